@@ -1,0 +1,249 @@
+#include "core/base_list.h"
+
+#include "core/base_object.h"
+#include "core/class_registry.h"
+#include "core/text_compare.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <random>
+
+namespace orv {
+
+ORV_IMPLEMENT_CLASS(TBaseList)
+void TBaseList::DeclareProperties(TClassBuilder<TBaseList>&) {}
+
+TBaseList::TBaseList() : FStoreClass(&TBasicObject::StaticClass()) {}
+
+TBaseList::TBaseList(std::string AListName, const TClass& AStoreClass)
+    : ListName(std::move(AListName)), FStoreClass(&AStoreClass) {}
+
+TBaseList::~TBaseList() {
+  // The dictionary goes first; the owning list then frees the items.
+  FDict.clear();
+  FKeysOf.clear();
+  FUseHashList = false;
+}
+
+void TBaseList::SetUseHashList(bool Value) {
+  if (FUseHashList == Value)
+    return;
+  FUseHashList = Value;
+  FDict.clear();
+  FKeysOf.clear();
+}
+
+void TBaseList::Register(const std::string& Key, TObject* AObject) {
+  FDict[Key] = AObject;
+  FKeysOf[AObject].push_back(Key);
+}
+
+void TBaseList::Unregister(const std::string& Key) {
+  auto it = FDict.find(Key);
+  if (it == FDict.end())
+    return;
+  auto keys = FKeysOf.find(it->second);
+  if (keys != FKeysOf.end()) {
+    std::erase(keys->second, Key);
+    if (keys->second.empty())
+      FKeysOf.erase(keys);
+  }
+  FDict.erase(it);
+}
+
+int TBaseList::AddDict(const std::string& Key, std::unique_ptr<TObject> AObject) {
+  TObject* raw = AObject.get();
+  int index = Add(std::move(AObject));
+  // A taken key keeps pointing to the earlier object.
+  if (FUseHashList && !FDict.contains(Key))
+    Register(Key, raw);
+  return index;
+}
+
+int TBaseList::AddByID(int64_t Value, std::unique_ptr<TObject> AObject) {
+  return AddDict(std::to_string(Value), std::move(AObject));
+}
+
+int TBaseList::AddItem(std::unique_ptr<TObject> AObject) {
+  std::string key;
+  if (const auto* basic = dynamic_cast<const TBasicObject*>(AObject.get()))
+    key = basic->GetDictName(basic);
+  if (!key.empty())
+    return AddDict(key, std::move(AObject));
+  return Add(std::move(AObject));
+}
+
+static std::string NewGuidText() {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  uint64_t hi = random(), lo = random();
+  return fmt::format("{{{:08X}-{:04X}-{:04X}-{:04X}-{:012X}}}", hi >> 32, (hi >> 16) & 0xFFFF,
+                     hi & 0xFFFF, lo >> 48, lo & 0xFFFFFFFFFFFFull);
+}
+
+int TBaseList::AddNilDict() {
+  int index = Add(static_cast<TObject*>(nullptr));
+  if (FUseHashList)
+    Register(NewGuidText(), nullptr);
+  return index;
+}
+
+int TBaseList::UpdateDict(const std::string& Key, TObject* AObject) {
+  if (!FUseHashList)
+    return 0;
+  Unregister(Key);
+  Register(Key, AObject);
+  return static_cast<int>(FDict.size());
+}
+
+TObject* TBaseList::GetDict(const std::string& Key) const {
+  if (!FUseHashList)
+    return nullptr;
+  auto it = FDict.find(Key);
+  return it == FDict.end() ? nullptr : it->second;
+}
+
+bool TBaseList::RenameDict(const std::string& OldKey, const std::string& NewKey) {
+  if (!FUseHashList)
+    return false;
+  auto it = FDict.find(OldKey);
+  if (it == FDict.end())
+    return false;
+  if (OldKey == NewKey)
+    return true;
+  // Renaming onto a taken key would lose the object from the dictionary: keep it where it is.
+  if (FDict.contains(NewKey))
+    return false;
+  TObject* obj = it->second;
+  Unregister(OldKey);
+  Register(NewKey, obj);
+  return true;
+}
+
+void TBaseList::RemoveByDict(const std::string& Key, bool FreeObj) {
+  if (!FUseHashList)
+    return;
+  auto it = FDict.find(Key);
+  if (it == FDict.end())
+    return;
+  TObject* obj = it->second;
+  Unregister(Key);
+  int index = IndexOf(obj);
+  if (index < 0)
+    return;
+  if (OwnsObjects()) {
+    Delete(index);
+    return;
+  }
+  Extract(obj);
+  if (FreeObj)
+    std::unique_ptr<TObject> doomed(obj); // the caller asked the list to free it
+}
+
+void TBaseList::Notify(TObject* Item, TListNotification Action) {
+  if (Action == TListNotification::lnDeleted && FUseHashList) {
+    auto keys = FKeysOf.find(Item);
+    if (keys != FKeysOf.end()) {
+      for (const std::string& key : keys->second)
+        FDict.erase(key);
+      FKeysOf.erase(keys);
+    }
+  }
+  TObjectList::Notify(Item, Action);
+}
+
+bool TBaseList::Copy(const TBaseList* AList) {
+  if (!AList)
+    return true;
+  for (TObject* source : *AList) {
+    if (!source)
+      continue;
+    // Each item is copied by its own class, so a list of mixed classes keeps every class.
+    const TClass* cls = FindClass(source->ClassName());
+    if (!cls || cls != &source->ClassType())
+      continue;
+    std::unique_ptr<TObject> copy = cls->Create();
+    auto* target = dynamic_cast<TPersistent*>(copy.get());
+    const auto* from = dynamic_cast<const TPersistent*>(source);
+    if (!target || !from)
+      continue;
+    target->Assign(from);
+    Add(std::move(copy));
+  }
+  return true;
+}
+
+static TOrigin OriginOfClassName(const std::string& Name) {
+  if (ContainsText(Name, "ora"))
+    return TOrigin::tdboOracle;
+  if (ContainsText(Name, "mysql"))
+    return TOrigin::tdboMySQL;
+  if (ContainsText(Name, "tsql"))
+    return TOrigin::tdboSQLSvr;
+  return TOrigin::tdboNone;
+}
+
+std::unique_ptr<TObject> TBaseList::GetNewObject(const TClass& AType) {
+  std::unique_ptr<TObject> obj = AType.Create();
+  if (auto* base = dynamic_cast<TBaseObject*>(obj.get()))
+    base->Origin = OriginOfClassName(AType.Name());
+  return obj;
+}
+
+std::unique_ptr<TObject> TBaseList::GetNewObject2(const TClass* AType) {
+  if (!AType)
+    return nullptr;
+  return GetNewObject(*AType);
+}
+
+// ---- Sorting ----------------------------------------------------------------------------------
+
+int SortID(const TObject* Item1, const TObject* Item2) {
+  auto id = [](const TObject* o) {
+    const auto* b = dynamic_cast<const TBaseObject*>(o);
+    return b ? b->ID() : 0;
+  };
+  int a = id(Item1), b = id(Item2);
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+template <class KeyFn> static int CompareBaseObjects(const TObject* A, const TObject* B, KeyFn Key) {
+  const auto* a = dynamic_cast<const TBaseObject*>(A);
+  const auto* b = dynamic_cast<const TBaseObject*>(B);
+  if (!a || !b)
+    return 0;
+  return AnsiCompareText(Key(*a), Key(*b));
+}
+
+int SortName(const TObject* Item1, const TObject* Item2) {
+  return CompareBaseObjects(Item1, Item2, [](const TBaseObject& o) { return o.SortName(); });
+}
+
+int SortNameOwner(const TObject* Item1, const TObject* Item2) {
+  return CompareBaseObjects(Item1, Item2,
+                            [](const TBaseObject& o) { return o.SortName() + " " + o.SortOWner(); });
+}
+
+int SortOwnerName(const TObject* Item1, const TObject* Item2) {
+  return CompareBaseObjects(Item1, Item2,
+                            [](const TBaseObject& o) { return o.SortOWner() + " " + o.SortName(); });
+}
+
+void TBaseList::SortIDList() { Sort(SortID); }
+void TBaseList::SortNameList() { Sort(SortName); }
+void TBaseList::SortNameOwnerList() { Sort(SortNameOwner); }
+void TBaseList::SortOwnerNameList() { Sort(SortOwnerName); }
+
+void SortDependencyIDList(TBaseList& List) {
+  List.Sort([](const TObject* A, const TObject* B) {
+    const auto* a = dynamic_cast<const TDependency*>(A);
+    const auto* b = dynamic_cast<const TDependency*>(B);
+    int a1 = a ? a->ReferencingID : 0, b1 = b ? b->ReferencingID : 0;
+    if (a1 != b1)
+      return a1 < b1 ? -1 : 1;
+    int a2 = a ? a->ReferencedID : 0, b2 = b ? b->ReferencedID : 0;
+    return a2 < b2 ? -1 : (a2 > b2 ? 1 : 0);
+  });
+}
+
+} // namespace orv

@@ -1,0 +1,93 @@
+#pragma once
+// TBaseList: the owning list of model objects, with an optional dictionary for lookups by name
+// or id, the model's sorts, and copies that make fresh items by registered class.
+
+#include "core/lists.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace orv {
+
+class TBaseList : public TObjectList {
+  ORV_CLASS(TBaseList, TObjectList)
+public:
+  TBaseList();
+  /// An owning, visible list without dictionary, meant to hold objects of StoreClass.
+  TBaseList(std::string AListName, const TClass& AStoreClass);
+  ~TBaseList() override;
+
+  std::string ListName;
+  bool IsVisible = true;
+  const TClass& StoreClass() const { return *FStoreClass; }
+  /// Switches the class of the objects the list is meant to hold.
+  void ChangeStoreClass(const TClass& NewClass) { FStoreClass = &NewClass; }
+
+  bool UseHashList() const { return FUseHashList; }
+  /// True makes an empty dictionary (items already in the list are not registered); False
+  /// drops it. Setting the current value does nothing.
+  void SetUseHashList(bool Value);
+
+  /// Appends AObject and, with a dictionary, registers it under Key. A key that is taken keeps
+  /// pointing to the earlier object; the new one is still appended. Returns the list index.
+  int AddDict(const std::string& Key, std::unique_ptr<TObject> AObject);
+  /// AddDict with the decimal text of Value as key.
+  int AddByID(int64_t Value, std::unique_ptr<TObject> AObject);
+  /// AddDict under the object's GetDictName when that is not empty, else a plain append.
+  int AddItem(std::unique_ptr<TObject> AObject);
+  /// Appends a nil entry; with a dictionary, registers it under a fresh unique key.
+  int AddNilDict();
+  /// With a dictionary, points Key at AObject (adding or replacing); the list is not touched.
+  /// Returns the number of dictionary entries (0 without dictionary).
+  int UpdateDict(const std::string& Key, TObject* AObject);
+  /// The object registered under Key; nullptr without dictionary or when absent.
+  TObject* GetDict(const std::string& Key) const;
+  TObject* GetByID(int32_t Value) const { return GetDict(std::to_string(Value)); }
+  /// Moves OldKey's entry to NewKey. When NewKey is taken, the object stays under OldKey.
+  /// Returns whether the entry was moved.
+  bool RenameDict(const std::string& OldKey, const std::string& NewKey);
+  /// Removes Key and the first list entry holding its object. An owning list frees the object
+  /// whatever FreeObj says; a list that does not own its items frees it only when FreeObj.
+  void RemoveByDict(const std::string& Key, bool FreeObj);
+
+  /// Appends a fresh copy of each of AList's items, each made by its own registered class and
+  /// filled by Assign; items of unregistered classes are skipped. Always true.
+  virtual bool Copy(const TBaseList* AList);
+  virtual std::string NoCompareList() const { return {}; }
+
+  void SortIDList();
+  void SortNameList();
+  void SortNameOwnerList();
+  void SortOwnerNameList();
+
+  /// A new object of AType through its default constructor, with Origin set from the class
+  /// name when it is a TBaseObject; nullptr when the class cannot be made.
+  static std::unique_ptr<TObject> GetNewObject(const TClass& AType);
+  /// As GetNewObject; nullptr for a nil class.
+  static std::unique_ptr<TObject> GetNewObject2(const TClass* AType);
+
+protected:
+  void Notify(TObject* Item, TListNotification Action) override;
+
+private:
+  void Register(const std::string& Key, TObject* AObject);
+  void Unregister(const std::string& Key);
+
+  const TClass* FStoreClass;
+  bool FUseHashList = false;
+  std::unordered_map<std::string, TObject*> FDict;
+  // The keys each object is registered under, so that deleting an item touches only its own
+  // entries instead of scanning the whole dictionary.
+  std::unordered_map<const TObject*, std::vector<std::string>> FKeysOf;
+};
+
+int SortID(const TObject* Item1, const TObject* Item2);
+int SortName(const TObject* Item1, const TObject* Item2);
+int SortNameOwner(const TObject* Item1, const TObject* Item2);
+int SortOwnerName(const TObject* Item1, const TObject* Item2);
+
+/// Sorts a list of TDependency by ReferencingID, then ReferencedID.
+void SortDependencyIDList(TBaseList& List);
+
+} // namespace orv

@@ -1,0 +1,292 @@
+#include "core/rtti.h"
+
+#include "core/text_compare.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+
+// ---- Type info --------------------------------------------------------------------------------
+
+TTypeInfo::TTypeInfo(TTypeKind Kind, std::string Name, const TEnumInfo* Enum)
+    : FKind(Kind), FName(std::move(Name)), FEnum(Enum) {}
+
+TTypeInfo::TTypeInfo(TClassFn ClassFn) : FKind(TTypeKind::tkClass), FClassFn(ClassFn) {}
+
+TTypeInfo::TTypeInfo(const TClass* Class) : FKind(TTypeKind::tkClass), FClass(Class) {}
+
+const std::string& TTypeInfo::Name() const {
+  const TClass* cls = Class();
+  return cls ? cls->Name() : FName;
+}
+
+const TClass* TTypeInfo::Class() const {
+  if (FClass)
+    return FClass;
+  return FClassFn ? &FClassFn() : nullptr;
+}
+
+bool TTypeInfo::IsString() const {
+  switch (FKind) {
+  case TTypeKind::tkString:
+  case TTypeKind::tkLString:
+  case TTypeKind::tkWString:
+  case TTypeKind::tkUString:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool TTypeInfo::IsOrdinal() const {
+  switch (FKind) {
+  case TTypeKind::tkInteger:
+  case TTypeKind::tkChar:
+  case TTypeKind::tkEnumeration:
+  case TTypeKind::tkWChar:
+  case TTypeKind::tkSet:
+  case TTypeKind::tkInt64:
+    return true;
+  default:
+    return false;
+  }
+}
+
+#define ORV_SIMPLE_TYPE(Fn, Kind, Name)                                                            \
+  const TTypeInfo& Fn() {                                                                          \
+    static const TTypeInfo info(TTypeKind::Kind, Name);                                            \
+    return info;                                                                                   \
+  }
+ORV_SIMPLE_TYPE(TypeInfoInteger, tkInteger, "Integer")
+ORV_SIMPLE_TYPE(TypeInfoCardinal, tkInteger, "Cardinal")
+ORV_SIMPLE_TYPE(TypeInfoByte, tkInteger, "Byte")
+ORV_SIMPLE_TYPE(TypeInfoWord, tkInteger, "Word")
+ORV_SIMPLE_TYPE(TypeInfoInt64, tkInt64, "Int64")
+ORV_SIMPLE_TYPE(TypeInfoDouble, tkFloat, "Double")
+ORV_SIMPLE_TYPE(TypeInfoDateTime, tkFloat, "TDateTime")
+ORV_SIMPLE_TYPE(TypeInfoString, tkUString, "string")
+ORV_SIMPLE_TYPE(TypeInfoWideString, tkWString, "WideString")
+ORV_SIMPLE_TYPE(TypeInfoAnsiString, tkLString, "AnsiString")
+ORV_SIMPLE_TYPE(TypeInfoChar, tkWChar, "Char")
+ORV_SIMPLE_TYPE(TypeInfoVariant, tkVariant, "Variant")
+ORV_SIMPLE_TYPE(TypeInfoGUID, tkRecord, "TGUID")
+#undef ORV_SIMPLE_TYPE
+
+const TTypeInfo& TypeInfoBoolean() {
+  static const TEnumInfo names("Boolean", {"False", "True"});
+  static const TTypeInfo info(TTypeKind::tkEnumeration, "Boolean", &names);
+  return info;
+}
+
+namespace rtti_detail {
+
+void ThrowKind(const std::string& Prop, std::string_view Expected) {
+  throw EPropertyError(fmt::format("property \"{}\" expects {}", Prop, Expected));
+}
+
+void ThrowRange(const std::string& Prop, int64_t Value, std::string_view TypeName) {
+  throw EPropertyError(
+      fmt::format("value {} is out of range for {} (property \"{}\")", Value, TypeName, Prop));
+}
+
+} // namespace rtti_detail
+
+// ---- Property info ----------------------------------------------------------------------------
+
+TPropInfo::TPropInfo(std::string Name, const TTypeInfo& Type)
+    : FName(std::move(Name)), FType(&Type) {}
+
+bool TPropInfo::HasSetter() const {
+  return Kind() == TTypeKind::tkClass ? static_cast<bool>(FObjectSetter)
+                                      : static_cast<bool>(FSetter);
+}
+
+void TPropInfo::Fail(std::string_view What) const {
+  throw EPropertyError(fmt::format("property \"{}\" of {} {}", FName,
+                                   FDeclaringClass ? FDeclaringClass->Name() : "?", What));
+}
+
+TPropValue TPropInfo::GetValue(const TObject& Instance) const {
+  if (!FGetter)
+    Fail("cannot be read");
+  return FGetter(Instance);
+}
+
+void TPropInfo::SetValue(TObject& Instance, const TPropValue& Value) const {
+  if (Kind() == TTypeKind::tkClass)
+    Fail("holds an object: use SetObject");
+  if (!FSetter)
+    Fail("cannot be written");
+  FSetter(Instance, Value);
+}
+
+int64_t TPropInfo::GetOrd(const TObject& Instance) const {
+  TPropValue v = GetValue(Instance);
+  if (const int64_t* p = std::get_if<int64_t>(&v))
+    return *p;
+  Fail("is not an ordinal");
+}
+
+double TPropInfo::GetFloat(const TObject& Instance) const {
+  TPropValue v = GetValue(Instance);
+  if (const double* p = std::get_if<double>(&v))
+    return *p;
+  Fail("is not a float");
+}
+
+std::string TPropInfo::GetStr(const TObject& Instance) const {
+  TPropValue v = GetValue(Instance);
+  if (std::string* p = std::get_if<std::string>(&v))
+    return std::move(*p);
+  if (const TVariant* p = std::get_if<TVariant>(&v))
+    return p->ToString();
+  Fail("is not a text");
+}
+
+TVariant TPropInfo::GetVariant(const TObject& Instance) const {
+  TPropValue v = GetValue(Instance);
+  if (TVariant* p = std::get_if<TVariant>(&v))
+    return std::move(*p);
+  Fail("is not a variant");
+}
+
+TObject* TPropInfo::GetObject(const TObject& Instance) const {
+  if (Kind() != TTypeKind::tkClass)
+    Fail("does not hold an object");
+  TPropValue v = GetValue(Instance);
+  return std::get<TObject*>(v);
+}
+
+void TPropInfo::SetObject(TObject& Instance, std::unique_ptr<TObject> Value) const {
+  if (Kind() != TTypeKind::tkClass)
+    Fail("does not hold an object");
+  if (!FObjectSetter)
+    Fail("cannot be written");
+  FObjectSetter(Instance, std::move(Value));
+}
+
+TPropInfo& TPropInfo::Stored(TStoredFn Predicate) {
+  FStored = std::move(Predicate);
+  return *this;
+}
+
+TPropInfo& TPropInfo::NotStored() {
+  FStored = [](const TObject&) { return false; };
+  return *this;
+}
+
+TPropInfo& TPropInfo::DefaultValue(int64_t Value) {
+  FDefault = Value;
+  return *this;
+}
+
+TPropInfo& TPropInfo::AsType(const TTypeInfo& Type) {
+  // Only a type of the same value shape may replace the deduced one (a Double as TDateTime).
+  if (Type.Kind() != FType->Kind() && !(Type.IsString() && FType->IsString()))
+    Fail("cannot change its kind");
+  FType = &Type;
+  return *this;
+}
+
+TPropInfo& TPropInfo::Public() {
+  FVisibility = TPropVisibility::pvPublic;
+  return *this;
+}
+
+// ---- Classes ----------------------------------------------------------------------------------
+
+TClass::TClass(std::string Name, const TClass* Parent, TFactory Factory, TDeclareFn Declare)
+    : FName(std::move(Name)), FParent(Parent), FFactory(Factory), FTypeInfo(this) {
+  if (Declare)
+    Declare(*this);
+  BuildLists();
+}
+
+bool TClass::InheritsFrom(const TClass& Other) const {
+  for (const TClass* c = this; c; c = c->FParent)
+    if (c == &Other)
+      return true;
+  return false;
+}
+
+std::unique_ptr<TObject> TClass::Create() const { return FFactory ? FFactory() : nullptr; }
+
+TPropInfo& TClass::AddProperty(std::unique_ptr<TPropInfo> Prop) {
+  Prop->FDeclaringClass = this;
+  FOwn.push_back(std::move(Prop));
+  return *FOwn.back();
+}
+
+static void MergeInto(std::vector<const TPropInfo*>& List, const TPropInfo* Prop) {
+  for (const TPropInfo*& slot : List)
+    if (SameText(slot->Name(), Prop->Name())) {
+      slot = Prop; // a redeclared property keeps its ancestor's slot
+      return;
+    }
+  List.push_back(Prop);
+}
+
+void TClass::BuildLists() {
+  if (FParent) {
+    FPublished = FParent->FPublished;
+    FAll = FParent->FAll;
+  }
+  for (const auto& prop : FOwn) {
+    MergeInto(FAll, prop.get());
+    if (prop->IsPublished())
+      MergeInto(FPublished, prop.get());
+  }
+  // A property redeclared as public drops out of the published list.
+  std::erase_if(FPublished, [](const TPropInfo* p) { return !p->IsPublished(); });
+}
+
+const TPropInfo* TClass::FindPublished(std::string_view Name) const {
+  for (const TPropInfo* p : FPublished)
+    if (SameText(p->Name(), Name))
+      return p;
+  return nullptr;
+}
+
+const TPropInfo* TClass::FindProperty(std::string_view Name) const {
+  for (const TPropInfo* p : FAll)
+    if (SameText(p->Name(), Name))
+      return p;
+  return nullptr;
+}
+
+int TClass::PublishedIndexOf(std::string_view Name) const {
+  for (size_t i = 0; i < FPublished.size(); ++i)
+    if (SameText(FPublished[i]->Name(), Name))
+      return static_cast<int>(i);
+  return -1;
+}
+
+// ---- TObject and TPersistent ------------------------------------------------------------------
+
+TObject::~TObject() = default;
+
+const TClass& TObject::StaticClass() {
+  static const TClass cls("TObject", nullptr, nullptr, nullptr);
+  return cls;
+}
+
+ORV_IMPLEMENT_CLASS(TPersistent)
+void TPersistent::DeclareProperties(TClassBuilder<TPersistent>&) {}
+
+void TPersistent::Assign(const TPersistent* Source) {
+  if (Source) {
+    Source->AssignTo(this);
+    return;
+  }
+  throw EConvertError("Cannot assign a nil to a " + ClassName());
+}
+
+void TPersistent::AssignTo(TPersistent* Dest) const {
+  throw EConvertError("Cannot assign a " + ClassName() + " to a " + Dest->ClassName());
+}
+
+void TPersistent::SetTableView(TObject*, TObject*) {}
+void TPersistent::FixUpSnapshot() {}
+void TPersistent::SetFK(TObject*) {}
+
+} // namespace orv

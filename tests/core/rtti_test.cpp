@@ -1,0 +1,215 @@
+#include "core/base_object.h"
+#include "core/alert_list.h"
+#include "core/base_list.h"
+#include "core/core_types.h"
+#include "core/rtti.h"
+
+#include <gtest/gtest.h>
+
+namespace orv {
+
+ORV_ENUM(TTestColour, tcRed, tcGreen, tcBlue)
+
+class TTestBase : public TPersistent {
+  ORV_CLASS(TTestBase, TPersistent)
+public:
+  int32_t A = 1;
+  std::string B = "base";
+  double C = 0.5;
+  int64_t Hidden64 = 0;
+};
+ORV_IMPLEMENT_CLASS(TTestBase)
+void TTestBase::DeclareProperties(TClassBuilder<TTestBase>& B) {
+  B.Field("A", &TTestBase::A);
+  B.Field("B", &TTestBase::B);
+  B.Field("C", &TTestBase::C);
+  B.Field("Hidden64", &TTestBase::Hidden64).Public();
+}
+
+class TTestDerived : public TTestBase {
+  ORV_CLASS(TTestDerived, TTestBase)
+public:
+  std::string GetB() const { return "derived:" + B; }
+  void SetB(const std::string& Value) { B = Value; }
+  TTestColour Colour = TTestColour::tcGreen;
+  std::unique_ptr<TBaseList> Items;
+  bool Flag = false;
+};
+ORV_IMPLEMENT_CLASS(TTestDerived)
+void TTestDerived::DeclareProperties(TClassBuilder<TTestDerived>& B) {
+  B.Field("Colour", &TTestDerived::Colour);
+  B.Prop("b", &TTestDerived::GetB, &TTestDerived::SetB); // redeclared, other letter case
+  B.Field("Items", &TTestDerived::Items);
+  B.Field("Flag", &TTestDerived::Flag).Stored([](const TObject& o) {
+    return static_cast<const TTestDerived&>(o).A > 0;
+  });
+}
+
+class TTestAbstract : public TPersistent {
+  ORV_CLASS(TTestAbstract, TPersistent)
+public:
+  virtual void Pure() = 0;
+};
+ORV_IMPLEMENT_CLASS(TTestAbstract)
+void TTestAbstract::DeclareProperties(TClassBuilder<TTestAbstract>&) {}
+
+static std::vector<std::string> PublishedNames(const TClass& Class) {
+  std::vector<std::string> names;
+  for (const TPropInfo* p : Class.PublishedProperties())
+    names.push_back(p->Name());
+  return names;
+}
+
+TEST(Rtti, PropertiesComeAncestorsFirstAndARedeclaredPropertyKeepsItsSlot) {
+  EXPECT_EQ(PublishedNames(TTestDerived::StaticClass()),
+            (std::vector<std::string>{"A", "b", "C", "Colour", "Items", "Flag"}));
+  const TPropInfo* b = TTestDerived::StaticClass().FindPublished("B");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(&b->DeclaringClass(), &TTestDerived::StaticClass());
+  TTestDerived d;
+  EXPECT_EQ(b->GetStr(d), "derived:base");
+  // The ancestor's own list is untouched.
+  EXPECT_EQ(TTestBase::StaticClass().FindPublished("B")->GetStr(d), "base");
+  // Public properties are reachable by name but never published.
+  EXPECT_EQ(TTestDerived::StaticClass().FindPublished("Hidden64"), nullptr);
+  EXPECT_NE(TTestDerived::StaticClass().FindProperty("hidden64"), nullptr);
+}
+
+TEST(Rtti, ModelClassesPublishTheirPropertiesInFileOrder) {
+  struct Case {
+    const TClass* cls;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {&TDefinition::StaticClass(),
+       {"ID", "Name", "Owner", "ObjectType", "SystemObject", "Principal", "Modified", "Definition",
+        "HasExtDef", "QualifiedName", "IncorrectName", "OwnerLine", "OwnerPos", "BracketName",
+        "QuoteName", "NameFixed"}},
+      {&TDependency::StaticClass(),
+       {"ParentID", "DependencyID", "ReferencingID", "ReferencingName", "ReferencedID",
+        "ReferencedName", "DependType", "Ignore", "IgnoreID"}},
+      {&TAlertListItem::StaticClass(),
+       {"Header", "Msg", "ObjectType", "ObjectName", "AlertType", "IsDrop"}},
+      {&TBasicObject::StaticClass(), {}},
+      {&TBaseList::StaticClass(), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cls->Name());
+    EXPECT_EQ(PublishedNames(*c.cls), c.names);
+  }
+  const TPropInfo* modified = TBaseObject::StaticClass().FindPublished("Modified");
+  EXPECT_EQ(modified->Type().Name(), "TDateTime");
+  EXPECT_EQ(modified->Kind(), TTypeKind::tkFloat);
+  EXPECT_EQ(TBaseObject::StaticClass().FindPublished("ObjectType")->Type().Name(), "TObjectType");
+}
+
+TEST(Rtti, ValuesAreReadAndWrittenByKind) {
+  TTestDerived d;
+  const TClass& cls = TTestDerived::StaticClass();
+  cls.FindPublished("A")->SetOrd(d, 42);
+  cls.FindPublished("C")->SetFloat(d, 2.25);
+  cls.FindPublished("B")->SetStr(d, "x");
+  cls.FindPublished("Colour")->SetOrd(d, 2);
+  EXPECT_EQ(d.A, 42);
+  EXPECT_EQ(d.C, 2.25);
+  EXPECT_EQ(d.B, "x");
+  EXPECT_EQ(d.Colour, TTestColour::tcBlue);
+  EXPECT_EQ(cls.FindPublished("Colour")->GetOrd(d), 2);
+}
+
+TEST(Rtti, OutOfRangeOrdinalsAreRefusedNamingTypeAndValue) {
+  TTestDerived d;
+  const TClass& cls = TTestDerived::StaticClass();
+  struct Case {
+    const char* prop;
+    int64_t value;
+    const char* message_part;
+  };
+  const Case cases[] = {
+      {"Colour", 3, "value 3 is out of range for TTestColour"},
+      {"Colour", -1, "value -1 is out of range for TTestColour"},
+      {"Flag", 2, "value 2 is out of range for Boolean"},
+      {"A", int64_t{1} << 40, "out of range for Integer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prop);
+    try {
+      cls.FindPublished(c.prop)->SetOrd(d, c.value);
+      ADD_FAILURE() << "no error";
+    } catch (const EPropertyError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(d.Colour, TTestColour::tcGreen);
+  EXPECT_THROW(EnumFromOrdinal<TObjectType>(52), EEnumRange);
+  EXPECT_EQ(EnumName(TObjectType::otSecurityPolicy), "otSecurityPolicy");
+}
+
+TEST(Rtti, ClassTypedPropertiesTakeOwnershipAndCheckTheClass) {
+  TTestDerived d;
+  const TPropInfo* items = TTestDerived::StaticClass().FindPublished("Items");
+  ASSERT_EQ(items->Kind(), TTypeKind::tkClass);
+  EXPECT_EQ(items->Type().Class(), &TBaseList::StaticClass());
+  EXPECT_EQ(items->GetObject(d), nullptr);
+  items->SetObject(d, std::make_unique<TBaseList>("Items", TBaseObject::StaticClass()));
+  ASSERT_NE(d.Items, nullptr);
+  EXPECT_EQ(items->GetObject(d), d.Items.get());
+  EXPECT_THROW(items->SetObject(d, std::make_unique<TAlertList>()), EPropertyError);
+  EXPECT_NE(d.Items, nullptr) << "a refused object leaves the old one in place";
+  EXPECT_THROW(items->SetOrd(d, 1), EPropertyError);
+}
+
+TEST(Rtti, StoredPredicateAndFactories) {
+  TTestDerived d;
+  const TPropInfo* flag = TTestDerived::StaticClass().FindPublished("Flag");
+  EXPECT_TRUE(flag->IsStored(d));
+  d.A = 0;
+  EXPECT_FALSE(flag->IsStored(d));
+  EXPECT_FALSE(TTestAbstract::StaticClass().CanCreate());
+  EXPECT_EQ(TTestAbstract::StaticClass().Create(), nullptr);
+  std::unique_ptr<TObject> made = TTestDerived::StaticClass().Create();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->ClassName(), "TTestDerived");
+  EXPECT_TRUE(made->Is<TTestBase>());
+  EXPECT_FALSE(made->Is<TBaseObject>());
+}
+
+TEST(Rtti, SharedEnumerationsKeepTheirStoredOrder) {
+  EXPECT_EQ(EnumInfoOf<TObjectType>().Count(), 52);
+  EXPECT_EQ(Ord(TObjectType::otIndex), 35);
+  EXPECT_EQ(Ord(TErrorState::esWarning), 3);
+  EXPECT_EQ(EnumInfoOf<TDataStatus>().Count(), 15);
+  EXPECT_EQ(EnumInfoOf<TLFindOption>().Count(), 16);
+  EXPECT_EQ(EnumInfoOf<TProjectType>().NameOf(4), "ptSnapshot");
+  EXPECT_EQ(EnumInfoOf<TErrorState>().ValueOf("ESFATAL"), 1);
+}
+
+TEST(CoreTypes, LoadTypeAndProcessStyle) {
+  struct Case {
+    TLoadType load;
+    TProcessStyle style;
+  };
+  const Case cases[] = {{TLoadType::ltSQLServer, TProcessStyle::psSQLServer},
+                        {TLoadType::ltOracle, TProcessStyle::psOracle},
+                        {TLoadType::ltMySQL, TProcessStyle::psMySQL},
+                        {TLoadType::ltPostgres, TProcessStyle::psPG},
+                        {static_cast<TLoadType>(9), TProcessStyle::psSQLServer}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.load));
+    EXPECT_EQ(LoadTypeToProcessStyle(c.load), c.style);
+  }
+  EXPECT_TRUE(IsSQLServerStyle(TProcessStyle::psDefault));
+  EXPECT_TRUE(IsSQLServerStyle(TProcessStyle::psSQLServer25));
+  EXPECT_FALSE(IsSQLServerStyle(TProcessStyle::psPG));
+  EXPECT_FALSE(IsSQLServerStyle(TProcessStyle::psOracle));
+}
+
+TEST(CoreTypes, ErrorStateSets) {
+  TErrorStateList set{TErrorState::esFatal, TErrorState::esBad};
+  EXPECT_TRUE(set.Contains(TErrorState::esBad));
+  EXPECT_FALSE(set.Contains(TErrorState::esWarning));
+  set.Include(TErrorState::esWarning);
+  EXPECT_TRUE(set.Contains(TErrorState::esWarning));
+}
+
+} // namespace orv
