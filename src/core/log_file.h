@@ -1,0 +1,56 @@
+#pragma once
+// The run log: one UTF-16LE text file at a time that runs write line by line.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+/// One open log file at most. Lines are UTF-16 little-endian ending in CR LF, after the mark
+/// FF FE; each line reaches the file before WriteLine returns. Failures are results, not errors.
+class TLogFile {
+public:
+  using TClock = std::function<std::chrono::system_clock::time_point()>;
+
+  explicit TLogFile(TClock Clock = std::chrono::system_clock::now);
+  ~TLogFile();
+  TLogFile(const TLogFile&) = delete;
+  TLogFile& operator=(const TLogFile&) = delete;
+
+  /// True when a log is open afterwards. An empty name gives false; with a log already open the
+  /// name is ignored and the result is true. Append on an existing file writes at its end; else
+  /// the file is made anew (folders too) with its mark. The three header lines follow unless
+  /// NoHeader is set.
+  bool Open(const std::filesystem::path& FileName, bool Append, bool NoHeader);
+  /// Text and CR LF; false without an open log or when writing fails. Close ends the log after.
+  bool WriteLine(std::string_view Text, bool Close);
+  bool IsOpen() const;
+  void Close();
+
+private:
+  bool WriteUnlocked(std::string_view Text);
+
+  TClock FClock;
+  mutable std::mutex FLock;
+  std::FILE* FFile = nullptr;
+};
+
+/// "Log Created : mmm-dd-yyyy hh:mm:ss" in local time, English month abbreviations.
+std::string LogCreatedLine(std::chrono::system_clock::time_point When);
+
+/// The process-wide log.
+TLogFile& ProcessLog();
+bool OpenLog(const std::filesystem::path& FileName, bool Append, bool NoHeader);
+bool WriteLogLine(std::string_view Text, bool Close);
+
+/// The text of a log (or any text) file as UTF-8, in the encoding its byte-order mark names
+/// (without the mark), else UTF-8 or Windows-1252 by content. An empty, missing or unreadable
+/// file gives "Error reading log file " + FileName.
+std::string ReadLogFile(const std::filesystem::path& FileName);
+
+} // namespace orv

@@ -1,0 +1,111 @@
+#include "core/password_key.h"
+
+#include "core/crypto.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace orv::Crypto {
+
+namespace {
+
+// The built-in key text, enciphered under the default pass phrase (lower-case hex, CTSx). Files
+// written under another key cannot be read with this one.
+constexpr const char* kKeyConstant =
+    "f09ef9e6a7d8c71d0c258b589069934e83df001f0a1c936b4cb92fa023569d914353933d0c8aa39c655a66712ffc";
+
+std::string KeyFileError(const std::filesystem::path& FileName, const std::string& Problem) {
+  return "password key file \"" + FileName.string() + "\" " + Problem;
+}
+
+struct TProcessKey {
+  std::mutex Lock;
+  std::optional<std::string> Text;
+};
+
+TProcessKey& ProcessKey() {
+  static TProcessKey key;
+  return key;
+}
+
+} // namespace
+
+std::optional<std::string> SystemEnvironment(const std::string& Name) {
+  const char* value = std::getenv(Name.c_str());
+  if (!value || !*value)
+    return std::nullopt;
+  return std::string(value);
+}
+
+const std::string& DefaultPassPhrase() {
+  static const std::string phrase = "5E0C7A1D-93B2-4F68-A4D1-2C7E90B3F615";
+  return phrase;
+}
+
+std::string DefaultPasswordKeyText() { return DecryptText(kKeyConstant, DefaultPassPhrase()); }
+
+std::optional<std::filesystem::path> UserPasswordKeyPath(const TEnvLookup& Env) {
+  if (auto config = Env("XDG_CONFIG_HOME"))
+    return std::filesystem::path(*config) / "orv" / "password.key";
+  if (auto home = Env("HOME"))
+    return std::filesystem::path(*home) / ".config" / "orv" / "password.key";
+  return std::nullopt;
+}
+
+std::string ReadPasswordKeyFile(const std::filesystem::path& FileName) {
+  struct stat st {};
+  if (::stat(FileName.c_str(), &st) != 0)
+    throw EPasswordKeyFile(KeyFileError(FileName, std::string("cannot be read: ") + std::strerror(errno)));
+  if (!S_ISREG(st.st_mode))
+    throw EPasswordKeyFile(KeyFileError(FileName, "is not a regular file"));
+  if ((st.st_mode & 077) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    throw EPasswordKeyFile(KeyFileError(FileName, std::string("is open to group or others (mode ") +
+                                                      mode + "); set its mode to 0600"));
+  }
+  std::ifstream in(FileName, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  if (!in)
+    throw EPasswordKeyFile(KeyFileError(FileName, "cannot be read"));
+  std::string key = content.str();
+  while (!key.empty() && (key.back() == '\n' || key.back() == '\r'))
+    key.pop_back();
+  if (key.empty())
+    throw EPasswordKeyFile(KeyFileError(FileName, "is empty"));
+  return key;
+}
+
+std::string ResolvePasswordKeyText(const TEnvLookup& Env) {
+  if (auto named = Env(kPasswordKeyFileVariable))
+    return ReadPasswordKeyFile(*named);
+  if (auto user = UserPasswordKeyPath(Env)) {
+    std::error_code ignored;
+    if (std::filesystem::exists(*user, ignored))
+      return ReadPasswordKeyFile(*user);
+  }
+  return DefaultPasswordKeyText();
+}
+
+std::string PasswordKeyText() {
+  TProcessKey& key = ProcessKey();
+  std::lock_guard guard(key.Lock);
+  if (!key.Text)
+    key.Text = ResolvePasswordKeyText(SystemEnvironment);
+  return *key.Text;
+}
+
+void SetPasswordKeyText(std::optional<std::string> KeyText) {
+  TProcessKey& key = ProcessKey();
+  std::lock_guard guard(key.Lock);
+  key.Text = std::move(KeyText);
+}
+
+} // namespace orv::Crypto

@@ -1,0 +1,55 @@
+#pragma once
+// Where the key of stored passwords comes from: a key file the user or administrator sets, else
+// the program's built-in default.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace orv::Crypto {
+
+/// A key file that is set but cannot be used; the message names the file and what to do.
+class EPasswordKeyFile : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Environment lookup, injectable so that tests never depend on the machine.
+using TEnvLookup = std::function<std::optional<std::string>(const std::string& Name)>;
+
+/// The process environment; an unset or empty variable gives nullopt.
+std::optional<std::string> SystemEnvironment(const std::string& Name);
+
+/// The variable that names a key file explicitly.
+inline constexpr const char* kPasswordKeyFileVariable = "ORV_PASSWORD_KEY_FILE";
+
+/// The default pass phrase under which the built-in key text is kept (and which DecryptText
+/// uses when given no key).
+const std::string& DefaultPassPhrase();
+
+/// The built-in password key text, deciphered from its build constant.
+std::string DefaultPasswordKeyText();
+
+/// The per-user key file: $XDG_CONFIG_HOME/orv/password.key, else ~/.config/orv/password.key;
+/// nullopt when neither variable is set.
+std::optional<std::filesystem::path> UserPasswordKeyPath(const TEnvLookup& Env);
+
+/// The key text of a key file: its contents without trailing line breaks. Throws
+/// EPasswordKeyFile when the file is missing or unreadable, is not a regular file, is empty, or
+/// may be read or written by group or others (it must be mode 0600 or stricter).
+std::string ReadPasswordKeyFile(const std::filesystem::path& FileName);
+
+/// The key text as set: the file named by ORV_PASSWORD_KEY_FILE (which must be usable), else the
+/// per-user key file when it exists, else the built-in default. Throws EPasswordKeyFile.
+std::string ResolvePasswordKeyText(const TEnvLookup& Env);
+
+/// The key text of this process, resolved from the real environment on first use and kept.
+/// Throws EPasswordKeyFile while the setting is unusable.
+std::string PasswordKeyText();
+
+/// Replaces the process's key text (at start-up or in tests); nullopt resolves it again.
+void SetPasswordKeyText(std::optional<std::string> KeyText);
+
+} // namespace orv::Crypto

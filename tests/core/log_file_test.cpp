@@ -1,0 +1,113 @@
+#include "core/log_file.h"
+#include "core/text_encoding.h"
+#include "core/trace_ids.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace orv;
+using orv::test::ReadBytes;
+using orv::test::TTempFolder;
+
+namespace {
+
+std::chrono::system_clock::time_point FixedTime() {
+  std::tm t{};
+  t.tm_year = 2024 - 1900;
+  t.tm_mon = 2;
+  t.tm_mday = 5;
+  t.tm_hour = 14;
+  t.tm_min = 7;
+  t.tm_sec = 9;
+  t.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&t));
+}
+
+std::string Utf16(const std::string& Text) { return Utf8ToUtf16Bytes(Text); }
+
+const std::string kHeader = "SQL Larch Log File\r\n------------------\r\nLog Created : Mar-05-2024 14:07:09\r\n";
+
+} // namespace
+
+TEST(LogFileTest, NewLogHasMarkAndHeader) {
+  TTempFolder dir;
+  TLogFile log(FixedTime);
+  const auto file = dir / "sub" / "deeper" / "run.log";
+  EXPECT_FALSE(log.WriteLine("early", /*Close=*/false));
+  ASSERT_TRUE(log.Open(file, /*Append=*/true, /*NoHeader=*/false)); // append on a missing file
+  EXPECT_TRUE(log.WriteLine("caf\xC3\xA9", /*Close=*/false));
+  EXPECT_TRUE(log.WriteLine("", /*Close=*/true));
+  EXPECT_FALSE(log.IsOpen());
+  EXPECT_EQ(ReadBytes(file), "\xFF\xFE" + Utf16(kHeader + "caf\xC3\xA9\r\n\r\n"));
+  EXPECT_EQ(ReadLogFile(file), kHeader + "caf\xC3\xA9\r\n\r\n");
+}
+
+TEST(LogFileTest, AppendAndReplace) {
+  TTempFolder dir;
+  const auto file = dir / "run.log";
+  TLogFile log(FixedTime);
+  ASSERT_TRUE(log.Open(file, false, /*NoHeader=*/true));
+  log.WriteLine("one", /*Close=*/true);
+  ASSERT_TRUE(log.Open(file, /*Append=*/true, /*NoHeader=*/true));
+  log.WriteLine("two", /*Close=*/true);
+  EXPECT_EQ(ReadBytes(file), "\xFF\xFE" + Utf16("one\r\ntwo\r\n"));
+  ASSERT_TRUE(log.Open(file, /*Append=*/false, /*NoHeader=*/true));
+  log.WriteLine("new", /*Close=*/true);
+  EXPECT_EQ(ReadBytes(file), "\xFF\xFE" + Utf16("new\r\n"));
+}
+
+TEST(LogFileTest, SecondOpenKeepsTheFirstLog) {
+  TTempFolder dir;
+  TLogFile log(FixedTime);
+  EXPECT_FALSE(log.Open("", false, false));
+  ASSERT_TRUE(log.Open(dir / "a.log", false, true));
+  EXPECT_TRUE(log.Open(dir / "b.log", false, false));
+  EXPECT_FALSE(std::filesystem::exists(dir / "b.log"));
+  log.WriteLine("x", true);
+  EXPECT_EQ(ReadLogFile(dir / "a.log"), "x\r\n");
+  EXPECT_FALSE(log.Open(dir.Path(), false, true)); // a folder cannot be a log
+}
+
+TEST(LogFileTest, ReadLogFileErrorsAndEncodings) {
+  TTempFolder dir;
+  test::WriteBytes(dir / "empty.log", "");
+  EXPECT_EQ(ReadLogFile(dir / "empty.log"), "Error reading log file " + (dir / "empty.log").string());
+  EXPECT_EQ(ReadLogFile(dir / "none.log"), "Error reading log file " + (dir / "none.log").string());
+  test::WriteBytes(dir / "ansi.log", "caf\xE9");
+  EXPECT_EQ(ReadLogFile(dir / "ansi.log"), "caf\xC3\xA9");
+  test::WriteBytes(dir / "utf8.log", "\xEF\xBB\xBF" "caf\xC3\xA9");
+  EXPECT_EQ(ReadLogFile(dir / "utf8.log"), "caf\xC3\xA9");
+}
+
+TEST(TraceIdsTest, ListIsBoundedAndDropsTheOldest) {
+  TTraceList list;
+  for (std::int32_t id = 1; id <= 50000; ++id)
+    ASSERT_EQ(list.Add(id), static_cast<std::size_t>(id));
+  EXPECT_EQ(list.Add(50001), 40001u);
+  const TAI ids = list.Snapshot();
+  EXPECT_EQ(ids.front(), 10001);
+  EXPECT_EQ(ids.back(), 50001);
+
+  TAI own;
+  for (std::int32_t id = 1; id <= 50001; ++id)
+    AddTraceTo(id, own);
+  EXPECT_EQ(own, ids);
+}
+
+TEST(TraceIdsTest, ConcurrentRecordingLosesNothing) {
+  TTraceList list;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&list] {
+      for (int i = 0; i < 5000; ++i)
+        list.Add(i);
+    });
+  for (auto& t : threads)
+    t.join();
+  EXPECT_EQ(list.Count(), 20000u);
+  const std::size_t before = ProcessTraceList().Count();
+  EXPECT_EQ(AddTrace(760), before + 1);
+}

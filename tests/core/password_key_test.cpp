@@ -1,0 +1,102 @@
+#include "core/crypto.h"
+#include "core/password_key.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <map>
+
+using namespace orv;
+using namespace orv::Crypto;
+
+namespace {
+
+class PasswordKeyTest : public ::testing::Test {
+protected:
+  TEnvLookup Env() const {
+    return [this](const std::string& name) -> std::optional<std::string> {
+      auto it = vars.find(name);
+      if (it == vars.end())
+        return std::nullopt;
+      return it->second;
+    };
+  }
+  std::filesystem::path KeyFile(const std::string& name, const std::string& content, mode_t mode) {
+    const auto file = dir / name;
+    std::filesystem::create_directories(file.parent_path());
+    test::WriteBytes(file, content);
+    ::chmod(file.c_str(), mode);
+    return file;
+  }
+  void TearDown() override { SetPasswordKeyText(std::nullopt); }
+
+  test::TTempFolder dir;
+  std::map<std::string, std::string> vars;
+};
+
+} // namespace
+
+TEST_F(PasswordKeyTest, BuiltInDefaultWhenNothingIsSet) {
+  EXPECT_EQ(ResolvePasswordKeyText(Env()), DefaultPasswordKeyText());
+  vars["HOME"] = dir.Path().string(); // no key file there
+  EXPECT_EQ(ResolvePasswordKeyText(Env()), DefaultPasswordKeyText());
+}
+
+TEST_F(PasswordKeyTest, KeyFileOrder) {
+  KeyFile("home/.config/orv/password.key", "home key\n", 0600);
+  vars["HOME"] = (dir / "home").string();
+  EXPECT_EQ(ResolvePasswordKeyText(Env()), "home key");
+  KeyFile("xdg/orv/password.key", "xdg key\r\n", 0600);
+  vars["XDG_CONFIG_HOME"] = (dir / "xdg").string();
+  EXPECT_EQ(ResolvePasswordKeyText(Env()), "xdg key");
+  vars[kPasswordKeyFileVariable] = KeyFile("admin.key", "admin key", 0400).string();
+  EXPECT_EQ(ResolvePasswordKeyText(Env()), "admin key");
+}
+
+TEST_F(PasswordKeyTest, UnsafeOrMissingKeyFileIsRefused) {
+  struct TCase {
+    const char* name;
+    mode_t mode;
+    std::string content;
+    const char* message_part;
+  } cases[] = {
+      {"group.key", 0640, "k", "(mode 0640); set its mode to 0600"},
+      {"others.key", 0604, "k", "open to group or others"},
+      {"writable.key", 0620, "k", "open to group or others"},
+      {"empty.key", 0600, "\n", "is empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vars[kPasswordKeyFileVariable] = KeyFile(c.name, c.content, c.mode).string();
+    try {
+      ResolvePasswordKeyText(Env());
+      ADD_FAILURE() << "accepted";
+    } catch (const EPasswordKeyFile& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+    }
+  }
+  // A named file that is missing never falls back to the built-in key.
+  vars[kPasswordKeyFileVariable] = (dir / "missing.key").string();
+  EXPECT_THROW(ResolvePasswordKeyText(Env()), EPasswordKeyFile);
+  // Nor does an unsafe per-user file.
+  vars.erase(kPasswordKeyFileVariable);
+  KeyFile("xdg/orv/password.key", "k", 0644);
+  vars["XDG_CONFIG_HOME"] = (dir / "xdg").string();
+  EXPECT_THROW(ResolvePasswordKeyText(Env()), EPasswordKeyFile);
+}
+
+TEST_F(PasswordKeyTest, ProcessKeyDrivesThePasswordFunctions) {
+  SetPasswordKeyText("site key");
+  const std::string stored = EncryptPassword("pw");
+  EXPECT_EQ(DecryptPassword(stored), "pw");
+  EXPECT_EQ(DecryptPassword(stored, "site key"), "pw");
+  EXPECT_NE(DecryptPassword(stored, DefaultPasswordKeyText()), "pw");
+  SetPasswordKeyText(std::nullopt);
+  // Texts without cipher text need no key at all.
+  EXPECT_EQ(DecryptPassword("plain"), "plain");
+  EXPECT_EQ(DecryptPassword("!"), "");
+}
