@@ -1,9 +1,7 @@
 #include "core/base_object.h"
 
-#include "core/lookup3.h"
+#include "core/hash_lookup3.h"
 #include "core/text_compare.h"
-
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cassert>
@@ -191,17 +189,7 @@ std::string TBaseObject::OraQuotedName() const {
 }
 
 int32_t TBaseObject::OraID() const {
-  std::string upper = UpperCaseAscii(OraQuotedName());
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(upper.data(), static_cast<int32_t>(upper.size())));
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(u.length()) * 2);
-  for (int32_t i = 0; i < u.length(); ++i) {
-    char16_t unit = u.charAt(i);
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
-  }
-  return static_cast<int32_t>(HashLittle(bytes, 0));
+  return static_cast<int32_t>(Hash::Lookup3Utf16(UpperCaseAscii(OraQuotedName()), 0));
 }
 
 std::string TBaseObject::ScriptClass() const { return "TBaseScript"; }

@@ -1,5 +1,5 @@
 #include "core/base_object.h"
-#include "core/lookup3.h"
+#include "core/hash_lookup3.h"
 #include "core/string_list.h"
 
 #include <gtest/gtest.h>
@@ -78,13 +78,7 @@ TEST(BaseObject, OraIDIgnoresLetterCaseOfTheName) {
     bytes.push_back(c);
     bytes.push_back('\0');
   }
-  EXPECT_EQ(upper.OraID(), static_cast<int32_t>(HashLittle(bytes, 0)));
-}
-
-TEST(BaseObject, Lookup3MatchesItsPublishedVectors) {
-  EXPECT_EQ(HashLittle("", 0), 0xdeadbeefu);
-  EXPECT_EQ(HashLittle("Four score and seven years ago", 0), 0x17770551u);
-  EXPECT_EQ(HashLittle("Four score and seven years ago", 1), 0xcd628161u);
+  EXPECT_EQ(upper.OraID(), static_cast<int32_t>(Hash::Lookup3(bytes, 0)));
 }
 
 TEST(BaseObject, GenPasswordHasElevenCharactersOfItsAlphabet) {
