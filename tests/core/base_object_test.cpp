@@ -29,8 +29,9 @@ TEST(BaseObject, FixUpIdentifierShortensToThirtyCharacters) {
     EXPECT_EQ(result, c.expected);
     EXPECT_EQ(o.NameFixed, c.fixed);
     EXPECT_LE(result.size(), 30u);
-    if (c.fixed)
+    if (c.fixed) {
       EXPECT_EQ(result.size(), 30u);
+    }
   }
 }
 

@@ -1,0 +1,775 @@
+#include "core/pf_xml.h"
+
+#include "core/base_list.h"
+#include "core/base_object.h"
+#include "core/class_registry.h"
+#include "core/collection.h"
+#include "core/crypto.h"
+#include "core/larch_stream.h"
+#include "core/lists.h"
+#include "core/string_list.h"
+#include "core/text_compare.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace orv {
+
+// ---- Values -----------------------------------------------------------------------------------
+
+std::string FloatToXMLText(double Value) {
+  if (std::isnan(Value))
+    return "NAN";
+  if (std::isinf(Value))
+    return Value > 0 ? "INF" : "-INF";
+  // The general format with 15 significant digits, its exponent written as "E15" or "E-5".
+  std::string text = fmt::format("{:.15g}", Value);
+  size_t e = text.find('e');
+  if (e == std::string::npos)
+    return text;
+  std::string mantissa = text.substr(0, e);
+  int exponent = std::stoi(text.substr(e + 1));
+  return mantissa + "E" + std::to_string(exponent);
+}
+
+std::optional<double> XMLTextToFloat(std::string_view Text) {
+  while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
+    Text.remove_prefix(1);
+  while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t'))
+    Text.remove_suffix(1);
+  if (Text.empty())
+    return std::nullopt;
+  std::string text(Text);
+  // Older files may hold the decimal comma of the machine that wrote them.
+  if (text.find('.') == std::string::npos) {
+    size_t comma = text.find(',');
+    if (comma != std::string::npos && text.find(',', comma + 1) == std::string::npos)
+      text[comma] = '.';
+  }
+  const char* begin = text.data();
+  if (*begin == '+')
+    ++begin;
+  double value = 0;
+  auto [end, ec] = std::from_chars(begin, text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
+}
+
+static std::optional<int64_t> TextToInt64(std::string_view Text) {
+  while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
+    Text.remove_prefix(1);
+  while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t'))
+    Text.remove_suffix(1);
+  if (Text.empty())
+    return std::nullopt;
+  bool negative = false;
+  if (Text.front() == '-' || Text.front() == '+') {
+    negative = Text.front() == '-';
+    Text.remove_prefix(1);
+  }
+  int base = 10;
+  if (!Text.empty() && Text.front() == '$') {
+    base = 16;
+    Text.remove_prefix(1);
+  } else if (Text.size() > 2 && Text[0] == '0' && (Text[1] == 'x' || Text[1] == 'X')) {
+    base = 16;
+    Text.remove_prefix(2);
+  }
+  uint64_t magnitude = 0;
+  auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), magnitude, base);
+  if (ec != std::errc() || end != Text.data() + Text.size() || Text.empty())
+    return std::nullopt;
+  if (negative) {
+    if (magnitude > uint64_t{1} << 63)
+      return std::nullopt;
+    return static_cast<int64_t>(0 - magnitude);
+  }
+  if (magnitude > static_cast<uint64_t>(INT64_MAX))
+    return std::nullopt;
+  return static_cast<int64_t>(magnitude);
+}
+
+std::string EncodePasswordValue(const std::string& Value, const std::string& PropName) {
+  if (!ContainsText(PropName, "password") || Value.empty())
+    return Value;
+  // A value that is already a stored password is written as it stands; a plain one that
+  // merely starts with "!" is encrypted like any other.
+  if (Crypto::IsStoredPassword(Value))
+    return Value;
+  return Crypto::EncryptPassword(Value);
+}
+
+std::string ClassAttributeName(const TObject& AObject) {
+  std::string name = AObject.ClassName();
+  if (SameText(name, "TObjectList<Data.Compare.Types.TDCColumn>"))
+    return "ColList";
+  if (name.find('<') != std::string::npos)
+    throw std::logic_error("You are trying to save an object with a generic T value");
+  if (!name.empty() && name[0] == 'T')
+    name.erase(0, 1);
+  return name;
+}
+
+std::unique_ptr<TObject> CreateByRtti(const TClass& Class) {
+  try {
+    return Class.Create();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// ---- Writer -----------------------------------------------------------------------------------
+
+void TPFXMLNode::Clear() {
+  NodeName.clear();
+  Value.clear();
+  Attribute.clear();
+  AttributeValue.clear();
+  IsListNode = false;
+  IsEmptyListNode = false;
+}
+
+static bool IsPlainNumber(const std::string& Text) {
+  return !Text.empty() && Text.find_first_not_of("0123456789-.") == std::string::npos;
+}
+
+static std::string StartTag(const std::string& Name, const std::string& Attribute,
+                            const std::string& AttributeValue) {
+  if (Attribute.empty())
+    return "<" + Name + ">";
+  if (IsPlainNumber(AttributeValue))
+    return "<" + Name + " " + Attribute + "=" + AttributeValue + ">";
+  return "<" + Name + " " + Attribute + "=\"" + AttributeValue + "\">";
+}
+
+std::string TPFXMLNode::AsString() const {
+  if (IsEmptyListNode)
+    return "<" + NodeName + "/>";
+  std::string start = StartTag(NodeName, Attribute, AttributeValue);
+  if (IsListNode)
+    return start;
+  return start + Value + "</" + NodeName + ">";
+}
+
+std::string TPFXMLNode::AsEndString() const { return "</" + NodeName + ">"; }
+
+bool TPFXMLNode::WriteNode(bool AsEnd) {
+  if (!FS)
+    return false;
+  std::string text = AsEnd ? AsEndString() : AsString();
+  if (AddCRLF)
+    text += "\r\n";
+  return FS->Write(text.data(), text.size()) == text.size();
+}
+
+void TPFXMLNodes::SetAddCRLF(bool Value) {
+  FAddCRLF = Value;
+  FNode.AddCRLF = Value;
+}
+
+void TPFXMLNodes::WriteRaw(std::string_view Text) {
+  if (!FS)
+    throw std::logic_error("the XML writer has no stream");
+  if (FS->Write(Text.data(), Text.size()) != Text.size())
+    throw std::runtime_error("cannot write to the file");
+  if (FAddCRLF && FS->Write("\r\n", 2) != 2)
+    throw std::runtime_error("cannot write to the file");
+}
+
+void TPFXMLNodes::WriteValueElement(const std::string& Name, const std::string& EscapedValue) {
+  WriteRaw("<" + Name + ">" + EscapedValue + "</" + Name + ">");
+}
+
+void TPFXMLNodes::WriteStartTag(const std::string& Name, const std::string& ClassAttr) {
+  WriteRaw(StartTag(Name, ClassAttr.empty() ? "" : "Class", ClassAttr));
+}
+
+void TPFXMLNodes::WriteEndTag(const std::string& Name) { WriteRaw("</" + Name + ">"); }
+
+void TPFXMLNodes::WriteEmptyElement(const std::string& Name) { WriteRaw("<" + Name + "/>"); }
+
+bool TPFXMLNodes::AddNode(const std::string& AName, const std::string& AValue) {
+  WriteValueElement(AName, XmlEscape(AValue));
+  return true;
+}
+
+bool TPFXMLNodes::AddClassNode(const TObject* AObject, const std::string& AName,
+                               bool HasAttribute, bool NoEnd) {
+  if (!AObject)
+    return false;
+  WriteStartTag(AName, HasAttribute ? ClassAttributeName(*AObject) : std::string());
+  ParseObject(AObject);
+  if (!NoEnd)
+    WriteEndTag(AName);
+  return true;
+}
+
+bool TPFXMLNodes::AddClass(const TObject* WorkObject, const std::string& AName) {
+  if (!WorkObject) {
+    WriteEmptyElement(AName);
+    return true;
+  }
+  if (const auto* list = dynamic_cast<const TList*>(WorkObject))
+    return AddListNode(list, AName);
+  if (const auto* strings = dynamic_cast<const TStringList*>(WorkObject)) {
+    TStringList strict;
+    strict.SetStrictDelimiter(true);
+    strict.Assign(strings);
+    return AddNode(AName, EncodePasswordValue(strict.DelimitedText(), AName));
+  }
+  if (const auto* coll = dynamic_cast<const TCollection*>(WorkObject))
+    return AddCollectionNode(coll, AName);
+  return AddClassNode(WorkObject, AName, /*HasAttribute=*/true, /*NoEnd=*/false);
+}
+
+bool TPFXMLNodes::AddListNode(const TList* AList, const std::string& AName) {
+  if (!AList || &AList->ClassType() == &TList::StaticClass())
+    return false;
+  if (AList->Empty()) {
+    WriteEmptyElement(AName);
+    return true;
+  }
+  WriteStartTag(AName, "");
+  const std::string item_name = AName + "Item";
+  for (const TObject* item : *AList)
+    if (item)
+      AddClassNode(item, item_name, /*HasAttribute=*/true, /*NoEnd=*/false);
+  WriteEndTag(AName);
+  return true;
+}
+
+bool TPFXMLNodes::AddCollectionNode(const TCollection* AList, const std::string& AName) {
+  WriteStartTag(AName, ClassAttributeName(*AList));
+  if (AList->Is<TBaseCollection>() && !AList->ClassType().PublishedProperties().empty()) {
+    WriteStartTag(AName, "");
+    ParseObject(AList);
+    WriteEndTag(AName);
+  }
+  const std::string item_name = AName + "Item";
+  for (const auto& item : AList->ItemList())
+    AddClassNode(item.get(), item_name, /*HasAttribute=*/true, /*NoEnd=*/false);
+  WriteEndTag(AName);
+  return true;
+}
+
+void TPFXMLNodes::WriteProperty(const TObject& AObject, const TPropInfo& Prop) {
+  const std::string& name = Prop.Name();
+  switch (Prop.Kind()) {
+  case TTypeKind::tkInteger:
+  case TTypeKind::tkEnumeration:
+  case TTypeKind::tkInt64:
+    WriteValueElement(name, std::to_string(Prop.GetOrd(AObject)));
+    return;
+  case TTypeKind::tkFloat:
+    WriteValueElement(name, FloatToXMLText(Prop.GetFloat(AObject)));
+    return;
+  case TTypeKind::tkString:
+  case TTypeKind::tkLString:
+  case TTypeKind::tkWString:
+  case TTypeKind::tkUString:
+  case TTypeKind::tkVariant:
+    WriteValueElement(name, XmlEscape(EncodePasswordValue(Prop.GetStr(AObject), name)));
+    return;
+  case TTypeKind::tkRecord:
+    if (SameText(Prop.Type().Name(), "TGUID"))
+      WriteValueElement(name, "");
+    return;
+  case TTypeKind::tkClass:
+    AddClass(Prop.GetObject(AObject), name);
+    return;
+  default:
+    return; // sets, characters, methods and the rest are not written
+  }
+}
+
+bool TPFXMLNodes::ParseObject(const TObject* AObject) {
+  if (!AObject)
+    return false;
+  for (const TPropInfo* prop : AObject->ClassType().PublishedProperties())
+    if (prop->IsStored(*AObject) && prop->HasGetter())
+      WriteProperty(*AObject, *prop);
+  return true;
+}
+
+// ---- TPFXML -----------------------------------------------------------------------------------
+
+ORV_IMPLEMENT_CLASS(TPFXML)
+void TPFXML::DeclareProperties(TClassBuilder<TPFXML>&) {}
+
+TPFXML::TPFXML() = default;
+TPFXML::~TPFXML() = default;
+
+void TPFXML::SetAddCRLF(bool Value) {
+  FAddCRLF = Value;
+  if (FWriter)
+    FWriter->SetAddCRLF(Value);
+}
+
+void TPFXML::ClearList() { FWriter.reset(); }
+
+bool TPFXML::SaveObjectToStream(const std::string& CoreName, const TObject* AObject,
+                                TLarchStream& AFS) {
+  if (!AObject)
+    return false;
+  if (!FWriter) {
+    FWriter = std::make_unique<TPFXMLNodes>();
+    FWriter->SetAddCRLF(FAddCRLF);
+  }
+  FWriter->FS = &AFS;
+  if (const auto* coll = dynamic_cast<const TCollection*>(AObject))
+    return FWriter->AddCollectionNode(coll, CoreName);
+  return FWriter->AddClassNode(AObject, CoreName, /*HasAttribute=*/false, /*NoEnd=*/false);
+}
+
+bool TPFXML::SaveObjectToFile(const std::string& CoreName, const std::filesystem::path& AFilename,
+                              const TObject* AObject) {
+  FLastError.clear();
+  try {
+    if (!AObject)
+      throw std::invalid_argument("there is no object to save");
+    TLarchStream stream(AFilename, TFileMode::fmCreate, 65536);
+    static const unsigned char kBom[] = {0xEF, 0xBB, 0xBF};
+    stream.Write(kBom, sizeof kBom);
+    if (!SaveObjectToStream(CoreName, AObject, stream))
+      throw std::runtime_error("the object could not be written");
+    stream.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = fmt::format("cannot save \"{}\": {}", AFilename.string(), e.what());
+    return false;
+  }
+}
+
+bool TPFXML::LoadObjectFromFile(const std::string& CoreName,
+                                const std::filesystem::path& AFilename, TObject* AObject) {
+  FLastError.clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(AFilename, ec)) {
+    FLastError = fmt::format("\"{}\" does not exist", AFilename.string());
+    return false;
+  }
+  TPXMLMapList reader;
+  reader.MaxChildLevel = MaxChildLevel;
+  reader.AsLarchSnapPreview = AsLarchSnapPreview;
+  reader.ObjectToLoad = AObject;
+  bool ok = reader.LoadObjectFromFile(CoreName, AFilename);
+  FLastError = reader.LastError();
+  return ok;
+}
+
+bool TPFXML::LoadListtFromFile(const std::string& CoreName, const std::filesystem::path& Filename,
+                               TObject* AObject) {
+  FLastError.clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(Filename, ec)) {
+    FLastError = fmt::format("\"{}\" does not exist", Filename.string());
+    return false;
+  }
+  TPXMLMapList reader;
+  reader.MaxChildLevel = MaxChildLevel;
+  reader.AsLarchSnapPreview = AsLarchSnapPreview;
+  reader.ObjectToLoad = AObject;
+  try {
+    bool ok = reader.LoadListFromFile(CoreName, Filename);
+    FLastError = reader.LastError();
+    return ok;
+  } catch (const std::exception& e) {
+    FLastError = e.what();
+    return false;
+  }
+}
+
+// ---- Reader -----------------------------------------------------------------------------------
+
+TPXMLMapList::TPXMLMapList()
+    : FOwnLoadXML(std::make_unique<TLoadXML>()), FLoadXML(FOwnLoadXML.get()) {}
+
+TPXMLMapList::~TPXMLMapList() = default;
+
+void TPXMLMapList::SetLoadXML(TLoadXML* Parser) {
+  if (Parser) {
+    FOwnLoadXML.reset();
+    FLoadXML = Parser;
+    return;
+  }
+  FOwnLoadXML = std::make_unique<TLoadXML>();
+  FLoadXML = FOwnLoadXML.get();
+}
+
+void TPXMLMapList::Fail(const std::string& What) const {
+  throw EXMLLoadError(fmt::format("\"{}\": {}", FFileName, What));
+}
+
+PXMLItem TPXMLMapList::FindNode(PXMLItem AStartNode, std::string_view AName) {
+  if (!AStartNode)
+    return nullptr;
+  for (PXMLItem n = AStartNode->Child; n; n = n->Next)
+    if (SameText(n->NodeName, AName))
+      return n;
+  return nullptr;
+}
+
+PXMLItem TPXMLMapList::FindNodeInChildren(PXMLItem AStartNode, std::string_view AName) {
+  if (!AStartNode)
+    return nullptr;
+  for (PXMLItem n = AStartNode->Child; n;) {
+    if (SameText(n->NodeName, AName))
+      return n;
+    n = n->Child ? n->Child : n->Next;
+  }
+  return nullptr;
+}
+
+int32_t TPXMLMapList::FindNodeInt(PXMLItem AStartNode, std::string_view AName,
+                                  int32_t DefaultValue) {
+  PXMLItem n = FindNode(AStartNode, AName);
+  if (!n)
+    return DefaultValue;
+  std::optional<int64_t> v = TextToInt64(n->NodeContent);
+  if (!v || *v < INT32_MIN || *v > INT32_MAX)
+    return DefaultValue;
+  return static_cast<int32_t>(*v);
+}
+
+int64_t TPXMLMapList::FindNodeInt64(PXMLItem AStartNode, std::string_view AName,
+                                    int64_t DefaultValue) {
+  PXMLItem n = FindNode(AStartNode, AName);
+  if (!n)
+    return DefaultValue;
+  return TextToInt64(n->NodeContent).value_or(DefaultValue);
+}
+
+double TPXMLMapList::FindNodeFloat(PXMLItem AStartNode, std::string_view AName,
+                                   double DefaultValue) {
+  PXMLItem n = FindNode(AStartNode, AName);
+  if (!n)
+    return DefaultValue;
+  return XMLTextToFloat(n->NodeContent).value_or(DefaultValue);
+}
+
+std::string TPXMLMapList::FindNodeString(PXMLItem AStartNode, std::string_view AName,
+                                         const std::string& DefaultValue) {
+  PXMLItem n = FindNode(AStartNode, AName);
+  if (!n || n->NodeContent.empty())
+    return DefaultValue;
+  return n->NodeContent;
+}
+
+std::string GetAttributeValue(const std::string& AttrText, std::string_view Name) {
+  // Parts are cut at blanks outside quotes; the first part named Name gives the value.
+  std::vector<std::string> parts;
+  std::string part;
+  char quote = 0;
+  for (char c : AttrText) {
+    if (quote) {
+      if (c == quote)
+        quote = 0;
+      part += c;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+      part += c;
+    } else if (c == ' ') {
+      if (!part.empty())
+        parts.push_back(std::move(part));
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty())
+    parts.push_back(std::move(part));
+  for (const std::string& p : parts) {
+    size_t eq = p.find('=');
+    if (!SameText(std::string_view(p).substr(0, eq), Name))
+      continue;
+    if (eq == std::string::npos)
+      return {};
+    std::string value = p.substr(eq + 1);
+    size_t cut = value.find('=');
+    if (cut != std::string::npos)
+      value.resize(cut);
+    if (value.size() >= 2) {
+      const char opening_quote = value[0];
+      std::erase(value, opening_quote);
+    }
+    return value;
+  }
+  return AttrText;
+}
+
+std::string TPXMLMapList::DecodePasswordValue(const std::string& Value, const TPropInfo& Prop,
+                                              PXMLItem StartNode) const {
+  if (!ContainsText(Prop.Name(), "password"))
+    return Value;
+  PXMLItem element = FindNode(StartNode, Prop.Name());
+  if (!element || ContainsText(element->NodeAttr, "clear"))
+    return Value;
+  return Crypto::DecryptPassword(Value);
+}
+
+bool TPXMLMapList::ParseObject(TObject* AObject, PXMLItem StartNode) {
+  if (!AObject)
+    return false;
+  PXMLItem start = StartNode ? StartNode : FLoadXML->TopNode();
+  for (const TPropInfo* prop : AObject->ClassType().PublishedProperties()) {
+    if (!prop->IsStored(*AObject))
+      continue;
+    if (!prop->HasSetter() && prop->Kind() != TTypeKind::tkClass)
+      continue;
+    const std::string& name = prop->Name();
+    try {
+      switch (prop->Kind()) {
+      case TTypeKind::tkInteger:
+      case TTypeKind::tkEnumeration: {
+        int64_t current = prop->GetOrd(*AObject);
+        PXMLItem n = FindNode(start, name);
+        if (!n)
+          break;
+        std::optional<int64_t> v = TextToInt64(n->NodeContent);
+        if (v && *v != current)
+          prop->SetOrd(*AObject, *v); // out-of-range ordinals are refused with their value
+        break;
+      }
+      case TTypeKind::tkInt64:
+        prop->SetOrd(*AObject, FindNodeInt64(start, name, prop->GetOrd(*AObject)));
+        break;
+      case TTypeKind::tkFloat:
+        prop->SetFloat(*AObject, FindNodeFloat(start, name, prop->GetFloat(*AObject)));
+        break;
+      case TTypeKind::tkString:
+      case TTypeKind::tkLString:
+      case TTypeKind::tkWString:
+      case TTypeKind::tkUString: {
+        std::string value = FindNodeString(start, name, prop->GetStr(*AObject));
+        prop->SetStr(*AObject, DecodePasswordValue(value, *prop, start));
+        break;
+      }
+      case TTypeKind::tkVariant: {
+        std::string value = FindNodeString(start, name, prop->GetStr(*AObject));
+        prop->SetValue(*AObject, TVariant(DecodePasswordValue(value, *prop, start)));
+        break;
+      }
+      case TTypeKind::tkClass:
+        LoadObjectProperty(*AObject, *prop, start);
+        break;
+      default:
+        break; // sets, characters, records and the rest are not read
+      }
+    } catch (const EPropertyError& e) {
+      Fail(fmt::format("{} of {}: {}", name, AObject->ClassName(), e.what()));
+    }
+  }
+  return true;
+}
+
+void TPXMLMapList::LoadObjectProperty(TObject& AObject, const TPropInfo& Prop,
+                                      PXMLItem StartNode) {
+  PXMLItem element = FindNode(StartNode, Prop.Name());
+  struct TLevel {
+    int& Level;
+    explicit TLevel(int& L) : Level(L) { ++Level; }
+    ~TLevel() { --Level; }
+  } level(FChildLevel);
+  if (MaxChildLevel > 0 && FChildLevel >= MaxChildLevel)
+    return;
+
+  TObject* value = Prop.GetObject(AObject);
+  if (!value && Prop.HasSetter()) {
+    std::unique_ptr<TObject> made;
+    const std::string& type_name = Prop.Type().Name();
+    const TClass* declared = Prop.Type().Class();
+    if (SameText(type_name, "TBaseList")) {
+      made = std::make_unique<TBaseList>(Prop.Name(), TBasicObject::StaticClass());
+    } else if (SameText(type_name, "TList")) {
+      made = std::make_unique<TList>();
+    } else if (element && !element->NodeAttr.empty()) {
+      const TClass* cls = ResolveClassName(GetAttributeValue(element->NodeAttr, "Class"));
+      if (cls && declared && !cls->InheritsFrom(*declared))
+        Fail(fmt::format("{} of {} must hold a {}, not a {}", Prop.Name(), AObject.ClassName(),
+                         declared->Name(), cls->Name()));
+      if (!cls)
+        cls = declared;
+      if (cls)
+        made = CreateByRtti(*cls);
+    }
+    if (made) {
+      Prop.SetObject(AObject, std::move(made));
+      value = Prop.GetObject(AObject);
+    }
+  }
+  if (!value)
+    return;
+  if (auto* strings = dynamic_cast<TStringList*>(value)) {
+    if (!element)
+      return;
+    bool strict = strings->StrictDelimiter();
+    char delimiter = strings->Delimiter(), quote = strings->QuoteChar();
+    strings->SetStrictDelimiter(true);
+    strings->SetDelimiter(',');
+    strings->SetQuoteChar('"');
+    strings->SetDelimitedText(DecodePasswordValue(element->NodeContent, Prop, StartNode));
+    strings->SetStrictDelimiter(strict);
+    strings->SetDelimiter(delimiter);
+    strings->SetQuoteChar(quote);
+    return;
+  }
+  if (auto* coll = dynamic_cast<TCollection*>(value)) {
+    LoadCollection(coll, element);
+    return;
+  }
+  if (auto* list = dynamic_cast<TList*>(value)) {
+    LoadObjectList(list, element, &AObject);
+    return;
+  }
+  ParseObject(value, element);
+}
+
+static void RunLoadHooks(TObject* Item, TObject* Owner) {
+  auto* persistent = dynamic_cast<TPersistent*>(Item);
+  if (!persistent)
+    return;
+  // Failures inside the hooks leave the object as filled; they never stop a load.
+  try {
+    persistent->SetTableView(Owner, nullptr);
+  } catch (...) {
+  }
+  try {
+    persistent->FixUpSnapshot();
+  } catch (...) {
+  }
+}
+
+void TPXMLMapList::LoadObjectList(TList* List, PXMLItem Node, TObject* Owner) {
+  if (!Node || !Node->Child || &List->ClassType() == &TList::StaticClass())
+    return;
+  auto* owning = dynamic_cast<TObjectList*>(List);
+  const auto* base_list = dynamic_cast<const TBaseList*>(List);
+  for (PXMLItem c = Node->Child; c; c = c->Next) {
+    TObject* item = List;
+    if (!c->NodeAttr.empty()) {
+      const TClass* cls = ResolveClassName(GetAttributeValue(c->NodeAttr, "Class"));
+      if (!cls)
+        Fail("Cannot find an expected object class (LOC=PLO) ");
+      if (base_list && !cls->InheritsFrom(base_list->StoreClass()))
+        Fail(fmt::format("list \"{}\" holds {} objects, not {}", c->NodeName,
+                         base_list->StoreClass().Name(), cls->Name()));
+      if (!owning || !owning->OwnsObjects())
+        Fail(fmt::format("list \"{}\" cannot own the objects it would read", c->NodeName));
+      std::unique_ptr<TObject> made = CreateByRtti(*cls);
+      if (!made)
+        Fail(fmt::format("class {} cannot be created", cls->Name()));
+      item = made.get();
+      owning->Add(std::move(made));
+    }
+    ParseObject(item, c);
+    if (item != List)
+      RunLoadHooks(item, Owner);
+  }
+}
+
+static bool IsItemName(const TXMLItem* Node) { return Node && EndsText("item", Node->NodeName); }
+
+bool TPXMLMapList::LoadCollection(TCollection* Coll, PXMLItem Node) {
+  if (!Node || !Coll || !Node->Child)
+    return false;
+  PXMLItem p = Node->Child;
+  // The nested element of the same name holds the collection's own properties.
+  if (SameText(p->NodeName, Node->NodeName)) {
+    PXMLItem first = p->Child;
+    if (first && first->Child && IsItemName(first))
+      p = first;
+    else
+      p = Node->Child;
+  }
+  const bool has_properties = !Coll->ClassType().PublishedProperties().empty();
+  if (has_properties) {
+    ParseObject(Coll, p);
+    p = p->Next;
+    if (p && !IsItemName(p))
+      p = Node->Next;
+  } else if (!p->Child) {
+    p = p->Next;
+  }
+  for (; p; p = p->Next)
+    ParseObject(Coll->Add(), p);
+  if (auto* base = dynamic_cast<TBaseCollection*>(Coll))
+    base->Loaded();
+  return true;
+}
+
+bool TPXMLMapList::LoadObjectFromFile(const std::string& CoreName,
+                                      const std::filesystem::path& AFilename) {
+  FLastError.clear();
+  FFileName = AFilename.string();
+  FLoadXML->ClearNodes();
+  FLoadXML->LoadFromFile(AFilename);
+  if (!FLoadXML->ErrorMsg().empty()) {
+    FLastError = FLoadXML->ErrorMsg();
+    return false;
+  }
+  FLoadXML->WithPreview = AsLarchSnapPreview || MaxChildLevel > 0;
+  bool ok = false;
+  try {
+    if (!FLoadXML->LoadXML()) {
+      FLastError = FLoadXML->ErrorMsg();
+    } else if (auto* coll = dynamic_cast<TCollection*>(ObjectToLoad)) {
+      PXMLItem top = FLoadXML->TopNode();
+      PXMLItem start = FindNode(top, CoreName);
+      if (!start)
+        start = FindNodeInChildren(top, CoreName);
+      ok = start ? LoadCollection(coll, start) || true : ParseObject(coll, top);
+    } else {
+      ok = ParseObject(ObjectToLoad, FLoadXML->TopNode());
+    }
+  } catch (const std::exception& e) {
+    FLastError = e.what();
+    ok = false;
+  }
+  FLoadXML->CleanUp();
+  return ok;
+}
+
+bool TPXMLMapList::LoadListFromFile(const std::string& StartNodeName,
+                                    const std::filesystem::path& AFilename) {
+  FLastError.clear();
+  FFileName = AFilename.string();
+  FLoadXML->ClearNodes();
+  FLoadXML->LoadFromFile(AFilename);
+  if (!FLoadXML->ErrorMsg().empty() || !FLoadXML->LoadXML()) {
+    // A list load that parsed nothing is a failure, not an empty success.
+    FLastError = FLoadXML->ErrorMsg();
+    if (FLoadXML->TopNode() == nullptr && FLastError.empty())
+      FLastError = FFileName + " is corrupt";
+    FLoadXML->CleanUp();
+    return false;
+  }
+  PXMLItem top = FLoadXML->TopNode();
+  if (!top) {
+    FLoadXML->CleanUp();
+    throw EXMLLoadError(FFileName + " is corrupt");
+  }
+  PXMLItem start = SameText(top->NodeName, StartNodeName) ? top : FindNode(top, StartNodeName);
+  if (!start)
+    start = FindNodeInChildren(top, StartNodeName);
+  try {
+    if (start) {
+      if (auto* coll = dynamic_cast<TCollection*>(ObjectToLoad))
+        LoadCollection(coll, start);
+      else if (auto* list = dynamic_cast<TList*>(ObjectToLoad))
+        LoadObjectList(list, start, nullptr);
+      else
+        ParseObject(ObjectToLoad, start);
+    }
+  } catch (...) {
+    FLoadXML->CleanUp();
+    throw;
+  }
+  FLoadXML->CleanUp();
+  return true;
+}
+
+} // namespace orv

@@ -1,0 +1,182 @@
+#pragma once
+// TPFXML: writes any object as XML through its published properties and fills objects back
+// from such files, creating nested objects by their registered class names.
+//
+// The format: UTF-8 with byte-order mark, no declaration, one element per published property
+// (ancestors' first), the class of a nested object without its leading "T" in a Class
+// attribute, list items as "<name>Item" elements, and password properties as "!" + cipher text.
+
+#include "core/rtti.h"
+#include "core/xml_reader.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+class TLarchStream;
+class TList;
+class TCollection;
+
+/// One tag or element being written.
+class TPFXMLNode {
+public:
+  std::string NodeName;
+  std::string Value;
+  std::string Attribute;
+  std::string AttributeValue;
+  bool IsListNode = false;
+  bool IsEmptyListNode = false;
+  bool AddCRLF = false;
+  TLarchStream* FS = nullptr;
+
+  void Clear();
+  /// The start tag, or the whole value element when Value is set or IsListNode is false.
+  std::string AsString() const;
+  std::string AsEndString() const;
+  /// Writes the start tag (or the end tag when AsEnd), with CR LF when AddCRLF.
+  bool WriteNode(bool AsEnd);
+};
+
+/// The writer: walks an object's published properties and writes each as it goes, so that a
+/// large snapshot is written without building a document.
+class TPFXMLNodes {
+public:
+  TLarchStream* FS = nullptr;
+  bool AddCRLF() const { return FAddCRLF; }
+  void SetAddCRLF(bool Value);
+
+  bool AddClassNode(const TObject* AObject, const std::string& AName, bool HasAttribute,
+                    bool NoEnd);
+  bool AddClass(const TObject* WorkObject, const std::string& AName);
+  bool AddListNode(const TList* AList, const std::string& AName);
+  bool AddCollectionNode(const TCollection* AList, const std::string& AName);
+  bool AddNode(const std::string& AName, const std::string& AValue);
+  bool ParseObject(const TObject* AObject);
+
+private:
+  void WriteRaw(std::string_view Text);
+  void WriteValueElement(const std::string& Name, const std::string& EscapedValue);
+  void WriteStartTag(const std::string& Name, const std::string& ClassAttr);
+  void WriteEndTag(const std::string& Name);
+  void WriteEmptyElement(const std::string& Name);
+  void WriteProperty(const TObject& AObject, const TPropInfo& Prop);
+
+  bool FAddCRLF = false;
+  TPFXMLNode FNode;
+};
+
+/// The reader of one load: the node tree of the file and the object it fills.
+class TPXMLMapList {
+public:
+  TPXMLMapList();
+  ~TPXMLMapList();
+
+  /// The parser in use; setting another one uses it without owning it, nil makes a new one.
+  TLoadXML& LoadXML() { return *FLoadXML; }
+  void SetLoadXML(TLoadXML* Parser);
+
+  TObject* ObjectToLoad = nullptr;
+  int32_t MaxChildLevel = 0;
+  bool AsLarchSnapPreview = false;
+  /// Why the last load failed, naming the file.
+  const std::string& LastError() const { return FLastError; }
+
+  /// Parses the file and fills ObjectToLoad; false when the file cannot be parsed or holds a
+  /// value the object cannot take.
+  bool LoadObjectFromFile(const std::string& CoreName, const std::filesystem::path& AFilename);
+  /// Parses the file and fills ObjectToLoad from the element StartNodeName. Throws when the
+  /// file parses to nothing ("<file> is corrupt") or an item class is unknown.
+  bool LoadListFromFile(const std::string& StartNodeName, const std::filesystem::path& AFilename);
+
+  /// Fills AObject's published properties from the children of StartNode (nil: the top node).
+  bool ParseObject(TObject* AObject, PXMLItem StartNode);
+
+  static PXMLItem FindNode(PXMLItem AStartNode, std::string_view AName);
+  /// Searches along the chain of first children and the siblings met along it, never the
+  /// whole subtree.
+  static PXMLItem FindNodeInChildren(PXMLItem AStartNode, std::string_view AName);
+  static int32_t FindNodeInt(PXMLItem AStartNode, std::string_view AName, int32_t DefaultValue);
+  static int64_t FindNodeInt64(PXMLItem AStartNode, std::string_view AName, int64_t DefaultValue);
+  static double FindNodeFloat(PXMLItem AStartNode, std::string_view AName, double DefaultValue);
+  static std::string FindNodeString(PXMLItem AStartNode, std::string_view AName,
+                                    const std::string& DefaultValue);
+
+private:
+  void LoadObjectProperty(TObject& AObject, const TPropInfo& Prop, PXMLItem StartNode);
+  bool LoadCollection(TCollection* Coll, PXMLItem Node);
+  void LoadObjectList(TList* List, PXMLItem Node, TObject* Owner);
+  std::string DecodePasswordValue(const std::string& Value, const TPropInfo& Prop,
+                                  PXMLItem StartNode) const;
+  [[noreturn]] void Fail(const std::string& What) const;
+
+  std::unique_ptr<TLoadXML> FOwnLoadXML;
+  TLoadXML* FLoadXML;
+  std::string FFileName;
+  std::string FLastError;
+  int FChildLevel = 0;
+};
+
+/// A file could not be read into an object: malformed, of the wrong class, or out of range.
+class EXMLLoadError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class TPFXML : public TPersistent {
+  ORV_CLASS(TPFXML, TPersistent)
+public:
+  TPFXML();
+  ~TPFXML() override;
+
+  bool AddCRLF() const { return FAddCRLF; }
+  void SetAddCRLF(bool Value);
+  int32_t MaxChildLevel = 0;
+  bool AsLarchSnapPreview = false;
+  /// Why the last save or load failed, naming the file; empty after a success.
+  const std::string& LastError() const { return FLastError; }
+
+  /// Writes the byte-order mark and AObject to a new file beside AFilename, then renames it
+  /// over AFilename. False, with the old file untouched, when anything fails.
+  bool SaveObjectToFile(const std::string& CoreName, const std::filesystem::path& AFilename,
+                        const TObject* AObject);
+  /// Writes AObject as the element CoreName; false for nil. Throws when a value cannot be
+  /// written (an encryption failure, a generic class).
+  bool SaveObjectToStream(const std::string& CoreName, const TObject* AObject, TLarchStream& AFS);
+  /// False when the file does not exist or cannot be read into AObject.
+  bool LoadObjectFromFile(const std::string& CoreName, const std::filesystem::path& AFilename,
+                          TObject* AObject);
+  /// False when the file does not exist or cannot be read; true otherwise.
+  bool LoadListtFromFile(const std::string& CoreName, const std::filesystem::path& Filename,
+                         TObject* AObject);
+  void ClearList();
+
+private:
+  bool FAddCRLF = false;
+  std::unique_ptr<TPFXMLNodes> FWriter;
+  std::string FLastError;
+};
+
+/// "!" + the encrypted value for a property whose name contains "password" (any case) and
+/// whose value is neither empty nor already a stored password; otherwise Value unchanged.
+std::string EncodePasswordValue(const std::string& Value, const std::string& PropName);
+
+/// The class name written in a Class attribute: without its leading "T".
+std::string ClassAttributeName(const TObject& AObject);
+
+/// The value of attribute Name in an attribute text; the whole text when it has no such
+/// attribute (so a text without Class resolves to no class).
+std::string GetAttributeValue(const std::string& AttrText, std::string_view Name);
+
+/// A new object of Class through its default constructor; nullptr when it cannot be made.
+std::unique_ptr<TObject> CreateByRtti(const TClass& Class);
+
+/// Floats as the files hold them: up to 15 significant digits, "." as decimal separator.
+std::string FloatToXMLText(double Value);
+/// Reads a float written with "." or "," as decimal separator; nothing when it is no number.
+std::optional<double> XMLTextToFloat(std::string_view Text);
+
+} // namespace orv

@@ -1,0 +1,423 @@
+#include "core/xml_reader.h"
+
+#include "core/larch_stream.h"
+#include "core/text_compare.h"
+
+#include <expat.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace orv {
+
+// The XML parser works on raw bytes; its handlers build the node tree as elements arrive.
+struct TLoadXML::TParseState {
+  TLoadXML* Owner = nullptr;
+  XML_Parser Parser = nullptr;
+  TXMLItem* Current = nullptr; // the innermost open element
+  TXMLItem* AttachTo = nullptr; // parent for top-level elements of a tail parse
+  std::string Text;            // character data of the innermost element
+  int Depth = 0;
+  int BaseDepth = 0; // depth of the synthetic root in a tail parse
+  bool StoppedForPreview = false;
+  int64_t StopOffset = 0;  // where the preview stopped reading the body
+  std::string Error;
+};
+
+static std::string AttributeText(const XML_Char** Attrs) {
+  std::string out;
+  for (int i = 0; Attrs[i]; i += 2) {
+    if (!out.empty())
+      out += ' ';
+    std::string_view value = Attrs[i + 1];
+    char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
+    out += Attrs[i];
+    out += '=';
+    out += quote;
+    out += value;
+    out += quote;
+  }
+  return out;
+}
+
+static void XMLCALL OnStart(void* Data, const XML_Char* Name, const XML_Char** Attrs) {
+  auto& s = *static_cast<TLoadXML::TParseState*>(Data);
+  if (++s.Depth > kMaxXMLDepth) {
+    s.Error = fmt::format("elements are nested more than {} levels deep", kMaxXMLDepth);
+    XML_StopParser(s.Parser, XML_FALSE);
+    return;
+  }
+  if (s.BaseDepth > 0 && s.Depth == s.BaseDepth) // the synthetic root of a tail parse
+    return;
+  std::string attrs = AttributeText(Attrs);
+  if (attrs.size() > kMaxXMLAttributeText) {
+    s.Error = fmt::format("the attributes of element \"{}\" are longer than {} bytes", Name,
+                          kMaxXMLAttributeText);
+    XML_StopParser(s.Parser, XML_FALSE);
+    return;
+  }
+  TXMLItem* parent = s.Current ? s.Current : s.AttachTo;
+  TXMLItem* node = s.Owner->NewNode(parent);
+  node->NodeName = Name;
+  node->NodeAttr = std::move(attrs);
+  s.Text.clear();
+  s.Current = node;
+  const TLarchPreview& preview = s.Owner->Preview;
+  if (s.Owner->WithPreview && s.BaseDepth == 0 && node->NodeAttr.empty() &&
+      SameText(node->NodeName, preview.FirstBreakToken)) {
+    // The table list of a snapshot: recorded as empty, the rest of the body is skipped.
+    node->IsClosed = true;
+    s.Current = node->Parent;
+    --s.Depth;
+    s.StoppedForPreview = true;
+    s.StopOffset = XML_GetCurrentByteIndex(s.Parser);
+    XML_StopParser(s.Parser, XML_FALSE);
+  }
+}
+
+static void XMLCALL OnEnd(void* Data, const XML_Char*) {
+  auto& s = *static_cast<TLoadXML::TParseState*>(Data);
+  --s.Depth;
+  if (!s.Current)
+    return;
+  if (!s.Current->Child)
+    s.Current->NodeContent = std::move(s.Text);
+  s.Text.clear();
+  s.Current->IsClosed = true;
+  s.Current = s.Current->Parent == s.AttachTo && s.BaseDepth > 0 ? nullptr : s.Current->Parent;
+}
+
+static void XMLCALL OnText(void* Data, const XML_Char* Text, int Len) {
+  auto& s = *static_cast<TLoadXML::TParseState*>(Data);
+  if (s.Current && !s.Current->Child)
+    s.Text.append(Text, static_cast<size_t>(Len));
+}
+
+static void XMLCALL OnDoctype(void* Data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+  auto& s = *static_cast<TLoadXML::TParseState*>(Data);
+  s.Error = "document type declarations are not allowed";
+  XML_StopParser(s.Parser, XML_FALSE);
+}
+
+static void XMLCALL OnEntityDecl(void* Data, const XML_Char*, int, const XML_Char*, int,
+                                 const XML_Char*, const XML_Char*, const XML_Char*,
+                                 const XML_Char*) {
+  auto& s = *static_cast<TLoadXML::TParseState*>(Data);
+  s.Error = "entity declarations are not allowed";
+  XML_StopParser(s.Parser, XML_FALSE);
+}
+
+// Windows-1252 for files of older versions that are neither UTF-8 nor carry a byte-order mark.
+static int XMLCALL OnUnknownEncoding(void*, const XML_Char* Name, XML_Encoding* Info) {
+  if (!SameText(Name, "windows-1252"))
+    return XML_STATUS_ERROR;
+  static const int kHigh[32] = {0x20AC, -1,     0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, -1,     0x017D, -1,
+                                -1,     0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, -1,     0x017E, 0x0178};
+  for (int i = 0; i < 256; ++i)
+    Info->map[i] = (i >= 0x80 && i < 0xA0) ? kHigh[i - 0x80] : i;
+  Info->data = nullptr;
+  Info->convert = nullptr;
+  Info->release = nullptr;
+  return XML_STATUS_OK;
+}
+
+struct TParserDeleter {
+  void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
+};
+using TParserPtr = std::unique_ptr<XML_ParserStruct, TParserDeleter>;
+
+static TParserPtr MakeParser(TLoadXML::TParseState& State, const char* Encoding) {
+  TParserPtr parser(XML_ParserCreate(Encoding));
+  XML_SetUserData(parser.get(), &State);
+  XML_SetElementHandler(parser.get(), OnStart, OnEnd);
+  XML_SetCharacterDataHandler(parser.get(), OnText);
+  XML_SetStartDoctypeDeclHandler(parser.get(), OnDoctype);
+  XML_SetEntityDeclHandler(parser.get(), OnEntityDecl);
+  XML_SetUnknownEncodingHandler(parser.get(), OnUnknownEncoding, nullptr);
+  XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+  State.Parser = parser.get();
+  return parser;
+}
+
+TLoadXML::TLoadXML() = default;
+TLoadXML::~TLoadXML() = default;
+
+TXMLItem* TLoadXML::NewNode(TXMLItem* Parent) {
+  TXMLItem& node = FNodes.emplace_back();
+  node.Parent = Parent;
+  if (!Parent) {
+    if (!FTopNode)
+      FTopNode = &node;
+    return &node;
+  }
+  if (!Parent->Child) {
+    Parent->Child = &node;
+  } else {
+    Parent->LastChild->Next = &node;
+    node.Prev = Parent->LastChild;
+  }
+  Parent->LastChild = &node;
+  return &node;
+}
+
+void TLoadXML::Fail(const std::string& What) {
+  FErrorMsg = FFileName.empty() ? What : fmt::format("\"{}\": {}", FFileName, What);
+}
+
+void TLoadXML::LoadFromFile(const std::filesystem::path& ScriptFilename) {
+  FErrorMsg.clear();
+  FStream = nullptr;
+  FOwnStream.reset();
+  FFileName = ScriptFilename.string();
+  try {
+    FOwnStream = std::make_unique<TLarchStream>(ScriptFilename, TFileMode::fmOpenRead, 32768);
+    FStream = FOwnStream.get();
+  } catch (const std::exception& e) {
+    Fail(std::string("cannot open the file: ") + e.what());
+  }
+}
+
+void TLoadXML::LoadFromStream(TLarchStream& AStream) {
+  FErrorMsg.clear();
+  FFileName.clear();
+  FOwnStream.reset();
+  FStream = &AStream;
+}
+
+void TLoadXML::ClearNodes() {
+  FNodes.clear();
+  FTopNode = nullptr;
+}
+
+void TLoadXML::CleanUp() {
+  ClearNodes();
+  FStream = nullptr;
+  FOwnStream.reset();
+}
+
+static bool HasByteOrderMark(const char* Data, size_t Size) {
+  auto starts = [&](std::initializer_list<unsigned char> mark) {
+    return Size >= mark.size() && std::equal(mark.begin(), mark.end(), Data,
+                                             [](unsigned char a, char b) {
+                                               return a == static_cast<unsigned char>(b);
+                                             });
+  };
+  return starts({0xEF, 0xBB, 0xBF}) || starts({0xFF, 0xFE}) || starts({0xFE, 0xFF});
+}
+
+bool TLoadXML::ParseBody(TParseState& State, const char* Encoding) {
+  TParserPtr parser = MakeParser(State, Encoding);
+  std::vector<char> buffer(32768);
+  FStream->Seek(0, TSeekOrigin::soBeginning);
+  for (;;) {
+    size_t got = FStream->Read(buffer.data(), buffer.size());
+    const bool last = got < buffer.size();
+    if (XML_Parse(parser.get(), buffer.data(), static_cast<int>(got), last) == XML_STATUS_ERROR) {
+      if (State.StoppedForPreview)
+        return true;
+      if (State.Error.empty())
+        State.Error = fmt::format("malformed XML at line {}, column {}: {}",
+                                  XML_GetCurrentLineNumber(parser.get()),
+                                  XML_GetCurrentColumnNumber(parser.get()) + 1,
+                                  XML_ErrorString(XML_GetErrorCode(parser.get())));
+      return false;
+    }
+    if (last)
+      return true;
+  }
+}
+
+bool TLoadXML::ReadTail(TParseState& State) {
+  // Only the last bytes of the file hold the end of the schema element and the header
+  // properties that follow it.
+  const int64_t size = FStream->Size();
+  int64_t from = std::max(State.StopOffset, size - Preview.EndTextSz);
+  from = std::max<int64_t>(from, 0);
+  std::string tail(static_cast<size_t>(size - from), '\0');
+  FStream->Seek(from, TSeekOrigin::soBeginning);
+  tail.resize(FStream->Read(tail.data(), tail.size()));
+
+  TXMLItem* schema = State.Current; // the innermost open element
+  const std::string end_tag = "</" + Preview.EndFindToken;
+  size_t at = std::string::npos;
+  for (size_t i = 0; i + end_tag.size() <= tail.size(); ++i) {
+    if (!SameText(std::string_view(tail).substr(i, end_tag.size()), end_tag))
+      continue;
+    size_t close = tail.find_first_not_of(" \t\r\n", i + end_tag.size());
+    if (close != std::string::npos && tail[close] == '>') {
+      at = close + 1;
+      break;
+    }
+  }
+  if (schema)
+    schema->IsClosed = true;
+  TXMLItem* root = schema ? schema->Parent : nullptr;
+  if (at == std::string::npos) {
+    if (root)
+      root->IsClosed = true;
+    return true;
+  }
+  Preview.FoundEndFind = true;
+  Preview.IsPreview = true;
+
+  TParseState tail_state;
+  tail_state.Owner = this;
+  tail_state.AttachTo = root;
+  tail_state.BaseDepth = 1;
+  TParserPtr parser = MakeParser(tail_state, "UTF-8");
+  std::string text = "<tail>" + tail.substr(at);
+  if (XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_ERROR) {
+    // The root's end tag does not match the synthetic root: that is where the tail ends.
+    bool root_end = XML_GetErrorCode(parser.get()) == XML_ERROR_TAG_MISMATCH &&
+                    tail_state.Depth == 1 && tail_state.Error.empty();
+    if (!root_end) {
+      State.Error = tail_state.Error.empty()
+                        ? fmt::format("malformed XML near the end of the file: {}",
+                                      XML_ErrorString(XML_GetErrorCode(parser.get())))
+                        : tail_state.Error;
+      return false;
+    }
+  }
+  if (root)
+    root->IsClosed = true;
+  return true;
+}
+
+bool TLoadXML::LoadXML() {
+  if (!FStream) {
+    if (FErrorMsg.empty())
+      Fail("no file was opened");
+    return false;
+  }
+  ClearNodes();
+  try {
+    char head[4] = {};
+    FStream->Seek(0, TSeekOrigin::soBeginning);
+    size_t head_size = FStream->Read(head, sizeof head);
+    const bool has_mark = HasByteOrderMark(head, head_size);
+    const int64_t size = FStream->Size();
+    if (size == 0 || (has_mark && size <= 3 && head[0] == '\xEF')) {
+      FErrorMsg = "No data in XML file but the file exists";
+      return false;
+    }
+    TParseState state;
+    state.Owner = this;
+    bool ok = ParseBody(state, nullptr);
+    if (!ok && !has_mark && !state.StoppedForPreview && state.Error.find("not well-formed") !=
+                                                             std::string::npos) {
+      // 8-bit text from older versions: one fixed code page, decided for the whole file.
+      ClearNodes();
+      state = TParseState{};
+      state.Owner = this;
+      ok = ParseBody(state, "windows-1252");
+    }
+    if (ok && state.StoppedForPreview)
+      ok = ReadTail(state);
+    if (!ok) {
+      ClearNodes();
+      Fail(state.Error);
+      return false;
+    }
+    if (!FTopNode) {
+      Fail("the file holds no element");
+      return false;
+    }
+    return true;
+  } catch (const std::exception& e) {
+    ClearNodes();
+    Fail(std::string("cannot read the file: ") + e.what());
+    return false;
+  }
+}
+
+// ---- Escaping ---------------------------------------------------------------------------------
+
+std::string XmlEscape(std::string_view Text) {
+  std::string out;
+  out.reserve(Text.size());
+  for (char c : Text) {
+    switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '\r': out += "&#13;"; break;
+    case '\n': out += "&#10;"; break;
+    default: out += c;
+    }
+  }
+  return out;
+}
+
+static void AppendUtf8(std::string& Out, uint32_t Code) {
+  if (Code < 0x80) {
+    Out += static_cast<char>(Code);
+  } else if (Code < 0x800) {
+    Out += static_cast<char>(0xC0 | (Code >> 6));
+    Out += static_cast<char>(0x80 | (Code & 0x3F));
+  } else if (Code < 0x10000) {
+    Out += static_cast<char>(0xE0 | (Code >> 12));
+    Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (Code & 0x3F));
+  } else {
+    Out += static_cast<char>(0xF0 | (Code >> 18));
+    Out += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
+    Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (Code & 0x3F));
+  }
+}
+
+static bool DecodeEntity(std::string_view Name, std::string& Out) {
+  if (Name == "lt") { Out += '<'; return true; }
+  if (Name == "gt") { Out += '>'; return true; }
+  if (Name == "amp") { Out += '&'; return true; }
+  if (Name == "apos") { Out += '\''; return true; }
+  if (Name == "quot") { Out += '"'; return true; }
+  if (Name.size() < 2 || Name[0] != '#')
+    return false;
+  const bool hex = Name[1] == 'x' || Name[1] == 'X';
+  std::string_view digits = Name.substr(hex ? 2 : 1);
+  if (digits.empty() || digits.size() > 8)
+    return false;
+  uint32_t code = 0;
+  for (char c : digits) {
+    int v;
+    if (c >= '0' && c <= '9')
+      v = c - '0';
+    else if (hex && c >= 'a' && c <= 'f')
+      v = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F')
+      v = c - 'A' + 10;
+    else
+      return false;
+    code = code * (hex ? 16 : 10) + static_cast<uint32_t>(v);
+  }
+  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    return false;
+  AppendUtf8(Out, code);
+  return true;
+}
+
+std::string XmlUnescape(std::string_view Text) {
+  std::string out;
+  out.reserve(Text.size());
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] != '&') {
+      out += Text[i];
+      continue;
+    }
+    size_t semi = Text.find(';', i + 1);
+    if (semi != std::string_view::npos && semi - i <= 10 &&
+        DecodeEntity(Text.substr(i + 1, semi - i - 1), out)) {
+      i = semi;
+      continue;
+    }
+    out += '&';
+  }
+  return out;
+}
+
+} // namespace orv

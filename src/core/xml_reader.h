@@ -1,0 +1,108 @@
+#pragma once
+// TLoadXML: reads the XML files the object writer makes into a light tree of TXMLItem nodes,
+// with a preview mode that reads only the head and the tail of a snapshot.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+class TLarchStream;
+
+/// One element of the tree. The tree owns every node; the links never own.
+struct TXMLItem {
+  std::string NodeName;
+  /// The text of a leaf element, entities decoded; empty for elements with child elements.
+  std::string NodeContent;
+  /// The start tag's attributes as `name="value"` parts joined by one blank.
+  std::string NodeAttr;
+  /// Attributes of a closing tag; XML has none, so this stays empty.
+  std::string NodeCloseAttr;
+  bool IsClosed = false;
+  TXMLItem* Parent = nullptr;
+  TXMLItem* Child = nullptr;
+  TXMLItem* Prev = nullptr;
+  TXMLItem* Next = nullptr;
+  /// The last child, so that appending does not walk the sibling chain.
+  TXMLItem* LastChild = nullptr;
+};
+using PXMLItem = TXMLItem*;
+
+/// The settings of a snapshot preview.
+struct TLarchPreview {
+  /// The start tag at which a preview stops reading the body.
+  std::string FirstBreakToken = "tables";
+  /// How many bytes at the end of the file a preview reads.
+  int32_t EndTextSz = 512;
+  /// The element whose end tag the preview looks for in that tail.
+  std::string EndFindToken = "schema";
+  /// The root element.
+  std::string EndFillToken = "Snapshot";
+  bool FoundEndFind = false;
+  bool IsPreview = false;
+};
+
+/// Limits that keep a hostile file from exhausting the stack or memory.
+inline constexpr int kMaxXMLDepth = 256;
+inline constexpr size_t kMaxXMLAttributeText = 64 * 1024;
+
+class TLoadXML {
+public:
+  TLoadXML();
+  ~TLoadXML();
+  TLoadXML(const TLoadXML&) = delete;
+  TLoadXML& operator=(const TLoadXML&) = delete;
+
+  /// Opens the file for reading; on failure ErrorMsg names the file and the reason.
+  void LoadFromFile(const std::filesystem::path& ScriptFilename);
+  /// Reads from a stream the caller owns and keeps alive until LoadXML returns.
+  void LoadFromStream(TLarchStream& AStream);
+  /// Builds the tree; false with ErrorMsg set when the input is empty, malformed, too deep or
+  /// could not be opened.
+  bool LoadXML();
+
+  /// Frees the tree; TopNode becomes nil.
+  void ClearNodes();
+  /// ClearNodes, then closes the input.
+  void CleanUp();
+
+  PXMLItem TopNode() const { return FTopNode; }
+  const std::string& ErrorMsg() const { return FErrorMsg; }
+
+  /// Decode entities in element texts (the XML parser always does; kept for callers that ask).
+  bool ApplyXMLConvert = true;
+  /// Snapshot preview: stop at the table list and read the header from the end of the file.
+  bool WithPreview = false;
+  TLarchPreview Preview;
+
+  /// The state of one parse and the node factory, for the parser's callbacks.
+  struct TParseState;
+  TXMLItem* NewNode(TXMLItem* Parent);
+
+private:
+  bool ParseBody(TParseState& State, const char* Encoding);
+  bool ReadTail(TParseState& State);
+  void Fail(const std::string& What);
+
+  std::deque<TXMLItem> FNodes;
+  PXMLItem FTopNode = nullptr;
+  std::string FErrorMsg;
+  std::string FFileName;
+  std::unique_ptr<TLarchStream> FOwnStream;
+  TLarchStream* FStream = nullptr;
+};
+
+/// Escapes an element text: "&", "<", ">", CR and LF become "&amp;", "&lt;", "&gt;", "&#13;"
+/// and "&#10;"; everything else is kept.
+std::string XmlEscape(std::string_view Text);
+
+/// Decodes the entities of a text by the XML rules: the five named entities and decimal or
+/// hexadecimal character references. Anything that is no entity is kept as written, so a
+/// literal "&#13;" that was written as "&amp;#13;" comes back as those five characters.
+std::string XmlUnescape(std::string_view Text);
+
+} // namespace orv
