@@ -59,8 +59,7 @@ static void XMLCALL OnStart(void* Data, const XML_Char* Name, const XML_Char** A
     return;
   }
   TXMLItem* parent = s.Current ? s.Current : s.AttachTo;
-  TXMLItem* node = s.Owner->NewNode(parent);
-  node->NodeName = Name;
+  TXMLItem* node = s.Owner->NewNode(parent, Name);
   node->NodeAttr = std::move(attrs);
   s.Text.clear();
   s.Current = node;
@@ -86,6 +85,7 @@ static void XMLCALL OnEnd(void* Data, const XML_Char*) {
     s.Current->NodeContent = std::move(s.Text);
   s.Text.clear();
   s.Current->IsClosed = true;
+  s.Owner->CloseNode(s.Current);
   s.Current = s.Current->Parent == s.AttachTo && s.BaseDepth > 0 ? nullptr : s.Current->Parent;
 }
 
@@ -146,21 +146,26 @@ static TParserPtr MakeParser(TLoadXML::TParseState& State, const char* Encoding)
 TLoadXML::TLoadXML() = default;
 TLoadXML::~TLoadXML() = default;
 
-TXMLItem* TLoadXML::NewNode(TXMLItem* Parent) {
+TXMLItem* TLoadXML::NewNode(TXMLItem* Parent, std::string_view Name) {
   TXMLItem& node = FNodes.emplace_back();
+  node.NodeName = *FNames.emplace(Name).first;
   node.Parent = Parent;
   if (!Parent) {
     if (!FTopNode)
       FTopNode = &node;
     return &node;
   }
+  TXMLItem*& last = FLastChild[Parent];
   if (!Parent->Child) {
     Parent->Child = &node;
   } else {
-    Parent->LastChild->Next = &node;
-    node.Prev = Parent->LastChild;
+    if (!last) // a closed element that gets more children (the tail of a preview)
+      for (last = Parent->Child; last->Next; last = last->Next) {
+      }
+    last->Next = &node;
+    node.Prev = last;
   }
-  Parent->LastChild = &node;
+  last = &node;
   return &node;
 }
 
@@ -190,6 +195,7 @@ void TLoadXML::LoadFromStream(TLarchStream& AStream) {
 
 void TLoadXML::ClearNodes() {
   FNodes.clear();
+  FLastChild.clear();
   FTopNode = nullptr;
 }
 

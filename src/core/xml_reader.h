@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace orv {
 
@@ -15,20 +17,17 @@ class TLarchStream;
 
 /// One element of the tree. The tree owns every node; the links never own.
 struct TXMLItem {
-  std::string NodeName;
+  /// The element name; the text lives in the parser's pool of names, which outlives the tree.
+  std::string_view NodeName;
   /// The text of a leaf element, entities decoded; empty for elements with child elements.
   std::string NodeContent;
   /// The start tag's attributes as `name="value"` parts joined by one blank.
   std::string NodeAttr;
-  /// Attributes of a closing tag; XML has none, so this stays empty.
-  std::string NodeCloseAttr;
   bool IsClosed = false;
   TXMLItem* Parent = nullptr;
   TXMLItem* Child = nullptr;
   TXMLItem* Prev = nullptr;
   TXMLItem* Next = nullptr;
-  /// The last child, so that appending does not walk the sibling chain.
-  TXMLItem* LastChild = nullptr;
 };
 using PXMLItem = TXMLItem*;
 
@@ -81,7 +80,9 @@ public:
 
   /// The state of one parse and the node factory, for the parser's callbacks.
   struct TParseState;
-  TXMLItem* NewNode(TXMLItem* Parent);
+  TXMLItem* NewNode(TXMLItem* Parent, std::string_view Name);
+  /// Forgets the last-child record of an element that was closed.
+  void CloseNode(const TXMLItem* Node) { FLastChild.erase(Node); }
 
 private:
   bool ParseBody(TParseState& State, const char* Encoding);
@@ -89,6 +90,10 @@ private:
   void Fail(const std::string& What);
 
   std::deque<TXMLItem> FNodes;
+  // Element names repeat by the thousand; each distinct one is kept once.
+  std::unordered_set<std::string> FNames;
+  // The last child of each element that is still open, so that appending is constant time.
+  std::unordered_map<const TXMLItem*, TXMLItem*> FLastChild;
   PXMLItem FTopNode = nullptr;
   std::string FErrorMsg;
   std::string FFileName;
