@@ -47,9 +47,14 @@ bool TLogFile::Open(const std::filesystem::path& FileName, bool Append, bool NoH
   if (FileName.empty())
     return false;
   std::lock_guard guard(FLock);
-  if (FFile)
-    return true;
   std::error_code ec;
+  if (FFile) {
+    if (FileName == FFileName || std::filesystem::equivalent(FileName, FFileName, ec))
+      return true;
+    std::fclose(FFile);
+    FFile = nullptr;
+    FFileName.clear();
+  }
   // A log grows line by line while a run goes on, so it is written in place, not replaced.
   if (Append && std::filesystem::exists(FileName, ec)) {
     FFile = std::fopen(FileName.c_str(), "ab");
@@ -64,6 +69,7 @@ bool TLogFile::Open(const std::filesystem::path& FileName, bool Append, bool NoH
   }
   if (!FFile)
     return false;
+  FFileName = FileName;
   if (NoHeader)
     return true;
   return WriteUnlocked("SQL Larch Log File") && WriteUnlocked(std::string(18, '-')) &&

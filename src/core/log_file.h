@@ -22,8 +22,9 @@ public:
   TLogFile(const TLogFile&) = delete;
   TLogFile& operator=(const TLogFile&) = delete;
 
-  /// True when a log is open afterwards. An empty name gives false; with a log already open the
-  /// name is ignored and the result is true. Append on an existing file writes at its end; else
+  /// True when a log is open afterwards. An empty name gives false. With a log already open,
+  /// the same name keeps it; another name closes it first, so that lines never go to the
+  /// earlier file by mistake. Append on an existing file writes at its end; else
   /// the file is made anew (folders too) with its mark. The three header lines follow unless
   /// NoHeader is set.
   bool Open(const std::filesystem::path& FileName, bool Append, bool NoHeader);
@@ -38,6 +39,7 @@ private:
   TClock FClock;
   mutable std::mutex FLock;
   std::FILE* FFile = nullptr;
+  std::filesystem::path FFileName;
 };
 
 /// "Log Created : mmm-dd-yyyy hh:mm:ss" in local time, English month abbreviations.

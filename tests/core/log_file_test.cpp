@@ -59,15 +59,17 @@ TEST(LogFileTest, AppendAndReplace) {
   EXPECT_EQ(ReadBytes(file), "\xFF\xFE" + Utf16("new\r\n"));
 }
 
-TEST(LogFileTest, SecondOpenKeepsTheFirstLog) {
+TEST(LogFileTest, ASecondOpenSwitchesToTheNewLogInsteadOfWritingIntoTheFirst) {
   TTempFolder dir;
   TLogFile log(FixedTime);
   EXPECT_FALSE(log.Open("", false, false));
   ASSERT_TRUE(log.Open(dir / "a.log", false, true));
-  EXPECT_TRUE(log.Open(dir / "b.log", false, false));
-  EXPECT_FALSE(std::filesystem::exists(dir / "b.log"));
+  log.WriteLine("first", false);
+  EXPECT_TRUE(log.Open(dir / "a.log", true, true)) << "the same file stays open";
+  EXPECT_TRUE(log.Open(dir / "b.log", false, true));
   log.WriteLine("x", true);
-  EXPECT_EQ(ReadLogFile(dir / "a.log"), "x\r\n");
+  EXPECT_EQ(ReadLogFile(dir / "a.log"), "first\r\n");
+  EXPECT_EQ(ReadLogFile(dir / "b.log"), "x\r\n");
   EXPECT_FALSE(log.Open(dir.Path(), false, true)); // a folder cannot be a log
 }
 
