@@ -19,19 +19,9 @@ void TBasicObject::DeclareProperties(TClassBuilder<TBasicObject>& B) {
 }
 
 static bool IsCopiedByAssign(const TPropInfo& P) {
-  switch (P.Kind()) {
-  case TTypeKind::tkInteger:
-  case TTypeKind::tkEnumeration:
-  case TTypeKind::tkFloat:
-  case TTypeKind::tkString:
-  case TTypeKind::tkLString:
-  case TTypeKind::tkWString:
-  case TTypeKind::tkUString:
-  case TTypeKind::tkInt64:
-    return true;
-  default:
-    return false;
-  }
+  const TTypeKind kind = P.Kind();
+  return kind == TTypeKind::tkInteger || kind == TTypeKind::tkEnumeration ||
+         kind == TTypeKind::tkFloat || kind == TTypeKind::tkInt64 || P.Type().IsString();
 }
 
 void TBasicObject::Assign(const TPersistent* Source) {

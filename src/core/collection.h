@@ -49,6 +49,8 @@ public:
   /// The item at Index; throws std::out_of_range naming the index when outside.
   TCollectionItem* Items(int Index) const;
   template <class T> T* ItemAs(int Index) const { return dynamic_cast<T*>(Items(Index)); }
+  /// Writing an item assigns Value to the item at Index.
+  void SetItems(int Index, const TCollectionItem* Value) { Items(Index)->Assign(Value); }
 
   /// A new item of the item class, appended.
   TCollectionItem* Add();

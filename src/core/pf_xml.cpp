@@ -257,33 +257,20 @@ bool TPFXMLNodes::AddCollectionNode(const TCollection* AList, const std::string&
 }
 
 void TPFXMLNodes::WriteProperty(const TObject& AObject, const TPropInfo& Prop) {
+  // Sets, characters, methods and the other kinds are not written.
   const std::string& name = Prop.Name();
-  switch (Prop.Kind()) {
-  case TTypeKind::tkInteger:
-  case TTypeKind::tkEnumeration:
-  case TTypeKind::tkInt64:
+  const TTypeKind kind = Prop.Kind();
+  if (kind == TTypeKind::tkInteger || kind == TTypeKind::tkEnumeration ||
+      kind == TTypeKind::tkInt64)
     WriteValueElement(name, std::to_string(Prop.GetOrd(AObject)));
-    return;
-  case TTypeKind::tkFloat:
+  else if (kind == TTypeKind::tkFloat)
     WriteValueElement(name, FloatToXMLText(Prop.GetFloat(AObject)));
-    return;
-  case TTypeKind::tkString:
-  case TTypeKind::tkLString:
-  case TTypeKind::tkWString:
-  case TTypeKind::tkUString:
-  case TTypeKind::tkVariant:
+  else if (Prop.Type().IsString() || kind == TTypeKind::tkVariant)
     WriteValueElement(name, XmlEscape(EncodePasswordValue(Prop.GetStr(AObject), name)));
-    return;
-  case TTypeKind::tkRecord:
-    if (SameText(Prop.Type().Name(), "TGUID"))
-      WriteValueElement(name, "");
-    return;
-  case TTypeKind::tkClass:
+  else if (kind == TTypeKind::tkRecord && SameText(Prop.Type().Name(), "TGUID"))
+    WriteValueElement(name, "");
+  else if (kind == TTypeKind::tkClass)
     AddClass(Prop.GetObject(AObject), name);
-    return;
-  default:
-    return; // sets, characters, methods and the rest are not written
-  }
 }
 
 bool TPFXMLNodes::ParseObject(const TObject* AObject) {
@@ -511,6 +498,30 @@ std::string TPXMLMapList::DecodePasswordValue(const std::string& Value, const TP
   return Crypto::DecryptPassword(Value);
 }
 
+void TPXMLMapList::ReadProperty(TObject& AObject, const TPropInfo& Prop, PXMLItem Start) {
+  // Sets, characters, records and the other kinds are not read.
+  const std::string& name = Prop.Name();
+  const TTypeKind kind = Prop.Kind();
+  if (kind == TTypeKind::tkInteger || kind == TTypeKind::tkEnumeration) {
+    PXMLItem n = FindNode(Start, name);
+    std::optional<int64_t> v = n ? TextToInt64(n->NodeContent) : std::nullopt;
+    if (v && *v != Prop.GetOrd(AObject))
+      Prop.SetOrd(AObject, *v); // out-of-range ordinals are refused with their value
+  } else if (kind == TTypeKind::tkInt64) {
+    Prop.SetOrd(AObject, FindNodeInt64(Start, name, Prop.GetOrd(AObject)));
+  } else if (kind == TTypeKind::tkFloat) {
+    Prop.SetFloat(AObject, FindNodeFloat(Start, name, Prop.GetFloat(AObject)));
+  } else if (Prop.Type().IsString()) {
+    std::string value = FindNodeString(Start, name, Prop.GetStr(AObject));
+    Prop.SetStr(AObject, DecodePasswordValue(value, Prop, Start));
+  } else if (kind == TTypeKind::tkVariant) {
+    std::string value = FindNodeString(Start, name, Prop.GetStr(AObject));
+    Prop.SetValue(AObject, TVariant(DecodePasswordValue(value, Prop, Start)));
+  } else if (kind == TTypeKind::tkClass) {
+    LoadObjectProperty(AObject, Prop, Start);
+  }
+}
+
 bool TPXMLMapList::ParseObject(TObject* AObject, PXMLItem StartNode) {
   if (!AObject)
     return false;
@@ -520,47 +531,10 @@ bool TPXMLMapList::ParseObject(TObject* AObject, PXMLItem StartNode) {
       continue;
     if (!prop->HasSetter() && prop->Kind() != TTypeKind::tkClass)
       continue;
-    const std::string& name = prop->Name();
     try {
-      switch (prop->Kind()) {
-      case TTypeKind::tkInteger:
-      case TTypeKind::tkEnumeration: {
-        int64_t current = prop->GetOrd(*AObject);
-        PXMLItem n = FindNode(start, name);
-        if (!n)
-          break;
-        std::optional<int64_t> v = TextToInt64(n->NodeContent);
-        if (v && *v != current)
-          prop->SetOrd(*AObject, *v); // out-of-range ordinals are refused with their value
-        break;
-      }
-      case TTypeKind::tkInt64:
-        prop->SetOrd(*AObject, FindNodeInt64(start, name, prop->GetOrd(*AObject)));
-        break;
-      case TTypeKind::tkFloat:
-        prop->SetFloat(*AObject, FindNodeFloat(start, name, prop->GetFloat(*AObject)));
-        break;
-      case TTypeKind::tkString:
-      case TTypeKind::tkLString:
-      case TTypeKind::tkWString:
-      case TTypeKind::tkUString: {
-        std::string value = FindNodeString(start, name, prop->GetStr(*AObject));
-        prop->SetStr(*AObject, DecodePasswordValue(value, *prop, start));
-        break;
-      }
-      case TTypeKind::tkVariant: {
-        std::string value = FindNodeString(start, name, prop->GetStr(*AObject));
-        prop->SetValue(*AObject, TVariant(DecodePasswordValue(value, *prop, start)));
-        break;
-      }
-      case TTypeKind::tkClass:
-        LoadObjectProperty(*AObject, *prop, start);
-        break;
-      default:
-        break; // sets, characters, records and the rest are not read
-      }
+      ReadProperty(*AObject, *prop, start);
     } catch (const EPropertyError& e) {
-      Fail(fmt::format("{} of {}: {}", name, AObject->ClassName(), e.what()));
+      Fail(fmt::format("{} of {}: {}", prop->Name(), AObject->ClassName(), e.what()));
     }
   }
   return true;

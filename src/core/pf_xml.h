@@ -106,6 +106,7 @@ public:
                                     const std::string& DefaultValue);
 
 private:
+  void ReadProperty(TObject& AObject, const TPropInfo& Prop, PXMLItem Start);
   void LoadObjectProperty(TObject& AObject, const TPropInfo& Prop, PXMLItem StartNode);
   bool LoadCollection(TCollection* Coll, PXMLItem Node);
   void LoadObjectList(TList* List, PXMLItem Node, TObject* Owner);

@@ -27,29 +27,14 @@ const TClass* TTypeInfo::Class() const {
 }
 
 bool TTypeInfo::IsString() const {
-  switch (FKind) {
-  case TTypeKind::tkString:
-  case TTypeKind::tkLString:
-  case TTypeKind::tkWString:
-  case TTypeKind::tkUString:
-    return true;
-  default:
-    return false;
-  }
+  return FKind == TTypeKind::tkString || FKind == TTypeKind::tkLString ||
+         FKind == TTypeKind::tkWString || FKind == TTypeKind::tkUString;
 }
 
 bool TTypeInfo::IsOrdinal() const {
-  switch (FKind) {
-  case TTypeKind::tkInteger:
-  case TTypeKind::tkChar:
-  case TTypeKind::tkEnumeration:
-  case TTypeKind::tkWChar:
-  case TTypeKind::tkSet:
-  case TTypeKind::tkInt64:
-    return true;
-  default:
-    return false;
-  }
+  return FKind == TTypeKind::tkInteger || FKind == TTypeKind::tkChar ||
+         FKind == TTypeKind::tkEnumeration || FKind == TTypeKind::tkWChar ||
+         FKind == TTypeKind::tkSet || FKind == TTypeKind::tkInt64;
 }
 
 #define ORV_SIMPLE_TYPE(Fn, Kind, Name)                                                            \

@@ -94,8 +94,9 @@ TEST(BaseCollection, CustomSortSortsThroughExchangeBothWays) {
     else
       std::sort(expected.begin(), expected.end(), std::greater<int>());
     EXPECT_EQ(values.Values(), expected);
-    if (input != expected)
+    if (input != expected) {
       EXPECT_GT(values.Exchanges, 0);
+    }
   }
 }
 
