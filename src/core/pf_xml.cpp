@@ -331,8 +331,8 @@ bool TPFXML::SaveObjectToFile(const std::string& CoreName, const std::filesystem
   }
 }
 
-bool TPFXML::LoadObjectFromFile(const std::string& CoreName,
-                                const std::filesystem::path& AFilename, TObject* AObject) {
+bool TPFXML::LoadWith(const std::filesystem::path& AFilename, TObject* AObject,
+                      const std::function<bool(TPXMLMapList&)>& Load) {
   FLastError.clear();
   std::error_code ec;
   if (!std::filesystem::exists(AFilename, ec)) {
@@ -343,31 +343,28 @@ bool TPFXML::LoadObjectFromFile(const std::string& CoreName,
   reader.MaxChildLevel = MaxChildLevel;
   reader.AsLarchSnapPreview = AsLarchSnapPreview;
   reader.ObjectToLoad = AObject;
-  bool ok = reader.LoadObjectFromFile(CoreName, AFilename);
-  FLastError = reader.LastError();
-  return ok;
-}
-
-bool TPFXML::LoadListtFromFile(const std::string& CoreName, const std::filesystem::path& Filename,
-                               TObject* AObject) {
-  FLastError.clear();
-  std::error_code ec;
-  if (!std::filesystem::exists(Filename, ec)) {
-    FLastError = fmt::format("\"{}\" does not exist", Filename.string());
-    return false;
-  }
-  TPXMLMapList reader;
-  reader.MaxChildLevel = MaxChildLevel;
-  reader.AsLarchSnapPreview = AsLarchSnapPreview;
-  reader.ObjectToLoad = AObject;
   try {
-    bool ok = reader.LoadListFromFile(CoreName, Filename);
+    bool ok = Load(reader);
     FLastError = reader.LastError();
     return ok;
   } catch (const std::exception& e) {
     FLastError = e.what();
     return false;
   }
+}
+
+bool TPFXML::LoadObjectFromFile(const std::string& CoreName,
+                                const std::filesystem::path& AFilename, TObject* AObject) {
+  return LoadWith(AFilename, AObject, [&](TPXMLMapList& reader) {
+    return reader.LoadObjectFromFile(CoreName, AFilename);
+  });
+}
+
+bool TPFXML::LoadListtFromFile(const std::string& CoreName, const std::filesystem::path& Filename,
+                               TObject* AObject) {
+  return LoadWith(Filename, AObject, [&](TPXMLMapList& reader) {
+    return reader.LoadListFromFile(CoreName, Filename);
+  });
 }
 
 // ---- Reader -----------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -156,6 +157,9 @@ public:
   void ClearList();
 
 private:
+  bool LoadWith(const std::filesystem::path& AFilename, TObject* AObject,
+                const std::function<bool(TPXMLMapList&)>& Load);
+
   bool FAddCRLF = false;
   std::unique_ptr<TPFXMLNodes> FWriter;
   std::string FLastError;

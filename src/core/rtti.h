@@ -508,9 +508,7 @@ public:
     if constexpr (kIsObjectPtr<T>) {
       using E = std::remove_cv_t<std::remove_pointer_t<T>>;
       auto& p = Add(std::move(Name), ClassTypeInfo<E>());
-      p.FGetter = [Getter](const TObject& o) -> TPropValue {
-        return static_cast<TObject*>(const_cast<E*>((static_cast<const C&>(o).*Getter)()));
-      };
+      p.FGetter = ObjectGetter<E>(Getter);
       p.FObjectSetter = [Setter, &p](TObject& o, std::unique_ptr<TObject> v) {
         (static_cast<C&>(o).*Setter)(Downcast<E>(p, std::move(v)));
       };
@@ -518,9 +516,7 @@ public:
     } else {
       static_assert(std::is_same_v<T, TBare<S>>, "getter and setter of one property");
       auto& p = Add(std::move(Name), TPropTraits<T>::Type());
-      p.FGetter = [Getter](const TObject& o) -> TPropValue {
-        return TPropTraits<T>::ToValue((static_cast<const C&>(o).*Getter)());
-      };
+      p.FGetter = ValueGetter<T>(Getter);
       p.FSetter = [Setter, &p](TObject& o, const TPropValue& v) {
         (static_cast<C&>(o).*Setter)(TPropTraits<T>::FromValue(p.FName, v));
       };
@@ -536,15 +532,11 @@ public:
     if constexpr (kIsObjectPtr<T>) {
       using E = std::remove_cv_t<std::remove_pointer_t<T>>;
       auto& p = Add(std::move(Name), ClassTypeInfo<E>());
-      p.FGetter = [Getter](const TObject& o) -> TPropValue {
-        return static_cast<TObject*>(const_cast<E*>((static_cast<const C&>(o).*Getter)()));
-      };
+      p.FGetter = ObjectGetter<E>(Getter);
       return p;
     } else {
       auto& p = Add(std::move(Name), TPropTraits<T>::Type());
-      p.FGetter = [Getter](const TObject& o) -> TPropValue {
-        return TPropTraits<T>::ToValue((static_cast<const C&>(o).*Getter)());
-      };
+      p.FGetter = ValueGetter<T>(Getter);
       return p;
     }
   }
@@ -566,6 +558,17 @@ public:
   }
 
 private:
+  template <class E, class Getter> static TPropInfo::TGetter ObjectGetter(Getter G) {
+    return [G](const TObject& o) -> TPropValue {
+      return static_cast<TObject*>(const_cast<E*>((static_cast<const C&>(o).*G)()));
+    };
+  }
+  template <class T, class Getter> static TPropInfo::TGetter ValueGetter(Getter G) {
+    return [G](const TObject& o) -> TPropValue {
+      return rtti_detail::TPropTraits<T>::ToValue((static_cast<const C&>(o).*G)());
+    };
+  }
+
   TPropInfo& Add(std::string Name, const TTypeInfo& Type) {
     return FClass.AddProperty(std::make_unique<TPropInfo>(std::move(Name), Type));
   }

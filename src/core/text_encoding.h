@@ -26,6 +26,11 @@ std::string Utf16BytesToUtf8(std::string_view Bytes, TTextEncoding Utf16 = TText
 /// Windows-1252 bytes as UTF-8 (the five unassigned bytes map to the C1 controls of the same value).
 std::string Cp1252ToUtf8(std::string_view Bytes);
 
+/// Appends the UTF-8 bytes of one code point.
+void AppendUtf8(std::string& Out, char32_t Cp);
+/// The character a Windows-1252 byte stands for.
+char32_t Cp1252Char(unsigned char Byte);
+
 /// UTF-8 text as Windows-1252 bytes; Replaced (when given) is set when a character had no byte and
 /// was written as "?".
 std::string Utf8ToCp1252(std::string_view Utf8, bool* Replaced = nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/larch_stream.h"
 #include "core/text_compare.h"
+#include "core/text_encoding.h"
 
 #include <expat.h>
 #include <fmt/format.h>
@@ -113,12 +114,8 @@ static void XMLCALL OnEntityDecl(void* Data, const XML_Char*, int, const XML_Cha
 static int XMLCALL OnUnknownEncoding(void*, const XML_Char* Name, XML_Encoding* Info) {
   if (!SameText(Name, "windows-1252"))
     return XML_STATUS_ERROR;
-  static const int kHigh[32] = {0x20AC, -1,     0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, -1,     0x017D, -1,
-                                -1,     0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, -1,     0x017E, 0x0178};
   for (int i = 0; i < 256; ++i)
-    Info->map[i] = (i >= 0x80 && i < 0xA0) ? kHigh[i - 0x80] : i;
+    Info->map[i] = static_cast<int>(Cp1252Char(static_cast<unsigned char>(i)));
   Info->data = nullptr;
   Info->convert = nullptr;
   Info->release = nullptr;
@@ -358,23 +355,6 @@ std::string XmlEscape(std::string_view Text) {
   return out;
 }
 
-static void AppendUtf8(std::string& Out, uint32_t Code) {
-  if (Code < 0x80) {
-    Out += static_cast<char>(Code);
-  } else if (Code < 0x800) {
-    Out += static_cast<char>(0xC0 | (Code >> 6));
-    Out += static_cast<char>(0x80 | (Code & 0x3F));
-  } else if (Code < 0x10000) {
-    Out += static_cast<char>(0xE0 | (Code >> 12));
-    Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (Code & 0x3F));
-  } else {
-    Out += static_cast<char>(0xF0 | (Code >> 18));
-    Out += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
-    Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (Code & 0x3F));
-  }
-}
 
 static bool DecodeEntity(std::string_view Name, std::string& Out) {
   if (Name == "lt") { Out += '<'; return true; }
@@ -403,7 +383,7 @@ static bool DecodeEntity(std::string_view Name, std::string& Out) {
   }
   if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
     return false;
-  AppendUtf8(Out, code);
+  AppendUtf8(Out, static_cast<char32_t>(code));
   return true;
 }
 
