@@ -1,0 +1,294 @@
+#include "core/json_local.h"
+
+#include "core/collection.h"
+#include "core/lists.h"
+#include "core/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace orv {
+namespace {
+
+using TJson = nlohmann::ordered_json;
+
+ORV_ENUM(TJsonLevel, jlLow, jlMid, jlHigh)
+
+class TJsonChild : public TPersistent {
+  ORV_CLASS(TJsonChild, TPersistent)
+public:
+  TJsonChild() = default;
+  std::string Label;
+  int32_t Weight = 0;
+};
+ORV_IMPLEMENT_CLASS(TJsonChild)
+void TJsonChild::DeclareProperties(TClassBuilder<TJsonChild>& B) {
+  B.Field("Label", &TJsonChild::Label);
+  B.Field("Weight", &TJsonChild::Weight);
+}
+
+class TJsonAncestor : public TPersistent {
+  ORV_CLASS(TJsonAncestor, TPersistent)
+public:
+  TJsonAncestor() = default;
+  std::string AncestorOnly;
+};
+ORV_IMPLEMENT_CLASS(TJsonAncestor)
+void TJsonAncestor::DeclareProperties(TClassBuilder<TJsonAncestor>& B) {
+  B.Field("AncestorOnly", &TJsonAncestor::AncestorOnly);
+}
+
+class TJsonRecord : public TJsonAncestor {
+  ORV_CLASS(TJsonRecord, TJsonAncestor)
+public:
+  TJsonRecord()
+      : Child(std::make_unique<TJsonChild>()), Items(std::make_unique<TObjectList>()) {}
+  std::string Text;
+  int32_t Count = 0;
+  bool Flag = false;
+  TJsonLevel Level = TJsonLevel::jlLow;
+  double Ratio = 0;
+  int64_t Big = 0;
+  std::unique_ptr<TJsonChild> Child;
+  std::unique_ptr<TObjectList> Items;
+  std::string PublicOnly;
+};
+ORV_IMPLEMENT_CLASS(TJsonRecord)
+void TJsonRecord::DeclareProperties(TClassBuilder<TJsonRecord>& B) {
+  B.Field("Text", &TJsonRecord::Text);
+  B.Field("Count", &TJsonRecord::Count);
+  B.Field("Flag", &TJsonRecord::Flag);
+  B.Field("Level", &TJsonRecord::Level);
+  B.Field("Ratio", &TJsonRecord::Ratio);
+  B.Field("Big", &TJsonRecord::Big);
+  B.Field("Child", &TJsonRecord::Child);
+  B.Field("Items", &TJsonRecord::Items);
+  B.Field("PublicOnly", &TJsonRecord::PublicOnly).Public();
+}
+
+class TJsonSetHolder : public TPersistent {
+  ORV_CLASS(TJsonSetHolder, TPersistent)
+public:
+  TJsonSetHolder() = default;
+  TSet<TJsonLevel> Levels;
+};
+ORV_IMPLEMENT_CLASS(TJsonSetHolder)
+void TJsonSetHolder::DeclareProperties(TClassBuilder<TJsonSetHolder>& B) {
+  B.Field("Levels", &TJsonSetHolder::Levels);
+}
+
+class TJsonTab : public TCollectionItem {
+  ORV_CLASS(TJsonTab, TCollectionItem)
+public:
+  TJsonTab() = default;
+  std::string Caption;
+};
+ORV_IMPLEMENT_CLASS(TJsonTab)
+void TJsonTab::DeclareProperties(TClassBuilder<TJsonTab>& B) { B.Field("Caption", &TJsonTab::Caption); }
+
+class TJsonTabs : public TCollection {
+  ORV_CLASS(TJsonTabs, TCollection)
+public:
+  TJsonTabs() : TCollection(TJsonTab::StaticClass()) {}
+};
+ORV_IMPLEMENT_CLASS(TJsonTabs)
+void TJsonTabs::DeclareProperties(TClassBuilder<TJsonTabs>&) {}
+
+void FillRecord(TJsonRecord& r) {
+  r.AncestorOnly = "from the ancestor";
+  r.Text = "say \"hi\" / bye \xC3\xA9 \xF0\x9F\x98\x80";
+  r.Count = -12;
+  r.Flag = true;
+  r.Level = TJsonLevel::jlHigh;
+  r.Ratio = 2.5;
+  r.Big = int64_t{1} << 53 | 1;
+  r.Child->Label = "kid";
+  r.Child->Weight = 7;
+  for (const char* label : {"a", "b"}) {
+    auto item = std::make_unique<TJsonChild>();
+    item->Label = label;
+    r.Items->Add(std::move(item));
+  }
+  r.PublicOnly = "public";
+}
+
+TEST(JsonLocalTest, WritesOwnPropertiesByKind) {
+  TJsonLocal json;
+  TJsonRecord r;
+  FillRecord(r);
+  TJson j = json.ObjectToJsonObject(&r, /*AllowPublic=*/false);
+  EXPECT_FALSE(j.contains("AncestorOnly"));
+  EXPECT_FALSE(j.contains("PublicOnly"));
+  EXPECT_EQ(j["Flag"], true);
+  EXPECT_EQ(j["Level"], "2") << "an enumeration is the text of its ordinal";
+  EXPECT_EQ(j["Count"], -12);
+  EXPECT_EQ(j["Big"], "9007199254740993") << "64-bit integers travel as text";
+  EXPECT_EQ(j["Text"], "say \\\"hi\\\" \\/ bye \\u00E9 \\uD83D\\uDE00");
+  EXPECT_EQ(j["Child"]["Label"], "kid");
+  ASSERT_TRUE(j["Items"].is_array());
+  EXPECT_EQ(j["Items"][1]["Label"], "b");
+  EXPECT_TRUE(json.ObjectToJsonObject(&r, /*AllowPublic=*/true).contains("PublicOnly"));
+
+  TJsonSetHolder holder;
+  try {
+    json.ObjectToJsonObject(&holder, false);
+    FAIL() << "a set has no JSON form";
+  } catch (const EJsonConversion& e) {
+    EXPECT_STREQ(e.what(), "dont understand that type for json conversion");
+  }
+}
+
+TEST(JsonLocalTest, FileRoundTripIsAsciiAndRestoresValues) {
+  test::TTempFolder temp;
+  const std::string file = (temp / "tabs.json").string();
+  TJsonLocal writer;
+  TJsonRecord source;
+  FillRecord(source);
+  ASSERT_TRUE(writer.SaveObjectToFile(file, &source, false)) << writer.ErrorMsg();
+  const std::string bytes = test::ReadBytes(file);
+  for (unsigned char c : bytes)
+    ASSERT_LT(c, 128) << "plain ASCII file";
+  EXPECT_EQ(bytes.find('\n'), std::string::npos);
+
+  TJsonLocal reader;
+  reader.AddListReverter("Items", [](TJsonRevertEvent&, TObject&, TObject&, const std::string&) {
+    return std::unique_ptr<TObject>(std::make_unique<TJsonChild>());
+  });
+  reader.AddClassReverter("Child", [](TJsonRevertEvent&, TObject* Current, const std::string&) {
+    return TRevertTarget{Current, nullptr};
+  });
+  TJsonRecord target;
+  target.AncestorOnly = "mine";
+  ASSERT_TRUE(reader.LoadJsonFileToObject(file, &target, false)) << reader.ErrorMsg();
+  EXPECT_EQ(target.Text, source.Text);
+  EXPECT_EQ(target.Count, -12);
+  EXPECT_TRUE(target.Flag);
+  EXPECT_EQ(target.Level, TJsonLevel::jlHigh);
+  EXPECT_DOUBLE_EQ(target.Ratio, 2.5);
+  EXPECT_EQ(target.Big, source.Big);
+  EXPECT_EQ(target.AncestorOnly, "mine") << "ancestor properties are not read";
+  EXPECT_EQ(target.Child->Label, "kid");
+  ASSERT_EQ(target.Items->Count(), 2);
+  EXPECT_EQ(target.Items->As<TJsonChild>(0)->Label, "a");
+}
+
+TEST(JsonLocalTest, NestedObjectWithoutReverterIsWrittenButNotRead) {
+  TJsonLocal json;
+  TJsonRecord source;
+  FillRecord(source);
+  TJson j = json.ObjectToJsonObject(&source, false);
+  j.erase("Items");
+  TJsonRecord target;
+  json.JsonObjectToObject(j, &target, false);
+  EXPECT_EQ(target.Child->Label, "");
+  EXPECT_EQ(target.Count, -12);
+
+  // A list member is read only through a list reverter: without an entry, or with an entry
+  // that has none, its elements are skipped.
+  j["Items"] = TJson::array({TJson::object({{"Label", "x"}})});
+  json.JsonObjectToObject(j, &target, false);
+  EXPECT_EQ(target.Items->Count(), 0);
+  json.AddClassReverter("Items", [](TJsonRevertEvent&, TObject* Current, const std::string&) {
+    return TRevertTarget{Current, nullptr};
+  });
+  json.JsonObjectToObject(j, &target, false);
+  EXPECT_EQ(target.Items->Count(), 0);
+  json.AddListReverter("Items", [](TJsonRevertEvent&, TObject&, TObject&, const std::string&) {
+    return std::unique_ptr<TObject>();
+  });
+  EXPECT_THROW(json.JsonObjectToObject(j, &target, false), EJsonConversion)
+      << "a reverter that makes no item";
+}
+
+TEST(JsonLocalTest, MembersMatchWithoutCaseAndFieldReverterWins) {
+  TJsonLocal json;
+  std::string seen;
+  json.AddFieldReverter("Count", [&](TJsonRevertEvent&, const std::string&, TObject&,
+                                     const std::string& Raw) {
+    seen = Raw;
+    return true;
+  });
+  TJsonRecord target;
+  json.JsonObjectToObject(TJson::parse(R"({"COUNT": 41, "text": "a\\u0041", "flag": 1,
+                                           "level": "x", "big": "12z"})"),
+                          &target, false);
+  EXPECT_EQ(seen, "41");
+  EXPECT_EQ(target.Count, 0) << "handled by the reverter";
+  EXPECT_EQ(target.Text, "aA");
+  EXPECT_FALSE(target.Flag) << "only JSON true is True";
+  EXPECT_EQ(target.Level, TJsonLevel::jlLow);
+  EXPECT_EQ(target.Big, 0);
+}
+
+TEST(JsonLocalTest, CollectionItemsGoUnderTheClassName) {
+  TJsonLocal json;
+  TJsonTabs tabs;
+  static_cast<TJsonTab*>(tabs.Add())->Caption = "one";
+  static_cast<TJsonTab*>(tabs.Add())->Caption = "two";
+  TJson j = json.ObjectToJsonObject(&tabs, false);
+  ASSERT_TRUE(j.contains("TJsonTabs"));
+  EXPECT_EQ(j["TJsonTabs"][1]["Caption"], "two");
+  TJsonTabs copy;
+  json.JsonObjectToObject(j, &copy, false);
+  ASSERT_EQ(copy.Count(), 2);
+  EXPECT_EQ(copy.ItemAs<TJsonTab>(0)->Caption, "one");
+}
+
+TEST(JsonLocalTest, LoadReportsMissingCorruptAndForeignFiles) {
+  test::TTempFolder temp;
+  TJsonLocal json;
+  TJsonRecord target;
+  struct TCase {
+    const char* Name;
+    const char* Bytes; // nullptr: no file
+    const char* Error;
+  } cases[] = {
+      {"missing", nullptr, "Your json tabs file has moved and failed to load"},
+      {"fourteen bytes", "{\"Text\":\"abc\"}", "The saved tabs json file is corrupt"},
+      {"not json", "this is not JSON at all", ": not a JSON object"},
+      {"an array", "[1, 2, 3, 4, 5, 6, 7, 8]", ": not a JSON object"},
+      {"wrong value", "{\"Count\": \"many\", \"x\": 1}", "Count"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = (temp / c.Name).string();
+    if (c.Bytes)
+      test::WriteBytes(file, c.Bytes);
+    EXPECT_FALSE(json.LoadJsonFileToObject(file, &target, false));
+    EXPECT_NE(json.ErrorMsg().find(c.Error), std::string::npos) << json.ErrorMsg();
+  }
+  EXPECT_THROW(json.LoadJsonFileToObject("x", nullptr, false), EJsonConversion);
+
+  const std::string bom = (temp / "bom.json").string();
+  test::WriteBytes(bom, "\xEF\xBB\xBF{\"Text\":\"with mark\"}");
+  EXPECT_TRUE(json.LoadJsonFileToObject(bom, &target, false)) << json.ErrorMsg();
+  EXPECT_EQ(target.Text, "with mark");
+}
+
+TEST(JsonLocalTest, StringEscapes) {
+  struct TCase {
+    std::string Plain;
+    std::string Encoded;
+  } cases[] = {
+      {"tab\tline\nquote\"slash/back\\", "tab\\tline\\nquote\\\"slash\\/back\\\\"},
+      {"\b\f\r\x01", "\\b\\f\\r\\u0001"},
+      {"caf\xC3\xA9", "caf\\u00E9"},
+      {"\xF0\x9F\x98\x80", "\\uD83D\\uDE00"},
+      {"del\x7F", "del\x7F"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Encoded);
+    EXPECT_EQ(TJsonLocal::JsonEncodeStr(c.Plain, false), c.Encoded);
+    EXPECT_EQ(TJsonLocal::JsonDecodeStr(c.Encoded, false), c.Plain);
+  }
+  EXPECT_EQ(TJsonLocal::JsonEncodeStr(std::string("ab\0cd", 5), true), "\"ab\"");
+  EXPECT_EQ(TJsonLocal::JsonDecodeStr("\"quoted\"", true), "quoted");
+  EXPECT_EQ(TJsonLocal::JsonDecodeStr("\\uZZZZ!", false), "?!");
+  EXPECT_EQ(TJsonLocal::JsonDecodeStr("end\\u12", false), "end?");
+  EXPECT_EQ(TJsonLocal::JsonDecodeStr("end\\", false), "end\\");
+  EXPECT_EQ(TJsonLocal::JsonDecodeStr("\\q", false), "q");
+  EXPECT_EQ(TJsonLocal::JsonDecodeStr("\\uD83D", false), "\xEF\xBF\xBD") << "lone surrogate";
+}
+
+} // namespace
+} // namespace orv
