@@ -1,0 +1,3 @@
+#include "model/model_classes.h"
+
+#include <gtest/gtest.h>
