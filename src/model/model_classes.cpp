@@ -22,6 +22,14 @@
 #include "model/user.h"
 #include "model/view.h"
 #include "model/xml_schema_collection.h"
+#include "model/filter_list.h"
+#include "model/map_list.h"
+#include "model/mysql_connection.h"
+#include "model/on_completion.h"
+#include "model/oracle_connection.h"
+#include "model/pg_connection.h"
+#include "model/snapshot_connection.h"
+#include "model/sql_connection.h"
 
 #include "core/class_registry.h"
 #include "core/core_classes.h"
@@ -45,6 +53,14 @@ void RegisterModelClasses() {
                    &TRole::StaticClass(), &TExtendedProperty::StaticClass(),
                    &TSynonym::StaticClass(), &TBaseXMLSchemaCollection::StaticClass(),
                    &TBaseSequence::StaticClass(), &TBaseSchema::StaticClass()});
+  // Connection descriptions; the base class is never created by itself.
+  RegisterClasses({&TSQLConnection::StaticClass(), &TOracleConnection::StaticClass(),
+                   &TMySQLConnection::StaticClass(), &TPGConnection::StaticClass(),
+                   &TSnapshotConnection::StaticClass()});
+  // The collections that project files hold.
+  RegisterClasses({&TMapList::StaticClass(), &TMapItem::StaticClass(),
+                   &TFilterList::StaticClass(), &TFilterItem::StaticClass(),
+                   &TOnCompletion::StaticClass(), &TCompleteItem::StaticClass()});
 }
 
 } // namespace orv
