@@ -1,0 +1,24 @@
+#include "model/catalog.h"
+
+#include "model/model_text.h"
+#include "model/permission.h"
+
+namespace orv {
+
+ORV_IMPLEMENT_CLASS(TCatalog)
+void TCatalog::DeclareProperties(TClassBuilder<TCatalog>& B) {
+  B.Field("Path", &TCatalog::Path);
+  B.Field("Default", &TCatalog::Default);
+}
+
+TCatalog::TCatalog() : FPermissions(MakeOwningList("Permissions", TPermission::StaticClass())) {
+  SetObjectType(TObjectType::otCatalog);
+}
+
+TCatalog::~TCatalog() = default;
+
+std::string TCatalog::NoCompareList() const {
+  return TBaseObject::NoCompareList() + " Path, Principal, ";
+}
+
+} // namespace orv

@@ -1,0 +1,200 @@
+#include "model/column.h"
+
+#include "model/data_map.h"
+#include "model/model_text.h"
+#include "model/table.h"
+
+#include "core/text_compare.h"
+
+namespace orv {
+
+using ModelText::ClassNameContains;
+
+ORV_IMPLEMENT_CLASS(TBaseColumn)
+void TBaseColumn::DeclareProperties(TClassBuilder<TBaseColumn>& B) {
+  B.Field("ColName", &TBaseColumn::ColName);
+  B.Field("ColPos", &TBaseColumn::ColPos);
+  B.Field("ID", &TBaseColumn::ID);
+}
+
+std::string TBaseColumn::NoCompareList() const {
+  return TBasicObject::NoCompareList() + " ColPos, ID, ";
+}
+
+ORV_IMPLEMENT_CLASS(TColumn)
+void TColumn::DeclareProperties(TClassBuilder<TColumn>& B) {
+  B.Field("UDTType", &TColumn::UDTType);
+  B.Prop("DataType", &TColumn::GetDataType, &TColumn::SetDataType);
+  B.Field("BaseType", &TColumn::BaseType);
+  B.ReadOnly("Size", &TColumn::Size);
+  B.ReadOnly("BaseSize", &TColumn::BaseSize);
+  B.Field("Precision", &TColumn::Precision);
+  B.Field("Scale", &TColumn::Scale);
+  B.FieldWithSetter("RawSize", &TColumn::FRawSize, &TColumn::SetRawSize);
+  B.Field("Collation", &TColumn::Collation);
+  B.Field("Identity", &TColumn::Identity);
+  B.Field("IdentitySettings", &TColumn::IdentitySettings);
+  B.Field("Nullable", &TColumn::Nullable);
+}
+
+void TColumn::SetRawSize(int32_t Value) {
+  FRawSize = Value;
+  FSize = std::to_string(Value);
+  FBaseSize = FSize;
+}
+
+std::string TColumn::NoCompareList() const {
+  std::string list = TBaseColumn::NoCompareList() + FNoCompareData + " RawSize, DefaultNameIsSys,";
+  // Precision and scale only mean something for the types that carry them.
+  static const std::string kScaledTypes = ",datetime2,datetimeoffset,time,decimal,numeric,";
+  if (kScaledTypes.find("," + BaseType + ",") == std::string::npos)
+    list += " Precision, Scale,";
+  return list;
+}
+
+void TColumn::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
+  if (!TableViewObject || !OriginalObject)
+    return;
+  if (auto* table = dynamic_cast<TBaseTable*>(TableViewObject))
+    InTable = table;
+  if (TableViewObject->ClassName() == "TSQLAzureTable")
+    FNoCompareData = " UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, "
+                     "NotForReplication, GUIDCol, IsXMLDocument, DefaultName, DefaultOwner, "
+                     "DefaultValue, RuleName, RuleOwner, ";
+  // Defaults copied from MySQL or Oracle pass through the default conversion of the SQL text
+  // layer, which keeps the text as it is; nothing else is to be done here.
+}
+
+int TColumn::SortColumn(const TObject* Item1, const TObject* Item2) {
+  const auto* a = dynamic_cast<const TColumn*>(Item1);
+  const auto* b = dynamic_cast<const TColumn*>(Item2);
+  const int pa = a ? a->ColPos : 0;
+  const int pb = b ? b->ColPos : 0;
+  return pa < pb ? -1 : (pa > pb ? 1 : 0);
+}
+
+int TColumn::SortColumnName(const TObject* Item1, const TObject* Item2) {
+  const auto* a = dynamic_cast<const TColumn*>(Item1);
+  const auto* b = dynamic_cast<const TColumn*>(Item2);
+  if (!a || !b)
+    return 0;
+  return AnsiCompareText(a->ColName, b->ColName);
+}
+
+static bool IsNationalChar(const std::string& Type) {
+  return SameText(Type, "nchar") || SameText(Type, "nvarchar");
+}
+
+int32_t TColumn::CharLengthRule(int32_t Value, const TObject* Other) const {
+  if (!ClassNameContains(Other, "oracle"))
+    return Value;
+  const auto* other = dynamic_cast<const TColumn*>(Other);
+  const bool char_semantics = other && SameText(other->SizeType, "char");
+  if (!char_semantics && !IsNationalChar(BaseType))
+    return Value;
+  // Oracle counts characters; a character may take up to four bytes.
+  const int64_t bytes = int64_t{Value} * 4;
+  if (IsNationalChar(BaseType) && bytes > 4000)
+    return -1;
+  if (SameText(BaseType, "varchar") && bytes > 8000)
+    return -1;
+  return static_cast<int32_t>(bytes);
+}
+
+int32_t TColumn::ApplyMaxType(int32_t Value, const TObject* Other, const TDataItemMap& Map) {
+  if (!Map.NewMaxType.empty()) {
+    FDataType = Map.NewMaxType;
+    BaseType = Map.NewMaxType;
+    const bool oracle_char = SameText(Map.NewMaxType, "nvarchar2") ||
+                             SameText(Map.NewMaxType, "varchar2");
+    SizeType = oracle_char ? "CHAR" : "";
+  }
+  int32_t size = 0;
+  if (!Map.WantSize)
+    size = 0;
+  else if (Map.NewMaxSz == "-2")
+    size = CharLengthRule(Value, Other);
+  else if (Value == -1)
+    size = 0;
+  else
+    size = ModelText::StrToIntDef(Map.NewMaxSz, 0);
+  SetRawSize(size);
+  return size;
+}
+
+int32_t TColumn::SizeConversion(int32_t Value, const std::string& PropName,
+                                const TObject* ObjClass, const TDataItemMap* DataMapItem) {
+  int32_t result = Value;
+  if (!DataMapItem)
+    return result;
+  const TDataItemMap& map = *DataMapItem;
+  const auto* other = dynamic_cast<const TColumn*>(ObjClass);
+  const bool other_is_oracle = ClassNameContains(ObjClass, "oracle");
+  const bool other_is_float_number =
+      other_is_oracle && other && SameText(other->GetDataType(), "number") && other->Scale == -99;
+
+  if (PropName == "Precision") {
+    if (map.NewPrec != -2)
+      return map.NewPrec;
+    if (!other_is_oracle)
+      return result;
+    // An Oracle NUMBER without precision and scale is a floating-point number.
+    if (other_is_float_number && Value == -99) {
+      FDataType = "float";
+      BaseType = "float";
+      return 53;
+    }
+    if (Value > 38 || Value == -99)
+      return 38;
+    return result;
+  }
+
+  if (PropName == "Scale") {
+    if (map.NewScale != -2)
+      return map.NewScale;
+    const bool self_is_oracle = ClassNameContains(this, "oracle");
+    if ((self_is_oracle || Value >= 0) && ClassNameContains(this, "tsql") && Value > Precision)
+      result = Precision;
+    if (!self_is_oracle && Value < 0)
+      result = 0;
+    return result;
+  }
+
+  if (PropName != "RawSize")
+    return result;
+
+  // Steps of the raw size conversion; see the header for the overall rule.
+  if (!ClassNameContains(ObjClass, "mysql") && !ClassNameContains(ObjClass, "ora") &&
+      IsNationalChar(OrgDataType) && Value > 1)
+    result = Value / 2; // national characters take two bytes each on SQL Server
+
+  if (map.HasMaxSz && Value == map.MaxValue && map.MaxValue < 0 && !map.NewMaxType.empty()) {
+    TDataItemMap types_only;
+    types_only.NewMaxType = map.NewMaxType;
+    ApplyMaxType(Value, ObjClass, types_only); // the types only: no size is wanted
+    result = 0;
+    SetRawSize(0);
+  } else if (map.HasMaxSz && map.MaxValue >= 0 && (Value > map.MaxValue || Value == -1)) {
+    return ApplyMaxType(Value, ObjClass, map);
+  } else if (!map.WantSize && !map.HasMaxSz && !map.NewMaxSz.empty()) {
+    result = ModelText::StrToIntDef(map.NewMaxSz, result);
+  } else {
+    const int32_t converted = CharLengthRule(Value, ObjClass);
+    // Character lengths of an Oracle column become byte lengths here.
+    if (other_is_oracle)
+      result = converted;
+    Value = converted;
+    if (map.HasMaxSz && map.MaxValue >= 0 && converted > map.MaxValue)
+      result = ApplyMaxType(converted, ObjClass, map);
+  }
+
+  if (other_is_float_number)
+    result = 8;
+  SetRawSize(result);
+  if (ClassNameContains(this, "mysql") && !FSize.empty() &&
+      (map.WantSize || (Value != result && !map.NewMaxSz.empty())))
+    FDataType = FDataType + "(" + FSize + ")";
+  return result;
+}
+
+} // namespace orv

@@ -1,0 +1,123 @@
+#pragma once
+// TBaseColumn, any named column of a table, key or index, and TColumn, a table or view column
+// with its type, size, default and rule, and the size conversion between dialects.
+
+#include "core/base_object.h"
+
+#include <string>
+
+namespace orv {
+
+class TBaseTable;
+class TUDT;
+struct TDataItemMap;
+
+class TBaseColumn : public TBasicObject {
+  ORV_CLASS(TBaseColumn, TBasicObject)
+public:
+  TBaseColumn() = default;
+
+  std::string ColName;
+  int32_t ColPos = 0;
+  int32_t ID = -1;
+  std::string PendingDefault;
+
+  std::string DisplayName() const override { return ColName; }
+  std::string Get_SortValue() const override { return ColName; }
+  std::string NoCompareList() const override;
+  /// Whether the column's data can be scripted.
+  virtual bool ColIsDataScriptable() const { return true; }
+};
+
+class TColumn : public TBaseColumn {
+  ORV_CLASS(TColumn, TBaseColumn)
+public:
+  TColumn() = default;
+
+  /// The ID of the column's user-defined type, or -1.
+  int32_t UDTType = -1;
+  std::string BaseType;
+  std::string Collation;
+  bool Identity = false;
+  std::string IdentitySettings;
+  bool Nullable = false;
+  int32_t DefaultID = 0;
+  std::string DefaultValue;
+  int32_t RuleID = 0;
+  std::string RuleName;
+  std::string RuleOwner;
+  bool NotForReplication = false;
+  bool Computed = false;
+  bool GUIDCol = false;
+  bool Keep = true;
+  std::string TargetName;
+  int32_t Precision = -1;
+  int32_t Scale = -1;
+  int32_t NonScriptState = 0;
+  bool HiddenColumn = false;
+  std::string UDTOwner;
+  /// "CHAR" for Oracle character-length semantics, else usually empty.
+  std::string SizeType;
+  bool AllowDefaultName = true;
+  bool IsRecreate = false;
+  std::string ReverseName;
+  bool IsSchemaMapped = false;
+  bool IsUnsigned = false;
+  int32_t HoldComputedSize = -2;
+  /// The data type and default as loaded, before any translation.
+  std::string OrgDataType;
+  std::string OrgDefaultValue;
+  /// The table that owns the column (not owned).
+  TBaseTable* InTable = nullptr;
+  /// The column's user-defined type (not owned), or nullptr.
+  TUDT* UDT = nullptr;
+
+  virtual std::string GetDataType() const { return FDataType; }
+  void SetDataType(const std::string& Value) { FDataType = Value; }
+  const std::string& Size() const { return FSize; }
+  const std::string& BaseSize() const { return FBaseSize; }
+  int32_t RawSize() const { return FRawSize; }
+  /// Sets the raw size and both size texts to its decimal form.
+  virtual void SetRawSize(int32_t Value);
+  /// The bound default's name and owner; empty when AllowDefaultName is off.
+  std::string GetDefaultName() const { return AllowDefaultName ? FDefaultName : std::string(); }
+  std::string GetDefaultOwner() const { return AllowDefaultName ? FDefaultOwner : std::string(); }
+  void SetDefaultName(const std::string& Value) { FDefaultName = Value; }
+  void SetDefaultOwner(const std::string& Value) { FDefaultOwner = Value; }
+  const std::string& ComputedValue() const { return FComputedValue; }
+  void SetComputedValue(const std::string& Value) { FComputedValue = Value; }
+  const std::string& NoCompareData() const { return FNoCompareData; }
+
+  std::string NoCompareList() const override;
+  int Get_ObjectScriptPosition() const override { return 31; }
+  /// Attaches the column to a table; a column copied from MySQL or Oracle has its default
+  /// passed through the default conversion.
+  void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;
+
+  /// Converts Precision, Scale or RawSize for this column from the other side's column ObjClass
+  /// through a data-type map row; without a row, and for other properties, Value unchanged.
+  int32_t SizeConversion(int32_t Value, const std::string& PropName, const TObject* ObjClass,
+                         const TDataItemMap* DataMapItem);
+
+  /// By ColPos; an item that is no TColumn counts as position 0.
+  static int SortColumn(const TObject* Item1, const TObject* Item2);
+  /// By ColName under the locale, case ignored; 0 when either item is no TColumn.
+  static int SortColumnName(const TObject* Item1, const TObject* Item2);
+
+protected:
+  std::string FDataType;
+  std::string FSize;
+  std::string FBaseSize;
+  int32_t FRawSize = 0;
+  std::string FDefaultName;
+  std::string FDefaultOwner;
+  std::string FComputedValue;
+  std::string FNoCompareData =
+      " UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, ";
+
+private:
+  int32_t CharLengthRule(int32_t Value, const TObject* Other) const;
+  int32_t ApplyMaxType(int32_t Value, const TObject* Other, const TDataItemMap& Map);
+};
+
+} // namespace orv

@@ -1,0 +1,41 @@
+#pragma once
+// TConstraintObject: a key, constraint, index or foreign key with its list of key columns.
+
+#include "core/base_list.h"
+#include "core/base_object.h"
+
+#include <memory>
+#include <string>
+
+namespace orv {
+
+class TConstraintObject : public TBasicObject {
+  ORV_CLASS(TConstraintObject, TBasicObject)
+public:
+  TConstraintObject();
+  ~TConstraintObject() override;
+
+  TBaseList& Columns() const { return *FColumns; }
+  /// The quotes put around column names in a displayed column list.
+  std::string LeftBracket = "[";
+  std::string RightBracket = "]";
+
+  /// The key columns of AList (nil: the object's own) joined by ", ": names in brackets when
+  /// UseBrackets (never an expression holding "("), " DESC" after descending ones unless
+  /// IgnoreSort. Empty for an empty list.
+  virtual std::string DisplayColumns(const TBaseList* AList, bool UseBrackets,
+                                     bool IgnoreSort) const;
+  virtual bool IsPK() const { return false; }
+  virtual bool IsIdxUnique() const { return false; }
+  /// The name under which the comparison engine pairs the object; empty here.
+  virtual std::string GetCompareName() const { return {}; }
+  virtual bool IsActive() const { return true; }
+
+protected:
+  std::unique_ptr<TBaseList> FColumns;
+};
+
+/// Compares the keys that the model's list comparers build: locale order, case ignored.
+int CompareSortKeys(const std::string& A, const std::string& B);
+
+} // namespace orv

@@ -1,0 +1,25 @@
+#include "model/data_map.h"
+
+namespace orv {
+
+static TDataMapServices& Services() {
+  static TDataMapServices services;
+  return services;
+}
+
+void SetDataMapServices(const TDataMapServices& Services_) { Services() = Services_; }
+
+const TDataMapServices& DataMapServices() { return Services(); }
+
+void TDataMapListDeleter::operator()(TDataMapList* Map) const {
+  if (Map && Services().Destroy)
+    Services().Destroy(Map);
+}
+
+TDataMapListPtr NewDataMapList(TProcessStyle Style, TSchema* Owner) {
+  if (!Services().Create)
+    return nullptr;
+  return TDataMapListPtr(Services().Create(Style, Owner));
+}
+
+} // namespace orv

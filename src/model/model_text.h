@@ -1,0 +1,39 @@
+#pragma once
+// Small text rules shared by the model's translation hooks and sort keys.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+class TBaseList;
+class TClass;
+class TObject;
+
+namespace ModelText {
+
+/// A text of more than one character that starts and ends with a double quote loses both, and
+/// every doubled double quote inside becomes one; any other text comes back unchanged.
+std::string RemoveEnclosingQuotes(std::string_view Text);
+
+/// Every line break (CR LF, LF or CR) as CR LF.
+std::string NormaliseLineBreaks(std::string_view Text);
+
+/// Whether Object's class name contains Word, ASCII case ignored; false for nil.
+bool ClassNameContains(const TObject* Object, std::string_view Word);
+
+/// The decimal number that Text holds, whole text only; Default when it holds none.
+int StrToIntDef(std::string_view Text, int Default);
+
+/// Text without blanks at either end.
+std::string Trimmed(std::string_view Text);
+
+} // namespace ModelText
+
+/// An owning list with that name and store class, for the model's constructors.
+std::unique_ptr<TBaseList> MakeOwningList(const std::string& Name, const TClass& StoreClass);
+/// A list that only refers to objects owned elsewhere.
+std::unique_ptr<TBaseList> MakeViewList(const std::string& Name, const TClass& StoreClass);
+
+} // namespace orv

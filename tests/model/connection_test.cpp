@@ -1,0 +1,206 @@
+// Connection descriptions: authentication modes, change tracking, validation and files.
+
+#include "model_test_support.h"
+
+#include "model/mysql_connection.h"
+#include "model/oracle_connection.h"
+#include "model/pg_connection.h"
+#include "model/snapshot_connection.h"
+#include "model/sql_connection.h"
+
+#include "core/pf_xml.h"
+
+namespace orv {
+namespace {
+
+using test::TModelTest;
+
+class ConnectionTest : public TModelTest {};
+
+TEST_F(ConnectionTest, SQLServerAuthenticationModes) {
+  TSQLConnection fresh;
+  EXPECT_EQ(fresh.AuthType(), 0);
+  EXPECT_EQ(fresh.AuthMode(), TSQLAuthType::satWindows);
+  EXPECT_FALSE(fresh.AuthRequiresUsername());
+  EXPECT_FALSE(fresh.NeedsPassword());
+
+  struct TCase {
+    int32_t Value;
+    bool WinAuth;
+    TSQLAuthType Expected;
+  } cases[] = {{12, true, TSQLAuthType::satWindows},
+               {12, false, TSQLAuthType::satSqlServer},
+               {4, true, TSQLAuthType::satADPassword},
+               {-5, true, TSQLAuthType::satWindows}};
+  for (const TCase& c : cases)
+    EXPECT_EQ(TSQLConnection::LegacyAuthTypeToEnum(c.Value, c.WinAuth), c.Expected) << c.Value;
+
+  TSQLConnection c;
+  c.SetUseWinAuth(false);
+  c.ConnectDataChanged = false;
+  c.SetAuthType(-1);
+  EXPECT_EQ(c.AuthType(), 1);
+  EXPECT_FALSE(c.ConnectDataChanged);
+  c.SetAuthType(7);
+  EXPECT_TRUE(c.ConnectDataChanged);
+  EXPECT_EQ(c.DisplayAuthType(), -1);
+}
+
+TEST_F(ConnectionTest, AnOlderFileWithAnUnknownModeKeepsWindowsAuthentication) {
+  TSQLConnection c;
+  c.SetUseWinAuth(true);
+  c.SetAuthType(12);
+  TPFXML xml;
+  const auto file = File("c.xml");
+  ASSERT_TRUE(xml.SaveObjectToFile("Connection", file, &c));
+  TSQLConnection back;
+  ASSERT_TRUE(xml.LoadObjectFromFile("Connection", file, &back)) << xml.LastError();
+  EXPECT_EQ(back.AuthType(), 12);
+  EXPECT_EQ(back.AuthMode(), TSQLAuthType::satWindows);
+}
+
+TEST_F(ConnectionTest, WritersTrackChanges) {
+  TMySQLConnection c;
+  c.SetServerName("db1");
+  c.ConnectDataChanged = false;
+  c.SetServerName("db1");
+  EXPECT_FALSE(c.ConnectDataChanged);
+  c.SetServerName("DB1");
+  EXPECT_TRUE(c.ConnectDataChanged) << "letter case counts";
+  c.SetPassword("");
+  EXPECT_FALSE(c.PasswordSet);
+  c.SetPassword("pw");
+  EXPECT_TRUE(c.PasswordSet);
+  c.SetPassword("");
+  EXPECT_TRUE(c.PasswordSet) << "never cleared by a writer";
+}
+
+TEST_F(ConnectionTest, TimeOutsAndCopies) {
+  TPGConnection c;
+  c.SetCommandTimeout(0);
+  EXPECT_EQ(c.CommandTimeout(), 180);
+  c.SetDatabase("shop");
+  c.Port = 6543;
+  c.HUser = "tunnel";
+  TPGConnection copy;
+  copy.Assign(&c);
+  EXPECT_EQ(copy.CommandTimeout(), 180);
+  EXPECT_EQ(copy.Database(), "shop");
+  EXPECT_EQ(copy.Port, 6543);
+  EXPECT_EQ(copy.HUser, "") << "PostgreSQL has no tunnel user";
+  EXPECT_EQ(copy.GetLoadType(), TLoadType::ltPostgres);
+  EXPECT_TRUE(copy.IsLoadTypeConsistent());
+}
+
+TEST_F(ConnectionTest, SchemaListsAreAlwaysSafeLiterals) {
+  struct TCase {
+    std::string Stored, Expected;
+  } cases[] = {
+      {"", ""},
+      {"dbo,sales", "'dbo','sales'"},
+      {"'dbo','sales'", "'dbo','sales'"},
+      {"'dbo',sales", "'dbo','sales'"},
+      {"o'hara", "'o''hara'"},
+      {"a','b') OR 1=1 --", "'a'',''b'') OR 1=1 --'"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Stored);
+    TSQLConnection conn;
+    conn.SetSchemaToInclude(c.Stored);
+    EXPECT_EQ(conn.GetSchemaToInclude(), c.Expected);
+  }
+}
+
+TEST_F(ConnectionTest, ValidationPerKind) {
+  TSQLConnection sql;
+  sql.SetServerName("srv");
+  EXPECT_TRUE(sql.Validate(false)) << "Windows authentication needs no user";
+  EXPECT_FALSE(sql.Validate(true)) << "a load needs the database";
+  sql.SetAuthType(1);
+  EXPECT_FALSE(sql.Validate(false));
+  sql.SetUserName("sa");
+  sql.SetDatabase("shop");
+  EXPECT_FALSE(sql.Validate(true)) << "no password given";
+  sql.SetPassword("pw");
+  EXPECT_TRUE(sql.Validate(true));
+
+  TOracleConnection ora;
+  ora.ConnectStyle = TOraConnectType::octTNS;
+  ora.NetworkAlias = "ORCL";
+  EXPECT_TRUE(ora.Validate(true));
+  ora.ConnectStyle = TOraConnectType::octBasic;
+  EXPECT_FALSE(ora.Validate(true));
+  ora.SetServerName("host");
+  ora.ServiceName = "svc";
+  ora.AuthType = 1;
+  EXPECT_TRUE(ora.Validate(true)) << "the operating system authenticates";
+  ora.AuthType = 0;
+  EXPECT_FALSE(ora.Validate(true));
+  EXPECT_EQ(ora.DisplayName(), "host:svc");
+
+  TMySQLConnection my;
+  my.SetServerName("h");
+  my.SetUserName("u");
+  my.SetDatabase("d");
+  my.Port = 0;
+  EXPECT_FALSE(my.Validate(false));
+  my.Port = 3306;
+  EXPECT_TRUE(my.Validate(true));
+  EXPECT_EQ(my.DisplayName(), "h:d");
+
+  TPGConnection pg;
+  pg.SetServerName("h");
+  pg.SetUserName("u");
+  pg.Port = 0;
+  EXPECT_TRUE(pg.Validate(false)) << "the port plays no part";
+}
+
+TEST_F(ConnectionTest, SnapshotNamesWithSpacesFindTheirUnderscoredFile) {
+  const auto underscored = File("my_shop.snp");
+  { std::ofstream(underscored) << "x"; }
+  TSnapshotConnection snap;
+  EXPECT_FALSE(snap.Validate(false));
+  snap.Filename = File("my shop.snp").string();
+  EXPECT_TRUE(snap.Validate(true));
+  EXPECT_EQ(snap.Filename, underscored.string());
+  snap.Filename = File("missing file.snp").string();
+  EXPECT_FALSE(snap.Validate(true));
+
+  EXPECT_EQ(snap.DisplayName(), "No Snapshot:Check Project");
+  snap.SetServerName("sERVER");
+  EXPECT_EQ(snap.DisplayName(), "Snapshot Server:(None)");
+  snap.SetDatabase("shop");
+  EXPECT_EQ(snap.DisplayName(), "Snapshot of Server:shop");
+}
+
+TEST_F(ConnectionTest, DefaultKindsByAllowedConnections) {
+  EXPECT_EQ(TBaseConnection::GetDefaultTypeAsStr(TAllowedConnectType::actSSMySQL),
+            "TSQLConnection");
+  EXPECT_EQ(TBaseConnection::GetDefaultTypeAsStr(TAllowedConnectType::actMySQLOra),
+            "TMySQLConnection");
+  EXPECT_EQ(TBaseConnection::GetDefaultTypeAsStr(TAllowedConnectType::actAllOra),
+            "TOracleConnection");
+  EXPECT_EQ(TBaseConnection::GetDefaultTypeAsStr(TAllowedConnectType::actPostgres),
+            "TPGConnection");
+}
+
+TEST_F(ConnectionTest, PasswordsAreNeverSavedInClear) {
+  TMySQLConnection c;
+  c.SetPassword("Secret-1");
+  c.PPassword = "Secret-2";
+  c.HPassword = "Secret-3";
+  TPFXML xml;
+  const auto file = File("my.xml");
+  ASSERT_TRUE(xml.SaveObjectToFile("Connection", file, &c));
+  const std::string text = ReadText(file);
+  EXPECT_EQ(text.find("Secret"), std::string::npos) << text;
+  EXPECT_NE(text.find("<Password>!"), std::string::npos);
+  TMySQLConnection back;
+  ASSERT_TRUE(xml.LoadObjectFromFile("Connection", file, &back));
+  EXPECT_EQ(back.Password(), "Secret-1");
+  EXPECT_EQ(back.PPassword, "Secret-2");
+  EXPECT_EQ(back.HPassword, "Secret-3");
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,119 @@
+// Keys, indexes and foreign keys: column lists, sort orders and translations.
+
+#include "model_test_support.h"
+
+#include "model/constraint.h"
+#include "model/constraint_col.h"
+#include "model/foreign_key.h"
+#include "model/index.h"
+#include "model/table.h"
+
+namespace orv {
+
+class TTestMySQLKey : public TForeignKey {
+  ORV_CLASS(TTestMySQLKey, TForeignKey)
+public:
+  TTestMySQLKey() = default;
+};
+ORV_IMPLEMENT_CLASS(TTestMySQLKey)
+void TTestMySQLKey::DeclareProperties(TClassBuilder<TTestMySQLKey>&) {}
+
+class TTestOraKeyCol : public TConstraintCol {
+  ORV_CLASS(TTestOraKeyCol, TConstraintCol)
+public:
+  TTestOraKeyCol() = default;
+};
+ORV_IMPLEMENT_CLASS(TTestOraKeyCol)
+void TTestOraKeyCol::DeclareProperties(TClassBuilder<TTestOraKeyCol>&) {}
+
+namespace {
+
+using test::TModelTest;
+
+class ConstraintTest : public TModelTest {};
+
+void AddKeyColumn(TConstraintObject& Key, const std::string& Name, TSortDirection Dir) {
+  auto col = std::make_unique<TConstraintCol>();
+  col->ColName = Name;
+  col->SortDir = Dir;
+  Key.Columns().Add(std::move(col));
+}
+
+TEST_F(ConstraintTest, DisplayColumns) {
+  TIndex index;
+  AddKeyColumn(index, "a", TSortDirection::sdAsc);
+  AddKeyColumn(index, "b", TSortDirection::sdDesc);
+  AddKeyColumn(index, "lower(c)", TSortDirection::sdAsc);
+  AddKeyColumn(index, "", TSortDirection::sdAsc);
+  EXPECT_EQ(index.DisplayColumns(nullptr, true, false), "[a], [b] DESC, lower(c)");
+  EXPECT_EQ(index.DisplayColumns(nullptr, true, true), "[a], [b], lower(c)");
+  EXPECT_EQ(index.DisplayColumns(nullptr, false, false), "a, b DESC, lower(c)");
+  TBaseList empty("e", TConstraintCol::StaticClass());
+  EXPECT_EQ(index.DisplayColumns(&empty, true, false), "");
+  EXPECT_EQ(index.ColsAsText(), "a,b,lower(c),");
+}
+
+TEST_F(ConstraintTest, SortOrders) {
+  TConstraint pk, uq;
+  pk.ConstraintName = "A";
+  pk.ConstraintType = TConstraintType::ctPrimary;
+  uq.ConstraintName = "B";
+  uq.ConstraintType = TConstraintType::ctUnique;
+  EXPECT_GT(TConstraint::SortConstraint(&pk, &uq), 0);
+  EXPECT_LT(TConstraint::SortConstraintName(&pk, &uq), 0);
+
+  TIndex clustered, plain;
+  clustered.SetIndexName("z");
+  clustered.IsClustered = true;
+  clustered.IsUnique = true;
+  plain.SetIndexName("a");
+  plain.IsUnique = true;
+  EXPECT_LT(TIndex::SortIndex(&clustered, &plain), 0) << "clustered first, whatever the name";
+  EXPECT_EQ(TIndex::SortIndex(&clustered, &pk), 0) << "another class compares equal";
+}
+
+TEST_F(ConstraintTest, PrimaryKeyPlaceholderNameTakesTheTableName) {
+  TBaseTable table;
+  table.SetName("orders");
+  TIndex index;
+  index.SetIndexName("PK_%%%%");
+  index.NeedsNameFixup = true;
+  index.SetTableView(&table, nullptr);
+  EXPECT_EQ(index.IndexName(), "PK_orders");
+  EXPECT_FALSE(index.NeedsNameFixup);
+  EXPECT_EQ(index.InTableView, &table);
+}
+
+TEST_F(ConstraintTest, KeysCopiedFromOtherDialects) {
+  TBaseTable table;
+  TTestMySQLKey mysql_key;
+  TForeignKey key;
+  key.DeleteAction = TReferentialAction::raRestrict;
+  key.UpdateAction = TReferentialAction::raCascade;
+  key.SetTableView(&table, &mysql_key);
+  EXPECT_EQ(key.DeleteAction, TReferentialAction::raNone);
+  EXPECT_EQ(key.UpdateAction, TReferentialAction::raCascade);
+  EXPECT_EQ(key.FKTable, &table);
+
+  TIndex index;
+  index.TransInt(Ord(TIndexType::itPrimary), "IndexType", &mysql_key, nullptr);
+  EXPECT_TRUE(index.IsClustered) << "a MySQL primary key is the clustered index";
+
+  TTestOraKeyCol oracle;
+  TConstraintCol col;
+  struct TCase {
+    std::string Value, Expected;
+  } cases[] = {{"\"Name\"", "Name"}, {"\"a\"\"b\"", "a\"b"}, {"plain", "plain"}, {"\"", "\""}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Value);
+    EXPECT_EQ(col.TransStr(c.Value, "ColName", &oracle, nullptr), c.Expected);
+  }
+  oracle.Expression = "\"EXPR\"";
+  EXPECT_EQ(col.TransStr("", "ColName", &oracle, nullptr), "EXPR");
+  oracle.Expression = "upper(\"X\")";
+  EXPECT_EQ(col.TransStr("", "ColName", &oracle, nullptr), "");
+  EXPECT_EQ(col.TransStr("\"x\"", "ColName", &col, nullptr), "\"x\"") << "not from Oracle";
+}
+
+} // namespace
+} // namespace orv
