@@ -55,6 +55,11 @@ ORV_ENUM(TDataStatus, dsError, dsHeader, dsRow, dsDone, dsStopped, dsExecute, ds
          dsPleaseStop, dsPause, dsBreak, dsBreakList, dsBreakInfo, dsCancelDone, dsSuspendTable,
          dsBatchPrint)
 
+/// The server version class of a SQL Server side. The Azure values stand among the on-premises
+/// versions by feature level, and code tests versions as sets over this order.
+ORV_ENUM(TSQLServerVersion, svNA, sv7, sv8, sv9, svAZ, sv10, svAZ12, sv11, sv14, sv16, sv17, sv19,
+         sv22, sv25)
+
 /// The dialect whose tokenizer and conversions serve a kind of connection; values outside the
 /// enumeration fall back to SQL Server.
 TProcessStyle LoadTypeToProcessStyle(TLoadType LoadType);
