@@ -11,35 +11,54 @@ using enum TRuleSubject;
 // Features of the SQL Server side that the other dialect does not have: their comparison is
 // switched off for good in the SQL Server-side cross-dialect table classes.
 const TFactoryValue kSQLServerOnlyTableFeatures[] = {
-    {"IgnoreFileGroups", true},        {"IgnoreLockEscalation", true},
-    {"IgnoreWithNOCHECK", true},       {"IgnoreBindings", true},
-    {"IgnoreFillFactors", true},       {"IgnoreStatistics", true},
-    {"IgnoreSTATISTICS__NORECOMPUTE", true}, {"IgnoreNotForReplication", true},
-    {"IgnoreReplicationSettings", true}, {"IgnoreChangeTracking", true},
+    {"IgnoreFileGroups", true},
+    {"IgnoreLockEscalation", true},
+    {"IgnoreWithNOCHECK", true},
+    {"IgnoreBindings", true},
+    {"IgnoreFillFactors", true},
+    {"IgnoreStatistics", true},
+    {"IgnoreSTATISTICS__NORECOMPUTE", true},
+    {"IgnoreNotForReplication", true},
+    {"IgnoreReplicationSettings", true},
+    {"IgnoreChangeTracking", true},
     {"IgnoreSystemDefaultNames", true},
 };
 
 // SQL Server objects and properties that MySQL and Oracle do not have.
 const TFactoryValue kSQLServerOnlyCompareFeatures[] = {
-    {"IgnoreSquareBrackets", true},  {"IgnoreUserProperties", true},
-    {"IgnoreINSTEAD_Triggers", true}, {"IgnoreAuthorization", true},
-    {"IgnorePageLock_andRowLock", true}, {"IgnoreDiagramProperties", true},
-    {"IgnoreRoles", true},           {"IgnoreCertificates", true},
-    {"IgnoreUsers", true},           {"IgnoreDatabaseNameInSynonyms", true},
-    {"IgnoreDBO", true},             {"IgnoreSET_Statements", false},
-    {"IgnoreOwners", false},         {"IgnoreWithElement", false},
-    {"IgnoreWithElementOrder", false}, {"IgnoreDML_TriggerOrder", false},
+    {"IgnoreSquareBrackets", true},
+    {"IgnoreUserProperties", true},
+    {"IgnoreINSTEAD_Triggers", true},
+    {"IgnoreAuthorization", true},
+    {"IgnorePageLock_andRowLock", true},
+    {"IgnoreDiagramProperties", true},
+    {"IgnoreRoles", true},
+    {"IgnoreCertificates", true},
+    {"IgnoreUsers", true},
+    {"IgnoreDatabaseNameInSynonyms", true},
+    {"IgnoreDBO", true},
+    {"IgnoreSET_Statements", false},
+    {"IgnoreOwners", false},
+    {"IgnoreWithElement", false},
+    {"IgnoreWithElementOrder", false},
+    {"IgnoreDML_TriggerOrder", false},
     {"No_Owner_Change", false},
 };
 
 // The Oracle storage attributes the SQL Server side does not have.
 const TFactoryValue kSQLServerOracleCompareFeatures[] = {
-    {"IgnoreDefaultFileGroup", true},   {"IgnoreAttributes", true},
-    {"IgnoreLogging", true},            {"IgnoreTablespaces", true},
-    {"IgnorePhysicalAttributes", true}, {"IgnoreStorage", true},
-    {"IgnoreDependentObjects_inOtherSchema", true}, {"IgnoreCommentProperties", false},
-    {"IgnorePermissions", true},        {"IgnoreExtendedProperties", false},
-    {"IgnoreSequenceValue", true},      {"IgnoreIdentifierQuotes", true},
+    {"IgnoreDefaultFileGroup", true},
+    {"IgnoreAttributes", true},
+    {"IgnoreLogging", true},
+    {"IgnoreTablespaces", true},
+    {"IgnorePhysicalAttributes", true},
+    {"IgnoreStorage", true},
+    {"IgnoreDependentObjects_inOtherSchema", true},
+    {"IgnoreCommentProperties", false},
+    {"IgnorePermissions", true},
+    {"IgnoreExtendedProperties", false},
+    {"IgnoreSequenceValue", true},
+    {"IgnoreIdentifierQuotes", true},
 };
 
 // Owners, principals and schemas are mapped between dialects, never compared.
@@ -114,10 +133,10 @@ void TSSMySQLTableOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
   ApplyFactoryValues(kSQLServerOnlyTableFeatures);
   static const TFactoryValue kValues[] = {
-      {"IgnoreCollation", true},        {"IgnoreIndexAndConstraintNames", true},
-      {"IgnoreAutoInc", true},          {"IgnoreEngine", true},
-      {"IgnoreWidthAttribute", true},   {"IgnoreIdentitySettings", true},
-      {"IncludeWithValues", true},      {"IgnoreDataCompression", true},
+      {"IgnoreCollation", true},      {"IgnoreIndexAndConstraintNames", true},
+      {"IgnoreAutoInc", true},        {"IgnoreEngine", true},
+      {"IgnoreWidthAttribute", true}, {"IgnoreIdentitySettings", true},
+      {"IncludeWithValues", true},    {"IgnoreDataCompression", true},
   };
   ApplyFactoryValues(kValues);
 }
@@ -157,7 +176,7 @@ void TSSOraTableOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
   ApplyFactoryValues(kSQLServerOnlyTableFeatures);
   static const TFactoryValue kValues[] = {
-      {"IgnoreCollation", true},   {"IgnoreDataCompression", true},
+      {"IgnoreCollation", true},        {"IgnoreDataCompression", true},
       {"IgnoreIdentitySettings", true}, {"IncludeWithValues", true},
       {"IgnoreWidthAttribute", true},
   };
@@ -195,7 +214,7 @@ void TOraSSTableOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
   ApplyFactoryValues(kSQLServerOnlyTableFeatures);
   static const TFactoryValue kValues[] = {
-      {"IgnoreCollation", true},   {"IgnoreDataCompression", true},
+      {"IgnoreCollation", true},        {"IgnoreDataCompression", true},
       {"IgnoreIdentitySettings", true}, {"IncludeWithValues", true},
       {"IgnoreWidthAttribute", true},   {"IgnoreIndexAndConstraintNames", true},
   };
@@ -241,10 +260,10 @@ void TMySQLOraTableOptions::LoadDefaults() { inherited::LoadDefaults(); }
 bool TMySQLOraTableOptions::AllowCompare(const std::string& S, const std::string& T,
                                          const std::string& L) const {
   return inherited::AllowCompare(S, T, L) &&
-         PassesAlwaysRefused(*this, TRuleMatch::rmAnyCase,
-                             {"IndexStyle", "Identity", "SizeType", "Lob", "Tablespace",
-                              "IdentitySettings"},
-                             S, T, L) &&
+         PassesAlwaysRefused(
+             *this, TRuleMatch::rmAnyCase,
+             {"IndexStyle", "Identity", "SizeType", "Lob", "Tablespace", "IdentitySettings"}, S, T,
+             L) &&
          PassesCollationRules(*this, S, T, L);
 }
 
@@ -302,7 +321,8 @@ void TSSMySQLCompareOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
   ApplyFactoryValues(kSQLServerOnlyCompareFeatures);
   static const TFactoryValue kValues[] = {
-      {"IgnoreExtendedProperties", true}, {"IgnoreIdentifierQuotes", true},
+      {"IgnoreExtendedProperties", true},
+      {"IgnoreIdentifierQuotes", true},
       {"IgnorePermissions", true},
   };
   ApplyFactoryValues(kValues);
@@ -332,7 +352,8 @@ void TMySQLSSCompareOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
   ApplyFactoryValues(kSQLServerOnlyCompareFeatures);
   static const TFactoryValue kValues[] = {
-      {"IgnoreExtendedProperties", false}, {"IgnoreIdentifierQuotes", true},
+      {"IgnoreExtendedProperties", false},
+      {"IgnoreIdentifierQuotes", true},
       {"IgnorePermissions", true},
   };
   ApplyFactoryValues(kValues);
@@ -396,7 +417,9 @@ bool TOraSSCompareOptions::AllowCompare(const std::string& S, const std::string&
   using C = TOraSSCompareOptions;
   static const TRefusal<C> kRules[] = {
       {{&C::IgnoreTriggers}, rsName, TRuleMatch::rmAnyCase, {"Triggers"}},
-      {{}, rsName, TRuleMatch::rmAnyCase,
+      {{},
+       rsName,
+       TRuleMatch::rmAnyCase,
        {"PartitionCol", "FullTextIndexes", "FileGroup", "TextFileGroup"}},
   };
   return inherited::AllowCompare(S, T, L) && PassesCrossCompareRules(*this, S, T, L) &&
@@ -425,15 +448,23 @@ void TMySQLOraCompareOptions::DeclareProperties(TClassBuilder<TMySQLOraCompareOp
 void TMySQLOraCompareOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
   static const TFactoryValue kValues[] = {
-      {"IgnorePermissions", true},        {"AllowPermissionsIfUserPresent", false},
-      {"IgnoreIdentifierQuotes", true},   {"IgnoreAttributes", true},
-      {"IgnoreLogging", true},            {"IgnoreTablespaces", true},
-      {"IgnorePhysicalAttributes", true}, {"IgnoreStorage", true},
-      {"IgnoreSequenceValue", true},      {"IgnoreCommentProperties", false},
+      {"IgnorePermissions", true},
+      {"AllowPermissionsIfUserPresent", false},
+      {"IgnoreIdentifierQuotes", true},
+      {"IgnoreAttributes", true},
+      {"IgnoreLogging", true},
+      {"IgnoreTablespaces", true},
+      {"IgnorePhysicalAttributes", true},
+      {"IgnoreStorage", true},
+      {"IgnoreSequenceValue", true},
+      {"IgnoreCommentProperties", false},
       {"IgnoreDependentObjects_inOtherSchema", true},
-      {"IgnoreUsers", true},              {"IgnoreRoles", true},
-      {"IgnoreCertificates", true},       {"IgnoreDatabaseNameInSynonyms", true},
-      {"IgnoreDefaultFileGroup", true},   {"No_Owner_Change", false},
+      {"IgnoreUsers", true},
+      {"IgnoreRoles", true},
+      {"IgnoreCertificates", true},
+      {"IgnoreDatabaseNameInSynonyms", true},
+      {"IgnoreDefaultFileGroup", true},
+      {"No_Owner_Change", false},
   };
   ApplyFactoryValues(kValues);
 }
@@ -509,7 +540,7 @@ void TOraSSScriptOptions::DeclareProperties(TClassBuilder<TOraSSScriptOptions>& 
 void TOraSSScriptOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
   static const TFactoryValue kValues[] = {
-      {"UseTransactions", true}, {"ShowBrackets", true},    {"AddGO", true},
+      {"UseTransactions", true}, {"ShowBrackets", true},   {"AddGO", true},
       {"ShowExtended", true},    {"ShowProperties", true}, {"AddExistsDrops", false},
   };
   ApplyFactoryValues(kValues);

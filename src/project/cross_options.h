@@ -20,7 +20,7 @@ protected:
 // ---- table and compare options ---------------------------------------------------------------
 
 /// A cross-dialect table or compare class: own factory values, help rows and refusal rules.
-#define ORV_CROSS_OPTIONS_CLASS(Name, Parent)                                                        \
+#define ORV_CROSS_OPTIONS_CLASS(Name, Parent)                                                      \
   class Name : public Parent {                                                                     \
     ORV_CLASS(Name, Parent)                                                                        \
   public:                                                                                          \

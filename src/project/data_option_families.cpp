@@ -88,8 +88,7 @@ void TBaseDataCompareOptions::LoadDefaults() {
   inherited::LoadDefaults();
   static const THelpRow kRows[] = {
       {THelpLevel::hlInfo, "General Data Compare Options"},
-      {THelpLevel::hlItem, "IgnoreCase",
-       "Ignore case when comparing character data type columns."},
+      {THelpLevel::hlItem, "IgnoreCase", "Ignore case when comparing character data type columns."},
       {THelpLevel::hlItem, "IgnoreKeyCase",
        "Ignore case when comparing Sort Key (Primary Key) character data type columns."},
       {THelpLevel::hlItem, "RightTrimColumns",
@@ -130,10 +129,14 @@ void TBaseDataScriptOptions::DeclareProperties(TClassBuilder<TBaseDataScriptOpti
 void TBaseDataScriptOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
   static const TFactoryValue kValues[] = {
-      {"DisableForeignKeys", true}, {"DisableTriggers", true},
-      {"DisableIndexes_andConstraints", true}, {"Keep_CR_or_LF", true},
-      {"AddTransactions_toScript", false}, {"StopOnErrors", 10},
-      {"Comments", kDataScriptHeaderTemplate}, {"Default_AutoDelete", true},
+      {"DisableForeignKeys", true},
+      {"DisableTriggers", true},
+      {"DisableIndexes_andConstraints", true},
+      {"Keep_CR_or_LF", true},
+      {"AddTransactions_toScript", false},
+      {"StopOnErrors", 10},
+      {"Comments", kDataScriptHeaderTemplate},
+      {"Default_AutoDelete", true},
   };
   ApplyFactoryValues(kValues);
 }
@@ -176,8 +179,12 @@ void TBaseDataExportOptions::DeclareProperties(TClassBuilder<TBaseDataExportOpti
 void TBaseDataExportOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
   static const TFactoryValue kValues[] = {
-      {"RowDelimiter", 0}, {"ColumnDelimiter", 0}, {"TextQualifier", 0},
-      {"OutputFormat", 0}, {"NullAs", std::string_view("(Null)")}, {"AddTypeToHeader", false},
+      {"RowDelimiter", 0},
+      {"ColumnDelimiter", 0},
+      {"TextQualifier", 0},
+      {"OutputFormat", 0},
+      {"NullAs", std::string_view("(Null)")},
+      {"AddTypeToHeader", false},
   };
   ApplyFactoryValues(kValues);
 }

@@ -94,8 +94,7 @@ bool RuleRefuses(const C& Options, const TRefusal<C>& Rule, std::string_view Sou
     return MatchesName(List, Rule.Match, Rule.Names);
   case TRuleSubject::rsEitherOrList:
     return MatchesName(Source, Rule.Match, Rule.Names) ||
-           MatchesName(Target, Rule.Match, Rule.Names) ||
-           MatchesName(List, Rule.Match, Rule.Names);
+           MatchesName(Target, Rule.Match, Rule.Names) || MatchesName(List, Rule.Match, Rule.Names);
   }
   return false;
 }

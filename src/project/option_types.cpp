@@ -41,8 +41,18 @@ const std::array<TOptionsTypeRow, kTypeCount>& TypeRows() {
       {"PostgreSQL View", "Larch_GO_PGView.xml"},
       {"PostgreSQL Compare", "Larch_GO_PGComp.xml"},
       {"PostgreSQL Data Compare", "Larch_GO_PGDComp.xml"},
-      {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""},
-      {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""},
+      {"", ""},
+      {"", ""},
+      {"", ""},
+      {"", ""},
+      {"", ""},
+      {"", ""},
+      {"", ""},
+      {"", ""},
+      {"", ""},
+      {"", ""},
+      {"", ""},
+      {"", ""},
   }};
   return rows;
 }

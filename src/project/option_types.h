@@ -14,10 +14,10 @@ namespace orv {
 ORV_ENUM(TOptionsType, otNone, otSSView, otOraView, otMySQLView, otSSComp, otOraComp, otMySQLComp,
          otSSDataComp, otOraDataComp, otMySQLDataComp, otSSOraComp, otSSMySQLComp, otOraMySQLComp,
          otSSOraDataComp, otSSMySQLDataComp, otOraMySQLDataComp, otOraSSComp, otMySQLSSComp,
-         otMySQLOraComp, otOraSSDataComp, otMySQLSSDataComp, otMySQLOraDataComp, otPGView,
-         otPGComp, otPGDataComp, otSSPGComp, otOraPGComp, otMySQLPGComp, otSSPGDataComp,
-         otOraPGDataComp, otMySQLPGDataComp, otPGSSComp, otPGOraComp, otPGMySQLComp,
-         otPGSSDataComp, otPGOraDataComp, otPGMySQLDataComp)
+         otMySQLOraComp, otOraSSDataComp, otMySQLSSDataComp, otMySQLOraDataComp, otPGView, otPGComp,
+         otPGDataComp, otSSPGComp, otOraPGComp, otMySQLPGComp, otSSPGDataComp, otOraPGDataComp,
+         otMySQLPGDataComp, otPGSSComp, otPGOraComp, otPGMySQLComp, otPGSSDataComp, otPGOraDataComp,
+         otPGMySQLDataComp)
 
 /// The text shown for an option type; empty for types without one.
 const std::string& OptionsTypeText(TOptionsType Type);

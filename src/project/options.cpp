@@ -44,12 +44,11 @@ std::span<const TOptionSetPlan> Plans() {
        C<TOraCompareOptions>(), C<TOraViewOptions>(), nullptr, C<TOraScriptOptions>()},
       {otMySQLView, skView, false, C<TMySQLLoadOptions>(), C<TMySQLTableOptions>(),
        C<TMySQLCompareOptions>(), C<TMySQLViewOptions>(), nullptr, C<TMySQLScriptOptions>()},
-      {otPGView, skView, false, C<TPGLoadOptions>(), C<TPGTableOptions>(),
-       C<TPGCompareOptions>(), C<TPGViewOptions>(), nullptr, C<TPGScriptOptions>()},
+      {otPGView, skView, false, C<TPGLoadOptions>(), C<TPGTableOptions>(), C<TPGCompareOptions>(),
+       C<TPGViewOptions>(), nullptr, C<TPGScriptOptions>()},
       // Schema comparisons of one dialect.
       {otSSComp, skCompare, true, C<TSQLSvrLoadOptions>(), C<TSQLSvrTableOptions>(),
-       C<TSQLSvrCompareOptions>(), nullptr, C<TSQLSvrScriptOptions>(),
-       C<TSQLSvrScriptOptions>()},
+       C<TSQLSvrCompareOptions>(), nullptr, C<TSQLSvrScriptOptions>(), C<TSQLSvrScriptOptions>()},
       {otOraComp, skCompare, false, C<TOraLoadOptions>(), C<TOraTableOptions>(),
        C<TOraCompareOptions>(), nullptr, C<TOraScriptOptions>(), C<TOraScriptOptions>()},
       {otMySQLComp, skCompare, false, C<TMySQLLoadOptions>(), C<TMySQLTableOptions>(),
@@ -63,38 +62,33 @@ std::span<const TOptionSetPlan> Plans() {
        C<TSSMySQLCompareOptions>(), nullptr, C<TSSMySQLScriptOptions>(),
        C<TSSMySQLScriptOptions>()},
       {otOraMySQLComp, skCompare, true, C<TMySQLOraLoadOptions>(), C<TOraMySQLTableOptions>(),
-       C<TOraMySQLCompareOptions>(), nullptr, C<TMyOraScriptOptions>(),
-       C<TMyOraScriptOptions>()},
+       C<TOraMySQLCompareOptions>(), nullptr, C<TMyOraScriptOptions>(), C<TMyOraScriptOptions>()},
       {otOraSSComp, skCompare, true, C<TSQLSvrLoadOptions>(), C<TOraSSTableOptions>(),
        C<TOraSSCompareOptions>(), nullptr, C<TOraSSScriptOptions>(), C<TOraSSScriptOptions>()},
       {otMySQLSSComp, skCompare, true, C<TSQLSvrLoadOptions>(), C<TSSMySQLTableOptions>(),
        C<TMySQLSSCompareOptions>(), nullptr, C<TSSMySQLScriptOptions>(),
        C<TSSMySQLScriptOptions>()},
       {otMySQLOraComp, skCompare, true, C<TMySQLOraLoadOptions>(), C<TMySQLOraTableOptions>(),
-       C<TMySQLOraCompareOptions>(), nullptr, C<TMyOraScriptOptions>(),
-       C<TMyOraScriptOptions>()},
+       C<TMySQLOraCompareOptions>(), nullptr, C<TMyOraScriptOptions>(), C<TMyOraScriptOptions>()},
       // Data comparisons: the internal table, compare and script options are in use.
       {otSSDataComp, skData, false, C<TSQLSvrLoadOptions>(), nullptr, nullptr, nullptr, nullptr,
        C<TSQLSvrScriptOptions>(), C<TSQLSvrDataMapOptions>(), C<TSQLDataCompareOptions>(),
        C<TSQLSvrDataScriptOptions>(), C<TSQLSvrTableOptions>(), C<TSQLSvrCompareOptions>()},
-      {otSSOraDataComp, skData, false, C<TSQLSvrLoadOptions>(), nullptr, nullptr, nullptr,
-       nullptr, C<TSQLSvrScriptOptions>(), C<TSQLSvrDataMapOptions>(),
-       C<TSQLDataCompareOptions>(), C<TSQLSvrDataScriptOptions>(), C<TSQLSvrTableOptions>(),
-       C<TSQLSvrCompareOptions>()},
+      {otSSOraDataComp, skData, false, C<TSQLSvrLoadOptions>(), nullptr, nullptr, nullptr, nullptr,
+       C<TSQLSvrScriptOptions>(), C<TSQLSvrDataMapOptions>(), C<TSQLDataCompareOptions>(),
+       C<TSQLSvrDataScriptOptions>(), C<TSQLSvrTableOptions>(), C<TSQLSvrCompareOptions>()},
       {otSSMySQLDataComp, skData, false, C<TSQLSvrLoadOptions>(), nullptr, nullptr, nullptr,
-       nullptr, C<TSQLSvrScriptOptions>(), C<TSQLSvrDataMapOptions>(),
-       C<TSQLDataCompareOptions>(), C<TSQLSvrDataScriptOptions>(), C<TSQLSvrTableOptions>(),
-       C<TSQLSvrCompareOptions>()},
+       nullptr, C<TSQLSvrScriptOptions>(), C<TSQLSvrDataMapOptions>(), C<TSQLDataCompareOptions>(),
+       C<TSQLSvrDataScriptOptions>(), C<TSQLSvrTableOptions>(), C<TSQLSvrCompareOptions>()},
       {otOraDataComp, skData, false, C<TOraLoadOptions>(), nullptr, nullptr, nullptr, nullptr,
        C<TOraScriptOptions>(), C<TOraDataMapOptions>(), C<TOraDataCompareOptions>(),
        C<TOraDataScriptOptions>(), C<TOraTableOptions>(), C<TOraCompareOptions>()},
-      {otOraMySQLDataComp, skData, false, C<TOraLoadOptions>(), nullptr, nullptr, nullptr,
-       nullptr, C<TOraScriptOptions>(), C<TOraDataMapOptions>(), C<TOraDataCompareOptions>(),
+      {otOraMySQLDataComp, skData, false, C<TOraLoadOptions>(), nullptr, nullptr, nullptr, nullptr,
+       C<TOraScriptOptions>(), C<TOraDataMapOptions>(), C<TOraDataCompareOptions>(),
        C<TOraDataScriptOptions>(), C<TOraTableOptions>(), C<TOraCompareOptions>()},
-      {otMySQLDataComp, skData, false, C<TMySQLLoadOptions>(), nullptr, nullptr, nullptr,
-       nullptr, C<TMySQLScriptOptions>(), C<TMySQLDataMapOptions>(),
-       C<TMySQLDataCompareOptions>(), C<TMySQLDataScriptOptions>(), C<TMySQLTableOptions>(),
-       C<TBaseCompareOptions>()},
+      {otMySQLDataComp, skData, false, C<TMySQLLoadOptions>(), nullptr, nullptr, nullptr, nullptr,
+       C<TMySQLScriptOptions>(), C<TMySQLDataMapOptions>(), C<TMySQLDataCompareOptions>(),
+       C<TMySQLDataScriptOptions>(), C<TMySQLTableOptions>(), C<TBaseCompareOptions>()},
       {otPGDataComp, skData, false, C<TPGLoadOptions>(), nullptr, nullptr, nullptr, nullptr,
        C<TPGScriptOptions>(), C<TPGDataMapOptions>(), C<TPGDataCompareOptions>(),
        C<TPGDataScriptOptions>(), C<TPGTableOptions>(), C<TBaseCompareOptions>()},
@@ -220,8 +214,8 @@ TScriptOptions* TOptions::GetScriptOptions() const {
 }
 
 template <class F> void TOptions::ForEachObject(F Fn) const {
-  TBaseOptions* objects[] = {LoadOptions(),       GetTableOptions(),        GetCompareOptions(),
-                             DisplayOptions(),    GetScriptOptions(),       DataMapOptions(),
+  TBaseOptions* objects[] = {LoadOptions(),           GetTableOptions(),      GetCompareOptions(),
+                             DisplayOptions(),        GetScriptOptions(),     DataMapOptions(),
                              GetDataCompareOptions(), GetDataScriptOptions(), DataExportOptions()};
   for (TBaseOptions* o : objects)
     if (o)
@@ -276,8 +270,8 @@ bool TOptions::LoadExternalDefaults() {
   auto loaded = std::make_unique<TOptions>();
   TPFXML xml;
   if (!xml.LoadObjectFromFile(kRootName, file, loaded.get())) {
-    FLastError = fmt::format("Cannot read default options from \"{}\": {}", file.string(),
-                             xml.LastError());
+    FLastError =
+        fmt::format("Cannot read default options from \"{}\": {}", file.string(), xml.LastError());
     return false;
   }
   if (loaded->FOptionsType != FOptionsType) {
@@ -363,8 +357,8 @@ bool TOptions::AllowCompare(const std::string& SourcePropName, const std::string
 
 void TOptions::SetSourceOriginalLevel(int32_t Value) {
   inherited::SetSourceOriginalLevel(Value);
-  TBaseOptions* targets[] = {LoadOptions(),     GetTableOptions(),       GetCompareOptions(),
-                             DisplayOptions(),  GetScriptOptions(),      DataMapOptions(),
+  TBaseOptions* targets[] = {LoadOptions(),           GetTableOptions(),     GetCompareOptions(),
+                             DisplayOptions(),        GetScriptOptions(),    DataMapOptions(),
                              GetDataCompareOptions(), GetDataScriptOptions()};
   for (TBaseOptions* o : targets)
     if (o)
@@ -373,8 +367,8 @@ void TOptions::SetSourceOriginalLevel(int32_t Value) {
 
 void TOptions::SetTargetOriginalLevel(int32_t Value) {
   inherited::SetTargetOriginalLevel(Value);
-  TBaseOptions* targets[] = {LoadOptions(),     GetTableOptions(),       GetCompareOptions(),
-                             DisplayOptions(),  GetScriptOptions(),      DataMapOptions(),
+  TBaseOptions* targets[] = {LoadOptions(),           GetTableOptions(),     GetCompareOptions(),
+                             DisplayOptions(),        GetScriptOptions(),    DataMapOptions(),
                              GetDataCompareOptions(), GetDataScriptOptions()};
   for (TBaseOptions* o : targets)
     if (o)

@@ -65,8 +65,10 @@ void TOraBaseCompareOptions::DeclareProperties(TClassBuilder<TOraBaseCompareOpti
 void TOraBaseCompareOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
   static const TFactoryValue kValues[] = {
-      {"IgnoreStorage", true},          {"IgnorePhysicalAttributes", true},
-      {"IgnoreIdentifierQuotes", true}, {"IgnoreTablespaces", false},
+      {"IgnoreStorage", true},
+      {"IgnorePhysicalAttributes", true},
+      {"IgnoreIdentifierQuotes", true},
+      {"IgnoreTablespaces", false},
   };
   ApplyFactoryValues(kValues);
 }
@@ -106,12 +108,18 @@ bool TOraBaseCompareOptions::AllowCompare(const std::string& SourcePropName,
   static const TRefusal<T> kRules[] = {
       {{}, rsList, rmExact, {"Schemas"}},
       {{}, rsEither, rmAnyCase, {"Valid"}},
-      {{&T::IgnoreAttributes, &T::IgnorePhysicalAttributes}, rsEither, rmExact,
+      {{&T::IgnoreAttributes, &T::IgnorePhysicalAttributes},
+       rsEither,
+       rmExact,
        {"IniTrans", "PCTFree"}},
       {{&T::IgnoreAttributes, &T::IgnoreLogging}, rsEither, rmExact, {"Logging"}},
-      {{&T::IgnoreAttributes, &T::IgnoreTablespaces}, rsEither, rmExact,
+      {{&T::IgnoreAttributes, &T::IgnoreTablespaces},
+       rsEither,
+       rmExact,
        {"FileGroup", "IndexGroup", "Tablespace", "Partitions"}},
-      {{&T::IgnoreAttributes, &T::IgnorePhysicalAttributes, &T::IgnoreStorage}, rsEither, rmExact,
+      {{&T::IgnoreAttributes, &T::IgnorePhysicalAttributes, &T::IgnoreStorage},
+       rsEither,
+       rmExact,
        {"MaxTrans", "InitialExtent", "NextExtent", "MinExtent", "MaxExtent", "PCTIncrease",
         "PCTThreshold", "Freelists", "FreelistGroups", "BufferPool", "Degree", "Instances",
         "Encrypt"}},
@@ -126,9 +134,13 @@ bool TOraBaseCompareOptions::AllowListCompare(const std::string& SourcePropName,
                                               const std::string& ListName) const {
   using T = TOraBaseCompareOptions;
   static const TRefusal<T> kRules[] = {
-      {{}, TRuleSubject::rsList, TRuleMatch::rmExact,
+      {{},
+       TRuleSubject::rsList,
+       TRuleMatch::rmExact,
        {"Schemas", "Users", "Triggers", "Tablespaces"}},
-      {{&T::IgnoreCommentProperties}, TRuleSubject::rsList, TRuleMatch::rmExact,
+      {{&T::IgnoreCommentProperties},
+       TRuleSubject::rsList,
+       TRuleMatch::rmExact,
        {"ExtendedProperty"}},
   };
   return inherited::AllowListCompare(SourcePropName, TargetPropName, ListName) &&

@@ -45,8 +45,7 @@ bool TPGTableOptions::AllowCompare(const std::string& SourcePropName,
   using B = TBaseTableOptions;
   return inherited::AllowCompare(SourcePropName, TargetPropName, ListName) &&
          PassesRules<B>(*this, PartitionRules(), SourcePropName, TargetPropName, ListName) &&
-         PassesRules<B>(*this, CharsetCollationRules(), SourcePropName, TargetPropName,
-                        ListName) &&
+         PassesRules<B>(*this, CharsetCollationRules(), SourcePropName, TargetPropName, ListName) &&
          PassesRules<B>(*this, EngineAndAutoIncRules(), SourcePropName, TargetPropName, ListName);
 }
 
@@ -130,9 +129,10 @@ void TPGScriptOptions::DeclareProperties(TClassBuilder<TPGScriptOptions>& B) {
 
 void TPGScriptOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
-  static const TFactoryValue kValues[] = {
-      {"ShowBrackets", true}, {"AddSemi", true}, {"AddUseInSchema", true},
-      {"UseDefaultEngine", false}};
+  static const TFactoryValue kValues[] = {{"ShowBrackets", true},
+                                          {"AddSemi", true},
+                                          {"AddUseInSchema", true},
+                                          {"UseDefaultEngine", false}};
   ApplyFactoryValues(kValues);
 }
 

@@ -80,7 +80,8 @@ void TBaseTableOptions::DeclareProperties(TClassBuilder<TBaseTableOptions>& B) {
 void TBaseTableOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
   static const TFactoryValue kValues[] = {
-      {"PreserveColumnOrder", false}, {"SortColumnsBy", Ord(TSortColumnsBy::scColumnPos)},
+      {"PreserveColumnOrder", false},
+      {"SortColumnsBy", Ord(TSortColumnsBy::scColumnPos)},
       {"IgnoreWidthAttribute", true},
   };
   ApplyFactoryValues(kValues);
@@ -140,11 +141,20 @@ bool TBaseTableOptions::AllowCompare(const std::string& SourcePropName,
   using T = TBaseTableOptions;
   using enum TRuleSubject;
   static const TRefusal<T> kRules[] = {
-      {{&T::IgnoreDefaults}, rsName, TRuleMatch::rmExact, {"Defaults", "DefaultValue", "HasDefault"}},
-      {{&T::IgnoreAllIndexesAndConstraints}, rsName, TRuleMatch::rmExact, {"Indexes", "Constraints"}},
+      {{&T::IgnoreDefaults},
+       rsName,
+       TRuleMatch::rmExact,
+       {"Defaults", "DefaultValue", "HasDefault"}},
+      {{&T::IgnoreAllIndexesAndConstraints},
+       rsName,
+       TRuleMatch::rmExact,
+       {"Indexes", "Constraints"}},
       // The property "Indexes" stays compared: primary keys are kept.
       {{&T::IgnoreIndexesAndConstraints}, rsName, TRuleMatch::rmExact, {"Constraints"}},
-      {{&T::IgnoreIndexAndConstraintNames}, rsName, TRuleMatch::rmExact, {"ConstraintName", "IndexName"}},
+      {{&T::IgnoreIndexAndConstraintNames},
+       rsName,
+       TRuleMatch::rmExact,
+       {"ConstraintName", "IndexName"}},
       {{&T::IgnoreForeignKeyNames}, rsName, TRuleMatch::rmExact, {"KeyName"}},
       {{&T::IgnoreCollation}, rsName, TRuleMatch::rmExact, {"Collation"}},
       {{&T::IgnoreCheckConstraints}, rsName, TRuleMatch::rmExact, {"CheckConstraints"}},
@@ -204,12 +214,17 @@ void TBaseCompareOptions::DeclareProperties(TClassBuilder<TBaseCompareOptions>& 
 void TBaseCompareOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
   static const TFactoryValue kValues[] = {
-      {"IgnoreComments", true},          {"IgnoreCRLF", true},
-      {"IgnoreTabs", true},              {"IgnoreSpaces", true},
-      {"IgnoreScriptCase", true},        {"IgnoreObjectNameCase", true},
+      {"IgnoreComments", true},
+      {"IgnoreCRLF", true},
+      {"IgnoreTabs", true},
+      {"IgnoreSpaces", true},
+      {"IgnoreScriptCase", true},
+      {"IgnoreObjectNameCase", true},
       {"OwnerInScripts", Ord(TOIScript::oiHeader)},
-      {"Ignore_ColEncryptionKey", true}, {"Ignore_MasterEncryptKey", true},
-      {"IgnoreTablespaces", true},       {"IgnoreDBO", true},
+      {"Ignore_ColEncryptionKey", true},
+      {"Ignore_MasterEncryptKey", true},
+      {"IgnoreTablespaces", true},
+      {"IgnoreDBO", true},
       {"IgnoreDiagramProperties", true},
   };
   ApplyFactoryValues(kValues);
@@ -297,9 +312,13 @@ bool TBaseCompareOptions::AllowCompare(const std::string& SourcePropName,
   static const TRefusal<T> kRules[] = {
       {{}, rsEither, TRuleMatch::rmExact, {"FileSpaces"}},
       {{&T::IgnorePermissions, &T::AzureActive}, rsEither, TRuleMatch::rmExact, {"Permissions"}},
-      {{&T::IgnoreFullTextIndexes}, rsEither, TRuleMatch::rmExact,
+      {{&T::IgnoreFullTextIndexes},
+       rsEither,
+       TRuleMatch::rmExact,
        {"FullTextIndex", "FullTextIndexes"}},
-      {{&T::AzureActive}, rsEither, TRuleMatch::rmExact,
+      {{&T::AzureActive},
+       rsEither,
+       TRuleMatch::rmExact,
        {"FullTextIndex", "FullTextIndexes", "Stoplists", "SearchPropertyList"}},
   };
   return inherited::AllowCompare(SourcePropName, TargetPropName, ListName) &&
@@ -323,7 +342,9 @@ void TBaseViewOptions::DeclareProperties(TClassBuilder<TBaseViewOptions>& B) {
 void TBaseViewOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
   static const TFactoryValue kValues[] = {
-      {"AddComments", true}, {"RecordsToLoad", 1000}, {"IndentSpaces", 3},
+      {"AddComments", true},
+      {"RecordsToLoad", 1000},
+      {"IndentSpaces", 3},
       {"DecryptWithEncryption", false},
   };
   ApplyFactoryValues(kValues);
@@ -374,11 +395,9 @@ void TBaseScriptOptions::DeclareProperties(TClassBuilder<TBaseScriptOptions>& B)
 void TBaseScriptOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
   static const TFactoryValue kValues[] = {
-      {"AddComments", true},        {"AddHeaderComments", true},
-      {"Comments", kScriptHeaderTemplate},
-      {"IndentSpaces", 3},          {"StopOnErrors", 0},
-      {"AllowAutoMap", true},       {"LogScriptErrors", 0},
-      {"TransactionIsolation", 0},
+      {"AddComments", true},  {"AddHeaderComments", true}, {"Comments", kScriptHeaderTemplate},
+      {"IndentSpaces", 3},    {"StopOnErrors", 0},         {"AllowAutoMap", true},
+      {"LogScriptErrors", 0}, {"TransactionIsolation", 0},
   };
   ApplyFactoryValues(kValues);
 }
@@ -491,7 +510,9 @@ void TScriptOptions::DeclareProperties(TClassBuilder<TScriptOptions>& B) {
 void TScriptOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
   static const TFactoryValue kValues[] = {
-      {"AddSlash", true}, {"SetEchoOn", true}, {"ShowBrackets", true},
+      {"AddSlash", true},
+      {"SetEchoOn", true},
+      {"ShowBrackets", true},
   };
   ApplyFactoryValues(kValues);
 }

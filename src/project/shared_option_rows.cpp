@@ -7,7 +7,9 @@ using enum TRuleSubject;
 std::span<const TRefusal<TBaseTableOptions>> CharsetCollationRules() {
   using T = TBaseTableOptions;
   static const TRefusal<T> kRules[] = {
-      {{&T::IgnoreCollation}, rsName, TRuleMatch::rmExact,
+      {{&T::IgnoreCollation},
+       rsName,
+       TRuleMatch::rmExact,
        {"BaseCollation", "BaseCharSet", "CharSetName"}},
   };
   return kRules;

@@ -191,7 +191,8 @@ TEST(OptionClasses, StoredPropertiesInStoredOrder) {
              "ForceCurrentForDatabase,SingleTransaction,AddNotExistCheck,AddWithEncryption,"
              "ScriptColumnsIndividually,ForceTrustedAssemblies,PreferAlterColumn,"
              "ForceAlterColumn,AllowAssemblyAlter,ForceRecreateAllColumns"})},
-      {"TMySQLScriptOptions", Join({kScriptFamily, "AddUseInSchema,ForceLowercase,UseDefaultEngine"})},
+      {"TMySQLScriptOptions",
+       Join({kScriptFamily, "AddUseInSchema,ForceLowercase,UseDefaultEngine"})},
       {"TPGScriptOptions", Join({kScriptFamily, "AddUseInSchema,ForceLowercase,UseDefaultEngine"})},
       {"TOraScriptOptions",
        Join({kScriptFamily, "AutoMapTablespaces,AddSlash,SetDefine,SetEchoOn,SetBlankLines"})},
@@ -407,7 +408,7 @@ TEST(OptionClasses, HelpLookups) {
     const char* Class;
     bool View;
     const char* LookUp;
-    const char* Help;   // exact, or with "..." at its end a prefix
+    const char* Help; // exact, or with "..." at its end a prefix
     const char* Linked;
   };
   const TCase cases[] = {
@@ -447,8 +448,7 @@ TEST(OptionClasses, HelpLookups) {
        "Ignore all WITH properties within a definition when comparing and scripting. ", ""},
       {"TOraCompareOptions", false, "IgnoreAttributes", "Ignore all attributes...",
        "IgnoreLogging,IgnorePhysicalAttributes,IgnoreTablespaces,IgnoreStorage,"},
-      {"TOraCompareOptions", false, "IgnoreStorage", "Ignore all storage...",
-       "IgnoreAttributes!,"},
+      {"TOraCompareOptions", false, "IgnoreStorage", "Ignore all storage...", "IgnoreAttributes!,"},
       {"TOraCompareOptions", false, "AllowPermissionsIfUserPresent",
        "When comparing and deploying permissions apply schema filter to GRANTEE...", ""},
       {"TSSOraCompareOptions", false, "IgnoreLogging",
@@ -492,8 +492,7 @@ TEST(OptionClasses, HelpLookups) {
     ASSERT_NE(o, nullptr);
     std::string help = o->GetHelpData(c.LookUp);
     std::string expected = c.Help;
-    if (expected.size() > 3 && expected.ends_with("...") &&
-        !expected.ends_with("sp_bind...")) {
+    if (expected.size() > 3 && expected.ends_with("...") && !expected.ends_with("sp_bind...")) {
       expected.resize(expected.size() - 3);
       EXPECT_TRUE(help.starts_with(expected)) << help;
     } else {
