@@ -1,0 +1,21 @@
+#include "loader/control_types.h"
+
+namespace orv {
+
+void TFlowCallback::DoFlowCallback(int ATabID, TCUAction Action, TConnectSide Side,
+                                   const std::string& Msg, const TBaseProject* AProject,
+                                   TStatusResult Status, bool& Cancel, int64_t CurPos,
+                                   int64_t Total) {
+  if (FHandler)
+    FHandler(ATabID, Action, Side, Msg, AProject, Status, CurPos, Total);
+  if (FCancelled)
+    Cancel = true;
+}
+
+void TFlowCallback::Cancel() {
+  FCancelled = true;
+  if (FOnCancel)
+    FOnCancel();
+}
+
+} // namespace orv

@@ -1,0 +1,362 @@
+#include "loader/snapshot_load.h"
+
+#include "core/base_list.h"
+#include "core/base_object.h"
+#include "core/pf_xml.h"
+#include "core/text_compare.h"
+#include "model/base_schema.h"
+#include "model/file_schema.h"
+#include "model/map_list.h"
+#include "model/map_name.h"
+#include "model/regex_matcher.h"
+#include "model/snapshot_connection.h"
+#include "project/options.h"
+#include "project/schema_option_families.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace orv {
+
+ORV_IMPLEMENT_CLASS(TSnapshotLoad)
+void TSnapshotLoad::DeclareProperties(TClassBuilder<TSnapshotLoad>&) {}
+
+TSnapshotLoad::TSnapshotLoad(TPreferences* ASystemSettings)
+    : TLoad(nullptr, ASystemSettings), FFileSchema(std::make_unique<TFileSchema>(false)),
+      FObjFilterList(std::make_unique<TStringList>()),
+      FColFilterList(std::make_unique<TStringList>()) {}
+
+TSnapshotLoad::~TSnapshotLoad() = default;
+
+bool TSnapshotLoad::OpenConnection(TBaseConnection* AConnection) {
+  auto* snap = dynamic_cast<TSnapshotConnection*>(AConnection);
+  if (!snap)
+    return false;
+  FSnapConnect = snap;
+  std::error_code ec;
+  return fs::is_regular_file(snap->Filename, ec);
+}
+
+void TSnapshotLoad::SetObjFilter(const std::string& Value) {
+  if (Value == FObjFilter)
+    return;
+  FObjFilter = Value;
+  FObjFilterList->SetCommaText(Value);
+}
+
+void TSnapshotLoad::SetColFilter(const std::string& Value) {
+  // Stored for the record; snapshots are not narrowed by columns.
+  if (Value == FColFilter)
+    return;
+  FColFilter = Value;
+  FColFilterList->SetCommaText(Value);
+}
+
+bool TSnapshotLoad::LoadSchemaPreview() {
+  FIsPreview = true;
+  return LoadSchema();
+}
+
+bool TSnapshotLoad::LoadSchema() {
+  SetErrorMsg("");
+  if (!FSnapConnect || FSnapConnect->Filename.empty())
+    return false;
+  const fs::path file = FSnapConnect->Filename;
+  std::error_code ec;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) {
+    SetErrorMsg(fmt::format("The project path {} no longer exists", folder.string()));
+    return false;
+  }
+  if (!fs::is_regular_file(file, ec)) {
+    SetErrorMsg(fmt::format("The project file {} no longer exists", file.string()));
+    return false;
+  }
+  SetSchema(nullptr);
+  FFileSchema = std::make_unique<TFileSchema>(false);
+
+  TPFXML xml;
+  if (FIsPreview) {
+    xml.MaxChildLevel = 2;
+    xml.AsLarchSnapPreview = true;
+  }
+  if (xml.LoadObjectFromFile("Snapshot", file, FFileSchema.get()))
+    SetSchema(FFileSchema->TakeSchema());
+  if (!Schema()) {
+    // Name the file and the reader's reason, so a damaged snapshot is easy to find.
+    SetErrorMsg(xml.LastError().empty()
+                    ? std::string("Failed to load snapshot as schema")
+                    : "Failed to load snapshot as schema: " + xml.LastError());
+    return false;
+  }
+  TSchema& schema = *Schema();
+  schema.MakeInTables();
+  schema.SetFK(nullptr);
+  if (!FObjFilter.empty())
+    ApplySnapshotObjectFilter(schema, FObjFilter);
+  schema.Created = FFileSchema->Created;
+  schema.IsFiltered = FFileSchema->IsFiltered;
+  schema.SnapshotLoad_Cleanup();
+  if (LoadOptions)
+    Complete();
+  return true;
+}
+
+static TBaseList* ListNamed(const TObject& Owner, std::string_view Name) {
+  const TPropInfo* prop = Owner.ClassType().FindPublished(Name);
+  if (!prop || prop->Kind() != TTypeKind::tkClass)
+    return nullptr;
+  return dynamic_cast<TBaseList*>(prop->GetObject(Owner));
+}
+
+void TSnapshotLoad::Complete() {
+  // A completion problem never fails the load: the schema is still usable for a compare.
+  try {
+    auto* schema = dynamic_cast<TBaseSchema*>(Schema());
+    if (!schema)
+      return;
+    const TLoadType kind = FSnapConnect->GetLoadType();
+    if (kind == TLoadType::ltPostgres)
+      return;
+    auto sort_by_name_owner = [&](const char* name, bool with_permissions) {
+      if (TBaseList* list = ListNamed(*schema, name)) {
+        list->SortNameOwnerList();
+        if (with_permissions)
+          schema->SortPermsAndProps(*list);
+      }
+    };
+    auto sort_by_name = [&](const char* name, bool with_permissions) {
+      if (TBaseList* list = ListNamed(*schema, name)) {
+        list->SortNameList();
+        if (with_permissions)
+          schema->SortPermsAndProps(*list);
+      }
+    };
+    if (kind == TLoadType::ltSQLServer) {
+      TBaseTableOptions* table_options = LoadOptions->GetTableOptions();
+      schema->SortColsByName =
+          table_options && table_options->SortColumnsBy == TSortColumnsBy::scColumnName;
+      sort_by_name("Catalogs", false);
+      sort_by_name("Diagrams", false);
+    }
+    sort_by_name_owner("Tables", false);
+    schema->SortTables();
+    sort_by_name_owner("Views", true);
+    if (kind == TLoadType::ltSQLServer)
+      schema->SortViews();
+    for (const char* name : {"Procedures", "Functions"})
+      sort_by_name_owner(name, true);
+    if (kind == TLoadType::ltSQLServer)
+      for (const char* name : {"Defaults", "Rules", "UDTs"})
+        sort_by_name_owner(name, true);
+    sort_by_name("Users", true);
+    sort_by_name("Roles", true);
+    // The definition fill of SQL Server and Oracle snapshots belongs to their script
+    // managers; until those exist the stored definitions are compared as they stand.
+  } catch (...) {
+  }
+}
+
+// ---- Object filter ----------------------------------------------------------------------------
+
+std::string LikeToRegEx(const std::string& Pattern) {
+  static const std::string kSpecial = "\\^$.|?*+()[]{}";
+  std::string escaped;
+  for (char c : Pattern) {
+    if (kSpecial.find(c) != std::string::npos)
+      escaped += '\\';
+    escaped += c;
+  }
+  std::string out;
+  bool open = false;
+  for (size_t i = 0; i < escaped.size(); ++i) {
+    const char c = escaped[i];
+    if (c != '%') {
+      if (i == 0) {
+        out += "(^";
+        open = true;
+      }
+      out += c;
+      continue;
+    }
+    if (i + 1 < escaped.size() && escaped[i + 1] == '%') {
+      ++i; // "%%" is dropped
+      continue;
+    }
+    if (i > 0 && open) {
+      if (i + 1 == escaped.size()) {
+        out += ")";
+        open = false;
+      } else {
+        out += ")|(";
+      }
+      continue;
+    }
+    out += "(";
+    open = true;
+  }
+  if (open)
+    out += "$)";
+  return out;
+}
+
+namespace {
+
+struct TFamily {
+  const char* FilterName;
+  const char* ListName;
+};
+
+// The snapshot families and the schema lists that hold them.
+constexpr TFamily kFamilies[] = {
+    {"table", "tables"},
+    {"view", "views"},
+    {"stored procedure", "procedures"},
+    {"function", "functions"},
+    {"user defined type", "udts"},
+    {"default", "defaults"},
+    {"rule", "rules"},
+    {"catalog", "catalogs"},
+    {"users", "users"},
+    {"roles", "roles"},
+    {"schema", "schemas"},
+    {"synonym", "synonyms"},
+    {"assembly", "assemblies"},
+    {"xmlschemacollection", "xmlschemacollections"},
+    {"messagetype", "messagetypes"},
+    {"contract", "contracts"},
+    {"queue", "queues"},
+    {"service", "services"},
+    {"route", "routes"},
+    {"remoteservicebinding", "remoteservicebindings"},
+    {"partitionfunction", "partitionfunctions"},
+    {"partitionscheme", "partitionschemes"},
+    {"certificate", "certificates"},
+    {"asymmetrickey", "asymmetrickeys"},
+    {"symmetrickey", "symmetrickeys"},
+    {"eventnotification", "eventnotifications"},
+    {"sequence", "sequences"},
+    {"package", "packages"},
+    {"stoplist", "stoplists"},
+    {"planguide", "planguides"},
+    {"brokerpriority", "brokerpriorities"},
+    {"searchproperylist", "searchproperylist"},
+    {"filetable", "filetables"},
+};
+
+struct TNameFilterItem {
+  std::string NameRegEx;
+  std::string ObjectFilterName;
+};
+
+} // namespace
+
+void ApplySnapshotObjectFilter(TSchema& Schema, const std::string& FilterText) {
+  try {
+    std::vector<std::string> tokens;
+    std::vector<TNameFilterItem> patterns;
+    size_t start = 0;
+    while (start <= FilterText.size()) {
+      size_t comma = FilterText.find(',', start);
+      if (comma == std::string::npos)
+        comma = FilterText.size();
+      std::string entry = FilterText.substr(start, comma - start);
+      start = comma + 1;
+      if (entry.empty())
+        continue;
+      if (entry.find('{') != std::string::npos) {
+        std::erase(entry, '{');
+        std::erase(entry, '}');
+        tokens.push_back(LowerCaseAscii(entry));
+        continue;
+      }
+      TNameFilterItem item;
+      size_t gt = entry.find('>');
+      if (gt != std::string::npos) {
+        std::string family = entry.substr(0, gt);
+        size_t lt = family.find('<');
+        item.ObjectFilterName = lt == std::string::npos ? family : family.substr(lt + 1);
+        entry = entry.substr(gt + 1);
+      }
+      item.NameRegEx = LikeToRegEx(entry);
+      patterns.push_back(std::move(item));
+    }
+    TRegExMatcher matcher;
+    for (const TFamily& family : kFamilies) {
+      TBaseList* list = ListNamed(Schema, family.ListName);
+      if (!list)
+        continue;
+      if (std::find(tokens.begin(), tokens.end(), family.FilterName) != tokens.end()) {
+        list->Clear();
+        continue;
+      }
+      std::vector<const TNameFilterItem*> applying;
+      for (const TNameFilterItem& p : patterns)
+        if (p.ObjectFilterName.empty() || SameText(p.ObjectFilterName, family.FilterName))
+          applying.push_back(&p);
+      if (applying.empty())
+        continue;
+      for (int i = 0; i < list->Count();) {
+        auto* object = dynamic_cast<TBaseObject*>(list->Get(i));
+        if (!object)
+          break;
+        bool matched = false;
+        for (const TNameFilterItem* p : applying)
+          if (matcher.Matches(p->NameRegEx, object->GetName(), /*IgnoreCase=*/true).value_or(false)) {
+            matched = true;
+            break;
+          }
+        if (matched)
+          list->Delete(i);
+        else
+          ++i;
+      }
+    }
+  } catch (...) {
+    // The schema stays as far as it was filtered.
+  }
+}
+
+// ---- Writer -----------------------------------------------------------------------------------
+
+std::string SnapshotFileName(const std::string& Name, const std::string& ProjectFolder) {
+  std::string file = Name;
+  if (file.find('/') == std::string::npos && file.find('\\') == std::string::npos) {
+    std::string folder = ProjectFolder;
+    if (!folder.empty() && folder.back() != '/')
+      folder += '/';
+    file = folder + file;
+  }
+  if (fs::path(file).extension().empty())
+    file += ".xml";
+  return file;
+}
+
+std::string SaveSnapshotFile(TSchema* Schema, TBaseConnection& Connection,
+                             const std::string& ProjectFolder, bool& Ok) {
+  Ok = false;
+  if (!Schema)
+    return "The schema was missing from snapshot save.";
+  if (Connection.SnapshotName.empty())
+    return "Cannot save snapshot with blank filename.";
+  Connection.SnapshotName = SnapshotFileName(Connection.SnapshotName, ProjectFolder);
+  const std::string& file = Connection.SnapshotName;
+  TFileSchema header(false);
+  header.SetSchemaRef(Schema);
+  header.ServerName = Connection.ServerName();
+  header.DatabaseName = Connection.Database();
+  header.LoadType = Schema->GetSchemaType();
+  header.IsFiltered = !Connection.GetSchemaToInclude().empty();
+  header.ServerVersion = Schema->ServerVersion;
+  header.Created = NowAsDateTime();
+  if (!header.Save(file))
+    return "Failed to save snapshot " + file;
+  Ok = true;
+  return "Snapshot " + file + " saved";
+}
+
+} // namespace orv
