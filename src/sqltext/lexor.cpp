@@ -136,8 +136,14 @@ void TLexor::Rebuffer(std::int64_t From, TKeep Keep) {
 bool TLexor::LoadMore(TKeep Keep) {
   if (!FDecoder || FReadOffset >= FStreamSize)
     return false;
-  std::string decoded;
-  while (decoded.empty() && FReadOffset < FStreamSize) {
+  // Keep the token begun so far (or nothing), drop what lies before it, then append the block.
+  const std::size_t keep_from = Keep == TKeep::kpToken ? std::min(FTokenStart, FPos) : FPos;
+  FText.erase(0, keep_from);
+  FTextBase += static_cast<std::int64_t>(keep_from);
+  FPos -= keep_from;
+  FTokenStart = FTokenStart >= keep_from ? FTokenStart - keep_from : 0;
+  const std::size_t old_size = FText.size();
+  while (FText.size() == old_size && FReadOffset < FStreamSize) {
     FBlocksRead = FReadOffset;
     const auto want = static_cast<std::size_t>(
         std::min<std::int64_t>(FMaxBufferSize, FStreamSize - FReadOffset));
@@ -146,20 +152,13 @@ bool TLexor::LoadMore(TKeep Keep) {
     FRaw.resize(got);
     // A stream that ends early (a file cut while we read) ends the text there.
     FReadOffset = got == 0 ? FStreamSize : FReadOffset + static_cast<std::int64_t>(got);
-    decoded = FDecoder->Decode(FRaw);
+    FDecoder->DecodeAppend(FRaw, FText);
     if (FReadOffset >= FStreamSize)
-      decoded += FDecoder->Finish();
+      FText += FDecoder->Finish();
   }
-  // Keep the token begun so far (or nothing), drop what lies before it.
-  const std::size_t keep_from = Keep == TKeep::kpToken ? std::min(FTokenStart, FPos) : FPos;
-  FText.erase(0, keep_from);
-  FTextBase += static_cast<std::int64_t>(keep_from);
-  FPos -= keep_from;
-  FTokenStart = FTokenStart >= keep_from ? FTokenStart - keep_from : 0;
-  FText += decoded;
   FData = FText.c_str();
   FSize = FText.size();
-  return !decoded.empty();
+  return FSize > old_size;
 }
 
 unsigned char TLexor::Peek(std::size_t Ahead) {
