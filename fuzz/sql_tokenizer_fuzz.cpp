@@ -1,6 +1,7 @@
 // Fuzz target: the SQL tokenizer in every dialect and in XML style over any bytes.
 
 #include "core/larch_stream.h"
+#include "sqltext/def_convert.h"
 #include "sqltext/lexor.h"
 
 #include <cstdint>
@@ -42,5 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
                               TProcessStyle::psOracle, TProcessStyle::psPG})
     Tokenize(bytes, style, /*Xml=*/false, /*Quoted=*/style == TProcessStyle::psOracle);
   Tokenize(bytes, TProcessStyle::psDefault, /*Xml=*/true, /*Quoted=*/false);
+
+  // The normaliser reads the same text through the element reader; it must end, not crash.
+  const std::string text(bytes);
+  TDefConvert convert;
+  convert.SetIgnoreCase(true);
+  convert.SetIgnoreWhiteSpace(true);
+  convert.SetIgnoreWITHOrder(true);
+  convert.SetIgnoreTopBracket(true);
+  convert.SetIgnoreSquareBrackets(true);
+  convert.CompareConvert(text, text + " ", TProcessStyle::psSQLServer, TProcessStyle::psMySQL);
+  convert.CompareFunctionHeader(text, text);
+  convert.ChangeToAlter(text, TSchemaBind::sbRemove);
+  convert.StripTopBrackets(text);
+  TOracle_DefConvert oracle;
+  oracle.ChangeToAlter(text, TSchemaBind::sbRemove);
   return 0;
 }

@@ -60,12 +60,14 @@ void TPoplistMgr::NextToken() {
     FEOF = true;
     FState = TExtractState::exsNone;
     FElement.clear();
+    FSourceElement.clear();
     return;
   }
   if (FFastMode) {
     FElement.clear();
     FToken = FLex->NextToken();
     FElement = FLex->TokenString();
+    FSourceElement = FElement;
     FEOF = FToken == tkEOF;
     return;
   }
@@ -137,6 +139,7 @@ void TPoplistMgr::NextToken() {
     }
   }
   CountBrackets();
+  FSourceElement = FElement;
   if (SameText(FElement, "true") || SameText(FElement, "false")) {
     FElement = "'" + LowerCaseAscii(FElement) + "'";
     FState = TExtractState::exsLiteral;

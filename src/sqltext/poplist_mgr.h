@@ -41,6 +41,8 @@ public:
   void NextToken();
 
   const std::string& Element() const { return FElement; }
+  /// The element as the text spells it: Element before "true"/"false" became a quoted literal.
+  const std::string& SourceElement() const { return FSourceElement; }
   TExtractState State() const { return FState; }
   /// Kind of the last lexer token read (a TLexorTokenKind or a character code).
   std::uint16_t Token() const { return FToken; }
@@ -123,6 +125,7 @@ private:
   bool FEOF = false;
   std::uint16_t FToken = 0;
   std::string FElement;
+  std::string FSourceElement;
   TExtractState FState = TExtractState::exsNone;
   std::int32_t FBracketOpenCount = 0;
   bool FHasFullStop = false;
