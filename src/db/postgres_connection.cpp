@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 
 namespace orv::db {
@@ -203,9 +204,11 @@ void TPgConnection::Open(const TDbConnectParams& Params) {
   const std::string sslmode = Params.Tls == TDbTlsMode::tmVerifyFull ? "verify-full" : "disable";
 
   std::vector<const char*> keywords, values;
-  auto add = [&](const char* Keyword, const std::string& Value) {
+  // A deque keeps each text where it is while more are added.
+  std::deque<std::string> texts;
+  auto add = [&](const char* Keyword, std::string Value) {
     keywords.push_back(Keyword);
-    values.push_back(Value.c_str());
+    values.push_back(texts.emplace_back(std::move(Value)).c_str());
   };
   add("host", host);
   add("port", port);
@@ -219,13 +222,9 @@ void TPgConnection::Open(const TDbConnectParams& Params) {
   add("client_encoding", "UTF8");
   add("application_name", "orvmain");
   add("sslmode", sslmode);
-  std::vector<std::string> ssl_files;
-  ssl_files.reserve(3);
   for (const char* option : {"sslrootcert", "sslcert", "sslkey"})
-    if (const std::optional<std::string> file = Params.Option(option)) {
-      ssl_files.push_back(*file);
-      add(option, ssl_files.back());
-    }
+    if (const std::optional<std::string> file = Params.Option(option))
+      add(option, *file);
   keywords.push_back(nullptr);
   values.push_back(nullptr);
 
