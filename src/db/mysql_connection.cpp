@@ -79,9 +79,10 @@ TFieldDef DescribeField(const MYSQL_FIELD& Field) {
   const bool is_binary = Field.charsetnr == kBinaryCharset;
   for (const TMyTypeRow& row : kMyTypes)
     if (row.Type == Field.type)
-      def.DataType = is_binary            ? row.Binary
-                     : Field.flags & UNSIGNED_FLAG ? row.Unsigned
-                                                   : row.Signed;
+      // Numbers carry the binary character set too; only text types have a binary twin.
+      def.DataType = is_binary && row.Binary != row.Signed ? row.Binary
+                     : Field.flags & UNSIGNED_FLAG         ? row.Unsigned
+                                                           : row.Signed;
   if (Field.type == MYSQL_TYPE_STRING && (Field.flags & (ENUM_FLAG | SET_FLAG)))
     def.DataType = ftString;
   // TINYINT(1) is how MySQL spells BOOLEAN.
