@@ -53,12 +53,14 @@ TDiagnostics ReadDiagnostics(SQLSMALLINT Type, SQLHANDLE Handle) {
     SQLSMALLINT length = 0;
     if (!Succeeded(SQLGetDiagRecW(Type, Handle, record, state, &native, message, 1024, &length)))
       break;
-    if (record == 1) {
-      diagnostics.SqlState = FromWide(state, 5);
+    // The first error counts; warnings (class 01) only when there is nothing else.
+    const std::string sqlstate = FromWide(state, 5);
+    if (record == 1 || (diagnostics.SqlState.starts_with("01") && !sqlstate.starts_with("01"))) {
+      diagnostics.SqlState = sqlstate;
       diagnostics.Code = static_cast<int>(native);
-    } else {
-      diagnostics.Message += "; ";
     }
+    if (record > 1)
+      diagnostics.Message += "; ";
     diagnostics.Message += FromWide(message, std::min<std::size_t>(length, 1023));
   }
   return diagnostics;
