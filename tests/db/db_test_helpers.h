@@ -25,6 +25,14 @@ std::string UniqueName(std::string_view Prefix);
 /// The process's peak resident memory so far, in KiB (VmHWM).
 std::size_t PeakResidentKiB();
 
+/// Whether AddressSanitizer runs: its quarantine keeps freed memory resident, so peak memory
+/// says nothing about streaming, and every loop runs several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 /// A PostgreSQL schema of its own for one test, dropped with everything in it at the end.
 class TScratchSchema {
 public:

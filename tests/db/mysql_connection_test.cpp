@@ -212,7 +212,9 @@ TEST(MySQLConnectionTest, MillionRowsStreamInConstantMemory) {
   }
   EXPECT_EQ(rows, 1000000);
   EXPECT_EQ(sum, 499999500000LL);
-  EXPECT_LT(PeakResidentKiB() - before_kib, 30u * 1024u) << "rows were held, not streamed";
+  if (!kSanitized) {
+    EXPECT_LT(PeakResidentKiB() - before_kib, 30u * 1024u) << "rows were held, not streamed";
+  }
 }
 
 TEST(MySQLConnectionTest, SecondStatementWhileRowsStreamReadsTheRestAside) {

@@ -239,7 +239,9 @@ TEST(PostgresConnectionTest, MillionRowsStreamInConstantMemory) {
   }
   EXPECT_EQ(rows, 1000000);
   EXPECT_EQ(sum, 500000500000LL);
-  EXPECT_LT(PeakResidentKiB() - before_kib, 30u * 1024u) << "rows were held, not streamed";
+  if (!kSanitized) {
+    EXPECT_LT(PeakResidentKiB() - before_kib, 30u * 1024u) << "rows were held, not streamed";
+  }
 }
 
 TEST(PostgresConnectionTest, ClosingEarlyLeavesTheConnectionReady) {
@@ -250,7 +252,8 @@ TEST(PostgresConnectionTest, ClosingEarlyLeavesTheConnectionReady) {
   EXPECT_EQ(query->AsInteger(0), 1);
   const auto start = std::chrono::steady_clock::now();
   query->Close();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
+  // Reading all 2 * 10^8 rows would take minutes; what is in flight takes a moment.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(kSanitized ? 30 : 5))
       << "an early close must not read the rest";
   auto next = OpenQuery(*connection, "SELECT 42");
   EXPECT_EQ(next->AsInteger(0), 42);
