@@ -65,6 +65,15 @@ TUtf8Step ReadUtf8(std::string_view Bytes, std::size_t Pos, char32_t& Cp, std::s
 std::size_t DecodeUtf8Lenient(std::string_view Bytes, std::string& Out, bool Final) {
   std::size_t pos = 0;
   while (pos < Bytes.size()) {
+    // Runs of ASCII are copied whole: most SQL and XML text is nothing else.
+    std::size_t run = pos;
+    while (run < Bytes.size() && static_cast<unsigned char>(Bytes[run]) < 0x80)
+      ++run;
+    if (run > pos) {
+      Out.append(Bytes.substr(pos, run - pos));
+      pos = run;
+      continue;
+    }
     char32_t cp = 0;
     std::size_t length = 1;
     switch (ReadUtf8(Bytes, pos, cp, length)) {
@@ -315,19 +324,29 @@ TTextDecoder::TTextDecoder(TTextEncoding Encoding, bool Utf8Text)
 
 std::string TTextDecoder::Decode(std::string_view Block) {
   std::string out;
+  DecodeAppend(Block, out);
+  return out;
+}
+
+void TTextDecoder::DecodeAppend(std::string_view Block, std::string& Out) {
   if (FEncoding == TTextEncoding::teASCII && !FUtf8Text) {
-    out = Cp1252ToUtf8(Block);
-    return out;
+    Out += Cp1252ToUtf8(Block);
+    return;
   }
-  std::string input = std::move(FPending);
-  input.append(Block);
+  // Only a character cut by the previous block needs the two joined; otherwise decode in place.
+  std::string joined;
+  std::string_view input = Block;
+  if (!FPending.empty()) {
+    joined = std::move(FPending);
+    joined.append(Block);
+    input = joined;
+  }
   std::size_t used = 0;
   if (FEncoding == TTextEncoding::teUTF16LE || FEncoding == TTextEncoding::teUTF16BE)
-    used = DecodeUtf16(input, FEncoding, out, /*Final=*/false);
+    used = DecodeUtf16(input, FEncoding, Out, /*Final=*/false);
   else
-    used = DecodeUtf8Lenient(input, out, /*Final=*/false);
-  FPending = input.substr(used);
-  return out;
+    used = DecodeUtf8Lenient(input, Out, /*Final=*/false);
+  FPending = std::string(input.substr(used));
 }
 
 std::string TTextDecoder::Finish() {

@@ -61,6 +61,8 @@ public:
 
   /// The text of Block, prefixed by what an earlier block left unfinished.
   std::string Decode(std::string_view Block);
+  /// Decode, appending the text to Out instead of returning it.
+  void DecodeAppend(std::string_view Block, std::string& Out);
   /// What is still held back at the end of the input, decoded as far as it goes (U+FFFD for an
   /// unfinished character).
   std::string Finish();

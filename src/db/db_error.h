@@ -1,0 +1,50 @@
+#pragma once
+// EDbError, the one exception type of the database access layer.
+
+#include <stdexcept>
+#include <string>
+
+namespace orv::db {
+
+/// What went wrong, so that callers can tell a lost connection or a cancel from a bad statement.
+struct TDbErrorInfo {
+  /// The server's or driver's own message, without our context.
+  std::string Message{};
+  /// SQLSTATE (five characters) when the server gave one, else empty.
+  std::string SqlState{};
+  /// The server's native error number (MySQL errno, ODBC native error), 0 when none.
+  int Code = 0;
+  /// The connection is gone; it must be opened again before further use.
+  bool ConnectionLost = false;
+  /// Host (and port) or data source the error came from.
+  std::string Server{};
+  /// The statement, already cut to a length fit for a message; empty for connection errors.
+  std::string Statement{};
+};
+
+/// A failed connect, statement or conversion. what() reads
+/// `<message> (SQLSTATE xxxxx, code n) [server] in: <statement>`, never a password.
+class EDbError : public std::runtime_error {
+public:
+  explicit EDbError(TDbErrorInfo Info);
+  /// A failure of our own making (bad call, conversion) with no server detail.
+  explicit EDbError(const std::string& Message);
+
+  const TDbErrorInfo& Info() const { return FInfo; }
+  const std::string& Message() const { return FInfo.Message; }
+  const std::string& SqlState() const { return FInfo.SqlState; }
+  int Code() const { return FInfo.Code; }
+  bool ConnectionLost() const { return FInfo.ConnectionLost; }
+  const std::string& Statement() const { return FInfo.Statement; }
+
+private:
+  TDbErrorInfo FInfo;
+};
+
+/// A statement cut for messages: its first 200 characters (whole UTF-8 sequences), then "...".
+std::string TruncateStatement(const std::string& Sql);
+
+/// Text with every occurrence of Secret replaced by "***"; Text itself when Secret is empty.
+std::string HideSecret(std::string Text, const std::string& Secret);
+
+} // namespace orv::db

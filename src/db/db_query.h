@@ -1,0 +1,131 @@
+#pragma once
+// TDbQuery: a forward-only, read-only cursor over one statement's rows, with typed parameters.
+
+#include "core/rtti.h"
+#include "db/db_value.h"
+#include "db/field_type.h"
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv::db {
+
+class TDbConnection;
+
+/// One value of the current row as the driver delivered it: text in UTF-8, bytes for binary
+/// columns, Booleans as "true"/"false" (MySQL: the stored number).
+struct TDbCell {
+  bool Null = true;
+  std::string Data;
+  bool operator==(const TDbCell&) const = default;
+};
+using TDbRow = std::vector<TDbCell>;
+
+/// A statement on a connection. "?" in the text stands for the next parameter. Rows are read one
+/// at a time from the server; only the current row is held, so a result of any size reads in
+/// constant memory. The connection must outlive its queries.
+///
+/// A connection carries one statement at a time. When another statement starts while this query
+/// still has rows to read, the rest of this result is read into memory first, so both go on.
+class TDbQuery {
+public:
+  virtual ~TDbQuery();
+  TDbQuery(const TDbQuery&) = delete;
+  TDbQuery& operator=(const TDbQuery&) = delete;
+
+  /// Replaces the statement; closes the query when it is active. Parameters are kept.
+  void SetSQL(std::string Sql);
+  const std::string& SQL() const { return FSql; }
+
+  void AddParam(TDbValue Value) { FParams.push_back(std::move(Value)); }
+  /// Sets parameter Index (from 0), adding nulls before it when the list is shorter.
+  void SetParam(std::size_t Index, TDbValue Value);
+  void ClearParams() { FParams.clear(); }
+  const std::vector<TDbValue>& Params() const { return FParams; }
+
+  /// Runs the statement and moves to the first row; Eof() when there is none. Closes first when
+  /// active. Throws EDbError when the connection is closed or the statement fails.
+  void Open();
+  /// Moves to the next row; false (and Eof()) after the last. Throws EDbError when reading fails.
+  bool Next();
+  /// True when there is no current row: after the last row, or when not active.
+  bool Eof() const { return !FActive || FEof; }
+  /// Ends the result; unread rows are discarded. Nothing happens when not active.
+  void Close();
+  bool Active() const { return FActive; }
+
+  /// Runs a statement that returns no rows (any rows it returns are discarded) and returns the
+  /// number of rows it changed, also kept in RowsAffected(). Closes the query first.
+  std::int64_t ExecSQL();
+  /// Rows changed by the last ExecSQL, -1 when the server did not say.
+  std::int64_t RowsAffected() const { return FRowsAffected; }
+
+  int FieldCount() const { return static_cast<int>(FFields.size()); }
+  /// Throws EDbError for an index outside 0 .. FieldCount() - 1.
+  const TFieldDef& FieldDef(int Index) const;
+  const std::vector<TFieldDef>& FieldDefs() const { return FFields; }
+  /// The index of the field named Name, case ignored; -1 when there is none.
+  int FindField(std::string_view Name) const;
+
+  // Values of the current row. Each throws EDbError when there is no current row or Index is
+  // out of range; the typed ones also when the value is null or does not convert.
+  bool IsNull(int Index) const;
+  /// The value's text; empty for null.
+  std::string AsString(int Index) const;
+  std::int32_t AsInteger(int Index) const;
+  std::int64_t AsInt64(int Index) const;
+  double AsFloat(int Index) const;
+  bool AsBoolean(int Index) const;
+  TDateTime AsDateTime(int Index) const;
+  TDbBytes AsBytes(int Index) const;
+
+  /// The current row as the driver delivered it.
+  const TDbRow& CurrentRow() const;
+  TDbConnection& Connection() const { return FConnection; }
+
+  /// Reads the unread rest of the result into memory and frees the connection for another
+  /// statement. A read error is kept and thrown by the Next() that reaches it. Called by the
+  /// connection; harmless when nothing is left to read.
+  void Detach();
+  /// Gives up the unread rest of the result because the connection is closing; the next Next()
+  /// that needs it throws EDbError.
+  void Abandon() noexcept;
+
+protected:
+  explicit TDbQuery(TDbConnection& Connection);
+
+  /// Sends SQL() with Params() and sets FFields. Rows come from DoFetch.
+  virtual void DoOpen() = 0;
+  /// Reads the next row into Row; false when the result has no more rows.
+  virtual bool DoFetch(TDbRow& Row) = 0;
+  /// Frees what the open result holds on the connection; must not throw.
+  virtual void DoClose() noexcept = 0;
+  /// Runs SQL() with Params() as a statement without rows; returns rows changed or -1.
+  virtual std::int64_t DoExecSQL() = 0;
+
+  std::vector<TFieldDef> FFields;
+
+private:
+  const TDbCell& CellAt(int Index) const;
+  [[noreturn]] void ThrowConversion(int Index, const char* Wanted) const;
+  void FinishResult() noexcept;
+  bool FetchRow();
+
+  TDbConnection& FConnection;
+  std::string FSql;
+  std::vector<TDbValue> FParams;
+  TDbRow FRow;
+  bool FActive = false;
+  bool FEof = true;
+  // The result still holds the connection's line.
+  bool FStreaming = false;
+  std::deque<TDbRow> FBuffered;
+  std::exception_ptr FBufferedError;
+  std::int64_t FRowsAffected = -1;
+};
+
+} // namespace orv::db

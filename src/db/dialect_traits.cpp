@@ -1,0 +1,100 @@
+#include "db/dialect_traits.h"
+
+#include "db/db_error.h"
+
+#include "core/text_compare.h"
+
+#include <array>
+#include <cassert>
+
+namespace orv::db {
+
+static constexpr TLexRules kStandardLex{};
+static constexpr TLexRules kPostgresLex{.EscapeStrings = true,
+                                        .DollarQuotes = true,
+                                        .NestedBlockComments = true};
+static constexpr TLexRules kMySQLLex{
+    .BackslashInStrings = true, .Backticks = true, .HashComments = true};
+static constexpr TLexRules kSQLServerLex{.Brackets = true};
+
+using enum TDbProvider;
+using enum TPlaceholderStyle;
+
+// Indexed by TDbProvider.
+static const std::array<TDialectTraits, 5> kDialects{{
+    {dpSQLServer, "SQL Server", TLoadType::ltSQLServer, TProcessStyle::psSQLServer, '[', ']', 128,
+     phQuestionMark, kSQLServerLex, "N", 1433},
+    {dpOracle, "Oracle", TLoadType::ltOracle, TProcessStyle::psOracle, '"', '"', 128,
+     phQuestionMark, kStandardLex, "", 1521},
+    {dpMySQL, "MySQL", TLoadType::ltMySQL, TProcessStyle::psMySQL, '`', '`', 64, phQuestionMark,
+     kMySQLLex, "", 3306},
+    {dpPostgres, "PostgreSQL", TLoadType::ltPostgres, TProcessStyle::psPG, '"', '"', 63,
+     phDollarNumber, kPostgresLex, "", 5432},
+    {dpRecorded, "Recorded", std::nullopt, TProcessStyle::psDefault, '"', '"', 128,
+     phQuestionMark, kStandardLex, "", 0},
+}};
+
+const TDialectTraits& DialectTraits(TDbProvider Provider) {
+  const TDialectTraits& row = kDialects.at(static_cast<std::size_t>(Provider));
+  assert(row.Provider == Provider && "dialect rows are in TDbProvider order");
+  return row;
+}
+
+TDbProvider ProviderOfLoadType(TLoadType LoadType) {
+  switch (LoadType) {
+  case TLoadType::ltSQLServer:
+    return dpSQLServer;
+  case TLoadType::ltOracle:
+    return dpOracle;
+  case TLoadType::ltMySQL:
+    return dpMySQL;
+  case TLoadType::ltPostgres:
+    return dpPostgres;
+  }
+  throw EDbError("unknown load type");
+}
+
+std::optional<TDbProvider> ProviderOfName(std::string_view Name) {
+  for (const TDialectTraits& row : kDialects)
+    if (SameText(Name, row.Name))
+      return row.Provider;
+  if (SameText(Name, "MariaDB"))
+    return dpMySQL;
+  if (SameText(Name, "Postgres"))
+    return dpPostgres;
+  return std::nullopt;
+}
+
+static void RejectNul(std::string_view Text, const char* What) {
+  if (Text.find('\0') != std::string_view::npos)
+    throw EDbError(std::string(What) + " holds a NUL character");
+}
+
+std::string QuoteIdentifierFor(const TDialectTraits& Dialect, std::string_view Name) {
+  if (Name.empty())
+    throw EDbError("an empty name cannot be quoted as an identifier");
+  RejectNul(Name, "identifier");
+  std::string quoted(1, Dialect.QuoteOpen);
+  for (const char c : Name) {
+    quoted += c;
+    if (c == Dialect.QuoteClose)
+      quoted += c;
+  }
+  quoted += Dialect.QuoteClose;
+  return quoted;
+}
+
+std::string QuoteLiteralFor(const TDialectTraits& Dialect, std::string_view Value) {
+  RejectNul(Value, "literal");
+  std::string quoted = Dialect.LiteralPrefix;
+  quoted += '\'';
+  for (const char c : Value) {
+    quoted += c;
+    if (c == '\'' || (c == '\\' && Dialect.Lex.BackslashInStrings))
+      quoted += c;
+  }
+  quoted += '\'';
+  return quoted;
+}
+
+} // namespace orv::db

@@ -1,0 +1,529 @@
+#include "db/mysql_connection.h"
+
+#include "db/db_error.h"
+#include "db/sql_placeholders.h"
+#include "db/value_text.h"
+
+#include <fmt/format.h>
+#include <mysql.h>
+
+#include <cmath>
+#include <mutex>
+
+namespace orv::db {
+namespace {
+
+using TMyHandle = std::unique_ptr<MYSQL, decltype(&mysql_close)>;
+
+// Client errors and server errors after which the session is gone.
+constexpr unsigned kLostConnectionCodes[] = {2002, 2003, 2006, 2013, 2055, 1927, 4031};
+constexpr unsigned kQueryInterrupted = 1317;
+constexpr unsigned kBinaryCharset = 63;
+
+bool IsLostConnectionCode(unsigned Code) {
+  for (const unsigned lost : kLostConnectionCodes)
+    if (lost == Code)
+      return true;
+  return false;
+}
+
+using enum TFieldType;
+
+// Field types of the text protocol: as signed, as unsigned, and as binary (charset 63) columns.
+struct TMyTypeRow {
+  enum_field_types Type;
+  TFieldType Signed;
+  TFieldType Unsigned;
+  TFieldType Binary;
+};
+constexpr TMyTypeRow kMyTypes[] = {
+    {MYSQL_TYPE_TINY, ftShortint, ftByte, ftShortint},
+    {MYSQL_TYPE_SHORT, ftSmallint, ftWord, ftSmallint},
+    {MYSQL_TYPE_INT24, ftInteger, ftInteger, ftInteger},
+    {MYSQL_TYPE_LONG, ftInteger, ftLongWord, ftInteger},
+    {MYSQL_TYPE_LONGLONG, ftLargeint, ftLargeUint, ftLargeint},
+    {MYSQL_TYPE_FLOAT, ftFloat, ftFloat, ftFloat},
+    {MYSQL_TYPE_DOUBLE, ftFloat, ftFloat, ftFloat},
+    {MYSQL_TYPE_DECIMAL, ftFloat, ftFloat, ftFloat},
+    {MYSQL_TYPE_NEWDECIMAL, ftFloat, ftFloat, ftFloat},
+    {MYSQL_TYPE_YEAR, ftSmallint, ftSmallint, ftSmallint},
+    {MYSQL_TYPE_DATE, ftDate, ftDate, ftDate},
+    {MYSQL_TYPE_NEWDATE, ftDate, ftDate, ftDate},
+    {MYSQL_TYPE_TIME, ftTime, ftTime, ftTime},
+    {MYSQL_TYPE_DATETIME, ftDateTime, ftDateTime, ftDateTime},
+    {MYSQL_TYPE_TIMESTAMP, ftDateTime, ftDateTime, ftDateTime},
+    {MYSQL_TYPE_BIT, ftLargeint, ftLargeint, ftLargeint},
+    {MYSQL_TYPE_VARCHAR, ftString, ftString, ftVarBytes},
+    {MYSQL_TYPE_VAR_STRING, ftString, ftString, ftVarBytes},
+    {MYSQL_TYPE_STRING, ftFixedChar, ftFixedChar, ftBytes},
+    {MYSQL_TYPE_ENUM, ftString, ftString, ftString},
+    {MYSQL_TYPE_SET, ftString, ftString, ftString},
+    {MYSQL_TYPE_TINY_BLOB, ftMemo, ftMemo, ftBlob},
+    {MYSQL_TYPE_MEDIUM_BLOB, ftMemo, ftMemo, ftBlob},
+    {MYSQL_TYPE_LONG_BLOB, ftMemo, ftMemo, ftBlob},
+    {MYSQL_TYPE_BLOB, ftMemo, ftMemo, ftBlob},
+    {MYSQL_TYPE_JSON, ftMemo, ftMemo, ftMemo},
+    {MYSQL_TYPE_GEOMETRY, ftBlob, ftBlob, ftBlob},
+};
+
+bool IsDateType(enum_field_types Type) {
+  return Type == MYSQL_TYPE_DATE || Type == MYSQL_TYPE_NEWDATE || Type == MYSQL_TYPE_DATETIME ||
+         Type == MYSQL_TYPE_TIMESTAMP;
+}
+
+TFieldDef DescribeField(const MYSQL_FIELD& Field) {
+  TFieldDef def;
+  def.Name.assign(Field.name, Field.name_length);
+  def.NativeType = fmt::format("{}", static_cast<int>(Field.type));
+  def.DataType = ftString;
+  const bool is_binary = Field.charsetnr == kBinaryCharset;
+  for (const TMyTypeRow& row : kMyTypes)
+    if (row.Type == Field.type)
+      // Numbers carry the binary character set too; only text types have a binary twin.
+      def.DataType = is_binary && row.Binary != row.Signed ? row.Binary
+                     : Field.flags & UNSIGNED_FLAG         ? row.Unsigned
+                                                           : row.Signed;
+  if (Field.type == MYSQL_TYPE_STRING && (Field.flags & (ENUM_FLAG | SET_FLAG)))
+    def.DataType = ftString;
+  // TINYINT(1) is how MySQL spells BOOLEAN.
+  if (Field.type == MYSQL_TYPE_TINY && Field.length == 1)
+    def.DataType = ftBoolean;
+  if (Field.type == MYSQL_TYPE_DECIMAL || Field.type == MYSQL_TYPE_NEWDECIMAL) {
+    def.Scale = static_cast<int>(Field.decimals);
+    // The display length counts the sign and, with a scale, the decimal point.
+    const int length = static_cast<int>(Field.length);
+    def.Precision = length - (Field.decimals > 0 ? 1 : 0) - ((Field.flags & UNSIGNED_FLAG) ? 0 : 1);
+  } else if (def.DataType == ftString || def.DataType == ftFixedChar || def.DataType == ftMemo) {
+    const MARIADB_CHARSET_INFO* charset = mariadb_get_charset_by_nr(Field.charsetnr);
+    const unsigned width = charset != nullptr && charset->char_maxlen > 0 ? charset->char_maxlen : 1;
+    def.Size = def.DataType == ftMemo ? 0 : static_cast<int>(Field.length / width);
+  } else if (def.DataType == ftBytes || def.DataType == ftVarBytes) {
+    def.Size = static_cast<int>(Field.length);
+  }
+  return def;
+}
+
+// A BIT value arrives as big-endian bytes; it reads as its number.
+std::string BitValueText(const char* Bytes, unsigned long Length) {
+  std::uint64_t value = 0;
+  for (unsigned long i = 0; i < Length; ++i)
+    value = (value << 8) | static_cast<unsigned char>(Bytes[i]);
+  return fmt::format("{}", value);
+}
+
+void InitLibraryOnce() {
+  // mysql_init would do this too, but not safely from two threads at once.
+  static std::once_flag once;
+  std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
+}
+
+class TMyConnection;
+
+class TMyQuery final : public TDbQuery {
+public:
+  explicit TMyQuery(TMyConnection& Connection);
+  ~TMyQuery() override { Close(); }
+
+protected:
+  void DoOpen() override;
+  bool DoFetch(TDbRow& Row) override;
+  void DoClose() noexcept override;
+  std::int64_t DoExecSQL() override;
+
+private:
+  TMyConnection& FMy;
+  MYSQL_RES* FResult = nullptr;
+  bool FSent = false;
+  std::vector<enum_field_types> FTypes;
+};
+
+class TMyConnection final : public TDbConnection {
+public:
+  TMyConnection() : TDbConnection(DialectTraits(TDbProvider::dpMySQL)) {}
+  ~TMyConnection() override { Close(); }
+
+  void Open(const TDbConnectParams& Params) override;
+  void Close() noexcept override;
+  bool Connected() const override { return FConn != nullptr && !FLost; }
+  std::string ServerVersionText() const override;
+  TServerVersion ServerVersion() const override;
+  std::unique_ptr<TDbQuery> CreateQuery() override { return std::make_unique<TMyQuery>(*this); }
+
+  void StartTransaction() override { RunCommand("START TRANSACTION"); }
+  void Commit() override { RunCommand("COMMIT"); }
+  void Rollback() override { RunCommand("ROLLBACK"); }
+  bool InTransaction() const override;
+  void SetAutoCommit(bool AutoCommit) override;
+  std::string QuoteLiteral(std::string_view Value) const override;
+  void Cancel() override;
+
+  MYSQL* Handle() const { return FConn.get(); }
+  /// The statement with its placeholders replaced by escaped literals.
+  std::string BindParams(const std::string& Sql, const std::vector<TDbValue>& Params) const;
+  /// Sends a statement; throws on failure.
+  void Send(const std::string& Sql, const std::string& ForMessage);
+  [[noreturn]] void ThrowError(const std::string& Sql);
+  /// Drops every further result of a multi-result statement. Throws when one of them failed.
+  void DrainResults(const std::string& Sql);
+  /// Ends the span in which Cancel() may interrupt the server; throws the interruption when a
+  /// cancel came but the statement finished anyway (SLEEP() returns instead of failing).
+  void EndStatement(const std::string& Sql, bool Throw);
+  void RunCommand(const std::string& Sql);
+
+private:
+  TMyHandle Connect(const TDbConnectParams& Params, int TimeoutSeconds) const;
+
+  TMyHandle FConn{nullptr, &mysql_close};
+  TDbConnectParams FParams;
+  unsigned long FThreadId = 0;
+  bool FLost = false;
+  std::mutex FCancelLock;
+  bool FRunning = false;
+  bool FCancelled = false;
+};
+
+// ---- connection ----
+
+TMyHandle TMyConnection::Connect(const TDbConnectParams& Params, int TimeoutSeconds) const {
+  InitLibraryOnce();
+  TMyHandle conn(mysql_init(nullptr), &mysql_close);
+  if (!conn)
+    throw EDbError(TDbErrorInfo{.Message = "out of memory", .Server = ServerName()});
+  MYSQL* handle = conn.get();
+  const unsigned timeout = static_cast<unsigned>(std::max(TimeoutSeconds, 0));
+  if (timeout > 0)
+    mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+  const std::optional<std::string> socket = Params.Option("socket");
+  // Users reach their servers over TCP; "localhost" would otherwise mean the local socket.
+  const unsigned protocol = socket ? MYSQL_PROTOCOL_SOCKET : MYSQL_PROTOCOL_TCP;
+  mysql_options(handle, MYSQL_OPT_PROTOCOL, &protocol);
+  const std::string charset = Params.Option("charset").value_or("utf8mb4");
+  mysql_options(handle, MYSQL_SET_CHARSET_NAME, charset.c_str());
+  // A server must never be able to ask for one of our files.
+  const unsigned no_local_infile = 0;
+  mysql_options(handle, MYSQL_OPT_LOCAL_INFILE, &no_local_infile);
+  const my_bool no_reconnect = 0;
+  mysql_options(handle, MYSQL_OPT_RECONNECT, &no_reconnect);
+  if (Params.Tls == TDbTlsMode::tmVerifyFull) {
+    const my_bool on = 1;
+    mysql_options(handle, MYSQL_OPT_SSL_ENFORCE, &on);
+    mysql_options(handle, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+    if (const std::optional<std::string> ca = Params.Option("sslrootcert"))
+      mysql_options(handle, MYSQL_OPT_SSL_CA, ca->c_str());
+    if (const std::optional<std::string> cert = Params.Option("sslcert"))
+      mysql_options(handle, MYSQL_OPT_SSL_CERT, cert->c_str());
+    if (const std::optional<std::string> key = Params.Option("sslkey"))
+      mysql_options(handle, MYSQL_OPT_SSL_KEY, key->c_str());
+  }
+  unsigned long flags = CLIENT_MULTI_RESULTS;
+  if (Params.Option("multi_statements") == "1")
+    flags |= CLIENT_MULTI_STATEMENTS;
+  const std::string host = Params.Host.empty() ? "localhost" : Params.Host;
+  if (!mysql_real_connect(handle, host.c_str(), Params.User.c_str(), Params.Password.c_str(),
+                          Params.Database.empty() ? nullptr : Params.Database.c_str(),
+                          static_cast<unsigned>(Params.Port > 0 ? Params.Port : 3306),
+                          socket ? socket->c_str() : nullptr, flags))
+    throw EDbError(TDbErrorInfo{.Message = HideSecret(mysql_error(handle), Params.Password),
+                                .SqlState = mysql_sqlstate(handle),
+                                .Code = static_cast<int>(mysql_errno(handle)),
+                                .ConnectionLost = true,
+                                .Server = ServerName()});
+  return conn;
+}
+
+void TMyConnection::Open(const TDbConnectParams& Params) {
+  Close();
+  SetServerName(fmt::format("{}:{}", Params.Host.empty() ? "localhost" : Params.Host,
+                            Params.Port > 0 ? Params.Port : 3306));
+  TMyHandle conn = Connect(Params, Params.ConnectTimeout);
+  FThreadId = mysql_thread_id(conn.get());
+  FConn = std::move(conn);
+  // Kept for the second session a cancel needs.
+  FParams = Params;
+  FLost = false;
+  FAutoCommit = true;
+}
+
+void TMyConnection::Close() noexcept {
+  DropLine();
+  {
+    std::lock_guard lock(FCancelLock);
+    FRunning = false;
+    FCancelled = false;
+  }
+  FConn.reset();
+  FParams.Password.clear();
+}
+
+std::string TMyConnection::ServerVersionText() const {
+  return FConn ? mysql_get_server_info(FConn.get()) : std::string();
+}
+
+TServerVersion TMyConnection::ServerVersion() const {
+  if (!FConn)
+    return {};
+  const unsigned long number = mysql_get_server_version(FConn.get());
+  return {static_cast<int>(number / 10000), static_cast<int>(number / 100 % 100)};
+}
+
+void TMyConnection::ThrowError(const std::string& Sql) {
+  const unsigned code = mysql_errno(FConn.get());
+  if (IsLostConnectionCode(code))
+    FLost = true;
+  EndStatement(Sql, /*Throw=*/false);
+  throw EDbError(TDbErrorInfo{.Message = HideSecret(mysql_error(FConn.get()), FParams.Password),
+                              .SqlState = mysql_sqlstate(FConn.get()),
+                              .Code = static_cast<int>(code),
+                              .ConnectionLost = FLost,
+                              .Server = ServerName(),
+                              .Statement = TruncateStatement(Sql)});
+}
+
+void TMyConnection::Send(const std::string& Sql, const std::string& ForMessage) {
+  {
+    std::lock_guard lock(FCancelLock);
+    FRunning = true;
+    FCancelled = false;
+  }
+  if (mysql_real_query(FConn.get(), Sql.data(), Sql.size()) != 0)
+    ThrowError(ForMessage);
+}
+
+void TMyConnection::EndStatement(const std::string& Sql, bool Throw) {
+  bool cancelled = false;
+  {
+    std::lock_guard lock(FCancelLock);
+    cancelled = FRunning && FCancelled;
+    FRunning = false;
+    FCancelled = false;
+  }
+  if (cancelled && Throw)
+    throw EDbError(TDbErrorInfo{.Message = "Query execution was interrupted",
+                                .SqlState = "70100",
+                                .Code = static_cast<int>(kQueryInterrupted),
+                                .Server = ServerName(),
+                                .Statement = TruncateStatement(Sql)});
+}
+
+void TMyConnection::DrainResults(const std::string& Sql) {
+  while (mysql_more_results(FConn.get())) {
+    const int status = mysql_next_result(FConn.get());
+    if (status > 0)
+      ThrowError(Sql);
+    if (status < 0)
+      break;
+    if (MYSQL_RES* result = mysql_use_result(FConn.get()))
+      mysql_free_result(result);
+  }
+}
+
+void TMyConnection::RunCommand(const std::string& Sql) {
+  CheckConnected();
+  ClaimLine(nullptr);
+  Send(Sql, Sql);
+  if (MYSQL_RES* result = mysql_use_result(FConn.get()))
+    mysql_free_result(result);
+  DrainResults(Sql);
+  EndStatement(Sql, /*Throw=*/true);
+}
+
+bool TMyConnection::InTransaction() const {
+  if (!FConn)
+    return false;
+  unsigned status = 0;
+  mariadb_get_infov(FConn.get(), MARIADB_CONNECTION_SERVER_STATUS, &status);
+  return (status & SERVER_STATUS_IN_TRANS) != 0;
+}
+
+void TMyConnection::SetAutoCommit(bool AutoCommit) {
+  CheckConnected();
+  ClaimLine(nullptr);
+  if (mysql_autocommit(FConn.get(), AutoCommit ? 1 : 0) != 0)
+    ThrowError(AutoCommit ? "SET autocommit=1" : "SET autocommit=0");
+  FAutoCommit = AutoCommit;
+}
+
+std::string TMyConnection::QuoteLiteral(std::string_view Value) const {
+  CheckConnected();
+  // The library knows the connection's character set and whether the server's sql_mode lets
+  // backslashes escape; it escapes accordingly.
+  std::string buffer(Value.size() * 2 + 1, '\0');
+  const unsigned long length =
+      mysql_real_escape_string(FConn.get(), buffer.data(), Value.data(), Value.size());
+  if (length == static_cast<unsigned long>(-1))
+    throw EDbError(TDbErrorInfo{.Message = "text cannot be escaped in the connection's charset",
+                                .Server = ServerName()});
+  buffer.resize(length);
+  return "'" + buffer + "'";
+}
+
+std::string TMyConnection::BindParams(const std::string& Sql,
+                                      const std::vector<TDbValue>& Params) const {
+  if (Params.empty())
+    return Sql;
+  TLexRules lex = Dialect().Lex;
+  unsigned status = 0;
+  mariadb_get_infov(FConn.get(), MARIADB_CONNECTION_SERVER_STATUS, &status);
+  if (status & SERVER_STATUS_NO_BACKSLASH_ESCAPES)
+    lex.BackslashInStrings = false;
+  const std::vector<std::size_t> positions = FindPlaceholders(Sql, lex);
+  if (positions.size() != Params.size())
+    throw EDbError(TDbErrorInfo{
+        .Message = fmt::format("the statement has {} placeholders but {} parameters were given",
+                               positions.size(), Params.size()),
+        .Statement = TruncateStatement(Sql)});
+  std::string bound;
+  std::size_t from = 0;
+  for (std::size_t index = 0; index < positions.size(); ++index) {
+    bound.append(Sql, from, positions[index] - from);
+    const TDbValue& value = Params[index];
+    switch (value.Kind()) {
+    case TDbValueKind::vkNull:
+      bound += "NULL";
+      break;
+    case TDbValueKind::vkBoolean:
+      bound += value.AsBoolean() ? "TRUE" : "FALSE";
+      break;
+    case TDbValueKind::vkInteger:
+      bound += value.ToText();
+      break;
+    case TDbValueKind::vkFloat:
+      if (!std::isfinite(value.AsFloat()))
+        throw EDbError(TDbErrorInfo{.Message = "MySQL has no literal for NaN or infinity",
+                                    .Statement = TruncateStatement(Sql)});
+      bound += value.ToText();
+      break;
+    case TDbValueKind::vkBytes:
+      bound += "X'" + HexText(value.ToText()) + "'";
+      break;
+    case TDbValueKind::vkString:
+    case TDbValueKind::vkDateTime:
+      bound += QuoteLiteral(value.ToText());
+      break;
+    }
+    from = positions[index] + 1;
+  }
+  bound.append(Sql, from);
+  return bound;
+}
+
+void TMyConnection::Cancel() {
+  // Holding the lock keeps the statement from ending meanwhile, so the KILL cannot reach a
+  // statement that starts after it.
+  std::lock_guard lock(FCancelLock);
+  if (!FRunning || FCancelled)
+    return;
+  FCancelled = true;
+  try {
+    TMyHandle killer = Connect(FParams, 5);
+    const std::string kill = fmt::format("KILL QUERY {}", FThreadId);
+    mysql_real_query(killer.get(), kill.data(), kill.size());
+  } catch (const EDbError&) {
+    // Without a second session the statement runs to its end; it still reports the cancel.
+  }
+}
+
+// ---- query ----
+
+TMyQuery::TMyQuery(TMyConnection& Connection) : TDbQuery(Connection), FMy(Connection) {}
+
+void TMyQuery::DoOpen() {
+  const std::string sql = FMy.BindParams(SQL(), Params());
+  FSent = true;
+  FMy.Send(sql, SQL());
+  FResult = mysql_use_result(FMy.Handle());
+  if (FResult == nullptr) {
+    if (mysql_errno(FMy.Handle()) != 0)
+      FMy.ThrowError(SQL());
+    return;
+  }
+  const unsigned count = mysql_num_fields(FResult);
+  const MYSQL_FIELD* fields = mysql_fetch_fields(FResult);
+  for (unsigned i = 0; i < count; ++i) {
+    FFields.push_back(DescribeField(fields[i]));
+    FTypes.push_back(fields[i].type);
+  }
+}
+
+bool TMyQuery::DoFetch(TDbRow& Row) {
+  if (FResult == nullptr)
+    return false;
+  MYSQL_ROW values = mysql_fetch_row(FResult);
+  if (values == nullptr) {
+    if (mysql_errno(FMy.Handle()) != 0)
+      FMy.ThrowError(SQL());
+    mysql_free_result(FResult);
+    FResult = nullptr;
+    FMy.DrainResults(SQL());
+    FMy.EndStatement(SQL(), /*Throw=*/true);
+    return false;
+  }
+  const unsigned long* lengths = mysql_fetch_lengths(FResult);
+  Row.resize(FTypes.size());
+  for (std::size_t column = 0; column < FTypes.size(); ++column) {
+    TDbCell& cell = Row[column];
+    cell.Null = values[column] == nullptr;
+    if (cell.Null) {
+      cell.Data.clear();
+      continue;
+    }
+    if (FTypes[column] == MYSQL_TYPE_BIT)
+      cell.Data = BitValueText(values[column], lengths[column]);
+    else
+      cell.Data.assign(values[column], lengths[column]);
+    // A zero date is no date.
+    if (IsDateType(FTypes[column]) && cell.Data.starts_with("0000-00-00")) {
+      cell.Null = true;
+      cell.Data.clear();
+    }
+  }
+  return true;
+}
+
+void TMyQuery::DoClose() noexcept {
+  if (!FSent)
+    return;
+  FSent = false;
+  FTypes.clear();
+  if (FResult != nullptr) {
+    // Reads and drops the rows left, as the protocol requires before the next command.
+    mysql_free_result(FResult);
+    FResult = nullptr;
+  }
+  try {
+    FMy.DrainResults(SQL());
+    FMy.EndStatement(SQL(), /*Throw=*/false);
+  } catch (const EDbError&) {
+  }
+}
+
+std::int64_t TMyQuery::DoExecSQL() {
+  const std::string sql = FMy.BindParams(SQL(), Params());
+  FMy.Send(sql, SQL());
+  std::int64_t affected = -1;
+  for (;;) {
+    if (MYSQL_RES* result = mysql_use_result(FMy.Handle()))
+      mysql_free_result(result);
+    else if (mysql_field_count(FMy.Handle()) == 0)
+      affected = static_cast<std::int64_t>(mysql_affected_rows(FMy.Handle()));
+    if (mysql_errno(FMy.Handle()) != 0)
+      FMy.ThrowError(SQL());
+    if (!mysql_more_results(FMy.Handle()))
+      break;
+    const int status = mysql_next_result(FMy.Handle());
+    if (status > 0)
+      FMy.ThrowError(SQL());
+    if (status < 0)
+      break;
+  }
+  FMy.EndStatement(SQL(), /*Throw=*/true);
+  return affected;
+}
+
+} // namespace
+
+std::unique_ptr<TDbConnection> CreateMySQLConnection() {
+  return std::make_unique<TMyConnection>();
+}
+
+} // namespace orv::db

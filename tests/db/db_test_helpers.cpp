@@ -1,0 +1,91 @@
+#include "db_test_helpers.h"
+
+#include "db/connection_factory.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <unistd.h>
+
+namespace orv::test {
+
+static db::TDbConnectParams ParamsOf(const TTestServer& Server, db::TDbProvider Provider) {
+  db::TDbConnectParams params;
+  params.Provider = Provider;
+  params.Host = Server.Host;
+  params.Port = Server.Port;
+  params.User = Server.User;
+  params.Password = Server.Password;
+  params.Database = Server.Database;
+  params.ConnectTimeout = 10;
+  return params;
+}
+
+db::TDbConnectParams PostgresParams(const TTestServer& Server) {
+  return ParamsOf(Server, db::TDbProvider::dpPostgres);
+}
+
+db::TDbConnectParams MariaDBParams(const TTestServer& Server) {
+  return ParamsOf(Server, db::TDbProvider::dpMySQL);
+}
+
+static std::unique_ptr<db::TDbConnection> OpenWith(const db::TDbConnectParams& Params) {
+  std::unique_ptr<db::TDbConnection> connection = db::CreateConnection(Params.Provider);
+  connection->Open(Params);
+  return connection;
+}
+
+std::unique_ptr<db::TDbConnection> OpenPostgres(const TTestServer& Server) {
+  return OpenWith(PostgresParams(Server));
+}
+
+std::unique_ptr<db::TDbConnection> OpenMariaDB(const TTestServer& Server) {
+  return OpenWith(MariaDBParams(Server));
+}
+
+std::string UniqueName(std::string_view Prefix) {
+  static std::atomic<int> counter{0};
+  return std::string(Prefix) + "_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+}
+
+std::size_t PeakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stoul(line.substr(6));
+  return 0;
+}
+
+TScratchSchema::TScratchSchema(db::TDbConnection& Connection)
+    : FConnection(Connection), FName(UniqueName("orv_db")) {
+  FConnection.ExecSQL("CREATE SCHEMA " + FConnection.QuoteIdentifier(FName));
+}
+
+TScratchSchema::~TScratchSchema() {
+  try {
+    if (FConnection.Connected())
+      FConnection.ExecSQL("DROP SCHEMA " + FConnection.QuoteIdentifier(FName) + " CASCADE");
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "cannot drop schema " << FName << ": " << error.what();
+  }
+}
+
+std::string TScratchSchema::Qualified(std::string_view Object) const {
+  return FConnection.QuoteIdentifier(FName) + "." + FConnection.QuoteIdentifier(Object);
+}
+
+TScratchTable::TScratchTable(db::TDbConnection& Connection, std::string_view Prefix)
+    : FConnection(Connection), FName(UniqueName(Prefix)) {}
+
+TScratchTable::~TScratchTable() {
+  try {
+    if (FConnection.Connected())
+      FConnection.ExecSQL("DROP TABLE IF EXISTS " + Quoted());
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "cannot drop table " << FName << ": " << error.what();
+  }
+}
+
+} // namespace orv::test

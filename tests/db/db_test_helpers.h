@@ -1,0 +1,63 @@
+#pragma once
+// Logins for the test servers, unique object names and memory readings for the db tests.
+
+#include "db/connect_params.h"
+#include "db/db_connection.h"
+#include "support/test_servers.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace orv::test {
+
+db::TDbConnectParams PostgresParams(const TTestServer& Server);
+db::TDbConnectParams MariaDBParams(const TTestServer& Server);
+
+/// An open connection to the server, or a test failure.
+std::unique_ptr<db::TDbConnection> OpenPostgres(const TTestServer& Server);
+std::unique_ptr<db::TDbConnection> OpenMariaDB(const TTestServer& Server);
+
+/// Prefix + process id + a counter: unique among the tests that run in parallel.
+std::string UniqueName(std::string_view Prefix);
+
+/// The process's peak resident memory so far, in KiB (VmHWM).
+std::size_t PeakResidentKiB();
+
+/// Whether AddressSanitizer runs: its quarantine keeps freed memory resident, so peak memory
+/// says nothing about streaming, and every loop runs several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
+/// A PostgreSQL schema of its own for one test, dropped with everything in it at the end.
+class TScratchSchema {
+public:
+  explicit TScratchSchema(db::TDbConnection& Connection);
+  ~TScratchSchema();
+  const std::string& Name() const { return FName; }
+  /// The schema-qualified, quoted name of Object.
+  std::string Qualified(std::string_view Object) const;
+
+private:
+  db::TDbConnection& FConnection;
+  std::string FName;
+};
+
+/// A MariaDB table name of its own for one test, dropped at the end.
+class TScratchTable {
+public:
+  TScratchTable(db::TDbConnection& Connection, std::string_view Prefix);
+  ~TScratchTable();
+  const std::string& Name() const { return FName; }
+  std::string Quoted() const { return FConnection.QuoteIdentifier(FName); }
+
+private:
+  db::TDbConnection& FConnection;
+  std::string FName;
+};
+
+} // namespace orv::test
