@@ -1,0 +1,197 @@
+#include "loader/snapshot_load.h"
+
+#include "core/pf_xml.h"
+#include "model/base_schema.h"
+#include "model/file_schema.h"
+#include "model/model_classes.h"
+#include "model/routines.h"
+#include "model/snapshot_connection.h"
+#include "model/table.h"
+#include "project/option_classes.h"
+#include "project/options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace orv {
+
+static std::vector<std::string> Names(const TBaseList& List) {
+  std::vector<std::string> out;
+  for (TObject* o : List)
+    out.push_back(static_cast<TBaseObject*>(o)->GetName());
+  return out;
+}
+
+template <class T> static void AddNamed(TBaseList& List, const std::string& Name,
+                                        const std::string& Owner = "dbo") {
+  auto o = std::make_unique<T>();
+  o->SetName(Name);
+  o->SetOwner(Owner);
+  List.Add(std::move(o));
+}
+
+class SnapshotLoadTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterModelClasses();
+    RegisterOptionClasses();
+    dir = fs::temp_directory_path() /
+          ("orv-snap-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::unique_ptr<TBaseSchema> Sample() {
+    auto schema = std::make_unique<TBaseSchema>();
+    schema->ServerVersion = "15.0";
+    for (const char* t : {"orders", "tmp_load", "customers", "Tmp2"})
+      AddNamed<TBaseTable>(schema->Tables(), t);
+    for (const char* p : {"old_report", "report", "cleanup"})
+      AddNamed<TStoredProcedure>(schema->Procedures(), p);
+    return schema;
+  }
+
+  fs::path Save(TBaseSchema& Schema, const std::string& Name) {
+    TSnapshotConnection connection;
+    connection.SnapshotName = Name;
+    bool ok = false;
+    std::string message = SaveSnapshotFile(&Schema, connection, dir.string(), ok);
+    EXPECT_TRUE(ok) << message;
+    return connection.SnapshotName;
+  }
+
+  std::unique_ptr<TSchema> Load(const fs::path& File, const std::string& Filter = "",
+                                TLoadType Kind = TLoadType::ltSQLServer, bool Preview = false,
+                                std::string* Error = nullptr) {
+    TSnapshotConnection connection;
+    connection.Filename = File.string();
+    connection.SetLoadType(Kind);
+    TSnapshotLoad load(nullptr);
+    TOptions options;
+    load.LoadOptions = &options;
+    EXPECT_EQ(load.OpenConnection(&connection), fs::exists(File));
+    load.SetObjFilter(Filter);
+    bool ok = Preview ? load.LoadSchemaPreview() : load.LoadSchema();
+    if (Error)
+      *Error = load.ErrorMsg();
+    return ok ? load.TakeSchema() : nullptr;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(SnapshotLoadTest, ANameWithoutFolderGoesToTheProjectFolderAsXml) {
+  auto schema = Sample();
+  fs::path file = Save(*schema, "nightly");
+  EXPECT_EQ(file, dir / "nightly.xml");
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(SnapshotFileName("/snaps/a.snp", "/projects/"), "/snaps/a.snp");
+  EXPECT_EQ(SnapshotFileName("a", "/projects"), "/projects/a.xml");
+
+  TSnapshotConnection nameless;
+  bool ok = true;
+  EXPECT_EQ(SaveSnapshotFile(schema.get(), nameless, dir.string(), ok),
+            "Cannot save snapshot with blank filename.");
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(SaveSnapshotFile(nullptr, nameless, dir.string(), ok),
+            "The schema was missing from snapshot save.");
+}
+
+TEST_F(SnapshotLoadTest, ASavedSnapshotReloadsIdentically) {
+  auto schema = Sample();
+  fs::path file = Save(*schema, "round");
+  auto back = Load(file);
+  ASSERT_NE(back, nullptr);
+  auto* base = dynamic_cast<TBaseSchema*>(back.get());
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->ServerVersion, "15.0");
+  EXPECT_EQ(Names(base->Tables()), (std::vector<std::string>{"customers", "orders", "tmp_load",
+                                                             "Tmp2"}))
+      << "SQL Server snapshots are sorted by name and owner";
+  EXPECT_EQ(Names(base->Procedures()),
+            (std::vector<std::string>{"cleanup", "old_report", "report"}));
+  // Saving what was read gives the same file again.
+  fs::path again = Save(*base, "round2");
+  auto text = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  std::string first = text(file), second = text(again);
+  auto strip_created = [](std::string s) {
+    size_t a = s.find("<Created>"), b = s.find("</Created>");
+    return a == std::string::npos ? s : s.erase(a, b - a);
+  };
+  auto sorted = Sample();
+  sorted->Tables().SortNameOwnerList();
+  sorted->Procedures().SortNameOwnerList();
+  fs::path expected = Save(*sorted, "sorted");
+  EXPECT_EQ(strip_created(second), strip_created(text(expected)));
+}
+
+TEST_F(SnapshotLoadTest, ObjectFilterTokensAndPatterns) {
+  struct Case {
+    std::string filter;
+    std::vector<std::string> tables, procedures;
+  };
+  const Case cases[] = {
+      {"{Table}", {}, {"cleanup", "old_report", "report"}},
+      {"{Tables}", {"customers", "orders", "tmp_load", "Tmp2"}, {"cleanup", "old_report", "report"}},
+      {"tmp%", {"customers", "orders"}, {"cleanup", "old_report", "report"}},
+      {"<stored procedure>old%", {"customers", "orders", "tmp_load", "Tmp2"}, {"cleanup", "report"}},
+      {"%s", {"tmp_load", "Tmp2"}, {"cleanup", "old_report", "report"}},
+      {"c%,%report", {"orders", "tmp_load", "Tmp2"}, {}},
+  };
+  auto schema = Sample();
+  fs::path file = Save(*schema, "filtered");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    auto back = Load(file, c.filter);
+    ASSERT_NE(back, nullptr);
+    auto* base = static_cast<TBaseSchema*>(back.get());
+    EXPECT_EQ(Names(base->Tables()), c.tables);
+    EXPECT_EQ(Names(base->Procedures()), c.procedures);
+  }
+}
+
+TEST_F(SnapshotLoadTest, LikePatternsBecomeRegularExpressions) {
+  struct Case {
+    std::string like, regex;
+  };
+  const Case cases[] = {{"tmp%", "(^tmp)"},     {"%old", "(old$)"}, {"%abc%", "(abc)"},
+                        {"abc", "(^abc$)"},     {"a%b", "(^a)|(b$)"}, {"a.b", "(^a\\.b$)"},
+                        {"x%%y", "(^xy$)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.like);
+    EXPECT_EQ(LikeToRegEx(c.like), c.regex);
+  }
+}
+
+TEST_F(SnapshotLoadTest, MissingFoldersFilesAndDamagedSnapshotsAreReported) {
+  std::string error;
+  EXPECT_EQ(Load(dir / "gone" / "x.xml", "", TLoadType::ltSQLServer, false, &error), nullptr);
+  EXPECT_EQ(error, "The project path " + (dir / "gone").string() + " no longer exists");
+  EXPECT_EQ(Load(dir / "missing.xml", "", TLoadType::ltSQLServer, false, &error), nullptr);
+  EXPECT_EQ(error, "The project file " + (dir / "missing.xml").string() + " no longer exists");
+  fs::path bad = dir / "bad.xml";
+  std::ofstream(bad) << "<Snapshot><Schema Class=\"BaseSchema\"><Tables>";
+  EXPECT_EQ(Load(bad, "", TLoadType::ltSQLServer, false, &error), nullptr);
+  EXPECT_NE(error.find("Failed to load snapshot as schema"), std::string::npos) << error;
+  EXPECT_NE(error.find("bad.xml"), std::string::npos) << error;
+}
+
+TEST_F(SnapshotLoadTest, APreviewReadsTheSchemaWithoutItsTables) {
+  auto schema = Sample();
+  fs::path file = Save(*schema, "preview");
+  auto back = Load(file, "", TLoadType::ltPostgres, /*Preview=*/true);
+  ASSERT_NE(back, nullptr);
+  auto* base = static_cast<TBaseSchema*>(back.get());
+  EXPECT_EQ(base->ServerVersion, "15.0");
+  EXPECT_EQ(base->Tables().Count(), 0);
+}
+
+} // namespace orv
