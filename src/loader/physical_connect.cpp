@@ -1,0 +1,507 @@
+#include "loader/physical_connect.h"
+
+#include "core/text_compare.h"
+#include "db/db_error.h"
+#include "loader/script_splitter.h"
+#include "model/connection.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace orv {
+
+ORV_IMPLEMENT_CLASS(TBasePhysicalConnect)
+void TBasePhysicalConnect::DeclareProperties(TClassBuilder<TBasePhysicalConnect>&) {}
+
+static uint32_t SteadyMilliseconds() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+TBasePhysicalConnect::TBasePhysicalConnect(std::unique_ptr<db::TDbConnection> DB)
+    : TickCount(SteadyMilliseconds), FDB(std::move(DB)) {}
+
+TBasePhysicalConnect::~TBasePhysicalConnect() {
+  // Break off whatever still runs, then close; nothing here may throw.
+  try {
+    if (FDB && DataLoadActive)
+      FDB->Cancel();
+  } catch (...) {
+  }
+  FRowQuery.reset();
+  FCatalogQuery.reset();
+  if (FDB)
+    FDB->Close();
+}
+
+std::string TBasePhysicalConnect::TruncateForMessage(const std::string& Text) const {
+  if (Text.size() <= 500)
+    return Text;
+  return Text.substr(0, 500) + "\r\n...[truncated]...\r\n" + Text.substr(Text.size() - 500);
+}
+
+void TBasePhysicalConnect::SetErrorMsg(const std::string& Value) {
+  FErrorMsg = Value;
+  if (FConnectInfo)
+    FConnectInfo->SetError(Value);
+}
+
+void TBasePhysicalConnect::SetConnection(TBaseConnection* AConnection) {
+  FConnectInfo = AConnection;
+  SchemaToInclude = AConnection ? AConnection->GetSchemaToInclude() : std::string();
+  CloseConnection();
+  FCatalogQuery = CreateQuery();
+}
+
+bool TBasePhysicalConnect::OpenConnection(TBaseConnection*) {
+  SetErrorMsg("");
+  DataLoadFailed = false;
+  FStopDataLoad = false;
+  return false;
+}
+
+bool TBasePhysicalConnect::CloseConnection() { return false; }
+
+std::unique_ptr<TGeneralQuery> TBasePhysicalConnect::CreateQuery() {
+  if (!FDB)
+    return nullptr;
+  return std::make_unique<TGeneralQuery>(FDB->CreateQuery());
+}
+
+bool TBasePhysicalConnect::IsStopLoad(const std::string& LoadName) const {
+  return FObjFilterList.IndexOf("{" + LoadName + "}") >= 0;
+}
+
+void TBasePhysicalConnect::SetObjFilter(const std::string& Value) {
+  FObjFilter = Value;
+  FObjFilterList.SetCommaText(Value);
+}
+
+void TBasePhysicalConnect::SetColFilter(const std::string& Value) {
+  FColFilter = Value;
+  FColFilterList.SetCommaText(Value);
+}
+
+std::string TBasePhysicalConnect::Literal(const std::string& Value) const {
+  // Patterns come from project files: they reach SQL only as escaped literals.
+  std::string out = "'";
+  for (char c : Value) {
+    out += c;
+    if (c == '\'')
+      out += '\'';
+  }
+  return out + "'";
+}
+
+std::string TBasePhysicalConnect::GetObjFilterQuery(const std::string& ColName,
+                                                    const std::string& SchemaIncName,
+                                                    const std::string& AListName) const {
+  if (!FConnectInfo)
+    throw std::logic_error("expected FConnectInfo in the GetObjFilterQuery");
+  std::string result;
+  if (!ColName.empty()) {
+    std::string terms;
+    for (int i = 0; i < FObjFilterList.Count(); ++i) {
+      const std::string& entry = FObjFilterList[i];
+      if (!entry.empty() && entry[0] == '{')
+        continue;
+      if (entry.find('<') != std::string::npos && !ContainsText(entry, "<" + AListName + ">"))
+        continue;
+      size_t gt = entry.find('>');
+      std::string pattern = gt == std::string::npos ? entry : entry.substr(gt + 1);
+      if (!terms.empty())
+        terms += " AND ";
+      terms += fmt::format("{}({},{}) NOT LIKE {} ", IsNullCmd(), ColName, IsNullTxt(),
+                           Literal(pattern));
+    }
+    if (!terms.empty())
+      result = "(" + terms + ")";
+  }
+  if (!SchemaToInclude.empty() && !SchemaIncName.empty()) {
+    if (!result.empty())
+      result += " AND ";
+    result += fmt::format("{}({},{}) IN ({})", IsNullCmd(), SchemaIncName, IsNullTxt(),
+                          SchemaToInclude);
+  } else if (!FConnectInfo->SystemSchemaFilter.empty() && SchemaToInclude.empty()) {
+    if (!result.empty())
+      result += " AND ";
+    result += fmt::format("{}({},{}) NOT IN ({})", IsNullCmd(), SchemaIncName, IsNullTxt(),
+                          FConnectInfo->SystemSchemaFilter);
+  }
+  return result;
+}
+
+std::string TBasePhysicalConnect::GetColFilterQuery(const std::string& ColName) const {
+  std::string result;
+  for (int i = 0; i < FColFilterList.Count(); ++i) {
+    if (!result.empty())
+      result += " AND ";
+    result += fmt::format(" {} NOT LIKE {} ", ColName, Literal(FColFilterList[i]));
+  }
+  return result;
+}
+
+std::string TBasePhysicalConnect::GetColFilterQuery(const std::string& ColName,
+                                                    const std::string& SchemaIncName) const {
+  std::string result = GetColFilterQuery(ColName);
+  if (!SchemaToInclude.empty() && !SchemaIncName.empty()) {
+    if (!result.empty())
+      result += " AND ";
+    result += fmt::format("{}({},{}) IN ({})", IsNullCmd(), SchemaIncName, IsNullTxt(),
+                          SchemaToInclude);
+  }
+  return result;
+}
+
+bool TBasePhysicalConnect::StopLoad() const {
+  return FStopLoad || (InThreadStopRequested && InThreadStopRequested());
+}
+
+bool TBasePhysicalConnect::StopDataLoad() const {
+  return FStopDataLoad || (InThreadStopRequested && InThreadStopRequested());
+}
+
+void TBasePhysicalConnect::SetStopDataLoad(bool Value) {
+  FStopDataLoad = Value;
+  if (Value && FScriptExec)
+    FScriptExec->Cancel = true;
+}
+
+// ---- Scripts ----------------------------------------------------------------------------------
+
+bool TBasePhysicalConnect::ProcessScriptBlock(const std::string& Script) {
+  RunScript([&](TScriptSplitter& Splitter) { Splitter.Load(Script); });
+  return true;
+}
+
+bool TBasePhysicalConnect::ProcessScriptFile(const std::string& Filename) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(Filename, ec)) {
+    SetErrorMsg("Script File \"" + Filename + "\" was not found");
+    return true;
+  }
+  RunScript([&](TScriptSplitter& Splitter) { Splitter.LoadFromFile(Filename); });
+  return true;
+}
+
+void TBasePhysicalConnect::RunScript(const std::function<void(TScriptSplitter&)>& LoadScript) {
+  std::unique_ptr<TScriptSplitter> splitter = NewScriptSplitter();
+  splitter->OnRunScript = [this](const std::string& Script, bool Select, bool& Continue,
+                                 int64_t Rows, std::string& ErrMsg) {
+    DoRunScript(Script, Select, Continue, Rows, ErrMsg);
+  };
+  splitter->OnPrint = [this](const std::string& Statement, bool InIfBlock, bool& Continue,
+                             int64_t Rows) { DoScriptPrint(Statement, InIfBlock, Continue, Rows); };
+  splitter->OnScriptError = [this](const std::string& Error, const std::string& Statement,
+                                   bool& Continue, int64_t Rows) {
+    DoScriptError(Error, Statement, Continue, Rows);
+  };
+  if (FConnectInfo) {
+    splitter->ExecutionMode = FConnectInfo->ExecScriptWorkflow ==
+                                      TExecScriptWorkflow::eswAdHocQuery
+                                  ? TScriptExecMode::semAdHocQuery
+                                  : TScriptExecMode::semScriptBatch;
+    splitter->Lang = LoadTypeToProcessStyle(FConnectInfo->GetLoadType());
+  }
+  // Merged DML batches stay below the server's packet limit.
+  if (MaxPacketSize > 1024 && MaxPacketSize / 10 * 9 < splitter->MaxDMLBuffer)
+    splitter->MaxDMLBuffer = static_cast<int>(static_cast<int64_t>(MaxPacketSize) * 9 / 10);
+  FSelects.clear();
+  FRowQuery = CreateQuery();
+  FScriptExec = splitter.get();
+  try {
+    LoadScript(*splitter);
+    splitter->ExecDelimiter = ExecDelim;
+    splitter->ProcessScript();
+  } catch (const std::exception& e) {
+    SetErrorMsg(e.what());
+  }
+  if (!splitter->IsFinished && !splitter->Cancel)
+    splitter->Cancel = true;
+  splitter->Finish();
+  FScriptExec = nullptr;
+  if (FRowQuery) {
+    try {
+      FRowQuery->Close();
+    } catch (...) {
+    }
+    FRowQuery.reset();
+  }
+  TDataStatus status =
+      StopDataLoad() || StopLoad() ? TDataStatus::dsCancelDone : TDataStatus::dsDone;
+  if (OnDataComplete)
+    OnDataComplete(this, 0, status, nullptr);
+}
+
+void TBasePhysicalConnect::DoRunScript(const std::string& Script, bool Select, bool& Continue,
+                                       int64_t RowsProcessed, std::string& ErrMsg) {
+  if (DataLoadFailed || StopRequested()) {
+    Continue = false;
+    return;
+  }
+  if (Select) {
+    if (!OpenQuery(Script))
+      FSelects.clear();
+    return;
+  }
+  SetErrorMsg("");
+  Continue = ExecuteQuery(Script, static_cast<int>(RowsProcessed));
+  ErrMsg = ErrorMsg();
+}
+
+static bool AnswersStop(TDataStatus Status) {
+  return Status == TDataStatus::dsPleaseStop || Status == TDataStatus::dsPause;
+}
+
+void TBasePhysicalConnect::DoScriptPrint(const std::string& Statement, bool InIfBlock,
+                                         bool& Continue, int64_t RowsProcessed) {
+  if (StopRequested()) {
+    SetErrorMsg("Cancelled by user");
+    Continue = false;
+    return;
+  }
+  TDataStatus status = ContainsText(Statement, "rows of a batch DML statement")
+                           ? TDataStatus::dsBatchPrint
+                           : TDataStatus::dsPrint;
+  if (!InIfBlock)
+    SetExecRow(Statement, 0, RowsProcessed, status);
+  if (AnswersStop(status))
+    Continue = false;
+}
+
+void TBasePhysicalConnect::DoScriptError(const std::string& Error, const std::string&,
+                                         bool& Continue, int64_t RowsProcessed) {
+  TDataStatus status = TDataStatus::dsError;
+  SetExecRow(Error, 1, RowsProcessed, status);
+  if (AnswersStop(status))
+    Continue = false;
+}
+
+static std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos)
+    return {};
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowPos) {
+  if (Trim(Query).empty())
+    return false;
+  if (StopRequested()) {
+    SetErrorMsg("Cancelled by user");
+    return false;
+  }
+  DataLoadActive = true;
+  struct TActive {
+    std::atomic<bool>& Flag;
+    ~TActive() { Flag = false; }
+  } active{DataLoadActive};
+  try {
+    if (!FDB)
+      throw std::runtime_error("no database connection");
+    std::unique_ptr<db::TDbQuery> command = FDB->CreateQuery();
+    command->SetSQL(Query);
+    int64_t rows = command->ExecSQL();
+    TDataStatus status = TDataStatus::dsExecute;
+    SetExecRow("Command executed", 0, rows, status);
+    return true;
+  } catch (const std::exception& e) {
+    std::string message = e.what();
+    if (const auto* db_error = dynamic_cast<const db::EDbError*>(&e))
+      message = db_error->Message();
+    SetErrorMsg(fmt::format("{} (Line:{})\r\nIn: {}", message, ScriptRowPos + 1,
+                            TruncateForMessage(Query)));
+    TDataStatus status = TDataStatus::dsError;
+    SetExecRow(ErrorMsg(), 1, 0, status);
+    return !(AnswersStop(status) || status == TDataStatus::dsSuspendTable);
+  }
+}
+
+bool TBasePhysicalConnect::OpenQuery(const std::string& Query) {
+  auto cancelled = [&] {
+    SetErrorMsg("Cancelled by user");
+    bool go_on = true;
+    DoScriptError(ErrorMsg(), Query, go_on, 0);
+    return false;
+  };
+  if (StopRequested())
+    return cancelled();
+  if (Trim(Query).empty())
+    return false;
+  if (!FRowQuery)
+    FRowQuery = CreateQuery();
+  if (!FRowQuery)
+    return false;
+  DataLoadActive = true;
+  struct TActive {
+    std::atomic<bool>& Flag;
+    ~TActive() { Flag = false; }
+  } active{DataLoadActive};
+  try {
+    FRowQuery->SetSQL(Query);
+    FRowQuery->Open();
+  } catch (const std::exception& e) {
+    std::string message = e.what();
+    if (const auto* db_error = dynamic_cast<const db::EDbError*>(&e))
+      message = db_error->Message();
+    bool go_on = true;
+    DoScriptError("Query Failed\r\n" + message, Query, go_on, 0);
+    try {
+      FRowQuery->Close();
+    } catch (...) {
+    }
+    return false;
+  }
+  if (StopRequested()) {
+    FRowQuery->Close();
+    return cancelled();
+  }
+  SetHeader(FRowQuery.get());
+  const uint32_t started = TickCount();
+  TDataStatus status = TDataStatus::dsRow;
+  int64_t count = 0;
+  const int32_t max_records = FConnectInfo ? FConnectInfo->MaxRecords : -1;
+  while (!FRowQuery->Eof()) {
+    // A result whose first rows are slow is shown as its rows come.
+    if (count < 100 && status == TDataStatus::dsRow && TickCount() - started > 2000)
+      status = TDataStatus::dsHeader;
+    SetRow(FRowQuery.get(), status);
+    if (DataLoadFailed || StopRequested()) {
+      if (StopRequested())
+        SetErrorMsg("Cancelled by user");
+      FRowQuery->Close();
+      return false;
+    }
+    ++count;
+    if (max_records >= 0 && count >= max_records)
+      break;
+    FRowQuery->Next();
+  }
+  if (!DataLoadFailed && !StopRequested())
+    SetRow(nullptr, TDataStatus::dsDone);
+  try {
+    FRowQuery->Close();
+  } catch (...) {
+  }
+  return true;
+}
+
+void TBasePhysicalConnect::SetHeader(TGeneralQuery* RS) {
+  if (!OnDataHeader)
+    return;
+  try {
+    auto header = std::make_unique<TRowHeader>();
+    header->SQLConnect = GetDriverDescription();
+    if (RS) {
+      const db::TDbQuery& q = RS->Query();
+      for (int i = 0; i < q.FieldCount(); ++i) {
+        if (StopRequested()) {
+          SetErrorMsg("Cancelled by user");
+          return;
+        }
+        const db::TFieldDef& def = q.FieldDef(i);
+        TDataHeader column;
+        column.ColPos = i;
+        column.ColName = def.Name;
+        column.ColType = static_cast<int32_t>(def.DataType);
+        column.ColSize = def.Size;
+        column.ColDecimal = def.Precision;
+        column.DisplayWidth = -1;
+        column.ColTypeString = BaseTypeToString(def.DataType);
+        header->ColHeader.push_back(std::move(column));
+      }
+    }
+    TDataStatus status = TDataStatus::dsHeader;
+    OnDataHeader(this, std::move(header), status);
+  } catch (...) {
+  }
+}
+
+static bool IsBinaryField(db::TFieldType Type) {
+  return Type == db::TFieldType::ftBytes || Type == db::TFieldType::ftVarBytes ||
+         Type == db::TFieldType::ftBlob || Type == db::TFieldType::ftGraphic;
+}
+
+void TBasePhysicalConnect::SetRow(TGeneralQuery* RS, TDataStatus Status) {
+  if (!OnDataLoad)
+    return;
+  auto row = std::make_unique<TRowData>();
+  if (RS) {
+    const db::TDbQuery& q = RS->Query();
+    for (int i = 0; i < q.FieldCount(); ++i) {
+      if (StopRequested()) {
+        SetErrorMsg("Cancelled by user");
+        return;
+      }
+      try {
+        if (q.IsNull(i)) {
+          row->ColData.emplace_back("(null)");
+        } else if (IsBinaryField(q.FieldDef(i).DataType)) {
+          try {
+            const db::TDbBytes bytes = q.AsBytes(i);
+            row->ColData.push_back("0x" + BytesToHex(std::string(bytes.begin(), bytes.end()),
+                                                     bytes.size()));
+          } catch (...) {
+            row->ColData.emplace_back("#Err");
+          }
+        } else {
+          std::string text = q.AsString(i);
+          if (text.size() > static_cast<size_t>(MaxBlobSize))
+            text.resize(static_cast<size_t>(MaxBlobSize));
+          row->ColData.push_back(std::move(text));
+        }
+      } catch (...) {
+        row->ColData.emplace_back("<Data Read Error>");
+      }
+    }
+  }
+  row->Status = static_cast<int32_t>(Status);
+  OnDataLoad(this, std::move(row), 0, Status);
+}
+
+void TBasePhysicalConnect::SetExecRow(const std::string& Msg, int Icon, int64_t RowsProcessed,
+                                      TDataStatus& Status) {
+  if (!OnDataExecute)
+    return;
+  auto row = std::make_unique<TRowData>();
+  row->ColData = {Msg, std::to_string(Icon)};
+  row->Status = static_cast<int32_t>(Status);
+  OnDataExecute(this, Msg, RowsProcessed, Status, std::move(row));
+}
+
+// ---- Text helpers -----------------------------------------------------------------------------
+
+std::string BaseTypeToString(db::TFieldType Type) {
+  if (Type == db::TFieldType::ftLargeUint)
+    return {};
+  const std::string& name = EnumName(Type);
+  return name.size() > 2 ? name.substr(2) : std::string();
+}
+
+std::string BytesToHex(const std::string& Bytes, size_t Count) {
+  static const char* kDigits = "0123456789ABCDEF";
+  std::string out;
+  const size_t n = std::min(Count, Bytes.size());
+  out.reserve(n * 2);
+  for (size_t i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(Bytes[i]);
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+std::string DoubleQuotes(const std::string& Text) {
+  std::string out;
+  for (char c : Text) {
+    out += c;
+    if (c == '"')
+      out += '"';
+  }
+  return out;
+}
+
+} // namespace orv

@@ -1,0 +1,160 @@
+#pragma once
+// TBasePhysicalConnect: the base of the per-DBMS connections. It owns one database connection
+// and one read-only catalog query, turns the project's load filters into WHERE text for the
+// catalog queries, carries the stop flags, and runs scripts with their rows streamed to a
+// consumer.
+
+#include "core/exec_types.h"
+#include "core/rtti.h"
+#include "core/string_list.h"
+#include "db/db_connection.h"
+#include "loader/general_query.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orv {
+
+class TBaseConnection;
+class TScriptSplitter;
+
+using TDataHeaderEvent =
+    std::function<void(TObject* Sender, std::unique_ptr<TRowHeader> Header, TDataStatus& Status)>;
+using TDataLoadEvent = std::function<void(TObject* Sender, std::unique_ptr<TRowData> Data,
+                                          int64_t RowsProcessed, TDataStatus& Status)>;
+using TDataMessageEvent =
+    std::function<void(TObject* Sender, const std::string& Msg, int64_t RowsProcessed,
+                       TDataStatus& Status, std::unique_ptr<TRowData> PtrRowData)>;
+using TDataLoadCompleteEvent = std::function<void(TObject* Sender, int64_t RowsProcessed,
+                                                  TDataStatus& Status,
+                                                  std::unique_ptr<TRowData> PtrRowData)>;
+
+class TBasePhysicalConnect : public TPersistent {
+  ORV_CLASS(TBasePhysicalConnect, TPersistent)
+public:
+  /// A connection through DB (may be nil for kinds that have none yet).
+  explicit TBasePhysicalConnect(std::unique_ptr<db::TDbConnection> DB = nullptr);
+  ~TBasePhysicalConnect() override;
+
+  virtual bool IsSupported() const { return false; }
+  virtual std::string GetDriverDescription() const { return "base connect"; }
+  /// The first 500 characters; a longer text also gets "...[truncated]..." and its last 500.
+  virtual std::string TruncateForMessage(const std::string& Text) const;
+  virtual std::string SchemaList() { return {}; }
+
+  /// Binds a connection description and makes a fresh catalog query; called before opening.
+  virtual void SetConnection(TBaseConnection* AConnection);
+  /// Clears the error text and the load flags; subclasses connect. False here.
+  virtual bool OpenConnection(TBaseConnection* AConnection);
+  virtual bool CloseConnection();
+  /// A new query on the connection, owned by the caller; nullptr without a connection.
+  virtual std::unique_ptr<TGeneralQuery> CreateQuery();
+  virtual bool CheckUserPermissions() { return true; }
+  virtual std::string IsNullCmd() const { return "ISNULL"; }
+  virtual std::string IsNullTxt() const { return "''"; }
+  /// Whether the object filter names the whole family ("{Table}", case ignored).
+  virtual bool IsStopLoad(const std::string& LoadName) const;
+  virtual void Set_MaxPacket() { MaxPacketSize = -1; }
+  virtual std::string ServerVerAsTxt(TSQLServerVersion) const { return "Unknown Server"; }
+
+  /// The catalog query; nil before SetConnection.
+  TGeneralQuery* FQ() const { return FCatalogQuery.get(); }
+  db::TDbConnection* DB() const { return FDB.get(); }
+  TBaseConnection* ConnectInfo() const { return FConnectInfo; }
+
+  const std::string& ErrorMsg() const { return FErrorMsg; }
+  /// Stores the text and hands it to the connection description, which carries the last error.
+  void SetErrorMsg(const std::string& Value);
+
+  void SetObjFilter(const std::string& Value);
+  void SetColFilter(const std::string& Value);
+  const std::string& ObjFilter() const { return FObjFilter; }
+  const std::string& ColFilter() const { return FColFilter; }
+  TStringList& ObjFilterList() { return FObjFilterList; }
+  TStringList& ColFilterList() { return FColFilterList; }
+
+  /// WHERE text that leaves out the filtered objects of family AListName, keeps the included
+  /// schemas, and drops the system schemas; empty when nothing applies. Patterns reach the text
+  /// as escaped literals.
+  std::string GetObjFilterQuery(const std::string& ColName, const std::string& SchemaIncName,
+                                const std::string& AListName) const;
+  std::string GetColFilterQuery(const std::string& ColName) const;
+  std::string GetColFilterQuery(const std::string& ColName, const std::string& SchemaIncName) const;
+
+  bool StopLoad() const;
+  void SetStopLoad(bool Value) { FStopLoad = Value; }
+  bool StopDataLoad() const;
+  /// Also cancels a running script after its current batch.
+  void SetStopDataLoad(bool Value);
+  /// A worker thread whose stop request also counts as a stop.
+  std::function<bool()> InThreadStopRequested;
+
+  // Scripts and rows.
+  /// Runs a script; always true: the outcome travels through the events and ErrorMsg.
+  bool ProcessScriptBlock(const std::string& Script);
+  bool ProcessScriptFile(const std::string& Filename);
+  virtual bool OpenQuery(const std::string& Query);
+  virtual bool ExecuteQuery(const std::string& Query, int ScriptRowPos);
+
+  TDataHeaderEvent OnDataHeader;
+  TDataLoadEvent OnDataLoad;
+  TDataMessageEvent OnDataExecute;
+  TDataMessageEvent OnDataPrint;
+  TDataMessageEvent OnDataError;
+  TDataLoadCompleteEvent OnDataComplete;
+
+  std::atomic<bool> DataLoadFailed{false};
+  std::atomic<bool> DataLoadActive{false};
+  std::string ExecDelim = "go";
+  int MaxPacketSize = -1;
+  std::string ActualVersion;
+  int MaxBlobSize = 102400;
+  bool ReturnBlobsValues = true;
+  std::string SchemaToInclude;
+  /// Milliseconds of a steady clock; replaceable so that tests can step time.
+  std::function<uint32_t()> TickCount;
+
+protected:
+  virtual void DoRunScript(const std::string& Script, bool Select, bool& Continue,
+                           int64_t RowsProcessed, std::string& ErrMsg);
+  virtual void DoScriptPrint(const std::string& Statement, bool InIfBlock, bool& Continue,
+                             int64_t RowsProcessed);
+  virtual void DoScriptError(const std::string& ErrorMsg, const std::string& Statement,
+                             bool& Continue, int64_t RowsProcessed);
+  virtual void SetHeader(TGeneralQuery* RS);
+  virtual void SetRow(TGeneralQuery* RS, TDataStatus Status);
+  virtual void SetExecRow(const std::string& Msg, int Icon, int64_t RowsProcessed,
+                          TDataStatus& Status);
+  bool StopRequested() const { return StopDataLoad(); }
+
+  std::unique_ptr<db::TDbConnection> FDB;
+
+private:
+  void RunScript(const std::function<void(TScriptSplitter&)>& LoadScript);
+  std::string Literal(const std::string& Value) const;
+
+  TBaseConnection* FConnectInfo = nullptr;
+  std::unique_ptr<TGeneralQuery> FCatalogQuery;
+  std::unique_ptr<TGeneralQuery> FRowQuery;
+  std::string FErrorMsg;
+  std::atomic<bool> FStopDataLoad{false};
+  std::atomic<bool> FStopLoad{false};
+  std::string FSelects;
+  std::string FColFilter;
+  std::string FObjFilter;
+  TStringList FObjFilterList;
+  TStringList FColFilterList;
+  TScriptSplitter* FScriptExec = nullptr;
+};
+
+/// The display name of a field type without its "ft" prefix; empty for ftLargeUint and others.
+std::string BaseTypeToString(db::TFieldType Type);
+/// Upper-case hexadecimal of the first Count bytes.
+std::string BytesToHex(const std::string& Bytes, size_t Count);
+/// Every double quote doubled, for values inside double quotes.
+std::string DoubleQuotes(const std::string& Text);
+
+} // namespace orv

@@ -1,0 +1,222 @@
+#include "loader/physical_connect.h"
+
+#include "db/connection_factory.h"
+#include "db/recorded_connection.h"
+#include "model/model_classes.h"
+#include "model/sql_connection.h"
+#include "support/test_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+namespace orv {
+
+// A connection that opens its database from test parameters.
+class TTestPhysicalConnect : public TBasePhysicalConnect {
+public:
+  TTestPhysicalConnect(std::unique_ptr<db::TDbConnection> DB, db::TDbConnectParams Params)
+      : TBasePhysicalConnect(std::move(DB)), FParams(std::move(Params)) {}
+  bool OpenConnection(TBaseConnection* AConnection) override {
+    TBasePhysicalConnect::OpenConnection(AConnection);
+    SetConnection(AConnection);
+    FDB->Open(FParams);
+    return true;
+  }
+  bool IsSupported() const override { return true; }
+
+private:
+  db::TDbConnectParams FParams;
+};
+
+static db::TDbConnectParams RecordedParams(std::vector<db::TFixtureEntry> Entries,
+                                           db::TDbConnection& Connection) {
+  db::TDbConnectParams params;
+  params.Provider = db::TDbProvider::dpRecorded;
+  params.Options["dialect"] = "SQL Server";
+  Connection.Open(params);
+  dynamic_cast<db::TRecordedConnection&>(Connection).AddEntries(std::move(Entries));
+  return params;
+}
+
+TEST(PhysicalConnect, ObjectFiltersBecomeWhereText) {
+  RegisterModelClasses();
+  TSQLConnection connection;
+  TBasePhysicalConnect pc;
+  pc.SetConnection(&connection);
+  pc.SetObjFilter("tmp%,<View>v_old%,{Synonym}");
+  pc.SchemaToInclude = "'dbo','sales'";
+  EXPECT_EQ(pc.GetObjFilterQuery("o.name", "s.name", "Table"),
+            "(ISNULL(o.name,'') NOT LIKE 'tmp%' ) AND ISNULL(s.name,'') IN ('dbo','sales')");
+  EXPECT_EQ(pc.GetObjFilterQuery("o.name", "s.name", "View"),
+            "(ISNULL(o.name,'') NOT LIKE 'tmp%'  AND ISNULL(o.name,'') NOT LIKE 'v_old%' ) AND "
+            "ISNULL(s.name,'') IN ('dbo','sales')");
+  EXPECT_TRUE(pc.IsStopLoad("Synonym"));
+  EXPECT_TRUE(pc.IsStopLoad("synonym"));
+  EXPECT_FALSE(pc.IsStopLoad("Synonyms"));
+
+  pc.SchemaToInclude.clear();
+  connection.SystemSchemaFilter = "'sys','INFORMATION_SCHEMA'";
+  pc.SetObjFilter("");
+  EXPECT_EQ(pc.GetObjFilterQuery("o.name", "s.name", "Table"),
+            "ISNULL(s.name,'') NOT IN ('sys','INFORMATION_SCHEMA')");
+  connection.SystemSchemaFilter.clear();
+  EXPECT_EQ(pc.GetObjFilterQuery("o.name", "s.name", "Table"), "");
+
+  pc.SetObjFilter("o'brien%,\"My Table\",My Table");
+  EXPECT_EQ(pc.ObjFilterList().Count(), 4) << "blanks separate unquoted entries";
+  EXPECT_EQ(pc.GetObjFilterQuery("o.name", "", "Table").rfind("(ISNULL(o.name,'') NOT LIKE 'o''brien%' ", 0),
+            0u) << "quotes in patterns are doubled";
+
+  pc.SetColFilter("audit_%");
+  EXPECT_EQ(pc.GetColFilterQuery("c.name"), " c.name NOT LIKE 'audit_%' ");
+  pc.SchemaToInclude = "'dbo'";
+  EXPECT_EQ(pc.GetColFilterQuery("c.name", "s.name"),
+            " c.name NOT LIKE 'audit_%'  AND ISNULL(s.name,'') IN ('dbo')");
+  TBasePhysicalConnect unbound;
+  EXPECT_THROW(unbound.GetObjFilterQuery("o.name", "", "Table"), std::logic_error);
+}
+
+TEST(PhysicalConnect, TextHelpers) {
+  TBasePhysicalConnect pc;
+  std::string long_text(1200, 'x');
+  long_text.replace(0, 3, "abc");
+  long_text.replace(1197, 3, "xyz");
+  std::string cut = pc.TruncateForMessage(long_text);
+  EXPECT_EQ(cut.substr(0, 3), "abc");
+  EXPECT_NE(cut.find("\r\n...[truncated]...\r\n"), std::string::npos);
+  EXPECT_EQ(cut.size(), 500u + 21u + 500u);
+  EXPECT_EQ(pc.TruncateForMessage("short"), "short");
+  EXPECT_EQ(BaseTypeToString(db::TFieldType::ftString), "String");
+  EXPECT_EQ(BaseTypeToString(db::TFieldType::ftTimeStampOffset), "TimeStampOffset");
+  EXPECT_EQ(BaseTypeToString(db::TFieldType::ftLargeUint), "");
+  EXPECT_EQ(BytesToHex(std::string("\x01\xAB\xff", 3), 2), "01AB");
+  EXPECT_EQ(DoubleQuotes("a\"b"), "a\"\"b");
+}
+
+TEST(GeneralQuery, TypedAccessorsTurnNullIntoTheDefault) {
+  auto db = db::CreateConnection(db::TDbProvider::dpRecorded);
+  db::TFixtureEntry entry;
+  entry.Sql = "select a, b, c, flag";
+  for (auto [name, type] : {std::pair{"a", db::TFieldType::ftInteger},
+                             {"b", db::TFieldType::ftString},
+                             {"c", db::TFieldType::ftInteger},
+                             {"flag", db::TFieldType::ftInteger}}) {
+    db::TFieldDef def;
+    def.Name = name;
+    def.DataType = type;
+    entry.Columns.push_back(def);
+  }
+  entry.Rows = {{{false, "7"}, {true, ""}, {false, "2"}, {false, "1"}}};
+  RecordedParams({entry}, *db);
+  TGeneralQuery q(db->CreateQuery());
+  q.SetSQL("select a, b, c, flag");
+  q.Open();
+  EXPECT_EQ(q.FieldAsInt(0, -1), 7);
+  EXPECT_EQ(q.FieldAsString(1, " x ", /*AutoTrim=*/true), "x");
+  EXPECT_EQ(q.FieldAsInt(4, -5), -5) << "a position at the field count counts as null";
+  EXPECT_FALSE(q.IsField(2, true)) << "2 is not 1";
+  EXPECT_TRUE(q.IsField(3, false));
+  EXPECT_EQ(q.FieldByNameAsInt("A", 0), 7);
+  try {
+    q.FieldByNameAsInt("missing", 0);
+    FAIL();
+  } catch (const EFieldNotFound& e) {
+    EXPECT_STREQ(e.what(), "Expected to locate the field by name but not found: missing");
+  }
+}
+
+// Scripts against the real PostgreSQL: events in order, errors with their line, row limits.
+class ScriptRunTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterModelClasses();
+    ORV_REQUIRE_POSTGRES(server);
+    db::TDbConnectParams params;
+    params.Provider = db::TDbProvider::dpPostgres;
+    params.Host = server.Host;
+    params.Port = server.Port;
+    params.User = server.User;
+    params.Password = server.Password;
+    params.Database = server.Database;
+    pc = std::make_unique<TTestPhysicalConnect>(db::CreateConnection(params.Provider), params);
+    connection.SetLoadType(TLoadType::ltPostgres);
+    pc->OpenConnection(&connection);
+    pc->ExecDelim = "go";
+    pc->OnDataHeader = [this](TObject*, std::unique_ptr<TRowHeader> h, TDataStatus&) {
+      events.push_back("header:" + std::to_string(h->ColHeader.size()));
+    };
+    pc->OnDataLoad = [this](TObject*, std::unique_ptr<TRowData> r, int64_t, TDataStatus& s) {
+      events.push_back(s == TDataStatus::dsDone ? "done-marker"
+                                                : "row:" + (r->ColData.empty() ? "" : r->ColData[0]));
+    };
+    pc->OnDataExecute = [this](TObject*, const std::string& msg, int64_t, TDataStatus& s,
+                               std::unique_ptr<TRowData>) {
+      events.push_back((s == TDataStatus::dsError ? "error:" : "exec:") + msg);
+    };
+    pc->OnDataComplete = [this](TObject*, int64_t, TDataStatus& s, std::unique_ptr<TRowData>) {
+      events.push_back(s == TDataStatus::dsDone ? "complete" : "cancelled");
+    };
+  }
+  test::TTestServer server;
+  TSQLConnection connection;
+  std::unique_ptr<TTestPhysicalConnect> pc;
+  std::vector<std::string> events;
+};
+
+TEST_F(ScriptRunTest, AFailingStatementIsReportedWithItsLineAndTheNextOneRuns) {
+  const std::string table = fmt::format("orv_script_{}", ::getpid());
+  pc->ProcessScriptBlock(fmt::format("create temporary table {0} (a int)\ngo\n"
+                                     "insert into no_such_table values (1)\ngo\n"
+                                     "insert into {0} values (1), (2)\ngo\n"
+                                     "select a from {0} order by a\ngo\n",
+                                     table));
+  ASSERT_EQ(events.size(), 8u) << ::testing::PrintToString(events);
+  EXPECT_EQ(events[0], "exec:Command executed");
+  EXPECT_EQ(events[1].rfind("error:", 0), 0u);
+  EXPECT_NE(events[1].find("no_such_table"), std::string::npos);
+  EXPECT_NE(events[1].find("(Line:"), std::string::npos);
+  EXPECT_NE(events[1].find("In: insert into no_such_table"), std::string::npos);
+  EXPECT_EQ(events[2], "exec:Command executed");
+  EXPECT_EQ(events[3], "header:1");
+  EXPECT_EQ(events[4], "row:1");
+  EXPECT_EQ(events[5], "row:2");
+  EXPECT_EQ(events[6], "done-marker");
+  EXPECT_EQ(events[7], "complete");
+}
+
+TEST_F(ScriptRunTest, ARowLimitDeliversExactlyThatManyRows) {
+  connection.MaxRecords = 10;
+  pc->ProcessScriptBlock("select g from generate_series(1, 50) g");
+  int rows = 0;
+  for (const std::string& e : events)
+    rows += e.rfind("row:", 0) == 0;
+  EXPECT_EQ(rows, 10);
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2], "done-marker");
+  connection.MaxRecords = -1;
+  events.clear();
+  pc->ProcessScriptBlock("select g from generate_series(1, 50) g");
+  rows = 0;
+  for (const std::string& e : events)
+    rows += e.rfind("row:", 0) == 0;
+  EXPECT_EQ(rows, 50);
+}
+
+TEST_F(ScriptRunTest, AMissingScriptFileIsNamedAndRaisesNoEvent) {
+  pc->ProcessScriptFile("/no/such/script.sql");
+  EXPECT_EQ(pc->ErrorMsg(), "Script File \"/no/such/script.sql\" was not found");
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(connection.LastErrorMsg(), pc->ErrorMsg()) << "the description carries the error";
+}
+
+TEST_F(ScriptRunTest, AStopRequestEndsTheScriptAsCancelled) {
+  pc->OnDataLoad = [this](TObject*, std::unique_ptr<TRowData>, int64_t, TDataStatus&) {
+    pc->SetStopDataLoad(true);
+  };
+  pc->ProcessScriptBlock("select g from generate_series(1, 5) g\ngo\nselect 1\ngo\n");
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), "cancelled");
+}
+
+} // namespace orv
