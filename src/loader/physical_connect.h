@@ -44,6 +44,11 @@ public:
   /// The first 500 characters; a longer text also gets "...[truncated]..." and its last 500.
   virtual std::string TruncateForMessage(const std::string& Text) const;
   virtual std::string SchemaList() { return {}; }
+  /// The databases of the server as list text; empty for kinds that cannot list them.
+  virtual std::string GetDatabaseList() { return {}; }
+  /// The server's defaults for a new database (data and log paths, or character sets and
+  /// collations); empty where the kind has none.
+  virtual std::string GetServerDefaults() { return {}; }
 
   /// Binds a connection description and makes a fresh catalog query; called before opening.
   virtual void SetConnection(TBaseConnection* AConnection);

@@ -1,0 +1,505 @@
+#include "loader/server.h"
+
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/text_compare.h"
+#include "loader/load.h"
+#include "loader/physical_connect.h"
+#include "loader/snapshot_load.h"
+#include "model/connection.h"
+#include "model/oracle_connection.h"
+#include "model/pg_connection.h"
+#include "model/schema.h"
+#include "model/sql_connection.h"
+#include "project/base_project.h"
+#include "project/options.h"
+#include "project/schema_option_families.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace orv {
+
+namespace {
+
+struct TFactories {
+  std::mutex Lock;
+  std::map<TLoadType, TPhysicalConnectFactory> Physical;
+  std::map<TLoadType, TLoaderFactory> Loaders;
+  TDependencyAnalysis Analysis = nullptr;
+};
+
+TFactories& Factories() {
+  static TFactories factories;
+  return factories;
+}
+
+} // namespace
+
+void RegisterPhysicalConnectFactory(TLoadType LoadType, TPhysicalConnectFactory Factory) {
+  std::lock_guard guard(Factories().Lock);
+  Factories().Physical[LoadType] = Factory;
+}
+
+void RegisterLoaderFactory(TLoadType LoadType, TLoaderFactory Factory) {
+  std::lock_guard guard(Factories().Lock);
+  Factories().Loaders[LoadType] = Factory;
+}
+
+void SetDependencyAnalysis(TDependencyAnalysis Analysis) {
+  std::lock_guard guard(Factories().Lock);
+  Factories().Analysis = Analysis;
+}
+
+static TPhysicalConnectFactory PhysicalFactory(TLoadType LoadType) {
+  std::lock_guard guard(Factories().Lock);
+  auto it = Factories().Physical.find(LoadType);
+  return it == Factories().Physical.end() ? nullptr : it->second;
+}
+
+static TLoaderFactory LoaderFactory(TLoadType LoadType) {
+  std::lock_guard guard(Factories().Lock);
+  auto it = Factories().Loaders.find(LoadType);
+  return it == Factories().Loaders.end() ? nullptr : it->second;
+}
+
+bool UseCleanPostgreSQLLoader(const TManagePreferences* Preferences) {
+  if (Preferences && Preferences->Preferences() && Preferences->Preferences()->DBSettings() &&
+      Preferences->Preferences()->DBSettings()->UseCleanPostgreSQLLoader)
+    return true;
+  const char* value = std::getenv("SQLLARCH_USE_CLEAN_PG_LOADER");
+  if (!value)
+    return false;
+  std::string text = value;
+  size_t b = text.find_first_not_of(" \t\r\n");
+  text = b == std::string::npos ? std::string()
+                                : text.substr(b, text.find_last_not_of(" \t\r\n") - b + 1);
+  text = LowerCaseAscii(text);
+  return text == "1" || text == "true" || text == "yes" || text == "on";
+}
+
+// ---- TServer ----------------------------------------------------------------------------------
+
+ORV_IMPLEMENT_CLASS(TServer)
+void TServer::DeclareProperties(TClassBuilder<TServer>&) {}
+
+TServer::TServer(TBaseConnection* AConnection, TConnectSide ASide,
+                 TManagePreferences* AManagePreferences, const TOptions* AOptions)
+    : FConnection(AConnection), FConnectSide(ASide), FManagePreferences(AManagePreferences) {
+  if (AOptions) {
+    FLoadOptions = std::make_unique<TOptions>();
+    FLoadOptions->Assign(AOptions);
+  }
+}
+
+TServer::TServer(TBaseConnection* AConnection, TConnectSide ASide,
+                 TManagePreferences* AManagePreferences, TBaseProject* AProject)
+    : TServer(AConnection, ASide, AManagePreferences,
+              AProject ? static_cast<const TOptions*>(AProject->Options()) : nullptr) {
+  FProject = AProject;
+}
+
+TServer::~TServer() { ClosePhysical(); }
+
+void TServer::SetFlow(std::unique_ptr<TFlowCallback> Flow) {
+  FFlow = std::move(Flow);
+  if (FFlow)
+    FFlow->SetOnCancel([this] { DoCancel(); });
+}
+
+std::unique_ptr<TSchema> TServer::TakeSchema() { return std::move(FSchema); }
+
+std::string TServer::SideName() const {
+  return FConnectSide == TConnectSide::csiTarget ? "Target" : "Source";
+}
+
+void TServer::ClosePhysical() {
+  if (!FPhysicalConnect)
+    return;
+  try {
+    FPhysicalConnect->CloseConnection();
+  } catch (...) {
+  }
+}
+
+static bool HasNoPhysicalConnection(const TBaseConnection& Connection) {
+  const TConnectType kind = Connection.ConnectType();
+  return kind == TConnectType::ctSnapshot || kind == TConnectType::ctBackup ||
+         kind == TConnectType::ctFolder;
+}
+
+TBasePhysicalConnect* TServer::PhysicalConnect() {
+  if (FPhysicalConnect || !FConnection || HasNoPhysicalConnection(*FConnection))
+    return FPhysicalConnect.get();
+  const TLoadType kind = FConnection->GetLoadType();
+  if (kind == TLoadType::ltPostgres && !UseCleanPostgreSQLLoader(FManagePreferences))
+    return nullptr;
+  if (TPhysicalConnectFactory factory = PhysicalFactory(kind))
+    FPhysicalConnect = factory(FManagePreferences);
+  return FPhysicalConnect.get();
+}
+
+std::unique_ptr<TLoad> TServer::CreateLoader(bool) {
+  TPreferences* preferences = FManagePreferences ? FManagePreferences->Preferences() : nullptr;
+  std::unique_ptr<TLoad> loader;
+  if (FConnection->ConnectType() == TConnectType::ctSnapshot) {
+    auto snapshot = std::make_unique<TSnapshotLoad>(preferences);
+    if (!snapshot->OpenConnection(FConnection)) {
+      auto* snap = dynamic_cast<TSnapshotConnection*>(FConnection);
+      FErrorMsg =
+          fmt::format("Snapshot file {} is missing", snap ? snap->Filename : std::string());
+      return nullptr;
+    }
+    snapshot->LoadOptions = FLoadOptions.get();
+    if (FProject) {
+      snapshot->SetMapList(FProject->MapList());
+      snapshot->SetObjFilter(FProject->ObjectLoadFilter());
+      snapshot->SetColFilter(FProject->ColumnLoadFilter());
+    }
+    snapshot->IsTarget = FConnectSide == TConnectSide::csiTarget;
+    return snapshot;
+  }
+  TBasePhysicalConnect* physical = PhysicalConnect();
+  if (!physical)
+    return nullptr;
+  const TLoadType kind = FConnection->GetLoadType();
+  if (kind == TLoadType::ltPostgres && !UseCleanPostgreSQLLoader(FManagePreferences))
+    return nullptr;
+  if (TLoaderFactory factory = LoaderFactory(kind))
+    loader = factory(*physical, FManagePreferences);
+  if (!loader)
+    return nullptr;
+  if (kind == TLoadType::ltMySQL)
+    physical->Set_MaxPacket();
+  loader->LoadOptions = FLoadOptions.get();
+  if (FProject) {
+    loader->SetMapList(FProject->MapList());
+    physical->SetObjFilter(FProject->ObjectLoadFilter());
+    physical->SetColFilter(FProject->ColumnLoadFilter());
+  }
+  loader->IsTarget = FConnectSide == TConnectSide::csiTarget;
+  return loader;
+}
+
+TStatusResult TServer::Connect() {
+  FErrorMsg.clear();
+  if (HasNoPhysicalConnection(*FConnection))
+    return TStatusResult::srConnected;
+  TBasePhysicalConnect* physical = PhysicalConnect();
+  if (!physical) {
+    FErrorMsg = FConnection->GetLoadType() == TLoadType::ltPostgres &&
+                        !UseCleanPostgreSQLLoader(FManagePreferences)
+                    ? "The clean PostgreSQL loader is disabled in database preferences."
+                    : "No physical connection implementation is available.";
+    return TStatusResult::srNotSupported;
+  }
+  try {
+    if (FLoadOptions && FLoadOptions->LoadOptions())
+      FConnection->Encrypt = FLoadOptions->LoadOptions()->EncryptedConnection;
+    auto* pg = dynamic_cast<TPGConnection*>(FConnection);
+    const bool ssl_before = pg && pg->UseSSL;
+    if (physical->OpenConnection(FConnection)) {
+      if (physical->IsSupported()) {
+        if (pg && pg->UseSSL != ssl_before)
+          FErrorMsg = physical->ErrorMsg();
+        return TStatusResult::srConnected;
+      }
+      FErrorMsg = physical->ErrorMsg().empty()
+                      ? "Connected successfully but this server version is not supported."
+                      : physical->ErrorMsg();
+      return TStatusResult::srNotSupported;
+    }
+    FErrorMsg = fmt::format("{} database connect failed: {}", SideName(), physical->ErrorMsg());
+    return TStatusResult::srConnectError;
+  } catch (const std::exception& e) {
+    FErrorMsg = e.what();
+    return TStatusResult::srConnectError;
+  }
+}
+
+void TServer::DoCallback(void* Data, TStatusResult AStatus) {
+  if (!OnCallback)
+    return;
+  bool cancel = FCancel;
+  OnCallback(-1, Action, FConnectSide, Data, FProject, AStatus, cancel);
+  if (cancel)
+    FCancel = true;
+}
+
+void TServer::DoCallbackText(const std::string& Text, TStatusResult AStatus) {
+  std::string text = Text;
+  DoCallback(&text, AStatus);
+}
+
+void TServer::DoFlow(const std::string& Text, TStatusResult AStatus, int64_t CurPos,
+                     int64_t TotalCount) {
+  if (!FFlow)
+    return;
+  bool cancel = FCancel;
+  FFlow->DoFlowCallback(-1, Action, FConnectSide, Text, FProject, AStatus, cancel, CurPos,
+                        TotalCount);
+  if (cancel)
+    FCancel = true;
+}
+
+void TServer::ReportError(const std::string& Text) {
+  TStatusResult status = TStatusResult::srCmdFail;
+  if (FErrorMsg.empty()) {
+    FErrorMsg = Text;
+    status = TStatusResult::srCmdFailErr;
+  }
+  DoCallbackText(FErrorMsg, status);
+}
+
+TStatusResult TServer::RunStatusToStatusResult(TRunStatus Status) {
+  switch (Status) {
+  case TRunStatus::rsOK:
+    return TStatusResult::srCmdSuccess;
+  case TRunStatus::rsError:
+    return TStatusResult::srCmdFail;
+  case TRunStatus::rsNotSupported:
+    return TStatusResult::srNotSupported;
+  case TRunStatus::rsConnecting:
+    return TStatusResult::srFlowStart;
+  case TRunStatus::rsProgress:
+    return TStatusResult::srFlowProgress;
+  case TRunStatus::rsConnectDone:
+    return TStatusResult::srFlowDone;
+  case TRunStatus::rsUnknown:
+  case TRunStatus::rsCancel:
+    return TStatusResult::srNone;
+  }
+  return TStatusResult::srNone;
+}
+
+void TServer::LoaderProgress(const std::string& Msg, int CurRec, int TotalRec,
+                             TRunStatus& Status) {
+  DoFlow(Msg, RunStatusToStatusResult(Status), CurRec, TotalRec);
+  if (FCancel)
+    Status = TRunStatus::rsCancel;
+}
+
+void TServer::LoadSchema(bool AsDataLoad) {
+  TRunStatus status = TRunStatus::rsProgress;
+  auto progress = [&](const std::string& text, int pos) {
+    LoaderProgress(text, pos, 100, status);
+    return status != TRunStatus::rsCancel;
+  };
+  if (Action != TCUAction::taLoadSchemaPreview)
+    Action = TCUAction::taLoadSchema;
+  if (!progress("Connecting to database...", 1))
+    return;
+  if (Connect() != TStatusResult::srConnected) {
+    ReportError(fmt::format("Cannot connect to {} database", SideName()));
+    return;
+  }
+  std::unique_ptr<TLoad> loader = CreateLoader(/*DefaultPaths=*/true);
+  if (!loader) {
+    ReportError("Cannot create a schema loader component");
+    return;
+  }
+  loader->OnProcess = [this](const std::string& Msg, int Cur, int Total, TRunStatus& Status) {
+    LoaderProgress(Msg, Cur, Total, Status);
+  };
+  struct TCleanUp {
+    TServer& Side;
+    ~TCleanUp() { Side.ClosePhysical(); }
+  } clean_up{*this};
+  if (!progress("Starting Schema Load...", 1) || FCancel)
+    return;
+  bool loaded;
+  auto* snapshot = dynamic_cast<TSnapshotLoad*>(loader.get());
+  if (AsDataLoad)
+    loaded = loader->LoadDataSchema();
+  else if (Action == TCUAction::taLoadSchemaPreview && snapshot)
+    loaded = snapshot->LoadSchemaPreview();
+  else
+    loaded = loader->LoadSchema();
+  if (!loaded) {
+    TAlertList* alerts = loader->SchemaAlerts();
+    if (loader->ErrorMsg().empty() && alerts && alerts->Count() > 0)
+      ReportError(alerts->Items(alerts->Count() - 1)->Msg);
+    else
+      ReportError(AsDataLoad ? "Failed to load data schema" : "Failed to load schema");
+    return;
+  }
+  if (!loader->Schema()) {
+    ReportError("Schema was not loadaed");
+    return;
+  }
+  if (!progress(fmt::format("Completed {} Schema Load...", SideName()), 80))
+    return;
+  FSchema = loader->TakeSchema();
+  FSchema->SchemaAlerts().InsertList(loader->SchemaAlerts());
+  if (FPhysicalConnect)
+    FSchema->MaxPacketSize = FPhysicalConnect->MaxPacketSize;
+  if (Action == TCUAction::taLoadSchemaPreview) {
+    progress("Finished loading schema preview...", 100);
+    DoCallback(FSchema.get(), TStatusResult::srLoadDone);
+    return;
+  }
+  if (!progress(fmt::format("Begin scanning for {} dependencies...", SideName()), 90))
+    return;
+  const bool analysed = AnalyseComplexDepend();
+  progress(fmt::format("Completed {} load...", SideName()), 100);
+  DoCallback(FSchema.get(),
+             analysed ? TStatusResult::srLoadDone : TStatusResult::srLoadDoneNoDep);
+}
+
+bool TServer::AnalyseComplexDepend() {
+  if (!FSchema)
+    return false;
+  TRunStatus status = TRunStatus::rsProgress;
+  LoaderProgress(fmt::format("Analyzing {} dependencies...", SideName()), 93, 100, status);
+  if (status == TRunStatus::rsCancel)
+    return false;
+  TDependencyAnalysis analysis;
+  {
+    std::lock_guard guard(Factories().Lock);
+    analysis = Factories().Analysis;
+  }
+  std::string error;
+  // Until the comparison layer installs its analysis, a schema has no dependency order; it
+  // still loads and compares.
+  const bool ok = !analysis || analysis(*FSchema, FLoadOptions.get(), FProject, error);
+  LoaderProgress(fmt::format("Mapping {} dependencies...", SideName()), 96, 100, status);
+  if (status == TRunStatus::rsCancel)
+    return false;
+  if (!ok) {
+    FErrorMsg = error.empty() ? std::string() : "Cannot load dependency details: " + error;
+    ReportError("Cannot load dependency details");
+    return false;
+  }
+  LoaderProgress(fmt::format("Completed {} Analysis...", SideName()), 100, 100, status);
+  return status != TRunStatus::rsCancel;
+}
+
+void TServer::SaveSnapshot(TSchema* ASchema) {
+  std::string folder;
+  if (FManagePreferences && FManagePreferences->Preferences() &&
+      FManagePreferences->Preferences()->LarchFolders())
+    folder = FManagePreferences->Preferences()->LarchFolders()->ProjectFolder;
+  bool ok = false;
+  std::string message = SaveSnapshotFile(ASchema, *FConnection, folder, ok);
+  if (ok)
+    DoCallbackText(message, TStatusResult::srCmdSuccess);
+  else
+    ReportError(message);
+}
+
+// ---- Interactive requests ---------------------------------------------------------------------
+
+void TServer::TestConnection() {
+  TStatusResult result = Connect();
+  switch (result) {
+  case TStatusResult::srConnected:
+    DoCallbackText(FErrorMsg.empty() ? "Connected successfully" : FErrorMsg, result);
+    break;
+  case TStatusResult::srConnectFail:
+    DoCallbackText("Failed to connect", result);
+    break;
+  default:
+    DoCallbackText(FErrorMsg, result);
+    break;
+  }
+  ClosePhysical();
+}
+
+std::string TServer::LoadDatabases() {
+  std::string list;
+  FConnection->SetDatabase("");
+  TStatusResult result = Connect();
+  if (result != TStatusResult::srConnected) {
+    DoCallbackText(FErrorMsg, result);
+    return list;
+  }
+  try {
+    if (FPhysicalConnect)
+      list = FPhysicalConnect->GetDatabaseList();
+    if (FPhysicalConnect && !FPhysicalConnect->ErrorMsg().empty())
+      DoCallbackText(FPhysicalConnect->ErrorMsg(), TStatusResult::srCmdFail);
+    else
+      DoCallbackText(list, TStatusResult::srCmdSuccess);
+  } catch (const std::exception& e) {
+    DoCallbackText(e.what(), TStatusResult::srCmdFailErr);
+  }
+  ClosePhysical();
+  return list;
+}
+
+std::string TServer::LoadSnapshotSchemaList() {
+  std::unique_ptr<TLoad> loader = CreateLoader(/*DefaultPaths=*/true);
+  if (!loader) {
+    ReportError("Cannot create a schema loader component");
+    FErrorMsg = "Cannot create a schema loader component";
+    return {};
+  }
+  if (!loader->LoadSchema() || !loader->Schema()) {
+    FErrorMsg = "Failed to load snapshot schema";
+    return {};
+  }
+  return loader->Schema()->SchemasList;
+}
+
+void TServer::LoadSchemaNames() {
+  if (Connect() != TStatusResult::srConnected) {
+    DoCallbackText(FErrorMsg, TStatusResult::srConnectFail);
+    return;
+  }
+  try {
+    std::string list;
+    if (FConnection->ConnectType() == TConnectType::ctSnapshot) {
+      list = LoadSnapshotSchemaList();
+      if (list.empty()) {
+        DoCallbackText(FErrorMsg, TStatusResult::srCmdFail);
+        ClosePhysical();
+        return;
+      }
+    } else if (FPhysicalConnect) {
+      list = FPhysicalConnect->SchemaList();
+    }
+    if (FPhysicalConnect && !FPhysicalConnect->ErrorMsg().empty())
+      DoCallbackText(FPhysicalConnect->ErrorMsg(), TStatusResult::srCmdFail);
+    else
+      DoCallbackText(list, TStatusResult::srCmdSuccess);
+  } catch (const std::exception& e) {
+    DoCallbackText(e.what(), TStatusResult::srCmdFailErr);
+  }
+  ClosePhysical();
+}
+
+void TServer::LoadServerDefaults() {
+  if (dynamic_cast<TOracleConnection*>(FConnection)) {
+    DoCallbackText("Feature not available to Oracle", TStatusResult::srConnectFail);
+    return;
+  }
+  const std::string database = FConnection->Database();
+  FConnection->SetDatabase("");
+  if (Connect() != TStatusResult::srConnected) {
+    DoCallbackText("failed", TStatusResult::srConnectFail);
+    FConnection->SetDatabase(database);
+    ClosePhysical();
+    return;
+  }
+  std::string defaults;
+  if (FConnection->ConnectType() != TConnectType::ctSnapshot && FPhysicalConnect)
+    defaults = FPhysicalConnect->GetServerDefaults();
+  FConnection->SetDatabase(database);
+  ClosePhysical();
+  if (FPhysicalConnect && !FPhysicalConnect->ErrorMsg().empty())
+    DoCallbackText(FPhysicalConnect->ErrorMsg(), TStatusResult::srCmdFailErr);
+  else
+    DoCallbackText(defaults, TStatusResult::srCmdSuccess);
+}
+
+void TServer::LoadServers() { DoCallbackText("", TStatusResult::srCmdSuccess); }
+
+void TServer::PrepareDataLoad() {
+  if (Connect() != TStatusResult::srConnected)
+    ReportError(fmt::format("Cannot connect to {} database", SideName()));
+}
+
+} // namespace orv

@@ -1,0 +1,114 @@
+#pragma once
+// TServer: one side (source or target) of a comparison while one controller command runs. It
+// picks the physical connection and the loader that fit the side's connection description,
+// drives the load with progress and cancel, and answers the interactive requests (connection
+// test, database and schema lists, server defaults).
+
+#include "core/core_types.h"
+#include "core/rtti.h"
+#include "loader/control_types.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orv {
+
+class TBaseConnection;
+class TBasePhysicalConnect;
+class TBaseProject;
+class TLoad;
+class TManagePreferences;
+class TOptions;
+class TSchema;
+
+/// Makes the physical connection of a kind of server; registered by each dialect's loader.
+using TPhysicalConnectFactory = std::unique_ptr<TBasePhysicalConnect> (*)(TManagePreferences*);
+/// Makes the loader for an open physical connection (which may decide by server version).
+using TLoaderFactory = std::unique_ptr<TLoad> (*)(TBasePhysicalConnect&, TManagePreferences*);
+void RegisterPhysicalConnectFactory(TLoadType LoadType, TPhysicalConnectFactory Factory);
+void RegisterLoaderFactory(TLoadType LoadType, TLoaderFactory Factory);
+
+/// The dependency analysis of a freshly loaded schema; installed by the comparison layer.
+/// Returns false with the reason in ErrMsg when the analysis failed.
+using TDependencyAnalysis = bool (*)(TSchema& Schema, TOptions* LoadOptions,
+                                     TBaseProject* Project, std::string& ErrMsg);
+void SetDependencyAnalysis(TDependencyAnalysis Analysis);
+
+/// Whether the PostgreSQL loader is switched on: by the database preferences, else by the
+/// environment variable SQLLARCH_USE_CLEAN_PG_LOADER ("1", "true", "yes" or "on", trimmed and
+/// case ignored).
+bool UseCleanPostgreSQLLoader(const TManagePreferences* Preferences);
+
+class TServer : public TPersistent {
+  ORV_CLASS(TServer, TPersistent)
+public:
+  /// A side with its own copy of AOptions (none when nil).
+  TServer(TBaseConnection* AConnection, TConnectSide ASide, TManagePreferences* AManagePreferences,
+          const TOptions* AOptions);
+  /// A side for a project's command, with the project's options.
+  TServer(TBaseConnection* AConnection, TConnectSide ASide, TManagePreferences* AManagePreferences,
+          TBaseProject* AProject);
+  ~TServer() override;
+
+  TControlCallback OnCallback;
+  /// The progress channel; the side owns it.
+  void SetFlow(std::unique_ptr<TFlowCallback> Flow);
+  TCUAction Action = TCUAction::taLoadSchema;
+
+  void DoCancel() { FCancel = true; }
+  const std::string& ErrorMsg() const { return FErrorMsg; }
+  TConnectSide ConnectSide() const { return FConnectSide; }
+  TBaseConnection* Connection() const { return FConnection; }
+  TOptions* LoadOptions() const { return FLoadOptions.get(); }
+  /// The loaded schema; the receiver of srLoadDone owns it (taken with TakeSchema).
+  std::unique_ptr<TSchema> TakeSchema();
+  /// "Source" or "Target".
+  std::string SideName() const;
+
+  /// The physical connection, made on first use; nil for kinds without one.
+  TBasePhysicalConnect* PhysicalConnect();
+  /// The loader that fits the side; nil when none can be made (ErrorMsg may say why).
+  std::unique_ptr<TLoad> CreateLoader(bool DefaultPaths);
+  TStatusResult Connect();
+
+  /// Loads the side's schema; every outcome arrives through the result callback.
+  void LoadSchema(bool AsDataLoad);
+  bool AnalyseComplexDepend();
+  /// Writes the schema as a snapshot named by the connection's SnapshotName.
+  void SaveSnapshot(TSchema* ASchema);
+
+  // Interactive requests.
+  void TestConnection();
+  std::string LoadDatabases();
+  void LoadSchemaNames();
+  void LoadServerDefaults();
+  void LoadServers();
+  void PrepareDataLoad();
+
+  /// The progress handler given to every loader.
+  void LoaderProgress(const std::string& Msg, int CurRec, int TotalRec, TRunStatus& Status);
+  static TStatusResult RunStatusToStatusResult(TRunStatus Status);
+
+private:
+  void DoCallback(void* Data, TStatusResult AStatus);
+  void DoCallbackText(const std::string& Text, TStatusResult AStatus);
+  void DoFlow(const std::string& Text, TStatusResult AStatus, int64_t CurPos, int64_t TotalCount);
+  void ReportError(const std::string& Text);
+  void ClosePhysical();
+  std::string LoadSnapshotSchemaList();
+
+  TBaseConnection* FConnection;
+  TConnectSide FConnectSide;
+  TManagePreferences* FManagePreferences;
+  std::unique_ptr<TBasePhysicalConnect> FPhysicalConnect;
+  std::string FErrorMsg;
+  std::unique_ptr<TOptions> FLoadOptions;
+  TBaseProject* FProject = nullptr;
+  std::unique_ptr<TSchema> FSchema;
+  std::unique_ptr<TFlowCallback> FFlow;
+  std::atomic<bool> FCancel{false};
+};
+
+} // namespace orv
