@@ -165,7 +165,9 @@ TMySQLConstraint::TMySQLConstraint() {
 void TMySQLConstraint::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
   TConstraint::SetTableView(TableViewObject, OriginalObject);
   auto* table = dynamic_cast<TMySQLTable*>(TableViewObject);
-  if (!table)
+  // Only a key copied from another dialect becomes an index; one read back from a snapshot
+  // already has its index there.
+  if (!table || !OriginalObject || IsMySQL(OriginalObject))
     return;
   const bool from_oracle = ClassNameContains(OriginalObject, "ora");
   auto index = std::make_unique<TMySQLIndex>();
@@ -213,7 +215,8 @@ TMySQLForeignKey::TMySQLForeignKey() {
 void TMySQLForeignKey::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
   TForeignKey::SetTableView(TableViewObject, OriginalObject);
   auto* table = dynamic_cast<TMySQLTable*>(TableViewObject);
-  if (!table)
+  // A MySQL key, loaded or read back from a snapshot, already has its index.
+  if (!table || !OriginalObject || IsMySQL(OriginalObject))
     return;
   const std::string columns = DisplayColumns(nullptr, false, true);
   for (TObject* item : table->Indexes()) {
