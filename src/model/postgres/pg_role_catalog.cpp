@@ -104,17 +104,19 @@ std::string GrantCatalogQuery() {
   // Ordered byte-wise ("C"), so that the order does not depend on the database's collation.
   return "with acl as (" + relations + " union all " + columns + " union all " + schemas +
          " union all " + routines + " union all " + types +
-         ") select acl.object_kind, acl.schema_name, acl.object_name, acl.identity_arguments, "
-         "acl.column_name, coalesce(gr.rolname::pg_catalog.text, '') as grantor_name, "
+         "), named as (select acl.object_kind, acl.schema_name, acl.object_name, "
+         "acl.identity_arguments, acl.column_name, "
+         "coalesce(gr.rolname::pg_catalog.text, '') as grantor_name, "
          "case when acl.grantee = 0 then 'PUBLIC' "
          "else coalesce(ge.rolname::pg_catalog.text, '') end as grantee_name, "
          "acl.privilege_type, acl.is_grantable "
          "from acl left join pg_catalog.pg_roles gr on gr.oid = acl.grantor "
-         "left join pg_catalog.pg_roles ge on ge.oid = acl.grantee "
-         "order by acl.object_kind collate \"C\", acl.schema_name collate \"C\", "
-         "acl.object_name collate \"C\", acl.identity_arguments collate \"C\", "
-         "acl.column_name collate \"C\", grantee_name collate \"C\", "
-         "acl.privilege_type collate \"C\", acl.is_grantable";
+         "left join pg_catalog.pg_roles ge on ge.oid = acl.grantee) "
+         "select * from named "
+         "order by object_kind collate \"C\", schema_name collate \"C\", "
+         "object_name collate \"C\", identity_arguments collate \"C\", "
+         "column_name collate \"C\", grantee_name collate \"C\", "
+         "privilege_type collate \"C\", is_grantable";
 }
 
 TPostgreSQLGrantRow GrantRowFromResult(const TPostgreSQLResultRow& Row) {
