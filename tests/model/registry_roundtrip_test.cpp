@@ -4,12 +4,7 @@
 #include "model_roundtrip.h"
 #include "model_test_support.h"
 
-#include "core/base_list.h"
 #include "core/class_registry.h"
-#include "core/collection.h"
-#include "core/pf_xml.h"
-#include "core/string_list.h"
-#include "core/text_compare.h"
 
 #include <set>
 
@@ -51,27 +46,7 @@ TEST_F(RegistryRoundTripTest, EveryPublishedPropertySurvivesASaveAndALoad) {
   for (const std::string& name : ModelClassNames()) {
     SCOPED_TRACE(name);
     const TClass& cls = GetClass(name);
-    std::unique_ptr<TObject> original = cls.Create();
-    Fill(*original, 0);
-
-    TPFXML xml;
-    const auto file = File(name + ".xml");
-    const std::string core = name.substr(1);
-    ASSERT_TRUE(xml.SaveObjectToFile(core, file, original.get())) << xml.LastError();
-    const std::string text = ReadText(file);
-    for (const TPropInfo* p : cls.PublishedProperties()) {
-      if (ContainsText(p->Name(), "password")) {
-        EXPECT_EQ(text.find("v_" + p->Name()), std::string::npos)
-            << p->Name() << " is in clear in the file";
-      }
-    }
-
-    std::unique_ptr<TObject> back = cls.Create();
-    const bool loaded = dynamic_cast<TCollection*>(back.get())
-                            ? xml.LoadListtFromFile(core, file, back.get())
-                            : xml.LoadObjectFromFile(core, file, back.get());
-    ASSERT_TRUE(loaded) << xml.LastError();
-    ExpectSame(*original, *back, name);
+    test::ExpectRoundTrip(cls, File(name + ".xml"));
   }
 }
 
