@@ -2,7 +2,7 @@
 // The snapshot round trip of every class of a dialect family: each is made by its registered
 // name, filled, saved, read back and compared.
 
-#include "model_roundtrip.h"
+#include "model_test_support.h"
 
 #include "core/class_registry.h"
 #include "core/pf_xml.h"

@@ -92,6 +92,8 @@ inline void ExpectSame(const TObject& Expected, const TObject& Actual, const std
   for (const TPropInfo* p : Expected.ClassType().PublishedProperties()) {
     const std::string where = Path + "." + p->Name();
     if (p->Kind() == TTypeKind::tkClass) {
+      if (!p->IsStored(Expected))
+        continue; // published for display, never written
       const TObject* e = p->GetObject(Expected);
       const TObject* a = p->GetObject(Actual);
       ASSERT_EQ(e == nullptr, a == nullptr) << where;

@@ -1,7 +1,6 @@
 // Every registered model class is saved with a value in each published property and read back
 // by class name, property by property.
 
-#include "model_roundtrip.h"
 #include "model_test_support.h"
 
 #include "core/class_registry.h"
