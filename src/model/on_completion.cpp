@@ -73,6 +73,21 @@ TCompleteItem::TCompleteItem() : FRandomNum(DrawRandomNum()) {
   }
 }
 
+void TOnCompletion::Notify(TCollectionItem* Item, TCollectionNotification Action) {
+  TBaseCollection::Notify(Item, Action);
+  auto* added = dynamic_cast<TCompleteItem*>(Item);
+  if (Action != TCollectionNotification::cnAdded || !added)
+    return;
+  auto taken = [&](int32_t id) {
+    for (int i = 0; i < Count(); ++i)
+      if (GetItem(i) != added && GetItem(i)->OCID == id)
+        return true;
+    return false;
+  };
+  while (taken(added->OCID))
+    ++added->OCID;
+}
+
 const TCompletionSettings* TCompleteItem::SystemSettings() const {
   const TOnCompletion* list = OnComp();
   return list ? list->SystemSettings() : nullptr;

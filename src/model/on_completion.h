@@ -146,6 +146,13 @@ public:
   std::string ActualLogFilename() const;
 
   TCompleteItem* Add() { return static_cast<TCompleteItem*>(TCollection::Add()); }
+
+protected:
+  /// A new step whose identity is already taken gets another one: other steps refer to it by
+  /// its OCID, so two equal ones would mix up their files.
+  void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+
+public:
   TCompleteItem* GetItem(int Index) const { return ItemAs<TCompleteItem>(Index); }
   void SetItem(int Index, const TCompleteItem& Value) { GetItem(Index)->Assign(&Value); }
   /// The first item with that OCID, or nil.

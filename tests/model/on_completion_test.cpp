@@ -55,7 +55,7 @@ TEST(OnCompletionTest, IdentitiesAreDistinctAndFound) {
     EXPECT_LE(item.RandomNum(), 9998);
     ids.insert(item.OCID);
   }
-  EXPECT_GE(ids.size(), 19u) << "only equal random numbers in one millisecond may collide";
+  EXPECT_EQ(ids.size(), 20u) << "identities within one list never collide";
   TCompleteItem& third = *list.GetItem(2);
   EXPECT_EQ(list.GetItemFromOCID(third.OCID), &third);
   int32_t unused = 1;

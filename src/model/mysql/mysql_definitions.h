@@ -1,0 +1,91 @@
+#pragma once
+// The MySQL views, triggers, stored procedures and functions, users and permissions, with the
+// translation of definitions copied from SQL Server and Oracle.
+
+#include "model/permission.h"
+#include "model/routines.h"
+#include "model/trigger.h"
+#include "model/user.h"
+#include "model/view.h"
+
+#include <string>
+
+namespace orv {
+
+/// The WITH CHECK OPTION of a view; files store the ordinal.
+ORV_ENUM(TCheckOption, coNone, coCascaded, coLocal)
+
+class TMySQLView : public TBaseView {
+  ORV_CLASS(TMySQLView, TBaseView)
+public:
+  TMySQLView();
+
+  TCheckOption CheckOption = TCheckOption::coNone;
+  std::string ColumnList;
+  /// The definition as loaded.
+  std::string OriginalDefinition;
+
+  std::string NoCompareList() const override;
+  std::string ScriptClass() const override { return "TMySQLViewScript"; }
+  std::string TransStr(const std::string& Value, const std::string& PropName,
+                       const TObject* ObjClass, TDataMapList* FuncMapList) override;
+
+private:
+  TBaseList* ColumnsList() const { return &Columns(); }
+};
+
+class TMySQLTrigger : public TTrigger {
+  ORV_CLASS(TMySQLTrigger, TTrigger)
+public:
+  TMySQLTrigger();
+
+  bool TriggerBefore = true;
+  std::string TriggerEvent;
+
+  std::string ScriptClass() const override { return "TMySQLTriggerScript"; }
+  std::string TransStr(const std::string& Value, const std::string& PropName,
+                       const TObject* ObjClass, TDataMapList* FuncMapList) override;
+};
+
+class TMySQLStoredProcedure : public TStoredProcedure {
+  ORV_CLASS(TMySQLStoredProcedure, TStoredProcedure)
+public:
+  TMySQLStoredProcedure();
+
+  std::string ScriptClass() const override { return "TMySQLSPScript"; }
+  std::string TransStr(const std::string& Value, const std::string& PropName,
+                       const TObject* ObjClass, TDataMapList* FuncMapList) override;
+};
+
+class TMySQLUserFunction : public TUserFunction {
+  ORV_CLASS(TMySQLUserFunction, TUserFunction)
+public:
+  TMySQLUserFunction();
+
+  std::string ScriptClass() const override { return "TMySQLFuncScript"; }
+  std::string TransStr(const std::string& Value, const std::string& PropName,
+                       const TObject* ObjClass, TDataMapList* FuncMapList) override;
+  /// Table-valued, CLR and aggregate functions of other dialects are not copied.
+  int64_t TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,
+                   TDataMapList* FuncMapList) override;
+};
+
+class TMySQLUser : public TBaseUser {
+  ORV_CLASS(TMySQLUser, TBaseUser)
+public:
+  TMySQLUser() = default;
+
+  std::string ScriptClass() const override { return "TMySQLUserScript"; }
+};
+
+class TMySQLPermission : public TPermission {
+  ORV_CLASS(TMySQLPermission, TPermission)
+public:
+  TMySQLPermission() = default;
+
+  /// Permissions are never copied from another dialect.
+  std::string TransStr(const std::string& Value, const std::string& PropName,
+                       const TObject* ObjClass, TDataMapList* FuncMapList) override;
+};
+
+} // namespace orv

@@ -1,0 +1,298 @@
+#include "model/oracle/oracle_column.h"
+
+#include "model/oracle/oracle_conversion.h"
+#include "model/translator_services.h"
+
+#include "core/text_compare.h"
+#include "core/utility_helper.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+namespace orv {
+
+using namespace OracleConversion;
+
+static bool InCommaList(const std::string& Type, std::string_view List) {
+  return std::string(List).find("," + Type + ",") != std::string::npos;
+}
+
+ORV_IMPLEMENT_CLASS(TOracleColumn)
+void TOracleColumn::DeclareProperties(TClassBuilder<TOracleColumn>& B) {
+  using C = TOracleColumn;
+  B.Field("UDTOwner", &C::UDTOwner);
+  B.Field("DefaultValue", &C::DefaultValue);
+  B.Field("SizeType", &C::SizeType);
+  B.Field("DataTypeMod", &C::DataTypeMod);
+  B.Field("VirtualColumn", &C::VirtualColumn);
+  B.Field("HiddenColumn", &C::HiddenColumn);
+  B.Field("NestTable", &C::NestTable);
+  B.Field("NestReturnType", &C::NestReturnType);
+  B.Field("Substitutable", &C::Substitutable);
+  B.Field("SubsValue", &C::SubsValue);
+  B.Field("ConsTypeOwner", &C::ConsTypeOwner);
+  B.Field("ConsTypeName", &C::ConsTypeName);
+  B.Field("ConsTypeOnly", &C::ConsTypeOnly);
+  B.Field("RowID", &C::RowID);
+  B.Field("Scoped", &C::Scoped);
+  B.Field("ScopedOwner", &C::ScopedOwner);
+  B.Field("ScopedName", &C::ScopedName);
+  B.Prop("Lob", &C::Lob, &C::SetLob);
+  B.Prop("VArray", &C::VArray, &C::SetVArray);
+}
+
+TOracleColumn::~TOracleColumn() = default;
+
+void TOracleColumn::SetRawSize(int32_t Value) {
+  FRawSize = Value;
+  FSize.clear();
+  const std::string type = LowerCaseAscii(GetDataType());
+  if (InCommaList(type, ",char,nchar,nvarchar2,varchar,varchar2,")) {
+    FSize = std::to_string(Value);
+  } else if (type == "number") {
+    // -99 is the loader's mark for a precision or scale the catalog did not give.
+    if (Precision != -99 && Scale != -99)
+      FSize = fmt::format("{}, {}", Precision, Scale);
+    else if (Precision != -99)
+      FSize = std::to_string(Precision);
+    else if (Scale != -99)
+      FSize = fmt::format("*, {}", Scale);
+  } else if (InCommaList(type, ",rowid,urowid,universal rowid,")) {
+  } else if (type == "float") {
+    if (Precision != 126) // FLOAT's default precision goes unwritten
+      FSize = std::to_string(Precision);
+  } else if (InCommaList(type, ",timestamp,timestamp with time zone,timestamp with local time zone,")) {
+    FSize = std::to_string(Scale);
+  } else if (type == "raw") {
+    if (Raw != 0)
+      FRawSize = Raw;
+    FSize = std::to_string(FRawSize);
+  }
+  FBaseSize = FSize;
+}
+
+bool TOracleColumn::ColIsDataScriptable() const {
+  if (!TColumn::ColIsDataScriptable())
+    return false;
+  if (!ScopedName.empty() || ModelText::Trimmed(SubsValue) == "N" || !NestTable.empty() ||
+      !UDTOwner.empty() || HiddenColumn || FVArray)
+    return false;
+  return !SameText(GetDataType(), "BFILE");
+}
+
+bool TOracleColumn::AvailForDC() const { return !Hidden && SubsValue != "N"; }
+
+int TOracleColumn::SortColumn(const TObject* Item1, const TObject* Item2) {
+  const auto* a = dynamic_cast<const TOracleColumn*>(Item1);
+  const auto* b = dynamic_cast<const TOracleColumn*>(Item2);
+  const bool a_hidden = a && a->HiddenColumn;
+  const bool b_hidden = b && b->HiddenColumn;
+  if (a_hidden != b_hidden)
+    return a_hidden ? 1 : -1;
+  if (a_hidden)
+    return AnsiCompareText(a->ColName, b->ColName);
+  const int pa = a ? a->ColPos : 0;
+  const int pb = b ? b->ColPos : 0;
+  return pa < pb ? -1 : (pa > pb ? 1 : 0);
+}
+
+void TOracleColumn::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
+  TColumn::SetTableView(TableViewObject, OriginalObject);
+  if (!TableViewObject || !OriginalObject || DefaultValue.empty())
+    return;
+  if (IsMySQL(OriginalObject))
+    DefaultValue = CvtForDefault(DefaultValue, TProcessStyle::psMySQL, TProcessStyle::psOracle);
+  else if (IsSQLServer(OriginalObject))
+    DefaultValue = CvtForDefault(DefaultValue, TProcessStyle::psSQLServer, TProcessStyle::psOracle);
+}
+
+std::string TOracleColumn::TransCollation(const std::string& Value) {
+  const std::string type = LowerCaseAscii(GetDataType());
+  if ((ContainsText(Value, "ucs2") || ContainsText(Value, "utf8")) && (type == "char" || type == "varchar")) {
+    // Unicode text needs national character types, which count two bytes a character.
+    SetDataType("n" + GetDataType());
+    if (BaseType != GetDataType())
+      BaseType = GetDataType();
+    SetRawSize(RawSize() * 2);
+  }
+  if (ContainsText(Value, "_bin2"))
+    return "Latin1_General_CS_AS";
+  const size_t last = Value.rfind('_');
+  if (last != std::string::npos && SameText(Value.substr(last + 1), "cs"))
+    return "Latin1_General_CS_AI";
+  return "Latin1_General_CI_AI";
+}
+
+std::string TOracleColumn::TransFromMySQL(const std::string& Value, const std::string& PropName,
+                                          TDataMapList* FuncMapList) {
+  if (PropName == "DataType") {
+    OrgDataType = Value;
+    DataMapItem = MapSrc(FuncMapList, Value);
+    SetDataType(LowerCaseAscii(DataMapItem ? DataMapItem->NewName : Value));
+    return GetDataType();
+  }
+  if (PropName == "DefaultValue" && !Value.empty()) {
+    const std::string base = LowerCaseAscii(BaseType);
+    std::string result = Value;
+    if (InCommaList(base, ",char,varchar,")) {
+      result = "N" + Value;
+    } else if (InCommaList(base, ",datetime,date,time,timestamp,year,")) {
+      if (Value == "'0000-00-00 00:00:00'" || Value == "'0000-00-00'")
+        result = "'1899-12-30'";
+    } else if (SameText(Value, "CURRENT_TIMESTAMP")) {
+      result.clear();
+    }
+    if (InCommaList(base, ",tinyint,smallint,int,integer,mediumint,bit,bigint,"))
+      result = "(" + result + ")";
+    // Defaults are kept in the bracketed form that SQL Server gives them.
+    if (!result.empty())
+      result = "(" + result + ")";
+    return result;
+  }
+  if (PropName == "Collation" && !Value.empty())
+    return TransCollation(Value);
+  if (PropName == "SizeType")
+    return "BYTE";
+  if (PropName == "IdentitySettings" && Identity)
+    return "(1,1)";
+  return Value;
+}
+
+std::string TOracleColumn::TransFromSQLServer(const std::string& Value, const std::string& PropName,
+                                              const TObject* ObjClass, TDataMapList* FuncMapList) {
+  if (PropName == "ColName")
+    return FixedQuoted(*this, Value);
+  if (PropName == "DataType") {
+    OrgDataType = Value;
+    if (const auto* source = dynamic_cast<const TColumn*>(ObjClass); source && source->Computed) {
+      HiddenColumn = true;
+      Computed = source->Computed;
+      SetComputedValue(source->ComputedValue());
+    }
+    return Value;
+  }
+  if (PropName == "BaseType") {
+    const std::string type = Value.empty() ? OrgDataType : Value;
+    DataMapItem = MapSrc(FuncMapList, type);
+    SetDataType(UpperCaseAscii(DataMapItem ? DataMapItem->NewName : type));
+    if (DataMapItem && (SameText(GetDataType(), "char") || SameText(GetDataType(), "varchar2")))
+      SizeType = "CHAR";
+    return GetDataType();
+  }
+  if (PropName == "UDTOwner")
+    return {};
+  if (PropName == "DefaultValue" && !Value.empty()) {
+    if (Value.find('[') != std::string::npos) // a bound default object
+      return {};
+    if (ContainsText(Value, "utcdate")) {
+      if (!SameText(OrgDataType, "datetime") && !SameText(OrgDataType, "datetime2"))
+        return Value;
+      SetDataType("TIMESTAMP");
+      BaseType = "TIMESTAMP";
+      return "SYS_EXTRACT_UTC(SYSTIMESTAMP)";
+    }
+    return MappingParser2::UnwrapDefaultBrackets(Value, true);
+  }
+  if (PropName == "Collation" && !Value.empty())
+    return TransCollation(Value);
+  if (PropName == "IdentitySettings") {
+    Identity = false;
+    return {};
+  }
+  return Value;
+}
+
+std::string TOracleColumn::TransStr(const std::string& Value, const std::string& PropName,
+                                    const TObject* ObjClass, TDataMapList* FuncMapList) {
+  std::string result = TColumn::TransStr(Value, PropName, ObjClass, FuncMapList);
+  if (!IsOtherClass(ObjClass, *this))
+    return result;
+  if (IsMySQL(ObjClass))
+    return TransFromMySQL(Value, PropName, FuncMapList);
+  if (IsSQLServer(ObjClass))
+    return TransFromSQLServer(Value, PropName, ObjClass, FuncMapList);
+  return result;
+}
+
+// Twice the longest item of an ENUM or SET value list: every character counts, quotes included.
+static int32_t EnumRawSize(const std::string& Type) {
+  const size_t open = Type.find('(');
+  if (open == std::string::npos)
+    return 0;
+  const size_t close = Type.find(')', open);
+  const std::string items = Type.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+  size_t longest = 0;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = items.find(',', start);
+    longest = std::max(longest, (comma == std::string::npos ? items.size() : comma) - start);
+    if (comma == std::string::npos)
+      break;
+    start = comma + 1;
+  }
+  return static_cast<int32_t>(longest * 2);
+}
+
+int32_t TOracleColumn::RawSizeFromMySQL(int32_t Value, const TObject* ObjClass,
+                                        TDataMapList* FuncMapList) {
+  int32_t result = SizeConversion(Value, "RawSize", ObjClass, DataMapItem ? &*DataMapItem : nullptr);
+  const std::string org = UpperCaseAscii(OrgDataType);
+  if (org.find("ENUM") != std::string::npos || org.find("SET") != std::string::npos)
+    result = EnumRawSize(OrgDataType);
+  else if (!FuncMapList || !DataMapItem)
+    result = Value <= 32000 ? Value : -1;
+  if (ContainsText(OrgDataType, "bit(")) {
+    result = Precision;
+  } else if (BaseType == "datetime2") {
+    Precision = 27;
+    Scale = 7;
+    result = 8;
+  } else if (BaseType == "datetime") {
+    Precision = 23;
+    Scale = 3;
+  } else if (BaseType == "date") {
+    Precision = 10;
+    Scale = 0;
+  } else if (BaseType == "time") {
+    Precision = 16;
+    Scale = 7;
+  } else if (BaseType == "timestamp") {
+    Precision = 0;
+    Scale = 0;
+    result = 8;
+  }
+  return result;
+}
+
+int32_t TOracleColumn::RawSizeFromSQLServer(int32_t Value, const TObject* ObjClass) {
+  if (SameText(GetDataType(), "raw")) {
+    Raw = Value;
+    if (DataMapItem && !DataMapItem->NewMaxSz.empty())
+      Raw = ModelText::StrToIntDef(DataMapItem->NewMaxSz, Raw);
+  } else if (DataMapItem && SameText(DataMapItem->NewName, "timestamp")) {
+    SizeType = "timestamp(6)";
+  }
+  return SizeConversion(Value, "RawSize", ObjClass, DataMapItem ? &*DataMapItem : nullptr);
+}
+
+int64_t TOracleColumn::TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,
+                                TDataMapList* FuncMapList) {
+  const int64_t result = TColumn::TransInt(Value, PropName, ObjClass, FuncMapList);
+  if (!IsOtherClass(ObjClass, *this))
+    return result;
+  const auto value = static_cast<int32_t>(Value);
+  if (IsMySQL(ObjClass))
+    return PropName == "RawSize" ? RawSizeFromMySQL(value, ObjClass, FuncMapList) : result;
+  if (!IsSQLServer(ObjClass))
+    return result;
+  if (PropName == "Precision")
+    return DataMapItem && DataMapItem->NewPrec != -2 ? DataMapItem->NewPrec : Value;
+  if (PropName == "Scale")
+    return DataMapItem && DataMapItem->NewScale != -2 ? DataMapItem->NewScale : Value;
+  if (PropName == "RawSize")
+    return RawSizeFromSQLServer(value, ObjClass);
+  return result;
+}
+
+} // namespace orv

@@ -1,0 +1,48 @@
+#include "model/oracle/oracle_quoting.h"
+
+#include <algorithm>
+#include <array>
+
+namespace orv::OracleSchemaTypes {
+
+// A constant table: nothing to fill at run time, so concurrent callers need no lock.
+static constexpr std::string_view kReservedWords[] = {
+#include "model/oracle/oracle_reserved_words.inc"
+};
+
+static_assert(std::is_sorted(std::begin(kReservedWords), std::end(kReservedWords)),
+              "the reserved words must stay sorted for the binary search");
+
+bool IsOracleReservedWord(std::string_view Word) {
+  return std::binary_search(std::begin(kReservedWords), std::end(kReservedWords), Word);
+}
+
+static bool IsUpperAscii(char C) { return C >= 'A' && C <= 'Z'; }
+
+static bool IsIdentifierChar(char C) {
+  return IsUpperAscii(C) || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_' ||
+         C == '$' || C == '#' || C == '.' || C == '@';
+}
+
+static bool NeedsQuotes(std::string_view S) {
+  if (std::any_of(S.begin(), S.end(), [](char C) { return C >= 'a' && C <= 'z'; }))
+    return true;
+  if (IsOracleReservedWord(S))
+    return true;
+  if (!IsUpperAscii(S.front()))
+    return true;
+  // Bytes of characters beyond ASCII fail here, as every character above code 255 would.
+  return !std::all_of(S.begin(), S.end(), IsIdentifierChar);
+}
+
+std::string OraQuotedName(std::string_view S) {
+  if (S.empty() || S.find('"') != std::string_view::npos)
+    return std::string(S);
+  if (!NeedsQuotes(S))
+    return std::string(S);
+  std::string quoted = "\"";
+  quoted.append(S).append("\"");
+  return quoted;
+}
+
+} // namespace orv::OracleSchemaTypes

@@ -1,0 +1,169 @@
+#include "model/oracle/oracle_security.h"
+
+#include "model/constraint_object.h"
+#include "model/definitions.h"
+#include "model/model_text.h"
+#include "model/oracle/oracle_definitions.h"
+#include "model/oracle/oracle_table.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+
+ORV_IMPLEMENT_CLASS(TOracleAssignedRole)
+void TOracleAssignedRole::DeclareProperties(TClassBuilder<TOracleAssignedRole>& B) {
+  B.Field("Role", &TOracleAssignedRole::Role);
+  B.Field("AdminOption", &TOracleAssignedRole::AdminOption);
+  B.Field("Default", &TOracleAssignedRole::Default);
+}
+
+ORV_IMPLEMENT_CLASS(TOracleQuota)
+void TOracleQuota::DeclareProperties(TClassBuilder<TOracleQuota>& B) {
+  B.Field("Tablespace", &TOracleQuota::Tablespace);
+  B.Field("MaxSize", &TOracleQuota::MaxSize);
+}
+
+ORV_IMPLEMENT_CLASS(TOracleUser)
+void TOracleUser::DeclareProperties(TClassBuilder<TOracleUser>& B) {
+  B.Field("Password", &TOracleUser::Password);
+  B.Field("TempSchema", &TOracleUser::TempSchema);
+  B.Field("Profile", &TOracleUser::Profile);
+  B.Field("Status", &TOracleUser::Status);
+  B.Field("ExternalName", &TOracleUser::ExternalName);
+  B.Field("AssignedRoles", &TOracleUser::FAssignedRoles);
+  B.Field("Permissions", &TOracleUser::FPermissions);
+}
+
+TOracleUser::TOracleUser()
+    : FAssignedRoles(MakeOwningList("Assigned Roles", TOracleAssignedRole::StaticClass())),
+      FQuotas(MakeOwningList("Quotas", TOracleQuota::StaticClass())) {}
+
+TOracleUser::~TOracleUser() = default;
+
+std::string TOracleUser::NoCompareList() const {
+  return TBaseDefinition::NoCompareList() + " Password, Definition, Permissions, ";
+}
+
+ORV_IMPLEMENT_CLASS(TOracleRole)
+void TOracleRole::DeclareProperties(TClassBuilder<TOracleRole>& B) {
+  B.Field("AssignedRoles", &TOracleRole::FAssignedRoles);
+  B.Field("Permissions", &TOracleRole::FPermissions);
+}
+
+TOracleRole::TOracleRole()
+    : FAssignedRoles(MakeOwningList("Assigned Roles", TOracleAssignedRole::StaticClass())) {}
+
+TOracleRole::~TOracleRole() = default;
+
+ORV_IMPLEMENT_CLASS(TOraclePermission)
+void TOraclePermission::DeclareProperties(TClassBuilder<TOraclePermission>& B) {
+  B.Field("Grantor", &TOraclePermission::Grantor);
+  B.Field("Owner", &TOraclePermission::Owner);
+  B.Field("Name", &TOraclePermission::Name);
+  B.Field("Hierarchy", &TOraclePermission::Hierarchy);
+  B.Field("ActionName", &TOraclePermission::ActionName);
+}
+
+int TOraclePermission::SortPermission(const TObject* Item1, const TObject* Item2) {
+  const auto* a = dynamic_cast<const TOraclePermission*>(Item1);
+  const auto* b = dynamic_cast<const TOraclePermission*>(Item2);
+  if (!a || !b)
+    return 0;
+  auto key = [](const TOraclePermission& P) {
+    return fmt::format("{} {} {} {:2d} {} {}", P.User, P.Grantor, P.ActionName, P.ProtectType,
+                       P.Column, P.Hierarchy ? "-1" : "0");
+  };
+  return CompareSortKeys(key(*a), key(*b));
+}
+
+int TOraclePermission::TempSortPermission(const TObject* Item1, const TObject* Item2) {
+  const auto* a = dynamic_cast<const TOraclePermission*>(Item1);
+  const auto* b = dynamic_cast<const TOraclePermission*>(Item2);
+  if (!a || !b)
+    return 0;
+  return CompareSortKeys(a->Name + " " + a->Owner, b->Name + " " + b->Owner);
+}
+
+// The grant list of an object that takes grants, or nullptr.
+static TBaseList* GrantListOf(TObject* Object) {
+  if (auto* table = dynamic_cast<TOracleTable*>(Object))
+    return &table->Permissions();
+  if (auto* sequence = dynamic_cast<TOracleSequence*>(Object))
+    return &sequence->Permissions();
+  if (auto* definition = dynamic_cast<TGeneralDefinition*>(Object))
+    return &definition->Permissions();
+  return nullptr;
+}
+
+bool TOraclePermission::AssignPermissions(TBaseList* Objects, TBaseList* Grants) {
+  if (!Objects || !Grants)
+    return false;
+  if (Objects->Empty() || !dynamic_cast<TBaseObject*>((*Objects)[0]))
+    return true;
+  try {
+    for (TObject* item : *Objects) {
+      auto* object = dynamic_cast<TBaseObject*>(item);
+      if (!object)
+        continue;
+      const std::string key = object->DisplayName();
+      TBaseList* target = GrantListOf(object);
+      for (int k = 0; k < Grants->Count();) {
+        auto* grant = dynamic_cast<TOraclePermission*>((*Grants)[k]);
+        if (!grant || fmt::format("{}.{}", grant->Owner, grant->Name) != key) {
+          ++k;
+          continue;
+        }
+        // A grant on an object that takes none stays in Grants rather than being lost.
+        if (!target) {
+          ++k;
+          continue;
+        }
+        if (dynamic_cast<TBaseUser*>(object))
+          grant->Name.clear();
+        std::unique_ptr<TObject> owned;
+        if (Grants->OwnsObjects())
+          owned = Grants->ExtractOwned(grant);
+        else
+          Grants->Extract(grant);
+        if (owned)
+          target->Add(std::move(owned));
+        else
+          target->Add(std::unique_ptr<TObject>(grant));
+      }
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+ORV_IMPLEMENT_CLASS(TOracleDatafile)
+void TOracleDatafile::DeclareProperties(TClassBuilder<TOracleDatafile>& B) {
+  B.Field("Filename", &TOracleDatafile::Filename);
+  B.Field("Bytes", &TOracleDatafile::Bytes);
+  B.Field("AutoExtensible", &TOracleDatafile::AutoExtensible);
+}
+
+ORV_IMPLEMENT_CLASS(TOracleCatalog)
+void TOracleCatalog::DeclareProperties(TClassBuilder<TOracleCatalog>& B) {
+  using C = TOracleCatalog;
+  B.Field("CatalogType", &C::CatalogType);
+  B.Field("BigFile", &C::BigFile);
+  B.Field("Files", &C::FFiles);
+  B.Field("BlockSize", &C::BlockSize);
+  B.Field("Logging", &C::Logging);
+  B.Field("ForceLogging", &C::ForceLogging);
+  B.Field("Online", &C::Online);
+  B.Field("LocalExtentManagement", &C::LocalExtentManagement);
+  B.Field("UniformAllocationType", &C::UniformAllocationType);
+  B.Field("AutoSegmentManagement", &C::AutoSegmentManagement);
+  B.Field("Retention", &C::Retention);
+  B.Field("TablespaceGroup", &C::TablespaceGroup);
+}
+
+TOracleCatalog::TOracleCatalog()
+    : FFiles(MakeOwningList("Catalog Files", TOracleDatafile::StaticClass())) {}
+
+TOracleCatalog::~TOracleCatalog() = default;
+
+} // namespace orv

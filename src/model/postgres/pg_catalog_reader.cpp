@@ -1,0 +1,84 @@
+#include "model/postgres/pg_catalog_reader.h"
+
+#include <charconv>
+#include <limits>
+
+namespace orv {
+
+int TPostgreSQLCatalogResult::ColumnIndex(std::string_view Name) const {
+  for (size_t column_idx = 0; column_idx < ColumnNames.size(); ++column_idx)
+    if (ColumnNames[column_idx] == Name)
+      return static_cast<int>(column_idx);
+  return -1;
+}
+
+void TPostgreSQLResultRow::Fail(std::string_view Column, std::string_view What) const {
+  throw EPostgreSQLCatalogRow("PostgreSQL catalog row " + std::to_string(FRowIndex + 1) +
+                              ": column \"" + std::string(Column) + "\" " + std::string(What));
+}
+
+const std::optional<std::string>& TPostgreSQLResultRow::Value(std::string_view Column) const {
+  const int column_idx = FResult.ColumnIndex(Column);
+  if (column_idx < 0)
+    Fail(Column, "is not in the result");
+  const auto& row = FResult.Rows.at(FRowIndex);
+  if (static_cast<size_t>(column_idx) >= row.size())
+    Fail(Column, "is missing from the row");
+  return row[column_idx];
+}
+
+std::string TPostgreSQLResultRow::Text(std::string_view Column) const {
+  return Value(Column).value_or(std::string());
+}
+
+template <class T> static bool ParseWhole(const std::string& Text, T& Out) {
+  const char* end = Text.data() + Text.size();
+  auto [ptr, ec] = std::from_chars(Text.data(), end, Out);
+  return ec == std::errc() && ptr == end;
+}
+
+uint64_t TPostgreSQLResultRow::Oid(std::string_view Column) const {
+  const auto& value = Value(Column);
+  uint64_t oid = 0;
+  if (value && !ParseWhole(*value, oid))
+    Fail(Column, "holds \"" + *value + "\", not an object identifier");
+  return oid;
+}
+
+int32_t TPostgreSQLResultRow::Int32(std::string_view Column) const {
+  const auto& value = Value(Column);
+  int32_t number = 0;
+  if (value && !ParseWhole(*value, number))
+    Fail(Column, "holds \"" + *value + "\", not a 32-bit integer");
+  return number;
+}
+
+int64_t TPostgreSQLResultRow::Int64(std::string_view Column) const {
+  const auto& value = Value(Column);
+  int64_t number = 0;
+  if (value && !ParseWhole(*value, number))
+    Fail(Column, "holds \"" + *value + "\", not a 64-bit integer");
+  return number;
+}
+
+bool TPostgreSQLResultRow::Bool(std::string_view Column) const {
+  const auto& value = Value(Column);
+  if (!value)
+    return false;
+  if (*value == "t" || *value == "true")
+    return true;
+  if (*value == "f" || *value == "false")
+    return false;
+  Fail(Column, "holds \"" + *value + "\", not a Boolean");
+}
+
+char TPostgreSQLResultRow::Code(std::string_view Column) const {
+  const auto& value = Value(Column);
+  if (!value || value->empty())
+    return '\0';
+  if (value->size() != 1)
+    Fail(Column, "holds \"" + *value + "\", not a one-character code");
+  return (*value)[0];
+}
+
+} // namespace orv

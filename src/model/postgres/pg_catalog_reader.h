@@ -1,0 +1,80 @@
+#pragma once
+// The seam through which the PostgreSQL catalog queries are run, and the typed reading of one
+// result row as the server sent it (text values, NULL as no value).
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+/// The rows of one catalog statement: column names and, per row, one nullable text per column.
+struct TPostgreSQLCatalogResult {
+  std::vector<std::string> ColumnNames;
+  std::vector<std::vector<std::optional<std::string>>> Rows;
+
+  /// The position of a result column, or -1.
+  int ColumnIndex(std::string_view Name) const;
+};
+
+using TPostgreSQLParameters = std::vector<std::optional<std::string>>;
+
+/// Runs catalog statements; the loader implements it on the database layer, tests on libpq.
+class TPostgreSQLCatalogReader {
+public:
+  virtual ~TPostgreSQLCatalogReader() = default;
+  /// Runs Statement with its positional parameters ($1, $2, ...) bound as texts and returns every
+  /// row; throws when the server refuses the statement.
+  virtual TPostgreSQLCatalogResult Run(const std::string& Statement,
+                                       const TPostgreSQLParameters& Parameters) = 0;
+};
+
+/// A catalog row whose value is missing or not of the type its column promises.
+class EPostgreSQLCatalogRow : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+/// One row of a result, read by column name. A NULL reads as the empty text, 0 or false (the
+/// queries coalesce wherever a value may be missing); a column the result lacks, or a value that
+/// is not of the column's type, throws EPostgreSQLCatalogRow naming the column.
+class TPostgreSQLResultRow {
+public:
+  TPostgreSQLResultRow(const TPostgreSQLCatalogResult& Result, size_t RowIndex)
+      : FResult(Result), FRowIndex(RowIndex) {}
+
+  std::string Text(std::string_view Column) const;
+  uint64_t Oid(std::string_view Column) const;
+  int32_t Int32(std::string_view Column) const;
+  int64_t Int64(std::string_view Column) const;
+  bool Bool(std::string_view Column) const;
+  /// A one-character catalog code; the empty text (the server's zero code) reads as '\0'.
+  char Code(std::string_view Column) const;
+
+private:
+  const std::optional<std::string>& Value(std::string_view Column) const;
+  [[noreturn]] void Fail(std::string_view Column, std::string_view What) const;
+
+  const TPostgreSQLCatalogResult& FResult;
+  size_t FRowIndex;
+};
+
+/// A catalog code for messages: the character itself, the empty text for the zero code.
+inline std::string CodeText(char Code) { return Code == '\0' ? std::string() : std::string(1, Code); }
+
+/// Runs Query without parameters and reads every row with FromRow, in the server's order.
+template <class TRow>
+std::vector<TRow> ReadCatalogRows(TPostgreSQLCatalogReader& Reader, const std::string& Query,
+                                  TRow (*FromRow)(const TPostgreSQLResultRow&)) {
+  const TPostgreSQLCatalogResult result = Reader.Run(Query, {});
+  std::vector<TRow> rows;
+  rows.reserve(result.Rows.size());
+  for (size_t row_idx = 0; row_idx < result.Rows.size(); ++row_idx)
+    rows.push_back(FromRow(TPostgreSQLResultRow(result, row_idx)));
+  return rows;
+}
+
+} // namespace orv

@@ -1,0 +1,57 @@
+#pragma once
+// The keys and indexes of a PostgreSQL table: constraints, foreign keys and indexes with the
+// server's own definition texts and flags.
+
+#include "model/constraint.h"
+#include "model/foreign_key.h"
+#include "model/index.h"
+
+#include <string>
+
+namespace orv {
+
+class TPostgreSQLModelConstraint : public TConstraint {
+  ORV_CLASS(TPostgreSQLModelConstraint, TConstraint)
+public:
+  TPostgreSQLModelConstraint() = default;
+
+  std::string Definition;
+  bool Deferrable = false;
+  bool InitiallyDeferred = false;
+  bool Validated = false;
+  bool NoInherit = false;
+};
+
+class TPostgreSQLModelForeignKey : public TForeignKey {
+  ORV_CLASS(TPostgreSQLModelForeignKey, TForeignKey)
+public:
+  TPostgreSQLModelForeignKey() = default;
+
+  std::string Definition;
+  bool Deferrable = false;
+  bool InitiallyDeferred = false;
+  bool Validated = false;
+  std::string MatchKind;
+};
+
+class TPostgreSQLModelIndex : public TIndex {
+  ORV_CLASS(TPostgreSQLModelIndex, TIndex)
+public:
+  /// Key columns are TConstraintCol items, shown in double quotes.
+  TPostgreSQLModelIndex();
+
+  std::string AccessMethod;
+  std::string Definition;
+  std::string Predicate;
+  std::string IncludedColumns;
+  std::string TablespaceName;
+  bool NullsNotDistinct = false;
+  bool IsValid = false;
+  bool ConstraintBacked = false;
+  bool Partitioned = false;
+  bool Partition = false;
+  std::string ParentIndexSchema;
+  std::string ParentIndexName;
+};
+
+} // namespace orv

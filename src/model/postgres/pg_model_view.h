@@ -1,0 +1,28 @@
+#pragma once
+// TPostgreSQLModelView: a PostgreSQL view or materialized view with its columns, indexes and
+// triggers.
+
+#include "model/view.h"
+
+#include <string>
+
+namespace orv {
+
+class TPostgreSQLModelView : public TBaseView {
+  ORV_CLASS(TPostgreSQLModelView, TBaseView)
+public:
+  TPostgreSQLModelView();
+
+  std::string RoleOwner;
+  std::string RelationKind;
+  bool Materialized = false;
+  bool Populated = false;
+  std::string Options;
+
+private:
+  TBaseList* ColumnList() const { return &Columns(); }
+  TBaseList* IndexList() const { return &Indexes(); }
+  TBaseList* TriggerList() const { return &Triggers(); }
+};
+
+} // namespace orv

@@ -1,0 +1,133 @@
+#include "model/postgres/pg_relation_catalog.h"
+
+#include "model/postgres/pg_catalog_sql.h"
+#include "model/postgres/pg_identifier.h"
+
+#include <stdexcept>
+
+namespace orv {
+
+using K = TPostgreSQLRelationKind;
+
+bool TPostgreSQLCatalogObject::IsUserVisible() const { return FKind != K::pgrkToastTable; }
+
+bool TPostgreSQLCatalogObject::IsSupported() const {
+  return FKind != K::pgrkUnknown && FKind != K::pgrkToastTable &&
+         FKind != K::pgrkForeignTable && FPersistence != TPostgreSQLPersistence::pgpTemporary;
+}
+
+std::string TPostgreSQLCatalogObject::QualifiedSQLName() const {
+  return TPostgreSQLQualifiedName::Create(FSchemaName, FName).ToSQL();
+}
+
+namespace PostgreSQL::Catalog {
+
+std::string RelationCatalogQuery() {
+  return "select c.oid, n.nspname as schema_name, c.relname as relation_name, "
+         "o.rolname as owner_name, c.relkind, c.relpersistence, c.relispartition, "
+         "c.relrowsecurity, c.relforcerowsecurity, "
+         "coalesce(pt.partstrat::pg_catalog.text, '') as partition_strategy, "
+         "case when c.relkind = 'p' then coalesce(pg_catalog.pg_get_partkeydef(c.oid), '') "
+         "else '' end as partition_key_definition, "
+         "coalesce(pc.oid, 0::pg_catalog.oid) as partition_parent_oid, "
+         "coalesce(pn.nspname::pg_catalog.text, '') as partition_parent_schema, "
+         "coalesce(pc.relname::pg_catalog.text, '') as partition_parent_name, "
+         "case when c.relispartition then "
+         "coalesce(pg_catalog.pg_get_expr(c.relpartbound, c.oid, true), '') "
+         "else '' end as partition_bound "
+         "from pg_catalog.pg_class c "
+         "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
+         "join pg_catalog.pg_roles o on o.oid = c.relowner "
+         "left join pg_catalog.pg_partitioned_table pt on pt.partrelid = c.oid "
+         "left join pg_catalog.pg_inherits inh on inh.inhrelid = c.oid and c.relispartition "
+         "left join pg_catalog.pg_class pc on pc.oid = inh.inhparent "
+         "left join pg_catalog.pg_namespace pn on pn.oid = pc.relnamespace "
+         "where " +
+         Sql::SystemSchemaClauses("n") +
+         "and c.relkind <> 'f' and c.relpersistence <> 't' "
+         "order by n.nspname, c.relname, c.oid";
+}
+
+TPostgreSQLRelationRow RelationRowFromResult(const TPostgreSQLResultRow& Row) {
+  TPostgreSQLRelationRow r;
+  r.Oid = Row.Oid("oid");
+  r.SchemaName = Row.Text("schema_name");
+  r.RelationName = Row.Text("relation_name");
+  r.OwnerName = Row.Text("owner_name");
+  r.RelKind = Row.Code("relkind");
+  r.RelPersistence = Row.Code("relpersistence");
+  r.IsPartition = Row.Bool("relispartition");
+  r.RowSecurity = Row.Bool("relrowsecurity");
+  r.ForceRowSecurity = Row.Bool("relforcerowsecurity");
+  r.PartitionStrategy = Row.Text("partition_strategy");
+  r.PartitionKeyDefinition = Row.Text("partition_key_definition");
+  r.PartitionParentOid = Row.Oid("partition_parent_oid");
+  r.PartitionParentSchema = Row.Text("partition_parent_schema");
+  r.PartitionParentName = Row.Text("partition_parent_name");
+  r.PartitionBound = Row.Text("partition_bound");
+  return r;
+}
+
+TPostgreSQLCatalogObject CatalogObjectFromRow(const TPostgreSQLRelationRow& Row) {
+  return {Row.Oid,
+          Row.SchemaName,
+          Row.RelationName,
+          Row.OwnerName,
+          RelationKindFromCode(Row.RelKind),
+          PersistenceFromCode(Row.RelPersistence),
+          Row.IsPartition,
+          Row.RowSecurity,
+          Row.ForceRowSecurity,
+          Row.PartitionStrategy,
+          Row.PartitionKeyDefinition,
+          Row.PartitionParentOid,
+          Row.PartitionParentSchema,
+          Row.PartitionParentName,
+          Row.PartitionBound};
+}
+
+TPostgreSQLRelationKind RelationKindFromCode(char Code) {
+  switch (Code) {
+  case 'r': return K::pgrkTable;
+  case 'i': return K::pgrkIndex;
+  case 'S': return K::pgrkSequence;
+  case 't': return K::pgrkToastTable;
+  case 'v': return K::pgrkView;
+  case 'm': return K::pgrkMaterializedView;
+  case 'c': return K::pgrkCompositeType;
+  case 'f': return K::pgrkForeignTable;
+  case 'p': return K::pgrkPartitionedTable;
+  case 'I': return K::pgrkPartitionedIndex;
+  default: return K::pgrkUnknown;
+  }
+}
+
+TPostgreSQLPersistence PersistenceFromCode(char Code) {
+  switch (Code) {
+  case 'p': return TPostgreSQLPersistence::pgpPermanent;
+  case 'u': return TPostgreSQLPersistence::pgpUnlogged;
+  case 't': return TPostgreSQLPersistence::pgpTemporary;
+  default: return TPostgreSQLPersistence::pgpUnknown;
+  }
+}
+
+std::string RelationKindName(TPostgreSQLRelationKind Kind) {
+  switch (Kind) {
+  case K::pgrkUnknown: return "unknown";
+  case K::pgrkTable: return "table";
+  case K::pgrkIndex: return "index";
+  case K::pgrkSequence: return "sequence";
+  case K::pgrkToastTable: return "toast-table";
+  case K::pgrkView: return "view";
+  case K::pgrkMaterializedView: return "materialized-view";
+  case K::pgrkCompositeType: return "composite-type";
+  case K::pgrkForeignTable: return "foreign-table";
+  case K::pgrkPartitionedTable: return "partitioned-table";
+  case K::pgrkPartitionedIndex: return "partitioned-index";
+  }
+  throw std::out_of_range("Unknown PostgreSQL relation kind");
+}
+
+} // namespace PostgreSQL::Catalog
+
+} // namespace orv

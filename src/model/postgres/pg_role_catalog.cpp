@@ -1,0 +1,136 @@
+#include "model/postgres/pg_role_catalog.h"
+
+#include "model/postgres/pg_catalog_sql.h"
+
+namespace orv {
+
+namespace PostgreSQL::RoleCatalog {
+
+std::string RoleCatalogQuery() {
+  // The expiry is written in UTC so that the text does not depend on the session's time zone
+  // or date style.
+  return "select r.oid, r.rolname as role_name, r.rolcanlogin, r.rolsuper, r.rolcreatedb, "
+         "r.rolcreaterole, r.rolinherit, r.rolreplication, r.rolbypassrls, r.rolconnlimit, "
+         "case when r.rolvaliduntil is null then '' "
+         "when pg_catalog.isfinite(r.rolvaliduntil) then pg_catalog.to_char(r.rolvaliduntil "
+         "at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS') || '+00' "
+         "else r.rolvaliduntil::pg_catalog.text end as valid_until, "
+         "coalesce((select pg_catalog.string_agg(g.rolname, ',' order by g.rolname) "
+         "from pg_catalog.pg_auth_members m join pg_catalog.pg_roles g on g.oid = m.roleid "
+         "where m.member = r.oid), '') as member_of "
+         "from pg_catalog.pg_roles r "
+         "where not pg_catalog.starts_with(r.rolname, 'pg_') "
+         "order by r.rolname, r.oid";
+}
+
+TPostgreSQLRoleRow RoleRowFromResult(const TPostgreSQLResultRow& Row) {
+  TPostgreSQLRoleRow r;
+  r.Oid = Row.Oid("oid");
+  r.Name = Row.Text("role_name");
+  r.CanLogin = Row.Bool("rolcanlogin");
+  r.SuperUser = Row.Bool("rolsuper");
+  r.CreateDB = Row.Bool("rolcreatedb");
+  r.CreateRole = Row.Bool("rolcreaterole");
+  r.InheritPrivileges = Row.Bool("rolinherit");
+  r.Replication = Row.Bool("rolreplication");
+  r.BypassRLS = Row.Bool("rolbypassrls");
+  r.ConnectionLimit = Row.Int32("rolconnlimit");
+  r.ValidUntil = Row.Text("valid_until");
+  r.MemberOf = Row.Text("member_of");
+  return r;
+}
+
+TPostgreSQLRole RoleFromRow(const TPostgreSQLRoleRow& Row) {
+  return {Row.Oid,         Row.Name,        Row.CanLogin,   Row.SuperUser,
+          Row.CreateDB,    Row.CreateRole,  Row.InheritPrivileges, Row.Replication,
+          Row.BypassRLS,   Row.ConnectionLimit, Row.ValidUntil, Row.MemberOf};
+}
+
+} // namespace PostgreSQL::RoleCatalog
+
+namespace PostgreSQL::GrantCatalog {
+
+namespace {
+
+/// The shared tail of one privilege source: the exploded entries of AclExpr.
+std::string Explode(const std::string& AclExpr) {
+  return " cross join lateral pg_catalog.aclexplode(" + AclExpr + ") x ";
+}
+
+const std::string kEntryColumns = "x.grantor, x.grantee, x.privilege_type, x.is_grantable ";
+
+} // namespace
+
+std::string GrantCatalogQuery() {
+  const std::string relations =
+      "select case c.relkind when 'S' then 'sequence' when 'v' then 'view' "
+      "when 'm' then 'materialized-view' else 'table' end as object_kind, "
+      "n.nspname::pg_catalog.text as schema_name, c.relname::pg_catalog.text as object_name, "
+      "''::pg_catalog.text as identity_arguments, ''::pg_catalog.text as column_name, " +
+      kEntryColumns +
+      "from pg_catalog.pg_class c join pg_catalog.pg_namespace n on n.oid = c.relnamespace" +
+      Explode("c.relacl") + "where c.relkind in ('r', 'p', 'v', 'm', 'S') and " +
+      Sql::SystemSchemaClauses("n") + "and " +
+      Sql::NotExtensionMember("pg_class", "c.oid", "'e', 'i'");
+  const std::string columns =
+      "select 'column', n.nspname::pg_catalog.text, c.relname::pg_catalog.text, '', "
+      "a.attname::pg_catalog.text, " +
+      kEntryColumns +
+      "from pg_catalog.pg_attribute a join pg_catalog.pg_class c on c.oid = a.attrelid "
+      "join pg_catalog.pg_namespace n on n.oid = c.relnamespace" +
+      Explode("a.attacl") +
+      "where a.attnum > 0 and not a.attisdropped and c.relkind in ('r', 'p', 'v', 'm') and " +
+      Sql::SystemSchemaClauses("n") + "and " +
+      Sql::NotExtensionMember("pg_class", "c.oid", "'e', 'i'");
+  const std::string schemas =
+      "select 'schema', n.nspname::pg_catalog.text, n.nspname::pg_catalog.text, '', '', " +
+      kEntryColumns + "from pg_catalog.pg_namespace n" + Explode("n.nspacl") + "where " +
+      Sql::SystemSchemaClauses("n");
+  const std::string routines =
+      "select case p.prokind when 'p' then 'procedure' else 'function' end, "
+      "n.nspname::pg_catalog.text, p.proname::pg_catalog.text, "
+      "pg_catalog.pg_get_function_identity_arguments(p.oid), '', " +
+      kEntryColumns +
+      "from pg_catalog.pg_proc p join pg_catalog.pg_namespace n on n.oid = p.pronamespace" +
+      Explode("p.proacl") + "where p.prokind in ('f', 'p') and " +
+      Sql::SystemSchemaClauses("n") + "and " +
+      Sql::NotExtensionMember("pg_proc", "p.oid", "'e', 'i'");
+  const std::string types =
+      "select 'type', n.nspname::pg_catalog.text, t.typname::pg_catalog.text, '', '', " +
+      kEntryColumns +
+      "from pg_catalog.pg_type t join pg_catalog.pg_namespace n on n.oid = t.typnamespace" +
+      Explode("t.typacl") + "where " + Sql::SystemSchemaClauses("n") + "and " +
+      Sql::NotExtensionMember("pg_type", "t.oid", "'e', 'i'");
+  // Ordered byte-wise ("C"), so that the order does not depend on the database's collation.
+  return "with acl as (" + relations + " union all " + columns + " union all " + schemas +
+         " union all " + routines + " union all " + types +
+         "), named as (select acl.object_kind, acl.schema_name, acl.object_name, "
+         "acl.identity_arguments, acl.column_name, "
+         "coalesce(gr.rolname::pg_catalog.text, '') as grantor_name, "
+         "case when acl.grantee = 0 then 'PUBLIC' "
+         "else coalesce(ge.rolname::pg_catalog.text, '') end as grantee_name, "
+         "acl.privilege_type, acl.is_grantable "
+         "from acl left join pg_catalog.pg_roles gr on gr.oid = acl.grantor "
+         "left join pg_catalog.pg_roles ge on ge.oid = acl.grantee) "
+         "select * from named "
+         "order by object_kind collate \"C\", schema_name collate \"C\", "
+         "object_name collate \"C\", identity_arguments collate \"C\", "
+         "column_name collate \"C\", grantee_name collate \"C\", "
+         "privilege_type collate \"C\", is_grantable";
+}
+
+TPostgreSQLGrantRow GrantRowFromResult(const TPostgreSQLResultRow& Row) {
+  return {Row.Text("object_kind"),  Row.Text("schema_name"),  Row.Text("object_name"),
+          Row.Text("identity_arguments"), Row.Text("column_name"), Row.Text("grantor_name"),
+          Row.Text("grantee_name"), Row.Text("privilege_type"), Row.Bool("is_grantable")};
+}
+
+TPostgreSQLGrant GrantFromRow(const TPostgreSQLGrantRow& Row) {
+  return {Row.ObjectKind,  Row.SchemaName,  Row.ObjectName,    Row.IdentityArguments,
+          Row.ColumnName,  Row.GrantorName, Row.GranteeName,   Row.PrivilegeName,
+          Row.Grantable};
+}
+
+} // namespace PostgreSQL::GrantCatalog
+
+} // namespace orv

@@ -1,0 +1,55 @@
+#pragma once
+// The PostgreSQL catalog of functions, procedures and plain aggregates with their full
+// definition texts.
+
+#include "model/postgres/pg_catalog_reader.h"
+#include "model/postgres/pg_contracts.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orv {
+
+/// pg_proc.prokind of the routines that are read.
+enum class TPostgreSQLRoutineKind { pgrkFunction, pgrkProcedure, pgrkAggregate };
+
+struct TPostgreSQLRoutineRow {
+  uint64_t Oid = 0;
+  std::string SchemaName;
+  std::string Name;
+  std::string OwnerName;
+  char KindCode = '\0';
+  std::string IdentityArguments;
+  std::string ResultType;
+  std::string LanguageName;
+  std::string Definition;
+};
+
+struct TPostgreSQLRoutine {
+  uint64_t FOid = 0;
+  std::string FSchemaName;
+  std::string FName;
+  std::string FOwnerName;
+  TPostgreSQLRoutineKind FKind = TPostgreSQLRoutineKind::pgrkFunction;
+  std::string FIdentityArguments;
+  std::string FResultType;
+  std::string FLanguageName;
+  std::string FDefinition;
+
+  /// schema.name(arguments), names not quoted.
+  std::string DisplayIdentity() const;
+  bool IsAggregate() const { return FKind == TPostgreSQLRoutineKind::pgrkAggregate; }
+  bool IsProcedure() const { return FKind == TPostgreSQLRoutineKind::pgrkProcedure; }
+};
+
+namespace PostgreSQL::RoutineCatalog {
+
+std::string RoutineCatalogQuery(TPostgreSQLCapabilitySet Capabilities);
+TPostgreSQLRoutineRow RoutineRowFromResult(const TPostgreSQLResultRow& Row);
+/// Throws std::out_of_range for a kind code other than f, p and a.
+TPostgreSQLRoutine RoutineFromRow(const TPostgreSQLRoutineRow& Row);
+TPostgreSQLRoutineKind RoutineKindFromCode(char Code);
+
+} // namespace PostgreSQL::RoutineCatalog
+
+} // namespace orv

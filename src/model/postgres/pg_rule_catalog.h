@@ -1,0 +1,40 @@
+#pragma once
+// The PostgreSQL catalog of rewrite rules on tables and views (not the rules that make views).
+
+#include "model/postgres/pg_catalog_reader.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orv {
+
+struct TPostgreSQLRuleRow {
+  uint64_t Oid = 0;
+  uint64_t RelationOid = 0;
+  std::string SchemaName;
+  std::string RelationName;
+  std::string Name;
+  std::string Definition;
+};
+
+struct TPostgreSQLRule {
+  uint64_t FOid = 0;
+  uint64_t FRelationOid = 0;
+  std::string FSchemaName;
+  std::string FRelationName;
+  std::string FName;
+  std::string FDefinition;
+
+  /// schema.relation.rule, names not quoted.
+  std::string DisplayIdentity() const { return FSchemaName + "." + FRelationName + "." + FName; }
+};
+
+namespace PostgreSQL::RuleCatalog {
+
+std::string RuleCatalogQuery();
+TPostgreSQLRuleRow RuleRowFromResult(const TPostgreSQLResultRow& Row);
+TPostgreSQLRule RuleFromRow(const TPostgreSQLRuleRow& Row);
+
+} // namespace PostgreSQL::RuleCatalog
+
+} // namespace orv

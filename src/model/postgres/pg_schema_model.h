@@ -1,0 +1,37 @@
+#pragma once
+// TPostgreSQLSchemaModel: the schema root of a PostgreSQL database, with schemas, extensions
+// and rules besides the neutral lists, all holding the PostgreSQL object classes.
+
+#include "model/base_schema.h"
+
+#include <memory>
+#include <string>
+
+namespace orv {
+
+class TPostgreSQLSchemaModel : public TBaseSchema {
+  ORV_CLASS(TPostgreSQLSchemaModel, TBaseSchema)
+public:
+  TPostgreSQLSchemaModel();
+  ~TPostgreSQLSchemaModel() override;
+
+  TBaseList& Schemas() const { return *FSchemas; }
+  TBaseList& Extensions() const { return *FExtensions; }
+  TBaseList& Rules() const { return *FRules; }
+
+  TLoadType GetSchemaType() const override { return TLoadType::ltPostgres; }
+  /// The Rules list for otRule; every other type as the neutral schema finds it.
+  TBaseList* GetSearchList(TObjectType ValueType) const override;
+  /// The names of the objects in Schemas: case-sensitive, sorted, each once.
+  std::unique_ptr<TStringList> GetSchemaList() const override;
+  /// The neutral images, then 23 for "Schemas", 30 for "Sequences" and 31 for "Extensions"
+  /// (case ignored); -1 for any other name.
+  int ListImageIndex(const std::string& ListName) const override;
+
+private:
+  std::unique_ptr<TBaseList> FSchemas;
+  std::unique_ptr<TBaseList> FExtensions;
+  std::unique_ptr<TBaseList> FRules;
+};
+
+} // namespace orv

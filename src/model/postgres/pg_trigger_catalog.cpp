@@ -1,0 +1,96 @@
+#include "model/postgres/pg_trigger_catalog.h"
+
+#include "model/postgres/pg_catalog_sql.h"
+
+#include <stdexcept>
+
+namespace orv {
+
+static bool IsEnabledCode(char Code) {
+  return Code == 'O' || Code == 'D' || Code == 'R' || Code == 'A';
+}
+
+std::string TPostgreSQLTrigger::EnabledMode() const {
+  return PostgreSQL::TriggerCatalog::EnabledModeName(FEnabledCode);
+}
+
+std::string TPostgreSQLEventTrigger::EnabledMode() const {
+  return PostgreSQL::TriggerCatalog::EnabledModeName(FEnabledCode);
+}
+
+namespace PostgreSQL::TriggerCatalog {
+
+std::string EnabledModeName(char Code) {
+  switch (Code) {
+  case 'O': return "origin";
+  case 'D': return "disabled";
+  case 'R': return "replica";
+  case 'A': return "always";
+  default: return "unknown";
+  }
+}
+
+std::string TriggerCatalogQuery() {
+  return "select t.oid, t.tgrelid as relation_oid, n.nspname as schema_name, "
+         "t.tgname as trigger_name, c.relname as relation_name, t.tgenabled, "
+         "pg_catalog.pg_get_triggerdef(t.oid, true) as definition "
+         "from pg_catalog.pg_trigger t "
+         "join pg_catalog.pg_class c on c.oid = t.tgrelid "
+         "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
+         "where not t.tgisinternal and c.relkind in ('r', 'p', 'v') "
+         "and c.relpersistence <> 't' and " +
+         Sql::SystemSchemaClauses("n") + "and " +
+         Sql::NotExtensionMember("pg_trigger", "t.oid", "'e'") +
+         "order by n.nspname, c.relname, t.tgname, t.oid";
+}
+
+TPostgreSQLTriggerRow TriggerRowFromResult(const TPostgreSQLResultRow& Row) {
+  return {Row.Oid("oid"),           Row.Oid("relation_oid"),  Row.Text("schema_name"),
+          Row.Text("trigger_name"), Row.Text("relation_name"), Row.Code("tgenabled"),
+          Row.Text("definition")};
+}
+
+TPostgreSQLTrigger TriggerFromRow(const TPostgreSQLTriggerRow& Row) {
+  if (!IsEnabledCode(Row.EnabledCode))
+    throw std::out_of_range("Unsupported PostgreSQL trigger enabled code: " +
+                            CodeText(Row.EnabledCode));
+  return {Row.Oid,          Row.RelationOid, Row.SchemaName, Row.Name,
+          Row.RelationName, Row.EnabledCode, Row.Definition};
+}
+
+} // namespace PostgreSQL::TriggerCatalog
+
+namespace PostgreSQL::EventTriggerCatalog {
+
+std::string EventTriggerCatalogQuery() {
+  // Event triggers belong to the database, not to a schema: no schema filter.
+  return "select e.oid, e.evtname as trigger_name, e.evtevent as event_name, e.evtenabled, "
+         "o.rolname as owner_name, fn_ns.nspname as function_schema, "
+         "fn.proname as function_name, "
+         "coalesce(pg_catalog.array_to_json(e.evttags)::pg_catalog.text, '[]') as tags_json "
+         "from pg_catalog.pg_event_trigger e "
+         "join pg_catalog.pg_roles o on o.oid = e.evtowner "
+         "join pg_catalog.pg_proc fn on fn.oid = e.evtfoid "
+         "join pg_catalog.pg_namespace fn_ns on fn_ns.oid = fn.pronamespace "
+         "where " +
+         Sql::NotExtensionMember("pg_event_trigger", "e.oid", "'e', 'i'") +
+         "order by e.evtname, e.oid";
+}
+
+TPostgreSQLEventTriggerRow EventTriggerRowFromResult(const TPostgreSQLResultRow& Row) {
+  return {Row.Oid("oid"),          Row.Text("trigger_name"),    Row.Text("event_name"),
+          Row.Code("evtenabled"),  Row.Text("owner_name"),      Row.Text("function_schema"),
+          Row.Text("function_name"), Row.Text("tags_json")};
+}
+
+TPostgreSQLEventTrigger EventTriggerFromRow(const TPostgreSQLEventTriggerRow& Row) {
+  if (!IsEnabledCode(Row.EnabledCode))
+    throw std::out_of_range("Unsupported PostgreSQL event-trigger enabled code: " +
+                            CodeText(Row.EnabledCode));
+  return {Row.Oid,       Row.Name,           Row.EventName,    Row.EnabledCode,
+          Row.OwnerName, Row.FunctionSchema, Row.FunctionName, Row.TagsJSON};
+}
+
+} // namespace PostgreSQL::EventTriggerCatalog
+
+} // namespace orv

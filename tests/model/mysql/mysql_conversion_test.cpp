@@ -1,0 +1,319 @@
+// Conversion of SQL Server objects into the MySQL classes. The translator of the SQL text layer
+// is stood in for by a fake: type rows come from a small table, definitions get a marker.
+
+#include "../model_test_support.h"
+
+#include "model/mysql/mysql_classes.h"
+#include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_definitions.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
+#include "model/translator_services.h"
+
+#include "core/object_copy.h"
+
+namespace orv {
+
+// Stand-ins for SQL Server classes: the conversion recognises them by "TSQL" in the name.
+class TTSQLFakeColumn : public TColumn {
+  ORV_CLASS(TTSQLFakeColumn, TColumn)
+public:
+  TTSQLFakeColumn() = default;
+};
+ORV_IMPLEMENT_CLASS(TTSQLFakeColumn)
+void TTSQLFakeColumn::DeclareProperties(TClassBuilder<TTSQLFakeColumn>& B) {
+  B.Field("DefaultValue", &TTSQLFakeColumn::DefaultValue);
+}
+
+class TTSQLFakeTable : public TBaseTable {
+  ORV_CLASS(TTSQLFakeTable, TBaseTable)
+public:
+  TTSQLFakeTable() { FColumns->ChangeStoreClass(TTSQLFakeColumn::StaticClass()); }
+};
+ORV_IMPLEMENT_CLASS(TTSQLFakeTable)
+void TTSQLFakeTable::DeclareProperties(TClassBuilder<TTSQLFakeTable>&) {}
+
+class TTSQLFakeView : public TBaseView {
+  ORV_CLASS(TTSQLFakeView, TBaseView)
+public:
+  TTSQLFakeView() = default;
+};
+ORV_IMPLEMENT_CLASS(TTSQLFakeView)
+void TTSQLFakeView::DeclareProperties(TClassBuilder<TTSQLFakeView>&) {}
+
+namespace {
+
+std::optional<TDataItemMap> FakeMapSrc(const TDataMapList*, const std::string& Type) {
+  static const std::pair<const char*, const char*> kRows[] = {
+      {"int", "int"}, {"nvarchar", "varchar"}, {"varchar", "varchar"},
+      {"datetime", "datetime"}, {"timestamp", "binary"}, {"rowversion", "timestamp"}};
+  for (const auto& [src, dst] : kRows)
+    if (Type == src) {
+      TDataItemMap row;
+      row.SrcName = src;
+      row.NewName = dst;
+      return row;
+    }
+  return std::nullopt;
+}
+
+std::string FakeCvt(const std::string& Script, TProcessStyle, TProcessStyle, const TDataMapList*) {
+  return "/*mysql*/ " + Script;
+}
+
+class MySQLConversionTest : public test::TModelTest {
+protected:
+  void SetUp() override {
+    TModelTest::SetUp();
+    RegisterMySQLClasses();
+    TTranslatorServices services;
+    services.MapSrc = &FakeMapSrc;
+    services.CvtSrcToTgtDef = &FakeCvt;
+    SetTranslatorServices(services);
+  }
+  void TearDown() override {
+    SetTranslatorServices(TTranslatorServices{});
+    TModelTest::TearDown();
+  }
+  // The fake never reads the map; the conversion only needs one to be given.
+  TDataMapList* Map() { return reinterpret_cast<TDataMapList*>(&FMapStandIn); }
+
+private:
+  int FMapStandIn = 0;
+};
+
+TTSQLFakeColumn& AddColumn(TBaseTable& Table, const std::string& Name, const std::string& Type) {
+  auto col = std::make_unique<TTSQLFakeColumn>();
+  col->ColName = Name;
+  col->ColPos = Table.Columns().Count() + 1;
+  col->SetDataType(Type);
+  col->BaseType = Type;
+  col->Nullable = true;
+  auto& ref = *col;
+  Table.Columns().Add(std::move(col));
+  return ref;
+}
+
+TEST_F(MySQLConversionTest, SQLServerColumnsBecomeMySQLColumns) {
+  struct TCase {
+    const char* Name;
+    const char* Type;
+    const char* Default;
+    bool Identity;
+    const char* ExpectedType;
+    const char* ExpectedDefault;
+    const char* ExpectedExtra;
+    bool ExpectedNullable;
+  };
+  const TCase cases[] = {
+      {"id", "int", "", true, "int", "", "auto_increment", true},
+      {"created", "datetime", "(getdate())", false, "datetime", "", "", true},
+      {"word", "varchar", "(it's)", false, "varchar", "'it''s'", "", true},
+      {"minus", "varchar", "(-1)", false, "varchar", "-1", "", true},
+      {"bare", "int", "(abc)", false, "int", "", "", true},
+      {"stamp", "rowversion", "", false, "timestamp", "CURRENT_TIMESTAMP",
+       "ON UPDATE CURRENT_TIMESTAMP", true},
+      {"ts", "timestamp", "", false, "binary", "", "", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTSQLFakeTable source;
+    TTSQLFakeColumn& col = AddColumn(source, c.Name, c.Type);
+    col.DefaultValue = c.Default;
+    col.Identity = c.Identity;
+    col.IdentitySettings = c.Identity ? "(1,1)" : "";
+    TMySQLColumn target;
+    ASSERT_TRUE(ConvertObjectProperties(&col, &target, false, Map()));
+    EXPECT_EQ(target.GetDataType(), c.ExpectedType);
+    EXPECT_EQ(target.DefaultValue, c.ExpectedDefault);
+    EXPECT_EQ(target.Extra, c.ExpectedExtra);
+    EXPECT_EQ(target.Nullable, c.ExpectedNullable);
+    EXPECT_TRUE(target.IdentitySettings.empty());
+  }
+}
+
+TEST_F(MySQLConversionTest, NationalColumnsGetUtf8AndIntegersLoseTheirWidth) {
+  TTSQLFakeTable source;
+  TTSQLFakeColumn& text = AddColumn(source, "name", "nvarchar");
+  text.Collation = "SQL_Latin1_General_CP1_CI_AS";
+  TMySQLColumn target;
+  ConvertObjectProperties(&text, &target, false, Map());
+  EXPECT_EQ(target.Collation, "utf8_general_ci");
+  EXPECT_EQ(target.CharSetName, "utf8");
+
+  TTSQLFakeColumn& number = AddColumn(source, "n", "int(11)");
+  TMySQLColumn int_target;
+  ConvertObjectProperties(&number, &int_target, false, Map());
+  int_target.SetTableView(nullptr, &number);
+  EXPECT_EQ(int_target.GetDataType(), "int");
+  EXPECT_EQ(int_target.Size(), "");
+}
+
+TEST_F(MySQLConversionTest, RawSizeShowsWhatTheTypeCarries) {
+  TMySQLColumn col;
+  col.SetDataType("varchar");
+  col.SetRawSize(20);
+  EXPECT_EQ(col.Size(), "20");
+  col.SetDataType("decimal");
+  col.Precision = 10;
+  col.Scale = 2;
+  col.SetRawSize(9);
+  EXPECT_EQ(col.Size(), "10, 2");
+  col.SetDataType("int");
+  col.SetRawSize(4);
+  EXPECT_EQ(col.Size(), "");
+}
+
+TEST_F(MySQLConversionTest, AnIdentityColumnLeadsAKeyInTheConvertedTable) {
+  TTSQLFakeTable source;
+  source.SetName("orders");
+  AddColumn(source, "id", "int").Identity = true;
+  AddColumn(source, "total", "int");
+  source.Constraints().Add(std::make_unique<TConstraint>());
+
+  TMySQLSchema schema;
+  TMySQLTable table;
+  ASSERT_TRUE(ConvertObjectProperties(&source, &table, false, Map()));
+  table.SetTableView(&schema, &source);
+  EXPECT_EQ(table.Engine, "InnoDB");
+  EXPECT_TRUE(table.Constraints().Empty());
+  ASSERT_EQ(table.Indexes().Count(), 1);
+  auto* pk = dynamic_cast<TMySQLIndex*>(table.Indexes()[0]);
+  EXPECT_EQ(pk->IndexName(), "PRIMARY");
+  EXPECT_TRUE(pk->IsUnique);
+  EXPECT_EQ(pk->DisplayColumns(nullptr, true, false), "`id`");
+  EXPECT_NE(table.NoCompareList().find(" AutoInc, BaseCollation, BaseCharSet, Engine, "),
+            std::string::npos);
+}
+
+TEST_F(MySQLConversionTest, OldServersGetImplicitTimestampDefaults) {
+  TMySQLTable source;
+  TMySQLTable target;
+  for (const auto& [name, nullable] :
+       {std::pair{"a", false}, std::pair{"b", true}, std::pair{"c", false}}) {
+    for (TMySQLTable* t : {&source, &target}) {
+      auto col = std::make_unique<TMySQLColumn>();
+      col->ColName = name;
+      col->BaseType = "timestamp";
+      col->Nullable = nullable;
+      t->Columns().Add(std::move(col));
+    }
+  }
+  TMySQLSchema schema;
+  schema.SchemaVersion = TMySQLVersion::svMy57;
+  target.SetTableView(&schema, &source);
+  auto col = [&](int k) { return dynamic_cast<TMySQLColumn*>(target.Columns()[k]); };
+  EXPECT_EQ(col(0)->DefaultValue, "CURRENT_TIMESTAMP");
+  EXPECT_EQ(col(0)->Extra, "ON UPDATE CURRENT_TIMESTAMP");
+  EXPECT_EQ(col(1)->DefaultValue, "");
+  EXPECT_EQ(col(2)->DefaultValue, "'0000-00-00 00:00:00'");
+  EXPECT_TRUE(col(2)->HasDefault);
+}
+
+TEST_F(MySQLConversionTest, TimestampDefaultsBetweenMariaDBAndMySQL8) {
+  TMySQLMariaColumn maria;
+  maria.DefaultValue = "current_timestamp()";
+  TMySQL8Column mysql8;
+  ConvertObjectProperties(&maria, &mysql8, false, nullptr);
+  EXPECT_EQ(mysql8.DefaultValue, "CURRENT_TIMESTAMP");
+
+  TMySQLColumn mysql;
+  mysql.DefaultValue = "CURRENT_TIMESTAMP";
+  TMySQLMariaColumn back;
+  ConvertObjectProperties(&mysql, &back, false, nullptr);
+  EXPECT_EQ(back.DefaultValue, "CURRENT_TIMESTAMP()");
+}
+
+TEST_F(MySQLConversionTest, IndexKeyPartsDisplayWithPrefixAndDirection) {
+  TMySQL8Index index;
+  auto a = std::make_unique<TMySQL8ConstraintCol>();
+  a->ColName = "a";
+  a->Size = "10";
+  a->SortDir = TSortDirection::sdDesc;
+  auto expr = std::make_unique<TMySQL8ConstraintCol>();
+  expr->Expression = "(lower(b))";
+  index.Columns().Add(std::move(a));
+  index.Columns().Add(std::move(expr));
+  EXPECT_EQ(index.DisplayColumns(nullptr, true, false), "`a`(10) DESC, (lower(b))");
+  EXPECT_EQ(index.DisplayColumns(nullptr, false, true), "a(10), (lower(b))");
+  EXPECT_TRUE(index.HasExpr());
+}
+
+TEST_F(MySQLConversionTest, DefinitionsFromSQLServer) {
+  TTSQLFakeView view;
+  view.SetOwner("dbo");
+  view.SetDefinition("select 1\r\n");
+  TMySQLView target;
+  ConvertObjectProperties(&view, &target, false, Map());
+  EXPECT_EQ(target.GetOwner(), "");
+  EXPECT_EQ(target.Definition(), "/*mysql*/ select 1;\r\n");
+
+  TMySQLTrigger trigger;
+  EXPECT_EQ(trigger.TransStr("x", "Definition", &view, Map()), "/*mysql*/ x\r\nGO");
+  TMySQLStoredProcedure proc;
+  EXPECT_EQ(proc.TransStr("create procedure `db`.`p`()", "Definition", &view, Map()),
+            "/*mysql*/ create procedure `p`()");
+  EXPECT_EQ(proc.MappedDef, "/*mysql*/ create procedure `p`()");
+}
+
+TEST_F(MySQLConversionTest, WhatMySQLCannotTakeIsNotCopied) {
+  TUserFunction table_valued;
+  table_valued.FunctionType = TFunctionType::ftTable;
+  TMySQLUserFunction target;
+  EXPECT_FALSE(ConvertObjectProperties(&table_valued, &target, false, nullptr));
+
+  TUserFunction scalar;
+  scalar.FunctionType = TFunctionType::ftScalar;
+  TMySQLUserFunction scalar_target;
+  EXPECT_TRUE(ConvertObjectProperties(&scalar, &scalar_target, false, nullptr));
+
+  TPermission grant;
+  TMySQLPermission permission;
+  EXPECT_FALSE(ConvertObjectProperties(&grant, &permission, false, nullptr));
+
+  TConstraint check;
+  check.ConstraintType = TConstraintType::ctCheck;
+  TMySQLConstraint constraint;
+  EXPECT_FALSE(ConvertObjectProperties(&check, &constraint, false, nullptr));
+
+  TIndex bitmap;
+  bitmap.IndexType = TIndexType::itBitmap;
+  TMySQLIndex index;
+  EXPECT_FALSE(ConvertObjectProperties(&bitmap, &index, false, nullptr));
+}
+
+TEST_F(MySQLConversionTest, KeysReadFromASnapshotAddNoIndexes) {
+  TMySQLTable table;
+  TMySQLConstraint unique;
+  unique.ConstraintName = "uk";
+  unique.SetTableView(&table, nullptr);
+  TMySQLForeignKey key;
+  key.KeyName = "fk";
+  key.SetTableView(&table, nullptr);
+  EXPECT_TRUE(table.Indexes().Empty());
+
+  TForeignKey source;
+  source.KeyName = "fk_orders_customer";
+  auto col = std::make_unique<TConstraintCol>();
+  col->ColName = "customer_id";
+  key.Columns().Add(std::move(col));
+  key.SetTableView(&table, &source);
+  ASSERT_EQ(table.Indexes().Count(), 1);
+  EXPECT_EQ(dynamic_cast<TIndex*>(table.Indexes()[0])->IndexName(), "fk");
+}
+
+TEST_F(MySQLConversionTest, SchemaAnswers) {
+  TMySQLSchema schema;
+  EXPECT_TRUE(schema.ObjectIDPartofSchema(Ord(TObjectType::otUDT)));
+  EXPECT_TRUE(schema.ObjectIDPartofSchema(Ord(TObjectType::otUser)));
+  EXPECT_FALSE(schema.ObjectIDPartofSchema(Ord(TObjectType::otTrigger)));
+  EXPECT_FALSE(schema.ObjectIDPartofSchema(16));
+  EXPECT_EQ(schema.GetSchemaList()->Count(), 0);
+  schema.SchemasList = "a,b";
+  EXPECT_EQ(schema.GetSchemaList()->Count(), 2);
+  EXPECT_EQ(schema.GetSchemaType(), TLoadType::ltMySQL);
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,435 @@
+// The Oracle schema root, column sizes, keys and grants, and the conversion of SQL Server and
+// MySQL objects into Oracle. A fake translator stands in for the SQL text layer's map.
+
+#include "../model_test_support.h"
+
+#include "model/oracle/oracle_classes.h"
+#include "model/oracle/oracle_column.h"
+#include "model/oracle/oracle_definitions.h"
+#include "model/oracle/oracle_keys.h"
+#include "model/oracle/oracle_schema.h"
+#include "model/oracle/oracle_security.h"
+#include "model/oracle/oracle_table.h"
+#include "model/translator_services.h"
+
+#include "core/object_copy.h"
+
+namespace orv {
+
+class TTSQLOraFakeColumn : public TColumn {
+  ORV_CLASS(TTSQLOraFakeColumn, TColumn)
+public:
+  TTSQLOraFakeColumn() = default;
+};
+ORV_IMPLEMENT_CLASS(TTSQLOraFakeColumn)
+void TTSQLOraFakeColumn::DeclareProperties(TClassBuilder<TTSQLOraFakeColumn>& B) {
+  B.Field("DefaultValue", &TTSQLOraFakeColumn::DefaultValue);
+}
+
+class TMySQLOraFakeColumn : public TColumn {
+  ORV_CLASS(TMySQLOraFakeColumn, TColumn)
+public:
+  TMySQLOraFakeColumn() = default;
+};
+ORV_IMPLEMENT_CLASS(TMySQLOraFakeColumn)
+void TMySQLOraFakeColumn::DeclareProperties(TClassBuilder<TMySQLOraFakeColumn>& B) {
+  B.Field("DefaultValue", &TMySQLOraFakeColumn::DefaultValue);
+}
+
+class TMySQLOraFakeIndex : public TIndex {
+  ORV_CLASS(TMySQLOraFakeIndex, TIndex)
+public:
+  TMySQLOraFakeIndex() = default;
+};
+ORV_IMPLEMENT_CLASS(TMySQLOraFakeIndex)
+void TMySQLOraFakeIndex::DeclareProperties(TClassBuilder<TMySQLOraFakeIndex>&) {}
+
+namespace {
+
+std::optional<TDataItemMap> FakeMapSrc(const TDataMapList*, const std::string& Type) {
+  static const std::pair<const char*, const char*> kRows[] = {
+      {"varchar", "varchar2"}, {"nvarchar", "nvarchar2"}, {"int", "number"},
+      {"char", "char"}, {"enum", "varchar2"}};
+  for (const auto& [src, dst] : kRows)
+    if (Type == src) {
+      TDataItemMap row;
+      row.SrcName = src;
+      row.NewName = dst;
+      return row;
+    }
+  return std::nullopt;
+}
+
+class OracleModelTest : public test::TModelTest {
+protected:
+  void SetUp() override {
+    TModelTest::SetUp();
+    RegisterOracleClasses();
+    TTranslatorServices services;
+    services.MapSrc = &FakeMapSrc;
+    SetTranslatorServices(services);
+  }
+  void TearDown() override {
+    SetTranslatorServices(TTranslatorServices{});
+    TModelTest::TearDown();
+  }
+  TDataMapList* Map() { return reinterpret_cast<TDataMapList*>(&FMapStandIn); }
+
+private:
+  int FMapStandIn = 0;
+};
+
+TEST_F(OracleModelTest, MainServerVersion) {
+  const std::pair<const char*, double> cases[] = {
+      {"11.2.0.4.0", 11.2}, {"19.0.0.0.0", 19}, {"9.2.0.8", 8}, {"12", 8}, {"", 8}};
+  for (const auto& [version, expected] : cases) {
+    SCOPED_TRACE(version);
+    TOracleSchema schema;
+    schema.ServerVersion = version;
+    EXPECT_DOUBLE_EQ(schema.MainServerVersion(), expected);
+  }
+}
+
+TEST_F(OracleModelTest, SchemaAnswers) {
+  TOracle11Schema schema;
+  EXPECT_EQ(schema.SchemaLevel(), 1100);
+  EXPECT_EQ(TOracle8Schema().SchemaLevel(), 800);
+  EXPECT_EQ(schema.CvtObjectType(TObjectType::otUDT, true, true), "Types (User Defined)");
+  EXPECT_EQ(schema.CvtObjectType(TObjectType::otUDT, true, false), "type");
+  EXPECT_EQ(schema.CvtObjectType(TObjectType::otDBLink, true, false), "DB Links");
+  for (TObjectType t : {TObjectType::otTrigger, TObjectType::otSynonym, TObjectType::otPackageBody,
+                        TObjectType::otDBLink})
+    EXPECT_FALSE(schema.ObjectIDPartofSchema(Ord(t))) << EnumName(t);
+  EXPECT_TRUE(schema.ObjectIDPartofSchema(Ord(TObjectType::otIndex)));
+  EXPECT_TRUE(schema.ObjectIDPartofSchema(Ord(TObjectType::otLogin)));
+  EXPECT_FALSE(schema.ObjectIDPartofSchema(64));
+  EXPECT_EQ(schema.ListImageIndex("Clusters"), 40);
+  EXPECT_EQ(schema.ListImageIndex("clusters"), -1);
+  EXPECT_EQ(TOracleSchema::CvtLobCacheMode(TLobCacheMode::lcmYes), "mYes");
+  EXPECT_EQ(TOracleSchema::CvtCompressFor(TCompressFor::cfOLTP), "OLTP");
+  EXPECT_EQ(TOracleSchema::CvtUserStatus(static_cast<TUserStatus>(9)), "");
+
+  schema.SchemasList = "HR,Scott";
+  EXPECT_EQ(schema.GetSchemaList()->CommaText(), "hr,scott");
+  schema.SchemasList.clear();
+  for (const char* name : {"HR", "SCOTT"}) {
+    auto user = std::make_unique<TOracleUser>();
+    user->SetName(name);
+    schema.Users().Add(std::move(user));
+  }
+  EXPECT_EQ(schema.GetSchemaList()->CommaText(), "hr,scott");
+}
+
+TEST_F(OracleModelTest, SetFKWiresKeysByOwnerAndName) {
+  TOracleSchema schema;
+  for (const char* name : {"EMP", "DEPT"}) {
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName(name);
+    schema.Tables().Add(std::move(table));
+  }
+  auto* emp = dynamic_cast<TOracleTable*>(schema.Tables()[0]);
+  auto good = std::make_unique<TOracleForeignKey>();
+  good->RefTableOwner = "HR";
+  good->RefTableName = "DEPT";
+  auto bad = std::make_unique<TOracleForeignKey>();
+  bad->RefTableOwner = "HR";
+  bad->RefTableName = "NOPE";
+  auto* good_ptr = good.get();
+  auto* bad_ptr = bad.get();
+  emp->ForeignKeys().Add(std::move(good));
+  emp->ForeignKeys().Add(std::move(bad));
+  schema.SetFK(nullptr);
+  EXPECT_EQ(good_ptr->RefTable, schema.Tables()[1]);
+  EXPECT_EQ(bad_ptr->RefTable, nullptr);
+}
+
+TEST_F(OracleModelTest, ColumnSizes) {
+  struct TCase {
+    const char* Type;
+    int Precision, Scale, Raw, Value;
+    const char* Size;
+    int RawSize;
+  };
+  const TCase cases[] = {
+      {"varchar2", 0, 0, 0, 30, "30", 30},          {"NVARCHAR2", 0, 0, 0, 100, "100", 100},
+      {"number", 10, 2, 0, 22, "10, 2", 22},        {"number", 10, -99, 0, 22, "10", 22},
+      {"number", -99, 2, 0, 22, "*, 2", 22},        {"number", -99, -99, 0, 22, "", 22},
+      {"float", 126, 0, 0, 22, "", 22},             {"float", 53, 0, 0, 22, "53", 22},
+      {"timestamp", 0, 6, 0, 11, "6", 11},          {"date", 0, 0, 0, 7, "", 7},
+      {"raw", 0, 0, 16, 99, "16", 16},              {"raw", 0, 0, 0, 99, "99", 99},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Type) + " " + std::to_string(c.Precision));
+    TOracleColumn col;
+    col.SetDataType(c.Type);
+    col.Precision = c.Precision;
+    col.Scale = c.Scale;
+    col.Raw = c.Raw;
+    col.SetRawSize(c.Value);
+    EXPECT_EQ(col.Size(), c.Size);
+    EXPECT_EQ(col.BaseSize(), c.Size);
+    EXPECT_EQ(col.RawSize(), c.RawSize);
+  }
+}
+
+TEST_F(OracleModelTest, CollectionTypeSizes) {
+  TOracleUDT udt;
+  udt.ElementName = "VARCHAR2";
+  udt.SetRawSize(50);
+  EXPECT_EQ(udt.Size(), "50");
+  udt.ElementName = "FLOAT";
+  udt.ElementPrecision = 126;
+  udt.SetRawSize(0);
+  EXPECT_EQ(udt.Size(), "126");
+  udt.ElementName = "NUMBER";
+  udt.ElementPrecision = -1;
+  udt.ElementScale = 0;
+  udt.SetRawSize(0);
+  EXPECT_EQ(udt.Size(), "38, 0");
+  udt.ElementPrecision = 5;
+  udt.ElementScale = 1;
+  udt.SetRawSize(0);
+  EXPECT_EQ(udt.Size(), "5, 1") << "a scale of 1 keeps the decimal";
+  udt.ElementName = "DATE";
+  udt.SetRawSize(7);
+  EXPECT_EQ(udt.Size(), "");
+}
+
+TEST_F(OracleModelTest, DataScriptableColumns) {
+  TOracleColumn plain;
+  plain.SetDataType("NUMBER");
+  EXPECT_TRUE(plain.ColIsDataScriptable());
+  TOracleColumn bfile;
+  bfile.SetDataType("bfile");
+  TOracleColumn hidden;
+  hidden.HiddenColumn = true;
+  TOracleColumn nested;
+  nested.NestTable = "X";
+  TOracleColumn object;
+  object.UDTOwner = "HR";
+  TOracleColumn varray;
+  varray.SetVArray(std::make_unique<TOracleVArray>());
+  for (const TOracleColumn* c : {&bfile, &hidden, &nested, &object, &varray})
+    EXPECT_FALSE(c->ColIsDataScriptable());
+  TOracleColumn n;
+  n.SubsValue = "N";
+  EXPECT_FALSE(n.AvailForDC());
+  n.SubsValue = "Y";
+  EXPECT_TRUE(n.AvailForDC());
+}
+
+TEST_F(OracleModelTest, KeysDisplaySortAndCompare) {
+  TOracleIndex index;
+  auto a = std::make_unique<TOracleConstraintCol>();
+  a->ColName = "A";
+  auto b = std::make_unique<TOracleConstraintCol>();
+  b->ColName = "b";
+  b->SortDir = TSortDirection::sdDesc;
+  auto q = std::make_unique<TOracleConstraintCol>();
+  q->ColName = "\"Q\"";
+  auto e = std::make_unique<TOracleConstraintCol>();
+  e->Expression = "UPPER(C)";
+  index.Columns().Add(std::move(a));
+  index.Columns().Add(std::move(b));
+  index.Columns().Add(std::move(q));
+  index.Columns().Add(std::move(e));
+  EXPECT_EQ(index.DisplayColumns(nullptr, true, false), "\"A\", \"b\" DESC, \"Q\", UPPER(C)");
+
+  TOracleTable table;
+  table.SetOwner("HR");
+  index.SetIndexName("IX_A");
+  index.InTableView = &table;
+  EXPECT_EQ(index.GetDictName(&index), "IX_A.HR");
+
+  TOracleConstraint pk;
+  pk.ConstraintType = TConstraintType::ctPrimary;
+  pk.ConstraintName = "Z_PK";
+  TOracleConstraint uk;
+  uk.ConstraintType = TConstraintType::ctUnique;
+  uk.ConstraintName = "A_UK";
+  EXPECT_LT(TOracleConstraint::SortConstraint(&pk, &uk), 0);
+
+  TOracleForeignKey quoted;
+  quoted.KeyName = "\"FK_A\"";
+  TOracleForeignKey bare;
+  bare.KeyName = "FK_A";
+  EXPECT_EQ(quoted.GetCompareName(), bare.GetCompareName());
+
+  TOraclePackage package;
+  package.SetOwner("HR");
+  package.SetName("P");
+  package.SetDefinition("PACKAGE P AS END;");
+  TOraclePackageBody body;
+  body.SetOwner("HR");
+  body.SetName("P");
+  EXPECT_EQ(package.GetFilledDefinition(), "CREATE PACKAGE P AS END;");
+  EXPECT_NE(package.OraID(), body.OraID());
+}
+
+TEST_F(OracleModelTest, GrantsMoveToTheirObjects) {
+  TBaseList objects("Objects", TOracleTable::StaticClass());
+  for (const char* name : {"EMP", "DEPT"}) {
+    auto table = std::make_unique<TOracleTable>();
+    table->SetOwner("HR");
+    table->SetName(name);
+    objects.Add(std::move(table));
+  }
+  TBaseList grants("Grants", TOraclePermission::StaticClass());
+  for (const auto& [owner, name, action] :
+       {std::tuple{"HR", "EMP", "SELECT"}, std::tuple{"HR", "DEPT", "SELECT"},
+        std::tuple{"HR", "EMP", "INSERT"}, std::tuple{"hr", "EMP", "DELETE"},
+        std::tuple{"HR", "EMP", "UPDATE"}}) {
+    auto grant = std::make_unique<TOraclePermission>();
+    grant->Owner = owner;
+    grant->Name = name;
+    grant->ActionName = action;
+    grants.Add(std::move(grant));
+  }
+  ASSERT_TRUE(TOraclePermission::AssignPermissions(&objects, &grants));
+  auto& emp = dynamic_cast<TOracleTable&>(*objects[0]);
+  ASSERT_EQ(emp.Permissions().Count(), 3);
+  EXPECT_EQ(dynamic_cast<TOraclePermission*>(emp.Permissions()[1])->ActionName, "INSERT");
+  ASSERT_EQ(grants.Count(), 1) << "keys compare exactly: hr.EMP stays";
+  EXPECT_FALSE(TOraclePermission::AssignPermissions(nullptr, &grants));
+}
+
+TEST_F(OracleModelTest, SQLServerColumnsBecomeOracleColumns) {
+  struct TCase {
+    const char* Name;
+    const char* Type;
+    const char* Default;
+    const char* ExpectedName;
+    const char* ExpectedType;
+    const char* ExpectedSizeType;
+    const char* ExpectedDefault;
+  };
+  const TCase cases[] = {
+      {"Order Date", "varchar", "", "\"Order Date\"", "VARCHAR2", "CHAR", ""},
+      {"AMOUNT", "int", "((0))", "AMOUNT", "NUMBER", "", "0"},
+      {"amount", "nvarchar", "([dbo].[d])", "\"amount\"", "NVARCHAR2", "", ""},
+      {"STAMP", "datetime", "(getutcdate())", "STAMP", "TIMESTAMP", "",
+       "SYS_EXTRACT_UTC(SYSTIMESTAMP)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTSQLOraFakeColumn source;
+    source.ColName = c.Name;
+    source.SetDataType(c.Type);
+    source.DefaultValue = c.Default;
+    source.Identity = true;
+    source.IdentitySettings = "(1,1)";
+    TOracleColumn target;
+    ASSERT_TRUE(ConvertObjectProperties(&source, &target, false, Map()));
+    EXPECT_EQ(target.ColName, c.ExpectedName);
+    EXPECT_EQ(target.GetDataType(), c.ExpectedType);
+    EXPECT_EQ(target.SizeType, c.ExpectedSizeType);
+    EXPECT_EQ(target.DefaultValue, c.ExpectedDefault);
+    EXPECT_FALSE(target.Identity);
+    EXPECT_EQ(target.IdentitySettings, "");
+  }
+}
+
+TEST_F(OracleModelTest, MySQLColumnsBecomeOracleColumns) {
+  struct TCase {
+    const char* Type;
+    const char* Default;
+    const char* ExpectedDefault;
+  };
+  const TCase cases[] = {
+      {"int", "0", "((0))"},
+      {"varchar", "'x'", "(N'x')"},
+      {"datetime", "'0000-00-00 00:00:00'", "('1899-12-30')"},
+      {"datetime", "CURRENT_TIMESTAMP", "(CURRENT_TIMESTAMP)"},
+      {"double", "CURRENT_TIMESTAMP", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Type) + " " + c.Default);
+    TMySQLOraFakeColumn source;
+    source.SetDataType(c.Type);
+    source.BaseType = c.Type;
+    source.DefaultValue = c.Default;
+    TOracleColumn target;
+    ConvertObjectProperties(&source, &target, false, Map());
+    EXPECT_EQ(target.DefaultValue, c.ExpectedDefault);
+  }
+  const std::pair<const char*, int> enums[] = {{"ENUM('a','bbbb')", 12}, {"ENUM('abc')", 10}};
+  for (const auto& [type, expected] : enums) {
+    SCOPED_TRACE(type);
+    TOracleColumn target;
+    target.OrgDataType = type;
+    TMySQLOraFakeColumn source;
+    EXPECT_EQ(target.TransInt(1, "RawSize", &source, Map()), expected);
+  }
+  TOracleColumn utf;
+  utf.SetDataType("char");
+  utf.SetRawSize(10);
+  TMySQLOraFakeColumn source;
+  EXPECT_EQ(utf.TransStr("utf8_general_ci", "Collation", &source, Map()), "Latin1_General_CI_AI");
+  EXPECT_EQ(utf.GetDataType(), "nchar");
+  EXPECT_EQ(utf.RawSize(), 20);
+  EXPECT_EQ(utf.TransStr("latin1_general_cs", "Collation", &source, Map()), "Latin1_General_CS_AI");
+  TTSQLOraFakeColumn sql_source;
+  EXPECT_EQ(utf.TransStr("Latin1_General_BIN2", "Collation", &sql_source, Map()),
+            "Latin1_General_CS_AS");
+}
+
+TEST_F(OracleModelTest, AMySQLPrimaryKeyBecomesAConstraint) {
+  TOracleTable table;
+  table.SetOwner("SHOP");
+  table.SetName("ORDERS");
+  TMySQLOraFakeIndex source;
+  source.SetIndexName("PRIMARY");
+  source.IndexType = TIndexType::itPrimary;
+  auto col = std::make_unique<TConstraintCol>();
+  col->ColName = "ORDER_ID";
+  source.Columns().Add(std::move(col));
+
+  auto index = std::make_unique<TOracleIndex>();
+  ASSERT_TRUE(ConvertObjectProperties(&source, index.get(), false, Map()));
+  TOracleIndex* added = index.get();
+  table.Indexes().AddItem(std::move(index));
+  added->SetTableView(&table, &source);
+  EXPECT_TRUE(added->AbortCopy);
+  auto* pk = dynamic_cast<TOracleConstraint*>(table.Constraints().GetDict("PK_ORDERS.SHOP"));
+  ASSERT_NE(pk, nullptr);
+  EXPECT_EQ(pk->ConstraintName, "PK_ORDERS");
+  EXPECT_EQ(pk->ConstraintType, TConstraintType::ctPrimary);
+  EXPECT_TRUE(pk->Validated);
+  ASSERT_NE(pk->Indexed(), nullptr);
+  EXPECT_EQ(pk->Indexed()->IndexName(), "PK_ORDERS");
+  EXPECT_EQ(pk->Indexed()->MaxTrans, 255);
+  EXPECT_EQ(pk->DisplayColumns(nullptr, true, false), "ORDER_ID");
+  EXPECT_EQ(table.GetPKCons(), pk);
+}
+
+TEST_F(OracleModelTest, MySQLBlobsGetLobStorage) {
+  TOracleTable table;
+  table.SetOwner("HR");
+  auto col = std::make_unique<TOracleColumn>();
+  col->SetDataType("BLOB");
+  table.Columns().Add(std::move(col));
+  TMySQLOraFakeIndex mysql_source; // any MySQL object
+  table.SetTableView(nullptr, &mysql_source);
+  auto* lob = dynamic_cast<TOracleColumn*>(table.Columns()[0])->Lob();
+  ASSERT_NE(lob, nullptr);
+  EXPECT_EQ(lob->Tablespace, "HR");
+  EXPECT_EQ(lob->Chunk, 8192);
+  EXPECT_EQ(lob->PCTVersion, 10);
+  EXPECT_TRUE(lob->InRow);
+}
+
+TEST_F(OracleModelTest, ForeignKeysLoseTheirUpdateAction) {
+  TForeignKey source;
+  source.UpdateAction = TReferentialAction::raCascade;
+  source.DeleteAction = TReferentialAction::raCascade;
+  source.KeyName = "fk_orders";
+  TOracleForeignKey target;
+  ConvertObjectProperties(&source, &target, false, nullptr);
+  EXPECT_EQ(target.UpdateAction, TReferentialAction::raNone);
+  EXPECT_EQ(target.DeleteAction, TReferentialAction::raCascade);
+  EXPECT_EQ(target.KeyName, "\"fk_orders\"");
+}
+
+} // namespace
+} // namespace orv

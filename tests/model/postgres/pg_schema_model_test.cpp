@@ -1,0 +1,227 @@
+// The PostgreSQL schema model: every registered class round-trips through a file, the schema
+// root holds the PostgreSQL classes, and display names and sort values keep overloads apart.
+
+#include "model/model_test_support.h"
+
+#include "model/postgres/pg_classes.h"
+#include "model/postgres/pg_model_column.h"
+#include "model/postgres/pg_model_grant.h"
+#include "model/postgres/pg_model_keys.h"
+#include "model/postgres/pg_model_objects.h"
+#include "model/postgres/pg_model_routines.h"
+#include "model/postgres/pg_model_sequence.h"
+#include "model/postgres/pg_model_table.h"
+#include "model/postgres/pg_model_triggers.h"
+#include "model/postgres/pg_model_type.h"
+#include "model/postgres/pg_model_view.h"
+#include "model/postgres/pg_schema_model.h"
+
+#include "model/constraint_col.h"
+#include "model/user.h"
+
+#include "core/class_registry.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orv {
+namespace {
+
+const std::vector<std::string> kPostgreSQLClasses = {
+    "TPostgreSQLModelSchema",   "TPostgreSQLModelGrant",      "TPostgreSQLModelColumn",
+    "TPostgreSQLModelConstraint", "TPostgreSQLModelForeignKey", "TPostgreSQLModelIndex",
+    "TPostgreSQLModelSequence", "TPostgreSQLModelView",       "TPostgreSQLModelFunction",
+    "TPostgreSQLModelProcedure", "TPostgreSQLModelTrigger",   "TPostgreSQLModelEventTrigger",
+    "TPostgreSQLModelRule",     "TPostgreSQLModelType",       "TPostgreSQLModelExtension",
+    "TPostgreSQLModelPolicy",   "TPostgreSQLModelRole",       "TPostgreSQLModelTable",
+    "TPostgreSQLSchemaModel"};
+
+class PostgreSQLSchemaModelTest : public test::TModelTest {
+protected:
+  void SetUp() override {
+    TModelTest::SetUp();
+    RegisterPostgreSQLClasses();
+  }
+};
+
+std::vector<std::string> PublishedNames(const TClass& Class) {
+  std::vector<std::string> names;
+  for (const TPropInfo* p : Class.PublishedProperties())
+    names.push_back(p->Name());
+  return names;
+}
+
+TEST_F(PostgreSQLSchemaModelTest, EveryRegisteredClassSurvivesASaveAndALoad) {
+  std::vector<std::string> registered;
+  for (const std::string& name : RegisteredClassNames())
+    if (name.rfind("TPostgreSQL", 0) == 0)
+      registered.push_back(name);
+  std::vector<std::string> expected = kPostgreSQLClasses;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(registered, expected);
+  for (const std::string& name : registered) {
+    SCOPED_TRACE(name);
+    const TClass& cls = GetClass(name);
+    ASSERT_TRUE(cls.CanCreate());
+    EXPECT_EQ(ResolveClassName(name.substr(1)), &cls);
+    test::ExpectRoundTrip(cls, File(name + ".xml"));
+  }
+}
+
+TEST_F(PostgreSQLSchemaModelTest, PublishedPropertiesKeepTheirOrder) {
+  const std::vector<std::string> schema = PublishedNames(TPostgreSQLSchemaModel::StaticClass());
+  const std::vector<std::string> tail(schema.end() - 11, schema.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"Tables", "Views", "Procedures", "Functions",
+                                            "Schemas", "Sequences", "UDTs", "Roles", "Extensions",
+                                            "Rules", "DDLTriggers"}));
+
+  // A redeclared definition keeps the inherited place; the type's holds its own text.
+  const std::vector<std::string> trigger = PublishedNames(TPostgreSQLModelTrigger::StaticClass());
+  EXPECT_EQ(std::count(trigger.begin(), trigger.end(), "Definition"), 1);
+  EXPECT_EQ(trigger.back(), "EnabledMode");
+  TPostgreSQLModelType type;
+  type.SetDefinition("inherited");
+  type.SetTypeDefinition("CREATE TYPE s.t AS ENUM ('a')");
+  const TPropInfo* definition = TPostgreSQLModelType::StaticClass().FindPublished("Definition");
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->GetStr(type), "CREATE TYPE s.t AS ENUM ('a')");
+  EXPECT_EQ(type.Definition(), "inherited");
+
+  const std::vector<std::string> sequence =
+      PublishedNames(TPostgreSQLModelSequence::StaticClass());
+  EXPECT_EQ(std::vector<std::string>(sequence.end() - 15, sequence.end()),
+            (std::vector<std::string>{"StartValue", "Increment", "Minimum", "Maximum",
+                                      "isCycling", "isCached", "CacheSize", "SysType",
+                                      "UserType", "Size", "RoleOwner", "OwnedTableOwner",
+                                      "OwnedTableName", "OwnedColumnName", "OwnershipKind"}));
+}
+
+TEST_F(PostgreSQLSchemaModelTest, ListsHoldThePostgreSQLClasses) {
+  TPostgreSQLSchemaModel schema;
+  EXPECT_EQ(schema.GetSchemaType(), TLoadType::ltPostgres);
+  EXPECT_EQ(schema.SchemaLevel(), 0);
+  const struct {
+    TBaseList* List;
+    const TClass& Store;
+  } lists[] = {
+      {&schema.Tables(), TPostgreSQLModelTable::StaticClass()},
+      {&schema.Views(), TPostgreSQLModelView::StaticClass()},
+      {&schema.Sequences(), TPostgreSQLModelSequence::StaticClass()},
+      {&schema.Functions(), TPostgreSQLModelFunction::StaticClass()},
+      {&schema.Procedures(), TPostgreSQLModelProcedure::StaticClass()},
+      {&schema.UDTs(), TPostgreSQLModelType::StaticClass()},
+      {&schema.Roles(), TPostgreSQLModelRole::StaticClass()},
+      {&schema.DDLTriggers(), TPostgreSQLModelEventTrigger::StaticClass()},
+      {&schema.Schemas(), TPostgreSQLModelSchema::StaticClass()},
+      {&schema.Extensions(), TPostgreSQLModelExtension::StaticClass()},
+      {&schema.Rules(), TPostgreSQLModelRule::StaticClass()},
+      {&schema.Users(), TBaseUser::StaticClass()},
+  };
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.List->ListName);
+    EXPECT_EQ(&l.List->StoreClass(), &l.Store);
+  }
+  EXPECT_EQ(schema.GetSearchList(TObjectType::otRule), &schema.Rules());
+  EXPECT_EQ(schema.GetSearchList(TObjectType::otTable), &schema.Tables());
+
+  TPostgreSQLModelTable table;
+  EXPECT_EQ(&table.Columns().StoreClass(), &TPostgreSQLModelColumn::StaticClass());
+  EXPECT_EQ(&table.GetColList().StoreClass(), &TPostgreSQLModelColumn::StaticClass());
+  EXPECT_EQ(&table.GetIndexList().StoreClass(), &TPostgreSQLModelIndex::StaticClass());
+  EXPECT_EQ(&table.CheckConstraints().StoreClass(), &TPostgreSQLModelConstraint::StaticClass());
+  EXPECT_EQ(&table.ForeignKeys().StoreClass(), &TPostgreSQLModelForeignKey::StaticClass());
+  EXPECT_EQ(&table.Permissions().StoreClass(), &TPostgreSQLModelGrant::StaticClass());
+  EXPECT_EQ(&table.Policies().StoreClass(), &TPostgreSQLModelPolicy::StaticClass());
+  table.SetTableView(&schema, nullptr);
+  EXPECT_EQ(table.ParentSchema, &schema);
+  TBaseTable other;
+  table.SetTableView(&other, nullptr);
+  EXPECT_EQ(table.ParentSchema, &schema) << "only a schema becomes the parent";
+
+  TPostgreSQLModelIndex index;
+  EXPECT_EQ(&index.Columns().StoreClass(), &TConstraintCol::StaticClass());
+  EXPECT_EQ(index.LeftBracket + index.RightBracket, "\"\"");
+
+  TPostgreSQLModelEventTrigger event;
+  EXPECT_EQ(event.ObjectType(), TObjectType::otDDLTrigger);
+  EXPECT_EQ(event.TriggerOwner, TTriggerOwner::toDB);
+  EXPECT_TRUE(event.HasExtDef());
+  TPostgreSQLModelRole role;
+  EXPECT_TRUE(role.InheritPrivileges);
+  EXPECT_EQ(role.ConnectionLimit, -1);
+  EXPECT_EQ(TPostgreSQLModelGrant().ProtectType, 205);
+}
+
+TEST_F(PostgreSQLSchemaModelTest, ImagesAndSchemaNames) {
+  TPostgreSQLSchemaModel schema;
+  const struct {
+    std::string Name;
+    int Image;
+  } images[] = {{"Tables", 0},     {"Rules", 6},       {"Schemas", 23}, {"schemas", 23},
+                {"Sequences", 30}, {"extensions", 31}, {"Policies", -1}};
+  for (const auto& i : images) {
+    SCOPED_TRACE(i.Name);
+    EXPECT_EQ(schema.ListImageIndex(i.Name), i.Image);
+  }
+  for (const char* name : {"b", "a", "a", "B"}) {
+    auto item = std::make_unique<TPostgreSQLModelSchema>();
+    item->SetName(name);
+    schema.Schemas().Add(std::move(item));
+  }
+  EXPECT_EQ(schema.GetSchemaList()->CommaText(), "B,a,b");
+}
+
+TEST_F(PostgreSQLSchemaModelTest, DisplayNamesAndSortValues) {
+  TPostgreSQLModelGrant grant;
+  grant.User = "r";
+  grant.PrivilegeName = "SELECT";
+  EXPECT_EQ(grant.DisplayName(), "r SELECT");
+  grant.Column = "x";
+  grant.ProtectType = 204;
+  EXPECT_EQ(grant.DisplayName(), "r SELECT (x) WITH GRANT OPTION");
+  EXPECT_EQ(grant.SortValue(), grant.DisplayName());
+  EXPECT_NE(grant.NoCompareList().find(" GrantorName, ActionName, Action, "), std::string::npos);
+
+  TPostgreSQLModelFunction by_int, by_text;
+  for (auto* f : {&by_int, &by_text}) {
+    f->SetName("f");
+    f->SetOwner("s");
+  }
+  by_int.IdentityArguments = "integer";
+  by_text.IdentityArguments = "text";
+  EXPECT_EQ(by_int.DisplayName(), "s.f(integer)");
+  EXPECT_EQ(by_int.SortValue(), "f(integer) s");
+  EXPECT_NE(by_int.DisplayName(), by_text.DisplayName());
+  EXPECT_NE(by_int.SortValue(), by_text.SortValue());
+  TPostgreSQLModelProcedure procedure;
+  procedure.SetName("p");
+  EXPECT_EQ(procedure.DisplayName(), "p()");
+
+  TPostgreSQLModelRule rule;
+  rule.SetName("r1");
+  rule.RelationSchema = "s";
+  rule.RelationName = "t";
+  EXPECT_EQ(rule.DisplayName(), "s.t.r1");
+  EXPECT_EQ(rule.SortValue(), "s.t.r1");
+  EXPECT_EQ(rule.ObjectType(), TObjectType::otRule);
+
+  TPostgreSQLModelPolicy policy;
+  policy.SetName("p1");
+  policy.SetOwner("s");
+  EXPECT_EQ(policy.SortValue(), "p1");
+
+  EXPECT_NE(TPostgreSQLModelRole().NoCompareList().find(
+                " AppRole, DefaultSchema, Password, Users, Definition, "),
+            std::string::npos);
+  EXPECT_NE(TPostgreSQLModelEventTrigger().NoCompareList().find(
+                " TriggerType, TriggerOwner, OwnerFound, Enabled, OwnerOwner, OwnerName, "),
+            std::string::npos);
+
+  TPostgreSQLModelColumn column;
+  column.SetRawSize(40);
+  EXPECT_EQ(column.RawSize(), 40);
+  EXPECT_EQ(column.Size(), "");
+}
+
+} // namespace
+} // namespace orv
