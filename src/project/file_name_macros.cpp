@@ -53,16 +53,14 @@ static std::string WithDelimiter(std::string Folder) {
   return Folder;
 }
 
-/// A folder macro followed by a separator is replaced with the separator, so that the folder's
-/// own delimiter is the only one; a bare macro is replaced on its own.
+/// A folder macro followed by a backslash is replaced together with it, so that the folder's
+/// own delimiter is the only one; otherwise every bare macro is replaced.
 static std::string ReplaceFolderMacro(const std::string& Text, const std::string& Macro,
                                       const std::string& Folder) {
   const std::string folder = WithDelimiter(Folder);
-  for (const char* separator : {"\\", "/"}) {
-    const std::string pair = Macro + separator;
-    if (ContainsText(Text, pair))
-      return ReplaceAllText(Text, pair, folder);
-  }
+  const std::string pair = Macro + "\\";
+  if (ContainsText(Text, pair))
+    return ReplaceAllText(Text, pair, folder);
   return ReplaceAllText(Text, Macro, folder);
 }
 
