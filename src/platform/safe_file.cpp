@@ -18,9 +18,19 @@ static std::runtime_error FileError(const std::string& what, const std::filesyst
 
 std::filesystem::path TempPathBeside(const std::filesystem::path& Target) {
   static std::atomic<unsigned> counter{0};
-  std::string name = Target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter.fetch_add(1));
-  return Target.parent_path() / name;
+  const std::string suffix =
+      ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  // A target whose name already nearly fills a directory entry still gets a temporary name
+  // that can be created: its own name is shortened, never cut inside a UTF-8 sequence.
+  constexpr size_t kMaxName = 255;
+  std::string base = Target.filename().string();
+  if (base.size() + suffix.size() > kMaxName) {
+    size_t cut = kMaxName > suffix.size() ? kMaxName - suffix.size() : 0;
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+      --cut;
+    base.resize(cut);
+  }
+  return Target.parent_path() / (base + suffix);
 }
 
 static void SyncFile(const std::filesystem::path& path) {

@@ -53,3 +53,11 @@ TEST_F(SafeFileTest, FailedWriteKeepsTheOldFile) {
     ++entries;
   EXPECT_EQ(entries, 2) << "the temporary file must be removed";
 }
+
+// A target whose name fills a directory entry still gets a temporary name that can be created.
+TEST_F(SafeFileTest, LongTargetNamesGetAShortEnoughTemporaryName) {
+  const fs::path target = dir / (std::string(250, 'a') + ".xlp");
+  EXPECT_LE(orv::platform::TempPathBeside(target).filename().string().size(), 255u);
+  WriteFileAtomic(target, "x");
+  EXPECT_EQ(ReadAll(target), "x");
+}

@@ -1,0 +1,100 @@
+#include "core/main_thread_queue.h"
+
+#include <chrono>
+#include <stdexcept>
+
+namespace orv {
+
+TMainThreadQueue::TMainThreadQueue() : FMainThread(std::this_thread::get_id()) {}
+
+TMainThreadQueue::~TMainThreadQueue() {
+  // Wake every sender still waiting; their calls will never run.
+  std::lock_guard lock(FMutex);
+  for (TItem& item : FItems)
+    if (item.Done) {
+      *item.Error = std::make_exception_ptr(std::runtime_error("the main-thread queue closed"));
+      *item.Done = true;
+    }
+  FItems.clear();
+  FFinished.notify_all();
+}
+
+void TMainThreadQueue::SetMainThread(std::thread::id Id) {
+  std::lock_guard lock(FMutex);
+  FMainThread = Id;
+}
+
+bool TMainThreadQueue::IsMainThread() const {
+  std::lock_guard lock(FMutex);
+  return FMainThread == std::this_thread::get_id();
+}
+
+void TMainThreadQueue::Post(TCall Call) {
+  {
+    std::lock_guard lock(FMutex);
+    FItems.push_back(TItem{std::move(Call)});
+  }
+  FArrived.notify_all();
+}
+
+void TMainThreadQueue::Send(const TCall& Call) {
+  if (IsMainThread()) {
+    Call();
+    return;
+  }
+  bool done = false;
+  std::exception_ptr error;
+  std::unique_lock lock(FMutex);
+  FItems.push_back(TItem{Call, &done, &error});
+  FArrived.notify_all();
+  FFinished.wait(lock, [&] { return done; });
+  if (error)
+    std::rethrow_exception(error);
+}
+
+int TMainThreadQueue::ProcessPending() {
+  if (!IsMainThread())
+    return 0;
+  int count = 0;
+  for (;;) {
+    TItem item;
+    {
+      std::lock_guard lock(FMutex);
+      if (FItems.empty())
+        return count;
+      item = std::move(FItems.front());
+      FItems.pop_front();
+    }
+    std::exception_ptr error;
+    try {
+      item.Call();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    ++count;
+    if (item.Done) {
+      std::lock_guard lock(FMutex);
+      *item.Error = error;
+      *item.Done = true;
+      FFinished.notify_all();
+    }
+    // A posted call has nobody to report to; its failure ends with it.
+  }
+}
+
+int TMainThreadQueue::WaitAndProcess(int TimeoutMs) {
+  if (!IsMainThread())
+    return 0;
+  {
+    std::unique_lock lock(FMutex);
+    FArrived.wait_for(lock, std::chrono::milliseconds(TimeoutMs), [&] { return !FItems.empty(); });
+  }
+  return ProcessPending();
+}
+
+bool TMainThreadQueue::HasPending() const {
+  std::lock_guard lock(FMutex);
+  return !FItems.empty();
+}
+
+} // namespace orv

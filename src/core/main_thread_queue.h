@@ -1,0 +1,55 @@
+#pragma once
+// TMainThreadQueue: calls that worker threads hand to the main thread, queued or waited for.
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace orv {
+
+/// The main thread is the thread that made the queue (or the one named by SetMainThread). It
+/// runs the queued calls whenever it calls ProcessPending: the desktop window from its event
+/// loop, the command-line runner and tests from their own loops.
+class TMainThreadQueue {
+public:
+  using TCall = std::function<void()>;
+
+  TMainThreadQueue();
+  ~TMainThreadQueue();
+  TMainThreadQueue(const TMainThreadQueue&) = delete;
+  TMainThreadQueue& operator=(const TMainThreadQueue&) = delete;
+
+  void SetMainThread(std::thread::id Id);
+  bool IsMainThread() const;
+
+  /// Queues Call and returns at once. On the main thread the call is queued as well, so that
+  /// it never runs inside the caller.
+  void Post(TCall Call);
+  /// Runs Call on the main thread and waits until it has run; an exception it throws is
+  /// thrown here. On the main thread it runs at once.
+  void Send(const TCall& Call);
+  /// Runs the calls queued so far, oldest first, without waiting when there are none. Only
+  /// the main thread runs them; on another thread this does nothing. Returns how many ran.
+  int ProcessPending();
+  /// Waits up to TimeoutMs for a call to arrive, then runs what is queued.
+  int WaitAndProcess(int TimeoutMs);
+  bool HasPending() const;
+
+private:
+  struct TItem {
+    TCall Call;
+    bool* Done = nullptr;
+    std::exception_ptr* Error = nullptr;
+  };
+
+  mutable std::mutex FMutex;
+  std::condition_variable FArrived;
+  std::condition_variable FFinished;
+  std::deque<TItem> FItems;
+  std::thread::id FMainThread;
+};
+
+} // namespace orv

@@ -1,0 +1,278 @@
+#include "project/project_files_manager.h"
+
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+
+#include <chrono>
+#include <thread>
+
+namespace orv {
+
+ORV_IMPLEMENT_CLASS(TProjectFilesManager)
+void TProjectFilesManager::DeclareProperties(TClassBuilder<TProjectFilesManager>&) {}
+
+TProjectFilesManager::TProjectFilesManager(TManagePreferences* AManagePreferences,
+                                           TMainThreadQueue* AQueue)
+    : FManagePreferences(AManagePreferences), FQueue(AQueue),
+      FXMLProjectList(std::make_unique<TXMLProjectList>(AManagePreferences, AQueue)) {
+  FXMLProjectList->OnSaveComplete = [this](TObject*, bool Success) { OnSaveComplete(Success); };
+  FXMLProjectList->HistoryList()->OnChangeNotify = [this](TObject*, TCollectionItem*,
+                                                          TCollectionNotification) {
+    SetHasChanged();
+  };
+}
+
+TProjectFilesManager::~TProjectFilesManager() {
+  if (TProjectList* list = FXMLProjectList->ProjectList())
+    list->OnChangeNotify = nullptr;
+  FXMLProjectList->HistoryList()->OnChangeNotify = nullptr;
+  FXMLProjectList.reset();
+}
+
+void TProjectFilesManager::SetHasChanged() { FLastChanged.store(NowDateTime()); }
+
+void TProjectFilesManager::PumpOnce() const {
+  // On the main thread the queued calls of other threads run here, so that a saver or scanner
+  // waiting for the main thread can finish; on other threads waiting is plain polling.
+  if (FQueue && FQueue->IsMainThread())
+    FQueue->WaitAndProcess(1);
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+std::atomic<int32_t>& TProjectFilesManager::Counter(TListProtectType AProtect) {
+  switch (AProtect) {
+  case TListProtectType::ptHistory:
+    return FHistoryActiveCount;
+  case TListProtectType::ptConfig:
+    return FLayoutActiveCount;
+  case TListProtectType::ptProject:
+  case TListProtectType::ptAll:
+    return FListActiveCount;
+  }
+  return FListActiveCount;
+}
+
+bool TProjectFilesManager::TryTake(std::atomic<int32_t>& C) {
+  int32_t expected = 0;
+  return C.compare_exchange_strong(expected, 1);
+}
+
+void TProjectFilesManager::Release(std::atomic<int32_t>& C) {
+  int32_t current = C.load();
+  while (current > 0 && !C.compare_exchange_weak(current, current - 1)) {
+  }
+}
+
+bool TProjectFilesManager::CanEnterMgr(TListProtectType AProtect) const {
+  switch (AProtect) {
+  case TListProtectType::ptProject:
+    return FListActiveCount.load() == 0;
+  case TListProtectType::ptHistory:
+    return FHistoryActiveCount.load() == 0;
+  case TListProtectType::ptConfig:
+    return FLayoutActiveCount.load() == 0;
+  case TListProtectType::ptAll:
+    return FListActiveCount.load() == 0 && FHistoryActiveCount.load() == 0 &&
+           FLayoutActiveCount.load() == 0;
+  }
+  return true;
+}
+
+void TProjectFilesManager::EnterMgr(TListProtectType AProtect, bool FromSave) {
+  // A check followed by an increment would let two threads both find the guard free; each
+  // counter is taken with one compare-and-swap from 0 instead, also for a save (which has
+  // waited already, but another thread may have come in between).
+  (void)FromSave;
+  auto take = [this](std::atomic<int32_t>& C) {
+    while (!TryTake(C))
+      PumpOnce();
+  };
+  if (AProtect == TListProtectType::ptAll) {
+    take(FListActiveCount);
+    take(FHistoryActiveCount);
+    take(FLayoutActiveCount);
+    return;
+  }
+  take(Counter(AProtect));
+}
+
+void TProjectFilesManager::ExitMgr(TListProtectType AProtect) {
+  if (AProtect == TListProtectType::ptAll) {
+    Release(FListActiveCount);
+    Release(FHistoryActiveCount);
+    Release(FLayoutActiveCount);
+    return;
+  }
+  Release(Counter(AProtect));
+}
+
+bool TProjectFilesManager::DoWaitForList(TListProtectType AProtect) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    if (CanEnterMgr(AProtect))
+      return true;
+    PumpOnce();
+    if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(WaitTimeoutMs))
+      return false;
+  }
+}
+
+void TProjectFilesManager::WaitUntil(TListProtectType AProtect) {
+  while (!DoWaitForList(AProtect))
+    PumpOnce();
+}
+
+TProjectList* TProjectFilesManager::GetAndLockProjectList() {
+  WaitUntil(TListProtectType::ptProject);
+  EnterMgr(TListProtectType::ptProject, /*FromSave=*/false);
+  return FXMLProjectList->ProjectList();
+}
+
+void TProjectFilesManager::WaitAndFree(std::unique_ptr<TProjectFilesManager>& Item) {
+  if (!Item)
+    return;
+  Item->WaitUntil(TListProtectType::ptAll);
+  while (Item->FXMLProjectList->IsSaving())
+    Item->PumpOnce();
+  Item.reset();
+}
+
+TProjectList* TProjectFilesManager::ProjectList() {
+  WaitUntil(TListProtectType::ptProject);
+  return FXMLProjectList->ProjectList();
+}
+
+THistoryList* TProjectFilesManager::HistoryList() {
+  WaitUntil(TListProtectType::ptHistory);
+  return FXMLProjectList->HistoryList();
+}
+
+TProjectGroups* TProjectFilesManager::ProjectGroups() {
+  WaitUntil(TListProtectType::ptAll);
+  return FXMLProjectList->ProjectGroups();
+}
+
+TServerList* TProjectFilesManager::ServersList() {
+  WaitUntil(TListProtectType::ptAll);
+  return FXMLProjectList->ServersList();
+}
+
+TSystemLayoutCfg* TProjectFilesManager::SysLayout() {
+  WaitUntil(TListProtectType::ptAll);
+  return FXMLProjectList->SystemLayout();
+}
+
+TProjectListSettings* TProjectFilesManager::ProjectSettings() {
+  return ProjectList() ? FXMLProjectList->ProjectSettings() : nullptr;
+}
+
+void TProjectFilesManager::HookProjectList() {
+  if (TProjectList* list = FXMLProjectList->ProjectList())
+    list->OnChangeNotify = [this](TObject*, TCollectionItem*, TCollectionNotification) {
+      SetHasChanged();
+    };
+}
+
+bool TProjectFilesManager::Load() {
+  FErrorMsg.clear();
+  if (!FXMLProjectList) {
+    FErrorMsg = "Critical project manager error, please reinstall application";
+    return false;
+  }
+  std::string file = NewFilename;
+  if (file.empty() && FManagePreferences)
+    file = FManagePreferences->GetProjectListFilename();
+  if (!FXMLProjectList->Load(file)) {
+    FErrorMsg = FXMLProjectList->ErrorMsg();
+    return false;
+  }
+  if (!FXMLProjectList->ProjectList()) {
+    FErrorMsg = "The list of projects could not be created. Reinstall the application";
+    return false;
+  }
+  if (TServerList* servers = ServersList())
+    for (int i = servers->Count() - 1; i >= 0; --i)
+      if (servers->GetItem(i)->ServerName.empty())
+        servers->Delete(i);
+  HookProjectList();
+  return true;
+}
+
+void TProjectFilesManager::OnSaveComplete(bool Success) {
+  FLastSaveOk = Success;
+  ExitMgr(FCurrentSaveType);
+  FLastChanged.store(0);
+}
+
+bool TProjectFilesManager::Save(TListProtectType ASaveType) {
+  FCurrentSaveType = ASaveType;
+  if (!NewFilename.empty()) {
+    FXMLProjectList->SetListFileName(NewFilename);
+  } else if (FManagePreferences && FManagePreferences->Preferences()) {
+    const bool has_seven = FXMLProjectList->ListFileName().find('7') != std::string::npos;
+    if (!(FManagePreferences->Has7Convert() && has_seven)) {
+      std::string folder = FManagePreferences->Preferences()->LarchFolders()->ProjectFolder;
+      if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+      FXMLProjectList->SetListFileName(folder + "SLSS_ProjectList7.xml");
+      FManagePreferences->SetHas7Convert(true);
+    }
+  }
+  if (RecordPlacement && FManagePreferences && FManagePreferences->Preferences() &&
+      FManagePreferences->Preferences()->MonitorHistory())
+    RecordPlacement(*FManagePreferences->Preferences()->MonitorHistory());
+  if (!DoWaitForList(ASaveType))
+    return false;
+  bool ran = true;
+  if (ASaveType == TListProtectType::ptProject || ASaveType == TListProtectType::ptAll) {
+    EnterMgr(ASaveType, /*FromSave=*/true);
+    FLastSaveOk = false;
+    FXMLProjectList->SaveAll(ASaveType);
+    while (FXMLProjectList->IsSaving())
+      PumpOnce();
+    ran = FLastSaveOk;
+  }
+  if (FManagePreferences && FManagePreferences->Preferences()) {
+    auto with_delimiter = [](std::string F) {
+      if (!F.empty() && F.back() != '/')
+        F += '/';
+      return F;
+    };
+    TLarchCoreSettings& core = FManagePreferences->CoreSettings();
+    const std::string wanted =
+        with_delimiter(FManagePreferences->Preferences()->LarchFolders()->ProjectFolder);
+    if (with_delimiter(core.ProjectFolder()) != wanted) {
+      core.UpdateProjectFolder(wanted);
+      core.SaveToRegistry();
+    }
+  }
+  return ran;
+}
+
+void TProjectFilesManager::Reset() {
+  WaitUntil(TListProtectType::ptAll);
+  if (TProjectList* list = FXMLProjectList->ProjectList())
+    list->Clear();
+  if (TProjectGroups* groups = FXMLProjectList->ProjectGroups())
+    groups->Clear();
+  FXMLProjectList->HistoryList()->Clear();
+  if (TServerList* servers = FXMLProjectList->ServersList())
+    servers->Clear();
+}
+
+void TProjectFilesManager::ChangePath() { FXMLProjectList->ChangePath(); }
+
+bool TProjectFilesManager::HasNewItems() {
+  if (!DoWaitForList(TListProtectType::ptProject))
+    return true;
+  const TProjectList* list = FXMLProjectList->ProjectList();
+  if (!list)
+    return false;
+  for (int i = 0; i < list->Count(); ++i)
+    if (list->GetItem(i)->IsNew || list->GetItem(i)->IsTemporary)
+      return true;
+  return false;
+}
+
+} // namespace orv

@@ -1,0 +1,95 @@
+#pragma once
+// TProjectFilesManager: owns the project list files object and guards the project list, history
+// and layout files, so that no reader or second writer meets a save half-way.
+
+#include "project/xml_project_list.h"
+
+#include "core/core_types.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orv {
+
+class TMainThreadQueue;
+class TManagePreferences;
+class TMonitorHistory;
+
+class TProjectFilesManager : public TPersistent {
+  ORV_CLASS(TProjectFilesManager, TPersistent)
+public:
+  /// Without a queue, waits only poll; the desktop and the command line pass theirs.
+  explicit TProjectFilesManager(TManagePreferences* AManagePreferences = nullptr,
+                                TMainThreadQueue* AQueue = nullptr);
+  ~TProjectFilesManager() override;
+
+  /// Records the main window's placement on every save; unset: nothing is recorded.
+  std::function<void(TMonitorHistory&)> RecordPlacement;
+  /// When not empty, the project list file to use instead of the default name.
+  std::string NewFilename;
+  /// How long DoWaitForList waits before it gives up.
+  int WaitTimeoutMs = 90000;
+
+  const std::string& ErrorMsg() const { return FErrorMsg; }
+  /// 0 when nothing changed since the last completed save; else the time of the last change.
+  TDateTime LastChanged() const { return FLastChanged.load(); }
+  void SetHasChanged();
+  TMainThreadQueue* Queue() const { return FQueue; }
+  TManagePreferences* ManagePreferences() const { return FManagePreferences; }
+
+  bool Load();
+  /// Saves the files of ASaveType and waits for the end; false when the wait for the guard ran
+  /// out or the save failed (ErrorMsg of the list object then says why). ptHistory and ptConfig
+  /// write nothing on their own.
+  bool Save(TListProtectType ASaveType);
+  void Reset();
+  void ChangePath();
+  /// True when an entry is new or temporary, and when the wait for the list ran out.
+  bool HasNewItems();
+
+  /// Takes the guard of AProtect, waiting (and running queued main-thread calls) while another
+  /// holder has it. Taking is atomic: two threads never both get a free guard.
+  void EnterMgr(TListProtectType AProtect, bool FromSave);
+  void ExitMgr(TListProtectType AProtect);
+  bool CanEnterMgr(TListProtectType AProtect) const;
+  /// Waits up to WaitTimeoutMs for AProtect to be free.
+  bool DoWaitForList(TListProtectType AProtect);
+  /// Waits for the list and takes its guard; the caller must ExitMgr(ptProject) afterwards.
+  TProjectList* GetAndLockProjectList();
+  /// Waits until no save runs, then frees Item.
+  static void WaitAndFree(std::unique_ptr<TProjectFilesManager>& Item);
+
+  // Waiting getters.
+  TProjectList* ProjectList();
+  THistoryList* HistoryList();
+  TProjectGroups* ProjectGroups();
+  TServerList* ServersList();
+  TSystemLayoutCfg* SysLayout();
+  TProjectListSettings* ProjectSettings();
+  /// The list object without waiting, for code that holds the guard itself.
+  TXMLProjectList& Lists() const { return *FXMLProjectList; }
+
+private:
+  std::atomic<int32_t>& Counter(TListProtectType AProtect);
+  static bool TryTake(std::atomic<int32_t>& C);
+  static void Release(std::atomic<int32_t>& C);
+  void WaitUntil(TListProtectType AProtect);
+  void PumpOnce() const;
+  void OnSaveComplete(bool Success);
+  void HookProjectList();
+
+  TManagePreferences* FManagePreferences;
+  TMainThreadQueue* FQueue;
+  std::string FErrorMsg;
+  std::unique_ptr<TXMLProjectList> FXMLProjectList;
+  std::atomic<int32_t> FListActiveCount{0};
+  std::atomic<int32_t> FHistoryActiveCount{0};
+  std::atomic<int32_t> FLayoutActiveCount{0};
+  std::atomic<TDateTime> FLastChanged{0};
+  TListProtectType FCurrentSaveType = TListProtectType::ptAll;
+  bool FLastSaveOk = false;
+};
+
+} // namespace orv

@@ -1,0 +1,81 @@
+#pragma once
+// The small types declared beside the project classes: tab kinds, print requests, run steps,
+// result totals and the outcome of a command-line script run.
+
+#include "core/core_types.h"
+#include "core/rtti.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+ORV_ENUM(TTabType, ttProjectMgr, ttProjectEdit, ttProjectDup, ttProjectImport, ttSchemaCompare,
+         ttSchemaView, ttDataCompare, ttScript, ttError, ttNA, ttPrint, ttNewDB, ttHelp,
+         ttDataScript, ttHelpBuilder, ttSnapshotMgr, ttSnapshot, ttSingleScript)
+using TTabTypes = TSet<TTabType>;
+
+ORV_ENUM(TTabPrintAction, tpaNull, tpaSCExecSummary, tpaSCCompareSummary, tpaSCCompareDetails,
+         tpaSCSelectedObject, tpaSCSource, tpaSCTarget, tpaDCSummary, tpaDCDetails)
+
+ORV_ENUM(TRunAction, raLoadSourceSchema, raLoadTargetSchema, raCompareSchema, raCompareData,
+         raAnalyseDepend, raGenScript)
+
+ORV_ENUM(TSoundOnDone, sodNone, sodALL, sodCompare, sodScriptLoad, sodScriptDone)
+
+/// One pending print request; the tree and node belong to the view that made it.
+struct TPrintData {
+  TTabPrintAction PrintAction = TTabPrintAction::tpaNull;
+  bool AsHTML = false;
+  bool IgnoreFilters = false;
+  bool IgnoreChecked = false;
+  TProjectType ForceProjectType = TProjectType::ptNone;
+  TObject* ATree = nullptr;
+  void* ANode = nullptr;
+  std::string AName;
+};
+using TPrintList = std::vector<TPrintData>;
+
+struct TResultTotals {
+  int32_t FTotalTotal = 0;
+  int32_t FSame = 0;
+  int32_t FInSource = 0;
+  int32_t FDifferent = 0;
+  int32_t FInTarget = 0;
+  int32_t FNotSupported = 0;
+  // Filled by the data compare project only.
+  int64_t FNumInSource = 0;
+  int64_t FNumInTarget = 0;
+  int64_t FNumDiff = 0;
+  int64_t FNumSame = 0;
+  bool operator==(const TResultTotals&) const = default;
+};
+
+/// The outcome of a command-line script run.
+struct TCmdErrors {
+  int32_t FScriptErrorCount = 0;
+  std::string FLastMsg;
+};
+
+/// The counts of one result group, as the comparison recounts them.
+struct TResultGroupCounts {
+  bool NotSupportedGroup = false;
+  int32_t ResultCount = 0;
+  int32_t TotalSame = 0;
+  int32_t TotalDifferent = 0;
+  int32_t TotalModified = 0;
+  int32_t TotalNotInTarget = 0;
+  int32_t TotalNotInSource = 0;
+};
+
+/// What a project needs of the result set of a comparison; the comparison subsystem's result
+/// set implements it, so that projects never depend on that subsystem.
+class TProjectCompareResults {
+public:
+  virtual ~TProjectCompareResults() = default;
+  /// Each result group recounted, in the order of the result set.
+  virtual std::vector<TResultGroupCounts> CalcGroupTotals() = 0;
+};
+
+} // namespace orv

@@ -1,0 +1,136 @@
+#include "project/schema_compare_project.h"
+
+#include "project/options.h"
+
+#include "model/connection.h"
+#include "model/mysql_connection.h"
+#include "model/oracle_connection.h"
+#include "model/pg_connection.h"
+#include "model/schema.h"
+#include "model/sql_connection.h"
+
+#include <stdexcept>
+
+namespace orv {
+
+ORV_IMPLEMENT_CLASS(TSchemaCompareProject)
+void TSchemaCompareProject::DeclareProperties(TClassBuilder<TSchemaCompareProject>& B) {
+  B.Prop("TargetType", &TSchemaCompareProject::TargetType, &TSchemaCompareProject::SetTargetType);
+  B.ReadOnly("TargetConnection", &TSchemaCompareProject::TargetConnection);
+  B.ReadOnly("TargetOptions", &TSchemaCompareProject::TargetOptions);
+  B.Prop("IgnoreDependents", &TBaseProject::IgnoreDependents, &TBaseProject::SetIgnoreDependents);
+}
+
+TSchemaCompareProject::TSchemaCompareProject(TComponent* AOwner, TPreferences* ASystemSettings)
+    : TStandardProject(AOwner, ASystemSettings) {
+  FProjectType = TProjectType::ptSchemaCompare;
+}
+
+TSchemaCompareProject::~TSchemaCompareProject() {
+  FTargetConnection.reset();
+  FTgtScriptManager.reset();
+  FTargetSchema.reset();
+  FCompareResults.reset();
+  FTargetOptions.reset();
+}
+
+void TSchemaCompareProject::SetTargetType(const std::string& Value) {
+  if (Value == FTargetType)
+    return;
+  FTargetType = Value;
+  FTargetConnection.reset();
+  if (!Value.empty())
+    FTargetConnection = CreateConnection(Value);
+}
+
+void TSchemaCompareProject::SetTargetSchema(std::unique_ptr<TSchema> NewSchema, bool DoingSwitch) {
+  if (!NewSchema)
+    return;
+  (void)DoingSwitch;
+  FTargetSchema = std::move(NewSchema);
+}
+
+void TSchemaCompareProject::SwitchConnections() {
+  // The connection objects change sides; so do the class names that describe them, or the next
+  // save would name the wrong class for each side.
+  std::unique_ptr<TBaseConnection> source = ReleaseSourceConnectionForSwitch();
+  std::string source_type = SourceType();
+  SetSourceConnectionForSwitch(std::move(FTargetConnection), FTargetType);
+  FTargetConnection = std::move(source);
+  FTargetType = std::move(source_type);
+}
+
+std::string TSchemaCompareProject::GetTargetDatabase() const {
+  const TBaseConnection* target = FTargetConnection.get();
+  if (!target)
+    return {};
+  if (const auto* oracle = dynamic_cast<const TOracleConnection*>(target))
+    return oracle->ServiceName;
+  if (target->Is<TSQLConnection>() || target->Is<TMySQLConnection>() || target->Is<TPGConnection>())
+    return target->Database();
+  return {};
+}
+
+int TSchemaCompareProject::CompareOptionsType(TLoadType Source, TLoadType Target) {
+  using O = TOptionsType;
+  static const O kTable[4][4] = {
+      {O::otSSComp, O::otSSOraComp, O::otSSMySQLComp, O::otNone},
+      {O::otOraSSComp, O::otOraComp, O::otOraMySQLComp, O::otNone},
+      {O::otMySQLSSComp, O::otMySQLOraComp, O::otMySQLComp, O::otNone},
+      {O::otNone, O::otNone, O::otNone, O::otPGComp},
+  };
+  const int s = static_cast<int>(Source), t = static_cast<int>(Target);
+  if (s < 0 || s > 3)
+    throw std::runtime_error(
+        "The Source Connection Load Type is not a value that can be used to define options");
+  if (t < 0 || t > 3 || kTable[s][t] == O::otNone)
+    throw std::runtime_error("Cross-platform PostgreSQL compare options are not yet implemented");
+  return static_cast<int>(kTable[s][t]);
+}
+
+void TSchemaCompareProject::CreateOptions() {
+  if (FProjectType != TProjectType::ptSchemaCompare || !SourceConnection() || !FTargetConnection)
+    return CreateViewOptions();
+  ReplaceOptions(CompareOptionsType(SourceConnection()->GetLoadType(),
+                                    FTargetConnection->GetLoadType()));
+}
+
+bool TSchemaCompareProject::PartOfSchema(int ID) const {
+  if (FTargetSchema)
+    return FTargetSchema->ObjectIDPartofSchema(ID);
+  return TBaseProject::PartOfSchema(ID);
+}
+
+TResultTotals TSchemaCompareProject::GetCompareTotals() const {
+  TResultTotals totals;
+  if (ProjectType() == TProjectType::ptDataCompare || !FCompareResults)
+    return totals;
+  for (const TResultGroupCounts& group : FCompareResults->CalcGroupTotals()) {
+    if (group.ResultCount == 0)
+      continue;
+    if (group.NotSupportedGroup) {
+      ++totals.FNotSupported;
+      continue;
+    }
+    totals.FTotalTotal += group.TotalSame + group.TotalDifferent;
+    totals.FDifferent += group.TotalModified;
+    totals.FInTarget += group.TotalNotInTarget;
+    totals.FInSource += group.TotalNotInSource;
+    totals.FSame += group.TotalSame;
+  }
+  return totals;
+}
+
+bool TSchemaCompareProject::BeforeSave() {
+  if (!TBaseProject::BeforeSave())
+    return false;
+  HoldSecrets(FTargetConnection.get(), FHoldTgtSecrets);
+  return true;
+}
+
+void TSchemaCompareProject::AfterSave() {
+  TBaseProject::AfterSave();
+  RestoreSecrets(FTargetConnection.get(), FHoldTgtSecrets);
+}
+
+} // namespace orv

@@ -1,0 +1,243 @@
+#include "project/xml_project_list.h"
+
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/pf_xml.h"
+#include "core/text_compare.h"
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+ORV_IMPLEMENT_CLASS(TXMLProjectList)
+void TXMLProjectList::DeclareProperties(TClassBuilder<TXMLProjectList>&) {}
+
+struct TXMLProjectList::TSaveJob {
+  TListProtectType SaveType;
+  std::string ListFile;
+  std::string HistoryFile;
+  std::string LayoutFile;
+  bool FormatXML;
+  bool ListLoaded;
+};
+
+TXMLProjectList::TXMLProjectList(TManagePreferences* AManagePreferences, TMainThreadQueue* AQueue)
+    : FSystemLayout(std::make_unique<TSystemLayoutCfg>()),
+      FContent(std::make_unique<TInternalProjectMgr>(AManagePreferences, FSystemLayout.get())),
+      FHistoryList(std::make_unique<THistoryList>()), FManagePreferences(AManagePreferences),
+      FQueue(AQueue) {}
+
+TXMLProjectList::~TXMLProjectList() {
+  // The worker ends with a call on the main thread and still reads these objects until then:
+  // freeing them earlier would pull them from under it, so the wait has no limit.
+  while (FIsSaving.load())
+    PumpOnce();
+  if (FWorker.joinable())
+    FWorker.join();
+}
+
+void TXMLProjectList::PumpOnce() const {
+  if (FQueue && FQueue->IsMainThread())
+    FQueue->WaitAndProcess(1);
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+std::string TXMLProjectList::ProjectFolder() const {
+  if (!FManagePreferences || !FManagePreferences->Preferences() ||
+      !FManagePreferences->Preferences()->LarchFolders())
+    return {};
+  std::string folder = FManagePreferences->Preferences()->LarchFolders()->ProjectFolder;
+  if (!folder.empty() && folder.back() != '/')
+    folder += '/';
+  return folder;
+}
+
+std::string TXMLProjectList::HistoryFileName() const {
+  return ProjectFolder() + THistoryList::kFileName;
+}
+
+std::string TXMLProjectList::LayoutFileName() const {
+  std::string name;
+  if (FManagePreferences && FManagePreferences->Preferences() &&
+      FManagePreferences->Preferences()->LarchFolders())
+    name = FManagePreferences->Preferences()->LarchFolders()->SysCfgFilename;
+  return ProjectFolder() + (name.empty() ? std::string("SystemCfg.xml") : name);
+}
+
+bool TXMLProjectList::MakeAsNew(const std::string& AFilename) {
+  FIsLoaded = true;
+  FListFileName = AFilename;
+  return true;
+}
+
+void TXMLProjectList::ChangePath() {
+  FListFileName = ProjectFolder() + fs::path(FListFileName).filename().string();
+}
+
+bool TXMLProjectList::LoadHistory() {
+  std::error_code ec;
+  if (!fs::exists(HistoryFileName(), ec))
+    return false;
+  TPFXML xml;
+  return xml.LoadListtFromFile(THistoryList::kRootName, HistoryFileName(), FHistoryList.get());
+}
+
+void TXMLProjectList::AlignHistory() {
+  const TProjectList* list = FContent->ProjectList();
+  for (int i = FHistoryList->Count() - 1; i >= 0; --i) {
+    THistoryItem* item = FHistoryList->GetItem(i);
+    const TProjectListItem* entry = list->FindByID(item->PID);
+    if (!entry)
+      FHistoryList->Delete(i);
+    else if (!SameText(entry->ProjectName, item->HistoryName))
+      item->HistoryName = entry->ProjectName;
+  }
+}
+
+bool TXMLProjectList::Load(const std::string& AFilename) {
+  FErrorMsg.clear();
+  std::error_code ec;
+  if (!fs::exists(AFilename, ec))
+    return MakeAsNew(AFilename);
+  FListFileName = AFilename;
+  TPFXML xml;
+  FIsLoaded = xml.LoadObjectFromFile(TInternalProjectMgr::kRootName, AFilename, FContent.get());
+  if (!FIsLoaded) {
+    FErrorMsg = xml.LastError().empty() ? "Cannot read the project list " + AFilename
+                                        : xml.LastError();
+    return false;
+  }
+  // Each follow-up is independent: a bad layout file must not cost the history.
+  try {
+    FSystemLayout->Load(LayoutFileName());
+  } catch (...) {
+  }
+  try {
+    LoadHistory();
+  } catch (...) {
+  }
+  try {
+    AlignHistory();
+  } catch (...) {
+  }
+  return true;
+}
+
+void TXMLProjectList::CompleteSave(bool Success, const std::string& Cause) {
+  if (!Cause.empty())
+    FErrorMsg = "Cannot save Project List. Cause was " + Cause;
+  if (OnSaveComplete)
+    OnSaveComplete(this, Success);
+  FContent->ProjectList()->Saving = false;
+  FIsSaving.store(false);
+}
+
+void TXMLProjectList::SaveAll(TListProtectType ASaveType) {
+  if (FIsSaving.load()) {
+    FErrorMsg = "Already saving";
+    if (OnSaveComplete)
+      OnSaveComplete(this, false);
+    return;
+  }
+  const TGeneralSettings* general = FManagePreferences && FManagePreferences->Preferences()
+                                        ? FManagePreferences->Preferences()->GeneralSettings()
+                                        : nullptr;
+  TSaveJob job{ASaveType,         FListFileName, HistoryFileName(), LayoutFileName(),
+               general && general->FormatProjectXML, FIsLoaded};
+  FIsSaving.store(true);
+  FErrorMsg.clear();
+  while (FContent->ProjectList()->Saving)
+    PumpOnce();
+  FContent->ProjectList()->Saving = true;
+  if (FWorker.joinable())
+    FWorker.join();
+  FWorker = std::thread([this, job] { RunSave(job); });
+  if (FQueue)
+    FQueue->ProcessPending();
+}
+
+void TXMLProjectList::CleanUpBeforeWrite() {
+  TProjectList* list = FContent->ProjectList();
+  for (int i = list->Count() - 1; i >= 0; --i) {
+    const TProjectListItem* entry = list->GetItem(i);
+    if (entry->IsNew || entry->IsTemporary || entry->ScheduleForDelete)
+      list->Delete(i);
+  }
+  // A layout stays when it is the first for a remaining entry. The first default layout stays
+  // too: new projects copy it, and no entry can carry its ID.
+  auto clean = [list](TBaseCollection& Layouts, auto LayoutIdOf) {
+    std::set<int32_t> seen;
+    for (int i = 0; i < Layouts.Count();) {
+      const int32_t id = LayoutIdOf(Layouts.Items(i));
+      const bool keep = !seen.contains(id) && (id == kDefaultLayoutID || list->FindByID(id));
+      if (keep) {
+        seen.insert(id);
+        ++i;
+      } else {
+        Layouts.Delete(i);
+      }
+    }
+  };
+  clean(*FSystemLayout->CompareLayoutsList(),
+        [](TCollectionItem* L) { return static_cast<TCompareLayout*>(L)->LayoutID; });
+  clean(*FSystemLayout->ViewLayouts(),
+        [](TCollectionItem* L) { return static_cast<TViewLayout*>(L)->LayoutID; });
+}
+
+void TXMLProjectList::RunSave(const TSaveJob& Job) {
+  // Every file is written to a temporary name and renamed, so a failed step leaves the file it
+  // was writing as it was. The save succeeds only when every step of it did.
+  bool success = true;
+  std::string cause;
+  auto step = [&](bool Ok, const std::string& Why) {
+    if (!Ok) {
+      success = false;
+      if (cause.empty())
+        cause = Why;
+    }
+  };
+  try {
+    TPFXML xml;
+    xml.SetAddCRLF(Job.FormatXML);
+    const TListProtectType t = Job.SaveType;
+    if (t == TListProtectType::ptProject || t == TListProtectType::ptAll) {
+      if (!Job.ListLoaded) {
+        // The list file could not be read: writing now would replace the user's list with an
+        // empty one.
+        step(false, "the project list " + Job.ListFile + " was not loaded and is left as it is");
+      } else {
+        CleanUpBeforeWrite();
+        step(xml.SaveObjectToFile(TInternalProjectMgr::kRootName, Job.ListFile, FContent.get()),
+             xml.LastError());
+      }
+    }
+    if (t == TListProtectType::ptHistory || t == TListProtectType::ptAll)
+      step(xml.SaveObjectToFile(THistoryList::kRootName, Job.HistoryFile, FHistoryList.get()),
+           xml.LastError());
+    if (t == TListProtectType::ptConfig || t == TListProtectType::ptAll)
+      step(xml.SaveObjectToFile(TSystemLayoutCfg::kRootName, Job.LayoutFile, FSystemLayout.get()),
+           xml.LastError());
+    if (t == TListProtectType::ptAll && FManagePreferences) {
+      TPFXML settings_xml;
+      settings_xml.SetAddCRLF(Job.FormatXML);
+      step(FManagePreferences->SaveSettings(&settings_xml), FManagePreferences->ErrorMsg());
+    }
+  } catch (const std::exception& e) {
+    success = false;
+    cause = e.what();
+  }
+  auto complete = [this, success, cause] { CompleteSave(success, cause); };
+  if (FQueue) {
+    FQueue->Send(complete);
+  } else {
+    complete();
+  }
+}
+
+} // namespace orv

@@ -1,0 +1,421 @@
+#include "project_test_support.h"
+
+#include "project/data_compare_project.h"
+#include "project/view_projects.h"
+
+#include "model/mysql_connection.h"
+#include "model/oracle_connection.h"
+#include "model/pg_connection.h"
+#include "model/snapshot_connection.h"
+#include "model/sql_connection.h"
+
+#include "core/pf_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace orv {
+namespace {
+
+using test::ReadBytes;
+using test::TopLevelElements;
+using test::WriteBytes;
+
+// Gives every stored property of a connection a value other than its default, so that a round
+// trip that drops or misplaces one shows. The load type stays the class's own.
+void FillConnection(TBaseConnection& C, const std::string& Tag) {
+  for (const TPropInfo* p : C.ClassType().PublishedProperties()) {
+    if (!p->HasSetter() || p->Name() == "LoadType")
+      continue;
+    if (p->Name() == "SchemaToInclude")
+      p->SetStr(C, "'" + Tag + "_schema'");
+    else if (p->Type().IsString())
+      p->SetStr(C, Tag + " " + p->Name() + " <&>");
+    else if (p->Type().Name() == "Boolean")
+      p->SetOrd(C, p->GetOrd(C) ? 0 : 1);
+    else if (p->Kind() == TTypeKind::tkInteger)
+      p->SetOrd(C, p->GetOrd(C) + 3);
+    else if (p->Kind() == TTypeKind::tkEnumeration)
+      p->SetOrd(C, 1);
+  }
+  C.SetSavePassword(true);
+}
+
+struct TTypeCase {
+  TProjectType Type;
+  const char* SourceType;
+  const char* TargetType; // empty for one-sided projects
+  std::vector<std::string> Elements;
+};
+
+const std::vector<std::string> kCompareElements = {
+    "ProjectName",   "ProjectType",      "SourceType",       "SourceConnection",
+    "Options",       "ObjectLoadFilter", "ColumnLoadFilter", "OnCompletion",
+    "SoundOnDone",   "MapList",          "AutoRefreshAfterCompare", "GroupID",
+    "TargetType",    "TargetConnection", "TargetOptions",    "IgnoreDependents"};
+
+const std::vector<TTypeCase>& TypeCases() {
+  static const std::vector<TTypeCase> cases = {
+      {TProjectType::ptSchemaCompare, "TSQLConnection", "TOracleConnection", kCompareElements},
+      {TProjectType::ptDataCompare, "TMySQLConnection", "TMySQLConnection", kCompareElements},
+      {TProjectType::ptSchemaView,
+       "TPGConnection",
+       "",
+       {"ProjectName", "ProjectType", "SourceType", "SourceConnection", "Options",
+        "ObjectLoadFilter", "ColumnLoadFilter", "OnCompletion", "SoundOnDone", "GroupID",
+        "MapList", "SchemaFilterActive", "PersistCustomTabs"}},
+      {TProjectType::ptSnapshot,
+       "TSnapshotConnection",
+       "",
+       {"ProjectName", "ProjectType", "SourceType", "SourceConnection", "Options",
+        "ObjectLoadFilter", "ColumnLoadFilter", "OnCompletion", "SoundOnDone", "DefaultSnapshot",
+        "SchemaFilterActive"}},
+  };
+  return cases;
+}
+
+class ProjectFileTest : public test::TProjectFolderTest {
+protected:
+  std::unique_ptr<TBaseProject> MakeProject(const TTypeCase& C, const std::string& Name) {
+    std::unique_ptr<TBaseProject> p;
+    EXPECT_EQ(TBaseProject::CreateProject(C.Type, p, Prefs()), TItemStatus::psNone);
+    p->SetProjectName(Name);
+    p->SetSourceType(C.SourceType);
+    FillConnection(*p->SourceConnection(), "src");
+    if (auto* compare = dynamic_cast<TSchemaCompareProject*>(p.get())) {
+      compare->SetTargetType(C.TargetType);
+      FillConnection(*compare->TargetConnection(), "tgt");
+    }
+    if (C.Type != TProjectType::ptSnapshot)
+      p->CreateOptions();
+    p->SetObjectLoadFilter("\"dbo.a,b\",c");
+    p->SetColumnLoadFilter("x");
+    p->SetSoundOnDone(TSoundOnDone::sodCompare);
+    p->SetGroupID(4);
+    p->MapList()->SetActive(true);
+    TMapItem* map = p->MapList()->Add();
+    map->SetSourceName("dbo");
+    map->SetTargetName("sales");
+    TCompleteItem* step = p->OnCompletion()->Add();
+    step->SetAnAction(TCompAction::caSyncSave);
+    step->ItemName = "%f\\%p_%y.sql";
+    p->OnCompletion()->Active = true;
+    p->OnCompletion()->LogFileName = "%p.log";
+    if (auto* view = dynamic_cast<TSchemaViewProject*>(p.get()))
+      view->SchemaFilterActive = true;
+    if (auto* snap = dynamic_cast<TSnapProject*>(p.get()))
+      snap->DefaultSnapshot = "snap & one.snp";
+    return p;
+  }
+};
+
+TEST_F(ProjectFileTest, EveryTypeSavesItsElementsInOrderAndReopensIdentically) {
+  for (const TTypeCase& c : TypeCases()) {
+    for (bool formatted : {false, true}) {
+      SCOPED_TRACE(EnumName(c.Type) +
+                   (formatted ? " formatted" : " one line"));
+      auto project = MakeProject(c, "Round trip " + std::to_string(static_cast<int>(c.Type)));
+      ASSERT_TRUE(project->SaveProject(formatted)) << project->ProcessError();
+      const std::string first = ReadBytes(project->FullFileName());
+      ASSERT_EQ(first.substr(0, 3), "\xEF\xBB\xBF");
+      EXPECT_EQ(first.substr(3, 9), "<Project>");
+      EXPECT_EQ(TopLevelElements(first.substr(3)), c.Elements);
+      EXPECT_EQ(first.find("\r\n") != std::string::npos, formatted);
+
+      std::unique_ptr<TBaseProject> again;
+      ASSERT_EQ(TBaseProject::CreateAndLoadProject(project->FullFileName(), c.Type, again, Prefs()),
+                TItemStatus::psNone)
+          << (again ? again->ProcessError() : "");
+      EXPECT_TRUE(again->IsLoaded());
+      EXPECT_EQ(again->ProjectName(), project->ProjectName());
+      EXPECT_EQ(again->SourceConnection()->Password(), project->SourceConnection()->Password());
+      EXPECT_FALSE(again->SourceConnection()->ConnectDataChanged);
+      const bool has_map = std::find(c.Elements.begin(), c.Elements.end(), "MapList") !=
+                           c.Elements.end();
+      EXPECT_EQ(again->MapList()->Count(), has_map ? 1 : 0);
+      ASSERT_EQ(again->OnCompletion()->Count(), 1);
+      EXPECT_EQ(again->OnCompletion()->GetItem(0)->ItemName, "%f\\%p_%y.sql");
+
+      // Writing the reopened project gives the same bytes: nothing was lost or changed.
+      again->SetFilename("copy");
+      ASSERT_TRUE(again->SaveProject(formatted)) << again->ProcessError();
+      EXPECT_EQ(ReadBytes(again->FullFileName()), first);
+    }
+  }
+}
+
+TEST_F(ProjectFileTest, SecretsFollowTheSavePasswordRuleOnEverySide) {
+  struct TSecretCase {
+    const char* SourceType;
+    std::vector<std::string> Secrets; // published properties holding a secret
+  };
+  const std::vector<TSecretCase> cases = {
+      {"TSQLConnection", {"Password"}},
+      {"TOracleConnection", {"Password", "ProxyPassword"}},
+      {"TMySQLConnection", {"Password", "PPassword", "HPassword"}},
+      {"TPGConnection", {"Password", "PPassword"}},
+  };
+  for (const TSecretCase& c : cases) {
+    for (bool save_password : {false, true}) {
+      SCOPED_TRACE(std::string(c.SourceType) + (save_password ? " saved" : " not saved"));
+      std::unique_ptr<TBaseProject> p;
+      TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, Prefs());
+      auto* project = static_cast<TSchemaCompareProject*>(p.get());
+      project->SetProjectName("Secrets");
+      project->SetSourceType(c.SourceType);
+      project->SetTargetType(c.SourceType);
+      for (TBaseConnection* side : {project->SourceConnection(), project->TargetConnection()}) {
+        side->SetSavePassword(save_password);
+        for (const std::string& name : c.Secrets)
+          side->ClassType().FindPublished(name)->SetStr(*side, "clear-" + name + "-value");
+        side->ConnectDataChanged = false;
+      }
+      ASSERT_TRUE(project->SaveProject(true)) << project->ProcessError();
+      const std::string xml = ReadBytes(project->FullFileName());
+      EXPECT_EQ(xml.find("clear-"), std::string::npos) << "no secret in clear text";
+      for (const std::string& name : c.Secrets) {
+        const bool empty = xml.find("<" + name + "></" + name + ">") != std::string::npos;
+        EXPECT_EQ(empty, !save_password) << name;
+      }
+      for (TBaseConnection* side : {project->SourceConnection(), project->TargetConnection()}) {
+        for (const std::string& name : c.Secrets)
+          EXPECT_EQ(side->ClassType().FindPublished(name)->GetStr(*side), "clear-" + name + "-value")
+              << "kept in memory";
+        EXPECT_FALSE(side->ConnectDataChanged) << "saving is no change of the connection";
+      }
+      std::unique_ptr<TBaseProject> again;
+      ASSERT_EQ(TBaseProject::CreateAndLoadProject(project->FullFileName(),
+                                                   TProjectType::ptSchemaCompare, again, Prefs()),
+                TItemStatus::psNone);
+      EXPECT_EQ(again->SourceConnection()->Password(),
+                save_password ? "clear-Password-value" : "");
+    }
+  }
+}
+
+TEST_F(ProjectFileTest, LoadFailuresNameTheFileAndNeverCrash) {
+  const std::string good_head = "\xEF\xBB\xBF<Project><ProjectName>P</ProjectName>";
+  struct TCase {
+    const char* Name;
+    std::string Content;
+    TItemStatus Expected;
+    bool ProjectKept;
+  };
+  const std::vector<TCase> cases = {
+      {"truncated", good_head + "<SourceType>TSQLConnection</Sourc", TItemStatus::psLoadFailed,
+       true},
+      {"not a connection class",
+       good_head + "<SourceType>TProjectList</SourceType></Project>", TItemStatus::psLoadFailed,
+       true},
+      {"unknown class", good_head + "<SourceType>TNoSuchThing</SourceType></Project>",
+       TItemStatus::psLoadFailed, true},
+      {"load type of another class",
+       good_head + "<SourceType>TSQLConnection</SourceType><SourceConnection "
+                   "Class=\"SQLConnection\"><LoadType>2</LoadType></SourceConnection></Project>",
+       TItemStatus::psLoadFailed, false},
+      {"enumeration out of range", good_head + "<SoundOnDone>77</SoundOnDone></Project>",
+       TItemStatus::psLoadFailed, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = File(std::string(c.Name) + ".xlp");
+    WriteBytes(file, c.Content);
+    std::unique_ptr<TBaseProject> p;
+    EXPECT_EQ(TBaseProject::CreateAndLoadProject(file, TProjectType::ptSchemaCompare, p, Prefs()),
+              c.Expected);
+    ASSERT_EQ(p != nullptr, c.ProjectKept);
+    if (p) {
+      EXPECT_FALSE(p->IsLoaded());
+      EXPECT_NE(p->ProcessError().find(c.Name), std::string::npos) << p->ProcessError();
+    }
+  }
+  std::unique_ptr<TBaseProject> p;
+  EXPECT_EQ(TBaseProject::CreateAndLoadProject(File("absent.xlp"), TProjectType::ptSchemaCompare,
+                                               p, Prefs()),
+            TItemStatus::psMissing);
+  EXPECT_EQ(TBaseProject::CreateProject(TProjectType::ptHelpBuilder, p, Prefs()),
+            TItemStatus::psInternalFail);
+  EXPECT_EQ(p, nullptr);
+}
+
+TEST_F(ProjectFileTest, LoadAndSaveRefusalsGiveTheirMessages) {
+  std::unique_ptr<TBaseProject> p;
+  TBaseProject::CreateProject(TProjectType::ptSchemaView, p, Prefs());
+  p->SetFilePath(FProjects + "gone");
+  p->SetFilename("x");
+  EXPECT_FALSE(p->LoadProject());
+  EXPECT_EQ(p->ProcessError(), "The project path " + FProjects + "gone/ no longer exists");
+  EXPECT_FALSE(p->SaveProject(false));
+  EXPECT_EQ(p->ProcessError(), "The project path " + FProjects + "gone/ no longer exists");
+  p->SetFilePath(FProjects);
+  EXPECT_FALSE(p->LoadProject());
+  EXPECT_EQ(p->ProcessError(), "The project file " + FProjects + "x no longer exists");
+  p->SetFilename("");
+  EXPECT_FALSE(p->SaveProject(false));
+  EXPECT_EQ(p->ProcessError(),
+            "The project file name is blank, please ensure the project name is not empty");
+}
+
+TEST_F(ProjectFileTest, TheCallersTypeChoosesTheClassAndTheFileKeepsItsType) {
+  auto view = MakeProject(TypeCases()[2], "Typed");
+  ASSERT_TRUE(view->SaveProject(false));
+  std::unique_ptr<TBaseProject> p;
+  ASSERT_EQ(TBaseProject::CreateAndLoadProject(view->FullFileName(), TProjectType::ptSnapshot, p,
+                                               Prefs()),
+            TItemStatus::psNone);
+  EXPECT_TRUE(p->Is<TSnapProject>());
+  EXPECT_EQ(p->ProjectType(), TProjectType::ptSchemaView);
+}
+
+TEST_F(ProjectFileTest, AFileFoundOnlyInTheProjectFolderIsLoaded) {
+  auto project = MakeProject(TypeCases()[0], "Moved");
+  ASSERT_TRUE(project->SaveProject(false));
+  std::unique_ptr<TBaseProject> p;
+  EXPECT_EQ(TBaseProject::CreateAndLoadProject("/nowhere/Moved.xlp", TProjectType::ptSchemaCompare,
+                                               p, Prefs()),
+            TItemStatus::psNone);
+}
+
+TEST_F(ProjectFileTest, ANameChangedOutsideTheProgramIsSavedUnderTheProjectName) {
+  auto project = MakeProject(TypeCases()[0], "Orders: east/west");
+  EXPECT_EQ(project->Filename(), "Orders eastwest");
+  ASSERT_TRUE(project->SaveProject(false));
+  std::filesystem::rename(project->FullFileName(), File("renamed.xlp"));
+  std::unique_ptr<TBaseProject> p;
+  ASSERT_EQ(TBaseProject::CreateAndLoadProject(File("renamed.xlp"), TProjectType::ptSchemaCompare,
+                                               p, Prefs()),
+            TItemStatus::psNone);
+  EXPECT_EQ(p->Filename(), "Orders eastwest");
+  EXPECT_FALSE(p->ProjectNameChanged());
+  p->SetProjectName("Orders 2");
+  EXPECT_TRUE(p->ProjectNameChanged());
+  ASSERT_TRUE(p->SaveProject(false));
+  EXPECT_FALSE(p->ProjectNameChanged());
+  EXPECT_TRUE(std::filesystem::exists(File("Orders 2.xlp")));
+}
+
+TEST_F(ProjectFileTest, MapItemsAreCleanedOnSaveAndLoad) {
+  auto project = MakeProject(TypeCases()[0], "Maps");
+  TMapList& map = *project->MapList();
+  map.Add(); // both sides new: dropped when the list is active
+  ASSERT_EQ(map.Count(), 2);
+  ASSERT_TRUE(project->SaveProject(false));
+  EXPECT_EQ(map.Count(), 1);
+
+  // A file holding an item with both names blank, between two good ones.
+  std::string xml = ReadBytes(project->FullFileName());
+  const std::string item_end = "</MapListItem>";
+  size_t at = xml.find(item_end) + item_end.size();
+  xml.insert(at, "<MapListItem Class=\"MapItem\"><SourceName></SourceName></MapListItem>"
+                 "<MapListItem Class=\"MapItem\"><SourceName>hr</SourceName></MapListItem>");
+  WriteBytes(project->FullFileName(), xml);
+  std::unique_ptr<TBaseProject> p;
+  ASSERT_EQ(TBaseProject::CreateAndLoadProject(project->FullFileName(),
+                                               TProjectType::ptSchemaCompare, p, Prefs()),
+            TItemStatus::psNone);
+  ASSERT_EQ(p->MapList()->Count(), 2);
+  EXPECT_EQ(p->MapList()->GetItem(0)->SourceName(), "dbo");
+  EXPECT_EQ(p->MapList()->GetItem(1)->SourceName(), "hr");
+}
+
+// After the sides were switched, each connection must be stored under its own class name, or
+// the project could not be read back.
+TEST_F(ProjectFileTest, SwitchedConnectionsSaveUnderTheirOwnClasses) {
+  auto p = MakeProject(TypeCases()[0], "Switched");
+  auto* project = static_cast<TSchemaCompareProject*>(p.get());
+  project->SwitchConnections();
+  EXPECT_EQ(project->SourceType(), "TOracleConnection");
+  EXPECT_TRUE(project->SourceConnection()->Is<TOracleConnection>());
+  EXPECT_EQ(project->TargetType(), "TSQLConnection");
+  ASSERT_TRUE(project->SaveProject(false));
+  std::unique_ptr<TBaseProject> again;
+  ASSERT_EQ(TBaseProject::CreateAndLoadProject(project->FullFileName(),
+                                               TProjectType::ptSchemaCompare, again, Prefs()),
+            TItemStatus::psNone);
+  EXPECT_TRUE(again->SourceConnection()->Is<TOracleConnection>());
+  EXPECT_TRUE(again->TargetConnection()->Is<TSQLConnection>());
+}
+
+TEST_F(ProjectFileTest, OptionTypesFollowThePairOfDialects) {
+  struct TCase {
+    const char* Source;
+    const char* Target;
+    TOptionsType Expected; // otNone: refused
+  };
+  const std::vector<TCase> cases = {
+      {"TSQLConnection", "TSQLConnection", TOptionsType::otSSComp},
+      {"TSQLConnection", "TOracleConnection", TOptionsType::otSSOraComp},
+      {"TOracleConnection", "TMySQLConnection", TOptionsType::otOraMySQLComp},
+      {"TMySQLConnection", "TSQLConnection", TOptionsType::otMySQLSSComp},
+      {"TPGConnection", "TPGConnection", TOptionsType::otPGComp},
+      {"TPGConnection", "TSQLConnection", TOptionsType::otNone},
+      {"TMySQLConnection", "TPGConnection", TOptionsType::otNone},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Source) + " / " + c.Target);
+    TSchemaCompareProject project(nullptr, Prefs());
+    project.SetSourceType(c.Source);
+    project.SetTargetType(c.Target);
+    if (c.Expected == TOptionsType::otNone) {
+      EXPECT_THROW(project.CreateOptions(), std::runtime_error);
+      EXPECT_EQ(project.Options(), nullptr);
+      continue;
+    }
+    project.CreateOptions();
+    ASSERT_NE(project.Options(), nullptr);
+    EXPECT_EQ(project.Options()->OptionsType(), c.Expected);
+    // A second call keeps the user's settings.
+    TOptions* before = project.Options();
+    project.CreateOptions();
+    EXPECT_EQ(project.Options(), before);
+  }
+  TSchemaViewProject view(nullptr, Prefs());
+  view.CreateOptions(); // no source: nothing
+  EXPECT_EQ(view.Options(), nullptr);
+  view.SetSourceType("TMySQLConnection");
+  view.CreateOptions();
+  EXPECT_EQ(view.Options()->OptionsType(), TOptionsType::otMySQLView);
+}
+
+class TFakeResults : public TProjectCompareResults {
+public:
+  std::vector<TResultGroupCounts> Groups;
+  std::vector<TResultGroupCounts> CalcGroupTotals() override { return Groups; }
+};
+
+TEST_F(ProjectFileTest, CompareTotalsAddUpTheGroups) {
+  TSchemaCompareProject project(nullptr, Prefs());
+  EXPECT_EQ(project.GetCompareTotals(), TResultTotals{});
+  auto results = std::make_unique<TFakeResults>();
+  results->Groups = {{false, 5, 2, 3, 1, 1, 1}, {true, 4, 9, 9, 9, 9, 9}, {false, 0, 7, 7, 7, 7, 7}};
+  project.SetCompareResults(std::move(results));
+  TResultTotals t = project.GetCompareTotals();
+  EXPECT_EQ(t.FTotalTotal, 5);
+  EXPECT_EQ(t.FSame, 2);
+  EXPECT_EQ(t.FDifferent, 1);
+  EXPECT_EQ(t.FInTarget, 1);
+  EXPECT_EQ(t.FInSource, 1);
+  EXPECT_EQ(t.FNotSupported, 1);
+  project.SetProjectType(TProjectType::ptDataCompare);
+  EXPECT_EQ(project.GetCompareTotals(), TResultTotals{});
+}
+
+TEST_F(ProjectFileTest, PrintRequestsAndStatusTexts) {
+  TSchemaViewProject project(nullptr, Prefs());
+  EXPECT_THROW(project.GetAndRemovePrintItem(), std::runtime_error);
+  for (const char* name : {"a", "b", "c"}) {
+    TPrintData d;
+    d.AName = name;
+    project.AddPrintItem(d);
+  }
+  project.RemovePrintItem(1);
+  project.RemovePrintItem(9);
+  EXPECT_EQ(project.GetAndRemovePrintItem().AName, "a");
+  EXPECT_EQ(project.GetAndRemovePrintItem().AName, "c");
+  EXPECT_EQ(TBaseProject::ItemStatusText(TItemStatus::psLoadDone), "Schema  Load Complete");
+  EXPECT_EQ(TBaseProject::ItemStatusText(42), "Undefined and a problem");
+}
+
+} // namespace
+} // namespace orv
