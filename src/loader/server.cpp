@@ -10,6 +10,7 @@
 #include "model/oracle_connection.h"
 #include "model/pg_connection.h"
 #include "model/schema.h"
+#include "model/snapshot_connection.h"
 #include "model/sql_connection.h"
 #include "project/base_project.h"
 #include "project/options.h"
