@@ -1,13 +1,99 @@
-// orvmain: the main program. Until the desktop window exists it runs the engine's
-// end-to-end path from the command line.
+// orvmain: the main program. Until the comparison engine and the command line of projects
+// exist, it runs the engine's path that is built: both sides of a comparison load from
+// snapshot files through the same side-of-comparison driver a project run uses, and a load
+// summary is written.
 
 #include "app/version.h"
+#include "core/alert_list.h"
+#include "core/base_list.h"
+#include "core/cmd_line_data.h"
+#include "loader/server.h"
+#include "model/base_schema.h"
+#include "model/model_classes.h"
+#include "model/snapshot_connection.h"
+#include "platform/safe_file.h"
+#include "project/option_classes.h"
+#include "project/options.h"
+
+#include <fmt/format.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct TSideResult {
+  std::unique_ptr<orv::TSchema> Schema;
+  std::string Error;
+};
+
+TSideResult LoadSide(const std::string& File, orv::TConnectSide Side) {
+  orv::TSnapshotConnection connection;
+  connection.Filename = File;
+  orv::TOptions options;
+  orv::TServer server(&connection, Side, nullptr, &options);
+  TSideResult result;
+  server.OnCallback = [&](int, orv::TCUAction, orv::TConnectSide, void* Data,
+                          const orv::TBaseProject*, orv::TStatusResult Status, bool&) {
+    if (Status == orv::TStatusResult::srLoadDone || Status == orv::TStatusResult::srLoadDoneNoDep)
+      return;
+    if (Status == orv::TStatusResult::srCmdFail || Status == orv::TStatusResult::srCmdFailErr)
+      result.Error = *static_cast<std::string*>(Data);
+  };
+  server.LoadSchema(/*AsDataLoad=*/false);
+  result.Schema = server.TakeSchema();
+  if (!result.Schema && result.Error.empty())
+    result.Error = "the load of " + File + " was cancelled";
+  return result;
+}
+
+std::string Summary(const char* Title, const std::string& File, const orv::TSchema& Schema) {
+  std::string text = fmt::format("{}: {}\n", Title, File);
+  for (const orv::TPropInfo* prop : Schema.ClassType().PublishedProperties()) {
+    if (prop->Kind() != orv::TTypeKind::tkClass)
+      continue;
+    auto* list = dynamic_cast<orv::TBaseList*>(prop->GetObject(Schema));
+    if (list && list->Count() > 0)
+      text += fmt::format("  {:<24} {}\n", prop->Name(), list->Count());
+  }
+  text += fmt::format("  alerts                   {}\n", Schema.SchemaAlerts().Count());
+  return text;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
   std::printf("%s %s\n", orv::kProductName, orv::kProductVersion);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s SOURCE_SNAPSHOT TARGET_SNAPSHOT [OUTPUT_FOLDER]\n", argv[0]);
+    return orv::ProcessExitStatus(2);
+  }
+  orv::RegisterModelClasses();
+  orv::RegisterOptionClasses();
+  TSideResult source = LoadSide(argv[1], orv::TConnectSide::csiSource);
+  TSideResult target = LoadSide(argv[2], orv::TConnectSide::csiTarget);
+  for (const TSideResult* side : {&source, &target})
+    if (!side->Error.empty()) {
+      std::fprintf(stderr, "%s\n", side->Error.c_str());
+      return orv::ProcessExitStatus(2);
+    }
+  std::string report = Summary("Source", argv[1], *source.Schema) +
+                       Summary("Target", argv[2], *target.Schema);
+  std::fputs(report.c_str(), stdout);
+  if (argc > 3) {
+    const std::filesystem::path folder = argv[3];
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const auto file = folder / "load-summary.txt";
+    try {
+      orv::platform::WriteFileAtomic(file, report);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return orv::ProcessExitStatus(2);
+    }
+    std::printf("Load summary written to %s\n", file.string().c_str());
+  }
   return 0;
 }
