@@ -16,6 +16,12 @@ void TDataMapListDeleter::operator()(TDataMapList* Map) const {
     Services().Destroy(Map);
 }
 
+TSchema* DataMapOwnerSchema(const TDataMapList* Map) {
+  if (!Map || !Services().OwnerSchema)
+    return nullptr;
+  return Services().OwnerSchema(Map);
+}
+
 TDataMapListPtr NewDataMapList(TProcessStyle Style, TSchema* Owner) {
   if (!Services().Create)
     return nullptr;

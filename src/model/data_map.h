@@ -36,6 +36,8 @@ struct TDataItemMap {
 struct TDataMapServices {
   TDataMapList* (*Create)(TProcessStyle Style, TSchema* Owner) = nullptr;
   void (*Destroy)(TDataMapList*) = nullptr;
+  /// The schema that owns Map; the conversion hooks put their warnings in its alert list.
+  TSchema* (*OwnerSchema)(const TDataMapList* Map) = nullptr;
 };
 
 void SetDataMapServices(const TDataMapServices& Services);
@@ -45,6 +47,9 @@ struct TDataMapListDeleter {
   void operator()(TDataMapList* Map) const;
 };
 using TDataMapListPtr = std::unique_ptr<TDataMapList, TDataMapListDeleter>;
+
+/// The schema that owns Map; nullptr for a nil map or when no services are installed.
+TSchema* DataMapOwnerSchema(const TDataMapList* Map);
 
 /// A new map for Style owned by Owner, or nullptr when no services are installed.
 TDataMapListPtr NewDataMapList(TProcessStyle Style, TSchema* Owner);

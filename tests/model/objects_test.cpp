@@ -22,6 +22,10 @@ public:
 ORV_IMPLEMENT_CLASS(TTestOracleComment)
 void TTestOracleComment::DeclareProperties(TClassBuilder<TTestOracleComment>&) {}
 
+// Stand-ins named like the SQL Server classes, whose names the neutral hooks test for; kept in
+// a namespace of their own so that they never clash with the family's real classes.
+namespace neutral_fixture {
+
 class TSQL2005Role : public TRole {
   ORV_CLASS(TSQL2005Role, TRole)
 public:
@@ -37,6 +41,11 @@ public:
 };
 ORV_IMPLEMENT_CLASS(TSQL2008UDT)
 void TSQL2008UDT::DeclareProperties(TClassBuilder<TSQL2008UDT>&) {}
+
+} // namespace neutral_fixture
+
+using neutral_fixture::TSQL2005Role;
+using neutral_fixture::TSQL2008UDT;
 
 namespace {
 

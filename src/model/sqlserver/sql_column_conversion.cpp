@@ -1,0 +1,467 @@
+// The conversion hooks of the SQL Server columns: MySQL and Oracle columns translated into
+// SQL Server terms, and columns of newer generations downgraded into older ones.
+
+#include "model/sqlserver/sql_column.h"
+
+#include "model/model_text.h"
+#include "model/base_schema.h"
+#include "model/table.h"
+#include "model/translator_services.h"
+
+#include "core/text_compare.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace orv {
+
+using ModelText::ClassNameContains;
+
+static bool IsMySQL(const TObject* Source) { return ClassNameContains(Source, "mysql"); }
+
+static bool IsOracle(const TObject* Source) {
+  return ClassNameContains(Source, "oracle") && !IsMySQL(Source);
+}
+
+static bool SameClass(const TObject* A, const TObject* B) {
+  return A && B && A->ClassName() == B->ClassName();
+}
+
+// Whether the lower-cased type is one of the comma-separated names of List.
+static bool IsTypeIn(const std::string& Type, const std::string& List) {
+  return IsBaseTypeIn(LowerCaseAscii(Type), List);
+}
+
+static std::string WithoutDoubleQuotes(std::string Text) {
+  std::erase(Text, '"');
+  return Text;
+}
+
+void TSQLBaseColumn::Warn(TDataMapList* FuncMapList, const std::string& Message) const {
+  if (TSchema* owner = DataMapOwnerSchema(FuncMapList))
+    owner->SchemaAlerts().AddAlert(TErrorState::esWarning, "", Message, -1, "", false);
+}
+
+std::string TSQLBaseColumn::WrapDefault(std::string Result) const {
+  if (IsTypeIn(BaseType,
+               "bigint,bit,decimal,int,smallint,tinyint,money,numeric,smallmoney,float,real"))
+    Result = "(" + Result + ")";
+  if (!Result.empty())
+    Result = "(" + Result + ")";
+  return Result;
+}
+
+std::string TSQLBaseColumn::ConvertCollation(const std::string& Value) {
+  const bool unicode = ContainsText(Value, "ucs2") || ContainsText(Value, "utf8");
+  const std::string data_type = GetDataType();
+  if (unicode && (SameText(data_type, "char") || SameText(data_type, "varchar"))) {
+    SetDataType("n" + data_type);
+    if (BaseType != GetDataType())
+      BaseType = GetDataType();
+    SetRawSize(RawSize() * 2);
+  }
+  if (ContainsText(Value, "_bin2"))
+    return "Latin1_General_CS_AS";
+  const size_t last = Value.rfind('_');
+  const std::string tail = last == std::string::npos ? Value : Value.substr(last + 1);
+  if (tail == "cs")
+    return "Latin1_General_CS_AI";
+  return "Latin1_General_CI_AI";
+}
+
+std::string TSQLBaseColumn::SourceDatabaseCollation(const TObject* ObjClass,
+                                                    const std::string& Current) const {
+  try {
+    const auto* source = dynamic_cast<const TColumn*>(ObjClass);
+    if (!source || !source->InTable || !source->InTable->ParentSchema)
+      return Current;
+    return source->InTable->ParentSchema->DatabaseCollation();
+  } catch (...) {
+    return Current;
+  }
+}
+
+// ---- MySQL and Oracle sources -----------------------------------------------------------------
+
+std::string TSQLBaseColumn::MySQLTransStr(const std::string& Value, const std::string& PropName,
+                                          const TObject*, TDataMapList* FuncMapList) {
+  if (PropName == "DataType") {
+    OrgDataType = Value;
+    return Value;
+  }
+  if (PropName == "BaseType") {
+    FDataMapItem = MapSrc(FuncMapList, Value);
+    if (!FDataMapItem) {
+      SetDataType(LowerCaseAscii(Value));
+      return GetDataType();
+    }
+    SetDataType(LowerCaseAscii(FDataMapItem->NewName));
+    if (ContainsText(Value, "national"))
+      SetDataType("n" + GetDataType());
+    else if (SameText(OrgDataType, "timestamp"))
+      PendingDefault = "(sysdatetime())";
+    return GetDataType();
+  }
+  if (PropName == "DefaultValue" && (!Value.empty() || !PendingDefault.empty())) {
+    std::string result = Value;
+    if (IsTypeIn(BaseType, "nchar,nvarchar,ntext"))
+      result = "N" + Value;
+    else if (IsTypeIn(BaseType, "date,datetime,datetime2,datetimeoffset,smalldatetime,time") &&
+             Value == "'0000-00-00 00:00:00'")
+      result = "'1899-12-30'";
+    else if (SameText(BaseType, "timestamp") || SameText(Value, "CURRENT_TIMESTAMP"))
+      result.clear();
+    if (!PendingDefault.empty())
+      return PendingDefault;
+    return WrapDefault(result);
+  }
+  if (PropName == "Collation" && !Value.empty())
+    return ConvertCollation(Value);
+  if (PropName == "IdentitySettings" && Identity)
+    return "(1,1)";
+  return Value;
+}
+
+std::string TSQLBaseColumn::OracleTransStr(const std::string& Value, const std::string& PropName,
+                                           const TObject* ObjClass, TDataMapList* FuncMapList) {
+  if (PropName == "Name" || PropName == "Owner" || PropName == "ColName")
+    return WithoutDoubleQuotes(Value);
+  if (PropName == "DataType") {
+    OrgDataType = Value;
+    return Value;
+  }
+  if (PropName == "BaseType") {
+    std::string type = OrgDataType;
+    const auto* source = dynamic_cast<const TColumn*>(ObjClass);
+    if (ContainsText(type, "with")) {
+      type = "specialwith";
+    } else if (ContainsText(type, "interval")) {
+      type = "specialinterval";
+    } else if (source && (source->UDT || !source->UDTOwner.empty())) {
+      Warn(FuncMapList,
+           fmt::format("UDT {}.{} converted to varchar(8000)", source->UDTOwner, type));
+      type = "varchar2";
+      FPendingRawSize = 8000;
+    }
+    FDataMapItem = MapSrc(FuncMapList, type);
+    if (FDataMapItem) {
+      SetDataType(LowerCaseAscii(FDataMapItem->NewName));
+      return GetDataType();
+    }
+    std::string data_type = LowerCaseAscii(type);
+    if (data_type == "datetime2" && (Is<TSQL2005Column>() || Is<TSQL2000Column>()))
+      data_type = "datetime";
+    SetDataType(data_type);
+    return data_type;
+  }
+  if (PropName == "DefaultValue" && !Value.empty()) {
+    std::string result = Value;
+    if (IsTypeIn(BaseType, "nchar,nvarchar,ntext"))
+      result = "N" + Value;
+    else if (SameText(BaseType, "timestamp"))
+      result.clear();
+    const auto* source = dynamic_cast<const TColumn*>(ObjClass);
+    if (source && source->InTable)
+      result = ModelText::Trimmed(
+          CvtForDefault(result, TProcessStyle::psOracle, TProcessStyle::psSQLServer));
+    else if (InTable && FuncMapList)
+      result = CvtForDefault(result, TProcessStyle::psOracle, TProcessStyle::psSQLServer);
+    return WrapDefault(result);
+  }
+  if (PropName == "Collation" && !Value.empty())
+    return ConvertCollation(Value);
+  if (PropName == "IdentitySettings" && Identity)
+    return "(1,1)";
+  return Value;
+}
+
+std::string TSQLBaseColumn::TransStr(const std::string& Value, const std::string& PropName,
+                                     const TObject* ObjClass, TDataMapList* FuncMapList) {
+  std::string result = TColumn::TransStr(Value, PropName, ObjClass, FuncMapList);
+  if (SameClass(this, ObjClass))
+    return result;
+  if (IsMySQL(ObjClass))
+    return MySQLTransStr(result, PropName, ObjClass, FuncMapList);
+  if (IsOracle(ObjClass))
+    return OracleTransStr(result, PropName, ObjClass, FuncMapList);
+  return result;
+}
+
+// The longest item of an ENUM or SET value list, counting every character of the item.
+static int32_t LongestListItem(const std::string& Type) {
+  const size_t open = Type.find('(');
+  if (open == std::string::npos)
+    return 0;
+  const size_t close = Type.find(')', open + 1);
+  const std::string items =
+      Type.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+  size_t longest = 0, start = 0;
+  for (;;) {
+    const size_t comma = items.find(',', start);
+    const size_t end = comma == std::string::npos ? items.size() : comma;
+    longest = std::max(longest, end - start);
+    if (comma == std::string::npos)
+      break;
+    start = comma + 1;
+  }
+  return static_cast<int32_t>(longest);
+}
+
+int64_t TSQLBaseColumn::MySQLTransInt(int64_t Value, const std::string& PropName,
+                                      const TObject* ObjClass, TDataMapList* FuncMapList) {
+  int64_t result = SizeConversion(static_cast<int32_t>(Value), PropName, ObjClass, DataMapItem());
+  if (PropName != "RawSize")
+    return result;
+  const std::string org = UpperCaseAscii(OrgDataType);
+  if (org.find("ENUM") != std::string::npos || org.find("SET") != std::string::npos)
+    result = 2 * LongestListItem(OrgDataType); // an nvarchar long enough for every value
+  else if (!FuncMapList || !FDataMapItem)
+    result = Value <= 32000 ? Value : -1;
+  if (ContainsText(OrgDataType, "bit(")) {
+    result = Precision;
+  } else if (BaseType == "datetime2") {
+    Precision = 27;
+    Scale = 7;
+    result = 8;
+  } else if (BaseType == "datetime") {
+    Precision = 23;
+    Scale = 3;
+  } else if (BaseType == "date") {
+    Precision = 10;
+    Scale = 0;
+  } else if (BaseType == "time") {
+    Precision = 16;
+    Scale = 7;
+  } else if (BaseType == "timestamp") {
+    Precision = 0;
+    Scale = 0;
+    result = 8;
+  }
+  return result;
+}
+
+int64_t TSQLBaseColumn::TransInt(int64_t Value, const std::string& PropName,
+                                 const TObject* ObjClass, TDataMapList* FuncMapList) {
+  int64_t result = TColumn::TransInt(Value, PropName, ObjClass, FuncMapList);
+  if (SameClass(this, ObjClass))
+    return result;
+  if (IsMySQL(ObjClass))
+    return MySQLTransInt(result, PropName, ObjClass, FuncMapList);
+  if (!IsOracle(ObjClass))
+    return result;
+  if (PropName == "RawSize" && FPendingRawSize)
+    result = *FPendingRawSize;
+  result = SizeConversion(static_cast<int32_t>(result), PropName, ObjClass, DataMapItem());
+  if (PropName == "Scale" && SameText(GetDataType(), "datetime2") && result > 7)
+    result = 7;
+  return result;
+}
+
+// ---- Downgrades between generations -----------------------------------------------------------
+
+std::string TSQLBaseColumn::DowngradeDataType(const std::string& Value, int Level) const {
+  if (Level != 1 && Level != 2)
+    return Value;
+  const std::string v = LowerCaseAscii(Value);
+  auto has = [&v](const char* Word) { return v.find(Word) != std::string::npos; };
+  if (has("datetimeoffset") || has("datetime2") || has("time(") || v == "time" || has("date(") ||
+      v == "date")
+    return "datetime";
+  if (has("geography") || has("geometry") || has("hierarchyid"))
+    return "varchar";
+  if (Level == 1 && has("xml"))
+    return "ntext";
+  return Value;
+}
+
+int32_t TSQLBaseColumn::DowngradeSize(int32_t Value, const std::string& PropName) const {
+  if (OrgDataType == GetDataType())
+    return Value;
+  const std::string org = LowerCaseAscii(OrgDataType);
+  const bool temporal = org.find("date") != std::string::npos ||
+                        org.find("time") != std::string::npos;
+  if (PropName == "Precision" && temporal)
+    return 23; // the precision of datetime
+  if (PropName == "Scale" && temporal)
+    return 3;
+  if (PropName == "RawSize" && IsBaseTypeIn(org, "geography,geometry,hierarchyid"))
+    return 50;
+  if (PropName == "RawSize" && (org == "date" || org == "time"))
+    return 8; // the storage size of datetime
+  return Value;
+}
+
+std::string TSQL2000Column::TransStr(const std::string& Value, const std::string& PropName,
+                                     const TObject* ObjClass, TDataMapList* FuncMapList) {
+  std::string result = TSQLBaseColumn::TransStr(Value, PropName, ObjClass, FuncMapList);
+  if (SameClass(this, ObjClass) || !dynamic_cast<const TSQLColumn*>(ObjClass) ||
+      IsMySQL(ObjClass) || IsOracle(ObjClass))
+    return result;
+  if (PropName == "DataType") {
+    OrgDataType = Value;
+    return DowngradeDataType(result, 1);
+  }
+  if (PropName == "BaseType")
+    return DowngradeDataType(result, 1);
+  if (PropName == "Collation" && OrgDataType != GetDataType() && GetDataType() == "varchar")
+    return SourceDatabaseCollation(ObjClass, result);
+  return result;
+}
+
+int64_t TSQL2000Column::TransInt(int64_t Value, const std::string& PropName,
+                                 const TObject* ObjClass, TDataMapList* FuncMapList) {
+  int64_t result = TSQLBaseColumn::TransInt(Value, PropName, ObjClass, FuncMapList);
+  if (!ObjClass || SameClass(this, ObjClass))
+    return result;
+  return DowngradeSize(static_cast<int32_t>(result), PropName);
+}
+
+// ---- TSQLColumn and later ---------------------------------------------------------------------
+
+std::string TSQLColumn::TransStr(const std::string& Value, const std::string& PropName,
+                                 const TObject* ObjClass, TDataMapList* FuncMapList) {
+  std::string result = TSQLBaseColumn::TransStr(Value, PropName, ObjClass, FuncMapList);
+  if (SameClass(this, ObjClass))
+    return result;
+  const bool type_prop = PropName == "DataType" || PropName == "BaseType";
+  if (type_prop && dynamic_cast<const TSQL2025Column*>(ObjClass)) {
+    if (PropName == "DataType")
+      OrgDataType = Value;
+    if (SameText(Value, "json") && !Is<TSQLAzure12Column>())
+      return "nvarchar";
+    if (SameText(Value, "vector"))
+      return "varbinary";
+  }
+  const bool from_2008 = dynamic_cast<const TSQL2008Column*>(ObjClass) != nullptr;
+  if (from_2008 && !Is<TSQL2008Column>() && !Is<TSQLAzureColumn>()) {
+    if (PropName == "DataType") {
+      OrgDataType = Value;
+      return DowngradeDataType(Value, 2);
+    }
+    const bool org_is_new = IsTypeIn(
+        OrgDataType, "date,time,datetime2,datetimeoffset,geography,geometry,hierarchyid");
+    if (PropName == "BaseType" && org_is_new)
+      return GetDataType();
+    if (PropName == "Collation" && OrgDataType != GetDataType() && GetDataType() == "varchar")
+      return SourceDatabaseCollation(ObjClass, result);
+    return result;
+  }
+  if (IsOracle(ObjClass) && PropName == "UDTOwner")
+    return {};
+  return result;
+}
+
+int64_t TSQLColumn::TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,
+                             TDataMapList* FuncMapList) {
+  int64_t result = TSQLBaseColumn::TransInt(Value, PropName, ObjClass, FuncMapList);
+  if (!dynamic_cast<const TSQL2025Column*>(ObjClass))
+    return result;
+  if (SameText(PropName, "RawSize") &&
+      ((!Is<TSQLAzure12Column>() && SameText(OrgDataType, "json")) ||
+       SameText(OrgDataType, "vector"))) {
+    // nvarchar(max) and varbinary(max) hold what json and vector held
+    SetRawSize(-1);
+    FSize = "-1";
+    return -1;
+  }
+  if (SameText(PropName, "VectorDims") || SameText(PropName, "VectorBaseType"))
+    return 0;
+  return result;
+}
+
+std::string TSQL2005Column::TransStr(const std::string& Value, const std::string& PropName,
+                                     const TObject* ObjClass, TDataMapList* FuncMapList) {
+  std::string result = TSQLColumn::TransStr(Value, PropName, ObjClass, FuncMapList);
+  if (SameClass(this, ObjClass) || !dynamic_cast<const TSQL2008Column*>(ObjClass) ||
+      Is<TSQL2008Column>())
+    return result;
+  if (PropName == "DataType") {
+    OrgDataType = Value;
+    return DowngradeDataType(result, 2);
+  }
+  if (PropName == "BaseType")
+    return DowngradeDataType(result, 2);
+  return result;
+}
+
+int64_t TSQL2005Column::TransInt(int64_t Value, const std::string& PropName,
+                                 const TObject* ObjClass, TDataMapList* FuncMapList) {
+  int64_t result = TSQLColumn::TransInt(Value, PropName, ObjClass, FuncMapList);
+  if (SameClass(this, ObjClass) || !dynamic_cast<const TSQLColumn*>(ObjClass))
+    return result;
+  return DowngradeSize(static_cast<int32_t>(result), PropName);
+}
+
+static bool UsesJsonFunction(const std::string& Value) {
+  return ContainsText(Value, "json_value") || ContainsText(Value, "json_query") ||
+         ContainsText(Value, "json_modify");
+}
+
+static bool IsJsonGeneration(const TObject* Object) {
+  return Object && (Object->Is<TSQL2016Column>() || Object->Is<TSQLAzure12Column>());
+}
+
+std::string TSQL2008Column::TransStr(const std::string& Value, const std::string& PropName,
+                                     const TObject* ObjClass, TDataMapList* FuncMapList) {
+  std::string result = TSQL2005Column::TransStr(Value, PropName, ObjClass, FuncMapList);
+  if (SameClass(this, ObjClass) || !ObjClass)
+    return result;
+  const bool from_mysql_column = ObjClass->ClassName() == "TMySQLColumn" && FuncMapList;
+  if (from_mysql_column) {
+    if (PropName == "BaseType" && LowerCaseAscii(result) == "datetime") {
+      SetDataType("datetime2");
+      return "datetime2";
+    }
+    return result;
+  }
+  const bool json_property = PropName == "DefaultValue" || PropName == "ComputedValue";
+  if (json_property && IsJsonGeneration(ObjClass) && !IsJsonGeneration(this) &&
+      UsesJsonFunction(Value)) {
+    const auto* source = dynamic_cast<const TColumn*>(ObjClass);
+    const std::string col = source ? source->ColName : std::string();
+    if (source && source->InTable)
+      Warn(FuncMapList, fmt::format("Column {} in {} contains a target unsupported json_ function",
+                                    col, source->InTable->DisplayName()));
+    else
+      Warn(FuncMapList, fmt::format("Column {} contains a target unsupported json_ function", col));
+  }
+  return result;
+}
+
+std::string TSQLAzureColumn::TransStr(const std::string& Value, const std::string& PropName,
+                                      const TObject* ObjClass, TDataMapList* FuncMapList) {
+  std::string result = TSQLColumn::TransStr(Value, PropName, ObjClass, FuncMapList);
+  if (SameClass(this, ObjClass) || !dynamic_cast<const TSQLColumn*>(ObjClass))
+    return result;
+  if (PropName != "DefaultValue" || result.empty())
+    return result;
+  const size_t at = LowerCaseAscii(result).find("newsequentialid()");
+  if (at != std::string::npos)
+    result.replace(at, std::string("newsequentialid()").size(), "newid()");
+  return result;
+}
+
+std::string TSQLAzure12Column::TransStr(const std::string& Value, const std::string& PropName,
+                                        const TObject* ObjClass, TDataMapList* FuncMapList) {
+  std::string result = TSQL2008Column::TransStr(Value, PropName, ObjClass, FuncMapList);
+  if (SameClass(this, ObjClass) || !dynamic_cast<const TSQLColumn*>(ObjClass))
+    return result;
+  // Azure SQL Database has no bound default objects.
+  if (PropName == "DefaultValue" && !result.empty() && result[0] == '[') {
+    SetDefaultName("");
+    SetDefaultOwner("");
+    return {};
+  }
+  return result;
+}
+
+int64_t TSQLAzure12Column::TransInt(int64_t Value, const std::string& PropName,
+                                    const TObject* ObjClass, TDataMapList* FuncMapList) {
+  int64_t result = TSQL2008Column::TransInt(Value, PropName, ObjClass, FuncMapList);
+  if (PropName == "IsSparse" || PropName == "IsFilestream" || PropName == "IsColumnSet")
+    return 0;
+  return result;
+}
+
+} // namespace orv

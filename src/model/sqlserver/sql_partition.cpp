@@ -1,0 +1,32 @@
+#include "model/sqlserver/sql_partition.h"
+
+#include "model/model_text.h"
+#include "model/sqlserver/sql_column.h"
+
+namespace orv {
+
+ORV_IMPLEMENT_CLASS(TPartitionFunction)
+void TPartitionFunction::DeclareProperties(TClassBuilder<TPartitionFunction>& B) {
+  B.Field("RightBoundary", &TPartitionFunction::RightBoundary);
+  B.Field("Params", &TPartitionFunction::FParams);
+  B.Field("RangeList", &TPartitionFunction::RangeList);
+}
+
+TPartitionFunction::TPartitionFunction()
+    : FParams(MakeOwningList("Partition Function Param", TSQLParamColumn::StaticClass())) {
+  SetObjectType(TObjectType::otPartitionFunction);
+}
+
+TPartitionFunction::~TPartitionFunction() = default;
+
+ORV_IMPLEMENT_CLASS(TPartitionScheme)
+void TPartitionScheme::DeclareProperties(TClassBuilder<TPartitionScheme>& B) {
+  B.Field("FunctionName", &TPartitionScheme::FunctionName);
+  B.Field("FileGroups", &TPartitionScheme::FileGroups);
+}
+
+std::string TPartitionScheme::NoCompareList() const {
+  return TBaseDefinition::NoCompareList() + " FileGroups, ";
+}
+
+} // namespace orv

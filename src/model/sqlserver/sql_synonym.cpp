@@ -1,0 +1,15 @@
+#include "model/sqlserver/sql_synonym.h"
+
+#include "model/sqlserver/sql_permission.h"
+
+namespace orv {
+
+ORV_IMPLEMENT_CLASS(TSQLSynonym)
+void TSQLSynonym::DeclareProperties(TClassBuilder<TSQLSynonym>& B) {
+  B.Field("Properties", &TSQLSynonym::FProperties);
+  B.Field("Permissions", &TSQLSynonym::FPermissions);
+}
+
+TSQLSynonym::TSQLSynonym() { FPermissions->ChangeStoreClass(TSQL2005Permission::StaticClass()); }
+
+} // namespace orv

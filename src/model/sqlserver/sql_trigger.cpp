@@ -1,0 +1,100 @@
+#include "model/sqlserver/sql_trigger.h"
+
+#include "model/sqlserver/sql_definition.h"
+#include "model/sqlserver/sql_permission.h"
+
+#include "core/text_compare.h"
+
+namespace orv {
+
+ORV_IMPLEMENT_CLASS(TSQLTrigger)
+void TSQLTrigger::DeclareProperties(TClassBuilder<TSQLTrigger>& B) {
+  B.Field("Properties", &TSQLTrigger::FProperties);
+  B.Field("Permissions", &TSQLTrigger::FPermissions);
+}
+
+TSQLTrigger::TSQLTrigger() { FPermissions->ChangeStoreClass(TSQLPermission::StaticClass()); }
+
+std::string TSQLTrigger::NoCompareList() const {
+  return TTrigger::NoCompareList() + " IsInsert, IsUpdate, IsDelete, IsInsteadOf, ";
+}
+
+std::string TSQLTrigger::TransStr(const std::string& Value, const std::string& PropName,
+                                  const TObject* ObjClass, TDataMapList* FuncMapList) {
+  std::string result = TTrigger::TransStr(Value, PropName, ObjClass, FuncMapList);
+  if (SourceDialectOf(ObjClass) == TSourceDialect::sdSQLServer)
+    return result;
+  return TranslateRoutine(*this, result, PropName, ObjClass, FuncMapList);
+}
+
+void TSQLTrigger::TransUnkStr(const std::string& Value, const std::string& PropName,
+                              const TObject* ObjClass) {
+  if (!ObjClass || ObjClass->ClassName() != "TMySQLTrigger" || PropName != "TriggerEvent")
+    return;
+  const std::string event = LowerCaseAscii(Value);
+  IsInsert = event == "insert";
+  IsUpdate = event == "update";
+  IsDelete = event == "delete";
+  IsInsteadOf = false;
+}
+
+std::string TSQLTrigger::TriggerTypeName() const {
+  std::string out;
+  auto add = [&out](bool Set, const char* Word) {
+    if (!Set)
+      return;
+    if (!out.empty())
+      out += ", ";
+    out += Word;
+  };
+  add(IsInsert, "INSERT");
+  add(IsUpdate, "UPDATE");
+  add(IsDelete, "DELETE");
+  return out;
+}
+
+ORV_IMPLEMENT_CLASS(TSQLAZTrigger)
+void TSQLAZTrigger::DeclareProperties(TClassBuilder<TSQLAZTrigger>& B) {
+  B.Field("IsInsteadOf", &TSQLAZTrigger::IsInsteadOf);
+  B.Field("IsInsert", &TSQLAZTrigger::IsInsert);
+  B.Field("IsUpdate", &TSQLAZTrigger::IsUpdate);
+  B.Field("IsDelete", &TSQLAZTrigger::IsDelete);
+  B.Field("IsFirst", &TSQLAZTrigger::IsFirst);
+  B.Field("IsLast", &TSQLAZTrigger::IsLast);
+  B.Field("GroupType", &TSQLAZTrigger::GroupType);
+  B.Field("GroupTypeDesc", &TSQLAZTrigger::GroupTypeDesc);
+}
+
+ORV_IMPLEMENT_CLASS(TSQL2005Trigger)
+void TSQL2005Trigger::DeclareProperties(TClassBuilder<TSQL2005Trigger>& B) {
+  B.Field("ExecuteAs", &TSQL2005Trigger::ExecuteAs);
+  B.Field("Assembly", &TSQL2005Trigger::Assembly);
+  B.Field("AssemblyClass", &TSQL2005Trigger::AssemblyClass);
+  B.Field("AssemblyMethod", &TSQL2005Trigger::AssemblyMethod);
+  B.Field("IsInsteadOf", &TSQL2005Trigger::IsInsteadOf);
+}
+
+TSQL2005Trigger::TSQL2005Trigger() {
+  FPermissions->ChangeStoreClass(TSQL2005Permission::StaticClass());
+}
+
+ORV_IMPLEMENT_CLASS(TSQL2008Trigger)
+void TSQL2008Trigger::DeclareProperties(TClassBuilder<TSQL2008Trigger>& B) {
+  B.Field("ExecuteAs", &TSQL2008Trigger::ExecuteAs);
+  B.Field("Assembly", &TSQL2008Trigger::Assembly);
+  B.Field("AssemblyClass", &TSQL2008Trigger::AssemblyClass);
+  B.Field("AssemblyMethod", &TSQL2008Trigger::AssemblyMethod);
+  B.Field("IsInsteadOf", &TSQL2008Trigger::IsInsteadOf);
+  B.Field("IsInsert", &TSQL2008Trigger::IsInsert);
+  B.Field("IsUpdate", &TSQL2008Trigger::IsUpdate);
+  B.Field("IsDelete", &TSQL2008Trigger::IsDelete);
+  B.Field("IsFirst", &TSQL2008Trigger::IsFirst);
+  B.Field("IsLast", &TSQL2008Trigger::IsLast);
+  B.Field("GroupType", &TSQL2008Trigger::GroupType);
+  B.Field("GroupTypeDesc", &TSQL2008Trigger::GroupTypeDesc);
+}
+
+ORV_IMPLEMENT_CLASS(TSQL2014Trigger)
+void TSQL2014Trigger::DeclareProperties(TClassBuilder<TSQL2014Trigger>&) {}
+
+} // namespace orv

@@ -1,0 +1,80 @@
+#include "model/sqlserver/sql_user.h"
+
+#include "model/sqlserver/sql_permission.h"
+
+namespace orv {
+
+ORV_IMPLEMENT_CLASS(TSQLLogin)
+void TSQLLogin::DeclareProperties(TClassBuilder<TSQLLogin>&) {}
+
+std::string TSQLLogin::NoCompareList() const {
+  return TSQLBaseObject::NoCompareList() + " ObjectType, Permissions, ";
+}
+
+ORV_IMPLEMENT_CLASS(TSQL2005Login)
+void TSQL2005Login::DeclareProperties(TClassBuilder<TSQL2005Login>& B) {
+  B.Field("LoginType", &TSQL2005Login::LoginType);
+  B.Field("Language", &TSQL2005Login::Language);
+  B.Field("Certificate", &TSQL2005Login::Certificate);
+  B.Field("AsymmetricKey", &TSQL2005Login::AsymmetricKey);
+  B.Field("Disabled", &TSQL2005Login::Disabled);
+  B.Field("Credential", &TSQL2005Login::Credential);
+  B.Field("CredentialIdentity", &TSQL2005Login::CredentialIdentity);
+  B.Field("CredentialID", &TSQL2005Login::CredentialID);
+  B.Field("PolicyChecked", &TSQL2005Login::PolicyChecked);
+  B.Field("ExpirationChecked", &TSQL2005Login::ExpirationChecked);
+  B.Field("Password", &TSQL2005Login::Password);
+}
+
+TSQL2005Login::TSQL2005Login() {
+  SetObjectType(TObjectType::otLogin);
+  FPermissions->ChangeStoreClass(TSQLPermission::StaticClass());
+}
+
+const std::string& TSQL2005Login::DefaultLoginPassword() {
+  // Nine characters: upper- and lower-case letters, digits and one symbol.
+  static const std::string kPassword = "Tmp#9xQw2";
+  return kPassword;
+}
+
+std::string TSQL2005Login::NoCompareList() const { return TSQLLogin::NoCompareList() + " Password, "; }
+
+void TSQL2005Login::GeneratePassword() {
+  if (Password.empty())
+    Password = DefaultLoginPassword();
+}
+
+ORV_IMPLEMENT_CLASS(TSQLUser)
+void TSQLUser::DeclareProperties(TClassBuilder<TSQLUser>& B) {
+  B.Prop("Login", &TSQLUser::Login, &TSQLUser::SetLogin);
+  B.Field("Properties", &TSQLUser::FProperties);
+  B.Field("Permissions", &TSQLUser::FPermissions);
+}
+
+TSQLUser::TSQLUser() : FLogin(std::make_unique<TSQLLogin>()) {
+  FPermissions->ChangeStoreClass(TSQLPermission::StaticClass());
+}
+
+TSQLUser::~TSQLUser() = default;
+
+std::string TSQLUser::NoCompareList() const {
+  return TBaseUser::NoCompareList() + " Password, Definition, Permissions, ";
+}
+
+ORV_IMPLEMENT_CLASS(TSQL2005User)
+void TSQL2005User::DeclareProperties(TClassBuilder<TSQL2005User>& B) {
+  B.Prop("Login", &TSQL2005User::Login, &TSQL2005User::SetLogin);
+  B.Field("UserType", &TSQL2005User::UserType);
+  B.Field("Certificate", &TSQL2005User::Certificate);
+  B.Field("AsymmetricKey", &TSQL2005User::AsymmetricKey);
+  B.Field("DefaultSchema", &TSQL2005User::DefaultSchema);
+}
+
+TSQL2005User::TSQL2005User() : FLogin(std::make_unique<TSQL2005Login>()) {
+  FPermissions->ChangeStoreClass(TSQLPermission::StaticClass());
+  HasDBAccess = true;
+}
+
+TSQL2005User::~TSQL2005User() = default;
+
+} // namespace orv
