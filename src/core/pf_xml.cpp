@@ -599,6 +599,23 @@ void TPXMLMapList::LoadObjectProperty(TObject& AObject, const TPropInfo& Prop,
   ParseObject(value, element);
 }
 
+// Server generations switch a list's store class to their own class; an item written by a
+// neighbouring generation (a sibling under the same parent) still belongs in the list. A class
+// under an unrelated or merely generic base does not.
+static bool FitsStoreClass(const TClass& Item, const TClass& Store) {
+  if (Item.InheritsFrom(Store))
+    return true;
+  const TClass* parent = Store.Parent();
+  if (!parent || !Item.InheritsFrom(*parent))
+    return false;
+  for (const char* generic :
+       {"TObject", "TPersistent", "TBasicObject", "TBaseObject", "TBaseDefinition", "TDefinition",
+        "TCollectionItem"})
+    if (parent->Name() == generic)
+      return false;
+  return true;
+}
+
 static void RunLoadHooks(TObject* Item, TObject* Owner) {
   auto* persistent = dynamic_cast<TPersistent*>(Item);
   if (!persistent)
@@ -625,7 +642,7 @@ void TPXMLMapList::LoadObjectList(TList* List, PXMLItem Node, TObject* Owner) {
       const TClass* cls = ResolveClassName(GetAttributeValue(c->NodeAttr, "Class"));
       if (!cls)
         Fail("Cannot find an expected object class (LOC=PLO) ");
-      if (base_list && !cls->InheritsFrom(base_list->StoreClass()))
+      if (base_list && !FitsStoreClass(*cls, base_list->StoreClass()))
         Fail(fmt::format("list \"{}\" holds {} objects, not {}", c->NodeName,
                          base_list->StoreClass().Name(), cls->Name()));
       if (!owning || !owning->OwnsObjects())

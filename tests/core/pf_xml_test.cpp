@@ -459,3 +459,53 @@ TEST_F(PFXMLTest, FloatsUseADecimalPoint) {
 }
 
 } // namespace orv
+
+namespace orv {
+
+// A generation's list class, its sibling from a neighbouring generation, and their parent.
+class TTestGenTable : public TBasicObject {
+  ORV_CLASS(TTestGenTable, TBasicObject)
+public:
+  TTestGenTable() = default;
+};
+ORV_IMPLEMENT_CLASS(TTestGenTable)
+void TTestGenTable::DeclareProperties(TClassBuilder<TTestGenTable>&) {}
+
+class TTestGenNewTable : public TTestGenTable {
+  ORV_CLASS(TTestGenNewTable, TTestGenTable)
+public:
+  TTestGenNewTable() = default;
+};
+ORV_IMPLEMENT_CLASS(TTestGenNewTable)
+void TTestGenNewTable::DeclareProperties(TClassBuilder<TTestGenNewTable>&) {}
+
+class TTestGenHolder : public TBasicObject {
+  ORV_CLASS(TTestGenHolder, TBasicObject)
+public:
+  TTestGenHolder()
+      : Items(std::make_unique<TBaseList>("Items", TTestGenNewTable::StaticClass())) {}
+  std::unique_ptr<TBaseList> Items;
+};
+ORV_IMPLEMENT_CLASS(TTestGenHolder)
+void TTestGenHolder::DeclareProperties(TClassBuilder<TTestGenHolder>& B) {
+  B.Field("Items", &TTestGenHolder::Items);
+}
+
+TEST_F(PFXMLTest, ListItemsOfANeighbouringGenerationReadBack) {
+  RegisterClasses({&TTestGenTable::StaticClass(), &TTestGenNewTable::StaticClass(),
+                   &TTestGenHolder::StaticClass()});
+  fs::path file = dir / "generations.xml";
+  WriteAll(file, "<H><Items><ItemsItem Class=\"TestGenTable\"></ItemsItem>"
+                 "<ItemsItem Class=\"TestGenNewTable\"></ItemsItem></Items></H>");
+  TTestGenHolder holder;
+  TPFXML xml;
+  ASSERT_TRUE(xml.LoadObjectFromFile("H", file, &holder)) << xml.LastError();
+  ASSERT_EQ(holder.Items->Count(), 2);
+  EXPECT_EQ(holder.Items->Get(0)->ClassName(), "TTestGenTable");
+  // A class under a merely generic base is still refused.
+  WriteAll(file, "<H><Items><ItemsItem Class=\"TestChild\"></ItemsItem></Items></H>");
+  TTestGenHolder other;
+  EXPECT_FALSE(xml.LoadObjectFromFile("H", file, &other));
+}
+
+} // namespace orv
