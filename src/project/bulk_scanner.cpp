@@ -316,9 +316,8 @@ void TScanner::CheckItem(TScanItem& Item, std::vector<int32_t>& SeenIDs) {
     if (!Item.IsPathCorrect)
       ++FIncorrectPathCount;
     const TBaseConnection* source = Item.FProject->SourceConnection();
-    const TBaseConnection* target = Item.FProject->Is<TSchemaCompareProject>()
-                                        ? Item.FProject->TargetConnection()
-                                        : nullptr;
+    const TBaseConnection* target =
+        Item.FProject->Is<TSchemaCompareProject>() ? Item.FProject->TargetConnection() : nullptr;
     const std::string source_text = source ? source->DisplayName() : std::string();
     const std::string target_text = target ? target->DisplayName() : std::string();
     const bool source_differs = source && !SameText(source_text, entry->Source());
@@ -624,8 +623,8 @@ void TFinder::CheckFound(const std::string& APath) {
     }
     if (valid == 1 && IncludeLoad) {
       try {
-        TItemStatus status =
-            TBaseProject::CreateAndLoadProject(file, item.FProjectType, item.FProject, FPreferences);
+        TItemStatus status = TBaseProject::CreateAndLoadProject(file, item.FProjectType,
+                                                                item.FProject, FPreferences);
         if (!item.FProject) {
           item.IsProjectMissing = true;
           item.IsProjectCorrect = false;
@@ -638,8 +637,8 @@ void TFinder::CheckFound(const std::string& APath) {
             item.IsProjectCorrect = false;
             item.FProjectType = item.FProject->ProjectType();
           }
-          item.IsPathCorrect = NormalisePath(item.FProject->FilePath()) ==
-                               NormalisePath(item.FProjectPath);
+          item.IsPathCorrect =
+              NormalisePath(item.FProject->FilePath()) == NormalisePath(item.FProjectPath);
           const TBaseConnection* source = item.FProject->SourceConnection();
           if (source && source->ServerName().empty())
             item.IsProjectCorrect = false;
@@ -678,14 +677,18 @@ int TFinder::ImportCheckedProjects() {
         !item.IsProjectCorrect)
       continue;
     FErrorTxt.clear();
+    // The file found, not the project's own idea of its name: a loaded project is renamed
+    // after its project name, and a file named otherwise would then be "missing".
+    const std::string file = item.FProjectPath + item.FProjectFileName;
     TProjectListItem* entry = nullptr;
-    if (!list->ImportV6Project(item.FProject->FullFileName(), entry, FErrorTxt, /*DoAdd=*/true))
+    if (!list->ImportV6Project(file, entry, FErrorTxt, /*DoAdd=*/true))
       break;
     if (!entry)
       continue;
     if (!entry->IsNew)
       throw std::logic_error("The project list item should be new and not be overridden");
     entry->AssignProjectData(item.FProject.get());
+    entry->ProjectFilename = file;
     if (added == 0)
       if (TProjectListSettings* settings = FPMFileMgr->ProjectSettings())
         settings->LastActive = entry->ID;

@@ -64,9 +64,9 @@ TEST_F(ListFilesTest, AMissingListLoadsEmptyAndAFullSaveWritesAllFiles) {
 
   const std::string list_xml = ReadBytes(ListFile());
   EXPECT_EQ(list_xml.substr(0, 3), "\xEF\xBB\xBF");
-  EXPECT_EQ(test::TopLevelElements(list_xml.substr(3)),
-            (std::vector<std::string>{"ProjectList", "ProjectSettings", "ProjectGroups",
-                                      "ServerList"}));
+  EXPECT_EQ(
+      test::TopLevelElements(list_xml.substr(3)),
+      (std::vector<std::string>{"ProjectList", "ProjectSettings", "ProjectGroups", "ServerList"}));
   EXPECT_EQ(list_xml.find("never saved"), std::string::npos);
   EXPECT_EQ(list_xml.find("server-secret"), std::string::npos);
   EXPECT_NE(list_xml.find("<Password></Password>"), std::string::npos)
@@ -177,8 +177,7 @@ TEST_F(ListFilesTest, AFailedSaveKeepsTheOldFile) {
   EXPECT_NE(m->Lists().ErrorMsg().find(ListFile()), std::string::npos) << m->Lists().ErrorMsg();
   EXPECT_EQ(ReadBytes(ListFile()), before);
   for (const auto& entry : fs::directory_iterator(FProjects))
-    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
-        << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
   EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptAll)) << "the guard is released";
 }
 

@@ -58,8 +58,8 @@ TEST(ProjectListTest, SortStylesKeepFavouritesFirst) {
     int Group, Favourite;
     double LastRun;
   };
-  for (const TEntry& e : std::vector<TEntry>{{"b", 1, 0, 10}, {"a", 1, 0, 20}, {"z", 1, 1, 5},
-                                            {"c", 2, 0, 0}, {"d", 2, 0, 30}}) {
+  for (const TEntry& e : std::vector<TEntry>{
+           {"b", 1, 0, 10}, {"a", 1, 0, 20}, {"z", 1, 1, 5}, {"c", 2, 0, 0}, {"d", 2, 0, 30}}) {
     TProjectListItem* item = list.Add();
     item->ProjectName = e.Name;
     item->ProjectGroupID = e.Group;
