@@ -139,8 +139,8 @@ static std::string DrawLogRandom() {
 }
 
 TBaseProject::TBaseProject(TComponent* AOwner, TPreferences* ASystemSettings)
-    : FOwner(AOwner), FMapList(std::make_unique<TMapList>(AOwner)),
-      FPreferences(ASystemSettings), FLogRandom(DrawLogRandom()) {
+    : FOwner(AOwner), FMapList(std::make_unique<TMapList>(AOwner)), FPreferences(ASystemSettings),
+      FLogRandom(DrawLogRandom()) {
   FOnCompletion = std::make_unique<TOnCompletion>(this, this);
   if (FPreferences && FPreferences->LarchFolders())
     ExtProjectFolder = FPreferences->LarchFolders()->ProjectFolder;
@@ -229,15 +229,9 @@ TItemStatus LoadProjectFile(const std::string& Filename, TProjectType LoadProjec
 }
 
 std::string TBaseProject::ItemStatusText(int AValue) {
-  static const char* const kTexts[] = {"None",
-                                       "Missing",
-                                       "Load Failed",
-                                       "Cnt Failed?",
-                                       "Internal Fail",
-                                       "Schema  Load Complete",
-                                       "Has a Msg",
-                                       "Password Required",
-                                       "Data ompare Complete"};
+  static const char* const kTexts[] = {"None",        "Missing",           "Load Failed",
+                                       "Cnt Failed?", "Internal Fail",     "Schema  Load Complete",
+                                       "Has a Msg",   "Password Required", "Data ompare Complete"};
   if (AValue < 0 || AValue >= static_cast<int>(std::size(kTexts)))
     return "Undefined and a problem";
   return kTexts[AValue];

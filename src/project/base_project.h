@@ -44,8 +44,7 @@ public:
   /// such file exists (here or in the project folder); psLoadFailed when it cannot be read
   /// (the project stays in AProject with ProcessError naming the file) or a connection's stored
   /// load type does not fit its class (AProject nil).
-  static TItemStatus CreateAndLoadProject(const std::string& Filename,
-                                          TProjectType LoadProjectType,
+  static TItemStatus CreateAndLoadProject(const std::string& Filename, TProjectType LoadProjectType,
                                           std::unique_ptr<TBaseProject>& AProject,
                                           TPreferences* APreferences);
   static std::string ItemStatusText(int AValue);

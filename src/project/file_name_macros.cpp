@@ -64,9 +64,8 @@ static std::string ReplaceFolderMacro(const std::string& Text, const std::string
   return ReplaceAllText(Text, Macro, folder);
 }
 
-std::string TBaseProject::GenerateFilename(const std::string& Value,
-                                           const TCompleteItem* ACompItem, bool BlankSchemaInfo,
-                                           bool NoFileStrip) const {
+std::string TBaseProject::GenerateFilename(const std::string& Value, const TCompleteItem* ACompItem,
+                                           bool BlankSchemaInfo, bool NoFileStrip) const {
   (void)BlankSchemaInfo;
   (void)NoFileStrip;
   std::string result;
@@ -82,14 +81,15 @@ std::string TBaseProject::GenerateFilename(const std::string& Value,
       result = ReplaceAllText(result, "%b", ServerAndDatabaseMacro(TargetConnection()));
   }
   if (!FPreferences || !FPreferences->LarchFolders())
-    throw std::runtime_error("For OnCompletion and File naming you need preferences in the project");
+    throw std::runtime_error(
+        "For OnCompletion and File naming you need preferences in the project");
   const TLarchFolders& folders = *FPreferences->LarchFolders();
   result = ReplaceFolderMacro(result, "%f", folders.ProjectFolder);
   result = ReplaceFolderMacro(result, "%r", folders.ReportFolder);
   result = ReplaceFolderMacro(result, "%t", folders.ScriptFolder);
   result = ReplaceFolderMacro(result, "%o", FPreferences->Suggested().MyDocFolder);
-  result = ReplaceAllText(result, "%1",
-                          ACompItem ? std::to_string(ACompItem->RandomNum()) : FLogRandom);
+  result =
+      ReplaceAllText(result, "%1", ACompItem ? std::to_string(ACompItem->RandomNum()) : FLogRandom);
 
   using namespace std::chrono;
   const auto now = system_clock::now();

@@ -26,7 +26,8 @@ TDateTime NowDateTime() {
   const std::time_t secs = system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&secs, &local);
-  const double ms = static_cast<double>(duration_cast<milliseconds>(now.time_since_epoch()).count());
+  const double ms =
+      static_cast<double>(duration_cast<milliseconds>(now.time_since_epoch()).count());
   return 25569.0 + (ms + static_cast<double>(local.tm_gmtoff) * 1000.0) / 86400000.0;
 }
 

@@ -16,10 +16,8 @@ TProjectFilesManager::TProjectFilesManager(TManagePreferences* AManagePreference
     : FManagePreferences(AManagePreferences), FQueue(AQueue),
       FXMLProjectList(std::make_unique<TXMLProjectList>(AManagePreferences, AQueue)) {
   FXMLProjectList->OnSaveComplete = [this](TObject*, bool Success) { OnSaveComplete(Success); };
-  FXMLProjectList->HistoryList()->OnChangeNotify = [this](TObject*, TCollectionItem*,
-                                                          TCollectionNotification) {
-    SetHasChanged();
-  };
+  FXMLProjectList->HistoryList()->OnChangeNotify =
+      [this](TObject*, TCollectionItem*, TCollectionNotification) { SetHasChanged(); };
 }
 
 TProjectFilesManager::~TProjectFilesManager() {

@@ -86,7 +86,9 @@ public:
   TServerList() : TCollection(TServerListItem::StaticClass()) {}
 
   TServerListItem* Add() { return static_cast<TServerListItem*>(TCollection::Add()); }
-  TServerListItem* Insert(int Index) { return static_cast<TServerListItem*>(TCollection::Insert(Index)); }
+  TServerListItem* Insert(int Index) {
+    return static_cast<TServerListItem*>(TCollection::Insert(Index));
+  }
   TServerListItem* GetItem(int Index) const { return ItemAs<TServerListItem>(Index); }
   /// The first entry of that class and name (ASCII case ignored with IgnoreCase), or -1.
   int IndexOf(const std::string& ServerName, TServerClass ServerClass, bool IgnoreCase) const;

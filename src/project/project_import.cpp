@@ -25,9 +25,11 @@ struct TTagLookup {
 /// HTML entities beyond the XML ones that older files may hold.
 std::string DecodeHtmlText(const std::string& Text) {
   std::string text = Text;
-  static const std::pair<const char*, const char*> kNamed[] = {
-      {"&nbsp;", "\xC2\xA0"}, {"&copy;", "\xC2\xA9"}, {"&reg;", "\xC2\xAE"},
-      {"&pound;", "\xC2\xA3"}, {"&euro;", "\xE2\x82\xAC"}};
+  static const std::pair<const char*, const char*> kNamed[] = {{"&nbsp;", "\xC2\xA0"},
+                                                               {"&copy;", "\xC2\xA9"},
+                                                               {"&reg;", "\xC2\xAE"},
+                                                               {"&pound;", "\xC2\xA3"},
+                                                               {"&euro;", "\xE2\x82\xAC"}};
   for (const auto& [entity, utf8] : kNamed)
     for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at))
       text.replace(at, std::string_view(entity).size(), utf8);

@@ -149,7 +149,8 @@ TTabType TProjectListItem::TabType() const {
 int32_t TProjectListItem::ScriptFontSize() const {
   if (ScriptDisplayCfg.size() <= 1)
     return 9;
-  std::string_view head = Utility::Helper::TrimText(std::string_view(ScriptDisplayCfg).substr(0, 2));
+  std::string_view head =
+      Utility::Helper::TrimText(std::string_view(ScriptDisplayCfg).substr(0, 2));
   int32_t value = 0;
   auto [end, ec] = std::from_chars(head.data(), head.data() + head.size(), value);
   if (head.empty() || ec != std::errc() || end != head.data() + head.size())
@@ -400,18 +401,18 @@ void TProjectListItem::SetStatus(TItemStatus AStatus, const std::string& AMsg) {
 }
 
 bool TProjectListItem::HasConnectionOverrides() const {
-  for (const std::string* s : {&OverrideSrcServer, &OverrideTgtServer, &OverrideSrcUser,
-                               &OverrideTgtUser, &OverrideSrcDB, &OverrideTgtDB,
-                               &OverrideSrcPassword, &OverrideTgtPassword})
+  for (const std::string* s :
+       {&OverrideSrcServer, &OverrideTgtServer, &OverrideSrcUser, &OverrideTgtUser, &OverrideSrcDB,
+        &OverrideTgtDB, &OverrideSrcPassword, &OverrideTgtPassword})
     if (!s->empty())
       return true;
   return false;
 }
 
 void TProjectListItem::ClearConnectionOverrides() {
-  for (std::string* s : {&OverrideSrcServer, &OverrideTgtServer, &OverrideSrcUser,
-                         &OverrideTgtUser, &OverrideSrcDB, &OverrideTgtDB, &OverrideSrcPassword,
-                         &OverrideTgtPassword})
+  for (std::string* s :
+       {&OverrideSrcServer, &OverrideTgtServer, &OverrideSrcUser, &OverrideTgtUser, &OverrideSrcDB,
+        &OverrideTgtDB, &OverrideSrcPassword, &OverrideTgtPassword})
     s->clear();
 }
 

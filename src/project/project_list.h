@@ -99,8 +99,8 @@ public:
   int32_t PrintType = 0;
   /// Known while the program runs; never stored.
   std::string SourcePassword, TargetPassword;
-  std::string OverrideSrcServer, OverrideTgtServer, OverrideSrcUser, OverrideTgtUser,
-      OverrideSrcDB, OverrideTgtDB, OverrideSrcPassword, OverrideTgtPassword;
+  std::string OverrideSrcServer, OverrideTgtServer, OverrideSrcUser, OverrideTgtUser, OverrideSrcDB,
+      OverrideTgtDB, OverrideSrcPassword, OverrideTgtPassword;
   bool IsChanged = false;
   bool Saved() const { return FSaved; }
   /// True also clears IsNew and IsChanged.
@@ -215,8 +215,8 @@ public:
                              std::string& AProjectName, TProjectType& AProjectType);
   /// Makes an entry for an older project file (temporary unless DoAdd); false with ErrMsg on
   /// failure, or with CurItem on the entry that already has the name.
-  bool ImportV6Project(const std::string& Filename, TProjectListItem*& CurItem,
-                       std::string& ErrMsg, bool DoAdd);
+  bool ImportV6Project(const std::string& Filename, TProjectListItem*& CurItem, std::string& ErrMsg,
+                       bool DoAdd);
 
 private:
   int32_t NewID() const;

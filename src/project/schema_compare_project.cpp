@@ -91,8 +91,8 @@ int TSchemaCompareProject::CompareOptionsType(TLoadType Source, TLoadType Target
 void TSchemaCompareProject::CreateOptions() {
   if (FProjectType != TProjectType::ptSchemaCompare || !SourceConnection() || !FTargetConnection)
     return CreateViewOptions();
-  ReplaceOptions(CompareOptionsType(SourceConnection()->GetLoadType(),
-                                    FTargetConnection->GetLoadType()));
+  ReplaceOptions(
+      CompareOptionsType(SourceConnection()->GetLoadType(), FTargetConnection->GetLoadType()));
 }
 
 bool TSchemaCompareProject::PartOfSchema(int ID) const {

@@ -8,7 +8,8 @@ namespace orv {
 class TSchemaViewProject : public TSmallProject {
   ORV_CLASS(TSchemaViewProject, TSmallProject)
 public:
-  explicit TSchemaViewProject(TComponent* AOwner = nullptr, TPreferences* ASystemSettings = nullptr);
+  explicit TSchemaViewProject(TComponent* AOwner = nullptr,
+                              TPreferences* ASystemSettings = nullptr);
 
   bool SchemaFilterActive = false;
 };

@@ -109,8 +109,8 @@ bool TXMLProjectList::Load(const std::string& AFilename) {
   TPFXML xml;
   FIsLoaded = xml.LoadObjectFromFile(TInternalProjectMgr::kRootName, AFilename, FContent.get());
   if (!FIsLoaded) {
-    FErrorMsg = xml.LastError().empty() ? "Cannot read the project list " + AFilename
-                                        : xml.LastError();
+    FErrorMsg =
+        xml.LastError().empty() ? "Cannot read the project list " + AFilename : xml.LastError();
     return false;
   }
   // Each follow-up is independent: a bad layout file must not cost the history.
@@ -148,8 +148,12 @@ void TXMLProjectList::SaveAll(TListProtectType ASaveType) {
   const TGeneralSettings* general = FManagePreferences && FManagePreferences->Preferences()
                                         ? FManagePreferences->Preferences()->GeneralSettings()
                                         : nullptr;
-  TSaveJob job{ASaveType,         FListFileName, HistoryFileName(), LayoutFileName(),
-               general && general->FormatProjectXML, FIsLoaded};
+  TSaveJob job{ASaveType,
+               FListFileName,
+               HistoryFileName(),
+               LayoutFileName(),
+               general && general->FormatProjectXML,
+               FIsLoaded};
   FIsSaving.store(true);
   FErrorMsg.clear();
   while (FContent->ProjectList()->Saving)

@@ -28,7 +28,7 @@ TEST_F(FileNameMacrosTest, MacrosExpand) {
       {"%f\\out.sql", FProjects + "out.sql"},
       {"%fout.sql", FProjects + "out.sql"},
       {"%f/out.sql", FProjects + "/out.sql"},
-      {"%f\\a %f", FProjects + "a %f"}, // only the pairs with a separator
+      {"%f\\a %f", FProjects + "a %f"},                         // only the pairs with a separator
       {"%t%r", FProjects + "Script/" + FProjects + "Reports/"}, // inserted text is not protected
       {"%o", docs.empty() || docs.back() == '/' ? docs : docs + "/"},
   };

@@ -49,11 +49,22 @@ struct TTypeCase {
   std::vector<std::string> Elements;
 };
 
-const std::vector<std::string> kCompareElements = {
-    "ProjectName",   "ProjectType",      "SourceType",       "SourceConnection",
-    "Options",       "ObjectLoadFilter", "ColumnLoadFilter", "OnCompletion",
-    "SoundOnDone",   "MapList",          "AutoRefreshAfterCompare", "GroupID",
-    "TargetType",    "TargetConnection", "TargetOptions",    "IgnoreDependents"};
+const std::vector<std::string> kCompareElements = {"ProjectName",
+                                                   "ProjectType",
+                                                   "SourceType",
+                                                   "SourceConnection",
+                                                   "Options",
+                                                   "ObjectLoadFilter",
+                                                   "ColumnLoadFilter",
+                                                   "OnCompletion",
+                                                   "SoundOnDone",
+                                                   "MapList",
+                                                   "AutoRefreshAfterCompare",
+                                                   "GroupID",
+                                                   "TargetType",
+                                                   "TargetConnection",
+                                                   "TargetOptions",
+                                                   "IgnoreDependents"};
 
 const std::vector<TTypeCase>& TypeCases() {
   static const std::vector<TTypeCase> cases = {
@@ -63,8 +74,8 @@ const std::vector<TTypeCase>& TypeCases() {
        "TPGConnection",
        "",
        {"ProjectName", "ProjectType", "SourceType", "SourceConnection", "Options",
-        "ObjectLoadFilter", "ColumnLoadFilter", "OnCompletion", "SoundOnDone", "GroupID",
-        "MapList", "SchemaFilterActive", "PersistCustomTabs"}},
+        "ObjectLoadFilter", "ColumnLoadFilter", "OnCompletion", "SoundOnDone", "GroupID", "MapList",
+        "SchemaFilterActive", "PersistCustomTabs"}},
       {TProjectType::ptSnapshot,
        "TSnapshotConnection",
        "",
@@ -113,8 +124,7 @@ protected:
 TEST_F(ProjectFileTest, EveryTypeSavesItsElementsInOrderAndReopensIdentically) {
   for (const TTypeCase& c : TypeCases()) {
     for (bool formatted : {false, true}) {
-      SCOPED_TRACE(EnumName(c.Type) +
-                   (formatted ? " formatted" : " one line"));
+      SCOPED_TRACE(EnumName(c.Type) + (formatted ? " formatted" : " one line"));
       auto project = MakeProject(c, "Round trip " + std::to_string(static_cast<int>(c.Type)));
       ASSERT_TRUE(project->SaveProject(formatted)) << project->ProcessError();
       const std::string first = ReadBytes(project->FullFileName());
@@ -131,8 +141,8 @@ TEST_F(ProjectFileTest, EveryTypeSavesItsElementsInOrderAndReopensIdentically) {
       EXPECT_EQ(again->ProjectName(), project->ProjectName());
       EXPECT_EQ(again->SourceConnection()->Password(), project->SourceConnection()->Password());
       EXPECT_FALSE(again->SourceConnection()->ConnectDataChanged);
-      const bool has_map = std::find(c.Elements.begin(), c.Elements.end(), "MapList") !=
-                           c.Elements.end();
+      const bool has_map =
+          std::find(c.Elements.begin(), c.Elements.end(), "MapList") != c.Elements.end();
       EXPECT_EQ(again->MapList()->Count(), has_map ? 1 : 0);
       ASSERT_EQ(again->OnCompletion()->Count(), 1);
       EXPECT_EQ(again->OnCompletion()->GetItem(0)->ItemName, "%f\\%p_%y.sql");
@@ -180,7 +190,8 @@ TEST_F(ProjectFileTest, SecretsFollowTheSavePasswordRuleOnEverySide) {
       }
       for (TBaseConnection* side : {project->SourceConnection(), project->TargetConnection()}) {
         for (const std::string& name : c.Secrets)
-          EXPECT_EQ(side->ClassType().FindPublished(name)->GetStr(*side), "clear-" + name + "-value")
+          EXPECT_EQ(side->ClassType().FindPublished(name)->GetStr(*side),
+                    "clear-" + name + "-value")
               << "kept in memory";
         EXPECT_FALSE(side->ConnectDataChanged) << "saving is no change of the connection";
       }
@@ -188,8 +199,7 @@ TEST_F(ProjectFileTest, SecretsFollowTheSavePasswordRuleOnEverySide) {
       ASSERT_EQ(TBaseProject::CreateAndLoadProject(project->FullFileName(),
                                                    TProjectType::ptSchemaCompare, again, Prefs()),
                 TItemStatus::psNone);
-      EXPECT_EQ(again->SourceConnection()->Password(),
-                save_password ? "clear-Password-value" : "");
+      EXPECT_EQ(again->SourceConnection()->Password(), save_password ? "clear-Password-value" : "");
     }
   }
 }
@@ -205,9 +215,8 @@ TEST_F(ProjectFileTest, LoadFailuresNameTheFileAndNeverCrash) {
   const std::vector<TCase> cases = {
       {"truncated", good_head + "<SourceType>TSQLConnection</Sourc", TItemStatus::psLoadFailed,
        true},
-      {"not a connection class",
-       good_head + "<SourceType>TProjectList</SourceType></Project>", TItemStatus::psLoadFailed,
-       true},
+      {"not a connection class", good_head + "<SourceType>TProjectList</SourceType></Project>",
+       TItemStatus::psLoadFailed, true},
       {"unknown class", good_head + "<SourceType>TNoSuchThing</SourceType></Project>",
        TItemStatus::psLoadFailed, true},
       {"load type of another class",
@@ -231,8 +240,8 @@ TEST_F(ProjectFileTest, LoadFailuresNameTheFileAndNeverCrash) {
     }
   }
   std::unique_ptr<TBaseProject> p;
-  EXPECT_EQ(TBaseProject::CreateAndLoadProject(File("absent.xlp"), TProjectType::ptSchemaCompare,
-                                               p, Prefs()),
+  EXPECT_EQ(TBaseProject::CreateAndLoadProject(File("absent.xlp"), TProjectType::ptSchemaCompare, p,
+                                               Prefs()),
             TItemStatus::psMissing);
   EXPECT_EQ(TBaseProject::CreateProject(TProjectType::ptHelpBuilder, p, Prefs()),
             TItemStatus::psInternalFail);
@@ -388,7 +397,8 @@ TEST_F(ProjectFileTest, CompareTotalsAddUpTheGroups) {
   TSchemaCompareProject project(nullptr, Prefs());
   EXPECT_EQ(project.GetCompareTotals(), TResultTotals{});
   auto results = std::make_unique<TFakeResults>();
-  results->Groups = {{false, 5, 2, 3, 1, 1, 1}, {true, 4, 9, 9, 9, 9, 9}, {false, 0, 7, 7, 7, 7, 7}};
+  results->Groups = {
+      {false, 5, 2, 3, 1, 1, 1}, {true, 4, 9, 9, 9, 9, 9}, {false, 0, 7, 7, 7, 7, 7}};
   project.SetCompareResults(std::move(results));
   TResultTotals t = project.GetCompareTotals();
   EXPECT_EQ(t.FTotalTotal, 5);

@@ -1,0 +1,700 @@
+#include "project/bulk_scanner.h"
+
+#include "project/project_files_manager.h"
+#include "project/schema_compare_project.h"
+
+#include "model/sql_connection.h"
+
+#include "core/main_thread_queue.h"
+#include "core/preferences.h"
+#include "core/text_compare.h"
+#include "core/utility_helper.h"
+
+#include <fmt/format.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+TScanItem::TScanItem() = default;
+TScanItem::~TScanItem() = default;
+
+// ---- The enumerator -----------------------------------------------------------------------
+
+bool TBulkHandler::TScanEnum::Accepts(const TScanItem& Item) const {
+  if (Item.SaveState == TScanItem::TSaveState::ssSaved)
+    return false;
+  switch (FFilter) {
+  case TScanFilter::sfNone:
+    return true;
+  case TScanFilter::sfMissing:
+    return Item.IsProjectMissing;
+  case TScanFilter::sfIncorrect:
+    return !Item.IsProjectCorrect;
+  case TScanFilter::sfPath:
+    return !Item.IsPathCorrect;
+  case TScanFilter::sfAll:
+    return Item.IsProjectMissing || !Item.IsProjectCorrect || !Item.IsPathCorrect ||
+           (OnFilter && OnFilter(Item));
+  case TScanFilter::sfFilter:
+    return OnFilter && OnFilter(Item);
+  }
+  return false;
+}
+
+TScanItem* TBulkHandler::TScanEnum::Current() const {
+  if (FIndex < 0 || FIndex >= static_cast<int64_t>(FList->size()))
+    return nullptr;
+  return (*FList)[FIndex].get();
+}
+
+bool TBulkHandler::TScanEnum::MoveNext() {
+  while (++FIndex < static_cast<int64_t>(FList->size()))
+    if (Accepts(*(*FList)[FIndex]))
+      return true;
+  return false;
+}
+
+int64_t TBulkHandler::TScanEnum::Count() const {
+  int64_t count = 0;
+  for (const auto& item : *FList)
+    count += Accepts(*item) ? 1 : 0;
+  return count;
+}
+
+void TBulkHandler::TScanEnum::SetFilter(TScanFilter AFilter) {
+  FFilter = AFilter;
+  FIndex = -1;
+}
+
+std::vector<TScanItem*> TBulkHandler::TScanEnum::ToArray() {
+  std::vector<TScanItem*> out;
+  FIndex = -1;
+  while (MoveNext())
+    out.push_back(Current());
+  return out;
+}
+
+// ---- TBulkHandler -------------------------------------------------------------------------
+
+std::string TBulkHandler::NormalisePath(const std::string& Path) {
+  std::string text(Utility::Helper::TrimText(AnsiLowerCase(Path)));
+  if (!text.empty() && text.back() != '/')
+    text += '/';
+  return text;
+}
+
+TBulkHandler::TBulkHandler(TProjectFilesManager* APMFileMgr, TPreferences* APreferences)
+    : FilterProjectType{TProjectType::ptSchemaCompare, TProjectType::ptDataCompare,
+                        TProjectType::ptSchemaView},
+      SearchOptions{TStringSearchOption::soDown}, FEnum(&FScanList), FPreferences(APreferences),
+      FPMFileMgr(APMFileMgr) {
+  if (FPreferences && FPreferences->LarchFolders())
+    FDefaultProjectFolder = NormalisePath(FPreferences->LarchFolders()->ProjectFolder);
+}
+
+TBulkHandler::~TBulkHandler() { WaitForThread(); }
+
+void TBulkHandler::WaitForThread() {
+  if (FThreadRunning.load()) {
+    FIsCancel.store(true);
+    // The thread ends with a call on the main thread; keep running those until it has.
+    while (FThreadRunning.load())
+      PumpOnce();
+  }
+  if (FThread.joinable())
+    FThread.join();
+}
+
+TMainThreadQueue* TBulkHandler::Queue() const { return FPMFileMgr ? FPMFileMgr->Queue() : nullptr; }
+
+void TBulkHandler::PumpOnce() const {
+  TMainThreadQueue* queue = Queue();
+  if (queue && queue->IsMainThread())
+    queue->WaitAndProcess(1);
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void TBulkHandler::OnMain(const std::function<void()>& Call) const {
+  if (TMainThreadQueue* queue = Queue())
+    queue->Send(Call);
+  else
+    Call();
+}
+
+void TBulkHandler::PostMain(std::function<void()> Call) const {
+  if (TMainThreadQueue* queue = Queue())
+    queue->Post(std::move(Call));
+  else
+    Call();
+}
+
+void TBulkHandler::StartThread(std::function<void()> Body) {
+  if (FThread.joinable())
+    FThread.join();
+  FThread = std::thread(std::move(Body));
+}
+
+void TBulkHandler::SetIsCancel(bool Value) {
+  FIsCancel.store(Value);
+  if (Value)
+    CancelProcess(60);
+}
+
+void TBulkHandler::CancelProcess(int Timeout) {
+  FIsCancel.store(true);
+  const auto start = std::chrono::steady_clock::now();
+  while (FThreadRunning.load() &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(Timeout))
+    PumpOnce();
+}
+
+void TBulkHandler::SetSearchText(const std::string& Value) {
+  FSearchText = Value;
+  if (TextFilter == TTextfilter::tfNone && !Value.empty())
+    TextFilter = TTextfilter::tfBoth;
+}
+
+void TBulkHandler::ResetTypeFilter() {
+  FilterProjectType = {TProjectType::ptSchemaCompare, TProjectType::ptDataCompare,
+                       TProjectType::ptSchemaView};
+}
+
+TScanItem* TBulkHandler::FindItemByProject(const TBaseProject* AProject) const {
+  for (const auto& item : FScanList)
+    if (item->FProject.get() == AProject)
+      return item.get();
+  return nullptr;
+}
+
+void TBulkHandler::ClearChecked() {
+  for (const auto& item : FScanList)
+    item->CheckedState = TScanItem::TCheckedState::csNone;
+}
+
+TBulkHandler::TScanEnum& TBulkHandler::GetEnumerator(TScanFilter AFilter) {
+  FEnum.SetFilter(AFilter);
+  return FEnum;
+}
+
+void TBulkHandler::DoFinishedTask(TScanTask ScanTask, const std::string& InfoText) {
+  FHasRun = true;
+  if (OnFinishedTask)
+    OnFinishedTask(ScanTask, InfoText);
+  FThreadRunning.store(false);
+}
+
+void TBulkHandler::DoFlowProgress(TScanTask ScanTask, int APos, int ATotalPos) {
+  if (OnFlowCallback)
+    OnFlowCallback(ScanTask, APos, ATotalPos);
+}
+
+static bool IsWordChar(char C) { return std::isalnum(static_cast<unsigned char>(C)) != 0; }
+
+bool TBulkHandler::FindText(const std::string& Text) const {
+  if (FSearchText.empty())
+    return false;
+  const bool match_case = SearchOptions.Contains(TStringSearchOption::soMatchCase);
+  const std::string hay = match_case ? Text : AnsiLowerCase(Text);
+  const std::string needle = match_case ? FSearchText : AnsiLowerCase(FSearchText);
+  for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) {
+    if (!SearchOptions.Contains(TStringSearchOption::soWholeWord))
+      return true;
+    const bool before_ok = at == 0 || !IsWordChar(hay[at - 1]);
+    const size_t end = at + needle.size();
+    const bool after_ok = end >= hay.size() || !IsWordChar(hay[end]);
+    if (before_ok && after_ok)
+      return true;
+  }
+  return false;
+}
+
+// ---- TScanner -----------------------------------------------------------------------------
+
+TScanner::TScanner(TProjectFilesManager* APMFileMgr, TPreferences* APreferences)
+    : TBulkHandler(APMFileMgr, APreferences) {
+  FEnum.OnFilter = [this](const TScanItem& Item) { return FilterItem(Item); };
+}
+
+TScanner::~TScanner() { WaitForThread(); }
+
+static bool IsCompareType(TProjectType Type) {
+  return Type == TProjectType::ptSchemaCompare || Type == TProjectType::ptDataCompare;
+}
+
+bool TScanner::MatchConnection(const TScanItem& Item, bool IsTarget) const {
+  if (!Item.FProject)
+    return false;
+  const TBaseConnection* side = nullptr;
+  if (!IsTarget)
+    side = Item.FProject->SourceConnection();
+  else if (IsCompareType(Item.FProject->ProjectType()))
+    side = Item.FProject->TargetConnection();
+  if (!side || side->ConnectType() == TConnectType::ctSnapshot)
+    return false;
+  std::string text = side->ServerName();
+  if (!side->Database().empty())
+    text = text.empty() ? side->Database() : text + " " + side->Database();
+  return FindText(text);
+}
+
+bool TScanner::FilterItem(const TScanItem& AItem) const {
+  if (!FilterProjectType.Contains(AItem.FProjectType) || AItem.IsProjectMissing)
+    return false;
+  if (TextFilter == TTextfilter::tfNone)
+    return true;
+  if (!AItem.FProject)
+    return false;
+  if (FindText(AItem.FProject->ProjectName()))
+    return true;
+  const bool source_side = TextFilter == TTextfilter::tfBoth || TextFilter == TTextfilter::tfSource;
+  const bool target_side = TextFilter == TTextfilter::tfBoth || TextFilter == TTextfilter::tfTarget;
+  if (source_side && AItem.FProject->SourceConnection() && MatchConnection(AItem, false))
+    return true;
+  return target_side && IsCompareType(AItem.FProject->ProjectType()) &&
+         AItem.FProject->TargetConnection() && MatchConnection(AItem, true);
+}
+
+void TScanner::LoadProjectList() {
+  if (FThreadRunning.load())
+    return;
+  if (!FPMFileMgr || !FPMFileMgr->CanEnterMgr(TListProtectType::ptProject)) {
+    DoFinishedTask(TScanTask::stError,
+                   "The project list is currently busy. Please try the scan again.");
+    return;
+  }
+  FThreadRunning.store(true);
+  FIsCancel.store(false);
+  FScanList.clear();
+  FMissingCount = FIncorrectPathCount = FAutoAdjusted = 0;
+  StartThread([this] { RunCheck(); });
+}
+
+void TScanner::CheckItem(TScanItem& Item, std::vector<int32_t>& SeenIDs) {
+  TProjectListItem* entry = Item.FProjectItem;
+  bool counted = false;
+  try {
+    std::error_code ec;
+    if (!fs::exists(entry->ProjectFilename, ec)) {
+      Item.FProject.reset();
+      Item.IsProjectMissing = true;
+      Item.IsProjectCorrect = false;
+      Item.FProjectIssue = "Project file not found";
+      ++FMissingCount;
+      return;
+    }
+    TItemStatus status = TBaseProject::CreateAndLoadProject(
+        entry->ProjectFilename, entry->ProjectType, Item.FProject, FPreferences);
+    if (status != TItemStatus::psNone) {
+      Item.IsProjectMissing = true;
+      Item.IsProjectCorrect = false;
+      Item.FProjectIssue = TBaseProject::ItemStatusText(status);
+      ++FMissingCount;
+      counted = true;
+      return;
+    }
+    if (std::find(SeenIDs.begin(), SeenIDs.end(), entry->ID) == SeenIDs.end())
+      SeenIDs.push_back(entry->ID);
+    else
+      Item.FIsIDDuplicate = true;
+    if (entry->ID != Item.FProject->ProjectID)
+      Item.FIsProjectIDOk = false;
+    Item.IsProjectMissing = false;
+    Item.IsProjectCorrect = true;
+    Item.IsPathCorrect = NormalisePath(entry->ProjectPath()) == FDefaultProjectFolder;
+    if (!Item.IsPathCorrect)
+      ++FIncorrectPathCount;
+    const TBaseConnection* source = Item.FProject->SourceConnection();
+    const TBaseConnection* target =
+        Item.FProject->Is<TSchemaCompareProject>() ? Item.FProject->TargetConnection() : nullptr;
+    const std::string source_text = source ? source->DisplayName() : std::string();
+    const std::string target_text = target ? target->DisplayName() : std::string();
+    const bool source_differs = source && !SameText(source_text, entry->Source());
+    const bool target_differs = target && !SameText(target_text, entry->Target());
+    if (source_differs || target_differs) {
+      OnMain([&] {
+        if (source_differs)
+          entry->SetSource(source_text);
+        if (target_differs)
+          entry->SetTarget(target_text);
+      });
+      Item.IsProjectCorrect = false;
+      ++FAutoAdjusted;
+    }
+  } catch (const std::exception& e) {
+    Item.FProject.reset();
+    Item.IsProjectMissing = true;
+    Item.IsProjectCorrect = false;
+    Item.FProjectIssue = e.what();
+    if (!counted)
+      ++FMissingCount;
+  }
+}
+
+void TScanner::RunCheck() {
+  TScanTask task = TScanTask::stScan;
+  std::string text;
+  bool locked = false;
+  try {
+    TProjectList* list = FPMFileMgr->GetAndLockProjectList();
+    locked = true;
+    for (int i = 0; list && i < list->Count(); ++i) {
+      auto item = std::make_unique<TScanItem>();
+      item->FProjectItem = list->GetItem(i);
+      item->FProjectType = list->GetItem(i)->ProjectType;
+      FScanList.push_back(std::move(item));
+    }
+    FPMFileMgr->ExitMgr(TListProtectType::ptProject);
+    locked = false;
+    std::vector<int32_t> seen;
+    const int total = static_cast<int>(FScanList.size());
+    for (int i = 0; i < total && !FIsCancel.load(); ++i) {
+      OnMain([&] { DoFlowProgress(TScanTask::stScan, i + 1, total); });
+      CheckItem(*FScanList[i], seen);
+    }
+  } catch (const std::exception& e) {
+    task = TScanTask::stError;
+    text = e.what();
+  }
+  if (locked)
+    FPMFileMgr->ExitMgr(TListProtectType::ptProject);
+  OnMain([&] { DoFinishedTask(task, text); });
+}
+
+int TScanner::FixIDValues() {
+  std::set<int32_t> used;
+  if (TProjectList* list = FPMFileMgr ? FPMFileMgr->ProjectList() : nullptr)
+    for (int i = 0; i < list->Count(); ++i)
+      used.insert(list->GetItem(i)->ID);
+  auto next_free = [&used] {
+    int32_t id = 1;
+    while (used.contains(id))
+      ++id;
+    used.insert(id);
+    return id;
+  };
+  int repaired = 0;
+  for (TScanItem* flagged : GetEnumerator(TScanFilter::sfNone).ToArray()) {
+    if (!flagged->FIsIDDuplicate || !flagged->FProjectItem)
+      continue;
+    ++repaired;
+    const int32_t shared = flagged->FProjectItem->ID;
+    bool first = true;
+    for (const auto& item : FScanList) {
+      if (!item->FProjectItem || item->FProjectItem->ID != shared)
+        continue;
+      if (first) {
+        first = false;
+        item->FIsIDDuplicate = false;
+        continue;
+      }
+      const int32_t id = next_free();
+      item->FProjectItem->ID = id;
+      if (item->FProject) {
+        item->FProject->ProjectID = id;
+        item->SaveState = TScanItem::TSaveState::ssRequired;
+      }
+      item->FIsIDDuplicate = false;
+      item->FIsProjectIDOk = true;
+    }
+  }
+  return repaired;
+}
+
+static void ReplaceOnConnection(TBaseConnection& C, const TScanner& S, const std::string& Search,
+                                bool IgnoreCase) {
+  if (!S.ReplaceServerText.empty()) {
+    const std::string& server = C.ServerName();
+    if (server.find_first_of(",:\\/") != std::string::npos) {
+      std::string out;
+      const std::string hay = IgnoreCase ? AnsiLowerCase(server) : server;
+      const std::string needle = IgnoreCase ? AnsiLowerCase(Search) : Search;
+      size_t from = 0;
+      for (size_t at = needle.empty() ? std::string::npos : hay.find(needle);
+           at != std::string::npos; at = hay.find(needle, from)) {
+        out.append(server, from, at - from);
+        out += S.ReplaceServerText;
+        from = at + needle.size();
+      }
+      out.append(server, from, std::string::npos);
+      C.SetServerName(out);
+    } else {
+      C.SetServerName(S.ReplaceServerText);
+    }
+  }
+  if (!S.ReplaceUserText.empty())
+    C.SetUserName(S.ReplaceUserText);
+  if (!S.ReplacePasswordText.empty())
+    C.SetPassword(S.ReplacePasswordText);
+  if (!S.ReplaceDatabaseText.empty())
+    C.SetDatabase(S.ReplaceDatabaseText);
+  if (S.ReplaceAuth > 0)
+    if (auto* sql = dynamic_cast<TSQLConnection*>(&C))
+      sql->SetAuthType(S.ReplaceAuth - 1);
+}
+
+int TScanner::ReplaceUsingFilter(TScanEnum* AEnum) {
+  TScanEnum& e = AEnum ? *AEnum : GetEnumerator(TScanFilter::sfNone);
+  e.SetFilter(e.Filter());
+  const bool ignore_case = !SearchOptions.Contains(TStringSearchOption::soMatchCase);
+  int changed = 0;
+  while (e.MoveNext()) {
+    TScanItem& item = *e.Current();
+    if (item.CheckedState != TScanItem::TCheckedState::csChecked || !item.FProject)
+      continue;
+    bool counted = false;
+    for (bool target : {false, true}) {
+      const bool wanted = TextFilter == TTextfilter::tfBoth ||
+                          TextFilter == (target ? TTextfilter::tfTarget : TTextfilter::tfSource);
+      TBaseConnection* side =
+          target ? item.FProject->TargetConnection() : item.FProject->SourceConnection();
+      if (!wanted || !side || !MatchConnection(item, target))
+        continue;
+      ReplaceOnConnection(*side, *this, FSearchText, ignore_case);
+      if (side->ConnectDataChanged && !counted) {
+        item.SaveState = TScanItem::TSaveState::ssRequired;
+        ++changed;
+        counted = true;
+      }
+      if (item.FProjectItem && (!ReplaceServerText.empty() || !ReplaceDatabaseText.empty())) {
+        if (target)
+          item.FProjectItem->SetTarget(side->DisplayName());
+        else
+          item.FProjectItem->SetSource(side->DisplayName());
+      }
+    }
+  }
+  return changed;
+}
+
+void TScanner::SaveChanged() {
+  for (const auto& item : FScanList)
+    if (item->SaveState == TScanItem::TSaveState::ssRequired && OnSaveRequired)
+      OnSaveRequired(*item);
+}
+
+// ---- TFinder ------------------------------------------------------------------------------
+
+TFinder::TFinder(TProjectFilesManager* APMFileMgr, TPreferences* APreferences)
+    : TBulkHandler(APMFileMgr, APreferences) {
+  FEnum.OnFilter = [this](const TScanItem& Item) { return FilterItem(Item); };
+}
+
+TFinder::~TFinder() { WaitForThread(); }
+
+void TFinder::SetDBFilter(const std::string& Value) {
+  FDBFilter = Value;
+  if (TextFilter == TTextfilter::tfNone && !Value.empty())
+    TextFilter = TTextfilter::tfBoth;
+}
+
+void TFinder::SetServerFilter(const std::string& Value) {
+  FServerFilter = Value;
+  if (TextFilter == TTextfilter::tfNone && !Value.empty())
+    TextFilter = TTextfilter::tfBoth;
+}
+
+static bool ContainsInLocale(const std::string& Text, const std::string& Part) {
+  return !Part.empty() && AnsiLowerCase(Text).find(AnsiLowerCase(Part)) != std::string::npos;
+}
+
+bool TFinder::FilterItem(const TScanItem& AItem) const {
+  if ((ExcludeMatchName && AItem.FProjectItem) || !AItem.FProject)
+    return false;
+  const TBaseProject& p = *AItem.FProject;
+  auto side_matches = [this](const TBaseConnection* C) {
+    return C && (ContainsInLocale(C->ServerName(), FServerFilter) ||
+                 ContainsInLocale(C->Database(), FDBFilter));
+  };
+  if ((TextFilter == TTextfilter::tfBoth || TextFilter == TTextfilter::tfSource) &&
+      side_matches(p.SourceConnection()))
+    return true;
+  if ((TextFilter == TTextfilter::tfBoth || TextFilter == TTextfilter::tfTarget) &&
+      IsCompareType(p.ProjectType()) && side_matches(p.TargetConnection()))
+    return true;
+  if (ContainsInLocale(p.ProjectName(), PName))
+    return true;
+  if (TextFilter != TTextfilter::tfNone)
+    return false;
+  return FilterProjectType.Contains(p.ProjectType());
+}
+
+void TFinder::FindProjects(const std::string& APath, bool IncludeSubPath) {
+  if (FThreadRunning.load())
+    return;
+  std::string folder = APath;
+  if (!folder.empty() && folder.back() != '/')
+    folder += '/';
+  FThreadRunning.store(true);
+  FHasRun = false;
+  StartThread([this, folder, APath, IncludeSubPath] {
+    try {
+      FFoundFiles = 0;
+      ScanFolders(folder, IncludeSubPath, /*WithProgress=*/true);
+      if (FFoundFiles.load() == 0)
+        return SendError(fmt::format("No project files found in {}", APath));
+      CheckFound(folder);
+    } catch (const std::exception& e) {
+      SendError(fmt::format("FindProjects failed while scanning {}: {}", folder, e.what()));
+    }
+  });
+}
+
+void TFinder::ScanFolders(const std::string& Path, bool Descend, bool WithProgress) {
+  // Links are never followed and every real folder is entered once (a bind mount may show a
+  // folder inside itself), so the walk ends and stays below the folder it was given.
+  std::set<std::pair<dev_t, ino_t>> visited;
+  std::function<void(const std::string&)> walk = [&](const std::string& Folder) {
+    struct stat st {};
+    if (::lstat(Folder.c_str(), &st) != 0 || !visited.insert({st.st_dev, st.st_ino}).second)
+      return;
+    std::error_code ec;
+    for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
+      if (FIsCancel.load())
+        return;
+      const fs::directory_entry& entry = *it;
+      std::error_code status_ec;
+      const fs::file_status status = entry.symlink_status(status_ec);
+      if (status_ec || fs::is_symlink(status))
+        continue;
+      const std::string name = entry.path().filename().string();
+      if (fs::is_directory(status)) {
+        if (name.empty() || name[0] == '.')
+          continue; // hidden folders are never entered
+        const std::string sub = entry.path().string() + "/";
+        if (ExcludeCurrentProjectFolder && NormalisePath(sub) == FDefaultProjectFolder)
+          continue;
+        if (Descend)
+          walk(sub);
+      } else if (fs::is_regular_file(status) &&
+                 SameText(entry.path().extension().string(), ".xlp")) {
+        auto item = std::make_unique<TScanItem>();
+        item->FProjectFileName = name;
+        item->FProjectPath = Folder;
+        FScanList.push_back(std::move(item));
+        ++FFoundFiles;
+      }
+      if (WithProgress) {
+        const int found = FFoundFiles.load();
+        PostMain([this, found] { DoFlowProgress(TScanTask::stFind, found, -1); });
+      }
+    }
+  };
+  walk(Path);
+}
+
+void TFinder::CheckFound(const std::string& APath) {
+  (void)APath;
+  const int total = FFoundFiles.load();
+  for (size_t i = 0;;) {
+    if (i >= FScanList.size()) {
+      OnMain([this] { DoFinishedTask(TScanTask::stFind, ""); });
+      return;
+    }
+    if (FIsCancel.load())
+      return SendError("Canceled by user");
+    TScanItem& item = *FScanList[i];
+    const std::string file = item.FProjectPath + item.FProjectFileName;
+    const int valid = TProjectList::ValidateProject(file, item.FProjectIssue, item.FProjectName,
+                                                    item.FProjectType);
+    item.IsProjectMissing = false;
+    if (valid == 0) {
+      item.IsProjectMissing = true;
+    } else if (valid == 2) {
+      item.IsProjectCorrect = false;
+    } else {
+      item.IsProjectCorrect = item.IsPathCorrect = true;
+      TProjectList* list = FPMFileMgr ? FPMFileMgr->GetAndLockProjectList() : nullptr;
+      item.FProjectItem = list ? list->FindByName(item.FProjectName) : nullptr;
+      if (FPMFileMgr)
+        FPMFileMgr->ExitMgr(TListProtectType::ptProject);
+      item.IsProjectInList = item.FProjectItem != nullptr;
+    }
+    if (valid == 1 && IncludeLoad) {
+      try {
+        TItemStatus status = TBaseProject::CreateAndLoadProject(file, item.FProjectType,
+                                                                item.FProject, FPreferences);
+        if (!item.FProject) {
+          item.IsProjectMissing = true;
+          item.IsProjectCorrect = false;
+        } else if (status != TItemStatus::psNone) {
+          item.IsProjectCorrect = false;
+          item.FProjectIssue = item.FProject->ProcessError();
+        } else {
+          item.IsProjectCorrect = true;
+          if (item.FProject->ProjectType() != item.FProjectType) {
+            item.IsProjectCorrect = false;
+            item.FProjectType = item.FProject->ProjectType();
+          }
+          item.IsPathCorrect =
+              NormalisePath(item.FProject->FilePath()) == NormalisePath(item.FProjectPath);
+          const TBaseConnection* source = item.FProject->SourceConnection();
+          if (source && source->ServerName().empty())
+            item.IsProjectCorrect = false;
+          const int pos = static_cast<int>(i);
+          PostMain([this, pos, total] { DoFlowProgress(TScanTask::stFindCheck, pos, total); });
+        }
+      } catch (const std::exception& e) {
+        item.IsProjectMissing = false;
+        item.IsProjectCorrect = false;
+        item.FProjectIssue = e.what();
+      }
+    }
+    if (item.IsProjectMissing || !item.IsProjectCorrect)
+      FScanList.erase(FScanList.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+}
+
+void TFinder::SendError(const std::string& Msg) {
+  OnMain([this, Msg] {
+    FErrorTxt = Msg;
+    DoFinishedTask(TScanTask::stError, Msg);
+  });
+}
+
+int TFinder::ImportCheckedProjects() {
+  TProjectList* list = FPMFileMgr ? FPMFileMgr->ProjectList() : nullptr;
+  if (!list)
+    return 0;
+  TScanEnum& e = GetEnumerator(FEnum.Filter());
+  int added = 0;
+  while (e.MoveNext()) {
+    TScanItem& item = *e.Current();
+    if (item.CheckedState != TScanItem::TCheckedState::csChecked || !item.FProject ||
+        !item.IsProjectCorrect)
+      continue;
+    FErrorTxt.clear();
+    // The file found, not the project's own idea of its name: a loaded project is renamed
+    // after its project name, and a file named otherwise would then be "missing".
+    const std::string file = item.FProjectPath + item.FProjectFileName;
+    TProjectListItem* entry = nullptr;
+    if (!list->ImportV6Project(file, entry, FErrorTxt, /*DoAdd=*/true))
+      break;
+    if (!entry)
+      continue;
+    if (!entry->IsNew)
+      throw std::logic_error("The project list item should be new and not be overridden");
+    entry->AssignProjectData(item.FProject.get());
+    entry->ProjectFilename = file;
+    if (added == 0)
+      if (TProjectListSettings* settings = FPMFileMgr->ProjectSettings())
+        settings->LastActive = entry->ID;
+    ++added;
+  }
+  return added;
+}
+
+} // namespace orv

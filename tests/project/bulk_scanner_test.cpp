@@ -1,0 +1,247 @@
+#include "project_test_support.h"
+
+#include "project/bulk_scanner.h"
+#include "project/project_files_manager.h"
+#include "project/schema_compare_project.h"
+
+#include "model/sql_connection.h"
+
+#include "core/main_thread_queue.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BulkScannerTest : public test::TProjectFolderTest {
+protected:
+  void SetUp() override {
+    TProjectFolderTest::SetUp();
+    FFiles = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
+    FFiles->NewFilename = FProjects + "SLSS_ProjectList7.xml";
+    ASSERT_TRUE(FFiles->Load());
+  }
+  void TearDown() override {
+    TProjectFilesManager::WaitAndFree(FFiles);
+    TProjectFolderTest::TearDown();
+  }
+
+  // Runs a scan to its end on this (the main) thread; the task and text it ended with.
+  std::pair<TScanTask, std::string> RunToEnd(TBulkHandler& H, const std::function<void()>& Start) {
+    std::pair<TScanTask, std::string> end{TScanTask::stScan, "<not finished>"};
+    bool done = false;
+    H.OnFinishedTask = [&](TScanTask Task, const std::string& Text) {
+      end = {Task, Text};
+      done = true;
+    };
+    Start();
+    for (int i = 0; !done && i < 20000; ++i)
+      FQueue.WaitAndProcess(1);
+    EXPECT_TRUE(done) << "the scan ended";
+    return end;
+  }
+
+  // The fixture tree copied where links can be added: a link to the tree itself (a loop), a
+  // link to a folder outside with a valid project, and a link to that project's file.
+  std::string FinderTree() {
+    const fs::path root = FHome.Root() / "tree";
+    fs::copy(test::FixturePath("project/finder"), root, fs::copy_options::recursive);
+    const fs::path outside = FHome.Root() / "outside";
+    fs::create_directories(outside);
+    fs::copy_file(root / "sales_compare.xlp", outside / "escaped.xlp");
+    fs::create_directory_symlink(root, root / "sub" / "loop");
+    fs::create_directory_symlink(outside, root / "outside_link");
+    fs::create_symlink(outside / "escaped.xlp", root / "linked.xlp");
+    return root.string();
+  }
+
+  std::string SaveProject(const std::string& Name, const std::string& Folder,
+                          const std::string& Server, int32_t ProjectID) {
+    TSchemaCompareProject p(nullptr, Prefs());
+    p.SetProjectName(Name);
+    p.SetFilePath(Folder);
+    p.SetSourceType("TSQLConnection");
+    p.SourceConnection()->SetServerName(Server);
+    p.SourceConnection()->SetDatabase("db");
+    p.SetTargetType("TSQLConnection");
+    p.TargetConnection()->SetServerName("target");
+    p.ProjectID = ProjectID;
+    EXPECT_TRUE(p.SaveProject(false)) << p.ProcessError();
+    return p.FullFileName();
+  }
+
+  TProjectListItem* AddEntry(const std::string& Name, const std::string& File, int32_t ID) {
+    TProjectListItem* e = FFiles->ProjectList()->Add();
+    e->ProjectName = Name;
+    e->ProjectFilename = File;
+    e->ID = ID;
+    e->SetLastSaved(1);
+    return e;
+  }
+
+  TMainThreadQueue FQueue;
+  std::unique_ptr<TProjectFilesManager> FFiles;
+};
+
+TEST_F(BulkScannerTest, TheFinderKeepsOnlyValidProjectsInsideItsFolder) {
+  const std::string root = FinderTree();
+  TFinder finder(FFiles.get(), Prefs());
+  int progress = 0;
+  finder.OnFlowCallback = [&](TScanTask, int, int) { ++progress; };
+  auto end = RunToEnd(finder, [&] { finder.FindProjects(root, /*IncludeSubPath=*/true); });
+  EXPECT_EQ(end.first, TScanTask::stFind) << end.second;
+  EXPECT_GT(progress, 0);
+  // Found: everything with the extension in real, visible folders; never through a link.
+  EXPECT_EQ(finder.FoundFiles(), 7);
+  std::multiset<std::string> kept;
+  for (const auto& item : finder.ScanList()) {
+    kept.insert(item->FProjectFileName);
+    EXPECT_TRUE(item->IsProjectCorrect);
+    EXPECT_EQ(item->FProjectPath.rfind(root, 0), 0u) << "stays inside the folder";
+  }
+  EXPECT_EQ(kept, (std::multiset<std::string>{"sales_compare.xlp", "stock_view.xlp",
+                                              "duplicate_name.xlp"}));
+
+  // Importing the checked ones: the second project of the same name stops the import.
+  for (const auto& item : finder.ScanList())
+    item->CheckedState = TScanItem::TCheckedState::csChecked;
+  std::stable_sort(finder.ScanList().begin(), finder.ScanList().end(),
+                   [](const auto& A, const auto& B) {
+                     return A->FProjectFileName > B->FProjectFileName;
+                   });
+  EXPECT_EQ(finder.ImportCheckedProjects(), 2);
+  TProjectList& list = *FFiles->ProjectList();
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.GetItem(0)->ProjectName, "Stock view");
+  EXPECT_FALSE(list.GetItem(0)->IsNew);
+  EXPECT_EQ(list.GetItem(0)->Source(), "db-host:stock");
+  EXPECT_TRUE(fs::exists(list.GetItem(0)->ProjectFilename)) << "the entry names the file found";
+  EXPECT_EQ(FFiles->ProjectSettings()->LastActive, list.GetItem(0)->ID);
+  EXPECT_TRUE(finder.ErrorTxt().empty());
+}
+
+TEST_F(BulkScannerTest, FinderEndsWithItsErrorTexts) {
+  const fs::path empty = FHome.Root() / "empty";
+  fs::create_directories(empty);
+  TFinder finder(FFiles.get(), Prefs());
+  auto end = RunToEnd(finder, [&] { finder.FindProjects(empty.string(), true); });
+  EXPECT_EQ(end.first, TScanTask::stError);
+  EXPECT_EQ(end.second, "No project files found in " + empty.string());
+  EXPECT_EQ(finder.ErrorTxt(), end.second);
+
+  // Without descending only the top folder counts.
+  const std::string root = FinderTree();
+  TFinder top(FFiles.get(), Prefs());
+  RunToEnd(top, [&] { top.FindProjects(root, /*IncludeSubPath=*/false); });
+  EXPECT_EQ(top.FoundFiles(), 3);
+}
+
+TEST_F(BulkScannerTest, FinderFilters) {
+  const std::string root = FinderTree();
+  TFinder finder(FFiles.get(), Prefs());
+  RunToEnd(finder, [&] { finder.FindProjects(root, true); });
+  auto names = [&](TBulkHandler::TScanFilter F) {
+    std::multiset<std::string> out;
+    for (TScanItem* item : finder.GetEnumerator(F).ToArray())
+      out.insert(item->FProject->ProjectName());
+    return out;
+  };
+  EXPECT_EQ(names(TBulkHandler::TScanFilter::sfFilter).size(), 3u);
+  finder.FilterProjectType = {TProjectType::ptSchemaView};
+  EXPECT_EQ(names(TBulkHandler::TScanFilter::sfFilter), (std::multiset<std::string>{"Stock view"}));
+  finder.SetServerFilter("SRV-EAST");
+  EXPECT_EQ(finder.TextFilter, TBulkHandler::TTextfilter::tfBoth);
+  EXPECT_EQ(names(TBulkHandler::TScanFilter::sfFilter),
+            (std::multiset<std::string>{"Sales compare"}))
+      << "with a text filter the type filter does not apply";
+}
+
+TEST_F(BulkScannerTest, TheScannerChecksEveryEntry) {
+  const std::string outside = (FHome.Root() / "elsewhere").string() + "/";
+  fs::create_directories(outside);
+  TProjectListItem* good = AddEntry("Good", SaveProject("Good", FProjects, "srv", 5), 5);
+  good->SetSource("srv:db");
+  good->SetTarget("target");
+  TProjectListItem* stale = AddEntry("Stale", SaveProject("Stale", FProjects, "new-srv", 6), 6);
+  stale->SetSource("old-srv:db");
+  stale->SetTarget("target");
+  AddEntry("Elsewhere", SaveProject("Elsewhere", outside, "srv", 7), 7)->SetSource("srv:db");
+  AddEntry("Gone", FProjects + "gone.xlp", 8);
+  TProjectListItem* twin = AddEntry("Twin", SaveProject("Twin", FProjects, "srv", 5), 5);
+  twin->SetSource("srv:db");
+  twin->SetTarget("target");
+
+  TScanner scanner(FFiles.get(), Prefs());
+  int steps = 0;
+  scanner.OnFlowCallback = [&](TScanTask, int, int Total) { steps += Total == 5 ? 1 : 0; };
+  auto end = RunToEnd(scanner, [&] { scanner.LoadProjectList(); });
+  EXPECT_EQ(end.first, TScanTask::stScan);
+  EXPECT_EQ(steps, 5);
+  ASSERT_EQ(scanner.ScanList().size(), 5u);
+  EXPECT_EQ(scanner.MissingCount(), 1);
+  EXPECT_EQ(scanner.IncorrectPathCount(), 1);
+  EXPECT_EQ(scanner.AutoAdjusted(), 2) << "the stale entry and the outside one (no target text)";
+  EXPECT_EQ(stale->Source(), "new-srv:db");
+  EXPECT_EQ(scanner.ScanList()[3]->FProjectIssue, "Project file not found");
+  EXPECT_TRUE(scanner.ScanList()[4]->FIsIDDuplicate);
+  EXPECT_FALSE(scanner.ScanList()[0]->FIsIDDuplicate);
+
+  EXPECT_EQ(scanner.FixIDValues(), 1);
+  EXPECT_EQ(twin->ID, 1) << "the smallest free ID of at least 1";
+  EXPECT_EQ(scanner.ScanList()[4]->FProject->ProjectID, 1);
+  EXPECT_EQ(scanner.ScanList()[4]->SaveState, TScanItem::TSaveState::ssRequired);
+}
+
+TEST_F(BulkScannerTest, ReplaceChangesOnlyWhatMatches) {
+  AddEntry("One", SaveProject("One", FProjects, "host\\inst", 1), 1);
+  AddEntry("Two", SaveProject("Two", FProjects, "plainhost", 2), 2);
+  TScanner scanner(FFiles.get(), Prefs());
+  RunToEnd(scanner, [&] { scanner.LoadProjectList(); });
+  for (const auto& item : scanner.ScanList())
+    item->CheckedState = TScanItem::TCheckedState::csChecked;
+  EXPECT_EQ(scanner.ReplaceUsingFilter(nullptr), 0) << "no search text, nothing replaced";
+  scanner.SetSearchText("host");
+  scanner.TextFilter = TBulkHandler::TTextfilter::tfSource;
+  scanner.ReplaceServerText = "newhost";
+  scanner.ReplaceAuth = 2;
+  EXPECT_EQ(scanner.ReplaceUsingFilter(nullptr), 2);
+  EXPECT_EQ(scanner.ScanList()[0]->FProject->SourceConnection()->ServerName(), "newhost\\inst");
+  EXPECT_EQ(scanner.ScanList()[1]->FProject->SourceConnection()->ServerName(), "newhost");
+  EXPECT_EQ(static_cast<TSQLConnection*>(scanner.ScanList()[1]->FProject->SourceConnection())
+                ->AuthType(),
+            1);
+  EXPECT_EQ(scanner.ScanList()[1]->FProjectItem->Source(), "newhost:db");
+  int asked = 0;
+  scanner.OnSaveRequired = [&](TScanItem&) { ++asked; };
+  scanner.SaveChanged();
+  EXPECT_EQ(asked, 2);
+  for (const auto& item : scanner.ScanList()) {
+    item->FProject->SourceConnection()->ConnectDataChanged = false;
+    item->SaveState = TScanItem::TSaveState::ssNone;
+  }
+  scanner.SetSearchText("newhost");
+  scanner.ReplaceServerText = "newhost";
+  scanner.ReplaceAuth = 0;
+  EXPECT_EQ(scanner.ReplaceUsingFilter(nullptr), 0) << "the same value is no change";
+}
+
+TEST_F(BulkScannerTest, AScanWaitsNotForABusyListButSaysSo) {
+  TScanner scanner(FFiles.get(), Prefs());
+  FFiles->EnterMgr(TListProtectType::ptProject, false);
+  auto end = RunToEnd(scanner, [&] { scanner.LoadProjectList(); });
+  FFiles->ExitMgr(TListProtectType::ptProject);
+  EXPECT_EQ(end.first, TScanTask::stError);
+  EXPECT_EQ(end.second, "The project list is currently busy. Please try the scan again.");
+  auto empty = RunToEnd(scanner, [&] { scanner.LoadProjectList(); });
+  EXPECT_EQ(empty.first, TScanTask::stScan);
+  EXPECT_TRUE(scanner.ScanList().empty());
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,273 @@
+#include "project_test_support.h"
+
+#include "project/project_files_manager.h"
+
+#include "model/filter_list.h"
+
+#include "core/main_thread_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <thread>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+
+class ListFilesTest : public test::TProjectFolderTest {
+protected:
+  std::unique_ptr<TProjectFilesManager> MakeManager() {
+    auto m = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
+    m->NewFilename = ListFile();
+    return m;
+  }
+  std::string ListFile() const { return FProjects + "SLSS_ProjectList7.xml"; }
+  std::string HistoryFile() const { return FProjects + "LarchProjectHistory.xml"; }
+  std::string LayoutFile() const { return FProjects + "SystemCfg.xml"; }
+
+  // A list with two saved entries, a group, a server with a secret and a layout per entry.
+  void Fill(TProjectFilesManager& M) {
+    TProjectList& list = *M.ProjectList();
+    for (const char* name : {"Alpha", "Beta"}) {
+      TProjectListItem* e = list.Add();
+      e->ProjectName = name;
+      e->ProjectFilename = FProjects + name + ".xlp";
+      e->SetLastSaved(45000.5);
+      M.SysLayout()->CompareLayoutsList()->GetProjectLayout(e->ID);
+      THistoryItem* h = M.HistoryList()->Add();
+      h->PID = e->ID;
+      h->HistoryName = name;
+    }
+    M.ProjectGroups()->Add()->GroupName = "Group & one";
+    TServerListItem* s = M.ServersList()->Add();
+    s->ServerName = "db1";
+    s->Password = "server-secret";
+  }
+
+  TMainThreadQueue FQueue;
+};
+
+TEST_F(ListFilesTest, AMissingListLoadsEmptyAndAFullSaveWritesAllFiles) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load()) << m->ErrorMsg();
+  EXPECT_EQ(m->ProjectList()->Count(), 0);
+  Fill(*m);
+  m->ProjectList()->Add()->ProjectName = "never saved";
+  ASSERT_TRUE(m->Save(TListProtectType::ptAll)) << m->Lists().ErrorMsg();
+  EXPECT_EQ(m->LastChanged(), 0);
+  EXPECT_EQ(m->ProjectList()->Count(), 2) << "the unsaved entry is dropped";
+
+  const std::string list_xml = ReadBytes(ListFile());
+  EXPECT_EQ(list_xml.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(
+      test::TopLevelElements(list_xml.substr(3)),
+      (std::vector<std::string>{"ProjectList", "ProjectSettings", "ProjectGroups", "ServerList"}));
+  EXPECT_EQ(list_xml.find("never saved"), std::string::npos);
+  EXPECT_EQ(list_xml.find("server-secret"), std::string::npos);
+  EXPECT_NE(list_xml.find("<Password></Password>"), std::string::npos)
+      << "a server that does not save its password stores none";
+  EXPECT_EQ(list_xml.find("\r\n"), std::string::npos) << "one line unless formatted";
+  EXPECT_TRUE(fs::exists(HistoryFile()));
+  EXPECT_TRUE(fs::exists(LayoutFile()));
+
+  auto again = MakeManager();
+  ASSERT_TRUE(again->Load()) << again->ErrorMsg();
+  ASSERT_EQ(again->ProjectList()->Count(), 2);
+  EXPECT_EQ(again->ProjectList()->GetItem(1)->ProjectName, "Beta");
+  EXPECT_FALSE(again->ProjectList()->GetItem(1)->IsNew);
+  EXPECT_EQ(again->ProjectGroups()->GetItem(0)->GroupName, "Group & one");
+  EXPECT_EQ(again->HistoryList()->Count(), 2);
+  EXPECT_EQ(again->SysLayout()->CompareLayoutsList()->Count(), 2);
+}
+
+TEST_F(ListFilesTest, SaveTypesWriteOnlyTheirFiles) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m);
+  m->Save(TListProtectType::ptHistory);
+  m->Save(TListProtectType::ptConfig);
+  EXPECT_FALSE(fs::exists(HistoryFile()));
+  EXPECT_FALSE(fs::exists(LayoutFile()));
+  ASSERT_TRUE(m->Save(TListProtectType::ptProject));
+  EXPECT_TRUE(fs::exists(ListFile()));
+  EXPECT_FALSE(fs::exists(HistoryFile()));
+  // The list object's own save types.
+  bool done = false, ok = false;
+  m->Lists().OnSaveComplete = [&](TObject*, bool Success) { done = true, ok = Success; };
+  m->Lists().SaveAll(TListProtectType::ptHistory);
+  while (!done)
+    FQueue.WaitAndProcess(5);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(fs::exists(HistoryFile()));
+  EXPECT_FALSE(fs::exists(LayoutFile()));
+}
+
+TEST_F(ListFilesTest, CleanUpDropsStaleLayoutsAndKeepsTheDefault) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m);
+  TCompareLayouts& layouts = *m->SysLayout()->CompareLayoutsList();
+  const int32_t alpha = m->ProjectList()->GetItem(0)->ID;
+  layouts.Add()->LayoutID = alpha; // a repeat
+  layouts.Add()->LayoutID = 77;    // no such entry
+  layouts.MakeAsDefault(0);
+  ASSERT_TRUE(m->Save(TListProtectType::ptAll));
+  std::vector<int32_t> ids;
+  for (int i = 0; i < layouts.Count(); ++i)
+    ids.push_back(layouts.GetItem(i)->LayoutID);
+  EXPECT_EQ(ids, (std::vector<int32_t>{alpha, m->ProjectList()->GetItem(1)->ID, -1}));
+}
+
+TEST_F(ListFilesTest, FiltersNotMarkedPersistReachTheFileEmpty) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m);
+  TProjectListItem* e = m->ProjectList()->GetItem(0);
+  e->FilterList()->Add()->Value = "kept-in-memory";
+  e->DataFilterList()->Persist = true;
+  e->DataFilterList()->Add()->Value = "persisted";
+  ASSERT_TRUE(m->Save(TListProtectType::ptProject));
+  const std::string xml = ReadBytes(ListFile());
+  EXPECT_EQ(xml.find("kept-in-memory"), std::string::npos);
+  EXPECT_NE(xml.find("persisted"), std::string::npos);
+  EXPECT_EQ(e->FilterList()->Count(), 1);
+}
+
+TEST_F(ListFilesTest, HistoryIsAlignedWithTheListWhenLoaded) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m);
+  m->HistoryList()->Add()->PID = 99;
+  m->HistoryList()->GetItem(0)->HistoryName = "old name";
+  ASSERT_TRUE(m->Save(TListProtectType::ptAll));
+  auto again = MakeManager();
+  ASSERT_TRUE(again->Load());
+  ASSERT_EQ(again->HistoryList()->Count(), 2);
+  EXPECT_EQ(again->HistoryList()->GetItem(0)->HistoryName, "Alpha");
+}
+
+// A save that fails half-way (here: the file size limit is hit while writing) leaves the old
+// list file as it was, reports the failure, and leaves no temporary file behind.
+TEST_F(ListFilesTest, AFailedSaveKeepsTheOldFile) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m);
+  ASSERT_TRUE(m->Save(TListProtectType::ptProject));
+  const std::string before = ReadBytes(ListFile());
+  for (int i = 0; i < 200; ++i) {
+    TProjectListItem* e = m->ProjectList()->Add();
+    e->ProjectName = "Bulk entry " + std::to_string(i);
+    e->SetLastSaved(1);
+  }
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old_limit{};
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  rlimit small = old_limit;
+  small.rlim_cur = before.size() + 100;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool saved = m->Save(TListProtectType::ptProject);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  EXPECT_FALSE(saved);
+  EXPECT_NE(m->Lists().ErrorMsg().find("Cannot save Project List. Cause was "), std::string::npos);
+  EXPECT_NE(m->Lists().ErrorMsg().find(ListFile()), std::string::npos) << m->Lists().ErrorMsg();
+  EXPECT_EQ(ReadBytes(ListFile()), before);
+  for (const auto& entry : fs::directory_iterator(FProjects))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptAll)) << "the guard is released";
+}
+
+// An unreadable list is reported with its name and is never overwritten by an empty one.
+TEST_F(ListFilesTest, AnUnreadableListIsReportedAndNotOverwritten) {
+  const std::string broken = "\xEF\xBB\xBF<ProjectManager><ProjectList Class=\"ProjectList\">";
+  test::WriteBytes(ListFile(), broken);
+  auto m = MakeManager();
+  EXPECT_FALSE(m->Load());
+  EXPECT_NE(m->ErrorMsg().find(ListFile()), std::string::npos) << m->ErrorMsg();
+  EXPECT_FALSE(m->Save(TListProtectType::ptAll));
+  EXPECT_EQ(ReadBytes(ListFile()), broken);
+}
+
+// A worker thread holding the list (as the scanner does) makes a save wait; the save then
+// writes what the worker changed, and the two never hold the guard together.
+TEST_F(ListFilesTest, ASaveWaitsForAThreadThatHoldsTheList) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m);
+  std::atomic<bool> holding{false}, released{false};
+  std::thread worker([&] {
+    TProjectList* list = m->GetAndLockProjectList();
+    holding = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    list->GetItem(0)->ProjectName = "Changed by the worker";
+    released = true;
+    m->ExitMgr(TListProtectType::ptProject);
+  });
+  while (!holding)
+    std::this_thread::yield();
+  EXPECT_FALSE(m->CanEnterMgr(TListProtectType::ptAll));
+  ASSERT_TRUE(m->Save(TListProtectType::ptAll));
+  EXPECT_TRUE(released) << "the save ran only after the worker let go";
+  worker.join();
+  EXPECT_NE(ReadBytes(ListFile()).find("Changed by the worker"), std::string::npos);
+}
+
+TEST_F(ListFilesTest, TheGuardAdmitsOneHolderAtATime) {
+  auto m = MakeManager();
+  std::atomic<int> inside{0}, overlaps{0};
+  auto hammer = [&] {
+    for (int i = 0; i < 2000; ++i) {
+      m->EnterMgr(TListProtectType::ptProject, /*FromSave=*/false);
+      if (inside.fetch_add(1) != 0)
+        ++overlaps;
+      inside.fetch_sub(1);
+      m->ExitMgr(TListProtectType::ptProject);
+    }
+  };
+  std::thread a(hammer), b(hammer);
+  a.join();
+  b.join();
+  EXPECT_EQ(overlaps.load(), 0);
+  m->ExitMgr(TListProtectType::ptProject);
+  EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptProject)) << "exit on a free guard stays at 0";
+}
+
+TEST_F(ListFilesTest, ASecondSaveIsRefusedWhileOneRuns) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m);
+  int completions = 0;
+  std::vector<bool> results;
+  m->Lists().OnSaveComplete = [&](TObject*, bool Success) {
+    ++completions;
+    results.push_back(Success);
+  };
+  m->Lists().SaveAll(TListProtectType::ptProject);
+  m->Lists().SaveAll(TListProtectType::ptProject);
+  while (m->Lists().IsSaving())
+    FQueue.WaitAndProcess(5);
+  EXPECT_EQ(completions, 2);
+  EXPECT_EQ(results.front(), false) << "the refused call reports at once";
+}
+
+TEST_F(ListFilesTest, NewItemsAndTheDefaultFileName) {
+  auto m = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
+  ASSERT_TRUE(m->Load()) << m->ErrorMsg();
+  EXPECT_FALSE(m->HasNewItems());
+  m->ProjectList()->Add();
+  EXPECT_TRUE(m->HasNewItems());
+  m->Lists().SetListFileName(FProjects + "SLSS_ProjectList.xml");
+  FManager->SetHas7Convert(false);
+  ASSERT_TRUE(m->Save(TListProtectType::ptProject));
+  EXPECT_EQ(m->Lists().ListFileName(), ListFile());
+  EXPECT_TRUE(fs::exists(ListFile()));
+  TProjectFilesManager::WaitAndFree(m);
+  EXPECT_EQ(m, nullptr);
+}
+
+} // namespace
+} // namespace orv
