@@ -10,8 +10,10 @@
 #include "model/map_name.h"
 #include "model/regex_matcher.h"
 #include "model/snapshot_connection.h"
+#include "model/sqlserver/sql_schema.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
+#include "project/sqlsvr_options.h"
 
 #include <fmt/format.h>
 
@@ -101,6 +103,11 @@ bool TSnapshotLoad::LoadSchema() {
   schema.Created = FFileSchema->Created;
   schema.IsFiltered = FFileSchema->IsFiltered;
   schema.SnapshotLoad_Cleanup();
+  if (auto* sql_schema = dynamic_cast<TSQLSvrBaseSchema*>(&schema); sql_schema && LoadOptions) {
+    auto* compare = dynamic_cast<TSQLSvrCompareOptions*>(LoadOptions->GetCompareOptions());
+    if (compare && compare->IgnoreDiagramProperties)
+      sql_schema->RemoveDiagramData();
+  }
   if (LoadOptions)
     Complete();
   return true;

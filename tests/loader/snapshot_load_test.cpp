@@ -195,3 +195,38 @@ TEST_F(SnapshotLoadTest, APreviewReadsTheSchemaWithoutItsTables) {
 }
 
 } // namespace orv
+
+#include "model/sqlserver/sql_classes.h"
+#include "model/sqlserver/sql_diagram.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "project/sqlsvr_options.h"
+
+namespace orv {
+
+TEST_F(SnapshotLoadTest, SQLServerDiagramsGoWhenTheCompareIgnoresThem) {
+  RegisterSQLServerClasses();
+  TSQL2019Schema schema;
+  auto diagram = std::make_unique<TDiagram>();
+  diagram->SetName("overview");
+  schema.Diagrams().Add(std::move(diagram));
+  fs::path file = Save(schema, "diagrams");
+  for (bool ignore : {false, true}) {
+    SCOPED_TRACE(ignore);
+    TSnapshotConnection connection;
+    connection.Filename = file.string();
+    TSnapshotLoad load(nullptr);
+    TOptions options;
+    options.SetOptionsType(TOptionsType::otSSComp);
+    auto* compare = dynamic_cast<TSQLSvrCompareOptions*>(options.GetCompareOptions());
+    ASSERT_NE(compare, nullptr);
+    compare->IgnoreDiagramProperties = ignore;
+    load.LoadOptions = &options;
+    ASSERT_TRUE(load.OpenConnection(&connection));
+    ASSERT_TRUE(load.LoadSchema()) << load.ErrorMsg();
+    auto* back = dynamic_cast<TSQLSvrBaseSchema*>(load.Schema());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Diagrams().Count(), ignore ? 0 : 1);
+  }
+}
+
+} // namespace orv
