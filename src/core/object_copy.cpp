@@ -1,5 +1,7 @@
 #include "core/object_copy.h"
 
+#include "core/alert_list.h"
+
 #include "core/base_list.h"
 #include "core/base_object.h"
 #include "core/collection.h"
@@ -72,27 +74,37 @@ static TObject* EnsureTargetObject(const TPropInfo& TProp, TObject& Target,
 
 // ---- Conversion ---------------------------------------------------------------------------
 
+static bool ConvertImpl(const TObject* Source, TObject* Target, bool InCompatMode,
+                        TDataMapList* FuncMapList);
+
 static void ConvertList(const TBaseList& Source, TBaseList& Target, TObject* TargetOwner,
                         bool InCompatMode, TDataMapList* FuncMapList) {
-  try {
-    for (const TObject* item : Source) {
-      if (!item)
-        continue;
+  for (const TObject* item : Source) {
+    if (!item)
+      continue;
+    // An item that cannot be converted stops the whole conversion: dropping it and going on
+    // would leave the target without it, and a missing column is later scripted as a drop.
+    try {
       std::unique_ptr<TObject> made = TBaseList::GetNewObject2(&Target.StoreClass());
       if (!made)
-        continue;
+        throw std::runtime_error("class " + Target.StoreClass().Name() + " cannot be created");
       if (auto* basic = dynamic_cast<TBasicObject*>(made.get()))
         basic->InCompatMode = InCompatMode;
-      if (!ConvertObjectProperties(item, made.get(), InCompatMode, FuncMapList))
+      if (!ConvertImpl(item, made.get(), InCompatMode, FuncMapList))
         continue; // the target asked to stop: the new object is dropped
       TObject* added = made.get();
       Target.AddItem(std::move(made));
       CallSetTableView(added, TargetOwner, item);
       if (Aborted(added))
         Target.Remove(added);
+    } catch (const EConversionError&) {
+      throw;
+    } catch (const std::exception& e) {
+      const auto* named = dynamic_cast<const TBaseObject*>(item);
+      throw EConversionError("Cannot convert " + item->ClassName() +
+                             (named ? " " + named->DisplayName() : std::string()) + " of " +
+                             Target.ListName + ": " + e.what());
     }
-  } catch (const std::exception&) {
-    // An item that cannot be made or added ends the list; what was converted stays.
   }
 }
 
@@ -107,7 +119,7 @@ static void ConvertClassProperty(const TPropInfo& SProp, const TObject& Source,
     if (!target_coll)
       return;
     for (const auto& item : coll->ItemList())
-      ConvertObjectProperties(item.get(), target_coll->Add(), InCompatMode, FuncMapList);
+      ConvertImpl(item.get(), target_coll->Add(), InCompatMode, FuncMapList);
     CopyObjectProperties(coll, target_coll);
     return;
   }
@@ -119,7 +131,7 @@ static void ConvertClassProperty(const TPropInfo& SProp, const TObject& Source,
   TObject* target_value = EnsureTargetObject(TProp, Target, *value);
   if (!target_value)
     return;
-  ConvertObjectProperties(value, target_value, InCompatMode, FuncMapList);
+  ConvertImpl(value, target_value, InCompatMode, FuncMapList);
   if (Aborted(target_value) && TProp.HasSetter())
     TProp.SetObject(Target, nullptr);
 }
@@ -175,7 +187,18 @@ static int IndexOfExact(const std::vector<const TPropInfo*>& Props, const std::s
 }
 
 bool ConvertObjectProperties(const TObject* Source, TObject* Target, bool InCompatMode,
-                             TDataMapList* FuncMapList) {
+                             TDataMapList* FuncMapList, TAlertList* Alerts) {
+  try {
+    return ConvertImpl(Source, Target, InCompatMode, FuncMapList);
+  } catch (const EConversionError& e) {
+    if (Alerts)
+      Alerts->AddAlert(TErrorState::esFatal, "Conversion", e.what(), -1, "", false);
+    return false;
+  }
+}
+
+static bool ConvertImpl(const TObject* Source, TObject* Target, bool InCompatMode,
+                        TDataMapList* FuncMapList) {
   if (!Source || !Target)
     return true;
   const auto& s = Source->ClassType().PublishedProperties();

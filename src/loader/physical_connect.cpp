@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace orv {
 
@@ -26,11 +27,15 @@ TBasePhysicalConnect::TBasePhysicalConnect(std::unique_ptr<db::TDbConnection> DB
 
 TBasePhysicalConnect::~TBasePhysicalConnect() {
   // Break off whatever still runs, then close; nothing here may throw.
+  // A query still running on another thread is cancelled through the driver, and the
+  // connection waits for it to end before it is freed.
   try {
     if (FDB && DataLoadActive)
       FDB->Cancel();
   } catch (...) {
   }
+  for (int waited = 0; DataLoadActive && waited < 2000; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   FRowQuery.reset();
   FCatalogQuery.reset();
   if (FDB)
@@ -364,7 +369,8 @@ bool TBasePhysicalConnect::OpenQuery(const std::string& Query) {
   TDataStatus status = TDataStatus::dsRow;
   int64_t count = 0;
   const int32_t max_records = FConnectInfo ? FConnectInfo->MaxRecords : -1;
-  while (!FRowQuery->Eof()) {
+  // A limit of 0 delivers no rows; only a negative limit means no limit.
+  while (!FRowQuery->Eof() && !(max_records >= 0 && count >= max_records)) {
     // A result whose first rows are slow is shown as its rows come.
     if (count < 100 && status == TDataStatus::dsRow && TickCount() - started > 2000)
       status = TDataStatus::dsHeader;

@@ -1,3 +1,4 @@
+#include "core/alert_list.h"
 #include "core/object_copy.h"
 
 #include "core/base_list.h"
@@ -87,6 +88,8 @@ public:
                        TDataMapList*) override {
     if (PropName == "Text" && Value == "drop")
       AbortCopy = true;
+    if (PropName == "Text" && Value == "broken")
+      throw std::runtime_error("no such type");
     return Value;
   }
 };
@@ -254,4 +257,22 @@ TEST_F(ObjectCopyTest, CopyOnlyPairsPropertiesAtTheSamePosition) {
 }
 
 } // namespace
+} // namespace orv
+
+namespace orv {
+
+TEST_F(ObjectCopyTest, AnItemThatCannotBeConvertedStopsTheConversionWithAnAlert) {
+  auto broken = std::make_unique<TCopyNote>();
+  broken->Text = "broken";
+  FSource.Notes->TObjectList::Insert(1, broken.release());
+  TCopyTarget target;
+  TAlertList alerts;
+  EXPECT_FALSE(ConvertObjectProperties(&FSource, &target, false, nullptr, &alerts));
+  ASSERT_EQ(alerts.Count(), 1);
+  EXPECT_EQ(alerts.Items(0)->AlertType, TErrorState::esFatal);
+  EXPECT_NE(alerts.Items(0)->Msg.find("no such type"), std::string::npos) << alerts.Items(0)->Msg;
+  EXPECT_NE(alerts.Items(0)->Msg.find("Notes"), std::string::npos);
+  EXPECT_EQ(target.Extra, "untouched") << "nothing after the failure was converted";
+}
+
 } // namespace orv

@@ -194,6 +194,13 @@ TEST_F(ScriptRunTest, ARowLimitDeliversExactlyThatManyRows) {
   EXPECT_EQ(rows, 10);
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events[events.size() - 2], "done-marker");
+  connection.MaxRecords = 0;
+  events.clear();
+  pc->ProcessScriptBlock("select g from generate_series(1, 50) g");
+  rows = 0;
+  for (const std::string& e : events)
+    rows += e.rfind("row:", 0) == 0;
+  EXPECT_EQ(rows, 0) << "a limit of 0 delivers no rows";
   connection.MaxRecords = -1;
   events.clear();
   pc->ProcessScriptBlock("select g from generate_series(1, 50) g");
