@@ -7,6 +7,7 @@
 #include "core/alert_list.h"
 #include "core/base_list.h"
 #include "core/cmd_line_data.h"
+#include "loader/mysql/mysql_loader_registration.h"
 #include "loader/server.h"
 #include "model/base_schema.h"
 #include "model/model_classes.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
   }
   orv::RegisterModelClasses();
   orv::RegisterOptionClasses();
+  orv::RegisterMySQLLoader();
   TSideResult source = LoadSide(argv[1], orv::TConnectSide::csiSource);
   TSideResult target = LoadSide(argv[2], orv::TConnectSide::csiTarget);
   for (const TSideResult* side : {&source, &target})

@@ -214,7 +214,11 @@ TMyHandle TMyConnection::Connect(const TDbConnectParams& Params, int TimeoutSeco
       mysql_options(handle, MYSQL_OPT_SSL_CERT, cert->c_str());
     if (const std::optional<std::string> key = Params.Option("sslkey"))
       mysql_options(handle, MYSQL_OPT_SSL_KEY, key->c_str());
+    if (const std::optional<std::string> cipher = Params.Option("sslcipher"))
+      mysql_options(handle, MYSQL_OPT_SSL_CIPHER, cipher->c_str());
   }
+  if (Params.Option("compress") == "1")
+    mysql_options(handle, MYSQL_OPT_COMPRESS, nullptr);
   unsigned long flags = CLIENT_MULTI_RESULTS;
   if (Params.Option("multi_statements") == "1")
     flags |= CLIENT_MULTI_STATEMENTS;

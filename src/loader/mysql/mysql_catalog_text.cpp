@@ -1,0 +1,70 @@
+#include "loader/mysql/mysql_catalog_text.h"
+
+#include "core/text_compare.h"
+
+#include <charconv>
+
+namespace orv {
+
+static size_t FindIgnoringCase(std::string_view Source, std::string_view Part) {
+  return LowerCaseAscii(Source).find(LowerCaseAscii(Part));
+}
+
+std::string TextBefore(std::string_view Source, std::string_view Part, TCutMode Mode) {
+  const size_t at = FindIgnoringCase(Source, Part);
+  if (at == std::string::npos)
+    return std::string(Source);
+  return std::string(Source.substr(0, Mode == TCutMode::cmExclusive ? at : at + Part.size()));
+}
+
+std::string TextAfter(std::string_view Source, std::string_view Part, TCutMode Mode) {
+  const size_t at = FindIgnoringCase(Source, Part);
+  if (at == std::string::npos)
+    return std::string(Source);
+  return std::string(Source.substr(Mode == TCutMode::cmExclusive ? at + Part.size() : at));
+}
+
+std::string FindCreateOption(std::string_view Key, std::string_view Options) {
+  size_t start = 0;
+  while (start < Options.size()) {
+    size_t name_end = Options.find_first_of(" =", start);
+    size_t segment_end = name_end;
+    if (name_end != std::string_view::npos && Options[name_end] == '=')
+      segment_end = Options.find(' ', name_end);
+    if (name_end == std::string_view::npos)
+      name_end = Options.size();
+    if (segment_end == std::string_view::npos)
+      segment_end = Options.size();
+    if (SameText(Options.substr(start, name_end - start), Key))
+      return std::string(Options.substr(start, segment_end - start));
+    start = segment_end + 1;
+  }
+  return {};
+}
+
+std::string NormalizeLineBreaks(std::string_view Text) {
+  std::string out;
+  out.reserve(Text.size() + Text.size() / 16);
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '\n' && i > 0 && Text[i - 1] != '\r')
+      out += '\r';
+    out += Text[i];
+  }
+  return out;
+}
+
+int ColumnTypeLength(std::string_view ColumnType) {
+  const size_t open = ColumnType.find_first_of("(,)");
+  if (open == std::string_view::npos)
+    return 0;
+  const size_t close = ColumnType.find_first_of("(,)", open + 1);
+  std::string_view piece = ColumnType.substr(
+      open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+  int value = 0;
+  auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+  if (ec != std::errc() || end != piece.data() + piece.size())
+    return 0;
+  return value;
+}
+
+} // namespace orv

@@ -1,0 +1,357 @@
+#include "loader/mysql/mysql_load.h"
+
+#include "core/text_compare.h"
+#include "loader/mysql/mysql_physical_connect.h"
+#include "model/mysql/mysql_table.h"
+#include "model/mysql_connection.h"
+#include "project/options.h"
+#include "project/schema_option_families.h"
+
+#include <fmt/format.h>
+
+#include <atomic>
+
+namespace orv {
+
+ORV_IMPLEMENT_CLASS(TMySQLLoad)
+void TMySQLLoad::DeclareProperties(TClassBuilder<TMySQLLoad>&) {}
+
+static std::atomic<TMySQLDefinitionFill> DefinitionFill{nullptr};
+
+void SetMySQLDefinitionFill(TMySQLDefinitionFill Fill) { DefinitionFill = Fill; }
+
+static const char* kLoadObject = "MySQL Load Schema";
+
+TMySQLLoad::TMySQLLoad(TBasePhysicalConnect* APhysicalConnect, TPreferences* ASystemSettings)
+    : TLoad(APhysicalConnect, ASystemSettings) {
+  FMyConnect = dynamic_cast<TMySQLPhysicalConnect*>(APhysicalConnect);
+  if (FMyConnect)
+    FConnectInfo = FMyConnect->LocalConnectInfo();
+}
+
+TMySQLLoad::~TMySQLLoad() = default;
+
+bool TMySQLLoad::IsSupported() const { return FMyConnect && FMyConnect->IsSupported(); }
+
+TMySQLVersion TMySQLLoad::ServerVersion() const {
+  return FMyConnect ? FMyConnect->GetServerVersion() : TMySQLVersion::svMyNA;
+}
+
+bool TMySQLLoad::OpenConnection(TBaseConnection* AConnection) {
+  if (!TLoad::OpenConnection(AConnection))
+    return false;
+  if (dynamic_cast<TMySQLConnection*>(AConnection)) {
+    if (FMyConnect->OpenConnection(AConnection))
+      return true;
+    SetErrorMsg(FMyConnect->ErrorMsg());
+  } else {
+    SetErrorMsg("The connection is not a type that is expected. Following an error of this "
+                "type we recommed either check for updates or reinstall.");
+  }
+  AddAlert(ErrorMsg(), TErrorState::esFatal, "");
+  return false;
+}
+
+bool TMySQLLoad::CloseConnection() {
+  if (!FMyConnect)
+    return false;
+  try {
+    return FMyConnect->CloseConnection();
+  } catch (const std::exception& e) {
+    SetErrorMsg(fmt::format("Failure during Load Close|Error : {}", e.what()));
+    AddAlert(ErrorMsg(), TErrorState::esInternal, "");
+    return false;
+  }
+}
+
+TMySQLSchema& TMySQLLoad::MySchema() const { return static_cast<TMySQLSchema&>(*Schema()); }
+
+TMySQLVersion TMySQLLoad::Version() const { return MySchema().SchemaVersion; }
+
+bool TMySQLLoad::UseOwner() const {
+  return LoadOptions && LoadOptions->LoadOptions() && LoadOptions->LoadOptions()->UseMySQLOwner;
+}
+
+std::string TMySQLLoad::Database() const { return FConnectInfo->Database(); }
+
+std::string TMySQLLoad::DatabaseLiteral() const {
+  return FMyConnect->DB()->QuoteLiteral(Database());
+}
+
+std::string TMySQLLoad::QuoteName(const std::string& Name) const {
+  return FMyConnect->DB()->QuoteIdentifier(Name);
+}
+
+static std::unique_ptr<TMySQLSchema> NewSchemaFor(TMySQLVersion Version) {
+  switch (Version) {
+  case TMySQLVersion::svMy57:
+  case TMySQLVersion::svMy8:
+    return std::make_unique<TMySQL8Schema>();
+  case TMySQLVersion::svMaria:
+    return std::make_unique<TMySQLMariaSchema>();
+  case TMySQLVersion::svMyNA:
+  case TMySQLVersion::svMy50:
+  case TMySQLVersion::svMy51:
+  case TMySQLVersion::svMy55:
+  case TMySQLVersion::svMy56:
+    break;
+  }
+  return std::make_unique<TMySQLSchema>();
+}
+
+static void RequireConnection(const TMySQLPhysicalConnect* Connect, const TMySQLConnection* Info) {
+  if (!Connect)
+    throw std::logic_error("MySQL Load no Physical Connect Info");
+  if (!Info)
+    throw std::logic_error("MySQL Load no Connect Info");
+}
+
+bool TMySQLLoad::CheckSSL() {
+  if (!FConnectInfo->UseSSL || FMyConnect->IsSSLActive())
+    return true;
+  AddAlert(FMyConnect->SSLDisabled
+               ? "You requested an SSL connection and the server has returned DISABLED. To "
+                 "continue disable SSL."
+               : "You requested an SSL connection and the server has returned an empty Cipher "
+                 "value. To continue disable SSL.",
+           TErrorState::esBad, kLoadObject);
+  return false;
+}
+
+void TMySQLLoad::LoadCharacterSet() {
+  try {
+    OpenLines({"select DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME FROM "
+               "INFORMATION_SCHEMA.SCHEMATA WHERE SCHEMA_NAME =" +
+               DatabaseLiteral()});
+    if (!FMyConnect->FQ()->Eof()) {
+      if (!IsNull(0))
+        MySchema().DefaultCharSet = Str(0);
+      if (!IsNull(1))
+        MySchema().SetDatabaseCollation(Str(1));
+    }
+  } catch (const std::exception&) {
+    MySchema().SetDatabaseCollation("");
+  }
+  FMyConnect->FQ()->Close();
+}
+
+void TMySQLLoad::LoadEngines() {
+  TMySQLSchema& schema = MySchema();
+  schema.DefaultEngine.clear();
+  try {
+    OpenLines({"select ENGINE, SUPPORT, TRANSACTIONS FROM INFORMATION_SCHEMA.ENGINES"});
+    for (; !FMyConnect->FQ()->Eof(); FMyConnect->FQ()->Next()) {
+      if (IsNull(1))
+        continue;
+      const std::string support = Str(1);
+      if (support != "YES" && support != "DEFAULT")
+        continue;
+      auto engine = std::make_unique<TMySQLEngines>();
+      engine->EngineName = Str(0);
+      engine->HasTransactions = !IsNull(2) && Str(2) != "NO";
+      engine->IsDefault = support == "DEFAULT";
+      if (engine->IsDefault)
+        schema.DefaultEngine = engine->EngineName;
+      schema.Engines().Add(std::move(engine));
+    }
+  } catch (const std::exception&) {
+    // A server without the engines view loads with what was read.
+  }
+  FMyConnect->FQ()->Close();
+}
+
+static TMySQLLoad::TEngineType EngineTypeOf(const std::string& DefaultEngine) {
+  if (SameText(DefaultEngine, "innodb"))
+    return TMySQLLoad::TEngineType::etInno;
+  if (SameText(DefaultEngine, "ndb"))
+    return TMySQLLoad::TEngineType::etNDB;
+  return TMySQLLoad::TEngineType::etOther;
+}
+
+int TMySQLLoad::GetLowercaseNames() {
+  if (FLowerCaseResult != -1)
+    return FLowerCaseResult;
+  if (!FConnectInfo)
+    return 0;
+  // The load keeps its own session open: only a connection opened here is closed again.
+  const bool was_open = FMyConnect->DB()->Connected();
+  if (!was_open && !FMyConnect->OpenConnection(FConnectInfo))
+    return 0;
+  int result = 0;
+  try {
+    OpenLines({"SHOW VARIABLES LIKE 'lower_case_table_names'"});
+    if (!FMyConnect->FQ()->Eof() && FMyConnect->FQ()->FieldCount() >= 2) {
+      result = static_cast<int>(Int(1, 0));
+      FLowerCaseResult = result;
+    }
+    FMyConnect->FQ()->Close();
+  } catch (const std::exception&) {
+    result = 0;
+  }
+  if (!was_open)
+    FMyConnect->CloseConnection();
+  return result;
+}
+
+bool TMySQLLoad::LoadSchema() {
+  RequireConnection(FMyConnect, FConnectInfo);
+  if (!OpenConnection(FConnectInfo))
+    return false;
+  auto fail = [&] {
+    CloseConnection();
+    return false;
+  };
+  try {
+    const TMySQLVersion version = FMyConnect->GetServerVersion();
+    if (!Schema()) {
+      auto schema = NewSchemaFor(version);
+      schema->ServerName = FConnectInfo->ServerName();
+      schema->DatabaseName = FConnectInfo->Database();
+      SetSchema(std::move(schema));
+    }
+    TMySQLSchema& schema = MySchema();
+    schema.SchemaVersion = version;
+    if (!FMyConnect->FQ()) {
+      AddAlert("Cannot connect to server at this time.", TErrorState::esBad, kLoadObject);
+      return fail();
+    }
+    schema.ServerVersion = FMyConnect->ServerVerAsTxt(TSQLServerVersion::svNA);
+    schema.SchemasList = FMyConnect->SchemaList();
+    if (!CheckSSL())
+      return fail();
+    LoadCharacterSet();
+    if (version >= TMySQLVersion::svMy51)
+      LoadEngines();
+    FEngineType = EngineTypeOf(schema.DefaultEngine);
+    schema.LowercaseNames = GetLowercaseNames();
+    GID = 1;
+    const bool loaded = LoadTables() && (MySchema().Tables().Count() == 0 || LoadColumns()) &&
+                        LoadIndexes() && LoadCheckConstraints() && LoadForeignKeys() &&
+                        LoadViews() && LoadRoutines(/*Procedures=*/true) &&
+                        LoadRoutines(/*Procedures=*/false) && LoadTriggers() && SortSchema();
+    if (!loaded)
+      return fail();
+    FillSchemaDefs(Schema(), LoadOptions, MapList());
+  } catch (const std::exception& e) {
+    AddAlert(e.what(), TErrorState::esBad, kLoadObject);
+    return fail();
+  }
+  CloseConnection();
+  return true;
+}
+
+bool TMySQLLoad::LoadDataSchema() {
+  RequireConnection(FMyConnect, FConnectInfo);
+  if (!Schema()) {
+    auto schema = std::make_unique<TMySQLSchema>();
+    schema->ServerName = FConnectInfo->ServerName();
+    schema->DatabaseName = FConnectInfo->Database();
+    SetSchema(std::move(schema));
+  }
+  // A failed open is already a fatal alert; the first family then fails with its own.
+  OpenConnection(FConnectInfo);
+  try {
+    MySchema().SchemaVersion = FMyConnect->GetServerVersion();
+    const bool loaded = LoadTables() && (MySchema().Tables().Count() == 0 || LoadColumns()) &&
+                        LoadViews() && LoadTriggers() && LoadIndexes() && LoadForeignKeys() &&
+                        SortSchema();
+    if (!loaded) {
+      CloseConnection();
+      return false;
+    }
+    FillSchemaDefs(Schema(), LoadOptions, MapList());
+  } catch (const std::exception& e) {
+    CloseConnection();
+    AddAlert(e.what(), TErrorState::esBad, "My SQL Data Schema");
+    return false;
+  }
+  CloseConnection();
+  return true;
+}
+
+bool TMySQLLoad::SortSchema() {
+  TMySQLSchema& schema = MySchema();
+  schema.Tables().SortNameOwnerList();
+  schema.SortTables();
+  for (TBaseList* list : {&schema.Views(), &schema.Procedures(), &schema.Functions()}) {
+    list->SortNameOwnerList();
+    schema.SortPermsAndProps(*list);
+  }
+  for (TBaseList* list : {&schema.Users(), &schema.Roles()}) {
+    list->SortNameList();
+    schema.SortPermsAndProps(*list);
+  }
+  return true;
+}
+
+bool TMySQLLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList) {
+  if (TMySQLDefinitionFill fill = DefinitionFill; fill && ASchema)
+    fill(*ASchema, ALoadOptions, AMapList);
+  return true;
+}
+
+// ---- shared helpers of the family loaders ----
+
+void TMySQLLoad::OpenLines(const std::vector<std::string>& Lines) {
+  TGeneralQuery& query = *FMyConnect->FQ();
+  query.Close();
+  query.ClearParams();
+  std::string sql;
+  for (const std::string& line : Lines) {
+    if (!sql.empty())
+      sql += "\n";
+    sql += line;
+  }
+  query.SetSQL(sql);
+  query.Open();
+}
+
+void TMySQLLoad::AddObjFilter(std::vector<std::string>& Lines, const std::string& NameColumn,
+                              const std::string& Kind) const {
+  const std::string filter = FMyConnect->GetObjFilterQuery(NameColumn, "", Kind);
+  if (!filter.empty())
+    Lines.push_back(" AND " + filter);
+}
+
+bool TMySQLLoad::IsNull(int Index) const { return FMyConnect->FQ()->FieldIsNull(Index); }
+
+std::string TMySQLLoad::Str(int Index, TErrorState Severity, const std::string& Message,
+                            const std::string& Default) {
+  if (!IsNull(Index))
+    return FMyConnect->FQ()->FieldAsString(Index, Default, false);
+  NullCheck(TVariant(TVarNull{}), TVariant(Default), Severity, Message);
+  return Default;
+}
+
+int64_t TMySQLLoad::Int(int Index, int64_t Default, TErrorState Severity,
+                        const std::string& Message) {
+  if (!IsNull(Index))
+    return FMyConnect->FQ()->FieldAsInt64(Index, static_cast<int32_t>(Default));
+  NullCheck(TVariant(TVarNull{}), TVariant(Default), Severity, Message);
+  return Default;
+}
+
+bool TMySQLLoad::FailFamily(const std::exception& E, const std::string& ObjectName) {
+  AddAlert(E.what(), TErrorState::esBad, ObjectName);
+  try {
+    FMyConnect->FQ()->Close();
+  } catch (...) {
+  }
+  return false;
+}
+
+TMySQLTable* TMySQLLoad::FindTableByName(const std::string& Name) const {
+  if (Name.empty())
+    return nullptr;
+  for (TObject* item : MySchema().Tables())
+    if (auto* table = dynamic_cast<TMySQLTable*>(item); table && table->GetName() == Name)
+      return table;
+  return nullptr;
+}
+
+TMySQLTable* TMySQLLoad::TableByKey(const std::string& Name) const {
+  const std::string key = UseOwner() ? Database() + "." + Name : Name;
+  return dynamic_cast<TMySQLTable*>(MySchema().Tables().GetDict(key));
+}
+
+} // namespace orv

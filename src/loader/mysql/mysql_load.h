@@ -1,0 +1,106 @@
+#pragma once
+// TMySQLLoad: the loader of one MySQL or MariaDB database into the MySQL schema model, reading
+// INFORMATION_SCHEMA and SHOW statements through a TMySQLPhysicalConnect.
+
+#include "loader/load.h"
+#include "model/mysql/mysql_schema.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class TBaseTable;
+class TMySQLConnection;
+class TMySQLPhysicalConnect;
+class TMySQLTable;
+class TMySQLTrigger;
+class TMySQLView;
+
+/// Fills the definition texts of a loaded MySQL schema (the MySQL script manager's task).
+using TMySQLDefinitionFill = void (*)(TSchema& Schema, TOptions* LoadOptions, TMapList* MapList);
+/// Installs the definition fill; without one, loaded schemas keep the server's texts only.
+void SetMySQLDefinitionFill(TMySQLDefinitionFill Fill);
+
+class TMySQLLoad : public TLoad {
+  ORV_CLASS(TMySQLLoad, TLoad)
+public:
+  enum class TEngineType { etInno, etNDB, etOther };
+
+  /// A loader on APhysicalConnect (not owned); one that is not a MySQL connection loads nothing.
+  TMySQLLoad(TBasePhysicalConnect* APhysicalConnect, TPreferences* ASystemSettings);
+  ~TMySQLLoad() override;
+
+  bool IsSupported() const override;
+  /// False with a fatal alert when the server cannot be reached.
+  bool OpenConnection(TBaseConnection* AConnection) override;
+  bool CloseConnection() override;
+  /// The whole database; false with alerts on any failure, cancel included.
+  bool LoadSchema() override;
+  /// Tables, columns, views, triggers, indexes and foreign keys for a data comparison.
+  bool LoadDataSchema() override;
+  /// Hands the schema to the installed definition fill; true without one.
+  static bool FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList);
+  /// Sorts the lists by name and owner; always true.
+  bool SortSchema();
+
+  TMySQLVersion ServerVersion() const;
+  /// lower_case_table_names of the server, read once; 0 when it cannot be read.
+  int GetLowercaseNames();
+  TEngineType EngineType() const { return FEngineType; }
+  void SetEngineType(TEngineType Value) { FEngineType = Value; }
+  TMySQLConnection* ConnectInfo() const { return FConnectInfo; }
+
+private:
+  friend class TMySQLLoadTest;
+
+  TMySQLSchema& MySchema() const;
+  TMySQLVersion Version() const;
+  bool UseOwner() const;
+  std::string Database() const;
+  std::string DatabaseLiteral() const;
+  std::string QuoteName(const std::string& Name) const;
+  /// Replaces the shared query's statement with Lines joined and opens it.
+  void OpenLines(const std::vector<std::string>& Lines);
+  /// " AND <filter>" for the family, or nothing.
+  void AddObjFilter(std::vector<std::string>& Lines, const std::string& NameColumn,
+                    const std::string& Kind) const;
+  /// Column Index of the current row as text; a null alerts (for esBad) and gives Default.
+  std::string Str(int Index, TErrorState Severity = TErrorState::esIgnore,
+                  const std::string& Message = {}, const std::string& Default = {});
+  int64_t Int(int Index, int64_t Default, TErrorState Severity = TErrorState::esIgnore,
+              const std::string& Message = {});
+  bool IsNull(int Index) const;
+  bool FailFamily(const std::exception& E, const std::string& ObjectName);
+
+  bool CheckSSL();
+  void LoadCharacterSet();
+  void LoadEngines();
+  bool LoadTables();
+  bool LoadPartitions(TMySQLTable& Table);
+  bool LoadColumns();
+  void ReadDefault(class TMySQLColumn& Column, int Index);
+  bool LoadIndexes();
+  bool LoadCheckConstraints();
+  bool LoadForeignKeys();
+  bool LoadViews();
+  void ReadViewColumnList(TMySQLView& View, const std::string& CreateText);
+  bool LoadRoutines(bool Procedures);
+  bool LoadTriggers();
+  bool MapTriggers(TMySQLTrigger& Trigger, std::unique_ptr<TMySQLTrigger>& Owned);
+  TMySQLTable* FindTableByName(const std::string& Name) const;
+  TMySQLTable* TableByKey(const std::string& Name) const;
+
+  int GID = 1;
+  int FLowerCaseResult = -1;
+  TMySQLConnection* FConnectInfo = nullptr;
+  TMySQLPhysicalConnect* FMyConnect = nullptr;
+  TEngineType FEngineType = TEngineType::etInno;
+};
+
+/// Makes the view's column list from its CREATE VIEW text: "(`x`,`y`)" for a view created
+/// with one, else empty.
+std::string ViewColumnList(const std::string& CreateText);
+
+} // namespace orv

@@ -1,0 +1,217 @@
+// TMySQLLoad: views, stored procedures, functions and triggers.
+
+#include "loader/mysql/mysql_load.h"
+
+#include "core/text_compare.h"
+#include "loader/mysql/mysql_catalog_text.h"
+#include "loader/mysql/mysql_physical_connect.h"
+#include "model/mysql/mysql_definitions.h"
+#include "model/mysql/mysql_table.h"
+#include "model/mysql_connection.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+
+std::string ViewColumnList(const std::string& CreateText) {
+  std::string text = TextAfter(CreateText, "view", TCutMode::cmExclusive);
+  text = TextBefore(text, "as", TCutMode::cmExclusive);
+  if (text.find('(') == std::string::npos)
+    return {};
+  text = TextAfter(text, "(", TCutMode::cmInclusive);
+  return TextBefore(text, ")", TCutMode::cmInclusive);
+}
+
+void TMySQLLoad::ReadViewColumnList(TMySQLView& View, const std::string& CreateText) {
+  View.ColumnList = ViewColumnList(CreateText);
+}
+
+static TCheckOption CheckOptionOf(const std::optional<std::string>& Text) {
+  if (Text && SameText(*Text, "cascaded"))
+    return TCheckOption::coCascaded;
+  if (Text && SameText(*Text, "local"))
+    return TCheckOption::coLocal;
+  return TCheckOption::coNone;
+}
+
+bool TMySQLLoad::LoadViews() {
+  if (FMyConnect->IsStopLoad("View"))
+    return true;
+  TMySQLSchema& schema = MySchema();
+  try {
+    std::vector<std::string> lines = {
+        "SELECT TABLE_NAME, VIEW_DEFINITION, CHECK_OPTION, IS_UPDATABLE, DEFINER, SECURITY_TYPE",
+        "FROM INFORMATION_SCHEMA.VIEWS", "WHERE TABLE_SCHEMA = " + DatabaseLiteral()};
+    AddObjFilter(lines, "TABLE_NAME", "view");
+    lines.push_back("ORDER BY TABLE_NAME");
+    OpenLines(lines);
+    TGeneralQuery& query = *FMyConnect->FQ();
+    for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
+      if (CancelProcess("Loading Views", position, 10000)) {
+        query.Close();
+        return false;
+      }
+      auto view = std::make_unique<TMySQLView>();
+      view->SetID(GID++);
+      view->SetName(Str(0, TErrorState::esBad, "View name is null"));
+      if (UseOwner())
+        view->SetOwner(Database());
+      view->SetDefinition(Str(1, TErrorState::esBad, "Table definition is null"));
+      view->CheckOption =
+          CheckOptionOf(IsNull(2) ? std::nullopt : std::optional<std::string>(Str(2)));
+      view->OriginalDefinition = view->Definition();
+      view->SetHasExtDef(true);
+      const std::string key = view->DisplayName();
+      schema.Views().AddDict(key, std::move(view));
+    }
+    query.Close();
+    for (TObject* item : schema.Views()) {
+      auto* view = dynamic_cast<TMySQLView*>(item);
+      if (!view)
+        continue;
+      OpenLines({"SHOW CREATE VIEW " + QuoteName(view->GetName())});
+      if (!query.Eof() && !IsNull(1))
+        ReadViewColumnList(*view, Str(1));
+      query.Close();
+    }
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Views");
+  }
+  return true;
+}
+
+namespace {
+/// What differs between the procedure and the function loader.
+struct TRoutineFamily {
+  const char* KindWord;
+  const char* TypeLine;
+  const char* FilterKind;
+  const char* Progress;
+  const char* NullName;
+  const char* ShowCreate;
+  const char* FailureObject;
+};
+} // namespace
+
+static const TRoutineFamily kProcedures = {
+    "Stored Procedure",      "AND ROUTINE_TYPE = 'PROCEDURE'", "stored procedure",
+    "Loading Procedures",    "Procedure name is null",         "SHOW CREATE PROCEDURE",
+    "Procedures"};
+static const TRoutineFamily kFunctions = {
+    "Function",           "AND ROUTINE_TYPE = 'FUNCTION'", "function",
+    "Loading Functions",  "Function name is null",         "SHOW CREATE FUNCTION",
+    "My SQL Load Funcs"};
+
+static std::unique_ptr<TComplexDefinition> NewRoutine(bool Procedures) {
+  if (Procedures)
+    return std::make_unique<TMySQLStoredProcedure>();
+  return std::make_unique<TMySQLUserFunction>();
+}
+
+bool TMySQLLoad::LoadRoutines(bool Procedures) {
+  const TRoutineFamily& family = Procedures ? kProcedures : kFunctions;
+  if (FMyConnect->IsStopLoad(family.KindWord))
+    return true;
+  TBaseList& list = Procedures ? MySchema().Procedures() : MySchema().Functions();
+  try {
+    std::vector<std::string> lines = {"SELECT ROUTINE_NAME", "FROM INFORMATION_SCHEMA.ROUTINES",
+                                      "WHERE ROUTINE_SCHEMA = " + DatabaseLiteral(),
+                                      family.TypeLine};
+    AddObjFilter(lines, "ROUTINE_NAME", family.FilterKind);
+    lines.push_back("ORDER BY ROUTINE_NAME");
+    OpenLines(lines);
+    TGeneralQuery& query = *FMyConnect->FQ();
+    for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
+      if (CancelProcess(family.Progress, position, 10000)) {
+        query.Close();
+        return false;
+      }
+      std::unique_ptr<TComplexDefinition> routine = NewRoutine(Procedures);
+      routine->SetID(GID++);
+      routine->SetName(Str(0, TErrorState::esBad, family.NullName));
+      if (UseOwner())
+        routine->SetOwner(Database());
+      const std::string key = routine->DisplayName();
+      list.AddDict(key, std::move(routine));
+    }
+    query.Close();
+    for (TObject* item : list) {
+      auto* routine = dynamic_cast<TComplexDefinition*>(item);
+      OpenLines({std::string(family.ShowCreate) + " " + QuoteName(routine->GetName())});
+      const bool shown = !query.Eof() && query.FieldCount() > 2 && !IsNull(2);
+      if (shown) {
+        routine->SetDefinition(NormalizeLineBreaks(Str(2)));
+        routine->SetHasExtDef(true);
+      } else {
+        // Dropping it would make the comparison script a DROP of a routine that exists.
+        AddAlert(fmt::format("The definition of {} is not visible to the loading user; it is "
+                             "kept without its text",
+                             routine->GetName()),
+                 TErrorState::esWarning, routine->GetName());
+      }
+      query.Close();
+    }
+  } catch (const std::exception& e) {
+    return FailFamily(e, family.FailureObject);
+  }
+  return true;
+}
+
+bool TMySQLLoad::LoadTriggers() {
+  if (FMyConnect->IsStopLoad("Trigger"))
+    return true;
+  std::vector<std::string> lines = {
+      "SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_STATEMENT, ACTION_TIMING, "
+      "EVENT_MANIPULATION",
+      "FROM INFORMATION_SCHEMA.TRIGGERS", "WHERE TRIGGER_SCHEMA = " + DatabaseLiteral()};
+  try {
+    AddObjFilter(lines, "TRIGGER_NAME", "trigger");
+    lines.push_back("ORDER BY TRIGGER_NAME");
+    OpenLines(lines);
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Triggers");
+  }
+  try {
+    TGeneralQuery& query = *FMyConnect->FQ();
+    for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
+      if (CancelProcess("Loading Triggers", position, 10000)) {
+        query.Close();
+        return false;
+      }
+      auto trigger = std::make_unique<TMySQLTrigger>();
+      trigger->SetID(GID++);
+      trigger->SetName(Str(0, TErrorState::esBad, "Trigger name is null"));
+      if (UseOwner())
+        trigger->SetOwner(Database());
+      trigger->OwnerName = Str(1, TErrorState::esBad, "Trigger table name is null");
+      if (!IsNull(2))
+        trigger->SetDefinition(NormalizeLineBreaks(Str(2)));
+      trigger->TriggerBefore = (IsNull(3) ? std::string("BEFORE") : Str(3)) == "BEFORE";
+      trigger->TriggerEvent = Str(4, TErrorState::esBad, "Trigger event is null");
+      trigger->SetHasExtDef(true);
+      TMySQLTrigger& placed = *trigger;
+      MapTriggers(placed, trigger);
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    AddAlert(e.what(), TErrorState::esBad, "Triggers");
+    return false;
+  }
+  return true;
+}
+
+bool TMySQLLoad::MapTriggers(TMySQLTrigger& Trigger, std::unique_ptr<TMySQLTrigger>& Owned) {
+  try {
+    // A trigger whose table was filtered out belongs to nothing loaded and is discarded.
+    if (TMySQLTable* table = FindTableByName(Trigger.OwnerName)) {
+      Trigger.OwnerFound = true;
+      table->Triggers().Add(std::move(Owned));
+    }
+    return true;
+  } catch (const std::exception& e) {
+    AddAlert(e.what(), TErrorState::esBad, "Map Triggers");
+    return false;
+  }
+}
+
+} // namespace orv

@@ -1,0 +1,291 @@
+// TMySQLLoad: tables, partitions and columns.
+
+#include "loader/mysql/mysql_load.h"
+
+#include "core/text_compare.h"
+#include "loader/mysql/mysql_catalog_text.h"
+#include "loader/mysql/mysql_physical_connect.h"
+#include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_table.h"
+#include "model/mysql_connection.h"
+#include "project/options.h"
+#include "project/schema_option_families.h"
+
+#include <limits>
+
+namespace orv {
+
+static bool HasVersion57Features(TMySQLVersion V) {
+  return V == TMySQLVersion::svMy57 || V == TMySQLVersion::svMy8 || V == TMySQLVersion::svMaria;
+}
+
+static std::unique_ptr<TMySQLTable> NewTable(TMySQLVersion V) {
+  if (V == TMySQLVersion::svMy57 || V == TMySQLVersion::svMy8)
+    return std::make_unique<TMySQL8Table>();
+  if (V == TMySQLVersion::svMaria)
+    return std::make_unique<TMySQLMariaTable>();
+  return std::make_unique<TMySQLTable>();
+}
+
+static std::unique_ptr<TMySQLColumn> NewColumn(TMySQLVersion V) {
+  if (V == TMySQLVersion::svMy57 || V == TMySQLVersion::svMy8)
+    return std::make_unique<TMySQL8Column>();
+  if (V == TMySQLVersion::svMaria)
+    return std::make_unique<TMySQLMariaColumn>();
+  return std::make_unique<TMySQLColumn>();
+}
+
+static std::string TrimmedText(const std::string& Text) {
+  const size_t first = Text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos)
+    return {};
+  const size_t last = Text.find_last_not_of(" \t\r\n");
+  return Text.substr(first, last - first + 1);
+}
+
+bool TMySQLLoad::LoadTables() {
+  if (FMyConnect->IsStopLoad("Table"))
+    return true;
+  TMySQLSchema& schema = MySchema();
+  const TMySQLVersion version = Version();
+  bool result = true;
+  try {
+    std::vector<std::string> lines = {
+        "Select TABLE_NAME, ENGINE, AUTO_INCREMENT, TABLE_COLLATION, TABLE_COMMENT, "
+        "ROW_FORMAT,CREATE_OPTIONS",
+        "FROM INFORMATION_SCHEMA.TABLES",
+        "WHERE TABLE_TYPE='BASE TABLE' AND TABLE_SCHEMA = " + DatabaseLiteral()};
+    AddObjFilter(lines, "TABLE_NAME", "table");
+    lines.push_back("Order By TABLE_NAME");
+    OpenLines(lines);
+    TGeneralQuery& query = *FMyConnect->FQ();
+    for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
+      if (CancelProcess("Loading Tables", position, 10000)) {
+        result = false;
+        break;
+      }
+      if (IsNull(0) || IsNull(1))
+        continue;
+      std::unique_ptr<TMySQLTable> table = NewTable(version);
+      table->SetID(GID++);
+      table->SetName(Str(0, TErrorState::esBad, "Table name is null"));
+      if (UseOwner())
+        table->SetOwner(Database());
+      table->Engine = Str(1);
+      table->AutoInc = Int(2, 1);
+      if (!IsNull(3)) {
+        table->BaseCollation = Str(3);
+        const size_t underscore = table->BaseCollation.find('_');
+        if (underscore != std::string::npos)
+          table->BaseCharSet = table->BaseCollation.substr(0, underscore);
+      }
+      table->TableComment = Str(4);
+      const std::string options = Str(6);
+      table->HasPartitions = !FindCreateOption("partitioned", options).empty();
+      if (HasVersion57Features(version)) {
+        if (!IsNull(5) && SameText(Str(5), "compressed"))
+          table->Compression = FindCreateOption("KEY_BLOCK_SIZE", options);
+        table->CheckSum = !FindCreateOption("checksum", options).empty();
+      }
+      const std::string key = table->DisplayName();
+      schema.Tables().AddDict(key, std::move(table));
+    }
+    query.Close();
+    // Partitions are read even after a cancel, so that every loaded table is whole.
+    for (TObject* item : schema.Tables())
+      if (auto* table = dynamic_cast<TMySQLTable*>(item); table && table->HasPartitions)
+        if (!LoadPartitions(*table))
+          result = false;
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Tables");
+  }
+  return result;
+}
+
+bool TMySQLLoad::LoadPartitions(TMySQLTable& Table) {
+  std::vector<std::string> lines = {
+      "SELECT TABLE_NAME, PARTITION_NAME, "
+      "SUBPARTITION_NAME,PARTITION_ORDINAL_POSITION,SUBPARTITION_ORDINAL_POSITION,",
+      "PARTITION_METHOD,SUBPARTITION_METHOD,PARTITION_EXPRESSION,SUBPARTITION_EXPRESSION,"
+      "PARTITION_DESCRIPTION,PARTITION_COMMENT,TABLESPACE_NAME",
+      "FROM INFORMATION_SCHEMA.PARTITIONS",
+      "WHERE TABLE_NAME=" + FMyConnect->DB()->QuoteLiteral(Table.GetName()) +
+          " AND TABLE_SCHEMA = " + DatabaseLiteral()};
+  AddObjFilter(lines, "TABLE_NAME", "table");
+  // The server's partition order, then subpartitions within each partition.
+  lines.push_back("Order By TABLE_NAME, PARTITION_ORDINAL_POSITION, SUBPARTITION_ORDINAL_POSITION");
+  OpenLines(lines);
+  TGeneralQuery& query = *FMyConnect->FQ();
+  bool result = true;
+  for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
+    if (CancelProcess("Loading Tables", position, 10000)) {
+      result = false;
+      break;
+    }
+    auto partition = std::make_unique<TMySQLTablePartition>();
+    partition->SetName(Str(1));
+    partition->SubName = Str(2);
+    partition->Partition = static_cast<int32_t>(Int(3, 0));
+    partition->SubPartition = static_cast<int32_t>(Int(4, 0));
+    partition->PMethod = Str(5);
+    partition->SubPMethod = Str(6);
+    partition->Expression = Str(7);
+    partition->SubExpression = Str(8);
+    partition->Description = Str(9);
+    partition->Comment = Str(10);
+    partition->Tablespace = Str(11);
+    partition->SetOwner(Database());
+    Table.Partitions().Add(std::move(partition));
+  }
+  query.Close();
+  return result;
+}
+
+static bool IgnoresWidth(const TOptions* Options) {
+  const TBaseTableOptions* table_options = Options ? Options->GetTableOptions() : nullptr;
+  return table_options && table_options->IgnoreWidthAttribute;
+}
+
+bool TMySQLLoad::LoadColumns() {
+  TMySQLSchema& schema = MySchema();
+  if (schema.Tables().Count() == 0)
+    return true;
+  const TMySQLVersion version = Version();
+  try {
+    std::vector<std::string> lines = {
+        "SELECT COLUMN_NAME, TABLE_NAME, ORDINAL_POSITION, DATA_TYPE,",
+        "CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, COLLATION_NAME,",
+        "IS_NULLABLE, COLUMN_DEFAULT, EXTRA, COLUMN_TYPE, COLUMN_COMMENT, CHARACTER_SET_NAME"};
+    if (HasVersion57Features(version))
+      lines.push_back(",GENERATION_EXPRESSION");
+    if (version == TMySQLVersion::svMy8)
+      lines.push_back(",SRS_ID");
+    lines.push_back("FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = " + DatabaseLiteral());
+    const std::string filter = FMyConnect->GetColFilterQuery("COLUMN_NAME");
+    if (!filter.empty())
+      lines.push_back(" AND " + filter);
+    lines.push_back("ORDER BY TABLE_NAME, ORDINAL_POSITION");
+    OpenLines(lines);
+    TGeneralQuery& query = *FMyConnect->FQ();
+    std::string current_name;
+    bool have_current = false;
+    TMySQLTable* table = nullptr;
+    const bool ignore_width = IgnoresWidth(LoadOptions);
+    uint32_t tables_seen = 0;
+    for (; !query.Eof(); query.Next()) {
+      const std::string table_name = Str(1, TErrorState::esBad, "Column Table Name is null");
+      if (!have_current || table_name != current_name) {
+        have_current = true;
+        current_name = table_name;
+        table = TableByKey(table_name);
+        ++tables_seen;
+      }
+      if (CancelProcess("Loading Columns", tables_seen, schema.Tables().Count())) {
+        query.Close();
+        return false;
+      }
+      if (!table)
+        continue;
+      std::unique_ptr<TMySQLColumn> column = NewColumn(version);
+      column->ColPos =
+          static_cast<int32_t>(Int(2, 0, TErrorState::esBad, "Column Position is null"));
+      column->ColName = Str(0, TErrorState::esBad, "Column Name is null");
+      std::string data_type = Str(11, TErrorState::esBad, "Column Datatype is null");
+      column->IsUnsigned = ContainsText(data_type, "unsigned");
+      if (ignore_width && (ContainsText(data_type, "int") || ContainsText(data_type, "year")) &&
+          data_type != "tinyint(1)") {
+        data_type = TrimmedText(TextBefore(data_type, "(", TCutMode::cmExclusive));
+        if (column->IsUnsigned && !ContainsText(data_type, "unsigned"))
+          data_type += " unsigned";
+      }
+      column->SetDataType(data_type);
+      column->BaseType = Str(3, TErrorState::esBad, "Column Datatype is null");
+      column->Precision = static_cast<int32_t>(Int(5, 0));
+      column->Scale = static_cast<int32_t>(Int(6, 0));
+      // longtext reports 4294967295 characters: the size is capped at the 32-bit range.
+      const int64_t length = IsNull(4) ? ColumnTypeLength(column->GetDataType()) : Int(4, 0);
+      column->SetRawSize(static_cast<int32_t>(
+          std::min<int64_t>(length, std::numeric_limits<int32_t>::max())));
+      column->Collation = Str(7);
+      column->CharSetName = Str(13);
+      column->Nullable = Str(8) == "YES";
+      std::string extra = Str(10);
+      column->Computed = false;
+      if (!extra.empty()) {
+        const size_t generated = LowerCaseAscii(extra).find("default_generated");
+        if (generated != std::string::npos)
+          extra = TrimmedText(extra.erase(generated, 17));
+        column->Identity = !FindCreateOption("auto_increment", extra).empty();
+        if (HasVersion57Features(version)) {
+          if (!FindCreateOption("GENERATED", extra).empty()) {
+            column->Computed = true;
+            std::string expression = Str(14);
+            for (size_t at = expression.find("\\'"); at != std::string::npos;
+                 at = expression.find("\\'", at + 1))
+              expression.erase(at, 1);
+            column->SetComputedValue(expression);
+            column->IsStored = !FindCreateOption("STORED", extra).empty();
+            column->IsPersistent = !FindCreateOption("PERSISTENT", extra).empty();
+          }
+          column->Hidden = !FindCreateOption("INVISIBLE", extra).empty();
+        }
+      }
+      column->Extra = extra;
+      if (version == TMySQLVersion::svMy8 && !IsNull(15))
+        column->SRS_ID = static_cast<int32_t>(Int(15, -1));
+      ReadDefault(*column, 9);
+      column->Comment = Str(12);
+      column->InTable = table;
+      table->Columns().Add(std::move(column));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Columns");
+  }
+  return true;
+}
+
+static std::string QuoteStringDefault(std::string Text) {
+  if (Text == "'")
+    return "''''";
+  std::string doubled;
+  for (char c : Text) {
+    doubled += c;
+    if (c == '\'')
+      doubled += '\'';
+  }
+  if (doubled.empty())
+    return "''";
+  if (doubled[0] != '\'')
+    return "'" + doubled + "'";
+  return doubled;
+}
+
+void TMySQLLoad::ReadDefault(TMySQLColumn& Column, int Index) {
+  Column.HasDefault = false;
+  Column.DefaultValue.clear();
+  if (IsNull(Index))
+    return;
+  std::string text = Str(Index);
+  if (SameText(text, "null"))
+    return;
+  Column.HasDefault = true;
+  const std::string type = "," + Column.BaseType + ",";
+  if (ContainsText(",datetime,date,time,timestamp,year,", type)) {
+    if (!ContainsText(text, "current") && text.size() > 2 && text[0] != '\'')
+      text = "'" + text + "'";
+    const size_t generated = LowerCaseAscii(text).find("default_generated ");
+    if (generated != std::string::npos)
+      text.erase(generated, 18);
+    Column.DefaultValue = text;
+    return;
+  }
+  if (ContainsText(",char,varchar,tinytext,text,mediumtext,longtext,enum,set,", type)) {
+    // MariaDB reports string defaults already quoted; MySQL reports the bare value.
+    Column.DefaultValue = Version() == TMySQLVersion::svMaria ? text : QuoteStringDefault(text);
+    return;
+  }
+  Column.DefaultValue = text;
+}
+
+} // namespace orv

@@ -1,0 +1,97 @@
+#include "loader/mysql/mysql_catalog_text.h"
+#include "loader/mysql/mysql_fatal_error.h"
+#include "loader/mysql/mysql_server_class.h"
+
+#include <gtest/gtest.h>
+
+namespace orv {
+
+TEST(MySQLCatalogText, FindCreateOptionScansBlankSeparatedOptions) {
+  struct TCase {
+    const char* Key;
+    const char* Options;
+    const char* Expected;
+  } cases[] = {
+      {"checksum", "row_format=COMPRESSED KEY_BLOCK_SIZE=8 checksum=1", "checksum=1"},
+      {"KEY_BLOCK_SIZE", "row_format=COMPRESSED KEY_BLOCK_SIZE=8 checksum=1", "KEY_BLOCK_SIZE=8"},
+      {"partitioned", "row_format=COMPRESSED KEY_BLOCK_SIZE=8 checksum=1", ""},
+      {"partitioned", "checksum=1 partitioned", "partitioned"},
+      {"GENERATED", "STORED GENERATED", "GENERATED"},
+      {"auto_increment", "AUTO_INCREMENT", "AUTO_INCREMENT"},
+      {"auto", "auto_increment", ""},
+      {"x", "", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Key) + " in " + c.Options);
+    EXPECT_EQ(FindCreateOption(c.Key, c.Options), c.Expected);
+  }
+}
+
+TEST(MySQLCatalogText, CutsAroundTheFirstOccurrenceIgnoringCase) {
+  EXPECT_EQ(TextBefore("varchar(20)", "(", TCutMode::cmExclusive), "varchar");
+  EXPECT_EQ(TextBefore("(a,b) x", ")", TCutMode::cmInclusive), "(a,b)");
+  EXPECT_EQ(TextBefore("int", "(", TCutMode::cmExclusive), "int");
+  EXPECT_EQ(TextAfter("CREATE VIEW `v` AS select 1", "view", TCutMode::cmExclusive),
+            " `v` AS select 1");
+  EXPECT_EQ(TextAfter("x (a) as", "(", TCutMode::cmInclusive), "(a) as");
+  EXPECT_EQ(TextAfter("none", "view", TCutMode::cmExclusive), "none");
+}
+
+TEST(MySQLCatalogText, OnlyBareLineFeedsBecomeCrLf) {
+  EXPECT_EQ(NormalizeLineBreaks("a\nb\r\nc\rd"), "a\r\nb\r\nc\rd");
+  EXPECT_EQ(NormalizeLineBreaks("\nx"), "\nx");
+  EXPECT_EQ(NormalizeLineBreaks(""), "");
+}
+
+TEST(MySQLCatalogText, ColumnTypeLengthReadsTheFirstNumber) {
+  struct TCase {
+    const char* Type;
+    int Expected;
+  } cases[] = {{"varchar(20)", 20}, {"decimal(10,2)", 10}, {"int", 0},
+               {"enum('a','b')", 0}, {"int(11) unsigned", 11}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Type);
+    EXPECT_EQ(ColumnTypeLength(c.Type), c.Expected);
+  }
+}
+
+TEST(MySQLServerClass, VersionTextsClassify) {
+  struct TCase {
+    const char* Text;
+    bool Maria;
+    TMySQLVersion Expected;
+  } cases[] = {
+      {"5.0.96", false, TMySQLVersion::svMy50}, {"5.1.73", false, TMySQLVersion::svMy51},
+      {"5.5.62", false, TMySQLVersion::svMy55}, {"5.6.51", false, TMySQLVersion::svMy56},
+      {"5.7.44", false, TMySQLVersion::svMy57}, {"5.8.0", false, TMySQLVersion::svMy57},
+      {"6.0.11", false, TMySQLVersion::svMy8},  {"8.0.36", false, TMySQLVersion::svMy8},
+      {"9.1.0", false, TMySQLVersion::svMy8},   {"4.1.22", false, TMySQLVersion::svMyNA},
+      {"", false, TMySQLVersion::svMyNA},       {"10.11.6-MariaDB", true, TMySQLVersion::svMaria},
+      {"5.5.5-10.6.1-MariaDB", true, TMySQLVersion::svMaria},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(ClassifyMySQLVersion(c.Text, c.Maria, TMySQLVersion::svMyNA), c.Expected);
+    EXPECT_EQ(IsMariaDBVersionText(c.Text), c.Maria);
+  }
+}
+
+TEST(MySQLFatalScriptError, LostConnectionsAndFullDisksEndAScript) {
+  struct TCase {
+    const char* Message;
+    bool Fatal;
+  } cases[] = {
+      {"MySQL server has gone away", true},
+      {"Lost connection to MySQL server during query", true},
+      {"Got error 28 from storage engine", true},
+      {"No space left on device", true},
+      {"Table 't' already exists", false},
+      {"You have an error in your SQL syntax", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Message);
+    EXPECT_EQ(IsMySQLFatalScriptError(c.Message), c.Fatal);
+  }
+}
+
+} // namespace orv
