@@ -20,6 +20,7 @@ ORV_ENUM(TDbTlsMode,
 
 /// Everything a driver needs to open a connection. Options hold provider settings by name:
 ///   "sslrootcert", "sslcert", "sslkey"  CA, client certificate and key files for TLS;
+///   "application_name"                  PostgreSQL: the name the server shows for the session;
 ///   "charset"                           MySQL only, instead of utf8mb4;
 ///   "multi_statements"                  MySQL: "1" lets one statement text hold several;
 ///   "odbc_driver", "dsn"                ODBC: the driver name or a data source name;
