@@ -22,6 +22,7 @@ ORV_ENUM(TDbTlsMode,
 ///   "sslrootcert", "sslcert", "sslkey"  CA, client certificate and key files for TLS;
 ///   "sslcipher"                         MySQL: the TLS ciphers allowed;
 ///   "compress"                          MySQL: "1" compresses the protocol;
+///   "application_name"                  PostgreSQL: the name the server shows for the session;
 ///   "charset"                           MySQL only, instead of utf8mb4;
 ///   "multi_statements"                  MySQL: "1" lets one statement text hold several;
 ///   "odbc_driver", "dsn"                ODBC: the driver name or a data source name;

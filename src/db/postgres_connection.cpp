@@ -220,7 +220,7 @@ void TPgConnection::Open(const TDbConnectParams& Params) {
   if (Params.ConnectTimeout > 0)
     add("connect_timeout", timeout);
   add("client_encoding", "UTF8");
-  add("application_name", "orvmain");
+  add("application_name", Params.Option("application_name").value_or("orvmain"));
   add("sslmode", sslmode);
   for (const char* option : {"sslrootcert", "sslcert", "sslkey"})
     if (const std::optional<std::string> file = Params.Option(option))

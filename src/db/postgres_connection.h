@@ -8,7 +8,7 @@
 namespace orv::db {
 
 /// A closed PostgreSQL connection. Open() logs in with client_encoding UTF8 and
-/// application_name "orvmain"; rows stream one at a time; "?" placeholders become $1, $2, ...
+/// application_name "orvmain" (or the "application_name" option); rows stream one at a time; "?" placeholders become $1, $2, ...
 std::unique_ptr<TDbConnection> CreatePostgresConnection();
 
 } // namespace orv::db

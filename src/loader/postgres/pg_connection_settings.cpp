@@ -1,0 +1,171 @@
+#include "loader/postgres/pg_connection_settings.h"
+
+#include "model/pg_connection.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace orv {
+
+static std::string Trimmed(const std::string& Text) {
+  const auto is_blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  auto first = std::find_if_not(Text.begin(), Text.end(), is_blank);
+  auto last = std::find_if_not(Text.rbegin(), Text.rend(), is_blank).base();
+  return first < last ? std::string(first, last) : std::string();
+}
+
+static std::string EnvText(const char* Name) {
+  const char* value = std::getenv(Name);
+  return value ? std::string(value) : std::string();
+}
+
+// A blank or malformed value takes the default; zero and negatives pass on to Validate.
+static int32_t EnvInteger(const char* Name, int32_t Default) {
+  const std::string text = Trimmed(EnvText(Name));
+  if (text.empty())
+    return Default;
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    return Default;
+  return value;
+}
+
+TPostgreSQLConnectionSettings TPostgreSQLConnectionSettings::Create(
+    const std::string& Host, int32_t Port, const std::string& DatabaseName,
+    const std::string& UserName, const std::string& Password, TPostgreSQLSSLMode SSLMode) {
+  TPostgreSQLConnectionSettings settings;
+  settings.FHost = Trimmed(Host);
+  settings.FPort = Port;
+  settings.FDatabaseName = Trimmed(DatabaseName);
+  settings.FUserName = Trimmed(UserName);
+  settings.FPassword = Password;
+  settings.FSSLMode = SSLMode;
+  settings.FConnectionTimeoutSeconds = 15;
+  settings.FCommandTimeoutSeconds = 30;
+  return settings;
+}
+
+TPostgreSQLConnectionSettings TPostgreSQLConnectionSettings::FromEnvironment() {
+  TPostgreSQLConnectionSettings settings =
+      Create(EnvText("PGHOST"), EnvInteger("PGPORT", 5432), EnvText("PGDATABASE"),
+             EnvText("PGUSER"), EnvText("PGPASSWORD"),
+             PostgreSQL::Load::ParseSSLMode(EnvText("PGSSLMODE")));
+  settings.FConnectionTimeoutSeconds = EnvInteger("PGCONNECT_TIMEOUT", 15);
+  settings.FCommandTimeoutSeconds = EnvInteger("SQLLARCH_PG_COMMAND_TIMEOUT", 30);
+  return settings;
+}
+
+bool TPostgreSQLConnectionSettings::Validate(std::string& Message) const {
+  Message.clear();
+  if (FHost.empty())
+    Message = "Enter the PostgreSQL server name or IP address.";
+  else if (FPort < 1 || FPort > 65535)
+    Message = "The PostgreSQL port must be between 1 and 65535.";
+  else if (FUserName.empty())
+    Message = "Enter the PostgreSQL user name.";
+  else if (FConnectionTimeoutSeconds <= 0)
+    Message = "The PostgreSQL connection timeout must be greater than zero.";
+  else if (FCommandTimeoutSeconds <= 0)
+    Message = "The PostgreSQL command timeout must be greater than zero.";
+  return Message.empty();
+}
+
+bool TPostgreSQLConnectionSettings::IsConfigured() const {
+  std::string message;
+  return Validate(message);
+}
+
+std::string TPostgreSQLConnectionSettings::DisplayTarget() const {
+  return fmt::format("{}:{}/{}", FHost, FPort, FDatabaseName);
+}
+
+namespace PostgreSQL::Load {
+
+std::string SSLModeName(TPostgreSQLSSLMode Mode) {
+  switch (Mode) {
+  case TPostgreSQLSSLMode::pgsslDisable: return "smDisable";
+  case TPostgreSQLSSLMode::pgsslAllow: return "smAllow";
+  case TPostgreSQLSSLMode::pgsslPrefer: return "smPrefer";
+  case TPostgreSQLSSLMode::pgsslRequire: return "smRequire";
+  case TPostgreSQLSSLMode::pgsslVerifyCA: return "smVerifyCA";
+  case TPostgreSQLSSLMode::pgsslVerifyFull: return "smVerifyFull";
+  }
+  throw std::out_of_range("Unknown PostgreSQL SSL mode");
+}
+
+TPostgreSQLSSLMode ParseSSLMode(const std::string& Text) {
+  std::string mode = Trimmed(Text);
+  std::transform(mode.begin(), mode.end(), mode.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (mode.empty() || mode == "prefer")
+    return TPostgreSQLSSLMode::pgsslPrefer;
+  if (mode == "disable")
+    return TPostgreSQLSSLMode::pgsslDisable;
+  if (mode == "allow")
+    return TPostgreSQLSSLMode::pgsslAllow;
+  if (mode == "require")
+    return TPostgreSQLSSLMode::pgsslRequire;
+  if (mode == "verify-ca" || mode == "verifyca")
+    return TPostgreSQLSSLMode::pgsslVerifyCA;
+  if (mode == "verify-full" || mode == "verifyfull")
+    return TPostgreSQLSSLMode::pgsslVerifyFull;
+  throw std::invalid_argument("Unsupported PostgreSQL SSL mode: " + Text);
+}
+
+TPostgreSQLConnectionSettings SettingsFromConnection(const TPGConnection& Connection) {
+  TPostgreSQLConnectionSettings settings = TPostgreSQLConnectionSettings::Create(
+      Connection.ServerName(), Connection.Port, Connection.Database(), Connection.UserName(),
+      Connection.Password(),
+      Connection.UseSSL ? TPostgreSQLSSLMode::pgsslRequire : TPostgreSQLSSLMode::pgsslDisable);
+  settings.FSSLRootCert = Trimmed(Connection.CA);
+  settings.FSSLCert = Trimmed(Connection.Cert);
+  settings.FSSLKey = Trimmed(Connection.SSLKey);
+  return settings;
+}
+
+static bool AsksForTls(TPostgreSQLSSLMode Mode) {
+  switch (Mode) {
+  case TPostgreSQLSSLMode::pgsslDisable:
+  case TPostgreSQLSSLMode::pgsslAllow: return false;
+  case TPostgreSQLSSLMode::pgsslPrefer:
+  case TPostgreSQLSSLMode::pgsslRequire:
+  case TPostgreSQLSSLMode::pgsslVerifyCA:
+  case TPostgreSQLSSLMode::pgsslVerifyFull: return true;
+  }
+  throw std::out_of_range("Unknown PostgreSQL SSL mode");
+}
+
+db::TDbConnectParams ConnectParams(const TPostgreSQLConnectionSettings& Settings,
+                                   const std::string& DatabaseName,
+                                   const std::string& ApplicationName) {
+  db::TDbConnectParams params;
+  params.Provider = db::TDbProvider::dpPostgres;
+  params.Host = Settings.FHost;
+  params.Port = Settings.FPort;
+  params.Database = DatabaseName;
+  params.User = Settings.FUserName;
+  params.Password = Settings.FPassword;
+  params.ConnectTimeout = Settings.FConnectionTimeoutSeconds;
+  params.Tls = AsksForTls(Settings.FSSLMode) ? db::TDbTlsMode::tmVerifyFull
+                                             : db::TDbTlsMode::tmDisable;
+  params.Options["application_name"] = ApplicationName;
+  if (params.Tls == db::TDbTlsMode::tmVerifyFull) {
+    if (!Settings.FSSLRootCert.empty())
+      params.Options["sslrootcert"] = Settings.FSSLRootCert;
+    if (!Settings.FSSLCert.empty())
+      params.Options["sslcert"] = Settings.FSSLCert;
+    if (!Settings.FSSLKey.empty())
+      params.Options["sslkey"] = Settings.FSSLKey;
+  }
+  return params;
+}
+
+} // namespace PostgreSQL::Load
+
+} // namespace orv

@@ -1,0 +1,41 @@
+#pragma once
+// TPostgreSQLDbCatalogReader: the catalog reader seam on the database layer, over a connection
+// of its own that is read-only for its whole life.
+
+#include "loader/postgres/pg_connection_settings.h"
+#include "loader/postgres/pg_probe.h"
+#include "model/postgres/pg_catalog_reader.h"
+
+#include <memory>
+
+namespace orv {
+
+namespace db {
+class TDbConnection;
+}
+
+class TPostgreSQLDbCatalogReader : public TPostgreSQLCatalogReader {
+public:
+  /// Throws std::invalid_argument with the validation message for unusable settings; connects
+  /// on the first statement.
+  TPostgreSQLDbCatalogReader(const TPostgreSQLConnectionSettings& Settings,
+                             TPostgreSQLProbeCancelCheck CancelCheck);
+  ~TPostgreSQLDbCatalogReader() override;
+
+  /// Checks for cancel before, after opening and between rows (EPostgreSQLProbeCancelled);
+  /// connect and statement failures propagate as EDbError. Parameters bind to "?" in order.
+  TPostgreSQLCatalogResult Run(const std::string& Statement,
+                               const TPostgreSQLParameters& Parameters) override;
+
+  /// The connection, made on first use; for tests that look at the session.
+  db::TDbConnection& Connection();
+
+private:
+  void EnsureConnected();
+
+  TPostgreSQLConnectionSettings FSettings;
+  TPostgreSQLProbeCancelCheck FCancelCheck;
+  std::unique_ptr<db::TDbConnection> FConnection;
+};
+
+} // namespace orv

@@ -1,0 +1,186 @@
+#include "loader/postgres/pg_object_filter.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace orv {
+
+namespace PostgreSQL::Filter {
+
+static bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+static std::string Trimmed(const std::string& Text) {
+  auto first = std::find_if_not(Text.begin(), Text.end(), IsBlank);
+  auto last = std::find_if_not(Text.rbegin(), Text.rend(), IsBlank).base();
+  return first < last ? std::string(first, last) : std::string();
+}
+
+// Only A-Z fold: other characters, multi-byte ones included, must match exactly.
+static char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+static bool SameAsciiNoCase(const std::string& A, const std::string& B) {
+  if (A.size() != B.size())
+    return false;
+  for (size_t char_idx = 0; char_idx < A.size(); ++char_idx)
+    if (FoldAscii(A[char_idx]) != FoldAscii(B[char_idx]))
+      return false;
+  return true;
+}
+
+std::vector<std::string> SplitList(const std::string& Text, char Quote) {
+  std::vector<std::string> items;
+  if (Trimmed(Text).empty())
+    return items;
+  size_t pos = 0;
+  while (true) {
+    std::string item;
+    if (pos < Text.size() && Text[pos] == Quote) {
+      ++pos;
+      while (pos < Text.size()) {
+        if (Text[pos] == Quote) {
+          if (pos + 1 < Text.size() && Text[pos + 1] == Quote) {
+            item += Quote;
+            pos += 2;
+            continue;
+          }
+          ++pos;
+          break;
+        }
+        item += Text[pos++];
+      }
+      // Whatever follows the closing quote up to the comma still belongs to the item.
+      while (pos < Text.size() && Text[pos] != ',')
+        item += Text[pos++];
+    } else {
+      while (pos < Text.size() && Text[pos] != ',')
+        item += Text[pos++];
+    }
+    items.push_back(Trimmed(item));
+    if (pos >= Text.size())
+      break;
+    ++pos; // the comma
+  }
+  return items;
+}
+
+static bool EndsWith(const std::string& Text, const std::string& Tail) {
+  return Text.size() >= Tail.size() && Text.compare(Text.size() - Tail.size(), Tail.size(), Tail) == 0;
+}
+
+std::string NormaliseKind(const std::string& Kind) {
+  std::string kind = Trimmed(Kind);
+  std::transform(kind.begin(), kind.end(), kind.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::replace(kind.begin(), kind.end(), '-', ' ');
+  // Plurals as people write them: "indexes" is the index family, "policies" the policy one.
+  if (EndsWith(kind, "ies"))
+    kind.replace(kind.size() - 3, 3, "y");
+  else if (EndsWith(kind, "xes"))
+    kind.erase(kind.size() - 2);
+  else if (!kind.empty() && kind.back() == 's')
+    kind.pop_back();
+  if (kind == "partitioned table" || kind == "foreign table")
+    return "table";
+  if (kind == "materialized view")
+    return "view";
+  if (kind == "foreign key")
+    return "constraint";
+  return kind;
+}
+
+static bool SameLikeChar(char PatternChar, char NameChar) {
+  return PatternChar == '_' || FoldAscii(PatternChar) == FoldAscii(NameChar);
+}
+
+// A "%" is always a wildcard, also where the name holds a "%": taking it as a literal first,
+// without a restart point, would make "%" fail on a name such as "%x".
+bool LikeMatch(const std::string& Name, const std::string& Pattern) {
+  size_t name_idx = 0, pattern_idx = 0;
+  size_t restart_pattern = std::string::npos, restart_name = 0;
+  while (name_idx < Name.size()) {
+    if (pattern_idx < Pattern.size() && Pattern[pattern_idx] != '%' &&
+        SameLikeChar(Pattern[pattern_idx], Name[name_idx])) {
+      ++name_idx;
+      ++pattern_idx;
+      continue;
+    }
+    if (pattern_idx < Pattern.size() && Pattern[pattern_idx] == '%') {
+      restart_pattern = ++pattern_idx;
+      restart_name = name_idx;
+      continue;
+    }
+    if (restart_pattern == std::string::npos)
+      return false;
+    pattern_idx = restart_pattern;
+    name_idx = ++restart_name;
+  }
+  while (pattern_idx < Pattern.size() && Pattern[pattern_idx] == '%')
+    ++pattern_idx;
+  return pattern_idx == Pattern.size();
+}
+
+static TPostgreSQLObjectFilter::TToken TokenOf(const std::string& Item) {
+  TPostgreSQLObjectFilter::TToken token;
+  if (Item.size() >= 2 && Item.front() == '{' && Item.back() == '}') {
+    token.ExcludeType = true;
+    token.ObjectType = NormaliseKind(Item.substr(1, Item.size() - 2));
+    return token;
+  }
+  const size_t close = Item.find('>');
+  if (Item.size() > 2 && Item.front() == '<' && close != std::string::npos && close >= 2) {
+    token.ObjectType = NormaliseKind(Item.substr(1, close - 1));
+    token.Pattern = Item.substr(close + 1);
+    return token;
+  }
+  token.Pattern = Item;
+  return token;
+}
+
+} // namespace PostgreSQL::Filter
+
+using namespace PostgreSQL::Filter;
+
+TPostgreSQLObjectFilter TPostgreSQLObjectFilter::Create(const std::string& IncludedSchemas,
+                                                        const std::string& ExcludedSchemas,
+                                                        const std::string& ObjectFilter,
+                                                        const std::string& ColumnFilter) {
+  TPostgreSQLObjectFilter filter;
+  filter.FIncludedSchemas = SplitList(IncludedSchemas, '\'');
+  filter.FExcludedSchemas = SplitList(ExcludedSchemas, '\'');
+  for (const std::string& item : SplitList(ObjectFilter, '"'))
+    if (!item.empty())
+      filter.FObjectTokens.push_back(TokenOf(item));
+  filter.FColumnPatterns = SplitList(ColumnFilter, '"');
+  return filter;
+}
+
+bool TPostgreSQLObjectFilter::SchemaIncluded(const std::string& SchemaName) const {
+  const auto same = [&](const std::string& Entry) { return SameAsciiNoCase(Entry, SchemaName); };
+  if (!FIncludedSchemas.empty())
+    return std::any_of(FIncludedSchemas.begin(), FIncludedSchemas.end(), same);
+  return std::none_of(FExcludedSchemas.begin(), FExcludedSchemas.end(), same);
+}
+
+bool TPostgreSQLObjectFilter::ObjectExcluded(const std::string& ObjectKind,
+                                             const std::string& ObjectName) const {
+  const std::string kind = NormaliseKind(ObjectKind);
+  for (const TToken& token : FObjectTokens) {
+    if (!token.ObjectType.empty() && token.ObjectType != kind)
+      continue;
+    if (token.ExcludeType || LikeMatch(ObjectName, token.Pattern))
+      return true;
+  }
+  return false;
+}
+
+bool TPostgreSQLObjectFilter::ColumnExcluded(const std::string& ColumnName) const {
+  return std::any_of(FColumnPatterns.begin(), FColumnPatterns.end(),
+                     [&](const std::string& Pattern) { return LikeMatch(ColumnName, Pattern); });
+}
+
+bool TPostgreSQLObjectFilter::IsActive() const {
+  return !FIncludedSchemas.empty() || !FExcludedSchemas.empty() || !FObjectTokens.empty() ||
+         !FColumnPatterns.empty();
+}
+
+} // namespace orv

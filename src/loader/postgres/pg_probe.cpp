@@ -1,0 +1,278 @@
+#include "loader/postgres/pg_probe.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+#include <string>
+
+namespace orv {
+
+void CheckProbeCancelled(const TPostgreSQLProbeCancelCheck& CancelCheck) {
+  if (CancelCheck && CancelCheck())
+    throw EPostgreSQLProbeCancelled();
+}
+
+TPostgreSQLProbe::TPostgreSQLProbe(TPostgreSQLCatalogReader& Reader,
+                                   TPostgreSQLProbeCancelCheck CancelCheck)
+    : FReader(Reader), FCancelCheck(std::move(CancelCheck)) {}
+
+// Reads the rows of Query and decodes each with Decode, in the server's order.
+template <class TRecord, class TRow>
+static std::vector<TRecord> ReadDecoded(TPostgreSQLCatalogReader& Reader, const std::string& Query,
+                                        TRow (*FromResult)(const TPostgreSQLResultRow&),
+                                        TRecord (*Decode)(const TRow&)) {
+  std::vector<TRecord> records;
+  for (const TRow& row : ReadCatalogRows(Reader, Query, FromResult))
+    records.push_back(Decode(row));
+  return records;
+}
+
+TPostgreSQLProbeResult TPostgreSQLProbe::Execute() {
+  namespace pg = PostgreSQL;
+  TPostgreSQLProbeResult result;
+  CheckProbeCancelled(FCancelCheck);
+  result.FIdentity = pg::TableCatalog::ReadServerIdentity(FReader);
+  if (!result.FIdentity.IsValid())
+    throw std::logic_error("PostgreSQL probe returned an invalid server identity");
+  CheckProbeCancelled(FCancelCheck);
+  result.FCapabilities = pg::TableCatalog::ProbeCapabilities(FReader);
+  const TPostgreSQLCapabilitySet caps = result.FCapabilities.FValues;
+  const auto step = [&] { CheckProbeCancelled(FCancelCheck); };
+
+  step();
+  result.FSchemas = ReadDecoded(FReader, pg::TableCatalog::SchemaCatalogQuery(),
+                                &pg::TableCatalog::SchemaRowFromResult,
+                                &pg::TableCatalog::SchemaFromRow);
+  step();
+  result.FRelations = ReadDecoded(FReader, pg::Catalog::RelationCatalogQuery(),
+                                  &pg::Catalog::RelationRowFromResult,
+                                  &pg::Catalog::CatalogObjectFromRow);
+  step();
+  result.FColumns = ReadDecoded(FReader, pg::TableCatalog::ColumnCatalogQuery(caps),
+                                &pg::TableCatalog::ColumnRowFromResult,
+                                &pg::TableCatalog::ColumnFromRow);
+  step();
+  result.FViews = ReadDecoded(FReader, pg::ViewCatalog::ViewCatalogQuery(),
+                              &pg::ViewCatalog::ViewRowFromResult, &pg::ViewCatalog::ViewFromRow);
+  step();
+  result.FViewDependencies = ReadCatalogRows(FReader, pg::ViewCatalog::ViewDependencyQuery(),
+                                             &pg::ViewCatalog::ViewDependencyRowFromResult);
+  result.FViewDependenciesLoaded = true;
+  step();
+  result.FConstraints = ReadDecoded(FReader, pg::StructureCatalog::ConstraintCatalogQuery(),
+                                    &pg::StructureCatalog::ConstraintRowFromResult,
+                                    &pg::StructureCatalog::ConstraintFromRow);
+  step();
+  result.FIndexes = ReadCatalogRows(FReader, pg::StructureCatalog::IndexCatalogQuery(caps),
+                                    &pg::StructureCatalog::IndexRowFromResult);
+  step();
+  result.FSequences = ReadCatalogRows(FReader, pg::StructureCatalog::SequenceCatalogQuery(),
+                                      &pg::StructureCatalog::SequenceRowFromResult);
+  step();
+  result.FRoutines = ReadDecoded(FReader, pg::RoutineCatalog::RoutineCatalogQuery(caps),
+                                 &pg::RoutineCatalog::RoutineRowFromResult,
+                                 &pg::RoutineCatalog::RoutineFromRow);
+  step();
+  result.FRules = ReadDecoded(FReader, pg::RuleCatalog::RuleCatalogQuery(),
+                              &pg::RuleCatalog::RuleRowFromResult, &pg::RuleCatalog::RuleFromRow);
+  step();
+  result.FEventTriggers = ReadDecoded(FReader, pg::EventTriggerCatalog::EventTriggerCatalogQuery(),
+                                      &pg::EventTriggerCatalog::EventTriggerRowFromResult,
+                                      &pg::EventTriggerCatalog::EventTriggerFromRow);
+  step();
+  result.FTriggers = ReadDecoded(FReader, pg::TriggerCatalog::TriggerCatalogQuery(),
+                                 &pg::TriggerCatalog::TriggerRowFromResult,
+                                 &pg::TriggerCatalog::TriggerFromRow);
+  step();
+  result.FUserTypes = ReadDecoded(FReader, pg::TypeCatalog::UserTypeCatalogQuery(caps),
+                                  &pg::TypeCatalog::UserTypeRowFromResult,
+                                  &pg::TypeCatalog::UserTypeFromRow);
+  step();
+  result.FExtensions = ReadDecoded(FReader, pg::ExtensionCatalog::ExtensionCatalogQuery(),
+                                   &pg::ExtensionCatalog::ExtensionRowFromResult,
+                                   &pg::ExtensionCatalog::ExtensionFromRow);
+  step();
+  // A server without row-level security has no policy catalog to ask.
+  if (result.FCapabilities.Supports(TPostgreSQLCapability::pgcRowLevelSecurity))
+    result.FPolicies = ReadDecoded(FReader, pg::PolicyCatalog::PolicyCatalogQuery(caps),
+                                   &pg::PolicyCatalog::PolicyRowFromResult,
+                                   &pg::PolicyCatalog::PolicyFromRow);
+  step();
+  result.FRoles = ReadDecoded(FReader, pg::RoleCatalog::RoleCatalogQuery(),
+                              &pg::RoleCatalog::RoleRowFromResult, &pg::RoleCatalog::RoleFromRow);
+  step();
+  result.FGrants = ReadDecoded(FReader, pg::GrantCatalog::GrantCatalogQuery(),
+                               &pg::GrantCatalog::GrantRowFromResult,
+                               &pg::GrantCatalog::GrantFromRow);
+  step();
+  return result;
+}
+
+size_t TPostgreSQLProbeResult::SupportedRelationCount() const {
+  return static_cast<size_t>(std::count_if(FRelations.begin(), FRelations.end(),
+                                           [](const auto& r) { return r.IsSupported(); }));
+}
+
+// The filter's kind text of a relation.
+static std::string RelationKindText(TPostgreSQLRelationKind Kind) {
+  switch (Kind) {
+  case TPostgreSQLRelationKind::pgrkTable:
+  case TPostgreSQLRelationKind::pgrkForeignTable:
+  case TPostgreSQLRelationKind::pgrkPartitionedTable: return "table";
+  case TPostgreSQLRelationKind::pgrkIndex:
+  case TPostgreSQLRelationKind::pgrkPartitionedIndex: return "index";
+  case TPostgreSQLRelationKind::pgrkSequence: return "sequence";
+  case TPostgreSQLRelationKind::pgrkView:
+  case TPostgreSQLRelationKind::pgrkMaterializedView: return "view";
+  case TPostgreSQLRelationKind::pgrkUnknown:
+  case TPostgreSQLRelationKind::pgrkToastTable:
+  case TPostgreSQLRelationKind::pgrkCompositeType: break;
+  }
+  return PostgreSQL::Catalog::RelationKindName(Kind);
+}
+
+// The positive ordinals of a "," list; the 0 of an expression and empty entries are skipped.
+static std::vector<int> PositiveOrdinals(const std::string& List) {
+  std::vector<int> ordinals;
+  size_t start = 0;
+  while (start <= List.size()) {
+    const size_t comma = std::min(List.find(',', start), List.size());
+    int value = 0;
+    const char* first = List.data() + start;
+    const char* last = List.data() + comma;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc() && end == last && value > 0)
+      ordinals.push_back(value);
+    start = comma + 1;
+  }
+  return ordinals;
+}
+
+static std::string RoutineKindText(const TPostgreSQLRoutine& Routine) {
+  if (Routine.IsProcedure())
+    return "procedure";
+  if (Routine.IsAggregate())
+    return "aggregate";
+  return "function";
+}
+
+template <class T, class TKeep>
+static void KeepWhere(std::vector<T>& List, TKeep Keep) {
+  std::vector<T> kept;
+  for (T& entry : List)
+    if (Keep(entry))
+      kept.push_back(std::move(entry));
+  List = std::move(kept);
+}
+
+void TPostgreSQLProbeResult::ApplyFilter(const TPostgreSQLObjectFilter& Filter) {
+  if (!Filter.IsActive())
+    return;
+  std::set<std::string> schemas;
+  std::set<uint64_t> relations;
+  std::set<std::string> columns;
+  const auto column_key = [](uint64_t Oid, int Ordinal) {
+    return std::to_string(Oid) + ":" + std::to_string(Ordinal);
+  };
+  const auto covered = [&](uint64_t Oid, const std::string& Ordinals) {
+    for (int ordinal : PositiveOrdinals(Ordinals))
+      if (!columns.count(column_key(Oid, ordinal)))
+        return false;
+    return true;
+  };
+  const std::vector<TPostgreSQLCatalogObject> all_relations = FRelations;
+
+  KeepWhere(FSchemas, [&](const TPostgreSQLSchema& s) {
+    if (!Filter.SchemaIncluded(s.FName) || Filter.ObjectExcluded("schema", s.FName))
+      return false;
+    schemas.insert(s.FName);
+    return true;
+  });
+  KeepWhere(FRelations, [&](const TPostgreSQLCatalogObject& r) {
+    if (!schemas.count(r.FSchemaName) || Filter.ObjectExcluded(RelationKindText(r.FKind), r.FName))
+      return false;
+    relations.insert(r.FOid);
+    return true;
+  });
+  KeepWhere(FColumns, [&](const TPostgreSQLColumn& c) {
+    if (!relations.count(c.FRelationOid) || Filter.ColumnExcluded(c.FName))
+      return false;
+    columns.insert(column_key(c.FRelationOid, c.FOrdinal));
+    return true;
+  });
+  KeepWhere(FViews, [&](const TPostgreSQLView& v) {
+    return relations.count(v.FRelationOid) && !Filter.ObjectExcluded("view", v.FName);
+  });
+  KeepWhere(FViewDependencies, [&](const TPostgreSQLViewDependencyRow& d) {
+    return relations.count(d.ReferencingRelationOid) && relations.count(d.ReferencedRelationOid);
+  });
+  KeepWhere(FConstraints, [&](const TPostgreSQLConstraint& c) {
+    if (!relations.count(c.RelationOid) || Filter.ObjectExcluded("constraint", c.Name) ||
+        !covered(c.RelationOid, c.ColumnOrdinals))
+      return false;
+    if (c.Kind != TPostgreSQLConstraintKind::pgckForeignKey)
+      return true;
+    return relations.count(c.ReferencedRelationOid) &&
+           covered(c.ReferencedRelationOid, c.ReferencedColumnOrdinals);
+  });
+  KeepWhere(FIndexes, [&](const TPostgreSQLIndexRow& i) {
+    return relations.count(i.RelationOid) && !Filter.ObjectExcluded("index", i.Name) &&
+           covered(i.RelationOid, i.AttributeOrdinals);
+  });
+  KeepWhere(FSequences, [&](const TPostgreSQLSequenceRow& s) {
+    return schemas.count(s.SchemaName) && !Filter.ObjectExcluded("sequence", s.Name);
+  });
+  KeepWhere(FRoutines, [&](const TPostgreSQLRoutine& r) {
+    return schemas.count(r.FSchemaName) && !Filter.ObjectExcluded(RoutineKindText(r), r.FName);
+  });
+  KeepWhere(FRules, [&](const TPostgreSQLRule& r) {
+    return relations.count(r.FRelationOid) && !Filter.ObjectExcluded("rule", r.FName);
+  });
+  KeepWhere(FEventTriggers, [&](const TPostgreSQLEventTrigger& t) {
+    return !Filter.ObjectExcluded("event-trigger", t.FName) &&
+           !Filter.ObjectExcluded("ddl-trigger", t.FName);
+  });
+  KeepWhere(FTriggers, [&](const TPostgreSQLTrigger& t) {
+    return relations.count(t.FRelationOid) && !Filter.ObjectExcluded("trigger", t.FName);
+  });
+  KeepWhere(FUserTypes, [&](const TPostgreSQLUserType& t) {
+    return schemas.count(t.FSchemaName) && !Filter.ObjectExcluded("type", t.FName) &&
+           !Filter.ObjectExcluded(t.KindName(), t.FName);
+  });
+  KeepWhere(FExtensions,
+            [&](const TPostgreSQLExtension& e) { return !Filter.ObjectExcluded("extension", e.FName); });
+  KeepWhere(FPolicies, [&](const TPostgreSQLPolicy& p) {
+    return relations.count(p.FRelationOid) && !Filter.ObjectExcluded("policy", p.FName);
+  });
+  KeepWhere(FRoles, [&](const TPostgreSQLRole& r) { return !Filter.ObjectExcluded("role", r.FName); });
+
+  const auto target_retained = [&](const TPostgreSQLGrant& g) {
+    if (g.FObjectKind == "schema")
+      return schemas.count(g.FSchemaName) > 0;
+    if (g.FObjectKind == "function" || g.FObjectKind == "procedure")
+      return std::any_of(FRoutines.begin(), FRoutines.end(), [&](const TPostgreSQLRoutine& r) {
+        return r.FSchemaName == g.FSchemaName && r.FName == g.FObjectName &&
+               r.FIdentityArguments == g.FIdentityArguments;
+      });
+    if (g.FObjectKind == "type")
+      return std::any_of(FUserTypes.begin(), FUserTypes.end(), [&](const TPostgreSQLUserType& t) {
+        return t.FSchemaName == g.FSchemaName && t.FName == g.FObjectName;
+      });
+    const auto relation = std::find_if(
+        all_relations.begin(), all_relations.end(), [&](const TPostgreSQLCatalogObject& r) {
+          return relations.count(r.FOid) && r.FSchemaName == g.FSchemaName && r.FName == g.FObjectName;
+        });
+    if (relation == all_relations.end())
+      return false;
+    if (g.FObjectKind != "column")
+      return true;
+    return std::any_of(FColumns.begin(), FColumns.end(), [&](const TPostgreSQLColumn& c) {
+      return c.FRelationOid == relation->FOid && c.FName == g.FColumnName;
+    });
+  };
+  KeepWhere(FGrants, [&](const TPostgreSQLGrant& g) {
+    return target_retained(g) && !Filter.ObjectExcluded("permission", g.FPrivilegeName);
+  });
+}
+
+} // namespace orv

@@ -1,0 +1,83 @@
+#pragma once
+// TPostgreSQLProbe: reads a PostgreSQL catalog in one fixed sequence into plain records
+// (TPostgreSQLProbeResult), which the object filter can narrow before any model object exists.
+
+#include "loader/postgres/pg_object_filter.h"
+#include "model/postgres/pg_catalog_reader.h"
+#include "model/postgres/pg_contracts.h"
+#include "model/postgres/pg_extension_catalog.h"
+#include "model/postgres/pg_policy_catalog.h"
+#include "model/postgres/pg_relation_catalog.h"
+#include "model/postgres/pg_role_catalog.h"
+#include "model/postgres/pg_routine_catalog.h"
+#include "model/postgres/pg_rule_catalog.h"
+#include "model/postgres/pg_structure_catalog.h"
+#include "model/postgres/pg_table_catalog.h"
+#include "model/postgres/pg_trigger_catalog.h"
+#include "model/postgres/pg_type_catalog.h"
+#include "model/postgres/pg_view_catalog.h"
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace orv {
+
+/// True asks the load to stop; may be empty.
+using TPostgreSQLProbeCancelCheck = std::function<bool()>;
+
+class EPostgreSQLProbeCancelled : public std::runtime_error {
+public:
+  EPostgreSQLProbeCancelled() : std::runtime_error("PostgreSQL schema load cancelled") {}
+};
+
+/// Throws EPostgreSQLProbeCancelled when the check is present and answers true.
+void CheckProbeCancelled(const TPostgreSQLProbeCancelCheck& CancelCheck);
+
+struct TPostgreSQLProbeResult {
+  TPostgreSQLServerIdentity FIdentity;
+  TPostgreSQLCapabilities FCapabilities;
+  std::vector<TPostgreSQLSchema> FSchemas;
+  std::vector<TPostgreSQLCatalogObject> FRelations;
+  std::vector<TPostgreSQLColumn> FColumns;
+  std::vector<TPostgreSQLView> FViews;
+  std::vector<TPostgreSQLViewDependencyRow> FViewDependencies;
+  bool FViewDependenciesLoaded = false;
+  std::vector<TPostgreSQLConstraint> FConstraints;
+  std::vector<TPostgreSQLIndexRow> FIndexes;
+  std::vector<TPostgreSQLSequenceRow> FSequences;
+  std::vector<TPostgreSQLRoutine> FRoutines;
+  std::vector<TPostgreSQLRule> FRules;
+  std::vector<TPostgreSQLEventTrigger> FEventTriggers;
+  std::vector<TPostgreSQLTrigger> FTriggers;
+  std::vector<TPostgreSQLUserType> FUserTypes;
+  std::vector<TPostgreSQLExtension> FExtensions;
+  std::vector<TPostgreSQLPolicy> FPolicies;
+  std::vector<TPostgreSQLRole> FRoles;
+  std::vector<TPostgreSQLGrant> FGrants;
+
+  /// Narrows every list in place, keeping the order; nothing happens for an inactive filter.
+  /// Children go with their parents, keys and indexes with the columns they cover, grants with
+  /// their targets.
+  void ApplyFilter(const TPostgreSQLObjectFilter& Filter);
+  size_t RelationCount() const { return FRelations.size(); }
+  size_t SupportedRelationCount() const;
+  size_t UnsupportedRelationCount() const { return RelationCount() - SupportedRelationCount(); }
+};
+
+class TPostgreSQLProbe {
+public:
+  /// Reader is held, not owned.
+  TPostgreSQLProbe(TPostgreSQLCatalogReader& Reader, TPostgreSQLProbeCancelCheck CancelCheck);
+
+  /// The 19 catalog reads in order, with a cancel check before each and after the last.
+  /// Throws EPostgreSQLProbeCancelled, std::logic_error "PostgreSQL probe returned an invalid
+  /// server identity", or whatever the reader or a row decoder throws.
+  TPostgreSQLProbeResult Execute();
+
+private:
+  TPostgreSQLCatalogReader& FReader;
+  TPostgreSQLProbeCancelCheck FCancelCheck;
+};
+
+} // namespace orv
