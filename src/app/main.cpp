@@ -8,6 +8,7 @@
 #include "core/base_list.h"
 #include "core/cmd_line_data.h"
 #include "loader/mysql/mysql_loader_registration.h"
+#include "loader/postgres/pg_load.h"
 #include "loader/server.h"
 #include "model/base_schema.h"
 #include "model/model_classes.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   orv::RegisterModelClasses();
   orv::RegisterOptionClasses();
   orv::RegisterMySQLLoader();
+  orv::RegisterPostgreSQLLoader();
   TSideResult source = LoadSide(argv[1], orv::TConnectSide::csiSource);
   TSideResult target = LoadSide(argv[2], orv::TConnectSide::csiTarget);
   for (const TSideResult* side : {&source, &target})
