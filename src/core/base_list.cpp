@@ -173,20 +173,10 @@ bool TBaseList::Copy(const TBaseList* AList) {
   return true;
 }
 
-static TOrigin OriginOfClassName(const std::string& Name) {
-  if (ContainsText(Name, "ora"))
-    return TOrigin::tdboOracle;
-  if (ContainsText(Name, "mysql"))
-    return TOrigin::tdboMySQL;
-  if (ContainsText(Name, "tsql"))
-    return TOrigin::tdboSQLSvr;
-  return TOrigin::tdboNone;
-}
-
 std::unique_ptr<TObject> TBaseList::GetNewObject(const TClass& AType) {
   std::unique_ptr<TObject> obj = AType.Create();
   if (auto* base = dynamic_cast<TBaseObject*>(obj.get()))
-    base->Origin = OriginOfClassName(AType.Name());
+    base->Origin = AType.Dialect();
   return obj;
 }
 
@@ -207,8 +197,9 @@ int SortID(const TObject* Item1, const TObject* Item2) {
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-template <class KeyFn> static int CompareBaseObjects(const TObject* A, const TObject* B, KeyFn Key) {
-  const auto* a = dynamic_cast<const TBaseObject*>(A);
+template <class KeyFn>
+static int CompareBaseObjects(const TObject *A, const TObject *B, KeyFn Key) {
+  const auto *a = dynamic_cast<const TBaseObject *>(A);
   const auto* b = dynamic_cast<const TBaseObject*>(B);
   if (!a || !b)
     return 0;
@@ -220,13 +211,13 @@ int SortName(const TObject* Item1, const TObject* Item2) {
 }
 
 int SortNameOwner(const TObject* Item1, const TObject* Item2) {
-  return CompareBaseObjects(Item1, Item2,
-                            [](const TBaseObject& o) { return o.SortName() + " " + o.SortOWner(); });
+  return CompareBaseObjects(
+      Item1, Item2, [](const TBaseObject &o) { return o.SortName() + " " + o.SortOWner(); });
 }
 
 int SortOwnerName(const TObject* Item1, const TObject* Item2) {
-  return CompareBaseObjects(Item1, Item2,
-                            [](const TBaseObject& o) { return o.SortOWner() + " " + o.SortName(); });
+  return CompareBaseObjects(
+      Item1, Item2, [](const TBaseObject &o) { return o.SortOWner() + " " + o.SortName(); });
 }
 
 void TBaseList::SortIDList() { Sort(SortID); }

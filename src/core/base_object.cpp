@@ -159,7 +159,8 @@ std::string TBaseObject::TransStr(const std::string& Value, const std::string& P
                                   const TObject* ObjClass, TDataMapList* FuncMapList) {
   std::string result = TBasicObject::TransStr(Value, PropName, ObjClass, FuncMapList);
   // An Oracle object's quoted name becomes a plain name in any other dialect.
-  if (PropName == "Name" && ObjClass && ContainsText(ObjClass->ClassName(), "ora"))
+  if (PropName == "Name" && ObjClass &&
+      ObjClass->ClassDialect() == TOrigin::tdboOracle)
     return WithoutDoubleQuotes(result);
   return result;
 }

@@ -22,8 +22,6 @@ ORV_ENUM(TObjectType, otTable, otView, otSP, otTrigger, otFunction, otDefault, o
 
 ORV_ENUM(TDepType, dtStd, dtDefault, dtRule, dtFK, dtTrigger, dtUDT, dtSchema, dtRole)
 
-/// The dialect family an object was created for.
-ORV_ENUM(TOrigin, tdboNone, tdboSQLSvr, tdboMySQL, tdboOracle)
 
 /// Flags and conversion hooks shared by every model object. No published properties.
 class TBasicObject : public TPersistent {

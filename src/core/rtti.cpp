@@ -181,7 +181,13 @@ TPropInfo& TPropInfo::Public() {
 // ---- Classes ----------------------------------------------------------------------------------
 
 TClass::TClass(std::string Name, const TClass* Parent, TFactory Factory, TDeclareFn Declare)
-    : FName(std::move(Name)), FParent(Parent), FFactory(Factory), FTypeInfo(this) {
+    : TClass(std::move(Name), Parent, Factory, Declare,
+             Parent ? Parent->Dialect() : TOrigin::tdboNone) {}
+
+TClass::TClass(std::string Name, const TClass* Parent, TFactory Factory, TDeclareFn Declare,
+               TOrigin Dialect)
+    : FName(std::move(Name)), FParent(Parent), FDialect(Dialect), FFactory(Factory),
+      FTypeInfo(this) {
   if (Declare)
     Declare(*this);
   BuildLists();

@@ -23,6 +23,10 @@
 namespace orv {
 
 class TObject;
+
+/// The dialect family a class was written for; a class's own tag, never guessed from its name.
+/// Values are only ever appended, so existing ordinals keep their meaning.
+ORV_ENUM(TOrigin, tdboNone, tdboSQLSvr, tdboMySQL, tdboOracle)
 class TClass;
 template <class C> class TClassBuilder;
 
@@ -189,11 +193,16 @@ public:
 
   /// Builds the class and its property lists; Declare adds the class's own properties.
   TClass(std::string Name, const TClass* Parent, TFactory Factory, TDeclareFn Declare);
+  /// A class of a dialect family; its descendants inherit the tag.
+  TClass(std::string Name, const TClass* Parent, TFactory Factory, TDeclareFn Declare,
+         TOrigin Dialect);
   TClass(const TClass&) = delete;
   TClass& operator=(const TClass&) = delete;
 
   const std::string& Name() const { return FName; }
   const TClass* Parent() const { return FParent; }
+  /// The family this class belongs to: its own tag, else its parent's; tdboNone at the root.
+  TOrigin Dialect() const { return FDialect; }
   /// True when this class is Other or descends from it.
   bool InheritsFrom(const TClass& Other) const;
 
@@ -226,6 +235,7 @@ private:
 
   std::string FName;
   const TClass* FParent;
+  TOrigin FDialect;
   TFactory FFactory;
   std::vector<std::unique_ptr<TPropInfo>> FOwn;
   std::vector<const TPropInfo*> FPublished;
@@ -246,6 +256,8 @@ public:
   static void DeclareProperties(TClassBuilder<TObject>&) {}
 
   const std::string& ClassName() const { return ClassType().Name(); }
+  /// The dialect family of this object's class; tdboNone for neutral classes.
+  TOrigin ClassDialect() const { return ClassType().Dialect(); }
   bool InheritsFrom(const TClass& Class) const { return ClassType().InheritsFrom(Class); }
   template <class T> bool Is() const { return InheritsFrom(T::StaticClass()); }
 };
@@ -275,6 +287,15 @@ private:
     static const ::orv::TClass cls(#Self, &Self::inherited::StaticClass(),                        \
                                    ::orv::TClassBuilder<Self>::Factory(),                          \
                                    &::orv::TClassBuilder<Self>::Declare);                          \
+    return cls;                                                                                    \
+  }
+
+/// ORV_IMPLEMENT_CLASS for a class of a dialect family; Dialect is a TOrigin enumerator.
+#define ORV_IMPLEMENT_DIALECT_CLASS(Self, Dialect)                                                 \
+  const ::orv::TClass& Self::StaticClass() {                                                       \
+    static const ::orv::TClass cls(#Self, &Self::inherited::StaticClass(),                        \
+                                   ::orv::TClassBuilder<Self>::Factory(),                          \
+                                   &::orv::TClassBuilder<Self>::Declare, Dialect);                 \
     return cls;                                                                                    \
   }
 

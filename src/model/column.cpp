@@ -8,7 +8,7 @@
 
 namespace orv {
 
-using ModelText::ClassNameContains;
+using ModelText::IsFromDialect;
 
 ORV_IMPLEMENT_CLASS(TBaseColumn)
 void TBaseColumn::DeclareProperties(TClassBuilder<TBaseColumn>& B) {
@@ -86,7 +86,7 @@ static bool IsNationalChar(const std::string& Type) {
 }
 
 int32_t TColumn::CharLengthRule(int32_t Value, const TObject* Other) const {
-  if (!ClassNameContains(Other, "oracle"))
+  if (!IsFromDialect(Other, TOrigin::tdboOracle))
     return Value;
   const auto* other = dynamic_cast<const TColumn*>(Other);
   const bool char_semantics = other && SameText(other->SizeType, "char");
@@ -129,7 +129,7 @@ int32_t TColumn::SizeConversion(int32_t Value, const std::string& PropName,
     return result;
   const TDataItemMap& map = *DataMapItem;
   const auto* other = dynamic_cast<const TColumn*>(ObjClass);
-  const bool other_is_oracle = ClassNameContains(ObjClass, "oracle");
+  const bool other_is_oracle = IsFromDialect(ObjClass, TOrigin::tdboOracle);
   const bool other_is_float_number =
       other_is_oracle && other && SameText(other->GetDataType(), "number") && other->Scale == -99;
 
@@ -152,8 +152,9 @@ int32_t TColumn::SizeConversion(int32_t Value, const std::string& PropName,
   if (PropName == "Scale") {
     if (map.NewScale != -2)
       return map.NewScale;
-    const bool self_is_oracle = ClassNameContains(this, "oracle");
-    if ((self_is_oracle || Value >= 0) && ClassNameContains(this, "tsql") && Value > Precision)
+    const bool self_is_oracle = IsFromDialect(this, TOrigin::tdboOracle);
+    if ((self_is_oracle || Value >= 0) && IsFromDialect(this, TOrigin::tdboSQLSvr) &&
+        Value > Precision)
       result = Precision;
     if (!self_is_oracle && Value < 0)
       result = 0;
@@ -164,8 +165,8 @@ int32_t TColumn::SizeConversion(int32_t Value, const std::string& PropName,
     return result;
 
   // Steps of the raw size conversion; see the header for the overall rule.
-  if (!ClassNameContains(ObjClass, "mysql") && !ClassNameContains(ObjClass, "ora") &&
-      IsNationalChar(OrgDataType) && Value > 1)
+  if (!IsFromDialect(ObjClass, TOrigin::tdboMySQL) &&
+      !IsFromDialect(ObjClass, TOrigin::tdboOracle) && IsNationalChar(OrgDataType) && Value > 1)
     result = Value / 2; // national characters take two bytes each on SQL Server
 
   if (map.HasMaxSz && Value == map.MaxValue && map.MaxValue < 0 && !map.NewMaxType.empty()) {
@@ -191,7 +192,7 @@ int32_t TColumn::SizeConversion(int32_t Value, const std::string& PropName,
   if (other_is_float_number)
     result = 8;
   SetRawSize(result);
-  if (ClassNameContains(this, "mysql") && !FSize.empty() &&
+  if (IsFromDialect(this, TOrigin::tdboMySQL) && !FSize.empty() &&
       (map.WantSize || (Value != result && !map.NewMaxSz.empty())))
     FDataType = FDataType + "(" + FSize + ")";
   return result;

@@ -13,7 +13,7 @@ void TConstraintCol::DeclareProperties(TClassBuilder<TConstraintCol>& B) {
 std::string TConstraintCol::TransStr(const std::string& Value, const std::string& PropName,
                                      const TObject* ObjClass, TDataMapList* FuncMapList) {
   std::string result = TBaseColumn::TransStr(Value, PropName, ObjClass, FuncMapList);
-  if (!ModelText::ClassNameContains(ObjClass, "ora") || PropName != "ColName")
+  if (!ModelText::IsFromDialect(ObjClass, TOrigin::tdboOracle) || PropName != "ColName")
     return result;
   const auto* source = dynamic_cast<const TConstraintCol*>(ObjClass);
   if (Value.empty() && source && !source->Expression.empty()) {

@@ -39,7 +39,7 @@ void TExtendedProperty::SetTableView(TObject*, TObject*) {}
 std::string TExtendedProperty::TransStr(const std::string& Value, const std::string& PropName_,
                                         const TObject* ObjClass, TDataMapList* FuncMapList) {
   std::string result = TBasicObject::TransStr(Value, PropName_, ObjClass, FuncMapList);
-  if (!ModelText::ClassNameContains(ObjClass, "ora"))
+  if (!ModelText::IsFromDialect(ObjClass, TOrigin::tdboOracle))
     return result;
   if (SameText(PropName_, "PropName")) {
     // An Oracle comment is SQL Server's description property; a table comment belongs to the
@@ -59,7 +59,7 @@ std::string TExtendedProperty::TransStr(const std::string& Value, const std::str
 TVariant TExtendedProperty::TransVariant(const TVariant& Value, const std::string& PropName_,
                                          const TObject* ObjClass, TDataMapList* FuncMapList) {
   TVariant result = TBasicObject::TransVariant(Value, PropName_, ObjClass, FuncMapList);
-  if (!ModelText::ClassNameContains(ObjClass, "ora") || !SameText(PropName_, "PropValue"))
+  if (!ModelText::IsFromDialect(ObjClass, TOrigin::tdboOracle) || !SameText(PropName_, "PropValue"))
     return result;
   return TVariant(
       ModelText::NormaliseLineBreaks(ModelText::RemoveEnclosingQuotes(Value.ToString())));

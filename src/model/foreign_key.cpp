@@ -32,7 +32,7 @@ std::string TForeignKey::NoCompareList() const {
 
 void TForeignKey::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
   const auto* source = dynamic_cast<const TForeignKey*>(OriginalObject);
-  if (source && ModelText::ClassNameContains(source, "ora")) {
+  if (source && ModelText::IsFromDialect(source, TOrigin::tdboOracle)) {
     RefConstraintOwner = source->RefConstraintOwner;
     RefConstraintName = source->RefConstraintName;
     if (source->RefTable) {
@@ -44,7 +44,7 @@ void TForeignKey::SetTableView(TObject* TableViewObject, TObject* OriginalObject
     return;
   if (auto* table = dynamic_cast<TBaseTable*>(TableViewObject))
     FKTable = table;
-  if (ModelText::ClassNameContains(OriginalObject, "MySQL")) {
+  if (ModelText::IsFromDialect(OriginalObject, TOrigin::tdboMySQL)) {
     if (UpdateAction == TReferentialAction::raRestrict)
       UpdateAction = TReferentialAction::raNone;
     if (DeleteAction == TReferentialAction::raRestrict)

@@ -35,7 +35,7 @@ void TIndex::SetTableView(TObject* TableViewObject, TObject*) {
 
 int64_t TIndex::TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,
                          TDataMapList*) {
-  if (ModelText::ClassNameContains(ObjClass, "mysql") && SameText(PropName, "IndexType") &&
+  if (ModelText::IsFromDialect(ObjClass, TOrigin::tdboMySQL) && SameText(PropName, "IndexType") &&
       Value == Ord(TIndexType::itPrimary))
     IsClustered = true;
   return Value;

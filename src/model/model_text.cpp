@@ -41,8 +41,8 @@ std::string NormaliseLineBreaks(std::string_view Text) {
   return out;
 }
 
-bool ClassNameContains(const TObject* Object, std::string_view Word) {
-  return Object && ContainsText(Object->ClassName(), Word);
+bool IsFromDialect(const TObject* Object, TOrigin Dialect) {
+  return Object && Object->ClassDialect() == Dialect;
 }
 
 int StrToIntDef(std::string_view Text, int Default) {

@@ -1,6 +1,8 @@
 #pragma once
 // Small text rules shared by the model's translation hooks and sort keys.
 
+#include "core/rtti.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,8 +22,8 @@ std::string RemoveEnclosingQuotes(std::string_view Text);
 /// Every line break (CR LF, LF or CR) as CR LF.
 std::string NormaliseLineBreaks(std::string_view Text);
 
-/// Whether Object's class name contains Word, ASCII case ignored; false for nil.
-bool ClassNameContains(const TObject* Object, std::string_view Word);
+/// Whether Object's class carries the tag of that dialect family; false for nil.
+bool IsFromDialect(const TObject* Object, TOrigin Dialect);
 
 /// The decimal number that Text holds, whole text only; Default when it holds none.
 int StrToIntDef(std::string_view Text, int Default);

@@ -32,6 +32,31 @@ public:
 ORV_IMPLEMENT_CLASS(TTestStorageThing)
 void TTestStorageThing::DeclareProperties(TClassBuilder<TTestStorageThing>&) {}
 
+class TTestOracleThing : public TBaseObject {
+  ORV_CLASS(TTestOracleThing, TBaseObject)
+public:
+  TTestOracleThing() = default;
+};
+ORV_IMPLEMENT_DIALECT_CLASS(TTestOracleThing, TOrigin::tdboOracle)
+void TTestOracleThing::DeclareProperties(TClassBuilder<TTestOracleThing>&) {}
+
+// Untagged itself: it inherits its parent's family.
+class TTestOracleChild : public TTestOracleThing {
+  ORV_CLASS(TTestOracleChild, TTestOracleThing)
+public:
+  TTestOracleChild() = default;
+};
+ORV_IMPLEMENT_CLASS(TTestOracleChild)
+void TTestOracleChild::DeclareProperties(TClassBuilder<TTestOracleChild>&) {}
+
+class TTestMySQLThing : public TBaseObject {
+  ORV_CLASS(TTestMySQLThing, TBaseObject)
+public:
+  TTestMySQLThing() = default;
+};
+ORV_IMPLEMENT_DIALECT_CLASS(TTestMySQLThing, TOrigin::tdboMySQL)
+void TTestMySQLThing::DeclareProperties(TClassBuilder<TTestMySQLThing>&) {}
+
 // Never registered.
 class TTestUnregistered : public TBaseObject {
   ORV_CLASS(TTestUnregistered, TBaseObject)
@@ -200,13 +225,25 @@ TEST_F(BaseListTest, SortDependencyIDListOrdersByReferencingThenReferenced) {
   EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{1, 3}, {1, 5}, {2, 1}}));
 }
 
-TEST_F(BaseListTest, GetNewObjectSetsTheOriginFromTheClassName) {
-  auto storage = TBaseList::GetNewObject(TTestStorageThing::StaticClass());
-  ASSERT_NE(storage, nullptr);
-  EXPECT_EQ(static_cast<TBaseObject*>(storage.get())->Origin, TOrigin::tdboOracle)
-      << "\"Storage\" contains \"ora\"";
-  auto plain = TBaseList::GetNewObject2(&TBaseObject::StaticClass());
-  EXPECT_EQ(static_cast<TBaseObject*>(plain.get())->Origin, TOrigin::tdboNone);
+TEST_F(BaseListTest, GetNewObjectSetsTheOriginFromTheClassTagNotItsName) {
+  struct TCase {
+    const TClass& Class;
+    TOrigin Expected;
+  };
+  const TCase cases[] = {
+      {TTestStorageThing::StaticClass(), TOrigin::tdboNone}, // "Storage" holds "ora"
+      {TTestOracleThing::StaticClass(), TOrigin::tdboOracle},
+      {TTestOracleChild::StaticClass(), TOrigin::tdboOracle},
+      {TTestMySQLThing::StaticClass(), TOrigin::tdboMySQL},
+      {TBaseObject::StaticClass(), TOrigin::tdboNone},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Class.Name());
+    auto obj = TBaseList::GetNewObject2(&c.Class);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(static_cast<TBaseObject*>(obj.get())->Origin, c.Expected);
+    EXPECT_EQ(obj->ClassDialect(), c.Expected);
+  }
   EXPECT_EQ(TBaseList::GetNewObject2(nullptr), nullptr);
 }
 

@@ -134,8 +134,17 @@ class TTestOraView : public TBaseObject {
 public:
   TTestOraView() = default;
 };
-ORV_IMPLEMENT_CLASS(TTestOraView)
+ORV_IMPLEMENT_DIALECT_CLASS(TTestOraView, TOrigin::tdboOracle)
 void TTestOraView::DeclareProperties(TClassBuilder<TTestOraView>&) {}
+
+// Its name holds "ora" but no dialect tag.
+class TTestStorageView : public TBaseObject {
+  ORV_CLASS(TTestStorageView, TBaseObject)
+public:
+  TTestStorageView() = default;
+};
+ORV_IMPLEMENT_CLASS(TTestStorageView)
+void TTestStorageView::DeclareProperties(TClassBuilder<TTestStorageView>&) {}
 
 TEST(BaseObject, TransStrUnquotesOracleNames) {
   TBaseObject target;
@@ -147,6 +156,24 @@ TEST(BaseObject, TransStrUnquotesOracleNames) {
   EXPECT_EQ(target.TransStr("\"My Tab\"", "Name", &plain_source, nullptr), "\"My Tab\"");
   EXPECT_EQ(target.TransInt(5, "ID", &plain_source, nullptr), 5);
   EXPECT_EQ(target.TransVariant(TVariant("x"), "V", &plain_source, nullptr), TVariant("x"));
+}
+
+TEST(BaseObject, OracleNamesAreUnquotedByTheSourceTagNotTheClassName) {
+  TTestOraView oracle_source;
+  TTestStorageView storage_source;
+  struct TCase {
+    const TBaseObject* Source;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {&oracle_source, "My Tab"},
+      {&storage_source, "\"My Tab\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Source->ClassName());
+    TBaseObject target;
+    EXPECT_EQ(target.TransStr("\"My Tab\"", "Name", c.Source, nullptr), c.Expected);
+  }
 }
 
 TEST(BaseObject, DefaultsAndNoCompareLists) {

@@ -17,7 +17,7 @@ class TTestSQLColumn : public TColumn {
 public:
   TTestSQLColumn() = default;
 };
-ORV_IMPLEMENT_CLASS(TTestSQLColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TTestSQLColumn, TOrigin::tdboSQLSvr)
 void TTestSQLColumn::DeclareProperties(TClassBuilder<TTestSQLColumn>&) {}
 
 class TTestMySQLColumn : public TColumn {
@@ -25,7 +25,7 @@ class TTestMySQLColumn : public TColumn {
 public:
   TTestMySQLColumn() = default;
 };
-ORV_IMPLEMENT_CLASS(TTestMySQLColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TTestMySQLColumn, TOrigin::tdboMySQL)
 void TTestMySQLColumn::DeclareProperties(TClassBuilder<TTestMySQLColumn>&) {}
 
 class TTestOracleColumn : public TColumn {
@@ -33,7 +33,7 @@ class TTestOracleColumn : public TColumn {
 public:
   TTestOracleColumn() = default;
 };
-ORV_IMPLEMENT_CLASS(TTestOracleColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TTestOracleColumn, TOrigin::tdboOracle)
 void TTestOracleColumn::DeclareProperties(TClassBuilder<TTestOracleColumn>&) {}
 
 namespace {

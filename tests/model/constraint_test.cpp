@@ -15,7 +15,7 @@ class TTestMySQLKey : public TForeignKey {
 public:
   TTestMySQLKey() = default;
 };
-ORV_IMPLEMENT_CLASS(TTestMySQLKey)
+ORV_IMPLEMENT_DIALECT_CLASS(TTestMySQLKey, TOrigin::tdboMySQL)
 void TTestMySQLKey::DeclareProperties(TClassBuilder<TTestMySQLKey>&) {}
 
 class TTestOraKeyCol : public TConstraintCol {
@@ -23,7 +23,7 @@ class TTestOraKeyCol : public TConstraintCol {
 public:
   TTestOraKeyCol() = default;
 };
-ORV_IMPLEMENT_CLASS(TTestOraKeyCol)
+ORV_IMPLEMENT_DIALECT_CLASS(TTestOraKeyCol, TOrigin::tdboOracle)
 void TTestOraKeyCol::DeclareProperties(TClassBuilder<TTestOraKeyCol>&) {}
 
 namespace {

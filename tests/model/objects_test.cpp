@@ -19,7 +19,7 @@ class TTestOracleComment : public TExtendedProperty {
 public:
   TTestOracleComment() = default;
 };
-ORV_IMPLEMENT_CLASS(TTestOracleComment)
+ORV_IMPLEMENT_DIALECT_CLASS(TTestOracleComment, TOrigin::tdboOracle)
 void TTestOracleComment::DeclareProperties(TClassBuilder<TTestOracleComment>&) {}
 
 // Stand-ins named like the SQL Server classes, whose names the neutral hooks test for; kept in
@@ -31,7 +31,7 @@ class TSQL2005Role : public TRole {
 public:
   TSQL2005Role() = default;
 };
-ORV_IMPLEMENT_CLASS(TSQL2005Role)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005Role, TOrigin::tdboSQLSvr)
 void TSQL2005Role::DeclareProperties(TClassBuilder<TSQL2005Role>&) {}
 
 class TSQL2008UDT : public TUDT {
@@ -39,7 +39,7 @@ class TSQL2008UDT : public TUDT {
 public:
   TSQL2008UDT() = default;
 };
-ORV_IMPLEMENT_CLASS(TSQL2008UDT)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2008UDT, TOrigin::tdboSQLSvr)
 void TSQL2008UDT::DeclareProperties(TClassBuilder<TSQL2008UDT>&) {}
 
 } // namespace neutral_fixture

@@ -12,7 +12,7 @@
 
 namespace orv {
 
-using ModelText::ClassNameContains;
+using ModelText::IsFromDialect;
 using Utility::Helper::TextBeforeParen;
 
 static bool InCommaList(const std::string& Type, std::string_view List) {
@@ -22,7 +22,7 @@ static bool InCommaList(const std::string& Type, std::string_view List) {
 // The type name without its size part, as the type lists compare it.
 static std::string TypeName(const TColumn& Col) { return TextBeforeParen(Col.GetDataType()); }
 
-ORV_IMPLEMENT_CLASS(TMySQLColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLColumn, TOrigin::tdboMySQL)
 void TMySQLColumn::DeclareProperties(TClassBuilder<TMySQLColumn>& B) {
   B.Field("Extra", &TMySQLColumn::Extra);
   B.Field("CharSetName", &TMySQLColumn::CharSetName);
@@ -30,7 +30,8 @@ void TMySQLColumn::DeclareProperties(TClassBuilder<TMySQLColumn>& B) {
   B.Field("HasDefault", &TMySQLColumn::HasDefault);
   B.Field("DefaultValue", &TMySQLColumn::DefaultValue);
   B.Field("Computed", &TMySQLColumn::Computed);
-  B.FieldWithSetter("ComputedValue", &TMySQLColumn::FComputedValue, &TMySQLColumn::SetComputedValue);
+  B.FieldWithSetter("ComputedValue", &TMySQLColumn::FComputedValue,
+                    &TMySQLColumn::SetComputedValue);
   B.Field("IsStored", &TMySQLColumn::IsStored);
   B.Field("IsPersistent", &TMySQLColumn::IsPersistent);
   B.Field("SRS_ID", &TMySQLColumn::SRS_ID);
@@ -57,7 +58,7 @@ void TMySQLColumn::SetTableView(TObject* TableViewObject, TObject* OriginalObjec
   TColumn::SetTableView(TableViewObject, OriginalObject);
   if (!OriginalObject)
     return;
-  if (!ClassNameContains(OriginalObject, "mysql")) {
+  if (!IsFromDialect(OriginalObject, TOrigin::tdboMySQL)) {
     SetDataType(StripIntegerDisplayWidth(GetDataType()));
     if (InCommaList(LowerCaseAscii(BaseType), ",smallint,mediumint,int,integer,bigint,year,")) {
       FSize.clear();
@@ -66,9 +67,9 @@ void TMySQLColumn::SetTableView(TObject* TableViewObject, TObject* OriginalObjec
   }
   if (!TableViewObject || DefaultValue.empty())
     return;
-  if (ClassNameContains(OriginalObject, "oracle"))
+  if (IsFromDialect(OriginalObject, TOrigin::tdboOracle))
     DefaultValue = CvtForDefault(DefaultValue, TProcessStyle::psOracle, TProcessStyle::psMySQL);
-  else if (ClassNameContains(OriginalObject, "tsql"))
+  else if (IsFromDialect(OriginalObject, TOrigin::tdboSQLSvr))
     DefaultValue = CvtForDefault(DefaultValue, TProcessStyle::psSQLServer, TProcessStyle::psMySQL);
 }
 
@@ -156,7 +157,7 @@ std::string TMySQLColumn::TransComputed(const std::string& Value, const TObject*
     SetDataType(Size().empty() ? BaseType : fmt::format("{}({})", BaseType, Size()));
   }
   std::string result = Value;
-  if (FuncMapList && ClassNameContains(ObjClass, "tsql")) {
+  if (FuncMapList && IsFromDialect(ObjClass, TOrigin::tdboSQLSvr)) {
     result = ModelText::Trimmed(ProcessFromSSTOMySQLDef(true, Value));
     if (source && source->InTable) {
       result = StripQualifier(result, source->InTable->GetOwner());
@@ -223,7 +224,7 @@ std::string TMySQLColumn::TransStr(const std::string& Value, const std::string& 
 
 // ---- MariaDB ------------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TMySQLMariaColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLMariaColumn, TOrigin::tdboMySQL)
 void TMySQLMariaColumn::DeclareProperties(TClassBuilder<TMySQLMariaColumn>& B) {
   B.Field("Hidden", &TMySQLMariaColumn::Hidden);
 }
@@ -251,7 +252,8 @@ int64_t TMySQLMariaColumn::TransInt(int64_t Value, const std::string& PropName,
 std::string TMySQLMariaColumn::TransStr(const std::string& Value, const std::string& PropName,
                                         const TObject* ObjClass, TDataMapList* FuncMapList) {
   std::string result = TMySQLColumn::TransStr(Value, PropName, ObjClass, FuncMapList);
-  const bool from_maria = ObjClass && ObjClass->Is<TMySQLMariaColumn>() && !ObjClass->Is<TMySQL8Column>();
+  const bool from_maria =
+      ObjClass && ObjClass->Is<TMySQLMariaColumn>() && !ObjClass->Is<TMySQL8Column>();
   if (from_maria || !ObjClass)
     return result;
   // A json column becomes longtext with a binary utf8mb4 collation; the source's own values,
@@ -280,7 +282,7 @@ std::string TMySQLMariaColumn::TransStr(const std::string& Value, const std::str
 
 // ---- MySQL 8 ------------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TMySQL8Column)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQL8Column, TOrigin::tdboMySQL)
 void TMySQL8Column::DeclareProperties(TClassBuilder<TMySQL8Column>&) {}
 
 std::string TMySQL8Column::TransStr(const std::string& Value, const std::string& PropName,

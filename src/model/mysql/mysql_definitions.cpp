@@ -10,7 +10,7 @@
 
 namespace orv {
 
-using ModelText::ClassNameContains;
+using ModelText::IsFromDialect;
 
 static std::string WithoutDoubleQuotes(std::string Text) {
   std::erase(Text, '"');
@@ -26,22 +26,24 @@ static std::string TransRoutineStr(TBaseDefinition& Self, const std::string& Val
                                    TDataMapList* FuncMapList, TSQLServerDefFix Fix) {
   if (!ObjClass || ObjClass->ClassType().Name() == Self.ClassType().Name())
     return Value;
-  if (ClassNameContains(ObjClass, "oracle")) {
+  if (IsFromDialect(ObjClass, TOrigin::tdboOracle)) {
     if (PropName == "Name" || PropName == "Owner")
       return WithoutDoubleQuotes(Value);
     if (PropName == "Definition") {
-      Self.MappedDef = CvtSrcToTgtDef(Value, TProcessStyle::psOracle, TProcessStyle::psMySQL, FuncMapList);
+      Self.MappedDef =
+          CvtSrcToTgtDef(Value, TProcessStyle::psOracle, TProcessStyle::psMySQL, FuncMapList);
       return Self.MappedDef;
     }
     return Value;
   }
-  if (ClassNameContains(ObjClass, "mysql"))
+  if (IsFromDialect(ObjClass, TOrigin::tdboMySQL))
     return Value;
   if (PropName == "Owner")
     return {};
   if (PropName != "Definition")
     return Value;
-  std::string result = CvtSrcToTgtDef(Value, TProcessStyle::psSQLServer, TProcessStyle::psMySQL, FuncMapList);
+  std::string result =
+      CvtSrcToTgtDef(Value, TProcessStyle::psSQLServer, TProcessStyle::psMySQL, FuncMapList);
   if (Fix == TSQLServerDefFix::AppendGo && !result.empty())
     result += "\r\nGO";
   else if (Fix == TSQLServerDefFix::StripQualifier)
@@ -50,7 +52,7 @@ static std::string TransRoutineStr(TBaseDefinition& Self, const std::string& Val
   return result;
 }
 
-ORV_IMPLEMENT_CLASS(TMySQLView)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLView, TOrigin::tdboMySQL)
 void TMySQLView::DeclareProperties(TClassBuilder<TMySQLView>& B) {
   B.ReadOnly("Columns", &TMySQLView::ColumnsList);
   B.Field("ColumnList", &TMySQLView::ColumnList);
@@ -83,7 +85,7 @@ std::string TMySQLView::TransStr(const std::string& Value, const std::string& Pr
                                  const TObject* ObjClass, TDataMapList* FuncMapList) {
   if (const auto* view = dynamic_cast<const TMySQLView*>(ObjClass))
     return PropName == "Definition" ? view->TBaseDefinition::Definition() : Value;
-  if (ClassNameContains(ObjClass, "oracle")) {
+  if (IsFromDialect(ObjClass, TOrigin::tdboOracle)) {
     if (PropName == "ColName" || PropName == "Name" || PropName == "Owner")
       return WithoutDoubleQuotes(Value);
     if (PropName != "Definition")
@@ -99,7 +101,7 @@ std::string TMySQLView::TransStr(const std::string& Value, const std::string& Pr
     }
     return CvtSrcToTgtDef(text, TProcessStyle::psOracle, TProcessStyle::psMySQL, FuncMapList);
   }
-  if (ClassNameContains(ObjClass, "tsql")) {
+  if (IsFromDialect(ObjClass, TOrigin::tdboSQLSvr)) {
     if (PropName == "Owner")
       return {};
     if (PropName == "Definition")
@@ -109,7 +111,7 @@ std::string TMySQLView::TransStr(const std::string& Value, const std::string& Pr
   return Value;
 }
 
-ORV_IMPLEMENT_CLASS(TMySQLTrigger)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLTrigger, TOrigin::tdboMySQL)
 void TMySQLTrigger::DeclareProperties(TClassBuilder<TMySQLTrigger>& B) {
   B.Field("TriggerBefore", &TMySQLTrigger::TriggerBefore);
   B.Field("TriggerEvent", &TMySQLTrigger::TriggerEvent);
@@ -123,7 +125,7 @@ std::string TMySQLTrigger::TransStr(const std::string& Value, const std::string&
   return TransRoutineStr(*this, Value, PropName, ObjClass, FuncMapList, TSQLServerDefFix::AppendGo);
 }
 
-ORV_IMPLEMENT_CLASS(TMySQLStoredProcedure)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLStoredProcedure, TOrigin::tdboMySQL)
 void TMySQLStoredProcedure::DeclareProperties(TClassBuilder<TMySQLStoredProcedure>& B) {
   B.Field("Permissions", &TMySQLStoredProcedure::FPermissions);
 }
@@ -138,7 +140,7 @@ std::string TMySQLStoredProcedure::TransStr(const std::string& Value, const std:
                          TSQLServerDefFix::StripQualifier);
 }
 
-ORV_IMPLEMENT_CLASS(TMySQLUserFunction)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLUserFunction, TOrigin::tdboMySQL)
 void TMySQLUserFunction::DeclareProperties(TClassBuilder<TMySQLUserFunction>& B) {
   B.Field("Permissions", &TMySQLUserFunction::FPermissions);
 }
@@ -160,10 +162,10 @@ int64_t TMySQLUserFunction::TransInt(int64_t Value, const std::string& PropName,
   return Value;
 }
 
-ORV_IMPLEMENT_CLASS(TMySQLUser)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLUser, TOrigin::tdboMySQL)
 void TMySQLUser::DeclareProperties(TClassBuilder<TMySQLUser>&) {}
 
-ORV_IMPLEMENT_CLASS(TMySQLPermission)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLPermission, TOrigin::tdboMySQL)
 void TMySQLPermission::DeclareProperties(TClassBuilder<TMySQLPermission>&) {}
 
 std::string TMySQLPermission::TransStr(const std::string& Value, const std::string&,

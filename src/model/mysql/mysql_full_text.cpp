@@ -8,7 +8,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TMySQLFullTextColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLFullTextColumn, TOrigin::tdboMySQL)
 void TMySQLFullTextColumn::DeclareProperties(TClassBuilder<TMySQLFullTextColumn>& B) {
   B.Field("ColPos", &TMySQLFullTextColumn::ColPos);
   B.Field("Size", &TMySQLFullTextColumn::Size);
@@ -26,7 +26,7 @@ int TMySQLFullTextColumn::SortFullTextCol(const TObject* Item1, const TObject* I
   return CompareSortKeys(fmt::format("{:3d}", a->ColPos), fmt::format("{:3d}", b->ColPos));
 }
 
-ORV_IMPLEMENT_CLASS(TMySQLFullTextIndex)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLFullTextIndex, TOrigin::tdboMySQL)
 void TMySQLFullTextIndex::DeclareProperties(TClassBuilder<TMySQLFullTextIndex>& B) {
   B.Field("IndexName", &TMySQLFullTextIndex::IndexName);
   B.Field("OwnerName", &TMySQLFullTextIndex::OwnerName);

@@ -11,11 +11,11 @@
 
 namespace orv {
 
-using ModelText::ClassNameContains;
+using ModelText::IsFromDialect;
 
-static bool IsMySQL(const TObject* Object) { return ClassNameContains(Object, "mysql"); }
+static bool IsMySQL(const TObject* Object) { return IsFromDialect(Object, TOrigin::tdboMySQL); }
 
-ORV_IMPLEMENT_CLASS(TMySQLConstraintCol)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLConstraintCol, TOrigin::tdboMySQL)
 void TMySQLConstraintCol::DeclareProperties(TClassBuilder<TMySQLConstraintCol>& B) {
   B.Field("Size", &TMySQLConstraintCol::Size);
 }
@@ -30,14 +30,14 @@ int64_t TMySQLConstraintCol::TransInt(int64_t Value, const std::string& PropName
   return from_mysql8 || foreign_desc ? Ord(TSortDirection::sdAsc) : result;
 }
 
-ORV_IMPLEMENT_CLASS(TMySQL8ConstraintCol)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQL8ConstraintCol, TOrigin::tdboMySQL)
 void TMySQL8ConstraintCol::DeclareProperties(TClassBuilder<TMySQL8ConstraintCol>& B) {
   B.Field("Expression", &TMySQL8ConstraintCol::Expression);
 }
 
 // ---- Indexes ------------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TMySQLIndex)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLIndex, TOrigin::tdboMySQL)
 void TMySQLIndex::DeclareProperties(TClassBuilder<TMySQLIndex>& B) {
   B.Field("IndexStyle", &TMySQLIndex::IndexStyle);
   B.Field("Comment", &TMySQLIndex::Comment);
@@ -126,7 +126,7 @@ std::string TMySQLIndex::TransStr(const std::string& Value, const std::string& P
   return result;
 }
 
-ORV_IMPLEMENT_CLASS(TMySQL8Index)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQL8Index, TOrigin::tdboMySQL)
 void TMySQL8Index::DeclareProperties(TClassBuilder<TMySQL8Index>&) {}
 
 TMySQL8Index::TMySQL8Index() { FColumns->ChangeStoreClass(TMySQL8ConstraintCol::StaticClass()); }
@@ -153,7 +153,7 @@ static void CopyKeyColumns(const TBaseList& Source, TBaseList& Target) {
   }
 }
 
-ORV_IMPLEMENT_CLASS(TMySQLConstraint)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLConstraint, TOrigin::tdboMySQL)
 void TMySQLConstraint::DeclareProperties(TClassBuilder<TMySQLConstraint>&) {}
 
 TMySQLConstraint::TMySQLConstraint() {
@@ -169,7 +169,7 @@ void TMySQLConstraint::SetTableView(TObject* TableViewObject, TObject* OriginalO
   // already has its index there.
   if (!table || !OriginalObject || IsMySQL(OriginalObject))
     return;
-  const bool from_oracle = ClassNameContains(OriginalObject, "ora");
+  const bool from_oracle = IsFromDialect(OriginalObject, TOrigin::tdboOracle);
   auto index = std::make_unique<TMySQLIndex>();
   index->IndexID = ID;
   index->SetIndexName(ShortenMySQLName(ConstraintName));
@@ -204,7 +204,7 @@ int64_t TMySQLConstraint::TransInt(int64_t Value, const std::string& PropName,
   return result;
 }
 
-ORV_IMPLEMENT_CLASS(TMySQLForeignKey)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLForeignKey, TOrigin::tdboMySQL)
 void TMySQLForeignKey::DeclareProperties(TClassBuilder<TMySQLForeignKey>&) {}
 
 TMySQLForeignKey::TMySQLForeignKey() {
@@ -223,7 +223,8 @@ void TMySQLForeignKey::SetTableView(TObject* TableViewObject, TObject* OriginalO
     auto* index = dynamic_cast<TIndex*>(item);
     if (!index)
       continue;
-    if (index->DisplayColumns(nullptr, false, true) == columns || SameText(index->IndexName(), KeyName))
+    if (index->DisplayColumns(nullptr, false, true) == columns ||
+        SameText(index->IndexName(), KeyName))
       return;
   }
   // InnoDB needs an index on the referencing columns.

@@ -9,14 +9,14 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TMySQLEngines)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLEngines, TOrigin::tdboMySQL)
 void TMySQLEngines::DeclareProperties(TClassBuilder<TMySQLEngines>& B) {
   B.Field("EngineName", &TMySQLEngines::EngineName);
   B.Field("HasTransactions", &TMySQLEngines::HasTransactions);
   B.Field("IsDefault", &TMySQLEngines::IsDefault);
 }
 
-ORV_IMPLEMENT_CLASS(TMySQLSchema)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLSchema, TOrigin::tdboMySQL)
 void TMySQLSchema::DeclareProperties(TClassBuilder<TMySQLSchema>& B) {
   B.Field("SchemaVersion", &TMySQLSchema::SchemaVersion);
   B.Field("DefaultEngine", &TMySQLSchema::DefaultEngine);
@@ -88,11 +88,13 @@ std::unique_ptr<TStringList> TMySQLSchema::GetSchemaList() const {
   return list;
 }
 
-ORV_IMPLEMENT_CLASS(TMySQLMariaSchema)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLMariaSchema, TOrigin::tdboMySQL)
 void TMySQLMariaSchema::DeclareProperties(TClassBuilder<TMySQLMariaSchema>&) {}
-TMySQLMariaSchema::TMySQLMariaSchema() { FTables->ChangeStoreClass(TMySQLMariaTable::StaticClass()); }
+TMySQLMariaSchema::TMySQLMariaSchema() {
+  FTables->ChangeStoreClass(TMySQLMariaTable::StaticClass());
+}
 
-ORV_IMPLEMENT_CLASS(TMySQL8Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQL8Schema, TOrigin::tdboMySQL)
 void TMySQL8Schema::DeclareProperties(TClassBuilder<TMySQL8Schema>&) {}
 TMySQL8Schema::TMySQL8Schema() { FTables->ChangeStoreClass(TMySQL8Table::StaticClass()); }
 

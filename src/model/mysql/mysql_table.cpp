@@ -16,10 +16,10 @@
 
 namespace orv {
 
-using ModelText::ClassNameContains;
+using ModelText::IsFromDialect;
 using ModelText::Trimmed;
 
-ORV_IMPLEMENT_CLASS(TMySQLTablePartition)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLTablePartition, TOrigin::tdboMySQL)
 void TMySQLTablePartition::DeclareProperties(TClassBuilder<TMySQLTablePartition>& B) {
   B.Field("SubName", &TMySQLTablePartition::SubName);
   B.Field("Partition", &TMySQLTablePartition::Partition);
@@ -35,7 +35,7 @@ void TMySQLTablePartition::DeclareProperties(TClassBuilder<TMySQLTablePartition>
 
 void TMySQLTablePartition::SetOwner(const std::string&) { TBaseObject::SetOwner(""); }
 
-ORV_IMPLEMENT_CLASS(TMySQLTable)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLTable, TOrigin::tdboMySQL)
 void TMySQLTable::DeclareProperties(TClassBuilder<TMySQLTable>& B) {
   B.Field("Constraints", &TMySQLTable::FConstraints);
   B.Field("ForeignKeys", &TMySQLTable::FForeignKeys);
@@ -67,7 +67,8 @@ TMySQLTable::~TMySQLTable() = default;
 
 bool TMySQLTable::HasPK() const {
   for (TObject* item : *FIndexes)
-    if (auto* index = dynamic_cast<TIndex*>(item); index && index->IndexType == TIndexType::itPrimary)
+    if (auto *index = dynamic_cast<TIndex *>(item);
+        index && index->IndexType == TIndexType::itPrimary)
       return true;
   return false;
 }
@@ -89,9 +90,9 @@ std::string TMySQLTable::NoCompareList() const {
 std::string TMySQLTable::TransStr(const std::string& Value, const std::string& PropName,
                                   const TObject* ObjClass, TDataMapList* FuncMapList) {
   std::string result = TBaseTable::TransStr(Value, PropName, ObjClass, FuncMapList);
-  if (!ObjClass || ObjClass->Is<TMySQLTable>() || ClassNameContains(ObjClass, "mysql"))
+  if (!ObjClass || ObjClass->Is<TMySQLTable>() || IsFromDialect(ObjClass, TOrigin::tdboMySQL))
     return result;
-  if (ClassNameContains(ObjClass, "ora")) {
+  if (IsFromDialect(ObjClass, TOrigin::tdboOracle)) {
     if (PropName == "Name" || PropName == "Owner")
       std::erase(result, '"');
     return result;
@@ -246,9 +247,9 @@ void TMySQLTable::SetTableView(TObject* TableViewObject, TObject* OriginalObject
   if (auto* schema = dynamic_cast<TBaseSchema*>(TableViewObject))
     ParentSchema = schema;
   const auto* source = dynamic_cast<const TBaseTable*>(OriginalObject);
-  if (source && ClassNameContains(source, "tsql")) {
+  if (source && IsFromDialect(source, TOrigin::tdboSQLSvr)) {
     ConvertFromSQLServer(*source);
-  } else if (source && ClassNameContains(source, "ora")) {
+  } else if (source && IsFromDialect(source, TOrigin::tdboOracle)) {
     FConstraints->Clear();
     Engine = "InnoDB";
     Converted = true;
@@ -265,11 +266,13 @@ void TMySQLTable::SetTableView(TObject* TableViewObject, TObject* OriginalObject
     FillTimestampDefaults(*source, maria_from_mysql);
 }
 
-ORV_IMPLEMENT_CLASS(TMySQLMariaTable)
-void TMySQLMariaTable::DeclareProperties(TClassBuilder<TMySQLMariaTable>&) {}
-TMySQLMariaTable::TMySQLMariaTable() { FColumns->ChangeStoreClass(TMySQLMariaColumn::StaticClass()); }
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLMariaTable, TOrigin::tdboMySQL)
+void TMySQLMariaTable::DeclareProperties(TClassBuilder<TMySQLMariaTable> &) {}
+TMySQLMariaTable::TMySQLMariaTable() {
+  FColumns->ChangeStoreClass(TMySQLMariaColumn::StaticClass());
+}
 
-ORV_IMPLEMENT_CLASS(TMySQL8Table)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQL8Table, TOrigin::tdboMySQL)
 void TMySQL8Table::DeclareProperties(TClassBuilder<TMySQL8Table>& B) {
   B.Field("CheckConstraints", &TMySQL8Table::FCheckConstraints);
   B.Field("CheckSum", &TMySQL8Table::CheckSum);

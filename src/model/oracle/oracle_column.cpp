@@ -18,7 +18,7 @@ static bool InCommaList(const std::string& Type, std::string_view List) {
   return std::string(List).find("," + Type + ",") != std::string::npos;
 }
 
-ORV_IMPLEMENT_CLASS(TOracleColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleColumn, TOrigin::tdboOracle)
 void TOracleColumn::DeclareProperties(TClassBuilder<TOracleColumn>& B) {
   using C = TOracleColumn;
   B.Field("UDTOwner", &C::UDTOwner);
@@ -62,7 +62,8 @@ void TOracleColumn::SetRawSize(int32_t Value) {
   } else if (type == "float") {
     if (Precision != 126) // FLOAT's default precision goes unwritten
       FSize = std::to_string(Precision);
-  } else if (InCommaList(type, ",timestamp,timestamp with time zone,timestamp with local time zone,")) {
+  } else if (InCommaList(type,
+                         ",timestamp,timestamp with time zone,timestamp with local time zone,")) {
     FSize = std::to_string(Scale);
   } else if (type == "raw") {
     if (Raw != 0)
@@ -109,7 +110,8 @@ void TOracleColumn::SetTableView(TObject* TableViewObject, TObject* OriginalObje
 
 std::string TOracleColumn::TransCollation(const std::string& Value) {
   const std::string type = LowerCaseAscii(GetDataType());
-  if ((ContainsText(Value, "ucs2") || ContainsText(Value, "utf8")) && (type == "char" || type == "varchar")) {
+  if ((ContainsText(Value, "ucs2") || ContainsText(Value, "utf8")) &&
+      (type == "char" || type == "varchar")) {
     // Unicode text needs national character types, which count two bytes a character.
     SetDataType("n" + GetDataType());
     if (BaseType != GetDataType())
@@ -234,8 +236,8 @@ static int32_t EnumRawSize(const std::string& Type) {
   return static_cast<int32_t>(longest * 2);
 }
 
-int32_t TOracleColumn::RawSizeFromMySQL(int32_t Value, const TObject* ObjClass,
-                                        TDataMapList* FuncMapList) {
+int32_t TOracleColumn::RawSizeFromMySQL(int32_t Value, const TObject *ObjClass,
+                                        TDataMapList *FuncMapList) {
   int32_t result = SizeConversion(Value, "RawSize", ObjClass, DataMapItem ? &*DataMapItem : nullptr);
   const std::string org = UpperCaseAscii(OrgDataType);
   if (org.find("ENUM") != std::string::npos || org.find("SET") != std::string::npos)

@@ -10,12 +10,14 @@
 
 namespace orv::OracleConversion {
 
-/// A MySQL source: its class name contains "MySQL" (case ignored).
-inline bool IsMySQL(const TObject* Source) { return ModelText::ClassNameContains(Source, "mysql"); }
+/// A source of a MySQL family class.
+inline bool IsMySQL(const TObject* Source) {
+  return ModelText::IsFromDialect(Source, TOrigin::tdboMySQL);
+}
 
-/// A SQL Server source: its class name contains "TSQL" but not "MySQL" (case ignored).
+/// A source of a SQL Server family class.
 inline bool IsSQLServer(const TObject* Source) {
-  return ModelText::ClassNameContains(Source, "tsql") && !IsMySQL(Source);
+  return ModelText::IsFromDialect(Source, TOrigin::tdboSQLSvr);
 }
 
 /// Source is of another class than Target; a missing source is no other class.

@@ -25,7 +25,7 @@ static std::string TranslatedDefinition(TBaseDefinition& Target, const std::stri
 
 // ---- Views --------------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TOracleView)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleView, TOrigin::tdboOracle)
 void TOracleView::DeclareProperties(TClassBuilder<TOracleView>& B) {
   using V = TOracleView;
   B.ReadOnly("Indexes", &V::IndexesList);
@@ -51,7 +51,8 @@ TOracleView::TOracleView()
   Triggers().ChangeStoreClass(TOracleTrigger::StaticClass());
   FPermissions->ChangeStoreClass(TOraclePermission::StaticClass());
   FProperties->ChangeStoreClass(TOracleExtendedProperty::StaticClass());
-  for (TBaseList* list : {&Indexes(), &Columns(), &Triggers(), FConstraints.get(), FProperties.get()})
+  for (TBaseList *list :
+       {&Indexes(), &Columns(), &Triggers(), FConstraints.get(), FProperties.get()})
     list->SetUseHashList(true);
 }
 
@@ -83,7 +84,7 @@ void TOracleView::SetTableView(TObject*, TObject* OriginalObject) {
     FProperties->Clear();
 }
 
-ORV_IMPLEMENT_CLASS(TOracleMaterializedView)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleMaterializedView, TOrigin::tdboOracle)
 void TOracleMaterializedView::DeclareProperties(TClassBuilder<TOracleMaterializedView>& B) {
   using V = TOracleMaterializedView;
   B.Field("Updatable", &V::Updatable);
@@ -118,7 +119,7 @@ std::string TOracleMaterializedView::GetDictName(const TObject* AObject) const {
   return OracleDictName<TOracleMaterializedView>(AObject);
 }
 
-ORV_IMPLEMENT_CLASS(TOracleMaterializedViewLog)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleMaterializedViewLog, TOrigin::tdboOracle)
 void TOracleMaterializedViewLog::DeclareProperties(TClassBuilder<TOracleMaterializedViewLog>& B) {
   using L = TOracleMaterializedViewLog;
   B.Field("RowId", &L::RowId);
@@ -142,7 +143,7 @@ TOracleMaterializedViewLog::~TOracleMaterializedViewLog() = default;
 
 // ---- Procedures, functions and packages ---------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TOracleStoredProcedure)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleStoredProcedure, TOrigin::tdboOracle)
 void TOracleStoredProcedure::DeclareProperties(TClassBuilder<TOracleStoredProcedure>& B) {
   B.Field("Title", &TOracleStoredProcedure::Title);
   B.Field("Permissions", &TOracleStoredProcedure::FPermissions);
@@ -179,7 +180,7 @@ std::string TOracleStoredProcedure::TransStr(const std::string& Value, const std
   return Value;
 }
 
-ORV_IMPLEMENT_CLASS(TOracleUserFunction)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleUserFunction, TOrigin::tdboOracle)
 void TOracleUserFunction::DeclareProperties(TClassBuilder<TOracleUserFunction>& B) {
   B.Field("Title", &TOracleUserFunction::Title);
   B.Field("Permissions", &TOracleUserFunction::FPermissions);
@@ -212,7 +213,7 @@ std::string TOracleUserFunction::TransStr(const std::string& Value, const std::s
   return result;
 }
 
-ORV_IMPLEMENT_CLASS(TOraclePackage)
+ORV_IMPLEMENT_DIALECT_CLASS(TOraclePackage, TOrigin::tdboOracle)
 void TOraclePackage::DeclareProperties(TClassBuilder<TOraclePackage>& B) {
   B.Field("Title", &TOraclePackage::Title);
   B.Field("Permissions", &TOraclePackage::FPermissions);
@@ -226,7 +227,7 @@ std::string TOraclePackage::GetDictName(const TObject* AObject) const {
   return OracleDictName<TOraclePackage>(AObject);
 }
 
-ORV_IMPLEMENT_CLASS(TOraclePackageBody)
+ORV_IMPLEMENT_DIALECT_CLASS(TOraclePackageBody, TOrigin::tdboOracle)
 void TOraclePackageBody::DeclareProperties(TClassBuilder<TOraclePackageBody>& B) {
   B.Field("Title", &TOraclePackageBody::Title);
   B.Field("Permissions", &TOraclePackageBody::FPermissions);
@@ -247,7 +248,7 @@ int32_t TOraclePackageBody::OraID() const {
 
 // ---- Triggers, types and sequences --------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TOracleTrigger)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleTrigger, TOrigin::tdboOracle)
 void TOracleTrigger::DeclareProperties(TClassBuilder<TOracleTrigger>& B) {
   B.Field("TrigDef", &TOracleTrigger::TrigDef);
   B.Field("TrigBody", &TOracleTrigger::TrigBody);
@@ -275,7 +276,7 @@ std::string TOracleTrigger::TransStr(const std::string& Value, const std::string
   return PropName == "Name" && IsSQLServer(ObjClass) ? Fixed(*this, result) : result;
 }
 
-ORV_IMPLEMENT_CLASS(TOracleUDT)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleUDT, TOrigin::tdboOracle)
 void TOracleUDT::DeclareProperties(TClassBuilder<TOracleUDT>& B) {
   using U = TOracleUDT;
   B.Field("SuperOwner", &U::SuperOwner);
@@ -331,7 +332,7 @@ void TOracleUDT::SetRawSize(int32_t Value) {
   }
 }
 
-ORV_IMPLEMENT_CLASS(TOracleSequence)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleSequence, TOrigin::tdboOracle)
 void TOracleSequence::DeclareProperties(TClassBuilder<TOracleSequence>& B) {
   using S = TOracleSequence;
   B.Field("IncValue", &S::IncValue);
@@ -361,14 +362,16 @@ std::string TOracleSequence::TransStr(const std::string& Value, const std::strin
 
 // ---- Synonyms, XML schema collections, links, queues and schemas --------------------------
 
-ORV_IMPLEMENT_CLASS(TOracleSynonym)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleSynonym, TOrigin::tdboOracle)
 void TOracleSynonym::DeclareProperties(TClassBuilder<TOracleSynonym>& B) {
   B.Field("Permissions", &TOracleSynonym::FPermissions);
 }
 
-TOracleSynonym::TOracleSynonym() { FPermissions->ChangeStoreClass(TOraclePermission::StaticClass()); }
+TOracleSynonym::TOracleSynonym() {
+  FPermissions->ChangeStoreClass(TOraclePermission::StaticClass());
+}
 
-ORV_IMPLEMENT_CLASS(TOraXMLSchemaCollection)
+ORV_IMPLEMENT_DIALECT_CLASS(TOraXMLSchemaCollection, TOrigin::tdboOracle)
 void TOraXMLSchemaCollection::DeclareProperties(TClassBuilder<TOraXMLSchemaCollection>& B) {
   B.Field("Permissions", &TOraXMLSchemaCollection::FPermissions);
 }
@@ -381,13 +384,13 @@ std::string TOraXMLSchemaCollection::GetDictName(const TObject* AObject) const {
   return OracleDictName<TOraXMLSchemaCollection>(AObject);
 }
 
-ORV_IMPLEMENT_CLASS(TOracleDBLink)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleDBLink, TOrigin::tdboOracle)
 void TOracleDBLink::DeclareProperties(TClassBuilder<TOracleDBLink>& B) {
   B.Field("User", &TOracleDBLink::User);
   B.Field("Host", &TOracleDBLink::Host);
 }
 
-ORV_IMPLEMENT_CLASS(TOracleQueue)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleQueue, TOrigin::tdboOracle)
 void TOracleQueue::DeclareProperties(TClassBuilder<TOracleQueue>& B) {
   B.Field("QueueTable", &TOracleQueue::QueueTable);
 }
@@ -396,7 +399,7 @@ std::string TOracleQueue::GetDictName(const TObject* AObject) const {
   return OracleDictName<TOracleQueue>(AObject);
 }
 
-ORV_IMPLEMENT_CLASS(TOraDBSchema)
+ORV_IMPLEMENT_DIALECT_CLASS(TOraDBSchema, TOrigin::tdboOracle)
 void TOraDBSchema::DeclareProperties(TClassBuilder<TOraDBSchema>& B) {
   B.Field("SchemaName", &TOraDBSchema::SchemaName);
 }

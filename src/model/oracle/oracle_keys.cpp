@@ -17,7 +17,7 @@ using OracleSchemaTypes::OraQuotedName;
 
 // ---- Key columns --------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TOracleConstraintCol)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleConstraintCol, TOrigin::tdboOracle)
 void TOracleConstraintCol::DeclareProperties(TClassBuilder<TOracleConstraintCol>& B) {
   using C = TOracleConstraintCol;
   B.Field("Expression", &C::Expression);
@@ -58,7 +58,7 @@ static std::string JoinKeyColumns(const TBaseList& List, TQuote Quote) {
 
 // ---- Indexes ------------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TOracleIndex)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleIndex, TOrigin::tdboOracle)
 void TOracleIndex::DeclareProperties(TClassBuilder<TOracleIndex>& B) {
   using I = TOracleIndex;
   B.Field("IndexOwner", &I::IndexOwner);
@@ -223,14 +223,14 @@ void TOracleIndex::BecomePrimaryKey(const TIndex& Source, TOracleTable& Table) {
   AbortCopy = true;
 }
 
-ORV_IMPLEMENT_CLASS(TOracle11Index)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracle11Index, TOrigin::tdboOracle)
 void TOracle11Index::DeclareProperties(TClassBuilder<TOracle11Index>& B) {
   B.Field("Visible", &TOracle11Index::Visible);
 }
 
 // ---- Constraints --------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TOracleConstraint)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleConstraint, TOrigin::tdboOracle)
 void TOracleConstraint::DeclareProperties(TClassBuilder<TOracleConstraint>& B) {
   using C = TOracleConstraint;
   B.Field("Deferrable", &C::Deferrable);
@@ -276,8 +276,9 @@ std::string TOracleConstraint::GetDictName(const TObject* AObject) const {
   return c ? c->ConstraintName + "." + c->IndexOwner : std::string();
 }
 
-std::string TOracleConstraint::DisplayColumns(const TBaseList* AList, bool UseBrackets, bool) const {
-  return JoinKeyColumns(AList ? *AList : *FColumns, [this, UseBrackets](const std::string& Name) {
+std::string TOracleConstraint::DisplayColumns(const TBaseList *AList, bool UseBrackets,
+                                              bool) const {
+  return JoinKeyColumns(AList ? *AList : *FColumns, [this, UseBrackets](const std::string &Name) {
     return UseBrackets ? LeftBracket + Name + RightBracket : Name;
   });
 }
@@ -322,7 +323,7 @@ int TOracleConstraint::SortConstraint(const TObject* Item1, const TObject* Item2
 
 // ---- Foreign keys -------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TOracleForeignKey)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleForeignKey, TOrigin::tdboOracle)
 void TOracleForeignKey::DeclareProperties(TClassBuilder<TOracleForeignKey>& B) {
   using K = TOracleForeignKey;
   B.Field("Deferrable", &K::Deferrable);
@@ -372,7 +373,8 @@ void TOracleForeignKey::SetTableView(TObject* TableViewObject, TObject* Original
   TForeignKey::SetTableView(TableViewObject, OriginalObject);
   if (!IsOtherClass(OriginalObject, *this))
     return;
-  if (const auto* source = dynamic_cast<const TForeignKey*>(OriginalObject); source && source->RefTable) {
+  if (const auto *source = dynamic_cast<const TForeignKey *>(OriginalObject);
+      source && source->RefTable) {
     RefTableName = source->RefTable->GetName();
     RefTableOwner = source->RefTable->GetOwner();
   }
@@ -382,7 +384,7 @@ void TOracleForeignKey::SetTableView(TObject* TableViewObject, TObject* Original
 
 // ---- Comments -----------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TOracleExtendedProperty)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleExtendedProperty, TOrigin::tdboOracle)
 void TOracleExtendedProperty::DeclareProperties(TClassBuilder<TOracleExtendedProperty>&) {}
 
 std::string TOracleExtendedProperty::TransStr(const std::string& Value, const std::string& PropName,

@@ -4,7 +4,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TOraclePartition)
+ORV_IMPLEMENT_DIALECT_CLASS(TOraclePartition, TOrigin::tdboOracle)
 void TOraclePartition::DeclareProperties(TClassBuilder<TOraclePartition>& B) {
   using P = TOraclePartition;
   B.Field("PartitionItemType", &P::PartitionItemType);

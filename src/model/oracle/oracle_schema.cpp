@@ -16,7 +16,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TOracleSchema)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleSchema, TOrigin::tdboOracle)
 void TOracleSchema::DeclareProperties(TClassBuilder<TOracleSchema>& B) {
   using S = TOracleSchema;
   B.Field("Synonyms", &S::FSynonyms);
@@ -35,7 +35,8 @@ void TOracleSchema::DeclareProperties(TClassBuilder<TOracleSchema>& B) {
 TOracleSchema::TOracleSchema()
     : FPackages(MakeOwningList("Packages", TOraclePackage::StaticClass())),
       FPackageBodies(MakeOwningList("Package Bodies", TOraclePackageBody::StaticClass())),
-      FMaterializedViews(MakeOwningList("Materialized Views", TOracleMaterializedView::StaticClass())),
+      FMaterializedViews(
+          MakeOwningList("Materialized Views", TOracleMaterializedView::StaticClass())),
       FMaterializedViewLogs(
           MakeOwningList("Materialized View Logs", TOracleMaterializedViewLog::StaticClass())),
       FDBLinks(MakeOwningList("DB Links", TOracleDBLink::StaticClass())),
@@ -73,7 +74,9 @@ TOracleSchema::~TOracleSchema() {
   FNestedTables->Clear();
 }
 
-std::string TOracleSchema::NoCompareList() const { return TBaseSchema::NoCompareList() + " Triggers,"; }
+std::string TOracleSchema::NoCompareList() const {
+  return TBaseSchema::NoCompareList() + " Triggers,";
+}
 
 std::string TOracleSchema::CvtObjectType(TObjectType Value, bool AsPlural, bool AsDisplay) const {
   const std::string plural = AsPlural ? "s" : "";
@@ -280,15 +283,15 @@ std::string TOracleSchema::CvtRetention(TRetention Value) { return EnumText(Valu
 std::string TOracleSchema::CvtTableDuration(TTableDuration Value) { return EnumText(Value); }
 std::string TOracleSchema::CvtUserStatus(TUserStatus Value) { return EnumText(Value); }
 
-ORV_IMPLEMENT_CLASS(TOracle8Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracle8Schema, TOrigin::tdboOracle)
 void TOracle8Schema::DeclareProperties(TClassBuilder<TOracle8Schema>&) {}
-ORV_IMPLEMENT_CLASS(TOracle9Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracle9Schema, TOrigin::tdboOracle)
 void TOracle9Schema::DeclareProperties(TClassBuilder<TOracle9Schema>&) {}
-ORV_IMPLEMENT_CLASS(TOracle10Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracle10Schema, TOrigin::tdboOracle)
 void TOracle10Schema::DeclareProperties(TClassBuilder<TOracle10Schema>&) {}
-ORV_IMPLEMENT_CLASS(TOracle11Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracle11Schema, TOrigin::tdboOracle)
 void TOracle11Schema::DeclareProperties(TClassBuilder<TOracle11Schema>&) {}
-ORV_IMPLEMENT_CLASS(TOracle12Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracle12Schema, TOrigin::tdboOracle)
 void TOracle12Schema::DeclareProperties(TClassBuilder<TOracle12Schema>&) {}
 
 } // namespace orv

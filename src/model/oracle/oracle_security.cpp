@@ -10,20 +10,20 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TOracleAssignedRole)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleAssignedRole, TOrigin::tdboOracle)
 void TOracleAssignedRole::DeclareProperties(TClassBuilder<TOracleAssignedRole>& B) {
   B.Field("Role", &TOracleAssignedRole::Role);
   B.Field("AdminOption", &TOracleAssignedRole::AdminOption);
   B.Field("Default", &TOracleAssignedRole::Default);
 }
 
-ORV_IMPLEMENT_CLASS(TOracleQuota)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleQuota, TOrigin::tdboOracle)
 void TOracleQuota::DeclareProperties(TClassBuilder<TOracleQuota>& B) {
   B.Field("Tablespace", &TOracleQuota::Tablespace);
   B.Field("MaxSize", &TOracleQuota::MaxSize);
 }
 
-ORV_IMPLEMENT_CLASS(TOracleUser)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleUser, TOrigin::tdboOracle)
 void TOracleUser::DeclareProperties(TClassBuilder<TOracleUser>& B) {
   B.Field("Password", &TOracleUser::Password);
   B.Field("TempSchema", &TOracleUser::TempSchema);
@@ -44,7 +44,7 @@ std::string TOracleUser::NoCompareList() const {
   return TBaseDefinition::NoCompareList() + " Password, Definition, Permissions, ";
 }
 
-ORV_IMPLEMENT_CLASS(TOracleRole)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleRole, TOrigin::tdboOracle)
 void TOracleRole::DeclareProperties(TClassBuilder<TOracleRole>& B) {
   B.Field("AssignedRoles", &TOracleRole::FAssignedRoles);
   B.Field("Permissions", &TOracleRole::FPermissions);
@@ -55,7 +55,7 @@ TOracleRole::TOracleRole()
 
 TOracleRole::~TOracleRole() = default;
 
-ORV_IMPLEMENT_CLASS(TOraclePermission)
+ORV_IMPLEMENT_DIALECT_CLASS(TOraclePermission, TOrigin::tdboOracle)
 void TOraclePermission::DeclareProperties(TClassBuilder<TOraclePermission>& B) {
   B.Field("Grantor", &TOraclePermission::Grantor);
   B.Field("Owner", &TOraclePermission::Owner);
@@ -137,14 +137,14 @@ bool TOraclePermission::AssignPermissions(TBaseList* Objects, TBaseList* Grants)
   }
 }
 
-ORV_IMPLEMENT_CLASS(TOracleDatafile)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleDatafile, TOrigin::tdboOracle)
 void TOracleDatafile::DeclareProperties(TClassBuilder<TOracleDatafile>& B) {
   B.Field("Filename", &TOracleDatafile::Filename);
   B.Field("Bytes", &TOracleDatafile::Bytes);
   B.Field("AutoExtensible", &TOracleDatafile::AutoExtensible);
 }
 
-ORV_IMPLEMENT_CLASS(TOracleCatalog)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleCatalog, TOrigin::tdboOracle)
 void TOracleCatalog::DeclareProperties(TClassBuilder<TOracleCatalog>& B) {
   using C = TOracleCatalog;
   B.Field("CatalogType", &C::CatalogType);

@@ -5,7 +5,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TOracleLob)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleLob, TOrigin::tdboOracle)
 void TOracleLob::DeclareProperties(TClassBuilder<TOracleLob>&) {}
 
 TOracleLob::TOracleLob()
@@ -14,13 +14,14 @@ TOracleLob::TOracleLob()
 TOracleLob::~TOracleLob() = default;
 
 std::string TOracleLob::NoCompareList() const {
-  return TBasicObject::NoCompareList() + " Retention, SegmentCreated, Tablespace, MappedTablespace, ";
+  return TBasicObject::NoCompareList() +
+         " Retention, SegmentCreated, Tablespace, MappedTablespace, ";
 }
 
 // LOB and VARRAY storage is never a list item, so no dictionary ever asks for its key.
 std::string TOracleLob::GetDictName(const TObject*) const { return {}; }
 
-ORV_IMPLEMENT_CLASS(TOracle8Lob)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracle8Lob, TOrigin::tdboOracle)
 void TOracle8Lob::DeclareProperties(TClassBuilder<TOracle8Lob>& B) {
   using L = TOracle8Lob;
   B.Field("Segment", &L::Segment);
@@ -38,7 +39,7 @@ void TOracle8Lob::DeclareProperties(TClassBuilder<TOracle8Lob>& B) {
   B.Field("Partitions", &L::FPartitions);
 }
 
-ORV_IMPLEMENT_CLASS(TOracle11Lob)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracle11Lob, TOrigin::tdboOracle)
 void TOracle11Lob::DeclareProperties(TClassBuilder<TOracle11Lob>& B) {
   using L = TOracle11Lob;
   B.Field("Encrypt", &L::Encrypt);
@@ -48,7 +49,7 @@ void TOracle11Lob::DeclareProperties(TClassBuilder<TOracle11Lob>& B) {
   B.Field("SegmentCreated", &L::SegmentCreated);
 }
 
-ORV_IMPLEMENT_CLASS(TOracleVArray)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleVArray, TOrigin::tdboOracle)
 void TOracleVArray::DeclareProperties(TClassBuilder<TOracleVArray>& B) {
   using V = TOracleVArray;
   B.Field("TypeOwner", &V::TypeOwner);
@@ -62,7 +63,7 @@ void TOracleVArray::DeclareProperties(TClassBuilder<TOracleVArray>& B) {
 // LOB and VARRAY storage is never a list item, so no dictionary ever asks for its key.
 std::string TOracleVArray::GetDictName(const TObject*) const { return {}; }
 
-ORV_IMPLEMENT_CLASS(TOracleClusterColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleClusterColumn, TOrigin::tdboOracle)
 void TOracleClusterColumn::DeclareProperties(TClassBuilder<TOracleClusterColumn>& B) {
   B.Field("Column", &TOracleClusterColumn::Column);
   B.Field("TableOwner", &TOracleClusterColumn::TableOwner);
@@ -74,7 +75,7 @@ std::string TOracleClusterColumn::Get_SortValue() const {
   return Column + " " + TableOwner + " " + TableName + " " + TableColumn;
 }
 
-ORV_IMPLEMENT_CLASS(TOracleCluster)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleCluster, TOrigin::tdboOracle)
 void TOracleCluster::DeclareProperties(TClassBuilder<TOracleCluster>& B) {
   using C = TOracleCluster;
   B.Prop("FileGroup", &C::GetFileGroupValue, &C::SetFileGroupValue);

@@ -14,7 +14,7 @@ namespace orv {
 
 using namespace OracleConversion;
 
-ORV_IMPLEMENT_CLASS(TOracleSubpartitionTemplate)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleSubpartitionTemplate, TOrigin::tdboOracle)
 void TOracleSubpartitionTemplate::DeclareProperties(TClassBuilder<TOracleSubpartitionTemplate>& B) {
   B.Field("Subpartition", &TOracleSubpartitionTemplate::Subpartition);
   B.Field("Position", &TOracleSubpartitionTemplate::Position);
@@ -22,14 +22,14 @@ void TOracleSubpartitionTemplate::DeclareProperties(TClassBuilder<TOracleSubpart
   B.Field("HighBound", &TOracleSubpartitionTemplate::HighBound);
 }
 
-ORV_IMPLEMENT_CLASS(TOracleLogColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleLogColumn, TOrigin::tdboOracle)
 void TOracleLogColumn::DeclareProperties(TClassBuilder<TOracleLogColumn>& B) {
   B.Field("ColName", &TOracleLogColumn::ColName);
   B.Field("Position", &TOracleLogColumn::Position);
   B.Field("Logging", &TOracleLogColumn::Logging);
 }
 
-ORV_IMPLEMENT_CLASS(TOracleLogGroup)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleLogGroup, TOrigin::tdboOracle)
 void TOracleLogGroup::DeclareProperties(TClassBuilder<TOracleLogGroup>& B) {
   B.Field("LogGroup", &TOracleLogGroup::LogGroup);
   B.Field("LogGroupType", &TOracleLogGroup::LogGroupType);
@@ -47,7 +47,7 @@ std::string TOracleLogGroup::GetDictName(const TObject* AObject) const {
   return OracleDictName<TOracleLogGroup>(AObject);
 }
 
-ORV_IMPLEMENT_CLASS(TOracleTable)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleTable, TOrigin::tdboOracle)
 void TOracleTable::DeclareProperties(TClassBuilder<TOracleTable>& B) {
   using T = TOracleTable;
   B.Field("Constraints", &T::FConstraints);
@@ -182,14 +182,16 @@ void TOracleTable::SetTableView(TObject* TableViewObject, TObject* OriginalObjec
 
 TOracleColumn* TOracleTable::GetColByID(int32_t ID) const {
   for (TObject* item : *FColumns)
-    if (auto* col = dynamic_cast<TOracleColumn*>(item); col && !col->HiddenColumn && col->ColPos == ID)
+    if (auto *col = dynamic_cast<TOracleColumn *>(item);
+        col && !col->HiddenColumn && col->ColPos == ID)
       return col;
   return nullptr;
 }
 
 TOracleConstraint* TOracleTable::GetPKCons() const {
-  for (TObject* item : *FConstraints)
-    if (auto* c = dynamic_cast<TOracleConstraint*>(item); c && c->ConstraintType == TConstraintType::ctPrimary)
+  for (TObject *item : *FConstraints)
+    if (auto *c = dynamic_cast<TOracleConstraint *>(item);
+        c && c->ConstraintType == TConstraintType::ctPrimary)
       return c;
   return nullptr;
 }

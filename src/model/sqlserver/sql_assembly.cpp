@@ -5,7 +5,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TAssemblyFile)
+ORV_IMPLEMENT_DIALECT_CLASS(TAssemblyFile, TOrigin::tdboSQLSvr)
 void TAssemblyFile::DeclareProperties(TClassBuilder<TAssemblyFile>& B) {
   B.Field("ID", &TAssemblyFile::FileID);
   B.Field("Name", &TAssemblyFile::FileName);
@@ -27,7 +27,7 @@ std::string TAssemblyFile::NoCompareList() const {
   return list + " ID, Name, ParentID, ";
 }
 
-ORV_IMPLEMENT_CLASS(TAssembly)
+ORV_IMPLEMENT_DIALECT_CLASS(TAssembly, TOrigin::tdboSQLSvr)
 void TAssembly::DeclareProperties(TClassBuilder<TAssembly>& B) {
   B.Field("Access", &TAssembly::Access);
   B.Field("Visible", &TAssembly::Visible);

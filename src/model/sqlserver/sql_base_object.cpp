@@ -6,7 +6,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TSQLBaseObject)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLBaseObject, TOrigin::tdboSQLSvr)
 void TSQLBaseObject::DeclareProperties(TClassBuilder<TSQLBaseObject>& B) {
   B.Field("Properties", &TSQLBaseObject::FProperties);
   B.Field("Permissions", &TSQLBaseObject::FPermissions);
@@ -18,7 +18,7 @@ TSQLBaseObject::TSQLBaseObject()
 
 TSQLBaseObject::~TSQLBaseObject() = default;
 
-ORV_IMPLEMENT_CLASS(TSQLTablePartition)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLTablePartition, TOrigin::tdboSQLSvr)
 void TSQLTablePartition::DeclareProperties(TClassBuilder<TSQLTablePartition>& B) {
   B.Field("Partition", &TSQLTablePartition::Partition);
   B.Field("Compression", &TSQLTablePartition::Compression);

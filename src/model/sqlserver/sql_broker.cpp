@@ -5,19 +5,19 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TMessageType)
+ORV_IMPLEMENT_DIALECT_CLASS(TMessageType, TOrigin::tdboSQLSvr)
 void TMessageType::DeclareProperties(TClassBuilder<TMessageType>& B) {
   B.Field("Validation", &TMessageType::Validation);
   B.Field("CollectionName", &TMessageType::CollectionName);
   B.Field("CollectionOwner", &TMessageType::CollectionOwner);
 }
 
-ORV_IMPLEMENT_CLASS(TContractMessage)
+ORV_IMPLEMENT_DIALECT_CLASS(TContractMessage, TOrigin::tdboSQLSvr)
 void TContractMessage::DeclareProperties(TClassBuilder<TContractMessage>& B) {
   B.Field("SentBy", &TContractMessage::SentBy);
 }
 
-ORV_IMPLEMENT_CLASS(TContract)
+ORV_IMPLEMENT_DIALECT_CLASS(TContract, TOrigin::tdboSQLSvr)
 void TContract::DeclareProperties(TClassBuilder<TContract>& B) {
   B.Field("Messages", &TContract::FMessages);
 }
@@ -28,9 +28,11 @@ TContract::TContract() : FMessages(MakeOwningList("Messages", TContractMessage::
 
 TContract::~TContract() = default;
 
-std::string TContract::NoCompareList() const { return TBaseDefinition::NoCompareList() + " Messages, "; }
+std::string TContract::NoCompareList() const {
+  return TBaseDefinition::NoCompareList() + " Messages, ";
+}
 
-ORV_IMPLEMENT_CLASS(TQueue)
+ORV_IMPLEMENT_DIALECT_CLASS(TQueue, TOrigin::tdboSQLSvr)
 void TQueue::DeclareProperties(TClassBuilder<TQueue>& B) {
   B.Field("MaxReaders", &TQueue::MaxReaders);
   B.Field("ActivationProcedure", &TQueue::ActivationProcedure);
@@ -42,12 +44,12 @@ void TQueue::DeclareProperties(TClassBuilder<TQueue>& B) {
   B.Prop("FileGroup", &TQueue::GetFileGroup, &TQueue::SetFileGroup);
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2008Queue)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2008Queue, TOrigin::tdboSQLSvr)
 void TSQL2008Queue::DeclareProperties(TClassBuilder<TSQL2008Queue>& B) {
   B.Field("PoisonMsgHandling", &TSQL2008Queue::PoisonMsgHandling);
 }
 
-ORV_IMPLEMENT_CLASS(TService)
+ORV_IMPLEMENT_DIALECT_CLASS(TService, TOrigin::tdboSQLSvr)
 void TService::DeclareProperties(TClassBuilder<TService>& B) {
   B.Field("QueueName", &TService::QueueName);
   B.Field("QueueOwner", &TService::QueueOwner);
@@ -69,7 +71,7 @@ std::string TService::GetContracts() const {
 
 void TService::SetContracts(const std::string& Value) { FContracts->SetText(Value); }
 
-ORV_IMPLEMENT_CLASS(TRoute)
+ORV_IMPLEMENT_DIALECT_CLASS(TRoute, TOrigin::tdboSQLSvr)
 void TRoute::DeclareProperties(TClassBuilder<TRoute>& B) {
   B.Field("ServiceName", &TRoute::ServiceName);
   B.Field("BrokerInstance", &TRoute::BrokerInstance);
@@ -82,14 +84,14 @@ std::string TRoute::NoCompareList() const {
   return TBaseDefinition::NoCompareList() + " Lifetime, Definition, ";
 }
 
-ORV_IMPLEMENT_CLASS(TRemoteServiceBinding)
+ORV_IMPLEMENT_DIALECT_CLASS(TRemoteServiceBinding, TOrigin::tdboSQLSvr)
 void TRemoteServiceBinding::DeclareProperties(TClassBuilder<TRemoteServiceBinding>& B) {
   B.Field("ServiceName", &TRemoteServiceBinding::ServiceName);
   B.Field("RemoteUser", &TRemoteServiceBinding::RemoteUser);
   B.Field("Anonymous", &TRemoteServiceBinding::Anonymous);
 }
 
-ORV_IMPLEMENT_CLASS(TSQLBrokerPriority)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLBrokerPriority, TOrigin::tdboSQLSvr)
 void TSQLBrokerPriority::DeclareProperties(TClassBuilder<TSQLBrokerPriority>& B) {
   B.Field("ServiceContract", &TSQLBrokerPriority::ServiceContract);
   B.Field("LocalService", &TSQLBrokerPriority::LocalService);
@@ -97,7 +99,7 @@ void TSQLBrokerPriority::DeclareProperties(TClassBuilder<TSQLBrokerPriority>& B)
   B.Field("Priority", &TSQLBrokerPriority::Priority);
 }
 
-ORV_IMPLEMENT_CLASS(TEventNotification)
+ORV_IMPLEMENT_DIALECT_CLASS(TEventNotification, TOrigin::tdboSQLSvr)
 void TEventNotification::DeclareProperties(TClassBuilder<TEventNotification>& B) {
   B.Field("DatabaseScope", &TEventNotification::DatabaseScope);
   B.Field("QueueName", &TEventNotification::QueueName);

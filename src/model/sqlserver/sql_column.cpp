@@ -32,7 +32,7 @@ std::string SQLServerSizeText(const std::string& BaseType, int32_t Value, int32_
 
 // ---- TSQLBaseColumn ---------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQLBaseColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLBaseColumn, TOrigin::tdboSQLSvr)
 void TSQLBaseColumn::DeclareProperties(TClassBuilder<TSQLBaseColumn>& B) {
   B.Field("DefaultID", &TSQLBaseColumn::DefaultID);
   B.Prop("DefaultName", &TSQLBaseColumn::GetDefaultName, &TSQLBaseColumn::SetDefaultName);
@@ -56,11 +56,13 @@ void TSQLBaseColumn::SetRawSize(int32_t Value) {
     FSize.clear();
 }
 
-std::string TSQLBaseColumn::NoCompareList() const { return TColumn::NoCompareList() + " AnsiPadded,"; }
+std::string TSQLBaseColumn::NoCompareList() const {
+  return TColumn::NoCompareList() + " AnsiPadded,";
+}
 
 // ---- TSQL2000Column ---------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQL2000Column)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2000Column, TOrigin::tdboSQLSvr)
 void TSQL2000Column::DeclareProperties(TClassBuilder<TSQL2000Column>&) {}
 
 std::string TSQL2000Column::NoCompareList() const {
@@ -70,7 +72,7 @@ std::string TSQL2000Column::NoCompareList() const {
 
 // ---- TSQLColumn -------------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQLColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLColumn, TOrigin::tdboSQLSvr)
 void TSQLColumn::DeclareProperties(TClassBuilder<TSQLColumn>& B) {
   B.Field("UDTOwner", &TSQLColumn::UDTOwner);
   B.Field("DefaultNameIsSys", &TSQLColumn::DefaultNameIsSys);
@@ -86,7 +88,7 @@ void TSQLColumn::FixUpSnapshot() {
     SetRawSize(0);
 }
 
-ORV_IMPLEMENT_CLASS(TSQLParamColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLParamColumn, TOrigin::tdboSQLSvr)
 void TSQLParamColumn::DeclareProperties(TClassBuilder<TSQLParamColumn>& B) {
   B.Field("ReturnParam", &TSQLParamColumn::ReturnParam);
   B.Field("IsReadOnly", &TSQLParamColumn::IsReadOnly);
@@ -94,7 +96,7 @@ void TSQLParamColumn::DeclareProperties(TClassBuilder<TSQLParamColumn>& B) {
 
 // ---- TSQL2005Column ---------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQL2005Column)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005Column, TOrigin::tdboSQLSvr)
 void TSQL2005Column::DeclareProperties(TClassBuilder<TSQL2005Column>& B) {
   B.Field("Persisted", &TSQL2005Column::Persisted);
 }
@@ -113,7 +115,7 @@ std::string TSQL2005Column::NoCompareList() const {
 
 // ---- TSQL2008Column and later -----------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQL2008Column)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2008Column, TOrigin::tdboSQLSvr)
 void TSQL2008Column::DeclareProperties(TClassBuilder<TSQL2008Column>& B) {
   B.Field("IsSparse", &TSQL2008Column::IsSparse);
   B.Field("IsFilestream", &TSQL2008Column::IsFilestream);
@@ -124,7 +126,7 @@ bool TSQL2008Column::ColIsDataScriptable() const {
   return TSQL2005Column::ColIsDataScriptable() && !IsColumnSet;
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2016Column)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2016Column, TOrigin::tdboSQLSvr)
 void TSQL2016Column::DeclareProperties(TClassBuilder<TSQL2016Column>& B) {
   B.Field("GenAlwaysType", &TSQL2016Column::GenAlwaysType);
   B.Field("IsHidden", &TSQL2016Column::IsHidden);
@@ -140,28 +142,28 @@ bool TSQL2016Column::ColIsDataScriptable() const {
   return TSQL2008Column::ColIsDataScriptable() && GenAlwaysType == 0;
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2017Column)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2017Column, TOrigin::tdboSQLSvr)
 void TSQL2017Column::DeclareProperties(TClassBuilder<TSQL2017Column>& B) {
   B.Field("GraphType", &TSQL2017Column::GraphType);
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2022Column)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2022Column, TOrigin::tdboSQLSvr)
 void TSQL2022Column::DeclareProperties(TClassBuilder<TSQL2022Column>& B) {
   B.Field("LedgerViewColType", &TSQL2022Column::LedgerViewColType);
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2025Column)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2025Column, TOrigin::tdboSQLSvr)
 void TSQL2025Column::DeclareProperties(TClassBuilder<TSQL2025Column>& B) {
   B.Field("VectorDims", &TSQL2025Column::VectorDims);
   B.Field("VectorBaseType", &TSQL2025Column::VectorBaseType);
 }
 
-ORV_IMPLEMENT_CLASS(TSQLAzureColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLAzureColumn, TOrigin::tdboSQLSvr)
 void TSQLAzureColumn::DeclareProperties(TClassBuilder<TSQLAzureColumn>& B) {
   B.Field("Persisted", &TSQLAzureColumn::Persisted);
 }
 
-ORV_IMPLEMENT_CLASS(TSQLAzure12Column)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLAzure12Column, TOrigin::tdboSQLSvr)
 void TSQLAzure12Column::DeclareProperties(TClassBuilder<TSQLAzure12Column>& B) {
   B.Field("GenAlwaysType", &TSQLAzure12Column::GenAlwaysType);
   B.Field("IsHidden", &TSQLAzure12Column::IsHidden);

@@ -16,12 +16,12 @@
 
 namespace orv {
 
-using ModelText::ClassNameContains;
+using ModelText::IsFromDialect;
 
-static bool IsMySQL(const TObject* Source) { return ClassNameContains(Source, "mysql"); }
+static bool IsMySQL(const TObject* Source) { return IsFromDialect(Source, TOrigin::tdboMySQL); }
 
 static bool IsOracle(const TObject* Source) {
-  return ClassNameContains(Source, "oracle") && !IsMySQL(Source);
+  return IsFromDialect(Source, TOrigin::tdboOracle);
 }
 
 static bool SameClass(const TObject* A, const TObject* B) {

@@ -28,7 +28,7 @@ std::string SQLServerColumnList(const TConstraintObject& Object, const TBaseList
   return out;
 }
 
-ORV_IMPLEMENT_CLASS(TSQLBaseConstraint)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLBaseConstraint, TOrigin::tdboSQLSvr)
 void TSQLBaseConstraint::DeclareProperties(TClassBuilder<TSQLBaseConstraint>& B) {
   B.Field("FillFactor", &TSQLBaseConstraint::FillFactor);
   B.Field("NotTrusted", &TSQLBaseConstraint::NotTrusted);
@@ -55,7 +55,7 @@ std::string TSQLBaseConstraint::DisplayColumns(const TBaseList* AList, bool UseB
 void TSQLBaseConstraint::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
   TConstraint::SetTableView(TableViewObject, OriginalObject);
   if (!TableViewObject || !OriginalObject || !dynamic_cast<TConstraint*>(OriginalObject) ||
-      !ModelText::ClassNameContains(OriginalObject, "oracle"))
+      !ModelText::IsFromDialect(OriginalObject, TOrigin::tdboOracle))
     return;
   if (ConstraintType == TConstraintType::ctPrimary) {
     // The table turns the Oracle key into its primary-key index.
@@ -67,24 +67,25 @@ void TSQLBaseConstraint::SetTableView(TObject* TableViewObject, TObject* Origina
     CheckClause = "(" + CheckClause + ")";
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2000Constraint)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2000Constraint, TOrigin::tdboSQLSvr)
 void TSQL2000Constraint::DeclareProperties(TClassBuilder<TSQL2000Constraint>&) {}
 
-ORV_IMPLEMENT_CLASS(TSQL2005Constraint)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005Constraint, TOrigin::tdboSQLSvr)
 void TSQL2005Constraint::DeclareProperties(TClassBuilder<TSQL2005Constraint>&) {}
 
 std::string TSQL2005Constraint::TransStr(const std::string& Value, const std::string& PropName,
                                          const TObject* ObjClass, TDataMapList* FuncMapList) {
   std::string result = TSQLBaseConstraint::TransStr(Value, PropName, ObjClass, FuncMapList);
   const auto* source = dynamic_cast<const TConstraint*>(ObjClass);
-  if (PropName != "CheckClause" || !source || !ModelText::ClassNameContains(ObjClass, "oracle") ||
+  if (PropName != "CheckClause" || !source ||
+      !ModelText::IsFromDialect(ObjClass, TOrigin::tdboOracle) ||
       source->ConstraintType != TConstraintType::ctCheck || !ContainsText(Value, "is not null"))
     return result;
   AbortCopy = true;
   return ModelText::RemoveEnclosingQuotes(result);
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2008Constraint)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2008Constraint, TOrigin::tdboSQLSvr)
 void TSQL2008Constraint::DeclareProperties(TClassBuilder<TSQL2008Constraint>& B) {
   B.Field("Partitions", &TSQL2008Constraint::FPartitions);
 }

@@ -4,14 +4,14 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TSQLFileSpace)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLFileSpace, TOrigin::tdboSQLSvr)
 void TSQLFileSpace::DeclareProperties(TClassBuilder<TSQLFileSpace>& B) {
   B.Field("TypeCode", &TSQLFileSpace::TypeCode);
   B.Field("IsDefault", &TSQLFileSpace::IsDefault);
   B.Field("IsSystem", &TSQLFileSpace::IsSystem);
 }
 
-ORV_IMPLEMENT_CLASS(TSQLPlanGuide)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLPlanGuide, TOrigin::tdboSQLSvr)
 void TSQLPlanGuide::DeclareProperties(TClassBuilder<TSQLPlanGuide>& B) {
   B.Field("Disabled", &TSQLPlanGuide::Disabled);
   B.Field("Query", &TSQLPlanGuide::Query);
@@ -22,7 +22,7 @@ void TSQLPlanGuide::DeclareProperties(TClassBuilder<TSQLPlanGuide>& B) {
   B.Field("Hints", &TSQLPlanGuide::Hints);
 }
 
-ORV_IMPLEMENT_CLASS(TXMLSchemaCollection)
+ORV_IMPLEMENT_DIALECT_CLASS(TXMLSchemaCollection, TOrigin::tdboSQLSvr)
 void TXMLSchemaCollection::DeclareProperties(TClassBuilder<TXMLSchemaCollection>& B) {
   B.Field("Properties", &TXMLSchemaCollection::FProperties);
   B.Field("Permissions", &TXMLSchemaCollection::FPermissions);
@@ -32,7 +32,7 @@ TXMLSchemaCollection::TXMLSchemaCollection() {
   FPermissions->ChangeStoreClass(TSQLPermission::StaticClass());
 }
 
-ORV_IMPLEMENT_CLASS(TSQLDatabaseProperties)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLDatabaseProperties, TOrigin::tdboSQLSvr)
 void TSQLDatabaseProperties::DeclareProperties(TClassBuilder<TSQLDatabaseProperties>&) {}
 
 } // namespace orv

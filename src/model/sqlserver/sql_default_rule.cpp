@@ -2,10 +2,10 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TSQLDefault)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLDefault, TOrigin::tdboSQLSvr)
 void TSQLDefault::DeclareProperties(TClassBuilder<TSQLDefault>&) {}
 
-ORV_IMPLEMENT_CLASS(TSQLRule)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLRule, TOrigin::tdboSQLSvr)
 void TSQLRule::DeclareProperties(TClassBuilder<TSQLRule>&) {}
 
 } // namespace orv

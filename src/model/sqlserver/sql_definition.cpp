@@ -6,7 +6,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TSQLDefinition)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLDefinition, TOrigin::tdboSQLSvr)
 void TSQLDefinition::DeclareProperties(TClassBuilder<TSQLDefinition>& B) {
   B.Field("Properties", &TSQLDefinition::FProperties);
   B.Field("Permissions", &TSQLDefinition::FPermissions);
@@ -15,9 +15,9 @@ void TSQLDefinition::DeclareProperties(TClassBuilder<TSQLDefinition>& B) {
 TSQLDefinition::TSQLDefinition() { FPermissions->ChangeStoreClass(TSQLPermission::StaticClass()); }
 
 TSourceDialect SourceDialectOf(const TObject* Source) {
-  if (ModelText::ClassNameContains(Source, "oracle"))
+  if (ModelText::IsFromDialect(Source, TOrigin::tdboOracle))
     return TSourceDialect::sdOracle;
-  if (ModelText::ClassNameContains(Source, "mysql"))
+  if (ModelText::IsFromDialect(Source, TOrigin::tdboMySQL))
     return TSourceDialect::sdMySQL;
   return TSourceDialect::sdSQLServer;
 }

@@ -4,7 +4,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TDiagram)
+ORV_IMPLEMENT_DIALECT_CLASS(TDiagram, TOrigin::tdboSQLSvr)
 void TDiagram::DeclareProperties(TClassBuilder<TDiagram>& B) {
   B.Field("Version", &TDiagram::Version);
   B.Field("SchemaGUID", &TDiagram::SchemaGUID);

@@ -8,7 +8,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TSQLFullTextIndex)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLFullTextIndex, TOrigin::tdboSQLSvr)
 void TSQLFullTextIndex::DeclareProperties(TClassBuilder<TSQLFullTextIndex>& B) {
   B.Field("UniqueIndex", &TSQLFullTextIndex::UniqueIndex);
   B.Field("Active", &TSQLFullTextIndex::Active);
@@ -31,19 +31,19 @@ std::string TSQLFullTextIndex::TransStr(const std::string& Value, const std::str
   return result;
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2008FullTextIndex)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2008FullTextIndex, TOrigin::tdboSQLSvr)
 void TSQL2008FullTextIndex::DeclareProperties(TClassBuilder<TSQL2008FullTextIndex>& B) {
   B.Field("Stoplist", &TSQL2008FullTextIndex::Stoplist);
   B.Prop("FileGroup", &TSQL2008FullTextIndex::GetFileGroup, &TSQL2008FullTextIndex::SetFileGroup);
   B.Field("StopListOff", &TSQL2008FullTextIndex::StopListOff);
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2012FullTextIndex)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2012FullTextIndex, TOrigin::tdboSQLSvr)
 void TSQL2012FullTextIndex::DeclareProperties(TClassBuilder<TSQL2012FullTextIndex>& B) {
   B.Field("SearchPropertyList", &TSQL2012FullTextIndex::SearchPropertyList);
 }
 
-ORV_IMPLEMENT_CLASS(TSQLFullTextColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLFullTextColumn, TOrigin::tdboSQLSvr)
 void TSQLFullTextColumn::DeclareProperties(TClassBuilder<TSQLFullTextColumn>& B) {
   B.Field("TypeCol", &TSQLFullTextColumn::TypeCol);
   B.Field("Language", &TSQLFullTextColumn::Language);
@@ -62,7 +62,7 @@ int TSQLFullTextColumn::SortFTColumn(const TObject* Item1, const TObject* Item2)
   return SortFTColumns(Item1, Item2);
 }
 
-ORV_IMPLEMENT_CLASS(TSQLCatalog)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLCatalog, TOrigin::tdboSQLSvr)
 void TSQLCatalog::DeclareProperties(TClassBuilder<TSQLCatalog>& B) {
   B.Field("AccentSensitive", &TSQLCatalog::AccentSensitive);
   B.Prop("FileGroup", &TSQLCatalog::GetFileGroup, &TSQLCatalog::SetFileGroupField);
@@ -79,7 +79,7 @@ std::string TSQLCatalog::NoCompareList() const {
   return list;
 }
 
-ORV_IMPLEMENT_CLASS(TSQLStopword)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLStopword, TOrigin::tdboSQLSvr)
 void TSQLStopword::DeclareProperties(TClassBuilder<TSQLStopword>& B) {
   B.Field("Word", &TSQLStopword::Word);
   B.Field("Language", &TSQLStopword::Language);
@@ -88,7 +88,7 @@ void TSQLStopword::DeclareProperties(TClassBuilder<TSQLStopword>& B) {
   B.Field("OwnerName", &TSQLStopword::OwnerName);
 }
 
-ORV_IMPLEMENT_CLASS(TSQLStoplist)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLStoplist, TOrigin::tdboSQLSvr)
 void TSQLStoplist::DeclareProperties(TClassBuilder<TSQLStoplist>& B) {
   B.Field("UseSystemList", &TSQLStoplist::UseSystemList);
   B.Field("AddedStopwords", &TSQLStoplist::FAddedStopwords);
@@ -117,14 +117,14 @@ void TSQLStoplist::SortWords() {
   FDeletedStopwords->Sort(&SortStopword);
 }
 
-ORV_IMPLEMENT_CLASS(TSearchPropertyItem)
+ORV_IMPLEMENT_DIALECT_CLASS(TSearchPropertyItem, TOrigin::tdboSQLSvr)
 void TSearchPropertyItem::DeclareProperties(TClassBuilder<TSearchPropertyItem>& B) {
   B.Field("PropertySetGUID", &TSearchPropertyItem::PropertySetGUID);
   B.Field("PropertyIntID", &TSearchPropertyItem::PropertyIntID);
   B.Field("Description", &TSearchPropertyItem::Description);
 }
 
-ORV_IMPLEMENT_CLASS(TSearchPropertyList)
+ORV_IMPLEMENT_DIALECT_CLASS(TSearchPropertyList, TOrigin::tdboSQLSvr)
 void TSearchPropertyList::DeclareProperties(TClassBuilder<TSearchPropertyList>& B) {
   B.Field("SearchProperties", &TSearchPropertyList::FSearchProperties);
 }

@@ -14,11 +14,11 @@
 
 namespace orv {
 
-using ModelText::ClassNameContains;
+using ModelText::IsFromDialect;
 
 // ---- TSQLIndex --------------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQLIndex)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLIndex, TOrigin::tdboSQLSvr)
 void TSQLIndex::DeclareProperties(TClassBuilder<TSQLIndex>& B) {
   B.Field("IsClustered", &TSQLIndex::IsClustered);
   B.Field("FillFactor", &TSQLIndex::FillFactor);
@@ -45,7 +45,7 @@ std::string TSQLIndex::DisplayColumns(const TBaseList* AList, bool UseBrackets,
 std::string TSQLIndex::TransStr(const std::string& Value, const std::string& PropName,
                                 const TObject* ObjClass, TDataMapList* FuncMapList) {
   std::string result = TIndex::TransStr(Value, PropName, ObjClass, FuncMapList);
-  if (ClassNameContains(ObjClass, "MySQL") && PropName == "IndexName" &&
+  if (IsFromDialect(ObjClass, TOrigin::tdboMySQL) && PropName == "IndexName" &&
       UpperCaseAscii(result) == "PRIMARY") {
     // Named after the table once the index is attached to it.
     NeedsNameFixup = true;
@@ -57,21 +57,21 @@ std::string TSQLIndex::TransStr(const std::string& Value, const std::string& Pro
 int64_t TSQLIndex::TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,
                             TDataMapList* FuncMapList) {
   int64_t result = TIndex::TransInt(Value, PropName, ObjClass, FuncMapList);
-  if (ClassNameContains(ObjClass, "ora") && SameText(PropName, "IndexType")) {
+  if (IsFromDialect(ObjClass, TOrigin::tdboOracle) && SameText(PropName, "IndexType")) {
     if (result == Ord(TIndexType::itFunction))
       result = Ord(TIndexType::itIndex);
     else if (result > Ord(TIndexType::itFunction))
       AbortCopy = true;
   }
   if (const auto* source = dynamic_cast<const TSQLIndex*>(ObjClass);
-      source && ClassNameContains(source, "tsql"))
+      source && IsFromDialect(source, TOrigin::tdboSQLSvr))
     IsPrimaryKey = source->IsPrimaryKey;
   return result;
 }
 
 // ---- TSQL2005Index ----------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQL2005Index)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005Index, TOrigin::tdboSQLSvr)
 void TSQL2005Index::DeclareProperties(TClassBuilder<TSQL2005Index>& B) {
   B.Field("AllowRowLocks", &TSQL2005Index::AllowRowLocks);
   B.Field("AllowPageLocks", &TSQL2005Index::AllowPageLocks);
@@ -114,10 +114,12 @@ static bool TargetCannotHold(const TSQL2005Index& Target, TIndexType Type, int X
 int64_t TSQL2005Index::TransInt(int64_t Value, const std::string& PropName,
                                 const TObject* ObjClass, TDataMapList* FuncMapList) {
   int64_t result = TSQLIndex::TransInt(Value, PropName, ObjClass, FuncMapList);
-  if (!ObjClass || ClassNameContains(ObjClass, "mysql") || ClassNameContains(ObjClass, "oracle"))
+  // Generations are only ranked within the SQL Server family.
+  if (!IsFromDialect(ObjClass, TOrigin::tdboSQLSvr))
     return result;
-  if (PropName == "IndexType" && ClassNameLevel(ClassName()) < ClassNameLevel(ObjClass->ClassName())) {
-    const auto* source14 = dynamic_cast<const TSQL2014Index*>(ObjClass);
+  if (PropName == "IndexType" &&
+      ClassNameLevel(ClassName()) < ClassNameLevel(ObjClass->ClassName())) {
+    const auto *source14 = dynamic_cast<const TSQL2014Index *>(ObjClass);
     const int x = source14 ? source14->XML_Index_Type : 0;
     if (const auto* source = dynamic_cast<const TIndex*>(ObjClass);
         source && TargetCannotHold(*this, source->IndexType, x))
@@ -180,7 +182,7 @@ int TSQL2005Index::SortIndex(const TObject* Item1, const TObject* Item2) {
 
 // ---- TSQL2008Index ----------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQL2008Index)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2008Index, TOrigin::tdboSQLSvr)
 void TSQL2008Index::DeclareProperties(TClassBuilder<TSQL2008Index>& B) {
   B.Field("FilterDefinition", &TSQL2008Index::FilterDefinition);
   B.Field("SpatialIndexType", &TSQL2008Index::SpatialIndexType);
@@ -211,7 +213,7 @@ int64_t TSQL2008Index::TransInt(int64_t Value, const std::string& PropName,
       ObjClass->ClassName() != ClassName() && dynamic_cast<const TSQL2014Index*>(ObjClass) &&
       (result == Ord(TIndexType::itClusterColumnStore) || result == Ord(TIndexType::itHashIndex)))
     result = Ord(TIndexType::itIndex);
-  if (ClassNameContains(ObjClass, "mysql") && FuncMapList)
+  if (IsFromDialect(ObjClass, TOrigin::tdboMySQL) && FuncMapList)
     TmpSchema = DataMapOwnerSchema(FuncMapList);
   return result;
 }
@@ -232,8 +234,9 @@ void TSQL2008Index::GuessSpatialSettings() {
     if (!column)
       continue;
     bool indexed = false;
-    for (TObject* key : Columns())
-      if (auto* col = dynamic_cast<TConstraintCol*>(key); col && SameText(col->ColName, column->ColName))
+    for (TObject *key : Columns())
+      if (auto *col = dynamic_cast<TConstraintCol *>(key);
+          col && SameText(col->ColName, column->ColName))
         indexed = true;
     if (!indexed)
       continue;
@@ -264,17 +267,17 @@ void TSQL2008Index::SetTableView(TObject* TableViewObject, TObject* OriginalObje
     AddDefaultPartition(*FPartitions, 1);
   if (IndexType == TIndexType::itPXML && !XMLPrimaryIndex.empty())
     IndexType = TIndexType::itXML;
-  if (ClassNameContains(OriginalObject, "mysql") && IndexType == TIndexType::itSpatial &&
+  if (IsFromDialect(OriginalObject, TOrigin::tdboMySQL) && IndexType == TIndexType::itSpatial &&
       InTableView)
     GuessSpatialSettings();
 }
 
 // ---- Later generations ------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQL2012Index)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2012Index, TOrigin::tdboSQLSvr)
 void TSQL2012Index::DeclareProperties(TClassBuilder<TSQL2012Index>&) {}
 
-ORV_IMPLEMENT_CLASS(TSQL2014Index)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2014Index, TOrigin::tdboSQLSvr)
 void TSQL2014Index::DeclareProperties(TClassBuilder<TSQL2014Index>& B) {
   B.Field("Bucket_count", &TSQL2014Index::Bucket_count);
   B.Field("IsPrimaryKey", &TSQL2014Index::IsPrimaryKey);
@@ -294,13 +297,13 @@ std::string TSQL2014Index::NoCompareList() const {
 
 bool TSQL2014Index::IsPK() const { return IndexType == TIndexType::itPrimary || IsPrimaryKey; }
 
-ORV_IMPLEMENT_CLASS(TSQL2019Index)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2019Index, TOrigin::tdboSQLSvr)
 void TSQL2019Index::DeclareProperties(TClassBuilder<TSQL2019Index>& B) {
   B.Field("Optimize_for_sequential_key", &TSQL2019Index::Optimize_for_sequential_key);
   B.Field("XMLCompression", &TSQL2019Index::XMLCompression);
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2025Index)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2025Index, TOrigin::tdboSQLSvr)
 void TSQL2025Index::DeclareProperties(TClassBuilder<TSQL2025Index>& B) {
   B.Field("IsJson", &TSQL2025Index::IsJson);
   B.Field("JSONPaths", &TSQL2025Index::FJSONPaths);
@@ -314,10 +317,10 @@ TSQL2025Index::TSQL2025Index()
 
 TSQL2025Index::~TSQL2025Index() = default;
 
-ORV_IMPLEMENT_CLASS(TSQLAZIndex)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLAZIndex, TOrigin::tdboSQLSvr)
 void TSQLAZIndex::DeclareProperties(TClassBuilder<TSQLAZIndex>&) {}
 
-ORV_IMPLEMENT_CLASS(TSQLAZ12Index)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLAZ12Index, TOrigin::tdboSQLSvr)
 void TSQLAZ12Index::DeclareProperties(TClassBuilder<TSQLAZ12Index>&) {}
 
 void TSQLAZ12Index::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
@@ -332,7 +335,7 @@ void TSQLAZ12Index::SetTableView(TObject* TableViewObject, TObject* OriginalObje
 
 // ---- Paths ------------------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQLXMLPath)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLXMLPath, TOrigin::tdboSQLSvr)
 void TSQLXMLPath::DeclareProperties(TClassBuilder<TSQLXMLPath>& B) {
   B.Field("PathID", &TSQLXMLPath::PathID);
   B.Field("PathType", &TSQLXMLPath::PathType);
@@ -351,7 +354,7 @@ void TSQLXMLPath::DeclareProperties(TClassBuilder<TSQLXMLPath>& B) {
 
 std::string TSQLXMLPath::NoCompareList() const { return TBaseObject::NoCompareList() + " PathID, "; }
 
-ORV_IMPLEMENT_CLASS(TSQLJSONPath)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLJSONPath, TOrigin::tdboSQLSvr)
 void TSQLJSONPath::DeclareProperties(TClassBuilder<TSQLJSONPath>& B) {
   B.Field("PathID", &TSQLJSONPath::PathID);
   B.Field("Path", &TSQLJSONPath::Path);

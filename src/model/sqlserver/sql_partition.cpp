@@ -5,7 +5,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TPartitionFunction)
+ORV_IMPLEMENT_DIALECT_CLASS(TPartitionFunction, TOrigin::tdboSQLSvr)
 void TPartitionFunction::DeclareProperties(TClassBuilder<TPartitionFunction>& B) {
   B.Field("RightBoundary", &TPartitionFunction::RightBoundary);
   B.Field("Params", &TPartitionFunction::FParams);
@@ -19,7 +19,7 @@ TPartitionFunction::TPartitionFunction()
 
 TPartitionFunction::~TPartitionFunction() = default;
 
-ORV_IMPLEMENT_CLASS(TPartitionScheme)
+ORV_IMPLEMENT_DIALECT_CLASS(TPartitionScheme, TOrigin::tdboSQLSvr)
 void TPartitionScheme::DeclareProperties(TClassBuilder<TPartitionScheme>& B) {
   B.Field("FunctionName", &TPartitionScheme::FunctionName);
   B.Field("FileGroups", &TPartitionScheme::FileGroups);

@@ -7,7 +7,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TSQLPermission)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLPermission, TOrigin::tdboSQLSvr)
 void TSQLPermission::DeclareProperties(TClassBuilder<TSQLPermission>& B) {
   B.Field("Action", &TSQLPermission::Action);
   B.Field("ActionName", &TSQLPermission::ActionName);
@@ -26,7 +26,9 @@ std::string TSQLPermission::NoCompareList() const {
 
 std::string TSQLPermission::TransStr(const std::string& Value, const std::string& PropName,
                                      const TObject* ObjClass, TDataMapList* FuncMapList) {
-  if (!ModelText::ClassNameContains(ObjClass, "sql"))
+  // SQL Server and MySQL grants carry over; other families' grants do not fit.
+  if (!ModelText::IsFromDialect(ObjClass, TOrigin::tdboSQLSvr) &&
+      !ModelText::IsFromDialect(ObjClass, TOrigin::tdboMySQL))
     AbortCopy = true;
   std::string result = TPermission::TransStr(Value, PropName, ObjClass, FuncMapList);
   if (PropName == "Column") {
@@ -55,7 +57,7 @@ int TSQLPermission::SortPermission(const TObject* Item1, const TObject* Item2) {
   return CompareSortKeys(key(*a), key(*b));
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2005Permission)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005Permission, TOrigin::tdboSQLSvr)
 void TSQL2005Permission::DeclareProperties(TClassBuilder<TSQL2005Permission>&) {}
 
 std::string TSQL2005Permission::TransStr(const std::string& Value, const std::string&,

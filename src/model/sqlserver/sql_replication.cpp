@@ -8,7 +8,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TSQLRepPubs)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLRepPubs, TOrigin::tdboSQLSvr)
 void TSQLRepPubs::DeclareProperties(TClassBuilder<TSQLRepPubs>& B) {
   B.Field("PubName", &TSQLRepPubs::PubName);
   B.Field("Status", &TSQLRepPubs::Status);
@@ -20,7 +20,7 @@ void TSQLRepPubs::DeclareProperties(TClassBuilder<TSQLRepPubs>& B) {
   B.Field("Has_Subs", &TSQLRepPubs::Has_Subs);
 }
 
-ORV_IMPLEMENT_CLASS(TSQLRepArticle)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLRepArticle, TOrigin::tdboSQLSvr)
 void TSQLRepArticle::DeclareProperties(TClassBuilder<TSQLRepArticle>& B) {
   B.Field("ID", &TSQLRepArticle::ID);
   B.Field("ArtName", &TSQLRepArticle::ArtName);
@@ -93,7 +93,7 @@ std::string TSQLRepArticle::SchemaOptionsStr() const {
   return BytesToHex(Schema_Option, /*LineBreaks=*/false);
 }
 
-ORV_IMPLEMENT_CLASS(TSQLRepSubs)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLRepSubs, TOrigin::tdboSQLSvr)
 void TSQLRepSubs::DeclareProperties(TClassBuilder<TSQLRepSubs>& B) {
   B.Field("SubName", &TSQLRepSubs::SubName);
   B.Field("ArticleName", &TSQLRepSubs::ArticleName);
@@ -123,7 +123,7 @@ void TSQLRepSubs::DeclareProperties(TClassBuilder<TSQLRepSubs>& B) {
   B.Field("DTS_Package_Loc", &TSQLRepSubs::DTS_Package_Loc);
 }
 
-ORV_IMPLEMENT_CLASS(TSQLRepPublish)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLRepPublish, TOrigin::tdboSQLSvr)
 void TSQLRepPublish::DeclareProperties(TClassBuilder<TSQLRepPublish>& B) {
   B.Field("Pubs", &TSQLRepPublish::FPubs);
   B.Field("Articles", &TSQLRepPublish::FArticles);

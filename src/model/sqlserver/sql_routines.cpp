@@ -10,7 +10,7 @@ namespace orv {
 
 // ---- Procedures -------------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQLStoredProcedure)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLStoredProcedure, TOrigin::tdboSQLSvr)
 void TSQLStoredProcedure::DeclareProperties(TClassBuilder<TSQLStoredProcedure>& B) {
   B.Field("Properties", &TSQLStoredProcedure::FProperties);
   B.Field("Permissions", &TSQLStoredProcedure::FPermissions);
@@ -39,7 +39,7 @@ std::string TSQLStoredProcedure::TransStr(const std::string& Value, const std::s
 
 bool TSQLStoredProcedure::AddNumberedProcedure(int32_t, const std::string&) { return true; }
 
-ORV_IMPLEMENT_CLASS(TSQL2005StoredProcedure)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005StoredProcedure, TOrigin::tdboSQLSvr)
 void TSQL2005StoredProcedure::DeclareProperties(TClassBuilder<TSQL2005StoredProcedure>& B) {
   B.Field("NumberedProcedures", &TSQL2005StoredProcedure::FNumberedProcedures);
   B.Field("Params", &TSQL2005StoredProcedure::FParams);
@@ -70,12 +70,12 @@ bool TSQL2005StoredProcedure::AddNumberedProcedure(int32_t Number, const std::st
   return true;
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2014StoredProcedure)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2014StoredProcedure, TOrigin::tdboSQLSvr)
 void TSQL2014StoredProcedure::DeclareProperties(TClassBuilder<TSQL2014StoredProcedure>& B) {
   B.Field("NativeCompile", &TSQL2014StoredProcedure::NativeCompile);
 }
 
-ORV_IMPLEMENT_CLASS(TSQLAzureStoredProcedure)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLAzureStoredProcedure, TOrigin::tdboSQLSvr)
 void TSQLAzureStoredProcedure::DeclareProperties(TClassBuilder<TSQLAzureStoredProcedure>&) {}
 
 TSQLAzureStoredProcedure::TSQLAzureStoredProcedure() {
@@ -84,14 +84,16 @@ TSQLAzureStoredProcedure::TSQLAzureStoredProcedure() {
 
 // ---- Functions --------------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQLUserFunction)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLUserFunction, TOrigin::tdboSQLSvr)
 void TSQLUserFunction::DeclareProperties(TClassBuilder<TSQLUserFunction>& B) {
   B.Field("NullOnNullInput", &TSQLUserFunction::NullOnNullInput);
   B.Field("Properties", &TSQLUserFunction::FProperties);
   B.Field("Permissions", &TSQLUserFunction::FPermissions);
 }
 
-TSQLUserFunction::TSQLUserFunction() { FPermissions->ChangeStoreClass(TSQLPermission::StaticClass()); }
+TSQLUserFunction::TSQLUserFunction() {
+  FPermissions->ChangeStoreClass(TSQLPermission::StaticClass());
+}
 
 std::string TSQLUserFunction::TransStr(const std::string& Value, const std::string& PropName,
                                        const TObject* ObjClass, TDataMapList* FuncMapList) {
@@ -99,7 +101,7 @@ std::string TSQLUserFunction::TransStr(const std::string& Value, const std::stri
   return TranslateRoutine(*this, result, PropName, ObjClass, FuncMapList);
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2005UserFunction)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005UserFunction, TOrigin::tdboSQLSvr)
 void TSQL2005UserFunction::DeclareProperties(TClassBuilder<TSQL2005UserFunction>& B) {
   B.Field("Columns", &TSQL2005UserFunction::FColumns);
   B.Field("Params", &TSQL2005UserFunction::FParams);
@@ -127,7 +129,7 @@ std::string TSQL2005UserFunction::TransStr(const std::string& Value, const std::
   return result;
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2008UserFunction)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2008UserFunction, TOrigin::tdboSQLSvr)
 void TSQL2008UserFunction::DeclareProperties(TClassBuilder<TSQL2008UserFunction>&) {}
 
 } // namespace orv

@@ -33,7 +33,7 @@ namespace orv {
 
 // ---- TSQLSvrBaseSchema ------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQLSvrBaseSchema)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLSvrBaseSchema, TOrigin::tdboSQLSvr)
 void TSQLSvrBaseSchema::DeclareProperties(TClassBuilder<TSQLSvrBaseSchema>&) {}
 
 TSQLSvrBaseSchema::TSQLSvrBaseSchema()
@@ -260,7 +260,7 @@ std::string TSQLSvrBaseSchema::CvtScopeType(TScopeType Value) const {
 
 // ---- TSQLSvrSchema ----------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQLSvrSchema)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLSvrSchema, TOrigin::tdboSQLSvr)
 void TSQLSvrSchema::DeclareProperties(TClassBuilder<TSQLSvrSchema>&) {}
 
 TSQLSvrSchema::TSQLSvrSchema()
@@ -341,8 +341,8 @@ std::string TSQLSvrSchema::OwnerNameList() const {
 
 void TSQLSvrSchema::SetFK(TObject* SourceObject) {
   TSQLSvrBaseSchema::SetFK(SourceObject);
-  if (!FSchemas->Empty() || !SourceObject || !ModelText::ClassNameContains(SourceObject, "Oracle") ||
-      SchemasList.empty())
+  if (!FSchemas->Empty() || !SourceObject ||
+      !ModelText::IsFromDialect(SourceObject, TOrigin::tdboOracle) || SchemasList.empty())
     return;
   TStringList names;
   names.SetCommaText(SchemasList);

@@ -16,7 +16,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TSQL2000Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2000Schema, TOrigin::tdboSQLSvr)
 void TSQL2000Schema::DeclareProperties(TClassBuilder<TSQL2000Schema>& B) {
   B.Field("UDTs", &TSQL2000Schema::FUDTs);
   B.Field("Users", &TSQL2000Schema::FUsers);
@@ -34,7 +34,7 @@ TSQL2000Schema::TSQL2000Schema() {
   FUDTs->ChangeStoreClass(TSQL2000UDT::StaticClass());
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2005Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005Schema, TOrigin::tdboSQLSvr)
 void TSQL2005Schema::DeclareProperties(TClassBuilder<TSQL2005Schema>& B) {
   B.Field("UDTs", &TSQL2005Schema::FUDTs);
   B.Field("Users", &TSQL2005Schema::FUsers);
@@ -68,7 +68,7 @@ void TSQL2005Schema::DeclareProperties(TClassBuilder<TSQL2005Schema>& B) {
 
 void TSQL2005Schema::SortTables() { SortTableLists(&TSQL2005Index::SortIndex); }
 
-ORV_IMPLEMENT_CLASS(TSQL2008Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2008Schema, TOrigin::tdboSQLSvr)
 void TSQL2008Schema::DeclareProperties(TClassBuilder<TSQL2008Schema>& B) {
   B.Field("Stoplists", &TSQL2008Schema::FStoplists);
   B.Field("PlanGuides", &TSQL2008Schema::FPlanGuides);
@@ -87,7 +87,8 @@ TSQL2008Schema::TSQL2008Schema() {
 
 TSet<TObjectType> TSQL2008Schema::ObjectKinds() const {
   using enum TObjectType;
-  return TSQL2005Schema::ObjectKinds() | TSet<TObjectType>{otStoplist, otPlanGuide, otBrokerPriority};
+  return TSQL2005Schema::ObjectKinds() |
+         TSet<TObjectType>{otStoplist, otPlanGuide, otBrokerPriority};
 }
 
 bool TSQL2008Schema::AssignUDTToObjects(bool KeepUDT) {
@@ -98,7 +99,7 @@ bool TSQL2008Schema::AssignUDTToObjects(bool KeepUDT) {
   return result;
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2012Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2012Schema, TOrigin::tdboSQLSvr)
 void TSQL2012Schema::DeclareProperties(TClassBuilder<TSQL2012Schema>& B) {
   B.Field("FileTables", &TSQL2012Schema::FFileTables);
   B.Field("FileTablesState", &TSQL2012Schema::FileTablesState);
@@ -130,7 +131,7 @@ int TSQL2012Schema::ListImageIndex(const std::string& ListName) const {
   return image;
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2014Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2014Schema, TOrigin::tdboSQLSvr)
 void TSQL2014Schema::DeclareProperties(TClassBuilder<TSQL2014Schema>&) {}
 
 TSQL2014Schema::TSQL2014Schema() {
@@ -149,7 +150,7 @@ int TSQL2014Schema::SortNameOwner(const TObject* Item1, const TObject* Item2) {
 
 void TSQL2014Schema::SortProcedures() { FProcedures->Sort(&TSQL2014Schema::SortNameOwner); }
 
-ORV_IMPLEMENT_CLASS(TSQL2016Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2016Schema, TOrigin::tdboSQLSvr)
 void TSQL2016Schema::DeclareProperties(TClassBuilder<TSQL2016Schema>& B) {
   B.Field("ColMasterKeys", &TSQL2016Schema::FColMasterKeys);
   B.Field("ColEncKeys", &TSQL2016Schema::FColEncKeys);
@@ -164,7 +165,8 @@ TSQL2016Schema::TSQL2016Schema() {
 
 TSet<TObjectType> TSQL2016Schema::ObjectKinds() const {
   using enum TObjectType;
-  return TSQL2014Schema::ObjectKinds() | TSet<TObjectType>{otMasterKey, otColumnKey, otSecurityPolicy};
+  return TSQL2014Schema::ObjectKinds() |
+         TSet<TObjectType>{otMasterKey, otColumnKey, otSecurityPolicy};
 }
 
 int TSQL2016Schema::ListImageIndex(const std::string& ListName) const {
@@ -177,17 +179,17 @@ int TSQL2016Schema::ListImageIndex(const std::string& ListName) const {
   return TSQL2014Schema::ListImageIndex(ListName);
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2017Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2017Schema, TOrigin::tdboSQLSvr)
 void TSQL2017Schema::DeclareProperties(TClassBuilder<TSQL2017Schema>&) {}
 
 TSQL2017Schema::TSQL2017Schema() { SchemaVersion = CompatSchemaVersion = TSQLServerVersion::sv17; }
 
-ORV_IMPLEMENT_CLASS(TSQL2019Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2019Schema, TOrigin::tdboSQLSvr)
 void TSQL2019Schema::DeclareProperties(TClassBuilder<TSQL2019Schema>&) {}
 
 TSQL2019Schema::TSQL2019Schema() { SchemaVersion = CompatSchemaVersion = TSQLServerVersion::sv19; }
 
-ORV_IMPLEMENT_CLASS(TSQL2022Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2022Schema, TOrigin::tdboSQLSvr)
 void TSQL2022Schema::DeclareProperties(TClassBuilder<TSQL2022Schema>&) {}
 
 TSQL2022Schema::TSQL2022Schema() {
@@ -206,7 +208,7 @@ void TSQL2022Schema::AddHistory(const std::string& AName, const std::string& AOw
   DroppedLedgers.push_back({AName, AOwner, AObjectID, /*IsHistory=*/true});
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2025Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2025Schema, TOrigin::tdboSQLSvr)
 void TSQL2025Schema::DeclareProperties(TClassBuilder<TSQL2025Schema>&) {}
 
 TSQL2025Schema::TSQL2025Schema() {
@@ -217,7 +219,7 @@ TSQL2025Schema::TSQL2025Schema() {
 
 // ---- Azure SQL Database -----------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQLAzureSchema)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLAzureSchema, TOrigin::tdboSQLSvr)
 void TSQLAzureSchema::DeclareProperties(TClassBuilder<TSQLAzureSchema>& B) {
   B.Field("UDTs", &TSQLAzureSchema::FUDTs);
   B.Field("Users", &TSQLAzureSchema::FUsers);
@@ -241,7 +243,7 @@ TSet<TObjectType> TSQLAzureSchema::ObjectKinds() const {
           otSearchPropertyList};
 }
 
-ORV_IMPLEMENT_CLASS(TSQLAzure12Schema)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLAzure12Schema, TOrigin::tdboSQLSvr)
 void TSQLAzure12Schema::DeclareProperties(TClassBuilder<TSQLAzure12Schema>& B) {
   B.Field("Catalogs", &TSQLAzure12Schema::FCatalogs);
   B.Field("XMLSchemaCollections", &TSQLAzure12Schema::FXMLSchemaCollections);

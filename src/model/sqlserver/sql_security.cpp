@@ -5,12 +5,12 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TDBSchema)
+ORV_IMPLEMENT_DIALECT_CLASS(TDBSchema, TOrigin::tdboSQLSvr)
 void TDBSchema::DeclareProperties(TClassBuilder<TDBSchema>& B) {
   B.Field("SchemaName", &TDBSchema::SchemaName);
 }
 
-ORV_IMPLEMENT_CLASS(TSymmetricKey)
+ORV_IMPLEMENT_DIALECT_CLASS(TSymmetricKey, TOrigin::tdboSQLSvr)
 void TSymmetricKey::DeclareProperties(TClassBuilder<TSymmetricKey>& B) {
   B.Field("AlgorithmType", &TSymmetricKey::AlgorithmType);
   B.Field("KeyLength", &TSymmetricKey::KeyLength);
@@ -24,7 +24,7 @@ static TVariant StreamValue(const TMemoryStream& Stream) {
   return value;
 }
 
-ORV_IMPLEMENT_CLASS(TAsymmetricKey)
+ORV_IMPLEMENT_DIALECT_CLASS(TAsymmetricKey, TOrigin::tdboSQLSvr)
 void TAsymmetricKey::DeclareProperties(TClassBuilder<TAsymmetricKey>& B) {
   B.Field("EncryptionType", &TAsymmetricKey::EncryptionType);
   B.Prop("ThumbprintStream", &TAsymmetricKey::GetThumbprintStream,
@@ -42,7 +42,7 @@ TAsymmetricKey::~TAsymmetricKey() = default;
 
 TVariant TAsymmetricKey::GetThumbprintStream() const { return StreamValue(*FThumbprintStream); }
 
-ORV_IMPLEMENT_CLASS(TCertificate)
+ORV_IMPLEMENT_DIALECT_CLASS(TCertificate, TOrigin::tdboSQLSvr)
 void TCertificate::DeclareProperties(TClassBuilder<TCertificate>& B) {
   B.Field("EncryptionType", &TCertificate::EncryptionType);
   B.Field("Active", &TCertificate::Active);
@@ -64,20 +64,20 @@ TCertificate::~TCertificate() = default;
 
 TVariant TCertificate::GetThumbprintStream() const { return StreamValue(*FThumbprintStream); }
 
-ORV_IMPLEMENT_CLASS(TColumnMasterKey)
+ORV_IMPLEMENT_DIALECT_CLASS(TColumnMasterKey, TOrigin::tdboSQLSvr)
 void TColumnMasterKey::DeclareProperties(TClassBuilder<TColumnMasterKey>& B) {
   B.Field("ProviderName", &TColumnMasterKey::ProviderName);
   B.Field("KeyPath", &TColumnMasterKey::KeyPath);
 }
 
-ORV_IMPLEMENT_CLASS(TColumnEncKeyValues)
+ORV_IMPLEMENT_DIALECT_CLASS(TColumnEncKeyValues, TOrigin::tdboSQLSvr)
 void TColumnEncKeyValues::DeclareProperties(TClassBuilder<TColumnEncKeyValues>& B) {
   B.Field("EncName", &TColumnEncKeyValues::EncName);
   B.Field("EncValue", &TColumnEncKeyValues::EncValue);
   B.Field("MasterName", &TColumnEncKeyValues::MasterName);
 }
 
-ORV_IMPLEMENT_CLASS(TColumnEncKey)
+ORV_IMPLEMENT_DIALECT_CLASS(TColumnEncKey, TOrigin::tdboSQLSvr)
 void TColumnEncKey::DeclareProperties(TClassBuilder<TColumnEncKey>& B) {
   B.Field("Values", &TColumnEncKey::FValues);
 }
@@ -89,7 +89,7 @@ TColumnEncKey::TColumnEncKey()
 
 TColumnEncKey::~TColumnEncKey() = default;
 
-ORV_IMPLEMENT_CLASS(TSQLSecurityPredicates)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLSecurityPredicates, TOrigin::tdboSQLSvr)
 void TSQLSecurityPredicates::DeclareProperties(TClassBuilder<TSQLSecurityPredicates>& B) {
   B.Field("PredicateValue", &TSQLSecurityPredicates::PredicateValue);
   B.Field("PredicateType", &TSQLSecurityPredicates::PredicateType);
@@ -116,7 +116,7 @@ std::string TSQLSecurityPredicates::OperName() const {
   }
 }
 
-ORV_IMPLEMENT_CLASS(TSQLSecurityPolicy)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLSecurityPolicy, TOrigin::tdboSQLSvr)
 void TSQLSecurityPolicy::DeclareProperties(TClassBuilder<TSQLSecurityPolicy>& B) {
   B.Field("PolicyType", &TSQLSecurityPolicy::PolicyType);
   B.Field("IsEnabled", &TSQLSecurityPolicy::IsEnabled);

@@ -11,7 +11,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TSequence)
+ORV_IMPLEMENT_DIALECT_CLASS(TSequence, TOrigin::tdboSQLSvr)
 void TSequence::DeclareProperties(TClassBuilder<TSequence>& B) {
   B.Field("StartValue", &TSequence::StartValue);
   B.Field("Increment", &TSequence::Increment);
@@ -67,7 +67,7 @@ static int64_t LeadingInt64(const std::string& Text) {
 
 void TSequence::SetTableView(TObject*, TObject* OriginalObject) {
   const auto* source = dynamic_cast<const TBaseSequence*>(OriginalObject);
-  if (!source || !ModelText::ClassNameContains(source, "ora"))
+  if (!source || !ModelText::IsFromDialect(source, TOrigin::tdboOracle))
     return;
   Increment = LeadingInt64(source->IncValue);
   Minimum = WholeInt64(source->MinValue).value_or(std::numeric_limits<int64_t>::min());

@@ -4,7 +4,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TSQLSynonym)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLSynonym, TOrigin::tdboSQLSvr)
 void TSQLSynonym::DeclareProperties(TClassBuilder<TSQLSynonym>& B) {
   B.Field("Properties", &TSQLSynonym::FProperties);
   B.Field("Permissions", &TSQLSynonym::FPermissions);

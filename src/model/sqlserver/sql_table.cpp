@@ -17,15 +17,15 @@
 
 namespace orv {
 
-using ModelText::ClassNameContains;
+using ModelText::IsFromDialect;
 
 static bool IsOracleSource(const TObject* Object) {
-  return ClassNameContains(Object, "Oracle") && !ClassNameContains(Object, "MySQL");
+  return IsFromDialect(Object, TOrigin::tdboOracle);
 }
 
 // ---- TSQLTable --------------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQLTable)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLTable, TOrigin::tdboSQLSvr)
 void TSQLTable::DeclareProperties(TClassBuilder<TSQLTable>& B) {
   B.Field("Constraints", &TSQLTable::FConstraints);
   B.Field("CheckConstraints", &TSQLTable::FCheckConstraints);
@@ -128,7 +128,7 @@ bool TSQLTable::HasSparseCols() const {
 
 // ---- TSQL2000Table ----------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQL2000Table)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2000Table, TOrigin::tdboSQLSvr)
 void TSQL2000Table::DeclareProperties(TClassBuilder<TSQL2000Table>& B) {
   B.Field("Properties", &TSQL2000Table::FProperties);
   B.Prop("FileGroup", &TSQL2000Table::GetFileGroup, &TSQL2000Table::SetFileGroupField);
@@ -141,7 +141,9 @@ TSQL2000Table::TSQL2000Table() {
   FCheckConstraints->ChangeStoreClass(TSQL2000Constraint::StaticClass());
 }
 
-std::string TSQL2000Table::NoCompareList() const { return TSQLTable::NoCompareList() + " Principal,"; }
+std::string TSQL2000Table::NoCompareList() const {
+  return TSQLTable::NoCompareList() + " Principal,";
+}
 
 std::string TSQL2000Table::TransStr(const std::string& Value, const std::string& PropName,
                                     const TObject* ObjClass, TDataMapList* FuncMapList) {
@@ -154,7 +156,7 @@ std::string TSQL2000Table::TransStr(const std::string& Value, const std::string&
 
 // ---- TSQL2005Table and TSQLAzureTable ---------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQL2005Table)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005Table, TOrigin::tdboSQLSvr)
 void TSQL2005Table::DeclareProperties(TClassBuilder<TSQL2005Table>& B) {
   B.Field("PartitionCol", &TSQL2005Table::PartitionCol);
   B.Field("FullTextIndexes", &TSQL2005Table::FFullTextIndexes);
@@ -206,7 +208,7 @@ bool TSQL2005Table::CanHaveTextImage() const {
   return false;
 }
 
-ORV_IMPLEMENT_CLASS(TSQLAzureTable)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLAzureTable, TOrigin::tdboSQLSvr)
 void TSQLAzureTable::DeclareProperties(TClassBuilder<TSQLAzureTable>&) {}
 
 TSQLAzureTable::TSQLAzureTable() {
@@ -218,7 +220,7 @@ TSQLAzureTable::TSQLAzureTable() {
 
 // ---- TSQL2008Table ----------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQL2008Table)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2008Table, TOrigin::tdboSQLSvr)
 void TSQL2008Table::DeclareProperties(TClassBuilder<TSQL2008Table>& B) {
   B.Field("Filestream", &TSQL2008Table::Filestream);
   B.Field("LockEscalation", &TSQL2008Table::LockEscalation);
@@ -290,7 +292,7 @@ bool TSQL2008Table::HasFileStream() const {
 
 // ---- Later generations ------------------------------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQL2012Table)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2012Table, TOrigin::tdboSQLSvr)
 void TSQL2012Table::DeclareProperties(TClassBuilder<TSQL2012Table>&) {}
 
 TSQL2012Table::TSQL2012Table() {
@@ -299,7 +301,7 @@ TSQL2012Table::TSQL2012Table() {
   FFullTextIndexes->ChangeStoreClass(TSQL2012FullTextIndex::StaticClass());
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2014Table)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2014Table, TOrigin::tdboSQLSvr)
 void TSQL2014Table::DeclareProperties(TClassBuilder<TSQL2014Table>& B) {
   B.Field("IsMemoryOpt", &TSQL2014Table::IsMemoryOpt);
   B.Field("Durability", &TSQL2014Table::Durability);
@@ -319,7 +321,7 @@ std::string TSQL2014Table::NoCompareList() const {
   return list;
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2016Table)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2016Table, TOrigin::tdboSQLSvr)
 void TSQL2016Table::DeclareProperties(TClassBuilder<TSQL2016Table>& B) {
   B.Field("TemporalType", &TSQL2016Table::TemporalType);
   B.Field("HistoryTableName", &TSQL2016Table::HistoryTableName);
@@ -345,7 +347,7 @@ std::string TSQL2016Table::NoCompareList() const {
   return TSQL2014Table::NoCompareList() + " HistoryTable_ID,";
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2017Table)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2017Table, TOrigin::tdboSQLSvr)
 void TSQL2017Table::DeclareProperties(TClassBuilder<TSQL2017Table>& B) {
   B.Field("HistoryRetentionPeriod", &TSQL2017Table::HistoryRetentionPeriod);
   B.Field("HistoryRetentionUnit", &TSQL2017Table::HistoryRetentionUnit);
@@ -358,7 +360,7 @@ TSQL2017Table::TSQL2017Table() {
   HistoryRetentionUnit.clear();
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2022Table)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2022Table, TOrigin::tdboSQLSvr)
 void TSQL2022Table::DeclareProperties(TClassBuilder<TSQL2022Table>& B) {
   B.Field("LedgerType", &TSQL2022Table::LedgerType);
   B.Field("LedgerViewName", &TSQL2022Table::LedgerViewName);
@@ -373,7 +375,7 @@ TSQL2022Table::TSQL2022Table() {
   FColList->ChangeStoreClass(TSQL2022Column::StaticClass());
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2025Table)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2025Table, TOrigin::tdboSQLSvr)
 void TSQL2025Table::DeclareProperties(TClassBuilder<TSQL2025Table>&) {}
 
 TSQL2025Table::TSQL2025Table() {
@@ -383,7 +385,7 @@ TSQL2025Table::TSQL2025Table() {
 
 // ---- Azure version 12, FileTables, table types ------------------------------------------------
 
-ORV_IMPLEMENT_CLASS(TSQLAzure12Table)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLAzure12Table, TOrigin::tdboSQLSvr)
 void TSQLAzure12Table::DeclareProperties(TClassBuilder<TSQLAzure12Table>& B) {
   B.Field("TemporalType", &TSQLAzure12Table::TemporalType);
   B.Field("HistoryTableName", &TSQLAzure12Table::HistoryTableName);
@@ -425,7 +427,7 @@ std::string TSQLAzure12Table::TransStr(const std::string& Value, const std::stri
   return result;
 }
 
-ORV_IMPLEMENT_CLASS(TSQLAzure12MTable)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLAzure12MTable, TOrigin::tdboSQLSvr)
 void TSQLAzure12MTable::DeclareProperties(TClassBuilder<TSQLAzure12MTable>& B) {
   B.Field("IsMemoryOpt", &TSQLAzure12MTable::IsMemoryOpt);
   B.Field("Durability", &TSQLAzure12MTable::Durability);
@@ -434,7 +436,7 @@ void TSQLAzure12MTable::DeclareProperties(TClassBuilder<TSQLAzure12MTable>& B) {
 
 TSQLAzure12MTable::TSQLAzure12MTable() { IsMemoryOpt = false; }
 
-ORV_IMPLEMENT_CLASS(TSQLFileTable)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLFileTable, TOrigin::tdboSQLSvr)
 void TSQLFileTable::DeclareProperties(TClassBuilder<TSQLFileTable>& B) {
   B.Field("IsEnabled", &TSQLFileTable::IsEnabled);
   B.Field("Directory", &TSQLFileTable::Directory);
@@ -446,7 +448,7 @@ void TSQLFileTable::DeclareProperties(TClassBuilder<TSQLFileTable>& B) {
 
 TSQLFileTable::TSQLFileTable() { SetObjectType(TObjectType::otFileTable); }
 
-ORV_IMPLEMENT_CLASS(TUDTTable)
+ORV_IMPLEMENT_DIALECT_CLASS(TUDTTable, TOrigin::tdboSQLSvr)
 void TUDTTable::DeclareProperties(TClassBuilder<TUDTTable>& B) {
   B.Field("IsMemoryOpt", &TUDTTable::IsMemoryOpt);
 }

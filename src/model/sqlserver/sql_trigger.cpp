@@ -7,7 +7,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TSQLTrigger)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLTrigger, TOrigin::tdboSQLSvr)
 void TSQLTrigger::DeclareProperties(TClassBuilder<TSQLTrigger>& B) {
   B.Field("Properties", &TSQLTrigger::FProperties);
   B.Field("Permissions", &TSQLTrigger::FPermissions);
@@ -53,7 +53,7 @@ std::string TSQLTrigger::TriggerTypeName() const {
   return out;
 }
 
-ORV_IMPLEMENT_CLASS(TSQLAZTrigger)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLAZTrigger, TOrigin::tdboSQLSvr)
 void TSQLAZTrigger::DeclareProperties(TClassBuilder<TSQLAZTrigger>& B) {
   B.Field("IsInsteadOf", &TSQLAZTrigger::IsInsteadOf);
   B.Field("IsInsert", &TSQLAZTrigger::IsInsert);
@@ -65,7 +65,7 @@ void TSQLAZTrigger::DeclareProperties(TClassBuilder<TSQLAZTrigger>& B) {
   B.Field("GroupTypeDesc", &TSQLAZTrigger::GroupTypeDesc);
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2005Trigger)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005Trigger, TOrigin::tdboSQLSvr)
 void TSQL2005Trigger::DeclareProperties(TClassBuilder<TSQL2005Trigger>& B) {
   B.Field("ExecuteAs", &TSQL2005Trigger::ExecuteAs);
   B.Field("Assembly", &TSQL2005Trigger::Assembly);
@@ -78,7 +78,7 @@ TSQL2005Trigger::TSQL2005Trigger() {
   FPermissions->ChangeStoreClass(TSQL2005Permission::StaticClass());
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2008Trigger)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2008Trigger, TOrigin::tdboSQLSvr)
 void TSQL2008Trigger::DeclareProperties(TClassBuilder<TSQL2008Trigger>& B) {
   B.Field("ExecuteAs", &TSQL2008Trigger::ExecuteAs);
   B.Field("Assembly", &TSQL2008Trigger::Assembly);
@@ -94,7 +94,7 @@ void TSQL2008Trigger::DeclareProperties(TClassBuilder<TSQL2008Trigger>& B) {
   B.Field("GroupTypeDesc", &TSQL2008Trigger::GroupTypeDesc);
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2014Trigger)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2014Trigger, TOrigin::tdboSQLSvr)
 void TSQL2014Trigger::DeclareProperties(TClassBuilder<TSQL2014Trigger>&) {}
 
 } // namespace orv

@@ -6,7 +6,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TSQLUDT)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLUDT, TOrigin::tdboSQLSvr)
 void TSQLUDT::DeclareProperties(TClassBuilder<TSQLUDT>& B) {
   B.Field("Properties", &TSQLUDT::FProperties);
   B.Field("Permissions", &TSQLUDT::FPermissions);
@@ -50,10 +50,10 @@ template <class C> static void DeclareBindings(TClassBuilder<C>& B) {
   B.Field("RuleOwner", &C::RuleOwner);
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2000UDT)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2000UDT, TOrigin::tdboSQLSvr)
 void TSQL2000UDT::DeclareProperties(TClassBuilder<TSQL2000UDT>& B) { DeclareBindings(B); }
 
-ORV_IMPLEMENT_CLASS(TSQL2005UDT)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005UDT, TOrigin::tdboSQLSvr)
 void TSQL2005UDT::DeclareProperties(TClassBuilder<TSQL2005UDT>& B) {
   DeclareBindings(B);
   B.Field("Assembly", &TSQL2005UDT::Assembly);
@@ -62,7 +62,7 @@ void TSQL2005UDT::DeclareProperties(TClassBuilder<TSQL2005UDT>& B) {
 
 TSQL2005UDT::TSQL2005UDT() { FPermissions->ChangeStoreClass(TSQL2005Permission::StaticClass()); }
 
-ORV_IMPLEMENT_CLASS(TSQL2008UDT)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2008UDT, TOrigin::tdboSQLSvr)
 void TSQL2008UDT::DeclareProperties(TClassBuilder<TSQL2008UDT>& B) {
   B.Prop("Table", &TSQL2008UDT::Table, &TSQL2008UDT::SetTable);
 }
@@ -73,7 +73,7 @@ std::string TSQL2008UDT::NoCompareList() const {
   return TSQL2005UDT::NoCompareList() + " ID, Modified, Table, Permissions, ";
 }
 
-ORV_IMPLEMENT_CLASS(TSQLAzureUDT)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLAzureUDT, TOrigin::tdboSQLSvr)
 void TSQLAzureUDT::DeclareProperties(TClassBuilder<TSQLAzureUDT>&) {}
 
 std::string TSQLAzureUDT::NoCompareList() const {
@@ -83,7 +83,7 @@ std::string TSQLAzureUDT::NoCompareList() const {
   return list;
 }
 
-ORV_IMPLEMENT_CLASS(TSQLAzure12UDT)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLAzure12UDT, TOrigin::tdboSQLSvr)
 void TSQLAzure12UDT::DeclareProperties(TClassBuilder<TSQLAzure12UDT>& B) {
   B.Field("Assembly", &TSQLAzure12UDT::Assembly);
   B.Field("AssemblyClass", &TSQLAzure12UDT::AssemblyClass);

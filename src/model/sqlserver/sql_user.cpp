@@ -4,14 +4,14 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TSQLLogin)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLLogin, TOrigin::tdboSQLSvr)
 void TSQLLogin::DeclareProperties(TClassBuilder<TSQLLogin>&) {}
 
 std::string TSQLLogin::NoCompareList() const {
   return TSQLBaseObject::NoCompareList() + " ObjectType, Permissions, ";
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2005Login)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005Login, TOrigin::tdboSQLSvr)
 void TSQL2005Login::DeclareProperties(TClassBuilder<TSQL2005Login>& B) {
   B.Field("LoginType", &TSQL2005Login::LoginType);
   B.Field("Language", &TSQL2005Login::Language);
@@ -37,14 +37,16 @@ const std::string& TSQL2005Login::DefaultLoginPassword() {
   return kPassword;
 }
 
-std::string TSQL2005Login::NoCompareList() const { return TSQLLogin::NoCompareList() + " Password, "; }
+std::string TSQL2005Login::NoCompareList() const {
+  return TSQLLogin::NoCompareList() + " Password, ";
+}
 
 void TSQL2005Login::GeneratePassword() {
   if (Password.empty())
     Password = DefaultLoginPassword();
 }
 
-ORV_IMPLEMENT_CLASS(TSQLUser)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLUser, TOrigin::tdboSQLSvr)
 void TSQLUser::DeclareProperties(TClassBuilder<TSQLUser>& B) {
   B.Prop("Login", &TSQLUser::Login, &TSQLUser::SetLogin);
   B.Field("Properties", &TSQLUser::FProperties);
@@ -61,7 +63,7 @@ std::string TSQLUser::NoCompareList() const {
   return TBaseUser::NoCompareList() + " Password, Definition, Permissions, ";
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2005User)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005User, TOrigin::tdboSQLSvr)
 void TSQL2005User::DeclareProperties(TClassBuilder<TSQL2005User>& B) {
   B.Prop("Login", &TSQL2005User::Login, &TSQL2005User::SetLogin);
   B.Field("UserType", &TSQL2005User::UserType);

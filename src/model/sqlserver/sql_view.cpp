@@ -11,7 +11,7 @@
 
 namespace orv {
 
-ORV_IMPLEMENT_CLASS(TSQLView)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLView, TOrigin::tdboSQLSvr)
 void TSQLView::DeclareProperties(TClassBuilder<TSQLView>& B) {
   B.ReadOnly("Indexes", &TSQLView::IndexesList);
   B.ReadOnly("Columns", &TSQLView::ColumnsList);
@@ -51,7 +51,7 @@ std::string TSQLView::TransStr(const std::string& Value, const std::string& Prop
   return result;
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2005View)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005View, TOrigin::tdboSQLSvr)
 void TSQL2005View::DeclareProperties(TClassBuilder<TSQL2005View>& B) {
   B.Prop("FullTextIndex", &TSQL2005View::FullTextIndex, &TSQL2005View::SetFullTextIndex);
 }
@@ -63,10 +63,10 @@ TSQL2005View::TSQL2005View() {
   FPermissions->ChangeStoreClass(TSQL2005Permission::StaticClass());
 }
 
-ORV_IMPLEMENT_CLASS(TSQLAzureView)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLAzureView, TOrigin::tdboSQLSvr)
 void TSQLAzureView::DeclareProperties(TClassBuilder<TSQLAzureView>&) {}
 
-ORV_IMPLEMENT_CLASS(TSQL2008View)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2008View, TOrigin::tdboSQLSvr)
 void TSQL2008View::DeclareProperties(TClassBuilder<TSQL2008View>&) {}
 
 TSQL2008View::TSQL2008View() {
@@ -74,7 +74,7 @@ TSQL2008View::TSQL2008View() {
   Columns().ChangeStoreClass(TSQL2008Column::StaticClass());
 }
 
-ORV_IMPLEMENT_CLASS(TSQLAzure12View)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQLAzure12View, TOrigin::tdboSQLSvr)
 void TSQLAzure12View::DeclareProperties(TClassBuilder<TSQLAzure12View>&) {}
 
 TSQLAzure12View::TSQLAzure12View() {
@@ -82,12 +82,12 @@ TSQLAzure12View::TSQLAzure12View() {
   Columns().ChangeStoreClass(TSQL2008Column::StaticClass());
 }
 
-ORV_IMPLEMENT_CLASS(TSQL2012View)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2012View, TOrigin::tdboSQLSvr)
 void TSQL2012View::DeclareProperties(TClassBuilder<TSQL2012View>&) {}
 
 TSQL2012View::TSQL2012View() { Indexes().ChangeStoreClass(TSQL2012Index::StaticClass()); }
 
-ORV_IMPLEMENT_CLASS(TSQL2022View)
+ORV_IMPLEMENT_DIALECT_CLASS(TSQL2022View, TOrigin::tdboSQLSvr)
 void TSQL2022View::DeclareProperties(TClassBuilder<TSQL2022View>& B) {
   B.Field("LedgerType", &TSQL2022View::LedgerType);
   B.Field("IsDroppedLedger", &TSQL2022View::IsDroppedLedger);

@@ -21,7 +21,7 @@ class TTSQLFakeColumn : public TColumn {
 public:
   TTSQLFakeColumn() = default;
 };
-ORV_IMPLEMENT_CLASS(TTSQLFakeColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TTSQLFakeColumn, TOrigin::tdboSQLSvr)
 void TTSQLFakeColumn::DeclareProperties(TClassBuilder<TTSQLFakeColumn>& B) {
   B.Field("DefaultValue", &TTSQLFakeColumn::DefaultValue);
 }
@@ -31,7 +31,7 @@ class TTSQLFakeTable : public TBaseTable {
 public:
   TTSQLFakeTable() { FColumns->ChangeStoreClass(TTSQLFakeColumn::StaticClass()); }
 };
-ORV_IMPLEMENT_CLASS(TTSQLFakeTable)
+ORV_IMPLEMENT_DIALECT_CLASS(TTSQLFakeTable, TOrigin::tdboSQLSvr)
 void TTSQLFakeTable::DeclareProperties(TClassBuilder<TTSQLFakeTable>&) {}
 
 class TTSQLFakeView : public TBaseView {
@@ -39,7 +39,7 @@ class TTSQLFakeView : public TBaseView {
 public:
   TTSQLFakeView() = default;
 };
-ORV_IMPLEMENT_CLASS(TTSQLFakeView)
+ORV_IMPLEMENT_DIALECT_CLASS(TTSQLFakeView, TOrigin::tdboSQLSvr)
 void TTSQLFakeView::DeclareProperties(TClassBuilder<TTSQLFakeView>&) {}
 
 namespace {

@@ -21,7 +21,7 @@ class TTSQLOraFakeColumn : public TColumn {
 public:
   TTSQLOraFakeColumn() = default;
 };
-ORV_IMPLEMENT_CLASS(TTSQLOraFakeColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TTSQLOraFakeColumn, TOrigin::tdboSQLSvr)
 void TTSQLOraFakeColumn::DeclareProperties(TClassBuilder<TTSQLOraFakeColumn>& B) {
   B.Field("DefaultValue", &TTSQLOraFakeColumn::DefaultValue);
 }
@@ -31,7 +31,7 @@ class TMySQLOraFakeColumn : public TColumn {
 public:
   TMySQLOraFakeColumn() = default;
 };
-ORV_IMPLEMENT_CLASS(TMySQLOraFakeColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLOraFakeColumn, TOrigin::tdboMySQL)
 void TMySQLOraFakeColumn::DeclareProperties(TClassBuilder<TMySQLOraFakeColumn>& B) {
   B.Field("DefaultValue", &TMySQLOraFakeColumn::DefaultValue);
 }
@@ -41,7 +41,7 @@ class TMySQLOraFakeIndex : public TIndex {
 public:
   TMySQLOraFakeIndex() = default;
 };
-ORV_IMPLEMENT_CLASS(TMySQLOraFakeIndex)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLOraFakeIndex, TOrigin::tdboMySQL)
 void TMySQLOraFakeIndex::DeclareProperties(TClassBuilder<TMySQLOraFakeIndex>&) {}
 
 namespace {

@@ -20,7 +20,7 @@ class TMySQLColumn : public TColumn {
 public:
   TMySQLColumn() = default;
 };
-ORV_IMPLEMENT_CLASS(TMySQLColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLColumn, TOrigin::tdboMySQL)
 void TMySQLColumn::DeclareProperties(TClassBuilder<TMySQLColumn>& B) {
   B.Field("DefaultValue", &TMySQLColumn::DefaultValue);
 }
@@ -30,7 +30,7 @@ class TOracleColumn : public TColumn {
 public:
   TOracleColumn() = default;
 };
-ORV_IMPLEMENT_CLASS(TOracleColumn)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleColumn, TOrigin::tdboOracle)
 void TOracleColumn::DeclareProperties(TClassBuilder<TOracleColumn>& B) {
   B.Field("DefaultValue", &TOracleColumn::DefaultValue);
   B.Field("UDTOwner", &TOracleColumn::UDTOwner);

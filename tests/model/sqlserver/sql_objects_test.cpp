@@ -32,7 +32,7 @@ class TOraclePermission : public TPermission {
 public:
   TOraclePermission() = default;
 };
-ORV_IMPLEMENT_CLASS(TOraclePermission)
+ORV_IMPLEMENT_DIALECT_CLASS(TOraclePermission, TOrigin::tdboOracle)
 void TOraclePermission::DeclareProperties(TClassBuilder<TOraclePermission>&) {}
 
 class TMySQLPermission : public TPermission {
@@ -40,7 +40,7 @@ class TMySQLPermission : public TPermission {
 public:
   TMySQLPermission() = default;
 };
-ORV_IMPLEMENT_CLASS(TMySQLPermission)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLPermission, TOrigin::tdboMySQL)
 void TMySQLPermission::DeclareProperties(TClassBuilder<TMySQLPermission>&) {}
 
 class TOracleView : public TBaseView {
@@ -48,7 +48,7 @@ class TOracleView : public TBaseView {
 public:
   TOracleView() = default;
 };
-ORV_IMPLEMENT_CLASS(TOracleView)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleView, TOrigin::tdboOracle)
 void TOracleView::DeclareProperties(TClassBuilder<TOracleView>&) {}
 
 class TMySQLTrigger : public TTrigger {
@@ -57,7 +57,7 @@ public:
   TMySQLTrigger() = default;
   std::string TriggerEvent;
 };
-ORV_IMPLEMENT_CLASS(TMySQLTrigger)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLTrigger, TOrigin::tdboMySQL)
 void TMySQLTrigger::DeclareProperties(TClassBuilder<TMySQLTrigger>& B) {
   B.Field("TriggerEvent", &TMySQLTrigger::TriggerEvent);
 }
@@ -67,7 +67,7 @@ class TOracleSequence : public TBaseSequence {
 public:
   TOracleSequence() = default;
 };
-ORV_IMPLEMENT_CLASS(TOracleSequence)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleSequence, TOrigin::tdboOracle)
 void TOracleSequence::DeclareProperties(TClassBuilder<TOracleSequence>&) {}
 
 class SQLServerObjectsTest : public test::TSQLServerModelTest {};

@@ -21,7 +21,7 @@ class TOracleTable : public TBaseTable {
 public:
   TOracleTable() = default;
 };
-ORV_IMPLEMENT_CLASS(TOracleTable)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleTable, TOrigin::tdboOracle)
 void TOracleTable::DeclareProperties(TClassBuilder<TOracleTable>& B) {
   B.Field("Constraints", &TOracleTable::FConstraints);
 }
@@ -31,7 +31,7 @@ class TOracleConstraint : public TConstraint {
 public:
   TOracleConstraint() = default;
 };
-ORV_IMPLEMENT_CLASS(TOracleConstraint)
+ORV_IMPLEMENT_DIALECT_CLASS(TOracleConstraint, TOrigin::tdboOracle)
 void TOracleConstraint::DeclareProperties(TClassBuilder<TOracleConstraint>&) {}
 
 class TMySQLIndex : public TIndex {
@@ -39,7 +39,7 @@ class TMySQLIndex : public TIndex {
 public:
   TMySQLIndex() = default;
 };
-ORV_IMPLEMENT_CLASS(TMySQLIndex)
+ORV_IMPLEMENT_DIALECT_CLASS(TMySQLIndex, TOrigin::tdboMySQL)
 void TMySQLIndex::DeclareProperties(TClassBuilder<TMySQLIndex>&) {}
 
 class SQLServerTableIndexTest : public test::TSQLServerModelTest {};
