@@ -10,6 +10,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <string_view>
+
 namespace orv {
 
 using ModelText::IsFromDialect;
@@ -117,8 +120,26 @@ std::string TMySQLColumn::TransBaseType(const std::string& Value, TDataMapList* 
 
 // A default text as a MySQL literal: quoted texts stay, character columns get numbers as they
 // stand and words as escaped string literals, and other types lose what they cannot take.
+static bool IsQuotedText(const std::string& R) {
+  return !R.empty() && (R[0] == '"' || R[0] == '\'');
+}
+
+// A plain number such as 0, -1 or 2.50: every MySQL column type takes it as it stands.
+static bool IsNumber(std::string_view R) {
+  if (!R.empty() && (R[0] == '-' || R[0] == '+'))
+    R.remove_prefix(1);
+  const size_t point = R.find('.');
+  const std::string_view whole = R.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : R.substr(point + 1);
+  const auto digits = [](std::string_view D) {
+    return std::all_of(D.begin(), D.end(), [](char C) { return C >= '0' && C <= '9'; });
+  };
+  return !(whole.empty() && fraction.empty()) && digits(whole) && digits(fraction);
+}
+
 static std::string DefaultLiteral(const std::string& R, const std::string& Type) {
-  if (!R.empty() && (R[0] == '"' || R[0] == '\''))
+  if (IsQuotedText(R) || IsNumber(R))
     return R;
   if (!InCommaList(Type, ",char,varchar,tinytext,text,mediumtext,longtext,enum,set,"))
     return {};
@@ -127,13 +148,25 @@ static std::string DefaultLiteral(const std::string& R, const std::string& Type)
   return "'" + Utility::Helper::EscapeQuotes(R) + "'";
 }
 
+// SQL Server wraps a default in parentheses, often twice, and marks Unicode literals with N.
+// Only those go: parentheses inside a literal or a call are part of the value.
+static std::string UnwrappedSQLServerDefault(const std::string& Value) {
+  std::string result =
+      ModelText::Trimmed(MappingParser2::UnwrapDefaultBrackets(ModelText::Trimmed(Value)));
+  // A bare word with a stray quote, such as (it's), is no literal: its parentheses still go.
+  const bool stray_quote = std::count(result.begin(), result.end(), '\'') % 2 != 0;
+  while (stray_quote && result.size() >= 2 && result.front() == '(' && result.back() == ')')
+    result = ModelText::Trimmed(result.substr(1, result.size() - 2));
+  if (result.size() >= 2 && (result[0] == 'N' || result[0] == 'n') && result[1] == '\'')
+    result.erase(0, 1);
+  return result;
+}
+
 std::string TMySQLColumn::TransDefault(const std::string& Value) {
   if (Value.empty())
     return DefaultValue;
-  std::string result = Value;
-  std::erase(result, '(');
-  std::erase(result, ')');
-  if (ContainsText(Value, "getdate()")) {
+  std::string result = UnwrappedSQLServerDefault(Value);
+  if (!IsQuotedText(result) && ContainsText(result, "getdate()")) {
     result.clear();
   } else if (GetDataType() == "timestamp") {
     result = "CURRENT_TIMESTAMP";

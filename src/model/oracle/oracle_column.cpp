@@ -164,7 +164,7 @@ std::string TOracleColumn::TransFromMySQL(const std::string& Value, const std::s
 std::string TOracleColumn::TransFromSQLServer(const std::string& Value, const std::string& PropName,
                                               const TObject* ObjClass, TDataMapList* FuncMapList) {
   if (PropName == "ColName")
-    return FixedQuoted(*this, Value);
+    return FixedQuoted(*this, Value, FuncMapList);
   if (PropName == "DataType") {
     OrgDataType = Value;
     if (const auto* source = dynamic_cast<const TColumn*>(ObjClass); source && source->Computed) {

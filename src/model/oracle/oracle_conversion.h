@@ -4,7 +4,13 @@
 #include "model/model_text.h"
 #include "model/oracle/oracle_quoting.h"
 
+#include "model/data_map.h"
+#include "model/schema.h"
+
+#include "core/alert_list.h"
 #include "core/base_object.h"
+
+#include <fmt/format.h>
 
 #include <string>
 
@@ -30,9 +36,28 @@ inline std::string Fixed(TBasicObject& Target, const std::string& Name) {
   return Target.FixUpIdentifier(Name, 30);
 }
 
-/// The name cut to 30 characters, then quoted when Oracle would not take it bare.
-inline std::string FixedQuoted(TBasicObject& Target, const std::string& Name) {
-  return OracleSchemaTypes::OraQuotedName(Target.FixUpIdentifier(Name, 30));
+/// Name quoted when Oracle would not take it bare. A name holding a double quote cannot be
+/// written in Oracle at all, so Target is left out of the copy (AbortCopy) and the schema behind
+/// FuncMapList, when there is one, gets a warning; the name then comes back as it stands.
+inline std::string QuotedOrRefused(TBasicObject& Target, const std::string& Name,
+                                   const TDataMapList* FuncMapList) {
+  if (std::optional<std::string> quoted = OracleSchemaTypes::OraQuotedName(Name))
+    return *quoted;
+  Target.AbortCopy = true;
+  if (TSchema* schema = DataMapOwnerSchema(FuncMapList))
+    schema->SchemaAlerts().AddAlert(
+        TErrorState::esWarning, "",
+        fmt::format("The name {} holds a double quote, which Oracle cannot write in a name; "
+                    "the object is not converted.",
+                    Name),
+        -1, Name, false);
+  return Name;
+}
+
+/// The name cut to 30 characters, then quoted (or refused) as QuotedOrRefused does.
+inline std::string FixedQuoted(TBasicObject& Target, const std::string& Name,
+                               const TDataMapList* FuncMapList) {
+  return QuotedOrRefused(Target, Target.FixUpIdentifier(Name, 30), FuncMapList);
 }
 
 } // namespace orv::OracleConversion

@@ -10,10 +10,11 @@
 
 #include <fmt/format.h>
 
+#include <string_view>
+
 namespace orv {
 
 using namespace OracleConversion;
-using OracleSchemaTypes::OraQuotedName;
 
 // ---- Key columns --------------------------------------------------------------------------
 
@@ -35,7 +36,7 @@ std::string TOracleConstraintCol::TransStr(const std::string& Value, const std::
                                            const TObject* ObjClass, TDataMapList* FuncMapList) {
   std::string result = TConstraintCol::TransStr(Value, PropName, ObjClass, FuncMapList);
   if (PropName == "ColName" && IsOtherClass(ObjClass, *this))
-    return FixedQuoted(*this, result);
+    return FixedQuoted(*this, result, FuncMapList);
   return result;
 }
 
@@ -124,7 +125,7 @@ std::string TOracleIndex::TransStr(const std::string& Value, const std::string& 
                                    const TObject* ObjClass, TDataMapList* FuncMapList) {
   std::string result = TBasicObject::TransStr(Value, PropName, ObjClass, FuncMapList);
   if (PropName == "IndexName" && IsSQLServer(ObjClass))
-    return FixedQuoted(*this, result);
+    return FixedQuoted(*this, result, FuncMapList);
   return result;
 }
 
@@ -177,7 +178,8 @@ void TOracleIndex::BecomePrimaryKey(const TIndex& Source, TOracleTable& Table) {
   if (Table.Indexes().GetDict(IndexName() + "."))
     Table.Indexes().RenameDict(IndexName() + ".", key);
   const std::string name =
-      OraQuotedName(from_mysql ? fmt::format("PK_{}", Table.GetName()) : IndexName());
+      QuotedOrRefused(*this, from_mysql ? fmt::format("PK_{}", Table.GetName()) : IndexName(),
+                      FuncMapList);
 
   auto constraint = std::make_unique<TOracleConstraint>();
   constraint->ConstraintName = name;
@@ -207,13 +209,13 @@ void TOracleIndex::BecomePrimaryKey(const TIndex& Source, TOracleTable& Table) {
       continue;
     auto index_col = std::make_unique<TOracleConstraintCol>();
     index_col->Assign(col);
-    index_col->ColName = OraQuotedName(col->ColName);
-    index_col->TableName = OraQuotedName(Table.GetName());
-    index_col->TableOwner = OraQuotedName(Table.GetOwner());
+    index_col->ColName = QuotedOrRefused(*this, col->ColName, FuncMapList);
+    index_col->TableName = QuotedOrRefused(*this, Table.GetName(), FuncMapList);
+    index_col->TableOwner = QuotedOrRefused(*this, Table.GetOwner(), FuncMapList);
     index->Columns().Add(std::move(index_col));
     auto key_col = std::make_unique<TOracleConstraintCol>();
     key_col->Assign(col);
-    key_col->ColName = OraQuotedName(col->ColName);
+    key_col->ColName = QuotedOrRefused(*this, col->ColName, FuncMapList);
     constraint->Columns().Add(std::move(key_col));
   }
   constraint->SetIndexed(std::move(index));
@@ -256,18 +258,68 @@ std::string TOracleConstraint::NoCompareList() const {
   return TConstraint::NoCompareList() + " SystemGeneratedName, Validated,";
 }
 
+// The index just past the string literal that opens at Open; a doubled quote is part of the
+// text. An unterminated literal runs to the end.
+static size_t LiteralEnd(std::string_view Text, size_t Open) {
+  for (size_t i = Open + 1; i < Text.size(); ++i) {
+    if (Text[i] != '\'')
+      continue;
+    if (i + 1 < Text.size() && Text[i + 1] == '\'') {
+      ++i;
+      continue;
+    }
+    return i + 1;
+  }
+  return Text.size();
+}
+
+// SQL Server's bracketed names become Oracle's quoted ones ("]]" is a bracket in the name).
+// Brackets inside string literals are text, such as the LIKE pattern in '[0-9]%', and stay.
+static std::string BracketsToQuotes(std::string_view Clause) {
+  std::string out;
+  out.reserve(Clause.size());
+  size_t i = 0;
+  while (i < Clause.size()) {
+    const char c = Clause[i];
+    if (c == '\'') {
+      const size_t end = LiteralEnd(Clause, i);
+      out.append(Clause.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    if (c != '[') {
+      out += c;
+      ++i;
+      continue;
+    }
+    out += '"';
+    for (++i; i < Clause.size(); ++i) {
+      if (Clause[i] != ']') {
+        out += Clause[i];
+        continue;
+      }
+      if (i + 1 < Clause.size() && Clause[i + 1] == ']') {
+        out += ']';
+        ++i;
+        continue;
+      }
+      ++i;
+      break;
+    }
+    out += '"';
+  }
+  return out;
+}
+
 std::string TOracleConstraint::TransStr(const std::string& Value, const std::string& PropName,
                                         const TObject* ObjClass, TDataMapList* FuncMapList) {
   std::string result = TConstraint::TransStr(Value, PropName, ObjClass, FuncMapList);
   if (!IsSQLServer(ObjClass))
     return result;
   if (PropName == "ConstraintName")
-    return FixedQuoted(*this, result);
-  if (PropName == "CheckClause") {
-    for (char& c : result)
-      if (c == '[' || c == ']')
-        c = '"';
-  }
+    return FixedQuoted(*this, result, FuncMapList);
+  if (PropName == "CheckClause")
+    return BracketsToQuotes(result);
   return result;
 }
 
@@ -354,7 +406,7 @@ std::string TOracleForeignKey::TransStr(const std::string& Value, const std::str
   if (PropName == "KeyName")
     if (const auto* source = dynamic_cast<const TForeignKey*>(ObjClass); source && source->RefTable)
       InternalRefTableName = source->RefTable->DisplayName();
-  return FixedQuoted(*this, result);
+  return FixedQuoted(*this, result, FuncMapList);
 }
 
 int64_t TOracleForeignKey::TransInt(int64_t Value, const std::string& PropName,
@@ -394,10 +446,10 @@ std::string TOracleExtendedProperty::TransStr(const std::string& Value, const st
     return result;
   // Oracle comments have no name; they hang on a column or straight on the object.
   if (SameText(OwnerType, "column")) {
-    OwnerName = OraQuotedName(OwnerName);
-    Parent = OraQuotedName(Parent);
+    OwnerName = QuotedOrRefused(*this, OwnerName, FuncMapList);
+    Parent = QuotedOrRefused(*this, Parent, FuncMapList);
   } else {
-    Parent = OraQuotedName(OwnerName);
+    Parent = QuotedOrRefused(*this, OwnerName, FuncMapList);
     OwnerName.clear();
     ParentType = OwnerType;
   }

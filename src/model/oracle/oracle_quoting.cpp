@@ -21,7 +21,7 @@ static bool IsUpperAscii(char C) { return C >= 'A' && C <= 'Z'; }
 
 static bool IsIdentifierChar(char C) {
   return IsUpperAscii(C) || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_' ||
-         C == '$' || C == '#' || C == '.' || C == '@';
+         C == '$' || C == '#';
 }
 
 static bool NeedsQuotes(std::string_view S) {
@@ -35,14 +35,33 @@ static bool NeedsQuotes(std::string_view S) {
   return !std::all_of(S.begin(), S.end(), IsIdentifierChar);
 }
 
-std::string OraQuotedName(std::string_view S) {
-  if (S.empty() || S.find('"') != std::string_view::npos)
-    return std::string(S);
-  if (!NeedsQuotes(S))
+static bool IsWrappedInQuotes(std::string_view S) {
+  return S.size() >= 2 && S.front() == '"' && S.back() == '"' &&
+         S.substr(1, S.size() - 2).find('"') == std::string_view::npos;
+}
+
+bool HasUnwritableQuote(std::string_view S) {
+  return S.find('"') != std::string_view::npos && !IsWrappedInQuotes(S);
+}
+
+std::optional<std::string> OraQuotedName(std::string_view S) {
+  if (HasUnwritableQuote(S))
+    return std::nullopt;
+  if (S.empty() || IsWrappedInQuotes(S) || !NeedsQuotes(S))
     return std::string(S);
   std::string quoted = "\"";
   quoted.append(S).append("\"");
   return quoted;
+}
+
+std::optional<std::string> OraQualifiedName(std::string_view Owner, std::string_view Name) {
+  std::optional<std::string> name = OraQuotedName(Name);
+  if (!name || Owner.empty())
+    return name;
+  std::optional<std::string> owner = OraQuotedName(Owner);
+  if (!owner)
+    return std::nullopt;
+  return *owner + "." + *name;
 }
 
 } // namespace orv::OracleSchemaTypes

@@ -12,6 +12,7 @@
 #include "core/text_compare.h"
 
 #include <charconv>
+#include <string_view>
 #include <map>
 
 namespace orv {
@@ -242,15 +243,17 @@ bool TOracleSchema::AssignUDTToObjects(bool KeepUDT) {
 }
 
 double TOracleSchema::MainServerVersion() const {
-  if (ServerVersion.size() < 4)
+  // Only the major release counts: "9.2.0.8" is 9, "12.1.0.2.0" is 12 and "19c" is 19, and a
+  // banner such as "Oracle Database 19c Enterprise Edition" gives its first number.
+  const std::string_view text = ServerVersion;
+  const size_t first = text.find_first_of("0123456789");
+  if (first == std::string_view::npos)
     return 8;
-  const std::string head = ServerVersion.substr(0, 4);
-  double value = 0;
-  const auto [end, error] = std::from_chars(head.data(), head.data() + head.size(), value);
-  // The whole head must be the number: "9.2." is not one.
-  if (error != std::errc() || end != head.data() + head.size())
+  int major = 0;
+  const auto read = std::from_chars(text.data() + first, text.data() + text.size(), major);
+  if (read.ec != std::errc() || major == 0)
     return 8;
-  return value;
+  return major;
 }
 
 // The display text of an Oracle enumeration value: its name without the two-letter prefix;

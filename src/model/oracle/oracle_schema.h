@@ -63,8 +63,8 @@ public:
   /// Points each column with a UDTOwner at the first type of that owner and name. Always true.
   bool AssignUDTToObjects(bool KeepUDT) override;
 
-  /// The server's major version read from the first four characters of ServerVersion; 8 when
-  /// they are missing or no number.
+  /// The server's major release: the first run of digits in ServerVersion ("9.2.0.8" gives 9,
+  /// "19c" 19); 8 when ServerVersion holds no number.
   double MainServerVersion() const;
 
   static std::string CvtBuildMode(TBuildMode Value);

@@ -5,6 +5,8 @@
 #include "model/model_text.h"
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_table.h"
+#include "model/sequence.h"
+#include "model/table.h"
 
 #include <fmt/format.h>
 
@@ -84,14 +86,17 @@ int TOraclePermission::TempSortPermission(const TObject* Item1, const TObject* I
   return CompareSortKeys(a->Name + " " + a->Owner, b->Name + " " + b->Owner);
 }
 
-// The grant list of an object that takes grants, or nullptr.
+// The grant list of an object that takes grants, or nullptr. Every kind that carries a grant
+// list is named here, tablespaces too, so that no grant on it is left behind.
 static TBaseList* GrantListOf(TObject* Object) {
-  if (auto* table = dynamic_cast<TOracleTable*>(Object))
+  if (auto* table = dynamic_cast<TBaseTable*>(Object))
     return &table->Permissions();
-  if (auto* sequence = dynamic_cast<TOracleSequence*>(Object))
+  if (auto* sequence = dynamic_cast<TBaseSequence*>(Object))
     return &sequence->Permissions();
   if (auto* definition = dynamic_cast<TGeneralDefinition*>(Object))
     return &definition->Permissions();
+  if (auto* tablespace = dynamic_cast<TCatalog*>(Object))
+    return &tablespace->Permissions();
   return nullptr;
 }
 

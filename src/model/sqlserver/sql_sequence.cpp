@@ -1,9 +1,14 @@
 #include "model/sqlserver/sql_sequence.h"
 
+#include "model/data_map.h"
 #include "model/model_text.h"
+#include "model/schema.h"
 #include "model/sqlserver/sql_permission.h"
 
+#include "core/alert_list.h"
 #include "core/text_compare.h"
+
+#include <fmt/format.h>
 
 #include <charconv>
 #include <limits>
@@ -44,39 +49,66 @@ int64_t TSequence::TransInt(int64_t Value, const std::string&, const TObject*, T
   return Value;
 }
 
-// The whole text as a 64-bit number, or nothing. Oracle limits reach 28 digits; those beyond
-// 64 bits mean "no limit".
-static std::optional<int64_t> WholeInt64(const std::string& Text) {
+// A number read from an Oracle sequence text. Oracle keeps up to 28 digits; a number beyond
+// 64 bits is clamped to the nearer end of the range and marked, never lost.
+struct TSequenceNumber {
+  int64_t Value = 0;
+  bool Clamped = false;
+};
+
+// The leading number of the text; with Whole, only when the number is the whole text.
+static std::optional<TSequenceNumber> ReadSequenceNumber(const std::string& Text, bool Whole) {
   const std::string t = ModelText::Trimmed(Text);
-  int64_t value = 0;
   const char* first = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
-  auto [ptr, ec] = std::from_chars(first, t.data() + t.size(), value);
-  if (t.empty() || ec != std::errc() || ptr != t.data() + t.size())
+  const char* last = t.data() + t.size();
+  TSequenceNumber number;
+  auto [ptr, ec] = std::from_chars(first, last, number.Value);
+  if (ptr == first || (Whole && ptr != last))
     return std::nullopt;
-  return value;
+  if (ec == std::errc::result_out_of_range) {
+    number.Value = *first == '-' ? std::numeric_limits<int64_t>::min()
+                                 : std::numeric_limits<int64_t>::max();
+    number.Clamped = true;
+  }
+  return number;
 }
 
-// The leading number of the text, as far as it goes; 0 when it starts with none.
-static int64_t LeadingInt64(const std::string& Text) {
-  const std::string t = ModelText::Trimmed(Text);
-  int64_t value = 0;
-  const char* first = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
-  std::from_chars(first, t.data() + t.size(), value);
-  return value;
+// A value that had to be clamped is worth a warning: the sequence no longer continues where
+// the Oracle one does.
+static void WarnClamped(const TSequence& Sequence, const char* What, const std::string& Text,
+                        int64_t Value) {
+  TSchema* schema = DataMapOwnerSchema(Sequence.FuncMapList);
+  if (!schema)
+    return;
+  schema->SchemaAlerts().AddAlert(
+      TErrorState::esWarning, "",
+      fmt::format("Sequence {}: {} {} lies beyond the 64-bit range and is set to {}.",
+                  Sequence.DisplayName(), What, ModelText::Trimmed(Text), Value),
+      static_cast<int32_t>(TObjectType::otSequence), Sequence.DisplayName(), false);
 }
 
 void TSequence::SetTableView(TObject*, TObject* OriginalObject) {
   const auto* source = dynamic_cast<const TBaseSequence*>(OriginalObject);
   if (!source || !ModelText::IsFromDialect(source, TOrigin::tdboOracle))
     return;
-  Increment = LeadingInt64(source->IncValue);
-  Minimum = WholeInt64(source->MinValue).value_or(std::numeric_limits<int64_t>::min());
-  Maximum = WholeInt64(source->MaxValue).value_or(std::numeric_limits<int64_t>::max());
+  const auto increment = ReadSequenceNumber(source->IncValue, /*Whole=*/false);
+  Increment = increment ? increment->Value : 0;
+  if (increment && increment->Clamped)
+    WarnClamped(*this, "the increment", source->IncValue, Increment);
+  // Oracle's default limits have 28 digits and stand for "no limit": clamped without a word.
+  const auto minimum = ReadSequenceNumber(source->MinValue, /*Whole=*/true);
+  Minimum = minimum ? minimum->Value : std::numeric_limits<int64_t>::min();
+  const auto maximum = ReadSequenceNumber(source->MaxValue, /*Whole=*/true);
+  Maximum = maximum ? maximum->Value : std::numeric_limits<int64_t>::max();
   IsCycling = source->Cycle;
   SysType = "bigint";
   UserType = "bigint";
   Size = "19, 0";
-  StartValue = WholeInt64(source->LastNumber).value_or(1);
+  // A last number that was never read starts the sequence at 1.
+  const auto last = ReadSequenceNumber(source->LastNumber, /*Whole=*/true);
+  StartValue = last ? last->Value : 1;
+  if (last && last->Clamped)
+    WarnClamped(*this, "the last number", source->LastNumber, StartValue);
   CurrentValue = StartValue;
   if (Increment == 0 && Minimum == 0)
     Increment = 1;

@@ -133,6 +133,37 @@ TEST_F(MySQLConversionTest, SQLServerColumnsBecomeMySQLColumns) {
   }
 }
 
+// Only the outer parentheses and an N prefix go; what sits inside a literal stays.
+TEST_F(MySQLConversionTest, SQLServerDefaultsKeepTheirLiteralsWhole) {
+  struct TCase {
+    const char* Type;
+    const char* Default;
+    const char* ExpectedDefault;
+  };
+  const TCase cases[] = {
+      {"varchar", "(('a(b)'))", "'a(b)'"},
+      {"nvarchar", "(N'x')", "'x'"},
+      {"nvarchar", "(N'(x)')", "'(x)'"},
+      {"varchar", "('it''s (here)')", "'it''s (here)'"},
+      {"int", "((0))", "0"},
+      {"int", "((-1))", "-1"},
+      {"decimal", "((2.50))", "2.50"},
+      {"datetime", "(getdate())", ""},
+      {"varchar", "('getdate()')", "'getdate()'"},
+      {"int", "(abc)", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Default);
+    TTSQLFakeTable source;
+    TTSQLFakeColumn& col = AddColumn(source, "c", c.Type);
+    col.DefaultValue = c.Default;
+    TMySQLColumn target;
+    ASSERT_TRUE(ConvertObjectProperties(&col, &target, false, Map()));
+    EXPECT_EQ(target.DefaultValue, c.ExpectedDefault);
+    EXPECT_EQ(target.HasDefault, std::string(c.ExpectedDefault) != "");
+  }
+}
+
 TEST_F(MySQLConversionTest, NationalColumnsGetUtf8AndIntegersLoseTheirWidth) {
   TTSQLFakeTable source;
   TTSQLFakeColumn& text = AddColumn(source, "name", "nvarchar");

@@ -3,6 +3,7 @@
 
 #include "../model_test_support.h"
 
+#include "model/data_map.h"
 #include "model/oracle/oracle_classes.h"
 #include "model/oracle/oracle_column.h"
 #include "model/oracle/oracle_definitions.h"
@@ -13,6 +14,8 @@
 #include "model/translator_services.h"
 
 #include "core/object_copy.h"
+
+#include <vector>
 
 namespace orv {
 
@@ -79,9 +82,22 @@ private:
   int FMapStandIn = 0;
 };
 
-TEST_F(OracleModelTest, MainServerVersion) {
+TEST_F(OracleModelTest, MainServerVersionIsTheMajorRelease) {
   const std::pair<const char*, double> cases[] = {
-      {"11.2.0.4.0", 11.2}, {"19.0.0.0.0", 19}, {"9.2.0.8", 8}, {"12", 8}, {"", 8}};
+      {"9.2.0.8", 9},
+      {"10.2.0.1", 10},
+      {"11.2.0.4.0", 11},
+      {"12.1.0.2.0", 12},
+      {"19.0.0.0.0", 19},
+      {"19c", 19},
+      {"21c Express Edition", 21},
+      {"Oracle Database 19c Enterprise Edition Release 19.0.0.0.0", 19},
+      {"8.1.7", 8},
+      {"12", 12},
+      {"", 8},
+      {"unknown", 8},
+      {"0.0", 8},
+  };
   for (const auto& [version, expected] : cases) {
     SCOPED_TRACE(version);
     TOracleSchema schema;
@@ -294,6 +310,93 @@ TEST_F(OracleModelTest, GrantsMoveToTheirObjects) {
   EXPECT_FALSE(TOraclePermission::AssignPermissions(nullptr, &grants));
 }
 
+// Grants used to reach only tables, sequences and definitions found by their Oracle class;
+// every object with a grant list keeps its grants, and the rest stay in Grants.
+TEST_F(OracleModelTest, GrantsOnEveryKindOfObjectReachTheirObject) {
+  struct TCase {
+    const char* Kind;
+    std::unique_ptr<TBaseObject> Object;
+    TBaseList* (*Grants)(TBaseObject&);
+  };
+  std::vector<TCase> cases;
+  cases.push_back({"view", std::make_unique<TOracleView>(),
+                   [](TBaseObject& O) { return &dynamic_cast<TOracleView&>(O).Permissions(); }});
+  cases.push_back({"package", std::make_unique<TOraclePackage>(), [](TBaseObject& O) {
+                     return &dynamic_cast<TOraclePackage&>(O).Permissions();
+                   }});
+  cases.push_back({"sequence", std::make_unique<TOracleSequence>(), [](TBaseObject& O) {
+                     return &dynamic_cast<TOracleSequence&>(O).Permissions();
+                   }});
+  cases.push_back({"synonym", std::make_unique<TOracleSynonym>(), [](TBaseObject& O) {
+                     return &dynamic_cast<TOracleSynonym&>(O).Permissions();
+                   }});
+  cases.push_back({"type", std::make_unique<TOracleUDT>(), [](TBaseObject& O) {
+                     return &dynamic_cast<TOracleUDT&>(O).Permissions();
+                   }});
+  cases.push_back({"tablespace", std::make_unique<TOracleCatalog>(), [](TBaseObject& O) {
+                     return &dynamic_cast<TOracleCatalog&>(O).Permissions();
+                   }});
+  cases.push_back({"table", std::make_unique<TOracleTable>(), [](TBaseObject& O) {
+                     return &dynamic_cast<TOracleTable&>(O).Permissions();
+                   }});
+  for (TCase& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    TBaseList objects("Objects", TBaseObject::StaticClass());
+    c.Object->SetOwner("HR");
+    c.Object->SetName("OBJ");
+    TBaseObject& object = *c.Object;
+    objects.Add(std::move(c.Object));
+    TBaseList grants("Grants", TOraclePermission::StaticClass());
+    for (const char* action : {"SELECT", "EXECUTE"}) {
+      auto grant = std::make_unique<TOraclePermission>();
+      grant->Owner = "HR";
+      grant->Name = "OBJ";
+      grant->ActionName = action;
+      grants.Add(std::move(grant));
+    }
+    ASSERT_TRUE(TOraclePermission::AssignPermissions(&objects, &grants));
+    EXPECT_EQ(grants.Count(), 0);
+    TBaseList& attached = *c.Grants(object);
+    ASSERT_EQ(attached.Count(), 2);
+    EXPECT_EQ(dynamic_cast<TOraclePermission*>(attached[1])->ActionName, "EXECUTE");
+  }
+}
+
+// An object with no grant list leaves its grants in Grants rather than losing them.
+TEST_F(OracleModelTest, GrantsOnAnObjectWithoutAGrantListStayInGrants) {
+  TBaseList objects("Objects", TBaseObject::StaticClass());
+  auto queue = std::make_unique<TOracleQueue>();
+  queue->SetOwner("HR");
+  queue->SetName("Q");
+  objects.Add(std::move(queue));
+  TBaseList grants("Grants", TOraclePermission::StaticClass());
+  auto grant = std::make_unique<TOraclePermission>();
+  grant->Owner = "HR";
+  grant->Name = "Q";
+  grant->ActionName = "ENQUEUE";
+  grants.Add(std::move(grant));
+  ASSERT_TRUE(TOraclePermission::AssignPermissions(&objects, &grants));
+  EXPECT_EQ(grants.Count(), 1);
+}
+
+// Brackets name columns in SQL Server; inside a literal they are a LIKE pattern and stay.
+TEST_F(OracleModelTest, SQLServerCheckClausesKeepBracketsInsideLiterals) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[a] like '[0-9]%'", "\"a\" like '[0-9]%'"},
+      {"([a]>(0))", "(\"a\">(0))"},
+      {"[b] in ('[x]', 'it''s [y]')", "\"b\" in ('[x]', 'it''s [y]')"},
+      {"[c]]d]=N'[z]'", "\"c]d\"=N'[z]'"},
+      {"[Order Date] is not null", "\"Order Date\" is not null"},
+      {"[x] = 'unterminated [", "\"x\" = 'unterminated ["},
+  };
+  TTSQLOraFakeColumn source;
+  for (const auto& [clause, expected] : cases) {
+    SCOPED_TRACE(clause);
+    TOracleConstraint target;
+    EXPECT_EQ(target.TransStr(clause, "CheckClause", &source, Map()), expected);
+  }
+}
+
 TEST_F(OracleModelTest, SQLServerColumnsBecomeOracleColumns) {
   struct TCase {
     const char* Name;
@@ -328,6 +431,44 @@ TEST_F(OracleModelTest, SQLServerColumnsBecomeOracleColumns) {
     EXPECT_FALSE(target.Identity);
     EXPECT_EQ(target.IdentitySettings, "");
   }
+}
+
+// A double quote cannot be written inside an Oracle name: the column is refused with a
+// warning, never carried into a script as broken SQL.
+TEST_F(OracleModelTest, ANameHoldingADoubleQuoteIsRefusedWithAWarning) {
+  struct TCase {
+    const char* Name;
+    const char* ExpectedName;
+    bool Refused;
+  } cases[] = {
+      {"AMOUNT", "AMOUNT", false},
+      {"A.B", "\"A.B\"", false},
+      {"EMP@LINK", "\"EMP@LINK\"", false},
+      {"A\"B", "A\"B", true},
+      {"x\" NUMBER, \"y", "x\" NUMBER, \"y", true},
+  };
+  static TOracleSchema* alerts_to = nullptr;
+  TDataMapServices maps;
+  maps.OwnerSchema = [](const TDataMapList*) -> TSchema* { return alerts_to; };
+  SetDataMapServices(maps);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOracleSchema schema;
+    alerts_to = &schema;
+    TTSQLOraFakeColumn source;
+    source.ColName = c.Name;
+    source.SetDataType("int");
+    TOracleColumn target;
+    ConvertObjectProperties(&source, &target, false, Map());
+    EXPECT_EQ(target.ColName, c.ExpectedName);
+    EXPECT_EQ(target.AbortCopy, c.Refused);
+    ASSERT_EQ(schema.SchemaAlerts().Count(), c.Refused ? 1 : 0);
+    if (c.Refused) {
+      EXPECT_EQ(schema.SchemaAlerts().Items(0)->AlertType, TErrorState::esWarning);
+    }
+  }
+  alerts_to = nullptr;
+  SetDataMapServices(TDataMapServices{});
 }
 
 TEST_F(OracleModelTest, MySQLColumnsBecomeOracleColumns) {

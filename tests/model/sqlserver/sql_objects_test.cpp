@@ -262,6 +262,53 @@ TEST_F(SQLServerObjectsTest, SequencesFromOracle) {
   EXPECT_EQ(fix.UserType, "sys");
 }
 
+// Oracle numbers reach 28 digits; one beyond 64 bits used to restart the sequence at 1.
+TEST_F(SQLServerObjectsTest, OracleSequenceValuesBeyond64BitsAreClampedWithAWarning) {
+  struct TCase {
+    std::string Min, Max, Inc, Last;
+    int64_t Minimum, Maximum, Increment, Start;
+    int Alerts;
+  } cases[] = {
+      {"1", "9999999999999999999999999999", "1", "9223372036854775807", 1, INT64_MAX, 1,
+       INT64_MAX, 0},
+      {"1", "9999999999999999999999999999", "1", "9223372036854775808", 1, INT64_MAX, 1,
+       INT64_MAX, 1},
+      {"1", "9999999999999999999999999999", "1", "123456789012345678901234567", 1, INT64_MAX, 1,
+       INT64_MAX, 1},
+      {"-9999999999999999999999999999", "-1", "-1", "-99999999999999999999", INT64_MIN, -1, -1,
+       INT64_MIN, 1},
+      {"1", "100", "99999999999999999999", "5", 1, 100, INT64_MAX, 5, 1},
+      {"1", "-99999999999999999999", "1", "NA", 1, INT64_MIN, 1, 1, 0},
+      {"99999999999999999999", "9999999999999999999999999999", "1", "-5", INT64_MAX, INT64_MAX, 1,
+       -5, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Last + " " + c.Inc);
+    test::TFakeTranslator fake;
+    TSQL2014Schema target;
+    test::TFakeDataMap map{&target, {}};
+    TOracleSequence source;
+    source.MinValue = c.Min;
+    source.MaxValue = c.Max;
+    source.IncValue = c.Inc;
+    source.LastNumber = c.Last;
+    TSequence seq;
+    seq.SetName("s");
+    seq.SetOwner("dbo");
+    seq.FuncMapList = map.AsMap();
+    seq.SetTableView(nullptr, &source);
+    EXPECT_EQ(seq.Minimum, c.Minimum);
+    EXPECT_EQ(seq.Maximum, c.Maximum);
+    EXPECT_EQ(seq.Increment, c.Increment);
+    EXPECT_EQ(seq.StartValue, c.Start);
+    EXPECT_EQ(seq.CurrentValue, c.Start);
+    ASSERT_EQ(target.SchemaAlerts().Count(), c.Alerts);
+    if (c.Alerts > 0) {
+      EXPECT_EQ(target.SchemaAlerts().Items(0)->AlertType, TErrorState::esWarning);
+    }
+  }
+}
+
 TEST_F(SQLServerObjectsTest, FullTextBrokerAndStorageObjects) {
   TSQL2008FullTextIndex index;
   index.Filegroup = index.DefaultFileGroup = "PRIMARY";
