@@ -7,7 +7,12 @@
 #include "model/connection.h"
 #include "model/filter_list.h"
 #include "model/map_list.h"
+#include "model/mysql_connection.h"
+#include "model/oracle_connection.h"
+#include "model/pg_connection.h"
 #include "model/schema.h"
+#include "model/snapshot_connection.h"
+#include "model/sql_connection.h"
 
 #include "core/class_registry.h"
 #include "core/manage_preferences.h"
@@ -274,28 +279,41 @@ void TBaseProject::SetFullFileName(const std::string& Value) {
 
 // ---- Connections and options --------------------------------------------------------------
 
+template <class T> static std::unique_ptr<TBaseConnection> MakeConnection() {
+  return std::make_unique<T>();
+}
+
+struct TConnectionKind {
+  std::string_view ClassName;
+  std::unique_ptr<TBaseConnection> (*Make)();
+};
+
+// The kinds a project can connect to, by the type name its file stores. A fixed table, not the
+// class registry: a file must not make the program build an object of any class it names.
+static constexpr TConnectionKind kConnectionKinds[] = {
+    {"TSQLConnection", &MakeConnection<TSQLConnection>},
+    {"TOracleConnection", &MakeConnection<TOracleConnection>},
+    {"TMySQLConnection", &MakeConnection<TMySQLConnection>},
+    {"TPGConnection", &MakeConnection<TPGConnection>},
+    {"TSnapshotConnection", &MakeConnection<TSnapshotConnection>},
+};
+
 std::unique_ptr<TBaseConnection> TBaseProject::CreateConnection(const std::string& ClassName) {
-  const TClass* cls = FindClass(ClassName);
-  if (!cls)
-    throw std::runtime_error("Cannot create source type because cannot find Connection.Types." +
-                             ClassName);
-  // Only connection classes may be named here: a file must not make the program build an
-  // object of any other registered class.
-  if (!cls->InheritsFrom(TBaseConnection::StaticClass()))
-    throw std::runtime_error("Cannot create source type");
-  std::unique_ptr<TBaseConnection> made = CreateAs<TBaseConnection>(*cls);
-  if (!made)
-    throw std::runtime_error("Cannot create source type");
-  return made;
+  for (const TConnectionKind& kind : kConnectionKinds)
+    if (kind.ClassName == ClassName)
+      return kind.Make();
+  throw std::runtime_error("Cannot create source type because cannot find Connection.Types." +
+                           ClassName);
 }
 
 void TBaseProject::SetSourceType(const std::string& Value) {
   if (Value == FSourceType)
     return;
+  // Built before the old one goes, so that a failure leaves the project as it was and the
+  // project never points at a freed connection.
+  std::unique_ptr<TBaseConnection> made = Value.empty() ? nullptr : CreateConnection(Value);
+  FSourceConnection = std::move(made);
   FSourceType = Value;
-  FSourceConnection.reset();
-  if (!Value.empty())
-    FSourceConnection = CreateConnection(Value);
 }
 
 void TBaseProject::SetOptions(std::unique_ptr<TOptions> Value) { FOptions = std::move(Value); }

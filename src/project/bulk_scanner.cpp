@@ -347,9 +347,11 @@ void TScanner::RunCheck() {
   std::string text;
   bool locked = false;
   try {
-    TProjectList* list = FPMFileMgr->GetAndLockProjectList();
+    TProjectList* list = FPMFileMgr->GetAndLockProjectList("The project scan");
+    if (!list)
+      throw std::runtime_error(FPMFileMgr->ErrorMsg());
     locked = true;
-    for (int i = 0; list && i < list->Count(); ++i) {
+    for (int i = 0; i < list->Count(); ++i) {
       auto item = std::make_unique<TScanItem>();
       item->FProjectItem = list->GetItem(i);
       item->FProjectType = list->GetItem(i)->ProjectType;
@@ -615,9 +617,11 @@ void TFinder::CheckFound(const std::string& APath) {
       item.IsProjectCorrect = false;
     } else {
       item.IsProjectCorrect = item.IsPathCorrect = true;
-      TProjectList* list = FPMFileMgr ? FPMFileMgr->GetAndLockProjectList() : nullptr;
+      // Release only a guard that was taken: another holder's must stay.
+      TProjectList* list =
+          FPMFileMgr ? FPMFileMgr->GetAndLockProjectList("The project finder") : nullptr;
       item.FProjectItem = list ? list->FindByName(item.FProjectName) : nullptr;
-      if (FPMFileMgr)
+      if (list)
         FPMFileMgr->ExitMgr(TListProtectType::ptProject);
       item.IsProjectInList = item.FProjectItem != nullptr;
     }

@@ -5,7 +5,6 @@
 #include "model/connection.h"
 
 #include "core/preferences.h"
-#include "core/text_compare.h"
 #include "core/utility_helper.h"
 
 #include <fmt/format.h>
@@ -16,25 +15,6 @@
 #include <stdexcept>
 
 namespace orv {
-
-/// Every occurrence of What in Text, ASCII case ignored, replaced by With.
-static std::string ReplaceAllText(const std::string& Text, const std::string& What,
-                                  const std::string& With) {
-  if (What.empty())
-    return Text;
-  const std::string lower_text = LowerCaseAscii(Text);
-  const std::string lower_what = LowerCaseAscii(What);
-  std::string out;
-  size_t from = 0;
-  for (size_t at = lower_text.find(lower_what); at != std::string::npos;
-       at = lower_text.find(lower_what, from)) {
-    out.append(Text, from, at - from);
-    out += With;
-    from = at + What.size();
-  }
-  out.append(Text, from, std::string::npos);
-  return out;
-}
 
 static std::string ServerAndDatabaseMacro(const TBaseConnection* Connection) {
   std::string text;
@@ -53,43 +33,136 @@ static std::string WithDelimiter(std::string Folder) {
   return Folder;
 }
 
-/// A folder macro followed by a backslash is replaced together with it, so that the folder's
-/// own delimiter is the only one; otherwise every bare macro is replaced.
-static std::string ReplaceFolderMacro(const std::string& Text, const std::string& Macro,
-                                      const std::string& Folder) {
-  const std::string folder = WithDelimiter(Folder);
-  const std::string pair = Macro + "\\";
-  if (ContainsText(Text, pair))
-    return ReplaceAllText(Text, pair, folder);
-  return ReplaceAllText(Text, Macro, folder);
+static bool IsAllDots(const std::string& Text) {
+  return !Text.empty() && Text.find_first_not_of('.') == std::string::npos;
+}
+
+/// A value from a name or a connection, made fit to stand inside one file name: no separator
+/// survives, and a value of dots alone cannot name the folder above.
+static std::string FileNamePart(const std::string& Value) {
+  std::string part = MakeValidFileName(Value, /*AllowPath=*/false, /*RemoveDots=*/false);
+  if (IsAllDots(part))
+    part.assign(part.size(), '_');
+  return part;
+}
+
+static char LowerAscii(char C) {
+  return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+/// Whether Text holds Macro directly followed by a backslash, case ignored.
+static bool HasFolderPair(const std::string& Text, char Macro) {
+  for (size_t at = 0; at + 2 < Text.size(); ++at)
+    if (Text[at] == '%' && LowerAscii(Text[at + 1]) == Macro && Text[at + 2] == '\\')
+      return true;
+  return false;
+}
+
+namespace {
+/// What each macro stands for in one expansion, worked out before the text is scanned.
+struct TMacroValues {
+  std::string Project, Source, Target, Random;
+  std::string ProjectFolder, ReportFolder, ScriptFolder, DocFolder;
+  std::string Day, Month, Year, Hour, Minute, Second, Milli;
+  bool HasProject = false;
+};
+} // namespace
+
+/// The value of the macro of letter Letter (lower case), or nullptr when the letter is no macro
+/// here and the text stays as it is.
+static const std::string* MacroValue(const TMacroValues& V, char Letter) {
+  switch (Letter) {
+  case 'p':
+    return V.HasProject ? &V.Project : nullptr;
+  case 'a':
+    return &V.Source;
+  case 'b':
+    return &V.Target;
+  case '1':
+    return &V.Random;
+  case 'd':
+    return &V.Day;
+  case 'm':
+    return &V.Month;
+  case 'y':
+    return &V.Year;
+  case 'h':
+    return &V.Hour;
+  case 'n':
+    return &V.Minute;
+  case 's':
+    return &V.Second;
+  case 'z':
+    return &V.Milli;
+  default:
+    return nullptr;
+  }
+}
+
+static const std::string* FolderValue(const TMacroValues& V, char Letter) {
+  switch (Letter) {
+  case 'f':
+    return &V.ProjectFolder;
+  case 'r':
+    return &V.ReportFolder;
+  case 't':
+    return &V.ScriptFolder;
+  case 'o':
+    return &V.DocFolder;
+  default:
+    return nullptr;
+  }
+}
+
+/// One scan over Pattern: text that a macro inserts is never scanned again, so a name holding
+/// "%d" stays a name. A folder macro followed by a backslash is replaced together with it, so
+/// that the folder's own delimiter is the only one; when a pattern has such a pair, bare uses of
+/// that folder macro stay as written.
+static std::string ExpandMacros(const std::string& Pattern, const TMacroValues& V) {
+  std::string out;
+  for (size_t at = 0; at < Pattern.size(); ++at) {
+    if (Pattern[at] != '%' || at + 1 == Pattern.size()) {
+      out += Pattern[at];
+      continue;
+    }
+    const char letter = LowerAscii(Pattern[at + 1]);
+    if (const std::string* folder = FolderValue(V, letter)) {
+      const bool paired = at + 2 < Pattern.size() && Pattern[at + 2] == '\\';
+      if (paired || !HasFolderPair(Pattern, letter)) {
+        out += *folder;
+        at += paired ? 2 : 1;
+        continue;
+      }
+    } else if (const std::string* value = MacroValue(V, letter)) {
+      out += *value;
+      ++at;
+      continue;
+    }
+    out += Pattern[at];
+  }
+  return out;
 }
 
 std::string TBaseProject::GenerateFilename(const std::string& Value, const TCompleteItem* ACompItem,
                                            bool BlankSchemaInfo, bool NoFileStrip) const {
   (void)BlankSchemaInfo;
   (void)NoFileStrip;
-  std::string result;
-  if (Value.empty()) {
-    result = "SQLLarchLog_";
-  } else {
-    result = Value;
-    if (!FFilename.empty())
-      result = ReplaceAllText(result, "%p", FProjectName);
-    if (ContainsText(result, "%a"))
-      result = ReplaceAllText(result, "%a", ServerAndDatabaseMacro(FSourceConnection.get()));
-    if (ContainsText(result, "%b"))
-      result = ReplaceAllText(result, "%b", ServerAndDatabaseMacro(TargetConnection()));
-  }
   if (!FPreferences || !FPreferences->LarchFolders())
     throw std::runtime_error(
         "For OnCompletion and File naming you need preferences in the project");
+  if (Value.empty())
+    return "SQLLarchLog_";
   const TLarchFolders& folders = *FPreferences->LarchFolders();
-  result = ReplaceFolderMacro(result, "%f", folders.ProjectFolder);
-  result = ReplaceFolderMacro(result, "%r", folders.ReportFolder);
-  result = ReplaceFolderMacro(result, "%t", folders.ScriptFolder);
-  result = ReplaceFolderMacro(result, "%o", FPreferences->Suggested().MyDocFolder);
-  result =
-      ReplaceAllText(result, "%1", ACompItem ? std::to_string(ACompItem->RandomNum()) : FLogRandom);
+  TMacroValues v;
+  v.HasProject = !FFilename.empty();
+  v.Project = FileNamePart(FProjectName);
+  v.Source = FileNamePart(ServerAndDatabaseMacro(FSourceConnection.get()));
+  v.Target = FileNamePart(ServerAndDatabaseMacro(TargetConnection()));
+  v.Random = FileNamePart(ACompItem ? std::to_string(ACompItem->RandomNum()) : FLogRandom);
+  v.ProjectFolder = WithDelimiter(folders.ProjectFolder);
+  v.ReportFolder = WithDelimiter(folders.ReportFolder);
+  v.ScriptFolder = WithDelimiter(folders.ScriptFolder);
+  v.DocFolder = WithDelimiter(FPreferences->Suggested().MyDocFolder);
 
   using namespace std::chrono;
   const auto now = system_clock::now();
@@ -97,14 +170,14 @@ std::string TBaseProject::GenerateFilename(const std::string& Value, const TComp
   std::tm local{};
   localtime_r(&secs, &local);
   const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  result = ReplaceAllText(result, "%d", fmt::format("{:02}", local.tm_mday));
-  result = ReplaceAllText(result, "%m", fmt::format("{:02}", local.tm_mon + 1));
-  result = ReplaceAllText(result, "%y", fmt::format("{:04}", local.tm_year + 1900));
-  result = ReplaceAllText(result, "%h", fmt::format("{:02}", local.tm_hour));
-  result = ReplaceAllText(result, "%n", fmt::format("{:02}", local.tm_min));
-  result = ReplaceAllText(result, "%s", fmt::format("{:02}", local.tm_sec));
-  result = ReplaceAllText(result, "%z", fmt::format("{:03}", millis));
-  return result;
+  v.Day = fmt::format("{:02}", local.tm_mday);
+  v.Month = fmt::format("{:02}", local.tm_mon + 1);
+  v.Year = fmt::format("{:04}", local.tm_year + 1900);
+  v.Hour = fmt::format("{:02}", local.tm_hour);
+  v.Minute = fmt::format("{:02}", local.tm_min);
+  v.Second = fmt::format("{:02}", local.tm_sec);
+  v.Milli = fmt::format("{:03}", millis);
+  return ExpandMacros(Value, v);
 }
 
 std::string TBaseProject::GetLogFileName() const {

@@ -3,6 +3,8 @@
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <thread>
 
@@ -51,9 +53,45 @@ std::atomic<int32_t>& TProjectFilesManager::Counter(TListProtectType AProtect) {
   return FListActiveCount;
 }
 
-bool TProjectFilesManager::TryTake(std::atomic<int32_t>& C) {
-  int32_t expected = 0;
-  return C.compare_exchange_strong(expected, 1);
+std::string TProjectFilesManager::ErrorMsg() const {
+  std::lock_guard lock(FErrorLock);
+  return FErrorMsg;
+}
+
+void TProjectFilesManager::SetError(std::string Text) {
+  std::lock_guard lock(FErrorLock);
+  FErrorMsg = std::move(Text);
+}
+
+static const char* GuardName(TListProtectType AProtect) {
+  switch (AProtect) {
+  case TListProtectType::ptProject:
+    return "project list";
+  case TListProtectType::ptHistory:
+    return "history list";
+  case TListProtectType::ptConfig:
+    return "layouts";
+  case TListProtectType::ptAll:
+    return "project list, history and layouts";
+  }
+  return "project files";
+}
+
+void TProjectFilesManager::ReportTimeOut(std::string_view Waiter, TListProtectType AProtect) {
+  SetError(fmt::format("{} waited {} ms for the {} and gave up: another holder still has them",
+                       Waiter, WaitTimeoutMs, GuardName(AProtect)));
+}
+
+bool TProjectFilesManager::TakeWithin(std::atomic<int32_t>& C,
+                                      std::chrono::steady_clock::time_point Deadline) {
+  for (;;) {
+    int32_t expected = 0;
+    if (C.compare_exchange_strong(expected, 1))
+      return true;
+    if (std::chrono::steady_clock::now() >= Deadline)
+      return false;
+    PumpOnce();
+  }
 }
 
 void TProjectFilesManager::Release(std::atomic<int32_t>& C) {
@@ -77,22 +115,35 @@ bool TProjectFilesManager::CanEnterMgr(TListProtectType AProtect) const {
   return true;
 }
 
-void TProjectFilesManager::EnterMgr(TListProtectType AProtect, bool FromSave) {
+bool TProjectFilesManager::EnterMgr(TListProtectType AProtect, bool FromSave,
+                                    std::string_view Waiter) {
   // A check followed by an increment would let two threads both find the guard free; each
   // counter is taken with one compare-and-swap from 0 instead, also for a save (which has
   // waited already, but another thread may have come in between).
   (void)FromSave;
-  auto take = [this](std::atomic<int32_t>& C) {
-    while (!TryTake(C))
-      PumpOnce();
-  };
-  if (AProtect == TListProtectType::ptAll) {
-    take(FListActiveCount);
-    take(FHistoryActiveCount);
-    take(FLayoutActiveCount);
-    return;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitTimeoutMs);
+  if (AProtect != TListProtectType::ptAll) {
+    if (TakeWithin(Counter(AProtect), deadline))
+      return true;
+    ReportTimeOut(Waiter, AProtect);
+    return false;
   }
-  take(Counter(AProtect));
+  // All three or none: a half-taken set would block others and be released by nobody.
+  std::atomic<int32_t>* taken[3] = {};
+  std::atomic<int32_t>* wanted[3] = {&FListActiveCount, &FHistoryActiveCount, &FLayoutActiveCount};
+  for (size_t guard_idx = 0; guard_idx < 3; ++guard_idx) {
+    if (TakeWithin(*wanted[guard_idx], deadline)) {
+      taken[guard_idx] = wanted[guard_idx];
+      continue;
+    }
+    for (std::atomic<int32_t>* held : taken)
+      if (held)
+        Release(*held);
+    ReportTimeOut(Waiter, AProtect);
+    return false;
+  }
+  return true;
 }
 
 void TProjectFilesManager::ExitMgr(TListProtectType AProtect) {
@@ -121,9 +172,9 @@ void TProjectFilesManager::WaitUntil(TListProtectType AProtect) {
     PumpOnce();
 }
 
-TProjectList* TProjectFilesManager::GetAndLockProjectList() {
-  WaitUntil(TListProtectType::ptProject);
-  EnterMgr(TListProtectType::ptProject, /*FromSave=*/false);
+TProjectList* TProjectFilesManager::GetAndLockProjectList(std::string_view Waiter) {
+  if (!EnterMgr(TListProtectType::ptProject, /*FromSave=*/false, Waiter))
+    return nullptr;
   return FXMLProjectList->ProjectList();
 }
 
@@ -173,20 +224,20 @@ void TProjectFilesManager::HookProjectList() {
 }
 
 bool TProjectFilesManager::Load() {
-  FErrorMsg.clear();
+  SetError("");
   if (!FXMLProjectList) {
-    FErrorMsg = "Critical project manager error, please reinstall application";
+    SetError("Critical project manager error, please reinstall application");
     return false;
   }
   std::string file = NewFilename;
   if (file.empty() && FManagePreferences)
     file = FManagePreferences->GetProjectListFilename();
   if (!FXMLProjectList->Load(file)) {
-    FErrorMsg = FXMLProjectList->ErrorMsg();
+    SetError(FXMLProjectList->ErrorMsg());
     return false;
   }
   if (!FXMLProjectList->ProjectList()) {
-    FErrorMsg = "The list of projects could not be created. Reinstall the application";
+    SetError("The list of projects could not be created. Reinstall the application");
     return false;
   }
   if (TServerList* servers = ServersList())
@@ -220,11 +271,14 @@ bool TProjectFilesManager::Save(TListProtectType ASaveType) {
   if (RecordPlacement && FManagePreferences && FManagePreferences->Preferences() &&
       FManagePreferences->Preferences()->MonitorHistory())
     RecordPlacement(*FManagePreferences->Preferences()->MonitorHistory());
-  if (!DoWaitForList(ASaveType))
+  if (!DoWaitForList(ASaveType)) {
+    ReportTimeOut("The save", ASaveType);
     return false;
+  }
   bool ran = true;
   if (ASaveType == TListProtectType::ptProject || ASaveType == TListProtectType::ptAll) {
-    EnterMgr(ASaveType, /*FromSave=*/true);
+    if (!EnterMgr(ASaveType, /*FromSave=*/true, "The save"))
+      return false;
     FLastSaveOk = false;
     FXMLProjectList->SaveAll(ASaveType);
     while (FXMLProjectList->IsSaving())
@@ -262,8 +316,11 @@ void TProjectFilesManager::Reset() {
 void TProjectFilesManager::ChangePath() { FXMLProjectList->ChangePath(); }
 
 bool TProjectFilesManager::HasNewItems() {
-  if (!DoWaitForList(TListProtectType::ptProject))
+  if (!DoWaitForList(TListProtectType::ptProject)) {
+    // Unknown counts as new, so that nothing unsaved is dropped; the caller can tell why.
+    ReportTimeOut("The check for new projects", TListProtectType::ptProject);
     return true;
+  }
   const TProjectList* list = FXMLProjectList->ProjectList();
   if (!list)
     return false;

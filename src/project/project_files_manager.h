@@ -7,9 +7,12 @@
 #include "core/core_types.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 
 namespace orv {
 
@@ -29,10 +32,11 @@ public:
   std::function<void(TMonitorHistory&)> RecordPlacement;
   /// When not empty, the project list file to use instead of the default name.
   std::string NewFilename;
-  /// How long DoWaitForList waits before it gives up.
+  /// How long DoWaitForList and EnterMgr wait before they give up and say so in ErrorMsg.
   int WaitTimeoutMs = 90000;
 
-  const std::string& ErrorMsg() const { return FErrorMsg; }
+  /// The last failure; a guard that could not be taken in time is named with its waiter.
+  std::string ErrorMsg() const;
   /// 0 when nothing changed since the last completed save; else the time of the last change.
   TDateTime LastChanged() const { return FLastChanged.load(); }
   void SetHasChanged();
@@ -50,14 +54,16 @@ public:
   bool HasNewItems();
 
   /// Takes the guard of AProtect, waiting (and running queued main-thread calls) while another
-  /// holder has it. Taking is atomic: two threads never both get a free guard.
-  void EnterMgr(TListProtectType AProtect, bool FromSave);
+  /// holder has it. Taking is atomic: two threads never both get a free guard. False, with
+  /// ErrorMsg naming Waiter and the guard, when WaitTimeoutMs ran out; nothing is then held.
+  bool EnterMgr(TListProtectType AProtect, bool FromSave, std::string_view Waiter = "a caller");
   void ExitMgr(TListProtectType AProtect);
   bool CanEnterMgr(TListProtectType AProtect) const;
   /// Waits up to WaitTimeoutMs for AProtect to be free.
   bool DoWaitForList(TListProtectType AProtect);
   /// Waits for the list and takes its guard; the caller must ExitMgr(ptProject) afterwards.
-  TProjectList* GetAndLockProjectList();
+  /// Nullptr, holding nothing, when the wait ran out (ErrorMsg says who waited for what).
+  TProjectList* GetAndLockProjectList(std::string_view Waiter = "a caller");
   /// Waits until no save runs, then frees Item.
   static void WaitAndFree(std::unique_ptr<TProjectFilesManager>& Item);
 
@@ -73,7 +79,9 @@ public:
 
 private:
   std::atomic<int32_t>& Counter(TListProtectType AProtect);
-  static bool TryTake(std::atomic<int32_t>& C);
+  bool TakeWithin(std::atomic<int32_t>& C, std::chrono::steady_clock::time_point Deadline);
+  void ReportTimeOut(std::string_view Waiter, TListProtectType AProtect);
+  void SetError(std::string Text);
   static void Release(std::atomic<int32_t>& C);
   void WaitUntil(TListProtectType AProtect);
   void PumpOnce() const;
@@ -82,6 +90,7 @@ private:
 
   TManagePreferences* FManagePreferences;
   TMainThreadQueue* FQueue;
+  mutable std::mutex FErrorLock; // a worker thread may report while the main thread reads
   std::string FErrorMsg;
   std::unique_ptr<TXMLProjectList> FXMLProjectList;
   std::atomic<int32_t> FListActiveCount{0};

@@ -37,10 +37,10 @@ TSchemaCompareProject::~TSchemaCompareProject() {
 void TSchemaCompareProject::SetTargetType(const std::string& Value) {
   if (Value == FTargetType)
     return;
+  // As the source side: the old connection stays until the new one exists.
+  std::unique_ptr<TBaseConnection> made = Value.empty() ? nullptr : CreateConnection(Value);
+  FTargetConnection = std::move(made);
   FTargetType = Value;
-  FTargetConnection.reset();
-  if (!Value.empty())
-    FTargetConnection = CreateConnection(Value);
 }
 
 void TSchemaCompareProject::SetTargetSchema(std::unique_ptr<TSchema> NewSchema, bool DoingSwitch) {

@@ -41,8 +41,8 @@ TEST_F(FileNameMacrosTest, MacrosExpand) {
   project.SourceConnection()->SetDatabase(" orders ");
   project.SetTargetType("TSQLConnection");
   project.TargetConnection()->SetServerName(" host\\inst ");
-  EXPECT_EQ(project.GenerateFilename("%P_%a_%b", nullptr, false, false),
-            "Sales__orders_host\\inst");
+  // The backslash of a server's instance name would be a folder separator in a file name.
+  EXPECT_EQ(project.GenerateFilename("%P_%a_%b", nullptr, false, false), "Sales__orders_hostinst");
   EXPECT_EQ(project.GenerateFilename("%1", nullptr, false, false), project.LogRandom());
   TCompleteItem* step = project.OnCompletion()->Add();
   EXPECT_EQ(project.GenerateFilename("%1", step, false, false), std::to_string(step->RandomNum()));
@@ -107,6 +107,40 @@ TEST_F(FileNameMacrosTest, LongProjectNamesStillSave) {
   project.SetProjectName(std::string(300, 'x'));
   EXPECT_LE(project.Filename().size() + 4, 255u);
   EXPECT_TRUE(project.SaveProject(false)) << project.ProcessError();
+}
+
+// A name, a server or a database inserted by a macro cannot steer the file out of its folder,
+// and what it brings in is not expanded again.
+TEST_F(FileNameMacrosTest, InsertedValuesStayInsideOneFileNameAndAreNotExpandedAgain) {
+  struct TCase {
+    const char* ProjectName;
+    const char* Server;
+    const char* Database;
+    const char* Pattern;
+    std::string Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"../../x", "s", "", "%f%p.log", FProjects + "....x.log"},
+      {"..", "s", "", "%f\\%p\\a.log", FProjects + "__\\a.log"},
+      {".", "s", "", "%f%p", FProjects + "_"},
+      {"a/b\\c:d", "s", "", "%r%p.txt", FProjects + "Reports/abcd.txt"},
+      {"/etc/passwd", "s", "", "%t%p", FProjects + "Script/etcpasswd"},
+      {"P", "../../srv", "db/../..", "%f%a.sql", FProjects + "....srv_db....sql"},
+      {"P", "..", "", "%f%a", FProjects + "__"},
+      {"%d%m%y", "s", "", "%p.log", "%d%m%y.log"},
+      {"%f%t", "%p", "%1", "%p-%a", "%f%t-%p_%1"},
+      {"%P%A", "s", "", "x%Px", "x%P%Ax"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.ProjectName) + " " + c.Pattern);
+    TSchemaCompareProject project(nullptr, Prefs());
+    project.SetProjectName(c.ProjectName);
+    project.SetSourceType("TSQLConnection");
+    project.SourceConnection()->SetServerName(c.Server);
+    project.SourceConnection()->SetDatabase(c.Database);
+    const std::string name = project.GenerateFilename(c.Pattern, nullptr, false, false);
+    EXPECT_EQ(name, c.Expected);
+  }
 }
 
 } // namespace

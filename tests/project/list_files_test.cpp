@@ -269,5 +269,68 @@ TEST_F(ListFilesTest, NewItemsAndTheDefaultFileName) {
   EXPECT_EQ(m, nullptr);
 }
 
+// A guard that stays taken makes every waiter give up after its time-out, say who waited for
+// which guard, and hold nothing afterwards.
+TEST_F(ListFilesTest, AGuardTimeOutIsReportedAndHoldsNothing) {
+  struct TCase {
+    TListProtectType Held;
+    TListProtectType Wanted;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {TListProtectType::ptProject, TListProtectType::ptProject,
+       "The test waited 50 ms for the project list and gave up"},
+      {TListProtectType::ptHistory, TListProtectType::ptHistory,
+       "The test waited 50 ms for the history list and gave up"},
+      {TListProtectType::ptConfig, TListProtectType::ptConfig,
+       "The test waited 50 ms for the layouts and gave up"},
+      {TListProtectType::ptConfig, TListProtectType::ptAll,
+       "The test waited 50 ms for the project list, history and layouts and gave up"},
+      {TListProtectType::ptAll, TListProtectType::ptProject,
+       "The test waited 50 ms for the project list and gave up"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    auto m = MakeManager();
+    m->WaitTimeoutMs = 50;
+    ASSERT_TRUE(m->EnterMgr(c.Held, /*FromSave=*/false, "The holder"));
+    std::string error;
+    bool entered = true;
+    std::thread waiter([&] {
+      entered = m->EnterMgr(c.Wanted, /*FromSave=*/false, "The test");
+      error = m->ErrorMsg();
+    });
+    waiter.join();
+    EXPECT_FALSE(entered);
+    EXPECT_EQ(error.substr(0, std::string(c.Expected).size()), c.Expected) << error;
+    m->ExitMgr(c.Held);
+    EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptAll)) << "the failed waiter kept a guard";
+  }
+}
+
+TEST_F(ListFilesTest, ASaveAndALockThatTimeOutSaySoAndChangeNothing) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m);
+  ASSERT_TRUE(m->Save(TListProtectType::ptAll));
+  const std::string before = ReadBytes(ListFile());
+  m->WaitTimeoutMs = 50;
+  ASSERT_TRUE(m->EnterMgr(TListProtectType::ptProject, /*FromSave=*/false, "The holder"));
+  m->Lists().ProjectList()->GetItem(0)->ProjectName = "Not yet to be written";
+  EXPECT_FALSE(m->Save(TListProtectType::ptAll));
+  EXPECT_NE(m->ErrorMsg().find("The save waited 50 ms"), std::string::npos) << m->ErrorMsg();
+  TProjectList* locked = nullptr;
+  std::thread worker([&] { locked = m->GetAndLockProjectList("The worker"); });
+  worker.join();
+  EXPECT_EQ(locked, nullptr);
+  EXPECT_NE(m->ErrorMsg().find("The worker waited 50 ms for the project list"), std::string::npos)
+      << m->ErrorMsg();
+  EXPECT_TRUE(m->HasNewItems()) << "an unknown state counts as unsaved";
+  EXPECT_NE(m->ErrorMsg().find("The check for new projects waited"), std::string::npos);
+  m->ExitMgr(TListProtectType::ptProject);
+  EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptAll));
+  EXPECT_EQ(ReadBytes(ListFile()), before);
+}
+
 } // namespace
 } // namespace orv

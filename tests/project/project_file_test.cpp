@@ -427,5 +427,66 @@ TEST_F(ProjectFileTest, PrintRequestsAndStatusTexts) {
   EXPECT_EQ(TBaseProject::ItemStatusText(42), "Undefined and a problem");
 }
 
+// A connection kind is found in a fixed table: any other name a file holds,
+// even one of a registered class, is refused.
+TEST_F(ProjectFileTest, ConnectionClassesComeFromTheFixedTableOfKinds) {
+  struct TCase {
+    const char* Type;
+    const char* ExpectedClass; // empty: refused
+  };
+  const TCase cases[] = {
+      {"TSQLConnection", "TSQLConnection"},
+      {"TOracleConnection", "TOracleConnection"},
+      {"TMySQLConnection", "TMySQLConnection"},
+      {"TPGConnection", "TPGConnection"},
+      {"TSnapshotConnection", "TSnapshotConnection"},
+      {"TBaseConnection", ""},
+      {"TProjectList", ""},
+      {"TSchemaCompareProject", ""},
+      {"TOptions", ""},
+      {"SQLConnection", ""},
+      {"TNoSuchThing", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Type);
+    TSchemaCompareProject p(nullptr, Prefs());
+    if (*c.ExpectedClass == 0) {
+      EXPECT_THROW(p.SetSourceType(c.Type), std::runtime_error);
+      EXPECT_THROW(p.SetTargetType(c.Type), std::runtime_error);
+      continue;
+    }
+    p.SetSourceType(c.Type);
+    p.SetTargetType(c.Type);
+    ASSERT_NE(p.SourceConnection(), nullptr);
+    ASSERT_NE(p.TargetConnection(), nullptr);
+    EXPECT_EQ(p.SourceConnection()->ClassName(), c.ExpectedClass);
+    EXPECT_EQ(p.TargetConnection()->ClassName(), c.ExpectedClass);
+  }
+}
+
+// A type that cannot be built leaves the project with the connection it had,
+// never with none or with a freed one.
+TEST_F(ProjectFileTest, AFailedConnectionTypeKeepsTheOldConnection) {
+  const char* bad_types[] = {"TNoSuchThing", "TProjectList", "TBaseConnection"};
+  for (const char* bad : bad_types) {
+    SCOPED_TRACE(bad);
+    TSchemaCompareProject p(nullptr, Prefs());
+    p.SetSourceType("TOracleConnection");
+    p.SetTargetType("TMySQLConnection");
+    TBaseConnection* source = p.SourceConnection();
+    TBaseConnection* target = p.TargetConnection();
+    source->SetServerName("kept source");
+    target->SetServerName("kept target");
+    EXPECT_THROW(p.SetSourceType(bad), std::runtime_error);
+    EXPECT_THROW(p.SetTargetType(bad), std::runtime_error);
+    EXPECT_EQ(p.SourceConnection(), source);
+    EXPECT_EQ(p.TargetConnection(), target);
+    EXPECT_EQ(p.SourceType(), "TOracleConnection");
+    EXPECT_EQ(p.TargetType(), "TMySQLConnection");
+    EXPECT_EQ(p.SourceConnection()->ServerName(), "kept source");
+    EXPECT_EQ(p.TargetConnection()->ServerName(), "kept target");
+  }
+}
+
 } // namespace
 } // namespace orv
