@@ -125,7 +125,7 @@ TEST_F(FileNameMacrosTest, InsertedValuesStayInsideOneFileNameAndAreNotExpandedA
       {".", "s", "", "%f%p", FProjects + "_"},
       {"a/b\\c:d", "s", "", "%r%p.txt", FProjects + "Reports/abcd.txt"},
       {"/etc/passwd", "s", "", "%t%p", FProjects + "Script/etcpasswd"},
-      {"P", "../../srv", "db/../..", "%f%a.sql", FProjects + "....srv_db....sql"},
+      {"P", "../../srv", "db/../..", "%f%a.sql", FProjects + "....srv_db.....sql"},
       {"P", "..", "", "%f%a", FProjects + "__"},
       {"%d%m%y", "s", "", "%p.log", "%d%m%y.log"},
       {"%f%t", "%p", "%1", "%p-%a", "%f%t-%p_%1"},
