@@ -3,10 +3,13 @@
 #include "core/hash_lookup3.h"
 #include "core/text_compare.h"
 
+#include <openssl/rand.h>
+
 #include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <random>
+#include <stdexcept>
 
 namespace orv {
 
@@ -190,13 +193,19 @@ std::string TBaseObject::IDAsStr() const { return std::to_string(FID); }
 std::string TBaseObject::GenPassword() {
   static constexpr std::string_view kAlphabet =
       "0123456789:@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  std::mt19937 random(static_cast<uint32_t>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-  std::uniform_int_distribution<int> draw(0, 125);
+  // Passwords that scripts give to new logins and roles come from the operating system's
+  // cryptographic generator; a clock-seeded generator could be replayed.
   std::string result = "@";
   while (result.size() < 11) {
-    char c = static_cast<char>(draw(random));
-    if (kAlphabet.find(c) != std::string_view::npos && c != '\0')
+    unsigned char byte = 0;
+    if (RAND_bytes(&byte, 1) != 1)
+      throw std::runtime_error("no random bytes for a generated password");
+    // 0..125 as the alphabet is drawn from; bytes above are redrawn so every character is as
+    // likely as any other.
+    if (byte > 125)
+      continue;
+    char c = static_cast<char>(byte);
+    if (byte != 0 && kAlphabet.find(c) != std::string_view::npos)
       result.push_back(c);
   }
   return result;

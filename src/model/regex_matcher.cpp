@@ -10,6 +10,7 @@ struct TRegExMatcher::TImpl {
   bool IgnoreCase = false;
   pcre2_code* Code = nullptr;
   pcre2_match_data* Match = nullptr;
+  pcre2_match_context* Context = nullptr;
 
   void Reset() {
     if (Match)
@@ -19,7 +20,11 @@ struct TRegExMatcher::TImpl {
     Match = nullptr;
     Code = nullptr;
   }
-  ~TImpl() { Reset(); }
+  ~TImpl() {
+    Reset();
+    if (Context)
+      pcre2_match_context_free(Context);
+  }
 };
 
 TRegExMatcher::TRegExMatcher() : FImpl(std::make_unique<TImpl>()) {}
@@ -47,12 +52,23 @@ std::optional<bool> TRegExMatcher::Matches(std::string_view Pattern, std::string
     }
     r.Match = pcre2_match_data_create_from_pattern(r.Code, nullptr);
   }
+  if (!r.Context) {
+    // Filters come from project files: a pattern that backtracks without end must not hang a
+    // load, so matching is bounded and a pattern that hits the bound counts as no match.
+    r.Context = pcre2_match_context_create(nullptr);
+    pcre2_set_match_limit(r.Context, 1000000);
+    pcre2_set_depth_limit(r.Context, 10000);
+  }
   const int rc = pcre2_match(r.Code, reinterpret_cast<PCRE2_SPTR>(Subject.data()), Subject.size(),
-                             0, 0, r.Match, nullptr);
+                             0, 0, r.Match, r.Context);
   if (rc >= 0)
     return true;
   if (rc == PCRE2_ERROR_NOMATCH)
     return false;
+  if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT) {
+    FLastError = "regular expression \"" + r.Pattern + "\" needs too many steps";
+    return false;
+  }
   FLastError = "regular expression \"" + r.Pattern + "\" could not be applied";
   return std::nullopt;
 }

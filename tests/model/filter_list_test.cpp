@@ -167,3 +167,19 @@ TEST_F(FilterFileTest, ExportAndImport) {
 
 } // namespace
 } // namespace orv
+
+#include "model/regex_matcher.h"
+
+namespace orv {
+
+TEST(RegExMatcherTest, ACatastrophicPatternEndsAsNoMatch) {
+  TRegExMatcher matcher;
+  const std::string subject = std::string(40, 'a') + "b";
+  auto result = matcher.Matches("(a+)+$", subject, false);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_FALSE(*result);
+  EXPECT_NE(matcher.LastError().find("too many steps"), std::string::npos) << matcher.LastError();
+  EXPECT_EQ(matcher.Matches("^a+b$", subject, false), std::optional<bool>(true));
+}
+
+} // namespace orv

@@ -31,19 +31,13 @@ TSQL2005Login::TSQL2005Login() {
   FPermissions->ChangeStoreClass(TSQLPermission::StaticClass());
 }
 
-const std::string& TSQL2005Login::DefaultLoginPassword() {
-  // Nine characters: upper- and lower-case letters, digits and one symbol.
-  static const std::string kPassword = "Tmp#9xQw2";
-  return kPassword;
-}
-
 std::string TSQL2005Login::NoCompareList() const {
   return TSQLLogin::NoCompareList() + " Password, ";
 }
 
 void TSQL2005Login::GeneratePassword() {
   if (Password.empty())
-    Password = DefaultLoginPassword();
+    Password = GenPassword(); // generated per login, never a built-in value
 }
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSQLUser, TOrigin::tdboSQLSvr)

@@ -25,7 +25,6 @@ public:
   TSQL2005Login();
 
   /// The password a new SQL login gets until its owner changes it.
-  static const std::string& DefaultLoginPassword();
 
   TUserType LoginType = TUserType::utSQL;
   std::string Language;

@@ -153,10 +153,13 @@ TEST_F(SQLServerObjectsTest, LoginsUsersKeysAndPredicates) {
   EXPECT_TRUE(user.Login()->Password.empty());
   user.Login()->GeneratePassword();
   const std::string first = user.Login()->Password;
-  EXPECT_EQ(first, TSQL2005Login::DefaultLoginPassword());
-  EXPECT_EQ(first.size(), 9u);
+  EXPECT_EQ(first.size(), 11u) << "a generated password, never a built-in one";
+  EXPECT_EQ(first[0], '@');
   user.Login()->GeneratePassword();
-  EXPECT_EQ(user.Login()->Password, first);
+  EXPECT_EQ(user.Login()->Password, first) << "a login keeps the password it has";
+  TSQL2005User other;
+  other.Login()->GeneratePassword();
+  EXPECT_NE(other.Login()->Password, first) << "each login gets its own";
 
   TAsymmetricKey key;
   key.ThumbprintStream().Write("\x0A\xFF", 2);
