@@ -162,10 +162,9 @@ TEST_F(PostgreSQLLoadTest, LoadsAFixtureSchemaAndHonoursCancel) {
   EXPECT_EQ(table->Columns().Count(), 2);
 
   TPostgreSQLLoad cancelled(&connect, nullptr);
-  int calls = 0;
+  // Reports are throttled, so only the first one is sure to reach the handler: cancel there.
   cancelled.OnProcess = [&](const std::string&, int, int, TRunStatus& Status) {
-    if (++calls >= 2)
-      Status = TRunStatus::rsCancel;
+    Status = TRunStatus::rsCancel;
   };
   EXPECT_FALSE(cancelled.LoadSchema());
   EXPECT_EQ(cancelled.ErrorMsg(), "PostgreSQL schema load cancelled");
