@@ -4,11 +4,11 @@
 #include "core/base_object.h"
 #include "core/pf_xml.h"
 #include "core/text_compare.h"
+#include "loader/postgres/pg_object_filter.h"
 #include "model/base_schema.h"
 #include "model/file_schema.h"
 #include "model/map_list.h"
 #include "model/map_name.h"
-#include "model/regex_matcher.h"
 #include "model/snapshot_connection.h"
 #include "model/sqlserver/sql_schema.h"
 #include "project/options.h"
@@ -170,47 +170,6 @@ void TSnapshotLoad::Complete() {
 
 // ---- Object filter ----------------------------------------------------------------------------
 
-std::string LikeToRegEx(const std::string& Pattern) {
-  static const std::string kSpecial = "\\^$.|?*+()[]{}";
-  std::string escaped;
-  for (char c : Pattern) {
-    if (kSpecial.find(c) != std::string::npos)
-      escaped += '\\';
-    escaped += c;
-  }
-  std::string out;
-  bool open = false;
-  for (size_t i = 0; i < escaped.size(); ++i) {
-    const char c = escaped[i];
-    if (c != '%') {
-      if (i == 0) {
-        out += "(^";
-        open = true;
-      }
-      out += c;
-      continue;
-    }
-    if (i + 1 < escaped.size() && escaped[i + 1] == '%') {
-      ++i; // "%%" is dropped
-      continue;
-    }
-    if (i > 0 && open) {
-      if (i + 1 == escaped.size()) {
-        out += ")";
-        open = false;
-      } else {
-        out += ")|(";
-      }
-      continue;
-    }
-    out += "(";
-    open = true;
-  }
-  if (open)
-    out += "$)";
-  return out;
-}
-
 namespace {
 
 struct TFamily {
@@ -256,7 +215,7 @@ constexpr TFamily kFamilies[] = {
 };
 
 struct TNameFilterItem {
-  std::string NameRegEx;
+  std::string Pattern;
   std::string ObjectFilterName;
 };
 
@@ -289,10 +248,9 @@ void ApplySnapshotObjectFilter(TSchema& Schema, const std::string& FilterText) {
         item.ObjectFilterName = lt == std::string::npos ? family : family.substr(lt + 1);
         entry = entry.substr(gt + 1);
       }
-      item.NameRegEx = LikeToRegEx(entry);
+      item.Pattern = entry;
       patterns.push_back(std::move(item));
     }
-    TRegExMatcher matcher;
     for (const TFamily& family : kFamilies) {
       TBaseList* list = ListNamed(Schema, family.ListName);
       if (!list)
@@ -313,7 +271,9 @@ void ApplySnapshotObjectFilter(TSchema& Schema, const std::string& FilterText) {
           break;
         bool matched = false;
         for (const TNameFilterItem* p : applying)
-          if (matcher.Matches(p->NameRegEx, object->GetName(), /*IgnoreCase=*/true).value_or(false)) {
+          // The LIKE matcher of a live load, so a snapshot side keeps what a live load of the
+          // same filter keeps.
+          if (PostgreSQL::Filter::LikeMatch(object->GetName(), p->Pattern)) {
             matched = true;
             break;
           }

@@ -48,12 +48,9 @@ private:
   bool FIsPreview = false;
 };
 
-/// A LIKE pattern of the object filter as a regular expression: "tmp%" gives "(^tmp)", "%old"
-/// gives "(old$)", "%abc%" gives "(abc)", "abc" gives "(^abc$)", "a%b" gives "(^a)|(b$)".
-std::string LikeToRegEx(const std::string& Pattern);
-
 /// Removes from Schema what an object filter text names: "{family}" tokens empty a family's
-/// list, name patterns (optionally "<family>pattern") remove matching objects. Failures leave
+/// list, LIKE patterns (optionally "<family>pattern") remove matching objects, with the same
+/// matcher as a live load. Failures leave
 /// the schema as far as it was filtered.
 void ApplySnapshotObjectFilter(TSchema& Schema, const std::string& FilterText);
 

@@ -1,5 +1,7 @@
 #include "model/base_schema.h"
 
+#include <fmt/format.h>
+
 #include "model/catalog.h"
 #include "model/column.h"
 #include "model/constraint.h"
@@ -123,10 +125,23 @@ void TBaseSchema::SetFK(TObject*) {
         } else if (auto it = by_id.find(key->RefTableID); it != by_id.end()) {
           key->RefTable = it->second;
         }
+        // An unresolved key is reported and the others go on: a silent gap would later script
+        // the key as missing.
+        if (!key->RefTable)
+          SchemaAlerts().AddAlert(
+              TErrorState::esWarning, "Foreign Keys",
+              fmt::format("Foreign key {} of {} references {}, which is not in the schema",
+                          key->KeyName, table->DisplayName(),
+                          key->RefTableOwner.empty() ? key->RefTableName
+                                                     : key->RefTableOwner + "." + key->RefTableName),
+              static_cast<int32_t>(TObjectType::otTable), table->DisplayName(), false);
       }
     }
     AssignUDTToObjects(true);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    SchemaAlerts().AddAlert(TErrorState::esWarning, "Foreign Keys",
+                            std::string("Foreign keys could not all be linked: ") + e.what(), -1,
+                            "", false);
     // Keys resolved so far stay resolved; a schema that cannot be fully linked still loads.
   }
 }

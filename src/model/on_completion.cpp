@@ -3,6 +3,7 @@
 #include "model/model_text.h"
 
 #include "core/hash_lookup3.h"
+#include "core/password_key.h"
 #include "core/text_encoding.h"
 
 #include <fmt/format.h>
@@ -165,10 +166,17 @@ std::string TCompleteItem::BulkDetails() const {
                      WithTrailingSeparator(GetSaveName(false)));
 }
 
+std::string ScriptGuardKey() {
+  // The key is a setting: a key file named by ORV_SCRIPT_GUARD_KEY_FILE (readable by its
+  // owner only) replaces the built-in default, which every installation shares.
+  if (std::optional<std::string> file = Crypto::SystemEnvironment("ORV_SCRIPT_GUARD_KEY_FILE");
+      file && !file->empty())
+    return Crypto::ReadPasswordKeyFile(*file);
+  return "OrvExecScriptGuard2024";
+}
+
 std::string TCompleteItem::GetHashScript() const {
-  // The fixed text only has to be the same wherever the hash is computed.
-  static const std::string kFixed = "OrvExecScriptGuard2024";
-  static_assert(sizeof("OrvExecScriptGuard2024") - 1 == 22);
+  const std::string kFixed = ScriptGuardKey();
   const size_t length = Utf8ToUtf16Bytes(ExecScript).size() / 2; // in UTF-16 units
   const std::string text = kFixed + std::to_string(length) + "-" + ExecScript;
   return fmt::format("{:08X}", Hash::Lookup3Utf16(text, 0));

@@ -165,4 +165,8 @@ private:
   const TCompletionSettings* FSystemSettings;
 };
 
+/// The key of the stored-script check: the file named by ORV_SCRIPT_GUARD_KEY_FILE (mode 0600),
+/// else the built-in default. Throws naming the file when it is unusable.
+std::string ScriptGuardKey();
+
 } // namespace orv

@@ -145,6 +145,8 @@ TEST_F(SnapshotLoadTest, ObjectFilterTokensAndPatterns) {
       {"<stored procedure>old%", {"customers", "orders", "tmp_load", "Tmp2"}, {"cleanup", "report"}},
       {"%s", {"tmp_load", "Tmp2"}, {"cleanup", "old_report", "report"}},
       {"c%,%report", {"orders", "tmp_load", "Tmp2"}, {}},
+      {"tmp_load", {"customers", "orders", "Tmp2"}, {"cleanup", "old_report", "report"}},
+      {"o_d%", {"customers", "tmp_load", "Tmp2"}, {"cleanup", "report"}},
   };
   auto schema = Sample();
   fs::path file = Save(*schema, "filtered");
@@ -155,19 +157,6 @@ TEST_F(SnapshotLoadTest, ObjectFilterTokensAndPatterns) {
     auto* base = static_cast<TBaseSchema*>(back.get());
     EXPECT_EQ(Names(base->Tables()), c.tables);
     EXPECT_EQ(Names(base->Procedures()), c.procedures);
-  }
-}
-
-TEST_F(SnapshotLoadTest, LikePatternsBecomeRegularExpressions) {
-  struct Case {
-    std::string like, regex;
-  };
-  const Case cases[] = {{"tmp%", "(^tmp)"},     {"%old", "(old$)"}, {"%abc%", "(abc)"},
-                        {"abc", "(^abc$)"},     {"a%b", "(^a)|(b$)"}, {"a.b", "(^a\\.b$)"},
-                        {"x%%y", "(^xy$)"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.like);
-    EXPECT_EQ(LikeToRegEx(c.like), c.regex);
   }
 }
 

@@ -267,3 +267,58 @@ TEST_F(SchemaTest, BaseListLoopVisitsThePublishedListsInOrderAndStops) {
 
 } // namespace
 } // namespace orv
+
+#include "model/foreign_key.h"
+#include "model/on_completion.h"
+#include "model/table.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace orv {
+
+TEST(SchemaForeignKeys, AnUnresolvedForeignKeyIsAnAlertAndTheOthersStillLink) {
+  TBaseSchema schema;
+  for (const char* name : {"orders", "customers"}) {
+    auto table = std::make_unique<TBaseTable>();
+    table->SetName(name);
+    table->SetOwner("dbo");
+    schema.Tables().Add(std::move(table));
+  }
+  auto* orders = static_cast<TBaseTable*>(schema.Tables()[0]);
+  for (auto [key_name, target] : {std::pair{"fk_gone", "vanished"}, {"fk_customer", "customers"}}) {
+    auto key = std::make_unique<TForeignKey>();
+    key->KeyName = key_name;
+    key->RefConstraintName = "pk";
+    key->RefTableName = target;
+    key->RefTableOwner = "dbo";
+    orders->ForeignKeys().Add(std::move(key));
+  }
+  schema.SetFK(nullptr);
+  auto* linked = static_cast<TForeignKey*>(orders->ForeignKeys()[1]);
+  EXPECT_EQ(linked->RefTable, schema.Tables()[1]);
+  ASSERT_EQ(schema.SchemaAlerts().Count(), 1);
+  EXPECT_NE(schema.SchemaAlerts().Items(0)->Msg.find("fk_gone"), std::string::npos);
+  EXPECT_NE(schema.SchemaAlerts().Items(0)->Msg.find("dbo.vanished"), std::string::npos);
+}
+
+TEST(ScriptGuard, TheKeyIsASettingWithTheBuiltInDefault) {
+  ::unsetenv("ORV_SCRIPT_GUARD_KEY_FILE");
+  EXPECT_EQ(ScriptGuardKey(), "OrvExecScriptGuard2024");
+  TCompleteItem item;
+  item.ExecScript = "select 1";
+  const std::string with_default = item.GetHashScript();
+  const std::string file = "/tmp/orv-guard-key-" + std::to_string(::getpid());
+  std::ofstream(file) << "site secret";
+  ::chmod(file.c_str(), 0600);
+  ::setenv("ORV_SCRIPT_GUARD_KEY_FILE", file.c_str(), 1);
+  EXPECT_EQ(ScriptGuardKey(), "site secret");
+  EXPECT_NE(item.GetHashScript(), with_default);
+  ::chmod(file.c_str(), 0644);
+  EXPECT_THROW(ScriptGuardKey(), std::exception) << "a key file others can read is refused";
+  ::unsetenv("ORV_SCRIPT_GUARD_KEY_FILE");
+  std::remove(file.c_str());
+}
+
+} // namespace orv
