@@ -2,6 +2,7 @@
 
 #include "core/text_compare.h"
 #include "core/web_settings.h"
+#include "platform/file_checks.h"
 #include "platform/known_folders.h"
 #include "platform/settings_store.h"
 
@@ -13,24 +14,9 @@ namespace orv {
 
 namespace fs = std::filesystem;
 using platform::WithTrailingSlash;
-
-static bool DirExists(const std::string& Path) {
-  std::error_code ec;
-  return !Path.empty() && fs::is_directory(Path, ec);
-}
-
-static bool FileExists(const std::string& Path) {
-  std::error_code ec;
-  return !Path.empty() && fs::is_regular_file(Path, ec);
-}
-
-static bool ForceDirectories(const std::string& Path) {
-  if (Path.empty())
-    return false;
-  std::error_code ec;
-  fs::create_directories(Path, ec);
-  return fs::is_directory(Path, ec);
-}
+using platform::DirExists;
+using platform::FileExists;
+using platform::ForceDirectories;
 
 static std::string Trimmed(const std::string& S) {
   size_t b = S.find_first_not_of(" \t\r\n");

@@ -3,6 +3,7 @@
 #include "core/class_registry.h"
 #include "core/pf_xml.h"
 #include "platform/environment.h"
+#include "platform/file_checks.h"
 
 #include <filesystem>
 
@@ -10,24 +11,9 @@ namespace orv {
 
 namespace fs = std::filesystem;
 using platform::WithTrailingSlash;
-
-static bool DirExists(const std::string& Path) {
-  std::error_code ec;
-  return !Path.empty() && fs::is_directory(Path, ec);
-}
-
-static bool FileExists(const std::string& Path) {
-  std::error_code ec;
-  return !Path.empty() && fs::is_regular_file(Path, ec);
-}
-
-static bool ForceDirectories(const std::string& Path) {
-  if (Path.empty())
-    return false;
-  std::error_code ec;
-  fs::create_directories(Path, ec);
-  return fs::is_directory(Path, ec);
-}
+using platform::DirExists;
+using platform::FileExists;
+using platform::ForceDirectories;
 
 ORV_IMPLEMENT_CLASS(TManagePreferences)
 void TManagePreferences::DeclareProperties(TClassBuilder<TManagePreferences>&) {}

@@ -4,6 +4,7 @@
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "platform/environment.h"
+#include "platform/file_checks.h"
 
 #include <filesystem>
 
@@ -11,11 +12,7 @@ namespace orv {
 
 namespace fs = std::filesystem;
 using platform::WithTrailingSlash;
-
-static bool DirExists(const std::string& Path) {
-  std::error_code ec;
-  return !Path.empty() && fs::is_directory(Path, ec);
-}
+using platform::DirExists;
 
 static std::string Trim(const std::string& S) {
   size_t b = S.find_first_not_of(" \t\r\n");
