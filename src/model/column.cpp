@@ -122,6 +122,74 @@ int32_t TColumn::ApplyMaxType(int32_t Value, const TObject* Other, const TDataIt
   return size;
 }
 
+// The longest value of an ENUM or SET list, counted as written: its quotes and doubled
+// quotes count, and a comma or parenthesis inside a quoted value belongs to that value.
+static size_t LongestListValue(std::string_view Type) {
+  const size_t open = Type.find('(');
+  if (open == std::string_view::npos)
+    return 0;
+  size_t longest = 0, length = 0;
+  bool quoted = false;
+  for (size_t i = open + 1; i < Type.size(); ++i) {
+    const char c = Type[i];
+    if (quoted) {
+      ++length;
+      if (c == '\\' && i + 1 < Type.size()) {
+        ++length;
+        ++i;
+      } else if (c == '\'') {
+        if (i + 1 < Type.size() && Type[i + 1] == '\'') {
+          ++length;
+          ++i;
+        } else {
+          quoted = false;
+        }
+      }
+    } else if (c == '\'') {
+      quoted = true;
+      ++length;
+    } else if (c == ',' || c == ')') {
+      longest = std::max(longest, length);
+      length = 0;
+      if (c == ')')
+        return longest;
+    } else if (c != ' ') {
+      ++length;
+    }
+  }
+  return std::max(longest, length);
+}
+
+int64_t TColumn::MySQLRawSize(int64_t Sized, int64_t Value, bool Mapped) {
+  int64_t result = Sized;
+  const std::string org = UpperCaseAscii(OrgDataType);
+  if (org.find("ENUM") != std::string::npos || org.find("SET") != std::string::npos)
+    result = static_cast<int64_t>(2 * LongestListValue(OrgDataType));
+  else if (!Mapped)
+    result = Value <= 32000 ? Value : -1;
+  if (ContainsText(OrgDataType, "bit(")) {
+    result = Precision;
+  } else if (BaseType == "datetime2") {
+    Precision = 27;
+    Scale = 7;
+    result = 8;
+  } else if (BaseType == "datetime") {
+    Precision = 23;
+    Scale = 3;
+  } else if (BaseType == "date") {
+    Precision = 10;
+    Scale = 0;
+  } else if (BaseType == "time") {
+    Precision = 16;
+    Scale = 7;
+  } else if (BaseType == "timestamp") {
+    Precision = 0;
+    Scale = 0;
+    result = 8;
+  }
+  return result;
+}
+
 int32_t TColumn::SizeConversion(int32_t Value, const std::string& PropName,
                                 const TObject* ObjClass, const TDataItemMap* DataMapItem) {
   int32_t result = Value;

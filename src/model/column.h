@@ -105,6 +105,12 @@ public:
   static int SortColumnName(const TObject* Item1, const TObject* Item2);
 
 protected:
+  /// The raw size a column copied from MySQL takes: Sized is the value after the data-type
+  /// map, Value the source's own, Mapped whether a map row applied. ENUM and SET take twice
+  /// their longest value, bit(n) its precision, the temporal types their fixed sizes (their
+  /// Precision and Scale are set here too).
+  int64_t MySQLRawSize(int64_t Sized, int64_t Value, bool Mapped);
+
   std::string FDataType;
   std::string FSize;
   std::string FBaseSize;

@@ -217,54 +217,10 @@ std::string TOracleColumn::TransStr(const std::string& Value, const std::string&
   return result;
 }
 
-// Twice the longest item of an ENUM or SET value list: every character counts, quotes included.
-static int32_t EnumRawSize(const std::string& Type) {
-  const size_t open = Type.find('(');
-  if (open == std::string::npos)
-    return 0;
-  const size_t close = Type.find(')', open);
-  const std::string items = Type.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
-  size_t longest = 0;
-  size_t start = 0;
-  while (true) {
-    const size_t comma = items.find(',', start);
-    longest = std::max(longest, (comma == std::string::npos ? items.size() : comma) - start);
-    if (comma == std::string::npos)
-      break;
-    start = comma + 1;
-  }
-  return static_cast<int32_t>(longest * 2);
-}
-
 int32_t TOracleColumn::RawSizeFromMySQL(int32_t Value, const TObject *ObjClass,
                                         TDataMapList *FuncMapList) {
   int32_t result = SizeConversion(Value, "RawSize", ObjClass, DataMapItem ? &*DataMapItem : nullptr);
-  const std::string org = UpperCaseAscii(OrgDataType);
-  if (org.find("ENUM") != std::string::npos || org.find("SET") != std::string::npos)
-    result = EnumRawSize(OrgDataType);
-  else if (!FuncMapList || !DataMapItem)
-    result = Value <= 32000 ? Value : -1;
-  if (ContainsText(OrgDataType, "bit(")) {
-    result = Precision;
-  } else if (BaseType == "datetime2") {
-    Precision = 27;
-    Scale = 7;
-    result = 8;
-  } else if (BaseType == "datetime") {
-    Precision = 23;
-    Scale = 3;
-  } else if (BaseType == "date") {
-    Precision = 10;
-    Scale = 0;
-  } else if (BaseType == "time") {
-    Precision = 16;
-    Scale = 7;
-  } else if (BaseType == "timestamp") {
-    Precision = 0;
-    Scale = 0;
-    result = 8;
-  }
-  return result;
+  return static_cast<int32_t>(MySQLRawSize(result, Value, FuncMapList && DataMapItem));
 }
 
 int32_t TOracleColumn::RawSizeFromSQLServer(int32_t Value, const TObject* ObjClass) {

@@ -188,57 +188,12 @@ std::string TSQLBaseColumn::TransStr(const std::string& Value, const std::string
   return result;
 }
 
-// The longest item of an ENUM or SET value list, counting every character of the item.
-static int32_t LongestListItem(const std::string& Type) {
-  const size_t open = Type.find('(');
-  if (open == std::string::npos)
-    return 0;
-  const size_t close = Type.find(')', open + 1);
-  const std::string items =
-      Type.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
-  size_t longest = 0, start = 0;
-  for (;;) {
-    const size_t comma = items.find(',', start);
-    const size_t end = comma == std::string::npos ? items.size() : comma;
-    longest = std::max(longest, end - start);
-    if (comma == std::string::npos)
-      break;
-    start = comma + 1;
-  }
-  return static_cast<int32_t>(longest);
-}
-
 int64_t TSQLBaseColumn::MySQLTransInt(int64_t Value, const std::string& PropName,
                                       const TObject* ObjClass, TDataMapList* FuncMapList) {
   int64_t result = SizeConversion(static_cast<int32_t>(Value), PropName, ObjClass, DataMapItem());
   if (PropName != "RawSize")
     return result;
-  const std::string org = UpperCaseAscii(OrgDataType);
-  if (org.find("ENUM") != std::string::npos || org.find("SET") != std::string::npos)
-    result = 2 * LongestListItem(OrgDataType); // an nvarchar long enough for every value
-  else if (!FuncMapList || !FDataMapItem)
-    result = Value <= 32000 ? Value : -1;
-  if (ContainsText(OrgDataType, "bit(")) {
-    result = Precision;
-  } else if (BaseType == "datetime2") {
-    Precision = 27;
-    Scale = 7;
-    result = 8;
-  } else if (BaseType == "datetime") {
-    Precision = 23;
-    Scale = 3;
-  } else if (BaseType == "date") {
-    Precision = 10;
-    Scale = 0;
-  } else if (BaseType == "time") {
-    Precision = 16;
-    Scale = 7;
-  } else if (BaseType == "timestamp") {
-    Precision = 0;
-    Scale = 0;
-    result = 8;
-  }
-  return result;
+  return MySQLRawSize(result, Value, FuncMapList && FDataMapItem);
 }
 
 int64_t TSQLBaseColumn::TransInt(int64_t Value, const std::string& PropName,

@@ -494,7 +494,13 @@ TEST_F(OracleModelTest, MySQLColumnsBecomeOracleColumns) {
     ConvertObjectProperties(&source, &target, false, Map());
     EXPECT_EQ(target.DefaultValue, c.ExpectedDefault);
   }
-  const std::pair<const char*, int> enums[] = {{"ENUM('a','bbbb')", 12}, {"ENUM('abc')", 10}};
+  // A value is counted whole, quotes included, even when it holds a comma, a parenthesis or a
+  // doubled quote: a size cut at the comma would truncate the value.
+  const std::pair<const char*, int> enums[] = {{"ENUM('a','bbbb')", 12},
+                                               {"ENUM('abc')", 10},
+                                               {"enum('a,b,c','d')", 14},
+                                               {"set('x)y','it''s')", 14},
+                                               {"ENUM('a', 'bb')", 8}};
   for (const auto& [type, expected] : enums) {
     SCOPED_TRACE(type);
     TOracleColumn target;

@@ -282,6 +282,10 @@ TEST_F(SQLServerColumnTest, MySQLSizesCollationsAndIdentity) {
   enumeration.SetRawSize(4);
   auto e = Convert(enumeration, "TSQL2016Column", map.AsMap());
   EXPECT_EQ(dynamic_cast<TSQL2016Column&>(*e).RawSize(), 12);
+  // A comma inside a value does not cut it short.
+  enumeration.SetDataType("enum('a,b,c','d')");
+  auto comma = Convert(enumeration, "TSQL2016Column", map.AsMap());
+  EXPECT_EQ(dynamic_cast<TSQL2016Column&>(*comma).RawSize(), 14);
 
   struct TCase {
     std::string Collation, Expect, Type;
