@@ -148,7 +148,7 @@ TEST_F(ProjectFileTest, EveryTypeSavesItsElementsInOrderAndReopensIdentically) {
       EXPECT_EQ(again->OnCompletion()->GetItem(0)->ItemName, "%f\\%p_%y.sql");
 
       // Writing the reopened project gives the same bytes: nothing was lost or changed.
-      again->SetFilename("copy");
+      again->SetFilename("copy of " + project->Filename());
       ASSERT_TRUE(again->SaveProject(formatted)) << again->ProcessError();
       EXPECT_EQ(ReadBytes(again->FullFileName()), first);
     }
@@ -302,6 +302,35 @@ TEST_F(ProjectFileTest, ANameChangedOutsideTheProgramIsSavedUnderTheProjectName)
   ASSERT_TRUE(p->SaveProject(false));
   EXPECT_FALSE(p->ProjectNameChanged());
   EXPECT_TRUE(std::filesystem::exists(File("Orders 2.xlp")));
+}
+
+// "ab" and "a/b" both become "ab.xlp": the second save is refused, naming both projects, and
+// the first project's file stays as it was. A project may still save over its own file under a
+// new name that gives the same file name.
+TEST_F(ProjectFileTest, TwoNamesOfOneFileNameNeverOverwriteEachOther) {
+  auto first = MakeProject(TypeCases()[2], "ab");
+  ASSERT_TRUE(first->SaveProject(false)) << first->ProcessError();
+  const std::string before = ReadBytes(File("ab.xlp"));
+  auto second = MakeProject(TypeCases()[2], "a/b");
+  ASSERT_EQ(second->FullFileName(), File("ab.xlp"));
+  EXPECT_FALSE(second->SaveProject(false));
+  EXPECT_EQ(second->ProcessError(),
+            "The project \"a/b\" is not saved: its file \"" + File("ab.xlp") +
+                "\" belongs to the project \"ab\". Give one of them another name");
+  EXPECT_EQ(ReadBytes(File("ab.xlp")), before);
+  EXPECT_EQ(second->SourceConnection()->Password(), "src Password <&>")
+      << "a refused save keeps the secrets in memory";
+
+  first->SetProjectName("a?b");
+  EXPECT_TRUE(first->SaveProject(false)) << "its own file: " << first->ProcessError();
+  std::unique_ptr<TBaseProject> reopened;
+  ASSERT_EQ(TBaseProject::CreateAndLoadProject(File("ab.xlp"), TProjectType::ptSchemaView,
+                                               reopened, Prefs()),
+            TItemStatus::psNone);
+  EXPECT_EQ(reopened->ProjectName(), "a?b");
+  reopened->SetProjectName("ab");
+  EXPECT_TRUE(reopened->SaveProject(false)) << "the file it was read from: "
+                                            << reopened->ProcessError();
 }
 
 TEST_F(ProjectFileTest, MapItemsAreCleanedOnSaveAndLoad) {
