@@ -204,6 +204,12 @@ TItemStatus TBaseProject::CreateAndLoadProject(const std::string& Filename,
   std::string resolved = Filename;
   if (!FileExists(resolved)) {
     const std::string name = fs::path(Filename).filename().string();
+    // A variant with underscores for blanks beside the missing file is reported as missing,
+    // not loaded in its place and not looked for in the project folder: which of the two the
+    // user means is not ours to guess.
+    if (!name.empty() &&
+        Utility::Helper::PreferUnderscoredFile(name, fs::path(Filename).parent_path()) != name)
+      return TItemStatus::psMissing;
     if (APreferences && APreferences->LarchFolders() && !name.empty()) {
       std::string in_folder = WithDelimiter(APreferences->LarchFolders()->ProjectFolder) + name;
       if (FileExists(in_folder))

@@ -284,6 +284,18 @@ TEST_F(ProjectFileTest, AFileFoundOnlyInTheProjectFolderIsLoaded) {
   EXPECT_EQ(TBaseProject::CreateAndLoadProject("/nowhere/Moved.xlp", TProjectType::ptSchemaCompare,
                                                p, Prefs()),
             TItemStatus::psNone);
+
+  // A missing "My Sales.xlp" beside an existing "My_Sales.xlp" is missing: neither that variant
+  // nor the project folder's "My Sales.xlp" is loaded in its place.
+  auto spaced = MakeProject(TypeCases()[0], "My Sales");
+  ASSERT_TRUE(spaced->SaveProject(false));
+  const std::filesystem::path elsewhere = FHome.Root() / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  WriteBytes(elsewhere / "My_Sales.xlp", ReadBytes(spaced->FullFileName()));
+  EXPECT_EQ(TBaseProject::CreateAndLoadProject((elsewhere / "My Sales.xlp").string(),
+                                               TProjectType::ptSchemaCompare, p, Prefs()),
+            TItemStatus::psMissing);
+  EXPECT_EQ(p, nullptr);
 }
 
 TEST_F(ProjectFileTest, ANameChangedOutsideTheProgramIsSavedUnderTheProjectName) {
