@@ -307,8 +307,10 @@ std::string TProjectListItem::ProjectNameClash(const std::string& AName) const {
     if (other == this)
       continue;
     if (LowerCaseAscii(other->ProjectName) == wanted)
-      return fmt::format("A project named \"{}\" is already in the project list", other->ProjectName);
-    if (!wanted_file.empty() && LowerCaseAscii(ProjectFileNameFor(other->ProjectName)) == wanted_file)
+      return fmt::format("A project named \"{}\" is already in the project list",
+                         other->ProjectName);
+    if (!wanted_file.empty() &&
+        LowerCaseAscii(ProjectFileNameFor(other->ProjectName)) == wanted_file)
       return fmt::format("The project name \"{}\" gives the same file name \"{}{}\" as the "
                          "project \"{}\"; choose another name",
                          AName, ProjectFileNameFor(AName), kProjectFileExt, other->ProjectName);

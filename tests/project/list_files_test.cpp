@@ -211,7 +211,8 @@ TEST_F(ListFilesTest, ProjectIDsAreNeverReusedAcrossSavesAndRestarts) {
   // The same file as an older program wrote it: no mark. Only "Alpha" (0) is left, but the
   // history still names 5 and a layout 7 when the file is read.
   std::string older = xml;
-  older.erase(older.find("<NextProjectID>"), std::string("<NextProjectID>2</NextProjectID>").size());
+  older.erase(older.find("<NextProjectID>"),
+              std::string("<NextProjectID>2</NextProjectID>").size());
   test::WriteBytes(ListFile(), older);
   m->HistoryList()->Add()->PID = 5;
   m->SysLayout()->CompareLayoutsList()->Add()->LayoutID = 7;

@@ -336,13 +336,13 @@ TEST_F(ProjectFileTest, TwoNamesOfOneFileNameNeverOverwriteEachOther) {
   first->SetProjectName("a?b");
   EXPECT_TRUE(first->SaveProject(false)) << "its own file: " << first->ProcessError();
   std::unique_ptr<TBaseProject> reopened;
-  ASSERT_EQ(TBaseProject::CreateAndLoadProject(File("ab.xlp"), TProjectType::ptSchemaView,
-                                               reopened, Prefs()),
+  ASSERT_EQ(TBaseProject::CreateAndLoadProject(File("ab.xlp"), TProjectType::ptSchemaView, reopened,
+                                               Prefs()),
             TItemStatus::psNone);
   EXPECT_EQ(reopened->ProjectName(), "a?b");
   reopened->SetProjectName("ab");
-  EXPECT_TRUE(reopened->SaveProject(false)) << "the file it was read from: "
-                                            << reopened->ProcessError();
+  EXPECT_TRUE(reopened->SaveProject(false))
+      << "the file it was read from: " << reopened->ProcessError();
 }
 
 TEST_F(ProjectFileTest, MapItemsAreCleanedOnSaveAndLoad) {

@@ -32,7 +32,7 @@ TEST(ProjectListTest, AddGivesANewIDAndTheNextUntitledName) {
   list.GetItem(2)->ID = 1;
   TProjectListItem* next = list.Add();
   EXPECT_EQ(next->ID, 5) << "above every ID given (4 went to the third entry before it took 1), "
-                           "not the gap at 2";
+                            "not the gap at 2";
   EXPECT_EQ(next->ProjectName, "Untitled 6");
 }
 
