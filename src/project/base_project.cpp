@@ -21,6 +21,7 @@
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "core/utility_helper.h"
+#include "core/xml_reader.h"
 
 #include <fmt/format.h>
 
@@ -203,6 +204,12 @@ TItemStatus TBaseProject::CreateAndLoadProject(const std::string& Filename,
   std::string resolved = Filename;
   if (!FileExists(resolved)) {
     const std::string name = fs::path(Filename).filename().string();
+    // A variant with underscores for blanks beside the missing file is reported as missing,
+    // not loaded in its place and not looked for in the project folder: which of the two the
+    // user means is not ours to guess.
+    if (!name.empty() &&
+        Utility::Helper::PreferUnderscoredFile(name, fs::path(Filename).parent_path()) != name)
+      return TItemStatus::psMissing;
     if (APreferences && APreferences->LarchFolders() && !name.empty()) {
       std::string in_folder = WithDelimiter(APreferences->LarchFolders()->ProjectFolder) + name;
       if (FileExists(in_folder))
@@ -262,11 +269,28 @@ void TBaseProject::SetProjectName(const std::string& Value) {
   UpdateFilename();
 }
 
-void TBaseProject::UpdateFilename() {
-  // The name plus the extension must fit one directory entry (255 bytes).
-  std::string name = MakeValidFileName(FProjectName, /*AllowPath=*/false, /*RemoveDots=*/false);
-  SetFilename(CutBytes(name, 255 - std::string(FileExt()).size()));
+std::string ProjectFileNameFor(const std::string& ProjectName) {
+  // The name plus the extension must fit one directory entry (255 bytes). The file name setter
+  // trims, so the trimmed text is what the file is really called.
+  std::string name = MakeValidFileName(ProjectName, /*AllowPath=*/false, /*RemoveDots=*/false);
+  name = CutBytes(name, 255 - std::string_view(kProjectFileExt).size());
+  return std::string(Utility::Helper::TrimText(name));
 }
+
+std::optional<std::string> StoredProjectName(const std::string& AFilename) {
+  if (!FileExists(AFilename))
+    return std::nullopt;
+  TLoadXML xml;
+  xml.LoadFromFile(AFilename);
+  if (!xml.LoadXML() || !xml.TopNode())
+    return std::nullopt;
+  for (const TXMLItem* child = xml.TopNode()->Child; child; child = child->Next)
+    if (SameText(child->NodeName, "ProjectName"))
+      return child->NodeContent;
+  return std::nullopt;
+}
+
+void TBaseProject::UpdateFilename() { SetFilename(ProjectFileNameFor(FProjectName)); }
 
 void TBaseProject::SetFilePath(const std::string& Value) { FFilePath = WithDelimiter(Value); }
 
@@ -458,6 +482,8 @@ bool TBaseProject::LoadProject() {
     else
       FProcessError = why;
   }
+  if (ok)
+    FOwnFile = file;
   DropBlankMapItems(*FMapList);
   RefreshCurrentDateTime();
   for (TBaseConnection* side : {FSourceConnection.get(), TargetConnection()})
@@ -517,9 +543,28 @@ bool TBaseProject::BeforeSave() {
 
 void TBaseProject::AfterSave() { RestoreSecrets(FSourceConnection.get(), FHoldSrcSecrets); }
 
+std::string TBaseProject::FileOwnerClash() const {
+  // Names that differ only in characters a file name cannot hold ("a/b", "ab") give one file:
+  // the second project saved would silently replace the first.
+  const std::string file = FullFileName();
+  if (file == FOwnFile)
+    return {};
+  const std::optional<std::string> owner = StoredProjectName(file);
+  if (!owner || *owner == FProjectName)
+    return {};
+  return fmt::format("The project \"{}\" is not saved: its file \"{}\" belongs to the project "
+                     "\"{}\". Give one of them another name",
+                     FProjectName, file, *owner);
+}
+
 bool TBaseProject::SaveProject(bool UseFormattedStyle) {
   if (!BeforeSave())
     return false;
+  if (std::string clash = FileOwnerClash(); !clash.empty()) {
+    AfterSave();
+    FProcessError = std::move(clash);
+    return false;
+  }
   FProcessError.clear();
   FProjectNameChanged = false;
   if (FMapList->Active())
@@ -531,7 +576,9 @@ bool TBaseProject::SaveProject(bool UseFormattedStyle) {
     TPFXML xml;
     xml.SetAddCRLF(UseFormattedStyle);
     ok = xml.SaveObjectToFile(kProjectRootName, FullFileName(), this);
-    if (!ok)
+    if (ok)
+      FOwnFile = FullFileName();
+    else
       FProcessError = xml.LastError();
   } catch (const std::exception& e) {
     FProcessError = fmt::format("cannot save \"{}\": {}", FullFileName(), e.what());

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -175,6 +176,9 @@ protected:
   virtual void UpdateFilename();
   virtual bool BeforeSave();
   virtual void AfterSave();
+  /// Why saving would replace another project's file; empty when the file is free or this
+  /// project's own.
+  std::string FileOwnerClash() const;
   virtual std::string GetLogFileName() const;
 
   /// A new connection of the named class; throws with the texts of the project file rules.
@@ -226,6 +230,8 @@ private:
   TPrintList FPrintList;
   TDateTime FFileDateTimestamp = 0;
   TCmdErrors FCmdErrors;
+  /// The file this object last read or wrote: saving over it needs no ownership check.
+  std::string FOwnFile;
 };
 
 /// The base of the one-sided projects; it adds only the choice of stored properties.
@@ -245,6 +251,14 @@ public:
 /// Text cleaned for use as a file name: no < > | " / * ?, no \ and : unless AllowPath, no
 /// dots with RemoveDots, no control characters, at most 254 characters.
 std::string MakeValidFileName(const std::string& Source, bool AllowPath, bool RemoveDots);
+
+/// The file name (without folder and extension) a project of that name is saved under; two
+/// names that give the same one would share a file.
+std::string ProjectFileNameFor(const std::string& ProjectName);
+
+/// The project name stored in a project file, or nothing when the file is missing or holds no
+/// readable name.
+std::optional<std::string> StoredProjectName(const std::string& AFilename);
 
 /// CreateAndLoadProject with the preferences of a preferences manager.
 TItemStatus LoadProjectFile(const std::string& Filename, TProjectType LoadProjectType,

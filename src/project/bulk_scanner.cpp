@@ -375,15 +375,22 @@ void TScanner::RunCheck() {
 }
 
 int TScanner::FixIDValues() {
+  // New IDs come from the list's mark, as for a new entry: an ID that a deleted project had may
+  // still be named by a layout or a history item, so it is never given again.
+  TProjectList* list = FPMFileMgr ? FPMFileMgr->ProjectList() : nullptr;
   std::set<int32_t> used;
-  if (TProjectList* list = FPMFileMgr ? FPMFileMgr->ProjectList() : nullptr)
+  if (list) {
+    list->RaiseNextID(1);
     for (int i = 0; i < list->Count(); ++i)
       used.insert(list->GetItem(i)->ID);
-  auto next_free = [&used] {
-    int32_t id = 1;
+  }
+  auto next_free = [&used, list] {
+    int32_t id = list ? list->TakeNewID() : 1;
     while (used.contains(id))
       ++id;
     used.insert(id);
+    if (list)
+      list->RaiseNextID(id + 1);
     return id;
   };
   int repaired = 0;
@@ -670,23 +677,34 @@ void TFinder::SendError(const std::string& Msg) {
 }
 
 int TFinder::ImportCheckedProjects() {
+  FErrorTxt.clear();
   TProjectList* list = FPMFileMgr ? FPMFileMgr->ProjectList() : nullptr;
-  if (!list)
+  if (!list) {
+    FErrorTxt = "The project list is not loaded; no project was imported";
     return 0;
+  }
   TScanEnum& e = GetEnumerator(FEnum.Filter());
   int added = 0;
+  // One failure must not cost the rest of the checked projects: each failed project keeps its
+  // reason, and ErrorTxt gathers them all, one line each.
+  auto fail = [this](TScanItem& Item, const std::string& Why) {
+    Item.FProjectIssue = Why;
+    FErrorTxt += (FErrorTxt.empty() ? "" : "\n") + Why;
+  };
   while (e.MoveNext()) {
     TScanItem& item = *e.Current();
     if (item.CheckedState != TScanItem::TCheckedState::csChecked || !item.FProject ||
         !item.IsProjectCorrect)
       continue;
-    FErrorTxt.clear();
     // The file found, not the project's own idea of its name: a loaded project is renamed
     // after its project name, and a file named otherwise would then be "missing".
     const std::string file = item.FProjectPath + item.FProjectFileName;
     TProjectListItem* entry = nullptr;
-    if (!list->ImportV6Project(file, entry, FErrorTxt, /*DoAdd=*/true))
-      break;
+    std::string why;
+    if (!list->ImportV6Project(file, entry, why, /*DoAdd=*/true)) {
+      fail(item, why.empty() ? fmt::format("Cannot import file {}", file) : why);
+      continue;
+    }
     if (!entry)
       continue;
     if (!entry->IsNew)

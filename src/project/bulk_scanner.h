@@ -206,7 +206,9 @@ public:
   /// Starts the search of APath; the caller empties ScanList and clears IsCancel first. Links
   /// are never followed and hidden folders never entered, so the walk stays inside APath.
   void FindProjects(const std::string& APath, bool IncludeSubPath);
-  /// Imports the checked, correct projects into the project list; how many were added.
+  /// Imports the checked, correct projects into the project list; how many were added. A
+  /// project that cannot be imported keeps the reason in its FProjectIssue and the import goes
+  /// on; ErrorTxt then holds every reason, one line each (empty when all were imported).
   int ImportCheckedProjects();
 
 protected:

@@ -111,19 +111,7 @@ void TMySQLOraLoadOptions::SetFactoryDefaults() {
 ORV_IMPLEMENT_CLASS(TSSMySQLTableOptions)
 void TSSMySQLTableOptions::DeclareProperties(TClassBuilder<TSSMySQLTableOptions>& B) {
   using T = TBaseTableOptions;
-  ORV_OPTION(T, PreserveColumnOrder);
-  ORV_OPTION(T, SortColumnsBy);
-  ORV_OPTION(T, IgnoreCollation);
-  ORV_OPTION(T, IgnoreDefaults);
-  ORV_OPTION(T, IgnoreAllIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexAndConstraintNames);
-  ORV_OPTION(T, IgnoreCheckConstraints);
-  ORV_OPTION(T, IgnoreForeignKeys);
-  ORV_OPTION(T, IgnoreForeignKeyNames);
-  ORV_OPTION(T, IgnoreAutoInc);
-  ORV_OPTION(T, IgnoreEngine);
-  ORV_OPTION(T, IgnoreWidthAttribute);
+  DeclareEngineTableProperties(B, TOptionalRow::orOmit);
   ORV_OPTION(T, IgnoreDefaultNames);
   ORV_OPTION(T, IgnoreIdentitySettings);
   ORV_OPTION(T, IncludeWithValues);
@@ -157,19 +145,7 @@ bool TSSMySQLTableOptions::AllowCompare(const std::string& S, const std::string&
 
 ORV_IMPLEMENT_CLASS(TSSOraTableOptions)
 void TSSOraTableOptions::DeclareProperties(TClassBuilder<TSSOraTableOptions>& B) {
-  using T = TBaseTableOptions;
-  ORV_OPTION(T, PreserveColumnOrder);
-  ORV_OPTION(T, SortColumnsBy);
-  ORV_OPTION(T, IgnoreCollation);
-  ORV_OPTION(T, IgnoreDefaults);
-  ORV_OPTION(T, IgnoreDefaultNames);
-  ORV_OPTION(T, IgnoreAllIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexAndConstraintNames);
-  ORV_OPTION(T, IgnoreCheckConstraints);
-  ORV_OPTION(T, IgnoreForeignKeys);
-  ORV_OPTION(T, IgnoreForeignKeyNames);
-  ORV_OPTION(T, IgnoreDataCompression);
+  DeclareStorageTableProperties(B, TOptionalRow::orPublish);
 }
 
 void TSSOraTableOptions::SetFactoryDefaults() {
@@ -196,18 +172,7 @@ bool TSSOraTableOptions::AllowCompare(const std::string& S, const std::string& T
 
 ORV_IMPLEMENT_CLASS(TOraSSTableOptions)
 void TOraSSTableOptions::DeclareProperties(TClassBuilder<TOraSSTableOptions>& B) {
-  using T = TBaseTableOptions;
-  ORV_OPTION(T, PreserveColumnOrder);
-  ORV_OPTION(T, SortColumnsBy);
-  ORV_OPTION(T, IgnoreDefaults);
-  ORV_OPTION(T, IgnoreDefaultNames);
-  ORV_OPTION(T, IgnoreAllIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexAndConstraintNames);
-  ORV_OPTION(T, IgnoreCheckConstraints);
-  ORV_OPTION(T, IgnoreForeignKeys);
-  ORV_OPTION(T, IgnoreForeignKeyNames);
-  ORV_OPTION(T, IgnoreDataCompression);
+  DeclareStorageTableProperties(B, TOptionalRow::orOmit);
 }
 
 void TOraSSTableOptions::SetFactoryDefaults() {
@@ -234,19 +199,7 @@ bool TOraSSTableOptions::AllowCompare(const std::string& S, const std::string& T
 
 ORV_IMPLEMENT_CLASS(TMySQLOraTableOptions)
 void TMySQLOraTableOptions::DeclareProperties(TClassBuilder<TMySQLOraTableOptions>& B) {
-  using T = TBaseTableOptions;
-  ORV_OPTION(T, PreserveColumnOrder);
-  ORV_OPTION(T, SortColumnsBy);
-  ORV_OPTION(T, IgnoreCollation);
-  ORV_OPTION(T, IgnoreDefaults);
-  ORV_OPTION(T, IgnoreDefaultNames);
-  ORV_OPTION(T, IgnoreAllIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexAndConstraintNames);
-  ORV_OPTION(T, IgnoreCheckConstraints);
-  ORV_OPTION(T, IgnoreForeignKeys);
-  ORV_OPTION(T, IgnoreForeignKeyNames);
-  ORV_OPTION(T, IgnoreDataCompression);
+  DeclareStorageTableProperties(B, TOptionalRow::orPublish);
 }
 
 void TMySQLOraTableOptions::SetFactoryDefaults() {
@@ -271,20 +224,7 @@ bool TMySQLOraTableOptions::AllowCompare(const std::string& S, const std::string
 
 ORV_IMPLEMENT_CLASS(TOraMySQLTableOptions)
 void TOraMySQLTableOptions::DeclareProperties(TClassBuilder<TOraMySQLTableOptions>& B) {
-  using T = TBaseTableOptions;
-  ORV_OPTION(T, PreserveColumnOrder);
-  ORV_OPTION(T, SortColumnsBy);
-  ORV_OPTION(T, IgnoreCollation);
-  ORV_OPTION(T, IgnoreDefaults);
-  ORV_OPTION(T, IgnoreAllIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexAndConstraintNames);
-  ORV_OPTION(T, IgnoreCheckConstraints);
-  ORV_OPTION(T, IgnoreForeignKeys);
-  ORV_OPTION(T, IgnoreForeignKeyNames);
-  ORV_OPTION(T, IgnoreAutoInc);
-  ORV_OPTION(T, IgnoreEngine);
-  ORV_OPTION(T, IgnoreWidthAttribute);
+  DeclareEngineTableProperties(B, TOptionalRow::orOmit);
 }
 
 void TOraMySQLTableOptions::SetFactoryDefaults() {
@@ -309,12 +249,7 @@ bool TOraMySQLTableOptions::AllowCompare(const std::string& S, const std::string
 
 ORV_IMPLEMENT_CLASS(TSSMySQLCompareOptions)
 void TSSMySQLCompareOptions::DeclareProperties(TClassBuilder<TSSMySQLCompareOptions>& B) {
-  using T = TBaseCompareOptions;
-  ORV_OPTION(T, IgnoreIdentifierQuotes);
-  ORV_OPTION(TBaseOptions, IgnorePermissions);
-  ORV_OPTION(T, IgnoreFullTextIndexes);
-  ORV_OPTION(TBaseOptions, FormatDefinitions);
-  ORV_OPTION(T, LogResults);
+  DeclareLaidOutCompareProperties(B, TOptionalRow::orOmit);
 }
 
 void TSSMySQLCompareOptions::SetFactoryDefaults() {
@@ -480,12 +415,7 @@ bool TMySQLOraCompareOptions::AllowCompare(const std::string& S, const std::stri
 
 ORV_IMPLEMENT_CLASS(TOraMySQLCompareOptions)
 void TOraMySQLCompareOptions::DeclareProperties(TClassBuilder<TOraMySQLCompareOptions>& B) {
-  using T = TBaseCompareOptions;
-  ORV_OPTION(T, IgnoreIdentifierQuotes);
-  ORV_OPTION(TBaseOptions, IgnorePermissions);
-  ORV_OPTION(T, IgnoreFullTextIndexes);
-  ORV_OPTION(TBaseOptions, FormatDefinitions);
-  ORV_OPTION(T, LogResults);
+  DeclareLaidOutCompareProperties(B, TOptionalRow::orOmit);
 }
 
 void TOraMySQLCompareOptions::SetFactoryDefaults() {
@@ -509,9 +439,7 @@ bool TOraMySQLCompareOptions::AllowCompare(const std::string& S, const std::stri
 
 ORV_IMPLEMENT_CLASS(TSSMySQLScriptOptions)
 void TSSMySQLScriptOptions::DeclareProperties(TClassBuilder<TSSMySQLScriptOptions>& B) {
-  ORV_OPTION(TScriptOptions, AddUseInSchema);
-  ORV_OPTION(TScriptOptions, ForceLowercase);
-  ORV_OPTION(TScriptOptions, UseDefaultEngine);
+  DeclareEngineScriptProperties(B);
 }
 
 void TSSMySQLScriptOptions::SetFactoryDefaults() { inherited::SetFactoryDefaults(); }
@@ -519,10 +447,7 @@ void TSSMySQLScriptOptions::SetFactoryDefaults() { inherited::SetFactoryDefaults
 ORV_IMPLEMENT_CLASS(TMyOraScriptOptions)
 void TMyOraScriptOptions::DeclareProperties(TClassBuilder<TMyOraScriptOptions>& B) {
   ORV_OPTION(TBaseScriptOptions, AutoMapTablespaces);
-  ORV_OPTION(TScriptOptions, AddSlash);
-  ORV_OPTION(TScriptOptions, SetDefine);
-  ORV_OPTION(TScriptOptions, SetEchoOn);
-  ORV_OPTION(TScriptOptions, SetBlankLines);
+  DeclareSQLPlusScriptProperties(B);
 }
 
 void TMyOraScriptOptions::SetFactoryDefaults() { inherited::SetFactoryDefaults(); }
@@ -548,10 +473,7 @@ void TOraSSScriptOptions::SetFactoryDefaults() {
 
 ORV_IMPLEMENT_CLASS(TSSOraScriptOptions)
 void TSSOraScriptOptions::DeclareProperties(TClassBuilder<TSSOraScriptOptions>& B) {
-  ORV_OPTION(TScriptOptions, AddSlash);
-  ORV_OPTION(TScriptOptions, SetDefine);
-  ORV_OPTION(TScriptOptions, SetEchoOn);
-  ORV_OPTION(TScriptOptions, SetBlankLines);
+  DeclareSQLPlusScriptProperties(B);
 }
 
 void TSSOraScriptOptions::SetFactoryDefaults() {

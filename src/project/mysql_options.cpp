@@ -11,27 +11,12 @@ void TMySQLLoadOptions::DeclareProperties(TClassBuilder<TMySQLLoadOptions>&) {}
 
 ORV_IMPLEMENT_CLASS(TMySQLTableOptions)
 void TMySQLTableOptions::DeclareProperties(TClassBuilder<TMySQLTableOptions>& B) {
-  using T = TBaseTableOptions;
-  ORV_OPTION(T, PreserveColumnOrder);
-  ORV_OPTION(T, SortColumnsBy);
-  ORV_OPTION(T, IgnoreCollation);
-  ORV_OPTION(T, IgnoreDefaults);
-  ORV_OPTION(T, IgnoreAllIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexAndConstraintNames);
-  ORV_OPTION(T, IgnoreCheckConstraints);
-  ORV_OPTION(T, IgnorePartitions);
-  ORV_OPTION(T, IgnoreForeignKeys);
-  ORV_OPTION(T, IgnoreForeignKeyNames);
-  ORV_OPTION(T, IgnoreAutoInc);
-  ORV_OPTION(T, IgnoreEngine);
-  ORV_OPTION(T, IgnoreWidthAttribute);
+  DeclareEngineTableProperties(B, TOptionalRow::orPublish);
 }
 
 void TMySQLTableOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
-  static const TFactoryValue kValues[] = {{"IgnoreEngine", true}, {"IgnoreAutoInc", false}};
-  ApplyFactoryValues(kValues);
+  ApplyFactoryValues(EngineTableFactoryValues());
 }
 
 void TMySQLTableOptions::LoadDefaults() {
@@ -42,24 +27,15 @@ void TMySQLTableOptions::LoadDefaults() {
 bool TMySQLTableOptions::AllowCompare(const std::string& SourcePropName,
                                       const std::string& TargetPropName,
                                       const std::string& ListName) const {
-  using B = TBaseTableOptions;
   return inherited::AllowCompare(SourcePropName, TargetPropName, ListName) &&
-         PassesRules<B>(*this, PartitionRules(), SourcePropName, TargetPropName, ListName) &&
-         PassesRules<B>(*this, CharsetCollationRules(), SourcePropName, TargetPropName, ListName) &&
-         PassesRules<B>(*this, EngineAndAutoIncRules(), SourcePropName, TargetPropName, ListName);
+         PassesEngineTableRules(*this, SourcePropName, TargetPropName, ListName);
 }
 
 // ---- TMySQLCompareOptions --------------------------------------------------------------------
 
 ORV_IMPLEMENT_CLASS(TMySQLCompareOptions)
 void TMySQLCompareOptions::DeclareProperties(TClassBuilder<TMySQLCompareOptions>& B) {
-  using T = TBaseCompareOptions;
-  ORV_OPTION(T, IgnoreIdentifierQuotes);
-  ORV_OPTION(TBaseOptions, IgnorePermissions);
-  ORV_OPTION(T, IgnoreFullTextIndexes);
-  ORV_OPTION(TBaseOptions, FormatDefinitions);
-  ORV_OPTION(T, CompareHigherFeatures);
-  ORV_OPTION(T, LogResults);
+  DeclareLaidOutCompareProperties(B, TOptionalRow::orPublish);
 }
 
 void TMySQLCompareOptions::SetFactoryDefaults() {
@@ -86,40 +62,29 @@ bool TMySQLCompareOptions::AllowCompare(const std::string& SourcePropName,
 
 ORV_IMPLEMENT_CLASS(TMySQLViewOptions)
 void TMySQLViewOptions::DeclareProperties(TClassBuilder<TMySQLViewOptions>& B) {
-  ORV_OPTION(TMySQLViewOptions, AddSemi);
-  ORV_OPTION(TMySQLViewOptions, ShowBrackets);
-  ORV_OPTION(TBaseOptions, FormatDefinitions);
+  DeclareLaidOutViewProperties(B);
 }
 
 void TMySQLViewOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
-  static const TFactoryValue kValues[] = {
-      {"ShowBrackets", true}, {"AddSemi", true}, {"FormatDefinitions", true}};
-  ApplyFactoryValues(kValues);
+  ApplyFactoryValues(LaidOutViewFactoryValues());
 }
 
 // ---- TMySQLScriptOptions ---------------------------------------------------------------------
 
 ORV_IMPLEMENT_CLASS(TMySQLScriptOptions)
 void TMySQLScriptOptions::DeclareProperties(TClassBuilder<TMySQLScriptOptions>& B) {
-  ORV_OPTION(TScriptOptions, AddUseInSchema);
-  ORV_OPTION(TScriptOptions, ForceLowercase);
-  ORV_OPTION(TScriptOptions, UseDefaultEngine);
+  DeclareEngineScriptProperties(B);
 }
 
 void TMySQLScriptOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
-  static const TFactoryValue kValues[] = {{"ShowBrackets", true},
-                                          {"AddSemi", true},
-                                          {"AddUseInSchema", true},
-                                          {"UseDefaultEngine", false}};
-  ApplyFactoryValues(kValues);
+  ApplyFactoryValues(EngineScriptFactoryValues());
 }
 
 void TMySQLScriptOptions::LoadDefaults() {
   inherited::LoadDefaults();
-  static const THelpRow kRows[] = {{THelpLevel::hlInfo, "My SQL Load Options"}};
-  AddHelpRows(kRows);
+  AddHelpRows(EngineScriptHelpRows());
 }
 
 // ---- TMySQLDataMapOptions, TMySQLDataCompareOptions, TMySQLDataScriptOptions -----------------

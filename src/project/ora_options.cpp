@@ -1,6 +1,7 @@
 #include "project/ora_options.h"
 
 #include "project/option_rules.h"
+#include "project/shared_option_rows.h"
 
 namespace orv {
 
@@ -18,12 +19,7 @@ void TOraTableOptions::DeclareProperties(TClassBuilder<TOraTableOptions>& B) {
   ORV_OPTION(T, IgnoreDataCompression);
   ORV_OPTION(T, IgnoreDefaults);
   ORV_OPTION(T, IgnoreDefaultNames);
-  ORV_OPTION(T, IgnoreAllIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexAndConstraintNames);
-  ORV_OPTION(T, IgnoreCheckConstraints);
-  ORV_OPTION(T, IgnoreForeignKeys);
-  ORV_OPTION(T, IgnoreForeignKeyNames);
+  DeclareKeyTableProperties(B, TOptionalRow::orOmit);
 }
 
 void TOraTableOptions::SetFactoryDefaults() {
@@ -217,10 +213,7 @@ void TOraViewOptions::LoadDefaults() {
 ORV_IMPLEMENT_CLASS(TOraScriptOptions)
 void TOraScriptOptions::DeclareProperties(TClassBuilder<TOraScriptOptions>& B) {
   ORV_OPTION(TBaseScriptOptions, AutoMapTablespaces);
-  ORV_OPTION(TScriptOptions, AddSlash);
-  ORV_OPTION(TScriptOptions, SetDefine);
-  ORV_OPTION(TScriptOptions, SetEchoOn);
-  ORV_OPTION(TScriptOptions, SetBlankLines);
+  DeclareSQLPlusScriptProperties(B);
 }
 
 void TOraScriptOptions::SetFactoryDefaults() {

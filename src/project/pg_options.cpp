@@ -11,27 +11,12 @@ void TPGLoadOptions::DeclareProperties(TClassBuilder<TPGLoadOptions>&) {}
 
 ORV_IMPLEMENT_CLASS(TPGTableOptions)
 void TPGTableOptions::DeclareProperties(TClassBuilder<TPGTableOptions>& B) {
-  using T = TBaseTableOptions;
-  ORV_OPTION(T, PreserveColumnOrder);
-  ORV_OPTION(T, SortColumnsBy);
-  ORV_OPTION(T, IgnoreCollation);
-  ORV_OPTION(T, IgnoreDefaults);
-  ORV_OPTION(T, IgnoreAllIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexAndConstraintNames);
-  ORV_OPTION(T, IgnoreCheckConstraints);
-  ORV_OPTION(T, IgnorePartitions);
-  ORV_OPTION(T, IgnoreForeignKeys);
-  ORV_OPTION(T, IgnoreForeignKeyNames);
-  ORV_OPTION(T, IgnoreAutoInc);
-  ORV_OPTION(T, IgnoreEngine);
-  ORV_OPTION(T, IgnoreWidthAttribute);
+  DeclareEngineTableProperties(B, TOptionalRow::orPublish);
 }
 
 void TPGTableOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
-  static const TFactoryValue kValues[] = {{"IgnoreEngine", true}, {"IgnoreAutoInc", false}};
-  ApplyFactoryValues(kValues);
+  ApplyFactoryValues(EngineTableFactoryValues());
 }
 
 void TPGTableOptions::LoadDefaults() {
@@ -42,24 +27,15 @@ void TPGTableOptions::LoadDefaults() {
 bool TPGTableOptions::AllowCompare(const std::string& SourcePropName,
                                    const std::string& TargetPropName,
                                    const std::string& ListName) const {
-  using B = TBaseTableOptions;
   return inherited::AllowCompare(SourcePropName, TargetPropName, ListName) &&
-         PassesRules<B>(*this, PartitionRules(), SourcePropName, TargetPropName, ListName) &&
-         PassesRules<B>(*this, CharsetCollationRules(), SourcePropName, TargetPropName, ListName) &&
-         PassesRules<B>(*this, EngineAndAutoIncRules(), SourcePropName, TargetPropName, ListName);
+         PassesEngineTableRules(*this, SourcePropName, TargetPropName, ListName);
 }
 
 // ---- TPGCompareOptions -----------------------------------------------------------------------
 
 ORV_IMPLEMENT_CLASS(TPGCompareOptions)
 void TPGCompareOptions::DeclareProperties(TClassBuilder<TPGCompareOptions>& B) {
-  using T = TBaseCompareOptions;
-  ORV_OPTION(T, IgnoreIdentifierQuotes);
-  ORV_OPTION(TBaseOptions, IgnorePermissions);
-  ORV_OPTION(T, IgnoreFullTextIndexes);
-  ORV_OPTION(TBaseOptions, FormatDefinitions);
-  ORV_OPTION(T, CompareHigherFeatures);
-  ORV_OPTION(T, LogResults);
+  DeclareLaidOutCompareProperties(B, TOptionalRow::orPublish);
   ORV_OPTION(TPGCompareOptions, IgnoreExtensions);
   ORV_OPTION(TPGCompareOptions, IgnoreRoles);
 }
@@ -106,40 +82,29 @@ bool TPGCompareOptions::AllowCompare(const std::string& SourcePropName,
 
 ORV_IMPLEMENT_CLASS(TPGViewOptions)
 void TPGViewOptions::DeclareProperties(TClassBuilder<TPGViewOptions>& B) {
-  ORV_OPTION(TPGViewOptions, AddSemi);
-  ORV_OPTION(TPGViewOptions, ShowBrackets);
-  ORV_OPTION(TBaseOptions, FormatDefinitions);
+  DeclareLaidOutViewProperties(B);
 }
 
 void TPGViewOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
-  static const TFactoryValue kValues[] = {
-      {"ShowBrackets", true}, {"AddSemi", true}, {"FormatDefinitions", true}};
-  ApplyFactoryValues(kValues);
+  ApplyFactoryValues(LaidOutViewFactoryValues());
 }
 
 // ---- TPGScriptOptions ------------------------------------------------------------------------
 
 ORV_IMPLEMENT_CLASS(TPGScriptOptions)
 void TPGScriptOptions::DeclareProperties(TClassBuilder<TPGScriptOptions>& B) {
-  ORV_OPTION(TScriptOptions, AddUseInSchema);
-  ORV_OPTION(TScriptOptions, ForceLowercase);
-  ORV_OPTION(TScriptOptions, UseDefaultEngine);
+  DeclareEngineScriptProperties(B);
 }
 
 void TPGScriptOptions::SetFactoryDefaults() {
   inherited::SetFactoryDefaults();
-  static const TFactoryValue kValues[] = {{"ShowBrackets", true},
-                                          {"AddSemi", true},
-                                          {"AddUseInSchema", true},
-                                          {"UseDefaultEngine", false}};
-  ApplyFactoryValues(kValues);
+  ApplyFactoryValues(EngineScriptFactoryValues());
 }
 
 void TPGScriptOptions::LoadDefaults() {
   inherited::LoadDefaults();
-  static const THelpRow kRows[] = {{THelpLevel::hlInfo, "My SQL Load Options"}};
-  AddHelpRows(kRows);
+  AddHelpRows(EngineScriptHelpRows());
 }
 
 // ---- TPGDataMapOptions, TPGDataCompareOptions, TPGDataScriptOptions --------------------------

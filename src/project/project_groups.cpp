@@ -1,5 +1,7 @@
 #include "project/project_groups.h"
 
+#include "project/project_list.h"
+
 #include "core/string_list.h"
 #include "core/text_compare.h"
 
@@ -231,6 +233,18 @@ void TProjectListSettings::DeclareProperties(TClassBuilder<TProjectListSettings>
   B.Field("TextFilter", &S::TextFilter);
   B.Field("LastActive", &S::LastActive);
   B.Field("UseRegEx", &S::UseRegEx);
+  // Last, so that a reader that knows only the fields above reads the file as before.
+  B.Prop("NextProjectID", &S::NextProjectID, &S::SetNextProjectID);
+}
+
+int32_t TProjectListSettings::NextProjectID() const {
+  return FIDSource ? FIDSource->NextID() : FNextProjectID;
+}
+
+void TProjectListSettings::SetNextProjectID(int32_t Value) {
+  FNextProjectID = Value;
+  if (FIDSource)
+    FIDSource->RaiseNextID(Value);
 }
 
 bool TProjectListSettings::GetFlag(int Position) const {

@@ -10,6 +10,7 @@
 
 namespace orv {
 
+class TProjectList;
 class TStringList;
 
 ORV_ENUM(TGroupSortStyle, gssFavName, gssGroupName)
@@ -113,6 +114,13 @@ public:
   /// ID of the last active entry.
   int32_t LastActive = -1;
   bool UseRegEx = false;
+  /// The ID the next new entry gets: IDs of deleted projects are never given again, because
+  /// layouts, history items and older copies of the list may still name them. Files without
+  /// it read as 0, and the list then starts above its highest ID.
+  int32_t NextProjectID() const;
+  void SetNextProjectID(int32_t Value);
+  /// The list whose IDs the mark follows; it gives the value written and takes the value read.
+  void SetIDSource(TProjectList* Value) { FIDSource = Value; }
 
   bool CompareFilter() const { return GetFlag(1); }
   void SetCompareFilter(bool Value) { SetFlag(1, Value); }
@@ -130,6 +138,9 @@ public:
 private:
   bool GetFlag(int Position) const;
   void SetFlag(int Position, bool Value);
+
+  int32_t FNextProjectID = 0;
+  TProjectList* FIDSource = nullptr;
 };
 
 } // namespace orv

@@ -155,8 +155,13 @@ bool TProjectList::ImportV6Project(const std::string& Filename, TProjectListItem
     if (ValidateProject(Filename, ErrMsg, name, type) != 1)
       return false;
     CurItem = FindByName(name);
-    if (CurItem)
+    if (CurItem) {
+      // The caller gets that entry to open; the reason still goes with the failure.
+      ErrMsg = fmt::format("Cannot import file {} because the project list already has a project "
+                           "named \"{}\"",
+                           Filename, CurItem->ProjectName);
       return false;
+    }
     CurItem = Add();
     if (!DoAdd)
       CurItem->IsTemporary = true;

@@ -18,6 +18,7 @@
 #include <climits>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace orv {
@@ -293,17 +294,28 @@ void TProjectListItem::AssignProjectData(const TBaseProject* AProject) {
   }
 }
 
-bool TProjectListItem::AllowProjectName(const std::string& AName) const {
+std::string TProjectListItem::ProjectNameClash(const std::string& AName) const {
   const TProjectList* list = OwnerCollection();
   if (!list)
-    return true;
+    return {};
   const std::string wanted = LowerCaseAscii(AName);
+  // File names are compared without case too: a project folder may live on a file system that
+  // does not tell "Sales.xlp" from "sales.xlp".
+  const std::string wanted_file = LowerCaseAscii(ProjectFileNameFor(AName));
   for (int i = 0; i < list->Count(); ++i) {
     const TProjectListItem* other = list->GetItem(i);
-    if (other != this && LowerCaseAscii(other->ProjectName) == wanted)
-      return false;
+    if (other == this)
+      continue;
+    if (LowerCaseAscii(other->ProjectName) == wanted)
+      return fmt::format("A project named \"{}\" is already in the project list",
+                         other->ProjectName);
+    if (!wanted_file.empty() &&
+        LowerCaseAscii(ProjectFileNameFor(other->ProjectName)) == wanted_file)
+      return fmt::format("The project name \"{}\" gives the same file name \"{}{}\" as the "
+                         "project \"{}\"; choose another name",
+                         AName, ProjectFileNameFor(AName), kProjectFileExt, other->ProjectName);
   }
-  return true;
+  return {};
 }
 
 static int UntitledNumber(const std::string& Name) {
@@ -463,20 +475,30 @@ TProjectList::TProjectList(TManagePreferences* AManagePreferences, TSystemLayout
     : TBaseCollection(TProjectListItem::StaticClass()), FManagePreferences(AManagePreferences),
       FSysLayout(ASysLayout) {}
 
-int32_t TProjectList::NewID() const {
-  std::set<int32_t> used;
+int32_t TProjectList::NextID() const {
+  int32_t id = FNextID;
   for (int i = 0; i < Count(); ++i)
-    used.insert(GetItem(i)->ID);
-  int32_t id = 0;
-  while (used.contains(id))
-    ++id;
+    if (GetItem(i)->ID >= id)
+      id = GetItem(i)->ID + 1;
+  return id;
+}
+
+void TProjectList::RaiseNextID(int32_t Value) { FNextID = std::max(FNextID, Value); }
+
+int32_t TProjectList::TakeNewID() {
+  const int32_t id = NextID();
+  if (id == INT32_MAX)
+    throw std::runtime_error("The project list has given every project ID; no new project can "
+                             "be added");
+  FNextID = id + 1;
   return id;
 }
 
 TProjectListItem* TProjectList::Add() {
+  const int32_t id = TakeNewID();
   auto* item = static_cast<TProjectListItem*>(TCollection::Add());
   item->SetDisplayPosition(Count() - 1);
-  item->ID = NewID();
+  item->ID = id;
   item->SetUntitledName();
   item->IsNew = true;
   return item;
@@ -487,33 +509,83 @@ static bool AllowDeletePreference(const TManagePreferences* Prefs) {
          Prefs->Preferences()->GeneralSettings()->AllowDelete;
 }
 
-void TProjectList::Delete(int Index) {
+static std::string ProjectFolderOf(const TManagePreferences* Prefs) {
+  if (!Prefs || !Prefs->Preferences() || !Prefs->Preferences()->LarchFolders())
+    return {};
+  return Prefs->Preferences()->LarchFolders()->ProjectFolder;
+}
+
+static bool IsInsideFolder(const fs::path& Path, const fs::path& Folder) {
+  return std::mismatch(Folder.begin(), Folder.end(), Path.begin(), Path.end()).first ==
+         Folder.end();
+}
+
+/// Why File may not be deleted as a project file of Folder; empty when it may. The name comes
+/// from the list file, which anyone can edit: only a project file that really lies in the
+/// project folder (after every link on the way is resolved) is ever removed.
+static std::string ProjectFileDeleteRefusal(const fs::path& File, const std::string& Folder) {
+  if (!SameText(File.extension().string(), kProjectFileExt))
+    return fmt::format("The file \"{}\" is not deleted: it is not a project file ({})",
+                       File.string(), kProjectFileExt);
+  if (Folder.empty())
+    return fmt::format("The project file \"{}\" is not deleted: no project folder is set",
+                       File.string());
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(File, ec);
+  if (fs::is_symlink(status))
+    return fmt::format("The project file \"{}\" is not deleted: it is a link", File.string());
+  if (!fs::is_regular_file(status))
+    return fmt::format("The project file \"{}\" is not deleted: it is not a regular file",
+                       File.string());
+  const fs::path real_folder = fs::canonical(Folder, ec);
+  if (ec)
+    return fmt::format("The project file \"{}\" is not deleted: the project folder \"{}\" "
+                       "cannot be resolved ({})",
+                       File.string(), Folder, ec.message());
+  const fs::path real_parent = fs::canonical(fs::absolute(File, ec).parent_path(), ec);
+  if (ec || !IsInsideFolder(real_parent, real_folder))
+    return fmt::format("The project file \"{}\" is not deleted: it lies outside the project "
+                       "folder \"{}\"",
+                       File.string(), Folder);
+  return {};
+}
+
+std::string TProjectList::Delete(int Index) {
   if (Index < 0 || Index >= Count())
-    return;
+    return {};
+  std::string refusal;
   if (AllowDeletePreference(FManagePreferences) || GetItem(Index)->AlsoRemoveFile) {
     try {
-      DeleteUnderlyingFile(Index);
-    } catch (...) {
+      refusal = DeleteUnderlyingFile(Index);
+    } catch (const std::exception& e) {
+      refusal = e.what();
     }
   }
   TCollection::Delete(Index);
+  return refusal;
 }
 
-void TProjectList::DeleteUnderlyingFile(int Index) {
+std::string TProjectList::DeleteUnderlyingFile(int Index) {
   if (Index < 0 || Index >= Count())
-    return;
+    return {};
   const TProjectListItem* item = GetItem(Index);
-  if (item->IsTemporary || item->ProjectFilename.empty())
-    return;
-  // The name comes from the list file: only a project file itself is ever removed, never
-  // another kind of file and never what a link points to.
-  const fs::path file(item->ProjectFilename);
-  if (!SameText(file.extension().string(), ".xlp"))
-    return;
   std::error_code ec;
-  if (fs::symlink_status(file, ec).type() != fs::file_type::regular)
-    return;
-  fs::remove(file, ec);
+  if (item->IsTemporary || item->ProjectFilename.empty() ||
+      !fs::exists(fs::symlink_status(item->ProjectFilename, ec)))
+    return {};
+  const fs::path file(item->ProjectFilename);
+  std::string refusal = ProjectFileDeleteRefusal(file, ProjectFolderOf(FManagePreferences));
+  if (!refusal.empty())
+    return refusal;
+  if (!fs::remove(file, ec) && ec)
+    return fmt::format("The project file \"{}\" cannot be deleted: {}", file.string(),
+                       ec.message());
+  return {};
+}
+
+void TProjectList::RemoveEntry(int Index) {
+  if (Index >= 0 && Index < Count())
+    TCollection::Delete(Index);
 }
 
 TProjectListItem* TProjectList::FindByID(int32_t ProjectID) const {
@@ -712,7 +784,9 @@ TInternalProjectMgr::TInternalProjectMgr(TManagePreferences* AManagePreferences,
     : FProjectList(std::make_unique<TProjectList>(AManagePreferences, ASysLayout)),
       FProjectSettings(std::make_unique<TProjectListSettings>()),
       FProjectGroups(std::make_unique<TProjectGroups>()),
-      FServerList(std::make_unique<TServerList>()) {}
+      FServerList(std::make_unique<TServerList>()) {
+  FProjectSettings->SetIDSource(FProjectList.get());
+}
 
 TInternalProjectMgr::~TInternalProjectMgr() = default;
 

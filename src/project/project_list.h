@@ -135,8 +135,12 @@ public:
   void Assign(const TPersistent* Source, bool WithFilter);
   /// Copies a loaded project's data into the entry; nil does nothing.
   void AssignProjectData(const TBaseProject* AProject);
-  /// Whether no other entry of the list has that name (ASCII case ignored).
-  bool AllowProjectName(const std::string& AName) const;
+  /// Whether no other entry of the list has that name (ASCII case ignored) or a name that gives
+  /// the same project file name.
+  bool AllowProjectName(const std::string& AName) const { return ProjectNameClash(AName).empty(); }
+  /// Why AName cannot be this entry's name, naming the entry that has it or its file name;
+  /// empty when it can.
+  std::string ProjectNameClash(const std::string& AName) const;
   bool SetUntitledName();
   /// A free name for a copy of the project; empty when none was found.
   std::string CreateDupName(const std::string& AName, const std::string& OrgFile) const;
@@ -188,13 +192,26 @@ public:
 
   /// A new entry with a fresh ID and an untitled name, marked IsNew.
   TProjectListItem* Add();
+  /// The ID a new entry gets: above every ID in the list and above every ID given before, so
+  /// that the ID of a deleted project is never given again.
+  int32_t NextID() const;
+  /// Never lowers the mark: IDs below Value count as given.
+  void RaiseNextID(int32_t Value);
+  /// Gives out NextID and moves the mark past it.
+  int32_t TakeNewID();
   TProjectListItem* GetItem(int Index) const { return ItemAs<TProjectListItem>(Index); }
-  /// Removes the entry, first deleting its project file when the preferences or the entry ask
-  /// for it; an index out of range does nothing.
-  void Delete(int Index);
-  /// Deletes the entry's project file: only a regular ".xlp" file, never a link, never for a
-  /// temporary entry; errors are ignored.
-  void DeleteUnderlyingFile(int Index);
+  /// The user's delete: removes the entry, first deleting its project file when the
+  /// preferences or the entry ask for it. The entry goes in every case; the result is why its
+  /// file was refused or could not be deleted (empty otherwise). An index out of range does
+  /// nothing.
+  std::string Delete(int Index);
+  /// Deletes the entry's project file, but only a regular ".xlp" file inside the project folder
+  /// (links resolved, never deleted through one) and never for a temporary entry. Empty when
+  /// the file was deleted or there was none; else why it stays.
+  std::string DeleteUnderlyingFile(int Index);
+  /// Removes and frees the entry and leaves its project file alone, whatever the preferences
+  /// say: the clean-up before a save drops entries this way.
+  void RemoveEntry(int Index);
   TProjectListItem* FindByID(int32_t ProjectID) const;
   TProjectListItem* FindByName(const std::string& AProjectName) const;
   TProjectListItem* FindByFilename(const std::string& AFilename) const;
@@ -219,10 +236,9 @@ public:
                        bool DoAdd);
 
 private:
-  int32_t NewID() const;
-
   TManagePreferences* FManagePreferences;
   TSystemLayoutCfg* FSysLayout;
+  int32_t FNextID = 0;
 };
 
 /// The stored content of the project list file.

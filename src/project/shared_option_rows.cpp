@@ -59,4 +59,37 @@ std::span<const THelpRow> FormatDefinitionsHelpRows() {
   return kRows;
 }
 
+bool PassesEngineTableRules(const TBaseTableOptions& Options, const std::string& SourcePropName,
+                            const std::string& TargetPropName, const std::string& ListName) {
+  using T = TBaseTableOptions;
+  for (auto rules : {PartitionRules(), CharsetCollationRules(), EngineAndAutoIncRules()})
+    if (!PassesRules<T>(Options, rules, SourcePropName, TargetPropName, ListName))
+      return false;
+  return true;
+}
+
+std::span<const TFactoryValue> EngineTableFactoryValues() {
+  static const TFactoryValue kValues[] = {{"IgnoreEngine", true}, {"IgnoreAutoInc", false}};
+  return kValues;
+}
+
+std::span<const TFactoryValue> LaidOutViewFactoryValues() {
+  static const TFactoryValue kValues[] = {
+      {"ShowBrackets", true}, {"AddSemi", true}, {"FormatDefinitions", true}};
+  return kValues;
+}
+
+std::span<const TFactoryValue> EngineScriptFactoryValues() {
+  static const TFactoryValue kValues[] = {{"ShowBrackets", true},
+                                          {"AddSemi", true},
+                                          {"AddUseInSchema", true},
+                                          {"UseDefaultEngine", false}};
+  return kValues;
+}
+
+std::span<const THelpRow> EngineScriptHelpRows() {
+  static const THelpRow kRows[] = {{THelpLevel::hlInfo, "My SQL Load Options"}};
+  return kRows;
+}
+
 } // namespace orv

@@ -2,6 +2,7 @@
 
 #include "project/option_declare.h"
 #include "project/option_rules.h"
+#include "project/shared_option_rows.h"
 
 namespace orv {
 
@@ -135,12 +136,7 @@ void TSQLSvrTableOptions::DeclareProperties(TClassBuilder<TSQLSvrTableOptions>& 
   ORV_OPTION(T, PreserveColumnOrder);
   ORV_OPTION(T, SortColumnsBy);
   ORV_OPTION(T, IgnoreCollation);
-  ORV_OPTION(T, IgnoreAllIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexesAndConstraints);
-  ORV_OPTION(T, IgnoreIndexAndConstraintNames);
-  ORV_OPTION(T, IgnoreCheckConstraints);
-  ORV_OPTION(T, IgnoreForeignKeys);
-  ORV_OPTION(T, IgnoreForeignKeyNames);
+  DeclareKeyTableProperties(B, TOptionalRow::orOmit);
   ORV_OPTION(T, IgnoreBindings);
   ORV_OPTION(T, IgnoreDefaults);
   ORV_OPTION(T, IgnoreDefaultNames);

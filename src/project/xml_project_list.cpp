@@ -122,11 +122,26 @@ bool TXMLProjectList::Load(const std::string& AFilename) {
     LoadHistory();
   } catch (...) {
   }
+  RaiseIDMarkPastReferences();
   try {
     AlignHistory();
   } catch (...) {
   }
   return true;
+}
+
+void TXMLProjectList::RaiseIDMarkPastReferences() {
+  // A list file from before the mark was kept knows nothing of deleted projects; the history and
+  // the layouts may still name their IDs, and a new project must not inherit those.
+  TProjectList* list = FContent->ProjectList();
+  for (int i = 0; i < FHistoryList->Count(); ++i)
+    list->RaiseNextID(FHistoryList->GetItem(i)->PID + 1);
+  const TCompareLayouts& compare = *FSystemLayout->CompareLayoutsList();
+  for (int i = 0; i < compare.Count(); ++i)
+    list->RaiseNextID(compare.GetItem(i)->LayoutID + 1);
+  const TViewLayouts& view = *FSystemLayout->ViewLayouts();
+  for (int i = 0; i < view.Count(); ++i)
+    list->RaiseNextID(view.GetItem(i)->LayoutID + 1);
 }
 
 void TXMLProjectList::CompleteSave(bool Success, const std::string& Cause) {
@@ -167,11 +182,13 @@ void TXMLProjectList::SaveAll(TListProtectType ASaveType) {
 }
 
 void TXMLProjectList::CleanUpBeforeWrite() {
+  // Entries go, their files never: an unsaved entry may name the user's older project file or
+  // one that merely failed to load. Files are deleted only by the user's own delete.
   TProjectList* list = FContent->ProjectList();
   for (int i = list->Count() - 1; i >= 0; --i) {
     const TProjectListItem* entry = list->GetItem(i);
     if (entry->IsNew || entry->IsTemporary || entry->ScheduleForDelete)
-      list->Delete(i);
+      list->RemoveEntry(i);
   }
   // A layout stays when it is the first for a remaining entry. The first default layout stays
   // too: new projects copy it, and no entry can carry its ID.

@@ -64,6 +64,7 @@ private:
   void CompleteSave(bool Success, const std::string& Cause);
   void CleanUpBeforeWrite();
   void AlignHistory();
+  void RaiseIDMarkPastReferences();
   std::string ProjectFolder() const;
   void PumpOnce() const;
 

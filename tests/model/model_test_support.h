@@ -16,8 +16,9 @@
 
 #include <atomic>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -25,99 +26,123 @@ namespace orv::test {
 
 // ---- Round trip through a file -------------------------------------------------------------
 
-inline void Fill(TObject& Object, int Depth);
+/// Names of published properties that Fill leaves as they are: values that a fix-up after
+/// reading normalises on purpose.
+using TSkipNames = std::set<std::string>;
 
-inline void FillList(TBaseList& List, int Depth) {
+inline void Fill(TObject& Object, int Depth, const TSkipNames& Skip = {});
+
+inline void FillList(TBaseList& List, int Depth, const TSkipNames& Skip) {
   if (Depth > 2 || !List.StoreClass().CanCreate())
     return;
   std::unique_ptr<TObject> item = List.StoreClass().Create();
-  Fill(*item, Depth + 1);
+  Fill(*item, Depth + 1, Skip);
   List.Add(std::move(item));
 }
 
-// A value differing from the constructor's in every published property that can be written.
-inline void Fill(TObject& Object, int Depth) {
+inline void FillValue(TObject& Object, const TPropInfo& P, int N) {
+  switch (P.Kind()) {
+  case TTypeKind::tkInteger:
+    P.SetOrd(Object, 1000 + N);
+    break;
+  case TTypeKind::tkInt64:
+    P.SetOrd(Object, (int64_t{1} << 40) + N);
+    break;
+  case TTypeKind::tkEnumeration:
+    P.SetOrd(Object, (P.GetOrd(Object) + 1) % P.Type().Enum()->Count());
+    break;
+  case TTypeKind::tkFloat:
+    P.SetFloat(Object, 45000.25 + N);
+    break;
+  case TTypeKind::tkVariant:
+    P.SetValue(Object, TVariant("v_" + P.Name()));
+    break;
+  default:
+    if (P.Type().IsString())
+      P.SetStr(Object, "v_" + P.Name() + " <&> \"x\"");
+    break;
+  }
+}
+
+/// Gives every writable published property a value that differs from the constructor's, each
+/// owned list one item of its store class and each collection one item, creating and filling
+/// held objects down to a few levels. Names in Skip are left as they are.
+inline void Fill(TObject& Object, int Depth, const TSkipNames& Skip) {
   int n = 0;
   for (const TPropInfo* p : Object.ClassType().PublishedProperties()) {
     ++n;
+    if (Skip.contains(p->Name()))
+      continue;
     if (p->Kind() == TTypeKind::tkClass) {
       TObject* held = p->GetObject(Object);
+      if (!held && p->HasSetter() && p->Type().Class() && p->Type().Class()->CanCreate() &&
+          Depth < 2) {
+        p->SetObject(Object, p->Type().Class()->Create());
+        held = p->GetObject(Object);
+      }
       if (auto* list = dynamic_cast<TBaseList*>(held))
-        FillList(*list, Depth);
+        FillList(*list, Depth, Skip);
       else if (auto* strings = dynamic_cast<TStringList*>(held))
         strings->SetCommaText("beta,alpha");
+      else if (held && !dynamic_cast<TList*>(held) && Depth < 3)
+        Fill(*held, Depth + 1, Skip);
       continue;
     }
-    if (!p->HasSetter() || !p->IsStored(Object))
-      continue;
-    switch (p->Kind()) {
-    case TTypeKind::tkInteger:
-      p->SetOrd(Object, 1000 + n);
-      break;
-    case TTypeKind::tkInt64:
-      p->SetOrd(Object, (int64_t{1} << 40) + n);
-      break;
-    case TTypeKind::tkEnumeration: {
-      const int count = p->Type().Enum()->Count();
-      p->SetOrd(Object, (p->GetOrd(Object) + 1) % count);
-      break;
-    }
-    case TTypeKind::tkFloat:
-      p->SetFloat(Object, 45000.25 + n);
-      break;
-    case TTypeKind::tkVariant:
-      p->SetValue(Object, TVariant("v_" + p->Name()));
-      break;
-    default:
-      if (p->Type().IsString())
-        p->SetStr(Object, "v_" + p->Name() + " <&> \"x\"");
-      break;
-    }
+    if (p->HasSetter() && p->IsStored(Object))
+      FillValue(Object, *p, n);
   }
   if (auto* coll = dynamic_cast<TCollection*>(&Object); coll && Depth < 2)
-    Fill(*coll->Add(), Depth + 1);
+    Fill(*coll->Add(), Depth + 1, Skip);
 }
 
 inline void ExpectSame(const TObject& Expected, const TObject& Actual, const std::string& Path);
 
 inline void ExpectSameLists(const TList& Expected, const TList& Actual, const std::string& Path) {
   ASSERT_EQ(Expected.Count(), Actual.Count()) << Path;
-  for (int i = 0; i < Expected.Count(); ++i) {
-    ASSERT_EQ(Expected[i]->ClassName(), Actual[i]->ClassName()) << Path;
+  for (int i = 0; i < Expected.Count(); ++i)
     ExpectSame(*Expected[i], *Actual[i], Path + "[" + std::to_string(i) + "]");
+}
+
+inline void ExpectSameValue(const TObject& Expected, const TObject& Actual, const TPropInfo& P,
+                            const std::string& Where) {
+  switch (P.Kind()) {
+  case TTypeKind::tkFloat:
+    EXPECT_DOUBLE_EQ(P.GetFloat(Expected), P.GetFloat(Actual)) << Where;
+    break;
+  case TTypeKind::tkInteger:
+  case TTypeKind::tkInt64:
+  case TTypeKind::tkEnumeration:
+    EXPECT_EQ(P.GetOrd(Expected), P.GetOrd(Actual)) << Where;
+    break;
+  default:
+    EXPECT_EQ(P.GetStr(Expected), P.GetStr(Actual)) << Where;
+    break;
   }
 }
 
+/// Every stored published value of Expected equals Actual's, held objects, list items and
+/// collection items included; Path names the property in a failure.
 inline void ExpectSame(const TObject& Expected, const TObject& Actual, const std::string& Path) {
+  ASSERT_EQ(Expected.ClassName(), Actual.ClassName()) << Path;
   for (const TPropInfo* p : Expected.ClassType().PublishedProperties()) {
+    if (!p->IsStored(Expected))
+      continue; // published for display, never written
     const std::string where = Path + "." + p->Name();
-    if (p->Kind() == TTypeKind::tkClass) {
-      if (!p->IsStored(Expected))
-        continue; // published for display, never written
-      const TObject* e = p->GetObject(Expected);
-      const TObject* a = p->GetObject(Actual);
-      ASSERT_EQ(e == nullptr, a == nullptr) << where;
-      if (const auto* list = dynamic_cast<const TList*>(e)) {
-        ExpectSameLists(*list, *dynamic_cast<const TList*>(a), where);
-      } else if (const auto* strings = dynamic_cast<const TStringList*>(e)) {
-        EXPECT_EQ(strings->CommaText(), dynamic_cast<const TStringList*>(a)->CommaText()) << where;
-      }
+    if (p->Kind() != TTypeKind::tkClass) {
+      ExpectSameValue(Expected, Actual, *p, where);
       continue;
     }
-    if (!p->IsStored(Expected))
-      continue;
-    switch (p->Kind()) {
-    case TTypeKind::tkFloat:
-      EXPECT_DOUBLE_EQ(p->GetFloat(Expected), p->GetFloat(Actual)) << where;
-      break;
-    case TTypeKind::tkInteger:
-    case TTypeKind::tkInt64:
-    case TTypeKind::tkEnumeration:
-      EXPECT_EQ(p->GetOrd(Expected), p->GetOrd(Actual)) << where;
-      break;
-    default:
-      EXPECT_EQ(p->GetStr(Expected), p->GetStr(Actual)) << where;
-      break;
+    const TObject* e = p->GetObject(Expected);
+    const TObject* a = p->GetObject(Actual);
+    ASSERT_EQ(e == nullptr, a == nullptr) << where;
+    if (const auto* list = dynamic_cast<const TList*>(e)) {
+      const auto* other = dynamic_cast<const TList*>(a);
+      ASSERT_NE(other, nullptr) << where;
+      ExpectSameLists(*list, *other, where);
+    } else if (const auto* strings = dynamic_cast<const TStringList*>(e)) {
+      EXPECT_EQ(strings->CommaText(), dynamic_cast<const TStringList*>(a)->CommaText()) << where;
+    } else if (e) {
+      ExpectSame(*e, *a, where);
     }
   }
   const auto* e = dynamic_cast<const TCollection*>(&Expected);
@@ -128,7 +153,6 @@ inline void ExpectSame(const TObject& Expected, const TObject& Actual, const std
   for (int i = 0; i < e->Count(); ++i)
     ExpectSame(*e->Items(i), *a->Items(i), Path + "#" + std::to_string(i));
 }
-
 
 /// Fills a new object of Class, saves it to File, checks that no password is in clear there,
 /// reads it back into another new object and expects every published property to match.

@@ -108,22 +108,30 @@ TEST_F(BulkScannerTest, TheFinderKeepsOnlyValidProjectsInsideItsFolder) {
   EXPECT_EQ(kept, (std::multiset<std::string>{"sales_compare.xlp", "stock_view.xlp",
                                               "duplicate_name.xlp"}));
 
-  // Importing the checked ones: the second project of the same name stops the import.
+  // Importing the checked ones: the second project of the same name fails with its reason, and
+  // the import goes on with the project after it.
   for (const auto& item : finder.ScanList())
     item->CheckedState = TScanItem::TCheckedState::csChecked;
   std::stable_sort(finder.ScanList().begin(), finder.ScanList().end(),
                    [](const auto& A, const auto& B) {
-                     return A->FProjectFileName > B->FProjectFileName;
+                     return A->FProjectFileName < B->FProjectFileName;
                    });
   EXPECT_EQ(finder.ImportCheckedProjects(), 2);
   TProjectList& list = *FFiles->ProjectList();
   ASSERT_EQ(list.Count(), 2);
-  EXPECT_EQ(list.GetItem(0)->ProjectName, "Stock view");
-  EXPECT_FALSE(list.GetItem(0)->IsNew);
-  EXPECT_EQ(list.GetItem(0)->Source(), "db-host:stock");
-  EXPECT_TRUE(fs::exists(list.GetItem(0)->ProjectFilename)) << "the entry names the file found";
+  EXPECT_EQ(list.GetItem(0)->ProjectName, "Sales compare");
+  EXPECT_EQ(fs::path(list.GetItem(0)->ProjectFilename).filename(), "duplicate_name.xlp");
+  EXPECT_EQ(list.GetItem(1)->ProjectName, "Stock view");
+  EXPECT_FALSE(list.GetItem(1)->IsNew);
+  EXPECT_EQ(list.GetItem(1)->Source(), "db-host:stock");
+  EXPECT_TRUE(fs::exists(list.GetItem(1)->ProjectFilename)) << "the entry names the file found";
   EXPECT_EQ(FFiles->ProjectSettings()->LastActive, list.GetItem(0)->ID);
-  EXPECT_TRUE(finder.ErrorTxt().empty());
+  const TScanItem& refused = *finder.ScanList()[1];
+  ASSERT_EQ(refused.FProjectFileName, "sales_compare.xlp");
+  EXPECT_NE(refused.FProjectIssue.find("already has a project named \"Sales compare\""),
+            std::string::npos)
+      << refused.FProjectIssue;
+  EXPECT_EQ(finder.ErrorTxt(), refused.FProjectIssue) << "the one failure, and only it";
 }
 
 TEST_F(BulkScannerTest, FinderEndsWithItsErrorTexts) {
@@ -193,8 +201,9 @@ TEST_F(BulkScannerTest, TheScannerChecksEveryEntry) {
   EXPECT_FALSE(scanner.ScanList()[0]->FIsIDDuplicate);
 
   EXPECT_EQ(scanner.FixIDValues(), 1);
-  EXPECT_EQ(twin->ID, 1) << "the smallest free ID of at least 1";
-  EXPECT_EQ(scanner.ScanList()[4]->FProject->ProjectID, 1);
+  EXPECT_EQ(twin->ID, 10) << "above every ID given before (the five entries took 0 to 4, and "
+                             "the highest set by hand is 8); never an ID a project once had";
+  EXPECT_EQ(scanner.ScanList()[4]->FProject->ProjectID, 10);
   EXPECT_EQ(scanner.ScanList()[4]->SaveState, TScanItem::TSaveState::ssRequired);
 }
 

@@ -123,6 +123,114 @@ TEST_F(ListFilesTest, CleanUpDropsStaleLayoutsAndKeepsTheDefault) {
   EXPECT_EQ(ids, (std::vector<int32_t>{alpha, m->ProjectList()->GetItem(1)->ID, -1}));
 }
 
+// New projects copy the default layouts: they survive every kind of save and the next start.
+TEST_F(ListFilesTest, DefaultLayoutsSurviveEverySaveAndReload) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m);
+  TCompareLayouts& compare = *m->SysLayout()->CompareLayoutsList();
+  compare.GetItem(0)->FontSize = 14;
+  compare.MakeAsDefault(0);
+  TViewLayouts& view = *m->SysLayout()->ViewLayouts();
+  view.GetProjectLayout(m->ProjectList()->GetItem(1)->ID)->SQLFontSize = 12;
+  view.MakeAsDefault(0);
+  for (TListProtectType type : {TListProtectType::ptProject, TListProtectType::ptAll,
+                                TListProtectType::ptConfig, TListProtectType::ptAll}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    ASSERT_TRUE(m->Lists().IsLoaded());
+    bool done = false;
+    m->Lists().OnSaveComplete = [&](TObject*, bool) { done = true; };
+    m->Lists().SaveAll(type);
+    while (!done)
+      FQueue.WaitAndProcess(5);
+    ASSERT_NE(compare.FindLayout(-1), nullptr);
+    ASSERT_NE(view.FindLayout(-1), nullptr);
+  }
+  auto again = MakeManager();
+  ASSERT_TRUE(again->Load());
+  TCompareLayout* compare_default = again->SysLayout()->CompareLayoutsList()->FindLayout(-1);
+  TViewLayout* view_default = again->SysLayout()->ViewLayouts()->FindLayout(-1);
+  ASSERT_NE(compare_default, nullptr);
+  ASSERT_NE(view_default, nullptr);
+  EXPECT_EQ(compare_default->FontSize, 14);
+  EXPECT_EQ(view_default->SQLFontSize, 12);
+  EXPECT_EQ(again->SysLayout()->CompareLayoutsList()->GetProjectLayout(40)->FontSize, 14)
+      << "a new project copies the default";
+}
+
+// The clean-up drops entries only. An unsaved entry may name the user's older project file, and
+// an entry whose project failed to load still names a file worth keeping; even with the
+// preference that lets deletes remove files, a save never deletes one.
+TEST_F(ListFilesTest, CleanUpBeforeASaveNeverDeletesAFile) {
+  Prefs()->GeneralSettings()->AllowDelete = true;
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m);
+  struct TCase {
+    const char* File;
+    bool IsNew, IsTemporary, ScheduleForDelete;
+  } cases[] = {
+      {"older.xlp", true, false, false},
+      {"failed to load.xlp", false, false, true},
+      {"temporary.xlp", true, true, false},
+  };
+  for (const TCase& c : cases) {
+    test::WriteBytes(File(c.File), "the user's file");
+    TProjectListItem* e = m->ProjectList()->Add();
+    e->ProjectFilename = File(c.File);
+    e->IsNew = c.IsNew;
+    e->IsTemporary = c.IsTemporary;
+    e->ScheduleForDelete = c.ScheduleForDelete;
+    e->AlsoRemoveFile = true;
+  }
+  ASSERT_TRUE(m->Save(TListProtectType::ptProject));
+  EXPECT_EQ(m->ProjectList()->Count(), 2) << "the three entries are dropped";
+  for (const TCase& c : cases)
+    EXPECT_EQ(ReadBytes(File(c.File)), "the user's file") << c.File;
+}
+
+// IDs name projects in the layouts and the history: one given once is never given again, also
+// after a restart. The mark is the last element of the list settings, so a list file from
+// before it reads as ever and the mark then starts above every ID still named anywhere.
+TEST_F(ListFilesTest, ProjectIDsAreNeverReusedAcrossSavesAndRestarts) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m); // IDs 0 and 1
+  m->ProjectList()->Delete(1);
+  m->HistoryList()->Delete(1); // nothing but the mark remembers 1 now
+  ASSERT_TRUE(m->Save(TListProtectType::ptAll));
+  const std::string xml = ReadBytes(ListFile());
+  EXPECT_NE(xml.find("<UseRegEx>0</UseRegEx><NextProjectID>2</NextProjectID></ProjectSettings>"),
+            std::string::npos)
+      << xml;
+
+  auto again = MakeManager();
+  ASSERT_TRUE(again->Load());
+  EXPECT_EQ(again->ProjectList()->Add()->ID, 2) << "not 1, the ID of the deleted project";
+
+  // The same file as an older program wrote it: no mark. Only "Alpha" (0) is left, but the
+  // history still names 5 and a layout 7 when the file is read.
+  std::string older = xml;
+  older.erase(older.find("<NextProjectID>"),
+              std::string("<NextProjectID>2</NextProjectID>").size());
+  test::WriteBytes(ListFile(), older);
+  m->HistoryList()->Add()->PID = 5;
+  m->SysLayout()->CompareLayoutsList()->Add()->LayoutID = 7;
+  bool done = false;
+  m->Lists().OnSaveComplete = [&](TObject*, bool) { done = true; };
+  m->Lists().SaveAll(TListProtectType::ptConfig);
+  while (!done)
+    FQueue.WaitAndProcess(5);
+  done = false;
+  m->Lists().SaveAll(TListProtectType::ptHistory);
+  while (!done)
+    FQueue.WaitAndProcess(5);
+  auto old_file = MakeManager();
+  ASSERT_TRUE(old_file->Load()) << old_file->ErrorMsg();
+  ASSERT_EQ(old_file->ProjectList()->Count(), 1);
+  EXPECT_EQ(old_file->ProjectList()->Add()->ID, 8);
+}
+
 TEST_F(ListFilesTest, FiltersNotMarkedPersistReachTheFileEmpty) {
   auto m = MakeManager();
   ASSERT_TRUE(m->Load());

@@ -148,7 +148,7 @@ TEST_F(ProjectFileTest, EveryTypeSavesItsElementsInOrderAndReopensIdentically) {
       EXPECT_EQ(again->OnCompletion()->GetItem(0)->ItemName, "%f\\%p_%y.sql");
 
       // Writing the reopened project gives the same bytes: nothing was lost or changed.
-      again->SetFilename("copy");
+      again->SetFilename("copy of " + project->Filename());
       ASSERT_TRUE(again->SaveProject(formatted)) << again->ProcessError();
       EXPECT_EQ(ReadBytes(again->FullFileName()), first);
     }
@@ -284,6 +284,18 @@ TEST_F(ProjectFileTest, AFileFoundOnlyInTheProjectFolderIsLoaded) {
   EXPECT_EQ(TBaseProject::CreateAndLoadProject("/nowhere/Moved.xlp", TProjectType::ptSchemaCompare,
                                                p, Prefs()),
             TItemStatus::psNone);
+
+  // A missing "My Sales.xlp" beside an existing "My_Sales.xlp" is missing: neither that variant
+  // nor the project folder's "My Sales.xlp" is loaded in its place.
+  auto spaced = MakeProject(TypeCases()[0], "My Sales");
+  ASSERT_TRUE(spaced->SaveProject(false));
+  const std::filesystem::path elsewhere = FHome.Root() / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  WriteBytes(elsewhere / "My_Sales.xlp", ReadBytes(spaced->FullFileName()));
+  EXPECT_EQ(TBaseProject::CreateAndLoadProject((elsewhere / "My Sales.xlp").string(),
+                                               TProjectType::ptSchemaCompare, p, Prefs()),
+            TItemStatus::psMissing);
+  EXPECT_EQ(p, nullptr);
 }
 
 TEST_F(ProjectFileTest, ANameChangedOutsideTheProgramIsSavedUnderTheProjectName) {
@@ -302,6 +314,35 @@ TEST_F(ProjectFileTest, ANameChangedOutsideTheProgramIsSavedUnderTheProjectName)
   ASSERT_TRUE(p->SaveProject(false));
   EXPECT_FALSE(p->ProjectNameChanged());
   EXPECT_TRUE(std::filesystem::exists(File("Orders 2.xlp")));
+}
+
+// "ab" and "a/b" both become "ab.xlp": the second save is refused, naming both projects, and
+// the first project's file stays as it was. A project may still save over its own file under a
+// new name that gives the same file name.
+TEST_F(ProjectFileTest, TwoNamesOfOneFileNameNeverOverwriteEachOther) {
+  auto first = MakeProject(TypeCases()[2], "ab");
+  ASSERT_TRUE(first->SaveProject(false)) << first->ProcessError();
+  const std::string before = ReadBytes(File("ab.xlp"));
+  auto second = MakeProject(TypeCases()[2], "a/b");
+  ASSERT_EQ(second->FullFileName(), File("ab.xlp"));
+  EXPECT_FALSE(second->SaveProject(false));
+  EXPECT_EQ(second->ProcessError(),
+            "The project \"a/b\" is not saved: its file \"" + File("ab.xlp") +
+                "\" belongs to the project \"ab\". Give one of them another name");
+  EXPECT_EQ(ReadBytes(File("ab.xlp")), before);
+  EXPECT_EQ(second->SourceConnection()->Password(), "src Password <&>")
+      << "a refused save keeps the secrets in memory";
+
+  first->SetProjectName("a?b");
+  EXPECT_TRUE(first->SaveProject(false)) << "its own file: " << first->ProcessError();
+  std::unique_ptr<TBaseProject> reopened;
+  ASSERT_EQ(TBaseProject::CreateAndLoadProject(File("ab.xlp"), TProjectType::ptSchemaView, reopened,
+                                               Prefs()),
+            TItemStatus::psNone);
+  EXPECT_EQ(reopened->ProjectName(), "a?b");
+  reopened->SetProjectName("ab");
+  EXPECT_TRUE(reopened->SaveProject(false))
+      << "the file it was read from: " << reopened->ProcessError();
 }
 
 TEST_F(ProjectFileTest, MapItemsAreCleanedOnSaveAndLoad) {

@@ -82,7 +82,8 @@ TEST(ProjectImportTest, ImportMakesEntriesOnceByName) {
   TProjectListItem* again = nullptr;
   EXPECT_FALSE(list.ImportV6Project(Older("valid.slp"), again, msg, true));
   EXPECT_EQ(again, entry);
-  EXPECT_TRUE(msg.empty());
+  EXPECT_NE(msg.find("already has a project named \"OLD & TRUSTED\""), std::string::npos)
+      << "a failed import says why: " << msg;
   EXPECT_FALSE(list.ImportV6Project(Older("absent.slp"), again, msg, true));
   EXPECT_EQ(msg, "Cannot locate the import file");
   EXPECT_EQ(again, nullptr);

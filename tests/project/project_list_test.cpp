@@ -10,6 +10,7 @@
 namespace orv {
 namespace {
 
+using test::ReadBytes;
 using test::WriteBytes;
 
 std::vector<std::string> Names(const TProjectList& L) {
@@ -19,7 +20,7 @@ std::vector<std::string> Names(const TProjectList& L) {
   return out;
 }
 
-TEST(ProjectListTest, AddGivesTheSmallestFreeIDAndTheNextUntitledName) {
+TEST(ProjectListTest, AddGivesANewIDAndTheNextUntitledName) {
   TProjectList list;
   TProjectListItem* first = list.Add();
   EXPECT_EQ(first->ID, 0);
@@ -30,11 +31,52 @@ TEST(ProjectListTest, AddGivesTheSmallestFreeIDAndTheNextUntitledName) {
   list.Add()->ProjectName = "Untitled five";
   list.GetItem(2)->ID = 1;
   TProjectListItem* next = list.Add();
-  EXPECT_EQ(next->ID, 2);
+  EXPECT_EQ(next->ID, 5) << "above every ID given (4 went to the third entry before it took 1), "
+                            "not the gap at 2";
   EXPECT_EQ(next->ProjectName, "Untitled 6");
-  next->ProjectName = "orders";
-  EXPECT_FALSE(first->AllowProjectName("ORDERS"));
-  EXPECT_TRUE(next->AllowProjectName("ORDERS"));
+}
+
+// Layouts and history items refer to projects by ID: a new project must never take over the ID
+// of one that was deleted, not even of the last one.
+TEST(ProjectListTest, IDsOfDeletedProjectsAreNeverGivenAgain) {
+  TProjectList list;
+  for (int i = 0; i < 3; ++i)
+    list.Add();
+  list.Delete(2);
+  list.Delete(1);
+  EXPECT_EQ(list.Add()->ID, 3);
+  while (list.Count() > 0)
+    list.Delete(0);
+  EXPECT_EQ(list.NextID(), 4);
+  list.RaiseNextID(2);
+  EXPECT_EQ(list.Add()->ID, 4) << "the mark is never lowered";
+}
+
+TEST(ProjectListTest, NamesThatGiveOneFileNameAreRefused) {
+  TProjectList list;
+  TProjectListItem* orders = list.Add();
+  orders->ProjectName = "orders";
+  TProjectListItem* other = list.Add();
+  struct TCase {
+    const char* Name;
+    const char* Clash; // empty: allowed
+  } cases[] = {
+      {"ORDERS", "A project named \"orders\" is already in the project list"},
+      {"ord/ers", "The project name \"ord/ers\" gives the same file name \"orders.xlp\" as the "
+                  "project \"orders\"; choose another name"},
+      {"Orders?", "The project name \"Orders?\" gives the same file name \"Orders.xlp\" as the "
+                  "project \"orders\"; choose another name"},
+      {" orders ", "The project name \" orders \" gives the same file name \"orders.xlp\" as the "
+                   "project \"orders\"; choose another name"},
+      {"orders 2", ""},
+      {"order.s", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(other->ProjectNameClash(c.Name), c.Clash);
+    EXPECT_EQ(other->AllowProjectName(c.Name), std::string(c.Clash).empty());
+  }
+  EXPECT_TRUE(orders->AllowProjectName("ORD/ERS")) << "an entry never clashes with itself";
 }
 
 TEST(ProjectListTest, DuplicateNamesSkipFilesThatExist) {
@@ -144,24 +186,67 @@ TEST(ProjectListTest, EntryTextsAndScriptViewerSettings) {
   EXPECT_FALSE(item.IsNew);
 }
 
-// The project file named by a list entry comes from the list file: deleting an entry only ever
-// removes a regular project file, never another file and never through a link.
-TEST(ProjectListTest, DeletingAnEntryRemovesOnlyItsProjectFile) {
-  test::TTempFolder dir;
-  WriteBytes(dir / "keep.txt", "important");
-  WriteBytes(dir / "p.xlp", "project");
-  std::filesystem::create_symlink(dir / "keep.txt", dir / "link.xlp");
-  TProjectList list;
-  for (const char* name : {"keep.txt", "link.xlp", "p.xlp"}) {
+class ProjectFileDeleteTest : public test::TProjectFolderTest {};
+
+// The project file named by a list entry comes from the list file, which anyone can edit: the
+// user's delete only ever removes a regular project file inside the project folder, never
+// another file, never through a link, and says why it refused.
+TEST_F(ProjectFileDeleteTest, DeletingAnEntryRemovesOnlyAProjectFileOfTheProjectFolder) {
+  namespace fs = std::filesystem;
+  const fs::path projects(FProjects);
+  const fs::path outside = FHome.Root() / "outside";
+  fs::create_directories(outside);
+  fs::create_directories(projects / "sub");
+  WriteBytes(projects / "keep.txt", "important");
+  WriteBytes(projects / "p.xlp", "project");
+  WriteBytes(projects / "sub" / "q.xlp", "project");
+  WriteBytes(projects / "temp.xlp", "project");
+  WriteBytes(outside / "o.xlp", "someone else's");
+  fs::create_symlink(projects / "keep.txt", projects / "link.xlp");
+  fs::create_directory_symlink(outside, projects / "linked_dir");
+
+  struct TCase {
+    std::string File;
+    bool Temporary;
+    bool Deleted;
+    const char* Refusal; // a part of the message; empty: none
+  } cases[] = {
+      {FProjects + "p.xlp", false, true, ""},
+      {FProjects + "sub/q.xlp", false, true, ""},
+      {FProjects + "missing.xlp", false, false, ""},
+      {FProjects + "temp.xlp", /*Temporary=*/true, false, ""},
+      {FProjects + "keep.txt", false, false, "is not a project file (.xlp)"},
+      {FProjects + "link.xlp", false, false, "it is a link"},
+      {(outside / "o.xlp").string(), false, false, "lies outside the project folder"},
+      {FProjects + "linked_dir/o.xlp", false, false, "lies outside the project folder"},
+      {FProjects + "sub/../../outside/o.xlp", false, false, "lies outside the project folder"},
+  };
+  TProjectList list(FManager.get());
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    const bool existed = fs::exists(fs::symlink_status(c.File));
     TProjectListItem* e = list.Add();
-    e->ProjectFilename = (dir / name).string();
+    e->ProjectFilename = c.File;
+    e->IsTemporary = c.Temporary;
     e->AlsoRemoveFile = true;
+    const std::string refusal = list.Delete(list.Count() - 1);
+    EXPECT_EQ(list.Count(), 0) << "the entry goes in every case";
+    EXPECT_EQ(fs::exists(fs::symlink_status(c.File)), existed && !c.Deleted);
+    if (*c.Refusal == 0) {
+      EXPECT_EQ(refusal, "");
+    } else {
+      EXPECT_NE(refusal.find(c.Refusal), std::string::npos) << refusal;
+      EXPECT_NE(refusal.find(c.File), std::string::npos) << "names the file: " << refusal;
+    }
   }
-  while (list.Count() > 0)
-    list.Delete(0);
-  EXPECT_TRUE(std::filesystem::exists(dir / "keep.txt"));
-  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.xlp"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "p.xlp"));
+  EXPECT_EQ(ReadBytes(projects / "keep.txt"), "important");
+  EXPECT_EQ(ReadBytes(outside / "o.xlp"), "someone else's");
+
+  // Without the preference or the entry asking, a delete keeps the file.
+  TProjectListItem* kept = list.Add();
+  kept->ProjectFilename = FProjects + "temp.xlp";
+  EXPECT_EQ(list.Delete(0), "");
+  EXPECT_TRUE(fs::exists(projects / "temp.xlp"));
 }
 
 TEST(LayoutsTest, ProjectLayoutsDefaultsAndLooks) {

@@ -13,8 +13,8 @@
 namespace orv {
 namespace {
 
-using test::ExpectSamePublished;
-using test::FillPublished;
+using test::ExpectSame;
+using test::Fill;
 
 const std::vector<std::string>& SQLServerClassNames() {
   static const std::vector<std::string> names = {
@@ -74,9 +74,9 @@ TEST_F(SQLServerRegistryTest, EveryFamilyClassSurvivesASnapshotOnItsOwn) {
   for (const std::string& name : SQLServerClassNames()) {
     SCOPED_TRACE(name);
     std::unique_ptr<TObject> original = GetClass(name).Create();
-    FillPublished(*original, 0, kNormalisedOnRead);
+    Fill(*original, 0, kNormalisedOnRead);
     std::unique_ptr<TObject> back = RoundTrip(*original, name + ".xml");
-    ExpectSamePublished(*original, *back, name);
+    ExpectSame(*original, *back, name);
   }
 }
 
@@ -105,9 +105,9 @@ TEST_F(SQLServerRegistryTest, EachSchemaGenerationReportsItsVersionAndSurvivesAS
   for (const TGeneration& g : kGenerations) {
     SCOPED_TRACE(g.ClassName);
     std::unique_ptr<TObject> original = GetClass(g.ClassName).Create();
-    FillPublished(*original, 0, kNormalisedOnRead);
+    Fill(*original, 0, kNormalisedOnRead);
     std::unique_ptr<TObject> back = RoundTrip(*original, std::string(g.ClassName) + ".snp");
-    ExpectSamePublished(*original, *back, g.ClassName);
+    ExpectSame(*original, *back, g.ClassName);
     auto& schema = dynamic_cast<TSQLSvrBaseSchema&>(*back);
     EXPECT_EQ(schema.SchemaVersion, g.Version);
     EXPECT_EQ(schema.CompatSchemaVersion, g.Version);
@@ -131,7 +131,7 @@ TEST_F(SQLServerRegistryTest, LaterGenerationsWriteTheSamePropertiesAs2016) {
 
 TEST_F(SQLServerRegistryTest, Azure12SnapshotHoldsNoPartitionObjects) {
   TSQLAzure12Schema schema;
-  FillPublished(schema, 0, kNormalisedOnRead);
+  Fill(schema, 0, kNormalisedOnRead);
   schema.PartitionSchemes().Add(std::make_unique<TPartitionScheme>());
   TPFXML xml;
   ASSERT_TRUE(xml.SaveObjectToFile("SQLAzure12Schema", File("az.snp"), &schema));

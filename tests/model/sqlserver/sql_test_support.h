@@ -1,7 +1,7 @@
 #pragma once
-// Shared set-up of the SQL Server model tests: registration, a filler that gives every
-// published property a value, a property-by-property comparison, snapshot round trips, and a
-// stand-in for the SQL text layer's data-type maps and translator.
+// Shared set-up of the SQL Server model tests: registration, snapshot round trips, and a
+// stand-in for the SQL text layer's data-type maps and translator. The filler and the
+// property-by-property comparison are the model tests' own (model_test_support.h).
 
 #include "../model_test_support.h"
 
@@ -23,106 +23,6 @@
 #include <vector>
 
 namespace orv::test {
-
-/// Gives every writable published property a value that differs from the constructor's, and
-/// each owned list one item of its store class, down to a few levels. Names in Skip are left
-/// as they are (values that a fix-up after reading normalises on purpose).
-inline void FillPublished(TObject& Object, int Depth, const std::set<std::string>& Skip) {
-  int n = 0;
-  for (const TPropInfo* p : Object.ClassType().PublishedProperties()) {
-    ++n;
-    if (Skip.count(p->Name()))
-      continue;
-    if (p->Kind() == TTypeKind::tkClass) {
-      TObject* held = p->GetObject(Object);
-      if (!held && p->HasSetter() && p->Type().Class() && p->Type().Class()->CanCreate() &&
-          Depth < 2) {
-        p->SetObject(Object, p->Type().Class()->Create());
-        held = p->GetObject(Object);
-      }
-      if (auto* list = dynamic_cast<TBaseList*>(held)) {
-        if (Depth <= 2 && list->StoreClass().CanCreate()) {
-          std::unique_ptr<TObject> item = list->StoreClass().Create();
-          FillPublished(*item, Depth + 1, Skip);
-          list->Add(std::move(item));
-        }
-      } else if (auto* strings = dynamic_cast<TStringList*>(held)) {
-        strings->SetCommaText("beta,alpha");
-      } else if (held && !dynamic_cast<TList*>(held) && Depth < 3) {
-        FillPublished(*held, Depth + 1, Skip);
-      }
-      continue;
-    }
-    if (!p->HasSetter() || !p->IsStored(Object))
-      continue;
-    switch (p->Kind()) {
-    case TTypeKind::tkInteger:
-      p->SetOrd(Object, 1000 + n);
-      break;
-    case TTypeKind::tkInt64:
-      p->SetOrd(Object, (int64_t{1} << 40) + n);
-      break;
-    case TTypeKind::tkEnumeration:
-      p->SetOrd(Object, (p->GetOrd(Object) + 1) % p->Type().Enum()->Count());
-      break;
-    case TTypeKind::tkFloat:
-      p->SetFloat(Object, 45000.25 + n);
-      break;
-    case TTypeKind::tkVariant:
-      p->SetValue(Object, TVariant("v_" + p->Name()));
-      break;
-    default:
-      if (p->Type().IsString())
-        p->SetStr(Object, "v_" + p->Name() + " <&> \"x\"");
-      break;
-    }
-  }
-}
-
-/// Every stored published value of Expected equals Actual's, nested objects and list items
-/// included; Path names the property in a failure.
-inline void ExpectSamePublished(const TObject& Expected, const TObject& Actual,
-                                const std::string& Path) {
-  ASSERT_EQ(Expected.ClassName(), Actual.ClassName()) << Path;
-  for (const TPropInfo* p : Expected.ClassType().PublishedProperties()) {
-    const std::string where = Path + "." + p->Name();
-    if (p->Kind() == TTypeKind::tkClass) {
-      const TObject* e = p->GetObject(Expected);
-      const TObject* a = p->GetObject(Actual);
-      if (!p->IsStored(Expected))
-        continue;
-      ASSERT_EQ(e == nullptr, a == nullptr) << where;
-      if (const auto* list = dynamic_cast<const TList*>(e)) {
-        const auto* other = dynamic_cast<const TList*>(a);
-        ASSERT_NE(other, nullptr) << where;
-        ASSERT_EQ(list->Count(), other->Count()) << where;
-        for (int k = 0; k < list->Count(); ++k)
-          ExpectSamePublished(*(*list)[k], *(*other)[k], where + "[" + std::to_string(k) + "]");
-      } else if (const auto* strings = dynamic_cast<const TStringList*>(e)) {
-        EXPECT_EQ(strings->CommaText(), dynamic_cast<const TStringList*>(a)->CommaText())
-            << where;
-      } else if (e) {
-        ExpectSamePublished(*e, *a, where);
-      }
-      continue;
-    }
-    if (!p->IsStored(Expected))
-      continue;
-    switch (p->Kind()) {
-    case TTypeKind::tkFloat:
-      EXPECT_DOUBLE_EQ(p->GetFloat(Expected), p->GetFloat(Actual)) << where;
-      break;
-    case TTypeKind::tkInteger:
-    case TTypeKind::tkInt64:
-    case TTypeKind::tkEnumeration:
-      EXPECT_EQ(p->GetOrd(Expected), p->GetOrd(Actual)) << where;
-      break;
-    default:
-      EXPECT_EQ(p->GetStr(Expected), p->GetStr(Actual)) << where;
-      break;
-    }
-  }
-}
 
 class TSQLServerModelTest : public TModelTest {
 protected:
