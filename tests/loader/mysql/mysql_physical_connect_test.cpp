@@ -5,7 +5,15 @@
 #include "model/sql_connection.h"
 #include "mysql_test_database.h"
 
+#include "loader/mysql/mysql_load.h"
+#include "model/schema.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 namespace orv {
 
@@ -95,8 +103,9 @@ TEST_F(MySQLPhysicalConnectServer, SSLIsRequiredAtTheHandshake) {
   auto info = database.Connection();
   info->UseSSL = true;
   TMySQLPhysicalConnect connect;
-  // The test server offers no certificate that verifies: the open must fail, never fall back
-  // to a plain session.
+  // Without the test CA the server's certificate does not verify against the system's roots
+  // (and a server without TLS offers none): the open must fail, never fall back to a plain
+  // session.
   EXPECT_FALSE(connect.OpenConnection(info.get()));
   EXPECT_FALSE(connect.ErrorMsg().empty());
   EXPECT_FALSE(ContainsText(connect.ErrorMsg(), server.Password));
@@ -144,6 +153,60 @@ TEST_F(MySQLPhysicalConnectServer, AFailedStatementGoesOnUnlessTheConsumerStops)
   connect.SetStopDataLoad(true);
   EXPECT_FALSE(connect.ExecuteQuery("SELECT 1", 0));
   EXPECT_EQ(connect.ErrorMsg(), "Cancelled by user");
+}
+
+TEST_F(MySQLPhysicalConnectServer, SSLWithTheServersCAConnectsAndLoads) {
+  ORV_REQUIRE_MARIADB(server);
+  const char* ca = std::getenv("ORV_MY_SSL_CA");
+  if (ca == nullptr || *ca == '\0')
+    GTEST_SKIP() << "the test MariaDB runs without TLS";
+  test::TMySQLTestDatabase database(server);
+  database.Exec("CREATE TABLE t (id INT)");
+  auto info = database.Connection();
+  info->UseSSL = true;
+  info->CA = ca;
+  TMySQLPhysicalConnect connect;
+  ASSERT_TRUE(connect.OpenConnection(info.get())) << connect.ErrorMsg();
+  EXPECT_TRUE(connect.IsSSLActive());
+  EXPECT_FALSE(info->SSL_Cipher.empty());
+  EXPECT_TRUE(info->SSL_Version.starts_with("TLS")) << info->SSL_Version;
+  // A load over it passes its own TLS check.
+  TMySQLLoad loader(&connect, nullptr);
+  ASSERT_TRUE(loader.LoadSchema());
+  EXPECT_EQ(loader.Schema()->Tables().Count(), 1);
+
+  // A CA that did not sign the server's certificate is refused at the handshake.
+  info->CA = (std::filesystem::path(ca).parent_path() / "server.pem").string();
+  TMySQLPhysicalConnect other;
+  EXPECT_FALSE(other.OpenConnection(info.get()));
+}
+
+TEST_F(MySQLPhysicalConnectServer, AStatementPastTheCommandTimeOutFailsAndEndsTheScript) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  auto info = database.Connection();
+  TScriptProbe connect;
+  connect.SetConnection(info.get());
+  EXPECT_EQ(connect.ConnectParams().Option("statement_timeout"), "180");
+  info->SetCommandTimeout(1);
+  ASSERT_TRUE(connect.OpenConnection(info.get())) << connect.ErrorMsg();
+  EXPECT_EQ(connect.ConnectParams().Option("statement_timeout"), "1");
+  EXPECT_TRUE(connect.ExecuteQuery("SELECT SLEEP(0.2)", 0));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(connect.ExecuteQuery("SELECT SLEEP(8)", 2));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+  EXPECT_TRUE(ContainsText(connect.ErrorMsg(), "(Line:3)")) << connect.ErrorMsg();
+  // The statement was stopped on the server too, not left running there.
+  bool still_running = true;
+  for (int i = 0; i < 50 && still_running; ++i) {
+    auto rows = database.Admin().CreateQuery();
+    rows->SetSQL("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO = 'SELECT SLEEP(8)'");
+    rows->Open();
+    still_running = rows->AsInt64(0) > 0;
+    if (still_running)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_FALSE(still_running);
 }
 
 } // namespace orv
