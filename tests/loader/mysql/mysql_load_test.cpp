@@ -1,6 +1,8 @@
 #include "loader/mysql/mysql_load.h"
 
 #include "core/text_compare.h"
+#include "db/fixture_file.h"
+#include "db/recorded_connection.h"
 #include "loader/mysql/mysql_loader_registration.h"
 #include "loader/mysql/mysql_physical_connect.h"
 #include "loader/server.h"
@@ -11,13 +13,19 @@
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_table.h"
 #include "model/snapshot_connection.h"
+#include "model/data_map.h"
+#include "model/map_name.h"
 #include "mysql_test_database.h"
 #include "project/option_classes.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
+#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -391,6 +399,329 @@ TEST_F(MySQLLoadTest, AnUnreachableServerFailsWithAFatalAlert) {
   ASSERT_GE(loader.SchemaAlerts()->Count(), 2);
   EXPECT_EQ(loader.SchemaAlerts()->Items(0)->AlertType, TErrorState::esFatal);
   EXPECT_FALSE(ContainsText(loader.SchemaAlerts()->Items(0)->Msg, "wrong-password-x"));
+}
+
+TEST_F(MySQLLoadTest, ObjectFiltersLeaveOutObjectsAndFamilies) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  database.ExecAll({"CREATE TABLE keep_t (id INT PRIMARY KEY, audit_x INT, v INT)",
+                    "CREATE TABLE tmp_t (id INT)", "CREATE VIEW v_old1 AS SELECT 1 AS a",
+                    "CREATE VIEW v_new AS SELECT 1 AS a",
+                    "CREATE TRIGGER tr BEFORE INSERT ON keep_t FOR EACH ROW SET NEW.v = 1",
+                    "CREATE TRIGGER tr_tmp BEFORE INSERT ON tmp_t FOR EACH ROW SET NEW.id = 1",
+                    "CREATE PROCEDURE p() SELECT 1",
+                    "CREATE FUNCTION f() RETURNS INT DETERMINISTIC RETURN 1"});
+  auto connection = database.Connection();
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  // The last pattern ends in a backslash and a quote: escaped by the connection's own rules it
+  // stays one pattern; with quotes doubled only it would end the string literal early.
+  physical.SetObjFilter("tmp%,<View>v_old%,{Function},zz\\'");
+  physical.SetColFilter("audit_%");
+  TMySQLLoad loader(&physical, nullptr);
+  ASSERT_TRUE(loader.LoadSchema()) << (loader.SchemaAlerts()->Count() > 0
+                                           ? loader.SchemaAlerts()->Items(0)->Msg
+                                           : std::string());
+  auto& schema = dynamic_cast<TMySQLSchema&>(*loader.Schema());
+  ASSERT_EQ(schema.Tables().Count(), 1);
+  auto* table = schema.Tables().As<TMySQLTable>(0);
+  EXPECT_EQ(table->GetName(), "keep_t");
+  ASSERT_EQ(table->Columns().Count(), 2);
+  EXPECT_EQ(table->Columns().As<TMySQLColumn>(1)->ColName, "v");
+  ASSERT_EQ(table->Triggers().Count(), 1);
+  EXPECT_EQ(table->Triggers().As<TMySQLTrigger>(0)->GetName(), "tr");
+  ASSERT_EQ(schema.Views().Count(), 1);
+  EXPECT_EQ(schema.Views().As<TMySQLView>(0)->GetName(), "v_new");
+  EXPECT_EQ(schema.Procedures().Count(), 1);
+  EXPECT_EQ(schema.Functions().Count(), 0);
+  EXPECT_EQ(loader.SchemaAlerts()->Count(), 0);
+}
+
+TEST_F(MySQLLoadTest, ACancelStopsTheLoadBeforeAndDuringIt) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  database.ExecAll({"CREATE TABLE t (id INT)", "CREATE VIEW v AS SELECT id FROM t",
+                    "CREATE PROCEDURE p() SELECT 1"});
+  auto connection = database.Connection();
+  {
+    TMySQLPhysicalConnect physical;
+    physical.SetConnection(connection.get());
+    TMySQLLoad loader(&physical, nullptr);
+    loader.StopLoad = true;
+    EXPECT_FALSE(loader.LoadSchema());
+    EXPECT_FALSE(physical.DB()->Connected());
+  }
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  TMySQLLoad loader(&physical, nullptr);
+  // Each report comes a second after the last, so the throttle lets every one through.
+  uint32_t clock = 0;
+  loader.TickCount = [&] { return clock += 1000; };
+  std::vector<std::string> reports;
+  loader.OnProcess = [&](const std::string& Msg, int, int, TRunStatus& Status) {
+    reports.push_back(Msg);
+    if (Msg == "Loading Views")
+      Status = TRunStatus::rsCancel;
+  };
+  EXPECT_FALSE(loader.LoadSchema());
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.front(), "Loading Tables");
+  EXPECT_EQ(reports.back(), "Loading Views");
+  EXPECT_FALSE(physical.DB()->Connected());
+}
+
+TEST_F(MySQLLoadTest, OnACaseSensitiveServerTablesDifferingInCaseStayApart) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  database.ExecAll({"CREATE TABLE T (id INT PRIMARY KEY)", "CREATE TABLE t (id INT, k INT, KEY kk (k))",
+                    "CREATE TABLE r (id INT, CONSTRAINT fk_upper FOREIGN KEY (id) REFERENCES T (id))",
+                    "CREATE TRIGGER tr BEFORE INSERT ON T FOR EACH ROW SET NEW.id = 1"});
+  auto connection = database.Connection();
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  TMySQLLoad loader(&physical, nullptr);
+  ASSERT_TRUE(loader.LoadSchema());
+  auto& schema = dynamic_cast<TMySQLSchema&>(*loader.Schema());
+  ASSERT_EQ(schema.LowercaseNames, 0) << "the test server folds table names";
+  ASSERT_EQ(schema.Tables().Count(), 3);
+  auto* upper = Find<TMySQLTable>(schema.Tables(), "T");
+  auto* lower = Find<TMySQLTable>(schema.Tables(), "t");
+  ASSERT_TRUE(upper && lower && upper != lower);
+  ASSERT_EQ(upper->Indexes().Count(), 1);
+  EXPECT_EQ(upper->Indexes().As<TMySQLIndex>(0)->IndexName(), "PRIMARY");
+  ASSERT_EQ(lower->Indexes().Count(), 1);
+  EXPECT_EQ(lower->Indexes().As<TMySQLIndex>(0)->IndexName(), "kk");
+  EXPECT_EQ(upper->Triggers().Count(), 1);
+  EXPECT_EQ(lower->Triggers().Count(), 0);
+  TMySQLForeignKey* key = Key(*Find<TMySQLTable>(schema.Tables(), "r"), "fk_upper");
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->RefTable, upper);
+}
+
+static bool HasAlert(const TLoad& Loader, const std::string& Text) {
+  for (int i = 0; i < Loader.SchemaAlerts()->Count(); ++i)
+    if (ContainsText(Loader.SchemaAlerts()->Items(i)->Msg, Text))
+      return true;
+  return false;
+}
+
+// A MySQL 8 server as recorded rows: the branches the MariaDB test server cannot show (the
+// MySQL 8 classes, functional and descending key parts, check constraints with ENFORCED,
+// default expressions, invisible and spatial columns) and lower_case_table_names 1 and 2.
+class MySQL8RecordedLoad : public ::testing::Test {
+protected:
+  /// A loader on the recorded server, which reports LowerCaseNames for lower_case_table_names.
+  std::unique_ptr<TMySQLLoad> Loader(int LowerCaseNames) {
+    auto recorded = std::make_unique<db::TRecordedConnection>();
+    recorded->AddEntries(db::ParseFixture(
+        fmt::format(R"([{{"sql": "SHOW VARIABLES LIKE 'lower_case_table_names'",
+                         "columns": [{{"name": "Variable_name"}}, {{"name": "Value"}}],
+                         "rows": [["lower_case_table_names", "{}"]]}}])",
+                    LowerCaseNames),
+        "lower_case_table_names"));
+    physical = std::make_unique<TMySQLPhysicalConnect>(std::move(recorded));
+    physical->DriverOptions = {{"fixture", test::FixturePath("db/mysql8_catalog.json").string()},
+                               {"dialect", "MySQL"},
+                               {"server_version", "8.0.36"}};
+    info.SetServerName("mysql8");
+    info.SetDatabase("shop");
+    physical->SetConnection(&info);
+    return std::make_unique<TMySQLLoad>(physical.get(), nullptr);
+  }
+
+  TMySQLConnection info;
+  std::unique_ptr<TMySQLPhysicalConnect> physical;
+};
+
+TEST_F(MySQL8RecordedLoad, MySQL8BranchesLoadIntoTheMySQL8Classes) {
+  std::unique_ptr<TMySQLLoad> loader = Loader(2);
+  ASSERT_TRUE(loader->LoadSchema());
+  auto* schema = dynamic_cast<TMySQL8Schema*>(loader->Schema());
+  ASSERT_NE(schema, nullptr);
+  EXPECT_EQ(schema->SchemaVersion, TMySQLVersion::svMy8);
+  EXPECT_EQ(schema->ServerVersion, "8.0.36");
+  EXPECT_EQ(info.ActualVersion, "8.0.36");
+  EXPECT_EQ(schema->DefaultCharSet, "utf8mb4");
+  EXPECT_EQ(schema->DatabaseCollation(), "utf8mb4_0900_ai_ci");
+  EXPECT_EQ(schema->LowercaseNames, 2);
+  EXPECT_EQ(loader->GetLowercaseNames(), 2);
+
+  // Engines: NO, DISABLED and a null SUPPORT are left out; null TRANSACTIONS reads as none.
+  ASSERT_EQ(schema->Engines().Count(), 3);
+  EXPECT_EQ(schema->DefaultEngine, "InnoDB");
+  EXPECT_EQ(loader->EngineType(), TMySQLLoad::TEngineType::etInno);
+  auto* innodb = schema->Engines().As<TMySQLEngines>(0);
+  EXPECT_TRUE(innodb->IsDefault && innodb->HasTransactions);
+  EXPECT_FALSE(schema->Engines().As<TMySQLEngines>(1)->HasTransactions);
+  EXPECT_FALSE(schema->Engines().As<TMySQLEngines>(2)->HasTransactions);
+
+  // Tables: the row without an engine is not a table; compression and checksum from options.
+  ASSERT_EQ(schema->Tables().Count(), 2);
+  auto* orders = Find<TMySQL8Table>(schema->Tables(), "Orders");
+  auto* items = Find<TMySQL8Table>(schema->Tables(), "items");
+  ASSERT_TRUE(orders && items);
+  EXPECT_EQ(orders->ID(), 1);
+  EXPECT_EQ(orders->AutoInc, 42);
+  EXPECT_EQ(items->AutoInc, 1);
+  EXPECT_EQ(orders->BaseCharSet, "utf8mb4");
+  EXPECT_EQ(orders->Compression, "KEY_BLOCK_SIZE=8");
+  EXPECT_TRUE(orders->CheckSum);
+  EXPECT_FALSE(items->CheckSum);
+  ASSERT_EQ(orders->Partitions().Count(), 2);
+  EXPECT_EQ(orders->Partitions().As<TMySQLTablePartition>(1)->Description, "MAXVALUE");
+  EXPECT_EQ(orders->Partitions().As<TMySQLTablePartition>(1)->Comment, "last");
+
+  // Columns, with MySQL 8's default texts quoted by the loader.
+  ASSERT_EQ(orders->Columns().Count(), 12);
+  EXPECT_NE(dynamic_cast<TMySQL8Column*>(Column(*orders, "id")), nullptr);
+  EXPECT_TRUE(Column(*orders, "id")->Identity);
+  EXPECT_TRUE(Column(*orders, "id")->IsUnsigned);
+  struct TDefaultCase {
+    const char* Column;
+    bool HasDefault;
+    const char* Default;
+    const char* Extra;
+  } defaults[] = {
+      {"id", false, "", "auto_increment"},
+      {"status", true, "'new'", ""},
+      {"note", true, "'O''Neil'", ""},
+      {"created", true, "CURRENT_TIMESTAMP", "on update CURRENT_TIMESTAMP"},
+      {"ratio", true, "rand()", ""},
+      {"qty", true, "1", ""},
+      {"due", true, "'2020-01-01'", ""},
+      {"blank", true, "''", ""},
+  };
+  for (const TDefaultCase& c : defaults) {
+    SCOPED_TRACE(c.Column);
+    TMySQLColumn* column = Column(*orders, c.Column);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->HasDefault, c.HasDefault);
+    EXPECT_EQ(column->DefaultValue, c.Default);
+    EXPECT_EQ(column->Extra, c.Extra);
+  }
+  EXPECT_TRUE(Column(*orders, "twice")->Computed);
+  EXPECT_TRUE(Column(*orders, "twice")->IsStored);
+  EXPECT_EQ(Column(*orders, "twice")->ComputedValue(), "(`qty` * 2)");
+  EXPECT_TRUE(Column(*orders, "label")->Computed);
+  EXPECT_FALSE(Column(*orders, "label")->IsStored);
+  EXPECT_EQ(Column(*orders, "label")->ComputedValue(), "concat(`status`,_utf8mb4'-x')");
+  EXPECT_TRUE(Column(*orders, "secret")->Hidden);
+  EXPECT_FALSE(Column(*orders, "secret")->Computed);
+  EXPECT_EQ(Column(*orders, "pos")->SRS_ID, 4326);
+  EXPECT_EQ(Column(*orders, "qty")->SRS_ID, -1);
+  EXPECT_EQ(Column(*orders, "note")->Comment, "the note");
+
+  // Indexes: MySQL 8 classes, descending and prefix parts, a functional key part.
+  ASSERT_EQ(orders->Indexes().Count(), 4);
+  auto* descending = dynamic_cast<TMySQL8Index*>(Index(*orders, "idx_desc"));
+  ASSERT_NE(descending, nullptr);
+  ASSERT_EQ(descending->Columns().Count(), 2);
+  EXPECT_EQ(descending->Columns().As<TMySQL8ConstraintCol>(0)->Size, "10");
+  EXPECT_EQ(descending->Columns().As<TMySQL8ConstraintCol>(0)->SortDir, TSortDirection::sdDesc);
+  EXPECT_EQ(descending->Columns().As<TMySQL8ConstraintCol>(1)->SortDir, TSortDirection::sdAsc);
+  EXPECT_FALSE(descending->HasExpr());
+  auto* functional = dynamic_cast<TMySQL8Index*>(Index(*orders, "idx_func"));
+  ASSERT_NE(functional, nullptr);
+  EXPECT_TRUE(functional->HasExpr());
+  EXPECT_EQ(functional->Columns().As<TMySQL8ConstraintCol>(0)->Expression, "(lower(`status`))");
+  EXPECT_EQ(Index(*orders, "sp_pos")->IndexType, TIndexType::itSpatial);
+  EXPECT_EQ(Index(*orders, "sp_pos")->Columns().As<TMySQLConstraintCol>(0)->Size, "");
+  EXPECT_EQ(orders->FullTextIndexes().Count(), 1);
+  EXPECT_EQ(Index(*items, "idx_order")->Comment, "by order");
+
+  // Check constraints from CHECK_CONSTRAINTS: NOT ENFORCED is disabled; unknown tables skipped.
+  ASSERT_EQ(orders->CheckConstraints().Count(), 2);
+  auto* not_enforced = orders->CheckConstraints().As<TMySQLConstraint>(0);
+  EXPECT_EQ(not_enforced->ConstraintName, "chk_note");
+  EXPECT_TRUE(not_enforced->Disabled);
+  EXPECT_EQ(not_enforced->ConstraintType, TConstraintType::ctCheck);
+  EXPECT_FALSE(orders->CheckConstraints().As<TMySQLConstraint>(1)->Disabled);
+
+  // The foreign key names its table in lower case, as such a server may: it still resolves.
+  ASSERT_EQ(items->ForeignKeys().Count(), 1);
+  TMySQLForeignKey* key = Key(*items, "fk_order");
+  EXPECT_EQ(key->RefTable, orders);
+  EXPECT_EQ(key->DeleteAction, TReferentialAction::raCascade);
+  EXPECT_EQ(key->UpdateAction, TReferentialAction::raNone);
+
+  // MySQL 8 keeps a view's column list; routines get CR LF; a hidden routine is kept.
+  ASSERT_EQ(schema->Views().Count(), 1);
+  EXPECT_EQ(schema->Views().As<TMySQLView>(0)->ColumnList, "(`x`)");
+  EXPECT_EQ(schema->Views().As<TMySQLView>(0)->CheckOption, TCheckOption::coNone);
+  EXPECT_EQ(schema->Procedures().As<TMySQLStoredProcedure>(0)->Definition(),
+            "CREATE DEFINER=`root`@`%` PROCEDURE `p1`()\r\nBEGIN\r\n  SELECT 1;\r\nEND");
+  ASSERT_EQ(schema->Functions().Count(), 1);
+  EXPECT_FALSE(schema->Functions().As<TMySQLUserFunction>(0)->HasExtDef());
+  EXPECT_TRUE(HasAlert(*loader, "f_hidden"));
+  ASSERT_EQ(orders->Triggers().Count(), 1);
+  EXPECT_EQ(orders->Triggers().As<TMySQLTrigger>(0)->ID(), 6);
+}
+
+TEST_F(MySQL8RecordedLoad, LowerCaseTableNamesDecidesWhetherNamesMatchWithoutCase) {
+  // The recorded server spells the table Orders in TABLES and orders in its statistics, key
+  // and trigger rows.
+  for (int value : {0, 1, 2}) {
+    SCOPED_TRACE(value);
+    std::unique_ptr<TMySQLLoad> loader = Loader(value);
+    ASSERT_TRUE(loader->LoadSchema());
+    auto& schema = dynamic_cast<TMySQLSchema&>(*loader->Schema());
+    EXPECT_EQ(schema.LowercaseNames, value);
+    auto* orders = Find<TMySQLTable>(schema.Tables(), "Orders");
+    auto* items = Find<TMySQLTable>(schema.Tables(), "items");
+    ASSERT_TRUE(orders && items);
+    const bool folds = value != 0;
+    EXPECT_EQ(orders->Indexes().Count(), folds ? 4 : 0);
+    EXPECT_EQ(orders->Triggers().Count(), folds ? 1 : 0);
+    EXPECT_EQ(items->ForeignKeys().Count(), folds ? 1 : 0);
+    EXPECT_EQ(HasAlert(*loader, "The reference table could not be located for the fk_order "
+                                "foreign key"),
+              !folds);
+    // Exact names always match: the items table has its keys whatever the setting.
+    EXPECT_EQ(items->Indexes().Count(), 2);
+    EXPECT_EQ(orders->CheckConstraints().Count(), 2);
+  }
+}
+
+// Map services that record what a load hands to the function map.
+struct TNamesSeen {
+  TSchema* Owner = nullptr;
+  std::vector<std::pair<std::string, std::string>> Pairs;
+  std::vector<std::string> Schemas;
+  TDataMapList* AsMap() { return reinterpret_cast<TDataMapList*>(this); }
+};
+
+TEST_F(MySQL8RecordedLoad, TheLoadsNameMapReachesTheFunctionMap) {
+  static std::vector<TNamesSeen*> made;
+  TDataMapServices services;
+  services.Create = [](TProcessStyle, TSchema* Owner) {
+    made.push_back(new TNamesSeen{Owner, {}, {}});
+    return made.back()->AsMap();
+  };
+  services.Destroy = [](TDataMapList* Map) { delete reinterpret_cast<TNamesSeen*>(Map); };
+  services.TakeNames = [](TDataMapList* Map, const TMapName* Names, const std::string& Schema) {
+    auto* seen = reinterpret_cast<TNamesSeen*>(Map);
+    seen->Pairs.clear();
+    for (int i = 0; Names && i < Names->Count(); ++i)
+      seen->Pairs.emplace_back(Names->Item(i)->SrcName, Names->Item(i)->TgtName);
+    seen->Schemas.push_back(Schema);
+  };
+  SetDataMapServices(services);
+  struct TRestore {
+    ~TRestore() { SetDataMapServices(TDataMapServices{}); }
+  } restore;
+  made.clear();
+  std::unique_ptr<TMySQLLoad> loader = Loader(0);
+  TMapNameItem* pair = loader->MapNames()->Add();
+  pair->SrcName = "shop";
+  pair->TgtName = "shop_copy";
+  ASSERT_TRUE(loader->LoadSchema());
+  TDataMapList* map = loader->Schema()->GetFuncMapList();
+  ASSERT_NE(map, nullptr);
+  const auto& seen = *reinterpret_cast<TNamesSeen*>(map);
+  EXPECT_EQ(seen.Owner, loader->Schema());
+  ASSERT_EQ(seen.Pairs.size(), 1u);
+  EXPECT_EQ(seen.Pairs[0].second, "shop_copy");
+  EXPECT_EQ(seen.Schemas, std::vector<std::string>{"shop"});
 }
 
 TEST(MySQLViewColumnList, TakesTheListBeforeAs) {
