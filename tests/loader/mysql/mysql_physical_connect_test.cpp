@@ -5,9 +5,12 @@
 #include "model/sql_connection.h"
 #include "mysql_test_database.h"
 
+#include "db/fixture_file.h"
+#include "db/recorded_connection.h"
 #include "loader/mysql/mysql_load.h"
 #include "model/schema.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -64,6 +67,69 @@ TEST(MySQLPhysicalConnect, ATunnelIsRefusedAndAnotherKindIsNotBound) {
             "recommed either check for updates or reinstall.");
   EXPECT_EQ(connect.ServerVerAsTxt(TSQLServerVersion::svNA), "Unknown Server");
   EXPECT_FALSE(connect.ExecuteQuery("  \r\n ", 0));
+}
+
+// A connection to a recorded server that answers with the fixture text Json.
+static std::unique_ptr<TMySQLPhysicalConnect> RecordedConnect(const std::string& Json,
+                                                              TMySQLConnection& Info) {
+  auto recorded = std::make_unique<db::TRecordedConnection>();
+  recorded->AddEntries(db::ParseFixture(Json, "inline"));
+  auto connect = std::make_unique<TMySQLPhysicalConnect>(std::move(recorded));
+  connect->DriverOptions = {{"dialect", "MySQL"}, {"server_version", "8.0.36"}};
+  Info.SetServerName("recorded");
+  Info.SetDatabase("shop");
+  connect->SetConnection(&Info);
+  return connect;
+}
+
+TEST(MySQLPhysicalConnectRecorded, CharacterSetsAndAFailingPacketSize) {
+  TMySQLConnection info;
+  auto connect = RecordedConnect(R"([
+    {"sql": "SHOW CHARACTER SET;",
+     "columns": [{"name": "Charset"}, {"name": "Description"}, {"name": "Default collation"},
+                 {"name": "Maxlen"}],
+     "rows": [["latin1", "cp1252 West European", "latin1_swedish_ci", 1],
+              ["utf8mb4", "UTF-8 Unicode", "utf8mb4_0900_ai_ci", 4]]},
+    {"sql": "SHOW VARIABLES LIKE 'max_allowed_packet'",
+     "error": {"message": "Access denied", "code": 1227}}])",
+                                 info);
+  EXPECT_EQ(connect->GetCollationList(), "latin1 - cp1252 West European;utf8mb4 - UTF-8 Unicode");
+  EXPECT_EQ(info.CollationList,
+            "latin1_swedish_ci - cp1252 West European;utf8mb4_0900_ai_ci - UTF-8 Unicode");
+  connect->Set_MaxPacket();
+  EXPECT_EQ(connect->MaxPacketSize, -1);
+  EXPECT_FALSE(connect->DB()->Connected());
+}
+
+TEST(MySQLPhysicalConnectRecorded, ASessionWithoutTLSFailsTheLoadWithTheServersReason) {
+  struct TCase {
+    const char* HaveSSL;
+    const char* Alert;
+  } cases[] = {
+      {"DISABLED", "You requested an SSL connection and the server has returned DISABLED. To "
+                   "continue disable SSL."},
+      {"YES", "You requested an SSL connection and the server has returned an empty Cipher "
+              "value. To continue disable SSL."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.HaveSSL);
+    TMySQLConnection info;
+    info.UseSSL = true;
+    auto connect = RecordedConnect(fmt::format(R"([
+      {{"sql": "SHOW STATUS LIKE 'Ssl_cipher';", "columns": [{{"name": "n"}}, {{"name": "v"}}],
+        "rows": [["Ssl_cipher", ""]]}},
+      {{"sql": "SHOW GLOBAL VARIABLES LIKE 'have_ssl';",
+        "columns": [{{"name": "n"}}, {{"name": "v"}}], "rows": [["have_ssl", "{}"]]}}])",
+                                               c.HaveSSL),
+                                   info);
+    EXPECT_EQ(connect->ConnectParams().Tls, db::TDbTlsMode::tmVerifyFull);
+    TMySQLLoad loader(connect.get(), nullptr);
+    EXPECT_FALSE(loader.LoadSchema());
+    ASSERT_EQ(loader.SchemaAlerts()->Count(), 1);
+    EXPECT_EQ(loader.SchemaAlerts()->Items(0)->Msg,
+              std::string("Within:MySQL Load Schema - ") + c.Alert);
+    EXPECT_EQ(connect->SSLDisabled, std::string(c.HaveSSL) == "DISABLED");
+  }
 }
 
 class MySQLPhysicalConnectServer : public ::testing::Test {};
