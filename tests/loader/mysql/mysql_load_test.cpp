@@ -676,6 +676,40 @@ TEST_F(MySQLLoadTest, OnACaseSensitiveServerTablesDifferingInCaseStayApart) {
   EXPECT_EQ(key->RefTable, upper);
 }
 
+TEST_F(MySQLLoadTest, NamesWithQuotesAndBackslashesStayNames) {
+  ORV_REQUIRE_MARIADB(server);
+  // The database name reaches every catalog query as a literal, the object names the SHOW
+  // statements as identifiers: each must stay one value, backslash and quotes included.
+  test::TMySQLTestDatabase database(server, "q'\\`");
+  database.ExecAll({"CREATE TABLE `t'\\` (id INT PRIMARY KEY)",
+                    "CREATE VIEW `v``q'\\` AS SELECT id FROM `t'\\`",
+                    "CREATE PROCEDURE `p'\\``x`() SELECT 1",
+                    "CREATE TRIGGER `tr'` BEFORE INSERT ON `t'\\` FOR EACH ROW SET NEW.id = 1"});
+  auto connection = database.Connection();
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  TMySQLLoad loader(&physical, nullptr);
+  ASSERT_TRUE(loader.LoadSchema()) << (loader.SchemaAlerts()->Count() > 0
+                                           ? loader.SchemaAlerts()->Items(0)->Msg
+                                           : std::string());
+  auto& schema = dynamic_cast<TMySQLSchema&>(*loader.Schema());
+  EXPECT_EQ(schema.DatabaseName, database.Name);
+  EXPECT_EQ(schema.DefaultCharSet, "utf8mb4");
+  ASSERT_EQ(schema.Tables().Count(), 1);
+  auto* table = schema.Tables().As<TMySQLTable>(0);
+  EXPECT_EQ(table->GetName(), "t'\\");
+  EXPECT_EQ(table->Columns().Count(), 1);
+  EXPECT_EQ(table->Indexes().Count(), 1);
+  EXPECT_EQ(table->Triggers().Count(), 1);
+  ASSERT_EQ(schema.Views().Count(), 1);
+  EXPECT_EQ(schema.Views().As<TMySQLView>(0)->GetName(), "v`q'\\");
+  ASSERT_EQ(schema.Procedures().Count(), 1);
+  auto* procedure = schema.Procedures().As<TMySQLStoredProcedure>(0);
+  EXPECT_EQ(procedure->GetName(), "p'\\`x");
+  EXPECT_TRUE(procedure->HasExtDef());
+  EXPECT_EQ(loader.SchemaAlerts()->Count(), 0);
+}
+
 static bool HasAlert(const TLoad& Loader, const std::string& Text) {
   for (int i = 0; i < Loader.SchemaAlerts()->Count(); ++i)
     if (ContainsText(Loader.SchemaAlerts()->Items(i)->Msg, Text))
