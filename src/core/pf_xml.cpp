@@ -502,8 +502,10 @@ void TPXMLMapList::ReadProperty(TObject& AObject, const TPropInfo& Prop, PXMLIte
   if (kind == TTypeKind::tkInteger || kind == TTypeKind::tkEnumeration) {
     PXMLItem n = FindNode(Start, name);
     std::optional<int64_t> v = n ? TextToInt64(n->NodeContent) : std::nullopt;
-    if (v && *v != Prop.GetOrd(AObject))
-      Prop.SetOrd(AObject, *v); // out-of-range ordinals are refused with their value
+    // The setter runs even when the value equals the current one: setters that derive other
+    // values (a column's size texts from its raw size) must see every value read. Out-of-range
+    // ordinals are refused with their value.
+    Prop.SetOrd(AObject, v.value_or(Prop.GetOrd(AObject)));
   } else if (kind == TTypeKind::tkInt64) {
     Prop.SetOrd(AObject, FindNodeInt64(Start, name, Prop.GetOrd(AObject)));
   } else if (kind == TTypeKind::tkFloat) {

@@ -25,6 +25,7 @@ ORV_ENUM(TDbTlsMode,
 ///   "application_name"                  PostgreSQL: the name the server shows for the session;
 ///   "charset"                           MySQL only, instead of utf8mb4;
 ///   "multi_statements"                  MySQL: "1" lets one statement text hold several;
+///   "statement_timeout"                 MySQL: seconds a statement may wait for the server;
 ///   "odbc_driver", "dsn"                ODBC: the driver name or a data source name;
 ///   "odbc:<Keyword>"                    ODBC: an extra connection-string keyword;
 ///   "fixture", "dialect"                Recorded: the fixture file and the dialect it stands for.

@@ -111,6 +111,19 @@ std::string BitValueText(const char* Bytes, unsigned long Length) {
   return fmt::format("{}", value);
 }
 
+// The "statement_timeout" option in seconds; 0 when unset or not a positive number.
+unsigned StatementTimeout(const TDbConnectParams& Params) {
+  const std::optional<std::string> text = Params.Option("statement_timeout");
+  if (!text)
+    return 0;
+  try {
+    const long value = std::stol(*text);
+    return value > 0 ? static_cast<unsigned>(std::min<long>(value, 86400 * 7)) : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
 void InitLibraryOnce() {
   // mysql_init would do this too, but not safely from two threads at once.
   static std::once_flag once;
@@ -169,6 +182,8 @@ public:
   /// cancel came but the statement finished anyway (SLEEP() returns instead of failing).
   void EndStatement(const std::string& Sql, bool Throw);
   void RunCommand(const std::string& Sql);
+  /// KILL QUERY for this session's statement, from a second session; best effort.
+  void KillRunning() const noexcept;
 
 private:
   TMyHandle Connect(const TDbConnectParams& Params, int TimeoutSeconds) const;
@@ -216,6 +231,12 @@ TMyHandle TMyConnection::Connect(const TDbConnectParams& Params, int TimeoutSeco
       mysql_options(handle, MYSQL_OPT_SSL_KEY, key->c_str());
     if (const std::optional<std::string> cipher = Params.Option("sslcipher"))
       mysql_options(handle, MYSQL_OPT_SSL_CIPHER, cipher->c_str());
+  }
+  // A statement whose server stays silent longer than this fails instead of hanging the load
+  // or the script; the wait is per read, so a long result streamed row by row is not cut.
+  if (const unsigned seconds = StatementTimeout(Params); seconds > 0) {
+    mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &seconds);
+    mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &seconds);
   }
   if (Params.Option("compress") == "1")
     mysql_options(handle, MYSQL_OPT_COMPRESS, nullptr);
@@ -272,8 +293,13 @@ TServerVersion TMyConnection::ServerVersion() const {
 
 void TMyConnection::ThrowError(const std::string& Sql) {
   const unsigned code = mysql_errno(FConn.get());
-  if (IsLostConnectionCode(code))
+  if (IsLostConnectionCode(code)) {
     FLost = true;
+    // A statement that timed out on our side would otherwise run on (and commit) on the
+    // server's; a second session stops it.
+    if (StatementTimeout(FParams) > 0)
+      KillRunning();
+  }
   EndStatement(Sql, /*Throw=*/false);
   throw EDbError(TDbErrorInfo{.Message = HideSecret(mysql_error(FConn.get()), FParams.Password),
                               .SqlState = mysql_sqlstate(FConn.get()),
@@ -411,6 +437,16 @@ std::string TMyConnection::BindParams(const std::string& Sql,
   return bound;
 }
 
+void TMyConnection::KillRunning() const noexcept {
+  try {
+    TMyHandle killer = Connect(FParams, 5);
+    const std::string kill = fmt::format("KILL QUERY {}", FThreadId);
+    mysql_real_query(killer.get(), kill.data(), kill.size());
+  } catch (...) {
+    // Without a second session the statement runs to its end.
+  }
+}
+
 void TMyConnection::Cancel() {
   // Holding the lock keeps the statement from ending meanwhile, so the KILL cannot reach a
   // statement that starts after it.
@@ -418,13 +454,8 @@ void TMyConnection::Cancel() {
   if (!FRunning || FCancelled)
     return;
   FCancelled = true;
-  try {
-    TMyHandle killer = Connect(FParams, 5);
-    const std::string kill = fmt::format("KILL QUERY {}", FThreadId);
-    mysql_real_query(killer.get(), kill.data(), kill.size());
-  } catch (const EDbError&) {
-    // Without a second session the statement runs to its end; it still reports the cancel.
-  }
+  // Without a second session the statement runs to its end; it still reports the cancel.
+  KillRunning();
 }
 
 // ---- query ----

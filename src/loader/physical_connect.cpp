@@ -2,6 +2,7 @@
 
 #include "core/text_compare.h"
 #include "db/db_error.h"
+#include "db/dialect_traits.h"
 #include "loader/script_splitter.h"
 #include "model/connection.h"
 
@@ -91,7 +92,17 @@ void TBasePhysicalConnect::SetColFilter(const std::string& Value) {
 }
 
 std::string TBasePhysicalConnect::Literal(const std::string& Value) const {
-  // Patterns come from project files: they reach SQL only as escaped literals.
+  // Patterns come from project files: they reach SQL only as literals escaped by the
+  // connection's own rules (MySQL escapes backslashes too, or a pattern could end the string).
+  if (FDB) {
+    if (FDB->Connected()) {
+      try {
+        return FDB->QuoteLiteral(Value);
+      } catch (const db::EDbError&) {
+      }
+    }
+    return db::QuoteLiteralFor(FDB->Dialect(), Value);
+  }
   std::string out = "'";
   for (char c : Value) {
     out += c;

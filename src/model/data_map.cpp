@@ -22,6 +22,11 @@ TSchema* DataMapOwnerSchema(const TDataMapList* Map) {
   return Services().OwnerSchema(Map);
 }
 
+void HandNamesToDataMap(TDataMapList* Map, const TMapName* Names, const std::string& SchemaName) {
+  if (Map && Services().TakeNames)
+    Services().TakeNames(Map, Names, SchemaName);
+}
+
 TDataMapListPtr NewDataMapList(TProcessStyle Style, TSchema* Owner) {
   if (!Services().Create)
     return nullptr;

@@ -13,6 +13,7 @@
 
 namespace orv {
 
+class TMapName;
 class TSchema;
 
 /// One data-type map row. NewPrec and NewScale of -2 mean that the row fixes no value; a
@@ -38,6 +39,10 @@ struct TDataMapServices {
   void (*Destroy)(TDataMapList*) = nullptr;
   /// The schema that owns Map; the conversion hooks put their warnings in its alert list.
   TSchema* (*OwnerSchema)(const TDataMapList* Map) = nullptr;
+  /// Gives Map a copy of a load's name pairs (Names may be nil) and adds SchemaName to the
+  /// schemas it translates for.
+  void (*TakeNames)(TDataMapList* Map, const TMapName* Names, const std::string& SchemaName) =
+      nullptr;
 };
 
 void SetDataMapServices(const TDataMapServices& Services);
@@ -50,6 +55,9 @@ using TDataMapListPtr = std::unique_ptr<TDataMapList, TDataMapListDeleter>;
 
 /// The schema that owns Map; nullptr for a nil map or when no services are installed.
 TSchema* DataMapOwnerSchema(const TDataMapList* Map);
+
+/// Hands a load's name map and schema name to Map; nothing for a nil map or without services.
+void HandNamesToDataMap(TDataMapList* Map, const TMapName* Names, const std::string& SchemaName);
 
 /// A new map for Style owned by Owner, or nullptr when no services are installed.
 TDataMapListPtr NewDataMapList(TProcessStyle Style, TSchema* Owner);

@@ -86,6 +86,23 @@ void TTestRecord::DeclareProperties(TClassBuilder<TTestRecord>& B) {
   B.Field("Alerts", &TTestRecord::Alerts);
 }
 
+// A value derived by an integer property's setter, as a column derives its size texts.
+class TTestSizedXml : public TBasicObject {
+  ORV_CLASS(TTestSizedXml, TBasicObject)
+public:
+  TTestSizedXml() = default;
+  void SetRaw(int32_t Value) {
+    Raw = Value;
+    Derived = "size " + std::to_string(Value);
+  }
+  int32_t Raw = 0;
+  std::string Derived;
+};
+ORV_IMPLEMENT_CLASS(TTestSizedXml)
+void TTestSizedXml::DeclareProperties(TClassBuilder<TTestSizedXml>& B) {
+  B.FieldWithSetter("Raw", &TTestSizedXml::Raw, &TTestSizedXml::SetRaw);
+}
+
 static std::string ReadAll(const fs::path& Path) {
   std::ifstream in(Path, std::ios::binary);
   std::stringstream ss;
@@ -232,6 +249,19 @@ TEST_F(PFXMLTest, ReaderMatchesNamesIgnoringCaseAndKeepsWhatTheFileDoesNotMentio
   EXPECT_EQ(r.Ratio, 2.5) << "a decimal comma is accepted on read";
   EXPECT_EQ(r.Level, TTestLevel::tlMid) << "a number that does not parse keeps the value";
   EXPECT_EQ(r.Password, "plain") << "a password without \"!\" is plain text";
+}
+
+TEST_F(PFXMLTest, IntegerSettersRunAlsoForTheCurrentValue) {
+  fs::path file = dir / "derived.xml";
+  for (const char* text : {"<Raw>0</Raw>", "<Raw>x</Raw>", ""}) {
+    SCOPED_TRACE(text);
+    WriteAll(file, std::string("\xEF\xBB\xBF<derived>") + text + "</derived>");
+    TTestSizedXml d;
+    TPFXML xml;
+    ASSERT_TRUE(xml.LoadObjectFromFile("Derived", file, &d)) << xml.LastError();
+    EXPECT_EQ(d.Raw, 0);
+    EXPECT_EQ(d.Derived, "size 0");
+  }
 }
 
 TEST_F(PFXMLTest, AClearAttributeKeepsAPasswordAsWritten) {

@@ -2,6 +2,7 @@
 
 #include "core/text_compare.h"
 #include "loader/mysql/mysql_physical_connect.h"
+#include "model/data_map.h"
 #include "model/mysql/mysql_table.h"
 #include "model/mysql_connection.h"
 #include "project/options.h"
@@ -231,6 +232,7 @@ bool TMySQLLoad::LoadSchema() {
                         LoadRoutines(/*Procedures=*/false) && LoadTriggers() && SortSchema();
     if (!loaded)
       return fail();
+    HandNamesToMap();
     FillSchemaDefs(Schema(), LoadOptions, MapList());
   } catch (const std::exception& e) {
     AddAlert(e.what(), TErrorState::esBad, kLoadObject);
@@ -259,6 +261,7 @@ bool TMySQLLoad::LoadDataSchema() {
       CloseConnection();
       return false;
     }
+    HandNamesToMap();
     FillSchemaDefs(Schema(), LoadOptions, MapList());
   } catch (const std::exception& e) {
     CloseConnection();
@@ -267,6 +270,13 @@ bool TMySQLLoad::LoadDataSchema() {
   }
   CloseConnection();
   return true;
+}
+
+void TMySQLLoad::HandNamesToMap() {
+  // The function map translates definitions for the other side: it renames through the same
+  // pairs as the load, within this database.
+  if (TDataMapList* map = Schema()->GetFuncMapList())
+    HandNamesToDataMap(map, MapNames(), MySchema().DatabaseName);
 }
 
 bool TMySQLLoad::SortSchema() {
@@ -340,18 +350,38 @@ bool TMySQLLoad::FailFamily(const std::exception& E, const std::string& ObjectNa
   return false;
 }
 
+bool TMySQLLoad::NamesFoldCase() const { return FLowerCaseResult > 0; }
+
+std::string TMySQLLoad::TableNameKey(const std::string& Name) const {
+  return NamesFoldCase() ? LowerCaseAscii(Name) : Name;
+}
+
 TMySQLTable* TMySQLLoad::FindTableByName(const std::string& Name) const {
   if (Name.empty())
     return nullptr;
   for (TObject* item : MySchema().Tables())
     if (auto* table = dynamic_cast<TMySQLTable*>(item); table && table->GetName() == Name)
       return table;
+  // With lower_case_table_names 2 the server keeps a table's own spelling in TABLES but may
+  // report references to it in lower case; it compares names without case, so may we.
+  if (NamesFoldCase())
+    for (TObject* item : MySchema().Tables())
+      if (auto* table = dynamic_cast<TMySQLTable*>(item); table && SameText(table->GetName(), Name))
+        return table;
   return nullptr;
 }
 
 TMySQLTable* TMySQLLoad::TableByKey(const std::string& Name) const {
   const std::string key = UseOwner() ? Database() + "." + Name : Name;
-  return dynamic_cast<TMySQLTable*>(MySchema().Tables().GetDict(key));
+  if (auto* table = dynamic_cast<TMySQLTable*>(MySchema().Tables().GetDict(key)))
+    return table;
+  if (!NamesFoldCase())
+    return nullptr;
+  for (TObject* item : MySchema().Tables())
+    if (auto* table = dynamic_cast<TMySQLTable*>(item);
+        table && SameText(table->GetName(), Name) && (!UseOwner() || table->GetOwner() == Database()))
+      return table;
+  return nullptr;
 }
 
 } // namespace orv

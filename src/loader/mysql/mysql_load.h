@@ -75,6 +75,7 @@ private:
   bool FailFamily(const std::exception& E, const std::string& ObjectName);
 
   bool CheckSSL();
+  void HandNamesToMap();
   void LoadCharacterSet();
   void LoadEngines();
   bool LoadTables();
@@ -89,8 +90,16 @@ private:
   bool LoadRoutines(bool Procedures);
   bool LoadTriggers();
   bool MapTriggers(TMySQLTrigger& Trigger, std::unique_ptr<TMySQLTrigger>& Owned);
+  /// The first loaded table named Name; with lower_case_table_names 1 or 2, a table whose name
+  /// differs only in case when none matches exactly.
   TMySQLTable* FindTableByName(const std::string& Name) const;
+  /// The table registered under Name (with the owner when owners are in use), with the same
+  /// case rule.
   TMySQLTable* TableByKey(const std::string& Name) const;
+  /// The server compares table names without case (lower_case_table_names 1 or 2).
+  bool NamesFoldCase() const;
+  /// Name as a key of a table-name map: lower-cased when the server folds case.
+  std::string TableNameKey(const std::string& Name) const;
 
   int GID = 1;
   int FLowerCaseResult = -1;

@@ -129,7 +129,7 @@ bool TMySQLLoad::LoadIndexes() {
       row.Comment = Str(8);
       if (version == TMySQLVersion::svMy8)
         row.Expression = Str(9);
-      TTableIndexRows& table_rows = by_table[table_name];
+      TTableIndexRows& table_rows = by_table[TableNameKey(table_name)];
       auto [slot, added] = table_rows.ByName.try_emplace(row.IndexName);
       if (added)
         table_rows.Order.push_back(row.IndexName);
@@ -143,7 +143,7 @@ bool TMySQLLoad::LoadIndexes() {
         return false;
       if (!table)
         continue;
-      const auto found = by_table.find(table->GetName());
+      const auto found = by_table.find(TableNameKey(table->GetName()));
       if (found == by_table.end())
         continue;
       for (const std::string& index_name : found->second.Order) {

@@ -76,6 +76,8 @@ void TMySQLPhysicalConnect::ConfigureConnection(const TMySQLConnection& Info) {
   params.ConnectTimeout = Info.ConnectionTimeOut();
   if (Info.UseCompression)
     params.Options["compress"] = "1";
+  // The command time-out of catalog reads and script statements alike.
+  params.Options["statement_timeout"] = std::to_string(Info.CommandTimeout());
   if (Info.UseTunnel) {
     // Kept as settings only: the open refuses a tunnel (no HTTP tunnel client exists here).
     FProviderOptions["HttpUrl"] = Info.URL;

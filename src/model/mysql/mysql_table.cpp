@@ -267,14 +267,17 @@ void TMySQLTable::SetTableView(TObject* TableViewObject, TObject* OriginalObject
 }
 
 ORV_IMPLEMENT_DIALECT_CLASS(TMySQLMariaTable, TOrigin::tdboMySQL)
-void TMySQLMariaTable::DeclareProperties(TClassBuilder<TMySQLMariaTable> &) {}
+void TMySQLMariaTable::DeclareProperties(TClassBuilder<TMySQLMariaTable>& B) {
+  // MariaDB enforces CHECK constraints as MySQL 8 does; published here, the MySQL 8 table
+  // keeps them first among its own properties.
+  B.Field("CheckConstraints", &TMySQLMariaTable::FCheckConstraints);
+}
 TMySQLMariaTable::TMySQLMariaTable() {
   FColumns->ChangeStoreClass(TMySQLMariaColumn::StaticClass());
 }
 
 ORV_IMPLEMENT_DIALECT_CLASS(TMySQL8Table, TOrigin::tdboMySQL)
 void TMySQL8Table::DeclareProperties(TClassBuilder<TMySQL8Table>& B) {
-  B.Field("CheckConstraints", &TMySQL8Table::FCheckConstraints);
   B.Field("CheckSum", &TMySQL8Table::CheckSum);
   B.Field("Compression", &TMySQL8Table::Compression);
 }

@@ -1,6 +1,8 @@
 #include "loader/mysql/mysql_load.h"
 
 #include "core/text_compare.h"
+#include "db/fixture_file.h"
+#include "db/recorded_connection.h"
 #include "loader/mysql/mysql_loader_registration.h"
 #include "loader/mysql/mysql_physical_connect.h"
 #include "loader/server.h"
@@ -11,13 +13,19 @@
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_table.h"
 #include "model/snapshot_connection.h"
+#include "model/data_map.h"
+#include "model/map_name.h"
 #include "mysql_test_database.h"
 #include "project/option_classes.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
+#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,7 +65,42 @@ static const std::vector<std::string> kFixture = {
     " SPATIAL KEY sp (c_geo),"
     " CONSTRAINT chk_dec CHECK (c_dec >= 0)"
     ") ENGINE=InnoDB COMMENT='kinds table'",
-    "CREATE TABLE myisam_t (id INT) ENGINE=MyISAM",
+    "CREATE TABLE myisam_t (id INT, body TEXT, FULLTEXT KEY ft_body (body)) ENGINE=MyISAM",
+    "CREATE TABLE aria_t (id INT PRIMARY KEY, name VARCHAR(10)) ENGINE=Aria "
+    "DEFAULT CHARSET=latin1 COLLATE=latin1_swedish_ci",
+    "CREATE TABLE memory_t (id INT, KEY h (id) USING HASH) ENGINE=MEMORY",
+    "CREATE TABLE more_kinds ("
+    " b_bool TINYINT(1) DEFAULT 1,"
+    " b_tiny TINYINT DEFAULT -1,"
+    " b_medium MEDIUMINT UNSIGNED,"
+    " b_big BIGINT UNSIGNED DEFAULT 18446744073709551615,"
+    " b_float FLOAT DEFAULT 1.5,"
+    " b_double DOUBLE,"
+    " b_dec DECIMAL(5,0),"
+    " b_year YEAR DEFAULT 2024,"
+    " b_time TIME(2) DEFAULT '10:11:12.13',"
+    " b_dt DATETIME DEFAULT '2001-02-03 04:05:06',"
+    " b_now DATETIME DEFAULT NOW(),"
+    " b_ts6 TIMESTAMP(6) NULL DEFAULT CURRENT_TIMESTAMP(6) ON UPDATE CURRENT_TIMESTAMP(6),"
+    " b_latin CHAR(2) CHARACTER SET latin1 COLLATE latin1_bin DEFAULT 'x',"
+    " b_bin BINARY(4),"
+    " b_varbin VARBINARY(8),"
+    " b_tinytext TINYTEXT,"
+    " b_mediumtext MEDIUMTEXT,"
+    " b_tinyblob TINYBLOB,"
+    " b_mediumblob MEDIUMBLOB,"
+    " b_longblob LONGBLOB,"
+    " b_set SET('x','y') DEFAULT 'x,y',"
+    " b_str_expr VARCHAR(10) DEFAULT (concat('a','b')),"
+    " b_uuid UUID,"
+    " b_inet INET6,"
+    " b_line LINESTRING,"
+    " b_poly POLYGON,"
+    " b_persist INT AS (b_tiny + 1) PERSISTENT,"
+    " b_checked INT CHECK (b_checked > 0),"
+    " UNIQUE KEY u_two (b_tiny, b_medium),"
+    " FULLTEXT KEY ft_two (b_tinytext, b_mediumtext)"
+    ") ENGINE=InnoDB",
     "CREATE TABLE parted (id INT NOT NULL, y INT NOT NULL) ENGINE=InnoDB "
     "PARTITION BY RANGE (y) SUBPARTITION BY HASH (id) SUBPARTITIONS 2 "
     "(PARTITION p0 VALUES LESS THAN (2000), PARTITION p1 VALUES LESS THAN MAXVALUE)",
@@ -66,10 +109,13 @@ static const std::vector<std::string> kFixture = {
     "   ON DELETE CASCADE ON UPDATE RESTRICT,"
     " CONSTRAINT fk_null FOREIGN KEY (a) REFERENCES kinds (id) ON DELETE SET NULL"
     "   ON UPDATE NO ACTION,"
-    " CONSTRAINT fk_plain FOREIGN KEY (b) REFERENCES kinds (id)) ENGINE=InnoDB",
+    " CONSTRAINT fk_plain FOREIGN KEY (b) REFERENCES kinds (id),"
+    " CONSTRAINT fk_upd FOREIGN KEY (c) REFERENCES kinds (id) ON UPDATE SET NULL"
+    "   ON DELETE NO ACTION) ENGINE=InnoDB",
     "CREATE PROCEDURE p1(IN x INT)\r\nBEGIN\r\n  SELECT x;\r\nEND",
     "CREATE PROCEDURE p2()\nBEGIN\n  SELECT 1;\nEND",
     "CREATE FUNCTION f1(a INT) RETURNS INT DETERMINISTIC RETURN a + 1",
+    "CREATE FUNCTION f2(a INT) RETURNS INT DETERMINISTIC\r\nBEGIN\r\n  RETURN a * 2;\r\nEND",
     "CREATE TRIGGER trg_bi BEFORE INSERT ON child FOR EACH ROW SET NEW.c = 1",
     "CREATE TRIGGER trg_au AFTER UPDATE ON child FOR EACH ROW SET @x = 1",
     "CREATE VIEW v_cols (x, y) AS SELECT id, code FROM parent",
@@ -122,6 +168,17 @@ static std::string WithoutCreated(std::string Text) {
   return Text;
 }
 
+// Empty when the texts are equal, else both texts around the first place where they differ.
+static std::string FirstDifference(const std::string& A, const std::string& B) {
+  size_t at = 0;
+  while (at < A.size() && at < B.size() && A[at] == B[at])
+    ++at;
+  if (at == A.size() && at == B.size())
+    return {};
+  const size_t from = at > 200 ? at - 200 : 0;
+  return "at " + std::to_string(at) + ":\n" + A.substr(from, 400) + "\n" + B.substr(from, 400);
+}
+
 class MySQLLoadTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -168,14 +225,29 @@ TEST_F(MySQLLoadTest, AFixtureDatabaseLoadsCompletelyAndReloadsFromItsSnapshot) 
   EXPECT_TRUE(ContainsText(schema.ServerVersion, "MariaDB"));
 
   // Tables, in name order, with engines and partitions.
-  ASSERT_EQ(schema.Tables().Count(), 5);
+  std::vector<std::string> table_names;
+  for (TObject* item : schema.Tables())
+    table_names.push_back(dynamic_cast<TMySQLMariaTable&>(*item).GetName());
+  EXPECT_EQ(table_names, (std::vector<std::string>{"aria_t", "child", "kinds", "memory_t",
+                                                   "more_kinds", "myisam_t", "parent", "parted"}));
   auto* kinds = Find<TMySQLMariaTable>(schema.Tables(), "kinds");
+  auto* more = Find<TMySQLMariaTable>(schema.Tables(), "more_kinds");
   auto* parted = Find<TMySQLTable>(schema.Tables(), "parted");
   auto* child = Find<TMySQLTable>(schema.Tables(), "child");
-  ASSERT_TRUE(kinds && parted && child);
-  EXPECT_EQ(Find<TMySQLTable>(schema.Tables(), "myisam_t")->Engine, "MyISAM");
+  ASSERT_TRUE(kinds && more && parted && child);
+  struct TEngineCase {
+    const char* Table;
+    const char* Engine;
+  } engines[] = {{"kinds", "InnoDB"}, {"myisam_t", "MyISAM"}, {"aria_t", "Aria"},
+                 {"memory_t", "MEMORY"}};
+  for (const TEngineCase& c : engines)
+    EXPECT_EQ(Find<TMySQLTable>(schema.Tables(), c.Table)->Engine, c.Engine) << c.Table;
   EXPECT_EQ(kinds->TableComment, "kinds table");
   EXPECT_EQ(kinds->BaseCharSet, "utf8mb4");
+  EXPECT_EQ(kinds->BaseCollation, "utf8mb4_unicode_ci");
+  EXPECT_EQ(Find<TMySQLTable>(schema.Tables(), "aria_t")->BaseCharSet, "latin1");
+  EXPECT_EQ(Find<TMySQLTable>(schema.Tables(), "aria_t")->BaseCollation, "latin1_swedish_ci");
+  EXPECT_EQ(kinds->AutoInc, 1);
   EXPECT_TRUE(parted->HasPartitions);
   ASSERT_EQ(parted->Partitions().Count(), 4);
   auto* first = parted->Partitions().As<TMySQLTablePartition>(0);
@@ -221,6 +293,64 @@ TEST_F(MySQLLoadTest, AFixtureDatabaseLoadsCompletelyAndReloadsFromItsSnapshot) 
               ContainsText(stored->ComputedValue(), "'x'y'"))
       << stored->ComputedValue();
   EXPECT_TRUE(dynamic_cast<TMySQLMariaColumn*>(Column(*kinds, "c_hidden"))->Hidden);
+  EXPECT_EQ(Column(*kinds, "c_geo")->SRS_ID, -1);
+
+  // The other column kinds, with their types, sizes, character sets and defaults.
+  ASSERT_EQ(more->Columns().Count(), 28);
+  struct TKindCase {
+    const char* Column;
+    const char* DataType;
+    const char* Default; // nullptr: no default
+    const char* Extra;
+  } kind_cases[] = {
+      {"b_bool", "tinyint(1)", "1", ""},
+      {"b_tiny", "tinyint(4)", "-1", ""},
+      {"b_medium", "mediumint(8) unsigned", nullptr, ""},
+      {"b_big", "bigint(20) unsigned", "18446744073709551615", ""},
+      {"b_float", "float", "1.5", ""},
+      {"b_double", "double", nullptr, ""},
+      {"b_dec", "decimal(5,0)", nullptr, ""},
+      {"b_year", "year(4)", "'2024'", ""},
+      {"b_time", "time(2)", "'10:11:12.13'", ""},
+      {"b_dt", "datetime", "'2001-02-03 04:05:06'", ""},
+      {"b_now", "datetime", "current_timestamp()", ""},
+      {"b_ts6", "timestamp(6)", "current_timestamp(6)", "on update current_timestamp(6)"},
+      {"b_latin", "char(2)", "'x'", ""},
+      {"b_bin", "binary(4)", nullptr, ""},
+      {"b_varbin", "varbinary(8)", nullptr, ""},
+      {"b_tinytext", "tinytext", nullptr, ""},
+      {"b_mediumtext", "mediumtext", nullptr, ""},
+      {"b_tinyblob", "tinyblob", nullptr, ""},
+      {"b_mediumblob", "mediumblob", nullptr, ""},
+      {"b_longblob", "longblob", nullptr, ""},
+      {"b_set", "set('x','y')", "'x,y'", ""},
+      {"b_str_expr", "varchar(10)", "concat('a','b')", ""},
+      {"b_uuid", "uuid", nullptr, ""},
+      {"b_inet", "inet6", nullptr, ""},
+      {"b_line", "linestring", nullptr, ""},
+      {"b_poly", "polygon", nullptr, ""},
+  };
+  for (const TKindCase& c : kind_cases) {
+    SCOPED_TRACE(c.Column);
+    TMySQLColumn* column = Column(*more, c.Column);
+    ASSERT_NE(column, nullptr);
+    EXPECT_NE(dynamic_cast<TMySQLMariaColumn*>(column), nullptr);
+    EXPECT_EQ(column->GetDataType(), c.DataType);
+    EXPECT_EQ(column->HasDefault, c.Default != nullptr);
+    EXPECT_EQ(column->DefaultValue, c.Default ? c.Default : "");
+    EXPECT_EQ(column->Extra, c.Extra);
+  }
+  EXPECT_TRUE(Column(*more, "b_medium")->IsUnsigned);
+  EXPECT_EQ(Column(*more, "b_dec")->Precision, 5);
+  EXPECT_EQ(Column(*more, "b_dec")->Scale, 0);
+  EXPECT_EQ(Column(*more, "b_varbin")->RawSize(), 8);
+  EXPECT_EQ(Column(*more, "b_latin")->CharSetName, "latin1");
+  EXPECT_EQ(Column(*more, "b_latin")->Collation, "latin1_bin");
+  EXPECT_EQ(Column(*more, "b_str_expr")->CharSetName, "utf8mb4");
+  TMySQLColumn* persistent = Column(*more, "b_persist");
+  EXPECT_TRUE(persistent->Computed);
+  EXPECT_TRUE(persistent->IsStored);
+  EXPECT_EQ(persistent->ComputedValue(), "`b_tiny` + 1");
 
   // Indexes: primary, unique, prefix descending, spatial; full-text apart.
   TMySQLIndex* primary = Index(*Find<TMySQLTable>(schema.Tables(), "parent"), "PRIMARY");
@@ -244,6 +374,19 @@ TEST_F(MySQLLoadTest, AFixtureDatabaseLoadsCompletelyAndReloadsFromItsSnapshot) 
   auto* full_text = kinds->FullTextIndexes().As<TMySQLFullTextIndex>(0);
   EXPECT_EQ(full_text->IndexName, "ft");
   EXPECT_EQ(full_text->FullTextColumns().Count(), 1);
+  EXPECT_EQ(full_text->OwnerName, "kinds");
+  ASSERT_EQ(more->FullTextIndexes().Count(), 1);
+  EXPECT_EQ(more->FullTextIndexes().As<TMySQLFullTextIndex>(0)->FullTextColumns().Count(), 2);
+  EXPECT_EQ(Find<TMySQLTable>(schema.Tables(), "myisam_t")->FullTextIndexes().Count(), 1);
+  TMySQLIndex* two = Index(*more, "u_two");
+  ASSERT_NE(two, nullptr);
+  EXPECT_TRUE(two->IsUnique);
+  ASSERT_EQ(two->Columns().Count(), 2);
+  EXPECT_EQ(two->Columns().As<TMySQLConstraintCol>(1)->ColName, "b_medium");
+  EXPECT_EQ(two->Columns().As<TMySQLConstraintCol>(1)->ColPos, 2);
+  TMySQLIndex* hash = Index(*Find<TMySQLTable>(schema.Tables(), "memory_t"), "h");
+  ASSERT_NE(hash, nullptr);
+  EXPECT_EQ(hash->IndexStyle, "HASH");
 
   // Checks and foreign keys with their actions (RESTRICT reads as NO ACTION on InnoDB).
   // MariaDB adds a json_valid check of its own for the JSON column.
@@ -257,7 +400,11 @@ TEST_F(MySQLLoadTest, AFixtureDatabaseLoadsCompletelyAndReloadsFromItsSnapshot) 
   EXPECT_EQ(check->ConstraintName, "chk_dec");
   EXPECT_TRUE(ContainsText(check->CheckClause, "c_dec` >= 0"));
   EXPECT_FALSE(check->Disabled);
-  ASSERT_EQ(child->ForeignKeys().Count(), 3);
+  ASSERT_EQ(more->CheckConstraints().Count(), 1);
+  EXPECT_EQ(more->CheckConstraints().As<TMySQLConstraint>(0)->ConstraintName, "b_checked");
+  EXPECT_TRUE(ContainsText(more->CheckConstraints().As<TMySQLConstraint>(0)->CheckClause,
+                           "`b_checked` > 0"));
+  ASSERT_EQ(child->ForeignKeys().Count(), 4);
   TMySQLForeignKey* cascade = Key(*child, "fk_casc");
   ASSERT_NE(cascade, nullptr);
   EXPECT_EQ(cascade->DeleteAction, TReferentialAction::raCascade);
@@ -269,6 +416,10 @@ TEST_F(MySQLLoadTest, AFixtureDatabaseLoadsCompletelyAndReloadsFromItsSnapshot) 
   EXPECT_EQ(cascade->References().As<TMySQLConstraintCol>(1)->ColName, "code");
   EXPECT_EQ(cascade->References().As<TMySQLConstraintCol>(1)->ColPos, 2);
   EXPECT_EQ(Key(*child, "fk_null")->DeleteAction, TReferentialAction::raSetNull);
+  EXPECT_EQ(Key(*child, "fk_null")->UpdateAction, TReferentialAction::raNone);
+  EXPECT_EQ(Key(*child, "fk_plain")->DeleteAction, TReferentialAction::raNone);
+  EXPECT_EQ(Key(*child, "fk_upd")->UpdateAction, TReferentialAction::raSetNull);
+  EXPECT_EQ(Key(*child, "fk_upd")->DeleteAction, TReferentialAction::raNone);
 
   // Routines keep their text with CR LF line ends; views their options and column lists.
   ASSERT_EQ(schema.Procedures().Count(), 2);
@@ -279,9 +430,12 @@ TEST_F(MySQLLoadTest, AFixtureDatabaseLoadsCompletelyAndReloadsFromItsSnapshot) 
   EXPECT_TRUE(ContainsText(p2->Definition(), "BEGIN\r\n  SELECT 1;\r\nEND"));
   EXPECT_EQ(p2->ID(), p1->ID() + 1);
   EXPECT_TRUE(p1->HasExtDef());
-  ASSERT_EQ(schema.Functions().Count(), 1);
+  ASSERT_EQ(schema.Functions().Count(), 2);
   EXPECT_TRUE(ContainsText(schema.Functions().As<TMySQLUserFunction>(0)->Definition(),
                            "RETURN a + 1"));
+  const std::string f2 = schema.Functions().As<TMySQLUserFunction>(1)->Definition();
+  EXPECT_TRUE(ContainsText(f2, "BEGIN\r\n  RETURN a * 2;\r\nEND")) << f2;
+  EXPECT_FALSE(ContainsText(f2, "\r\r"));
   ASSERT_EQ(child->Triggers().Count(), 2);
   auto* before = Find<TMySQLTrigger>(child->Triggers(), "trg_bi");
   auto* after = Find<TMySQLTrigger>(child->Triggers(), "trg_au");
@@ -313,8 +467,40 @@ TEST_F(MySQLLoadTest, AFixtureDatabaseLoadsCompletelyAndReloadsFromItsSnapshot) 
   connection->SnapshotName = (dir / "second.xml").string();
   ASSERT_TRUE(ContainsText(SaveSnapshotFile(reloaded.get(), *connection, dir.string(), ok),
                            "saved"));
-  EXPECT_EQ(WithoutCreated(ReadFile(dir / "second.xml")),
-            WithoutCreated(ReadFile(dir / "first.xml")));
+  EXPECT_EQ(FirstDifference(WithoutCreated(ReadFile(dir / "first.xml")),
+                            WithoutCreated(ReadFile(dir / "second.xml"))),
+            "");
+  // The reloaded model holds what the load held, check constraints of MariaDB included.
+  auto& again = dynamic_cast<TMySQLMariaSchema&>(*reloaded);
+  ASSERT_EQ(again.Tables().Count(), 8);
+  auto* kinds_again = Find<TMySQLMariaTable>(again.Tables(), "kinds");
+  ASSERT_NE(kinds_again, nullptr);
+  EXPECT_EQ(kinds_again->Columns().Count(), 21);
+  EXPECT_EQ(kinds_again->Indexes().Count(), kinds->Indexes().Count());
+  EXPECT_EQ(kinds_again->FullTextIndexes().Count(), 1);
+  ASSERT_EQ(kinds_again->CheckConstraints().Count(), 2);
+  EXPECT_EQ(Find<TMySQLTable>(again.Tables(), "more_kinds")->CheckConstraints().Count(), 1);
+  EXPECT_EQ(Find<TMySQLTable>(again.Tables(), "child")->ForeignKeys().Count(), 4);
+  EXPECT_EQ(Find<TMySQLTable>(again.Tables(), "child")->Triggers().Count(), 2);
+  EXPECT_EQ(Find<TMySQLTable>(again.Tables(), "parted")->Partitions().Count(), 4);
+  EXPECT_EQ(again.Procedures().Count(), 2);
+  EXPECT_EQ(again.Functions().Count(), 2);
+  EXPECT_EQ(again.Views().Count(), 3);
+
+  // A data load keeps RESTRICT when the engine is not InnoDB, and reads no routines.
+  TMySQLPhysicalConnect data_physical;
+  data_physical.SetConnection(connection.get());
+  TMySQLLoad data_loader(&data_physical, nullptr);
+  data_loader.SetEngineType(TMySQLLoad::TEngineType::etOther);
+  ASSERT_TRUE(data_loader.LoadDataSchema());
+  auto& data = dynamic_cast<TMySQLSchema&>(*data_loader.Schema());
+  EXPECT_EQ(data.ClassName(), "TMySQLSchema");
+  EXPECT_EQ(data.Procedures().Count(), 0);
+  auto* data_child = Find<TMySQLTable>(data.Tables(), "child");
+  ASSERT_NE(data_child, nullptr);
+  EXPECT_EQ(Key(*data_child, "fk_casc")->UpdateAction, TReferentialAction::raRestrict);
+  EXPECT_EQ(Key(*data_child, "fk_plain")->DeleteAction, TReferentialAction::raRestrict);
+  EXPECT_EQ(data_child->Triggers().Count(), 2);
 }
 
 TEST_F(MySQLLoadTest, OwnersNameEveryObjectAndChecksStillAttach) {
@@ -391,6 +577,444 @@ TEST_F(MySQLLoadTest, AnUnreachableServerFailsWithAFatalAlert) {
   ASSERT_GE(loader.SchemaAlerts()->Count(), 2);
   EXPECT_EQ(loader.SchemaAlerts()->Items(0)->AlertType, TErrorState::esFatal);
   EXPECT_FALSE(ContainsText(loader.SchemaAlerts()->Items(0)->Msg, "wrong-password-x"));
+}
+
+TEST_F(MySQLLoadTest, ObjectFiltersLeaveOutObjectsAndFamilies) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  database.ExecAll({"CREATE TABLE keep_t (id INT PRIMARY KEY, audit_x INT, v INT)",
+                    "CREATE TABLE tmp_t (id INT)", "CREATE VIEW v_old1 AS SELECT 1 AS a",
+                    "CREATE VIEW v_new AS SELECT 1 AS a",
+                    "CREATE TRIGGER tr BEFORE INSERT ON keep_t FOR EACH ROW SET NEW.v = 1",
+                    "CREATE TRIGGER tr_tmp BEFORE INSERT ON tmp_t FOR EACH ROW SET NEW.id = 1",
+                    "CREATE PROCEDURE p() SELECT 1",
+                    "CREATE FUNCTION f() RETURNS INT DETERMINISTIC RETURN 1"});
+  auto connection = database.Connection();
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  // The last pattern ends in a backslash and a quote: escaped by the connection's own rules it
+  // stays one pattern; with quotes doubled only it would end the string literal early.
+  physical.SetObjFilter("tmp%,<View>v_old%,{Function},zz\\'");
+  physical.SetColFilter("audit_%");
+  TMySQLLoad loader(&physical, nullptr);
+  ASSERT_TRUE(loader.LoadSchema()) << (loader.SchemaAlerts()->Count() > 0
+                                           ? loader.SchemaAlerts()->Items(0)->Msg
+                                           : std::string());
+  auto& schema = dynamic_cast<TMySQLSchema&>(*loader.Schema());
+  ASSERT_EQ(schema.Tables().Count(), 1);
+  auto* table = schema.Tables().As<TMySQLTable>(0);
+  EXPECT_EQ(table->GetName(), "keep_t");
+  ASSERT_EQ(table->Columns().Count(), 2);
+  EXPECT_EQ(table->Columns().As<TMySQLColumn>(1)->ColName, "v");
+  ASSERT_EQ(table->Triggers().Count(), 1);
+  EXPECT_EQ(table->Triggers().As<TMySQLTrigger>(0)->GetName(), "tr");
+  ASSERT_EQ(schema.Views().Count(), 1);
+  EXPECT_EQ(schema.Views().As<TMySQLView>(0)->GetName(), "v_new");
+  EXPECT_EQ(schema.Procedures().Count(), 1);
+  EXPECT_EQ(schema.Functions().Count(), 0);
+  EXPECT_EQ(loader.SchemaAlerts()->Count(), 0);
+}
+
+TEST_F(MySQLLoadTest, ACancelStopsTheLoadBeforeAndDuringIt) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  database.ExecAll({"CREATE TABLE t (id INT)", "CREATE VIEW v AS SELECT id FROM t",
+                    "CREATE PROCEDURE p() SELECT 1"});
+  auto connection = database.Connection();
+  {
+    TMySQLPhysicalConnect physical;
+    physical.SetConnection(connection.get());
+    TMySQLLoad loader(&physical, nullptr);
+    loader.StopLoad = true;
+    EXPECT_FALSE(loader.LoadSchema());
+    EXPECT_FALSE(physical.DB()->Connected());
+  }
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  TMySQLLoad loader(&physical, nullptr);
+  // Each report comes a second after the last, so the throttle lets every one through.
+  uint32_t clock = 0;
+  loader.TickCount = [&] { return clock += 1000; };
+  std::vector<std::string> reports;
+  loader.OnProcess = [&](const std::string& Msg, int, int, TRunStatus& Status) {
+    reports.push_back(Msg);
+    if (Msg == "Loading Views")
+      Status = TRunStatus::rsCancel;
+  };
+  EXPECT_FALSE(loader.LoadSchema());
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.front(), "Loading Tables");
+  EXPECT_EQ(reports.back(), "Loading Views");
+  EXPECT_FALSE(physical.DB()->Connected());
+}
+
+TEST_F(MySQLLoadTest, OnACaseSensitiveServerTablesDifferingInCaseStayApart) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  database.ExecAll({"CREATE TABLE T (id INT PRIMARY KEY)", "CREATE TABLE t (id INT, k INT, KEY kk (k))",
+                    "CREATE TABLE r (id INT, CONSTRAINT fk_upper FOREIGN KEY (id) REFERENCES T (id))",
+                    "CREATE TRIGGER tr BEFORE INSERT ON T FOR EACH ROW SET NEW.id = 1"});
+  auto connection = database.Connection();
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  TMySQLLoad loader(&physical, nullptr);
+  ASSERT_TRUE(loader.LoadSchema());
+  auto& schema = dynamic_cast<TMySQLSchema&>(*loader.Schema());
+  ASSERT_EQ(schema.LowercaseNames, 0) << "the test server folds table names";
+  ASSERT_EQ(schema.Tables().Count(), 3);
+  auto* upper = Find<TMySQLTable>(schema.Tables(), "T");
+  auto* lower = Find<TMySQLTable>(schema.Tables(), "t");
+  ASSERT_TRUE(upper && lower && upper != lower);
+  ASSERT_EQ(upper->Indexes().Count(), 1);
+  EXPECT_EQ(upper->Indexes().As<TMySQLIndex>(0)->IndexName(), "PRIMARY");
+  ASSERT_EQ(lower->Indexes().Count(), 1);
+  EXPECT_EQ(lower->Indexes().As<TMySQLIndex>(0)->IndexName(), "kk");
+  EXPECT_EQ(upper->Triggers().Count(), 1);
+  EXPECT_EQ(lower->Triggers().Count(), 0);
+  TMySQLForeignKey* key = Key(*Find<TMySQLTable>(schema.Tables(), "r"), "fk_upper");
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->RefTable, upper);
+}
+
+TEST_F(MySQLLoadTest, NamesWithQuotesAndBackslashesStayNames) {
+  ORV_REQUIRE_MARIADB(server);
+  // The database name reaches every catalog query as a literal, the object names the SHOW
+  // statements as identifiers: each must stay one value, backslash and quotes included.
+  test::TMySQLTestDatabase database(server, "q'\\`");
+  database.ExecAll({"CREATE TABLE `t'\\` (id INT PRIMARY KEY)",
+                    "CREATE VIEW `v``q'\\` AS SELECT id FROM `t'\\`",
+                    "CREATE PROCEDURE `p'\\``x`() SELECT 1",
+                    "CREATE TRIGGER `tr'` BEFORE INSERT ON `t'\\` FOR EACH ROW SET NEW.id = 1"});
+  auto connection = database.Connection();
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  TMySQLLoad loader(&physical, nullptr);
+  ASSERT_TRUE(loader.LoadSchema()) << (loader.SchemaAlerts()->Count() > 0
+                                           ? loader.SchemaAlerts()->Items(0)->Msg
+                                           : std::string());
+  auto& schema = dynamic_cast<TMySQLSchema&>(*loader.Schema());
+  EXPECT_EQ(schema.DatabaseName, database.Name);
+  EXPECT_EQ(schema.DefaultCharSet, "utf8mb4");
+  ASSERT_EQ(schema.Tables().Count(), 1);
+  auto* table = schema.Tables().As<TMySQLTable>(0);
+  EXPECT_EQ(table->GetName(), "t'\\");
+  EXPECT_EQ(table->Columns().Count(), 1);
+  EXPECT_EQ(table->Indexes().Count(), 1);
+  EXPECT_EQ(table->Triggers().Count(), 1);
+  ASSERT_EQ(schema.Views().Count(), 1);
+  EXPECT_EQ(schema.Views().As<TMySQLView>(0)->GetName(), "v`q'\\");
+  ASSERT_EQ(schema.Procedures().Count(), 1);
+  auto* procedure = schema.Procedures().As<TMySQLStoredProcedure>(0);
+  EXPECT_EQ(procedure->GetName(), "p'\\`x");
+  EXPECT_TRUE(procedure->HasExtDef());
+  EXPECT_EQ(loader.SchemaAlerts()->Count(), 0);
+}
+
+static bool HasAlert(const TLoad& Loader, const std::string& Text) {
+  for (int i = 0; i < Loader.SchemaAlerts()->Count(); ++i)
+    if (ContainsText(Loader.SchemaAlerts()->Items(i)->Msg, Text))
+      return true;
+  return false;
+}
+
+// A MySQL 8 server as recorded rows: the branches the MariaDB test server cannot show (the
+// MySQL 8 classes, functional and descending key parts, check constraints with ENFORCED,
+// default expressions, invisible and spatial columns) and lower_case_table_names 1 and 2.
+class MySQL8RecordedLoad : public ::testing::Test {
+protected:
+  /// A loader on the recorded server, which reports LowerCaseNames for lower_case_table_names
+  /// and answers with First before the fixture file's entries.
+  std::unique_ptr<TMySQLLoad> Loader(int LowerCaseNames, std::vector<db::TFixtureEntry> First = {},
+                                     const std::string& Version = "8.0.36") {
+    auto recorded = std::make_unique<db::TRecordedConnection>();
+    recorded->AddEntries(std::move(First));
+    recorded->AddEntries(db::ParseFixture(
+        fmt::format(R"([{{"sql": "SHOW VARIABLES LIKE 'lower_case_table_names'",
+                         "columns": [{{"name": "Variable_name"}}, {{"name": "Value"}}],
+                         "rows": [["lower_case_table_names", "{}"]]}}])",
+                    LowerCaseNames),
+        "lower_case_table_names"));
+    this->recorded = recorded.get();
+    physical = std::make_unique<TMySQLPhysicalConnect>(std::move(recorded));
+    physical->DriverOptions = {{"fixture", test::FixturePath("db/mysql8_catalog.json").string()},
+                               {"dialect", "MySQL"},
+                               {"server_version", Version}};
+    info.SetServerName("mysql8");
+    info.SetDatabase("shop");
+    physical->SetConnection(&info);
+    return std::make_unique<TMySQLLoad>(physical.get(), nullptr);
+  }
+
+  /// The fixture's entry whose statement starts with Start.
+  static db::TFixtureEntry Entry(const std::string& Start) {
+    for (db::TFixtureEntry& entry :
+         db::LoadFixtureFile(test::FixturePath("db/mysql8_catalog.json")))
+      if (entry.Sql.starts_with(Start))
+        return entry;
+    throw std::logic_error("no fixture entry " + Start);
+  }
+
+  bool Sent(const std::string& Part) const {
+    for (const db::TRecordedStatement& statement : recorded->Statements())
+      if (ContainsText(statement.Sql, Part))
+        return true;
+    return false;
+  }
+
+  TMySQLConnection info;
+  std::unique_ptr<TMySQLPhysicalConnect> physical;
+  db::TRecordedConnection* recorded = nullptr;
+};
+
+TEST_F(MySQL8RecordedLoad, MySQL8BranchesLoadIntoTheMySQL8Classes) {
+  std::unique_ptr<TMySQLLoad> loader = Loader(2);
+  ASSERT_TRUE(loader->LoadSchema());
+  auto* schema = dynamic_cast<TMySQL8Schema*>(loader->Schema());
+  ASSERT_NE(schema, nullptr);
+  EXPECT_EQ(schema->SchemaVersion, TMySQLVersion::svMy8);
+  EXPECT_EQ(schema->ServerVersion, "8.0.36");
+  EXPECT_EQ(info.ActualVersion, "8.0.36");
+  EXPECT_EQ(schema->DefaultCharSet, "utf8mb4");
+  EXPECT_EQ(schema->DatabaseCollation(), "utf8mb4_0900_ai_ci");
+  EXPECT_EQ(schema->LowercaseNames, 2);
+  EXPECT_EQ(loader->GetLowercaseNames(), 2);
+
+  // Engines: NO, DISABLED and a null SUPPORT are left out; null TRANSACTIONS reads as none.
+  ASSERT_EQ(schema->Engines().Count(), 3);
+  EXPECT_EQ(schema->DefaultEngine, "InnoDB");
+  EXPECT_EQ(loader->EngineType(), TMySQLLoad::TEngineType::etInno);
+  auto* innodb = schema->Engines().As<TMySQLEngines>(0);
+  EXPECT_TRUE(innodb->IsDefault && innodb->HasTransactions);
+  EXPECT_FALSE(schema->Engines().As<TMySQLEngines>(1)->HasTransactions);
+  EXPECT_FALSE(schema->Engines().As<TMySQLEngines>(2)->HasTransactions);
+
+  // Tables: the row without an engine is not a table; compression and checksum from options.
+  ASSERT_EQ(schema->Tables().Count(), 2);
+  auto* orders = Find<TMySQL8Table>(schema->Tables(), "Orders");
+  auto* items = Find<TMySQL8Table>(schema->Tables(), "items");
+  ASSERT_TRUE(orders && items);
+  EXPECT_EQ(orders->ID(), 1);
+  EXPECT_EQ(orders->AutoInc, 42);
+  EXPECT_EQ(items->AutoInc, 1);
+  EXPECT_EQ(orders->BaseCharSet, "utf8mb4");
+  EXPECT_EQ(orders->Compression, "KEY_BLOCK_SIZE=8");
+  EXPECT_TRUE(orders->CheckSum);
+  EXPECT_FALSE(items->CheckSum);
+  ASSERT_EQ(orders->Partitions().Count(), 2);
+  EXPECT_EQ(orders->Partitions().As<TMySQLTablePartition>(1)->Description, "MAXVALUE");
+  EXPECT_EQ(orders->Partitions().As<TMySQLTablePartition>(1)->Comment, "last");
+
+  // Columns, with MySQL 8's default texts quoted by the loader.
+  ASSERT_EQ(orders->Columns().Count(), 12);
+  EXPECT_NE(dynamic_cast<TMySQL8Column*>(Column(*orders, "id")), nullptr);
+  EXPECT_TRUE(Column(*orders, "id")->Identity);
+  EXPECT_TRUE(Column(*orders, "id")->IsUnsigned);
+  struct TDefaultCase {
+    const char* Column;
+    bool HasDefault;
+    const char* Default;
+    const char* Extra;
+  } defaults[] = {
+      {"id", false, "", "auto_increment"},
+      {"status", true, "'new'", ""},
+      {"note", true, "'O''Neil'", ""},
+      {"created", true, "CURRENT_TIMESTAMP", "on update CURRENT_TIMESTAMP"},
+      {"ratio", true, "rand()", ""},
+      {"qty", true, "1", ""},
+      {"due", true, "'2020-01-01'", ""},
+      {"blank", true, "''", ""},
+  };
+  for (const TDefaultCase& c : defaults) {
+    SCOPED_TRACE(c.Column);
+    TMySQLColumn* column = Column(*orders, c.Column);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->HasDefault, c.HasDefault);
+    EXPECT_EQ(column->DefaultValue, c.Default);
+    EXPECT_EQ(column->Extra, c.Extra);
+  }
+  EXPECT_TRUE(Column(*orders, "twice")->Computed);
+  EXPECT_TRUE(Column(*orders, "twice")->IsStored);
+  EXPECT_EQ(Column(*orders, "twice")->ComputedValue(), "(`qty` * 2)");
+  EXPECT_TRUE(Column(*orders, "label")->Computed);
+  EXPECT_FALSE(Column(*orders, "label")->IsStored);
+  EXPECT_EQ(Column(*orders, "label")->ComputedValue(), "concat(`status`,_utf8mb4'-x')");
+  EXPECT_TRUE(Column(*orders, "secret")->Hidden);
+  EXPECT_FALSE(Column(*orders, "secret")->Computed);
+  EXPECT_EQ(Column(*orders, "pos")->SRS_ID, 4326);
+  EXPECT_EQ(Column(*orders, "qty")->SRS_ID, -1);
+  EXPECT_EQ(Column(*orders, "note")->Comment, "the note");
+
+  // Indexes: MySQL 8 classes, descending and prefix parts, a functional key part.
+  ASSERT_EQ(orders->Indexes().Count(), 4);
+  auto* descending = dynamic_cast<TMySQL8Index*>(Index(*orders, "idx_desc"));
+  ASSERT_NE(descending, nullptr);
+  ASSERT_EQ(descending->Columns().Count(), 2);
+  EXPECT_EQ(descending->Columns().As<TMySQL8ConstraintCol>(0)->Size, "10");
+  EXPECT_EQ(descending->Columns().As<TMySQL8ConstraintCol>(0)->SortDir, TSortDirection::sdDesc);
+  EXPECT_EQ(descending->Columns().As<TMySQL8ConstraintCol>(1)->SortDir, TSortDirection::sdAsc);
+  EXPECT_FALSE(descending->HasExpr());
+  auto* functional = dynamic_cast<TMySQL8Index*>(Index(*orders, "idx_func"));
+  ASSERT_NE(functional, nullptr);
+  EXPECT_TRUE(functional->HasExpr());
+  EXPECT_EQ(functional->Columns().As<TMySQL8ConstraintCol>(0)->Expression, "(lower(`status`))");
+  EXPECT_EQ(Index(*orders, "sp_pos")->IndexType, TIndexType::itSpatial);
+  EXPECT_EQ(Index(*orders, "sp_pos")->Columns().As<TMySQLConstraintCol>(0)->Size, "");
+  EXPECT_EQ(orders->FullTextIndexes().Count(), 1);
+  EXPECT_EQ(Index(*items, "idx_order")->Comment, "by order");
+
+  // Check constraints from CHECK_CONSTRAINTS: NOT ENFORCED is disabled; unknown tables skipped.
+  ASSERT_EQ(orders->CheckConstraints().Count(), 2);
+  auto* not_enforced = orders->CheckConstraints().As<TMySQLConstraint>(0);
+  EXPECT_EQ(not_enforced->ConstraintName, "chk_note");
+  EXPECT_TRUE(not_enforced->Disabled);
+  EXPECT_EQ(not_enforced->ConstraintType, TConstraintType::ctCheck);
+  EXPECT_FALSE(orders->CheckConstraints().As<TMySQLConstraint>(1)->Disabled);
+
+  // The foreign key names its table in lower case, as such a server may: it still resolves.
+  ASSERT_EQ(items->ForeignKeys().Count(), 1);
+  TMySQLForeignKey* key = Key(*items, "fk_order");
+  EXPECT_EQ(key->RefTable, orders);
+  EXPECT_EQ(key->DeleteAction, TReferentialAction::raCascade);
+  EXPECT_EQ(key->UpdateAction, TReferentialAction::raNone);
+
+  // MySQL 8 keeps a view's column list; routines get CR LF; a hidden routine is kept.
+  ASSERT_EQ(schema->Views().Count(), 1);
+  EXPECT_EQ(schema->Views().As<TMySQLView>(0)->ColumnList, "(`x`)");
+  EXPECT_EQ(schema->Views().As<TMySQLView>(0)->CheckOption, TCheckOption::coNone);
+  EXPECT_EQ(schema->Procedures().As<TMySQLStoredProcedure>(0)->Definition(),
+            "CREATE DEFINER=`root`@`%` PROCEDURE `p1`()\r\nBEGIN\r\n  SELECT 1;\r\nEND");
+  ASSERT_EQ(schema->Functions().Count(), 1);
+  EXPECT_FALSE(schema->Functions().As<TMySQLUserFunction>(0)->HasExtDef());
+  EXPECT_TRUE(HasAlert(*loader, "f_hidden"));
+  ASSERT_EQ(orders->Triggers().Count(), 1);
+  EXPECT_EQ(orders->Triggers().As<TMySQLTrigger>(0)->ID(), 6);
+}
+
+TEST_F(MySQL8RecordedLoad, LowerCaseTableNamesDecidesWhetherNamesMatchWithoutCase) {
+  // The recorded server spells the table Orders in TABLES and orders in its statistics, key
+  // and trigger rows.
+  for (int value : {0, 1, 2}) {
+    SCOPED_TRACE(value);
+    std::unique_ptr<TMySQLLoad> loader = Loader(value);
+    ASSERT_TRUE(loader->LoadSchema());
+    auto& schema = dynamic_cast<TMySQLSchema&>(*loader->Schema());
+    EXPECT_EQ(schema.LowercaseNames, value);
+    auto* orders = Find<TMySQLTable>(schema.Tables(), "Orders");
+    auto* items = Find<TMySQLTable>(schema.Tables(), "items");
+    ASSERT_TRUE(orders && items);
+    const bool folds = value != 0;
+    EXPECT_EQ(orders->Indexes().Count(), folds ? 4 : 0);
+    EXPECT_EQ(orders->Triggers().Count(), folds ? 1 : 0);
+    EXPECT_EQ(items->ForeignKeys().Count(), folds ? 1 : 0);
+    EXPECT_EQ(HasAlert(*loader, "The reference table could not be located for the fk_order "
+                                "foreign key"),
+              !folds);
+    // Exact names always match: the items table has its keys whatever the setting.
+    EXPECT_EQ(items->Indexes().Count(), 2);
+    EXPECT_EQ(orders->CheckConstraints().Count(), 2);
+  }
+}
+
+TEST_F(MySQL8RecordedLoad, AFailingForeignKeyReadFailsTheLoadWithAnAlert) {
+  db::TFixtureEntry failing = Entry("select rc.CONSTRAINT_NAME");
+  failing.Columns.clear();
+  failing.Rows.clear();
+  failing.Error = db::TDbErrorInfo{.Message = "Table 'KEY_COLUMN_USAGE' is marked as crashed",
+                                   .Code = 145};
+  std::unique_ptr<TMySQLLoad> loader = Loader(0, {failing});
+  EXPECT_FALSE(loader->LoadSchema());
+  ASSERT_GE(loader->SchemaAlerts()->Count(), 1);
+  const TAlertListItem* alert = loader->SchemaAlerts()->Items(loader->SchemaAlerts()->Count() - 1);
+  EXPECT_EQ(alert->AlertType, TErrorState::esBad);
+  EXPECT_TRUE(ContainsText(alert->Msg, "Foreign Keys")) << alert->Msg;
+  EXPECT_TRUE(ContainsText(alert->Msg, "marked as crashed")) << alert->Msg;
+  EXPECT_FALSE(Sent("INFORMATION_SCHEMA.VIEWS"));
+  EXPECT_FALSE(physical->DB()->Connected());
+}
+
+TEST_F(MySQL8RecordedLoad, OlderServersGetTheirClassesAndQueries) {
+  // The same catalog without objects, with the index statements of servers before MySQL 8
+  // and before 5.5.
+  std::vector<db::TFixtureEntry> empty =
+      db::LoadFixtureFile(test::FixturePath("db/mysql8_catalog.json"));
+  for (db::TFixtureEntry& entry : empty)
+    if (!ContainsText(entry.Sql, "INFORMATION_SCHEMA.ENGINES"))
+      entry.Rows.clear();
+  for (const char* replacement : {" , INDEX_COMMENT", " , '' AS INDEX_COMMENT"}) {
+    db::TFixtureEntry older = Entry("SELECT INDEX_NAME");
+    older.Rows.clear();
+    older.Columns.pop_back();
+    older.Sql.replace(older.Sql.find(" , INDEX_COMMENT , EXPRESSION"), 29, replacement);
+    empty.push_back(older);
+  }
+  struct TCase {
+    const char* Version;
+    TMySQLVersion Class;
+    const char* SchemaClass;
+    bool Engines;
+    bool Checks;
+    bool ForeignKeys;
+  } cases[] = {
+      {"5.0.96", TMySQLVersion::svMy50, "TMySQLSchema", false, false, false},
+      {"5.6.51", TMySQLVersion::svMy56, "TMySQLSchema", true, false, true},
+      {"5.7.44", TMySQLVersion::svMy57, "TMySQL8Schema", true, false, true},
+      {"8.0.36", TMySQLVersion::svMy8, "TMySQL8Schema", true, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Version);
+    std::unique_ptr<TMySQLLoad> loader = Loader(0, empty, c.Version);
+    ASSERT_TRUE(loader->LoadSchema());
+    auto& schema = dynamic_cast<TMySQLSchema&>(*loader->Schema());
+    EXPECT_EQ(schema.SchemaVersion, c.Class);
+    EXPECT_EQ(schema.ClassName(), c.SchemaClass);
+    EXPECT_EQ(Sent("INFORMATION_SCHEMA.ENGINES"), c.Engines);
+    EXPECT_EQ(Sent("CHECK_CONSTRAINTS"), c.Checks);
+    EXPECT_EQ(Sent("REFERENTIAL_CONSTRAINTS"), c.ForeignKeys);
+    EXPECT_EQ(loader->EngineType(), c.Engines ? TMySQLLoad::TEngineType::etInno
+                                              : TMySQLLoad::TEngineType::etOther);
+  }
+}
+
+// Map services that record what a load hands to the function map.
+struct TNamesSeen {
+  TSchema* Owner = nullptr;
+  std::vector<std::pair<std::string, std::string>> Pairs;
+  std::vector<std::string> Schemas;
+  TDataMapList* AsMap() { return reinterpret_cast<TDataMapList*>(this); }
+};
+
+TEST_F(MySQL8RecordedLoad, TheLoadsNameMapReachesTheFunctionMap) {
+  static std::vector<TNamesSeen*> made;
+  TDataMapServices services;
+  services.Create = [](TProcessStyle, TSchema* Owner) {
+    made.push_back(new TNamesSeen{Owner, {}, {}});
+    return made.back()->AsMap();
+  };
+  services.Destroy = [](TDataMapList* Map) { delete reinterpret_cast<TNamesSeen*>(Map); };
+  services.TakeNames = [](TDataMapList* Map, const TMapName* Names, const std::string& Schema) {
+    auto* seen = reinterpret_cast<TNamesSeen*>(Map);
+    seen->Pairs.clear();
+    for (int i = 0; Names && i < Names->Count(); ++i)
+      seen->Pairs.emplace_back(Names->Item(i)->SrcName, Names->Item(i)->TgtName);
+    seen->Schemas.push_back(Schema);
+  };
+  SetDataMapServices(services);
+  struct TRestore {
+    ~TRestore() { SetDataMapServices(TDataMapServices{}); }
+  } restore;
+  made.clear();
+  std::unique_ptr<TMySQLLoad> loader = Loader(0);
+  TMapNameItem* pair = loader->MapNames()->Add();
+  pair->SrcName = "shop";
+  pair->TgtName = "shop_copy";
+  ASSERT_TRUE(loader->LoadSchema());
+  TDataMapList* map = loader->Schema()->GetFuncMapList();
+  ASSERT_NE(map, nullptr);
+  const auto& seen = *reinterpret_cast<TNamesSeen*>(map);
+  EXPECT_EQ(seen.Owner, loader->Schema());
+  ASSERT_EQ(seen.Pairs.size(), 1u);
+  EXPECT_EQ(seen.Pairs[0].second, "shop_copy");
+  EXPECT_EQ(seen.Schemas, std::vector<std::string>{"shop"});
 }
 
 TEST(MySQLViewColumnList, TakesTheListBeforeAs) {

@@ -5,7 +5,18 @@
 #include "model/sql_connection.h"
 #include "mysql_test_database.h"
 
+#include "db/fixture_file.h"
+#include "db/recorded_connection.h"
+#include "loader/mysql/mysql_load.h"
+#include "model/schema.h"
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 namespace orv {
 
@@ -58,6 +69,69 @@ TEST(MySQLPhysicalConnect, ATunnelIsRefusedAndAnotherKindIsNotBound) {
   EXPECT_FALSE(connect.ExecuteQuery("  \r\n ", 0));
 }
 
+// A connection to a recorded server that answers with the fixture text Json.
+static std::unique_ptr<TMySQLPhysicalConnect> RecordedConnect(const std::string& Json,
+                                                              TMySQLConnection& Info) {
+  auto recorded = std::make_unique<db::TRecordedConnection>();
+  recorded->AddEntries(db::ParseFixture(Json, "inline"));
+  auto connect = std::make_unique<TMySQLPhysicalConnect>(std::move(recorded));
+  connect->DriverOptions = {{"dialect", "MySQL"}, {"server_version", "8.0.36"}};
+  Info.SetServerName("recorded");
+  Info.SetDatabase("shop");
+  connect->SetConnection(&Info);
+  return connect;
+}
+
+TEST(MySQLPhysicalConnectRecorded, CharacterSetsAndAFailingPacketSize) {
+  TMySQLConnection info;
+  auto connect = RecordedConnect(R"([
+    {"sql": "SHOW CHARACTER SET;",
+     "columns": [{"name": "Charset"}, {"name": "Description"}, {"name": "Default collation"},
+                 {"name": "Maxlen"}],
+     "rows": [["latin1", "cp1252 West European", "latin1_swedish_ci", 1],
+              ["utf8mb4", "UTF-8 Unicode", "utf8mb4_0900_ai_ci", 4]]},
+    {"sql": "SHOW VARIABLES LIKE 'max_allowed_packet'",
+     "error": {"message": "Access denied", "code": 1227}}])",
+                                 info);
+  EXPECT_EQ(connect->GetCollationList(), "latin1 - cp1252 West European;utf8mb4 - UTF-8 Unicode");
+  EXPECT_EQ(info.CollationList,
+            "latin1_swedish_ci - cp1252 West European;utf8mb4_0900_ai_ci - UTF-8 Unicode");
+  connect->Set_MaxPacket();
+  EXPECT_EQ(connect->MaxPacketSize, -1);
+  EXPECT_FALSE(connect->DB()->Connected());
+}
+
+TEST(MySQLPhysicalConnectRecorded, ASessionWithoutTLSFailsTheLoadWithTheServersReason) {
+  struct TCase {
+    const char* HaveSSL;
+    const char* Alert;
+  } cases[] = {
+      {"DISABLED", "You requested an SSL connection and the server has returned DISABLED. To "
+                   "continue disable SSL."},
+      {"YES", "You requested an SSL connection and the server has returned an empty Cipher "
+              "value. To continue disable SSL."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.HaveSSL);
+    TMySQLConnection info;
+    info.UseSSL = true;
+    auto connect = RecordedConnect(fmt::format(R"([
+      {{"sql": "SHOW STATUS LIKE 'Ssl_cipher';", "columns": [{{"name": "n"}}, {{"name": "v"}}],
+        "rows": [["Ssl_cipher", ""]]}},
+      {{"sql": "SHOW GLOBAL VARIABLES LIKE 'have_ssl';",
+        "columns": [{{"name": "n"}}, {{"name": "v"}}], "rows": [["have_ssl", "{}"]]}}])",
+                                               c.HaveSSL),
+                                   info);
+    EXPECT_EQ(connect->ConnectParams().Tls, db::TDbTlsMode::tmVerifyFull);
+    TMySQLLoad loader(connect.get(), nullptr);
+    EXPECT_FALSE(loader.LoadSchema());
+    ASSERT_EQ(loader.SchemaAlerts()->Count(), 1);
+    EXPECT_EQ(loader.SchemaAlerts()->Items(0)->Msg,
+              std::string("Within:MySQL Load Schema - ") + c.Alert);
+    EXPECT_EQ(connect->SSLDisabled, std::string(c.HaveSSL) == "DISABLED");
+  }
+}
+
 class MySQLPhysicalConnectServer : public ::testing::Test {};
 
 TEST_F(MySQLPhysicalConnectServer, ClassifiesListsAndReadsServerFacts) {
@@ -95,8 +169,9 @@ TEST_F(MySQLPhysicalConnectServer, SSLIsRequiredAtTheHandshake) {
   auto info = database.Connection();
   info->UseSSL = true;
   TMySQLPhysicalConnect connect;
-  // The test server offers no certificate that verifies: the open must fail, never fall back
-  // to a plain session.
+  // Without the test CA the server's certificate does not verify against the system's roots
+  // (and a server without TLS offers none): the open must fail, never fall back to a plain
+  // session.
   EXPECT_FALSE(connect.OpenConnection(info.get()));
   EXPECT_FALSE(connect.ErrorMsg().empty());
   EXPECT_FALSE(ContainsText(connect.ErrorMsg(), server.Password));
@@ -144,6 +219,60 @@ TEST_F(MySQLPhysicalConnectServer, AFailedStatementGoesOnUnlessTheConsumerStops)
   connect.SetStopDataLoad(true);
   EXPECT_FALSE(connect.ExecuteQuery("SELECT 1", 0));
   EXPECT_EQ(connect.ErrorMsg(), "Cancelled by user");
+}
+
+TEST_F(MySQLPhysicalConnectServer, SSLWithTheServersCAConnectsAndLoads) {
+  ORV_REQUIRE_MARIADB(server);
+  const char* ca = std::getenv("ORV_MY_SSL_CA");
+  if (ca == nullptr || *ca == '\0')
+    GTEST_SKIP() << "the test MariaDB runs without TLS";
+  test::TMySQLTestDatabase database(server);
+  database.Exec("CREATE TABLE t (id INT)");
+  auto info = database.Connection();
+  info->UseSSL = true;
+  info->CA = ca;
+  TMySQLPhysicalConnect connect;
+  ASSERT_TRUE(connect.OpenConnection(info.get())) << connect.ErrorMsg();
+  EXPECT_TRUE(connect.IsSSLActive());
+  EXPECT_FALSE(info->SSL_Cipher.empty());
+  EXPECT_TRUE(info->SSL_Version.starts_with("TLS")) << info->SSL_Version;
+  // A load over it passes its own TLS check.
+  TMySQLLoad loader(&connect, nullptr);
+  ASSERT_TRUE(loader.LoadSchema());
+  EXPECT_EQ(loader.Schema()->Tables().Count(), 1);
+
+  // A CA that did not sign the server's certificate is refused at the handshake.
+  info->CA = (std::filesystem::path(ca).parent_path() / "server.pem").string();
+  TMySQLPhysicalConnect other;
+  EXPECT_FALSE(other.OpenConnection(info.get()));
+}
+
+TEST_F(MySQLPhysicalConnectServer, AStatementPastTheCommandTimeOutFailsAndEndsTheScript) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  auto info = database.Connection();
+  TScriptProbe connect;
+  connect.SetConnection(info.get());
+  EXPECT_EQ(connect.ConnectParams().Option("statement_timeout"), "180");
+  info->SetCommandTimeout(1);
+  ASSERT_TRUE(connect.OpenConnection(info.get())) << connect.ErrorMsg();
+  EXPECT_EQ(connect.ConnectParams().Option("statement_timeout"), "1");
+  EXPECT_TRUE(connect.ExecuteQuery("SELECT SLEEP(0.2)", 0));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(connect.ExecuteQuery("SELECT SLEEP(8)", 2));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+  EXPECT_TRUE(ContainsText(connect.ErrorMsg(), "(Line:3)")) << connect.ErrorMsg();
+  // The statement was stopped on the server too, not left running there.
+  bool still_running = true;
+  for (int i = 0; i < 50 && still_running; ++i) {
+    auto rows = database.Admin().CreateQuery();
+    rows->SetSQL("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO = 'SELECT SLEEP(8)'");
+    rows->Open();
+    still_running = rows->AsInt64(0) > 0;
+    if (still_running)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_FALSE(still_running);
 }
 
 } // namespace orv

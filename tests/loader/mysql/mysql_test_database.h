@@ -19,11 +19,14 @@ namespace orv::test {
 
 class TMySQLTestDatabase {
 public:
-  explicit TMySQLTestDatabase(const TTestServer& Server) : FServer(Server) {
+  /// A database named after the test, with Suffix (any characters) after the name.
+  explicit TMySQLTestDatabase(const TTestServer& Server, const std::string& Suffix = {})
+      : FServer(Server) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     Name = "orv_my_" + std::to_string(::getpid()) + "_" + info->name();
-    if (Name.size() > 64)
-      Name.resize(64);
+    if (Name.size() > 64 - Suffix.size())
+      Name.resize(64 - Suffix.size());
+    Name += Suffix;
     FAdmin = db::CreateConnection(db::TDbProvider::dpMySQL);
     db::TDbConnectParams params;
     params.Provider = db::TDbProvider::dpMySQL;
