@@ -16,14 +16,15 @@ TPostgreSQLProbe::TPostgreSQLProbe(TPostgreSQLCatalogReader& Reader,
                                    TPostgreSQLProbeCancelCheck CancelCheck)
     : FReader(Reader), FCancelCheck(std::move(CancelCheck)) {}
 
-// Reads the rows of Query and decodes each with Decode, in the server's order.
+// Reads the rows of Query and decodes each with Decode as it streams in, in the server's order:
+// neither the text rows nor the row records of a large catalog are held besides the decoded list.
 template <class TRecord, class TRow>
 static std::vector<TRecord> ReadDecoded(TPostgreSQLCatalogReader& Reader, const std::string& Query,
                                         TRow (*FromResult)(const TPostgreSQLResultRow&),
                                         TRecord (*Decode)(const TRow&)) {
   std::vector<TRecord> records;
-  for (const TRow& row : ReadCatalogRows(Reader, Query, FromResult))
-    records.push_back(Decode(row));
+  Reader.Stream(Query, {},
+                [&](const TPostgreSQLResultRow& Row) { records.push_back(Decode(FromResult(Row))); });
   return records;
 }
 
