@@ -90,9 +90,10 @@ std::unique_ptr<db::TDbConnection> Connect(const std::string& Database) {
 }
 
 // Five schemas of tables, each table with seven columns, a primary key, a unique key, an index
-// and a foreign key to the table before it; every fifth table has a view over it. One DO block
-// that commits every 200 tables, so that the locks of one transaction stay few.
-std::string GenerateCatalogSQL(int Tables) {
+// and a foreign key to the table before it; every fifth table has a view over it; Role may read
+// and write every table and view. One DO block that commits every 200 tables, so that the locks
+// of one transaction stay few.
+std::string GenerateCatalogSQL(int Tables, const std::string& Role) {
   return fmt::format(R"sql(
 do $$
 declare
@@ -121,9 +122,13 @@ begin
       commit;
     end if;
   end loop;
+  for i in 0..4 loop
+    execute format('grant usage on schema bench_%s to {1}', i);
+    execute format('grant select, insert, update, delete on all tables in schema bench_%s to {1}', i);
+  end loop;
 end
 $$)sql",
-                     Tables);
+                     Tables, Role);
 }
 
 std::unique_ptr<TPGConnection> Description(const std::string& Database) {
@@ -173,9 +178,13 @@ TPostgreSQLCapabilitySet ServerCapabilities() {
   return PostgreSQL::TableCatalog::ProbeCapabilities(reader).FValues;
 }
 
-// The whole load of one side: the reader's catalog read, the filter and the model.
+// The whole load of one side: the reader's catalog read, the filter and the model. With the
+// argument 1 the side names its five schemas, so the object filter is active and must look at
+// every catalog entry (it keeps them all).
 void BM_LoadThroughLoader(benchmark::State& State) {
   auto connection = Description(g_database);
+  if (State.range(0) == 1)
+    connection->SetSchemaToInclude("bench_0,bench_1,bench_2,bench_3,bench_4");
   TPostgreSQLPhysicalConnect connect;
   if (!connect.OpenConnection(connection.get())) {
     State.SkipWithError(connect.ErrorMsg().c_str());
@@ -201,14 +210,16 @@ void BM_ProbeOnly(benchmark::State& State) {
   const auto settings = TPostgreSQLConnectionSettings::Create(
       g_server.Host, g_server.Port, g_database, g_server.User, g_server.Password,
       TPostgreSQLSSLMode::pgsslDisable);
-  size_t columns = 0;
+  size_t columns = 0, grants = 0;
   for (auto _ : State) {
     TPostgreSQLDbCatalogReader reader(settings, nullptr);
     TPostgreSQLProbe probe(reader, nullptr);
     const TPostgreSQLProbeResult result = probe.Execute();
     columns = result.FColumns.size();
+    grants = result.FGrants.size();
   }
   State.counters["columns"] = static_cast<double>(columns);
+  State.counters["grants"] = static_cast<double>(grants);
 }
 
 // The same statements on a plain connection, every row read through the database layer and
@@ -250,7 +261,13 @@ void BM_ServerExecutionTime(benchmark::State& State) {
   }
 }
 
-BENCHMARK(BM_LoadThroughLoader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LoadThroughLoader)
+    ->ArgName("filtered")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_ProbeOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_BareCatalogQueries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ServerExecutionTime)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -274,13 +291,15 @@ int main(int argc, char** argv) {
   RegisterModelClasses();
   RegisterPostgreSQLLoader();
   g_database = "orv_load_bench_" + std::to_string(::getpid());
+  const std::string role = g_database + "_reader";
   int status = 0;
   try {
     auto admin = Connect(g_server.Database);
     admin->ExecSQL("create database " + g_database);
+    admin->ExecSQL("create role " + role);
     try {
       const auto started = std::chrono::steady_clock::now();
-      Connect(g_database)->ExecSQL(GenerateCatalogSQL(g_tables));
+      Connect(g_database)->ExecSQL(GenerateCatalogSQL(g_tables, role));
       const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
       std::printf("pg_load_bench: generated %d tables in %s in %.1f s\n", g_tables,
                   g_database.c_str(), took.count());
@@ -290,6 +309,7 @@ int main(int argc, char** argv) {
       status = 1;
     }
     admin->ExecSQL("drop database " + g_database + " with (force)");
+    admin->ExecSQL("drop role " + role);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "pg_load_bench: %s\n", error.what());
     status = 1;
