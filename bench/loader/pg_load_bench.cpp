@@ -142,6 +142,13 @@ std::unique_ptr<TPGConnection> Description(const std::string& Database) {
 }
 
 std::string g_database;
+// A benchmark that could not run makes the program fail, so that the smoke test notices.
+bool g_failed = false;
+
+void Fail(benchmark::State& State, const std::string& Message) {
+  g_failed = true;
+  State.SkipWithError(Message.c_str());
+}
 
 // The catalog statements of a load, in the order the probe runs them.
 std::vector<std::pair<std::string, std::string>> CatalogStatements(TPostgreSQLCapabilitySet Caps) {
@@ -187,14 +194,14 @@ void BM_LoadThroughLoader(benchmark::State& State) {
     connection->SetSchemaToInclude("bench_0,bench_1,bench_2,bench_3,bench_4");
   TPostgreSQLPhysicalConnect connect;
   if (!connect.OpenConnection(connection.get())) {
-    State.SkipWithError(connect.ErrorMsg().c_str());
+    Fail(State, connect.ErrorMsg());
     return;
   }
   size_t tables = 0, views = 0;
   for (auto _ : State) {
     TPostgreSQLLoad load(&connect, nullptr);
     if (!load.LoadSchema()) {
-      State.SkipWithError(load.ErrorMsg().c_str());
+      Fail(State, load.ErrorMsg());
       return;
     }
     const auto* model = dynamic_cast<const TPostgreSQLSchemaModel*>(load.Schema());
@@ -223,12 +230,12 @@ void BM_ProbeOnly(benchmark::State& State) {
 }
 
 // The same statements on a plain connection, every row read through the database layer and
-// thrown away.
+// thrown away. Like a load, each round opens a new session, whose catalog caches start cold.
 void BM_BareCatalogQueries(benchmark::State& State) {
   const auto statements = CatalogStatements(ServerCapabilities());
-  auto connection = Connect(g_database);
   size_t rows = 0;
   for (auto _ : State) {
+    auto connection = Connect(g_database);
     rows = 0;
     for (const auto& [name, sql] : statements) {
       auto query = connection->CreateQuery();
@@ -245,8 +252,8 @@ void BM_BareCatalogQueries(benchmark::State& State) {
 // are sent, no client work is counted.
 void BM_ServerExecutionTime(benchmark::State& State) {
   const auto statements = CatalogStatements(ServerCapabilities());
-  auto connection = Connect(g_database);
   for (auto _ : State) {
+    auto connection = Connect(g_database);
     double milliseconds = 0;
     for (const auto& [name, sql] : statements) {
       auto query = connection->CreateQuery();
@@ -304,6 +311,8 @@ int main(int argc, char** argv) {
       std::printf("pg_load_bench: generated %d tables in %s in %.1f s\n", g_tables,
                   g_database.c_str(), took.count());
       benchmark::RunSpecifiedBenchmarks();
+      if (g_failed)
+        status = 1;
     } catch (const std::exception& error) {
       std::fprintf(stderr, "pg_load_bench: %s\n", error.what());
       status = 1;
