@@ -124,7 +124,8 @@ begin
   end loop;
   for i in 0..4 loop
     execute format('grant usage on schema bench_%s to {1}', i);
-    execute format('grant select, insert, update, delete on all tables in schema bench_%s to {1}', i);
+    execute format(
+      'grant select, insert, update, delete on all tables in schema bench_%s to {1}', i);
   end loop;
 end
 $$)sql",

@@ -26,8 +26,9 @@ static std::vector<TRecord> ReadDecoded(TPostgreSQLCatalogReader& Reader, const 
                                         TRow (*FromResult)(const TPostgreSQLResultRow&),
                                         TRecord (*Decode)(const TRow&)) {
   std::vector<TRecord> records;
-  Reader.Stream(Query, {},
-                [&](const TPostgreSQLResultRow& Row) { records.push_back(Decode(FromResult(Row))); });
+  Reader.Stream(Query, {}, [&](const TPostgreSQLResultRow& Row) {
+    records.push_back(Decode(FromResult(Row)));
+  });
   return records;
 }
 

@@ -182,7 +182,8 @@ std::unique_ptr<db::TDbConnection> RecordedServer(std::vector<std::string> Rows,
   auto recorded = std::make_unique<db::TRecordedConnection>();
   db::TFixtureEntry entry;
   entry.Sql = "select current_setting('server_version_num')::integer as server_version_num";
-  entry.Columns = {db::TFieldDef{.Name = "server_version_num", .DataType = db::TFieldType::ftInteger}};
+  entry.Columns = {
+      db::TFieldDef{.Name = "server_version_num", .DataType = db::TFieldType::ftInteger}};
   for (const std::string& row : Rows)
     entry.Rows.push_back(db::TDbRow{db::TDbCell{.Null = false, .Data = row}});
   if (!Error.empty())
@@ -436,7 +437,8 @@ TEST_F(PostgreSQLLoadTest, ListsDatabasesAndSchemas) {
   connection->SetDatabase(database.Name());
   TPostgreSQLPhysicalConnect connect;
   EXPECT_EQ(connect.GetDatabaseList(), "");
-  EXPECT_EQ(connect.ErrorMsg(), "Connect to the PostgreSQL server before loading its database list.");
+  EXPECT_EQ(connect.ErrorMsg(),
+            "Connect to the PostgreSQL server before loading its database list.");
   EXPECT_EQ(connect.SchemaList(), "");
   EXPECT_EQ(connect.ErrorMsg(), "PostgreSQL connection is not open");
 
@@ -558,15 +560,14 @@ TEST_F(PostgreSQLLoadTest, ReaderStreamsRowsAndStopsWithinOneRow) {
                                             server.Password, TPostgreSQLSSLMode::pgsslDisable),
       [&] { return ++checks == cancel_at; });
   std::vector<std::string> seen;
-  reader.Stream("select g::text as g from generate_series(1, 5) g", {},
-                [&](const TPostgreSQLResultRow& Row) { seen.push_back(Row.Text("g")); });
+  const auto keep = [&](const TPostgreSQLResultRow& Row) { seen.push_back(Row.Text("g")); };
+  reader.Stream("select g::text as g from generate_series(1, 5) g", {}, keep);
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
   // Checks: before the statement, after it opened, then before each row.
   checks = 0;
   cancel_at = 5;
   seen.clear();
-  EXPECT_THROW(reader.Stream("select g::text as g from generate_series(1, 5000000) g", {},
-                             [&](const TPostgreSQLResultRow& Row) { seen.push_back(Row.Text("g")); }),
+  EXPECT_THROW(reader.Stream("select g::text as g from generate_series(1, 5000000) g", {}, keep),
                EPostgreSQLProbeCancelled);
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "2"}));
   // The connection is usable again after the cancelled statement.
@@ -667,7 +668,8 @@ TEST_F(PostgreSQLLoadTest, CancelDuringTheCatalogReadKeepsNothing) {
   const bool loaded = load.LoadSchema();
   watcher.join();
   EXPECT_TRUE(reader_waited);
-  EXPECT_EQ(sessions, (std::set<std::string>{"SQL Larch PostgreSQL", "SQL Larch PostgreSQL Probe"}));
+  EXPECT_EQ(sessions,
+            (std::set<std::string>{"SQL Larch PostgreSQL", "SQL Larch PostgreSQL Probe"}));
   EXPECT_FALSE(loaded);
   EXPECT_EQ(load.ErrorMsg(), "PostgreSQL schema load cancelled");
   EXPECT_EQ(load.SchemaAlerts()->Count(), 0);
@@ -685,6 +687,46 @@ TEST_F(PostgreSQLLoadTest, CancelDuringTheCatalogReadKeepsNothing) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(readers, 0);
+}
+
+// The interactive requests of a PostgreSQL side, through the side itself.
+TEST(PostgreSQLSide, InteractiveRequests) {
+  ORV_REQUIRE_POSTGRES(server);
+  RegisterModelClasses();
+  RegisterPostgreSQLLoader();
+  test::TPgTestDatabase database(server, "orv_pgside");
+  database.Exec("create schema s_a; create schema s_b");
+  ::setenv("SQLLARCH_USE_CLEAN_PG_LOADER", "1", 1);
+  TPGConnection connection;
+  connection.SetServerName(server.Host);
+  connection.Port = server.Port;
+  connection.SetUserName(server.User);
+  connection.SetPassword(server.Password);
+  connection.SetDatabase(database.Name());
+  connection.SystemSchemaFilter = "'s_b'";
+  std::vector<std::pair<TStatusResult, std::string>> results;
+  std::string databases;
+  {
+    TServer side(&connection, TConnectSide::csiTarget, nullptr,
+                 static_cast<const TOptions*>(nullptr));
+    side.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+                          TStatusResult Status, bool&) {
+      results.emplace_back(Status, *static_cast<std::string*>(Data));
+    };
+    side.TestConnection();
+    side.LoadSchemaNames();
+    databases = side.LoadDatabases();
+  }
+  ::unsetenv("SQLLARCH_USE_CLEAN_PG_LOADER");
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_EQ(results[0].first, TStatusResult::srConnected);
+  EXPECT_EQ(results[0].second, "Connected successfully");
+  EXPECT_EQ(results[1].first, TStatusResult::srCmdSuccess);
+  EXPECT_EQ(results[1].second, "public,s_a");
+  EXPECT_EQ(results[2].first, TStatusResult::srCmdSuccess);
+  EXPECT_EQ(results[2].second, databases);
+  EXPECT_NE(("," + databases + ",").find("," + database.Name() + ","), std::string::npos);
+  EXPECT_EQ(("," + databases + ",").find(",postgres,"), std::string::npos);
 }
 
 } // namespace orv
