@@ -5,6 +5,7 @@
 #include "core/text_compare.h"
 #include "loader/load.h"
 #include "loader/physical_connect.h"
+#include "loader/postgres/pg_physical_connect.h"
 #include "loader/snapshot_load.h"
 #include "model/connection.h"
 #include "model/oracle_connection.h"
@@ -204,8 +205,9 @@ TStatusResult TServer::Connect() {
     const bool ssl_before = pg && pg->UseSSL;
     if (physical->OpenConnection(FConnection)) {
       if (physical->IsSupported()) {
+        // The connection switched SSL by itself: the test shows that, not a plain success.
         if (pg && pg->UseSSL != ssl_before)
-          FErrorMsg = physical->ErrorMsg();
+          FErrorMsg = PostgreSQL::Load::SSLAutoNotice(pg->UseSSL);
         return TStatusResult::srConnected;
       }
       FErrorMsg = physical->ErrorMsg().empty()

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <functional>
 #include <stdexcept>
 
 namespace orv {
@@ -44,17 +45,17 @@ void TPostgreSQLDbCatalogReader::EnsureConnected() {
   FConnection = std::move(connection);
 }
 
-TPostgreSQLCatalogResult TPostgreSQLDbCatalogReader::Run(const std::string& Statement,
-                                                         const TPostgreSQLParameters& Parameters) {
-  CheckProbeCancelled(FCancelCheck);
-  EnsureConnected();
-  std::unique_ptr<db::TDbQuery> query = FConnection->CreateQuery();
-  // The seam numbers its parameters ($1, $2, ...), the database layer takes "?" in order.
+// The seam numbers its parameters ($1, $2, ...), the database layer takes "?" in order. A "$"
+// followed by digits is a parameter only when parameters are given, so a statement without
+// them passes unchanged.
+static std::string BindParameters(const std::string& Statement,
+                                  const TPostgreSQLParameters& Parameters,
+                                  std::vector<size_t>& Order) {
   std::string sql;
-  std::vector<size_t> order;
   for (size_t pos = 0; pos < Statement.size(); ++pos) {
     size_t end = pos + 1;
-    while (Statement[pos] == '$' && end < Statement.size() && std::isdigit(static_cast<unsigned char>(Statement[end])))
+    while (Statement[pos] == '$' && end < Statement.size() &&
+           std::isdigit(static_cast<unsigned char>(Statement[end])))
       ++end;
     if (Statement[pos] != '$' || end == pos + 1 || Parameters.empty()) {
       sql += Statement[pos];
@@ -64,30 +65,61 @@ TPostgreSQLCatalogResult TPostgreSQLDbCatalogReader::Run(const std::string& Stat
     if (number < 1 || number > Parameters.size())
       throw std::invalid_argument("catalog statement names parameter $" + std::to_string(number) +
                                   " of " + std::to_string(Parameters.size()));
-    order.push_back(number - 1);
+    Order.push_back(number - 1);
     sql += '?';
     pos = end - 1;
   }
-  query->SetSQL(sql);
+  return sql;
+}
+
+void TPostgreSQLDbCatalogReader::Execute(const std::string& Statement,
+                                         const TPostgreSQLParameters& Parameters,
+                                         TPostgreSQLCatalogResult& Current,
+                                         const std::function<void(size_t)>& OnRow) {
+  CheckProbeCancelled(FCancelCheck);
+  EnsureConnected();
+  std::unique_ptr<db::TDbQuery> query = FConnection->CreateQuery();
+  std::vector<size_t> order;
+  query->SetSQL(BindParameters(Statement, Parameters, order));
   for (size_t index : order)
     query->AddParam(Parameters[index] ? db::TDbValue(*Parameters[index]) : db::TDbValue::Null());
   query->Open();
   CheckProbeCancelled(FCancelCheck);
-  TPostgreSQLCatalogResult result;
+  Current.ColumnNames.clear();
   for (const db::TFieldDef& field : query->FieldDefs())
-    result.ColumnNames.push_back(field.Name);
-  const int field_count = query->FieldCount();
+    Current.ColumnNames.push_back(field.Name);
+  const size_t field_count = Current.ColumnNames.size();
+  Current.Rows.assign(1, std::vector<std::optional<std::string>>(field_count));
+  auto& row = Current.Rows.front();
+  size_t row_number = 0;
   for (; !query->Eof(); query->Next()) {
     CheckProbeCancelled(FCancelCheck);
-    auto& row = result.Rows.emplace_back();
-    row.reserve(field_count);
-    for (int field_idx = 0; field_idx < field_count; ++field_idx) {
-      if (query->IsNull(field_idx))
-        row.emplace_back(std::nullopt);
+    const db::TDbRow& cells = query->CurrentRow();
+    for (size_t field_idx = 0; field_idx < field_count; ++field_idx) {
+      if (cells[field_idx].Null)
+        row[field_idx].reset();
       else
-        row.emplace_back(query->AsString(field_idx));
+        row[field_idx] = cells[field_idx].Data;
     }
+    OnRow(++row_number);
   }
+}
+
+void TPostgreSQLDbCatalogReader::Stream(const std::string& Statement,
+                                        const TPostgreSQLParameters& Parameters,
+                                        const TPostgreSQLRowSink& Sink) {
+  TPostgreSQLCatalogResult current;
+  Execute(Statement, Parameters, current,
+          [&](size_t RowNumber) { Sink(TPostgreSQLResultRow(current, 0, RowNumber)); });
+}
+
+TPostgreSQLCatalogResult TPostgreSQLDbCatalogReader::Run(const std::string& Statement,
+                                                         const TPostgreSQLParameters& Parameters) {
+  TPostgreSQLCatalogResult current;
+  TPostgreSQLCatalogResult result;
+  Execute(Statement, Parameters, current,
+          [&](size_t) { result.Rows.push_back(current.Rows.front()); });
+  result.ColumnNames = std::move(current.ColumnNames);
   return result;
 }
 

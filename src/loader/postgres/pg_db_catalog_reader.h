@@ -6,6 +6,7 @@
 #include "loader/postgres/pg_probe.h"
 #include "model/postgres/pg_catalog_reader.h"
 
+#include <functional>
 #include <memory>
 
 namespace orv {
@@ -26,12 +27,20 @@ public:
   /// connect and statement failures propagate as EDbError. Parameters bind to "?" in order.
   TPostgreSQLCatalogResult Run(const std::string& Statement,
                                const TPostgreSQLParameters& Parameters) override;
+  /// As Run, but each row goes to Sink as it arrives from the server (the database layer reads
+  /// the result in single-row or chunked mode), so only the current row is held.
+  void Stream(const std::string& Statement, const TPostgreSQLParameters& Parameters,
+              const TPostgreSQLRowSink& Sink) override;
 
   /// The connection, made on first use; for tests that look at the session.
   db::TDbConnection& Connection();
 
 private:
   void EnsureConnected();
+  /// Runs Statement; Current takes the column names and, row by row, the one current row,
+  /// after which OnRow gets the row's number (from 1).
+  void Execute(const std::string& Statement, const TPostgreSQLParameters& Parameters,
+               TPostgreSQLCatalogResult& Current, const std::function<void(size_t)>& OnRow);
 
   TPostgreSQLConnectionSettings FSettings;
   TPostgreSQLProbeCancelCheck FCancelCheck;

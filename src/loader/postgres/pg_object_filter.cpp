@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace orv {
 
@@ -88,23 +89,49 @@ std::string NormaliseKind(const std::string& Kind) {
   return kind;
 }
 
-static bool SameLikeChar(char PatternChar, char NameChar) {
-  return PatternChar == '_' || FoldAscii(PatternChar) == FoldAscii(NameChar);
+// The characters of a UTF-8 text, each as its bytes: "_" stands for one character, not one byte.
+// A byte that does not start a well-formed sequence counts as a character of its own.
+static std::vector<std::string_view> Characters(std::string_view Text) {
+  std::vector<std::string_view> characters;
+  size_t pos = 0;
+  while (pos < Text.size()) {
+    const auto lead = static_cast<unsigned char>(Text[pos]);
+    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
+                                    : (lead >> 3) == 0x1E ? 4 : 1;
+    if (pos + length > Text.size())
+      length = 1;
+    for (size_t follow = 1; follow < length; ++follow)
+      if ((static_cast<unsigned char>(Text[pos + follow]) & 0xC0) != 0x80)
+        length = 1;
+    characters.push_back(Text.substr(pos, length));
+    pos += length;
+  }
+  return characters;
+}
+
+static bool SameLikeChar(std::string_view PatternChar, std::string_view NameChar) {
+  if (PatternChar == "_")
+    return true;
+  if (PatternChar.size() == 1 && NameChar.size() == 1)
+    return FoldAscii(PatternChar[0]) == FoldAscii(NameChar[0]);
+  return PatternChar == NameChar;
 }
 
 // A "%" is always a wildcard, also where the name holds a "%": taking it as a literal first,
 // without a restart point, would make "%" fail on a name such as "%x".
 bool LikeMatch(const std::string& Name, const std::string& Pattern) {
+  const std::vector<std::string_view> name = Characters(Name);
+  const std::vector<std::string_view> pattern = Characters(Pattern);
   size_t name_idx = 0, pattern_idx = 0;
   size_t restart_pattern = std::string::npos, restart_name = 0;
-  while (name_idx < Name.size()) {
-    if (pattern_idx < Pattern.size() && Pattern[pattern_idx] != '%' &&
-        SameLikeChar(Pattern[pattern_idx], Name[name_idx])) {
+  while (name_idx < name.size()) {
+    if (pattern_idx < pattern.size() && pattern[pattern_idx] != "%" &&
+        SameLikeChar(pattern[pattern_idx], name[name_idx])) {
       ++name_idx;
       ++pattern_idx;
       continue;
     }
-    if (pattern_idx < Pattern.size() && Pattern[pattern_idx] == '%') {
+    if (pattern_idx < pattern.size() && pattern[pattern_idx] == "%") {
       restart_pattern = ++pattern_idx;
       restart_name = name_idx;
       continue;
@@ -114,9 +141,9 @@ bool LikeMatch(const std::string& Name, const std::string& Pattern) {
     pattern_idx = restart_pattern;
     name_idx = ++restart_name;
   }
-  while (pattern_idx < Pattern.size() && Pattern[pattern_idx] == '%')
+  while (pattern_idx < pattern.size() && pattern[pattern_idx] == "%")
     ++pattern_idx;
-  return pattern_idx == Pattern.size();
+  return pattern_idx == pattern.size();
 }
 
 static TPostgreSQLObjectFilter::TToken TokenOf(const std::string& Item) {

@@ -127,6 +127,9 @@ void TPostgreSQLPhysicalConnect::DeclareProperties(TClassBuilder<TPostgreSQLPhys
 TPostgreSQLPhysicalConnect::TPostgreSQLPhysicalConnect()
     : TBasePhysicalConnect(db::CreateConnection(db::TDbProvider::dpPostgres)) {}
 
+TPostgreSQLPhysicalConnect::TPostgreSQLPhysicalConnect(std::unique_ptr<db::TDbConnection> DB)
+    : TBasePhysicalConnect(std::move(DB)) {}
+
 TPostgreSQLPhysicalConnect::~TPostgreSQLPhysicalConnect() = default;
 
 bool TPostgreSQLPhysicalConnect::IsSupported() const {

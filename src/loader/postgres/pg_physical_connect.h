@@ -16,6 +16,8 @@ class TPostgreSQLPhysicalConnect : public TBasePhysicalConnect {
   ORV_CLASS(TPostgreSQLPhysicalConnect, TBasePhysicalConnect)
 public:
   TPostgreSQLPhysicalConnect();
+  /// Over another database-layer connection (a recorded one in tests); DB must speak PostgreSQL.
+  explicit TPostgreSQLPhysicalConnect(std::unique_ptr<db::TDbConnection> DB);
   ~TPostgreSQLPhysicalConnect() override;
 
   /// Open, and the server's major version lies in 12..18.

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace orv {
 
@@ -16,14 +19,16 @@ TPostgreSQLProbe::TPostgreSQLProbe(TPostgreSQLCatalogReader& Reader,
                                    TPostgreSQLProbeCancelCheck CancelCheck)
     : FReader(Reader), FCancelCheck(std::move(CancelCheck)) {}
 
-// Reads the rows of Query and decodes each with Decode, in the server's order.
+// Reads the rows of Query and decodes each with Decode as it streams in, in the server's order:
+// neither the text rows nor the row records of a large catalog are held besides the decoded list.
 template <class TRecord, class TRow>
 static std::vector<TRecord> ReadDecoded(TPostgreSQLCatalogReader& Reader, const std::string& Query,
                                         TRow (*FromResult)(const TPostgreSQLResultRow&),
                                         TRecord (*Decode)(const TRow&)) {
   std::vector<TRecord> records;
-  for (const TRow& row : ReadCatalogRows(Reader, Query, FromResult))
-    records.push_back(Decode(row));
+  Reader.Stream(Query, {}, [&](const TPostgreSQLResultRow& Row) {
+    records.push_back(Decode(FromResult(Row)));
+  });
   return records;
 }
 
@@ -165,22 +170,30 @@ static void KeepWhere(std::vector<T>& List, TKeep Keep) {
   List = std::move(kept);
 }
 
+// A key of texts that cannot run into each other: a name may hold anything but NUL.
+static std::string JoinedKey(std::initializer_list<const std::string*> Parts) {
+  std::string key;
+  for (const std::string* part : Parts) {
+    key += *part;
+    key += '\0';
+  }
+  return key;
+}
+
 void TPostgreSQLProbeResult::ApplyFilter(const TPostgreSQLObjectFilter& Filter) {
   if (!Filter.IsActive())
     return;
-  std::set<std::string> schemas;
-  std::set<uint64_t> relations;
-  std::set<std::string> columns;
-  const auto column_key = [](uint64_t Oid, int Ordinal) {
-    return std::to_string(Oid) + ":" + std::to_string(Ordinal);
-  };
+  // Keyed sets throughout: a catalog of thousands of tables holds tens of thousands of columns
+  // and grants, which must not be matched against each other one by one.
+  std::unordered_set<std::string> schemas;
+  std::unordered_set<uint64_t> relations;
+  std::set<std::pair<uint64_t, int>> columns;
   const auto covered = [&](uint64_t Oid, const std::string& Ordinals) {
     for (int ordinal : PositiveOrdinals(Ordinals))
-      if (!columns.count(column_key(Oid, ordinal)))
+      if (!columns.count({Oid, ordinal}))
         return false;
     return true;
   };
-  const std::vector<TPostgreSQLCatalogObject> all_relations = FRelations;
 
   KeepWhere(FSchemas, [&](const TPostgreSQLSchema& s) {
     if (!Filter.SchemaIncluded(s.FName) || Filter.ObjectExcluded("schema", s.FName))
@@ -188,16 +201,21 @@ void TPostgreSQLProbeResult::ApplyFilter(const TPostgreSQLObjectFilter& Filter) 
     schemas.insert(s.FName);
     return true;
   });
+  // The first retained relation of each schema and name, in catalog order, for the grants.
+  std::unordered_map<std::string, uint64_t> relation_by_name;
   KeepWhere(FRelations, [&](const TPostgreSQLCatalogObject& r) {
     if (!schemas.count(r.FSchemaName) || Filter.ObjectExcluded(RelationKindText(r.FKind), r.FName))
       return false;
     relations.insert(r.FOid);
+    relation_by_name.emplace(JoinedKey({&r.FSchemaName, &r.FName}), r.FOid);
     return true;
   });
+  std::set<std::pair<uint64_t, std::string>> column_names;
   KeepWhere(FColumns, [&](const TPostgreSQLColumn& c) {
     if (!relations.count(c.FRelationOid) || Filter.ColumnExcluded(c.FName))
       return false;
-    columns.insert(column_key(c.FRelationOid, c.FOrdinal));
+    columns.insert({c.FRelationOid, c.FOrdinal});
+    column_names.insert({c.FRelationOid, c.FName});
     return true;
   });
   KeepWhere(FViews, [&](const TPostgreSQLView& v) {
@@ -222,8 +240,12 @@ void TPostgreSQLProbeResult::ApplyFilter(const TPostgreSQLObjectFilter& Filter) 
   KeepWhere(FSequences, [&](const TPostgreSQLSequenceRow& s) {
     return schemas.count(s.SchemaName) && !Filter.ObjectExcluded("sequence", s.Name);
   });
+  std::unordered_set<std::string> routines;
   KeepWhere(FRoutines, [&](const TPostgreSQLRoutine& r) {
-    return schemas.count(r.FSchemaName) && !Filter.ObjectExcluded(RoutineKindText(r), r.FName);
+    if (!schemas.count(r.FSchemaName) || Filter.ObjectExcluded(RoutineKindText(r), r.FName))
+      return false;
+    routines.insert(JoinedKey({&r.FSchemaName, &r.FName, &r.FIdentityArguments}));
+    return true;
   });
   KeepWhere(FRules, [&](const TPostgreSQLRule& r) {
     return relations.count(r.FRelationOid) && !Filter.ObjectExcluded("rule", r.FName);
@@ -235,9 +257,13 @@ void TPostgreSQLProbeResult::ApplyFilter(const TPostgreSQLObjectFilter& Filter) 
   KeepWhere(FTriggers, [&](const TPostgreSQLTrigger& t) {
     return relations.count(t.FRelationOid) && !Filter.ObjectExcluded("trigger", t.FName);
   });
+  std::unordered_set<std::string> user_types;
   KeepWhere(FUserTypes, [&](const TPostgreSQLUserType& t) {
-    return schemas.count(t.FSchemaName) && !Filter.ObjectExcluded("type", t.FName) &&
-           !Filter.ObjectExcluded(t.KindName(), t.FName);
+    if (!schemas.count(t.FSchemaName) || Filter.ObjectExcluded("type", t.FName) ||
+        Filter.ObjectExcluded(t.KindName(), t.FName))
+      return false;
+    user_types.insert(JoinedKey({&t.FSchemaName, &t.FName}));
+    return true;
   });
   KeepWhere(FExtensions,
             [&](const TPostgreSQLExtension& e) { return !Filter.ObjectExcluded("extension", e.FName); });
@@ -250,25 +276,15 @@ void TPostgreSQLProbeResult::ApplyFilter(const TPostgreSQLObjectFilter& Filter) 
     if (g.FObjectKind == "schema")
       return schemas.count(g.FSchemaName) > 0;
     if (g.FObjectKind == "function" || g.FObjectKind == "procedure")
-      return std::any_of(FRoutines.begin(), FRoutines.end(), [&](const TPostgreSQLRoutine& r) {
-        return r.FSchemaName == g.FSchemaName && r.FName == g.FObjectName &&
-               r.FIdentityArguments == g.FIdentityArguments;
-      });
+      return routines.count(JoinedKey({&g.FSchemaName, &g.FObjectName, &g.FIdentityArguments})) > 0;
     if (g.FObjectKind == "type")
-      return std::any_of(FUserTypes.begin(), FUserTypes.end(), [&](const TPostgreSQLUserType& t) {
-        return t.FSchemaName == g.FSchemaName && t.FName == g.FObjectName;
-      });
-    const auto relation = std::find_if(
-        all_relations.begin(), all_relations.end(), [&](const TPostgreSQLCatalogObject& r) {
-          return relations.count(r.FOid) && r.FSchemaName == g.FSchemaName && r.FName == g.FObjectName;
-        });
-    if (relation == all_relations.end())
+      return user_types.count(JoinedKey({&g.FSchemaName, &g.FObjectName})) > 0;
+    const auto relation = relation_by_name.find(JoinedKey({&g.FSchemaName, &g.FObjectName}));
+    if (relation == relation_by_name.end())
       return false;
     if (g.FObjectKind != "column")
       return true;
-    return std::any_of(FColumns.begin(), FColumns.end(), [&](const TPostgreSQLColumn& c) {
-      return c.FRelationOid == relation->FOid && c.FName == g.FColumnName;
-    });
+    return column_names.count({relation->second, g.FColumnName}) > 0;
   };
   KeepWhere(FGrants, [&](const TPostgreSQLGrant& g) {
     return target_retained(g) && !Filter.ObjectExcluded("permission", g.FPrivilegeName);

@@ -12,8 +12,16 @@ int TPostgreSQLCatalogResult::ColumnIndex(std::string_view Name) const {
   return -1;
 }
 
+void TPostgreSQLCatalogReader::Stream(const std::string& Statement,
+                                      const TPostgreSQLParameters& Parameters,
+                                      const TPostgreSQLRowSink& Sink) {
+  const TPostgreSQLCatalogResult result = Run(Statement, Parameters);
+  for (size_t row_idx = 0; row_idx < result.Rows.size(); ++row_idx)
+    Sink(TPostgreSQLResultRow(result, row_idx));
+}
+
 void TPostgreSQLResultRow::Fail(std::string_view Column, std::string_view What) const {
-  throw EPostgreSQLCatalogRow("PostgreSQL catalog row " + std::to_string(FRowIndex + 1) +
+  throw EPostgreSQLCatalogRow("PostgreSQL catalog row " + std::to_string(FRowNumber) +
                               ": column \"" + std::string(Column) + "\" " + std::string(What));
 }
 

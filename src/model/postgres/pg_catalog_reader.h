@@ -3,6 +3,7 @@
 // result row as the server sent it (text values, NULL as no value).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,10 @@ struct TPostgreSQLCatalogResult {
 
 using TPostgreSQLParameters = std::vector<std::optional<std::string>>;
 
+class TPostgreSQLResultRow;
+/// Takes one row of a streamed statement; the row is valid during the call only.
+using TPostgreSQLRowSink = std::function<void(const TPostgreSQLResultRow&)>;
+
 /// Runs catalog statements; the loader implements it on the database layer, tests on libpq.
 class TPostgreSQLCatalogReader {
 public:
@@ -30,6 +35,11 @@ public:
   /// row; throws when the server refuses the statement.
   virtual TPostgreSQLCatalogResult Run(const std::string& Statement,
                                        const TPostgreSQLParameters& Parameters) = 0;
+  /// Runs Statement and hands each row to Sink in the server's order. A reader that can read
+  /// rows as they arrive does so, so that a catalog of any size is never held as text; this
+  /// default hands on the rows of Run. What Sink throws ends the statement and propagates.
+  virtual void Stream(const std::string& Statement, const TPostgreSQLParameters& Parameters,
+                      const TPostgreSQLRowSink& Sink);
 };
 
 /// A catalog row whose value is missing or not of the type its column promises.
@@ -44,7 +54,11 @@ public:
 class TPostgreSQLResultRow {
 public:
   TPostgreSQLResultRow(const TPostgreSQLCatalogResult& Result, size_t RowIndex)
-      : FResult(Result), FRowIndex(RowIndex) {}
+      : FResult(Result), FRowIndex(RowIndex), FRowNumber(RowIndex + 1) {}
+  /// Row RowIndex of Result, named as row RowNumber (from 1) of its statement in messages: a
+  /// streaming reader holds one row at a time.
+  TPostgreSQLResultRow(const TPostgreSQLCatalogResult& Result, size_t RowIndex, size_t RowNumber)
+      : FResult(Result), FRowIndex(RowIndex), FRowNumber(RowNumber) {}
 
   std::string Text(std::string_view Column) const;
   uint64_t Oid(std::string_view Column) const;
@@ -60,20 +74,19 @@ private:
 
   const TPostgreSQLCatalogResult& FResult;
   size_t FRowIndex;
+  size_t FRowNumber;
 };
 
 /// A catalog code for messages: the character itself, the empty text for the zero code.
 inline std::string CodeText(char Code) { return Code == '\0' ? std::string() : std::string(1, Code); }
 
-/// Runs Query without parameters and reads every row with FromRow, in the server's order.
+/// Runs Query without parameters and reads every row with FromRow as it streams in, in the
+/// server's order.
 template <class TRow>
 std::vector<TRow> ReadCatalogRows(TPostgreSQLCatalogReader& Reader, const std::string& Query,
                                   TRow (*FromRow)(const TPostgreSQLResultRow&)) {
-  const TPostgreSQLCatalogResult result = Reader.Run(Query, {});
   std::vector<TRow> rows;
-  rows.reserve(result.Rows.size());
-  for (size_t row_idx = 0; row_idx < result.Rows.size(); ++row_idx)
-    rows.push_back(FromRow(TPostgreSQLResultRow(result, row_idx)));
+  Reader.Stream(Query, {}, [&](const TPostgreSQLResultRow& Row) { rows.push_back(FromRow(Row)); });
   return rows;
 }
 

@@ -94,7 +94,7 @@ TPostgreSQLCapabilities CapabilitiesFromProbeRow(const TPostgreSQLResultRow& Row
 TPostgreSQLCapabilities ProbeCapabilities(TPostgreSQLCatalogReader& Reader) {
   const TPostgreSQLCatalogResult result = Reader.Run(CapabilityQuery(), {});
   if (result.Rows.empty())
-    throw EPostgreSQLCatalogRow("PostgreSQL capability probe returned no row");
+    throw EPostgreSQLCatalogRow("PostgreSQL capability query returned no row");
   return CapabilitiesFromProbeRow(TPostgreSQLResultRow(result, 0));
 }
 
@@ -108,7 +108,7 @@ std::string ServerIdentityQuery() {
 TPostgreSQLServerIdentity ReadServerIdentity(TPostgreSQLCatalogReader& Reader) {
   const TPostgreSQLCatalogResult result = Reader.Run(ServerIdentityQuery(), {});
   if (result.Rows.empty())
-    throw EPostgreSQLCatalogRow("PostgreSQL server identity query returned no row");
+    throw EPostgreSQLCatalogRow("PostgreSQL identity query returned no row");
   const TPostgreSQLResultRow row(result, 0);
   return TPostgreSQLServerIdentity::Create(row.Int32("server_version_num"),
                                            row.Text("server_version"), row.Text("database_name"),

@@ -21,6 +21,11 @@ TEST(PostgreSQLObjectFilter, LikeMatcher) {
       {"id", "%_id", false},      {"ab", "a_", true},         {"a", "a_", false},
       {"Ünï", "ünï", false},      {"%x", "%", true},          {"a%b", "a%%b", true},
       {"abab", "%ab", true},      {"aab", "a%ab", true},      {"ba", "a%", false},
+      {"ABC", "a_c", true},       {"abc", "A%C", true},       {"a_c", "a\\_c", false},
+      {"café", "caf_", true},     {"café", "caf__", false},   {"straße_old", "%_old", true},
+      {"Überblick", "über%", false}, {"Überblick", "Über%", true}, {"日本", "__", true},
+      {"日本", "_", false},        {"x日本y", "x%y", true},     {"mississippi", "%iss%pi", true},
+      {"mississippi", "m%s_s%", true}, {"abc", "abc%%", true}, {"abc", "%%%", true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Name) + " LIKE " + c.Pattern);
@@ -35,6 +40,13 @@ TEST(PostgreSQLObjectFilter, KindsAreNormalisedAsWritten) {
       {"Indexes", "index"},         {"index", "index"},
       {"Policies", "policy"},       {" partitioned-tables ", "table"},
       {"Foreign Table", "table"},   {"SEQUENCES", "sequence"},
+      {"Procedures", "procedure"},  {"Aggregates", "aggregate"},
+      {"Event-Triggers", "event trigger"}, {"DDL-Triggers", "ddl trigger"},
+      {"Types", "type"},            {"Enums", "enum"},
+      {"Domains", "domain"},        {"Permissions", "permission"},
+      {"Schemas", "schema"},        {"Policy", "policy"},
+      {"Partitioned-Table", "table"}, {"Materialized View", "view"},
+      {"Foreign-Key", "constraint"}, {"Constraints", "constraint"},
   };
   for (const auto& [kind, normal] : cases) {
     SCOPED_TRACE(kind);
