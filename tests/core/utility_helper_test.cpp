@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 
 using namespace orv::Utility::Helper;
 
@@ -45,7 +46,14 @@ TEST(UtilityHelperTest, FormatDotDecimal) {
 TEST(UtilityHelperTest, FormatDotDecimalIgnoresTheLocale) {
   const char* old = std::setlocale(LC_ALL, nullptr);
   const std::string saved = old ? old : "C";
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE"))
+  // The test command compiles a German locale into a folder of its own when the machine
+  // has none installed; the C library looks there while LOCPATH names it.
+  const char* made = std::getenv("ORV_TEST_LOCALE_DIR");
+  if (made && *made)
+    setenv("LOCPATH", made, 1);
+  const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE");
+  unsetenv("LOCPATH");
+  if (!german)
     GTEST_SKIP() << "no German locale on this machine";
   EXPECT_EQ(FormatDotDecimal("%.2f", {12.5}), "12.50");
   EXPECT_EQ(FormatDotDecimal("%n", {1234.5}), "1,234.50");
