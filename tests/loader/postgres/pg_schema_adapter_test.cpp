@@ -479,6 +479,35 @@ TEST_F(PostgreSQLSchemaAdapterTest, GrantsLandInTheirObjectsPermissionLists) {
   }
 }
 
+// What the object filter leaves of a table it names: nothing that hangs on it reaches the model.
+TEST(PostgreSQLSchemaAdapter, WhatHangsOnAFilteredTableIsPassedOver) {
+  TPostgreSQLProbeResult probe = Probe();
+  probe.ApplyFilter(TPostgreSQLObjectFilter::Create("", "", "<table>parted", ""));
+  const auto built = BuildSchemaModel(probe);
+  EXPECT_EQ(Named<TPostgreSQLModelTable>(built->Tables(), "parted"), nullptr);
+  auto* orders = Named<TPostgreSQLModelTable>(built->Tables(), "orders");
+  ASSERT_NE(orders, nullptr);
+  EXPECT_EQ(orders->ForeignKeys().Count(), 0) << "its key referenced the filtered table";
+  auto* sequence = Named<TPostgreSQLModelSequence>(built->Sequences(), "parted_pid_seq");
+  ASSERT_NE(sequence, nullptr);
+  EXPECT_EQ(sequence->OwnershipKind, "none");
+  for (TObject* item : built->Tables())
+    EXPECT_EQ(static_cast<TPostgreSQLModelTable*>(item)->Policies().Count(), 0);
+
+  // Without the filter's help (a policy whose table is missing), the adapter passes it over.
+  TPostgreSQLProbeResult unfiltered = Probe();
+  std::erase_if(unfiltered.FRelations, [](const auto& r) { return r.FOid == kParted; });
+  const auto rebuilt = BuildSchemaModel(unfiltered);
+  for (TObject* item : rebuilt->Tables())
+    EXPECT_EQ(static_cast<TPostgreSQLModelTable*>(item)->Policies().Count(), 0);
+  auto* key = Named<TPostgreSQLModelTable>(rebuilt->Tables(), "orders")
+                  ->ForeignKeys()
+                  .As<TPostgreSQLModelForeignKey>(0);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->RefTable, nullptr);
+  EXPECT_EQ(key->RefTableID, 0);
+}
+
 TEST(PostgreSQLSchemaAdapter, ViewDependenciesOnlyWhenTheyWereRead) {
   const auto with = BuildSchemaModel(Probe());
   EXPECT_EQ(with->ComplexDependencyList().ListName, "PostgreSQL Dependencies");
