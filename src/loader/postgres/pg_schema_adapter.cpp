@@ -21,6 +21,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -333,68 +334,79 @@ void AddSequences(TBuild& B) {
   }
 }
 
-template <class T>
-T* FindNamed(const TBaseList& List, const std::string& Owner, const std::string& Name) {
-  for (TObject* item : List)
-    if (auto* object = dynamic_cast<T*>(item);
-        object && object->GetOwner() == Owner && object->GetName() == Name)
-      return object;
-  return nullptr;
-}
-
-template <class T>
-T* FindRoutine(const TBaseList& List, const TPostgreSQLGrant& Grant) {
-  for (TObject* item : List)
-    if (auto* routine = dynamic_cast<T*>(item);
-        routine && routine->GetOwner() == Grant.FSchemaName &&
-        routine->GetName() == Grant.FObjectName &&
-        routine->IdentityArguments == Grant.FIdentityArguments)
-      return routine;
-  return nullptr;
-}
-
-/// The permission list a grant belongs in, or nullptr when its object is not in the model.
-TBaseList* GrantTarget(const TBuild& B, const TPostgreSQLGrant& Grant) {
-  const std::string& kind = Grant.FObjectKind;
-  if (kind == "schema") {
-    for (TObject* item : B.Model.Schemas())
-      if (auto* schema = dynamic_cast<TPostgreSQLModelSchema*>(item);
-          schema && schema->GetName() == Grant.FSchemaName)
-        return &schema->Permissions();
-    return nullptr;
+/// The permission lists a grant can land in, by object kind and by (schema, name[, arguments]).
+/// Built once per load: a database may hold thousands of grants on thousands of objects.
+/// Where two objects share a key the first one wins, as in a scan of the list.
+class TGrantTargets {
+public:
+  explicit TGrantTargets(const TPostgreSQLSchemaModel& Model) {
+    for (TObject* item : Model.Schemas())
+      FSchemas.try_emplace(static_cast<TBaseObject*>(item)->GetName(),
+                           &static_cast<TPostgreSQLModelSchema*>(item)->Permissions());
+    Fill<TPostgreSQLModelTable>(FTables, Model.Tables());
+    Fill<TPostgreSQLModelView>(FViews, Model.Views());
+    Fill<TPostgreSQLModelSequence>(FSequences, Model.Sequences());
+    Fill<TPostgreSQLModelType>(FTypes, Model.UDTs());
+    FillRoutines<TPostgreSQLModelFunction>(FFunctions, Model.Functions());
+    FillRoutines<TPostgreSQLModelProcedure>(FProcedures, Model.Procedures());
   }
-  const TPostgreSQLSchemaModel& model = B.Model;
-  if (kind == "table" || kind == "column")
-    if (auto* table = FindNamed<TPostgreSQLModelTable>(model.Tables(), Grant.FSchemaName,
-                                                       Grant.FObjectName))
-      return &table->Permissions();
-  if (kind == "view" || kind == "materialized-view" || kind == "column")
-    if (auto* view = FindNamed<TPostgreSQLModelView>(model.Views(), Grant.FSchemaName,
-                                                     Grant.FObjectName))
-      return &view->Permissions();
-  if (kind == "sequence")
-    if (auto* sequence = FindNamed<TPostgreSQLModelSequence>(model.Sequences(), Grant.FSchemaName,
-                                                             Grant.FObjectName))
-      return &sequence->Permissions();
-  if (kind == "function")
-    if (auto* function = FindRoutine<TPostgreSQLModelFunction>(model.Functions(), Grant))
-      return &function->Permissions();
-  if (kind == "procedure")
-    if (auto* procedure = FindRoutine<TPostgreSQLModelProcedure>(model.Procedures(), Grant))
-      return &procedure->Permissions();
-  if (kind == "type")
-    if (auto* type = FindNamed<TPostgreSQLModelType>(model.UDTs(), Grant.FSchemaName,
-                                                     Grant.FObjectName))
-      return &type->Permissions();
-  return nullptr;
-}
+
+  /// The permission list of the grant's object, or nullptr when the object is not in the model.
+  TBaseList* Find(const TPostgreSQLGrant& Grant) const {
+    const std::string& kind = Grant.FObjectKind;
+    if (kind == "schema")
+      return Lookup(FSchemas, Grant.FSchemaName);
+    const TKey key{Grant.FSchemaName, Grant.FObjectName, std::string()};
+    TBaseList* target = nullptr;
+    if (kind == "table" || kind == "column")
+      target = Lookup(FTables, key);
+    if (!target && (kind == "view" || kind == "materialized-view" || kind == "column"))
+      target = Lookup(FViews, key);
+    if (!target && kind == "sequence")
+      target = Lookup(FSequences, key);
+    const TKey routine{Grant.FSchemaName, Grant.FObjectName, Grant.FIdentityArguments};
+    if (!target && kind == "function")
+      target = Lookup(FFunctions, routine);
+    if (!target && kind == "procedure")
+      target = Lookup(FProcedures, routine);
+    if (!target && kind == "type")
+      target = Lookup(FTypes, key);
+    return target;
+  }
+
+private:
+  /// Schema name, object name and, for routines, identity arguments; compared exactly.
+  using TKey = std::tuple<std::string, std::string, std::string>;
+  template <class K> using TMap = std::map<K, TBaseList*>;
+
+  template <class T> static void Fill(TMap<TKey>& Map, const TBaseList& List) {
+    for (TObject* item : List)
+      if (auto* object = dynamic_cast<T*>(item))
+        Map.try_emplace(TKey{object->GetOwner(), object->GetName(), std::string()},
+                        &object->Permissions());
+  }
+  template <class T> static void FillRoutines(TMap<TKey>& Map, const TBaseList& List) {
+    for (TObject* item : List)
+      if (auto* routine = dynamic_cast<T*>(item))
+        Map.try_emplace(TKey{routine->GetOwner(), routine->GetName(), routine->IdentityArguments},
+                        &routine->Permissions());
+  }
+  template <class K> static TBaseList* Lookup(const TMap<K>& Map, const K& Key) {
+    const auto found = Map.find(Key);
+    return found == Map.end() ? nullptr : found->second;
+  }
+
+  TMap<std::string> FSchemas;
+  TMap<TKey> FTables, FViews, FSequences, FTypes, FFunctions, FProcedures;
+};
 
 static constexpr int32_t kGrantWithGrantOption = 204;
 static constexpr int32_t kGrant = 205;
 
 void AddGrants(TBuild& B) {
+  const TGrantTargets targets(B.Model);
   for (const TPostgreSQLGrant& grant : B.Result.FGrants) {
-    TBaseList* target = GrantTarget(B, grant);
+    TBaseList* target = targets.Find(grant);
     if (!target)
       continue;
     auto object = B.Make<TPostgreSQLModelGrant>();
