@@ -17,8 +17,8 @@
 #include "model/model_text.h"
 
 #include <charconv>
-#include <optional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -613,7 +613,8 @@ void AddConstraint(TBuild& B, const TPostgreSQLConstraint& Constraint, TConstrai
   object->NoInherit = Constraint.NoInherit;
   object->InTable = &Table;
   AddKeyColumns(B, object->Columns(), Constraint.RelationOid, Constraint.ColumnOrdinals);
-  TBaseList& list = Type == TConstraintType::ctCheck ? Table.CheckConstraints() : Table.Constraints();
+  TBaseList& list =
+      Type == TConstraintType::ctCheck ? Table.CheckConstraints() : Table.Constraints();
   list.AddItem(std::move(object));
 }
 

@@ -128,7 +128,8 @@ grant usage on type {A}.mood to {RR};
 const char* const kExtensionCandidates = "'citext', 'hstore', 'ltree', 'cube', 'seg'";
 
 std::string ReplaceAll(std::string Text, const std::string& From, const std::string& To) {
-  for (size_t pos = Text.find(From); pos != std::string::npos; pos = Text.find(From, pos + To.size()))
+  for (size_t pos = Text.find(From); pos != std::string::npos;
+       pos = Text.find(From, pos + To.size()))
     Text.replace(pos, From.size(), To);
   return Text;
 }
@@ -154,14 +155,15 @@ std::string FirstDifference(const std::string& First, const std::string& Second)
   const auto [at, unused] = std::mismatch(First.begin(), First.end(), Second.begin(), Second.end());
   const size_t offset = static_cast<size_t>(at - First.begin());
   const size_t from = offset > 200 ? offset - 200 : 0;
-  return "the snapshots part at byte " + std::to_string(offset) + "\nfirst:  " +
-         First.substr(from, 400) + "\nsecond: " + Second.substr(from, 400);
+  return "the snapshots part at byte " + std::to_string(offset) +
+         "\nfirst:  " + First.substr(from, 400) + "\nsecond: " + Second.substr(from, 400);
 }
 
-template <class T> T* Find(const TBaseList& List, const std::string& Owner, const std::string& Name) {
+template <class T>
+T* Find(const TBaseList& List, const std::string& Owner, const std::string& Name) {
   for (TObject* item : List)
-    if (auto* object = dynamic_cast<T*>(item); object && object->GetName() == Name &&
-                                                (Owner.empty() || object->GetOwner() == Owner))
+    if (auto* object = dynamic_cast<T*>(item);
+        object && object->GetName() == Name && (Owner.empty() || object->GetOwner() == Owner))
       return object;
   return nullptr;
 }
@@ -184,7 +186,8 @@ template <class T> T* FindKey(const TBaseList& List, const std::string& Name) {
 
 TPostgreSQLModelColumn* FindColumn(const TBaseList& Columns, const std::string& Name) {
   for (TObject* item : Columns)
-    if (auto* column = dynamic_cast<TPostgreSQLModelColumn*>(item); column && column->ColName == Name)
+    if (auto* column = dynamic_cast<TPostgreSQLModelColumn*>(item);
+        column && column->ColName == Name)
       return column;
   return nullptr;
 }
@@ -199,7 +202,8 @@ std::vector<std::string> ColumnNames(const TBaseList& Columns) {
 /// The grant displayed as Display ("role PRIVILEGE (column) WITH GRANT OPTION"), or nullptr.
 const TPostgreSQLModelGrant* FindGrant(const TBaseList& Permissions, const std::string& Display) {
   for (TObject* item : Permissions)
-    if (auto* grant = dynamic_cast<TPostgreSQLModelGrant*>(item); grant && grant->DisplayName() == Display)
+    if (auto* grant = dynamic_cast<TPostgreSQLModelGrant*>(item);
+        grant && grant->DisplayName() == Display)
       return grant;
   return nullptr;
 }
@@ -234,8 +238,8 @@ protected:
     try {
       FAdmin->Execute("drop event trigger if exists " + Q(E) + ";" + "drop schema if exists " +
                       Q(B) + " cascade;" + "drop schema if exists " + Q(A) + " cascade;" +
-                      "drop role if exists " + Q(RW) + ";" + "drop role if exists " + Q(RR) +
-                      ";" + "select pg_catalog.pg_advisory_unlock(7412019);");
+                      "drop role if exists " + Q(RW) + ";" + "drop role if exists " + Q(RR) + ";" +
+                      "select pg_catalog.pg_advisory_unlock(7412019);");
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what();
     }
@@ -246,8 +250,8 @@ protected:
 
   void CreateFixture() {
     std::string sql = kFixture;
-    for (const auto& [token, name] : {std::pair{"{A}", A}, {"{B}", B}, {"{RR}", RR},
-                                      {"{RW}", RW}, {"{E}", E}})
+    for (const auto& [token, name] :
+         {std::pair{"{A}", A}, {"{B}", B}, {"{RR}", RR}, {"{RW}", RW}, {"{E}", E}})
       sql = ReplaceAll(sql, token, Q(name));
     FAdmin->Execute(sql);
     const TPostgreSQLCatalogResult available = FAdmin->Run(
@@ -259,9 +263,8 @@ protected:
       return;
     }
     FExtension = available.Rows[0][0].value_or("");
-    FAdmin->Execute("create extension " + Q(FExtension) + " schema " + Q(A) + ";" +
-                    "alter table " + Q(A) + ".customers add column nick " + Q(A) + "." +
-                    Q(FExtension));
+    FAdmin->Execute("create extension " + Q(FExtension) + " schema " + Q(A) + ";" + "alter table " +
+                    Q(A) + ".customers add column nick " + Q(A) + "." + Q(FExtension));
   }
 
   std::unique_ptr<TPGConnection> Description() const {
@@ -330,9 +333,9 @@ void PostgreSQLFixtureLoadTest::CheckFixture(const TPostgreSQLSchemaModel& Model
     ASSERT_NE(schema, nullptr);
     EXPECT_EQ(schema->RoleOwner, FServer->User);
   }
-  EXPECT_NE(FindGrant(Find<TPostgreSQLModelSchema>(Model.Schemas(), "", A)->Permissions(),
-                      RR + " USAGE"),
-            nullptr);
+  EXPECT_NE(
+      FindGrant(Find<TPostgreSQLModelSchema>(Model.Schemas(), "", A)->Permissions(), RR + " USAGE"),
+      nullptr);
   CheckTables(Model);
   CheckKeysAndIndexes(Model, Live);
   CheckViewsAndCode(Model, Live);
@@ -468,8 +471,8 @@ void PostgreSQLFixtureLoadTest::CheckKeysAndIndexes(const TPostgreSQLSchemaModel
   };
   for (const TConstraintCase& c : constraints) {
     SCOPED_TRACE(c.Name);
-    const TBaseList& list = c.Type == TConstraintType::ctCheck ? c.Table->CheckConstraints()
-                                                               : c.Table->Constraints();
+    const TBaseList& list =
+        c.Type == TConstraintType::ctCheck ? c.Table->CheckConstraints() : c.Table->Constraints();
     auto* constraint = FindKey<TPostgreSQLModelConstraint>(list, c.Name);
     ASSERT_NE(constraint, nullptr);
     EXPECT_EQ(constraint->ConstraintType, c.Type);
@@ -478,10 +481,10 @@ void PostgreSQLFixtureLoadTest::CheckKeysAndIndexes(const TPostgreSQLSchemaModel
     EXPECT_TRUE(constraint->Validated);
     EXPECT_EQ(constraint->InTable, c.Table);
   }
-  EXPECT_THAT(FindKey<TPostgreSQLModelConstraint>(customers->CheckConstraints(),
-                                                  "customers_email_check")
-                  ->Definition,
-              HasSubstr("CHECK ((email ~~ '%@%'::text))"));
+  EXPECT_THAT(
+      FindKey<TPostgreSQLModelConstraint>(customers->CheckConstraints(), "customers_email_check")
+          ->Definition,
+      HasSubstr("CHECK ((email ~~ '%@%'::text))"));
   // The partition's copy of the parent's key is the parent's own, not a second constraint.
   EXPECT_EQ(partition->Constraints().Count(), 0);
 
@@ -587,9 +590,10 @@ void PostgreSQLFixtureLoadTest::CheckViewsAndCode(const TPostgreSQLSchemaModel& 
       EXPECT_EQ(dependency->DependType, TDepType::dtStd);
       edges.push_back(dependency->ReferencingName + " -> " + dependency->ReferencedName);
     }
-    EXPECT_THAT(edges, ::testing::UnorderedElementsAre(
-                           A + ".v_orders -> " + A + ".orders", A + ".v_orders -> " + A + ".customers",
-                           B + ".v_v -> " + A + ".v_orders", A + ".mv_totals -> " + A + ".orders"));
+    EXPECT_THAT(edges, ::testing::UnorderedElementsAre(A + ".v_orders -> " + A + ".orders",
+                                                       A + ".v_orders -> " + A + ".customers",
+                                                       B + ".v_v -> " + A + ".v_orders",
+                                                       A + ".mv_totals -> " + A + ".orders"));
   }
 
   // Functions (an overloaded pair and an aggregate) and the procedure, told apart by arguments.
@@ -637,9 +641,9 @@ void PostgreSQLFixtureLoadTest::CheckDatabaseObjects(const TPostgreSQLSchemaMode
   }
   EXPECT_EQ(Find<TPostgreSQLModelType>(Model.UDTs(), A, "mood")->EnumLabels, R"(["happy","sad"])");
   EXPECT_TRUE(Find<TPostgreSQLModelType>(Model.UDTs(), A, "posint")->DomainNotNull);
-  EXPECT_NE(FindGrant(Find<TPostgreSQLModelType>(Model.UDTs(), A, "mood")->Permissions(),
-                      RR + " USAGE"),
-            nullptr);
+  EXPECT_NE(
+      FindGrant(Find<TPostgreSQLModelType>(Model.UDTs(), A, "mood")->Permissions(), RR + " USAGE"),
+      nullptr);
 
   // Sequences: one behind a serial column, one behind an identity column, one free.
   struct TSequenceCase {
@@ -681,8 +685,11 @@ void PostgreSQLFixtureLoadTest::CheckDatabaseObjects(const TPostgreSQLSchemaMode
   EXPECT_EQ(trigger->Definition(),
             "CREATE EVENT TRIGGER " + Q(E) +
                 " ON ddl_command_end WHEN TAG IN ('CREATE TABLE', 'DROP TABLE')\r\n"
-                "EXECUTE FUNCTION " + Q(A) + ".\"evt_fn\"();\r\n"
-                "ALTER EVENT TRIGGER " + Q(E) + " DISABLE;");
+                "EXECUTE FUNCTION " +
+                Q(A) +
+                ".\"evt_fn\"();\r\n"
+                "ALTER EVENT TRIGGER " +
+                Q(E) + " DISABLE;");
   auto* reader = Find<TPostgreSQLModelRole>(Model.Roles(), "", RR);
   auto* writer = Find<TPostgreSQLModelRole>(Model.Roles(), "", RW);
   ASSERT_TRUE(reader && writer);

@@ -57,8 +57,8 @@ TPostgreSQLColumn Column(uint64_t Relation, int32_t Ordinal, const std::string& 
   return column;
 }
 
-TPostgreSQLConstraint Constraint(uint64_t Oid, uint64_t Relation, const std::string& Name,
-                                 CK Kind, const std::string& Ordinals, uint64_t Index = 0) {
+TPostgreSQLConstraint Constraint(uint64_t Oid, uint64_t Relation, const std::string& Name, CK Kind,
+                                 const std::string& Ordinals, uint64_t Index = 0) {
   TPostgreSQLConstraint constraint;
   constraint.Oid = Oid;
   constraint.RelationOid = Relation;
@@ -124,10 +124,11 @@ TPostgreSQLProbeResult Probe() {
                   Relation(kParted, "parted", RK::pgrkPartitionedTable),
                   Relation(kForeign, "remote", RK::pgrkForeignTable),
                   Relation(kPkIndex, "orders_pkey", RK::pgrkIndex)};
-  r.FColumns = {Column(kOrders, 1, "id"),   Column(kOrders, 2, "name"),
-                Column(kOrders, 3, "note"), Column(kParted, 1, "pid", TPostgreSQLIdentityKind::pgikAlways),
-                Column(kForeign, 1, "x"),   Column(kView, 1, "id"),
-                Column(kMatView, 1, "id")};
+  r.FColumns = {
+      Column(kOrders, 1, "id"),   Column(kOrders, 2, "name"),
+      Column(kOrders, 3, "note"), Column(kParted, 1, "pid", TPostgreSQLIdentityKind::pgikAlways),
+      Column(kForeign, 1, "x"),   Column(kView, 1, "id"),
+      Column(kMatView, 1, "id")};
   r.FViews = {{kView, "s", "v", "owner", RK::pgrkView, "SELECT 1", true, ""},
               {kMatView, "s", "mv", "owner", RK::pgrkMaterializedView, "SELECT 2", false, ""}};
   r.FViewDependencies = {{kView, kOrders}, {kMatView, kView}, {kView, kForeign}, {999, kOrders}};
@@ -153,8 +154,8 @@ TPostgreSQLProbeResult Probe() {
 
   TPostgreSQLIndexRow pk = Index(kPkIndex, kOrders, "orders_pkey", "1", "id", 1);
   pk.IsPrimary = pk.IsUnique = true;
-  TPostgreSQLIndexRow invalid = Index(303, kOrders, "orders_lower", "0,2",
-                                      "lower(name)\x1f" "name", 2);
+  const std::string expressions = std::string("lower(name)") + '\x1f' + "name";
+  TPostgreSQLIndexRow invalid = Index(303, kOrders, "orders_lower", "0,2", expressions, 2);
   invalid.IsValid = false;
   r.FIndexes = {pk,
                 Index(kUniqueIndex, kOrders, "orders_name_key", "2", "name", 1),
@@ -165,12 +166,16 @@ TPostgreSQLProbeResult Probe() {
 
   r.FSequences = {Sequence("orders_id_seq", kOrders, 1), Sequence("parted_pid_seq", kParted, 1),
                   Sequence("free_seq", 0, 0), Sequence("remote_seq", kForeign, 1)};
-  TPostgreSQLRoutine function{1, "s", "f", "owner", TPostgreSQLRoutineKind::pgrkFunction,
-                              "integer", "integer", "sql", "CREATE FUNCTION s.f..."};
+  TPostgreSQLRoutine function;
+  function.FSchemaName = "s";
+  function.FName = "f";
+  function.FIdentityArguments = "integer";
   TPostgreSQLRoutine overload = function;
   overload.FIdentityArguments = "text";
-  TPostgreSQLRoutine procedure{2, "s", "p", "owner", TPostgreSQLRoutineKind::pgrkProcedure,
-                               "", "", "sql", "CREATE PROCEDURE s.p..."};
+  TPostgreSQLRoutine procedure;
+  procedure.FSchemaName = "s";
+  procedure.FName = "p";
+  procedure.FKind = TPostgreSQLRoutineKind::pgrkProcedure;
   r.FRoutines = {function, overload, procedure};
   TPostgreSQLUserType type;
   type.FSchemaName = "s";
@@ -190,7 +195,8 @@ TPostgreSQLProbeResult Probe() {
   on_foreign.FRelationName = "remote";
   on_foreign.FName = "p_remote";
   r.FPolicies = {on_table, on_foreign};
-  r.FEventTriggers = {{1, "evt", "ddl_command_end", 'R', "owner", "s", "evt_fn", "[\"DROP TABLE\"]"}};
+  r.FEventTriggers = {
+      {1, "evt", "ddl_command_end", 'R', "owner", "s", "evt_fn", "[\"DROP TABLE\"]"}};
   r.FGrants = {Grant("table", "s", "orders", "SELECT"),
                Grant("column", "s", "orders", "UPDATE", "name", /*Grantable=*/true),
                Grant("column", "s", "v", "SELECT", "id"),
@@ -289,7 +295,8 @@ TEST_F(PostgreSQLSchemaAdapterTest, ObjectsAreNumberedInTheOrderOfTheSteps) {
   // Columns follow the grants and come before keys and indexes.
   const int32_t last_column = view->Columns().As<TPostgreSQLModelColumn>(0)->ID;
   EXPECT_LT(orders->Columns().As<TPostgreSQLModelColumn>(0)->ID, last_column);
-  EXPECT_LT(last_column, Named<TPostgreSQLModelConstraint>(orders->Constraints(), "orders_pkey")->ID);
+  EXPECT_LT(last_column,
+            Named<TPostgreSQLModelConstraint>(orders->Constraints(), "orders_pkey")->ID);
   EXPECT_LT(orders->ForeignKeys().As<TPostgreSQLModelForeignKey>(0)->ID,
             Named<TPostgreSQLModelIndex>(orders->Indexes(), "orders_pkey")->ID);
 }
@@ -393,7 +400,8 @@ TEST(PostgreSQLSchemaAdapter, IncludeColumnsFollowTheKeyCount) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Label);
     TPostgreSQLProbeResult probe = Probe();
-    probe.FIndexes = {Index(400, kOrders, "orders_incl", "2,1,3", "name\x1fid\x1fnote", c.KeyCount)};
+    probe.FIndexes = {
+        Index(400, kOrders, "orders_incl", "2,1,3", "name\x1fid\x1fnote", c.KeyCount)};
     const auto built = BuildSchemaModel(probe);
     auto* table = Named<TPostgreSQLModelTable>(built->Tables(), "orders");
     ASSERT_EQ(table->Indexes().Count(), 1);
@@ -461,7 +469,8 @@ TEST_F(PostgreSQLSchemaAdapterTest, GrantsLandInTheirObjectsPermissionLists) {
     SCOPED_TRACE(c.Where);
     const TPostgreSQLModelGrant* found = nullptr;
     for (TObject* item : *c.List)
-      if (auto* grant = dynamic_cast<TPostgreSQLModelGrant*>(item); grant->DisplayName() == c.Display)
+      if (auto* grant = dynamic_cast<TPostgreSQLModelGrant*>(item);
+          grant->DisplayName() == c.Display)
         found = grant;
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->ProtectType, c.ProtectType);

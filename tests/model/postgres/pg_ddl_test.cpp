@@ -15,9 +15,8 @@ namespace {
 
 using PostgreSQL::DDL::CreateEventTriggerSQL;
 
-std::unique_ptr<TPostgreSQLModelEventTrigger> Trigger(const std::string& Event,
-                                                      const std::string& Tags,
-                                                      const std::string& Mode) {
+std::unique_ptr<TPostgreSQLModelEventTrigger>
+Trigger(const std::string& Event, const std::string& Tags, const std::string& Mode) {
   auto trigger = std::make_unique<TPostgreSQLModelEventTrigger>();
   trigger->SetName("audit \"ddl\"");
   trigger->EventName = Event;
