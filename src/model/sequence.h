@@ -39,7 +39,7 @@ public:
   std::string SysType;
   std::string IncValue = "-999999";
 
-private:
+protected:
   std::unique_ptr<TBaseList> FPermissions;
   std::unique_ptr<TBaseList> FProperties;
 };

@@ -1,6 +1,9 @@
 #include "loader/postgres/pg_schema_adapter.h"
 
+#include "model/postgres/pg_ddl.h"
 #include "model/postgres/pg_model_column.h"
+#include "model/postgres/pg_model_grant.h"
+#include "model/postgres/pg_model_keys.h"
 #include "model/postgres/pg_model_objects.h"
 #include "model/postgres/pg_model_routines.h"
 #include "model/postgres/pg_model_sequence.h"
@@ -10,28 +13,58 @@
 #include "model/postgres/pg_model_view.h"
 #include "model/postgres/pg_schema_model.h"
 
+#include "model/constraint_col.h"
+#include "model/model_text.h"
+
+#include <charconv>
 #include <map>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace orv::PostgreSQL::BaseSchemaAdapter {
 
 namespace {
 
+using TColumnKey = std::pair<uint64_t, int32_t>;
+
 struct TBuild {
+  TBuild(const TPostgreSQLProbeResult& AResult, TPostgreSQLSchemaModel& AModel)
+      : Result(AResult), Model(AModel) {
+    // Keys, indexes and sequences name their columns by ordinal; one map serves them all
+    // instead of a scan of every column per lookup.
+    for (const TPostgreSQLColumn& column : Result.FColumns)
+      Columns.try_emplace({column.FRelationOid, column.FOrdinal}, &column);
+  }
+
   const TPostgreSQLProbeResult& Result;
   TPostgreSQLSchemaModel& Model;
   int32_t NextID = 1;
   std::map<uint64_t, TPostgreSQLModelTable*> Tables;
   std::map<uint64_t, TPostgreSQLModelView*> Views;
+  std::map<TColumnKey, const TPostgreSQLColumn*> Columns;
+  /// The indexes behind primary-key, unique and exclusion constraints.
+  std::set<uint64_t> ConstraintBackedIndexes;
 
+  /// A new object numbered next; objects of the database tree carry the number as their ID
+  /// property, keys, indexes, columns and grants in their own ID field.
   template <class T>
   std::unique_ptr<T> Make() {
     auto object = std::make_unique<T>();
-    if constexpr (std::is_base_of_v<TColumn, T>)
-      object->ID = NextID++;
-    else
+    if constexpr (std::is_base_of_v<TBaseObject, T>)
       object->SetID(NextID++);
+    else
+      object->ID = NextID++;
     return object;
+  }
+
+  const TPostgreSQLColumn* FindColumn(uint64_t RelationOid, int32_t Ordinal) const {
+    const auto found = Columns.find({RelationOid, Ordinal});
+    return found == Columns.end() ? nullptr : found->second;
   }
 };
 
@@ -162,6 +195,23 @@ void AddRules(TBuild& B) {
   }
 }
 
+void AddEventTriggers(TBuild& B) {
+  for (const TPostgreSQLEventTrigger& trigger : B.Result.FEventTriggers) {
+    auto object = B.Make<TPostgreSQLModelEventTrigger>();
+    object->SetName(trigger.FName);
+    object->EventName = trigger.FEventName;
+    object->TagsJSON = trigger.FTagsJSON;
+    object->EnabledMode = trigger.EnabledMode();
+    object->Enabled = trigger.FEnabledCode != 'D';
+    object->RoleOwner = trigger.FOwnerName;
+    object->OwnerOwner = trigger.FFunctionSchema;
+    object->OwnerName = trigger.FFunctionName;
+    // The catalog holds no statement text for an event trigger: it is composed from its parts.
+    object->SetDefinition(PostgreSQL::DDL::CreateEventTriggerSQL(object.get()));
+    B.Model.DDLTriggers().AddItem(std::move(object));
+  }
+}
+
 void AddExtensions(TBuild& B) {
   for (const TPostgreSQLExtension& extension : B.Result.FExtensions) {
     auto object = B.Make<TPostgreSQLModelExtension>();
@@ -255,14 +305,6 @@ void AddRoles(TBuild& B) {
   }
 }
 
-const TPostgreSQLColumn* FindColumn(const TPostgreSQLProbeResult& Result, uint64_t RelationOid,
-                                    int32_t Ordinal) {
-  for (const TPostgreSQLColumn& column : Result.FColumns)
-    if (column.FRelationOid == RelationOid && column.FOrdinal == Ordinal)
-      return &column;
-  return nullptr;
-}
-
 void AddSequences(TBuild& B) {
   for (const TPostgreSQLSequenceRow& sequence : B.Result.FSequences) {
     auto object = B.Make<TPostgreSQLModelSequence>();
@@ -282,13 +324,130 @@ void AddSequences(TBuild& B) {
       object->OwnedTableOwner = table->second->GetOwner();
       object->OwnedTableName = table->second->GetName();
       const TPostgreSQLColumn* column =
-          FindColumn(B.Result, sequence.OwnedRelationOid, sequence.OwnedColumnOrdinal);
+          B.FindColumn(sequence.OwnedRelationOid, sequence.OwnedColumnOrdinal);
       object->OwnedColumnName = column ? column->FName : std::string();
       const bool identity = column && (column->FIdentityKind == TPostgreSQLIdentityKind::pgikAlways ||
                                        column->FIdentityKind == TPostgreSQLIdentityKind::pgikByDefault);
       object->OwnershipKind = identity ? "identity" : "owned";
     }
     B.Model.Sequences().AddItem(std::move(object));
+  }
+}
+
+/// The permission lists a grant can land in, by object kind and by (schema, name[, arguments]).
+/// Built once per load: a database may hold thousands of grants on thousands of objects.
+/// Where two objects share a key the first one wins, as in a scan of the list.
+class TGrantTargets {
+public:
+  explicit TGrantTargets(const TPostgreSQLSchemaModel& Model) {
+    for (TObject* item : Model.Schemas())
+      FSchemas.try_emplace(static_cast<TBaseObject*>(item)->GetName(),
+                           &static_cast<TPostgreSQLModelSchema*>(item)->Permissions());
+    Fill<TPostgreSQLModelTable>(FTables, Model.Tables());
+    Fill<TPostgreSQLModelView>(FViews, Model.Views());
+    Fill<TPostgreSQLModelSequence>(FSequences, Model.Sequences());
+    Fill<TPostgreSQLModelType>(FTypes, Model.UDTs());
+    FillRoutines<TPostgreSQLModelFunction>(FFunctions, Model.Functions());
+    FillRoutines<TPostgreSQLModelProcedure>(FProcedures, Model.Procedures());
+  }
+
+  /// The permission list of the grant's object, or nullptr when the object is not in the model.
+  TBaseList* Find(const TPostgreSQLGrant& Grant) const {
+    const std::string& kind = Grant.FObjectKind;
+    if (kind == "schema")
+      return Lookup(FSchemas, Grant.FSchemaName);
+    const TKey key{Grant.FSchemaName, Grant.FObjectName, std::string()};
+    TBaseList* target = nullptr;
+    if (kind == "table" || kind == "column")
+      target = Lookup(FTables, key);
+    if (!target && (kind == "view" || kind == "materialized-view" || kind == "column"))
+      target = Lookup(FViews, key);
+    if (!target && kind == "sequence")
+      target = Lookup(FSequences, key);
+    const TKey routine{Grant.FSchemaName, Grant.FObjectName, Grant.FIdentityArguments};
+    if (!target && kind == "function")
+      target = Lookup(FFunctions, routine);
+    if (!target && kind == "procedure")
+      target = Lookup(FProcedures, routine);
+    if (!target && kind == "type")
+      target = Lookup(FTypes, key);
+    return target;
+  }
+
+private:
+  /// Schema name, object name and, for routines, identity arguments; compared exactly.
+  using TKey = std::tuple<std::string, std::string, std::string>;
+  template <class K> using TMap = std::map<K, TBaseList*>;
+
+  template <class T> static void Fill(TMap<TKey>& Map, const TBaseList& List) {
+    for (TObject* item : List)
+      if (auto* object = dynamic_cast<T*>(item))
+        Map.try_emplace(TKey{object->GetOwner(), object->GetName(), std::string()},
+                        &object->Permissions());
+  }
+  template <class T> static void FillRoutines(TMap<TKey>& Map, const TBaseList& List) {
+    for (TObject* item : List)
+      if (auto* routine = dynamic_cast<T*>(item))
+        Map.try_emplace(TKey{routine->GetOwner(), routine->GetName(), routine->IdentityArguments},
+                        &routine->Permissions());
+  }
+  template <class K> static TBaseList* Lookup(const TMap<K>& Map, const K& Key) {
+    const auto found = Map.find(Key);
+    return found == Map.end() ? nullptr : found->second;
+  }
+
+  TMap<std::string> FSchemas;
+  TMap<TKey> FTables, FViews, FSequences, FTypes, FFunctions, FProcedures;
+};
+
+static constexpr int32_t kGrantWithGrantOption = 204;
+static constexpr int32_t kGrant = 205;
+
+void AddGrants(TBuild& B) {
+  const TGrantTargets targets(B.Model);
+  for (const TPostgreSQLGrant& grant : B.Result.FGrants) {
+    TBaseList* target = targets.Find(grant);
+    if (!target)
+      continue;
+    auto object = B.Make<TPostgreSQLModelGrant>();
+    object->ObjectKind = grant.FObjectKind;
+    object->SchemaName = grant.FSchemaName;
+    object->ObjectName = grant.FObjectName;
+    object->IdentityArguments = grant.FIdentityArguments;
+    object->Column = grant.FColumnName;
+    object->GrantorName = grant.FGrantorName;
+    object->User = grant.FGranteeName;
+    object->PrivilegeName = grant.FPrivilegeName;
+    object->ActionName = grant.FPrivilegeName;
+    object->ProtectType = grant.FGrantable ? kGrantWithGrantOption : kGrant;
+    target->AddItem(std::move(object));
+  }
+}
+
+void AddViewDependencies(TBuild& B) {
+  if (!B.Result.FViewDependenciesLoaded)
+    return;
+  TBaseList& dependencies = B.Model.ComplexDependencyList();
+  for (const TPostgreSQLViewDependencyRow& row : B.Result.FViewDependencies) {
+    const auto view = B.Views.find(row.ReferencingRelationOid);
+    if (view == B.Views.end())
+      continue;
+    TBaseObject* referenced = nullptr;
+    if (const auto table = B.Tables.find(row.ReferencedRelationOid); table != B.Tables.end())
+      referenced = table->second;
+    else if (const auto other = B.Views.find(row.ReferencedRelationOid); other != B.Views.end())
+      referenced = other->second;
+    if (!referenced)
+      continue;
+    auto dependency = std::make_unique<TDependency>();
+    dependency->ReferencingID = view->second->ID();
+    dependency->ReferencingName = view->second->DisplayName();
+    dependency->ReferencingObject = view->second;
+    dependency->ReferencedID = referenced->ID();
+    dependency->ReferencedName = referenced->DisplayName();
+    dependency->ReferencedObject = referenced;
+    dependency->DependType = TDepType::dtStd;
+    dependencies.AddItem(std::move(dependency));
   }
 }
 
@@ -333,25 +492,236 @@ void AddColumns(TBuild& B) {
   }
 }
 
+/// The entries of a list split at Separator; the empty text has none.
+std::vector<std::string_view> SplitList(std::string_view Text, char Separator) {
+  std::vector<std::string_view> parts;
+  if (Text.empty())
+    return parts;
+  size_t start = 0;
+  for (size_t pos = Text.find(Separator); pos != std::string_view::npos;
+       pos = Text.find(Separator, start)) {
+    parts.push_back(Text.substr(start, pos - start));
+    start = pos + 1;
+  }
+  parts.push_back(Text.substr(start));
+  return parts;
+}
+
+/// The ordinal an entry names, or nullopt for an entry that is not a whole decimal number.
+std::optional<int32_t> OrdinalOf(std::string_view Entry) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(Entry.data(), Entry.data() + Entry.size(), value);
+  if (error != std::errc() || end != Entry.data() + Entry.size())
+    return std::nullopt;
+  return value;
+}
+
+std::string ColumnName(const TBuild& B, uint64_t RelationOid, std::string_view Entry) {
+  const std::optional<int32_t> ordinal = OrdinalOf(Entry);
+  const TPostgreSQLColumn* column = ordinal ? B.FindColumn(RelationOid, *ordinal) : nullptr;
+  return column ? column->FName : std::string();
+}
+
+/// One key column per ordinal, numbered from 1 in list order; an ordinal without its column
+/// gives a column without a name.
+void AddKeyColumns(const TBuild& B, TBaseList& Columns, uint64_t RelationOid,
+                   const std::string& Ordinals) {
+  for (const std::string_view entry : SplitList(Ordinals, ',')) {
+    auto column = std::make_unique<TConstraintCol>();
+    column->ColPos = Columns.Count() + 1;
+    column->ColName = ColumnName(B, RelationOid, entry);
+    Columns.AddItem(std::move(column));
+  }
+}
+
+TReferentialAction ModelAction(TPostgreSQLReferentialAction Action) {
+  switch (Action) {
+  case TPostgreSQLReferentialAction::pgraRestrict: return TReferentialAction::raRestrict;
+  case TPostgreSQLReferentialAction::pgraCascade: return TReferentialAction::raCascade;
+  case TPostgreSQLReferentialAction::pgraSetNull: return TReferentialAction::raSetNull;
+  case TPostgreSQLReferentialAction::pgraSetDefault: return TReferentialAction::raSetDefault;
+  case TPostgreSQLReferentialAction::pgraNoAction:
+  case TPostgreSQLReferentialAction::pgraUnknown: break;
+  }
+  return TReferentialAction::raNone;
+}
+
+std::string MatchKindText(TPostgreSQLMatchKind Kind) {
+  switch (Kind) {
+  case TPostgreSQLMatchKind::pgmkFull: return "full";
+  case TPostgreSQLMatchKind::pgmkPartial: return "partial";
+  case TPostgreSQLMatchKind::pgmkSimple: return "simple";
+  case TPostgreSQLMatchKind::pgmkUnknown: break;
+  }
+  return "unknown";
+}
+
+std::optional<TConstraintType> ModelConstraintType(TPostgreSQLConstraintKind Kind) {
+  switch (Kind) {
+  case TPostgreSQLConstraintKind::pgckCheck: return TConstraintType::ctCheck;
+  case TPostgreSQLConstraintKind::pgckPrimaryKey: return TConstraintType::ctPrimary;
+  case TPostgreSQLConstraintKind::pgckExclusion: return TConstraintType::ctExclusion;
+  case TPostgreSQLConstraintKind::pgckUnique: return TConstraintType::ctUnique;
+  case TPostgreSQLConstraintKind::pgckForeignKey:
+  case TPostgreSQLConstraintKind::pgckTrigger:
+  case TPostgreSQLConstraintKind::pgckUnknown: break;
+  }
+  return std::nullopt;
+}
+
+bool IsIndexBacked(TPostgreSQLConstraintKind Kind) {
+  return Kind == TPostgreSQLConstraintKind::pgckPrimaryKey ||
+         Kind == TPostgreSQLConstraintKind::pgckUnique ||
+         Kind == TPostgreSQLConstraintKind::pgckExclusion;
+}
+
+void AddForeignKey(TBuild& B, const TPostgreSQLConstraint& Constraint,
+                   TPostgreSQLModelTable& Table) {
+  auto key = B.Make<TPostgreSQLModelForeignKey>();
+  key->KeyName = Constraint.Name;
+  key->Definition = Constraint.Definition;
+  key->Deferrable = Constraint.IsDeferrable;
+  key->InitiallyDeferred = Constraint.IsInitiallyDeferred;
+  key->Validated = Constraint.IsValidated;
+  key->MatchKind = MatchKindText(Constraint.MatchKind);
+  key->UpdateAction = ModelAction(Constraint.UpdateAction);
+  key->DeleteAction = ModelAction(Constraint.DeleteAction);
+  key->FKTable = &Table;
+  AddKeyColumns(B, key->Columns(), Constraint.RelationOid, Constraint.ColumnOrdinals);
+  AddKeyColumns(B, key->References(), Constraint.ReferencedRelationOid,
+                Constraint.ReferencedColumnOrdinals);
+  if (const auto referenced = B.Tables.find(Constraint.ReferencedRelationOid);
+      referenced != B.Tables.end()) {
+    key->RefTable = referenced->second;
+    key->RefTableID = referenced->second->ID();
+    key->RefTableOwner = referenced->second->GetOwner();
+    key->RefTableName = referenced->second->GetName();
+  }
+  Table.ForeignKeys().AddItem(std::move(key));
+}
+
+void AddConstraint(TBuild& B, const TPostgreSQLConstraint& Constraint, TConstraintType Type,
+                   TPostgreSQLModelTable& Table) {
+  auto object = B.Make<TPostgreSQLModelConstraint>();
+  object->ConstraintName = Constraint.Name;
+  object->ConstraintType = Type;
+  object->Definition = Constraint.Definition;
+  object->CheckClause = Constraint.Definition;
+  object->Deferrable = Constraint.IsDeferrable;
+  object->InitiallyDeferred = Constraint.IsInitiallyDeferred;
+  object->Validated = Constraint.IsValidated;
+  object->NoInherit = Constraint.NoInherit;
+  object->InTable = &Table;
+  AddKeyColumns(B, object->Columns(), Constraint.RelationOid, Constraint.ColumnOrdinals);
+  TBaseList& list =
+      Type == TConstraintType::ctCheck ? Table.CheckConstraints() : Table.Constraints();
+  list.AddItem(std::move(object));
+}
+
+void AddConstraints(TBuild& B) {
+  for (const TPostgreSQLConstraint& constraint : B.Result.FConstraints) {
+    // A partition's copy of its parent's constraint is created with the parent's.
+    if (constraint.ParentConstraintOid != 0)
+      continue;
+    if (IsIndexBacked(constraint.Kind) && constraint.SupportingIndexOid != 0)
+      B.ConstraintBackedIndexes.insert(constraint.SupportingIndexOid);
+    const auto table = B.Tables.find(constraint.RelationOid);
+    if (table == B.Tables.end())
+      continue;
+    if (constraint.Kind == TPostgreSQLConstraintKind::pgckForeignKey) {
+      AddForeignKey(B, constraint, *table->second);
+      continue;
+    }
+    if (const std::optional<TConstraintType> type = ModelConstraintType(constraint.Kind))
+      AddConstraint(B, constraint, *type, *table->second);
+  }
+}
+
+/// Key columns (expressions with an empty name and their text) in Columns, the columns of an
+/// INCLUDE clause by name in IncludedColumns.
+void AddIndexColumns(const TBuild& B, TPostgreSQLModelIndex& Index,
+                     const TPostgreSQLIndexRow& Row) {
+  const std::vector<std::string_view> ordinals = SplitList(Row.AttributeOrdinals, ',');
+  const std::vector<std::string_view> expressions = SplitList(Row.AttributeExpressions, '\x1f');
+  for (size_t position = 0; position < ordinals.size(); ++position) {
+    const std::string name = ColumnName(B, Row.RelationOid, ordinals[position]);
+    if (static_cast<int64_t>(position) >= Row.KeyAttributeCount) {
+      if (!Index.IncludedColumns.empty())
+        Index.IncludedColumns += ",";
+      Index.IncludedColumns += name;
+      continue;
+    }
+    auto column = std::make_unique<TConstraintCol>();
+    column->ColPos = static_cast<int32_t>(position) + 1;
+    column->ColName = name;
+    if (OrdinalOf(ordinals[position]) == 0 && position < expressions.size())
+      column->Expression = std::string(expressions[position]);
+    Index.Columns().AddItem(std::move(column));
+  }
+}
+
+void AddIndexes(TBuild& B) {
+  for (const TPostgreSQLIndexRow& row : B.Result.FIndexes) {
+    TPostgreSQLModelTable* table = nullptr;
+    TPostgreSQLModelView* view = nullptr;
+    if (const auto found = B.Tables.find(row.RelationOid); found != B.Tables.end())
+      table = found->second;
+    else if (const auto found_view = B.Views.find(row.RelationOid); found_view != B.Views.end())
+      view = found_view->second;
+    if (!table && !view)
+      continue;
+    auto index = B.Make<TPostgreSQLModelIndex>();
+    index->SetIndexName(row.Name);
+    index->IndexType = row.IsPrimary ? TIndexType::itPrimary : TIndexType::itIndex;
+    index->IsUnique = row.IsUnique;
+    index->IsClustered = row.IsClustered;
+    index->Disabled = !row.IsValid;
+    index->AccessMethod = row.AccessMethod;
+    index->TablespaceName = row.TablespaceName;
+    index->Definition = row.Definition;
+    index->Predicate = row.Predicate;
+    index->NullsNotDistinct = row.NullsNotDistinct;
+    index->IsValid = row.IsValid;
+    index->ConstraintBacked = B.ConstraintBackedIndexes.count(row.Oid) > 0;
+    index->Partitioned = row.IsPartitioned;
+    index->Partition = row.IsPartition;
+    index->ParentIndexSchema = row.ParentIndexSchema;
+    index->ParentIndexName = row.ParentIndexName;
+    index->InTableView = table ? static_cast<TBaseObject*>(table) : view;
+    AddIndexColumns(B, *index, row);
+    TBaseList& list = table ? table->Indexes() : view->Indexes();
+    list.AddItem(std::move(index));
+  }
+}
+
 } // namespace
 
 std::unique_ptr<TPostgreSQLSchemaModel> BuildSchemaModel(const TPostgreSQLProbeResult& Result) {
   auto model = std::make_unique<TPostgreSQLSchemaModel>();
   model->DatabaseName = Result.FIdentity.FDatabaseName;
   model->ServerVersion = Result.FIdentity.FServerVersion;
-  TBuild build{Result, *model, 1, {}, {}};
+  if (Result.FViewDependenciesLoaded)
+    model->ReplaceComplexDependencyList(
+        MakeOwningList("PostgreSQL Dependencies", TDependency::StaticClass()));
+  // The steps run in this order because each object takes the next number as its ID.
+  TBuild build(Result, *model);
   AddSchemas(build);
   AddTables(build);
   AddViews(build);
   AddRoutines(build);
   AddRules(build);
+  AddEventTriggers(build);
   AddExtensions(build);
   AddUserTypes(build);
   AddTriggers(build);
   AddPolicies(build);
   AddRoles(build);
   AddSequences(build);
+  AddGrants(build);
+  AddViewDependencies(build);
   AddColumns(build);
+  AddConstraints(build);
+  AddIndexes(build);
   return model;
 }
 

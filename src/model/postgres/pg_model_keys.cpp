@@ -1,6 +1,7 @@
 #include "model/postgres/pg_model_keys.h"
 
 #include "model/constraint_col.h"
+#include "model/view.h"
 
 namespace orv {
 
@@ -42,6 +43,12 @@ TPostgreSQLModelIndex::TPostgreSQLModelIndex() {
   Columns().ChangeStoreClass(TConstraintCol::StaticClass());
   LeftBracket = "\"";
   RightBracket = "\"";
+}
+
+void TPostgreSQLModelIndex::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
+  TIndex::SetTableView(TableViewObject, OriginalObject);
+  if (auto* view = dynamic_cast<TBaseView*>(TableViewObject))
+    InTableView = view;
 }
 
 } // namespace orv

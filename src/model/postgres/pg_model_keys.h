@@ -52,6 +52,10 @@ public:
   bool Partition = false;
   std::string ParentIndexSchema;
   std::string ParentIndexName;
+
+  /// A materialized view, too, becomes the index's owner: a snapshot of a view's indexes must
+  /// point back to the view.
+  void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;
 };
 
 } // namespace orv

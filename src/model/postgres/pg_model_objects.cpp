@@ -7,6 +7,7 @@ namespace orv {
 ORV_IMPLEMENT_CLASS(TPostgreSQLModelSchema)
 void TPostgreSQLModelSchema::DeclareProperties(TClassBuilder<TPostgreSQLModelSchema>& B) {
   B.Field("RoleOwner", &TPostgreSQLModelSchema::RoleOwner);
+  B.Field("Permissions", &TPostgreSQLModelSchema::FPermissions);
 }
 
 TPostgreSQLModelSchema::TPostgreSQLModelSchema() {

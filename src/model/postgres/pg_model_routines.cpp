@@ -14,6 +14,7 @@ void TPostgreSQLModelFunction::DeclareProperties(TClassBuilder<TPostgreSQLModelF
   B.Field("ResultType", &TPostgreSQLModelFunction::ResultType);
   B.Field("LanguageName", &TPostgreSQLModelFunction::LanguageName);
   B.Field("RoleOwner", &TPostgreSQLModelFunction::RoleOwner);
+  B.Field("Permissions", &TPostgreSQLModelFunction::FPermissions);
 }
 
 TPostgreSQLModelFunction::TPostgreSQLModelFunction() {
@@ -34,6 +35,7 @@ void TPostgreSQLModelProcedure::DeclareProperties(TClassBuilder<TPostgreSQLModel
   B.Field("ResultType", &TPostgreSQLModelProcedure::ResultType);
   B.Field("LanguageName", &TPostgreSQLModelProcedure::LanguageName);
   B.Field("RoleOwner", &TPostgreSQLModelProcedure::RoleOwner);
+  B.Field("Permissions", &TPostgreSQLModelProcedure::FPermissions);
 }
 
 TPostgreSQLModelProcedure::TPostgreSQLModelProcedure() {

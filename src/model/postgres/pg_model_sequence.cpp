@@ -21,6 +21,7 @@ void TPostgreSQLModelSequence::DeclareProperties(TClassBuilder<TPostgreSQLModelS
   B.Field("OwnedTableName", &TPostgreSQLModelSequence::OwnedTableName);
   B.Field("OwnedColumnName", &TPostgreSQLModelSequence::OwnedColumnName);
   B.Field("OwnershipKind", &TPostgreSQLModelSequence::OwnershipKind);
+  B.Field("Permissions", &TPostgreSQLModelSequence::FPermissions);
 }
 
 TPostgreSQLModelSequence::TPostgreSQLModelSequence() {

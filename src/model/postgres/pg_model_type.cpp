@@ -14,6 +14,7 @@ void TPostgreSQLModelType::DeclareProperties(TClassBuilder<TPostgreSQLModelType>
   B.Field("DomainConstraints", &TPostgreSQLModelType::DomainConstraints);
   B.Field("CompositeAttributes", &TPostgreSQLModelType::CompositeAttributes);
   B.Field("RoleOwner", &TPostgreSQLModelType::RoleOwner);
+  B.Field("Permissions", &TPostgreSQLModelType::FPermissions);
 }
 
 TPostgreSQLModelType::TPostgreSQLModelType() {

@@ -17,6 +17,7 @@ void TPostgreSQLModelView::DeclareProperties(TClassBuilder<TPostgreSQLModelView>
   B.Field("Materialized", &TPostgreSQLModelView::Materialized);
   B.Field("Populated", &TPostgreSQLModelView::Populated);
   B.Field("Options", &TPostgreSQLModelView::Options);
+  B.Field("Permissions", &TPostgreSQLModelView::FPermissions);
 }
 
 TPostgreSQLModelView::TPostgreSQLModelView() {

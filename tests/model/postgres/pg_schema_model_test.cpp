@@ -89,11 +89,28 @@ TEST_F(PostgreSQLSchemaModelTest, PublishedPropertiesKeepTheirOrder) {
 
   const std::vector<std::string> sequence =
       PublishedNames(TPostgreSQLModelSequence::StaticClass());
-  EXPECT_EQ(std::vector<std::string>(sequence.end() - 15, sequence.end()),
+  EXPECT_EQ(std::vector<std::string>(sequence.end() - 16, sequence.end()),
             (std::vector<std::string>{"StartValue", "Increment", "Minimum", "Maximum",
                                       "isCycling", "isCached", "CacheSize", "SysType",
                                       "UserType", "Size", "RoleOwner", "OwnedTableOwner",
-                                      "OwnedTableName", "OwnedColumnName", "OwnershipKind"}));
+                                      "OwnedTableName", "OwnedColumnName", "OwnershipKind",
+                                      "Permissions"}));
+}
+
+// Grants live only in the permission lists of the objects they are on: a snapshot that left
+// the lists out would lose every privilege of the database.
+TEST_F(PostgreSQLSchemaModelTest, GrantsAreKeptInSnapshotsOfEveryObjectThatHoldsThem) {
+  const TClass* const classes[] = {
+      &TPostgreSQLModelSchema::StaticClass(),    &TPostgreSQLModelTable::StaticClass(),
+      &TPostgreSQLModelView::StaticClass(),      &TPostgreSQLModelSequence::StaticClass(),
+      &TPostgreSQLModelFunction::StaticClass(),  &TPostgreSQLModelProcedure::StaticClass(),
+      &TPostgreSQLModelType::StaticClass()};
+  for (const TClass* cls : classes) {
+    SCOPED_TRACE(cls->Name());
+    const std::vector<std::string> names = PublishedNames(*cls);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "Permissions");
+  }
 }
 
 TEST_F(PostgreSQLSchemaModelTest, ListsHoldThePostgreSQLClasses) {
