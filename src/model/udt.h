@@ -51,7 +51,9 @@ protected:
   std::string FDefaultName;
   std::string FDefaultOwner;
   int32_t FRawSize = 0;
-  std::string FSize;
+  // Always the decimal text of FRawSize: a snapshot read runs SetRawSize for every type, so a
+  // type that never had a size set must already hold the text its reload gives it.
+  std::string FSize = "0";
 };
 
 } // namespace orv
