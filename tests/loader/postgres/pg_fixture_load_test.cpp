@@ -26,6 +26,7 @@
 #include "project/options.h"
 
 #include "model/postgres/pg_libpq_reader.h"
+#include "pg_test_database.h"
 #include "support/test_servers.h"
 
 #include <gmock/gmock.h>
@@ -218,9 +219,12 @@ protected:
     RegisterModelClasses();
     RegisterOptionClasses();
     RegisterPostgreSQLLoader();
+    // A database of its own: a load reads its whole database's catalog, which other tests
+    // change meanwhile, and the event trigger then fires on this database's statements only.
+    FDatabase.emplace(*FServer, "orv_fx");
+    FServer->Database = FDatabase->Name();
     FAdmin.emplace(*FServer);
-    // The catalog tests read database-wide objects (roles, event triggers): one such fixture
-    // at a time.
+    // Roles are cluster-wide and the catalog tests read them too: one such fixture at a time.
     FAdmin->Execute("select pg_catalog.pg_advisory_lock(7412019)");
     const std::string id = std::to_string(::getpid());
     A = "orv_fx_" + id + "_a";
@@ -278,23 +282,18 @@ protected:
     return connection;
   }
 
-  /// A live load through the loader; a load that meets an object another test dropped while
-  /// the catalog was read ("cache lookup failed") is run again.
+  /// A live load through the loader.
   std::unique_ptr<TSchema> LoadLive(TPGConnection& Connection) {
-    for (int attempt = 1;; ++attempt) {
-      TPostgreSQLPhysicalConnect connect;
-      if (!connect.OpenConnection(&Connection)) {
-        ADD_FAILURE() << connect.ErrorMsg();
-        return nullptr;
-      }
-      TPostgreSQLLoad load(&connect, nullptr);
-      if (load.LoadSchema())
-        return load.TakeSchema();
-      if (attempt == 3 || load.ErrorMsg().find("cache lookup failed") == std::string::npos) {
-        ADD_FAILURE() << load.ErrorMsg();
-        return nullptr;
-      }
+    TPostgreSQLPhysicalConnect connect;
+    if (!connect.OpenConnection(&Connection)) {
+      ADD_FAILURE() << connect.ErrorMsg();
+      return nullptr;
     }
+    TPostgreSQLLoad load(&connect, nullptr);
+    if (load.LoadSchema())
+      return load.TakeSchema();
+    ADD_FAILURE() << load.ErrorMsg();
+    return nullptr;
   }
 
   /// A side loaded through TServer (a snapshot here); nullptr with the failure texts in errors.
@@ -318,6 +317,7 @@ protected:
   void CheckDatabaseObjects(const TPostgreSQLSchemaModel& Model);
 
   std::optional<test::TTestServer> FServer;
+  std::optional<test::TPgTestDatabase> FDatabase;
   std::optional<test::TLibpqCatalogReader> FAdmin;
   std::string A, B, RR, RW, E, FExtension;
   fs::path FDir;
