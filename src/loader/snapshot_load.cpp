@@ -126,7 +126,10 @@ void TSnapshotLoad::Complete() {
     auto* schema = dynamic_cast<TBaseSchema*>(Schema());
     if (!schema)
       return;
-    const TLoadType kind = FSnapConnect->GetLoadType();
+    // The schema read from the file decides: a connection whose load type was left at its
+    // default (or names another system) must not sort and fill a PostgreSQL or MySQL schema
+    // by SQL Server's rules.
+    const TLoadType kind = schema->GetSchemaType();
     if (kind == TLoadType::ltPostgres)
       return;
     auto sort_by_name_owner = [&](const char* name, bool with_permissions) {

@@ -4,6 +4,9 @@
 #include "model/base_schema.h"
 #include "model/file_schema.h"
 #include "model/model_classes.h"
+#include "model/postgres/pg_classes.h"
+#include "model/postgres/pg_model_table.h"
+#include "model/postgres/pg_schema_model.h"
 #include "model/routines.h"
 #include "model/snapshot_connection.h"
 #include "model/table.h"
@@ -216,6 +219,21 @@ TEST_F(SnapshotLoadTest, SQLServerDiagramsGoWhenTheCompareIgnoresThem) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Diagrams().Count(), ignore ? 0 : 1);
   }
+}
+
+TEST_F(SnapshotLoadTest, TheSchemaInTheFileDecidesHowItIsCompleted) {
+  RegisterPostgreSQLClasses();
+  TPostgreSQLSchemaModel schema;
+  for (const char* t : {"orders", "customers"})
+    AddNamed<TPostgreSQLModelTable>(schema.Tables(), t, "public");
+  fs::path file = Save(schema, "pg");
+  // A PostgreSQL schema needs no completion: its tables stay in the order of the file even
+  // when the connection still names SQL Server.
+  auto back = Load(file, "", TLoadType::ltSQLServer);
+  ASSERT_NE(back, nullptr);
+  auto* base = dynamic_cast<TBaseSchema*>(back.get());
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(Names(base->Tables()), (std::vector<std::string>{"orders", "customers"}));
 }
 
 } // namespace orv
