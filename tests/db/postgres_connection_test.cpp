@@ -3,7 +3,7 @@
 
 #include "db/connection_factory.h"
 #include "db/db_error.h"
-#include "db_test_helpers.h"
+#include "support/db/db_test_helpers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

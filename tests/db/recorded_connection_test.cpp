@@ -6,7 +6,7 @@
 #include "db/db_error.h"
 #include "db/recorded_connection.h"
 #include "db/recording_connection.h"
-#include "db_test_helpers.h"
+#include "support/db/db_test_helpers.h"
 #include "support/fixtures.h"
 
 #include <gmock/gmock.h>

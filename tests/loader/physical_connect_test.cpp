@@ -4,6 +4,7 @@
 #include "db/recorded_connection.h"
 #include "model/model_classes.h"
 #include "model/sql_connection.h"
+#include "support/db/db_test_helpers.h"
 #include "support/test_servers.h"
 
 #include <gtest/gtest.h>
@@ -132,13 +133,7 @@ protected:
   void SetUp() override {
     RegisterModelClasses();
     ORV_REQUIRE_POSTGRES(server);
-    db::TDbConnectParams params;
-    params.Provider = db::TDbProvider::dpPostgres;
-    params.Host = server.Host;
-    params.Port = server.Port;
-    params.User = server.User;
-    params.Password = server.Password;
-    params.Database = server.Database;
+    const db::TDbConnectParams params = test::PostgresParams(server);
     pc = std::make_unique<TTestPhysicalConnect>(db::CreateConnection(params.Provider), params);
     connection.SetLoadType(TLoadType::ltPostgres);
     pc->OpenConnection(&connection);

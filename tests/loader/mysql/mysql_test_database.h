@@ -5,6 +5,7 @@
 #include "db/connection_factory.h"
 #include "db/db_connection.h"
 #include "model/mysql_connection.h"
+#include "support/db/db_test_helpers.h"
 #include "support/test_servers.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,8 @@ public:
       Name.resize(64 - Suffix.size());
     Name += Suffix;
     FAdmin = db::CreateConnection(db::TDbProvider::dpMySQL);
-    db::TDbConnectParams params;
-    params.Provider = db::TDbProvider::dpMySQL;
-    params.Host = Server.Host;
-    params.Port = Server.Port;
-    params.User = Server.User;
-    params.Password = Server.Password;
+    db::TDbConnectParams params = MariaDBParams(Server);
+    params.Database.clear(); // the database is made below
     FAdmin->Open(params);
     Exec("DROP DATABASE IF EXISTS " + FAdmin->QuoteIdentifier(Name));
     Exec("CREATE DATABASE " + FAdmin->QuoteIdentifier(Name) +

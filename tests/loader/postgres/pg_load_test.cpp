@@ -182,8 +182,10 @@ std::unique_ptr<db::TDbConnection> RecordedServer(std::vector<std::string> Rows,
   auto recorded = std::make_unique<db::TRecordedConnection>();
   db::TFixtureEntry entry;
   entry.Sql = "select current_setting('server_version_num')::integer as server_version_num";
-  entry.Columns = {
-      db::TFieldDef{.Name = "server_version_num", .DataType = db::TFieldType::ftInteger}};
+  db::TFieldDef column;
+  column.Name = "server_version_num";
+  column.DataType = db::TFieldType::ftInteger;
+  entry.Columns = {column};
   for (const std::string& row : Rows)
     entry.Rows.push_back(db::TDbRow{db::TDbCell{.Null = false, .Data = row}});
   if (!Error.empty())
@@ -346,8 +348,9 @@ TEST(PostgreSQLSSLRetry, SwitchesOnlyTowardsVerifiedTls) {
     for (const db::TDbConnectParams& params : opens) {
       tries.push_back(params.Tls);
       // Every TLS attempt verifies the server against the connection's CA.
-      if (params.Tls == M::tmVerifyFull)
+      if (params.Tls == M::tmVerifyFull) {
         EXPECT_EQ(params.Option("sslrootcert"), "/etc/orv/ca.pem");
+      }
     }
     EXPECT_EQ(tries, c.Tries);
   }

@@ -149,6 +149,7 @@ protected:
 
 #define ORV_REQUIRE_FIXTURE()                                                                  \
   ORV_REQUIRE_POSTGRES(server);                                                                \
+  (void)server;                                                                                \
   ASSERT_NE(FFull, nullptr)
 
 TEST_F(PostgreSQLProbeFilterTest, TheFixtureIsReadCompletely) {

@@ -6,6 +6,7 @@
 #include "db/db_connection.h"
 #include "loader/postgres/pg_connection_settings.h"
 
+#include "support/db/db_test_helpers.h"
 #include "support/test_servers.h"
 
 #include <memory>
@@ -56,12 +57,7 @@ public:
   }
   static std::unique_ptr<db::TDbConnection> Connect(const TTestServer& Server,
                                                     const std::string& Database) {
-    db::TDbConnectParams params;
-    params.Provider = db::TDbProvider::dpPostgres;
-    params.Host = Server.Host;
-    params.Port = Server.Port;
-    params.User = Server.User;
-    params.Password = Server.Password;
+    db::TDbConnectParams params = PostgresParams(Server);
     params.Database = Database;
     auto connection = db::CreateConnection(db::TDbProvider::dpPostgres);
     connection->Open(params);

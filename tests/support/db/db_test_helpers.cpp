@@ -1,4 +1,4 @@
-#include "db_test_helpers.h"
+#include "support/db/db_test_helpers.h"
 
 #include "db/connection_factory.h"
 
