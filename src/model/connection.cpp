@@ -89,7 +89,9 @@ std::string TBaseConnection::GetSchemaToInclude() const {
   auto flush = [&]() {
     if (!out.empty())
       out += ',';
-    out += IsQuotedLiteral(item) ? item : QuoteLiteral(item);
+    // Blanks around an item are the list's layout ("'a', 'b'"), not part of a name.
+    const std::string name = ModelText::Trimmed(item);
+    out += IsQuotedLiteral(name) ? name : QuoteLiteral(name);
     item.clear();
   };
   for (char c : FSchemaToInclude) {

@@ -102,6 +102,10 @@ TEST_F(ConnectionTest, SchemaListsAreAlwaysSafeLiterals) {
       {"'dbo',sales", "'dbo','sales'"},
       {"o'hara", "'o''hara'"},
       {"a','b') OR 1=1 --", "'a'',''b'') OR 1=1 --'"},
+      // Blanks after the commas, as people type lists, belong to no name.
+      {"dbo, sales", "'dbo','sales'"},
+      {"'dbo', 'sales'", "'dbo','sales'"},
+      {" 'dbo' ,sales ", "'dbo','sales'"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Stored);
