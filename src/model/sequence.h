@@ -25,7 +25,8 @@ public:
   bool Cycle = false;
   std::string LastNumber = "NA";
   std::string MaxValue = "NA";
-  int32_t CacheSize = 0;
+  // 64-bit: PostgreSQL caches up to 2^63 - 1 values, which a 32-bit field would turn negative.
+  int64_t CacheSize = 0;
   int64_t StartValue = 0;
   int64_t Maximum = 0;
   int64_t Minimum = 0;

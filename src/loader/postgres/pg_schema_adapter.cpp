@@ -316,7 +316,7 @@ void AddSequences(TBuild& B) {
     object->Increment = sequence.IncrementValue;
     object->Minimum = sequence.MinimumValue;
     object->Maximum = sequence.MaximumValue;
-    object->CacheSize = static_cast<int32_t>(sequence.CacheSize);
+    object->CacheSize = sequence.CacheSize;
     object->IsCache = sequence.CacheSize > 1;
     object->IsCycling = sequence.Cycles;
     object->OwnershipKind = "none";

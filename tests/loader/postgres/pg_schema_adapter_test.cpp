@@ -166,6 +166,7 @@ TPostgreSQLProbeResult Probe() {
 
   r.FSequences = {Sequence("orders_id_seq", kOrders, 1), Sequence("parted_pid_seq", kParted, 1),
                   Sequence("free_seq", 0, 0), Sequence("remote_seq", kForeign, 1)};
+  r.FSequences[2].CacheSize = 3000000000; // beyond 32 bits
   TPostgreSQLRoutine function;
   function.FSchemaName = "s";
   function.FName = "f";
@@ -435,6 +436,10 @@ TEST_F(PostgreSQLSchemaAdapterTest, SequencesTellHowTheyAreOwned) {
     EXPECT_EQ(sequence->OwnedTableOwner, std::string(c.Table).empty() ? "" : "s");
     EXPECT_EQ(sequence->OwnedColumnName, c.Column);
   }
+  auto* free = Named<TPostgreSQLModelSequence>(model->Sequences(), "free_seq");
+  ASSERT_NE(free, nullptr);
+  EXPECT_EQ(free->CacheSize, 3000000000);
+  EXPECT_TRUE(free->IsCache);
 }
 
 TEST_F(PostgreSQLSchemaAdapterTest, GrantsLandInTheirObjectsPermissionLists) {
