@@ -390,7 +390,7 @@ int TScanner::FixIDValues() {
       ++id;
     used.insert(id);
     if (list)
-      list->RaiseNextID(id + 1);
+      list->RaisePastID(id);
     return id;
   };
   int repaired = 0;
