@@ -255,7 +255,6 @@ void TProjectFilesManager::OnSaveComplete(bool Success) {
 }
 
 bool TProjectFilesManager::Save(TListProtectType ASaveType) {
-  FCurrentSaveType = ASaveType;
   if (!NewFilename.empty()) {
     FXMLProjectList->SetListFileName(NewFilename);
   } else if (FManagePreferences && FManagePreferences->Preferences()) {
@@ -279,6 +278,9 @@ bool TProjectFilesManager::Save(TListProtectType ASaveType) {
   if (ASaveType == TListProtectType::ptProject || ASaveType == TListProtectType::ptAll) {
     if (!EnterMgr(ASaveType, /*FromSave=*/true, "The save"))
       return false;
+    // Named only once the guard is held: the waits above run queued calls, and a save started
+    // by one of them must not change which guards the running save's completion releases.
+    FCurrentSaveType = ASaveType;
     FLastSaveOk = false;
     FXMLProjectList->SaveAll(ASaveType);
     while (FXMLProjectList->IsSaving())

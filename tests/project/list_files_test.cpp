@@ -300,6 +300,51 @@ TEST_F(ListFilesTest, AnUnreadableListIsReportedAndNotOverwritten) {
   EXPECT_EQ(ReadBytes(ListFile()), broken);
 }
 
+// The history and layouts are read only after the list: when the list cannot be read, a full
+// save, or one of the list object's own history or layout saves, must leave their files alone.
+TEST_F(ListFilesTest, AnUnreadableListLeavesTheHistoryAndLayoutFilesAlone) {
+  {
+    auto m = MakeManager();
+    ASSERT_TRUE(m->Load());
+    Fill(*m);
+    ASSERT_TRUE(m->Save(TListProtectType::ptAll));
+  }
+  const std::string history = ReadBytes(HistoryFile());
+  const std::string layouts = ReadBytes(LayoutFile());
+  ASSERT_NE(history.find("Alpha"), std::string::npos);
+  test::WriteBytes(ListFile(), "\xEF\xBB\xBF<ProjectManager><ProjectList Class=\"ProjectList\">");
+  auto m = MakeManager();
+  ASSERT_FALSE(m->Load());
+  EXPECT_FALSE(m->Save(TListProtectType::ptAll));
+  for (TListProtectType type : {TListProtectType::ptHistory, TListProtectType::ptConfig}) {
+    bool done = false, ok = true;
+    m->Lists().OnSaveComplete = [&](TObject*, bool Success) { done = true, ok = Success; };
+    m->Lists().SaveAll(type);
+    while (!done)
+      FQueue.WaitAndProcess(5);
+    EXPECT_FALSE(ok) << "a refused file is a failed save";
+  }
+  EXPECT_EQ(ReadBytes(HistoryFile()), history);
+  EXPECT_EQ(ReadBytes(LayoutFile()), layouts);
+  EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptAll));
+}
+
+// A save started by a queued call while another save waits for its end (a timer, say) must not
+// change which guards the first save's completion releases: a guard left taken would make every
+// later reader wait for ever.
+TEST_F(ListFilesTest, ASaveStartedWhileOneRunsLeavesNoGuardTaken) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m);
+  bool nested_ok = false;
+  FQueue.Post([&] { nested_ok = m->Save(TListProtectType::ptProject); });
+  ASSERT_TRUE(m->Save(TListProtectType::ptAll)) << m->Lists().ErrorMsg();
+  EXPECT_TRUE(nested_ok);
+  EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptHistory));
+  EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptConfig));
+  EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptAll));
+}
+
 // A worker thread holding the list (as the scanner does) makes a save wait; the save then
 // writes what the worker changed, and the two never hold the guard together.
 TEST_F(ListFilesTest, ASaveWaitsForAThreadThatHoldsTheList) {
