@@ -281,12 +281,31 @@ void TScanner::LoadProjectList() {
   StartThread([this] { RunCheck(); });
 }
 
-void TScanner::CheckItem(TScanItem& Item, std::vector<int32_t>& SeenIDs) {
+/// Whether Entry is still the entry that was copied: in the list, and not a newer entry that
+/// happens to live at the same address.
+static bool IsStillInList(const TProjectList& List, const TProjectListItem* Entry, int32_t ID,
+                          const std::string& ProjectFilename) {
+  for (int i = 0; i < List.Count(); ++i)
+    if (List.GetItem(i) == Entry)
+      return Entry->ID == ID && Entry->ProjectFilename == ProjectFilename;
+  return false;
+}
+
+void TScanner::DropGoneEntries(const TProjectList& List) {
+  std::set<const TProjectListItem*> present;
+  for (int i = 0; i < List.Count(); ++i)
+    present.insert(List.GetItem(i));
+  for (const auto& item : FScanList)
+    if (item->FProjectItem && !present.contains(item->FProjectItem))
+      item->FProjectItem = nullptr;
+}
+
+void TScanner::CheckItem(TScanItem& Item, const TEntryCopy& Entry, std::vector<int32_t>& SeenIDs) {
   TProjectListItem* entry = Item.FProjectItem;
   bool counted = false;
   try {
     std::error_code ec;
-    if (!fs::exists(entry->ProjectFilename, ec)) {
+    if (!fs::exists(Entry.ProjectFilename, ec)) {
       Item.FProject.reset();
       Item.IsProjectMissing = true;
       Item.IsProjectCorrect = false;
@@ -295,7 +314,7 @@ void TScanner::CheckItem(TScanItem& Item, std::vector<int32_t>& SeenIDs) {
       return;
     }
     TItemStatus status = TBaseProject::CreateAndLoadProject(
-        entry->ProjectFilename, entry->ProjectType, Item.FProject, FPreferences);
+        Entry.ProjectFilename, Entry.ProjectType, Item.FProject, FPreferences);
     if (status != TItemStatus::psNone) {
       Item.IsProjectMissing = true;
       Item.IsProjectCorrect = false;
@@ -304,15 +323,15 @@ void TScanner::CheckItem(TScanItem& Item, std::vector<int32_t>& SeenIDs) {
       counted = true;
       return;
     }
-    if (std::find(SeenIDs.begin(), SeenIDs.end(), entry->ID) == SeenIDs.end())
-      SeenIDs.push_back(entry->ID);
+    if (std::find(SeenIDs.begin(), SeenIDs.end(), Entry.ID) == SeenIDs.end())
+      SeenIDs.push_back(Entry.ID);
     else
       Item.FIsIDDuplicate = true;
-    if (entry->ID != Item.FProject->ProjectID)
+    if (Entry.ID != Item.FProject->ProjectID)
       Item.FIsProjectIDOk = false;
     Item.IsProjectMissing = false;
     Item.IsProjectCorrect = true;
-    Item.IsPathCorrect = NormalisePath(entry->ProjectPath()) == FDefaultProjectFolder;
+    Item.IsPathCorrect = NormalisePath(Entry.ProjectPath) == FDefaultProjectFolder;
     if (!Item.IsPathCorrect)
       ++FIncorrectPathCount;
     const TBaseConnection* source = Item.FProject->SourceConnection();
@@ -320,17 +339,34 @@ void TScanner::CheckItem(TScanItem& Item, std::vector<int32_t>& SeenIDs) {
         Item.FProject->Is<TSchemaCompareProject>() ? Item.FProject->TargetConnection() : nullptr;
     const std::string source_text = source ? source->DisplayName() : std::string();
     const std::string target_text = target ? target->DisplayName() : std::string();
-    const bool source_differs = source && !SameText(source_text, entry->Source());
-    const bool target_differs = target && !SameText(target_text, entry->Target());
+    const bool source_differs = source && !SameText(source_text, Entry.Source);
+    const bool target_differs = target && !SameText(target_text, Entry.Target);
     if (source_differs || target_differs) {
-      OnMain([&] {
-        if (source_differs)
-          entry->SetSource(source_text);
-        if (target_differs)
-          entry->SetTarget(target_text);
-      });
+      // The entry is corrected under the list's guard, so that no save writes it meanwhile,
+      // and only while it is still in the list.
       Item.IsProjectCorrect = false;
-      ++FAutoAdjusted;
+      TProjectList* list = FPMFileMgr->GetAndLockProjectList("The project scan");
+      if (!list) {
+        Item.FProjectIssue = FPMFileMgr->ErrorMsg();
+        return;
+      }
+      bool present = false;
+      try {
+        present = IsStillInList(*list, entry, Entry.ID, Entry.ProjectFilename);
+        if (present)
+          OnMain([&] {
+            if (source_differs)
+              entry->SetSource(source_text);
+            if (target_differs)
+              entry->SetTarget(target_text);
+          });
+      } catch (...) {
+        FPMFileMgr->ExitMgr(TListProtectType::ptProject);
+        throw;
+      }
+      FPMFileMgr->ExitMgr(TListProtectType::ptProject);
+      if (present)
+        ++FAutoAdjusted;
     }
   } catch (const std::exception& e) {
     Item.FProject.reset();
@@ -351,11 +387,15 @@ void TScanner::RunCheck() {
     if (!list)
       throw std::runtime_error(FPMFileMgr->ErrorMsg());
     locked = true;
+    std::vector<TEntryCopy> entries;
     for (int i = 0; i < list->Count(); ++i) {
+      const TProjectListItem* e = list->GetItem(i);
       auto item = std::make_unique<TScanItem>();
       item->FProjectItem = list->GetItem(i);
-      item->FProjectType = list->GetItem(i)->ProjectType;
+      item->FProjectType = e->ProjectType;
       FScanList.push_back(std::move(item));
+      entries.push_back(
+          {e->ProjectFilename, e->ProjectPath(), e->Source(), e->Target(), e->ProjectType, e->ID});
     }
     FPMFileMgr->ExitMgr(TListProtectType::ptProject);
     locked = false;
@@ -363,7 +403,16 @@ void TScanner::RunCheck() {
     const int total = static_cast<int>(FScanList.size());
     for (int i = 0; i < total && !FIsCancel.load(); ++i) {
       OnMain([&] { DoFlowProgress(TScanTask::stScan, i + 1, total); });
-      CheckItem(*FScanList[i], seen);
+      CheckItem(*FScanList[i], entries[i], seen);
+    }
+    // Entries dropped while the check ran (a save's clean-up, the user's delete) must not be
+    // reached through the items afterwards.
+    if (TProjectList* now = FPMFileMgr->GetAndLockProjectList("The project scan")) {
+      locked = true;
+      for (int i = 0; i < total; ++i)
+        if (!IsStillInList(*now, FScanList[i]->FProjectItem, entries[i].ID,
+                           entries[i].ProjectFilename))
+          FScanList[i]->FProjectItem = nullptr;
     }
   } catch (const std::exception& e) {
     task = TScanTask::stError;
@@ -380,6 +429,7 @@ int TScanner::FixIDValues() {
   TProjectList* list = FPMFileMgr ? FPMFileMgr->ProjectList() : nullptr;
   std::set<int32_t> used;
   if (list) {
+    DropGoneEntries(*list);
     list->RaiseNextID(1);
     for (int i = 0; i < list->Count(); ++i)
       used.insert(list->GetItem(i)->ID);
@@ -454,6 +504,8 @@ static void ReplaceOnConnection(TBaseConnection& C, const TScanner& S, const std
 }
 
 int TScanner::ReplaceUsingFilter(TScanEnum* AEnum) {
+  if (TProjectList* list = FPMFileMgr ? FPMFileMgr->ProjectList() : nullptr)
+    DropGoneEntries(*list);
   TScanEnum& e = AEnum ? *AEnum : GetEnumerator(TScanFilter::sfNone);
   e.SetFilter(e.Filter());
   const bool ignore_case = !SearchOptions.Contains(TStringSearchOption::soMatchCase);
@@ -488,6 +540,8 @@ int TScanner::ReplaceUsingFilter(TScanEnum* AEnum) {
 }
 
 void TScanner::SaveChanged() {
+  if (TProjectList* list = FPMFileMgr ? FPMFileMgr->ProjectList() : nullptr)
+    DropGoneEntries(*list);
   for (const auto& item : FScanList)
     if (item->SaveState == TScanItem::TSaveState::ssRequired && OnSaveRequired)
       OnSaveRequired(*item);
