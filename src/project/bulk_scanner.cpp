@@ -471,23 +471,63 @@ int TScanner::FixIDValues() {
   return repaired;
 }
 
+/// Every occurrence of Search in Text replaced by With. Ignoring case, the text is lower-cased
+/// one character at a time with a note of where each one came from: lower-casing can change a
+/// character's length ("I" in a Turkish locale, U+0130 in any), and a match must be cut from
+/// the original text at the original places.
+static std::string ReplaceAll(const std::string& Text, const std::string& Search,
+                              const std::string& With, bool IgnoreCase) {
+  if (Search.empty())
+    return Text;
+  std::string hay;
+  std::vector<size_t> origin; // per byte of hay: where its character starts in Text
+  std::vector<bool> starts;   // per byte of hay: whether a character starts there
+  if (!IgnoreCase) {
+    hay = Text;
+    for (size_t i = 0; i < Text.size(); ++i) {
+      origin.push_back(i);
+      starts.push_back(true);
+    }
+  } else {
+    for (size_t at = 0; at < Text.size();) {
+      size_t end = at + 1;
+      while (end < Text.size() && (static_cast<unsigned char>(Text[end]) & 0xC0) == 0x80)
+        ++end;
+      const std::string lowered = AnsiLowerCase(std::string_view(Text).substr(at, end - at));
+      for (size_t k = 0; k < lowered.size(); ++k) {
+        origin.push_back(at);
+        starts.push_back(k == 0);
+      }
+      hay += lowered;
+      at = end;
+    }
+  }
+  origin.push_back(Text.size());
+  starts.push_back(true);
+  const std::string needle = IgnoreCase ? AnsiLowerCase(Search) : Search;
+  std::string out;
+  size_t copied = 0; // in Text
+  for (size_t at = hay.find(needle); at != std::string::npos;) {
+    const size_t end = at + needle.size();
+    if (!starts[at] || !starts[end]) {
+      at = hay.find(needle, at + 1);
+      continue;
+    }
+    out.append(Text, copied, origin[at] - copied);
+    out += With;
+    copied = origin[end];
+    at = hay.find(needle, end);
+  }
+  out.append(Text, copied, std::string::npos);
+  return out;
+}
+
 static void ReplaceOnConnection(TBaseConnection& C, const TScanner& S, const std::string& Search,
                                 bool IgnoreCase) {
   if (!S.ReplaceServerText.empty()) {
     const std::string& server = C.ServerName();
     if (server.find_first_of(",:\\/") != std::string::npos) {
-      std::string out;
-      const std::string hay = IgnoreCase ? AnsiLowerCase(server) : server;
-      const std::string needle = IgnoreCase ? AnsiLowerCase(Search) : Search;
-      size_t from = 0;
-      for (size_t at = needle.empty() ? std::string::npos : hay.find(needle);
-           at != std::string::npos; at = hay.find(needle, from)) {
-        out.append(server, from, at - from);
-        out += S.ReplaceServerText;
-        from = at + needle.size();
-      }
-      out.append(server, from, std::string::npos);
-      C.SetServerName(out);
+      C.SetServerName(ReplaceAll(server, Search, S.ReplaceServerText, IgnoreCase));
     } else {
       C.SetServerName(S.ReplaceServerText);
     }

@@ -264,6 +264,37 @@ TEST_F(BulkScannerTest, ReplaceChangesOnlyWhatMatches) {
   EXPECT_EQ(scanner.ReplaceUsingFilter(nullptr), 0) << "the same value is no change";
 }
 
+// Lower-casing may change a character's length (U+0130 becomes two characters): the replace
+// must still cut the server name at the places of the match in the original text.
+TEST_F(BulkScannerTest, ReplaceIgnoringCaseKeepsTheRestOfTheServerName) {
+  struct TCase {
+    const char* Server;
+    const char* Search;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"\xC4\xB0host\\inst", "host", "\xC4\xB0new\\inst"},
+      {"\xC4\xB0host\\inst", "\xC4\xB0HOST", "new\\inst"},
+      {"HostA,hostb", "HOST", "newA,newb"},
+  };
+  int32_t id = 1;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Server + std::string(" / ") + c.Search);
+    const std::string name = "Case" + std::to_string(id);
+    AddEntry(name, SaveProject(name, FProjects, c.Server, id), id);
+    TScanner scanner(FFiles.get(), Prefs());
+    RunToEnd(scanner, [&] { scanner.LoadProjectList(); });
+    TScanItem& item = *scanner.ScanList().back();
+    item.CheckedState = TScanItem::TCheckedState::csChecked;
+    scanner.SetSearchText(c.Search);
+    scanner.TextFilter = TBulkHandler::TTextfilter::tfSource;
+    scanner.ReplaceServerText = "new";
+    scanner.ReplaceUsingFilter(nullptr);
+    EXPECT_EQ(item.FProject->SourceConnection()->ServerName(), c.Expected);
+    ++id;
+  }
+}
+
 TEST_F(BulkScannerTest, AScanWaitsNotForABusyListButSaysSo) {
   TScanner scanner(FFiles.get(), Prefs());
   FFiles->EnterMgr(TListProtectType::ptProject, false);
