@@ -102,6 +102,14 @@ void TXMLProjectList::AlignHistory() {
 
 bool TXMLProjectList::Load(const std::string& AFilename) {
   FErrorMsg.clear();
+  // Reading adds to the lists: what a failed earlier read left in them must not be read again
+  // beside the file's entries (or become the list when the file has gone since).
+  FContent->ProjectList()->Clear();
+  FContent->ProjectGroups()->Clear();
+  FContent->ServerList()->Clear();
+  FHistoryList->Clear();
+  FSystemLayout->CompareLayoutsList()->Clear();
+  FSystemLayout->ViewLayouts()->Clear();
   std::error_code ec;
   if (!fs::exists(AFilename, ec))
     return MakeAsNew(AFilename);

@@ -345,6 +345,38 @@ TEST_F(ListFilesTest, ASaveStartedWhileOneRunsLeavesNoGuardTaken) {
   EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptAll));
 }
 
+// The windows that share the manager load it again while it has no list; a read that failed
+// half-way must not leave entries that the next read then doubles.
+TEST_F(ListFilesTest, ALoadAfterAFailedOneReadsTheFilesAfresh) {
+  {
+    auto m = MakeManager();
+    ASSERT_TRUE(m->Load());
+    Fill(*m);
+    ASSERT_TRUE(m->Save(TListProtectType::ptAll));
+  }
+  const std::string good = ReadBytes(ListFile());
+  // The second entry's type is out of range: the read stops there, the first entry read.
+  std::string broken = good;
+  const std::string type = "<ProjectType>0</ProjectType>";
+  const size_t at = broken.find(type, broken.find(type) + 1);
+  ASSERT_NE(at, std::string::npos);
+  broken.replace(at, type.size(), "<ProjectType>99</ProjectType>");
+  test::WriteBytes(ListFile(), broken);
+  auto m = MakeManager();
+  ASSERT_FALSE(m->Load());
+  test::WriteBytes(ListFile(), good);
+  ASSERT_TRUE(m->Load()) << m->ErrorMsg();
+  EXPECT_EQ(m->ProjectList()->Count(), 2);
+  EXPECT_EQ(m->HistoryList()->Count(), 2);
+  EXPECT_EQ(m->SysLayout()->CompareLayoutsList()->Count(), 2);
+  auto other = MakeManager();
+  test::WriteBytes(ListFile(), broken);
+  ASSERT_FALSE(other->Load());
+  fs::remove(ListFile());
+  ASSERT_TRUE(other->Load());
+  EXPECT_EQ(other->ProjectList()->Count(), 0) << "a missing file gives an empty list";
+}
+
 // A worker thread holding the list (as the scanner does) makes a save wait; the save then
 // writes what the worker changed, and the two never hold the guard together.
 TEST_F(ListFilesTest, ASaveWaitsForAThreadThatHoldsTheList) {
