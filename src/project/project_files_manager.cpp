@@ -175,7 +175,13 @@ void TProjectFilesManager::WaitUntil(TListProtectType AProtect) {
 TProjectList* TProjectFilesManager::GetAndLockProjectList(std::string_view Waiter) {
   if (!EnterMgr(TListProtectType::ptProject, /*FromSave=*/false, Waiter))
     return nullptr;
-  return FXMLProjectList->ProjectList();
+  TProjectList* list = FXMLProjectList->ProjectList();
+  if (!list) {
+    // Callers release only a list they got; a guard kept here would be released by nobody.
+    ExitMgr(TListProtectType::ptProject);
+    SetError(fmt::format("{} found no project list: it is not loaded", Waiter));
+  }
+  return list;
 }
 
 void TProjectFilesManager::WaitAndFree(std::unique_ptr<TProjectFilesManager>& Item) {

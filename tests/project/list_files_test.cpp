@@ -316,6 +316,12 @@ TEST_F(ListFilesTest, AnUnreadableListLeavesTheHistoryAndLayoutFilesAlone) {
   auto m = MakeManager();
   ASSERT_FALSE(m->Load());
   EXPECT_FALSE(m->Save(TListProtectType::ptAll));
+  // A scan's lock finds no list to walk and keeps no guard.
+  TProjectList* locked = m->GetAndLockProjectList("The scan");
+  EXPECT_EQ(locked, nullptr);
+  EXPECT_NE(m->ErrorMsg().find("The scan found no project list"), std::string::npos)
+      << m->ErrorMsg();
+  EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptProject));
   for (TListProtectType type : {TListProtectType::ptHistory, TListProtectType::ptConfig}) {
     bool done = false, ok = true;
     m->Lists().OnSaveComplete = [&](TObject*, bool Success) { done = true, ok = Success; };
