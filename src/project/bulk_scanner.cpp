@@ -281,12 +281,31 @@ void TScanner::LoadProjectList() {
   StartThread([this] { RunCheck(); });
 }
 
-void TScanner::CheckItem(TScanItem& Item, std::vector<int32_t>& SeenIDs) {
+/// Whether Entry is still the entry that was copied: in the list, and not a newer entry that
+/// happens to live at the same address.
+static bool IsStillInList(const TProjectList& List, const TProjectListItem* Entry, int32_t ID,
+                          const std::string& ProjectFilename) {
+  for (int i = 0; i < List.Count(); ++i)
+    if (List.GetItem(i) == Entry)
+      return Entry->ID == ID && Entry->ProjectFilename == ProjectFilename;
+  return false;
+}
+
+void TScanner::DropGoneEntries(const TProjectList& List) {
+  std::set<const TProjectListItem*> present;
+  for (int i = 0; i < List.Count(); ++i)
+    present.insert(List.GetItem(i));
+  for (const auto& item : FScanList)
+    if (item->FProjectItem && !present.contains(item->FProjectItem))
+      item->FProjectItem = nullptr;
+}
+
+void TScanner::CheckItem(TScanItem& Item, const TEntryCopy& Entry, std::vector<int32_t>& SeenIDs) {
   TProjectListItem* entry = Item.FProjectItem;
   bool counted = false;
   try {
     std::error_code ec;
-    if (!fs::exists(entry->ProjectFilename, ec)) {
+    if (!fs::exists(Entry.ProjectFilename, ec)) {
       Item.FProject.reset();
       Item.IsProjectMissing = true;
       Item.IsProjectCorrect = false;
@@ -295,7 +314,7 @@ void TScanner::CheckItem(TScanItem& Item, std::vector<int32_t>& SeenIDs) {
       return;
     }
     TItemStatus status = TBaseProject::CreateAndLoadProject(
-        entry->ProjectFilename, entry->ProjectType, Item.FProject, FPreferences);
+        Entry.ProjectFilename, Entry.ProjectType, Item.FProject, FPreferences);
     if (status != TItemStatus::psNone) {
       Item.IsProjectMissing = true;
       Item.IsProjectCorrect = false;
@@ -304,15 +323,15 @@ void TScanner::CheckItem(TScanItem& Item, std::vector<int32_t>& SeenIDs) {
       counted = true;
       return;
     }
-    if (std::find(SeenIDs.begin(), SeenIDs.end(), entry->ID) == SeenIDs.end())
-      SeenIDs.push_back(entry->ID);
+    if (std::find(SeenIDs.begin(), SeenIDs.end(), Entry.ID) == SeenIDs.end())
+      SeenIDs.push_back(Entry.ID);
     else
       Item.FIsIDDuplicate = true;
-    if (entry->ID != Item.FProject->ProjectID)
+    if (Entry.ID != Item.FProject->ProjectID)
       Item.FIsProjectIDOk = false;
     Item.IsProjectMissing = false;
     Item.IsProjectCorrect = true;
-    Item.IsPathCorrect = NormalisePath(entry->ProjectPath()) == FDefaultProjectFolder;
+    Item.IsPathCorrect = NormalisePath(Entry.ProjectPath) == FDefaultProjectFolder;
     if (!Item.IsPathCorrect)
       ++FIncorrectPathCount;
     const TBaseConnection* source = Item.FProject->SourceConnection();
@@ -320,17 +339,34 @@ void TScanner::CheckItem(TScanItem& Item, std::vector<int32_t>& SeenIDs) {
         Item.FProject->Is<TSchemaCompareProject>() ? Item.FProject->TargetConnection() : nullptr;
     const std::string source_text = source ? source->DisplayName() : std::string();
     const std::string target_text = target ? target->DisplayName() : std::string();
-    const bool source_differs = source && !SameText(source_text, entry->Source());
-    const bool target_differs = target && !SameText(target_text, entry->Target());
+    const bool source_differs = source && !SameText(source_text, Entry.Source);
+    const bool target_differs = target && !SameText(target_text, Entry.Target);
     if (source_differs || target_differs) {
-      OnMain([&] {
-        if (source_differs)
-          entry->SetSource(source_text);
-        if (target_differs)
-          entry->SetTarget(target_text);
-      });
+      // The entry is corrected under the list's guard, so that no save writes it meanwhile,
+      // and only while it is still in the list.
       Item.IsProjectCorrect = false;
-      ++FAutoAdjusted;
+      TProjectList* list = FPMFileMgr->GetAndLockProjectList("The project scan");
+      if (!list) {
+        Item.FProjectIssue = FPMFileMgr->ErrorMsg();
+        return;
+      }
+      bool present = false;
+      try {
+        present = IsStillInList(*list, entry, Entry.ID, Entry.ProjectFilename);
+        if (present)
+          OnMain([&] {
+            if (source_differs)
+              entry->SetSource(source_text);
+            if (target_differs)
+              entry->SetTarget(target_text);
+          });
+      } catch (...) {
+        FPMFileMgr->ExitMgr(TListProtectType::ptProject);
+        throw;
+      }
+      FPMFileMgr->ExitMgr(TListProtectType::ptProject);
+      if (present)
+        ++FAutoAdjusted;
     }
   } catch (const std::exception& e) {
     Item.FProject.reset();
@@ -351,11 +387,15 @@ void TScanner::RunCheck() {
     if (!list)
       throw std::runtime_error(FPMFileMgr->ErrorMsg());
     locked = true;
+    std::vector<TEntryCopy> entries;
     for (int i = 0; i < list->Count(); ++i) {
+      const TProjectListItem* e = list->GetItem(i);
       auto item = std::make_unique<TScanItem>();
       item->FProjectItem = list->GetItem(i);
-      item->FProjectType = list->GetItem(i)->ProjectType;
+      item->FProjectType = e->ProjectType;
       FScanList.push_back(std::move(item));
+      entries.push_back(
+          {e->ProjectFilename, e->ProjectPath(), e->Source(), e->Target(), e->ProjectType, e->ID});
     }
     FPMFileMgr->ExitMgr(TListProtectType::ptProject);
     locked = false;
@@ -363,7 +403,16 @@ void TScanner::RunCheck() {
     const int total = static_cast<int>(FScanList.size());
     for (int i = 0; i < total && !FIsCancel.load(); ++i) {
       OnMain([&] { DoFlowProgress(TScanTask::stScan, i + 1, total); });
-      CheckItem(*FScanList[i], seen);
+      CheckItem(*FScanList[i], entries[i], seen);
+    }
+    // Entries dropped while the check ran (a save's clean-up, the user's delete) must not be
+    // reached through the items afterwards.
+    if (TProjectList* now = FPMFileMgr->GetAndLockProjectList("The project scan")) {
+      locked = true;
+      for (int i = 0; i < total; ++i)
+        if (!IsStillInList(*now, FScanList[i]->FProjectItem, entries[i].ID,
+                           entries[i].ProjectFilename))
+          FScanList[i]->FProjectItem = nullptr;
     }
   } catch (const std::exception& e) {
     task = TScanTask::stError;
@@ -380,6 +429,7 @@ int TScanner::FixIDValues() {
   TProjectList* list = FPMFileMgr ? FPMFileMgr->ProjectList() : nullptr;
   std::set<int32_t> used;
   if (list) {
+    DropGoneEntries(*list);
     list->RaiseNextID(1);
     for (int i = 0; i < list->Count(); ++i)
       used.insert(list->GetItem(i)->ID);
@@ -390,7 +440,7 @@ int TScanner::FixIDValues() {
       ++id;
     used.insert(id);
     if (list)
-      list->RaiseNextID(id + 1);
+      list->RaisePastID(id);
     return id;
   };
   int repaired = 0;
@@ -421,23 +471,63 @@ int TScanner::FixIDValues() {
   return repaired;
 }
 
+/// Every occurrence of Search in Text replaced by With. Ignoring case, the text is lower-cased
+/// one character at a time with a note of where each one came from: lower-casing can change a
+/// character's length ("I" in a Turkish locale, U+0130 in any), and a match must be cut from
+/// the original text at the original places.
+static std::string ReplaceAll(const std::string& Text, const std::string& Search,
+                              const std::string& With, bool IgnoreCase) {
+  if (Search.empty())
+    return Text;
+  std::string hay;
+  std::vector<size_t> origin; // per byte of hay: where its character starts in Text
+  std::vector<bool> starts;   // per byte of hay: whether a character starts there
+  if (!IgnoreCase) {
+    hay = Text;
+    for (size_t i = 0; i < Text.size(); ++i) {
+      origin.push_back(i);
+      starts.push_back(true);
+    }
+  } else {
+    for (size_t at = 0; at < Text.size();) {
+      size_t end = at + 1;
+      while (end < Text.size() && (static_cast<unsigned char>(Text[end]) & 0xC0) == 0x80)
+        ++end;
+      const std::string lowered = AnsiLowerCase(std::string_view(Text).substr(at, end - at));
+      for (size_t k = 0; k < lowered.size(); ++k) {
+        origin.push_back(at);
+        starts.push_back(k == 0);
+      }
+      hay += lowered;
+      at = end;
+    }
+  }
+  origin.push_back(Text.size());
+  starts.push_back(true);
+  const std::string needle = IgnoreCase ? AnsiLowerCase(Search) : Search;
+  std::string out;
+  size_t copied = 0; // in Text
+  for (size_t at = hay.find(needle); at != std::string::npos;) {
+    const size_t end = at + needle.size();
+    if (!starts[at] || !starts[end]) {
+      at = hay.find(needle, at + 1);
+      continue;
+    }
+    out.append(Text, copied, origin[at] - copied);
+    out += With;
+    copied = origin[end];
+    at = hay.find(needle, end);
+  }
+  out.append(Text, copied, std::string::npos);
+  return out;
+}
+
 static void ReplaceOnConnection(TBaseConnection& C, const TScanner& S, const std::string& Search,
                                 bool IgnoreCase) {
   if (!S.ReplaceServerText.empty()) {
     const std::string& server = C.ServerName();
     if (server.find_first_of(",:\\/") != std::string::npos) {
-      std::string out;
-      const std::string hay = IgnoreCase ? AnsiLowerCase(server) : server;
-      const std::string needle = IgnoreCase ? AnsiLowerCase(Search) : Search;
-      size_t from = 0;
-      for (size_t at = needle.empty() ? std::string::npos : hay.find(needle);
-           at != std::string::npos; at = hay.find(needle, from)) {
-        out.append(server, from, at - from);
-        out += S.ReplaceServerText;
-        from = at + needle.size();
-      }
-      out.append(server, from, std::string::npos);
-      C.SetServerName(out);
+      C.SetServerName(ReplaceAll(server, Search, S.ReplaceServerText, IgnoreCase));
     } else {
       C.SetServerName(S.ReplaceServerText);
     }
@@ -454,6 +544,8 @@ static void ReplaceOnConnection(TBaseConnection& C, const TScanner& S, const std
 }
 
 int TScanner::ReplaceUsingFilter(TScanEnum* AEnum) {
+  if (TProjectList* list = FPMFileMgr ? FPMFileMgr->ProjectList() : nullptr)
+    DropGoneEntries(*list);
   TScanEnum& e = AEnum ? *AEnum : GetEnumerator(TScanFilter::sfNone);
   e.SetFilter(e.Filter());
   const bool ignore_case = !SearchOptions.Contains(TStringSearchOption::soMatchCase);
@@ -488,6 +580,8 @@ int TScanner::ReplaceUsingFilter(TScanEnum* AEnum) {
 }
 
 void TScanner::SaveChanged() {
+  if (TProjectList* list = FPMFileMgr ? FPMFileMgr->ProjectList() : nullptr)
+    DropGoneEntries(*list);
   for (const auto& item : FScanList)
     if (item->SaveState == TScanItem::TSaveState::ssRequired && OnSaveRequired)
       OnSaveRequired(*item);

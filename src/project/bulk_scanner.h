@@ -20,6 +20,7 @@ class TBaseProject;
 class TMainThreadQueue;
 class TPreferences;
 class TProjectFilesManager;
+class TProjectList;
 class TProjectListItem;
 
 ORV_ENUM(TScanTask, stScan, stFind, stFindCheck, stError)
@@ -179,8 +180,18 @@ protected:
   bool MatchConnection(const TScanItem& Item, bool IsTarget) const;
 
 private:
+  /// What the check reads of an entry, copied while the list is locked: the main thread may
+  /// change or drop the entry once the lock is let go.
+  struct TEntryCopy {
+    std::string ProjectFilename, ProjectPath, Source, Target;
+    TProjectType ProjectType = TProjectType::ptNone;
+    int32_t ID = -1;
+  };
   void RunCheck();
-  void CheckItem(TScanItem& Item, std::vector<int32_t>& SeenIDs);
+  void CheckItem(TScanItem& Item, const TEntryCopy& Entry, std::vector<int32_t>& SeenIDs);
+  /// Clears FProjectItem of every item whose entry is no longer in List (the main thread's check
+  /// after a scan; the scan itself also compares what it copied).
+  void DropGoneEntries(const TProjectList& List);
 
   std::atomic<int> FMissingCount{0};
   std::atomic<int> FIncorrectPathCount{0};

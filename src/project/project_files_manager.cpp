@@ -175,7 +175,13 @@ void TProjectFilesManager::WaitUntil(TListProtectType AProtect) {
 TProjectList* TProjectFilesManager::GetAndLockProjectList(std::string_view Waiter) {
   if (!EnterMgr(TListProtectType::ptProject, /*FromSave=*/false, Waiter))
     return nullptr;
-  return FXMLProjectList->ProjectList();
+  TProjectList* list = FXMLProjectList->ProjectList();
+  if (!list) {
+    // Callers release only a list they got; a guard kept here would be released by nobody.
+    ExitMgr(TListProtectType::ptProject);
+    SetError(fmt::format("{} found no project list: it is not loaded", Waiter));
+  }
+  return list;
 }
 
 void TProjectFilesManager::WaitAndFree(std::unique_ptr<TProjectFilesManager>& Item) {
@@ -255,7 +261,6 @@ void TProjectFilesManager::OnSaveComplete(bool Success) {
 }
 
 bool TProjectFilesManager::Save(TListProtectType ASaveType) {
-  FCurrentSaveType = ASaveType;
   if (!NewFilename.empty()) {
     FXMLProjectList->SetListFileName(NewFilename);
   } else if (FManagePreferences && FManagePreferences->Preferences()) {
@@ -279,6 +284,9 @@ bool TProjectFilesManager::Save(TListProtectType ASaveType) {
   if (ASaveType == TListProtectType::ptProject || ASaveType == TListProtectType::ptAll) {
     if (!EnterMgr(ASaveType, /*FromSave=*/true, "The save"))
       return false;
+    // Named only once the guard is held: the waits above run queued calls, and a save started
+    // by one of them must not change which guards the running save's completion releases.
+    FCurrentSaveType = ASaveType;
     FLastSaveOk = false;
     FXMLProjectList->SaveAll(ASaveType);
     while (FXMLProjectList->IsSaving())

@@ -62,7 +62,8 @@ public:
   /// Waits up to WaitTimeoutMs for AProtect to be free.
   bool DoWaitForList(TListProtectType AProtect);
   /// Waits for the list and takes its guard; the caller must ExitMgr(ptProject) afterwards.
-  /// Nullptr, holding nothing, when the wait ran out (ErrorMsg says who waited for what).
+  /// Nullptr, holding nothing, when the wait ran out or no list is loaded (ErrorMsg says who
+  /// waited for what).
   TProjectList* GetAndLockProjectList(std::string_view Waiter = "a caller");
   /// Waits until no save runs, then frees Item.
   static void WaitAndFree(std::unique_ptr<TProjectFilesManager>& Item);

@@ -475,15 +475,22 @@ TProjectList::TProjectList(TManagePreferences* AManagePreferences, TSystemLayout
     : TBaseCollection(TProjectListItem::StaticClass()), FManagePreferences(AManagePreferences),
       FSysLayout(ASysLayout) {}
 
+// The mark is worked out wider than an ID: an ID of INT32_MAX in a hand-edited file must make
+// the list full, not wrap to a negative ID.
+static int32_t ClampToID(int64_t Value) {
+  return static_cast<int32_t>(std::min<int64_t>(Value, INT32_MAX));
+}
+
 int32_t TProjectList::NextID() const {
-  int32_t id = FNextID;
+  int64_t id = FNextID;
   for (int i = 0; i < Count(); ++i)
-    if (GetItem(i)->ID >= id)
-      id = GetItem(i)->ID + 1;
-  return id;
+    id = std::max<int64_t>(id, int64_t{GetItem(i)->ID} + 1);
+  return ClampToID(id);
 }
 
 void TProjectList::RaiseNextID(int32_t Value) { FNextID = std::max(FNextID, Value); }
+
+void TProjectList::RaisePastID(int32_t UsedID) { RaiseNextID(ClampToID(int64_t{UsedID} + 1)); }
 
 int32_t TProjectList::TakeNewID() {
   const int32_t id = NextID();
@@ -656,9 +663,13 @@ void TProjectList::SetActiveGroups(TProjectGroups& AProjectGroup) {
       AProjectGroup.GetItem(pos)->Active = true;
     }
   }
+  // Only the entries without a number get one, from the mark: numbering every entry by its
+  // place would hand the layouts and history of one project to another, and reuse the IDs of
+  // deleted projects.
   if (any_unnumbered)
     for (int i = 0; i < Count(); ++i)
-      GetItem(i)->ID = i;
+      if (GetItem(i)->ID == -1)
+        GetItem(i)->ID = TakeNewID();
 }
 
 int TProjectList::CountInGroup(int32_t GroupID) const {

@@ -197,6 +197,8 @@ public:
   int32_t NextID() const;
   /// Never lowers the mark: IDs below Value count as given.
   void RaiseNextID(int32_t Value);
+  /// Counts UsedID as given, so that only IDs above it are given from now on.
+  void RaisePastID(int32_t UsedID);
   /// Gives out NextID and moves the mark past it.
   int32_t TakeNewID();
   TProjectListItem* GetItem(int Index) const { return ItemAs<TProjectListItem>(Index); }

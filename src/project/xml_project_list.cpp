@@ -102,6 +102,14 @@ void TXMLProjectList::AlignHistory() {
 
 bool TXMLProjectList::Load(const std::string& AFilename) {
   FErrorMsg.clear();
+  // Reading adds to the lists: what a failed earlier read left in them must not be read again
+  // beside the file's entries (or become the list when the file has gone since).
+  FContent->ProjectList()->Clear();
+  FContent->ProjectGroups()->Clear();
+  FContent->ServerList()->Clear();
+  FHistoryList->Clear();
+  FSystemLayout->CompareLayoutsList()->Clear();
+  FSystemLayout->ViewLayouts()->Clear();
   std::error_code ec;
   if (!fs::exists(AFilename, ec))
     return MakeAsNew(AFilename);
@@ -135,13 +143,13 @@ void TXMLProjectList::RaiseIDMarkPastReferences() {
   // the layouts may still name their IDs, and a new project must not inherit those.
   TProjectList* list = FContent->ProjectList();
   for (int i = 0; i < FHistoryList->Count(); ++i)
-    list->RaiseNextID(FHistoryList->GetItem(i)->PID + 1);
+    list->RaisePastID(FHistoryList->GetItem(i)->PID);
   const TCompareLayouts& compare = *FSystemLayout->CompareLayoutsList();
   for (int i = 0; i < compare.Count(); ++i)
-    list->RaiseNextID(compare.GetItem(i)->LayoutID + 1);
+    list->RaisePastID(compare.GetItem(i)->LayoutID);
   const TViewLayouts& view = *FSystemLayout->ViewLayouts();
   for (int i = 0; i < view.Count(); ++i)
-    list->RaiseNextID(view.GetItem(i)->LayoutID + 1);
+    list->RaisePastID(view.GetItem(i)->LayoutID);
 }
 
 void TXMLProjectList::CompleteSave(bool Success, const std::string& Cause) {
@@ -238,12 +246,22 @@ void TXMLProjectList::RunSave(const TSaveJob& Job) {
              xml.LastError());
       }
     }
-    if (t == TListProtectType::ptHistory || t == TListProtectType::ptAll)
-      step(xml.SaveObjectToFile(THistoryList::kRootName, Job.HistoryFile, FHistoryList.get()),
-           xml.LastError());
-    if (t == TListProtectType::ptConfig || t == TListProtectType::ptAll)
-      step(xml.SaveObjectToFile(TSystemLayoutCfg::kRootName, Job.LayoutFile, FSystemLayout.get()),
-           xml.LastError());
+    // The history and the layouts are read only after the list; when the list could not be
+    // read they were never read either, and writing them would empty the user's files.
+    if (t == TListProtectType::ptHistory || t == TListProtectType::ptAll) {
+      if (!Job.ListLoaded)
+        step(false, "the history " + Job.HistoryFile + " was not loaded and is left as it is");
+      else
+        step(xml.SaveObjectToFile(THistoryList::kRootName, Job.HistoryFile, FHistoryList.get()),
+             xml.LastError());
+    }
+    if (t == TListProtectType::ptConfig || t == TListProtectType::ptAll) {
+      if (!Job.ListLoaded)
+        step(false, "the layouts " + Job.LayoutFile + " were not loaded and are left as they are");
+      else
+        step(xml.SaveObjectToFile(TSystemLayoutCfg::kRootName, Job.LayoutFile, FSystemLayout.get()),
+             xml.LastError());
+    }
     if (t == TListProtectType::ptAll && FManagePreferences) {
       TPFXML settings_xml;
       settings_xml.SetAddCRLF(Job.FormatXML);

@@ -207,6 +207,30 @@ TEST_F(BulkScannerTest, TheScannerChecksEveryEntry) {
   EXPECT_EQ(scanner.ScanList()[4]->SaveState, TScanItem::TSaveState::ssRequired);
 }
 
+// The list is locked only while the items are made; an entry dropped after that (by a save's
+// clean-up or the user) is checked from what was copied, is not corrected, and is never reached
+// through its item again.
+TEST_F(BulkScannerTest, AnEntryDroppedDuringTheScanIsNotReachedAgain) {
+  for (const char* name : {"First", "Dropped", "Last"})
+    AddEntry(name, SaveProject(name, FProjects, "new-srv", 1), 1)->SetSource("old-srv:db");
+  TScanner scanner(FFiles.get(), Prefs());
+  scanner.OnFlowCallback = [&](TScanTask, int APos, int) {
+    if (APos == 2) // before the second entry is checked
+      FFiles->ProjectList()->RemoveEntry(1);
+  };
+  auto end = RunToEnd(scanner, [&] { scanner.LoadProjectList(); });
+  EXPECT_EQ(end.first, TScanTask::stScan) << end.second;
+  ASSERT_EQ(scanner.ScanList().size(), 3u);
+  const TScanItem& dropped = *scanner.ScanList()[1];
+  EXPECT_EQ(dropped.FProjectItem, nullptr);
+  EXPECT_FALSE(dropped.IsProjectMissing) << "checked from the copied file name";
+  EXPECT_TRUE(dropped.FIsIDDuplicate);
+  EXPECT_EQ(scanner.AutoAdjusted(), 2) << "only the entries still in the list are corrected";
+  EXPECT_EQ(FFiles->ProjectList()->GetItem(1)->Source(), "new-srv:db");
+  EXPECT_EQ(scanner.FixIDValues(), 1) << "the last entry still shares its ID";
+  EXPECT_NE(FFiles->ProjectList()->GetItem(1)->ID, 1);
+}
+
 TEST_F(BulkScannerTest, ReplaceChangesOnlyWhatMatches) {
   AddEntry("One", SaveProject("One", FProjects, "host\\inst", 1), 1);
   AddEntry("Two", SaveProject("Two", FProjects, "plainhost", 2), 2);
@@ -238,6 +262,37 @@ TEST_F(BulkScannerTest, ReplaceChangesOnlyWhatMatches) {
   scanner.ReplaceServerText = "newhost";
   scanner.ReplaceAuth = 0;
   EXPECT_EQ(scanner.ReplaceUsingFilter(nullptr), 0) << "the same value is no change";
+}
+
+// Lower-casing may change a character's length (U+0130 becomes two characters): the replace
+// must still cut the server name at the places of the match in the original text.
+TEST_F(BulkScannerTest, ReplaceIgnoringCaseKeepsTheRestOfTheServerName) {
+  struct TCase {
+    const char* Server;
+    const char* Search;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"\xC4\xB0host\\inst", "host", "\xC4\xB0new\\inst"},
+      {"\xC4\xB0host\\inst", "\xC4\xB0HOST", "new\\inst"},
+      {"HostA,hostb", "HOST", "newA,newb"},
+  };
+  int32_t id = 1;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Server + std::string(" / ") + c.Search);
+    const std::string name = "Case" + std::to_string(id);
+    AddEntry(name, SaveProject(name, FProjects, c.Server, id), id);
+    TScanner scanner(FFiles.get(), Prefs());
+    RunToEnd(scanner, [&] { scanner.LoadProjectList(); });
+    TScanItem& item = *scanner.ScanList().back();
+    item.CheckedState = TScanItem::TCheckedState::csChecked;
+    scanner.SetSearchText(c.Search);
+    scanner.TextFilter = TBulkHandler::TTextfilter::tfSource;
+    scanner.ReplaceServerText = "new";
+    scanner.ReplaceUsingFilter(nullptr);
+    EXPECT_EQ(item.FProject->SourceConnection()->ServerName(), c.Expected);
+    ++id;
+  }
 }
 
 TEST_F(BulkScannerTest, AScanWaitsNotForABusyListButSaysSo) {

@@ -300,6 +300,89 @@ TEST_F(ListFilesTest, AnUnreadableListIsReportedAndNotOverwritten) {
   EXPECT_EQ(ReadBytes(ListFile()), broken);
 }
 
+// The history and layouts are read only after the list: when the list cannot be read, a full
+// save, or one of the list object's own history or layout saves, must leave their files alone.
+TEST_F(ListFilesTest, AnUnreadableListLeavesTheHistoryAndLayoutFilesAlone) {
+  {
+    auto m = MakeManager();
+    ASSERT_TRUE(m->Load());
+    Fill(*m);
+    ASSERT_TRUE(m->Save(TListProtectType::ptAll));
+  }
+  const std::string history = ReadBytes(HistoryFile());
+  const std::string layouts = ReadBytes(LayoutFile());
+  ASSERT_NE(history.find("Alpha"), std::string::npos);
+  test::WriteBytes(ListFile(), "\xEF\xBB\xBF<ProjectManager><ProjectList Class=\"ProjectList\">");
+  auto m = MakeManager();
+  ASSERT_FALSE(m->Load());
+  EXPECT_FALSE(m->Save(TListProtectType::ptAll));
+  // A scan's lock finds no list to walk and keeps no guard.
+  TProjectList* locked = m->GetAndLockProjectList("The scan");
+  EXPECT_EQ(locked, nullptr);
+  EXPECT_NE(m->ErrorMsg().find("The scan found no project list"), std::string::npos)
+      << m->ErrorMsg();
+  EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptProject));
+  for (TListProtectType type : {TListProtectType::ptHistory, TListProtectType::ptConfig}) {
+    bool done = false, ok = true;
+    m->Lists().OnSaveComplete = [&](TObject*, bool Success) { done = true, ok = Success; };
+    m->Lists().SaveAll(type);
+    while (!done)
+      FQueue.WaitAndProcess(5);
+    EXPECT_FALSE(ok) << "a refused file is a failed save";
+  }
+  EXPECT_EQ(ReadBytes(HistoryFile()), history);
+  EXPECT_EQ(ReadBytes(LayoutFile()), layouts);
+  EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptAll));
+}
+
+// A save started by a queued call while another save waits for its end (a timer, say) must not
+// change which guards the first save's completion releases: a guard left taken would make every
+// later reader wait for ever.
+TEST_F(ListFilesTest, ASaveStartedWhileOneRunsLeavesNoGuardTaken) {
+  auto m = MakeManager();
+  ASSERT_TRUE(m->Load());
+  Fill(*m);
+  bool nested_ok = false;
+  FQueue.Post([&] { nested_ok = m->Save(TListProtectType::ptProject); });
+  ASSERT_TRUE(m->Save(TListProtectType::ptAll)) << m->Lists().ErrorMsg();
+  EXPECT_TRUE(nested_ok);
+  EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptHistory));
+  EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptConfig));
+  EXPECT_TRUE(m->CanEnterMgr(TListProtectType::ptAll));
+}
+
+// The windows that share the manager load it again while it has no list; a read that failed
+// half-way must not leave entries that the next read then doubles.
+TEST_F(ListFilesTest, ALoadAfterAFailedOneReadsTheFilesAfresh) {
+  {
+    auto m = MakeManager();
+    ASSERT_TRUE(m->Load());
+    Fill(*m);
+    ASSERT_TRUE(m->Save(TListProtectType::ptAll));
+  }
+  const std::string good = ReadBytes(ListFile());
+  // The second entry's type is out of range: the read stops there, the first entry read.
+  std::string broken = good;
+  const std::string type = "<ProjectType>0</ProjectType>";
+  const size_t at = broken.find(type, broken.find(type) + 1);
+  ASSERT_NE(at, std::string::npos);
+  broken.replace(at, type.size(), "<ProjectType>99</ProjectType>");
+  test::WriteBytes(ListFile(), broken);
+  auto m = MakeManager();
+  ASSERT_FALSE(m->Load());
+  test::WriteBytes(ListFile(), good);
+  ASSERT_TRUE(m->Load()) << m->ErrorMsg();
+  EXPECT_EQ(m->ProjectList()->Count(), 2);
+  EXPECT_EQ(m->HistoryList()->Count(), 2);
+  EXPECT_EQ(m->SysLayout()->CompareLayoutsList()->Count(), 2);
+  auto other = MakeManager();
+  test::WriteBytes(ListFile(), broken);
+  ASSERT_FALSE(other->Load());
+  fs::remove(ListFile());
+  ASSERT_TRUE(other->Load());
+  EXPECT_EQ(other->ProjectList()->Count(), 0) << "a missing file gives an empty list";
+}
+
 // A worker thread holding the list (as the scanner does) makes a save wait; the save then
 // writes what the worker changed, and the two never hold the guard together.
 TEST_F(ListFilesTest, ASaveWaitsForAThreadThatHoldsTheList) {

@@ -52,6 +52,35 @@ TEST(ProjectListTest, IDsOfDeletedProjectsAreNeverGivenAgain) {
   EXPECT_EQ(list.Add()->ID, 4) << "the mark is never lowered";
 }
 
+// An entry without an ID (a hand-edited or very old list) gets a fresh one; the others keep
+// theirs, or their layouts and history would pass to other projects.
+TEST(ProjectListTest, OnlyEntriesWithoutAnIDAreNumbered) {
+  TProjectList list;
+  TProjectGroups groups;
+  groups.Add()->GroupID = 0;
+  for (int32_t id : {5, -1, 9, -1})
+    list.Add()->ID = id;
+  list.RaiseNextID(12);
+  list.SetActiveGroups(groups);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < list.Count(); ++i)
+    ids.push_back(list.GetItem(i)->ID);
+  EXPECT_EQ(ids, (std::vector<int32_t>{5, 12, 9, 13}));
+}
+
+// An ID at the top of the range (only a hand-edited file holds one) fills the list; it never
+// wraps to a negative ID or one that is in use.
+TEST(ProjectListTest, TheLargestIDFillsTheListInsteadOfWrapping) {
+  TProjectList list;
+  list.Add()->ID = INT32_MAX;
+  EXPECT_EQ(list.NextID(), INT32_MAX);
+  EXPECT_THROW(list.Add(), std::runtime_error);
+  EXPECT_EQ(list.Count(), 1);
+  TProjectList marked;
+  marked.RaisePastID(INT32_MAX);
+  EXPECT_EQ(marked.NextID(), INT32_MAX);
+}
+
 TEST(ProjectListTest, NamesThatGiveOneFileNameAreRefused) {
   TProjectList list;
   TProjectListItem* orders = list.Add();
