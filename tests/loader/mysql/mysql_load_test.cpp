@@ -754,6 +754,19 @@ protected:
     throw std::logic_error("no fixture entry " + Start);
   }
 
+  /// RowsJson (a JSON array of rows) as rows of Like's columns.
+  static std::vector<db::TDbRow> Rows(const db::TFixtureEntry& Like,
+                                           const std::string& RowsJson) {
+    std::string columns;
+    for (std::size_t i = 0; i < Like.Columns.size(); ++i)
+      columns += fmt::format("{}{{\"name\": \"c{}\"}}", i ? ", " : "", i);
+    return db::ParseFixture(
+               fmt::format(R"([{{"sql": "rows", "columns": [{}], "rows": {}}}])", columns, RowsJson),
+               "rows")
+        .front()
+        .Rows;
+  }
+
   bool Sent(const std::string& Part) const {
     for (const db::TRecordedStatement& statement : recorded->Statements())
       if (ContainsText(statement.Sql, Part))
@@ -912,6 +925,53 @@ TEST_F(MySQL8RecordedLoad, LowerCaseTableNamesDecidesWhetherNamesMatchWithoutCas
     // Exact names always match: the items table has its keys whatever the setting.
     EXPECT_EQ(items->Indexes().Count(), 2);
     EXPECT_EQ(orders->CheckConstraints().Count(), 2);
+  }
+}
+
+TEST_F(MySQL8RecordedLoad, AForeignKeyRowNamingItsTableInAnotherCaseIsReadOnce) {
+  // Orders' own key arrives under the folded name orders: the key's rows are still consumed
+  // as one key, not read again and again.
+  db::TFixtureEntry keys = Entry("select rc.CONSTRAINT_NAME");
+  keys.Rows = Rows(keys, R"([
+      ["fk_item", "shop", "orders", "NO ACTION", "NO ACTION", "items", "id", 1, 1, "shop", "id"],
+      ["fk_item", "shop", "orders", "NO ACTION", "NO ACTION", "items", "qty", 2, 2, "shop",
+       "order_id"]])");
+  std::unique_ptr<TMySQLLoad> loader = Loader(2, {keys});
+  ASSERT_TRUE(loader->LoadSchema());
+  auto& schema = dynamic_cast<TMySQLSchema&>(*loader->Schema());
+  auto* orders = Find<TMySQLTable>(schema.Tables(), "Orders");
+  ASSERT_NE(orders, nullptr);
+  ASSERT_EQ(orders->ForeignKeys().Count(), 1);
+  TMySQLForeignKey* key = Key(*orders, "fk_item");
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->Columns().Count(), 2);
+  EXPECT_EQ(key->References().Count(), 2);
+}
+
+TEST_F(MySQL8RecordedLoad, TablesDifferingOnlyInCaseKeepTheirOwnKeysWhenTheServerFolds) {
+  // A data folder made case-sensitive and later started with lower_case_table_names 1 still
+  // lists both spellings; rows naming one of them exactly belong to that one only.
+  db::TFixtureEntry tables = Entry("Select TABLE_NAME");
+  tables.Rows.push_back(
+      Rows(tables, R"([["orders", "InnoDB", null, "utf8mb4_0900_ai_ci", "", "Dynamic", ""]])")
+          .front());
+  for (int value : {1, 2}) {
+    SCOPED_TRACE(value);
+    std::unique_ptr<TMySQLLoad> loader = Loader(value, {tables});
+    ASSERT_TRUE(loader->LoadSchema());
+    auto& schema = dynamic_cast<TMySQLSchema&>(*loader->Schema());
+    auto* upper = Find<TMySQLTable>(schema.Tables(), "Orders");
+    auto* lower = Find<TMySQLTable>(schema.Tables(), "orders");
+    ASSERT_TRUE(upper && lower && upper != lower);
+    EXPECT_EQ(lower->Indexes().Count(), 4);
+    EXPECT_EQ(lower->FullTextIndexes().Count(), 1);
+    EXPECT_EQ(upper->Indexes().Count(), 0);
+    EXPECT_EQ(upper->FullTextIndexes().Count(), 0);
+    EXPECT_EQ(lower->Triggers().Count(), 1);
+    EXPECT_EQ(upper->Triggers().Count(), 0);
+    EXPECT_EQ(upper->CheckConstraints().Count(), 2);
+    EXPECT_EQ(lower->CheckConstraints().Count(), 0);
+    EXPECT_EQ(Key(*Find<TMySQLTable>(schema.Tables(), "items"), "fk_order")->RefTable, lower);
   }
 }
 
