@@ -534,6 +534,40 @@ TEST_F(MySQLLoadTest, OwnersNameEveryObjectAndChecksStillAttach) {
   EXPECT_EQ(referencing->ForeignKeys().Count(), 1);
 }
 
+TEST_F(MySQLLoadTest, IgnoringWidthsDropsOnlyTheDisplayWidthOfIntegerTypes) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  database.ExecAll({"CREATE TABLE w (i INT(11), s SMALLINT(5) UNSIGNED, y YEAR(4), b TINYINT(1),"
+                    " e ENUM('print','x'), st SET('yearly','paint'), p POINT, c CHAR(4))"});
+  auto connection = database.Connection();
+  TOptions options;
+  options.SetOptionsType(TOptionsType::otMySQLComp);
+  ASSERT_NE(options.GetTableOptions(), nullptr);
+  options.GetTableOptions()->IgnoreWidthAttribute = true;
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  TMySQLLoad loader(&physical, nullptr);
+  loader.LoadOptions = &options;
+  ASSERT_TRUE(loader.LoadSchema());
+  auto* table = Find<TMySQLTable>(loader.Schema()->Tables(), "w");
+  ASSERT_NE(table, nullptr);
+  const std::pair<const char*, const char*> cases[] = {
+      {"i", "int"},
+      {"s", "smallint unsigned"},
+      {"y", "year"},
+      {"b", "tinyint(1)"},
+      {"e", "enum('print','x')"},
+      {"st", "set('yearly','paint')"},
+      {"p", "point"},
+      {"c", "char(4)"},
+  };
+  for (const auto& [name, type] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(Column(*table, name), nullptr);
+    EXPECT_EQ(Column(*table, name)->GetDataType(), type);
+  }
+}
+
 TEST_F(MySQLLoadTest, RoutinesHiddenFromTheUserAreKeptWithAnAlert) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase database(server);
