@@ -248,20 +248,18 @@ bool TMySQLLoad::LoadColumns() {
   return true;
 }
 
-static std::string QuoteStringDefault(std::string Text) {
-  if (Text == "'")
-    return "''''";
-  std::string doubled;
+// MySQL reports a string default as its bare value: a quote it begins with is part of the
+// value, so the doubled text always goes between quotes (left bare it would end the literal).
+// Backslashes are doubled too, as MariaDB writes its defaults: a bare one would escape the
+// character after it when the text runs as SQL.
+static std::string QuoteStringDefault(const std::string& Text) {
+  std::string quoted = "'";
   for (char c : Text) {
-    doubled += c;
-    if (c == '\'')
-      doubled += '\'';
+    quoted += c;
+    if (c == '\'' || c == '\\')
+      quoted += c;
   }
-  if (doubled.empty())
-    return "''";
-  if (doubled[0] != '\'')
-    return "'" + doubled + "'";
-  return doubled;
+  return quoted + "'";
 }
 
 void TMySQLLoad::ReadDefault(TMySQLColumn& Column, int Index) {

@@ -1009,6 +1009,31 @@ TEST_F(MySQL8RecordedLoad, TablesDifferingOnlyInCaseKeepTheirOwnKeysWhenTheServe
   }
 }
 
+TEST_F(MySQL8RecordedLoad, StringDefaultsAreQuotedWhateverCharacterTheyStartWith) {
+  // As MariaDB writes them: quotes and backslashes doubled, always between quotes.
+  db::TFixtureEntry columns = Entry("SELECT COLUMN_NAME");
+  const std::vector<db::TDbRow> more = Rows(columns, R"json([
+      ["d1", "items", 3, "varchar", 9, null, null, "x", "YES", "'abc", "", "varchar(9)", "", "x", "", null],
+      ["d2", "items", 4, "varchar", 9, null, null, "x", "YES", "'", "", "varchar(9)", "", "x", "", null],
+      ["d3", "items", 5, "varchar", 9, null, null, "x", "YES", "'a'", "", "varchar(9)", "", "x", "", null],
+      ["d4", "items", 6, "char", 9, null, null, "x", "YES", "a'", "", "char(9)", "", "x", "", null],
+      ["d5", "items", 7, "char", 9, null, null, "x", "YES", "a\\b", "", "char(9)", "", "x", "", null],
+      ["d6", "items", 8, "text", null, null, null, "x", "YES", "x\\", "", "text", "", "x", "", null]])json");
+  columns.Rows.insert(columns.Rows.end(), more.begin(), more.end());
+  std::unique_ptr<TMySQLLoad> loader = Loader(0, {columns});
+  ASSERT_TRUE(loader->LoadSchema());
+  auto* items = Find<TMySQLTable>(loader->Schema()->Tables(), "items");
+  ASSERT_NE(items, nullptr);
+  const std::pair<const char*, const char*> cases[] = {
+      {"d1", "'''abc'"}, {"d2", "''''"},     {"d3", "'''a'''"},
+      {"d4", "'a'''"},   {"d5", "'a\\\\b'"}, {"d6", "'x\\\\'"}};
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(Column(*items, name), nullptr);
+    EXPECT_EQ(Column(*items, name)->DefaultValue, text);
+  }
+}
+
 TEST_F(MySQL8RecordedLoad, AFailingForeignKeyReadFailsTheLoadWithAnAlert) {
   db::TFixtureEntry failing = Entry("select rc.CONSTRAINT_NAME");
   failing.Columns.clear();
