@@ -262,6 +262,8 @@ bool TMySQLLoad::LoadForeignKeys() {
                "inner join INFORMATION_SCHEMA.KEY_COLUMN_USAGE cu",
                "on rc.CONSTRAINT_NAME = cu.CONSTRAINT_NAME and rc.CONSTRAINT_SCHEMA = "
                "cu.CONSTRAINT_SCHEMA and rc.TABLE_NAME = cu.TABLE_NAME",
+               // A unique key of the same name has its rows in KEY_COLUMN_USAGE too.
+               "and cu.REFERENCED_TABLE_NAME is not null",
                "where rc.CONSTRAINT_SCHEMA = " + DatabaseLiteral(),
                "order by rc.TABLE_NAME, rc.CONSTRAINT_NAME, cu.ORDINAL_POSITION"});
     TGeneralQuery& query = *FMyConnect->FQ();

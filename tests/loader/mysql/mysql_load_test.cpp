@@ -568,6 +568,26 @@ TEST_F(MySQLLoadTest, IgnoringWidthsDropsOnlyTheDisplayWidthOfIntegerTypes) {
   }
 }
 
+TEST_F(MySQLLoadTest, AForeignKeyNamedLikeAUniqueKeyHasOnlyItsOwnColumns) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  database.ExecAll({"CREATE TABLE p (id INT PRIMARY KEY)",
+                    "CREATE TABLE c (a INT, b INT, UNIQUE KEY k (a, b),"
+                    " CONSTRAINT k FOREIGN KEY (a) REFERENCES p (id)) ENGINE=InnoDB"});
+  auto connection = database.Connection();
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  TMySQLLoad loader(&physical, nullptr);
+  ASSERT_TRUE(loader.LoadSchema());
+  auto* table = Find<TMySQLTable>(loader.Schema()->Tables(), "c");
+  ASSERT_NE(table, nullptr);
+  TMySQLForeignKey* key = Key(*table, "k");
+  ASSERT_NE(key, nullptr);
+  ASSERT_EQ(key->Columns().Count(), 1);
+  EXPECT_EQ(key->Columns().As<TMySQLConstraintCol>(0)->ColName, "a");
+  EXPECT_EQ(key->References().Count(), 1);
+}
+
 TEST_F(MySQLLoadTest, RoutinesHiddenFromTheUserAreKeptWithAnAlert) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase database(server);
