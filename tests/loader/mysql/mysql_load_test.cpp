@@ -1156,10 +1156,23 @@ TEST_F(MySQL8RecordedLoad, TheLoadsNameMapReachesTheFunctionMap) {
   EXPECT_EQ(seen.Schemas, std::vector<std::string>{"shop"});
 }
 
-TEST(MySQLViewColumnList, TakesTheListBeforeAs) {
-  EXPECT_EQ(ViewColumnList("CREATE ALGORITHM=UNDEFINED VIEW `v` (`x`,`y`) AS select 1,2"),
-            "(`x`,`y`)");
-  EXPECT_EQ(ViewColumnList("CREATE VIEW `v` AS select max(a) from t"), "");
+TEST(MySQLViewColumnList, TakesTheListAfterTheViewsName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"CREATE ALGORITHM=UNDEFINED VIEW `v` (`x`,`y`) AS select 1,2", "(`x`,`y`)"},
+      {"CREATE VIEW `v` AS select max(a) from t", ""},
+      // "as" and "view" inside names are no keywords.
+      {"CREATE ALGORITHM=UNDEFINED DEFINER=`sebastian`@`%` SQL SECURITY DEFINER VIEW "
+       "`customer_base` (`last_name`,`b`) AS select 1,2",
+       "(`last_name`,`b`)"},
+      {"CREATE DEFINER=`review`@`%` VIEW `overview` AS select (1) AS `x`", ""},
+      {"CREATE VIEW `a(``b` (`c)`,`d`) AS select 1,2", "(`c)`,`d`)"},
+      {"CREATE VIEW `db`.`v` (`x`) AS select 1", "(`x`)"},
+      {"no view text", ""},
+  };
+  for (const auto& [text, list] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ViewColumnList(text), list);
+  }
 }
 
 } // namespace orv
