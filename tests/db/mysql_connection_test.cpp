@@ -290,6 +290,28 @@ TEST(MySQLConnectionTest, KilledSessionIsReportedAsLostConnection) {
   EXPECT_FALSE(victim->Connected());
 }
 
+TEST(MySQLConnectionTest, AChangeThatWentThroughDespiteACancelIsNotReportedAsInterrupted) {
+  ORV_REQUIRE_MARIADB(server);
+  auto connection = OpenMariaDB(server);
+  TScratchTable table(*connection, "kept");
+  connection->ExecSQL("CREATE TABLE " + table.Quoted() + " (v int) ENGINE=InnoDB");
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    connection->Cancel();
+  });
+  // An interrupted SLEEP() gives 1 and lets the statement end normally: the row is stored.
+  bool reported_failed = false;
+  try {
+    connection->ExecSQL("INSERT INTO " + table.Quoted() + " SELECT SLEEP(3)");
+  } catch (const EDbError&) {
+    reported_failed = true;
+  }
+  canceller.join();
+  const int rows =
+      OpenQuery(*connection, "SELECT count(*) FROM " + table.Quoted())->AsInteger(0);
+  EXPECT_EQ(reported_failed, rows == 0) << rows << " rows stored";
+}
+
 TEST(MySQLConnectionTest, TransactionsCommitAndRollBack) {
   ORV_REQUIRE_MARIADB(server);
   auto connection = OpenMariaDB(server);
