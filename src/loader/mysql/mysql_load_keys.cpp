@@ -295,7 +295,12 @@ bool TMySQLLoad::LoadForeignKeys() {
       key->NotReplicated = false;
       key->Disabled = false;
       key->RefTableID = -1;
-      TMySQLTable* referenced = FindTableByName(ref_name);
+      // A key may reference a table of another database; a table of this one that has the
+      // same name is not it.
+      const std::string ref_schema = IsNull(9) ? Database() : Str(9);
+      const bool same_database =
+          ref_schema == Database() || (NamesFoldCase() && SameText(ref_schema, Database()));
+      TMySQLTable* referenced = same_database ? FindTableByName(ref_name) : nullptr;
       if (!referenced) {
         if (!FMyConnect->SchemaToInclude.empty())
           AddAlert(fmt::format("Foreign Key Reference {} has possibly been excluded due to "

@@ -771,6 +771,25 @@ static bool HasAlert(const TLoad& Loader, const std::string& Text) {
   return false;
 }
 
+TEST_F(MySQLLoadTest, AForeignKeyToAnotherDatabaseDoesNotReferToALocalNamesake) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  test::TMySQLTestDatabase other(server, "_o");
+  other.ExecAll({"CREATE TABLE p (id INT PRIMARY KEY) ENGINE=InnoDB"});
+  database.ExecAll({"CREATE TABLE p (id INT PRIMARY KEY) ENGINE=InnoDB",
+                    "CREATE TABLE c (a INT, CONSTRAINT fk_far FOREIGN KEY (a) REFERENCES " +
+                        database.Admin().QuoteIdentifier(other.Name) + ".p (id)) ENGINE=InnoDB"});
+  auto connection = database.Connection();
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  TMySQLLoad loader(&physical, nullptr);
+  ASSERT_TRUE(loader.LoadSchema());
+  auto* table = Find<TMySQLTable>(loader.Schema()->Tables(), "c");
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(Key(*table, "fk_far"), nullptr) << "the key refers to the local table p";
+  EXPECT_TRUE(HasAlert(loader, "fk_far"));
+}
+
 // A MySQL 8 server as recorded rows: the branches the MariaDB test server cannot show (the
 // MySQL 8 classes, functional and descending key parts, check constraints with ENFORCED,
 // default expressions, invisible and spatial columns) and lower_case_table_names 1 and 2.
