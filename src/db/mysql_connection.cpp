@@ -223,8 +223,8 @@ private:
   TMyHandle FConn{nullptr, &mysql_close};
   TDbConnectParams FParams;
   std::uint64_t FThreadId = 0;
-  /// When the running statement was sent; guarded by FCancelLock.
-  std::chrono::steady_clock::time_point FStartedAt{};
+  /// When the session was opened.
+  std::chrono::steady_clock::time_point FOpenedAt{};
   bool FLost = false;
   std::mutex FCancelLock;
   bool FRunning = false;
@@ -304,6 +304,7 @@ void TMyConnection::Open(const TDbConnectParams& Params) {
         .ConnectionLost = true,
         .Server = ServerName()});
   FConn = std::move(conn);
+  FOpenedAt = std::chrono::steady_clock::now();
   // Kept for the second session a cancel needs.
   FParams = Params;
   FLost = false;
@@ -355,7 +356,6 @@ void TMyConnection::Send(const std::string& Sql, const std::string& ForMessage) 
     std::lock_guard lock(FCancelLock);
     FRunning = true;
     FCancelled = false;
-    FStartedAt = std::chrono::steady_clock::now();
   }
   if (mysql_real_query(FConn.get(), Sql.data(), Sql.size()) != 0)
     ThrowError(ForMessage);
@@ -481,14 +481,14 @@ std::string TMyConnection::BindParams(const std::string& Sql,
 
 void TMyConnection::KillRunning() const noexcept {
   try {
-    const auto running = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::steady_clock::now() - FStartedAt)
-                             .count();
+    const auto session_age = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::steady_clock::now() - FOpenedAt)
+                                 .count();
     TMyHandle killer = Connect(FParams, 5);
-    // A server that started after the statement was sent is not the one that ran it (it was
-    // restarted, or another took its address): the id may now be another session's.
+    // A server that started after this session was opened is not the one that holds it (it
+    // was restarted, or another took its address): the id may now be another session's.
     const long long uptime = ServerUptime(killer.get());
-    if (uptime < 0 || uptime + 1 < running)
+    if (uptime < 0 || uptime + 1 < session_age)
       return;
     const std::string kill = fmt::format("KILL QUERY {}", FThreadId);
     mysql_real_query(killer.get(), kill.data(), kill.size());
