@@ -7,7 +7,9 @@
 #include <fmt/format.h>
 #include <mysql.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 
 namespace orv::db {
@@ -124,6 +126,36 @@ unsigned StatementTimeout(const TDbConnectParams& Params) {
   }
 }
 
+// The session's id as the server knows it. mysql_thread_id() gives only its low 32 bits, and a
+// KILL with those could reach another session on a server that has counted past them. 0 when
+// the server does not answer.
+std::uint64_t SessionId(MYSQL* Handle) {
+  const std::string sql = "SELECT CONNECTION_ID()";
+  std::uint64_t id = 0;
+  if (mysql_real_query(Handle, sql.data(), sql.size()) == 0) {
+    if (MYSQL_RES* result = mysql_store_result(Handle)) {
+      if (MYSQL_ROW row = mysql_fetch_row(result); row && row[0])
+        id = std::strtoull(row[0], nullptr, 10);
+      mysql_free_result(result);
+    }
+  }
+  return id;
+}
+
+// Seconds since the server behind Handle started; -1 when it does not say.
+long long ServerUptime(MYSQL* Handle) {
+  const std::string sql = "SHOW GLOBAL STATUS LIKE 'Uptime'";
+  long long uptime = -1;
+  if (mysql_real_query(Handle, sql.data(), sql.size()) == 0) {
+    if (MYSQL_RES* result = mysql_store_result(Handle)) {
+      if (MYSQL_ROW row = mysql_fetch_row(result); row && mysql_num_fields(result) > 1 && row[1])
+        uptime = std::strtoll(row[1], nullptr, 10);
+      mysql_free_result(result);
+    }
+  }
+  return uptime;
+}
+
 void InitLibraryOnce() {
   // mysql_init would do this too, but not safely from two threads at once.
   static std::once_flag once;
@@ -190,7 +222,9 @@ private:
 
   TMyHandle FConn{nullptr, &mysql_close};
   TDbConnectParams FParams;
-  unsigned long FThreadId = 0;
+  std::uint64_t FThreadId = 0;
+  /// When the session was opened.
+  std::chrono::steady_clock::time_point FOpenedAt{};
   bool FLost = false;
   std::mutex FCancelLock;
   bool FRunning = false;
@@ -261,8 +295,16 @@ void TMyConnection::Open(const TDbConnectParams& Params) {
   SetServerName(fmt::format("{}:{}", Params.Host.empty() ? "localhost" : Params.Host,
                             Params.Port > 0 ? Params.Port : 3306));
   TMyHandle conn = Connect(Params, Params.ConnectTimeout);
-  FThreadId = mysql_thread_id(conn.get());
+  FThreadId = SessionId(conn.get());
+  if (FThreadId == 0)
+    throw EDbError(TDbErrorInfo{
+        .Message = fmt::format("cannot read the session id: {}", mysql_error(conn.get())),
+        .SqlState = mysql_sqlstate(conn.get()),
+        .Code = static_cast<int>(mysql_errno(conn.get())),
+        .ConnectionLost = true,
+        .Server = ServerName()});
   FConn = std::move(conn);
+  FOpenedAt = std::chrono::steady_clock::now();
   // Kept for the second session a cancel needs.
   FParams = Params;
   FLost = false;
@@ -439,7 +481,15 @@ std::string TMyConnection::BindParams(const std::string& Sql,
 
 void TMyConnection::KillRunning() const noexcept {
   try {
+    const auto session_age = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::steady_clock::now() - FOpenedAt)
+                                 .count();
     TMyHandle killer = Connect(FParams, 5);
+    // A server that started after this session was opened is not the one that holds it (it
+    // was restarted, or another took its address): the id may now be another session's.
+    const long long uptime = ServerUptime(killer.get());
+    if (uptime < 0 || uptime + 1 < session_age)
+      return;
     const std::string kill = fmt::format("KILL QUERY {}", FThreadId);
     mysql_real_query(killer.get(), kill.data(), kill.size());
   } catch (...) {

@@ -290,6 +290,28 @@ TEST(MySQLConnectionTest, KilledSessionIsReportedAsLostConnection) {
   EXPECT_FALSE(victim->Connected());
 }
 
+TEST(MySQLConnectionTest, AChangeThatWentThroughDespiteACancelIsNotReportedAsInterrupted) {
+  ORV_REQUIRE_MARIADB(server);
+  auto connection = OpenMariaDB(server);
+  TScratchTable table(*connection, "kept");
+  connection->ExecSQL("CREATE TABLE " + table.Quoted() + " (v int) ENGINE=InnoDB");
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    connection->Cancel();
+  });
+  // An interrupted SLEEP() gives 1 and lets the statement end normally: the row is stored.
+  bool reported_failed = false;
+  try {
+    connection->ExecSQL("INSERT INTO " + table.Quoted() + " SELECT SLEEP(3)");
+  } catch (const EDbError&) {
+    reported_failed = true;
+  }
+  canceller.join();
+  const int rows =
+      OpenQuery(*connection, "SELECT count(*) FROM " + table.Quoted())->AsInteger(0);
+  EXPECT_EQ(reported_failed, rows == 0) << rows << " rows stored";
+}
+
 TEST(MySQLConnectionTest, TransactionsCommitAndRollBack) {
   ORV_REQUIRE_MARIADB(server);
   auto connection = OpenMariaDB(server);
@@ -309,6 +331,36 @@ TEST(MySQLConnectionTest, TransactionsCommitAndRollBack) {
   connection->Commit();
   connection->SetAutoCommit(true);
   EXPECT_EQ(count(), 1);
+}
+
+TEST(MySQLConnectionTest, ACancelAfterTheServerFinishedLeavesTheNextStatementAlone) {
+  ORV_REQUIRE_MARIADB(server);
+  auto connection = OpenMariaDB(server);
+  // The server has sent every row; the client has not read them all, so the statement still
+  // counts as running here while the session is idle on the server.
+  auto query = OpenQuery(*connection, "SELECT 1 UNION ALL SELECT 2");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  connection->Cancel();
+  query->Close();
+  EXPECT_EQ(OpenQuery(*connection, "SELECT 7")->AsInteger(0), 7);
+  EXPECT_EQ(OpenQuery(*connection, "SELECT SLEEP(0.3)")->AsInteger(0), 0);
+}
+
+TEST(MySQLConnectionTest, ACancelStopsOnlyItsOwnSessionsStatement) {
+  ORV_REQUIRE_MARIADB(server);
+  auto cancelled = OpenMariaDB(server);
+  auto bystander = OpenMariaDB(server);
+  std::int64_t slept = -1;
+  std::thread other([&] { slept = OpenQuery(*bystander, "SELECT SLEEP(1.5)")->AsInt64(0); });
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    cancelled->Cancel();
+  });
+  EXPECT_THROW(cancelled->ExecSQL("SELECT SLEEP(30)"), EDbError);
+  canceller.join();
+  other.join();
+  // SLEEP() gives 1 when it was interrupted.
+  EXPECT_EQ(slept, 0);
 }
 
 } // namespace

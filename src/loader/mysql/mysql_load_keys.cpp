@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <set>
 
 namespace orv {
 
@@ -102,6 +103,10 @@ bool TMySQLLoad::LoadIndexes() {
   // Rows are grouped by the exact table name, so the server's collation order of the names
   // plays no part in which table an index lands on.
   std::map<std::string, TTableIndexRows> by_table;
+  std::set<std::string> loaded_names;
+  for (TObject* item : schema.Tables())
+    if (auto* table = dynamic_cast<TMySQLTable*>(item))
+      loaded_names.insert(table->GetName());
   try {
     std::vector<std::string> lines = {"SELECT INDEX_NAME, TABLE_NAME, COLUMN_NAME,",
                                       "SEQ_IN_INDEX, NON_UNIQUE, INDEX_TYPE, SUB_PART, COLLATION"};
@@ -129,13 +134,21 @@ bool TMySQLLoad::LoadIndexes() {
       row.Comment = Str(8);
       if (version == TMySQLVersion::svMy8)
         row.Expression = Str(9);
-      TTableIndexRows& table_rows = by_table[TableNameKey(table_name)];
+      TTableIndexRows& table_rows = by_table[table_name];
       auto [slot, added] = table_rows.ByName.try_emplace(row.IndexName);
       if (added)
         table_rows.Order.push_back(row.IndexName);
       slot->second.Rows.push_back(std::move(row));
     }
     query.Close();
+    // A server that folds case may name a table in its statistics in another case than in
+    // TABLES. Only rows that name no loaded table exactly may go to a table by folded name:
+    // two tables whose names differ only in case each keep their own indexes.
+    std::map<std::string, const TTableIndexRows*> by_folded_name;
+    if (NamesFoldCase())
+      for (const auto& [name, rows] : by_table)
+        if (!loaded_names.contains(name))
+          by_folded_name.try_emplace(TableNameKey(name), &rows);
     int position = 0;
     for (TObject* item : schema.Tables()) {
       auto* table = dynamic_cast<TMySQLTable*>(item);
@@ -143,11 +156,16 @@ bool TMySQLLoad::LoadIndexes() {
         return false;
       if (!table)
         continue;
-      const auto found = by_table.find(TableNameKey(table->GetName()));
-      if (found == by_table.end())
+      const TTableIndexRows* table_rows = nullptr;
+      if (const auto exact = by_table.find(table->GetName()); exact != by_table.end())
+        table_rows = &exact->second;
+      else if (const auto folded = by_folded_name.find(TableNameKey(table->GetName()));
+               folded != by_folded_name.end())
+        table_rows = folded->second;
+      if (!table_rows)
         continue;
-      for (const std::string& index_name : found->second.Order) {
-        const TIndexRows& rows = found->second.ByName.at(index_name);
+      for (const std::string& index_name : table_rows->Order) {
+        const TIndexRows& rows = table_rows->ByName.at(index_name);
         if (rows.Rows.front().IndexType == "FULLTEXT") {
           auto index = std::make_unique<TMySQLFullTextIndex>();
           FillFullTextIndex(*index, rows, table->GetName(), version);
@@ -244,6 +262,8 @@ bool TMySQLLoad::LoadForeignKeys() {
                "inner join INFORMATION_SCHEMA.KEY_COLUMN_USAGE cu",
                "on rc.CONSTRAINT_NAME = cu.CONSTRAINT_NAME and rc.CONSTRAINT_SCHEMA = "
                "cu.CONSTRAINT_SCHEMA and rc.TABLE_NAME = cu.TABLE_NAME",
+               // A unique key of the same name has its rows in KEY_COLUMN_USAGE too.
+               "and cu.REFERENCED_TABLE_NAME is not null",
                "where rc.CONSTRAINT_SCHEMA = " + DatabaseLiteral(),
                "order by rc.TABLE_NAME, rc.CONSTRAINT_NAME, cu.ORDINAL_POSITION"});
     TGeneralQuery& query = *FMyConnect->FQ();
@@ -258,6 +278,9 @@ bool TMySQLLoad::LoadForeignKeys() {
         query.Next();
         continue;
       }
+      // The key's rows name the table as this row does, which may differ in case from the
+      // loaded table's name on a server that folds case.
+      const std::string row_table = Str(2);
       const std::string key_name = Str(0, TErrorState::esBad, "KeyName is Null in ");
       const std::string ref_name = Str(5);
       auto key = std::make_unique<TMySQLForeignKey>();
@@ -272,7 +295,12 @@ bool TMySQLLoad::LoadForeignKeys() {
       key->NotReplicated = false;
       key->Disabled = false;
       key->RefTableID = -1;
-      TMySQLTable* referenced = FindTableByName(ref_name);
+      // A key may reference a table of another database; a table of this one that has the
+      // same name is not it.
+      const std::string ref_schema = IsNull(9) ? Database() : Str(9);
+      const bool same_database =
+          ref_schema == Database() || (NamesFoldCase() && SameText(ref_schema, Database()));
+      TMySQLTable* referenced = same_database ? FindTableByName(ref_name) : nullptr;
       if (!referenced) {
         if (!FMyConnect->SchemaToInclude.empty())
           AddAlert(fmt::format("Foreign Key Reference {} has possibly been excluded due to "
@@ -288,7 +316,7 @@ bool TMySQLLoad::LoadForeignKeys() {
         key->RefTableID = referenced->ID();
       }
       // Every row of this key: same table, same name, same referenced table.
-      while (!query.Eof() && Str(2) == table->GetName() && Str(0) == key_name &&
+      while (!query.Eof() && Str(2) == row_table && Str(0) == key_name &&
              Str(5) == ref_name) {
         if (referenced) {
           if (TMySQLColumn* column = ColumnNamed(*table, Str(6))) {

@@ -11,15 +11,80 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+
 namespace orv {
 
+namespace {
+
+bool IsWordChar(char C) {
+  return std::isalnum(static_cast<unsigned char>(C)) || C == '_' || C == '$' ||
+         static_cast<unsigned char>(C) >= 0x80;
+}
+
+// The position after the identifier at At (back-quoted, a doubled quote inside, or bare).
+size_t SkipIdentifier(const std::string& Text, size_t At) {
+  if (At < Text.size() && Text[At] == '`') {
+    for (++At; At < Text.size(); ++At)
+      if (Text[At] == '`') {
+        if (At + 1 < Text.size() && Text[At + 1] == '`')
+          ++At;
+        else
+          return At + 1;
+      }
+    return At;
+  }
+  while (At < Text.size() && IsWordChar(Text[At]))
+    ++At;
+  return At;
+}
+
+size_t SkipBlanks(const std::string& Text, size_t At) {
+  while (At < Text.size() && std::isspace(static_cast<unsigned char>(Text[At])))
+    ++At;
+  return At;
+}
+
+} // namespace
+
 std::string ViewColumnList(const std::string& CreateText) {
-  std::string text = TextAfter(CreateText, "view", TCutMode::cmExclusive);
-  text = TextBefore(text, "as", TCutMode::cmExclusive);
-  if (text.find('(') == std::string::npos)
+  // The keyword VIEW outside back-quotes: a definer or a name may hold the word too.
+  size_t at = 0;
+  size_t name = std::string::npos;
+  while (at < CreateText.size()) {
+    if (CreateText[at] == '`') {
+      at = SkipIdentifier(CreateText, at);
+      continue;
+    }
+    if (IsWordChar(CreateText[at])) {
+      const size_t end = SkipIdentifier(CreateText, at);
+      if (SameText(CreateText.substr(at, end - at), "view")) {
+        name = SkipBlanks(CreateText, end);
+        break;
+      }
+      at = end;
+      continue;
+    }
+    ++at;
+  }
+  if (name == std::string::npos)
     return {};
-  text = TextAfter(text, "(", TCutMode::cmInclusive);
-  return TextBefore(text, ")", TCutMode::cmInclusive);
+  // The view's name, perhaps with its database; then the list, when there is one.
+  at = SkipIdentifier(CreateText, name);
+  if (at < CreateText.size() && CreateText[at] == '.')
+    at = SkipIdentifier(CreateText, at + 1);
+  at = SkipBlanks(CreateText, at);
+  if (at >= CreateText.size() || CreateText[at] != '(')
+    return {};
+  for (size_t end = at + 1; end < CreateText.size();) {
+    if (CreateText[end] == '`')
+      end = SkipIdentifier(CreateText, end);
+    else if (CreateText[end] == ')')
+      return CreateText.substr(at, end - at + 1);
+    else
+      ++end;
+  }
+  return {};
 }
 
 void TMySQLLoad::ReadViewColumnList(TMySQLView& View, const std::string& CreateText) {

@@ -191,15 +191,18 @@ bool TMySQLLoad::LoadColumns() {
           static_cast<int32_t>(Int(2, 0, TErrorState::esBad, "Column Position is null"));
       column->ColName = Str(0, TErrorState::esBad, "Column Name is null");
       std::string data_type = Str(11, TErrorState::esBad, "Column Datatype is null");
+      const std::string base_type = Str(3, TErrorState::esBad, "Column Datatype is null");
       column->IsUnsigned = ContainsText(data_type, "unsigned");
-      if (ignore_width && (ContainsText(data_type, "int") || ContainsText(data_type, "year")) &&
+      // The kind is told by the base type: the value list of an enum or set may hold "int"
+      // or "year" too, and cutting at its "(" would lose the values.
+      if (ignore_width && (ContainsText(base_type, "int") || ContainsText(base_type, "year")) &&
           data_type != "tinyint(1)") {
         data_type = TrimmedText(TextBefore(data_type, "(", TCutMode::cmExclusive));
         if (column->IsUnsigned && !ContainsText(data_type, "unsigned"))
           data_type += " unsigned";
       }
       column->SetDataType(data_type);
-      column->BaseType = Str(3, TErrorState::esBad, "Column Datatype is null");
+      column->BaseType = base_type;
       column->Precision = static_cast<int32_t>(Int(5, 0));
       column->Scale = static_cast<int32_t>(Int(6, 0));
       // longtext reports 4294967295 characters: the size is capped at the 32-bit range.
@@ -245,20 +248,18 @@ bool TMySQLLoad::LoadColumns() {
   return true;
 }
 
-static std::string QuoteStringDefault(std::string Text) {
-  if (Text == "'")
-    return "''''";
-  std::string doubled;
+// MySQL reports a string default as its bare value: a quote it begins with is part of the
+// value, so the doubled text always goes between quotes (left bare it would end the literal).
+// Backslashes are doubled too, as MariaDB writes its defaults: a bare one would escape the
+// character after it when the text runs as SQL.
+static std::string QuoteStringDefault(const std::string& Text) {
+  std::string quoted = "'";
   for (char c : Text) {
-    doubled += c;
-    if (c == '\'')
-      doubled += '\'';
+    quoted += c;
+    if (c == '\'' || c == '\\')
+      quoted += c;
   }
-  if (doubled.empty())
-    return "''";
-  if (doubled[0] != '\'')
-    return "'" + doubled + "'";
-  return doubled;
+  return quoted + "'";
 }
 
 void TMySQLLoad::ReadDefault(TMySQLColumn& Column, int Index) {

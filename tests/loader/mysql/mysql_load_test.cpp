@@ -534,6 +534,60 @@ TEST_F(MySQLLoadTest, OwnersNameEveryObjectAndChecksStillAttach) {
   EXPECT_EQ(referencing->ForeignKeys().Count(), 1);
 }
 
+TEST_F(MySQLLoadTest, IgnoringWidthsDropsOnlyTheDisplayWidthOfIntegerTypes) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  database.ExecAll({"CREATE TABLE w (i INT(11), s SMALLINT(5) UNSIGNED, y YEAR(4), b TINYINT(1),"
+                    " e ENUM('print','x'), st SET('yearly','paint'), p POINT, c CHAR(4))"});
+  auto connection = database.Connection();
+  TOptions options;
+  options.SetOptionsType(TOptionsType::otMySQLComp);
+  ASSERT_NE(options.GetTableOptions(), nullptr);
+  options.GetTableOptions()->IgnoreWidthAttribute = true;
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  TMySQLLoad loader(&physical, nullptr);
+  loader.LoadOptions = &options;
+  ASSERT_TRUE(loader.LoadSchema());
+  auto* table = Find<TMySQLTable>(loader.Schema()->Tables(), "w");
+  ASSERT_NE(table, nullptr);
+  const std::pair<const char*, const char*> cases[] = {
+      {"i", "int"},
+      {"s", "smallint unsigned"},
+      {"y", "year"},
+      {"b", "tinyint(1)"},
+      {"e", "enum('print','x')"},
+      {"st", "set('yearly','paint')"},
+      {"p", "point"},
+      {"c", "char(4)"},
+  };
+  for (const auto& [name, type] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(Column(*table, name), nullptr);
+    EXPECT_EQ(Column(*table, name)->GetDataType(), type);
+  }
+}
+
+TEST_F(MySQLLoadTest, AForeignKeyNamedLikeAUniqueKeyHasOnlyItsOwnColumns) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  database.ExecAll({"CREATE TABLE p (id INT PRIMARY KEY)",
+                    "CREATE TABLE c (a INT, b INT, UNIQUE KEY k (a, b),"
+                    " CONSTRAINT k FOREIGN KEY (a) REFERENCES p (id)) ENGINE=InnoDB"});
+  auto connection = database.Connection();
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  TMySQLLoad loader(&physical, nullptr);
+  ASSERT_TRUE(loader.LoadSchema());
+  auto* table = Find<TMySQLTable>(loader.Schema()->Tables(), "c");
+  ASSERT_NE(table, nullptr);
+  TMySQLForeignKey* key = Key(*table, "k");
+  ASSERT_NE(key, nullptr);
+  ASSERT_EQ(key->Columns().Count(), 1);
+  EXPECT_EQ(key->Columns().As<TMySQLConstraintCol>(0)->ColName, "a");
+  EXPECT_EQ(key->References().Count(), 1);
+}
+
 TEST_F(MySQLLoadTest, RoutinesHiddenFromTheUserAreKeptWithAnAlert) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase database(server);
@@ -717,6 +771,25 @@ static bool HasAlert(const TLoad& Loader, const std::string& Text) {
   return false;
 }
 
+TEST_F(MySQLLoadTest, AForeignKeyToAnotherDatabaseDoesNotReferToALocalNamesake) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  test::TMySQLTestDatabase other(server, "_o");
+  other.ExecAll({"CREATE TABLE p (id INT PRIMARY KEY) ENGINE=InnoDB"});
+  database.ExecAll({"CREATE TABLE p (id INT PRIMARY KEY) ENGINE=InnoDB",
+                    "CREATE TABLE c (a INT, CONSTRAINT fk_far FOREIGN KEY (a) REFERENCES " +
+                        database.Admin().QuoteIdentifier(other.Name) + ".p (id)) ENGINE=InnoDB"});
+  auto connection = database.Connection();
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  TMySQLLoad loader(&physical, nullptr);
+  ASSERT_TRUE(loader.LoadSchema());
+  auto* table = Find<TMySQLTable>(loader.Schema()->Tables(), "c");
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(Key(*table, "fk_far"), nullptr) << "the key refers to the local table p";
+  EXPECT_TRUE(HasAlert(loader, "fk_far"));
+}
+
 // A MySQL 8 server as recorded rows: the branches the MariaDB test server cannot show (the
 // MySQL 8 classes, functional and descending key parts, check constraints with ENFORCED,
 // default expressions, invisible and spatial columns) and lower_case_table_names 1 and 2.
@@ -752,6 +825,19 @@ protected:
       if (entry.Sql.starts_with(Start))
         return entry;
     throw std::logic_error("no fixture entry " + Start);
+  }
+
+  /// RowsJson (a JSON array of rows) as rows of Like's columns.
+  static std::vector<db::TDbRow> Rows(const db::TFixtureEntry& Like,
+                                           const std::string& RowsJson) {
+    std::string columns;
+    for (std::size_t i = 0; i < Like.Columns.size(); ++i)
+      columns += fmt::format("{}{{\"name\": \"c{}\"}}", i ? ", " : "", i);
+    return db::ParseFixture(
+               fmt::format(R"([{{"sql": "rows", "columns": [{}], "rows": {}}}])", columns, RowsJson),
+               "rows")
+        .front()
+        .Rows;
   }
 
   bool Sent(const std::string& Part) const {
@@ -915,6 +1001,78 @@ TEST_F(MySQL8RecordedLoad, LowerCaseTableNamesDecidesWhetherNamesMatchWithoutCas
   }
 }
 
+TEST_F(MySQL8RecordedLoad, AForeignKeyRowNamingItsTableInAnotherCaseIsReadOnce) {
+  // Orders' own key arrives under the folded name orders: the key's rows are still consumed
+  // as one key, not read again and again.
+  db::TFixtureEntry keys = Entry("select rc.CONSTRAINT_NAME");
+  keys.Rows = Rows(keys, R"([
+      ["fk_item", "shop", "orders", "NO ACTION", "NO ACTION", "items", "id", 1, 1, "shop", "id"],
+      ["fk_item", "shop", "orders", "NO ACTION", "NO ACTION", "items", "qty", 2, 2, "shop",
+       "order_id"]])");
+  std::unique_ptr<TMySQLLoad> loader = Loader(2, {keys});
+  ASSERT_TRUE(loader->LoadSchema());
+  auto& schema = dynamic_cast<TMySQLSchema&>(*loader->Schema());
+  auto* orders = Find<TMySQLTable>(schema.Tables(), "Orders");
+  ASSERT_NE(orders, nullptr);
+  ASSERT_EQ(orders->ForeignKeys().Count(), 1);
+  TMySQLForeignKey* key = Key(*orders, "fk_item");
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->Columns().Count(), 2);
+  EXPECT_EQ(key->References().Count(), 2);
+}
+
+TEST_F(MySQL8RecordedLoad, TablesDifferingOnlyInCaseKeepTheirOwnKeysWhenTheServerFolds) {
+  // A data folder made case-sensitive and later started with lower_case_table_names 1 still
+  // lists both spellings; rows naming one of them exactly belong to that one only.
+  db::TFixtureEntry tables = Entry("Select TABLE_NAME");
+  tables.Rows.push_back(
+      Rows(tables, R"([["orders", "InnoDB", null, "utf8mb4_0900_ai_ci", "", "Dynamic", ""]])")
+          .front());
+  for (int value : {1, 2}) {
+    SCOPED_TRACE(value);
+    std::unique_ptr<TMySQLLoad> loader = Loader(value, {tables});
+    ASSERT_TRUE(loader->LoadSchema());
+    auto& schema = dynamic_cast<TMySQLSchema&>(*loader->Schema());
+    auto* upper = Find<TMySQLTable>(schema.Tables(), "Orders");
+    auto* lower = Find<TMySQLTable>(schema.Tables(), "orders");
+    ASSERT_TRUE(upper && lower && upper != lower);
+    EXPECT_EQ(lower->Indexes().Count(), 4);
+    EXPECT_EQ(lower->FullTextIndexes().Count(), 1);
+    EXPECT_EQ(upper->Indexes().Count(), 0);
+    EXPECT_EQ(upper->FullTextIndexes().Count(), 0);
+    EXPECT_EQ(lower->Triggers().Count(), 1);
+    EXPECT_EQ(upper->Triggers().Count(), 0);
+    EXPECT_EQ(upper->CheckConstraints().Count(), 2);
+    EXPECT_EQ(lower->CheckConstraints().Count(), 0);
+    EXPECT_EQ(Key(*Find<TMySQLTable>(schema.Tables(), "items"), "fk_order")->RefTable, lower);
+  }
+}
+
+TEST_F(MySQL8RecordedLoad, StringDefaultsAreQuotedWhateverCharacterTheyStartWith) {
+  // As MariaDB writes them: quotes and backslashes doubled, always between quotes.
+  db::TFixtureEntry columns = Entry("SELECT COLUMN_NAME");
+  const std::vector<db::TDbRow> more = Rows(columns, R"json([
+      ["d1", "items", 3, "varchar", 9, null, null, "x", "YES", "'abc", "", "varchar(9)", "", "x", "", null],
+      ["d2", "items", 4, "varchar", 9, null, null, "x", "YES", "'", "", "varchar(9)", "", "x", "", null],
+      ["d3", "items", 5, "varchar", 9, null, null, "x", "YES", "'a'", "", "varchar(9)", "", "x", "", null],
+      ["d4", "items", 6, "char", 9, null, null, "x", "YES", "a'", "", "char(9)", "", "x", "", null],
+      ["d5", "items", 7, "char", 9, null, null, "x", "YES", "a\\b", "", "char(9)", "", "x", "", null],
+      ["d6", "items", 8, "text", null, null, null, "x", "YES", "x\\", "", "text", "", "x", "", null]])json");
+  columns.Rows.insert(columns.Rows.end(), more.begin(), more.end());
+  std::unique_ptr<TMySQLLoad> loader = Loader(0, {columns});
+  ASSERT_TRUE(loader->LoadSchema());
+  auto* items = Find<TMySQLTable>(loader->Schema()->Tables(), "items");
+  ASSERT_NE(items, nullptr);
+  const std::pair<const char*, const char*> cases[] = {
+      {"d1", "'''abc'"}, {"d2", "''''"},     {"d3", "'''a'''"},
+      {"d4", "'a'''"},   {"d5", "'a\\\\b'"}, {"d6", "'x\\\\'"}};
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(Column(*items, name), nullptr);
+    EXPECT_EQ(Column(*items, name)->DefaultValue, text);
+  }
+}
+
 TEST_F(MySQL8RecordedLoad, AFailingForeignKeyReadFailsTheLoadWithAnAlert) {
   db::TFixtureEntry failing = Entry("select rc.CONSTRAINT_NAME");
   failing.Columns.clear();
@@ -1017,10 +1175,23 @@ TEST_F(MySQL8RecordedLoad, TheLoadsNameMapReachesTheFunctionMap) {
   EXPECT_EQ(seen.Schemas, std::vector<std::string>{"shop"});
 }
 
-TEST(MySQLViewColumnList, TakesTheListBeforeAs) {
-  EXPECT_EQ(ViewColumnList("CREATE ALGORITHM=UNDEFINED VIEW `v` (`x`,`y`) AS select 1,2"),
-            "(`x`,`y`)");
-  EXPECT_EQ(ViewColumnList("CREATE VIEW `v` AS select max(a) from t"), "");
+TEST(MySQLViewColumnList, TakesTheListAfterTheViewsName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"CREATE ALGORITHM=UNDEFINED VIEW `v` (`x`,`y`) AS select 1,2", "(`x`,`y`)"},
+      {"CREATE VIEW `v` AS select max(a) from t", ""},
+      // "as" and "view" inside names are no keywords.
+      {"CREATE ALGORITHM=UNDEFINED DEFINER=`sebastian`@`%` SQL SECURITY DEFINER VIEW "
+       "`customer_base` (`last_name`,`b`) AS select 1,2",
+       "(`last_name`,`b`)"},
+      {"CREATE DEFINER=`review`@`%` VIEW `overview` AS select (1) AS `x`", ""},
+      {"CREATE VIEW `a(``b` (`c)`,`d`) AS select 1,2", "(`c)`,`d`)"},
+      {"CREATE VIEW `db`.`v` (`x`) AS select 1", "(`x`)"},
+      {"no view text", ""},
+  };
+  for (const auto& [text, list] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ViewColumnList(text), list);
+  }
 }
 
 } // namespace orv
