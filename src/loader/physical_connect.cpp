@@ -112,6 +112,34 @@ std::string TBasePhysicalConnect::Literal(const std::string& Value) const {
   return out + "'";
 }
 
+std::string TBasePhysicalConnect::SchemaListLiterals() const {
+  // The list is written with doubled quotes only; on MySQL a backslash inside a name would
+  // escape the closing quote, so every name is read back and quoted again by the
+  // connection's rules.
+  std::string out, name;
+  bool in_quote = false;
+  for (size_t i = 0; i < SchemaToInclude.size(); ++i) {
+    const char c = SchemaToInclude[i];
+    if (!in_quote) {
+      if (c == '\'') {
+        in_quote = true;
+        name.clear();
+      }
+      continue;
+    }
+    if (c != '\'') {
+      name += c;
+    } else if (i + 1 < SchemaToInclude.size() && SchemaToInclude[i + 1] == '\'') {
+      name += c;
+      ++i;
+    } else {
+      in_quote = false;
+      out += (out.empty() ? "" : ",") + Literal(name);
+    }
+  }
+  return out;
+}
+
 std::string TBasePhysicalConnect::GetObjFilterQuery(const std::string& ColName,
                                                     const std::string& SchemaIncName,
                                                     const std::string& AListName) const {
@@ -140,7 +168,7 @@ std::string TBasePhysicalConnect::GetObjFilterQuery(const std::string& ColName,
     if (!result.empty())
       result += " AND ";
     result += fmt::format("{}({},{}) IN ({})", IsNullCmd(), SchemaIncName, IsNullTxt(),
-                          SchemaToInclude);
+                          SchemaListLiterals());
   } else if (!FConnectInfo->SystemSchemaFilter.empty() && SchemaToInclude.empty()) {
     if (!result.empty())
       result += " AND ";
@@ -167,7 +195,7 @@ std::string TBasePhysicalConnect::GetColFilterQuery(const std::string& ColName,
     if (!result.empty())
       result += " AND ";
     result += fmt::format("{}({},{}) IN ({})", IsNullCmd(), SchemaIncName, IsNullTxt(),
-                          SchemaToInclude);
+                          SchemaListLiterals());
   }
   return result;
 }

@@ -140,6 +140,9 @@ protected:
 private:
   void RunScript(const std::function<void(TScriptSplitter&)>& LoadScript);
   std::string Literal(const std::string& Value) const;
+  /// SchemaToInclude (a list of quote-doubled literals) again as literals of this
+  /// connection's own escaping, for an IN list.
+  std::string SchemaListLiterals() const;
 
   TBaseConnection* FConnectInfo = nullptr;
   std::unique_ptr<TGeneralQuery> FCatalogQuery;

@@ -1,4 +1,5 @@
 #include "loader/physical_connect.h"
+#include "model/mysql_connection.h"
 
 #include "db/connection_factory.h"
 #include "db/recorded_connection.h"
@@ -76,6 +77,22 @@ TEST(PhysicalConnect, ObjectFiltersBecomeWhereText) {
             " c.name NOT LIKE 'audit_%'  AND ISNULL(s.name,'') IN ('dbo')");
   TBasePhysicalConnect unbound;
   EXPECT_THROW(unbound.GetObjFilterQuery("o.name", "", "Table"), std::logic_error);
+}
+
+TEST(PhysicalConnect, SchemaListsAreQuotedByTheConnectionsOwnRules) {
+  RegisterModelClasses();
+  TMySQLConnection connection;
+  // A name ending in a backslash: quote-doubling alone would let MySQL read \' as a quote
+  // inside the literal and run the rest of the list as SQL.
+  connection.SetSchemaToInclude("'a\\',') OR 1=1 -- '");
+  auto recorded = db::CreateConnection(db::TDbProvider::dpRecorded);
+  db::TDbConnectParams params;
+  params.Provider = db::TDbProvider::dpRecorded;
+  params.Options["dialect"] = "MySQL";
+  TTestPhysicalConnect pc(std::move(recorded), params);
+  ASSERT_TRUE(pc.OpenConnection(&connection));
+  EXPECT_EQ(pc.GetObjFilterQuery("", "s.name", "Table"),
+            "ISNULL(s.name,'') IN ('a\\\\',') OR 1=1 -- ')");
 }
 
 TEST(PhysicalConnect, TextHelpers) {
