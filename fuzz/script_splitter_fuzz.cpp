@@ -7,6 +7,7 @@
 
 #include "core/text_compare.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,17 +50,41 @@ bool IsBlank(std::string_view Text) {
   return Text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-/// Whether the line starting at At holds only the separator.
-bool IsSeparatorLine(const std::string& Text, size_t At, const std::string& Delimiter) {
-  if (Delimiter.empty())
+/// Whether the text between two batches, [From, To), holds only what ends batches: blanks,
+/// semicolons where they split, and whole lines that hold only the separator.
+bool IsBetweenBatches(const std::string& Text, size_t From, size_t To, bool Semicolons,
+                      const std::string& Delimiter) {
+  size_t at = From;
+  while (at < To) {
+    size_t end = Text.find('\n', at);
+    if (end == std::string::npos || end > To)
+      end = To;
+    std::string piece = Text.substr(at, end - at);
+    if (Semicolons)
+      std::erase(piece, ';');
+    const size_t first = piece.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos) {
+      piece = piece.substr(first, piece.find_last_not_of(" \t\r\n") - first + 1);
+      const bool whole_line =
+          (at == 0 || Text[at - 1] == '\n') && (end == Text.size() || Text[end] == '\n');
+      if (Delimiter.empty() || !whole_line || !SameText(piece, Delimiter))
+        return false;
+    }
+    at = end + 1;
+  }
+  return true;
+}
+
+/// Whether a batch may end at At: before a semicolon where they split, or at the start of a
+/// line that holds only the separator.
+bool IsBatchEnd(const std::string& Text, size_t At, bool Semicolons, const std::string& Delimiter) {
+  if (Semicolons && At < Text.size() && Text[At] == ';')
+    return true;
+  if (Delimiter.empty() || (At > 0 && Text[At - 1] != '\n'))
     return false;
-  size_t end = Text.find('\n', At);
-  std::string line = Text.substr(At, end == std::string::npos ? std::string::npos : end - At);
-  size_t first = line.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos)
-    return false;
-  line = line.substr(first, line.find_last_not_of(" \t\r\n") - first + 1);
-  return SameText(line, Delimiter);
+  const size_t end = std::min(Text.find('\n', At), Text.size());
+  return IsBetweenBatches(Text, At, end, /*Semicolons=*/false, Delimiter) &&
+         !IsBlank(std::string_view(Text).substr(At, end - At));
 }
 
 void Split(TProbeSplitter& Splitter, const TSplitCase& Case) {
@@ -75,26 +100,29 @@ void Split(TProbeSplitter& Splitter, const TSplitCase& Case) {
   if (!Splitter.IsFinished)
     Fail("a script that was not cancelled did not finish");
 
-  // Each batch is the next piece of the script, and a piece ends only at a semicolon (outside
-  // SQL Server) or at a line that holds only the separator.
+  // Each batch is the next piece of the script, and between two pieces lies only what ends a
+  // batch: a semicolon (outside SQL Server) or a line that holds only the separator.
   const std::string& text = Splitter.Text();
   const bool semicolons = !IsSQLServerStyle(Case.Lang);
   if (batches.size() > text.size())
     Fail("more batches than characters");
   size_t from = 0;
   for (size_t i = 0; i < batches.size(); ++i) {
-    if (IsBlank(batches[i]))
+    const std::string& batch = batches[i];
+    if (IsBlank(batch))
       Fail("a blank batch was run");
-    const size_t at = text.find(batches[i], from);
+    size_t at = text.find(batch, from);
+    while (at != std::string::npos &&
+           !IsBetweenBatches(text, from, at, semicolons, Case.Delimiter))
+      at = text.find(batch, at + 1);
     if (at == std::string::npos)
-      Fail("a batch is not a piece of the script, in order");
-    from = at + batches[i].size();
-    if (i + 1 == batches.size())
-      break;
-    const bool at_semicolon = semicolons && from < text.size() && text[from] == ';';
-    if (!at_semicolon && !IsSeparatorLine(text, from, Case.Delimiter))
+      Fail("a batch is not the next piece of the script");
+    from = at + batch.size();
+    if (i + 1 < batches.size() && !IsBatchEnd(text, from, semicolons, Case.Delimiter))
       Fail("a batch ended neither at a semicolon nor at a separator line");
   }
+  if (!IsBetweenBatches(text, from, text.size(), semicolons, Case.Delimiter))
+    Fail("the end of the script was not run");
 
   // A handler that stops the run gets no further batch.
   int calls = 0;
