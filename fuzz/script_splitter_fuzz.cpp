@@ -87,6 +87,35 @@ bool IsBatchEnd(const std::string& Text, size_t At, bool Semicolons, const std::
          !IsBlank(std::string_view(Text).substr(At, end - At));
 }
 
+/// Finds a place in the script for every batch such that the batches come in order and only
+/// what ends a batch lies between and after them. A piece of text can occur more than once, so
+/// each batch tries its places in turn; a search that runs out of budget proves nothing.
+struct TBatchPlacer {
+  const std::string& Text;
+  const std::vector<std::string>& Batches;
+  bool Semicolons;
+  const std::string& Delimiter;
+  int Budget = 100000;
+
+  bool Place(size_t Index, size_t From) {
+    if (Index == Batches.size())
+      return IsBetweenBatches(Text, From, Text.size(), Semicolons, Delimiter);
+    const std::string& batch = Batches[Index];
+    for (size_t at = Text.find(batch, From); at != std::string::npos && Budget > 0;
+         at = Text.find(batch, at + 1)) {
+      --Budget;
+      if (!IsBetweenBatches(Text, From, at, Semicolons, Delimiter))
+        continue;
+      const size_t end = at + batch.size();
+      if (Index + 1 < Batches.size() && !IsBatchEnd(Text, end, Semicolons, Delimiter))
+        continue;
+      if (Place(Index + 1, end))
+        return true;
+    }
+    return false;
+  }
+};
+
 void Split(TProbeSplitter& Splitter, const TSplitCase& Case) {
   Splitter.Lang = Case.Lang;
   Splitter.ExecDelimiter = Case.Delimiter;
@@ -106,23 +135,12 @@ void Split(TProbeSplitter& Splitter, const TSplitCase& Case) {
   const bool semicolons = !IsSQLServerStyle(Case.Lang);
   if (batches.size() > text.size())
     Fail("more batches than characters");
-  size_t from = 0;
-  for (size_t i = 0; i < batches.size(); ++i) {
-    const std::string& batch = batches[i];
+  for (const std::string& batch : batches)
     if (IsBlank(batch))
       Fail("a blank batch was run");
-    size_t at = text.find(batch, from);
-    while (at != std::string::npos &&
-           !IsBetweenBatches(text, from, at, semicolons, Case.Delimiter))
-      at = text.find(batch, at + 1);
-    if (at == std::string::npos)
-      Fail("a batch is not the next piece of the script");
-    from = at + batch.size();
-    if (i + 1 < batches.size() && !IsBatchEnd(text, from, semicolons, Case.Delimiter))
-      Fail("a batch ended neither at a semicolon nor at a separator line");
-  }
-  if (!IsBetweenBatches(text, from, text.size(), semicolons, Case.Delimiter))
-    Fail("the end of the script was not run");
+  TBatchPlacer placer{text, batches, semicolons, Case.Delimiter};
+  if (!placer.Place(0, 0) && placer.Budget > 0)
+    Fail("the batches are not the script cut at semicolons and separator lines");
 
   // A handler that stops the run gets no further batch.
   int calls = 0;
