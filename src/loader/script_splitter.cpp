@@ -41,12 +41,14 @@ void TScriptSplitter::ProcessScript() {
   };
   for (size_t i = 0; i <= FText.size(); ++i) {
     const char c = i < FText.size() ? FText[i] : '\n';
-    // A line holding only the separator ends the batch.
+    // A line holding only the separator ends the batch. Without a separator (MySQL) no line
+    // does: a blank line inside a statement must not cut it in two.
     if (c == '\n') {
       std::string line = FText.substr(line_start, i - line_start);
       line_start = i + 1;
       line_comment = false;
-      if (!quote && !block_comment && SameText(Trimmed(line), ExecDelimiter)) {
+      if (!quote && !block_comment && !ExecDelimiter.empty() &&
+          SameText(Trimmed(line), ExecDelimiter)) {
         current.resize(current.size() - std::min(current.size(), line.size()));
         flush();
         continue;

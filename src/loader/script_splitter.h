@@ -31,6 +31,7 @@ public:
   TScriptExecMode ExecutionMode = TScriptExecMode::semScriptBatch;
   TProcessStyle Lang = TProcessStyle::psSQLServer;
   int MaxDMLBuffer = 4 * 1024 * 1024;
+  /// The batch separator word; empty: no line separates batches.
   std::string ExecDelimiter = "go";
   bool IsFinished = false;
   bool Cancel = false;
