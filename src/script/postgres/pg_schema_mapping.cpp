@@ -5,7 +5,10 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -194,40 +197,75 @@ bool CastToObjectName(std::string_view Text, size_t Pos) {
 /// found: its qualified uses could not be told from the schema's.
 enum class TFromState { fsNone, fsRelation, fsRelationChain, fsAlias, fsAfterAlias };
 
+/// A text that frames scan: the input, or the content of an object-name literal (its quotes
+/// reduced). Where each possible dollar-quote tag occurs is found once, so that finding the
+/// end of a dollar quote does not rescan the text at every level of nesting.
+struct TBuffer {
+  explicit TBuffer(std::string_view AText) : Text(AText) { IndexTags(); }
+  explicit TBuffer(std::string AOwned)
+      : Owned(std::make_unique<std::string>(std::move(AOwned))), Text(*Owned) {
+    IndexTags();
+  }
+
+  /// The first occurrence of Tag at or after From that ends by End, or npos.
+  size_t FindTag(std::string_view Tag, size_t From, size_t End) const {
+    const auto found = FTagPositions.find(Tag);
+    if (found == FTagPositions.end())
+      return std::string_view::npos;
+    const std::vector<size_t>& positions = found->second;
+    const auto at = std::lower_bound(positions.begin(), positions.end(), From);
+    if (at == positions.end() || *at + Tag.size() > End)
+      return std::string_view::npos;
+    return *at;
+  }
+
+  std::unique_ptr<std::string> Owned;
+  std::string_view Text;
+
+private:
+  // Every "$" starts at most one tag: "$", the run of tag characters after it, and the "$"
+  // that must end the run.
+  void IndexTags() {
+    for (size_t pos = Text.find('$'); pos != std::string_view::npos; pos = Text.find('$', pos + 1)) {
+      size_t end = pos + 1;
+      while (end < Text.size()) {
+        const size_t length = TagCharAt(Text, end);
+        if (length == 0)
+          break;
+        end += length;
+      }
+      if (end < Text.size() && Text[end] == '$')
+        FTagPositions[Text.substr(pos, end + 1 - pos)].push_back(pos);
+    }
+  }
+
+  std::map<std::string_view, std::vector<size_t>> FTagPositions;
+};
+
 /// One text being scanned: the whole input, a literal's content or a dollar-quoted body.
 struct TFrame {
   enum class TKind { fkRoot, fkLiteral, fkDollar };
 
-  TFrame(std::string AText, TKind AKind, std::string ATag = {})
-      : Text(std::move(AText)), Kind(AKind), Tag(std::move(ATag)) {}
+  TFrame(const TBuffer& ABuffer, size_t ABegin, size_t AEnd, TKind AKind, size_t AOutStart,
+         std::string ATag = {})
+      : Buffer(&ABuffer), Begin(ABegin), End(AEnd), Kind(AKind), OutStart(AOutStart),
+        Tag(std::move(ATag)) {}
 
-  std::string Text;
+  std::string_view Text() const { return Buffer->Text.substr(Begin, End - Begin); }
+
+  const TBuffer* Buffer;
+  size_t Begin;
+  size_t End;
   TKind Kind;
+  /// Where the frame's output begins in the scanner's output.
+  size_t OutStart;
   std::string Tag;
+  /// The position in Text().
   size_t Pos = 0;
-  std::string Out;
   bool AfterSchema = false;
   TFromState From = TFromState::fsNone;
   bool InFromList = false;
   bool AsPending = false;
-
-  /// The frame's output as it goes back into the text around it.
-  std::string Wrapped() const {
-    switch (Kind) {
-    case TKind::fkRoot: return Out;
-    case TKind::fkDollar: return Tag + Out + Tag;
-    case TKind::fkLiteral: {
-      std::string literal = "'";
-      for (const char c : Out) {
-        if (c == '\'')
-          literal += '\'';
-        literal += c;
-      }
-      return literal + "'";
-    }
-    }
-    return Out;
-  }
 };
 
 class TScanner {
@@ -235,28 +273,50 @@ public:
   TScanner(const TEntries& AEntries, TQuoting AQuoting) : FEntries(AEntries), FQuoting(AQuoting) {}
 
   // Nested literals and dollar-quoted bodies get frames of their own on an explicit stack, so
-  // the depth of nesting is bounded by the text, never by the call stack.
+  // the depth of nesting is bounded by the text, never by the call stack. All frames write to
+  // one output; a frame that ends adds its closing text there.
   std::string Run(const std::string& AText) {
+    FOut.clear();
+    FOut.reserve(AText.size());
+    FBuffers.clear();
+    FBuffers.push_back(std::make_unique<TBuffer>(std::string_view(AText)));
     FStack.clear();
-    FStack.emplace_back(AText, TFrame::TKind::fkRoot);
+    FStack.emplace_back(*FBuffers.back(), 0, AText.size(), TFrame::TKind::fkRoot, 0);
     for (;;) {
       TFrame& frame = FStack.back();
-      if (frame.Pos < frame.Text.size()) {
+      if (frame.Pos < frame.End - frame.Begin) {
         Step();
         continue;
       }
       if (FStack.size() == 1)
-        return std::move(frame.Out);
-      std::string wrapped = frame.Wrapped();
+        return std::move(FOut);
+      Close(frame);
       FStack.pop_back();
-      FStack.back().Out += wrapped;
     }
   }
 
 private:
+  void Close(const TFrame& Frame) {
+    switch (Frame.Kind) {
+    case TFrame::TKind::fkRoot: return;
+    case TFrame::TKind::fkDollar: FOut += Frame.Tag; return;
+    case TFrame::TKind::fkLiteral: {
+      const std::string content = FOut.substr(Frame.OutStart);
+      FOut.resize(Frame.OutStart);
+      for (const char c : content) {
+        if (c == '\'')
+          FOut += '\'';
+        FOut += c;
+      }
+      FOut += '\'';
+      return;
+    }
+    }
+  }
+
   void Step() {
     TFrame& frame = FStack.back();
-    const std::string_view text = frame.Text;
+    const std::string_view text = frame.Text();
     const size_t pos = frame.Pos;
     const char c = text[pos];
     if (c == '-' && text.substr(pos, 2) == "--")
@@ -271,7 +331,7 @@ private:
       return QuotedIdentifier(frame);
     if (IsIdentifierStart(c))
       return Word(frame);
-    frame.Out += c;
+    FOut += c;
     ++frame.Pos;
     Punctuation(frame, c);
   }
@@ -299,8 +359,8 @@ private:
     return Text.size();
   }
 
-  static void CopyTo(TFrame& Frame, size_t End) {
-    Frame.Out.append(Frame.Text, Frame.Pos, End - Frame.Pos);
+  void CopyTo(TFrame& Frame, size_t End) {
+    FOut.append(Frame.Text().substr(Frame.Pos, End - Frame.Pos));
     Frame.Pos = End;
   }
 
@@ -311,7 +371,7 @@ private:
   }
 
   void StringLiteral(TFrame& Frame) {
-    const std::string_view text = Frame.Text;
+    const std::string_view text = Frame.Text();
     const size_t start = Frame.Pos;
     const bool escape = IsEscapeString(text, start);
     size_t pos = start + 1;
@@ -339,11 +399,14 @@ private:
         ++content_idx;
     }
     Frame.Pos = pos;
-    FStack.emplace_back(std::move(content), TFrame::TKind::fkLiteral);
+    FOut += '\'';
+    FBuffers.push_back(std::make_unique<TBuffer>(std::move(content)));
+    const TBuffer& buffer = *FBuffers.back();
+    FStack.emplace_back(buffer, 0, buffer.Text.size(), TFrame::TKind::fkLiteral, FOut.size());
   }
 
   bool DollarQuote(TFrame& Frame) {
-    const std::string_view text = Frame.Text;
+    const std::string_view text = Frame.Text();
     size_t pos = Frame.Pos + 1;
     while (pos < text.size()) {
       const size_t length = TagCharAt(text, pos);
@@ -353,20 +416,24 @@ private:
     }
     if (pos >= text.size() || text[pos] != '$')
       return false;
-    std::string tag(text.substr(Frame.Pos, pos + 1 - Frame.Pos));
+    const std::string_view tag = text.substr(Frame.Pos, pos + 1 - Frame.Pos);
     const size_t body = pos + 1;
-    const size_t close = text.find(tag, body);
+    const size_t close = Frame.Buffer->FindTag(tag, Frame.Begin + body, Frame.End);
     if (close == std::string_view::npos)
       throw EPostgreSQLSchemaMapping("Unterminated PostgreSQL dollar quote during schema mapping");
     ResetFrom(Frame);
-    Frame.Pos = close + tag.size();
-    std::string content(text.substr(body, close - body));
-    FStack.emplace_back(std::move(content), TFrame::TKind::fkDollar, std::move(tag));
+    Frame.Pos = close - Frame.Begin + tag.size();
+    FOut += tag;
+    const TBuffer& buffer = *Frame.Buffer;
+    const size_t begin = Frame.Begin + body;
+    std::string closing(tag);
+    FStack.emplace_back(buffer, begin, close, TFrame::TKind::fkDollar, FOut.size(),
+                        std::move(closing));
     return true;
   }
 
   void QuotedIdentifier(TFrame& Frame) {
-    const std::string_view text = Frame.Text;
+    const std::string_view text = Frame.Text();
     const size_t start = Frame.Pos;
     std::string value;
     size_t pos = start + 1;
@@ -394,12 +461,12 @@ private:
     const std::string* target = (after_schema || dotted) ? LookupExact(FEntries, value) : nullptr;
     if (!target)
       return CopyTo(Frame, pos);
-    Frame.Out += WriteName(*target, FQuoting);
+    FOut += WriteName(*target, FQuoting);
     Frame.Pos = pos;
   }
 
   void Word(TFrame& Frame) {
-    const std::string_view text = Frame.Text;
+    const std::string_view text = Frame.Text();
     const size_t start = Frame.Pos;
     size_t pos = start;
     while (pos < text.size() && IsIdentifierChar(text[pos]))
@@ -410,7 +477,7 @@ private:
     const std::string* target =
         (Frame.AfterSchema || dotted) ? LookupFolded(FEntries, word) : nullptr;
     if (target) {
-      Frame.Out += WriteName(*target, FQuoting);
+      FOut += WriteName(*target, FQuoting);
       Frame.Pos = pos;
     } else {
       CopyTo(Frame, pos);
@@ -490,7 +557,9 @@ private:
 
   const TEntries& FEntries;
   TQuoting FQuoting;
+  std::vector<std::unique_ptr<TBuffer>> FBuffers;
   std::vector<TFrame> FStack;
+  std::string FOut;
 };
 
 std::string MapText(const std::string& AText, const TMapList* AMap, TQuoting AQuoting) {
