@@ -189,6 +189,12 @@ void TNetCom::Start(const std::string& ActionCode) {
   }
 }
 
+void TNetCom::StartGetProduct(const std::string& AProductCode) {
+  FPostStrings = {"product_code=" + AProductCode, "include_beta=true", "include_read_only=true"};
+  FPrepared = true;
+  Start("getcurrentversion");
+}
+
 namespace {
 struct TTransfer {
   std::string* Body;

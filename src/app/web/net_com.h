@@ -54,6 +54,8 @@ public:
   /// Posts the form to the endpoint followed by ActionCode in lower case. A failure to start
   /// (no Prepare, no endpoint set) goes to OnRequestException with StatusCode -1.
   void Start(const std::string& ActionCode);
+  /// Posts product_code, include_beta and include_read_only to "getcurrentversion", like Start.
+  void StartGetProduct(const std::string& AProductCode);
   /// Stops a running transfer at its next progress callback.
   void AbortProcess() { FAbort = true; }
   /// The endpoint configured for the current target (local test or service); empty when web

@@ -122,6 +122,21 @@ void TWebAccess2::SendError(const std::string& ErrorMsg, int ErrorID, const std:
   FPacket.Email.clear();
 }
 
+bool TWebAccess2::DetectSQLLarch() {
+  FAction = TWebActionType::watErrMsg;
+  FNetCom->SetToLocal(FIsToLocal);
+  FNetCom->Prepare(FPacket, nullptr);
+  FNetCom->Start("check");
+  return FNetCom->IsActive();
+}
+
+void TWebAccess2::RequestCurrentInfo() {
+  FAction = TWebActionType::watErrMsg;
+  FNetCom->SetToLocal(FIsToLocal);
+  FNetCom->Prepare(FPacket, FSettings);
+  FNetCom->Start("check");
+}
+
 bool TWebAccess2::DownloadToFile(const std::string& AUrl, const std::filesystem::path& Target,
                                  std::string& AErrorText, const std::string& AUserAgent) const {
   AErrorText.clear();

@@ -37,6 +37,12 @@ public:
   void SendError(const std::string& ErrorMsg, int ErrorID, const std::string& Email,
                  bool AllowContact, const std::string& LogResults);
 
+  /// A connectivity probe: the service's basic check request without proxy settings; true
+  /// while it is under way.
+  bool DetectSQLLarch();
+  /// The same request with the settings.
+  void RequestCurrentInfo();
+
   /// Uses Value from now on (not owned); nullptr goes back to the client's own settings.
   void SetSettings(TLarchWebSettings* Value);
   TLarchWebSettings& Settings() const { return *FSettings; }
