@@ -106,6 +106,9 @@ TGrantTarget GrantTargetSQL(const TPostgreSQLModelGrant& AGrant) {
     return {"TABLE", QualifiedNameSQL(AGrant.SchemaName, AGrant.ObjectName)};
   if (kind == "sequence")
     return {"SEQUENCE", QualifiedNameSQL(AGrant.SchemaName, AGrant.ObjectName)};
+  if ((kind == "function" || kind == "procedure") &&
+      AGrant.IdentityArguments.find('\0') != std::string::npos)
+    throw EPostgreSQLDDL("PostgreSQL routine identity arguments cannot contain a zero byte");
   if (kind == "function" || kind == "procedure")
     return {kind == "function" ? "FUNCTION" : "PROCEDURE",
             QualifiedNameSQL(AGrant.SchemaName, AGrant.ObjectName) + "(" +

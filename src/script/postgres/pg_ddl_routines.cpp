@@ -18,7 +18,15 @@ template <class T> static const T& RequireArgument(const T* AObject, const char*
   return *AObject;
 }
 
+/// Throws EPostgreSQLDDL when pass-through text holds a zero byte, at which libpq would cut
+/// the statement.
+static void RequireNoZeroByte(const std::string& Text, const std::string& Label) {
+  if (Text.find('\0') != std::string::npos)
+    throw EPostgreSQLDDL(Label + " cannot contain a zero byte");
+}
+
 template <class T> static std::string RoutineSignature(const T& Routine) {
+  RequireNoZeroByte(Routine.IdentityArguments, "PostgreSQL routine identity arguments");
   return QualifiedNameSQL(Routine.GetOwner(), Routine.GetName()) + "(" + Routine.IdentityArguments +
          ")";
 }

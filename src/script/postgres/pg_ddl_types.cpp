@@ -263,6 +263,10 @@ std::string CreatePolicySQL(const TPostgreSQLModelPolicy* APolicy) {
   if (!policy.Roles.empty() && !IsRoleList(policy.Roles))
     throw EPostgreSQLDDL("PostgreSQL policy " + PolicyLabel(policy) +
                          " has an unsupported role list: " + policy.Roles);
+  for (const std::string* expression : {&policy.UsingExpression, &policy.CheckExpression})
+    if (expression->find('\0') != std::string::npos)
+      throw EPostgreSQLDDL("PostgreSQL policy " + PolicyLabel(policy) +
+                           " expression cannot contain a zero byte");
   std::string text = "CREATE POLICY " + Q(policy.GetName()) + " ON " +
                      QualifiedNameSQL(policy.RelationSchema, policy.RelationName);
   if (!policy.Permissive)

@@ -3,6 +3,9 @@
 #include "script/postgres/pg_ddl_builders.h"
 
 #include "model/postgres/pg_model_objects.h"
+#include "model/postgres/pg_model_grant.h"
+#include "model/postgres/pg_model_routines.h"
+#include "model/postgres/pg_model_triggers.h"
 #include "model/postgres/pg_model_type.h"
 
 #include "pg_script_test_support.h"
@@ -180,6 +183,62 @@ TEST(PostgreSQLDDLExtensionTest, ExtensionsAndRowSecurity) {
        "ALTER TABLE \"s\".\"f\" DISABLE ROW LEVEL SECURITY;\r\nALTER TABLE \"s\".\"f\" FORCE ROW LEVEL SECURITY;"},
       {"missing table", [] { return ForceRowSecuritySQL(nullptr); }, "EArgumentNilException: ATable"},
   });
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Text with a zero byte, as a snapshot file can hold it, would be cut short by the client
+// library; every builder refuses it instead of writing it.
+TEST(PostgreSQLDDLZeroByteTest, ZeroBytesNeverReachTheScript) {
+  const std::string zero("a\0b", 3);
+  TPostgreSQLModelExtension extension;
+  extension.SetName("e");
+  extension.Version = zero;
+  TPostgreSQLModelRole role;
+  role.SetName("r");
+  role.ValidUntil = zero;
+  TPostgreSQLModelEventTrigger trigger;
+  trigger.SetName("t");
+  trigger.EventName = "sql_drop";
+  trigger.OwnerOwner = "s";
+  trigger.OwnerName = "f";
+  trigger.TagsJSON = R"(["a\u0000b"])";
+  TPostgreSQLModelFunction function;
+  function.SetOwner("s");
+  function.SetName("f");
+  function.IdentityArguments = zero;
+  TPostgreSQLModelGrant grant;
+  grant.ObjectKind = "function";
+  grant.SchemaName = "s";
+  grant.ObjectName = "f";
+  grant.IdentityArguments = zero;
+  grant.PrivilegeName = "EXECUTE";
+  grant.User = "u";
+  auto policy = Policy("ALL", "");
+  policy->CheckExpression = zero;
+  const std::vector<test::TBuilderCase> cases = {
+      {"literal", [&] { return QuoteLiteral(zero); }, "EPostgreSQLDDL: PostgreSQL literal cannot contain a zero byte"},
+      {"extension version", [&] { return CreateExtensionSQL(&extension); },
+       "EPostgreSQLDDL: PostgreSQL literal cannot contain a zero byte"},
+      {"role valid until", [&] { return CreateRoleSQL(&role); },
+       "EPostgreSQLDDL: PostgreSQL literal cannot contain a zero byte"},
+      {"event trigger tag", [&] { return CreateEventTriggerSQL(&trigger); },
+       "EPostgreSQLDDL: PostgreSQL literal cannot contain a zero byte"},
+      {"routine arguments", [&] { return DropFunctionSQL(&function, TPostgreSQLCascade::pgcNoCascade); },
+       "EPostgreSQLDDL: PostgreSQL routine identity arguments cannot contain a zero byte"},
+      {"grant arguments", [&] { return GrantSQL(&grant); },
+       "EPostgreSQLDDL: PostgreSQL routine identity arguments cannot contain a zero byte"},
+      {"policy expression", [&] { return CreatePolicySQL(policy.get()); },
+       "EPostgreSQLDDL: PostgreSQL policy s.t.p expression cannot contain a zero byte"},
+  };
+  for (const test::TBuilderCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    EXPECT_EQ(Outcome(c.Build), c.Expected);
+  }
 }
 
 } // namespace
