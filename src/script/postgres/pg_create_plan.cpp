@@ -245,7 +245,7 @@ private:
   const TPostgreSQLSchemaModel& FSchema;
   TPlanObjects FObjects;
   const TBaseList* FDependencies;
-  std::set<std::string> FSchemaNames;
+  std::set<std::string, TOrdinalLess> FSchemaNames;
   std::unique_ptr<TPostgreSQLScriptPlan> FPlan = std::make_unique<TPostgreSQLScriptPlan>();
 };
 

@@ -3,6 +3,8 @@
 // the functions they are built on, indexes by relation, and partitions behind their parents.
 // Text comparisons are ordinal and case-sensitive.
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv {
@@ -14,6 +16,14 @@ class TPostgreSQLModelIndex;
 class TPostgreSQLModelTable;
 
 namespace PostgreSQL::ScriptPlan {
+
+/// Ordinal order of UTF-8 texts as their UTF-16 forms compare, code unit by code unit.
+bool OrdinalLess(std::string_view A, std::string_view B);
+
+/// OrdinalLess as the comparator of ordered containers.
+struct TOrdinalLess {
+  bool operator()(const std::string& A, const std::string& B) const { return OrdinalLess(A, B); }
+};
 
 /// Display name, then class name, then the smaller ID first.
 void SortObjects(std::vector<TBaseObject*>& AObjects);

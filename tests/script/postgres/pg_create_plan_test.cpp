@@ -77,6 +77,20 @@ TEST(PostgreSQLCreatePlanTest, TablesPartitionsSequencesAndRowSecurity) {
                           "36:s.own"));
 }
 
+// Names order as UTF-16 code units: a character beyond the basic plane (a surrogate pair)
+// sorts before U+FF21, although its UTF-8 bytes sort after.
+TEST(PostgreSQLCreatePlanTest, NamesSortInUtf16CodeUnitOrder) {
+  test::TModelBuilder b;
+  for (const char* name : {"\uFF21", "\U0001F600", "B", "a", "\u00e9"})
+    b.Table("s", name);
+  TStringList names;
+  for (const char* name : {"\uFF21", "\U0001F600", "s"})
+    names.Add(name);
+  EXPECT_THAT(PlanLines(*BuildSchemaCreatePlan(&b.Model, nullptr, nullptr, &names)),
+              ElementsAre("15:s", "15:\U0001F600", "15:\uFF21", "20:s.B", "20:s.a",
+                          "20:s.\u00e9", "20:s.\U0001F600", "20:s.\uFF21"));
+}
+
 TEST(PostgreSQLCreatePlanTest, PartitionCycleIsRefused) {
   test::TModelBuilder b;
   b.Partition("s", "a", "b");
