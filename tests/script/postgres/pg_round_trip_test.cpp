@@ -401,3 +401,27 @@ TEST_F(PostgreSQLRoundTripTest, RolesWithHostileNames) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// A partition's CHECK inherited from its parent comes with PARTITION OF: the partition does not
+// hold it as its own, so the create plan does not add it a second time.
+TEST_F(PostgreSQLRoundTripTest, PartitionsInheritedCheckIsCreatedOnlyWithItsParent) {
+  const std::string s = FPrefix + "p";
+  Session(*FSource).Execute("create schema " + Q(s) + "; create table " + Q(s) +
+                            ".parent (id integer check (id > 0), k integer not null) partition by "
+                            "list (k); create table " + Q(s) + ".child partition of " + Q(s) +
+                            ".parent for values in (1);");
+  std::unique_ptr<TPostgreSQLSchemaModel> source = Load(*FSource, s);
+  ASSERT_NE(source, nullptr);
+  for (TObject* item : source->Tables()) {
+    auto* table = static_cast<TPostgreSQLModelTable*>(item);
+    SCOPED_TRACE(table->GetName());
+    EXPECT_EQ(table->CheckConstraints().Count(), table->IsPartition ? 0 : 1);
+  }
+  RoundTrip({s}, s);
+}
+
+} // namespace
+} // namespace orv
