@@ -116,16 +116,20 @@ void TNewDiff::AddResult(TChangeKind Kind, int32_t Src, int32_t Tgt, int32_t Ori
                                                            : TChangeKind::ckAdd;
   const bool pairs = (Kind == TChangeKind::ckAdd || Kind == TChangeKind::ckDelete) &&
                      !Compares.empty() && Compares.back().Kind == opposite;
+  // The merged result takes the side's original index too, as the pairing pass does, so that
+  // a modification never points nowhere on one of its sides.
   if (pairs) {
     for (auto it = Compares.rbegin(); it != Compares.rend() && it->Kind == opposite; ++it) {
       if (Kind == TChangeKind::ckAdd && it->TgtIndex == Src) {
         it->Kind = TChangeKind::ckModify;
         it->SrcIndex = Src;
+        it->OriginalSrcIndex = FHasOriginal ? OrigSrc : Src;
         return;
       }
       if (Kind == TChangeKind::ckDelete && it->SrcIndex == Tgt) {
         it->Kind = TChangeKind::ckModify;
         it->TgtIndex = Tgt;
+        it->OriginalTgtIndex = FHasOriginal ? OrigTgt : Tgt;
         return;
       }
     }
