@@ -1,21 +1,599 @@
 #include "compare/graph_depend_sorter.h"
 
+#include "core/base_list.h"
+#include "core/text_compare.h"
+#include "model/routines.h"
+#include "model/sqlserver/sql_partition.h"
+#include "model/table.h"
+#include "model/view.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <queue>
+#include <unordered_set>
+
 namespace orv {
 
 TDependSorter3::TDependSorter3(const TBaseList* SourceDependents,
                                const TBaseList* TargetDependents, const TStringList* SchemaList,
                                TLoadType ConvertTo)
-    : TDependSorter2(SourceDependents, TargetDependents, SchemaList, ConvertTo) {}
+    : TDependSorter2(SourceDependents, TargetDependents, SchemaList, ConvertTo) {
+  FCreateGraphEdges = BuildRawEdges(SourceDependents, /*FromTarget=*/false);
+  FDropGraphEdges = BuildRawEdges(TargetDependents, /*FromTarget=*/true);
+}
 
 TDependSorter3::~TDependSorter3() = default;
 
-void TDependSorter3::MakeCreate() { TDependSorter2::MakeCreate(); }
-void TDependSorter3::MakeDrop() { TDependSorter2::MakeDrop(); }
-
-std::vector<TDependSorter3RawEdge> TDependSorter3::BuildRawEdges(const TBaseList*, bool) const {
-  return {};
+std::vector<TDependSorter3RawEdge> TDependSorter3::BuildRawEdges(const TBaseList* Dependents,
+                                                                 bool FromTarget) const {
+  std::vector<TDependSorter3RawEdge> edges;
+  if (!Dependents)
+    return edges;
+  edges.reserve(static_cast<size_t>(Dependents->Count()));
+  for (TObject* object : *Dependents) {
+    const auto* row = dynamic_cast<const TDependency*>(object);
+    if (!row || row->ReferencedName.empty() || row->ReferencingName.empty())
+      continue;
+    // On the create side the referenced object comes first, on the drop side the referencing.
+    std::string required = NormaliseKey(FromTarget ? row->ReferencingName : row->ReferencedName);
+    std::string dependent = NormaliseKey(FromTarget ? row->ReferencedName : row->ReferencingName);
+    if (required.empty() || dependent.empty() || SameText(required, dependent))
+      continue;
+    edges.push_back({std::move(required), std::move(dependent), row->DependType});
+  }
+  return edges;
 }
 
-void TDependSorter3::OrderGraph(bool) {}
+void TDependSorter3::MakeCreate() { OrderGraph(/*IsDrop=*/false); }
+
+void TDependSorter3::MakeDrop() { OrderGraph(/*IsDrop=*/true); }
+
+// ---- One ordering run --------------------------------------------------------------------
+
+namespace {
+
+struct TNode {
+  int32_t Index = 0;
+  TDependSortResult* ResultItem = nullptr;
+  /// Where the side holds the result, for handing it over to FinalList.
+  size_t Owned = 0;
+  std::vector<int32_t> Outgoing;
+  std::vector<int32_t> Incoming;
+  int32_t Component = -1;
+};
+
+struct TEdge {
+  int32_t FromNode = 0;
+  int32_t ToNode = 0;
+  int32_t Strength = 0;
+  TDepType DependType = TDepType::dtStd;
+  bool Direct = false;
+  bool Ignored = false;
+};
+
+/// A failure inside the topological order, named by its own stage.
+class ETopology : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+bool IsA(const TClass* Class, const TClass& Of) { return Class && Class->InheritsFrom(Of); }
+
+} // namespace
+
+class TDependSorter3::TRun {
+public:
+  TRun(TDependSorter3& Sorter, bool IsDrop) : FSorter(Sorter), FIsDrop(IsDrop) {}
+
+  void Execute();
+
+private:
+  void BuildNodes();
+  void AddPartitionSchemeEdges();
+  void IndexRawEdges();
+  /// False when the run was cancelled.
+  bool ProjectGraph();
+  void FindComponents();
+  void ResolveCycles();
+  void ResolveComponent(const std::vector<int32_t>& Members);
+  void TopologicalOrder();
+  void ValidateOrder();
+  void PublishResult();
+
+  void AddEdge(int32_t From, int32_t To, TDepType DependType, bool Direct);
+  int32_t EdgeStrength(int32_t From, int32_t To, TDepType DependType, bool Direct) const;
+  const TObject* RepresentativeObject(const TNode& Node) const;
+  bool NodeLess(const TDependSortResult& A, const TDependSortResult& B) const;
+  /// Numbers the strongly connected components of the edges that are not Ignored among
+  /// Members (in Index order; Member tells them apart), writing FInner for them only.
+  void Components(const std::vector<int32_t>& Members, const std::function<bool(int32_t)>& Member);
+  const std::string& Key(int32_t Node) const { return FNodes[size_t(Node)].ResultItem->Key; }
+
+  TDependSorter3& FSorter;
+  bool FIsDrop;
+  std::string FStage = "initialise";
+  bool FFailed = false;
+  std::vector<TNode> FNodes;
+  std::vector<TEdge> FEdges;
+  std::unordered_map<std::string, int32_t> FNodeByKey;
+  std::unordered_map<uint64_t, int32_t> FEdgeByPair;
+  std::unordered_map<std::string, std::vector<const TDependSorter3RawEdge*>> FRawByRequired;
+  std::vector<int32_t> FComponentSizes;
+  std::vector<int32_t> FOrder;
+  /// Work arrays of the component passes, one entry per node.
+  std::vector<int32_t> FInner;
+  std::vector<char> FVisited;
+
+  friend class TDependSorter3;
+};
+
+bool TDependSorter3::TRun::NodeLess(const TDependSortResult& A, const TDependSortResult& B) const {
+  if (A.DepAction != B.DepAction)
+    return A.DepAction < B.DepAction;
+  if (const int keys = CompareKeys(A.Key, B.Key); keys != 0)
+    return keys < 0;
+  return A.ID < B.ID;
+}
+
+void TDependSorter3::TRun::BuildNodes() {
+  FStage = "build nodes";
+  TSide& side = FSorter.Side(FIsDrop);
+  std::vector<size_t> owned(side.Owned.size());
+  for (size_t index = 0; index < owned.size(); ++index)
+    owned[index] = index;
+  std::stable_sort(owned.begin(), owned.end(), [&](size_t a, size_t b) {
+    return NodeLess(*side.Owned[a], *side.Owned[b]);
+  });
+  FNodes.resize(owned.size());
+  for (size_t index = 0; index < owned.size(); ++index) {
+    TNode& node = FNodes[index];
+    node.Index = static_cast<int32_t>(index);
+    node.Owned = owned[index];
+    node.ResultItem = side.Owned[owned[index]].get();
+    FNodeByKey.emplace(node.ResultItem->Key, node.Index);
+  }
+}
+
+const TObject* TDependSorter3::TRun::RepresentativeObject(const TNode& Node) const {
+  const TDependItem* step = Node.ResultItem->OpeningStep;
+  if (!step)
+    return nullptr;
+  if (FIsDrop || step->UseTarget)
+    return step->TgtTable ? static_cast<const TObject*>(step->TgtTable) : step->TgtDepend;
+  return step->SrcTable ? static_cast<const TObject*>(step->SrcTable) : step->SrcDepend;
+}
+
+// A partition scheme and its function: on the drop side, and for late drops, the scheme goes
+// first; otherwise the function is created before its scheme.
+void TDependSorter3::TRun::AddPartitionSchemeEdges() {
+  if (FSorter.DBType() != TLoadType::ltSQLServer)
+    return;
+  for (const TNode& node : FNodes) {
+    const auto* scheme = dynamic_cast<const TPartitionScheme*>(RepresentativeObject(node));
+    if (!scheme)
+      continue;
+    const auto found = FNodeByKey.find(FSorter.NormaliseKey(scheme->FunctionName));
+    if (found == FNodeByKey.end())
+      continue;
+    const std::vector<TDependItem*>& steps = node.ResultItem->DependList();
+    const bool late = std::any_of(steps.begin(), steps.end(), [](const TDependItem* step) {
+      return step->CreateAction == TDescription::tdDropPartitionFLater ||
+             step->CreateAction == TDescription::tdDropPartitionLater;
+    });
+    if (FIsDrop || late)
+      AddEdge(node.Index, found->second, TDepType::dtStd, true);
+    else
+      AddEdge(found->second, node.Index, TDepType::dtStd, true);
+  }
+}
+
+void TDependSorter3::TRun::IndexRawEdges() {
+  FStage = "index raw edges";
+  const auto& raw = FIsDrop ? FSorter.FDropGraphEdges : FSorter.FCreateGraphEdges;
+  for (const TDependSorter3RawEdge& edge : raw)
+    FRawByRequired[edge.RequiredKey].push_back(&edge);
+}
+
+// Each node's dependants, found breadth-first: a walk passes through objects without a step of
+// their own (views, functions this script does not touch) and stops at every node.
+bool TDependSorter3::TRun::ProjectGraph() {
+  FStage = "project selected graph";
+  std::deque<const std::string*> queue;
+  std::unordered_set<std::string_view> seen;
+  for (const TNode& node : FNodes) {
+    if (FSorter.Cancel())
+      return false;
+    const std::string& own = node.ResultItem->Key;
+    queue.clear();
+    seen.clear();
+    queue.push_back(&own);
+    seen.insert(own);
+    while (!queue.empty()) {
+      const std::string& key = *queue.front();
+      queue.pop_front();
+      const auto group = FRawByRequired.find(key);
+      if (group == FRawByRequired.end())
+        continue;
+      const bool direct = SameText(key, own);
+      for (const TDependSorter3RawEdge* raw : group->second) {
+        if (const auto target = FNodeByKey.find(raw->DependentKey); target != FNodeByKey.end()) {
+          AddEdge(node.Index, target->second, raw->DependType, direct);
+          continue;
+        }
+        if (seen.insert(raw->DependentKey).second)
+          queue.push_back(&raw->DependentKey);
+      }
+    }
+  }
+  return true;
+}
+
+int32_t TDependSorter3::EdgeStrength(TDepType DependType, bool Direct, const TClass* Referencing,
+                                     const TClass* Referenced) {
+  int32_t strength = 0;
+  switch (DependType) {
+  case TDepType::dtStd:
+    strength = Direct ? 100 : 80;
+    break;
+  case TDepType::dtDefault:
+  case TDepType::dtRule:
+    strength = 40;
+    break;
+  case TDepType::dtFK:
+    strength = 5;
+    break;
+  case TDepType::dtTrigger:
+    strength = 20;
+    break;
+  case TDepType::dtUDT:
+  case TDepType::dtSchema:
+  case TDepType::dtRole:
+    strength = 900;
+    break;
+  }
+  if (IsA(Referencing, TStoredProcedure::StaticClass()))
+    strength = 10;
+  else if (IsA(Referencing, TUserFunction::StaticClass()) &&
+           IsA(Referenced, TBaseTable::StaticClass()))
+    strength = 30;
+  if (IsA(Referencing, TBaseView::StaticClass()))
+    return IsA(Referenced, TBaseTable::StaticClass()) ? 1200 : 1000;
+  if (IsA(Referencing, TBaseTable::StaticClass()) && IsA(Referenced, TUserFunction::StaticClass()))
+    strength = 1500;
+  return strength;
+}
+
+int32_t TDependSorter3::TRun::EdgeStrength(int32_t From, int32_t To, TDepType DependType,
+                                           bool Direct) const {
+  // The referencing end is the later one of a create and the earlier one of a drop.
+  const TClass* referencing = FNodes[size_t(FIsDrop ? From : To)].ResultItem->ItemClass;
+  const TClass* referenced = FNodes[size_t(FIsDrop ? To : From)].ResultItem->ItemClass;
+  return TDependSorter3::EdgeStrength(DependType, Direct, referencing, referenced);
+}
+
+void TDependSorter3::TRun::AddEdge(int32_t From, int32_t To, TDepType DependType, bool Direct) {
+  if (From == To)
+    return;
+  const int32_t strength = EdgeStrength(From, To, DependType, Direct);
+  const uint64_t pair = (uint64_t(uint32_t(From)) << 32) | uint32_t(To);
+  if (const auto found = FEdgeByPair.find(pair); found != FEdgeByPair.end()) {
+    TEdge& edge = FEdges[size_t(found->second)];
+    if (strength > edge.Strength) {
+      edge.Strength = strength;
+      edge.DependType = DependType;
+      edge.Direct = Direct;
+    }
+    return;
+  }
+  const auto index = static_cast<int32_t>(FEdges.size());
+  FEdges.push_back({From, To, strength, DependType, Direct, false});
+  FEdgeByPair.emplace(pair, index);
+  FNodes[size_t(From)].Outgoing.push_back(index);
+  FNodes[size_t(To)].Incoming.push_back(index);
+}
+
+// Kosaraju's method with explicit stacks: finishing order along Outgoing edges, then components
+// along Incoming edges taken from the last finished node back.
+void TDependSorter3::TRun::Components(const std::vector<int32_t>& Members,
+                                      const std::function<bool(int32_t)>& Member) {
+  FInner.resize(FNodes.size(), -1);
+  FVisited.resize(FNodes.size(), 0);
+  for (const int32_t node : Members) {
+    FInner[size_t(node)] = -1;
+    FVisited[size_t(node)] = 0;
+  }
+  std::vector<int32_t> finished;
+  finished.reserve(Members.size());
+  std::vector<std::pair<int32_t, size_t>> stack; // node, next edge position
+  for (const int32_t start : Members) {
+    if (FVisited[size_t(start)])
+      continue;
+    FVisited[size_t(start)] = 1;
+    stack.push_back({start, 0});
+    while (!stack.empty()) {
+      auto& [node, next] = stack.back();
+      const std::vector<int32_t>& outgoing = FNodes[size_t(node)].Outgoing;
+      bool descended = false;
+      while (next < outgoing.size()) {
+        const TEdge& edge = FEdges[size_t(outgoing[next++])];
+        if (edge.Ignored || FVisited[size_t(edge.ToNode)] || !Member(edge.ToNode))
+          continue;
+        FVisited[size_t(edge.ToNode)] = 1;
+        stack.push_back({edge.ToNode, 0});
+        descended = true;
+        break;
+      }
+      if (descended)
+        continue;
+      finished.push_back(node);
+      stack.pop_back();
+    }
+  }
+  int32_t number = 0;
+  std::vector<int32_t> pending;
+  for (auto it = finished.rbegin(); it != finished.rend(); ++it) {
+    if (FInner[size_t(*it)] != -1)
+      continue;
+    FInner[size_t(*it)] = number;
+    pending.push_back(*it);
+    while (!pending.empty()) {
+      const int32_t node = pending.back();
+      pending.pop_back();
+      for (const int32_t edge_index : FNodes[size_t(node)].Incoming) {
+        const TEdge& edge = FEdges[size_t(edge_index)];
+        if (edge.Ignored || FInner[size_t(edge.FromNode)] != -1 || !Member(edge.FromNode))
+          continue;
+        FInner[size_t(edge.FromNode)] = number;
+        pending.push_back(edge.FromNode);
+      }
+    }
+    ++number;
+  }
+}
+
+void TDependSorter3::TRun::FindComponents() {
+  FStage = "find strongly connected components";
+  std::vector<int32_t> all(FNodes.size());
+  for (size_t index = 0; index < all.size(); ++index)
+    all[index] = int32_t(index);
+  Components(all, [](int32_t) { return true; });
+  for (TNode& node : FNodes) {
+    node.Component = FInner[size_t(node.Index)];
+    if (size_t(node.Component) >= FComponentSizes.size())
+      FComponentSizes.resize(size_t(node.Component) + 1, 0);
+    ++FComponentSizes[size_t(node.Component)];
+  }
+}
+
+void TDependSorter3::TRun::ResolveCycles() {
+  FStage = "resolve cycles";
+  std::vector<std::vector<int32_t>> members(FComponentSizes.size());
+  for (const TNode& node : FNodes)
+    members[size_t(node.Component)].push_back(node.Index);
+  std::vector<char> handled(FComponentSizes.size(), 0);
+  for (const TNode& node : FNodes) {
+    const auto component = size_t(node.Component);
+    if (handled[component])
+      continue;
+    handled[component] = 1;
+    if (members[component].size() > 1)
+      ResolveComponent(members[component]);
+  }
+}
+
+// An edge lies on a cycle exactly when both its ends share a strongly connected component of the
+// edges that remain; so each break needs one component pass, not a path search per edge.
+void TDependSorter3::TRun::ResolveComponent(const std::vector<int32_t>& Members) {
+  const int32_t outer = FNodes[size_t(Members.front())].Component;
+  auto member = [&](int32_t node) { return FNodes[size_t(node)].Component == outer; };
+  std::vector<int32_t> edges;
+  for (const int32_t node : Members)
+    for (const int32_t edge_index : FNodes[size_t(node)].Outgoing)
+      if (member(FEdges[size_t(edge_index)].ToNode))
+        edges.push_back(edge_index);
+  std::sort(edges.begin(), edges.end());
+  for (;;) {
+    Components(Members, member);
+    int32_t chosen = -1;
+    for (const int32_t edge_index : edges) {
+      const TEdge& edge = FEdges[size_t(edge_index)];
+      if (edge.Ignored || FInner[size_t(edge.FromNode)] != FInner[size_t(edge.ToNode)])
+        continue;
+      if (chosen == -1) {
+        chosen = edge_index;
+        continue;
+      }
+      const TEdge& best = FEdges[size_t(chosen)];
+      if (edge.Strength != best.Strength) {
+        if (edge.Strength < best.Strength)
+          chosen = edge_index;
+        continue;
+      }
+      const int from = CompareKeys(Key(edge.FromNode), Key(best.FromNode));
+      const int to = CompareKeys(Key(edge.ToNode), Key(best.ToNode));
+      if (from < 0 || (from == 0 && to < 0))
+        chosen = edge_index;
+    }
+    if (chosen == -1)
+      return;
+    TEdge& edge = FEdges[size_t(chosen)];
+    edge.Ignored = true;
+    ++FSorter.FCycleBreakCount;
+    const bool hard = edge.Strength >= 100;
+    if (hard)
+      ++FSorter.FHardCycleBreakCount;
+    FSorter.FDiagnostics.push_back(fmt::format(
+        "{} cycle edge {} -> {} (type={}, strength={})", hard ? "Unresolved hard" : "Deferred",
+        Key(edge.FromNode), Key(edge.ToNode), Ord(edge.DependType), edge.Strength));
+  }
+}
+
+void TDependSorter3::TRun::TopologicalOrder() {
+  FStage = "topological order";
+  std::string stage = "initialise";
+  try {
+    const auto count = static_cast<int32_t>(FNodes.size());
+    std::vector<int32_t> indegree(size_t(count), 0);
+    stage = "calculate indegrees";
+    for (size_t edge_index = 0; edge_index < FEdges.size(); ++edge_index) {
+      const TEdge& edge = FEdges[edge_index];
+      if (edge.Ignored)
+        continue;
+      if (edge.ToNode < 0 || edge.ToNode >= count)
+        throw ETopology(fmt::format("edge {} has invalid target {}", edge_index, edge.ToNode));
+      ++indegree[size_t(edge.ToNode)];
+    }
+    // Nodes are numbered in node order, so the smallest number is the first ready node.
+    stage = "seed ready heap";
+    std::priority_queue<int32_t, std::vector<int32_t>, std::greater<>> ready;
+    for (int32_t node = 0; node < count; ++node)
+      if (indegree[size_t(node)] == 0)
+        ready.push(node);
+    stage = "consume ready heap";
+    while (!ready.empty()) {
+      const int32_t node = ready.top();
+      ready.pop();
+      FOrder.push_back(node);
+      for (const int32_t edge_index : FNodes[size_t(node)].Outgoing) {
+        if (edge_index < 0 || size_t(edge_index) >= FEdges.size())
+          throw ETopology(fmt::format("node {} has invalid edge {}", node, edge_index));
+        const TEdge& edge = FEdges[size_t(edge_index)];
+        if (edge.Ignored)
+          continue;
+        if (--indegree[size_t(edge.ToNode)] < 0)
+          throw ETopology(fmt::format("negative indegree for node {} after edge {}", edge.ToNode,
+                                      edge_index));
+        if (indegree[size_t(edge.ToNode)] == 0)
+          ready.push(edge.ToNode);
+      }
+    }
+  } catch (const std::exception& e) {
+    throw ETopology(fmt::format("topology {}: {}", stage, e.what()));
+  }
+  if (FOrder.size() == FNodes.size())
+    return;
+  FFailed = true;
+  FSorter.FDiagnostics.push_back(
+      fmt::format("Internal graph error: topological sort returned {} of {} nodes", FOrder.size(),
+                  FNodes.size()));
+}
+
+void TDependSorter3::TRun::ValidateOrder() {
+  FStage = "validate order";
+  std::vector<int32_t> position(FNodes.size(), -1);
+  for (size_t at = 0; at < FOrder.size(); ++at)
+    position[size_t(FOrder[at])] = int32_t(at);
+  for (const TEdge& edge : FEdges) {
+    if (edge.Ignored)
+      continue;
+    const int32_t from = position[size_t(edge.FromNode)];
+    const int32_t to = position[size_t(edge.ToNode)];
+    if (from != -1 && to != -1 && from < to)
+      continue;
+    FFailed = true;
+    FSorter.FDiagnostics.push_back(fmt::format("Validation failed: {} must precede {}",
+                                               Key(edge.FromNode), Key(edge.ToNode)));
+  }
+}
+
+static bool ExclusionLess(const TDependSortResult& A, const TDependSortResult& B) {
+  // A late partition scheme drop goes before the drop of its function.
+  const TDependItem* a = A.DependList().empty() ? nullptr : A.DependList().front();
+  const TDependItem* b = B.DependList().empty() ? nullptr : B.DependList().front();
+  if (a && b) {
+    if (a->CreateAction == TDescription::tdDropPartitionLater &&
+        b->CreateAction == TDescription::tdDropPartitionFLater)
+      return true;
+    if (b->CreateAction == TDescription::tdDropPartitionLater &&
+        a->CreateAction == TDescription::tdDropPartitionFLater)
+      return false;
+  }
+  if (A.DepAction != B.DepAction)
+    return A.DepAction < B.DepAction;
+  if (const int keys = CompareText(A.Key, B.Key); keys != 0)
+    return keys < 0;
+  return A.ID < B.ID;
+}
+
+void TDependSorter3::TRun::PublishResult() {
+  FStage = "sort exclusions";
+  TResultList early, late;
+  for (auto& result : FSorter.FExclusionList)
+    (result->DependSort == 0 ? early : late).push_back(std::move(result));
+  FSorter.FExclusionList.clear();
+  auto by_exclusion_order = [](const auto& a, const auto& b) { return ExclusionLess(*a, *b); };
+  std::stable_sort(early.begin(), early.end(), by_exclusion_order);
+  std::stable_sort(late.begin(), late.end(), by_exclusion_order);
+
+  FStage = "publish result";
+  TSide& side = FSorter.Side(FIsDrop);
+  TResultList& final_list = FSorter.FSortedList;
+  final_list.clear();
+  int32_t running = 0;
+  auto publish = [&](std::unique_ptr<TDependSortResult> result) {
+    result->DependSort = ++running;
+    final_list.push_back(std::move(result));
+  };
+  for (auto& result : early)
+    publish(std::move(result));
+  std::vector<char> placed(FNodes.size(), 0);
+  for (const int32_t node : FOrder) {
+    placed[size_t(node)] = 1;
+    publish(std::move(side.Owned[FNodes[size_t(node)].Owned]));
+  }
+  // Nodes the order could not place keep their steps in the script, after the ordered ones.
+  for (const TNode& node : FNodes)
+    if (!placed[size_t(node.Index)])
+      publish(std::move(side.Owned[node.Owned]));
+  for (auto& result : late)
+    publish(std::move(result));
+  FSorter.SortFinalList();
+  side.Clear();
+}
+
+void TDependSorter3::TRun::Execute() {
+  BuildNodes();
+  AddPartitionSchemeEdges();
+  IndexRawEdges();
+  if (!ProjectGraph()) {
+    FSorter.FStatus = TDependSorter3Status::ds3Failed;
+    FSorter.FDiagnostics.push_back("Dependency ordering cancelled");
+    FSorter.FCancelled = true;
+    return;
+  }
+  FindComponents();
+  ResolveCycles();
+  TopologicalOrder();
+  if (!FFailed)
+    ValidateOrder();
+  PublishResult();
+  if (FFailed || FSorter.FHardCycleBreakCount >= 1)
+    FSorter.FStatus = TDependSorter3Status::ds3Failed;
+  else if (FSorter.FCycleBreakCount >= 1)
+    FSorter.FStatus = TDependSorter3Status::ds3SuccessWithDeferredEdges;
+  else
+    FSorter.FStatus = TDependSorter3Status::ds3Success;
+}
+
+void TDependSorter3::OrderGraph(bool IsDrop) {
+  FDiagnostics.clear();
+  FStatus = TDependSorter3Status::ds3NotRun;
+  FCycleBreakCount = 0;
+  FHardCycleBreakCount = 0;
+  FCancelled = false;
+  TRun run(*this, IsDrop);
+  try {
+    run.Execute();
+  } catch (const std::exception& e) {
+    FStatus = TDependSorter3Status::ds3NotRun;
+    throw EDependSorter3(fmt::format("DependSorter3 failed during {} (nodes={}, edges={}, "
+                                     "ordered={}): {}",
+                                     run.FStage, run.FNodes.size(), run.FEdges.size(),
+                                     run.FOrder.size(), e.what()));
+  }
+}
 
 } // namespace orv
