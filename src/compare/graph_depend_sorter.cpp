@@ -193,6 +193,8 @@ void TDependSorter3::TRun::AddPartitionSchemeEdges() {
 void TDependSorter3::TRun::IndexRawEdges() {
   FStage = "index raw edges";
   const auto& raw = FIsDrop ? FSorter.FDropGraphEdges : FSorter.FCreateGraphEdges;
+  FEdges.reserve(FEdges.size() + raw.size());
+  FEdgeByPair.reserve(FEdges.size() + raw.size());
   for (const TDependSorter3RawEdge& edge : raw)
     FRawByRequired[edge.RequiredKey].push_back(&edge);
 }

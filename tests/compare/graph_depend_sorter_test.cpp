@@ -1,0 +1,406 @@
+#include "depend_sorter_fixture.h"
+
+#include "core/text_compare.h"
+
+namespace orv::test {
+namespace {
+
+using S = TDependSorter3Status;
+
+class GraphDependSorterTest : public TSorterFixture {};
+
+TEST_F(GraphDependSorterTest, EdgeStrengthsByKindAndClass) {
+  const TClass* table = &TSQLTable::StaticClass();
+  const TClass* view = &TSQLView::StaticClass();
+  const TClass* proc = &TSQLStoredProcedure::StaticClass();
+  const TClass* func = &TSQLUserFunction::StaticClass();
+  const TClass* user = &TSQLUser::StaticClass();
+  struct TCase {
+    const char* Name;
+    TDepType Type;
+    bool Direct;
+    const TClass* Referencing;
+    const TClass* Referenced;
+    int32_t Strength;
+  };
+  const TCase cases[] = {
+      {"plain, direct", TDepType::dtStd, true, user, user, 100},
+      {"plain, through another object", TDepType::dtStd, false, user, user, 80},
+      {"default", TDepType::dtDefault, true, user, user, 40},
+      {"rule", TDepType::dtRule, true, nullptr, nullptr, 40},
+      {"foreign key", TDepType::dtFK, true, user, user, 5},
+      {"trigger", TDepType::dtTrigger, true, user, user, 20},
+      {"type", TDepType::dtUDT, true, user, user, 900},
+      {"schema", TDepType::dtSchema, true, user, user, 900},
+      {"role", TDepType::dtRole, true, user, user, 900},
+      {"procedure on anything", TDepType::dtUDT, true, proc, table, 10},
+      {"function on a table", TDepType::dtStd, true, func, table, 30},
+      {"function on a view", TDepType::dtStd, true, func, view, 100},
+      {"view on a table", TDepType::dtFK, false, view, table, 1200},
+      {"view on a view", TDepType::dtStd, true, view, view, 1000},
+      {"table on a function", TDepType::dtStd, true, table, func, 1500},
+      {"table on a table", TDepType::dtFK, true, table, table, 5},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(TDependSorter3::EdgeStrength(c.Type, c.Direct, c.Referencing, c.Referenced),
+              c.Strength);
+  }
+}
+
+TEST_F(GraphDependSorterTest, ViewFollowsItsTableOnCreateAndPrecedesItOnDrop) {
+  auto& table = Make<TSQLTable>("z_table");
+  auto& view = Make<TSQLView>("a_view");
+  auto rows = Rows();
+  Row(*rows, "[dbo].[a_view]", "[dbo].[z_table]");
+  {
+    TDependItemList steps;
+    Create(steps, &view, D::tdCreateObject);
+    Create(steps, &table, D::tdCreateObject);
+    TDependSorter3 sorter(rows.get(), nullptr, nullptr, TLoadType::ltSQLServer);
+    sorter.AddCreateList(steps);
+    sorter.MakeCreate();
+    EXPECT_EQ(sorter.Status(), S::ds3Success);
+    EXPECT_TRUE(sorter.Successful());
+    EXPECT_EQ(FinalKeys(sorter), "dbo.z_table dbo.a_view");
+    EXPECT_EQ(sorter.FinalList()[0]->DependSort, 1);
+    EXPECT_EQ(Lines(sorter.Diagnostics()), "");
+    sorter.SetFinalDependList(steps);
+    EXPECT_EQ(StepNames(steps, false), "dbo.z_table dbo.a_view");
+  }
+  {
+    TDependItemList steps;
+    Drop(steps, &table, D::tdDropObject);
+    Drop(steps, &view, D::tdDropObject);
+    TDependSorter3 sorter(nullptr, rows.get(), nullptr, TLoadType::ltSQLServer);
+    sorter.AddDropList(steps);
+    sorter.MakeDrop();
+    EXPECT_EQ(sorter.Status(), S::ds3Success);
+    EXPECT_EQ(FinalKeys(sorter), "dbo.a_view dbo.z_table");
+  }
+}
+
+TEST_F(GraphDependSorterTest, CyclesBreakAtTheirWeakestEdge) {
+  struct TCase {
+    const char* Name;
+    bool Views; // else procedures
+    S Status;
+    int Breaks, Hard;
+    std::string Diagnostics;
+  };
+  const TCase cases[] = {
+      {"procedures calling each other", false, S::ds3SuccessWithDeferredEdges, 1, 0,
+       "Deferred cycle edge dbo.p1 -> dbo.p2 (type=0, strength=10)\n"},
+      {"views referencing each other", true, S::ds3Failed, 1, 1,
+       "Unresolved hard cycle edge dbo.p1 -> dbo.p2 (type=0, strength=1000)\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBaseObject& first = c.Views ? static_cast<TBaseObject&>(Make<TSQLView>("p1"))
+                                 : Make<TSQLStoredProcedure>("p1");
+    TBaseObject& second = c.Views ? static_cast<TBaseObject&>(Make<TSQLView>("p2"))
+                                  : Make<TSQLStoredProcedure>("p2");
+    auto rows = Rows();
+    Row(*rows, "dbo.p1", "dbo.p2");
+    Row(*rows, "dbo.p2", "dbo.p1");
+    TDependItemList steps;
+    Create(steps, &second, D::tdCreateObject);
+    Create(steps, &first, D::tdCreateObject);
+    TDependSorter3 sorter(rows.get(), nullptr, nullptr, TLoadType::ltSQLServer);
+    sorter.AddCreateList(steps);
+    sorter.MakeCreate();
+    EXPECT_EQ(sorter.Status(), c.Status);
+    EXPECT_EQ(sorter.CycleBreakCount(), c.Breaks);
+    EXPECT_EQ(sorter.HardCycleBreakCount(), c.Hard);
+    EXPECT_EQ(Lines(sorter.Diagnostics()), c.Diagnostics);
+    // Published either way: without the dropped edge p2 must precede p1.
+    EXPECT_EQ(FinalKeys(sorter), "dbo.p2 dbo.p1");
+    sorter.SetFinalDependList(steps);
+    EXPECT_EQ(steps.size(), 2u);
+  }
+}
+
+TEST_F(GraphDependSorterTest, IndirectLinksAreWeakerThanDirectOnes) {
+  // a and b are tables; x has no step. b depends on a only through x, and a on b directly.
+  auto& a = Make<TSQLTable>("a");
+  auto& b = Make<TSQLTable>("b");
+  for (const bool also_direct : {false, true}) {
+    SCOPED_TRACE(also_direct ? "also direct" : "only through x");
+    auto rows = Rows();
+    Row(*rows, "dbo.x", "dbo.a");
+    Row(*rows, "dbo.b", "dbo.x");
+    Row(*rows, "dbo.a", "dbo.b");
+    if (also_direct)
+      Row(*rows, "dbo.b", "dbo.a");
+    TDependItemList steps;
+    Create(steps, &a, D::tdCreateObject);
+    Create(steps, &b, D::tdCreateObject);
+    TDependSorter3 sorter(rows.get(), nullptr, nullptr, TLoadType::ltSQLServer);
+    sorter.AddCreateList(steps);
+    sorter.MakeCreate();
+    EXPECT_EQ(Lines(sorter.Diagnostics()),
+              also_direct ? "Unresolved hard cycle edge dbo.a -> dbo.b (type=0, strength=100)\n"
+                          : "Deferred cycle edge dbo.a -> dbo.b (type=0, strength=80)\n");
+  }
+}
+
+TEST_F(GraphDependSorterTest, ReadyNodesGoByActionThenKey) {
+  auto& a = Make<TSQLTable>("a");
+  auto& b = Make<TSQLTable>("b");
+  auto& c = Make<TSQLTable>("c");
+  TDependItemList steps;
+  Create(steps, &a, D::tdCreateView);
+  Create(steps, &c, D::tdCreateObject);
+  Create(steps, &b, D::tdCreateObject);
+  TDependSorter3 sorter(Rows().get(), nullptr, nullptr, TLoadType::ltSQLServer);
+  sorter.AddCreateList(steps);
+  sorter.MakeCreate();
+  EXPECT_EQ(FinalKeys(sorter), "dbo.b dbo.c dbo.a");
+}
+
+TEST_F(GraphDependSorterTest, ForeignKeyDropsRunFirstAndLateDropsLast) {
+  auto& table = Make<TSQLTable>("t");
+  auto& other = Make<TSQLTable>("s");
+  auto& key = Make<TSQLIndex>("fk");
+  auto& spl = Make<TSearchPropertyList>("spl");
+  TDependItemList steps;
+  Drop(steps, &table, D::tdDropTable);
+  Drop(steps, &key, D::tdDropRefFK, &other);
+  Drop(steps, &spl, D::tdDropObject);
+  Drop(steps, &key, D::tdDropFK, &table);
+  TDependSorter3 sorter(nullptr, Rows().get(), nullptr, TLoadType::ltSQLServer);
+  sorter.AddDropList(steps);
+  sorter.MakeDrop();
+  EXPECT_EQ(sorter.Status(), S::ds3Success);
+  // Early exclusions by key, then the ordered node, then the late search property list.
+  EXPECT_EQ(FinalKeys(sorter), "dbo.s dbo.t dbo.t dbo.spl");
+  std::vector<int32_t> sorts;
+  for (const auto& result : sorter.FinalList())
+    sorts.push_back(result->DependSort);
+  EXPECT_EQ(sorts, (std::vector<int32_t>{1, 2, 3, 4}));
+  sorter.SetFinalDependList(steps);
+  EXPECT_EQ(steps[0]->DropAction, D::tdDropRefFK);
+  EXPECT_EQ(steps[1]->DropAction, D::tdDropFK);
+  EXPECT_EQ(steps[2]->DropAction, D::tdDropTable);
+}
+
+TEST_F(GraphDependSorterTest, PartitionSchemeAndFunctionOrder) {
+  auto& scheme = Make<TPartitionScheme>("a_scheme");
+  scheme.FunctionName = "[dbo].[z_func]";
+  auto& function = Make<TPartitionFunction>("z_func");
+  {
+    // Created: the function first.
+    TDependItemList steps;
+    Create(steps, &scheme, D::tdCreatePartition);
+    Create(steps, &function, D::tdCreatePartition);
+    TDependSorter3 sorter(Rows().get(), nullptr, nullptr, TLoadType::ltSQLServer);
+    sorter.AddCreateList(steps);
+    sorter.MakeCreate();
+    EXPECT_EQ(FinalKeys(sorter), "dbo.z_func dbo.a_scheme");
+  }
+  {
+    // Dropped: the scheme first.
+    auto& dropped_scheme = Make<TPartitionScheme>("z_scheme2");
+    dropped_scheme.FunctionName = "dbo.a_func2";
+    auto& dropped_function = Make<TPartitionFunction>("a_func2");
+    TDependItemList steps;
+    Drop(steps, &dropped_function, D::tdDropObject);
+    Drop(steps, &dropped_scheme, D::tdDropObject);
+    TDependSorter3 sorter(nullptr, Rows().get(), nullptr, TLoadType::ltSQLServer);
+    sorter.AddDropList(steps);
+    sorter.MakeDrop();
+    EXPECT_EQ(FinalKeys(sorter), "dbo.z_scheme2 dbo.a_func2");
+  }
+  {
+    // Late drops on the create side: the scheme before the function, whatever their keys.
+    auto& late_scheme = Make<TPartitionScheme>("z_scheme");
+    auto& late_function = Make<TPartitionFunction>("a_func");
+    auto& schema = Make<TDBSchema>("", "sales");
+    TDependItemList steps;
+    Create(steps, &late_function, D::tdDropPartitionFLater);
+    Create(steps, &late_scheme, D::tdDropPartitionLater);
+    Create(steps, &function, D::tdCreatePartition);
+    Create(steps, &schema, D::tdCreateSchema);
+    TDependSorter3 sorter(Rows().get(), nullptr, nullptr, TLoadType::ltSQLServer);
+    sorter.AddCreateList(steps);
+    sorter.MakeCreate();
+    EXPECT_EQ(FinalKeys(sorter), "sales dbo.z_func dbo.z_scheme dbo.a_func");
+  }
+}
+
+TEST_F(GraphDependSorterTest, EmptySidePublishesOnlyExclusions) {
+  auto& schema = Make<TDBSchema>("", "sales");
+  TDependItemList steps;
+  Create(steps, &schema, D::tdCreateSchema);
+  TDependSorter3 sorter(Rows().get(), nullptr, nullptr, TLoadType::ltSQLServer);
+  sorter.AddCreateList(steps);
+  sorter.MakeCreate();
+  EXPECT_EQ(sorter.Status(), S::ds3Success);
+  EXPECT_EQ(FinalKeys(sorter), "sales");
+}
+
+TEST_F(GraphDependSorterTest, CancelBeforeARunPublishesNothing) {
+  auto& table = Make<TSQLTable>("t");
+  TDependItemList steps;
+  Create(steps, &table, D::tdCreateObject);
+  Create(steps, &table, D::tdCreateTablePK).Marker = "second";
+  TDependSorter3 sorter(Rows().get(), nullptr, nullptr, TLoadType::ltSQLServer);
+  sorter.AddCreateList(steps);
+  sorter.SetCancel(true);
+  sorter.MakeCreate();
+  EXPECT_EQ(sorter.Status(), S::ds3Failed);
+  EXPECT_FALSE(sorter.Successful());
+  EXPECT_EQ(Lines(sorter.Diagnostics()), "Dependency ordering cancelled\n");
+  EXPECT_TRUE(sorter.FinalList().empty());
+  EXPECT_EQ(sorter.CreateList().size(), 1u) << "the side keeps its results";
+  // The caller's list stays as it was.
+  sorter.SetFinalDependList(steps);
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[1]->Marker, "second");
+}
+
+TEST_F(GraphDependSorterTest, RowsOfOneKeyMakeNoEdge) {
+  auto rows = Rows();
+  Row(*rows, "[dbo].[T]", "dbo.t");
+  Row(*rows, "dbo.a", "");
+  Row(*rows, "dbo.a", "dbo.b");
+  TDependSorter3 sorter(rows.get(), nullptr, nullptr, TLoadType::ltSQLServer);
+  ASSERT_EQ(sorter.CreateGraphEdges().size(), 1u);
+  EXPECT_EQ(sorter.CreateGraphEdges()[0].RequiredKey, "dbo.b");
+  EXPECT_EQ(sorter.CreateGraphEdges()[0].DependentKey, "dbo.a");
+  EXPECT_TRUE(sorter.DropGraphEdges().empty());
+}
+
+TEST_F(GraphDependSorterTest, SelfReferencesDuplicateRowsAndStrangersAreHarmless) {
+  auto& a = Make<TSQLTable>("a");
+  auto& b = Make<TSQLTable>("b");
+  auto rows = Rows();
+  Row(*rows, "dbo.a", "dbo.a");
+  Row(*rows, "dbo.b", "dbo.a");
+  Row(*rows, "dbo.b", "dbo.a");
+  Row(*rows, "dbo.nobody", "dbo.nothing");
+  TDependItemList steps;
+  Create(steps, &b, D::tdCreateObject);
+  Create(steps, &a, D::tdCreateObject);
+  TDependSorter3 sorter(rows.get(), nullptr, nullptr, TLoadType::ltSQLServer);
+  sorter.AddCreateList(steps);
+  sorter.MakeCreate();
+  EXPECT_EQ(sorter.Status(), S::ds3Success);
+  EXPECT_EQ(FinalKeys(sorter), "dbo.a dbo.b");
+}
+
+/// Create steps of Count plain objects "d.t0", "d.t1", ... and the rows between them.
+class TLargeGraph {
+public:
+  explicit TLargeGraph(int Count)
+      : FRows(std::make_unique<TBaseList>("Dependencies", TDependency::StaticClass())) {
+    FTables.reserve(size_t(Count));
+    for (int index = 0; index < Count; ++index) {
+      auto table = std::make_unique<TBaseObject>();
+      table->SetOwner("d");
+      table->SetName("t" + std::to_string(index));
+      auto step = std::make_unique<TDependItem>();
+      step->SrcDepend = table.get();
+      step->CreateAction = D::tdCreateObject;
+      FSteps.push_back(std::move(step));
+      FTables.push_back(std::move(table));
+    }
+  }
+  void Depends(int Referencing, int Referenced) {
+    auto row = std::make_unique<TDependency>();
+    row->ReferencingName = "d.t" + std::to_string(Referencing);
+    row->ReferencedName = "d.t" + std::to_string(Referenced);
+    FRows->AddItem(std::move(row));
+  }
+  TBaseList& Rows() { return *FRows; }
+  TDependItemList& Steps() { return FSteps; }
+
+private:
+  std::vector<std::unique_ptr<TBaseObject>> FTables;
+  std::unique_ptr<TBaseList> FRows;
+  TDependItemList FSteps;
+};
+
+TEST_F(GraphDependSorterTest, LongChainSortsWithoutRecursion) {
+  // The tables' keys sort the other way round from the chain, so only the edges give the order.
+  const int count = 100000;
+  TLargeGraph graph(count);
+  for (int index = 0; index + 1 < count; ++index)
+    graph.Depends(index, index + 1);
+  TDependSorter3 sorter(&graph.Rows(), nullptr, nullptr, TLoadType::ltSQLServer);
+  sorter.AddCreateList(graph.Steps());
+  sorter.MakeCreate();
+  EXPECT_EQ(sorter.Status(), S::ds3Success);
+  sorter.SetFinalDependList(graph.Steps());
+  ASSERT_EQ(graph.Steps().size(), size_t(count));
+  for (int at = 0; at < count; ++at)
+    ASSERT_EQ(graph.Steps()[size_t(at)]->SourceName(), "d.t" + std::to_string(count - 1 - at));
+}
+
+TEST_F(GraphDependSorterTest, DenseAcyclicGraphSorts) {
+  const int count = 1500;
+  TLargeGraph graph(count);
+  for (int later = 0; later < count; ++later)
+    for (int earlier = later + 1; earlier < count; ++earlier)
+      graph.Depends(later, earlier);
+  TDependSorter3 sorter(&graph.Rows(), nullptr, nullptr, TLoadType::ltSQLServer);
+  sorter.AddCreateList(graph.Steps());
+  sorter.MakeCreate();
+  EXPECT_EQ(sorter.Status(), S::ds3Success);
+  EXPECT_EQ(sorter.CycleBreakCount(), 0);
+  sorter.SetFinalDependList(graph.Steps());
+  for (int at = 0; at < count; ++at)
+    ASSERT_EQ(graph.Steps()[size_t(at)]->SourceName(), "d.t" + std::to_string(count - 1 - at));
+}
+
+TEST_F(GraphDependSorterTest, LongCycleBreaksOnce) {
+  const int count = 2000;
+  TLargeGraph graph(count);
+  for (int index = 0; index < count; ++index)
+    graph.Depends(index, (index + 1) % count);
+  TDependSorter3 sorter(&graph.Rows(), nullptr, nullptr, TLoadType::ltSQLServer);
+  sorter.AddCreateList(graph.Steps());
+  sorter.MakeCreate();
+  EXPECT_EQ(sorter.Status(), S::ds3Failed) << "table edges are hard";
+  EXPECT_EQ(sorter.HardCycleBreakCount(), 1);
+  // All edges are equally strong: the one whose From key sorts first goes ("d.t0" -> "d.t1999").
+  EXPECT_EQ(Lines(sorter.Diagnostics()),
+            "Unresolved hard cycle edge d.t0 -> d.t1999 (type=0, strength=100)\n");
+  sorter.SetFinalDependList(graph.Steps());
+  ASSERT_EQ(graph.Steps().size(), size_t(count));
+  EXPECT_EQ(graph.Steps().front()->SourceName(), "d.t1999");
+  EXPECT_EQ(graph.Steps().back()->SourceName(), "d.t0");
+}
+
+TEST_F(GraphDependSorterTest, CyclesBreakTheSameWayUnderAnyLocale) {
+  // Names whose order differs between collations (Swedish sorts "ä" after "z").
+  const char* names[] = {"ärende", "zebra", "apfel", "Österreich", "oben", "Zoo"};
+  auto run = [&](const std::string& Locale) {
+    SetCollationLocale(Locale);
+    std::vector<TSQLStoredProcedure*> procs;
+    for (const char* name : names)
+      procs.push_back(&Make<TSQLStoredProcedure>(name));
+    auto rows = Rows();
+    for (size_t from = 0; from < procs.size(); ++from)
+      for (size_t to = 0; to < procs.size(); ++to)
+        if (from != to && (from + to) % 2 == 1)
+          Row(*rows, procs[from]->DisplayName(), procs[to]->DisplayName());
+    TDependItemList steps;
+    for (TSQLStoredProcedure* proc : procs)
+      Create(steps, proc, D::tdCreateObject);
+    TDependSorter3 sorter(rows.get(), nullptr, nullptr, TLoadType::ltSQLServer);
+    sorter.AddCreateList(steps);
+    sorter.MakeCreate();
+    return FinalKeys(sorter) + "\n" + Lines(sorter.Diagnostics());
+  };
+  const std::string english = run("en_US");
+  const std::string again = run("en_US");
+  const std::string swedish = run("sv_SE");
+  SetCollationLocale("en_US");
+  EXPECT_EQ(again, english);
+  EXPECT_EQ(swedish, english);
+  EXPECT_NE(english.find("Deferred cycle edge"), std::string::npos) << english;
+}
+
+} // namespace
+} // namespace orv::test
