@@ -10,10 +10,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <queue>
-#include <unordered_set>
 
 namespace orv {
 
@@ -118,9 +116,18 @@ private:
   bool FFailed = false;
   std::vector<TNode> FNodes;
   std::vector<TEdge> FEdges;
-  std::unordered_map<std::string, int32_t> FNodeByKey;
-  std::unordered_map<uint64_t, int32_t> FEdgeByPair;
-  std::unordered_map<std::string, std::vector<const TDependSorter3RawEdge*>> FRawByRequired;
+  std::unordered_map<std::string_view, int32_t> FNodeByKey;
+  // The raw edges as numbers: every key has an id (a node's key the node's index), and the
+  // edges of one required key lie together, in row order, from FRawStart[id].
+  std::vector<std::string_view> FKeyOfId;
+  std::vector<int32_t> FRawStart;
+  std::vector<int32_t> FRawTarget;
+  std::vector<TDepType> FRawType;
+  // The edge from the node being projected to each node, when FEdgeFrom says it is current.
+  int32_t FProjecting = -1;
+  std::vector<int32_t> FEdgeFrom;
+  std::vector<int32_t> FEdgeTo;
+  int32_t FindEdge(int32_t From, int32_t To) const;
   std::vector<int32_t> FComponentSizes;
   std::vector<int32_t> FOrder;
   /// Work arrays of the component passes, one entry per node.
@@ -148,6 +155,7 @@ void TDependSorter3::TRun::BuildNodes() {
     return NodeLess(*side.Owned[a], *side.Owned[b]);
   });
   FNodes.resize(owned.size());
+  FNodeByKey.reserve(owned.size());
   for (size_t index = 0; index < owned.size(); ++index) {
     TNode& node = FNodes[index];
     node.Index = static_cast<int32_t>(index);
@@ -193,43 +201,78 @@ void TDependSorter3::TRun::AddPartitionSchemeEdges() {
 void TDependSorter3::TRun::IndexRawEdges() {
   FStage = "index raw edges";
   const auto& raw = FIsDrop ? FSorter.FDropGraphEdges : FSorter.FCreateGraphEdges;
+  std::unordered_map<std::string_view, int32_t> ids(FNodeByKey);
+  ids.reserve(FNodes.size() + raw.size());
+  FKeyOfId.resize(FNodes.size());
+  for (const TNode& node : FNodes)
+    FKeyOfId[size_t(node.Index)] = node.ResultItem->Key;
+  auto id_of = [&](const std::string& Key) {
+    const auto [at, added] = ids.try_emplace(Key, static_cast<int32_t>(FKeyOfId.size()));
+    if (added)
+      FKeyOfId.push_back(Key);
+    return at->second;
+  };
+  std::vector<std::pair<int32_t, int32_t>> edges; // required id, dependent id
+  edges.reserve(raw.size());
+  for (const TDependSorter3RawEdge& edge : raw) {
+    const int32_t required = id_of(edge.RequiredKey);
+    edges.emplace_back(required, id_of(edge.DependentKey));
+  }
+  // Grouped by required key, keeping the order of the rows within a group.
+  FRawStart.assign(FKeyOfId.size() + 1, 0);
+  for (const auto& edge : edges)
+    ++FRawStart[size_t(edge.first) + 1];
+  for (size_t id = 1; id < FRawStart.size(); ++id)
+    FRawStart[id] += FRawStart[id - 1];
+  std::vector<int32_t> fill(FRawStart.begin(), FRawStart.end() - 1);
+  FRawTarget.resize(edges.size());
+  FRawType.resize(edges.size());
+  for (size_t index = 0; index < edges.size(); ++index) {
+    const auto at = size_t(fill[size_t(edges[index].first)]++);
+    FRawTarget[at] = edges[index].second;
+    FRawType[at] = raw[index].DependType;
+  }
   FEdges.reserve(FEdges.size() + raw.size());
-  FEdgeByPair.reserve(FEdges.size() + raw.size());
-  for (const TDependSorter3RawEdge& edge : raw)
-    FRawByRequired[edge.RequiredKey].push_back(&edge);
 }
 
 // Each node's dependants, found breadth-first: a walk passes through objects without a step of
 // their own (views, functions this script does not touch) and stops at every node.
 bool TDependSorter3::TRun::ProjectGraph() {
   FStage = "project selected graph";
-  std::deque<const std::string*> queue;
-  std::unordered_set<std::string_view> seen;
+  const auto node_count = static_cast<int32_t>(FNodes.size());
+  std::vector<int32_t> seen(FKeyOfId.size(), -1);
+  std::vector<int32_t> queue;
+  FEdgeFrom.assign(FNodes.size(), -1);
+  FEdgeTo.assign(FNodes.size(), -1);
   for (const TNode& node : FNodes) {
     if (FSorter.Cancel())
       return false;
-    const std::string& own = node.ResultItem->Key;
+    FProjecting = node.Index;
+    for (const int32_t edge_index : node.Outgoing) {
+      FEdgeFrom[size_t(FEdges[size_t(edge_index)].ToNode)] = node.Index;
+      FEdgeTo[size_t(FEdges[size_t(edge_index)].ToNode)] = edge_index;
+    }
+    const std::string_view own = node.ResultItem->Key;
     queue.clear();
-    seen.clear();
-    queue.push_back(&own);
-    seen.insert(own);
-    while (!queue.empty()) {
-      const std::string& key = *queue.front();
-      queue.pop_front();
-      const auto group = FRawByRequired.find(key);
-      if (group == FRawByRequired.end())
-        continue;
-      const bool direct = SameText(key, own);
-      for (const TDependSorter3RawEdge* raw : group->second) {
-        if (const auto target = FNodeByKey.find(raw->DependentKey); target != FNodeByKey.end()) {
-          AddEdge(node.Index, target->second, raw->DependType, direct);
+    queue.push_back(node.Index);
+    seen[size_t(node.Index)] = node.Index;
+    for (size_t head = 0; head < queue.size(); ++head) {
+      const int32_t id = queue[head];
+      const bool direct = id == node.Index || SameText(FKeyOfId[size_t(id)], own);
+      for (int32_t at = FRawStart[size_t(id)]; at < FRawStart[size_t(id) + 1]; ++at) {
+        const int32_t target = FRawTarget[size_t(at)];
+        if (target < node_count) {
+          AddEdge(node.Index, target, FRawType[size_t(at)], direct);
           continue;
         }
-        if (seen.insert(raw->DependentKey).second)
-          queue.push_back(&raw->DependentKey);
+        if (seen[size_t(target)] == node.Index)
+          continue;
+        seen[size_t(target)] = node.Index;
+        queue.push_back(target);
       }
     }
   }
+  FProjecting = -1;
   return true;
 }
 
@@ -276,13 +319,21 @@ int32_t TDependSorter3::TRun::EdgeStrength(int32_t From, int32_t To, TDepType De
   return TDependSorter3::EdgeStrength(DependType, Direct, referencing, referenced);
 }
 
+int32_t TDependSorter3::TRun::FindEdge(int32_t From, int32_t To) const {
+  if (From == FProjecting)
+    return FEdgeFrom[size_t(To)] == From ? FEdgeTo[size_t(To)] : -1;
+  for (const int32_t edge_index : FNodes[size_t(From)].Outgoing)
+    if (FEdges[size_t(edge_index)].ToNode == To)
+      return edge_index;
+  return -1;
+}
+
 void TDependSorter3::TRun::AddEdge(int32_t From, int32_t To, TDepType DependType, bool Direct) {
   if (From == To)
     return;
   const int32_t strength = EdgeStrength(From, To, DependType, Direct);
-  const uint64_t pair = (uint64_t(uint32_t(From)) << 32) | uint32_t(To);
-  if (const auto found = FEdgeByPair.find(pair); found != FEdgeByPair.end()) {
-    TEdge& edge = FEdges[size_t(found->second)];
+  if (const int32_t found = FindEdge(From, To); found != -1) {
+    TEdge& edge = FEdges[size_t(found)];
     if (strength > edge.Strength) {
       edge.Strength = strength;
       edge.DependType = DependType;
@@ -292,9 +343,12 @@ void TDependSorter3::TRun::AddEdge(int32_t From, int32_t To, TDepType DependType
   }
   const auto index = static_cast<int32_t>(FEdges.size());
   FEdges.push_back({From, To, strength, DependType, Direct, false});
-  FEdgeByPair.emplace(pair, index);
   FNodes[size_t(From)].Outgoing.push_back(index);
   FNodes[size_t(To)].Incoming.push_back(index);
+  if (From == FProjecting) {
+    FEdgeFrom[size_t(To)] = From;
+    FEdgeTo[size_t(To)] = index;
+  }
 }
 
 // Kosaraju's method with explicit stacks: finishing order along Outgoing edges, then components
