@@ -42,6 +42,8 @@ TEST(ValueListDiffTest, PairsByValueWhateverTheOrder) {
       {"empty values take no position", {{"a", ""}, {"", ""}, {"b", "b"}}, false,
        "A:0/-1:0/-1 N:1/0:1/0"},
       {"only the target", {{"", "x"}}, false, "D:-1/0:0/0"},
+      {"bytes that are no text stay apart", {{"\xff", "\xfe"}, {"a", "a"}}, false,
+       "M:0/0:0/0 N:1/1:1/1"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
