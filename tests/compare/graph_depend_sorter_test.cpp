@@ -2,6 +2,9 @@
 
 #include "core/text_compare.h"
 
+#include <algorithm>
+#include <random>
+
 namespace orv::test {
 namespace {
 
@@ -400,6 +403,103 @@ TEST_F(GraphDependSorterTest, CyclesBreakTheSameWayUnderAnyLocale) {
   EXPECT_EQ(again, english);
   EXPECT_EQ(swedish, english);
   EXPECT_NE(english.find("Deferred cycle edge"), std::string::npos) << english;
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(GraphDependSorterTest, RandomScriptsKeepEveryStepAndRepeatExactly) {
+  // Small random scripts with every kind of awkward input: objects of many classes, steps
+  // without actions or names, rows naming objects without steps, self-references, duplicate
+  // rows and cycles. Every step must come back exactly once, and a second run on the same input
+  // must give the same order and the same diagnostics.
+  std::mt19937 random(99);
+  const D actions[] = {D::tdNone,           D::tdCreateObject,        D::tdCreateView,
+                       D::tdCreateSchema,   D::tdDropPartitionFLater, D::tdDropPartitionLater,
+                       D::tdCreateRefFK,    D::tdDropUser,            D::tdDropFK,
+                       D::tdDropTable,      D::tdDropRefFK,           D::tdCreateAllIndexes};
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int count = 1 + int(random() % 25);
+    std::vector<TBaseObject*> objects;
+    for (int index = 0; index < count; ++index) {
+      const std::string name = index % 9 == 8 ? std::string() : "o" + std::to_string(index % 17);
+      switch (random() % 8) {
+      case 0: objects.push_back(&Make<TSQLTable>(name)); break;
+      case 1: objects.push_back(&Make<TSQLView>(name)); break;
+      case 2: objects.push_back(&Make<TSQLStoredProcedure>(name)); break;
+      case 3: objects.push_back(&Make<TSQLUserFunction>(name)); break;
+      case 4: objects.push_back(&Make<TSQLUser>(name)); break;
+      case 5: objects.push_back(&Make<TDBSchema>(name)); break;
+      case 6: {
+        auto& scheme = Make<TPartitionScheme>(name);
+        scheme.FunctionName = "dbo.o" + std::to_string(random() % 17);
+        objects.push_back(&scheme);
+        break;
+      }
+      default: objects.push_back(&Make<TPartitionFunction>(name)); break;
+      }
+    }
+    auto rows = Rows();
+    for (int row = 0; row < count * 2; ++row) {
+      auto name = [&] { return "dbo.o" + std::to_string(random() % 20); };
+      Row(*rows, name(), random() % 10 == 0 ? std::string() : name(),
+          TDepType(random() % 8));
+    }
+    for (const bool drop : {false, true}) {
+      auto run = [&](std::string& Order) {
+        TDependItemList steps;
+        for (int index = 0; index < count * 2; ++index) {
+          TBaseObject* object = objects[random() % objects.size()];
+          TBaseObject* parent = random() % 3 == 0 ? objects[random() % objects.size()] : nullptr;
+          const D action = actions[random() % std::size(actions)];
+          (drop ? Drop(steps, object, action, parent) : Create(steps, object, action, parent))
+              .Marker = std::to_string(index);
+        }
+        TDependSorter3 sorter(drop ? nullptr : rows.get(), drop ? rows.get() : nullptr, nullptr,
+                              TLoadType::ltSQLServer);
+        if (random() % 2 == 0)
+          sorter.AddCreateProtectedItem(objects[0], objects[objects.size() - 1], D::tdCreateObject);
+        const size_t expected = steps.size() + size_t(sorter.ProtectedCount());
+        if (drop) {
+          sorter.AddDropList(steps);
+          sorter.FinaliseProtectedDrop();
+          sorter.MakeDrop();
+        } else {
+          sorter.AddCreateList(steps);
+          sorter.FinaliseProtectedCreate();
+          sorter.MakeCreate();
+        }
+        EXPECT_NE(sorter.Status(), TDependSorter3Status::ds3NotRun);
+        for (const std::string& line : sorter.Diagnostics()) {
+          EXPECT_EQ(line.find("Validation failed"), std::string::npos) << line;
+          EXPECT_EQ(line.find("Internal graph error"), std::string::npos) << line;
+        }
+        sorter.SetFinalDependList(steps);
+        EXPECT_EQ(steps.size(), expected);
+        std::vector<std::string> markers;
+        for (const auto& step : steps)
+          markers.push_back(step->Marker);
+        std::sort(markers.begin(), markers.end());
+        EXPECT_EQ(std::unique(markers.begin(), markers.end()), markers.end())
+            << "a step came back twice";
+        for (const auto& step : steps)
+          Order += step->Marker + " ";
+        Order += "\n" + Lines(sorter.Diagnostics());
+      };
+      const auto state = random;
+      std::string first, second;
+      run(first);
+      random = state; // the same steps again
+      run(second);
+      EXPECT_EQ(second, first);
+      if (HasFailure())
+        return;
+    }
+  }
 }
 
 } // namespace
