@@ -97,6 +97,9 @@ private:
   void FindComponents();
   void ResolveCycles();
   void ResolveComponent(const std::vector<int32_t>& Members);
+  /// Whether edge A is broken before edge B: weaker first, then by the keys of its ends, then
+  /// the earlier edge.
+  bool BreaksBefore(int32_t A, int32_t B) const;
   void TopologicalOrder();
   void ValidateOrder();
   void PublishResult();
@@ -133,6 +136,9 @@ private:
   /// Work arrays of the component passes, one entry per node.
   std::vector<int32_t> FInner;
   std::vector<char> FVisited;
+  /// The part of a component each node lies in while its cycles are broken.
+  std::vector<int32_t> FPartOf;
+  std::vector<std::vector<int32_t>> FParts;
 
   friend class TDependSorter3;
 };
@@ -440,41 +446,69 @@ void TDependSorter3::TRun::ResolveCycles() {
   }
 }
 
+bool TDependSorter3::TRun::BreaksBefore(int32_t A, int32_t B) const {
+  const TEdge& a = FEdges[size_t(A)];
+  const TEdge& b = FEdges[size_t(B)];
+  if (a.Strength != b.Strength)
+    return a.Strength < b.Strength;
+  if (const int from = CompareKeys(Key(a.FromNode), Key(b.FromNode)); from != 0)
+    return from < 0;
+  if (const int to = CompareKeys(Key(a.ToNode), Key(b.ToNode)); to != 0)
+    return to < 0;
+  return A < B;
+}
+
 // An edge lies on a cycle exactly when both its ends share a strongly connected component of the
-// edges that remain; so each break needs one component pass, not a path search per edge.
+// edges that remain. Each break takes the weakest such edge of the whole component; since a break
+// changes the cycles of its own part only, just that part is split again, and the weakest edge of
+// every part waits in a heap.
 void TDependSorter3::TRun::ResolveComponent(const std::vector<int32_t>& Members) {
-  const int32_t outer = FNodes[size_t(Members.front())].Component;
-  auto member = [&](int32_t node) { return FNodes[size_t(node)].Component == outer; };
-  std::vector<int32_t> edges;
-  for (const int32_t node : Members)
-    for (const int32_t edge_index : FNodes[size_t(node)].Outgoing)
-      if (member(FEdges[size_t(edge_index)].ToNode))
-        edges.push_back(edge_index);
-  std::sort(edges.begin(), edges.end());
-  for (;;) {
-    Components(Members, member);
-    int32_t chosen = -1;
-    for (const int32_t edge_index : edges) {
-      const TEdge& edge = FEdges[size_t(edge_index)];
-      if (edge.Ignored || FInner[size_t(edge.FromNode)] != FInner[size_t(edge.ToNode)])
-        continue;
-      if (chosen == -1) {
-        chosen = edge_index;
-        continue;
-      }
-      const TEdge& best = FEdges[size_t(chosen)];
-      if (edge.Strength != best.Strength) {
-        if (edge.Strength < best.Strength)
-          chosen = edge_index;
-        continue;
-      }
-      const int from = CompareKeys(Key(edge.FromNode), Key(best.FromNode));
-      const int to = CompareKeys(Key(edge.ToNode), Key(best.ToNode));
-      if (from < 0 || (from == 0 && to < 0))
-        chosen = edge_index;
+  FPartOf.resize(FNodes.size(), -1);
+  // Part numbers stay unique over all components, so that no node of another component ever
+  // passes for a member.
+  std::vector<std::vector<int32_t>>& parts = FParts;
+  auto by_weakness = [this](const std::pair<int32_t, int32_t>& a,
+                            const std::pair<int32_t, int32_t>& b) {
+    return BreaksBefore(b.first, a.first); // a min-heap of (edge, part)
+  };
+  std::priority_queue<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>,
+                      decltype(by_weakness)>
+      weakest(by_weakness);
+  // Splits a set of nodes (all of one part) into the parts of its remaining cycles.
+  auto split = [&](const std::vector<int32_t>& Nodes, int32_t Part) {
+    Components(Nodes, [&](int32_t node) { return FPartOf[size_t(node)] == Part; });
+    std::unordered_map<int32_t, int32_t> part_of_inner;
+    for (const int32_t node : Nodes) {
+      const auto [at, added] =
+          part_of_inner.try_emplace(FInner[size_t(node)], static_cast<int32_t>(parts.size()));
+      if (added)
+        parts.emplace_back();
+      parts[size_t(at->second)].push_back(node);
     }
-    if (chosen == -1)
-      return;
+    for (const auto& [inner, part] : part_of_inner)
+      for (const int32_t node : parts[size_t(part)])
+        FPartOf[size_t(node)] = part;
+    for (const auto& [inner, part] : part_of_inner) {
+      int32_t best = -1;
+      for (const int32_t node : parts[size_t(part)])
+        for (const int32_t edge_index : FNodes[size_t(node)].Outgoing) {
+          const TEdge& edge = FEdges[size_t(edge_index)];
+          if (edge.Ignored || FPartOf[size_t(edge.ToNode)] != part)
+            continue;
+          if (best == -1 || BreaksBefore(edge_index, best))
+            best = edge_index;
+        }
+      if (best != -1)
+        weakest.push({best, part});
+    }
+  };
+  const int32_t outer = -2 - FNodes[size_t(Members.front())].Component;
+  for (const int32_t node : Members)
+    FPartOf[size_t(node)] = outer;
+  split(Members, outer);
+  while (!weakest.empty()) {
+    const auto [chosen, part] = weakest.top();
+    weakest.pop();
     TEdge& edge = FEdges[size_t(chosen)];
     edge.Ignored = true;
     ++FSorter.FCycleBreakCount;
@@ -484,6 +518,8 @@ void TDependSorter3::TRun::ResolveComponent(const std::vector<int32_t>& Members)
     FSorter.FDiagnostics.push_back(fmt::format(
         "{} cycle edge {} -> {} (type={}, strength={})", hard ? "Unresolved hard" : "Deferred",
         Key(edge.FromNode), Key(edge.ToNode), Ord(edge.DependType), edge.Strength));
+    const std::vector<int32_t> nodes = std::move(parts[size_t(part)]);
+    split(nodes, part);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <tuple>
 
 namespace orv::test {
 namespace {
@@ -500,6 +501,134 @@ TEST_F(GraphDependSorterTest, RandomScriptsKeepEveryStepAndRepeatExactly) {
         return;
     }
   }
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+/// The cycle breaking as its rule reads, slowly: in each component, again and again, the
+/// weakest edge that still lies on a cycle (found by a path search) is taken out.
+std::vector<std::string> BreakCyclesSlowly(
+    const std::vector<std::string>& Keys,
+    std::vector<std::tuple<int, int, int32_t>> Edges /* from, to, strength */) {
+  const int n = int(Keys.size());
+  std::vector<char> ignored(Edges.size(), 0);
+  auto reaches = [&](int From, int To, const std::vector<int>& Component, int Which) {
+    std::vector<char> seen(size_t(n), 0);
+    std::vector<int> stack{From};
+    seen[size_t(From)] = 1;
+    while (!stack.empty()) {
+      const int node = stack.back();
+      stack.pop_back();
+      if (node == To)
+        return true;
+      for (size_t e = 0; e < Edges.size(); ++e) {
+        const auto [f, t, s] = Edges[e];
+        if (ignored[e] || f != node || Component[size_t(t)] != Which || seen[size_t(t)])
+          continue;
+        seen[size_t(t)] = 1;
+        stack.push_back(t);
+      }
+    }
+    return false;
+  };
+  // Components of the whole graph: two nodes share one when each reaches the other.
+  std::vector<int> all(size_t(n), 0);
+  std::vector<int> component(size_t(n), -1);
+  int components = 0;
+  for (int a = 0; a < n; ++a) {
+    if (component[size_t(a)] != -1)
+      continue;
+    component[size_t(a)] = components;
+    for (int b = a + 1; b < n; ++b)
+      if (component[size_t(b)] == -1 && reaches(a, b, all, 0) && reaches(b, a, all, 0))
+        component[size_t(b)] = components;
+    ++components;
+  }
+  std::vector<std::string> lines;
+  for (int which = 0; which < components; ++which) {
+    for (;;) {
+      int chosen = -1;
+      for (size_t e = 0; e < Edges.size(); ++e) {
+        const auto [f, t, s] = Edges[e];
+        if (ignored[e] || component[size_t(f)] != which || component[size_t(t)] != which ||
+            !reaches(t, f, component, which))
+          continue;
+        if (chosen == -1) {
+          chosen = int(e);
+          continue;
+        }
+        const auto [bf, bt, bs] = Edges[size_t(chosen)];
+        if (s != bs ? s < bs
+                    : (Keys[size_t(f)] != Keys[size_t(bf)] ? Keys[size_t(f)] < Keys[size_t(bf)]
+                                                           : Keys[size_t(t)] < Keys[size_t(bt)]))
+          chosen = int(e);
+      }
+      if (chosen == -1)
+        break;
+      ignored[size_t(chosen)] = 1;
+      const auto [f, t, s] = Edges[size_t(chosen)];
+      lines.push_back(std::string(s >= 100 ? "Unresolved hard" : "Deferred") + " cycle edge " +
+                      Keys[size_t(f)] + " -> " + Keys[size_t(t)] +
+                      " (type=0, strength=" + std::to_string(s) + ")");
+    }
+  }
+  return lines;
+}
+
+TEST_F(GraphDependSorterTest, CycleBreaksMatchTheRuleOnDenseTangles) {
+  std::mt19937 random(5);
+  size_t breaks = 0;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int n = 2 + int(random() % 12);
+    std::vector<TBaseObject*> objects;
+    std::vector<std::string> keys;
+    for (int index = 0; index < n; ++index) {
+      const std::string name = "n" + std::to_string(10 + index); // keys sort as indexes
+      switch (random() % 3) {
+      case 0: objects.push_back(&Make<TSQLStoredProcedure>(name)); break;
+      case 1: objects.push_back(&Make<TSQLView>(name)); break;
+      default: objects.push_back(&Make<TSQLTable>(name)); break;
+      }
+      keys.push_back("dbo." + name);
+    }
+    auto rows = Rows();
+    std::vector<std::pair<int, int>> links; // referencing, referenced
+    for (int row = 0; row < n * 3; ++row)
+      links.emplace_back(int(random() % unsigned(n)), int(random() % unsigned(n)));
+    for (const auto& [referencing, referenced] : links)
+      Row(*rows, keys[size_t(referencing)], keys[size_t(referenced)]);
+    // The edges the projection makes: node by node, each node's rows in row order.
+    std::vector<std::tuple<int, int, int32_t>> edges;
+    for (int from = 0; from < n; ++from)
+      for (const auto& [referencing, referenced] : links) {
+        if (referenced != from || referencing == from)
+          continue;
+        const int32_t strength = TDependSorter3::EdgeStrength(
+            TDepType::dtStd, true, &objects[size_t(referencing)]->ClassType(),
+            &objects[size_t(from)]->ClassType());
+        auto same = std::find_if(edges.begin(), edges.end(), [&](const auto& e) {
+          return std::get<0>(e) == from && std::get<1>(e) == referencing;
+        });
+        if (same == edges.end())
+          edges.emplace_back(from, referencing, strength);
+      }
+    TDependItemList steps;
+    for (TBaseObject* object : objects)
+      Create(steps, object, D::tdCreateObject);
+    TDependSorter3 sorter(rows.get(), nullptr, nullptr, TLoadType::ltSQLServer);
+    sorter.AddCreateList(steps);
+    sorter.MakeCreate();
+    EXPECT_EQ(sorter.Diagnostics(), BreakCyclesSlowly(keys, edges));
+    breaks += sorter.Diagnostics().size();
+    if (HasFailure())
+      return;
+  }
+  EXPECT_GT(breaks, 200u) << "the tangles hardly had cycles";
 }
 
 } // namespace
