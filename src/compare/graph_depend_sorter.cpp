@@ -100,6 +100,9 @@ private:
   /// Whether edge A is broken before edge B: weaker first, then by the keys of its ends, then
   /// the earlier edge.
   bool BreaksBefore(int32_t A, int32_t B) const;
+  bool CompareForBreak(int32_t A, int32_t B) const;
+  /// Ranks every edge once by the order of breaking; the strengths no longer change then.
+  void RankEdges();
   void TopologicalOrder();
   void ValidateOrder();
   void PublishResult();
@@ -110,7 +113,7 @@ private:
   bool NodeLess(const TDependSortResult& A, const TDependSortResult& B) const;
   /// Numbers the strongly connected components of the edges that are not Ignored among
   /// Members (in Index order; Member tells them apart), writing FInner for them only.
-  void Components(const std::vector<int32_t>& Members, const std::function<bool(int32_t)>& Member);
+  template <class TMember> void Components(const std::vector<int32_t>& Members, TMember Member);
   const std::string& Key(int32_t Node) const { return FNodes[size_t(Node)].ResultItem->Key; }
 
   TDependSorter3& FSorter;
@@ -139,6 +142,7 @@ private:
   /// The part of a component each node lies in while its cycles are broken.
   std::vector<int32_t> FPartOf;
   std::vector<std::vector<int32_t>> FParts;
+  std::vector<int32_t> FBreakRank;
 
   friend class TDependSorter3;
 };
@@ -359,8 +363,8 @@ void TDependSorter3::TRun::AddEdge(int32_t From, int32_t To, TDepType DependType
 
 // Kosaraju's method with explicit stacks: finishing order along Outgoing edges, then components
 // along Incoming edges taken from the last finished node back.
-void TDependSorter3::TRun::Components(const std::vector<int32_t>& Members,
-                                      const std::function<bool(int32_t)>& Member) {
+template <class TMember>
+void TDependSorter3::TRun::Components(const std::vector<int32_t>& Members, TMember Member) {
   FInner.resize(FNodes.size(), -1);
   FVisited.resize(FNodes.size(), 0);
   for (const int32_t node : Members) {
@@ -447,6 +451,21 @@ void TDependSorter3::TRun::ResolveCycles() {
 }
 
 bool TDependSorter3::TRun::BreaksBefore(int32_t A, int32_t B) const {
+  return FBreakRank[size_t(A)] < FBreakRank[size_t(B)];
+}
+
+void TDependSorter3::TRun::RankEdges() {
+  std::vector<int32_t> order(FEdges.size());
+  for (size_t index = 0; index < order.size(); ++index)
+    order[index] = int32_t(index);
+  std::sort(order.begin(), order.end(),
+            [this](int32_t a, int32_t b) { return CompareForBreak(a, b); });
+  FBreakRank.assign(FEdges.size(), 0);
+  for (size_t rank = 0; rank < order.size(); ++rank)
+    FBreakRank[size_t(order[rank])] = int32_t(rank);
+}
+
+bool TDependSorter3::TRun::CompareForBreak(int32_t A, int32_t B) const {
   const TEdge& a = FEdges[size_t(A)];
   const TEdge& b = FEdges[size_t(B)];
   if (a.Strength != b.Strength)
@@ -463,6 +482,8 @@ bool TDependSorter3::TRun::BreaksBefore(int32_t A, int32_t B) const {
 // changes the cycles of its own part only, just that part is split again, and the weakest edge of
 // every part waits in a heap.
 void TDependSorter3::TRun::ResolveComponent(const std::vector<int32_t>& Members) {
+  if (FBreakRank.size() != FEdges.size())
+    RankEdges();
   FPartOf.resize(FNodes.size(), -1);
   // Part numbers stay unique over all components, so that no node of another component ever
   // passes for a member.
