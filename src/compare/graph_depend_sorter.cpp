@@ -108,6 +108,8 @@ private:
   void PublishResult();
 
   void AddEdge(int32_t From, int32_t To, TDepType DependType, bool Direct);
+  /// The edge From to To, or -1.
+  int32_t FindEdge(int32_t From, int32_t To) const;
   int32_t EdgeStrength(int32_t From, int32_t To, TDepType DependType, bool Direct) const;
   const TObject* RepresentativeObject(const TNode& Node) const;
   bool NodeLess(const TDependSortResult& A, const TDependSortResult& B) const;
@@ -133,7 +135,6 @@ private:
   int32_t FProjecting = -1;
   std::vector<int32_t> FEdgeFrom;
   std::vector<int32_t> FEdgeTo;
-  int32_t FindEdge(int32_t From, int32_t To) const;
   std::vector<int32_t> FComponentSizes;
   std::vector<int32_t> FOrder;
   /// Work arrays of the component passes, one entry per node.

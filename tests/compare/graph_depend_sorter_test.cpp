@@ -406,11 +406,6 @@ TEST_F(GraphDependSorterTest, CyclesBreakTheSameWayUnderAnyLocale) {
   EXPECT_NE(english.find("Deferred cycle edge"), std::string::npos) << english;
 }
 
-} // namespace
-} // namespace orv::test
-
-namespace orv::test {
-namespace {
 
 TEST_F(GraphDependSorterTest, RandomScriptsKeepEveryStepAndRepeatExactly) {
   // Small random scripts with every kind of awkward input: objects of many classes, steps
@@ -503,11 +498,6 @@ TEST_F(GraphDependSorterTest, RandomScriptsKeepEveryStepAndRepeatExactly) {
   }
 }
 
-} // namespace
-} // namespace orv::test
-
-namespace orv::test {
-namespace {
 
 /// The cycle breaking as its rule reads, slowly: in each component, again and again, the
 /// weakest edge that still lies on a cycle (found by a path search) is taken out.
