@@ -253,6 +253,7 @@ bool TDependSorter2::AddToList(TDependItem* Item, bool IsDrop) {
 
 void TDependSorter2::MakeCreate() {
   FCancelled = false;
+  FDiagnostics.clear();
   ScanCreate();
   PublishLevels(/*IsDrop=*/false);
   ReorderBySourceDependencies();
@@ -260,6 +261,7 @@ void TDependSorter2::MakeCreate() {
 
 void TDependSorter2::MakeDrop() {
   FCancelled = false;
+  FDiagnostics.clear();
   ScanDrop();
   PublishLevels(/*IsDrop=*/true);
 }
