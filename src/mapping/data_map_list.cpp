@@ -275,10 +275,15 @@ static void SetUnbounded(TDataItemMap& Row, TProcessStyle Target) {
   switch (Target) {
   case TProcessStyle::psSQLServer:
   case TProcessStyle::psSQLServer25:
-  case TProcessStyle::psDefault:
-    if (SqlServerTakesMax(Row.NewName))
-      Row.InternalSz = "(max)";
+  case TProcessStyle::psDefault: {
+    // binary over its limit becomes the row's other type, varbinary(max).
+    const std::string& base = Row.NewMaxType.empty() ? Row.NewName : Row.NewMaxType;
+    if (&base == &Row.NewName)
+      Row.InternalSz = SqlServerTakesMax(base) ? "(max)" : "";
+    else
+      Row.InternalType = SqlServerTakesMax(base) ? base + "(max)" : base;
     return;
+  }
   case TProcessStyle::psOracle: {
     const std::string name = LowerCaseAscii(Row.NewName);
     if (name.find("raw") != std::string::npos || name.find("blob") != std::string::npos)

@@ -250,6 +250,7 @@ std::string TMapParser::CvtVariableRef(const std::string& Name, TProcessStyle Mo
   return Name;
 }
 
+// A server trigger is written ON ALL SERVER, so that form counts as ON SERVER too.
 bool TMapParser::IsMappableObject(std::string_view Script, bool Flag) {
   std::string packed;
   packed.reserve(Script.size());
@@ -262,7 +263,8 @@ bool TMapParser::IsMappableObject(std::string_view Script, bool Flag) {
       packed += Script[i];
   }
   if (ContainsText(packed, "TRIGGER") &&
-      (ContainsText(packed, "ONDATABASE") || ContainsText(packed, "ONSERVER")))
+      (ContainsText(packed, "ONDATABASE") || ContainsText(packed, "ONSERVER") ||
+       ContainsText(packed, "ONALLSERVER")))
     return false;
   return Flag;
 }

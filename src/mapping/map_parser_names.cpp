@@ -175,9 +175,19 @@ bool TNameMapper::Run(const std::string& Script) {
   P.FForceBrackets = !A.ForceDBO;
   P.FLang = A.LangFrom;
   P.LoadScript(Script, A.LangFrom);
-  for (char c : A.ExpectedOwner)
-    if (c != P.FLeft && c != P.FRight)
-      FExpectedOwner += c;
+  // The owner may come quoted; its own characters stay (doubled again when it is written).
+  FExpectedOwner = A.ExpectedOwner;
+  if (FExpectedOwner.size() >= 2 && FExpectedOwner.front() == P.FLeft &&
+      FExpectedOwner.back() == P.FRight) {
+    std::string inner;
+    const std::string_view quoted(FExpectedOwner.data() + 1, FExpectedOwner.size() - 2);
+    for (size_t i = 0; i < quoted.size(); ++i) {
+      inner += quoted[i];
+      if (quoted[i] == P.FRight && i + 1 < quoted.size() && quoted[i + 1] == P.FRight)
+        ++i;
+    }
+    FExpectedOwner = inner;
+  }
   FIgnoreAll = A.IgnoreOwner && A.IgnoreAll && A.SchemaList && !A.SchemaList->Empty();
   FForcePending = TMapParser::IsMappableObject(Script, A.ForceDBO);
   while (!P.FEOF) {
@@ -364,7 +374,9 @@ bool TNameMapper::ForcedOwner() {
     Write(Source());
     return true;
   }
-  if (IsName() && SplitDottedName(P.FSourceElement).size() == 1)
+  // A full-text index has no name of its own: CREATE FULLTEXT INDEX ON t.
+  if (IsName() && SplitDottedName(P.FSourceElement).size() == 1 &&
+      !SameText(P.FSourceElement, "on"))
     Write("[dbo].");
   Write(Source());
   return true;
