@@ -189,11 +189,16 @@ std::string TMapParser::CvtFunctionCall(const std::string& Name, TProcessStyle C
       if (Break == TTokenBreak::tbFullStop)
         args.Text += '.';
       return false;
+    case TTokenBreak::tbSemiColon:
+      // The statement ends inside the call: the call is closed here and the ";" follows it.
+      args.End();
+      FCallCut = true;
+      FPendingText = ";";
+      return true;
     case TTokenBreak::tbSpace:
     case TTokenBreak::tbCRLF:
     case TTokenBreak::tbLF:
     case TTokenBreak::tbOpenBracket:
-    case TTokenBreak::tbSemiColon:
       args.Text += BreakText(Break);
       return false;
     }
@@ -230,11 +235,12 @@ std::string TMapParser::CvtFunctionCall(const std::string& Name, TProcessStyle C
         args.End();
         break;
       }
+      const TTokenBreak after = FPendingBreak;
+      FPendingText.clear();
+      FPendingBreak = TTokenBreak::tbNone;
       if (nested != word) {
         args.Text += nested;
-        call_ended = take_break(FPendingBreak);
-        FPendingText.clear();
-        FPendingBreak = TTokenBreak::tbNone;
+        call_ended = take_break(after);
         continue;
       }
       std::string text;
@@ -245,9 +251,7 @@ std::string TMapParser::CvtFunctionCall(const std::string& Name, TProcessStyle C
       if (text.empty())
         text = quoted ? MapDottedName(word, CvtFrom, CvtTo) : RequoteIdentifier(word, CvtTo);
       args.Text += text;
-      call_ended = take_break(FPendingBreak);
-      FPendingText.clear();
-      FPendingBreak = TTokenBreak::tbNone;
+      call_ended = take_break(after);
       continue;
     }
     case TExtractState::exsVariable:
