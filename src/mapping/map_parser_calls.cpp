@@ -139,6 +139,10 @@ std::string TMapParser::CvtFunctionCall(const std::string& Name, TProcessStyle C
     return leave_break(Name);
   }
   const std::string new_name = work.Items(0).CvtTo;
+  // A function all of whose rows are left out (PI, NEWID into Oracle) becomes its target alone.
+  bool every_row_ignored = true;
+  for (int i = 0; i < work.Count(); ++i)
+    every_row_ignored = every_row_ignored && work.Items(i).Ignore;
   if (!work.Items(0).HasBracket)
     return leave_break(new_name);
 
@@ -302,7 +306,7 @@ std::string TMapParser::CvtFunctionCall(const std::string& Name, TProcessStyle C
     result = new_name;
     if (args.Number > 0)
       result += "(" + work.Items(0).Value + ")";
-  } else if (first.Ignore || EndsWithBracket(new_name) || IsNumberText(new_name)) {
+  } else if (every_row_ignored || EndsWithBracket(new_name) || IsNumberText(new_name)) {
     // A target that is a literal or carries its own brackets takes no argument list.
     result = new_name;
   } else {

@@ -77,6 +77,7 @@ TEST(FunctionCallTest, SQLServerToMySQL) {
                {"DATEDIFF(dd, a, b)", "TIMESTAMPDIFF(DAY, a, b)"},
                {"LEN(x) + LEN(y)", "CHAR_LENGTH(x) + CHAR_LENGTH(y)"},
                {"ISNULL(@a, 0)", "IFNULL(at_a, 0)"},
+               {"DATE_ADD(s, 86400, '19700101')", "from_unixtime( 86400)"},
            });
 }
 
