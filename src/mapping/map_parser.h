@@ -5,6 +5,7 @@
 
 #include "core/core_types.h"
 #include "mapping/func_map.h"
+#include "mapping/trigger_map.h"
 #include "sqltext/poplist_mgr.h"
 #include "sqltext/token_kinds.h"
 
@@ -172,6 +173,8 @@ protected:
 
   std::uint16_t FToken = 0;
   TFuncMap MasterFuncMap;
+  /// The events of the trigger being converted.
+  TTriggerMap FTriggerMap;
   std::vector<std::string> CvtUserVar;
   TDataMapList* FDataMapList = nullptr;
   const TMapName* CvtMapList = nullptr;
