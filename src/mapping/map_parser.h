@@ -195,6 +195,7 @@ private:
   bool BracketAhead(std::string& Gap) const;
 
   std::string FPendingText;
+  int FCallDepth = 0;
   TTokenBreak FPendingBreak = TTokenBreak::tbNone;
   bool FCallCut = false;
 

@@ -131,8 +131,10 @@ std::string TMapParser::CvtFunctionCall(const std::string& Name, TProcessStyle C
     if (SameText(Name, "_utf8"))
       return leave_break("N");
   }
+  // Calls nested deeper than this are copied as written, so no text can exhaust the stack.
+  constexpr int kMaxCallDepth = 200;
   TFuncMap work;
-  if (!MasterFuncMap.BuildFuncMap(Name, CvtFrom, work)) {
+  if (FCallDepth >= kMaxCallDepth || !MasterFuncMap.BuildFuncMap(Name, CvtFrom, work)) {
     if (name_break == TTokenBreak::tbSpace || name_break == TTokenBreak::tbCRLF ||
         name_break == TTokenBreak::tbLF)
       return Name + std::string(BreakText(name_break));
@@ -148,6 +150,7 @@ std::string TMapParser::CvtFunctionCall(const std::string& Name, TProcessStyle C
 
   // Find the opening bracket, reading nothing when it is not there.
   std::string gap;
+  TTokenBreak open_break = TTokenBreak::tbNone;
   if (name_break != TTokenBreak::tbOpenBracket) {
     if (FLex->SpacesToBracket() > 0) {
       gap.assign(static_cast<size_t>(FLex->SpacesToBracket()), ' ');
@@ -165,10 +168,12 @@ std::string TMapParser::CvtFunctionCall(const std::string& Name, TProcessStyle C
       }
       if (FEOF)
         return Name + gap;
+      open_break = CurrentBreak();
     }
   }
 
-  const int depth = FBracketOpenCount;
+  // The call's own depth: a break after a lone "(" counts already.
+  const int depth = FBracketOpenCount - BreakDepth(open_break);
   TCallArgs args{work, {}, 0};
   bool closed_by_paren = false;
   bool call_ended = false;
@@ -208,6 +213,8 @@ std::string TMapParser::CvtFunctionCall(const std::string& Name, TProcessStyle C
     }
     return false;
   };
+  ++FCallDepth;
+  call_ended = take_break(open_break);
   while (!call_ended) {
     NextElement();
     if (FEOF) {
@@ -283,6 +290,7 @@ std::string TMapParser::CvtFunctionCall(const std::string& Name, TProcessStyle C
       break;
   }
 
+  --FCallDepth;
   std::string result;
   const TFuncMapItem& first = work.Items(0);
   const bool converter = first.CvtProc ||

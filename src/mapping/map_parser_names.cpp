@@ -166,6 +166,7 @@ private:
   bool FTriggerSeen = false;
   bool FBodyStarted = false;
   bool FForcePending = false;
+  bool FReprocess = false;
 
 public:
   bool HasCreate() const { return FHasCreate; }
@@ -190,8 +191,14 @@ bool TNameMapper::Run(const std::string& Script) {
   }
   FIgnoreAll = A.IgnoreOwner && A.IgnoreAll && A.SchemaList && !A.SchemaList->Empty();
   FForcePending = TMapParser::IsMappableObject(Script, A.ForceDBO);
-  while (!P.FEOF) {
-    P.NextElement();
+  for (;;) {
+    // An element read ahead while matching an object kind is handled by the next round.
+    if (!FReprocess) {
+      if (P.FEOF)
+        break;
+      P.NextElement();
+    }
+    FReprocess = false;
     Step();
   }
   P.ReleaseScript();
@@ -360,8 +367,7 @@ bool TNameMapper::ForcedOwner() {
     // A kind without an owner (CREATE SCHEMA) settles the object: nothing is forced later.
     if (kind >= 0)
       FForcePending = false;
-    if (element_pending)
-      Step();
+    FReprocess = element_pending;
     return true;
   }
   FForcePending = false;

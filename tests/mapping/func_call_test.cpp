@@ -129,6 +129,23 @@ TEST(FunctionCallTest, CutOffAndUnbalancedCallsKeepTheirTextAndBalance) {
            });
 }
 
+TEST(FunctionCallTest, DeeplyNestedCallsAndALoneBracketKeepTheirText) {
+  std::string deep;
+  for (int i = 0; i < 5000; ++i)
+    deep += "ceil(";
+  deep += "x";
+  const std::string rewritten = Rewrite(deep, TProcessStyle::psMySQL, TProcessStyle::psSQLServer);
+  EXPECT_EQ(rewritten.substr(0, 8), "CEILING(");
+  EXPECT_NE(rewritten.find("ceil(ceil("), std::string::npos) << "the deepest calls stay as written";
+  RunCases(TProcessStyle::psMySQL, TProcessStyle::psSQLServer,
+           {
+               {"ceil ( x)", "CEILING ( x)"},
+               {"ceil /*c*/ ((x))", "CEILING /*c*/ ((x))"},
+               {"ceil ()", "CEILING ()"},
+               {"ceil (x), 1", "CEILING (x), 1"},
+           });
+}
+
 TEST(FunctionCallTest, DateFormatPictures) {
   RunCases(TProcessStyle::psMySQL, TProcessStyle::psSQLServer,
            {

@@ -182,6 +182,15 @@ TEST(ProcessObjectV2Test, MySQLAndOracleQuotes) {
             "CREATE VIEW \"dst\".\"V\" AS SELECT 1 FROM \"dst\".t");
 }
 
+TEST(ProcessObjectV2Test, ManyWordsThatStartNoKindAreCopiedWithoutRecursion) {
+  std::string text = "CREATE ";
+  for (int i = 0; i < 100000; ++i)
+    text += "EXTERNAL ";
+  TNameMapArgs args;
+  args.ForceDBO = true;
+  EXPECT_EQ(Process(text, args), text);
+}
+
 TEST(ProcessObjectV2Test, BadInputIsCopiedWhole) {
   const char* texts[] = {"CREATE VIEW v AS SELECT (((", "CREATE VIEW v AS SELECT 'open",
                          "CREATE PROCEDURE", "x.", "[a.b", "CREATE VIEW v AS /* never closed",
