@@ -100,7 +100,8 @@ public:
   const TFuncMap& FuncMap() const { return MasterFuncMap; }
 
   /// The text to write for the current word Name; a mapped call with arguments is read up to
-  /// its closing bracket. A word without a row comes back with its blank or line break.
+  /// its closing bracket (with or without ReadClose). A word without a row comes back with its
+  /// blank or line break.
   std::string CvtFunctionCall(const std::string& Name, TProcessStyle CvtFrom,
                               TProcessStyle CvtTo, bool ReadClose);
   /// What the caller still writes after CvtFunctionCall's text: the break that followed the

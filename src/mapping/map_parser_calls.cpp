@@ -332,8 +332,9 @@ std::string TMapParser::CvtFunctionCall(const std::string& Name, TProcessStyle C
     }
     result = new_name + gap + "(" + joined + ")";
   }
-  if (ReadClose && !FEOF && !FCallCut && !closed_by_paren)
-    NextElement();
+  // The call's closing bracket has been read either way, so ReadClose has nothing left to
+  // drop: reading on would lose the text after the call.
+  (void)ReadClose;
   if (!closed_by_paren && !FCallCut) {
     FPendingText.clear();
     FPendingBreak = TTokenBreak::tbNone;

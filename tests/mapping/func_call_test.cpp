@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace orv {
 namespace {
@@ -20,10 +22,40 @@ std::string Rewrite(const std::string& Text, TProcessStyle From, TProcessStyle T
   return parser.RewriteFunctionCalls(Text, From, To);
 }
 
+// Opening minus closing brackets outside quotes and comments.
+int BracketBalance(std::string_view Text) {
+  int balance = 0;
+  char quote = 0;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (quote) {
+      quote = c == quote ? 0 : quote;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (Text.substr(i, 2) == "/*") {
+      const size_t end = Text.find("*/", i + 2);
+      i = end == std::string_view::npos ? Text.size() : end + 1;
+    } else if (c == '(') {
+      ++balance;
+    } else if (c == ')') {
+      --balance;
+    }
+  }
+  return balance;
+}
+
 void RunCases(TProcessStyle From, TProcessStyle To, std::initializer_list<TCallCase> Cases) {
   for (const TCallCase& c : Cases) {
     SCOPED_TRACE(c.Text);
-    EXPECT_EQ(Rewrite(c.Text, From, To), c.Expected);
+    const std::string rewritten = Rewrite(c.Text, From, To);
+    EXPECT_EQ(rewritten, c.Expected);
+    // A balanced call stays balanced and a cut-off one is closed (unless a string is open).
+    const std::string_view text = c.Text;
+    if (std::count(text.begin(), text.end(), '\'') % 2 == 0) {
+      EXPECT_EQ(BracketBalance(rewritten), 0) << rewritten;
+    }
   }
 }
 
