@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -225,6 +228,33 @@ TEST(DataMapListTest, ABadIntegerColumnNamesItsRowAndKeepsWhatWasRead) {
   ASSERT_EQ(list.Rows().size(), 2u);
   EXPECT_EQ(list.Rows()[0].SrcName, "z");
   EXPECT_EQ(list.Rows()[1].SrcName, "a");
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Lookups copy their row, so threads may share one list.
+TEST(DataMapListTest, ThreadsShareOneListForLookups) {
+  TDataMapList list(TProcessStyle::psSQLServer);
+  list.MapfromResource("", TDataMapType::fmtSSMY);
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int thread_idx = 0; thread_idx < 4; ++thread_idx) {
+    threads.emplace_back([&list, &wrong, thread_idx] {
+      for (int i = 0; i < 2000; ++i) {
+        const bool even = (i + thread_idx) % 2 == 0;
+        const std::optional<std::string> type = list.MapTypeText(even ? "varchar(max)" : "bit");
+        if (type != (even ? "longtext" : "tinyint(4)"))
+          ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 } // namespace
