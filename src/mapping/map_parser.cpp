@@ -52,7 +52,9 @@ void TMapParser::LoadScript(const std::string& Script, TProcessStyle Lang) {
   FLex->SetAllowInlineComments(true);
   FLex->SetAllowComments(true);
   FLex->SetIsXMLStyle(false);
-  FLex->SetQuotedIdentifier(Lang == TProcessStyle::psMySQL || Lang == TProcessStyle::psOracle);
+  // PostgreSQL quotes names with double quotes too: a back-quoted owner would not parse there.
+  FLex->SetQuotedIdentifier(Lang == TProcessStyle::psMySQL || Lang == TProcessStyle::psOracle ||
+                            Lang == TProcessStyle::psPG);
   FLex->Initialize();
   FEOF = false;
   FBracketOpenCount = 0;
@@ -70,10 +72,10 @@ void TMapParser::LoadScript(const std::string& Script, TProcessStyle Lang) {
     FRight = ']';
     break;
   case TProcessStyle::psMySQL:
-  case TProcessStyle::psPG:
     FLeft = FRight = '`';
     break;
   case TProcessStyle::psOracle:
+  case TProcessStyle::psPG:
     FLeft = FRight = '"';
     break;
   }

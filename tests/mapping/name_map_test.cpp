@@ -180,6 +180,10 @@ TEST(ProcessObjectV2Test, MySQLAndOracleQuotes) {
   args.LangFrom = TProcessStyle::psOracle;
   EXPECT_EQ(Process("CREATE VIEW \"SRC\".\"V\" AS SELECT 1 FROM src.t", args),
             "CREATE VIEW \"dst\".\"V\" AS SELECT 1 FROM \"dst\".t");
+  // PostgreSQL names are double-quoted like Oracle's.
+  args.LangFrom = TProcessStyle::psPG;
+  EXPECT_EQ(Process("CREATE VIEW src.v AS SELECT 'src.t' FROM \"src\".t", args),
+            "CREATE VIEW \"dst\".v AS SELECT 'src.t' FROM \"dst\".t");
 }
 
 TEST(ProcessObjectV2Test, ManyWordsThatStartNoKindAreCopiedWithoutRecursion) {
