@@ -133,6 +133,23 @@ std::string TMapParser::MapDottedName(const std::string& Name, TProcessStyle,
 
 // ---- skipping optional clauses ----
 
+// Whether Word is one of the comma-separated words of List (a part of a word is none: R is
+// not INVOKER, and the empty text of a lone comma is no word).
+static bool InWordList(std::string_view List, std::string_view Word) {
+  if (Word.empty())
+    return false;
+  size_t start = 0;
+  while (start < List.size()) {
+    size_t comma = List.find(',', start);
+    if (comma == std::string_view::npos)
+      comma = List.size();
+    if (SameText(List.substr(start, comma - start), Word))
+      return true;
+    start = comma + 1;
+  }
+  return false;
+}
+
 bool TMapParser::SkipPastWord(std::string WordList) {
   if (WordList.find(',') == std::string::npos)
     WordList += ',';
@@ -144,7 +161,7 @@ bool TMapParser::SkipPastWord(std::string WordList) {
       FElement = remembered;
       return false;
     }
-    if (FToken == tkSymbol && ContainsText(WordList, FElement + ",")) {
+    if (FToken == tkSymbol && InWordList(WordList, FElement)) {
       FElement.clear();
       return true;
     }

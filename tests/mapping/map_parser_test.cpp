@@ -165,6 +165,13 @@ TEST(MapParserIdentTest, MatchWordSequenceAndSkipPastWord) {
   parser.NextElement();
   EXPECT_EQ(parser.CurrentElement(), "BEGIN");
 
+  // Only whole words of the list count: R is no part of INVOKER, a lone comma is no word.
+  parser.LoadScript("SECURITY R , DEFINER x", TProcessStyle::psMySQL);
+  parser.NextElement();
+  EXPECT_TRUE(parser.SkipPastWord("INVOKER,DEFINER,"));
+  parser.NextElement();
+  EXPECT_EQ(parser.CurrentElement(), "x");
+
   parser.LoadScript("x y", TProcessStyle::psMySQL);
   parser.NextElement();
   EXPECT_FALSE(parser.SkipPastWord("DEFINER"));
