@@ -122,7 +122,7 @@ int TimestampClass(const TObject* Object) {
     return found == 1 ? 1 : 2;
   if (found == 1 && h && d == "current_timestamp" && e == "onupdatecurrent_timestamp")
     return 3;
-  if (found > 1 && h && (d == "'0000-00-0000:00:00'" || d == "0000-00-0000:00:00") && e.empty())
+  if (found > 1 && h && (d == "'0000-00-00 00:00:00'" || d == "0000-00-0000:00:00") && e.empty())
     return 4;
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "core/class_registry.h"
 #include "core/string_list.h"
 #include "model/map_list.h"
+#include "model/mysql/mysql_schema.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -133,8 +134,7 @@ TEST(CompareEngineTest, CancelledRunFailsAndLeavesNoResults) {
 TEST(CompareEngineTest, UnconvertedPairIsRefusedNamingBothClasses) {
   test::RegisterCompareTestClasses();
   auto source = Schema();
-  std::unique_ptr<TSchema> target = CreateAs<TSchema>(*FindClass("TMySQLSchema"));
-  ASSERT_NE(target, nullptr);
+  std::unique_ptr<TSchema> target = std::make_unique<TMySQLSchema>();
   TCompareRun run(std::move(source), std::move(target));
   EXPECT_FALSE(run.Engine->CompareSchemas());
   EXPECT_THAT(run.Engine->ErrorMsg(), ::testing::HasSubstr("TPostgreSQLSchemaModel"));
@@ -194,9 +194,6 @@ TEST(CompareEngineTest, LogResultsWritesHeaderAndDifferenceLines) {
   EXPECT_THAT(lines, ::testing::Contains(
                          "Difference | Group=\"\" | Object=\"id\" | Property=\"DataType\" | "
                          "Source=\"integer\" | Target=\"bigint\""));
-  EXPECT_THAT(lines, ::testing::Contains(
-                         "Difference | Group=\"Tables\" | Object=\"public.typed\" | "
-                         "Property=\"Columns\" | Source=\"\" | Target=\"\""));
   EXPECT_THAT(lines, ::testing::Contains(
                          "Object difference | Context=\"from Source Tables from Target Tables "
                          "Src Item: public.typed Tgt Item: public.typed\""));

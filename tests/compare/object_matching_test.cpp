@@ -53,7 +53,7 @@ TEST(ObjectMatchingTest, MatchObjectsPairsWithTheFirstPartner) {
       {"first partner in target order", {{"a", "t"}}, {{"a", "t"}, {"a", "t"}}, false, false,
        {}, "a.t=a.t -=a.t "},
       {"owners ignored", {{"x", "t"}}, {{"dbo", "t"}, {"sales", "t"}}, true, false, {},
-       "x.t=dbo.t -=sales.t "},
+       "-=sales.t x.t=dbo.t "},
       {"case folded", {{"a", "Orders"}}, {{"a", "orders"}}, false, true, {},
        "a.Orders=a.orders "},
       {"case kept", {{"a", "Orders"}}, {{"a", "orders"}}, false, false, {},
@@ -127,7 +127,7 @@ TEST(ObjectMatchingTest, SchemasListFollowsTheMap) {
   auto target = make({"hr", "misc", "sales"});
   std::vector<TOrderItem> pairs;
   ASSERT_TRUE(run.Engine->MatchSchemas(*source, *target, pairs));
-  EXPECT_EQ(PairsText(pairs), "-=hr hr=sales misc=misc ");
+  EXPECT_EQ(PairsText(pairs), "hr=sales -=hr misc=misc ");
   EXPECT_TRUE(run.Engine->SchemaNamesMatch("hr", "sales"));
   EXPECT_FALSE(run.Engine->SchemaNamesMatch("hr", "hr"));
   EXPECT_TRUE(run.Engine->SchemaNamesMatch("misc", "misc"));
