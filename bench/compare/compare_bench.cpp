@@ -16,7 +16,12 @@
 #include "loader/postgres/pg_physical_connect.h"
 #include "model/model_classes.h"
 #include "model/pg_connection.h"
+#include "model/constraint_col.h"
 #include "model/postgres/pg_classes.h"
+#include "model/postgres/pg_model_column.h"
+#include "model/postgres/pg_model_keys.h"
+#include "model/postgres/pg_model_table.h"
+#include "model/postgres/pg_schema_model.h"
 #include "model/schema.h"
 #include "project/option_classes.h"
 #include "project/options.h"
@@ -253,21 +258,85 @@ void BM_CompareLoadedPair(benchmark::State& State) {
   State.counters["peak_MiB"] = PeakMemoryMiB();
 }
 
+// The same shape of catalog built in memory, without a server: the compare alone.
+std::unique_ptr<TSchema> GeneratedModel(int Tables, bool Target) {
+  auto schema = std::make_unique<TPostgreSQLSchemaModel>();
+  for (int table_idx = 1; table_idx <= Tables; ++table_idx) {
+    auto table = std::make_unique<TPostgreSQLModelTable>();
+    table->SetName("t" + std::to_string(table_idx));
+    table->SetOwner("bench_" + std::to_string(table_idx % 5));
+    const bool changed = Target && table_idx % 50 == 0;
+    const char* const columns[][2] = {{"id", "integer"},       {"parent_id", "integer"},
+                                      {"code", "varchar(20)"}, {"name", "text"},
+                                      {"amount", "numeric(12,2)"}, {"flag", "boolean"},
+                                      {"created", "timestamptz"}};
+    int pos = 0;
+    for (const auto& [name, type] : columns) {
+      auto column = std::make_unique<TPostgreSQLModelColumn>();
+      column->ColName = name;
+      column->SetDataType(changed && pos == 2 ? "varchar(40)" : type);
+      column->ColPos = ++pos;
+      column->InTable = table.get();
+      table->Columns().Add(std::move(column));
+    }
+    auto key = std::make_unique<TPostgreSQLModelConstraint>();
+    key->ConstraintName = table->GetName() + "_pkey";
+    key->ConstraintType = TConstraintType::ctPrimary;
+    auto key_col = std::make_unique<TConstraintCol>();
+    key_col->ColName = "id";
+    key_col->ColPos = 1;
+    key->Columns().Add(std::move(key_col));
+    table->Constraints().Add(std::move(key));
+    auto index = std::make_unique<TPostgreSQLModelIndex>();
+    index->SetIndexName(table->GetName() + "_name_ix");
+    index->IndexType = TIndexType::itIndex;
+    table->Indexes().Add(std::move(index));
+    schema->Tables().Add(std::move(table));
+  }
+  return schema;
+}
+
+void BM_CompareGeneratedModels(benchmark::State& State) {
+  const int tables = static_cast<int>(State.range(0));
+  auto project = NewProject();
+  project->SetSourceSchema(GeneratedModel(tables, /*Target=*/false), false);
+  project->SetTargetSchema(GeneratedModel(tables, /*Target=*/true), false);
+  {
+    TCompareEngine engine(project.get());
+    if (!engine.CompareSchemas() || DifferingResults(*engine.CompareResults()) != tables / 50) {
+      g_failed = true;
+      State.SkipWithError("the generated pair did not compare as expected");
+      return;
+    }
+  }
+  for (auto _ : State) {
+    TCompareEngine engine(project.get());
+    benchmark::DoNotOptimize(engine.CompareSchemas());
+  }
+  State.SetItemsProcessed(static_cast<int64_t>(State.iterations() * tables * 2));
+  State.counters["peak_MiB"] = PeakMemoryMiB();
+}
+
 } // namespace
 } // namespace orv
 
 int main(int argc, char** argv) {
   using namespace orv;
   benchmark::Initialize(&argc, argv);
+  RegisterModelClasses();
+  RegisterPostgreSQLClasses();
+  RegisterOptionClasses();
+  RegisterProjectClasses();
+  benchmark::RegisterBenchmark("Compare/generated_models", BM_CompareGeneratedModels)
+      ->Arg(1000)
+      ->Arg(5000)
+      ->Arg(20000)
+      ->Unit(benchmark::kMillisecond);
   std::optional<TBenchServer> server = ServerFromEnvironment();
   if (!server) {
     std::puts("compare benchmarks need a PostgreSQL server (ORV_PG_* variables); not run");
   } else {
     g_server = *server;
-    RegisterModelClasses();
-    RegisterPostgreSQLClasses();
-    RegisterOptionClasses();
-    RegisterProjectClasses();
     RegisterPostgreSQLLoader();
     std::vector<int> sizes = {1000, 5000, 20000};
     std::string env = EnvText("ORV_COMPARE_BENCH_SIZES");

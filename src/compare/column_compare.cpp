@@ -10,6 +10,7 @@
 #include "compare/string_sequence_diff.h"
 
 #include "core/string_list.h"
+#include "core/text_compare.h"
 #include "model/column.h"
 #include "project/schema_option_families.h"
 
@@ -85,6 +86,25 @@ bool TCompareEngine::CompareColumns(const TBaseList& SourceCols, const TBaseList
   }
 }
 
+/// The lines of both sides when the two name sequences are equal: each column beside its
+/// namesake, as the difference would align them, without running it.
+static bool AlignEqualSequences(const TStringList& ListA, const TStringList& ListB, bool Fold,
+                                TStringList& ChangesA, TStringList& ChangesB) {
+  if (ListA.Count() != ListB.Count())
+    return false;
+  for (int line_idx = 0; line_idx < ListA.Count(); ++line_idx) {
+    const std::string& a = ListA.Strings(line_idx);
+    const std::string& b = ListB.Strings(line_idx);
+    if (Fold ? LowerCaseAscii(a) != LowerCaseAscii(b) : a != b)
+      return false;
+  }
+  for (int line_idx = 0; line_idx < ListA.Count(); ++line_idx) {
+    ChangesA.AddObject(ListA.Strings(line_idx), ListA.Objects(line_idx));
+    ChangesB.AddObject(ListB.Strings(line_idx), ListB.Objects(line_idx));
+  }
+  return true;
+}
+
 bool TCompareEngine::ColumnLoop(const std::vector<const TColumn*>& SourceCols,
                                 const std::vector<const TColumn*>& TargetCols, bool Fold,
                                 bool IgnorePositions, TCompareResultGroup& Group,
@@ -94,14 +114,16 @@ bool TCompareEngine::ColumnLoop(const std::vector<const TColumn*>& SourceCols,
   const std::unique_ptr<TStringList> list_b = NameList(TargetCols);
   if (ClosingDown())
     return false;
-  TStringSequenceDiff diff;
-  diff.SetZeroOffset(false);
-  diff.AddLists(*list_a, *list_b);
-  diff.SetCaseSensitive(!Fold);
-  diff.Execute();
   TStringList changes_a;
   TStringList changes_b;
-  diff.FillChangesLists(*list_a, changes_a, *list_b, changes_b);
+  if (!AlignEqualSequences(*list_a, *list_b, Fold, changes_a, changes_b)) {
+    TStringSequenceDiff diff;
+    diff.SetZeroOffset(false);
+    diff.AddLists(*list_a, *list_b);
+    diff.SetCaseSensitive(!Fold);
+    diff.Execute();
+    diff.FillChangesLists(*list_a, changes_a, *list_b, changes_b);
+  }
   if (changes_a.Count() != changes_b.Count())
     throw std::logic_error("It is required in ColumnLoop/CompareColumns that the count is the "
                            "same for ChangesA and ChangesB");

@@ -1,4 +1,5 @@
 #include "compare/compare_engine.h"
+#include "compare/name_fold.h"
 
 #include "compare/schema_convert_standin.h"
 
@@ -195,6 +196,11 @@ bool TCompareEngine::RefuseUnconvertedPair() {
 bool TCompareEngine::RunSteps() {
   if (RefuseUnconvertedPair())
     return false;
+  FAllowCompareCache.clear();
+  FOwnerList[0] = FSourceSchema->OwnerNameList();
+  FOwnerList[1] = FTargetSchema->OwnerNameList();
+  FStorageList[0] = FSourceSchema->FileGroupName();
+  FStorageList[1] = FTargetSchema->FileGroupName();
   FSourceOriginalLevel = FSourceSchema->OriginalSchemaLevel;
   FTargetOriginalLevel = FTargetSchema->OriginalSchemaLevel;
   if (FLogFile)
@@ -249,11 +255,21 @@ void TCompareEngine::AddAlert(const std::string& Message) const {
 
 bool TCompareEngine::AllowCompare(const std::string& SourceProp, const std::string& TargetProp,
                                   const std::string& ListName) const {
-  return FOptions->AllowCompare(SourceProp, TargetProp, ListName);
+  std::string key = SourceProp;
+  key += '\0';
+  key += TargetProp;
+  key += '\0';
+  key += ListName;
+  auto found = FAllowCompareCache.find(key);
+  if (found != FAllowCompareCache.end())
+    return found->second;
+  const bool allowed = FOptions->AllowCompare(SourceProp, TargetProp, ListName);
+  FAllowCompareCache.emplace(std::move(key), allowed);
+  return allowed;
 }
 
 std::string TCompareEngine::FoldName(const std::string& Text, bool Fold) const {
-  return Fold ? AnsiLowerCase(Text) : Text;
+  return Fold ? FoldLower(Text) : Text;
 }
 
 int TCompareEngine::SourceConnectType() const {

@@ -192,6 +192,8 @@ private:
   void AfterScalarDifference(TCompareResult& Result, const TPropInfo& PropS,
                              const TPropInfo& PropT, const std::string& TextS,
                              const std::string& TextT, TItemState& State);
+  const std::vector<size_t>& ComparablePositions(const TObject& Source,
+                                                 const TObject& Target) const;
   std::string ReadText(const TObject& Object, const TPropInfo& Prop, TCompareSide Side) const;
   int64_t ReadOrdinal(const TObject& Object, const TPropInfo& Prop) const;
 
@@ -227,6 +229,25 @@ private:
   int32_t FSourceOriginalLevel = -1;
   int32_t FTargetOriginalLevel = -1;
   bool FMapPerms = false;
+  struct TPlanKey {
+    const TClass* Source;
+    const TClass* Target;
+    std::string NoCompare;
+    bool operator==(const TPlanKey&) const = default;
+  };
+  struct TPlanKeyHash {
+    size_t operator()(const TPlanKey& Key) const {
+      return std::hash<const void*>()(Key.Source) ^ (std::hash<const void*>()(Key.Target) << 1) ^
+             std::hash<std::string>()(Key.NoCompare);
+    }
+  };
+  // The property positions compared for each pair of classes (and never-compare list).
+  mutable std::unordered_map<TPlanKey, std::vector<size_t>, TPlanKeyHash> FComparePlans;
+  // Options do not change during a run: each answer of AllowCompare is asked once.
+  mutable std::unordered_map<std::string, bool> FAllowCompareCache;
+  // The owner and storage property lists of each side's schema, read once per run.
+  std::string FOwnerList[2];
+  std::string FStorageList[2];
   // While a name-order column pass runs, column positions read as 0 on both sides.
   bool FIgnoreColumnPositions = false;
   // Owners substituted for ownerless objects during matching, by object.

@@ -3,6 +3,7 @@
 // key column lists differ.
 
 #include "compare/compare_engine.h"
+#include "compare/name_fold.h"
 
 #include "compare/mapping_standins.h"
 #include "compare/value_normalise.h"
@@ -153,8 +154,8 @@ bool TCompareEngine::MappedDefinitionsDiffer(std::string A, std::string B) const
     A = ConvertForMapStandIn(A);
     B = ConvertForMapStandIn(B);
     if (IgnoreValueCase) {
-      A = AnsiLowerCase(A);
-      B = AnsiLowerCase(B);
+      A = FoldLower(A);
+      B = FoldLower(B);
     }
   }
   if (A == B)

@@ -3,6 +3,7 @@
 // keyed lookups, so a table with many keys pairs them in linear time.
 
 #include "compare/compare_engine.h"
+#include "compare/name_fold.h"
 
 #include "core/trace_ids.h"
 
@@ -51,7 +52,7 @@ std::string ColumnsKey(const TBaseList& Columns, bool Fold, bool WithSortDir) {
       key += "\x01?";
       continue;
     }
-    key += (Fold ? AnsiLowerCase(column->ColName) : column->ColName);
+    key += (Fold ? FoldLower(column->ColName) : column->ColName);
     key += '\x01' + std::to_string(column->ColPos);
     if (WithSortDir)
       key += '\x01' + std::to_string(Ord(column->SortDir));

@@ -3,6 +3,7 @@
 // that would collide once a SQL Server source loses its owners.
 
 #include "compare/compare_engine.h"
+#include "compare/name_fold.h"
 
 #include "core/trace_ids.h"
 
@@ -39,7 +40,7 @@ bool TCompareEngine::SchemaHasOwner(const std::string& Name, TCompareSide Side) 
     return ListHolds(sql->Schemas(), Name, /*ByDisplayName=*/true);
   if (const auto* oracle = dynamic_cast<const TOracleSchema*>(schema)) {
     const std::unique_ptr<TStringList> owners = oracle->GetSchemaList();
-    const std::string lower = AnsiLowerCase(Name);
+    const std::string lower = FoldLower(Name);
     for (int owner_idx = 0; owners && owner_idx < owners->Count(); ++owner_idx)
       if (owners->Strings(owner_idx) == lower)
         return true;
@@ -100,7 +101,7 @@ int TCompareEngine::CountNonUniqueNames() const {
   auto count_list = [&](const TBaseList& List) {
     for (TObject* item : List) {
       const auto* object = dynamic_cast<const TBaseObject*>(item);
-      if (object && !seen.insert(AnsiLowerCase(object->GetName())).second)
+      if (object && !seen.insert(FoldLower(object->GetName())).second)
         ++count;
     }
   };

@@ -2,6 +2,7 @@
 // ways servers store one thing differently.
 
 #include "compare/compare_engine.h"
+#include "compare/name_fold.h"
 
 #include "compare/mapping_standins.h"
 #include "compare/pg_array_normaliser.h"
@@ -68,8 +69,12 @@ std::string TCompareEngine::NormalizeCompareValue(const std::string& Value,
     return {};
   const bool is_target = Side == TCompareSide::csTarget;
   const TSchema& side_schema = is_target ? *FTargetSchema : *FSourceSchema;
-  const std::string owner_list = side_schema.OwnerNameList();
-  const std::string storage_list = side_schema.FileGroupName();
+  // Read once per run; a call outside a run reads them from the schema.
+  const std::string& cached_owners = FOwnerList[is_target ? 1 : 0];
+  const std::string owner_list = cached_owners.empty() ? side_schema.OwnerNameList() : cached_owners;
+  const std::string& cached_storage = FStorageList[is_target ? 1 : 0];
+  const std::string storage_list =
+      cached_storage.empty() ? side_schema.FileGroupName() : cached_storage;
   const TLoadType dialect = FTargetSchema->GetSchemaType();
   std::string v = Value;
 
@@ -184,7 +189,7 @@ std::string TCompareEngine::NormalizeCompareValue(const std::string& Value,
   }
 
   if (ListedIn(PropName, kNameProperties) ? IgnoreNameCase : IgnoreValueCase)
-    r = AnsiLowerCase(r);
+    r = FoldLower(r);
   return r;
 }
 

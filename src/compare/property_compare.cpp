@@ -74,7 +74,37 @@ std::string TCompareEngine::ReadText(const TObject& Object, const TPropInfo& Pro
 int64_t TCompareEngine::ReadOrdinal(const TObject& Object, const TPropInfo& Prop) const {
   if (FIgnoreColumnPositions && Prop.Name() == "ColPos" && dynamic_cast<const TColumn*>(&Object))
     return 0;
+  if (Prop.Kind() != TTypeKind::tkEnumeration)
+    return Prop.GetOrd(Object);
   return CompareTimeOrdinal(Object, Prop, Prop.GetOrd(Object));
+}
+
+const std::vector<size_t>& TCompareEngine::ComparablePositions(const TObject& Source,
+                                                               const TObject& Target) const {
+  // What decides the positions depends on the two classes and the source's list of properties
+  // never compared; it is worked out once per such combination in a run.
+  std::string no_compare;
+  if (const auto* basic = dynamic_cast<const TBasicObject*>(&Source))
+    no_compare = basic->NoCompareList();
+  TPlanKey key{&Source.ClassType(), &Target.ClassType(), std::move(no_compare)};
+  auto found = FComparePlans.find(key);
+  if (found != FComparePlans.end())
+    return found->second;
+  const auto& props_s = Source.ClassType().PublishedProperties();
+  const auto& props_t = Target.ClassType().PublishedProperties();
+  const auto* azure12 = dynamic_cast<const TSQLAzure12Schema*>(FTargetSchema);
+  std::vector<size_t> positions;
+  for (size_t prop_idx = 0; prop_idx < props_s.size() && prop_idx < props_t.size(); ++prop_idx) {
+    const TPropInfo& prop_s = *props_s[prop_idx];
+    const TPropInfo& prop_t = *props_t[prop_idx];
+    if (prop_s.Kind() != prop_t.Kind() || !SameText(prop_s.Name(), prop_t.Name()) ||
+        key.NoCompare.find(" " + prop_s.Name() + ",") != std::string::npos)
+      continue;
+    if (SameText(prop_s.Name(), "NativeCompile") && azure12 && !azure12->AllowMemoryBased())
+      continue;
+    positions.push_back(prop_idx);
+  }
+  return FComparePlans.emplace(std::move(key), std::move(positions)).first->second;
 }
 
 bool TCompareEngine::CompareItems(TCompareResult& Result, std::string FromSrcList) {
@@ -101,20 +131,12 @@ bool TCompareEngine::CompareItems(TCompareResult& Result, std::string FromSrcLis
   try {
     const auto& props_s = state.Source->ClassType().PublishedProperties();
     const auto& props_t = state.Target->ClassType().PublishedProperties();
-    const std::string no_compare = Result.Source()->NoCompareList();
-    const auto* azure12 = dynamic_cast<const TSQLAzure12Schema*>(FTargetSchema);
-    for (size_t prop_idx = 0; prop_idx < props_s.size(); ++prop_idx) {
+    for (size_t prop_idx : ComparablePositions(*state.Source, *state.Target)) {
       if (ClosingDown())
         return false;
-      if (prop_idx >= props_t.size())
-        break;
       const TPropInfo& prop_s = *props_s[prop_idx];
       const TPropInfo& prop_t = *props_t[prop_idx];
-      if (!prop_s.IsStored(*state.Source) || prop_s.Kind() != prop_t.Kind() ||
-          !SameText(prop_s.Name(), prop_t.Name()) || !prop_t.IsStored(*state.Target) ||
-          no_compare.find(" " + prop_s.Name() + ",") != std::string::npos)
-        continue;
-      if (SameText(prop_s.Name(), "NativeCompile") && azure12 && !azure12->AllowMemoryBased())
+      if (!prop_s.IsStored(*state.Source) || !prop_t.IsStored(*state.Target))
         continue;
       if (!AllowCompare(prop_s.Name(), prop_t.Name(), state.Context))
         continue;

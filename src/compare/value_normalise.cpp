@@ -1,4 +1,5 @@
 #include "compare/value_normalise.h"
+#include "compare/name_fold.h"
 
 #include "core/text_compare.h"
 
@@ -47,7 +48,7 @@ std::string StripDoubleQuotes(std::string S) {
 
 std::string CleanConstraintName(const std::string& S, bool Lower) {
   std::string clean = StripDoubleQuotes(S);
-  return Lower ? AnsiLowerCase(clean) : clean;
+  return Lower ? FoldLower(clean) : clean;
 }
 
 std::string StripNumberParentheses(const std::string& S, bool Strip) {
