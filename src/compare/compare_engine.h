@@ -138,6 +138,11 @@ public:
   // Name-map checks.
   bool CheckMapList();
   bool SchemaHasOwner(const std::string& Name, TCompareSide Side) const;
+  /// The tablespace an object of Owner in Tablespace goes to in an Oracle target: the default
+  /// tablespace of the target user its owner maps to; Tablespace when there is none.
+  std::string MapTablespace(const std::string& Owner, const std::string& Tablespace) const;
+  /// Works out the target tablespaces of every source table's storage, into the results.
+  void MapTablespaces();
   int CountNonUniqueNames() const;
 
   // Diagnostic log.

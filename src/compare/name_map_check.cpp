@@ -16,6 +16,8 @@
 #include "model/oracle/oracle_schema.h"
 #include "model/postgres/pg_schema_model.h"
 #include "model/sqlserver/sql_schema.h"
+#include "project/options.h"
+#include "project/schema_option_families.h"
 
 #include <set>
 
@@ -55,6 +57,9 @@ bool TCompareEngine::SchemaHasOwner(const std::string& Name, TCompareSide Side) 
 
 bool TCompareEngine::CheckMapList() {
   AddTrace(4450);
+  const TScriptOptions* script = FOptions->GetScriptOptions();
+  if (dynamic_cast<const TOracleSchema*>(FTargetSchema) && script && script->AutoMapTablespaces)
+    MapTablespaces();
   if (!FMapList->Active())
     return true;
   if (dynamic_cast<const TMySQLSchema*>(FSourceSchema) &&
