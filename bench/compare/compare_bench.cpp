@@ -4,7 +4,7 @@
 // time: the load time of the pair and the process's peak memory.
 //
 // The server comes from ORV_PG_HOST, ORV_PG_PORT, ORV_PG_USER, ORV_PG_PASSWORD and
-// ORV_PG_DATABASE; without them the comparison benchmarks are not registered.
+// ORV_PG_DATABASE; without them only the in-memory pairs are compared.
 // ORV_COMPARE_BENCH_SIZES, else ORV_BENCH_TABLES, gives other sizes ("20" or "1000,5000"). The
 // program has its own main (ORV_BENCH_OWN_MAIN).
 
@@ -327,28 +327,28 @@ int main(int argc, char** argv) {
   RegisterPostgreSQLClasses();
   RegisterOptionClasses();
   RegisterProjectClasses();
-  benchmark::RegisterBenchmark("Compare/generated_models", BM_CompareGeneratedModels)
-      ->Arg(1000)
-      ->Arg(5000)
-      ->Arg(20000)
-      ->Unit(benchmark::kMillisecond);
+  std::vector<int> sizes = {1000, 5000, 20000};
+  std::string env = EnvText("ORV_COMPARE_BENCH_SIZES");
+  if (env.empty())
+    env = EnvText("ORV_BENCH_TABLES");
+  if (!env.empty()) {
+    sizes.clear();
+    std::istringstream list(env);
+    for (std::string item; std::getline(list, item, ',');)
+      if (const int size = std::atoi(item.c_str()); size > 0)
+        sizes.push_back(size);
+  }
+  auto* generated =
+      benchmark::RegisterBenchmark("Compare/generated_models", BM_CompareGeneratedModels);
+  for (int size : sizes)
+    generated->Arg(size);
+  generated->Unit(benchmark::kMillisecond);
   std::optional<TBenchServer> server = ServerFromEnvironment();
   if (!server) {
-    std::puts("compare benchmarks need a PostgreSQL server (ORV_PG_* variables); not run");
+    std::puts("the loaded-pair benchmarks need a PostgreSQL server (ORV_PG_* variables); not run");
   } else {
     g_server = *server;
     RegisterPostgreSQLLoader();
-    std::vector<int> sizes = {1000, 5000, 20000};
-    std::string env = EnvText("ORV_COMPARE_BENCH_SIZES");
-    if (env.empty())
-      env = EnvText("ORV_BENCH_TABLES");
-    if (!env.empty()) {
-      sizes.clear();
-      std::istringstream list(env);
-      for (std::string item; std::getline(list, item, ',');)
-        if (const int size = std::atoi(item.c_str()); size > 0)
-          sizes.push_back(size);
-    }
     auto* bench = benchmark::RegisterBenchmark("Compare/loaded_pair", BM_CompareLoadedPair);
     for (int size : sizes)
       bench->Arg(size);
