@@ -10,11 +10,20 @@
 #include "model/mysql/mysql_column.h"
 #include "model/table.h"
 #include "model/mysql_connection.h"
+#include "model/snapshot_connection.h"
+#include "loader/server.h"
+#include "loader/snapshot_load.h"
 
 #include "../loader/mysql/mysql_test_database.h"
 #include "support/test_servers.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace orv {
 namespace {
@@ -133,6 +142,34 @@ TEST_F(MySQLCompareLiveTest, KnownDifferencesGiveTheGoldenResults) {
                   "[Functions] modified\n"
                   "  Functions | f_body | Modified |  | Definition\n")
       << text;
+}
+
+TEST_F(MySQLCompareLiveTest, ADatabaseEqualsItsSnapshot) {
+  test::TMySQLTestDatabase database(*FServer, "_2");
+  database.ExecAll(kCommon);
+  database.ExecAll(kSource);
+  auto project = MySQLProject();
+  std::unique_ptr<TSchema> live = Load(database, *project->Options());
+  ASSERT_NE(live, nullptr);
+  const fs::path dir =
+      fs::temp_directory_path() / ("orv-cmp-my-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto connection = database.Connection();
+  connection->SnapshotName = (dir / "source.xml").string();
+  bool saved = false;
+  SaveSnapshotFile(live.get(), *connection, dir.string(), saved);
+  ASSERT_TRUE(saved);
+  TSnapshotConnection snapshot;
+  snapshot.Filename = (dir / "source.xml").string();
+  TServer side(&snapshot, TConnectSide::csiTarget, nullptr, project->Options());
+  side.LoadSchema(/*AsDataLoad=*/false);
+  std::unique_ptr<TSchema> reloaded = side.TakeSchema();
+  fs::remove_all(dir);
+  ASSERT_NE(reloaded, nullptr);
+  test::TCompareRun run(std::move(live), std::move(reloaded), std::move(project));
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  EXPECT_EQ(test::ResultsText(run.Results()), "");
+  EXPECT_FALSE(run.Results().HasDifference());
 }
 
 TEST_F(MySQLCompareLiveTest, ADatabaseEqualsItsSecondLoad) {
