@@ -3,6 +3,8 @@
 
 #include "compare_test_support.h"
 
+#include "core/string_list.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -17,6 +19,7 @@ public:
   TFaultyObject() = default;
   bool FailVariant = false;
   bool FailSortValue = false;
+  bool BareSortValue = false;
   TVariant Value() const {
     if (FailVariant)
       throw std::runtime_error("value cannot be read");
@@ -26,7 +29,7 @@ public:
   std::string Get_SortValue() const override {
     if (FailSortValue)
       throw std::runtime_error("no sort key for " + GetName());
-    return TBaseObject::Get_SortValue();
+    return BareSortValue ? GetName() : TBaseObject::Get_SortValue();
   }
 };
 
@@ -71,6 +74,62 @@ TEST(CompareFaultsTest, FailureInsideTheSubListMergeStopsWithItsMessage) {
   bool changed = false;
   EXPECT_FALSE(run.Engine->CompareSubList(&source, &target, parent, changed));
   EXPECT_EQ(run.Engine->ErrorMsg(), "no sort key for broken");
+}
+
+TEST(SubListMergeOrderTest, NumberKeysCompareAsNumbers) {
+  struct TCase {
+    std::vector<const char*> Source;
+    std::vector<const char*> Target;
+    const char* Expected; // merged entries: name and side
+  };
+  const TCase cases[] = {
+      {{"10", "9"}, {"9"}, "9= 10< "},
+      {{"10x", "9x"}, {"9x"}, "10x< 9x= "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    test::TCompareRun run(std::make_unique<TPostgreSQLSchemaModel>(),
+                          std::make_unique<TPostgreSQLSchemaModel>());
+    auto fill = [](TBaseList& List, const std::vector<const char*>& Names) {
+      for (const char* name : Names) {
+        auto item = std::make_unique<TFaultyObject>();
+        item->SetName(name);
+        item->BareSortValue = true;
+        List.Add(std::move(item));
+      }
+    };
+    TBaseList source("Items", TFaultyObject::StaticClass());
+    TBaseList target("Items", TFaultyObject::StaticClass());
+    fill(source, c.Source);
+    fill(target, c.Target);
+    TCompareResult parent;
+    bool changed = false;
+    ASSERT_TRUE(run.Engine->CompareSubList(&source, &target, parent, changed));
+    const auto* group = parent.Properties().As<TCompareResultGroup>(0);
+    std::string merged;
+    for (int result_idx = 0; result_idx < group->GetResultCount(); ++result_idx) {
+      const TCompareResult* result = group->Result(result_idx);
+      const auto* object = dynamic_cast<const TBaseObject*>(result->Source() ? result->Source()
+                                                                             : result->Target());
+      merged += object->GetName() +
+                (result->Source() && result->Target() ? "= " : result->Source() ? "< " : "> ");
+    }
+    EXPECT_EQ(merged, c.Expected);
+  }
+}
+
+TEST(CompareFaultsTest, VariantValuesAreLoggedWithTheirType) {
+  test::TCompareRun run(std::make_unique<TPostgreSQLSchemaModel>(),
+                        std::make_unique<TPostgreSQLSchemaModel>());
+  TFaultyObject source;
+  source.SetName("o");
+  const TPropInfo* prop = TFaultyObject::StaticClass().FindPublished("Value");
+  ASSERT_NE(prop, nullptr);
+  run.Engine->SaveLogData(prop, prop, "Things", "", "", &source, &source);
+  ASSERT_NE(run.Engine->LogLines(), nullptr);
+  EXPECT_EQ(run.Engine->LogLines()->Strings(0),
+            "Difference | Group=\"Things\" | Object=\"o\" | Property=\"Value\" | "
+            "Source=\"type=20 value=1\" | Target=\"type=20 value=1\"");
 }
 
 } // namespace
