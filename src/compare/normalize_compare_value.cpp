@@ -70,11 +70,9 @@ std::string TCompareEngine::NormalizeCompareValue(const std::string& Value,
   const bool is_target = Side == TCompareSide::csTarget;
   const TSchema& side_schema = is_target ? *FTargetSchema : *FSourceSchema;
   // Read once per run; a call outside a run reads them from the schema.
-  const std::string& cached_owners = FOwnerList[is_target ? 1 : 0];
-  const std::string owner_list = cached_owners.empty() ? side_schema.OwnerNameList() : cached_owners;
-  const std::string& cached_storage = FStorageList[is_target ? 1 : 0];
-  const std::string storage_list =
-      cached_storage.empty() ? side_schema.FileGroupName() : cached_storage;
+  auto side_list = [&](const std::string& Cached, std::string (TSchema::*Read)() const) {
+    return Cached.empty() ? (side_schema.*Read)() : Cached;
+  };
   const TLoadType dialect = FTargetSchema->GetSchemaType();
   std::string v = Value;
 
@@ -90,9 +88,11 @@ std::string TCompareEngine::NormalizeCompareValue(const std::string& Value,
     return "geometrycollection";
   if (dialect == TLoadType::ltOracle)
     v = StripDoubleQuotes(v);
-  if (FMappingActive && ListedIn(PropName, owner_list)) {
+  if (FMappingActive &&
+      ListedIn(PropName, side_list(FOwnerList[is_target ? 1 : 0], &TSchema::OwnerNameList))) {
     v = FMapList->MappedValue(v, IgnoreNameCase);
-  } else if (dialect == TLoadType::ltOracle && !is_target && ListedIn(PropName, storage_list)) {
+  } else if (dialect == TLoadType::ltOracle && !is_target &&
+             ListedIn(PropName, side_list(FStorageList[0], &TSchema::FileGroupName))) {
     if (const auto* basic = dynamic_cast<const TBasicObject*>(Obj)) {
       const std::string mapped = FResults->MappedTablespace(basic);
       if (!mapped.empty())
