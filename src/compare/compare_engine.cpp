@@ -286,17 +286,37 @@ struct TSchemaListProp {
   bool Claimed = false;
 };
 
+bool DeclaresList(const TPropInfo& Prop) {
+  const TClass* declared = Prop.Type().Class();
+  return declared && declared->InheritsFrom(TBaseList::StaticClass());
+}
+
+/// The published lists of a schema; a list property that holds no list is kept with a nil list,
+/// so that the walk reports it instead of passing over it.
 std::vector<TSchemaListProp> SchemaLists(const TSchema& Schema) {
   std::vector<TSchemaListProp> lists;
   for (const TPropInfo* prop : Schema.ClassType().PublishedProperties()) {
     if (prop->Kind() != TTypeKind::tkClass)
       continue;
     const auto* list = dynamic_cast<const TBaseList*>(prop->GetObject(Schema));
-    if (!list)
+    if (!list && !DeclaresList(*prop))
       continue;
     lists.push_back({prop, list, prop->IsStored(Schema)});
   }
   return lists;
+}
+
+/// The partner of a source list: the first unclaimed target list of the same list name, or,
+/// when either side holds no list, the target property of the same name.
+TSchemaListProp* FindPartner(const TSchemaListProp& Source, std::vector<TSchemaListProp>& Targets) {
+  for (TSchemaListProp& target : Targets) {
+    if (target.Claimed)
+      continue;
+    if (Source.List && target.List ? target.List->ListName == Source.List->ListName
+                                   : target.Prop->Name() == Source.Prop->Name())
+      return &target;
+  }
+  return nullptr;
 }
 
 bool IsDependencyListProp(const std::string& Name) {
@@ -315,16 +335,19 @@ bool TCompareEngine::WalkSchemaLists() {
   // Lists pair by their names, not by their places in the two classes: a list the other
   // class publishes elsewhere is still compared, never silently left out.
   for (TSchemaListProp& source : source_lists) {
-    TSchemaListProp* partner = nullptr;
-    for (TSchemaListProp& target : target_lists)
-      if (!target.Claimed && target.List->ListName == source.List->ListName) {
-        partner = &target;
-        break;
-      }
+    TSchemaListProp* partner = FindPartner(source, target_lists);
     if (partner)
       partner->Claimed = true;
+    if (partner && source.Stored && partner->Stored && (!source.List || !partner->List)) {
+      // A list that did not load on a side stops the run: its objects would read as missing.
+      if (!CompareList(source.List, partner->List, *FResults))
+        return false;
+      continue;
+    }
+    if (!source.List)
+      continue;
     if (!source.Stored) {
-      if (partner && partner->Stored && AllowCompare(partner->Prop->Name(),
+      if (partner && partner->Stored && partner->List && AllowCompare(partner->Prop->Name(),
                                                      partner->Prop->Name(), "") &&
           !IsDependencyListProp(partner->Prop->Name()))
         if (!AddNotSupportedGroup(*partner->List, TCompareSide::csTarget))
@@ -350,7 +373,8 @@ bool TCompareEngine::WalkSchemaLists() {
       return false;
   }
   for (const TSchemaListProp& target : target_lists) {
-    if (target.Claimed || !target.Stored || IsDependencyListProp(target.Prop->Name()))
+    if (target.Claimed || !target.Stored || !target.List ||
+        IsDependencyListProp(target.Prop->Name()))
       continue;
     if (AllowCompare(target.Prop->Name(), target.Prop->Name(), "") &&
         !AddNotSupportedGroup(*target.List, TCompareSide::csTarget))

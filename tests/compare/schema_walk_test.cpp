@@ -23,6 +23,7 @@ class TSchemaWithExtras : public TPostgreSQLSchemaModel {
 public:
   TSchemaWithExtras() : FExtras(std::make_unique<TBaseList>("Extras", TBaseTable::StaticClass())) {}
   TBaseList& Extras() const { return *FExtras; }
+  void DropExtras() { FExtras.reset(); }
 
 private:
   std::unique_ptr<TBaseList> FExtras;
@@ -53,6 +54,19 @@ TEST(SchemaWalkTest, ListOnlyOneClassPublishesIsANotSupportedGroup) {
   EXPECT_TRUE(extras->NotSupportedGroup);
   ASSERT_EQ(extras->GetResultCount(), 1);
   EXPECT_EQ(extras->Result(0)->Status(), TObjectStatus::osAdded);
+  EXPECT_FALSE(run.Results().HasDifference());
+}
+
+TEST(SchemaWalkTest, ListThatDidNotLoadStopsTheRun) {
+  test::RegisterCompareTestClasses();
+  auto source = std::make_unique<TSchemaWithExtras>();
+  auto target = std::make_unique<TSchemaWithExtras>();
+  test::AddTable(*source, "public", "t");
+  target->DropExtras();
+  test::TCompareRun run(std::move(source), std::move(target));
+  EXPECT_FALSE(run.Engine->CompareSchemas());
+  EXPECT_EQ(run.Engine->ErrorMsg(), "Unexpected empty Target object list Extras");
+  EXPECT_EQ(run.Results().ResultGroups().Count(), 0);
   EXPECT_FALSE(run.Results().HasDifference());
 }
 
