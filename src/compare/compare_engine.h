@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -197,6 +198,16 @@ private:
   void AfterScalarDifference(TCompareResult& Result, const TPropInfo& PropS,
                              const TPropInfo& PropT, const std::string& TextS,
                              const std::string& TextT, TItemState& State);
+  // Steps of NormalizeCompareValue (normalize_compare_value.cpp); nothing from MapCompareNames
+  // means the value compares as the rule's fixed text.
+  std::optional<std::string> MapCompareNames(std::string V, const std::string& PropName,
+                                             const TObject* Obj, TCompareSide Side) const;
+  std::string FilterCompareChars(std::string V, const std::string& PropName,
+                                 const std::string& ListName) const;
+  void ApplyMySQLColumnForms(std::string& R, const std::string& PropName) const;
+  void ApplyExpressionForms(std::string& R, const std::string& PropName,
+                            const std::string& ListName, const TObject* Obj,
+                            TCompareSide Side) const;
   const std::vector<size_t>& ComparablePositions(const TObject& Source,
                                                  const TObject& Target) const;
   std::string ReadText(const TObject& Object, const TPropInfo& Prop, TCompareSide Side) const;

@@ -61,12 +61,10 @@ std::string TrimText(const std::string& Text) {
 
 } // namespace
 
-std::string TCompareEngine::NormalizeCompareValue(const std::string& Value,
-                                                  const std::string& PropName,
-                                                  const std::string& ListName, const TObject* Obj,
-                                                  TCompareSide Side) const {
-  if (Value.empty())
-    return {};
+std::optional<std::string> TCompareEngine::MapCompareNames(std::string V,
+                                                           const std::string& PropName,
+                                                           const TObject* Obj,
+                                                           TCompareSide Side) const {
   const bool is_target = Side == TCompareSide::csTarget;
   const TSchema& side_schema = is_target ? *FTargetSchema : *FSourceSchema;
   // Read once per run; a call outside a run reads them from the schema.
@@ -74,29 +72,27 @@ std::string TCompareEngine::NormalizeCompareValue(const std::string& Value,
     return Cached.empty() ? (side_schema.*Read)() : Cached;
   };
   const TLoadType dialect = FTargetSchema->GetSchemaType();
-  std::string v = Value;
-
   if (dialect == TLoadType::ltMySQL &&
       OneOf(PropName, {"Collation", "BaseCollation", "DatabaseCollation", "CharSetName",
                        "BaseCharSet", "DefaultCharSet"}))
-    v = NormalizeMySQLCharset(v);
+    V = NormalizeMySQLCharset(V);
   if (FTableOptions && PropName == "DataType" && FTableOptions->Ignore_Str_Types &&
-      (SameText(v, "varchar") || SameText(v, "nvarchar")))
-    return {};
+      (SameText(V, "varchar") || SameText(V, "nvarchar")))
+    return std::nullopt;
   if (PropName == "DataType" && dynamic_cast<const TMySQLColumn*>(Obj) &&
-      SameText(v, "geomcollection"))
-    return "geometrycollection";
+      SameText(V, "geomcollection"))
+    return std::nullopt;
   if (dialect == TLoadType::ltOracle)
-    v = StripDoubleQuotes(v);
+    V = StripDoubleQuotes(V);
   if (FMappingActive &&
       ListedIn(PropName, side_list(FOwnerList[is_target ? 1 : 0], &TSchema::OwnerNameList))) {
-    v = FMapList->MappedValue(v, IgnoreNameCase);
+    V = FMapList->MappedValue(V, IgnoreNameCase);
   } else if (dialect == TLoadType::ltOracle && !is_target &&
              ListedIn(PropName, side_list(FStorageList[0], &TSchema::FileGroupName))) {
     if (const auto* basic = dynamic_cast<const TBasicObject*>(Obj)) {
       const std::string mapped = FResults->MappedTablespace(basic);
       if (!mapped.empty())
-        v = mapped;
+        V = mapped;
     }
   }
   if (FMappingActive && !is_target && dynamic_cast<const TPostgreSQLSchemaModel*>(FSourceSchema) &&
@@ -104,90 +100,117 @@ std::string TCompareEngine::NormalizeCompareValue(const std::string& Value,
     if (OneOf(PropName, {"TypeSchema", "CollationSchema", "OwnedTableOwner",
                          "PartitionParentSchema", "ParentIndexSchema", "RelationSchema",
                          "SchemaName"}))
-      v = MapQualifiedNameStandIn(v);
+      V = MapQualifiedNameStandIn(V);
     else if (OneOf(PropName, {"Definition", "DefaultValue", "ComputedValue", "ResultType",
                               "UserType", "UsingExpression", "CheckExpression",
                               "DomainDefault"}))
-      v = MapDefinitionSchemasStandIn(v);
+      V = MapDefinitionSchemasStandIn(V);
   }
-  if (IgnoreTabs)
-    std::replace(v.begin(), v.end(), '\t', ' ');
-  if (IgnoreCRLF) {
-    std::replace(v.begin(), v.end(), '\n', ' ');
-    std::erase(v, '\r');
-  }
+  return V;
+}
 
+std::string TCompareEngine::FilterCompareChars(std::string V, const std::string& PropName,
+                                               const std::string& ListName) const {
+  const TLoadType dialect = FTargetSchema->GetSchemaType();
+  if (IgnoreTabs)
+    std::replace(V.begin(), V.end(), '\t', ' ');
+  if (IgnoreCRLF) {
+    std::replace(V.begin(), V.end(), '\n', ' ');
+    std::erase(V, '\r');
+  }
+  const bool brackets = IgnoreSqBracket && ListedIn(PropName, kBracketProperties);
+  if (!IgnoreSpaces && !IgnoreTabs && !IgnoreCRLF && !brackets)
+    return V;
   std::string drop;
   if ((PropName == "DefaultValue" || PropName == "ComputedValue") &&
       (ListName == "CvtTo2000" || ListName == "CvtTo2005"))
     drop += '.';
-  const bool brackets = IgnoreSqBracket && ListedIn(PropName, kBracketProperties);
+  if (IgnoreSpaces)
+    drop += ' ';
+  if (brackets && dialect == TLoadType::ltSQLServer)
+    drop += "[]";
+  if (brackets && dialect == TLoadType::ltOracle)
+    drop += '"';
+  if (dialect == TLoadType::ltOracle)
+    drop += '\r';
+  // Quotes open and close where they are kept; inside them nothing is dropped.
   std::string r;
-  if (!IgnoreSpaces && !IgnoreTabs && !IgnoreCRLF && !brackets) {
-    r = v;
-  } else {
-    if (IgnoreSpaces)
-      drop += ' ';
-    if (brackets && dialect == TLoadType::ltSQLServer)
-      drop += "[]";
-    if (brackets && dialect == TLoadType::ltOracle)
-      drop += '"';
-    if (dialect == TLoadType::ltOracle)
-      drop += '\r';
-    bool quoted = false;
-    for (char c : v) {
-      if (ClosingDown())
-        return r;
-      const bool droppable = drop.find(c) != std::string::npos;
-      if ((c == '"' || c == '\'') && !droppable)
-        quoted = !quoted;
-      if (quoted || !droppable)
-        r += c;
-    }
+  bool quoted = false;
+  for (char c : V) {
+    if (ClosingDown())
+      return r;
+    const bool droppable = drop.find(c) != std::string::npos;
+    if ((c == '"' || c == '\'') && !droppable)
+      quoted = !quoted;
+    if (quoted || !droppable)
+      r += c;
   }
+  return r;
+}
 
-  if (dynamic_cast<const TMySQLColumn*>(Obj)) {
-    if (PropName == "Extra") {
-      ReplaceAllIgnoreCase(r, "current_timestamp()", "current_timestamp");
-      if (FTableOptions &&
-          (FTableOptions->IgnoreAutoInc || FTableOptions->IgnoreIdentitySettings)) {
-        ReplaceAllIgnoreCase(r, "auto_increment", "");
-        r = TrimText(r);
-      }
-    } else if (PropName == "DataType") {
-      r = NormalizeMySQLDecimal(r);
-    } else if (PropName == "DefaultValue" && !r.empty() && r.front() != '\'') {
-      ReplaceAllIgnoreCase(r, "current_timestamp()", "current_timestamp");
+void TCompareEngine::ApplyMySQLColumnForms(std::string& R, const std::string& PropName) const {
+  if (PropName == "Extra") {
+    ReplaceAllIgnoreCase(R, "current_timestamp()", "current_timestamp");
+    if (FTableOptions && (FTableOptions->IgnoreAutoInc || FTableOptions->IgnoreIdentitySettings)) {
+      ReplaceAllIgnoreCase(R, "auto_increment", "");
+      R = TrimText(R);
     }
+  } else if (PropName == "DataType") {
+    R = NormalizeMySQLDecimal(R);
+  } else if (PropName == "DefaultValue" && !R.empty() && R.front() != '\'') {
+    ReplaceAllIgnoreCase(R, "current_timestamp()", "current_timestamp");
   }
+}
 
+void TCompareEngine::ApplyExpressionForms(std::string& R, const std::string& PropName,
+                                          const std::string& ListName, const TObject* Obj,
+                                          TCompareSide Side) const {
+  const bool is_target = Side == TCompareSide::csTarget;
   const auto* sql_compare = dynamic_cast<const TSQLSvrCompareOptions*>(FCompareOptions);
-  const std::string class_name = Obj ? Obj->ClassName() : std::string();
+  auto not_bound = [&R] { return R.empty() || R.front() != '['; };
   if (ListName == "Synonyms" && PropName == "Reference" && sql_compare &&
       sql_compare->IgnoreDatabaseNameInSynonyms) {
-    r = Utility::Helper::LastTwoNameParts(r);
-  } else if (SameText(class_name, "TPostgreSQLModelConstraint") && PropName == "CheckClause") {
-    r = NormalizePostgreSQLDefinition(r);
-  } else if (ListName == "CheckConstraints" && dynamic_cast<const TSQL2000Constraint*>(Obj) &&
-             PropName == "CheckClause") {
-    r = WrapStrippedExpression(r, true);
-  } else if (ListName == "CheckConstraints" && dynamic_cast<const TConstraint*>(Obj) &&
-             PropName == "CheckClause") {
-    r = StripNumberParentheses(r, true);
-  } else if (ListName == "CvtTo2000" && dynamic_cast<const TSQL2005Column*>(Obj) && !is_target &&
-             ((PropName == "DefaultValue" && (r.empty() || r.front() != '[')) ||
-              PropName == "ComputedValue")) {
-    r = WrapStrippedExpression(r, true);
-  } else if (ListName == "CvtTo2005" && dynamic_cast<const TSQL2000Column*>(Obj) && !is_target &&
-             (PropName == "DefaultValue" || PropName == "ComputedValue") &&
-             (r.empty() || r.front() != '[')) {
-    r = ParenthesizeNumericTerms(r);
-  } else if ((dynamic_cast<const TSQL2005Column*>(Obj) ||
-              dynamic_cast<const TSQLAzureColumn*>(Obj)) &&
-             PropName == "ComputedValue") {
-    r = StripNumberParentheses(r, true);
+    R = Utility::Helper::LastTwoNameParts(R);
+  } else if (PropName == "CheckClause" && Obj &&
+             SameText(Obj->ClassName(), "TPostgreSQLModelConstraint")) {
+    R = NormalizePostgreSQLDefinition(R);
+  } else if (ListName == "CheckConstraints" && PropName == "CheckClause" &&
+             dynamic_cast<const TSQL2000Constraint*>(Obj)) {
+    R = WrapStrippedExpression(R, true);
+  } else if (ListName == "CheckConstraints" && PropName == "CheckClause" &&
+             dynamic_cast<const TConstraint*>(Obj)) {
+    R = StripNumberParentheses(R, true);
+  } else if (ListName == "CvtTo2000" && !is_target && dynamic_cast<const TSQL2005Column*>(Obj) &&
+             ((PropName == "DefaultValue" && not_bound()) || PropName == "ComputedValue")) {
+    R = WrapStrippedExpression(R, true);
+  } else if (ListName == "CvtTo2005" && !is_target && dynamic_cast<const TSQL2000Column*>(Obj) &&
+             (PropName == "DefaultValue" || PropName == "ComputedValue") && not_bound()) {
+    R = ParenthesizeNumericTerms(R);
+  } else if (PropName == "ComputedValue" && (dynamic_cast<const TSQL2005Column*>(Obj) ||
+                                             dynamic_cast<const TSQLAzureColumn*>(Obj))) {
+    R = StripNumberParentheses(R, true);
   }
+}
 
+std::string TCompareEngine::NormalizeCompareValue(const std::string& Value,
+                                                  const std::string& PropName,
+                                                  const std::string& ListName, const TObject* Obj,
+                                                  TCompareSide Side) const {
+  if (Value.empty())
+    return {};
+  std::optional<std::string> mapped = MapCompareNames(Value, PropName, Obj, Side);
+  if (!mapped) {
+    // Types that compare alike by rule: string types under Ignore_Str_Types, and MySQL's two
+    // names of the geometry collection.
+    if (PropName == "DataType" && dynamic_cast<const TMySQLColumn*>(Obj) &&
+        SameText(Value, "geomcollection"))
+      return "geometrycollection";
+    return {};
+  }
+  std::string r = FilterCompareChars(std::move(*mapped), PropName, ListName);
+  if (dynamic_cast<const TMySQLColumn*>(Obj))
+    ApplyMySQLColumnForms(r, PropName);
+  ApplyExpressionForms(r, PropName, ListName, Obj, Side);
   if (ListedIn(PropName, kNameProperties) ? IgnoreNameCase : IgnoreValueCase)
     r = FoldLower(r);
   return r;
