@@ -14,6 +14,8 @@
 #include "model/postgres/pg_schema_model.h"
 #include "model/schema.h"
 #include "model/sqlserver/sql_index.h"
+#include "model/sqlserver/sql_routines.h"
+#include "model/sqlserver/sql_trigger.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/synonym.h"
 #include "project/schema_option_families.h"
@@ -194,8 +196,13 @@ bool TCompareEngine::CompareDefinition(TCompareResult& Result, const TPropInfo& 
       dynamic_cast<const TPostgreSQLSchemaModel*>(FTargetSchema))
     source = MapDefinitionSchemasStandIn(source);
   if (FCompareOptions && FCompareOptions->IgnoreWithEncryption) {
-    source = RemoveWithEncryptionStandIn(source, 3);
-    target = RemoveWithEncryptionStandIn(target, 3);
+    // Where the clause stands depends on the kind of routine the source is.
+    const int kind = dynamic_cast<const TSQLTrigger*>(State.Source)           ? 2
+                     : dynamic_cast<const TSQLUserFunction*>(State.Source)    ? 1
+                     : dynamic_cast<const TSQLStoredProcedure*>(State.Source) ? 0
+                                                                               : 3;
+    source = RemoveWithEncryptionStandIn(source, kind);
+    target = RemoveWithEncryptionStandIn(target, kind);
   }
   const bool differ = FTgtDefConvert->CompareConvert(source, target, FSrcDefConvert->Language(),
                                                      FTgtDefConvert->Language());
