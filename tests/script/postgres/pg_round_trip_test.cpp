@@ -18,6 +18,7 @@
 
 #include "core/string_list.h"
 
+#include "compare/compare_test_support.h"
 #include "loader/postgres/pg_test_database.h"
 #include "model/postgres/pg_libpq_reader.h"
 #include "pg_model_fingerprint.h"
@@ -254,6 +255,20 @@ protected:
     session.Execute("commit");
   }
 
+  static void ExpectNoDifferences(std::unique_ptr<TSchema> Source, std::unique_ptr<TSchema> Target) {
+    ASSERT_TRUE(Source && Target);
+    test::TCompareRun run(std::move(Source), std::move(Target));
+    run.CompareOptions().IgnorePermissions = false;
+    run.Project->Options()->IgnorePermissions = false;
+    run.CompareOptions().LogResults = true;
+    ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+    std::string log;
+    if (const TStringList* lines = run.Engine->LogLines())
+      for (int line_idx = 0; line_idx < lines->Count(); ++line_idx)
+        log += lines->Strings(line_idx) + "\n";
+    EXPECT_FALSE(run.Results().HasDifference()) << log;
+  }
+
   /// Loads Source, creates it in the empty target, reloads and compares, then drops it all
   /// from the target and checks that nothing is left.
   void RoundTrip(const std::vector<std::string>& SchemaNames, const std::string& IncludeList) {
@@ -272,9 +287,12 @@ protected:
 
     std::unique_ptr<TPostgreSQLSchemaModel> rebuilt = Load(*FTarget, IncludeList);
     ASSERT_NE(rebuilt, nullptr);
+    // What the loader gives per kind, line by line, for a readable difference...
     EXPECT_EQ(test::ModelFingerprint(*rebuilt), test::ModelFingerprint(*source));
 
     const auto drop = PostgreSQL::ScriptPlan::BuildSchemaDropPlan(rebuilt.get());
+    // ...and the comparison engine's verdict, grants included: zero differences.
+    ExpectNoDifferences(std::move(source), Load(*FTarget, IncludeList));
     std::vector<std::string> extension_drops;
     for (TObject* item : rebuilt->Extensions())
       extension_drops.push_back(PostgreSQL::DDL::DropExtensionSQL(
