@@ -1,7 +1,7 @@
 // Fuzz target: the schema-name mapping of PostgreSQL text, in both quoting modes, with a fixed
 // name map. A map whose only schema never occurs in the text must give the text back unchanged.
 
-#include "script/postgres/pg_schema_mapping.h"
+#include "compare/postgres/pg_schema_mapping.h"
 
 #include "model/map_list.h"
 #include "model/postgres/pg_identifier.h"

@@ -3,7 +3,6 @@
 // text (the statement, or the error class and message).
 
 #include "script/postgres/pg_ddl_builders.h"
-#include "script/postgres/pg_schema_mapping.h"
 #include "script/postgres/pg_script_plan.h"
 
 #include "model/postgres/pg_identifier.h"
@@ -29,8 +28,6 @@ inline std::string Outcome(const std::function<std::string()>& Build) {
     return std::string("EArgumentNilException: ") + e.what();
   } catch (const EPostgreSQLScriptPlan& e) {
     return std::string("EPostgreSQLScriptPlan: ") + e.what();
-  } catch (const EPostgreSQLSchemaMapping& e) {
-    return std::string("EPostgreSQLSchemaMapping: ") + e.what();
   }
 }
 

@@ -1,4 +1,4 @@
-#include "script/postgres/pg_schema_mapping.h"
+#include "compare/postgres/pg_schema_mapping.h"
 
 #include "model/map_list.h"
 #include "model/postgres/pg_identifier.h"

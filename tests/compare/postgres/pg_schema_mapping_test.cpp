@@ -1,20 +1,31 @@
 // Schema-name mapping of PostgreSQL catalog names and SQL text.
 
-#include "script/postgres/pg_schema_mapping.h"
+#include "compare/postgres/pg_schema_mapping.h"
 
 #include "model/map_list.h"
-
-#include "pg_script_test_support.h"
+#include "model/postgres/pg_identifier.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace orv {
 namespace {
 
 using namespace PostgreSQL::SchemaMapping;
-using test::Outcome;
+
+/// The mapped text, or "<error class>: <message>" for what the mapping throws.
+std::string Outcome(const std::function<std::string()>& Map) {
+  try {
+    return Map();
+  } catch (const EPostgreSQLSchemaMapping& e) {
+    return std::string("EPostgreSQLSchemaMapping: ") + e.what();
+  } catch (const EPostgreSQLIdentifier& e) {
+    return std::string("EPostgreSQLIdentifier: ") + e.what();
+  }
+}
 
 std::unique_ptr<TMapList> Map(std::initializer_list<std::pair<const char*, const char*>> Entries,
                               TMapType Type = TMapType::mtSchema) {

@@ -1,7 +1,8 @@
 #pragma once
 // Schema-name mapping of PostgreSQL names and SQL text through a project's name map: a schema
-// of the source database may have another name in the target database. This unit depends on
-// the model alone, so the comparison can take it as it stands.
+// of the source database may have another name in the target database. It sits beside the
+// comparison, which maps property values through it before comparing them; the PostgreSQL
+// script planners above use it too. It depends on the model alone.
 
 #include <stdexcept>
 #include <string>
