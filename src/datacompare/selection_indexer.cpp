@@ -19,7 +19,7 @@ void TIndexer::Wait() {
 void TIndexer::Execute() {
   // Batches run in the order they were started, so the later choice for an entry wins.
   if (FPrevious) {
-    FPrevious->Wait();
+    FPrevious->WaitDone();
     FPrevious.reset();
   }
   TDC_Data data;
@@ -46,6 +46,7 @@ void TIndexer::Execute() {
   data.Close();
   FItems.clear();
   FFinished = true;
+  FDonePromise.set_value();
 }
 
 TIndexer2::~TIndexer2() {

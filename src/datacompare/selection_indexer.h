@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,7 +36,10 @@ public:
   void Start(std::shared_ptr<TIndexer> Previous);
   bool Started() const { return FThread.joinable() || FFinished; }
   bool Finished() const { return FFinished; }
+  /// Joins the thread; only the owner (TIndexer2, on the main thread) calls it.
   void Wait();
+  /// Blocks until the batch has been applied; any thread may call it.
+  void WaitDone() const { FDone.wait(); }
   /// Items that could not be applied (file missing, entry absent or of another outcome).
   int Failed() const { return FFailed; }
 
@@ -46,6 +50,8 @@ private:
   std::thread FThread;
   std::shared_ptr<TIndexer> FPrevious;
   std::atomic<bool> FFinished{false};
+  std::promise<void> FDonePromise;
+  std::shared_future<void> FDone = FDonePromise.get_future().share();
   std::atomic<int> FFailed{0};
 };
 
