@@ -127,10 +127,10 @@ TResultTotals TDataCompareProject::GetCompareTotals() const {
     totals.FNumInTarget += result->InTarget > 0 ? 1 : 0;
     totals.FNumDiff += result->Different > 0 ? 1 : 0;
     totals.FNumSame += result->InSource == 0 && result->InTarget == 0 && result->Different == 0 ? 1 : 0;
-    totals.FInSource += static_cast<int32_t>(result->InSource);
-    totals.FDifferent += static_cast<int32_t>(result->Different);
-    totals.FInTarget += static_cast<int32_t>(result->InTarget);
-    totals.FSame += static_cast<int32_t>(result->Identical);
+    totals.FInSource += result->InSource;
+    totals.FDifferent += result->Different;
+    totals.FInTarget += result->InTarget;
+    totals.FSame += result->Identical;
   }
   totals.FTotalTotal = totals.FInSource + totals.FDifferent + totals.FInTarget;
   return totals;
