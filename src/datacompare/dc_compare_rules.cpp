@@ -186,6 +186,9 @@ struct TRuleContext {
   const TBaseDataCompareOptions* Options;
   int SourceMode;
   int TargetMode;
+  /// The readers' classes, read once per comparison rather than per value.
+  bool SqlServerMySQLPair;
+  bool OracleSide;
 };
 
 std::string TextOf(const TLarchData& Value, int Mode) { return ValueToText(Value, /*ShowBinary=*/true, false, Mode); }
@@ -239,11 +242,7 @@ std::optional<int> GuidRule(const TLarchData& S, const TLarchData& T, const TDCC
 
 std::optional<int> DateTimeTextRule(const TLarchData& S, const TLarchData& T, const TDCColumn& Column,
                                     const TRuleContext& C) {
-  const std::string a_class = C.Source.ReaderClassName();
-  const std::string b_class = C.Target.ReaderClassName();
-  const bool pair = (a_class == "TSQLSvrDataReader" && b_class == "TMySQLDataReader") ||
-                    (a_class == "TMySQLDataReader" && b_class == "TSQLSvrDataReader");
-  if (!pair || !IsDateTimeCode(S.ValType) || !IsDateTimeCode(T.ValType))
+  if (!C.SqlServerMySQLPair || !IsDateTimeCode(S.ValType) || !IsDateTimeCode(T.ValType))
     return std::nullopt;
   const std::string a = NormalizeDateTimeText(TextOf(S, C.SourceMode), Column.TgtType(), Column.TgtBaseType);
   const std::string b = NormalizeDateTimeText(TextOf(T, C.TargetMode), Column.TgtType(), Column.TgtBaseType);
@@ -263,8 +262,7 @@ int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& C
   const bool case_sensitive = C.Options && !C.Options->IgnoreKeyCase;
   if (C.Source.KnownStrTypes(S.ValType) || C.Target.KnownStrTypes(T.ValType))
     return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options);
-  const bool oracle = C.Source.ReaderClassName() == "TOracleDataReader" ||
-                      C.Target.ReaderClassName() == "TOracleDataReader";
+  const bool oracle = C.OracleSide;
   if (IsIntegerCode(T.ValType))
     return Sign(IsIntegerCode(S.ValType) ? NumberAsInt(S) : 0, NumberAsInt(T));
   if (IsFloatCode(T.ValType)) {
@@ -328,8 +326,9 @@ int NullRule(const TLarchData& S, const TLarchData& T) {
 
 int TBaseDCEngine::CompareValues(const TLarchData& Source, const TLarchData& Target, bool IsKey,
                                  const TDCColumn& Column) const {
-  const TRuleContext context{*FSrcReader, *FTgtReader, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
-                             SrcServerMode(), TgtServerMode()};
+  const TRuleContext context{*FSrcReader,     *FTgtReader, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
+                             FSrcMode,        FTgtMode,    FSqlServerMySQLPair,
+                             FOracleSide};
   if (!IsKey)
     return FieldValueCompare(Source, Target, Column, context);
   const int null_rule = NullRule(Source, Target);
@@ -340,10 +339,11 @@ int TBaseDCEngine::CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const 
                                   bool BothTarget) {
   const TBaseDataReader& left = BothTarget ? *FTgtReader : *FSrcReader;
   const TBaseDataReader& right = BothSource ? *FSrcReader : *FTgtReader;
-  const int left_mode = BothTarget ? TgtServerMode() : SrcServerMode();
-  const int right_mode = BothSource ? SrcServerMode() : TgtServerMode();
-  const TRuleContext context{left, right, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr, left_mode,
-                             right_mode};
+  const int left_mode = BothTarget ? FTgtMode : FSrcMode;
+  const int right_mode = BothSource ? FSrcMode : FTgtMode;
+  const TRuleContext context{left,      right,          FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
+                             left_mode, right_mode,     FSqlServerMySQLPair && !BothSource && !BothTarget,
+                             FOracleSide};
   for (size_t k = 0; k < Table.IndexCols().size(); ++k) {
     const TDCColumn& column = *Table.IndexCols()[k];
     const int field = FLayout.FieldOf.at(static_cast<size_t>(column.Index()));

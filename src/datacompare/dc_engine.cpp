@@ -52,6 +52,7 @@ std::unique_ptr<TBaseList> TBaseDCEngine::ReleaseDataResults() { return std::mov
 
 void TBaseDCEngine::SetSrcReader(std::unique_ptr<TBaseDataReader> Reader) {
   FSrcReader = std::move(Reader);
+  ReadReaderClasses();
   if (FSrcReader) {
     FSrcReader->DataAlerts = FDataAlerts.get();
     FSrcReader->LoadOptions = FLoadOptions;
@@ -60,6 +61,7 @@ void TBaseDCEngine::SetSrcReader(std::unique_ptr<TBaseDataReader> Reader) {
 
 void TBaseDCEngine::SetTgtReader(std::unique_ptr<TBaseDataReader> Reader) {
   FTgtReader = std::move(Reader);
+  ReadReaderClasses();
   if (FTgtReader) {
     FTgtReader->DataAlerts = FDataAlerts.get();
     FTgtReader->LoadOptions = FLoadOptions;
@@ -101,6 +103,16 @@ void TBaseDCEngine::UpdateTables(const std::string& AStr) {
     else if (number == 0 && table->CompareState == TCompareState::csAbandon)
       table->CompareState = TCompareState::csNotStarted;
   }
+}
+
+void TBaseDCEngine::ReadReaderClasses() {
+  const std::string source = FSrcReader ? FSrcReader->ReaderClassName() : "";
+  const std::string target = FTgtReader ? FTgtReader->ReaderClassName() : "";
+  FSrcMode = SrcServerMode();
+  FTgtMode = TgtServerMode();
+  FSqlServerMySQLPair = (source == "TSQLSvrDataReader" && target == "TMySQLDataReader") ||
+                        (source == "TMySQLDataReader" && target == "TSQLSvrDataReader");
+  FOracleSide = source == "TOracleDataReader" || target == "TOracleDataReader";
 }
 
 int TBaseDCEngine::SrcServerMode() const {
@@ -314,6 +326,7 @@ bool TBaseDCEngine::Compare() {
     FTgtReader->HasMySQL = true;
   if (dynamic_cast<const TMySQLConnection*>(FTgtReader->Connection))
     FSrcReader->HasMySQL = true;
+  ReadReaderClasses();
   FExpectedCount = MappedTables->ActiveCount();
   bool last_compare = false;
   auto end_readers = [&] {

@@ -118,7 +118,13 @@ private:
   int CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const TDCTable& Table, bool BothSource,
                      bool BothTarget);
 
+  void ReadReaderClasses();
+
   std::unique_ptr<TBaseDataReader> FSrcReader;
+  int FSrcMode = 0;
+  int FTgtMode = 0;
+  bool FSqlServerMySQLPair = false;
+  bool FOracleSide = false;
   std::unique_ptr<TBaseDataReader> FTgtReader;
   TOptions* FLoadOptions = nullptr;
   std::unique_ptr<TBaseList> FDataResults;
