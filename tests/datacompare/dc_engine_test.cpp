@@ -361,3 +361,42 @@ TEST(DCValueTextTest, TextsNumbersAndDates) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(DCEngineTest, ProgressTextsAndFailedPairs) {
+  AddTable(FTables, "T");
+  std::vector<std::pair<int, std::string>> rows;
+  for (int id = 1; id <= 12; ++id)
+    rows.push_back({id, "n"});
+  FSource->SetRows("T", IdName(rows));
+  // The key is the name; one target row lacks that field, so its pair cannot be compared.
+  FTables.Items(0)->MappedCols().Items(0)->IndexPos = -1;
+  FTables.Items(0)->MappedCols().Items(1)->IndexPos = 1;
+  auto target_rows = IdName(rows);
+  target_rows[5] = {Int(6)};
+  FTarget->SetRows("T", target_rows);
+  std::vector<std::string> texts;
+  FEngine.OnProcess = [&](const std::string& Text, int64_t, int64_t) {
+    texts.push_back(Text);
+    return false;
+  };
+  int64_t tick = 1000;
+  FEngine.Ticks = [&] { return tick += 500; };
+  ASSERT_TRUE(FEngine.Compare());
+  EXPECT_EQ(1, Result().Errors);
+  EXPECT_NE(std::string::npos, Alerts().find("Key Field Compare Error: ")) << Alerts();
+  ASSERT_GE(texts.size(), 4u);
+  EXPECT_EQ("Opening 1 of 1 - T ", texts[0]);
+  EXPECT_EQ("Opening 1 of 1 - Target: T ", texts[1]);
+  EXPECT_EQ("Comparing T @ 0%, Processing 1 of 1", texts[2]);
+  EXPECT_EQ("Comparing T @ 17%, Processing 1 of 1|Last 4 records in 0.5s with 20 left,about 2 seconds to go",
+            texts[3]);
+  EXPECT_EQ(0u, texts[texts.size() - 2].rfind("Completed compare of T @ 100%, Processing 1 of 1|Last ", 0))
+      << texts[texts.size() - 2];
+  EXPECT_NE(std::string::npos, texts[texts.size() - 2].find("with 0 left,not long to go now"));
+}
+
+} // namespace
+} // namespace orv
