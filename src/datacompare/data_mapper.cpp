@@ -460,19 +460,19 @@ bool TDC_DataMapper::AddNewMapEntry(TDCTable* ASrc, TDCTable* ATgt, bool RemoveU
   return true;
 }
 
-int TDC_DataMapper::AutoMapTables(bool Force) {
+int TDC_DataMapper::PairCandidates(bool Force, const TPartnerTest& IsPartner) {
   int made = 0;
   TDC_Tables& unmapped = FProject->UnMappedTables();
   std::vector<const TDCTable*> examined;
   for (;;) {
+    // Each source candidate is examined once, first in list order; a pair made from a later
+    // candidate never skips the one after it.
     TDCTable* candidate = nullptr;
-    for (int k = 0; k < unmapped.Count(); ++k) {
+    for (int k = 0; k < unmapped.Count() && !candidate; ++k) {
       TDCTable* item = unmapped.Items(k);
       if ((item->MapState == TDCMapState::cmsNoTarget || item->MapState == TDCMapState::cmsIgnored) &&
-          std::find(examined.begin(), examined.end(), item) == examined.end()) {
+          std::find(examined.begin(), examined.end(), item) == examined.end())
         candidate = item;
-        break;
-      }
     }
     if (!candidate)
       return made;
@@ -480,8 +480,7 @@ int TDC_DataMapper::AutoMapTables(bool Force) {
     TDCTable* partner = nullptr;
     for (int k = 0; k < unmapped.Count() && !partner; ++k) {
       TDCTable* item = unmapped.Items(k);
-      if (!item->TgtTable.empty() &&
-          NamesMatch(item->TgtTable, item->TgtOwner, candidate->SrcTable, candidate->SrcOwner, /*TargetFlag=*/false))
+      if (!item->TgtTable.empty() && IsPartner(*candidate, *item))
         partner = item;
     }
     if (!partner)
@@ -493,37 +492,16 @@ int TDC_DataMapper::AutoMapTables(bool Force) {
   }
 }
 
+int TDC_DataMapper::AutoMapTables(bool Force) {
+  return PairCandidates(Force, [this](const TDCTable& Source, const TDCTable& Target) {
+    return NamesMatch(Target.TgtTable, Target.TgtOwner, Source.SrcTable, Source.SrcOwner, /*TargetFlag=*/false);
+  });
+}
+
 int TDC_DataMapper::GuessMapTables(bool Force) {
-  int made = 0;
-  TDC_Tables& unmapped = FProject->UnMappedTables();
-  std::vector<const TDCTable*> examined;
-  for (;;) {
-    TDCTable* candidate = nullptr;
-    for (int k = 0; k < unmapped.Count(); ++k) {
-      TDCTable* item = unmapped.Items(k);
-      if ((item->MapState == TDCMapState::cmsNoTarget || item->MapState == TDCMapState::cmsIgnored) &&
-          std::find(examined.begin(), examined.end(), item) == examined.end()) {
-        candidate = item;
-        break;
-      }
-    }
-    if (!candidate)
-      return made;
-    examined.push_back(candidate);
-    TDCTable* partner = nullptr;
-    const std::string wanted = LowerCaseAscii(CleanName(candidate->SrcTable));
-    for (int k = 0; k < unmapped.Count() && !partner; ++k) {
-      TDCTable* item = unmapped.Items(k);
-      if (!item->TgtTable.empty() && LowerCaseAscii(CleanName(item->TgtTable)) == wanted)
-        partner = item;
-    }
-    if (!partner)
-      continue;
-    AddNewMapEntry(candidate, partner, false, Force);
-    RemoveUnMapTable(candidate);
-    RemoveUnMapTable(partner);
-    ++made;
-  }
+  return PairCandidates(Force, [this](const TDCTable& Source, const TDCTable& Target) {
+    return LowerCaseAscii(CleanName(Target.TgtTable)) == LowerCaseAscii(CleanName(Source.SrcTable));
+  });
 }
 
 void TDC_DataMapper::RemoveUnMapTable(const TDCTable* UnMapItem) {

@@ -4,6 +4,7 @@
 // keys, manual mapping, and the refresh of a stored map against changed schemas. It changes the
 // project's collections in place and owns nothing of the project.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,8 @@ public:
 
 private:
   struct TSide;
+  using TPartnerTest = std::function<bool(const TDCTable& Source, const TDCTable& Target)>;
+  int PairCandidates(bool Force, const TPartnerTest& IsPartner);
   bool NamesMatch(const std::string& Name, const std::string& Owner, const std::string& WantName,
                   const std::string& WantOwner, bool TargetFlag) const;
   bool MayRebuildMap() const;

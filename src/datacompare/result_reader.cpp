@@ -265,30 +265,26 @@ bool TDC_Data::GetRowByNumber(int64_t ARow) {
   return found;
 }
 
-bool TDC_Data::GetRowByNumberFiltered(int64_t& ARow, int DType) {
+bool TDC_Data::FindRow(int64_t& ARow, int DType, bool OnlySelected, bool SkipTargetDiff) {
   FIDx = TIndexData{};
   for (;;) {
     if (!GetIndex(ARow, FIDx, false, false) || FEOF) {
       FIDx.Status = -1;
       return false;
     }
-    if (MatchesDType(FIDx, DType))
-      return GetRow(FIDx.Start, FIDx.RowLength());
+    if (MatchesDType(FIDx, DType) && (!OnlySelected || FIDx.Selected) &&
+        (!SkipTargetDiff || FIDx.Status != roDiffTarget))
+      return true;
     ++ARow;
   }
 }
 
+bool TDC_Data::GetRowByNumberFiltered(int64_t& ARow, int DType) {
+  return FindRow(ARow, DType, false, false) && GetRow(FIDx.Start, FIDx.RowLength());
+}
+
 bool TDC_Data::GetRowByNumberFilteredSelected(int64_t& ARow, int DType) {
-  FIDx = TIndexData{};
-  for (;;) {
-    if (!GetIndex(ARow, FIDx, false, false) || FEOF) {
-      FIDx.Status = -1;
-      return false;
-    }
-    if (MatchesDType(FIDx, DType) && FIDx.Selected)
-      return GetRow(FIDx.Start, FIDx.RowLength());
-    ++ARow;
-  }
+  return FindRow(ARow, DType, true, false) && GetRow(FIDx.Start, FIDx.RowLength());
 }
 
 bool TDC_Data::GetSideBySideRow(const TIndexData& Entry, TDCCellList& DataList, int Offset) {
@@ -322,29 +318,11 @@ bool TDC_Data::GetSideBySideRow(const TIndexData& Entry, TDCCellList& DataList, 
 }
 
 bool TDC_Data::GetSideBySideRowByNumberFiltered(int64_t& ARow, int DType) {
-  FIDx = TIndexData{};
-  for (;;) {
-    if (!GetIndex(ARow, FIDx, false, false) || FEOF) {
-      FIDx.Status = -1;
-      return false;
-    }
-    if (FIDx.Status != roDiffTarget && MatchesDType(FIDx, DType))
-      return GetSideBySideRow(FIDx, FDRecord, 0);
-    ++ARow;
-  }
+  return FindRow(ARow, DType, false, true) && GetSideBySideRow(FIDx, FDRecord, 0);
 }
 
 bool TDC_Data::GetSideBySideRowByNumberFilteredSelected(int64_t& ARow, int DType) {
-  FIDx = TIndexData{};
-  for (;;) {
-    if (!GetIndex(ARow, FIDx, false, false) || FEOF) {
-      FIDx.Status = -1;
-      return false;
-    }
-    if (FIDx.Status != roDiffTarget && MatchesDType(FIDx, DType) && FIDx.Selected)
-      return GetSideBySideRow(FIDx, FDRecord, 0);
-    ++ARow;
-  }
+  return FindRow(ARow, DType, true, true) && GetSideBySideRow(FIDx, FDRecord, 0);
 }
 
 bool TDC_Data::IsFiltered(int64_t Offset, uint32_t RecLen) {

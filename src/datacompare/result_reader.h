@@ -101,6 +101,8 @@ public:
 
 private:
   bool ReadEntry(int64_t Number, TIndexData& Entry);
+  /// Finds the next entry from ARow whose outcome fits DType into IDx.
+  bool FindRow(int64_t& ARow, int DType, bool OnlySelected, bool SkipTargetDiff);
   bool Selectable(const TIndexData& Entry) const;
   bool MatchesDType(const TIndexData& Entry, int DType) const;
 
