@@ -246,7 +246,30 @@ bool TResultFileWriter::WriteAt(int Fd, const void* Data, size_t Size, int64_t O
   return true;
 }
 
+static constexpr size_t kBufferLimit = 1 << 20;
+
+bool TResultFileWriter::FlushBuffers() {
+  if (!FDataBuffer.empty()) {
+    if (!WriteAt(FDataFd, FDataBuffer.data(), FDataBuffer.size(), FDataBufferStart))
+      return false;
+    FDataBufferStart += static_cast<int64_t>(FDataBuffer.size());
+    FDataBuffer.clear();
+  }
+  if (!FIndexBuffer.empty()) {
+    const int64_t offset = static_cast<int64_t>(kIndexHeaderSize) + int64_t{FIndexBufferFirst} * kIndexEntrySize;
+    if (!WriteAt(FIndexFd, FIndexBuffer.data(), FIndexBuffer.size(), offset))
+      return false;
+    FIndexBuffer.clear();
+  }
+  FIndexBufferFirst = FNext;
+  return true;
+}
+
 bool TResultFileWriter::ReadEntry(uint32_t Number, TIndexData& Entry) {
+  if (Number >= FIndexBufferFirst && Number < FNext) {
+    Entry = TIndexData::Decode(FIndexBuffer.data() + size_t{Number - FIndexBufferFirst} * kIndexEntrySize);
+    return true;
+  }
   char bytes[kIndexEntrySize];
   const int64_t offset = static_cast<int64_t>(kIndexHeaderSize) + int64_t{Number} * kIndexEntrySize;
   if (::pread(FIndexFd, bytes, kIndexEntrySize, offset) != static_cast<ssize_t>(kIndexEntrySize))
@@ -258,6 +281,14 @@ bool TResultFileWriter::ReadEntry(uint32_t Number, TIndexData& Entry) {
 
 bool TResultFileWriter::WriteEntry(const TIndexData& Entry) {
   const auto bytes = Entry.Encode();
+  if (Entry.ID >= FIndexBufferFirst) {
+    const size_t at = size_t{Entry.ID - FIndexBufferFirst} * kIndexEntrySize;
+    if (at == FIndexBuffer.size())
+      FIndexBuffer.append(bytes.data(), bytes.size());
+    else
+      std::memcpy(FIndexBuffer.data() + at, bytes.data(), bytes.size());
+    return true;
+  }
   return WriteAt(FIndexFd, bytes.data(), bytes.size(),
                  static_cast<int64_t>(kIndexHeaderSize) + int64_t{Entry.ID} * kIndexEntrySize);
 }
@@ -267,8 +298,7 @@ bool TResultFileWriter::StoreRow(int8_t Outcome, uint8_t Side, const TLarchRow& 
   if (!FError.empty() || FDataFd < 0)
     return false;
   const std::string row = EncodeRow(Fields);
-  if (!WriteAt(FDataFd, row.data(), row.size(), FOffset))
-    return false;
+  FDataBuffer += row;
   TIndexData entry;
   entry.ID = FNext;
   entry.Start = FOffset;
@@ -321,11 +351,15 @@ bool TResultFileWriter::StoreRow(int8_t Outcome, uint8_t Side, const TLarchRow& 
     return false;
   FOffset += static_cast<int64_t>(row.size());
   ++FNext;
+  if (FDataBuffer.size() >= kBufferLimit || FIndexBuffer.size() >= kBufferLimit)
+    return FlushBuffers();
   return true;
 }
 
 bool TResultFileWriter::Finish(uint8_t LoadType, const std::array<int64_t, 5>& StoredCounts) {
   if (!FError.empty() || FIndexFd < 0)
+    return false;
+  if (!FlushBuffers())
     return false;
   FHeader.LoadType = LoadType;
   FHeader.TotalRows = StoredCounts;
@@ -341,6 +375,8 @@ bool TResultFileWriter::Finish(uint8_t LoadType, const std::array<int64_t, 5>& S
 }
 
 void TResultFileWriter::Close() {
+  if (FError.empty() && FDataFd >= 0 && FIndexFd >= 0)
+    FlushBuffers(); // a failure here is kept in Error; the files are the caller's to discard
   if (FDataFd >= 0)
     ::close(FDataFd);
   if (FIndexFd >= 0)
@@ -349,6 +385,8 @@ void TResultFileWriter::Close() {
 }
 
 void TResultFileWriter::Discard() {
+  FDataBuffer.clear();
+  FIndexBuffer.clear();
   Close();
   if (!FDataPath.empty())
     ::unlink(FDataPath.c_str());

@@ -144,6 +144,7 @@ public:
 
 private:
   bool WriteAt(int Fd, const void* Data, size_t Size, int64_t Offset);
+  bool FlushBuffers();
   bool ReadEntry(uint32_t Number, TIndexData& Entry);
   bool WriteEntry(const TIndexData& Entry);
   bool Fail(const std::string& Text);
@@ -159,6 +160,12 @@ private:
   uint32_t FLastMiss = 0;
   uint32_t FLastAdd = 0;
   std::string FError;
+  // Rows and entries are gathered and written in large blocks; entries still in the block are
+  // patched there, older ones in the file.
+  std::string FDataBuffer;
+  int64_t FDataBufferStart = 0;
+  std::string FIndexBuffer;
+  uint32_t FIndexBufferFirst = 0;
 };
 
 } // namespace orv

@@ -162,3 +162,38 @@ TEST_F(ResultFileTest, NamesAreTakenExclusivelyAndCleaned) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(ResultFileTest, LinksHoldAcrossWrittenBlocks) {
+  // Far more entries than one write block holds, with members of a family far apart, so that
+  // links are patched both in the block and in the file.
+  TResultFileWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Create(FFolder.Path(), "big", error));
+  std::vector<uint32_t> misses;
+  for (uint32_t n = 0; n < 50000; ++n) {
+    const bool miss = n % 9973 == 5;
+    if (miss)
+      misses.push_back(n);
+    ASSERT_TRUE(writer.StoreRow(miss ? roInSource : roIdentical, 1, Row(std::to_string(n)), {}));
+  }
+  ASSERT_TRUE(writer.Finish(0, {50000 - static_cast<int64_t>(misses.size()), static_cast<int64_t>(misses.size()), 0, 0, 0}));
+  const auto entries = Entries(writer.DataPath());
+  ASSERT_EQ(50000u, entries.size());
+  for (size_t k = 0; k + 1 < misses.size(); ++k) {
+    EXPECT_EQ(misses[k + 1], entries[misses[k]].Next_Miss) << k;
+    EXPECT_EQ(misses[k], entries[misses[k + 1]].Prev_Miss) << k;
+  }
+  EXPECT_EQ(misses[0], entries[0].Next_Miss) << "entry 0 is patched by the family's first member";
+  EXPECT_EQ(misses[0], Header(writer.DataPath()).FirstDiff[0]);
+  // Every row can be found from its entry.
+  const std::string data = ReadAll(writer.DataPath());
+  TLarchRow row;
+  ASSERT_TRUE(DecodeRow(std::string_view(data).substr(static_cast<size_t>(entries[49999].Start), entries[49999].RowLength()), 1, row));
+  EXPECT_EQ("49999", row[0].Value);
+}
+
+} // namespace
+} // namespace orv
