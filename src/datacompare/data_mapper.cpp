@@ -758,6 +758,8 @@ bool TDC_DataMapper::UpdateMappedColumns(TDCTable& MapItem, TBaseObject& Source,
     const TColumn* s = FindSchemaColumn(source_cols, column.SrcCol, false, &sp);
     const TColumn* t = FindSchemaColumn(target_cols, column.TgtCol, true, &tp);
     if (!s || !t) {
+      FAlertList->Add(fmt::format("The column {} of {} was removed from the data map: it no longer exists on the {} side",
+                                  !s ? column.SrcCol : column.TgtCol, MapItem.SrcTable, !s ? "source" : "target"));
       MapItem.MappedCols().Delete(k);
       if (stop_on_missing)
         return false;
@@ -807,15 +809,21 @@ bool TDC_DataMapper::UpdateMapped() {
     int sp = -1, tp = -1;
     TBaseObject* source = FindSchemaTable(table.SrcTable, table.SrcOwner, table.IsSrcView, false, &sp);
     TBaseObject* target = FindSchemaTable(table.TgtTable, table.TgtOwner, table.IsTgtView, true, &tp);
-    if (!source || !target) {
+    const std::string pair_name = table.SrcOwner + "." + table.SrcTable;
+    auto drop = [&](const std::string& Why) {
+      // Every pair the refresh takes away is said, so a run never loses a table silently.
+      FAlertList->Add(fmt::format("The table {} was removed from the data map: {}", pair_name, Why));
       mapped.Delete(k);
+    };
+    if (!source || !target) {
+      drop(!source ? "the source object no longer exists" : "the target object no longer exists");
       if (persistent_run && FProject->StoponErr())
         return false;
       continue;
     }
     if (!HasColumnList(*source) || !HasColumnList(*target) || ColumnsOf(*source).Count() == 0 ||
         ColumnsOf(*target).Count() == 0) {
-      mapped.Delete(k);
+      drop("one side has no columns");
       continue;
     }
     table.SrcTable = source->GetName();
@@ -828,7 +836,7 @@ bool TDC_DataMapper::UpdateMapped() {
     table.MapState = TDCMapState::cmsMapped;
     table.CompareState = TCompareState::csNotStarted;
     if (!UpdateMappedColumns(table, *source, *target)) {
-      mapped.Delete(k);
+      drop("a mapped column no longer exists");
       continue;
     }
     if (!table.IndexName.empty()) {
@@ -843,14 +851,14 @@ bool TDC_DataMapper::UpdateMapped() {
         }
       }
       if (!same) {
-        mapped.Delete(k);
+        drop("its key index " + table.IndexName + " no longer exists");
         continue;
       }
     }
     table.CalcIndexCols();
     if (table.IndexCols().empty()) {
       table.IndexName.clear();
-      mapped.Delete(k);
+      drop("it has no key columns");
       continue;
     }
     if (auto* target_table = dynamic_cast<TBaseTable*>(target))

@@ -177,6 +177,8 @@ TEST_F(DataMapperTest, RefreshOfAPersistentMap) {
     warnings += mapper.AlertList().Strings(k) + "\n";
   EXPECT_NE(std::string::npos, warnings.find("The type for id in ")) << warnings;
   EXPECT_NE(std::string::npos, warnings.find("Keep has changed.")) << warnings;
+  EXPECT_NE(std::string::npos, warnings.find("The table shop.Gone was removed from the data map")) << warnings;
+  EXPECT_NE(std::string::npos, warnings.find("The column n of Keep was removed from the data map")) << warnings;
 
   FProject.SetSelectionSetting(11, true); // StoponErr
   FTarget->Tables().Delete(0);
