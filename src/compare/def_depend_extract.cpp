@@ -150,6 +150,8 @@ void TDependencyExtract3::SetText(std::string_view Text, bool ClearLists) {
   FLex->SetAllowComments(true);
   FLex->SetIsXMLStyle(false);
   FLex->SetAllowSpaceToBracket(FAllowSpaceToBracket);
+  // Double quotes delimit names except in MySQL, where they delimit strings.
+  FLex->SetQuotedIdentifier(FLang != TLoadType::ltMySQL);
   FEOF = false;
   FReadsAtEnd = 0;
 }
@@ -399,9 +401,37 @@ std::string TDependencyExtract3::TraceText(std::string_view Text) {
 
 std::string TDependencyExtract3::CleanName(std::string_view Name) {
   std::string name = TrimControls(Utility::Helper::StripChars(Name, "[]"));
-  name = Unquote(std::move(name), '"');
-  name = Unquote(std::move(name), '`');
-  return TrimControls(name);
+  if (name.find_first_of("\"`") == std::string::npos)
+    return name;
+  // Each part of a dotted name keeps its own quotes: `db`.`t` is db.t.
+  std::vector<std::string> parts;
+  std::string part;
+  char quote = 0;
+  for (char c : name) {
+    if (quote) {
+      part += c;
+      if (c == quote)
+        quote = 0;
+      continue;
+    }
+    if (c == '"' || c == '`')
+      quote = c;
+    if (c == '.') {
+      parts.push_back(part);
+      part.clear();
+      continue;
+    }
+    part += c;
+  }
+  parts.push_back(part);
+  std::string out;
+  for (std::size_t index = 0; index < parts.size(); ++index) {
+    std::string clean = TrimControls(parts[index]);
+    clean = Unquote(std::move(clean), '"');
+    clean = Unquote(std::move(clean), '`');
+    out += (index ? "." : "") + clean;
+  }
+  return TrimControls(out);
 }
 
 std::string TDependencyExtract3::AddTable(std::string_view Name) {
@@ -433,7 +463,8 @@ void TDependencyExtract3::AddFunction(std::string_view Name) {
   if (name.empty())
     return;
   if (IsTypeMethodCall(name)) {
-    AddColumn(name.substr(0, name.rfind('.')));
+    // A method on a column (c.value): the column is the reference, whatever was read last.
+    AddUnique(Columns(), name.substr(0, name.rfind('.')));
     return;
   }
   AddUnique(Functions(), name);
