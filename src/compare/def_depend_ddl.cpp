@@ -371,6 +371,7 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::PrintMode) {
 // ---- columns, constraints, indexes and keys --------------------------------------------------
 
 ORV_DEPEND_HANDLER(TDependencyExtract3::CreateColumnMode) {
+  TNestingGuard guard(*this);
   if (IsName())
     AddColumn(FElement);
   int position = 1;

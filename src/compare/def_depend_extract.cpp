@@ -88,22 +88,14 @@ void AddUnique(TStringList& List, const std::string& Name) {
 
 } // namespace
 
-/// Counts the handler nesting of one extractor and refuses to go deeper than kMaxNesting.
-class TNestingGuard {
-public:
-  explicit TNestingGuard(TDependencyExtract3& Extract) : FExtract(Extract) {
-    if (++FExtract.FNesting > kMaxNesting) {
-      --FExtract.FNesting;
-      throw EDependParse("the definition nests deeper than the reader allows");
-    }
+TNestingGuard::TNestingGuard(TDependencyExtract3& Extract) : FExtract(Extract) {
+  if (++FExtract.FNesting > kMaxNesting) {
+    --FExtract.FNesting;
+    throw EDependParse("the definition nests deeper than the reader allows");
   }
-  ~TNestingGuard() { --FExtract.FNesting; }
-  TNestingGuard(const TNestingGuard&) = delete;
-  TNestingGuard& operator=(const TNestingGuard&) = delete;
+}
 
-private:
-  TDependencyExtract3& FExtract;
-};
+TNestingGuard::~TNestingGuard() { --FExtract.FNesting; }
 
 TDependencyExtract3::TDependencyExtract3(TLoadType CvtFrom) : FLang(CvtFrom) {
   for (TStringList* list : {&Tables(), &Functions(), &Columns(), &DataTypes(), &Indexes(),

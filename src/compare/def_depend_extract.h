@@ -27,6 +27,19 @@ public:
 
 class TDependencyExtract3;
 
+/// Counts the handler nesting of one extractor and throws EDependParse past its bound, so that
+/// deep brackets become a parse failure instead of a stack overflow.
+class TNestingGuard {
+public:
+  explicit TNestingGuard(TDependencyExtract3& Extract);
+  ~TNestingGuard();
+  TNestingGuard(const TNestingGuard&) = delete;
+  TNestingGuard& operator=(const TNestingGuard&) = delete;
+
+private:
+  TDependencyExtract3& FExtract;
+};
+
 /// Every keyword handler has this signature; a derived extractor's handler is converted to it
 /// with static_cast.
 using TDependHandler = void (TDependencyExtract3::*)(const std::string& buffer,

@@ -182,6 +182,7 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::OnMode) {
 }
 
 ORV_DEPEND_HANDLER(TDependencyExtract3::OpenBracket) {
+  TNestingGuard guard(*this);
   const std::int32_t depth = FBracketOpenCount;
   if (Ends() == TTokenBreak::tbOpenBracket && FToken == '(') {
     FToken = 0;
@@ -396,6 +397,7 @@ bool TDependencyExtract3::OracleTriggerStep(std::string& Prefix) {
 }
 
 ORV_DEPEND_HANDLER(TDependencyExtract3::ColumnMode) {
+  TNestingGuard guard(*this);
   Push(TPopItem::piColumn);
   const bool oracle_trigger = InOracleTrigger();
   std::string prefix;
@@ -430,6 +432,7 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::ColumnMode) {
 }
 
 ORV_DEPEND_HANDLER(TDependencyExtract3::AFunctionMode) {
+  TNestingGuard guard(*this);
   std::string name = IsNameOrCall() ? FElement : std::string();
   if (SameText(TokenString(), "nodes"))
     name.clear();
@@ -476,6 +479,7 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::AFunctionMode) {
 bool TDependencyExtract3::ProcessWithinFunction(const std::string& buffer,
                                                 TProcessedMode& Processed,
                                                 std::string& currentToken) {
+  TNestingGuard guard(*this);
   const std::int32_t depth = FBracketOpenCount;
   do {
     ProcessNextElement(buffer, Processed, currentToken);
