@@ -74,11 +74,17 @@ std::string Unquote(std::string Name, char Quote) {
   return out;
 }
 
-std::string ReplaceAll(std::string Text, std::string_view From, std::string_view To) {
-  for (std::size_t at = Text.find(From); at != std::string::npos;
-       at = Text.find(From, at + To.size()))
-    Text.replace(at, From.size(), To);
-  return Text;
+std::string ReplaceAll(std::string_view Text, std::string_view From, std::string_view To) {
+  std::string out;
+  std::size_t start = 0;
+  for (std::size_t at = Text.find(From); at != std::string_view::npos;
+       at = Text.find(From, start)) {
+    out.append(Text.substr(start, at - start));
+    out.append(To);
+    start = at + From.size();
+  }
+  out.append(Text.substr(start));
+  return out;
 }
 
 void AddUnique(TStringList& List, const std::string& Name) {
@@ -392,22 +398,24 @@ std::string TDependencyExtract3::TraceText(std::string_view Text) {
 // ---- recording -------------------------------------------------------------------------------
 
 std::string TDependencyExtract3::CleanName(std::string_view Name) {
-  std::string name = TrimControls(Utility::Helper::StripChars(Name, "[]"));
-  if (name.find_first_of("\"`") == std::string::npos)
+  const std::string name = TrimControls(Name);
+  if (name.find_first_of("[]\"`") == std::string::npos)
     return name;
-  // Each part of a dotted name keeps its own quotes: `db`.`t` is db.t.
+  // Each part of a dotted name keeps its own quotes: `db`.`t` is db.t, and [a]]b] is a]b.
   std::vector<std::string> parts;
   std::string part;
-  char quote = 0;
+  char close = 0;
   for (char c : name) {
-    if (quote) {
+    if (close) {
       part += c;
-      if (c == quote)
-        quote = 0;
+      if (c == close)
+        close = 0;
       continue;
     }
-    if (c == '"' || c == '`')
-      quote = c;
+    if (c == '[')
+      close = ']';
+    else if (c == '"' || c == '`')
+      close = c;
     if (c == '.') {
       parts.push_back(part);
       part.clear();
@@ -419,8 +427,13 @@ std::string TDependencyExtract3::CleanName(std::string_view Name) {
   std::string out;
   for (std::size_t index = 0; index < parts.size(); ++index) {
     std::string clean = TrimControls(parts[index]);
-    clean = Unquote(std::move(clean), '"');
-    clean = Unquote(std::move(clean), '`');
+    if (clean.size() > 1 && clean.front() == '[' && clean.back() == ']') {
+      clean = ReplaceAll(clean.substr(1, clean.size() - 2), "]]", "]");
+    } else {
+      clean = TrimControls(Utility::Helper::StripChars(clean, "[]"));
+      clean = Unquote(std::move(clean), '"');
+      clean = Unquote(std::move(clean), '`');
+    }
     out += (index ? "." : "") + clean;
   }
   return TrimControls(out);
