@@ -4,6 +4,7 @@
 // summary is written.
 
 #include "app/version.h"
+#include "compare/compare_services.h"
 #include "core/alert_list.h"
 #include "core/base_list.h"
 #include "core/cmd_line_data.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   orv::RegisterOptionClasses();
   orv::RegisterMySQLLoader();
   orv::RegisterPostgreSQLLoader();
+  orv::InstallCompareServices();
   TSideResult source = LoadSide(argv[1], orv::TConnectSide::csiSource);
   TSideResult target = LoadSide(argv[2], orv::TConnectSide::csiTarget);
   for (const TSideResult* side : {&source, &target})
