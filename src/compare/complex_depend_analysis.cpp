@@ -270,6 +270,11 @@ void TComplexDependAnalysis::RemoveDuplicates() {
                                 : row->ReferencedID == previous_referenced_id &&
                                       row->ReferencingID == previous_referencing_id;
       if (same) {
+        // A model row (a trigger's table, a key's table) says more than the plain reference
+        // its text also makes: the kept row takes its kind.
+        auto* kept = static_cast<TDependency*>(DependList->Get(index - 1));
+        if (kept->DependType == TDepType::dtStd)
+          kept->DependType = row->DependType;
         DependList->Delete(index);
         continue;
       }

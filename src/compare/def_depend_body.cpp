@@ -454,6 +454,9 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::BeginMode) {
     if (ElementIs("end"))
       break;
     DispatchElement(buffer, Processed);
+    // A call standing as a statement (PKG.PROC(1); in PL/SQL, CALL p() in MySQL) is a use.
+    if (IsCall())
+      AFunctionMode(buffer, currentToken, Processed);
   } while (!IsStatementEnd());
   Pop(TPopItem::piBegin);
   ClearEnds();

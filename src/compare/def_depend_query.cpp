@@ -404,8 +404,12 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::ColumnMode) {
   std::string statement;
   if (oracle_trigger)
     GatherOracleStatement(statement);
-  if (!OracleTriggerStep(prefix) && ProcessColumn())
-    DispatchElement(buffer, Processed);
+  if (!OracleTriggerStep(prefix)) {
+    if (IsCall())
+      AFunctionMode(buffer, currentToken, Processed);
+    else if (ProcessColumn())
+      DispatchElement(buffer, Processed);
+  }
   if (!(IsStatementEnd() || IsBracketedEnd() || Ends() == TTokenBreak::tbComma)) {
     const std::int32_t depth = FBracketOpenCount;
     do {
