@@ -306,8 +306,12 @@ void TDependencyExtract3::DispatchElement(const std::string& buffer, TProcessedM
 void TDependencyExtract3::ProcessToEnd() {
   TProcessedMode processed = TProcessedMode::pmCheck;
   static const std::string empty;
-  while (!FEOF)
+  while (!FEOF) {
     ProcessNextElement(empty, processed, FElement);
+    // A call standing as a statement of its own (CALL p(1), PKG.PROC(1);) is a use.
+    if (!FEOF && IsCall())
+      AFunctionMode(empty, FElement, processed);
+  }
 }
 
 void TDependencyExtract3::ResetElement() {
