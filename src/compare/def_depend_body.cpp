@@ -269,7 +269,9 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::SetMode) {
   }
   if (!ElementIs("end")) {
     ResetElement();
-    ClearEnds();
+    // The statement's own end stays, so that the statement around SET ends with it.
+    if (Ends() != TTokenBreak::tbSemiColon)
+      ClearEnds();
   }
 }
 

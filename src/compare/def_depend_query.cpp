@@ -84,7 +84,8 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::FromMode) {
   const std::int32_t depth = FBracketOpenCount;
   ProcessNextElement(buffer, Processed, currentToken);
   RecordTableSource(buffer, currentToken, Processed);
-  if (!(Ends() == TTokenBreak::tbCloseBracket || FElement == ")")) {
+  // A source that ends its statement ends the clause: the next statement is not read here.
+  if (!IsStatementEnd() && !(Ends() == TTokenBreak::tbCloseBracket || FElement == ")")) {
     int position = 1;
     do {
       if (position > 1 || Ends() != TTokenBreak::tbComma)
@@ -597,7 +598,7 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::JoinMode) {
     AddTable(FElement);
   if (!IsBracketedEnd() && ProcessAlias())
     DispatchElement(buffer, Processed);
-  if (!(Ends() == TTokenBreak::tbCloseBracket || FElement == ")")) {
+  if (!IsStatementEnd() && !(Ends() == TTokenBreak::tbCloseBracket || FElement == ")")) {
     do
       ProcessNextElement(buffer, Processed, currentToken);
     while (!IsStatementEnd() && !IsBracketedEnd() && FBracketOpenCount >= depth);

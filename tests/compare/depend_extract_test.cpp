@@ -221,6 +221,11 @@ TEST(DependExtractTest, StatementsAndRoutineHeaders) {
        .Sql = "CREATE DEFINER=`root`@`%` PROCEDURE `p`(IN a INT, OUT b dom_t)\nBEGIN\n"
               "  INSERT INTO log_t (n) SELECT COUNT(*) FROM orders;\n  CALL other_p(a);\nEND",
        .Tables = "log_t,orders"},
+      // A FROM that ends its statement does not swallow the next one.
+      {.Lang = M, .Sql = "BEGIN SELECT 1 FROM v5; CALL p4(a, b); END", .Tables = "v5",
+       .Functions = "p4"},
+      {.Lang = M, .Sql = "BEGIN UPDATE t1 SET n = a WHERE id = b; CALL p4(a); END",
+       .Tables = "t1", .Functions = "p4"},
       {.Lang = M,
        .Sql = "CREATE FUNCTION `f`(x INT) RETURNS int(11)\nRETURN (SELECT COUNT(*) FROM orders WHERE id = x)",
        .Tables = "orders"},
