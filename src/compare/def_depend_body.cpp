@@ -125,8 +125,12 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::IntoMode) {
   NextElement();
   if (IsCall())
     AFunctionMode(buffer, currentToken, Processed);
-  else
+  else if (FLang == TLoadType::ltSQLServer)
     AddTable(FElement);
+  else
+    // SELECT ... INTO outside SQL Server fills variables; it makes no table.
+    while (Ends() == TTokenBreak::tbComma && !IsStatementEnd())
+      NextElement();
   ResetElement();
   Pop(TPopItem::piInto);
 }

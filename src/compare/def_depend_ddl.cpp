@@ -288,28 +288,64 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::ExternalMode) {
 
 ORV_DEPEND_HANDLER(TDependencyExtract3::EndMode) { ResetElement(); }
 
+namespace {
+
+/// The text inside a string literal token ('a''b' or N'a''b'), its doubled quotes made single.
+std::string LiteralContent(std::string_view Token) {
+  if (!Token.empty() && (Token.front() == 'N' || Token.front() == 'n'))
+    Token.remove_prefix(1);
+  if (Token.empty() || Token.front() != '\'')
+    return {};
+  Token.remove_prefix(1);
+  if (!Token.empty() && Token.back() == '\'')
+    Token.remove_suffix(1);
+  std::string out;
+  for (std::size_t index = 0; index < Token.size(); ++index) {
+    out += Token[index];
+    if (Token[index] == '\'' && index + 1 < Token.size() && Token[index + 1] == '\'')
+      ++index;
+  }
+  return out;
+}
+
+std::string QuotedLiteral(std::string_view Content) {
+  std::string out = "'";
+  for (char c : Content) {
+    out += c;
+    if (c == '\'')
+      out += '\'';
+  }
+  return out + "'";
+}
+
+} // namespace
+
 void TDependencyExtract3::CollectDynamicSql(const std::string& buffer, TProcessedMode& Processed,
                                             bool& EndStatement) {
-  std::string text = TokenString();
+  // String literals joined by "+" are one statement: 'SELECT * FROM ' + 'T' reads SELECT * FROM T.
+  std::string content = LiteralContent(TokenString());
+  bool last_was_string = true;
   bool bracketed_end = false;
   while (!IsStatementEnd() && !IsBracketedEnd()) {
     NextElement();
     const bool literal = FState == TExtractState::exsLiteral;
     const bool symbol = FState == TExtractState::exsSymbol;
-    if ((text.empty() || text.back() != '\'') && symbol) {
+    if (!last_was_string && symbol) {
       DispatchElement(buffer, Processed);
       EndStatement = true;
       break;
     }
     if (!literal && !(symbol && Ends() == TTokenBreak::tbNone))
       break;
-    text += TokenString();
+    last_was_string = FToken == tkString;
+    if (last_was_string)
+      content += LiteralContent(TokenString());
     if (IsBracketedEnd())
       bracketed_end = true;
   }
   if (bracketed_end || IsBracketedEnd())
     EndStatement = true;
-  FExecExtras.push_back(text);
+  FExecExtras.push_back(QuotedLiteral(content));
 }
 
 ORV_DEPEND_HANDLER(TDependencyExtract3::ExecMode) {
@@ -325,7 +361,8 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::ExecMode) {
         CollectDynamicSql(buffer, Processed, end_statement);
         if (end_statement)
           break;
-      } else if (IsName()) {
+      } else if (IsName() && !ElementIs("as")) {
+        // EXECUTE AS switches the security context; it calls nothing.
         AddFunction(FElement);
       }
     }
@@ -602,8 +639,17 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::XMLMode) {
       NextElement();
     if (ElementIs("on")) {
       NextElement();
-      if (IsName())
+      // "dbo.t (x)" reads as a call in SQL Server text: it is still the table.
+      if (IsNameOrCall())
         AddTable(FElement);
+      // The indexed column's bracket belongs to the table, not to the end of the statement,
+      // so that USING XML INDEX after it is still read here.
+      if (IsCall()) {
+        while (!IsStatementEnd() && !IsBracketedEnd())
+          NextElement();
+        ClearEnds();
+        ResetElement();
+      }
     }
   }
   while (!IsStatementEnd() && !IsBracketedEnd())

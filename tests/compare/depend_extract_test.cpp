@@ -337,6 +337,62 @@ TEST(DependExtractTest, ServiceBrokerAndFullText) {
   });
 }
 
+TEST(DependExtractTest, MoreStatementForms) {
+  RunCases({
+      {.Lang = S,
+       .Sql = "BEGIN ATOMIC WITH (TRANSACTION ISOLATION LEVEL = SNAPSHOT, LANGUAGE = "
+              "N'us_english') SELECT a FROM dbo.t END",
+       .Tables = "dbo.t"},
+      {.Lang = S, .Sql = "PRINT dbo.f(1)", .Functions = "dbo.f"},
+      {.Lang = S, .Sql = "CREATE XML INDEX sx ON dbo.t (x) USING XML INDEX px FOR PATH",
+       .Tables = "dbo.t", .Indexes = "px"},
+      {.Lang = S,
+       .Sql = "CREATE COLUMN ENCRYPTION KEY cek WITH VALUES (COLUMN_MASTER_KEY = cmk1, "
+              "ALGORITHM = 'RSA_OAEP', ENCRYPTED_VALUE = 0x01)",
+       .Columns = "cmk1"},
+      {.Lang = S,
+       .Sql = "CREATE TABLE t (a int) WITH (SYSTEM_VERSIONING = ON (HISTORY_TABLE = dbo.t_hist))",
+       .Tables = "t,dbo.t_hist"},
+      // Literals joined by "+" are one dynamic statement; quotes inside are undone.
+      {.Lang = S, .Sql = "EXEC ('SELECT * FROM ' + 'T2')", .Tables = "T2"},
+      {.Lang = S, .Sql = "EXEC (N'SELECT ''x'' FROM T3')", .Tables = "T3"},
+      // EXECUTE AS switches the context: it calls nothing.
+      {.Lang = S, .Sql = "EXECUTE AS USER = 'x'", .Functions = ""},
+      {.Lang = S, .Sql = "SELECT a FROM t CROSS APPLY dbo.tvf(t.id) x", .Tables = "t",
+       .Functions = "dbo.tvf"},
+      {.Lang = O,
+       .Sql = "CREATE TYPE BODY emp_t AS MEMBER FUNCTION total RETURN money_t IS BEGIN "
+              "RETURN pkg.calc(1); END; END;",
+       .Functions = "pkg.calc", .DataTypes = "money_t"},
+      {.Lang = O,
+       .Sql = "CREATE OR REPLACE PACKAGE BODY pay AS PROCEDURE recalc(p IN NUMBER) IS BEGIN "
+              "UPDATE emp SET sal = sal + p; audit_pkg.log('x'); END; END pay;",
+       .Tables = "emp", .Functions = "audit_pkg.log"},
+      // SELECT ... INTO fills variables outside SQL Server.
+      {.Lang = O,
+       .Sql = "CREATE OR REPLACE FUNCTION f RETURN NUMBER IS n NUMBER; BEGIN "
+              "SELECT COUNT(*) INTO n FROM emp; RETURN n; END;",
+       .Tables = "emp"},
+      {.Lang = M, .Sql = "BEGIN SELECT COUNT(*) INTO v_n FROM orders; END", .Tables = "orders"},
+      {.Lang = M,
+       .Sql = "BEGIN INSERT INTO audit_log (id) VALUES (NEW.id); UPDATE totals SET n = n + 1; END",
+       .Tables = "audit_log,totals"},
+  });
+}
+
+TEST(DependExtractTest, PostgresFragments) {
+  RunCases({
+      {.Lang = P, .Sql = "SELECT t.a, public.f(t.b) FROM public.t JOIN s.u ON u.id = t.id",
+       .Tables = "public.t,s.u", .Functions = "public.f"},
+      {.Lang = P, .Sql = "CREATE VIEW v AS SELECT a FROM \"MyTable\"", .Tables = "MyTable"},
+      {.Lang = P, .Sql = "SELECT a FROM t WHERE b IN (SELECT c FROM u)", .Tables = "t,u"},
+      {.Lang = P, .Sql = "INSERT INTO log_t (a) SELECT a FROM src", .Tables = "log_t,src"},
+      // The PostgreSQL text uses the MySQL type list: int is built in, money2 is not.
+      {.Lang = P, .Sql = "SELECT CAST(x AS int), CAST(y AS money2) FROM t",
+       .DataTypes = "money2"},
+  });
+}
+
 TEST(DependExtractTest, WordDropping) {
   RunCases({
       {.Lang = M, .Sql = "SELECT read_only FROM t", .Columns = ""},
