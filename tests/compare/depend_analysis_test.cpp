@@ -20,7 +20,9 @@
 #include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_partition.h"
 #include "model/sqlserver/sql_security.h"
+#include "model/sqlserver/sql_sequence.h"
 #include "model/sqlserver/sql_table.h"
 #include "model/sqlserver/sql_trigger.h"
 #include "model/sqlserver/sql_udt.h"
@@ -129,12 +131,34 @@ TEST(DependAnalysisTest, ModelRowsAndSchemaRows) {
             "Sales.trA>Sales.A:Trigger,Sales.trA>dbo.B:Std,R1>Sales:Role");
   for (TObject* item : schema.ComplexDependencyList()) {
     auto* row = static_cast<TDependency*>(item);
-    if (row->DependType == TDepType::dtRole)
+    if (row->DependType == TDepType::dtRole) {
       EXPECT_EQ(row->ReferencedID, -100);
+    }
   }
   // Only the object in "Sales" gets a schema row; "dbo" is no namespace of its own.
   ASSERT_NE(schema.SchemaDependList(), nullptr);
   EXPECT_EQ(Rows(*schema.SchemaDependList()), "Sales.A>Sales:Schema");
+}
+
+TEST(DependAnalysisTest, SequencesPartitionsAndTableTypes) {
+  TSQL2016Schema schema;
+  AddObject<TSQL2005UDT>(schema.UDTs(), 10, "dbo", "MyInt");
+  AddObject<TSQL2005UDT>(schema.UDTs(), 11, "dbo", "tt");
+  TSequence& user_typed = AddObject<TSequence>(schema.Sequences(), 20, "dbo", "s1");
+  user_typed.UserType = "dbo";
+  user_typed.SysType = "MyInt";
+  TSequence& sys_typed = AddObject<TSequence>(schema.Sequences(), 21, "dbo", "s2");
+  sys_typed.UserType = "sys";
+  sys_typed.SysType = "int";
+  AddObject<TPartitionFunction>(schema.PartitionFunctions(), 30, "", "pf1");
+  AddObject<TPartitionScheme>(schema.PartitionSchemes(), 31, "", "ps1").FunctionName = "pf1";
+  // A name no list holds but a table type's: a plain row to that type.
+  AddObject<TSQL2005StoredProcedure>(schema.Procedures(), 40, "dbo", "P",
+                                     "CREATE PROCEDURE dbo.P AS SELECT * FROM tt");
+  TComplexDependAnalysis analysis(TLoadType::ltSQLServer);
+  ASSERT_TRUE(analysis.Load(schema, nullptr, nullptr)) << analysis.ErrMsg();
+  EXPECT_EQ(Rows(schema.ComplexDependencyList()),
+            "dbo.P>dbo.tt:Std,ps1>pf1:Std,dbo.s1>dbo.MyInt:UDT");
 }
 
 TEST(DependAnalysisTest, OraclePackageMemberResolvesToPackage) {
