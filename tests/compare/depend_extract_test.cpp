@@ -191,6 +191,10 @@ TEST(DependExtractTest, OracleRowPrefixesIgnoreCase) {
   // :NEW.id and :new.id are one reference: neither is a packaged routine.
   RunCases({
       {.Lang = O,
+       .Sql = "CREATE TRIGGER tr BEFORE INSERT ON t FOR EACH ROW BEGIN "
+              "x := :NEW.id + :new.qty; log_pkg.put(:NEW.id); END;",
+       .Tables = "t", .Functions = "log_pkg.put"},
+      {.Lang = O,
        .Sql = "CREATE TRIGGER tr BEFORE UPDATE ON t FOR EACH ROW BEGIN "
               "IF :NEW.a > pkg.limit THEN x := 1; END IF; END;",
        .Functions = "pkg.limit"},
