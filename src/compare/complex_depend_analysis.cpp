@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace orv {
 
@@ -93,9 +94,11 @@ void TComplexDependAnalysis::RegisterSchemaItem(const std::string& Name) {
     return;
   const std::uint32_t hash = SchemaItemHash(Name);
   // The hash only narrows the search: two names with one hash are both kept.
-  for (std::size_t index = 0; index < FSchemaHash.size(); ++index)
-    if (FSchemaHash[index] == hash && FSchemaItemList[index] == Name)
+  std::vector<std::size_t>& same_hash = FSchemaHashIndex[hash];
+  for (const std::size_t index : same_hash)
+    if (FSchemaItemList[index] == Name)
       return;
+  same_hash.push_back(FSchemaItemList.size());
   FSchemaItemList.push_back(Name);
   FSchemaHash.push_back(hash);
 }
@@ -245,12 +248,14 @@ void TComplexDependAnalysis::MergeSchemaDeplist() {
   for (TObject* item : catalog)
     if (auto* row = dynamic_cast<TDependency*>(item))
       rows.push_back(row);
+  auto key = [](const TDependency& Row) {
+    return AnsiLowerCase(Row.ReferencedName) + '\n' + AnsiLowerCase(Row.ReferencingName);
+  };
+  std::unordered_set<std::string> parsed;
+  for (TObject* item : *DependList)
+    parsed.insert(key(*static_cast<TDependency*>(item)));
   for (TDependency* row : rows) {
-    const bool parsed_too = std::any_of(DependList->begin(), DependList->end(), [&](TObject* o) {
-      auto* mine = static_cast<TDependency*>(o);
-      return SameText(mine->ReferencedName, row->ReferencedName) &&
-             SameText(mine->ReferencingName, row->ReferencingName);
-    });
+    const bool parsed_too = parsed.count(key(*row)) > 0;
     std::unique_ptr<TObject> owned = catalog.ExtractOwned(row);
     if (!parsed_too)
       DependList->Add(std::move(owned));
@@ -297,6 +302,7 @@ bool TComplexDependAnalysis::Load(TSchema& ASchema, TOptions* LoadOptions, TMapL
     SchemaDList = std::make_unique<TBaseList>("Schema DependList", TDependency::StaticClass());
     FSchemaItemList.clear();
     FSchemaHash.clear();
+    FSchemaHashIndex.clear();
 
     LoadNameLists();
 

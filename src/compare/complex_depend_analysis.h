@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orv {
@@ -136,6 +137,8 @@ private:
   TOptions* FLoadOptions = nullptr;
   std::vector<std::string> FSchemaItemList;
   std::vector<std::uint32_t> FSchemaHash;
+  /// Hash -> the positions of the names with that hash.
+  std::unordered_map<std::uint32_t, std::vector<std::size_t>> FSchemaHashIndex;
   std::unique_ptr<TBaseList> DependList;
   std::unique_ptr<TBaseList> SchemaDList;
   std::string FStepLabel;
