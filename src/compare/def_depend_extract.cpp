@@ -18,7 +18,7 @@ namespace {
 
 // Deep enough for any definition people write; a deeper text is a parse failure, not a
 // stack overflow.
-constexpr int kMaxNesting = 160;
+constexpr int kMaxNesting = 400;
 // Reads past the end of the text that mean a handler loop has lost its way.
 constexpr std::int64_t kMaxReadsAtEnd = 4096;
 

@@ -140,6 +140,17 @@ TEST(DependExtractFaultTest, TracesMaskStringLiterals) {
   EXPECT_EQ(trace.find("S3cret"), std::string::npos) << trace;
 }
 
+TEST(DependExtractFaultTest, RealisticNestingStillReads) {
+  // Forty derived tables deep is well inside the nesting bound.
+  std::string sql = "t0";
+  for (int level = 0; level < 40; ++level)
+    sql = "(SELECT a FROM " + sql + " x" + std::to_string(level) + ")";
+  sql = "SELECT a FROM " + sql + " y";
+  TDependencyExtract3 extract(S);
+  ASSERT_NO_THROW(extract.ProcessObject(TQuoteIdentifier::qiOff, sql));
+  EXPECT_EQ(Joined(extract.Tables()), "t0");
+}
+
 TEST(DependExtractFaultTest, BadInputEndsWithoutCrashOrHang) {
   std::vector<std::string> texts = {
       std::string(20000, '('),
