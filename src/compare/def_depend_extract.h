@@ -196,7 +196,9 @@ public:
 
 protected:
   /// The handler published under Name by this class; nullptr when there is none. A derived
-  /// class answers its own names and passes the rest on.
+  /// class answers its own names and passes the rest on; as the base constructor resolves the
+  /// table before the derived class exists, the derived constructor rebuilds it
+  /// (ClearReservedWords, then LoadReservedWords).
   virtual TDependHandler FindHandler(std::string_view Name) const;
 
   // Reading.
