@@ -162,9 +162,7 @@ TEST(DependMariaDBTest, LiveFixtureCreateSorterPutsTablesFirst) {
     }
   sorter->AddCreateList(steps);
   sorter->MakeCreate();
-  if (!sorter->Successful())
-    GTEST_SKIP() << "the graph sorter reports no ordering (status "
-                 << EnumName(sorter->Status()) << ")";
+  ASSERT_TRUE(sorter->Successful()) << EnumName(sorter->Status());
   sorter->SetFinalDependList(steps);
   std::map<std::string, std::size_t> position;
   for (std::size_t index = 0; index < steps.size(); ++index)
