@@ -142,7 +142,7 @@ TEST(DependMariaDBTest, LiveFixtureGivesItsDependencyRows) {
   EXPECT_EQ(schema->SchemaItemsList().Count(), 10); // 4 tables, 2 views, 4 routines
 }
 
-TEST(DependMariaDBTest, LiveFixtureCreateSorterPutsTablesFirst) {
+TEST(DependMariaDBTest, LiveFixtureSortersOrderByTheRows) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase database(server);
   std::unique_ptr<TSchema> schema = LoadFixture(server, database);
@@ -174,6 +174,34 @@ TEST(DependMariaDBTest, LiveFixtureCreateSorterPutsTablesFirst) {
         !position.count(row->ReferencingName))
       continue;
     EXPECT_LT(position[row->ReferencedName], position[row->ReferencingName])
+        << row->ReferencingName << " reads " << row->ReferencedName;
+  }
+
+  // The drop sorter does the opposite: every reader goes before what it reads.
+  auto* drop_sorter = dynamic_cast<TDependSorter3*>(schema->DropDependSorter());
+  ASSERT_NE(drop_sorter, nullptr);
+  TDependItemList drops;
+  for (TBaseList* list : {&base.Tables(), &base.Views(), &base.Functions(), &base.Procedures()})
+    for (TObject* item : *list) {
+      auto step = std::make_unique<TDependItem>();
+      step->TgtDepend = dynamic_cast<TBasicObject*>(item);
+      step->DropAction = TDescription::tdDropObject;
+      drops.push_back(std::move(step));
+    }
+  drop_sorter->AddDropList(drops);
+  drop_sorter->MakeDrop();
+  ASSERT_TRUE(drop_sorter->Successful()) << EnumName(drop_sorter->Status());
+  drop_sorter->SetFinalDependList(drops);
+  std::map<std::string, std::size_t> drop_position;
+  for (std::size_t index = 0; index < drops.size(); ++index)
+    drop_position[drops[index]->TargetName()] = index;
+  ASSERT_EQ(drop_position.size(), 10u);
+  for (TObject* item : schema->ComplexDependencyList()) {
+    auto* row = static_cast<TDependency*>(item);
+    if (row->DependType != TDepType::dtStd || !drop_position.count(row->ReferencedName) ||
+        !drop_position.count(row->ReferencingName))
+      continue;
+    EXPECT_LT(drop_position[row->ReferencingName], drop_position[row->ReferencedName])
         << row->ReferencingName << " reads " << row->ReferencedName;
   }
 }
