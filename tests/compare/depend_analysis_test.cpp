@@ -10,6 +10,7 @@
 #include "core/string_list.h"
 #include "model/column.h"
 #include "model/foreign_key.h"
+#include "model/index.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
@@ -230,6 +231,24 @@ TEST(DependAnalysisTest, UnreadableDefinitionBecomesAlertAndAnalysisGoesOn) {
   EXPECT_EQ(alert->AlertType, TErrorState::esFatal);
   EXPECT_EQ(alert->Msg.rfind("Cannot parse dbo.P1 due to error. Err: ", 0), 0u)
       << alert->Msg;
+}
+
+TEST(DependAnalysisTest, FailedPassStopsWithItsOwnText) {
+  TSQL2016Schema schema;
+  AddObject<TSQL2008Table>(schema.Tables(), 1, "dbo", "T");
+  TSQL2012View& view = AddObject<TSQL2012View>(schema.Views(), 2, "dbo", "V",
+                                               "CREATE VIEW dbo.V AS SELECT a FROM dbo.T");
+  // An index column of the wrong kind is a broken model, not a definition that fails to read.
+  auto index = std::make_unique<TIndex>();
+  index->Columns().Add(std::make_unique<TSQL2008Column>());
+  view.Indexes().Add(std::move(index));
+  TComplexDependAnalysis analysis(TLoadType::ltSQLServer);
+  EXPECT_FALSE(analysis.Load(schema, nullptr, nullptr));
+  EXPECT_EQ(analysis.ErrMsg(),
+            "CA Process View List:Get View Index info you have a problem with col type for index");
+  // The schema keeps what it had.
+  EXPECT_EQ(schema.ComplexDependencyList().Count(), 0);
+  EXPECT_EQ(schema.SchemaItemsList().Count(), 0);
 }
 
 TEST(DependAnalysisTest, ProbeNamesWithClosingBracketResolve) {
