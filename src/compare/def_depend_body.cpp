@@ -3,6 +3,8 @@
 
 #include "compare/def_depend_extract.h"
 
+#include "compare/def_depend_text.h"
+
 #include "core/text_compare.h"
 #include "sqltext/lexor.h"
 
@@ -13,32 +15,11 @@
 
 namespace orv {
 
+using depend_text::OneOf; using depend_text::HasRowPrefix; using depend_text::CleanRaw;
+
 namespace {
 
 const std::string kEmpty;
-
-bool OneOf(std::string_view Word, std::initializer_list<std::string_view> Words) {
-  return std::any_of(Words.begin(), Words.end(),
-                     [&](std::string_view w) { return SameText(w, Word); });
-}
-
-bool HasRowPrefix(std::string_view Name) {
-  const std::string lower = LowerCaseAscii(Name);
-  return lower.rfind("old.", 0) == 0 || lower.rfind("new.", 0) == 0 ||
-         lower.rfind("self.", 0) == 0;
-}
-
-std::string CleanRaw(std::string_view Text) {
-  std::string out;
-  for (char c : Text)
-    if (c != '[' && c != ']' && c != '"' && c != '`')
-      out += c;
-  const auto first = out.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos)
-    return {};
-  const auto last = out.find_last_not_of(" \t\r\n");
-  return out.substr(first, last - first + 1);
-}
 
 /// The first words of Text (letters only), lower-cased, at most Count of them.
 std::vector<std::string> LeadingWords(std::string_view Text, std::size_t Count) {

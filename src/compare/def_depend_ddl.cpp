@@ -3,6 +3,8 @@
 
 #include "compare/def_depend_extract.h"
 
+#include "compare/def_depend_text.h"
+
 #include "core/text_compare.h"
 #include "sqltext/lexor.h"
 
@@ -12,14 +14,11 @@
 
 namespace orv {
 
+using depend_text::OneOf;
+
 namespace {
 
 const std::string kEmpty;
-
-bool OneOf(std::string_view Word, std::initializer_list<std::string_view> Words) {
-  return std::any_of(Words.begin(), Words.end(),
-                     [&](std::string_view w) { return SameText(w, Word); });
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "compare/def_depend_extract.h"
 
+#include "compare/def_depend_text.h"
 #include "compare/depend_keywords.h"
 #include "core/larch_stream.h"
 #include "core/text_compare.h"
@@ -601,13 +602,6 @@ void TDependencyExtract3::RecordTableSource(const std::string& buffer, std::stri
 
 namespace {
 
-bool StartsWithPrefixWord(std::string_view Name) {
-  // Old, new and self are row and object prefixes in any case: :NEW.id is :new.id.
-  const std::string lower = LowerCaseAscii(Name);
-  return lower.rfind("old.", 0) == 0 || lower.rfind("new.", 0) == 0 ||
-         lower.rfind("self.", 0) == 0;
-}
-
 bool IsNameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '#' || c == '$' ||
          static_cast<unsigned char>(c) >= 0x80;
@@ -681,7 +675,7 @@ void TDependencyExtract3::ScanOracleStatements(std::string_view Body) {
         continue;
       }
       const std::string name = ReadDottedName(statement, pos);
-      if (name.find('.') != std::string::npos && !StartsWithPrefixWord(name)) {
+      if (name.find('.') != std::string::npos && !depend_text::HasRowPrefix(name)) {
         AddFunction(name);
         break;
       }

@@ -2,6 +2,8 @@
 
 #include "compare/def_depend_extract.h"
 
+#include "compare/def_depend_text.h"
+
 #include "core/text_compare.h"
 #include "sqltext/lexor.h"
 
@@ -9,6 +11,8 @@
 #include <array>
 
 namespace orv {
+
+using depend_text::OneOf; using depend_text::HasRowPrefix; using depend_text::CleanRaw; using depend_text::WithoutTrailingDots;
 
 namespace {
 
@@ -23,36 +27,6 @@ constexpr std::array<std::string_view, 19> kCallHints = {
 bool IsCallHint(std::string_view Word) {
   return std::any_of(kCallHints.begin(), kCallHints.end(),
                      [&](std::string_view w) { return SameText(w, Word); });
-}
-
-bool OneOf(std::string_view Word, std::initializer_list<std::string_view> Words) {
-  return std::any_of(Words.begin(), Words.end(),
-                     [&](std::string_view w) { return SameText(w, Word); });
-}
-
-bool HasRowPrefix(std::string_view Name) {
-  // Compared without regard to case: :NEW.id and :new.id are the same row reference.
-  const std::string lower = LowerCaseAscii(Name);
-  return lower.rfind("old.", 0) == 0 || lower.rfind("new.", 0) == 0 ||
-         lower.rfind("self.", 0) == 0;
-}
-
-std::string CleanRaw(std::string_view Text) {
-  std::string out;
-  for (char c : Text)
-    if (c != '[' && c != ']' && c != '"' && c != '`')
-      out += c;
-  const auto first = out.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos)
-    return {};
-  const auto last = out.find_last_not_of(" \t\r\n");
-  return out.substr(first, last - first + 1);
-}
-
-std::string WithoutTrailingDots(std::string Text) {
-  while (!Text.empty() && Text.back() == '.')
-    Text.pop_back();
-  return Text;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "compare/def_depend_extract.h"
 
+#include "compare/def_depend_text.h"
+
 #include "core/text_compare.h"
 #include "core/utility_helper.h"
 #include "sqltext/lexor.h"
@@ -13,32 +15,11 @@
 
 namespace orv {
 
+using depend_text::OneOf; using depend_text::CleanRaw; using depend_text::WithoutTrailingDots;
+
 namespace {
 
 const std::string kEmpty;
-
-bool OneOf(std::string_view Word, std::initializer_list<std::string_view> Words) {
-  return std::any_of(Words.begin(), Words.end(),
-                     [&](std::string_view w) { return SameText(w, Word); });
-}
-
-std::string CleanRaw(std::string_view Text) {
-  std::string out;
-  for (char c : Text)
-    if (c != '[' && c != ']' && c != '"' && c != '`')
-      out += c;
-  const auto first = out.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos)
-    return {};
-  const auto last = out.find_last_not_of(" \t\r\n");
-  return out.substr(first, last - first + 1);
-}
-
-std::string WithoutTrailingDots(std::string Text) {
-  while (!Text.empty() && Text.back() == '.')
-    Text.pop_back();
-  return Text;
-}
 
 std::string EscapeControls(std::string_view Text) {
   std::string out;
