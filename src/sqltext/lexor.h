@@ -58,6 +58,9 @@ public:
   TTokenBreak EndsWith() const { return FEndsWith; }
   static std::string_view AddEnding(TTokenBreak Break) { return BreakText(Break); }
   std::string_view AddCurrentEnding() const { return BreakText(FEndsWith); }
+  /// The break as the text wrote it: a line break is LF or CR LF as it stood, where
+  /// AddCurrentEnding always gives CR LF.
+  std::string_view WrittenEnding() const;
   void ClearEndsWith() { FEndsWith = TTokenBreak::tbNone; }
   void ClearTokenString() { FTokenString.clear(); }
   /// The kind the last NextToken returned.
@@ -128,6 +131,9 @@ private:
   std::uint16_t ReadWord();
   std::uint16_t ReadNumber(bool StepFirst);
   std::uint16_t ReadQuoted(unsigned char Open);
+  std::uint16_t ReadQuoted(unsigned char Open, bool Escapes);
+  std::size_t DollarTagLength();
+  std::uint16_t ReadDollarQuote(std::size_t TagLength);
   std::uint16_t ReadOracleQuote();
   std::uint16_t ReadBlockComment();
   std::uint16_t ReadOneChar();
@@ -138,6 +144,7 @@ private:
   std::string FTokenString;
   bool FLexNorm = false;
   TTokenBreak FEndsWith = TTokenBreak::tbNone;
+  bool FBreakAfterCR = false;
   TProcessStyle FLanguage = TProcessStyle::psDefault;
   bool FAllowInlineComments = true;
   bool FAllowComments = true;
