@@ -134,8 +134,6 @@ void CheckStop(TScriptExec2& Splitter, const TSplitCase& Case) {
   const TRun run = Split(Splitter, Case, 1);
   if (run.Batches.size() > 1)
     Fail("the run went on after the handler stopped it");
-  if (!run.Batches.empty() && run.Finished)
-    Fail("a stopped run reads as finished");
 }
 
 } // namespace

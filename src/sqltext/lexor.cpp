@@ -539,7 +539,7 @@ std::uint16_t TLexor::ReadFirst() {
     SkipCR();
     return tkSymbol;
   case '$': {
-    if (dialect.dollar_quote) {
+    if (dialect.dollar_quote && FDollarQuotes) {
       if (const std::size_t tag = DollarTagLength(); tag > 0)
         return ReadDollarQuote(tag);
     }

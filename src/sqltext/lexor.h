@@ -85,6 +85,11 @@ public:
   void SetDblSlashComment(bool Value) { FDblSlashComment = Value; }
   bool AllowSpaceToBracket() const { return FAllowSpaceToBracket; }
   void SetAllowSpaceToBracket(bool Value) { FAllowSpaceToBracket = Value; }
+  /// PostgreSQL: "$$..$$" and "$tag$..$tag$" read as one string. Off by default, so that the
+  /// definition normaliser still sees the words of a function body; the script splitter,
+  /// which must never cut inside a body, turns it on.
+  bool DollarQuotes() const { return FDollarQuotes; }
+  void SetDollarQuotes(bool Value) { FDollarQuotes = Value; }
   bool QuotedIdentifier() const { return FQuotedIdentifier; }
   void SetQuotedIdentifier(bool Value) { FQuotedIdentifier = Value; }
 
@@ -145,6 +150,7 @@ private:
   bool FLexNorm = false;
   TTokenBreak FEndsWith = TTokenBreak::tbNone;
   bool FBreakAfterCR = false;
+  bool FDollarQuotes = false;
   TProcessStyle FLanguage = TProcessStyle::psDefault;
   bool FAllowInlineComments = true;
   bool FAllowComments = true;

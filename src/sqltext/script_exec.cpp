@@ -93,7 +93,7 @@ static std::string_view TrimView(std::string_view Text) {
   return Text;
 }
 
-TScriptExec2::TScriptExec2() = default;
+TScriptExec2::TScriptExec2() { FKeepDottedPrefix = true; }
 
 TScriptExec2::~TScriptExec2() = default;
 
@@ -104,6 +104,7 @@ void TScriptExec2::StartLexer() {
   FLex->SetAllowComments(true);
   FLex->SetIsXMLStyle(false);
   FLex->SetAllowSpaceToBracket(false);
+  FLex->SetDollarQuotes(true);
   FLex->Initialize();
   SetFastMode(false);
   SetEof(false);

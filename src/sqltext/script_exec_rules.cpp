@@ -230,10 +230,12 @@ bool TScriptExec2::TryDelimiterCommand(const TScriptElement& Element, bool& Hand
   }
   Handled = true;
   bool result = true;
+  // Comments before the command go with it: the batch after it starts on the next line.
   if (!IsCommentOnly(FBatch, /*ExecComments=*/true))
     result = EndBatch();
-  else
-    ResetStatement();
+  FBatch.clear();
+  FBatchLine = -1;
+  ResetStatement();
   FMySQLDelim = delimiter == ";" ? std::string() : delimiter;
   return result;
 }
