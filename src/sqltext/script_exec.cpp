@@ -242,6 +242,9 @@ bool TScriptExec2::RunBatch(bool Select, int32_t Times) {
   if (trimmed.empty() || trimmed == ";" || trimmed == ExecDelimiter ||
       IsCommentOnly(text, /*ExecComments=*/IsMySql()))
     return true;
+  // Blank lines around a statement are not part of it: the server's error then shows where the
+  // statement starts.
+  text = std::string(trimmed);
   bool go_on = true;
   for (std::int32_t run = 0; run < std::max(Times, 1) && go_on && !Cancel; ++run) {
     std::string error;

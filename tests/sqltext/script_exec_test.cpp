@@ -70,30 +70,30 @@ void RunCases(const std::vector<TSplitCase>& Cases) {
 TEST(ScriptExecTest, SqlServerBatchesEndAtSeparatorLines) {
   RunCases({
       {"go in any case, alone on its line", kSql, "select 1\nGO\nselect 2\n  go  \nupdate t set a = 1\ngo",
-       {"0|Q|select 1\n", "2|Q|select 2\n  ", "4|-|update t set a = 1\n"}},
+       {"0|Q|select 1", "2|Q|select 2", "4|-|update t set a = 1"}},
       {"go n runs the batch n times", kSql, "insert into t default values\ngo 3 -- thrice\nselect 1",
-       {"0|-|insert into t default values\n", "0|-|insert into t default values\n",
-        "0|-|insert into t default values\n", "2|Q|select 1"}},
+       {"0|-|insert into t default values", "0|-|insert into t default values",
+        "0|-|insert into t default values", "2|Q|select 1"}},
       {"go after a word, before a comma, dotted or quoted is text", kSql,
        "select 1 as go\ngo, 2\nselect go.x, 'a\ngo\n' /*\ngo\n*/ [go]\ngo\n",
-       {"0|Q|select 1 as go\ngo, 2\nselect go.x, 'a\ngo\n' /*\ngo\n*/ [go]\n"}},
+       {"0|Q|select 1 as go\ngo, 2\nselect go.x, 'a\ngo\n' /*\ngo\n*/ [go]"}},
       {"semicolons and blocks end nothing", kSql,
        "create procedure p as\nbegin\n  select 1;\n  begin tran;\n  begin try\n    update t set a = 1;\n"
        "  end try\n  begin catch\n    rollback;\n  end catch\n  commit;\nend\ngo\ncreate view v as select 1 as a\n",
        {"0|-|create procedure p as\nbegin\n  select 1;\n  begin tran;\n  begin try\n    update t set a = 1;\n"
-        "  end try\n  begin catch\n    rollback;\n  end catch\n  commit;\nend\n",
-        "13|-|create view v as select 1 as a\n"}},
-      {"true and false go as written", kSql, "select true, FALSE\ngo", {"0|Q|select true, FALSE\n"}},
-      {"larchexec runs as exec and returns rows", kSql, "larchexec p 1\ngo", {"0|Q|exec p 1\n"}},
+        "  end try\n  begin catch\n    rollback;\n  end catch\n  commit;\nend",
+        "13|-|create view v as select 1 as a"}},
+      {"true and false go as written", kSql, "select true, FALSE\ngo", {"0|Q|select true, FALSE"}},
+      {"larchexec runs as exec and returns rows", kSql, "larchexec p 1\ngo", {"0|Q|exec p 1"}},
       {"comments only run nothing", kSql, "-- a\n/* b\n*/\ngo\n\n", {}},
       {"each data change ended by a semicolon runs alone", kSql,
        "insert into t values (1);\ninsert into t values (2);\ngo\n",
-       {"0|-|insert into t values (1);\n", "1|-|insert into t values (2);\n"}},
+       {"0|-|insert into t values (1);", "1|-|insert into t values (2);"}},
       {"a definition after data changes runs on its own", kSql,
        "insert into t values (1)\ncreate view v as select 1 as a\ngo",
-       {"0|-|insert into t values (1)\n", "1|-|create view v as select 1 as a\n"}},
+       {"0|-|insert into t values (1)", "1|-|create view v as select 1 as a"}},
       {"an unclosed string runs as the last batch", kSql, "select 1\ngo\nselect 'abc\ngo\n",
-       {"0|Q|select 1\n", "2|Q|select 'abc\ngo\n"}},
+       {"0|Q|select 1", "2|Q|select 'abc\ngo"}},
   });
 }
 
@@ -101,14 +101,14 @@ TEST(ScriptExecTest, SqlServerPrintOfALiteralIsAMessage) {
   RunCases({
       {"literals, doubled quotes and N strings", kSql,
        "print 'It''s'\nprint N'done';\nprint 'a' + @x\ngo",
-       {"0|P|It's", "1|P|done", "2|-|print 'a' + @x\n"}},
+       {"0|P|It's", "1|P|done", "2|-|print 'a' + @x"}},
       {"inside a block or after a statement it stays in the batch", kSql,
        "if 1 = 1\n  print 'x'\nwhile 1 = 0 begin print 'y' end\ngo\nselect 1\nprint 'z'\ngo",
-       {"0|-|if 1 = 1\n  print 'x'\nwhile 1 = 0 begin print 'y' end\n",
-        "4|Q|select 1\nprint 'z'\n"}},
+       {"0|-|if 1 = 1\n  print 'x'\nwhile 1 = 0 begin print 'y' end",
+        "4|Q|select 1\nprint 'z'"}},
       {"between data changes the first runs, then the message", kSql,
        "insert into t values (1)\nprint 'half'\ninsert into t values (2)\ngo",
-       {"0|-|insert into t values (1)\n", "1|P|half", "2|-|insert into t values (2)\n"}},
+       {"0|-|insert into t values (1)", "1|P|half", "2|-|insert into t values (2)"}},
       {"not a command on other dialects", kPg, "print 'x';", {"0|-|print 'x';"}},
   });
 }
@@ -151,7 +151,7 @@ TEST(ScriptExecTest, MySqlStatementsEndAtSemicolonsOrTheDelimiter) {
   RunCases({
       {"two statements on one line both run", kMy,
        "select 1; select 2;\ninsert into t values (1);",
-       {"0|Q|select 1;", "0|Q| select 2;", "1|-|\ninsert into t values (1);"}},
+       {"0|Q|select 1;", "0|Q|select 2;", "1|-|insert into t values (1);"}},
       {"DELIMITER $$ ... $$ DELIMITER ;", kMy,
        "DELIMITER $$\nCREATE PROCEDURE p()\nBEGIN\n  SELECT 1;\nEND$$\nDELIMITER ;\nCALL p();\n",
        {"1|-|CREATE PROCEDURE p()\nBEGIN\n  SELECT 1;\nEND", "6|-|CALL p();"}},
@@ -163,17 +163,17 @@ TEST(ScriptExecTest, MySqlStatementsEndAtSemicolonsOrTheDelimiter) {
        "l: LOOP LEAVE l; END LOOP l; END;\nSELECT 3;",
        {"0|-|CREATE PROCEDURE p() BEGIN IF 1 THEN SELECT 1; END IF; CASE WHEN 1 THEN SELECT 2; END "
         "CASE; l: LOOP LEAVE l; END LOOP l; END;",
-        "1|Q|\nSELECT 3;"}},
+        "1|Q|SELECT 3;"}},
       {"# comments, executable comments and DROP ... IF EXISTS", kMy,
        "# note ; here\n/*!40101 SET NAMES utf8 */;\nDROP TABLE IF EXISTS t;",
-       {"1|-|# note ; here\n/*!40101 SET NAMES utf8 */;\n", "2|-|DROP TABLE IF EXISTS t;"}},
+       {"1|-|# note ; here\n/*!40101 SET NAMES utf8 */;", "2|-|DROP TABLE IF EXISTS t;"}},
       {"a SELECT of one literal is a message", kMy,
        "SELECT 'Starting';\nSELECT name FROM t WHERE a = 'x';",
-       {"0|P|SELECT Starting", "1|Q|\nSELECT name FROM t WHERE a = 'x';"}},
+       {"0|P|SELECT Starting", "1|Q|SELECT name FROM t WHERE a = 'x';"}},
       {"backslash escapes and a trigger body", kMy,
        "insert into t values ('a\\';b');\ncreate trigger tr before insert on t for each row begin "
        "set new.a = 1; end;",
-       {"0|-|insert into t values ('a\\';b');\n",
+       {"0|-|insert into t values ('a\\';b');",
         "1|-|create trigger tr before insert on t for each row begin set new.a = 1; end;"}},
   });
 }
@@ -182,24 +182,24 @@ TEST(ScriptExecTest, OracleStatementsUnitsAndSqlPlusLines) {
   RunCases({
       {"statements go without their semicolon; / divides inside a line", kOra,
        "CREATE TABLE t (a NUMBER);\nINSERT INTO t VALUES (1) ;\nSELECT a / 2 FROM t;\n",
-       {"0|-|CREATE TABLE t (a NUMBER)", "1|-|INSERT INTO t VALUES (1) ", "2|Q|SELECT a / 2 FROM t"}},
+       {"0|-|CREATE TABLE t (a NUMBER)", "1|-|INSERT INTO t VALUES (1)", "2|Q|SELECT a / 2 FROM t"}},
       {"a package body runs whole up to its / line", kOra,
        "CREATE OR REPLACE PACKAGE BODY pk AS\n  PROCEDURE p IS\n  BEGIN\n    NULL;\n  END;\nEND pk;\n/\n"
        "SELECT 1 FROM dual;",
-       {"0|-|CREATE OR REPLACE PACKAGE BODY pk AS\n  PROCEDURE p IS\n  BEGIN\n    NULL;\n  END;\nEND pk;\n",
+       {"0|-|CREATE OR REPLACE PACKAGE BODY pk AS\n  PROCEDURE p IS\n  BEGIN\n    NULL;\n  END;\nEND pk;",
         "7|Q|SELECT 1 FROM dual"}},
       {"DECLARE and BEGIN blocks", kOra,
        "DECLARE\n  x NUMBER := 10\n  / 2;\nBEGIN\n  NULL;\nEND;\n/\nBEGIN\n  p(1);\n  p(2);\nEND;\n/\n",
-       {"0|-|DECLARE\n  x NUMBER := 10\n  / 2;\nBEGIN\n  NULL;\nEND;\n", "7|-|BEGIN\n  p(1);\n  p(2);\nEND;\n"}},
+       {"0|-|DECLARE\n  x NUMBER := 10\n  / 2;\nBEGIN\n  NULL;\nEND;", "7|-|BEGIN\n  p(1);\n  p(2);\nEND;"}},
       {"SQL*Plus SET lines go, SET TRANSACTION stays; REM is a message", kOra,
        "SET SERVEROUTPUT ON\nSET DEFINE OFF;\nSET TRANSACTION READ ONLY;\nREM hello there\n"
        "GRANT SELECT ON t TO u;",
-       {"2|-|SET TRANSACTION READ ONLY", "3|P|hello there", "4|-|\nGRANT SELECT ON t TO u"}},
+       {"2|-|SET TRANSACTION READ ONLY", "3|P|hello there", "4|-|GRANT SELECT ON t TO u"}},
       {"a Java call spec ends at its semicolon", kOra,
        "CREATE FUNCTION f RETURN NUMBER AS LANGUAGE JAVA NAME 'A.b() return int';\nSELECT 1 FROM dual;",
        {"0|-|CREATE FUNCTION f RETURN NUMBER AS LANGUAGE JAVA NAME 'A.b() return int'",
-        "1|Q|\nSELECT 1 FROM dual"}},
-      {"an unfinished unit runs at the end", kOra, "BEGIN\n  NULL;\n", {"0|-|BEGIN\n  NULL;\n"}},
+        "1|Q|SELECT 1 FROM dual"}},
+      {"an unfinished unit runs at the end", kOra, "BEGIN\n  NULL;\n", {"0|-|BEGIN\n  NULL;"}},
   });
 }
 
@@ -209,22 +209,22 @@ TEST(ScriptExecTest, PostgresBodiesTransactionsAndSeparators) {
        "CREATE FUNCTION f() RETURNS int AS $$ BEGIN RETURN 1; END; $$ LANGUAGE plpgsql;\n"
        "DO $tag$ BEGIN PERFORM 1; END $tag$;\nBEGIN;\nCOMMIT;",
        {"0|-|CREATE FUNCTION f() RETURNS int AS $$ BEGIN RETURN 1; END; $$ LANGUAGE plpgsql;",
-        "1|-|\nDO $tag$ BEGIN PERFORM 1; END $tag$;", "2|-|\nBEGIN;", "3|-|\nCOMMIT;"}},
+        "1|-|DO $tag$ BEGIN PERFORM 1; END $tag$;", "2|-|BEGIN;", "3|-|COMMIT;"}},
       {"BEGIN ATOMIC bodies run to their END", kPg,
        "CREATE FUNCTION g() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; SELECT CASE WHEN true "
        "THEN 2 END; END;\nSELECT 2;",
        {"0|-|CREATE FUNCTION g() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; SELECT CASE WHEN "
         "true THEN 2 END; END;",
-        "1|Q|\nSELECT 2;"}},
+        "1|Q|SELECT 2;"}},
       {"WITH ... INSERT is a command of its own", kPg,
        "WITH x AS (SELECT 1) INSERT INTO t SELECT * FROM x;\nWITH y AS (SELECT 1) SELECT * FROM y;",
        {"0|-|WITH x AS (SELECT 1) INSERT INTO t SELECT * FROM x;",
-        "1|Q|\nWITH y AS (SELECT 1) SELECT * FROM y;"}},
+        "1|Q|WITH y AS (SELECT 1) SELECT * FROM y;"}},
       {"the separator at a line start, E strings", kPg,
        "select 1\ngo\ninsert into t values (E'a\\';b');",
-       {"0|Q|select 1\n", "2|-|insert into t values (E'a\\';b');"}},
+       {"0|Q|select 1", "2|-|insert into t values (E'a\\';b');"}},
       {"an unclosed dollar quote runs as the last batch", kPg, "select 1;\nselect $$a; b;",
-       {"0|Q|select 1;", "1|Q|\nselect $$a; b;"}},
+       {"0|Q|select 1;", "1|Q|select $$a; b;"}},
   });
 }
 
@@ -300,7 +300,7 @@ TEST(ScriptExecTest, FilesAreReadInTheirEncodingAndUnreadableOnesNamed) {
   recorder.Bind(splitter);
   splitter.LoadFromFile(file);
   splitter.ProcessScript();
-  EXPECT_EQ(recorder.Events, (std::vector<std::string>{"0|Q|select '';", "1|Q|\r\nselect 2;"}));
+  EXPECT_EQ(recorder.Events, (std::vector<std::string>{"0|Q|select '';", "1|Q|select 2;"}));
 
   try {
     splitter.LoadFromFile(folder.Path() / "missing.sql");
