@@ -52,6 +52,9 @@ TStdDataDisplay::TStdDataDisplay(TProjectListItem* Item, TInteractService& Servi
     : FItem(Item), FService(Service), FObserver(Observer ? Observer : &FNoObserver) {}
 
 TStdDataDisplay::~TStdDataDisplay() {
+  FAlive.reset();
+  if (FSaveThread.joinable())
+    FSaveThread.join();
   if (FRunner)
     FRunner->Stopping();
 }
@@ -59,6 +62,10 @@ TStdDataDisplay::~TStdDataDisplay() {
 void TStdDataDisplay::RunQuery(TBaseProject* AProject, bool UseTempCon) {
   if (ScriptFromFile ? ScriptFilename.empty() : ScriptText.empty())
     return;
+  if (FAsyncSaveInProgress) {
+    FObserver->ShowToast("A script save is already in progress.");
+    return;
+  }
   PrepareRun(AProject, /*CreateDBMode=*/UseTempCon);
   StartRun(AProject, UseTempCon, ScriptFromFile ? std::string() : ScriptText);
 }
@@ -170,7 +177,7 @@ void TStdDataDisplay::SetCancelCmd(bool Value) {
 }
 
 void TStdDataDisplay::RequestClose() {
-  if (FRunning || ThreadRunning()) {
+  if (FRunning || ThreadRunning() || FAsyncSaveInProgress) {
     FClosePending = true;
     return;
   }

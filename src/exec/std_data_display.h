@@ -7,12 +7,16 @@
 #include "exec/result_rows.h"
 #include "project/project_types.h"
 
+#include "exec/script_save.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace orv {
 
+class TMainThreadQueue;
 class TBaseProject;
 class TProjectListItem;
 
@@ -34,6 +38,8 @@ public:
   virtual void ScriptDone() {}
   /// A close that was deferred while the run was active happens now.
   virtual void CloseNow() {}
+  /// A message box with an OK button.
+  virtual void MessageBox(const std::string& /*Title*/, const std::string& /*Text*/) {}
 };
 
 class TStdDataDisplay {
@@ -48,6 +54,29 @@ public:
   std::string ScriptFilename;
   /// The file the script was last saved to.
   std::string ScriptActualFilename;
+
+  // ---- loading and saving ----
+  /// Shows a script held in memory.
+  void Load(const std::string& Script);
+  /// Shows a script file. A file stands for itself here: it counts as loaded at once, and a
+  /// pending reload-then-run starts.
+  void LoadFromFile(const std::string& Filename);
+  /// Saves to FName (resolved into the script folder); nothing without a name. A file script
+  /// is copied in the background; ".rtf" (any case) waits for the rich-text export.
+  void SaveScript(const std::string& FName);
+  /// Copies the script file to FileName on a thread of its own; the result comes back through
+  /// Queue (at once without one) and may start a run. Throws without a file name.
+  void QueueVirtualScriptSave(const std::string& FileName, TBaseProject* AProject,
+                              bool UseTempCon, bool RunAfterSave);
+  /// Loads the script file again and runs it.
+  void ReloadFileAndRun(TBaseProject* AProject, bool UseTempCon);
+  bool AsyncSaveInProgress() const { return FAsyncSaveInProgress; }
+  /// Where the background save reports; the main thread pumps it.
+  TMainThreadQueue* Queue = nullptr;
+  /// The free space of a drive; replaceable for tests.
+  TFreeSpaceFn FreeSpace = AvailableSpace;
+  bool Modified = false;
+  bool PagesLoaded = true;
 
   // ---- run control ----
   /// Starts a run of the script text or the script file; nothing for an empty script.
@@ -98,6 +127,19 @@ private:
   bool FCreateDBMode = false;
   std::string FErrorLabel = "Zero Errors";
   std::filesystem::path FErrorFile;
+
+  void LoadingPagesDone();
+  void ScriptSaveDone(bool Success, const std::string& ErrorText);
+  void SavedTo(const std::string& FileName);
+  bool FAsyncSaveInProgress = false;
+  bool FPendingRunAfterSave = false, FPendingRunUseTempCon = false;
+  TBaseProject* FPendingRunProject = nullptr;
+  std::string FPendingSaveFilename;
+  bool FPendingDiscardRun = false, FPendingDiscardRunUseTempCon = false;
+  TBaseProject* FPendingDiscardRunProject = nullptr;
+  std::thread FSaveThread;
+  /// Expires with the display, so that a save result posted late finds nobody.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 /// The error file's name: the project name without \ < > : " | / * ? ' then "_larchlog" and
