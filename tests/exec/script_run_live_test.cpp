@@ -205,5 +205,50 @@ TEST_F(ScriptRunLiveTest, PostgresDollarBodiesAndOneFailingStatement) {
   EXPECT_EQ(query->AsString(1), "42");
 }
 
+TEST_F(ScriptRunLiveTest, ACancelReachesTheConnectionAndOnlyTheEndFollows) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase db(server, "orv_exec_cancel");
+  TPGConnection connection;
+  connection.SetServerName(server.Host);
+  connection.Port = server.Port;
+  connection.SetUserName(server.User);
+  connection.SetPassword(server.Password);
+  connection.SetDatabase(db.Name());
+  std::string script = "CREATE TABLE c (n int);\n";
+  for (int row = 0; row < 200; ++row)
+    script += "INSERT INTO c VALUES (" + std::to_string(row) + ");\n";
+  connection.ObjectQuery = script;
+  TMainThreadQueue queue;
+  TInteractiveWorker worker(queue, FManager.get());
+  std::vector<TDataStatus> seen;
+  std::vector<bool> cancel_on_entry;
+  worker.Interact(1, connection, "", [&](int, TInteractReport& Report, bool& DoCancel) {
+    seen.push_back(Report.Status);
+    cancel_on_entry.push_back(DoCancel);
+    if (seen.size() == 3)
+      DoCancel = true;
+  });
+  ASSERT_TRUE(worker.WaitIdle(60000));
+  ASSERT_EQ(seen.size(), 4u) << "three reports, then only the end";
+  EXPECT_EQ(seen.back(), TDataStatus::dsCancelDone);
+  EXPECT_TRUE(cancel_on_entry.back());
+  auto check = db.Connect(db.Name());
+  auto query = check->CreateQuery();
+  query->SetSQL("SELECT count(*) FROM c");
+  query->Open();
+  EXPECT_LT(std::stoi(query->AsString(0)), 200) << "the connection stopped early";
+}
+
+TEST_F(ScriptRunLiveTest, ConnectionDataThatFailValidationEndTheRunAsFailed) {
+  TPGConnection connection; // no server, no user
+  MakeProject("TPGConnection", connection);
+  const std::vector<std::string> records = Run("select 1;");
+  ASSERT_EQ(records.size(), 2u) << ::testing::PrintToString(records);
+  EXPECT_EQ(records[0], "Could not validate the connection data");
+  EXPECT_EQ(records[1].rfind("*** Script completed with 1 error", 0), 0u) << records[1];
+  EXPECT_EQ(view.Idle, 1) << "the tab is not left busy";
+  EXPECT_EQ(item.ErrorState, 1);
+}
+
 } // namespace
 } // namespace orv
