@@ -143,6 +143,11 @@ void TStdDataDisplay::StartRun(TBaseProject* AProject, bool UseTempCon, const st
   if (!FRunner->FThreadRunning && FRunning && !FRunner->FLoadStarted) {
     FRunning = false;
     FObserver->RunningChanged(false);
+    if (FItem)
+      FObserver->TabBusy(FItem,
+                         FItem->ProjectType == TProjectType::ptDataCompare ? TTabType::ttDataScript
+                                                                           : TTabType::ttScript,
+                         false);
   }
 }
 

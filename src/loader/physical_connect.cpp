@@ -210,8 +210,9 @@ bool TBasePhysicalConnect::StopDataLoad() const {
 
 void TBasePhysicalConnect::SetStopDataLoad(bool Value) {
   FStopDataLoad = Value;
-  if (TScriptExec2* splitter = FScriptExec.load(); Value && splitter)
-    splitter->Cancel = true;
+  std::lock_guard<std::mutex> guard(FScriptLock);
+  if (Value && FScriptExec)
+    FScriptExec->Cancel = true;
 }
 
 // ---- Scripts ----------------------------------------------------------------------------------
@@ -256,7 +257,10 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
     splitter->MaxDMLBuffer = static_cast<int>(static_cast<int64_t>(MaxPacketSize) * 9 / 10);
   FSelects.clear();
   FRowQuery = CreateQuery();
-  FScriptExec = splitter.get();
+  {
+    std::lock_guard<std::mutex> guard(FScriptLock);
+    FScriptExec = splitter.get();
+  }
   try {
     LoadScript(*splitter);
     splitter->ExecDelimiter = ExecDelim;
@@ -270,7 +274,10 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
   if (!splitter->IsFinished && !splitter->Cancel)
     splitter->Cancel = true;
   splitter->Finish();
-  FScriptExec = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(FScriptLock);
+    FScriptExec = nullptr;
+  }
   if (FRowQuery) {
     try {
       FRowQuery->Close();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace orv {
@@ -155,7 +156,10 @@ private:
   std::string FObjFilter;
   TStringList FObjFilterList;
   TStringList FColFilterList;
-  std::atomic<TScriptExec2*> FScriptExec{nullptr};
+  /// The running splitter; a stop request from another thread reaches it under FScriptLock, so
+  /// that it never touches a splitter that is being freed.
+  TScriptExec2* FScriptExec = nullptr;
+  std::mutex FScriptLock;
 };
 
 /// The display name of a field type without its "ft" prefix; empty for ftLargeUint and others.

@@ -166,6 +166,7 @@ private:
 
   // The statement being collected.
   std::string FStmtFirst;
+  std::string FStmtFirstSource;
   TStmtKind FStmtKind = TStmtKind::skNone;
   std::int32_t FStmtWords = 0;
   std::string FStmtLiteral;

@@ -53,6 +53,7 @@ bool TScriptExec2::IsSqlServer() const {
 
 void TScriptExec2::ResetStatement() {
   FStmtFirst.clear();
+  FStmtFirstSource.clear();
   FStmtKind = TStmtKind::skNone;
   FStmtWords = 0;
   FStmtLiteral.clear();
@@ -415,6 +416,7 @@ void TScriptExec2::TrackWord(const TScriptElement& Element) {
   ++FStmtWords;
   if (first) {
     FStmtFirst = Element.IsWord() ? LowerCaseAscii(text) : text;
+    FStmtFirstSource = Element.Source;
     if (Element.Is("select") || Element.Is("with") || (IsMySql() && Element.Is("show")) ||
         (IsSqlServer() && Element.Is("larchexec")))
       FSelect = true;
@@ -485,10 +487,11 @@ bool TScriptExec2::HandleStatementEnd(const TScriptElement& Element) {
     if (const std::optional<std::string> literal = UnquoteLiteral(FStmtLiteral)) {
       // A SELECT of one literal only announces progress: it is shown, not run.
       const std::int32_t line = BatchLine();
+      const std::string message = FStmtFirstSource + " " + *literal;
       FBatch.clear();
       FBatchLine = -1;
       ResetStatement();
-      return RaisePrint("SELECT " + *literal, line);
+      return RaisePrint(message, line);
     }
   }
   return EndBatch();

@@ -3,6 +3,7 @@
 #include "exec/script_run_texts.h"
 #include "exec/std_data_display.h"
 #include "model/model_classes.h"
+#include "project/base_project.h"
 #include "project/project_list.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,30 @@ TEST(ResultRowsTest, ReturnedRowsAreNeverErrorsAndSecretsNeverListed) {
   EXPECT_EQ(rows.ErrorRows, (std::vector<int32_t>{1}));
   EXPECT_EQ(rows.RowList[1]->ColData[0],
             "denied (Line:1)\r\nIn: CREATE USER u IDENTIFIED BY '*****'");
+}
+
+TEST(ResultRowsTest, TheEndOfARunKeepsAwakeAndPlaysItsTune) {
+  struct TRecordingPlatform : TRunPlatform {
+    std::vector<std::string> Calls;
+    void KeepSystemAwake() override { Calls.push_back("awake"); }
+    void Beep(int Frequency, int DurationMs) override {
+      Calls.push_back("beep " + std::to_string(Frequency) + "/" + std::to_string(DurationMs));
+    }
+    void Pause(int DurationMs) override { Calls.push_back("pause " + std::to_string(DurationMs)); }
+  } platform;
+  SetRunPlatform(&platform);
+  RegisterModelClasses();
+  TBaseProject project;
+  project.SetSoundOnDone(TSoundOnDone::sodScriptDone);
+  TProjectListItem item;
+  TResultRows rows(&item, &project);
+  rows.FThreadRunning = true;
+  bool cancel = false;
+  TInteractReport end;
+  rows.InteractFlow(1, end, cancel);
+  SetRunPlatform(nullptr);
+  EXPECT_EQ(platform.Calls, (std::vector<std::string>{"awake", "beep 1400/250", "pause 250",
+                                                      "beep 1200/250"}));
 }
 
 TEST(ErrorFileTest, NameAndEscaping) {

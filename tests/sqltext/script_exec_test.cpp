@@ -168,8 +168,8 @@ TEST(ScriptExecTest, MySqlStatementsEndAtSemicolonsOrTheDelimiter) {
        "# note ; here\n/*!40101 SET NAMES utf8 */;\nDROP TABLE IF EXISTS t;",
        {"1|-|# note ; here\n/*!40101 SET NAMES utf8 */;", "2|-|DROP TABLE IF EXISTS t;"}},
       {"a SELECT of one literal is a message", kMy,
-       "SELECT 'Starting';\nSELECT name FROM t WHERE a = 'x';",
-       {"0|P|SELECT Starting", "1|Q|SELECT name FROM t WHERE a = 'x';"}},
+       "Select 'Starting';\nSELECT name FROM t WHERE a = 'x';",
+       {"0|P|Select Starting", "1|Q|SELECT name FROM t WHERE a = 'x';"}},
       {"backslash escapes and a trigger body", kMy,
        "insert into t values ('a\\';b');\ncreate trigger tr before insert on t for each row begin "
        "set new.a = 1; end;",
