@@ -146,6 +146,7 @@ private:
   // Batches.
   bool RunBatch(bool Select, int32_t Times = 1);
   bool EndBatch();
+  void DropPendingComments();
   void ResetStatement();
   bool RaisePrint(const std::string& Text, std::int32_t Line);
   int32_t BatchLine() const;

@@ -71,6 +71,15 @@ void TScriptExec2::ResetStatement() {
   PopOffAll("");
 }
 
+// Comments before a line that never reaches the server (a message, a SQL*Plus command) go
+// with it, so that the next batch is the script's text from the next line on.
+void TScriptExec2::DropPendingComments() {
+  if (!IsCommentOnly(FBatch, /*ExecComments=*/IsMySql()))
+    return;
+  FBatch.clear();
+  FBatchLine = -1;
+}
+
 bool TScriptExec2::EndBatch() {
   const bool result = RunBatch(FSelect);
   ResetStatement();
@@ -300,6 +309,7 @@ bool TScriptExec2::TryPrint(const TScriptElement& Element, bool& Handled) {
   Handled = true;
   if (FStmtWords != 0 && !EndBatch())
     return false;
+  DropPendingComments();
   return RaisePrint(*message, Element.Line);
 }
 
@@ -320,6 +330,7 @@ bool TScriptExec2::TryRemark(const TScriptElement& Element, bool& Handled) {
                 ? std::string()
                 : message.substr(first, message.find_last_not_of(" \t\r\n") - first + 1);
   Handled = true;
+  DropPendingComments();
   return RaisePrint(message, Element.Line);
 }
 
@@ -341,6 +352,7 @@ bool TScriptExec2::TrySqlPlusSet(const TScriptElement& Element, bool& Handled) {
     return true;
   }
   Handled = true;
+  DropPendingComments();
   return true;
 }
 

@@ -110,6 +110,11 @@ TEST(ScriptExecTest, SqlServerPrintOfALiteralIsAMessage) {
        "insert into t values (1)\nprint 'half'\ninsert into t values (2)\ngo",
        {"0|-|insert into t values (1)", "1|P|half", "2|-|insert into t values (2)"}},
       {"not a command on other dialects", kPg, "print 'x';", {"0|-|print 'x';"}},
+      // The comment used to stay behind and join the next batch across the message's line.
+      {"a comment before a message goes with it", kSql, "-- c\nprint 'x'\nselect 1\ngo",
+       {"1|P|x", "2|Q|select 1"}},
+      {"a comment before REM goes with it", kOra, "-- c\nREM r\nSELECT 1 FROM dual;",
+       {"1|P|r", "2|Q|SELECT 1 FROM dual"}},
   });
 }
 
