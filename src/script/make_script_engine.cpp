@@ -11,6 +11,7 @@
 #include "model/table.h"
 #include "model/udt.h"
 #include "model/view.h"
+#include "project/base_project.h"
 #include "project/options.h"
 #include "project/schema_compare_project.h"
 #include "project/schema_option_families.h"
