@@ -63,15 +63,37 @@ std::vector<TResultGroupCounts> TCompareResults::CalcGroupTotals() { return {}; 
 TDependSorter2::TDependSorter2() = default;
 TDependSorter2::~TDependSorter2() = default;
 
-void TDependSorter2::Take(TList& List) {
+void TDependSorter2::Take(TList& List, bool IsDrop) {
+  FHeldDrop = IsDrop;
   FHeld.clear();
   for (TObject* item : List)
     FHeld.push_back(item);
 }
 
 void TDependSorter2::SetFinalDependList(TList& List) {
+  std::vector<TObject*> final_list = FHeld;
+  for (const TProtected& p : FProtected) {
+    if (p.IsDrop != FHeldDrop)
+      continue;
+    const TObject* parent = FHeldDrop ? static_cast<TObject*>(p.Item->TgtTable)
+                                      : static_cast<TObject*>(p.Item->SrcTable);
+    auto is_parent_step = [&](TObject* object) {
+      const auto* step = dynamic_cast<const TDependItem*>(object);
+      if (!step || !parent)
+        return false;
+      return FHeldDrop ? (step->TgtTable == parent || step->TgtDepend == parent)
+                       : (step->SrcTable == parent || step->SrcDepend == parent);
+    };
+    if (FHeldDrop) {
+      auto at = std::find_if(final_list.begin(), final_list.end(), is_parent_step);
+      final_list.insert(at, p.Item.get());
+    } else {
+      auto at = std::find_if(final_list.rbegin(), final_list.rend(), is_parent_step);
+      final_list.insert(at.base(), p.Item.get());
+    }
+  }
   List.Clear();
-  for (TObject* item : FHeld)
+  for (TObject* item : final_list)
     List.Add(item);
 }
 

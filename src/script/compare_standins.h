@@ -97,7 +97,8 @@ private:
 };
 
 /// A dependency sorter that keeps the order of phase and id it is given and holds protected
-/// items as steps of its own.
+/// items as steps of its own, placed in the final list before (drops) or after (creates) the
+/// last step of their parent.
 class TDependSorter2 : public TObject {
 public:
   TDependSorter2();
@@ -105,8 +106,8 @@ public:
 
   bool Cancel = false;
 
-  void AddCreateList(TList& List) { Take(List); }
-  void AddDropList(TList& List) { Take(List); }
+  void AddCreateList(TList& List) { Take(List, false); }
+  void AddDropList(TList& List) { Take(List, true); }
   void AddCreateProtectedItem(TBasicObject* SubItem, TBaseObject* Parent, TDescription Action);
   void AddDropProtectedItem(TBasicObject* SubItem, TBaseObject* Parent, TDescription Action);
   void AddAlterProtectedItem(TBasicObject* SubItem, TBaseObject* Parent,
@@ -131,7 +132,7 @@ public:
   std::vector<TDependRefText> References;
 
 private:
-  void Take(TList& List);
+  void Take(TList& List, bool IsDrop);
   void AddProtected(bool IsDrop, TBasicObject* SubItem, TBaseObject* Parent,
                     TBasicObject* TargetSubItem, TBaseObject* TargetParent, TDescription Action);
 
@@ -141,6 +142,7 @@ private:
   };
   std::vector<TProtected> FProtected;
   std::vector<TObject*> FHeld;
+  bool FHeldDrop = false;
 };
 
 /// A sorter over dependency rows; the rows are only kept.

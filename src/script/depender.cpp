@@ -82,7 +82,7 @@ void TDepender::NewScript(TBasicObject* Source, TBaseObject* SourceParent, TBasi
     return;
   TDependItem* added = item.get();
   const int index = FDependentList->Add(std::move(item));
-  added->ID = FDependentList->Count();
+  added->ID = index;
   FStepIndex.emplace(key, index);
   FIndexedCount = FDependentList->Count();
 }

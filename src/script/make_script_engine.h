@@ -130,6 +130,10 @@ public:
   virtual void GenerateScript();
   virtual void GenerateSingleScript();
   virtual std::string ScriptText() { return {}; }
+  /// The file that holds a data script; empty for schema engines.
+  virtual std::string ScriptFileName() const { return {}; }
+  /// Set by an engine whose run failed after it caught the failure: no script may be used.
+  std::string ErrorMsg;
   virtual void SetDependencyLists() {}
   virtual void CreateNeedList(TCompareResults& ResultsList);
   virtual void PreparePrimary();

@@ -70,6 +70,12 @@ private:
   void CloseGroup();
   void Release();
   void FinalFraming();
+  /// A drop that another step covers leaves the drop list; its drop phase goes with it, so that
+  /// the create side of the step cannot write the drop after all.
+  static void RemoveDrop(TSlot& Slot) {
+    Slot.Alive = false;
+    Slot.Item->DropAction = TDescription::tdNone;
+  }
   void CheckCancel() const {
     if (M.CancelScript())
       throw EScriptCancelled();
@@ -488,7 +494,7 @@ int TScriptAssembly::FindTgtDrop(int FPos) {
         if (!x_has_create &&
             In(x.DropAction, {D::tdDropFullTextVIndex, D::tdDropSchemaBoundView}))
           continue;
-        slot.Alive = false;
+        RemoveDrop(slot);
         r = 2;
         continue;
       }
@@ -505,7 +511,7 @@ int TScriptAssembly::FindTgtDrop(int FPos) {
         const bool x_plain = In(x.CreateAction, {D::tdNone, D::tdDropTableItem,
                                                  D::tdAlterTableItem, D::tdCreateTableItem});
         if (x.CreateAction == f.CreateAction || (f_plain && x_creates)) {
-          slot.Alive = false;
+          RemoveDrop(slot);
           r = 2;
           continue;
         }
@@ -519,7 +525,7 @@ int TScriptAssembly::FindTgtDrop(int FPos) {
           f.DropAction == D::tdDropDefault && x_has_create && f.TgtDepend &&
           (x.TgtDepend == f.TgtDepend || x.TgtTable == f.TgtDepend)) {
         DropFromCreate(xs[k]);
-        slot.Alive = false;
+        RemoveDrop(slot);
         r = 2;
       }
       continue;
@@ -563,7 +569,7 @@ void TScriptAssembly::DedupDrops() {
     for (int guard = 0; guard < 1000; ++guard) {
       const int answer = FindTgtDrop(f);
       if (answer == 1)
-        FDrops[f].Alive = false;
+        RemoveDrop(FDrops[f]);
       if (answer != 2)
         break;
     }
@@ -749,12 +755,14 @@ void TScriptAssembly::Write() {
     auto* item = drops.As<TDependItem>(i);
     if (!item)
       continue;
+    const bool table_items =
+        In(item->CreateAction, {D::tdUpdateTableDrops, D::tdUpdateTableCreates});
+    // A drop whose phase de-duplication cleared is not dropped; its create side, if any, is
+    // written with the creates, never twice.
+    if (!table_items && item->DropAction == D::tdNone)
+      continue;
     clear_sections();
-    if (In(item->CreateAction, {D::tdUpdateTableDrops, D::tdUpdateTableCreates}) ||
-        item->DropAction != D::tdNone)
-      WriteStep(*item, true, i);
-    else
-      WriteStep(*item, false, i);
+    WriteStep(*item, true, i);
     const auto is_prop_drop = [](const TDependItem* step) {
       return step && In(step->DropAction, {D::tdDropProperty, D::tdReallyDropProperty});
     };

@@ -71,7 +71,6 @@ TScriptManager::~TScriptManager() {
 }
 
 void TScriptManager::SetOptions(TOptions* Value) {
-  assert(Value && "Base Script Manager expects SetOptions value as not Nil");
   if (!Value)
     throw std::logic_error("Base Script Manager expects SetOptions value as not Nil");
   FOptions = Value;
@@ -133,6 +132,21 @@ std::unique_ptr<TBaseScript> TScriptManager::CreateScriptObject(TBasicObject* Ob
   if (writer && FOptions)
     writer->SetOptions(FOptions);
   return writer;
+}
+
+std::unique_ptr<TBaseScript> TScriptManager::RequireScriptObject(TBasicObject* Object) {
+  std::unique_ptr<TBaseScript> writer = CreateScriptObject(Object);
+  if (writer)
+    return writer;
+  const auto* object = dynamic_cast<const TBaseObject*>(Object);
+  if (!object)
+    throw std::runtime_error("No script writer for an object that is not a schema object");
+  throw std::runtime_error(fmt::format("No script writer class \"{}\" is registered (object \"{}\")",
+                                       object->ScriptClass(), object->DisplayName()));
+}
+
+void TScriptManager::NoDescription(TDescription Phase) {
+  throw std::runtime_error("No Description found " + DescriptionToText(Phase));
 }
 
 void TScriptManager::AssignAllScripts(const TBaseScript* ScriptObject, bool ClearBeforeAssign) {

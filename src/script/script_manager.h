@@ -152,6 +152,11 @@ public:
   /// kind; nil when no writer class is registered under that name.
   virtual std::unique_ptr<TBaseScript> CreateScriptObject(TBasicObject* Object);
 
+  /// CreateScriptObject, or an error naming the writer class that is not registered.
+  std::unique_ptr<TBaseScript> RequireScriptObject(TBasicObject* Object);
+  /// The error of a dialect manager asked for a phase it does not write.
+  [[noreturn]] static void NoDescription(TDescription Phase);
+
   /// Takes a writer's text over, section by section.
   void AssignAllScripts(const TBaseScript* ScriptObject, bool ClearBeforeAssign);
   /// Appends a column change to the alter list.

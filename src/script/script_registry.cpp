@@ -104,6 +104,20 @@ TPostgresScriptPlanner TScriptRegistry::PostgresPlanner() const {
   return FPlanner;
 }
 
+TScriptRegistry::TState TScriptRegistry::Save() const {
+  std::lock_guard lock(FLock);
+  return {FWriters, FManagers, FEngines, FDataEngines, FPlanner};
+}
+
+void TScriptRegistry::Restore(TState State) {
+  std::lock_guard lock(FLock);
+  FWriters = std::move(State.Writers);
+  FManagers = std::move(State.Managers);
+  FEngines = std::move(State.Engines);
+  FDataEngines = std::move(State.DataEngines);
+  FPlanner = std::move(State.Planner);
+}
+
 void TScriptRegistry::Clear() {
   std::lock_guard lock(FLock);
   FWriters.clear();

@@ -61,6 +61,16 @@ public:
   /// A copy of the planner; its functions are empty while none is installed.
   TPostgresScriptPlanner PostgresPlanner() const;
 
+  /// Every registration, to be put back with Restore (tests that register stand-ins).
+  struct TState {
+    std::map<std::pair<int, std::string>, TWriterFactory> Writers;
+    std::map<int, TManagerFactory> Managers;
+    std::map<int, TEngineFactory> Engines;
+    std::map<int, TEngineFactory> DataEngines;
+    TPostgresScriptPlanner Planner;
+  };
+  TState Save() const;
+  void Restore(TState State);
   /// Forgets every registration (tests only).
   void Clear();
 
