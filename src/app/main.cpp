@@ -3,6 +3,7 @@
 // snapshot files through the same side-of-comparison driver a project run uses, and a load
 // summary is written.
 
+#include "app/app_services.h"
 #include "app/version.h"
 #include "core/alert_list.h"
 #include "core/base_list.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   orv::RegisterOptionClasses();
   orv::RegisterMySQLLoader();
   orv::RegisterPostgreSQLLoader();
+  orv::InstallAppServices();
   TSideResult source = LoadSide(argv[1], orv::TConnectSide::csiSource);
   TSideResult target = LoadSide(argv[2], orv::TConnectSide::csiTarget);
   for (const TSideResult* side : {&source, &target})
