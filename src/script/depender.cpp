@@ -28,9 +28,9 @@ void TDepender::SetCancelScript(bool Value) {
   if (!Value)
     return;
   if (FDependSortCreate)
-    FDependSortCreate->Cancel = true;
+    FDependSortCreate->SetCancel(true);
   if (FDependSortDrop)
-    FDependSortDrop->Cancel = true;
+    FDependSortDrop->SetCancel(true);
 }
 
 bool TDepender::TStepKey::operator==(const TStepKey& Other) const {
@@ -203,7 +203,7 @@ void TDepender::SortUsingDependencies(TList& AList, bool IsDrop) {
     SortDependencyIDList(*rows);
 }
 
-void TDepender::SortCreateSide(TList& AList) {
+void TDepender::SortCreateSide(TDependItemList& AList) {
   if (!FDependSortCreate)
     return;
   FDependSortCreate->AddCreateList(AList);
@@ -212,7 +212,7 @@ void TDepender::SortCreateSide(TList& AList) {
   FDependSortCreate->SetFinalDependList(AList);
 }
 
-void TDepender::SortDropSide(TList& AList) {
+void TDepender::SortDropSide(TDependItemList& AList) {
   if (!FDependSortDrop)
     return;
   FDependSortDrop->AddDropList(AList);

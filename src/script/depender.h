@@ -14,10 +14,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace orv {
 
 class TDependSorter2;
+using TDependItemList = std::vector<std::unique_ptr<TDependItem>>;
 
 class TDepender : public TPersistent {
 public:
@@ -84,8 +86,8 @@ public:
   /// Sorts steps by the phase of their side, ties by ID; then that side's dependency rows.
   void SortUsingDependencies(TList& AList, bool IsDrop);
   /// Hands one side to its sorter and takes the final order back.
-  void SortCreateSide(TList& AList);
-  void SortDropSide(TList& AList);
+  void SortCreateSide(TDependItemList& AList);
+  void SortDropSide(TDependItemList& AList);
 
   /// For an index Target, the index of SourceTable with the same name ignoring case.
   TBasicObject* FindSourceObject(const TBasicObject* Target, const TBaseObject* SourceTable) const;

@@ -72,10 +72,10 @@ void TMakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCol, TBa
       if (!column || (!AllKeys && !NameEquals(column->ColName, TgtCol->ColName, ignore_case)))
         continue;
       if (drop)
-        drop->AddDropProtectedItem(fk, TgtTable, D::tdDropRefFK);
+        ProtectDrop(drop, fk, TgtTable, D::tdDropRefFK);
       if (!DropOnly && create && src_table)
         if (TForeignKey* source_fk = FindTableFK(fk, src_table))
-          create->AddCreateProtectedItem(source_fk, SrcTable, D::tdCreateRefFK);
+          ProtectCreate(create, source_fk, SrcTable, D::tdCreateRefFK);
     }
   }
   if (KeysOnly)
@@ -130,7 +130,7 @@ void TMakeScriptEngine::ProtectReferencingFKs(TBaseList* TableList, TBaseObject*
               break;
             }
       if (in_target && FScripter->DependSortDrop())
-        FScripter->DependSortDrop()->AddDropProtectedItem(fk, holder, D::tdDropRefFK);
+        ProtectDrop(FScripter->DependSortDrop(), fk, holder, D::tdDropRefFK);
       if (DropOnly)
         return;
       TBaseObject* source = holder;
@@ -144,7 +144,7 @@ void TMakeScriptEngine::ProtectReferencingFKs(TBaseList* TableList, TBaseObject*
         if (auto* key = dynamic_cast<TForeignKey*>(object))
           if (key->KeyName == fk->KeyName) {
             if (FScripter->DependSortCreate())
-              FScripter->DependSortCreate()->AddCreateProtectedItem(key, source_table,
+              ProtectCreate(FScripter->DependSortCreate(), key, source_table,
                                                                     D::tdCreateRefFK);
             break;
           }
@@ -195,7 +195,7 @@ void TMakeScriptEngine::RecreateReferencingFKs(TBaseObject* Table) {
       auto* fk = dynamic_cast<TForeignKey*>(k);
       if (fk && FKMatchesTable(fk, table, true) && !FKMatchesTable(fk, table, false) &&
           IsKeptInTarget(holder, TObjectType::otTable, true))
-        FScripter->DependSortCreate()->AddCreateProtectedItem(fk, holder, D::tdCreateRefFK);
+        ProtectCreate(FScripter->DependSortCreate(), fk, holder, D::tdCreateRefFK);
     }
   }
 }
@@ -255,7 +255,7 @@ void TMakeScriptEngine::DropDependViews(TBaseObject* ATable) {
       TMakeItem* item = view ? FindMakeItem(view, TObjectType::otView, false) : nullptr;
       if (!item)
         continue;
-      TBasicObject* source = item->CompareResult ? item->CompareResult->Source : nullptr;
+      TBasicObject* source = item->CompareResult ? SourceOf(*item->CompareResult) : nullptr;
       const bool source_view = dynamic_cast<TBaseView*>(source) != nullptr;
       if (item->Status == Ord(TObjectStatus::osAdded)) {
         FScripter->NewScript(nullptr, nullptr, view, nullptr, D::tdDropTmpView, D::tdNone, true);
@@ -297,14 +297,14 @@ bool TMakeScriptEngine::DependObjectCheck(TBaseObject* SourceObject, TBaseObject
 bool TMakeScriptEngine::AlterViewItem(TBaseObject* SourceObject, TBaseObject* TargetObject) {
   TDependSorter2* drop = FScripter ? FScripter->DependSortDrop() : nullptr;
   if (drop && TargetObject && !FScripter->IgnoreDepends) {
-    for (const TDependRefText& ref :
-         drop->FindDependencies(AnsiLowerCase(TargetObject->DisplayName()), false)) {
-      TCompareResult* r = FindTargetResult(ref.Referencing);
+    for (const TDependReference* ref :
+         drop->FindDependencies(AnsiLowerCase(TargetObject->DisplayName()), true, false)) {
+      TCompareResult* r = FindTargetResult(ref->Referencing);
       if (!r)
         continue;
       const bool dropped_or_new =
-          r->Status == TObjectStatus::osAdded || r->Status == TObjectStatus::osDeleted;
-      const bool rebuilt = r->Status != TObjectStatus::osSame &&
+          r->Status() == TObjectStatus::osAdded || r->Status() == TObjectStatus::osDeleted;
+      const bool rebuilt = r->Status() != TObjectStatus::osSame &&
                            (r->GenRecreate || r->ForceTableRecreate || r->ForceDropCreate);
       if (dropped_or_new || rebuilt) {
         FScripter->NewScript(nullptr, nullptr, TargetObject, nullptr, D::tdDropView, D::tdNone,
@@ -323,8 +323,8 @@ bool TMakeScriptEngine::AlterViewItem(TBaseObject* SourceObject, TBaseObject* Ta
 
 bool TMakeScriptEngine::ScriptModifiedView(TCompareResult& ResValue, bool& ReCreate) {
   ReCreate = false;
-  auto* source = dynamic_cast<TBaseView*>(ResValue.Source);
-  auto* target = dynamic_cast<TBaseView*>(ResValue.Target);
+  auto* source = dynamic_cast<TBaseView*>(SourceOf(ResValue));
+  auto* target = dynamic_cast<TBaseView*>(TargetOf(ResValue));
   if (!source || !target || !FScripter)
     return false;
   if (source->SchemaBound != target->SchemaBound) {
@@ -334,7 +334,7 @@ bool TMakeScriptEngine::ScriptModifiedView(TCompareResult& ResValue, bool& ReCre
     return true;
   }
   bool answer = false;
-  const std::string& fields = ResValue.ModFieldsList;
+  const std::string& fields = ResValue.ModFieldsList();
   if (ResValue.DefinitionModified || fields.find("AnsiNulls") != std::string::npos ||
       fields.find("Quoted") != std::string::npos) {
     if (!AlterViewItem(source, target)) {
@@ -350,8 +350,8 @@ bool TMakeScriptEngine::ScriptModifiedView(TCompareResult& ResValue, bool& ReCre
       auto* x = dynamic_cast<TCompareResult*>(r);
       if (!x)
         continue;
-      TBasicObject* xs = x->Source;
-      TBasicObject* xt = x->Target;
+      TBasicObject* xs = SourceOf(*x);
+      TBasicObject* xt = TargetOf(*x);
       TBasicObject* any = xs ? xs : xt;
       const bool trigger = dynamic_cast<TTrigger*>(any) != nullptr;
       const bool property = dynamic_cast<TExtendedProperty*>(any) != nullptr;
@@ -364,7 +364,7 @@ bool TMakeScriptEngine::ScriptModifiedView(TCompareResult& ResValue, bool& ReCre
           return clustered ? D::tdDropViewIndex : D::tdDropViewSecIndex;
         return clustered ? D::tdCreateViewIndex : D::tdCreateSecViewIndex;
       };
-      if (x->Status == TObjectStatus::osAdded && xt) {
+      if (x->Status() == TObjectStatus::osAdded && xt) {
         if (trigger)
           FScripter->NewDropScript(xt, target, D::tdDropViewTrigger);
         else if (property)
@@ -376,7 +376,7 @@ bool TMakeScriptEngine::ScriptModifiedView(TCompareResult& ResValue, bool& ReCre
         else
           continue;
         answer = true;
-      } else if (x->Status == TObjectStatus::osDeleted && xs) {
+      } else if (x->Status() == TObjectStatus::osDeleted && xs) {
         if (trigger)
           FScripter->NewCreateScript(xs, source, D::tdCreateViewTrigger);
         else if (property)
@@ -388,7 +388,7 @@ bool TMakeScriptEngine::ScriptModifiedView(TCompareResult& ResValue, bool& ReCre
         else
           continue;
         answer = true;
-      } else if (x->Status == TObjectStatus::osModified && xs) {
+      } else if (x->Status() == TObjectStatus::osModified && xs) {
         if (property) {
           FScripter->NewCreateScript(xs, source, D::tdAlterExtProp);
         } else if (permission) {
@@ -421,14 +421,14 @@ void TMakeScriptEngine::RecreateDependentSchemaBoundViews(const TBaseObject* Obj
     return;
   std::unordered_set<const TBasicObject*> seen;
   std::function<void(const TBaseObject*)> walk = [&](const TBaseObject* object) {
-    for (const TDependRefText& ref :
-         drop->FindReverseDependencies(AnsiLowerCase(object->DisplayName()), false)) {
-      TCompareResult* r = FindTargetResult(ref.ReferenceName);
-      auto* view = r ? dynamic_cast<TBaseView*>(r->Target) : nullptr;
-      if (!view || !view->SchemaBound || !r->Source || !seen.insert(view).second)
+    for (const TDependReference* ref :
+         drop->FindReverseDependencies(AnsiLowerCase(object->DisplayName()), true)) {
+      TCompareResult* r = FindTargetResult(ref->ReferenceName);
+      auto* view = r ? dynamic_cast<TBaseView*>(TargetOf(*r)) : nullptr;
+      if (!view || !view->SchemaBound || !SourceOf(*r) || !seen.insert(view).second)
         continue;
       FScripter->NewDropScript(view, nullptr, D::tdDropView);
-      FScripter->NewCreateScript(r->Source, nullptr, D::tdCreateView);
+      FScripter->NewCreateScript(SourceOf(*r), nullptr, D::tdCreateView);
       walk(view);
     }
   };
@@ -449,12 +449,12 @@ void TMakeScriptEngine::RecreateDependentColumnExpressions(const TBaseObject* Ob
   if (!drop || !Obj)
     return;
   const std::string name = Obj->DisplayName();
-  for (const TDependRefText& ref : drop->FindReverseDependencies(AnsiLowerCase(name), false)) {
-    TCompareResult* r = FindTargetResult(ref.ReferenceName);
-    if (!r || r->Status == TObjectStatus::osAdded)
+  for (const TDependReference* ref : drop->FindReverseDependencies(AnsiLowerCase(name), true)) {
+    TCompareResult* r = FindTargetResult(ref->ReferenceName);
+    if (!r || r->Status() == TObjectStatus::osAdded)
       continue;
-    auto* target = dynamic_cast<TBaseTable*>(r->Target);
-    auto* source = dynamic_cast<TBaseTable*>(r->Source);
+    auto* target = dynamic_cast<TBaseTable*>(TargetOf(*r));
+    auto* source = dynamic_cast<TBaseTable*>(SourceOf(*r));
     if (!target)
       continue;
     for (int i = 0; i < target->Columns().Count(); ++i) {
@@ -466,18 +466,18 @@ void TMakeScriptEngine::RecreateDependentColumnExpressions(const TBaseObject* Ob
       if (ExpressionUses(c->ComputedValue(), name)) {
         DropAndRecreateKey(c, nullptr, source, target, false, false, false, false, false, true,
                            false, true, false);
-        drop->AddDropProtectedItem(c, target, D::tdDropColumn);
+        ProtectDrop(drop, c, target, D::tdDropColumn);
         FScripter->NewDropScript(target, target, D::tdUpdateTableDrops);
         if (s && s->ComputedValue() == c->ComputedValue() && create) {
-          create->AddCreateProtectedItem(s, source, D::tdCreateColumn);
+          ProtectCreate(create, s, source, D::tdCreateColumn);
           FScripter->NewCreateScript(source, source, D::tdUpdateTableCreates);
         }
       } else if (ExpressionUses(c->DefaultValue, name)) {
         DropAndRecreateKey(c, nullptr, source, target, false, false, false, false, false, true,
                            false, true, false);
-        drop->AddDropProtectedItem(c, target, D::tdDropDefault);
+        ProtectDrop(drop, c, target, D::tdDropDefault);
         if (s && s->DefaultValue == c->DefaultValue && create)
-          create->AddCreateProtectedItem(s, source, D::tdCreateDefault);
+          ProtectCreate(create, s, source, D::tdCreateDefault);
       }
     }
   }
@@ -488,22 +488,22 @@ bool TMakeScriptEngine::CheckAndScriptForPermissionChanges(TCompareResult& ResVa
     return true;
   TDependSorter2* drop = FScripter->DependSortDrop();
   TDependSorter2* create = FScripter->DependSortCreate();
-  auto* source = dynamic_cast<TBaseObject*>(ResValue.Source);
-  auto* target = dynamic_cast<TBaseObject*>(ResValue.Target);
+  auto* source = dynamic_cast<TBaseObject*>(SourceOf(ResValue));
+  auto* target = dynamic_cast<TBaseObject*>(TargetOf(ResValue));
   for (TObject* g : ResValue.Properties()) {
     auto* group = dynamic_cast<TCompareResultGroup*>(g);
-    if (!group || group->ObjectType != "Permissions")
+    if (!group || group->ObjectType() != "Permissions")
       continue;
     for (TObject* r : group->Results()) {
       auto* x = dynamic_cast<TCompareResult*>(r);
       if (!x)
         continue;
-      if (x->Status == TObjectStatus::osAdded && drop)
-        drop->AddDropProtectedItem(x->Target, target, D::tdDropPerm);
-      else if (x->Status == TObjectStatus::osModified && create)
-        create->AddCreateProtectedItem(x->Source, source, D::tdAlterPerm);
-      else if (x->Status == TObjectStatus::osDeleted && create)
-        create->AddCreateProtectedItem(x->Source, source, D::tdCreatePerm);
+      if (x->Status() == TObjectStatus::osAdded && drop)
+        ProtectDrop(drop, TargetOf(*x), target, D::tdDropPerm);
+      else if (x->Status() == TObjectStatus::osModified && create)
+        ProtectCreate(create, SourceOf(*x), source, D::tdAlterPerm);
+      else if (x->Status() == TObjectStatus::osDeleted && create)
+        ProtectCreate(create, SourceOf(*x), source, D::tdCreatePerm);
     }
   }
   return true;

@@ -51,9 +51,9 @@ static const TBaseObject* MakeItemObject(const TMakeItem& Item) {
   const TCompareResult* result = Item.CompareResult;
   if (!result)
     return nullptr;
-  if (!result->Source)
-    return AsObject(result->Target);
-  return AsObject(result->Source);
+  if (!SourceOf(*result))
+    return AsObject(TargetOf(*result));
+  return AsObject(SourceOf(*result));
 }
 
 void TMakeScriptEngine::BuildMakeIndex() {
@@ -71,20 +71,20 @@ void TMakeScriptEngine::BuildMakeIndex() {
     if (!result)
       continue;
     if (item->ObjectKind == Ord(TObjectType::otTable)) {
-      if (const TBaseObject* source = AsObject(result->Source))
+      if (const TBaseObject* source = AsObject(SourceOf(*result)))
         FMakeIndex->TableBySource.emplace(
             TMakeIndex::Key(0, source->GetName(),
                             MappedOwnerPrefix(source->GetOwner(), false, true)),
             item.get());
-      if (const TBaseObject* target = AsObject(result->Target))
+      if (const TBaseObject* target = AsObject(TargetOf(*result)))
         FMakeIndex->TableByTarget.emplace(
             TMakeIndex::Key(0, target->GetName(),
                             MappedOwnerPrefix(target->GetOwner(), false, true)),
             item.get());
     }
-    const TBaseObject* target = AsObject(result->Target);
-    if (target && result->Status == TObjectStatus::osAdded &&
-        (result->Selected || result->ScriptSelected))
+    const TBaseObject* target = AsObject(TargetOf(*result));
+    if (target && result->Status() == TObjectStatus::osAdded &&
+        (result->Selected() || result->ScriptSelected))
       FMakeIndex->Dropped.emplace(
           TMakeIndex::Key(Ord(target->ObjectType()), target->GetName(), target->GetOwner()),
           true);
@@ -155,15 +155,15 @@ static bool IndexGroupUnchanged(const TCompareResult& Result, const TBasicObject
                                 bool BySource) {
   for (TObject* object : Result.Properties()) {
     auto* group = dynamic_cast<TCompareResultGroup*>(object);
-    if (!group || group->ObjectType != "Indexes")
+    if (!group || group->ObjectType() != "Indexes")
       continue;
     group->CalcTotals();
     if (group->TotalDifferent == 0)
       return true;
     for (TObject* r : group->Results()) {
       const auto* sub = dynamic_cast<const TCompareResult*>(r);
-      if (sub && sub->Status == TObjectStatus::osSame &&
-          (BySource ? sub->Source : sub->Target) == Index)
+      if (sub && sub->Status() == TObjectStatus::osSame &&
+          (BySource ? SourceOf(*sub) : TargetOf(*sub)) == Index)
         return true;
     }
     return false;
@@ -206,7 +206,7 @@ bool TMakeScriptEngine::CheckSourceTableItem(const TBasicObject* Item, const TBa
     if (item.Status == 0 || !r.ColumnModified)
       return true;
     if (const auto* column = dynamic_cast<const TColumn*>(Item))
-      return !NamedInModFields(r.ModFieldsList, column->ColName);
+      return !NamedInModFields(r.ModFieldsList(), column->ColName);
     if (dynamic_cast<const TIndex*>(Item))
       return !(IndexGroupUnchanged(r, Item, true) && !StepTargets(Scripter(), Item));
     return true;
@@ -233,7 +233,7 @@ bool TMakeScriptEngine::CheckTargetTableItem(const TBasicObject* Item, const TBa
     if (item.Status == 0)
       return true;
     if (const auto* column = dynamic_cast<const TColumn*>(Item))
-      return !NamedInModFields(r.ModFieldsList, column->ColName);
+      return !NamedInModFields(r.ModFieldsList(), column->ColName);
     if (dynamic_cast<const TIndex*>(Item))
       return IndexGroupUnchanged(r, Item, false) && !StepTargets(Scripter(), Item);
     return true;
@@ -468,12 +468,12 @@ TCompareResult* TMakeScriptEngine::GetCompResult(TCompareResultGroup* ColNamePro
                                                  bool AsTgt) const {
   if (!ColNameProps || !CheckItem)
     return nullptr;
-  const TBasicObject* wanted = AsTgt ? CheckItem->Target : CheckItem->Source;
+  const TBasicObject* wanted = AsTgt ? TargetOf(*CheckItem) : SourceOf(*CheckItem);
   if (!wanted)
     return nullptr;
   for (TObject* object : ColNameProps->Results())
     if (auto* result = dynamic_cast<TCompareResult*>(object))
-      if ((AsTgt ? result->Target : result->Source) == wanted)
+      if ((AsTgt ? TargetOf(*result) : SourceOf(*result)) == wanted)
         return result;
   return nullptr;
 }
@@ -490,7 +490,7 @@ TCompareResult* TMakeScriptEngine::FindTargetResult(const std::string& Name) {
         if (auto* group = dynamic_cast<TCompareResultGroup*>(g))
           for (TObject* r : group->Results())
             if (auto* result = dynamic_cast<TCompareResult*>(r))
-              if (const TBaseObject* target = AsObject(result->Target))
+              if (const TBaseObject* target = AsObject(TargetOf(*result)))
                 FTargetCompareLookup->emplace(AnsiLowerCase(target->DisplayName()), result);
   }
   auto found = FTargetCompareLookup->find(AnsiLowerCase(Name));

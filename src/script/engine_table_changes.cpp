@@ -37,8 +37,8 @@ const TBaseCompareOptions* CompareOptionsOf(const TBaseProject* Project) {
   return Project && Project->Options() ? Project->Options()->GetCompareOptions() : nullptr;
 }
 
-TColumn* SourceColumn(const TCompareResult& R) { return dynamic_cast<TColumn*>(R.Source); }
-TColumn* TargetColumn(const TCompareResult& R) { return dynamic_cast<TColumn*>(R.Target); }
+TColumn* SourceColumn(const TCompareResult& R) { return dynamic_cast<TColumn*>(SourceOf(R)); }
+TColumn* TargetColumn(const TCompareResult& R) { return dynamic_cast<TColumn*>(TargetOf(R)); }
 
 bool IsTimestamp(const std::string& Type) { return SameText(Type, "timestamp"); }
 
@@ -62,7 +62,7 @@ template <class F> void ForEachResult(TCompareResultGroup* Group, F Fn) {
 } // namespace
 
 const TBaseTable* TMakeScriptEngine::ResultTable(const TCompareResult& Result, bool Source) const {
-  return dynamic_cast<const TBaseTable*>(Source ? Result.Source : Result.Target);
+  return dynamic_cast<const TBaseTable*>(Source ? SourceOf(Result) : TargetOf(Result));
 }
 
 // ---- Modified table ------------------------------------------------------------------------
@@ -84,7 +84,7 @@ bool TMakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, bool& ReCr
   }
   for (TObject* object : ResValue.Properties()) {
     auto* group = dynamic_cast<TCompareResultGroup*>(object);
-    if (!group || group->ObjectType != "Constraints")
+    if (!group || group->ObjectType() != "Constraints")
       continue;
     if (CheckOnContraintsForRecreate(&group->Results(), ResValue) == 2) {
       ReCreate = true;
@@ -106,7 +106,7 @@ bool TMakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, bool& ReCr
     if (!group)
       continue;
     group->CalcTotals();
-    if (group->ObjectType == "Columns" && !group->ColNamesList) {
+    if (group->ObjectType() == "Columns" && !group->ColNamesList) {
       order_group = group;
       if (group->TotalDifferent > 0 && preserve_order) {
         ReCreate = true;
@@ -117,7 +117,7 @@ bool TMakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, bool& ReCr
       }
       continue;
     }
-    if (group->ObjectType == "Columns") {
+    if (group->ObjectType() == "Columns") {
       name_group = group;
       continue;
     }
@@ -143,7 +143,7 @@ void TMakeScriptEngine::ProcessColumns(TCompareResult& ResValue,
   FColResGroup = std::make_unique<TCompareResultGroup>();
   FColResGroup->Results().SetOwnsObjects(false);
   if (ColNameProps) {
-    FColResGroup->ObjectType = ColNameProps->ObjectType;
+    FColResGroup->SetObjectType(ColNameProps->ObjectType());
     FColResGroup->ObjectTypeID = ColNameProps->ObjectTypeID;
   }
   WantIgnoreCase = IgnoreCase;
@@ -156,8 +156,8 @@ void TMakeScriptEngine::ProcessColumns(TCompareResult& ResValue,
     }
   } cleanup{*this};
 
-  auto* src_table = dynamic_cast<TBaseTable*>(ResValue.Source);
-  auto* tgt_table = dynamic_cast<TBaseTable*>(ResValue.Target);
+  auto* src_table = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
+  auto* tgt_table = dynamic_cast<TBaseTable*>(TargetOf(ResValue));
   if (!src_table || !tgt_table)
     return;
   WantReCreate = false;
@@ -213,28 +213,28 @@ void TMakeScriptEngine::ProcessColumns(TCompareResult& ResValue,
       TColumn* s = SourceColumn(*c);
       TColumn* t = TargetColumn(*c);
       if (ColCheckMode) {
-        if (c->Status == S::osModified)
+        if (c->Status() == S::osModified)
           size_alerts(s, t);
         continue;
       }
       if (!FScripter)
         continue;
-      if (c->Status == S::osAdded && t) {
+      if (c->Status() == S::osAdded && t) {
         DropAndRecreateKey(t, t, src_table, tgt_table, false, true, false, false, false, false,
                            false, true, false);
         if (drop)
-          drop->AddDropProtectedItem(t, tgt_table, D::tdDropColumn);
+          ProtectDrop(drop, t, tgt_table, D::tdDropColumn);
         FScripter->NewScript(nullptr, nullptr, tgt_table, tgt_table, D::tdUpdateTableDrops,
                              D::tdNone, false);
-      } else if (c->Status == S::osDeleted && s) {
+      } else if (c->Status() == S::osDeleted && s) {
         DropAndRecreateKey(t, s, src_table, tgt_table, false, false, false, false, false, false,
                            false, false, false);
         if (create)
-          create->AddCreateProtectedItem(s, src_table, D::tdCreateColumn);
+          ProtectCreate(create, s, src_table, D::tdCreateColumn);
         FScripter->NewScript(src_table, src_table, nullptr, tgt_table, D::tdNone,
                              D::tdUpdateTableCreates, false);
-      } else if (c->Status == S::osModified && s && t) {
-        const std::string& fields = c->ModFieldsList;
+      } else if (c->Status() == S::osModified && s && t) {
+        const std::string& fields = c->ModFieldsList();
         const bool default_only = fields == "DefaultValue," || fields == "Comment," ||
                                   fields == "DefaultName," || fields == "DefaultOwner,";
         if (!default_only)
@@ -242,7 +242,7 @@ void TMakeScriptEngine::ProcessColumns(TCompareResult& ResValue,
                              fields.find("ColName,") != std::string::npos, true, false);
         size_alerts(s, t);
         if (create)
-          create->AddAlterProtectedItem(s, src_table, t, tgt_table, D::tdAlterColumn);
+          ProtectAlter(create, s, src_table, t, tgt_table, D::tdAlterColumn);
         FScripter->NewScript(src_table, src_table, nullptr, tgt_table, D::tdNone,
                              D::tdUpdateTableCreates, false);
       }
@@ -258,30 +258,30 @@ void TMakeScriptEngine::ProcessColumns(TCompareResult& ResValue,
 void TMakeScriptEngine::AddColumnResult(TCompareResult& R, int Mode) {
   const auto copy = [this, &R](bool keep_source, bool keep_target, S status) {
     auto item = std::make_unique<TCompareResult>();
-    item->Assign(R);
+    item->Assign(&R);
     if (!keep_source)
-      item->Source = nullptr;
+      item->SetSource(nullptr);
     if (!keep_target)
-      item->Target = nullptr;
-    item->Status = status;
+      item->SetTarget(nullptr);
+    item->SetStatus(status);
     FColResGroup->Results().Add(item.get());
     FHoldList.push_back(std::move(item));
   };
-  if (Mode == 1 && R.Target) {
+  if (Mode == 1 && TargetOf(R)) {
     copy(false, true, S::osAdded);
     return;
   }
-  if (Mode == 2 && R.Source) {
+  if (Mode == 2 && SourceOf(R)) {
     copy(true, false, S::osDeleted);
     return;
   }
-  if (R.Source && R.Target) {
+  if (SourceOf(R) && TargetOf(R)) {
     // Both actions are copies: the comparison result keeps its status.
     copy(false, true, S::osAdded);
     copy(true, false, S::osDeleted);
     return;
   }
-  if (Mode == 0 && (R.Source || R.Target))
+  if (Mode == 0 && (SourceOf(R) || TargetOf(R)))
     FColResGroup->Results().Add(&R);
 }
 
@@ -292,7 +292,7 @@ bool TMakeScriptEngine::ReconcileColumn(TCompareResult& R, TCompareResultGroup*,
   TColumn* s = SourceColumn(R);
   TColumn* t = TargetColumn(R);
   if (s && t && NameEquals(s->ColName, t->ColName, WantIgnoreCase)) {
-    if (R.Status != S::osSame) {
+    if (R.Status() != S::osSame) {
       if (s->Computed || t->Computed)
         AddColumnResult(R, 0);
       else
@@ -304,7 +304,7 @@ bool TMakeScriptEngine::ReconcileColumn(TCompareResult& R, TCompareResultGroup*,
   if (MatchColumnByName(R, false, NameGroup))
     R.IsMapped = true;
   if (MatchColumnByName(R, true, NameGroup)) {
-    if (!R.IsMapped && R.Source)
+    if (!R.IsMapped && SourceOf(R))
       AddColumnResult(R, 2);
     R.IsMapped = true;
   }
@@ -316,7 +316,7 @@ bool TMakeScriptEngine::ReconcileColumn(TCompareResult& R, TCompareResultGroup*,
     else if (!MapRenamedColumn(R, NameGroup, false))
       AddColumnResult(R, 0);
   } else {
-    HasDropCol = R.Status == S::osAdded;
+    HasDropCol = R.Status() == S::osAdded;
     FColResGroup->Results().Add(&R);
   }
   R.IsMapped = true;
@@ -335,7 +335,7 @@ bool TMakeScriptEngine::MatchColumnByName(TCompareResult& R, bool ByTarget,
   if (ns && nt) {
     if (NameEquals(ns->ColName, nt->ColName, WantIgnoreCase)) {
       n->IsMapped = true;
-      if (n->Status != S::osSame) {
+      if (n->Status() != S::osSame) {
         if (ns->Computed || nt->Computed)
           AddColumnResult(*n, 0);
         else
@@ -392,7 +392,7 @@ bool TMakeScriptEngine::MapRenamedColumn(TCompareResult& R, TCompareResultGroup*
   TColumn* s = SourceColumn(R);
   TColumn* t = TargetColumn(R);
   if (!s || !t || NameEquals(s->ColName, t->ColName, WantIgnoreCase) ||
-      R.ModFieldsList.find("ColName,") == std::string::npos)
+      R.ModFieldsList().find("ColName,") == std::string::npos)
     return false;
   const TScriptOptions* script = ScriptOptionsOf(FProject);
   const auto mark_rebuild = [&] {
@@ -449,16 +449,16 @@ void TMakeScriptEngine::PairRenamedColumns(TCompareResultGroup* NameGroup) {
   for (int d = 0; d < work.Count();) {
     auto* dropped = work.As<TCompareResult>(d);
     bool paired = false;
-    if (dropped && dropped->Status == S::osAdded && dropped->Target)
+    if (dropped && dropped->Status() == S::osAdded && TargetOf(*dropped))
       for (int a = 0; a < work.Count() && !paired; ++a) {
         auto* added = work.As<TCompareResult>(a);
-        if (!added || added->Status != S::osDeleted || !added->Source)
+        if (!added || added->Status() != S::osDeleted || !SourceOf(*added))
           continue;
         auto trial = std::make_unique<TCompareResult>();
-        trial->Assign(*dropped);
-        trial->Source = added->Source;
-        trial->ModFieldsList += ",ColName,";
-        trial->Status = S::osModified;
+        trial->Assign(dropped);
+        trial->SetSource(added->Source());
+        trial->SetModFieldsList(trial->ModFieldsList() + ",ColName,");
+        trial->SetStatus(S::osModified);
         TCompareResult* kept = trial.get();
         FHoldList.push_back(std::move(trial));
         if (!MapRenamedColumn(*kept, NameGroup, false))
@@ -484,14 +484,14 @@ bool TMakeScriptEngine::Table_CheckForReCreate(TCompareResult& ResValue,
       continue;
     if (Table_RecreateTest(result, DTypes, IgnoreCase))
       return true;
-    if (result->Status == S::osAdded)
+    if (result->Status() == S::osAdded)
       ++dropped;
   }
   return Table_AllDelete(ResValue, dropped);
 }
 
 bool TMakeScriptEngine::Table_AllDelete(TCompareResult& ResValue, int DropCount) {
-  const auto* table = dynamic_cast<const TBaseTable*>(ResValue.Target);
+  const auto* table = dynamic_cast<const TBaseTable*>(TargetOf(ResValue));
   if (!table || DropCount < table->Columns().Count() || DropCount == 0)
     return false;
   if (FScripter)
@@ -512,16 +512,16 @@ bool TMakeScriptEngine::Table_RecreateTest(TCompareResult* CheckItem,
   const bool fa = script && script->ForceAlterColumn;
   if (CheckItem->ForceTableRecreate)
     return true;
-  if (pc && CheckItem->Status == S::osDeleted)
+  if (pc && CheckItem->Status() == S::osDeleted)
     return true;
-  if (CheckItem->Status == S::osSame)
+  if (CheckItem->Status() == S::osSame)
     return false;
   TColumn* s = SourceColumn(*CheckItem);
   TColumn* t = TargetColumn(*CheckItem);
-  if (CheckItem->Status == S::osDeleted)
+  if (CheckItem->Status() == S::osDeleted)
     return s && !s->Nullable && !s->Computed && !s->Identity && !IsTimestamp(s->GetDataType()) &&
            !fa && s->DefaultValue.empty();
-  if (CheckItem->Status == S::osAdded) {
+  if (CheckItem->Status() == S::osAdded) {
     const TColumn* column = t ? t : s;
     return pc || (column && column->Identity);
   }
@@ -547,14 +547,14 @@ bool TMakeScriptEngine::Table_RecreateTest(TCompareResult* CheckItem,
   if (s->Nullable || !t->Nullable || fa) {
     if (!NameEquals(s->ColName, t->ColName, IgnoreCase))
       return false;
-    if (CheckItem->ModFieldsList.find("Identity,") != std::string::npos)
+    if (CheckItem->ModFieldsList().find("Identity,") != std::string::npos)
       return true;
     const std::string type = t->BaseType.empty() ? t->GetDataType() : t->BaseType;
     if (s->GetDataType() != t->GetDataType() &&
         DataType_test.find("," + type + ",") != std::string::npos && !fa && s->RawSize() != -1)
       return true;
     return table_options && !table_options->IgnoreIdentitySettings &&
-           CheckItem->Status == S::osModified && s->IdentitySettings != t->IdentitySettings;
+           CheckItem->Status() == S::osModified && s->IdentitySettings != t->IdentitySettings;
   }
   if (!s->DefaultValue.empty())
     alert(TErrorState::esWarning, "Column {} in {} is now Not Null forcing a Table Create.");
@@ -618,7 +618,7 @@ bool TMakeScriptEngine::Table_CheckForChangeInName(TCompareResultGroup* ColNameP
     const auto* r = dynamic_cast<const TCompareResult*>(object);
     const TColumn* s = r ? SourceColumn(*r) : nullptr;
     const TColumn* t = r ? TargetColumn(*r) : nullptr;
-    if (r && r->Status == S::osSame && s && t && NameEquals(s->ColName, t->ColName, IgnoreCase) &&
+    if (r && r->Status() == S::osSame && s && t && NameEquals(s->ColName, t->ColName, IgnoreCase) &&
         NameEquals(s->ColName, AColName, IgnoreCase))
       return false;
   }
@@ -644,8 +644,8 @@ bool TMakeScriptEngine::Table_FixMappedCol(TCompareResultGroup* ColNameProps,
   if (!CheckItem)
     return true;
   ForEachResult(ColNameProps, [CheckItem](TCompareResult& r) {
-    if ((CheckItem->Source && r.Source == CheckItem->Source) ||
-        (CheckItem->Target && r.Target == CheckItem->Target))
+    if ((SourceOf(*CheckItem) && SourceOf(r) == SourceOf(*CheckItem)) ||
+        (TargetOf(*CheckItem) && TargetOf(r) == TargetOf(*CheckItem)))
       r.IsMapped = true;
   });
   return true;
@@ -678,18 +678,18 @@ void TMakeScriptEngine::ScriptModTableNonColumns(TCompareResultGroup& AProps,
     auto* item = dynamic_cast<TCompareResult*>(object);
     if (!item)
       continue;
-    if (item->Status == S::osAdded)
+    if (item->Status() == S::osAdded)
       TableMod_CheckRemove(*item, Parent);
-    else if (item->Status == S::osDeleted)
+    else if (item->Status() == S::osDeleted)
       TableMod_CheckNew(*item, Parent);
-    else if (item->Status == S::osModified)
+    else if (item->Status() == S::osModified)
       TableMod_CheckModified(*item, Parent);
   }
 }
 
 bool TMakeScriptEngine::TableMod_CheckRemove(TCompareResult& Item, TCompareResult& ResValue) {
-  auto* table = dynamic_cast<TBaseTable*>(ResValue.Target);
-  TBasicObject* t = Item.Target;
+  auto* table = dynamic_cast<TBaseTable*>(TargetOf(ResValue));
+  TBasicObject* t = TargetOf(Item);
   if (!FScripter || !t)
     return false;
   TDependSorter2* drop = FScripter->DependSortDrop();
@@ -703,7 +703,7 @@ bool TMakeScriptEngine::TableMod_CheckRemove(TCompareResult& Item, TCompareResul
                     : dynamic_cast<TConstraint*>(t) ? D::tdDropConstraint
                                                     : D::tdDropPerm;
     if (drop)
-      drop->AddDropProtectedItem(t, table, phase);
+      ProtectDrop(drop, t, table, phase);
     return true;
   }
   if (dynamic_cast<TExtendedProperty*>(t)) {
@@ -714,8 +714,8 @@ bool TMakeScriptEngine::TableMod_CheckRemove(TCompareResult& Item, TCompareResul
 }
 
 bool TMakeScriptEngine::TableMod_CheckNew(TCompareResult& Item, TCompareResult& ResValue) {
-  auto* table = dynamic_cast<TBaseTable*>(ResValue.Source);
-  TBasicObject* s = Item.Source;
+  auto* table = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
+  TBasicObject* s = SourceOf(Item);
   if (!FScripter || !s)
     return false;
   TDependSorter2* create = FScripter->DependSortCreate();
@@ -733,17 +733,17 @@ bool TMakeScriptEngine::TableMod_CheckNew(TCompareResult& Item, TCompareResult& 
   if (phase == D::tdNone)
     return false;
   if (create)
-    create->AddCreateProtectedItem(s, table, phase);
+    ProtectCreate(create, s, table, phase);
   return true;
 }
 
 bool TMakeScriptEngine::TableMod_CheckModified(TCompareResult& Item, TCompareResult& ResValue) {
-  auto* trigger = dynamic_cast<TTrigger*>(Item.Source);
+  auto* trigger = dynamic_cast<TTrigger*>(SourceOf(Item));
   if (!trigger || !FScripter)
     return false;
-  auto* source_table = dynamic_cast<TBaseTable*>(ResValue.Source);
-  auto* target_table = dynamic_cast<TBaseTable*>(ResValue.Target);
-  const std::string& fields = Item.ModFieldsList;
+  auto* source_table = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
+  auto* target_table = dynamic_cast<TBaseTable*>(TargetOf(ResValue));
+  const std::string& fields = Item.ModFieldsList();
   if (!Item.DefinitionModified) {
     if (Item.SubPropertyModified && !Item.Properties().Empty())
       ProcessTableSubItems(&Item.Properties(), source_table, target_table, 0);
@@ -754,20 +754,20 @@ bool TMakeScriptEngine::TableMod_CheckModified(TCompareResult& Item, TCompareRes
     if (fields.find("Quoted,") == std::string::npos)
       return true;
   }
-  FScripter->NewDropScript(Item.Target, target_table, D::tdDropTrigger);
+  FScripter->NewDropScript(TargetOf(Item), target_table, D::tdDropTrigger);
   FScripter->NewCreateScript(trigger, source_table, D::tdCreateTrigger);
   return true;
 }
 
 int TMakeScriptEngine::CheckOnContraintsForRecreate(TBaseList* ChangeList,
                                                     TCompareResult& ChangeObject) {
-  const auto* target = dynamic_cast<const TBaseTable*>(ChangeObject.Target);
-  if (!ChangeList || !target || !ChangeObject.Source || target->Constraints().Empty())
+  const auto* target = dynamic_cast<const TBaseTable*>(TargetOf(ChangeObject));
+  if (!ChangeList || !target || !SourceOf(ChangeObject) || target->Constraints().Empty())
     return 0;
   int dropped = 0;
   for (TObject* object : *ChangeList) {
     const auto* r = dynamic_cast<const TCompareResult*>(object);
-    if (r && r->Status == S::osAdded && dynamic_cast<const TConstraint*>(r->Target))
+    if (r && r->Status() == S::osAdded && dynamic_cast<const TConstraint*>(TargetOf(*r)))
       ++dropped;
   }
   return dropped == target->Constraints().Count() ? 1 : 0;

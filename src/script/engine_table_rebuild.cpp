@@ -62,8 +62,8 @@ bool TMakeScriptEngine::NamesSoundSimilar(const std::string& Name1, const std::s
 }
 
 void TMakeScriptEngine::ScriptReCreateTable(TCompareResult& ResValue, TDescription NewAction) {
-  auto* s = dynamic_cast<TBaseTable*>(ResValue.Source);
-  auto* t = dynamic_cast<TBaseTable*>(ResValue.Target);
+  auto* s = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
+  auto* t = dynamic_cast<TBaseTable*>(TargetOf(ResValue));
   if (!t || t->Columns().Empty() || !FScripter)
     return;
   FScripter->AddAlert(TErrorState::esWarning, "",
@@ -85,7 +85,7 @@ void TMakeScriptEngine::ScriptReCreateTable(TCompareResult& ResValue, TDescripti
   if (s && FScripter->DependSortCreate())
     for (TObject* object : s->ForeignKeys())
       if (auto* fk = dynamic_cast<TForeignKey*>(object))
-        FScripter->DependSortCreate()->AddCreateProtectedItem(fk, s, D::tdCreateRefFK);
+        ProtectCreate(FScripter->DependSortCreate(), fk, s, D::tdCreateRefFK);
   AddNeededColumnUDTs(t);
   AddNeededColumnUDTs(s);
   DependObjectCheck(s, t, true);
@@ -250,15 +250,27 @@ void TMakeScriptEngine::MapRecreateTable(TBaseObject* SrcTable, TBaseObject* Tgt
       map.Tgt.push_back(tc);
   }
   diff.Execute();
-  for (const TNewDiff::TResult& r : diff.Results()) {
+  const auto in_range = [](int32_t index, const std::vector<TColumn*>& list) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size();
+  };
+  for (const TColDiffResult& r : diff.Compares) {
     switch (r.Kind) {
-    case TChangeKind::ckNone: map.Transfer(r.SourcePos, r.TargetPos); break;
-    case TChangeKind::ckAdd: map.NoData(r.SourcePos); break;
-    case TChangeKind::ckDelete:
-      if (!map.Tgt[static_cast<std::size_t>(r.TargetPos)]->Computed)
-        map.DroppingColumn(*map.Tgt[static_cast<std::size_t>(r.TargetPos)]);
+    case TChangeKind::ckNone:
+      if (in_range(r.SrcIndex, map.Src) && in_range(r.TgtIndex, map.Tgt))
+        map.Transfer(r.SrcIndex, r.TgtIndex);
       break;
-    case TChangeKind::ckModify: map.Replaced(r.SourcePos, r.TargetPos); break;
+    case TChangeKind::ckAdd:
+      if (in_range(r.SrcIndex, map.Src))
+        map.NoData(r.SrcIndex);
+      break;
+    case TChangeKind::ckDelete:
+      if (in_range(r.TgtIndex, map.Tgt) && !map.Tgt[static_cast<std::size_t>(r.TgtIndex)]->Computed)
+        map.DroppingColumn(*map.Tgt[static_cast<std::size_t>(r.TgtIndex)]);
+      break;
+    case TChangeKind::ckModify:
+      if (in_range(r.SrcIndex, map.Src) && in_range(r.TgtIndex, map.Tgt))
+        map.Replaced(r.SrcIndex, r.TgtIndex);
+      break;
     }
   }
   for (TColumn* column : map.Fin)

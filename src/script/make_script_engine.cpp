@@ -157,7 +157,7 @@ void TMakeScriptEngine::ResetSelected(TCompareResultGroup* Group) {
       if (!result)
         continue;
       result->ScriptSelected = false;
-      result->GenStatus = TObjectStatus::osSame;
+      result->SetGenStatus(TObjectStatus::osSame);
       result->GenRecreate = false;
     }
   } catch (...) {
@@ -205,7 +205,7 @@ void TMakeScriptEngine::ScriptNewTableSubItems(TBaseObject* Table) {
     if (!sorter)
       return;
     for (TObject* object : list)
-      sorter->AddCreateProtectedItem(dynamic_cast<TBasicObject*>(object), table, action);
+      ProtectCreate(sorter, dynamic_cast<TBasicObject*>(object), table, action);
   };
   protect(table->CheckConstraints(), TDescription::tdCreateTableItem);
   for (TObject* trigger : table->Triggers())
@@ -224,7 +224,7 @@ const TBaseObject* AsObject(const TBasicObject* Object) {
 }
 
 bool IsSchemaResult(const TCompareResult& Result, bool BySource) {
-  const TBaseObject* object = AsObject(BySource ? Result.Source : Result.Target);
+  const TBaseObject* object = AsObject(BySource ? SourceOf(Result) : TargetOf(Result));
   return object && object->ScriptClass() == "TSQLSvrDBSchemaScript";
 }
 
@@ -274,7 +274,7 @@ struct TNeedBuild {
     item->CompareResult = &R;
     NeedList.push_back(std::move(item));
     R.ScriptSelected = true;
-    R.GenStatus = R.Status;
+    R.SetGenStatus(R.Status());
     R.GenRecreate = false;
   }
 
@@ -288,16 +288,16 @@ struct TNeedBuild {
   }
 
   void Index(TCompareResult& R) {
-    const TBaseObject* source = AsObject(R.Source);
-    const TBaseObject* target = AsObject(R.Target);
-    if (R.Status == TObjectStatus::osSame) {
+    const TBaseObject* source = AsObject(SourceOf(R));
+    const TBaseObject* target = AsObject(TargetOf(R));
+    if (R.Status() == TObjectStatus::osSame) {
       if (target && !target->IDAsStr().empty()) {
         Keep(TargetList, target->IDAsStr(), &R);
         ForEachSubResult(R, [this](TCompareResult& sub) { Index(sub); });
       }
       return;
     }
-    if ((R.Status == TObjectStatus::osDeleted || R.Status == TObjectStatus::osModified) &&
+    if ((R.Status() == TObjectStatus::osDeleted || R.Status() == TObjectStatus::osModified) &&
         source) {
       if (IsSchemaResult(R, true))
         Keep(SrcSchemas, AnsiLowerCase(source->DisplayName()), &R);
@@ -311,7 +311,7 @@ struct TNeedBuild {
       ForEachSubResult(R, [this](TCompareResult& sub) { Index(sub); });
       return;
     }
-    if (AllowDrops && R.Status == TObjectStatus::osAdded && target &&
+    if (AllowDrops && R.Status() == TObjectStatus::osAdded && target &&
         !target->IDAsStr().empty()) {
       if (IsSchemaResult(R, false))
         Keep(DropSchemas, AnsiLowerCase(target->DisplayName()), &R);
@@ -328,7 +328,7 @@ struct TNeedBuild {
       if (seen.insert(text).second)
         ids.push_back(text);
     };
-    if (const TBaseObject* source = AsObject(R.Source)) {
+    if (const TBaseObject* source = AsObject(SourceOf(R))) {
       if (IsSchemaResult(R, true)) {
         auto found = SrcByReferencingName.find(source->Principal());
         if (found != SrcByReferencingName.end())
@@ -345,17 +345,17 @@ struct TNeedBuild {
       if (Get(TargetList, id))
         continue;
       TCompareResult* n = Get(GenList, id);
-      if (!n || n->Selected || n->ScriptSelected)
+      if (!n || n->Selected() || n->ScriptSelected)
         continue;
-      if (n->Status != TObjectStatus::osDeleted && !AnyChange(*n, true))
+      if (n->Status() != TObjectStatus::osDeleted && !AnyChange(*n, true))
         continue;
       Mark(*n);
-      RecordOwner(SrcOwners, n->Source, n);
+      RecordOwner(SrcOwners, SourceOf(*n), n);
     }
-    RecordOwner(SrcOwners, R.Source, &R);
-    if (R.Status != TObjectStatus::osModified)
+    RecordOwner(SrcOwners, SourceOf(R), &R);
+    if (R.Status() != TObjectStatus::osModified)
       return;
-    const TBaseObject* target = AsObject(R.Target);
+    const TBaseObject* target = AsObject(TargetOf(R));
     if (!target)
       return;
     auto found = TgtByReferencing.find(target->ID());
@@ -366,15 +366,15 @@ struct TNeedBuild {
       if (Get(TargetList, id))
         continue;
       TCompareResult* n = Get(Tgt, id);
-      if (!n || n->Selected || n->ScriptSelected || !AnyChange(*n, false))
+      if (!n || n->Selected() || n->ScriptSelected || !AnyChange(*n, false))
         continue;
       Mark(*n);
-      RecordOwner(TgtOwners, n->Target, n);
+      RecordOwner(TgtOwners, TargetOf(*n), n);
     }
   }
 
   void GatherDependants(TCompareResult& R) {
-    const TBaseObject* target = AsObject(R.Target);
+    const TBaseObject* target = AsObject(TargetOf(R));
     if (!target)
       return;
     auto found = TgtByReferenced.find(target->ID());
@@ -385,10 +385,10 @@ struct TNeedBuild {
       if (Get(TargetList, id))
         continue;
       TCompareResult* n = Get(Tgt, id);
-      if (!n || n->Selected || n->ScriptSelected)
+      if (!n || n->Selected() || n->ScriptSelected)
         continue;
       Mark(*n);
-      RecordOwner(TgtOwners, n->Target, n);
+      RecordOwner(TgtOwners, TargetOf(*n), n);
     }
   }
 
@@ -411,8 +411,8 @@ struct TNeedBuild {
         if (!s)
           continue;
         remembered = lower_owner;
-        if (s->Selected || s->ScriptSelected ||
-            (SourceSide && s->Status == TObjectStatus::osSame))
+        if (s->Selected() || s->ScriptSelected ||
+            (SourceSide && s->Status() == TObjectStatus::osSame))
           continue;
         Mark(*s);
         GatherNeeds(*s);
@@ -450,21 +450,21 @@ void TMakeScriptEngine::CreateNeedList(TCompareResults& ResultsList) {
     if (!group)
       continue;
     ForEachResult(*group, [&](TCompareResult& r) {
-      const bool selected = r.Selected || r.ScriptSelected;
-      if (r.Status == TObjectStatus::osDeleted && r.Source &&
-          (r.Selected || (r.ScriptSelected && dynamic_cast<const TUDT*>(r.Source)))) {
+      const bool selected = r.Selected() || r.ScriptSelected;
+      if (r.Status() == TObjectStatus::osDeleted && SourceOf(r) &&
+          (r.Selected() || (r.ScriptSelected && dynamic_cast<const TUDT*>(SourceOf(r))))) {
         build.GatherNeeds(r);
-      } else if (r.Status == TObjectStatus::osModified && AnyChange(r, true) && r.Source &&
-                 r.Target &&
-                 (r.Selected || (r.ScriptSelected && (dynamic_cast<const TBaseTable*>(r.Source) ||
-                                                      dynamic_cast<const TUDT*>(r.Source))))) {
-        const bool routine = dynamic_cast<const TBaseView*>(r.Source) ||
-                             dynamic_cast<const TStoredProcedure*>(r.Source) ||
-                             dynamic_cast<const TUserFunction*>(r.Source);
+      } else if (r.Status() == TObjectStatus::osModified && AnyChange(r, true) && SourceOf(r) &&
+                 TargetOf(r) &&
+                 (r.Selected() || (r.ScriptSelected && (dynamic_cast<const TBaseTable*>(SourceOf(r)) ||
+                                                      dynamic_cast<const TUDT*>(SourceOf(r)))))) {
+        const bool routine = dynamic_cast<const TBaseView*>(SourceOf(r)) ||
+                             dynamic_cast<const TStoredProcedure*>(SourceOf(r)) ||
+                             dynamic_cast<const TUserFunction*>(SourceOf(r));
         if (r.DefinitionModified || !routine)
           build.GatherNeeds(r);
         build.GatherDependants(r);
-      } else if (AllowDrops && r.Status == TObjectStatus::osAdded && r.Target && selected) {
+      } else if (AllowDrops && r.Status() == TObjectStatus::osAdded && TargetOf(r) && selected) {
         build.GatherDependants(r);
       }
     });
@@ -475,18 +475,18 @@ void TMakeScriptEngine::CreateNeedList(TCompareResults& ResultsList) {
 
   for (std::size_t i = 0; i < FNeedList.size(); ++i) {
     TMakeItem& item = *FNeedList[i];
-    if (item.Expanded || !item.CompareResult || !item.CompareResult->Source)
+    if (item.Expanded || !item.CompareResult || !SourceOf(*item.CompareResult))
       continue;
     item.Expanded = true;
     if (!FScripter)
       continue;
     TStringList expand;
-    FScripter->GetDependentItems(item.CompareResult->Source, expand, false);
+    FScripter->GetDependentItems(SourceOf(*item.CompareResult), expand, false);
     for (int k = 0; k < expand.Count(); ++k) {
       if (FindInTargetList(expand[k]))
         continue;
       TCompareResult* n = FindInGenList(expand[k]);
-      if (n && !n->Selected && !n->ScriptSelected)
+      if (n && !n->Selected() && !n->ScriptSelected)
         build.Mark(*n);
     }
   }
@@ -497,9 +497,9 @@ void TMakeScriptEngine::CreateNeedList(TCompareResults& ResultsList) {
 static void AzureClusteredIndexCheck(TMakeScriptEngine& Engine, const TCompareResult* Result) {
   if (!Result || !Engine.TargetSchema() || Engine.TargetSchema()->SchemaLevel() != 2006)
     return;
-  if (Result->Status != TObjectStatus::osDeleted)
+  if (Result->Status() != TObjectStatus::osDeleted)
     return;
-  const auto* table = dynamic_cast<const TBaseTable*>(Result->Source);
+  const auto* table = dynamic_cast<const TBaseTable*>(SourceOf(*Result));
   if (!table)
     return;
   for (TObject* object : table->Indexes())
@@ -548,8 +548,8 @@ void TMakeScriptEngine::PreparePrimary() {
     item->ForceRecreate = t.ForceRecreate;
     item->ObjectKind = t.TypeImgID;
     item->Sequence = n++;
-    const TBasicObject* target = t.CResult ? t.CResult->Target : nullptr;
-    const TBasicObject* source = t.CResult ? t.CResult->Source : nullptr;
+    const TBasicObject* target = t.CResult ? TargetOf(*t.CResult) : nullptr;
+    const TBasicObject* source = t.CResult ? SourceOf(*t.CResult) : nullptr;
     if (item->Status == Ord(TObjectStatus::osAdded)) {
       const int kind = item->ObjectKind;
       item->SortGroup = (kind == Ord(TObjectType::otUDT) || kind == Ord(TObjectType::otUser) ||

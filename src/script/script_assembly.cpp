@@ -65,6 +65,7 @@ private:
   void BuildCreateIndexes();
   std::vector<int> Related(int F, const std::vector<const std::vector<int>*>& Lists,
                            const std::vector<TSlot>& Slots, bool WithUnrelated) const;
+  void SortSide(bool IsDrop, TList& List);
   void Write();
   void WriteStep(TDependItem& Item, bool IsDrop, int Position);
   void CloseGroup();
@@ -178,8 +179,8 @@ void TScriptAssembly::Run() {
       M.CreateList->Add(FCreates[i].Item);
 
     AddTrace(3208);
-    M.SortDropSide(*M.DropList);
-    M.SortCreateSide(*M.CreateList);
+    SortSide(true, *M.DropList);
+    SortSide(false, *M.CreateList);
     CheckCancel();
 
     Write();
@@ -695,6 +696,39 @@ bool TScriptAssembly::DupDDL(TDependItem& F) {
       return true;
   }
   return false;
+}
+
+// ---- Sorting -------------------------------------------------------------------------------
+
+void TScriptAssembly::SortSide(bool IsDrop, TList& List) {
+  // The sorter takes a list that owns its steps; they are lent for the call and taken back,
+  // and the protected items it hands over join the run's steps.
+  TDependItemList lent;
+  lent.reserve(static_cast<std::size_t>(List.Count()));
+  struct TGiveBack {
+    TDependItemList& Lent;
+    ~TGiveBack() {
+      for (std::unique_ptr<TDependItem>& step : Lent)
+        (void)step.release();
+    }
+  } give_back{lent};
+  for (TObject* object : List)
+    lent.emplace_back(static_cast<TDependItem*>(object));
+  if (IsDrop)
+    M.SortDropSide(lent);
+  else
+    M.SortCreateSide(lent);
+  std::unordered_set<const TDependItem*> known;
+  known.reserve(FOwned.size());
+  for (const std::unique_ptr<TDependItem>& step : FOwned)
+    known.insert(step.get());
+  List.Clear();
+  for (std::unique_ptr<TDependItem>& step : lent) {
+    TDependItem* raw = step.get();
+    List.Add(raw);
+    if (!known.count(raw))
+      FOwned.emplace_back(raw);
+  }
 }
 
 // ---- Writing -----------------------------------------------------------------------------

@@ -96,15 +96,15 @@ void TScriptHandler::BuildResultList(TMakeScriptEngine& Engine, TCompareResults*
       auto* r = dynamic_cast<TCompareResult*>(object);
       if (!r)
         continue;
-      const bool unsupported_drop = group->NotSupportedGroup && r->Target && !r->Source;
-      if (r->Status == TObjectStatus::osSame && r->GenStatus == TObjectStatus::osSame &&
+      const bool unsupported_drop = group->NotSupportedGroup && TargetOf(*r) && !SourceOf(*r);
+      if (r->Status() == TObjectStatus::osSame && r->GenStatus() == TObjectStatus::osSame &&
           !unsupported_drop)
         continue;
       TResult t;
       t.ID = g;
       t.GroupID = 0;
-      const auto* source = dynamic_cast<const TBaseObject*>(r->Source);
-      const auto* target = dynamic_cast<const TBaseObject*>(r->Target);
+      const auto* source = dynamic_cast<const TBaseObject*>(SourceOf(*r));
+      const auto* target = dynamic_cast<const TBaseObject*>(TargetOf(*r));
       if (source) {
         t.SourceName = source->GetName();
         t.SourceOwner = source->GetOwner();
@@ -117,12 +117,12 @@ void TScriptHandler::BuildResultList(TMakeScriptEngine& Engine, TCompareResults*
         t.TypeImgID = Ord(source->ObjectType());
       else if (target)
         t.TypeImgID = Ord(target->ObjectType());
-      t.Selected = r->Selected || r->ScriptSelected;
-      t.StateImgID = Ord(r->Status);
+      t.Selected = r->Selected() || r->ScriptSelected;
+      t.StateImgID = Ord(r->Status());
       t.PropertyList = &r->Properties();
       t.NotSupported = false;
-      t.Status = Ord(r->ScriptSelected ? r->GenStatus : r->Status);
-      t.FromDepend = r->ScriptSelected && !r->Selected;
+      t.Status = Ord(r->ScriptSelected ? r->GenStatus() : r->Status());
+      t.FromDepend = r->ScriptSelected && !r->Selected();
       t.ForceRecreate = r->ForceTableRecreate;
       t.CResult = r;
       FResultList.push_back(std::move(t));

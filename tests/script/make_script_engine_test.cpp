@@ -35,7 +35,7 @@ struct TEngineFixture : ::testing::Test {
     TResult t;
     t.Selected = true;
     t.CResult = R;
-    t.Status = Ord(R->Status);
+    t.Status = Ord(R->Status());
     t.TypeImgID = Ord(Kind);
     Start.push_back(t);
   }
@@ -43,7 +43,7 @@ struct TEngineFixture : ::testing::Test {
     std::vector<std::string> order;
     for (const auto& item : E->MakeList()) {
       const TCompareResult& r = *item->CompareResult;
-      const auto* object = dynamic_cast<const TBaseObject*>(r.Source ? r.Source : r.Target);
+      const auto* object = dynamic_cast<const TBaseObject*>(SourceOf(r) ? SourceOf(r) : TargetOf(r));
       order.push_back(std::string(item->Status == 1 ? "drop " : "create ") + object->GetName());
     }
     return order;
@@ -102,7 +102,7 @@ TEST_F(TEngineFixture, NeedListMarksUnselectedDependenciesOnce) {
   ASSERT_EQ(E->NeedList().size(), 1u);
   EXPECT_EQ(E->NeedList()[0]->CompareResult, needed);
   EXPECT_TRUE(needed->ScriptSelected);
-  EXPECT_EQ(needed->GenStatus, TObjectStatus::osDeleted);
+  EXPECT_EQ(needed->GenStatus(), TObjectStatus::osDeleted);
   EXPECT_FALSE(selected->ScriptSelected);
 }
 

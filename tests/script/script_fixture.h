@@ -77,7 +77,7 @@ template <class T> T* AddTo(TBaseList& List, const std::string& Owner, const std
 inline TCompareResultGroup* AddGroup(TBaseList& Groups, const std::string& ObjectType,
                                      bool ColNames = false) {
   auto group = std::make_unique<TCompareResultGroup>();
-  group->ObjectType = ObjectType;
+  group->SetObjectType(ObjectType);
   group->ColNamesList = ColNames;
   TCompareResultGroup* raw = group.get();
   Groups.Add(std::move(group));
@@ -88,11 +88,11 @@ inline TCompareResult* AddResult(TCompareResultGroup& Group, TBasicObject* Sourc
                                  TBasicObject* Target, TObjectStatus Status,
                                  bool Selected = true, const std::string& ModFields = {}) {
   auto result = std::make_unique<TCompareResult>();
-  result->Source = Source;
-  result->Target = Target;
-  result->Status = Status;
-  result->Selected = Selected;
-  result->ModFieldsList = ModFields;
+  result->SetSource(Source);
+  result->SetTarget(Target);
+  result->SetStatus(Status);
+  result->SetSelected(Selected);
+  result->SetModFieldsList(ModFields);
   TCompareResult* raw = result.get();
   Group.Results().Add(std::move(result));
   return raw;

@@ -91,7 +91,8 @@ TEST(ScriptManager, OptionsAndDisplayDispatch) {
 
 TEST(ScriptManager, BuildsOnlyTheSortersTheSchemasLack) {
   TBaseSchema source, target;
-  source.SetCreateDependSorter(std::make_unique<TDependSorter2>());
+  source.SetCreateDependSorter(
+      std::make_unique<TDependSorter2>(nullptr, nullptr, nullptr, TLoadType::ltSQLServer));
   TScriptManager manager(&source, &target, nullptr, false);
   EXPECT_EQ(manager.DependSortCreate(), source.CreateDependSorter());
   ASSERT_NE(manager.DependSortDrop(), nullptr);

@@ -27,7 +27,7 @@ struct TTableChangeFixture : ::testing::Test {
   void SetUp() override {
     E = std::make_unique<TTestEngine>(&P.Preferences);
     E->SetProject(P.Project.get());
-    Table.Status = S::osModified;
+    Table.SetStatus(S::osModified);
     Table.ColumnModified = true;
     Order = AddGroup(Table.Properties(), "Columns", false);
     Names = AddGroup(Table.Properties(), "Columns", true);
@@ -36,8 +36,8 @@ struct TTableChangeFixture : ::testing::Test {
   void RenamePair(int32_t SourceSize = 20) {
     Src = AddTable(*P.Source, "dbo", "T", {{"Id"}, {"CustomerName", "varchar", SourceSize}});
     Tgt = AddTable(*P.Target, "dbo", "T", {{"Id"}, {"CustName", "varchar", 20}});
-    Table.Source = Src;
-    Table.Target = Tgt;
+    Table.SetSource(Src);
+    Table.SetTarget(Tgt);
     AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
     AddResult(*Order, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "ColName,");
     AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
@@ -94,8 +94,8 @@ TEST_F(TTableChangeFixture, WithoutAutoMapTheColumnIsDroppedAndAdded) {
   EXPECT_EQ(Protected(false), (std::vector<std::string>{"tdCreateColumn:CustomerName"}));
   // The comparison results keep their status: the drop and the add are copies.
   for (TObject* object : Names->Results())
-    EXPECT_NE(static_cast<TCompareResult*>(object)->Status, S::osModified);
-  EXPECT_EQ(static_cast<TCompareResult*>(Order->Results()[1])->Status, S::osModified);
+    EXPECT_NE(static_cast<TCompareResult*>(object)->Status(), S::osModified);
+  EXPECT_EQ(static_cast<TCompareResult*>(Order->Results()[1])->Status(), S::osModified);
 }
 
 TEST_F(TTableChangeFixture, SmallerRenamedColumnRebuildsUnlessForced) {
@@ -133,9 +133,9 @@ TEST_F(TTableChangeFixture, RecreateTests) {
     TBaseTable* s = AddTable(*P.Source, "dbo", "T", {c.Source});
     TBaseTable* t = AddTable(*P.Target, "dbo", "T", {c.Target});
     TCompareResult r;
-    r.Status = c.Status;
-    r.Source = Col(*s, 0);
-    r.Target = c.Status == S::osDeleted ? nullptr : Col(*t, 0);
+    r.SetStatus(c.Status);
+    r.SetSource(Col(*s, 0));
+    r.SetTarget(c.Status == S::osDeleted ? nullptr : Col(*t, 0));
     EXPECT_EQ(E->Table_RecreateTest(&r, "", false), c.Recreate);
     if (*c.Alert) {
       ASSERT_EQ(E->Alerts()->Count(), 1);
@@ -147,8 +147,8 @@ TEST_F(TTableChangeFixture, RecreateTests) {
   P.Script().ForceAlterColumn = true;
   TBaseTable* s = AddTable(*P.Source, "dbo", "T", {{"c", "int", 4, false}});
   TCompareResult added;
-  added.Status = S::osDeleted;
-  added.Source = Col(*s, 0);
+  added.SetStatus(S::osDeleted);
+  added.SetSource(Col(*s, 0));
   EXPECT_FALSE(E->Table_RecreateTest(&added, "", false));
 }
 
@@ -167,8 +167,8 @@ TEST_F(TTableChangeFixture, DroppingEveryColumnRebuilds) {
   P.Script().AllowAutoMap = false;
   Src = AddTable(*P.Source, "dbo", "T", {{"X"}});
   Tgt = AddTable(*P.Target, "dbo", "T", {{"A"}});
-  Table.Source = Src;
-  Table.Target = Tgt;
+  Table.SetSource(Src);
+  Table.SetTarget(Tgt);
   AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osModified, true, "ColName,");
   AddResult(*Names, Col(*Src, 0), nullptr, S::osDeleted);
   AddResult(*Names, nullptr, Col(*Tgt, 0), S::osAdded);
@@ -182,8 +182,8 @@ TEST_F(TTableChangeFixture, DroppingEveryColumnRebuilds) {
 TEST_F(TTableChangeFixture, DefaultOnlyChangeKeepsKeys) {
   Src = AddTable(*P.Source, "dbo", "T", {{"Id"}});
   Tgt = AddTable(*P.Target, "dbo", "T", {{"Id"}});
-  Table.Source = Src;
-  Table.Target = Tgt;
+  Table.SetSource(Src);
+  Table.SetTarget(Tgt);
   auto key = std::make_unique<TForeignKey>();
   TForeignKey* fk = key.get();
   Tgt->ForeignKeys().Add(std::move(key));
@@ -196,7 +196,7 @@ TEST_F(TTableChangeFixture, DefaultOnlyChangeKeepsKeys) {
   bool recreate = false;
   E->ScriptModifiedTable(Table, recreate, false);
   EXPECT_EQ(E->Scripter()->DependSortDrop()->ProtectedCount(), 0);
-  Order->Results().As<TCompareResult>(0)->ModFieldsList = "Nullable,";
+  Order->Results().As<TCompareResult>(0)->SetModFieldsList("Nullable,");
   E->ScriptModifiedTable(Table, recreate, false);
   EXPECT_EQ(E->Scripter()->DependSortDrop()->ProtectedCount(), 1);
 }

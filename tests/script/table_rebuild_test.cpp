@@ -128,11 +128,11 @@ TEST_F(TRebuildFixture, BaseHooksTransferNothing) {
 
 TEST_F(TRebuildFixture, RebuildRegistersItsStepUnlessTheTargetHasNoColumns) {
   TCompareResult result;
-  result.Source = AddTable(*P.Source, "dbo", "T", {{"Id"}});
-  result.Target = AddTable(*P.Target, "dbo", "Empty", {});
+  result.SetSource(AddTable(*P.Source, "dbo", "T", {{"Id"}}));
+  result.SetTarget(AddTable(*P.Target, "dbo", "Empty", {}));
   E->ScriptReCreateTable(result, TDescription::tdRecreateTable);
   EXPECT_EQ(E->DependentList().Count(), 0);
-  result.Target = AddTable(*P.Target, "dbo", "T", {{"Id"}});
+  result.SetTarget(AddTable(*P.Target, "dbo", "T", {{"Id"}}));
   E->ScriptReCreateTable(result, TDescription::tdRecreateTable);
   ASSERT_EQ(E->DependentList().Count(), 1);
   EXPECT_EQ(E->DependentList().As<TDependItem>(0)->CreateAction, TDescription::tdRecreateTable);

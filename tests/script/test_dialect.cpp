@@ -191,8 +191,8 @@ void TTestEngine::GenerateScript() {
     TCompareResult* r = item->CompareResult;
     if (!r)
       continue;
-    auto* source = dynamic_cast<TBaseObject*>(r->Source);
-    auto* target = dynamic_cast<TBaseObject*>(r->Target);
+    auto* source = dynamic_cast<TBaseObject*>(SourceOf(*r));
+    auto* target = dynamic_cast<TBaseObject*>(TargetOf(*r));
     const bool table = dynamic_cast<TBaseTable*>(source ? source : target) != nullptr;
     const bool view = dynamic_cast<TBaseView*>(source ? source : target) != nullptr;
     switch (static_cast<TObjectStatus>(item->Status)) {
