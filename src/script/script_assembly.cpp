@@ -226,6 +226,13 @@ void TScriptAssembly::DataLossAlerts(const TDependItem& Item) {
       table = source;
     else
       table = dynamic_cast<const TBaseTable*>(Item.SrcTable);
+    // A plain drop has no source side; the table it drops is its target.
+    if (!table && Item.CreateAction == D::tdNone) {
+      if (auto* target = dynamic_cast<const TBaseTable*>(Item.TgtDepend))
+        table = target;
+      else
+        table = dynamic_cast<const TBaseTable*>(Item.TgtTable);
+    }
     if (table)
       M.AddAlert(TErrorState::esBad, "Droppping Table",
                  fmt::format("DROP Table {} may cause loss of data", table->DisplayName()), 0,

@@ -47,8 +47,6 @@ void TTestManager::Describe(TDependItem& Item, bool IsDrop) {
       Item.Marker = "StartDDL";
       Item.CreateAction = D::tdNone;
       SetRemovedStartDDL(true);
-      if (DDLList)
-        DDLList->Add(&Item);
     }
     if (!IsDrop || phase != D::tdStopDDLTrigger)
       Script().Add("scan");
@@ -87,7 +85,7 @@ void TTestManager::Describe(TDependItem& Item, bool IsDrop) {
   }
   std::unique_ptr<TBaseScript> writer = RequireScriptObject(writer_object);
   auto* test_writer = static_cast<TTestWriter*>(writer.get());
-  test_writer->Phase = DescriptionToText(phase);
+  test_writer->Phase = EnumName(phase);
   test_writer->SetScriptObject(object ? object : parent);
   if (phase == D::tdCreateExtProp || phase == D::tdCreateExtProps)
     test_writer->CurrentSetMode = TToStringList::ttPost;
@@ -246,11 +244,12 @@ std::string TTestEngine::ScriptText() {
 
 TTestDialectScope::TTestDialectScope() : FSaved(ScriptRegistry().Save()) {
   TScriptRegistry& registry = ScriptRegistry();
-  registry.RegisterWriter(TLoadType::ltSQLServer, "TBaseScript",
-                          [](TSchema* s, TSchema* t, TBasicObject* o, TMapList* m,
-                             TScriptManager* mgr) -> std::unique_ptr<TBaseScript> {
-                            return std::make_unique<TTestWriter>(s, t, o, m, mgr);
-                          });
+  for (const char* name : {"TBaseScript", "TSQLSvrTriggerScript"})
+    registry.RegisterWriter(TLoadType::ltSQLServer, name,
+                            [](TSchema* s, TSchema* t, TBasicObject* o, TMapList* m,
+                               TScriptManager* mgr) -> std::unique_ptr<TBaseScript> {
+                              return std::make_unique<TTestWriter>(s, t, o, m, mgr);
+                            });
   registry.RegisterManager(TLoadType::ltSQLServer,
                            [](TSchema* s, TSchema* t, TPreferences* p,
                               bool detect) -> std::unique_ptr<TScriptManager> {
