@@ -161,11 +161,13 @@ void TDependSorter2::AddExclusion(const TClass& AClass, TDescription AsCreate,
 }
 
 void TDependSorter2::AddCreateList(const TDependItemList& AList) {
+  FCreate.ByKey.reserve(FCreate.ByKey.size() + AList.size() / 2);
   for (const auto& item : AList)
     AddToList(item.get(), /*IsDrop=*/false);
 }
 
 void TDependSorter2::AddDropList(const TDependItemList& AList) {
+  FDrop.ByKey.reserve(FDrop.ByKey.size() + AList.size() / 2);
   for (const auto& item : AList)
     AddToList(item.get(), /*IsDrop=*/true);
 }
@@ -251,6 +253,7 @@ bool TDependSorter2::AddToList(TDependItem* Item, bool IsDrop) {
 
 void TDependSorter2::MakeCreate() {
   FCancelled = false;
+  FDiagnostics.clear();
   ScanCreate();
   PublishLevels(/*IsDrop=*/false);
   ReorderBySourceDependencies();
@@ -258,6 +261,7 @@ void TDependSorter2::MakeCreate() {
 
 void TDependSorter2::MakeDrop() {
   FCancelled = false;
+  FDiagnostics.clear();
   ScanDrop();
   PublishLevels(/*IsDrop=*/true);
 }
@@ -276,6 +280,7 @@ void TDependSorter2::SetFinalDependList(TDependItemList& AList) {
   if (FCancelled)
     return;
   std::unordered_map<const TDependItem*, size_t> in_list;
+  in_list.reserve(AList.size());
   for (size_t index = 0; index < AList.size(); ++index)
     in_list.emplace(AList[index].get(), index);
   std::unordered_map<const TDependItem*, size_t> handed;

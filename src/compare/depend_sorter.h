@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace orv {
@@ -189,7 +190,7 @@ protected:
   std::vector<std::unique_ptr<TDependReference>> FSourceDepend;
   std::vector<std::unique_ptr<TDependReference>> FTargetDepend;
   std::vector<const TDependReference*> SortedWorkList;
-  std::vector<std::string> KeyScanList;
+  std::unordered_set<std::string> KeyScanList;
   std::vector<std::string> FindDepList;
   int FMaxCircRef = 3;
   const TStringList* FSchemaList = nullptr;

@@ -47,6 +47,10 @@ public:
   int32_t CycleBreakCount() const { return FCycleBreakCount; }
   int32_t HardCycleBreakCount() const { return FHardCycleBreakCount; }
   const std::vector<TDependSorter3RawEdge>& CreateGraphEdges() const { return FCreateGraphEdges; }
+  /// The strength of an edge between results of the two classes (either may be nullptr):
+  /// below 100 it is soft and may be deferred to break a cycle.
+  static int32_t EdgeStrength(TDepType DependType, bool Direct, const TClass* Referencing,
+                              const TClass* Referenced);
   const std::vector<TDependSorter3RawEdge>& DropGraphEdges() const { return FDropGraphEdges; }
 
 private:

@@ -3,12 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <limits>
 
 namespace orv {
-
-static constexpr int32_t kForwardNone = -2147483647;
-static constexpr int32_t kBackwardNone = 2147483647;
 
 TDiff::TDiff() = default;
 TDiff::~TDiff() = default;
@@ -150,130 +146,85 @@ void TDiff::ProcessRange(const TRange& Range) {
   MiddleSnake(oa, ob, na, nb);
 }
 
-namespace {
-/// The furthest points per diagonal of one middle-snake search. Diagonals that a long search
-/// reaches beyond the first allocation grow the arrays, keeping their values.
-class TDiagonals {
-public:
-  TDiagonals(std::vector<int32_t>& Forward, std::vector<int32_t>& Backward, int32_t& Offset,
-             int64_t Low, int64_t High)
-      : FForward(Forward), FBackward(Backward), FOffset(Offset) {
-    FLow = Low;
-    FHigh = High;
-    FOffset = static_cast<int32_t>(-Low);
-    const size_t size = static_cast<size_t>(High - Low + 1);
-    FForward.assign(size, kForwardNone);
-    FBackward.assign(size, kBackwardNone);
-  }
-
-  void Reach(int64_t Low, int64_t High) {
-    if (Low >= FLow && High <= FHigh)
-      return;
-    const int64_t margin = (FHigh - FLow + 1) / 2 + 2;
-    const int64_t low = std::min(Low, FLow) - margin;
-    const int64_t high = std::max(High, FHigh) + margin;
-    std::vector<int32_t> forward(static_cast<size_t>(high - low + 1), kForwardNone);
-    std::vector<int32_t> backward(forward.size(), kBackwardNone);
-    std::copy(FForward.begin(), FForward.end(), forward.begin() + (FLow - low));
-    std::copy(FBackward.begin(), FBackward.end(), backward.begin() + (FLow - low));
-    FForward.swap(forward);
-    FBackward.swap(backward);
-    FLow = low;
-    FHigh = high;
-    FOffset = static_cast<int32_t>(-low);
-  }
-
-  int32_t& F(int64_t k) { return FForward[static_cast<size_t>(k + FOffset)]; }
-  int32_t& B(int64_t k) { return FBackward[static_cast<size_t>(k + FOffset)]; }
-
-private:
-  std::vector<int32_t>& FForward;
-  std::vector<int32_t>& FBackward;
-  int32_t& FOffset;
-  int64_t FLow = 0;
-  int64_t FHigh = 0;
-};
-} // namespace
-
+// The middle snake of Myers' linear-space refinement: a forward search from the range's start
+// and a backward search from its end, each keeping the furthest x reached per diagonal
+// (k = x - y; the backward one in mirrored coordinates), until they overlap. The overlap is only
+// tested where both paths have the lengths that make a shortest script (the parity rule of the
+// paper), and searches that run off the grid stop widening on that side. The range is then split
+// at the forward search's furthest point on the overlapping diagonal.
 void TDiff::MiddleSnake(int32_t oa, int32_t ob, int32_t na, int32_t nb) {
-  TDiagonals diag(DiagF, DiagB, FDiagOffset, -(static_cast<int64_t>(na) + 1),
-                  static_cast<int64_t>(nb) + 1);
-  const int64_t t = static_cast<int64_t>(nb) - na;
-  diag.F(1) = -1;
-  diag.B(t + 1) = nb;
-  int64_t end_x = 0, end_y = 0;
-
-  // Each snake reports whether the two searches met; end_x and end_y hold its point.
-  auto forward = [&](int64_t k) {
-    int64_t y = diag.F(k - 1) < diag.F(k + 1) ? diag.F(k + 1) : int64_t{diag.F(k - 1)} + 1;
-    int64_t x = y - k;
-    // Points off the grid (from diagonals no path reaches yet) never advance.
-    while (x >= -1 && y >= -1 && x < na - 1 && y < nb - 1 && A(oa + static_cast<int32_t>(x) + 1) ==
-                                                                 B(ob + static_cast<int32_t>(y) + 1)) {
-      ++x;
-      ++y;
+  const int64_t n = na, m = nb;
+  const int64_t max_d = (n + m + 1) / 2;
+  const int64_t v_offset = max_d + 1;
+  const size_t v_length = static_cast<size_t>(2 * max_d + 3);
+  FDiagOffset = static_cast<int32_t>(v_offset);
+  DiagF.assign(v_length, -1);
+  DiagB.assign(v_length, -1);
+  DiagF[static_cast<size_t>(v_offset + 1)] = 0;
+  DiagB[static_cast<size_t>(v_offset + 1)] = 0;
+  auto f = [&](int64_t k) -> int32_t& { return DiagF[static_cast<size_t>(v_offset + k)]; };
+  auto b = [&](int64_t k) -> int32_t& { return DiagB[static_cast<size_t>(v_offset + k)]; };
+  auto on_grid = [&](int64_t k) { return v_offset + k >= 0 && v_offset + k < int64_t(v_length); };
+  const int64_t delta = n - m;
+  const bool front = (delta & 1) != 0;
+  int64_t k1start = 0, k1end = 0, k2start = 0, k2end = 0;
+  for (int64_t d = 0; d < max_d; ++d) {
+    for (int64_t k1 = -d + k1start; k1 <= d - k1end; k1 += 2) {
+      int64_t x1 = (k1 == -d || (k1 != d && f(k1 - 1) < f(k1 + 1))) ? f(k1 + 1) : f(k1 - 1) + 1;
+      int64_t y1 = x1 - k1;
+      while (x1 < n && y1 < m && A(oa + int32_t(x1)) == B(ob + int32_t(y1))) {
+        ++x1;
+        ++y1;
+      }
+      f(k1) = static_cast<int32_t>(x1);
+      if (x1 > n) {
+        k1end += 2;
+      } else if (y1 > m) {
+        k1start += 2;
+      } else if (front) {
+        const int64_t k2 = delta - k1;
+        if (on_grid(k2) && b(k2) != -1 && x1 >= n - b(k2))
+          return Split(oa, ob, na, nb, x1, y1);
+      }
     }
-    diag.F(k) = static_cast<int32_t>(std::clamp<int64_t>(y, kForwardNone, kBackwardNone));
-    end_x = x;
-    end_y = y;
-    return diag.F(k) >= diag.B(k);
-  };
-  auto backward = [&](int64_t k) {
-    int64_t y = diag.B(k - 1) < diag.B(k + 1) ? diag.B(k - 1) : int64_t{diag.B(k + 1)} - 1;
-    int64_t x = y - k;
-    while (x >= 0 && y >= 0 && x < na && y < nb &&
-           A(oa + static_cast<int32_t>(x)) == B(ob + static_cast<int32_t>(y))) {
-      --x;
-      --y;
+    // The backward search tries its diagonals from the top down, which among equally short
+    // scripts keeps the earlier items of the first sequence.
+    for (int64_t k2 = d - k2end; k2 >= -d + k2start; k2 -= 2) {
+      int64_t x2 = (k2 == -d || (k2 != d && b(k2 - 1) < b(k2 + 1))) ? b(k2 + 1) : b(k2 - 1) + 1;
+      int64_t y2 = x2 - k2;
+      while (x2 < n && y2 < m &&
+             A(oa + int32_t(n - x2 - 1)) == B(ob + int32_t(m - y2 - 1))) {
+        ++x2;
+        ++y2;
+      }
+      b(k2) = static_cast<int32_t>(x2);
+      if (x2 > n) {
+        k2end += 2;
+      } else if (y2 > m) {
+        k2start += 2;
+      } else if (!front) {
+        const int64_t k1 = delta - k2;
+        if (on_grid(k1) && f(k1) != -1 && f(k1) >= n - x2)
+          return Split(oa, ob, na, nb, f(k1), f(k1) - k1);
+      }
     }
-    diag.B(k) = static_cast<int32_t>(std::clamp<int64_t>(y, kForwardNone, kBackwardNone));
-    end_x = x;
-    end_y = y;
-    return diag.F(k) >= diag.B(k);
-  };
-
-  bool met = false;
-  for (int64_t p = 0; !met; ++p) {
-    if (p > static_cast<int64_t>(na) + nb + 2)
-      throw std::logic_error(fmt::format(
-          "Sequence difference: no middle snake in range {}+{}, {}+{}", oa, na, ob, nb));
-    if (t < 0) {
-      diag.Reach(t - p - 1, p + 1);
-      for (int64_t k = p; !met && k >= t + 1; --k)
-        met = forward(k);
-      for (int64_t k = t - p; !met && k <= t - 1; ++k)
-        met = forward(k);
-      for (int64_t k = t - p; !met && k <= -1; ++k)
-        met = backward(k);
-      for (int64_t k = p; !met && k >= 1; --k)
-        met = backward(k);
-    } else {
-      diag.Reach(-p - 1, t + p + 1);
-      for (int64_t k = -p; !met && k <= t - 1; ++k)
-        met = forward(k);
-      for (int64_t k = t + p; !met && k >= t + 1; --k)
-        met = forward(k);
-      for (int64_t k = t + p; !met && k >= 1; --k)
-        met = backward(k);
-      for (int64_t k = -p; !met && k <= -1; ++k)
-        met = backward(k);
-    }
-    if (!met)
-      met = forward(t);
-    if (!met)
-      met = backward(0);
   }
+  // Nothing in common: every item of the range is replaced.
+  AddChange(oa, na, TChangeKind::ckDelete);
+  AddChange(oa + na, nb, TChangeKind::ckAdd);
+}
 
-  const bool inside = end_x >= -1 && end_x < na && end_y >= -1 && end_y < nb;
-  const bool splits = !(end_x == -1 && end_y == -1) && !(end_x == na - 1 && end_y == nb - 1);
-  if (!inside || !splits)
+void TDiff::Split(int32_t oa, int32_t ob, int32_t na, int32_t nb, int64_t x, int64_t y) {
+  const bool splits = x >= 0 && y >= 0 && x <= na && y <= nb && x + y > 0 && x + y < int64_t(na) + nb;
+  if (!splits)
     throw std::logic_error(fmt::format(
-        "Sequence difference: bad middle snake ({}, {}) in range {}+{}, {}+{}", end_x, end_y, oa,
-        na, ob, nb));
-  const auto x = static_cast<int32_t>(end_x);
-  const auto y = static_cast<int32_t>(end_y);
-  FDiffList.push_back({oa + x + 1, ob + y + 1, na - x - 1, nb - y - 1});
-  FDiffList.push_back({oa, ob, x + 1, y + 1});
+        "Sequence difference: bad middle snake ({}, {}) in range {}+{}, {}+{}", x, y, oa, na, ob,
+        nb));
+  const auto x32 = static_cast<int32_t>(x);
+  const auto y32 = static_cast<int32_t>(y);
+  // The left part is pushed last, so that it is processed first.
+  FDiffList.push_back({oa + x32, ob + y32, na - x32, nb - y32});
+  FDiffList.push_back({oa, ob, x32, y32});
 }
 
 void TDiff::Append(const TCompareRec& Rec) {
@@ -358,9 +309,20 @@ void TDiff::AddChange(int32_t oa, int32_t count, TChangeKind kind) {
 }
 
 // A deletion paired with an addition of the same value is no change at all. Every record is
-// looked at, the first one included.
+// looked at, the first one included. Pairing also reports items of the other side ahead of the
+// unpaired rest of a run, so a lone addition or deletion takes the index of the last item
+// reported before it on its absent side.
 void TDiff::CorrectModifies() {
+  int32_t last1 = -1, last2 = -1;
   for (TCompareRec& rec : FCompareList) {
+    if (rec.Kind == TChangeKind::ckAdd)
+      rec.oldIndex1 = last1;
+    else
+      last1 = rec.oldIndex1;
+    if (rec.Kind == TChangeKind::ckDelete)
+      rec.oldIndex2 = last2;
+    else
+      last2 = rec.oldIndex2;
     if (rec.Kind != TChangeKind::ckModify || rec.int1 != rec.int2)
       continue;
     rec.Kind = TChangeKind::ckNone;

@@ -80,6 +80,7 @@ private:
   void ProcessRange(const TRange& Range);
   void CheckRange(const TRange& Range) const;
   void MiddleSnake(int32_t oa, int32_t ob, int32_t na, int32_t nb);
+  void Split(int32_t oa, int32_t ob, int32_t na, int32_t nb, int64_t x, int64_t y);
   void AddChange(int32_t oa, int32_t count, TChangeKind kind);
   void AppendMatch();
   void PairOrAppendAdd();

@@ -54,24 +54,33 @@ void TNewDiff::AddLists(const TStringList& SrcList, const TStringList& TgtList) 
 
 namespace {
 /// A pair with its value as big-endian UTF-16, whose byte order is the order of code units.
+/// Bytes that are no UTF-8 read as one replacement character, so the value's own bytes decide
+/// between such keys.
 struct TSortedPair {
   const TColDiff* Pair;
   std::string Key;
+  const std::string* Value;
   int32_t Index;
 };
+
+int CompareValues(const TSortedPair& A, const TSortedPair& B) {
+  if (const int keys = A.Key.compare(B.Key); keys != 0)
+    return keys;
+  return A.Value->compare(*B.Value);
+}
 } // namespace
 
 static std::vector<TSortedPair> SortedBy(const std::vector<TColDiff>& Pairs, bool BySource) {
   std::vector<TSortedPair> sorted;
   sorted.reserve(Pairs.size());
-  for (const TColDiff& pair : Pairs)
-    sorted.push_back({&pair,
-                      Utf8ToUtf16Bytes(BySource ? pair.SrcValue : pair.TgtValue,
-                                       TTextEncoding::teUTF16BE),
+  for (const TColDiff& pair : Pairs) {
+    const std::string& value = BySource ? pair.SrcValue : pair.TgtValue;
+    sorted.push_back({&pair, Utf8ToUtf16Bytes(value, TTextEncoding::teUTF16BE), &value,
                       BySource ? pair.SrcIndex : pair.TgtIndex});
+  }
   std::stable_sort(sorted.begin(), sorted.end(), [](const TSortedPair& a, const TSortedPair& b) {
-    if (a.Key != b.Key)
-      return a.Key < b.Key;
+    if (const int values = CompareValues(a, b); values != 0)
+      return values < 0;
     return a.Index < b.Index;
   });
   return sorted;
@@ -86,12 +95,13 @@ bool TNewDiff::Execute() {
   while (s < src.size() || t < tgt.size()) {
     const bool s_live = s < src.size();
     const bool t_live = t < tgt.size();
-    if (s_live && t_live && src[s].Key == tgt[t].Key) {
+    const int order = (s_live && t_live) ? CompareValues(src[s], tgt[t]) : 0;
+    if (s_live && t_live && order == 0) {
       AddResult(TChangeKind::ckNone, src[s].Pair->SrcIndex, tgt[t].Pair->TgtIndex,
                 src[s].Pair->OriginalSrcIndex, tgt[t].Pair->OriginalTgtIndex);
       ++s;
       ++t;
-    } else if (s_live && (!t_live || src[s].Key < tgt[t].Key)) {
+    } else if (s_live && (!t_live || order < 0)) {
       AddResult(TChangeKind::ckAdd, src[s].Pair->SrcIndex, -1, src[s].Pair->OriginalSrcIndex,
                 t_live ? tgt[t].Pair->OriginalTgtIndex : -1);
       ++s;
@@ -116,16 +126,20 @@ void TNewDiff::AddResult(TChangeKind Kind, int32_t Src, int32_t Tgt, int32_t Ori
                                                            : TChangeKind::ckAdd;
   const bool pairs = (Kind == TChangeKind::ckAdd || Kind == TChangeKind::ckDelete) &&
                      !Compares.empty() && Compares.back().Kind == opposite;
+  // The merged result takes the side's original index too, as the pairing pass does, so that
+  // a modification never points nowhere on one of its sides.
   if (pairs) {
     for (auto it = Compares.rbegin(); it != Compares.rend() && it->Kind == opposite; ++it) {
       if (Kind == TChangeKind::ckAdd && it->TgtIndex == Src) {
         it->Kind = TChangeKind::ckModify;
         it->SrcIndex = Src;
+        it->OriginalSrcIndex = FHasOriginal ? OrigSrc : Src;
         return;
       }
       if (Kind == TChangeKind::ckDelete && it->SrcIndex == Tgt) {
         it->Kind = TChangeKind::ckModify;
         it->TgtIndex = Tgt;
+        it->OriginalTgtIndex = FHasOriginal ? OrigTgt : Tgt;
         return;
       }
     }
