@@ -1,6 +1,7 @@
 // Decisions for a changed table: renames mapped automatically, drops and adds, rebuilds.
 
 #include "script/make_script_engine.h"
+#include "script/recreate_check.h"
 
 #include "script_fixture.h"
 #include "model/constraint_col.h"
@@ -199,6 +200,28 @@ TEST_F(TTableChangeFixture, DefaultOnlyChangeKeepsKeys) {
   Order->Results().As<TCompareResult>(0)->SetModFieldsList("Nullable,");
   E->ScriptModifiedTable(Table, recreate, false);
   EXPECT_EQ(E->Scripter()->DependSortDrop()->ProtectedCount(), 1);
+}
+
+// The check after a compare decides only: results keep their status, nothing is registered.
+TEST_F(TTableChangeFixture, CheckAfterCompareMarksRebuildsAndKeepsStatuses) {
+  P.Script().AllowAutoMap = false;
+  RenamePair();
+  TCompareResultGroup* tables = P.Group("Tables");
+  auto moved = std::make_unique<TCompareResult>();
+  moved->Assign(&Table);
+  moved->ShareProperties(Table);
+  TCompareResult& result = tables->AddResult(std::move(moved));
+  Col(*Src, 0)->Nullable = false; // Id becomes NOT NULL: a rebuild
+  AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osModified, true, "Nullable,");
+  CheckModifiedTablesAfterCompare(*P.Project, &P.Preferences);
+  EXPECT_TRUE(result.ForceDropCreate);
+  for (TObject* object : Names->Results())
+    EXPECT_NE(static_cast<TCompareResult*>(object)->Status(), S::osModified);
+  EXPECT_EQ(static_cast<TCompareResult*>(Names->Results()[2])->Status(), S::osAdded);
+  ASSERT_GE(P.Source->SchemaAlerts().Count(), 1);
+  EXPECT_EQ(P.Source->SchemaAlerts().Items(0)->Msg,
+            "Column Id in dbo.T is now Not Null requiring a Table Create. Any NULL values from "
+            "target will fail.");
 }
 
 } // namespace
