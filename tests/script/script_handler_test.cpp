@@ -7,6 +7,8 @@
 #include "test_dialect.h"
 
 #include "model/connection.h"
+#include "model/model_classes.h"
+#include "model/snapshot_connection.h"
 
 #include <gtest/gtest.h>
 
@@ -208,14 +210,24 @@ TEST_F(THandlerFixture, RefusalsAndFailures) {
 TEST_F(THandlerFixture, DataAndDatabaseScriptRefusals) {
   Handler.BuildDataScript();
   EXPECT_EQ(Log.Message, "Data script generation requires a compare project with a target connection");
+  RegisterModelClasses();
   P.Project->SetTargetType("TSnapshotConnection");
+  ASSERT_NE(P.Project->TargetConnection(), nullptr);
   Handler.BuildDataScript();
   EXPECT_EQ(Log.Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(Log.Message, "Data script generation is not available for this target connection type");
 
   TScriptHandler no_connection(static_cast<TBaseConnection*>(nullptr), &P.Preferences);
   no_connection.OnCallback = Log.Callback();
   no_connection.BuildNewDBScript();
   EXPECT_EQ(Log.Message, "Database creation requires a connection");
+
+  TSnapshotConnection snapshot;
+  TScriptHandler on_snapshot(&snapshot, &P.Preferences);
+  on_snapshot.OnCallback = Log.Callback();
+  on_snapshot.BuildNewDBScript();
+  EXPECT_EQ(Log.Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(Log.Message, "Database creation is not available for this connection type");
 }
 
 } // namespace
