@@ -24,7 +24,7 @@ void TDepender::SetDependentList(TBaseList* Value) {
 }
 
 void TDepender::SetCancelScript(bool Value) {
-  FCancelScript = Value;
+  FCancelScript.store(Value);
   if (!Value)
     return;
   if (FDependSortCreate)

@@ -9,6 +9,7 @@
 #include "core/string_list.h"
 #include "model/dependency.h"
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -35,6 +36,8 @@ public:
     if (Value)
       FAlerts = Value;
   }
+  /// Forgets the alert list (its owner is about to free it or has taken it elsewhere).
+  void DetachAlerts() { FAlerts = nullptr; }
   TBaseList* TargetDependents() const { return FTargetDependents; }
   void SetTargetDependents(TBaseList* Value) { FTargetDependents = Value; }
   TBaseList* SourceDependents() const { return FSourceDependents; }
@@ -46,7 +49,7 @@ public:
   virtual void SetIsMemType(int32_t Value) { FIsMemType = Value; }
   bool RemovedStartDDL() const { return FRemovedStartDDL; }
   void SetRemovedStartDDL(bool Value) { FRemovedStartDDL = Value; }
-  bool CancelScript() const { return FCancelScript; }
+  bool CancelScript() const { return FCancelScript.load(); }
   /// True also stops both sorters.
   void SetCancelScript(bool Value);
   TDependSorter2* DependSortCreate() const { return FDependSortCreate; }
@@ -130,7 +133,8 @@ private:
   TLoadType FCvtTo = TLoadType::ltSQLServer;
   int32_t FIsMemType = 0;
   bool FRemovedStartDDL = false;
-  bool FCancelScript = false;
+  // Set from the main thread while the worker polls it.
+  std::atomic<bool> FCancelScript{false};
   TDependSorter2* FDependSortCreate = nullptr;
   TDependSorter2* FDependSortDrop = nullptr;
 

@@ -67,9 +67,18 @@ void TMakeScriptEngine::CreateAlerts() {
     FScripter->SetAlerts(FAlerts.get());
 }
 
+std::unique_ptr<TAlertList> TMakeScriptEngine::TakeAlerts() {
+  if (FScripter)
+    FScripter->DetachAlerts();
+  return std::move(FAlerts);
+}
+
 void TMakeScriptEngine::SetAlerts(const TAlertList* Value) {
   if (!Value) {
-    FAlerts.release(); // NOLINT: the caller that took the list owns it
+    // Whoever wanted the list took it with TakeAlerts; one left here is freed.
+    if (FScripter)
+      FScripter->DetachAlerts();
+    FAlerts.reset();
     return;
   }
   try {
@@ -80,7 +89,7 @@ void TMakeScriptEngine::SetAlerts(const TAlertList* Value) {
 }
 
 void TMakeScriptEngine::SetCancelScript(bool Value) {
-  FCancelScript = Value;
+  FCancelScript.store(Value);
   if (FScripter)
     FScripter->SetCancelScript(true);
 }
@@ -121,7 +130,7 @@ void TMakeScriptEngine::GenerateScript() {
     FScript.Clear();
     FPreScript.Clear();
     FPostScript.Clear();
-    FCancelScript = false;
+    FCancelScript.store(false);
     const TBaseCompareOptions* compare =
         FProject && FProject->Options() ? FProject->Options()->GetCompareOptions() : nullptr;
     IgnoreNCase = compare && compare->IgnoreObjectNameCase;

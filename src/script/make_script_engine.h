@@ -12,6 +12,7 @@
 #include "core/core_types.h"
 #include "core/string_list.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -86,11 +87,11 @@ public:
   TSchema* SourceSchema() const { return FSourceSchema; }
   TSchema* TargetSchema() const { return FTargetSchema; }
   TAlertList* Alerts() const { return FAlerts.get(); }
-  /// Copies Value's alerts into the engine's own list; nil forgets the list without freeing
-  /// it (whoever took it with TakeAlerts owns it).
+  /// Copies Value's alerts into the engine's own list; nil drops the engine's list (a caller
+  /// that wants it takes it with TakeAlerts first).
   void SetAlerts(const TAlertList* Value);
   /// Hands the alert list to the caller; the engine then has none.
-  std::unique_ptr<TAlertList> TakeAlerts() { return std::move(FAlerts); }
+  std::unique_ptr<TAlertList> TakeAlerts();
   void CreateAlerts();
   TBaseList* SourceDepList() const { return FSourceDepList; }
   TBaseList* TargetDepList() const { return FTargetDepList; }
@@ -112,7 +113,7 @@ public:
   TStringList& PostScript() { return FPostScript; }
   TStringList& PostTransScript() { return FPostNoTransScript; }
   TPreferences* SystemSettings() const { return FSystemSettings; }
-  bool CancelScript() const { return FCancelScript; }
+  bool CancelScript() const { return FCancelScript.load(); }
   void SetCancelScript(bool Value);
   int32_t LastResetPos() const { return FResetPos; }
 
@@ -274,7 +275,7 @@ protected:
   std::vector<std::string> FAlertList;
   std::vector<std::unique_ptr<TCompareResult>> FHoldList;
   bool HasDropCol = false;
-  bool FCancelScript = false;
+  std::atomic<bool> FCancelScript{false};
   std::unique_ptr<TBaseList> FDependentList;
   std::unique_ptr<TBaseList> FNewSchemaList;
   TPreferences* FSystemSettings;

@@ -25,7 +25,7 @@ TScriptHandler::TScriptHandler(TBaseConnection* AScriptConnection, TPreferences*
 TScriptHandler::~TScriptHandler() = default;
 
 void TScriptHandler::SetCancel(bool Value) {
-  FCancel = Value;
+  FCancel.store(Value);
   if (FMakeScript && Value)
     FMakeScript->SetCancelScript(true);
 }
@@ -33,7 +33,7 @@ void TScriptHandler::SetCancel(bool Value) {
 void TScriptHandler::DoCallback(void* Data, TStatusResult Status) {
   if (!OnCallback)
     return;
-  bool cancel = FCancel;
+  bool cancel = FCancel.load();
   OnCallback(-1, FCurrentAction, TConnectSide::csiBoth, Data, FProject, Status, cancel);
 }
 
@@ -69,9 +69,13 @@ void TScriptHandler::DoFlowMessage(const std::string& Msg, int32_t CurRec, int32
   }
   if (FCancel && FMakeScript)
     FMakeScript->SetCancelScript(true);
-  if (FFlow)
+  if (FFlow) {
+    bool cancel = FCancel.load();
     FFlow->DoFlowCallback(-1, TCUAction::taMakeScript, TConnectSide::csiBoth, Msg, FProject, flow,
-                          FCancel, CurRec, TotalRec);
+                          cancel, CurRec, TotalRec);
+    if (cancel)
+      SetCancel(true);
+  }
 }
 
 // ---- Schema scripts ------------------------------------------------------------------------

@@ -35,7 +35,7 @@ public:
   void BuildDataScript();
   void BuildNewDBScript();
 
-  bool Cancel() const { return FCancel; }
+  bool Cancel() const { return FCancel.load(); }
   /// Passes the request on to the running engine.
   void SetCancel(bool Value);
   void DoCancel() { SetCancel(true); }
@@ -66,7 +66,8 @@ private:
   TBaseProject* FProject = nullptr;
   TBaseConnection* FConnection = nullptr;
   std::unique_ptr<TMakeScriptEngine> FMakeScript;
-  bool FCancel = false;
+  // Set by the controller or the flow channel from the main thread.
+  std::atomic<bool> FCancel{false};
   std::unique_ptr<TFlowCallback> FFlow;
   std::vector<TResult> FResultList;
 };
