@@ -440,24 +440,33 @@ int TScriptAssembly::FindTgtDrop(int FPos) {
     if (same_target && x.DropAction == D::tdDropTableItem && !x_has_create)
       return covered();
     // 3 to 5: index drops of one index
-    const auto index_rule = [&](D f_phase, std::initializer_list<D> x_phases) -> int {
-      if (!same_target || f.DropAction != f_phase || !In(x.DropAction, x_phases))
-        return -1;
+    struct TIndexRule {
+      D FPhase;
+      D XPhases[3];
+    };
+    static const TIndexRule kIndexRules[] = {
+        {D::tdDropIndex, {D::tdDropSpatialIndex, D::tdDropIndex, D::tdDropPK}},
+        {D::tdDropXMLIndex, {D::tdDropXMLIndex, D::tdDropXMLIndex, D::tdDropXMLIndex}},
+        {D::tdDropSecXMLIndex, {D::tdDropSecXMLIndex, D::tdDropSecXMLIndex, D::tdDropSecXMLIndex}},
+    };
+    bool index_rule_matched = false;
+    int index_answer = 0;
+    for (const TIndexRule& rule : kIndexRules) {
+      if (!same_target || f.DropAction != rule.FPhase ||
+          std::find(std::begin(rule.XPhases), std::end(rule.XPhases), x.DropAction) ==
+              std::end(rule.XPhases))
+        continue;
+      index_rule_matched = true;
       if (x.CreateAction != f.CreateAction) {
         x.DropAction = D::tdNone;
-        return r;
+        index_answer = r;
+      } else {
+        index_answer = covered();
       }
-      return covered();
-    };
-    for (auto [f_phase, x_phases] :
-         {std::pair{D::tdDropIndex, std::initializer_list<D>{D::tdDropSpatialIndex, D::tdDropIndex,
-                                                             D::tdDropPK}},
-          std::pair{D::tdDropXMLIndex, std::initializer_list<D>{D::tdDropXMLIndex}},
-          std::pair{D::tdDropSecXMLIndex, std::initializer_list<D>{D::tdDropSecXMLIndex}}}) {
-      const int answer = index_rule(f_phase, x_phases);
-      if (answer >= 0)
-        return answer;
+      break;
     }
+    if (index_rule_matched)
+      return index_answer;
     // 6
     if (dynamic_cast<const TTrigger*>(f.TgtDepend) &&
         In(f.DropAction, {D::tdDropAllTriggers, D::tdDropTrigger, D::tdDropObject}) &&

@@ -230,5 +230,28 @@ TEST_F(THandlerFixture, DataAndDatabaseScriptRefusals) {
   EXPECT_EQ(Log.Message, "Database creation is not available for this connection type");
 }
 
+TEST_F(THandlerFixture, ProgressRelayMapsRunStatuses) {
+  std::vector<TStatusResult> seen;
+  Handler.SetFlow(std::make_unique<TFlowCallback>(
+      [&seen](int, TCUAction, TConnectSide, const std::string&, const TBaseProject*,
+              TStatusResult status, int64_t, int64_t) { seen.push_back(status); }));
+  const std::pair<TRunStatus, TStatusResult> cases[] = {
+      {TRunStatus::rsError, TStatusResult::srFlowFail},
+      {TRunStatus::rsNotSupported, TStatusResult::srFlowFail},
+      {TRunStatus::rsUnknown, TStatusResult::srFlowFail},
+      {TRunStatus::rsProgress, TStatusResult::srFlowProgress},
+      {TRunStatus::rsCancel, TStatusResult::srFlowDone},
+      {TRunStatus::rsOK, TStatusResult::srFlowStart},
+      {TRunStatus::rsConnecting, TStatusResult::srFlowStart},
+      {TRunStatus::rsConnectDone, TStatusResult::srFlowStart},
+  };
+  for (const auto& [run, flow] : cases) {
+    TRunStatus status = run;
+    Handler.DoFlowMessage("step", 1, 2, status);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), flow);
+  }
+}
+
 } // namespace
 } // namespace orv::test
