@@ -130,5 +130,32 @@ TEST(BaseScript, OwnerNames) {
   EXPECT_EQ(writer.DisplayOwnerName("dbo", "T"), "[T]");
 }
 
+TEST(BaseScript, ConvertDefinitionThroughTheRewriterOrUnchanged) {
+  TBaseSchema schema;
+  schema.DatabaseName = "shop";
+  TBaseScript writer{&schema, nullptr, nullptr, nullptr, nullptr};
+  bool has_create = false;
+  EXPECT_EQ(writer.ConvertDefinition(TLoadType::ltMySQL, "create view v", "v", false, nullptr, 0,
+                                     has_create, false),
+            "create view v");
+  static std::string seen_owner;
+  SetDefinitionRewriter([](const TDefinitionRewriteRequest& request)
+                            -> std::optional<TDefinitionRewriteResult> {
+    seen_owner = request.ExpectedOwner;
+    if (request.Script == "bad")
+      throw std::runtime_error("cannot parse");
+    return TDefinitionRewriteResult{"CREATE VIEW x.v", true};
+  });
+  EXPECT_EQ(writer.ConvertDefinition(TLoadType::ltMySQL, "create view v", "v", false, nullptr, 0,
+                                     has_create, false),
+            "CREATE VIEW x.v");
+  EXPECT_TRUE(has_create);
+  EXPECT_EQ(seen_owner, "shop");
+  EXPECT_EQ(writer.ConvertDefinition(TLoadType::ltMySQL, "bad", "v", false, nullptr, 0,
+                                     has_create, false),
+            "bad");
+  SetDefinitionRewriter(nullptr);
+}
+
 } // namespace
 } // namespace orv::test

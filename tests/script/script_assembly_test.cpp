@@ -130,6 +130,19 @@ TEST_F(TAssemblyFixture, ExtendedPropertiesFollowEveryCreate) {
                                                 "Describe(tdCreateExtProp,create,dbo.T)"}));
 }
 
+TEST_F(TAssemblyFixture, ReallyDroppedPropertyStopsItsRecreate) {
+  TExtendedProperty dropped, created, other;
+  dropped.OwnerName = created.OwnerName = "a";
+  other.OwnerName = "b";
+  M->NewDropScript(&dropped, T, D::tdReallyDropProperty);
+  M->NewDropScript(&dropped, T, D::tdDropProperty);
+  M->NewCreateScript(&created, SrcT, D::tdCreateExtProp);
+  M->NewCreateScript(&other, SrcT, D::tdCreateExtProp);
+  M->GoMakeScripts();
+  const std::vector<std::string> writes = Writes();
+  EXPECT_EQ(std::count(writes.begin(), writes.end(), "Describe(tdCreateExtProp,create,dbo.T)"), 1);
+}
+
 TEST_F(TAssemblyFixture, EmptyStepListWritesNothing) {
   M->GoMakeScripts();
   EXPECT_EQ(M->AllScriptsAsText(), "");
