@@ -11,6 +11,7 @@
 #include "loader/mysql/mysql_loader_registration.h"
 #include "loader/postgres/pg_load.h"
 #include "loader/server.h"
+#include "mapping/mapping_services.h"
 #include "model/base_schema.h"
 #include "model/model_classes.h"
 #include "model/snapshot_connection.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s SOURCE_SNAPSHOT TARGET_SNAPSHOT [OUTPUT_FOLDER]\n", argv[0]);
     return orv::ProcessExitStatus(2);
   }
+  orv::InstallMappingServices();
   orv::RegisterModelClasses();
   orv::RegisterOptionClasses();
   orv::RegisterMySQLLoader();
