@@ -4,6 +4,7 @@
 #include "script/script_registry.h"
 
 #include "compare/schema_convert.h"
+#include "mapping/map_parser.h"
 
 #include "core/core_types.h"
 #include "model/schema.h"
@@ -35,12 +36,32 @@ static void RegenerateDefinitions(TSchema& Converted, TSchemaCompareProject& Pro
   manager->FillDefinitions(&Converted, UseMappedDef);
 }
 
+/// The writers' definition rewrite: owner and object names mapped by the translator.
+static std::optional<TDefinitionRewriteResult>
+RewriteDefinition(const TDefinitionRewriteRequest& Request) {
+  TMapParser parser;
+  TNameMapArgs args;
+  args.LangFrom = Request.Style;
+  args.MapNames = Request.MapNames;
+  args.IgnoreOwner = Request.IgnoreOwner;
+  args.ExpectedOwner = Request.ExpectedOwner;
+  args.ExpectedName = Request.ExpectedName;
+  args.SchemaList = Request.SchemaList;
+  args.StripElements = Request.StripElements;
+  bool has_create = false;
+  if (!parser.ProcessObjectV2(Request.Script, args, &has_create))
+    return std::nullopt;
+  return TDefinitionRewriteResult{parser.ProcessedScript(), has_create};
+}
+
 void InstallScriptServices() {
   static std::once_flag once;
   std::call_once(once, [] {
     TSchemaConvertServices services = SchemaConvertServices();
     services.RegenerateDefinitions = &RegenerateDefinitions;
     SetSchemaConvertServices(std::move(services));
+    if (!DefinitionRewriter())
+      SetDefinitionRewriter(&RewriteDefinition);
   });
 }
 

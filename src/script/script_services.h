@@ -1,6 +1,7 @@
 #pragma once
-// Installs what the script framework offers the layers below it: the regeneration of a
-// converted schema's definitions by the script manager of its dialect.
+// Installs what the script framework offers the layers below it (the regeneration of a
+// converted schema's definitions by the script manager of its dialect) and the translator's
+// rewrite of definitions for the writers.
 
 namespace orv {
 

@@ -1,6 +1,7 @@
 // The writer base: the line writer, section merging and option tests.
 
 #include "script/base_script.h"
+#include "script/script_services.h"
 
 #include "script_fixture.h"
 
@@ -154,6 +155,21 @@ TEST(BaseScript, ConvertDefinitionThroughTheRewriterOrUnchanged) {
   EXPECT_EQ(writer.ConvertDefinition(TLoadType::ltMySQL, "bad", "v", false, nullptr, 0,
                                      has_create, false),
             "bad");
+  SetDefinitionRewriter(nullptr);
+}
+
+TEST(BaseScript, InstalledServicesRewriteThroughTheTranslator) {
+  InstallScriptServices();
+  InstallScriptServices(); // a second call changes nothing
+  ASSERT_NE(DefinitionRewriter(), nullptr);
+  TBaseSchema schema;
+  TBaseScript writer{&schema, nullptr, nullptr, nullptr, nullptr};
+  bool has_create = false;
+  const std::string text = writer.ConvertDefinition(
+      TLoadType::ltSQLServer, "CREATE VIEW dbo.v AS SELECT 1", "v", false, nullptr, 0,
+      has_create, false);
+  EXPECT_TRUE(has_create);
+  EXPECT_NE(text.find("SELECT 1"), std::string::npos);
   SetDefinitionRewriter(nullptr);
 }
 
