@@ -1,6 +1,7 @@
 // Conversion of the source schema before comparing: the decision table, the pair rules and a
 // conversion carried out, with the project's stored options left as they were.
 
+#include "compare/compare_engine.h"
 #include "compare/schema_convert.h"
 
 #include "core/preferences.h"
@@ -169,6 +170,17 @@ TEST_F(TConvertFixture, LowercaseTargetWarnsEvenWithoutConversion) {
   EXPECT_EQ(Project.SourceSchema()->SchemaAlerts().Items(0)->Msg,
             "Target Server forces lowercase table names and the Source does not apply the same "
             "rule.");
+}
+
+TEST_F(TConvertFixture, CompareRunConvertsBeforeMatching) {
+  auto source = std::make_unique<TMySQLSchema>();
+  source->SchemaVersion = TMySQLVersion::svMy8;
+  Project.SetSourceSchema(std::move(source), false);
+  Project.SetTargetSchema(std::make_unique<TSQL2014Schema>(), false);
+  TCompareEngine engine(&Project);
+  EXPECT_TRUE(engine.CompareSchemas()) << engine.ErrorMsg();
+  EXPECT_EQ(Project.SourceSchema()->ClassName(), "TSQL2008Schema");
+  EXPECT_EQ(Project.Options()->SourceOriginalLevel(), 5);
 }
 
 TEST_F(TConvertFixture, UnknownClassIsAnError) {
