@@ -1,5 +1,6 @@
 #include "compare/schema_convert.h"
 
+#include "compare/complex_depend_analysis.h"
 #include "compare/graph_depend_sorter.h"
 
 #include "core/class_registry.h"
@@ -290,8 +291,15 @@ void PerformConvert(TSchemaConvertContext& Context, const std::string& AClassNam
       }
     }
     try {
-      if (SchemaConvertServices().AnalyseDependencies)
+      if (SchemaConvertServices().AnalyseDependencies) {
         SchemaConvertServices().AnalyseDependencies(*base, project);
+      } else {
+        const TLoadType kind = dynamic_cast<TMySQLSchema*>(base)    ? TLoadType::ltMySQL
+                               : dynamic_cast<TOracleSchema*>(base) ? TLoadType::ltOracle
+                                                                    : TLoadType::ltSQLServer;
+        TComplexDependAnalysis analysis(kind);
+        analysis.Load(*base, project.Options(), project.MapList());
+      }
       base->SetCreateDependSorter(std::make_unique<TDependSorter3>(
           &base->ComplexDependencyList(), nullptr, &base->SchemaItemsList(),
           base->GetSchemaType()));

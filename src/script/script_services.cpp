@@ -3,6 +3,7 @@
 #include "script/script_manager.h"
 #include "script/script_registry.h"
 
+#include "compare/compare_services.h"
 #include "compare/schema_convert.h"
 #include "mapping/map_parser.h"
 
@@ -57,6 +58,7 @@ RewriteDefinition(const TDefinitionRewriteRequest& Request) {
 void InstallScriptServices() {
   static std::once_flag once;
   std::call_once(once, [] {
+    InstallCompareServices();
     TSchemaConvertServices services = SchemaConvertServices();
     services.RegenerateDefinitions = &RegenerateDefinitions;
     SetSchemaConvertServices(std::move(services));
