@@ -1,0 +1,384 @@
+// TSQL2005Load: indexes and key constraints, check constraints, defaults, rules and foreign
+// keys, each attached to its table by object id.
+
+#include "loader/sqlserver/sql2005_load.h"
+
+#include "loader/sqlserver/sql_connection_text.h"
+#include "loader/sqlserver/sql_physical_connect.h"
+#include "model/constraint.h"
+#include "model/constraint_col.h"
+#include "model/foreign_key.h"
+#include "model/sql_connection.h"
+#include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_default_rule.h"
+#include "model/sqlserver/sql_index.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_table.h"
+#include "project/options.h"
+#include "project/schema_option_families.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+
+static int64_t IndexKey(int32_t TableID, int32_t IndexID) {
+  return (static_cast<int64_t>(TableID) << 32) | static_cast<uint32_t>(IndexID);
+}
+
+template <class T> static std::unique_ptr<T> NewItem(const TBaseList& List) {
+  std::unique_ptr<TObject> object = TBaseList::GetNewObject(List.StoreClass());
+  if (!dynamic_cast<T*>(object.get()))
+    throw std::logic_error(fmt::format("the list \"{}\" holds no objects of the loaded kind",
+                                       List.ListName));
+  return std::unique_ptr<T>(static_cast<T*>(object.release()));
+}
+
+static std::unique_ptr<TConstraintCol> KeyColumn(const std::string& Name, bool Descending) {
+  auto column = std::make_unique<TConstraintCol>();
+  column->ColName = Name;
+  column->SortDir = Descending ? TSortDirection::sdDesc : TSortDirection::sdAsc;
+  return column;
+}
+
+/// The index kind of a sys.indexes type code; nullopt for a code this loader does not know.
+static std::optional<TIndexType> IndexKind(int32_t Type, bool HasPrimaryXml) {
+  switch (Type) {
+  case 1:
+  case 2: return TIndexType::itIndex;
+  case 3: return HasPrimaryXml ? TIndexType::itXML : TIndexType::itPXML;
+  case 4: return TIndexType::itSpatial;
+  case 5: return TIndexType::itClusterColumnStore;
+  case 6: return TIndexType::itColumnStore;
+  case 7: return TIndexType::itHashIndex;
+  case 8: return TIndexType::itIndex; // vector: never a key
+  case 9: return TIndexType::itJson;
+  default: return std::nullopt;
+  }
+}
+
+// The loaded index or key object of one (table, index id), where its columns go.
+struct TKeyTarget {
+  TConstraintObject* Object = nullptr;
+  TSQLIndex* Index = nullptr;
+  TConstraint* Unique = nullptr;
+};
+
+bool TSQL2005Load::LoadIndexes() {
+  if (FConnect->IsStopLoad("Index"))
+    return true;
+  const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
+  if (options && options->IgnoreAllIndexesAndConstraints)
+    return true;
+  if (CancelProcess("Loading Indexes", 1, 1))
+    return false;
+  std::unordered_map<int64_t, TKeyTarget> targets;
+  bool result = true;
+  try {
+    OpenLines(IndexesStatement(Context("", "", "")));
+    TGeneralQuery& query = *FConnect->FQ();
+    uint32_t counter = 0;
+    for (; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Indexes", counter)) {
+        result = false;
+        break;
+      }
+      TSQLTable* table = TableByID(Int(0, 0));
+      if (!table)
+        continue;
+      const int32_t index_id = Int(1, 0);
+      const std::string name =
+          Str(2, TErrorState::esBad, fmt::format("Index Name is Null for Table {}", table->GetName()));
+      const int32_t type = Int(3, 0);
+      const std::optional<TIndexType> kind = IndexKind(type, !IsNull(20));
+      if (!kind) {
+        AddAlert(fmt::format("Unknown index type {} of index {}", type, name), TErrorState::esBad,
+                 table->GetName());
+        continue;
+      }
+      const bool primary = Bool(5) && type != 8;
+      if (Bool(6)) {
+        auto unique = NewItem<TConstraint>(table->Constraints());
+        unique->ConstraintName = name;
+        unique->ConstraintType = TConstraintType::ctUnique;
+        unique->ID = index_id;
+        unique->IsClustered = type == 1;
+        unique->FillFactor = Int(7, 0);
+        unique->PadIndex = Bool(8);
+        unique->IgnoreDupKey = Bool(9);
+        unique->AllowRowLocks = Bool(10, true);
+        unique->AllowPageLocks = Bool(11, true);
+        unique->Disabled = Bool(12);
+        unique->NoRecompute = Bool(13);
+        unique->ConstraintGroup = Str(14);
+        unique->DefaultFileGroup = SqlSchema().DefaultFileGroup;
+        targets[IndexKey(table->ID(), index_id)] = {unique.get(), nullptr, unique.get()};
+        table->Constraints().Add(std::move(unique));
+        continue;
+      }
+      auto index = NewItem<TSQLIndex>(table->Indexes());
+      index->SetIndexName(name);
+      index->ID = index_id;
+      index->IndexID = index_id;
+      index->IndexType = primary ? TIndexType::itPrimary : *kind;
+      index->IsPrimaryKey = primary;
+      index->IsUnique = Bool(4);
+      index->IsClustered = type == 1 || type == 5;
+      index->FillFactor = Int(7, 0);
+      index->PadIndex = Bool(8);
+      index->IgnoreDupKey = Bool(9);
+      index->Disabled = Bool(12);
+      index->NoRecompute = Bool(13);
+      index->IndexGroup = Str(14);
+      index->DefaultFileGroup = SqlSchema().DefaultFileGroup;
+      if (auto* i2005 = dynamic_cast<TSQL2005Index*>(index.get())) {
+        i2005->AllowRowLocks = Bool(10, true);
+        i2005->AllowPageLocks = Bool(11, true);
+        i2005->IsJson = type == 9;
+        if (type == 3) {
+          i2005->XMLSecondaryType = Str(19);
+          i2005->XMLPrimaryIndex = Str(20);
+        }
+        if (type == 8) {
+          i2005->VMetric = Str(22);
+          i2005->VTypeDesc = Str(23);
+        }
+      }
+      if (auto* i2008 = dynamic_cast<TSQL2008Index*>(index.get())) {
+        if (Bool(15))
+          i2008->FilterDefinition = Str(16);
+        i2008->Optimize_for_sequential_key = Bool(18);
+      }
+      index->Bucket_count = Int(21, 0);
+      targets[IndexKey(table->ID(), index_id)] = {index.get(), index.get(), nullptr};
+      table->Indexes().Add(std::move(index));
+    }
+    query.Close();
+    if (result) {
+      OpenLines(IndexColumnsStatement(Context("", "", "")));
+      for (; !query.Eof(); query.Next()) {
+        const auto found = targets.find(IndexKey(Int(0, 0), Int(1, 0)));
+        if (found == targets.end())
+          continue;
+        const TKeyTarget& target = found->second;
+        const std::string column =
+            Str(2, TErrorState::esBad, "Index column name is Null in " + target.Object->DisplayName());
+        const bool included = Bool(5);
+        const bool key_part = Int(3, 0) > 0 || (!included && Int(6, 0) == 0);
+        if (included && target.Index) {
+          if (auto* i2005 = dynamic_cast<TSQL2005Index*>(target.Index))
+            i2005->Included().Add(column);
+          continue;
+        }
+        if (Int(6, 0) > 0) {
+          if (auto* i2005 = dynamic_cast<TSQL2005Index*>(target.Index))
+            i2005->PartitionCol = column;
+          else if (target.Unique)
+            target.Unique->PartitionCol = column;
+        }
+        if (key_part)
+          target.Object->Columns().Add(KeyColumn(column, Bool(4)));
+      }
+      query.Close();
+    }
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Indexes");
+  }
+  if (CancelProcess("Indexes Loaded", 1, 1))
+    result = false;
+  return result;
+}
+
+bool TSQL2005Load::LoadCheckConstraints() {
+  bool result = true;
+  try {
+    OpenLines(CheckConstraintsStatement(Context("", "", "")));
+    TGeneralQuery& query = *FConnect->FQ();
+    uint32_t counter = 0;
+    for (; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Check Constraints", counter)) {
+        result = false;
+        break;
+      }
+      TSQLTable* table = TableByID(Int(0, 0));
+      if (!table)
+        continue;
+      auto check = NewItem<TConstraint>(table->CheckConstraints());
+      check->ID = Int(1, 0);
+      check->ConstraintName = Str(2, TErrorState::esBad,
+                                  "Check constraint name is Null in " + table->GetName());
+      check->ConstraintType = TConstraintType::ctCheck;
+      check->CheckClause = Str(3);
+      check->Disabled = Bool(4);
+      check->NotTrusted = Bool(5);
+      check->NotReplicated = Bool(6);
+      check->SystemGeneratedName = Bool(7);
+      if (!IsNull(8))
+        check->Columns().Add(KeyColumn(Str(8), false));
+      table->CheckConstraints().Add(std::move(check));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Check Constraints");
+  }
+  return result;
+}
+
+bool TSQL2005Load::LoadDefaults() {
+  if (FConnect->IsStopLoad("Default"))
+    return true;
+  const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
+  const bool ignore_system_names = options && options->IgnoreSystemDefaultNames;
+  try {
+    OpenLines(DefaultConstraintsStatement(Context("", "", "")));
+    TGeneralQuery& query = *FConnect->FQ();
+    for (; !query.Eof(); query.Next()) {
+      TSQLTable* table = TableByID(Int(0, 0));
+      auto* column = table ? dynamic_cast<TSQLColumn*>(ColumnByID(table->ID(), Int(1, 0))) : nullptr;
+      if (!column)
+        continue;
+      column->DefaultID = Int(2, 0);
+      column->DefaultNameIsSys = Bool(5);
+      column->AllowDefaultName = !(column->DefaultNameIsSys && ignore_system_names);
+      column->SetDefaultName(
+          Str(3, TErrorState::esBad, "Column.DefaultName is Null in " + table->GetName()));
+      column->SetDefaultOwner(table->GetOwner());
+      column->DefaultValue = Str(4);
+    }
+    query.Close();
+    std::unordered_map<int32_t, TSQLDefault*> defaults;
+    OpenLines(BoundObjectsStatement(Context("obj.name", "s.name", "default"), /*IsRule=*/false));
+    for (; !query.Eof(); query.Next()) {
+      auto item = std::make_unique<TSQLDefault>();
+      item->SetID(Int(0, 0));
+      item->SetName(Str(1, TErrorState::esBad, "Default Name is Null"));
+      item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null for Default " + item->GetName()));
+      item->SetDefinition(Str(3));
+      defaults[item->ID()] = item.get();
+      SqlSchema().Defaults().Add(std::move(item));
+    }
+    query.Close();
+    if (!defaults.empty())
+      for (const auto& [key, column] : FColumnsByID) {
+        if (column->DefaultID <= 0 || !column->GetDefaultName().empty())
+          continue;
+        const auto found = defaults.find(column->DefaultID);
+        if (found == defaults.end())
+          continue;
+        column->SetDefaultName(found->second->GetName());
+        column->SetDefaultOwner(found->second->GetOwner());
+        column->DefaultValue = QuoteSQLServerObject(found->second->GetOwner(), found->second->GetName());
+      }
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Defaults");
+  }
+  return true;
+}
+
+bool TSQL2005Load::LoadRules() {
+  if (FConnect->IsStopLoad("Rule"))
+    return true;
+  try {
+    std::unordered_map<int32_t, TSQLRule*> rules;
+    OpenLines(BoundObjectsStatement(Context("obj.name", "s.name", "rule"), /*IsRule=*/true));
+    TGeneralQuery& query = *FConnect->FQ();
+    for (; !query.Eof(); query.Next()) {
+      auto item = std::make_unique<TSQLRule>();
+      item->SetID(Int(0, 0));
+      item->SetName(Str(1, TErrorState::esBad, "Rule Name is Null"));
+      item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null for Rule " + item->GetName()));
+      item->SetDefinition(Str(3));
+      rules[item->ID()] = item.get();
+      SqlSchema().Rules().Add(std::move(item));
+    }
+    query.Close();
+    if (!rules.empty())
+      for (const auto& [key, column] : FColumnsByID) {
+        if (column->RuleID <= 0 || !column->RuleName.empty())
+          continue;
+        if (const auto found = rules.find(column->RuleID); found != rules.end()) {
+          column->RuleName = found->second->GetName();
+          column->RuleOwner = found->second->GetOwner();
+        }
+      }
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Rules");
+  }
+  return true;
+}
+
+static std::optional<TReferentialAction> ReferentialAction(int32_t Code) {
+  switch (Code) {
+  case 0: return TReferentialAction::raNone;
+  case 1: return TReferentialAction::raCascade;
+  case 2: return TReferentialAction::raSetNull;
+  case 3: return TReferentialAction::raSetDefault;
+  default: return std::nullopt;
+  }
+}
+
+bool TSQL2005Load::LoadForeignKeys() {
+  if (FConnect->IsStopLoad("Foreign Key"))
+    return true;
+  if (CancelProcess("Loading Foreign Keys", 1, 1))
+    return false;
+  bool result = true;
+  try {
+    std::unordered_map<int32_t, TForeignKey*> keys;
+    OpenLines(ForeignKeysStatement(Context("", "", "")));
+    TGeneralQuery& query = *FConnect->FQ();
+    uint32_t counter = 0;
+    for (; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Foreign Keys", counter)) {
+        result = false;
+        break;
+      }
+      TSQLTable* table = TableByID(Int(0, 0));
+      if (!table)
+        continue;
+      auto key = NewItem<TForeignKey>(table->ForeignKeys());
+      key->ID = Int(1, 0);
+      key->KeyName = Str(2, TErrorState::esBad, "Foreign key name is Null in " + table->GetName());
+      key->RefTableID = Int(3, 0);
+      key->RefTableName = Str(4);
+      key->RefTableOwner = Str(5);
+      const std::optional<TReferentialAction> on_delete = ReferentialAction(Int(6, 0));
+      const std::optional<TReferentialAction> on_update = ReferentialAction(Int(7, 0));
+      if (!on_delete || !on_update) {
+        AddAlert(fmt::format("Unknown referential action {} of foreign key {}",
+                             on_delete ? Int(7, 0) : Int(6, 0), key->KeyName),
+                 TErrorState::esBad, table->GetName());
+        continue;
+      }
+      key->DeleteAction = *on_delete;
+      key->UpdateAction = *on_update;
+      key->Disabled = Bool(8);
+      key->NotTrusted = Bool(9);
+      key->NotReplicated = Bool(10);
+      key->RefConstraintName = Str(11);
+      key->RefConstraintOwner = key->RefTableOwner;
+      if (const TSQLTable* referenced = TableByID(key->RefTableID))
+        key->RefTableName = referenced->GetName();
+      keys[key->ID] = key.get();
+      table->ForeignKeys().Add(std::move(key));
+    }
+    query.Close();
+    if (result) {
+      OpenLines(ForeignKeyColumnsStatement(Context("", "", "")));
+      for (; !query.Eof(); query.Next()) {
+        const auto found = keys.find(Int(0, 0));
+        if (found == keys.end())
+          continue;
+        found->second->Columns().Add(KeyColumn(Str(1), false));
+        found->second->References().Add(KeyColumn(Str(2), false));
+      }
+      query.Close();
+    }
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Foreign Keys");
+  }
+  if (CancelProcess("Foreign Keys Loaded", 1, 1))
+    result = false;
+  return result;
+}
+
+} // namespace orv
