@@ -10,6 +10,7 @@
 #include "core/cmd_line_data.h"
 #include "loader/mysql/mysql_loader_registration.h"
 #include "loader/postgres/pg_load.h"
+#include "loader/sqlserver/sql_loader_registration.h"
 #include "loader/server.h"
 #include "model/base_schema.h"
 #include "model/model_classes.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
   orv::RegisterOptionClasses();
   orv::RegisterMySQLLoader();
   orv::RegisterPostgreSQLLoader();
+  orv::RegisterSQLServerLoader();
   orv::InstallAppServices();
   TSideResult source = LoadSide(argv[1], orv::TConnectSide::csiSource);
   TSideResult target = LoadSide(argv[2], orv::TConnectSide::csiTarget);

@@ -161,6 +161,8 @@ bool TSQL2005Load::Prepare() {
 }
 
 bool TSQL2005Load::LoadSchema() {
+  if (FConnect && !FConnectInfo)
+    FConnectInfo = FConnect->LocalConnectInfo();
   if (!FConnect || !FConnectInfo) {
     SetErrorMsg(FConnect ? "SQL Load no Connect Info" : "SQL Load no Physical Connect Info");
     return false;
@@ -286,6 +288,8 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
 }
 
 bool TSQL2005Load::LoadDataSchema() {
+  if (FConnect && !FConnectInfo)
+    FConnectInfo = FConnect->LocalConnectInfo();
   if (!FConnect || !FConnectInfo) {
     SetErrorMsg(FConnect ? "SQL Load no Connect Info" : "SQL Load no Physical Connect Info");
     return false;

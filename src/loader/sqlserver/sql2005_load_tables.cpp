@@ -39,6 +39,31 @@ static TLockEscalation LockEscalationOf(int32_t Code) {
   }
 }
 
+static std::unique_ptr<TSQLTable> NewTable(TSQLServerVersion Version, bool AllowMemoryBased) {
+  using enum TSQLServerVersion;
+  switch (Version) {
+  case sv9: return std::make_unique<TSQL2005Table>();
+  case svAZ: return std::make_unique<TSQLAzureTable>();
+  case sv10: return std::make_unique<TSQL2008Table>();
+  case svAZ12:
+    if (AllowMemoryBased)
+      return std::make_unique<TSQLAzure12MTable>();
+    return std::make_unique<TSQLAzure12Table>();
+  case sv11: return std::make_unique<TSQL2012Table>();
+  case sv14: return std::make_unique<TSQL2014Table>();
+  case sv16: return std::make_unique<TSQL2016Table>();
+  case sv17:
+  case sv19: return std::make_unique<TSQL2017Table>();
+  case sv22: return std::make_unique<TSQL2022Table>();
+  case sv25: return std::make_unique<TSQL2025Table>();
+  case svNA:
+  case sv7:
+  case sv8:
+    break;
+  }
+  throw std::logic_error("no table class for this server version");
+}
+
 bool TSQL2005Load::LoadTables() {
   if (FConnect->IsStopLoad("Table"))
     return true;
@@ -95,10 +120,8 @@ void TSQL2005Load::ReadTableRow() {
   const int32_t id = Int(0, 0, TErrorState::esBad, "ID is Null for Table");
   std::string name = "-1";
   try {
-    std::unique_ptr<TObject> object = TBaseList::GetNewObject(schema.Tables().StoreClass());
-    auto* table = dynamic_cast<TSQLTable*>(object.get());
-    if (!table)
-      throw std::logic_error("the schema's table class is not a SQL Server table");
+    std::unique_ptr<TSQLTable> owned = NewTable(FVersion, schema.AllowMemoryBased());
+    TSQLTable* table = owned.get();
     table->ParentSchema = &schema;
     table->SetID(id);
     name = Str(1, TErrorState::esBad, fmt::format("Table Name is Null for Table ID {}", id), "-1");
@@ -170,8 +193,6 @@ void TSQL2005Load::ReadTableRow() {
         query.Next();
       }
     }
-    object.release();
-    std::unique_ptr<TSQLTable> owned(table);
     FTablesByID[id] = owned.get();
     schema.Tables().AddByID(id, std::move(owned));
   } catch (const std::exception& e) {
@@ -255,6 +276,9 @@ void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
   column->Computed = Bool(10);
   column->Collation = Str(11);
   if (column->Computed) {
+    // A computed column declares no size of its own; the model keeps it at 0, as a reloaded
+    // snapshot does.
+    column->SetRawSize(0);
     column->SetComputedValue(Str(12));
     column->Persisted = Bool(13);
   }

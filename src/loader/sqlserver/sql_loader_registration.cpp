@@ -4,7 +4,7 @@
 #include "loader/server.h"
 #include "loader/sqlserver/sql2005_load.h"
 #include "loader/sqlserver/sql_physical_connect.h"
-#include "model/model_classes.h"
+#include "model/sqlserver/sql_classes.h"
 
 namespace orv {
 
@@ -19,7 +19,7 @@ static std::unique_ptr<TLoad> MakeLoader(TBasePhysicalConnect& Connect,
 }
 
 void RegisterSQLServerLoader() {
-  RegisterModelClasses();
+  RegisterSQLServerClasses();
   RegisterPhysicalConnectFactory(TLoadType::ltSQLServer, MakePhysicalConnect);
   RegisterLoaderFactory(TLoadType::ltSQLServer, MakeLoader);
 }

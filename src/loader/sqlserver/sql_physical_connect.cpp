@@ -95,7 +95,11 @@ bool TSQLPhysicalConnect::OpenConnection(TBaseConnection* AConnection) {
     std::string message = MessageOf(e);
     if (info.Encrypt)
       message += "\r\nEncrypted connection is active - see project options";
-    SetErrorMsg(SQLServerConnectErrorText(message, info.ServerName(), info.Database()));
+    std::string text = SQLServerConnectErrorText(message, info.ServerName(), info.Database());
+    // The user must learn which server failed, whatever the driver's own wording.
+    if (text.find(info.ServerName()) == std::string::npos)
+      text = fmt::format("Cannot connect to SQL Server {}|{}", info.ServerName(), text);
+    SetErrorMsg(text);
     DB()->Close();
     return false;
   }
