@@ -115,9 +115,11 @@ protected:
 
   /// A physical connection answering from Entries (the 2019 fixture when empty).
   std::unique_ptr<TSQLPhysicalConnect> Connect(std::vector<db::TFixtureEntry> Entries = {}) {
+    if (Entries.empty())
+      Entries = Fixture();
     auto recorded = std::make_unique<db::TRecordedConnection>();
     recorded->SetDialectOf(db::TDbProvider::dpSQLServer);
-    recorded->AddEntries(Entries.empty() ? Fixture() : std::move(Entries));
+    recorded->AddEntries(std::move(Entries));
     return std::make_unique<TSQLPhysicalConnect>(std::move(recorded));
   }
   static std::vector<db::TFixtureEntry> Fixture() {
@@ -324,6 +326,40 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   const std::string second = WithoutCreated(ReadFile(dir / "second.xml"));
   EXPECT_EQ(FirstDifference(first, second), "");
   EXPECT_EQ(first.find("secret"), std::string::npos);
+}
+
+TEST_F(TSQL2005LoadTest, AnAzureSqlDatabaseLoadsWithVectorsAndMemoryOptimisedTables) {
+  auto connect = Connect(
+      db::LoadFixtureFile(test::FixturePath("loader/sqlserver/azure_sql_catalog.json")));
+  info.SetDatabase("AppDb");
+  TSQL2005Load loader(connect.get(), nullptr);
+  loader.LoadOptions = &options;
+  connect->SetConnection(&info);
+  ASSERT_TRUE(loader.LoadSchema()) << AlertTexts(*loader.SchemaAlerts()) << loader.ErrorMsg();
+  EXPECT_TRUE(connect->IsAzure());
+  std::unique_ptr<TSchema> loaded = loader.TakeSchema();
+  auto& schema = dynamic_cast<TSQLAzure12Schema&>(*loaded);
+  // Azure has no server folders: no path, and never the marker of a failed read.
+  EXPECT_EQ(schema.DefaultFilePath, "");
+  EXPECT_EQ(schema.CompatSchemaVersion, TSQLServerVersion::svAZ12);
+  auto* items = Find<TSQLAzure12MTable>(schema.Tables(), "Items");
+  auto* embeddings = Find<TSQL2008Table>(schema.Tables(), "Embeddings");
+  ASSERT_TRUE(items && embeddings);
+  EXPECT_TRUE(items->IsMemoryOpt);
+  EXPECT_EQ(Find<TSQLIndex>(items->Indexes(), "PK_Items")->Bucket_count, 2048);
+  EXPECT_EQ(Find<TSQL2008Column>(embeddings->Columns(), "Vec")->VectorDims, 3);
+  // A vector index is never a key, whatever the catalog says; its metric and type are kept.
+  auto* vector = Find<TSQL2005Index>(embeddings->Indexes(), "VX_Embeddings_Vec");
+  ASSERT_NE(vector, nullptr);
+  EXPECT_FALSE(vector->IsPrimaryKey);
+  EXPECT_FALSE(vector->IsPK());
+  EXPECT_EQ(vector->IndexType, TIndexType::itIndex);
+  EXPECT_EQ(vector->VMetric, "cosine");
+  EXPECT_EQ(vector->VTypeDesc, "DiskANN");
+  EXPECT_TRUE(Find<TSQLIndex>(embeddings->Indexes(), "PK_Embeddings")->IsPK());
+  auto* fk = Find<TForeignKey>(embeddings->ForeignKeys(), "FK_Embeddings_Items");
+  ASSERT_NE(fk, nullptr);
+  EXPECT_EQ(fk->UpdateAction, TReferentialAction::raCascade);
 }
 
 TEST_F(TSQL2005LoadTest, ATableRowThatCannotBeReadFailsTheLoadNamingTheTable) {
