@@ -251,6 +251,24 @@ std::vector<std::string> IndexColumnsStatement(const TSQLCatalogContext& C) {
   return l;
 }
 
+// 0 object_id, 1 stats_id, 2 name, 3 no_recompute, 4 column name, 5 stats_column_id,
+// 6 type (0 table, 1 view), 7 filter_definition (sv10 and later with svAZ).
+std::vector<std::string> StatisticsStatement(const TSQLCatalogContext& C) {
+  std::vector<std::string> l = {"Select s.object_id, s.stats_id, s.name, s.no_recompute,",
+                                "oc.name as colname, sc.stats_column_id,",
+                                "Case o.type When 'U' Then 0 Else 1 End as type"};
+  if (In(C, VS::vs10AndLaterWithAZ))
+    l.push_back(", s.filter_definition");
+  l.insert(l.end(), {"From sys.stats s WITH (NOLOCK)", "Inner Join sys.stats_columns sc WITH (NOLOCK)",
+                     "On s.stats_id = sc.stats_id", "And s.object_id = sc.object_id",
+                     "Inner Join sys.objects o WITH (NOLOCK)", "On s.object_id = o.object_id",
+                     "Inner Join sys.columns oc WITH (NOLOCK)", "On o.object_id = oc.object_id",
+                     "And sc.column_id = oc.column_id", "Where user_created = 1",
+                     "And o.type in (N'U','V')",
+                     "Order By type, s.object_id, s.name, sc.stats_column_id"});
+  return l;
+}
+
 // 0 parent_object_id, 1 object_id, 2 name, 3 referenced_object_id, 4 referenced table name,
 // 5 referenced owner, 6 delete_referential_action, 7 update_referential_action,
 // 8 is_disabled, 9 is_not_trusted, 10 is_not_for_replication, 11 referenced key name.

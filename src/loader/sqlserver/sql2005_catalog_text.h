@@ -36,6 +36,8 @@ std::vector<std::string> LedgerTablesStatement();
 std::vector<std::string> ColumnsStatement(const TSQLCatalogContext& C);
 std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C);
 std::vector<std::string> IndexColumnsStatement(const TSQLCatalogContext& C);
+/// User-created statistics of tables and views, tables first.
+std::vector<std::string> StatisticsStatement(const TSQLCatalogContext& C);
 std::vector<std::string> ForeignKeysStatement(const TSQLCatalogContext& C);
 std::vector<std::string> ForeignKeyColumnsStatement(const TSQLCatalogContext& C);
 std::vector<std::string> CheckConstraintsStatement(const TSQLCatalogContext& C);

@@ -259,8 +259,7 @@ bool TSQL2005Load::LoadSchema() {
 bool TSQL2005Load::RunSteps(bool DataLoad) {
   const TBaseTableOptions* table_options = TableOptionsOf(LoadOptions);
   using TStep = std::function<bool()>;
-  const bool statistics = !(table_options && table_options->IgnoreStatistics);
-  (void)statistics;
+  const bool statistics = DataLoad || !(table_options && table_options->IgnoreStatistics);
   const std::vector<TStep> steps = {
       [&] { return DataLoad || !CancelProcess("Starting Load with Tables", 0, 1); },
       [&] { return LoadTables(); },
@@ -269,6 +268,7 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
       [&] { return LoadRules(); },
       [&] { return RunFamily(&TSQLFamilyLoaders::LoadViews, *this); },
       [&] { return LoadIndexes(); },
+      [&] { return !statistics || LoadStatistics(); },
       [&] { return LoadCheckConstraints(); },
       [&] { return RunFamily(&TSQLFamilyLoaders::LoadUserDataTypes, *this); },
       [&] { return DataLoad || RunFamily(&TSQLFamilyLoaders::LoadProgrammables, *this); },

@@ -71,6 +71,8 @@ public:
   bool LoadDefaults();
   bool LoadRules();
   bool LoadIndexes();
+  /// User statistics of the loaded tables, as statistic indexes.
+  bool LoadStatistics();
   bool LoadCheckConstraints();
   bool LoadForeignKeys();
   void ResolveTemporalTables();

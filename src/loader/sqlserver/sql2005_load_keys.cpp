@@ -188,6 +188,54 @@ bool TSQL2005Load::LoadIndexes() {
   return result;
 }
 
+bool TSQL2005Load::LoadStatistics() {
+  bool result = true;
+  try {
+    OpenLines(StatisticsStatement(Context("", "", "")));
+    TGeneralQuery& query = *FConnect->FQ();
+    const bool has_filter = query.FieldCount() > 7;
+    uint32_t counter = 0;
+    TSQL2005Index* current = nullptr;
+    int32_t current_table = 0;
+    for (; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Statistics", counter)) {
+        result = false;
+        break;
+      }
+      // Statistics of views belong to the views' loader.
+      if (Int(6, 0) != 0)
+        continue;
+      const int32_t table_id = Int(0, -1);
+      TSQLTable* table = TableByID(table_id);
+      if (!table)
+        continue;
+      const std::string name = Str(2, TErrorState::esBad, "IndexName is Null in ");
+      if (!current || current_table != table_id || current->IndexName() != name) {
+        auto statistic = NewItem<TSQL2005Index>(table->Indexes());
+        statistic->ID = table_id;
+        statistic->IndexID = Int(1, 0, TErrorState::esBad, "IndexID is Null in ");
+        statistic->SetIndexName(name);
+        statistic->IndexType = TIndexType::itIndex;
+        statistic->Statistic = true;
+        statistic->NoRecompute = Bool(3);
+        if (auto* s2008 = dynamic_cast<TSQL2008Index*>(statistic.get()); s2008 && has_filter && !IsNull(7))
+          s2008->FilterDefinition = Str(7);
+        current = statistic.get();
+        current_table = table_id;
+        table->Indexes().Add(std::move(statistic));
+      }
+      auto column = std::make_unique<TConstraintCol>();
+      column->ColName = Str(4, TErrorState::esBad, "ColName is Null in ");
+      column->ColPos = Int(5, 0, TErrorState::esBad, "ColPos is Null in ");
+      current->Columns().Add(std::move(column));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Statistics");
+  }
+  return result;
+}
+
 bool TSQL2005Load::LoadCheckConstraints() {
   bool result = true;
   try {

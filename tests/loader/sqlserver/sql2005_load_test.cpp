@@ -283,6 +283,14 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_EQ(Find<TSQLIndex>(docs->Indexes(), "SIX_Docs_Place")->IndexType, TIndexType::itSpatial);
   EXPECT_EQ(Find<TSQLIndex>(docs->Indexes(), "JX_Docs_Meta")->IndexType, TIndexType::itJson);
   EXPECT_EQ(lines->Indexes().Count(), 0);
+  // User statistics sit beside the indexes, with their columns in order.
+  auto* statistic = Find<TSQL2008Index>(customers->Indexes(), "ST_Customers_NameStatus");
+  ASSERT_NE(statistic, nullptr);
+  EXPECT_TRUE(statistic->Statistic);
+  EXPECT_TRUE(statistic->NoRecompute);
+  EXPECT_EQ(ColumnNames(statistic->Columns()), "Name,Status");
+  EXPECT_EQ(statistic->FilterDefinition, "([Status]='A')");
+  EXPECT_TRUE(Find<TSQLIndex>(orders->Indexes(), "ST_Orders_Total")->Statistic);
   EXPECT_NE(AlertTexts(*loader.SchemaAlerts()).find("Unknown index type 42 of index IX_OrderLines_Odd"),
             std::string::npos);
 
