@@ -158,6 +158,63 @@ TSQLServerVersion TSQLPhysicalConnect::ServerVersion() {
   return FServerVersion;
 }
 
+static std::string HexText(const db::TDbBytes& Bytes, int MaxHexDigits) {
+  static const char* kDigits = "0123456789ABCDEF";
+  std::string hex;
+  hex.reserve(Bytes.size() * 2);
+  for (const auto byte : Bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    hex += kDigits[value >> 4];
+    hex += kDigits[value & 15];
+  }
+  if (MaxHexDigits > 0 && hex.size() > static_cast<size_t>(MaxHexDigits))
+    return "0x" + hex.substr(0, static_cast<size_t>(MaxHexDigits)) + "..";
+  return "0x" + hex;
+}
+
+std::string TSQLPhysicalConnect::CellText(const db::TDbQuery& Query, int Index) const {
+  if (Query.IsNull(Index))
+    return "(null)";
+  switch (Query.FieldDef(Index).DataType) {
+  case db::TFieldType::ftBoolean:
+    return Query.AsBoolean(Index) ? "True" : "False";
+  case db::TFieldType::ftBlob:
+  case db::TFieldType::ftGraphic:
+    if (!ReturnBlobsValues)
+      return "(blob)";
+    return HexText(Query.AsBytes(Index), MaxBlobSize);
+  case db::TFieldType::ftBytes:
+  case db::TFieldType::ftVarBytes: {
+    const db::TDbBytes bytes = Query.AsBytes(Index);
+    return bytes.empty() ? std::string() : HexText(bytes, MaxBlobSize);
+  }
+  default:
+    return Query.AsString(Index);
+  }
+}
+
+void TSQLPhysicalConnect::SetRow(TGeneralQuery* RS, TDataStatus Status) {
+  if (!OnDataLoad)
+    return;
+  auto row = std::make_unique<TRowData>();
+  if (RS) {
+    const db::TDbQuery& query = RS->Query();
+    for (int i = 0; i < query.FieldCount(); ++i) {
+      if (StopRequested()) {
+        SetErrorMsg("Cancelled by user");
+        return;
+      }
+      try {
+        row->ColData.push_back(CellText(query, i));
+      } catch (const std::exception&) {
+        row->ColData.emplace_back("<Data Read Error>");
+      }
+    }
+  }
+  row->Status = static_cast<int32_t>(Status);
+  OnDataLoad(this, std::move(row), 0, Status);
+}
+
 std::string TSQLPhysicalConnect::SchemaList() {
   if (!FQ())
     return "Error during list load.";

@@ -36,6 +36,16 @@ public:
   bool CloseConnection() override;
   std::string ServerVerAsTxt(TSQLServerVersion Version) const override;
 
+  /// The display text of one cell: "(null)", "True"/"False", "0x" hex for binary values (cut
+  /// after MaxBlobSize hex digits with ".."; "(blob)" for blobs when blob values are not
+  /// returned), and the server's own text for every other type, so that decimals stay exact,
+  /// floats round-trip and datetime2, time and datetimeoffset keep their fraction and offset.
+  std::string CellText(const db::TDbQuery& Query, int Index) const;
+
+protected:
+  void SetRow(TGeneralQuery* RS, TDataStatus Status) override;
+public:
+
   TSQLConnection* LocalConnectInfo() const;
   /// The version class, detected once per connection; svNA while unknown.
   TSQLServerVersion ServerVersion();
