@@ -139,6 +139,7 @@ std::vector<TFixtureEntry> GenerateCatalog(int Tables) {
                           {{Cell(60), Cell("Positive"), Cell("dbo"), Cell("CREATE RULE Positive AS @v >= 0")}}));
   entries.push_back(Entry(sql(IndexesStatement(c)), 24, std::move(indexes)));
   entries.push_back(Entry(sql(IndexColumnsStatement(c)), 7, std::move(index_columns)));
+  entries.push_back(Entry(sql(TableTypesStatement(c)), 5, {}));
   entries.push_back(Entry(sql(StatisticsStatement(c)), 8, {}));
   entries.push_back(Entry(sql(CheckConstraintsStatement(c)), 9, {}));
   entries.push_back(Entry(sql(ForeignKeysStatement(c)), 12, std::move(keys)));

@@ -110,6 +110,20 @@ std::vector<std::string> TablesStatement(const TSQLCatalogContext& C) {
   return l;
 }
 
+// 0 table object_id, 1 name, 2 owner, 3 user_type_id; sv14 on premises: 4 is_memory_optimized.
+std::vector<std::string> TableTypesStatement(const TSQLCatalogContext& C) {
+  std::vector<std::string> l = {"Select tbl.object_id, tbl.name, s.name as owner, tts.user_type_id"};
+  if (In(C, VS::vs14OnPremises))
+    l.push_back(", is_memory_optimized");
+  l.insert(l.end(), {"From sys.table_types tts", "Inner Join sys.objects tbl",
+                     "On tts.type_table_object_id = tbl.object_id",
+                     "Left Join sys.schemas s WITH (NOLOCK)", "On tbl.schema_id = s.schema_id"});
+  if (!C.ObjectFilter.empty())
+    l.push_back(" WHERE " + C.ObjectFilter.substr(5));
+  l.push_back("Order By tbl.object_id");
+  return l;
+}
+
 std::vector<std::string> LedgerTablesStatement() {
   return {"SELECT tbl.name as name, s.name as owner, tbl.object_id, "
           "ISNULL(tbl.is_dropped_ledger_table, 0) as dropped, tbl.ledger_type",
@@ -174,7 +188,7 @@ std::vector<std::string> ColumnsStatement(const TSQLCatalogContext& C) {
                        "mc.object_id And Col.column_id = mc.column_id",
                        "Left Join sys.column_encryption_keys cek WITH (NOLOCK) On "
                        "Col.column_encryption_key_id = cek.column_encryption_key_id"});
-  l.push_back("Where obj.type = 'U'");
+  l.push_back(C.IncludeTableTypes ? "Where obj.type in ('U', 'TT')" : "Where obj.type = 'U'");
   if (!C.LoadSystemObjects)
     l.push_back(" AND obj.is_ms_shipped <> 1");
   if (!C.ColumnFilter.empty())

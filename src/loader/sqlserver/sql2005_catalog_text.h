@@ -20,6 +20,8 @@ struct TSQLCatalogContext {
   bool AllowMemoryBased = false;
   /// " AND <condition>" of the object filter for the family, or empty.
   std::string ObjectFilter;
+  /// Table types were loaded: their columns are read with the tables'.
+  bool IncludeTableTypes = false;
   /// " AND <condition>" of the column filter, or empty.
   std::string ColumnFilter;
 };
@@ -33,6 +35,7 @@ std::string NotShippedFilter(const TSQLCatalogContext& C, const std::string& Ali
 
 std::vector<std::string> TablesStatement(const TSQLCatalogContext& C);
 std::vector<std::string> LedgerTablesStatement();
+std::vector<std::string> TableTypesStatement(const TSQLCatalogContext& C);
 std::vector<std::string> ColumnsStatement(const TSQLCatalogContext& C);
 std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C);
 std::vector<std::string> IndexColumnsStatement(const TSQLCatalogContext& C);

@@ -118,6 +118,7 @@ bool TSQL2005Load::Fail() {
   }
   SetSchema(nullptr);
   FTablesByID.clear();
+  FTableTypesByID.clear();
   FColumnsByID.clear();
   return false;
 }
@@ -263,7 +264,8 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
   const std::vector<TStep> steps = {
       [&] { return DataLoad || !CancelProcess("Starting Load with Tables", 0, 1); },
       [&] { return LoadTables(); },
-      [&] { return SqlSchema().Tables().Count() == 0 || LoadColumns(); },
+      [&] { return !InVersionSet(FVersion, TSQLVersionSet::vs10AndLater) || LoadTableTypes(); },
+      [&] { return (SqlSchema().Tables().Count() == 0 && FTotalUTT == 0) || LoadColumns(); },
       [&] { return LoadDefaults(); },
       [&] { return LoadRules(); },
       [&] { return RunFamily(&TSQLFamilyLoaders::LoadViews, *this); },
@@ -374,6 +376,7 @@ TSQLCatalogContext TSQL2005Load::Context(const std::string& NameColumn,
   c.LoadSystemObjects = FConnectInfo->LoadSystemDatabases;
   c.IgnoreExtendedProperties = SqlSchema().IgnoreExtendedProperties;
   c.AllowMemoryBased = SqlSchema().AllowMemoryBased();
+  c.IncludeTableTypes = FTotalUTT > 0;
   if (!Kind.empty()) {
     const std::string filter = FConnect->GetObjFilterQuery(NameColumn, OwnerColumn, Kind);
     if (!filter.empty())

@@ -67,6 +67,8 @@ public:
 
   // Family loaders; each returns True to let the driver go on.
   bool LoadTables();
+  /// User-defined table types into UDTs, each with its table part.
+  bool LoadTableTypes();
   bool LoadColumns();
   bool LoadDefaults();
   bool LoadRules();
@@ -107,6 +109,8 @@ private:
   int FTotalFileGroups = 0;
   int FTotalUTT = 0;
   std::unordered_map<int32_t, TSQLTable*> FTablesByID;
+  /// The table parts of the table types, by their table object id.
+  std::unordered_map<int32_t, TSQLTable*> FTableTypesByID;
   /// Columns by (table id << 32 | column id), for the bindings of defaults and rules.
   std::unordered_map<int64_t, TColumn*> FColumnsByID;
 };

@@ -10,6 +10,7 @@
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_table.h"
+#include "model/sqlserver/sql_udt.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
 
@@ -223,6 +224,49 @@ void TSQL2005Load::LoadLedgerTables() {
              TErrorState::esWarning, "Tables");
 }
 
+bool TSQL2005Load::LoadTableTypes() {
+  if (FConnect->IsStopLoad("User Defined Type"))
+    return true;
+  bool result = true;
+  try {
+    OpenLines(TableTypesStatement(Context("tbl.name", "s.name", "user defined type")));
+    TGeneralQuery& query = *FConnect->FQ();
+    const bool memory = InVersionSet(FVersion, VS::vs14OnPremises);
+    uint32_t counter = 0;
+    for (; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Tables", counter)) {
+        result = false;
+        break;
+      }
+      std::unique_ptr<TSQL2008UDT> type;
+      if (FVersion == TSQLServerVersion::svAZ)
+        type = std::make_unique<TSQLAzureUDT>();
+      else if (FVersion == TSQLServerVersion::svAZ12)
+        type = std::make_unique<TSQLAzure12UDT>();
+      else
+        type = std::make_unique<TSQL2008UDT>();
+      const bool is_memory = memory && Bool(4);
+      type->SetID(Int(3, -1, TErrorState::esBad, "ID is Null for UDT"));
+      const int32_t table_id =
+          Int(0, -1, TErrorState::esBad, fmt::format("Table ID is Null for UDT ID {}", type->ID()));
+      const std::string name =
+          Str(1, TErrorState::esBad, fmt::format("Table Name is Null for UDT ID {}", type->ID()));
+      const std::string owner =
+          Str(2, TErrorState::esBad, fmt::format("Table Owner is Null for UDT ID {}", type->ID()));
+      type->AddTable(table_id, name, owner, is_memory);
+      // A table type has no size; its size text is the one a snapshot reload gives it.
+      type->SetRawSize(0);
+      FTableTypesByID[table_id] = type->Table();
+      ++FTotalUTT;
+      SqlSchema().UDTs().Add(std::move(type));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "UDT Tables");
+  }
+  return result;
+}
+
 bool TSQL2005Load::LoadColumns() {
   if (CancelProcess("Loading Columns", 1, 1))
     return false;
@@ -241,8 +285,11 @@ bool TSQL2005Load::LoadColumns() {
         break;
       }
       // Rows of tables that were not loaded (filtered, file tables) have no parent here.
-      if (TSQLTable* table = TableByID(Int(0, 0)))
+      const int32_t parent = Int(0, 0);
+      if (TSQLTable* table = TableByID(parent))
         ReadColumnRow(*table);
+      else if (const auto type = FTableTypesByID.find(parent); type != FTableTypesByID.end())
+        ReadColumnRow(*type->second);
     }
     query.Close();
   } catch (const std::exception& e) {

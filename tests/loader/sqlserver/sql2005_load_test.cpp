@@ -20,6 +20,7 @@
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_table.h"
+#include "model/sqlserver/sql_udt.h"
 #include "project/options.h"
 #include "project/option_classes.h"
 #include "support/fixtures.h"
@@ -195,6 +196,16 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_EQ(prices->HistoryRetentionUnit, "MONTH");
   EXPECT_TRUE(person->IsGraphNode);
   EXPECT_EQ(docs->Filestream, "FS_Docs");
+
+  // A table type with its table part and columns.
+  ASSERT_EQ(schema.UDTs().Count(), 1);
+  auto* table_type = dynamic_cast<TSQL2008UDT*>(schema.UDTs()[0]);
+  ASSERT_NE(table_type, nullptr);
+  EXPECT_EQ(table_type->ID(), 257);
+  ASSERT_NE(table_type->Table(), nullptr);
+  EXPECT_EQ(table_type->Table()->GetName(), "TT_OrderList_1A2B");
+  EXPECT_TRUE(table_type->Table()->IsMemoryOpt);
+  EXPECT_EQ(table_type->Table()->Columns().Count(), 2);
 
   // Columns: identity, computed, sparse, masked, encrypted, user type, graph, xml, generated.
   ASSERT_EQ(customers->Columns().Count(), 10);
