@@ -265,6 +265,19 @@ std::vector<std::string> IndexColumnsStatement(const TSQLCatalogContext& C) {
   return l;
 }
 
+// 0 object_id, 1 index_id, 2 spatial_index_type, 3 bounding_box_xmin, 4 ymin, 5 xmax,
+// 6 ymax, 7 level_1_grid, 8 level_2_grid, 9 level_3_grid, 10 level_4_grid, 11 cells_per_object.
+std::vector<std::string> SpatialTessellationStatement(const TSQLCatalogContext&) {
+  return {"Select tes.object_id, tes.index_id, ind.spatial_index_type, tes.bounding_box_xmin, "
+          "tes.bounding_box_ymin,",
+          "tes.bounding_box_xmax, tes.bounding_box_ymax, tes.level_1_grid, tes.level_2_grid, "
+          "tes.level_3_grid, tes.level_4_grid, tes.cells_per_object",
+          "From sys.spatial_index_tessellations tes WITH (NOLOCK)",
+          "Inner Join sys.spatial_indexes ind WITH (NOLOCK) On ind.object_id = tes.object_id And "
+          "ind.index_id = tes.index_id",
+          "Where ind.is_hypothetical = 0", "Order By tes.object_id, tes.index_id"};
+}
+
 // 0 object_id, 1 stats_id, 2 name, 3 no_recompute, 4 column name, 5 stats_column_id,
 // 6 type (0 table, 1 view), 7 filter_definition (sv10 and later with svAZ).
 std::vector<std::string> StatisticsStatement(const TSQLCatalogContext& C) {

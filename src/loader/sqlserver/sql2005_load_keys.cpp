@@ -5,6 +5,7 @@
 
 #include "loader/sqlserver/sql_connection_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
+#include "loader/sqlserver/sql_server_version.h"
 #include "model/constraint.h"
 #include "model/constraint_col.h"
 #include "model/foreign_key.h"
@@ -18,6 +19,8 @@
 #include "project/schema_option_families.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace orv {
 
@@ -53,6 +56,15 @@ static std::optional<TIndexType> IndexKind(int32_t Type, bool HasPrimaryXml) {
   case 8: return TIndexType::itIndex; // vector: never a key
   case 9: return TIndexType::itJson;
   default: return std::nullopt;
+  }
+}
+
+static TGridLevel GridLevel(int32_t Cells) {
+  switch (Cells) {
+  case 16: return TGridLevel::glLow;
+  case 64: return TGridLevel::glMedium;
+  case 256: return TGridLevel::glHigh;
+  default: return TGridLevel::glNotSet;
   }
 }
 
@@ -177,6 +189,34 @@ bool TSQL2005Load::LoadIndexes() {
         }
         if (key_part)
           target.Object->Columns().Add(KeyColumn(column, Bool(4)));
+      }
+      query.Close();
+    }
+    const bool has_spatial =
+        std::any_of(targets.begin(), targets.end(), [](const auto& Item) {
+          return Item.second.Index && Item.second.Index->IndexType == TIndexType::itSpatial;
+        });
+    if (result && has_spatial && InVersionSet(FVersion, TSQLVersionSet::vs10AndLaterWithAZ)) {
+      OpenLines(SpatialTessellationStatement(Context("", "", "")));
+      for (; !query.Eof(); query.Next()) {
+        const auto found = targets.find(IndexKey(Int(0, 0), Int(1, 0)));
+        auto* spatial = found == targets.end() ? nullptr
+                                               : dynamic_cast<TSQL2008Index*>(found->second.Index);
+        if (!spatial)
+          continue;
+        const int32_t kind = Int(2, 0);
+        spatial->SpatialIndexType = kind == 1   ? TSpatialIndexType::siGeometry
+                                    : kind == 2 ? TSpatialIndexType::siGeography
+                                                : TSpatialIndexType::siNone;
+        spatial->BoxXMin = query.FieldAsFloat(3, 0);
+        spatial->BoxYMin = query.FieldAsFloat(4, 0);
+        spatial->BoxXMax = query.FieldAsFloat(5, 0);
+        spatial->BoxYMax = query.FieldAsFloat(6, 0);
+        spatial->SetLvl1Grid(GridLevel(Int(7, 0)));
+        spatial->SetLvl2Grid(GridLevel(Int(8, 0)));
+        spatial->SetLvl3Grid(GridLevel(Int(9, 0)));
+        spatial->SetLvl4Grid(GridLevel(Int(10, 0)));
+        spatial->CellsPerObject = Int(11, 0);
       }
       query.Close();
     }

@@ -291,7 +291,13 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_EQ(xml_path->IndexType, TIndexType::itXML);
   EXPECT_EQ(xml_path->XMLPrimaryIndex, "PXML_Docs");
   EXPECT_EQ(xml_path->XMLSecondaryType, "PATH");
-  EXPECT_EQ(Find<TSQLIndex>(docs->Indexes(), "SIX_Docs_Place")->IndexType, TIndexType::itSpatial);
+  auto* spatial = Find<TSQL2008Index>(docs->Indexes(), "SIX_Docs_Place");
+  ASSERT_NE(spatial, nullptr);
+  EXPECT_EQ(spatial->IndexType, TIndexType::itSpatial);
+  EXPECT_EQ(spatial->SpatialIndexType, TSpatialIndexType::siGeography);
+  EXPECT_EQ(spatial->Lvl1Grid(), TGridLevel::glLow);
+  EXPECT_EQ(spatial->Lvl3Grid(), TGridLevel::glHigh);
+  EXPECT_EQ(spatial->CellsPerObject, 12);
   EXPECT_EQ(Find<TSQLIndex>(docs->Indexes(), "JX_Docs_Meta")->IndexType, TIndexType::itJson);
   EXPECT_EQ(lines->Indexes().Count(), 0);
   // User statistics sit beside the indexes, with their columns in order.
