@@ -141,6 +141,7 @@ std::vector<TFixtureEntry> GenerateCatalog(int Tables) {
   entries.push_back(Entry(sql(IndexColumnsStatement(c)), 7, std::move(index_columns)));
   entries.push_back(Entry(sql(TableTypesStatement(c)), 5, {}));
   entries.push_back(Entry(sql(StatisticsStatement(c)), 8, {}));
+  entries.push_back(Entry(sql(FullTextIndexesStatement(c)), 9, {}));
   entries.push_back(Entry(sql(CheckConstraintsStatement(c)), 9, {}));
   entries.push_back(Entry(sql(ForeignKeysStatement(c)), 12, std::move(keys)));
   entries.push_back(Entry(sql(ForeignKeyColumnsStatement(c)), 3, std::move(key_columns)));

@@ -278,6 +278,47 @@ std::vector<std::string> SpatialTessellationStatement(const TSQLCatalogContext&)
           "Where ind.is_hypothetical = 0", "Order By tes.object_id, tes.index_id"};
 }
 
+// 0 object_id, 1 catalog, 2 unique index name, 3 is_enabled, 4 change_tracking_state,
+// 5 stoplist name, 6 file group, 7 stoplist_id (null: no stoplist), 8 search property list.
+std::vector<std::string> FullTextIndexesStatement(const TSQLCatalogContext& C) {
+  const bool sv10 = In(C, VS::vs10AndLater);
+  const bool sv11 = In(C, VS::vs11AndLater);
+  std::vector<std::string> l = {
+      "Select fti.object_id, ftc.name as catalog, si.name as indexname, fti.is_enabled, "
+      "fti.change_tracking_state",
+      sv10 ? ", fts.name as stoplistname, dspace.name as filegroup, fti.stoplist_id as sid"
+           : ", null as stoplistname, null as filegroup, null as sid",
+      sv11 ? ", rsl.name as search_property_list_name" : ", null as search_property_list_name",
+      "From sys.fulltext_indexes fti WITH (NOLOCK)",
+      "Inner Join sys.fulltext_catalogs ftc WITH (NOLOCK) On fti.fulltext_catalog_id = "
+      "ftc.fulltext_catalog_id",
+      "Inner Join sys.indexes si WITH (NOLOCK) On fti.object_id = si.object_id And "
+      "fti.unique_index_id = si.index_id"};
+  if (sv10)
+    l.insert(l.end(), {"Left Join sys.fulltext_stoplists fts WITH (NOLOCK) On fti.stoplist_id = "
+                       "fts.stoplist_id",
+                       "Left Join sys.data_spaces dspace WITH (NOLOCK) On fti.data_space_id = "
+                       "dspace.data_space_id"});
+  if (sv11)
+    l.push_back("Left Join sys.registered_search_property_lists rsl WITH (NOLOCK) On "
+                "fti.property_list_id = rsl.property_list_id");
+  l.push_back("Order By fti.object_id");
+  return l;
+}
+
+// 0 object_id, 1 column name, 2 type column name, 3 language_id, 4 statistical_semantics.
+std::vector<std::string> FullTextColumnsStatement(const TSQLCatalogContext& C) {
+  return {"Select icols.object_id, col.name, tcol.name as typecol, icols.language_id",
+          In(C, VS::vs11AndLater) ? ", icols.statistical_semantics"
+                                  : ", null as statistical_semantics",
+          "From sys.fulltext_index_columns icols WITH (NOLOCK)",
+          "Inner Join sys.columns col WITH (NOLOCK) On icols.object_id = col.object_id And "
+          "icols.column_id = col.column_id",
+          "Left Join sys.columns tcol WITH (NOLOCK) On icols.object_id = tcol.object_id And "
+          "icols.type_column_id = tcol.column_id",
+          "Order By icols.object_id, icols.column_id"};
+}
+
 // 0 object_id, 1 stats_id, 2 name, 3 no_recompute, 4 column name, 5 stats_column_id,
 // 6 type (0 table, 1 view), 7 filter_definition (sv10 and later with svAZ).
 std::vector<std::string> StatisticsStatement(const TSQLCatalogContext& C) {

@@ -41,6 +41,9 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C);
 std::vector<std::string> IndexColumnsStatement(const TSQLCatalogContext& C);
 /// The tessellation settings of the spatial indexes.
 std::vector<std::string> SpatialTessellationStatement(const TSQLCatalogContext& C);
+/// Full-text indexes of tables, and their columns.
+std::vector<std::string> FullTextIndexesStatement(const TSQLCatalogContext& C);
+std::vector<std::string> FullTextColumnsStatement(const TSQLCatalogContext& C);
 /// User-created statistics of tables and views, tables first.
 std::vector<std::string> StatisticsStatement(const TSQLCatalogContext& C);
 std::vector<std::string> ForeignKeysStatement(const TSQLCatalogContext& C);

@@ -274,6 +274,10 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
       [&] { return LoadCheckConstraints(); },
       [&] { return RunFamily(&TSQLFamilyLoaders::LoadUserDataTypes, *this); },
       [&] { return DataLoad || RunFamily(&TSQLFamilyLoaders::LoadProgrammables, *this); },
+      [&] {
+        return DataLoad || SqlSchema().Tables().Count() == 0 ||
+               !InVersionSet(FVersion, TSQLVersionSet::vsAllButAZ) || LoadFullTextIndexes();
+      },
       [&] { return SqlSchema().Tables().Count() == 0 || LoadForeignKeys(); },
       [&] { return DataLoad || RunFamily(&TSQLFamilyLoaders::LoadSecurity, *this); },
       [&] { return DataLoad || RunFamily(&TSQLFamilyLoaders::LoadStorage, *this); },

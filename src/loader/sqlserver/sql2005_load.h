@@ -77,6 +77,8 @@ public:
   bool LoadStatistics();
   bool LoadCheckConstraints();
   bool LoadForeignKeys();
+  /// Full-text indexes of the loaded tables with their columns.
+  bool LoadFullTextIndexes();
   void ResolveTemporalTables();
 
 private:

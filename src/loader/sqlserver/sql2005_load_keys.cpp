@@ -12,6 +12,7 @@
 #include "model/sql_connection.h"
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_default_rule.h"
+#include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_table.h"
@@ -392,6 +393,71 @@ bool TSQL2005Load::LoadRules() {
     return FailFamily(e, "Rules");
   }
   return true;
+}
+
+static TTrackChanges TrackChangesOf(const std::string& State) {
+  if (State == "A")
+    return TTrackChanges::tcAuto;
+  if (State == "O")
+    return TTrackChanges::tcOff;
+  return TTrackChanges::tcManual;
+}
+
+bool TSQL2005Load::LoadFullTextIndexes() {
+  if (FConnect->IsStopLoad("Full Text Index"))
+    return true;
+  bool result = true;
+  try {
+    std::unordered_map<int32_t, TSQLFullTextIndex*> indexes;
+    OpenLines(FullTextIndexesStatement(Context("", "", "")));
+    TGeneralQuery& query = *FConnect->FQ();
+    uint32_t counter = 0;
+    for (; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Full-Text Indexes", counter)) {
+        result = false;
+        break;
+      }
+      TSQLTable* table = TableByID(Int(0, 0));
+      if (!table)
+        continue;
+      auto index = NewItem<TSQLFullTextIndex>(table->FullTextIndexes());
+      index->Catalog = Str(1, TErrorState::esBad, "Catalog is Null for " + table->GetName());
+      index->UniqueIndex = Str(2);
+      index->Active = Bool(3);
+      index->TrackChanges = TrackChangesOf(Str(4));
+      index->Exists = true;
+      if (auto* i2008 = dynamic_cast<TSQL2008FullTextIndex*>(index.get())) {
+        i2008->StopListOff = IsNull(7);
+        i2008->Stoplist = !IsNull(7) && Int(7, 0) == 0 ? std::string("SYSTEM") : Str(5);
+        i2008->Filegroup = Str(6);
+        i2008->DefaultFileGroup = SqlSchema().DefaultFileGroup;
+      }
+      if (auto* i2012 = dynamic_cast<TSQL2012FullTextIndex*>(index.get()))
+        i2012->SearchPropertyList = Str(8);
+      indexes[table->ID()] = index.get();
+      table->FullTextIndexes().Add(std::move(index));
+    }
+    query.Close();
+    if (result && !indexes.empty()) {
+      OpenLines(FullTextColumnsStatement(Context("", "", "")));
+      for (; !query.Eof(); query.Next()) {
+        const auto found = indexes.find(Int(0, 0));
+        if (found == indexes.end())
+          continue;
+        auto column = std::make_unique<TSQLFullTextColumn>();
+        column->ColName = Str(1, TErrorState::esBad, "ColName is Null in " + found->second->Catalog);
+        column->Catalog = found->second->Catalog;
+        column->TypeCol = Str(2);
+        column->Language = Int(3, 1033);
+        column->Semantics = Bool(4);
+        found->second->FullTextColumns().Add(std::move(column));
+      }
+      query.Close();
+    }
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Full-Text Indexes");
+  }
+  return result;
 }
 
 static std::optional<TReferentialAction> ReferentialAction(int32_t Code) {

@@ -17,6 +17,7 @@
 #include "model/sqlserver/sql_base_object.h"
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_default_rule.h"
+#include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_table.h"
@@ -310,6 +311,23 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_TRUE(Find<TSQLIndex>(orders->Indexes(), "ST_Orders_Total")->Statistic);
   EXPECT_NE(AlertTexts(*loader.SchemaAlerts()).find("Unknown index type 42 of index IX_OrderLines_Odd"),
             std::string::npos);
+
+  // Full-text indexes with their columns, stoplists and property lists.
+  ASSERT_EQ(customers->FullTextIndexes().Count(), 1);
+  auto* fti = dynamic_cast<TSQL2012FullTextIndex*>(customers->FullTextIndexes()[0]);
+  ASSERT_NE(fti, nullptr);
+  EXPECT_EQ(fti->Catalog, "ftSales");
+  EXPECT_EQ(fti->UniqueIndex, "PK_Customers");
+  EXPECT_EQ(fti->TrackChanges, TTrackChanges::tcAuto);
+  EXPECT_EQ(fti->Stoplist, "SYSTEM");
+  EXPECT_EQ(fti->SearchPropertyList, "DocProps");
+  ASSERT_EQ(fti->FullTextColumns().Count(), 2);
+  auto* notes_ft = dynamic_cast<TSQLFullTextColumn*>(fti->FullTextColumns()[1]);
+  EXPECT_EQ(notes_ft->ColName, "Notes");
+  EXPECT_EQ(notes_ft->Language, 1031);
+  auto* docs_ft = dynamic_cast<TSQL2008FullTextIndex*>(docs->FullTextIndexes()[0]);
+  EXPECT_EQ(docs_ft->Stoplist, "DocStops");
+  EXPECT_EQ(dynamic_cast<TSQLFullTextColumn*>(docs_ft->FullTextColumns()[0])->TypeCol, "Ext");
 
   // Checks and foreign keys, with referenced tables found by id.
   auto* check = Find<TConstraint>(customers->CheckConstraints(), "CK_Customers_Status");
