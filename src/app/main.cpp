@@ -5,6 +5,7 @@
 
 #include "app/app_services.h"
 #include "app/version.h"
+#include "compare/compare_services.h"
 #include "core/alert_list.h"
 #include "core/base_list.h"
 #include "core/cmd_line_data.h"
@@ -12,6 +13,7 @@
 #include "loader/postgres/pg_load.h"
 #include "loader/sqlserver/sql_loader_registration.h"
 #include "loader/server.h"
+#include "mapping/mapping_services.h"
 #include "model/base_schema.h"
 #include "model/model_classes.h"
 #include "model/snapshot_connection.h"
@@ -74,11 +76,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s SOURCE_SNAPSHOT TARGET_SNAPSHOT [OUTPUT_FOLDER]\n", argv[0]);
     return orv::ProcessExitStatus(2);
   }
+  orv::InstallMappingServices();
   orv::RegisterModelClasses();
   orv::RegisterOptionClasses();
   orv::RegisterMySQLLoader();
   orv::RegisterPostgreSQLLoader();
   orv::RegisterSQLServerLoader();
+  orv::InstallCompareServices();
   orv::InstallAppServices();
   TSideResult source = LoadSide(argv[1], orv::TConnectSide::csiSource);
   TSideResult target = LoadSide(argv[2], orv::TConnectSide::csiTarget);
