@@ -78,6 +78,8 @@ std::vector<TFixtureEntry> GenerateCatalog(int Tables) {
   entries.push_back(Entry("Select physical_name From sys.database_files WHERE file_id=1", 1,
                           {{Cell("/var/opt/mssql/data/Bench.mdf")}}));
   entries.push_back(Entry("Select Count(*) From sys.filegroups WITH (NOLOCK)", 1, {{Cell(1)}}));
+  entries.push_back(Entry(sql(DataSpacesStatement()), 4, {{Cell(1), Cell("PRIMARY"), Cell("FG"), Cell(1)}}));
+  entries.push_back(Entry(sql(FileTablesStatement(c)), 7, {}));
 
   std::vector<TDbRow> tables, columns, defaults, indexes, index_columns, keys, key_columns;
   for (int t = 0; t < Tables; ++t) {

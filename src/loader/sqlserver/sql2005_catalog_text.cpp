@@ -319,6 +319,28 @@ std::vector<std::string> FullTextColumnsStatement(const TSQLCatalogContext& C) {
           "Order By icols.object_id, icols.column_id"};
 }
 
+// 0 data_space_id, 1 name, 2 type, 3 is_default.
+std::vector<std::string> DataSpacesStatement() {
+  return {"select", "data_space_id, name, type, is_default", "from sys.data_spaces ds",
+          "where type <> 'PS'", "order by is_default desc, type"};
+}
+
+// 0 object_id, 1 name, 2 owner, 3 directory_name, 4 filegroup, 5 filename_collation_name,
+// 6 is_enabled.
+std::vector<std::string> FileTablesStatement(const TSQLCatalogContext& C) {
+  std::vector<std::string> l = {
+      "select", "ft.object_id, st.name, sh.name as owner, ft.directory_name,",
+      "ds.name as filegroup, ft.filename_collation_name,", "ft.is_enabled", "from sys.filetables ft",
+      "inner join sys.tables st on st.object_id = ft.object_id",
+      "left join sys.schemas sh on st.schema_id = sh.schema_id",
+      "left join sys.all_objects tbl on tbl.object_id = st.object_id",
+      "left join sys.data_spaces ds on ds.data_space_id = st.filestream_data_space_id"};
+  if (!C.ObjectFilter.empty())
+    l.push_back("WHERE " + C.ObjectFilter.substr(5));
+  l.push_back("Order By ft.object_id");
+  return l;
+}
+
 // 0 object_id, 1 stats_id, 2 name, 3 no_recompute, 4 column name, 5 stats_column_id,
 // 6 type (0 table, 1 view), 7 filter_definition (sv10 and later with svAZ).
 std::vector<std::string> StatisticsStatement(const TSQLCatalogContext& C) {

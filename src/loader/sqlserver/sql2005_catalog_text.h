@@ -44,6 +44,10 @@ std::vector<std::string> SpatialTessellationStatement(const TSQLCatalogContext& 
 /// Full-text indexes of tables, and their columns.
 std::vector<std::string> FullTextIndexesStatement(const TSQLCatalogContext& C);
 std::vector<std::string> FullTextColumnsStatement(const TSQLCatalogContext& C);
+/// File groups and FILESTREAM data spaces, the default first (partition schemes are not read).
+std::vector<std::string> DataSpacesStatement();
+/// The FileTables of the database.
+std::vector<std::string> FileTablesStatement(const TSQLCatalogContext& C);
 /// User-created statistics of tables and views, tables first.
 std::vector<std::string> StatisticsStatement(const TSQLCatalogContext& C);
 std::vector<std::string> ForeignKeysStatement(const TSQLCatalogContext& C);

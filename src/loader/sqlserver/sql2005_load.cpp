@@ -228,6 +228,9 @@ bool TSQL2005Load::LoadSchema() {
         s2008->Retention_Desc = FConnect->Retention_Desc;
       }
       schema.SetDatabaseCollation(FConnect->DatabaseCollation());
+      const TBaseTableOptions* table_options = TableOptionsOf(LoadOptions);
+      if (!(table_options && table_options->IgnoreFileGroups) && !LoadDataSpaces())
+        return Fail();
     }
     if (InVersionSet(FVersion, TSQLVersionSet::vs11OnPremises))
       if (auto* s2012 = dynamic_cast<TSQL2012Schema*>(&schema)) {
@@ -279,6 +282,12 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
                !InVersionSet(FVersion, TSQLVersionSet::vsAllButAZ) || LoadFullTextIndexes();
       },
       [&] { return SqlSchema().Tables().Count() == 0 || LoadForeignKeys(); },
+      [&] {
+        // The file tables' result is not read: a failure is already an alert.
+        if (!DataLoad && InVersionSet(FVersion, TSQLVersionSet::vs11OnPremises))
+          LoadFileTables();
+        return true;
+      },
       [&] { return DataLoad || RunFamily(&TSQLFamilyLoaders::LoadSecurity, *this); },
       [&] { return DataLoad || RunFamily(&TSQLFamilyLoaders::LoadStorage, *this); },
       [&] {

@@ -77,6 +77,9 @@ public:
   bool LoadStatistics();
   bool LoadCheckConstraints();
   bool LoadForeignKeys();
+  /// File groups and FILESTREAM data spaces; sets the schema's default file group.
+  bool LoadDataSpaces();
+  bool LoadFileTables();
   /// Full-text indexes of the loaded tables with their columns.
   bool LoadFullTextIndexes();
   void ResolveTemporalTables();

@@ -16,6 +16,7 @@
 #include "model/sql_connection.h"
 #include "model/sqlserver/sql_base_object.h"
 #include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_default_rule.h"
 #include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_index.h"
@@ -167,6 +168,15 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_EQ(schema.Retention_Desc, "DAYS");
   EXPECT_EQ(schema.FileTablesDIR, "SalesFiles");
   EXPECT_TRUE(schema.AllowMemoryBased());
+  // Data spaces, the default file group first; without table options it names the default.
+  ASSERT_EQ(schema.FileSpaces().Count(), 3);
+  EXPECT_EQ(dynamic_cast<TSQLFileSpace*>(schema.FileSpaces()[2])->TypeCode, "FG");
+  EXPECT_EQ(schema.DefaultFileGroup, "PRIMARY");
+  ASSERT_EQ(schema.FileTables().Count(), 1);
+  auto* file_table = dynamic_cast<TSQLFileTable*>(schema.FileTables()[0]);
+  EXPECT_EQ(file_table->Directory, "DocumentsDir");
+  EXPECT_EQ(file_table->Filestream, "FS_Docs");
+  EXPECT_TRUE(file_table->IsEnabled);
 
   // Tables of several schemas, sorted by name; the table of an unloaded object id is absent.
   ASSERT_EQ(schema.Tables().Count(), 8);
