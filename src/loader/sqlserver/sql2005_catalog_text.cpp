@@ -319,6 +319,26 @@ std::vector<std::string> FullTextColumnsStatement(const TSQLCatalogContext& C) {
           "Order By icols.object_id, icols.column_id"};
 }
 
+// 0 object_id, 1 index_id, 2 path_id, 3 path_type, 4 name, 5 path, 6 xquery_type_description,
+// 7 xquery_max_length, 8 type name, 9 max_length, 10 precision, 11 scale, 12 collation_name,
+// 13 is_node, 14 is_singleton.
+std::vector<std::string> SelectiveXmlPathsStatement() {
+  return {"Select sp.object_id, sp.index_id, sp.path_id, sp.path_type, sp.name, sp.path, "
+          "sp.xquery_type_description, sp.xquery_max_length,",
+          "typ.name as typename, sp.max_length, sp.precision, sp.scale, sp.collation_name, "
+          "sp.is_node, sp.is_singleton",
+          "From sys.selective_xml_index_paths sp WITH (NOLOCK)",
+          "Left Join sys.types typ On sp.user_type_id = typ.user_type_id",
+          "Order By sp.object_id, sp.index_id, sp.path_id"};
+}
+
+// 0 object_id, 1 index_id, 2 path_id, 3 path.
+std::vector<std::string> JsonIndexPathsStatement() {
+  return {"Select jp.object_id, jp.index_id, jp.path_id, jp.path",
+          "From sys.json_index_paths jp WITH (NOLOCK)",
+          "Order By jp.object_id, jp.index_id, jp.path_id"};
+}
+
 // 0 data_space_id, 1 name, 2 type, 3 is_default.
 std::vector<std::string> DataSpacesStatement() {
   return {"select", "data_space_id, name, type, is_default", "from sys.data_spaces ds",

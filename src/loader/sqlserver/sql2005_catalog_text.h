@@ -48,6 +48,9 @@ std::vector<std::string> FullTextColumnsStatement(const TSQLCatalogContext& C);
 std::vector<std::string> DataSpacesStatement();
 /// The FileTables of the database.
 std::vector<std::string> FileTablesStatement(const TSQLCatalogContext& C);
+/// The paths of selective XML indexes, and of JSON indexes.
+std::vector<std::string> SelectiveXmlPathsStatement();
+std::vector<std::string> JsonIndexPathsStatement();
 /// User-created statistics of tables and views, tables first.
 std::vector<std::string> StatisticsStatement(const TSQLCatalogContext& C);
 std::vector<std::string> ForeignKeysStatement(const TSQLCatalogContext& C);

@@ -195,6 +195,54 @@ bool TSQL2005Load::LoadIndexes() {
       }
       query.Close();
     }
+    auto has_kind = [&](std::initializer_list<TIndexType> Kinds) {
+      return std::any_of(targets.begin(), targets.end(), [&](const auto& Item) {
+        return Item.second.Index &&
+               std::find(Kinds.begin(), Kinds.end(), Item.second.Index->IndexType) != Kinds.end();
+      });
+    };
+    if (result && has_kind({TIndexType::itPXML, TIndexType::itXML}) &&
+        InVersionSet(FVersion, TSQLVersionSet::vs9OnPremises)) {
+      OpenLines(SelectiveXmlPathsStatement());
+      for (; !query.Eof(); query.Next()) {
+        const auto found = targets.find(IndexKey(Int(0, 0), Int(1, 0)));
+        if (found == targets.end() || !found->second.Index)
+          continue;
+        auto path = std::make_unique<TSQLXMLPath>();
+        path->PathID = Int(2, 0);
+        path->PathType = Int(3, 0);
+        path->PathName = Str(4, TErrorState::esBad, "Path name is Null in " + found->second.Index->IndexName());
+        path->Path = Str(5);
+        path->XQ_TypeDesc = Str(6);
+        path->XQ_MaxLen = Int(7, 0);
+        path->DataType = Str(8);
+        path->MaxLen = Int(9, 0);
+        path->Precision = Int(10, 0);
+        path->Scale = Int(11, 0);
+        path->Collation = Str(12);
+        path->IsNode = Bool(13);
+        path->IsSingleton = Bool(14);
+        found->second.Index->XML_Index_Type = 2;
+        found->second.Index->XMLPaths().Add(std::move(path));
+      }
+      query.Close();
+    }
+    if (result && has_kind({TIndexType::itJson}) &&
+        InVersionSet(FVersion, TSQLVersionSet::vs25AndAZ12)) {
+      OpenLines(JsonIndexPathsStatement());
+      for (; !query.Eof(); query.Next()) {
+        const auto found = targets.find(IndexKey(Int(0, 0), Int(1, 0)));
+        auto* json = found == targets.end() ? nullptr
+                                            : dynamic_cast<TSQL2025Index*>(found->second.Index);
+        if (!json)
+          continue;
+        auto path = std::make_unique<TSQLJSONPath>();
+        path->PathID = Int(2, 0);
+        path->Path = Str(3);
+        json->JSONPaths().Add(std::move(path));
+      }
+      query.Close();
+    }
     const bool has_spatial =
         std::any_of(targets.begin(), targets.end(), [](const auto& Item) {
           return Item.second.Index && Item.second.Index->IndexType == TIndexType::itSpatial;

@@ -297,7 +297,15 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   auto* hash = Find<TSQLIndex>(events->Indexes(), "PK_Events");
   EXPECT_EQ(hash->Bucket_count, 1024);
   EXPECT_TRUE(hash->IsPrimaryKey);
-  EXPECT_EQ(Find<TSQLIndex>(docs->Indexes(), "PXML_Docs")->IndexType, TIndexType::itPXML);
+  auto* pxml = Find<TSQLIndex>(docs->Indexes(), "PXML_Docs");
+  EXPECT_EQ(pxml->IndexType, TIndexType::itPXML);
+  // A selective XML index with its promoted paths.
+  ASSERT_EQ(pxml->XMLPaths().Count(), 2);
+  auto* year = dynamic_cast<TSQLXMLPath*>(pxml->XMLPaths()[1]);
+  EXPECT_EQ(year->Path, "/book/@year");
+  EXPECT_EQ(year->DataType, "int");
+  EXPECT_TRUE(year->IsSingleton);
+  EXPECT_EQ(dynamic_cast<TSQLXMLPath*>(pxml->XMLPaths()[0])->XQ_TypeDesc, "xs:string");
   auto* xml_path = Find<TSQL2005Index>(docs->Indexes(), "IXML_Docs_Path");
   EXPECT_EQ(xml_path->IndexType, TIndexType::itXML);
   EXPECT_EQ(xml_path->XMLPrimaryIndex, "PXML_Docs");
