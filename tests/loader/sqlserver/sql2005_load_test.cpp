@@ -423,6 +423,25 @@ TEST_F(TSQL2005LoadTest, AnAzureSqlDatabaseLoadsWithVectorsAndMemoryOptimisedTab
   EXPECT_EQ(fk->UpdateAction, TReferentialAction::raCascade);
 }
 
+TEST_F(TSQL2005LoadTest, ADataComparisonGetsTheTablesKeysAndReferences) {
+  auto connect = Connect();
+  TSQL2005Load loader(connect.get(), nullptr);
+  loader.LoadOptions = &options;
+  connect->SetConnection(&info);
+  ASSERT_TRUE(loader.LoadDataSchema()) << AlertTexts(*loader.SchemaAlerts()) << loader.ErrorMsg();
+  std::unique_ptr<TSchema> loaded = loader.TakeSchema();
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  EXPECT_EQ(schema.SchemaVersion, TSQLServerVersion::sv19);
+  EXPECT_EQ(schema.Tables().Count(), 8);
+  auto* orders = Find<TSQL2017Table>(schema.Tables(), "Orders");
+  ASSERT_NE(orders, nullptr);
+  EXPECT_EQ(orders->Columns().Count(), 4);
+  EXPECT_NE(Find<TSQLIndex>(orders->Indexes(), "PK_Orders"), nullptr);
+  EXPECT_EQ(orders->ForeignKeys().Count(), 1);
+  // A data comparison reads no full-text indexes and no file tables.
+  EXPECT_EQ(schema.FileTables().Count(), 0);
+}
+
 TEST_F(TSQL2005LoadTest, ATableRowThatCannotBeReadFailsTheLoadNamingTheTable) {
   auto connect = Connect(FixtureWith("Select tbl.object_id", [](db::TFixtureEntry& Entry) {
     Entry.Rows[3][4] = db::TDbCell{false, "not a date"};
