@@ -69,6 +69,8 @@ public:
   /// the run's map list. A text the mapping refuses comes back marked, so it can never compare
   /// equal to its partner: a failure is a difference, not an equality.
   std::string MapPostgreSQLSchemas(const std::string& Value, bool QualifiedName) const;
+  /// A default or computed text with its owner names mapped through the source's function map.
+  std::string ConvertDefinitionForMap(const std::string& Text) const;
   bool MappingActive() const { return FMappingActive; }
   /// The diagnostic log lines of the current run; nullptr before the first line.
   const TStringList* LogLines() const { return FLogFile.get(); }

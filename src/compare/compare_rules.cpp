@@ -3,6 +3,10 @@
 // key column lists differ.
 
 #include "compare/compare_engine.h"
+#include "mapping/convert_for_map.h"
+#include "mapping/data_map_list.h"
+#include "model/base_schema.h"
+#include "core/string_list.h"
 #include "compare/name_fold.h"
 
 #include "compare/mapping_standins.h"
@@ -149,10 +153,20 @@ bool TCompareEngine::SameImplicitTimestampDefault(const TObject* Source, const T
   return pair_is(1, 3) || pair_is(2, 4);
 }
 
+std::string TCompareEngine::ConvertDefinitionForMap(const std::string& Text) const {
+  const auto* map = static_cast<const TDataMapList*>(FSourceSchema->GetFuncMapList());
+  static const TProcessStyle kStyles[] = {TProcessStyle::psSQLServer, TProcessStyle::psOracle,
+                                          TProcessStyle::psMySQL, TProcessStyle::psPG};
+  const TProcessStyle style = kStyles[static_cast<int>(FSourceSchema->GetSchemaType())];
+  const auto* base = dynamic_cast<const TBaseSchema*>(FSourceSchema);
+  const std::unique_ptr<TStringList> schemas = base ? base->GetSchemaList() : nullptr;
+  return ConvertForMap(Text, style, /*IgnoreOwners=*/false, &map->MapNames(), schemas.get());
+}
+
 bool TCompareEngine::MappedDefinitionsDiffer(std::string A, std::string B) const {
   if (FMappingActive && FSourceSchema->GetFuncMapList() && (!A.empty() || !B.empty())) {
-    A = ConvertForMapStandIn(A);
-    B = ConvertForMapStandIn(B);
+    A = ConvertDefinitionForMap(A);
+    B = ConvertDefinitionForMap(B);
     if (IgnoreValueCase) {
       A = FoldLower(A);
       B = FoldLower(B);

@@ -2,7 +2,6 @@
 
 namespace orv {
 
-std::string ConvertForMapStandIn(const std::string& Value) { return Value; }
 std::string RemoveWithEncryptionStandIn(const std::string& Value, int) { return Value; }
 
 } // namespace orv

@@ -6,8 +6,6 @@
 
 namespace orv {
 
-/// Stand-in for the translator's mapping of names in a definition: returns Value unchanged.
-std::string ConvertForMapStandIn(const std::string& Value);
 /// Stand-in for removing a routine's encryption clause: returns Value unchanged.
 std::string RemoveWithEncryptionStandIn(const std::string& Value, int Kind);
 
