@@ -143,15 +143,15 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
     std::fputs(orv::CmdLineHelpText().c_str(), stdout);
     return 0;
   }
-  if (data.ProjectList.empty() && data.FileList.empty()) {
-    std::fprintf(stderr, "orvmain: no project given, and there is no desktop window yet "
-                         "(see orvmain --help)\n");
-    return orv::ProcessExitStatus(orv::kExitCannotProcess);
-  }
   try {
     orv::ResolveCmdLinePasswords(parse, data, orv::platform::ProcessEnvironment);
   } catch (const orv::EPasswordSource& e) {
     std::fprintf(stderr, "orvmain: %s\n", e.what());
+    return orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  if (data.ProjectList.empty() && data.FileList.empty()) {
+    std::fprintf(stderr, "orvmain: no project given, and there is no desktop window yet "
+                         "(see orvmain --help)\n");
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
   orv::TLarchCoreSettings core(Program, "orvmain");

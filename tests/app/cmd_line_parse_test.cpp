@@ -15,81 +15,82 @@ namespace {
 
 using TNames = std::vector<std::string>;
 
-struct TParseCase {
-  TNames Args;
-  TNames Projects;
-  TNames Files;
-  bool Group = false;
-  int32_t Level = -1;
-  bool Silent = false;
-  bool AutoRun = false;
-  bool Help = false;
-  bool Version = false;
-  bool TmpProject = false;
-  int32_t Monitor = -1; // -1: no monitor request
-  std::string Error;
-};
+// The record in short: only what differs from a fresh one.
+std::string Describe(const TCmdLineData& D, const TCmdLineParse& P) {
+  auto join = [](const TNames& Names) {
+    std::string out;
+    for (const std::string& n : Names)
+      out += (out.empty() ? "" : "|") + n;
+    return out;
+  };
+  std::string out;
+  auto add = [&](bool On, const std::string& Text) {
+    if (On)
+      out += (out.empty() ? "" : " ") + Text;
+  };
+  add(!D.ProjectList.empty(), "projects=" + join(D.ProjectList));
+  add(!D.FileList.empty(), "files=" + join(D.FileList));
+  add(D.ProjectListIsGroup, "group");
+  add(D.IsSilentRunning, "silent");
+  add(D.IsAutoLog, "log=" + std::to_string(D.CmdLogLevel));
+  add(!D.IsAutoLog && D.CmdLogLevel != -1, "level without log");
+  add(D.IsAutoRun, "autorun");
+  add(D.DoHelp, "help");
+  add(P.ShowVersion, "version");
+  add(D.IsTmpProject, "tmp");
+  add(D.IsChangeMonitor, "monitor=" + std::to_string(D.NewMonitor));
+  add(!P.Error.empty(), "error=" + P.Error);
+  return out;
+}
 
 TEST(CmdLineParseTest, ArgumentsFillTheRecord) {
-  const std::vector<TParseCase> cases = {
-      {.Args = {"/q"}, .Projects = {"/q"}},
-      {.Args = {"/Quiet"}, .Level = 1, .Silent = true},
-      {.Args = {"/Q:2", "/L:3"}, .Level = 3, .Silent = true},
-      {.Args = {"-Q:2", "-L:3"}, .Level = 3, .Silent = true},
-      {.Args = {"/L:0"}, .Level = 0},
-      {.Args = {"/Q:x"}, .Level = 1, .Silent = true},
-      {.Args = {"/Q:-4"}, .Level = 0, .Silent = true},
-      {.Args = {"/Q=9"}, .Level = 3, .Silent = true},
-      {.Args = {"/Q2"}, .Level = 1, .Silent = true},
-      {.Args = {"/M"}, .Monitor = 0},
-      {.Args = {"/M=2"}, .Monitor = 2},
-      {.Args = {"-M:-3"}, .Monitor = 0},
-      {.Args = {"My Project.xlp"}, .Files = {"My Project.xlp"}},
-      {.Args = {"My Project.XLP"}, .Projects = {"My Project.XLP"}},
-      {.Args = {"[a , b,\"c d\" ]"}, .Projects = {"a", "b", "c d"}, .Group = true},
-      {.Args = {"[a.xlp]"}, .Projects = {"a.xlp"}, .Group = true},
-      {.Args = {"[a,b]c"}, .Projects = {"a", "b", "c"}, .Group = true},
-      {.Args = {"[a"}, .Projects = {"a"}},
-      {.Args = {"[a,b]/Z"}, .Projects = {"a", "b"}, .Group = true},
-      {.Args = {"\"it\"\"s.xlp\""}, .Files = {"it\"s.xlp"}},
-      {.Args = {"'x'"}, .Projects = {"x"}},
-      {.Args = {"/SS:srv"}, .TmpProject = true},
-      {.Args = {"/SP:secret"}},
-      {.Args = {"-TD=db"}, .TmpProject = true},
+  const std::vector<std::pair<TNames, std::string>> cases = {
+      {{"/q"}, "projects=/q"},
+      {{"/Quiet"}, "silent log=1"},
+      {{"/Q:2", "/L:3"}, "silent log=3"},
+      {{"-Q:2", "-L:3"}, "silent log=3"},
+      {{"/L:0"}, "log=0"},
+      {{"/Q:x"}, "silent log=1"},
+      {{"/Q:-4"}, "silent log=0"},
+      {{"/Q=9"}, "silent log=3"},
+      {{"/Q2"}, "silent log=1"},
+      {{"/M"}, "monitor=0"},
+      {{"/M=2"}, "monitor=2"},
+      {{"-M:-3"}, "monitor=0"},
+      {{"My Project.xlp"}, "files=My Project.xlp"},
+      {{"My Project.XLP"}, "projects=My Project.XLP"},
+      {{"[a , b,\"c d\" ]"}, "projects=a|b|c d group"},
+      {{"[a.xlp]"}, "projects=a.xlp group"},
+      {{"[a,b]c"}, "projects=a|b|c group"},
+      {{"[a"}, "projects=a"},
+      {{"[a,b]/Z"}, "projects=a|b group"},
+      {{"[ , ]"}, ""},
+      {{"\"it\"\"s.xlp\""}, "files=it\"s.xlp"},
+      {{"'x'"}, "projects=x"},
+      {{"/SS:srv"}, "tmp"},
+      {{"/SP:secret"}, ""},
+      {{"-TD=db"}, "tmp"},
       // Absolute paths are project files, never a switch that shares their first letter.
-      {.Args = {"/home/u/p.xlp"}, .Files = {"/home/u/p.xlp"}},
-      {.Args = {"/Reports/x.xlp"}, .Files = {"/Reports/x.xlp"}},
-      {.Args = {"/Z"}, .Projects = {"/Z"}},
-      {.Args = {"/R", "  p.xlp "}, .Files = {"p.xlp"}, .AutoRun = true},
-      {.Args = {"-Z", "p.xlp"}, .Files = {"p.xlp"}, .Error = "Unknown switch -Z (see orvmain --help)"},
-      {.Args = {"--frobnicate"}, .Error = "Unknown switch --frobnicate (see orvmain --help)"},
-      {.Args = {"--help"}, .Help = true},
-      {.Args = {"-?"}, .Help = true},
-      {.Args = {"/?"}, .Help = true},
-      {.Args = {"--version"}, .Version = true},
+      {{"/home/u/p.xlp"}, "files=/home/u/p.xlp"},
+      {{"/Reports/x.xlp"}, "files=/Reports/x.xlp"},
+      {{"/Z"}, "projects=/Z"},
+      {{"/R", "  p.xlp "}, "files=p.xlp autorun"},
+      {{"-Z", "p.xlp"}, "files=p.xlp error=Unknown switch -Z (see orvmain --help)"},
+      {{"--frobnicate"}, "error=Unknown switch --frobnicate (see orvmain --help)"},
+      {{"--help"}, "help"},
+      {{"-?"}, "help"},
+      {{"/?"}, "help"},
+      {{"--version"}, "version"},
   };
-  for (const TParseCase& c : cases) {
+  for (const auto& [args, expected] : cases) {
     std::string trace;
-    for (const std::string& a : c.Args)
+    for (const std::string& a : args)
       trace += a + " ";
     SCOPED_TRACE(trace);
     TCmdLineData data;
-    const TCmdLineParse parse = ParseCmdLine(c.Args, data);
+    const TCmdLineParse parse = ParseCmdLine(args, data);
     EXPECT_TRUE(data.HasCmdLine);
-    EXPECT_EQ(data.ProjectList, c.Projects);
-    EXPECT_EQ(data.FileList, c.Files);
-    EXPECT_EQ(data.ProjectListIsGroup, c.Group);
-    EXPECT_EQ(data.CmdLogLevel, c.Level);
-    EXPECT_EQ(data.IsSilentRunning, c.Silent);
-    EXPECT_EQ(data.IsAutoLog, c.Level >= 0);
-    EXPECT_EQ(data.IsAutoRun, c.AutoRun);
-    EXPECT_EQ(data.DoHelp, c.Help);
-    EXPECT_EQ(parse.ShowVersion, c.Version);
-    EXPECT_EQ(data.IsTmpProject, c.TmpProject);
-    EXPECT_EQ(data.IsChangeMonitor, c.Monitor >= 0);
-    if (c.Monitor >= 0)
-      EXPECT_EQ(data.NewMonitor, c.Monitor);
-    EXPECT_EQ(parse.Error, c.Error);
+    EXPECT_EQ(Describe(data, parse), expected);
   }
 }
 

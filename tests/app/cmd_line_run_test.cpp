@@ -1,0 +1,196 @@
+// orvmain run unattended on saved projects with snapshot sides: exit statuses, the command-line
+// log lines and the failures of a name or a file, as a user's script sees them.
+
+#include "app/cmd_line_runner.h"
+
+#include "core/core_settings.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "model/snapshot_connection.h"
+#include "project/base_project.h"
+#include "project/project_classes.h"
+#include "project/schema_compare_project.h"
+
+#include "core/settings_env.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace orv {
+namespace {
+
+std::string ReadText(const fs::path& File) {
+  std::ifstream in(File, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Quoted(const std::string& S) {
+  std::string out = "'";
+  for (char c : S)
+    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+class CmdLineRunTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterSettingsClasses();
+    RegisterProjectClasses();
+    // The project folder orvmain finds by default in the test's home.
+    FProjects = (FHome.Documents() / "SQL Orv").string() + "/";
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    FManager->Preferences()->LarchFolders()->ProjectFolder = FProjects;
+  }
+
+  /// A saved project whose sides are snapshot files; its full file name.
+  std::string SaveProject(TProjectType Type, const std::string& Name, const std::string& Source,
+                          const std::string& Target = "") {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(Type, p, FManager->Preferences());
+    p->SetProjectName(Name);
+    p->SetFilePath(FProjects);
+    p->SetSourceType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename =
+        fs::absolute(Source).string();
+    if (auto* compare = dynamic_cast<TSchemaCompareProject*>(p.get())) {
+      compare->SetTargetType("TSnapshotConnection");
+      static_cast<TSnapshotConnection*>(compare->TargetConnection())->Filename =
+          fs::absolute(Target).string();
+    }
+    p->CreateOptions();
+    EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
+    return p->FullFileName();
+  }
+
+  /// The process status of orvmain run with no display and the test's own home.
+  int RunOrvmain(const std::vector<std::string>& Args) {
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD";
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
+      command += std::string(" ") + name + "=" + Quoted(FHome.Env()(name).value_or(""));
+    command += " " + Quoted(ORV_ORVMAIN);
+    for (const std::string& arg : Args)
+      command += " " + Quoted(arg);
+    command += " >" + Quoted((FHome.Root() / "stdout.txt").string()) + " 2>" +
+               Quoted((FHome.Root() / "stderr.txt").string());
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status)) << command;
+    return WEXITSTATUS(status);
+  }
+
+  /// Every log file of that project name under the test's home, joined.
+  std::string ProjectLog(const std::string& Name) {
+    std::string text;
+    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
+      if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
+        text += ReadText(entry.path());
+    return text;
+  }
+
+  std::string StdErr() { return ReadText(FHome.Root() / "stderr.txt"); }
+
+  test::TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+};
+
+const char* kSource = "examples/source.xml";
+const char* kTarget = "examples/target.xml";
+
+TEST_F(CmdLineRunTest, ComparisonsExitWithTheirCodeAndLogTheirEnd) {
+  const std::string same = SaveProject(TProjectType::ptSchemaCompare, "Same", kSource, kSource);
+  const std::string differ = SaveProject(TProjectType::ptSchemaCompare, "Differ", kSource, kTarget);
+  struct TCase {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Project;
+  };
+  const std::vector<TCase> cases = {
+      {{"/Q:2", same}, 0, "Same"},
+      {{"-Q:2", differ}, 5, "Differ"},
+      // A name without extension and folder is looked for in the project folder.
+      {{"/Q:2", "Differ"}, 5, "Differ"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args.back());
+    EXPECT_EQ(RunOrvmain(c.Args), c.Status) << StdErr();
+    const std::string log = ProjectLog(c.Project);
+    EXPECT_NE(log.find(" CLI Compare completed for project \"" + c.Project + "\"\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Exit code " + std::to_string(c.Status)), std::string::npos) << log;
+  }
+}
+
+TEST_F(CmdLineRunTest, LevelOneWritesNoCompareLine) {
+  const std::string same = SaveProject(TProjectType::ptSchemaCompare, "Quiet", kSource, kSource);
+  EXPECT_EQ(RunOrvmain({"/Q", same}), 0) << StdErr();
+  EXPECT_EQ(ProjectLog("Quiet").find("Compare completed"), std::string::npos);
+}
+
+TEST_F(CmdLineRunTest, FailuresOfANameOrFileGiveTheirCodeAndLine) {
+  const std::string junk = FProjects + "junk.xlp";
+  std::ofstream(junk) << "this is no project";
+  const std::string differ = SaveProject(TProjectType::ptSchemaCompare, "Differ", kSource, kTarget);
+  struct TCase {
+    std::vector<std::string> Args;
+    int Status;
+    std::string LogFile;
+    std::string Line;
+  };
+  const std::vector<TCase> cases = {
+      {{"/Q", FProjects + "nothere.xlp"}, 1, FProjects + "nothere.log",
+       "Cannot find project file " + FProjects + "nothere.xlp"},
+      {{"/Q", "nothere"}, 1, FProjects + "nothere.log",
+       "Cannot find project file " + FProjects + "nothere.xlp"},
+      {{"/Q", junk}, 2, FProjects + "junk.log", "Cannot process project file " + junk},
+      // A hard code stays, and the next project still runs.
+      {{"/Q:2", FProjects + "gone.xlp", differ}, 1, FProjects + "gone.log",
+       "Cannot find project file " + FProjects + "gone.xlp"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args.back());
+    fs::remove(c.LogFile);
+    EXPECT_EQ(RunOrvmain(c.Args), c.Status);
+    EXPECT_NE(StdErr().find(c.Line), std::string::npos) << StdErr();
+    EXPECT_EQ(ReadText(c.LogFile).rfind(c.Line, 0), 0u) << ReadText(c.LogFile);
+  }
+  EXPECT_NE(ProjectLog("Differ").find("Compare completed for project \"Differ\""),
+            std::string::npos);
+}
+
+TEST_F(CmdLineRunTest, ASchemaViewWithoutCompletionStepsComparesNothing) {
+  const std::string view = SaveProject(TProjectType::ptSchemaView, "Viewed", kSource);
+  EXPECT_EQ(RunOrvmain({"/Q:2", view}), 9) << StdErr();
+  EXPECT_NE(ProjectLog("Viewed").find("Exit code 9999 returned as process status 9"),
+            std::string::npos)
+      << ProjectLog("Viewed");
+}
+
+TEST_F(CmdLineRunTest, SwitchesAndRequestsThatRunNothing) {
+  EXPECT_EQ(RunOrvmain({"-Z", "x.xlp"}), 2);
+  EXPECT_NE(StdErr().find("Unknown switch -Z"), std::string::npos) << StdErr();
+  EXPECT_EQ(RunOrvmain({"--version"}), 0);
+  EXPECT_NE(ReadText(FHome.Root() / "stdout.txt").find("SQL Larch"), std::string::npos);
+  EXPECT_EQ(RunOrvmain({"--help"}), 0);
+  EXPECT_NE(ReadText(FHome.Root() / "stdout.txt").find("orvmain {{[}"), std::string::npos);
+  EXPECT_EQ(RunOrvmain({"/Q", "/SPF:" + FProjects + "no-such-file"}), 2);
+  EXPECT_NE(StdErr().find("no-such-file"), std::string::npos) << StdErr();
+}
+
+} // namespace
+} // namespace orv
