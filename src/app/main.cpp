@@ -3,28 +3,21 @@
 // loads both sides through the same side-of-comparison driver a project run uses and writes a
 // load summary (the shipped example job).
 
-#include "app/app_services.h"
 #include "app/cmd_line_parse.h"
 #include "app/cmd_line_runner.h"
+#include "app/run_services.h"
 #include "app/version.h"
-#include "compare/compare_services.h"
 #include "core/alert_list.h"
 #include "core/base_list.h"
 #include "core/cmd_line_data.h"
 #include "core/core_settings.h"
 #include "core/manage_preferences.h"
-#include "loader/mysql/mysql_loader_registration.h"
-#include "loader/postgres/pg_load.h"
 #include "loader/server.h"
-#include "mapping/mapping_services.h"
 #include "model/base_schema.h"
-#include "model/model_classes.h"
 #include "model/snapshot_connection.h"
 #include "platform/safe_file.h"
-#include "project/option_classes.h"
 #include "project/base_project.h"
 #include "project/options.h"
-#include "project/project_classes.h"
 
 #include <fmt/format.h>
 
@@ -72,18 +65,6 @@ std::string Summary(const char* Title, const std::string& File, const orv::TSche
   }
   text += fmt::format("  alerts                   {}\n", Schema.SchemaAlerts().Count());
   return text;
-}
-
-void InstallEngine() {
-  orv::InstallMappingServices();
-  orv::RegisterModelClasses();
-  orv::RegisterOptionClasses();
-  orv::RegisterSettingsClasses();
-  orv::RegisterProjectClasses();
-  orv::RegisterMySQLLoader();
-  orv::RegisterPostgreSQLLoader();
-  orv::InstallCompareServices();
-  orv::InstallAppServices();
 }
 
 bool IsSnapshotFile(const std::string& Arg) {
@@ -170,7 +151,7 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  InstallEngine();
+  orv::InstallRunServices();
   if (IsSnapshotPairJob(args))
     return RunSnapshotPair(args);
   return RunCmdLine(argv[0], args);

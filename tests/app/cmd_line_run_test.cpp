@@ -1,7 +1,9 @@
 // orvmain run unattended on saved projects with snapshot sides: exit statuses, the command-line
 // log lines and the failures of a name or a file, as a user's script sees them.
 
+#include "app/cmd_line_parse.h"
 #include "app/cmd_line_runner.h"
+#include "app/run_services.h"
 
 #include "core/core_settings.h"
 #include "core/manage_preferences.h"
@@ -17,7 +19,10 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -190,6 +195,63 @@ TEST_F(CmdLineRunTest, SwitchesAndRequestsThatRunNothing) {
   EXPECT_NE(ReadText(FHome.Root() / "stdout.txt").find("orvmain {{[}"), std::string::npos);
   EXPECT_EQ(RunOrvmain({"/Q", "/SPF:" + FProjects + "no-such-file"}), 2);
   EXPECT_NE(StdErr().find("no-such-file"), std::string::npos) << StdErr();
+}
+
+
+// Runs the runner in this process and records the order in which the runs start and end. In a
+// group each run, once started, waits (bounded) until the other started too.
+struct TRunWatch {
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::vector<std::string> Events;
+  int Started = 0;
+  bool WaitForAll = false;
+  bool SawAllStarted = true;
+
+  void On(const std::string& File, bool Started_) {
+    std::unique_lock lock(Lock);
+    const std::string name = fs::path(File).stem().string();
+    Events.push_back((Started_ ? "start " : "end ") + name);
+    if (!Started_)
+      return;
+    ++Started;
+    Changed.notify_all();
+    if (WaitForAll && !Changed.wait_for(lock, std::chrono::seconds(20), [&] { return Started == 2; }))
+      SawAllStarted = false;
+  }
+};
+
+TEST_F(CmdLineRunTest, AGroupRunsAtOnceAndNamesRunOneAfterAnother) {
+  InstallRunServices();
+  SaveProject(TProjectType::ptSchemaCompare, "A", kSource, kTarget);
+  SaveProject(TProjectType::ptSchemaCompare, "B", kSource, kSource);
+  struct TCase {
+    std::string Arg;
+    bool Group;
+  };
+  for (const TCase& c : {TCase{"[A, B]", true}, TCase{"A", false}}) {
+    SCOPED_TRACE(c.Arg);
+    TCmdLineData data;
+    std::vector<std::string> args = {"/Q:2", c.Arg};
+    if (!c.Group)
+      args.push_back("B");
+    ParseCmdLine(args, data);
+    TCmdLineRunner runner(data, *FManager);
+    TRunWatch watch;
+    watch.WaitForAll = c.Group;
+    runner.OnRunState = [&](const std::string& File, bool Started) { watch.On(File, Started); };
+    runner.HandleCmdLine();
+    EXPECT_EQ(data.ExitErrorCode, kExitDifferencesFound);
+    EXPECT_FALSE(data.HasCmdLine);
+    ASSERT_EQ(watch.Events.size(), 4u);
+    if (c.Group) {
+      EXPECT_TRUE(watch.SawAllStarted);
+      EXPECT_EQ(watch.Events[0].substr(0, 5), "start");
+      EXPECT_EQ(watch.Events[1].substr(0, 5), "start");
+    } else {
+      EXPECT_EQ(watch.Events, (std::vector<std::string>{"start A", "end A", "start B", "end B"}));
+    }
+  }
 }
 
 } // namespace
