@@ -8,12 +8,18 @@
 #include "core/core_settings.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
+#include "model/link_settings.h"
+#include "model/mysql_connection.h"
+#include "model/pg_connection.h"
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
 #include "project/project_classes.h"
 #include "project/schema_compare_project.h"
 
 #include "core/settings_env.h"
+#include "loader/mysql/mysql_test_database.h"
+#include "loader/postgres/pg_test_database.h"
+#include "support/test_servers.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +88,9 @@ protected:
   }
 
   /// The process status of orvmain run with no display and the test's own home.
-  int RunOrvmain(const std::vector<std::string>& Args) {
+  int RunOrvmain(const std::vector<std::string>& Args, const std::string& Variables = "") {
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD";
+    command += Variables;
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
       command += std::string(" ") + name + "=" + Quoted(FHome.Env()(name).value_or(""));
     command += " " + Quoted(ORV_ORVMAIN);
@@ -103,6 +110,36 @@ protected:
       if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
         text += ReadText(entry.path());
     return text;
+  }
+
+  /// A saved project of two live sides of ConnectionType on Server's databases, without their
+  /// passwords (the run takes them from the variables).
+  std::string SaveLiveProject(const std::string& Name, const std::string& ConnectionType,
+                              const test::TTestServer& Server, const std::string& SourceDb,
+                              const std::string& TargetDb) {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+    auto* project = static_cast<TSchemaCompareProject*>(p.get());
+    project->SetProjectName(Name);
+    project->SetFilePath(FProjects);
+    project->SetSourceType(ConnectionType);
+    project->SetTargetType(ConnectionType);
+    const std::pair<TBaseConnection*, std::string> sides[] = {
+        {project->SourceConnection(), SourceDb}, {project->TargetConnection(), TargetDb}};
+    for (const auto& [side, database] : sides) {
+      side->SetServerName(Server.Host);
+      dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
+      side->SetUserName(Server.User);
+      side->SetDatabase(database);
+      side->SetSavePassword(false);
+    }
+    project->CreateOptions();
+    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
+    return project->FullFileName();
+  }
+
+  static std::string PasswordVariables(const std::string& Password) {
+    return " ORV_SRC_PASSWORD=" + Quoted(Password) + " ORV_TGT_PASSWORD=" + Quoted(Password);
   }
 
   std::string StdErr() { return ReadText(FHome.Root() / "stderr.txt"); }
@@ -197,6 +234,39 @@ TEST_F(CmdLineRunTest, SwitchesAndRequestsThatRunNothing) {
   EXPECT_NE(StdErr().find("no-such-file"), std::string::npos) << StdErr();
 }
 
+
+TEST_F(CmdLineRunTest, LiveMariaDBSidesCompareWithPasswordsFromTheVariables) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  source.Exec("create table t (id integer primary key, v varchar(10))");
+  target.Exec("create table t (id integer primary key, v varchar(10))");
+  const std::string file = SaveLiveProject("LiveMy", "TMySQLConnection", server, source.Name,
+                                           target.Name);
+  EXPECT_EQ(ReadText(file).find(server.Password.empty() ? "\x01" : server.Password),
+            std::string::npos);
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}, PasswordVariables(server.Password)), 0) << StdErr();
+  target.Exec("alter table t add column w integer");
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}, PasswordVariables(server.Password)), 5) << StdErr();
+  EXPECT_EQ(ProjectLog("LiveMy").find(server.Password.empty() ? "\x01" : server.Password),
+            std::string::npos);
+}
+
+TEST_F(CmdLineRunTest, LivePostgreSQLSidesCompareWithPasswordsFromTheVariables) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_cli_src");
+  test::TPgTestDatabase target(server, "orv_cli_tgt");
+  source.Exec("create table t (id integer primary key, v text)");
+  target.Exec("create table t (id integer primary key, v text)");
+  const std::string file = SaveLiveProject("LivePg", "TPGConnection", server, source.Name(),
+                                           target.Name());
+  // The PostgreSQL loader is switched on for the run, as a user does in the preferences.
+  const std::string variables =
+      PasswordVariables(server.Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1";
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}, variables), 0) << StdErr();
+  target.Exec("create table extra (id integer)");
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}, variables), 5) << StdErr();
+}
 
 // Runs the runner in this process and records the order in which the runs start and end. In a
 // group each run, once started, waits (bounded) until the other started too.
