@@ -6,6 +6,7 @@
 #include "app/cmd_line_parse.h"
 #include "app/cmd_line_runner.h"
 #include "app/run_services.h"
+#include "app/single_instance.h"
 #include "app/version.h"
 #include "core/alert_list.h"
 #include "core/base_list.h"
@@ -133,6 +134,15 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
   if (data.ProjectList.empty() && data.FileList.empty()) {
     std::fprintf(stderr, "orvmain: no project given, and there is no desktop window yet "
                          "(see orvmain --help)\n");
+    return orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  const orv::TSingleInstance instance(orv::platform::ProcessEnvironment);
+  data.IsFirstTime = instance.IsFirstTime();
+  // A second start runs its projects itself only when asked to run quietly: it never ends
+  // with 0 having run nothing.
+  if (!data.IsFirstTime && !data.IsSilentRunning) {
+    std::fprintf(stderr, "orvmain: SQL Larch is already running; use /Q to run projects "
+                         "unattended beside it\n");
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
   orv::TLarchCoreSettings core(Program, "orvmain");

@@ -4,6 +4,7 @@
 #include "app/cmd_line_parse.h"
 #include "app/cmd_line_runner.h"
 #include "app/run_services.h"
+#include "app/single_instance.h"
 
 #include "core/core_settings.h"
 #include "core/manage_preferences.h"
@@ -57,6 +58,7 @@ protected:
   void SetUp() override {
     RegisterSettingsClasses();
     RegisterProjectClasses();
+    FHome.Set("XDG_RUNTIME_DIR", (FHome.Root() / "run").string());
     // The project folder orvmain finds by default in the test's home.
     FProjects = (FHome.Documents() / "SQL Orv").string() + "/";
     fs::create_directories(FProjects);
@@ -91,7 +93,7 @@ protected:
   int RunOrvmain(const std::vector<std::string>& Args, const std::string& Variables = "") {
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD";
     command += Variables;
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_RUNTIME_DIR"})
       command += std::string(" ") + name + "=" + Quoted(FHome.Env()(name).value_or(""));
     command += " " + Quoted(ORV_ORVMAIN);
     for (const std::string& arg : Args)
@@ -266,6 +268,17 @@ TEST_F(CmdLineRunTest, LivePostgreSQLSidesCompareWithPasswordsFromTheVariables) 
   EXPECT_EQ(RunOrvmain({"/Q:2", file}, variables), 0) << StdErr();
   target.Exec("create table extra (id integer)");
   EXPECT_EQ(RunOrvmain({"/Q:2", file}, variables), 5) << StdErr();
+}
+
+TEST_F(CmdLineRunTest, ASecondStartRunsItsProjectsOnlyQuietly) {
+  const std::string same = SaveProject(TProjectType::ptSchemaCompare, "Second", kSource, kSource);
+  const TSingleInstance first(FHome.Env());
+  ASSERT_TRUE(first.IsFirstTime());
+  EXPECT_EQ(first.LockFile(), (FHome.Root() / "run" / "orv" / "orvmain.lock").string());
+  EXPECT_FALSE(TSingleInstance(FHome.Env()).IsFirstTime());
+  EXPECT_EQ(RunOrvmain({"/L:2", same}), 2);
+  EXPECT_NE(StdErr().find("already running"), std::string::npos) << StdErr();
+  EXPECT_EQ(RunOrvmain({"/Q:2", same}), 0) << StdErr();
 }
 
 // Runs the runner in this process and records the order in which the runs start and end. In a
