@@ -202,9 +202,26 @@ int32_t TCmdLineRunner::RunSchemaView(TBaseProject& Project) {
   return kExitNothingCompared;
 }
 
+/// The command line's server, user and database for one side, each only when given.
+static void ApplyOverrides(TBaseConnection* Connection, const std::string& Server,
+                           const std::string& User, const std::string& Database) {
+  if (!Connection)
+    return;
+  if (!Server.empty())
+    Connection->SetServerName(Server);
+  if (!User.empty())
+    Connection->SetUserName(User);
+  if (!Database.empty())
+    Connection->SetDatabase(Database);
+}
+
 void TCmdLineRunner::ApplyPasswords(TBaseProject& Project) const {
-  // As a typed password: used for this run's connection of any kind, never saved (the runner
-  // does not save the project).
+  // The runner never saves the project, so what is set here lasts for this run only.
+  if (FData.IsTmpProject) {
+    ApplyOverrides(Project.SourceConnection(), FData.SrcServer, FData.SrcUser, FData.SrcDB);
+    ApplyOverrides(Project.TargetConnection(), FData.TgtServer, FData.TgtUser, FData.TgtDB);
+  }
+  // As a typed password: used for the side's connection of any kind, also without an override.
   if (!FData.SrcPass.empty() && Project.SourceConnection())
     Project.SourceConnection()->SetPassword(FData.SrcPass);
   if (!FData.TgtPass.empty() && Project.TargetConnection())

@@ -252,6 +252,15 @@ TEST_F(CmdLineRunTest, LiveMariaDBSidesCompareWithPasswordsFromTheVariables) {
   EXPECT_EQ(RunOrvmain({"/Q:2", file}, PasswordVariables(server.Password)), 5) << StdErr();
   EXPECT_EQ(ProjectLog("LiveMy").find(server.Password.empty() ? "\x01" : server.Password),
             std::string::npos);
+  // The databases named on the command line stand in for the project's, for this run only.
+  const std::string elsewhere = SaveLiveProject("LiveMyElsewhere", "TMySQLConnection", server,
+                                                "orv_no_such_db_s", "orv_no_such_db_t");
+  EXPECT_EQ(RunOrvmain({"/Q:2", elsewhere}, PasswordVariables(server.Password)), 2);
+  EXPECT_EQ(RunOrvmain({"/Q:2", "/SD:" + source.Name, "-TD=" + target.Name, elsewhere},
+                       PasswordVariables(server.Password)),
+            5)
+      << StdErr();
+  EXPECT_NE(ReadText(elsewhere).find("orv_no_such_db_s"), std::string::npos);
 }
 
 TEST_F(CmdLineRunTest, LivePostgreSQLSidesCompareWithPasswordsFromTheVariables) {
