@@ -71,6 +71,17 @@ bool TCmdLineRunner::HandleCmdLine() {
 }
 
 void TCmdLineRunner::RunProjectFile(const std::string& Name) {
+  // A group's runs are threads of their own: nothing a run throws may end the program.
+  try {
+    RunProjectFileUnguarded(Name);
+  } catch (const std::exception& e) {
+    UpdateCmdLineExitCode(kExitCannotProcess, Name, /*AllowSoftReset=*/false);
+    if (OnError)
+      OnError("Cannot process project file " + Name + ": " + e.what());
+  }
+}
+
+void TCmdLineRunner::RunProjectFileUnguarded(const std::string& Name) {
   fs::path path = Trimmed(Name);
   if (!path.has_extension())
     path += kProjectFileExt;

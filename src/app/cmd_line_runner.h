@@ -36,6 +36,7 @@ public:
 
 private:
   void RunProjectFile(const std::string& Name);
+  void RunProjectFileUnguarded(const std::string& Name);
   /// The exit code of one loaded project's run.
   int32_t RunProject(TBaseProject& Project);
   int32_t RunSchemaCompare(TBaseProject& Project);

@@ -225,6 +225,16 @@ TEST_F(CmdLineRunTest, ASchemaViewWithoutCompletionStepsComparesNothing) {
       << ProjectLog("Viewed");
 }
 
+TEST_F(CmdLineRunTest, AProjectTypeNotRunHereYetIsRefusedAndTheNextRuns) {
+  const std::string rows = SaveProject(TProjectType::ptDataCompare, "Rows", kSource, kSource);
+  const std::string same = SaveProject(TProjectType::ptSchemaCompare, "After", kSource, kSource);
+  EXPECT_EQ(RunOrvmain({"/Q:2", rows, same}), 2);
+  EXPECT_NE(StdErr().find("Project \"Rows\""), std::string::npos) << StdErr();
+  EXPECT_NE(StdErr().find("cannot run from the command line yet"), std::string::npos) << StdErr();
+  EXPECT_NE(ProjectLog("After").find("Compare completed for project \"After\""),
+            std::string::npos);
+}
+
 TEST_F(CmdLineRunTest, SwitchesAndRequestsThatRunNothing) {
   EXPECT_EQ(RunOrvmain({"-Z", "x.xlp"}), 2);
   EXPECT_NE(StdErr().find("Unknown switch -Z"), std::string::npos) << StdErr();
