@@ -5,6 +5,7 @@
 #include "core/manage_preferences.h"
 #include "loader/mysql/mysql_loader_registration.h"
 #include "loader/postgres/pg_load.h"
+#include "loader/sqlserver/sql_loader_registration.h"
 #include "mapping/mapping_services.h"
 #include "model/model_classes.h"
 #include "project/option_classes.h"
@@ -24,6 +25,7 @@ void InstallRunServices() {
     RegisterProjectClasses();
     RegisterMySQLLoader();
     RegisterPostgreSQLLoader();
+    RegisterSQLServerLoader();
     InstallCompareServices();
     InstallAppServices();
   });
