@@ -1,27 +1,24 @@
-// orvmain: the main program. Until the comparison engine and the command line of projects
-// exist, it runs the engine's path that is built: both sides of a comparison load from
-// snapshot files through the same side-of-comparison driver a project run uses, and a load
-// summary is written.
+// orvmain: the main program. It runs the projects named on its command line with no display
+// and ends with their merged exit code. Given two snapshot files (not projects) instead, it
+// loads both sides through the same side-of-comparison driver a project run uses and writes a
+// load summary (the shipped example job).
 
-#include "app/app_services.h"
+#include "app/cmd_line_parse.h"
+#include "app/cmd_line_runner.h"
+#include "app/run_services.h"
+#include "app/single_instance.h"
 #include "app/version.h"
-#include "compare/compare_services.h"
 #include "core/alert_list.h"
 #include "core/base_list.h"
 #include "core/cmd_line_data.h"
-#include "loader/mysql/mysql_loader_registration.h"
-#include "loader/postgres/pg_load.h"
-#include "loader/sqlserver/sql_loader_registration.h"
+#include "core/core_settings.h"
+#include "core/manage_preferences.h"
 #include "loader/server.h"
-#include "mapping/mapping_services.h"
 #include "model/base_schema.h"
-#include "model/model_classes.h"
 #include "model/snapshot_connection.h"
 #include "platform/safe_file.h"
-#include "project/option_classes.h"
+#include "project/base_project.h"
 #include "project/options.h"
-#include "script/postgres/pg_display_script_manager.h"
-#include "script/script_services.h"
 
 #include <fmt/format.h>
 
@@ -29,6 +26,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,36 +68,34 @@ std::string Summary(const char* Title, const std::string& File, const orv::TSche
   return text;
 }
 
-} // namespace
+bool IsSnapshotFile(const std::string& Arg) {
+  std::error_code ec;
+  const std::filesystem::path path = Arg;
+  return path.extension() != orv::kProjectFileExt && std::filesystem::is_regular_file(path, ec);
+}
 
-int main(int argc, char** argv) {
+/// Two snapshot files, and optionally an output folder, and nothing else.
+bool IsSnapshotPairJob(const std::vector<std::string>& Args) {
+  if (Args.size() < 2 || Args.size() > 3)
+    return false;
+  return IsSnapshotFile(Args[0]) && IsSnapshotFile(Args[1]) &&
+         (Args.size() == 2 || !orv::IsCmdLineSwitch(Args[2]));
+}
+
+int RunSnapshotPair(const std::vector<std::string>& Args) {
   std::printf("%s %s\n", orv::kProductName, orv::kProductVersion);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s SOURCE_SNAPSHOT TARGET_SNAPSHOT [OUTPUT_FOLDER]\n", argv[0]);
-    return orv::ProcessExitStatus(2);
-  }
-  orv::InstallMappingServices();
-  orv::RegisterModelClasses();
-  orv::RegisterOptionClasses();
-  orv::RegisterMySQLLoader();
-  orv::RegisterPostgreSQLLoader();
-  orv::RegisterSQLServerLoader();
-  orv::InstallCompareServices();
-  orv::InstallScriptServices();
-  orv::RegisterPostgreSQLDisplayScriptManager();
-  orv::InstallAppServices();
-  TSideResult source = LoadSide(argv[1], orv::TConnectSide::csiSource);
-  TSideResult target = LoadSide(argv[2], orv::TConnectSide::csiTarget);
+  TSideResult source = LoadSide(Args[0], orv::TConnectSide::csiSource);
+  TSideResult target = LoadSide(Args[1], orv::TConnectSide::csiTarget);
   for (const TSideResult* side : {&source, &target})
     if (!side->Error.empty()) {
       std::fprintf(stderr, "%s\n", side->Error.c_str());
-      return orv::ProcessExitStatus(2);
+      return orv::ProcessExitStatus(orv::kExitCannotProcess);
     }
-  std::string report = Summary("Source", argv[1], *source.Schema) +
-                       Summary("Target", argv[2], *target.Schema);
+  std::string report = Summary("Source", Args[0], *source.Schema) +
+                       Summary("Target", Args[1], *target.Schema);
   std::fputs(report.c_str(), stdout);
-  if (argc > 3) {
-    const std::filesystem::path folder = argv[3];
+  if (Args.size() > 2) {
+    const std::filesystem::path folder = Args[2];
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const auto file = folder / "load-summary.txt";
@@ -107,9 +103,66 @@ int main(int argc, char** argv) {
       orv::platform::WriteFileAtomic(file, report);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());
-      return orv::ProcessExitStatus(2);
+      return orv::ProcessExitStatus(orv::kExitCannotProcess);
     }
     std::printf("Load summary written to %s\n", file.string().c_str());
   }
   return 0;
+}
+
+int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
+  orv::TCmdLineData data;
+  const orv::TCmdLineParse parse = orv::ParseCmdLine(Args, data);
+  if (!parse.Error.empty()) {
+    std::fprintf(stderr, "orvmain: %s\n", parse.Error.c_str());
+    return orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  if (parse.ShowVersion) {
+    std::printf("%s %s\n", orv::kProductName, orv::kProductVersion);
+    return 0;
+  }
+  if (data.DoHelp) {
+    std::fputs(orv::CmdLineHelpText().c_str(), stdout);
+    return 0;
+  }
+  try {
+    orv::ResolveCmdLinePasswords(parse, data, orv::platform::ProcessEnvironment);
+  } catch (const orv::EPasswordSource& e) {
+    std::fprintf(stderr, "orvmain: %s\n", e.what());
+    return orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  if (data.ProjectList.empty() && data.FileList.empty()) {
+    std::fprintf(stderr, "orvmain: no project given, and there is no desktop window yet "
+                         "(see orvmain --help)\n");
+    return orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  const orv::TSingleInstance instance(orv::platform::ProcessEnvironment);
+  data.IsFirstTime = instance.IsFirstTime();
+  // A second start runs its projects itself only when asked to run quietly: it never ends
+  // with 0 having run nothing.
+  if (!data.IsFirstTime && !data.IsSilentRunning) {
+    std::fprintf(stderr, "orvmain: SQL Larch is already running; use /Q to run projects "
+                         "unattended beside it\n");
+    return orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  orv::TLarchCoreSettings core(Program, "orvmain");
+  core.CreateDefaultData(/*PerformLoad=*/true);
+  orv::TManagePreferences preferences(core);
+  if (!preferences.LoadSettings(""))
+    std::fprintf(stderr, "orvmain: the settings in %s could not be read; defaults are used\n",
+                 core.ProjectFolder().c_str());
+  orv::TCmdLineRunner runner(data, preferences);
+  runner.OnError = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
+  runner.HandleCmdLine();
+  return orv::ProcessExitStatus(data.ExitErrorCode);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  orv::InstallRunServices();
+  if (IsSnapshotPairJob(args))
+    return RunSnapshotPair(args);
+  return RunCmdLine(argv[0], args);
 }

@@ -1,0 +1,263 @@
+#include "app/cmd_line_parse.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace orv {
+
+// Longest names first, so that "/SPF" is never taken for "/SP".
+static constexpr std::array<std::string_view, 16> kSwitchNames = {
+    "SPF", "TPF", "SS", "SU", "SP", "SD", "TS", "TU", "TP", "TD", "R", "Q", "L", "M", "@", "?"};
+
+static std::string Trimmed(const std::string& S) {
+  size_t first = 0;
+  size_t last = S.size();
+  while (first < last && static_cast<unsigned char>(S[first]) <= ' ')
+    ++first;
+  while (last > first && static_cast<unsigned char>(S[last - 1]) <= ' ')
+    --last;
+  return S.substr(first, last - first);
+}
+
+static bool StartsWith(const std::string& S, std::string_view Prefix) {
+  return S.compare(0, Prefix.size(), Prefix) == 0;
+}
+
+bool IsCmdLineSwitch(const std::string& A) {
+  if (A.size() < 2 || A[0] != '/')
+    return false;
+  const std::string head = A.substr(0, A.find_first_of(":="));
+  if (head.find('/', 1) != std::string::npos)
+    return false;
+  for (std::string_view name : kSwitchNames) {
+    if (head.compare(1, name.size(), name) != 0)
+      continue;
+    const bool tail_is_word = std::all_of(head.begin() + 1 + name.size(), head.end(),
+                                          [](char C) { return std::isalnum(static_cast<unsigned char>(C)); });
+    if (tail_is_word)
+      return true;
+  }
+  return false;
+}
+
+/// The trimmed text after Switch when it follows as ":" or "=" value; otherwise empty.
+static std::string GetSwitchValue(std::string_view Switch, const std::string& A) {
+  if (!StartsWith(A, Switch) || A.size() <= Switch.size())
+    return {};
+  const char separator = A[Switch.size()];
+  if (separator != ':' && separator != '=')
+    return {};
+  return Trimmed(A.substr(Switch.size() + 1));
+}
+
+static std::optional<int> ReadWholeNumber(const std::string& Text) {
+  int value = 0;
+  const char* end = Text.data() + Text.size();
+  auto [ptr, ec] = std::from_chars(Text.data(), end, value);
+  if (ec != std::errc() || ptr != end)
+    return std::nullopt;
+  return value;
+}
+
+static int GetSwitchLevel(const std::string& A, std::string_view Switch, int Default) {
+  const std::string value = GetSwitchValue(Switch, A);
+  if (value.empty())
+    return Default;
+  return std::clamp(ReadWholeNumber(value).value_or(Default), 0, 3);
+}
+
+/// Removes one pair of enclosing Quote characters; a doubled one inside becomes one.
+static std::string Unquoted(const std::string& S, char Quote) {
+  if (S.size() < 2 || S.front() != Quote || S.back() != Quote)
+    return S;
+  std::string out;
+  const std::string inner = S.substr(1, S.size() - 2);
+  for (size_t at = 0; at < inner.size(); ++at) {
+    out += inner[at];
+    if (inner[at] == Quote && at + 1 < inner.size() && inner[at + 1] == Quote)
+      ++at;
+  }
+  return out;
+}
+
+static std::string ProjectText(const std::string& S) { return Unquoted(Unquoted(S, '"'), '\''); }
+
+static bool HasProjectExtension(const std::string& Name) {
+  return std::filesystem::path(Name).extension().string() == ".xlp";
+}
+
+static void AddProject(const std::string& A, TCmdLineData& Data) {
+  const std::string name = ProjectText(A);
+  if (HasProjectExtension(name))
+    Data.FileList.push_back(name);
+  else
+    Data.ProjectList.push_back(name);
+}
+
+/// Adds the names of a bracketed group; false when A has no "]" (A is then one project name).
+/// A is left holding what follows the "]".
+static bool ParseProjectGroup(std::string& A, TCmdLineData& Data) {
+  A.erase(0, 1);
+  const size_t close = A.find(']');
+  if (close == std::string::npos)
+    return false;
+  const std::string list = Trimmed(A.substr(0, close));
+  size_t from = 0;
+  while (from <= list.size()) {
+    size_t comma = list.find(',', from);
+    if (comma == std::string::npos)
+      comma = list.size();
+    const std::string name = ProjectText(Trimmed(list.substr(from, comma - from)));
+    if (!name.empty()) {
+      Data.ProjectList.push_back(name);
+      Data.ProjectListIsGroup = true;
+    }
+    from = comma + 1;
+  }
+  A = A.substr(close + 1);
+  return A.empty();
+}
+
+static void ParseConnectionOverrides(const std::string& A, TCmdLineData& Data) {
+  const std::array<std::pair<std::string_view, std::string*>, 8> fields = {{
+      {"/SS", &Data.SrcServer}, {"/SU", &Data.SrcUser}, {"/SP", &Data.SrcPass},
+      {"/SD", &Data.SrcDB},     {"/TS", &Data.TgtServer}, {"/TU", &Data.TgtUser},
+      {"/TP", &Data.TgtPass},   {"/TD", &Data.TgtDB},
+  }};
+  for (const auto& [name, field] : fields)
+    if (StartsWith(A, name))
+      *field = GetSwitchValue(name, A);
+}
+
+static void ParseSwitch(const std::string& A, TCmdLineData& Data, TCmdLineParse& Parse) {
+  // A password file is its own switch: "/SPF:f" must not also read as "/SP" without a value.
+  if (StartsWith(A, "/SPF")) {
+    Parse.SrcPasswordFile = GetSwitchValue("/SPF", A);
+    return;
+  }
+  if (StartsWith(A, "/TPF")) {
+    Parse.TgtPasswordFile = GetSwitchValue("/TPF", A);
+    return;
+  }
+  if (StartsWith(A, "/R"))
+    Data.IsAutoRun = true;
+  if (StartsWith(A, "/Q")) {
+    Data.IsSilentRunning = true;
+    Data.IsAutoLog = true;
+    Data.CmdLogLevel = std::max(Data.CmdLogLevel, GetSwitchLevel(A, "/Q", 1));
+  }
+  if (StartsWith(A, "/L")) {
+    Data.IsAutoLog = true;
+    Data.CmdLogLevel = std::max(Data.CmdLogLevel, GetSwitchLevel(A, "/L", 1));
+  }
+  ParseConnectionOverrides(A, Data);
+  if (StartsWith(A, "/M")) {
+    Data.IsChangeMonitor = true;
+    Data.NewMonitor = 0;
+    const std::string value = GetSwitchValue("/M", A);
+    if (!value.empty())
+      Data.NewMonitor = std::max(0, ReadWholeNumber(value).value_or(0));
+    return;
+  }
+  if (StartsWith(A, "/?"))
+    Data.DoHelp = true;
+}
+
+static void ParseArgument(std::string A, TCmdLineData& Data, TCmdLineParse& Parse) {
+  if (A == "--version") {
+    Parse.ShowVersion = true;
+    return;
+  }
+  if (A == "--help" || A == "-?")
+    A = "/?";
+  if (A.size() > 1 && A[0] == '-') {
+    std::string as_switch = "/" + A.substr(1);
+    if (!IsCmdLineSwitch(as_switch)) {
+      if (Parse.Error.empty())
+        Parse.Error = "Unknown switch " + A + " (see orvmain --help)";
+      return;
+    }
+    A = std::move(as_switch);
+  }
+  if (IsCmdLineSwitch(A)) {
+    ParseSwitch(A, Data, Parse);
+    return;
+  }
+  if (A.empty())
+    return;
+  if (A[0] == '[') {
+    if (ParseProjectGroup(A, Data))
+      return;
+    // What follows a group's "]" and starts with "/" is dropped, as a switch glued to the group.
+    if (!A.empty() && A[0] == '/')
+      return;
+  }
+  AddProject(A, Data);
+}
+
+TCmdLineParse ParseCmdLine(const std::vector<std::string>& Args, TCmdLineData& Data) {
+  const bool first_time = Data.IsFirstTime;
+  Data.Reset();
+  Data.IsFirstTime = first_time;
+  Data.HasCmdLine = !Args.empty();
+  TCmdLineParse parse;
+  for (const std::string& arg : Args)
+    ParseArgument(Trimmed(arg), Data, parse);
+  Data.UpdateIsTmpProject();
+  return parse;
+}
+
+void ResolveCmdLinePasswords(const TCmdLineParse& Parse, TCmdLineData& Data,
+                             const platform::TEnvironment& Env) {
+  if (Data.SrcPass.empty() && !Parse.SrcPasswordFile.empty())
+    Data.SrcPass = ReadPasswordFile(Parse.SrcPasswordFile);
+  if (Data.TgtPass.empty() && !Parse.TgtPasswordFile.empty())
+    Data.TgtPass = ReadPasswordFile(Parse.TgtPasswordFile);
+  Data.TakePasswordsFromEnvironment(Env);
+}
+
+std::string CmdLineHelpText() {
+  return R"(
+
+SQL Larch Options
+
+Run unattended work through the normal SQL Larch GUI host.
+Outputs are primarily files, logs, reports, and exit codes rather than rich stdout text.
+
+All switches are case sensitive.
+orvmain {{[}{"}projectname{"}|{"}{path/}filename.xlp{"}{]}} {/L{:0..3},/M{:n},/Q{:0..3},/R,/@,/?}
+
+"project name" = Run the project name found in the project manager list, optional quotes
+["pA","pB",..] = Run asynchronously each project or project file entry
+"filename.xlp"     = Run project using filename and doesn't need to be in project list
+
+/L[:0..3]      = Write fallback logfile (0 brief, 1 normal, 2 verbose, 3 reserved for future very verbose)
+/M{:n}         = Change monitor to optional specific monitor number or primary (default) monitor
+/Q[:0..3]      = Quiet/Silent running and imply /L with the same level (/Q = /Q:1)
+/R             = Automatically run a sync after compare of the project
+/@             = Disable leak reporting during shutdown (internal testing)
+/?             = Show this help text
+
+/SS,/SU,/SP,/SD = Override source server, user, password, database
+/TS,/TU,/TP,/TD = Override target server, user, password, database
+
+Project names must exist in the project list and enclosed in quotes if they have a space
+Filenames should include .xlp and path if not in the default folder.
+[Comma separated names must exist in the project list when using []].
+Using [] is asynchronous and results should not depend on another project.
+
+On Linux:
+Every switch may also start with "-" in place of "/" (-Q:2, -SS=server).
+--help, -?      = Show this help text
+--version       = Show the product name and version
+/SPF:file, /TPF:file = Read the source or target password from a file of mode 0600
+ORV_SRC_PASSWORD, ORV_TGT_PASSWORD = Environment variables with the source and target passwords
+An argument starting with "/" that is no switch is a project file or a project name.
+)";
+}
+
+} // namespace orv

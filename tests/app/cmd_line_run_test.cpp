@@ -1,0 +1,360 @@
+// orvmain run unattended on saved projects with snapshot sides: exit statuses, the command-line
+// log lines and the failures of a name or a file, as a user's script sees them.
+
+#include "app/cmd_line_parse.h"
+#include "app/cmd_line_runner.h"
+#include "app/run_services.h"
+#include "app/single_instance.h"
+
+#include "core/core_settings.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "model/link_settings.h"
+#include "model/mysql_connection.h"
+#include "model/pg_connection.h"
+#include "model/snapshot_connection.h"
+#include "project/base_project.h"
+#include "project/project_classes.h"
+#include "project/schema_compare_project.h"
+
+#include "core/settings_env.h"
+#include "loader/mysql/mysql_test_database.h"
+#include "loader/postgres/pg_test_database.h"
+#include "support/test_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace orv {
+namespace {
+
+std::string ReadText(const fs::path& File) {
+  std::ifstream in(File, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Quoted(const std::string& S) {
+  std::string out = "'";
+  for (char c : S)
+    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+class CmdLineRunTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterSettingsClasses();
+    RegisterProjectClasses();
+    FHome.Set("XDG_RUNTIME_DIR", (FHome.Root() / "run").string());
+    // The project folder orvmain finds by default in the test's home.
+    FProjects = (FHome.Documents() / "SQL Orv").string() + "/";
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    FManager->Preferences()->LarchFolders()->ProjectFolder = FProjects;
+  }
+
+  /// A saved project whose sides are snapshot files; its full file name.
+  std::string SaveProject(TProjectType Type, const std::string& Name, const std::string& Source,
+                          const std::string& Target = "") {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(Type, p, FManager->Preferences());
+    p->SetProjectName(Name);
+    p->SetFilePath(FProjects);
+    p->SetSourceType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename =
+        fs::absolute(Source).string();
+    if (auto* compare = dynamic_cast<TSchemaCompareProject*>(p.get())) {
+      compare->SetTargetType("TSnapshotConnection");
+      static_cast<TSnapshotConnection*>(compare->TargetConnection())->Filename =
+          fs::absolute(Target).string();
+    }
+    p->CreateOptions();
+    EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
+    return p->FullFileName();
+  }
+
+  /// The process status of orvmain run with no display and the test's own home.
+  int RunOrvmain(const std::vector<std::string>& Args, const std::string& Variables = "") {
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD";
+    command += Variables;
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_RUNTIME_DIR"})
+      command += std::string(" ") + name + "=" + Quoted(FHome.Env()(name).value_or(""));
+    command += " " + Quoted(ORV_ORVMAIN);
+    for (const std::string& arg : Args)
+      command += " " + Quoted(arg);
+    command += " >" + Quoted((FHome.Root() / "stdout.txt").string()) + " 2>" +
+               Quoted((FHome.Root() / "stderr.txt").string());
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status)) << command;
+    return WEXITSTATUS(status);
+  }
+
+  /// Every log file of that project name under the test's home, joined.
+  std::string ProjectLog(const std::string& Name) {
+    std::string text;
+    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
+      if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
+        text += ReadText(entry.path());
+    return text;
+  }
+
+  /// A saved project of two live sides of ConnectionType on Server's databases, without their
+  /// passwords (the run takes them from the variables).
+  std::string SaveLiveProject(const std::string& Name, const std::string& ConnectionType,
+                              const test::TTestServer& Server, const std::string& SourceDb,
+                              const std::string& TargetDb) {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+    auto* project = static_cast<TSchemaCompareProject*>(p.get());
+    project->SetProjectName(Name);
+    project->SetFilePath(FProjects);
+    project->SetSourceType(ConnectionType);
+    project->SetTargetType(ConnectionType);
+    const std::pair<TBaseConnection*, std::string> sides[] = {
+        {project->SourceConnection(), SourceDb}, {project->TargetConnection(), TargetDb}};
+    for (const auto& [side, database] : sides) {
+      side->SetServerName(Server.Host);
+      dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
+      side->SetUserName(Server.User);
+      side->SetDatabase(database);
+      side->SetSavePassword(false);
+    }
+    project->CreateOptions();
+    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
+    return project->FullFileName();
+  }
+
+  static std::string PasswordVariables(const std::string& Password) {
+    return " ORV_SRC_PASSWORD=" + Quoted(Password) + " ORV_TGT_PASSWORD=" + Quoted(Password);
+  }
+
+  std::string StdErr() { return ReadText(FHome.Root() / "stderr.txt"); }
+
+  test::TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+};
+
+const char* kSource = "examples/source.xml";
+const char* kTarget = "examples/target.xml";
+
+TEST_F(CmdLineRunTest, ComparisonsExitWithTheirCodeAndLogTheirEnd) {
+  const std::string same = SaveProject(TProjectType::ptSchemaCompare, "Same", kSource, kSource);
+  const std::string differ = SaveProject(TProjectType::ptSchemaCompare, "Differ", kSource, kTarget);
+  struct TCase {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Project;
+  };
+  const std::vector<TCase> cases = {
+      {{"/Q:2", same}, 0, "Same"},
+      {{"-Q:2", differ}, 5, "Differ"},
+      // A name without extension and folder is looked for in the project folder.
+      {{"/Q:2", "Differ"}, 5, "Differ"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args.back());
+    EXPECT_EQ(RunOrvmain(c.Args), c.Status) << StdErr();
+    const std::string log = ProjectLog(c.Project);
+    EXPECT_NE(log.find(" CLI Compare completed for project \"" + c.Project + "\"\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Exit code " + std::to_string(c.Status)), std::string::npos) << log;
+  }
+}
+
+TEST_F(CmdLineRunTest, LevelOneWritesNoCompareLine) {
+  const std::string same = SaveProject(TProjectType::ptSchemaCompare, "Quiet", kSource, kSource);
+  EXPECT_EQ(RunOrvmain({"/Q", same}), 0) << StdErr();
+  EXPECT_EQ(ProjectLog("Quiet").find("Compare completed"), std::string::npos);
+}
+
+TEST_F(CmdLineRunTest, FailuresOfANameOrFileGiveTheirCodeAndLine) {
+  const std::string junk = FProjects + "junk.xlp";
+  std::ofstream(junk) << "this is no project";
+  const std::string differ = SaveProject(TProjectType::ptSchemaCompare, "Differ", kSource, kTarget);
+  struct TCase {
+    std::vector<std::string> Args;
+    int Status;
+    std::string LogFile;
+    std::string Line;
+  };
+  const std::vector<TCase> cases = {
+      {{"/Q", FProjects + "nothere.xlp"}, 1, FProjects + "nothere.log",
+       "Cannot find project file " + FProjects + "nothere.xlp"},
+      {{"/Q", "nothere"}, 1, FProjects + "nothere.log",
+       "Cannot find project file " + FProjects + "nothere.xlp"},
+      {{"/Q", junk}, 2, FProjects + "junk.log", "Cannot process project file " + junk},
+      // A hard code stays, and the next project still runs.
+      {{"/Q:2", FProjects + "gone.xlp", differ}, 1, FProjects + "gone.log",
+       "Cannot find project file " + FProjects + "gone.xlp"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args.back());
+    fs::remove(c.LogFile);
+    EXPECT_EQ(RunOrvmain(c.Args), c.Status);
+    EXPECT_NE(StdErr().find(c.Line), std::string::npos) << StdErr();
+    EXPECT_EQ(ReadText(c.LogFile).rfind(c.Line, 0), 0u) << ReadText(c.LogFile);
+  }
+  EXPECT_NE(ProjectLog("Differ").find("Compare completed for project \"Differ\""),
+            std::string::npos);
+}
+
+TEST_F(CmdLineRunTest, ASchemaViewWithoutCompletionStepsComparesNothing) {
+  const std::string view = SaveProject(TProjectType::ptSchemaView, "Viewed", kSource);
+  EXPECT_EQ(RunOrvmain({"/Q:2", view}), 9) << StdErr();
+  EXPECT_NE(ProjectLog("Viewed").find("Exit code 9999 returned as process status 9"),
+            std::string::npos)
+      << ProjectLog("Viewed");
+}
+
+TEST_F(CmdLineRunTest, AProjectTypeNotRunHereYetIsRefusedAndTheNextRuns) {
+  const std::string rows = SaveProject(TProjectType::ptDataCompare, "Rows", kSource, kSource);
+  const std::string same = SaveProject(TProjectType::ptSchemaCompare, "After", kSource, kSource);
+  EXPECT_EQ(RunOrvmain({"/Q:2", rows, same}), 2);
+  EXPECT_NE(StdErr().find("Project \"Rows\""), std::string::npos) << StdErr();
+  EXPECT_NE(StdErr().find("cannot run from the command line yet"), std::string::npos) << StdErr();
+  EXPECT_NE(ProjectLog("After").find("Compare completed for project \"After\""),
+            std::string::npos);
+}
+
+TEST_F(CmdLineRunTest, SwitchesAndRequestsThatRunNothing) {
+  EXPECT_EQ(RunOrvmain({"-Z", "x.xlp"}), 2);
+  EXPECT_NE(StdErr().find("Unknown switch -Z"), std::string::npos) << StdErr();
+  EXPECT_EQ(RunOrvmain({"--version"}), 0);
+  EXPECT_NE(ReadText(FHome.Root() / "stdout.txt").find("SQL Larch"), std::string::npos);
+  EXPECT_EQ(RunOrvmain({"--help"}), 0);
+  EXPECT_NE(ReadText(FHome.Root() / "stdout.txt").find("orvmain {{[}"), std::string::npos);
+  EXPECT_EQ(RunOrvmain({"/Q", "/SPF:" + FProjects + "no-such-file"}), 2);
+  EXPECT_NE(StdErr().find("no-such-file"), std::string::npos) << StdErr();
+}
+
+
+TEST_F(CmdLineRunTest, LiveMariaDBSidesCompareWithPasswordsFromTheVariables) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  source.Exec("create table t (id integer primary key, v varchar(10))");
+  target.Exec("create table t (id integer primary key, v varchar(10))");
+  const std::string file = SaveLiveProject("LiveMy", "TMySQLConnection", server, source.Name,
+                                           target.Name);
+  EXPECT_EQ(ReadText(file).find(server.Password.empty() ? "\x01" : server.Password),
+            std::string::npos);
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}, PasswordVariables(server.Password)), 0) << StdErr();
+  target.Exec("alter table t add column w integer");
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}, PasswordVariables(server.Password)), 5) << StdErr();
+  EXPECT_EQ(ProjectLog("LiveMy").find(server.Password.empty() ? "\x01" : server.Password),
+            std::string::npos);
+  // The databases named on the command line stand in for the project's, for this run only.
+  const std::string elsewhere = SaveLiveProject("LiveMyElsewhere", "TMySQLConnection", server,
+                                                "orv_no_such_db_s", "orv_no_such_db_t");
+  EXPECT_EQ(RunOrvmain({"/Q:2", elsewhere}, PasswordVariables(server.Password)), 2);
+  EXPECT_EQ(RunOrvmain({"/Q:2", "/SD:" + source.Name, "-TD=" + target.Name, elsewhere},
+                       PasswordVariables(server.Password)),
+            5)
+      << StdErr();
+  EXPECT_NE(ReadText(elsewhere).find("orv_no_such_db_s"), std::string::npos);
+}
+
+TEST_F(CmdLineRunTest, LivePostgreSQLSidesCompareWithPasswordsFromTheVariables) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_cli_src");
+  test::TPgTestDatabase target(server, "orv_cli_tgt");
+  source.Exec("create table t (id integer primary key, v text)");
+  target.Exec("create table t (id integer primary key, v text)");
+  const std::string file = SaveLiveProject("LivePg", "TPGConnection", server, source.Name(),
+                                           target.Name());
+  // The PostgreSQL loader is switched on for the run, as a user does in the preferences.
+  const std::string variables =
+      PasswordVariables(server.Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1";
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}, variables), 0) << StdErr();
+  target.Exec("create table extra (id integer)");
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}, variables), 5) << StdErr();
+}
+
+TEST_F(CmdLineRunTest, ASecondStartRunsItsProjectsOnlyQuietly) {
+  const std::string same = SaveProject(TProjectType::ptSchemaCompare, "Second", kSource, kSource);
+  const TSingleInstance first(FHome.Env());
+  ASSERT_TRUE(first.IsFirstTime());
+  EXPECT_EQ(first.LockFile(), (FHome.Root() / "run" / "orv" / "orvmain.lock").string());
+  EXPECT_FALSE(TSingleInstance(FHome.Env()).IsFirstTime());
+  EXPECT_EQ(RunOrvmain({"/L:2", same}), 2);
+  EXPECT_NE(StdErr().find("already running"), std::string::npos) << StdErr();
+  EXPECT_EQ(RunOrvmain({"/Q:2", same}), 0) << StdErr();
+}
+
+// Runs the runner in this process and records the order in which the runs start and end. In a
+// group each run, once started, waits (bounded) until the other started too.
+struct TRunWatch {
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::vector<std::string> Events;
+  int Started = 0;
+  bool WaitForAll = false;
+  bool SawAllStarted = true;
+
+  void On(const std::string& File, bool Started_) {
+    std::unique_lock lock(Lock);
+    const std::string name = fs::path(File).stem().string();
+    Events.push_back((Started_ ? "start " : "end ") + name);
+    if (!Started_)
+      return;
+    ++Started;
+    Changed.notify_all();
+    if (WaitForAll && !Changed.wait_for(lock, std::chrono::seconds(20), [&] { return Started == 2; }))
+      SawAllStarted = false;
+  }
+};
+
+TEST_F(CmdLineRunTest, AGroupRunsAtOnceAndNamesRunOneAfterAnother) {
+  InstallRunServices();
+  SaveProject(TProjectType::ptSchemaCompare, "A", kSource, kTarget);
+  SaveProject(TProjectType::ptSchemaCompare, "B", kSource, kSource);
+  struct TCase {
+    std::string Arg;
+    bool Group;
+  };
+  for (const TCase& c : {TCase{"[A, B]", true}, TCase{"A", false}}) {
+    SCOPED_TRACE(c.Arg);
+    TCmdLineData data;
+    std::vector<std::string> args = {"/Q:2", c.Arg};
+    if (!c.Group)
+      args.push_back("B");
+    ParseCmdLine(args, data);
+    TCmdLineRunner runner(data, *FManager);
+    TRunWatch watch;
+    watch.WaitForAll = c.Group;
+    runner.OnRunState = [&](const std::string& File, bool Started) { watch.On(File, Started); };
+    runner.HandleCmdLine();
+    EXPECT_EQ(data.ExitErrorCode, kExitDifferencesFound);
+    EXPECT_FALSE(data.HasCmdLine);
+    ASSERT_EQ(watch.Events.size(), 4u);
+    if (c.Group) {
+      EXPECT_TRUE(watch.SawAllStarted);
+      EXPECT_EQ(watch.Events[0].substr(0, 5), "start");
+      EXPECT_EQ(watch.Events[1].substr(0, 5), "start");
+    } else {
+      EXPECT_EQ(watch.Events, (std::vector<std::string>{"start A", "end A", "start B", "end B"}));
+    }
+  }
+}
+
+} // namespace
+} // namespace orv
