@@ -6,6 +6,10 @@
 #include "loader/mysql/mysql_loader_registration.h"
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/server.h"
+#include "loader/postgres/pg_load.h"
+#include "loader/postgres/pg_physical_connect.h"
+#include "model/pg_connection.h"
+#include "../loader/postgres/pg_test_database.h"
 #include "model/base_schema.h"
 #include "project/data_compare_project.h"
 #include "project/data_option_families.h"
@@ -90,6 +94,71 @@ TEST(DataMapperLiveTest, MariaDBTablesPairAndRefresh) {
   run.SetSrcMapNotAvail();
   ASSERT_TRUE(run.Map(true));
   EXPECT_EQ(0, project.MappedTables().Count()) << "IgnoreMissCol skips a table whose mapped column went";
+}
+
+
+std::unique_ptr<TBaseSchema> LoadPostgres(const test::TTestServer& Server, const test::TPgTestDatabase& Database) {
+  auto connection = std::make_unique<TPGConnection>();
+  connection->SetServerName(Server.Host);
+  connection->Port = Server.Port;
+  connection->SetUserName(Server.User);
+  connection->SetPassword(Server.Password);
+  connection->SetDatabase(Database.Name());
+  connection->SetSchemaToInclude("public");
+  TPostgreSQLPhysicalConnect connect;
+  if (!connect.OpenConnection(connection.get())) {
+    ADD_FAILURE() << connect.ErrorMsg();
+    return nullptr;
+  }
+  TPostgreSQLLoad load(&connect, nullptr);
+  if (!load.LoadSchema()) {
+    ADD_FAILURE() << load.ErrorMsg();
+    return nullptr;
+  }
+  std::unique_ptr<TSchema> schema = load.TakeSchema();
+  auto* base = dynamic_cast<TBaseSchema*>(schema.get());
+  if (!base)
+    return nullptr;
+  schema.release();
+  return std::unique_ptr<TBaseSchema>(base);
+}
+
+TEST(DataMapperLiveTest, PostgreSQLTablesPairWithTheFirstMatchAndAUniqueKey) {
+  ORV_REQUIRE_POSTGRES(server);
+  RegisterPostgreSQLLoader();
+  RegisterOptionClasses();
+  test::TPgTestDatabase source(server, "orv_dcmap_src");
+  test::TPgTestDatabase target(server, "orv_dcmap_tgt");
+  source.Exec("create table order_items (id integer not null unique, qty integer, note text);"
+              "create table \"Mixed\" (k integer primary key)");
+  target.Exec("create table \"ORDER_ITEMS\" (id integer primary key, qty integer);"
+              "create table order_items (id integer primary key, qty integer, note text);"
+              "create table mixed (k integer primary key)");
+  TDataCompareProject project;
+  project.SetSourceType("TPGConnection");
+  project.SetTargetType("TPGConnection");
+  project.CreateOptions();
+  ASSERT_NE(nullptr, project.Options()->DataMapOptions());
+  project.Options()->DataMapOptions()->IgnoreObjectNameCase = true;
+  project.SetSourceDataSchema(LoadPostgres(server, source));
+  project.SetTargetDataSchema(LoadPostgres(server, target));
+  ASSERT_TRUE(project.SourceDataSchema() && project.TargetDataSchema());
+  TDC_DataMapper mapper(&project);
+  ASSERT_TRUE(mapper.Map(false));
+  std::vector<std::string> pairs;
+  for (int k = 0; k < project.MappedTables().Count(); ++k) {
+    const TDCTable& table = *project.MappedTables().Items(k);
+    pairs.push_back(table.SrcTable + "=" + table.TgtTable);
+    if (table.SrcTable == "order_items") {
+      ASSERT_EQ(1u, table.IndexCols().size()) << "the unique constraint gives the key";
+      EXPECT_EQ("id", table.IndexCols()[0]->SrcCol);
+    }
+  }
+  std::sort(pairs.begin(), pairs.end());
+  EXPECT_EQ(2u, pairs.size());
+  EXPECT_EQ("Mixed=mixed", pairs[0]) << "names paired without their case";
+  EXPECT_EQ(0u, pairs[1].rfind("order_items=", 0));
+  EXPECT_EQ(1, project.UnMappedTables().Count()) << "one of the two namesakes stays unmapped";
 }
 
 } // namespace
