@@ -58,7 +58,8 @@ std::optional<TDataItemMap> MapSrc(const TDataMapList* Map, const std::string& S
 
 namespace MappingParser2 {
 /// Removes the parentheses SQL Server puts around a default-value text, keeping quoted text and
-/// the parentheses of inner calls: "((0))" gives "0", "(getdate())" gives "getdate()". A text of
+/// the parentheses of inner calls: "((0))" gives "0" ("(0)" with Flag false), "((-1))" gives
+/// "(-1)", "(getdate())" gives "getdate()". A text of
 /// fewer than two characters, or one that does not start with "(", comes back unchanged.
 std::string UnwrapDefaultBrackets(const std::string& Text, bool Flag = true);
 } // namespace MappingParser2
