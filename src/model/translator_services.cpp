@@ -70,6 +70,13 @@ static size_t MatchingClose(const std::string& Text, size_t Open) {
   return std::string::npos;
 }
 
+std::string StripOuterBrackets(const std::string& Text) {
+  std::string text = Text;
+  while (text.size() >= 2 && text.front() == '(' && MatchingClose(text, 0) == text.size() - 1)
+    text = text.substr(1, text.size() - 2);
+  return text;
+}
+
 namespace {
 
 // The copy of a default text between its wrapping brackets (see UnwrapDefaultBrackets).

@@ -62,6 +62,9 @@ namespace MappingParser2 {
 /// "(-1)", "(getdate())" gives "getdate()". A text of
 /// fewer than two characters, or one that does not start with "(", comes back unchanged.
 std::string UnwrapDefaultBrackets(const std::string& Text, bool Flag = true);
+/// Text without every pair of parentheses that wraps all of it: "((-1))" gives "-1",
+/// "(('a'))" gives "'a'", "(1)+(2)" stays.
+std::string StripOuterBrackets(const std::string& Text);
 } // namespace MappingParser2
 
 } // namespace orv
