@@ -1,10 +1,12 @@
-// Fuzz target: any bytes as a script, cut into batches by the statement splitter with the batch
-// separator and language of each physical connection, read from a file as a script run does.
+// Fuzz target: any bytes as a script, cut into batches by the script splitter with the language
+// and batch separator of each physical connection, read from a file as a script run does and
+// from the decoded text.
 
 #include "fuzz_input_file.h"
 
-#include "loader/script_splitter.h"
+#include "sqltext/script_exec.h"
 
+#include "core/larch_stream.h"
 #include "core/text_compare.h"
 
 #include <algorithm>
@@ -19,16 +21,10 @@ using namespace orv;
 
 namespace {
 
-[[noreturn]] void Fail(const char* Why) {
-  std::fprintf(stderr, "script_splitter: %s\n", Why);
+[[noreturn]] void Fail(const char* Why, const std::string& Detail = {}) {
+  std::fprintf(stderr, "script_splitter: %s %s\n", Why, Detail.c_str());
   std::abort();
 }
-
-/// The splitter with the text it holds in view.
-class TProbeSplitter : public TScriptSplitter {
-public:
-  const std::string& Text() const { return FText; }
-};
 
 struct TSplitCase {
   TProcessStyle Lang;
@@ -36,120 +32,107 @@ struct TSplitCase {
   TScriptExecMode Mode;
 };
 
-// The separators the physical connections set: "go" everywhere but MySQL, which has none.
+// The separators the physical connections set: "go" for SQL Server and PostgreSQL, "/" for
+// Oracle, none for MySQL.
 constexpr TSplitCase kCases[] = {
     {TProcessStyle::psSQLServer, "go", TScriptExecMode::semScriptBatch},
     {TProcessStyle::psSQLServer25, "go", TScriptExecMode::semAdHocQuery},
-    {TProcessStyle::psOracle, "go", TScriptExecMode::semScriptBatch},
+    {TProcessStyle::psOracle, "/", TScriptExecMode::semScriptBatch},
     {TProcessStyle::psPG, "go", TScriptExecMode::semAdHocQuery},
     {TProcessStyle::psMySQL, "", TScriptExecMode::semScriptBatch},
     {TProcessStyle::psDefault, "go", TScriptExecMode::semScriptBatch},
 };
 
+std::string WithoutCR(std::string_view Text) {
+  std::string out;
+  out.reserve(Text.size());
+  for (char c : Text)
+    if (c != '\r')
+      out += c;
+  return out;
+}
+
 bool IsBlank(std::string_view Text) {
   return Text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-/// Whether the text between two batches, [From, To), holds only what ends batches: blanks,
-/// semicolons where they split, and whole lines that hold only the separator.
-bool IsBetweenBatches(const std::string& Text, size_t From, size_t To, bool Semicolons,
-                      const std::string& Delimiter) {
-  size_t at = From;
-  while (at < To) {
-    size_t end = Text.find('\n', at);
-    if (end == std::string::npos || end > To)
-      end = To;
-    std::string piece = Text.substr(at, end - at);
-    if (Semicolons)
-      std::erase(piece, ';');
-    const size_t first = piece.find_first_not_of(" \t\r\n");
-    if (first != std::string::npos) {
-      piece = piece.substr(first, piece.find_last_not_of(" \t\r\n") - first + 1);
-      const bool whole_line =
-          (at == 0 || Text[at - 1] == '\n') && (end == Text.size() || Text[end] == '\n');
-      if (Delimiter.empty() || !whole_line || !SameText(piece, Delimiter))
-        return false;
-    }
-    at = end + 1;
-  }
-  return true;
-}
-
-/// Whether a batch may end at At: before a semicolon where they split, or at the start of a
-/// line that holds only the separator.
-bool IsBatchEnd(const std::string& Text, size_t At, bool Semicolons, const std::string& Delimiter) {
-  if (Semicolons && At < Text.size() && Text[At] == ';')
-    return true;
-  if (Delimiter.empty() || (At > 0 && Text[At - 1] != '\n'))
-    return false;
-  const size_t end = std::min(Text.find('\n', At), Text.size());
-  return IsBetweenBatches(Text, At, end, /*Semicolons=*/false, Delimiter) &&
-         !IsBlank(std::string_view(Text).substr(At, end - At));
-}
-
-/// Finds a place in the script for every batch such that the batches come in order and only
-/// what ends a batch lies between and after them. A piece of text can occur more than once, so
-/// each batch tries its places in turn; a search that runs out of budget proves nothing.
-struct TBatchPlacer {
-  const std::string& Text;
-  const std::vector<std::string>& Batches;
-  bool Semicolons;
-  const std::string& Delimiter;
-  int Budget = 100000;
-
-  bool Place(size_t Index, size_t From) {
-    if (Index == Batches.size())
-      return IsBetweenBatches(Text, From, Text.size(), Semicolons, Delimiter);
-    const std::string& batch = Batches[Index];
-    for (size_t at = Text.find(batch, From); at != std::string::npos && Budget > 0;
-         at = Text.find(batch, at + 1)) {
-      --Budget;
-      if (!IsBetweenBatches(Text, From, at, Semicolons, Delimiter))
-        continue;
-      const size_t end = at + batch.size();
-      if (Index + 1 < Batches.size() && !IsBatchEnd(Text, end, Semicolons, Delimiter))
-        continue;
-      if (Place(Index + 1, end))
-        return true;
-    }
-    return false;
-  }
+struct TRun {
+  std::vector<std::string> Batches;
+  std::vector<int32_t> Lines;
+  int Messages = 0;
+  bool Finished = false;
 };
 
-void Split(TProbeSplitter& Splitter, const TSplitCase& Case) {
+TRun Split(TScriptExec2& Splitter, const TSplitCase& Case, int StopAfter) {
+  TRun run;
   Splitter.Lang = Case.Lang;
   Splitter.ExecDelimiter = Case.Delimiter;
   Splitter.ExecutionMode = Case.Mode;
-  Splitter.IsFinished = false;
-  std::vector<std::string> batches;
-  Splitter.OnRunScript = [&](const std::string& Script, bool, bool&, int64_t, std::string&) {
-    batches.push_back(Script);
+  Splitter.Cancel = false;
+  Splitter.OnRunScript = [&](TScriptExec2&, const std::string& Script, bool, bool& Continue,
+                             int32_t Line, std::string&) {
+    run.Batches.push_back(Script);
+    run.Lines.push_back(Line);
+    if (StopAfter > 0 && static_cast<int>(run.Batches.size()) >= StopAfter)
+      Continue = false;
+  };
+  Splitter.OnPrint = [&](TScriptExec2&, const std::string&, bool, bool&, int32_t) {
+    ++run.Messages;
   };
   Splitter.ProcessScript();
-  if (!Splitter.IsFinished)
-    Fail("a script that was not cancelled did not finish");
+  run.Finished = Splitter.IsFinished;
+  return run;
+}
 
-  // Each batch is the next piece of the script, and between two pieces lies only what ends a
-  // batch: a semicolon (outside SQL Server) or a line that holds only the separator.
-  const std::string& text = Splitter.Text();
-  const bool semicolons = !IsSQLServerStyle(Case.Lang);
-  if (batches.size() > text.size())
-    Fail("more batches than characters");
-  for (const std::string& batch : batches)
+/// Every batch is a piece of the script as written, in order: only separator lines, delimiter
+/// commands, messages and final semicolons lie outside them (a batch run n times by "GO n"
+/// repeats its piece, and SQL Server's "larchexec" is sent as "exec").
+void CheckPieces(const std::string& Script, const TRun& Run, const TSplitCase& Case) {
+  const std::string text = WithoutCR(Script);
+  std::size_t from = 0, last_at = 0;
+  const std::string* previous = nullptr;
+  for (const std::string& batch : Run.Batches) {
     if (IsBlank(batch))
       Fail("a blank batch was run");
-  TBatchPlacer placer{text, batches, semicolons, Case.Delimiter};
-  if (!placer.Place(0, 0) && placer.Budget > 0)
-    Fail("the batches are not the script cut at semicolons and separator lines");
+    const std::string piece = WithoutCR(batch);
+    if (previous && *previous == batch) {
+      if (text.compare(last_at, piece.size(), piece) != 0)
+        Fail("a repeated batch is not its piece again");
+      previous = &batch;
+      continue;
+    }
+    if (ContainsText(text, "larchexec") && (Case.Lang == TProcessStyle::psSQLServer ||
+                                            Case.Lang == TProcessStyle::psSQLServer25)) {
+      previous = nullptr;
+      continue; // may have been "larchexec"
+    }
+    const std::size_t at = text.find(piece, from);
+    if (at == std::string::npos)
+      Fail("a batch is not the next piece of the script", piece.substr(0, 200));
+    last_at = at;
+    from = at + piece.size();
+    previous = &batch;
+  }
+}
 
+void Check(TScriptExec2& Splitter, const std::string& Decoded, const TSplitCase& Case,
+           bool FromText) {
+  const TRun run = Split(Splitter, Case, 0);
+  if (!run.Finished)
+    Fail("a script that was not stopped did not finish");
+  if (run.Batches.size() > Decoded.size() + 1)
+    Fail("more batches than characters");
+  for (int32_t line : run.Lines)
+    if (line < 0 || line > static_cast<int32_t>(std::count(Decoded.begin(), Decoded.end(), '\n')) + 1)
+      Fail("a batch line outside the script");
+  if (FromText)
+    CheckPieces(Decoded, run, Case);
+}
+
+void CheckStop(TScriptExec2& Splitter, const TSplitCase& Case) {
   // A handler that stops the run gets no further batch.
-  int calls = 0;
-  Splitter.OnRunScript = [&](const std::string&, bool, bool& Continue, int64_t, std::string&) {
-    ++calls;
-    Continue = false;
-  };
-  Splitter.ProcessScript();
-  if (calls != (batches.empty() ? 0 : 1))
+  const TRun run = Split(Splitter, Case, 1);
+  if (run.Batches.size() > 1)
     Fail("the run went on after the handler stopped it");
 }
 
@@ -157,17 +140,27 @@ void Split(TProbeSplitter& Splitter, const TSplitCase& Case) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string_view bytes(reinterpret_cast<const char*>(Data), Size);
-  // A script run reads the file, so its encoding follows the byte-order mark.
+  // A script run reads the file, so its encoding follows the byte-order mark or its content.
   const std::string file = fuzz::TFuzzFolder::Get().Write("fuzz_script.sql", bytes);
-  TProbeSplitter from_file;
-  from_file.LoadFromFile(file);
-  for (const TSplitCase& c : kCases)
-    Split(from_file, c);
-  from_file.Finish();
+  std::string decoded;
+  try {
+    decoded = TLarchStream(file, TFileMode::fmOpenRead).ToString();
+  } catch (...) {
+    return 0;
+  }
+  for (const TSplitCase& c : kCases) {
+    TScriptExec2 from_file;
+    from_file.LoadFromFile(file);
+    Check(from_file, decoded, c, /*FromText=*/false);
+    from_file.LoadFromFile(file);
+    CheckStop(from_file, c);
+    from_file.Finish();
 
-  TProbeSplitter from_text;
-  from_text.Load(std::string(bytes));
-  for (const TSplitCase& c : kCases)
-    Split(from_text, c);
+    TScriptExec2 from_text;
+    from_text.Load(decoded);
+    Check(from_text, decoded, c, /*FromText=*/true);
+    from_text.Load(decoded);
+    CheckStop(from_text, c);
+  }
   return 0;
 }

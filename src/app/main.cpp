@@ -5,6 +5,7 @@
 
 #include "app/app_services.h"
 #include "app/version.h"
+#include "compare/compare_services.h"
 #include "core/alert_list.h"
 #include "core/base_list.h"
 #include "core/cmd_line_data.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
   orv::RegisterOptionClasses();
   orv::RegisterMySQLLoader();
   orv::RegisterPostgreSQLLoader();
+  orv::InstallCompareServices();
   orv::InstallAppServices();
   TSideResult source = LoadSide(argv[1], orv::TConnectSide::csiSource);
   TSideResult target = LoadSide(argv[2], orv::TConnectSide::csiTarget);

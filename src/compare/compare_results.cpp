@@ -116,9 +116,27 @@ void TCompareResults::SetSubstitutedOwner(const TBasicObject* Object, std::strin
   FSubstitutedOwners[Object] = std::move(Value);
 }
 
+bool TCompareResults::TableMustRecreate(const TBasicObject* Table) const {
+  auto found = FTableFlags.find(Table);
+  return found != FTableFlags.end() && found->second.MustRecreate;
+}
+
+bool TCompareResults::TableHasColDiff(const TBasicObject* Table) const {
+  auto found = FTableFlags.find(Table);
+  return found != FTableFlags.end() && found->second.HasColDiff;
+}
+
+void TCompareResults::SetTableFlags(const TBasicObject* Table, bool MustRecreate,
+                                    bool HasColDiff) {
+  TTableFlags& flags = FTableFlags[Table];
+  flags.MustRecreate = flags.MustRecreate || MustRecreate;
+  flags.HasColDiff = flags.HasColDiff || HasColDiff;
+}
+
 void TCompareResults::ClearRunFacts() {
   FMappedTablespaces.clear();
   FSubstitutedOwners.clear();
+  FTableFlags.clear();
 }
 
 } // namespace orv

@@ -50,6 +50,12 @@ public:
   /// none was substituted.
   std::string SubstitutedOwner(const TBasicObject* Object) const;
   void SetSubstitutedOwner(const TBasicObject* Object, std::string Value);
+  /// Whether a column change of the table forces a rebuild, as the run found.
+  bool TableMustRecreate(const TBasicObject* Table) const;
+  /// Whether some column of the table differs, as the run found.
+  bool TableHasColDiff(const TBasicObject* Table) const;
+  /// Records the table's flags; a flag once set stays set.
+  void SetTableFlags(const TBasicObject* Table, bool MustRecreate, bool HasColDiff);
   /// Forgets the run-local facts (kept apart from ClearList, which only frees groups).
   void ClearRunFacts();
 
@@ -60,6 +66,11 @@ private:
   std::unique_ptr<TStringList> FLogFile;
   std::unordered_map<const TBasicObject*, std::string> FMappedTablespaces;
   std::unordered_map<const TBasicObject*, std::string> FSubstitutedOwners;
+  struct TTableFlags {
+    bool MustRecreate = false;
+    bool HasColDiff = false;
+  };
+  std::unordered_map<const TBasicObject*, TTableFlags> FTableFlags;
 };
 
 } // namespace orv

@@ -3,8 +3,8 @@
 #include "core/text_compare.h"
 #include "db/db_error.h"
 #include "db/dialect_traits.h"
-#include "loader/script_splitter.h"
 #include "model/connection.h"
+#include "sqltext/script_exec.h"
 
 #include <fmt/format.h>
 
@@ -210,6 +210,7 @@ bool TBasePhysicalConnect::StopDataLoad() const {
 
 void TBasePhysicalConnect::SetStopDataLoad(bool Value) {
   FStopDataLoad = Value;
+  std::lock_guard<std::mutex> guard(FScriptLock);
   if (Value && FScriptExec)
     FScriptExec->Cancel = true;
 }
@@ -217,7 +218,7 @@ void TBasePhysicalConnect::SetStopDataLoad(bool Value) {
 // ---- Scripts ----------------------------------------------------------------------------------
 
 bool TBasePhysicalConnect::ProcessScriptBlock(const std::string& Script) {
-  RunScript([&](TScriptSplitter& Splitter) { Splitter.Load(Script); });
+  RunScript([&](TScriptExec2& Splitter) { Splitter.Load(Script); });
   return true;
 }
 
@@ -227,20 +228,21 @@ bool TBasePhysicalConnect::ProcessScriptFile(const std::string& Filename) {
     SetErrorMsg("Script File \"" + Filename + "\" was not found");
     return true;
   }
-  RunScript([&](TScriptSplitter& Splitter) { Splitter.LoadFromFile(Filename); });
+  RunScript([&](TScriptExec2& Splitter) { Splitter.LoadFromFile(Filename); });
   return true;
 }
 
-void TBasePhysicalConnect::RunScript(const std::function<void(TScriptSplitter&)>& LoadScript) {
-  std::unique_ptr<TScriptSplitter> splitter = NewScriptSplitter();
-  splitter->OnRunScript = [this](const std::string& Script, bool Select, bool& Continue,
-                                 int64_t Rows, std::string& ErrMsg) {
+void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& LoadScript) {
+  auto splitter = std::make_unique<TScriptExec2>();
+  splitter->OnRunScript = [this](TScriptExec2&, const std::string& Script, bool Select,
+                                 bool& Continue, int32_t Rows, std::string& ErrMsg) {
     DoRunScript(Script, Select, Continue, Rows, ErrMsg);
   };
-  splitter->OnPrint = [this](const std::string& Statement, bool InIfBlock, bool& Continue,
-                             int64_t Rows) { DoScriptPrint(Statement, InIfBlock, Continue, Rows); };
-  splitter->OnScriptError = [this](const std::string& Error, const std::string& Statement,
-                                   bool& Continue, int64_t Rows) {
+  splitter->OnPrint = [this](TScriptExec2&, const std::string& Statement, bool InIfBlock,
+                             bool& Continue,
+                             int32_t Rows) { DoScriptPrint(Statement, InIfBlock, Continue, Rows); };
+  splitter->OnScriptError = [this](TScriptExec2&, const std::string& Error,
+                                   const std::string& Statement, bool& Continue, int32_t Rows) {
     DoScriptError(Error, Statement, Continue, Rows);
   };
   if (FConnectInfo) {
@@ -255,18 +257,27 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptSplitter&)>
     splitter->MaxDMLBuffer = static_cast<int>(static_cast<int64_t>(MaxPacketSize) * 9 / 10);
   FSelects.clear();
   FRowQuery = CreateQuery();
-  FScriptExec = splitter.get();
+  {
+    std::lock_guard<std::mutex> guard(FScriptLock);
+    FScriptExec = splitter.get();
+  }
   try {
     LoadScript(*splitter);
     splitter->ExecDelimiter = ExecDelim;
     splitter->ProcessScript();
   } catch (const std::exception& e) {
+    // An unreadable file or a failure outside any batch is reported as one error record.
     SetErrorMsg(e.what());
+    bool go_on = true;
+    DoScriptError(e.what(), std::string(), go_on, 0);
   }
   if (!splitter->IsFinished && !splitter->Cancel)
     splitter->Cancel = true;
   splitter->Finish();
-  FScriptExec = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(FScriptLock);
+    FScriptExec = nullptr;
+  }
   if (FRowQuery) {
     try {
       FRowQuery->Close();

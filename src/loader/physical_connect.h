@@ -14,12 +14,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace orv {
 
 class TBaseConnection;
-class TScriptSplitter;
+class TScriptExec2;
 
 using TDataHeaderEvent =
     std::function<void(TObject* Sender, std::unique_ptr<TRowHeader> Header, TDataStatus& Status)>;
@@ -138,7 +139,7 @@ protected:
   std::unique_ptr<db::TDbConnection> FDB;
 
 private:
-  void RunScript(const std::function<void(TScriptSplitter&)>& LoadScript);
+  void RunScript(const std::function<void(TScriptExec2&)>& LoadScript);
   std::string Literal(const std::string& Value) const;
   /// SchemaToInclude (a list of quote-doubled literals) again as literals of this
   /// connection's own escaping, for an IN list.
@@ -155,7 +156,10 @@ private:
   std::string FObjFilter;
   TStringList FObjFilterList;
   TStringList FColFilterList;
-  TScriptSplitter* FScriptExec = nullptr;
+  /// The running splitter; a stop request from another thread reaches it under FScriptLock, so
+  /// that it never touches a splitter that is being freed.
+  TScriptExec2* FScriptExec = nullptr;
+  std::mutex FScriptLock;
 };
 
 /// The display name of a field type without its "ft" prefix; empty for ftLargeUint and others.

@@ -23,16 +23,17 @@ struct TLexDialect {
   bool backslash_escape; // a backslash escapes the next character of a string
   bool digit_names;      // 1abc is a name
   bool q_quote;          // q'[..]' strings
+  bool dollar_quote;     // $$..$$ and $tag$..$tag$ strings, E'..' strings with escapes
 };
 
 // Rows by TProcessStyle ordinal.
 static constexpr TLexDialect kDialects[] = {
-    /* psDefault     */ {true, false, false, false, false},
-    /* psSQLServer   */ {true, false, false, false, false},
-    /* psMySQL       */ {false, true, true, true, false},
-    /* psOracle      */ {false, false, false, false, true},
-    /* psPG          */ {false, false, false, false, false},
-    /* psSQLServer25 */ {true, false, false, false, false},
+    /* psDefault     */ {true, false, false, false, false, false},
+    /* psSQLServer   */ {true, false, false, false, false, false},
+    /* psMySQL       */ {false, true, true, true, false, false},
+    /* psOracle      */ {false, false, false, false, true, false},
+    /* psPG          */ {false, false, false, false, false, true},
+    /* psSQLServer25 */ {true, false, false, false, false, false},
 };
 
 const TLexDialect& TLexor::Dialect() const {
@@ -233,6 +234,12 @@ void TLexor::ReadToEOL(TLineEnd Mode) {
   SkipCR();
 }
 
+std::string_view TLexor::WrittenEnding() const {
+  if (FEndsWith == TTokenBreak::tbCRLF)
+    return FBreakAfterCR ? std::string_view("\r\n") : std::string_view("\n");
+  return BreakText(FEndsWith);
+}
+
 std::string TLexor::EntireTokenString() const {
   std::string text = FTokenString;
   text += BreakText(FEndsWith);
@@ -346,13 +353,17 @@ std::uint16_t TLexor::ReadNumber(bool StepFirst) {
 }
 
 std::uint16_t TLexor::ReadQuoted(unsigned char Open) {
+  // MySQL escapes with a backslash in strings, but a back-quoted name holds backslashes as such.
+  return ReadQuoted(Open, Dialect().backslash_escape && Open != '`');
+}
+
+std::uint16_t TLexor::ReadQuoted(unsigned char Open, bool Escapes) {
   FLexNorm = true;
   const unsigned char close = Open == '[' ? ']' : Open;
   std::uint16_t kind = tkString;
   if (Open == '`' || Open == '[' || (Open == '"' && FQuotedIdentifier))
     kind = tkQuotedIdent;
-  // MySQL escapes with a backslash in strings, but a back-quoted name holds backslashes as such.
-  const bool escapes = Dialect().backslash_escape && Open != '`';
+  const bool escapes = Escapes;
   Step();
   for (;;) {
     while (FPos < FSize && static_cast<unsigned char>(FData[FPos]) != close &&
@@ -378,6 +389,51 @@ std::uint16_t TLexor::ReadQuoted(unsigned char Open) {
   }
   SkipCR();
   return kind;
+}
+
+// The length of the PostgreSQL dollar-quote tag at the reading position ("$$" or "$name$",
+// both signs counted); 0 when no tag starts here ("$1" is a parameter).
+std::size_t TLexor::DollarTagLength() {
+  if (Peek(1) == '$')
+    return 2;
+  const unsigned char first = Peek(1);
+  if (!HasClass(first, ccLetter) && first != '_')
+    return 0;
+  std::size_t at = 2;
+  while (HasClass(Peek(at), ccLetter) || HasClass(Peek(at), ccDigit) || Peek(at) == '_')
+    ++at;
+  return Peek(at) == '$' ? at + 1 : 0;
+}
+
+// A PostgreSQL dollar-quoted string: everything up to the same tag again is text, quotes and
+// semicolons included. Unterminated, it runs to the end of the text.
+std::uint16_t TLexor::ReadDollarQuote(std::size_t TagLength) {
+  FLexNorm = true;
+  std::string tag;
+  for (std::size_t index = 0; index < TagLength; ++index)
+    tag += static_cast<char>(Peek(index));
+  for (std::size_t index = 0; index < TagLength; ++index)
+    Step();
+  for (;;) {
+    while (FPos < FSize && FData[FPos] != '$')
+      ++FPos;
+    if (FPos >= FSize) {
+      if (!LoadMore(TKeep::kpToken))
+        return tkString;
+      continue;
+    }
+    bool closes = true;
+    for (std::size_t index = 1; index < tag.size() && closes; ++index)
+      closes = Peek(index) == static_cast<unsigned char>(tag[index]);
+    if (closes) {
+      for (std::size_t index = 0; index < tag.size(); ++index)
+        Step();
+      break;
+    }
+    Step();
+  }
+  SkipCR();
+  return tkString;
 }
 
 // Oracle's q'X...X' with the brackets ( [ { < closing as ) ] } >: quotes inside do not end it.
@@ -483,6 +539,10 @@ std::uint16_t TLexor::ReadFirst() {
     SkipCR();
     return tkSymbol;
   case '$': {
+    if (dialect.dollar_quote && FDollarQuotes) {
+      if (const std::size_t tag = DollarTagLength(); tag > 0)
+        return ReadDollarQuote(tag);
+    }
     Step();
     if (!AtEnd() && (Cur() == '-' || Cur() == '.' || HasClass(Cur(), ccDigit)))
       return ReadNumber(/*StepFirst=*/true);
@@ -548,6 +608,14 @@ std::uint16_t TLexor::ReadFirst() {
     if (FIsXMLStyle)
       return ReadOneChar();
     return ReadQuoted(c);
+  case 'E':
+  case 'e':
+    // PostgreSQL's E'..' string takes backslash escapes: E'it\'s' is one literal.
+    if (dialect.dollar_quote && !FIsXMLStyle && Peek(1) == '\'') {
+      Step();
+      return ReadQuoted('\'', /*Escapes=*/true);
+    }
+    return ReadWord();
   case 'q':
     if (!dialect.q_quote)
       return ReadWord();
@@ -594,8 +662,11 @@ std::uint16_t TLexor::NextToken() {
     FTokenString.pop_back();
   const bool takes_break =
       kind != '\t' && kind != tkLess && kind != tkGreater && kind != tkBlockComment;
-  if (takes_break && FLexNorm && !AtEnd())
+  FBreakAfterCR = false;
+  if (takes_break && FLexNorm && !AtEnd()) {
     FEndsWith = BreakOf(Cur());
+    FBreakAfterCR = Cur() == '\n' && FPos > FTokenStart && FData[FPos - 1] == '\r';
+  }
   FToken = kind;
   if (FEndsWith != TTokenBreak::tbNone)
     StepDiscard();

@@ -58,6 +58,9 @@ public:
   TTokenBreak EndsWith() const { return FEndsWith; }
   static std::string_view AddEnding(TTokenBreak Break) { return BreakText(Break); }
   std::string_view AddCurrentEnding() const { return BreakText(FEndsWith); }
+  /// The break as the text wrote it: a line break is LF or CR LF as it stood, where
+  /// AddCurrentEnding always gives CR LF.
+  std::string_view WrittenEnding() const;
   void ClearEndsWith() { FEndsWith = TTokenBreak::tbNone; }
   void ClearTokenString() { FTokenString.clear(); }
   /// The kind the last NextToken returned.
@@ -82,6 +85,11 @@ public:
   void SetDblSlashComment(bool Value) { FDblSlashComment = Value; }
   bool AllowSpaceToBracket() const { return FAllowSpaceToBracket; }
   void SetAllowSpaceToBracket(bool Value) { FAllowSpaceToBracket = Value; }
+  /// PostgreSQL: "$$..$$" and "$tag$..$tag$" read as one string. Off by default, so that the
+  /// definition normaliser still sees the words of a function body; the script splitter,
+  /// which must never cut inside a body, turns it on.
+  bool DollarQuotes() const { return FDollarQuotes; }
+  void SetDollarQuotes(bool Value) { FDollarQuotes = Value; }
   bool QuotedIdentifier() const { return FQuotedIdentifier; }
   void SetQuotedIdentifier(bool Value) { FQuotedIdentifier = Value; }
 
@@ -128,6 +136,9 @@ private:
   std::uint16_t ReadWord();
   std::uint16_t ReadNumber(bool StepFirst);
   std::uint16_t ReadQuoted(unsigned char Open);
+  std::uint16_t ReadQuoted(unsigned char Open, bool Escapes);
+  std::size_t DollarTagLength();
+  std::uint16_t ReadDollarQuote(std::size_t TagLength);
   std::uint16_t ReadOracleQuote();
   std::uint16_t ReadBlockComment();
   std::uint16_t ReadOneChar();
@@ -138,6 +149,8 @@ private:
   std::string FTokenString;
   bool FLexNorm = false;
   TTokenBreak FEndsWith = TTokenBreak::tbNone;
+  bool FBreakAfterCR = false;
+  bool FDollarQuotes = false;
   TProcessStyle FLanguage = TProcessStyle::psDefault;
   bool FAllowInlineComments = true;
   bool FAllowComments = true;

@@ -43,6 +43,13 @@ void TPoplistMgr::TakeText(std::string_view Text) {
     FElement.assign(Text);
 }
 
+void TPoplistMgr::TakeOther(std::string_view Text) {
+  if (FKeepDottedPrefix && FState == TExtractState::exsElement)
+    FElement += Text;
+  else
+    FElement.assign(Text);
+}
+
 void TPoplistMgr::CountBrackets() {
   const TTokenBreak ends = FLex->EndsWith();
   if (ends == TTokenBreak::tbOpenBracket)
@@ -109,13 +116,13 @@ void TPoplistMgr::NextToken() {
         FElement += FLex->EntireTokenString();
         break;
       }
+      TakeOther(FLex->TokenString());
       FState = TExtractState::exsWhiteSpace;
-      FElement = FLex->TokenString();
       done = true;
       break;
     case tkLineComment:
     case tkBlockComment:
-      FElement = FLex->TokenString();
+      TakeOther(FLex->TokenString());
       FState = TExtractState::exsComment;
       done = true;
       break;
@@ -127,13 +134,13 @@ void TPoplistMgr::NextToken() {
       break;
     case ';':
     case '=':
+      TakeOther(FLex->TokenString());
       FState = TExtractState::exsWhiteSpace;
-      FElement = FLex->TokenString();
       done = true;
       break;
     default:
+      TakeOther(FLex->TokenString());
       FState = TExtractState::exsLiteral;
-      FElement = FLex->TokenString();
       done = true;
       break;
     }

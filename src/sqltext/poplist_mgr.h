@@ -114,9 +114,14 @@ protected:
 
   std::unique_ptr<TLarchStream> FProcStream;
   std::unique_ptr<TLexor> FLex;
+  /// Readers that must keep every character of the text (the script splitter) set this.
+  bool FKeepDottedPrefix = false;
 
 private:
   void TakeText(std::string_view Text);
+  /// A token that is no name part: it replaces the element, or with FKeepDottedPrefix ends a
+  /// dotted name that ran into it, so that "a." before a literal keeps its text.
+  void TakeOther(std::string_view Text);
   void CountBrackets();
 
   std::vector<TPopWord> FPopList;

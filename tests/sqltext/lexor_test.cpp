@@ -136,7 +136,24 @@ TEST(LexorTest, PostgresDialect) {
       {"$1", "int[$1]"},
       {"#x", "sym[#x]"},
       {"1abc", "int[1] sym[abc]"},
+      // E'' strings take backslash escapes: the quote after the backslash does not end them.
+      {"E'it\\'s' x", "str[E'it\\'s']/sp sym[x]"},
+      {"e'a\\\\' b", "str[e'a\\\\']/sp sym[b]"},
+      {"E x", "sym[E]/sp sym[x]"},
   });
+  // Dollar quotes, when the reader asks for them, are one string whatever they hold.
+  const TLexOptions dollars{.dollar_quotes = true};
+  RunCases(TProcessStyle::psPG, {
+      {"$$ a; 'b $$;", "str[$$ a; 'b $$]/;", dollars},
+      {"$fn$ x $$ y $fn$ z", "str[$fn$ x $$ y $fn$]/sp sym[z]", dollars},
+      {"$f_1$a$f_1$", "str[$f_1$a$f_1$]", dollars},
+      {"$$ open to the end", "str[$$ open to the end]", dollars},
+      {"$1 + $a", "int[$1]/sp int[+]/sp sym[$a]", dollars},
+      {"a$$b", "sym[a$$b]", dollars},
+      {"$$a$$", "sym[$$a$$]"},
+  });
+  // Other dialects keep "$" as a character of names.
+  RunCases(TProcessStyle::psMySQL, {{"$$ x $$", "sym[$$]/sp sym[x]/sp sym[$$]", dollars}});
 }
 
 TEST(LexorTest, XmlStyleQuotesAreSingleTokens) {

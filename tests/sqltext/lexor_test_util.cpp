@@ -90,6 +90,7 @@ std::string Describe(std::string_view Text, TProcessStyle Style, const TLexOptio
   lex.SetLanguage(Style);
   lex.SetQuotedIdentifier(Options.quoted_identifier);
   lex.SetDblSlashComment(Options.dbl_slash);
+  lex.SetDollarQuotes(Options.dollar_quotes);
   lex.SetAllowInlineComments(Options.inline_comments);
   if (Options.xml) {
     lex.SetAllowInlineComments(false);

@@ -15,6 +15,7 @@ struct TLexOptions {
   bool inline_comments = true;
   bool quoted_identifier = false;
   bool dbl_slash = false;
+  bool dollar_quotes = false;
 };
 
 /// "kind[text]/break" per token, separated by spaces: sym[a]/. sym[b]. Kinds: sym str int flt

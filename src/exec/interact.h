@@ -1,0 +1,50 @@
+#pragma once
+// What a script run hands the main thread, report by report, and the controller service that
+// runs a script on a worker thread and delivers those reports.
+
+#include "core/exec_types.h"
+#include "core/core_types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+class TBaseConnection;
+
+/// One report of a running script: a record (executed batch, error, printed text, a returned
+/// row, the end of a statement's rows), a column header, or nothing (the end of the run, or a
+/// failure before it started). The receiver owns Row and Header.
+struct TInteractReport {
+  std::unique_ptr<TRowData> Row;
+  std::unique_ptr<TRowHeader> Header;
+  std::optional<std::string> Msg;
+  TDataStatus Status = TDataStatus::dsDone;
+  int32_t RowsProcessed = 0;
+
+  bool HasData() const { return Row != nullptr || Header != nullptr; }
+  /// The end of a run: dsDone, dsStopped or dsCancelDone without a record.
+  bool IsEnd() const {
+    return !HasData() && (Status == TDataStatus::dsDone || Status == TDataStatus::dsStopped ||
+                          Status == TDataStatus::dsCancelDone);
+  }
+};
+
+/// Called on the main thread for every report, in order. Setting DoCancel (or throwing) stops
+/// the worker; from then on only end reports arrive, with DoCancel already set.
+using TInteractCallback = std::function<void(int ID, TInteractReport& Report, bool& DoCancel)>;
+
+/// The controller's interactive command: runs a script on its own worker thread against a
+/// copy of Connection and returns at once. With QueryFilename the file runs, else the text in
+/// Connection.ObjectQuery with Connection.MaxRecords as the row limit.
+class TInteractService {
+public:
+  virtual ~TInteractService() = default;
+  virtual void Interact(int ID, const TBaseConnection& Connection,
+                        const std::string& QueryFilename, TInteractCallback Callback) = 0;
+};
+
+} // namespace orv

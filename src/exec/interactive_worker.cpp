@@ -1,0 +1,280 @@
+#include "exec/interactive_worker.h"
+
+#include "core/main_thread_queue.h"
+#include "loader/physical_connect.h"
+#include "loader/server.h"
+#include "model/connection.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+
+namespace orv {
+
+struct TInteractiveWorker::TRun {
+  int ID = 0;
+  TInteractCallback Callback;
+  std::thread Thread;
+  std::mutex Lock;
+  std::condition_variable Delivered;
+  std::deque<TInteractReport> Pending;
+  bool DrainPosted = false;
+  std::atomic<bool> Cancel{false};
+  std::atomic<bool> Finished{false};
+  TBasePhysicalConnect* Connect = nullptr; // guarded by Lock
+};
+
+namespace {
+
+constexpr auto kDeliveryWait = std::chrono::minutes(2);
+
+std::unique_ptr<TBaseConnection> CopyConnection(const TBaseConnection& Connection) {
+  std::unique_ptr<TObject> made = Connection.ClassType().Create();
+  auto* copy = dynamic_cast<TBaseConnection*>(made.get());
+  if (!copy)
+    return nullptr;
+  made.release();
+  std::unique_ptr<TBaseConnection> result(copy);
+  result->Assign(&Connection);
+  result->SetPassword(Connection.Password());
+  result->SetCommandTimeout(Connection.CommandTimeout());
+  result->ExecScriptAction = Connection.ExecScriptAction;
+  result->ExecScriptWorkflow = Connection.ExecScriptWorkflow;
+  result->ObjectQuery = Connection.ObjectQuery;
+  result->QueryFileName = Connection.QueryFileName;
+  result->MaxRecords = Connection.MaxRecords;
+  result->IsTarget = Connection.IsTarget;
+  return result;
+}
+
+std::unique_ptr<TRowData> MessageRow(const std::string& Text, bool IsError, TDataStatus Status) {
+  auto row = std::make_unique<TRowData>();
+  row->ColData = {Text, IsError ? "1" : "0"};
+  row->Status = static_cast<int32_t>(Status);
+  return row;
+}
+
+} // namespace
+
+TInteractiveWorker::TInteractiveWorker(TMainThreadQueue& Queue, TManagePreferences* Preferences)
+    : FQueue(Queue), FPreferences(Preferences) {}
+
+TInteractiveWorker::~TInteractiveWorker() {
+  std::vector<std::shared_ptr<TRun>> runs;
+  {
+    std::lock_guard<std::mutex> guard(FLock);
+    runs.swap(FRuns);
+  }
+  for (const auto& run : runs) {
+    run->Cancel = true;
+    {
+      std::lock_guard<std::mutex> guard(run->Lock);
+      if (run->Connect)
+        run->Connect->SetStopDataLoad(true);
+      // Nobody will take the reports any more: the thread must not wait for their delivery.
+      run->Pending.clear();
+      run->Callback = nullptr;
+    }
+    run->Delivered.notify_all();
+    if (run->Thread.joinable())
+      run->Thread.join();
+  }
+}
+
+// Delivers up to kReportsPerPass reports of a run on the main thread, then queues the next pass.
+static void Drain(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWorker::TRun>& Run) {
+  for (int delivered = 0; delivered < TInteractiveWorker::kReportsPerPass; ++delivered) {
+    TInteractReport report;
+    TInteractCallback callback;
+    {
+      std::lock_guard<std::mutex> guard(Run->Lock);
+      if (Run->Pending.empty())
+        break;
+      report = std::move(Run->Pending.front());
+      Run->Pending.pop_front();
+      callback = Run->Callback;
+    }
+    // After a cancel only end reports are handed on, each with DoCancel already set.
+    bool do_cancel = Run->Cancel;
+    if (!callback || (do_cancel && !report.IsEnd()))
+      continue;
+    try {
+      callback(Run->ID, report, do_cancel);
+    } catch (...) {
+      do_cancel = true;
+    }
+    if (do_cancel && !Run->Cancel.exchange(true)) {
+      std::lock_guard<std::mutex> guard(Run->Lock);
+      if (Run->Connect)
+        Run->Connect->SetStopDataLoad(true);
+    }
+  }
+  bool more = false;
+  {
+    std::lock_guard<std::mutex> guard(Run->Lock);
+    more = !Run->Pending.empty();
+    Run->DrainPosted = more;
+  }
+  Run->Delivered.notify_all();
+  if (more)
+    Queue.Post([&Queue, Run] { Drain(Queue, Run); });
+}
+
+static void Push(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWorker::TRun>& Run,
+                 TInteractReport Report) {
+  bool post = false;
+  {
+    std::lock_guard<std::mutex> guard(Run->Lock);
+    if (!Run->Callback)
+      return;
+    Run->Pending.push_back(std::move(Report));
+    post = !Run->DrainPosted;
+    Run->DrainPosted = true;
+  }
+  if (post)
+    Queue.Post([&Queue, Run] { Drain(Queue, Run); });
+}
+
+static void Report(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWorker::TRun>& Run,
+                   std::unique_ptr<TRowData> Row, TDataStatus Status, int64_t RowsProcessed,
+                   TDataStatus& Answer) {
+  TInteractReport report;
+  report.Row = std::move(Row);
+  report.Status = Status;
+  report.RowsProcessed = static_cast<int32_t>(RowsProcessed);
+  if (report.Row && !report.Row->ColData.empty())
+    report.Msg = report.Row->ColData[0];
+  Push(Queue, Run, std::move(report));
+  // The connection stops at a report answered with a stop request.
+  if (Run->Cancel)
+    Answer = TDataStatus::dsPleaseStop;
+}
+
+static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
+                      const std::shared_ptr<TInteractiveWorker::TRun>& Run,
+                      std::unique_ptr<TBaseConnection> Connection, std::string QueryFilename) {
+  auto end_run = [&](TDataStatus Status) {
+    TInteractReport end;
+    end.Status = Status;
+    Push(Queue, Run, std::move(end));
+  };
+  if (!Connection || !Connection->Validate(/*Full=*/false)) {
+    TInteractReport failed;
+    failed.Status = TDataStatus::dsError;
+    failed.Msg = "Could not validate the connection data";
+    Push(Queue, Run, std::move(failed));
+    end_run(TDataStatus::dsDone);
+    return;
+  }
+  TServer server(Connection.get(), TConnectSide::csiTarget, Preferences,
+                 static_cast<const TOptions*>(nullptr));
+  bool ended = false;
+  TStatusResult connected = TStatusResult::srConnectError;
+  try {
+    connected = server.Connect();
+  } catch (const std::exception&) {
+  }
+  TBasePhysicalConnect* connect = server.PhysicalConnect();
+  if (connected != TStatusResult::srConnected || !connect) {
+    TDataStatus answer = TDataStatus::dsError;
+    const std::string why =
+        server.ErrorMsg().empty() ? std::string("The target could not be connected") : server.ErrorMsg();
+    Report(Queue, Run, MessageRow(why, /*IsError=*/true, TDataStatus::dsError),
+           TDataStatus::dsError, 0, answer);
+    end_run(TDataStatus::dsDone);
+    return;
+  }
+  connect->OnDataExecute = [&](TObject*, const std::string&, int64_t Rows, TDataStatus& Status,
+                               std::unique_ptr<TRowData> Row) {
+    Report(Queue, Run, std::move(Row), Status, Rows, Status);
+  };
+  connect->OnDataLoad = [&](TObject*, std::unique_ptr<TRowData> Row, int64_t Rows,
+                            TDataStatus& Status) {
+    Report(Queue, Run, std::move(Row), Status, Rows, Status);
+  };
+  connect->OnDataHeader = [&](TObject*, std::unique_ptr<TRowHeader> Header, TDataStatus& Status) {
+    TInteractReport report;
+    report.Header = std::move(Header);
+    report.Status = TDataStatus::dsHeader;
+    Push(Queue, Run, std::move(report));
+    if (Run->Cancel)
+      Status = TDataStatus::dsPleaseStop;
+  };
+  connect->OnDataComplete = [&](TObject*, int64_t, TDataStatus& Status, std::unique_ptr<TRowData>) {
+    ended = true;
+    end_run(Run->Cancel ? TDataStatus::dsCancelDone : Status);
+  };
+  {
+    std::lock_guard<std::mutex> guard(Run->Lock);
+    Run->Connect = connect;
+  }
+  if (Run->Cancel)
+    connect->SetStopDataLoad(true);
+  if (QueryFilename.empty())
+    connect->ProcessScriptBlock(Connection->ObjectQuery);
+  else
+    connect->ProcessScriptFile(QueryFilename);
+  {
+    std::lock_guard<std::mutex> guard(Run->Lock);
+    Run->Connect = nullptr;
+  }
+  if (!ended) {
+    // The script never started (a missing file): its reason is the run's one error.
+    TDataStatus answer = TDataStatus::dsError;
+    Report(Queue, Run, MessageRow(connect->ErrorMsg(), /*IsError=*/true, TDataStatus::dsError),
+           TDataStatus::dsError, 0, answer);
+    end_run(TDataStatus::dsDone);
+  }
+}
+
+void TInteractiveWorker::Interact(int ID, const TBaseConnection& Connection,
+                                  const std::string& QueryFilename, TInteractCallback Callback) {
+  auto run = std::make_shared<TRun>();
+  run->ID = ID;
+  run->Callback = std::move(Callback);
+  std::unique_ptr<TBaseConnection> copy = CopyConnection(Connection);
+  TMainThreadQueue& queue = FQueue;
+  TManagePreferences* preferences = FPreferences;
+  run->Thread = std::thread([&queue, preferences, run, copy = std::move(copy),
+                             QueryFilename]() mutable {
+    try {
+      RunScript(queue, preferences, run, std::move(copy), QueryFilename);
+    } catch (...) {
+      TInteractReport end;
+      Push(queue, run, std::move(end));
+    }
+    // The end report is delivered after all earlier ones; wait (boundedly) for the main thread.
+    std::unique_lock<std::mutex> guard(run->Lock);
+    run->Delivered.wait_for(guard, kDeliveryWait,
+                            [&] { return run->Pending.empty() || !run->Callback; });
+    run->Finished = true;
+  });
+  std::lock_guard<std::mutex> guard(FLock);
+  FRuns.push_back(std::move(run));
+}
+
+bool TInteractiveWorker::WaitIdle(int TimeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  for (;;) {
+    bool busy = false;
+    {
+      std::lock_guard<std::mutex> guard(FLock);
+      for (const auto& run : FRuns)
+        busy = busy || !run->Finished;
+    }
+    if (!busy && !FQueue.HasPending())
+      break;
+    if (std::chrono::steady_clock::now() >= deadline)
+      return false;
+    FQueue.WaitAndProcess(20);
+  }
+  std::lock_guard<std::mutex> guard(FLock);
+  for (const auto& run : FRuns)
+    if (run->Thread.joinable())
+      run->Thread.join();
+  FRuns.clear();
+  return true;
+}
+
+} // namespace orv

@@ -1,0 +1,44 @@
+#pragma once
+// TInteractiveWorker: a stand-in for the controller's interactive command until the controller
+// is built. One worker thread per run executes the script through the target's physical
+// connection; its reports reach the main thread through the main-thread queue, at most 50 per
+// pass, the end report last.
+
+#include "exec/interact.h"
+
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace orv {
+
+class TMainThreadQueue;
+class TManagePreferences;
+
+class TInteractiveWorker : public TInteractService {
+public:
+  /// Reports are delivered through Queue, whose main thread must pump it.
+  TInteractiveWorker(TMainThreadQueue& Queue, TManagePreferences* Preferences);
+  /// Asks every run to stop and waits for its thread.
+  ~TInteractiveWorker() override;
+
+  void Interact(int ID, const TBaseConnection& Connection, const std::string& QueryFilename,
+                TInteractCallback Callback) override;
+
+  /// Pumps the queue on the main thread until every run has ended and delivered its reports;
+  /// false when TimeoutMs passed first.
+  bool WaitIdle(int TimeoutMs);
+  /// Reports delivered per pass of the main thread's queue.
+  static constexpr int kReportsPerPass = 50;
+
+  struct TRun;
+
+private:
+  TMainThreadQueue& FQueue;
+  TManagePreferences* FPreferences;
+  std::mutex FLock;
+  std::vector<std::shared_ptr<TRun>> FRuns;
+};
+
+} // namespace orv

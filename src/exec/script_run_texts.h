@@ -1,0 +1,33 @@
+#pragma once
+// The fixed texts and tests of a script run: fatal errors, completion and stop lines, elapsed
+// time, and the masking of passwords written in batch text.
+
+#include "core/core_types.h"
+#include "core/rtti.h"
+
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+/// Whether a server's error message means the run cannot go on: a lost or refused
+/// connection, or a full disk or log (letter case ignored).
+bool IsFatalScriptError(std::string_view Text);
+/// "Script completed", "... with 1 error", "... with N errors", then " in " + Elapsed.
+std::string ScriptCompletedText(int Errors, const std::string& Elapsed);
+/// Whole seconds from StartedRun to Now as hh:mm:ss (hours may have more digits); empty when
+/// StartedRun is 0 or less or Now lies before it.
+std::string RunElapsedText(TDateTime StartedRun, TDateTime Now);
+/// Text trimmed, without leading and trailing "***".
+std::string StripStatusStars(std::string_view Text);
+/// "*** Script stopped after N consecutive error(s) ***".
+std::string ConsecutiveErrorsStopText(int Errors);
+inline constexpr const char* kFatalStopText =
+    "*** Script stopped after a fatal server, connection, or storage error ***";
+
+/// Text with the values of password clauses replaced by "*****": PASSWORD = '..',
+/// PASSWORD '..', IDENTIFIED [WITH plugin] BY '..' or a bare word, SECRET = '..', and
+/// PASSWORD('..'). Nothing else changes.
+std::string MaskSecrets(std::string_view Text);
+
+} // namespace orv

@@ -1,0 +1,160 @@
+#include "exec/script_save.h"
+
+#include "core/preferences.h"
+#include "core/text_compare.h"
+#include "platform/safe_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+static std::string WithDelimiter(std::string Folder) {
+  if (!Folder.empty() && Folder.back() != '/')
+    Folder += '/';
+  return Folder;
+}
+
+std::string ResolveScriptSaveFilename(const std::string& FName, const TPreferences& Prefs) {
+  if (FName.empty())
+    return {};
+  const std::string script_folder =
+      Prefs.LarchFolders() ? WithDelimiter(Prefs.LarchFolders()->ScriptFolder) : std::string();
+  const fs::path name(FName);
+  fs::path folder = name.parent_path();
+  std::error_code ec;
+  if (folder.empty()) {
+    folder = Prefs.CheckOutputFolder(script_folder, FName, /*Style=*/0);
+  } else if (!fs::is_directory(folder, ec)) {
+    if (!ContainsText(folder.string(), script_folder) || script_folder.empty()) {
+      std::string relative = folder.string();
+      while (!relative.empty() && (relative.front() == '/' || relative.front() == '\\'))
+        relative.erase(0, 1);
+      folder = fs::path(script_folder) / relative;
+    }
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec))
+      folder = script_folder;
+  }
+  fs::path result = folder / name.filename();
+  if (!result.has_extension())
+    result += ".sql";
+  return result.string();
+}
+
+std::uintmax_t DiskSpaceNeededForEdit(std::uintmax_t FileSize) {
+  constexpr std::uintmax_t kLeast = 16u * 1024 * 1024;
+  constexpr std::uintmax_t kMargin = 4u * 1024 * 1024;
+  const std::uintmax_t base = std::max(FileSize, kLeast);
+  return base + std::max(base / 20, kMargin);
+}
+
+std::optional<std::uintmax_t> AvailableSpace(const fs::path& Path) {
+  std::error_code ec;
+  fs::path probe = Path.empty() ? fs::current_path(ec) : fs::absolute(Path, ec);
+  // The folder may not exist yet: the drive is that of its nearest existing ancestor.
+  while (!probe.empty() && !fs::exists(probe, ec) && probe.has_parent_path() &&
+         probe.parent_path() != probe)
+    probe = probe.parent_path();
+  const fs::space_info info = fs::space(probe, ec);
+  if (ec)
+    return std::nullopt;
+  return info.available;
+}
+
+bool CheckDiskSpaceForEdit(const fs::path& FileName, TSpaceCheck Purpose,
+                           const std::function<void(const std::string&, const std::string&)>& Tell,
+                           const TFreeSpaceFn& FreeSpace) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(FileName, ec);
+  const std::uintmax_t need = DiskSpaceNeededForEdit(ec ? 0 : size);
+  const fs::path folder = FileName.has_parent_path() ? FileName.parent_path() : fs::path();
+  const std::optional<std::uintmax_t> free = FreeSpace(folder);
+  if (!free || *free >= need)
+    return true;
+  if (Tell)
+    Tell("Insufficient Disk Space", Purpose == TSpaceCheck::scOpening
+                                        ? "Not enough disk space to save edit.\r\n\r\nThe file "
+                                          "will be opened read only."
+                                        : "Not enough disk space to save edit.");
+  return false;
+}
+
+static std::string RandomName() {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device device;
+  std::mt19937 generator(device());
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kChars) - 2);
+  std::string name;
+  for (int index = 0; index < 12; ++index)
+    name += kChars[pick(generator)];
+  return name;
+}
+
+static std::runtime_error SaveError(const fs::path& Target, const char* What, int Error) {
+  return std::runtime_error("script \"" + Target.string() + "\" " + What + ": " +
+                            std::strerror(Error));
+}
+
+void WriteSnapshotFile(const fs::path& Target, const fs::path& Source) {
+  int source = ::open(Source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0)
+    throw SaveError(Target, "cannot be saved, its text cannot be read", errno);
+  fs::path temp;
+  int out = -1;
+  for (int attempt = 0; attempt < 10 && out < 0; ++attempt) {
+    temp = Target.parent_path() / (Target.filename().string() + "." + RandomName() + ".tmp");
+    out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0 && errno != EEXIST)
+      break;
+  }
+  if (out < 0) {
+    const int error = errno;
+    ::close(source);
+    throw SaveError(Target, "cannot be saved, no temporary file", error);
+  }
+  auto fail = [&](const char* What, int Error) {
+    ::close(source);
+    ::close(out);
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return SaveError(Target, What, Error);
+  };
+  std::string block(1 << 16, '\0');
+  for (;;) {
+    const ssize_t got = ::read(source, block.data(), block.size());
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0)
+      throw fail("cannot be saved, its text cannot be read", errno);
+    if (got == 0)
+      break;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t wrote = ::write(out, block.data() + done, static_cast<size_t>(got - done));
+      if (wrote < 0 && errno == EINTR)
+        continue;
+      if (wrote <= 0)
+        throw fail("cannot be written", errno);
+      done += wrote;
+    }
+  }
+  ::close(source);
+  if (::close(out) != 0) {
+    const int error = errno;
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    throw SaveError(Target, "cannot be written", error);
+  }
+  platform::CommitTempFile(temp, Target);
+}
+
+bool IsRtfFileName(const fs::path& Name) { return SameText(Name.extension().string(), ".rtf"); }
+
+} // namespace orv

@@ -1,0 +1,384 @@
+#include "exec/std_data_display.h"
+
+#include "core/log_file.h"
+#include "core/text_compare.h"
+#include "core/utility_helper.h"
+#include "exec/script_run_texts.h"
+#include "platform/safe_file.h"
+#include "project/base_project.h"
+#include "project/options.h"
+#include "project/project_list.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <ctime>
+
+namespace orv {
+
+std::string ErrorFileName(const std::string& ProjectName, int LogScriptErrors) {
+  return Utility::Helper::CleanFileName(ProjectName, "") + "_larchlog" + (LogScriptErrors == 1 ? ".txt" : ".html");
+}
+
+std::string HtmlEscape(std::string_view Text) {
+  std::string out;
+  out.reserve(Text.size());
+  for (char c : Text) {
+    switch (c) {
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    case '"':
+      out += "&quot;";
+      break;
+    case '\'':
+      out += "&#39;";
+      break;
+    default:
+      out += c;
+    }
+  }
+  return out;
+}
+
+TStdDataDisplay::TStdDataDisplay(TProjectListItem* Item, TInteractService& Service,
+                                 TRunViewObserver* Observer)
+    : FItem(Item), FService(Service), FObserver(Observer ? Observer : &FNoObserver) {}
+
+TStdDataDisplay::~TStdDataDisplay() {
+  FAlive.reset();
+  if (FSaveThread.joinable())
+    FSaveThread.join();
+  if (FRunner)
+    FRunner->Stopping();
+}
+
+void TStdDataDisplay::RunQuery(TBaseProject* AProject, bool UseTempCon) {
+  if (ScriptFromFile ? ScriptFilename.empty() : ScriptText.empty())
+    return;
+  if (FAsyncSaveInProgress) {
+    FObserver->ShowToast("A script save is already in progress.");
+    return;
+  }
+  PrepareRun(AProject, /*CreateDBMode=*/UseTempCon);
+  StartRun(AProject, UseTempCon, ScriptFromFile ? std::string() : ScriptText);
+}
+
+void TStdDataDisplay::PrepareRun(TBaseProject* AProject, bool CreateDBMode) {
+  try {
+    FErrorLabel = "Zero Errors";
+    FObserver->ErrorLabelChanged(FErrorLabel);
+    if (!FRunner) {
+      FRunner = std::make_unique<TResultRows>(FItem, AProject);
+      FRunner->OnToast = [this](const std::string& Text) { FObserver->ShowToast(Text); };
+    }
+    FRunner->Service = &FService;
+    FRunner->OnDone = [this] { RunDone(); };
+    if (AProject) {
+      TOptions* options = AProject->Options();
+      if (AProject->ProjectType() == TProjectType::ptDataCompare) {
+        FObserver->TabBusy(FItem, TTabType::ttDataScript, true);
+        if (options && options->GetDataScriptOptions())
+          FRunner->FErrorStopValue = options->GetDataScriptOptions()->StopOnErrors;
+      } else if (options && options->GetScriptOptions()) {
+        FObserver->TabBusy(FItem, TTabType::ttScript, true);
+        FRunner->FErrorStopValue = options->GetScriptOptions()->StopOnErrors;
+      }
+    }
+    FProject = AProject;
+    FCreateDBMode = CreateDBMode;
+    FRunner->FIsSyncStyle = true;
+    FRunner->OnRowUpdate = [this](int32_t, TDataStatus Status, const TRowData*) {
+      if (FCreateDBMode) {
+        DataExecuted(Status);
+        return;
+      }
+      RowUpdated(Status);
+    };
+    FRunner->OnDataExecute = [this](int32_t, TDataStatus Status, const TRowData*) {
+      DataExecuted(Status);
+    };
+    FRunner->FCurProject = AProject;
+    FRunner->FTotalErrors = 0;
+    FRunner->FActiveErrorCount = 0;
+    FRunner->FActiveValidCount = 0;
+    FRunner->FCancelCmd = false;
+    FRunner->FDataCompareScript = false;
+    FStop = false;
+    FCancelCmd = false;
+    FErrorFile.clear();
+    FRunning = true;
+    if (FItem) {
+      FItem->StartedRun = FRunner->Now();
+      FItem->CompletedStatusMsg.clear();
+    }
+    FRunner->Clear();
+    FObserver->RunningChanged(true);
+    FObserver->RowsChanged();
+  } catch (const std::exception& e) {
+    FObserver->ShowToast(e.what());
+    throw;
+  }
+}
+
+void TStdDataDisplay::StartRun(TBaseProject* AProject, bool UseTempCon, const std::string& Text) {
+  if (!FRunner)
+    PrepareRun(AProject, UseTempCon);
+  // The script tab's opening lines of the deployment log.
+  if (LogActive())
+    WriteDeploymentStart();
+  if (!ScriptFromFile) {
+    FRunner->ExecQuery(Text, UseTempCon);
+  } else {
+    FRunner->FDataCompareScript = true;
+    FRunner->ExecFileQuery(ScriptFilename);
+  }
+  // A run that could not start (no connection, no password) leaves nothing running.
+  if (!FRunner->FThreadRunning && FRunning && !FRunner->FLoadStarted) {
+    FRunning = false;
+    FObserver->RunningChanged(false);
+    if (FItem)
+      FObserver->TabBusy(FItem,
+                         FItem->ProjectType == TProjectType::ptDataCompare ? TTabType::ttDataScript
+                                                                           : TTabType::ttScript,
+                         false);
+  }
+}
+
+void TStdDataDisplay::RowUpdated(TDataStatus Status) {
+  if (Status == TDataStatus::dsError) {
+    const int errors = FRunner ? FRunner->FTotalErrors : 0;
+    FErrorLabel = fmt::format("{} Error{}", errors, errors == 1 ? "" : "s");
+    FObserver->ErrorLabelChanged(FErrorLabel);
+  }
+  FObserver->RowsChanged();
+}
+
+void TStdDataDisplay::DataExecuted(TDataStatus& Status) {
+  if (FStop) {
+    Status = TDataStatus::dsPleaseStop;
+    return;
+  }
+  FObserver->RowsChanged();
+}
+
+void TStdDataDisplay::SetStop(bool Value) {
+  FStop = Value;
+  // A stop request ends the run after its current batch, as a stopped run with its summary.
+  if (Value && FRunner && FRunner->FThreadRunning)
+    FRunner->StopRun("*** Script stopped by request ***");
+}
+
+void TStdDataDisplay::SetCancelCmd(bool Value) {
+  FCancelCmd = Value;
+  if (FRunner && Value)
+    FRunner->FCancelCmd = true;
+}
+
+void TStdDataDisplay::RequestClose() {
+  if (FRunning || ThreadRunning() || FAsyncSaveInProgress) {
+    FClosePending = true;
+    return;
+  }
+  FObserver->CloseNow();
+}
+
+void TStdDataDisplay::RunDone() {
+  FRunning = false;
+  FObserver->RowsChanged();
+  FObserver->RunningChanged(false);
+  const TDateTime started = FItem ? FItem->StartedRun : 0;
+  const std::string elapsed = RunElapsedText(started, FRunner->Now());
+  std::string summary =
+      FRunner->RowList.empty() ? std::string() : StripStatusStars(FRunner->RowList.back()->ColData[0]);
+  if (summary.empty())
+    summary = ScriptCompletedText(FRunner->FTotalErrors, elapsed);
+  else if (StartsText("Script stopped", summary) && !elapsed.empty())
+    summary += " in " + elapsed;
+  const int errors = FRunner->FTotalErrors;
+  if (FItem) {
+    FItem->CompletedStatusMsg = summary;
+    FItem->Scripting = false;
+    FItem->DataScripting = false;
+    FObserver->ProjectManagerAlert(FItem, summary);
+  }
+  FObserver->ScriptDone();
+  FErrorLabel = fmt::format("{} Error{}", errors, errors == 1 ? "" : "s");
+  FObserver->ErrorLabelChanged(FErrorLabel);
+  const bool data_compare = FItem && FItem->ProjectType == TProjectType::ptDataCompare;
+  if (FItem) {
+    FObserver->TabBusy(FItem, data_compare ? TTabType::ttDataScript : TTabType::ttScript, false);
+    (data_compare ? FItem->DataUpdated : FItem->Updated) = true;
+  }
+  if (FProject) {
+    if (TOnCompletion* completion = FProject->OnCompletion()) {
+      if (FProject->ProjectType() == TProjectType::ptDataCompare)
+        completion->LastDErrorCount = errors;
+      else
+        completion->LastErrorCount = errors;
+    }
+    if (FItem)
+      FItem->ErrorState = errors;
+  }
+  const int log_errors = LogScriptErrors();
+  if (log_errors > 0 && errors > 0)
+    WriteErrorFile(log_errors);
+  if (LogActive())
+    WriteDeploymentEnd(summary);
+  if (FClosePending) {
+    FClosePending = false;
+    FObserver->CloseNow();
+  }
+}
+
+// ---- the feed of an external executor ------------------------------------------------------
+
+void TStdDataDisplay::BeginProcessedScriptExecution(TBaseProject* AProject) {
+  PrepareRun(AProject, /*CreateDBMode=*/false);
+  FRunner->FLoadStarted = true;
+  FRunner->FThreadRunning = true;
+}
+
+void TStdDataDisplay::AddProcessedScriptMessage(const std::string& AMessage, bool IsError,
+                                                int32_t RowNumber) {
+  if (!FRunner)
+    return;
+  TInteractReport report;
+  report.Row = std::make_unique<TRowData>();
+  report.Status = IsError ? TDataStatus::dsError : TDataStatus::dsPrint;
+  report.Row->ColData = {AMessage, IsError ? "1" : "0"};
+  report.Row->Status = static_cast<int32_t>(report.Status);
+  report.Row->RowNum = RowNumber;
+  report.RowsProcessed = RowNumber;
+  bool cancel = false;
+  FRunner->InteractFlow(1, report, cancel);
+}
+
+void TStdDataDisplay::EndProcessedScriptExecution() {
+  if (!FRunner)
+    return;
+  TInteractReport report;
+  report.Status = TDataStatus::dsDone;
+  bool cancel = false;
+  FRunner->InteractFlow(1, report, cancel);
+}
+
+// ---- deployment log and error file ---------------------------------------------------------
+
+int TStdDataDisplay::LogScriptErrors() const {
+  if (!FProject || !FProject->Options())
+    return 0;
+  TOptions* options = FProject->Options();
+  if (FProject->ProjectType() == TProjectType::ptDataCompare)
+    return options->GetDataScriptOptions() ? options->GetDataScriptOptions()->LogScriptErrors : 0;
+  return options->GetScriptOptions() ? options->GetScriptOptions()->LogScriptErrors : 0;
+}
+
+bool TStdDataDisplay::LogActive() const {
+  if (!FProject)
+    return false;
+  const TOnCompletion* completion = FProject->OnCompletion();
+  return (completion && completion->ActiveLog) || (FItem && FItem->DoDefaultLog);
+}
+
+std::string TStdDataDisplay::DeploymentDateTime() const {
+  // The locale's short date, then its long time.
+  const double now = FRunner ? FRunner->Now() : 0;
+  const auto seconds = static_cast<std::time_t>(std::llround((now - 25569.0) * 86400.0));
+  std::tm when{};
+  gmtime_r(&seconds, &when);
+  char text[64];
+  std::strftime(text, sizeof text, "%x %X", &when);
+  return text;
+}
+
+void TStdDataDisplay::WriteDeploymentStart() {
+  const std::string log = FProject->LogFileName();
+  if (log.empty() || !OpenLog(log, /*Append=*/true, /*NoHeader=*/true))
+    return;
+  if (ScriptFromFile) {
+    WriteLogLine("Generating Deployment Script file for execution. Started at " +
+                     DeploymentDateTime(),
+                 false);
+    WriteLogLine(fmt::format("Script filename: {}", ScriptFilename), true);
+    return;
+  }
+  WriteLogLine("Starting Deployment Script execution at " + DeploymentDateTime(), true);
+}
+
+void TStdDataDisplay::WriteDeploymentEnd(const std::string&) {
+  const std::string log = FProject->LogFileName();
+  if (log.empty() || !OpenLog(log, /*Append=*/true, /*NoHeader=*/true))
+    return;
+  const int errors = FRunner->FTotalErrors;
+  WriteLogLine("Completed Deployment Script at " + DeploymentDateTime(), false);
+  if (errors <= 0) {
+    WriteLogLine("No Errors occurred during deployment", true);
+    return;
+  }
+  const bool file_written = !FErrorFile.empty();
+  WriteLogLine(fmt::format("{} Error{} occurred during deployment", errors, errors == 1 ? "" : "s"),
+               !file_written && LogScriptErrors() != 0);
+  if (file_written) {
+    WriteLogLine(fmt::format("See {} for script errors", FErrorFile.string()), true);
+    return;
+  }
+  if (LogScriptErrors() != 0)
+    return;
+  WriteLogLine("Logging Script Errors switched off (see project options/script)", errors >= 10);
+  if (errors >= 10)
+    return;
+  WriteLogLine("Less than 10 errors and they are included the results below...", false);
+  std::string block;
+  for (int32_t index : FRunner->ErrorRows)
+    block += FRunner->RowList[static_cast<size_t>(index)]->ColData[0] + ",\r\n";
+  while (!block.empty() && static_cast<unsigned char>(block.back()) <= 32)
+    block.pop_back();
+  WriteLogLine(block, true);
+}
+
+bool TStdDataDisplay::WriteErrorFile(int Format) {
+  // The error file lies in the script output folder (else beside the project's log).
+  std::filesystem::path folder = FProject->ScriptFolder();
+  if (folder.empty())
+    folder = std::filesystem::path(FProject->LogFileName()).parent_path();
+  std::error_code ec;
+  if (!folder.empty())
+    std::filesystem::create_directories(folder, ec);
+  const std::filesystem::path file = folder / ErrorFileName(FProject->ProjectName(), Format);
+  std::string content;
+  const bool html = Format != 1;
+  if (html)
+    content = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" +
+              HtmlEscape(FProject->ProjectName()) +
+              " script errors</title></head><body><table>\n<tr><th>Line</th><th>Message</th></tr>\n";
+  else
+    content = "Line\tMessage\r\n";
+  for (int32_t index : FRunner->ErrorRows) {
+    const TRowData& row = *FRunner->RowList[static_cast<size_t>(index)];
+    const std::string& text = row.ColData.empty() ? std::string() : row.ColData[0];
+    if (html)
+      content += fmt::format("<tr><td>{}</td><td>{}</td></tr>\n", row.RowNum,
+                             HtmlEscape(text));
+    else
+      content += fmt::format("{}\t{}\r\n", row.RowNum, text);
+  }
+  if (html)
+    content += "</table></body></html>\n";
+  try {
+    platform::WriteFileAtomic(file, content);
+  } catch (const std::exception& e) {
+    FObserver->ShowToast(e.what());
+    return false;
+  }
+  FErrorFile = file;
+  return true;
+}
+
+} // namespace orv

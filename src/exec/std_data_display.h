@@ -1,0 +1,151 @@
+#pragma once
+// TStdDataDisplay: the run control of the script runner tab, without its window: starting a
+// run, the completion handler with the project manager entry, the completion settings, the
+// deployment log and the error file, stop and cancel requests, and the feed for executors that
+// run statements themselves. What the tab shows goes to a TRunViewObserver.
+
+#include "exec/result_rows.h"
+#include "project/project_types.h"
+
+#include "exec/script_save.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace orv {
+
+class TMainThreadQueue;
+class TBaseProject;
+class TProjectListItem;
+
+/// What the tab shows of a run; every call comes on the main thread. All do nothing here.
+class TRunViewObserver {
+public:
+  virtual ~TRunViewObserver() = default;
+  virtual void ShowToast(const std::string& /*Text*/) {}
+  virtual void ErrorLabelChanged(const std::string& /*Text*/) {}
+  /// The progress bar and the locked result panel: on while a run is active.
+  virtual void RunningChanged(bool /*Running*/) {}
+  /// The result view has new records to show.
+  virtual void RowsChanged() {}
+  /// The tab manager's busy mark of the entry's tab.
+  virtual void TabBusy(TProjectListItem* /*Item*/, TTabType /*Type*/, bool /*Busy*/) {}
+  /// The project manager shows Text as the entry's progress.
+  virtual void ProjectManagerAlert(TProjectListItem* /*Item*/, const std::string& /*Text*/) {}
+  /// The embedding script tab: the run has ended.
+  virtual void ScriptDone() {}
+  /// A close that was deferred while the run was active happens now.
+  virtual void CloseNow() {}
+  /// A message box with an OK button.
+  virtual void MessageBox(const std::string& /*Title*/, const std::string& /*Text*/) {}
+};
+
+class TStdDataDisplay {
+public:
+  TStdDataDisplay(TProjectListItem* Item, TInteractService& Service, TRunViewObserver* Observer);
+  ~TStdDataDisplay();
+
+  // ---- the script (the editor's part, headless) ----
+  /// The script text (a text script) or nothing (a file script).
+  std::string ScriptText;
+  bool ScriptFromFile = false;
+  std::string ScriptFilename;
+  /// The file the script was last saved to.
+  std::string ScriptActualFilename;
+
+  // ---- loading and saving ----
+  /// Shows a script held in memory.
+  void Load(const std::string& Script);
+  /// Shows a script file. A file stands for itself here: it counts as loaded at once, and a
+  /// pending reload-then-run starts.
+  void LoadFromFile(const std::string& Filename);
+  /// Saves to FName (resolved into the script folder); nothing without a name. A file script
+  /// is copied in the background; ".rtf" (any case) waits for the rich-text export.
+  void SaveScript(const std::string& FName);
+  /// Copies the script file to FileName on a thread of its own; the result comes back through
+  /// Queue (at once without one) and may start a run. Throws without a file name.
+  void QueueVirtualScriptSave(const std::string& FileName, TBaseProject* AProject,
+                              bool UseTempCon, bool RunAfterSave);
+  /// Loads the script file again and runs it.
+  void ReloadFileAndRun(TBaseProject* AProject, bool UseTempCon);
+  bool AsyncSaveInProgress() const { return FAsyncSaveInProgress; }
+  /// Where the background save reports; the main thread pumps it.
+  TMainThreadQueue* Queue = nullptr;
+  /// The free space of a drive; replaceable for tests.
+  TFreeSpaceFn FreeSpace = AvailableSpace;
+  bool Modified = false;
+  bool PagesLoaded = true;
+
+  // ---- run control ----
+  /// Starts a run of the script text or the script file; nothing for an empty script.
+  void RunQuery(TBaseProject* AProject, bool UseTempCon);
+  void PrepareRun(TBaseProject* AProject, bool CreateDBMode);
+  void StartRun(TBaseProject* AProject, bool UseTempCon, const std::string& Text);
+  /// The runner's OnDone handler.
+  void RunDone();
+  /// Asks the run to stop after its current batch; it then ends as stopped.
+  void SetStop(bool Value);
+  /// The tab closes during a run: the run is cancelled and nothing more is written.
+  void SetCancelCmd(bool Value);
+  /// Asks to close; deferred while a run is active.
+  void RequestClose();
+  bool ThreadRunning() const { return FRunner && FRunner->FThreadRunning; }
+  bool Running() const { return FRunning; }
+
+  void BeginProcessedScriptExecution(TBaseProject* AProject);
+  void AddProcessedScriptMessage(const std::string& AMessage, bool IsError, int32_t RowNumber);
+  void EndProcessedScriptExecution();
+
+  TResultRows* Runner() const { return FRunner.get(); }
+  TBaseProject* Project() const { return FProject; }
+  const std::string& ErrorLabel() const { return FErrorLabel; }
+  /// The error file the last run wrote; empty when it wrote none.
+  const std::filesystem::path& ErrorFile() const { return FErrorFile; }
+
+private:
+  void RowUpdated(TDataStatus Status);
+  void DataExecuted(TDataStatus& Status);
+  std::string DeploymentDateTime() const;
+  void WriteDeploymentStart();
+  void WriteDeploymentEnd(const std::string& Summary);
+  bool WriteErrorFile(int LogScriptErrors);
+  int LogScriptErrors() const;
+  bool LogActive() const;
+
+  TProjectListItem* FItem;
+  TInteractService& FService;
+  TRunViewObserver* FObserver;
+  TRunViewObserver FNoObserver;
+  std::unique_ptr<TResultRows> FRunner;
+  TBaseProject* FProject = nullptr;
+  bool FRunning = false;
+  bool FStop = false;
+  bool FCancelCmd = false;
+  bool FClosePending = false;
+  bool FCreateDBMode = false;
+  std::string FErrorLabel = "Zero Errors";
+  std::filesystem::path FErrorFile;
+
+  void LoadingPagesDone();
+  void ScriptSaveDone(bool Success, const std::string& ErrorText);
+  void SavedTo(const std::string& FileName);
+  bool FAsyncSaveInProgress = false;
+  bool FPendingRunAfterSave = false, FPendingRunUseTempCon = false;
+  TBaseProject* FPendingRunProject = nullptr;
+  std::string FPendingSaveFilename;
+  bool FPendingDiscardRun = false, FPendingDiscardRunUseTempCon = false;
+  TBaseProject* FPendingDiscardRunProject = nullptr;
+  std::thread FSaveThread;
+  /// Expires with the display, so that a save result posted late finds nobody.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
+
+/// The error file's name: the project name without \ < > : " | / * ? ' then "_larchlog" and
+/// ".txt" (LogScriptErrors 1) or ".html" (any other value).
+std::string ErrorFileName(const std::string& ProjectName, int LogScriptErrors);
+/// Text with & < > " ' written as HTML entities.
+std::string HtmlEscape(std::string_view Text);
+
+} // namespace orv

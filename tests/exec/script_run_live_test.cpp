@@ -1,0 +1,254 @@
+// Scripts with routines, triggers and one failing statement run on the test MariaDB and
+// PostgreSQL servers through the runner and the worker, with the whole report sequence checked.
+
+#include "exec/interactive_worker.h"
+#include "exec/std_data_display.h"
+
+#include "core/log_file.h"
+#include "core/main_thread_queue.h"
+#include "loader/mysql/mysql_loader_registration.h"
+#include "loader/mysql/mysql_test_database.h"
+#include "loader/postgres/pg_load.h"
+#include "loader/postgres/pg_test_database.h"
+#include "model/model_classes.h"
+#include "model/pg_connection.h"
+#include "project/options.h"
+#include "project/project_list.h"
+#include "project/schema_compare_project.h"
+#include "project_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace orv {
+namespace {
+
+struct TRecordingView : TRunViewObserver {
+  std::vector<std::string> Toasts, Alerts;
+  int Busy = 0, Idle = 0, Done = 0;
+  void ShowToast(const std::string& Text) override { Toasts.push_back(Text); }
+  void TabBusy(TProjectListItem*, TTabType, bool IsBusy) override { ++(IsBusy ? Busy : Idle); }
+  void ProjectManagerAlert(TProjectListItem*, const std::string& Text) override {
+    Alerts.push_back(Text);
+  }
+  void ScriptDone() override { ++Done; }
+};
+
+class ScriptRunLiveTest : public test::TProjectFolderTest {
+protected:
+  void SetUp() override {
+    TProjectFolderTest::SetUp();
+    RegisterModelClasses();
+    RegisterMySQLLoader();
+    RegisterPostgreSQLLoader();
+    ::setenv("SQLLARCH_USE_CLEAN_PG_LOADER", "1", 1);
+  }
+
+  /// A project whose target is Connection, logging its deployments, error file as HTML.
+  void MakeProject(const std::string& Type, const TBaseConnection& Connection) {
+    project = std::make_unique<TSchemaCompareProject>(nullptr, Prefs());
+    project->SetProjectName("Live <run>");
+    project->SetSourceType(Type);
+    project->SetTargetType(Type);
+    project->TargetConnection()->Assign(&Connection);
+    project->CreateOptions();
+    ASSERT_NE(project->Options()->GetScriptOptions(), nullptr);
+    project->Options()->GetScriptOptions()->StopOnErrors = 5;
+    project->Options()->GetScriptOptions()->LogScriptErrors = 2;
+    project->OnCompletion()->ActiveLog = true;
+    item.ProjectName = "Live <run>";
+    item.SetAskTgtPassword(false);
+  }
+
+  /// Runs Script and returns the listed records, counting executed batches.
+  std::vector<std::string> Run(const std::string& Script) {
+    TMainThreadQueue queue;
+    TInteractiveWorker worker(queue, FManager.get());
+    TStdDataDisplay display(&item, worker, &view);
+    display.ScriptText = Script;
+    display.PrepareRun(project.get(), /*CreateDBMode=*/false);
+    auto forward = display.Runner()->OnDataExecute;
+    display.Runner()->OnDataExecute = [&](int32_t Rows, TDataStatus Status, const TRowData* Row) {
+      ++executed;
+      forward(Rows, Status, Row);
+    };
+    display.StartRun(project.get(), false, Script);
+    EXPECT_TRUE(worker.WaitIdle(60000)) << "the run ends";
+    EXPECT_FALSE(display.Running());
+    error_file = display.ErrorFile();
+    std::vector<std::string> records;
+    for (const auto& row : display.Runner()->RowList)
+      records.push_back(row->ColData[0]);
+    return records;
+  }
+
+  void CheckOneFailure(const std::vector<std::string>& Records, int Line,
+                       const std::string& Statement) {
+    ASSERT_EQ(Records.size(), 2u) << ::testing::PrintToString(Records);
+    EXPECT_NE(Records[0].find("no_such_table"), std::string::npos) << Records[0];
+    EXPECT_NE(Records[0].find("(Line:" + std::to_string(Line) + ")\r\nIn: " + Statement),
+              std::string::npos)
+        << Records[0];
+    EXPECT_TRUE(std::regex_match(Records[1], std::regex(R"(\*\*\* Script completed with 1 error in \d\d:\d\d:\d\d \*\*\*)")))
+        << Records[1];
+    EXPECT_EQ(item.CompletedStatusMsg, Records[1].substr(4, Records[1].size() - 8));
+    EXPECT_EQ(view.Alerts, (std::vector<std::string>{item.CompletedStatusMsg}));
+    EXPECT_EQ(project->OnCompletion()->LastErrorCount, 1);
+    EXPECT_EQ(item.ErrorState, 1);
+    EXPECT_EQ(view.Busy, 1);
+    EXPECT_EQ(view.Idle, 1);
+    EXPECT_EQ(view.Done, 1);
+
+    // The error file lies in the script folder, escaped, and the log names it.
+    ASSERT_FALSE(error_file.empty());
+    EXPECT_EQ(error_file.parent_path(), std::filesystem::path(Prefs()->LarchFolders()->ScriptFolder).parent_path());
+    EXPECT_EQ(error_file.filename(), "Live run_larchlog.html");
+    std::ifstream in(error_file);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_NE(content.str().find("no_such_table"), std::string::npos);
+    EXPECT_EQ(content.str().find("<run>"), std::string::npos) << "names are escaped";
+
+    const std::string log = ReadLogFile(project->LogFileName());
+    for (const std::string& line :
+         {std::string("Starting Deployment Script execution at "),
+          std::string("Completed Deployment Script at "),
+          std::string("1 Error occurred during deployment"),
+          "See " + error_file.string() + " for script errors"})
+      EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+  }
+
+  std::unique_ptr<TSchemaCompareProject> project;
+  TProjectListItem item;
+  TRecordingView view;
+  int executed = 0;
+  std::filesystem::path error_file;
+};
+
+TEST_F(ScriptRunLiveTest, MariaDBDelimiterBlocksAndOneFailingStatement) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase db(server);
+  MakeProject("TMySQLConnection", *db.Connection());
+  const std::vector<std::string> records = Run(
+      "CREATE TABLE t (id INT PRIMARY KEY, v VARCHAR(20));\n"
+      "DELIMITER $$\n"
+      "CREATE PROCEDURE p_add(IN x INT)\n"
+      "BEGIN\n"
+      "  INSERT INTO t VALUES (x, 'p;x');\n"
+      "END$$\n"
+      "CREATE FUNCTION f_twice(x INT) RETURNS INT DETERMINISTIC\n"
+      "BEGIN\n"
+      "  RETURN x * 2;\n"
+      "END$$\n"
+      "CREATE TRIGGER tr BEFORE INSERT ON t FOR EACH ROW\n"
+      "BEGIN\n"
+      "  IF NEW.v IS NULL THEN SET NEW.v = 'none'; END IF;\n"
+      "END$$\n"
+      "DELIMITER ;\n"
+      "INSERT INTO no_such_table VALUES (1);\n"
+      "CALL p_add(1); CALL p_add(2);\n"
+      "INSERT INTO t (id) VALUES (3);\n"
+      "CREATE PROCEDURE p_plain() BEGIN SELECT 1; SELECT 2; END;\n");
+  EXPECT_EQ(executed, 8) << "one report per executed batch";
+  CheckOneFailure(records, 16, "INSERT INTO no_such_table");
+  db.Exec("SELECT 1"); // the database is still there
+  auto check = db::CreateConnection(db::TDbProvider::dpMySQL);
+  db::TDbConnectParams params = test::MariaDBParams(server);
+  params.Database = db.Name;
+  check->Open(params);
+  auto query = check->CreateQuery();
+  query->SetSQL("SELECT GROUP_CONCAT(CONCAT(id, '=', v) ORDER BY id), f_twice(21) FROM t");
+  query->Open();
+  EXPECT_EQ(query->AsString(0), "1=p;x,2=p;x,3=none");
+  EXPECT_EQ(query->AsString(1), "42");
+}
+
+TEST_F(ScriptRunLiveTest, PostgresDollarBodiesAndOneFailingStatement) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase db(server, "orv_exec_live");
+  TPGConnection connection;
+  connection.SetServerName(server.Host);
+  connection.Port = server.Port;
+  connection.SetUserName(server.User);
+  connection.SetPassword(server.Password);
+  connection.SetDatabase(db.Name());
+  connection.SetSavePassword(true);
+  MakeProject("TPGConnection", connection);
+  const std::vector<std::string> records = Run(
+      "CREATE TABLE t (id int PRIMARY KEY, v text);\n"
+      "CREATE FUNCTION f_twice(x int) RETURNS int AS $$ BEGIN RETURN x * 2; END; $$ LANGUAGE plpgsql;\n"
+      "CREATE FUNCTION set_v() RETURNS trigger AS $body$\n"
+      "BEGIN\n"
+      "  IF NEW.v IS NULL THEN NEW.v := 'none'; END IF;\n"
+      "  RETURN NEW;\n"
+      "END;\n"
+      "$body$ LANGUAGE plpgsql;\n"
+      "CREATE TRIGGER tr BEFORE INSERT ON t FOR EACH ROW EXECUTE FUNCTION set_v();\n"
+      "CREATE FUNCTION f_atomic(x int) RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT x + 1; END;\n"
+      "DO $$ BEGIN INSERT INTO t VALUES (1, E'a\\'b;'); END $$;\n"
+      "INSERT INTO no_such_table VALUES (1);\n"
+      "BEGIN;\n"
+      "INSERT INTO t (id) VALUES (2);\n"
+      "COMMIT;\n"
+      "go\n"
+      "UPDATE t SET v = v || '!' WHERE id = f_atomic(0)\n");
+  EXPECT_EQ(executed, 10) << "one report per executed batch";
+  CheckOneFailure(records, 12, "INSERT INTO no_such_table");
+  auto check = db.Connect(db.Name());
+  auto query = check->CreateQuery();
+  query->SetSQL("SELECT string_agg(id || '=' || v, ',' ORDER BY id), f_twice(21) FROM t");
+  query->Open();
+  EXPECT_EQ(query->AsString(0), "1=a'b;!,2=none");
+  EXPECT_EQ(query->AsString(1), "42");
+}
+
+TEST_F(ScriptRunLiveTest, ACancelReachesTheConnectionAndOnlyTheEndFollows) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase db(server, "orv_exec_cancel");
+  TPGConnection connection;
+  connection.SetServerName(server.Host);
+  connection.Port = server.Port;
+  connection.SetUserName(server.User);
+  connection.SetPassword(server.Password);
+  connection.SetDatabase(db.Name());
+  std::string script = "CREATE TABLE c (n int);\n";
+  for (int row = 0; row < 200; ++row)
+    script += "INSERT INTO c VALUES (" + std::to_string(row) + ");\n";
+  connection.ObjectQuery = script;
+  TMainThreadQueue queue;
+  TInteractiveWorker worker(queue, FManager.get());
+  std::vector<TDataStatus> seen;
+  std::vector<bool> cancel_on_entry;
+  worker.Interact(1, connection, "", [&](int, TInteractReport& Report, bool& DoCancel) {
+    seen.push_back(Report.Status);
+    cancel_on_entry.push_back(DoCancel);
+    if (seen.size() == 3)
+      DoCancel = true;
+  });
+  ASSERT_TRUE(worker.WaitIdle(60000));
+  ASSERT_EQ(seen.size(), 4u) << "three reports, then only the end";
+  EXPECT_EQ(seen.back(), TDataStatus::dsCancelDone);
+  EXPECT_TRUE(cancel_on_entry.back());
+  auto check = db.Connect(db.Name());
+  auto query = check->CreateQuery();
+  query->SetSQL("SELECT count(*) FROM c");
+  query->Open();
+  EXPECT_LT(std::stoi(query->AsString(0)), 200) << "the connection stopped early";
+}
+
+TEST_F(ScriptRunLiveTest, ConnectionDataThatFailValidationEndTheRunAsFailed) {
+  TPGConnection connection; // no server, no user
+  MakeProject("TPGConnection", connection);
+  const std::vector<std::string> records = Run("select 1;");
+  ASSERT_EQ(records.size(), 2u) << ::testing::PrintToString(records);
+  EXPECT_EQ(records[0], "Could not validate the connection data");
+  EXPECT_EQ(records[1].rfind("*** Script completed with 1 error", 0), 0u) << records[1];
+  EXPECT_EQ(view.Idle, 1) << "the tab is not left busy";
+  EXPECT_EQ(item.ErrorState, 1);
+}
+
+} // namespace
+} // namespace orv

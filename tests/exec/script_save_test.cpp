@@ -1,0 +1,212 @@
+#include "exec/script_save.h"
+#include "exec/std_data_display.h"
+
+#include "core/main_thread_queue.h"
+#include "model/model_classes.h"
+#include "model/on_completion.h"
+#include "model/sql_connection.h"
+#include "project/project_list.h"
+#include "project/schema_compare_project.h"
+#include "project_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& File) {
+  std::ifstream in(File, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteAll(const fs::path& File, const std::string& Text) {
+  std::ofstream out(File, std::ios::binary);
+  out << Text;
+}
+
+/// Records the runs it is asked for; reports are fed by the test.
+struct TFakeService : TInteractService {
+  std::vector<std::string> Runs;
+  TInteractCallback Callback;
+  void Interact(int, const TBaseConnection& Connection, const std::string& QueryFilename,
+                TInteractCallback ACallback) override {
+    Runs.push_back(QueryFilename.empty() ? "text:" + Connection.ObjectQuery : "file:" + QueryFilename);
+    Callback = std::move(ACallback);
+  }
+};
+
+struct TRecordingView : TRunViewObserver {
+  std::vector<std::string> Toasts, Boxes;
+  int Closed = 0;
+  void ShowToast(const std::string& Text) override { Toasts.push_back(Text); }
+  void MessageBox(const std::string& Title, const std::string& Text) override {
+    Boxes.push_back(Title + ": " + Text);
+  }
+  void CloseNow() override { ++Closed; }
+};
+
+TEST(ScriptSaveTest, DiskSpaceNeeded) {
+  constexpr std::uintmax_t MiB = 1024 * 1024;
+  EXPECT_EQ(DiskSpaceNeededForEdit(1 * MiB), 20 * MiB);
+  const std::uintmax_t two_gb = 2048 * MiB;
+  EXPECT_EQ(DiskSpaceNeededForEdit(two_gb), two_gb + two_gb / 20);
+  std::vector<std::string> told;
+  auto tell = [&](const std::string& Title, const std::string& Text) {
+    told.push_back(Title + "|" + Text);
+  };
+  auto free_space = [](std::uintmax_t Bytes) {
+    return [Bytes](const fs::path&) { return std::optional<std::uintmax_t>(Bytes); };
+  };
+  EXPECT_TRUE(CheckDiskSpaceForEdit("/no/such/a.sql", TSpaceCheck::scSaving, tell,
+                                    free_space(20 * MiB)));
+  EXPECT_FALSE(CheckDiskSpaceForEdit("/no/such/a.sql", TSpaceCheck::scOpening, tell,
+                                     free_space(20 * MiB - 1)));
+  EXPECT_TRUE(CheckDiskSpaceForEdit("/no/such/a.sql", TSpaceCheck::scSaving, tell,
+                                    [](const fs::path&) { return std::nullopt; }))
+      << "an unknown free space does not refuse";
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "Insufficient Disk Space|Not enough disk space to save edit.\r\n\r\nThe "
+                      "file will be opened read only."}));
+  EXPECT_TRUE(AvailableSpace(fs::temp_directory_path() / "not" / "yet").has_value());
+}
+
+TEST(ScriptSaveTest, RtfNamesInAnyCase) {
+  EXPECT_TRUE(IsRtfFileName("a.RTF"));
+  EXPECT_TRUE(IsRtfFileName("a.rtf"));
+  EXPECT_FALSE(IsRtfFileName("a.rtf.sql"));
+}
+
+class ScriptSaveFolderTest : public test::TProjectFolderTest {
+protected:
+  void SetUp() override {
+    TProjectFolderTest::SetUp();
+    RegisterModelClasses();
+    script_folder = Prefs()->LarchFolders()->ScriptFolder;
+  }
+  std::string script_folder;
+};
+
+TEST_F(ScriptSaveFolderTest, SaveNamesAreResolvedIntoTheScriptFolder) {
+  EXPECT_EQ(ResolveScriptSaveFilename("", *Prefs()), "");
+  EXPECT_EQ(ResolveScriptSaveFilename("deploy", *Prefs()), script_folder + "deploy.sql");
+  EXPECT_EQ(ResolveScriptSaveFilename("deploy.txt", *Prefs()), script_folder + "deploy.txt");
+  EXPECT_EQ(ResolveScriptSaveFilename(FProjects + "x.sql", *Prefs()), FProjects + "x.sql")
+      << "an existing folder stays";
+  EXPECT_EQ(ResolveScriptSaveFilename("sub/dir/y", *Prefs()), script_folder + "sub/dir/y.sql");
+  EXPECT_TRUE(fs::is_directory(script_folder + "sub/dir")) << "the folder is made";
+}
+
+TEST_F(ScriptSaveFolderTest, AFailedReplaceLeavesTheTargetAndNoTemporaryFile) {
+  const fs::path source = FProjects + "source.sql";
+  WriteAll(source, "select 1;\n");
+  const fs::path target = FProjects + "copy.sql";
+  WriteSnapshotFile(target, source);
+  EXPECT_EQ(ReadAll(target), "select 1;\n");
+
+  // A target that is a folder with content cannot be replaced.
+  const fs::path blocked = FProjects + "blocked.sql";
+  fs::create_directories(blocked / "inside");
+  EXPECT_THROW(WriteSnapshotFile(blocked, source), std::runtime_error);
+  EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+  for (const auto& entry : fs::directory_iterator(FProjects))
+    EXPECT_NE(entry.path().extension(), ".tmp") << "left behind: " << entry.path();
+  EXPECT_THROW(WriteSnapshotFile(target, FProjects + "missing.sql"), std::runtime_error);
+  EXPECT_EQ(ReadAll(target), "select 1;\n");
+}
+
+TEST_F(ScriptSaveFolderTest, SavingTextAndFilesAndTheRunsThatFollow) {
+  TSchemaCompareProject project(nullptr, Prefs());
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  project.TargetConnection()->SetServerName("db");
+  TProjectListItem item;
+  item.SetAskTgtPassword(false);
+  TCompleteItem* step = project.OnCompletion()->Add();
+  item.SetNextOnCom(step);
+  TFakeService service;
+  TRecordingView view;
+  TStdDataDisplay display(&item, service, &view);
+  display.PrepareRun(&project, false);
+  display.Runner()->FThreadRunning = false;
+
+  display.Load("select 1;\n");
+  display.SaveScript("text_script");
+  const std::string saved = script_folder + "text_script.sql";
+  EXPECT_EQ(ReadAll(saved), "\xEF\xBB\xBFselect 1;\n") << "UTF-8 with its mark";
+  EXPECT_EQ(display.ScriptActualFilename, saved);
+  EXPECT_EQ(step->ActualFileName, saved);
+
+  display.SaveScript("rich.RTF");
+  EXPECT_FALSE(fs::exists(script_folder + "rich.RTF")) << "never plain text under an RTF name";
+  ASSERT_FALSE(view.Toasts.empty());
+
+  // A file script is copied in the background and then run.
+  TMainThreadQueue queue;
+  display.Queue = &queue;
+  display.LoadFromFile(saved);
+  display.QueueVirtualScriptSave(script_folder + "file_copy.sql", &project, false,
+                                 /*RunAfterSave=*/true);
+  EXPECT_TRUE(display.AsyncSaveInProgress());
+  display.RunQuery(&project, false);
+  EXPECT_EQ(view.Toasts.back(), "A script save is already in progress.");
+  for (int pass = 0; pass < 500 && display.AsyncSaveInProgress(); ++pass)
+    queue.WaitAndProcess(10);
+  EXPECT_FALSE(display.AsyncSaveInProgress());
+  EXPECT_EQ(ReadAll(script_folder + "file_copy.sql"), ReadAll(saved));
+  EXPECT_EQ(display.ScriptFilename, script_folder + "file_copy.sql");
+  EXPECT_EQ(service.Runs, (std::vector<std::string>{"file:" + script_folder + "file_copy.sql"}));
+
+  // A close asked during a save waits for it; the run that was to follow does not start.
+  bool cancel = false;
+  TInteractReport end;
+  service.Callback(1, end, cancel);
+  display.QueueVirtualScriptSave(script_folder + "again.sql", &project, false, true);
+  display.RequestClose();
+  EXPECT_EQ(view.Closed, 0);
+  for (int pass = 0; pass < 500 && display.AsyncSaveInProgress(); ++pass)
+    queue.WaitAndProcess(10);
+  EXPECT_EQ(view.Closed, 1);
+  EXPECT_EQ(service.Runs.size(), 1u);
+}
+
+TEST_F(ScriptSaveFolderTest, StopRequestsAndSecondRuns) {
+  TSchemaCompareProject project(nullptr, Prefs());
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  TProjectListItem item;
+  item.SetAskTgtPassword(false);
+  TFakeService service;
+  TRecordingView view;
+  TStdDataDisplay display(&item, service, &view);
+  display.Load("select 1");
+  display.RunQuery(&project, false);
+  ASSERT_EQ(service.Runs.size(), 1u);
+  display.RunQuery(&project, false);
+  EXPECT_EQ(view.Toasts.back(), "A script is already running. Please wait or cancel.");
+  EXPECT_EQ(service.Runs.size(), 1u) << "the first run is left alone";
+
+  display.SetStop(true);
+  EXPECT_FALSE(display.Running()) << "a stop request ends the run";
+  EXPECT_EQ(display.Runner()->RowList.back()->ColData[0], "*** Script stopped by request ***");
+  EXPECT_EQ(item.CompletedStatusMsg.rfind("Script stopped by request", 0), 0u);
+  bool cancel = false;
+  TInteractReport late;
+  late.Status = TDataStatus::dsExecute;
+  late.Row = std::make_unique<TRowData>();
+  service.Callback(1, late, cancel);
+  EXPECT_TRUE(cancel) << "later reports are answered with a cancel";
+
+  display.RunQuery(&project, false);
+  EXPECT_EQ(service.Runs.size(), 2u) << "a new run starts after a stopped one";
+  EXPECT_EQ(display.Runner()->FTotalErrors, 0);
+}
+
+} // namespace
+} // namespace orv
