@@ -71,6 +71,7 @@ std::string TMapParser::CvtSrcToTgtDef(const std::string& Script, TProcessStyle 
   LoadScript(Script, CvtFrom);
   FRemarks.clear();
   FTopReread = false;
+  FNoDefinition = false;
   CvtMapList = MapNames;
   CvtOwnerList = ASchemaList;
   auto data_map = std::make_unique<TDataMapList>(CvtFrom);
@@ -118,6 +119,8 @@ std::string TMapParser::CvtSrcToTgtDef(const std::string& Script, TProcessStyle 
         SameText(FElement, "is"))
       header += WrittenElement();
   }
+  if (FNoDefinition)
+    return {};
   if (dropped_header)
     return FProcessedScript;
   return header + FProcessedScript;

@@ -71,7 +71,8 @@ public:
 
   /// A view, procedure, function or trigger definition translated from CvtFrom into CvtTo.
   /// MapNames and ASchemaList may be nil and are not owned. What cannot be carried over is
-  /// left in Remarks(); text of an unexpected shape is copied element by element.
+  /// left in Remarks(); text of an unexpected shape is copied element by element. Empty when
+  /// the definition cannot be translated at all (a trigger): the remarks then hold its text.
   std::string CvtSrcToTgtDef(const std::string& Script, TProcessStyle CvtFrom,
                              TProcessStyle CvtTo, const TMapName* MapNames,
                              const TStringList* ASchemaList);
@@ -207,6 +208,9 @@ protected:
   std::string SkipTopClause(TProcessStyle CvtTo);
   /// The element after a TOP clause is still to be handled by the select converter.
   bool FTopReread = false;
+  /// The converter could not translate the definition: the driver gives back no text, and
+  /// the remarks say why.
+  bool FNoDefinition = false;
   /// Writes the current element by the rules shared by the converters; false when the
   /// element is a word or a bracket the caller handles.
   bool WriteCommonElement(TProcessStyle CvtFrom, TProcessStyle CvtTo);

@@ -1,6 +1,6 @@
-// Stand-in converters of procedures, functions and triggers until their own translation is
-// built: the rest of the definition is copied element by element with its function calls
-// rewritten, and a remark says that the body was not translated.
+// Stand-in converter of procedures and functions until their own translation is built: the
+// rest of the definition is copied element by element with its function calls rewritten, and
+// a remark says that the body was not translated.
 
 #include "mapping/map_parser.h"
 
@@ -13,15 +13,6 @@ bool TMapParser::CvtProcFunc(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool Is
   CvtTable(CvtFrom, CvtTo);
   AddRemark(std::string(IsFunction ? "function" : "procedure") +
             ": the body was copied without translation");
-  return true;
-}
-
-bool TMapParser::CvtTrigger(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
-  FProcessedScript += HoldStr();
-  HoldStr().clear();
-  FProcessedScript += WrittenElement();
-  CvtTable(CvtFrom, CvtTo);
-  AddRemark("trigger: the body was copied without translation");
   return true;
 }
 
