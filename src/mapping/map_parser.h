@@ -94,6 +94,13 @@ public:
   std::string RemoveFuncProcFeatures(const std::string& Script, TObjStyle ObjStyle,
                                      TSQLServerVersion FromLevel, TSQLServerVersion ToLevel,
                                      bool WithEnc);
+  /// One SQL Server expression in MySQL terms: calls, types, variables, names and comments.
+  std::string ProcessFromSSTOMySQLDef(bool QuoteIdentifier, const std::string& Script);
+  /// One MySQL expression in SQL Server terms, without brackets that close nothing.
+  std::string ProcessFromMySQLDefToSS(bool QuoteIdentifier, const std::string& Script);
+  /// Text without the closing brackets that match no opening one; brackets inside strings
+  /// and comments stay.
+  static std::string DropUnmatchedBrackets(const std::string& Text);
   /// What the last whole-definition call could not carry over, one line each.
   const std::vector<std::string>& Remarks() const { return FRemarks; }
 

@@ -87,14 +87,18 @@ static std::string RemoveFuncProcFeaturesSeam(const std::string& Script, TObjSty
   return parser.RemoveFuncProcFeatures(Script, ObjStyle, FromLevel, ToLevel, WithEnc);
 }
 
+static std::string ProcessFromSSTOMySQLDefSeam(bool QuoteIdentifier, const std::string& Script) {
+  TMapParser parser;
+  return parser.ProcessFromSSTOMySQLDef(QuoteIdentifier, Script);
+}
+
 void InstallMappingServices() {
   static std::once_flag once;
   std::call_once(once, [] {
     SetMapParserServices({&CreateParser, &DestroyParser});
     SetDataMapServices({&CreateDataMap, &DestroyDataMap, &OwnerSchemaOf, &TakeNames});
-    // SQL Server expressions in MySQL terms keep passing through unchanged until their
-    // translator is built.
     TTranslatorServices services = TranslatorServices();
+    services.ProcessFromSSTOMySQLDef = &ProcessFromSSTOMySQLDefSeam;
     services.CvtSrcToTgtDef = &CvtSrcToTgtDefSeam;
     services.RemoveFuncProcFeatures = &RemoveFuncProcFeaturesSeam;
     services.MapfromResource = &MapFromResourceSeam;
