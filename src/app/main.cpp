@@ -11,6 +11,7 @@
 #include "core/cmd_line_data.h"
 #include "loader/mysql/mysql_loader_registration.h"
 #include "loader/postgres/pg_load.h"
+#include "loader/sqlserver/sql_loader_registration.h"
 #include "loader/server.h"
 #include "mapping/mapping_services.h"
 #include "model/base_schema.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   orv::RegisterOptionClasses();
   orv::RegisterMySQLLoader();
   orv::RegisterPostgreSQLLoader();
+  orv::RegisterSQLServerLoader();
   orv::InstallCompareServices();
   orv::InstallAppServices();
   TSideResult source = LoadSide(argv[1], orv::TConnectSide::csiSource);

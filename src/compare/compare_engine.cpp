@@ -1,6 +1,7 @@
 #include "compare/compare_engine.h"
 #include "compare/name_fold.h"
 
+#include "compare/schema_convert.h"
 #include "compare/schema_convert_standin.h"
 
 #include "core/alert_list.h"
@@ -185,12 +186,46 @@ bool TCompareEngine::CompareSchemas() {
 bool TCompareEngine::RefuseUnconvertedPair() {
   if (FStopConvert)
     return false;
-  std::optional<std::string> refusal =
-      SchemaConversionRefusalStandIn(*FSourceSchema, *FTargetSchema);
-  if (!refusal)
-    return false;
-  FErrorMsg = *refusal;
-  return true;
+  // A pair with PostgreSQL on one side has no conversion rules: it is refused, not compared
+  // unconverted.
+  const bool postgres = FSourceSchema->GetSchemaType() == TLoadType::ltPostgres ||
+                        FTargetSchema->GetSchemaType() == TLoadType::ltPostgres;
+  if (postgres) {
+    std::optional<std::string> refusal =
+        SchemaConversionRefusalStandIn(*FSourceSchema, *FTargetSchema);
+    if (!refusal)
+      return false;
+    FErrorMsg = *refusal;
+    return true;
+  }
+  TSchemaConvertContext context;
+  context.Project = FCompareProject;
+  context.Options = FOptions;
+  context.SourceEmptyOwner = SourceEmptyOwner;
+  context.SrcEmptyOwnerActive = SrcEmptyOwnerActive;
+  context.TargetEmptyOwner = TargetEmptyOwner;
+  context.TgtEmptyOwnerActive = TgtEmptyOwnerActive;
+  context.IgnoreOwners = IgnoreOwners;
+  context.ClosingDown = [this] { return ClosingDown(); };
+  context.CountNonUniqueNames = [this] { return CountNonUniqueNames(); };
+  ConvertSchema(context);
+  SourceEmptyOwner = context.SourceEmptyOwner;
+  SrcEmptyOwnerActive = context.SrcEmptyOwnerActive;
+  TargetEmptyOwner = context.TargetEmptyOwner;
+  TgtEmptyOwnerActive = context.TgtEmptyOwnerActive;
+  IgnoreOwners = context.IgnoreOwners;
+  FConverted = context.Converted;
+  if (FConverted) {
+    // The old source schema is gone; the run goes on with the converted one.
+    FSourceSchema = FCompareProject->SourceSchema();
+    if (context.Options)
+      FOptions = context.Options;
+  }
+  if (TOptions* options = FCompareProject->Options()) {
+    options->SetSourceOriginalLevel(FSourceSchema->OriginalSchemaLevel);
+    options->SetTargetOriginalLevel(FTargetSchema->OriginalSchemaLevel);
+  }
+  return false;
 }
 
 bool TCompareEngine::RunSteps() {

@@ -65,6 +65,10 @@ public:
   const TSchema* TargetSchema() const { return FTargetSchema; }
   /// The map list of this run: a copy of the project's, from which the checks drop stale items.
   const TMapList* MapList() const { return FMapList.get(); }
+  /// A PostgreSQL name (QualifiedName) or definition text with its schema names mapped through
+  /// the run's map list. A text the mapping refuses comes back marked, so it can never compare
+  /// equal to its partner: a failure is a difference, not an equality.
+  std::string MapPostgreSQLSchemas(const std::string& Value, bool QualifiedName) const;
   bool MappingActive() const { return FMappingActive; }
   /// The diagnostic log lines of the current run; nullptr before the first line.
   const TStringList* LogLines() const { return FLogFile.get(); }

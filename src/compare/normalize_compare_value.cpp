@@ -2,6 +2,7 @@
 // ways servers store one thing differently.
 
 #include "compare/compare_engine.h"
+#include "compare/postgres/pg_schema_mapping.h"
 #include "compare/name_fold.h"
 
 #include "compare/mapping_standins.h"
@@ -100,11 +101,11 @@ std::optional<std::string> TCompareEngine::MapCompareNames(std::string V,
     if (OneOf(PropName, {"TypeSchema", "CollationSchema", "OwnedTableOwner",
                          "PartitionParentSchema", "ParentIndexSchema", "RelationSchema",
                          "SchemaName"}))
-      V = MapQualifiedNameStandIn(V);
+      V = MapPostgreSQLSchemas(V, /*QualifiedName=*/true);
     else if (OneOf(PropName, {"Definition", "DefaultValue", "ComputedValue", "ResultType",
                               "UserType", "UsingExpression", "CheckExpression",
                               "DomainDefault"}))
-      V = MapDefinitionSchemasStandIn(V);
+      V = MapPostgreSQLSchemas(V, /*QualifiedName=*/false);
   }
   return V;
 }
@@ -214,6 +215,19 @@ std::string TCompareEngine::NormalizeCompareValue(const std::string& Value,
   if (ListedIn(PropName, kNameProperties) ? IgnoreNameCase : IgnoreValueCase)
     r = FoldLower(r);
   return r;
+}
+
+} // namespace orv
+
+namespace orv {
+
+std::string TCompareEngine::MapPostgreSQLSchemas(const std::string& Value, bool QualifiedName) const {
+  try {
+    return QualifiedName ? PostgreSQL::SchemaMapping::MapQualifiedName(Value, FMapList.get())
+                         : PostgreSQL::SchemaMapping::MapDefinitionSchemas(Value, FMapList.get());
+  } catch (const std::exception& error) {
+    return Value + "\n-- the schema names could not be mapped: " + error.what();
+  }
 }
 
 } // namespace orv

@@ -194,7 +194,7 @@ bool TCompareEngine::CompareDefinition(TCompareResult& Result, const TPropInfo& 
   std::string target = TargetText;
   if (FMappingActive && dynamic_cast<const TPostgreSQLSchemaModel*>(FSourceSchema) &&
       dynamic_cast<const TPostgreSQLSchemaModel*>(FTargetSchema))
-    source = MapDefinitionSchemasStandIn(source);
+    source = MapPostgreSQLSchemas(source, /*QualifiedName=*/false);
   if (FCompareOptions && FCompareOptions->IgnoreWithEncryption) {
     // Where the clause stands depends on the kind of routine the source is.
     const int kind = dynamic_cast<const TSQLTrigger*>(State.Source)           ? 2

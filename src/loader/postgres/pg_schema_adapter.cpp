@@ -628,6 +628,10 @@ void AddConstraints(TBuild& B) {
     const auto table = B.Tables.find(constraint.RelationOid);
     if (table == B.Tables.end())
       continue;
+    // A partition's CHECK inherited from its parent has no parent constraint but an
+    // inheritance count; it, too, comes with the partition, so it is not the partition's own.
+    if (table->second->IsPartition && constraint.InheritedCount > 0)
+      continue;
     if (constraint.Kind == TPostgreSQLConstraintKind::pgckForeignKey) {
       AddForeignKey(B, constraint, *table->second);
       continue;
@@ -700,6 +704,7 @@ std::unique_ptr<TPostgreSQLSchemaModel> BuildSchemaModel(const TPostgreSQLProbeR
   auto model = std::make_unique<TPostgreSQLSchemaModel>();
   model->DatabaseName = Result.FIdentity.FDatabaseName;
   model->ServerVersion = Result.FIdentity.FServerVersion;
+  model->ViewDependenciesLoaded = Result.FViewDependenciesLoaded;
   if (Result.FViewDependenciesLoaded)
     model->ReplaceComplexDependencyList(
         MakeOwningList("PostgreSQL Dependencies", TDependency::StaticClass()));

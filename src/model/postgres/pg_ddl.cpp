@@ -23,6 +23,9 @@ static std::string AsciiLower(std::string_view Text) {
 static std::string Q(const std::string& Name) { return TPostgreSQLIdentifier::Quote(Name); }
 
 std::string QuoteLiteral(const std::string& Text) {
+  // libpq would cut the statement at the zero byte, leaving SQL other than the one built.
+  if (Text.find('\0') != std::string::npos)
+    throw EPostgreSQLDDL("PostgreSQL literal cannot contain a zero byte");
   std::string quoted = "'";
   for (const char c : Text) {
     if (c == '\'')

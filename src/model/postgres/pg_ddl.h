@@ -18,7 +18,8 @@ public:
 
 namespace PostgreSQL::DDL {
 
-/// Text in apostrophes with inner apostrophes doubled; nothing else is escaped.
+/// Text in apostrophes with inner apostrophes doubled; nothing else is escaped. Throws
+/// EPostgreSQLDDL for text holding a zero byte.
 std::string QuoteLiteral(const std::string& Text);
 /// "schema"."name"; throws EPostgreSQLIdentifier for an empty name or one with a zero byte.
 std::string QualifiedNameSQL(const std::string& SchemaName, const std::string& ObjectName);

@@ -19,6 +19,10 @@ public:
   TBaseList& Extensions() const { return *FExtensions; }
   TBaseList& Rules() const { return *FRules; }
 
+  /// Whether the loader filled the complex dependency list with the views' dependencies; a
+  /// snapshot keeps none, and an empty list then says nothing about the order of views.
+  bool ViewDependenciesLoaded = false;
+
   TLoadType GetSchemaType() const override { return TLoadType::ltPostgres; }
   /// The Rules list for otRule; every other type as the neutral schema finds it.
   TBaseList* GetSearchList(TObjectType ValueType) const override;

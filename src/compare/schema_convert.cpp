@@ -1,0 +1,317 @@
+#include "compare/schema_convert.h"
+
+#include "compare/complex_depend_analysis.h"
+#include "compare/graph_depend_sorter.h"
+
+#include "core/class_registry.h"
+#include "core/enum_info.h"
+#include "core/object_copy.h"
+#include "model/base_schema.h"
+#include "model/data_map.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/oracle/oracle_schema.h"
+#include "model/sqlserver/sql_schema.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/translator_services.h"
+#include "project/options.h"
+#include "project/schema_compare_project.h"
+#include "project/schema_option_families.h"
+
+#include <fmt/format.h>
+
+#include <mutex>
+#include <stdexcept>
+
+namespace orv {
+
+using V = TSQLServerVersion;
+
+static TSchemaConvertServices& Services() {
+  static TSchemaConvertServices services;
+  return services;
+}
+
+void SetSchemaConvertServices(TSchemaConvertServices Value) { Services() = std::move(Value); }
+const TSchemaConvertServices& SchemaConvertServices() { return Services(); }
+
+namespace {
+
+enum class TKind { SQLServer, Oracle, MySQL, Other };
+
+TKind KindOf(const TSchema& Schema) {
+  if (dynamic_cast<const TSQLSvrBaseSchema*>(&Schema))
+    return TKind::SQLServer;
+  if (dynamic_cast<const TOracleSchema*>(&Schema))
+    return TKind::Oracle;
+  if (dynamic_cast<const TMySQLSchema*>(&Schema))
+    return TKind::MySQL;
+  return TKind::Other;
+}
+
+V VersionOf(const TSchema& Schema) {
+  return static_cast<const TSQLSvrBaseSchema&>(Schema).SchemaVersion;
+}
+
+bool Stopping(const TSchemaConvertContext& Context) {
+  return Context.ClosingDown && Context.ClosingDown();
+}
+
+void LowercaseNamesCheck(const TSchema& Source, const TSchema& Target, TAlertList& Alerts) {
+  try {
+    const auto* target = dynamic_cast<const TMySQLSchema*>(&Target);
+    if (!target || target->LowercaseNames != 1)
+      return;
+    const auto* source = dynamic_cast<const TMySQLSchema*>(&Source);
+    if (!source)
+      Alerts.AddAlert(TErrorState::esWarning, "Target Schema",
+                      "MySQL Target Server forces lowercase table names and the Source may not "
+                      "apply the same rule.",
+                      -1, "", false);
+    else if (source->LowercaseNames != 1)
+      Alerts.AddAlert(TErrorState::esWarning, "Target Schema",
+                      "Target Server forces lowercase table names and the Source does not apply "
+                      "the same rule.",
+                      -1, "", false);
+  } catch (...) {
+  }
+}
+
+void NonUniqueNamesAlert(TSchemaConvertContext& Context, TAlertList& Alerts) {
+  const int count = Context.CountNonUniqueNames ? Context.CountNonUniqueNames() : 0;
+  if (count >= 1)
+    Alerts.AddAlert(TErrorState::esWarning, "Ignore Owners",
+                    fmt::format("MySQL does not support schema/owners. {} Table(s) or View(s) are "
+                                "not unique across the entire source database.",
+                                count),
+                    -1, "", false);
+}
+
+void LoadMap(TSchema& Source, const std::string& MapType) {
+  if (MapType.empty() || !Source.GetFuncMapList())
+    return;
+  // A map the translator does not know yet falls back to the table of the older servers.
+  std::optional<int> value = EnumInfoOf<TDataMapType>().ValueOf(MapType);
+  if (!value && MapType == "fmtMYSS25")
+    value = Ord(TDataMapType::fmtMYSS);
+  if (!value && MapType == "fmtSSMY25")
+    value = Ord(TDataMapType::fmtSSMY);
+  if (value)
+    MapfromResource(Source.GetFuncMapList(), "SQLSVRResource",
+                    static_cast<TDataMapType>(*value));
+}
+
+} // namespace
+
+TConversionPlan PlanSchemaConversion(const TSchema& Source, const TSchema& Target,
+                                     bool CompareHigherFeatures) {
+  TConversionPlan plan;
+  const TKind source = KindOf(Source);
+  const TKind target = KindOf(Target);
+  if (source == TKind::SQLServer && target == TKind::SQLServer) {
+    const V s = VersionOf(Source);
+    const V t = VersionOf(Target);
+    plan.Convert = Ord(s) > Ord(t) || (s == V::sv8 && t != V::sv8) || (s == V::svAZ && t != V::svAZ);
+    if (CompareHigherFeatures)
+      plan.Convert = s != t;
+  }
+  if (!plan.Convert)
+    plan.Convert = (target == TKind::Oracle && source != TKind::Oracle) ||
+                   (target == TKind::SQLServer && source != TKind::SQLServer) ||
+                   (target == TKind::MySQL && source != TKind::MySQL);
+  if (source == TKind::MySQL && target == TKind::MySQL &&
+      static_cast<const TMySQLSchema&>(Source).SchemaVersion !=
+          static_cast<const TMySQLSchema&>(Target).SchemaVersion)
+    plan.Convert = true;
+  plan.NewClassName = Target.ClassName();
+  if (!plan.Convert || source == target)
+    return plan;
+  plan.ResetOptions = source != TKind::Other;
+  if (source == TKind::MySQL && target == TKind::SQLServer) {
+    plan.SourceEmptyOwnerIsDbo = true;
+    plan.Owners = TConversionPlan::TOwners::Compare;
+    if (dynamic_cast<const TSQL2025Schema*>(&Target)) {
+      plan.NewClassName = "TSQL2008Schema";
+      plan.MapType = "fmtMYSS25";
+    } else {
+      const V t = VersionOf(Target);
+      if (t == V::svAZ12 || t == V::sv14 || t == V::sv16 || t == V::sv17 || t == V::sv19 ||
+          t == V::sv22 || t == V::sv25)
+        plan.NewClassName = "TSQL2008Schema";
+      plan.MapType = "fmtMYSS";
+    }
+  } else if (source == TKind::MySQL && target == TKind::Oracle) {
+    plan.MapType = "fmtMYOR";
+  } else if (source == TKind::Oracle && target == TKind::SQLServer) {
+    plan.MapType = "fmtORSS";
+  } else if (source == TKind::Oracle && target == TKind::MySQL) {
+    plan.MapType = "fmtORMY";
+    plan.NonUniqueNamesAlert = true;
+  } else if (source == TKind::SQLServer && target == TKind::Oracle) {
+    plan.MapType = "fmtSSOR";
+  } else if (source == TKind::SQLServer && target == TKind::MySQL) {
+    plan.TargetEmptyOwnerIsDbo = true;
+    plan.Owners = TConversionPlan::TOwners::Ignore;
+    plan.NonUniqueNamesAlert = true;
+    plan.MapType = "fmtSSMY";
+  }
+  return plan;
+}
+
+void ConvertSchema(TSchemaConvertContext& Context) {
+  TSchemaCompareProject& project = *Context.Project;
+  TSchema* source = project.SourceSchema();
+  TSchema* target = project.TargetSchema();
+  if (!source || !target)
+    throw std::runtime_error("Schema conversion needs both a source and a target schema");
+  if (TOptions* options = project.Options()) {
+    options->AzureActive = false;
+    options->Azure12Active = false;
+    if (dynamic_cast<const TSQLSvrBaseSchema*>(target)) {
+      options->AzureActive = VersionOf(*target) == V::svAZ;
+      options->Azure12Active = VersionOf(*target) == V::svAZ12;
+    }
+  }
+  const TBaseCompareOptions* compare =
+      project.Options() ? project.Options()->GetCompareOptions() : nullptr;
+  TConversionPlan plan =
+      PlanSchemaConversion(*source, *target, compare && compare->CompareHigherFeatures);
+  if (Stopping(Context))
+    return;
+  LowercaseNamesCheck(*source, *target, source->SchemaAlerts());
+  if (!plan.Convert)
+    return;
+
+  if (plan.SourceEmptyOwnerIsDbo) {
+    Context.SourceEmptyOwner = "dbo";
+    Context.SrcEmptyOwnerActive = true;
+  }
+  if (plan.TargetEmptyOwnerIsDbo) {
+    Context.TargetEmptyOwner = "dbo";
+    Context.TgtEmptyOwnerActive = true;
+  }
+  if (plan.Owners != TConversionPlan::TOwners::Keep)
+    Context.IgnoreOwners = plan.Owners == TConversionPlan::TOwners::Ignore;
+  if (plan.NonUniqueNamesAlert)
+    NonUniqueNamesAlert(Context, source->SchemaAlerts());
+  LoadMap(*source, plan.MapType);
+
+  PerformConvert(Context, plan.NewClassName, /*IsTarget=*/false);
+  if (Stopping(Context) || !Context.Converted)
+    return;
+  if (plan.ResetOptions) {
+    project.OrvOptions();
+    Context.Options = project.Options();
+  }
+  TSchema* converted = project.SourceSchema();
+  Context.SourceSchema = converted;
+
+  // The regeneration writes with switches of its own (no comments, no batch separators) on a
+  // copy, so that no option of the project changes.
+  if (project.Options() && SchemaConvertServices().RegenerateDefinitions) {
+    TOptions copy;
+    copy.Assign(project.Options());
+    if (TScriptOptions* script = copy.GetScriptOptions()) {
+      script->AddComments = false;
+      script->AddGO = false;
+    }
+    const TBaseCompareOptions* copy_compare = copy.GetCompareOptions();
+    SchemaConvertServices().RegenerateDefinitions(*converted, project, copy,
+                                                  copy_compare && copy_compare->No_Owner_Change);
+  }
+  converted->SchemaAlerts().AddAlert(
+      TErrorState::esWarning, "Source Schema Conversion",
+      "The source schema has been converted to match the target schema complexity level. Detail "
+      "displayed for the source may not be a complete representation of the underlying schema",
+      -1, "", false);
+}
+
+static void MoveList(TBaseList& From, TBaseList& To) {
+  while (!From.Empty()) {
+    std::unique_ptr<TObject> item = From.ExtractOwned(From.First());
+    To.Add(std::move(item));
+  }
+}
+
+void PerformConvert(TSchemaConvertContext& Context, const std::string& AClassName,
+                    bool IsTarget) {
+  TSchemaCompareProject& project = *Context.Project;
+  const TClass* cls = FindClass(AClassName);
+  std::unique_ptr<TObject> object = cls ? cls->Create() : nullptr;
+  auto* created = dynamic_cast<TSchema*>(object.get());
+  if (!created)
+    throw std::runtime_error(fmt::format("Schema conversion: \"{}\" is no schema class",
+                                         AClassName));
+  std::unique_ptr<TSchema> schema(static_cast<TSchema*>(object.release()));
+  auto* new_sql = dynamic_cast<TSQLSvrBaseSchema*>(schema.get());
+  if (auto* target_sql = dynamic_cast<TSQLSvrBaseSchema*>(project.TargetSchema()); new_sql &&
+                                                                                  target_sql)
+    new_sql->SetAllowMemoryBased(target_sql->AllowMemoryBased());
+  if (Stopping(Context))
+    return;
+  TSchema* old = IsTarget ? project.TargetSchema() : project.SourceSchema();
+  if (!old)
+    throw std::runtime_error("Schema conversion: the project has no schema to convert");
+  const bool both_sql = new_sql && dynamic_cast<TSQLSvrBaseSchema*>(old);
+  const bool both_base = dynamic_cast<TBaseSchema*>(schema.get()) && dynamic_cast<TBaseSchema*>(old);
+  if (IsTarget ? both_base : both_sql)
+    schema->InCompatMode = old->InCompatMode;
+  ConvertObjectProperties(old, schema.get(), old->InCompatMode, old->GetFuncMapList(),
+                          &schema->SchemaAlerts());
+  schema->SchemaAlerts().AddList(&old->SchemaAlerts());
+  schema->OriginalSchemaLevel = old->SchemaLevel();
+  schema->OriginalSchemaClass = &old->ClassType();
+  schema->SortTables();
+
+  const TKind old_kind = KindOf(*old);
+  TSchema* other = IsTarget ? project.SourceSchema() : project.TargetSchema();
+  if ((old_kind == TKind::SQLServer || old_kind == TKind::Oracle) && other) {
+    auto* new_my = dynamic_cast<TMySQLSchema*>(schema.get());
+    auto* other_my = dynamic_cast<TMySQLSchema*>(other);
+    if (new_my && other_my) {
+      new_my->DefaultEngine = other_my->DefaultEngine;
+      new_my->DefaultCharSet = other_my->DefaultCharSet;
+    }
+  }
+
+  if (IsTarget) {
+    MoveList(old->ComplexDependencyList(), schema->ComplexDependencyList());
+    MoveList(old->DependencyList(), schema->DependencyList());
+    project.SetTargetSchema(std::move(schema), false);
+    return;
+  }
+
+  if (auto* base = dynamic_cast<TBaseSchema*>(schema.get())) {
+    std::unique_ptr<TStringList> list = base->GetSchemaList();
+    if (!list || list->Text().empty()) {
+      if (auto* old_base = dynamic_cast<TBaseSchema*>(old)) {
+        old_base->AllowSysSchema = true;
+        std::unique_ptr<TStringList> old_list = old_base->GetSchemaList();
+        if (old_list)
+          base->SchemasList = old_list->CommaText();
+      }
+    }
+    try {
+      if (SchemaConvertServices().AnalyseDependencies) {
+        SchemaConvertServices().AnalyseDependencies(*base, project);
+      } else {
+        const TLoadType kind = dynamic_cast<TMySQLSchema*>(base)    ? TLoadType::ltMySQL
+                               : dynamic_cast<TOracleSchema*>(base) ? TLoadType::ltOracle
+                                                                    : TLoadType::ltSQLServer;
+        TComplexDependAnalysis analysis(kind);
+        analysis.Load(*base, project.Options(), project.MapList());
+      }
+      base->SetCreateDependSorter(std::make_unique<TDependSorter3>(
+          &base->ComplexDependencyList(), nullptr, &base->SchemaItemsList(),
+          base->GetSchemaType()));
+      base->SetDropDependSorter(std::make_unique<TDependSorter3>(
+          nullptr, &base->ComplexDependencyList(), &base->SchemaItemsList(),
+          base->GetSchemaType()));
+    } catch (...) {
+      // The comparison goes on without the dependency results of the converted schema.
+    }
+  }
+  Context.Converted = true;
+  project.SetSourceSchema(std::move(schema), false);
+}
+
+} // namespace orv

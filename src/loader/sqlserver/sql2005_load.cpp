@@ -1,0 +1,446 @@
+#include "loader/sqlserver/sql2005_load.h"
+
+#include "loader/sqlserver/sql_physical_connect.h"
+#include "loader/sqlserver/sql_server_version.h"
+#include "model/sql_connection.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_table.h"
+#include "project/options.h"
+#include "project/schema_option_families.h"
+
+#include <fmt/format.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace orv {
+
+ORV_IMPLEMENT_CLASS(TSQL2005Load)
+void TSQL2005Load::DeclareProperties(TClassBuilder<TSQL2005Load>&) {}
+
+using enum TSQLServerVersion;
+
+static std::atomic<TSQLServerDefinitionFill> DefinitionFill{nullptr};
+void SetSQLServerDefinitionFill(TSQLServerDefinitionFill Fill) { DefinitionFill = Fill; }
+
+static std::mutex FamilyLock;
+static TSQLFamilyLoaders& FamilyLoaders() {
+  static TSQLFamilyLoaders loaders;
+  return loaders;
+}
+void SetSQLServerFamilyLoaders(TSQLFamilyLoaders Loaders) {
+  std::lock_guard guard(FamilyLock);
+  FamilyLoaders() = std::move(Loaders);
+}
+static bool RunFamily(const std::function<bool(TSQL2005Load&)> TSQLFamilyLoaders::*Member,
+                      TSQL2005Load& Load) {
+  std::function<bool(TSQL2005Load&)> loader;
+  {
+    std::lock_guard guard(FamilyLock);
+    loader = FamilyLoaders().*Member;
+  }
+  return !loader || loader(Load);
+}
+
+std::string EncryptedDefinition(int32_t) {
+  return "-- The object is encrypted using WITH ENCRYPTION\r\n";
+}
+
+TSQL2005Load::TSQL2005Load(TBasePhysicalConnect* APhysicalConnect, TPreferences* ASystemSettings)
+    : TLoad(APhysicalConnect, ASystemSettings) {
+  FConnect = dynamic_cast<TSQLPhysicalConnect*>(APhysicalConnect);
+  if (FConnect)
+    FConnectInfo = FConnect->LocalConnectInfo();
+}
+
+TSQL2005Load::~TSQL2005Load() = default;
+
+bool TSQL2005Load::IsSupported() const { return FConnect && FConnect->IsSupported(); }
+
+TSQLSvrSchema& TSQL2005Load::SqlSchema() const { return static_cast<TSQLSvrSchema&>(*Schema()); }
+
+TSQLTable* TSQL2005Load::TableByID(int32_t ID) const {
+  const auto found = FTablesByID.find(ID);
+  return found == FTablesByID.end() ? nullptr : found->second;
+}
+
+bool TSQL2005Load::OpenConnection(TBaseConnection* AConnection) {
+  if (!TLoad::OpenConnection(AConnection))
+    return false;
+  if (!dynamic_cast<TSQLConnection*>(AConnection)) {
+    SetErrorMsg("The connection is not a type that is expected. Following an error of this "
+                "type we recommed either check for updates or reinstall.");
+  } else if (FConnect->DB() && FConnect->DB()->Connected()) {
+    return true;
+  } else if (FConnect->OpenConnection(AConnection)) {
+    return true;
+  } else {
+    SetErrorMsg(FConnect->ErrorMsg());
+  }
+  AddAlert(ErrorMsg(), TErrorState::esFatal, "");
+  return false;
+}
+
+bool TSQL2005Load::CloseConnection() { return FConnect && FConnect->CloseConnection(); }
+
+static std::unique_ptr<TSQLSvrSchema> NewSchemaFor(TSQLServerVersion Version, bool DataLoad) {
+  switch (Version) {
+  case sv9: return std::make_unique<TSQL2005Schema>();
+  case svAZ: return std::make_unique<TSQLAzureSchema>();
+  case sv10: return std::make_unique<TSQL2008Schema>();
+  case svAZ12: return std::make_unique<TSQLAzure12Schema>();
+  case sv11: return std::make_unique<TSQL2012Schema>();
+  case sv14: return std::make_unique<TSQL2014Schema>();
+  case sv16: return std::make_unique<TSQL2016Schema>();
+  case sv17: return std::make_unique<TSQL2017Schema>();
+  case sv19: return std::make_unique<TSQL2019Schema>();
+  case sv22:
+    if (DataLoad)
+      return std::make_unique<TSQL2019Schema>();
+    return std::make_unique<TSQL2022Schema>();
+  case sv25:
+    if (DataLoad)
+      return std::make_unique<TSQL2019Schema>();
+    return std::make_unique<TSQL2025Schema>();
+  case svNA:
+  case sv7:
+  case sv8:
+    break;
+  }
+  return nullptr;
+}
+
+bool TSQL2005Load::Fail() {
+  try {
+    if (FConnect && FConnect->FQ())
+      FConnect->FQ()->Close();
+  } catch (...) {
+  }
+  SetSchema(nullptr);
+  FTablesByID.clear();
+  FTableTypesByID.clear();
+  FColumnsByID.clear();
+  return false;
+}
+
+static TBaseTableOptions* TableOptionsOf(const TOptions* Options) {
+  return Options ? Options->TableOptions() : nullptr;
+}
+
+// A server default folder, or empty for the marker of a folder that could not be read.
+static std::string ServerFolder(const std::string& Path) {
+  return Path == "None" || Path == "None\\" ? std::string() : Path;
+}
+
+bool TSQL2005Load::Prepare() {
+  FVersion = FConnect->ServerVersion();
+  const bool data_load = false;
+  if (!Schema()) {
+    if (FVersion == svNA) {
+      SetErrorMsg("Unknown database server");
+      return false;
+    }
+    if (FVersion == sv7 || FVersion == sv8) {
+      SetErrorMsg("Invalid database loader");
+      AddAlert(fmt::format("{} databases cannot be loaded yet: only SQL Server 2005 and later "
+                           "and Azure SQL Database are supported.",
+                           SQLServerVersionText(FVersion)),
+               TErrorState::esFatal, FConnectInfo->ServerName());
+      return false;
+    }
+    std::unique_ptr<TSQLSvrSchema> schema = NewSchemaFor(FVersion, data_load);
+    schema->ServerName = FConnectInfo->ServerName();
+    schema->DatabaseName = FConnectInfo->Database();
+    schema->ServerVersion = FConnectInfo->ActualVersion;
+    if (FVersion != svAZ && FVersion != svAZ12) {
+      schema->DefaultFilePath = ServerFolder(FConnect->DefaultFilePath());
+      schema->DefaultLogPath = ServerFolder(FConnect->DefaultLogPath());
+    }
+    SetSchema(std::move(schema));
+  }
+  return !StopLoad;
+}
+
+bool TSQL2005Load::LoadSchema() {
+  if (FConnect && !FConnectInfo)
+    FConnectInfo = FConnect->LocalConnectInfo();
+  if (!FConnect || !FConnectInfo) {
+    SetErrorMsg(FConnect ? "SQL Load no Connect Info" : "SQL Load no Physical Connect Info");
+    return false;
+  }
+  if (!OpenConnection(FConnectInfo))
+    return Fail();
+  try {
+    if (!Prepare())
+      return Fail();
+    TSQLSvrSchema& schema = SqlSchema();
+    const TSQLServerVersion compat = FConnect->DBCompatLevel();
+    schema.CompatSchemaVersion = compat == svNA ? FVersion : compat;
+    FConnect->DescribeDatabaseState();
+    const int32_t state = FConnect->DatabaseState;
+    if ((state >= 1 && state <= 7) || state == 10) {
+      SetErrorMsg("Database is not online");
+      return Fail();
+    }
+    if (compat != svNA && compat != FVersion) {
+      AddAlert(fmt::format("{} is configured as a {} database instead of {} database",
+                           schema.DatabaseName, FConnect->ServerVerAsTxt(compat),
+                           FConnect->ServerVerAsTxt(FVersion)),
+               TErrorState::esWarning, "Schema");
+      schema.InCompatMode = true;
+    }
+    if (InVersionSet(FVersion, TSQLVersionSet::vsAllButAZ)) {
+      try {
+        OpenLines({"Select Count(*) From sys.extended_properties WITH (NOLOCK)"});
+      } catch (const std::exception&) {
+        schema.IgnoreExtendedProperties = true;
+      }
+      FConnect->FQ()->Close();
+    } else {
+      schema.IgnoreExtendedProperties = true;
+    }
+    try {
+      OpenLines({"SELECT DatabasePropertyEx(Db_Name(), 'IsXTPSupported'),        "
+                 "DatabasePropertyEx(Db_Name(), 'IsPublished'),        "
+                 "DatabasePropertyEx(Db_Name(), 'IsSubscribed') "});
+      if (!FConnect->FQ()->Eof()) {
+        schema.SetAllowMemoryBased(Bool(0));
+        schema.IsPublisher = Bool(1);
+        schema.IsSubscriber = Bool(2);
+      }
+    } catch (const std::exception&) {
+      schema.SetAllowMemoryBased(false);
+    }
+    FConnect->FQ()->Close();
+    if (InVersionSet(FVersion, TSQLVersionSet::vsAllButAZ)) {
+      try {
+        OpenLines({"Select physical_name From sys.database_files WHERE file_id=1"});
+        if (!FConnect->FQ()->Eof() && !IsNull(0))
+          schema.DatabaseFilename = Str(0);
+      } catch (const std::exception&) {
+        schema.DatabaseFilename = "Unknown filename";
+      }
+      FConnect->FQ()->Close();
+      if (auto* s2008 = dynamic_cast<TSQL2008Schema*>(&schema)) {
+        s2008->ChangeTrackDB = FConnect->ChangeTrackDB;
+        s2008->CT_Auto_Cleanup = FConnect->CT_Auto_Cleanup;
+        s2008->Retention_Period = FConnect->Retention_Period;
+        s2008->Retention_Desc = FConnect->Retention_Desc;
+      }
+      schema.SetDatabaseCollation(FConnect->DatabaseCollation());
+      const TBaseTableOptions* table_options = TableOptionsOf(LoadOptions);
+      if (!(table_options && table_options->IgnoreFileGroups) && !LoadDataSpaces())
+        return Fail();
+    }
+    if (InVersionSet(FVersion, TSQLVersionSet::vs11OnPremises))
+      if (auto* s2012 = dynamic_cast<TSQL2012Schema*>(&schema)) {
+        s2012->FileTablesDIR = FConnect->FSDirectoryName;
+        s2012->FileTablesState = FConnect->NonTransAccess;
+      }
+    if (LoadOptions && LoadOptions->CompareOptions() &&
+        LoadOptions->CompareOptions()->IgnoreOwners && !IsTarget)
+      AddAlert("Schema/Owners are ignored. Duplicate objects may occur and scripts may not "
+               "deploy as expected.",
+               TErrorState::esWarning, "Schema Generation");
+    if (!RunFamily(&TSQLFamilyLoaders::LoadSchemas, *this))
+      return Fail();
+    if (!RunSteps(/*DataLoad=*/false))
+      return Fail();
+  } catch (const std::exception& e) {
+    AddAlert(e.what(), TErrorState::esBad, "Schema Loader");
+    return Fail();
+  }
+  if (!FillSchemaDefs(Schema(), LoadOptions, MapList())) {
+    SetErrorMsg("Failure during schema processing for loader");
+    AddAlert("The definitions of the loaded objects could not be generated", TErrorState::esBad,
+             "Schema Generation");
+    return Fail();
+  }
+  FConnect->FQ()->Close();
+  return true;
+}
+
+bool TSQL2005Load::RunSteps(bool DataLoad) {
+  const TBaseTableOptions* table_options = TableOptionsOf(LoadOptions);
+  using TStep = std::function<bool()>;
+  const bool statistics = DataLoad || !(table_options && table_options->IgnoreStatistics);
+  const std::vector<TStep> steps = {
+      [&] { return DataLoad || !CancelProcess("Starting Load with Tables", 0, 1); },
+      [&] { return LoadTables(); },
+      [&] { return !InVersionSet(FVersion, TSQLVersionSet::vs10AndLater) || LoadTableTypes(); },
+      [&] { return (SqlSchema().Tables().Count() == 0 && FTotalUTT == 0) || LoadColumns(); },
+      [&] { return LoadDefaults(); },
+      [&] { return LoadRules(); },
+      [&] { return RunFamily(&TSQLFamilyLoaders::LoadViews, *this); },
+      [&] { return LoadIndexes(); },
+      [&] { return !statistics || LoadStatistics(); },
+      [&] { return LoadCheckConstraints(); },
+      [&] { return RunFamily(&TSQLFamilyLoaders::LoadUserDataTypes, *this); },
+      [&] { return DataLoad || RunFamily(&TSQLFamilyLoaders::LoadProgrammables, *this); },
+      [&] {
+        return DataLoad || SqlSchema().Tables().Count() == 0 ||
+               !InVersionSet(FVersion, TSQLVersionSet::vsAllButAZ) || LoadFullTextIndexes();
+      },
+      [&] { return SqlSchema().Tables().Count() == 0 || LoadForeignKeys(); },
+      [&] {
+        // The file tables' result is not read: a failure is already an alert.
+        if (!DataLoad && InVersionSet(FVersion, TSQLVersionSet::vs11OnPremises))
+          LoadFileTables();
+        return true;
+      },
+      [&] { return DataLoad || RunFamily(&TSQLFamilyLoaders::LoadSecurity, *this); },
+      [&] { return DataLoad || RunFamily(&TSQLFamilyLoaders::LoadStorage, *this); },
+      [&] {
+        ResolveTemporalTables();
+        return true;
+      },
+      [&] { return SortSchema(); },
+  };
+  for (const TStep& step : steps)
+    if (StopLoad || !step() || StopLoad)
+      return false;
+  return true;
+}
+
+bool TSQL2005Load::LoadDataSchema() {
+  if (FConnect && !FConnectInfo)
+    FConnectInfo = FConnect->LocalConnectInfo();
+  if (!FConnect || !FConnectInfo) {
+    SetErrorMsg(FConnect ? "SQL Load no Connect Info" : "SQL Load no Physical Connect Info");
+    return false;
+  }
+  if (!OpenConnection(FConnectInfo))
+    return Fail();
+  try {
+    FVersion = FConnect->ServerVersion();
+    if (!Schema()) {
+      std::unique_ptr<TSQLSvrSchema> schema = NewSchemaFor(FVersion, /*DataLoad=*/true);
+      if (!schema) {
+        SetErrorMsg(FVersion == svNA ? "Unknown database server" : "Invalid database loader");
+        return Fail();
+      }
+      schema->ServerName = FConnectInfo->ServerName();
+      schema->DatabaseName = FConnectInfo->Database();
+      SetSchema(std::move(schema));
+    }
+    SqlSchema().SchemaVersion = FVersion;
+    if (!RunSteps(/*DataLoad=*/true))
+      return Fail();
+  } catch (const std::exception& e) {
+    SetErrorMsg(e.what());
+    AddAlert(e.what(), TErrorState::esBad, "Data Schema Loader");
+    return Fail();
+  }
+  if (!FillSchemaDefs(Schema(), LoadOptions, MapList())) {
+    AddAlert("The definitions of the loaded objects could not be generated", TErrorState::esBad,
+             "Schema Generation");
+    return Fail();
+  }
+  return true;
+}
+
+bool TSQL2005Load::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList) {
+  if (!ASchema || !ALoadOptions)
+    return false;
+  TSQLServerDefinitionFill fill = DefinitionFill;
+  if (!fill)
+    return true;
+  try {
+    return fill(*ASchema, ALoadOptions, AMapList);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TSQL2005Load::SortSchema() {
+  TSQLSvrSchema& schema = SqlSchema();
+  schema.Tables().SortNameOwnerList();
+  schema.SortTables();
+  return true;
+}
+
+void TSQL2005Load::ResolveTemporalTables() {
+  if (!dynamic_cast<TSQL2016Schema*>(Schema()) && !dynamic_cast<TSQLAzure12Schema*>(Schema()))
+    return;
+  for (TObject* item : SqlSchema().Tables()) {
+    auto* table = dynamic_cast<TSQL2008Table*>(item);
+    if (!table)
+      continue;
+    if (table->HistoryTable_ID > 0)
+      if (const TSQLTable* history = TableByID(table->HistoryTable_ID)) {
+        table->HistoryTableName = history->GetName();
+        table->HistoryTableOwner = history->GetOwner();
+      }
+    if (table->PerColStart > 0) {
+      table->PerColumnStart = table->GetPeriodCol(/*IsEnd=*/false);
+      table->PerColumnEnd = table->GetPeriodCol(/*IsEnd=*/true);
+    }
+  }
+}
+
+// ---- shared helpers of the family loaders ----
+
+TSQLCatalogContext TSQL2005Load::Context(const std::string& NameColumn,
+                                         const std::string& OwnerColumn,
+                                         const std::string& Kind) const {
+  TSQLCatalogContext c;
+  c.Version = FVersion;
+  c.TotalFileGroups = FTotalFileGroups;
+  c.LoadSystemObjects = FConnectInfo->LoadSystemDatabases;
+  c.IgnoreExtendedProperties = SqlSchema().IgnoreExtendedProperties;
+  c.AllowMemoryBased = SqlSchema().AllowMemoryBased();
+  c.IncludeTableTypes = FTotalUTT > 0;
+  if (!Kind.empty()) {
+    const std::string filter = FConnect->GetObjFilterQuery(NameColumn, OwnerColumn, Kind);
+    if (!filter.empty())
+      c.ObjectFilter = " AND " + filter;
+  }
+  return c;
+}
+
+void TSQL2005Load::OpenLines(const std::vector<std::string>& Lines) {
+  TGeneralQuery& query = *FConnect->FQ();
+  query.Close();
+  query.ClearParams();
+  query.SetSQL(JoinCatalogLines(Lines));
+  query.Open();
+}
+
+bool TSQL2005Load::FailFamily(const std::exception& E, const std::string& Family) {
+  AddAlert(E.what(), TErrorState::esBad, Family);
+  try {
+    FConnect->FQ()->Close();
+  } catch (...) {
+  }
+  return false;
+}
+
+bool TSQL2005Load::IsNull(int Index) const { return FConnect->FQ()->FieldIsNull(Index); }
+
+std::string TSQL2005Load::Str(int Index, TErrorState Severity, const std::string& Message,
+                              const std::string& Default) {
+  if (!IsNull(Index))
+    return FConnect->FQ()->FieldAsString(Index, Default, false);
+  NullCheck(TVariant(TVarNull{}), TVariant(Default), Severity, Message);
+  return Default;
+}
+
+int32_t TSQL2005Load::Int(int Index, int32_t Default, TErrorState Severity,
+                          const std::string& Message) {
+  if (!IsNull(Index))
+    return static_cast<int32_t>(FConnect->FQ()->FieldAsInt64(Index, Default));
+  NullCheck(TVariant(TVarNull{}), TVariant(Default), Severity, Message);
+  return Default;
+}
+
+bool TSQL2005Load::Bool(int Index, bool Default) {
+  return IsNull(Index) ? Default : FConnect->FQ()->IsField(Index, Default);
+}
+
+bool TSQL2005Load::RowProgress(const std::string& Text, uint32_t& Counter) {
+  const bool stop = Counter % 2 == 0 && CancelProcess(Text, Counter, 1);
+  ++Counter;
+  return stop;
+}
+
+} // namespace orv

@@ -1,0 +1,123 @@
+#pragma once
+// TSQL2005Load: the loader of one SQL Server 2005 to 2025 or Azure SQL database into the SQL
+// Server schema model, reading the sys catalog views family by family through a
+// TSQLPhysicalConnect. Children are attached to their parents by object id.
+
+#include "loader/load.h"
+#include "loader/sqlserver/sql2005_catalog_text.h"
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace orv {
+
+class TSQLConnection;
+class TSQLPhysicalConnect;
+class TSQLSvrSchema;
+class TSQLTable;
+class TColumn;
+
+/// Fills the definition texts of a loaded SQL Server schema (the SQL Server script manager's
+/// task); false when it could not.
+using TSQLServerDefinitionFill = bool (*)(TSchema& Schema, TOptions* LoadOptions,
+                                         TMapList* MapList);
+/// Installs the definition fill; without one, loaded schemas keep the server's texts only.
+void SetSQLServerDefinitionFill(TSQLServerDefinitionFill Fill);
+
+/// The family loaders that the programmable, security and storage objects add later. Each
+/// returns True (go on) having loaded nothing until it is installed.
+struct TSQLFamilyLoaders {
+  std::function<bool(class TSQL2005Load&)> LoadSchemas, LoadViews, LoadUserDataTypes,
+      LoadProgrammables, LoadSecurity, LoadStorage;
+};
+void SetSQLServerFamilyLoaders(TSQLFamilyLoaders Loaders);
+
+/// The definition text of a module created WITH ENCRYPTION.
+std::string EncryptedDefinition(int32_t ObjectID);
+
+class TSQL2005Load : public TLoad {
+  ORV_CLASS(TSQL2005Load, TLoad)
+public:
+  /// A loader on APhysicalConnect (not owned); one that is not a SQL Server connection loads
+  /// nothing.
+  TSQL2005Load(TBasePhysicalConnect* APhysicalConnect, TPreferences* ASystemSettings);
+  ~TSQL2005Load() override;
+
+  bool IsSupported() const override;
+  /// False with a fatal alert naming the server when it cannot be reached.
+  bool OpenConnection(TBaseConnection* AConnection) override;
+  bool CloseConnection() override;
+  /// The whole table side; false, with alerts and no schema, on any failure or cancel.
+  bool LoadSchema() override;
+  /// Tables, columns, keys and foreign keys for a data comparison.
+  bool LoadDataSchema() override;
+  /// The installed definition fill; false (never a throw) without options or when it fails.
+  static bool FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList);
+  /// Sorts the lists for display and comparison.
+  virtual bool SortSchema();
+
+  TSQLPhysicalConnect* SQLConnect() const { return FConnect; }
+  TSQLConnection* ConnectInfo() const { return FConnectInfo; }
+  TSQLServerVersion Version() const { return FVersion; }
+  TSQLSvrSchema& SqlSchema() const;
+  /// The table loaded with that object id, or nil.
+  TSQLTable* TableByID(int32_t ID) const;
+
+  // Family loaders; each returns True to let the driver go on.
+  bool LoadTables();
+  /// User-defined table types into UDTs, each with its table part.
+  bool LoadTableTypes();
+  bool LoadColumns();
+  bool LoadDefaults();
+  bool LoadRules();
+  bool LoadIndexes();
+  /// User statistics of the loaded tables, as statistic indexes.
+  bool LoadStatistics();
+  bool LoadCheckConstraints();
+  bool LoadForeignKeys();
+  /// File groups and FILESTREAM data spaces; sets the schema's default file group.
+  bool LoadDataSpaces();
+  bool LoadFileTables();
+  /// Full-text indexes of the loaded tables with their columns.
+  bool LoadFullTextIndexes();
+  void ResolveTemporalTables();
+
+private:
+  friend class TSQL2005LoadTest;
+
+  bool Prepare();
+  bool RunSteps(bool DataLoad);
+  bool Fail();
+  TSQLCatalogContext Context(const std::string& NameColumn, const std::string& OwnerColumn,
+                             const std::string& Kind) const;
+  void OpenLines(const std::vector<std::string>& Lines);
+  /// Alerts with the family name, closes the query and gives False.
+  bool FailFamily(const std::exception& E, const std::string& Family);
+  bool IsNull(int Index) const;
+  std::string Str(int Index, TErrorState Severity = TErrorState::esIgnore,
+                  const std::string& Message = {}, const std::string& Default = {});
+  int32_t Int(int Index, int32_t Default, TErrorState Severity = TErrorState::esIgnore,
+              const std::string& Message = {});
+  bool Bool(int Index, bool Default = false);
+  bool RowProgress(const std::string& Text, uint32_t& Counter);
+  void ReadTableRow();
+  void LoadLedgerTables();
+  void ReadColumnRow(TSQLTable& Table);
+  void AttachIndexColumns(const std::unordered_map<int64_t, class TSQLIndex*>& Indexes);
+  TColumn* ColumnByID(int32_t TableID, int32_t ColumnID) const;
+
+  TSQLPhysicalConnect* FConnect = nullptr;
+  TSQLConnection* FConnectInfo = nullptr;
+  TSQLServerVersion FVersion = TSQLServerVersion::svNA;
+  int FTotalFileGroups = 0;
+  int FTotalUTT = 0;
+  std::unordered_map<int32_t, TSQLTable*> FTablesByID;
+  /// The table parts of the table types, by their table object id.
+  std::unordered_map<int32_t, TSQLTable*> FTableTypesByID;
+  /// Columns by (table id << 32 | column id), for the bindings of defaults and rules.
+  std::unordered_map<int64_t, TColumn*> FColumnsByID;
+};
+
+} // namespace orv

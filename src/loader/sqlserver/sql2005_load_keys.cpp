@@ -1,0 +1,659 @@
+// TSQL2005Load: indexes and key constraints, check constraints, defaults, rules and foreign
+// keys, each attached to its table by object id.
+
+#include "loader/sqlserver/sql2005_load.h"
+
+#include "loader/sqlserver/sql_connection_text.h"
+#include "loader/sqlserver/sql_physical_connect.h"
+#include "loader/sqlserver/sql_server_version.h"
+#include "model/constraint.h"
+#include "model/constraint_col.h"
+#include "model/foreign_key.h"
+#include "model/sql_connection.h"
+#include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_database_objects.h"
+#include "model/sqlserver/sql_default_rule.h"
+#include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_index.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_table.h"
+#include "project/options.h"
+#include "project/schema_option_families.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace orv {
+
+static int64_t IndexKey(int32_t TableID, int32_t IndexID) {
+  return (static_cast<int64_t>(TableID) << 32) | static_cast<uint32_t>(IndexID);
+}
+
+template <class T> static std::unique_ptr<T> NewItem(const TBaseList& List) {
+  std::unique_ptr<TObject> object = TBaseList::GetNewObject(List.StoreClass());
+  if (!dynamic_cast<T*>(object.get()))
+    throw std::logic_error(fmt::format("the list \"{}\" holds no objects of the loaded kind",
+                                       List.ListName));
+  return std::unique_ptr<T>(static_cast<T*>(object.release()));
+}
+
+static std::unique_ptr<TConstraintCol> KeyColumn(const std::string& Name, bool Descending) {
+  auto column = std::make_unique<TConstraintCol>();
+  column->ColName = Name;
+  column->SortDir = Descending ? TSortDirection::sdDesc : TSortDirection::sdAsc;
+  return column;
+}
+
+/// The index kind of a sys.indexes type code; nullopt for a code this loader does not know.
+static std::optional<TIndexType> IndexKind(int32_t Type, bool HasPrimaryXml) {
+  switch (Type) {
+  case 1:
+  case 2: return TIndexType::itIndex;
+  case 3: return HasPrimaryXml ? TIndexType::itXML : TIndexType::itPXML;
+  case 4: return TIndexType::itSpatial;
+  case 5: return TIndexType::itClusterColumnStore;
+  case 6: return TIndexType::itColumnStore;
+  case 7: return TIndexType::itHashIndex;
+  case 8: return TIndexType::itIndex; // vector: never a key
+  case 9: return TIndexType::itJson;
+  default: return std::nullopt;
+  }
+}
+
+static TGridLevel GridLevel(int32_t Cells) {
+  switch (Cells) {
+  case 16: return TGridLevel::glLow;
+  case 64: return TGridLevel::glMedium;
+  case 256: return TGridLevel::glHigh;
+  default: return TGridLevel::glNotSet;
+  }
+}
+
+// The loaded index or key object of one (table, index id), where its columns go.
+struct TKeyTarget {
+  TConstraintObject* Object = nullptr;
+  TSQLIndex* Index = nullptr;
+  TConstraint* Unique = nullptr;
+};
+
+bool TSQL2005Load::LoadIndexes() {
+  if (FConnect->IsStopLoad("Index"))
+    return true;
+  const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
+  if (options && options->IgnoreAllIndexesAndConstraints)
+    return true;
+  if (CancelProcess("Loading Indexes", 1, 1))
+    return false;
+  std::unordered_map<int64_t, TKeyTarget> targets;
+  bool result = true;
+  try {
+    OpenLines(IndexesStatement(Context("", "", "")));
+    TGeneralQuery& query = *FConnect->FQ();
+    uint32_t counter = 0;
+    for (; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Indexes", counter)) {
+        result = false;
+        break;
+      }
+      TSQLTable* table = TableByID(Int(0, 0));
+      if (!table)
+        continue;
+      const int32_t index_id = Int(1, 0);
+      const std::string name =
+          Str(2, TErrorState::esBad, fmt::format("Index Name is Null for Table {}", table->GetName()));
+      const int32_t type = Int(3, 0);
+      const std::optional<TIndexType> kind = IndexKind(type, !IsNull(20));
+      if (!kind) {
+        AddAlert(fmt::format("Unknown index type {} of index {}", type, name), TErrorState::esBad,
+                 table->GetName());
+        continue;
+      }
+      const bool primary = Bool(5) && type != 8;
+      if (Bool(6)) {
+        auto unique = NewItem<TConstraint>(table->Constraints());
+        unique->ConstraintName = name;
+        unique->ConstraintType = TConstraintType::ctUnique;
+        unique->ID = index_id;
+        unique->IsClustered = type == 1;
+        unique->FillFactor = Int(7, 0);
+        unique->PadIndex = Bool(8);
+        unique->IgnoreDupKey = Bool(9);
+        unique->AllowRowLocks = Bool(10, true);
+        unique->AllowPageLocks = Bool(11, true);
+        unique->Disabled = Bool(12);
+        unique->NoRecompute = Bool(13);
+        unique->ConstraintGroup = Str(14);
+        unique->DefaultFileGroup = SqlSchema().DefaultFileGroup;
+        targets[IndexKey(table->ID(), index_id)] = {unique.get(), nullptr, unique.get()};
+        table->Constraints().Add(std::move(unique));
+        continue;
+      }
+      auto index = NewItem<TSQLIndex>(table->Indexes());
+      index->SetIndexName(name);
+      index->ID = index_id;
+      index->IndexID = index_id;
+      index->IndexType = primary ? TIndexType::itPrimary : *kind;
+      index->IsPrimaryKey = primary;
+      index->IsUnique = Bool(4);
+      index->IsClustered = type == 1 || type == 5;
+      index->FillFactor = Int(7, 0);
+      index->PadIndex = Bool(8);
+      index->IgnoreDupKey = Bool(9);
+      index->Disabled = Bool(12);
+      index->NoRecompute = Bool(13);
+      index->IndexGroup = Str(14);
+      index->DefaultFileGroup = SqlSchema().DefaultFileGroup;
+      if (auto* i2005 = dynamic_cast<TSQL2005Index*>(index.get())) {
+        i2005->AllowRowLocks = Bool(10, true);
+        i2005->AllowPageLocks = Bool(11, true);
+        i2005->IsJson = type == 9;
+        if (type == 3) {
+          i2005->XMLSecondaryType = Str(19);
+          i2005->XMLPrimaryIndex = Str(20);
+        }
+        if (type == 8) {
+          i2005->VMetric = Str(22);
+          i2005->VTypeDesc = Str(23);
+        }
+      }
+      if (auto* i2008 = dynamic_cast<TSQL2008Index*>(index.get())) {
+        if (Bool(15))
+          i2008->FilterDefinition = Str(16);
+        i2008->Optimize_for_sequential_key = Bool(18);
+      }
+      index->Bucket_count = Int(21, 0);
+      targets[IndexKey(table->ID(), index_id)] = {index.get(), index.get(), nullptr};
+      table->Indexes().Add(std::move(index));
+    }
+    query.Close();
+    if (result) {
+      OpenLines(IndexColumnsStatement(Context("", "", "")));
+      for (; !query.Eof(); query.Next()) {
+        const auto found = targets.find(IndexKey(Int(0, 0), Int(1, 0)));
+        if (found == targets.end())
+          continue;
+        const TKeyTarget& target = found->second;
+        const std::string column =
+            Str(2, TErrorState::esBad, "Index column name is Null in " + target.Object->DisplayName());
+        const bool included = Bool(5);
+        const bool key_part = Int(3, 0) > 0 || (!included && Int(6, 0) == 0);
+        if (included && target.Index) {
+          if (auto* i2005 = dynamic_cast<TSQL2005Index*>(target.Index))
+            i2005->Included().Add(column);
+          continue;
+        }
+        if (Int(6, 0) > 0) {
+          if (auto* i2005 = dynamic_cast<TSQL2005Index*>(target.Index))
+            i2005->PartitionCol = column;
+          else if (target.Unique)
+            target.Unique->PartitionCol = column;
+        }
+        if (key_part)
+          target.Object->Columns().Add(KeyColumn(column, Bool(4)));
+      }
+      query.Close();
+    }
+    auto has_kind = [&](std::initializer_list<TIndexType> Kinds) {
+      return std::any_of(targets.begin(), targets.end(), [&](const auto& Item) {
+        return Item.second.Index &&
+               std::find(Kinds.begin(), Kinds.end(), Item.second.Index->IndexType) != Kinds.end();
+      });
+    };
+    if (result && has_kind({TIndexType::itPXML, TIndexType::itXML}) &&
+        InVersionSet(FVersion, TSQLVersionSet::vs9OnPremises)) {
+      OpenLines(SelectiveXmlPathsStatement());
+      for (; !query.Eof(); query.Next()) {
+        const auto found = targets.find(IndexKey(Int(0, 0), Int(1, 0)));
+        if (found == targets.end() || !found->second.Index)
+          continue;
+        auto path = std::make_unique<TSQLXMLPath>();
+        path->PathID = Int(2, 0);
+        path->PathType = Int(3, 0);
+        path->PathName = Str(4, TErrorState::esBad, "Path name is Null in " + found->second.Index->IndexName());
+        path->Path = Str(5);
+        path->XQ_TypeDesc = Str(6);
+        path->XQ_MaxLen = Int(7, 0);
+        path->DataType = Str(8);
+        path->MaxLen = Int(9, 0);
+        path->Precision = Int(10, 0);
+        path->Scale = Int(11, 0);
+        path->Collation = Str(12);
+        path->IsNode = Bool(13);
+        path->IsSingleton = Bool(14);
+        found->second.Index->XML_Index_Type = 2;
+        found->second.Index->XMLPaths().Add(std::move(path));
+      }
+      query.Close();
+    }
+    if (result && has_kind({TIndexType::itJson}) &&
+        InVersionSet(FVersion, TSQLVersionSet::vs25AndAZ12)) {
+      OpenLines(JsonIndexPathsStatement());
+      for (; !query.Eof(); query.Next()) {
+        const auto found = targets.find(IndexKey(Int(0, 0), Int(1, 0)));
+        auto* json = found == targets.end() ? nullptr
+                                            : dynamic_cast<TSQL2025Index*>(found->second.Index);
+        if (!json)
+          continue;
+        auto path = std::make_unique<TSQLJSONPath>();
+        path->PathID = Int(2, 0);
+        path->Path = Str(3);
+        json->JSONPaths().Add(std::move(path));
+      }
+      query.Close();
+    }
+    const bool has_spatial =
+        std::any_of(targets.begin(), targets.end(), [](const auto& Item) {
+          return Item.second.Index && Item.second.Index->IndexType == TIndexType::itSpatial;
+        });
+    if (result && has_spatial && InVersionSet(FVersion, TSQLVersionSet::vs10AndLaterWithAZ)) {
+      OpenLines(SpatialTessellationStatement(Context("", "", "")));
+      for (; !query.Eof(); query.Next()) {
+        const auto found = targets.find(IndexKey(Int(0, 0), Int(1, 0)));
+        auto* spatial = found == targets.end() ? nullptr
+                                               : dynamic_cast<TSQL2008Index*>(found->second.Index);
+        if (!spatial)
+          continue;
+        const int32_t kind = Int(2, 0);
+        spatial->SpatialIndexType = kind == 1   ? TSpatialIndexType::siGeometry
+                                    : kind == 2 ? TSpatialIndexType::siGeography
+                                                : TSpatialIndexType::siNone;
+        spatial->BoxXMin = query.FieldAsFloat(3, 0);
+        spatial->BoxYMin = query.FieldAsFloat(4, 0);
+        spatial->BoxXMax = query.FieldAsFloat(5, 0);
+        spatial->BoxYMax = query.FieldAsFloat(6, 0);
+        spatial->SetLvl1Grid(GridLevel(Int(7, 0)));
+        spatial->SetLvl2Grid(GridLevel(Int(8, 0)));
+        spatial->SetLvl3Grid(GridLevel(Int(9, 0)));
+        spatial->SetLvl4Grid(GridLevel(Int(10, 0)));
+        spatial->CellsPerObject = Int(11, 0);
+      }
+      query.Close();
+    }
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Indexes");
+  }
+  if (CancelProcess("Indexes Loaded", 1, 1))
+    result = false;
+  return result;
+}
+
+bool TSQL2005Load::LoadStatistics() {
+  bool result = true;
+  try {
+    OpenLines(StatisticsStatement(Context("", "", "")));
+    TGeneralQuery& query = *FConnect->FQ();
+    const bool has_filter = query.FieldCount() > 7;
+    uint32_t counter = 0;
+    TSQL2005Index* current = nullptr;
+    int32_t current_table = 0;
+    for (; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Statistics", counter)) {
+        result = false;
+        break;
+      }
+      // Statistics of views belong to the views' loader.
+      if (Int(6, 0) != 0)
+        continue;
+      const int32_t table_id = Int(0, -1);
+      TSQLTable* table = TableByID(table_id);
+      if (!table)
+        continue;
+      const std::string name = Str(2, TErrorState::esBad, "IndexName is Null in ");
+      if (!current || current_table != table_id || current->IndexName() != name) {
+        auto statistic = NewItem<TSQL2005Index>(table->Indexes());
+        statistic->ID = table_id;
+        statistic->IndexID = Int(1, 0, TErrorState::esBad, "IndexID is Null in ");
+        statistic->SetIndexName(name);
+        statistic->IndexType = TIndexType::itIndex;
+        statistic->Statistic = true;
+        statistic->NoRecompute = Bool(3);
+        if (auto* s2008 = dynamic_cast<TSQL2008Index*>(statistic.get()); s2008 && has_filter && !IsNull(7))
+          s2008->FilterDefinition = Str(7);
+        current = statistic.get();
+        current_table = table_id;
+        table->Indexes().Add(std::move(statistic));
+      }
+      auto column = std::make_unique<TConstraintCol>();
+      column->ColName = Str(4, TErrorState::esBad, "ColName is Null in ");
+      column->ColPos = Int(5, 0, TErrorState::esBad, "ColPos is Null in ");
+      current->Columns().Add(std::move(column));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Statistics");
+  }
+  return result;
+}
+
+bool TSQL2005Load::LoadCheckConstraints() {
+  bool result = true;
+  try {
+    OpenLines(CheckConstraintsStatement(Context("", "", "")));
+    TGeneralQuery& query = *FConnect->FQ();
+    uint32_t counter = 0;
+    for (; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Check Constraints", counter)) {
+        result = false;
+        break;
+      }
+      TSQLTable* table = TableByID(Int(0, 0));
+      if (!table)
+        continue;
+      auto check = NewItem<TConstraint>(table->CheckConstraints());
+      check->ID = Int(1, 0);
+      check->ConstraintName = Str(2, TErrorState::esBad,
+                                  "Check constraint name is Null in " + table->GetName());
+      check->ConstraintType = TConstraintType::ctCheck;
+      check->CheckClause = Str(3);
+      check->Disabled = Bool(4);
+      check->NotTrusted = Bool(5);
+      check->NotReplicated = Bool(6);
+      check->SystemGeneratedName = Bool(7);
+      if (!IsNull(8))
+        check->Columns().Add(KeyColumn(Str(8), false));
+      table->CheckConstraints().Add(std::move(check));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Check Constraints");
+  }
+  return result;
+}
+
+bool TSQL2005Load::LoadDefaults() {
+  if (FConnect->IsStopLoad("Default"))
+    return true;
+  const TBaseTableOptions* options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
+  const bool ignore_system_names = options && options->IgnoreSystemDefaultNames;
+  try {
+    OpenLines(DefaultConstraintsStatement(Context("", "", "")));
+    TGeneralQuery& query = *FConnect->FQ();
+    for (; !query.Eof(); query.Next()) {
+      TSQLTable* table = TableByID(Int(0, 0));
+      auto* column = table ? dynamic_cast<TSQLColumn*>(ColumnByID(table->ID(), Int(1, 0))) : nullptr;
+      if (!column)
+        continue;
+      column->DefaultID = Int(2, 0);
+      column->DefaultNameIsSys = Bool(5);
+      column->AllowDefaultName = !(column->DefaultNameIsSys && ignore_system_names);
+      column->SetDefaultName(
+          Str(3, TErrorState::esBad, "Column.DefaultName is Null in " + table->GetName()));
+      column->SetDefaultOwner(table->GetOwner());
+      column->DefaultValue = Str(4);
+    }
+    query.Close();
+    std::unordered_map<int32_t, TSQLDefault*> defaults;
+    OpenLines(BoundObjectsStatement(Context("obj.name", "s.name", "default"), /*IsRule=*/false));
+    for (; !query.Eof(); query.Next()) {
+      auto item = std::make_unique<TSQLDefault>();
+      item->SetID(Int(0, 0));
+      item->SetName(Str(1, TErrorState::esBad, "Default Name is Null"));
+      item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null for Default " + item->GetName()));
+      item->SetDefinition(Str(3));
+      defaults[item->ID()] = item.get();
+      SqlSchema().Defaults().Add(std::move(item));
+    }
+    query.Close();
+    if (!defaults.empty())
+      for (const auto& [key, column] : FColumnsByID) {
+        if (column->DefaultID <= 0 || !column->GetDefaultName().empty())
+          continue;
+        const auto found = defaults.find(column->DefaultID);
+        if (found == defaults.end())
+          continue;
+        column->SetDefaultName(found->second->GetName());
+        column->SetDefaultOwner(found->second->GetOwner());
+        column->DefaultValue = QuoteSQLServerObject(found->second->GetOwner(), found->second->GetName());
+      }
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Defaults");
+  }
+  return true;
+}
+
+bool TSQL2005Load::LoadRules() {
+  if (FConnect->IsStopLoad("Rule"))
+    return true;
+  try {
+    std::unordered_map<int32_t, TSQLRule*> rules;
+    OpenLines(BoundObjectsStatement(Context("obj.name", "s.name", "rule"), /*IsRule=*/true));
+    TGeneralQuery& query = *FConnect->FQ();
+    for (; !query.Eof(); query.Next()) {
+      auto item = std::make_unique<TSQLRule>();
+      item->SetID(Int(0, 0));
+      item->SetName(Str(1, TErrorState::esBad, "Rule Name is Null"));
+      item->SetOwner(Str(2, TErrorState::esBad, "Owner is Null for Rule " + item->GetName()));
+      item->SetDefinition(Str(3));
+      rules[item->ID()] = item.get();
+      SqlSchema().Rules().Add(std::move(item));
+    }
+    query.Close();
+    if (!rules.empty())
+      for (const auto& [key, column] : FColumnsByID) {
+        if (column->RuleID <= 0 || !column->RuleName.empty())
+          continue;
+        if (const auto found = rules.find(column->RuleID); found != rules.end()) {
+          column->RuleName = found->second->GetName();
+          column->RuleOwner = found->second->GetOwner();
+        }
+      }
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Rules");
+  }
+  return true;
+}
+
+bool TSQL2005Load::LoadDataSpaces() {
+  bool result = true;
+  try {
+    OpenLines(DataSpacesStatement());
+    TGeneralQuery& query = *FConnect->FQ();
+    const TBaseCompareOptions* compare = LoadOptions ? LoadOptions->CompareOptions() : nullptr;
+    const bool has_table_options = LoadOptions && LoadOptions->TableOptions();
+    uint32_t counter = 0;
+    for (; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Data Spaces", counter)) {
+        result = false;
+        break;
+      }
+      auto space = std::make_unique<TSQLFileSpace>();
+      space->SetID(Int(0, -1, TErrorState::esBad, "ID is Null for DataSpace"));
+      space->SetName(Str(1, TErrorState::esBad, "Name is Null for DataSpace"));
+      std::string type = Str(2, TErrorState::esBad, "Type code is Null for DataSpace");
+      for (char& c : type)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      space->TypeCode = type;
+      space->IsDefault = Bool(3);
+      if (space->IsDefault && space->TypeCode == "FG")
+        SqlSchema().DefaultFileGroup =
+            has_table_options && !(compare && compare->IgnoreDefaultFileGroup) ? std::string()
+                                                                              : space->GetName();
+      SqlSchema().FileSpaces().Add(std::move(space));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    // Data spaces only name file groups: the load goes on without them.
+    FailFamily(e, "Data Spaces");
+  }
+  return result;
+}
+
+bool TSQL2005Load::LoadFileTables() {
+  if (FConnect->IsStopLoad("File Table"))
+    return true;
+  auto* schema = dynamic_cast<TSQL2012Schema*>(Schema());
+  if (!schema)
+    return true;
+  bool result = true;
+  try {
+    OpenLines(FileTablesStatement(Context("st.name", "sh.name", "filetable")));
+    TGeneralQuery& query = *FConnect->FQ();
+    uint32_t counter = 0;
+    for (; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading File Tables", counter)) {
+        result = false;
+        break;
+      }
+      auto table = std::make_unique<TSQLFileTable>();
+      table->SetID(Int(0, -1, TErrorState::esBad, "ID is Null for FileTable"));
+      table->SetName(Str(1, TErrorState::esBad, "Name is Null for FileTable"));
+      table->SetOwner(Str(2, TErrorState::esBad, "Owner is Null for FileTable"));
+      table->Directory = Str(3, TErrorState::esBad, "Directory is Null for FileTable");
+      table->Filestream = Str(4, TErrorState::esBad, "Filestream is Null for FileTable");
+      table->FTCollation = Str(5);
+      table->IsEnabled = Bool(6);
+      table->ParentSchema = schema;
+      // Its partition comes from the model, as it does for a reloaded snapshot.
+      table->SetTableView(schema, nullptr);
+      schema->FileTables().Add(std::move(table));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "File Tables");
+  }
+  return result;
+}
+
+static TTrackChanges TrackChangesOf(const std::string& State) {
+  if (State == "A")
+    return TTrackChanges::tcAuto;
+  if (State == "O")
+    return TTrackChanges::tcOff;
+  return TTrackChanges::tcManual;
+}
+
+bool TSQL2005Load::LoadFullTextIndexes() {
+  if (FConnect->IsStopLoad("Full Text Index"))
+    return true;
+  bool result = true;
+  try {
+    std::unordered_map<int32_t, TSQLFullTextIndex*> indexes;
+    OpenLines(FullTextIndexesStatement(Context("", "", "")));
+    TGeneralQuery& query = *FConnect->FQ();
+    uint32_t counter = 0;
+    for (; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Full-Text Indexes", counter)) {
+        result = false;
+        break;
+      }
+      TSQLTable* table = TableByID(Int(0, 0));
+      if (!table)
+        continue;
+      auto index = NewItem<TSQLFullTextIndex>(table->FullTextIndexes());
+      index->Catalog = Str(1, TErrorState::esBad, "Catalog is Null for " + table->GetName());
+      index->UniqueIndex = Str(2);
+      index->Active = Bool(3);
+      index->TrackChanges = TrackChangesOf(Str(4));
+      index->Exists = true;
+      if (auto* i2008 = dynamic_cast<TSQL2008FullTextIndex*>(index.get())) {
+        i2008->StopListOff = IsNull(7);
+        i2008->Stoplist = !IsNull(7) && Int(7, 0) == 0 ? std::string("SYSTEM") : Str(5);
+        i2008->Filegroup = Str(6);
+        i2008->DefaultFileGroup = SqlSchema().DefaultFileGroup;
+      }
+      if (auto* i2012 = dynamic_cast<TSQL2012FullTextIndex*>(index.get()))
+        i2012->SearchPropertyList = Str(8);
+      indexes[table->ID()] = index.get();
+      table->FullTextIndexes().Add(std::move(index));
+    }
+    query.Close();
+    if (result && !indexes.empty()) {
+      OpenLines(FullTextColumnsStatement(Context("", "", "")));
+      for (; !query.Eof(); query.Next()) {
+        const auto found = indexes.find(Int(0, 0));
+        if (found == indexes.end())
+          continue;
+        auto column = std::make_unique<TSQLFullTextColumn>();
+        column->ColName = Str(1, TErrorState::esBad, "ColName is Null in " + found->second->Catalog);
+        column->Catalog = found->second->Catalog;
+        column->TypeCol = Str(2);
+        column->Language = Int(3, 1033);
+        column->Semantics = Bool(4);
+        found->second->FullTextColumns().Add(std::move(column));
+      }
+      query.Close();
+    }
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Full-Text Indexes");
+  }
+  return result;
+}
+
+static std::optional<TReferentialAction> ReferentialAction(int32_t Code) {
+  switch (Code) {
+  case 0: return TReferentialAction::raNone;
+  case 1: return TReferentialAction::raCascade;
+  case 2: return TReferentialAction::raSetNull;
+  case 3: return TReferentialAction::raSetDefault;
+  default: return std::nullopt;
+  }
+}
+
+bool TSQL2005Load::LoadForeignKeys() {
+  if (FConnect->IsStopLoad("Foreign Key"))
+    return true;
+  if (CancelProcess("Loading Foreign Keys", 1, 1))
+    return false;
+  bool result = true;
+  try {
+    std::unordered_map<int32_t, TForeignKey*> keys;
+    OpenLines(ForeignKeysStatement(Context("", "", "")));
+    TGeneralQuery& query = *FConnect->FQ();
+    uint32_t counter = 0;
+    for (; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Foreign Keys", counter)) {
+        result = false;
+        break;
+      }
+      TSQLTable* table = TableByID(Int(0, 0));
+      if (!table)
+        continue;
+      auto key = NewItem<TForeignKey>(table->ForeignKeys());
+      key->ID = Int(1, 0);
+      key->KeyName = Str(2, TErrorState::esBad, "Foreign key name is Null in " + table->GetName());
+      key->RefTableID = Int(3, 0);
+      key->RefTableName = Str(4);
+      key->RefTableOwner = Str(5);
+      const std::optional<TReferentialAction> on_delete = ReferentialAction(Int(6, 0));
+      const std::optional<TReferentialAction> on_update = ReferentialAction(Int(7, 0));
+      if (!on_delete || !on_update) {
+        AddAlert(fmt::format("Unknown referential action {} of foreign key {}",
+                             on_delete ? Int(7, 0) : Int(6, 0), key->KeyName),
+                 TErrorState::esBad, table->GetName());
+        continue;
+      }
+      key->DeleteAction = *on_delete;
+      key->UpdateAction = *on_update;
+      key->Disabled = Bool(8);
+      key->NotTrusted = Bool(9);
+      key->NotReplicated = Bool(10);
+      key->RefConstraintName = Str(11);
+      key->RefConstraintOwner = key->RefTableOwner;
+      if (const TSQLTable* referenced = TableByID(key->RefTableID))
+        key->RefTableName = referenced->GetName();
+      keys[key->ID] = key.get();
+      table->ForeignKeys().Add(std::move(key));
+    }
+    query.Close();
+    if (result) {
+      OpenLines(ForeignKeyColumnsStatement(Context("", "", "")));
+      for (; !query.Eof(); query.Next()) {
+        const auto found = keys.find(Int(0, 0));
+        if (found == keys.end())
+          continue;
+        found->second->Columns().Add(KeyColumn(Str(1), false));
+        found->second->References().Add(KeyColumn(Str(2), false));
+      }
+      query.Close();
+    }
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Foreign Keys");
+  }
+  if (CancelProcess("Foreign Keys Loaded", 1, 1))
+    result = false;
+  return result;
+}
+
+} // namespace orv

@@ -1,0 +1,373 @@
+// TSQL2005Load: tables and their columns.
+
+#include "loader/sqlserver/sql2005_load.h"
+
+#include "loader/sqlserver/sql_connection_text.h"
+#include "loader/sqlserver/sql_physical_connect.h"
+#include "loader/sqlserver/sql_server_version.h"
+#include "model/sql_connection.h"
+#include "model/sqlserver/sql_base_object.h"
+#include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_table.h"
+#include "model/sqlserver/sql_udt.h"
+#include "project/options.h"
+#include "project/schema_option_families.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+
+using VS = TSQLVersionSet;
+
+static int64_t ColumnKey(int32_t TableID, int32_t ColumnID) {
+  return (static_cast<int64_t>(TableID) << 32) | static_cast<uint32_t>(ColumnID);
+}
+
+namespace {
+/// A row that could not be read; its alert names the object and is already added.
+struct ERowFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+} // namespace
+
+static TLockEscalation LockEscalationOf(int32_t Code) {
+  switch (Code) {
+  case 0: return TLockEscalation::leTable;
+  case 1: return TLockEscalation::leDisable;
+  case 2: return TLockEscalation::leAuto;
+  default: return TLockEscalation::leNotSet;
+  }
+}
+
+static std::unique_ptr<TSQLTable> NewTable(TSQLServerVersion Version, bool AllowMemoryBased) {
+  using enum TSQLServerVersion;
+  switch (Version) {
+  case sv9: return std::make_unique<TSQL2005Table>();
+  case svAZ: return std::make_unique<TSQLAzureTable>();
+  case sv10: return std::make_unique<TSQL2008Table>();
+  case svAZ12:
+    if (AllowMemoryBased)
+      return std::make_unique<TSQLAzure12MTable>();
+    return std::make_unique<TSQLAzure12Table>();
+  case sv11: return std::make_unique<TSQL2012Table>();
+  case sv14: return std::make_unique<TSQL2014Table>();
+  case sv16: return std::make_unique<TSQL2016Table>();
+  case sv17:
+  case sv19: return std::make_unique<TSQL2017Table>();
+  case sv22: return std::make_unique<TSQL2022Table>();
+  case sv25: return std::make_unique<TSQL2025Table>();
+  case svNA:
+  case sv7:
+  case sv8:
+    break;
+  }
+  throw std::logic_error("no table class for this server version");
+}
+
+bool TSQL2005Load::LoadTables() {
+  if (FConnect->IsStopLoad("Table"))
+    return true;
+  if (CancelProcess("Loading Tables", 1, 1))
+    return false;
+  TSQLSvrSchema& schema = SqlSchema();
+  const TBaseTableOptions* table_options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
+  FTotalFileGroups = 0;
+  if (!(table_options && table_options->IgnoreFileGroups) && FVersion != TSQLServerVersion::svAZ) {
+    try {
+      OpenLines({"Select Count(*) From sys.filegroups WITH (NOLOCK)"});
+      if (!FConnect->FQ()->Eof())
+        FTotalFileGroups = Int(0, 0);
+    } catch (const std::exception&) {
+      FTotalFileGroups = 0;
+    }
+    FConnect->FQ()->Close();
+  }
+  bool result = true;
+  try {
+    OpenLines(TablesStatement(Context("tbl.name", "s.name", "table")));
+    TGeneralQuery& query = *FConnect->FQ();
+    const bool reads_partitions = InVersionSet(FVersion, VS::vs10AndLater);
+    for (uint32_t counter = 1; !query.Eof();) {
+      if (RowProgress("Loading Tables", counter)) {
+        result = false;
+        break;
+      }
+      ReadTableRow();
+      if (!reads_partitions)
+        query.Next();
+    }
+    query.Close();
+    if (InVersionSet(FVersion, VS::vs22OnPremises) && dynamic_cast<TSQL2022Schema*>(&schema))
+      LoadLedgerTables();
+  } catch (const ERowFailed&) {
+    FConnect->FQ()->Close();
+    CancelProcess("Tables Loaded", 1, 1);
+    return false;
+  } catch (const std::exception& e) {
+    FailFamily(e, "Tables");
+    CancelProcess("Tables Loaded", 1, 1);
+    return false;
+  }
+  FConnect->FQ()->Close();
+  if (CancelProcess("Tables Loaded", 1, 1))
+    result = false;
+  return result;
+}
+
+void TSQL2005Load::ReadTableRow() {
+  TSQLSvrSchema& schema = SqlSchema();
+  TGeneralQuery& query = *FConnect->FQ();
+  const int32_t id = Int(0, 0, TErrorState::esBad, "ID is Null for Table");
+  std::string name = "-1";
+  try {
+    std::unique_ptr<TSQLTable> owned = NewTable(FVersion, schema.AllowMemoryBased());
+    TSQLTable* table = owned.get();
+    table->ParentSchema = &schema;
+    table->SetID(id);
+    name = Str(1, TErrorState::esBad, fmt::format("Table Name is Null for Table ID {}", id), "-1");
+    table->SetName(name);
+    table->SetOwner(Str(2, TErrorState::esBad, fmt::format("Owner is Null for Table {}", name), "-1"));
+    table->SetPrincipal(Str(3));
+    table->FileGroup = table->TextFileGroup = "primary";
+    if (!IsNull(4))
+      table->SetModified(query.FieldAsDateTime(4, 0));
+    if (FVersion != TSQLServerVersion::svAZ && FVersion != TSQLServerVersion::svAZ12) {
+      table->FileGroup = Str(5, TErrorState::esIgnore, {}, schema.DefaultFileGroup);
+      table->TextFileGroup = Str(6, TErrorState::esIgnore, {}, schema.DefaultFileGroup);
+      table->DefaultFileGroup = schema.DefaultFileGroup;
+      table->PartitionCol = Str(7);
+    }
+    table->SetSystemObject(Bool(8));
+    auto* t2008 = dynamic_cast<TSQL2008Table*>(table);
+    if (InVersionSet(FVersion, VS::vs10AndLater)) {
+      table->Filestream = Str(9);
+      table->LockEscalation = LockEscalationOf(Int(12, 0));
+      table->ChangesTrack = !IsNull(13);
+      if (table->ChangesTrack)
+        table->ChangesTrackColumn = Bool(13);
+    }
+    if (t2008 && InVersionSet(FVersion, VS::vs14AndLater) && schema.AllowMemoryBased()) {
+      t2008->IsMemoryOpt = Bool(14);
+      t2008->Durability = Int(15, 0);
+      t2008->DuraDesc = t2008->IsMemoryOpt ? Str(16) : std::string();
+    }
+    if (t2008 && InVersionSet(FVersion, VS::vs16AndLater)) {
+      t2008->TemporalType = Int(17, 0);
+      t2008->HistoryTable_ID = Int(18, -1);
+      t2008->Is_RDA_Enabled = Bool(19);
+      t2008->IsExternal = Bool(20);
+      t2008->PeriodName = Str(21);
+      t2008->PeriodType = Int(22, 0);
+      t2008->PerColStart = Int(23, -1);
+      t2008->PerColEnd = Int(24, -1);
+      t2008->PerColumnStart.clear();
+      t2008->PerColumnEnd.clear();
+      t2008->RDTableName = Str(25);
+      t2008->FilterPredicate = Str(26);
+      t2008->MigrationDir = Int(27, 0);
+      t2008->MigrationState = Bool(28);
+    }
+    if (t2008 && InVersionSet(FVersion, VS::vs17AndLater)) {
+      t2008->HistoryRetentionPeriod = Int(29, -1);
+      t2008->HistoryRetentionUnit = t2008->HistoryRetentionPeriod < 0 ? std::string() : Str(30);
+      t2008->IsGraphNode = Bool(31);
+      t2008->IsGraphEdge = Bool(32);
+    }
+    if (t2008 && InVersionSet(FVersion, VS::vs22OnPremises)) {
+      t2008->LedgerType = Int(33, 0);
+      t2008->LedgerViewID = Int(34, 0);
+      t2008->IsDroppedLedger = Bool(35);
+    }
+    if (InVersionSet(FVersion, VS::vs10AndLater)) {
+      // One row per partition of the table; the query is left on the next table's row.
+      while (!query.Eof() && Int(0, 0) == id) {
+        if (!IsNull(11)) {
+          auto partition = std::make_unique<TSQLTablePartition>();
+          partition->Partition = Int(11, -1);
+          const int32_t compression = Int(10, 0);
+          partition->Compression = compression >= 0 && compression <= 4
+                                       ? static_cast<TDataCompression>(compression)
+                                       : TDataCompression::dcNone;
+          table->Partitions().Add(std::move(partition));
+        }
+        query.Next();
+      }
+    }
+    FTablesByID[id] = owned.get();
+    schema.Tables().AddByID(id, std::move(owned));
+  } catch (const std::exception& e) {
+    // A table dropped silently would be dropped by a later synchronisation: the family fails.
+    AddAlert(fmt::format("The table could not be read: {}", e.what()), TErrorState::esBad,
+             name == "-1" ? fmt::format("Table ID {}", id) : name);
+    throw ERowFailed(e.what());
+  }
+}
+
+void TSQL2005Load::LoadLedgerTables() {
+  auto& schema = dynamic_cast<TSQL2022Schema&>(SqlSchema());
+  OpenLines(LedgerTablesStatement());
+  TGeneralQuery& query = *FConnect->FQ();
+  for (; !query.Eof(); query.Next()) {
+    const std::string name = query.FieldByNameAsString("name", "");
+    const std::string owner = query.FieldByNameAsString("owner", "");
+    const int32_t id = query.FieldByNameAsInt("object_id", 0);
+    if (query.FieldByNameAsBool("dropped", false))
+      schema.AddDropped(name, owner, id);
+    else if (query.FieldByNameAsInt("ledger_type", 0) == 1)
+      schema.AddHistory(name, owner, id);
+  }
+  query.Close();
+  if (!schema.DroppedLedgers.empty())
+    AddAlert(fmt::format("{} dropped or history ledger tables are not loaded",
+                         schema.DroppedLedgers.size()),
+             TErrorState::esWarning, "Tables");
+}
+
+bool TSQL2005Load::LoadTableTypes() {
+  if (FConnect->IsStopLoad("User Defined Type"))
+    return true;
+  bool result = true;
+  try {
+    OpenLines(TableTypesStatement(Context("tbl.name", "s.name", "user defined type")));
+    TGeneralQuery& query = *FConnect->FQ();
+    const bool memory = InVersionSet(FVersion, VS::vs14OnPremises);
+    uint32_t counter = 0;
+    for (; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Tables", counter)) {
+        result = false;
+        break;
+      }
+      std::unique_ptr<TSQL2008UDT> type;
+      if (FVersion == TSQLServerVersion::svAZ)
+        type = std::make_unique<TSQLAzureUDT>();
+      else if (FVersion == TSQLServerVersion::svAZ12)
+        type = std::make_unique<TSQLAzure12UDT>();
+      else
+        type = std::make_unique<TSQL2008UDT>();
+      const bool is_memory = memory && Bool(4);
+      type->SetID(Int(3, -1, TErrorState::esBad, "ID is Null for UDT"));
+      const int32_t table_id =
+          Int(0, -1, TErrorState::esBad, fmt::format("Table ID is Null for UDT ID {}", type->ID()));
+      const std::string name =
+          Str(1, TErrorState::esBad, fmt::format("Table Name is Null for UDT ID {}", type->ID()));
+      const std::string owner =
+          Str(2, TErrorState::esBad, fmt::format("Table Owner is Null for UDT ID {}", type->ID()));
+      type->AddTable(table_id, name, owner, is_memory);
+      // A table type has no size; its size text is the one a snapshot reload gives it.
+      type->SetRawSize(0);
+      FTableTypesByID[table_id] = type->Table();
+      ++FTotalUTT;
+      SqlSchema().UDTs().Add(std::move(type));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "UDT Tables");
+  }
+  return result;
+}
+
+bool TSQL2005Load::LoadColumns() {
+  if (CancelProcess("Loading Columns", 1, 1))
+    return false;
+  bool result = true;
+  try {
+    TSQLCatalogContext context = Context("", "", "");
+    const std::string column_filter = FConnect->GetColFilterQuery("Col.Name");
+    if (!column_filter.empty())
+      context.ColumnFilter = " AND " + column_filter;
+    OpenLines(ColumnsStatement(context));
+    TGeneralQuery& query = *FConnect->FQ();
+    uint32_t counter = 0;
+    for (; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Columns", counter)) {
+        result = false;
+        break;
+      }
+      // Rows of tables that were not loaded (filtered, file tables) have no parent here.
+      const int32_t parent = Int(0, 0);
+      if (TSQLTable* table = TableByID(parent))
+        ReadColumnRow(*table);
+      else if (const auto type = FTableTypesByID.find(parent); type != FTableTypesByID.end())
+        ReadColumnRow(*type->second);
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Columns");
+  }
+  if (CancelProcess("Columns Loaded", 1, 1))
+    result = false;
+  return result;
+}
+
+void TSQL2005Load::ReadColumnRow(TSQLTable& Table) {
+  std::unique_ptr<TObject> object = TBaseList::GetNewObject(Table.Columns().StoreClass());
+  auto* column = dynamic_cast<TSQLColumn*>(object.get());
+  if (!column)
+    throw std::logic_error("the table's column class is not a SQL Server column");
+  column->ID = Int(1, 0);
+  column->ColName = Str(2, TErrorState::esBad, "ColName is Null in " + Table.GetName());
+  column->ColPos = column->ID;
+  const std::string type_name = Str(3, TErrorState::esBad,
+                                    fmt::format("Data type is Null for column {}", column->ColName));
+  const bool user_type = Bool(21);
+  column->BaseType = IsNull(4) ? type_name : Str(4);
+  column->SetDataType(type_name);
+  if (user_type)
+    column->UDTOwner = Str(20);
+  column->Precision = Int(6, 0);
+  column->Scale = Int(7, 0);
+  column->SetRawSize(Int(5, 0));
+  column->Nullable = Bool(8);
+  column->Identity = Bool(9);
+  column->Computed = Bool(10);
+  column->Collation = Str(11);
+  if (column->Computed) {
+    // A computed column declares no size of its own; the model keeps it at 0, as a reloaded
+    // snapshot does.
+    column->SetRawSize(0);
+    column->SetComputedValue(Str(12));
+    column->Persisted = Bool(13);
+  }
+  if (column->Identity) {
+    column->IdentitySettings = fmt::format("({},{})", Str(14, TErrorState::esIgnore, {}, "1"),
+                                           Str(15, TErrorState::esIgnore, {}, "1"));
+    column->NotForReplication = Bool(16);
+  }
+  column->GUIDCol = Bool(17);
+  column->DefaultID = Int(18, 0);
+  column->RuleID = Int(19, 0);
+  column->CollectionID = Int(22, 0);
+  if (column->CollectionID > 0) {
+    column->CollectionName = Str(23);
+    column->CollectionOwner = Str(24);
+    column->IsXMLDocument = Bool(25);
+  }
+  column->AnsiPadded = Bool(26);
+  if (auto* c2008 = dynamic_cast<TSQL2008Column*>(column)) {
+    c2008->IsSparse = Bool(27);
+    c2008->IsColumnSet = Bool(28);
+    c2008->IsFilestream = Bool(29);
+    c2008->IsMasked = Bool(30);
+    c2008->MaskFunction = Str(31);
+    c2008->EncType = Int(32, 0);
+    c2008->ColEncKey = Str(33);
+    c2008->EncName = Str(34);
+    c2008->GenAlwaysType = Int(35, 0);
+    c2008->IsHidden = Bool(36);
+    c2008->GraphType = Int(37, 0);
+    c2008->LedgerViewColType = Int(38, 0);
+    c2008->VectorDims = Int(39, 0);
+    c2008->VectorBaseType = Int(40, 0);
+  }
+  FColumnsByID[ColumnKey(Table.ID(), column->ID)] = column;
+  object.release();
+  Table.Columns().Add(std::unique_ptr<TSQLColumn>(column));
+}
+
+TColumn* TSQL2005Load::ColumnByID(int32_t TableID, int32_t ColumnID) const {
+  const auto found = FColumnsByID.find(ColumnKey(TableID, ColumnID));
+  return found == FColumnsByID.end() ? nullptr : found->second;
+}
+
+} // namespace orv

@@ -1,0 +1,47 @@
+#pragma once
+// The comparison layer's classes that the script framework builds on: the comparison results,
+// the dependency sorters and the value-list difference; and the two accessors through which a
+// script run reaches the compared objects it registers steps for and marks for a rebuild.
+
+#include "compare/compare_result.h"
+#include "compare/compare_result_group.h"
+#include "compare/compare_results.h"
+#include "compare/depend_sorter.h"
+#include "compare/graph_depend_sorter.h"
+#include "compare/value_list_diff.h"
+
+namespace orv {
+
+// The results keep their objects read-only; the script run owns the schemas for the length of
+// the command and writes its marks (Keep, TargetName, ReverseName, ...) on them.
+inline TBasicObject* SourceOf(const TCompareResult& Result) {
+  return const_cast<TBasicObject*>(Result.Source());
+}
+inline TBasicObject* TargetOf(const TCompareResult& Result) {
+  return const_cast<TBasicObject*>(Result.Target());
+}
+
+} // namespace orv
+
+namespace orv {
+
+// Protected items need both the sub-item and its parent; a request without either is dropped
+// here instead of tripping the sorter's assertion.
+inline void ProtectCreate(TDependSorter2* Sorter, TBasicObject* SubItem, TBaseObject* Parent,
+                          TDescription Action) {
+  if (Sorter && SubItem && Parent)
+    Sorter->AddCreateProtectedItem(SubItem, Parent, Action);
+}
+inline void ProtectDrop(TDependSorter2* Sorter, TBasicObject* SubItem, TBaseObject* Parent,
+                        TDescription Action) {
+  if (Sorter && SubItem && Parent)
+    Sorter->AddDropProtectedItem(SubItem, Parent, Action);
+}
+inline void ProtectAlter(TDependSorter2* Sorter, TBasicObject* SubItem, TBaseObject* Parent,
+                         TBasicObject* TargetSubItem, TBaseObject* TargetParent,
+                         TDescription Action) {
+  if (Sorter && SubItem && Parent)
+    Sorter->AddAlterProtectedItem(SubItem, Parent, TargetSubItem, TargetParent, Action);
+}
+
+} // namespace orv

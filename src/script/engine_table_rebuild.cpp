@@ -1,0 +1,287 @@
+// Table rebuilds: the rebuild step with everything protected around it, and the column
+// mapping that decides where each column of the new table takes its data from.
+
+#include "script/make_script_engine.h"
+
+#include "core/text_compare.h"
+#include "model/column.h"
+#include "model/foreign_key.h"
+#include "model/table.h"
+#include "project/base_project.h"
+#include "project/options.h"
+#include "project/schema_option_families.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+
+using D = TDescription;
+
+bool TMakeScriptEngine::SameValueText(const std::string& DataType, const std::string&,
+                                      const std::string& OtherDataType, const std::string&) {
+  return SameText(DataType, OtherDataType);
+}
+
+static int SoundexDigit(char C) {
+  switch (C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C) {
+  case 'B': case 'F': case 'P': case 'V': return 1;
+  case 'C': case 'G': case 'J': case 'K': case 'Q': case 'S': case 'X': case 'Z': return 2;
+  case 'D': case 'T': return 3;
+  case 'L': return 4;
+  case 'M': case 'N': return 5;
+  case 'R': return 6;
+  case 'H': case 'W': return -1;
+  default: return 0;
+  }
+}
+
+std::string TMakeScriptEngine::Soundex(const std::string& Text, std::size_t Length) {
+  if (Length == 0 || Text.empty())
+    return std::string(Length, '0');
+  std::string code;
+  char first = Text[0];
+  if (first >= 'a' && first <= 'z')
+    first = static_cast<char>(first - 'a' + 'A');
+  code += first;
+  int previous = SoundexDigit(Text[0]);
+  for (std::size_t i = 1; i < Text.size() && code.size() < Length; ++i) {
+    const int digit = SoundexDigit(Text[i]);
+    if (digit < 0)
+      continue; // H and W keep the run going
+    if (digit != 0 && digit != previous)
+      code += static_cast<char>('0' + digit);
+    previous = digit;
+  }
+  code.resize(Length, '0');
+  return code;
+}
+
+bool TMakeScriptEngine::NamesSoundSimilar(const std::string& Name1, const std::string& Name2) {
+  const std::size_t n = std::min(Name1.size(), Name2.size());
+  return Soundex(Name1.substr(0, n), n) == Soundex(Name2.substr(0, n), n);
+}
+
+void TMakeScriptEngine::ScriptReCreateTable(TCompareResult& ResValue, TDescription NewAction) {
+  auto* s = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
+  auto* t = dynamic_cast<TBaseTable*>(TargetOf(ResValue));
+  if (!t || t->Columns().Empty() || !FScripter)
+    return;
+  FScripter->AddAlert(TErrorState::esWarning, "",
+                      fmt::format("The Target Table {} will be recreated and any data is copied "
+                                  "to the new table",
+                                  t->DisplayName()),
+                      -1, t->DisplayName(), false);
+  RecreateDependentSchemaBoundViews(t);
+  if (s)
+    CheckForSecurityPolicy(s, t);
+  CheckForSchemaBoundPermDrops();
+  if (FTargetSchema)
+    ProtectReferencingFKs(&FTargetSchema->Tables(), t, "", 0, false);
+  RecreateKeyDependents(t->Columns().As<TColumn>(0), t, s, true, false);
+  for (TObject* object : t->Columns())
+    if (auto* column = dynamic_cast<TColumn*>(object))
+      DropAndRecreateKey(column, column, s, t, true, false, false, false, true, true, false, true,
+                         true);
+  if (s && FScripter->DependSortCreate())
+    for (TObject* object : s->ForeignKeys())
+      if (auto* fk = dynamic_cast<TForeignKey*>(object))
+        ProtectCreate(FScripter->DependSortCreate(), fk, s, D::tdCreateRefFK);
+  AddNeededColumnUDTs(t);
+  AddNeededColumnUDTs(s);
+  DependObjectCheck(s, t, true);
+  if (NewAction == D::tdCreateEarlyArchiveObject)
+    if (TBaseObject* needed = GetNeededObject(t, false, 1, 1))
+      FScripter->NewScript(nullptr, nullptr, nullptr, needed, D::tdStopIndexVer, D::tdNone, false);
+  if (NewAction == D::tdRecreateTableNoEnc)
+    FScripter->NewScript(s, nullptr, t, nullptr, D::tdRecreateTableNoEnc, D::tdNone, false);
+  else
+    FScripter->NewScript(s, nullptr, t, nullptr, D::tdNone, NewAction, false);
+  RecreateReferencingFKs(s);
+  MapRecreateTable(s, t);
+}
+
+namespace {
+
+/// One call of the column mapping.
+struct TColumnMapping {
+  TMakeScriptEngine& Engine;
+  TScriptManager& Scripter;
+  std::string D;
+  std::vector<TColumn*> Src, Tgt, Fin;
+  bool DefaultAssigned = false;
+  bool ForceAll = false;
+  bool IdentityCounts = false;
+
+  void Alert(TErrorState Level, const std::string& Header, const std::string& Text, bool Drop) {
+    Scripter.AddAlert(Level, Header, Text, -1, "", Drop);
+  }
+
+  static bool Copyable(const TColumn& Col) {
+    return !Col.Computed && AnsiLowerCase(TypeOf(Col)) != "timestamp";
+  }
+  static std::string TypeOf(const TColumn& Col) {
+    return Col.BaseType.empty() ? Col.GetDataType() : Col.BaseType;
+  }
+
+  void NoData(int S) {
+    TColumn& sc = *Src[static_cast<std::size_t>(S)];
+    if (!Copyable(sc) || sc.Nullable || !sc.DefaultValue.empty() ||
+        (sc.Identity && IdentityCounts)) {
+      sc.Keep = false;
+      return;
+    }
+    sc.Keep = Engine.AssignTransferDefault(sc);
+    if (sc.Keep)
+      DefaultAssigned = true;
+  }
+
+  void Transfer(int S, int T) {
+    TColumn& sc = *Src[static_cast<std::size_t>(S)];
+    TColumn& tc = *Tgt[static_cast<std::size_t>(T)];
+    if (!Copyable(sc)) {
+      sc.Keep = false;
+      return;
+    }
+    if (!Engine.CanTransferColumnData(sc, tc)) {
+      Alert(TErrorState::esBad, "Change of type",
+            fmt::format("Recreating {}, \"{}\" data type does not match aligned target column "
+                        "type or size and target data cannot be transferred.",
+                        D, sc.ColName),
+            false);
+      NoData(S);
+      return;
+    }
+    if (ForceAll) {
+      sc.Keep = true;
+      sc.TargetName = Engine.QuoteName(tc.ColName);
+      Fin.push_back(&sc);
+      return;
+    }
+    if (Engine.BuildTransferCast(sc, tc)) {
+      sc.Keep = true;
+      Fin.push_back(&sc);
+      return;
+    }
+    Alert(TErrorState::esBad, "Change of Name",
+          fmt::format("Recreating {} will truncate data for column \"{}\". Data cannot be "
+                      "transferred from target.",
+                      D, tc.ColName),
+          true);
+    NoData(S);
+  }
+
+  void DroppingColumn(const TColumn& Tc) {
+    Alert(TErrorState::esBad, "Change of Name",
+          fmt::format("Recreating {}, DROPPING COLUMN \"{}\" and data may be lost.", D,
+                      Tc.ColName),
+          true);
+  }
+
+  // A source column took the place of a target column of another name. Its data crosses only
+  // when the names sound alike or the column analysis accepted the rename: two unrelated
+  // columns that merely share a position must not exchange data.
+  void Replaced(int S, int T) {
+    TColumn& sc = *Src[static_cast<std::size_t>(S)];
+    TColumn& tc = *Tgt[static_cast<std::size_t>(T)];
+    if (!Copyable(sc)) {
+      if (AnsiLowerCase(TypeOf(sc)) == "timestamp")
+        Alert(TErrorState::esBad, "Change of Name",
+              fmt::format("Recreating {}, DROPPING original Timestamp column \"{}\" and data may "
+                          "be lost.",
+                          D, tc.ColName),
+              true);
+      sc.Keep = false;
+      return;
+    }
+    if (Engine.CanTransferColumnData(sc, tc)) {
+      const bool renamed = !sc.ReverseName.empty() && sc.ReverseName == tc.ColName;
+      const bool similar = TMakeScriptEngine::NamesSoundSimilar(sc.ColName, tc.ColName);
+      if (similar && !renamed)
+        Alert(TErrorState::esWarning, "Change of name",
+              fmt::format("Recreating {}, importing data from target column \"{}\" with similar "
+                          "name to source \"{}\"",
+                          D, tc.ColName, sc.ColName),
+              false);
+      if (similar || renamed) {
+        Transfer(S, T);
+        return;
+      }
+      NoData(S);
+      for (const TColumn* column : Src)
+        if (column->ColName == tc.ColName)
+          return;
+      if (!tc.Computed)
+        DroppingColumn(tc);
+      return;
+    }
+    NoData(S);
+    Alert(TErrorState::esBad, "Change of Name",
+          fmt::format("Recreating {}, \"{}\" data type does not match aligned target column type "
+                      "or size and target data cannot be transferred.",
+                      D, sc.ColName),
+          true);
+    if (!tc.Computed)
+      DroppingColumn(tc);
+  }
+};
+
+} // namespace
+
+void TMakeScriptEngine::MapRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable) {
+  auto* source = dynamic_cast<TBaseTable*>(SrcTable);
+  auto* target = dynamic_cast<TBaseTable*>(TgtTable);
+  if (!source || !target || !FScripter)
+    return;
+  const TOptions* options = FProject ? FProject->Options() : nullptr;
+  const TScriptOptions* script = options ? options->GetScriptOptions() : nullptr;
+  const TBaseTableOptions* table = options ? options->GetTableOptions() : nullptr;
+  TColumnMapping map{*this, *FScripter, source->DisplayName(), {}, {}, {}, false,
+                     script && script->ForceRecreateAllColumns,
+                     table && !table->IgnoreIdentitySettings};
+  TNewDiff diff;
+  const int count = std::max(source->Columns().Count(), target->Columns().Count());
+  for (int i = 0; i < count; ++i) {
+    TColumn* sc = i < source->Columns().Count() ? source->Columns().As<TColumn>(i) : nullptr;
+    TColumn* tc = i < target->Columns().Count() ? target->Columns().As<TColumn>(i) : nullptr;
+    diff.AddItem(sc ? sc->ColName : std::string(), tc ? tc->ColName : std::string());
+    if (sc)
+      map.Src.push_back(sc);
+    if (tc)
+      map.Tgt.push_back(tc);
+  }
+  diff.Execute();
+  const auto in_range = [](int32_t index, const std::vector<TColumn*>& list) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size();
+  };
+  for (const TColDiffResult& r : diff.Compares) {
+    switch (r.Kind) {
+    case TChangeKind::ckNone:
+      if (in_range(r.SrcIndex, map.Src) && in_range(r.TgtIndex, map.Tgt))
+        map.Transfer(r.SrcIndex, r.TgtIndex);
+      break;
+    case TChangeKind::ckAdd:
+      if (in_range(r.SrcIndex, map.Src))
+        map.NoData(r.SrcIndex);
+      break;
+    case TChangeKind::ckDelete:
+      if (in_range(r.TgtIndex, map.Tgt) && !map.Tgt[static_cast<std::size_t>(r.TgtIndex)]->Computed)
+        map.DroppingColumn(*map.Tgt[static_cast<std::size_t>(r.TgtIndex)]);
+      break;
+    case TChangeKind::ckModify:
+      if (in_range(r.SrcIndex, map.Src) && in_range(r.TgtIndex, map.Tgt))
+        map.Replaced(r.SrcIndex, r.TgtIndex);
+      break;
+    }
+  }
+  for (TColumn* column : map.Fin)
+    CheckColumnTransfer(*column);
+  if (map.DefaultAssigned)
+    FScripter->AddAlert(TErrorState::esWarning, "No default value",
+                        fmt::format("Recreating {}, one or more columns is NOT NULL with no "
+                                    "default value. To assist with scripting a default value has "
+                                    "been created.",
+                                    map.D),
+                        -1, "", false);
+}
+
+} // namespace orv

@@ -1,0 +1,192 @@
+// Conversion of the source schema before comparing: the decision table, the pair rules and a
+// conversion carried out, with the project's stored options left as they were.
+
+#include "compare/compare_engine.h"
+#include "compare/schema_convert.h"
+
+#include "core/preferences.h"
+#include "model/model_classes.h"
+#include "model/mysql/mysql_classes.h"
+#include "model/oracle/oracle_classes.h"
+#include "model/sqlserver/sql_classes.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
+#include "model/oracle/oracle_schema.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/table.h"
+#include "project/options.h"
+#include "project/schema_compare_project.h"
+#include "project/schema_option_families.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orv {
+namespace {
+
+using TMaker = std::function<std::unique_ptr<TSchema>()>;
+
+template <class T> TMaker Make() {
+  return [] { return std::unique_ptr<TSchema>(std::make_unique<T>()); };
+}
+TMaker MySQL(TMySQLVersion Version) {
+  return [Version] {
+    auto schema = std::make_unique<TMySQLSchema>();
+    schema->SchemaVersion = Version;
+    return std::unique_ptr<TSchema>(std::move(schema));
+  };
+}
+TMaker SQL2000() { return Make<TSQL2000Schema>(); }
+
+TEST(SchemaConversion, DecisionTable) {
+  struct TCase {
+    const char* Name;
+    TMaker Source, Target;
+    bool Higher;
+    bool Convert;
+    const char* NewClass;
+    const char* Map;
+  };
+  const TCase cases[] = {
+      {"sv11 against sv10", Make<TSQL2012Schema>(), Make<TSQL2008Schema>(), false, true,
+       "TSQL2008Schema", ""},
+      {"sv10 against sv11", Make<TSQL2008Schema>(), Make<TSQL2012Schema>(), false, false,
+       "TSQL2012Schema", ""},
+      {"sv10 against sv11, higher features", Make<TSQL2008Schema>(), Make<TSQL2012Schema>(), true,
+       true, "TSQL2012Schema", ""},
+      {"sv8 against a higher version", SQL2000(), Make<TSQL2012Schema>(), false, true,
+       "TSQL2012Schema", ""},
+      {"svAZ against sv16", Make<TSQLAzureSchema>(), Make<TSQL2016Schema>(), false, true,
+       "TSQL2016Schema", ""},
+      {"same SQL Server version", Make<TSQL2014Schema>(), Make<TSQL2014Schema>(), false, false,
+       "TSQL2014Schema", ""},
+      {"same MySQL version", MySQL(TMySQLVersion::svMy57), MySQL(TMySQLVersion::svMy57), false,
+       false, "TMySQLSchema", ""},
+      {"different MySQL versions", MySQL(TMySQLVersion::svMy57), MySQL(TMySQLVersion::svMy8),
+       false, true, "TMySQLSchema", ""},
+      {"MySQL against sv14", MySQL(TMySQLVersion::svMy8), Make<TSQL2014Schema>(), false, true,
+       "TSQL2008Schema", "fmtMYSS"},
+      {"MySQL against sv11", MySQL(TMySQLVersion::svMy8), Make<TSQL2012Schema>(), false, true,
+       "TSQL2012Schema", "fmtMYSS"},
+      {"MySQL against 2025", MySQL(TMySQLVersion::svMy8), Make<TSQL2025Schema>(), false, true,
+       "TSQL2008Schema", "fmtMYSS25"},
+      {"SQL Server against MySQL", Make<TSQL2019Schema>(), MySQL(TMySQLVersion::svMy8), false,
+       true, "TMySQLSchema", "fmtSSMY"},
+      {"SQL Server against Oracle", Make<TSQL2019Schema>(), Make<TOracleSchema>(), false, true,
+       "TOracleSchema", "fmtSSOR"},
+      {"Oracle against MySQL", Make<TOracleSchema>(), MySQL(TMySQLVersion::svMy8), false, true,
+       "TMySQLSchema", "fmtORMY"},
+      {"Oracle against SQL Server", Make<TOracleSchema>(), Make<TSQL2019Schema>(), false, true,
+       "TSQL2019Schema", "fmtORSS"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::unique_ptr<TSchema> source = c.Source();
+    const std::unique_ptr<TSchema> target = c.Target();
+    const TConversionPlan plan = PlanSchemaConversion(*source, *target, c.Higher);
+    EXPECT_EQ(plan.Convert, c.Convert);
+    EXPECT_EQ(plan.NewClassName, c.NewClass);
+    EXPECT_EQ(plan.MapType, c.Map);
+  }
+}
+
+TEST(SchemaConversion, OwnerRulesOfThePairs) {
+  TMySQLSchema mysql;
+  TSQL2019Schema sql;
+  const TConversionPlan to_mysql = PlanSchemaConversion(sql, mysql, false);
+  EXPECT_EQ(to_mysql.Owners, TConversionPlan::TOwners::Ignore);
+  EXPECT_TRUE(to_mysql.TargetEmptyOwnerIsDbo);
+  EXPECT_TRUE(to_mysql.NonUniqueNamesAlert);
+  const TConversionPlan to_sql = PlanSchemaConversion(mysql, sql, false);
+  EXPECT_EQ(to_sql.Owners, TConversionPlan::TOwners::Compare);
+  EXPECT_TRUE(to_sql.SourceEmptyOwnerIsDbo);
+}
+
+struct TConvertFixture : ::testing::Test {
+  TPreferences Preferences;
+  TSchemaCompareProject Project{nullptr, &Preferences};
+  TSchemaConvertContext Context;
+  int Regenerated = 0;
+  bool SawComments = true;
+  void SetUp() override {
+    RegisterModelClasses();
+    RegisterSQLServerClasses();
+    RegisterMySQLClasses();
+    RegisterOracleClasses();
+    auto options = std::make_unique<TOptions>();
+    options->SetOptionsType(TOptionsType::otMySQLSSComp);
+    Project.SetOptions(std::move(options));
+    Context.Project = &Project;
+    Context.Options = Project.Options();
+    Context.IgnoreOwners = true;
+    SetSchemaConvertServices({[this](TSchema&, TSchemaCompareProject&, TOptions& options, bool) {
+                                ++Regenerated;
+                                SawComments = options.GetScriptOptions()->AddComments;
+                              },
+                              nullptr});
+  }
+  void TearDown() override { SetSchemaConvertServices({}); }
+};
+
+TEST_F(TConvertFixture, MySQLSourceBecomesSQLServer2008AndStoredOptionsStay) {
+  auto source = std::make_unique<TMySQLSchema>();
+  source->SchemaVersion = TMySQLVersion::svMy8;
+  auto table = std::make_unique<TMySQLTable>();
+  table->SetName("orders");
+  source->Tables().Add(std::move(table));
+  Project.SetSourceSchema(std::move(source), false);
+  Project.SetTargetSchema(std::make_unique<TSQL2014Schema>(), false);
+  TScriptOptions& script = *Project.Options()->GetScriptOptions();
+  script.AddComments = true;
+  script.AddGO = true;
+
+  ConvertSchema(Context);
+  ASSERT_TRUE(Context.Converted);
+  EXPECT_EQ(Project.SourceSchema()->ClassName(), "TSQL2008Schema");
+  EXPECT_EQ(Context.SourceSchema, Project.SourceSchema());
+  ASSERT_EQ(Project.SourceSchema()->Tables().Count(), 1);
+  EXPECT_EQ(Project.SourceSchema()->OriginalSchemaLevel, 5);
+  EXPECT_EQ(Context.SourceEmptyOwner, "dbo");
+  EXPECT_FALSE(Context.IgnoreOwners);
+  EXPECT_EQ(Regenerated, 1);
+  EXPECT_FALSE(SawComments); // the regeneration writes without comments...
+  EXPECT_TRUE(script.AddComments); // ...on a copy: the stored options keep theirs
+  EXPECT_TRUE(script.AddGO);
+  TAlertList& alerts = Project.SourceSchema()->SchemaAlerts();
+  ASSERT_GE(alerts.Count(), 1);
+  EXPECT_EQ(alerts.Items(alerts.Count() - 1)->Header, "Source Schema Conversion");
+}
+
+TEST_F(TConvertFixture, LowercaseTargetWarnsEvenWithoutConversion) {
+  auto source = std::make_unique<TMySQLSchema>();
+  auto target = std::make_unique<TMySQLSchema>();
+  target->LowercaseNames = 1;
+  Project.SetSourceSchema(std::move(source), false);
+  Project.SetTargetSchema(std::move(target), false);
+  ConvertSchema(Context);
+  EXPECT_FALSE(Context.Converted);
+  ASSERT_EQ(Project.SourceSchema()->SchemaAlerts().Count(), 1);
+  EXPECT_EQ(Project.SourceSchema()->SchemaAlerts().Items(0)->Msg,
+            "Target Server forces lowercase table names and the Source does not apply the same "
+            "rule.");
+}
+
+TEST_F(TConvertFixture, CompareRunConvertsBeforeMatching) {
+  auto source = std::make_unique<TMySQLSchema>();
+  source->SchemaVersion = TMySQLVersion::svMy8;
+  Project.SetSourceSchema(std::move(source), false);
+  Project.SetTargetSchema(std::make_unique<TSQL2014Schema>(), false);
+  TCompareEngine engine(&Project);
+  EXPECT_TRUE(engine.CompareSchemas()) << engine.ErrorMsg();
+  EXPECT_EQ(Project.SourceSchema()->ClassName(), "TSQL2008Schema");
+  EXPECT_EQ(Project.Options()->SourceOriginalLevel(), 5);
+}
+
+TEST_F(TConvertFixture, UnknownClassIsAnError) {
+  Project.SetSourceSchema(std::make_unique<TMySQLSchema>(), false);
+  EXPECT_THROW(PerformConvert(Context, "TNoSuchSchema", false), std::runtime_error);
+}
+
+} // namespace
+} // namespace orv

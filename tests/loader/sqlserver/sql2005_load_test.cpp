@@ -1,0 +1,527 @@
+// The SQL Server 2005+ loader on recorded catalogs: a SQL Server 2019 database loads its table
+// side completely and reloads identically from its snapshot; failures fail the load.
+
+#include "loader/sqlserver/sql2005_load.h"
+#include "loader/sqlserver/sql_loader_registration.h"
+#include "loader/sqlserver/sql_physical_connect.h"
+
+#include "core/alert_list.h"
+#include "db/recorded_connection.h"
+#include "loader/server.h"
+#include "loader/snapshot_load.h"
+#include "model/constraint.h"
+#include "model/constraint_col.h"
+#include "model/foreign_key.h"
+#include "model/snapshot_connection.h"
+#include "model/sql_connection.h"
+#include "model/sqlserver/sql_base_object.h"
+#include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_database_objects.h"
+#include "model/sqlserver/sql_default_rule.h"
+#include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_index.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_table.h"
+#include "model/sqlserver/sql_udt.h"
+#include "project/options.h"
+#include "project/option_classes.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <class T> T* Find(const TBaseList& List, const std::string& Name) {
+  for (TObject* item : List) {
+    auto* object = dynamic_cast<T*>(item);
+    if (!object)
+      continue;
+    if (auto* base = dynamic_cast<TBaseObject*>(object); base && base->GetName() == Name)
+      return object;
+    if (auto* column = dynamic_cast<TBaseColumn*>(object); column && column->ColName == Name)
+      return object;
+    if (auto* key = dynamic_cast<TConstraintObject*>(object); key && key->DisplayName() == Name)
+      return object;
+  }
+  return nullptr;
+}
+
+static std::string ColumnNames(const TBaseList& Columns) {
+  std::string text;
+  for (TObject* item : Columns) {
+    auto* column = dynamic_cast<TConstraintCol*>(item);
+    text += (text.empty() ? "" : ",") + column->ColName +
+            (column->SortDir == TSortDirection::sdDesc ? " DESC" : "");
+  }
+  return text;
+}
+
+static std::string ReadFile(const fs::path& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+static std::string WithoutCreated(std::string Text) {
+  const size_t start = Text.find("<Created>");
+  const size_t end = Text.find("</Created>");
+  if (start != std::string::npos && end != std::string::npos)
+    Text.erase(start, end - start);
+  return Text;
+}
+
+// Empty when the texts are equal, else both texts around the first place where they differ.
+static std::string FirstDifference(const std::string& A, const std::string& B) {
+  size_t at = 0;
+  while (at < A.size() && at < B.size() && A[at] == B[at])
+    ++at;
+  if (at == A.size() && at == B.size())
+    return {};
+  const size_t from = at > 200 ? at - 200 : 0;
+  return "at " + std::to_string(at) + ":\n" + A.substr(from, 400) + "\n" + B.substr(from, 400);
+}
+
+static std::string AlertTexts(const TAlertList& Alerts) {
+  std::string text;
+  for (int i = 0; i < Alerts.Count(); ++i)
+    text += Alerts.Items(i)->Msg + "\n";
+  return text;
+}
+
+class TSQL2005LoadTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterSQLServerLoader();
+    RegisterOptionClasses();
+    dir = fs::temp_directory_path() /
+          ("orv-sqlload-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    info.SetServerName("sqlhost");
+    info.SetDatabase("Sales's");
+    info.SetUseWinAuth(false);
+    info.SetUserName("loader");
+    info.SetPassword("secret");
+  }
+  void TearDown() override {
+    SetSQLServerDefinitionFill(nullptr);
+    fs::remove_all(dir);
+  }
+
+  /// A physical connection answering from Entries (the 2019 fixture when empty).
+  std::unique_ptr<TSQLPhysicalConnect> Connect(std::vector<db::TFixtureEntry> Entries = {}) {
+    if (Entries.empty())
+      Entries = Fixture();
+    auto recorded = std::make_unique<db::TRecordedConnection>();
+    recorded->SetDialectOf(db::TDbProvider::dpSQLServer);
+    recorded->AddEntries(std::move(Entries));
+    return std::make_unique<TSQLPhysicalConnect>(std::move(recorded));
+  }
+  static std::vector<db::TFixtureEntry> Fixture() {
+    return db::LoadFixtureFile(test::FixturePath("loader/sqlserver/sql2019_catalog.json"));
+  }
+  /// The fixture with the first entry whose statement starts with Prefix changed by Change.
+  static std::vector<db::TFixtureEntry> FixtureWith(
+      const std::string& Prefix, const std::function<void(db::TFixtureEntry&)>& Change) {
+    std::vector<db::TFixtureEntry> entries = Fixture();
+    for (db::TFixtureEntry& entry : entries)
+      if (entry.Sql.rfind(Prefix, 0) == 0) {
+        Change(entry);
+        return entries;
+      }
+    ADD_FAILURE() << "no fixture statement starts with " << Prefix;
+    return entries;
+  }
+
+  fs::path dir;
+  TSQLConnection info;
+  TOptions options;
+};
+
+TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromItsSnapshot) {
+  auto connect = Connect();
+  TSQL2005Load loader(connect.get(), nullptr);
+  loader.LoadOptions = &options;
+  connect->SetConnection(&info);
+  ASSERT_TRUE(loader.LoadSchema()) << AlertTexts(*loader.SchemaAlerts()) << loader.ErrorMsg();
+  std::unique_ptr<TSchema> loaded = loader.TakeSchema();
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+
+  // Database facts: a Linux server's folders keep "/", the compatibility level is the server's.
+  EXPECT_EQ(schema.ServerVersion, "15.0.4345.5");
+  EXPECT_EQ(schema.DefaultFilePath, "/var/opt/mssql/data/");
+  EXPECT_EQ(schema.DefaultLogPath, "/var/opt/mssql/log/");
+  EXPECT_EQ(schema.CompatSchemaVersion, TSQLServerVersion::sv19);
+  EXPECT_FALSE(schema.InCompatMode);
+  EXPECT_EQ(schema.DatabaseCollation(), "SQL_Latin1_General_CP1_CI_AS");
+  EXPECT_EQ(schema.DatabaseFilename, "/var/opt/mssql/data/Sales.mdf");
+  EXPECT_TRUE(schema.ChangeTrackDB);
+  EXPECT_EQ(schema.Retention_Period, 2);
+  EXPECT_EQ(schema.Retention_Desc, "DAYS");
+  EXPECT_EQ(schema.FileTablesDIR, "SalesFiles");
+  EXPECT_TRUE(schema.AllowMemoryBased());
+  // Data spaces, the default file group first; without table options it names the default.
+  ASSERT_EQ(schema.FileSpaces().Count(), 3);
+  EXPECT_EQ(dynamic_cast<TSQLFileSpace*>(schema.FileSpaces()[2])->TypeCode, "FG");
+  EXPECT_EQ(schema.DefaultFileGroup, "PRIMARY");
+  ASSERT_EQ(schema.FileTables().Count(), 1);
+  auto* file_table = dynamic_cast<TSQLFileTable*>(schema.FileTables()[0]);
+  EXPECT_EQ(file_table->Directory, "DocumentsDir");
+  EXPECT_EQ(file_table->Filestream, "FS_Docs");
+  EXPECT_TRUE(file_table->IsEnabled);
+
+  // Tables of several schemas, sorted by name; the table of an unloaded object id is absent.
+  ASSERT_EQ(schema.Tables().Count(), 8);
+  auto* customers = Find<TSQL2017Table>(schema.Tables(), "Customers");
+  auto* orders = Find<TSQL2017Table>(schema.Tables(), "Orders");
+  auto* events = Find<TSQL2017Table>(schema.Tables(), "Events");
+  auto* prices = Find<TSQL2017Table>(schema.Tables(), "Prices");
+  auto* person = Find<TSQL2017Table>(schema.Tables(), "Person");
+  auto* docs = Find<TSQL2017Table>(schema.Tables(), "Docs");
+  auto* lines = Find<TSQL2017Table>(schema.Tables(), "OrderLines");
+  ASSERT_TRUE(customers && orders && events && prices && person && docs && lines);
+  EXPECT_EQ(orders->GetOwner(), "sales");
+  EXPECT_EQ(customers->Principal(), "sales_owner");
+  EXPECT_EQ(customers->LockEscalation, TLockEscalation::leAuto);
+  EXPECT_TRUE(customers->ChangesTrack);
+  EXPECT_TRUE(customers->ChangesTrackColumn);
+  EXPECT_EQ(lines->LockEscalation, TLockEscalation::leDisable);
+  ASSERT_EQ(orders->Partitions().Count(), 2);
+  EXPECT_EQ(orders->Partitions().As<TSQLTablePartition>(1)->Compression, TDataCompression::dcPage);
+  EXPECT_EQ(orders->FileGroup, "PS_OrderDate");
+  EXPECT_TRUE(events->IsMemoryOpt);
+  EXPECT_EQ(events->DuraDesc, "SCHEMA_AND_DATA");
+  EXPECT_EQ(prices->TemporalType, 2);
+  EXPECT_EQ(prices->HistoryTableName, "PricesHistory");
+  EXPECT_EQ(prices->HistoryTableOwner, "dbo");
+  EXPECT_EQ(prices->PerColumnStart, "ValidFrom");
+  EXPECT_EQ(prices->PerColumnEnd, "ValidTo");
+  EXPECT_EQ(prices->HistoryRetentionUnit, "MONTH");
+  EXPECT_TRUE(person->IsGraphNode);
+  EXPECT_EQ(docs->Filestream, "FS_Docs");
+
+  // A table type with its table part and columns.
+  ASSERT_EQ(schema.UDTs().Count(), 1);
+  auto* table_type = dynamic_cast<TSQL2008UDT*>(schema.UDTs()[0]);
+  ASSERT_NE(table_type, nullptr);
+  EXPECT_EQ(table_type->ID(), 257);
+  ASSERT_NE(table_type->Table(), nullptr);
+  EXPECT_EQ(table_type->Table()->GetName(), "TT_OrderList_1A2B");
+  EXPECT_TRUE(table_type->Table()->IsMemoryOpt);
+  EXPECT_EQ(table_type->Table()->Columns().Count(), 2);
+
+  // Columns: identity, computed, sparse, masked, encrypted, user type, graph, xml, generated.
+  ASSERT_EQ(customers->Columns().Count(), 10);
+  auto* id = Find<TSQL2008Column>(customers->Columns(), "CustomerID");
+  auto* name = Find<TSQL2008Column>(customers->Columns(), "Name");
+  auto* email = Find<TSQL2008Column>(customers->Columns(), "Email");
+  auto* notes = Find<TSQL2008Column>(customers->Columns(), "Notes");
+  auto* status = Find<TSQL2008Column>(customers->Columns(), "Status");
+  auto* score = Find<TSQL2008Column>(customers->Columns(), "Score");
+  auto* ssn = Find<TSQL2008Column>(customers->Columns(), "SSN");
+  auto* full = Find<TSQL2008Column>(customers->Columns(), "FullName");
+  auto* guid = Find<TSQL2008Column>(customers->Columns(), "RowGuid");
+  auto* phone = Find<TSQL2008Column>(customers->Columns(), "Phone");
+  ASSERT_TRUE(id && name && email && notes && status && score && ssn && full && guid && phone);
+  EXPECT_TRUE(id->Identity);
+  EXPECT_EQ(id->IdentitySettings, "(1,1)");
+  EXPECT_EQ(name->Size(), "100");
+  EXPECT_FALSE(name->Nullable);
+  EXPECT_TRUE(email->IsMasked);
+  EXPECT_EQ(email->MaskFunction, "email()");
+  EXPECT_TRUE(notes->IsSparse);
+  EXPECT_EQ(notes->Size(), "-1");
+  EXPECT_EQ(ssn->EncType, 1);
+  EXPECT_EQ(ssn->ColEncKey, "CEK_Auto1");
+  EXPECT_EQ(ssn->EncName, "AEAD_AES_256_CBC_HMAC_SHA_256");
+  EXPECT_TRUE(full->Computed);
+  EXPECT_TRUE(full->Persisted);
+  EXPECT_EQ(full->ComputedValue(), "([Name]+N'!')");
+  EXPECT_TRUE(guid->GUIDCol);
+  EXPECT_EQ(phone->GetDataType(), "Phone");
+  EXPECT_EQ(phone->BaseType, "varchar");
+  EXPECT_EQ(phone->UDTOwner, "dbo");
+  auto* order_id = Find<TSQL2008Column>(orders->Columns(), "OrderID");
+  EXPECT_EQ(order_id->IdentitySettings, "(1000,10)");
+  EXPECT_TRUE(order_id->NotForReplication);
+  EXPECT_EQ(Find<TSQL2008Column>(orders->Columns(), "Total")->Size(), "18, 2");
+  EXPECT_EQ(Find<TSQL2008Column>(prices->Columns(), "ValidTo")->GenAlwaysType, 2);
+  EXPECT_EQ(Find<TSQL2008Column>(person->Columns(), "$node_id_A1B2C3D4")->GraphType, 2);
+  auto* body = Find<TSQL2008Column>(docs->Columns(), "Body");
+  EXPECT_EQ(body->CollectionName, "DocSchema");
+  EXPECT_TRUE(body->IsXMLDocument);
+  EXPECT_TRUE(Find<TSQL2008Column>(docs->Columns(), "Blob")->IsFilestream);
+
+  // Defaults: a constraint, a system-named constraint, and a stand-alone default whose name
+  // holds "]"; a rule.
+  EXPECT_EQ(status->GetDefaultName(), "DF_Customers_Status");
+  EXPECT_EQ(status->DefaultValue, "('A')");
+  EXPECT_TRUE(guid->DefaultNameIsSys);
+  EXPECT_EQ(score->GetDefaultName(), "Zero]Def");
+  EXPECT_EQ(score->GetDefaultOwner(), "dbo");
+  EXPECT_EQ(score->DefaultValue, "[dbo].[Zero]]Def]");
+  EXPECT_EQ(score->RuleName, "R_Positive");
+  EXPECT_EQ(schema.Defaults().Count(), 1);
+  EXPECT_EQ(schema.Rules().Count(), 1);
+
+  // Keys and indexes of every kind; the unknown index kind is an alert and is skipped.
+  auto* pk = Find<TSQLIndex>(customers->Indexes(), "PK_Customers");
+  ASSERT_NE(pk, nullptr);
+  EXPECT_TRUE(pk->IsPK());
+  EXPECT_TRUE(pk->IsClustered);
+  EXPECT_EQ(pk->FillFactor, 90);
+  EXPECT_EQ(ColumnNames(pk->Columns()), "CustomerID");
+  auto* unique = Find<TConstraint>(customers->Constraints(), "UQ_Customers_Email");
+  ASSERT_NE(unique, nullptr);
+  EXPECT_EQ(unique->ConstraintType, TConstraintType::ctUnique);
+  EXPECT_EQ(ColumnNames(unique->Columns()), "Email");
+  auto* by_name = Find<TSQL2008Index>(customers->Indexes(), "IX_Customers_Name");
+  ASSERT_NE(by_name, nullptr);
+  EXPECT_EQ(ColumnNames(by_name->Columns()), "Name DESC");
+  EXPECT_EQ(by_name->Included().Count(), 1);
+  EXPECT_EQ(by_name->FilterDefinition, "([Status]='A')");
+  EXPECT_FALSE(by_name->AllowPageLocks);
+  auto* orders_pk = Find<TSQL2005Index>(orders->Indexes(), "PK_Orders");
+  EXPECT_EQ(ColumnNames(orders_pk->Columns()), "OrderID,OrderDate");
+  EXPECT_EQ(orders_pk->PartitionCol, "OrderDate");
+  EXPECT_EQ(Find<TSQLIndex>(orders->Indexes(), "NCCI_Orders")->IndexType,
+            TIndexType::itColumnStore);
+  auto* hash = Find<TSQLIndex>(events->Indexes(), "PK_Events");
+  EXPECT_EQ(hash->Bucket_count, 1024);
+  EXPECT_TRUE(hash->IsPrimaryKey);
+  auto* pxml = Find<TSQLIndex>(docs->Indexes(), "PXML_Docs");
+  EXPECT_EQ(pxml->IndexType, TIndexType::itPXML);
+  // A selective XML index with its promoted paths.
+  ASSERT_EQ(pxml->XMLPaths().Count(), 2);
+  auto* year = dynamic_cast<TSQLXMLPath*>(pxml->XMLPaths()[1]);
+  EXPECT_EQ(year->Path, "/book/@year");
+  EXPECT_EQ(year->DataType, "int");
+  EXPECT_TRUE(year->IsSingleton);
+  EXPECT_EQ(dynamic_cast<TSQLXMLPath*>(pxml->XMLPaths()[0])->XQ_TypeDesc, "xs:string");
+  auto* xml_path = Find<TSQL2005Index>(docs->Indexes(), "IXML_Docs_Path");
+  EXPECT_EQ(xml_path->IndexType, TIndexType::itXML);
+  EXPECT_EQ(xml_path->XMLPrimaryIndex, "PXML_Docs");
+  EXPECT_EQ(xml_path->XMLSecondaryType, "PATH");
+  auto* spatial = Find<TSQL2008Index>(docs->Indexes(), "SIX_Docs_Place");
+  ASSERT_NE(spatial, nullptr);
+  EXPECT_EQ(spatial->IndexType, TIndexType::itSpatial);
+  EXPECT_EQ(spatial->SpatialIndexType, TSpatialIndexType::siGeography);
+  EXPECT_EQ(spatial->Lvl1Grid(), TGridLevel::glLow);
+  EXPECT_EQ(spatial->Lvl3Grid(), TGridLevel::glHigh);
+  EXPECT_EQ(spatial->CellsPerObject, 12);
+  EXPECT_EQ(Find<TSQLIndex>(docs->Indexes(), "JX_Docs_Meta")->IndexType, TIndexType::itJson);
+  EXPECT_EQ(lines->Indexes().Count(), 0);
+  // User statistics sit beside the indexes, with their columns in order.
+  auto* statistic = Find<TSQL2008Index>(customers->Indexes(), "ST_Customers_NameStatus");
+  ASSERT_NE(statistic, nullptr);
+  EXPECT_TRUE(statistic->Statistic);
+  EXPECT_TRUE(statistic->NoRecompute);
+  EXPECT_EQ(ColumnNames(statistic->Columns()), "Name,Status");
+  EXPECT_EQ(statistic->FilterDefinition, "([Status]='A')");
+  EXPECT_TRUE(Find<TSQLIndex>(orders->Indexes(), "ST_Orders_Total")->Statistic);
+  EXPECT_NE(AlertTexts(*loader.SchemaAlerts()).find("Unknown index type 42 of index IX_OrderLines_Odd"),
+            std::string::npos);
+
+  // Full-text indexes with their columns, stoplists and property lists.
+  ASSERT_EQ(customers->FullTextIndexes().Count(), 1);
+  auto* fti = dynamic_cast<TSQL2012FullTextIndex*>(customers->FullTextIndexes()[0]);
+  ASSERT_NE(fti, nullptr);
+  EXPECT_EQ(fti->Catalog, "ftSales");
+  EXPECT_EQ(fti->UniqueIndex, "PK_Customers");
+  EXPECT_EQ(fti->TrackChanges, TTrackChanges::tcAuto);
+  EXPECT_EQ(fti->Stoplist, "SYSTEM");
+  EXPECT_EQ(fti->SearchPropertyList, "DocProps");
+  ASSERT_EQ(fti->FullTextColumns().Count(), 2);
+  auto* notes_ft = dynamic_cast<TSQLFullTextColumn*>(fti->FullTextColumns()[1]);
+  EXPECT_EQ(notes_ft->ColName, "Notes");
+  EXPECT_EQ(notes_ft->Language, 1031);
+  auto* docs_ft = dynamic_cast<TSQL2008FullTextIndex*>(docs->FullTextIndexes()[0]);
+  EXPECT_EQ(docs_ft->Stoplist, "DocStops");
+  EXPECT_EQ(dynamic_cast<TSQLFullTextColumn*>(docs_ft->FullTextColumns()[0])->TypeCol, "Ext");
+
+  // Checks and foreign keys, with referenced tables found by id.
+  auto* check = Find<TConstraint>(customers->CheckConstraints(), "CK_Customers_Status");
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(ColumnNames(check->Columns()), "Status");
+  EXPECT_TRUE(Find<TConstraint>(prices->CheckConstraints(), "CK_Prices_Amount")->NotTrusted);
+  auto* fk = Find<TForeignKey>(orders->ForeignKeys(), "FK_Orders_Customers");
+  ASSERT_NE(fk, nullptr);
+  EXPECT_EQ(fk->RefTableName, "Customers");
+  EXPECT_EQ(fk->RefTableOwner, "dbo");
+  EXPECT_EQ(fk->DeleteAction, TReferentialAction::raCascade);
+  auto* fk2 = Find<TForeignKey>(lines->ForeignKeys(), "FK_OrderLines_Orders");
+  EXPECT_EQ(ColumnNames(fk2->Columns()), "OrderID,OrderDate");
+  EXPECT_EQ(ColumnNames(fk2->References()), "OrderID,OrderDate");
+  EXPECT_EQ(fk2->UpdateAction, TReferentialAction::raSetNull);
+  EXPECT_TRUE(fk2->Disabled);
+  EXPECT_TRUE(fk2->NotTrusted);
+
+  // The snapshot reloads into the same model: saving the reloaded schema gives the same file.
+  bool ok = false;
+  info.SnapshotName = (dir / "first.xml").string();
+  ASSERT_EQ(SaveSnapshotFile(loaded.get(), info, dir.string(), ok),
+            "Snapshot " + (dir / "first.xml").string() + " saved");
+  TSnapshotConnection snapshot;
+  snapshot.Filename = (dir / "first.xml").string();
+  TServer side(&snapshot, TConnectSide::csiSource, nullptr, &options);
+  std::string error;
+  side.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+                        TStatusResult Status, bool&) {
+    if (Status != TStatusResult::srLoadDone && Status != TStatusResult::srLoadDoneNoDep)
+      error = *static_cast<std::string*>(Data);
+  };
+  side.LoadSchema(/*AsDataLoad=*/false);
+  std::unique_ptr<TSchema> reloaded = side.TakeSchema();
+  ASSERT_NE(reloaded, nullptr) << error;
+  info.SnapshotName = (dir / "second.xml").string();
+  SaveSnapshotFile(reloaded.get(), info, dir.string(), ok);
+  const std::string first = WithoutCreated(ReadFile(dir / "first.xml"));
+  const std::string second = WithoutCreated(ReadFile(dir / "second.xml"));
+  EXPECT_EQ(FirstDifference(first, second), "");
+  EXPECT_EQ(first.find("secret"), std::string::npos);
+}
+
+TEST_F(TSQL2005LoadTest, AnAzureSqlDatabaseLoadsWithVectorsAndMemoryOptimisedTables) {
+  auto connect = Connect(
+      db::LoadFixtureFile(test::FixturePath("loader/sqlserver/azure_sql_catalog.json")));
+  info.SetDatabase("AppDb");
+  TSQL2005Load loader(connect.get(), nullptr);
+  loader.LoadOptions = &options;
+  connect->SetConnection(&info);
+  ASSERT_TRUE(loader.LoadSchema()) << AlertTexts(*loader.SchemaAlerts()) << loader.ErrorMsg();
+  EXPECT_TRUE(connect->IsAzure());
+  std::unique_ptr<TSchema> loaded = loader.TakeSchema();
+  auto& schema = dynamic_cast<TSQLAzure12Schema&>(*loaded);
+  // Azure has no server folders: no path, and never the marker of a failed read.
+  EXPECT_EQ(schema.DefaultFilePath, "");
+  EXPECT_EQ(schema.CompatSchemaVersion, TSQLServerVersion::svAZ12);
+  auto* items = Find<TSQLAzure12MTable>(schema.Tables(), "Items");
+  auto* embeddings = Find<TSQL2008Table>(schema.Tables(), "Embeddings");
+  ASSERT_TRUE(items && embeddings);
+  EXPECT_TRUE(items->IsMemoryOpt);
+  EXPECT_EQ(Find<TSQLIndex>(items->Indexes(), "PK_Items")->Bucket_count, 2048);
+  EXPECT_EQ(Find<TSQL2008Column>(embeddings->Columns(), "Vec")->VectorDims, 3);
+  // A vector index is never a key, whatever the catalog says; its metric and type are kept.
+  auto* vector = Find<TSQL2005Index>(embeddings->Indexes(), "VX_Embeddings_Vec");
+  ASSERT_NE(vector, nullptr);
+  EXPECT_FALSE(vector->IsPrimaryKey);
+  EXPECT_FALSE(vector->IsPK());
+  EXPECT_EQ(vector->IndexType, TIndexType::itIndex);
+  EXPECT_EQ(vector->VMetric, "cosine");
+  EXPECT_EQ(vector->VTypeDesc, "DiskANN");
+  EXPECT_TRUE(Find<TSQLIndex>(embeddings->Indexes(), "PK_Embeddings")->IsPK());
+  auto* fk = Find<TForeignKey>(embeddings->ForeignKeys(), "FK_Embeddings_Items");
+  ASSERT_NE(fk, nullptr);
+  EXPECT_EQ(fk->UpdateAction, TReferentialAction::raCascade);
+}
+
+TEST_F(TSQL2005LoadTest, ADataComparisonGetsTheTablesKeysAndReferences) {
+  auto connect = Connect();
+  TSQL2005Load loader(connect.get(), nullptr);
+  loader.LoadOptions = &options;
+  connect->SetConnection(&info);
+  ASSERT_TRUE(loader.LoadDataSchema()) << AlertTexts(*loader.SchemaAlerts()) << loader.ErrorMsg();
+  std::unique_ptr<TSchema> loaded = loader.TakeSchema();
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  EXPECT_EQ(schema.SchemaVersion, TSQLServerVersion::sv19);
+  EXPECT_EQ(schema.Tables().Count(), 8);
+  auto* orders = Find<TSQL2017Table>(schema.Tables(), "Orders");
+  ASSERT_NE(orders, nullptr);
+  EXPECT_EQ(orders->Columns().Count(), 4);
+  EXPECT_NE(Find<TSQLIndex>(orders->Indexes(), "PK_Orders"), nullptr);
+  EXPECT_EQ(orders->ForeignKeys().Count(), 1);
+  // A data comparison reads no full-text indexes and no file tables.
+  EXPECT_EQ(schema.FileTables().Count(), 0);
+}
+
+TEST_F(TSQL2005LoadTest, ATableRowThatCannotBeReadFailsTheLoadNamingTheTable) {
+  auto connect = Connect(FixtureWith("Select tbl.object_id", [](db::TFixtureEntry& Entry) {
+    Entry.Rows[3][4] = db::TDbCell{false, "not a date"};
+  }));
+  TSQL2005Load loader(connect.get(), nullptr);
+  loader.LoadOptions = &options;
+  connect->SetConnection(&info);
+  EXPECT_FALSE(loader.LoadSchema());
+  EXPECT_EQ(loader.Schema(), nullptr);
+  const TAlertList& alerts = *loader.SchemaAlerts();
+  ASSERT_GT(alerts.Count(), 0);
+  EXPECT_EQ(alerts.Items(alerts.Count() - 1)->AlertType, TErrorState::esBad);
+  EXPECT_NE(alerts.Items(alerts.Count() - 1)->Msg.find("Within:Events"), std::string::npos)
+      << AlertTexts(alerts);
+}
+
+TEST_F(TSQL2005LoadTest, AFailedDefinitionFillFailsTheLoad) {
+  SetSQLServerDefinitionFill([](TSchema&, TOptions*, TMapList*) { return false; });
+  auto connect = Connect();
+  TSQL2005Load loader(connect.get(), nullptr);
+  loader.LoadOptions = &options;
+  connect->SetConnection(&info);
+  EXPECT_FALSE(loader.LoadSchema());
+  EXPECT_EQ(loader.Schema(), nullptr);
+  const TAlertList& alerts = *loader.SchemaAlerts();
+  ASSERT_GT(alerts.Count(), 0);
+  EXPECT_EQ(alerts.Items(alerts.Count() - 1)->AlertType, TErrorState::esBad);
+  EXPECT_NE(alerts.Items(alerts.Count() - 1)->Msg.find("Schema Generation"), std::string::npos);
+  EXPECT_FALSE(TSQL2005Load::FillSchemaDefs(nullptr, nullptr, nullptr));
+}
+
+TEST_F(TSQL2005LoadTest, ServersTheLoaderCannotReadAreRefused) {
+  struct TCase {
+    const char* Version;
+    int32_t State;
+    const char* Error;
+  } cases[] = {
+      {"8.00.2039", 0, "Invalid database loader"},
+      {"7.00.1063", 0, "Invalid database loader"},
+      {"19.0.1.1", 0, "Unknown database server"},
+      {"15.0.4345.5", 6, "Database is not online"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Version);
+    std::vector<db::TFixtureEntry> entries = FixtureWith(
+        "SELECT SERVERPROPERTY", [&](db::TFixtureEntry& E) { E.Rows[0][0] = db::TDbCell{false, c.Version}; });
+    for (db::TFixtureEntry& entry : entries)
+      if (entry.Sql.rfind("SELECT db.state,", 0) == 0)
+        entry.Rows[0] = {db::TDbCell{false, std::to_string(c.State)}, db::TDbCell{false, "OFFLINE"}};
+    auto connect = Connect(std::move(entries));
+    TSQL2005Load loader(connect.get(), nullptr);
+    loader.LoadOptions = &options;
+    connect->SetConnection(&info);
+    EXPECT_FALSE(loader.LoadSchema());
+    EXPECT_EQ(loader.ErrorMsg(), c.Error);
+    EXPECT_EQ(loader.Schema(), nullptr);
+  }
+}
+
+TEST_F(TSQL2005LoadTest, AnUnreachableServerIsOneErrorNamingIt) {
+  TSQLConnection unreachable;
+  unreachable.SetServerName("127.0.0.1,1");
+  unreachable.SetDatabase("Sales");
+  unreachable.SetUseWinAuth(false);
+  unreachable.SetUserName("sa");
+  unreachable.SetPassword("pw");
+  unreachable.SetConnectionTimeOut(2);
+  TServer side(&unreachable, TConnectSide::csiSource, nullptr, &options);
+  std::vector<std::string> errors;
+  side.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+                        TStatusResult Status, bool&) {
+    if (Status != TStatusResult::srLoadDone && Status != TStatusResult::srLoadDoneNoDep && Data)
+      errors.push_back(*static_cast<std::string*>(Data));
+  };
+  side.LoadSchema(/*AsDataLoad=*/false);
+  EXPECT_EQ(side.TakeSchema(), nullptr);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.front().find("127.0.0.1,1"), std::string::npos) << errors.front();
+  EXPECT_EQ(errors.front().find("pw"), std::string::npos) << errors.front();
+}
+
+} // namespace
+} // namespace orv

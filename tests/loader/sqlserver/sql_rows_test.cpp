@@ -1,0 +1,118 @@
+// Rows of a SQL Server query as the script runner and ad-hoc queries show them: exact texts
+// for every type, binary values in hexadecimal, and the row limit.
+
+#include "loader/sqlserver/sql_physical_connect.h"
+
+#include "db/recorded_connection.h"
+#include "model/sql_connection.h"
+
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+using db::TFieldType;
+
+struct TCellCase {
+  const char* Type;
+  TFieldType Field;
+  db::TDbCell Cell;
+  const char* Expected;
+};
+
+class SQLServerRowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    info.SetServerName("sqlhost");
+    info.SetDatabase("Sales");
+    info.SetUseWinAuth(false);
+    info.SetUserName("u");
+  }
+  /// The rows OpenQuery delivers for one recorded result of the given cells.
+  std::vector<std::vector<std::string>> Rows(const std::vector<TCellCase>& Cases, int RowCount,
+                                             int MaxBlob = 102400) {
+    db::TFixtureEntry entry;
+    entry.Sql = "SELECT * FROM dbo.kinds";
+    db::TDbRow row;
+    for (const TCellCase& c : Cases) {
+      entry.Columns.push_back({c.Type, c.Field, 0, 0, 0, c.Type});
+      row.push_back(c.Cell);
+    }
+    for (int i = 0; i < RowCount; ++i)
+      entry.Rows.push_back(row);
+    auto recorded = std::make_unique<db::TRecordedConnection>();
+    recorded->SetDialectOf(db::TDbProvider::dpSQLServer);
+    recorded->AddEntries({entry});
+    TSQLPhysicalConnect connect(std::move(recorded));
+    connect.SetConnection(&info);
+    db::TDbConnectParams params;
+    params.Provider = db::TDbProvider::dpRecorded;
+    connect.DB()->Open(params);
+    connect.MaxBlobSize = MaxBlob;
+    std::vector<std::vector<std::string>> rows;
+    connect.OnDataLoad = [&](TObject*, std::unique_ptr<TRowData> Data, int64_t, TDataStatus&) {
+      if (!Data->ColData.empty())
+        rows.push_back(Data->ColData);
+    };
+    EXPECT_TRUE(connect.OpenQuery(entry.Sql)) << connect.ErrorMsg();
+    return rows;
+  }
+  TSQLConnection info;
+};
+
+TEST_F(SQLServerRowsTest, EveryTypeGivesItsExactText) {
+  const std::vector<TCellCase> cases = {
+      {"decimal(38,10)", TFieldType::ftFMTBcd, {false, "12345678901234567890.0123456789"},
+       "12345678901234567890.0123456789"},
+      {"money", TFieldType::ftCurrency, {false, "922337203685477.5807"}, "922337203685477.5807"},
+      {"float", TFieldType::ftFloat, {false, "0.10000000000000001"}, "0.10000000000000001"},
+      {"real", TFieldType::ftSingle, {false, "3.4028235E+38"}, "3.4028235E+38"},
+      {"bigint", TFieldType::ftLargeint, {false, "-9223372036854775808"}, "-9223372036854775808"},
+      {"datetime2(7)", TFieldType::ftDateTime, {false, "2024-02-29 23:59:59.1234567"},
+       "2024-02-29 23:59:59.1234567"},
+      {"time(7)", TFieldType::ftTime, {false, "12:34:56.1234567"}, "12:34:56.1234567"},
+      {"datetimeoffset", TFieldType::ftTimeStampOffset, {false, "2024-02-29 23:59:59.1234567 +05:30"},
+       "2024-02-29 23:59:59.1234567 +05:30"},
+      {"datetime", TFieldType::ftDateTime, {false, "1899-12-30 00:00:00.000"},
+       "1899-12-30 00:00:00.000"},
+      {"bit", TFieldType::ftBoolean, {false, "1"}, "True"},
+      {"uniqueidentifier", TFieldType::ftGuid, {false, "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
+       "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
+      {"varbinary", TFieldType::ftVarBytes, {false, std::string("\x00\xff\x10", 3)}, "0x00FF10"},
+      {"binary empty", TFieldType::ftBytes, {false, ""}, ""},
+      {"image", TFieldType::ftBlob, {false, "AB"}, "0x4142"},
+      {"nvarchar", TFieldType::ftWideString, {false, "Grüße"}, "Grüße"},
+      {"null", TFieldType::ftInteger, {}, "(null)"},
+  };
+  const auto rows = Rows(cases, 1);
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows[0].size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].Type);
+    EXPECT_EQ(rows[0][i], cases[i].Expected);
+  }
+}
+
+TEST_F(SQLServerRowsTest, BinaryValuesAreCutForDisplayAndTheRowLimitHolds) {
+  const std::vector<TCellCase> cases = {
+      {"varbinary", TFieldType::ftVarBytes, {false, std::string("\x01\x02\x03\x04", 4)}, ""},
+      {"nvarchar", TFieldType::ftWideString, {false, std::string(300, 'x')}, ""}};
+  const auto cut = Rows(cases, 1, /*MaxBlob=*/4);
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_EQ(cut[0][0], "0x0102..");
+  // Text is never cut: a cut value would read as a different one.
+  EXPECT_EQ(cut[0][1].size(), 300u);
+
+  struct TLimit {
+    int MaxRecords;
+    size_t Rows;
+  } limits[] = {{0, 0}, {2, 2}, {-1, 5}};
+  for (const TLimit& limit : limits) {
+    SCOPED_TRACE(limit.MaxRecords);
+    info.MaxRecords = limit.MaxRecords;
+    EXPECT_EQ(Rows(cases, 5).size(), limit.Rows);
+  }
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,177 @@
+// The writer base: the line writer, section merging and option tests.
+
+#include "script/base_script.h"
+#include "script/script_services.h"
+
+#include "script_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::test {
+namespace {
+
+struct TWriterFixture : ::testing::Test {
+  TBaseScript Writer{nullptr, nullptr, nullptr, nullptr, nullptr};
+  std::vector<std::string> Lines(TToStringList Section = TToStringList::ttStd) {
+    return Writer.Section(Section).ToVector();
+  }
+};
+
+TEST_F(TWriterFixture, AddStrStyles) {
+  EXPECT_EQ(Writer.AddStr("word", TEOC::teSemiGo), -1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"word;"}));
+
+  Writer.Script().Clear();
+  Writer.AddStr("CREATE TABLE t (");
+  Writer.AddStr("  a int");
+  EXPECT_EQ(Writer.AddStr("  b int", TEOC::tePreComma), 1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"CREATE TABLE t (", "  a int,", "  b int"}));
+
+  Writer.Script().Clear();
+  Writer.AddStr("  a int");
+  Writer.AddStr("  b int", TEOC::tePreComma); // one line: no comma
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"  a int", "  b int"}));
+
+  Writer.Script().Clear();
+  Writer.AddStr("x");
+  Writer.AddStr("y -- note");
+  Writer.AddStr("z", TEOC::tePreSemi);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"x", "y -- note", ";", "z"}));
+
+  Writer.Script().Clear();
+  Writer.AddStr("a\r\nb");
+  EXPECT_EQ(Writer.Script().Count(), 2);
+}
+
+TEST_F(TWriterFixture, AddRowWithSemicolon) {
+  Writer.AddRow("-- comment", false, false, true);
+  Writer.AddRow("select 1  ", false, false, true);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"-- comment", ";", "select 1;"}));
+}
+
+TEST(BaseScript, FoundSemiAndGo) {
+  EXPECT_TRUE(TBaseScript::FoundSemi("select 1;"));
+  EXPECT_FALSE(TBaseScript::FoundSemi("select 1; "));
+  EXPECT_FALSE(TBaseScript::FoundSemi(""));
+  TBaseScript writer{nullptr, nullptr, nullptr, nullptr, nullptr};
+  writer.AddStr("x");
+  writer.AddStr(" go ");
+  writer.AddStr("");
+  EXPECT_TRUE(writer.FoundGo());
+  writer.CurrentSetMode = TToStringList::ttNah;
+  EXPECT_FALSE(writer.FoundGo());
+}
+
+TEST(BaseScript, RecreateNameKeeps118Characters) {
+  TBaseScript writer{nullptr, nullptr, nullptr, nullptr, nullptr};
+  const std::string name(130, 'n');
+  EXPECT_EQ(writer.GenRecreateTableName(name), "_larch_xxx_" + std::string(118, 'n'));
+}
+
+TEST_F(TWriterFixture, MergeAllStrsOrder) {
+  Writer.AddStr("pre", TEOC::teNone, TToStringList::ttPre);
+  Writer.AddStr("tranpre", TEOC::teNone, TToStringList::ttTranPre);
+  Writer.AddStr("main");
+  Writer.AddStr("post", TEOC::teNone, TToStringList::ttPost);
+  Writer.MergeAllStrs();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"pre", "tranpre", "main", "post"}));
+  EXPECT_TRUE(Writer.PreScript().Empty());
+}
+
+TEST(BaseScript, AddAllStrsByGroupsOrIntoMain) {
+  TBaseScript from{nullptr, nullptr, nullptr, nullptr, nullptr};
+  from.AddStr("p", TEOC::teNone, TToStringList::ttPre);
+  from.AddStr("m");
+  TBaseScript grouped{nullptr, nullptr, nullptr, nullptr, nullptr};
+  grouped.GenScriptMode = TGenScriptMode::gsmScripter;
+  grouped.AddAllStrs(from, true, false);
+  EXPECT_EQ(grouped.PreScript().Count(), 1);
+  TBaseScript flat{nullptr, nullptr, nullptr, nullptr, nullptr};
+  flat.AddAllStrs(from, false, false);
+  EXPECT_EQ(flat.Script().ToVector(), (std::vector<std::string>{"p"}));
+}
+
+TEST(BaseScript, AbstractDescribesNameTheFault) {
+  TBaseScript writer{nullptr, nullptr, nullptr, nullptr, nullptr};
+  EXPECT_THROW(writer.Describe(), std::runtime_error);
+  EXPECT_THROW(writer.DescribeDrop(nullptr), std::runtime_error);
+}
+
+TEST(BaseScript, OptionTests) {
+  TProjectFixture f;
+  TBaseScript writer{f.Source, f.Target, nullptr, nullptr, nullptr};
+  EXPECT_TRUE(writer.Want_ExtProperties()); // no options: ignore nothing
+  writer.SetOptions(&f.Options());
+  EXPECT_TRUE(writer.Want_ExtProperties());
+  writer.GenScriptAs = 2006;
+  EXPECT_FALSE(writer.Want_ExtProperties());
+  f.Table().IgnoreForeignKeyNames = true;
+  EXPECT_FALSE(writer.Want_FKNames());
+  writer.GenScriptMode = TGenScriptMode::gsmScripter;
+  EXPECT_TRUE(writer.Want_FKNames());
+  f.Table().IgnoreIndexesAndConstraints = true;
+  EXPECT_TRUE(writer.Want_IndexConstraints(true));
+  EXPECT_FALSE(writer.Want_IndexConstraints(false));
+  EXPECT_TRUE(writer.Want_PK_Only());
+}
+
+TEST(BaseScript, OwnerNames) {
+  struct TBracketed : TBaseScript {
+    using TBaseScript::TBaseScript;
+    std::string LeftBracket() const override { return "["; }
+    std::string RightBracket() const override { return "]"; }
+  };
+  TProjectFixture f;
+  TBracketed writer{f.Source, f.Target, nullptr, nullptr, nullptr};
+  writer.SetOptions(&f.Options());
+  EXPECT_EQ(writer.DisplayOwnerName("dbo", "T"), "[dbo].[T]");
+  EXPECT_EQ(writer.DisplayOwnerName("", "T"), "[T]");
+  EXPECT_EQ(writer.MapOwner("dbo", true, true, false), "dbo.");
+  f.Compare().IgnoreOwners = true;
+  EXPECT_EQ(writer.DisplayOwnerName("dbo", "T"), "[T]");
+}
+
+TEST(BaseScript, ConvertDefinitionThroughTheRewriterOrUnchanged) {
+  TBaseSchema schema;
+  schema.DatabaseName = "shop";
+  TBaseScript writer{&schema, nullptr, nullptr, nullptr, nullptr};
+  bool has_create = false;
+  EXPECT_EQ(writer.ConvertDefinition(TLoadType::ltMySQL, "create view v", "v", false, nullptr, 0,
+                                     has_create, false),
+            "create view v");
+  static std::string seen_owner;
+  SetDefinitionRewriter([](const TDefinitionRewriteRequest& request)
+                            -> std::optional<TDefinitionRewriteResult> {
+    seen_owner = request.ExpectedOwner;
+    if (request.Script == "bad")
+      throw std::runtime_error("cannot parse");
+    return TDefinitionRewriteResult{"CREATE VIEW x.v", true};
+  });
+  EXPECT_EQ(writer.ConvertDefinition(TLoadType::ltMySQL, "create view v", "v", false, nullptr, 0,
+                                     has_create, false),
+            "CREATE VIEW x.v");
+  EXPECT_TRUE(has_create);
+  EXPECT_EQ(seen_owner, "shop");
+  EXPECT_EQ(writer.ConvertDefinition(TLoadType::ltMySQL, "bad", "v", false, nullptr, 0,
+                                     has_create, false),
+            "bad");
+  SetDefinitionRewriter(nullptr);
+}
+
+TEST(BaseScript, InstalledServicesRewriteThroughTheTranslator) {
+  InstallScriptServices();
+  InstallScriptServices(); // a second call changes nothing
+  ASSERT_NE(DefinitionRewriter(), nullptr);
+  TBaseSchema schema;
+  TBaseScript writer{&schema, nullptr, nullptr, nullptr, nullptr};
+  bool has_create = false;
+  const std::string text = writer.ConvertDefinition(
+      TLoadType::ltSQLServer, "CREATE VIEW dbo.v AS SELECT 1", "v", false, nullptr, 0,
+      has_create, false);
+  EXPECT_TRUE(has_create);
+  EXPECT_NE(text.find("SELECT 1"), std::string::npos);
+  SetDefinitionRewriter(nullptr);
+}
+
+} // namespace
+} // namespace orv::test

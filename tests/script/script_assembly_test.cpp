@@ -1,0 +1,226 @@
+// Assembly of a script from steps: phase order, de-duplication, grouping and framing.
+
+#include "script/script_errors.h"
+#include "script/script_manager.h"
+
+#include "script_fixture.h"
+#include "test_dialect.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::test {
+namespace {
+
+using D = TDescription;
+
+struct TAssemblyFixture : ::testing::Test {
+  TTestDialectScope Dialect;
+  TProjectFixture P;
+  TBaseList Steps;
+  TAlertList Alerts;
+  std::unique_ptr<TTestManager> M;
+  TBaseTable* T = nullptr;
+  TBaseTable* U = nullptr;
+  TBaseTable* SrcT = nullptr;
+
+  void SetUp() override {
+    M = std::make_unique<TTestManager>(P.Source, P.Target, &P.Preferences, false);
+    M->SetOptions(&P.Options());
+    M->SetDependentList(&Steps);
+    M->SetAlerts(&Alerts);
+    T = AddTable(*P.Target, "dbo", "T", {{"a"}, {"b"}});
+    U = AddTable(*P.Target, "dbo", "U", {{"a"}});
+    SrcT = AddTable(*P.Source, "dbo", "T", {{"a"}, {"b"}});
+  }
+  std::vector<std::string> Main() { return M->Script().ToVector(); }
+  /// The lines of the main section that are not transaction texts.
+  std::vector<std::string> Statements() {
+    std::vector<std::string> lines;
+    for (const std::string& line : Main())
+      if (line != "BEGIN STEP" && line != "END STEP")
+        lines.push_back(line);
+    return lines;
+  }
+  std::vector<std::string> Writes() {
+    std::vector<std::string> writes;
+    for (const std::string& call : M->Calls)
+      if (call.rfind("write ", 0) == 0)
+        writes.push_back(call.substr(6));
+    return writes;
+  }
+};
+
+TEST_F(TAssemblyFixture, StopStepIsWrittenBeforeTheDrops) {
+  M->NewDropScript(U, nullptr, D::tdDropTable);
+  M->NewCreateScript(T, nullptr, D::tdStopDDLTrigger);
+  M->GoMakeScripts();
+  EXPECT_EQ(Statements(),
+            (std::vector<std::string>{"tdStopDDLTrigger dbo.T", "tdDropTable dbo.U"}));
+  EXPECT_EQ(Steps.Count(), 0);
+}
+
+TEST_F(TAssemblyFixture, IndexDropDeduplication) {
+  TIndex index;
+  index.SetIndexName("ix");
+  index.InTableView = T;
+  // Same create phase: one of the two is removed.
+  M->NewScript(nullptr, SrcT, &index, T, D::tdDropIndex, D::tdCreateTableItem, false);
+  M->NewScript(nullptr, nullptr, &index, T, D::tdDropIndex, D::tdCreateTableItem, false);
+  M->GoMakeScripts();
+  EXPECT_EQ(Writes(), (std::vector<std::string>{"Describe(tdDropIndex,drop,dbo.T)",
+                                                "Describe(tdCreateTableItem,create,dbo.T)",
+                                                "Describe(tdCreateTableItem,create,)"}));
+
+  // Different create phases: the other's drop phase is cleared, both stay.
+  M->Calls.clear();
+  M->NewScript(nullptr, SrcT, &index, T, D::tdDropIndex, D::tdCreateTableItem, false);
+  M->NewScript(nullptr, SrcT, &index, T, D::tdDropIndex, D::tdAlterTableItem, false);
+  M->GoMakeScripts();
+  EXPECT_EQ(Writes(), (std::vector<std::string>{"Describe(tdDropIndex,drop,dbo.T)",
+                                                "Describe(tdAlterTableItem,create,dbo.T)",
+                                                "Describe(tdCreateTableItem,create,dbo.T)"}));
+}
+
+TEST_F(TAssemblyFixture, ViewDropCoversItsIndexDrop) {
+  auto* view = AddTo<TBaseView>(P.Target->Views(), "dbo", "V");
+  TIndex index;
+  index.SetIndexName("vx");
+  M->NewDropScript(view, nullptr, D::tdDropView);
+  M->NewDropScript(&index, view, D::tdDropIndex);
+  M->NewDropScript(view, view, D::tdDropFullTextVIndex);
+  M->NewDropScript(view, nullptr, D::tdDropObject); // a second drop of the view itself
+  M->GoMakeScripts();
+  const std::vector<std::string> writes = Writes();
+
+  EXPECT_EQ(std::count(writes.begin(), writes.end(), "Describe(tdDropIndex,drop,dbo.V)"), 0);
+  EXPECT_EQ(std::count(writes.begin(), writes.end(), "Describe(32,drop,dbo.V)"),
+            1);
+}
+
+TEST_F(TAssemblyFixture, AlterColumnIsAbsorbedByTableRebuild) {
+  M->NewScript(SrcT, nullptr, T, nullptr, D::tdNone, D::tdRecreateTable, false);
+  M->NewScript(Col(*SrcT, 0), SrcT, nullptr, nullptr, D::tdNone, D::tdAlterColumn, false);
+  M->GoMakeScripts();
+  EXPECT_EQ(Writes(), (std::vector<std::string>{"Describe(tdRecreateTable,create,dbo.T)"}));
+}
+
+TEST_F(TAssemblyFixture, ConsecutivePropertyDropsShareOneTransaction) {
+  TExtendedProperty p1, p2, p3;
+  p1.OwnerName = "a";
+  p2.OwnerName = "b";
+  p3.OwnerName = "c";
+  for (TExtendedProperty* p : {&p1, &p2, &p3})
+    M->NewDropScript(p, T, D::tdDropProperty);
+  M->NewDropScript(U, nullptr, D::tdDropTable);
+  M->GoMakeScripts();
+  // The script's own transaction start (pre section) opens the first group.
+  EXPECT_EQ(Main(), (std::vector<std::string>{"tdDropProperty -", "tdDropProperty -",
+                                              "tdDropProperty -", "END STEP", "BEGIN STEP",
+                                              "tdDropTable dbo.U", "END STEP"}));
+}
+
+TEST_F(TAssemblyFixture, ExtendedPropertiesFollowEveryCreate) {
+  TExtendedProperty property;
+  M->NewCreateScript(&property, SrcT, D::tdCreateExtProp);
+  M->NewCreateScript(SrcT, nullptr, D::tdCreateObject);
+  M->NewCreateScript(SrcT, nullptr, D::tdCreateTrigger);
+  M->GoMakeScripts();
+  EXPECT_EQ(Writes(), (std::vector<std::string>{"Describe(tdCreateObject,create,dbo.T)",
+                                                "Describe(tdCreateTrigger,create,dbo.T)",
+                                                "Describe(tdCreateExtProp,create,dbo.T)"}));
+}
+
+TEST_F(TAssemblyFixture, ReallyDroppedPropertyStopsItsRecreate) {
+  TExtendedProperty dropped, created, other;
+  dropped.OwnerName = created.OwnerName = "a";
+  other.OwnerName = "b";
+  M->NewDropScript(&dropped, T, D::tdReallyDropProperty);
+  M->NewDropScript(&dropped, T, D::tdDropProperty);
+  M->NewCreateScript(&created, SrcT, D::tdCreateExtProp);
+  M->NewCreateScript(&other, SrcT, D::tdCreateExtProp);
+  M->GoMakeScripts();
+  const std::vector<std::string> writes = Writes();
+  EXPECT_EQ(std::count(writes.begin(), writes.end(), "Describe(tdCreateExtProp,create,dbo.T)"), 1);
+}
+
+TEST_F(TAssemblyFixture, EmptyStepListWritesNothing) {
+  M->GoMakeScripts();
+  EXPECT_EQ(M->AllScriptsAsText(), "");
+}
+
+TEST_F(TAssemblyFixture, TransactionStartLeadsThePreSection) {
+  M->NewDropScript(U, nullptr, D::tdDropTable);
+  M->GoMakeScripts();
+  EXPECT_EQ(M->PreScript().ToVector(), (std::vector<std::string>{"BEGIN TRANSACTION"}));
+}
+
+TEST_F(TAssemblyFixture, SingleScriptModeOpensOneTransaction) {
+  P.Script().UseTransactions = true;
+  P.Script().SingleTransaction = true;
+  M->NewDropScript(U, nullptr, D::tdDropTable);
+  M->GoMakeScripts();
+  EXPECT_TRUE(M->SingleScriptMode);
+  EXPECT_EQ(M->FTotalTrans, 1);
+  EXPECT_EQ(M->PreScript().ToVector(), (std::vector<std::string>{"BEGIN TRANSACTION"}));
+  EXPECT_EQ(Main(), (std::vector<std::string>{"tdDropTable dbo.U"}));
+}
+
+TEST_F(TAssemblyFixture, TableDropAlertOnceForAStepInBothLists) {
+  M->NewScript(SrcT, nullptr, T, nullptr, D::tdDropTable, D::tdCreateObject, false);
+  M->GoMakeScripts();
+  ASSERT_EQ(Alerts.Count(), 1);
+  EXPECT_EQ(Alerts.Items(0)->Header, "Droppping Table");
+  EXPECT_EQ(Alerts.Items(0)->Msg, "DROP Table dbo.T may cause loss of data");
+}
+
+TEST_F(TAssemblyFixture, FailedStepNamesPositionObjectAndCause) {
+  M->NewDropScript(U, nullptr, D::tdDropTable);
+  M->NewCreateScript(SrcT, nullptr, D::tdCreateObject);
+  M->FailPhase = D::tdCreateObject;
+  try {
+    M->GoMakeScripts();
+    FAIL() << "no failure";
+  } catch (const EScriptStepError& error) {
+    EXPECT_STREQ(error.what(), "Step 1 (tdCreateObject of dbo.T): test failure");
+  }
+  EXPECT_EQ(Steps.Count(), 0);
+  EXPECT_EQ(M->Script().IndexOf("Error at row 1 "), -1);
+}
+
+TEST_F(TAssemblyFixture, UnknownWriterAndPhaseAreErrors) {
+  struct TOddTable : TBaseTable {
+    std::string ScriptClass() const override { return "TNoSuchScript"; }
+  };
+  TOddTable odd;
+  odd.SetName("Odd");
+  M->NewCreateScript(&odd, nullptr, D::tdCreateObject);
+  M->SetCancelScript(false);
+  EXPECT_THROW(
+      {
+        try {
+          M->AsFinalScript = true;
+          M->GoMakeScripts();
+        } catch (const EScriptStepError& error) {
+          EXPECT_NE(std::string(error.what()).find("TNoSuchScript"), std::string::npos);
+          throw;
+        }
+      },
+      EScriptStepError);
+  M->NewCreateScript(SrcT, nullptr, D::tdAlterAuth);
+  try {
+    M->GoMakeScripts();
+    FAIL() << "no failure";
+  } catch (const EScriptStepError& error) {
+    EXPECT_NE(std::string(error.what()).find("No Description found 17"), std::string::npos);
+  }
+}
+
+TEST_F(TAssemblyFixture, CancelledRunStopsWithoutScript) {
+  M->NewDropScript(U, nullptr, D::tdDropTable);
+  M->SetCancelScript(true);
+  EXPECT_THROW(M->GoMakeScripts(), EScriptCancelled);
+  EXPECT_EQ(Steps.Count(), 0);
+}
+
+} // namespace
+} // namespace orv::test

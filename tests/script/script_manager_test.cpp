@@ -1,0 +1,103 @@
+// The manager base: the column alteration rule, taking writers' text over, options.
+
+#include "script/script_manager.h"
+
+#include "script_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::test {
+namespace {
+
+struct TColumnCase {
+  const char* Name;
+  TColSpec Source;
+  TColSpec Target;
+  bool Changed;
+  const char* Alert; // the alert text, empty for none
+};
+
+TEST(ScriptManager, ColumnNeedsAlter) {
+  const TColumnCase cases[] = {
+      {"varchar to int", {"c", "varchar", 10}, {"c", "int", 4}, true,
+       "The target column dbo.T.c data type change to varchar may cause loss of data in your "
+       "table"},
+      {"int to nvarchar", {"c", "int", 4}, {"c", "nvarchar", 4}, true,
+       "The target column dbo.T.c data type change to int may not script especially if data "
+       "exists in the table"},
+      {"datetime2 to varchar", {"c", "datetime2", 8}, {"c", "varchar", 8}, true,
+       "The target column dbo.T.c data type change to datetime2 may not script especially if "
+       "data exists in the table"},
+      {"datetime2 to int", {"c", "datetime2", 4}, {"c", "int", 4}, true,
+       "The target column dbo.T.c data type change to datetime2 may cause loss of data in your "
+       "table"},
+      {"cursor to int", {"c", "cursor", 4}, {"c", "int", 4}, true,
+       "The target column dbo.T.c data type change to cursor may cause loss of data in your "
+       "table"},
+      {"nvarchar 50 to 100", {"c", "nvarchar", 50}, {"c", "nvarchar", 100}, true,
+       "The target column dbo.T.c data size change to 50 may cause truncation of data in your "
+       "table"},
+      // max is unbounded: growing to max truncates nothing; shrinking from max to 100 does.
+      {"nvarchar max to 100", {"c", "nvarchar", -1}, {"c", "nvarchar", 100}, true, ""},
+      {"nvarchar 100 to max", {"c", "nvarchar", 100}, {"c", "nvarchar", -1}, true,
+       "The target column dbo.T.c data size change to 100 may cause truncation of data in your "
+       "table"},
+      {"equal", {"c", "int", 4}, {"c", "int", 4}, false, ""},
+  };
+  for (const TColumnCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBaseSchema schema;
+    TBaseTable* source = AddTable(schema, "dbo", "T", {c.Source});
+    TBaseTable* target = AddTable(schema, "dbo", "T", {c.Target});
+    TAlertList alerts;
+    TScriptManager manager(&schema, &schema, nullptr, false);
+    manager.SetAlerts(&alerts);
+    EXPECT_EQ(manager.ColumnNeedsAlter(*Col(*source, 0), *Col(*target, 0)), c.Changed);
+    if (std::string(c.Alert).empty()) {
+      EXPECT_EQ(alerts.Count(), 0);
+    } else {
+      ASSERT_EQ(alerts.Count(), 1);
+      EXPECT_EQ(alerts.Items(0)->Msg, c.Alert);
+    }
+  }
+}
+
+TEST(ScriptManager, AssignAllScriptsKeepsTextWhileOverrideClear) {
+  TBaseSchema schema;
+  TScriptManager manager(&schema, nullptr, nullptr, false);
+  manager.Script().Add("kept");
+  TBaseScript writer{&schema, nullptr, nullptr, nullptr, &manager};
+  writer.AddStr("new");
+  writer.AddStr("post", TEOC::teNone, TToStringList::ttPost);
+  manager.OverrideClear = true;
+  manager.AssignAllScripts(&writer, true);
+  EXPECT_EQ(manager.Script().ToVector(), (std::vector<std::string>{"kept", "new"}));
+  EXPECT_EQ(manager.PostScript().Count(), 1);
+  manager.OverrideClear = false;
+  manager.AssignAllScripts(&writer, true);
+  EXPECT_EQ(manager.Script().ToVector(), (std::vector<std::string>{"new"}));
+}
+
+TEST(ScriptManager, OptionsAndDisplayDispatch) {
+  TBaseSchema schema;
+  TScriptManager manager(&schema, nullptr, nullptr, false);
+  EXPECT_THROW(manager.SetOptions(nullptr), std::logic_error);
+  TBaseTable* table = AddTable(schema, "dbo", "T", {{"c", "bigint"}});
+  EXPECT_EQ(manager.Describe(table, TDescription::tdDropTable), "");
+  EXPECT_EQ(manager.Describe(nullptr, TDescription::tdTable), "");
+  EXPECT_EQ(manager.Describe(Col(*table, 0), TDescription::tdDataType), "bigint");
+  EXPECT_EQ(manager.Describe(table, TDescription::tdDataType), "Unknown Data Type");
+}
+
+TEST(ScriptManager, BuildsOnlyTheSortersTheSchemasLack) {
+  TBaseSchema source, target;
+  source.SetCreateDependSorter(
+      std::make_unique<TDependSorter2>(nullptr, nullptr, nullptr, TLoadType::ltSQLServer));
+  TScriptManager manager(&source, &target, nullptr, false);
+  EXPECT_EQ(manager.DependSortCreate(), source.CreateDependSorter());
+  ASSERT_NE(manager.DependSortDrop(), nullptr);
+  EXPECT_EQ(target.DropDependSorter(), nullptr); // built by the manager, freed with it
+}
+
+} // namespace
+} // namespace orv::test

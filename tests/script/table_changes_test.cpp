@@ -1,0 +1,228 @@
+// Decisions for a changed table: renames mapped automatically, drops and adds, rebuilds.
+
+#include "script/make_script_engine.h"
+#include "script/recreate_check.h"
+
+#include "script_fixture.h"
+#include "model/constraint_col.h"
+#include "test_dialect.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::test {
+namespace {
+
+using D = TDescription;
+using S = TObjectStatus;
+
+struct TTableChangeFixture : ::testing::Test {
+  TTestDialectScope Dialect;
+  TProjectFixture P;
+  std::unique_ptr<TTestEngine> E;
+  TBaseTable* Src = nullptr;
+  TBaseTable* Tgt = nullptr;
+  TCompareResult Table;
+  TCompareResultGroup* Order = nullptr;
+  TCompareResultGroup* Names = nullptr;
+
+  void SetUp() override {
+    E = std::make_unique<TTestEngine>(&P.Preferences);
+    E->SetProject(P.Project.get());
+    Table.SetStatus(S::osModified);
+    Table.ColumnModified = true;
+    Order = AddGroup(Table.Properties(), "Columns", false);
+    Names = AddGroup(Table.Properties(), "Columns", true);
+  }
+  /// Source Id, CustomerName against target Id, CustName, paired by position and by name.
+  void RenamePair(int32_t SourceSize = 20) {
+    Src = AddTable(*P.Source, "dbo", "T", {{"Id"}, {"CustomerName", "varchar", SourceSize}});
+    Tgt = AddTable(*P.Target, "dbo", "T", {{"Id"}, {"CustName", "varchar", 20}});
+    Table.SetSource(Src);
+    Table.SetTarget(Tgt);
+    AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Order, Col(*Src, 1), Col(*Tgt, 1), S::osModified, true, "ColName,");
+    AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osSame);
+    AddResult(*Names, Col(*Src, 1), nullptr, S::osDeleted);
+    AddResult(*Names, nullptr, Col(*Tgt, 1), S::osAdded);
+  }
+  std::vector<std::string> Steps() {
+    std::vector<std::string> steps;
+    for (TObject* object : E->DependentList()) {
+      const auto* item = static_cast<const TDependItem*>(object);
+      steps.push_back(DescriptionToText(item->DropAction) + "/" +
+                      DescriptionToText(item->CreateAction));
+    }
+    return steps;
+  }
+  std::vector<std::string> Protected(bool Drop) {
+    std::vector<std::string> items;
+    TDependSorter2* sorter = Drop ? E->Scripter()->DependSortDrop() : E->Scripter()->DependSortCreate();
+    for (TDependItem* item : sorter->ProtectedList(Drop, Drop ? static_cast<TObject*>(Tgt)
+                                                              : static_cast<TObject*>(Src)))
+      items.push_back(DescriptionToText(Drop ? item->DropAction : item->CreateAction) + ":" +
+                      (Drop ? item->TgtDepend : item->SrcDepend)->DisplayName());
+    return items;
+  }
+};
+
+TEST_F(TTableChangeFixture, RenameIsMappedAutomatically) {
+  P.Script().AllowAutoMap = true;
+  RenamePair();
+  bool recreate = false;
+  E->ScriptModifiedTable(Table, recreate, false);
+  EXPECT_FALSE(recreate);
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"tdNone/tdUpdateTableCreates"}));
+  EXPECT_EQ(Protected(false), (std::vector<std::string>{"tdAlterColumn:CustomerName"}));
+  ASSERT_EQ(E->Alerts()->Count(), 1);
+  EXPECT_EQ(E->Alerts()->Items(0)->Msg,
+            "Column CustomerName in dbo.T was automatically mapped to CustName and will be "
+            "renamed");
+  EXPECT_TRUE(Col(*Src, 1)->IsSchemaMapped);
+  EXPECT_EQ(Col(*Src, 1)->ReverseName, "CustName");
+  EXPECT_EQ(Col(*Tgt, 1)->ReverseName, "CustomerName");
+  EXPECT_TRUE(Src->IsSchemaMapped);
+}
+
+TEST_F(TTableChangeFixture, WithoutAutoMapTheColumnIsDroppedAndAdded) {
+  P.Script().AllowAutoMap = false;
+  RenamePair();
+  bool recreate = false;
+  E->ScriptModifiedTable(Table, recreate, false);
+  EXPECT_FALSE(recreate);
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"tdUpdateTableDrops/tdNone",
+                                               "tdNone/tdUpdateTableCreates"}));
+  EXPECT_EQ(Protected(true), (std::vector<std::string>{"tdDropColumn:CustName"}));
+  EXPECT_EQ(Protected(false), (std::vector<std::string>{"tdCreateColumn:CustomerName"}));
+  // The comparison results keep their status: the drop and the add are copies.
+  for (TObject* object : Names->Results())
+    EXPECT_NE(static_cast<TCompareResult*>(object)->Status(), S::osModified);
+  EXPECT_EQ(static_cast<TCompareResult*>(Order->Results()[1])->Status(), S::osModified);
+}
+
+TEST_F(TTableChangeFixture, SmallerRenamedColumnRebuildsUnlessForced) {
+  P.Script().AllowAutoMap = true;
+  RenamePair(10);
+  bool recreate = false;
+  E->ScriptModifiedTable(Table, recreate, false);
+  EXPECT_TRUE(recreate);
+  EXPECT_EQ(Steps().back(), "tdNone/tdRecreateTable");
+  EXPECT_TRUE(Col(*Src, 1)->IsRecreate);
+}
+
+TEST_F(TTableChangeFixture, RecreateTests) {
+  struct TCase {
+    const char* Name;
+    TColSpec Source;
+    TColSpec Target;
+    S Status;
+    bool Recreate;
+    const char* Alert;
+  };
+  const TCase cases[] = {
+      {"becomes not null", {"c", "int", 4, false}, {"c", "int", 4, true}, S::osModified, true,
+       "Column c in dbo.T is now Not Null requiring a Table Create. Any NULL values from target "
+       "will fail."},
+      {"becomes not null with default", {"c", "int", 4, false, "0"}, {"c", "int", 4, true},
+       S::osModified, true, "Column c in dbo.T is now Not Null forcing a Table Create."},
+      {"new not null column", {"c", "int", 4, false}, {"c"}, S::osDeleted, true, ""},
+      {"new nullable column", {"c"}, {"c"}, S::osDeleted, false, ""},
+      {"type change", {"c", "bigint"}, {"c"}, S::osModified, false, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    E->CreateAlerts();
+    TBaseTable* s = AddTable(*P.Source, "dbo", "T", {c.Source});
+    TBaseTable* t = AddTable(*P.Target, "dbo", "T", {c.Target});
+    TCompareResult r;
+    r.SetStatus(c.Status);
+    r.SetSource(Col(*s, 0));
+    r.SetTarget(c.Status == S::osDeleted ? nullptr : Col(*t, 0));
+    EXPECT_EQ(E->Table_RecreateTest(&r, "", false), c.Recreate);
+    if (*c.Alert) {
+      ASSERT_EQ(E->Alerts()->Count(), 1);
+      EXPECT_EQ(E->Alerts()->Items(0)->Msg, c.Alert);
+    } else {
+      EXPECT_EQ(E->Alerts()->Count(), 0);
+    }
+  }
+  P.Script().ForceAlterColumn = true;
+  TBaseTable* s = AddTable(*P.Source, "dbo", "T", {{"c", "int", 4, false}});
+  TCompareResult added;
+  added.SetStatus(S::osDeleted);
+  added.SetSource(Col(*s, 0));
+  EXPECT_FALSE(E->Table_RecreateTest(&added, "", false));
+}
+
+TEST_F(TTableChangeFixture, PreservedColumnOrderRebuildsAndDropsEarlierSteps) {
+  P.Table().PreserveColumnOrder = true;
+  RenamePair();
+  E->Scripter()->NewCreateScript(Src, nullptr, D::tdCreateTrigger); // before the table started
+  bool recreate = false;
+  EXPECT_TRUE(E->ScriptModifiedTable(Table, recreate, false));
+  EXPECT_TRUE(recreate);
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"tdNone/tdCreateTrigger",
+                                               "tdNone/tdRecreateTable"}));
+}
+
+TEST_F(TTableChangeFixture, DroppingEveryColumnRebuilds) {
+  P.Script().AllowAutoMap = false;
+  Src = AddTable(*P.Source, "dbo", "T", {{"X"}});
+  Tgt = AddTable(*P.Target, "dbo", "T", {{"A"}});
+  Table.SetSource(Src);
+  Table.SetTarget(Tgt);
+  AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osModified, true, "ColName,");
+  AddResult(*Names, Col(*Src, 0), nullptr, S::osDeleted);
+  AddResult(*Names, nullptr, Col(*Tgt, 0), S::osAdded);
+  bool recreate = false;
+  E->ScriptModifiedTable(Table, recreate, false);
+  EXPECT_TRUE(recreate);
+  EXPECT_EQ(E->Alerts()->Items(0)->Msg,
+            "All columns in Target Table dbo.T are to be dropped or modified.");
+}
+
+TEST_F(TTableChangeFixture, DefaultOnlyChangeKeepsKeys) {
+  Src = AddTable(*P.Source, "dbo", "T", {{"Id"}});
+  Tgt = AddTable(*P.Target, "dbo", "T", {{"Id"}});
+  Table.SetSource(Src);
+  Table.SetTarget(Tgt);
+  auto key = std::make_unique<TForeignKey>();
+  TForeignKey* fk = key.get();
+  Tgt->ForeignKeys().Add(std::move(key));
+  fk->KeyName = "fk";
+  auto col = std::make_unique<TConstraintCol>();
+  col->ColName = "Id";
+  fk->Columns().Add(std::move(col));
+  AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osModified, true, "DefaultValue,");
+  AddResult(*Names, Col(*Src, 0), Col(*Tgt, 0), S::osModified, true, "DefaultValue,");
+  bool recreate = false;
+  E->ScriptModifiedTable(Table, recreate, false);
+  EXPECT_EQ(E->Scripter()->DependSortDrop()->ProtectedCount(), 0);
+  Order->Results().As<TCompareResult>(0)->SetModFieldsList("Nullable,");
+  E->ScriptModifiedTable(Table, recreate, false);
+  EXPECT_EQ(E->Scripter()->DependSortDrop()->ProtectedCount(), 1);
+}
+
+// The check after a compare decides only: results keep their status, nothing is registered.
+TEST_F(TTableChangeFixture, CheckAfterCompareMarksRebuildsAndKeepsStatuses) {
+  P.Script().AllowAutoMap = false;
+  RenamePair();
+  TCompareResultGroup* tables = P.Group("Tables");
+  auto moved = std::make_unique<TCompareResult>();
+  moved->Assign(&Table);
+  moved->ShareProperties(Table);
+  TCompareResult& result = tables->AddResult(std::move(moved));
+  Col(*Src, 0)->Nullable = false; // Id becomes NOT NULL: a rebuild
+  AddResult(*Order, Col(*Src, 0), Col(*Tgt, 0), S::osModified, true, "Nullable,");
+  CheckModifiedTablesAfterCompare(*P.Project, &P.Preferences);
+  EXPECT_TRUE(result.ForceDropCreate);
+  for (TObject* object : Names->Results())
+    EXPECT_NE(static_cast<TCompareResult*>(object)->Status(), S::osModified);
+  EXPECT_EQ(static_cast<TCompareResult*>(Names->Results()[2])->Status(), S::osAdded);
+  ASSERT_GE(P.Source->SchemaAlerts().Count(), 1);
+  EXPECT_EQ(P.Source->SchemaAlerts().Items(0)->Msg,
+            "Column Id in dbo.T is now Not Null requiring a Table Create. Any NULL values from "
+            "target will fail.");
+}
+
+} // namespace
+} // namespace orv::test
