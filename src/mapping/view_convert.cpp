@@ -166,12 +166,15 @@ std::string TMapParser::SkipTopClause(TProcessStyle CvtTo) {
   std::string count;
   bool percent = false;
   bool ties = false;
+  // What was read, to give back when the text ends inside the clause.
+  std::string raw = WrittenElement();
   const int entry_depth = FBracketOpenCount - (CurrentBreak() == TTokenBreak::tbOpenBracket);
   bool bracketed = CurrentBreak() == TTokenBreak::tbOpenBracket;
   for (;;) {
     NextElement();
     if (FEOF)
       break;
+    raw += WrittenElement();
     if (bracketed) {
       if (FElement == ")" && FBracketOpenCount <= entry_depth)
         bracketed = false;
@@ -205,6 +208,10 @@ std::string TMapParser::SkipTopClause(TProcessStyle CvtTo) {
     break;
   }
   FTopReread = !FEOF;
+  if (FEOF) {
+    FProcessedScript += raw; // a definition cut off in its TOP clause loses nothing
+    return {};
+  }
   if (count.empty())
     return {};
   if (CvtTo == TProcessStyle::psOracle)

@@ -117,5 +117,31 @@ TEST(TranslateGoldenTest, LineCommentsAndTypes) {
   }
 }
 
+// A definition cut off anywhere comes back with nothing dropped.
+TEST(TranslateGoldenTest, CutOffDefinitionsLoseNothing) {
+  struct TCase {
+    std::string Script;
+    TProcessStyle From;
+    TProcessStyle To;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"CREATE VIEW v AS SELECT TOP (", TProcessStyle::psSQLServer, TProcessStyle::psMySQL,
+       "CREATE VIEW v AS SELECT TOP ("},
+      {"CREATE VIEW v AS SELECT TOP 5", TProcessStyle::psSQLServer, TProcessStyle::psMySQL,
+       "CREATE VIEW v AS SELECT TOP 5"},
+      {"CREATE VIEW v", TProcessStyle::psSQLServer, TProcessStyle::psMySQL, "CREATE VIEW v"},
+      {"CREATE VIEW v AS SELECT a FROM t WITH CHECK", TProcessStyle::psSQLServer,
+       TProcessStyle::psMySQL, "CREATE VIEW v AS SELECT a FROM t WITH CHECK"},
+      {"CREATE PROCEDURE p @a int", TProcessStyle::psSQLServer, TProcessStyle::psMySQL,
+       "CREATE PROCEDURE p @a int"},
+  };
+  TMapParser parser;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Script);
+    EXPECT_EQ(parser.CvtSrcToTgtDef(c.Script, c.From, c.To, nullptr, nullptr), c.Expected);
+  }
+}
+
 } // namespace
 } // namespace orv
