@@ -20,6 +20,8 @@
 #include "platform/safe_file.h"
 #include "project/option_classes.h"
 #include "project/options.h"
+#include "script/postgres/pg_display_script_manager.h"
+#include "script/script_services.h"
 
 #include <fmt/format.h>
 
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
   orv::RegisterPostgreSQLLoader();
   orv::RegisterSQLServerLoader();
   orv::InstallCompareServices();
+  orv::InstallScriptServices();
+  orv::RegisterPostgreSQLDisplayScriptManager();
   orv::InstallAppServices();
   TSideResult source = LoadSide(argv[1], orv::TConnectSide::csiSource);
   TSideResult target = LoadSide(argv[2], orv::TConnectSide::csiTarget);
