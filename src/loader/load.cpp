@@ -136,8 +136,11 @@ std::string TLoad::MapDef(const std::string& Def, TLoadType DefType, bool UseQuo
   return FMapParser->ProcessedScript();
 }
 
-std::string TLoad::FixDefName(const std::string&, const std::string&, const std::string&) {
-  return {};
+std::string TLoad::FixDefName(const std::string& Def, const std::string& OrgOwner,
+                              const std::string& NewName) {
+  if (!FMapParser)
+    return {};
+  return FMapParser->DefinitionNameFixUp(Def, NewName, OrgOwner);
 }
 
 std::unique_ptr<TMapName> TLoad::CreateMapNames(const TMapList* Value) {

@@ -68,7 +68,8 @@ public:
   std::string MapDef(const std::string& Def, TLoadType DefType, bool UseQuoteDelims,
                      bool IgnoreOwner, bool IgnoreAll, const std::string& ExpectedOwner,
                      const std::string& ExpectedName);
-  /// The definition with the name after CREATE or ALTER replaced; empty without a mapper.
+  /// A SQL Server definition whose header names OrgOwner.NewName (unchanged when it does
+  /// already); empty without a mapper.
   std::string FixDefName(const std::string& Def, const std::string& OrgOwner,
                          const std::string& NewName);
 

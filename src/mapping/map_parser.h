@@ -4,6 +4,7 @@
 // SQL Server, MySQL and Oracle through the function and data-type maps.
 
 #include "core/core_types.h"
+#include "model/translator_services.h"
 #include "mapping/func_map.h"
 #include "mapping/trigger_map.h"
 #include "sqltext/poplist_mgr.h"
@@ -65,6 +66,43 @@ public:
   /// Default values cross dialects as written.
   std::string CvtForDefault(const std::string& Script, TProcessStyle CvtFrom,
                             TProcessStyle CvtTo) const;
+
+  // ---- whole definitions ----
+
+  /// A view, procedure, function or trigger definition translated from CvtFrom into CvtTo.
+  /// MapNames and ASchemaList may be nil and are not owned. What cannot be carried over is
+  /// left in Remarks(); text of an unexpected shape is copied element by element. Empty when
+  /// the definition cannot be translated at all (a trigger): the remarks then hold its text.
+  std::string CvtSrcToTgtDef(const std::string& Script, TProcessStyle CvtFrom,
+                             TProcessStyle CvtTo, const TMapName* MapNames,
+                             const TStringList* ASchemaList);
+  /// Hands the rest of the text to the converter of Word's object kind; false for any other
+  /// word (nothing read).
+  bool ConvertByObjectWord(const std::string& Word, TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  /// A SQL Server definition whose CREATE header names ExpectedOwner.ExpectedName; unchanged
+  /// when it already names the object (in any quoting or case) or names nothing.
+  std::string DefinitionNameFixUp(const std::string& Script, const std::string& ExpectedName,
+                                  const std::string& ExpectedOwner);
+  /// Whether the select list of a view uses "*" (a bare star or alias.*); false without SELECT.
+  bool HasStar(const std::string& Script, TProcessStyle CvtFrom);
+  /// The SQL Server module header with the ENCRYPTION option added (unchanged when present).
+  std::string InsertWithEncryption(const std::string& Definition, TObjStyle CallerType);
+  /// The SQL Server module header without the ENCRYPTION option; an emptied WITH goes too.
+  std::string RemoveWithEncryption(const std::string& Definition, TObjStyle CallerType);
+  /// A SQL Server routine definition without the header features of FromLevel that ToLevel
+  /// lacks (NATIVE_COMPILATION, SCHEMABINDING, READONLY, BEGIN ATOMIC WITH (...)).
+  std::string RemoveFuncProcFeatures(const std::string& Script, TObjStyle ObjStyle,
+                                     TSQLServerVersion FromLevel, TSQLServerVersion ToLevel,
+                                     bool WithEnc);
+  /// One SQL Server expression in MySQL terms: calls, types, variables, names and comments.
+  std::string ProcessFromSSTOMySQLDef(bool QuoteIdentifier, const std::string& Script);
+  /// One MySQL expression in SQL Server terms, without brackets that close nothing.
+  std::string ProcessFromMySQLDefToSS(bool QuoteIdentifier, const std::string& Script);
+  /// Text without the closing brackets that match no opening one; brackets inside strings
+  /// and comments stay.
+  static std::string DropUnmatchedBrackets(const std::string& Text);
+  /// What the last whole-definition call could not carry over, one line each.
+  const std::vector<std::string>& Remarks() const { return FRemarks; }
 
   const std::string& ProcessedScript() const { return FProcessedScript; }
   bool ForceQuote() const { return FForceQuote; }
@@ -160,6 +198,34 @@ public:
   void SkipWhiteSpace(std::string& Comments, bool Append);
 
 protected:
+  // ---- per-object converters (each reads to the end of its object and returns true) ----
+  virtual bool CvtSelect(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  virtual bool CvtView(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  virtual bool CvtViewToOracle(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  virtual bool CvtTable(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  virtual bool CvtProcFunc(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool IsFunction);
+  virtual bool CvtTrigger(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  virtual bool CvtType(TProcessStyle, TProcessStyle) { return true; }
+  /// The WITH clause of a view header (Mode 0) or a check option (Mode 1); stops at AS/BEGIN.
+  std::string ReadWithClause(const std::string& Element, TProcessStyle CvtFrom,
+                             TProcessStyle CvtTo, int Mode);
+  /// Reads a SQL Server TOP clause (at "top") and gives the row limit in the target's form, to
+  /// be written where the select ends (LIMIT n, FETCH FIRST n ROWS ONLY); empty with a remark
+  /// when the target has no form. The element after the clause is read again.
+  std::string SkipTopClause(TProcessStyle CvtTo);
+  /// The element after a TOP clause is still to be handled by the select converter.
+  bool FTopReread = false;
+  /// The converter could not translate the definition: the driver gives back no text, and
+  /// the remarks say why.
+  bool FNoDefinition = false;
+  /// Writes the current element by the rules shared by the converters; false when the
+  /// element is a word or a bracket the caller handles.
+  bool WriteCommonElement(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  void AppendText(std::string_view Text) { FProcessedScript += Text; }
+  void AddRemark(std::string Text) { FRemarks.push_back(std::move(Text)); }
+  std::string& HoldStr() { return FHoldStr; }
+  std::string& Processed() { return FProcessedScript; }
+
   // Hooks of the control-flow converters; false here (nothing converted).
   virtual bool ConvertWhile(TProcessStyle, TProcessStyle) { return false; }
   virtual bool ConvertCase(TProcessStyle, TProcessStyle) { return false; }
@@ -196,6 +262,9 @@ private:
   bool BracketAhead(std::string& Gap) const;
 
   std::string FPendingText;
+  std::vector<std::string> FRemarks;
+  std::string SetEncryptionOption(const std::string& Definition, TObjStyle CallerType,
+                                  bool Insert);
   int FCallDepth = 0;
   TTokenBreak FPendingBreak = TTokenBreak::tbNone;
   bool FCallCut = false;

@@ -2,6 +2,8 @@
 
 #include "core/map_services.h"
 #include "core/string_list.h"
+#include "core/text_compare.h"
+#include "model/schema.h"
 #include "mapping/data_map_list.h"
 #include "mapping/map_parser.h"
 #include "model/data_map.h"
@@ -42,14 +44,63 @@ static std::optional<TDataItemMap> MapSrcSeam(const TDataMapList* Map,
   return Map->MapSrc(SrcValue);
 }
 
+// The object a definition creates, for the remarks: the name after its object word.
+static std::string DefinedObjectName(const std::string& Script, TProcessStyle From) {
+  TMapParser parser;
+  parser.LoadScript(Script, From);
+  bool after_word = false;
+  for (parser.NextElement(); !parser.AtEof(); parser.NextElement()) {
+    const TExtractState state = parser.CurrentState();
+    const bool word = state == TExtractState::exsSymbol || state == TExtractState::exsElement ||
+                      state == TExtractState::exsFunction;
+    if (!word)
+      continue;
+    if (after_word)
+      return parser.CurrentElement();
+    const std::string& e = parser.CurrentElement();
+    after_word = SameText(e, "view") || SameText(e, "procedure") || SameText(e, "proc") ||
+                 SameText(e, "function") || SameText(e, "func") || SameText(e, "trigger");
+  }
+  return {};
+}
+
+static std::string CvtSrcToTgtDefSeam(const std::string& Script, TProcessStyle CvtFrom,
+                                      TProcessStyle CvtTo, const TDataMapList* Maps) {
+  TMapParser parser;
+  const std::string result =
+      parser.CvtSrcToTgtDef(Script, CvtFrom, CvtTo, Maps ? &Maps->MapNames() : nullptr,
+                            Maps ? &Maps->SchemaList() : nullptr);
+  TSchema* schema = DataMapOwnerSchema(Maps);
+  if (!schema || parser.Remarks().empty())
+    return result;
+  const std::string name = DefinedObjectName(Script, CvtFrom);
+  for (const std::string& remark : parser.Remarks())
+    schema->SchemaAlerts().AddAlert(TErrorState::esWarning, "Translation of " + name, remark, 0,
+                                    name, /*Drop=*/false);
+  return result;
+}
+
+static std::string RemoveFuncProcFeaturesSeam(const std::string& Script, TObjStyle ObjStyle,
+                                              TSQLServerVersion FromLevel,
+                                              TSQLServerVersion ToLevel, bool WithEnc) {
+  TMapParser parser;
+  return parser.RemoveFuncProcFeatures(Script, ObjStyle, FromLevel, ToLevel, WithEnc);
+}
+
+static std::string ProcessFromSSTOMySQLDefSeam(bool QuoteIdentifier, const std::string& Script) {
+  TMapParser parser;
+  return parser.ProcessFromSSTOMySQLDef(QuoteIdentifier, Script);
+}
+
 void InstallMappingServices() {
   static std::once_flag once;
   std::call_once(once, [] {
     SetMapParserServices({&CreateParser, &DestroyParser});
     SetDataMapServices({&CreateDataMap, &DestroyDataMap, &OwnerSchemaOf, &TakeNames});
-    // Definitions, expressions and header features keep passing through unchanged until their
-    // translators are built; only the data-type lookups are filled here.
     TTranslatorServices services = TranslatorServices();
+    services.ProcessFromSSTOMySQLDef = &ProcessFromSSTOMySQLDefSeam;
+    services.CvtSrcToTgtDef = &CvtSrcToTgtDefSeam;
+    services.RemoveFuncProcFeatures = &RemoveFuncProcFeaturesSeam;
     services.MapfromResource = &MapFromResourceSeam;
     services.MapSrc = &MapSrcSeam;
     SetTranslatorServices(services);

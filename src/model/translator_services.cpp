@@ -54,28 +54,123 @@ static size_t MatchingClose(const std::string& Text, size_t Open) {
   int depth = 0;
   char quote = 0;
   for (size_t i = Open; i < Text.size(); ++i) {
-    char c = Text[i];
+    const char c = Text[i];
     if (quote) {
       if (c == quote)
         quote = 0;
       continue;
     }
-    if (c == '\'' || c == '"') {
+    if (c == '\'' || c == '"')
       quote = c;
-    } else if (c == '(') {
+    else if (c == '(')
       ++depth;
-    } else if (c == ')' && --depth == 0) {
+    else if (c == ')' && --depth == 0)
       return i;
-    }
   }
   return std::string::npos;
 }
 
-std::string UnwrapDefaultBrackets(const std::string& Text, bool) {
+std::string StripOuterBrackets(const std::string& Text) {
   std::string text = Text;
   while (text.size() >= 2 && text.front() == '(' && MatchingClose(text, 0) == text.size() - 1)
     text = text.substr(1, text.size() - 2);
   return text;
+}
+
+namespace {
+
+// The copy of a default text between its wrapping brackets (see UnwrapDefaultBrackets).
+struct TUnwrap {
+  const std::string& Text;
+  bool Flag;
+  std::string Out;
+  size_t Pending = std::string::npos; // a "(" not yet copied
+  size_t Number = std::string::npos;  // where the number being collected starts
+  bool InQuote = false;
+
+  void CopyPending() {
+    if (Pending != std::string::npos)
+      Out += '(';
+    Pending = std::string::npos;
+  }
+  void CopyNumber(size_t End) {
+    if (Number != std::string::npos)
+      Out += Text.substr(Number, End - Number);
+    Number = std::string::npos;
+  }
+  void Other(size_t Pos) {
+    const char c = Text[Pos];
+    if (Number != std::string::npos) {
+      const bool close = c == ')';
+      if (!close)
+        CopyPending();
+      CopyNumber(Pos);
+      const bool skip = close && Pending != std::string::npos && Flag;
+      Pending = std::string::npos;
+      if (skip)
+        return;
+      Handle(Pos);
+      return;
+    }
+    CopyPending();
+    Out += c;
+  }
+  void Handle(size_t Pos) {
+    const char c = Text[Pos];
+    if (c == '(') {
+      if (Pending != std::string::npos) {
+        Out += Text.substr(Pending, Pos - Pending);
+        Number = std::string::npos; // the number went with the text
+      } else {
+        CopyNumber(Pos);
+      }
+      Pending = Pos;
+      return;
+    }
+    const bool digit = c >= '0' && c <= '9';
+    if (digit || c == '.') {
+      if (InQuote) {
+        CopyPending();
+        Out += c;
+        return;
+      }
+      if (Number != std::string::npos)
+        return;
+      if (!digit) {
+        CopyPending(); // a "(" before a bare "." is kept, not lost
+        Out += c;
+        return;
+      }
+      if (Pending != std::string::npos && Pending + 1 == Pos && !Flag)
+        CopyPending();
+      Number = Pos;
+      return;
+    }
+    if (c == '\'')
+      InQuote = !InQuote;
+    Other(Pos);
+  }
+};
+
+} // namespace
+
+std::string UnwrapDefaultBrackets(const std::string& Text, bool Flag) {
+  if (Text.size() < 2 || Text.front() != '(')
+    return Text;
+  // Only a wrapper is taken off: in "(1)+(2)" the first bracket closes early, and cutting the
+  // outer characters would break the expression.
+  if (MatchingClose(Text, 0) != Text.size() - 1)
+    return Text;
+  TUnwrap unwrap{Text, Flag, {}};
+  const size_t last = Text.size() - 1;
+  size_t pos = 1;
+  for (; pos < last; ++pos) {
+    if (Text[pos] == '\0')
+      break;
+    unwrap.Handle(pos);
+  }
+  unwrap.CopyNumber(pos);
+  return unwrap.Out;
 }
 
 } // namespace MappingParser2

@@ -58,9 +58,13 @@ std::optional<TDataItemMap> MapSrc(const TDataMapList* Map, const std::string& S
 
 namespace MappingParser2 {
 /// Removes the parentheses SQL Server puts around a default-value text, keeping quoted text and
-/// the parentheses of inner calls: "((0))" gives "0", "(getdate())" gives "getdate()". A text of
+/// the parentheses of inner calls: "((0))" gives "0" ("(0)" with Flag false), "((-1))" gives
+/// "(-1)", "(getdate())" gives "getdate()". A text of
 /// fewer than two characters, or one that does not start with "(", comes back unchanged.
 std::string UnwrapDefaultBrackets(const std::string& Text, bool Flag = true);
+/// Text without every pair of parentheses that wraps all of it: "((-1))" gives "-1",
+/// "(('a'))" gives "'a'", "(1)+(2)" stays.
+std::string StripOuterBrackets(const std::string& Text);
 } // namespace MappingParser2
 
 } // namespace orv

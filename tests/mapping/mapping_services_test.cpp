@@ -41,7 +41,7 @@ TEST(MappingServicesTest, InstalledSeamsMakeRealMapsAndTranslators) {
   HandNamesToDataMap(map.get(), &names, "other");
   EXPECT_EQ(map->MapNames().Count(), 1);
   EXPECT_EQ(map->SchemaList().Count(), 2);
-  // Definitions keep passing unchanged until their translator is there.
+  // A plain view needs no change into MySQL.
   EXPECT_EQ(CvtSrcToTgtDef("create view v as select 1", TProcessStyle::psSQLServer,
                            TProcessStyle::psMySQL, map.get()),
             "create view v as select 1");

@@ -152,7 +152,7 @@ static std::string DefaultLiteral(const std::string& R, const std::string& Type)
 // Only those go: parentheses inside a literal or a call are part of the value.
 static std::string UnwrappedSQLServerDefault(const std::string& Value) {
   std::string result =
-      ModelText::Trimmed(MappingParser2::UnwrapDefaultBrackets(ModelText::Trimmed(Value)));
+      ModelText::Trimmed(MappingParser2::StripOuterBrackets(ModelText::Trimmed(Value)));
   // A bare word with a stray quote, such as (it's), is no literal: its parentheses still go.
   const bool stray_quote = std::count(result.begin(), result.end(), '\'') % 2 != 0;
   while (stray_quote && result.size() >= 2 && result.front() == '(' && result.back() == ')')

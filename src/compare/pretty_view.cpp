@@ -1,0 +1,424 @@
+#include "compare/pretty_view.h"
+
+#include "core/larch_stream.h"
+#include "core/text_compare.h"
+#include "sqltext/lexor.h"
+
+#include <array>
+#include <string_view>
+
+namespace orv {
+
+static constexpr std::array<std::string_view, 14> kHeaderWords = {
+    "create", "alter", "or",   "replace", "algorithm", "definer", "sql",
+    "security", "view", "as", "with",    "check",     "option",  "recursive"};
+
+static constexpr std::array<std::string_view, 16> kNoSpaceBracketWords = {
+    "from", "join", "on", "where", "and", "or", "when", "then",
+    "else", "in",   "exists", "not", "using", "as", "by", ""};
+
+static constexpr std::array<std::string_view, 12> kOperators = {
+    "=", "<", ">", "<=", ">=", "<>", "!=", "+", "-", "*", "/", "%"};
+
+static constexpr std::array<std::string_view, 7> kJoinWords = {
+    "left", "right", "inner", "outer", "cross", "natural", "straight_join"};
+
+template <size_t N>
+static bool InList(const std::array<std::string_view, N>& List, std::string_view Word) {
+  for (std::string_view entry : List)
+    if (!entry.empty() && SameText(entry, Word))
+      return true;
+  return false;
+}
+
+void TPrettyView::Tokenize(const std::string& Script) {
+  FTokens.clear();
+  TLarchStream stream = TLarchStream::FromText(Script);
+  TLexor lex(stream);
+  lex.SetLanguage(TProcessStyle::psMySQL);
+  lex.SetAllowComments(true);
+  lex.SetAllowInlineComments(true);
+  lex.SetIsXMLStyle(false);
+  lex.SetQuotedIdentifier(true);
+  lex.Initialize();
+  for (;;) {
+    const std::uint16_t kind = lex.NextToken();
+    if (kind == tkEOF)
+      break;
+    if (kind != tkWhiteSpace && kind != '\t') {
+      const std::string& text = lex.TokenString();
+      if (!text.empty())
+        FTokens.push_back({kind, text});
+      else if (kind == '(' || kind == ')' || kind == ';')
+        FTokens.push_back({kind, std::string(1, static_cast<char>(kind))});
+    }
+    const TTokenBreak ends = lex.EndsWith();
+    if (ends == TTokenBreak::tbComma || ends == TTokenBreak::tbOpenBracket ||
+        ends == TTokenBreak::tbCloseBracket || ends == TTokenBreak::tbSemiColon ||
+        ends == TTokenBreak::tbFullStop)
+      FTokens.push_back({tkSymbol, std::string(BreakText(ends))});
+  }
+}
+
+void TPrettyView::NewLine(int Indent) {
+  FWriter += "\r\n";
+  FWriter.append(static_cast<size_t>(Indent), ' ');
+  FAtLineStart = true;
+  FLastTokenText.clear();
+}
+
+bool TPrettyView::NeedsSpace(const std::string& Text) const {
+  if (FAtLineStart)
+    return false;
+  const std::string& last = FLastTokenText;
+  if (Text == "=" && (last == "<" || last == ">" || last == "!"))
+    return false;
+  if (Text == ">" && last == "<")
+    return false;
+  if (Text == "," || Text == ")" || Text == "." || Text == ";")
+    return false;
+  return !(last.empty() || last == "(" || last == "." || last == "@");
+}
+
+bool TPrettyView::NoSpaceBeforeBracket() const {
+  return !InList(kNoSpaceBracketWords, FLastTokenText) && !InList(kOperators, FLastTokenText);
+}
+
+void TPrettyView::WriteToken(const std::string& Text, bool Upper, bool NoSpace) {
+  const std::string text = Upper ? UpperCaseAscii(Text) : Text;
+  if (!NoSpace && NeedsSpace(text))
+    FWriter += ' ';
+  FWriter += text;
+  FAtLineStart = false;
+  FLastTokenText = text;
+}
+
+void TPrettyView::WriteComment(const std::string& Text, int Indent) {
+  const size_t start = Text.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos)
+    return;
+  const size_t end = Text.find_last_not_of(" \t\r\n");
+  if (!FAtLineStart)
+    NewLine(Indent);
+  WriteToken(Text.substr(start, end - start + 1), false, true);
+  NewLine(Indent);
+}
+
+bool TPrettyView::IsComment(int I) const {
+  const std::uint16_t kind = FTokens[static_cast<size_t>(I)].TokenType;
+  return kind == tkLineComment || kind == tkBlockComment;
+}
+
+bool TPrettyView::IsWord(int I, const char* Word) const {
+  return I >= 0 && I < static_cast<int>(FTokens.size()) &&
+         SameText(FTokens[static_cast<size_t>(I)].Text, Word);
+}
+
+void TPrettyView::WriteRange(int From, int To, bool UpperKeywords) {
+  for (int i = From; i < To; ++i) {
+    const TPrettyToken& token = FTokens[static_cast<size_t>(i)];
+    if (token.Text.empty())
+      continue;
+    if (IsComment(i)) {
+      WriteComment(token.Text, 0);
+      continue;
+    }
+    WriteToken(token.Text, UpperKeywords && InList(kHeaderWords, token.Text), false);
+  }
+}
+
+int TPrettyView::MatchBracket(int From, int To) const {
+  int depth = 0;
+  for (int i = From; i < To; ++i) {
+    const std::string& text = FTokens[static_cast<size_t>(i)].Text;
+    if (text == "(")
+      ++depth;
+    else if (text == ")" && depth > 0 && --depth == 0)
+      return i;
+  }
+  return -1;
+}
+
+// The first "as" at depth 0 (after a "view" at depth 0 when AfterView is set).
+static int FindAsAt(const std::vector<TPrettyToken>& Tokens, int From, int To, bool AfterView) {
+  int depth = 0;
+  bool view_seen = !AfterView;
+  for (int i = From; i < To; ++i) {
+    const std::string& text = Tokens[static_cast<size_t>(i)].Text;
+    if (text == "(")
+      ++depth;
+    else if (text == ")" && depth > 0)
+      --depth;
+    else if (depth == 0 && SameText(text, "view"))
+      view_seen = true;
+    else if (depth == 0 && view_seen && SameText(text, "as"))
+      return i;
+  }
+  return -1;
+}
+
+int TPrettyView::FindViewAs(int From, int To) const { return FindAsAt(FTokens, From, To, true); }
+
+int TPrettyView::FindAs(int From, int To) const { return FindAsAt(FTokens, From, To, false); }
+
+int TPrettyView::FindCheckOption(int From, int To) const {
+  int depth = 0;
+  for (int i = From; i < To; ++i) {
+    const std::string& text = FTokens[static_cast<size_t>(i)].Text;
+    if (text == "(")
+      ++depth;
+    else if (text == ")" && depth > 0)
+      --depth;
+    if (depth != 0 || !SameText(text, "with"))
+      continue;
+    int next = i + 1;
+    if (IsWord(next, "local") || IsWord(next, "cascaded"))
+      ++next;
+    if (next + 1 < To && IsWord(next, "check") && IsWord(next + 1, "option"))
+      return i;
+  }
+  return -1;
+}
+
+bool TPrettyView::IsSubquery(int I, int To) const {
+  if (FTokens[static_cast<size_t>(I)].Text != "(")
+    return false;
+  for (int i = I + 1; i < To; ++i) {
+    if (IsComment(i))
+      continue;
+    return IsWord(i, "select") || IsWord(i, "with");
+  }
+  return false;
+}
+
+void TPrettyView::FormatView(int From, int To) {
+  const bool semicolon = To > From && FTokens[static_cast<size_t>(To - 1)].Text == ";";
+  if (semicolon)
+    --To;
+  const int as = FindViewAs(From, To);
+  if (as < 0) {
+    WriteRange(From, To, true);
+  } else {
+    WriteRange(From, as + 1, true);
+    const int check = FindCheckOption(as + 1, To);
+    const int query_end = check < 0 ? To : check;
+    if (query_end > as + 1) {
+      NewLine(0);
+      const int stop = FormatQuery(as + 1, query_end, 0);
+      // A ")" without its "(" ends the layout: what follows is written as it stands.
+      WriteRange(stop, query_end, false);
+    }
+    if (check >= 0) {
+      NewLine(0);
+      WriteRange(check, To, true);
+    }
+  }
+  if (semicolon)
+    WriteToken(";", false, true);
+}
+
+int TPrettyView::FormatQuery(int I, int To, int Indent) {
+  if (I < To && IsWord(I, "with"))
+    I = FormatWith(I, To, Indent);
+  return FormatSelect(I, To, Indent);
+}
+
+int TPrettyView::FormatWith(int I, int To, int Indent) {
+  WriteToken("WITH", false, FAtLineStart);
+  ++I;
+  if (I < To && IsWord(I, "recursive"))
+    WriteToken("RECURSIVE", false, false), ++I;
+  for (bool first = true; I < To; first = false) {
+    if (!first)
+      NewLine(Indent + 3);
+    const int as = FindAs(I, To);
+    if (as < 0) {
+      WriteRange(I, To, false);
+      return To;
+    }
+    WriteRange(I, as + 1, true);
+    I = as + 1;
+    if (I >= To || FTokens[static_cast<size_t>(I)].Text != "(")
+      return I;
+    NewLine(Indent + 3);
+    WriteToken("(", false, true);
+    const int close = MatchBracket(I, To);
+    if (close < 0) {
+      WriteRange(I + 1, To, false);
+      return To;
+    }
+    if (close > I + 1) {
+      NewLine(Indent + 6);
+      const int stop = FormatQuery(I + 1, close, Indent + 6);
+      WriteRange(stop, close, false);
+    }
+    NewLine(Indent + 3);
+    WriteToken(")", false, true);
+    I = close + 1;
+    if (I < To && FTokens[static_cast<size_t>(I)].Text == ",") {
+      WriteToken(",", false, true);
+      ++I;
+      continue;
+    }
+    break;
+  }
+  if (I < To)
+    NewLine(Indent);
+  return I;
+}
+
+int TPrettyView::WriteSubquery(int I, int To, int Indent) {
+  WriteToken("(", false, NoSpaceBeforeBracket());
+  const int close = MatchBracket(I, To);
+  if (close < 0)
+    return I + 1;
+  NewLine(Indent + 3);
+  const int stop = FormatQuery(I + 1, close, Indent + 3);
+  WriteRange(stop, close, false);
+  NewLine(Indent);
+  WriteToken(")", false, true);
+  return close + 1;
+}
+
+int TPrettyView::FormatSelect(int I, int To, int Indent) {
+  enum class TClause { clNone, clSelectList, clOther } clause = TClause::clNone;
+  int depth = 0;
+  const auto clause_word = [&](const std::string& Text, int LineIndent) {
+    NewLine(LineIndent);
+    WriteToken(Text, true, true);
+    clause = TClause::clOther;
+  };
+  while (I < To) {
+    const std::string& text = FTokens[static_cast<size_t>(I)].Text;
+    if (IsComment(I)) {
+      WriteComment(text, Indent);
+      ++I;
+      continue;
+    }
+    if (text == "(") {
+      if (IsSubquery(I, To)) {
+        I = WriteSubquery(I, To, Indent);
+        continue;
+      }
+      WriteToken("(", false, NoSpaceBeforeBracket());
+      ++depth;
+      ++I;
+      continue;
+    }
+    if (text == ")") {
+      if (depth == 0)
+        return I;
+      WriteToken(")", false, true);
+      --depth;
+      ++I;
+      continue;
+    }
+    if (text == ";")
+      return I;
+    const std::string lower = LowerCaseAscii(text);
+    if (depth == 0) {
+      if (lower == "select") {
+        if (!FAtLineStart)
+          NewLine(Indent);
+        WriteToken("SELECT", false, true);
+        NewLine(Indent + 3);
+        clause = TClause::clSelectList;
+        ++I;
+        continue;
+      }
+      if (lower == "from" || lower == "where" || lower == "having" || lower == "window" ||
+          lower == "limit" || lower == "into") {
+        clause_word(text, Indent);
+        ++I;
+        continue;
+      }
+      if (lower == "using") {
+        clause_word(text, Indent + 3);
+        ++I;
+        continue;
+      }
+      if ((lower == "group" || lower == "order") && IsWord(I + 1, "by")) {
+        clause_word(text, Indent);
+        WriteToken("BY", false, false);
+        I += 2;
+        continue;
+      }
+      if (lower == "union") {
+        NewLine(Indent);
+        WriteToken("UNION", false, true);
+        ++I;
+        if (IsWord(I, "all") || IsWord(I, "distinct"))
+          WriteToken(FTokens[static_cast<size_t>(I++)].Text, true, false);
+        NewLine(Indent);
+        clause = TClause::clNone;
+        continue;
+      }
+      if (InList(kJoinWords, lower)) {
+        clause_word(text, Indent);
+        ++I;
+        continue;
+      }
+      if (lower == "join") {
+        if (!InList(kJoinWords, FLastTokenText))
+          NewLine(Indent);
+        WriteToken("JOIN", false, FAtLineStart);
+        clause = TClause::clOther;
+        ++I;
+        continue;
+      }
+      if (lower == "on") {
+        clause_word(text, Indent + 3);
+        ++I;
+        continue;
+      }
+    }
+    if (text == ",") {
+      WriteToken(",", false, true);
+      if (clause == TClause::clSelectList && depth == 0)
+        NewLine(Indent + 3);
+      ++I;
+      continue;
+    }
+    const bool flow = lower == "case" || lower == "when" || lower == "then" || lower == "else" ||
+                      lower == "end";
+    WriteToken(text, flow, false);
+    ++I;
+  }
+  return I;
+}
+
+static std::string TrimmedRight(std::string Text) {
+  while (!Text.empty() && static_cast<unsigned char>(Text.back()) <= ' ')
+    Text.pop_back();
+  return Text;
+}
+
+std::string TPrettyView::PrettyView(const std::string& Script) {
+  Tokenize(Script);
+  const int count = static_cast<int>(FTokens.size());
+  const bool query = count > 0 && (IsWord(0, "select") || IsWord(0, "with"));
+  const bool view =
+      count > 0 && (IsWord(0, "create") || IsWord(0, "alter")) && FindViewAs(0, count) >= 0;
+  if (!query && !view)
+    return Script; // not laid out: the text stays as written
+  FWriter.clear();
+  FLastTokenText.clear();
+  FAtLineStart = true;
+  if (view) {
+    FormatView(0, count);
+    return TrimmedRight(FWriter);
+  }
+  int end = count;
+  const bool semicolon = FTokens.back().Text == ";";
+  if (semicolon)
+    --end;
+  NewLine(0);
+  const int stop = FormatQuery(0, end, 0);
+  // A ")" without its "(" ends the layout: what follows is written as it stands.
+  WriteRange(stop, end, false);
+  if (semicolon)
+    WriteToken(";", false, true);
+  return TrimmedRight(FWriter);
+}
+
+} // namespace orv
