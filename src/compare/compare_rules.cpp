@@ -3,16 +3,15 @@
 // key column lists differ.
 
 #include "compare/compare_engine.h"
+#include "compare/name_fold.h"
+
+#include "compare/value_normalise.h"
+
+#include "core/string_list.h"
+#include "core/text_compare.h"
 #include "mapping/convert_for_map.h"
 #include "mapping/data_map_list.h"
 #include "model/base_schema.h"
-#include "core/string_list.h"
-#include "compare/name_fold.h"
-
-#include "compare/mapping_standins.h"
-#include "compare/value_normalise.h"
-
-#include "core/text_compare.h"
 #include "model/column.h"
 #include "model/connection.h"
 #include "model/constraint_col.h"

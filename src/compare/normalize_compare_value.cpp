@@ -5,7 +5,6 @@
 #include "compare/postgres/pg_schema_mapping.h"
 #include "compare/name_fold.h"
 
-#include "compare/mapping_standins.h"
 #include "compare/pg_array_normaliser.h"
 #include "compare/value_normalise.h"
 

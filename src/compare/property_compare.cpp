@@ -2,8 +2,8 @@
 // published properties of both classes in step.
 
 #include "compare/compare_engine.h"
+#include "mapping/map_parser.h"
 
-#include "compare/mapping_standins.h"
 
 #include "core/base_object.h"
 #include "core/string_list.h"
@@ -201,8 +201,9 @@ bool TCompareEngine::CompareDefinition(TCompareResult& Result, const TPropInfo& 
                      : dynamic_cast<const TSQLUserFunction*>(State.Source)    ? 1
                      : dynamic_cast<const TSQLStoredProcedure*>(State.Source) ? 0
                                                                                : 3;
-    source = RemoveWithEncryptionStandIn(source, kind);
-    target = RemoveWithEncryptionStandIn(target, kind);
+    TMapParser parser;
+    source = parser.RemoveWithEncryption(source, static_cast<TObjStyle>(kind));
+    target = parser.RemoveWithEncryption(target, static_cast<TObjStyle>(kind));
   }
   const bool differ = FTgtDefConvert->CompareConvert(source, target, FSrcDefConvert->Language(),
                                                      FTgtDefConvert->Language());

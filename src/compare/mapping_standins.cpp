@@ -1,7 +1,0 @@
-#include "compare/mapping_standins.h"
-
-namespace orv {
-
-std::string RemoveWithEncryptionStandIn(const std::string& Value, int) { return Value; }
-
-} // namespace orv
