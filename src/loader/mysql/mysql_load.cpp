@@ -371,9 +371,12 @@ TMySQLTable* TMySQLLoad::FindTableByName(const std::string& Name) const {
   return nullptr;
 }
 
+std::string TMySQLLoad::ObjectKey(const std::string& Name) const {
+  return UseOwner() ? Database() + "." + Name : Name;
+}
+
 TMySQLTable* TMySQLLoad::TableByKey(const std::string& Name) const {
-  const std::string key = UseOwner() ? Database() + "." + Name : Name;
-  if (auto* table = dynamic_cast<TMySQLTable*>(MySchema().Tables().GetDict(key)))
+  if (auto* table = dynamic_cast<TMySQLTable*>(MySchema().Tables().GetDict(ObjectKey(Name))))
     return table;
   if (!NamesFoldCase())
     return nullptr;

@@ -87,7 +87,8 @@ bool TMySQLLoad::LoadTables() {
           table->Compression = FindCreateOption("KEY_BLOCK_SIZE", options);
         table->CheckSum = !FindCreateOption("checksum", options).empty();
       }
-      const std::string key = table->DisplayName();
+      // Filed as the server spells it: a display name drops leading and trailing blanks.
+      const std::string key = ObjectKey(table->GetName());
       schema.Tables().AddDict(key, std::move(table));
     }
     query.Close();
