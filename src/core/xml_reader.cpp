@@ -343,7 +343,9 @@ bool TLoadXML::LoadXML() {
     const bool has_mark = HasByteOrderMark(head, head_size);
     const int64_t size = FStream->Size();
     if (size == 0 || (has_mark && size <= 3 && head[0] == '\xEF')) {
-      FErrorMsg = "No data in XML file but the file exists";
+      FErrorMsg = FFileName.empty() ? std::string("No data in XML file but the file exists")
+                                    : fmt::format("No data in XML file but the file exists: \"{}\"",
+                                                  FFileName);
       return false;
     }
     TParseState state;

@@ -1,5 +1,6 @@
 #include "loader/server.h"
 
+#include "core/log_file.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
@@ -20,6 +21,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -151,8 +153,11 @@ std::unique_ptr<TLoad> TServer::CreateLoader(bool) {
     auto snapshot = std::make_unique<TSnapshotLoad>(preferences);
     if (!snapshot->OpenConnection(FConnection)) {
       auto* snap = dynamic_cast<TSnapshotConnection*>(FConnection);
-      FErrorMsg =
-          fmt::format("Snapshot file {} is missing", snap ? snap->Filename : std::string());
+      const std::string file = snap ? snap->Filename : std::string();
+      std::error_code ec;
+      FErrorMsg = !file.empty() && std::filesystem::exists(file, ec)
+                      ? fmt::format("Snapshot file {} is not a file", file)
+                      : fmt::format("Snapshot file {} is missing", file);
       return nullptr;
     }
     snapshot->LoadOptions = FLoadOptions.get();
@@ -248,6 +253,21 @@ void TServer::DoFlow(const std::string& Text, TStatusResult AStatus, int64_t Cur
     FCancel = true;
 }
 
+void TServer::AddDetail(TErrorState Level, const std::string& Detail) {
+  if (Detail.empty())
+    return;
+  FAlerts.AddAlert(Level, SideName(), Detail, -1, "", false);
+  // A run without a log open loses nothing: the detail is in the alerts.
+  WriteLogLine(fmt::format("{}: {}", SideName(), Detail), /*Close=*/false);
+}
+
+void TServer::KeepLoaderDetail(const TLoad& Loader) {
+  AddDetail(TErrorState::esBad, Loader.ErrorMsg());
+  if (const TAlertList* alerts = Loader.SchemaAlerts())
+    for (int i = 0; i < alerts->Count(); ++i)
+      AddDetail(alerts->Items(i)->AlertType, alerts->Items(i)->Msg);
+}
+
 void TServer::ReportError(const std::string& Text) {
   TStatusResult status = TStatusResult::srCmdFail;
   if (FErrorMsg.empty()) {
@@ -299,6 +319,7 @@ void TServer::LoadSchema(bool AsDataLoad) {
     ReportError(fmt::format("Cannot connect to {} database", SideName()));
     return;
   }
+  FAlerts.Clear();
   std::unique_ptr<TLoad> loader = CreateLoader(/*DefaultPaths=*/true);
   if (!loader) {
     ReportError("Cannot create a schema loader component");
@@ -322,6 +343,7 @@ void TServer::LoadSchema(bool AsDataLoad) {
   else
     loaded = loader->LoadSchema();
   if (!loaded) {
+    KeepLoaderDetail(*loader);
     TAlertList* alerts = loader->SchemaAlerts();
     if (loader->ErrorMsg().empty() && alerts && alerts->Count() > 0)
       ReportError(alerts->Items(alerts->Count() - 1)->Msg);
@@ -434,6 +456,7 @@ std::string TServer::LoadDatabases() {
 }
 
 std::string TServer::LoadSnapshotSchemaList() {
+  FAlerts.Clear();
   std::unique_ptr<TLoad> loader = CreateLoader(/*DefaultPaths=*/true);
   if (!loader) {
     ReportError("Cannot create a schema loader component");
