@@ -118,6 +118,7 @@ std::unique_ptr<TObject> CreateByRtti(const TClass& Class) {
   try {
     return Class.Create();
   } catch (...) {
+    // A class that cannot be made gives no object; the reader names the class in its error.
     return nullptr;
   }
 }
@@ -656,10 +657,12 @@ static void RunLoadHooks(TObject* Item, TObject* Owner) {
   try {
     persistent->SetTableView(Owner, nullptr);
   } catch (...) {
+    // Hooks only tidy a filled object; a failing one leaves it as read.
   }
   try {
     persistent->FixUpSnapshot();
   } catch (...) {
+    // Hooks only tidy a filled object; a failing one leaves it as read.
   }
 }
 

@@ -34,6 +34,7 @@ TBasePhysicalConnect::~TBasePhysicalConnect() {
     if (FDB && DataLoadActive)
       FDB->Cancel();
   } catch (...) {
+    // See above: the destructor must not throw; the close below still runs.
   }
   for (int waited = 0; DataLoadActive && waited < 2000; ++waited)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -430,6 +431,7 @@ bool TBasePhysicalConnect::OpenQuery(const std::string& Query) {
   try {
     FRowQuery->Close();
   } catch (...) {
+    // All rows were delivered; a failing close only frees the result.
   }
   return true;
 }
@@ -462,6 +464,7 @@ void TBasePhysicalConnect::SetHeader(TGeneralQuery* RS) {
     TDataStatus status = TDataStatus::dsHeader;
     OnDataHeader(this, std::move(header), status);
   } catch (...) {
+    // Without a header the rows still arrive; the view then shows them without column facts.
   }
 }
 

@@ -126,6 +126,7 @@ void TServer::ClosePhysical() {
   try {
     FPhysicalConnect->CloseConnection();
   } catch (...) {
+    // Closing after the command is done: the command's own outcome is already reported.
   }
 }
 

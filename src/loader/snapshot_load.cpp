@@ -225,7 +225,12 @@ void TSnapshotLoad::Complete() {
     sort_by_name("Roles", true);
     // The definition fill of SQL Server and Oracle snapshots belongs to their script
     // managers; until those exist the stored definitions are compared as they stand.
-  } catch (...) {
+  } catch (const std::exception& e) {
+    SchemaAlerts()->AddAlert(TErrorState::esWarning, "",
+                             fmt::format("The snapshot {} could not be sorted for comparing: {}",
+                                         FSnapConnect ? FSnapConnect->Filename : std::string(),
+                                         e.what()),
+                             -1, "", false);
   }
 }
 

@@ -162,6 +162,7 @@ bool TBaseSchema::ClearLists() {
       list->Clear();
     return true;
   } catch (...) {
+    // A list that cannot be emptied is reported by the false result.
     return false;
   }
 }
@@ -229,6 +230,7 @@ TBaseObject* TBaseSchema::FindActualSchemaObject(const TBaseObject* Value,
         return candidate;
     }
   } catch (...) {
+    // A name that cannot be folded matches nothing: the caller treats it as not found.
   }
   return nullptr;
 }

@@ -346,6 +346,7 @@ bool TMySQLLoad::FailFamily(const std::exception& E, const std::string& ObjectNa
   try {
     FMyConnect->FQ()->Close();
   } catch (...) {
+    // The failure itself is the alert above; the close only frees the result.
   }
   return false;
 }

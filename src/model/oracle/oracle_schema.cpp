@@ -175,6 +175,7 @@ bool TOracleSchema::ClearLists() {
       list->Clear();
     return true;
   } catch (...) {
+    // A list that cannot be emptied is reported by the false result.
     return false;
   }
 }

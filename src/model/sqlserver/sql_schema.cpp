@@ -155,6 +155,7 @@ bool TSQLSvrBaseSchema::ClearLists() {
       list->Clear();
     return true;
   } catch (...) {
+    // A list that cannot be emptied is reported by the false result.
     return false;
   }
 }
