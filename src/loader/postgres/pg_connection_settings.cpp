@@ -1,5 +1,7 @@
 #include "loader/postgres/pg_connection_settings.h"
 
+#include "db/client_defaults.h"
+
 #include "model/pg_connection.h"
 
 #include <fmt/format.h>
@@ -63,11 +65,14 @@ TPostgreSQLConnectionSettings TPostgreSQLConnectionSettings::FromEnvironment() {
 
 bool TPostgreSQLConnectionSettings::Validate(std::string& Message) const {
   Message.clear();
-  if (FHost.empty())
+  // An empty host, user or port is libpq's to fill, when it has a source for it.
+  using db::TClientValue;
+  if (FHost.empty() && !db::ClientLibraryProvides(db::TDbProvider::dpPostgres, TClientValue::cvHost))
     Message = "Enter the PostgreSQL server name or IP address.";
-  else if (FPort < 1 || FPort > 65535)
+  else if (FPort < 0 || FPort > 65535)
     Message = "The PostgreSQL port must be between 1 and 65535.";
-  else if (FUserName.empty())
+  else if (FUserName.empty() &&
+           !db::ClientLibraryProvides(db::TDbProvider::dpPostgres, TClientValue::cvUser))
     Message = "Enter the PostgreSQL user name.";
   else if (FConnectionTimeoutSeconds <= 0)
     Message = "The PostgreSQL connection timeout must be greater than zero.";
