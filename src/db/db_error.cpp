@@ -52,6 +52,12 @@ static std::string HideUriPasswords(std::string Text) {
   return Text;
 }
 
+std::string ErrorMessageOf(const std::exception& Error) {
+  if (const auto* db_error = dynamic_cast<const EDbError*>(&Error))
+    return db_error->Message();
+  return Error.what();
+}
+
 std::string HideSecret(std::string Text, const std::string& Secret) {
   Text = HideUriPasswords(std::move(Text));
   if (Secret.empty())

@@ -354,9 +354,7 @@ bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowP
     SetExecRow("Command executed", 0, rows, status);
     return true;
   } catch (const std::exception& e) {
-    std::string message = e.what();
-    if (const auto* db_error = dynamic_cast<const db::EDbError*>(&e))
-      message = db_error->Message();
+    const std::string message = db::ErrorMessageOf(e);
     SetErrorMsg(fmt::format("{} (Line:{})\r\nIn: {}", message, ScriptRowPos + 1,
                             TruncateForMessage(Query)));
     TDataStatus status = TDataStatus::dsError;
@@ -389,9 +387,7 @@ bool TBasePhysicalConnect::OpenQuery(const std::string& Query) {
     FRowQuery->SetSQL(Query);
     FRowQuery->Open();
   } catch (const std::exception& e) {
-    std::string message = e.what();
-    if (const auto* db_error = dynamic_cast<const db::EDbError*>(&e))
-      message = db_error->Message();
+    const std::string message = db::ErrorMessageOf(e);
     bool go_on = true;
     DoScriptError("Query Failed\r\n" + message, Query, go_on, 0);
     try {

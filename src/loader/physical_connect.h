@@ -63,6 +63,9 @@ public:
   /// Whether the object filter names the whole family ("{Table}", case ignored).
   virtual bool IsStopLoad(const std::string& LoadName) const;
   virtual void Set_MaxPacket() { MaxPacketSize = -1; }
+  /// What the last successful OpenConnection changed by itself and the user should see (a
+  /// switch of SSL); empty when nothing.
+  virtual std::string ConnectNotice() const { return {}; }
   virtual std::string ServerVerAsTxt(TSQLServerVersion) const { return "Unknown Server"; }
 
   /// The catalog query; nil before SetConnection.

@@ -35,14 +35,6 @@ static std::unique_ptr<TMySQLColumn> NewColumn(TMySQLVersion V) {
   return std::make_unique<TMySQLColumn>();
 }
 
-static std::string TrimmedText(const std::string& Text) {
-  const size_t first = Text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos)
-    return {};
-  const size_t last = Text.find_last_not_of(" \t\r\n");
-  return Text.substr(first, last - first + 1);
-}
-
 bool TMySQLLoad::LoadTables() {
   if (FMyConnect->IsStopLoad("Table"))
     return true;

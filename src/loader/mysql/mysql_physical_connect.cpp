@@ -27,11 +27,6 @@ static bool IsBlankText(const std::string& Text) {
 
 static std::string TrueFalse(bool Value) { return Value ? "true" : "false"; }
 
-static std::string MessageOf(const std::exception& E) {
-  if (const auto* db_error = dynamic_cast<const db::EDbError*>(&E))
-    return db_error->Message();
-  return E.what();
-}
 
 TMySQLPhysicalConnect::TMySQLPhysicalConnect(std::unique_ptr<db::TDbConnection> DB)
     : TBasePhysicalConnect(DB ? std::move(DB) : db::CreateMySQLConnection()) {
@@ -139,7 +134,7 @@ bool TMySQLPhysicalConnect::OpenConnection(TBaseConnection* AConnection) {
     DB()->Open(FParams);
     return true;
   } catch (const std::exception& e) {
-    SetErrorMsg(MessageOf(e));
+    SetErrorMsg(db::ErrorMessageOf(e));
     return false;
   }
 }
@@ -199,7 +194,7 @@ bool TMySQLPhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRow
     SetExecRow("Command executed", 0, ScriptRowPos, status);
     return true;
   } catch (const std::exception& e) {
-    const std::string message = MessageOf(e);
+    const std::string message = db::ErrorMessageOf(e);
     SetErrorMsg(fmt::format("{} (Line:{})\r\nIn: {}", message, ScriptRowPos + 1,
                             TruncateForMessage(Query)));
     TDataStatus status = TDataStatus::dsError;
@@ -259,7 +254,7 @@ std::string TMySQLPhysicalConnect::GetDatabaseList() {
     FQ()->Close();
     result = FDatabaseList;
   } catch (const std::exception& e) {
-    SetErrorMsg(fmt::format("Cannot load the list of databases|{}", MessageOf(e)));
+    SetErrorMsg(fmt::format("Cannot load the list of databases|{}", db::ErrorMessageOf(e)));
   }
   CloseConnection();
   return result;
