@@ -325,15 +325,8 @@ void TBasePhysicalConnect::DoScriptError(const std::string& Error, const std::st
     Continue = false;
 }
 
-static std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos)
-    return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowPos) {
-  if (Trim(Query).empty())
+  if (TrimWhitespace(Query).empty())
     return false;
   if (StopRequested()) {
     SetErrorMsg("Cancelled by user");
@@ -349,9 +342,9 @@ bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowP
       throw std::runtime_error("no database connection");
     std::unique_ptr<db::TDbQuery> command = FDB->CreateQuery();
     command->SetSQL(Query);
-    int64_t rows = command->ExecSQL();
+    command->ExecSQL();
     TDataStatus status = TDataStatus::dsExecute;
-    SetExecRow("Command executed", 0, rows, status);
+    SetExecRow("Command executed", 0, ScriptRowPos, status);
     return true;
   } catch (const std::exception& e) {
     const std::string message = db::ErrorMessageOf(e);
@@ -359,7 +352,9 @@ bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowP
                             TruncateForMessage(Query)));
     TDataStatus status = TDataStatus::dsError;
     SetExecRow(ErrorMsg(), 1, 0, status);
-    return !(AnswersStop(status) || status == TDataStatus::dsSuspendTable);
+    // An ordinary SQL error lets the script go on, unless the consumer or the dialect stops it.
+    return !(StopsScriptAfter(e, message) || AnswersStop(status) ||
+             status == TDataStatus::dsSuspendTable);
   }
 }
 
@@ -372,7 +367,7 @@ bool TBasePhysicalConnect::OpenQuery(const std::string& Query) {
   };
   if (StopRequested())
     return cancelled();
-  if (Trim(Query).empty())
+  if (TrimWhitespace(Query).empty())
     return false;
   if (!FRowQuery)
     FRowQuery = CreateQuery();

@@ -106,6 +106,13 @@ public:
   bool ProcessScriptFile(const std::string& Filename);
   virtual bool OpenQuery(const std::string& Query);
   virtual bool ExecuteQuery(const std::string& Query, int ScriptRowPos);
+  /// Whether a failed statement ends the script whatever the consumer answers (a lost
+  /// connection, a full disk); no error does by default.
+  virtual bool StopsScriptAfter(const std::exception& Error, const std::string& Message) const {
+    (void)Error;
+    (void)Message;
+    return false;
+  }
 
   TDataHeaderEvent OnDataHeader;
   TDataLoadEvent OnDataLoad;
