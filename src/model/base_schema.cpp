@@ -181,7 +181,7 @@ int TBaseSchema::ListImageIndex(const std::string& ListName) const {
   return it == kImages.end() ? -1 : it->second;
 }
 
-TBaseList* TBaseSchema::TriggersForObject(const TBaseObject* Find) const {
+const TBaseList* TBaseSchema::TriggersForObject(const TBaseObject* Find) const {
   if (const auto* table = dynamic_cast<const TBaseTable*>(Find))
     return &table->Triggers();
   return nullptr;

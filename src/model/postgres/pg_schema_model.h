@@ -15,9 +15,13 @@ public:
   TPostgreSQLSchemaModel();
   ~TPostgreSQLSchemaModel() override;
 
-  TBaseList& Schemas() const { return *FSchemas; }
-  TBaseList& Extensions() const { return *FExtensions; }
-  TBaseList& Rules() const { return *FRules; }
+  const TBaseList& Schemas() const { return *FSchemas; }
+
+  TBaseList& Schemas() { return *FSchemas; }
+  const TBaseList& Extensions() const { return *FExtensions; }
+  TBaseList& Extensions() { return *FExtensions; }
+  const TBaseList& Rules() const { return *FRules; }
+  TBaseList& Rules() { return *FRules; }
 
   TLoadType GetSchemaType() const override { return TLoadType::ltPostgres; }
   /// The Rules list for otRule; every other type as the neutral schema finds it.

@@ -160,7 +160,7 @@ bool TSQLSvrBaseSchema::ClearLists() {
   }
 }
 
-TBaseList* TSQLSvrBaseSchema::TriggersForObject(const TBaseObject* Find) const {
+const TBaseList* TSQLSvrBaseSchema::TriggersForObject(const TBaseObject* Find) const {
   if (const auto* table = dynamic_cast<const TSQLTable*>(Find))
     return &table->Triggers();
   if (const auto* view = dynamic_cast<const TSQLView*>(Find))
