@@ -3,13 +3,16 @@
 // snapshot files through the same side-of-comparison driver a project run uses, and a load
 // summary is written.
 
+#include "app/app_services.h"
 #include "app/version.h"
+#include "compare/compare_services.h"
 #include "core/alert_list.h"
 #include "core/base_list.h"
 #include "core/cmd_line_data.h"
 #include "loader/mysql/mysql_loader_registration.h"
 #include "loader/postgres/pg_load.h"
 #include "loader/server.h"
+#include "mapping/mapping_services.h"
 #include "model/base_schema.h"
 #include "model/model_classes.h"
 #include "model/snapshot_connection.h"
@@ -80,10 +83,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s SOURCE_SNAPSHOT TARGET_SNAPSHOT [OUTPUT_FOLDER]\n", argv[0]);
     return orv::ProcessExitStatus(2);
   }
+  orv::InstallMappingServices();
   orv::RegisterModelClasses();
   orv::RegisterOptionClasses();
   orv::RegisterMySQLLoader();
   orv::RegisterPostgreSQLLoader();
+  orv::InstallCompareServices();
+  orv::InstallAppServices();
   TSideResult source = LoadSide(argv[1], orv::TConnectSide::csiSource);
   TSideResult target = LoadSide(argv[2], orv::TConnectSide::csiTarget);
   for (const TSideResult* side : {&source, &target})

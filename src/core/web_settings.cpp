@@ -50,6 +50,9 @@ void TLarchSmtpSettings::SetTLSMode(int32_t Value) {
 }
 
 void TLarchSmtpSettings::SetUseTLS(bool Value) {
+  // Only switching it on picks "requires TLS"; setting it again keeps a mode chosen since.
+  if (Value == FUseTLS)
+    return;
   FUseTLS = Value;
   if (Value)
     FTLSMode = 2;

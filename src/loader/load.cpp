@@ -1,5 +1,6 @@
 #include "loader/load.h"
 
+#include "mapping/map_parser.h"
 #include "model/map_list.h"
 #include "model/map_name.h"
 #include "model/schema.h"
@@ -112,13 +113,27 @@ int64_t TLoad::NullCheck64(const TVariant& Value, int64_t Default, TErrorState E
   return result;
 }
 
-std::string TLoad::MapDef(const std::string&, TLoadType, bool, bool IgnoreOwner, bool,
-                          const std::string&, const std::string&) {
-  // The definition mapper of the SQL text layer rewrites owners and names; until it is
-  // installed nothing is mapped, which callers read as "keep the text".
+std::string TLoad::MapDef(const std::string& Def, TLoadType DefType, bool UseQuoteDelims,
+                          bool IgnoreOwner, bool IgnoreAll, const std::string& ExpectedOwner,
+                          const std::string& ExpectedName) {
+  // An empty result tells the caller that nothing was mapped and its text stands.
   if ((!GetMapActive() && !IgnoreOwner) || !FMapParser)
     return {};
-  return {};
+  if (DefType == TLoadType::ltMySQL)
+    return FMapParser->ConvertForMap(Def, TProcessStyle::psMySQL, IgnoreOwner, FMapNames.get(),
+                                     FSchemaList.get());
+  TNameMapArgs args;
+  args.LangFrom = LoadTypeToProcessStyle(DefType);
+  args.QuoteIdentifier = UseQuoteDelims;
+  args.MapNames = FMapNames.get();
+  args.IgnoreOwner = IgnoreOwner;
+  args.IgnoreAll = IgnoreAll;
+  args.ExpectedOwner = ExpectedOwner;
+  if (DefType == TLoadType::ltPostgres)
+    args.ExpectedName = ExpectedName;
+  args.SchemaList = FSchemaList.get();
+  FMapParser->ProcessObjectV2(Def, args);
+  return FMapParser->ProcessedScript();
 }
 
 std::string TLoad::FixDefName(const std::string&, const std::string&, const std::string&) {

@@ -40,9 +40,9 @@ public:
   /// The class the schema was converted from, or nullptr.
   const TClass* OriginalSchemaClass = nullptr;
 
-  const TAlertList& SchemaAlerts() const { return *FSchemaAlerts; }
-
-  TAlertList& SchemaAlerts() { return *FSchemaAlerts; }
+  /// The schema's report channel, not part of what was loaded: a reader of a const schema
+  /// may still add to it.
+  TAlertList& SchemaAlerts() const { return *FSchemaAlerts; }
   /// Replaces the alerts with copies of Value's; nil is ignored.
   void SetSchemaAlerts(const TAlertList* Value);
   const TBaseList& Tables() const { return *FTables; }

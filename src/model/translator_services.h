@@ -17,8 +17,9 @@ namespace orv {
 /// The kind of routine whose header features are removed.
 ORV_ENUM(TObjStyle, osProc, osFunc, osTrigger, osOther)
 
-/// The direction of a data-type map built from a resource.
-ORV_ENUM(TDataMapType, fmtSSMY, fmtSSOR, fmtMYSS, fmtMYOR, fmtORSS, fmtORMY)
+/// The direction of a built-in data-type map, source first (the 25 forms are SQL Server 2025).
+ORV_ENUM(TDataMapType, fmtMYSS, fmtSSMY, fmtSSOR, fmtORSS, fmtORMY, fmtMYOR, fmtMYSS25,
+         fmtSSMY25)
 
 struct TTranslatorServices {
   /// A view, procedure, function or trigger definition translated from one dialect into

@@ -25,7 +25,9 @@ void RegisterProjectClasses() {
                    &THistoryItem::StaticClass(), &THistoryList::StaticClass(),
                    &TCompareLayout::StaticClass(), &TViewLayout::StaticClass(),
                    &TCompareLayouts::StaticClass(), &TViewLayouts::StaticClass(),
-                   &TSystemLayoutCfg::StaticClass()});
+                   &TSystemLayoutCfg::StaticClass(), &TDC_Tables::StaticClass(),
+                   &TDCTable::StaticClass(), &TDC_Columns::StaticClass(), &TDCColumn::StaticClass(),
+                   &TColList::StaticClass(), &TDC_Result::StaticClass()});
 }
 
 } // namespace orv

@@ -38,11 +38,12 @@ struct TPrintData {
 using TPrintList = std::vector<TPrintData>;
 
 struct TResultTotals {
-  int32_t FTotalTotal = 0;
-  int32_t FSame = 0;
-  int32_t FInSource = 0;
-  int32_t FDifferent = 0;
-  int32_t FInTarget = 0;
+  // 64-bit: a data comparison counts rows, and a table may hold more than 2^31.
+  int64_t FTotalTotal = 0;
+  int64_t FSame = 0;
+  int64_t FInSource = 0;
+  int64_t FDifferent = 0;
+  int64_t FInTarget = 0;
   int32_t FNotSupported = 0;
   // Filled by the data compare project only.
   int64_t FNumInSource = 0;

@@ -67,9 +67,16 @@ const std::vector<std::string> kCompareElements = {"ProjectName",
                                                    "IgnoreDependents"};
 
 const std::vector<TTypeCase>& TypeCases() {
+  // A data compare project adds its table map, storage flags and settings after the compare
+  // project's elements.
+  std::vector<std::string> kDataCompareElements = kCompareElements;
+  for (const char* name : {"Undefined", "MappedTables", "StoreDiffData", "StoreInSourceData",
+                           "StoreInTargetData", "StoreIdenticalData", "InitialSelection",
+                           "UpdateMode", "ShownSettings", "PreserveSessionMapOnRefresh"})
+    kDataCompareElements.push_back(name);
   static const std::vector<TTypeCase> cases = {
       {TProjectType::ptSchemaCompare, "TSQLConnection", "TOracleConnection", kCompareElements},
-      {TProjectType::ptDataCompare, "TMySQLConnection", "TMySQLConnection", kCompareElements},
+      {TProjectType::ptDataCompare, "TMySQLConnection", "TMySQLConnection", kDataCompareElements},
       {TProjectType::ptSchemaView,
        "TPGConnection",
        "",

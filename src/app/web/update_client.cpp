@@ -1,0 +1,320 @@
+#include "app/web/update_client.h"
+
+#include "app/web/update_package.h"
+#include "core/crypto.h"
+#include "core/utility_text_formats.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <system_error>
+
+namespace orv {
+
+static std::string Trim(std::string_view S) {
+  const auto first = S.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos)
+    return {};
+  const auto last = S.find_last_not_of(" \t\r\n");
+  return std::string(S.substr(first, last - first + 1));
+}
+
+static std::string Lower(std::string S) {
+  for (char& c : S)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return S;
+}
+
+static double NowAsDateTime() {
+  using namespace std::chrono;
+  const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
+  return seconds / 86400.0 + 25569.0; // days from 1899-12-30
+}
+
+static std::string LocalStamp(const char* Format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, Format, &local);
+  return text;
+}
+
+bool TUpdatePackageArtifact::IsAvailable() const {
+  return !Trim(Filename).empty() && !Trim(DownloadUrl).empty();
+}
+
+std::string NormalizeDownloadUrl(const std::string& Url) {
+  const std::string url = Trim(Url);
+  if (url.empty())
+    return url;
+  const std::string lower = Lower(url);
+  if (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0)
+    return url;
+  if (url.rfind("//", 0) == 0)
+    return "https:" + url;
+  return "https://" + url;
+}
+
+int64_t ParseInt64(const std::string& Text) {
+  const std::string text = Trim(Text);
+  if (text.empty())
+    return 0;
+  try {
+    size_t used = 0;
+    const long long value = std::stoll(text, &used);
+    return used == text.size() ? static_cast<int64_t>(value) : 0;
+  } catch (const std::exception&) {
+    return 0; // not a whole number, or out of range: the size is only informative
+  }
+}
+
+std::string TrimAtLink(const std::string& Text) {
+  const std::string text = Trim(Text);
+  const auto link = Lower(text).find("<a>");
+  if (link == std::string::npos)
+    return text;
+  return Trim(text.substr(0, link));
+}
+
+TUpdateClient::TUpdateClient(TMainThreadQueue& Queue, std::string VersionForWeb, TWebConfig Config)
+    : FConfig(Config), FWebAccess(std::make_unique<TWebAccess2>(Queue, Config)),
+      FVersionForWeb(std::move(VersionForWeb)) {}
+
+void TUpdateClient::CheckForVersion(TRapidProc Response) {
+  FRapidProc = std::move(Response);
+  FWebAccess->OnRequestCompleted = [this](TNetCom&, const TLarchWebMsg& Msg,
+                                          const nlohmann::ordered_json* Json) {
+    FLastWebStatus = Msg.StatusCode;
+    FLastWebStatusText = Msg.StatusText;
+    std::string message;
+    if (Json) {
+      ReadVersionState(*Json);
+      try {
+        message = Utility::Helper::JsonReadText(*Json, "message");
+      } catch (const std::exception&) {
+        message.clear(); // a message that is no text is not shown
+      }
+    }
+    if (FRapidProc)
+      FRapidProc(TWebActionType::watVerCheck, true, message);
+  };
+  FWebAccess->OnRequestError = [this](TNetCom&, const TLarchWebMsg& Msg,
+                                      const nlohmann::ordered_json*) {
+    FLastWebStatus = Msg.StatusCode;
+    FLastWebStatusText = Msg.StatusText;
+    if (FRapidProc)
+      FRapidProc(TWebActionType::watVerCheck, false, Msg.StatusText);
+  };
+  try {
+    FWebAccess->Prepare(FVersionForWeb);
+    FWebAccess->SendRequestToLarch(TWebActionType::watVerCheck);
+  } catch (const std::exception& error) {
+    if (FRapidProc)
+      FRapidProc(TWebActionType::watVerCheck, false, error.what());
+  }
+}
+
+double TUpdateClient::GetNextWebVersionCheck() const {
+  return FNextVersionCheck == 0 ? NowAsDateTime() : FNextVersionCheck;
+}
+
+static std::string ReadText(const nlohmann::ordered_json& Reply, const std::string& Path) {
+  return Utility::Helper::JsonReadText(Reply, Path);
+}
+
+static TUpdatePackageArtifact ReadArtifact(const nlohmann::ordered_json& Reply,
+                                           const std::string& Path, const std::string& Key) {
+  TUpdatePackageArtifact artifact;
+  artifact.Architecture = Key;
+  artifact.Filename = ReadText(Reply, Path + ".filename");
+  artifact.FileHash = ReadText(Reply, Path + ".file_hash");
+  // The size may come as a number or as text; either way it is only kept.
+  std::string size_text;
+  const nlohmann::ordered_json* node = &Reply;
+  for (const char* part : {"version_state", "package_artifacts", Key.c_str(), "file_size"}) {
+    if (!node->is_object() || !node->contains(part)) {
+      node = nullptr;
+      break;
+    }
+    node = &node->at(part);
+  }
+  if (node)
+    size_text = node->is_string() ? node->get<std::string>() : node->dump();
+  artifact.FileSize = ParseInt64(size_text);
+  artifact.DownloadUrl = NormalizeDownloadUrl(ReadText(Reply, Path + ".download_url"));
+  return artifact;
+}
+
+void TUpdateClient::ReadVersionState(const nlohmann::ordered_json& Reply) {
+  FLastVersionState.Clear();
+  if (!Utility::Helper::JsonPathExists(Reply, "version_state"))
+    return;
+  try {
+    auto& state = FLastVersionState;
+    state.CurrentVersion = ReadText(Reply, "version_state.current_version");
+    state.LatestVersion = ReadText(Reply, "version_state.latest_version");
+    state.AvailableVersion = ReadText(Reply, "version_state.available_version");
+    state.UpdateAvailable = Utility::Helper::JsonReadBool(Reply, "version_state.update_available");
+    state.ProductCode = ReadText(Reply, "version_state.product_code");
+    state.DownloadUrl = NormalizeDownloadUrl(ReadText(Reply, "version_state.download_url"));
+    state.AllowInPlaceUpdate =
+        Utility::Helper::JsonReadBool(Reply, "version_state.allow_inplace_update");
+    state.UpdateBlockMessage = ReadText(Reply, "version_state.update_block_message");
+    if (Utility::Helper::JsonPathExists(Reply, "version_state.package_artifacts.x86"))
+      state.PackageX86 = ReadArtifact(Reply, "version_state.package_artifacts.x86", "x86");
+    if (Utility::Helper::JsonPathExists(Reply, "version_state.package_artifacts.x64"))
+      state.PackageX64 = ReadArtifact(Reply, "version_state.package_artifacts.x64", "x64");
+  } catch (const std::exception&) {
+    // A reply whose fields have the wrong types offers nothing: no update is shown from it.
+    FLastVersionState.Clear();
+  }
+}
+
+bool TUpdateClient::TryGetInPlaceUpdateArtifact(TUpdatePackageArtifact& AArtifact,
+                                                std::string& AReasonText) const {
+  const std::string key = GetArchitectureKey();
+  AArtifact = TUpdatePackageArtifact::For(key);
+  AReasonText.clear();
+  const auto& state = FLastVersionState;
+  if (!state.UpdateAvailable) {
+    AReasonText = "SQL Larch is already on the latest available release.";
+    return false;
+  }
+  if (state.AllowInPlaceUpdate) {
+    AArtifact = Lower(key) == "x64" ? state.PackageX64 : state.PackageX86;
+    if (AArtifact.IsAvailable())
+      return true;
+    AReasonText = fmt::format(
+        "The website did not publish a compatible {} update package for this release.", key);
+    return false;
+  }
+  AReasonText = Trim(state.UpdateBlockMessage);
+  if (AReasonText.empty())
+    AReasonText = "This release must be installed using setup rather than an in-place update.";
+  return false;
+}
+
+/// The folder staging starts from: $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp.
+static std::filesystem::path DefaultStagingParent() {
+  for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+    const char* value = std::getenv(name);
+    if (value && *value)
+      return value;
+  }
+  return "/tmp";
+}
+
+/// The artefact's file name without any folder part; empty when nothing usable is left.
+static std::string PlainFileName(const std::string& Name) {
+  std::string name = Name;
+  const auto slash = name.find_last_of("/\\");
+  if (slash != std::string::npos)
+    name = name.substr(slash + 1);
+  if (name == "." || name == "..")
+    return {};
+  return name;
+}
+
+bool TUpdateClient::TryStageInPlaceUpdatePackage(std::filesystem::path& APackageRoot,
+                                                 std::string& AErrorText) {
+  APackageRoot.clear();
+  AErrorText.clear();
+  TUpdatePackageArtifact artifact;
+  if (!TryGetInPlaceUpdateArtifact(artifact, AErrorText))
+    return false;
+  const std::string file_name = PlainFileName(Trim(artifact.Filename));
+  if (file_name.empty()) {
+    AErrorText = "The update package has no usable file name.";
+    return false;
+  }
+  // A package without a published hash cannot be told from a substituted one.
+  if (Trim(artifact.FileHash).empty()) {
+    AErrorText = "The update package has no published SHA-256 hash and cannot be verified.";
+    return false;
+  }
+  if (Lower(Trim(artifact.DownloadUrl)).rfind("https://", 0) != 0) {
+    AErrorText = "The update package is not offered over HTTPS and cannot be downloaded.";
+    return false;
+  }
+  const std::filesystem::path parent = StagingParent.empty() ? DefaultStagingParent() : StagingParent;
+  const std::string stem = std::filesystem::path(file_name).stem().string();
+  std::string pattern = (parent / fmt::format("SQLLarch-Update-{}-{}-XXXXXX", stem,
+                                              LocalStamp("%Y%m%d-%H%M%S")))
+                            .string();
+  if (!::mkdtemp(pattern.data())) {
+    AErrorText = "The update staging folder could not be created under \"" + parent.string() + "\".";
+    return false;
+  }
+  const std::filesystem::path staging = pattern;
+  const std::filesystem::path archive = staging / file_name;
+  const std::filesystem::path package_root = staging / "package";
+  std::string download_error;
+  if (!FWebAccess->DownloadToFile(artifact.DownloadUrl, archive, download_error,
+                                  "sqllarch-updater")) {
+    AErrorText = download_error.empty()
+                     ? "Failed to download the update package."
+                     : "Failed to download the update package. " + download_error;
+    return false;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(archive, error) ||
+      std::filesystem::file_size(archive, error) == 0) {
+    AErrorText = "The update package download did not produce a usable archive.";
+    return false;
+  }
+  if (Lower(Crypto::SHA256OfFile(archive)) != Lower(Trim(artifact.FileHash))) {
+    AErrorText = "The downloaded update package failed the SHA-256 validation check.";
+    return false;
+  }
+  try {
+    ExtractUpdateArchive(archive, package_root);
+  } catch (const std::exception& failure) {
+    AErrorText = std::string("The update package could not be extracted. ") + failure.what();
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(package_root / kUpdateManifestName, error)) {
+    AErrorText = "The downloaded update package is missing its manifest and cannot be applied.";
+    return false;
+  }
+  APackageRoot = package_root;
+  return true;
+}
+
+TUpdateActionState RefreshUpdateAction(const TUpdateClient* Client, bool ShowToast,
+                                       const std::string& Message, bool OnlyIfAvailable) {
+  TUpdateActionState state;
+  std::string reason;
+  if (Client) {
+    TUpdatePackageArtifact artifact;
+    if (Client->TryGetInPlaceUpdateArtifact(artifact, reason)) {
+      state.Visible = true;
+      const std::string version = Trim(Client->LastVersionState().AvailableVersion);
+      state.Hint = version.empty() ? "Download and install the latest SQL Larch update"
+                                   : "Download and install " + version;
+    } else {
+      state.Hint = reason;
+    }
+  }
+  if (!ShowToast || (OnlyIfAvailable && !state.Visible))
+    return state;
+  std::string text = TrimAtLink(Message);
+  if (text.empty())
+    text = reason;
+  if (state.Visible && !Trim(text).empty())
+    text += "\r\n\r\nUse Update Now to install this release in place.";
+  if (!Trim(text).empty())
+    state.Toast = text;
+  return state;
+}
+
+bool StartUpdater(const std::filesystem::path&, std::string& ErrorText) {
+  ErrorText = "The updater is not available in this build.";
+  return false;
+}
+
+} // namespace orv

@@ -1,0 +1,884 @@
+// The statement, routine header, column, constraint, index, key and table handlers of
+// TDependencyExtract3.
+
+#include "compare/def_depend_extract.h"
+
+#include "compare/def_depend_text.h"
+
+#include "core/text_compare.h"
+#include "sqltext/lexor.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace orv {
+
+using depend_text::OneOf;
+
+namespace {
+
+const std::string kEmpty;
+
+} // namespace
+
+// ---- statements and routine headers ----------------------------------------------------------
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::CreateAlterMode) {
+  if (Tracing())
+    DoTrace(fmt::format("CreateAlterMode Step=enter Element={}", TraceText(FElement)));
+  const TPopItem item = ElementIs("create") ? TPopItem::piCreate : TPopItem::piAlter;
+  Push(item);
+  do {
+    ProcessNextElement(buffer, Processed, currentToken);
+    if (Tracing())
+      DoTrace(fmt::format("CreateAlterMode Step=after-processnext State={} Element={} "
+                          "TokenString={} Entire={} Ends={}",
+                          EnumName(FState), TraceText(FElement), TraceText(TokenString()),
+                          TraceText(EntireTokenString()), EnumName(Ends())));
+  } while (!IsStatementEnd() && !IsBracketedEnd());
+  Pop(item);
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::DropMode) {
+  Push(TPopItem::piDrop);
+  do
+    ProcessNextElement(buffer, Processed, currentToken);
+  while (!IsStatementEnd() && !IsBracketedEnd());
+  Pop(TPopItem::piDrop);
+}
+
+void TDependencyExtract3::ReadFunctionParams() {
+  if (FElement == "(" && Ends() == TTokenBreak::tbCloseBracket)
+    return;
+  if (FElement == "(")
+    NextElement();
+  if (FElement == ")")
+    return;
+  int k = 1;
+  bool read_next = true;
+  do {
+    if (!FElement.empty() && FElement.front() == '@')
+      k = 1;
+    if (read_next)
+      NextElement();
+    else
+      read_next = true;
+    if (k == 1 && IsNameOrCall())
+      read_next = AddDataType(FElement);
+    ++k;
+  } while (!IsStatementEnd() && FBracketOpenCount != 0);
+  ClearEnds();
+}
+
+void TDependencyExtract3::ReadRoutineParams(std::int32_t Depth) {
+  // Parameters of the dialects without "@" names: [IN | OUT | INOUT] name type [, ...].
+  int position = 0;
+  bool read_next = false;
+  for (;;) {
+    if (read_next)
+      NextElement();
+    read_next = true;
+    if (IsNameOrCall() && !OneOf(FElement, {"in", "out", "inout", "nocopy"})) {
+      ++position;
+      if (position == 2)
+        read_next = AddDataType(FElement);
+    }
+    if (Ends() == TTokenBreak::tbComma)
+      position = 0;
+    if (IsStatementEnd() || FBracketOpenCount <= Depth)
+      break;
+  }
+  ClearEnds();
+}
+
+void TDependencyExtract3::ReadFunctionWithOptions() {
+  do {
+    NextElement();
+    if (OneOf(FElement, {"execute", "exec"})) {
+      NextElement();
+      if (ElementIs("as"))
+        NextElement();
+    }
+  } while (!IsStatementEnd() && !OneOf(FElement, {"begin", "as", "is", "return"}));
+}
+
+bool TDependencyExtract3::ReadReturnsClause(std::string& currentToken, TProcessedMode& Processed,
+                                            bool& BodyReached) {
+  BodyReached = false;
+  const std::int32_t depth = FBracketOpenCount;
+  int k = 1;
+  bool read_next = true;
+  const bool return_starts_body = FLang != TLoadType::ltSQLServer;
+  for (;;) {
+    if (read_next)
+      NextElement();
+    else
+      read_next = true;
+    if (ElementIs("table")) {
+      Push(TPopItem::piTable);
+      BodyReached = true;
+      for (;;) {
+        NextElement();
+        if (FBracketOpenCount > depth || Ends() == TTokenBreak::tbOpenBracket ||
+            FElement == "(") {
+          do {
+            if (FElement == "(")
+              NextElement();
+            CreateColumnMode(kEmpty, currentToken, Processed);
+            NextElement();
+          } while (!IsStatementEnd() && !IsBracketedEnd() && FBracketOpenCount > depth);
+        }
+        if (ElementIs("with")) {
+          ReadFunctionWithOptions();
+          if (ElementIs("return")) {
+            ProcessNextElement(kEmpty, Processed, currentToken);
+            BodyReached = false;
+            Pop(TPopItem::piTable);
+            return true;
+          }
+        }
+        if (IsStatementEnd() || OneOf(FElement, {"begin", "as", "is"})) {
+          Pop(TPopItem::piTable);
+          break;
+        }
+      }
+      if (!BodyReached)
+        return true;
+    }
+    if (ElementIs("with"))
+      ReadFunctionWithOptions();
+    if (OneOf(FElement, {"as", "is", "begin"}) || (return_starts_body && ElementIs("return"))) {
+      BodyReached = true;
+      return true;
+    }
+    if (k == 1 && IsName())
+      read_next = AddDataType(FElement);
+    ++k;
+    if (IsStatementEnd() || BodyReached)
+      return true;
+  }
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::CreateFunctionMode) {
+  Push(TPopItem::piFunc);
+  const std::int32_t depth = FBracketOpenCount;
+  int step = 1;
+  bool params_done = false;
+  bool body_reached = false;
+  do {
+    NextElement();
+    if (step == 1 && IsNameOrCall() && IsNestedDrop())
+      break;
+    if (step > 1 && body_reached) {
+      DispatchElement(buffer, Processed);
+      if (FState != TExtractState::exsNone)
+        ColumnMode(buffer, currentToken, Processed);
+    }
+    if (step == 2 && !params_done) {
+      if (FLang == TLoadType::ltSQLServer)
+        ReadFunctionParams();
+      else if (FBracketOpenCount > depth)
+        ReadRoutineParams(depth);
+      params_done = true;
+    }
+    if (step == 2) {
+      // A header without parameters stands on RETURN(S) already.
+      if (!OneOf(FElement, {"returns", "return"}))
+        NextElement();
+      if (OneOf(FElement, {"returns", "return"}))
+        ReadReturnsClause(currentToken, Processed, body_reached);
+      if (!body_reached)
+        break;
+    }
+    ++step;
+  } while (!IsStatementEnd() && Ends() != TTokenBreak::tbSemiColon && !IsBracketedEnd());
+  Pop(TPopItem::piFunc);
+  ClearEnds();
+  ResetElement();
+}
+
+bool TDependencyExtract3::ProcessHeaderParamWithExec() {
+  int k = 1;
+  bool read_next = true;
+  while (!IsStatementEnd() && !ElementIs("as")) {
+    if (!FElement.empty() && FElement.front() == '@')
+      k = 1;
+    if (ElementIs("with")) {
+      for (;;) {
+        NextElement();
+        if (ElementIs("replication") || IsStatementEnd() || ElementIs("as"))
+          break;
+        if (OneOf(FElement, {"exec", "execute"})) {
+          NextElement();
+          if (ElementIs("as"))
+            NextElement();
+          NextElement();
+          break;
+        }
+      }
+      break;
+    }
+    if (read_next)
+      NextElement();
+    else
+      read_next = true;
+    if (k == 1 && IsNameOrCall())
+      read_next = AddDataType(FElement);
+    ++k;
+  }
+  return true;
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::ProcedureMode) {
+  Push(TPopItem::piProcedure);
+  const std::int32_t depth = FBracketOpenCount;
+  int position = 1;
+  bool body_started = false;
+  do {
+    NextElement();
+    if (position == 1 && IsNameOrCall() && IsNestedDrop())
+      break;
+    if (position > 1) {
+      if (ElementIs("as")) {
+        body_started = true;
+      } else if (body_started) {
+        DispatchElement(buffer, Processed);
+        if (FState != TExtractState::exsNone)
+          ColumnMode(buffer, currentToken, Processed);
+      }
+    }
+    if (!body_started && position > 1) {
+      if (FLang == TLoadType::ltSQLServer) {
+        ProcessHeaderParamWithExec();
+      } else if (FBracketOpenCount > depth) {
+        ReadRoutineParams(depth);
+      } else if (!OneOf(FElement, {"is", "as"})) {
+        // No parameter list: the element already read belongs to the body.
+        DispatchElement(buffer, Processed);
+      }
+      body_started = true;
+    }
+    if (TokenString() != ";")
+      ++position;
+  } while (!IsStatementEnd() && Ends() != TTokenBreak::tbSemiColon && !IsBracketedEnd());
+  Pop(TPopItem::piProcedure);
+  ClearEnds();
+  ResetElement();
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::ExternalMode) {
+  for (;;) {
+    NextElement();
+    if (!ElementIs("name")) {
+      DispatchElement(buffer, Processed);
+      return;
+    }
+    NextElement();
+    if (IsName())
+      AddTable(FElement);
+    if (IsStatementEnd() || Ends() == TTokenBreak::tbSemiColon) {
+      ResetElement();
+      ClearEnds();
+      return;
+    }
+  }
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::EndMode) { ResetElement(); }
+
+namespace {
+
+/// The text inside a string literal token ('a''b' or N'a''b'), its doubled quotes made single.
+std::string LiteralContent(std::string_view Token) {
+  if (!Token.empty() && (Token.front() == 'N' || Token.front() == 'n'))
+    Token.remove_prefix(1);
+  if (Token.empty() || Token.front() != '\'')
+    return {};
+  Token.remove_prefix(1);
+  if (!Token.empty() && Token.back() == '\'')
+    Token.remove_suffix(1);
+  std::string out;
+  for (std::size_t index = 0; index < Token.size(); ++index) {
+    out += Token[index];
+    if (Token[index] == '\'' && index + 1 < Token.size() && Token[index + 1] == '\'')
+      ++index;
+  }
+  return out;
+}
+
+std::string QuotedLiteral(std::string_view Content) {
+  std::string out = "'";
+  for (char c : Content) {
+    out += c;
+    if (c == '\'')
+      out += '\'';
+  }
+  return out + "'";
+}
+
+} // namespace
+
+void TDependencyExtract3::CollectDynamicSql(const std::string& buffer, TProcessedMode& Processed,
+                                            bool& EndStatement) {
+  // String literals joined by "+" are one statement: 'SELECT * FROM ' + 'T' reads SELECT * FROM T.
+  std::string content = LiteralContent(TokenString());
+  bool last_was_string = true;
+  bool bracketed_end = false;
+  while (!IsStatementEnd() && !IsBracketedEnd()) {
+    NextElement();
+    const bool literal = FState == TExtractState::exsLiteral;
+    const bool symbol = FState == TExtractState::exsSymbol;
+    if (!last_was_string && symbol) {
+      DispatchElement(buffer, Processed);
+      EndStatement = true;
+      break;
+    }
+    if (!literal && !(symbol && Ends() == TTokenBreak::tbNone))
+      break;
+    last_was_string = FToken == tkString;
+    if (last_was_string)
+      content += LiteralContent(TokenString());
+    if (IsBracketedEnd())
+      bracketed_end = true;
+  }
+  if (bracketed_end || IsBracketedEnd())
+    EndStatement = true;
+  FExecExtras.push_back(QuotedLiteral(content));
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::ExecMode) {
+  bool in_bracket = Ends() == TTokenBreak::tbOpenBracket;
+  int step = 1;
+  for (;;) {
+    NextElement();
+    if (FElement == "(" || Ends() == TTokenBreak::tbOpenBracket)
+      in_bracket = true;
+    if (step == 1) {
+      if (FState == TExtractState::exsLiteral) {
+        bool end_statement = false;
+        CollectDynamicSql(buffer, Processed, end_statement);
+        if (end_statement)
+          break;
+      } else if (IsName() && !ElementIs("as")) {
+        // EXECUTE AS switches the security context; it calls nothing.
+        AddFunction(FElement);
+      }
+    }
+    if (in_bracket && IsBracketedEnd())
+      break;
+    if (step < 2 || in_bracket) {
+      ++step;
+      if (IsStatementEnd())
+        break;
+      continue;
+    }
+    while (OneOf(FElement, {"as", "at", "login", "user", "caller", "data_source"}) &&
+           !IsStatementEnd())
+      NextElement();
+    if (ElementIs("object")) {
+      NextElement();
+      if (IsName())
+        AddTable(FElement);
+    } else if (OneOf(FElement, {"type", "for", "xml"})) {
+      NextElement();
+    }
+    break;
+  }
+  ResetElement();
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::PrintMode) {
+  Push(TPopItem::piPrint);
+  do {
+    ProcessNextElement(buffer, Processed, currentToken);
+    if (IsCall())
+      AddFunction(FElement);
+    else if (IsName())
+      AddColumn(FElement);
+  } while (!IsStatementEnd() && !ElementIs("end"));
+  Pop(TPopItem::piPrint);
+  if (!ElementIs("end")) {
+    ClearEnds();
+    ResetElement();
+  }
+}
+
+// ---- columns, constraints, indexes and keys --------------------------------------------------
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::CreateColumnMode) {
+  TNestingGuard guard(*this);
+  if (IsName())
+    AddColumn(FElement);
+  int position = 1;
+  bool read_next = true;
+  do {
+    if (read_next)
+      NextElement();
+    else
+      read_next = true;
+    if (position == 1) {
+      if (ElementIs("as"))
+        AsMode(buffer, currentToken, Processed);
+      else
+        read_next = AddDataType(FElement);
+    } else {
+      DispatchElement(buffer, Processed);
+      if (IsCall()) {
+        AFunctionMode(buffer, currentToken, Processed);
+        ResetElement();
+      } else if (IsName()) {
+        AddColumn(FElement);
+      }
+    }
+    ++position;
+    if (IsStatementEnd())
+      break;
+  } while (Ends() != TTokenBreak::tbComma && !IsBracketedEnd() && TokenString() != ")");
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::CollateMode) {
+  NextElement();
+  ResetElement();
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::ConstraintMode) {
+  Push(TPopItem::piConstraint);
+  int position = 1;
+  do {
+    NextElement();
+    if (position == 1) {
+      if (IsNameOrCall())
+        AddIndex(FElement);
+    } else {
+      DispatchElement(buffer, Processed);
+      if (FState == TExtractState::exsNone && Ends() == TTokenBreak::tbOpenBracket) {
+        FElement = "(";
+        DispatchElement(buffer, Processed);
+      }
+      if (FElement == ")")
+        break;
+      if (IsCall()) {
+        AFunctionMode(buffer, currentToken, Processed);
+        ResetElement();
+      } else if (IsName()) {
+        AddColumn(FElement);
+      }
+    }
+    ++position;
+    if (IsStatementEnd())
+      break;
+  } while (Ends() != TTokenBreak::tbComma && !IsBracketedEnd());
+  Pop(TPopItem::piConstraint);
+  FState = TExtractState::exsNone;
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::PrimaryKey) {
+  if (IsLastPop(TPopItem::piFunc)) {
+    NextElement();
+    return;
+  }
+  Push(TPopItem::piPrimary);
+  int position = 1;
+  do {
+    NextElement();
+    if (position > 1 && OneOf(FElement, {"key", "clustered", "nonclustered", "unique"}) &&
+        Ends() == TTokenBreak::tbOpenBracket)
+      FElement = "(";
+    DispatchElement(buffer, Processed);
+    ++position;
+  } while (!IsStatementEnd() && Ends() != TTokenBreak::tbComma && !IsBracketedEnd());
+  Pop(TPopItem::piPrimary);
+  FState = TExtractState::exsNone;
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::ReferencesMode) {
+  int position = 1;
+  const std::int32_t depth = FBracketOpenCount;
+  Push(TPopItem::piConstraint);
+  do {
+    NextElement();
+    if (position == 1 && IsNameOrCall()) {
+      AddForeignKey(FElement);
+      AddTable(FElement);
+    } else if (position == 2) {
+      if (IsName())
+        AddColumn(FElement);
+      ClearEnds();
+      ResetElement();
+    }
+    ++position;
+  } while (!IsStatementEnd() && FBracketOpenCount > depth && !IsBracketedEnd());
+  Pop(TPopItem::piConstraint);
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::CheckMode) {
+  const std::int32_t depth = FBracketOpenCount;
+  do {
+    NextElement();
+    if (IsCall()) {
+      DispatchElement(buffer, Processed);
+      if (IsNameOrCall())
+        AFunctionMode(buffer, currentToken, Processed);
+    } else if (IsName()) {
+      DispatchElement(buffer, Processed);
+      if (IsName())
+        AddColumn(FElement);
+    }
+  } while (!IsStatementEnd() && FBracketOpenCount >= depth && Ends() != TTokenBreak::tbComma);
+  ResetElement();
+}
+
+void TDependencyExtract3::ReadIndexKeyList(bool ReadFirst) {
+  const std::int32_t depth = FBracketOpenCount;
+  TProcessedMode processed = TProcessedMode::pmCheck;
+  bool read = ReadFirst;
+  for (;;) {
+    if (read)
+      NextElement();
+    read = true;
+    if (IsCall())
+      AFunctionMode(kEmpty, FElement, processed);
+    else if (IsName())
+      AddColumn(FElement);
+    if (IsStatementEnd() || FBracketOpenCount < depth)
+      break;
+    if (Ends() == TTokenBreak::tbCloseBracket)
+      break;
+  }
+  ClearEnds();
+  ResetElement();
+}
+
+void TDependencyExtract3::ReadIndexOptions(const std::string& buffer, TProcessedMode& Processed) {
+  if (ElementIs("include")) {
+    if (Ends() == TTokenBreak::tbOpenBracket && FElement != "(")
+      NextElement();
+    ReadIndexKeyList(false);
+    NextElement();
+  }
+  std::int32_t depth = FBracketOpenCount;
+  if (ElementIs("with")) {
+    do
+      NextElement();
+    while (!IsStatementEnd() && FBracketOpenCount >= depth);
+    if (Ends() == TTokenBreak::tbCloseBracket || FElement == ")")
+      NextElement();
+  }
+  depth = FBracketOpenCount;
+  if (ElementIs("on")) {
+    NextElement();
+    if (FElement != "(")
+      AddTable(FElement);
+    do
+      NextElement();
+    while (!IsStatementEnd() && FBracketOpenCount > depth);
+    if (Ends() == TTokenBreak::tbCloseBracket || FElement == ")")
+      NextElement();
+  }
+  DispatchElement(buffer, Processed);
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::IndexMode) {
+  Push(TPopItem::piIndex);
+  const std::int32_t depth = FBracketOpenCount;
+  int step = 1;
+  for (;;) {
+    NextElement();
+    if (step == 1) {
+      if (IsNameOrCall())
+        AddIndex(FElement);
+    } else if (step == 2) {
+      if (!ElementIs("on")) {
+        DoError("Expected ON in Create Index");
+        break;
+      }
+      NextElement();
+      if (IsNameOrCall())
+        AddTable(FElement);
+      if (FBracketOpenCount > depth) {
+        ReadIndexKeyList(true);
+        ++step;
+      }
+    } else if (step == 3) {
+      ReadIndexKeyList(FElement == "(");
+    } else if (step == 4) {
+      ReadIndexOptions(buffer, Processed);
+      break;
+    } else {
+      DispatchElement(buffer, Processed);
+      break;
+    }
+    ++step;
+    if (IsStatementEnd() || IsBracketedEnd())
+      break;
+  }
+  Pop(TPopItem::piIndex);
+  FState = TExtractState::exsNone;
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::XMLMode) {
+  if (IsLastPop(TPopItem::piXML)) {
+    NextElement();
+    if (ElementIs("index")) {
+      NextElement();
+      if (IsName())
+        AddIndex(FElement);
+    }
+    while (!IsStatementEnd() && !IsBracketedEnd())
+      ProcessNextElement(buffer, Processed, currentToken);
+    return;
+  }
+  if (!IsLastPop(TPopItem::piCreate))
+    return;
+  Push(TPopItem::piXML);
+  NextElement();
+  if (ElementIs("index")) {
+    while (!IsStatementEnd() && !ElementIs("on"))
+      NextElement();
+    if (ElementIs("on")) {
+      NextElement();
+      // "dbo.t (x)" reads as a call in SQL Server text: it is still the table.
+      if (IsNameOrCall())
+        AddTable(FElement);
+      // The indexed column's bracket belongs to the table, not to the end of the statement,
+      // so that USING XML INDEX after it is still read here.
+      if (IsCall()) {
+        while (!IsStatementEnd() && !IsBracketedEnd())
+          NextElement();
+        ClearEnds();
+        ResetElement();
+      }
+    }
+  }
+  while (!IsStatementEnd() && !IsBracketedEnd())
+    ProcessNextElement(buffer, Processed, currentToken);
+  Pop(TPopItem::piXML);
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::ContentMode) {
+  if (IsLastPop(TPopItem::piFrom))
+    return;
+  NextElement();
+  if (IsNameOrCall())
+    AddDataType(FElement);
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::PeriodMode) {
+  if (!IsLastPop(TPopItem::piTable))
+    return;
+  NextElement();
+  if (!ElementIs("for"))
+    return;
+  NextElement();
+  if (!ElementIs("system_time"))
+    return;
+  do {
+    NextElement();
+    if (IsName())
+      AddColumn(FElement);
+  } while (!IsStatementEnd() && !IsBracketedEnd());
+  ResetElement();
+  ClearEnds();
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::PartitionsMode) {
+  Push(TPopItem::piPartitions);
+  try {
+    ProcessNextElement(buffer, Processed, currentToken);
+  } catch (...) {
+    Pop(TPopItem::piPartitions);
+    throw;
+  }
+  Pop(TPopItem::piPartitions);
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::ColumnEncMode) {
+  Push(TPopItem::piColumnEncMode);
+  int position = 1;
+  do {
+    NextElement();
+    if (position == 1 && ElementIs("encryption")) {
+      NextElement();
+      if (!ElementIs("key"))
+        break;
+    } else if (position == 3 && ElementIs("with")) {
+      NextElement();
+      if (!ElementIs("values"))
+        break;
+    } else if (ElementIs("column_master_key")) {
+      NextElement();
+      NextElement();
+      AddColumn(FElement);
+    }
+    ++position;
+  } while (!IsStatementEnd() && !IsBracketedEnd());
+  Pop(TPopItem::piColumnEncMode);
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::ColumnEncKeyMode) {
+  if (!IsLastPop(TPopItem::piColumnEncrypt)) {
+    ResetElement();
+    return;
+  }
+  const std::int32_t depth = FBracketOpenCount;
+  int position = 1;
+  do {
+    NextElement();
+    if (position == 1) {
+      NextElement();
+      if (IsName())
+        AddColumn(FElement);
+    }
+    ++position;
+  } while (!IsStatementEnd() && !IsBracketedEnd() && FBracketOpenCount >= depth);
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::EncryptedMode) {
+  if (IsLastPop(TPopItem::piTable)) {
+    Push(TPopItem::piColumnEncrypt);
+    int position = 1;
+    for (;;) {
+      NextElement();
+      if (position == 1 && !ElementIs("with")) {
+        DispatchElement(buffer, Processed);
+        break;
+      }
+      if (position == 2 && FElement == "(") {
+        ++position;
+      } else {
+        if (position > 2)
+          DispatchElement(buffer, Processed);
+        if (Ends() == TTokenBreak::tbOpenBracket)
+          ++position;
+        ++position;
+      }
+      if (IsStatementEnd())
+        break;
+      if (Ends() == TTokenBreak::tbComma || Ends() == TTokenBreak::tbCloseBracket ||
+          FElement == ")")
+        break;
+    }
+    Pop(TPopItem::piColumnEncrypt);
+    ClearEnds();
+  }
+  ResetElement();
+}
+
+// ---- tables and column options ---------------------------------------------------------------
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::TableMode) {
+  bool columns_open = IsLastPop(TPopItem::piAlter);
+  int position = 1;
+  // A table type and a table variable have no name of their own: their list starts at once.
+  if (IsLastPop({TPopItem::piUdt, TPopItem::piDeclare})) {
+    columns_open = true;
+    if (Ends() == TTokenBreak::tbOpenBracket || IsLastPop(TPopItem::piDeclare))
+      position = 2;
+  }
+  Push(TPopItem::piTable);
+  do {
+    NextElement();
+    if (position >= 2 && FElement.empty() && Ends() == TTokenBreak::tbComma)
+      continue;
+    if (position == 1) {
+      if (IsNameOrCall()) {
+        FCreateTableName = AddTable(FElement);
+        if (IsNestedDrop())
+          break;
+      }
+      if (Ends() == TTokenBreak::tbOpenBracket || FElement == "(")
+        columns_open = true;
+    } else if (FElement == "(") {
+      columns_open = true;
+    } else if (columns_open) {
+      DispatchElement(buffer, Processed);
+      if (FState != TExtractState::exsNone)
+        CreateColumnMode(buffer, currentToken, Processed);
+    }
+    ++position;
+  } while (!IsStatementEnd() && Ends() != TTokenBreak::tbSemiColon && !IsBracketedEnd());
+  Pop(TPopItem::piTable);
+  ClearEnds();
+  ResetElement();
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::GeneratedMode) {
+  do
+    NextElement();
+  while (OneOf(FElement, {"always", "as", "row", "transaction_id", "sequence_number", "start",
+                          "end", "hidden"}) &&
+         !IsStatementEnd() && Ends() != TTokenBreak::tbComma && !IsBracketedEnd());
+  if (!IsStatementEnd() && Ends() != TTokenBreak::tbComma && !IsBracketedEnd())
+    DispatchElement(buffer, Processed);
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::MaskedMode) {
+  if (IsLastPop(TPopItem::piFrom))
+    return;
+  Push(TPopItem::piMasked);
+  do
+    ProcessNextElement(kEmpty, Processed, currentToken);
+  while (!IsStatementEnd() && Ends() != TTokenBreak::tbComma && !IsBracketedEnd());
+  Pop(TPopItem::piMasked);
+  ResetElement();
+  ClearEnds();
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::DefaultMode) {
+  const std::int32_t depth = FBracketOpenCount;
+  do {
+    NextElement();
+    if (ElementIs("next")) {
+      NextElement();
+      NextElement();
+      NextElement();
+      if (IsName())
+        AddTable(FElement);
+      ResetElement();
+    } else if (IsName()) {
+      DispatchElement(buffer, Processed);
+      if (IsName())
+        AddColumn(FElement);
+    } else if (IsCall()) {
+      DispatchElement(buffer, Processed);
+      if (Ends() == TTokenBreak::tbOpenBracket)
+        AFunctionMode(buffer, currentToken, Processed);
+    }
+  } while (!IsStatementEnd() && FBracketOpenCount >= depth && Ends() != TTokenBreak::tbComma);
+  if (Ends() != TTokenBreak::tbComma)
+    ClearEnds();
+  ResetElement();
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::IncludeMode) {
+  const std::int32_t depth = FBracketOpenCount;
+  do {
+    NextElement();
+    if (IsCall())
+      AFunctionMode(buffer, currentToken, Processed);
+    else if (IsName())
+      AddColumn(FElement);
+    if (IsStatementEnd())
+      break;
+  } while (!IsLocalBracketEnd(depth, true));
+  ClearEnds();
+  ResetElement();
+}
+
+ORV_DEPEND_HANDLER(TDependencyExtract3::IgnoreFunc) {
+  // IDENTITY without a bracket after it has no arguments to step over: reading on would
+  // swallow the columns that follow.
+  if (Ends() != TTokenBreak::tbOpenBracket) {
+    ResetElement();
+    return;
+  }
+  do
+    NextElement();
+  while (!IsStatementEnd() && !IsBracketedEnd());
+  ResetElement();
+  if (Ends() == TTokenBreak::tbCloseBracket)
+    ClearEnds();
+}
+
+} // namespace orv

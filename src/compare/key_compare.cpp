@@ -1,0 +1,209 @@
+// Indexes, constraints and foreign keys: paired by name, then, where the options say names are
+// server-made and to be ignored, by their column lists. Both passes find partners through
+// keyed lookups, so a table with many keys pairs them in linear time.
+
+#include "compare/compare_engine.h"
+#include "compare/name_fold.h"
+
+#include "core/trace_ids.h"
+
+#include "compare/value_normalise.h"
+
+#include "core/text_compare.h"
+#include "model/constraint.h"
+#include "model/constraint_col.h"
+#include "model/constraint_object.h"
+#include "model/foreign_key.h"
+#include "model/index.h"
+#include "model/table.h"
+#include "project/schema_option_families.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace orv {
+
+namespace {
+
+std::vector<const TConstraintObject*> KeyMembers(const TBaseList& List,
+                                                 const std::string& ListName) {
+  std::vector<const TConstraintObject*> members;
+  members.reserve(List.Count());
+  for (TObject* item : List)
+    if (const auto* member = dynamic_cast<const TConstraintObject*>(item))
+      members.push_back(member);
+  if (ListName == "Indexes")
+    return members;
+  const bool constraints = ListName == "Constraints" || ListName == "CheckConstraints";
+  std::stable_sort(members.begin(), members.end(),
+                   [constraints](const TConstraintObject* A, const TConstraintObject* B) {
+                     return constraints ? TConstraint::SortConstraintName(A, B) < 0
+                                        : TForeignKey::ForeignKeySort(A, B) < 0;
+                   });
+  return members;
+}
+
+/// The column list of a key as one text, for the lookup of the column pass.
+std::string ColumnsKey(const TBaseList& Columns, bool Fold, bool WithSortDir) {
+  std::string key;
+  for (TObject* item : Columns) {
+    const auto* column = dynamic_cast<const TConstraintCol*>(item);
+    if (!column) {
+      key += "\x01?";
+      continue;
+    }
+    key += (Fold ? FoldLower(column->ColName) : column->ColName);
+    key += '\x01' + std::to_string(column->ColPos);
+    if (WithSortDir)
+      key += '\x01' + std::to_string(Ord(column->SortDir));
+    key += '\x02';
+  }
+  return key;
+}
+
+} // namespace
+
+bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& SourceList,
+                                                           const TBaseList& TargetList,
+                                                           std::vector<TOrderItem>& Pairs) {
+  const bool fold = FCompareOptions && FCompareOptions->IgnoreObjectNameCase;
+  if (ClosingDown())
+    return false;
+  if (SourceList.Empty() && TargetList.Empty())
+    return true;
+  const std::string& list_name = SourceList.ListName;
+  const std::vector<const TConstraintObject*> members_a = KeyMembers(SourceList, list_name);
+  const std::vector<const TConstraintObject*> members_b = KeyMembers(TargetList, list_name);
+  std::vector<bool> used_b(members_b.size(), false);
+
+  // Name pass: the first remaining target member of the same clean name.
+  std::unordered_map<std::string, std::vector<size_t>> by_name;
+  for (size_t b_idx = 0; b_idx < members_b.size(); ++b_idx)
+    by_name[CleanConstraintName(members_b[b_idx]->GetCompareName(), fold)].push_back(b_idx);
+  std::vector<const TConstraintObject*> left_a;
+  for (const TConstraintObject* member : members_a) {
+    if (ClosingDown())
+      return false;
+    bool paired = false;
+    auto found = by_name.find(CleanConstraintName(member->GetCompareName(), fold));
+    if (found != by_name.end())
+      for (size_t b_idx : found->second)
+        if (!used_b[b_idx]) {
+          used_b[b_idx] = true;
+          Pairs.push_back({member, members_b[b_idx]});
+          paired = true;
+          break;
+        }
+    if (!paired)
+      left_a.push_back(member);
+  }
+
+  const bool foreign_keys = list_name == "Foreign Keys";
+  const bool ignore_names =
+      FTableOptions && (foreign_keys ? FTableOptions->IgnoreForeignKeyNames
+                                     : FTableOptions->IgnoreIndexAndConstraintNames);
+  if (!ignore_names) {
+    for (const TConstraintObject* member : left_a)
+      Pairs.push_back({member, nullptr});
+  } else {
+    // Column pass: keys whose columns (and, for foreign keys, referenced columns) match.
+    auto columns_key = [&](const TConstraintObject& Member) {
+      std::string key = ColumnsKey(Member.Columns(), fold, /*WithSortDir=*/true);
+      if (const auto* fk = dynamic_cast<const TForeignKey*>(&Member))
+        key += '\x03' + ColumnsKey(fk->References(), fold, /*WithSortDir=*/false);
+      return key;
+    };
+    std::unordered_map<std::string, std::vector<size_t>> by_columns;
+    for (size_t b_idx = 0; b_idx < members_b.size(); ++b_idx)
+      if (!used_b[b_idx])
+        by_columns[columns_key(*members_b[b_idx])].push_back(b_idx);
+    for (const TConstraintObject* member : left_a) {
+      if (ClosingDown())
+        return false;
+      const TConstraintObject* partner = nullptr;
+      auto found = by_columns.find(columns_key(*member));
+      if (found != by_columns.end())
+        for (size_t b_idx : found->second)
+          if (!used_b[b_idx]) {
+            used_b[b_idx] = true;
+            partner = members_b[b_idx];
+            break;
+          }
+      Pairs.push_back({member, partner});
+    }
+  }
+  for (size_t b_idx = 0; b_idx < members_b.size(); ++b_idx)
+    if (!used_b[b_idx])
+      Pairs.push_back({nullptr, members_b[b_idx]});
+  std::stable_sort(Pairs.begin(), Pairs.end(), [](const TOrderItem& A, const TOrderItem& B) {
+    return SortOrderItemTypeName(A, B) < 0;
+  });
+  return true;
+}
+
+void TCompareEngine::CheckReferencedTable(TCompareResult& Result) const {
+  const auto* key_s = dynamic_cast<const TForeignKey*>(Result.Source());
+  const auto* key_t = dynamic_cast<const TForeignKey*>(Result.Target());
+  if (!key_s || !key_t)
+    return;
+  const TBaseTable* table_a = key_s->RefTable;
+  const TBaseTable* table_b = key_t->RefTable;
+  auto normal = [&](const std::string& Text, const char* Prop, TCompareSide Side) {
+    return NormalizeCompareValue(Text, Prop, "", nullptr, Side);
+  };
+  auto names_differ = [&] {
+    return normal(table_a->SortName(), "Name", TCompareSide::csSource) !=
+           normal(table_b->SortName(), "Name", TCompareSide::csTarget);
+  };
+  if (!IgnoreOwners && table_a) {
+    if (!table_b)
+      return;
+    const bool owners_differ =
+        normal(table_a->SortOWner(), "Owner", TCompareSide::csSource) !=
+        normal(table_b->SortOWner(), "Owner", TCompareSide::csTarget);
+    if (owners_differ || names_differ())
+      Result.SetStatus(TObjectStatus::osModified);
+    return;
+  }
+  if (table_a && table_b && names_differ())
+    Result.SetStatus(TObjectStatus::osModified);
+}
+
+bool TCompareEngine::CompareKeyList(const TBaseList& SourceList, const TBaseList& TargetList,
+                                    TCompareResult& ParentResult, bool& Changed,
+                                    const std::string& ListName) {
+  AddTrace(4440);
+  if (ClosingDown())
+    return false;
+  try {
+    TCompareResultGroup& group =
+        ParentResult.AddGroup(std::make_unique<TCompareResultGroup>(SourceList.ListName));
+    std::vector<TOrderItem> pairs;
+    if (!MatchIndexesConstraintsAndForeignKeys(SourceList, TargetList, pairs))
+      return false;
+    for (const TOrderItem& pair : pairs) {
+      if (ClosingDown())
+        return false;
+      auto result = std::make_unique<TCompareResult>();
+      result->SetResultParent(&ParentResult);
+      result->SetSource(pair.Source);
+      result->SetTarget(pair.Target);
+      if (!CompareItems(*result, group.ObjectType()))
+        return false;
+      if (result->Status() == TObjectStatus::osSame && ListName == "Foreign Keys")
+        CheckReferencedTable(*result);
+      if (result->Status() != TObjectStatus::osSame) {
+        result->ConstraintModified = true;
+        if (result->Status() != TObjectStatus::osColOrderDiffers)
+          Changed = true;
+      }
+      group.AddResult(std::move(result));
+    }
+    return true;
+  } catch (const std::exception& error) {
+    FErrorMsg = error.what();
+    return false;
+  }
+}
+
+} // namespace orv

@@ -1,0 +1,219 @@
+// The text a property value is compared as: the user's ignore options, the name map, and the
+// ways servers store one thing differently.
+
+#include "compare/compare_engine.h"
+#include "compare/name_fold.h"
+
+#include "compare/mapping_standins.h"
+#include "compare/pg_array_normaliser.h"
+#include "compare/value_normalise.h"
+
+#include "core/text_compare.h"
+#include "core/utility_helper.h"
+#include "model/constraint.h"
+#include "model/map_list.h"
+#include "model/mysql/mysql_column.h"
+#include "model/postgres/pg_schema_model.h"
+#include "model/schema.h"
+#include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_constraint.h"
+#include "project/schema_option_families.h"
+#include "project/sqlsvr_options.h"
+
+#include <array>
+
+namespace orv {
+
+namespace {
+
+bool ListedIn(const std::string& PropName, const std::string& List) {
+  return List.find(PropName + ",") != std::string::npos;
+}
+
+bool OneOf(const std::string& PropName, std::initializer_list<const char*> Names) {
+  for (const char* name : Names)
+    if (PropName == name)
+      return true;
+  return false;
+}
+
+const char* const kBracketProperties = "CheckClause,DefaultValue,ComputedValue,FilterDefinition,Reference,";
+const char* const kNameProperties =
+    "ColName,Name,Owner,DatabaseName,Column,ActionName,User,DefaultName,RuleName,RuleOwner,"
+    "DefaultOwner,CollectionName,CollectionOwner,UDTOwner,ConstraintName,IndexName,KeyName,";
+
+void ReplaceAllIgnoreCase(std::string& Text, const std::string& From, const std::string& To) {
+  const std::string lower_from = LowerCaseAscii(From);
+  std::string lower = LowerCaseAscii(Text);
+  for (size_t at = lower.find(lower_from); at != std::string::npos;
+       at = lower.find(lower_from, at + To.size())) {
+    Text.replace(at, From.size(), To);
+    lower.replace(at, From.size(), To);
+  }
+}
+
+std::string TrimText(const std::string& Text) {
+  const size_t first = Text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos)
+    return {};
+  return Text.substr(first, Text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+} // namespace
+
+std::optional<std::string> TCompareEngine::MapCompareNames(std::string V,
+                                                           const std::string& PropName,
+                                                           const TObject* Obj,
+                                                           TCompareSide Side) const {
+  const bool is_target = Side == TCompareSide::csTarget;
+  const TSchema& side_schema = is_target ? *FTargetSchema : *FSourceSchema;
+  // Read once per run; a call outside a run reads them from the schema.
+  auto side_list = [&](const std::string& Cached, std::string (TSchema::*Read)() const) {
+    return Cached.empty() ? (side_schema.*Read)() : Cached;
+  };
+  const TLoadType dialect = FTargetSchema->GetSchemaType();
+  if (dialect == TLoadType::ltMySQL &&
+      OneOf(PropName, {"Collation", "BaseCollation", "DatabaseCollation", "CharSetName",
+                       "BaseCharSet", "DefaultCharSet"}))
+    V = NormalizeMySQLCharset(V);
+  if (FTableOptions && PropName == "DataType" && FTableOptions->Ignore_Str_Types &&
+      (SameText(V, "varchar") || SameText(V, "nvarchar")))
+    return std::nullopt;
+  if (PropName == "DataType" && dynamic_cast<const TMySQLColumn*>(Obj) &&
+      SameText(V, "geomcollection"))
+    return std::nullopt;
+  if (dialect == TLoadType::ltOracle)
+    V = StripDoubleQuotes(V);
+  if (FMappingActive &&
+      ListedIn(PropName, side_list(FOwnerList[is_target ? 1 : 0], &TSchema::OwnerNameList))) {
+    V = FMapList->MappedValue(V, IgnoreNameCase);
+  } else if (dialect == TLoadType::ltOracle && !is_target &&
+             ListedIn(PropName, side_list(FStorageList[0], &TSchema::FileGroupName))) {
+    if (const auto* basic = dynamic_cast<const TBasicObject*>(Obj)) {
+      const std::string mapped = FResults->MappedTablespace(basic);
+      if (!mapped.empty())
+        V = mapped;
+    }
+  }
+  if (FMappingActive && !is_target && dynamic_cast<const TPostgreSQLSchemaModel*>(FSourceSchema) &&
+      dynamic_cast<const TPostgreSQLSchemaModel*>(FTargetSchema)) {
+    if (OneOf(PropName, {"TypeSchema", "CollationSchema", "OwnedTableOwner",
+                         "PartitionParentSchema", "ParentIndexSchema", "RelationSchema",
+                         "SchemaName"}))
+      V = MapQualifiedNameStandIn(V);
+    else if (OneOf(PropName, {"Definition", "DefaultValue", "ComputedValue", "ResultType",
+                              "UserType", "UsingExpression", "CheckExpression",
+                              "DomainDefault"}))
+      V = MapDefinitionSchemasStandIn(V);
+  }
+  return V;
+}
+
+std::string TCompareEngine::FilterCompareChars(std::string V, const std::string& PropName,
+                                               const std::string& ListName) const {
+  const TLoadType dialect = FTargetSchema->GetSchemaType();
+  if (IgnoreTabs)
+    std::replace(V.begin(), V.end(), '\t', ' ');
+  if (IgnoreCRLF) {
+    std::replace(V.begin(), V.end(), '\n', ' ');
+    std::erase(V, '\r');
+  }
+  const bool brackets = IgnoreSqBracket && ListedIn(PropName, kBracketProperties);
+  if (!IgnoreSpaces && !IgnoreTabs && !IgnoreCRLF && !brackets)
+    return V;
+  std::string drop;
+  if ((PropName == "DefaultValue" || PropName == "ComputedValue") &&
+      (ListName == "CvtTo2000" || ListName == "CvtTo2005"))
+    drop += '.';
+  if (IgnoreSpaces)
+    drop += ' ';
+  if (brackets && dialect == TLoadType::ltSQLServer)
+    drop += "[]";
+  if (brackets && dialect == TLoadType::ltOracle)
+    drop += '"';
+  if (dialect == TLoadType::ltOracle)
+    drop += '\r';
+  // Quotes open and close where they are kept; inside them nothing is dropped.
+  std::string r;
+  bool quoted = false;
+  for (char c : V) {
+    if (ClosingDown())
+      return r;
+    const bool droppable = drop.find(c) != std::string::npos;
+    if ((c == '"' || c == '\'') && !droppable)
+      quoted = !quoted;
+    if (quoted || !droppable)
+      r += c;
+  }
+  return r;
+}
+
+void TCompareEngine::ApplyMySQLColumnForms(std::string& R, const std::string& PropName) const {
+  if (PropName == "Extra") {
+    ReplaceAllIgnoreCase(R, "current_timestamp()", "current_timestamp");
+    if (FTableOptions && (FTableOptions->IgnoreAutoInc || FTableOptions->IgnoreIdentitySettings)) {
+      ReplaceAllIgnoreCase(R, "auto_increment", "");
+      R = TrimText(R);
+    }
+  } else if (PropName == "DataType") {
+    R = NormalizeMySQLDecimal(R);
+  } else if (PropName == "DefaultValue" && !R.empty() && R.front() != '\'') {
+    ReplaceAllIgnoreCase(R, "current_timestamp()", "current_timestamp");
+  }
+}
+
+void TCompareEngine::ApplyExpressionForms(std::string& R, const std::string& PropName,
+                                          const std::string& ListName, const TObject* Obj,
+                                          TCompareSide Side) const {
+  const bool is_target = Side == TCompareSide::csTarget;
+  const auto* sql_compare = dynamic_cast<const TSQLSvrCompareOptions*>(FCompareOptions);
+  auto not_bound = [&R] { return R.empty() || R.front() != '['; };
+  if (ListName == "Synonyms" && PropName == "Reference" && sql_compare &&
+      sql_compare->IgnoreDatabaseNameInSynonyms) {
+    R = Utility::Helper::LastTwoNameParts(R);
+  } else if (PropName == "CheckClause" && Obj &&
+             SameText(Obj->ClassName(), "TPostgreSQLModelConstraint")) {
+    R = NormalizePostgreSQLDefinition(R);
+  } else if (ListName == "CheckConstraints" && PropName == "CheckClause" &&
+             dynamic_cast<const TSQL2000Constraint*>(Obj)) {
+    R = WrapStrippedExpression(R, true);
+  } else if (ListName == "CheckConstraints" && PropName == "CheckClause" &&
+             dynamic_cast<const TConstraint*>(Obj)) {
+    R = StripNumberParentheses(R, true);
+  } else if (ListName == "CvtTo2000" && !is_target && dynamic_cast<const TSQL2005Column*>(Obj) &&
+             ((PropName == "DefaultValue" && not_bound()) || PropName == "ComputedValue")) {
+    R = WrapStrippedExpression(R, true);
+  } else if (ListName == "CvtTo2005" && !is_target && dynamic_cast<const TSQL2000Column*>(Obj) &&
+             (PropName == "DefaultValue" || PropName == "ComputedValue") && not_bound()) {
+    R = ParenthesizeNumericTerms(R);
+  } else if (PropName == "ComputedValue" && (dynamic_cast<const TSQL2005Column*>(Obj) ||
+                                             dynamic_cast<const TSQLAzureColumn*>(Obj))) {
+    R = StripNumberParentheses(R, true);
+  }
+}
+
+std::string TCompareEngine::NormalizeCompareValue(const std::string& Value,
+                                                  const std::string& PropName,
+                                                  const std::string& ListName, const TObject* Obj,
+                                                  TCompareSide Side) const {
+  if (Value.empty())
+    return {};
+  std::optional<std::string> mapped = MapCompareNames(Value, PropName, Obj, Side);
+  if (!mapped) {
+    // Types that compare alike by rule: string types under Ignore_Str_Types, and MySQL's two
+    // names of the geometry collection.
+    if (PropName == "DataType" && dynamic_cast<const TMySQLColumn*>(Obj) &&
+        SameText(Value, "geomcollection"))
+      return "geometrycollection";
+    return {};
+  }
+  std::string r = FilterCompareChars(std::move(*mapped), PropName, ListName);
+  if (dynamic_cast<const TMySQLColumn*>(Obj))
+    ApplyMySQLColumnForms(r, PropName);
+  ApplyExpressionForms(r, PropName, ListName, Obj, Side);
+  if (ListedIn(PropName, kNameProperties) ? IgnoreNameCase : IgnoreValueCase)
+    r = FoldLower(r);
+  return r;
+}
+
+} // namespace orv

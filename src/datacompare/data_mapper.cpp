@@ -1,0 +1,902 @@
+#include "datacompare/data_mapper.h"
+
+#include "core/base_list.h"
+#include "core/string_list.h"
+#include "core/text_compare.h"
+#include "model/base_schema.h"
+#include "model/column.h"
+#include "model/constraint_object.h"
+#include "model/table.h"
+#include "model/view.h"
+#include "project/data_compare_project.h"
+#include "project/data_option_families.h"
+#include "project/options.h"
+#include "project/sqlsvr_options.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace orv {
+
+namespace {
+
+class TStandInDescriber : public TDCColumnDescriber {
+public:
+  TStandInDescriber(char Open, char Close) : FOpen(Open), FClose(Close) {}
+  std::string DataTypeText(const TColumn& Column) const override { return Column.GetDataType(); }
+  std::string SelectColumn(const TColumn& Column) const override {
+    std::string out(1, FOpen);
+    for (char c : Column.ColName) {
+      out += c;
+      if (c == FClose)
+        out += c;
+    }
+    return out + FClose;
+  }
+
+private:
+  char FOpen;
+  char FClose;
+};
+
+TBaseList& ColumnsOf(TBaseObject& Object) {
+  if (auto* table = dynamic_cast<TBaseTable*>(&Object))
+    return table->Columns();
+  return static_cast<TBaseView&>(Object).Columns();
+}
+
+bool HasColumnList(TBaseObject& Object) {
+  return dynamic_cast<TBaseTable*>(&Object) || dynamic_cast<TBaseView*>(&Object);
+}
+
+/// The first primary key in the object's key and index list, else the first unique one.
+const TConstraintObject* FindKeyConstraint(TBaseObject& Object) {
+  TBaseList* list = nullptr;
+  if (auto* table = dynamic_cast<TBaseTable*>(&Object))
+    list = &table->GetIndexList();
+  else if (auto* view = dynamic_cast<TBaseView*>(&Object))
+    list = &view->Indexes();
+  if (!list)
+    return nullptr;
+  const TConstraintObject* unique = nullptr;
+  for (int k = 0; k < list->Count(); ++k) {
+    const auto* index = dynamic_cast<const TConstraintObject*>(list->Get(k));
+    if (!index)
+      continue;
+    if (index->IsPK())
+      return index;
+    if (!unique && index->IsIdxUnique())
+      unique = index;
+  }
+  return unique;
+}
+
+std::vector<std::string> ConstraintColumns(const TConstraintObject& Index) {
+  std::vector<std::string> names;
+  for (int k = 0; k < Index.Columns().Count(); ++k)
+    if (const auto* column = dynamic_cast<const TBaseColumn*>(Index.Columns().Get(k)))
+      names.push_back(column->ColName);
+  return names;
+}
+
+} // namespace
+
+std::unique_ptr<TDCColumnDescriber> MakeStandInDescriber(const TBaseSchema& Schema) {
+  switch (Schema.GetSchemaType()) {
+  case TLoadType::ltSQLServer:
+    return std::make_unique<TStandInDescriber>('[', ']');
+  case TLoadType::ltMySQL:
+    return std::make_unique<TStandInDescriber>('`', '`');
+  case TLoadType::ltOracle:
+  case TLoadType::ltPostgres:
+    return std::make_unique<TStandInDescriber>('"', '"');
+  }
+  return std::make_unique<TStandInDescriber>('"', '"');
+}
+
+struct TDC_DataMapper::TSide {
+  TBaseSchema* Schema = nullptr;
+  std::unique_ptr<TDCColumnDescriber> Describer;
+};
+
+TDC_DataMapper::TDC_DataMapper(TDataCompareProject* AProject)
+    : FProject(AProject), FSource(std::make_unique<TSide>()), FTarget(std::make_unique<TSide>()),
+      FAlertList(std::make_unique<TStringList>()) {
+  if (!FProject)
+    throw std::invalid_argument("Data Mapper failed because the project is Nil");
+  for (auto [side, schema, is_mysql] :
+       {std::tuple{FSource.get(), FProject->SourceDataSchema(), &SrcIsMySQL},
+        std::tuple{FTarget.get(), FProject->TargetDataSchema(), &TgtIsMySQL}}) {
+    side->Schema = schema;
+    if (!schema)
+      continue;
+    side->Describer = MakeStandInDescriber(*schema);
+    *is_mysql = schema->GetSchemaType() == TLoadType::ltMySQL;
+  }
+}
+
+TDC_DataMapper::~TDC_DataMapper() = default;
+
+std::string TDC_DataMapper::CleanName(const std::string& Name) const {
+  const TBaseDataMapOptions* options = FProject->Options() ? FProject->Options()->DataMapOptions() : nullptr;
+  std::string name = !options || options->IgnoreObjectNameCase ? AnsiLowerCase(Name) : Name;
+  auto drop = [&](char C) { name.erase(std::remove(name.begin(), name.end(), C), name.end()); };
+  if (options && options->IgnoreUnderscore_inName)
+    drop('_');
+  if (options && options->IgnoreSpace_inName)
+    drop(' ');
+  drop('"');
+  return name;
+}
+
+bool TDC_DataMapper::NamesMatch(const std::string& Name, const std::string& Owner, const std::string& WantName,
+                                const std::string& WantOwner, bool TargetFlag) const {
+  const bool ignore_owner = TargetFlag ? TgtIsMySQL : SrcIsMySQL;
+  std::string a = CleanName(Name), b = CleanName(WantName);
+  std::string o1 = ignore_owner ? "" : CleanName(Owner), o2 = ignore_owner ? "" : CleanName(WantOwner);
+  const TBaseDataMapOptions* options = FProject->Options() ? FProject->Options()->DataMapOptions() : nullptr;
+  if (!options || options->IgnoreObjectNameCase) {
+    a = LowerCaseAscii(a);
+    b = LowerCaseAscii(b);
+    o1 = LowerCaseAscii(o1);
+    o2 = LowerCaseAscii(o2);
+  }
+  return a == b && o1 == o2;
+}
+
+bool TDC_DataMapper::MayRebuildMap() const { return !(Running && FProject->PreserveSessionMapOnRefresh); }
+
+bool TDC_DataMapper::WantsAutoMapTables() const {
+  const auto type = FProject->UpdateModeType();
+  using T = TDataCompareProjectType;
+  return (!Running && FProject->MappedTables().Count() == 0) || (type == T::dcptAdaptive && MayRebuildMap()) ||
+         (type == T::dcptSemiAdaptive && FProject->AutoNTSTable()) ||
+         ((type == T::dcptPeristent || type == T::dcptSemiAdaptive) && !Running && FProject->AutoNewTables()) ||
+         (type == T::dcptPeristent && !Running && FProject->Designtime());
+}
+
+bool TDC_DataMapper::Excluded(const TColumn& Column) const {
+  const TBaseDataMapOptions* options = FProject->Options() ? FProject->Options()->DataMapOptions() : nullptr;
+  if (!options)
+    return false;
+  const std::string framed = "," + LowerCaseAscii(Column.BaseType) + ",";
+  if (options->IgnoreBinary && options->BinaryTypes().find(framed) != std::string::npos)
+    return true;
+  if (options->IgnoreTimestamps && options->TimestampTypes().find(framed) != std::string::npos)
+    return true;
+  if (const auto* sql = dynamic_cast<const TSQLSvrDataMapOptions*>(options))
+    return (sql->IgnoreIdentityColumns && Column.Identity) || (sql->IgnoreGUID_Columns && Column.GUIDCol);
+  return false;
+}
+
+void TDC_DataMapper::FillColumnSide(TDCColumn& Column, const TColumn& Source, bool Target, int Position) {
+  const TSide& side = Target ? *FTarget : *FSource;
+  const std::string type = side.Describer->DataTypeText(Source);
+  const bool not_scriptable = !Source.ColIsDataScriptable();
+  const bool clr = Source.BaseType.empty();
+  const std::string collation = LowerCaseAscii(Source.Collation);
+  const bool unicode = collation.find("utf8") != std::string::npos || collation.find("ucs2") != std::string::npos;
+  if (Target) {
+    Column.TgtCol = Source.ColName;
+    Column.TgtNotScriptable = not_scriptable;
+    Column.TgtComputed = Source.Computed;
+    Column.IsTgtIgnoreType = false;
+    Column.SetTgtType(type);
+    Column.TgtBaseType = Source.BaseType;
+    Column.IsTgtClr = clr;
+    Column.TgtCvt = side.Describer->SelectColumn(Source);
+    Column.IsTgtIdentity = Source.Identity;
+    Column.IsTgtGUID = Source.GUIDCol;
+    Column.IsTgtAllowNull = Source.Nullable;
+    Column.IsTgtUnicode = unicode;
+  } else {
+    Column.SrcCol = Source.ColName;
+    Column.SrcNotScriptable = not_scriptable;
+    Column.SrcComputed = Source.Computed;
+    Column.IsSrcIgnoreType = false;
+    Column.SetSrcType(type);
+    Column.SrcBaseType = Source.BaseType;
+    Column.IsSrcClr = clr;
+    Column.SrcCvt = side.Describer->SelectColumn(Source);
+    Column.IsSrcIdentity = Source.Identity;
+    Column.IsSrcGUID = Source.GUIDCol;
+    Column.IsSrcAllowNull = Source.Nullable;
+    Column.IsSrcUnicode = unicode;
+  }
+  Column.OriginalColPos = Position;
+}
+
+void TDC_DataMapper::AddSchemaColumns(TDCTable& MapItem, TBaseObject& Object, bool Target) {
+  TBaseList& columns = ColumnsOf(Object);
+  for (int k = 0; k < columns.Count(); ++k) {
+    const auto* column = dynamic_cast<const TColumn*>(columns.Get(k));
+    if (!column || column->HiddenColumn)
+      continue;
+    TDCColumn* candidate = MapItem.UnMappedCols().Add();
+    FillColumnSide(*candidate, *column, Target, Target ? column->ColPos : column->ColPos - 1);
+    candidate->IgnoreCompare = (Target ? candidate->TgtComputed || candidate->TgtNotScriptable
+                                       : candidate->SrcComputed || candidate->SrcNotScriptable);
+    candidate->MapState = Target ? TDCMapState::cmsNoSource : TDCMapState::cmsNoTarget;
+  }
+}
+
+void TDC_DataMapper::AddNewEntry(TDCTable& MapItem, TBaseObject* Object, int ItemPos, bool Target) {
+  MapItem.MappedCols().Clear();
+  MapItem.UnMappedCols().Clear();
+  MapItem.SetSelected(false);
+  if (!Object)
+    return;
+  const bool is_view = dynamic_cast<TBaseView*>(Object) != nullptr;
+  const TConstraintObject* key = FindKeyConstraint(*Object);
+  if (Target) {
+    MapItem.TgtTable = Object->GetName();
+    MapItem.TgtOwner = Object->GetOwner();
+    MapItem.TgtPos = ItemPos;
+    MapItem.TgtNotAvail = false;
+    MapItem.IsTgtView = is_view;
+    MapItem.TgtHasPK = key != nullptr;
+  } else {
+    MapItem.SrcTable = Object->GetName();
+    MapItem.SrcOwner = Object->GetOwner();
+    MapItem.SrcPos = ItemPos;
+    MapItem.SrcFilter.clear();
+    MapItem.SrcNotAvail = false;
+    MapItem.IsSrcView = is_view;
+  }
+  if (key)
+    MapItem.IndexName = key->DisplayName();
+  AddSchemaColumns(MapItem, *Object, Target);
+  MapItem.MapState = Target ? TDCMapState::cmsNoSource : TDCMapState::cmsNoTarget;
+}
+
+void TDC_DataMapper::LoadUnmappedTables() {
+  FProject->UnMappedTables().Clear();
+  for (bool target : {false, true}) {
+    TBaseSchema* schema = (target ? FTarget : FSource)->Schema;
+    if (!schema)
+      continue;
+    for (int k = 0; k < schema->Tables().Count(); ++k) {
+      auto* table = dynamic_cast<TBaseTable*>(schema->Tables().Get(k));
+      if (!table || table->Columns().Count() == 0 ||
+          std::find(FFoundTables.begin(), FFoundTables.end(), table) != FFoundTables.end())
+        continue;
+      AddNewEntry(*FProject->UnMappedTables().Add(), table, k, target);
+    }
+  }
+}
+
+void TDC_DataMapper::LoadUnmappedViews() {
+  for (bool target : {false, true}) {
+    TBaseSchema* schema = (target ? FTarget : FSource)->Schema;
+    TBaseList* views = schema ? schema->GetViews() : nullptr;
+    if (!views)
+      continue;
+    for (int k = 0; k < views->Count(); ++k) {
+      auto* view = dynamic_cast<TBaseView*>(views->Get(k));
+      if (!view || std::find(FFoundTables.begin(), FFoundTables.end(), view) != FFoundTables.end())
+        continue;
+      AddNewEntry(*FProject->UnMappedTables().Add(), view, k, target);
+    }
+  }
+}
+
+TBaseObject* TDC_DataMapper::FindSchemaTable(const std::string& Name, const std::string& Owner, bool View,
+                                             bool Target, int* Position) const {
+  TBaseSchema* schema = (Target ? FTarget : FSource)->Schema;
+  TBaseList* list = !schema ? nullptr : View ? schema->GetViews() : &schema->Tables();
+  if (Position)
+    *Position = -1;
+  if (!list)
+    return nullptr;
+  for (int k = 0; k < list->Count(); ++k) {
+    auto* object = dynamic_cast<TBaseObject*>(list->Get(k));
+    if (object && NamesMatch(object->GetName(), object->GetOwner(), Name, Owner, Target)) {
+      if (Position)
+        *Position = k;
+      return object;
+    }
+  }
+  return nullptr;
+}
+
+const TDCColumn* TDC_DataMapper::FindUnmappedColumn(const TDCTable& MapItem, const TDCColumn& SourceCandidate) const {
+  const std::string wanted = CleanName(SourceCandidate.SrcCol);
+  for (int k = 0; k < MapItem.UnMappedCols().Count(); ++k) {
+    const TDCColumn* candidate = MapItem.UnMappedCols().Items(k);
+    if (candidate->MapState != TDCMapState::cmsNoSource || candidate->TgtCol.empty() ||
+        CleanName(candidate->TgtCol) != wanted)
+      continue;
+    // Only the first namesake counts: an excluded one ends the search.
+    TColumn probe;
+    probe.BaseType = candidate->TgtBaseType;
+    probe.Identity = candidate->IsTgtIdentity;
+    probe.GUIDCol = candidate->IsTgtGUID;
+    return Excluded(probe) ? nullptr : candidate;
+  }
+  return nullptr;
+}
+
+void TDC_DataMapper::AutoMapColumns(TDCTable& MapItem) {
+  const bool rebuild = FProject->UpdateModeType() == TDataCompareProjectType::dcptAdaptive && MayRebuildMap();
+  for (;;) {
+    bool paired = false;
+    for (int k = 0; k < MapItem.UnMappedCols().Count(); ++k) {
+      const TDCColumn* source = MapItem.UnMappedCols().Items(k);
+      if (source->MapState != TDCMapState::cmsNoTarget)
+        continue;
+      const bool skipped = MapItem.IsUnSelectedCol(*source) && !FProject->AutoNewCols() && !rebuild &&
+                           (Running || (!FProject->AutoNewTables() && !FProject->Designtime()));
+      if (skipped)
+        continue;
+      const TDCColumn* target = FindUnmappedColumn(MapItem, *source);
+      if (!target)
+        continue;
+      DoMapCol(MapItem, *source, *target, /*RemoveUnmap=*/false);
+      const int a = source->Index();
+      const int b = target->Index();
+      MapItem.UnMappedCols().Delete(std::max(a, b));
+      MapItem.UnMappedCols().Delete(std::min(a, b));
+      paired = true;
+      break;
+    }
+    if (!paired)
+      return;
+  }
+}
+
+void TDC_DataMapper::DoMapCol(TDCTable& MTable, const TDCColumn& ASrcCol, const TDCColumn& ATgtCol, bool RemoveUnmap) {
+  TDCColumn* column = MTable.MappedCols().Add();
+  column->SrcCol = ASrcCol.SrcCol;
+  column->SetSrcType(ASrcCol.SrcType());
+  column->SrcBaseType = ASrcCol.SrcBaseType;
+  column->OriginalColPos = ASrcCol.OriginalColPos;
+  column->IsSrcIdentity = ASrcCol.IsSrcIdentity;
+  column->IsSrcGUID = ASrcCol.IsSrcGUID;
+  column->IsSrcClr = ASrcCol.IsSrcClr;
+  column->IsSrcUnicode = ASrcCol.IsSrcUnicode;
+  column->IsSrcIgnoreType = ASrcCol.IsSrcIgnoreType;
+  column->SrcComputed = ASrcCol.SrcComputed;
+  column->SrcNotScriptable = ASrcCol.SrcNotScriptable;
+  column->SrcCvt = ASrcCol.SrcCvt;
+  column->IsSrcAllowNull = ASrcCol.IsSrcAllowNull;
+  column->TgtCol = ATgtCol.TgtCol;
+  column->SetTgtType(ATgtCol.TgtType());
+  column->TgtBaseType = ATgtCol.TgtBaseType;
+  column->IsTgtIdentity = ATgtCol.IsTgtIdentity;
+  column->IsTgtGUID = ATgtCol.IsTgtGUID;
+  column->IsTgtClr = ATgtCol.IsTgtClr;
+  column->IsTgtUnicode = ATgtCol.IsTgtUnicode;
+  column->IsTgtIgnoreType = ATgtCol.IsTgtIgnoreType;
+  column->TgtComputed = ATgtCol.TgtComputed;
+  column->TgtNotScriptable = ATgtCol.TgtNotScriptable;
+  column->TgtCvt = ATgtCol.TgtCvt;
+  column->IsTgtAllowNull = ATgtCol.IsTgtAllowNull;
+  column->MapState = TDCMapState::cmsMapped;
+  column->Selected = true;
+  column->IgnoreCompare = column->SrcComputed || column->TgtComputed || column->IsSrcIgnoreType ||
+                          column->IsTgtIgnoreType || column->SrcNotScriptable || column->TgtNotScriptable;
+  if (!RemoveUnmap)
+    return;
+  const std::string src_col = ASrcCol.SrcCol, src_type = ASrcCol.SrcType();
+  const std::string tgt_col = ATgtCol.TgtCol, tgt_type = ATgtCol.TgtType();
+  TDC_Columns& candidates = MTable.UnMappedCols();
+  for (int k = 0; k < candidates.Count(); ++k)
+    if (candidates.Items(k)->SrcCol == src_col && candidates.Items(k)->SrcType() == src_type) {
+      candidates.Delete(k);
+      break;
+    }
+  for (int k = 0; k < candidates.Count(); ++k)
+    if (candidates.Items(k)->TgtCol == tgt_col && candidates.Items(k)->TgtType() == tgt_type) {
+      candidates.Delete(k);
+      break;
+    }
+}
+
+bool TDC_DataMapper::AddNewMapEntry(TDCTable* ASrc, TDCTable* ATgt, bool RemoveUnmap, bool Force) {
+  if (!ASrc || !ATgt)
+    return false;
+  TDCTable& table = *FProject->MappedTables().Add();
+  table.UnMappedCols().Append(&ASrc->UnMappedCols());
+  table.UnMappedCols().Append(&ATgt->UnMappedCols());
+  table.SrcTable = ASrc->SrcTable;
+  table.SrcOwner = ASrc->SrcOwner;
+  table.SrcPos = ASrc->SrcPos;
+  table.SrcFilter = ASrc->SrcFilter;
+  table.IsSrcView = ASrc->IsSrcView;
+  table.TgtTable = ATgt->TgtTable;
+  table.TgtOwner = ATgt->TgtOwner;
+  table.TgtPos = ATgt->TgtPos;
+  table.TgtFilter = ATgt->TgtFilter;
+  table.IsTgtView = ATgt->IsTgtView;
+  table.MapState = TDCMapState::cmsMapped;
+  table.IsUpdatable = true;
+  AutoMapColumns(table);
+  int src_pos = -1, tgt_pos = -1;
+  TBaseObject* source = FindSchemaTable(table.SrcTable, table.SrcOwner, table.IsSrcView, false, &src_pos);
+  TBaseObject* target = FindSchemaTable(table.TgtTable, table.TgtOwner, table.IsTgtView, true, &tgt_pos);
+  table.SrcPos = src_pos;
+  table.TgtPos = tgt_pos;
+  const TConstraintObject* source_key = source ? FindKeyConstraint(*source) : nullptr;
+  const TConstraintObject* target_key = target ? FindKeyConstraint(*target) : nullptr;
+  table.TgtHasPK = target_key != nullptr;
+  if (source_key) {
+    const auto source_cols = ConstraintColumns(*source_key);
+    const auto target_cols = ConstraintColumns(target_key ? *target_key : *source_key);
+    if (source_cols.size() == target_cols.size()) {
+      bool any = false;
+      for (size_t k = 0; k < source_cols.size(); ++k)
+        for (int c = 0; c < table.MappedCols().Count(); ++c)
+          if (table.MappedCols().Items(c)->SrcCol == source_cols[k]) {
+            table.MappedCols().Items(c)->IndexPos = static_cast<int32_t>(k + 1);
+            any = true;
+            break;
+          }
+      if (any)
+        table.IndexName = source_key->DisplayName();
+    }
+  }
+  table.CalcIndexCols();
+  const bool usable = table.MappedCols().Count() > 0 && !table.IndexCols().empty();
+  table.SetSelected(usable);
+  bool selected = false;
+  if (!usable)
+    selected = false;
+  else if (FProject->UpdateModeType() == TDataCompareProjectType::dcptAdaptive && MayRebuildMap())
+    selected = true;
+  else if (!FProject->AutoCheckTables())
+    selected = false;
+  else if (FProject->AutoNTSTable() || (!Running && FProject->AutoNewTables()))
+    selected = true;
+  else
+    selected = !Running && FProject->Designtime();
+  table.SetSelected(selected || Force);
+  table.NewMap = true;
+  if (RemoveUnmap) {
+    RemoveUnMapTable(ASrc);
+    RemoveUnMapTable(ATgt);
+  }
+  return true;
+}
+
+int TDC_DataMapper::PairCandidates(bool Force, const TPartnerTest& IsPartner) {
+  int made = 0;
+  TDC_Tables& unmapped = FProject->UnMappedTables();
+  std::vector<const TDCTable*> examined;
+  for (;;) {
+    // Each source candidate is examined once, first in list order; a pair made from a later
+    // candidate never skips the one after it.
+    TDCTable* candidate = nullptr;
+    for (int k = 0; k < unmapped.Count() && !candidate; ++k) {
+      TDCTable* item = unmapped.Items(k);
+      if ((item->MapState == TDCMapState::cmsNoTarget || item->MapState == TDCMapState::cmsIgnored) &&
+          std::find(examined.begin(), examined.end(), item) == examined.end())
+        candidate = item;
+    }
+    if (!candidate)
+      return made;
+    examined.push_back(candidate);
+    TDCTable* partner = nullptr;
+    for (int k = 0; k < unmapped.Count() && !partner; ++k) {
+      TDCTable* item = unmapped.Items(k);
+      if (!item->TgtTable.empty() && IsPartner(*candidate, *item))
+        partner = item;
+    }
+    if (!partner)
+      continue;
+    AddNewMapEntry(candidate, partner, /*RemoveUnmap=*/false, Force);
+    RemoveUnMapTable(candidate);
+    RemoveUnMapTable(partner);
+    ++made;
+  }
+}
+
+int TDC_DataMapper::AutoMapTables(bool Force) {
+  return PairCandidates(Force, [this](const TDCTable& Source, const TDCTable& Target) {
+    return NamesMatch(Target.TgtTable, Target.TgtOwner, Source.SrcTable, Source.SrcOwner, /*TargetFlag=*/false);
+  });
+}
+
+int TDC_DataMapper::GuessMapTables(bool Force) {
+  return PairCandidates(Force, [this](const TDCTable& Source, const TDCTable& Target) {
+    return LowerCaseAscii(CleanName(Target.TgtTable)) == LowerCaseAscii(CleanName(Source.SrcTable));
+  });
+}
+
+void TDC_DataMapper::RemoveUnMapTable(const TDCTable* UnMapItem) {
+  TDC_Tables& unmapped = FProject->UnMappedTables();
+  for (int k = 0; k < unmapped.Count(); ++k)
+    if (unmapped.Items(k) == UnMapItem) {
+      unmapped.Delete(k);
+      return;
+    }
+}
+
+void TDC_DataMapper::DoUnMapCol(TDCTable& MTable, int AMapColPos, TDCTable* NewSrc, TDCTable* NewTgt) {
+  if (AMapColPos < 0 || AMapColPos >= MTable.MappedCols().Count())
+    return;
+  if (MTable.MappedCols().Items(AMapColPos)->IndexPos >= 0)
+    RemoveIndexForCustom(AMapColPos, MTable);
+  const TDCColumn& column = *MTable.MappedCols().Items(AMapColPos);
+  TDCColumn* source = (NewSrc ? NewSrc : &MTable)->UnMappedCols().Add();
+  source->Assign(&column);
+  source->TgtCol.clear();
+  source->SetTgtType("");
+  source->Selected = false;
+  source->IndexPos = -1;
+  source->MapState = TDCMapState::cmsNoTarget;
+  MTable.AddToUnused(column);
+  TDCColumn* target = (NewTgt ? NewTgt : &MTable)->UnMappedCols().Add();
+  target->Assign(&column);
+  target->SrcCol.clear();
+  target->SetSrcType("");
+  target->Selected = false;
+  target->IndexPos = -1;
+  target->MapState = TDCMapState::cmsNoSource;
+  MTable.MappedCols().Delete(AMapColPos);
+  MTable.CalcIndexCols();
+}
+
+void TDC_DataMapper::UnMapTable(TDCTable& MTable) {
+  TDCTable* source = FProject->UnMappedTables().Add();
+  TDCTable* target = FProject->UnMappedTables().Add();
+  int src_pos = -1, tgt_pos = -1;
+  AddNewEntry(*source, FindSchemaTable(MTable.SrcTable, MTable.SrcOwner, MTable.IsSrcView, false, &src_pos), src_pos, false);
+  AddNewEntry(*target, FindSchemaTable(MTable.TgtTable, MTable.TgtOwner, MTable.IsTgtView, true, &tgt_pos), tgt_pos, true);
+  TDC_Tables& mapped = FProject->MappedTables();
+  for (int k = 0; k < mapped.Count(); ++k)
+    if (mapped.Items(k) == &MTable) {
+      mapped.Delete(k);
+      return;
+    }
+}
+
+void TDC_DataMapper::RemoveMapTable(int Index) {
+  if (Index >= 0 && Index < FProject->MappedTables().Count())
+    UnMapTable(*FProject->MappedTables().Items(Index));
+}
+
+int TDC_DataMapper::RemoveAutoMapTables() {
+  int removed = 0;
+  for (int k = FProject->MappedTables().Count() - 1; k >= 0; --k)
+    if (FProject->MappedTables().Items(k)->NewMap) {
+      UnMapTable(*FProject->MappedTables().Items(k));
+      ++removed;
+    }
+  return removed;
+}
+
+void TDC_DataMapper::ClearIndexForCustom(TDCTable& MTable) {
+  MTable.HasCustomIndex = true;
+  MTable.IndexName.clear();
+  for (int k = 0; k < MTable.MappedCols().Count(); ++k)
+    MTable.MappedCols().Items(k)->IndexPos = -1;
+  MTable.CalcIndexCols();
+}
+
+void TDC_DataMapper::AddIndexForCustom(int Idx, TDCTable& MTable) {
+  if (Idx < 0 || Idx >= MTable.MappedCols().Count())
+    return;
+  int highest = 0;
+  for (int k = 0; k < MTable.MappedCols().Count(); ++k)
+    highest = std::max<int>(highest, MTable.MappedCols().Items(k)->IndexPos);
+  MTable.MappedCols().Items(Idx)->IndexPos = highest + 1;
+  MTable.CalcIndexCols();
+}
+
+void TDC_DataMapper::RemoveIndexForCustom(int Index, TDCTable& MTable) {
+  if (Index < 0 || Index >= MTable.MappedCols().Count())
+    return;
+  const int removed = MTable.MappedCols().Items(Index)->IndexPos;
+  MTable.MappedCols().Items(Index)->IndexPos = -1;
+  for (int k = 0; k < MTable.MappedCols().Count(); ++k)
+    if (MTable.MappedCols().Items(k)->IndexPos > removed)
+      --MTable.MappedCols().Items(k)->IndexPos;
+  MTable.CalcIndexCols();
+}
+
+void TDC_DataMapper::NoIndex(TDCTable& MTable) {
+  MTable.HasCustomIndex = false;
+  MTable.IndexName.clear();
+}
+
+int TDC_DataMapper::CustomIndexColsSelected(const TDCTable& MTable) const {
+  int count = 0;
+  for (int k = 0; k < MTable.MappedCols().Count(); ++k)
+    count += MTable.MappedCols().Items(k)->IndexPos >= 0 ? 1 : 0;
+  return count;
+}
+
+void TDC_DataMapper::SetIndexTo(const std::string& AIndexName, TDCTable& MTable) {
+  auto* table = dynamic_cast<TBaseTable*>(FindSchemaTable(MTable.SrcTable, MTable.SrcOwner, false, false, nullptr));
+  if (!table)
+    return;
+  ClearIndexForCustom(MTable);
+  TBaseList& list = table->GetIndexList();
+  for (int k = 0; k < list.Count(); ++k) {
+    const auto* index = dynamic_cast<const TConstraintObject*>(list.Get(k));
+    if (!index || index->DisplayName() != AIndexName)
+      continue;
+    MTable.IndexName = AIndexName;
+    MTable.HasCustomIndex = false;
+    int position = 1;
+    for (const std::string& name : ConstraintColumns(*index))
+      for (int c = 0; c < MTable.MappedCols().Count(); ++c)
+        if (MTable.MappedCols().Items(c)->SrcCol == name) {
+          MTable.MappedCols().Items(c)->IndexPos = position++;
+          break;
+        }
+    break;
+  }
+  MTable.CalcIndexCols();
+}
+
+std::string TDC_DataMapper::GetIndexList(const TDCTable& MTable) const {
+  auto* table = dynamic_cast<TBaseTable*>(FindSchemaTable(MTable.SrcTable, MTable.SrcOwner, false, false, nullptr));
+  if (!table)
+    return {};
+  std::string out;
+  TBaseList& list = table->GetIndexList();
+  for (int k = 0; k < list.Count(); ++k) {
+    const auto* index = dynamic_cast<const TConstraintObject*>(list.Get(k));
+    if (!index)
+      continue;
+    if (!out.empty())
+      out += ',';
+    out += "\"" + index->DisplayName() + "\"";
+  }
+  return out;
+}
+
+void TDC_DataMapper::SetSrcMapNotAvail() {
+  for (int k = 0; k < FProject->MappedTables().Count(); ++k) {
+    FProject->MappedTables().Items(k)->SrcNotAvail = true;
+    FProject->MappedTables().Items(k)->CompareState = TCompareState::csNotStarted;
+  }
+}
+
+void TDC_DataMapper::MarkAllAsSelected() {
+  for (int k = 0; k < FProject->MappedTables().Count(); ++k) {
+    FProject->MappedTables().Items(k)->SetSelected(true);
+    FProject->MappedTables().Items(k)->Include = true;
+  }
+}
+
+bool TDC_DataMapper::Map(bool WithUpdate) {
+  if (!FSource->Schema || !FTarget->Schema)
+    return false;
+  if (WithUpdate && !UpdateMapped())
+    return false;
+  const bool rebuild = FProject->UpdateModeType() == TDataCompareProjectType::dcptAdaptive && MayRebuildMap();
+  if (!Running || FProject->AutoNTSTable() || rebuild) {
+    LoadUnmappedTables();
+    if (WantsAutoMapTables())
+      AutoMapTables(/*Force=*/false);
+  }
+  const TBaseDataMapOptions* options = FProject->Options() ? FProject->Options()->DataMapOptions() : nullptr;
+  if (options && options->IncludeViews)
+    LoadUnmappedViews();
+  FProject->Undefined = false;
+  return true;
+}
+
+const TColumn* TDC_DataMapper::FindSchemaColumn(const TBaseList& Columns, const std::string& Name, bool,
+                                                int* Position) const {
+  const std::string wanted = CleanName(Name);
+  for (int k = 0; k < Columns.Count(); ++k) {
+    const auto* column = dynamic_cast<const TColumn*>(Columns.Get(k));
+    if (!column || column->HiddenColumn || CleanName(column->ColName) != wanted)
+      continue;
+    if (Excluded(*column))
+      return nullptr;
+    if (Position)
+      *Position = k;
+    return column;
+  }
+  return nullptr;
+}
+
+void TDC_DataMapper::RefreshColumn(TDCColumn& Column, const TColumn* Source, int SourcePos, const TColumn* Target,
+                                   int TargetPos, bool Warnings, int MapState, const std::string& SourceTable,
+                                   const std::string& TargetTable) {
+  for (bool target : {false, true}) {
+    const TColumn* schema_column = target ? Target : Source;
+    if (!schema_column)
+      continue;
+    const TSide& side = target ? *FTarget : *FSource;
+    const std::string table_name = target ? TargetTable : SourceTable;
+    const std::string type = side.Describer->DataTypeText(*schema_column);
+    if (Warnings) {
+      const std::string& stored_name = target ? Column.TgtCol : Column.SrcCol;
+      if (stored_name != schema_column->ColName)
+        FAlertList->Add(fmt::format("The column {} in {} had a name change however still meets the match criteria and has been updated.",
+                                    schema_column->ColName, table_name));
+      if ((target ? Column.TgtComputed : Column.SrcComputed) != schema_column->Computed)
+        FAlertList->Add(fmt::format("The column {} in {} has is now computed and will be ignored.", schema_column->ColName,
+                                    table_name));
+      if ((target ? Column.TgtType() : Column.SrcType()) != type)
+        FAlertList->Add(fmt::format("The type for {} in {} has changed.", schema_column->ColName, table_name));
+      if ((target ? Column.TgtBaseType : Column.SrcBaseType) != schema_column->BaseType)
+        FAlertList->Add(fmt::format("The type for {} in {} has changed.", schema_column->ColName, table_name));
+    }
+    const std::string kept_cvt = target ? Column.TgtCvt : Column.SrcCvt;
+    FillColumnSide(Column, *schema_column, target, target ? TargetPos : SourcePos);
+    if (!kept_cvt.empty())
+      (target ? Column.TgtCvt : Column.SrcCvt) = kept_cvt;
+    if (schema_column->BaseType.empty())
+      FAlertList->Add(fmt::format("The column {} in {} has a CLR column data type. The compare and scripting may not work as expected.",
+                                  schema_column->ColName, table_name));
+  }
+  if (Target)
+    Column.OriginalColPos = TargetPos;
+  else if (Source)
+    Column.OriginalColPos = SourcePos;
+  Column.MapState = static_cast<TDCMapState>(MapState);
+  if (Column.SrcComputed || Column.TgtComputed || Column.IsSrcIgnoreType || Column.IsTgtIgnoreType ||
+      Column.SrcNotScriptable || Column.TgtNotScriptable) {
+    Column.IgnoreCompare = true;
+  } else if (Source && Target) {
+    if ((!Running && (FProject->AutoNewTables() || FProject->Designtime())) || FProject->AutoNewCols() ||
+        (FProject->UpdateModeType() == TDataCompareProjectType::dcptAdaptive && MayRebuildMap()))
+      Column.Selected = true;
+  }
+}
+
+bool TDC_DataMapper::UpdateMappedColumns(TDCTable& MapItem, TBaseObject& Source, TBaseObject& Target) {
+  if (!HasColumnList(Source) || !HasColumnList(Target))
+    return true;
+  const TBaseList& source_cols = ColumnsOf(Source);
+  const TBaseList& target_cols = ColumnsOf(Target);
+  MapItem.LastColCount = MapItem.MappedCols().Count();
+  std::vector<const TColumn*> found_source, found_target;
+  const bool stop_on_missing =
+      Running && FProject->UpdateModeType() == TDataCompareProjectType::dcptPeristent && FProject->IgnoreMissCol();
+  for (int k = 0; k < MapItem.MappedCols().Count();) {
+    TDCColumn& column = *MapItem.MappedCols().Items(k);
+    int sp = -1, tp = -1;
+    const TColumn* s = FindSchemaColumn(source_cols, column.SrcCol, false, &sp);
+    const TColumn* t = FindSchemaColumn(target_cols, column.TgtCol, true, &tp);
+    if (!s || !t) {
+      FAlertList->Add(fmt::format("The column {} of {} was removed from the data map: it no longer exists on the {} side",
+                                  !s ? column.SrcCol : column.TgtCol, MapItem.SrcTable, !s ? "source" : "target"));
+      MapItem.MappedCols().Delete(k);
+      if (stop_on_missing)
+        return false;
+      continue;
+    }
+    RefreshColumn(column, s, s->ColPos - 1, t, t->ColPos, true, static_cast<int>(TDCMapState::cmsMapped),
+                  Source.DisplayName(), Target.DisplayName());
+    found_source.push_back(s);
+    found_target.push_back(t);
+    ++k;
+  }
+  for (bool target : {false, true}) {
+    const TBaseList& list = target ? target_cols : source_cols;
+    const auto& found = target ? found_target : found_source;
+    for (int k = 0; k < list.Count(); ++k) {
+      const auto* column = dynamic_cast<const TColumn*>(list.Get(k));
+      if (!column || column->HiddenColumn || std::find(found.begin(), found.end(), column) != found.end())
+        continue;
+      bool known = false;
+      for (int c = 0; c < MapItem.UnMappedCols().Count() && !known; ++c)
+        known = SameText(target ? MapItem.UnMappedCols().Items(c)->TgtCol : MapItem.UnMappedCols().Items(c)->SrcCol,
+                         column->ColName);
+      if (known)
+        continue;
+      TDCColumn* candidate = MapItem.UnMappedCols().Add();
+      RefreshColumn(*candidate, target ? nullptr : column, column->ColPos - 1, target ? column : nullptr, column->ColPos,
+                    false, static_cast<int>(target ? TDCMapState::cmsNoSource : TDCMapState::cmsNoTarget),
+                    Source.DisplayName(), Target.DisplayName());
+    }
+  }
+  if (FProject->AutoNewCols() ||
+      (FProject->UpdateModeType() == TDataCompareProjectType::dcptAdaptive && MayRebuildMap()) ||
+      FProject->AutoNSWCol() || (!Running && (FProject->AutoNewTables() || FProject->Designtime())))
+    AutoMapColumns(MapItem);
+  return true;
+}
+
+bool TDC_DataMapper::UpdateMapped() {
+  TDC_Tables& mapped = FProject->MappedTables();
+  if (mapped.Count() == 0)
+    return true;
+  FFoundTables.clear();
+  mapped.LastTableCount = mapped.Count();
+  const bool persistent_run = Running && FProject->UpdateModeType() == TDataCompareProjectType::dcptPeristent;
+  for (int k = 0; k < mapped.Count();) {
+    TDCTable& table = *mapped.Items(k);
+    int sp = -1, tp = -1;
+    TBaseObject* source = FindSchemaTable(table.SrcTable, table.SrcOwner, table.IsSrcView, false, &sp);
+    TBaseObject* target = FindSchemaTable(table.TgtTable, table.TgtOwner, table.IsTgtView, true, &tp);
+    const std::string pair_name = table.SrcOwner + "." + table.SrcTable;
+    auto drop = [&](const std::string& Why) {
+      // Every pair the refresh takes away is said, so a run never loses a table silently.
+      FAlertList->Add(fmt::format("The table {} was removed from the data map: {}", pair_name, Why));
+      mapped.Delete(k);
+    };
+    if (!source || !target) {
+      drop(!source ? "the source object no longer exists" : "the target object no longer exists");
+      if (persistent_run && FProject->StoponErr())
+        return false;
+      continue;
+    }
+    if (!HasColumnList(*source) || !HasColumnList(*target) || ColumnsOf(*source).Count() == 0 ||
+        ColumnsOf(*target).Count() == 0) {
+      drop("one side has no columns");
+      continue;
+    }
+    table.SrcTable = source->GetName();
+    table.SrcOwner = source->GetOwner();
+    table.SrcPos = sp;
+    table.TgtTable = target->GetName();
+    table.TgtOwner = target->GetOwner();
+    table.TgtPos = tp;
+    table.SrcNotAvail = table.TgtNotAvail = false;
+    table.MapState = TDCMapState::cmsMapped;
+    table.CompareState = TCompareState::csNotStarted;
+    if (!UpdateMappedColumns(table, *source, *target)) {
+      drop("a mapped column no longer exists");
+      continue;
+    }
+    if (!table.IndexName.empty()) {
+      bool same = false;
+      TBaseList* list = dynamic_cast<TBaseTable*>(source) ? &static_cast<TBaseTable*>(source)->GetIndexList()
+                                                          : &static_cast<TBaseView*>(source)->Indexes();
+      for (int i = 0; i < list->Count(); ++i) {
+        const auto* index = dynamic_cast<const TConstraintObject*>(list->Get(i));
+        if (index && SameText(index->DisplayName(), table.IndexName)) {
+          same = index->DisplayName() == table.IndexName;
+          break;
+        }
+      }
+      if (!same) {
+        drop("its key index " + table.IndexName + " no longer exists");
+        continue;
+      }
+    }
+    table.CalcIndexCols();
+    if (table.IndexCols().empty()) {
+      table.IndexName.clear();
+      drop("it has no key columns");
+      continue;
+    }
+    if (auto* target_table = dynamic_cast<TBaseTable*>(target))
+      table.TgtHasPK = target_table->HasPK();
+    FFoundTables.push_back(source);
+    FFoundTables.push_back(target);
+    ++k;
+  }
+  return true;
+}
+
+int TDC_DataMapper::NumMappedSelected() const { return FProject->MappedTables().ActiveCount(); }
+int TDC_DataMapper::NumNotIncluded() const {
+  int count = 0;
+  for (int k = 0; k < FProject->MappedTables().Count(); ++k)
+    count += FProject->MappedTables().Items(k)->Include ? 0 : 1;
+  return count;
+}
+int TDC_DataMapper::NumUnavailSrc() const {
+  int count = 0;
+  for (int k = 0; k < FProject->MappedTables().Count(); ++k)
+    count += FProject->MappedTables().Items(k)->SrcNotAvail ? 1 : 0;
+  return count;
+}
+int TDC_DataMapper::NumUnavailTgt() const {
+  int count = 0;
+  for (int k = 0; k < FProject->MappedTables().Count(); ++k)
+    count += FProject->MappedTables().Items(k)->TgtNotAvail ? 1 : 0;
+  return count;
+}
+int TDC_DataMapper::NumUnmappedObjects() const { return FProject->UnMappedTables().Count(); }
+int TDC_DataMapper::NumNoKey() const {
+  int count = 0;
+  for (int k = 0; k < FProject->MappedTables().Count(); ++k) {
+    const TDCTable& table = *FProject->MappedTables().Items(k);
+    count += table.Include && table.IndexCols().empty() ? 1 : 0;
+  }
+  return count;
+}
+
+} // namespace orv

@@ -1,0 +1,90 @@
+#pragma once
+// TBaseDataReader: one side of a data comparison. For each mapped table it opens the table's
+// rows in ascending key order and hands the engine one row at a time as field records. The
+// dialect readers derive from it; a memory reader serves tests and benchmarks.
+
+#include "datacompare/result_file.h"
+
+#include "core/core_types.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orv {
+
+class TAlertList;
+class TBaseConnection;
+class TDCTable;
+class TDC_Result;
+class TOptions;
+class TBaseDataCompareOptions;
+
+/// The dialect of the other side, for cross-dialect value rules.
+enum class TCvtTo { cvtNone, cvtSQLSvr, cvtMySQL, cvtOracle };
+
+class TBaseDataReader {
+public:
+  TBaseDataReader() = default;
+  virtual ~TBaseDataReader() = default;
+  TBaseDataReader(const TBaseDataReader&) = delete;
+  TBaseDataReader& operator=(const TBaseDataReader&) = delete;
+
+  /// The reader's class name, which the comparison rules test ("TSQLSvrDataReader",
+  /// "TMySQLDataReader", "TOracleDataReader", "TPGDataReader").
+  virtual std::string ReaderClassName() const = 0;
+  /// Connects and checks the server; a failure is an esFatal alert and false.
+  virtual bool ValidateConnection() { return true; }
+  /// Starts Table: the base records it and resets the counts; dialect readers open the
+  /// ordered query and make one field record per result field. False with an alert (and
+  /// ErrorState esFatal) when the rows cannot be read.
+  virtual bool Prepare(TDCTable& Table);
+  virtual bool Close() { return false; }
+  /// True when there is no open query or it is at its end.
+  virtual bool GetEOF() const = 0;
+  /// Moves to the next row. A failed move is an esBad alert (once per table when the result
+  /// says so) and false: the table cannot go on.
+  bool Next();
+  /// Loads the current row into RecData; returns the row's stored length (8 + value bytes per
+  /// field). A failure sets ErrorState esFatal.
+  virtual int64_t FillRecData() = 0;
+  /// Empties RecData.
+  void ClearData();
+  /// Ends the comparison (closes the connection); never fails.
+  virtual void EndReader() {}
+  /// Whether this dialect compares values of ValType as text.
+  virtual bool KnownStrTypes(uint8_t ValType) const;
+  /// Adds an alert to DataAlerts and remembers it; returns 0.
+  int ErrorResponse(const std::string& Msg, TErrorState State, int64_t CurRec);
+
+  const TBaseDataCompareOptions* CompareOptions() const;
+  bool MatchNullOption() const;
+  bool RightTrimOption() const;
+
+  bool IsTgt = false;
+  TOptions* LoadOptions = nullptr;
+  TLarchRow* RecData = nullptr;
+  TAlertList* DataAlerts = nullptr;
+  TBaseConnection* Connection = nullptr;
+  std::string LastErrorMgr;
+  bool TotalRowsAvail = false;
+  int64_t CurTotalRows = 0;
+  bool HasMySQL = false;
+  TErrorState ErrorState = TErrorState::esNone;
+  TCvtTo ConvertTo = TCvtTo::cvtNone;
+  uint8_t AsSrcLoadType = 0;
+  uint8_t AsTgtLoadType = 0;
+  int64_t CurrentTableRow = 0;
+  TDC_Result* CurrentResult = nullptr;
+  TDCTable* TableItem() const { return FTableItem; }
+  const std::string& CurQuery() const { return FCurQuery; }
+
+protected:
+  /// The dialect's move to the next row; throws on failure.
+  virtual void MoveNext() = 0;
+
+  TDCTable* FTableItem = nullptr;
+  std::string FCurQuery;
+  bool FPrepared = false;
+};
+
+} // namespace orv

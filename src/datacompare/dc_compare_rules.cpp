@@ -1,0 +1,416 @@
+// The comparison rules of the data compare engine: key order, value equality per value type,
+// dialect pair and project option. They must agree with the order the readers ask the servers
+// for, since the merge assumes both streams ascend under them.
+
+#include "datacompare/dc_engine.h"
+#include "datacompare/value_text.h"
+
+#include "core/alert_list.h"
+#include "core/text_compare.h"
+#include "core/utility_helper.h"
+#include "project/data_option_families.h"
+#include "project/dc_tables.h"
+#include "project/options.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace orv {
+
+namespace {
+
+using namespace DCValue;
+
+int Sign(double A, double B) { return A < B ? -1 : A > B ? 1 : 0; }
+int Sign(int64_t A, int64_t B) { return A < B ? -1 : A > B ? 1 : 0; }
+
+std::string WithCrLf(std::string Text) {
+  std::string out;
+  out.reserve(Text.size());
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (c == '\r') {
+      out += "\r\n";
+      if (i + 1 < Text.size() && Text[i + 1] == '\n')
+        ++i;
+      continue;
+    }
+    if (c == '\n') {
+      out += "\r\n";
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+bool IsSpatialType(const std::string& Type, const std::string& BaseType) {
+  for (const std::string& name : {Type, BaseType}) {
+    const std::string lower = LowerCaseAscii(name);
+    if (lower == "geography" || lower == "geometry")
+      return true;
+  }
+  return false;
+}
+
+bool IsGuidText(std::string Text) {
+  Text = Text.substr(0, Text.find_last_not_of(" \t") + 1);
+  Text.erase(0, Text.find_first_not_of(" \t"));
+  if (Text.size() >= 2 && Text.front() == '{' && Text.back() == '}')
+    Text = Text.substr(1, Text.size() - 2);
+  size_t hex = 0;
+  for (char c : Text) {
+    if (c == '-')
+      continue;
+    if (!std::isxdigit(static_cast<unsigned char>(c)))
+      return false;
+    ++hex;
+  }
+  return hex == 32;
+}
+
+/// The trimmed number text with trailing zeros after the last separator dropped.
+std::string TidyNumberText(std::string Text) {
+  Text.erase(0, Text.find_first_not_of(" \t"));
+  Text = Text.substr(0, Text.find_last_not_of(" \t") + 1);
+  if (Text.find_first_of(".,") != std::string::npos) {
+    while (!Text.empty() && Text.back() == '0')
+      Text.pop_back();
+    if (!Text.empty() && (Text.back() == '.' || Text.back() == ','))
+      Text.pop_back();
+  }
+  if (Text == "-0")
+    Text = "0";
+  return Text;
+}
+
+bool ParseNumberText(std::string Text, double& Number) {
+  Text.erase(0, Text.find_first_not_of(" \t"));
+  Text = Text.substr(0, Text.find_last_not_of(" \t") + 1);
+  auto parse = [&](const std::string& Candidate) {
+    size_t at = 0;
+    return ScanNumber(Candidate, at, Number) && at == Candidate.size();
+  };
+  if (parse(Text))
+    return true;
+  if (Text.find('.') != std::string::npos) {
+    std::string plain;
+    for (char c : Text)
+      if (c != ',')
+        plain += c;
+    if (parse(plain))
+      return true;
+  }
+  if (Text.find(',') != std::string::npos) {
+    std::string swapped;
+    for (char c : Text)
+      if (c != '.')
+        swapped += c == ',' ? '.' : c;
+    if (parse(swapped))
+      return true;
+  }
+  return false;
+}
+
+bool WithinOneUlp(uint64_t A, uint64_t B, uint64_t SignBit) {
+  if ((A & SignBit) != (B & SignBit))
+    return false;
+  const uint64_t difference = A > B ? A - B : B - A;
+  return difference <= 1;
+}
+
+} // namespace
+
+/// Whether two float fields hold the same number; Tolerant allows one unit in the last place.
+static bool SameFloatValue(const std::string& A, const std::string& B, int32_t Length, bool Tolerant) {
+  if (Length == 0)
+    return true;
+  if (A.size() < static_cast<size_t>(Length) || B.size() < static_cast<size_t>(Length))
+    return false;
+  if (std::memcmp(A.data(), B.data(), static_cast<size_t>(Length)) == 0)
+    return true;
+  if (Length == 8) {
+    double a = 0, b = 0;
+    std::memcpy(&a, A.data(), 8);
+    std::memcpy(&b, B.data(), 8);
+    if (!Tolerant)
+      return a == b;
+    if (std::isnan(a) || std::isnan(b) || std::isinf(a) || std::isinf(b))
+      return false;
+    if (a == b)
+      return true;
+    if (WithinOneUlp(std::bit_cast<uint64_t>(a), std::bit_cast<uint64_t>(b), uint64_t{1} << 63))
+      return true;
+    if (std::memcmp(A.data() + 2, B.data() + 2, 6) != 0)
+      return false;
+    const int da = Utility::Helper::FloatPrecisionDigits(a, false);
+    const int db = Utility::Helper::FloatPrecisionDigits(b, false);
+    if (da != 17 && db != 17)
+      return GeneralFloatText(a, Utility::Helper::FloatPrecisionDigits(a, true)) ==
+             GeneralFloatText(b, Utility::Helper::FloatPrecisionDigits(b, true));
+    const std::string ta = GeneralFloatText(a, da);
+    const std::string tb = GeneralFloatText(b, db);
+    if (ta == tb)
+      return true;
+    auto decimals = [](const std::string& T) {
+      const auto dot = T.find('.');
+      return dot == std::string::npos ? 0 : T.size() - dot - 1;
+    };
+    return decimals(ta) > 10 && decimals(tb) > 10 && Utility::Helper::SameFloatText(a, b);
+  }
+  if (Length == 4) {
+    float a = 0, b = 0;
+    std::memcpy(&a, A.data(), 4);
+    std::memcpy(&b, B.data(), 4);
+    if (!Tolerant)
+      return a == b;
+    if (std::isnan(a) || std::isnan(b) || std::isinf(a) || std::isinf(b))
+      return false;
+    if (a == b || WithinOneUlp(std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b), uint32_t{1} << 31))
+      return true;
+    // A small tolerance in the lowest bits only, as for doubles.
+    const auto byte = [](const std::string& S, int K) { return static_cast<unsigned char>(S[static_cast<size_t>(K)]); };
+    if (byte(A, 1) != byte(B, 1))
+      return false;
+    return byte(A, 0) == byte(B, 0) || byte(A, 0) == 0 || std::abs(byte(A, 0) - byte(B, 0)) <= 9;
+  }
+  return false;
+}
+
+namespace {
+
+struct TRuleContext {
+  const TBaseDataReader& Source;
+  const TBaseDataReader& Target;
+  const TBaseDataCompareOptions* Options;
+  int SourceMode;
+  int TargetMode;
+  /// The readers' classes, read once per comparison rather than per value.
+  bool SqlServerMySQLPair;
+  bool OracleSide;
+};
+
+std::string TextOf(const TLarchData& Value, int Mode) { return ValueToText(Value, /*ShowBinary=*/true, false, Mode); }
+
+/// Texts in code-point order (UTF-8 byte order), case folded when not case-sensitive.
+int CompareTexts(std::string A, std::string B, bool CaseSensitive, const TBaseDataCompareOptions* Options) {
+  if (Options && Options->ConvertToCRLF) {
+    A = WithCrLf(std::move(A));
+    B = WithCrLf(std::move(B));
+  }
+  if (!CaseSensitive) {
+    A = AnsiLowerCase(A);
+    B = AnsiLowerCase(B);
+  }
+  const int c = A.compare(B);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+bool IsNumberAsText(const TLarchData& Value, const TBaseDataReader& Reader) {
+  return Reader.ConvertTo == TCvtTo::cvtSQLSvr && Value.ValType >= 1 && Value.ValType <= 4 && Value.NumForm[0] == 1;
+}
+
+std::optional<int> NumericTextRule(const TLarchData& S, const TLarchData& T, const TRuleContext& C) {
+  const bool s_text = IsNumberAsText(S, C.Source);
+  const bool t_text = IsNumberAsText(T, C.Target);
+  const bool s_numeric = IsFloatCode(S.ValType) || s_text;
+  const bool t_numeric = IsFloatCode(T.ValType) || t_text;
+  if (!s_numeric || !t_numeric || (!s_text && !t_text))
+    return std::nullopt;
+  const std::string a = TidyNumberText(TextOf(S, C.SourceMode));
+  const std::string b = TidyNumberText(TextOf(T, C.TargetMode));
+  if (a == b)
+    return 0;
+  double x = 0, y = 0;
+  if (ParseNumberText(a, x) && ParseNumberText(b, y))
+    return Sign(x, y);
+  const int c = a.compare(b);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+std::optional<int> GuidRule(const TLarchData& S, const TLarchData& T, const TDCColumn& Column,
+                            const TRuleContext& C) {
+  if (S.ValType != 39 && T.ValType != 39 && !Column.IsSrcGUID && !Column.IsTgtGUID)
+    return std::nullopt;
+  const std::string a = TextOf(S, C.SourceMode);
+  const std::string b = TextOf(T, C.TargetMode);
+  if (!IsGuidText(a) || !IsGuidText(b))
+    return std::nullopt;
+  return Utility::Helper::CompareGuidTexts(a, b);
+}
+
+std::optional<int> DateTimeTextRule(const TLarchData& S, const TLarchData& T, const TDCColumn& Column,
+                                    const TRuleContext& C) {
+  if (!C.SqlServerMySQLPair || !IsDateTimeCode(S.ValType) || !IsDateTimeCode(T.ValType))
+    return std::nullopt;
+  const std::string a = NormalizeDateTimeText(TextOf(S, C.SourceMode), Column.TgtType(), Column.TgtBaseType);
+  const std::string b = NormalizeDateTimeText(TextOf(T, C.TargetMode), Column.TgtType(), Column.TgtBaseType);
+  const int c = a.compare(b);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& Column, const TRuleContext& C) {
+  if (IsSpatialType(Column.SrcType(), Column.SrcBaseType) && IsSpatialType(Column.TgtType(), Column.TgtBaseType))
+    return SameNumbersInText(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode)) ? 0 : 1;
+  if (auto r = NumericTextRule(S, T, C))
+    return *r;
+  if (auto r = GuidRule(S, T, Column, C))
+    return *r;
+  if (auto r = DateTimeTextRule(S, T, Column, C))
+    return *r;
+  const bool case_sensitive = C.Options && !C.Options->IgnoreKeyCase;
+  if (C.Source.KnownStrTypes(S.ValType) || C.Target.KnownStrTypes(T.ValType))
+    return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options);
+  const bool oracle = C.OracleSide;
+  if (IsIntegerCode(T.ValType))
+    return Sign(IsIntegerCode(S.ValType) ? NumberAsInt(S) : 0, NumberAsInt(T));
+  if (IsFloatCode(T.ValType)) {
+    if (IsFloatCode(S.ValType) && S.Value.size() == T.Value.size() &&
+        SameFloatValue(S.Value, T.Value, static_cast<int32_t>(S.Value.size()), /*Tolerant=*/false))
+      return 0;
+    return Sign(IsFloatCode(S.ValType) ? NumberAsDouble(S) : 0.0, NumberAsDouble(T));
+  }
+  if (T.ValType == 39)
+    return Utility::Helper::CompareGuidTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode));
+  if (IsDateTimeCode(T.ValType)) {
+    if (oracle)
+      return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options);
+    return Sign(IsDateTimeCode(S.ValType) ? NumberAsDateTime(S) : 0.0, NumberAsDateTime(T));
+  }
+  return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options);
+}
+
+int FieldValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& Column, const TRuleContext& C) {
+  if (C.Options && C.Options->MatchNull_toString && IsIntegerCode(S.ValType) && (S.IsNull() || T.IsNull()))
+    return Sign(S.IsNull() ? 0 : NumberAsInt(S), T.IsNull() ? 0 : NumberAsInt(T));
+  if (S.IsNull() || T.IsNull())
+    return S.IsNull() && T.IsNull() ? 5 : (S.IsNull() ? -1 : 1);
+  if (IsSpatialType(Column.SrcType(), Column.SrcBaseType) && IsSpatialType(Column.TgtType(), Column.TgtBaseType))
+    return SameNumbersInText(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode)) ? 0 : 1;
+  for (auto rule : {NumericTextRule(S, T, C), GuidRule(S, T, Column, C), DateTimeTextRule(S, T, Column, C)})
+    if (rule)
+      return *rule == 0 ? 0 : 1;
+  const bool case_sensitive = C.Options && !C.Options->IgnoreCase;
+  if (C.Source.KnownStrTypes(S.ValType) || C.Target.KnownStrTypes(T.ValType))
+    return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options) == 0 ? 0 : 1;
+  if (C.Source.ConvertTo == TCvtTo::cvtSQLSvr &&
+      (C.Target.ConvertTo == TCvtTo::cvtMySQL || C.Target.ConvertTo == TCvtTo::cvtOracle) &&
+      (S.ValType == 15 || S.ValType == 16) && C.Target.KnownStrTypes(T.ValType))
+    return ShortestFloatText(NumberAsDouble(S)) == TextOf(T, C.TargetMode) ? 0 : 1;
+  if ((S.ValType == 15 || S.ValType == 16) && S.NumForm[1] == -1)
+    return SameFloatValue(S.Value, T.Value, static_cast<int32_t>(S.Value.size()), /*Tolerant=*/true) ? 0 : 1;
+  if (S.ValType == 34) {
+    if (S.NumForm[0] != T.NumForm[0])
+      return 1;
+    if (S.NumForm[0] == 9)
+      return S.Value == T.Value ? 0 : 1;
+    return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options) == 0 ? 0 : 1;
+  }
+  if (S.Value.size() != T.Value.size())
+    return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options) == 0 ? 0 : 1;
+  return S.Value == T.Value ? 0 : 1;
+}
+
+int NullRule(const TLarchData& S, const TLarchData& T) {
+  if (S.IsNull() && T.IsNull())
+    return 5;
+  if (S.IsNull())
+    return -1;
+  if (T.IsNull())
+    return 1;
+  return 2; // neither: the values decide
+}
+
+} // namespace
+
+int TBaseDCEngine::CompareValues(const TLarchData& Source, const TLarchData& Target, bool IsKey,
+                                 const TDCColumn& Column) const {
+  const TRuleContext context{*FSrcReader,     *FTgtReader, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
+                             FSrcMode,        FTgtMode,    FSqlServerMySQLPair,
+                             FOracleSide};
+  if (!IsKey)
+    return FieldValueCompare(Source, Target, Column, context);
+  const int null_rule = NullRule(Source, Target);
+  return null_rule != 2 ? null_rule : KeyValueCompare(Source, Target, Column, context);
+}
+
+int TBaseDCEngine::CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const TDCTable& Table, bool BothSource,
+                                  bool BothTarget) {
+  const TBaseDataReader& left = BothTarget ? *FTgtReader : *FSrcReader;
+  const TBaseDataReader& right = BothSource ? *FSrcReader : *FTgtReader;
+  const int left_mode = BothTarget ? FTgtMode : FSrcMode;
+  const int right_mode = BothSource ? FSrcMode : FTgtMode;
+  const TRuleContext context{left,      right,          FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
+                             left_mode, right_mode,     FSqlServerMySQLPair && !BothSource && !BothTarget,
+                             FOracleSide};
+  for (size_t k = 0; k < Table.IndexCols().size(); ++k) {
+    const TDCColumn& column = *Table.IndexCols()[k];
+    const int field = FLayout.FieldOf.at(static_cast<size_t>(column.Index()));
+    if (field < 0 || static_cast<size_t>(field) >= A.size() || static_cast<size_t>(field) >= B.size())
+      throw std::out_of_range("the key column " + column.SrcCol + " has no field in the row");
+    const int null_rule = NullRule(A[static_cast<size_t>(field)], B[static_cast<size_t>(field)]);
+    const int r = null_rule != 2 ? null_rule
+                                 : KeyValueCompare(A[static_cast<size_t>(field)], B[static_cast<size_t>(field)], column, context);
+    if (r == 5 || r == 0)
+      continue;
+    return r < 0 ? -1 : 1;
+  }
+  return 0;
+}
+
+int TBaseDCEngine::CompareKeys(const TDCTable& Table) {
+  if (FSrcRecData.empty())
+    return 3;
+  if (FTgtRecData.empty())
+    return 2;
+  try {
+    const int r = CompareKeyRows(FSrcRecData, FTgtRecData, Table, false, false);
+    return r == 0 ? 1 : (r < 0 ? 2 : 3);
+  } catch (const std::exception& error) {
+    AddAlert(std::string("Key Field Compare Error: ") + error.what(), TErrorState::esBad, FCurrentTableRow);
+    return 0;
+  }
+}
+
+bool TBaseDCEngine::KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLarchRow& Previous, bool Target) {
+  try {
+    if (!Previous.empty() && CompareKeyRows(Previous, Row, Table, !Target, Target) > 0)
+      return false;
+  } catch (const std::exception&) {
+    return true; // a row without its key fields fails in CompareKeys, with its alert
+  }
+  Previous = Row;
+  return true;
+}
+
+int TBaseDCEngine::CompareFields(const TDCTable& Table) {
+  int result = 1;
+  if (StopCompare)
+    return result;
+  try {
+    const TDC_Columns& columns = Table.MappedCols();
+    for (int index = 0; index < columns.Count(); ++index) {
+      const TDCColumn& column = *columns.Items(index);
+      const int p = FLayout.FieldOf[static_cast<size_t>(index)];
+      if (p < 0 || column.IndexPos >= 0 || !column.Selected)
+        continue;
+      if (static_cast<size_t>(p) >= FSrcRecData.size() || static_cast<size_t>(p) >= FTgtRecData.size())
+        throw std::out_of_range("the column " + column.SrcCol + " has no field in the row");
+      const int r = CompareValues(FSrcRecData[static_cast<size_t>(p)], FTgtRecData[static_cast<size_t>(p)], false, column);
+      if (r == 0 || r == 5)
+        continue;
+      result = 4;
+      FSrcRecData[static_cast<size_t>(p)].Status |= 2;
+      FTgtRecData[static_cast<size_t>(p)].Status |= 2;
+      if (FWriter)
+        FWriter->MarkColumn(p);
+    }
+    return result;
+  } catch (const std::exception& error) {
+    AddAlert(std::string("Field Compare Error: ") + error.what(), TErrorState::esBad, FCurrentTableRow);
+    return 0;
+  }
+}
+
+} // namespace orv

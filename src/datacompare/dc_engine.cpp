@@ -1,0 +1,587 @@
+#include "datacompare/dc_engine.h"
+
+#include "core/alert_list.h"
+#include "core/base_list.h"
+#include "model/mysql_connection.h"
+#include "project/data_option_families.h"
+#include "project/dc_result.h"
+#include "project/dc_tables.h"
+#include "project/options.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace orv {
+
+TFieldLayout MakeFieldLayout(const TDCTable& Table) {
+  TFieldLayout layout;
+  const TDC_Columns& columns = Table.MappedCols();
+  layout.FieldOf.assign(static_cast<size_t>(columns.Count()), -1);
+  for (int index = 0; index < columns.Count(); ++index) {
+    const TDCColumn* column = columns.Items(index);
+    if (!column->Active())
+      continue;
+    layout.FieldOf[static_cast<size_t>(index)] = layout.FieldCount;
+    layout.FieldCount += column->SrcOC && column->TgtOC ? 2 : 1;
+  }
+  return layout;
+}
+
+TBaseDCEngine::TBaseDCEngine()
+    : FDataResults(std::make_unique<TBaseList>("Data Compare Results", TDC_Result::StaticClass())),
+      FDataAlerts(std::make_unique<TAlertList>()) {}
+
+TBaseDCEngine::~TBaseDCEngine() {
+  if (FWriter)
+    FWriter->Discard();
+  if (!FDataResults)
+    return;
+  // Results nobody took: their files would stay behind in the user's temporary folder.
+  for (int index = 0; index < FDataResults->Count(); ++index) {
+    const auto* result = static_cast<const TDC_Result*>(FDataResults->Get(index));
+    if (result->Filename.empty())
+      continue;
+    std::error_code ignored;
+    std::filesystem::remove(result->Filename, ignored);
+    std::filesystem::remove(ResultIndexFileName(result->Filename), ignored);
+  }
+}
+
+std::unique_ptr<TBaseList> TBaseDCEngine::ReleaseDataResults() { return std::move(FDataResults); }
+
+void TBaseDCEngine::SetSrcReader(std::unique_ptr<TBaseDataReader> Reader) {
+  FSrcReader = std::move(Reader);
+  ReadReaderClasses();
+  if (FSrcReader) {
+    FSrcReader->DataAlerts = FDataAlerts.get();
+    FSrcReader->LoadOptions = FLoadOptions;
+  }
+}
+
+void TBaseDCEngine::SetTgtReader(std::unique_ptr<TBaseDataReader> Reader) {
+  FTgtReader = std::move(Reader);
+  ReadReaderClasses();
+  if (FTgtReader) {
+    FTgtReader->DataAlerts = FDataAlerts.get();
+    FTgtReader->LoadOptions = FLoadOptions;
+  }
+}
+
+void TBaseDCEngine::SetLoadOptions(TOptions* Options) {
+  FLoadOptions = Options;
+  for (TBaseDataReader* reader : {FSrcReader.get(), FTgtReader.get()})
+    if (reader)
+      reader->LoadOptions = Options;
+}
+
+std::string TBaseDCEngine::ActiveTables() const { return MappedTables ? MappedTables->MapTableList() : ""; }
+
+void TBaseDCEngine::UpdateTables(const std::string& AStr) {
+  if (!MappedTables)
+    return;
+  std::vector<std::string> items;
+  size_t start = 0;
+  while (start <= AStr.size()) {
+    const size_t end = std::min(AStr.find(',', start), AStr.size());
+    items.push_back(AStr.substr(start, end - start));
+    start = end + 1;
+  }
+  for (size_t i = static_cast<size_t>(FCurrentTableNum); i < items.size() && static_cast<int>(i) < MappedTables->Count(); ++i) {
+    const auto colon = items[i].find(':');
+    if (colon == std::string::npos)
+      continue;
+    int number = -1;
+    try {
+      number = std::stoi(items[i].substr(0, colon));
+    } catch (const std::exception&) {
+      continue; // an item that does not start with a number asks nothing
+    }
+    TDCTable* table = MappedTables->Items(static_cast<int>(i));
+    if (number == 3 && table->CompareState == TCompareState::csNotStarted)
+      table->CompareState = TCompareState::csAbandon;
+    else if (number == 0 && table->CompareState == TCompareState::csAbandon)
+      table->CompareState = TCompareState::csNotStarted;
+  }
+}
+
+void TBaseDCEngine::ReadReaderClasses() {
+  const std::string source = FSrcReader ? FSrcReader->ReaderClassName() : "";
+  const std::string target = FTgtReader ? FTgtReader->ReaderClassName() : "";
+  FSrcMode = SrcServerMode();
+  FTgtMode = TgtServerMode();
+  FSqlServerMySQLPair = (source == "TSQLSvrDataReader" && target == "TMySQLDataReader") ||
+                        (source == "TMySQLDataReader" && target == "TSQLSvrDataReader");
+  FOracleSide = source == "TOracleDataReader" || target == "TOracleDataReader";
+}
+
+int TBaseDCEngine::SrcServerMode() const {
+  return FSrcReader && FSrcReader->ReaderClassName() == "TOracleDataReader" ? 2 : 0;
+}
+int TBaseDCEngine::TgtServerMode() const {
+  return FTgtReader && FTgtReader->ReaderClassName() == "TOracleDataReader" ? 2 : 0;
+}
+
+void TBaseDCEngine::SetResultOptions() {
+  if (!FCurrentResult)
+    return;
+  FCurrentResult->Options = {};
+  const auto* script = FLoadOptions ? FLoadOptions->GetDataScriptOptions() : nullptr;
+  if (!script)
+    return;
+  if (script->DisableForeignKeys)
+    FCurrentResult->Options.Include(TDC_ScriptOption::dcsoNoFK);
+  if (script->DisableTriggers)
+    FCurrentResult->Options.Include(TDC_ScriptOption::dcsoNoTrigger);
+  if (script->DisableIndexes_andConstraints)
+    FCurrentResult->Options.Include(TDC_ScriptOption::dcsoNoIndexCon);
+}
+
+void TBaseDCEngine::AddAlert(const std::string& Msg, TErrorState Type, int64_t Row) {
+  FDataAlerts->AddAlert(Type, "", Msg, -1, "", false);
+  if (Type != TErrorState::esFatal)
+    return;
+  FFatalErrorMsg = Msg;
+  if (OnProcess && OnProcess(Msg, Row, 0))
+    FCancel = true;
+}
+
+int TBaseDCEngine::SmoothMinutes(int Minutes) {
+  if (FTimeTrackPos < 0) {
+    FTimeTrack.fill(0);
+    FTimeTrack[0] = Minutes;
+    FTimeTrackPos = 1;
+  } else if (FTimeTrackPos < 30) {
+    FTimeTrack[static_cast<size_t>(FTimeTrackPos++)] = Minutes;
+  } else {
+    std::move(FTimeTrack.begin() + 1, FTimeTrack.end(), FTimeTrack.begin());
+    FTimeTrack[29] = Minutes;
+  }
+  int64_t sum = 0;
+  for (int value : FTimeTrack)
+    sum += value;
+  return sum == 0 ? Minutes : static_cast<int>(sum / FTimeTrackPos);
+}
+
+bool TBaseDCEngine::ReportProgress(const std::string& Msg, int64_t Position, int64_t Total,
+                                   bool WithEstimate, bool Forced) {
+  if (!OnProcess)
+    return false;
+  const int64_t now = Ticks ? Ticks()
+                            : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count();
+  if (!Forced && FSentForTable && now - FEventMsgTime < 400)
+    return false;
+  std::string text = Msg;
+  if (WithEstimate) {
+    const int shown = std::min(FACount, FExpectedCount);
+    std::string estimate;
+    if (FSentForTable && Position - FLastEventRec > 0) {
+      const int64_t rows = Position - FLastEventRec;
+      const int64_t total = Total < Position ? 0 : Total;
+      const double seconds = static_cast<double>(now - FEventMsgTime) / 1000.0;
+      if (total > 0) {
+        const int64_t remaining = static_cast<int64_t>(static_cast<double>(total - Position) / rows * seconds);
+        const int minutes = static_cast<int>(remaining / 60);
+        if (minutes > 0) {
+          const int smoothed = SmoothMinutes(minutes);
+          estimate = fmt::format("|Last {} records in {:.1f}s with {} left,about {} minute{} to go", rows,
+                                 seconds, total - Position, smoothed, smoothed >= 2 ? "s" : "");
+        } else if (remaining > 0) {
+          estimate = fmt::format("|Last {} records in {:.1f}s with {} left,about {} second{} to go", rows,
+                                 seconds, total - Position, remaining, remaining >= 2 ? "s" : "");
+        } else {
+          estimate = fmt::format("|Last {} records in {:.1f}s with {} left,not long to go now", rows,
+                                 seconds, total - Position);
+        }
+      } else {
+        const int64_t elapsed = (now - FTotalEventMsgTime) / 1000;
+        const int64_t minutes = elapsed / 60;
+        estimate = minutes == 0
+                       ? fmt::format("|Last {} records in {:.1f}s with unknown total remaining,taken {} second{}",
+                                     rows, seconds, elapsed, elapsed >= 2 ? "s" : "")
+                       : fmt::format("|Last {} records in {:.1f}s with unknown total remaining,taken {} minute{}",
+                                     rows, seconds, minutes, minutes >= 2 ? "s" : "");
+      }
+    }
+    if (Total <= 0)
+      text = fmt::format("{} @ {} rows, Processing {} of {}{}", Msg, Position, shown, FExpectedCount, estimate);
+    else
+      text = fmt::format("{} @ {}%, Processing {} of {}{}", Msg,
+                         static_cast<int64_t>(std::nearbyint(static_cast<double>(Position) / Total * 100.0)),
+                         shown, FExpectedCount, estimate);
+  }
+  FEventMsgTime = now;
+  if (FTotalEventMsgTime == 0)
+    FTotalEventMsgTime = now;
+  FLastEventRec = Position;
+  FSentForTable = true;
+  try {
+    if (OnProcess(text, Position, Total == 0 ? -1 : Total))
+      FCancel = true;
+  } catch (const std::exception&) {
+    return false; // a failing progress display never stops the comparison
+  }
+  return FCancel;
+}
+
+bool TBaseDCEngine::PrepareTempFolder() {
+  std::error_code error;
+  if (!TempFolder.empty() && std::filesystem::is_directory(TempFolder, error))
+    return true;
+  for (const auto& folder : FallbackFolders) {
+    if (folder.empty())
+      continue;
+    TempFolder = std::filesystem::is_directory(folder, error) ? folder : std::filesystem::path();
+    return !TempFolder.empty();
+  }
+  TempFolder.clear();
+  return false;
+}
+
+bool TBaseDCEngine::EnoughSpace() {
+  try {
+    const uint64_t bytes = FreeSpace ? FreeSpace(TempFolder) : std::filesystem::space(TempFolder).available;
+    const uint64_t mib = bytes / 1048576;
+    if (mib > 4)
+      return true;
+    AddAlert(fmt::format("Your data store {} does not have enough space to proceed. Space available is only {} mb.",
+                         TempFolder.string(), mib),
+             TErrorState::esFatal, 0);
+    return false;
+  } catch (const std::exception&) {
+    return true; // a volume that cannot be asked is not refused
+  }
+}
+
+bool TBaseDCEngine::CreateResultFiles(const TDCTable& Table) {
+  FWriter = std::make_unique<TResultFileWriter>();
+  std::string error;
+  if (FWriter->Create(TempFolder, Table.SrcTable, error, DrawFileNumber))
+    return true;
+  if (error.rfind("Cannot find a free result file name", 0) == 0)
+    AddAlert(fmt::format("After three attempts I cannot create a unique filename for {}.\r\nTry closing SQL Larch "
+                         "and delete all files starting with DC_Larch_Tmp in the {} Temp folder.\r\nAlso ensure "
+                         "the Temp folder is a valid folder",
+                         Table.SrcTable, TempFolder.string()),
+             TErrorState::esBad, 0);
+  else
+    AddAlert(fmt::format("Cannot save data to {}|Error attempting to save data for compare display\\n{}",
+                         Table.SrcTable, error),
+             TErrorState::esFatal, 0);
+  FWriter.reset();
+  return false;
+}
+
+void TBaseDCEngine::StoreRow(int8_t Outcome, uint8_t Side, const TLarchRow& Row) {
+  if (!FWriter || FTableFailed)
+    return;
+  TResultFileWriter::TSelection selection{SelectAll, SelectSource, SelectTarget, SelectDiff};
+  if (!FWriter->StoreRow(Outcome, Side, Row, selection))
+    FailTable("Cannot store the compared rows of " + FCurrentResult->SrcName + ": " + FWriter->Error());
+}
+
+void TBaseDCEngine::FailTable(const std::string& Why) {
+  if (FTableFailed)
+    return;
+  FTableFailed = true;
+  AddAlert(Why, TErrorState::esBad, FCurrentTableRow);
+}
+
+void TBaseDCEngine::FinishResultFiles() {
+  if (!FWriter || !FCurrentResult)
+    return;
+  std::array<int64_t, 5> counts{};
+  counts[0] = StoreIdenticalData ? FCurrentResult->Identical : 0;
+  counts[1] = StoreInSourceData ? FCurrentResult->InSource : 0;
+  counts[2] = StoreInTargetData ? FCurrentResult->InTarget : 0;
+  counts[3] = counts[4] = StoreDiffData ? FCurrentResult->Different : 0;
+  const uint8_t load_type = static_cast<uint8_t>(FSrcReader->AsSrcLoadType + FTgtReader->AsTgtLoadType);
+  if (!FWriter->Finish(load_type, counts))
+    AddAlert(fmt::format("Header data write failed for {}|Write error {}", FCurrentResult->SrcName, FWriter->Error()),
+             TErrorState::esBad, 0);
+  FWriter.reset();
+}
+
+bool TBaseDCEngine::Compare() {
+  FACount = 1;
+  PrepareTempFolder();
+  auto fatal = [&](const std::string& Msg) {
+    AddAlert(Msg, TErrorState::esFatal, 0);
+    ErrorState = TErrorState::esFatal;
+    return false;
+  };
+  if (TempFolder.empty())
+    return fatal("The temp folder has not been defined. See system settings");
+  if (!MappedTables || MappedTables->Count() == 0)
+    return fatal("Table mapping failed. Please recreate the project from scratch if this happens again.");
+  if (!FSrcReader || !FTgtReader)
+    return fatal("Source or Target reader not found");
+  if (!FSrcReader->ValidateConnection())
+    return fatal("Could not connect to Source server");
+  if (!FTgtReader->ValidateConnection())
+    return fatal("Could not connect to Target server");
+  if (dynamic_cast<const TMySQLConnection*>(FSrcReader->Connection))
+    FTgtReader->HasMySQL = true;
+  if (dynamic_cast<const TMySQLConnection*>(FTgtReader->Connection))
+    FSrcReader->HasMySQL = true;
+  ReadReaderClasses();
+  FExpectedCount = MappedTables->ActiveCount();
+  bool last_compare = false;
+  auto end_readers = [&] {
+    FSrcReader->EndReader();
+    FTgtReader->EndReader();
+  };
+  for (int i = 0; i < MappedTables->Count(); ++i) {
+    FCurrentTableNum = i;
+    TDCTable& table = *MappedTables->Items(i);
+    if (!table.Selected()) {
+      --FExpectedCount;
+      continue;
+    }
+    if (table.CompareState == TCompareState::csAbandon || table.SrcNotAvail || table.TgtNotAvail) {
+      const std::string msg =
+          table.CompareState == TCompareState::csAbandon
+              ? fmt::format("The table/view {} was ignored during compare", table.SrcTable)
+          : table.SrcNotAvail ? fmt::format("The Source table/view {} no longer exists in the schema", table.SrcTable)
+                              : fmt::format("The Target table/view {} no longer exists in the schema", table.TgtTable);
+      AddAlert(msg, TErrorState::esWarning, 0);
+      --FExpectedCount;
+      continue;
+    }
+    table.CalcIndexCols();
+    if (table.IndexCols().empty()) {
+      // Rows without a key cannot be paired; pairing them by position would give wrong scripts.
+      AddAlert(fmt::format("The table/view {} has no key columns and was not compared", table.SrcTable),
+               TErrorState::esWarning, 0);
+      --FExpectedCount;
+      continue;
+    }
+    FSentForTable = false;
+    if (ReportProgress(fmt::format("Opening {} of {} - {} ", FACount, FExpectedCount, table.SrcTable), 0, 100,
+                       false, true)) {
+      end_readers();
+      return true;
+    }
+    if (StopCompare)
+      break;
+    ErrorState = TErrorState::esNone;
+    if (!EnoughSpace()) {
+      ErrorState = TErrorState::esFatal;
+      break;
+    }
+    auto owned = std::make_unique<TDC_Result>();
+    FCurrentResult = owned.get();
+    FDataResults->AddItem(std::move(owned));
+    if (!CreateResultFiles(table)) {
+      if (FFatalErrorMsg.empty())
+        AddAlert(fmt::format("No filename for table {}|The Source table name is unexpectedly blank.", i),
+                 TErrorState::esFatal, 0);
+      break;
+    }
+    FCurrentResult->Filename = FWriter->DataPath().string();
+    if (table.MappedCols().ActiveCount() > 2000)
+      FWriter->SetState(kStateWideTable);
+    FCurrentResult->SrcName = table.SrcTable;
+    FCurrentResult->SrcOwner = table.SrcOwner;
+    FCurrentResult->TgtName = table.TgtTable;
+    FCurrentResult->TgtOwner = table.TgtOwner;
+    FCurrentResult->ObjectType = table.IsSrcView && table.IsTgtView ? 2 : (table.IsSrcView || table.IsTgtView ? 1 : 0);
+    FCurrentResult->MappedTableIndex = i;
+    FLayout = MakeFieldLayout(table);
+    for (auto [reader, rows] : {std::pair{FSrcReader.get(), &FSrcRecData}, std::pair{FTgtReader.get(), &FTgtRecData}}) {
+      reader->CurrentResult = FCurrentResult;
+      reader->RecData = rows;
+    }
+    auto prepare_failed = [&] {
+      if (StopCompare || ErrorState == TErrorState::esFatal) {
+        table.CompareState = TCompareState::csError;
+        return true;
+      }
+      return false;
+    };
+    if (!FSrcReader->Prepare(table)) {
+      FinishResultFiles();
+      if (prepare_failed())
+        break;
+      continue;
+    }
+    if (ReportProgress(fmt::format("Opening {} of {} - Target: {} ", FACount, FExpectedCount, table.TgtTable), 0, 100,
+                       false, true)) {
+      FinishResultFiles();
+      end_readers();
+      return true;
+    }
+    if (!FTgtReader->Prepare(table)) {
+      FSrcReader->Close();
+      FinishResultFiles();
+      if (prepare_failed())
+        break;
+      continue;
+    }
+    FTableFailed = false;
+    last_compare = CompareTable(table);
+    if (StopCompare || ErrorState == TErrorState::esFatal || FTableFailed) {
+      table.CompareState = TCompareState::csError;
+      FCurrentResult->Completed = false;
+      FinishResultFiles();
+      if (FTableFailed && !StopCompare && ErrorState != TErrorState::esFatal) {
+        ErrorState = TErrorState::esNone;
+        continue; // a failed table is reported; the others are still compared
+      }
+      break;
+    }
+    table.CompareState = TCompareState::csDone;
+    if (ReportProgress("Completed compare of " + table.SrcTable, 100, 100, true, true)) {
+      // Stopped here: the header is finished all the same, so that it agrees with the result,
+      // which is marked incomplete.
+      FCurrentResult->Completed = false;
+      FinishResultFiles();
+      end_readers();
+      return true;
+    }
+    ++FACount;
+    FCurrentResult->Completed = !FCancel;
+    FinishResultFiles();
+    ErrorState = TErrorState::esNone;
+  }
+  end_readers();
+  return last_compare;
+}
+
+bool TBaseDCEngine::CompareTable(TDCTable& Table) {
+  try {
+    FCurrentTableRow = 0;
+    int64_t source_count = 0;
+    int64_t target_count = 0;
+    const int64_t total = FSrcReader->TotalRowsAvail && FTgtReader->TotalRowsAvail
+                              ? FSrcReader->CurTotalRows + FTgtReader->CurTotalRows
+                              : 0;
+    FLastEventRec = 0;
+    FEventMsgTime = 0;
+    FTimeTrackPos = -1;
+    FTotalEventMsgTime = 0;
+    FSentForTable = false;
+    FPrevSrcKey.clear();
+    FPrevTgtKey.clear();
+    if (ReportProgress("Comparing " + Table.SrcTable, 0, total, true, true))
+      return false;
+    auto& result = *FCurrentResult;
+    while (!FSrcReader->GetEOF() || !FTgtReader->GetEOF()) {
+      ++FCurrentTableRow;
+      source_count += FSrcReader->GetEOF() ? 0 : 1;
+      target_count += FTgtReader->GetEOF() ? 0 : 1;
+      if (FCancel)
+        break;
+      if ((source_count + target_count) % 4 == 0 &&
+          ReportProgress("Comparing " + Table.SrcTable, source_count + target_count, total, true, false))
+        break;
+      if (StopCompare || Table.CompareState != TCompareState::csNotStarted) {
+        FSrcReader->ClearData();
+        FSrcReader->Close();
+        FTgtReader->ClearData();
+        FTgtReader->Close();
+        return false;
+      }
+      int outcome = -1;
+      if (FSrcReader->GetEOF()) {
+        outcome = 3;
+        FSrcRecData.clear();
+      } else {
+        FSrcReader->FillRecData();
+      }
+      if (FSrcReader->ErrorState == TErrorState::esFatal) {
+        AddAlert(fmt::format("Data Load Failure at record {} for Source {}", FCurrentTableRow, Table.SrcTable),
+                 TErrorState::esBad, FCurrentTableRow);
+        ErrorState = TErrorState::esFatal;
+        break;
+      }
+      if (FTgtReader->GetEOF()) {
+        outcome = 2;
+        FTgtRecData.clear();
+      } else {
+        FTgtReader->FillRecData();
+      }
+      if (FTgtReader->ErrorState == TErrorState::esFatal) {
+        AddAlert(fmt::format("Data Load Failure at record {} for Source {}", FCurrentTableRow, Table.SrcTable),
+                 TErrorState::esBad, FCurrentTableRow);
+        ErrorState = TErrorState::esFatal;
+        break;
+      }
+      // The merge is only right when both streams ascend under the comparer's own order.
+      if ((!FSrcReader->GetEOF() && !KeysAscend(Table, FSrcRecData, FPrevSrcKey, false)) ||
+          (!FTgtReader->GetEOF() && !KeysAscend(Table, FTgtRecData, FPrevTgtKey, true))) {
+        FailTable(fmt::format("The rows of {} do not come in key order (at row {}); the table was not compared",
+                              Table.SrcTable, FCurrentTableRow));
+        break;
+      }
+      if (outcome == -1) {
+        outcome = CompareKeys(Table);
+        // CompareKeys gives 1 same key, 2 source only, 3 target only; CompareFields 1 or 4.
+        if (outcome == 1)
+          outcome = CompareFields(Table);
+      }
+      bool moved = true;
+      switch (outcome) {
+      case 0:
+        ++result.Errors;
+        moved = FSrcReader->Next() && FTgtReader->Next();
+        break;
+      case 1:
+        ++result.Identical;
+        if (StoreIdenticalData)
+          StoreRow(roIdentical, 1, FSrcRecData);
+        moved = FSrcReader->Next() && FTgtReader->Next();
+        break;
+      case 2:
+        ++result.InSource;
+        if (StoreInSourceData)
+          StoreRow(roInSource, 1, FSrcRecData);
+        moved = FSrcReader->Next();
+        break;
+      case 3:
+        ++result.InTarget;
+        if (StoreInTargetData)
+          StoreRow(roInTarget, 2, FTgtRecData);
+        moved = FTgtReader->Next();
+        break;
+      case 4:
+        ++result.Different;
+        if (StoreDiffData) {
+          StoreRow(roDiffSource, 1, FSrcRecData);
+          StoreRow(roDiffTarget, 2, FTgtRecData);
+        }
+        moved = FSrcReader->Next() && FTgtReader->Next();
+        break;
+      default:
+        break;
+      }
+      if (!moved) {
+        FailTable(fmt::format("Reading {} stopped at row {}; the table was not compared to its end", Table.SrcTable,
+                              FCurrentTableRow));
+        break;
+      }
+      if (FTableFailed)
+        break;
+    }
+    SetResultOptions();
+    // A whole outcome starts selected only when the project checks it initially.
+    result.SetDiffSel(SelectAll || SelectDiff);
+    result.SetInSourceSel(SelectAll || SelectSource);
+    result.SetInTargetSel(SelectAll || SelectTarget);
+    ReportProgress("Completed compare of " + Table.SrcTable, 100, 100, true, true);
+    FSrcReader->ClearData();
+    FSrcReader->Close();
+    FTgtReader->ClearData();
+    FTgtReader->Close();
+    return !FTableFailed;
+  } catch (const std::exception& error) {
+    AddAlert(std::string("Process failed during scanning records: ") + error.what(), TErrorState::esBad,
+             FCurrentTableRow);
+    FTableFailed = true;
+    return false;
+  }
+}
+
+} // namespace orv

@@ -1,0 +1,154 @@
+#pragma once
+// TBaseDCEngine: one data comparison. For every selected mapped table it merges the two
+// key-ordered row streams of its readers, classifies each row pair, counts the outcomes in the
+// table's result and stores the rows the project keeps in the table's result files.
+
+#include "datacompare/data_reader.h"
+#include "datacompare/result_file.h"
+
+#include "core/core_types.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class TAlertList;
+class TBaseList;
+class TDCColumn;
+class TDCTable;
+class TDC_Result;
+class TDC_Tables;
+class TOptions;
+
+/// Progress and messages of a run: the text, the position and the total (-1 for none).
+/// Returning true asks the run to stop.
+using TDCProcessCallback = std::function<bool(const std::string& Text, int64_t Position, int64_t Total)>;
+
+/// Where each mapped column's fields lie in the stored rows: active columns take one field,
+/// a column whose conversions are both compare-only takes two (the compare value first).
+struct TFieldLayout {
+  /// Field position of each mapped column, -1 for a column that takes none.
+  std::vector<int> FieldOf;
+  int FieldCount = 0;
+};
+TFieldLayout MakeFieldLayout(const TDCTable& Table);
+
+class TBaseDCEngine {
+public:
+  TBaseDCEngine();
+  /// Deletes the result files of results that were never handed to a project.
+  virtual ~TBaseDCEngine();
+  TBaseDCEngine(const TBaseDCEngine&) = delete;
+  TBaseDCEngine& operator=(const TBaseDCEngine&) = delete;
+
+  void SetSrcReader(std::unique_ptr<TBaseDataReader> Reader);
+  void SetTgtReader(std::unique_ptr<TBaseDataReader> Reader);
+  TBaseDataReader* SrcReader() const { return FSrcReader.get(); }
+  TBaseDataReader* TgtReader() const { return FTgtReader.get(); }
+  /// The project's options; the engine reads them and never changes them.
+  void SetLoadOptions(TOptions* Options);
+
+  /// Runs the comparison; false when it failed or was stopped before the end of a table.
+  bool Compare();
+  /// The results; the caller takes them with ReleaseDataResults.
+  TBaseList& DataResults() const { return *FDataResults; }
+  std::unique_ptr<TBaseList> ReleaseDataResults();
+  TAlertList& DataAlerts() const { return *FDataAlerts; }
+  std::string ActiveTables() const;
+  void UpdateTables(const std::string& AStr);
+  int SrcServerMode() const;
+  int TgtServerMode() const;
+
+  TDC_Tables* MappedTables = nullptr;
+  /// The temporary data folder of the run (a copy: the user's preferences stay as they are).
+  std::filesystem::path TempFolder;
+  /// Folders tried in this order when TempFolder is empty or missing.
+  std::vector<std::filesystem::path> FallbackFolders;
+  TErrorState ErrorState = TErrorState::esNone;
+  std::atomic<bool> StopCompare{false};
+  TDCProcessCallback OnProcess;
+  bool StoreDiffData = true;
+  bool StoreInSourceData = true;
+  bool StoreInTargetData = true;
+  bool StoreIdenticalData = true;
+  bool SelectAll = true;
+  bool SelectSource = true;
+  bool SelectTarget = true;
+  bool SelectDiff = true;
+  /// Gives the numbers of result file names; a clock-seeded generator when empty.
+  std::function<int()> DrawFileNumber;
+  /// Free bytes of the temporary folder's volume; std::filesystem::space when empty.
+  std::function<uint64_t(const std::filesystem::path&)> FreeSpace;
+  /// Milliseconds of a steady clock; replaceable for the progress tests.
+  std::function<int64_t()> Ticks;
+  const std::string& FatalErrorMsg() const { return FFatalErrorMsg; }
+
+  // The comparison rules.
+  /// 1 same key, 2 only in the source, 3 only in the target, 0 failed.
+  virtual int CompareKeys(const TDCTable& Table);
+  /// 1 same values, 4 different, 0 failed.
+  virtual int CompareFields(const TDCTable& Table);
+  /// A key or field value comparison: -1, 0, 1, or 5 for two NULLs.
+  int CompareValues(const TLarchData& Source, const TLarchData& Target, bool IsKey,
+                    const TDCColumn& Column) const;
+
+protected:
+  virtual bool CompareTable(TDCTable& Table);
+  virtual void SetResultOptions();
+
+private:
+  void AddAlert(const std::string& Msg, TErrorState Type, int64_t Row);
+  bool ReportProgress(const std::string& Msg, int64_t Position, int64_t Total, bool WithEstimate,
+                      bool Forced);
+  int SmoothMinutes(int Minutes);
+  bool PrepareTempFolder();
+  bool EnoughSpace();
+  bool CreateResultFiles(const TDCTable& Table);
+  void StoreRow(int8_t Outcome, uint8_t Side, const TLarchRow& Row);
+  void FinishResultFiles();
+  void FailTable(const std::string& Why);
+  bool KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLarchRow& Previous, bool Target);
+  int CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const TDCTable& Table, bool BothSource,
+                     bool BothTarget);
+
+  void ReadReaderClasses();
+
+  std::unique_ptr<TBaseDataReader> FSrcReader;
+  int FSrcMode = 0;
+  int FTgtMode = 0;
+  bool FSqlServerMySQLPair = false;
+  bool FOracleSide = false;
+  std::unique_ptr<TBaseDataReader> FTgtReader;
+  TOptions* FLoadOptions = nullptr;
+  std::unique_ptr<TBaseList> FDataResults;
+  std::unique_ptr<TAlertList> FDataAlerts;
+  TLarchRow FSrcRecData;
+  TLarchRow FTgtRecData;
+  TLarchRow FPrevSrcKey;
+  TLarchRow FPrevTgtKey;
+  std::unique_ptr<TResultFileWriter> FWriter;
+  TFieldLayout FLayout;
+  TDC_Result* FCurrentResult = nullptr;
+  int FCurrentTableNum = 0;
+  int FACount = 0;
+  int FExpectedCount = 0;
+  int64_t FCurrentTableRow = 0;
+  bool FCancel = false;
+  bool FTableFailed = false;
+  std::string FFatalErrorMsg;
+  int64_t FEventMsgTime = 0;
+  int64_t FTotalEventMsgTime = 0;
+  int64_t FLastEventRec = 0;
+  bool FSentForTable = false;
+  std::array<int, 30> FTimeTrack{};
+  int FTimeTrackPos = -1;
+};
+
+} // namespace orv

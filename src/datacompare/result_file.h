@@ -1,0 +1,171 @@
+#pragma once
+// The two result files of one compared table: the row data file (field records of the stored
+// rows) and the index file (a 192-byte header, then one 56-byte entry per stored row). All
+// integers are little-endian; the layouts are a file format and never change.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+inline constexpr size_t kIndexHeaderSize = 192;
+inline constexpr size_t kIndexEntrySize = 56;
+inline constexpr size_t kFieldHeaderSize = 8;
+inline constexpr uint32_t kNoEntry = 0xFFFFFFFFu;
+/// The column-difference bitmap covers field positions 0 to 1023.
+inline constexpr int kBitmapPositions = 1024;
+
+/// Outcome codes of stored rows.
+enum TRowOutcome : int8_t {
+  roIdentical = 0,
+  roInSource = 1,
+  roInTarget = 2,
+  roDiffSource = 3,
+  roDiffTarget = 4
+};
+
+/// State byte values of the header.
+inline constexpr uint8_t kStateCreated = 99;
+inline constexpr uint8_t kStateWideTable = 2;
+inline constexpr uint8_t kStateHasDifferences = 1;
+
+/// One field of a stored row: the 8-byte header and the value bytes.
+struct TLarchData {
+  uint8_t ValType = 0;
+  /// Bit 0: NULL; bit 1: differs from its counterpart.
+  uint8_t Status = 0;
+  std::array<int8_t, 2> NumForm{-1, -1};
+  std::string Value;
+
+  bool IsNull() const { return (Status & 1) != 0; }
+  bool Differs() const { return (Status & 2) != 0; }
+  void SetNull() {
+    Status |= 1;
+    Value.clear();
+  }
+};
+using TLarchRow = std::vector<TLarchData>;
+
+struct TDataMgrHeader {
+  uint8_t LoadType = 0;
+  std::array<int64_t, 5> TotalRows{};
+  std::array<uint32_t, 3> FirstDiff{kNoEntry, kNoEntry, kNoEntry};
+  /// Info[0] is the state byte; Info[1..128] the column-difference bitmap.
+  std::array<uint8_t, 129> Info{};
+
+  std::array<char, kIndexHeaderSize> Encode() const;
+  static TDataMgrHeader Decode(const char* Bytes);
+  /// Sets the bitmap bit of Position; positions from 1024 on set nothing.
+  void MarkColumn(int Position);
+  bool ColumnDiffers(int Position) const;
+};
+
+struct TIndexData {
+  uint32_t ID = 0;
+  int64_t Start = 0;
+  int8_t Status = 0;
+  uint32_t EndOfRec = 0;
+  uint8_t Side = 0;
+  bool Selected = false;
+  uint32_t Next_Diff = 0;
+  uint32_t Next_Miss = 0;
+  uint32_t Next_Add = 0;
+  uint32_t Prev_Diff = 0;
+  uint32_t Prev_Miss = 0;
+  uint32_t Prev_Add = 0;
+  int8_t ManualSelect = 0;
+
+  std::array<char, kIndexEntrySize> Encode() const;
+  static TIndexData Decode(const char* Bytes);
+  /// (EndOfRec - low 32 bits of Start) modulo 2^32.
+  uint32_t RowLength() const { return EndOfRec - static_cast<uint32_t>(Start); }
+};
+
+/// The field records of Row, as written to the row data file.
+std::string EncodeRow(const TLarchRow& Row);
+/// The fields of a stored row of FieldCount fields; false when Bytes ends before a field
+/// header or its announced value bytes (an incomplete row).
+bool DecodeRow(std::string_view Bytes, size_t FieldCount, TLarchRow& Row);
+/// Every field of a stored row, as far as Bytes holds whole fields; false when it ends inside one.
+bool DecodeAllFields(std::string_view Bytes, TLarchRow& Row);
+
+/// The row data file's path for number Number: Folder/"DC_Larch_Tmp<n>_<clean name>.Tmp".
+std::filesystem::path ResultDataFileName(const std::filesystem::path& Folder, int Number,
+                                         const std::string& SourceTable);
+/// The index file of a row data file: the same path with ".dex".
+std::filesystem::path ResultIndexFileName(const std::filesystem::path& DataFile);
+
+/// Writes the result files of one table. Every write is checked; a failure leaves the error
+/// text and makes every later call fail. The files are removed by Discard or by the owner of
+/// the results (never left half-named).
+class TResultFileWriter {
+public:
+  struct TSelection {
+    bool All = false;
+    bool Source = false;
+    bool Target = false;
+    bool Different = false;
+  };
+
+  TResultFileWriter() = default;
+  ~TResultFileWriter();
+  TResultFileWriter(const TResultFileWriter&) = delete;
+  TResultFileWriter& operator=(const TResultFileWriter&) = delete;
+
+  /// Creates both files (mode 0600, the row data file exclusively) under the first of at most
+  /// three drawn names that is free, and writes the creation header. Draw gives numbers 0 to
+  /// 9999 (a clock-seeded generator when empty). False with Error when no name was free or a
+  /// file could not be created.
+  bool Create(const std::filesystem::path& Folder, const std::string& SourceTable, std::string& Error,
+              std::function<int()> Draw = {});
+  /// Appends a row of Outcome read from Side (1 source, 2 target), with its initial selection
+  /// from Selection, and links it into its family.
+  bool StoreRow(int8_t Outcome, uint8_t Side, const TLarchRow& Fields, const TSelection& Selection);
+  /// Marks a field position at which a pair differs (bitmap).
+  void MarkColumn(int Position) { FHeader.MarkColumn(Position); }
+  void SetState(uint8_t State) { FHeader.Info[0] = State; }
+  /// Writes the final header: the counts of the stored outcomes (StoredCounts[k] is the count
+  /// when outcome k is stored, else 0), LoadType and FirstDiff; then closes both files.
+  bool Finish(uint8_t LoadType, const std::array<int64_t, 5>& StoredCounts);
+  /// Closes and deletes both files.
+  void Discard();
+  /// Closes both files, leaving them.
+  void Close();
+
+  const std::filesystem::path& DataPath() const { return FDataPath; }
+  const std::string& Error() const { return FError; }
+  const TDataMgrHeader& Header() const { return FHeader; }
+  uint32_t RowCount() const { return FNext; }
+
+private:
+  bool WriteAt(int Fd, const void* Data, size_t Size, int64_t Offset);
+  bool FlushBuffers();
+  bool ReadEntry(uint32_t Number, TIndexData& Entry);
+  bool WriteEntry(const TIndexData& Entry);
+  bool Fail(const std::string& Text);
+
+  std::filesystem::path FDataPath;
+  std::filesystem::path FIndexPath;
+  int FDataFd = -1;
+  int FIndexFd = -1;
+  TDataMgrHeader FHeader;
+  uint32_t FNext = 0;
+  int64_t FOffset = 0;
+  uint32_t FLastDiff = 0;
+  uint32_t FLastMiss = 0;
+  uint32_t FLastAdd = 0;
+  std::string FError;
+  // Rows and entries are gathered and written in large blocks; entries still in the block are
+  // patched there, older ones in the file.
+  std::string FDataBuffer;
+  int64_t FDataBufferStart = 0;
+  std::string FIndexBuffer;
+  uint32_t FIndexBufferFirst = 0;
+};
+
+} // namespace orv

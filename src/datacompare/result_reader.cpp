@@ -1,0 +1,496 @@
+#include "datacompare/result_reader.h"
+
+#include "datacompare/value_text.h"
+
+#include "core/text_encoding.h"
+#include "model/regex_matcher.h"
+#include "platform/safe_file.h"
+#include "project/data_option_families.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <fstream>
+
+namespace orv {
+
+namespace {
+
+bool IsExportTextCode(uint8_t Code) {
+  switch (Code) {
+  case 1: case 2: case 3: case 4: case 32: case 33: case 34: case 39: case 41: case 100:
+  case 118: case 119: case 120: case 121:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool ReadFully(int Fd, void* Buffer, size_t Size, int64_t Offset) {
+  char* out = static_cast<char*>(Buffer);
+  while (Size > 0) {
+    const ssize_t got = ::pread(Fd, out, Size, Offset);
+    if (got <= 0)
+      return false;
+    out += got;
+    Size -= static_cast<size_t>(got);
+    Offset += got;
+  }
+  return true;
+}
+
+std::string CommaText(const TDCCellList& Cells) {
+  std::string out;
+  for (const auto& cell : Cells) {
+    if (!out.empty())
+      out += ',';
+    if (cell.Text.find_first_of(" ,\"") == std::string::npos) {
+      out += cell.Text;
+      continue;
+    }
+    out += '"';
+    for (char c : cell.Text) {
+      out += c;
+      if (c == '"')
+        out += '"';
+    }
+    out += '"';
+  }
+  return out;
+}
+
+std::string HtmlEscape(const std::string& Text) {
+  std::string out;
+  out.reserve(Text.size());
+  for (char c : Text) {
+    switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    case '\'': out += "&#39;"; break;
+    default: out += c;
+    }
+  }
+  return out;
+}
+
+} // namespace
+
+TDC_Data::TDC_Data() : FMatcher(std::make_unique<TRegExMatcher>()) {}
+TDC_Data::~TDC_Data() { Close(); }
+
+int64_t TDC_Data::TotalRows() const {
+  if (!FActive)
+    return 0;
+  int64_t total = 0;
+  for (int64_t count : FHeader.TotalRows)
+    total += count;
+  return total;
+}
+
+bool TDC_Data::Open(const std::filesystem::path& Filename, bool ReadOnly) {
+  Close();
+  FFileName = Filename;
+  std::error_code error;
+  if (Filename.empty() || !std::filesystem::exists(Filename, error))
+    return false;
+  const int flags = (ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  FDataFd = ::open(Filename.c_str(), flags);
+  FIndexFd = ::open(ResultIndexFileName(Filename).c_str(), flags);
+  char header[kIndexHeaderSize];
+  if (FDataFd < 0 || FIndexFd < 0 || !ReadFully(FIndexFd, header, sizeof header, 0)) {
+    Close();
+    return false;
+  }
+  FHeader = TDataMgrHeader::Decode(header);
+  FLastIndexRow = -1;
+  FLastRequested = -1;
+  IgnoreTargetDiff = false;
+  IsExportMode = false;
+  FActive = true;
+  return true;
+}
+
+void TDC_Data::Close() {
+  if (FDataFd >= 0)
+    ::close(FDataFd);
+  if (FIndexFd >= 0)
+    ::close(FIndexFd);
+  FDataFd = FIndexFd = -1;
+  FActive = false;
+}
+
+void TDC_Data::ResetIndex() {
+  FLastIndexRow = -1;
+  FLastRequested = -1;
+  IgnoreTargetDiff = false;
+}
+
+bool TDC_Data::ReadEntry(int64_t Number, TIndexData& Entry) {
+  char bytes[kIndexEntrySize];
+  if (Number < 0 || !ReadFully(FIndexFd, bytes, sizeof bytes, static_cast<int64_t>(kIndexHeaderSize) + Number * static_cast<int64_t>(kIndexEntrySize)))
+    return false;
+  Entry = TIndexData::Decode(bytes);
+  return true;
+}
+
+bool TDC_Data::Selectable(const TIndexData& Entry) const {
+  return IncludeNotSelected || Entry.ManualSelect == 2 || (Entry.ManualSelect == 0 && DefaultSelect);
+}
+
+bool TDC_Data::MatchesDType(const TIndexData& Entry, int DType) const {
+  return DType == 0 || Entry.Status == DType || (DType == 3 && Entry.Status == roDiffTarget);
+}
+
+bool TDC_Data::GetIndex(int64_t ARow, TIndexData& Entry, bool PreventTypeRestrict, bool Force) {
+  if (RestrictValue == 9)
+    return GetIndexRestricted(FLastIndexRow < 0 ? ARow : FLastIndexRow + 1, Entry, PreventTypeRestrict, Force);
+  FEOF = false;
+  FLastIndexStatus = 0;
+  if (!FActive || ARow < 0 || ARow >= TotalRows())
+    return false;
+  int64_t at = ARow;
+  bool follow_link = false;
+  const bool restricted = RestrictToType && !PreventTypeRestrict && RestrictValue >= 1 && RestrictValue <= 3;
+  if (restricted) {
+    if (FLastIndexRow >= 0) {
+      at = FLastIndexRow;
+      follow_link = true;
+    } else if (FHeader.FirstDiff[static_cast<size_t>(RestrictValue - 1)] != kNoEntry) {
+      at = FHeader.FirstDiff[static_cast<size_t>(RestrictValue - 1)];
+    }
+  }
+  const bool forward = FLastRequested <= at;
+  FLastRequested = at;
+  int64_t c = at;
+  const int64_t total = TotalRows();
+  while (c < total) {
+    if (!ReadEntry(c, Entry)) {
+      FEOF = true;
+      break;
+    }
+    if (restricted) {
+      const int outcome = Entry.Status == roDiffTarget && !IgnoreTargetDiff ? int{roDiffSource} : int{Entry.Status};
+      if (outcome != RestrictValue) {
+        ++c;
+        continue;
+      }
+      if (follow_link) {
+        const uint32_t next = RestrictValue == 1 ? (forward ? Entry.Next_Miss : Entry.Prev_Miss)
+                              : RestrictValue == 2 ? (forward ? Entry.Next_Add : Entry.Prev_Add)
+                                                   : (forward ? Entry.Next_Diff : Entry.Prev_Diff);
+        follow_link = false;
+        if (next == 0 || static_cast<int64_t>(next) == c) {
+          // The chain's last entry links to 0: nothing follows it.
+          FEOF = true;
+          break;
+        }
+        c = next;
+        continue;
+      }
+    }
+    if (Selectable(Entry))
+      break;
+    ++c;
+  }
+  if (c >= total)
+    FEOF = true;
+  if (!FEOF && (!PreventTypeRestrict || Force))
+    FLastIndexRow = c;
+  return true;
+}
+
+bool TDC_Data::GetIndexRestricted(int64_t ARow, TIndexData& Entry, bool PreventTypeRestrict, bool Force) {
+  FEOF = false;
+  FLastIndexStatus = 0;
+  if (!FActive || ARow < 0 || ARow >= TotalRows())
+    return false;
+  FLastRequested = ARow;
+  int64_t c = ARow;
+  const int64_t total = TotalRows();
+  while (c < total) {
+    if (!ReadEntry(c, Entry)) {
+      FEOF = true;
+      break;
+    }
+    if (Entry.Status != roIdentical && Selectable(Entry))
+      break;
+    ++c;
+  }
+  if (c >= total)
+    FEOF = true;
+  if (!FEOF && (!PreventTypeRestrict || Force))
+    FLastIndexRow = c;
+  return true;
+}
+
+bool TDC_Data::GetRow(int64_t Offset, uint32_t RecLen, TDCCellList& DataList) {
+  DataList.clear();
+  if (!FActive)
+    return false;
+  if (IncNonDataCols)
+    DataList.resize(SideMode ? 2 : 3);
+  std::string bytes(RecLen, '\0');
+  if (RecLen > 0 && !ReadFully(FDataFd, bytes.data(), RecLen, Offset))
+    return false;
+  TLarchRow fields;
+  const bool complete = DecodeAllFields(bytes, fields);
+  for (const auto& field : fields) {
+    TDCCell cell;
+    const bool differs = field.Differs();
+    if (field.IsNull()) {
+      cell.Text = ExportModeValue("(Null)", IsExportTextCode(field.ValType) && field.NumForm[0] == 0 ? 3 : 1);
+      cell.Tag = differs ? 5 : 3;
+    } else {
+      cell.Text = field.Value.empty() ? std::string()
+                                      : DCValue::ValueToText(field, /*ShowBinary=*/true, BoolAsStr, ServerMode);
+      if (IsExportTextCode(field.ValType) && field.NumForm[0] == 0 && !field.Value.empty())
+        cell.Text = ExportModeValue(cell.Text, 2);
+      cell.Tag = field.ValType == 34 ? (differs ? 20 : 10) + field.NumForm[0] : (differs ? 1 : 0);
+    }
+    DataList.push_back(std::move(cell));
+  }
+  return complete;
+}
+
+bool TDC_Data::GetRowByNumber(int64_t ARow) {
+  FIDx = TIndexData{};
+  const bool found = GetIndex(ARow, FIDx, false, false);
+  if (found && !FEOF)
+    return GetRow(FIDx.Start, FIDx.RowLength());
+  FIDx.Status = -1;
+  return found;
+}
+
+bool TDC_Data::FindRow(int64_t& ARow, int DType, bool OnlySelected, bool SkipTargetDiff) {
+  FIDx = TIndexData{};
+  for (;;) {
+    if (!GetIndex(ARow, FIDx, false, false) || FEOF) {
+      FIDx.Status = -1;
+      return false;
+    }
+    if (MatchesDType(FIDx, DType) && (!OnlySelected || FIDx.Selected) &&
+        (!SkipTargetDiff || FIDx.Status != roDiffTarget))
+      return true;
+    ++ARow;
+  }
+}
+
+bool TDC_Data::GetRowByNumberFiltered(int64_t& ARow, int DType) {
+  return FindRow(ARow, DType, false, false) && GetRow(FIDx.Start, FIDx.RowLength());
+}
+
+bool TDC_Data::GetRowByNumberFilteredSelected(int64_t& ARow, int DType) {
+  return FindRow(ARow, DType, true, false) && GetRow(FIDx.Start, FIDx.RowLength());
+}
+
+bool TDC_Data::GetSideBySideRow(const TIndexData& Entry, TDCCellList& DataList, int Offset) {
+  if (Entry.Status == roDiffTarget)
+    return false;
+  const bool read = GetRow(Entry.Start, Entry.RowLength(), DataList);
+  if (Entry.Status != roDiffSource) {
+    TDCCellList out(DataList.begin(), DataList.begin() + std::min<size_t>(static_cast<size_t>(Offset), DataList.size()));
+    for (size_t k = static_cast<size_t>(Offset); k < DataList.size(); ++k) {
+      out.push_back(DataList[k]);
+      out.push_back({DataList[k].Text, 0});
+    }
+    DataList = std::move(out);
+    return read;
+  }
+  TIndexData partner;
+  TDCCellList target;
+  if (ReadEntry(Entry.ID + 1, partner) && partner.Status == roDiffTarget) {
+    FLastIndexRow = Entry.ID + 1;
+    GetRow(partner.Start, partner.RowLength(), target);
+    if (target.size() == DataList.size()) {
+      TDCCellList out(DataList.begin(), DataList.begin() + std::min<size_t>(static_cast<size_t>(Offset), DataList.size()));
+      for (size_t k = static_cast<size_t>(Offset); k < DataList.size(); ++k) {
+        out.push_back(DataList[k]);
+        out.push_back(target[k]);
+      }
+      DataList = std::move(out);
+    }
+  }
+  return read;
+}
+
+bool TDC_Data::GetSideBySideRowByNumberFiltered(int64_t& ARow, int DType) {
+  return FindRow(ARow, DType, false, true) && GetSideBySideRow(FIDx, FDRecord, 0);
+}
+
+bool TDC_Data::GetSideBySideRowByNumberFilteredSelected(int64_t& ARow, int DType) {
+  return FindRow(ARow, DType, true, true) && GetSideBySideRow(FIDx, FDRecord, 0);
+}
+
+bool TDC_Data::IsFiltered(int64_t Offset, uint32_t RecLen) {
+  if (!FilterActive)
+    return false;
+  GetRow(Offset, RecLen);
+  return FMatcher->Matches(Filter, CommaText(FDRecord), !CaseSensitiveFilter).value_or(false);
+}
+
+bool TDC_Data::WriteSelectChange(int64_t Row, bool NewSelect, int DType, bool IsManual) {
+  FLastIndexStatus = 0;
+  TIndexData entry;
+  if (!FActive || !ReadEntry(Row, entry) || !MatchesDType(entry, DType))
+    return false;
+  FLastIndexStatus = entry.Status;
+  entry.Selected = NewSelect;
+  entry.ManualSelect = IsManual ? (NewSelect ? 2 : 1) : 0;
+  const auto bytes = entry.Encode();
+  const int64_t offset = static_cast<int64_t>(kIndexHeaderSize) + Row * static_cast<int64_t>(kIndexEntrySize);
+  return ::pwrite(FIndexFd, bytes.data(), bytes.size(), offset) == static_cast<ssize_t>(bytes.size());
+}
+
+int64_t TDC_Data::Test() {
+  int64_t count = 0;
+  TIndexData entry;
+  for (int64_t row = 0; row < TotalRows() && ReadEntry(row, entry); ++row)
+    count += entry.ManualSelect != 0 ? 1 : 0;
+  return count;
+}
+
+std::string TDC_Data::ExportModeValue(const std::string& Value, int Style) const {
+  if (!IsExportMode)
+    return Value;
+  if (Style == 1 || Style == 3) {
+    std::string text = NullValue == "{empty}" ? std::string() : NullValue;
+    return Style == 3 && !TextQual.empty() ? TextQual + text + TextQual : text;
+  }
+  if (Style == 2) {
+    if (TextQual.empty())
+      return Value;
+    std::string out = TextQual;
+    for (char c : Value) {
+      out += c;
+      if (TextQual.size() == 1 && c == TextQual[0])
+        out += c;
+    }
+    return out + TextQual;
+  }
+  return Value;
+}
+
+int64_t TDC_Data::ExportData(std::filesystem::path& Filename, int DType, int ExportStyle,
+                             const std::vector<THeadInfo>* HeaderList, const TBaseDataExportOptions* ExportOptions,
+                             bool Append, bool OnlyChecked,
+                             const std::function<void(const std::string&, int64_t)>& OnFlow) {
+  ExportError.clear();
+  if (!ExportOptions)
+    return 0;
+  const TTextEncoding encoding = ExportOptions->OutputFormat == 1   ? TTextEncoding::teASCII
+                                 : ExportOptions->OutputFormat == 2 ? TTextEncoding::teUTF8
+                                 : ExportOptions->OutputFormat == 4 ? TTextEncoding::teUTF16BE
+                                                                    : TTextEncoding::teUTF16LE;
+  if (!Append)
+    Filename.replace_extension(ExportStyle == 2 ? ".html" : ".csv");
+  const bool html = ExportStyle == 2;
+  const bool saved_non_data = IncNonDataCols;
+  IncNonDataCols = false;
+  IsExportMode = true;
+  TextQual = html ? std::string() : ExportOptions->GetTextQualifierValue();
+  NullValue = ExportOptions->NullAs;
+  const std::string column_delimiter = ExportOptions->GetColumnDelimiterValue();
+  const std::string row_delimiter = ExportOptions->GetRowDelimiterValue();
+  std::string text;
+  int64_t written = 0;
+  auto type_suffix = [](const THeadInfo& Head) {
+    const auto colon = Head.HintVal.find(':');
+    if (colon == std::string::npos)
+      return std::string("_");
+    std::string rest = Head.HintVal.substr(colon + 1);
+    rest.erase(0, rest.find_first_not_of(" \t"));
+    rest = rest.substr(0, rest.find_last_not_of(" \t\r\n") + 1);
+    return "_" + rest;
+  };
+  if (HeaderList && !Append) {
+    if (html) {
+      text += "<!DOCTYPE html>\r\n<html>\r\n<head><style>html,body {font-size:10px;margin-bottom: 1px;margin: 5px;} "
+              "body {font-family: arial; padding:0;border:0;color:#808080;}\r\ntable {border-left: 1px solid "
+              "#7CADFE;border-top: 1px solid #7CADFE;border-collapse:collapse} td{padding:3px; border-right: 1px solid "
+              "#7CADFE;border-bottom: 1px solid #7CADFE;}\r\nth{padding:3px; border-right: 1px solid "
+              "#7CADFE;border-bottom: 1px solid #7CADFE;}\r\n</style></head>\r\n<body>\r\n<table><tr>\r\n";
+      for (size_t k = 1; k < HeaderList->size(); ++k)
+        text += "<th>" + HtmlEscape((*HeaderList)[k].Caption +
+                                    (ExportOptions->AddTypeToHeader ? type_suffix((*HeaderList)[k]) : "")) + "</th>";
+      text += "\r\n</tr>";
+    } else {
+      for (size_t k = 3; k < HeaderList->size(); ++k) {
+        if (k > 3)
+          text += column_delimiter;
+        text += TextQual + (*HeaderList)[k].Caption +
+                (ExportOptions->AddTypeToHeader ? type_suffix((*HeaderList)[k]) : "") + TextQual;
+      }
+      text += row_delimiter;
+    }
+  }
+  int last_percent = -1;
+  int64_t row = 0;
+  while (row < TotalRows()) {
+    const bool found = OnlyChecked ? GetRowByNumberFilteredSelected(row, DType) : GetRowByNumberFiltered(row, DType);
+    if (!found)
+      break;
+    const TDCCellList& cells = FDRecord;
+    auto cell_at = [&](int Position) {
+      return Position >= 0 && static_cast<size_t>(Position) < cells.size() ? cells[static_cast<size_t>(Position)].Text
+                                                                            : std::string();
+    };
+    if (html) {
+      static const char* kBackground[] = {"background-color: white;", "background-color: #E6F7E8;",
+                                          "background-color: #FFF5E8;", "background-color: #E3F2FF;",
+                                          "background-color: #E3F2FF;"};
+      text += "<tr style = \"" + std::string(kBackground[std::clamp<int>(FIDx.Status, 0, 4)]) + "\">";
+      if (HeaderList) {
+        for (size_t k = 1; k < HeaderList->size(); ++k) {
+          if (k == 1)
+            text += FIDx.Side == 1 ? "<td>A</td>" : "<td>B</td>";
+          else if (k == 2)
+            text += fmt::format("<td>{}</td>", FIDx.Status);
+          else
+            text += "<td>" + HtmlEscape(cell_at((*HeaderList)[k].OriginalPos - 3)) + "</td>";
+        }
+      }
+      text += "</tr>\r\n";
+    } else if (HeaderList) {
+      for (size_t k = 3; k < HeaderList->size(); ++k) {
+        if (k > 3)
+          text += column_delimiter;
+        text += cell_at((*HeaderList)[k].OriginalPos - 3);
+      }
+      text += row_delimiter;
+    }
+    ++written;
+    ++row;
+    const int percent = TotalRows() > 0 ? static_cast<int>(row * 100 / TotalRows()) : 100;
+    if (OnFlow && percent != last_percent) {
+      last_percent = percent;
+      OnFlow(fmt::format("Exporting {}% for {}", percent, Filename.filename().string()), row);
+    }
+  }
+  if (html)
+    text += "</table></body></html>";
+  IncNonDataCols = saved_non_data;
+  IsExportMode = false;
+  try {
+    const std::string encoded = EncodeText(text, encoding);
+    if (Append) {
+      std::ofstream out(Filename, std::ios::binary | std::ios::app);
+      if (!out)
+        throw std::runtime_error("Cannot open \"" + Filename.string() + "\" to append to it");
+      out << encoded;
+      if (!out.flush())
+        throw std::runtime_error("Cannot write \"" + Filename.string() + "\"");
+    } else {
+      platform::WriteFileAtomic(Filename, std::string(EncodingPreamble(encoding)) + encoded);
+    }
+  } catch (const std::exception& error) {
+    ExportError = error.what();
+    return 0;
+  }
+  return written;
+}
+
+} // namespace orv

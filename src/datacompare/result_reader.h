@@ -1,0 +1,123 @@
+#pragma once
+// TDC_Data: reads the result files of one compared table: entries by number (optionally along
+// one outcome's link chain and only selected rows), rows as tagged display texts, side-by-side
+// rows of a different pair, the row filter, selection changes, and CSV and HTML exports.
+
+#include "datacompare/result_file.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class TBaseDataExportOptions;
+class TRegExMatcher;
+
+/// One value of a row read back: its text and its tag (0 plain, 1 differs, 3 NULL, 5 NULL that
+/// differs, 10 + k and 20 + k a variant value of variant type k, unchanged and changed).
+struct TDCCell {
+  std::string Text;
+  int Tag = 0;
+};
+using TDCCellList = std::vector<TDCCell>;
+
+/// What the exports need of a grid column.
+struct THeadInfo {
+  std::string Caption;
+  int OriginalPos = 0;
+  bool IsIndex = false;
+  std::string HintVal;
+};
+
+class TDC_Data {
+public:
+  TDC_Data();
+  ~TDC_Data();
+  TDC_Data(const TDC_Data&) = delete;
+  TDC_Data& operator=(const TDC_Data&) = delete;
+
+  /// Opens both files of Filename (the row data file) and reads the header. False, inactive,
+  /// for a missing file, a short header or any other failure.
+  bool Open(const std::filesystem::path& Filename, bool ReadOnly);
+  void Close();
+  void ResetIndex();
+
+  bool GetIndex(int64_t ARow, TIndexData& Entry, bool PreventTypeRestrict, bool Force);
+  bool GetIndexRestricted(int64_t ARow, TIndexData& Entry, bool PreventTypeRestrict, bool Force);
+  bool GetRow(int64_t Offset, uint32_t RecLen, TDCCellList& DataList);
+  bool GetRow(int64_t Offset, uint32_t RecLen) { return GetRow(Offset, RecLen, FDRecord); }
+  bool GetRowByNumber(int64_t ARow);
+  bool GetRowByNumberFiltered(int64_t& ARow, int DType);
+  bool GetRowByNumberFilteredSelected(int64_t& ARow, int DType);
+  bool GetSideBySideRow(const TIndexData& Entry, TDCCellList& DataList, int Offset);
+  bool GetSideBySideRowByNumberFiltered(int64_t& ARow, int DType);
+  bool GetSideBySideRowByNumberFilteredSelected(int64_t& ARow, int DType);
+  bool IsFiltered(int64_t Offset, uint32_t RecLen);
+  /// Writes the new selection of entry Row when its outcome fits DType (0 any, 3 also 4).
+  /// True when the entry was changed and written back.
+  bool WriteSelectChange(int64_t Row, bool NewSelect, int DType, bool IsManual);
+  /// The number of entries with a manual choice.
+  int64_t Test();
+
+  /// Writes the rows of outcome DType (0 all) to a CSV (ExportStyle 1) or HTML (2) file; the
+  /// extension of Filename is set accordingly. Returns the rows written; ExportError says why
+  /// when it stops.
+  int64_t ExportData(std::filesystem::path& Filename, int DType, int ExportStyle,
+                     const std::vector<THeadInfo>* HeaderList, const TBaseDataExportOptions* ExportOptions,
+                     bool Append, bool OnlyChecked,
+                     const std::function<void(const std::string&, int64_t)>& OnFlow = {});
+  std::string ExportModeValue(const std::string& Value, int Style) const;
+
+  bool Active() const { return FActive; }
+  bool AtEOF() const { return FEOF; }
+  const TDCCellList& DRecord() const { return FDRecord; }
+  const TIndexData& IDx() const { return FIDx; }
+  const TDataMgrHeader& DataHeader() const { return FHeader; }
+  int64_t TotalRows() const;
+  int64_t LastIndexRow() const { return FLastIndexRow; }
+  int LastIndexStatus() const { return FLastIndexStatus; }
+
+  bool IncNonDataCols = false;
+  bool SideMode = false;
+  std::string Filter;
+  bool FilterActive = false;
+  bool CaseSensitiveFilter = false;
+  bool RestrictToType = false;
+  int RestrictValue = 0;
+  bool IgnoreTargetDiff = false;
+  bool IncludeNotSelected = true;
+  bool DefaultSelect = false;
+  std::string ExportError;
+  bool BoolAsStr = true;
+  int ServerMode = 0;
+  bool ForcePrecisionReduct = false;
+  bool IsExportMode = false;
+  std::string TextQual;
+  std::string NullValue = "(Null)";
+
+private:
+  bool ReadEntry(int64_t Number, TIndexData& Entry);
+  /// Finds the next entry from ARow whose outcome fits DType into IDx.
+  bool FindRow(int64_t& ARow, int DType, bool OnlySelected, bool SkipTargetDiff);
+  bool Selectable(const TIndexData& Entry) const;
+  bool MatchesDType(const TIndexData& Entry, int DType) const;
+
+  std::filesystem::path FFileName;
+  int FDataFd = -1;
+  int FIndexFd = -1;
+  bool FActive = false;
+  bool FEOF = false;
+  TDataMgrHeader FHeader;
+  TIndexData FIDx;
+  TDCCellList FDRecord;
+  int64_t FLastIndexRow = -1;
+  int64_t FLastRequested = -1;
+  int FLastIndexStatus = 0;
+  std::unique_ptr<TRegExMatcher> FMatcher;
+};
+
+} // namespace orv

@@ -1,0 +1,224 @@
+#pragma once
+// TMapParser: the translator. It reads one definition at a time element by element, maps owner
+// and object names through a name map, and rewrites function calls and data types between
+// SQL Server, MySQL and Oracle through the function and data-type maps.
+
+#include "core/core_types.h"
+#include "mapping/func_map.h"
+#include "mapping/trigger_map.h"
+#include "sqltext/poplist_mgr.h"
+#include "sqltext/token_kinds.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+class TDataMapList;
+class TMapName;
+class TStringList;
+
+/// What ProcessObjectV2 is asked to do with one definition.
+struct TNameMapArgs {
+  TProcessStyle LangFrom = TProcessStyle::psSQLServer;
+  /// Part of the call's form; has no effect on the result.
+  bool QuoteIdentifier = true;
+  /// The owner map (nil or empty: owners are not mapped).
+  const TMapName* MapNames = nullptr;
+  /// Owner parts of names before the body are dropped.
+  bool IgnoreOwner = false;
+  /// With IgnoreOwner and a schema list: owners in the list are cut from every name.
+  bool IgnoreAll = false;
+  /// The owner put in front of a trigger's table when it has none.
+  std::string ExpectedOwner;
+  std::string ExpectedName;
+  /// The owners the project ignores; may be nil.
+  const TStringList* SchemaList = nullptr;
+  /// 1 removes NOT FOR REPLICATION clauses before the body.
+  int StripElements = 0;
+  std::string ExpectedTableName;
+  bool IncObjType = false;
+  /// The created object's name gets "[dbo]." when it has no owner.
+  bool ForceDBO = false;
+};
+
+class TMapParser : public TPoplistMgr {
+public:
+  TMapParser();
+  ~TMapParser() override;
+
+  // ---- entry points ----
+
+  /// Maps owner and object names in one definition (the name map and ignore rules only).
+  std::string ConvertForMap(const std::string& Script, TProcessStyle CvtFrom, bool IgnoreOwners,
+                            const TMapName* MapNames, const TStringList* ASchemaList);
+  /// Rewrites the owners in Script as Args says; the text is in ProcessedScript afterwards.
+  /// Always true; HasCreate (may be nil) tells whether the word CREATE occurred.
+  bool ProcessObjectV2(const std::string& Script, const TNameMapArgs& Args,
+                       bool* HasCreate = nullptr);
+  /// Every function call of Script rewritten from CvtFrom into CvtTo through the master map;
+  /// everything else copied as written.
+  std::string RewriteFunctionCalls(const std::string& Script, TProcessStyle CvtFrom,
+                                   TProcessStyle CvtTo);
+  /// Default values cross dialects as written.
+  std::string CvtForDefault(const std::string& Script, TProcessStyle CvtFrom,
+                            TProcessStyle CvtTo) const;
+
+  const std::string& ProcessedScript() const { return FProcessedScript; }
+  bool ForceQuote() const { return FForceQuote; }
+  void SetForceQuote(bool Value) { FForceQuote = Value; }
+  bool ForceBrackets() const { return FForceBrackets; }
+  void SetForceBrackets(bool Value) { FForceBrackets = Value; }
+
+  // ---- variables and small element operations ----
+
+  /// Registers a declared variable or parameter and gives its target spelling: SQL Server
+  /// "@x" becomes "at_x"; another dialect's "x" becomes "@x". Empty gives empty.
+  std::string CvtVarName(const std::string& Name, TProcessStyle Mode);
+  /// The target spelling of a variable reference; an unknown name is registered only when
+  /// Register is true.
+  std::string CvtVariableRef(const std::string& Name, TProcessStyle Mode, bool Register);
+  /// False for a database-level or server-level trigger, else Flag.
+  static bool IsMappableObject(std::string_view Script, bool Flag);
+  /// Dispatches WHILE, CASE, IF and REPEAT to their converters; false (reading nothing) for
+  /// any other element.
+  bool CvtControlFlow(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  const std::vector<std::string>& UserVars() const { return CvtUserVar; }
+
+  // ---- function maps and calls ----
+
+  void LoadMYSQLFuncs() { orv::LoadMYSQLFuncs(MasterFuncMap); }
+  void LoadOraFuncs() { orv::LoadOraFuncs(MasterFuncMap); }
+  void LoadOraFuncsToSS() { orv::LoadOraFuncsToSS(MasterFuncMap); }
+  void LoadOraFuncsToMySQL() { orv::LoadOraFuncsToMySQL(MasterFuncMap); }
+  void LoadSSFuncs() { orv::LoadSSFuncs(MasterFuncMap); }
+  void LoadSSFuncsToORa() { orv::LoadSSFuncsToORa(MasterFuncMap); }
+  /// Loads the function table of a pair of dialects; an empty map for a pair without one.
+  void LoadFuncsFor(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  const TFuncMap& FuncMap() const { return MasterFuncMap; }
+
+  /// The text to write for the current word Name; a mapped call with arguments is read up to
+  /// its closing bracket (with or without ReadClose). A word without a row comes back with its
+  /// blank or line break.
+  std::string CvtFunctionCall(const std::string& Name, TProcessStyle CvtFrom,
+                              TProcessStyle CvtTo, bool ReadClose);
+  /// What the caller still writes after CvtFunctionCall's text: the break that followed the
+  /// call (or the word), or for a call cut off by ";" that ";" with its break.
+  const std::string& PendingText() const { return FPendingText; }
+
+  // Converters of calls whose arguments change meaning; each leaves the call in the current
+  // element, or " ** Internal Conv Error **" without a first item.
+  void CvtDateFormat_Convert(const TFuncMapItem* CoreItem, const TFuncMap& AFuncMap);
+  void CvtDateAdd_Convert(const TFuncMapItem* CoreItem, const TFuncMap& AFuncMap);
+  void CvtConvert_Convert(const TFuncMapItem* CoreItem, const TFuncMap& AFuncMap);
+  void CvtDateDiff_Convert(const TFuncMapItem* CoreItem, const TFuncMap& AFuncMap);
+  void CvtDecode_Case(const TFuncMapItem* CoreItem, const TFuncMap& AFuncMap);
+  void CvtRight_Substr(const TFuncMapItem* CoreItem, const TFuncMap& AFuncMap);
+  void CvtTrunc_Truncate(const TFuncMapItem* CoreItem, const TFuncMap& AFuncMap);
+
+  /// The data-type map used while a translation runs (not owned; may be nil).
+  TDataMapList* DataMapList() const { return FDataMapList; }
+  void SetDataMapList(TDataMapList* Value) { FDataMapList = Value; }
+  void SetCvtMapList(const TMapName* Value) { CvtMapList = Value; }
+  void SetCvtOwnerList(const TStringList* Value) { CvtOwnerList = Value; }
+
+  // ---- element reader and identifier operations ----
+
+  /// Prepares the tokenizer over Script in Lang's rules; clears the output, the word stack and
+  /// the registered variables.
+  void LoadScript(const std::string& Script, TProcessStyle Lang);
+  void ReleaseScript();
+  /// Reads the next element; at the end of the text the element is empty and Eof is set.
+  void NextElement();
+  const std::string& CurrentElement() const { return FElement; }
+  TExtractState CurrentState() const { return FState; }
+  std::uint16_t CurrentToken() const { return FToken; }
+  bool AtEof() const { return FEOF; }
+  std::int32_t BracketDepth() const { return FBracketOpenCount; }
+  TTokenBreak CurrentBreak() const;
+
+  /// Every quoted part of Text in Style's quote pair; unchanged for a style without one.
+  static std::string RequoteIdentifier(std::string_view Text, TProcessStyle Style);
+  /// One identifier in the target's form; empty when it is an owner the target drops.
+  std::string MapQuotedName(const std::string& Name, TProcessStyle CvtFrom,
+                            TProcessStyle CvtTo) const;
+  /// A dotted name in the target's form; into MySQL the owners up to the last one in the
+  /// schema list are dropped.
+  std::string MapDottedName(const std::string& Name, TProcessStyle CvtFrom,
+                            TProcessStyle CvtTo) const;
+  bool IsSchemaListName(std::string_view Name) const;
+  bool IsSpaceOrComment() const;
+  /// Reads up to a word of WordList (comma-separated); false at the end of the text, with the
+  /// element as it was.
+  bool SkipPastWord(std::string WordList);
+  /// Consumes the word sequence Words (alternatives split by "|") when the text continues with
+  /// it (empty result); otherwise the text read, for the caller to write back.
+  std::string MatchWordSequence(const std::vector<std::string>& Words);
+  /// Steps over white space and comments (collected in Comments); Append adds them to the output.
+  void SkipWhiteSpace(std::string& Comments, bool Append);
+
+protected:
+  // Hooks of the control-flow converters; false here (nothing converted).
+  virtual bool ConvertWhile(TProcessStyle, TProcessStyle) { return false; }
+  virtual bool ConvertCase(TProcessStyle, TProcessStyle) { return false; }
+  virtual bool ConvertIf(TProcessStyle, TProcessStyle) { return false; }
+  virtual bool ConvertRepeat(TProcessStyle, TProcessStyle) { return false; }
+
+  /// The element as the text spells it (before true/false became quoted literals).
+  const std::string& SourceElement() const { return FSourceElement; }
+  /// The current element followed by its break.
+  std::string WrittenElement() const;
+  std::string TokenText() const;
+
+  std::uint16_t FToken = 0;
+  TFuncMap MasterFuncMap;
+  /// The events of the trigger being converted.
+  TTriggerMap FTriggerMap;
+  std::vector<std::string> CvtUserVar;
+  TDataMapList* FDataMapList = nullptr;
+  const TMapName* CvtMapList = nullptr;
+  const TStringList* CvtOwnerList = nullptr;
+  std::string InsertBreak;
+  std::string Spacer;
+  int FoundBreak = 0;
+  char FLeft = '[';
+  char FRight = ']';
+
+private:
+  friend class TNameMapper;
+  friend class TCallRewriter;
+
+  void TakeText(std::string_view Text);
+  /// Whether a "(" follows the current word after blanks, line breaks and comments, without
+  /// reading on; Gap gets what lies before it.
+  bool BracketAhead(std::string& Gap) const;
+
+  std::string FPendingText;
+  int FCallDepth = 0;
+  TTokenBreak FPendingBreak = TTokenBreak::tbNone;
+  bool FCallCut = false;
+
+  bool FEOF = false;
+  std::string FProcessedScript;
+  std::string FHoldStr;
+  bool FForceQuote = false;
+  bool FForceBrackets = false;
+  TProcessStyle FLang = TProcessStyle::psDefault;
+  std::string FElement;
+  std::string FSourceElement;
+  TExtractState FState = TExtractState::exsNone;
+  std::string FScript;
+  std::int32_t FBracketOpenCount = 0;
+};
+
+/// A SQL Server type as a MySQL cast type: SIGNED, CHAR(n), DECIMAL(p,s), DOUBLE, DATE,
+/// DATETIME, TIME or BINARY(n); a type without a counterpart comes back as written.
+std::string MySQLCastType(const std::string& TypeText);
+
+/// The quote pair of a dialect; false for a style without one (SQL Server, MySQL and Oracle
+/// have one).
+bool QuotePairOf(TProcessStyle Style, char& Open, char& Close);
+
+} // namespace orv

@@ -1,0 +1,222 @@
+// The compare run over small in-memory PostgreSQL schemas: groups per list, statuses, changed
+// property names, column order, and the runs that must not read as "no differences".
+
+#include "compare_test_support.h"
+
+#include "core/class_registry.h"
+#include "core/string_list.h"
+#include "model/map_list.h"
+#include "model/mysql/mysql_schema.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+using test::AddColumn;
+using test::AddTable;
+using test::ResultsText;
+using test::TCompareRun;
+
+std::unique_ptr<TPostgreSQLSchemaModel> Schema() {
+  test::RegisterCompareTestClasses();
+  return std::make_unique<TPostgreSQLSchemaModel>();
+}
+
+TEST(CompareEngineTest, ConstructionRefusesMissingProjectOrOptions) {
+  try {
+    TCompareEngine engine(nullptr);
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Unexpected compare failure, the project is not defined");
+  }
+  test::RegisterCompareTestClasses();
+  TSchemaCompareProject bare(nullptr, nullptr);
+  bare.SetProjectType(TProjectType::ptSchemaView);
+  if (!bare.Options()) {
+    try {
+      TCompareEngine engine(&bare);
+      FAIL() << "no exception";
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "Unexpected missing options data, the compare cannot proceed");
+    }
+  }
+}
+
+TEST(CompareEngineTest, IdenticalSchemasHaveNoDifference) {
+  auto source = Schema();
+  auto target = Schema();
+  for (auto* schema : {source.get(), target.get()}) {
+    AddTable(*schema, "public", "orders", {{"id", "integer"}, {"total", "numeric(10,2)"}});
+    AddTable(*schema, "public", "customers");
+  }
+  TCompareRun run(std::move(source), std::move(target));
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  EXPECT_FALSE(run.Results().HasDifference());
+  EXPECT_EQ(ResultsText(run.Results()), "");
+  const TCompareResultGroup* tables = run.Results().FindGroup("Tables");
+  ASSERT_NE(tables, nullptr);
+  EXPECT_EQ(tables->GetResultCount(), 2);
+  EXPECT_FALSE(tables->Modified);
+  // Two empty lists give a group, not marked modified.
+  const TCompareResultGroup* views = run.Results().FindGroup("Views");
+  ASSERT_NE(views, nullptr);
+  EXPECT_EQ(views->GetResultCount(), 0);
+  EXPECT_FALSE(views->Modified);
+}
+
+TEST(CompareEngineTest, KnownDifferencesGiveStatusesFieldsAndFlags) {
+  auto source = Schema();
+  auto target = Schema();
+  AddTable(*source, "public", "only_source");
+  AddTable(*target, "public", "only_target");
+  AddTable(*source, "public", "typed", {{"id", "integer"}, {"v", "text"}});
+  AddTable(*target, "public", "typed", {{"id", "bigint"}, {"v", "text"}});
+  // Columns in another order only.
+  AddTable(*source, "public", "moved", {{"a", "integer"}, {"b", "text"}, {"c", "date"}});
+  AddTable(*target, "public", "moved", {{"a", "integer"}, {"c", "date"}, {"b", "text"}});
+  TCompareRun run(std::move(source), std::move(target));
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  EXPECT_TRUE(run.Results().HasDifference());
+  EXPECT_EQ(ResultsText(run.Results()),
+            "[Tables] modified\n"
+            "  Tables | public.moved | Column order Different |  | \n"
+            "    Columns | c | Not in Source |  | Column\n"
+            "    Columns | c | Not in Target |  | Column\n"
+            "  Tables | public.only_source | Not in Target |  | \n"
+            "  Tables | public.only_target | Not in Source |  | \n"
+            "  Tables | public.typed | Modified |  | Column\n"
+            "    Columns | id | Modified | DataType, | Column\n"
+            "    Columns (by name) | id | Modified | DataType, | \n");
+  const TCompareResult* moved = run.Results().FindGroup("Tables")->Result(0);
+  EXPECT_FALSE(moved->Selected());
+}
+
+TEST(CompareEngineTest, PreservedColumnOrderMakesAMoveAModificationAndARebuild) {
+  auto source = Schema();
+  auto target = Schema();
+  AddTable(*source, "public", "moved", {{"a", "integer"}, {"b", "text"}});
+  AddTable(*target, "public", "moved", {{"b", "text"}, {"a", "integer"}});
+  TCompareRun run(std::move(source), std::move(target));
+  run.TableOptions().PreserveColumnOrder = true;
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  const TCompareResult* moved = run.Results().FindGroup("Tables")->Result(0);
+  EXPECT_EQ(moved->Status(), TObjectStatus::osModified);
+  EXPECT_TRUE(moved->ForceTableRecreate);
+  EXPECT_TRUE(moved->Selected());
+}
+
+TEST(CompareEngineTest, ColumnInsertedInTheMiddleIsTheOnlyNameOrderDifference) {
+  auto source = Schema();
+  auto target = Schema();
+  AddTable(*source, "public", "t", {{"a", "integer"}, {"x", "text"}, {"b", "text"}});
+  AddTable(*target, "public", "t", {{"a", "integer"}, {"b", "text"}});
+  TCompareRun run(std::move(source), std::move(target));
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  const std::string text = ResultsText(run.Results());
+  EXPECT_THAT(text, ::testing::HasSubstr("Columns (by name) | x | Not in Target"));
+  EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("Columns (by name) | b |")));
+}
+
+TEST(CompareEngineTest, CancelledRunFailsAndLeavesNoResults) {
+  auto source = Schema();
+  auto target = Schema();
+  AddTable(*source, "public", "a");
+  AddTable(*target, "public", "b");
+  TCompareRun run(std::move(source), std::move(target));
+  run.Engine->SetClosingDown(true);
+  EXPECT_FALSE(run.Engine->CompareSchemas());
+  EXPECT_EQ(run.Engine->ErrorMsg(), "The compare was cancelled");
+  EXPECT_EQ(run.Results().ResultGroups().Count(), 0);
+}
+
+TEST(CompareEngineTest, UnconvertedPairIsRefusedNamingBothClasses) {
+  test::RegisterCompareTestClasses();
+  auto source = Schema();
+  std::unique_ptr<TSchema> target = std::make_unique<TMySQLSchema>();
+  TCompareRun run(std::move(source), std::move(target));
+  EXPECT_FALSE(run.Engine->CompareSchemas());
+  EXPECT_THAT(run.Engine->ErrorMsg(), ::testing::HasSubstr("TPostgreSQLSchemaModel"));
+  EXPECT_THAT(run.Engine->ErrorMsg(), ::testing::HasSubstr("TMySQLSchema"));
+  EXPECT_EQ(run.Results().ResultGroups().Count(), 0);
+}
+
+TEST(CompareEngineTest, NilListStopsTheRunWithItsMessage) {
+  auto source = Schema();
+  auto target = Schema();
+  TCompareRun run(std::move(source), std::move(target));
+  TCompareResults groups;
+  EXPECT_FALSE(run.Engine->CompareList(nullptr, &run.Engine->TargetSchema()->Tables(), groups));
+  EXPECT_EQ(run.Engine->ErrorMsg(), "Unexpected empty Source object list Tables");
+  EXPECT_FALSE(run.Engine->CompareList(nullptr, nullptr, groups));
+  EXPECT_EQ(run.Engine->ErrorMsg(), "An object category failed to load source and target");
+}
+
+TEST(CompareEngineTest, RunLeavesProjectMapListAndSchemasAlone) {
+  auto source = Schema();
+  auto target = Schema();
+  AddTable(*source, "public", "t");
+  AddTable(*target, "public", "t");
+  auto project = test::MakePgProject();
+  project->MapList()->SetActive(true);
+  TMapItem* item = project->MapList()->Add();
+  item->SetSourceName("gone");
+  item->SetTargetName("public");
+  TCompareRun run(std::move(source), std::move(target), std::move(project));
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  // The stale item is dropped for the run only, with an alert.
+  EXPECT_EQ(run.Project->MapList()->Count(), 1);
+  EXPECT_EQ(run.Engine->MapList()->Count(), 0);
+  EXPECT_TRUE(run.Project->SourceSchema()->SchemaAlerts().AlertMsgExists(
+      "The source schema no longer has \"gone\" and the associated mapping has been ignored"));
+}
+
+TEST(CompareEngineTest, LogResultsWritesHeaderAndDifferenceLines) {
+  auto source = Schema();
+  auto target = Schema();
+  AddTable(*source, "public", "typed", {{"id", "integer"}});
+  AddTable(*target, "public", "typed", {{"id", "bigint"}});
+  TCompareRun run(std::move(source), std::move(target));
+  run.CompareOptions().LogResults = true;
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  const TStringList* log = run.Results().LogFile();
+  ASSERT_NE(log, nullptr);
+  std::vector<std::string> lines;
+  for (int line_idx = 0; line_idx < log->Count(); ++line_idx)
+    lines.push_back(log->Strings(line_idx));
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "SQL Larch comparison diagnostic log");
+  EXPECT_EQ(lines[1], "Source schema: TPostgreSQLSchemaModel; server version: ; original level: -1");
+  EXPECT_EQ(lines[3], "Compare higher features: False");
+  EXPECT_EQ(lines[4], "Locale ID: en_US; decimal separator: .; thousand separator: ,");
+  EXPECT_EQ(lines[6], "");
+  EXPECT_THAT(lines, ::testing::Contains(
+                         "Difference | Group=\"\" | Object=\"id\" | Property=\"DataType\" | "
+                         "Source=\"integer\" | Target=\"bigint\""));
+  EXPECT_THAT(lines, ::testing::Contains(
+                         "Object difference | Context=\"from Source Tables from Target Tables "
+                         "Src Item: public.typed Tgt Item: public.typed\""));
+}
+
+TEST(CompareEngineTest, LogEscapesTruncatesAndStopsAtItsLimit) {
+  EXPECT_EQ(EscapeLogValue("a\\b\n"), "\"a\\\\b\\n\"");
+  EXPECT_EQ(EscapeLogValue("t\tr\r\"q\""), "\"t\\tr\\r\"q\"\"");
+  const std::string long_value(2500, 'x');
+  EXPECT_EQ(EscapeLogValue(long_value), "\"" + std::string(2000, 'x') + "...<truncated>\"");
+
+  auto source = Schema();
+  auto target = Schema();
+  TCompareRun run(std::move(source), std::move(target));
+  for (int line_idx = 0; line_idx < 10005; ++line_idx)
+    run.Engine->SaveLogData(nullptr, nullptr, "ctx", "", "", nullptr, nullptr);
+  const TStringList* log = run.Engine->LogLines();
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log->Count(), 10001);
+  EXPECT_EQ(log->Strings(10000),
+            "Diagnostic log limit reached; additional differences were omitted.");
+  EXPECT_EQ(log->Strings(9999), "Object difference | Context=\"ctx\"");
+}
+
+} // namespace
+} // namespace orv

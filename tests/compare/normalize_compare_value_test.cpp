@@ -1,0 +1,112 @@
+// The text a property value is compared as, per dialect and ignore option.
+
+#include "compare_test_support.h"
+
+#include "model/constraint.h"
+#include "model/mysql/mysql_classes.h"
+#include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/sqlserver/sql_classes.h"
+#include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_schema_versions.h"
+
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+std::unique_ptr<TSchemaCompareProject> Project(const char* ConnectionType) {
+  test::RegisterCompareTestClasses();
+  RegisterMySQLClasses();
+  RegisterSQLServerClasses();
+  auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
+  project->SetSourceType(ConnectionType);
+  project->SetTargetType(ConnectionType);
+  project->CreateOptions();
+  return project;
+}
+
+struct TCase {
+  const char* Name;
+  const char* Value;
+  const char* PropName;
+  const char* ListName;
+  const char* Expected;
+};
+
+void Check(test::TCompareRun& Run, const TObject* Obj, const std::vector<TCase>& Cases) {
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Run.Engine->NormalizeCompareValue(c.Value, c.PropName, c.ListName, Obj,
+                                                TCompareSide::csSource),
+              c.Expected);
+  }
+}
+
+TEST(NormalizeCompareValueTest, PostgreSQLIgnoreOptions) {
+  test::TCompareRun run(std::make_unique<TPostgreSQLSchemaModel>(),
+                        std::make_unique<TPostgreSQLSchemaModel>());
+  run.Engine->IgnoreSpaces = true;
+  run.Engine->IgnoreValueCase = true;
+  run.Engine->IgnoreCRLF = true;
+  run.TableOptions().Ignore_Str_Types = true;
+  TPostgreSQLModelColumn column;
+  Check(run, &column,
+        {
+            {"blanks outside quotes only", "a = 'X y'", "DefaultValue", "", "a='x y'"},
+            {"line breaks", "a\r\n+ b", "ComputedValue", "", "a+b"},
+            {"string types alike", "varchar", "DataType", "", ""},
+            {"other types kept", "Integer", "DataType", "", "integer"},
+            {"empty stays empty", "", "DataType", "", ""},
+        });
+  run.Engine->IgnoreValueCase = false;
+  run.Engine->IgnoreNameCase = true;
+  Check(run, &column,
+        {
+            {"names fold by the name option", "Orders", "ColName", "", "orders"},
+            {"values keep case", "ABC", "DefaultValue", "", "ABC"},
+        });
+}
+
+TEST(NormalizeCompareValueTest, SQLServerCheckClausesAndLevels) {
+  test::TCompareRun run(std::make_unique<TSQL2005Schema>(), std::make_unique<TSQL2005Schema>(),
+                        Project("TSQLConnection"));
+  run.Engine->IgnoreSqBracket = true;
+  TConstraint check;
+  Check(run, &check,
+        {
+            {"brackets and number parentheses", "([a]>(0))", "CheckClause", "CheckConstraints",
+             "a>0"},
+            {"already plain", "(a>(0))", "CheckClause", "CheckConstraints", "a>0"},
+            {"brackets inside quotes stay", "([a]='[x]')", "CheckClause", "CheckConstraints",
+             "a='[x]'"},
+        });
+  TSQL2000Column old_column;
+  Check(run, &old_column,
+        {
+            {"2000 default under a 2005 target", "(1)", "DefaultValue", "CvtTo2005", "((1))"},
+            {"points dropped under a level change", "(1.5)", "DefaultValue", "CvtTo2005",
+             "((15))"},
+        });
+}
+
+TEST(NormalizeCompareValueTest, MySQLTypesAndCharacterSets) {
+  test::TCompareRun run(std::make_unique<TMySQLSchema>(), std::make_unique<TMySQLSchema>(),
+                        Project("TMySQLConnection"));
+  TMySQLColumn column;
+  Check(run, &column,
+        {
+            {"bare decimal", "DECIMAL(10)", "DataType", "", "DECIMAL(10,0)"},
+            {"utf8mb3 collation", "utf8mb3_general_ci", "Collation", "", "utf8_general_ci"},
+            {"geometry collection", "geomcollection", "DataType", "", "geometrycollection"},
+            {"timestamp function form", "current_timestamp()", "DefaultValue", "",
+             "current_timestamp"},
+            {"quoted default stays", "'current_timestamp()'", "DefaultValue", "",
+             "'current_timestamp()'"},
+            {"on update form", "on update current_timestamp()", "Extra", "",
+             "on update current_timestamp"},
+        });
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,375 @@
+// Pairing of object lists, key lists and sub-lists, and the small comparison rules.
+
+#include "compare_test_support.h"
+
+#include "compare/order_item.h"
+#include "core/class_registry.h"
+#include "model/constraint_col.h"
+#include "model/map_list.h"
+#include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
+#include "model/mysql/mysql_classes.h"
+#include "model/postgres/pg_model_grant.h"
+#include "model/postgres/pg_model_objects.h"
+
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+using test::AddTable;
+using test::TCompareRun;
+
+std::unique_ptr<TPostgreSQLSchemaModel> Schema() {
+  test::RegisterCompareTestClasses();
+  return std::make_unique<TPostgreSQLSchemaModel>();
+}
+
+/// "source=target" per pair, "-" for an absent side, in pair order.
+std::string PairsText(const std::vector<TOrderItem>& Pairs) {
+  std::string text;
+  for (const TOrderItem& pair : Pairs) {
+    auto name = [](const TBasicObject* Object) {
+      return Object ? Object->DisplayName() : std::string("-");
+    };
+    text += name(pair.Source) + "=" + name(pair.Target) + " ";
+  }
+  return text;
+}
+
+struct TMatchCase {
+  const char* Name;
+  std::vector<std::pair<std::string, std::string>> Source; // owner, name
+  std::vector<std::pair<std::string, std::string>> Target;
+  bool IgnoreOwners;
+  bool IgnoreMatchName;
+  std::vector<std::pair<std::string, std::string>> Map; // source owner, target owner
+  const char* Expected;
+};
+
+TEST(ObjectMatchingTest, MatchObjectsPairsWithTheFirstPartner) {
+  const TMatchCase cases[] = {
+      {"first partner in target order", {{"a", "t"}}, {{"a", "t"}, {"a", "t"}}, false, false,
+       {}, "a.t=a.t -=a.t "},
+      {"owners ignored", {{"x", "t"}}, {{"dbo", "t"}, {"sales", "t"}}, true, false, {},
+       "-=sales.t x.t=dbo.t "},
+      {"case folded", {{"a", "Orders"}}, {{"a", "orders"}}, false, true, {},
+       "a.Orders=a.orders "},
+      {"case kept", {{"a", "Orders"}}, {{"a", "orders"}}, false, false, {},
+       "a.Orders=- -=a.orders "},
+      {"map a to b", {{"a", "t"}}, {{"a", "t"}, {"b", "t"}}, false, false, {{"a", "b"}},
+       "a.t=b.t -=a.t "},
+      {"empty lists", {}, {}, false, false, {}, ""},
+      {"one side empty", {}, {{"a", "t"}}, false, false, {}, "-=a.t "},
+  };
+  for (const TMatchCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto source = Schema();
+    auto target = Schema();
+    for (const auto& [owner, name] : c.Source)
+      AddTable(*source, owner, name);
+    for (const auto& [owner, name] : c.Target)
+      AddTable(*target, owner, name);
+    auto project = test::MakePgProject();
+    if (!c.Map.empty()) {
+      project->MapList()->SetActive(true);
+      for (const auto& [from, to] : c.Map) {
+        TMapItem* item = project->MapList()->Add();
+        item->SetSourceName(from);
+        item->SetTargetName(to);
+      }
+    }
+    TCompareRun run(std::move(source), std::move(target), std::move(project));
+    run.Engine->IgnoreOwners = c.IgnoreOwners;
+    run.Engine->IgnoreMatchName = c.IgnoreMatchName;
+    std::vector<TOrderItem> pairs;
+    ASSERT_TRUE(run.Engine->MatchObjects(run.Engine->SourceSchema()->Tables(),
+                                         run.Engine->TargetSchema()->Tables(), pairs));
+    EXPECT_EQ(PairsText(pairs), c.Expected);
+  }
+}
+
+TEST(ObjectMatchingTest, EmptyOwnerSubstitutionIsKeptWithTheResults) {
+  auto source = Schema();
+  auto target = Schema();
+  AddTable(*source, "", "t");
+  AddTable(*target, "dbo", "t");
+  TCompareRun run(std::move(source), std::move(target));
+  run.Engine->SrcEmptyOwnerActive = true;
+  run.Engine->SourceEmptyOwner = "dbo";
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  const TCompareResult* result = run.Results().FindGroup("Tables")->Result(0);
+  ASSERT_NE(result->Target(), nullptr);
+  EXPECT_EQ(result->Status(), TObjectStatus::osSame);
+  EXPECT_EQ(run.Results().SubstitutedOwner(result->Source()), "dbo");
+  // The schema object itself keeps its empty owner.
+  EXPECT_EQ(dynamic_cast<const TBaseObject*>(result->Source())->GetOwner(), "");
+}
+
+TEST(ObjectMatchingTest, SchemasListFollowsTheMap) {
+  auto make = [](std::initializer_list<const char*> Names) {
+    auto list = std::make_unique<TBaseList>("Schemas", TPostgreSQLModelSchema::StaticClass());
+    for (const char* name : Names) {
+      auto schema = std::make_unique<TPostgreSQLModelSchema>();
+      schema->SetName(name);
+      list->Add(std::move(schema));
+    }
+    return list;
+  };
+  auto project = test::MakePgProject();
+  project->MapList()->SetActive(true);
+  TMapItem* item = project->MapList()->Add();
+  item->SetSourceName("hr");
+  item->SetTargetName("sales");
+  TCompareRun run(Schema(), Schema(), std::move(project));
+  auto source = make({"hr", "misc"});
+  auto target = make({"hr", "misc", "sales"});
+  std::vector<TOrderItem> pairs;
+  ASSERT_TRUE(run.Engine->MatchSchemas(*source, *target, pairs));
+  EXPECT_EQ(PairsText(pairs), "hr=sales -=hr misc=misc ");
+  EXPECT_TRUE(run.Engine->SchemaNamesMatch("hr", "sales"));
+  EXPECT_FALSE(run.Engine->SchemaNamesMatch("hr", "hr"));
+  EXPECT_TRUE(run.Engine->SchemaNamesMatch("misc", "misc"));
+  EXPECT_EQ(run.Engine->MapTargetName("nobody", "Default", /*IgnoreCase=*/false), "Default");
+}
+
+// ---- Key lists -------------------------------------------------------------------------------
+
+TPostgreSQLModelConstraint& AddKey(TBaseTable& Table, const std::string& Name,
+                                   std::initializer_list<const char*> Columns) {
+  auto key = std::make_unique<TPostgreSQLModelConstraint>();
+  key->ConstraintName = Name;
+  key->ConstraintType = TConstraintType::ctPrimary;
+  int pos = 0;
+  for (const char* column : Columns) {
+    auto col = std::make_unique<TConstraintCol>();
+    col->ColName = column;
+    col->ColPos = ++pos;
+    key->Columns().Add(std::move(col));
+  }
+  TPostgreSQLModelConstraint& added = *key;
+  Table.Constraints().Add(std::move(key));
+  return added;
+}
+
+TEST(KeyCompareTest, KeysPairByNameOrWithNamesIgnoredByColumns) {
+  struct TCase {
+    const char* Name;
+    bool IgnoreNames;
+    const char* TargetKey;
+    std::initializer_list<const char*> TargetColumns;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"same name, other columns", false, "t_pkey", {"b"}, "t_pkey=t_pkey "},
+      {"server names differ", false, "t_pkey1", {"a"}, "t_pkey=- -=t_pkey1 "},
+      {"names ignored, columns match", true, "t_pkey1", {"a"}, "t_pkey=t_pkey1 "},
+      {"names ignored, columns differ", true, "t_pkey1", {"b"}, "t_pkey=- -=t_pkey1 "},
+      {"quoted and folded", false, "\"T_PKEY\"", {"a"}, "t_pkey=\"T_PKEY\" "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto source = Schema();
+    auto target = Schema();
+    AddKey(AddTable(*source, "public", "t"), "t_pkey", {"a"});
+    AddKey(AddTable(*target, "public", "t"), c.TargetKey, c.TargetColumns);
+    TCompareRun run(std::move(source), std::move(target));
+    run.TableOptions().IgnoreIndexAndConstraintNames = c.IgnoreNames;
+    run.CompareOptions().IgnoreObjectNameCase = true;
+    std::vector<TOrderItem> pairs;
+    const auto& source_table = *run.Engine->SourceSchema()->Tables().As<TBaseTable>(0);
+    const auto& target_table = *run.Engine->TargetSchema()->Tables().As<TBaseTable>(0);
+    ASSERT_TRUE(run.Engine->MatchIndexesConstraintsAndForeignKeys(
+        source_table.Constraints(), target_table.Constraints(), pairs));
+    EXPECT_EQ(PairsText(pairs), c.Expected);
+  }
+}
+
+TEST(KeyCompareTest, ChangedKeyColumnsMakeTheTableModified) {
+  auto source = Schema();
+  auto target = Schema();
+  AddKey(AddTable(*source, "public", "t"), "t_pkey", {"a"});
+  AddKey(AddTable(*target, "public", "t"), "t_pkey", {"b"});
+  TCompareRun run(std::move(source), std::move(target));
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  const TCompareResult* table = run.Results().FindGroup("Tables")->Result(0);
+  EXPECT_EQ(table->Status(), TObjectStatus::osModified);
+  EXPECT_TRUE(table->ConstraintModified);
+}
+
+// ---- Sub-lists -------------------------------------------------------------------------------
+
+void AddGrant(TBaseTable& Table, const std::string& Role, const std::string& Privilege) {
+  auto grant = std::make_unique<TPostgreSQLModelGrant>();
+  grant->User = Role;
+  grant->PrivilegeName = Privilege;
+  Table.Permissions().Add(std::move(grant));
+}
+
+TEST(SubListCompareTest, MergePairsEqualKeysWhateverTheListOrder) {
+  struct TCase {
+    const char* Name;
+    std::vector<const char*> Source;
+    std::vector<const char*> Target;
+    const char* Expected; // status per merged entry
+  };
+  const TCase cases[] = {
+      {"a b against b c", {"a", "b"}, {"b", "c"}, "D S A "},
+      {"unsorted lists still pair", {"b", "a"}, {"a", "b"}, "S S "},
+      {"empty source", {}, {"a", "b", "c"}, "A A A "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto source = Schema();
+    auto target = Schema();
+    TBaseTable& source_table = AddTable(*source, "public", "t");
+    TBaseTable& target_table = AddTable(*target, "public", "t");
+    for (const char* role : c.Source)
+      AddGrant(source_table, role, "SELECT");
+    for (const char* role : c.Target)
+      AddGrant(target_table, role, "SELECT");
+    TCompareRun run(std::move(source), std::move(target));
+    TCompareResult parent;
+    bool changed = false;
+    ASSERT_TRUE(run.Engine->CompareSubList(&source_table.Permissions(),
+                                           &target_table.Permissions(), parent, changed));
+    const auto* group = parent.Properties().As<TCompareResultGroup>(0);
+    ASSERT_NE(group, nullptr);
+    std::string statuses;
+    for (int result_idx = 0; result_idx < group->GetResultCount(); ++result_idx) {
+      const TObjectStatus status = group->Result(result_idx)->Status();
+      statuses += status == TObjectStatus::osSame      ? "S "
+                  : status == TObjectStatus::osAdded   ? "A "
+                  : status == TObjectStatus::osDeleted ? "D "
+                                                       : "M ";
+    }
+    EXPECT_EQ(statuses, c.Expected);
+    EXPECT_EQ(changed, std::string(c.Expected).find_first_of("ADM") != std::string::npos);
+  }
+}
+
+TEST(SubListCompareTest, GrantOnlyInSourceIsSameWhenPermissionsNeedTheirUser) {
+  auto source = Schema();
+  auto target = Schema();
+  TBaseTable& source_table = AddTable(*source, "public", "t");
+  TBaseTable& target_table = AddTable(*target, "public", "t");
+  AddGrant(source_table, "reader", "SELECT");
+  TCompareRun run(std::move(source), std::move(target));
+  run.Project->Options()->AllowPermissionsIfUserPresent = true;
+  TCompareResult parent;
+  bool changed = false;
+  ASSERT_TRUE(run.Engine->CompareSubList(&source_table.Permissions(),
+                                         &target_table.Permissions(), parent, changed));
+  EXPECT_FALSE(changed);
+}
+
+// ---- Rules -------------------------------------------------------------------------------------
+
+TEST(CompareRulesTest, ImplicitTimestampDefaultsByClass) {
+  test::RegisterCompareTestClasses();
+  RegisterMySQLClasses();
+  struct TCase {
+    const char* Name;
+    TMySQLVersion Version;
+    bool Nullable;
+    bool FirstOfTwo; // the columns compared are the second timestamp of their tables
+    bool HasDefaultS;
+    const char* DefaultS;
+    const char* ExtraS;
+    bool HasDefaultT;
+    const char* DefaultT;
+    const char* ExtraT;
+    bool Same;
+  };
+  const TCase cases[] = {
+      {"first: implicit against written out", TMySQLVersion::svMy57, false, true, false, "", "",
+       true, "CURRENT_TIMESTAMP", "on update CURRENT_TIMESTAMP", true},
+      {"first on MySQL 8", TMySQLVersion::svMy8, false, true, false, "", "", true,
+       "CURRENT_TIMESTAMP", "on update CURRENT_TIMESTAMP", false},
+      {"later: implicit against zero date", TMySQLVersion::svMaria, false, false, false, "", "",
+       true, "'0000-00-00 00:00:00'", "", true},
+      {"nullable never", TMySQLVersion::svMaria, true, true, false, "", "", true,
+       "CURRENT_TIMESTAMP", "on update CURRENT_TIMESTAMP", false},
+      {"first against zero date", TMySQLVersion::svMaria, false, true, false, "", "", true,
+       "'0000-00-00 00:00:00'", "", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto make_schema = [&](bool HasDefault, const char* Default, const char* Extra) {
+      auto schema = CreateAs<TMySQLSchema>(*FindClass("TMySQLMariaSchema"));
+      schema->SchemaVersion = c.Version;
+      auto table = CreateAs<TBaseTable>(*FindClass("TMySQLTable"));
+      for (int col_idx = 0; col_idx < 2; ++col_idx) {
+        auto column = CreateAs<TMySQLColumn>(*FindClass("TMySQLMariaColumn"));
+        column->ColName = "ts" + std::to_string(col_idx);
+        column->SetDataType("timestamp");
+        column->Nullable = c.Nullable;
+        column->InTable = table.get();
+        const bool compared = c.FirstOfTwo ? col_idx == 0 : col_idx == 1;
+        if (compared) {
+          column->HasDefault = HasDefault;
+          column->DefaultValue = Default;
+          column->Extra = Extra;
+        }
+        table->Columns().Add(std::move(column));
+      }
+      schema->Tables().Add(std::move(table));
+      return schema;
+    };
+    TCompareRun run(make_schema(c.HasDefaultS, c.DefaultS, c.ExtraS),
+                    make_schema(c.HasDefaultT, c.DefaultT, c.ExtraT));
+    const int col_idx = c.FirstOfTwo ? 0 : 1;
+    const TObject* source_col =
+        run.Engine->SourceSchema()->Tables().As<TBaseTable>(0)->Columns().Get(col_idx);
+    const TObject* target_col =
+        run.Engine->TargetSchema()->Tables().As<TBaseTable>(0)->Columns().Get(col_idx);
+    EXPECT_EQ(run.Engine->SameImplicitTimestampDefault(source_col, target_col, "DefaultValue"),
+              c.Same);
+    EXPECT_FALSE(run.Engine->SameImplicitTimestampDefault(source_col, target_col, "DataType"));
+  }
+}
+
+TEST(CompareRulesTest, DefaultsDifferOnlyBeyondRedundantParentheses) {
+  TCompareRun run(Schema(), Schema());
+  EXPECT_FALSE(run.Engine->MappedDefinitionsDiffer("(0)", "((0))"));
+  EXPECT_TRUE(run.Engine->MappedDefinitionsDiffer("(a+b)*c", "a+(b*c)"));
+  EXPECT_TRUE(run.Engine->MappedDefinitionsDiffer("'a'", "'b'"));
+}
+
+TEST(CompareRulesTest, RebuildRulesOfAPostgreSQLSource) {
+  TCompareRun run(Schema(), Schema());
+  EXPECT_TRUE(run.Engine->IsTableRecreate("Collation", "C", "en_US"));
+  EXPECT_TRUE(run.Engine->IsTableRecreate("identitykind", "a", "d"));
+  EXPECT_FALSE(run.Engine->IsTableRecreate("DataType", "int", "bigint"));
+  EXPECT_FALSE(run.Engine->IsTableRecreate("ColPos", "1", "2"));
+  run.TableOptions().PreserveColumnOrder = true;
+  EXPECT_TRUE(run.Engine->IsTableRecreate("ColPos", "1", "2"));
+}
+
+TEST(CompareRulesTest, KeyColumnListsDiffer) {
+  TCompareRun run(Schema(), Schema());
+  auto list = [](std::initializer_list<std::pair<const char*, TSortDirection>> Columns) {
+    auto cols = std::make_unique<TBaseList>("Constraint Columns", TConstraintCol::StaticClass());
+    int pos = 0;
+    for (const auto& [name, dir] : Columns) {
+      auto col = std::make_unique<TConstraintCol>();
+      col->ColName = name;
+      col->ColPos = ++pos;
+      col->SortDir = dir;
+      cols->Add(std::move(col));
+    }
+    return cols;
+  };
+  using enum TSortDirection;
+  EXPECT_FALSE(run.Engine->ConstraintColsDiffer(*list({}), *list({}), true));
+  EXPECT_TRUE(run.Engine->ConstraintColsDiffer(*list({{"a", sdAsc}}), *list({{"a", sdDesc}}),
+                                               /*WithSortDir=*/true));
+  EXPECT_FALSE(run.Engine->ConstraintColsDiffer(*list({{"a", sdAsc}}), *list({{"a", sdDesc}}),
+                                                /*WithSortDir=*/false));
+  EXPECT_TRUE(run.Engine->ConstraintColsDiffer(*list({{"a", sdAsc}}),
+                                               *list({{"a", sdAsc}, {"b", sdAsc}}), true));
+}
+
+} // namespace
+} // namespace orv

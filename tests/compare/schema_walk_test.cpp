@@ -1,0 +1,142 @@
+// The walk over the schemas' lists, and the name-map services that look at a schema's owners.
+
+#include "compare_test_support.h"
+
+#include "model/oracle/oracle_classes.h"
+#include "model/oracle/oracle_schema.h"
+#include "model/oracle/oracle_security.h"
+#include "model/sqlserver/sql_classes.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_security.h"
+#include "core/class_registry.h"
+#include "model/postgres/pg_model_objects.h"
+#include "model/table.h"
+
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+/// A PostgreSQL schema class publishing one list more than its parent.
+class TSchemaWithExtras : public TPostgreSQLSchemaModel {
+  ORV_CLASS(TSchemaWithExtras, TPostgreSQLSchemaModel)
+public:
+  TSchemaWithExtras() : FExtras(std::make_unique<TBaseList>("Extras", TBaseTable::StaticClass())) {}
+  TBaseList& Extras() const { return *FExtras; }
+  void DropExtras() { FExtras.reset(); }
+
+private:
+  std::unique_ptr<TBaseList> FExtras;
+};
+
+ORV_IMPLEMENT_CLASS(TSchemaWithExtras)
+void TSchemaWithExtras::DeclareProperties(TClassBuilder<TSchemaWithExtras>& B) {
+  B.Field("Extras", &TSchemaWithExtras::FExtras);
+}
+
+TEST(SchemaWalkTest, ListOnlyOneClassPublishesIsANotSupportedGroup) {
+  test::RegisterCompareTestClasses();
+  auto source = std::make_unique<TPostgreSQLSchemaModel>();
+  auto target = std::make_unique<TSchemaWithExtras>();
+  test::AddTable(*source, "public", "t");
+  test::AddTable(*target, "public", "t");
+  auto extra = std::make_unique<TPostgreSQLModelTable>();
+  extra->SetName("x");
+  target->Extras().Add(std::move(extra));
+  test::TCompareRun run(std::move(source), std::move(target));
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  // Every list both publish is compared; the extra one stands apart and counts no difference.
+  const TCompareResultGroup* tables = run.Results().FindGroup("Tables");
+  ASSERT_NE(tables, nullptr);
+  EXPECT_EQ(tables->GetResultCount(), 1);
+  const TCompareResultGroup* extras = run.Results().FindGroup("Extras");
+  ASSERT_NE(extras, nullptr);
+  EXPECT_TRUE(extras->NotSupportedGroup);
+  ASSERT_EQ(extras->GetResultCount(), 1);
+  EXPECT_EQ(extras->Result(0)->Status(), TObjectStatus::osAdded);
+  EXPECT_FALSE(run.Results().HasDifference());
+}
+
+TEST(SchemaWalkTest, ListThatDidNotLoadStopsTheRun) {
+  test::RegisterCompareTestClasses();
+  auto source = std::make_unique<TSchemaWithExtras>();
+  auto target = std::make_unique<TSchemaWithExtras>();
+  test::AddTable(*source, "public", "t");
+  target->DropExtras();
+  test::TCompareRun run(std::move(source), std::move(target));
+  EXPECT_FALSE(run.Engine->CompareSchemas());
+  EXPECT_EQ(run.Engine->ErrorMsg(), "Unexpected empty Target object list Extras");
+  EXPECT_EQ(run.Results().ResultGroups().Count(), 0);
+  EXPECT_FALSE(run.Results().HasDifference());
+}
+
+void AddDBSchema(TSQLSvrSchema& Schema, const std::string& Name) {
+  auto db_schema = std::make_unique<TDBSchema>();
+  db_schema->SetName(Name);
+  db_schema->SchemaName = Name;
+  Schema.Schemas().Add(std::move(db_schema));
+}
+
+std::unique_ptr<TSchemaCompareProject> SQLServerProject() {
+  test::RegisterCompareTestClasses();
+  RegisterSQLServerClasses();
+  auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
+  project->SetSourceType("TSQLConnection");
+  project->SetTargetType("TSQLConnection");
+  project->CreateOptions();
+  return project;
+}
+
+TEST(NameMapCheckTest, NamesThatCollideWithoutOwners) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Tables; // owner, name
+    int Expected;
+  };
+  const TCase cases[] = {
+      {"dbo only", {{"dbo", "T"}, {"dbo", "U"}}, 0},
+      {"same name in two owners", {{"dbo", "T"}, {"sales", "t"}}, 1},
+      {"all different", {{"dbo", "T"}, {"sales", "U"}}, 0},
+  };
+  test::RegisterCompareTestClasses();
+  RegisterSQLServerClasses();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto source = std::make_unique<TSQL2005Schema>();
+    for (const auto& [owner, name] : c.Tables) {
+      bool known = false;
+      for (TObject* item : source->Schemas())
+        known = known || dynamic_cast<TBaseObject*>(item)->GetName() == owner;
+      if (!known)
+        AddDBSchema(*source, owner);
+      auto table = CreateAs<TBaseTable>(*FindClass("TSQL2005Table"));
+      table->SetName(name);
+      table->SetOwner(owner);
+      source->Tables().Add(std::move(table));
+    }
+    test::TCompareRun run(std::move(source), std::make_unique<TSQL2005Schema>(),
+                          SQLServerProject());
+    EXPECT_EQ(run.Engine->CountNonUniqueNames(), c.Expected);
+  }
+}
+
+TEST(NameMapCheckTest, OwnersArePresentByEachDialectsRule) {
+  auto sql = std::make_unique<TSQL2005Schema>();
+  AddDBSchema(*sql, "Sales");
+  test::TCompareRun sql_run(std::move(sql), std::make_unique<TSQL2005Schema>(),
+                            SQLServerProject());
+  EXPECT_TRUE(sql_run.Engine->SchemaHasOwner("Sales", TCompareSide::csSource));
+  EXPECT_FALSE(sql_run.Engine->SchemaHasOwner("sales", TCompareSide::csSource));
+
+  auto pg = std::make_unique<TPostgreSQLSchemaModel>();
+  auto pg_schema = std::make_unique<TPostgreSQLModelSchema>();
+  pg_schema->SetName("app");
+  pg->Schemas().Add(std::move(pg_schema));
+  test::TCompareRun pg_run(std::move(pg), std::make_unique<TPostgreSQLSchemaModel>());
+  EXPECT_TRUE(pg_run.Engine->SchemaHasOwner("app", TCompareSide::csSource));
+  EXPECT_FALSE(pg_run.Engine->SchemaHasOwner("App", TCompareSide::csSource));
+  EXPECT_FALSE(pg_run.Engine->SchemaHasOwner("app", TCompareSide::csTarget));
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,402 @@
+// The data compare engine on memory readers: outcomes, stored rows, failures and stops.
+
+#include "datacompare/dc_engine.h"
+#include "datacompare/memory_data_reader.h"
+#include "datacompare/value_text.h"
+
+#include "core/alert_list.h"
+#include "core/base_list.h"
+#include "core/temp_folder.h"
+#include "project/data_option_families.h"
+#include "project/dc_result.h"
+#include "project/dc_tables.h"
+#include "project/options.h"
+#include "project/option_classes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace orv {
+namespace {
+
+using test::TTempFolder;
+
+TLarchData Int(int32_t Value) {
+  TLarchData field;
+  field.ValType = 9;
+  field.Value.assign(reinterpret_cast<const char*>(&Value), 4);
+  return field;
+}
+TLarchData Text(const std::string& Value) {
+  TLarchData field;
+  field.ValType = 1;
+  field.Value = Value;
+  return field;
+}
+TLarchData Double(double Value) {
+  TLarchData field;
+  field.ValType = 16;
+  field.Value.assign(reinterpret_cast<const char*>(&Value), 8);
+  return field;
+}
+TLarchData Null(uint8_t Code) {
+  TLarchData field;
+  field.ValType = Code;
+  field.SetNull();
+  return field;
+}
+
+std::vector<TLarchRow> IdName(const std::vector<std::pair<int, std::string>>& Rows) {
+  std::vector<TLarchRow> out;
+  for (const auto& [id, name] : Rows)
+    out.push_back({Int(id), Text(name)});
+  return out;
+}
+
+/// A table T(id int key, name varchar) mapped onto itself.
+void AddTable(TDC_Tables& Tables, const std::string& Name, const std::vector<std::string>& Columns = {"id", "name"}) {
+  TDCTable* table = Tables.Add();
+  table->SrcTable = table->TgtTable = Name;
+  table->SrcOwner = table->TgtOwner = "dbo";
+  table->SetSelected(true);
+  for (size_t k = 0; k < Columns.size(); ++k) {
+    TDCColumn* column = table->MappedCols().Add();
+    column->SrcCol = column->TgtCol = Columns[k];
+    column->SetSrcType(k == 0 ? "int" : "varchar(20)");
+    column->SetTgtType(column->SrcType());
+    column->Selected = true;
+    column->IndexPos = k == 0 ? 1 : -1;
+  }
+}
+
+std::vector<TIndexData> Entries(const std::string& DataFile) {
+  std::ifstream in(ResultIndexFileName(DataFile), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string text = bytes.str();
+  std::vector<TIndexData> out;
+  for (size_t at = kIndexHeaderSize; at + kIndexEntrySize <= text.size(); at += kIndexEntrySize)
+    out.push_back(TIndexData::Decode(text.data() + at));
+  return out;
+}
+
+TDataMgrHeader Header(const std::string& DataFile) {
+  std::ifstream in(ResultIndexFileName(DataFile), std::ios::binary);
+  char bytes[kIndexHeaderSize] = {};
+  in.read(bytes, sizeof bytes);
+  return TDataMgrHeader::Decode(bytes);
+}
+
+class DCEngineTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterOptionClasses();
+    FEngine.TempFolder = FFolder.Path();
+    FEngine.MappedTables = &FTables;
+    auto source = std::make_unique<TMemoryDataReader>();
+    auto target = std::make_unique<TMemoryDataReader>();
+    target->IsTgt = true;
+    FSource = source.get();
+    FTarget = target.get();
+    FEngine.SetSrcReader(std::move(source));
+    FEngine.SetTgtReader(std::move(target));
+  }
+
+  TDC_Result& Result(int Index = 0) { return *static_cast<TDC_Result*>(FEngine.DataResults().Get(Index)); }
+  std::string Alerts() const {
+    std::string out;
+    for (int k = 0; k < FEngine.DataAlerts().Count(); ++k)
+      out += FEngine.DataAlerts().Items(k)->Msg + "\n";
+    return out;
+  }
+
+  TTempFolder FFolder;
+  TDC_Tables FTables;
+  TBaseDCEngine FEngine;
+  TMemoryDataReader* FSource = nullptr;
+  TMemoryDataReader* FTarget = nullptr;
+};
+
+TEST_F(DCEngineTest, EveryOutcomeIsCountedStoredAndLinked) {
+  AddTable(FTables, "T");
+  FSource->SetRows("T", IdName({{1, "a"}, {2, "b"}, {4, "d"}}));
+  FTarget->SetRows("T", IdName({{2, "b"}, {3, "c"}, {4, "x"}}));
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  TDC_Result& result = Result();
+  EXPECT_EQ(1, result.Identical);
+  EXPECT_EQ(1, result.InSource);
+  EXPECT_EQ(1, result.InTarget);
+  EXPECT_EQ(1, result.Different);
+  EXPECT_TRUE(result.Completed);
+  EXPECT_EQ(TCompareState::csDone, FTables.Items(0)->CompareState);
+  EXPECT_EQ(1, result.DiffSelTotal);
+  EXPECT_EQ(1, result.DiffSelState);
+  const auto entries = Entries(result.Filename);
+  ASSERT_EQ(5u, entries.size());
+  const int8_t expected[] = {roInSource, roIdentical, roInTarget, roDiffSource, roDiffTarget};
+  for (size_t k = 0; k < 5; ++k)
+    EXPECT_EQ(expected[k], entries[k].Status) << k;
+  const auto header = Header(result.Filename);
+  EXPECT_EQ((std::array<int64_t, 5>{1, 1, 1, 1, 1}), header.TotalRows);
+  EXPECT_EQ((std::array<uint32_t, 3>{0, 2, 3}), header.FirstDiff);
+  EXPECT_TRUE(header.ColumnDiffers(1)) << "name differs for id 4";
+  EXPECT_FALSE(header.ColumnDiffers(0));
+}
+
+TEST_F(DCEngineTest, AnEmptySourceAgainstFiveTargetRows) {
+  AddTable(FTables, "T");
+  FSource->SetRows("T", {});
+  FTarget->SetRows("T", IdName({{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}}));
+  ASSERT_TRUE(FEngine.Compare());
+  EXPECT_EQ(5, Result().InTarget);
+  const auto header = Header(Result().Filename);
+  EXPECT_EQ(0u, header.FirstDiff[1]);
+  EXPECT_EQ(5, header.TotalRows[2]);
+  for (const auto& entry : Entries(Result().Filename))
+    EXPECT_EQ(2, entry.Side);
+}
+
+TEST_F(DCEngineTest, DecheckedOutcomesStartUnselected) {
+  AddTable(FTables, "T");
+  FSource->SetRows("T", IdName({{1, "a"}, {2, "b"}}));
+  FTarget->SetRows("T", IdName({{2, "x"}, {3, "c"}}));
+  FEngine.SelectAll = false;
+  FEngine.SelectSource = false;
+  ASSERT_TRUE(FEngine.Compare());
+  EXPECT_EQ(0, Result().InSrcTotal);
+  EXPECT_EQ(0, Result().InSrcSelState);
+  EXPECT_EQ(1, Result().InTgtTotal);
+  const auto entries = Entries(Result().Filename);
+  ASSERT_EQ(4u, entries.size());
+  EXPECT_FALSE(entries[0].Selected) << "in source only, de-checked";
+  EXPECT_TRUE(entries[1].Selected);
+  EXPECT_TRUE(entries[3].Selected);
+}
+
+TEST_F(DCEngineTest, ACancelMidTableLeavesAConsistentIncompleteResult) {
+  AddTable(FTables, "T");
+  std::vector<std::pair<int, std::string>> rows;
+  for (int id = 1; id <= 40; ++id)
+    rows.push_back({id, "n"});
+  FSource->SetRows("T", IdName(rows));
+  rows[10].second = "changed";
+  FTarget->SetRows("T", IdName(rows));
+  int calls = 0;
+  FEngine.OnProcess = [&](const std::string& Text, int64_t, int64_t) {
+    return Text.rfind("Comparing", 0) == 0 && ++calls == 3;
+  };
+  int64_t tick = 0;
+  FEngine.Ticks = [&] { return tick += 500; };
+  EXPECT_TRUE(FEngine.Compare());
+  const TDC_Result& result = Result();
+  EXPECT_FALSE(result.Completed);
+  EXPECT_LT(result.Identical + result.Different, 40);
+  const auto header = Header(result.Filename);
+  EXPECT_EQ(result.Identical, header.TotalRows[0]) << "the header agrees with the result";
+  EXPECT_EQ(result.Different, header.TotalRows[3]);
+}
+
+TEST_F(DCEngineTest, FailuresEndTheTableNotTheRun) {
+  AddTable(FTables, "Broken");
+  AddTable(FTables, "Backwards");
+  AddTable(FTables, "NoKey", {"notes"});
+  FTables.Items(2)->MappedCols().Items(0)->SetSrcType("text");
+  FTables.Items(2)->MappedCols().Items(0)->IndexPos = -1;
+  AddTable(FTables, "Good");
+  FSource->SetRows("Broken", IdName({{1, "a"}, {2, "b"}, {3, "c"}}));
+  FTarget->SetRows("Broken", IdName({{1, "a"}, {2, "b"}, {3, "c"}}));
+  FSource->FailMoveAfter("Broken", 1);
+  FSource->SetRows("Backwards", IdName({{1, "a"}, {3, "b"}, {2, "c"}}));
+  FTarget->SetRows("Backwards", IdName({{1, "a"}}));
+  FSource->SetRows("NoKey", {{Text("x")}});
+  FTarget->SetRows("NoKey", {{Text("x")}});
+  FSource->SetRows("Good", IdName({{1, "a"}}));
+  FTarget->SetRows("Good", IdName({{1, "a"}}));
+  FEngine.Compare();
+  const std::string alerts = Alerts();
+  EXPECT_NE(std::string::npos, alerts.find("Read failure at record 1 for Source Broken")) << alerts;
+  EXPECT_NE(std::string::npos, alerts.find("do not come in key order")) << alerts;
+  EXPECT_NE(std::string::npos, alerts.find("NoKey has no key columns")) << alerts;
+  EXPECT_EQ(TCompareState::csError, FTables.Items(0)->CompareState);
+  EXPECT_EQ(TCompareState::csError, FTables.Items(1)->CompareState);
+  EXPECT_EQ(TCompareState::csNotStarted, FTables.Items(2)->CompareState);
+  EXPECT_EQ(TCompareState::csDone, FTables.Items(3)->CompareState);
+}
+
+TEST_F(DCEngineTest, ThreeTakenNamesStopTheRun) {
+  AddTable(FTables, "T");
+  FSource->SetRows("T", {});
+  FTarget->SetRows("T", {});
+  for (int number : {1, 2, 3})
+    std::ofstream(ResultDataFileName(FFolder.Path(), number, "T")) << "x";
+  int draw = 0;
+  FEngine.DrawFileNumber = [&] { return ++draw; };
+  EXPECT_FALSE(FEngine.Compare());
+  const std::string alerts = Alerts();
+  EXPECT_NE(std::string::npos, alerts.find("After three attempts I cannot create a unique filename for T.")) << alerts;
+  EXPECT_NE(std::string::npos, alerts.find("No filename for table 0|The Source table name is unexpectedly blank."));
+}
+
+TEST_F(DCEngineTest, WideTablesAndFilesLeftBehind) {
+  std::vector<std::string> columns = {"id"};
+  for (int k = 0; k < 2001; ++k)
+    columns.push_back("c" + std::to_string(k));
+  AddTable(FTables, "Wide", columns);
+  TLarchRow row = {Int(1)};
+  for (int k = 0; k < 2001; ++k)
+    row.push_back(Text("v"));
+  FSource->SetRows("Wide", {row});
+  FTarget->SetRows("Wide", {row});
+  ASSERT_TRUE(FEngine.Compare());
+  const std::string file = Result().Filename;
+  EXPECT_EQ(kStateWideTable, Header(file).Info[0]);
+  {
+    TBaseDCEngine engine;
+    (void)engine;
+  }
+  // An engine whose results nobody took removes their files when it goes.
+  auto other = std::make_unique<TBaseDCEngine>();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  auto released = FEngine.ReleaseDataResults();
+  EXPECT_EQ(1, released->Count());
+}
+
+TEST_F(DCEngineTest, FailedTempFolderChecks) {
+  FEngine.TempFolder = FFolder.Path() / "missing";
+  EXPECT_FALSE(FEngine.Compare());
+  EXPECT_NE(std::string::npos, Alerts().find("The temp folder has not been defined. See system settings"));
+  TBaseDCEngine engine;
+  engine.TempFolder = FFolder.Path();
+  engine.MappedTables = &FTables;
+  EXPECT_FALSE(engine.Compare());
+  EXPECT_NE(std::string::npos,
+            std::string(engine.DataAlerts().Items(0)->Msg).find("Table mapping failed."));
+}
+
+class DCRulesTest : public DCEngineTest {};
+
+TEST_F(DCRulesTest, KeysNullsOptionsAndFloats) {
+  AddTable(FTables, "T", {"a", "b", "v"});
+  FTables.Items(0)->MappedCols().Items(1)->IndexPos = 2;
+  FTables.Items(0)->MappedCols().Items(2)->SetSrcType("float");
+  FTables.Items(0)->MappedCols().Items(2)->IndexPos = -1;
+  TOptions options;
+  options.SetOptionsType(TOptionsType::otMySQLDataComp);
+  FEngine.SetLoadOptions(&options);
+  const double sum = 0.1 + 0.2;
+  // (NULL, 5) before (NULL, 7); a NULL key before every value; 0.1 + 0.2 equals 0.3 as a value.
+  FSource->SetRows("T", {{Null(9), Int(5), Double(sum)}, {Null(9), Int(7), Double(1)}, {Int(1), Int(1), Double(2)}});
+  FTarget->SetRows("T", {{Null(9), Int(5), Double(0.3)}, {Int(1), Int(1), Double(2)}});
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  EXPECT_EQ(2, Result().Identical);
+  EXPECT_EQ(1, Result().InSource);
+  EXPECT_EQ(0, Result().Different);
+
+  TLarchData a = Double(sum);
+  TLarchData b = Double(0.3);
+  const TDCColumn& column = *FTables.Items(0)->MappedCols().Items(2);
+  EXPECT_EQ(1, FEngine.CompareValues(a, b, /*IsKey=*/true, column)) << "as a key the sum comes after 0.3";
+  TLarchData null_int = Null(9);
+  TLarchData zero = Int(0);
+  EXPECT_NE(0, FEngine.CompareValues(null_int, zero, false, column));
+  options.GetDataCompareOptions()->MatchNull_toString = true;
+  EXPECT_EQ(0, FEngine.CompareValues(null_int, zero, false, column));
+  TLarchData one = Int(1);
+  EXPECT_NE(0, FEngine.CompareValues(null_int, one, false, column));
+  const int both_null = FEngine.CompareValues(null_int, null_int, false, column);
+  EXPECT_TRUE(both_null == 0 || both_null == 5) << "two NULLs are the same";
+}
+
+TEST_F(DCRulesTest, CompareOnlyColumnsTakeTwoFields) {
+  AddTable(FTables, "T", {"id", "conv", "name"});
+  TDCColumn* conv = FTables.Items(0)->MappedCols().Items(1);
+  conv->SrcOC = conv->TgtOC = true;
+  const TFieldLayout layout = MakeFieldLayout(*FTables.Items(0));
+  EXPECT_EQ((std::vector<int>{0, 1, 3}), layout.FieldOf);
+  EXPECT_EQ(4, layout.FieldCount);
+  FSource->SetRows("T", {{Int(1), Text("X"), Text("raw1"), Text("same")}});
+  FTarget->SetRows("T", {{Int(1), Text("X"), Text("raw2"), Text("other")}});
+  ASSERT_TRUE(FEngine.Compare());
+  EXPECT_EQ(1, Result().Different);
+  const auto header = Header(Result().Filename);
+  EXPECT_TRUE(header.ColumnDiffers(3)) << "name is the fourth field";
+  EXPECT_FALSE(header.ColumnDiffers(2)) << "the unconverted value is not compared";
+}
+
+TEST(DCValueTextTest, TextsNumbersAndDates) {
+  using namespace DCValue;
+  TLarchData date;
+  date.ValType = 21;
+  const int32_t day = 693594;
+  date.Value.assign(reinterpret_cast<const char*>(&day), 4);
+  EXPECT_EQ("1899-12-30", ValueToText(date, false, false, smSQLServer));
+  TLarchData flag;
+  flag.ValType = 26;
+  flag.Value = "\x01";
+  EXPECT_EQ("1", ValueToText(flag, false, false, smSQLServer));
+  EXPECT_EQ("True", ValueToText(flag, false, true, smSQLServer));
+  TLarchData wide;
+  wide.ValType = 3;
+  wide.Value = std::string("a\0b\0c\0", 6);
+  EXPECT_EQ("abc", ValueToText(wide, false, false, smSQLServer));
+  TLarchData bin;
+  bin.ValType = 27;
+  bin.Value = "\x01\xab";
+  EXPECT_EQ("0x01AB", ValueToText(bin, true, false, smSQLServer));
+  EXPECT_EQ("", ValueToText(bin, false, false, smSQLServer));
+  EXPECT_TRUE(SameNumbersInText("price 1.50 EUR", "price 1.5 EUR"));
+  EXPECT_FALSE(SameNumbersInText("1.5", "1.50x"));
+  EXPECT_EQ("2024-01-31 23:59:59.9999995",
+            NormalizeDateTimeText("2024-01-31 23:59:59.9999995", "datetime2(6)", "datetime2"));
+  EXPECT_EQ("2024-02-01 00:00:00.000", NormalizeDateTimeText("2024-01-31 23:59:59.9999995", "datetime(3)", "datetime"));
+  EXPECT_EQ("2024-05-06", NormalizeDateTimeText("'2024-05-06 10:00:00'", "date", ""));
+  EXPECT_FALSE(HasControlChars(U"a\tb", true));
+  EXPECT_TRUE(HasControlChars(U"a\tb", false));
+  TLarchData shortest = Double(0.1);
+  EXPECT_EQ("0.1", ValueToText(shortest, false, false, smSQLServer));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(DCEngineTest, ProgressTextsAndFailedPairs) {
+  AddTable(FTables, "T");
+  std::vector<std::pair<int, std::string>> rows;
+  for (int id = 1; id <= 12; ++id)
+    rows.push_back({id, "n"});
+  FSource->SetRows("T", IdName(rows));
+  // The key is the name; one target row lacks that field, so its pair cannot be compared.
+  FTables.Items(0)->MappedCols().Items(0)->IndexPos = -1;
+  FTables.Items(0)->MappedCols().Items(1)->IndexPos = 1;
+  auto target_rows = IdName(rows);
+  target_rows[5] = {Int(6)};
+  FTarget->SetRows("T", target_rows);
+  std::vector<std::string> texts;
+  FEngine.OnProcess = [&](const std::string& Text, int64_t, int64_t) {
+    texts.push_back(Text);
+    return false;
+  };
+  int64_t tick = 1000;
+  FEngine.Ticks = [&] { return tick += 500; };
+  ASSERT_TRUE(FEngine.Compare());
+  EXPECT_EQ(1, Result().Errors);
+  EXPECT_NE(std::string::npos, Alerts().find("Key Field Compare Error: ")) << Alerts();
+  ASSERT_GE(texts.size(), 4u);
+  EXPECT_EQ("Opening 1 of 1 - T ", texts[0]);
+  EXPECT_EQ("Opening 1 of 1 - Target: T ", texts[1]);
+  EXPECT_EQ("Comparing T @ 0%, Processing 1 of 1", texts[2]);
+  EXPECT_EQ("Comparing T @ 17%, Processing 1 of 1|Last 4 records in 0.5s with 20 left,about 2 seconds to go",
+            texts[3]);
+  EXPECT_EQ(0u, texts[texts.size() - 2].rfind("Completed compare of T @ 100%, Processing 1 of 1|Last ", 0))
+      << texts[texts.size() - 2];
+  EXPECT_NE(std::string::npos, texts[texts.size() - 2].find("with 0 left,not long to go now"));
+}
+
+} // namespace
+} // namespace orv

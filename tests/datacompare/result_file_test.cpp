@@ -1,0 +1,199 @@
+// The result files of one table, byte for byte.
+
+#include "datacompare/result_file.h"
+
+#include "core/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace orv {
+namespace {
+
+using test::TTempFolder;
+
+std::string ReadAll(const std::filesystem::path& File) {
+  std::ifstream in(File, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TLarchRow Row(const std::string& Value) {
+  TLarchData field;
+  field.ValType = 1;
+  field.Value = Value;
+  return {field};
+}
+
+std::vector<TIndexData> Entries(const std::filesystem::path& DataFile) {
+  const std::string bytes = ReadAll(ResultIndexFileName(DataFile));
+  std::vector<TIndexData> out;
+  for (size_t at = kIndexHeaderSize; at + kIndexEntrySize <= bytes.size(); at += kIndexEntrySize)
+    out.push_back(TIndexData::Decode(bytes.data() + at));
+  return out;
+}
+
+TDataMgrHeader Header(const std::filesystem::path& DataFile) {
+  return TDataMgrHeader::Decode(ReadAll(ResultIndexFileName(DataFile)).data());
+}
+
+class ResultFileTest : public ::testing::Test {
+protected:
+  std::filesystem::path Store(const std::vector<int8_t>& Outcomes, std::array<int64_t, 5> Counts) {
+    TResultFileWriter writer;
+    std::string error;
+    EXPECT_TRUE(writer.Create(FFolder.Path(), "dbo.T", error, [] { return 7; })) << error;
+    for (int8_t outcome : Outcomes) {
+      const uint8_t side = outcome == roInTarget || outcome == roDiffTarget ? 2 : 1;
+      EXPECT_TRUE(writer.StoreRow(outcome, side, Row("v" + std::to_string(outcome)), {}));
+    }
+    EXPECT_TRUE(writer.Finish(13, Counts));
+    return writer.DataPath();
+  }
+  TTempFolder FFolder;
+};
+
+TEST_F(ResultFileTest, LinksOfOneZeroOne) {
+  const auto file = Store({1, 0, 1}, {1, 2, 0, 0, 0});
+  const auto entries = Entries(file);
+  ASSERT_EQ(3u, entries.size());
+  EXPECT_EQ(2u, entries[0].Next_Miss) << "patched when entry 2 was stored";
+  EXPECT_EQ(0u, entries[1].Next_Miss) << "LastMiss was 0 when entry 1 was written";
+  EXPECT_EQ(0u, entries[2].Prev_Miss);
+  const auto header = Header(file);
+  EXPECT_EQ(0u, header.FirstDiff[0]);
+  EXPECT_EQ(kNoEntry, header.FirstDiff[1]);
+  EXPECT_EQ(kNoEntry, header.FirstDiff[2]);
+  EXPECT_EQ(kStateHasDifferences, header.Info[0]);
+  EXPECT_EQ(13, header.LoadType);
+}
+
+TEST_F(ResultFileTest, LinksOfZeroThreeFourTwo) {
+  const auto file = Store({0, 3, 4, 2}, {1, 0, 1, 1, 1});
+  const auto entries = Entries(file);
+  ASSERT_EQ(4u, entries.size());
+  EXPECT_EQ(1u, entries[0].Next_Diff);
+  EXPECT_EQ(3u, entries[0].Next_Add);
+  EXPECT_EQ(2u, entries[1].Next_Diff);
+  EXPECT_EQ(1u, entries[2].Prev_Diff);
+  EXPECT_EQ(2, entries[2].Side);
+  const auto header = Header(file);
+  EXPECT_EQ((std::array<uint32_t, 3>{kNoEntry, 3, 1}), header.FirstDiff);
+  EXPECT_EQ((std::array<int64_t, 5>{1, 0, 1, 1, 1}), header.TotalRows);
+  // Rows follow each other, each entry giving its place and length.
+  const std::string data = ReadAll(file);
+  EXPECT_EQ(4 * (kFieldHeaderSize + 2), data.size());
+  EXPECT_EQ(static_cast<int64_t>(kFieldHeaderSize + 2), entries[1].Start);
+  EXPECT_EQ(kFieldHeaderSize + 2, entries[1].RowLength());
+}
+
+TEST_F(ResultFileTest, NothingStoredGivesTheBareHeader) {
+  TResultFileWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Create(FFolder.Path(), "T", error));
+  writer.SetState(kStateWideTable);
+  ASSERT_TRUE(writer.Finish(0, {}));
+  const std::string bytes = ReadAll(ResultIndexFileName(writer.DataPath()));
+  ASSERT_EQ(192u, bytes.size());
+  const auto header = TDataMgrHeader::Decode(bytes.data());
+  EXPECT_EQ((std::array<int64_t, 5>{}), header.TotalRows);
+  EXPECT_EQ((std::array<uint32_t, 3>{kNoEntry, kNoEntry, kNoEntry}), header.FirstDiff);
+  EXPECT_EQ(kStateWideTable, header.Info[0]);
+  EXPECT_EQ(0, bytes[189] | bytes[190] | bytes[191]);
+}
+
+TEST_F(ResultFileTest, FieldsNullsAndTheBitmap) {
+  TLarchData text;
+  text.ValType = 3;
+  text.Value = std::string("a\0b\0", 4);
+  text.Status = 2;
+  text.NumForm = {1, -1};
+  TLarchData null_field;
+  null_field.ValType = 9;
+  null_field.SetNull();
+  const std::string bytes = EncodeRow({text, null_field});
+  ASSERT_EQ(2 * kFieldHeaderSize + 4, bytes.size());
+  EXPECT_EQ(std::string("\x03\x02\x04\x00\x00\x00\x01\xff", 8), bytes.substr(0, 8));
+  EXPECT_EQ(std::string("\x09\x01\x00\x00\x00\x00\xff\xff", 8), bytes.substr(12, 8));
+  TLarchRow back;
+  ASSERT_TRUE(DecodeRow(bytes, 2, back));
+  EXPECT_EQ(text.Value, back[0].Value);
+  EXPECT_TRUE(back[1].IsNull());
+  EXPECT_FALSE(DecodeRow(bytes.substr(0, bytes.size() - 1), 2, back)) << "an incomplete row";
+  EXPECT_FALSE(DecodeRow(bytes.substr(0, 10), 2, back));
+
+  TDataMgrHeader header;
+  header.MarkColumn(9);
+  header.MarkColumn(1023);
+  header.MarkColumn(1024);
+  EXPECT_EQ(2, header.Info[2]);
+  EXPECT_EQ(0x80, header.Info[128]);
+  EXPECT_TRUE(header.ColumnDiffers(1023));
+  EXPECT_FALSE(header.ColumnDiffers(1024));
+  const auto encoded = header.Encode();
+  EXPECT_EQ(0, encoded[189] | encoded[190] | encoded[191]);
+}
+
+TEST_F(ResultFileTest, NamesAreTakenExclusivelyAndCleaned) {
+  EXPECT_EQ(FFolder.Path() / "DC_Larch_Tmp42_a_b_c.Tmp", ResultDataFileName(FFolder.Path(), 42, "a:b/c"));
+  // Three names taken: the table is not compared.
+  for (int number : {1, 2, 3})
+    std::ofstream(ResultDataFileName(FFolder.Path(), number, "T")) << "taken";
+  int draw = 0;
+  TResultFileWriter writer;
+  std::string error;
+  EXPECT_FALSE(writer.Create(FFolder.Path(), "T", error, [&] { return ++draw; }));
+  EXPECT_EQ(3, draw);
+  EXPECT_NE(std::string::npos, error.find("free result file name")) << error;
+  EXPECT_EQ("taken", ReadAll(ResultDataFileName(FFolder.Path(), 1, "T"))) << "nothing is overwritten";
+  // The fourth name is free; the files are the user's only.
+  draw = 3;
+  ASSERT_TRUE(writer.Create(FFolder.Path(), "T", error, [&] { return ++draw; })) << error;
+  EXPECT_EQ(ResultDataFileName(FFolder.Path(), 4, "T"), writer.DataPath());
+  EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::status(writer.DataPath()).permissions());
+  writer.Discard();
+  EXPECT_FALSE(std::filesystem::exists(writer.DataPath()));
+  EXPECT_FALSE(std::filesystem::exists(ResultIndexFileName(writer.DataPath())));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(ResultFileTest, LinksHoldAcrossWrittenBlocks) {
+  // Far more entries than one write block holds, with members of a family far apart, so that
+  // links are patched both in the block and in the file.
+  TResultFileWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Create(FFolder.Path(), "big", error));
+  std::vector<uint32_t> misses;
+  for (uint32_t n = 0; n < 50000; ++n) {
+    const bool miss = n % 9973 == 5;
+    if (miss)
+      misses.push_back(n);
+    ASSERT_TRUE(writer.StoreRow(miss ? roInSource : roIdentical, 1, Row(std::to_string(n)), {}));
+  }
+  ASSERT_TRUE(writer.Finish(0, {50000 - static_cast<int64_t>(misses.size()), static_cast<int64_t>(misses.size()), 0, 0, 0}));
+  const auto entries = Entries(writer.DataPath());
+  ASSERT_EQ(50000u, entries.size());
+  for (size_t k = 0; k + 1 < misses.size(); ++k) {
+    EXPECT_EQ(misses[k + 1], entries[misses[k]].Next_Miss) << k;
+    EXPECT_EQ(misses[k], entries[misses[k + 1]].Prev_Miss) << k;
+  }
+  EXPECT_EQ(misses[0], entries[0].Next_Miss) << "entry 0 is patched by the family's first member";
+  EXPECT_EQ(misses[0], Header(writer.DataPath()).FirstDiff[0]);
+  // Every row can be found from its entry.
+  const std::string data = ReadAll(writer.DataPath());
+  TLarchRow row;
+  ASSERT_TRUE(DecodeRow(std::string_view(data).substr(static_cast<size_t>(entries[49999].Start), entries[49999].RowLength()), 1, row));
+  EXPECT_EQ("49999", row[0].Value);
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,191 @@
+// Reading result files back: navigation along outcomes, tagged rows, side-by-side pairs, the row
+// filter, selection changes through the indexer, and the exports.
+
+#include "datacompare/result_reader.h"
+#include "datacompare/selection_indexer.h"
+
+#include "core/temp_folder.h"
+#include "project/data_option_families.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace orv {
+namespace {
+
+using test::TTempFolder;
+
+TLarchData Text(const std::string& Value, bool Differs = false) {
+  TLarchData field;
+  field.ValType = 1;
+  field.NumForm = {0, -1};
+  field.Value = Value;
+  if (Differs)
+    field.Status |= 2;
+  return field;
+}
+TLarchData NullText() {
+  TLarchData field = Text("");
+  field.SetNull();
+  return field;
+}
+
+std::string ReadAll(const std::filesystem::path& File) {
+  std::ifstream in(File, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ResultReaderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // Entries: 0 in source, 1 identical, 2/3 a different pair, 4 in target, 5/6 a different pair.
+    TResultFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Create(FFolder.Path(), "T", error));
+    const TResultFileWriter::TSelection all{true, true, true, true};
+    writer.StoreRow(roInSource, 1, {Text("1"), Text("only source")}, all);
+    writer.StoreRow(roIdentical, 1, {Text("2"), Text("same")}, all);
+    writer.StoreRow(roDiffSource, 1, {Text("3"), Text("a\"b", true)}, all);
+    writer.StoreRow(roDiffTarget, 2, {Text("3"), NullText()}, all);
+    writer.StoreRow(roInTarget, 2, {Text("4"), Text("<b>&")}, all);
+    writer.StoreRow(roDiffSource, 1, {Text("5"), Text("x", true)}, all);
+    writer.StoreRow(roDiffTarget, 2, {Text("5"), Text("y", true)}, all);
+    ASSERT_TRUE(writer.Finish(11, {1, 1, 1, 2, 2}));
+    FFile = writer.DataPath();
+  }
+
+  std::vector<int64_t> Walk(TDC_Data& Data) {
+    std::vector<int64_t> rows;
+    TIndexData entry;
+    for (int step = 0; step < 10; ++step) {
+      if (!Data.GetIndex(0, entry, false, false) || Data.AtEOF())
+        break;
+      rows.push_back(entry.ID);
+    }
+    return rows;
+  }
+
+  TTempFolder FFolder;
+  std::filesystem::path FFile;
+};
+
+TEST_F(ResultReaderTest, NavigationAlongOutcomes) {
+  TDC_Data data;
+  EXPECT_FALSE(data.Open(FFolder / "missing.Tmp", true));
+  EXPECT_EQ(0, data.TotalRows());
+  ASSERT_TRUE(data.Open(FFile, true));
+  EXPECT_EQ(7, data.TotalRows());
+  data.RestrictToType = true;
+  data.RestrictValue = 3;
+  EXPECT_EQ((std::vector<int64_t>{2, 3, 5, 6}), Walk(data));
+  data.ResetIndex();
+  data.IgnoreTargetDiff = true;
+  EXPECT_EQ((std::vector<int64_t>{2, 5}), Walk(data));
+  data.ResetIndex();
+  data.RestrictValue = 9;
+  std::vector<int64_t> not_identical;
+  TIndexData entry;
+  while (data.GetIndex(0, entry, false, false) && !data.AtEOF() && not_identical.size() < 10)
+    not_identical.push_back(entry.ID);
+  EXPECT_EQ((std::vector<int64_t>{0, 2, 3, 4, 5, 6}), not_identical);
+  data.RestrictToType = false;
+  data.RestrictValue = 0;
+  EXPECT_FALSE(data.GetRowByNumber(7));
+  EXPECT_EQ(-1, data.IDx().Status);
+}
+
+TEST_F(ResultReaderTest, RowsSideBySideAndTheFilter) {
+  TDC_Data data;
+  ASSERT_TRUE(data.Open(FFile, true));
+  ASSERT_TRUE(data.GetRowByNumber(2));
+  ASSERT_EQ(2u, data.DRecord().size());
+  EXPECT_EQ("a\"b", data.DRecord()[1].Text);
+  EXPECT_EQ(1, data.DRecord()[1].Tag);
+  TIndexData entry;
+  ASSERT_TRUE(data.GetIndex(2, entry, true, false));
+  TDCCellList cells;
+  ASSERT_TRUE(data.GetSideBySideRow(entry, cells, 0));
+  ASSERT_EQ(4u, cells.size());
+  EXPECT_EQ("a\"b", cells[2].Text);
+  EXPECT_EQ("(Null)", cells[3].Text);
+  EXPECT_EQ(3, cells[3].Tag);
+  data.FilterActive = true;
+  data.Filter = "ONLY SOURCE";
+  ASSERT_TRUE(data.GetIndex(0, entry, true, false));
+  EXPECT_TRUE(data.IsFiltered(entry.Start, entry.RowLength()));
+  data.CaseSensitiveFilter = true;
+  EXPECT_FALSE(data.IsFiltered(entry.Start, entry.RowLength()));
+}
+
+TEST_F(ResultReaderTest, SelectionChangesApplyInOrder) {
+  TIndexer2 indexer;
+  indexer.AddItem(FFile.string(), 0, false, 1, true, false);
+  indexer.AddItem(FFile.string(), 3, false, 3, true, false); // 3 also reaches its outcome-4 partner
+  indexer.AddItem(FFile.string(), 4, false, 1, true, false); // wrong outcome: dropped
+  indexer.Execute();
+  indexer.AddItem(FFile.string(), 0, true, 0, true, false); // the later batch wins
+  indexer.Execute();
+  indexer.WaitAll();
+  EXPECT_FALSE(indexer.Active());
+  TDC_Data data;
+  ASSERT_TRUE(data.Open(FFile, true));
+  TIndexData entry;
+  ASSERT_TRUE(data.GetIndex(0, entry, true, false));
+  EXPECT_TRUE(entry.Selected);
+  EXPECT_EQ(2, entry.ManualSelect);
+  ASSERT_TRUE(data.GetIndex(3, entry, true, false));
+  EXPECT_FALSE(entry.Selected);
+  EXPECT_EQ(1, entry.ManualSelect);
+  ASSERT_TRUE(data.GetIndex(4, entry, true, false));
+  EXPECT_TRUE(entry.Selected);
+  EXPECT_EQ(2, data.Test());
+  data.Close();
+
+  indexer.ClearManual(FFile.string(), false);
+  indexer.Execute();
+  indexer.WaitAll();
+  ASSERT_TRUE(data.Open(FFile, true));
+  for (int64_t row = 0; row < 7; ++row) {
+    ASSERT_TRUE(data.GetIndex(row, entry, true, false));
+    EXPECT_FALSE(entry.Selected);
+    EXPECT_EQ(0, entry.ManualSelect);
+  }
+}
+
+TEST_F(ResultReaderTest, CsvAndHtmlExports) {
+  TDC_Data data;
+  ASSERT_TRUE(data.Open(FFile, true));
+  TBaseDataExportOptions options;
+  options.TextQualifier = 1;
+  options.OutputFormat = 2;
+  options.NullAs = "{empty}";
+  const std::vector<THeadInfo> header = {{"", 0, false, ""}, {"Side", 1, false, ""}, {"Kind", 2, false, ""},
+                                         {"id", 3, true, "Data Type: int"}, {"name", 4, false, "Data Type: varchar(10)"}};
+  std::filesystem::path file = FFolder / "export.txt";
+  EXPECT_EQ(7, data.ExportData(file, 0, 1, &header, &options, false, false));
+  EXPECT_EQ(".csv", file.extension());
+  EXPECT_EQ("\xEF\xBB\xBF\"id\",\"name\"\r\n\"1\",\"only source\"\r\n\"2\",\"same\"\r\n\"3\",\"a\"\"b\"\r\n"
+            "\"3\",\"\"\r\n\"4\",\"<b>&\"\r\n\"5\",\"x\"\r\n\"5\",\"y\"\r\n",
+            ReadAll(file));
+  options.NullAs = "NULL";
+  // Kind 3 takes both rows of each different pair.
+  EXPECT_EQ(4, data.ExportData(file, 3, 1, &header, &options, /*Append=*/true, false));
+  const std::string appended = ReadAll(file);
+  const std::string tail = "\"3\",\"a\"\"b\"\r\n\"3\",\"NULL\"\r\n\"5\",\"x\"\r\n\"5\",\"y\"\r\n";
+  ASSERT_GT(appended.size(), tail.size());
+  EXPECT_EQ(tail, appended.substr(appended.size() - tail.size())) << "no BOM and no header when appending";
+  EXPECT_EQ(1u, std::count(appended.begin(), appended.end(), '\xEF'));
+
+  std::filesystem::path page = FFolder / "export";
+  EXPECT_EQ(1, data.ExportData(page, 2, 2, &header, &options, false, false));
+  const std::string html = ReadAll(page);
+  EXPECT_NE(std::string::npos, html.find("<td>B</td><td>2</td><td>4</td><td>&lt;b&gt;&amp;</td>")) << html;
+  EXPECT_EQ(std::string::npos, html.find("<b>&")) << "database text never becomes markup";
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,224 @@
+// The data compare project: its packed settings, update mode, table map, key columns, the
+// active-column string, and its file round trip with mapped tables and columns.
+
+#include "project_test_support.h"
+
+#include "project/data_compare_project.h"
+
+#include "core/base_list.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace orv {
+namespace {
+
+using test::ReadBytes;
+
+TDCColumn* AddColumn(TDCTable& Table, const std::string& Name, const std::string& Type) {
+  TDCColumn* column = Table.MappedCols().Add();
+  column->SrcCol = column->TgtCol = Name;
+  column->SetSrcType(Type);
+  column->SetTgtType(Type);
+  column->Selected = true;
+  return column;
+}
+
+class DCProjectTest : public test::TProjectFolderTest {};
+
+TEST_F(DCProjectTest, PackedSettingsAndUpdateMode) {
+  TDataCompareProject project(nullptr, Prefs());
+  EXPECT_EQ(std::string(16, ' '), project.InitialSelection);
+  for (int n = 1; n <= 15; ++n)
+    EXPECT_FALSE(project.GetSelectionSetting(n)) << n;
+  project.InitialSelection.clear();
+  project.SetSelectionSetting(14, true);
+  EXPECT_EQ(16u, project.InitialSelection.size());
+  EXPECT_TRUE(project.AutoNSWCol());
+  EXPECT_EQ('X', project.InitialSelection[13]);
+  project.InitialSelection = std::string(10, 'X');
+  EXPECT_TRUE(project.Selection_CheckAll());
+  EXPECT_EQ(10u, project.InitialSelection.size());
+  EXPECT_FALSE(project.Designtime()) << "reading beyond the end pads with blanks";
+  EXPECT_EQ(26u, project.InitialSelection.size());
+
+  project.SetUpdateMode(2);
+  project.MappedTables().Add()->SrcTable = "A";
+  project.UnMappedTables().Add()->SrcTable = "B";
+  project.SetUpdateMode(1);
+  EXPECT_EQ(0, project.MappedTables().Count());
+  EXPECT_EQ(0, project.UnMappedTables().Count());
+  try {
+    project.SetUpdateMode(0);
+    FAIL() << "0 is refused";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_STREQ("Data Compare Update Mode must be between 1 and 3 - received 0", error.what());
+  }
+}
+
+TEST_F(DCProjectTest, KeysActiveColumnsAndLists) {
+  TDC_Tables tables;
+  TDCTable& table = *tables.Add();
+  AddColumn(table, "ID", "int");
+  AddColumn(table, "Notes", "text");
+  AddColumn(table, "Name", "varchar(20)");
+  table.CalcIndexCols();
+  ASSERT_EQ(2u, table.IndexCols().size());
+  EXPECT_EQ("ID", table.IndexCols()[0]->SrcCol);
+  EXPECT_EQ("Name", table.IndexCols()[1]->SrcCol);
+  EXPECT_EQ(2, table.IndexCols()[1]->IndexPos);
+  table.CalcIndexCols();
+  EXPECT_EQ(2u, table.IndexCols().size()) << "the automatic key stays recorded";
+
+  TDCTable& wide = *tables.Add();
+  AddColumn(wide, "a", "int");
+  TDCColumn* both = AddColumn(wide, "b", "int");
+  both->SrcOC = both->TgtOC = true;
+  AddColumn(wide, "c", "int");
+  EXPECT_EQ("X XX", wide.GetActiveColumns());
+  EXPECT_TRUE(wide.IsActiveColumn(0));
+  EXPECT_FALSE(wide.IsActiveColumn(1));
+  EXPECT_TRUE(wide.IsActiveColumn(3));
+
+  struct TTypeCase {
+    const char* Type;
+    bool Allowed;
+  };
+  for (const TTypeCase& c : {TTypeCase{"nvarchar(max)", false}, {"XML", false}, {"[sql_variant]", false},
+                             {"varchar(10)", true}, {"[int]", true}}) {
+    TDCColumn column;
+    column.SetSrcType(c.Type);
+    EXPECT_EQ(c.Allowed, column.AllowedInIndex()) << c.Type;
+  }
+  TDCColumn column;
+  column.SetSrcType("[int]");
+  EXPECT_EQ("int", column.SrcType());
+  column.TgtNotScriptable = true;
+  EXPECT_FALSE(column.AllowedInIndex());
+
+  TDC_Tables list;
+  TDCTable* a = list.Add();
+  a->SrcTable = "A";
+  a->SrcOwner = "dbo";
+  a->SetSelected(true);
+  a->CompareState = TCompareState::csDone;
+  TDCTable* b = list.Add();
+  b->SrcTable = "B";
+  b->SrcOwner = "sales";
+  b->SetSelected(true);
+  list.Add()->SrcTable = "C";
+  EXPECT_EQ("2:dbo.A,0:sales.B", list.MapTableList());
+  TDCTable* d = list.Items(2);
+  d->Include = true;
+  d->NewMap = true;
+  list.AdjustIncluded(1);
+  EXPECT_TRUE(d->Selected());
+  EXPECT_TRUE(a->Selected()) << "selecting never unselects";
+
+  b->AddToUnused(*AddColumn(*b, "x", "int"));
+  b->AddToUnused(*b->MappedCols().Items(0));
+  EXPECT_EQ(1u, b->UnusedCols().size());
+  EXPECT_TRUE(b->IsUnSelectedCol(*b->MappedCols().Items(0)));
+}
+
+TEST_F(DCProjectTest, TheTableMapSurvivesTheProjectFile) {
+  std::unique_ptr<TBaseProject> made;
+  ASSERT_EQ(TItemStatus::psNone, TBaseProject::CreateProject(TProjectType::ptDataCompare, made, Prefs()));
+  auto& project = static_cast<TDataCompareProject&>(*made);
+  project.SetProjectName("Data map trip");
+  project.SetSourceType("TMySQLConnection");
+  project.SetTargetType("TMySQLConnection");
+  project.CreateOptions();
+  project.SetUpdateMode(2);
+  project.StoreIdenticalData = false;
+  project.SetSelectionSetting(3, true);
+  TDCTable& table = *project.MappedTables().Add();
+  table.SrcTable = "orders";
+  table.SrcOwner = "shop";
+  table.TgtTable = "Orders & <co>";
+  table.TgtOwner = "shop2";
+  table.SetSelected(true);
+  table.SrcFilter = "qty > 1";
+  AddColumn(table, "id", "[int]")->IndexPos = 1;
+  TDCColumn* note = AddColumn(table, "note", "varchar(20)");
+  note->SrcCvt = "UPPER(note)";
+  note->SrcOC = true;
+  table.AddToUnused(*note);
+  ASSERT_TRUE(project.SaveProject(/*Formatted=*/true)) << project.ProcessError();
+  const std::string first = ReadBytes(project.FullFileName());
+  EXPECT_NE(std::string::npos, first.find("Class=\"DC_Tables\""));
+  EXPECT_NE(std::string::npos, first.find("<MappedTablesItem Class=\"DCTable\""));
+  EXPECT_NE(std::string::npos, first.find("<MappedColsItem Class=\"DCColumn\""));
+  EXPECT_NE(std::string::npos, first.find("<UnusedCols Class=\"ColList\""));
+
+  std::unique_ptr<TBaseProject> again;
+  ASSERT_EQ(TItemStatus::psNone,
+            TBaseProject::CreateAndLoadProject(project.FullFileName(), TProjectType::ptDataCompare, again, Prefs()));
+  auto& loaded = static_cast<TDataCompareProject&>(*again);
+  ASSERT_EQ(1, loaded.MappedTables().Count());
+  const TDCTable& back = *loaded.MappedTables().Items(0);
+  EXPECT_EQ("Orders & <co>", back.TgtTable);
+  EXPECT_TRUE(back.Selected());
+  ASSERT_EQ(2, back.MappedCols().Count());
+  EXPECT_EQ("UPPER(note)", back.MappedCols().Items(1)->SrcCvt);
+  EXPECT_EQ(1u, back.IndexCols().size());
+  EXPECT_TRUE(back.UnusedCols().empty()) << "the remembered columns are not kept in the file";
+  EXPECT_EQ(2, loaded.UpdateMode());
+  EXPECT_FALSE(loaded.StoreIdenticalData);
+  EXPECT_TRUE(loaded.Selection_RCSource());
+  again->SetFilename("copy of " + project.Filename());
+  ASSERT_TRUE(again->SaveProject(true));
+  EXPECT_EQ(first, ReadBytes(again->FullFileName()));
+}
+
+TEST_F(DCProjectTest, OptionsTotalsAndResultFiles) {
+  struct TPair {
+    const char* Source;
+    const char* Target;
+    TOptionsType Expected;
+  };
+  for (const TPair& c : {TPair{"TSQLConnection", "TOracleConnection", TOptionsType::otSSOraDataComp},
+                         {"TOracleConnection", "TSQLConnection", TOptionsType::otSSOraDataComp},
+                         {"TMySQLConnection", "TSQLConnection", TOptionsType::otSSMySQLDataComp},
+                         {"TMySQLConnection", "TPGConnection", TOptionsType::otNone},
+                         {"TPGConnection", "TPGConnection", TOptionsType::otPGDataComp}}) {
+    SCOPED_TRACE(std::string(c.Source) + " " + c.Target);
+    TDataCompareProject project(nullptr, Prefs());
+    project.SetSourceType(c.Source);
+    project.SetTargetType(c.Target);
+    project.CreateOptions();
+    ASSERT_NE(nullptr, project.Options());
+    EXPECT_EQ(c.Expected, project.Options()->OptionsType());
+  }
+
+  TDataCompareProject project(nullptr, Prefs());
+  auto results = std::make_unique<TBaseList>("Data Compare Results", TDC_Result::StaticClass());
+  const auto data = std::filesystem::path(File("DC_Larch_Tmp1_T.Tmp"));
+  std::ofstream(data) << "rows";
+  std::ofstream(File("DC_Larch_Tmp1_T.dex")) << "index";
+  for (int64_t in_source : {int64_t{3}, int64_t{0}}) {
+    auto result = std::make_unique<TDC_Result>();
+    result->InSource = in_source;
+    result->Identical = 5;
+    result->Different = 3'000'000'000;
+    result->Filename = in_source ? data.string() : "";
+    results->AddItem(std::move(result));
+  }
+  project.SetDataCompareResults(std::move(results));
+  const TResultTotals totals = project.GetCompareTotals();
+  EXPECT_EQ(1, totals.FNumInSource);
+  EXPECT_EQ(2, totals.FNumDiff);
+  EXPECT_EQ(10, totals.FSame);
+  EXPECT_EQ(6'000'000'000, totals.FDifferent) << "row totals are 64-bit";
+  project.IsDuplicate = true;
+  project.ClearDataCompareResults();
+  EXPECT_TRUE(std::filesystem::exists(data)) << "a duplicate shares the files";
+  project.IsDuplicate = false;
+  project.ClearDataCompareResults();
+  EXPECT_FALSE(std::filesystem::exists(data));
+  EXPECT_FALSE(std::filesystem::exists(File("DC_Larch_Tmp1_T.dex")));
+}
+
+} // namespace
+} // namespace orv
