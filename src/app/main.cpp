@@ -33,6 +33,8 @@ namespace {
 struct TSideResult {
   std::unique_ptr<orv::TSchema> Schema;
   std::string Error;
+  /// What the side knows beyond the fixed text of its failure.
+  std::vector<std::string> Details;
 };
 
 TSideResult LoadSide(const std::string& File, orv::TConnectSide Side) {
@@ -50,6 +52,9 @@ TSideResult LoadSide(const std::string& File, orv::TConnectSide Side) {
   };
   server.LoadSchema(/*AsDataLoad=*/false);
   result.Schema = server.TakeSchema();
+  for (int i = 0; i < server.Alerts().Count(); ++i)
+    if (server.Alerts().Items(i)->Msg != result.Error)
+      result.Details.push_back(server.Alerts().Items(i)->Msg);
   if (!result.Schema && result.Error.empty())
     result.Error = "the load of " + File + " was cancelled";
   return result;
@@ -65,6 +70,8 @@ std::string Summary(const char* Title, const std::string& File, const orv::TSche
       text += fmt::format("  {:<24} {}\n", prop->Name(), list->Count());
   }
   text += fmt::format("  alerts                   {}\n", Schema.SchemaAlerts().Count());
+  for (int i = 0; i < Schema.SchemaAlerts().Count(); ++i)
+    text += fmt::format("    {}\n", Schema.SchemaAlerts().Items(i)->Msg);
   return text;
 }
 
@@ -89,6 +96,9 @@ int RunSnapshotPair(const std::vector<std::string>& Args) {
   for (const TSideResult* side : {&source, &target})
     if (!side->Error.empty()) {
       std::fprintf(stderr, "%s\n", side->Error.c_str());
+      for (const std::string& detail : side->Details)
+        std::fprintf(stderr, "  %s
+", detail.c_str());
       return orv::ProcessExitStatus(orv::kExitCannotProcess);
     }
   std::string report = Summary("Source", Args[0], *source.Schema) +

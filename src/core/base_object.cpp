@@ -110,14 +110,6 @@ TMapParser* TBaseObject::MapParser() {
   return FMapParser.get();
 }
 
-static std::string TrimBlanks(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos)
-    return {};
-  size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-
 static std::string WithoutDoubleQuotes(std::string s) {
   std::erase(s, '"');
   return s;
@@ -147,15 +139,15 @@ std::string TBaseObject::NoCompareList() const {
 }
 
 std::string TBaseObject::DisplayName() const {
-  if (!TrimBlanks(GetOwner()).empty())
+  if (!TrimmedText(GetOwner()).empty())
     return GetOwner() + "." + GetName();
-  return TrimBlanks(GetName());
+  return TrimmedText(GetName());
 }
 
 std::string TBaseObject::RawDisplayName() const {
-  if (!TrimBlanks(FOwner).empty())
+  if (!TrimmedText(FOwner).empty())
     return FOwner + "." + FName;
-  return TrimBlanks(FName);
+  return TrimmedText(FName);
 }
 
 std::string TBaseObject::TransStr(const std::string& Value, const std::string& PropName,

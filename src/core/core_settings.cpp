@@ -18,14 +18,6 @@ using platform::DirExists;
 using platform::FileExists;
 using platform::ForceDirectories;
 
-static std::string Trimmed(const std::string& S) {
-  size_t b = S.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos)
-    return {};
-  size_t e = S.find_last_not_of(" \t\r\n");
-  return S.substr(b, e - b + 1);
-}
-
 ORV_IMPLEMENT_CLASS(TLarchCoreSettings)
 void TLarchCoreSettings::DeclareProperties(TClassBuilder<TLarchCoreSettings>&) {}
 
@@ -132,7 +124,7 @@ void TLarchCoreSettings::CreateDefaultData(bool PerformLoad) {
   if (PerformLoad)
     LoadFromRegistry();
   auto fill = [](std::string& Folder, const std::string& Suggested) {
-    if (Trimmed(Folder).empty())
+    if (TrimmedText(Folder).empty())
       Folder = Suggested;
     Folder = WithTrailingSlash(Folder);
   };

@@ -9,14 +9,6 @@ namespace orv {
 TEnumInfo::TEnumInfo(std::string TypeName, std::vector<std::string> Names)
     : FTypeName(std::move(TypeName)), FNames(std::move(Names)) {}
 
-static std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n'))
-    s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n'))
-    s.remove_suffix(1);
-  return s;
-}
-
 TEnumInfo TEnumInfo::Parse(std::string TypeName, std::string_view EnumeratorList) {
   std::vector<std::string> names;
   size_t start = 0;
@@ -24,7 +16,7 @@ TEnumInfo TEnumInfo::Parse(std::string TypeName, std::string_view EnumeratorList
     size_t comma = EnumeratorList.find(',', start);
     if (comma == std::string_view::npos)
       comma = EnumeratorList.size();
-    std::string_view item = Trim(EnumeratorList.substr(start, comma - start));
+    std::string_view item = TrimWhitespace(EnumeratorList.substr(start, comma - start));
     if (!item.empty())
       names.emplace_back(item);
     start = comma + 1;

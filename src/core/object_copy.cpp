@@ -44,6 +44,7 @@ static void CallSetTableView(TObject* Item, TObject* Owner, const TObject* Origi
   try {
     persistent->SetTableView(Owner, const_cast<TObject*>(Original));
   } catch (...) {
+    // As for the by-name call above: an owner that cannot be wired leaves the copy as made.
   }
 }
 

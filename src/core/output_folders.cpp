@@ -14,13 +14,6 @@ namespace fs = std::filesystem;
 using platform::WithTrailingSlash;
 using platform::DirExists;
 
-static std::string Trim(const std::string& S) {
-  size_t b = S.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos)
-    return {};
-  return S.substr(b, S.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 static std::string FolderPart(const std::string& Name) {
   size_t slash = Name.rfind('/');
   return slash == std::string::npos ? std::string() : Name.substr(0, slash + 1);
@@ -74,7 +67,7 @@ static std::string StyleSubFolder(const std::string& P, int Style) {
 std::string TPreferences::CheckOutputFolder(const std::string& CurProjectFolder,
                                             const std::string& AFileName, int Style) const {
   const TLarchFolders& f = *FLarchFolders;
-  const std::string name = Trim(AFileName);
+  const std::string name = TrimmedText(AFileName);
   const std::string project = WithTrailingSlash(f.ProjectFolder);
   const std::string p = CurProjectFolder.empty() ? project : WithTrailingSlash(CurProjectFolder);
   const std::string folder_part = FolderPart(name);
@@ -82,7 +75,7 @@ std::string TPreferences::CheckOutputFolder(const std::string& CurProjectFolder,
   if (!name.empty() && name.front() == '/') {
     if (DirExists(folder_part))
       return WithTrailingSlash(folder_part);
-    return Trim(CurProjectFolder).empty() ? project : WithTrailingSlash(CurProjectFolder);
+    return TrimmedText(CurProjectFolder).empty() ? project : WithTrailingSlash(CurProjectFolder);
   }
   if (!folder_part.empty() && DirExists(p + folder_part))
     return WithTrailingSlash(p + folder_part);

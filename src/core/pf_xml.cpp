@@ -118,6 +118,7 @@ std::unique_ptr<TObject> CreateByRtti(const TClass& Class) {
   try {
     return Class.Create();
   } catch (...) {
+    // A class that cannot be made gives no object; the reader names the class in its error.
     return nullptr;
   }
 }
@@ -343,12 +344,15 @@ bool TPFXML::LoadWith(const std::filesystem::path& AFilename, TObject* AObject,
   reader.MaxChildLevel = MaxChildLevel;
   reader.AsLarchSnapPreview = AsLarchSnapPreview;
   reader.ObjectToLoad = AObject;
+  FWarnings.clear();
   try {
     bool ok = Load(reader);
     FLastError = reader.LastError();
+    FWarnings = reader.Warnings();
     return ok;
   } catch (const std::exception& e) {
     FLastError = e.what();
+    FWarnings = reader.Warnings();
     return false;
   }
 }
@@ -495,21 +499,42 @@ std::string TPXMLMapList::DecodePasswordValue(const std::string& Value, const TP
   return Crypto::DecryptPassword(Value);
 }
 
+/// The class of an object and, when it has one yet, its name: 'TColumn "id"'.
+static std::string ObjectText(const TObject& AObject) {
+  const auto* named = dynamic_cast<const TBasicObject*>(&AObject);
+  if (!named || named->DisplayName().empty())
+    return AObject.ClassName();
+  return fmt::format("{} \"{}\"", AObject.ClassName(), named->DisplayName());
+}
+
+void TPXMLMapList::WarnUnreadable(const TObject& AObject, const TPropInfo& Prop, PXMLItem Node,
+                                  std::string_view Expected, const std::string& Kept) {
+  const std::string object = ObjectText(AObject);
+  FWarnings.push_back(fmt::format("\"{}\": {} of {}: \"{}\" is not {}; the value is left at {}",
+                                  FFileName, Prop.Name(), object, Node->NodeContent, Expected,
+                                  Kept));
+}
+
 void TPXMLMapList::ReadProperty(TObject& AObject, const TPropInfo& Prop, PXMLItem Start) {
   // Sets, characters, records and the other kinds are not read.
   const std::string& name = Prop.Name();
   const TTypeKind kind = Prop.Kind();
-  if (kind == TTypeKind::tkInteger || kind == TTypeKind::tkEnumeration) {
+  if (kind == TTypeKind::tkInteger || kind == TTypeKind::tkEnumeration ||
+      kind == TTypeKind::tkInt64) {
     PXMLItem n = FindNode(Start, name);
     std::optional<int64_t> v = n ? TextToInt64(n->NodeContent) : std::nullopt;
+    if (n && !v && !n->NodeContent.empty())
+      WarnUnreadable(AObject, Prop, n, "a whole number", std::to_string(Prop.GetOrd(AObject)));
     // The setter runs even when the value equals the current one: setters that derive other
     // values (a column's size texts from its raw size) must see every value read. Out-of-range
     // ordinals are refused with their value.
     Prop.SetOrd(AObject, v.value_or(Prop.GetOrd(AObject)));
-  } else if (kind == TTypeKind::tkInt64) {
-    Prop.SetOrd(AObject, FindNodeInt64(Start, name, Prop.GetOrd(AObject)));
   } else if (kind == TTypeKind::tkFloat) {
-    Prop.SetFloat(AObject, FindNodeFloat(Start, name, Prop.GetFloat(AObject)));
+    PXMLItem n = FindNode(Start, name);
+    std::optional<double> v = n ? XMLTextToFloat(n->NodeContent) : std::nullopt;
+    if (n && !v && !n->NodeContent.empty())
+      WarnUnreadable(AObject, Prop, n, "a number", FloatToXMLText(Prop.GetFloat(AObject)));
+    Prop.SetFloat(AObject, v.value_or(Prop.GetFloat(AObject)));
   } else if (Prop.Type().IsString()) {
     std::string value = FindNodeString(Start, name, Prop.GetStr(AObject));
     Prop.SetStr(AObject, DecodePasswordValue(value, Prop, Start));
@@ -533,7 +558,7 @@ bool TPXMLMapList::ParseObject(TObject* AObject, PXMLItem StartNode) {
     try {
       ReadProperty(*AObject, *prop, start);
     } catch (const EPropertyError& e) {
-      Fail(fmt::format("{} of {}: {}", prop->Name(), AObject->ClassName(), e.what()));
+      Fail(fmt::format("{} of {}: {}", prop->Name(), ObjectText(*AObject), e.what()));
     }
   }
   return true;
@@ -560,14 +585,20 @@ void TPXMLMapList::LoadObjectProperty(TObject& AObject, const TPropInfo& Prop,
     } else if (SameText(type_name, "TList")) {
       made = std::make_unique<TList>();
     } else if (element && !element->NodeAttr.empty()) {
-      const TClass* cls = ResolveClassName(GetAttributeValue(element->NodeAttr, "Class"));
+      const std::string class_name = GetAttributeValue(element->NodeAttr, "Class");
+      const TClass* cls = ResolveClassName(class_name);
       if (cls && declared && !cls->InheritsFrom(*declared))
         Fail(fmt::format("{} of {} must hold a {}, not a {}", Prop.Name(), AObject.ClassName(),
                          declared->Name(), cls->Name()));
+      // An unknown class falls back to the declared one; only when that cannot be made either
+      // (an abstract schema) is the file refused, naming the class it asked for.
       if (!cls)
         cls = declared;
       if (cls)
         made = CreateByRtti(*cls);
+      if (!made && cls == declared)
+        Fail(fmt::format("{} of {}: the class \"{}\" is unknown", Prop.Name(),
+                         AObject.ClassName(), class_name));
     }
     if (made) {
       Prop.SetObject(AObject, std::move(made));
@@ -626,10 +657,12 @@ static void RunLoadHooks(TObject* Item, TObject* Owner) {
   try {
     persistent->SetTableView(Owner, nullptr);
   } catch (...) {
+    // Hooks only tidy a filled object; a failing one leaves it as read.
   }
   try {
     persistent->FixUpSnapshot();
   } catch (...) {
+    // Hooks only tidy a filled object; a failing one leaves it as read.
   }
 }
 
@@ -641,9 +674,11 @@ void TPXMLMapList::LoadObjectList(TList* List, PXMLItem Node, TObject* Owner) {
   for (PXMLItem c = Node->Child; c; c = c->Next) {
     TObject* item = List;
     if (!c->NodeAttr.empty()) {
-      const TClass* cls = ResolveClassName(GetAttributeValue(c->NodeAttr, "Class"));
+      const std::string class_name = GetAttributeValue(c->NodeAttr, "Class");
+      const TClass* cls = ResolveClassName(class_name);
       if (!cls)
-        Fail("Cannot find an expected object class (LOC=PLO) ");
+        Fail(fmt::format("Cannot find an expected object class (LOC=PLO) \"{}\" in {} of {}",
+                         class_name, Node->NodeName, Owner ? ObjectText(*Owner) : "the file"));
       if (base_list && !FitsStoreClass(*cls, base_list->StoreClass()))
         Fail(fmt::format("list \"{}\" holds {} objects, not {}", c->NodeName,
                          base_list->StoreClass().Name(), cls->Name()));
@@ -695,6 +730,7 @@ bool TPXMLMapList::LoadObjectFromFile(const std::string& CoreName,
                                       const std::filesystem::path& AFilename) {
   FLastError.clear();
   FFileName = AFilename.string();
+  FWarnings.clear();
   FLoadXML->ClearNodes();
   FLoadXML->LoadFromFile(AFilename);
   if (!FLoadXML->ErrorMsg().empty()) {
@@ -727,6 +763,7 @@ bool TPXMLMapList::LoadListFromFile(const std::string& StartNodeName,
                                     const std::filesystem::path& AFilename) {
   FLastError.clear();
   FFileName = AFilename.string();
+  FWarnings.clear();
   FLoadXML->ClearNodes();
   FLoadXML->LoadFromFile(AFilename);
   if (!FLoadXML->ErrorMsg().empty() || !FLoadXML->LoadXML()) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace orv {
@@ -85,6 +86,9 @@ public:
   bool AsLarchSnapPreview = false;
   /// Why the last load failed, naming the file.
   const std::string& LastError() const { return FLastError; }
+  /// Values the last load could not take and left at what the object held before, each naming
+  /// the file, the object, the property and the value found.
+  const std::vector<std::string>& Warnings() const { return FWarnings; }
 
   /// Parses the file and fills ObjectToLoad; false when the file cannot be parsed or holds a
   /// value the object cannot take.
@@ -114,11 +118,15 @@ private:
   std::string DecodePasswordValue(const std::string& Value, const TPropInfo& Prop,
                                   PXMLItem StartNode) const;
   [[noreturn]] void Fail(const std::string& What) const;
+  /// A value of the file that is not of its property's kind.
+  void WarnUnreadable(const TObject& AObject, const TPropInfo& Prop, PXMLItem Node,
+                      std::string_view Expected, const std::string& Kept);
 
   std::unique_ptr<TLoadXML> FOwnLoadXML;
   TLoadXML* FLoadXML;
   std::string FFileName;
   std::string FLastError;
+  std::vector<std::string> FWarnings;
   int FChildLevel = 0;
 };
 
@@ -140,6 +148,8 @@ public:
   bool AsLarchSnapPreview = false;
   /// Why the last save or load failed, naming the file; empty after a success.
   const std::string& LastError() const { return FLastError; }
+  /// The values the last load could not read (see TPXMLMapList::Warnings).
+  const std::vector<std::string>& Warnings() const { return FWarnings; }
 
   /// Writes the byte-order mark and AObject to a new file beside AFilename, then renames it
   /// over AFilename. False, with the old file untouched, when anything fails.
@@ -163,6 +173,7 @@ private:
   bool FAddCRLF = false;
   std::unique_ptr<TPFXMLNodes> FWriter;
   std::string FLastError;
+  std::vector<std::string> FWarnings;
 };
 
 /// "!" + the encrypted value for a property whose name contains "password" (any case) and

@@ -54,6 +54,14 @@ bool EndsText(std::string_view Part, std::string_view Text) {
   return Text.size() >= Part.size() && SameText(Text.substr(Text.size() - Part.size()), Part);
 }
 
+std::string_view TrimWhitespace(std::string_view Text) {
+  constexpr std::string_view kWhite = " \t\r\n\f\v";
+  const size_t first = Text.find_first_not_of(kWhite);
+  if (first == std::string_view::npos)
+    return {};
+  return Text.substr(first, Text.find_last_not_of(kWhite) - first + 1);
+}
+
 std::string UpperCaseAscii(std::string_view Text) {
   std::string out(Text);
   std::transform(out.begin(), out.end(), out.begin(), AsciiUpper);

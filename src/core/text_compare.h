@@ -21,6 +21,10 @@ bool ContainsText(std::string_view Text, std::string_view Part);
 bool StartsText(std::string_view Part, std::string_view Text);
 bool EndsText(std::string_view Part, std::string_view Text);
 
+/// Text without the white space (blank, tab, CR, LF, form feed, vertical tab) at either end.
+std::string_view TrimWhitespace(std::string_view Text);
+inline std::string TrimmedText(std::string_view Text) { return std::string(TrimWhitespace(Text)); }
+
 /// ASCII upper and lower case; other bytes unchanged.
 std::string UpperCaseAscii(std::string_view Text);
 std::string LowerCaseAscii(std::string_view Text);

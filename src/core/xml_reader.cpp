@@ -212,14 +212,52 @@ static bool HasByteOrderMark(const char* Data, size_t Size) {
   return starts({0xEF, 0xBB, 0xBF}) || starts({0xFF, 0xFE}) || starts({0xFE, 0xFF});
 }
 
+static constexpr std::string_view kNamedEntities[] = {"amp", "lt", "gt", "apos", "quot"};
+static constexpr size_t kLongestNamedEntity = 4;
+
+/// The reading rules take the five named entities in any letter case ("&AMP;" is "&"); the
+/// XML parser knows only the lower-case forms, so the others are lower-cased in place before it
+/// sees them. The text keeps its length, so byte offsets stay those of the file.
+static void LowerNamedEntities(std::string& Text) {
+  for (size_t at = Text.find('&'); at != std::string::npos; at = Text.find('&', at + 1)) {
+    const size_t semi = Text.find(';', at + 1);
+    if (semi == std::string::npos || semi - at - 1 > kLongestNamedEntity)
+      continue;
+    const std::string_view name(Text.data() + at + 1, semi - at - 1);
+    for (std::string_view entity : kNamedEntities)
+      if (SameText(name, entity)) {
+        Text.replace(at + 1, entity.size(), entity);
+        break;
+      }
+  }
+}
+
+/// Cuts from Chunk an entity reference its end does not close yet, to go before the next one.
+static std::string HoldOpenEntity(std::string& Chunk) {
+  const size_t amp = Chunk.rfind('&');
+  if (amp == std::string::npos || Chunk.size() - amp > kLongestNamedEntity + 1 ||
+      Chunk.find(';', amp) != std::string::npos)
+    return {};
+  std::string held = Chunk.substr(amp);
+  Chunk.resize(amp);
+  return held;
+}
+
 bool TLoadXML::ParseBody(TParseState& State, const char* Encoding) {
   TParserPtr parser = MakeParser(State, Encoding);
   std::vector<char> buffer(32768);
+  std::string chunk;
+  std::string held;
   FStream->Seek(0, TSeekOrigin::soBeginning);
   for (;;) {
     size_t got = FStream->Read(buffer.data(), buffer.size());
     const bool last = got < buffer.size();
-    if (XML_Parse(parser.get(), buffer.data(), static_cast<int>(got), last) == XML_STATUS_ERROR) {
+    chunk = std::move(held);
+    chunk.append(buffer.data(), got);
+    held = last ? std::string() : HoldOpenEntity(chunk);
+    LowerNamedEntities(chunk);
+    if (XML_Parse(parser.get(), chunk.data(), static_cast<int>(chunk.size()), last) ==
+        XML_STATUS_ERROR) {
       if (State.StoppedForPreview)
         return true;
       if (State.Error.empty())
@@ -273,6 +311,7 @@ bool TLoadXML::ReadTail(TParseState& State) {
   tail_state.BaseDepth = 1;
   TParserPtr parser = MakeParser(tail_state, "UTF-8");
   std::string text = "<tail>" + tail.substr(at);
+  LowerNamedEntities(text);
   if (XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_ERROR) {
     // The root's end tag does not match the synthetic root: that is where the tail ends.
     bool root_end = XML_GetErrorCode(parser.get()) == XML_ERROR_TAG_MISMATCH &&
@@ -304,7 +343,9 @@ bool TLoadXML::LoadXML() {
     const bool has_mark = HasByteOrderMark(head, head_size);
     const int64_t size = FStream->Size();
     if (size == 0 || (has_mark && size <= 3 && head[0] == '\xEF')) {
-      FErrorMsg = "No data in XML file but the file exists";
+      FErrorMsg = FFileName.empty() ? std::string("No data in XML file but the file exists")
+                                    : fmt::format("No data in XML file but the file exists: \"{}\"",
+                                                  FFileName);
       return false;
     }
     TParseState state;
@@ -357,11 +398,12 @@ std::string XmlEscape(std::string_view Text) {
 
 
 static bool DecodeEntity(std::string_view Name, std::string& Out) {
-  if (Name == "lt") { Out += '<'; return true; }
-  if (Name == "gt") { Out += '>'; return true; }
-  if (Name == "amp") { Out += '&'; return true; }
-  if (Name == "apos") { Out += '\''; return true; }
-  if (Name == "quot") { Out += '"'; return true; }
+  // The named entities in any letter case, as the reader takes them.
+  if (SameText(Name, "lt")) { Out += '<'; return true; }
+  if (SameText(Name, "gt")) { Out += '>'; return true; }
+  if (SameText(Name, "amp")) { Out += '&'; return true; }
+  if (SameText(Name, "apos")) { Out += '\''; return true; }
+  if (SameText(Name, "quot")) { Out += '"'; return true; }
   if (Name.size() < 2 || Name[0] != '#')
     return false;
   const bool hex = Name[1] == 'x' || Name[1] == 'X';

@@ -105,7 +105,7 @@ private:
 /// and "&#10;"; everything else is kept.
 std::string XmlEscape(std::string_view Text);
 
-/// Decodes the entities of a text by the XML rules: the five named entities and decimal or
+/// Decodes the entities of a text: the five named entities in any letter case and decimal or
 /// hexadecimal character references. Anything that is no entity is kept as written, so a
 /// literal "&#13;" that was written as "&amp;#13;" comes back as those five characters.
 std::string XmlUnescape(std::string_view Text);

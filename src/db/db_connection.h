@@ -2,6 +2,7 @@
 // TDbConnection: one open session with a database server, whichever driver serves it.
 
 #include "db/connect_params.h"
+#include "db/db_error.h"
 #include "db/db_query.h"
 #include "db/db_value.h"
 #include "db/dialect_traits.h"
@@ -90,7 +91,8 @@ protected:
   explicit TDbConnection(const TDialectTraits& Dialect) : FDialect(&Dialect) {}
 
   void SetDialect(const TDialectTraits& Dialect) { FDialect = &Dialect; }
-  void SetServerName(std::string Name) { FServerName = std::move(Name); }
+  /// The name shown in messages; a password typed inside a URI never becomes part of it.
+  void SetServerName(std::string Name) { FServerName = HideSecret(std::move(Name), {}); }
   void AddNotice(std::string Text);
   /// Abandons the result that holds the line; drivers call it before they close the session.
   void DropLine() noexcept;

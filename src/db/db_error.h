@@ -44,7 +44,12 @@ private:
 /// A statement cut for messages: its first 200 characters (whole UTF-8 sequences), then "...".
 std::string TruncateStatement(const std::string& Sql);
 
-/// Text with every occurrence of Secret replaced by "***"; Text itself when Secret is empty.
+/// The text to show for a failure: a database error's own message (without the server and
+/// statement EDbError::what() adds), else what().
+std::string ErrorMessageOf(const std::exception& Error);
+
+/// Text with every occurrence of Secret, and the password of any "scheme://user:password@"
+/// in it, replaced by "***".
 std::string HideSecret(std::string Text, const std::string& Secret);
 
 } // namespace orv::db

@@ -130,6 +130,7 @@ void TDbQuery::Abandon() noexcept {
                               .Server = FConnection.ServerName(),
                               .Statement = TruncateStatement(FSql)}));
   } catch (...) {
+    // Only the error text could not be made: the closed query still refuses further reads.
   }
 }
 

@@ -1,5 +1,6 @@
 #include "db/mysql_connection.h"
 
+#include "db/client_defaults.h"
 #include "db/db_error.h"
 #include "db/sql_placeholders.h"
 #include "db/value_text.h"
@@ -239,6 +240,9 @@ TMyHandle TMyConnection::Connect(const TDbConnectParams& Params, int TimeoutSeco
   if (!conn)
     throw EDbError(TDbErrorInfo{.Message = "out of memory", .Server = ServerName()});
   MYSQL* handle = conn.get();
+  // The [client] group of the option files fills what the description leaves empty, as for the
+  // mysql client; the host, port, user, password and database given here win over it.
+  mysql_options(handle, MYSQL_READ_DEFAULT_GROUP, "client");
   const unsigned timeout = static_cast<unsigned>(std::max(TimeoutSeconds, 0));
   if (timeout > 0)
     mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
@@ -257,8 +261,9 @@ TMyHandle TMyConnection::Connect(const TDbConnectParams& Params, int TimeoutSeco
     const my_bool on = 1;
     mysql_options(handle, MYSQL_OPT_SSL_ENFORCE, &on);
     mysql_options(handle, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
-    if (const std::optional<std::string> ca = Params.Option("sslrootcert"))
-      mysql_options(handle, MYSQL_OPT_SSL_CA, ca->c_str());
+    // Without a CA file of its own the server is checked against the system's trusted roots.
+    const std::string ca = Params.Option("sslrootcert").value_or(SystemTrustedRootsFile());
+    mysql_options(handle, MYSQL_OPT_SSL_CA, ca.c_str());
     if (const std::optional<std::string> cert = Params.Option("sslcert"))
       mysql_options(handle, MYSQL_OPT_SSL_CERT, cert->c_str());
     if (const std::optional<std::string> key = Params.Option("sslkey"))
@@ -277,14 +282,21 @@ TMyHandle TMyConnection::Connect(const TDbConnectParams& Params, int TimeoutSeco
   unsigned long flags = CLIENT_MULTI_RESULTS;
   if (Params.Option("multi_statements") == "1")
     flags |= CLIENT_MULTI_STATEMENTS;
-  const std::string host = Params.Host.empty() ? "localhost" : Params.Host;
-  if (!mysql_real_connect(handle, host.c_str(), Params.User.c_str(), Params.Password.c_str(),
-                          Params.Database.empty() ? nullptr : Params.Database.c_str(),
-                          static_cast<unsigned>(Params.Port > 0 ? Params.Port : 3306),
+  // An empty value goes as none, so that the option file (or the library's default) applies.
+  auto or_none = [](const std::string& Value) { return Value.empty() ? nullptr : Value.c_str(); };
+  if (!mysql_real_connect(handle, or_none(Params.Host), or_none(Params.User),
+                          or_none(Params.Password), or_none(Params.Database),
+                          static_cast<unsigned>(std::max(Params.Port, 0)),
                           socket ? socket->c_str() : nullptr, flags))
     throw EDbError(TDbErrorInfo{.Message = HideSecret(mysql_error(handle), Params.Password),
                                 .SqlState = mysql_sqlstate(handle),
                                 .Code = static_cast<int>(mysql_errno(handle)),
+                                .ConnectionLost = true,
+                                .Server = ServerName()});
+  // An option file may switch TLS off; TLS asked for is never given up silently.
+  if (Params.Tls == TDbTlsMode::tmVerifyFull && !mysql_get_ssl_cipher(handle))
+    throw EDbError(TDbErrorInfo{.Message = "the server did not agree to an encrypted connection",
+                                .SqlState = "08001",
                                 .ConnectionLost = true,
                                 .Server = ServerName()});
   return conn;

@@ -1,5 +1,6 @@
 #include "db/postgres_connection.h"
 
+#include "db/client_defaults.h"
 #include "db/db_error.h"
 #include "db/sql_placeholders.h"
 #include "db/value_text.h"
@@ -193,13 +194,22 @@ private:
 
 // ---- connection ----
 
+/// The database when the description names none: libpq's own choice (PGDATABASE, a service's
+/// dbname) when it has one, else the maintenance database every server has.
+static std::string DatabaseToAsk(const std::string& Database) {
+  if (!Database.empty())
+    return Database;
+  for (const char* name : {"PGDATABASE", "PGSERVICE"})
+    if (const char* value = std::getenv(name); value && *value)
+      return {};
+  return "postgres";
+}
+
 void TPgConnection::Open(const TDbConnectParams& Params) {
   Close();
-  const std::string host = Params.Host.empty() ? "localhost" : Params.Host;
-  const std::string port = fmt::format("{}", Params.Port > 0 ? Params.Port : 5432);
-  SetServerName(host + ":" + port);
+  SetServerName(fmt::format("{}:{}", Params.Host.empty() ? "localhost" : Params.Host,
+                            Params.Port > 0 ? Params.Port : 5432));
   const std::string timeout = fmt::format("{}", std::max(Params.ConnectTimeout, 0));
-  const std::string database = Params.Database.empty() ? "postgres" : Params.Database;
   // verify-full: an encrypted line to the named server, or none at all.
   const std::string sslmode = Params.Tls == TDbTlsMode::tmVerifyFull ? "verify-full" : "disable";
 
@@ -210,9 +220,14 @@ void TPgConnection::Open(const TDbConnectParams& Params) {
     keywords.push_back(Keyword);
     values.push_back(texts.emplace_back(std::move(Value)).c_str());
   };
-  add("host", host);
-  add("port", port);
-  add("dbname", database);
+  // What the description leaves empty is libpq's to fill, as psql does: PGHOST, PGPORT,
+  // PGUSER, PGDATABASE, a service and its file, the password file.
+  if (!Params.Host.empty())
+    add("host", Params.Host);
+  if (Params.Port > 0)
+    add("port", fmt::format("{}", Params.Port));
+  if (const std::string database = DatabaseToAsk(Params.Database); !database.empty())
+    add("dbname", database);
   if (!Params.User.empty())
     add("user", Params.User);
   if (!Params.Password.empty())
@@ -225,6 +240,11 @@ void TPgConnection::Open(const TDbConnectParams& Params) {
   for (const char* option : {"sslrootcert", "sslcert", "sslkey"})
     if (const std::optional<std::string> file = Params.Option(option))
       add(option, *file);
+  // Without a CA file of its own, libpq would look for ~/.postgresql/root.crt: the server is
+  // checked against the system's trusted roots instead, unless libpq is told otherwise.
+  if (Params.Tls == TDbTlsMode::tmVerifyFull && !Params.Option("sslrootcert") &&
+      !std::getenv("PGSSLROOTCERT") && !std::getenv("PGSERVICE"))
+    add("sslrootcert", SystemTrustedRootsFile());
   keywords.push_back(nullptr);
   values.push_back(nullptr);
 
@@ -238,6 +258,9 @@ void TPgConnection::Open(const TDbConnectParams& Params) {
                                 .SqlState = "08001",
                                 .ConnectionLost = true,
                                 .Server = ServerName()});
+  // The server libpq reached, also when it took the address from its environment.
+  if (const char* host = PQhost(conn.get()); host && *host)
+    SetServerName(fmt::format("{}:{}", host, PQport(conn.get()) ? PQport(conn.get()) : "5432"));
   PQsetNoticeProcessor(conn.get(), &TPgConnection::OnNotice, this);
   {
     std::lock_guard lock(FCancelLock);

@@ -78,6 +78,7 @@ private:
     try {
       FRecording.AddEntry(std::move(*FPending));
     } catch (...) {
+      // Commit runs from destructors (noexcept): a recording that cannot grow loses this entry only.
     }
     FPending.reset();
   }

@@ -34,6 +34,7 @@ TBasePhysicalConnect::~TBasePhysicalConnect() {
     if (FDB && DataLoadActive)
       FDB->Cancel();
   } catch (...) {
+    // See above: the destructor must not throw; the close below still runs.
   }
   for (int waited = 0; DataLoadActive && waited < 2000; ++waited)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -335,15 +336,8 @@ void TBasePhysicalConnect::DoScriptError(const std::string& Error, const std::st
     Continue = false;
 }
 
-static std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos)
-    return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowPos) {
-  if (Trim(Query).empty())
+  if (TrimWhitespace(Query).empty())
     return false;
   if (StopRequested()) {
     SetErrorMsg("Cancelled by user");
@@ -359,19 +353,19 @@ bool TBasePhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowP
       throw std::runtime_error("no database connection");
     std::unique_ptr<db::TDbQuery> command = FDB->CreateQuery();
     command->SetSQL(Query);
-    int64_t rows = command->ExecSQL();
+    command->ExecSQL();
     TDataStatus status = TDataStatus::dsExecute;
-    SetExecRow("Command executed", 0, rows, status);
+    SetExecRow("Command executed", 0, ScriptRowPos, status);
     return true;
   } catch (const std::exception& e) {
-    std::string message = e.what();
-    if (const auto* db_error = dynamic_cast<const db::EDbError*>(&e))
-      message = db_error->Message();
+    const std::string message = db::ErrorMessageOf(e);
     SetErrorMsg(fmt::format("{} (Line:{})\r\nIn: {}", message, ScriptRowPos + 1,
                             TruncateForMessage(Query)));
     TDataStatus status = TDataStatus::dsError;
     SetExecRow(ErrorMsg(), 1, 0, status);
-    return !(AnswersStop(status) || status == TDataStatus::dsSuspendTable);
+    // An ordinary SQL error lets the script go on, unless the consumer or the dialect stops it.
+    return !(StopsScriptAfter(e, message) || AnswersStop(status) ||
+             status == TDataStatus::dsSuspendTable);
   }
 }
 
@@ -384,7 +378,7 @@ bool TBasePhysicalConnect::OpenQuery(const std::string& Query) {
   };
   if (StopRequested())
     return cancelled();
-  if (Trim(Query).empty())
+  if (TrimWhitespace(Query).empty())
     return false;
   if (!FRowQuery)
     FRowQuery = CreateQuery();
@@ -399,9 +393,7 @@ bool TBasePhysicalConnect::OpenQuery(const std::string& Query) {
     FRowQuery->SetSQL(Query);
     FRowQuery->Open();
   } catch (const std::exception& e) {
-    std::string message = e.what();
-    if (const auto* db_error = dynamic_cast<const db::EDbError*>(&e))
-      message = db_error->Message();
+    const std::string message = db::ErrorMessageOf(e);
     bool go_on = true;
     DoScriptError("Query Failed\r\n" + message, Query, go_on, 0);
     try {
@@ -441,6 +433,7 @@ bool TBasePhysicalConnect::OpenQuery(const std::string& Query) {
   try {
     FRowQuery->Close();
   } catch (...) {
+    // All rows were delivered; a failing close only frees the result.
   }
   return true;
 }
@@ -473,6 +466,7 @@ void TBasePhysicalConnect::SetHeader(TGeneralQuery* RS) {
     TDataStatus status = TDataStatus::dsHeader;
     OnDataHeader(this, std::move(header), status);
   } catch (...) {
+    // Without a header the rows still arrive; the view then shows them without column facts.
   }
 }
 

@@ -64,6 +64,9 @@ public:
   /// Whether the object filter names the whole family ("{Table}", case ignored).
   virtual bool IsStopLoad(const std::string& LoadName) const;
   virtual void Set_MaxPacket() { MaxPacketSize = -1; }
+  /// What the last successful OpenConnection changed by itself and the user should see (a
+  /// switch of SSL); empty when nothing.
+  virtual std::string ConnectNotice() const { return {}; }
   virtual std::string ServerVerAsTxt(TSQLServerVersion) const { return "Unknown Server"; }
 
   /// The catalog query; nil before SetConnection.
@@ -104,6 +107,13 @@ public:
   bool ProcessScriptFile(const std::string& Filename);
   virtual bool OpenQuery(const std::string& Query);
   virtual bool ExecuteQuery(const std::string& Query, int ScriptRowPos);
+  /// Whether a failed statement ends the script whatever the consumer answers (a lost
+  /// connection, a full disk); no error does by default.
+  virtual bool StopsScriptAfter(const std::exception& Error, const std::string& Message) const {
+    (void)Error;
+    (void)Message;
+    return false;
+  }
 
   TDataHeaderEvent OnDataHeader;
   TDataLoadEvent OnDataLoad;

@@ -1,15 +1,13 @@
 #include "loader/server.h"
 
+#include "core/log_file.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "loader/load.h"
 #include "loader/physical_connect.h"
-#include "loader/postgres/pg_physical_connect.h"
 #include "loader/snapshot_load.h"
 #include "model/connection.h"
-#include "model/oracle_connection.h"
-#include "model/pg_connection.h"
 #include "model/schema.h"
 #include "model/snapshot_connection.h"
 #include "model/sql_connection.h"
@@ -20,6 +18,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -27,10 +26,25 @@ namespace orv {
 
 namespace {
 
+/// One kind of server: how its side is made, and whether it may be used.
+struct TSideRow {
+  TPhysicalConnectFactory Physical = nullptr;
+  TLoaderFactory Loader = nullptr;
+  TSideEnabled Enabled = nullptr;
+  std::string DisabledMessage;
+};
+
 struct TFactories {
+  TFactories() {
+    // The PostgreSQL loader is switched off until the preferences or the environment turn it
+    // on, whether or not it is registered yet.
+    TSideRow& postgres = Rows[TLoadType::ltPostgres];
+    postgres.Enabled = &UseCleanPostgreSQLLoader;
+    postgres.DisabledMessage = "The clean PostgreSQL loader is disabled in database preferences.";
+  }
+
   std::mutex Lock;
-  std::map<TLoadType, TPhysicalConnectFactory> Physical;
-  std::map<TLoadType, TLoaderFactory> Loaders;
+  std::map<TLoadType, TSideRow> Rows;
   TDependencyAnalysis Analysis = nullptr;
 };
 
@@ -43,12 +57,19 @@ TFactories& Factories() {
 
 void RegisterPhysicalConnectFactory(TLoadType LoadType, TPhysicalConnectFactory Factory) {
   std::lock_guard guard(Factories().Lock);
-  Factories().Physical[LoadType] = Factory;
+  Factories().Rows[LoadType].Physical = Factory;
 }
 
 void RegisterLoaderFactory(TLoadType LoadType, TLoaderFactory Factory) {
   std::lock_guard guard(Factories().Lock);
-  Factories().Loaders[LoadType] = Factory;
+  Factories().Rows[LoadType].Loader = Factory;
+}
+
+void RegisterSideSwitch(TLoadType LoadType, TSideEnabled Enabled, std::string DisabledMessage) {
+  std::lock_guard guard(Factories().Lock);
+  TSideRow& row = Factories().Rows[LoadType];
+  row.Enabled = Enabled;
+  row.DisabledMessage = std::move(DisabledMessage);
 }
 
 void SetDependencyAnalysis(TDependencyAnalysis Analysis) {
@@ -56,16 +77,16 @@ void SetDependencyAnalysis(TDependencyAnalysis Analysis) {
   Factories().Analysis = Analysis;
 }
 
-static TPhysicalConnectFactory PhysicalFactory(TLoadType LoadType) {
+/// The row of a kind, copied (a registration may come meanwhile); empty for an unknown kind.
+static TSideRow SideRow(TLoadType LoadType) {
   std::lock_guard guard(Factories().Lock);
-  auto it = Factories().Physical.find(LoadType);
-  return it == Factories().Physical.end() ? nullptr : it->second;
+  const auto it = Factories().Rows.find(LoadType);
+  return it == Factories().Rows.end() ? TSideRow{} : it->second;
 }
 
-static TLoaderFactory LoaderFactory(TLoadType LoadType) {
-  std::lock_guard guard(Factories().Lock);
-  auto it = Factories().Loaders.find(LoadType);
-  return it == Factories().Loaders.end() ? nullptr : it->second;
+/// Whether the kind's switch lets a side of it be used.
+static bool SideEnabled(const TSideRow& Row, const TManagePreferences* Preferences) {
+  return !Row.Enabled || Row.Enabled(Preferences);
 }
 
 bool UseCleanPostgreSQLLoader(const TManagePreferences* Preferences) {
@@ -75,11 +96,7 @@ bool UseCleanPostgreSQLLoader(const TManagePreferences* Preferences) {
   const char* value = std::getenv("SQLLARCH_USE_CLEAN_PG_LOADER");
   if (!value)
     return false;
-  std::string text = value;
-  size_t b = text.find_first_not_of(" \t\r\n");
-  text = b == std::string::npos ? std::string()
-                                : text.substr(b, text.find_last_not_of(" \t\r\n") - b + 1);
-  text = LowerCaseAscii(text);
+  const std::string text = LowerCaseAscii(TrimWhitespace(value));
   return text == "1" || text == "true" || text == "yes" || text == "on";
 }
 
@@ -124,6 +141,7 @@ void TServer::ClosePhysical() {
   try {
     FPhysicalConnect->CloseConnection();
   } catch (...) {
+    // Closing after the command is done: the command's own outcome is already reported.
   }
 }
 
@@ -136,11 +154,10 @@ static bool HasNoPhysicalConnection(const TBaseConnection& Connection) {
 TBasePhysicalConnect* TServer::PhysicalConnect() {
   if (FPhysicalConnect || !FConnection || HasNoPhysicalConnection(*FConnection))
     return FPhysicalConnect.get();
-  const TLoadType kind = FConnection->GetLoadType();
-  if (kind == TLoadType::ltPostgres && !UseCleanPostgreSQLLoader(FManagePreferences))
+  const TSideRow row = SideRow(FConnection->GetLoadType());
+  if (!SideEnabled(row, FManagePreferences) || !row.Physical)
     return nullptr;
-  if (TPhysicalConnectFactory factory = PhysicalFactory(kind))
-    FPhysicalConnect = factory(FManagePreferences);
+  FPhysicalConnect = row.Physical(FManagePreferences);
   return FPhysicalConnect.get();
 }
 
@@ -151,8 +168,11 @@ std::unique_ptr<TLoad> TServer::CreateLoader(bool) {
     auto snapshot = std::make_unique<TSnapshotLoad>(preferences);
     if (!snapshot->OpenConnection(FConnection)) {
       auto* snap = dynamic_cast<TSnapshotConnection*>(FConnection);
-      FErrorMsg =
-          fmt::format("Snapshot file {} is missing", snap ? snap->Filename : std::string());
+      const std::string file = snap ? snap->Filename : std::string();
+      std::error_code ec;
+      FErrorMsg = !file.empty() && std::filesystem::exists(file, ec)
+                      ? fmt::format("Snapshot file {} is not a file", file)
+                      : fmt::format("Snapshot file {} is missing", file);
       return nullptr;
     }
     snapshot->LoadOptions = FLoadOptions.get();
@@ -167,15 +187,14 @@ std::unique_ptr<TLoad> TServer::CreateLoader(bool) {
   TBasePhysicalConnect* physical = PhysicalConnect();
   if (!physical)
     return nullptr;
-  const TLoadType kind = FConnection->GetLoadType();
-  if (kind == TLoadType::ltPostgres && !UseCleanPostgreSQLLoader(FManagePreferences))
+  const TSideRow row = SideRow(FConnection->GetLoadType());
+  if (!SideEnabled(row, FManagePreferences) || !row.Loader)
     return nullptr;
-  if (TLoaderFactory factory = LoaderFactory(kind))
-    loader = factory(*physical, FManagePreferences);
+  loader = row.Loader(*physical, FManagePreferences);
   if (!loader)
     return nullptr;
-  if (kind == TLoadType::ltMySQL)
-    physical->Set_MaxPacket();
+  // Each kind reads its own packet limit (MySQL asks the server); the others keep none.
+  physical->Set_MaxPacket();
   loader->LoadOptions = FLoadOptions.get();
   if (FProject) {
     loader->SetMapList(FProject->MapList());
@@ -192,22 +211,19 @@ TStatusResult TServer::Connect() {
     return TStatusResult::srConnected;
   TBasePhysicalConnect* physical = PhysicalConnect();
   if (!physical) {
-    FErrorMsg = FConnection->GetLoadType() == TLoadType::ltPostgres &&
-                        !UseCleanPostgreSQLLoader(FManagePreferences)
-                    ? "The clean PostgreSQL loader is disabled in database preferences."
-                    : "No physical connection implementation is available.";
+    const TSideRow row = SideRow(FConnection->GetLoadType());
+    FErrorMsg = SideEnabled(row, FManagePreferences)
+                    ? "No physical connection implementation is available."
+                    : row.DisabledMessage;
     return TStatusResult::srNotSupported;
   }
   try {
     if (FLoadOptions && FLoadOptions->LoadOptions())
       FConnection->Encrypt = FLoadOptions->LoadOptions()->EncryptedConnection;
-    auto* pg = dynamic_cast<TPGConnection*>(FConnection);
-    const bool ssl_before = pg && pg->UseSSL;
     if (physical->OpenConnection(FConnection)) {
       if (physical->IsSupported()) {
-        // The connection switched SSL by itself: the test shows that, not a plain success.
-        if (pg && pg->UseSSL != ssl_before)
-          FErrorMsg = PostgreSQL::Load::SSLAutoNotice(pg->UseSSL);
+        // The connection changed a setting by itself: the test shows that, not a plain success.
+        FErrorMsg = physical->ConnectNotice();
         return TStatusResult::srConnected;
       }
       FErrorMsg = physical->ErrorMsg().empty()
@@ -246,6 +262,21 @@ void TServer::DoFlow(const std::string& Text, TStatusResult AStatus, int64_t Cur
                         TotalCount);
   if (cancel)
     FCancel = true;
+}
+
+void TServer::AddDetail(TErrorState Level, const std::string& Detail) {
+  if (Detail.empty())
+    return;
+  FAlerts.AddAlert(Level, SideName(), Detail, -1, "", false);
+  // A run without a log open loses nothing: the detail is in the alerts.
+  WriteLogLine(fmt::format("{}: {}", SideName(), Detail), /*Close=*/false);
+}
+
+void TServer::KeepLoaderDetail(const TLoad& Loader) {
+  AddDetail(TErrorState::esBad, Loader.ErrorMsg());
+  if (const TAlertList* alerts = Loader.SchemaAlerts())
+    for (int i = 0; i < alerts->Count(); ++i)
+      AddDetail(alerts->Items(i)->AlertType, alerts->Items(i)->Msg);
 }
 
 void TServer::ReportError(const std::string& Text) {
@@ -299,6 +330,7 @@ void TServer::LoadSchema(bool AsDataLoad) {
     ReportError(fmt::format("Cannot connect to {} database", SideName()));
     return;
   }
+  FAlerts.Clear();
   std::unique_ptr<TLoad> loader = CreateLoader(/*DefaultPaths=*/true);
   if (!loader) {
     ReportError("Cannot create a schema loader component");
@@ -322,6 +354,7 @@ void TServer::LoadSchema(bool AsDataLoad) {
   else
     loaded = loader->LoadSchema();
   if (!loaded) {
+    KeepLoaderDetail(*loader);
     TAlertList* alerts = loader->SchemaAlerts();
     if (loader->ErrorMsg().empty() && alerts && alerts->Count() > 0)
       ReportError(alerts->Items(alerts->Count() - 1)->Msg);
@@ -434,6 +467,7 @@ std::string TServer::LoadDatabases() {
 }
 
 std::string TServer::LoadSnapshotSchemaList() {
+  FAlerts.Clear();
   std::unique_ptr<TLoad> loader = CreateLoader(/*DefaultPaths=*/true);
   if (!loader) {
     ReportError("Cannot create a schema loader component");
@@ -475,7 +509,7 @@ void TServer::LoadSchemaNames() {
 }
 
 void TServer::LoadServerDefaults() {
-  if (dynamic_cast<TOracleConnection*>(FConnection)) {
+  if (FConnection->GetLoadType() == TLoadType::ltOracle) {
     DoCallbackText("Feature not available to Oracle", TStatusResult::srConnectFail);
     return;
   }

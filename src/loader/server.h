@@ -4,6 +4,7 @@
 // drives the load with progress and cancel, and answers the interactive requests (connection
 // test, database and schema lists, server defaults).
 
+#include "core/alert_list.h"
 #include "core/core_types.h"
 #include "core/rtti.h"
 #include "loader/control_types.h"
@@ -29,6 +30,10 @@ using TPhysicalConnectFactory = std::unique_ptr<TBasePhysicalConnect> (*)(TManag
 using TLoaderFactory = std::unique_ptr<TLoad> (*)(TBasePhysicalConnect&, TManagePreferences*);
 void RegisterPhysicalConnectFactory(TLoadType LoadType, TPhysicalConnectFactory Factory);
 void RegisterLoaderFactory(TLoadType LoadType, TLoaderFactory Factory);
+/// Whether a kind of server may be used with these preferences; nullptr in its row: always.
+using TSideEnabled = bool (*)(const TManagePreferences* Preferences);
+/// A kind that can be switched off: the switch and the text a side reports while it is off.
+void RegisterSideSwitch(TLoadType LoadType, TSideEnabled Enabled, std::string DisabledMessage);
 
 /// The dependency analysis of a freshly loaded schema; installed by the comparison layer.
 /// Returns false with the reason in ErrMsg when the analysis failed.
@@ -59,6 +64,9 @@ public:
 
   void DoCancel() { FCancel = true; }
   const std::string& ErrorMsg() const { return FErrorMsg; }
+  /// Why the last command failed beyond its fixed text: the loader's own error (file, line and
+  /// column, class, property or value) and its alerts. Each also goes to the run log.
+  const TAlertList& Alerts() const { return FAlerts; }
   TConnectSide ConnectSide() const { return FConnectSide; }
   TBaseConnection* Connection() const { return FConnection; }
   TOptions* LoadOptions() const { return FLoadOptions.get(); }
@@ -96,6 +104,10 @@ private:
   void DoCallbackText(const std::string& Text, TStatusResult AStatus);
   void DoFlow(const std::string& Text, TStatusResult AStatus, int64_t CurPos, int64_t TotalCount);
   void ReportError(const std::string& Text);
+  /// Keeps Detail in the side's alerts and writes it to the run log.
+  void AddDetail(TErrorState Level, const std::string& Detail);
+  /// The loader's error text and alerts, after a failed load.
+  void KeepLoaderDetail(const TLoad& Loader);
   void ClosePhysical();
   std::string LoadSnapshotSchemaList();
 
@@ -104,6 +116,7 @@ private:
   TManagePreferences* FManagePreferences;
   std::unique_ptr<TBasePhysicalConnect> FPhysicalConnect;
   std::string FErrorMsg;
+  TAlertList FAlerts;
   std::unique_ptr<TOptions> FLoadOptions;
   TBaseProject* FProject = nullptr;
   std::unique_ptr<TSchema> FSchema;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -63,6 +64,50 @@ bool TSnapshotLoad::LoadSchemaPreview() {
   return LoadSchema();
 }
 
+namespace {
+
+/// The dialect family a model class belongs to; nullopt for the generic classes, which fit
+/// every family. The PostgreSQL classes carry no dialect mark of their own but share the
+/// "TPostgreSQL" name.
+std::optional<TLoadType> FamilyOf(const TClass& Class) {
+  switch (Class.Dialect()) {
+  case TOrigin::tdboSQLSvr: return TLoadType::ltSQLServer;
+  case TOrigin::tdboMySQL: return TLoadType::ltMySQL;
+  case TOrigin::tdboOracle: return TLoadType::ltOracle;
+  case TOrigin::tdboNone: break;
+  }
+  if (Class.Name().starts_with("TPostgreSQL"))
+    return TLoadType::ltPostgres;
+  return std::nullopt;
+}
+
+/// The first object under Owner's lists, at any depth, whose family is not Family, as
+/// "<list>: <class>"; empty when all fit.
+std::string ForeignItem(const TObject& Owner, TLoadType Family, int Depth) {
+  constexpr int kMaxDepth = 8; // schema, table, key, column: deeper lists hold no model objects
+  if (Depth > kMaxDepth)
+    return {};
+  for (const TPropInfo* prop : Owner.ClassType().PublishedProperties()) {
+    if (prop->Kind() != TTypeKind::tkClass)
+      continue;
+    const auto* list = dynamic_cast<const TBaseList*>(prop->GetObject(Owner));
+    if (!list)
+      continue;
+    for (const TObject* item : *list) {
+      if (!item)
+        continue;
+      const std::optional<TLoadType> family = FamilyOf(item->ClassType());
+      if (family && *family != Family)
+        return fmt::format("{}: {}", prop->Name(), item->ClassName());
+      if (std::string found = ForeignItem(*item, Family, Depth + 1); !found.empty())
+        return found;
+    }
+  }
+  return {};
+}
+
+} // namespace
+
 bool TSnapshotLoad::LoadSchema() {
   SetErrorMsg("");
   if (!FSnapConnect || FSnapConnect->Filename.empty())
@@ -88,6 +133,9 @@ bool TSnapshotLoad::LoadSchema() {
   }
   if (xml.LoadObjectFromFile("Snapshot", file, FFileSchema.get()))
     SetSchema(FFileSchema->TakeSchema());
+  // A value that does not read is no reason to refuse the file, but never passes unseen.
+  for (const std::string& warning : xml.Warnings())
+    SchemaAlerts()->AddAlert(TErrorState::esWarning, "", warning, -1, "", false);
   if (!Schema()) {
     // Name the file and the reader's reason, so a damaged snapshot is easy to find.
     SetErrorMsg(xml.LastError().empty()
@@ -96,6 +144,16 @@ bool TSnapshotLoad::LoadSchema() {
     return false;
   }
   TSchema& schema = *Schema();
+  // A table of another dialect family would be compared and scripted by the wrong rules.
+  if (const std::optional<TLoadType> family = FamilyOf(schema.ClassType())) {
+    if (const std::string foreign = ForeignItem(schema, *family, 0); !foreign.empty()) {
+      SetErrorMsg(fmt::format("Failed to load snapshot as schema: \"{}\": {} is of another "
+                              "dialect family than its schema {}",
+                              file.string(), foreign, schema.ClassName()));
+      SetSchema(nullptr);
+      return false;
+    }
+  }
   schema.MakeInTables();
   schema.SetFK(nullptr);
   if (!FObjFilter.empty())
@@ -167,7 +225,12 @@ void TSnapshotLoad::Complete() {
     sort_by_name("Roles", true);
     // The definition fill of SQL Server and Oracle snapshots belongs to their script
     // managers; until those exist the stored definitions are compared as they stand.
-  } catch (...) {
+  } catch (const std::exception& e) {
+    SchemaAlerts()->AddAlert(TErrorState::esWarning, "",
+                             fmt::format("The snapshot {} could not be sorted for comparing: {}",
+                                         FSnapConnect ? FSnapConnect->Filename : std::string(),
+                                         e.what()),
+                             -1, "", false);
   }
 }
 

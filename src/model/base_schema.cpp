@@ -162,6 +162,7 @@ bool TBaseSchema::ClearLists() {
       list->Clear();
     return true;
   } catch (...) {
+    // A list that cannot be emptied is reported by the false result.
     return false;
   }
 }
@@ -180,7 +181,7 @@ int TBaseSchema::ListImageIndex(const std::string& ListName) const {
   return it == kImages.end() ? -1 : it->second;
 }
 
-TBaseList* TBaseSchema::TriggersForObject(const TBaseObject* Find) const {
+const TBaseList* TBaseSchema::TriggersForObject(const TBaseObject* Find) const {
   if (const auto* table = dynamic_cast<const TBaseTable*>(Find))
     return &table->Triggers();
   return nullptr;
@@ -229,6 +230,7 @@ TBaseObject* TBaseSchema::FindActualSchemaObject(const TBaseObject* Value,
         return candidate;
     }
   } catch (...) {
+    // A name that cannot be folded matches nothing: the caller treats it as not found.
   }
   return nullptr;
 }

@@ -22,16 +22,27 @@ public:
   TBaseSchema();
   ~TBaseSchema() override;
 
-  TBaseList& Catalogs() const { return *FCatalogs; }
-  TBaseList& Views() const { return *FViews; }
-  TBaseList& Procedures() const { return *FProcedures; }
-  TBaseList& Functions() const { return *FFunctions; }
-  TBaseList& UDTs() const { return *FUDTs; }
-  TBaseList& Users() const { return *FUsers; }
-  TBaseList& Roles() const { return *FRoles; }
-  TBaseList& Synonyms() const { return *FSynonyms; }
-  TBaseList& Sequences() const { return *FSequences; }
-  TBaseList& DDLTriggers() const { return *FDDLTriggers; }
+  const TBaseList& Catalogs() const { return *FCatalogs; }
+
+  TBaseList& Catalogs() { return *FCatalogs; }
+  const TBaseList& Views() const { return *FViews; }
+  TBaseList& Views() { return *FViews; }
+  const TBaseList& Procedures() const { return *FProcedures; }
+  TBaseList& Procedures() { return *FProcedures; }
+  const TBaseList& Functions() const { return *FFunctions; }
+  TBaseList& Functions() { return *FFunctions; }
+  const TBaseList& UDTs() const { return *FUDTs; }
+  TBaseList& UDTs() { return *FUDTs; }
+  const TBaseList& Users() const { return *FUsers; }
+  TBaseList& Users() { return *FUsers; }
+  const TBaseList& Roles() const { return *FRoles; }
+  TBaseList& Roles() { return *FRoles; }
+  const TBaseList& Synonyms() const { return *FSynonyms; }
+  TBaseList& Synonyms() { return *FSynonyms; }
+  const TBaseList& Sequences() const { return *FSequences; }
+  TBaseList& Sequences() { return *FSequences; }
+  const TBaseList& DDLTriggers() const { return *FDDLTriggers; }
+  TBaseList& DDLTriggers() { return *FDDLTriggers; }
 
   /// Read by the SQL Server family.
   bool SortColsByName = false;
@@ -60,7 +71,7 @@ public:
   /// The image number of a list name (exact), or -1.
   virtual int ListImageIndex(const std::string& ListName) const;
   /// The Triggers list of a table, nil for anything else.
-  virtual TBaseList* TriggersForObject(const TBaseObject* Find) const;
+  virtual const TBaseList* TriggersForObject(const TBaseObject* Find) const;
   virtual bool AssignTriggers(TBaseObject* Find, TBaseList* TrigList);
   /// The names of the schemas (owners); empty here.
   virtual std::unique_ptr<TStringList> GetSchemaList() const;

@@ -20,7 +20,8 @@ public:
   std::string Path;
   bool Default = false;
   std::string DefaultFileGroup;
-  TBaseList& Permissions() const { return *FPermissions; }
+  const TBaseList& Permissions() const { return *FPermissions; }
+  TBaseList& Permissions() { return *FPermissions; }
 
   std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 2; }

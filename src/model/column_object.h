@@ -15,8 +15,11 @@ public:
   TBaseColumnObject();
   ~TBaseColumnObject() override;
 
-  TBaseList& Columns() const { return *FColumns; }
-  TBaseList& Indexes() const { return *FIndexes; }
+  const TBaseList& Columns() const { return *FColumns; }
+
+  TBaseList& Columns() { return *FColumns; }
+  const TBaseList& Indexes() const { return *FIndexes; }
+  TBaseList& Indexes() { return *FIndexes; }
 
   std::string FileGroup;
   std::string DefaultFileGroup;

@@ -8,6 +8,7 @@ namespace orv {
 ORV_IMPLEMENT_CLASS(TConstraintCol)
 void TConstraintCol::DeclareProperties(TClassBuilder<TConstraintCol>& B) {
   B.Field("SortDir", &TConstraintCol::SortDir);
+  B.Field("OperatorClass", &TConstraintCol::OperatorClass);
 }
 
 std::string TConstraintCol::TransStr(const std::string& Value, const std::string& PropName,

@@ -16,6 +16,9 @@ public:
   TSortDirection SortDir = TSortDirection::sdAsc;
   /// The expression of an expression key part.
   std::string Expression;
+  /// An index key part's operator class when it is not its type's default (PostgreSQL), else
+  /// empty.
+  std::string OperatorClass;
 
   /// Compared with an Oracle key column, a quoted name becomes the bare name (an expression
   /// key part gives its unquoted expression, or nothing when it holds a call).

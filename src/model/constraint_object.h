@@ -15,7 +15,9 @@ public:
   TConstraintObject();
   ~TConstraintObject() override;
 
-  TBaseList& Columns() const { return *FColumns; }
+  const TBaseList& Columns() const { return *FColumns; }
+
+  TBaseList& Columns() { return *FColumns; }
   /// The quotes put around column names in a displayed column list.
   std::string LeftBracket = "[";
   std::string RightBracket = "]";

@@ -14,7 +14,9 @@ public:
   TDatabaseProperties();
   ~TDatabaseProperties() override;
 
-  TBaseList& Properties() const { return *FProperties; }
+  const TBaseList& Properties() const { return *FProperties; }
+
+  TBaseList& Properties() { return *FProperties; }
 
 private:
   std::unique_ptr<TBaseList> FProperties;

@@ -15,8 +15,11 @@ public:
   TGeneralDefinition();
   ~TGeneralDefinition() override;
 
-  TBaseList& Permissions() const { return *FPermissions; }
-  TBaseList& Properties() const { return *FProperties; }
+  const TBaseList& Permissions() const { return *FPermissions; }
+
+  TBaseList& Permissions() { return *FPermissions; }
+  const TBaseList& Properties() const { return *FProperties; }
+  TBaseList& Properties() { return *FProperties; }
 
 protected:
   std::unique_ptr<TBaseList> FPermissions;

@@ -19,7 +19,8 @@ public:
   ~TForeignKey() override;
 
   /// The referenced columns; Columns holds the referencing ones.
-  TBaseList& References() const { return *FReferences; }
+  const TBaseList& References() const { return *FReferences; }
+  TBaseList& References() { return *FReferences; }
 
   int32_t ID = 0;
   std::string KeyName;

@@ -36,7 +36,8 @@ public:
   ~TFullTextIndex() override;
 
   std::string Catalog;
-  TBaseList& FullTextColumns() const { return *FFullTextColumns; }
+  const TBaseList& FullTextColumns() const { return *FFullTextColumns; }
+  TBaseList& FullTextColumns() { return *FFullTextColumns; }
 
   std::string DisplayName() const override { return Catalog; }
 

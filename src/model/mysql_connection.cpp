@@ -1,5 +1,6 @@
 #include "model/mysql_connection.h"
 
+#include "db/client_defaults.h"
 #include "model/sql_connection.h"
 
 namespace orv {
@@ -36,7 +37,11 @@ TMySQLConnection::TMySQLConnection() {
 std::string TMySQLConnection::DisplayName() const { return ServerAndDatabase(*this); }
 
 bool TMySQLConnection::Validate(bool Full) {
-  if (!IsFilled(ServerName()) || !IsFilled(UserName()) || Port == 0)
+  // An empty server or user is the client library's to fill, when it has a source for it.
+  using db::TClientValue;
+  if (!IsFilled(ServerName()) && !db::ClientLibraryProvides(db::TDbProvider::dpMySQL, TClientValue::cvHost))
+    return false;
+  if (!IsFilled(UserName()) && !db::ClientLibraryProvides(db::TDbProvider::dpMySQL, TClientValue::cvUser))
     return false;
   return !Full || IsFilled(Database());
 }

@@ -1,5 +1,6 @@
 #include "model/pg_connection.h"
 
+#include "db/client_defaults.h"
 #include "model/sql_connection.h"
 
 namespace orv {
@@ -30,7 +31,11 @@ TPGConnection::TPGConnection() {
 std::string TPGConnection::DisplayName() const { return ServerAndDatabase(*this); }
 
 bool TPGConnection::Validate(bool Full) {
-  if (!IsFilled(ServerName()) || !IsFilled(UserName()))
+  // An empty server or user is the client library's to fill, when it has a source for it.
+  using db::TClientValue;
+  if (!IsFilled(ServerName()) && !db::ClientLibraryProvides(db::TDbProvider::dpPostgres, TClientValue::cvHost))
+    return false;
+  if (!IsFilled(UserName()) && !db::ClientLibraryProvides(db::TDbProvider::dpPostgres, TClientValue::cvUser))
     return false;
   return !Full || IsFilled(Database());
 }

@@ -40,14 +40,19 @@ public:
   /// The class the schema was converted from, or nullptr.
   const TClass* OriginalSchemaClass = nullptr;
 
+  /// The schema's report channel, not part of what was loaded: a reader of a const schema
+  /// may still add to it.
   TAlertList& SchemaAlerts() const { return *FSchemaAlerts; }
   /// Replaces the alerts with copies of Value's; nil is ignored.
   void SetSchemaAlerts(const TAlertList* Value);
-  TBaseList& Tables() const { return *FTables; }
-  TBaseList& ComplexDependencyList() const { return *FComplexDependencyList; }
+  const TBaseList& Tables() const { return *FTables; }
+  TBaseList& Tables() { return *FTables; }
+  const TBaseList& ComplexDependencyList() const { return *FComplexDependencyList; }
+  TBaseList& ComplexDependencyList() { return *FComplexDependencyList; }
   /// Takes Value as the complex dependency list, freeing the current one.
   void ReplaceComplexDependencyList(std::unique_ptr<TBaseList> Value);
-  TBaseList& DependencyList() const { return *FDependencyList; }
+  const TBaseList& DependencyList() const { return *FDependencyList; }
+  TBaseList& DependencyList() { return *FDependencyList; }
   TBaseList* SchemaDependList() const { return FSchemaDependList.get(); }
   void SetSchemaDependList(std::unique_ptr<TBaseList> Value) { FSchemaDependList = std::move(Value); }
   TStringList& SchemaItemsList() const { return *FSchemaItemsList; }

@@ -15,8 +15,11 @@ public:
   TBaseSequence();
   ~TBaseSequence() override;
 
-  TBaseList& Permissions() const { return *FPermissions; }
-  TBaseList& Properties() const { return *FProperties; }
+  const TBaseList& Permissions() const { return *FPermissions; }
+
+  TBaseList& Permissions() { return *FPermissions; }
+  const TBaseList& Properties() const { return *FProperties; }
+  TBaseList& Properties() { return *FProperties; }
 
   // Values that some catalogs report as text; "NA" and "-999999" stand for a value not read.
   std::string MinValue = "NA";

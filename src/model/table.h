@@ -24,13 +24,21 @@ public:
   TBaseTable();
   ~TBaseTable() override;
 
-  TBaseList& Constraints() const { return *FConstraints; }
-  TBaseList& CheckConstraints() const { return *FCheckConstraints; }
-  TBaseList& ForeignKeys() const { return *FForeignKeys; }
-  TBaseList& Properties() const { return *FProperties; }
-  TBaseList& Permissions() const { return *FPermissions; }
-  TBaseList& FullTextIndexes() const { return *FFullTextIndexes; }
-  TBaseList& Triggers() const { return *FTriggers; }
+  const TBaseList& Constraints() const { return *FConstraints; }
+
+  TBaseList& Constraints() { return *FConstraints; }
+  const TBaseList& CheckConstraints() const { return *FCheckConstraints; }
+  TBaseList& CheckConstraints() { return *FCheckConstraints; }
+  const TBaseList& ForeignKeys() const { return *FForeignKeys; }
+  TBaseList& ForeignKeys() { return *FForeignKeys; }
+  const TBaseList& Properties() const { return *FProperties; }
+  TBaseList& Properties() { return *FProperties; }
+  const TBaseList& Permissions() const { return *FPermissions; }
+  TBaseList& Permissions() { return *FPermissions; }
+  const TBaseList& FullTextIndexes() const { return *FFullTextIndexes; }
+  TBaseList& FullTextIndexes() { return *FFullTextIndexes; }
+  const TBaseList& Triggers() const { return *FTriggers; }
+  TBaseList& Triggers() { return *FTriggers; }
 
   std::string TextFileGroup;
   /// The schema (owner) of the table was mapped to another name through the name map.

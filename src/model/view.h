@@ -20,9 +20,13 @@ public:
   TBaseView();
   ~TBaseView() override;
 
-  TBaseList& Indexes() const { return *FIndexes; }
-  TBaseList& Columns() const { return *FColumns; }
-  TBaseList& Triggers() const { return *FTriggers; }
+  const TBaseList& Indexes() const { return *FIndexes; }
+
+  TBaseList& Indexes() { return *FIndexes; }
+  const TBaseList& Columns() const { return *FColumns; }
+  TBaseList& Columns() { return *FColumns; }
+  const TBaseList& Triggers() const { return *FTriggers; }
+  TBaseList& Triggers() { return *FTriggers; }
 
   bool ViewMetadata = false;
   bool SchemaBound = false;

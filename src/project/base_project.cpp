@@ -384,6 +384,7 @@ void TBaseProject::SetSourceSchema(std::unique_ptr<TSchema> NewSchema, bool Doin
   try {
     FSourceSchema.reset();
   } catch (...) {
+    // The old schema could not be freed: it stays, and the new one is dropped (see above).
     return;
   }
   FSourceSchema = std::move(NewSchema);

@@ -624,6 +624,7 @@ TProjectListItem* TProjectList::FindByFilename(const std::string& AFilename) con
       if (SameText(ExpandedPath(GetItem(i)->ProjectFilename), wanted))
         return GetItem(i);
   } catch (...) {
+    // A name that cannot be made absolute matches no project: not found.
   }
   return nullptr;
 }

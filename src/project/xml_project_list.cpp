@@ -125,15 +125,18 @@ bool TXMLProjectList::Load(const std::string& AFilename) {
   try {
     FSystemLayout->Load(LayoutFileName());
   } catch (...) {
+    // A bad layout file leaves the default layout; the list itself loaded.
   }
   try {
     LoadHistory();
   } catch (...) {
+    // A bad history file leaves the history empty; the list itself loaded.
   }
   RaiseIDMarkPastReferences();
   try {
     AlignHistory();
   } catch (...) {
+    // History that cannot be aligned keeps its entries as read.
   }
   return true;
 }

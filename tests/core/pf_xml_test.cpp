@@ -293,6 +293,7 @@ TEST_F(PFXMLTest, EntitiesDecodeByTheStandardRules) {
   };
   const Case cases[] = {
       {"&lt;&gt;&amp;&apos;&quot;", "<>&'\""},
+      {"&LT;&Gt;&AMP;&APOS;&Quot;", "<>&'\""},
       {"&#13;&#10;&#09;&#x41;", "\r\n\tA"},
       {"&amp;#13;", "&#13;"},
       {"a & b", "a & b"},
@@ -305,6 +306,28 @@ TEST_F(PFXMLTest, EntitiesDecodeByTheStandardRules) {
     EXPECT_EQ(XmlUnescape(c.in), c.out);
   }
   EXPECT_EQ(XmlEscape("a<b>&\r\n'\"\t"), "a&lt;b&gt;&amp;&#13;&#10;'\"\t");
+}
+
+// A file with "&AMP;" was refused whole: the reader takes the named entities in any case,
+// also where one is cut by the end of a read buffer, and in the tail a preview reads.
+TEST_F(PFXMLTest, NamedEntitiesInAnyLetterCaseAreDecoded) {
+  struct TCase {
+    const char* Label;
+    size_t Padding;
+  };
+  const TCase cases[] = {{"short file", 0}, {"entity across a buffer end", 32768 - 30}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    std::string body = "<Record><Pad>" + std::string(c.Padding, 'x') +
+                       "</Pad><Text>a &AMP; b &Lt;c&GT; &QUOT;d&Apos;</Text></Record>";
+    // Put the "&AMP;" of the first text across the 32 KiB boundary.
+    fs::path file = dir / "upper_entities.xml";
+    WriteAll(file, body);
+    TLoadXML parser;
+    parser.LoadFromFile(file);
+    ASSERT_TRUE(parser.LoadXML()) << parser.ErrorMsg();
+    EXPECT_EQ(TPXMLMapList::FindNodeString(parser.TopNode(), "Text", ""), "a & b <c> \"d'");
+  }
 }
 
 TEST_F(PFXMLTest, NestedClassesResolveAndMustFitTheDeclaredClass) {

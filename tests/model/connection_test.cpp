@@ -147,7 +147,7 @@ TEST_F(ConnectionTest, ValidationPerKind) {
   my.SetUserName("u");
   my.SetDatabase("d");
   my.Port = 0;
-  EXPECT_FALSE(my.Validate(false));
+  EXPECT_TRUE(my.Validate(false)) << "port 0 is the option file's port or the library's default";
   my.Port = 3306;
   EXPECT_TRUE(my.Validate(true));
   EXPECT_EQ(my.DisplayName(), "h:d");

@@ -346,6 +346,7 @@ bool TMySQLLoad::FailFamily(const std::exception& E, const std::string& ObjectNa
   try {
     FMyConnect->FQ()->Close();
   } catch (...) {
+    // The failure itself is the alert above; the close only frees the result.
   }
   return false;
 }
@@ -371,9 +372,12 @@ TMySQLTable* TMySQLLoad::FindTableByName(const std::string& Name) const {
   return nullptr;
 }
 
+std::string TMySQLLoad::ObjectKey(const std::string& Name) const {
+  return UseOwner() ? Database() + "." + Name : Name;
+}
+
 TMySQLTable* TMySQLLoad::TableByKey(const std::string& Name) const {
-  const std::string key = UseOwner() ? Database() + "." + Name : Name;
-  if (auto* table = dynamic_cast<TMySQLTable*>(MySchema().Tables().GetDict(key)))
+  if (auto* table = dynamic_cast<TMySQLTable*>(MySchema().Tables().GetDict(ObjectKey(Name))))
     return table;
   if (!NamesFoldCase())
     return nullptr;

@@ -96,6 +96,9 @@ private:
   /// The table registered under Name (with the owner when owners are in use), with the same
   /// case rule.
   TMySQLTable* TableByKey(const std::string& Name) const;
+  /// The key a table, view or routine named Name is filed under: the name as the server
+  /// spells it, blanks and all, after the owner when owners are in use.
+  std::string ObjectKey(const std::string& Name) const;
   /// The server compares table names without case (lower_case_table_names 1 or 2).
   bool NamesFoldCase() const;
   /// Name as a key of a table-name map: lower-cased when the server folds case.

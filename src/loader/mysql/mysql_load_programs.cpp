@@ -126,7 +126,8 @@ bool TMySQLLoad::LoadViews() {
           CheckOptionOf(IsNull(2) ? std::nullopt : std::optional<std::string>(Str(2)));
       view->OriginalDefinition = view->Definition();
       view->SetHasExtDef(true);
-      const std::string key = view->DisplayName();
+      // Filed as the server spells it: a display name drops leading and trailing blanks.
+      const std::string key = ObjectKey(view->GetName());
       schema.Views().AddDict(key, std::move(view));
     }
     query.Close();
@@ -196,7 +197,8 @@ bool TMySQLLoad::LoadRoutines(bool Procedures) {
       routine->SetName(Str(0, TErrorState::esBad, family.NullName));
       if (UseOwner())
         routine->SetOwner(Database());
-      const std::string key = routine->DisplayName();
+      // Filed as the server spells it: a display name drops leading and trailing blanks.
+      const std::string key = ObjectKey(routine->GetName());
       list.AddDict(key, std::move(routine));
     }
     query.Close();

@@ -35,14 +35,6 @@ static std::unique_ptr<TMySQLColumn> NewColumn(TMySQLVersion V) {
   return std::make_unique<TMySQLColumn>();
 }
 
-static std::string TrimmedText(const std::string& Text) {
-  const size_t first = Text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos)
-    return {};
-  const size_t last = Text.find_last_not_of(" \t\r\n");
-  return Text.substr(first, last - first + 1);
-}
-
 bool TMySQLLoad::LoadTables() {
   if (FMyConnect->IsStopLoad("Table"))
     return true;
@@ -87,7 +79,8 @@ bool TMySQLLoad::LoadTables() {
           table->Compression = FindCreateOption("KEY_BLOCK_SIZE", options);
         table->CheckSum = !FindCreateOption("checksum", options).empty();
       }
-      const std::string key = table->DisplayName();
+      // Filed as the server spells it: a display name drops leading and trailing blanks.
+      const std::string key = ObjectKey(table->GetName());
       schema.Tables().AddDict(key, std::move(table));
     }
     query.Close();

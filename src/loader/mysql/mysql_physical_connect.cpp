@@ -18,20 +18,8 @@ static const char* kWrongConnectionKind =
     "The connection is not a type that is expected. Following an error of this type we "
     "recommed either check for updates or reinstall.";
 
-static bool IsBlankText(const std::string& Text) {
-  for (unsigned char c : Text)
-    if (c > ' ')
-      return false;
-  return true;
-}
-
 static std::string TrueFalse(bool Value) { return Value ? "true" : "false"; }
 
-static std::string MessageOf(const std::exception& E) {
-  if (const auto* db_error = dynamic_cast<const db::EDbError*>(&E))
-    return db_error->Message();
-  return E.what();
-}
 
 TMySQLPhysicalConnect::TMySQLPhysicalConnect(std::unique_ptr<db::TDbConnection> DB)
     : TBasePhysicalConnect(DB ? std::move(DB) : db::CreateMySQLConnection()) {
@@ -139,7 +127,7 @@ bool TMySQLPhysicalConnect::OpenConnection(TBaseConnection* AConnection) {
     DB()->Open(FParams);
     return true;
   } catch (const std::exception& e) {
-    SetErrorMsg(MessageOf(e));
+    SetErrorMsg(db::ErrorMessageOf(e));
     return false;
   }
 }
@@ -174,41 +162,10 @@ std::string TMySQLPhysicalConnect::ServerVerAsTxt(TSQLServerVersion Version) con
   return TBasePhysicalConnect::ServerVerAsTxt(Version);
 }
 
-static bool AnswersStop(TDataStatus Status) {
-  return Status == TDataStatus::dsPleaseStop || Status == TDataStatus::dsPause ||
-         Status == TDataStatus::dsSuspendTable;
-}
-
-bool TMySQLPhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowPos) {
-  if (IsBlankText(Query))
-    return false;
-  if (StopDataLoad()) {
-    SetErrorMsg("Cancelled by user");
-    return false;
-  }
-  DataLoadActive = true;
-  struct TActive {
-    std::atomic<bool>& Flag;
-    ~TActive() { Flag = false; }
-  } active{DataLoadActive};
-  try {
-    std::unique_ptr<db::TDbQuery> command = DB()->CreateQuery();
-    command->SetSQL(Query);
-    command->ExecSQL();
-    TDataStatus status = TDataStatus::dsExecute;
-    SetExecRow("Command executed", 0, ScriptRowPos, status);
-    return true;
-  } catch (const std::exception& e) {
-    const std::string message = MessageOf(e);
-    SetErrorMsg(fmt::format("{} (Line:{})\r\nIn: {}", message, ScriptRowPos + 1,
-                            TruncateForMessage(Query)));
-    TDataStatus status = TDataStatus::dsError;
-    SetExecRow(ErrorMsg(), 1, 0, status);
-    const auto* db_error = dynamic_cast<const db::EDbError*>(&e);
-    const bool lost = db_error && db_error->ConnectionLost();
-    // An ordinary SQL error lets the script go on, unless the consumer asked to stop.
-    return !(lost || IsMySQLFatalScriptError(message) || AnswersStop(status));
-  }
+bool TMySQLPhysicalConnect::StopsScriptAfter(const std::exception& Error,
+                                             const std::string& Message) const {
+  const auto* db_error = dynamic_cast<const db::EDbError*>(&Error);
+  return (db_error && db_error->ConnectionLost()) || IsMySQLFatalScriptError(Message);
 }
 
 std::optional<std::string> TMySQLPhysicalConnect::ShowValue(const std::string& Statement) {
@@ -259,7 +216,7 @@ std::string TMySQLPhysicalConnect::GetDatabaseList() {
     FQ()->Close();
     result = FDatabaseList;
   } catch (const std::exception& e) {
-    SetErrorMsg(fmt::format("Cannot load the list of databases|{}", MessageOf(e)));
+    SetErrorMsg(fmt::format("Cannot load the list of databases|{}", db::ErrorMessageOf(e)));
   }
   CloseConnection();
   return result;

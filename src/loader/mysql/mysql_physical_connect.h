@@ -37,7 +37,8 @@ public:
   std::string IsNullCmd() const override { return "IFNULL"; }
   /// A failed statement ends the script only on a lost connection, a full disk, or when the
   /// consumer of the error row asks to stop.
-  bool ExecuteQuery(const std::string& Query, int ScriptRowPos) override;
+  /// A lost connection or a full disk ends the script; other errors let it go on.
+  bool StopsScriptAfter(const std::exception& Error, const std::string& Message) const override;
   void Set_MaxPacket() override;
   /// The server's version text once classified, else "Unknown Server".
   std::string ServerVerAsTxt(TSQLServerVersion) const override;

@@ -1,5 +1,8 @@
 #include "loader/postgres/pg_connection_settings.h"
 
+#include "core/text_compare.h"
+#include "db/client_defaults.h"
+
 #include "model/pg_connection.h"
 
 #include <fmt/format.h>
@@ -12,13 +15,6 @@
 
 namespace orv {
 
-static std::string Trimmed(const std::string& Text) {
-  const auto is_blank = [](unsigned char c) { return std::isspace(c) != 0; };
-  auto first = std::find_if_not(Text.begin(), Text.end(), is_blank);
-  auto last = std::find_if_not(Text.rbegin(), Text.rend(), is_blank).base();
-  return first < last ? std::string(first, last) : std::string();
-}
-
 static std::string EnvText(const char* Name) {
   const char* value = std::getenv(Name);
   return value ? std::string(value) : std::string();
@@ -26,7 +22,7 @@ static std::string EnvText(const char* Name) {
 
 // A blank or malformed value takes the default; zero and negatives pass on to Validate.
 static int32_t EnvInteger(const char* Name, int32_t Default) {
-  const std::string text = Trimmed(EnvText(Name));
+  const std::string text = TrimmedText(EnvText(Name));
   if (text.empty())
     return Default;
   int32_t value = 0;
@@ -40,10 +36,10 @@ TPostgreSQLConnectionSettings TPostgreSQLConnectionSettings::Create(
     const std::string& Host, int32_t Port, const std::string& DatabaseName,
     const std::string& UserName, const std::string& Password, TPostgreSQLSSLMode SSLMode) {
   TPostgreSQLConnectionSettings settings;
-  settings.FHost = Trimmed(Host);
+  settings.FHost = TrimmedText(Host);
   settings.FPort = Port;
-  settings.FDatabaseName = Trimmed(DatabaseName);
-  settings.FUserName = Trimmed(UserName);
+  settings.FDatabaseName = TrimmedText(DatabaseName);
+  settings.FUserName = TrimmedText(UserName);
   settings.FPassword = Password;
   settings.FSSLMode = SSLMode;
   settings.FConnectionTimeoutSeconds = 15;
@@ -63,11 +59,14 @@ TPostgreSQLConnectionSettings TPostgreSQLConnectionSettings::FromEnvironment() {
 
 bool TPostgreSQLConnectionSettings::Validate(std::string& Message) const {
   Message.clear();
-  if (FHost.empty())
+  // An empty host, user or port is libpq's to fill, when it has a source for it.
+  using db::TClientValue;
+  if (FHost.empty() && !db::ClientLibraryProvides(db::TDbProvider::dpPostgres, TClientValue::cvHost))
     Message = "Enter the PostgreSQL server name or IP address.";
-  else if (FPort < 1 || FPort > 65535)
+  else if (FPort < 0 || FPort > 65535)
     Message = "The PostgreSQL port must be between 1 and 65535.";
-  else if (FUserName.empty())
+  else if (FUserName.empty() &&
+           !db::ClientLibraryProvides(db::TDbProvider::dpPostgres, TClientValue::cvUser))
     Message = "Enter the PostgreSQL user name.";
   else if (FConnectionTimeoutSeconds <= 0)
     Message = "The PostgreSQL connection timeout must be greater than zero.";
@@ -100,9 +99,7 @@ std::string SSLModeName(TPostgreSQLSSLMode Mode) {
 }
 
 TPostgreSQLSSLMode ParseSSLMode(const std::string& Text) {
-  std::string mode = Trimmed(Text);
-  std::transform(mode.begin(), mode.end(), mode.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string mode = LowerCaseAscii(TrimWhitespace(Text));
   if (mode.empty() || mode == "prefer")
     return TPostgreSQLSSLMode::pgsslPrefer;
   if (mode == "disable")
@@ -123,9 +120,9 @@ TPostgreSQLConnectionSettings SettingsFromConnection(const TPGConnection& Connec
       Connection.ServerName(), Connection.Port, Connection.Database(), Connection.UserName(),
       Connection.Password(),
       Connection.UseSSL ? TPostgreSQLSSLMode::pgsslRequire : TPostgreSQLSSLMode::pgsslDisable);
-  settings.FSSLRootCert = Trimmed(Connection.CA);
-  settings.FSSLCert = Trimmed(Connection.Cert);
-  settings.FSSLKey = Trimmed(Connection.SSLKey);
+  settings.FSSLRootCert = TrimmedText(Connection.CA);
+  settings.FSSLCert = TrimmedText(Connection.Cert);
+  settings.FSSLKey = TrimmedText(Connection.SSLKey);
   return settings;
 }
 

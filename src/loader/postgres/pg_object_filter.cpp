@@ -1,5 +1,6 @@
 #include "loader/postgres/pg_object_filter.h"
 
+#include "core/text_compare.h"
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -7,14 +8,6 @@
 namespace orv {
 
 namespace PostgreSQL::Filter {
-
-static bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-static std::string Trimmed(const std::string& Text) {
-  auto first = std::find_if_not(Text.begin(), Text.end(), IsBlank);
-  auto last = std::find_if_not(Text.rbegin(), Text.rend(), IsBlank).base();
-  return first < last ? std::string(first, last) : std::string();
-}
 
 // Only A-Z fold: other characters, multi-byte ones included, must match exactly.
 static char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
@@ -30,7 +23,7 @@ static bool SameAsciiNoCase(const std::string& A, const std::string& B) {
 
 std::vector<std::string> SplitList(const std::string& Text, char Quote) {
   std::vector<std::string> items;
-  if (Trimmed(Text).empty())
+  if (TrimmedText(Text).empty())
     return items;
   size_t pos = 0;
   while (true) {
@@ -56,7 +49,7 @@ std::vector<std::string> SplitList(const std::string& Text, char Quote) {
       while (pos < Text.size() && Text[pos] != ',')
         item += Text[pos++];
     }
-    items.push_back(Trimmed(item));
+    items.push_back(TrimmedText(item));
     if (pos >= Text.size())
       break;
     ++pos; // the comma
@@ -69,9 +62,7 @@ static bool EndsWith(const std::string& Text, const std::string& Tail) {
 }
 
 std::string NormaliseKind(const std::string& Kind) {
-  std::string kind = Trimmed(Kind);
-  std::transform(kind.begin(), kind.end(), kind.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string kind = LowerCaseAscii(TrimWhitespace(Kind));
   std::replace(kind.begin(), kind.end(), '-', ' ');
   // Plurals as people write them: "indexes" is the index family, "policies" the policy one.
   if (EndsWith(kind, "ies"))

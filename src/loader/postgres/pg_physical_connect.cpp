@@ -1,5 +1,6 @@
 #include "loader/postgres/pg_physical_connect.h"
 
+#include "core/text_compare.h"
 #include "db/connection_factory.h"
 #include "db/db_error.h"
 #include "loader/postgres/pg_connection_settings.h"
@@ -16,11 +17,7 @@ namespace orv {
 
 namespace PostgreSQL::Load {
 
-static std::string Lower(std::string Text) {
-  std::transform(Text.begin(), Text.end(), Text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return Text;
-}
+static std::string Lower(std::string_view Text) { return LowerCaseAscii(Text); }
 
 static bool HoldsAny(const std::string& Text, std::initializer_list<const char*> Parts) {
   return std::any_of(Parts.begin(), Parts.end(),
@@ -115,11 +112,6 @@ std::string CommaText(const std::vector<std::string>& Items) {
 
 using namespace PostgreSQL::Load;
 
-static std::string ErrorText(const std::exception& Error) {
-  if (const auto* db_error = dynamic_cast<const db::EDbError*>(&Error))
-    return db_error->Message();
-  return Error.what();
-}
 
 ORV_IMPLEMENT_CLASS(TPostgreSQLPhysicalConnect)
 void TPostgreSQLPhysicalConnect::DeclareProperties(TClassBuilder<TPostgreSQLPhysicalConnect>&) {}
@@ -153,7 +145,7 @@ bool TPostgreSQLPhysicalConnect::Attempt(TPGConnection& Connection, std::string&
     Connection.ActualVersion = ActualVersion;
     return ReadServerVersion();
   } catch (const std::exception& error) {
-    ErrorText = orv::ErrorText(error);
+    ErrorText = db::ErrorMessageOf(error);
     FDB->Close();
     return false;
   }
@@ -177,7 +169,7 @@ bool TPostgreSQLPhysicalConnect::ReadServerVersion() {
     }
   } catch (const std::exception& error) {
     SetErrorMsg("SQL Larch connected to PostgreSQL but could not identify the server version: " +
-                orv::ErrorText(error));
+                db::ErrorMessageOf(error));
   }
   query.Close();
   return result;
@@ -200,6 +192,7 @@ bool TPostgreSQLPhysicalConnect::OpenConnection(TBaseConnection* AConnection) {
     return false;
   }
   const bool started_with_ssl = connection->UseSSL;
+  FConnectNotice.clear();
   std::string error_text;
   if (Attempt(*connection, error_text))
     return true;
@@ -212,8 +205,10 @@ bool TPostgreSQLPhysicalConnect::OpenConnection(TBaseConnection* AConnection) {
     }
     connection->UseSSL = true;
     std::string retry_text;
-    if (Attempt(*connection, retry_text))
+    if (Attempt(*connection, retry_text)) {
+      FConnectNotice = SSLAutoNotice(connection->UseSSL);
       return true;
+    }
     connection->UseSSL = started_with_ssl;
     error_text = retry_text;
   }
@@ -241,7 +236,7 @@ std::string TPostgreSQLPhysicalConnect::GetDatabaseList() {
   } catch (const std::exception& error) {
     names.clear();
     SetErrorMsg("SQL Larch connected to PostgreSQL but could not retrieve the database list: " +
-                orv::ErrorText(error));
+                db::ErrorMessageOf(error));
   }
   query.Close();
   return CommaText(names);
@@ -270,7 +265,7 @@ std::string TPostgreSQLPhysicalConnect::SchemaList() {
     }
   } catch (const std::exception& error) {
     result.clear();
-    SetErrorMsg(orv::ErrorText(error));
+    SetErrorMsg(db::ErrorMessageOf(error));
   }
   query.Close();
   return result;

@@ -34,6 +34,8 @@ public:
   bool CloseConnection() override;
 
   int32_t ServerVersionNum() const { return FServerVersionNum; }
+  /// The SSL switch notice after a connection that turned SSL on by itself.
+  std::string ConnectNotice() const override { return FConnectNotice; }
 
 private:
   bool Attempt(TPGConnection& Connection, std::string& ErrorText);
@@ -41,6 +43,7 @@ private:
 
   int32_t FServerVersionNum = 0;
   bool FVersionSupported = false;
+  std::string FConnectNotice;
 };
 
 namespace PostgreSQL::Load {

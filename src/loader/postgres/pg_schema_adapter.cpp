@@ -641,12 +641,22 @@ void AddConstraints(TBuild& B) {
   }
 }
 
+/// pg_index.indoption of one key column: bit 0 is a descending column.
+TSortDirection SortDirectionOf(std::string_view Option) {
+  constexpr int32_t kDescending = 1;
+  const std::optional<int32_t> value = OrdinalOf(Option);
+  return value && (*value & kDescending) ? TSortDirection::sdDesc : TSortDirection::sdAsc;
+}
+
 /// Key columns (expressions with an empty name and their text) in Columns, the columns of an
 /// INCLUDE clause by name in IncludedColumns.
 void AddIndexColumns(const TBuild& B, TPostgreSQLModelIndex& Index,
                      const TPostgreSQLIndexRow& Row) {
   const std::vector<std::string_view> ordinals = SplitList(Row.AttributeOrdinals, ',');
   const std::vector<std::string_view> expressions = SplitList(Row.AttributeExpressions, '\x1f');
+  const std::vector<std::string_view> options = SplitList(Row.AttributeOptions, ',');
+  const std::vector<std::string_view> operator_classes =
+      SplitList(Row.AttributeOperatorClasses, '\x1f');
   for (size_t position = 0; position < ordinals.size(); ++position) {
     const std::string name = ColumnName(B, Row.RelationOid, ordinals[position]);
     if (static_cast<int64_t>(position) >= Row.KeyAttributeCount) {
@@ -660,6 +670,10 @@ void AddIndexColumns(const TBuild& B, TPostgreSQLModelIndex& Index,
     column->ColName = name;
     if (OrdinalOf(ordinals[position]) == 0 && position < expressions.size())
       column->Expression = std::string(expressions[position]);
+    if (position < options.size())
+      column->SortDir = SortDirectionOf(options[position]);
+    if (position < operator_classes.size())
+      column->OperatorClass = std::string(operator_classes[position]);
     Index.Columns().AddItem(std::move(column));
   }
 }

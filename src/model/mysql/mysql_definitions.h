@@ -31,7 +31,7 @@ public:
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
 
 private:
-  TBaseList* ColumnsList() const { return &Columns(); }
+  TBaseList* ColumnsList() const { return &const_cast<TMySQLView*>(this)->Columns(); }
 };
 
 class TMySQLTrigger : public TTrigger {

@@ -68,6 +68,7 @@ bool TMySQLSchema::ClearLists() {
     FProperties->Clear();
     return true;
   } catch (...) {
+    // A list that cannot be emptied is reported by the false result.
     return false;
   }
 }

@@ -28,8 +28,11 @@ public:
   TMySQLSchema();
   ~TMySQLSchema() override;
 
-  TBaseList& Properties() const { return *FProperties; }
-  TBaseList& Engines() const { return *FEngines; }
+  const TBaseList& Properties() const { return *FProperties; }
+
+  TBaseList& Properties() { return *FProperties; }
+  const TBaseList& Engines() const { return *FEngines; }
+  TBaseList& Engines() { return *FEngines; }
   bool IgnoreExtendedProperties = false;
   TMySQLVersion SchemaVersion = TMySQLVersion::svMyNA;
   std::string DefaultCharSet;

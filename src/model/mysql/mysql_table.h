@@ -49,7 +49,8 @@ public:
   bool Converted = false;
   bool CheckSum = false;
   bool HasPartitions = false;
-  TBaseList& Partitions() const { return *FPartitions; }
+  const TBaseList& Partitions() const { return *FPartitions; }
+  TBaseList& Partitions() { return *FPartitions; }
 
   /// True when an index is the primary key.
   bool HasPK() const override;

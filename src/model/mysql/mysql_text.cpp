@@ -70,29 +70,22 @@ std::optional<std::pair<std::string, std::string>> DefaultCollationFor(std::stri
   return std::nullopt;
 }
 
-static std::string_view Trim(std::string_view S) {
-  const size_t b = S.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos)
-    return {};
-  return S.substr(b, S.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 std::string StripIntegerDisplayWidth(std::string_view DataType) {
-  const std::string_view text = Trim(DataType);
+  const std::string_view text = TrimWhitespace(DataType);
   const size_t open = text.find('(');
   const size_t close = text.find(')');
   if (open == std::string_view::npos || close == std::string_view::npos || close < open)
     return std::string(text);
-  const std::string_view type = Trim(text.substr(0, open));
+  const std::string_view type = TrimWhitespace(text.substr(0, open));
   static constexpr std::array<std::string_view, 7> kIntegerTypes = {
       "tinyint", "smallint", "mediumint", "int", "integer", "bigint", "year"};
   bool integer = false;
   for (std::string_view t : kIntegerTypes)
     integer = integer || LowerCaseAscii(type) == t;
   // tinyint(1) is MySQL's Boolean: its width carries meaning.
-  if (!integer || (LowerCaseAscii(type) == "tinyint" && Trim(text.substr(open + 1, close - open - 1)) == "1"))
+  if (!integer || (LowerCaseAscii(type) == "tinyint" && TrimWhitespace(text.substr(open + 1, close - open - 1)) == "1"))
     return std::string(text);
-  const std::string_view rest = Trim(text.substr(close + 1));
+  const std::string_view rest = TrimWhitespace(text.substr(close + 1));
   return rest.empty() ? std::string(type) : std::string(type) + " " + std::string(rest);
 }
 
@@ -141,7 +134,7 @@ static std::string EraseAllText(std::string Text, const std::string& Part) {
 }
 
 std::string StripQualifier(std::string_view Text, std::string_view Qualifier) {
-  const std::string q(Trim(Qualifier));
+  const std::string q(TrimWhitespace(Qualifier));
   if (q.empty())
     return std::string(Text);
   const std::string name(Qualifier);

@@ -32,7 +32,8 @@ public:
   bool IsReadOnly = false;
   std::string WithCheckName;
   bool Editioning = false;
-  TBaseList& Constraints() const { return *FConstraints; }
+  const TBaseList& Constraints() const { return *FConstraints; }
+  TBaseList& Constraints() { return *FConstraints; }
 
   std::string NoCompareList() const override;
   std::string GetDictName(const TObject* AObject) const override;
@@ -43,9 +44,9 @@ public:
   void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;
 
 private:
-  TBaseList* IndexesList() const { return &Indexes(); }
-  TBaseList* ColumnsList() const { return &Columns(); }
-  TBaseList* TriggersList() const { return &Triggers(); }
+  TBaseList* IndexesList() const { return &const_cast<TOracleView*>(this)->Indexes(); }
+  TBaseList* ColumnsList() const { return &const_cast<TOracleView*>(this)->Columns(); }
+  TBaseList* TriggersList() const { return &const_cast<TOracleView*>(this)->Triggers(); }
 
   std::unique_ptr<TBaseList> FConstraints;
 };
@@ -205,7 +206,7 @@ public:
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
 
 private:
-  TBaseList* PermissionsList() const { return &Permissions(); }
+  TBaseList* PermissionsList() const { return &const_cast<TOracleSequence*>(this)->Permissions(); }
 };
 
 class TOracleSynonym : public TSynonym {

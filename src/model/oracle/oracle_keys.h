@@ -77,10 +77,14 @@ public:
   bool PartitionLocal = false;
   /// Published by TOracle11Index only.
   bool Visible = false;
-  TBaseList& Partitions() const { return *FPartitions; }
-  TBaseList& PartitionCols() const { return *FPartitionCols; }
-  TBaseList& SubpartitionCols() const { return *FSubpartitionCols; }
-  TBaseList& BitmapColumns() const { return *FBitmapColumns; }
+  const TBaseList& Partitions() const { return *FPartitions; }
+  TBaseList& Partitions() { return *FPartitions; }
+  const TBaseList& PartitionCols() const { return *FPartitionCols; }
+  TBaseList& PartitionCols() { return *FPartitionCols; }
+  const TBaseList& SubpartitionCols() const { return *FSubpartitionCols; }
+  TBaseList& SubpartitionCols() { return *FSubpartitionCols; }
+  const TBaseList& BitmapColumns() const { return *FBitmapColumns; }
+  TBaseList& BitmapColumns() { return *FBitmapColumns; }
 
   std::string NoCompareList() const override;
   std::string TransStr(const std::string& Value, const std::string& PropName,

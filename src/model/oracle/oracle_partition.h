@@ -61,7 +61,8 @@ public:
   int32_t MaxTrans = 255;
   std::string Parameters;
   bool Interval = false;
-  TBaseList& SubPartitions() const { return *FSubPartitions; }
+  const TBaseList& SubPartitions() const { return *FSubPartitions; }
+  TBaseList& SubPartitions() { return *FSubPartitions; }
 
   /// LOB partitions: column, LOB name and position; others: partition name and position.
   std::string Get_SortValue() const override;

@@ -175,6 +175,7 @@ bool TOracleSchema::ClearLists() {
       list->Clear();
     return true;
   } catch (...) {
+    // A list that cannot be emptied is reported by the false result.
     return false;
   }
 }
@@ -192,7 +193,7 @@ int TOracleSchema::ListImageIndex(const std::string& ListName) const {
   return it == kImages.end() ? -1 : it->second;
 }
 
-TBaseList* TOracleSchema::TriggersForObject(const TBaseObject* Find) const {
+const TBaseList* TOracleSchema::TriggersForObject(const TBaseObject* Find) const {
   if (const auto* table = dynamic_cast<const TOracleTable*>(Find))
     return &table->Triggers();
   if (const auto* view = dynamic_cast<const TOracleView*>(Find))

@@ -16,20 +16,32 @@ public:
   TOracleSchema();
   ~TOracleSchema() override;
 
-  TBaseList& Packages() const { return *FPackages; }
-  TBaseList& PackageBodies() const { return *FPackageBodies; }
-  TBaseList& MaterializedViews() const { return *FMaterializedViews; }
-  TBaseList& MaterializedViewLogs() const { return *FMaterializedViewLogs; }
-  TBaseList& DBLinks() const { return *FDBLinks; }
-  TBaseList& Clusters() const { return *FClusters; }
+  const TBaseList& Packages() const { return *FPackages; }
+
+  TBaseList& Packages() { return *FPackages; }
+  const TBaseList& PackageBodies() const { return *FPackageBodies; }
+  TBaseList& PackageBodies() { return *FPackageBodies; }
+  const TBaseList& MaterializedViews() const { return *FMaterializedViews; }
+  TBaseList& MaterializedViews() { return *FMaterializedViews; }
+  const TBaseList& MaterializedViewLogs() const { return *FMaterializedViewLogs; }
+  TBaseList& MaterializedViewLogs() { return *FMaterializedViewLogs; }
+  const TBaseList& DBLinks() const { return *FDBLinks; }
+  TBaseList& DBLinks() { return *FDBLinks; }
+  const TBaseList& Clusters() const { return *FClusters; }
+  TBaseList& Clusters() { return *FClusters; }
   /// Triggers owned by their tables and views.
-  TBaseList& Triggers() const { return *FTriggers; }
+  const TBaseList& Triggers() const { return *FTriggers; }
+  TBaseList& Triggers() { return *FTriggers; }
   /// Nested-table columns owned by their tables.
-  TBaseList& NestedTables() const { return *FNestedTables; }
-  TBaseList& Queues() const { return *FQueues; }
-  TBaseList& Schemas() const { return *FSchemas; }
+  const TBaseList& NestedTables() const { return *FNestedTables; }
+  TBaseList& NestedTables() { return *FNestedTables; }
+  const TBaseList& Queues() const { return *FQueues; }
+  TBaseList& Queues() { return *FQueues; }
+  const TBaseList& Schemas() const { return *FSchemas; }
+  TBaseList& Schemas() { return *FSchemas; }
   /// The tablespaces a snapshot holds; the tablespaces of a load are in Catalogs.
-  TBaseList& Tablespaces() const { return *FTablespaces; }
+  const TBaseList& Tablespaces() const { return *FTablespaces; }
+  TBaseList& Tablespaces() { return *FTablespaces; }
 
   // The connected user's privileges, set by the loader.
   bool SelectAnyTable = false;
@@ -57,7 +69,7 @@ public:
   void SetFK(TObject* SourceObject) override;
   bool ClearLists() override;
   int ListImageIndex(const std::string& ListName) const override;
-  TBaseList* TriggersForObject(const TBaseObject* Find) const override;
+  const TBaseList* TriggersForObject(const TBaseObject* Find) const override;
   /// Owner names in lower case: SchemasList split at commas, or else the user names.
   std::unique_ptr<TStringList> GetSchemaList() const override;
   /// Points each column with a UDTOwner at the first type of that owner and name. Always true.

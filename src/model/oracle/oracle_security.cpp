@@ -138,6 +138,7 @@ bool TOraclePermission::AssignPermissions(TBaseList* Objects, TBaseList* Grants)
     }
     return true;
   } catch (...) {
+    // The false result tells the caller the grants were not all moved.
     return false;
   }
 }

@@ -48,9 +48,11 @@ public:
   std::string Profile;
   TUserStatus Status = TUserStatus::usOpen;
   std::string ExternalName;
-  TBaseList& AssignedRoles() const { return *FAssignedRoles; }
+  const TBaseList& AssignedRoles() const { return *FAssignedRoles; }
+  TBaseList& AssignedRoles() { return *FAssignedRoles; }
   /// Not part of a snapshot.
-  TBaseList& Quotas() const { return *FQuotas; }
+  const TBaseList& Quotas() const { return *FQuotas; }
+  TBaseList& Quotas() { return *FQuotas; }
 
   std::string NoCompareList() const override;
   std::string ScriptClass() const override { return "TOracleUserScript"; }
@@ -66,7 +68,9 @@ public:
   TOracleRole();
   ~TOracleRole() override;
 
-  TBaseList& AssignedRoles() const { return *FAssignedRoles; }
+  const TBaseList& AssignedRoles() const { return *FAssignedRoles; }
+
+  TBaseList& AssignedRoles() { return *FAssignedRoles; }
 
 private:
   std::unique_ptr<TBaseList> FAssignedRoles;
@@ -124,7 +128,8 @@ public:
   bool AutoSegmentManagement = false;
   bool Retention = false;
   std::string TablespaceGroup;
-  TBaseList& Files() const { return *FFiles; }
+  const TBaseList& Files() const { return *FFiles; }
+  TBaseList& Files() { return *FFiles; }
 
   /// Tablespaces come early in a script.
   int Get_ObjectScriptPosition() const override { return 2; }

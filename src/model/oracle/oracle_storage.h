@@ -36,7 +36,8 @@ public:
   TLobCompression Compression = TLobCompression::lcNone;
   TLobDeduplication Deduplication = TLobDeduplication::ldNone;
   TLobFormat Format = TLobFormat::lfNA;
-  TBaseList& Partitions() const { return *FPartitions; }
+  const TBaseList& Partitions() const { return *FPartitions; }
+  TBaseList& Partitions() { return *FPartitions; }
 
   std::string NoCompareList() const override;
   std::string GetDictName(const TObject* AObject) const override;
@@ -115,7 +116,8 @@ public:
   int32_t HashKeys = 0;
   std::string HashExpression;
   std::string Instances;
-  TBaseList& ClusterColumns() const { return *FClusterColumns; }
+  const TBaseList& ClusterColumns() const { return *FClusterColumns; }
+  TBaseList& ClusterColumns() { return *FClusterColumns; }
 
   std::string GetDictName(const TObject* AObject) const override;
 

@@ -51,7 +51,8 @@ public:
   TLogGroupType LogGroupType = TLogGroupType::lgPrimaryKey;
   bool Always = false;
   bool Generated = false;
-  TBaseList& LogColumns() const { return *FLogColumns; }
+  const TBaseList& LogColumns() const { return *FLogColumns; }
+  TBaseList& LogColumns() { return *FLogColumns; }
 
   std::string Get_SortValue() const override { return LogGroup; }
   std::string GetDictName(const TObject* AObject) const override;
@@ -116,11 +117,17 @@ public:
   std::string FlashCache;
   std::string CellFlashCache;
 
-  TBaseList& Partitions() const { return *FPartitions; }
-  TBaseList& SubpartitionTemplates() const { return *FSubpartitionTemplates; }
-  TBaseList& PartitionCols() const { return *FPartitionCols; }
-  TBaseList& SubpartitionCols() const { return *FSubpartitionCols; }
-  TBaseList& LogGroups() const { return *FLogGroups; }
+  const TBaseList& Partitions() const { return *FPartitions; }
+
+  TBaseList& Partitions() { return *FPartitions; }
+  const TBaseList& SubpartitionTemplates() const { return *FSubpartitionTemplates; }
+  TBaseList& SubpartitionTemplates() { return *FSubpartitionTemplates; }
+  const TBaseList& PartitionCols() const { return *FPartitionCols; }
+  TBaseList& PartitionCols() { return *FPartitionCols; }
+  const TBaseList& SubpartitionCols() const { return *FSubpartitionCols; }
+  TBaseList& SubpartitionCols() { return *FSubpartitionCols; }
+  const TBaseList& LogGroups() const { return *FLogGroups; }
+  TBaseList& LogGroups() { return *FLogGroups; }
   TStringList& ExternalLocations() const { return *FExternalLocations; }
 
   std::string NoCompareList() const override;

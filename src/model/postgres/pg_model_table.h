@@ -32,7 +32,9 @@ public:
   TPostgreSQLModelTable();
   ~TPostgreSQLModelTable() override;
 
-  TBaseList& Policies() const { return *FPolicies; }
+  const TBaseList& Policies() const { return *FPolicies; }
+
+  TBaseList& Policies() { return *FPolicies; }
 
   std::string RoleOwner;
   std::string Persistence;

@@ -20,9 +20,9 @@ public:
   std::string Options;
 
 private:
-  TBaseList* ColumnList() const { return &Columns(); }
-  TBaseList* IndexList() const { return &Indexes(); }
-  TBaseList* TriggerList() const { return &Triggers(); }
+  TBaseList* ColumnList() const { return &const_cast<TPostgreSQLModelView*>(this)->Columns(); }
+  TBaseList* IndexList() const { return &const_cast<TPostgreSQLModelView*>(this)->Indexes(); }
+  TBaseList* TriggerList() const { return &const_cast<TPostgreSQLModelView*>(this)->Triggers(); }
 };
 
 } // namespace orv

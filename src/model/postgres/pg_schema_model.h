@@ -15,9 +15,13 @@ public:
   TPostgreSQLSchemaModel();
   ~TPostgreSQLSchemaModel() override;
 
-  TBaseList& Schemas() const { return *FSchemas; }
-  TBaseList& Extensions() const { return *FExtensions; }
-  TBaseList& Rules() const { return *FRules; }
+  const TBaseList& Schemas() const { return *FSchemas; }
+
+  TBaseList& Schemas() { return *FSchemas; }
+  const TBaseList& Extensions() const { return *FExtensions; }
+  TBaseList& Extensions() { return *FExtensions; }
+  const TBaseList& Rules() const { return *FRules; }
+  TBaseList& Rules() { return *FRules; }
 
   /// Whether the loader filled the complex dependency list with the views' dependencies; a
   /// snapshot keeps none, and an empty list then says nothing about the order of views.

@@ -137,6 +137,16 @@ std::string IndexCatalogQuery(TPostgreSQLCapabilitySet Capabilities) {
          "k.column_no, true), pg_catalog.chr(31) order by k.column_no) "
          "from pg_catalog.generate_series(1, i.indnatts::pg_catalog.int4) as k(column_no)), '') "
          "as attribute_expressions, "
+         "pg_catalog.array_to_string(i.indoption::pg_catalog.int2[], ',') as attribute_options, "
+         "coalesce((select pg_catalog.string_agg(case when oc.opcdefault then '' "
+         "when ocn.nspname = 'pg_catalog' then pg_catalog.quote_ident(oc.opcname) "
+         "else pg_catalog.quote_ident(ocn.nspname) || '.' || pg_catalog.quote_ident(oc.opcname) "
+         "end, pg_catalog.chr(31) order by k.column_no) "
+         "from pg_catalog.unnest(i.indclass::pg_catalog.oid[]) with ordinality as "
+         "k(opclass_oid, column_no) "
+         "join pg_catalog.pg_opclass oc on oc.oid = k.opclass_oid "
+         "join pg_catalog.pg_namespace ocn on ocn.oid = oc.opcnamespace), '') "
+         "as attribute_operator_classes, "
          "ic.relpersistence, i.indnatts::pg_catalog.int4 as indnatts, " +
          key_count +
          " as indnkeyatts, "
@@ -175,6 +185,8 @@ TPostgreSQLIndexRow IndexRowFromResult(const TPostgreSQLResultRow& Row) {
   r.ParentIndexName = Row.Text("parent_index_name");
   r.AttributeOrdinals = Row.Text("attribute_ordinals");
   r.AttributeExpressions = Row.Text("attribute_expressions");
+  r.AttributeOptions = Row.Text("attribute_options");
+  r.AttributeOperatorClasses = Row.Text("attribute_operator_classes");
   r.PersistenceCode = Row.Code("relpersistence");
   r.TotalAttributeCount = Row.Int32("indnatts");
   r.KeyAttributeCount = Row.Int32("indnkeyatts");

@@ -81,7 +81,10 @@ struct TPostgreSQLConstraint {
   bool IsSupported() const;
 };
 
-/// One index as read; AttributeExpressions separates its columns by the character of code 31.
+/// One index as read; AttributeExpressions and AttributeOperatorClasses separate their columns
+/// by the character of code 31. AttributeOptions holds pg_index.indoption per key column (bit 0
+/// descending, bit 1 nulls first); AttributeOperatorClasses the operator class of each key
+/// column, empty where it is its type's default.
 struct TPostgreSQLIndexRow {
   uint64_t Oid = 0;
   uint64_t RelationOid = 0;
@@ -97,6 +100,8 @@ struct TPostgreSQLIndexRow {
   std::string ParentIndexName;
   std::string AttributeOrdinals;
   std::string AttributeExpressions;
+  std::string AttributeOptions;
+  std::string AttributeOperatorClasses;
   char PersistenceCode = '\0';
   int32_t TotalAttributeCount = 0;
   int32_t KeyAttributeCount = 0;

@@ -45,7 +45,8 @@ public:
 
   TAccessLevel Access = TAccessLevel::alSafe;
   bool Visible = false;
-  TBaseList& Files() const { return *FFiles; }
+  const TBaseList& Files() const { return *FFiles; }
+  TBaseList& Files() { return *FFiles; }
   std::string Clr_Name;
   bool HasTrustedListing = true;
 

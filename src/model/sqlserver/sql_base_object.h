@@ -17,8 +17,11 @@ public:
   TSQLBaseObject();
   ~TSQLBaseObject() override;
 
-  TBaseList& Properties() const { return *FProperties; }
-  TBaseList& Permissions() const { return *FPermissions; }
+  const TBaseList& Properties() const { return *FProperties; }
+
+  TBaseList& Properties() { return *FProperties; }
+  const TBaseList& Permissions() const { return *FPermissions; }
+  TBaseList& Permissions() { return *FPermissions; }
 
 protected:
   std::unique_ptr<TBaseList> FPermissions;

@@ -43,7 +43,9 @@ public:
   TContract();
   ~TContract() override;
 
-  TBaseList& Messages() const { return *FMessages; }
+  const TBaseList& Messages() const { return *FMessages; }
+
+  TBaseList& Messages() { return *FMessages; }
 
   /// A contract's messages are never reported as differences.
   std::string NoCompareList() const override;

@@ -78,6 +78,7 @@ std::string TSQLBaseColumn::SourceDatabaseCollation(const TObject* ObjClass,
       return Current;
     return source->InTable->ParentSchema->DatabaseCollation();
   } catch (...) {
+    // Without a readable source collation the column keeps its own.
     return Current;
   }
 }

@@ -51,7 +51,9 @@ public:
   TSQL2008Constraint();
   ~TSQL2008Constraint() override;
 
-  TBaseList& Partitions() const { return *FPartitions; }
+  const TBaseList& Partitions() const { return *FPartitions; }
+
+  TBaseList& Partitions() { return *FPartitions; }
 
 private:
   std::unique_ptr<TBaseList> FPartitions;

@@ -77,7 +77,7 @@ public:
   TSQLCatalog();
 
   void SetFileGroupField(const std::string& Value) { FileGroup = Value; }
-  TBaseList* PermissionsList() const { return &Permissions(); }
+  TBaseList* PermissionsList() const { return &const_cast<TSQLCatalog*>(this)->Permissions(); }
 
   /// The principal is compared, the path is not.
   std::string NoCompareList() const override;
@@ -106,8 +106,10 @@ public:
   ~TSQLStoplist() override;
 
   bool UseSystemList = false;
-  TBaseList& AddedStopwords() const { return *FAddedStopwords; }
-  TBaseList& DeletedStopwords() const { return *FDeletedStopwords; }
+  const TBaseList& AddedStopwords() const { return *FAddedStopwords; }
+  TBaseList& AddedStopwords() { return *FAddedStopwords; }
+  const TBaseList& DeletedStopwords() const { return *FDeletedStopwords; }
+  TBaseList& DeletedStopwords() { return *FDeletedStopwords; }
 
   int Get_ObjectScriptPosition() const override { return 18; }
   std::string ScriptClass() const override { return "TSQLSvrStopListScript"; }
@@ -138,7 +140,9 @@ public:
   TSearchPropertyList();
   ~TSearchPropertyList() override;
 
-  TBaseList& SearchProperties() const { return *FSearchProperties; }
+  const TBaseList& SearchProperties() const { return *FSearchProperties; }
+
+  TBaseList& SearchProperties() { return *FSearchProperties; }
 
   int Get_ObjectScriptPosition() const override { return 17; }
   std::string ScriptClass() const override { return "TSQLSvrSearchPropertyListScript"; }

@@ -34,7 +34,8 @@ public:
   int32_t XML_Path_ID = 0;
   int32_t XML_Second_ID = -1;
   int32_t Bucket_count = 0;
-  TBaseList& XMLPaths() const { return *FXMLPaths; }
+  const TBaseList& XMLPaths() const { return *FXMLPaths; }
+  TBaseList& XMLPaths() { return *FXMLPaths; }
 
   std::string DisplayColumns(const TBaseList* AList, bool UseBrackets,
                              bool IgnoreSort) const override;
@@ -88,7 +89,8 @@ public:
 
   std::string FilterDefinition;
   TSpatialIndexType SpatialIndexType = TSpatialIndexType::siNone;
-  TBaseList& Partitions() const { return *FPartitions; }
+  const TBaseList& Partitions() const { return *FPartitions; }
+  TBaseList& Partitions() { return *FPartitions; }
   double BoxXMin = 0, BoxYMin = 0, BoxXMax = 0, BoxYMax = 0;
   int32_t CellsPerObject = 0;
   bool Optimize_for_sequential_key = false;
@@ -154,7 +156,9 @@ public:
   TSQL2025Index();
   ~TSQL2025Index() override;
 
-  TBaseList& JSONPaths() const { return *FJSONPaths; }
+  const TBaseList& JSONPaths() const { return *FJSONPaths; }
+
+  TBaseList& JSONPaths() { return *FJSONPaths; }
   bool Optimize_for_array_search = false;
 
 private:

@@ -17,7 +17,8 @@ public:
   /// RANGE RIGHT.
   bool RightBoundary = false;
   /// The input parameter type.
-  TBaseList& Params() const { return *FParams; }
+  const TBaseList& Params() const { return *FParams; }
+  TBaseList& Params() { return *FParams; }
   /// The boundary values as text.
   std::string RangeList;
 

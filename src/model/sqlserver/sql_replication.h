@@ -115,9 +115,13 @@ public:
   TSQLRepPublish();
   ~TSQLRepPublish() override;
 
-  TObjectList& Pubs() const { return *FPubs; }
-  TObjectList& Articles() const { return *FArticles; }
-  TObjectList& Subscriptions() const { return *FSubscriptions; }
+  const TObjectList& Pubs() const { return *FPubs; }
+
+  TObjectList& Pubs() { return *FPubs; }
+  const TObjectList& Articles() const { return *FArticles; }
+  TObjectList& Articles() { return *FArticles; }
+  const TObjectList& Subscriptions() const { return *FSubscriptions; }
+  TObjectList& Subscriptions() { return *FSubscriptions; }
 
   /// A new empty item, appended to its list.
   TSQLRepPubs& AddPubs();

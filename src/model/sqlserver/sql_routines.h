@@ -15,8 +15,10 @@ public:
   ~TSQLStoredProcedure() override;
 
   /// The numbered procedures ;2, ;3 ... of this procedure.
-  TBaseList& NumberedProcedures() const { return *FNumberedProcedures; }
-  TBaseList& Params() const { return *FParams; }
+  const TBaseList& NumberedProcedures() const { return *FNumberedProcedures; }
+  TBaseList& NumberedProcedures() { return *FNumberedProcedures; }
+  const TBaseList& Params() const { return *FParams; }
+  TBaseList& Params() { return *FParams; }
   std::string ExecuteAs;
   bool NativeCompile = false;
 
@@ -78,8 +80,11 @@ public:
   TSQL2005UserFunction();
   ~TSQL2005UserFunction() override;
 
-  TBaseList& Columns() const { return *FColumns; }
-  TBaseList& Params() const { return *FParams; }
+  const TBaseList& Columns() const { return *FColumns; }
+
+  TBaseList& Columns() { return *FColumns; }
+  const TBaseList& Params() const { return *FParams; }
+  TBaseList& Params() { return *FParams; }
   std::string ExecuteAs;
   std::string Assembly;
   std::string AssemblyClass;

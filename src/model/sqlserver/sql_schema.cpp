@@ -155,11 +155,12 @@ bool TSQLSvrBaseSchema::ClearLists() {
       list->Clear();
     return true;
   } catch (...) {
+    // A list that cannot be emptied is reported by the false result.
     return false;
   }
 }
 
-TBaseList* TSQLSvrBaseSchema::TriggersForObject(const TBaseObject* Find) const {
+const TBaseList* TSQLSvrBaseSchema::TriggersForObject(const TBaseObject* Find) const {
   if (const auto* table = dynamic_cast<const TSQLTable*>(Find))
     return &table->Triggers();
   if (const auto* view = dynamic_cast<const TSQLView*>(Find))

@@ -22,10 +22,15 @@ public:
   TSQLSvrBaseSchema();
   ~TSQLSvrBaseSchema() override;
 
-  TBaseList& Properties() const { return *FProperties; }
-  TBaseList& Defaults() const { return *FDefaults; }
-  TBaseList& Rules() const { return *FRules; }
-  TBaseList& Diagrams() const { return *FDiagrams; }
+  const TBaseList& Properties() const { return *FProperties; }
+
+  TBaseList& Properties() { return *FProperties; }
+  const TBaseList& Defaults() const { return *FDefaults; }
+  TBaseList& Defaults() { return *FDefaults; }
+  const TBaseList& Rules() const { return *FRules; }
+  TBaseList& Rules() { return *FRules; }
+  const TBaseList& Diagrams() const { return *FDiagrams; }
+  TBaseList& Diagrams() { return *FDiagrams; }
   TSQLRepPublish& PublisherInfo() const { return *FPublisherInfo; }
 
   bool IgnoreExtendedProperties = false;
@@ -49,7 +54,7 @@ public:
   void SetFK(TObject* SourceObject) override;
   void SortViews() override;
   bool ClearLists() override;
-  TBaseList* TriggersForObject(const TBaseObject* Find) const override;
+  const TBaseList* TriggersForObject(const TBaseObject* Find) const override;
   TBaseList* GetSearchList(TObjectType ValueType) const override;
   TBaseObject* FindAnyObject(const TBaseObject* Value, bool IgnoreCase,
                              const std::string& MapOwnerName) const override;
@@ -95,29 +100,53 @@ public:
   TSQLSvrSchema();
   ~TSQLSvrSchema() override;
 
-  TBaseList& Stoplists() const { return *FStoplists; }
-  TBaseList& PlanGuides() const { return *FPlanGuides; }
-  TBaseList& BrokerPriorities() const { return *FBrokerPriorities; }
-  TBaseList& Assemblies() const { return *FAssemblies; }
-  TBaseList& XMLSchemaCollections() const { return *FXMLSchemaCollections; }
-  TBaseList& MessageTypes() const { return *FMessageTypes; }
-  TBaseList& Contracts() const { return *FContracts; }
-  TBaseList& Queues() const { return *FQueues; }
-  TBaseList& Services() const { return *FServices; }
-  TBaseList& Routes() const { return *FRoutes; }
-  TBaseList& RemoteServiceBindings() const { return *FRemoteServiceBindings; }
-  TBaseList& Schemas() const { return *FSchemas; }
-  TBaseList& PartitionFunctions() const { return *FPartitionFunctions; }
-  TBaseList& PartitionSchemes() const { return *FPartitionSchemes; }
-  TBaseList& Certificates() const { return *FCertificates; }
-  TBaseList& AsymmetricKeys() const { return *FAsymmetricKeys; }
-  TBaseList& SymmetricKeys() const { return *FSymmetricKeys; }
-  TBaseList& EventNotifications() const { return *FEventNotifications; }
-  TBaseList& FileSpaces() const { return *FFileSpaces; }
-  TBaseList& SecurityPolicy() const { return *FSecurityPolicy; }
-  TBaseList& ColEncKeys() const { return *FColEncKeys; }
-  TBaseList& ColMasterKeys() const { return *FColMasterKeys; }
-  TBaseList& SearchPropertyList() const { return *FSearchPropertyList; }
+  const TBaseList& Stoplists() const { return *FStoplists; }
+
+  TBaseList& Stoplists() { return *FStoplists; }
+  const TBaseList& PlanGuides() const { return *FPlanGuides; }
+  TBaseList& PlanGuides() { return *FPlanGuides; }
+  const TBaseList& BrokerPriorities() const { return *FBrokerPriorities; }
+  TBaseList& BrokerPriorities() { return *FBrokerPriorities; }
+  const TBaseList& Assemblies() const { return *FAssemblies; }
+  TBaseList& Assemblies() { return *FAssemblies; }
+  const TBaseList& XMLSchemaCollections() const { return *FXMLSchemaCollections; }
+  TBaseList& XMLSchemaCollections() { return *FXMLSchemaCollections; }
+  const TBaseList& MessageTypes() const { return *FMessageTypes; }
+  TBaseList& MessageTypes() { return *FMessageTypes; }
+  const TBaseList& Contracts() const { return *FContracts; }
+  TBaseList& Contracts() { return *FContracts; }
+  const TBaseList& Queues() const { return *FQueues; }
+  TBaseList& Queues() { return *FQueues; }
+  const TBaseList& Services() const { return *FServices; }
+  TBaseList& Services() { return *FServices; }
+  const TBaseList& Routes() const { return *FRoutes; }
+  TBaseList& Routes() { return *FRoutes; }
+  const TBaseList& RemoteServiceBindings() const { return *FRemoteServiceBindings; }
+  TBaseList& RemoteServiceBindings() { return *FRemoteServiceBindings; }
+  const TBaseList& Schemas() const { return *FSchemas; }
+  TBaseList& Schemas() { return *FSchemas; }
+  const TBaseList& PartitionFunctions() const { return *FPartitionFunctions; }
+  TBaseList& PartitionFunctions() { return *FPartitionFunctions; }
+  const TBaseList& PartitionSchemes() const { return *FPartitionSchemes; }
+  TBaseList& PartitionSchemes() { return *FPartitionSchemes; }
+  const TBaseList& Certificates() const { return *FCertificates; }
+  TBaseList& Certificates() { return *FCertificates; }
+  const TBaseList& AsymmetricKeys() const { return *FAsymmetricKeys; }
+  TBaseList& AsymmetricKeys() { return *FAsymmetricKeys; }
+  const TBaseList& SymmetricKeys() const { return *FSymmetricKeys; }
+  TBaseList& SymmetricKeys() { return *FSymmetricKeys; }
+  const TBaseList& EventNotifications() const { return *FEventNotifications; }
+  TBaseList& EventNotifications() { return *FEventNotifications; }
+  const TBaseList& FileSpaces() const { return *FFileSpaces; }
+  TBaseList& FileSpaces() { return *FFileSpaces; }
+  const TBaseList& SecurityPolicy() const { return *FSecurityPolicy; }
+  TBaseList& SecurityPolicy() { return *FSecurityPolicy; }
+  const TBaseList& ColEncKeys() const { return *FColEncKeys; }
+  TBaseList& ColEncKeys() { return *FColEncKeys; }
+  const TBaseList& ColMasterKeys() const { return *FColMasterKeys; }
+  TBaseList& ColMasterKeys() { return *FColMasterKeys; }
+  const TBaseList& SearchPropertyList() const { return *FSearchPropertyList; }
+  TBaseList& SearchPropertyList() { return *FSearchPropertyList; }
 
   bool IsRemoteDataArchiveEnabled = false;
 

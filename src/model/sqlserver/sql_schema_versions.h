@@ -57,7 +57,9 @@ public:
   TSQL2012Schema();
   ~TSQL2012Schema() override;
 
-  TBaseList& FileTables() const { return *FFileTables; }
+  const TBaseList& FileTables() const { return *FFileTables; }
+
+  TBaseList& FileTables() { return *FFileTables; }
   /// The non-transacted access state and directory name of the FILESTREAM option.
   int32_t FileTablesState = 0;
   std::string FileTablesDIR;

@@ -116,7 +116,9 @@ public:
   TColumnEncKey();
   ~TColumnEncKey() override;
 
-  TBaseList& Values() const { return *FValues; }
+  const TBaseList& Values() const { return *FValues; }
+
+  TBaseList& Values() { return *FValues; }
 
   std::string ScriptClass() const override { return "TSQLSvrColEncKeyScript"; }
 
@@ -156,7 +158,8 @@ public:
   bool IsSchemBinding = false;
   bool IsEnabled = false;
   bool IsNFR = false;
-  TBaseList& Predicates() const { return *FPredicates; }
+  const TBaseList& Predicates() const { return *FPredicates; }
+  TBaseList& Predicates() { return *FPredicates; }
 
   std::string ScriptClass() const override { return "TSQLSecurityPolicyScript"; }
 

@@ -12,8 +12,8 @@ class TSequence : public TBaseSequence {
 public:
   TSequence();
 
-  TBaseList* PropertiesList() const { return &Properties(); }
-  TBaseList* PermissionsList() const { return &Permissions(); }
+  TBaseList* PropertiesList() const { return &const_cast<TSequence*>(this)->Properties(); }
+  TBaseList* PermissionsList() const { return &const_cast<TSequence*>(this)->Permissions(); }
 
   int Get_ObjectScriptPosition() const override { return 13; }
   std::string ScriptClass() const override { return "TSQLSvrSequenceScript"; }

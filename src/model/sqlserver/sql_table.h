@@ -21,7 +21,8 @@ public:
   std::string Filestream;
   bool ChangesTrack = false;
   std::string PartitionCol;
-  TBaseList& Partitions() const { return *FPartitions; }
+  const TBaseList& Partitions() const { return *FPartitions; }
+  TBaseList& Partitions() { return *FPartitions; }
   TLockEscalation LockEscalation = TLockEscalation::leTable;
 
   void SetFileGroupField(const std::string& Value) { FileGroup = Value; }

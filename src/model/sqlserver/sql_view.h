@@ -22,9 +22,9 @@ public:
   TSQLFullTextIndex* FullTextIndex() const { return FFullTextIndex.get(); }
   void SetFullTextIndex(std::unique_ptr<TSQLFullTextIndex> Value);
 
-  TBaseList* IndexesList() const { return &Indexes(); }
-  TBaseList* ColumnsList() const { return &Columns(); }
-  TBaseList* TriggersList() const { return &Triggers(); }
+  TBaseList* IndexesList() const { return &const_cast<TSQLView*>(this)->Indexes(); }
+  TBaseList* ColumnsList() const { return &const_cast<TSQLView*>(this)->Columns(); }
+  TBaseList* TriggersList() const { return &const_cast<TSQLView*>(this)->Triggers(); }
 
   std::string ScriptClass() const override { return "TSQLSvrViewScript"; }
   /// Oracle and MySQL view texts become T-SQL views.

@@ -764,6 +764,42 @@ TEST_F(MySQLLoadTest, NamesWithQuotesAndBackslashesStayNames) {
   EXPECT_EQ(loader.SchemaAlerts()->Count(), 0);
 }
 
+// A table filed under its trimmed display name and looked up by the server's spelling loaded
+// with no columns, no keys and no check constraints, and no alert said so.
+TEST_F(MySQLLoadTest, ATableNameWithALeadingBlankKeepsItsColumnsAndChecks) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase database(server);
+  database.ExecAll({"CREATE TABLE ` lead` (id INT PRIMARY KEY, qty INT, CONSTRAINT qty_pos "
+                    "CHECK (qty > 0))",
+                    "CREATE TABLE `lead` (k INT)",
+                    "CREATE VIEW ` v` AS SELECT id FROM ` lead`"});
+  for (const bool use_owner : {false, true}) {
+    SCOPED_TRACE(use_owner ? "with owners" : "without owners");
+    auto connection = database.Connection();
+    TOptions options;
+    options.SetOptionsType(TOptionsType::otMySQLComp);
+    ASSERT_NE(options.LoadOptions(), nullptr);
+    options.LoadOptions()->UseMySQLOwner = use_owner;
+    TMySQLPhysicalConnect physical;
+    physical.SetConnection(connection.get());
+    TMySQLLoad loader(&physical, nullptr);
+    loader.LoadOptions = &options;
+    ASSERT_TRUE(loader.LoadSchema());
+    auto& schema = dynamic_cast<TMySQLSchema&>(*loader.Schema());
+    ASSERT_EQ(schema.Tables().Count(), 2);
+    auto* blank = Find<TMySQLTable>(schema.Tables(), " lead");
+    auto* plain = Find<TMySQLTable>(schema.Tables(), "lead");
+    ASSERT_TRUE(blank && plain);
+    EXPECT_EQ(blank->Columns().Count(), 2);
+    EXPECT_EQ(blank->Indexes().Count(), 1);
+    EXPECT_EQ(blank->CheckConstraints().Count(), 1);
+    EXPECT_EQ(plain->Columns().Count(), 1);
+    EXPECT_EQ(plain->CheckConstraints().Count(), 0);
+    EXPECT_EQ(schema.Views().Count(), 1);
+    EXPECT_EQ(loader.SchemaAlerts()->Count(), 0);
+  }
+}
+
 static bool HasAlert(const TLoad& Loader, const std::string& Text) {
   for (int i = 0; i < Loader.SchemaAlerts()->Count(); ++i)
     if (ContainsText(Loader.SchemaAlerts()->Items(i)->Msg, Text))

@@ -52,7 +52,10 @@ TEST(PostgreSQLSettings, ValidateStopsAtTheFirstFailingRule) {
   no_host.FHost.clear();
   no_host.FPort = 0;
   cases.push_back({"host first", no_host, "Enter the PostgreSQL server name or IP address."});
-  for (int port : {0, 65536, -1}) {
+  auto library_port = base();
+  library_port.FPort = 0;
+  cases.push_back({"port 0 is libpq's default or PGPORT", library_port, ""});
+  for (int port : {65536, -1}) {
     auto bad_port = base();
     bad_port.FPort = port;
     cases.push_back({"port", bad_port, "The PostgreSQL port must be between 1 and 65535."});
@@ -120,7 +123,8 @@ TEST_F(PostgreSQLSettingsEnvTest, FromEnvironment) {
   EXPECT_EQ(settings.FPort, 0);
   EXPECT_EQ(settings.FCommandTimeoutSeconds, -1);
   EXPECT_FALSE(settings.Validate(message));
-  EXPECT_EQ(message, "The PostgreSQL port must be between 1 and 65535.");
+  // Port 0 is libpq's own choice; the command timeout is what is refused.
+  EXPECT_EQ(message, "The PostgreSQL command timeout must be greater than zero.");
 
   ::setenv("PGSSLMODE", " strict ", 1);
   EXPECT_THROW(TPostgreSQLConnectionSettings::FromEnvironment(), std::invalid_argument);
