@@ -97,8 +97,7 @@ int RunSnapshotPair(const std::vector<std::string>& Args) {
     if (!side->Error.empty()) {
       std::fprintf(stderr, "%s\n", side->Error.c_str());
       for (const std::string& detail : side->Details)
-        std::fprintf(stderr, "  %s
-", detail.c_str());
+        std::fprintf(stderr, "  %s\n", detail.c_str());
       return orv::ProcessExitStatus(orv::kExitCannotProcess);
     }
   std::string report = Summary("Source", Args[0], *source.Schema) +

@@ -242,7 +242,7 @@ bool TMakeScriptEngine::CheckTargetTableItem(const TBasicObject* Item, const TBa
   }
 }
 
-static TBaseList* ListOfKind(const TSchema* Schema, TObjectType Kind) {
+static const TBaseList* ListOfKind(const TSchema* Schema, TObjectType Kind) {
   const auto* schema = dynamic_cast<const TBaseSchema*>(Schema);
   if (!schema)
     return Kind == TObjectType::otTable && Schema ? &Schema->Tables() : nullptr;
@@ -306,7 +306,7 @@ TBaseObject* TMakeScriptEngine::LocateSrcObject(const TBaseObject* Obj, TObjectT
           return trigger;
     return nullptr;
   }
-  TBaseList* list = ListOfKind(FSourceSchema, Kind);
+  const TBaseList* list = ListOfKind(FSourceSchema, Kind);
   if (!list)
     return nullptr;
   for (TObject* object : *list)
@@ -325,7 +325,7 @@ TBaseObject* TMakeScriptEngine::FindObjectByID(const TDependency* Dep, bool From
   for (TObjectType kind : {TObjectType::otTable, TObjectType::otView, TObjectType::otSP,
                            TObjectType::otFunction, TObjectType::otUDT, TObjectType::otUser,
                            TObjectType::otRole, TObjectType::otSynonym})
-    if (TBaseList* list = ListOfKind(schema, kind))
+    if (const TBaseList* list = ListOfKind(schema, kind))
       for (TObject* object : *list)
         if (auto* item = dynamic_cast<TBaseObject*>(object))
           if (item->ID() == id)
