@@ -75,10 +75,11 @@ std::string Summary(const char* Title, const std::string& File, const orv::TSche
   return text;
 }
 
+/// A snapshot file is named with an extension other than a project's; whether it exists or can
+/// be read is for the snapshot loader to say, with its own message.
 bool IsSnapshotFile(const std::string& Arg) {
-  std::error_code ec;
   const std::filesystem::path path = Arg;
-  return path.extension() != orv::kProjectFileExt && std::filesystem::is_regular_file(path, ec);
+  return !orv::IsCmdLineSwitch(Arg) && path.has_extension() && path.extension() != orv::kProjectFileExt;
 }
 
 /// Two snapshot files, and optionally an output folder, and nothing else.
