@@ -30,6 +30,8 @@
 #include "model/postgres/pg_type_catalog.h"
 #include "model/postgres/pg_view_catalog.h"
 
+#include "../support/pg_bench_catalog.h"
+
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -89,48 +91,7 @@ std::unique_ptr<db::TDbConnection> Connect(const std::string& Database) {
   return connection;
 }
 
-// Five schemas of tables, each table with seven columns, a primary key, a unique key, an index
-// and a foreign key to the table before it; every fifth table has a view over it; Role may read
-// and write every table and view. One DO block that commits every 200 tables, so that the locks
-// of one transaction stay few.
-std::string GenerateCatalogSQL(int Tables, const std::string& Role) {
-  return fmt::format(R"sql(
-do $$
-declare
-  i integer;
-begin
-  for i in 0..4 loop
-    execute format('create schema bench_%s', i);
-  end loop;
-  commit;
-  for i in 1..{0} loop
-    execute format(
-      'create table bench_%s.t%s (id integer primary key, parent_id integer%s, '
-      'code varchar(20) not null unique, name text not null, amount numeric(12, 2) default 0, '
-      'flag boolean not null default false, created timestamptz default now())',
-      i % 5, i,
-      case when i > 1 then format(' references bench_%s.t%s (id)', (i - 1) % 5, i - 1)
-           else '' end);
-    execute format('create index t%s_name_ix on bench_%s.t%s (name, created)', i, i % 5, i);
-    if i % 5 = 0 then
-      execute format(
-        'create view bench_%s.v%s as select t.id, t.name, p.code as parent_code '
-        'from bench_%s.t%s t left join bench_%s.t%s p on p.id = t.parent_id',
-        i % 5, i, i % 5, i, (i - 1) % 5, i - 1);
-    end if;
-    if i % 200 = 0 then
-      commit;
-    end if;
-  end loop;
-  for i in 0..4 loop
-    execute format('grant usage on schema bench_%s to {1}', i);
-    execute format(
-      'grant select, insert, update, delete on all tables in schema bench_%s to {1}', i);
-  end loop;
-end
-$$)sql",
-                     Tables, Role);
-}
+using orv::bench::GenerateCatalogSQL;
 
 std::unique_ptr<TPGConnection> Description(const std::string& Database) {
   auto connection = std::make_unique<TPGConnection>();
