@@ -49,25 +49,9 @@ namespace orv {
 
 namespace {
 
-struct TBenchServer {
-  std::string Host;
-  int Port = 0;
-  std::string User, Password, Database;
-};
-
-std::string EnvText(const char* Name) {
-  const char* value = std::getenv(Name);
-  return value ? std::string(value) : std::string();
-}
-
-std::optional<TBenchServer> ServerFromEnvironment() {
-  TBenchServer server{EnvText("ORV_PG_HOST"), std::atoi(EnvText("ORV_PG_PORT").c_str()),
-                      EnvText("ORV_PG_USER"), EnvText("ORV_PG_PASSWORD"),
-                      EnvText("ORV_PG_DATABASE")};
-  if (server.Host.empty() || server.Port <= 0 || server.User.empty() || server.Database.empty())
-    return std::nullopt;
-  return server;
-}
+using bench::ServerFromEnvironment;
+using bench::EnvText;
+using bench::TBenchServer;
 
 // The server and the database the catalog is generated in, shared by the benchmarks.
 TBenchServer g_server;

@@ -1,12 +1,35 @@
 #pragma once
-// The generated PostgreSQL catalog the loader and comparison benchmarks load: one text, so both
-// measure the same shape.
+// What the PostgreSQL benchmarks share: the test server from the ORV_PG_* variables and the
+// generated catalog they load, one text, so both measure the same shape.
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace orv::bench {
+
+struct TBenchServer {
+  std::string Host;
+  int Port = 0;
+  std::string User, Password, Database;
+};
+
+inline std::string EnvText(const char* Name) {
+  const char* value = std::getenv(Name);
+  return value ? std::string(value) : std::string();
+}
+
+/// The server named by the ORV_PG_* variables; nothing when they are not set.
+inline std::optional<TBenchServer> ServerFromEnvironment() {
+  TBenchServer server{EnvText("ORV_PG_HOST"), std::atoi(EnvText("ORV_PG_PORT").c_str()),
+                      EnvText("ORV_PG_USER"), EnvText("ORV_PG_PASSWORD"),
+                      EnvText("ORV_PG_DATABASE")};
+  if (server.Host.empty() || server.Port <= 0 || server.User.empty() || server.Database.empty())
+    return std::nullopt;
+  return server;
+}
 
 // Five schemas of tables, each table with seven columns, a primary key, a unique key, an index
 // and a foreign key to the table before it; every fifth table has a view over it; Role may read
