@@ -20,6 +20,7 @@
 #include "project/options.h"
 #include "project/schema_option_families.h"
 #include "support/fixtures.h"
+#include "support/snapshot_text.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,10 @@
 namespace fs = std::filesystem;
 
 namespace orv {
+using test::FirstDifference;
+using test::ReadFile;
+using test::WithoutCreated;
+
 
 static const std::vector<std::string> kFixture = {
     "CREATE TABLE parent (id INT NOT NULL, code VARCHAR(20) NOT NULL, PRIMARY KEY (id, code)) "
@@ -150,33 +155,6 @@ static TMySQLForeignKey* Key(const TBaseTable& Table, const std::string& Name) {
     if (auto* key = dynamic_cast<TMySQLForeignKey*>(item); key && key->KeyName == Name)
       return key;
   return nullptr;
-}
-
-static std::string ReadFile(const fs::path& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The snapshot text without its time of creation.
-static std::string WithoutCreated(std::string Text) {
-  const size_t start = Text.find("<Created>");
-  const size_t end = Text.find("</Created>");
-  if (start != std::string::npos && end != std::string::npos)
-    Text.erase(start, end - start);
-  return Text;
-}
-
-// Empty when the texts are equal, else both texts around the first place where they differ.
-static std::string FirstDifference(const std::string& A, const std::string& B) {
-  size_t at = 0;
-  while (at < A.size() && at < B.size() && A[at] == B[at])
-    ++at;
-  if (at == A.size() && at == B.size())
-    return {};
-  const size_t from = at > 200 ? at - 200 : 0;
-  return "at " + std::to_string(at) + ":\n" + A.substr(from, 400) + "\n" + B.substr(from, 400);
 }
 
 class MySQLLoadTest : public ::testing::Test {

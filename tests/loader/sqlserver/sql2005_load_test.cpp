@@ -26,6 +26,7 @@
 #include "project/options.h"
 #include "project/option_classes.h"
 #include "support/fixtures.h"
+#include "support/snapshot_text.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,10 @@
 #include <unistd.h>
 
 namespace orv {
+using test::FirstDifference;
+using test::ReadFile;
+using test::WithoutCreated;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,32 +66,6 @@ static std::string ColumnNames(const TBaseList& Columns) {
             (column->SortDir == TSortDirection::sdDesc ? " DESC" : "");
   }
   return text;
-}
-
-static std::string ReadFile(const fs::path& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-static std::string WithoutCreated(std::string Text) {
-  const size_t start = Text.find("<Created>");
-  const size_t end = Text.find("</Created>");
-  if (start != std::string::npos && end != std::string::npos)
-    Text.erase(start, end - start);
-  return Text;
-}
-
-// Empty when the texts are equal, else both texts around the first place where they differ.
-static std::string FirstDifference(const std::string& A, const std::string& B) {
-  size_t at = 0;
-  while (at < A.size() && at < B.size() && A[at] == B[at])
-    ++at;
-  if (at == A.size() && at == B.size())
-    return {};
-  const size_t from = at > 200 ? at - 200 : 0;
-  return "at " + std::to_string(at) + ":\n" + A.substr(from, 400) + "\n" + B.substr(from, 400);
 }
 
 static std::string AlertTexts(const TAlertList& Alerts) {
