@@ -1,5 +1,6 @@
 #include "compare/string_sequence_diff.h"
 
+#include "compare/diff_change_lists.h"
 #include "core/hash_lookup3.h"
 #include "core/string_list.h"
 #include "core/text_compare.h"
@@ -122,28 +123,9 @@ bool TStringSequenceDiff::Execute() {
   return true;
 }
 
-static void AppendLine(const TStringList& Original, int Position, TStringList& Into) {
-  if (Position < 0 || Position >= Original.Count()) {
-    Into.AddObject(std::string(), nullptr);
-    return;
-  }
-  Into.AddObject(Original[Position], Original.Objects(Position));
-}
-
 void TStringSequenceDiff::FillChangesLists(const TStringList& OriginalSrc, TStringList& SrcList,
-                                           const TStringList& OriginalTgt,
-                                           TStringList& TgtList) const {
-  const int shift = FZeroOffset ? 0 : 1;
-  for (const TStringDiffResult& result : Compares) {
-    if (result.Kind == TChangeKind::ckDelete)
-      SrcList.AddObject(std::string(), nullptr);
-    else
-      AppendLine(OriginalSrc, result.SrcIndex - shift, SrcList);
-    if (result.Kind == TChangeKind::ckAdd)
-      TgtList.AddObject(std::string(), nullptr);
-    else
-      AppendLine(OriginalTgt, result.TgtIndex - shift, TgtList);
-  }
+                                          const TStringList& OriginalTgt, TStringList& TgtList) const {
+  FillDiffChangeLists(Compares, FZeroOffset, OriginalSrc, SrcList, OriginalTgt, TgtList);
 }
 
 } // namespace orv
