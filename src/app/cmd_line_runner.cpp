@@ -1,5 +1,7 @@
 #include "app/cmd_line_runner.h"
 
+#include "core/text_compare.h"
+
 #include "compare/compare_engine.h"
 #include "compare/compare_results.h"
 #include "core/manage_preferences.h"
@@ -29,13 +31,6 @@ std::string CmdLogTimeStamp() {
   // The locale's short date and long time.
   const size_t size = std::strftime(text, sizeof text, "%x %X", &local);
   return std::string(text, size);
-}
-
-static std::string Trimmed(const std::string& S) {
-  const size_t first = S.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos)
-    return {};
-  return S.substr(first, S.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 static bool OnCompletionDue(const TBaseProject& Project) {
@@ -82,7 +77,7 @@ void TCmdLineRunner::RunProjectFile(const std::string& Name) {
 }
 
 void TCmdLineRunner::RunProjectFileUnguarded(const std::string& Name) {
-  fs::path path = Trimmed(Name);
+  fs::path path = TrimmedText(Name);
   if (!path.has_extension())
     path += kProjectFileExt;
   if (!path.has_parent_path())
@@ -266,14 +261,14 @@ void TCmdLineRunner::WriteCmdLogLine(const TBaseProject& Project, const std::str
                                      int Level) {
   if (!FData.IsAutoLog || FData.CmdLogLevel < Level)
     return;
-  const std::string log = Trimmed(Project.LogFileName());
+  const std::string log = TrimmedText(Project.LogFileName());
   if (log.empty())
     return;
   AppendLine(log, CmdLogTimeStamp() + " CLI " + Text);
 }
 
 void TCmdLineRunner::RecordLogFile(const std::string& LogName) {
-  const std::string name = Trimmed(LogName);
+  const std::string name = TrimmedText(LogName);
   std::lock_guard lock(FLock);
   if (name.empty() || std::find(FLogFiles.begin(), FLogFiles.end(), name) != FLogFiles.end())
     return;

@@ -1,5 +1,7 @@
 #include "datacompare/value_text.h"
 
+#include "core/text_compare.h"
+
 #include "core/text_encoding.h"
 #include "core/utility_helper.h"
 
@@ -345,14 +347,6 @@ bool SameNumbersInText(std::string_view A, std::string_view B) {
   return i == A.size() && j == B.size();
 }
 
-static std::string TrimText(std::string_view S) {
-  const auto first = S.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos)
-    return {};
-  const auto last = S.find_last_not_of(" \t\r\n");
-  return std::string(S.substr(first, last - first + 1));
-}
-
 static bool WholeNumber(std::string_view S, int64_t& Out) {
   if (S.empty())
     return false;
@@ -363,7 +357,7 @@ static bool WholeNumber(std::string_view S, int64_t& Out) {
 }
 
 std::optional<TDateTimeParts> ParseDateTimeText(std::string_view Text) {
-  std::string text = TrimText(Text);
+  std::string text = TrimmedText(Text);
   if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
     text = text.substr(1, text.size() - 2);
   std::string date_part;
@@ -371,7 +365,7 @@ std::optional<TDateTimeParts> ParseDateTimeText(std::string_view Text) {
   const auto space = text.find(' ');
   if (space != std::string::npos) {
     date_part = text.substr(0, space);
-    time_part = TrimText(text.substr(space + 1));
+    time_part = TrimmedText(text.substr(space + 1));
   } else if (text.find(':') != std::string::npos) {
     time_part = text;
   } else {
@@ -424,15 +418,15 @@ std::optional<TDateTimeParts> ParseDateTimeText(std::string_view Text) {
 }
 
 std::string DataTypeNameOf(std::string_view BaseType, std::string_view Type) {
-  std::string name = TrimText(BaseType);
+  std::string name = TrimmedText(BaseType);
   if (name.empty())
-    name = TrimText(Type);
+    name = TrimmedText(Type);
   for (char& c : name)
     if (c >= 'A' && c <= 'Z')
       c = static_cast<char>(c - 'A' + 'a');
   const auto paren = name.find('(');
   if (paren != std::string::npos)
-    name = TrimText(name.substr(0, paren));
+    name = TrimmedText(name.substr(0, paren));
   return name;
 }
 
@@ -442,7 +436,7 @@ int FractionDigitsOf(std::string_view Type, int Default) {
   int value = Default;
   if (open != std::string_view::npos && (close == std::string_view::npos || open < close)) {
     int64_t n = 0;
-    const auto inner = TrimText(Type.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
+    const auto inner = TrimmedText(Type.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
     if (WholeNumber(inner, n))
       value = static_cast<int>(std::min<int64_t>(n, 1000));
   }

@@ -1,5 +1,7 @@
 #include "project/dc_tables.h"
 
+#include "core/text_compare.h"
+
 #include "core/crypto.h"
 
 #include <algorithm>
@@ -13,13 +15,6 @@ static std::string WithoutBrackets(const std::string& Text) {
     if (c != '[' && c != ']')
       out += c;
   return out;
-}
-
-static std::string LowerAscii(std::string Text) {
-  for (char& c : Text)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return Text;
 }
 
 /// The next code point of a UTF-8 text, as its UTF-16 sort key: supplementary characters sort
@@ -89,7 +84,7 @@ std::string TDCColumn::TgtType() const { return WithoutBrackets(FTgtType); }
 bool TDCColumn::AllowedInIndex() const {
   if (SrcNotScriptable || TgtNotScriptable)
     return false;
-  const std::string type = LowerAscii(SrcType());
+  const std::string type = LowerCaseAscii(SrcType());
   for (const char* word : {"text", "image", "variant", "xml", "(max)"})
     if (type.find(word) != std::string::npos)
       return false;

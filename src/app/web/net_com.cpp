@@ -1,5 +1,7 @@
 #include "app/web/net_com.h"
 
+#include "core/text_compare.h"
+
 #include "app/web/curl_session.h"
 #include "core/main_thread_queue.h"
 #include "core/web_settings.h"
@@ -34,25 +36,6 @@ struct TNetCom::TReply {
   int64_t ContentLength = 0;
   bool Aborted = false;
 };
-
-static std::string TrimText(std::string_view S) {
-  const auto first = S.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos)
-    return {};
-  const auto last = S.find_last_not_of(" \t\r\n");
-  return std::string(S.substr(first, last - first + 1));
-}
-
-static std::string LowerAscii(std::string S) {
-  for (char& c : S)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return S;
-}
-
-static bool StartsWithNoCase(std::string_view S, std::string_view Prefix) {
-  return S.size() >= Prefix.size() && LowerAscii(std::string(S.substr(0, Prefix.size()))) == Prefix;
-}
 
 TLarchInfoPacket::TLarchInfoPacket(const std::string& ClientSecret) {
   if (!ClientSecret.empty())
@@ -100,8 +83,8 @@ std::string TNetCom::GetEndPoint() const {
 }
 
 void TNetCom::SetURL(const std::string& Value) {
-  const std::string url = TrimText(Value);
-  if (url.empty() || StartsWithNoCase(url, "https://")) {
+  const std::string url = TrimmedText(Value);
+  if (url.empty() || StartsText("https://", url)) {
     FURL = url;
     return;
   }
@@ -128,7 +111,7 @@ void TNetCom::Prepare(const TLarchInfoPacket& Packet, const TLarchWebSettings* S
 void TNetCom::AddPostData(const std::string& Key, const std::string& Value) {
   if (!FPrepared)
     throw std::logic_error("Call prepare first");
-  FPostStrings.push_back(LowerAscii(Key) + "=" + Value);
+  FPostStrings.push_back(LowerCaseAscii(Key) + "=" + Value);
 }
 
 void TNetCom::Fail(int StatusCode, const std::string& Text, TLarchWebDirection Direction) {
@@ -153,7 +136,7 @@ void TNetCom::Start(const std::string& ActionCode) {
     if (FURL.empty())
       throw std::runtime_error("Web requests are off: no web-service endpoint is set");
     auto request = std::make_unique<TRequest>();
-    request->Url = FURL + LowerAscii(ActionCode);
+    request->Url = FURL + LowerCaseAscii(ActionCode);
     for (const std::string& field : FPostStrings) {
       const auto eq = field.find('=');
       if (!request->Form.empty())
@@ -231,7 +214,7 @@ size_t CollectHeader(char* Data, size_t Size, size_t Count, void* User) {
   }
   const auto colon = line.find(':');
   if (colon != std::string::npos)
-    transfer.Headers->emplace_back(line.substr(0, colon), TrimText(line.substr(colon + 1)));
+    transfer.Headers->emplace_back(line.substr(0, colon), TrimmedText(line.substr(colon + 1)));
   return bytes;
 }
 
@@ -318,7 +301,7 @@ void TNetCom::Deliver(const TReply& Reply) {
   msg.Content = Reply.Body;
   msg.Headers = FHeaders;
   std::unique_ptr<nlohmann::ordered_json> json;
-  const std::string body = TrimText(Reply.Body);
+  const std::string body = TrimmedText(Reply.Body);
   if (!body.empty() && body.front() == '{') {
     auto parsed = nlohmann::ordered_json::parse(body, nullptr, /*allow_exceptions=*/false);
     if (!parsed.is_discarded())
@@ -369,8 +352,8 @@ bool TNetCom::DownloadToFile(const std::string& AUrl, const std::filesystem::pat
                              std::string& AErrorText, const std::string& AUserAgent,
                              const std::string& CAFile) {
   AErrorText.clear();
-  const std::string url = TrimText(AUrl);
-  if (!StartsWithNoCase(url, "https://")) {
+  const std::string url = TrimmedText(AUrl);
+  if (!StartsText("https://", url)) {
     AErrorText = "Only https:// addresses are downloaded: " + url;
     return false;
   }
@@ -387,7 +370,7 @@ bool TNetCom::DownloadToFile(const std::string& AUrl, const std::filesystem::pat
     }
     TDownload download;
     download.File = file;
-    const std::string agent = TrimText(AUserAgent).empty() ? "sqllarch-net" : TrimText(AUserAgent);
+    const std::string agent = TrimmedText(AUserAgent).empty() ? "sqllarch-net" : TrimmedText(AUserAgent);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -410,7 +393,7 @@ bool TNetCom::DownloadToFile(const std::string& AUrl, const std::filesystem::pat
     } else if (status == 0) {
       AErrorText = "The website did not return a response.";
     } else if (status < 200 || status > 299) {
-      AErrorText = TrimText(fmt::format("HTTP {} {}", status, download.StatusText));
+      AErrorText = TrimmedText(fmt::format("HTTP {} {}", status, download.StatusText));
     }
     if (!AErrorText.empty()) {
       std::error_code ignored;

@@ -1,5 +1,7 @@
 #include "app/web/smtp_sender.h"
 
+#include "core/text_compare.h"
+
 #include "app/web/curl_session.h"
 #include "core/main_thread_queue.h"
 #include "core/web_settings.h"
@@ -21,14 +23,6 @@ struct TLarchSMTP::TContent {
   std::vector<std::string> Attachments;
 };
 
-static std::string Trim(std::string_view S) {
-  const auto first = S.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos)
-    return {};
-  const auto last = S.find_last_not_of(" \t\r\n");
-  return std::string(S.substr(first, last - first + 1));
-}
-
 /// The addresses of a comma- or semicolon-separated list, trimmed, empty ones dropped.
 static std::vector<std::string> SplitAddresses(const std::string& List) {
   std::vector<std::string> out;
@@ -37,7 +31,7 @@ static std::vector<std::string> SplitAddresses(const std::string& List) {
     size_t end = List.find_first_of(",;", start);
     if (end == std::string::npos)
       end = List.size();
-    std::string address = Trim(std::string_view(List).substr(start, end - start));
+    std::string address = TrimmedText(std::string_view(List).substr(start, end - start));
     if (!address.empty())
       out.push_back(address);
     start = end + 1;
@@ -131,7 +125,7 @@ TLarchSMTP::TOutcome TLarchSMTP::Transfer(const TContent& Content) const {
                       "TLS mode to log in";
     return outcome;
   }
-  if (Trim(FServer).empty()) {
+  if (TrimmedText(FServer).empty()) {
     outcome.Message = "Failed to connect to mail server (no server is set)";
     return outcome;
   }
@@ -141,7 +135,7 @@ TLarchSMTP::TOutcome TLarchSMTP::Transfer(const TContent& Content) const {
     session.ApplyTls(FCAFile);
     const int port = FPort > 0 ? FPort : (FTLSMode == 1 ? 465 : 25);
     const std::string url =
-        fmt::format("{}://{}:{}", FTLSMode == 1 ? "smtps" : "smtp", Trim(FServer), port);
+        fmt::format("{}://{}:{}", FTLSMode == 1 ? "smtps" : "smtp", TrimmedText(FServer), port);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     long use_ssl = CURLUSESSL_NONE;
     if (FTLSMode == 2 || (FTLSMode == 3 && has_login))
@@ -248,12 +242,12 @@ TLarchSMTP::TContent TLarchSMTP::MakeContent(const TEmail& AnEmail) {
 }
 
 void TLarchSMTP::ASyncSend(const TEmail& AnEmail, TEmailProc InlineHandle) {
-  if (Trim(AnEmail.ToList).empty())
+  if (TrimmedText(AnEmail.ToList).empty())
     return;
   if (FActiveEmails > 0) {
     // Reported, not dropped: the caller learns that this message was not sent.
     TOutcome busy{false, "An e-mail is already being sent by this sender; the message was not sent",
-                  Trim(AnEmail.ToList), AnEmail.Subject};
+                  TrimmedText(AnEmail.ToList), AnEmail.Subject};
     std::weak_ptr<int> alive = FAlive;
     FQueue.Post([this, alive, busy, InlineHandle] {
       if (!alive.expired())
@@ -285,7 +279,7 @@ bool TLarchSMTP::Send(const TEmail& AnEmail) { return Send(AnEmail, NoProc()); }
 
 bool TLarchSMTP::Send(const TEmail& AnEmail, TEmailProc InlineHandle) {
   FIsSent = false;
-  if (Trim(AnEmail.ToList).empty())
+  if (TrimmedText(AnEmail.ToList).empty())
     return false;
   Report(Transfer(MakeContent(AnEmail)), InlineHandle);
   return FIsSent;

@@ -1,5 +1,7 @@
 #include "app/web/update_client.h"
 
+#include "core/text_compare.h"
+
 #include "app/web/update_package.h"
 #include "core/crypto.h"
 #include "core/utility_text_formats.h"
@@ -13,21 +15,6 @@
 #include <system_error>
 
 namespace orv {
-
-static std::string Trim(std::string_view S) {
-  const auto first = S.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos)
-    return {};
-  const auto last = S.find_last_not_of(" \t\r\n");
-  return std::string(S.substr(first, last - first + 1));
-}
-
-static std::string Lower(std::string S) {
-  for (char& c : S)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return S;
-}
 
 static double NowAsDateTime() {
   using namespace std::chrono;
@@ -45,14 +32,14 @@ static std::string LocalStamp(const char* Format) {
 }
 
 bool TUpdatePackageArtifact::IsAvailable() const {
-  return !Trim(Filename).empty() && !Trim(DownloadUrl).empty();
+  return !TrimmedText(Filename).empty() && !TrimmedText(DownloadUrl).empty();
 }
 
 std::string NormalizeDownloadUrl(const std::string& Url) {
-  const std::string url = Trim(Url);
+  const std::string url = TrimmedText(Url);
   if (url.empty())
     return url;
-  const std::string lower = Lower(url);
+  const std::string lower = LowerCaseAscii(url);
   if (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0)
     return url;
   if (url.rfind("//", 0) == 0)
@@ -61,7 +48,7 @@ std::string NormalizeDownloadUrl(const std::string& Url) {
 }
 
 int64_t ParseInt64(const std::string& Text) {
-  const std::string text = Trim(Text);
+  const std::string text = TrimmedText(Text);
   if (text.empty())
     return 0;
   try {
@@ -74,11 +61,11 @@ int64_t ParseInt64(const std::string& Text) {
 }
 
 std::string TrimAtLink(const std::string& Text) {
-  const std::string text = Trim(Text);
-  const auto link = Lower(text).find("<a>");
+  const std::string text = TrimmedText(Text);
+  const auto link = LowerCaseAscii(text).find("<a>");
   if (link == std::string::npos)
     return text;
-  return Trim(text.substr(0, link));
+  return TrimmedText(text.substr(0, link));
 }
 
 TUpdateClient::TUpdateClient(TMainThreadQueue& Queue, std::string VersionForWeb, TWebConfig Config)
@@ -186,14 +173,14 @@ bool TUpdateClient::TryGetInPlaceUpdateArtifact(TUpdatePackageArtifact& AArtifac
     return false;
   }
   if (state.AllowInPlaceUpdate) {
-    AArtifact = Lower(key) == "x64" ? state.PackageX64 : state.PackageX86;
+    AArtifact = LowerCaseAscii(key) == "x64" ? state.PackageX64 : state.PackageX86;
     if (AArtifact.IsAvailable())
       return true;
     AReasonText = fmt::format(
         "The website did not publish a compatible {} update package for this release.", key);
     return false;
   }
-  AReasonText = Trim(state.UpdateBlockMessage);
+  AReasonText = TrimmedText(state.UpdateBlockMessage);
   if (AReasonText.empty())
     AReasonText = "This release must be installed using setup rather than an in-place update.";
   return false;
@@ -227,17 +214,17 @@ bool TUpdateClient::TryStageInPlaceUpdatePackage(std::filesystem::path& APackage
   TUpdatePackageArtifact artifact;
   if (!TryGetInPlaceUpdateArtifact(artifact, AErrorText))
     return false;
-  const std::string file_name = PlainFileName(Trim(artifact.Filename));
+  const std::string file_name = PlainFileName(TrimmedText(artifact.Filename));
   if (file_name.empty()) {
     AErrorText = "The update package has no usable file name.";
     return false;
   }
   // A package without a published hash cannot be told from a substituted one.
-  if (Trim(artifact.FileHash).empty()) {
+  if (TrimmedText(artifact.FileHash).empty()) {
     AErrorText = "The update package has no published SHA-256 hash and cannot be verified.";
     return false;
   }
-  if (Lower(Trim(artifact.DownloadUrl)).rfind("https://", 0) != 0) {
+  if (LowerCaseAscii(TrimmedText(artifact.DownloadUrl)).rfind("https://", 0) != 0) {
     AErrorText = "The update package is not offered over HTTPS and cannot be downloaded.";
     return false;
   }
@@ -267,7 +254,7 @@ bool TUpdateClient::TryStageInPlaceUpdatePackage(std::filesystem::path& APackage
     AErrorText = "The update package download did not produce a usable archive.";
     return false;
   }
-  if (Lower(Crypto::SHA256OfFile(archive)) != Lower(Trim(artifact.FileHash))) {
+  if (LowerCaseAscii(Crypto::SHA256OfFile(archive)) != LowerCaseAscii(TrimmedText(artifact.FileHash))) {
     AErrorText = "The downloaded update package failed the SHA-256 validation check.";
     return false;
   }
@@ -293,7 +280,7 @@ TUpdateActionState RefreshUpdateAction(const TUpdateClient* Client, bool ShowToa
     TUpdatePackageArtifact artifact;
     if (Client->TryGetInPlaceUpdateArtifact(artifact, reason)) {
       state.Visible = true;
-      const std::string version = Trim(Client->LastVersionState().AvailableVersion);
+      const std::string version = TrimmedText(Client->LastVersionState().AvailableVersion);
       state.Hint = version.empty() ? "Download and install the latest SQL Larch update"
                                    : "Download and install " + version;
     } else {
@@ -305,9 +292,9 @@ TUpdateActionState RefreshUpdateAction(const TUpdateClient* Client, bool ShowToa
   std::string text = TrimAtLink(Message);
   if (text.empty())
     text = reason;
-  if (state.Visible && !Trim(text).empty())
+  if (state.Visible && !TrimmedText(text).empty())
     text += "\r\n\r\nUse Update Now to install this release in place.";
-  if (!Trim(text).empty())
+  if (!TrimmedText(text).empty())
     state.Toast = text;
   return state;
 }
