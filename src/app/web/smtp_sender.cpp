@@ -3,6 +3,7 @@
 #include "core/text_compare.h"
 
 #include "app/web/curl_session.h"
+#include "core/crypto_format.h"
 #include "core/main_thread_queue.h"
 #include "core/web_settings.h"
 
@@ -69,27 +70,7 @@ static std::string HeaderText(const std::string& Text) {
     ascii = ascii && c < 0x80;
   if (ascii)
     return flat;
-  static const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string encoded;
-  size_t i = 0;
-  for (; i + 2 < flat.size(); i += 3) {
-    const unsigned v = (static_cast<unsigned char>(flat[i]) << 16) |
-                       (static_cast<unsigned char>(flat[i + 1]) << 8) |
-                       static_cast<unsigned char>(flat[i + 2]);
-    encoded += kBase64[(v >> 18) & 63];
-    encoded += kBase64[(v >> 12) & 63];
-    encoded += kBase64[(v >> 6) & 63];
-    encoded += kBase64[v & 63];
-  }
-  if (i < flat.size()) {
-    unsigned v = static_cast<unsigned char>(flat[i]) << 16;
-    if (i + 1 < flat.size())
-      v |= static_cast<unsigned char>(flat[i + 1]) << 8;
-    encoded += kBase64[(v >> 18) & 63];
-    encoded += kBase64[(v >> 12) & 63];
-    encoded += i + 1 < flat.size() ? kBase64[(v >> 6) & 63] : '=';
-    encoded += '=';
-  }
+  const std::string encoded = Crypto::EncodeFormat(Crypto::TTextFormat::tfBase64, flat);
   return "=?UTF-8?B?" + encoded + "?=";
 }
 
