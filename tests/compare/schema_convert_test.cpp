@@ -183,6 +183,18 @@ TEST_F(TConvertFixture, CompareRunConvertsBeforeMatching) {
   EXPECT_EQ(Project.Options()->SourceOriginalLevel(), 5);
 }
 
+TEST_F(TConvertFixture, CrossDialectConversionRemembersBothOriginalClasses) {
+  Project.SetSourceSchema(std::make_unique<TOracleSchema>(), false);
+  auto target = std::make_unique<TMySQLSchema>();
+  target->SchemaVersion = TMySQLVersion::svMy8;
+  Project.SetTargetSchema(std::move(target), false);
+  ConvertSchema(Context);
+  ASSERT_TRUE(Context.Converted);
+  EXPECT_EQ(Project.SourceSchema()->ClassName(), "TMySQLSchema");
+  EXPECT_EQ(Project.Options()->SourceOriginalType, "TOracleSchema");
+  EXPECT_EQ(Project.Options()->TargetOriginalType, "TMySQLSchema");
+}
+
 TEST_F(TConvertFixture, UnknownClassIsAnError) {
   Project.SetSourceSchema(std::make_unique<TMySQLSchema>(), false);
   EXPECT_THROW(PerformConvert(Context, "TNoSuchSchema", false), std::runtime_error);
