@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
 namespace orv {
@@ -75,23 +74,24 @@ TEST(TranslateRoutineTest, SetVariableKeepsSetAndOptionsBecomeComments) {
   EXPECT_NE(out.find("\r\n-- SET XACT_ABORT ON\r\nSET at_n = 1"), std::string::npos) << out;
 }
 
-TEST(TranslateRoutineTest, TriggerHeadersThatCannotBeReadAreErrors) {
-  EXPECT_THROW(
-      {
-        try {
-          Translate("CREATE TRIGGER t ON x AS BEGIN SELECT 1 END", kSs, kMy);
-        } catch (const std::logic_error& e) {
-          EXPECT_STREQ(e.what(), "Trigger Header in MappingParser2 must have EventText, likely "
-                                 "trapped unknown item");
-          throw;
-        }
-      },
-      std::logic_error);
-  TMapParser parser;
-  EXPECT_EQ(parser.CvtSrcToTgtDef("CREATE TRIGGER t ON x FOR INSERT", kSs, kMy, nullptr,
-                                  nullptr),
-            "");
-  ASSERT_EQ(parser.Remarks().size(), 1u);
+TEST(TranslateRoutineTest, TriggerHeadersThatCannotBeReadAreRemarksNotDefinitions) {
+  struct TCase {
+    const char* Script;
+    const char* Remark;
+  } cases[] = {
+      {"CREATE TRIGGER t ON x AS BEGIN SELECT 1 END",
+       "Trigger t: Trigger Header in MappingParser2 must have EventText, likely trapped unknown "
+       "item"},
+      {"CREATE TRIGGER t ON x WITH EXECUTE OWNER FOR INSERT AS SELECT 1",
+       "Trigger t: Unexpected EXECUTE without the AS"},
+      {"CREATE TRIGGER t ON x FOR INSERT", "the trigger header has no AS: nothing was translated"},
+  };
+  for (const TCase& c : cases) {
+    TMapParser parser;
+    EXPECT_EQ(parser.CvtSrcToTgtDef(c.Script, kSs, kMy, nullptr, nullptr), "") << c.Script;
+    ASSERT_EQ(parser.Remarks().size(), 1u) << c.Script;
+    EXPECT_EQ(parser.Remarks()[0], c.Remark);
+  }
 }
 
 TEST(TranslateRoutineTest, InsteadOfTriggersAreTranslatedWithARemark) {
