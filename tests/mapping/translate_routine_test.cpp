@@ -2,6 +2,7 @@
 // on their own.
 
 #include "mapping/map_parser.h"
+#include "mapping/concat_pipes.h"
 #include "mapping/routine_text.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,30 @@ TEST(TranslateRoutineTest, InsteadOfTriggersAreTranslatedWithARemark) {
   EXPECT_NE(out.find("TRIGGER t INSTEAD OF INSERT ON v"), std::string::npos) << out;
   ASSERT_EQ(parser.Remarks().size(), 1u);
   EXPECT_EQ(parser.Remarks()[0], "MySQL has no INSTEAD OF triggers: t needs manual conversion");
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(ConcatPipesTest, ChainsBecomeConcatCalls) {
+  struct TCase {
+    const char* Text;
+    const char* Expected;
+  } cases[] = {
+      {"SELECT a || ' ' || b AS n FROM t", "SELECT CONCAT(a, ' ', b) AS n FROM t"},
+      {"SELECT upper(a) || b, c FROM t", "SELECT CONCAT(upper(a), b), c FROM t"},
+      {"SELECT (a || b) || c FROM t", "SELECT CONCAT((CONCAT(a, b)), c) FROM t"},
+      {"SELECT f(x, a || b) FROM t", "SELECT f(x, CONCAT(a, b)) FROM t"},
+      {"WHERE a || b = 'ab' AND c", "WHERE CONCAT(a, b) = 'ab' AND c"},
+      {"SELECT 'a||b', \"x||y\" -- c || d\n FROM t", "SELECT 'a||b', \"x||y\" -- c || d\n FROM t"},
+      {"SELECT t.a||t.b FROM t", "SELECT CONCAT(t.a, t.b) FROM t"},
+      {"SELECT a ||", "SELECT CONCAT(a, )"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(ConcatPipesToMySQL(c.Text), c.Expected) << c.Text;
 }
 
 } // namespace
