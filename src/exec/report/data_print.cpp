@@ -224,7 +224,7 @@ bool TBasePrint::PrepareDataReport(bool Detail) {
     return false;
   if (Detail && !SetupDataCompareDetail())
     return false;
-  if (!dynamic_cast<TDataCompareProject*>(FProject))
+  if (!dynamic_cast<TDataCompareProject*>(FProject) || FProject->ProjectType() != TProjectType::ptDataCompare)
     return false;
   CompareIndex.clear();
   return true;

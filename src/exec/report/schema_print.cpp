@@ -93,7 +93,7 @@ bool TBasePrint::PrepareSchemaReport(const std::string& FileName, const std::str
   if (!LoadReportTemplate(FileName, ResName))
     return false;
   auto* project = dynamic_cast<TSchemaCompareProject*>(FProject);
-  if (!project)
+  if (!project || project->ProjectType() != TProjectType::ptSchemaCompare)
     return false;
   SrcSchema = project->SourceSchema();
   TgtSchema = project->TargetSchema();
@@ -448,6 +448,8 @@ bool TBasePrint::PrintSchemaTree(bool UseTarget, const TBasicObject* SchemaObjec
   if (!LoadReportTemplate("SchemaTreeTemplate.html", "SchemaTree"))
     return false;
   auto* compare = dynamic_cast<TSchemaCompareProject*>(FProject);
+  if (compare && compare->ProjectType() != TProjectType::ptSchemaCompare)
+    compare = nullptr;
   TSchema* schema = UseTarget && compare ? compare->TargetSchema() : FProject->SourceSchema();
   if (!schema) {
     SetErrorMsg(fmt::format("Project \"{}\" has no {} schema to report", FProject->ProjectName(),
