@@ -6,6 +6,7 @@
 #include "core/cmd_line_data.h"
 #include "core/main_thread_queue.h"
 #include "core/preferences.h"
+#include "core/text_file_encoding.h"
 #include "model/connection.h"
 #include "model/on_completion.h"
 #include "project/base_project.h"
@@ -469,7 +470,16 @@ void TOnCHandler::SaveScript(TBaseProject& Project, TOncTab& Tab) {
     CliLogLine(Project, "Data script will be retained as " + name, 2);
     return;
   }
-  SQLDetail->SaveScript(name);
+  if (SQLDetail->Project() || SQLDetail->ScriptFromFile) {
+    SQLDetail->SaveScript(name);
+  } else if (FPreferences) {
+    // A runner made for a step has no project of its own to resolve the name with.
+    const std::string target = ResolveScriptSaveFilename(name, *FPreferences);
+    if (!target.empty()) {
+      TextFileEncoding::WriteTextFileWithPreamble(target, SQLDetail->ScriptText);
+      SQLDetail->ScriptActualFilename = target;
+    }
+  }
   if (!SQLDetail->ScriptActualFilename.empty()) {
     SimpleLog("Saved Deployment Script " + SQLDetail->ScriptActualFilename, Project, &Tab);
     step->ActualFileName = SQLDetail->ScriptActualFilename;
