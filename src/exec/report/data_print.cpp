@@ -36,19 +36,21 @@ struct TKindStyle {
   const char* DiffCell;
 };
 
+// The row colours come from the templates' variables (the light values as fallback), so that the
+// dark scheme darkens the rows along with the page.
 constexpr std::array<TKindStyle, 5> kKinds = {{
-    {"style = \"background-color: white;\"",
+    {"style = \"background-color: var(--report-row-same, white);\"",
      "<td><img src=\"dataequal.png\" alt=\"Objects are the same\"></td>",
      "<td><div class=\"celldata\">{}</div></td>"},
-    {"style = \"background-color: #E6F7E8;\"", "<td><img src=\"datasrc.png\" alt=\"Objects are in Source\"></td>",
+    {"style = \"background-color: var(--report-row-source, #E6F7E8);\"", "<td><img src=\"datasrc.png\" alt=\"Objects are in Source\"></td>",
      "<td><div class=\"celldata\">{}</div></td>"},
-    {"style = \"background-color: #FFF5E8;\"",
+    {"style = \"background-color: var(--report-row-target, #FFF5E8);\"",
      "<td><img src=\"datatgt.png\" alt=\"Objects are Not in Target\"></td>",
      "<td><div class=\"celldata\">{}</div></td>"},
-    {"style = \"background-color: #E3F2FF;\"",
+    {"style = \"background-color: var(--report-row-diff, #E3F2FF);\"",
      "<td><img src=\"datadiff.png\" alt=\"Objects are Different\"></td>",
      "<td><div class=\"celldata srcdiff\">{}</div></td>"},
-    {"style = \"background-color: #E3F2FF;\"",
+    {"style = \"background-color: var(--report-row-diff, #E3F2FF);\"",
      "<td><img src=\"datadiff.png\" alt=\"Objects are Different\"></td>",
      "<td><div class=\"celldata tgtdiff\">{}</div></td>"},
 }};
