@@ -9,6 +9,8 @@
 #include "exec/report/report_templates.h"
 #include "exec/report/sql_html.h"
 #include "support/fixtures.h"
+#include "datacompare/result_file.h"
+#include "model/mysql/mysql_column.h"
 
 #include <gmock/gmock.h>
 
@@ -454,6 +456,111 @@ TEST(SqlHtmlTest, ColoursTokensAndEscapesEverything) {
     const std::string plain = std::regex_replace(html, std::regex(R"(</?(span|pre)[^>]*>)"), "");
     EXPECT_EQ(ReportEscape(text), plain);
   }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+class ResultFileRowsTest : public test::ReportFixture {};
+
+TEST_F(ResultFileRowsTest, RowsComeFromTheTablesResultFiles) {
+  TDataCompareProject& project = MakeDataProject("Shop");
+  auto table = std::make_unique<TMySQLTable>();
+  table->SetOwner("shop");
+  table->SetName("items");
+  for (const char* name : {"id", "name"}) {
+    auto column = std::make_unique<TMySQLColumn>();
+    column->ColName = name;
+    table->Columns().Add(std::move(column));
+  }
+  project.TargetDataSchema()->Tables().Add(std::move(table));
+
+  TResultFileWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Create(FFolder.Path(), "shop.items", error, [] { return 3; })) << error;
+  auto row = [](const std::string& Id, const std::string& Name) {
+    TLarchData id, name;
+    id.ValType = 1;
+    id.Value = Id;
+    name.ValType = 1;
+    name.Value = Name;
+    return TLarchRow{id, name};
+  };
+  const struct {
+    int8_t Outcome;
+    uint8_t Side;
+    const char* Id;
+    const char* Name;
+  } stored[] = {{roIdentical, 1, "1", "apple"}, {roInSource, 1, "2", "pear"}, {roDiffSource, 1, "3", "plum"},
+                {roDiffTarget, 2, "3", "plums"}, {roInTarget, 2, "4", "fig"}};
+  for (const auto& s : stored)
+    ASSERT_TRUE(writer.StoreRow(s.Outcome, s.Side, row(s.Id, s.Name), {}));
+  writer.MarkColumn(1);
+  ASSERT_TRUE(writer.Finish(0, {1, 1, 1, 1, 1}));
+
+  TDC_Result result;
+  result.SrcOwner = result.TgtOwner = "shop";
+  result.SrcName = result.TgtName = "items";
+  result.Filename = writer.DataPath().string();
+  std::unique_ptr<TDataRowSource> rows = ResultFileRowSources()->Open(project, result, error);
+  ASSERT_TRUE(rows) << error;
+  std::vector<std::string> seen;
+  TDataRow data;
+  while (rows->Next(data))
+    seen.push_back(std::to_string(data.Kind) + data.Side + ":" + testing::PrintToString(data.Cells));
+  EXPECT_THAT(seen, testing::ElementsAre("0A:{ \"1\", \"apple\" }", "1A:{ \"2\", \"pear\" }",
+                                         "3A:{ \"3\", \"plum\" }", "4B:{ \"3\", \"plums\" }", "2B:{ \"4\", \"fig\" }"));
+  EXPECT_EQ((std::vector<std::string>{"id", "name"}), rows->ColumnNames());
+  EXPECT_FALSE(rows->ColumnHasDiff(0));
+  EXPECT_TRUE(rows->ColumnHasDiff(1));
+
+  result.Filename = (FFolder.Path() / "missing.Tmp").string();
+  EXPECT_FALSE(ResultFileRowSources()->Open(project, result, error));
+  EXPECT_THAT(error, testing::HasSubstr("missing.Tmp"));
+}
+
+/// A result tree that shows only some rows: column 1 and 2 source owner and name, 5 and 6
+/// target name and owner.
+class TShownRows : public TReportTree {
+public:
+  std::vector<std::array<std::string, 7>> Rows;
+  int ColumnCount() const override { return 7; }
+  int NodeCount() const override { return static_cast<int>(Rows.size()); }
+  bool NodeVisible(int) const override { return true; }
+  std::string Text(int Node, int Column) const override { return Rows[static_cast<size_t>(Node)][static_cast<size_t>(Column)]; }
+};
+
+TEST_F(ReportTest, FiltersAndCheckedResults) {
+  TSchemaCompareProject& project = MakeSchemaProject("Sales", TLoadType::ltMySQL);
+  TShownRows tree;
+  tree.Rows.push_back({"", "dbo", "orders", "", "", "orders", "dbo"});
+  auto writer = Writer<TMySQLPrint>(project);
+  ASSERT_TRUE(writer->PrintSchemaCompare(&tree, std::nullopt));
+  std::string page = ReadFile(writer->PrintFileName());
+  EXPECT_THAT(page, testing::HasSubstr(">orders</td>")) << "a changed result passes by both its sides";
+  EXPECT_THAT(page, testing::Not(testing::HasSubstr(">customers</td>")));
+  EXPECT_THAT(page, testing::HasSubstr("<tr><td>Tables</td><td class=\"tdi\">1</td><td class=\"tdi\">1</td><td "
+                                       "class=\"tdi\">1</td><td class=\"tdi\">1</td></tr>"))
+      << "the counts are those of the whole group";
+
+  writer->PrintOptions().IgnoreFilters = true;
+  writer->Load();
+  ASSERT_TRUE(writer->PrintSchemaCompare(&tree, std::nullopt));
+  EXPECT_THAT(ReadFile(writer->PrintFileName()), testing::HasSubstr(">customers</td>"));
+
+  // Unchecked results leave the body; a group left empty shows no counts.
+  auto* results = dynamic_cast<TCompareResults*>(project.CompareResults());
+  for (int i = 0; i < results->Group(0)->GetResultCount(); ++i)
+    results->Group(0)->Result(i)->SetSelected(false);
+  writer->PrintOptions().IgnoreChecked = false;
+  writer->Load();
+  ASSERT_TRUE(writer->PrintSchemaCompare(nullptr, std::nullopt));
+  page = ReadFile(writer->PrintFileName());
+  EXPECT_THAT(page, testing::Not(testing::HasSubstr(">customers</td>")));
+  EXPECT_THAT(page, testing::HasSubstr("<tr class=\"indextotal\"><td>Total</td><td class=\"tdi\">0</td>"));
 }
 
 } // namespace
