@@ -1,5 +1,6 @@
 #include "exec/on_completion.h"
 
+#include "exec/mail_sender.h"
 #include "exec/script_save.h"
 #include "exec/std_data_display.h"
 
@@ -114,6 +115,8 @@ std::string StepDescription(const TCompleteItem* Step) {
 
 TOnCHandler::TOnCHandler(TOncController& Controller, TPreferences* Preferences)
     : FController(Controller), FPreferences(Preferences) {}
+
+TOnCHandler::~TOnCHandler() = default;
 
 std::string TOnCHandler::Now() const {
   if (DateTimeText)
@@ -281,14 +284,13 @@ TOnCHandler::TRunEnd TOnCHandler::PerformStep(int TabID, TOncTab& Tab, TComplete
   case TCompAction::caDisplaySync:
     if (Action == TCUAction::taRunWithCompletion)
       return TRunEnd::reNormal;
-    if (!Tab.Form) {
+    if (Tab.Form && (Tab.Form->Kind() != TProjectType::ptSchemaCompare || Tab.Form->CurrentTotalSelected() <= 0 ||
+                     (item && item->AsCmdDone)))
+      return TRunEnd::reNormal;
+    if (!Tab.Form || !Tab.Form->ScriptExecute()) {
       SimpleLog("Displaying the sync script needs a display; the step was skipped", Project, &Tab);
       CliLogLine(Project, "Displaying the sync script needs a display; the step was skipped", 2);
-      return TRunEnd::reNormal;
     }
-    if (Tab.Form->Kind() == TProjectType::ptSchemaCompare && Tab.Form->CurrentTotalSelected() > 0 &&
-        !(item && item->AsCmdDone))
-      Tab.Form->ScriptExecute();
     return TRunEnd::reNormal;
   case TCompAction::caSyncSave:
     if (SQLDetail)
@@ -444,7 +446,7 @@ void TOnCHandler::ShowOncScript(TOncTab& Tab, TBaseProject& Project, const TOncC
   SQLDetail = &runner;
   if (IsDataProject(Project)) {
     runner.LoadFromFile(Result.ActiveScriptFileName);
-    while (!runner.PagesLoaded)
+    while (!runner.PagesLoaded && FController.FindTabItemByID(Tab.TabID))
       FController.Queue().WaitAndProcess(50);
   } else {
     runner.Load(Result.ActiveScript);
@@ -595,10 +597,10 @@ void TOnCHandler::ScriptOncThreadDone(int TabID, const TOncCmdResult& Result, TB
   case TCUAction::taPrint:
     SQLDetail = nullptr;
     Project.BrowserObject = nullptr;
-    CommandCheck(*tab, Project, Result.Status, "Report creation failed");
+    CommandCheck(*tab, Project, Result.Status, "Report creation failed", Result.Message);
     return;
   case TCUAction::taSaveSnapshot:
-    CommandCheck(*tab, Project, Result.Status, "Snapshot creation failed");
+    CommandCheck(*tab, Project, Result.Status, "Snapshot creation failed", Result.Message);
     return;
   default:
     break;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class TBaseProject;
 class TCompleteItem;
 class TPreferences;
 class TStdDataDisplay;
+class TMailSender;
 
 /// The log text of a step ("save sync script", "run project \"P\"", ...); "unknown action"
 /// for nil.
@@ -30,6 +32,9 @@ std::string MaskSecrets(const std::string& Text, const std::vector<std::string>&
 class TOnCHandler {
 public:
   TOnCHandler(TOncController& Controller, TPreferences* Preferences);
+  ~TOnCHandler();
+  TOnCHandler(const TOnCHandler&) = delete;
+  TOnCHandler& operator=(const TOnCHandler&) = delete;
 
   /// The runner holding the script of the current run, or during a report step nil. Not owned.
   TStdDataDisplay* SQLDetail = nullptr;
@@ -90,16 +95,18 @@ private:
   void SaveSnapshot(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab);
   void ExecuteCustomScript(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab);
   void RunBulkExport(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab);
-  void CommandCheck(TOncTab& Tab, TBaseProject& Project, TStatusResult Status, const std::string& Failure);
+  void CommandCheck(TOncTab& Tab, TBaseProject& Project, TStatusResult Status, const std::string& Failure,
+                    const std::string& Why);
   std::vector<std::string> AddAttachments(const TCompleteItem& Step, TBaseProject& Project, const TOncTab& Tab,
                                           std::vector<std::string>& Temporary);
   std::string ResolveAttachment(const std::string& Entry, TBaseProject& Project) const;
-  std::vector<std::string> Secrets(const TBaseProject& Project) const;
+  std::vector<std::string> Secrets(const TBaseProject& Project, const TOncTab* Tab) const;
   void WriteErrorFile(const std::string& FileName, const TOncTab& Tab);
 
   TOncController& FController;
   TPreferences* FPreferences;
   std::string FLastErrorFile;
+  std::vector<std::unique_ptr<TMailSender>> FStalledSenders;
 };
 
 } // namespace orv

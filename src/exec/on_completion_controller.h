@@ -31,8 +31,9 @@ public:
   virtual TProjectType Kind() const = 0;
   /// Items selected for the script.
   virtual int64_t CurrentTotalSelected() const = 0;
-  /// The view's script command: opens the script tab of the comparison.
-  virtual void ScriptExecute() = 0;
+  /// The view's script command: opens the script tab of the comparison. False when the view
+  /// has no display to show it on (a headless run).
+  virtual bool ScriptExecute() = 0;
   /// The On Completion status line; End marks the end of the run (the view leaves its lock).
   virtual void ShowOnCStatus(const std::string& Text, bool End) = 0;
   /// The script an On Completion step executed has ended.
@@ -74,6 +75,8 @@ struct TOncCmdResult {
   /// A script generation's outcome: the script text (schema) or file (data).
   std::string ActiveScript;
   std::string ActiveScriptFileName;
+  /// Why a failed command failed (a report writer's ErrorMsg, a snapshot save's error).
+  std::string Message;
 };
 
 /// Called on the main thread, exactly once per command, also when it fails.

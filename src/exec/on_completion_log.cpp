@@ -81,8 +81,13 @@ std::string MaskSecrets(const std::string& Text, const std::vector<std::string>&
   return std::regex_replace(out, assignment, "$1********");
 }
 
-std::vector<std::string> TOnCHandler::Secrets(const TBaseProject& Project) const {
+std::vector<std::string> TOnCHandler::Secrets(const TBaseProject& Project, const TOncTab* Tab) const {
   std::vector<std::string> secrets;
+  if (const TProjectListItem* item = Tab ? Tab->PMItem : nullptr)
+    for (const std::string* value : {&item->SourcePassword, &item->TargetPassword, &item->OverrideSrcPassword,
+                                     &item->OverrideTgtPassword})
+      if (!value->empty())
+        secrets.push_back(*value);
   for (const TBaseConnection* connection : {Project.SourceConnection(), Project.TargetConnection()})
     if (connection && !connection->Password().empty())
       secrets.push_back(connection->Password());

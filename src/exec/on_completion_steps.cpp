@@ -4,6 +4,7 @@
 #include "exec/on_completion.h"
 
 #include "exec/mail_sender.h"
+#include "exec/report/base_print.h"
 
 #include "core/cmd_line_data.h"
 #include "core/log_file.h"
@@ -17,7 +18,6 @@
 #include "project/base_project.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
-#include "exec/report/base_print.h"
 
 #include <fmt/format.h>
 
@@ -93,9 +93,16 @@ std::optional<TTabPrintAction> ReportKind(TCompPrintAction Action) {
 
 } // namespace
 
-void TOnCHandler::CommandCheck(TOncTab& Tab, TBaseProject& Project, TStatusResult Status, const std::string& Failure) {
-  if (Status == TStatusResult::srCmdFail || Status == TStatusResult::srCmdFailErr)
-    StepFailed(&Tab, Project, Failure);
+void TOnCHandler::CommandCheck(TOncTab& Tab, TBaseProject& Project, TStatusResult Status, const std::string& Failure,
+                               const std::string& Why) {
+  if (Status != TStatusResult::srCmdFail && Status != TStatusResult::srCmdFailErr)
+    return;
+  // The alert keeps its fixed text; the logs also say why.
+  if (!Why.empty()) {
+    SimpleLog(Failure + ": " + Why, Project, &Tab);
+    CliLogLine(Project, Failure + ": " + Why, 2);
+  }
+  StepFailed(&Tab, Project, Failure);
 }
 
 void TOnCHandler::PrintReport(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab) {
@@ -212,7 +219,7 @@ std::vector<std::string> TOnCHandler::AddAttachments(const TCompleteItem& Step, 
                                                            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
       fs::create_directories(folder, ec);
       const fs::path copy = folder / fs::path(file).filename();
-      platform::WriteFileAtomic(copy, MaskSecrets(ReadLogFile(file), Secrets(Project)));
+      platform::WriteFileAtomic(copy, MaskSecrets(ReadLogFile(file), Secrets(Project, &Tab)));
       Temporary.push_back(folder.string());
       file = copy.string();
     }
@@ -254,7 +261,7 @@ void TOnCHandler::DoEmail(int TabID, TCompleteItem& Step, TBaseProject& Project,
   message.Body = Step.Body;
   if (Step.Action() == TCompAction::caEmailLog) {
     const std::string marker = "<Will Insert Log Here>";
-    const std::string log = MaskSecrets(ReadLogFile(Project.LogFileName()), Secrets(Project));
+    const std::string log = MaskSecrets(ReadLogFile(Project.LogFileName()), Secrets(Project, &Tab));
     for (size_t at = message.Body.find(marker); at != std::string::npos; at = message.Body.find(marker, at + log.size()))
       message.Body.replace(at, marker.size(), log);
   }
@@ -282,14 +289,11 @@ void TOnCHandler::DoEmail(int TabID, TCompleteItem& Step, TBaseProject& Project,
   if (!outcome->has_value())
     StepFailed(&Tab, Project, "The e-mail was not sent: the mail server did not answer in time");
   else if (!(*outcome)->first)
-    StepFailed(&Tab, Project, "The e-mail was not sent: " + MaskSecrets((*outcome)->second, Secrets(Project)));
+    StepFailed(&Tab, Project, "The e-mail was not sent: " + MaskSecrets((*outcome)->second, Secrets(Project, &Tab)));
   else
     SimpleLog("E-mail sent to " + Step.EmailTo, Project, &Tab);
-  if (sender->Busy()) {
-    // The sender must outlive its send; one that never reports is left to the end of the run.
-    static std::vector<std::unique_ptr<TMailSender>> abandoned;
-    abandoned.push_back(std::move(sender));
-  }
+  if (sender->Busy()) // it must outlive its send: one that never reported stays with the handler
+    FStalledSenders.push_back(std::move(sender));
   PostStatus(TabID, "Running On Completion events...");
 }
 

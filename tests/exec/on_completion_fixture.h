@@ -39,7 +39,11 @@ public:
   int ScriptsExecuted = 0;
   TProjectType Kind() const override { return FKind; }
   int64_t CurrentTotalSelected() const override { return FSelected; }
-  void ScriptExecute() override { ++ScriptExecutes; }
+  bool Headless = false;
+  bool ScriptExecute() override {
+    ++ScriptExecutes;
+    return !Headless;
+  }
   void ShowOnCStatus(const std::string& Text, bool End) override { Statuses.push_back(Text + (End ? " [end]" : "")); }
   void ScriptExecuted() override { ++ScriptsExecuted; }
 };
@@ -126,7 +130,12 @@ public:
         return item.get();
     return nullptr;
   }
-  void RunProjectTab(TProjectListItem& Item) override { RanProjects.push_back(Item.ProjectName); }
+  std::function<void()> RunProjectHook;
+  void RunProjectTab(TProjectListItem& Item) override {
+    if (RunProjectHook)
+      RunProjectHook();
+    RanProjects.push_back(Item.ProjectName);
+  }
   void CloseTab(int TabID, TProjectListItem*, TTabType) override {
     ClosedTabs.push_back(TabID);
     Tabs.erase(TabID);
@@ -151,6 +160,7 @@ public:
       std::string error;
       const bool ok = RunPrintRequest(Project, &FPreferences, request, error);
       result.Status = ok ? TStatusResult::srCmdSuccess : TStatusResult::srCmdFail;
+      result.Message = error;
       PrintErrors.push_back(error);
     }
     FQueue.Post([this, TabID, result, Done] {

@@ -88,6 +88,32 @@ TEST_F(OnCompletionTest, CompleteLineAfterTheLastStep) {
   EXPECT_EQ(1, FForm.ScriptExecutes);
 }
 
+TEST_F(OnCompletionTest, DisplayStepOnAHeadlessTabSaysSo) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  FForm.Headless = true;
+  AddStep(TCompAction::caDisplaySync);
+  Run();
+  EXPECT_THAT(LogText(), HasSubstr("Displaying the sync script needs a display; the step was skipped"));
+  FController.Items.back()->IsOnCComplete = false;
+  Run(TCUAction::taRunWithCompletion);
+  EXPECT_EQ(1, FForm.ScriptExecutes) << "an automatic run never displays the script";
+}
+
+TEST_F(OnCompletionTest, AutomaticScriptRunComesRightAfterTheLastReport) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  auto next = std::make_unique<TProjectListItem>();
+  next->ProjectName = "Next";
+  FController.Items.push_back(std::move(next));
+  AddStep(TCompAction::caCompReport, "r").PrintAction = TCompPrintAction::paCompSchema;
+  AddStep(TCompAction::caRunProject, "Next");
+  FController.RunProjectHook = [this] { EXPECT_EQ(2u, FController.Replayed.size()) << "the script ran first"; };
+  Run(TCUAction::taRunWithCompletion);
+  ASSERT_EQ(2u, FController.Replayed.size());
+  EXPECT_EQ(TCUAction::taPrint, FController.Replayed[0].first);
+  EXPECT_EQ(TCUAction::taMakeScriptAndRun, FController.Replayed[1].first);
+  EXPECT_EQ(std::vector<std::string>{"Next"}, FController.RanProjects);
+}
+
 TEST_F(OnCompletionTest, DataScriptMovesOnlyAfterItsExecution) {
   auto& project = MakeProject<TDataCompareProject>("Shop", "TMySQLConnection");
   (void)project;
@@ -146,7 +172,7 @@ TEST_F(OnCompletionTest, ReportStepWritesTheReportOrMergesExitCodeTwo) {
   EXPECT_EQ(std::vector<int32_t>{2}, FController.ExitCodes);
   EXPECT_THAT(FController.Alerts, testing::Contains("Report creation failed"));
   EXPECT_EQ(1, FProject->OnCompletion()->LastErrorCount);
-  EXPECT_THAT(LogText(), HasSubstr("Report creation failed"));
+  EXPECT_THAT(LogText(), HasSubstr("Report creation failed: Project \"Sales\" has no source schema to report"));
   EXPECT_EQ(1, FForm.ScriptExecutes) << "the sequence goes on";
   ASSERT_EQ(1u, FController.PrintErrors.size());
   EXPECT_THAT(FController.PrintErrors[0], HasSubstr("has no source schema"));

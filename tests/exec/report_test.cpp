@@ -5,6 +5,7 @@
 
 #include "exec/report/data_print.h"
 #include "exec/report/line_rows.h"
+#include "exec/report/print_request.h"
 #include "exec/report/report_pictures.h"
 #include "exec/report/report_templates.h"
 #include "exec/report/sql_html.h"
@@ -230,8 +231,18 @@ TEST_F(ReportTest, FileNames) {
     EXPECT_TRUE(fs::exists(c.Expected));
   }
 
-  project.SetProjectName("");
+  // Every drawn name taken: the report fails and overwrites nothing.
   writer->RequiredFilename.clear();
+  writer->DrawNumber = [] { return 42; };
+  WriteFile(FReports / "SCESumSales_000042.html", "keep me");
+  writer->Load();
+  EXPECT_FALSE(writer->PrintSchemaExecSummary());
+  EXPECT_EQ("Cannot save report to " + (FReports / "SCESumSales_000042.html").string() + "\r\nfile exists",
+            writer->ErrorMsg());
+  EXPECT_EQ("keep me", ReadFile(FReports / "SCESumSales_000042.html"));
+  writer->DrawNumber = [this] { return FNumber++; };
+
+  project.SetProjectName("");
   writer->Load();
   ASSERT_TRUE(writer->PrintSchemaExecSummary()) << writer->ErrorMsg();
   EXPECT_THAT(writer->PrintFileName(), testing::HasSubstr("SCESumNotDefined_"));
@@ -561,6 +572,44 @@ TEST_F(ReportTest, FiltersAndCheckedResults) {
   page = ReadFile(writer->PrintFileName());
   EXPECT_THAT(page, testing::Not(testing::HasSubstr(">customers</td>")));
   EXPECT_THAT(page, testing::HasSubstr("<tr class=\"indextotal\"><td>Total</td><td class=\"tdi\">0</td>"));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+class PrintRequestTest : public test::ReportFixture {};
+
+TEST_F(PrintRequestTest, EachRequestKindMakesItsReport) {
+  struct TCase {
+    TTabPrintAction Action;
+    std::string Title;
+  };
+  const TCase cases[] = {
+      {TTabPrintAction::tpaSCExecSummary, "Schema Compare Executive Summary for Sales"},
+      {TTabPrintAction::tpaSCCompareSummary, "Compare Summary for Sales"},
+      {TTabPrintAction::tpaSCCompareDetails, "Schema Compare for Sales"},
+      {TTabPrintAction::tpaSCSource, "sales on srchost"},
+      {TTabPrintAction::tpaSCTarget, "sales_copy on tgthost"},
+  };
+  TSchemaCompareProject& project = MakeSchemaProject("Sales", TLoadType::ltMySQL);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Title);
+    TPrintData request;
+    request.PrintAction = c.Action;
+    request.AName = "nightly";
+    std::string error;
+    ASSERT_TRUE(RunPrintRequest(project, &FPreferences, request, error)) << error;
+    EXPECT_EQ((FReports / "nightly.html").string(), project.PrintFilename);
+    EXPECT_THAT(ReadFile(project.PrintFilename), testing::HasSubstr("<h1>" + c.Title + "</h1>"));
+  }
+  TPrintData data_request;
+  data_request.PrintAction = TTabPrintAction::tpaDCSummary;
+  std::string error;
+  EXPECT_FALSE(RunPrintRequest(project, &FPreferences, data_request, error)) << "a schema project has no data report";
+  EXPECT_FALSE(error.empty());
 }
 
 } // namespace

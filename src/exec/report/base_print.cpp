@@ -185,8 +185,11 @@ std::string TBasePrint::ProjectPart() const {
 
 void TBasePrint::SetPrintFilename(const std::string& Prefix) {
   const std::string required(Utility::Helper::TrimText(RequiredFilename));
+  FNameLinked = false;
+  FDrawnPrefix.reset();
   if (required.empty()) {
     FPrintFileName = MakeReportFilename(Prefix, "");
+    FDrawnPrefix = Prefix;
     return;
   }
   const std::string project_folder = FProject ? FProject->ExtProjectFolder : std::string();
@@ -218,11 +221,17 @@ bool TBasePrint::Save() {
   std::string content = FReportTemplate;
   if (FTemplateBom)
     content.insert(0, "\xEF\xBB\xBF");
-  const bool drawn = std::string(Utility::Helper::TrimText(RequiredFilename)).empty();
+  const bool drawn = FDrawnPrefix.has_value();
   std::string error;
-  if (WriteReportFile(FPrintFileName, content, drawn ? TReportWrite::rwExclusive : TReportWrite::rwReplace,
-                      error))
-    return true;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (WriteReportFile(FPrintFileName, content, drawn ? TReportWrite::rwExclusive : TReportWrite::rwReplace,
+                        error))
+      return true;
+    // Another report took the drawn name meanwhile: draw again, unless pages link to it.
+    if (!drawn || FNameLinked || error != "file exists")
+      break;
+    FPrintFileName = MakeReportFilename(*FDrawnPrefix, "");
+  }
   SetErrorMsg(fmt::format("Cannot save report to {}\r\n{}", FPrintFileName, error));
   return false;
 }

@@ -186,6 +186,10 @@ protected:
   std::vector<std::string> FDataItemNames;
   /// Ids of the rows and sections of the current report: counters, never names.
   int FNextId = 0;
+  /// The prefix of a drawn page name, so that Save can draw again when the name was taken.
+  std::optional<std::string> FDrawnPrefix;
+  /// Detail pages link to the drawn name: it can no longer change.
+  bool FNameLinked = false;
 };
 
 class TSQLSvrPrint : public TBasePrint {

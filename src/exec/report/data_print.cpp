@@ -270,6 +270,7 @@ void TBasePrint::SetDataResults(bool Summary) {
           result->Identical, result->InSource, result->Different, result->InTarget, ReportEscape(result->TgtName),
           ReportEscape(result->TgtOwner)));
       FDataItemNames.push_back(page);
+      FNameLinked = true;
     } else {
       CompareIndex.push_back(fmt::format(
           " <tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>",
