@@ -172,8 +172,9 @@ void TOnCHandler::SaveSnapshot(int TabID, TCompleteItem& Step, TBaseProject& Pro
 }
 
 std::string TOnCHandler::ResolveAttachment(const std::string& Entry, TBaseProject& Project) const {
+  // Identities are hashes and may be negative; only -1 means there is none.
   const int32_t ocid = TCompleteItem::GetFileNameOCID(Entry);
-  if (ocid < 0)
+  if (ocid == -1)
     return {};
   std::string name;
   if (ocid == 0) {

@@ -102,6 +102,7 @@ TEST_F(OnCompletionLiveTest, EmailReachesTheSinkWithTheLogMasked) {
   }
   FController.ScriptResult.ActiveScript = "CREATE TABLE t (a INT);";
   TCompleteItem& save = AddStep(TCompAction::caSyncSave, (FFolder.Path() / "Script" / "sync.sql").string());
+  save.OCID = -269815116; // identities are hashes: a negative one is as good as any
   TCompleteItem& email = AddStep(TCompAction::caEmailLog);
   email.EmailTo = "ops@test.example";
   email.Subject = "Nightly run";
