@@ -218,7 +218,7 @@ bool TMySQLLoad::LoadColumns() {
             std::string expression = Str(14);
             for (size_t at = expression.find("\\'"); at != std::string::npos;
                  at = expression.find("\\'", at + 1))
-              expression.erase(at, 1);
+              expression.replace(at, 2, "''");
             column->SetComputedValue(expression);
             column->IsStored = !FindCreateOption("STORED", extra).empty();
             column->IsPersistent = !FindCreateOption("PERSISTENT", extra).empty();

@@ -8,6 +8,7 @@
 
 #include "compare/depend_sorter.h"
 #include "core/text_compare.h"
+#include "model/base_schema.h"
 #include "model/catalog.h"
 #include "model/column.h"
 #include "model/constraint.h"
@@ -27,6 +28,7 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <ctime>
 #include <stdexcept>
 
@@ -869,7 +871,13 @@ static std::string ReplaceAllText(std::string Text, const std::string& Token,
   }
 }
 
+static std::atomic<TMySQLScriptClock> ScriptClock{nullptr};
+
+void SetMySQLScriptClock(TMySQLScriptClock Clock) { ScriptClock = Clock; }
+
 static std::string NowText() {
+  if (TMySQLScriptClock clock = ScriptClock.load())
+    return clock();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -965,7 +973,23 @@ void FillMySQLDefinitions(TSchema& Schema, TOptions* LoadOptions, TMapList* MapL
   manager.GenScriptMode = TGenScriptMode::gsmCompare;
   manager.ScriptHintMode = THintMode::hmNone;
   // The comparison reads MappedDef; the loaded Definition stays as the server gave it.
-  manager.FillDefinitions(&Schema, /*UseMappedDef=*/true);
+  auto* schema = dynamic_cast<TBaseSchema*>(&Schema);
+  if (!schema)
+    return;
+  const auto fill = [&manager](TObject* Item) {
+    if (auto* definition = dynamic_cast<TBaseDefinition*>(Item))
+      definition->MappedDef = MySQLTrimRight(manager.Describe(definition));
+  };
+  for (TObject* item : schema->Views())
+    fill(item);
+  for (TObject* item : schema->Procedures())
+    fill(item);
+  for (TObject* item : schema->Functions())
+    fill(item);
+  for (TObject* item : schema->Tables())
+    if (auto* table = dynamic_cast<TBaseTable*>(item))
+      for (TObject* trigger : table->Triggers())
+        fill(trigger);
 }
 
 } // namespace orv

@@ -116,6 +116,11 @@ private:
   void ScriptBatch(TBaseList& Alter, int First);
 };
 
+/// The clock of %timestamp% in script headers for every manager that has none of its own;
+/// nil puts the system clock back (tests make scripts byte-identical with a fixed one).
+using TMySQLScriptClock = std::string (*)();
+void SetMySQLScriptClock(TMySQLScriptClock Clock);
+
 /// Fills the definitions of a loaded MySQL schema for comparison (the loader's seam).
 void FillMySQLDefinitions(TSchema& Schema, TOptions* LoadOptions, TMapList* MapList);
 
