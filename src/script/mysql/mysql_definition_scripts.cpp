@@ -46,6 +46,28 @@ std::string StripDatabaseQualifier(const std::string& Text, const std::string& D
   std::size_t i = 0;
   while (i < Text.size()) {
     const char c = Text[i];
+    if (ContinuesWith(Text, i, q1)) {
+      i += q1.size();
+      continue;
+    }
+    // A back-quoted name is copied whole: a quote inside it starts no literal.
+    if (c == '`') {
+      std::size_t end = i + 1;
+      while (end < Text.size()) {
+        if (Text[end] == '`') {
+          if (end + 1 < Text.size() && Text[end + 1] == '`') {
+            end += 2;
+            continue;
+          }
+          break;
+        }
+        ++end;
+      }
+      end = std::min(end + 1, Text.size());
+      out.append(Text, i, end - i);
+      i = end;
+      continue;
+    }
     if (c == '\'') {
       std::size_t end = i + 1;
       while (end < Text.size()) {
@@ -65,10 +87,6 @@ std::string StripDatabaseQualifier(const std::string& Text, const std::string& D
       end = std::min(end + 1, Text.size());
       out.append(Text, i, end - i);
       i = end;
-      continue;
-    }
-    if (ContinuesWith(Text, i, q1)) {
-      i += q1.size();
       continue;
     }
     if ((i == 0 || !IsWordChar(Text[i - 1])) && ContinuesWith(Text, i, q2)) {

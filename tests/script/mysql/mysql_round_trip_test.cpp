@@ -4,7 +4,14 @@
 
 #include "mysql_round_trip.h"
 
+#include "script/mysql/mysql_quote.h"
+
+#include "project/mysql_options.h"
+#include "project/schema_option_families.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace orv::test {
 namespace {
@@ -102,14 +109,18 @@ const TDdl kFixture = {
 };
 
 struct TPair {
-  const char* Name;
+  std::string Name;
   TDdl Source;
   TDdl Target;
   /// Run on the target after it is built (rows that must survive).
   TDdl TargetRows = {};
   /// Tables whose rows are checked before and after: "table:col,col".
   std::vector<std::string> KeptRows = {};
+  /// Option changes of the pair's project.
+  std::function<void(TOptions&)> Options = {};
 };
+
+void PrintTo(const TPair& Pair, std::ostream* Out) { *Out << Pair.Name; }
 
 class MySQLRoundTripTest : public ::testing::TestWithParam<TPair> {
 protected:
@@ -127,8 +138,8 @@ std::string Checksum(TMySQLTestDatabase& Database, const std::string& Spec) {
   const std::string table = Spec.substr(0, Spec.find(':'));
   const std::string columns = Spec.substr(Spec.find(':') + 1);
   const std::vector<std::string> rows = QueryRows(
-      Database, "SELECT COUNT(*), COALESCE(SUM(CRC32(CONCAT_WS('|', " + columns + "))), 0) FROM `" +
-                    table + "`");
+      Database, "SELECT COUNT(*), COALESCE(SUM(CRC32(CONCAT_WS('|', " + columns + "))), 0) FROM " +
+                    MySQLQuoteIdent(table));
   return rows.empty() ? std::string() : rows[0];
 }
 
@@ -143,12 +154,18 @@ TEST_P(MySQLRoundTripTest, ScriptLeavesNoDifference) {
   for (const std::string& spec : pair.KeptRows)
     before.push_back(Checksum(target, spec));
 
-  auto project = MySQLScriptProject();
+  const auto project_for = [&pair] {
+    auto project = MySQLScriptProject();
+    if (pair.Options)
+      pair.Options(*project->Options());
+    return project;
+  };
+  auto project = project_for();
   std::string differences;
   TScriptOutcome first = MakeScript(*project, source, target, &differences);
   ASSERT_TRUE(first.Succeeded) << first.Message;
   EXPECT_FALSE(differences.empty()) << "the pair has no difference to script";
-  auto again = MySQLScriptProject();
+  auto again = project_for();
   TScriptOutcome second = MakeScript(*again, source, target);
   ASSERT_TRUE(second.Succeeded) << second.Message;
   EXPECT_EQ(first.Script, second.Script) << "the script changed between two runs";
@@ -156,7 +173,7 @@ TEST_P(MySQLRoundTripTest, ScriptLeavesNoDifference) {
   const std::string failure = RunScript(target, first.Script);
   ASSERT_EQ(failure, "") << "differences:\n" << differences << "\nscript:\n" << first.Script;
 
-  auto check = MySQLScriptProject();
+  auto check = project_for();
   std::string left;
   TScriptOutcome after = MakeScript(*check, source, target, &left);
   EXPECT_EQ(left, "") << "before:\n" << differences << "\nscript:\n" << first.Script;
@@ -169,12 +186,180 @@ TDdl Plus(TDdl Base, const TDdl& More) {
   return Base;
 }
 
-const TPair kPairs[] = {
-    {"CreateEverything", kFixture, {}},
-    {"DropEverything", {}, kFixture},
+/// Two databases that differ; each becomes a pair both ways round.
+struct TMutation {
+  const char* Name;
+  TDdl A, B;
+  TDdl RowsA = {}, RowsB = {};
+  std::vector<std::string> KeptA = {}, KeptB = {};
+  std::function<void(TOptions&)> Options = {};
+  /// A raised auto-increment counter cannot be lowered again: such pairs run one way only.
+  bool BothWays = true;
 };
 
-INSTANTIATE_TEST_SUITE_P(Pairs, MySQLRoundTripTest, ::testing::ValuesIn(kPairs),
+void CompareEngines(TOptions& Options) {
+  if (auto* table = dynamic_cast<TMySQLTableOptions*>(Options.GetTableOptions()))
+    table->IgnoreEngine = false;
+}
+
+void PreserveOrder(TOptions& Options) {
+  Options.GetTableOptions()->PreserveColumnOrder = true;
+}
+
+void AutoMap(TOptions& Options) { Options.GetScriptOptions()->AllowAutoMap = true; }
+
+const TMutation kMutations[] = {
+    {"Columns",
+     {"CREATE TABLE t (id INT PRIMARY KEY, a INT, b VARCHAR(20) DEFAULT 'x', "
+      "c INT COMMENT 'it''s a \\\\ note', d DATE NOT NULL DEFAULT '2020-01-01')"},
+     {"CREATE TABLE t (id INT PRIMARY KEY, a INT, z INT)"},
+     {"INSERT INTO t VALUES (1, 10, 'p', 3, '2021-01-01'), (2, 20, 'q', 4, '2021-02-02')"},
+     {"INSERT INTO t VALUES (1, 10, 5), (2, 20, 6)"},
+     {"t:id,a"},
+     {"t:id,a"}},
+    {"ColumnTypes",
+     {"CREATE TABLE t (id INT PRIMARY KEY, a BIGINT, b VARCHAR(40) NOT NULL DEFAULT 'q', "
+      "c DECIMAL(12,3), d INT DEFAULT 5, e TEXT CHARACTER SET latin1, "
+      "f TIMESTAMP NULL DEFAULT NULL ON UPDATE CURRENT_TIMESTAMP)"},
+     {"CREATE TABLE t (id INT PRIMARY KEY, a INT, b VARCHAR(20), c DECIMAL(10,2), d INT, "
+      "e TEXT CHARACTER SET utf8mb4, f TIMESTAMP NULL DEFAULT NULL)"},
+     {"INSERT INTO t (id, a, b, c, d, e) VALUES (1, 7, 'x', 1.5, 2, 'e')"},
+     {"INSERT INTO t (id, a, b, c, d, e) VALUES (1, 7, 'x', 1.5, 2, 'e')"},
+     {"t:id,a"},
+     {"t:id,a"}},
+    {"ColumnOrderAndRename",
+     {"CREATE TABLE t (id INT PRIMARY KEY, a INT, b INT, renamed_col INT)"},
+     {"CREATE TABLE t (id INT PRIMARY KEY, b INT, a INT, old_col INT)"},
+     {"INSERT INTO t VALUES (1, 2, 3, 4)"},
+     {"INSERT INTO t VALUES (1, 3, 2, 4)"},
+     {"t:id,a,b"},
+     {"t:id,a,b"},
+     PreserveOrder},
+    {"Rename",
+     {"CREATE TABLE t (id INT PRIMARY KEY, new_name INT, v VARCHAR(10))"},
+     {"CREATE TABLE t (id INT PRIMARY KEY, old_name INT, v VARCHAR(10))"},
+     {"INSERT INTO t VALUES (1, 2, 'a')"},
+     {"INSERT INTO t VALUES (1, 2, 'a')"},
+     {"t:id,v"},
+     {"t:id,v"},
+     AutoMap},
+    {"TableCharset",
+     {"CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10)) CHARSET latin1"},
+     {"CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10)) CHARSET utf8mb4"},
+     {"INSERT INTO t VALUES (1, 'abc'), (2, 'de')"},
+     {"INSERT INTO t VALUES (1, 'abc'), (2, 'de')"},
+     {"t:id,s"},
+     {"t:id,s"}},
+    {"Keys",
+     {"CREATE TABLE t (id INT NOT NULL, a INT, b VARCHAR(50), c INT, PRIMARY KEY (id), "
+      "UNIQUE KEY ua (a), KEY kb (b(10)), KEY kd (c DESC), FULLTEXT KEY ft (b))"},
+     {"CREATE TABLE t (id INT NOT NULL, a INT, b VARCHAR(50), c INT, UNIQUE KEY ua (a, c), "
+      "KEY kb (b), KEY kx (a))"},
+     {"INSERT INTO t VALUES (1, 1, 'one', 1), (2, 2, 'two', 2)"},
+     {"INSERT INTO t VALUES (1, 1, 'one', 1), (2, 2, 'two', 2)"},
+     {"t:id,a,b,c"},
+     {"t:id,a,b,c"}},
+    {"ForeignKeys",
+     {"CREATE TABLE p (id INT PRIMARY KEY, k INT, UNIQUE KEY uk (k))",
+      "CREATE TABLE c (id INT PRIMARY KEY, p1 INT, p2 INT, p3 INT, p4 INT, "
+      "CONSTRAINT f1 FOREIGN KEY (p1) REFERENCES p (id) ON DELETE CASCADE ON UPDATE CASCADE, "
+      "CONSTRAINT f2 FOREIGN KEY (p2) REFERENCES p (id) ON DELETE SET NULL ON UPDATE RESTRICT, "
+      "CONSTRAINT f3 FOREIGN KEY (p3) REFERENCES p (k) ON DELETE NO ACTION, "
+      "CONSTRAINT f4 FOREIGN KEY (p4) REFERENCES p (id))"},
+     {"CREATE TABLE p (id INT PRIMARY KEY, k INT, UNIQUE KEY uk (k))",
+      "CREATE TABLE c (id INT PRIMARY KEY, p1 INT, p2 INT, p3 INT, p4 INT, "
+      "CONSTRAINT f1 FOREIGN KEY (p1) REFERENCES p (id), "
+      "CONSTRAINT f2 FOREIGN KEY (p2) REFERENCES p (id) ON DELETE CASCADE, "
+      "CONSTRAINT f5 FOREIGN KEY (p3) REFERENCES p (id) ON UPDATE SET NULL)"}},
+    {"Partitions",
+     {"CREATE TABLE r (id INT NOT NULL, v INT) PARTITION BY RANGE (id) "
+      "(PARTITION p0 VALUES LESS THAN (10), PARTITION p1 VALUES LESS THAN (20), "
+      "PARTITION p2 VALUES LESS THAN MAXVALUE)",
+      "CREATE TABLE l (id INT NOT NULL) PARTITION BY LIST (id) "
+      "(PARTITION a VALUES IN (1,2), PARTITION b VALUES IN (3))",
+      "CREATE TABLE h (id INT NOT NULL) PARTITION BY HASH (id) PARTITIONS 4",
+      "CREATE TABLE rc (a INT NOT NULL, b INT NOT NULL) PARTITION BY RANGE COLUMNS (a, b) "
+      "(PARTITION x VALUES LESS THAN (5, 5), PARTITION y VALUES LESS THAN (MAXVALUE, MAXVALUE))",
+      "CREATE TABLE s (id INT NOT NULL, y INT NOT NULL) PARTITION BY RANGE (y) "
+      "SUBPARTITION BY HASH (id) SUBPARTITIONS 2 "
+      "(PARTITION q0 VALUES LESS THAN (2000), PARTITION q1 VALUES LESS THAN MAXVALUE)"},
+     {"CREATE TABLE r (id INT NOT NULL, v INT)", "CREATE TABLE l (id INT NOT NULL)",
+      "CREATE TABLE h (id INT NOT NULL) PARTITION BY HASH (id) PARTITIONS 2",
+      "CREATE TABLE rc (a INT NOT NULL, b INT NOT NULL)",
+      "CREATE TABLE s (id INT NOT NULL, y INT NOT NULL)"},
+     {"INSERT INTO r VALUES (1, 1), (15, 2), (99, 3)", "INSERT INTO l VALUES (1), (3)"},
+     {"INSERT INTO r VALUES (1, 1), (15, 2), (99, 3)", "INSERT INTO l VALUES (1), (3)"},
+     {"r:id,v", "l:id"},
+     {"r:id,v", "l:id"}},
+    {"ViewsRoutinesTriggers",
+     {"CREATE TABLE t (id INT PRIMARY KEY, v INT)",
+      "CREATE VIEW v1 AS SELECT id, v FROM t WHERE v > 0",
+      "CREATE VIEW v2 AS SELECT id FROM v1 WITH CASCADED CHECK OPTION",
+      "CREATE PROCEDURE p1(IN x INT)\r\nBEGIN\r\n  SELECT x + 1;\r\nEND",
+      "CREATE FUNCTION f1(a INT) RETURNS INT DETERMINISTIC\r\nBEGIN\r\n  RETURN a * 3;\r\nEND",
+      "CREATE TRIGGER tr1 BEFORE INSERT ON t FOR EACH ROW SET NEW.v = 1",
+      "CREATE TRIGGER tr2 AFTER UPDATE ON t FOR EACH ROW SET @y = 2"},
+     {"CREATE TABLE t (id INT PRIMARY KEY, v INT)", "CREATE VIEW v1 AS SELECT id, v FROM t",
+      "CREATE VIEW v2 AS SELECT id FROM v1",
+      "CREATE PROCEDURE p1(IN x INT)\r\nBEGIN\r\n  SELECT x;\r\nEND",
+      "CREATE FUNCTION f1(a INT) RETURNS INT DETERMINISTIC RETURN a",
+      "CREATE PROCEDURE p_old() SELECT 1",
+      "CREATE TRIGGER tr1 BEFORE INSERT ON t FOR EACH ROW SET NEW.v = 2",
+      "CREATE TRIGGER tr3 BEFORE UPDATE ON t FOR EACH ROW SET @z = 3"},
+     {"INSERT INTO t VALUES (1, 1)"},
+     {"INSERT INTO t VALUES (1, 1)"},
+     {"t:id,v"},
+     {"t:id,v"}},
+    {"AutoIncrementAndComments",
+     {"CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, a INT COMMENT 'col''s \\\\ x', "
+      "KEY ka (a) COMMENT 'index ''c'' \\\\') AUTO_INCREMENT=500 COMMENT='table ''c'' \\\\ y'"},
+     {"CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, a INT, KEY ka (a)) AUTO_INCREMENT=100"},
+     {},
+     {"INSERT INTO t (a) VALUES (1), (2)"},
+     {},
+     {"t:id,a"},
+     {},
+     /*BothWays=*/false},
+    {"Comments",
+     {"CREATE TABLE t (id INT PRIMARY KEY, a INT COMMENT 'col''s \\\\ x', "
+      "KEY ka (a) COMMENT 'index ''c'' \\\\') COMMENT='table ''c'' \\\\ y'"},
+     {"CREATE TABLE t (id INT PRIMARY KEY, a INT, KEY ka (a))"},
+     {"INSERT INTO t VALUES (1, 1)"},
+     {"INSERT INTO t VALUES (1, 1)"},
+     {"t:id,a"},
+     {"t:id,a"}},
+    {"Engines",
+     {"CREATE TABLE t (id INT PRIMARY KEY, a INT) ENGINE=InnoDB"},
+     {"CREATE TABLE t (id INT PRIMARY KEY, a INT) ENGINE=MyISAM"},
+     {"INSERT INTO t VALUES (1, 2), (3, 4)"},
+     {"INSERT INTO t VALUES (1, 2), (3, 4)"},
+     {"t:id,a"},
+     {"t:id,a"},
+     CompareEngines},
+    {"HostileNames",
+     {"CREATE TABLE `ta``b'l\\e x` (`co``l'\\ 1` INT PRIMARY KEY, "
+      "`d e` VARCHAR(20) DEFAULT 'it''s \\\\' COMMENT 'c''o\\\\m', KEY `i``x' \\ y` (`d e`))",
+      "CREATE VIEW `v``i'e\\w x` AS SELECT `co``l'\\ 1` FROM `ta``b'l\\e x`",
+      "CREATE PROCEDURE `p``r'o\\c x`() SELECT 1"},
+     {"CREATE TABLE `ta``b'l\\e x` (`co``l'\\ 1` INT PRIMARY KEY, `d e` VARCHAR(10))"},
+     {"INSERT INTO `ta``b'l\\e x` VALUES (1, 'a'), (2, 'b')"},
+     {"INSERT INTO `ta``b'l\\e x` VALUES (1, 'a'), (2, 'b')"},
+     {"ta`b'l\\e x:`co``l'\\ 1`"},
+     {"ta`b'l\\e x:`co``l'\\ 1`"}},
+    {"Fixture", kFixture, {}},
+};
+
+std::vector<TPair> AllPairs() {
+  std::vector<TPair> pairs;
+  for (const TMutation& m : kMutations) {
+    pairs.push_back({std::string(m.Name) + "Forward", m.A, m.B, m.RowsB, m.KeptB, m.Options});
+    if (m.BothWays)
+      pairs.push_back({std::string(m.Name) + "Back", m.B, m.A, m.RowsA, m.KeptA, m.Options});
+  }
+  return pairs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, MySQLRoundTripTest, ::testing::ValuesIn(AllPairs()),
                          [](const ::testing::TestParamInfo<TPair>& Info) {
                            return std::string(Info.param.Name);
                          });
