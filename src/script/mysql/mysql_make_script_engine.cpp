@@ -185,13 +185,8 @@ void TMySQL_MakeScriptEngine::ScriptReCreateTable(TCompareResult& ResValue,
     bool& Flag;
     ~TReset() { Flag = false; }
   } reset{FInRebuild};
+  // The rebuild writes the source's checks itself, after the new table takes the old name.
   TMakeScriptEngine::ScriptReCreateTable(ResValue, NewAction);
-  // The rebuilt table is created without its checks; the source's are added after it.
-  auto* source = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
-  if (!source || !FScripter)
-    return;
-  for (TObject* item : source->CheckConstraints())
-    FScripter->NewCreateScript(dynamic_cast<TBasicObject*>(item), source, D::tdCreateTableItem);
 }
 
 bool TMySQL_MakeScriptEngine::TableMod_CheckRemove(TCompareResult& Item, TCompareResult& ResValue) {

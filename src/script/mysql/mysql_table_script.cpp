@@ -7,6 +7,7 @@
 #include "core/hash_lookup3.h"
 #include "core/text_compare.h"
 #include "model/column.h"
+#include "model/constraint.h"
 #include "model/foreign_key.h"
 #include "model/index.h"
 #include "model/mysql/mysql_column.h"
@@ -440,6 +441,10 @@ bool TMySQLTableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
   DescribeIndexesWithoutPK();
   AddStrs(Indexes(), TEOC::teNone);
   Indexes().Clear();
+  // The new table has no checks of its own yet; the old one took its checks with it.
+  for (TObject* item : table->CheckConstraints())
+    if (auto* check = dynamic_cast<TConstraint*>(item))
+      AddStr(DescribeConstraint(check, table->GetName(), false, false), TEOC::teSemi);
   DescribeFKs();
   DescribeFullTextIndexes(table);
   GenEmbeddedTrigger(table);

@@ -202,6 +202,31 @@ void CompareEngines(TOptions& Options) {
     table->IgnoreEngine = false;
 }
 
+/// The DDL with texts replaced, each replacement in the first statement that holds it.
+TDdl Mutate(TDdl Ddl, const std::vector<std::pair<std::string, std::string>>& Changes) {
+  for (const auto& [from, to] : Changes)
+    for (std::string& statement : Ddl)
+      if (const std::size_t at = statement.find(from); at != std::string::npos) {
+        statement.replace(at, from.size(), to);
+        break;
+      }
+  return Ddl;
+}
+
+const TDdl kMutatedFixture = Mutate(
+    kFixture, {{" c_long LONGTEXT,", " c_new INT DEFAULT 3,"},
+               {"c_dec DECIMAL(10,2) DEFAULT 0", "c_dec DECIMAL(12,2) DEFAULT 1"},
+               {"c_char CHAR(3) DEFAULT 'abc'", "c_char CHAR(5) DEFAULT 'abcde'"},
+               {"COMMENT='kinds table'", "COMMENT='kinds table, changed'"},
+               {"KEY k (c_quote(10) DESC)", "KEY k (c_quote(12))"},
+               {"ON DELETE CASCADE ON UPDATE RESTRICT", "ON DELETE RESTRICT ON UPDATE CASCADE"},
+               {",\n CONSTRAINT fk_upd FOREIGN KEY (c) REFERENCES kinds (id) ON UPDATE SET NULL", ""},
+               {"VALUES LESS THAN (2000)", "VALUES LESS THAN (1000)"},
+               {"WHERE id > 0", "WHERE id > 5"},
+               {"SELECT x;", "SELECT x, x;"},
+               {"SET NEW.c = 1", "SET NEW.c = 2"},
+               {"CHARSET=latin1 COLLATE=latin1_swedish_ci", "CHARSET=utf8mb4 COLLATE=utf8mb4_bin"}});
+
 void PreserveOrder(TOptions& Options) {
   Options.GetTableOptions()->PreserveColumnOrder = true;
 }
@@ -347,6 +372,13 @@ const TMutation kMutations[] = {
      {"ta`b'l\\e x:`co``l'\\ 1`"},
      {"ta`b'l\\e x:`co``l'\\ 1`"}},
     {"Fixture", kFixture, {}},
+    {"MutatedFixture", kFixture, kMutatedFixture,
+     {"INSERT INTO parent VALUES (1, 'a'), (2, 'b')",
+      "INSERT INTO aria_t VALUES (1, 'x'), (2, 'y')"},
+     {"INSERT INTO parent VALUES (1, 'a'), (2, 'b')",
+      "INSERT INTO aria_t VALUES (1, 'x'), (2, 'y')"},
+     {"parent:id,code", "aria_t:id,name"},
+     {"parent:id,code", "aria_t:id,name"}},
 };
 
 std::vector<TPair> AllPairs() {
