@@ -341,7 +341,12 @@ void TMySQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, boo
     DescribeTableItemText(SchemaObject);
     return;
   }
-  if (object->ObjectType() != TObjectType::otTable)
+  if (dynamic_cast<TMySQLUser*>(object))
+    AddAlert(TErrorState::esWarning, "User",
+             fmt::format("The user {} is not scripted: MySQL users are not written",
+                         object->DisplayName()),
+             -1, object->DisplayName(), false);
+  else if (object->ObjectType() != TObjectType::otTable)
     DescribeStdCreate(object);
   else
     DescribeTableCreate(object);

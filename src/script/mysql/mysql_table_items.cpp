@@ -114,7 +114,7 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceItem,
       writer->DescribeDropFullTextIndex(full_text);
       AssignAllScripts(writer.get(), true);
     } else {
-      UnknownItem(TargetItem, TToStringList::ttPre, "ERROR Unknown script object ");
+      UnknownItem(TargetItem, TToStringList::ttPre, "** ERROR ** Unknown script object ");
     }
     return;
   }
@@ -271,7 +271,7 @@ void TMySQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceItem,
     } else if (auto* trigger = dynamic_cast<TTrigger*>(TargetItem)) {
       DescribeDropTriggerText(trigger);
     } else {
-      UnknownItem(TargetItem, TToStringList::ttPre, "ERROR Unknown script object ");
+      UnknownItem(TargetItem, TToStringList::ttPre, "** ERROR ** Unknown script object ");
     }
     return;
   }

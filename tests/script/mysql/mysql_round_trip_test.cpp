@@ -391,6 +391,29 @@ std::vector<TPair> AllPairs() {
   return pairs;
 }
 
+// A single-script run carries every object's statements between the start and end texts.
+TEST(MySQLSingleScriptTest, SingleScriptCarriesEveryStatement) {
+  ORV_REQUIRE_MARIADB(server);
+  InstallMySQLTestServices();
+  TMySQLTestDatabase source(server, "_s");
+  TMySQLTestDatabase target(server, "_t");
+  source.ExecAll({"CREATE TABLE t (id INT PRIMARY KEY, a INT, b VARCHAR(5))",
+                  "CREATE VIEW v AS SELECT id FROM t"});
+  target.ExecAll({"CREATE TABLE t (id INT PRIMARY KEY)", "CREATE TABLE gone (id INT)"});
+  auto project = MySQLScriptProject();
+  TScriptOutcome single = MakeScript(*project, source, target, nullptr, /*SingleScript=*/true);
+  ASSERT_TRUE(single.Succeeded) << single.Message;
+  EXPECT_NE(single.Script.find("SET SESSION SQL_MODE = '';"), std::string::npos) << single.Script;
+  EXPECT_NE(single.Script.find("ADD COLUMN"), std::string::npos) << single.Script;
+  EXPECT_NE(single.Script.find("DROP TABLE `gone`"), std::string::npos) << single.Script;
+  EXPECT_NE(single.Script.find("CREATE VIEW `v`"), std::string::npos) << single.Script;
+  ASSERT_EQ(RunScript(target, single.Script), "") << single.Script;
+  auto check = MySQLScriptProject();
+  std::string left;
+  ASSERT_TRUE(MakeScript(*check, source, target, &left).Succeeded);
+  EXPECT_EQ(left, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, MySQLRoundTripTest, ::testing::ValuesIn(AllPairs()),
                          [](const ::testing::TestParamInfo<TPair>& Info) {
                            return std::string(Info.param.Name);
