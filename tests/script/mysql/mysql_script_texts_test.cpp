@@ -11,6 +11,7 @@
 #include "compare/compare_result_group.h"
 #include "model/dependency.h"
 #include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "project/mysql_options.h"
@@ -358,6 +359,92 @@ TEST_F(TDecisions, TableChangesChooseRecreateOrAlter) {
       EXPECT_EQ(steps, c.Steps);
     }
   }
+}
+
+TEST_F(TDecisions, ColumnDataCrossesARebuild) {
+  struct TCase {
+    const char* New;
+    int32_t NewPrecision, NewScale, NewSize;
+    const char* Old;
+    int32_t OldPrecision, OldScale, OldSize;
+    bool Transfers;
+    const char* Value;
+    bool Alerted;
+  };
+  const TCase cases[] = {
+      {"int", 0, 0, 4, "int", 0, 0, 4, true, "`o``ld`", false},
+      {"bigint", 0, 0, 8, "int", 0, 0, 4, true, "`o``ld`", false},
+      {"int", 0, 0, 4, "bigint", 0, 0, 8, true, "`o``ld`", true},
+      {"decimal", 12, 3, 0, "decimal", 10, 2, 0, true, "CAST(`o``ld` AS DECIMAL(12,3))", false},
+      {"decimal", 8, 1, 0, "decimal", 10, 2, 0, true, "CAST(`o``ld` AS DECIMAL(8,1))", true},
+      {"decimal", 10, 2, 0, "int", 0, 0, 4, true, "`o``ld`", false},
+      {"int", 0, 0, 4, "decimal", 10, 2, 0, true, "`o``ld`", true},
+      {"varchar", 0, 0, 40, "varchar", 0, 0, 100, true, "LEFT(`o``ld`,40)", true},
+      {"VARCHAR", 0, 0, 100, "CHAR", 0, 0, 100, true, "`o``ld`", false},
+      {"date", 0, 0, 0, "datetime", 0, 0, 0, true, "`o``ld`", false},
+      {"blob", 0, 0, 0, "int", 0, 0, 4, false, "", false},
+  };
+  TMySQL_MakeScriptEngine engine(nullptr);
+  Pair();
+  engine.SetProject(Project.get());
+  engine.CreateAlerts();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.New) + " from " + c.Old);
+    engine.Alerts()->Clear();
+    TMySQLColumn fresh, old;
+    fresh.ColName = "new";
+    fresh.BaseType = c.New;
+    fresh.Precision = c.NewPrecision;
+    fresh.Scale = c.NewScale;
+    fresh.SetRawSize(c.NewSize);
+    old.ColName = "o`ld";
+    old.BaseType = c.Old;
+    old.Precision = c.OldPrecision;
+    old.Scale = c.OldScale;
+    old.SetRawSize(c.OldSize);
+    ASSERT_EQ(engine.CanTransferColumnData(fresh, old), c.Transfers);
+    if (!c.Transfers)
+      continue;
+    EXPECT_TRUE(engine.BuildTransferCast(fresh, old));
+    EXPECT_EQ(fresh.TargetName, c.Value);
+    EXPECT_EQ(engine.Alerts()->Count() > 0, c.Alerted);
+  }
+  const std::pair<const char*, const char*> defaults[] = {
+      {"int", "0"},          {"DATETIME", "CURRENT_TIMESTAMP"}, {"date", "CURRENT_DATE"},
+      {"time", "CURRENT_TIME"}, {"blob", "0x0"},                 {"text", "''"},
+  };
+  for (const auto& [type, value] : defaults) {
+    TMySQLColumn column;
+    column.BaseType = type;
+    EXPECT_TRUE(engine.AssignTransferDefault(column)) << type;
+    EXPECT_EQ(column.TargetName, value) << type;
+  }
+  TMySQLColumn enumeration;
+  enumeration.BaseType = "enum";
+  EXPECT_FALSE(engine.AssignTransferDefault(enumeration));
+}
+
+TEST_F(TDecisions, ADroppedColumnDropsOnlyTheChecksOverIt) {
+  TSides sides = Pair();
+  TMySQLColumn& c = Column(*sides.Target, "c", "int");
+  c.InTable = sides.Target;
+  for (const auto& [name, clause] : {std::pair{"chk_c", "`c` > 0"}, std::pair{"chk_x", "`x` > 0"}}) {
+    auto check = std::make_unique<TMySQLConstraint>();
+    check->ConstraintName = name;
+    check->ConstraintType = TConstraintType::ctCheck;
+    check->CheckClause = clause;
+    check->InTable = sides.Target;
+    sides.Target->CheckConstraints().Add(std::move(check));
+  }
+  TMySQL_MakeScriptEngine engine(nullptr);
+  engine.SetProject(Project.get());
+  engine.DropAndRecreateKey(&c, &c, sides.Source, sides.Target, false, true, false, false, false,
+                            false, false, false, false);
+  std::vector<std::string> dropped;
+  for (TObject* item : *engine.Scripter()->DependentList())
+    if (auto* step = dynamic_cast<TDependItem*>(item); step && step->TgtDepend)
+      dropped.push_back(EnumName(step->DropAction) + " " + step->TgtDepend->DisplayName());
+  EXPECT_EQ(dropped, std::vector<std::string>{"tdDropConstraint chk_c"});
 }
 
 } // namespace
