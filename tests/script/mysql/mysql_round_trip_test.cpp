@@ -181,11 +181,6 @@ TEST_P(MySQLRoundTripTest, ScriptLeavesNoDifference) {
     EXPECT_EQ(Checksum(target, pair.KeptRows[i]), before[i]) << pair.KeptRows[i];
 }
 
-TDdl Plus(TDdl Base, const TDdl& More) {
-  Base.insert(Base.end(), More.begin(), More.end());
-  return Base;
-}
-
 /// Two databases that differ; each becomes a pair both ways round.
 struct TMutation {
   const char* Name;
