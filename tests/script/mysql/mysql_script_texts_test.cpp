@@ -10,6 +10,7 @@
 
 #include "compare/compare_result_group.h"
 #include "model/dependency.h"
+#include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_schema.h"
@@ -226,6 +227,19 @@ TEST_F(TTexts, HostileNamesAreQuotedAndLiteralsEscaped) {
   EXPECT_EQ(TMySQLTableScript::RebuildTableName(std::string(80, 'n')).size(), 64u);
   EXPECT_NE(TMySQLTableScript::RebuildTableName(std::string(60, 'a') + "1"),
             TMySQLTableScript::RebuildTableName(std::string(60, 'a') + "2"));
+}
+
+TEST_F(TTexts, RefreshLeavesANoteAndPrintLinesAreLiterals) {
+  TMySQLView view;
+  view.SetName("v'w");
+  TMySQLScript writer(&Source, nullptr, &view, nullptr, nullptr);
+  writer.SetOptions(&Options());
+  writer.ShowPrint = true;
+  writer.ShowHints = false;
+  writer.DescribeRefreshModule();
+  EXPECT_EQ(writer.ScriptAsText(),
+            "\r\nSELECT 'Creating `v''w` Refresh Module';\r\n-- `v'w` needs no refresh\r\n");
+  EXPECT_EQ(writer.ScriptAsText().find("ALTER VIEW"), std::string::npos);
 }
 
 TEST_F(TTexts, RebuildWithoutKeptColumnsIsRefused) {
