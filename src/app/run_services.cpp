@@ -5,6 +5,7 @@
 #include "core/manage_preferences.h"
 #include "loader/mysql/mysql_loader_registration.h"
 #include "loader/postgres/pg_load.h"
+#include "loader/oracle/oracle_loader_registration.h"
 #include "loader/sqlserver/sql_loader_registration.h"
 #include "mapping/mapping_services.h"
 #include "model/model_classes.h"
@@ -29,6 +30,7 @@ void InstallRunServices() {
     RegisterMySQLLoader();
     RegisterPostgreSQLLoader();
     RegisterSQLServerLoader();
+    RegisterOracleLoader();
     InstallCompareServices();
     InstallScriptServices();
     RegisterPostgreSQLDisplayScriptManager();

@@ -4,6 +4,7 @@
 #include "core/base_object.h"
 #include "core/pf_xml.h"
 #include "core/text_compare.h"
+#include "loader/oracle/oracle_load.h"
 #include "loader/postgres/pg_object_filter.h"
 #include "model/base_schema.h"
 #include "model/file_schema.h"
@@ -223,8 +224,10 @@ void TSnapshotLoad::Complete() {
         sort_by_name_owner(name, true);
     sort_by_name("Users", true);
     sort_by_name("Roles", true);
-    // The definition fill of SQL Server and Oracle snapshots belongs to their script
-    // managers; until those exist the stored definitions are compared as they stand.
+    // The definition fill of SQL Server snapshots belongs to its script manager; until that
+    // exists the stored definitions are compared as they stand.
+    if (kind == TLoadType::ltOracle)
+      TOracleLoad::FillSchemaDefs(schema, LoadOptions, MapList());
   } catch (const std::exception& e) {
     SchemaAlerts()->AddAlert(TErrorState::esWarning, "",
                              fmt::format("The snapshot {} could not be sorted for comparing: {}",

@@ -1,0 +1,33 @@
+#include "loader/oracle/oracle_catalog_row.h"
+
+#include "core/core_types.h"
+
+namespace orv {
+
+void TOracleCatalogRow::NullAlert(int Index, const std::string& Alert) const {
+  if (!Alert.empty() && IsNull(Index))
+    FLoad.AddAlert(Alert, TErrorState::esBad, "Value Assign");
+}
+
+std::string TOracleCatalogRow::Text(int Index, const std::string& Alert,
+                                    const std::string& Default) const {
+  NullAlert(Index, Alert);
+  return FQuery.FieldAsString(Index, Default, false);
+}
+
+std::string TOracleCatalogRow::Trimmed(int Index) const { return FQuery.FieldAsString(Index, "", true); }
+
+std::string TOracleCatalogRow::Quoted(int Index, const std::string& Alert,
+                                      const std::string& Default) const {
+  NullAlert(Index, Alert);
+  if (IsNull(Index))
+    return Default;
+  return TOracleLoad::Quoted(FQuery.FieldAsString(Index, "", false));
+}
+
+int32_t TOracleCatalogRow::Int(int Index, int32_t Default, const std::string& Alert) const {
+  NullAlert(Index, Alert);
+  return FQuery.FieldAsInt(Index, Default);
+}
+
+} // namespace orv

@@ -1,0 +1,126 @@
+#include "loader/oracle/oracle_catalog_text.h"
+
+namespace orv {
+
+using enum TOracleVersion;
+
+std::string JoinOracleLines(const std::vector<std::string>& Lines) {
+  std::string sql;
+  for (const std::string& line : Lines)
+    sql += (sql.empty() ? "" : "\n") + line;
+  return sql;
+}
+
+std::vector<std::string> OracleTablesQuery(TOracleVersion V, const std::string& Filter) {
+  std::vector<std::string> lines = {
+      "Select tbls.table_name, tbls.owner, com.comments,",
+      "COALESCE(tbls.tablespace_name, ptbl.def_tablespace_name),",
+      "tbls.cluster_owner, tbls.cluster_name, tbls.iot_type, tbls.iot_name,",
+      "COALESCE(tbls.pct_free, ptbl.def_pct_free), COALESCE(tbls.pct_used, ptbl.def_pct_used),",
+      "COALESCE(tbls.ini_trans, ptbl.def_ini_trans), COALESCE(tbls.max_trans, ptbl.def_max_trans),",
+      "COALESCE(cast(tbls.initial_extent as varchar2(40)), ptbl.def_initial_extent),",
+      "COALESCE(cast(tbls.next_extent as varchar2(40)), ptbl.def_next_extent),",
+      "COALESCE(cast(tbls.min_extents as varchar2(40)), ptbl.def_min_extents),",
+      "COALESCE(cast(tbls.max_extents as varchar2(40)), ptbl.def_max_extents),",
+      "COALESCE(cast(tbls.pct_increase as varchar2(40)), ptbl.def_pct_increase),",
+      "COALESCE(tbls.freelists, ptbl.def_freelists),",
+      "COALESCE(tbls.freelist_groups, ptbl.def_freelist_groups),",
+      "tbls.logging, tbls.degree, tbls.instances, tbls.cache, tbls.table_lock,",
+      "tbls.table_type_owner, tbls.table_type, tbls.temporary, tbls.duration,",
+      "tbls.secondary, tbls.nested,",
+      V >= svo11i ? "atbl.read_only," : "null as read_only,",
+      "COALESCE(atbl.buffer_pool, ptbl.def_buffer_pool),"};
+  if (V >= svo11_2i) {
+    lines.push_back("COALESCE(atbl.flash_cache, ptbl.def_flash_cache),");
+    lines.push_back("COALESCE(atbl.cell_flash_cache, ptbl.def_cell_flash_cache),");
+  } else {
+    lines.push_back("null as flash_cache, null as cell_flash_cache,");
+  }
+  lines.push_back("tbls.row_movement, tbls.dependencies, COALESCE(atbl.compression, tbls.compression),");
+  lines.push_back(V >= svo11i ? "COALESCE(atbl.compress_for, tbls.compress_for),"
+                              : "null as compress_for,");
+  lines.push_back("ptbl.partitioning_type, ptbl.subpartitioning_type, ptbl.partition_count,");
+  lines.push_back("ptbl.def_subpartition_count,");
+  lines.push_back(V >= svo11i ? "ptbl.ref_ptn_constraint_name, ptbl.interval,"
+                              : "null as ref_ptn_constraint_name, null as interval,");
+  lines.push_back("ntbl.parent_table_name, ntbl.parent_table_column, ntbl.return_type");
+  lines.push_back(V >= svo10i ? ",qt.type as qtype" : ",null as qtype");
+  lines.push_back(",tbls.partitioned");
+  for (const char* line :
+       {"From sys.all_all_tables tbls", "Left Join sys.all_tables atbl", "On tbls.owner = atbl.owner",
+        "And tbls.table_name = atbl.table_name", "Left Join all_part_tables ptbl",
+        "On tbls.owner = ptbl.owner", "And tbls.table_name = ptbl.table_name",
+        "Left Join all_nested_tables ntbl", "On tbls.owner = ntbl.owner",
+        "And tbls.table_name = ntbl.table_name"})
+    lines.push_back(line);
+  if (V >= svo10i)
+    for (const char* line : {"Left Join all_queue_tables qt", "On tbls.owner = qt.owner",
+                             "And tbls.table_name = qt.queue_table"})
+      lines.push_back(line);
+  for (const char* line :
+       {"Left Join all_tab_comments com", "On tbls.owner = com.owner",
+        "And tbls.table_name = com.table_name", "And com.table_type = 'TABLE'",
+        "Where tbls.dropped <> 'YES' AND", "      tbls.nested = 'NO' AND",
+        "      NVL(tbls.object_id_type,'$') <> 'SYSTEM GENERATED' AND", "      tbls.secondary = 'N'"})
+    lines.push_back(line);
+  if (!Filter.empty())
+    lines.push_back(" AND " + Filter);
+  lines.push_back("Order By tbls.table_name, tbls.owner");
+  return lines;
+}
+
+std::vector<std::string> OracleExternalTablesQuery(const std::string& Filter) {
+  std::vector<std::string> lines = {"Select etbl.owner, etbl.table_name, etbl.type_name,",
+                                    "etbl.default_directory_name, etbl.access_parameters,",
+                                    "etbl.reject_limit, eloc.location",
+                                    "From sys.all_external_tables etbl",
+                                    "Left Join sys.all_external_locations eloc",
+                                    "On etbl.owner = eloc.owner",
+                                    "And etbl.table_name = eloc.table_name"};
+  if (!Filter.empty())
+    lines.push_back("WHERE " + Filter);
+  lines.push_back("Order By etbl.table_name, etbl.owner");
+  return lines;
+}
+
+std::vector<std::string> OracleClustersQuery(TOracleVersion V, bool Privileged,
+                                             const std::string& Filter) {
+  std::vector<std::string> lines = {
+      Privileged ? "Select c.owner, c.cluster_name, c.tablespace_name, c.pct_free,"
+                 : "Select null as owner, c.cluster_name, c.tablespace_name, c.pct_free,",
+      "c.pct_used, c.key_size, c.ini_trans, c.max_trans, c.initial_extent,",
+      "c.next_extent, c.min_extents, c.max_extents, c.pct_increase, c.freelists,",
+      "c.freelist_groups, c.degree, c.instances, c.cache, c.dependencies,",
+      "c.single_table, c.buffer_pool,",
+      V >= svo11_2i ? "c.flash_cache, c.cell_flash_cache,"
+                    : "null as flash_cache, null as cell_flash_cache,",
+      "c.cluster_type, c.hashkeys, h.hash_expression"};
+  if (Privileged) {
+    lines.push_back("From sys.dba_clusters c Left Join sys.dba_cluster_hash_expressions h On "
+                    "c.owner = h.owner And c.cluster_name = h.cluster_name");
+    if (!Filter.empty())
+      lines.push_back("WHERE " + Filter);
+    lines.push_back("Order by c.cluster_name, c.owner");
+  } else {
+    lines.push_back("From sys.user_clusters c Left Join sys.user_cluster_hash_expressions h On "
+                    "c.cluster_name = h.cluster_name");
+    lines.push_back("Order by c.cluster_name");
+  }
+  return lines;
+}
+
+std::vector<std::string> OracleClusterColumnsQuery(bool Privileged, const std::string& Filter) {
+  if (!Privileged)
+    return {"Select null as owner, c.cluster_name, c.clu_column_name, c.table_name, "
+            "c.tab_column_name",
+            "From sys.user_clu_columns c", "Order By c.cluster_name"};
+  std::vector<std::string> lines = {
+      "Select c.owner, c.cluster_name, c.clu_column_name, c.table_name, c.tab_column_name",
+      "From sys.dba_clu_columns c"};
+  if (!Filter.empty())
+    lines.push_back("WHERE " + Filter);
+  lines.push_back("Order By c.cluster_name, c.owner");
+  return lines;
+}
+
+} // namespace orv

@@ -1,0 +1,22 @@
+#pragma once
+// The catalog statements of the Oracle loader, line by line, for a server version and an
+// object filter text (empty when none applies).
+
+#include "loader/oracle/oracle_version.h"
+
+#include <string>
+#include <vector>
+
+namespace orv {
+
+std::vector<std::string> OracleTablesQuery(TOracleVersion V, const std::string& Filter);
+std::vector<std::string> OracleExternalTablesQuery(const std::string& Filter);
+/// Privileged (DBA role or SELECT ANY DICTIONARY) reads every owner's clusters, else the user's.
+std::vector<std::string> OracleClustersQuery(TOracleVersion V, bool Privileged,
+                                             const std::string& Filter);
+std::vector<std::string> OracleClusterColumnsQuery(bool Privileged, const std::string& Filter);
+
+/// Lines joined by line feeds, as the loader sends them.
+std::string JoinOracleLines(const std::vector<std::string>& Lines);
+
+} // namespace orv

@@ -1,0 +1,156 @@
+#pragma once
+// TOracleLoad: the loader of one Oracle database into the Oracle schema model. It checks the
+// login's privileges, re-opens the connection, makes the schema of the server's version class
+// and runs the chain of catalog steps, one family of objects each, honouring the stop request
+// between them.
+
+#include "loader/load.h"
+#include "loader/oracle/oracle_version.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class TBaseList;
+class TGeneralQuery;
+class TOracleConnection;
+class TOraclePhysicalConnect;
+class TOracleSchema;
+
+/// Fills the definition texts of a loaded Oracle schema (the Oracle script manager's task).
+using TOracleDefinitionFill = void (*)(TSchema& Schema, TOptions* LoadOptions, TMapList* MapList);
+/// Installs the definition fill; without one, loaded schemas keep the server's texts only.
+void SetOracleDefinitionFill(TOracleDefinitionFill Fill);
+
+/// The schema of the version's class (TOracle8Schema ... TOracle12Schema); nil for svoNA.
+std::unique_ptr<TOracleSchema> NewOracleSchemaFor(TOracleVersion Version);
+
+/// The storage-value rule: "DEFAULT" in any letter case becomes empty, other texts stay.
+std::string OracleStorageValue(const std::string& Value);
+
+class TOracleLoad : public TLoad {
+  ORV_CLASS(TOracleLoad, TLoad)
+public:
+  /// A loader on APhysicalConnect (not owned); one that is not an Oracle connection loads nothing.
+  TOracleLoad(TBasePhysicalConnect* APhysicalConnect, TPreferences* ASystemSettings);
+  ~TOracleLoad() override;
+
+  void SetOpenConnection_Results(const std::string& Value) override;
+  bool IsSupported() const override;
+  bool OpenConnection(TBaseConnection* AConnection) override;
+  bool CloseConnection() override;
+  /// The whole schema; false with the failing step's alert last on any failure (a stop stays
+  /// true with what was loaded until then).
+  bool LoadSchema() override;
+  /// The families a data comparison needs, with the same frame.
+  bool LoadDataSchema() override;
+  /// Hands the schema to the installed definition fill; true without one.
+  static bool FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList);
+  /// Sorts tables, views, routines, users and roles; always true.
+  bool SortSchema();
+
+  /// The schema names being loaded as quoted literals ('HR','SALES'), empty for all.
+  const std::string& SchemaFilter() const { return FSchemaFilter; }
+  /// A list with quotes is split into names again, never kept as SQL text.
+  void SetSchemaFilter(const std::string& Value);
+  /// The names of SchemaFilter.
+  const std::vector<std::string>& SchemaFilterNames() const { return FSchemaFilterNames; }
+  bool IgnoreAll = false;
+  bool IgnoreOwners = false;
+
+  /// The default tablespace of user AUser (case ignored, the last match); empty when none.
+  std::string GetUserTablespace(const std::string& AUser) const;
+  /// True when the schema's queues hold AOwner.AName.
+  bool IsQueueObject(const std::string& AOwner, const std::string& AName) const;
+  static std::string StorageValue(const std::string& AValue) { return OracleStorageValue(AValue); }
+
+  /// Working lists linking the steps of one load; cleared at its start.
+  /// The foreign keys of the load (owned by their tables).
+  std::vector<TObject*> ForeignKeys;
+  /// Key constraints by name, dot, owner (owned by their tables).
+  std::map<std::string, TObject*> Constraints;
+  /// Key constraints of parents outside the schema filter, owned here.
+  std::vector<std::unique_ptr<TObject>> ConstraintDependencies;
+  /// Indexes by quoted owner, dot, quoted name (owned by their tables).
+  std::map<std::string, TObject*> Indexes;
+  std::string ForeignKeyConstraints;
+
+  /// One step of a chain, named for tests and alerts.
+  struct TStep {
+    const char* Name;
+    bool (TOracleLoad::*Run)();
+    /// A False result ends the load as failed.
+    bool Stops;
+    /// StopLoad is tested after the step.
+    bool TestStop;
+  };
+  /// The chains, in load order (sorting passes appear as steps of their own).
+  static const std::vector<TStep>& SchemaChain();
+  static const std::vector<TStep>& DataSchemaChain();
+  /// Runs before each step with its name; tests use it to stop or to fail one step.
+  std::function<void(const char* StepName)> OnStep;
+
+  TOraclePhysicalConnect* OracleConnect() const { return FPhysicalConnect; }
+  TOracleSchema& OraSchema() const;
+
+  // Catalog steps.
+  bool LoadUsers();
+  bool LoadRoles();
+  bool LoadSchemas();
+  bool LoadTablespaces();
+  bool LoadQueues();
+  bool LoadIndexTypes();
+  bool LoadTransformations();
+  bool LoadOperators();
+  bool LoadTables();
+  bool LoadClusters();
+  bool MoveClusters();
+  bool LoadColumns();
+  bool LoadViews();
+  bool LoadViewColumns();
+  bool LoadConstraints();
+  bool LoadIndexes();
+  bool LoadForeignKeys();
+  bool LoadUDTs();
+  bool LoadProcedures();
+  bool LoadSource();
+  bool LoadTriggers();
+  bool LoadSynonyms();
+  bool LoadSequences();
+  bool LoadPermissions();
+  bool LoadMaterializedViews();
+  bool LoadMaterializedViewLogs();
+  bool LoadDBLinks();
+  bool LoadPartitions();
+  bool LoadLogGroups();
+  bool LoadDependencies();
+  bool SortTableList();
+
+  /// A catalog name through the identifier rule; throws for one no quoting can write.
+  static std::string Quoted(const std::string& Name);
+
+private:
+  friend class TOracleCatalogRow;
+  bool RunLoad(bool DataSchema);
+  /// The shared query, closed and given Lines joined by line feeds, opened.
+  TGeneralQuery& OpenLines(const std::vector<std::string>& Lines);
+  /// The object filter text for a family (empty when none applies).
+  std::string ObjFilter(const std::string& NameColumn, const std::string& OwnerColumn,
+                        const std::string& Kind) const;
+  /// Adds the step's alert for E; always False.
+  bool FailStep(const std::exception& E, const std::string& ObjectName);
+  bool RunChain(const std::vector<TStep>& Chain);
+  void ClearWorkingLists();
+
+  TOraclePhysicalConnect* FPhysicalConnect = nullptr;
+  std::string FSchemaFilter;
+  std::vector<std::string> FSchemaFilterNames;
+  /// A step has failed: the chain ends and the load reports False.
+  bool FStepFailed = false;
+};
+
+} // namespace orv

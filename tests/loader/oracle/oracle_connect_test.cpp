@@ -1,0 +1,369 @@
+// The Oracle physical connection and the loader's frame on recorded catalogs: version classes,
+// connection strings, privileges read once, the schema list, and the chain of catalog steps
+// with its stop and failure rules.
+
+#include "loader/oracle/oracle_catalog_text.h"
+#include "loader/oracle/oracle_connection_text.h"
+#include "loader/oracle/oracle_load.h"
+#include "loader/oracle/oracle_physical_connect.h"
+
+#include "core/alert_list.h"
+#include "db/fixture_file.h"
+#include "db/odbc_connection_string.h"
+#include "db/recorded_connection.h"
+#include "model/oracle/oracle_definitions.h"
+#include "model/oracle/oracle_schema.h"
+#include "model/oracle_connection.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+using enum TOracleVersion;
+using enum TOraConnectType;
+
+/// A catalog entry answering Sql with one text column and Rows.
+std::string TextEntry(const std::string& Sql, const std::vector<std::string>& Rows,
+                      const std::string& Column = "TEXT") {
+  std::string rows;
+  for (const std::string& row : Rows)
+    rows += (rows.empty() ? "" : ",") + (row == "<null>" ? "[null]" : "[\"" + row + "\"]");
+  return fmt::format(R"({{"sql": "{}", "columns": [{{"name": "{}", "type": "ftString"}}], "rows": [{}]}})",
+                     Sql, Column, rows);
+}
+
+const char* kPrivilegeSql = "Select privilege From sys.user_sys_privs";
+const char* kRoleSql =
+    "Select role From session_roles Where role in (''DBA'', ''SELECT_CATALOG_ROLE'')";
+
+/// The statements every load sends before its first family, answered for a server of
+/// Version with the given privileges.
+std::vector<std::string> FrameEntries(const std::string& Version,
+                                      const std::vector<std::string>& Privileges = {"CREATE SESSION"},
+                                      const std::vector<std::string>& Users = {"HR", "SALES"}) {
+  std::string role_sql = kRoleSql;
+  for (size_t at = role_sql.find("''"); at != std::string::npos; at = role_sql.find("''", at + 1))
+    role_sql.replace(at, 2, "'");
+  return {TextEntry(TOraclePhysicalConnect::kVersionQuery, {Version}, "VERSION"),
+          TextEntry(kPrivilegeSql, Privileges, "PRIVILEGE"),
+          TextEntry(role_sql, {"SELECT_CATALOG_ROLE"}, "ROLE"),
+          TextEntry("Select users.username From sys.all_users users "
+                    "where not users.username in ('SYS','SYSTEM') Order by users.username",
+                    Users, "USERNAME")};
+}
+
+std::vector<db::TFixtureEntry> Parse(const std::vector<std::string>& Entries) {
+  std::string json = "[";
+  for (const std::string& entry : Entries)
+    json += (json.size() > 1 ? "," : "") + entry;
+  return db::ParseFixture(json + "]", "oracle test");
+}
+
+class TOracleConnectTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    info.SetServerName("db1");
+    info.ServiceName = "ORCL";
+    info.SetUserName("hr");
+    info.SetPassword("s3cret!");
+    info.SystemSchemaFilter = "'SYS','SYSTEM'";
+  }
+  std::unique_ptr<TOraclePhysicalConnect> Connect(const std::vector<std::string>& Entries) {
+    auto db = std::make_unique<db::TRecordedConnection>();
+    db->SetDialectOf(db::TDbProvider::dpOracle);
+    db->AddEntries(Parse(Entries));
+    recorded = db.get();
+    auto connect = std::make_unique<TOraclePhysicalConnect>(std::move(db));
+    connect->SetConnection(&info);
+    return connect;
+  }
+  static std::string Alerts(const TLoad& Load) {
+    std::string text;
+    for (int i = 0; i < Load.SchemaAlerts()->Count(); ++i)
+      text += Load.SchemaAlerts()->Items(i)->Msg + "\n";
+    return text;
+  }
+
+  TOracleConnection info;
+  db::TRecordedConnection* recorded = nullptr;
+};
+
+TEST(OracleVersionTest, VersionTextsGiveTheirClassAndSchema) {
+  struct TCase {
+    const char* Text;
+    TOracleVersion Version;
+    const char* SchemaClass;
+  };
+  const TCase cases[] = {
+      {"8.1.7.4.0", svo8i, "TOracle8Schema"},     {"9.2.0.8.0", svo9i, "TOracle9Schema"},
+      {"10.2.0.5.0", svo10i, "TOracle10Schema"},  {"11.1.0.7.0", svo11i, "TOracle11Schema"},
+      {"11.2.0.4.0", svo11_2i, "TOracle11Schema"}, {"12.2.0.1.0", svo12, "TOracle12Schema"},
+      {"18.0.0.0.0", svo18, "TOracle12Schema"},   {"19.3.0.0.0", svo19, "TOracle12Schema"},
+      {"21.3.0.0.0", svo19, "TOracle12Schema"},   {"23.4.0.24.05", svoNA, nullptr},
+      {"11.0.0", svoNA, nullptr},                 {"7.3.4", svoNA, nullptr},
+      {"20.1", svoNA, nullptr},                   {"", svoNA, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(OracleVersionOf(c.Text), c.Version);
+    std::unique_ptr<TOracleSchema> schema = NewOracleSchemaFor(c.Version);
+    if (c.SchemaClass)
+      EXPECT_EQ(schema->ClassName(), c.SchemaClass);
+    else
+      EXPECT_EQ(schema, nullptr);
+  }
+}
+
+TEST_F(TOracleConnectTest, ConnectionStringsFollowStyleSidRoleAndAuthentication) {
+  struct TCase {
+    TOraConnectType Style;
+    bool NameAsSID;
+    int Role;
+    int AuthType;
+    bool Encrypt;
+    const char* Expected; // a connection string, or the start of the refusal
+  };
+  const TCase cases[] = {
+      {octBasic, false, 0, 0, false,
+       "DRIVER={Oracle ODBC Driver};DBQ={db1:1521/ORCL};UID={hr};PWD={s3cret!};"},
+      {octManual, true, 0, 0, false,
+       "DRIVER={Oracle ODBC Driver};DBQ={(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=db1)"
+       "(PORT=1521))(CONNECT_DATA=(SID=ORCL)))};UID={hr};PWD={s3cret!};"},
+      {octTNS, false, 0, 0, false, "DRIVER={Oracle ODBC Driver};DBQ={HRALIAS};UID={hr};PWD={s3cret!};"},
+      {octBasic, false, 0, 1, false, "DRIVER={Oracle ODBC Driver};DBQ={db1:1521/ORCL};"},
+      {octBasic, false, 2, 1, false, "DRIVER={Oracle ODBC Driver};DBQ={db1:1521/ORCL};"},
+      {octBasic, false, 0, 0, true,
+       "DRIVER={Oracle ODBC Driver};DBQ={(DESCRIPTION=(ADDRESS=(PROTOCOL=TCPS)(HOST=db1)"
+       "(PORT=1521))(CONNECT_DATA=(SERVICE_NAME=ORCL))(SECURITY=(SSL_SERVER_DN_MATCH=TRUE)))};"
+       "UID={hr};PWD={s3cret!};"},
+      {octBasic, false, 1, 0, false, "Cannot connect to Oracle db1|The Oracle ODBC driver cannot connect AS SYSOPER"},
+      {octBasic, true, 2, 0, false, "Cannot connect to Oracle db1|The Oracle ODBC driver cannot connect AS SYSDBA"},
+      {octTNS, false, 0, 0, true, "Cannot connect to Oracle HRALIAS|An encrypted connection"},
+  };
+  info.NetworkAlias = "HRALIAS";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    info.ConnectStyle = c.Style;
+    info.NameAsSID = c.NameAsSID;
+    info.Role = c.Role;
+    info.AuthType = c.AuthType;
+    info.Encrypt = c.Encrypt;
+    if (std::optional<std::string> refusal = OracleConnectRefusal(info)) {
+      EXPECT_EQ(refusal->rfind(c.Expected, 0), 0u) << *refusal;
+      EXPECT_EQ(refusal->find("s3cret"), std::string::npos);
+      continue;
+    }
+    const db::TDbConnectParams params = BuildOracleConnectParams(info, {});
+    EXPECT_EQ(db::BuildOdbcConnectionString(params), c.Expected);
+    EXPECT_EQ(params.Option("query_timeout"), "180");
+  }
+}
+
+TEST_F(TOracleConnectTest, AddressCharactersInNamesAreRefusedAndDriverOptionsPassThrough) {
+  info.ServiceName = "ORCL)(SID=X";
+  ASSERT_TRUE(OracleConnectRefusal(info).has_value());
+  info.ServiceName = "ORCL";
+  EXPECT_FALSE(OracleConnectRefusal(info).has_value());
+  info.SetCommandTimeout(30);
+  const db::TDbConnectParams params = BuildOracleConnectParams(info, {{"dsn", "HRDSN"}});
+  EXPECT_EQ(db::BuildOdbcConnectionString(params).rfind("DSN={HRDSN};DBQ=", 0), 0u);
+  EXPECT_EQ(params.Option("query_timeout"), "30");
+}
+
+TEST_F(TOracleConnectTest, AMissingOdbcDriverGivesTheDriverFailureWithoutThePassword) {
+  TOraclePhysicalConnect connect;
+  connect.DriverOptions["odbc_driver"] = "No Such Oracle Driver";
+  ASSERT_FALSE(connect.OpenConnection(&info));
+  EXPECT_EQ(connect.ErrorMsg().rfind("Oracle Driver Failure##", 0), 0u) << connect.ErrorMsg();
+  EXPECT_NE(connect.ErrorMsg().find("No Such Oracle Driver"), std::string::npos);
+  EXPECT_EQ(connect.ErrorMsg().find("s3cret"), std::string::npos);
+  EXPECT_EQ(info.LastErrorMsg(), connect.ErrorMsg());
+}
+
+TEST_F(TOracleConnectTest, PrivilegesMatchExactlyAndAreReadOncePerConnection) {
+  auto connect = Connect(FrameEntries(
+      "19.3.0.0.0", {"SELECT ANY DICTIONARY", "select any table", "EXECUTE ANY TYPE", "<null>",
+                     "CREATE SESSION", "SELECT ANY SEQUENCE"}));
+  ASSERT_TRUE(connect->CheckUserPermissions());
+  EXPECT_TRUE(connect->SelectAnyDictionary());
+  EXPECT_FALSE(connect->SelectAnyTable());
+  EXPECT_TRUE(connect->ExecuteAnyType());
+  EXPECT_TRUE(connect->CreateSession());
+  EXPECT_TRUE(connect->SelectAnySequence());
+  EXPECT_FALSE(connect->CreateAnyTrigger());
+  EXPECT_FALSE(connect->ExecuteAnyProcedure());
+  EXPECT_TRUE(connect->SelectCatalogRole());
+  EXPECT_FALSE(connect->DBARole());
+  EXPECT_FALSE(recorded->Connected()) << "the check leaves the connection closed";
+  recorded->ClearStatements();
+  ASSERT_TRUE(connect->CheckUserPermissions());
+  EXPECT_TRUE(recorded->Statements().empty());
+  EXPECT_FALSE(recorded->Connected());
+}
+
+TEST_F(TOracleConnectTest, AFailingPrivilegeQueryFailsTheCheckAndAsksAgainNextTime) {
+  auto entries = FrameEntries("19.3.0.0.0");
+  entries[1] = fmt::format(R"({{"sql": "{}", "error": {{"message": "ORA-00942: table or view does not exist"}}}})",
+                           kPrivilegeSql);
+  auto connect = Connect(entries);
+  EXPECT_FALSE(connect->CheckUserPermissions());
+  EXPECT_FALSE(connect->PermissionsChecked());
+}
+
+TEST_F(TOracleConnectTest, SchemaListLeavesOutSystemSchemasAndClosesTheConnection) {
+  auto connect = Connect(FrameEntries("11.2.0.4.0", {}, {"hr", "SALES", "<null>"}));
+  EXPECT_EQ(connect->SchemaList(), "HR,SALES");
+  EXPECT_FALSE(recorded->Connected());
+  EXPECT_EQ(connect->ServerVerAsTxt(TSQLServerVersion::svNA), "11.2.0.4.0");
+  EXPECT_EQ(info.ActualVersion, "11.2.0.4.0");
+
+  info.SystemSchemaFilter.clear();
+  auto all = Connect({TextEntry(TOraclePhysicalConnect::kVersionQuery, {"19.3.0.0.0"}),
+                      TextEntry("Select users.username From sys.all_users users Order by users.username",
+                                {"HR", "SYS", "SYSTEM"})});
+  EXPECT_EQ(all->SchemaList(), "HR,SYS,SYSTEM");
+}
+
+TEST(OracleLoadTextTest, SchemaFilterAndStorageValues) {
+  TOracleLoad load(nullptr, nullptr);
+  const std::pair<const char*, const char*> filters[] = {
+      {"HR, SALES", "'HR','SALES'"}, {"'HR'", "'HR'"}, {"", ""},
+      {"'O''BRIEN','HR'", "'OBRIEN','HR'"}, {"HR,,SALES ,", "'HR','SALES'"}};
+  for (const auto& [given, stored] : filters) {
+    load.SetSchemaFilter(given);
+    EXPECT_EQ(load.SchemaFilter(), stored) << given;
+  }
+  const std::pair<const char*, const char*> storage[] = {
+      {"DEFAULT", ""}, {"default", ""}, {"DEFAULTS", "DEFAULTS"}, {"", ""}, {"64K", "64K"}};
+  for (const auto& [given, result] : storage)
+    EXPECT_EQ(TOracleLoad::StorageValue(given), result) << given;
+  EXPECT_EQ(load.GetUserTablespace("HR"), "");
+}
+
+/// Empty answers for the table-side families of a privileged login.
+std::vector<db::TFixtureEntry> EmptyFamilies(const TOraclePhysicalConnect& Connect, TOracleVersion V) {
+  const std::string clusters = Connect.GetObjFilterQuery("", "c.owner", "cluster");
+  std::vector<db::TFixtureEntry> entries;
+  for (const std::vector<std::string>& lines :
+       {OracleTablesQuery(V, Connect.GetObjFilterQuery("tbls.table_name", "tbls.owner", "table")),
+        OracleExternalTablesQuery(Connect.GetObjFilterQuery("etbl.table_name", "etbl.owner", "table")),
+        OracleClustersQuery(V, true, clusters), OracleClusterColumnsQuery(true, clusters)})
+    entries.push_back(db::TFixtureEntry{.Sql = JoinOracleLines(lines)});
+  return entries;
+}
+
+class TOracleLoadFrameTest : public TOracleConnectTest {
+protected:
+  /// Loads with the frame of Version and records the steps run.
+  bool Load(const std::string& Version, bool DataSchema = false,
+            std::function<void(TOracleLoad&, const std::string&)> AtStep = nullptr) {
+    connect = Connect(FrameEntries(Version, {"CREATE SESSION", "SELECT ANY DICTIONARY"}));
+    recorded->AddEntries(EmptyFamilies(*connect, OracleVersionOf(Version)));
+    load = std::make_unique<TOracleLoad>(connect.get(), nullptr);
+    load->OnStep = [this, AtStep](const char* Name) {
+      steps.push_back(Name);
+      if (AtStep)
+        AtStep(*load, Name);
+    };
+    return DataSchema ? load->LoadDataSchema() : load->LoadSchema();
+  }
+  std::unique_ptr<TOraclePhysicalConnect> connect;
+  std::unique_ptr<TOracleLoad> load;
+  std::vector<std::string> steps;
+};
+
+TEST_F(TOracleLoadFrameTest, AFullLoadRunsTheChainInOrderAndCopiesThePrivileges) {
+  info.SetSchemaToInclude("'HR','SALES'");
+  ASSERT_TRUE(Load("11.2.0.4.0")) << Alerts(*load);
+  std::vector<std::string> expected;
+  for (const TOracleLoad::TStep& step : TOracleLoad::SchemaChain())
+    if (std::string(step.Name) != "View columns") // no views
+      expected.push_back(step.Name);
+  EXPECT_EQ(steps, expected);
+  auto& schema = dynamic_cast<TOracleSchema&>(*load->Schema());
+  EXPECT_EQ(schema.ClassName(), "TOracle11Schema");
+  EXPECT_EQ(schema.ServerVersion, "11.2.0.4.0");
+  EXPECT_EQ(schema.ServerName, "db1");
+  EXPECT_EQ(schema.DatabaseName, "ORCL");
+  EXPECT_TRUE(schema.SelectAnyDictionary);
+  EXPECT_TRUE(schema.SelectCatalogRole);
+  EXPECT_FALSE(schema.SelectAnyTable);
+  EXPECT_EQ(schema.SchemasList, "HR,SALES");
+  ASSERT_EQ(schema.Schemas().Count(), 2);
+  EXPECT_EQ(dynamic_cast<TOraDBSchema*>(schema.Schemas().Get(1))->SchemaName, "SALES");
+  EXPECT_EQ(load->SchemaFilter(), "'HR','SALES'");
+  EXPECT_FALSE(recorded->Connected());
+}
+
+TEST_F(TOracleLoadFrameTest, UnsupportedVersionsFailAtTheReOpen) {
+  for (const char* version : {"23.4.0.24.05", "11.0.0", ""}) {
+    for (bool data : {false, true}) {
+      SCOPED_TRACE(version);
+      steps.clear();
+      EXPECT_FALSE(Load(version, data));
+      EXPECT_EQ(Alerts(*load),
+                "Within:schema list - Unable to re-open server connection after checking "
+                "permissions\n");
+      EXPECT_EQ(load->Schema(), nullptr);
+      EXPECT_TRUE(steps.empty());
+    }
+  }
+}
+
+TEST_F(TOracleLoadFrameTest, MissingPermissionsEndTheLoadBeforeAnyFamily) {
+  connect = Connect({TextEntry(TOraclePhysicalConnect::kVersionQuery, {"19.3.0.0.0"})});
+  TOracleLoad failing(connect.get(), nullptr);
+  EXPECT_FALSE(failing.LoadSchema());
+  EXPECT_EQ(Alerts(failing), "Within: - Not Enough Permissions\n");
+  EXPECT_EQ(failing.Schema(), nullptr);
+}
+
+TEST_F(TOracleLoadFrameTest, AStopDuringColumnsEndsTheChainAfterItAsASuccess) {
+  ASSERT_TRUE(Load("19.3.0.0.0", false, [](TOracleLoad& L, const std::string& Name) {
+    if (Name == "Columns")
+      L.StopLoad = true;
+  }));
+  EXPECT_EQ(steps.back(), "Columns");
+  EXPECT_EQ(Alerts(*load), "");
+}
+
+TEST_F(TOracleLoadFrameTest, AFailingStepFailsTheLoadWithItsAlertLastUnlessItIsIgnored) {
+  EXPECT_FALSE(Load("12.1.0.2.0", false, [](TOracleLoad&, const std::string& Name) {
+    if (Name == "Constraints")
+      throw std::runtime_error("ORA-01031: insufficient privileges");
+  }));
+  EXPECT_EQ(steps.back(), "Constraints");
+  EXPECT_EQ(Alerts(*load), "Within:Constraints - ORA-01031: insufficient privileges\n");
+
+  steps.clear();
+  EXPECT_TRUE(Load("12.1.0.2.0", false, [](TOracleLoad&, const std::string& Name) {
+    if (Name == "Dependencies" || Name == "Schemas")
+      throw std::runtime_error("ORA-00942");
+  }));
+  EXPECT_EQ(steps.back(), "Sort schema");
+
+  // A failing source step skips the dependencies and the sort.
+  steps.clear();
+  EXPECT_FALSE(Load("12.1.0.2.0", false, [](TOracleLoad&, const std::string& Name) {
+    if (Name == "Source")
+      throw std::runtime_error("ORA-00942");
+  }));
+  EXPECT_EQ(steps.back(), "Source");
+}
+
+TEST_F(TOracleLoadFrameTest, TheDataLoadMakesAPlainOracleSchemaAndLoadsRolesAfterTriggers) {
+  ASSERT_TRUE(Load("10.2.0.5.0", true)) << Alerts(*load);
+  EXPECT_EQ(load->Schema()->ClassName(), "TOracleSchema");
+  const auto at = [&](const char* Name) {
+    return std::find(steps.begin(), steps.end(), Name) - steps.begin();
+  };
+  EXPECT_LT(at("Triggers"), at("Users"));
+  EXPECT_LT(at("Users"), at("Roles"));
+  EXPECT_EQ(at("Materialized views"), static_cast<long>(steps.size()));
+  EXPECT_EQ(steps.front(), "Tablespaces");
+}
+
+} // namespace
+} // namespace orv
