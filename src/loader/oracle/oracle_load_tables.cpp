@@ -149,8 +149,10 @@ bool TOracleLoad::LoadTables() {
       table->RowMovement = row.Is(34, "ENABLED");
       table->Dependencies = row.Is(35, "ENABLED");
       table->Compression = row.Is(36, "ENABLED");
-      table->CompressFor = row.IsNull(37) || !table->Compression ? TCompressFor::cfOff
-                                                                  : CompressForOf(row.Text(37));
+      // Servers before 11 send no compress_for: enabled compression there is the basic kind.
+      table->CompressFor = !table->Compression ? TCompressFor::cfOff
+                           : row.IsNull(37)    ? TCompressFor::cfBasic
+                                               : CompressForOf(row.Text(37));
       table->PartitionType = PartitionTypeOf(row.Text(38));
       table->PartitionSubType = PartitionTypeOf(row.Text(39));
       table->PartitionCount = row.Int(40, table->PartitionCount);

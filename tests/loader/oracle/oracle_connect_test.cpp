@@ -15,51 +15,18 @@
 #include "model/oracle/oracle_schema.h"
 #include "model/oracle_connection.h"
 
+#include "oracle_test_catalog.h"
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace orv {
 namespace {
 
+using namespace test;
+
 using enum TOracleVersion;
 using enum TOraConnectType;
-
-/// A catalog entry answering Sql with one text column and Rows.
-std::string TextEntry(const std::string& Sql, const std::vector<std::string>& Rows,
-                      const std::string& Column = "TEXT") {
-  std::string rows;
-  for (const std::string& row : Rows)
-    rows += (rows.empty() ? "" : ",") + (row == "<null>" ? "[null]" : "[\"" + row + "\"]");
-  return fmt::format(R"({{"sql": "{}", "columns": [{{"name": "{}", "type": "ftString"}}], "rows": [{}]}})",
-                     Sql, Column, rows);
-}
-
-const char* kPrivilegeSql = "Select privilege From sys.user_sys_privs";
-const char* kRoleSql =
-    "Select role From session_roles Where role in (''DBA'', ''SELECT_CATALOG_ROLE'')";
-
-/// The statements every load sends before its first family, answered for a server of
-/// Version with the given privileges.
-std::vector<std::string> FrameEntries(const std::string& Version,
-                                      const std::vector<std::string>& Privileges = {"CREATE SESSION"},
-                                      const std::vector<std::string>& Users = {"HR", "SALES"}) {
-  std::string role_sql = kRoleSql;
-  for (size_t at = role_sql.find("''"); at != std::string::npos; at = role_sql.find("''", at + 1))
-    role_sql.replace(at, 2, "'");
-  return {TextEntry(TOraclePhysicalConnect::kVersionQuery, {Version}, "VERSION"),
-          TextEntry(kPrivilegeSql, Privileges, "PRIVILEGE"),
-          TextEntry(role_sql, {"SELECT_CATALOG_ROLE"}, "ROLE"),
-          TextEntry("Select users.username From sys.all_users users "
-                    "where not users.username in ('SYS','SYSTEM') Order by users.username",
-                    Users, "USERNAME")};
-}
-
-std::vector<db::TFixtureEntry> Parse(const std::vector<std::string>& Entries) {
-  std::string json = "[";
-  for (const std::string& entry : Entries)
-    json += (json.size() > 1 ? "," : "") + entry;
-  return db::ParseFixture(json + "]", "oracle test");
-}
 
 class TOracleConnectTest : public ::testing::Test {
 protected:
@@ -240,18 +207,6 @@ TEST(OracleLoadTextTest, SchemaFilterAndStorageValues) {
   for (const auto& [given, result] : storage)
     EXPECT_EQ(TOracleLoad::StorageValue(given), result) << given;
   EXPECT_EQ(load.GetUserTablespace("HR"), "");
-}
-
-/// Empty answers for the table-side families of a privileged login.
-std::vector<db::TFixtureEntry> EmptyFamilies(const TOraclePhysicalConnect& Connect, TOracleVersion V) {
-  const std::string clusters = Connect.GetObjFilterQuery("", "c.owner", "cluster");
-  std::vector<db::TFixtureEntry> entries;
-  for (const std::vector<std::string>& lines :
-       {OracleTablesQuery(V, Connect.GetObjFilterQuery("tbls.table_name", "tbls.owner", "table")),
-        OracleExternalTablesQuery(Connect.GetObjFilterQuery("etbl.table_name", "etbl.owner", "table")),
-        OracleClustersQuery(V, true, clusters), OracleClusterColumnsQuery(true, clusters)})
-    entries.push_back(db::TFixtureEntry{.Sql = JoinOracleLines(lines)});
-  return entries;
 }
 
 class TOracleLoadFrameTest : public TOracleConnectTest {

@@ -1,0 +1,281 @@
+// Oracle tables and clusters from a recorded 11.2 catalog of an HR schema: heap, index-organised,
+// external, partitioned, temporary and object tables, queue and nested tables left out, and
+// index and hash clusters with their key columns; the statements sent are the catalog's.
+
+#include "loader/oracle/oracle_load.h"
+#include "loader/oracle/oracle_loader_registration.h"
+#include "loader/oracle/oracle_physical_connect.h"
+
+#include "core/alert_list.h"
+#include "db/recorded_connection.h"
+#include "loader/server.h"
+#include "loader/snapshot_load.h"
+#include "model/extended_property.h"
+#include "model/oracle/oracle_classes.h"
+#include "model/oracle/oracle_schema.h"
+#include "model/oracle/oracle_storage.h"
+#include "model/oracle/oracle_table.h"
+#include "model/oracle_connection.h"
+#include "model/snapshot_connection.h"
+#include "project/option_classes.h"
+#include "project/options.h"
+#include "support/fixtures.h"
+#include "support/snapshot_text.h"
+
+#include "oracle_test_catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace orv {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+class TOracleTablesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterOracleClasses();
+    RegisterOracleLoader();
+    RegisterOptionClasses();
+    info.SetServerName("db1");
+    info.ServiceName = "ORCL";
+    info.SetUserName("HR");
+    info.SetPassword("s3cret!");
+    info.SystemSchemaFilter = "'SYS','SYSTEM'";
+    info.SetSchemaToInclude("'HR'");
+  }
+  /// Loads the HR catalog; Change edits the recorded entries first.
+  std::unique_ptr<TSchema> Load(const std::function<void(std::vector<db::TFixtureEntry>&)>& Change = nullptr) {
+    auto db = std::make_unique<db::TRecordedConnection>();
+    db->SetDialectOf(db::TDbProvider::dpOracle);
+    db->AddEntries(Parse(FrameEntries("11.2.0.4.0", {"CREATE SESSION", "SELECT ANY DICTIONARY"})));
+    std::vector<db::TFixtureEntry> entries =
+        db::LoadFixtureFile(FixturePath("oracle/hr_11_2_tables.json"));
+    if (Change)
+      Change(entries);
+    db->AddEntries(std::move(entries));
+    recorded = db.get();
+    connect = std::make_unique<TOraclePhysicalConnect>(std::move(db));
+    connect->SetConnection(&info);
+    loader = std::make_unique<TOracleLoad>(connect.get(), nullptr);
+    loader->LoadOptions = &options;
+    loader->OnStep = [this](const char* Name) {
+      if (std::string(Name) == "Move clusters")
+        before_move = loader->Schema()->Tables().Count();
+    };
+    ok = loader->LoadSchema();
+    return loader->TakeSchema();
+  }
+  std::string Alerts() const {
+    std::string text;
+    for (int i = 0; i < loader->SchemaAlerts()->Count(); ++i)
+      text += loader->SchemaAlerts()->Items(i)->Msg + "\n";
+    return text;
+  }
+  static TOracleTable* Table(const TSchema& Schema, const std::string& Name) {
+    for (TObject* item : Schema.Tables())
+      if (auto* table = dynamic_cast<TOracleTable*>(item); table && table->GetName() == Name)
+        return table;
+    return nullptr;
+  }
+  static TOracleCluster* Cluster(const TOracleSchema& Schema, const std::string& Name) {
+    for (TObject* item : Schema.Clusters())
+      if (auto* cluster = dynamic_cast<TOracleCluster*>(item); cluster && cluster->GetName() == Name)
+        return cluster;
+    return nullptr;
+  }
+
+  TOracleConnection info;
+  TOptions options;
+  db::TRecordedConnection* recorded = nullptr;
+  std::unique_ptr<TOraclePhysicalConnect> connect;
+  std::unique_ptr<TOracleLoad> loader;
+  bool ok = false;
+  int before_move = -1;
+};
+
+std::string Names(const TBaseList& List) {
+  std::string text;
+  for (TObject* item : List)
+    text += (text.empty() ? "" : ",") + dynamic_cast<TBaseObject*>(item)->GetName();
+  return text;
+}
+
+TEST_F(TOracleTablesTest, TheHRTablesLoadWithTheirOrganisationStorageAndComments) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_TRUE(ok) << Alerts();
+  EXPECT_EQ(Alerts(), "");
+  auto& schema = dynamic_cast<TOracleSchema&>(*loaded);
+  // Queue, nested and overflow tables are left out; clusters have moved to their own list.
+  EXPECT_EQ(Names(schema.Tables()), "\"Audit Log\",COUNTRIES,EMPLOYEES,EXT_JOBS,MLOG$_EMPLOYEES,"
+                                    "SALES_HIST,SESSION_TMP,SYS_IOT_MAP_75");
+  EXPECT_EQ(before_move, 10);
+
+  TOracleTable* employees = Table(schema, "EMPLOYEES");
+  ASSERT_NE(employees, nullptr);
+  EXPECT_EQ(employees->GetOwner(), "HR");
+  EXPECT_EQ(employees->FileGroup, "\"USERS\"") << "USERS is a reserved word";
+  EXPECT_TRUE(employees->Logging);
+  EXPECT_TRUE(employees->Cache) << "the table cache text is trimmed";
+  EXPECT_TRUE(employees->TableLock);
+  EXPECT_EQ(employees->CompressFor, TCompressFor::cfBasic);
+  EXPECT_EQ(employees->Degree, "         1");
+  EXPECT_EQ(employees->PCTUsed, 40) << "a Null keeps the default";
+  // Stored crosswise, as snapshots hold them.
+  EXPECT_EQ(employees->Cluster, "HR");
+  EXPECT_EQ(employees->ClusterOwner, "EMP_DEPT_CLU");
+  ASSERT_EQ(employees->Properties().Count(), 1);
+  auto* comment = dynamic_cast<TExtendedProperty*>(employees->Properties().Get(0));
+  EXPECT_EQ(comment->PropValue.ToString(), "Employee records");
+  EXPECT_EQ(comment->ParentType, "Table");
+  EXPECT_EQ(comment->Parent, "EMPLOYEES");
+  EXPECT_FALSE(employees->Hidden);
+
+  EXPECT_TRUE(Table(schema, "MLOG$_EMPLOYEES")->Hidden);
+
+  TOracleTable* countries = Table(schema, "COUNTRIES");
+  EXPECT_EQ(countries->IOTType, TIOTType::itBase);
+  // The overflow segment's storage reaches its index-organised table.
+  EXPECT_EQ(countries->FileGroup, "OVERFLOW_TS");
+  EXPECT_EQ(countries->PCTFree, 25);
+  EXPECT_TRUE(countries->Logging);
+  TOracleTable* mapping = Table(schema, "SYS_IOT_MAP_75");
+  EXPECT_EQ(mapping->IOTType, TIOTType::itMapping);
+  EXPECT_EQ(mapping->IOTName, "COUNTRIES");
+
+  TOracleTable* external = Table(schema, "EXT_JOBS");
+  EXPECT_EQ(external->ExternalName, "ORACLE_LOADER");
+  EXPECT_EQ(external->ExternalDirectory, "DATA_DIR");
+  EXPECT_EQ(external->ExternalRejectLimit, "UNLIMITED");
+  EXPECT_EQ(external->ExternalLocations().CommaText(), "jobs1.csv,jobs2.csv,jobs3.csv");
+
+  TOracleTable* history = Table(schema, "SALES_HIST");
+  EXPECT_EQ(history->CompressFor, TCompressFor::cfOff) << "compression DISABLED";
+  EXPECT_EQ(history->PartitionType, TPartitionType::ptRange);
+  EXPECT_EQ(history->PartitionSubType, TPartitionType::ptHash);
+  EXPECT_EQ(history->PartitionCount, 4);
+  EXPECT_EQ(history->PartitionSubCount, 2);
+  EXPECT_EQ(history->PartitionInterval, "NUMTOYMINTERVAL(1,'MONTH')");
+  EXPECT_TRUE(history->IsPartitioned);
+  EXPECT_TRUE(history->RowMovement);
+  EXPECT_EQ(history->InitialExtent, "");
+  EXPECT_EQ(history->NextExtent, "");
+  EXPECT_EQ(history->Duration, TTableDuration::tdOff);
+
+  TOracleTable* session = Table(schema, "SESSION_TMP");
+  EXPECT_TRUE(session->Temporary);
+  EXPECT_EQ(session->Duration, TTableDuration::tdSession);
+
+  TOracleTable* audit = Table(schema, "\"Audit Log\"");
+  EXPECT_EQ(audit->CompressFor, TCompressFor::cfQueryHigh);
+  EXPECT_EQ(audit->TypeOwner, "HR");
+  EXPECT_EQ(audit->TypeName, "AUDIT_T");
+}
+
+TEST_F(TOracleTablesTest, ClustersKeepTheirKeyColumnsAndMoveToTheirOwnList) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_TRUE(ok) << Alerts();
+  auto& schema = dynamic_cast<TOracleSchema&>(*loaded);
+  EXPECT_EQ(Names(schema.Clusters()), "EMP_DEPT_CLU,\"hash clu\"");
+  for (TObject* item : schema.Tables())
+    EXPECT_EQ(dynamic_cast<TOracleCluster*>(item), nullptr);
+
+  TOracleCluster* index = Cluster(schema, "EMP_DEPT_CLU");
+  EXPECT_FALSE(index->HashCluster);
+  EXPECT_EQ(index->KeySize, 600);
+  EXPECT_FALSE(index->Cache) << "the cluster cache text is not trimmed";
+  ASSERT_EQ(index->ClusterColumns().Count(), 2);
+  auto* key = dynamic_cast<TOracleClusterColumn*>(index->ClusterColumns().Get(1));
+  EXPECT_EQ(key->Column, "DEPARTMENT_ID");
+  EXPECT_EQ(key->TableName, "DEPARTMENTS");
+
+  // A quoted cluster name is matched by the same quoted key on both sides.
+  TOracleCluster* hash = Cluster(schema, "\"hash clu\"");
+  EXPECT_TRUE(hash->HashCluster);
+  EXPECT_EQ(hash->HashKeys, 1000);
+  EXPECT_EQ(hash->HashExpression, "MOD(ID, 1000)");
+  EXPECT_EQ(hash->KeySize, 0);
+  EXPECT_TRUE(hash->Cache);
+  EXPECT_TRUE(hash->SingleTable);
+  EXPECT_EQ(hash->InitialExtent, "");
+  EXPECT_EQ(hash->BufferPool, "KEEP");
+  ASSERT_EQ(hash->ClusterColumns().Count(), 1);
+  EXPECT_EQ(dynamic_cast<TOracleClusterColumn*>(hash->ClusterColumns().Get(0))->TableColumn,
+            "ORDER_ID");
+}
+
+TEST_F(TOracleTablesTest, TheTableFilterSkipsTablesButClustersStillLoad) {
+  connect = nullptr;
+  std::unique_ptr<TSchema> loaded;
+  {
+    auto db = std::make_unique<db::TRecordedConnection>();
+    db->SetDialectOf(db::TDbProvider::dpOracle);
+    db->AddEntries(Parse(FrameEntries("11.2.0.4.0", {"SELECT ANY DICTIONARY"})));
+    std::vector<db::TFixtureEntry> entries =
+        db::LoadFixtureFile(FixturePath("oracle/hr_11_2_tables.json"));
+    entries.erase(entries.begin(), entries.begin() + 2); // no table statements answered
+    db->AddEntries(std::move(entries));
+    connect = std::make_unique<TOraclePhysicalConnect>(std::move(db));
+    connect->SetConnection(&info);
+    connect->SetObjFilter("{Table}");
+    loader = std::make_unique<TOracleLoad>(connect.get(), nullptr);
+    ok = loader->LoadSchema();
+    loaded = loader->TakeSchema();
+  }
+  ASSERT_TRUE(ok) << Alerts();
+  auto& schema = dynamic_cast<TOracleSchema&>(*loaded);
+  EXPECT_EQ(schema.Tables().Count(), 0);
+  EXPECT_EQ(schema.Clusters().Count(), 2);
+}
+
+TEST_F(TOracleTablesTest, NullsGiveTheirAlertsAndAFailingStatementFailsTheLoad) {
+  std::unique_ptr<TSchema> loaded = Load([](std::vector<db::TFixtureEntry>& Entries) {
+    Entries[2].Rows[1][23] = db::TDbCell{}; // cluster_type
+  });
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(Alerts(), "Within:Value Assign - Cluster type is null\n");
+
+  loaded = Load([](std::vector<db::TFixtureEntry>& Entries) {
+    Entries[1].Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_NE(Alerts().find("Within:Load Tables - ORA-00942"), std::string::npos) << Alerts();
+  EXPECT_EQ(loaded->Tables().Count(), 10 - 2) << "tables read before the failure stay";
+}
+
+TEST_F(TOracleTablesTest, TheLoadedTablesSaveAsASnapshotThatReloadsIdentically) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_TRUE(ok) << Alerts();
+  const fs::path dir = fs::temp_directory_path() / ("orv-oratables-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  bool saved = false;
+  info.SnapshotName = (dir / "first.xml").string();
+  ASSERT_EQ(SaveSnapshotFile(loaded.get(), info, dir.string(), saved),
+            "Snapshot " + (dir / "first.xml").string() + " saved");
+  TSnapshotConnection snapshot;
+  snapshot.Filename = (dir / "first.xml").string();
+  TServer side(&snapshot, TConnectSide::csiSource, nullptr, &options);
+  std::string error;
+  side.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+                        TStatusResult Status, bool&) {
+    if (Status != TStatusResult::srLoadDone && Status != TStatusResult::srLoadDoneNoDep)
+      error = *static_cast<std::string*>(Data);
+  };
+  side.LoadSchema(/*AsDataLoad=*/false);
+  std::unique_ptr<TSchema> reloaded = side.TakeSchema();
+  ASSERT_NE(reloaded, nullptr) << error;
+  info.SnapshotName = (dir / "second.xml").string();
+  SaveSnapshotFile(reloaded.get(), info, dir.string(), saved);
+  const std::string first = WithoutCreated(ReadFile(dir / "first.xml"));
+  const std::string second = WithoutCreated(ReadFile(dir / "second.xml"));
+  EXPECT_EQ(FirstDifference(first, second), "");
+  EXPECT_NE(first.find("jobs3.csv"), std::string::npos);
+  EXPECT_EQ(first.find("s3cret"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace orv
