@@ -124,3 +124,80 @@ std::vector<std::string> OracleClusterColumnsQuery(bool Privileged, const std::s
 }
 
 } // namespace orv
+
+namespace orv {
+
+using enum TOracleVersion;
+
+std::vector<std::string> OracleColumnsQuery(const std::string& Filter) {
+  const std::string columns =
+      "OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_TYPE_MOD, DATA_TYPE_OWNER, DATA_LENGTH, "
+      "DATA_PRECISION, DATA_SCALE, NULLABLE, COLUMN_ID, DEFAULT_LENGTH, DATA_DEFAULT, "
+      "NUM_DISTINCT, LOW_VALUE, HIGH_VALUE, DENSITY, NUM_NULLS, CHARACTER_SET_NAME, "
+      "CHAR_COL_DECL_LENGTH, AVG_COL_LEN, CHAR_LENGTH, CHAR_USED, V80_FMT_IMAGE, DATA_UPGRADED, "
+      "HIDDEN_COLUMN, VIRTUAL_COLUMN, SEGMENT_COLUMN_ID, INTERNAL_COLUMN_ID, QUALIFIED_COL_NAME";
+  std::vector<std::string> lines = {
+      "Select cols.owner, cols.table_name, cols.column_id, cols.qualified_col_name,",
+      "cols.data_type_owner, cols.data_type, cols.data_type_mod, cols.data_length,",
+      "cols.data_precision, cols.data_scale, cols.char_length, cols.char_used,",
+      "cols.nullable, cols.data_default, cols.virtual_column, cols.hidden_column,",
+      "nest.table_name as nest_table_name, nest.return_type as nest_return_type,",
+      "COALESCE(attr.substitutable, nest.element_substitutable) as substitutable,",
+      "cons.cons_type_owner, cons.cons_type_name, cons.cons_type_only, com.comments",
+      "FROM (SELECT " + columns + " FROM sys.all_tab_cols UNION ALL SELECT " + columns +
+          " FROM sys.all_nested_table_cols) cols",
+      "Left Join sys.all_nested_tables nest", "On cols.owner = nest.table_type_owner",
+      "And cols.table_name = nest.parent_table_name",
+      "And cols.qualified_col_name = nest.parent_table_column",
+      "Left Join sys.all_obj_colattrs attr", "On cols.owner = attr.owner",
+      "And cols.table_name = attr.table_name", "And cols.column_name = attr.column_name",
+      "Left Join sys.all_cons_obj_columns cons", "On cols.owner = cons.owner",
+      "And cols.table_name = cons.table_name", "And cols.column_name = cons.column_name",
+      "Left Join sys.all_col_comments com", "On cols.owner = com.owner",
+      "And cols.table_name = com.table_name", "And cols.column_name = com.column_name"};
+  if (!Filter.empty())
+    lines.push_back(" WHERE " + Filter);
+  lines.push_back("Order By cols.table_name, cols.owner, cols.column_id");
+  return lines;
+}
+
+std::vector<std::string> OracleRefsQuery(const std::string& Filter) {
+  std::vector<std::string> lines = {"Select r.owner, r.table_name, r.column_name, r.with_rowid,",
+                                    "r.is_scoped, r.scope_table_owner, r.scope_table_name",
+                                    "From sys.all_refs r"};
+  if (!Filter.empty())
+    lines.push_back(" WHERE " + Filter);
+  lines.push_back("Order By r.table_name, r.owner, r.column_name");
+  return lines;
+}
+
+std::vector<std::string> OracleLobsQuery(TOracleVersion V, const std::string& Filter) {
+  std::vector<std::string> lines = {
+      "Select l.owner, l.table_name, l.column_name, l.segment_name,",
+      "l.tablespace_name, l.index_name, l.chunk, l.pctversion, l.retention,",
+      "l.freepools, l.cache, l.logging,",
+      V >= svo11i ? "l.encrypt, l.compression, l.deduplication,"
+                  : "null as encrypt, null as compression, null as deduplication,",
+      "l.in_row, l.Format, l.partitioned,",
+      V >= svo11_2i ? "l.securefile, l.segment_created"
+      : V >= svo11i ? "l.securefile, null as segment_created"
+                    : "null as securefile, null as segment_created",
+      "From sys.all_lobs l"};
+  if (!Filter.empty())
+    lines.push_back(" WHERE " + Filter);
+  lines.push_back("Order By l.table_name, l.owner, l.column_name");
+  return lines;
+}
+
+std::vector<std::string> OracleVArraysQuery(const std::string& Filter) {
+  std::vector<std::string> lines = {"Select v.owner, v.parent_table_name, v.parent_table_column,",
+                                    "v.type_owner, v.type_name, v.lob_name, v.storage_spec,",
+                                    "v.return_type, v.element_substitutable",
+                                    "From sys.all_varrays v"};
+  if (!Filter.empty())
+    lines.push_back(" WHERE " + Filter);
+  lines.push_back("Order By v.parent_table_name, v.owner, v.parent_table_column");
+  return lines;
+}
+
+} // namespace orv

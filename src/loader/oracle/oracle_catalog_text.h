@@ -20,3 +20,13 @@ std::vector<std::string> OracleClusterColumnsQuery(bool Privileged, const std::s
 std::string JoinOracleLines(const std::vector<std::string>& Lines);
 
 } // namespace orv
+
+namespace orv {
+
+/// The columns of tables and nested tables, with nesting, object attributes and comments.
+std::vector<std::string> OracleColumnsQuery(const std::string& Filter);
+std::vector<std::string> OracleRefsQuery(const std::string& Filter);
+std::vector<std::string> OracleLobsQuery(TOracleVersion V, const std::string& Filter);
+std::vector<std::string> OracleVArraysQuery(const std::string& Filter);
+
+} // namespace orv

@@ -12,6 +12,7 @@
 #include "loader/snapshot_load.h"
 #include "model/extended_property.h"
 #include "model/oracle/oracle_classes.h"
+#include "model/oracle/oracle_column.h"
 #include "model/oracle/oracle_schema.h"
 #include "model/oracle/oracle_storage.h"
 #include "model/oracle/oracle_table.h"
@@ -53,7 +54,7 @@ protected:
     db->SetDialectOf(db::TDbProvider::dpOracle);
     db->AddEntries(Parse(FrameEntries("11.2.0.4.0", {"CREATE SESSION", "SELECT ANY DICTIONARY"})));
     std::vector<db::TFixtureEntry> entries =
-        db::LoadFixtureFile(FixturePath("oracle/hr_11_2_tables.json"));
+        db::LoadFixtureFile(FixturePath("oracle/hr_11_2_catalog.json"));
     if (Change)
       Change(entries);
     db->AddEntries(std::move(entries));
@@ -127,8 +128,12 @@ TEST_F(TOracleTablesTest, TheHRTablesLoadWithTheirOrganisationStorageAndComments
   // Stored crosswise, as snapshots hold them.
   EXPECT_EQ(employees->Cluster, "HR");
   EXPECT_EQ(employees->ClusterOwner, "EMP_DEPT_CLU");
-  ASSERT_EQ(employees->Properties().Count(), 1);
-  auto* comment = dynamic_cast<TExtendedProperty*>(employees->Properties().Get(0));
+  ASSERT_EQ(employees->Properties().Count(), 3);
+  TExtendedProperty* comment = nullptr;
+  for (TObject* item : employees->Properties())
+    if (auto* property = dynamic_cast<TExtendedProperty*>(item); property->OwnerType == "Table")
+      comment = property;
+  ASSERT_NE(comment, nullptr);
   EXPECT_EQ(comment->PropValue.ToString(), "Employee records");
   EXPECT_EQ(comment->ParentType, "Table");
   EXPECT_EQ(comment->Parent, "EMPLOYEES");
@@ -215,7 +220,7 @@ TEST_F(TOracleTablesTest, TheTableFilterSkipsTablesButClustersStillLoad) {
     db->SetDialectOf(db::TDbProvider::dpOracle);
     db->AddEntries(Parse(FrameEntries("11.2.0.4.0", {"SELECT ANY DICTIONARY"})));
     std::vector<db::TFixtureEntry> entries =
-        db::LoadFixtureFile(FixturePath("oracle/hr_11_2_tables.json"));
+        db::LoadFixtureFile(FixturePath("oracle/hr_11_2_catalog.json"));
     entries.erase(entries.begin(), entries.begin() + 2); // no table statements answered
     db->AddEntries(std::move(entries));
     connect = std::make_unique<TOraclePhysicalConnect>(std::move(db));
@@ -275,6 +280,113 @@ TEST_F(TOracleTablesTest, TheLoadedTablesSaveAsASnapshotThatReloadsIdentically) 
   EXPECT_NE(first.find("jobs3.csv"), std::string::npos);
   EXPECT_EQ(first.find("s3cret"), std::string::npos);
   fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TOracleColumn* Column(const TOracleTable& Table, const std::string& Name) {
+  for (TObject* item : Table.Columns())
+    if (auto* column = dynamic_cast<TOracleColumn*>(item); column && column->ColName == Name)
+      return column;
+  return nullptr;
+}
+
+TEST_F(TOracleTablesTest, ColumnsLoadWithTheirTypesStorageScopesAndComments) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_TRUE(ok) << Alerts();
+  auto& schema = dynamic_cast<TOracleSchema&>(*loaded);
+  TOracleTable* employees = Table(schema, "EMPLOYEES");
+  std::string names;
+  for (TObject* item : employees->Columns())
+    names += (names.empty() ? "" : ",") + dynamic_cast<TOracleColumn*>(item)->ColName;
+  // The hidden column and the one without a position are left out.
+  EXPECT_EQ(names, "EMPLOYEE_ID,FIRST_NAME,HIRED,MGR,RESUME_TEXT,PHONES,PROJECTS,ADDRESS,DOC,NAME_N,"
+                   "\"Weird Col\",\"mgr ref\"");
+  EXPECT_EQ(Column(*employees, "EMPLOYEE_ID")->InTable, employees);
+  EXPECT_FALSE(Column(*employees, "EMPLOYEE_ID")->Nullable);
+  EXPECT_EQ(Column(*employees, "EMPLOYEE_ID")->Precision, 6);
+
+  TOracleColumn* first = Column(*employees, "FIRST_NAME");
+  EXPECT_EQ(first->SizeType, "CHAR");
+  EXPECT_EQ(first->DefaultValue, "") << "a NULL default is no default";
+  EXPECT_EQ(Column(*employees, "\"Weird Col\"")->DefaultValue, "null ");
+  EXPECT_EQ(Column(*employees, "\"Weird Col\"")->Precision, -99);
+  EXPECT_EQ(Column(*employees, "\"Weird Col\"")->Scale, -99);
+  EXPECT_EQ(Column(*employees, "NAME_N")->SizeType, "");
+
+  TOracleColumn* hired = Column(*employees, "HIRED");
+  EXPECT_EQ(hired->GetDataType(), "TIMESTAMP");
+  EXPECT_EQ(hired->SizeType, "TIMESTAMP(6) WITH TIME ZONE");
+  EXPECT_EQ(hired->DefaultValue, "SYSTIMESTAMP");
+
+  TOracleColumn* manager = Column(*employees, "MGR");
+  EXPECT_EQ(manager->UDTOwner, "HR");
+  EXPECT_EQ(manager->GetDataType(), "EMP_T");
+  EXPECT_EQ(manager->DataTypeMod, "REF");
+  EXPECT_EQ(manager->Precision, TOracleColumn().Precision) << "object types read no sizes";
+  EXPECT_TRUE(manager->RowID);
+  EXPECT_TRUE(manager->Scoped);
+  EXPECT_EQ(manager->ScopedName, "EMP_TAB");
+  // A quoted REF column finds its scope: both sides are compared quoted.
+  TOracleColumn* quoted_ref = Column(*employees, "\"mgr ref\"");
+  EXPECT_TRUE(quoted_ref->Scoped);
+  EXPECT_FALSE(quoted_ref->RowID);
+  EXPECT_EQ(quoted_ref->ScopedName, "\"emp tab\"");
+
+  TOracleColumn* resume = Column(*employees, "RESUME_TEXT");
+  ASSERT_NE(resume->Lob(), nullptr);
+  EXPECT_EQ(resume->Lob()->ClassName(), "TOracle11Lob");
+  EXPECT_EQ(resume->Lob()->Segment, "") << "system-named segments are not kept";
+  EXPECT_EQ(resume->Lob()->Index, "");
+  EXPECT_EQ(resume->Lob()->Tablespace, "LOB_DATA");
+  EXPECT_EQ(resume->Lob()->PCTVersion, 10);
+  EXPECT_EQ(resume->Lob()->Retention, 900);
+  EXPECT_EQ(resume->Lob()->Cache, TLobCacheMode::lcmCacheReads);
+  EXPECT_TRUE(resume->Lob()->Logging) << "LOGGING is read";
+  EXPECT_EQ(resume->Lob()->Compression, TLobCompression::lcMedium);
+  EXPECT_EQ(resume->Lob()->Deduplication, TLobDeduplication::ldLob);
+  EXPECT_EQ(resume->Lob()->Format, TLobFormat::lfNeutral);
+  EXPECT_TRUE(resume->Lob()->SecureFile);
+  EXPECT_TRUE(resume->Lob()->SegmentCreated);
+
+  TOracleColumn* phones = Column(*employees, "PHONES");
+  ASSERT_NE(phones->VArray(), nullptr);
+  EXPECT_EQ(phones->VArray()->TypeName, "PHONE_LIST_T");
+  EXPECT_TRUE(phones->VArray()->DefaultStorage);
+  EXPECT_TRUE(phones->VArray()->ReturnValue);
+  EXPECT_EQ(phones->VArray()->LobName, "");
+
+  TOracleColumn* projects = Column(*employees, "PROJECTS");
+  EXPECT_EQ(projects->NestTable, "\"emp_nt\"");
+  // The first nested-table column of a name is the one registered.
+  ASSERT_EQ(schema.NestedTables().Count(), 2);
+  EXPECT_EQ(schema.NestedTables().Get(0), projects);
+  EXPECT_EQ(dynamic_cast<TOracleColumn*>(schema.NestedTables().Get(1))->ColName, "AMOUNT");
+
+  TOracleColumn* address = Column(*employees, "ADDRESS");
+  EXPECT_TRUE(address->Substitutable);
+  EXPECT_EQ(address->ConsTypeName, "US_ADDRESS_T");
+  EXPECT_TRUE(address->ConsTypeOnly);
+  TOracleColumn* doc = Column(*employees, "DOC");
+  EXPECT_EQ(doc->UDTOwner, "") << "XMLTYPE is no object type of the schema";
+
+  // One table comment and two column comments.
+  ASSERT_EQ(employees->Properties().Count(), 3);
+  std::string comments;
+  for (TObject* item : employees->Properties()) {
+    auto* comment = dynamic_cast<TExtendedProperty*>(item);
+    comments += comment->OwnerType + ":" + comment->OwnerName + "=" + comment->PropValue.ToString() + ";";
+  }
+  EXPECT_NE(comments.find("Column:ADDRESS=Home address;"), std::string::npos) << comments;
+  EXPECT_NE(comments.find("Column:EMPLOYEE_ID=Primary key of employees;"), std::string::npos);
+
+  TOracleTable* history = Table(schema, "SALES_HIST");
+  EXPECT_TRUE(Column(*history, "TOTAL")->VirtualColumn);
+  EXPECT_EQ(Column(*history, "AMOUNT")->Scale, 2);
 }
 
 } // namespace
