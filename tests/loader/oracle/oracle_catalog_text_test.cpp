@@ -1,0 +1,60 @@
+// The version variants of the Oracle catalog statements: each version class selects the
+// dictionary columns it has and nulls for the rest.
+
+#include "loader/oracle/oracle_catalog_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace orv {
+namespace {
+
+using enum TOracleVersion;
+
+bool Holds(const std::vector<std::string>& Lines, const std::string& Line) {
+  return std::find(Lines.begin(), Lines.end(), Line) != Lines.end();
+}
+
+TEST(OracleCatalogTextTest, TableAndClusterStatementsFollowTheVersionClass) {
+  struct TCase {
+    TOracleVersion Version;
+    bool ReadOnly, FlashCache, Queues;
+  };
+  for (const TCase& c : {TCase{svo8i, false, false, false}, TCase{svo9i, false, false, false},
+                         TCase{svo10i, false, false, true}, TCase{svo11i, true, false, true},
+                         TCase{svo11_2i, true, true, true}, TCase{svo12, true, true, true},
+                         TCase{svo19, true, true, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.Version));
+    const std::vector<std::string> tables = OracleTablesQuery(c.Version, "");
+    EXPECT_EQ(Holds(tables, "atbl.read_only,"), c.ReadOnly);
+    EXPECT_EQ(Holds(tables, "null as read_only,"), !c.ReadOnly);
+    EXPECT_EQ(Holds(tables, "COALESCE(atbl.compress_for, tbls.compress_for),"), c.ReadOnly);
+    EXPECT_EQ(Holds(tables, "ptbl.ref_ptn_constraint_name, ptbl.interval,"), c.ReadOnly);
+    EXPECT_EQ(Holds(tables, "null as flash_cache, null as cell_flash_cache,"), !c.FlashCache);
+    EXPECT_EQ(Holds(tables, ",qt.type as qtype"), c.Queues);
+    EXPECT_EQ(Holds(tables, "Left Join all_queue_tables qt"), c.Queues);
+    EXPECT_EQ(tables.back(), "Order By tbls.table_name, tbls.owner");
+    EXPECT_EQ(Holds(OracleClustersQuery(c.Version, false, ""), "c.flash_cache, c.cell_flash_cache,"),
+              c.FlashCache);
+  }
+  EXPECT_EQ(OracleTablesQuery(svo12, "X = 1").rbegin()[1], " AND X = 1");
+  EXPECT_EQ(OracleClustersQuery(svo12, true, "F").rbegin()[1], "WHERE F");
+  EXPECT_EQ(OracleClustersQuery(svo12, false, "F").back(), "Order by c.cluster_name")
+      << "the user's own clusters take no owner filter";
+}
+
+TEST(OracleCatalogTextTest, LobStatementsSelectNullsForWhatOlderServersLack) {
+  const auto lobs = [](TOracleVersion V) { return OracleLobsQuery(V, ""); };
+  EXPECT_TRUE(Holds(lobs(svo10i), "null as encrypt, null as compression, null as deduplication,"));
+  EXPECT_TRUE(Holds(lobs(svo10i), "null as securefile, null as segment_created"));
+  EXPECT_TRUE(Holds(lobs(svo11i), "l.encrypt, l.compression, l.deduplication,"));
+  EXPECT_TRUE(Holds(lobs(svo11i), "l.securefile, null as segment_created"));
+  EXPECT_TRUE(Holds(lobs(svo11_2i), "l.securefile, l.segment_created"));
+  EXPECT_TRUE(Holds(lobs(svo19), "l.securefile, l.segment_created"));
+  EXPECT_EQ(OracleColumnsQuery("").back(), "Order By cols.table_name, cols.owner, cols.column_id");
+  EXPECT_EQ(OracleRefsQuery("F").rbegin()[1], " WHERE F");
+}
+
+} // namespace
+} // namespace orv
