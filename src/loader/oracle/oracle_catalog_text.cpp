@@ -201,3 +201,16 @@ std::vector<std::string> OracleVArraysQuery(const std::string& Filter) {
 }
 
 } // namespace orv
+
+namespace orv {
+
+std::vector<std::string> OracleQueuesQuery(const std::string& Filter) {
+  std::vector<std::string> lines = {"SELECT q.owner, q.name, q.queue_table, q.queue_type",
+                                    "FROM sys.all_queues q"};
+  if (!Filter.empty())
+    lines.push_back("WHERE " + Filter);
+  lines.push_back("Order by q.owner, q.name");
+  return lines;
+}
+
+} // namespace orv

@@ -30,3 +30,9 @@ std::vector<std::string> OracleLobsQuery(TOracleVersion V, const std::string& Fi
 std::vector<std::string> OracleVArraysQuery(const std::string& Filter);
 
 } // namespace orv
+
+namespace orv {
+
+std::vector<std::string> OracleQueuesQuery(const std::string& Filter);
+
+} // namespace orv

@@ -4,10 +4,6 @@
 
 namespace orv {
 
-bool TOracleLoad::LoadQueues() { return true; }
-bool TOracleLoad::LoadIndexTypes() { return true; }
-bool TOracleLoad::LoadTransformations() { return true; }
-bool TOracleLoad::LoadOperators() { return true; }
 bool TOracleLoad::LoadViews() { return true; }
 bool TOracleLoad::LoadViewColumns() { return true; }
 bool TOracleLoad::LoadConstraints() { return true; }

@@ -110,7 +110,9 @@ TEST_F(TOracleTablesTest, TheHRTablesLoadWithTheirOrganisationStorageAndComments
   ASSERT_TRUE(ok) << Alerts();
   EXPECT_EQ(Alerts(), "");
   auto& schema = dynamic_cast<TOracleSchema&>(*loaded);
-  // Queue, nested and overflow tables are left out; clusters have moved to their own list.
+  ASSERT_EQ(Names(schema.Queues()), "JOBS_Q,\"aq$_jobs_e\"");
+  EXPECT_EQ(schema.Queues().GetDict("HR.\"aq$_jobs_e\""), schema.Queues().Get(1));
+  // Queue tables, queues' own objects, nested and overflow tables are left out; clusters have moved to their own list.
   EXPECT_EQ(Names(schema.Tables()), "\"Audit Log\",COUNTRIES,EMPLOYEES,EXT_JOBS,MLOG$_EMPLOYEES,"
                                     "SALES_HIST,SESSION_TMP,SYS_IOT_MAP_75");
   EXPECT_EQ(before_move, 10);
@@ -221,7 +223,7 @@ TEST_F(TOracleTablesTest, TheTableFilterSkipsTablesButClustersStillLoad) {
     db->AddEntries(Parse(FrameEntries("11.2.0.4.0", {"SELECT ANY DICTIONARY"})));
     std::vector<db::TFixtureEntry> entries =
         db::LoadFixtureFile(FixturePath("oracle/hr_11_2_catalog.json"));
-    entries.erase(entries.begin(), entries.begin() + 2); // no table statements answered
+    entries.erase(entries.begin() + 1, entries.begin() + 3); // no table statements answered
     db->AddEntries(std::move(entries));
     connect = std::make_unique<TOraclePhysicalConnect>(std::move(db));
     connect->SetConnection(&info);
@@ -236,15 +238,30 @@ TEST_F(TOracleTablesTest, TheTableFilterSkipsTablesButClustersStillLoad) {
   EXPECT_EQ(schema.Clusters().Count(), 2);
 }
 
+TEST_F(TOracleTablesTest, AFailingQueueQueryLeavesAnAlertAndTheLoadGoesOn) {
+  std::unique_ptr<TSchema> loaded = Load([](std::vector<db::TFixtureEntry>& Entries) {
+    Entries[0].Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_NE(Alerts().find("Within:Load Queues - ORA-00942"), std::string::npos) << Alerts();
+  EXPECT_EQ(dynamic_cast<TOracleSchema&>(*loaded).Queues().Count(), 0);
+  EXPECT_NE(Table(*loaded, "JOBS_Q"), nullptr) << "without the queue list it reads as a table";
+
+  connect->SetObjFilter("{Queue}");
+  recorded->ClearStatements();
+  EXPECT_TRUE(loader->LoadQueues());
+  EXPECT_TRUE(recorded->Statements().empty());
+}
+
 TEST_F(TOracleTablesTest, NullsGiveTheirAlertsAndAFailingStatementFailsTheLoad) {
   std::unique_ptr<TSchema> loaded = Load([](std::vector<db::TFixtureEntry>& Entries) {
-    Entries[2].Rows[1][23] = db::TDbCell{}; // cluster_type
+    Entries[3].Rows[1][23] = db::TDbCell{}; // cluster_type
   });
   ASSERT_TRUE(ok);
   EXPECT_EQ(Alerts(), "Within:Value Assign - Cluster type is null\n");
 
   loaded = Load([](std::vector<db::TFixtureEntry>& Entries) {
-    Entries[1].Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
+    Entries[2].Error = db::TDbErrorInfo{.Message = "ORA-00942: table or view does not exist"};
   });
   EXPECT_FALSE(ok);
   EXPECT_NE(Alerts().find("Within:Load Tables - ORA-00942"), std::string::npos) << Alerts();

@@ -55,7 +55,8 @@ inline std::vector<db::TFixtureEntry> EmptyFamilies(const TOraclePhysicalConnect
   const std::string clusters = Connect.GetObjFilterQuery("", "c.owner", "cluster");
   std::vector<db::TFixtureEntry> entries;
   for (const std::vector<std::string>& lines :
-       {OracleTablesQuery(V, Connect.GetObjFilterQuery("tbls.table_name", "tbls.owner", "table")),
+       {OracleQueuesQuery(Connect.GetObjFilterQuery("q.name", "q.owner", "queue")),
+        OracleTablesQuery(V, Connect.GetObjFilterQuery("tbls.table_name", "tbls.owner", "table")),
         OracleExternalTablesQuery(Connect.GetObjFilterQuery("etbl.table_name", "etbl.owner", "table")),
         OracleClustersQuery(V, true, clusters), OracleClusterColumnsQuery(true, clusters)})
     entries.push_back(db::TFixtureEntry{.Sql = JoinOracleLines(lines)});
