@@ -214,3 +214,42 @@ std::vector<std::string> OracleQueuesQuery(const std::string& Filter) {
 }
 
 } // namespace orv
+
+namespace orv {
+
+using enum TOracleVersion;
+
+std::vector<std::string> OracleViewsQuery(TOracleVersion V, const std::string& Filter) {
+  std::vector<std::string> lines = {
+      "Select vws.view_name, vws.owner, objs.last_ddl_time,",
+      "vws.text, vws.oid_text, vws.view_type_owner, vws.view_type,",
+      "vws.superview_name,",
+      V >= svo11i ? "vws.read_only, vws.editioning_view, "
+                  : "null as read_only, null as editioning_view,",
+      "objs.status, com.comments",
+      "From sys.all_views vws",
+      "Inner Join sys.all_objects objs",
+      "On vws.owner = objs.owner",
+      "And vws.view_name = objs.object_name",
+      "Left Join all_tab_comments com",
+      "On vws.owner = com.owner",
+      "And vws.view_name = com.table_name",
+      "And com.table_type = 'VIEW'",
+      "Where objs.object_type = 'VIEW'"};
+  if (!Filter.empty())
+    lines.push_back(" AND " + Filter);
+  lines.push_back("Order By vws.view_name, vws.owner");
+  return lines;
+}
+
+std::vector<std::string> OracleViewColumnsQuery(const std::string& Filter) {
+  std::vector<std::string> lines = {
+      "SELECT vcols.owner, vcols.table_name, vcols.column_name, vcols.column_id, vcols.hidden_column",
+      "FROM sys.all_tab_cols vcols"};
+  if (!Filter.empty())
+    lines.push_back(" WHERE " + Filter);
+  lines.push_back("ORDER BY vcols.owner, vcols.table_name, vcols.column_id");
+  return lines;
+}
+
+} // namespace orv

@@ -36,3 +36,10 @@ namespace orv {
 std::vector<std::string> OracleQueuesQuery(const std::string& Filter);
 
 } // namespace orv
+
+namespace orv {
+
+std::vector<std::string> OracleViewsQuery(TOracleVersion V, const std::string& Filter);
+std::vector<std::string> OracleViewColumnsQuery(const std::string& Filter);
+
+} // namespace orv

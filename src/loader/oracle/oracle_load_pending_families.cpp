@@ -4,8 +4,6 @@
 
 namespace orv {
 
-bool TOracleLoad::LoadViews() { return true; }
-bool TOracleLoad::LoadViewColumns() { return true; }
 bool TOracleLoad::LoadConstraints() { return true; }
 bool TOracleLoad::LoadIndexes() { return true; }
 bool TOracleLoad::LoadForeignKeys() { return true; }

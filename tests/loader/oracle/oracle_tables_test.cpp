@@ -13,6 +13,7 @@
 #include "model/extended_property.h"
 #include "model/oracle/oracle_classes.h"
 #include "model/oracle/oracle_column.h"
+#include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_schema.h"
 #include "model/oracle/oracle_storage.h"
 #include "model/oracle/oracle_table.h"
@@ -404,6 +405,55 @@ TEST_F(TOracleTablesTest, ColumnsLoadWithTheirTypesStorageScopesAndComments) {
   TOracleTable* history = Table(schema, "SALES_HIST");
   EXPECT_TRUE(Column(*history, "TOTAL")->VirtualColumn);
   EXPECT_EQ(Column(*history, "AMOUNT")->Scale, 2);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TOracleView* View(const TOracleSchema& Schema, const std::string& Name) {
+  for (TObject* item : Schema.Views())
+    if (auto* view = dynamic_cast<TOracleView*>(item); view && view->GetName() == Name)
+      return view;
+  return nullptr;
+}
+
+TEST_F(TOracleTablesTest, ViewsLoadWithTheirSettingsCommentsAndColumnNames) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_TRUE(ok) << Alerts();
+  auto& schema = dynamic_cast<TOracleSchema&>(*loaded);
+  // Queue views (AQ$..., and one standing for a loaded queue) are left out.
+  EXPECT_EQ(Names(schema.Views()),
+            "BROKEN_V,\"emp ro\",EMP_CHECK_V,EMP_DETAILS_VIEW,EMP_OV,NULL_STATUS_V")
+      << "sorted by name, case ignored";
+  TOracleView* details = View(schema, "EMP_DETAILS_VIEW");
+  EXPECT_EQ(schema.Views().GetDict("HR.EMP_DETAILS_VIEW"), details);
+  EXPECT_TRUE(details->Valid);
+  EXPECT_TRUE(details->HasExtDef());
+  EXPECT_FALSE(details->IsReadOnly);
+  EXPECT_EQ(details->Definition(), "SELECT e.employee_id, e.first_name FROM employees e");
+  EXPECT_NE(details->Modified(), 0);
+  ASSERT_EQ(details->Properties().Count(), 1);
+  auto* comment = dynamic_cast<TExtendedProperty*>(details->Properties().Get(0));
+  EXPECT_EQ(comment->ParentType, "View");
+  EXPECT_EQ(comment->PropValue.ToString(), "Employees with details");
+  // View column names stay as the catalog gives them; hidden ones are left out.
+  std::string columns;
+  for (TObject* item : details->Columns())
+    columns += (columns.empty() ? "" : ",") + dynamic_cast<TOracleColumn*>(item)->ColName;
+  EXPECT_EQ(columns, "EMPLOYEE_ID,first_name");
+
+  EXPECT_FALSE(View(schema, "BROKEN_V")->Valid);
+  EXPECT_TRUE(View(schema, "NULL_STATUS_V")->Valid);
+  EXPECT_TRUE(View(schema, "\"emp ro\"")->IsReadOnly);
+  EXPECT_EQ(View(schema, "\"emp ro\"")->Columns().Count(), 1);
+  TOracleView* object_view = View(schema, "EMP_OV");
+  EXPECT_EQ(object_view->OIDText, "employee_id");
+  EXPECT_EQ(object_view->TypeName, "EMP_T");
+  EXPECT_EQ(object_view->Columns().Count(), 1) << "a Null hidden flag counts as visible";
+  EXPECT_EQ(View(schema, "EMP_CHECK_V")->Properties().Count(), 0);
 }
 
 } // namespace

@@ -58,7 +58,8 @@ inline std::vector<db::TFixtureEntry> EmptyFamilies(const TOraclePhysicalConnect
        {OracleQueuesQuery(Connect.GetObjFilterQuery("q.name", "q.owner", "queue")),
         OracleTablesQuery(V, Connect.GetObjFilterQuery("tbls.table_name", "tbls.owner", "table")),
         OracleExternalTablesQuery(Connect.GetObjFilterQuery("etbl.table_name", "etbl.owner", "table")),
-        OracleClustersQuery(V, true, clusters), OracleClusterColumnsQuery(true, clusters)})
+        OracleClustersQuery(V, true, clusters), OracleClusterColumnsQuery(true, clusters),
+        OracleViewsQuery(V, Connect.GetObjFilterQuery("vws.view_name", "vws.owner", "view"))})
     entries.push_back(db::TFixtureEntry{.Sql = JoinOracleLines(lines)});
   return entries;
 }
