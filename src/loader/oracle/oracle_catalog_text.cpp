@@ -253,3 +253,26 @@ std::vector<std::string> OracleViewColumnsQuery(const std::string& Filter) {
 }
 
 } // namespace orv
+
+namespace orv {
+
+std::vector<std::string> OracleConstraintsQuery(TOracleVersion V, const std::string& Filter) {
+  std::vector<std::string> lines = {
+      "SELECT cons.owner, cons.table_name, cons.constraint_name,",
+      "cons.constraint_type, cons.search_condition, cons.status,",
+      "cons.generated, cons.deferrable, cons.deferred,",
+      "cons.validated, cons.rely, cols.column_name, cols.position,",
+      "cons.index_owner, cons.index_name, cons.view_related, cons.invalid",
+      "FROM sys.all_constraints cons",
+      "Left Join sys.all_cons_columns cols",
+      "On cons.constraint_name = cols.constraint_name",
+      "And cons.owner = cols.owner",
+      V < TOracleVersion::svo11i ? "WHERE cons.constraint_type IN ('P', 'U', 'C', 'V', 'O')"
+                                 : "WHERE cons.constraint_type IN ('P', 'U', 'C', 'V')"};
+  if (!Filter.empty())
+    lines.push_back(" AND " + Filter);
+  lines.push_back("Order by cons.table_name, cons.owner, cons.constraint_name, cols.position");
+  return lines;
+}
+
+} // namespace orv

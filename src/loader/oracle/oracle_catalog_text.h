@@ -43,3 +43,9 @@ std::vector<std::string> OracleViewsQuery(TOracleVersion V, const std::string& F
 std::vector<std::string> OracleViewColumnsQuery(const std::string& Filter);
 
 } // namespace orv
+
+namespace orv {
+
+std::vector<std::string> OracleConstraintsQuery(TOracleVersion V, const std::string& Filter);
+
+} // namespace orv

@@ -14,6 +14,7 @@
 #include "model/oracle/oracle_classes.h"
 #include "model/oracle/oracle_column.h"
 #include "model/oracle/oracle_definitions.h"
+#include "model/oracle/oracle_keys.h"
 #include "model/oracle/oracle_schema.h"
 #include "model/oracle/oracle_storage.h"
 #include "model/oracle/oracle_table.h"
@@ -114,9 +115,9 @@ TEST_F(TOracleTablesTest, TheHRTablesLoadWithTheirOrganisationStorageAndComments
   ASSERT_EQ(Names(schema.Queues()), "JOBS_Q,\"aq$_jobs_e\"");
   EXPECT_EQ(schema.Queues().GetDict("HR.\"aq$_jobs_e\""), schema.Queues().Get(1));
   // Queue tables, queues' own objects, nested and overflow tables are left out; clusters have moved to their own list.
-  EXPECT_EQ(Names(schema.Tables()), "\"Audit Log\",COUNTRIES,EMPLOYEES,EXT_JOBS,MLOG$_EMPLOYEES,"
-                                    "SALES_HIST,SESSION_TMP,SYS_IOT_MAP_75");
-  EXPECT_EQ(before_move, 10);
+  EXPECT_EQ(Names(schema.Tables()), "\"Audit Log\",AUDIT_X,COUNTRIES,EMPLOYEES,EXT_JOBS,"
+                                    "MLOG$_EMPLOYEES,SALES_HIST,SESSION_TMP,SYS_IOT_MAP_75");
+  EXPECT_EQ(before_move, 11);
 
   TOracleTable* employees = Table(schema, "EMPLOYEES");
   ASSERT_NE(employees, nullptr);
@@ -266,7 +267,7 @@ TEST_F(TOracleTablesTest, NullsGiveTheirAlertsAndAFailingStatementFailsTheLoad) 
   });
   EXPECT_FALSE(ok);
   EXPECT_NE(Alerts().find("Within:Load Tables - ORA-00942"), std::string::npos) << Alerts();
-  EXPECT_EQ(loaded->Tables().Count(), 10 - 2) << "tables read before the failure stay";
+  EXPECT_EQ(loaded->Tables().Count(), 9) << "tables read before the failure stay";
 }
 
 TEST_F(TOracleTablesTest, TheLoadedTablesSaveAsASnapshotThatReloadsIdentically) {
@@ -454,6 +455,67 @@ TEST_F(TOracleTablesTest, ViewsLoadWithTheirSettingsCommentsAndColumnNames) {
   EXPECT_EQ(object_view->TypeName, "EMP_T");
   EXPECT_EQ(object_view->Columns().Count(), 1) << "a Null hidden flag counts as visible";
   EXPECT_EQ(View(schema, "EMP_CHECK_V")->Properties().Count(), 0);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TOracleConstraint* Constraint(const TBaseList& List, const std::string& Name) {
+  for (TObject* item : List)
+    if (auto* constraint = dynamic_cast<TOracleConstraint*>(item); constraint->ConstraintName == Name)
+      return constraint;
+  return nullptr;
+}
+
+TEST_F(TOracleTablesTest, KeyAndCheckConstraintsAttachToTheirTablesAndViews) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_TRUE(ok) << Alerts();
+  auto& schema = dynamic_cast<TOracleSchema&>(*loaded);
+  TOracleTable* employees = Table(schema, "EMPLOYEES");
+  ASSERT_EQ(employees->Constraints().Count(), 2);
+  TOracleConstraint* pk = Constraint(employees->Constraints(), "EMP_EMP_ID_PK");
+  EXPECT_EQ(pk->ConstraintType, TConstraintType::ctPrimary);
+  EXPECT_EQ(pk->InTable, employees);
+  EXPECT_EQ(pk->IndexOwner, "HR");
+  EXPECT_EQ(pk->Columns().Count(), 1);
+  EXPECT_TRUE(pk->Validated);
+  EXPECT_EQ(employees->Constraints().GetDict("EMP_EMP_ID_PK.HR"), pk);
+  TOracleConstraint* uk = Constraint(employees->Constraints(), "EMP_NAME_UK");
+  EXPECT_EQ(uk->ConstraintType, TConstraintType::ctUnique);
+  EXPECT_TRUE(uk->Deferrable);
+  EXPECT_TRUE(uk->Deferred);
+  EXPECT_TRUE(uk->Rely);
+  EXPECT_EQ(uk->IndexOwner, "IDX_OWNER") << "an index in another schema";
+  ASSERT_EQ(uk->Columns().Count(), 2);
+  EXPECT_EQ(dynamic_cast<TOracleConstraintCol*>(uk->Columns().Get(1))->ColName, "NAME_N");
+  EXPECT_EQ(dynamic_cast<TOracleConstraintCol*>(uk->Columns().Get(1))->ColPos, 2);
+  EXPECT_EQ(Constraint(Table(schema, "COUNTRIES")->Constraints(), "COUNTRY_C_ID_PK")->IndexOwner, "HR")
+      << "a Null index owner is the table's";
+
+  // The generated NOT NULL check is the column's nullability; the other generated check is kept.
+  ASSERT_EQ(employees->CheckConstraints().Count(), 2);
+  TOracleConstraint* named = Constraint(employees->CheckConstraints(), "EMP_SAL_MIN");
+  EXPECT_EQ(named->CheckClause, "employee_id > 0");
+  EXPECT_FALSE(named->SystemGeneratedName);
+  TOracleConstraint* generated = Constraint(employees->CheckConstraints(), "SYS_C0012");
+  ASSERT_NE(generated, nullptr);
+  EXPECT_TRUE(generated->SystemGeneratedName);
+  EXPECT_TRUE(generated->Disabled);
+  EXPECT_EQ(generated->Columns().Count(), 2);
+
+  // A key of a table outside the schema filter is kept aside, not attached.
+  EXPECT_EQ(Table(schema, "AUDIT_X")->Constraints().Count(), 0);
+  EXPECT_EQ(loader->ConstraintDependencies.size(), 1u);
+  EXPECT_EQ(loader->Constraints.size(), 3u);
+  EXPECT_TRUE(loader->Constraints.contains("EMP_NAME_UK.HR"));
+
+  TOracleView* check_view = View(schema, "EMP_CHECK_V");
+  EXPECT_TRUE(check_view->WithCheck);
+  EXPECT_EQ(check_view->WithCheckName, "SYS_C0013");
+  EXPECT_FALSE(View(schema, "EMP_OV")->WithCheck);
 }
 
 } // namespace

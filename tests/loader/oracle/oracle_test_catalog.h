@@ -59,7 +59,8 @@ inline std::vector<db::TFixtureEntry> EmptyFamilies(const TOraclePhysicalConnect
         OracleTablesQuery(V, Connect.GetObjFilterQuery("tbls.table_name", "tbls.owner", "table")),
         OracleExternalTablesQuery(Connect.GetObjFilterQuery("etbl.table_name", "etbl.owner", "table")),
         OracleClustersQuery(V, true, clusters), OracleClusterColumnsQuery(true, clusters),
-        OracleViewsQuery(V, Connect.GetObjFilterQuery("vws.view_name", "vws.owner", "view"))})
+        OracleViewsQuery(V, Connect.GetObjFilterQuery("vws.view_name", "vws.owner", "view")),
+        OracleConstraintsQuery(V, Connect.GetObjFilterQuery("cons.constraint_name", "cons.owner", "constraint"))})
     entries.push_back(db::TFixtureEntry{.Sql = JoinOracleLines(lines)});
   return entries;
 }
