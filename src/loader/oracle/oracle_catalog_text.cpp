@@ -276,3 +276,68 @@ std::vector<std::string> OracleConstraintsQuery(TOracleVersion V, const std::str
 }
 
 } // namespace orv
+
+namespace orv {
+
+std::vector<std::string> OracleIndexesQuery(TOracleVersion V, const std::string& Filter,
+                                            const std::string& Extra) {
+  const bool v11 = V >= TOracleVersion::svo11i;
+  std::vector<std::string> lines = {
+      "Select inds.owner, inds.index_name, inds.index_type,",
+      "inds.table_owner, inds.table_name, inds.table_type, inds.generated,",
+      "inds.uniqueness, inds.status, inds.compression, inds.prefix_length,",
+      "COALESCE(inds.tablespace_name, pinds.def_tablespace_name),",
+      "inds.ityp_owner, inds.ityp_name, COALESCE(inds.parameters, pinds.def_parameters),",
+      "inds.include_column, cols.table_owner, cols.table_name, cols.column_name,",
+      "cols.column_position, cols.descend, exps.column_expression,",
+      "COALESCE(inds.ini_trans, pinds.def_ini_trans),",
+      "COALESCE(inds.max_trans, pinds.def_max_trans),",
+      "COALESCE(cast(inds.initial_extent as varchar2(40)), pinds.def_initial_extent),",
+      "COALESCE(cast(inds.next_extent as varchar2(40)), pinds.def_next_extent),",
+      "COALESCE(cast(inds.min_extents as varchar2(40)), pinds.def_min_extents),",
+      "COALESCE(cast(inds.max_extents as varchar2(40)), pinds.def_max_extents),",
+      "COALESCE(cast(inds.pct_increase as varchar2(40)), pinds.def_pct_increase),",
+      "COALESCE(inds.pct_free, pinds.def_pct_free), inds.pct_threshold,",
+      "COALESCE(inds.freelists, pinds.def_freelists),",
+      "COALESCE(inds.freelist_groups, pinds.def_freelist_groups),",
+      "inds.logging, COALESCE(inds.buffer_pool, pinds.def_buffer_pool),",
+      "inds.degree, inds.instances,",
+      v11 ? "inds.visibility," : "null as visibility,",
+      "inds.partitioned, pinds.partitioning_type, pinds.partition_count,",
+      "pinds.subpartitioning_type, pinds.def_subpartition_count,",
+      v11 ? "pinds.interval," : "null as interval,",
+      "pinds.locality",
+      "From sys.all_indexes inds",
+      "Inner Join sys.all_ind_columns cols",
+      "On inds.index_name = cols.index_name",
+      "And inds.owner = cols.index_owner",
+      "Left Join sys.all_ind_expressions exps",
+      "On inds.index_name = exps.index_name",
+      "And inds.owner = exps.index_owner",
+      "And cols.column_position = exps.column_position",
+      "Left Join sys.all_part_indexes pinds",
+      "On inds.index_name = pinds.index_name",
+      "And inds.owner = pinds.owner",
+      "Where inds.dropped <> 'YES'"};
+  if (!Filter.empty())
+    lines.push_back(" AND " + Filter);
+  if (!Extra.empty())
+    lines.push_back(Extra);
+  lines.push_back("Order by inds.table_name, inds.table_owner, inds.owner, inds.index_name, "
+                  "cols.column_position");
+  return lines;
+}
+
+std::vector<std::string> OracleBitmapJoinQuery(const std::string& Filter) {
+  std::vector<std::string> lines = {
+      "Select inds.index_owner, inds.index_name,",
+      "inds.inner_table_owner, inds.inner_table_name, inds.inner_table_column,",
+      "inds.outer_table_owner, inds.outer_table_name, inds.outer_table_column",
+      "From sys.all_join_ind_columns inds"};
+  if (!Filter.empty())
+    lines.push_back("WHERE " + Filter);
+  lines.push_back("Order by inds.index_owner, inds.index_name");
+  return lines;
+}
+
+} // namespace orv

@@ -49,3 +49,12 @@ namespace orv {
 std::vector<std::string> OracleConstraintsQuery(TOracleVersion V, const std::string& Filter);
 
 } // namespace orv
+
+namespace orv {
+
+/// Extra is the condition that adds indexes of key constraints outside the schema filter.
+std::vector<std::string> OracleIndexesQuery(TOracleVersion V, const std::string& Filter,
+                                            const std::string& Extra);
+std::vector<std::string> OracleBitmapJoinQuery(const std::string& Filter);
+
+} // namespace orv

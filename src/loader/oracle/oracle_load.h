@@ -130,6 +130,13 @@ public:
   bool LoadDependencies();
   bool SortTableList();
 
+  /// The condition that adds the indexes of loaded key constraints whose index owner is
+  /// outside the schema filter: "Or (owner = 'X' And name In ('A', 'B'))" per owner, values as
+  /// escaped literals, at most 1000 names in one IN list. Empty when there are none.
+  std::string GetExtraIndexList(const std::string& OwnerColumn, const std::string& NameColumn);
+  /// Whether Owner (quoted or not) is one of the schema filter's names; true without a filter.
+  bool InSchemaFilter(const std::string& Owner) const;
+
   /// A catalog name through the identifier rule; throws for one no quoting can write.
   static std::string Quoted(const std::string& Name);
 

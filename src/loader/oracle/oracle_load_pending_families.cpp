@@ -4,7 +4,6 @@
 
 namespace orv {
 
-bool TOracleLoad::LoadIndexes() { return true; }
 bool TOracleLoad::LoadForeignKeys() { return true; }
 
 } // namespace orv

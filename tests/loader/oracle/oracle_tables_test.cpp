@@ -27,8 +27,10 @@
 
 #include "oracle_test_catalog.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <unistd.h>
 
 namespace orv {
@@ -226,6 +228,9 @@ TEST_F(TOracleTablesTest, TheTableFilterSkipsTablesButClustersStillLoad) {
     std::vector<db::TFixtureEntry> entries =
         db::LoadFixtureFile(FixturePath("oracle/hr_11_2_catalog.json"));
     entries.erase(entries.begin() + 1, entries.begin() + 3); // no table statements answered
+    // Without table keys there is no extra index list.
+    entries.push_back(db::TFixtureEntry{.Sql = JoinOracleLines(OracleIndexesQuery(
+                                            TOracleVersion::svo11_2i, "NVL(inds.owner,'$') IN ('HR')", ""))});
     db->AddEntries(std::move(entries));
     connect = std::make_unique<TOraclePhysicalConnect>(std::move(db));
     connect->SetConnection(&info);
@@ -475,7 +480,7 @@ TEST_F(TOracleTablesTest, KeyAndCheckConstraintsAttachToTheirTablesAndViews) {
   ASSERT_TRUE(ok) << Alerts();
   auto& schema = dynamic_cast<TOracleSchema&>(*loaded);
   TOracleTable* employees = Table(schema, "EMPLOYEES");
-  ASSERT_EQ(employees->Constraints().Count(), 2);
+  ASSERT_EQ(employees->Constraints().Count(), 3);
   TOracleConstraint* pk = Constraint(employees->Constraints(), "EMP_EMP_ID_PK");
   EXPECT_EQ(pk->ConstraintType, TConstraintType::ctPrimary);
   EXPECT_EQ(pk->InTable, employees);
@@ -509,13 +514,126 @@ TEST_F(TOracleTablesTest, KeyAndCheckConstraintsAttachToTheirTablesAndViews) {
   // A key of a table outside the schema filter is kept aside, not attached.
   EXPECT_EQ(Table(schema, "AUDIT_X")->Constraints().Count(), 0);
   EXPECT_EQ(loader->ConstraintDependencies.size(), 1u);
-  EXPECT_EQ(loader->Constraints.size(), 3u);
+  EXPECT_EQ(loader->Constraints.size(), 4u);
   EXPECT_TRUE(loader->Constraints.contains("EMP_NAME_UK.HR"));
 
   TOracleView* check_view = View(schema, "EMP_CHECK_V");
   EXPECT_TRUE(check_view->WithCheck);
   EXPECT_EQ(check_view->WithCheckName, "SYS_C0013");
   EXPECT_FALSE(View(schema, "EMP_OV")->WithCheck);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TOracleIndex* TableIndex(const TBaseList& List, const std::string& Name) {
+  for (TObject* item : List)
+    if (auto* index = dynamic_cast<TOracleIndex*>(item); index->IndexName() == Name)
+      return index;
+  return nullptr;
+}
+
+std::string IndexColumns(const TOracleIndex& Index) {
+  std::string text;
+  for (TObject* item : Index.Columns()) {
+    auto* column = dynamic_cast<TOracleConstraintCol*>(item);
+    text += (text.empty() ? "" : ",") + column->ColName +
+            (column->SortDir == TSortDirection::sdDesc ? " DESC" : "");
+  }
+  return text;
+}
+
+TEST_F(TOracleTablesTest, IndexesGoToTheirConstraintsOrTablesWithTheirKindsAndStorage) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_TRUE(ok) << Alerts();
+  auto& schema = dynamic_cast<TOracleSchema&>(*loaded);
+  TOracleTable* employees = Table(schema, "EMPLOYEES");
+  std::set<std::string> sorted;
+  for (TObject* item : employees->Indexes())
+    sorted.insert(dynamic_cast<TOracleIndex*>(item)->IndexName());
+  std::string names;
+  for (const std::string& name : sorted)
+    names += (names.empty() ? "" : ",") + name;
+  // Key indexes belong to their constraints; another schema's plain index is left out.
+  EXPECT_EQ(names, "EMP_BM_IX,EMP_DESC_IX,EMP_DOM_IX,EMP_NAME_FBI,EMP_PART_IX,EMP_REV_IX");
+
+  TOracleConstraint* pk = Constraint(employees->Constraints(), "EMP_EMP_ID_PK");
+  ASSERT_NE(pk->Indexed(), nullptr);
+  EXPECT_EQ(pk->Indexed()->ClassName(), "TOracle11Index");
+  EXPECT_TRUE(pk->Indexed()->IsUnique);
+  // The second constraint on the same index gets a full copy, columns included.
+  TOracleConstraint* uk_on_pk = Constraint(employees->Constraints(), "EMP_ID_UK");
+  ASSERT_NE(uk_on_pk->Indexed(), nullptr);
+  EXPECT_NE(uk_on_pk->Indexed(), pk->Indexed());
+  EXPECT_EQ(IndexColumns(*uk_on_pk->Indexed()), "EMPLOYEE_ID");
+  // An index in another schema, read through the extra list, enforces its constraint.
+  TOracleConstraint* uk = Constraint(employees->Constraints(), "EMP_NAME_UK");
+  ASSERT_NE(uk->Indexed(), nullptr);
+  EXPECT_EQ(uk->Indexed()->IndexOwner, "IDX_OWNER");
+  EXPECT_EQ(IndexColumns(*uk->Indexed()), "FIRST_NAME,NAME_N");
+
+  EXPECT_EQ(IndexColumns(*TableIndex(employees->Indexes(), "EMP_DESC_IX")), "\"HIRED\" DESC");
+  EXPECT_EQ(IndexColumns(*TableIndex(employees->Indexes(), "EMP_NAME_FBI")), "UPPER(\"FIRST_NAME\")");
+  EXPECT_EQ(TableIndex(employees->Indexes(), "EMP_NAME_FBI")->IndexType, TIndexType::itFunction);
+  TOracleIndex* reverse = TableIndex(employees->Indexes(), "EMP_REV_IX");
+  EXPECT_EQ(reverse->IndexType, TIndexType::itReverse);
+  EXPECT_TRUE(reverse->Compressed);
+  EXPECT_EQ(reverse->CompressionKey, 1);
+  EXPECT_EQ(reverse->InitialExtent, "");
+  EXPECT_FALSE(reverse->Visible);
+  TOracleIndex* domain = TableIndex(employees->Indexes(), "EMP_DOM_IX");
+  EXPECT_EQ(domain->IndexType, TIndexType::itDomain);
+  EXPECT_EQ(domain->DomainOwner, "CTXSYS");
+  EXPECT_EQ(domain->DomainParams, "SYNC (ON COMMIT)");
+  TOracleIndex* partitioned = TableIndex(employees->Indexes(), "EMP_PART_IX");
+  EXPECT_TRUE(partitioned->PartitionLocal);
+  EXPECT_EQ(partitioned->PartitionType, TPartitionType::ptRange);
+  EXPECT_EQ(partitioned->PartitionSubType, TPartitionType::ptNone);
+  EXPECT_EQ(partitioned->IndexGroup, "") << "a local index has no tablespace of its own";
+  TOracleIndex* bitmap = TableIndex(employees->Indexes(), "EMP_BM_IX");
+  EXPECT_EQ(bitmap->IndexType, TIndexType::itBitmap);
+  ASSERT_EQ(bitmap->BitmapColumns().Count(), 1);
+  EXPECT_EQ(dynamic_cast<TOracleConstraintCol*>(bitmap->BitmapColumns().Get(0))->InTableName, "DEPARTMENTS");
+  EXPECT_EQ(bitmap->InTableView, employees);
+
+  // The key of an index-organised table is the table: its index is not kept.
+  TOracleTable* countries = Table(schema, "COUNTRIES");
+  TOracleConstraint* iot_pk = Constraint(countries->Constraints(), "COUNTRY_C_ID_PK");
+  EXPECT_EQ(iot_pk->Indexed(), nullptr);
+  EXPECT_EQ(iot_pk->IndexName, "COUNTRY_C_ID_PK");
+  EXPECT_EQ(countries->Indexes().Count(), 0);
+
+  TOracleCluster* cluster = Cluster(schema, "EMP_DEPT_CLU");
+  EXPECT_EQ(cluster->Indexes().Count(), 1);
+  EXPECT_TRUE(loader->Indexes.contains("HR.EMP_DEPT_CLU_IX"));
+  EXPECT_FALSE(loader->Indexes.contains("OTHER.EMP_OTHER_IX"));
+}
+
+TEST_F(TOracleTablesTest, TheExtraIndexListUsesEscapedLiteralsAndSplitsLongLists) {
+  Load();
+  ASSERT_TRUE(ok) << Alerts();
+  TOracleConstraint odd;
+  odd.ConstraintName = "ODD_PK";
+  odd.IndexOwner = "\"HR'X\"";
+  odd.IndexName = "\"it's\"";
+  loader->Constraints.clear();
+  loader->Constraints.emplace("ODD_PK.HR", &odd);
+  EXPECT_EQ(loader->GetExtraIndexList("o", "n"), "Or (o = 'HR''X' And n In ('it''s'))");
+
+  std::vector<std::unique_ptr<TOracleConstraint>> many;
+  loader->Constraints.clear();
+  for (int i = 0; i < 1001; ++i) {
+    many.push_back(std::make_unique<TOracleConstraint>());
+    many.back()->IndexOwner = "HRX"; // HR is in the filter, HRX is not
+    many.back()->IndexName = fmt::format("IX{:04}", i);
+    loader->Constraints.emplace(fmt::format("C{}.HR", i), many.back().get());
+  }
+  const std::string extra = loader->GetExtraIndexList("o", "n");
+  EXPECT_EQ(extra.find("\r\nOr (o = 'HRX' And n In ('IX1000'))"), extra.size() - 36) << extra.substr(extra.size() - 80);
+  EXPECT_EQ(std::count(extra.begin(), extra.end(), '\''), 2 * 1001 + 2 * 2);
 }
 
 } // namespace

@@ -60,7 +60,8 @@ inline std::vector<db::TFixtureEntry> EmptyFamilies(const TOraclePhysicalConnect
         OracleExternalTablesQuery(Connect.GetObjFilterQuery("etbl.table_name", "etbl.owner", "table")),
         OracleClustersQuery(V, true, clusters), OracleClusterColumnsQuery(true, clusters),
         OracleViewsQuery(V, Connect.GetObjFilterQuery("vws.view_name", "vws.owner", "view")),
-        OracleConstraintsQuery(V, Connect.GetObjFilterQuery("cons.constraint_name", "cons.owner", "constraint"))})
+        OracleConstraintsQuery(V, Connect.GetObjFilterQuery("cons.constraint_name", "cons.owner", "constraint")),
+        OracleIndexesQuery(V, Connect.GetObjFilterQuery("inds.index_name", "inds.owner", "index"), "")})
     entries.push_back(db::TFixtureEntry{.Sql = JoinOracleLines(lines)});
   return entries;
 }
