@@ -341,3 +341,23 @@ std::vector<std::string> OracleBitmapJoinQuery(const std::string& Filter) {
 }
 
 } // namespace orv
+
+namespace orv {
+
+std::vector<std::string> OracleForeignKeysQuery(const std::string& Filter) {
+  std::vector<std::string> lines = {
+      "Select cons.owner, cons.table_name, cons.constraint_name, cons.r_owner,",
+      "cons.r_constraint_name, cons.deferrable, cons.deferred, cons.generated, cons.rely,",
+      "cons.validated, cols.column_name, cols.position, cons.delete_rule, cons.status",
+      "From sys.all_constraints cons",
+      "Left Join sys.all_cons_columns cols",
+      "On cons.constraint_name = cols.constraint_name",
+      "And cons.owner = cols.owner",
+      "Where cons.constraint_type = 'R'"};
+  if (!Filter.empty())
+    lines.push_back(" AND " + Filter);
+  lines.push_back("Order by cons.owner, cons.constraint_name, cols.position");
+  return lines;
+}
+
+} // namespace orv

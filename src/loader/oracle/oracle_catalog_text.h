@@ -58,3 +58,9 @@ std::vector<std::string> OracleIndexesQuery(TOracleVersion V, const std::string&
 std::vector<std::string> OracleBitmapJoinQuery(const std::string& Filter);
 
 } // namespace orv
+
+namespace orv {
+
+std::vector<std::string> OracleForeignKeysQuery(const std::string& Filter);
+
+} // namespace orv

@@ -29,6 +29,9 @@ void SetOracleDefinitionFill(TOracleDefinitionFill Fill);
 /// The schema of the version's class (TOracle8Schema ... TOracle12Schema); nil for svoNA.
 std::unique_ptr<TOracleSchema> NewOracleSchemaFor(TOracleVersion Version);
 
+/// A stored name as the catalog spells it: without the double quotes that wrap it.
+std::string RawOracleName(const std::string& Name);
+
 /// The storage-value rule: "DEFAULT" in any letter case becomes empty, other texts stay.
 std::string OracleStorageValue(const std::string& Value);
 

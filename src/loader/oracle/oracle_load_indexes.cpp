@@ -21,8 +21,7 @@ namespace orv {
 
 using enum TOracleVersion;
 
-/// A stored (quoted) name as the catalog spells it.
-static std::string RawName(const std::string& Name) {
+std::string RawOracleName(const std::string& Name) {
   if (Name.size() >= 2 && Name.front() == '"' && Name.back() == '"')
     return Name.substr(1, Name.size() - 2);
   return Name;
@@ -31,7 +30,7 @@ static std::string RawName(const std::string& Name) {
 bool TOracleLoad::InSchemaFilter(const std::string& Owner) const {
   if (FSchemaFilterNames.empty())
     return true;
-  const std::string raw = RawName(Owner);
+  const std::string raw = RawOracleName(Owner);
   return std::find(FSchemaFilterNames.begin(), FSchemaFilterNames.end(), raw) !=
          FSchemaFilterNames.end();
 }
@@ -47,7 +46,7 @@ std::string TOracleLoad::GetExtraIndexList(const std::string& OwnerColumn,
         continue;
       if (!constraint->IndexOwner.empty() && InSchemaFilter(constraint->IndexOwner))
         continue;
-      names[RawName(constraint->IndexOwner)].insert(RawName(constraint->IndexName));
+      names[RawOracleName(constraint->IndexOwner)].insert(RawOracleName(constraint->IndexName));
     }
     db::TDbConnection& db = *FPhysicalConnect->DB();
     std::string text;

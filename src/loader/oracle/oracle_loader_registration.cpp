@@ -4,6 +4,7 @@
 #include "loader/oracle/oracle_load.h"
 #include "loader/oracle/oracle_physical_connect.h"
 #include "loader/server.h"
+#include "model/oracle/oracle_classes.h"
 
 namespace orv {
 
@@ -18,6 +19,7 @@ static std::unique_ptr<TLoad> MakeLoader(TBasePhysicalConnect& Connect,
 }
 
 void RegisterOracleLoader() {
+  RegisterOracleClasses();
   RegisterPhysicalConnectFactory(TLoadType::ltOracle, MakePhysicalConnect);
   RegisterLoaderFactory(TLoadType::ltOracle, MakeLoader);
 }

@@ -61,7 +61,8 @@ inline std::vector<db::TFixtureEntry> EmptyFamilies(const TOraclePhysicalConnect
         OracleClustersQuery(V, true, clusters), OracleClusterColumnsQuery(true, clusters),
         OracleViewsQuery(V, Connect.GetObjFilterQuery("vws.view_name", "vws.owner", "view")),
         OracleConstraintsQuery(V, Connect.GetObjFilterQuery("cons.constraint_name", "cons.owner", "constraint")),
-        OracleIndexesQuery(V, Connect.GetObjFilterQuery("inds.index_name", "inds.owner", "index"), "")})
+        OracleIndexesQuery(V, Connect.GetObjFilterQuery("inds.index_name", "inds.owner", "index"), ""),
+        OracleForeignKeysQuery(Connect.GetObjFilterQuery("cons.constraint_name", "cons.owner", "foreign key"))})
     entries.push_back(db::TFixtureEntry{.Sql = JoinOracleLines(lines)});
   return entries;
 }
