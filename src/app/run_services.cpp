@@ -11,6 +11,7 @@
 #include "project/option_classes.h"
 #include "project/project_classes.h"
 #include "script/postgres/pg_display_script_manager.h"
+#include "script/postgres/pg_script_manager_adapter.h"
 #include "script/script_services.h"
 
 #include <mutex>
@@ -31,6 +32,7 @@ void InstallRunServices() {
     InstallCompareServices();
     InstallScriptServices();
     RegisterPostgreSQLDisplayScriptManager();
+    PostgreSQL::ScriptManagerAdapter::RegisterPostgreSQLScriptPlanner();
     InstallAppServices();
   });
 }
