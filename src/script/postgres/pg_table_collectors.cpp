@@ -155,6 +155,33 @@ void CollectColumnChanges(const TCompareResult& AResult,
       const auto* tgt = As<TPostgreSQLModelColumn>(r->Target());
       if (!src || !tgt)
         Refuse("Clean PostgreSQL preview found an invalid changed-column result");
+      // A pair the comparison aligned by position under two names is a rename when nothing
+      // else differs and neither name is taken on the other side; otherwise one column goes
+      // and another comes.
+      if (src->ColName != tgt->ColName && !new_names.count(src->ColName)) {
+        if (DiffersOnlyByName(*src, *tgt) && !TableHasColumnNamed(*T, src->ColName) &&
+            !TableHasColumnNamed(*S, tgt->ColName)) {
+          auto rename = std::make_unique<TPostgreSQLColumnRename>();
+          rename->Table = S;
+          rename->OldName = tgt->ColName;
+          rename->NewName = src->ColName;
+          rename->Position = src->ColPos;
+          ARenames.push_back(std::move(rename));
+          found = true;
+          continue;
+        }
+        if (!TableHasColumn(*T, tgt) || TableHasColumnNamed(*S, tgt->ColName) || !IsPlainColumn(*tgt))
+          Refuse(Format("Clean PostgreSQL preview cannot remove this column: %s", tgt->ColName));
+        if (!TableHasColumn(*S, src) || TableHasColumnNamed(*T, src->ColName))
+          Refuse("Clean PostgreSQL preview found an inconsistent added-column result");
+        auto removal = std::make_unique<TPostgreSQLColumnRemoval>();
+        removal->Table = S;
+        removal->ColumnName = tgt->ColName;
+        ARemovals.push_back(std::move(removal));
+        pending.push_back(src);
+        found = true;
+        continue;
+      }
       if (!TableHasColumn(*S, src) || !TableHasColumn(*T, tgt) || !SameColumnShape(*src, *tgt) ||
           !IsPlainColumn(*src))
         Refuse(Format("Clean PostgreSQL preview cannot alter identity, generated, computed, "
