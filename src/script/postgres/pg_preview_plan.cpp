@@ -456,7 +456,7 @@ std::unique_ptr<TPostgreSQLScriptPlan> TPostgreSQLScriptManagerAdapter::BuildPre
     Refuse("Clean PostgreSQL scripting requires a target schema model");
   std::unique_ptr<TPostgreSQLTableRebuildSelectionReport> report;
   std::unique_ptr<TPostgreSQLScriptPlan> rebuild =
-      PrepareSelectedTableRebuild(*ASource, *ATarget, *AResults, AMap, report);
+      PrepareSelectedTableRebuild(*ASource, *ATarget, AResults, AMap, report);
   if (report && report->HasRebuild) {
     if (!report->CanBuild || !rebuild)
       Refuse(report->BlockingMessage);
