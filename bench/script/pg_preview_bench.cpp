@@ -159,6 +159,29 @@ void BM_PreviewOfLoadedPair(benchmark::State& State) {
   State.counters["peak_MiB"] = PeakMemoryMiB();
 }
 
+// The script alone, over the results of one comparison: the preview's own share of a round.
+void BM_CleanScriptOnly(benchmark::State& State) {
+  try {
+    TCompareEngine engine(g_project.get());
+    if (!engine.CompareSchemas())
+      throw std::runtime_error(engine.ErrorMsg());
+    const auto* source = dynamic_cast<const TPostgreSQLSchemaModel*>(g_project->SourceSchema());
+    const auto* target = dynamic_cast<const TPostgreSQLSchemaModel*>(g_project->TargetSchema());
+    size_t bytes = 0;
+    for (auto _ : State) {
+      bytes = PostgreSQL::ScriptManagerAdapter::BuildCleanScript(source, target, engine.CompareResults(),
+                                                                 g_project->MapList())
+                  .size();
+      benchmark::DoNotOptimize(bytes);
+    }
+    State.counters["script_bytes"] = static_cast<double>(bytes);
+    State.counters["peak_MiB"] = PeakMemoryMiB();
+  } catch (const std::exception& error) {
+    g_failed = true;
+    State.SkipWithError(error.what());
+  }
+}
+
 } // namespace
 } // namespace orv
 
@@ -205,6 +228,10 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime()
           ->Iterations(3);
+      benchmark::RegisterBenchmark("PostgreSQLPreview/clean_script_only", BM_CleanScriptOnly)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->Iterations(5);
       benchmark::RunSpecifiedBenchmarks();
       if (g_failed)
         status = 1;
