@@ -263,8 +263,6 @@ std::unique_ptr<TPostgreSQLTableRebuildSQL> EmitTableRebuildSQL(
   sql->Add(P::trpSwapRelations, "DROP TABLE " + old_table + ";");
   sql->Add(P::trpSwapRelations, "ALTER TABLE " + Q(ASource->GetOwner(), replacement) + " RENAME TO " +
                                     I(ASource->GetName()) + ";");
-  for (const TPostgreSQLModelSequence* sequence : OwnedSequences(ASourceModel, *ASource))
-    sql->Add(P::trpSwapRelations, DDL::AlterSequenceOwnedBySQL(sequence));
   for (const TPostgreSQLModelColumn* column : columns) {
     if (!HasIdentity(*column))
       continue;
@@ -305,6 +303,9 @@ std::unique_ptr<TPostgreSQLTableRebuildSQL> EmitTableRebuildSQL(
       sql->Add(P::trpRestoreDependants, DDL::GrantSQL(grant));
   if (!Trim(ASource->RoleOwner).empty())
     sql->Add(P::trpRestoreDependants, DDL::AlterTableOwnerSQL(ASource));
+  // A sequence can be linked only to a table of its own owner, so after the owner is set.
+  for (const TPostgreSQLModelSequence* sequence : OwnedSequences(ASourceModel, *ASource))
+    sql->Add(P::trpRestoreDependants, DDL::AlterSequenceOwnedBySQL(sequence));
   for (const TPostgreSQLModelColumn* column : columns)
     if (HasIdentity(*column))
       sql->Add(P::trpRestoreDependants,

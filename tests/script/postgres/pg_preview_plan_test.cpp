@@ -146,13 +146,13 @@ const std::vector<TRefusalCase> kRefusalCases = {
        table.AddGroup(std::make_unique<TCompareResultGroup>("Indexes"));
      },
      "refused: PostgreSQL column changes are not reflected by the table result"},
-    {"forced recreate without a rebuild",
+    {"forced recreate in a model without dependency rows",
      [](TPreviewFixture& f) {
        TCompareResult& table = f.Pair(&f.Source.Table("s", "t"), &f.Target.Table("s", "t"), TStatus::osModified);
        table.ColumnModified = true;
        table.ForceTableRecreate = true;
      },
-     "refused: Clean PostgreSQL preview supports only reviewed native changes and constraint validation: s.t"},
+     "refused: PostgreSQL rebuild dependency capture is incomplete for s.t"},
     {"column inserted before existing ones",
      [](TPreviewFixture& f) {
        TPostgreSQLModelTable& source = f.Source.Table("s", "t");

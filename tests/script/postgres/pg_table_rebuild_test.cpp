@@ -321,6 +321,30 @@ TEST(TableRebuildEmitterTest, EmittedTextOfOneRebuild) {
   EXPECT_EQ(text.find("COMMIT"), std::string::npos);
 }
 
+// Quotes and apostrophes are doubled in every quoted name and literal, the blocks included.
+TEST(TableRebuildEmitterTest, HostileNamesAreDoubledInEveryForm) {
+  TModelBuilder source, target;
+  const std::string schema = "s'\"x", name = "o\"r'd";
+  TPostgreSQLModelTable* tables[2];
+  int side = 0;
+  for (TModelBuilder* b : {&source, &target}) {
+    TPostgreSQLModelTable& table = b->Table(schema, name);
+    static_cast<TPostgreSQLModelColumn*>(table.Columns().Get(0))->IdentityKind = "always";
+    TPostgreSQLModelSequence& identity = b->Sequence("o'seq", "identity");
+    identity.SetOwner(schema);
+    identity.OwnedTableOwner = schema;
+    identity.OwnedTableName = name;
+    tables[side++] = &table;
+  }
+  const auto plan = TR::BuildTableRebuildPlan(tables[0], tables[1], TTableRebuildReason::trrForcedByUser, nullptr, true);
+  const std::string text = TR::EmitTableRebuildSQL(tables[0], tables[1], plan.get(), nullptr, &source.Model)->AsSQL();
+  const std::string quoted = "\"s'\"\"x\".\"o\"\"r'd\"";
+  EXPECT_NE(text.find("LOCK TABLE " + quoted + " IN ACCESS"), std::string::npos) << text;
+  EXPECT_NE(text.find("pg_get_serial_sequence('\"s''\"\"x\".\"o\"\"r''d\"', 'id')"), std::string::npos) << text;
+  EXPECT_NE(text.find("IF actual_name <> 'o''seq' THEN"), std::string::npos) << text;
+  EXPECT_NE(text.find("missing for %.%', 's''\"x.o\"r''d', 'id';"), std::string::npos) << text;
+}
+
 TEST(TableRebuildEmitterTest, RefusesMismatchedInputsBeforeAnyStatement) {
   TOrdersModel m;
   std::vector<std::string> dependencies{"public.orders_v"};
