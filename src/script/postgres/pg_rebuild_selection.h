@@ -4,8 +4,8 @@
 
 #include "script/postgres/pg_script_plan.h"
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -287,6 +287,36 @@ TEST(PostgreSQLPreviewPlanTest, TablesThatReferenceEachOtherLoseTheirKeysBeforeT
   EXPECT_EQ(f.Outcome(), "5:s.a.a_fk\n5:s.b.b_fk\n6:s.a_1\n6:s.a\n6:s.b\n");
 }
 
+// One table with a renamed, an added, a retyped (defaults on both sides) and a dropped column:
+// the rename, the addition, the type change between its default drop and set, and the drop in
+// its earlier phase.
+TEST(PostgreSQLPreviewPlanTest, ColumnChangesComeInTheirOrder) {
+  test::RegisterCompareTestClasses();
+  TPreviewFixture f;
+  TPostgreSQLModelTable& source = f.Source.Table("s", "t");
+  TPostgreSQLModelTable& target = f.Target.Table("s", "t");
+  static_cast<TColumn*>(source.Columns().Get(0))->ColPos = 1;
+  static_cast<TColumn*>(target.Columns().Get(0))->ColPos = 1;
+  TPostgreSQLModelColumn& new_name = Column(source, "name", "text", 2);
+  TPostgreSQLModelColumn& old_name = Column(target, "nm", "text", 2);
+  TPostgreSQLModelColumn& retyped = Column(source, "qty", "bigint", 3);
+  retyped.DefaultValue = "2";
+  TPostgreSQLModelColumn& old_qty = Column(target, "qty", "integer", 3);
+  old_qty.DefaultValue = "1";
+  TPostgreSQLModelColumn& gone = Column(target, "gone", "text", 4);
+  TPostgreSQLModelColumn& added = Column(source, "note", "text", 5);
+  TCompareResult& table = f.Pair(&source, &target, TStatus::osModified);
+  table.ColumnModified = true;
+  TCompareResultGroup& columns = ColumnGroup(table);
+  AddResult(columns, &new_name, nullptr, TStatus::osDeleted, false);
+  AddResult(columns, nullptr, &old_name, TStatus::osAdded, false);
+  AddResult(columns, &retyped, &old_qty, TStatus::osModified, false);
+  AddResult(columns, nullptr, &gone, TStatus::osAdded, false);
+  AddResult(columns, &added, nullptr, TStatus::osDeleted, false);
+  EXPECT_EQ(f.Outcome(), "23:s.t.gone\n24:s.t.rename.nm\n24:s.t.note\n24:s.t.qty.default-drop\n24:s.t.qty.type\n"
+                         "24:s.t.qty.default\n");
+}
+
 TEST(PostgreSQLPreviewPlanTest, MappedNameWithZeroByteIsRefusedByQuoting) {
   test::RegisterCompareTestClasses();
   TPreviewFixture f;

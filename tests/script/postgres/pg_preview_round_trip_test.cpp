@@ -284,9 +284,10 @@ const std::vector<TPreviewCase> kConvergingCases = {
      "", {"{A}.orders"}, ""},
     {"keys and checks added", {},
      "alter table {B}.links drop constraint links_fk; alter table {A}.customers drop constraint "
-     "customers_email_check; alter table {A}.customers drop constraint customers_email_key;",
+     "customers_email_check; alter table {A}.customers drop constraint customers_email_key; alter "
+     "table {A}.orders drop constraint orders_pkey;",
      "",
-     {"{A}.customers", "{B}.links"},
+     {"{A}.customers", "{B}.links", "{A}.orders"},
      ""},
     {"keys and checks dropped", {},
      "alter table {A}.scratch add constraint scratch_k_check check (k > 0); alter table {A}.scratch "
