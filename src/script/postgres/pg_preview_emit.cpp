@@ -441,9 +441,19 @@ void TPreviewBuilder::EmitMaterializedViews() {
   if (!FMaterializedToRebuild.empty()) {
     const auto rebuilt = ScriptPlan::BuildSchemaCreatePlan(&FSourceModel, nullptr,
                                                            ToStringList(FMaterializedToRebuild).get(), nullptr);
+    // Each rebuilt view comes back whole, as its restore text writes it: indexes, grants, owner.
     for (int32_t idx = 0; idx < rebuilt->Count(); ++idx) {
       const TPostgreSQLScriptStatement& statement = rebuilt->GetStatement(idx);
-      Add(statement.Phase(), statement.RootObjectName(), statement.ObjectName(), statement.SQL());
+      const TPostgreSQLModelView* view = FMaterializedToRebuild.count(statement.RootObjectName())
+                                             ? FSource.FindViewByDisplayName(statement.RootObjectName())
+                                             : nullptr;
+      if (!view) {
+        Add(statement.Phase(), statement.RootObjectName(), statement.ObjectName(), statement.SQL());
+        continue;
+      }
+      if (statement.Phase() == P::pgspViews && statement.ObjectName() == statement.RootObjectName())
+        Add(P::pgspViews, statement.RootObjectName(), statement.ObjectName(),
+            Restore::ViewRestoreSQL(*view, FSourceModel));
     }
   }
   for (const TPostgreSQLMaterializedRefresh* refresh : Sorted(FRefreshes, [](auto* A, auto* B) {

@@ -313,6 +313,13 @@ const std::vector<TPreviewCase> kConvergingCases = {
      "",
      {"{A}.extra1", "{A}.extra2"},
      ""},
+    {"materialized view changed", {},
+     "drop materialized view {A}.mv_totals; create materialized view {A}.mv_totals as select "
+     "customer_id, sum(total) + 0 as total from {A}.orders group by customer_id; create unique index "
+     "mv_totals_key on {A}.mv_totals (customer_id); grant select on {A}.mv_totals to {RR};",
+     "",
+     {"{A}.mv_totals"},
+     ""},
     {"function and procedure bodies", {},
      "create or replace function {A}.add(a integer, b integer) returns integer language sql immutable "
      "as 'select a + b + 0'; create or replace procedure {A}.reset(n integer) language plpgsql as $$ "
