@@ -255,13 +255,36 @@ const std::vector<TRefusalCase> kRefusalCases = {
      "objects. The conflicting statement is phase 20 for s.t2."},
 };
 
+/// Every result's pair, status, selection and changed fields, nested groups included.
+std::string ResultsSnapshot(const TBaseList& AGroups) {
+  std::string text;
+  for (TObject* item : AGroups) {
+    auto* group = dynamic_cast<const TCompareResultGroup*>(item);
+    text += "[" + group->ObjectType() + "]";
+    for (TObject* sub : group->Results()) {
+      auto* result = static_cast<const TCompareResult*>(sub);
+      text += std::to_string(reinterpret_cast<uintptr_t>(result->Source())) + "/" +
+              std::to_string(reinterpret_cast<uintptr_t>(result->Target())) + ":" +
+              std::to_string(static_cast<int>(result->Status())) + (result->Selected() ? "s" : "-") +
+              (result->ScriptSelected ? "S" : "-") + result->ModFieldsList() + "{" +
+              ResultsSnapshot(result->Properties()) + "}";
+    }
+  }
+  return text;
+}
+
 TEST(PostgreSQLPreviewPlanTest, RefusalsNameTheObjectAndTheReason) {
   test::RegisterCompareTestClasses();
   for (const TRefusalCase& c : kRefusalCases) {
     SCOPED_TRACE(c.Label);
     TPreviewFixture fixture;
     c.Build(fixture);
+    const std::string before = ResultsSnapshot(fixture.Results.ResultGroups());
+    const int32_t tables = fixture.Source.Model.Tables().Count() + fixture.Target.Model.Tables().Count();
     EXPECT_EQ(fixture.Outcome(), c.Expected);
+    // A refusal leaves the results and the models as they were.
+    EXPECT_EQ(ResultsSnapshot(fixture.Results.ResultGroups()), before);
+    EXPECT_EQ(fixture.Source.Model.Tables().Count() + fixture.Target.Model.Tables().Count(), tables);
   }
 }
 

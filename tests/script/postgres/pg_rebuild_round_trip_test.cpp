@@ -7,6 +7,7 @@
 #include "script/postgres/pg_script_manager_adapter.h"
 
 #include "compare/compare_results.h"
+#include "model/map_list.h"
 #include "loader/postgres/pg_load.h"
 #include "loader/postgres/pg_physical_connect.h"
 #include "model/model_classes.h"
@@ -105,14 +106,15 @@ protected:
     return test::TLibpqCatalogReader(server);
   }
 
-  std::unique_ptr<TPostgreSQLSchemaModel> Load(const test::TPgTestDatabase& Database) const {
+  std::unique_ptr<TPostgreSQLSchemaModel> Load(const test::TPgTestDatabase& Database,
+                                               const std::string& ASchema = "") const {
     TPGConnection connection;
     connection.SetServerName(FServer->Host);
     connection.Port = FServer->Port;
     connection.SetUserName(FServer->User);
     connection.SetPassword(FServer->Password);
     connection.SetDatabase(Database.Name());
-    connection.SetSchemaToInclude(FSchema);
+    connection.SetSchemaToInclude(ASchema.empty() ? FSchema : ASchema);
     TPostgreSQLPhysicalConnect connect;
     if (!connect.OpenConnection(&connection)) {
       ADD_FAILURE() << connect.ErrorMsg();
@@ -131,8 +133,16 @@ protected:
     return std::unique_ptr<TPostgreSQLSchemaModel>(model);
   }
 
-  static std::unique_ptr<test::TCompareRun> Compare(std::unique_ptr<TSchema> Source, std::unique_ptr<TSchema> Target) {
-    auto run = std::make_unique<test::TCompareRun>(std::move(Source), std::move(Target));
+  static std::unique_ptr<test::TCompareRun> Compare(std::unique_ptr<TSchema> Source, std::unique_ptr<TSchema> Target,
+                                                    const std::string& AFrom = "", const std::string& ATo = "") {
+    auto project = test::MakePgProject();
+    if (!AFrom.empty()) {
+      project->MapList()->SetActive(true);
+      TMapItem* item = project->MapList()->Add();
+      item->SetSourceName(AFrom);
+      item->SetTargetName(ATo);
+    }
+    auto run = std::make_unique<test::TCompareRun>(std::move(Source), std::move(Target), std::move(project));
     run->CompareOptions().IgnorePermissions = false;
     run->Project->Options()->IgnorePermissions = false;
     run->TableOptions().PreserveColumnOrder = true;
@@ -291,6 +301,49 @@ TEST_F(PostgreSQLRebuildRoundTripTest, FailurePartWayRollsEverythingBack) {
   EXPECT_THROW(session.Execute(plan->GetStatement(0).SQL()), std::exception);
   EXPECT_EQ(State(*FTarget), before);
   EXPECT_EQ(NextIdentity(*FTarget), "100001");
+}
+
+// Source schema dev mapped to prod: the rebuild's statements name prod throughout and run.
+TEST_F(PostgreSQLRebuildRoundTripTest, MappedRebuildNamesTheTargetSchemaAndConverges) {
+  const std::string dev = FPrefix + "dev", prod = FPrefix + "prod";
+  const char* const sql = R"sql(
+create schema {S};
+create table {S}.t (id integer generated always as identity primary key, {COLUMNS});
+create view {S}.tv as select id, b from {S}.t;
+)sql";
+  FSource.emplace(*FServer, "orv_rb_src");
+  FTarget.emplace(*FServer, "orv_rb_tgt");
+  Session(*FSource).Execute(ReplaceAll(ReplaceAll(sql, "{S}", Q(dev)), "{COLUMNS}", "b text, a integer"));
+  Session(*FTarget).Execute(ReplaceAll(ReplaceAll(sql, "{S}", Q(prod)), "{COLUMNS}", "a integer, b text") +
+                            "insert into " + Q(prod) + ".t (a, b) select i, 'x' || i from generate_series(1, 50) i;");
+  std::unique_ptr<TPostgreSQLSchemaModel> source = Load(*FSource, dev);
+  std::unique_ptr<TPostgreSQLSchemaModel> target = Load(*FTarget, prod);
+  ASSERT_TRUE(source && target);
+  const TPostgreSQLSchemaModel* source_model = source.get();
+  const TPostgreSQLSchemaModel* target_model = target.get();
+  std::unique_ptr<test::TCompareRun> run = Compare(std::move(source), std::move(target), dev, prod);
+  TCompareResult* table = nullptr;
+  for (TObject* item : run->Results().ResultGroups())
+    for (TObject* sub : static_cast<TCompareResultGroup*>(item)->Results()) {
+      auto* result = static_cast<TCompareResult*>(sub);
+      const bool is_table = result->Source() && result->Source()->DisplayName() == dev + ".t";
+      result->SetSelected(is_table);
+      if (is_table)
+        table = result;
+    }
+  ASSERT_NE(table, nullptr) << Log(*run);
+  ASSERT_TRUE(table->ForceTableRecreate) << Log(*run);
+  std::unique_ptr<TPostgreSQLScriptPlan> plan;
+  ASSERT_NO_THROW(plan = TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(source_model, target_model, &run->Results(),
+                                                                            run->Project->MapList()));
+  EXPECT_EQ(plan->AsSQL().find(Q(dev)), std::string::npos) << plan->AsSQL();
+  EXPECT_EQ(plan->GetStatement(0).RootObjectName(), prod + ".t");
+  test::TLibpqCatalogReader session = Session(*FTarget);
+  ASSERT_NO_THROW(RunInTransaction(session, *plan)) << plan->AsSQL();
+  EXPECT_EQ(session.Run("select count(*)::text from " + Q(prod) + ".t where b = 'x' || a", {}).Rows[0][0].value_or(""),
+            "50");
+  std::unique_ptr<test::TCompareRun> after = Compare(Load(*FSource, dev), Load(*FTarget, prod), dev, prod);
+  EXPECT_FALSE(after->Results().HasDifference()) << Log(*after) << "\nplan:\n" << plan->AsSQL();
 }
 
 } // namespace
