@@ -277,7 +277,18 @@ static std::string CommentedLines(const std::string& Text) {
 bool TMapParser::CvtTrigger(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
   if (IsSqlServerStyle(CvtFrom) && CvtTo == TProcessStyle::psMySQL) {
     HoldStr().clear();
-    if (!ReadTriggerHeader(CvtFrom, CvtTo)) {
+    bool header = false;
+    try {
+      header = ReadTriggerHeader(CvtFrom, CvtTo);
+    } catch (const std::logic_error& e) {
+      // A header this reader does not know: said, not thrown, so other objects go on.
+      FNoDefinition = true;
+      AddRemark("Trigger " + (FTriggerMap.TriggerName.empty() ? std::string("(unnamed)")
+                                                              : FTriggerMap.TriggerName) +
+                ": " + e.what());
+      return true;
+    }
+    if (!header) {
       FNoDefinition = true;
       AddRemark("the trigger header has no AS: nothing was translated");
       return true;

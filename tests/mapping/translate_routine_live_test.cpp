@@ -5,6 +5,7 @@
 #include "mapping/map_parser.h"
 
 #include "core/string_list.h"
+#include "db/db_query.h"
 #include "loader/mysql/mysql_test_database.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,23 @@ TEST(TranslateRoutineLiveTest, SqlServerRoutinesCreateOnMariaDB) {
     }
   }
   EXPECT_GE(created, 8);
+
+  // What the bodies do: calls answer, and the triggers keep stock, log and audit.
+  const auto value = [&](const std::string& Sql) {
+    std::unique_ptr<db::TDbQuery> query = db.Admin().CreateQuery();
+    query->SetSQL(Sql);
+    query->Open();
+    std::string text = query->Eof() ? "(no row)" : query->AsString(0);
+    query->Close();
+    return text;
+  };
+  EXPECT_EQ(value("SELECT f(2, 'abc')"), "5");
+  EXPECT_NE(value("SELECT g()"), "(no row)");
+  db.ExecAll({"INSERT INTO stock VALUES (1, 0)", "INSERT INTO orders VALUES (1, 5)",
+              "UPDATE orders SET qty = 2 WHERE id = 1", "DELETE FROM orders WHERE id = 1"});
+  EXPECT_EQ(value("SELECT n FROM stock WHERE id = 1"), "7");
+  EXPECT_EQ(value("SELECT COUNT(*) FROM log WHERE id = 1"), "2");
+  EXPECT_EQ(value("SELECT note FROM audit WHERE id = 1"), "gone");
 }
 
 } // namespace

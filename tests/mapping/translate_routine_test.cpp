@@ -2,11 +2,11 @@
 // on their own.
 
 #include "mapping/map_parser.h"
+#include "mapping/concat_pipes.h"
 #include "mapping/routine_text.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
 namespace orv {
@@ -75,23 +75,24 @@ TEST(TranslateRoutineTest, SetVariableKeepsSetAndOptionsBecomeComments) {
   EXPECT_NE(out.find("\r\n-- SET XACT_ABORT ON\r\nSET at_n = 1"), std::string::npos) << out;
 }
 
-TEST(TranslateRoutineTest, TriggerHeadersThatCannotBeReadAreErrors) {
-  EXPECT_THROW(
-      {
-        try {
-          Translate("CREATE TRIGGER t ON x AS BEGIN SELECT 1 END", kSs, kMy);
-        } catch (const std::logic_error& e) {
-          EXPECT_STREQ(e.what(), "Trigger Header in MappingParser2 must have EventText, likely "
-                                 "trapped unknown item");
-          throw;
-        }
-      },
-      std::logic_error);
-  TMapParser parser;
-  EXPECT_EQ(parser.CvtSrcToTgtDef("CREATE TRIGGER t ON x FOR INSERT", kSs, kMy, nullptr,
-                                  nullptr),
-            "");
-  ASSERT_EQ(parser.Remarks().size(), 1u);
+TEST(TranslateRoutineTest, TriggerHeadersThatCannotBeReadAreRemarksNotDefinitions) {
+  struct TCase {
+    const char* Script;
+    const char* Remark;
+  } cases[] = {
+      {"CREATE TRIGGER t ON x AS BEGIN SELECT 1 END",
+       "Trigger t: Trigger Header in MappingParser2 must have EventText, likely trapped unknown "
+       "item"},
+      {"CREATE TRIGGER t ON x WITH EXECUTE OWNER FOR INSERT AS SELECT 1",
+       "Trigger t: Unexpected EXECUTE without the AS"},
+      {"CREATE TRIGGER t ON x FOR INSERT", "the trigger header has no AS: nothing was translated"},
+  };
+  for (const TCase& c : cases) {
+    TMapParser parser;
+    EXPECT_EQ(parser.CvtSrcToTgtDef(c.Script, kSs, kMy, nullptr, nullptr), "") << c.Script;
+    ASSERT_EQ(parser.Remarks().size(), 1u) << c.Script;
+    EXPECT_EQ(parser.Remarks()[0], c.Remark);
+  }
 }
 
 TEST(TranslateRoutineTest, InsteadOfTriggersAreTranslatedWithARemark) {
@@ -102,6 +103,30 @@ TEST(TranslateRoutineTest, InsteadOfTriggersAreTranslatedWithARemark) {
   EXPECT_NE(out.find("TRIGGER t INSTEAD OF INSERT ON v"), std::string::npos) << out;
   ASSERT_EQ(parser.Remarks().size(), 1u);
   EXPECT_EQ(parser.Remarks()[0], "MySQL has no INSTEAD OF triggers: t needs manual conversion");
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(ConcatPipesTest, ChainsBecomeConcatCalls) {
+  struct TCase {
+    const char* Text;
+    const char* Expected;
+  } cases[] = {
+      {"SELECT a || ' ' || b AS n FROM t", "SELECT CONCAT(a, ' ', b) AS n FROM t"},
+      {"SELECT upper(a) || b, c FROM t", "SELECT CONCAT(upper(a), b), c FROM t"},
+      {"SELECT (a || b) || c FROM t", "SELECT CONCAT((CONCAT(a, b)), c) FROM t"},
+      {"SELECT f(x, a || b) FROM t", "SELECT f(x, CONCAT(a, b)) FROM t"},
+      {"WHERE a || b = 'ab' AND c", "WHERE CONCAT(a, b) = 'ab' AND c"},
+      {"SELECT 'a||b', \"x||y\" -- c || d\n FROM t", "SELECT 'a||b', \"x||y\" -- c || d\n FROM t"},
+      {"SELECT t.a||t.b FROM t", "SELECT CONCAT(t.a, t.b) FROM t"},
+      {"SELECT a ||", "SELECT CONCAT(a, )"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(ConcatPipesToMySQL(c.Text), c.Expected) << c.Text;
 }
 
 } // namespace
