@@ -10,6 +10,8 @@
 #include "model/map_list.h"
 #include "model/postgres/pg_identifier.h"
 #include "project/schema_compare_project.h"
+#include "script/make_script_engine.h"
+#include "script/script_handler.h"
 #include "script/script_registry.h"
 
 #include "compare/compare_test_support.h"
@@ -383,6 +385,53 @@ TEST(PostgreSQLPreviewPlanTest, PlannerIsInstalledForTheScriptHandler) {
   TPostgreSQLSchemaModel model;
   EXPECT_TRUE(planner.IsCleanModel(model));
   ScriptRegistry().Restore(saved);
+}
+
+// The script handler's schema script for a PostgreSQL comparison: the clean script, with the
+// project's name map on this path too, so a mapped project's script names the target schema.
+TEST(PostgreSQLPreviewPlanTest, HandlerSchemaScriptIsTheCleanScriptOfTheMappedProject) {
+  test::RegisterCompareTestClasses();
+  const TScriptRegistry::TState saved = ScriptRegistry().Save();
+  PostgreSQL::ScriptManagerAdapter::RegisterPostgreSQLScriptPlanner();
+  auto project = test::MakePgProject();
+  auto source = std::make_unique<TPostgreSQLSchemaModel>();
+  auto target = std::make_unique<TPostgreSQLSchemaModel>();
+  auto table = test::MakeTable("dev", "t");
+  table->Columns().AddItem(test::MakeColumn("id", "integer", false));
+  const TPostgreSQLModelTable* created = table.get();
+  source->Tables().AddItem(std::move(table));
+  target->Tables().AddItem(test::MakeTable("prod", "kept"));
+  project->SetSourceSchema(std::move(source), false);
+  project->SetTargetSchema(std::move(target), false);
+  auto results = std::make_unique<TCompareResults>();
+  TCompareResultGroup& group = results->AddGroup(std::make_unique<TCompareResultGroup>("Tables"));
+  AddResult(group, created, nullptr, TStatus::osDeleted, true);
+  project->SetCompareResults(std::move(results));
+  project->MapList()->SetActive(true);
+  TMapItem* item = project->MapList()->Add();
+  item->SetSourceName("dev");
+  item->SetTargetName("prod");
+  TPreferences preferences;
+  preferences.DBSettings()->UseCleanPostgreSQLLoader = true;
+  TScriptHandler handler(project.get(), &preferences);
+  TStatusResult status = TStatusResult::srNone;
+  std::unique_ptr<TMakeScriptResult> result;
+  std::string message;
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, void* AData, const TBaseProject*, TStatusResult AStatus,
+                           bool&) {
+    status = AStatus;
+    if (AStatus == TStatusResult::srProjectDone)
+      result.reset(static_cast<TMakeScriptResult*>(AData));
+    else
+      message = *static_cast<std::string*>(AData);
+  };
+  handler.BuildSchemaScript();
+  ScriptRegistry().Restore(saved);
+  ASSERT_EQ(status, TStatusResult::srProjectDone) << message;
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->ActiveScript.rfind(PostgreSQL::ScriptManagerAdapter::PreviewHeader(), 0), 0u);
+  EXPECT_NE(result->ActiveScript.find("CREATE TABLE \"prod\".\"t\""), std::string::npos) << result->ActiveScript;
+  EXPECT_EQ(result->ActiveScript.find("dev"), std::string::npos) << result->ActiveScript;
 }
 
 } // namespace
