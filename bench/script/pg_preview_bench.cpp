@@ -5,8 +5,9 @@
 // the process's peak memory.
 //
 // The server comes from ORV_PG_HOST, ORV_PG_PORT, ORV_PG_USER, ORV_PG_PASSWORD and
-// ORV_PG_DATABASE; without them this benchmark is not registered and the program runs the
-// others (ORV_BENCH_OWN_MAIN). ORV_BENCH_TABLES sets another number of tables.
+// ORV_PG_DATABASE; without them these benchmarks are not registered. The catalogs are built on
+// the first run and dropped when the program ends; a failed check makes it exit with 1.
+// ORV_BENCH_TABLES sets another number of tables.
 
 #include "script/postgres/pg_script_manager_adapter.h"
 
@@ -130,7 +131,11 @@ std::string CompareAndScript(TSchemaCompareProject& AProject) {
       AProject.MapList());
 }
 
+bool EnsurePair(benchmark::State& State);
+
 void BM_PreviewOfLoadedPair(benchmark::State& State) {
+  if (!EnsurePair(State))
+    return;
   size_t bytes = 0;
   try {
     // Checked before timing: every changed table gives its column, index and view statements.
@@ -161,6 +166,8 @@ void BM_PreviewOfLoadedPair(benchmark::State& State) {
 
 // The script alone, over the results of one comparison: the preview's own share of a round.
 void BM_CleanScriptOnly(benchmark::State& State) {
+  if (!EnsurePair(State))
+    return;
   try {
     TCompareEngine engine(g_project.get());
     if (!engine.CompareSchemas())
@@ -182,70 +189,85 @@ void BM_CleanScriptOnly(benchmark::State& State) {
   }
 }
 
-} // namespace
-} // namespace orv
-
-int main(int argc, char** argv) {
-  using namespace orv;
-  benchmark::Initialize(&argc, argv);
-  RegisterModelClasses();
-  RegisterPostgreSQLClasses();
-  RegisterOptionClasses();
-  RegisterProjectClasses();
-  const std::optional<bench::TBenchServer> server = bench::ServerFromEnvironment();
-  if (!server) {
-    std::puts("pg_preview_bench: needs a PostgreSQL server (ORV_PG_* variables); not run");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-  }
-  g_server = *server;
-  if (const int tables = std::atoi(bench::EnvText("ORV_BENCH_TABLES").c_str()); tables > 0)
-    g_tables = tables;
-  RegisterPostgreSQLLoader();
-  g_target_db = "orv_preview_bench_tgt_" + std::to_string(::getpid());
-  g_source_db = "orv_preview_bench_src_" + std::to_string(::getpid());
-  int status = 0;
+void DropDatabases() {
+  g_project.reset();
   try {
     auto admin = Connect(g_server.Database);
-    admin->ExecSQL("create database " + g_target_db);
-    try {
-      Connect(g_target_db)->ExecSQL(bench::GenerateCatalogSQL(g_tables, ""));
-      // The source starts as a copy of the target.
-      admin->ExecSQL("create database " + g_source_db + " template " + g_target_db);
-      Connect(g_source_db)->ExecSQL(SourceChangesSQL(g_tables));
-      g_project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
-      g_project->SetSourceType("TPGConnection");
-      g_project->SetTargetType("TPGConnection");
-      g_project->CreateOptions();
-      const auto started = std::chrono::steady_clock::now();
-      g_project->SetTargetSchema(Load(g_target_db), false);
-      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-      g_load_seconds = took.count();
-      g_project->SetSourceSchema(Load(g_source_db), false);
-      std::printf("pg_preview_bench: %d tables; one side loads in %.0f ms\n", g_tables, g_load_seconds * 1000.0);
-      benchmark::RegisterBenchmark("PostgreSQLPreview/compare_and_clean_script", BM_PreviewOfLoadedPair)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime()
-          ->Iterations(3);
-      benchmark::RegisterBenchmark("PostgreSQLPreview/clean_script_only", BM_CleanScriptOnly)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime()
-          ->Iterations(5);
-      benchmark::RunSpecifiedBenchmarks();
-      if (g_failed)
-        status = 1;
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "pg_preview_bench: %s\n", error.what());
-      status = 1;
-    }
-    g_project.reset();
     admin->ExecSQL("drop database if exists " + g_source_db + " with (force)");
     admin->ExecSQL("drop database if exists " + g_target_db + " with (force)");
   } catch (const std::exception& error) {
     std::fprintf(stderr, "pg_preview_bench: %s\n", error.what());
-    status = 1;
   }
-  benchmark::Shutdown();
-  return status;
+  if (g_failed)
+    std::_Exit(1);
 }
+
+/// Builds and loads both catalogs once; false (with the benchmark skipped) when that fails.
+bool EnsurePair(benchmark::State& State) {
+  static bool tried = false;
+  if (tried) {
+    if (!g_project)
+      State.SkipWithError("the catalogs could not be built");
+    return g_project != nullptr;
+  }
+  tried = true;
+  RegisterModelClasses();
+  RegisterPostgreSQLClasses();
+  RegisterOptionClasses();
+  RegisterProjectClasses();
+  RegisterPostgreSQLLoader();
+  g_target_db = "orv_preview_bench_tgt_" + std::to_string(::getpid());
+  g_source_db = "orv_preview_bench_src_" + std::to_string(::getpid());
+  // Runs before any static object is destroyed: the handler is registered after they exist.
+  std::atexit(DropDatabases);
+  try {
+    auto admin = Connect(g_server.Database);
+    admin->ExecSQL("create database " + g_target_db);
+    Connect(g_target_db)->ExecSQL(bench::GenerateCatalogSQL(g_tables, ""));
+    // The source starts as a copy of the target.
+    admin->ExecSQL("create database " + g_source_db + " template " + g_target_db);
+    Connect(g_source_db)->ExecSQL(SourceChangesSQL(g_tables));
+    auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
+    project->SetSourceType("TPGConnection");
+    project->SetTargetType("TPGConnection");
+    project->CreateOptions();
+    const auto started = std::chrono::steady_clock::now();
+    project->SetTargetSchema(Load(g_target_db), false);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    g_load_seconds = took.count();
+    project->SetSourceSchema(Load(g_source_db), false);
+    g_project = std::move(project);
+    std::printf("pg_preview_bench: %d tables; one side loads in %.0f ms\n", g_tables, g_load_seconds * 1000.0);
+  } catch (const std::exception& error) {
+    g_failed = true;
+    State.SkipWithError(error.what());
+    return false;
+  }
+  return true;
+}
+
+/// Registers the benchmarks when a server is named; the program's main runs them.
+struct TRegistration {
+  TRegistration() {
+    const std::optional<bench::TBenchServer> server = bench::ServerFromEnvironment();
+    if (!server)
+      return;
+    g_server = *server;
+    if (const int tables = std::atoi(bench::EnvText("ORV_BENCH_TABLES").c_str()); tables > 0)
+      g_tables = tables;
+    benchmark::RegisterBenchmark("PostgreSQLPreview/compare_and_clean_script", BM_PreviewOfLoadedPair)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("PostgreSQLPreview/clean_script_only", BM_CleanScriptOnly)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(5);
+  }
+};
+
+const TRegistration g_registration;
+
+} // namespace
+} // namespace orv
+
