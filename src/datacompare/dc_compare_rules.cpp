@@ -3,6 +3,7 @@
 // for, since the merge assumes both streams ascend under them.
 
 #include "datacompare/dc_engine.h"
+#include "datacompare/reader_values.h"
 #include "datacompare/value_text.h"
 
 #include "core/alert_list.h"
@@ -229,6 +230,23 @@ std::optional<int> NumericTextRule(const TLarchData& S, const TLarchData& T, con
   return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
+/// Exact numbers that both readers carried as text (NumForm[0] = 1) compare by value and
+/// exactly: as the servers order them, and without rounding through a double.
+std::optional<int> NumberTextPairRule(const TLarchData& S, const TLarchData& T, const TRuleContext& C) {
+  if (!IsTextCode(S.ValType) || !IsTextCode(T.ValType) || S.NumForm[0] != 1 || T.NumForm[0] != 1)
+    return std::nullopt;
+  return CompareNumberTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode));
+}
+
+/// With MatchNull_toString, a NULL and an empty text compare alike; the stored values stay as
+/// they were read, so a script never writes NULL for an empty text.
+bool NullMatchesEmptyText(const TLarchData& S, const TLarchData& T, const TRuleContext& C) {
+  if (!C.Options || !C.Options->MatchNull_toString || S.IsNull() == T.IsNull())
+    return false;
+  const TLarchData& other = S.IsNull() ? T : S;
+  return IsTextCode(other.ValType) && other.Value.empty();
+}
+
 std::optional<int> GuidRule(const TLarchData& S, const TLarchData& T, const TDCColumn& Column,
                             const TRuleContext& C) {
   if (S.ValType != 39 && T.ValType != 39 && !Column.IsSrcGUID && !Column.IsTgtGUID)
@@ -253,6 +271,8 @@ std::optional<int> DateTimeTextRule(const TLarchData& S, const TLarchData& T, co
 int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& Column, const TRuleContext& C) {
   if (IsSpatialType(Column.SrcType(), Column.SrcBaseType) && IsSpatialType(Column.TgtType(), Column.TgtBaseType))
     return SameNumbersInText(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode)) ? 0 : 1;
+  if (auto r = NumberTextPairRule(S, T, C))
+    return *r;
   if (auto r = NumericTextRule(S, T, C))
     return *r;
   if (auto r = GuidRule(S, T, Column, C))
@@ -284,8 +304,12 @@ int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& C
 int FieldValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& Column, const TRuleContext& C) {
   if (C.Options && C.Options->MatchNull_toString && IsIntegerCode(S.ValType) && (S.IsNull() || T.IsNull()))
     return Sign(S.IsNull() ? 0 : NumberAsInt(S), T.IsNull() ? 0 : NumberAsInt(T));
+  if (NullMatchesEmptyText(S, T, C))
+    return 0;
   if (S.IsNull() || T.IsNull())
     return S.IsNull() && T.IsNull() ? 5 : (S.IsNull() ? -1 : 1);
+  if (auto r = NumberTextPairRule(S, T, C))
+    return *r == 0 ? 0 : 1;
   if (IsSpatialType(Column.SrcType(), Column.SrcBaseType) && IsSpatialType(Column.TgtType(), Column.TgtBaseType))
     return SameNumbersInText(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode)) ? 0 : 1;
   for (auto rule : {NumericTextRule(S, T, C), GuidRule(S, T, Column, C), DateTimeTextRule(S, T, Column, C)})
