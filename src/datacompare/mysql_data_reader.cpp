@@ -142,7 +142,8 @@ TFieldPlan TMySQLDataReader::PlanField(const db::TFieldDef& Field) const {
   case kYear: return SignedPlan(2);
   case kInt24:
   case kLong: return integer(4);
-  case kLongLong: return integer(8);
+  // Shown as signed, code 14 would turn values above 2^63 negative: the text keeps them.
+  case kLongLong: return is_unsigned ? NumberTextPlan() : SignedPlan(8);
   case kBit: return UnsignedPlan(8);
   case kFloat: return FloatPlan(4);
   case kDouble: return FloatPlan(8);
