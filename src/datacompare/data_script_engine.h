@@ -142,6 +142,10 @@ protected:
   TStringList FTranPreScript;
   TStringList FTranPostScript;
   DCValue::TServerMode FServerMode = DCValue::smMySQL;
+  /// The row whose statement is being built (for heads that look at its values).
+  const TDCCellList* FCurrentRecord = nullptr;
+  /// Which field of the row each mapped column reads, as the comparison stored them.
+  const TFieldLayout& LayoutOf(const TDCTable& Table);
   std::unique_ptr<TDC_Data> DData;
 
 private:
@@ -152,8 +156,6 @@ private:
   bool ScriptAction(TDC_Result& DR, TAction Action);
   bool RowLoop(TDC_Result& DR, TAction Action);
   void AppendPreScripts();
-  /// Which field of the row each mapped column reads, as the comparison stored them.
-  const TFieldLayout& LayoutOf(const TDCTable& Table);
   bool Cancelled() const { return CancelScript(); }
 
   TDataCompareProject* FDataProject = nullptr;

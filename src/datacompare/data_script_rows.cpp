@@ -118,6 +118,7 @@ bool TData_MakeScriptEngine::ScriptInsertRow(const TDC_Result& DR, const TDCCell
   try {
     const TDCTable& table = *MappedTable(DR);
     AddOnText.clear();
+    FCurrentRecord = &Record;
     std::string head = DescribeInsertHead(DR, table);
     std::string values;
     const TFieldLayout& layout = LayoutOf(table);
@@ -183,6 +184,7 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
   try {
     const TDCTable& table = *MappedTable(DR);
     AddOnText.clear();
+    FCurrentRecord = &Record;
     std::string head = DescribeUpdateHead(DR, table);
     const std::string key_where = DescribeKeyWhere(DR, Record, false);
     const TFieldLayout& layout = LayoutOf(table);

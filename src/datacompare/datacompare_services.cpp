@@ -3,9 +3,11 @@
 #include "datacompare/mysql_data_reader.h"
 #include "datacompare/mysql_data_script_engine.h"
 #include "datacompare/oracle_data_reader.h"
+#include "datacompare/oracle_data_script_engine.h"
 #include "datacompare/pg_data_reader.h"
 #include "datacompare/pg_data_script_engine.h"
 #include "datacompare/sqlsvr_data_reader.h"
+#include "datacompare/sqlsvr_data_script_engine.h"
 
 #include "script/script_registry.h"
 #include "script/script_services.h"
@@ -20,6 +22,12 @@ void InstallDatacompareServices() {
     InstallScriptServices();
     ScriptRegistry().RegisterDataEngine(TLoadType::ltPostgres, [](TPreferences* Settings) {
       return std::unique_ptr<TMakeScriptEngine>(std::make_unique<TPostgreSQL_Data_MakeScriptEngine>(Settings));
+    });
+    ScriptRegistry().RegisterDataEngine(TLoadType::ltSQLServer, [](TPreferences* Settings) {
+      return std::unique_ptr<TMakeScriptEngine>(std::make_unique<TSQLSvr_Data_MakeScriptEngine>(Settings));
+    });
+    ScriptRegistry().RegisterDataEngine(TLoadType::ltOracle, [](TPreferences* Settings) {
+      return std::unique_ptr<TMakeScriptEngine>(std::make_unique<TOracle_Data_MakeScriptEngine>(Settings));
     });
     ScriptRegistry().RegisterDataEngine(TLoadType::ltMySQL, [](TPreferences* Settings) {
       return std::unique_ptr<TMakeScriptEngine>(std::make_unique<TMySQL_Data_MakeScriptEngine>(Settings));
