@@ -26,6 +26,12 @@ bool Scriptable(const TDCColumn& Column) {
 }
 
 std::string ReplaceMarker(std::string Head, const std::string& By) {
+  // With nothing to put there, the marker's line goes as a whole.
+  if (By.empty()) {
+    const std::string line = std::string(kValuesMarker) + "\r\n";
+    for (size_t at = Head.find(line); at != std::string::npos; at = Head.find(line, at))
+      Head.erase(at, line.size());
+  }
   const std::string marker = kValuesMarker;
   for (size_t at = Head.find(marker); at != std::string::npos; at = Head.find(marker, at + By.size()))
     Head.replace(at, marker.size(), By);

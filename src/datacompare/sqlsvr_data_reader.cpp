@@ -155,6 +155,11 @@ TFieldPlan TSQLSvrDataReader::PlanField(const db::TFieldDef& Field) const {
         return TemporalTextPlan();
     return NumberTextPlan();
   }
+  // A sql_variant arrives as the tagged text its select item makes, whatever type the driver names.
+  const TDC_Columns& mapped = FTableItem->MappedCols();
+  for (int index = 0; index < mapped.Count(); ++index)
+    if (Trimmed(Col(*mapped.Items(index))) == Field.Name && LowerCaseAscii(BaseType(*mapped.Items(index))) == "sql_variant")
+      return VariantPlan();
   TFieldPlan fixed = WideTextPlan();
   fixed.FixedChar = true;
   switch (Field.DataType) {
