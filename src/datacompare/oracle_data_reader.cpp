@@ -24,13 +24,12 @@ std::string Trimmed(const std::string& Text) {
   return Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
 }
 
-/// The name without the double quotes a mapping may carry.
+/// The name without the double quotes a mapping may carry around it; quotes inside stay.
 std::string Unquoted(const std::string& Name) {
-  std::string out;
-  for (char c : Name)
-    if (c != '"')
-      out += c;
-  return Trimmed(out);
+  std::string name = Trimmed(Name);
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+    name = name.substr(1, name.size() - 2);
+  return name;
 }
 
 constexpr int kSqlNumeric = 2, kSqlDecimal = 3, kSqlReal = 7;

@@ -63,8 +63,11 @@ std::string IsoMask(const std::string& Value, bool Fraction, bool Zone) {
     mask += " HH24:MI:SS";
   if (Fraction && Value.find('.') != std::string::npos)
     mask += ".FF";
-  if (Zone && Value.size() > 19 && (Value.find('+', 19) != std::string::npos || Value.find('-', 19) != std::string::npos))
-    mask += "TZH:TZM";
+  if (Zone && Value.size() > 19) {
+    const size_t sign = Value.find_first_of("+-", 19);
+    if (sign != std::string::npos)
+      mask += Value[sign - 1] == ' ' ? " TZH:TZM" : "TZH:TZM";
+  }
   return mask;
 }
 
@@ -238,34 +241,35 @@ void TOracle_Data_MakeScriptEngine::DescribeScriptHeader() {
 
 void TOracle_Data_MakeScriptEngine::DescribeSessionSettings() { Script().Add("SET DEFINE OFF;"); }
 
-/// A REM line ends at its line break: names inside it keep to one line.
+/// A REM line ends at its line break, and its quotes come in pairs (names are written quoted,
+/// apostrophes doubled), so that a name can never open a literal that runs on into the script.
 static std::string RemText(std::string Text) {
   std::replace_if(Text.begin(), Text.end(), [](char C) { return C == '\r' || C == '\n'; }, ' ');
-  return "REM " + Text;
+  return "REM " + DCScript::DoubleChar(Text, '\'');
 }
 
 void TOracle_Data_MakeScriptEngine::DescribeEndTrans(const TDC_Result& DR) {
   if (AddTransactionsOption())
     Script().Add("COMMIT;");
-  Script().Add(RemText(fmt::format("Data Update of {} on {}.{} has completed", DR.TgtName, TargetServer(),
+  Script().Add(RemText(fmt::format("Data Update of {} on {}.{} has completed", QuoteOraName(DR.TgtName), TargetServer(),
                                    TargetDatabase())));
 }
 
 void TOracle_Data_MakeScriptEngine::DescribeDeleteStart(const TDC_Result& DR) {
   if (AddCommentsOption())
-    Script().Add(RemText(fmt::format("Deleting {} rows from {}", DR.InTgtTotal, DR.TgtName)));
+    Script().Add(RemText(fmt::format("Deleting {} rows from {}", DR.InTgtTotal, QuoteOraName(DR.TgtName))));
   AddNote(fmt::format("{} - {} rows to remove.", DR.TgtName, DR.InTgtTotal));
 }
 
 void TOracle_Data_MakeScriptEngine::DescribeInsertStart(const TDC_Result& DR) {
   if (AddCommentsOption())
-    Script().Add(RemText(fmt::format("Inserting {} rows into {}", DR.InSrcTotal, DR.TgtName)));
+    Script().Add(RemText(fmt::format("Inserting {} rows into {}", DR.InSrcTotal, QuoteOraName(DR.TgtName))));
   AddNote(fmt::format("{} - {} rows to insert.", DR.TgtName, DR.InSrcTotal));
 }
 
 void TOracle_Data_MakeScriptEngine::DescribeUpdateStart(const TDC_Result& DR) {
   if (AddCommentsOption())
-    Script().Add(RemText(fmt::format("Updating {} rows into {}", DR.DiffSelTotal, DR.TgtName)));
+    Script().Add(RemText(fmt::format("Updating {} rows into {}", DR.DiffSelTotal, QuoteOraName(DR.TgtName))));
   AddNote(fmt::format("{} - {} rows to update.", DR.TgtName, DR.DiffSelTotal));
 }
 

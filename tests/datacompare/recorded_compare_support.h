@@ -87,6 +87,13 @@ inline std::unique_ptr<db::TRecordedConnection> RecordedSide(const std::string& 
   return connection;
 }
 
+inline std::string AlertsTextOf(const TAlertList& Alerts) {
+  std::string text;
+  for (int k = 0; k < Alerts.Count(); ++k)
+    text += Alerts.Items(k)->Msg + "\n";
+  return text;
+}
+
 /// The script file's text as UTF-8 (it is UTF-16LE with a byte-order mark).
 inline std::string ReadScript(const std::filesystem::path& File) {
   std::ifstream in(File, std::ios::binary);
