@@ -53,7 +53,8 @@ std::string ByteaLiteral(const std::string& Value) {
   std::string rest = Value;
   if (rest.size() >= 2 && (rest[0] == '0' || rest[0] == '\\') && (rest[1] == 'x' || rest[1] == 'X'))
     rest = rest.substr(2);
-  if (!rest.empty() && DCScript::IsHexText(rest, rest.size()))
+  // Only whole bytes of hexadecimal digits decode; anything else is the value's own text.
+  if (!rest.empty() && rest.size() % 2 == 0 && DCScript::IsHexText(rest, rest.size()))
     return fmt::format("decode('{}', 'hex')", rest);
   return fmt::format("convert_to({}, 'UTF8')", TPostgreSQL_Data_MakeScriptEngine::QuotePGText(Value));
 }
