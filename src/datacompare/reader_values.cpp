@@ -212,6 +212,23 @@ static void StoreInteger(const TFieldPlan& Plan, std::string_view Data, TLarchDa
   PutLE(value, Plan.Bytes, Field.Value);
 }
 
+/// UTF-16LE of UTF-8 text; plain ASCII, the common case, is widened without decoding.
+static void WideBytes(std::string_view Data, std::string& Out) {
+  size_t k = 0;
+  while (k < Data.size() && static_cast<unsigned char>(Data[k]) < 0x80)
+    ++k;
+  if (k < Data.size()) {
+    Out = Utf8ToUtf16Bytes(Data);
+    return;
+  }
+  Out.resize(Data.size() * 2);
+  char* out = Out.data();
+  for (char c : Data) {
+    *out++ = c;
+    *out++ = '\0';
+  }
+}
+
 void StoreFieldValue(const TFieldPlan& Plan, std::string_view Data, TLarchData& Field) {
   Field.ValType = Plan.ValType;
   Field.NumForm = Plan.NumForm;
@@ -220,10 +237,10 @@ void StoreFieldValue(const TFieldPlan& Plan, std::string_view Data, TLarchData& 
   case TFieldStore::fsWideText:
   case TFieldStore::fsNumberText:
   case TFieldStore::fsBitText:
-    Field.Value = Utf8ToUtf16Bytes(Data);
+    WideBytes(Data, Field.Value);
     return;
   case TFieldStore::fsTemporalText:
-    Field.Value = Utf8ToUtf16Bytes(CanonicalZoneOnly(Data));
+    WideBytes(CanonicalZoneOnly(Data), Field.Value);
     return;
   case TFieldStore::fsSigned:
   case TFieldStore::fsUnsigned:
