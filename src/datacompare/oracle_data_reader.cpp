@@ -85,10 +85,11 @@ std::string TOracleDataReader::DefaultItem(TDCColumn& Column) {
 
 std::string TOracleDataReader::KeyOrderItem(const TDCColumn& Column) const {
   const std::string quoted = QuoteName(Unquoted(Col(Column)));
+  const char* nulls = (IsTgt ? Column.IsTgtAllowNull : Column.IsSrcAllowNull) ? " NULLS FIRST" : "";
   if (!IsCharBase(BaseType(Column)))
-    return quoted + " NULLS FIRST";
+    return quoted + nulls;
   const std::string value = IgnoreKeyCase() ? "LOWER(" + quoted + ")" : quoted;
-  return "NLSSORT(" + value + ", 'NLS_SORT=BINARY') NULLS FIRST";
+  return "NLSSORT(" + value + ", 'NLS_SORT=BINARY')" + nulls;
 }
 
 std::string TOracleDataReader::BuildSelectSQL(bool ForColumnCheck) {

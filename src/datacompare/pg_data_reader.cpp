@@ -98,13 +98,16 @@ std::string TPGDataReader::DefaultItem(TDCColumn& Column) {
 std::string TPGDataReader::KeyOrderItem(const TDCColumn& Column) const {
   const std::string quoted = QuoteName(Col(Column));
   const std::string base = LowerTrimmed(BaseType(Column));
+  // NULLs come first, as the comparer has them; saying so for a NOT NULL key would keep the
+  // server from reading its index in order.
+  const char* nulls = (IsTgt ? Column.IsTgtAllowNull : Column.IsSrcAllowNull) ? " NULLS FIRST" : "";
   if (!IsCharBase(base))
-    return quoted + " NULLS FIRST";
+    return quoted + nulls;
   // The comparer orders text by code point, as the C collation does; citext would fold case.
   std::string value = base == "citext" ? "CAST(" + quoted + " AS text)" : quoted;
   if (IgnoreKeyCase())
     value = "lower(" + value + ")";
-  return value + " COLLATE \"C\" NULLS FIRST";
+  return value + " COLLATE \"C\"" + nulls;
 }
 
 std::string TPGDataReader::BuildSelectSQL(bool ForColumnCheck) {
@@ -138,6 +141,80 @@ std::optional<int64_t> TPGDataReader::EstimateRowCount() {
     count = query->AsInt64(0);
   query->Close();
   return count;
+}
+
+std::string TPGDataReader::CopyStatement(const std::string& Select) const { return "COPY (" + Select + ") TO STDOUT"; }
+
+static int HexValue(char C) {
+  if (C >= '0' && C <= '9')
+    return C - '0';
+  if (C >= 'a' && C <= 'f')
+    return C - 'a' + 10;
+  if (C >= 'A' && C <= 'F')
+    return C - 'A' + 10;
+  return -1;
+}
+
+/// A field of COPY's text format without its escapes.
+static void Unescape(std::string_view Text, std::string& Out) {
+  Out.clear();
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (c != '\\' || i + 1 >= Text.size()) {
+      Out += c;
+      continue;
+    }
+    const char e = Text[++i];
+    switch (e) {
+    case 'b': Out += '\b'; break;
+    case 'f': Out += '\f'; break;
+    case 'n': Out += '\n'; break;
+    case 'r': Out += '\r'; break;
+    case 't': Out += '\t'; break;
+    case 'v': Out += '\v'; break;
+    case 'x': {
+      int value = 0, digits = 0;
+      while (digits < 2 && i + 1 < Text.size() && HexValue(Text[i + 1]) >= 0)
+        value = value * 16 + HexValue(Text[++i]), ++digits;
+      Out += static_cast<char>(value);
+      break;
+    }
+    default:
+      if (e >= '0' && e <= '7') {
+        int value = e - '0', digits = 1;
+        while (digits < 3 && i + 1 < Text.size() && Text[i + 1] >= '0' && Text[i + 1] <= '7')
+          value = value * 8 + (Text[++i] - '0'), ++digits;
+        Out += static_cast<char>(value);
+      } else {
+        Out += e;
+      }
+    }
+  }
+}
+
+void TPGDataReader::ParseCopyLine(std::string_view Line, db::TDbRow& Cells) const {
+  Cells.resize(FPlans.size());
+  size_t start = 0;
+  for (size_t index = 0; index < Cells.size(); ++index) {
+    const size_t tab = Line.find('\t', start);
+    const std::string_view field = Line.substr(start, tab == std::string_view::npos ? Line.size() - start : tab - start);
+    start = tab == std::string_view::npos ? Line.size() : tab + 1;
+    db::TDbCell& cell = Cells[index];
+    cell.Null = field == "\\N";
+    if (cell.Null) {
+      cell.Data.clear();
+      continue;
+    }
+    Unescape(field, cell.Data);
+    // bytea arrives as its hexadecimal text output.
+    if (FPlans[index].Store == TFieldStore::fsBinary && cell.Data.starts_with("\\x")) {
+      std::string bytes;
+      bytes.reserve((cell.Data.size() - 2) / 2);
+      for (size_t k = 2; k + 1 < cell.Data.size(); k += 2)
+        bytes += static_cast<char>(HexValue(cell.Data[k]) * 16 + HexValue(cell.Data[k + 1]));
+      cell.Data = std::move(bytes);
+    }
+  }
 }
 
 TFieldPlan TPGDataReader::PlanField(const db::TFieldDef& Field) const {

@@ -27,6 +27,14 @@ protected:
   bool ReadOnlyTransactions() const override { return true; }
   std::optional<int64_t> EstimateRowCount() override;
   TFieldPlan PlanField(const db::TFieldDef& Field) const override;
+  bool StreamsByCopy() const override { return UseCopy; }
+  std::string CopyStatement(const std::string& Select) const override;
+  void ParseCopyLine(std::string_view Line, db::TDbRow& Cells) const override;
+
+public:
+  /// The full query's rows come through COPY (SELECT ...) TO STDOUT, which costs the client far
+  /// less per row than a result read row by row.
+  bool UseCopy = true;
 };
 
 } // namespace orv

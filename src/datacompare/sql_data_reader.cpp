@@ -215,6 +215,7 @@ bool TSqlDataReader::Prepare(TDCTable& Table) {
     FinishTable();
     return false;
   }
+  FProbeFields = FQuery->FieldDefs();
   const bool columns_found = CheckColumns(*FQuery);
   FQuery->Close();
   if (!columns_found) {
@@ -228,13 +229,16 @@ bool TSqlDataReader::Prepare(TDCTable& Table) {
 
 bool TSqlDataReader::OpenFull() {
   const std::string table = TableName();
+  FCopyMode = Prefetch && StreamsByCopy();
   try {
     FCurQuery = BuildSelectSQL(/*ForColumnCheck=*/false);
-    FQuery->SetSQL(FCurQuery);
-    FQuery->Open();
+    if (!FCopyMode) {
+      FQuery->SetSQL(FCurQuery);
+      FQuery->Open();
+    }
     FPlans.clear();
     FFieldNames.clear();
-    for (const db::TFieldDef& field : FQuery->FieldDefs()) {
+    for (const db::TFieldDef& field : FCopyMode ? FProbeFields : FQuery->FieldDefs()) {
       FPlans.push_back(PlanField(field));
       FFieldNames.push_back(field.Name);
     }
@@ -326,7 +330,59 @@ void TSqlDataReader::StartWorker() {
   FWorkerDone = false;
   FStopWorker = false;
   FWorkerError = nullptr;
-  FWorker = std::thread([this] { WorkerLoop(); });
+  FWorker = std::thread([this] {
+    if (FCopyMode)
+      CopyLoop();
+    else
+      WorkerLoop();
+  });
+}
+
+bool TSqlDataReader::PushBatch(TBatch& Batch) {
+  std::unique_lock lock(FLock);
+  FChanged.wait(lock, [&] { return FBatches.size() < kQueuedBatches || FStopWorker; });
+  if (FStopWorker)
+    return false;
+  FBatches.push_back(std::move(Batch));
+  Batch = TBatch();
+  FChanged.notify_all();
+  return true;
+}
+
+namespace {
+/// Ends a COPY stream early when the reader no longer wants its rows.
+struct TStopStream {};
+} // namespace
+
+void TSqlDataReader::CopyLoop() {
+  TBatch batch;
+  try {
+    int64_t row_number = 0;
+    db::TDbRow cells;
+    FDB->CopyOut(CopyStatement(FCurQuery), [&](std::string_view Line) {
+      ParseCopyLine(Line, cells);
+      ++row_number;
+      batch.emplace_back();
+      ConvertRow(cells, row_number, batch.back());
+      if (batch.size() >= kBatchRows && !PushBatch(batch))
+        throw TStopStream{};
+    });
+  } catch (const TStopStream&) {
+    return;
+  } catch (...) {
+    std::lock_guard lock(FLock);
+    if (!batch.empty())
+      FBatches.push_back(std::move(batch));
+    FWorkerError = std::current_exception();
+    FWorkerDone = true;
+    FChanged.notify_all();
+    return;
+  }
+  std::lock_guard lock(FLock);
+  if (!batch.empty())
+    FBatches.push_back(std::move(batch));
+  FWorkerDone = true;
+  FChanged.notify_all();
 }
 
 void TSqlDataReader::WorkerLoop() {

@@ -88,6 +88,12 @@ protected:
   virtual TFieldPlan PlanField(const db::TFieldDef& Field) const = 0;
   /// A field's value as stored, from the driver's text.
   virtual void StoreValue(size_t Index, const db::TDbCell& Cell, TLarchData& Field) const;
+  /// Whether the full query's rows stream through a COPY of the connection (by the reading
+  /// thread), the fields being described by the probe.
+  virtual bool StreamsByCopy() const { return false; }
+  virtual std::string CopyStatement(const std::string& Select) const { return Select; }
+  /// One line of the COPY stream as the row's cells.
+  virtual void ParseCopyLine(std::string_view Line, db::TDbRow& Cells) const { (void)Line, (void)Cells; }
 
   void MoveNext() override;
   /// Runs a query of one value (a row total); nullopt without a row or for NULL.
@@ -100,6 +106,7 @@ protected:
   std::unique_ptr<db::TDbQuery> FQuery;
   std::vector<TFieldPlan> FPlans;
   std::vector<std::string> FFieldNames;
+  std::vector<db::TFieldDef> FProbeFields;
   bool FTrimText = false;
   bool FTrimFixed = false;
 
@@ -111,6 +118,9 @@ private:
   void StartWorker();
   void StopWorker();
   void WorkerLoop();
+  void CopyLoop();
+  /// Hands a converted batch to the queue; false when the reader asks the thread to stop.
+  bool PushBatch(TBatch& Batch);
   void FinishTable();
 
   TLarchRow FRow;
@@ -127,6 +137,7 @@ private:
   size_t FBatchPos = 0;
   bool FWorkerDone = false;
   bool FStopWorker = false;
+  bool FCopyMode = false;
   std::exception_ptr FWorkerError;
 };
 

@@ -19,7 +19,7 @@ using test::NullCell;
 
 std::string SelectOf(bool Probe) {
   return fmt::format("SELECT TO_CHAR(\"ID\") AS \"__LNum__ID\",\"NAME\",\"NOTE\",\"D\",\"TS\",\"TZ\",\"PIC\" FROM "
-                     "\"SALES\".\"Ord \"\"x\"{} ORDER BY \"ID\" NULLS FIRST",
+                     "\"SALES\".\"Ord \"\"x\"{} ORDER BY \"ID\"",
                      Probe ? " WHERE rownum = 1" : "");
 }
 
