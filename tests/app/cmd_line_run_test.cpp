@@ -27,9 +27,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -225,12 +223,12 @@ TEST_F(CmdLineRunTest, ASchemaViewWithoutCompletionStepsComparesNothing) {
       << ProjectLog("Viewed");
 }
 
-TEST_F(CmdLineRunTest, AProjectTypeNotRunHereYetIsRefusedAndTheNextRuns) {
+TEST_F(CmdLineRunTest, ADataCompareOfSnapshotsIsRefusedAndTheNextRuns) {
   const std::string rows = SaveProject(TProjectType::ptDataCompare, "Rows", kSource, kSource);
   const std::string same = SaveProject(TProjectType::ptSchemaCompare, "After", kSource, kSource);
   EXPECT_EQ(RunOrvmain({"/Q:2", rows, same}), 2);
   EXPECT_NE(StdErr().find("Project \"Rows\""), std::string::npos) << StdErr();
-  EXPECT_NE(StdErr().find("cannot run from the command line yet"), std::string::npos) << StdErr();
+  EXPECT_NE(StdErr().find("a snapshot holds no rows"), std::string::npos) << StdErr();
   EXPECT_NE(ProjectLog("After").find("Compare completed for project \"After\""),
             std::string::npos);
 }
@@ -300,26 +298,18 @@ TEST_F(CmdLineRunTest, ASecondStartRunsItsProjectsOnlyQuietly) {
   EXPECT_EQ(RunOrvmain({"/Q:2", same}), 0) << StdErr();
 }
 
-// Runs the runner in this process and records the order in which the runs start and end. In a
-// group each run, once started, waits (bounded) until the other started too.
+// Runs the runner in this process and records the order in which the run tabs open and close,
+// and how many were open when a tab closed.
 struct TRunWatch {
-  std::mutex Lock;
-  std::condition_variable Changed;
   std::vector<std::string> Events;
-  int Started = 0;
-  bool WaitForAll = false;
-  bool SawAllStarted = true;
+  int Open = 0;
+  int MostOpen = 0;
 
-  void On(const std::string& File, bool Started_) {
-    std::unique_lock lock(Lock);
+  void On(const std::string& File, bool Started) {
     const std::string name = fs::path(File).stem().string();
-    Events.push_back((Started_ ? "start " : "end ") + name);
-    if (!Started_)
-      return;
-    ++Started;
-    Changed.notify_all();
-    if (WaitForAll && !Changed.wait_for(lock, std::chrono::seconds(20), [&] { return Started == 2; }))
-      SawAllStarted = false;
+    Events.push_back((Started ? "start " : "end ") + name);
+    Open += Started ? 1 : -1;
+    MostOpen = std::max(MostOpen, Open);
   }
 };
 
@@ -340,14 +330,14 @@ TEST_F(CmdLineRunTest, AGroupRunsAtOnceAndNamesRunOneAfterAnother) {
     ParseCmdLine(args, data);
     TCmdLineRunner runner(data, *FManager);
     TRunWatch watch;
-    watch.WaitForAll = c.Group;
     runner.OnRunState = [&](const std::string& File, bool Started) { watch.On(File, Started); };
     runner.HandleCmdLine();
     EXPECT_EQ(data.ExitErrorCode, kExitDifferencesFound);
     EXPECT_FALSE(data.HasCmdLine);
     ASSERT_EQ(watch.Events.size(), 4u);
     if (c.Group) {
-      EXPECT_TRUE(watch.SawAllStarted);
+      // Both tabs were open before either ended.
+      EXPECT_EQ(watch.MostOpen, 2);
       EXPECT_EQ(watch.Events[0].substr(0, 5), "start");
       EXPECT_EQ(watch.Events[1].substr(0, 5), "start");
     } else {
