@@ -6,6 +6,7 @@
 #include "compare/compare_engine.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
+#include "core/preferences.h"
 #include "datacompare/data_mapper.h"
 #include "datacompare/data_reader.h"
 #include "datacompare/data_reader_registry.h"
@@ -21,6 +22,7 @@
 #include "script/recreate_check.h"
 
 #include <condition_variable>
+#include <filesystem>
 #include <typeinfo>
 
 namespace orv {
@@ -337,6 +339,19 @@ void TActionThread::CompareData(TRunProject& Run) {
            project);
   TBaseDCEngine engine;
   engine.SetLoadOptions(project->Options());
+  if (Preferences()) {
+    // The run's temporary data folder; the suggested one under the project folder when none
+    // is set (it is made when missing).
+    const TLarchFolders& folders = *Preferences()->Preferences()->LarchFolders();
+    folders.EnsureSubFolders();
+    engine.TempFolder = folders.TmpDataFolder;
+    const std::string suggested = TLarchFolders::GetSuggested(folders.ProjectFolder)[2];
+    if (!suggested.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(suggested, ec);
+      engine.FallbackFolders.push_back(suggested);
+    }
+  }
   engine.OnProcess = [this, project](const std::string& Text, int64_t Position, int64_t Total) {
     Progress(Text, TStatusResult::srFlowProgress, Position, Total, project);
     return FCancelAction.load();

@@ -16,6 +16,11 @@
 #include "project/base_project.h"
 #include "project/project_classes.h"
 #include "project/schema_compare_project.h"
+#include "project/data_compare_project.h"
+#include "datacompare/data_reader_registry.h"
+#include "datacompare/memory_data_reader.h"
+#include "script/make_script_engine.h"
+#include "script/script_registry.h"
 
 #include "core/settings_env.h"
 #include "loader/mysql/mysql_test_database.h"
@@ -116,9 +121,11 @@ protected:
   /// passwords (the run takes them from the variables).
   std::string SaveLiveProject(const std::string& Name, const std::string& ConnectionType,
                               const test::TTestServer& Server, const std::string& SourceDb,
-                              const std::string& TargetDb) {
+                              const std::string& TargetDb,
+                              TProjectType Type = TProjectType::ptSchemaCompare,
+                              const std::string& TargetUser = "") {
     std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+    TBaseProject::CreateProject(Type, p, FManager->Preferences());
     auto* project = static_cast<TSchemaCompareProject*>(p.get());
     project->SetProjectName(Name);
     project->SetFilePath(FProjects);
@@ -133,7 +140,13 @@ protected:
       side->SetDatabase(database);
       side->SetSavePassword(false);
     }
+    if (!TargetUser.empty())
+      project->TargetConnection()->SetUserName(TargetUser);
     project->CreateOptions();
+    if (auto* data = dynamic_cast<TDataCompareProject*>(project)) {
+      // Every table pair of the run is selected, as a new adaptive project has it.
+      data->SetUpdateMode(1);
+    }
     EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
     return project->FullFileName();
   }
@@ -344,6 +357,149 @@ TEST_F(CmdLineRunTest, AGroupRunsAtOnceAndNamesRunOneAfterAnother) {
       EXPECT_EQ(watch.Events, (std::vector<std::string>{"start A", "end A", "start B", "end B"}));
     }
   }
+}
+
+TLarchData IntField(int32_t Value) {
+  TLarchData field;
+  field.ValType = 9;
+  field.Value.assign(reinterpret_cast<const char*>(&Value), 4);
+  return field;
+}
+TLarchData TextField(const std::string& Value) {
+  TLarchData field;
+  field.ValType = 1;
+  field.Value = Value;
+  return field;
+}
+
+/// Serves the rows of table "t" for both sides of a kind until the dialect readers are in; the
+/// rows of the target side are Target.
+struct TStandInReaders {
+  std::vector<TLoadType> Kinds;
+  TStandInReaders(std::vector<TLoadType> AKinds, std::vector<std::pair<int, std::string>> Target)
+      : Kinds(std::move(AKinds)) {
+    for (TLoadType kind : Kinds)
+      RegisterDataReaderFactory(kind, [Target, made = std::make_shared<int>(0)](
+                                          TBaseConnection&, TManagePreferences*) {
+        auto reader = std::make_unique<TMemoryDataReader>();
+        std::vector<TLarchRow> rows;
+        // A run asks for the source's reader first, then the target's.
+        const bool is_target = (*made)++ % 2 == 1;
+        for (const auto& [id, v] : is_target ? Target
+                                             : std::vector<std::pair<int, std::string>>{{1, "a"}, {2, "b"}})
+          rows.push_back({IntField(id), TextField(v)});
+        reader->SetRows("t", std::move(rows));
+        return std::unique_ptr<TBaseDataReader>(std::move(reader));
+      });
+  }
+  ~TStandInReaders() {
+    for (TLoadType kind : Kinds)
+      RegisterDataReaderFactory(kind, nullptr);
+  }
+};
+
+TEST_F(CmdLineRunTest, DataCompareProjectsRunOnLiveSidesOfBothServers) {
+  InstallRunServices();
+  struct TCase {
+    std::vector<std::pair<int, std::string>> TargetRows;
+    int32_t Code;
+  };
+  const std::vector<TCase> cases = {{{{1, "a"}, {2, "b"}}, kExitNoDifferences},
+                                    {{{1, "a"}, {2, "x"}, {3, "c"}}, kExitDifferencesFound}};
+  auto run = [&](const std::string& File, const std::string& Password, int32_t Expected) {
+    TCmdLineData data;
+    ParseCmdLine({"/Q:2", File}, data);
+    data.SrcPass = data.TgtPass = Password;
+    TCmdLineRunner runner(data, *FManager);
+    std::string errors;
+    runner.OnError = [&](const std::string& Line) { errors += Line + "\n"; };
+    runner.HandleCmdLine();
+    EXPECT_EQ(data.ExitErrorCode, Expected) << errors;
+  };
+  bool any = false;
+  if (const auto my = test::MariaDBTestServer()) {
+    any = true;
+    test::TMySQLTestDatabase source(*my, "_s");
+    test::TMySQLTestDatabase target(*my, "_t");
+    for (auto* db : {&source, &target})
+      db->Exec("create table t (id integer primary key, v varchar(10))");
+    const std::string file = SaveLiveProject("DataMy", "TMySQLConnection", *my, source.Name,
+                                             target.Name, TProjectType::ptDataCompare);
+    for (const TCase& c : cases) {
+      TStandInReaders readers({TLoadType::ltMySQL}, c.TargetRows);
+      run(file, my->Password, c.Code);
+    }
+  }
+  if (const auto pg = test::PostgresTestServer()) {
+    any = true;
+    test::TPgTestDatabase source(*pg, "orv_cli_dsrc");
+    test::TPgTestDatabase target(*pg, "orv_cli_dtgt");
+    for (auto* db : {&source, &target})
+      db->Exec("create table t (id integer primary key, v text)");
+    const std::string file = SaveLiveProject("DataPg", "TPGConnection", *pg, source.Name(),
+                                             target.Name(), TProjectType::ptDataCompare);
+    // The PostgreSQL loader is switched on for the run, as a user does in the preferences.
+    ::setenv("SQLLARCH_USE_CLEAN_PG_LOADER", "1", 1);
+    struct TUnset {
+      ~TUnset() { ::unsetenv("SQLLARCH_USE_CLEAN_PG_LOADER"); }
+    } unset;
+    for (const TCase& c : cases) {
+      TStandInReaders readers({TLoadType::ltPostgres}, c.TargetRows);
+      run(file, pg->Password, c.Code);
+    }
+  }
+  if (!any)
+    GTEST_SKIP() << "no test server: run through scripts/test to start the test servers";
+}
+
+TEST_F(CmdLineRunTest, DeploymentOnAPostgreSQLTargetIsRefused) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_cli_rsrc");
+  test::TPgTestDatabase target(server, "orv_cli_rtgt");
+  source.Exec("create table t (id integer primary key, v text)");
+  const std::string file = SaveLiveProject("DeployPg", "TPGConnection", server, source.Name(),
+                                           target.Name());
+  const std::string variables =
+      PasswordVariables(server.Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1";
+  EXPECT_EQ(RunOrvmain({"/Q:2", "/R", file}, variables), 2) << StdErr();
+  EXPECT_NE(StdErr().find("Automatic make-and-run is disabled for PostgreSQL preview scripts."),
+            std::string::npos)
+      << StdErr();
+}
+
+TEST_F(CmdLineRunTest, DeploymentOnMariaDBCountsTheErrorsOfItsScript) {
+  ORV_REQUIRE_MARIADB(server);
+  InstallRunServices();
+  if (!ScriptRegistry().CreateEngine(TLoadType::ltMySQL, FManager->Preferences()))
+    GTEST_SKIP() << "the MySQL script engine is not registered yet: deployment (/R) on MariaDB "
+                    "needs it";
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  source.ExecAll({"create table a (id integer primary key)", "create table b (id integer primary key)",
+                  "create table c (id integer primary key)"});
+  // A target user who may read the target but not change it: each of the three creates fails.
+  const std::string reader = "orv_ro_" + std::to_string(::getpid());
+  const std::string reader_password = "ro-pass-" + std::to_string(::getpid());
+  source.Exec("CREATE USER '" + reader + "'@'127.0.0.1' IDENTIFIED BY '" + reader_password + "'");
+  source.AtEnd("DROP USER IF EXISTS '" + reader + "'@'127.0.0.1'");
+  source.Exec("GRANT SELECT ON `" + target.Name + "`.* TO '" + reader + "'@'127.0.0.1'");
+  const std::string denied = SaveLiveProject("DeployDenied", "TMySQLConnection", server, source.Name,
+                                             target.Name, TProjectType::ptSchemaCompare, reader);
+  const std::string both_passwords = " ORV_SRC_PASSWORD=" + Quoted(server.Password) +
+                                     " ORV_TGT_PASSWORD=" + Quoted(reader_password);
+  EXPECT_EQ(RunOrvmain({"/Q:2", "/R", denied}, both_passwords), 3) << StdErr();
+  EXPECT_NE(ProjectLog("DeployDenied").find("Deployment script completed with 3 error(s)"),
+            std::string::npos)
+      << ProjectLog("DeployDenied");
+  EXPECT_NE(ProjectLog("DeployDenied").find("Exit code 3"), std::string::npos);
+  // With a user who may: the differences (5) of the same project file give way to 0.
+  const std::string clean = SaveLiveProject("DeployClean", "TMySQLConnection", server, source.Name,
+                                            target.Name);
+  EXPECT_EQ(RunOrvmain({"/Q:2", "/R", clean}, PasswordVariables(server.Password)), 0) << StdErr();
+  EXPECT_NE(ProjectLog("DeployClean").find("Deployment script completed with 0 error(s)"),
+            std::string::npos)
+      << ProjectLog("DeployClean");
+  EXPECT_EQ(RunOrvmain({"/Q:2", clean}, PasswordVariables(server.Password)), 0) << StdErr();
 }
 
 } // namespace
