@@ -141,6 +141,8 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
     std::fprintf(stderr, "orvmain: %s\n", e.what());
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
+  for (const std::string& problem : parse.Problems)
+    std::fprintf(stderr, "orvmain: %s\n", problem.c_str());
   if (data.ProjectList.empty() && data.FileList.empty()) {
     std::fprintf(stderr, "orvmain: no project given, and there is no desktop window yet "
                          "(see orvmain --help)\n");
@@ -164,6 +166,8 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
   orv::TCmdLineRunner runner(data, preferences);
   runner.OnError = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
   runner.HandleCmdLine();
+  if (!parse.Problems.empty())
+    data.MergeExitCode(orv::kExitCannotProcess, "", /*AllowSoftReset=*/false);
   return orv::ProcessExitStatus(data.ExitErrorCode);
 }
 
