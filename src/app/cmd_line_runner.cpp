@@ -39,7 +39,16 @@ std::vector<std::string> TCmdLineRunner::LogFiles() const { return FTabs->LogFil
 bool TCmdLineRunner::HandleCmdLine() {
   FTabs->OnError = OnError;
   FTabs->OnRunState = OnRunState;
-  return FTabs->HandleCmdLine(&FData);
+  // The run starts from the queue, once everything it needs exists, as a window's deferred
+  // start would; the waits inside pump the same queue.
+  bool done = false;
+  FQueue->Post([this, &done] {
+    FTabs->HandleCmdLine(&FData);
+    done = true;
+  });
+  while (!done)
+    FQueue->WaitAndProcess(10);
+  return true;
 }
 
 } // namespace orv

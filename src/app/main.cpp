@@ -143,13 +143,27 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
   }
   for (const std::string& problem : parse.Problems)
     std::fprintf(stderr, "orvmain: %s\n", problem.c_str());
-  if (data.ProjectList.empty() && data.FileList.empty()) {
+  const bool has_projects = !data.ProjectList.empty() || !data.FileList.empty();
+  orv::TSingleInstance instance(orv::platform::ProcessEnvironment);
+  data.IsFirstTime = instance.IsFirstTime();
+  if (!data.IsFirstTime && data.IsChangeMonitor) {
+    // Only the monitor request crosses to the running instance.
+    const bool delivered = instance.SendMonitor(data.NewMonitor);
+    if (!delivered)
+      std::fprintf(stderr, "orvmain: the running SQL Larch did not take the monitor request\n");
+    if (!has_projects)
+      return delivered ? 0 : orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  if (!has_projects) {
     std::fprintf(stderr, "orvmain: no project given, and there is no desktop window yet "
                          "(see orvmain --help)\n");
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
-  const orv::TSingleInstance instance(orv::platform::ProcessEnvironment);
-  data.IsFirstTime = instance.IsFirstTime();
+  if (data.IsFirstTime)
+    instance.Listen([](int Monitor) {
+      std::fprintf(stderr, "orvmain: a later start asked for monitor %d; this run has no window\n",
+                   Monitor);
+    });
   // A second start runs its projects itself only when asked to run quietly: it never ends
   // with 0 having run nothing.
   if (!data.IsFirstTime && !data.IsSilentRunning) {

@@ -29,7 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <atomic>
 
 #include <chrono>
 #include <cstdlib>
@@ -309,6 +312,24 @@ TEST_F(CmdLineRunTest, ASecondStartRunsItsProjectsOnlyQuietly) {
   EXPECT_EQ(RunOrvmain({"/L:2", same}), 2);
   EXPECT_NE(StdErr().find("already running"), std::string::npos) << StdErr();
   EXPECT_EQ(RunOrvmain({"/Q:2", same}), 0) << StdErr();
+  // Nobody listens yet: a monitor request that reaches no one is not a success.
+  EXPECT_EQ(RunOrvmain({"/M:2"}), 2);
+  EXPECT_NE(StdErr().find("did not take the monitor request"), std::string::npos) << StdErr();
+}
+
+TEST_F(CmdLineRunTest, ASecondStartHandsItsMonitorToTheFirst) {
+  TSingleInstance first(FHome.Env());
+  ASSERT_TRUE(first.IsFirstTime());
+  std::atomic<int> asked{-1};
+  ASSERT_TRUE(first.Listen([&](int Monitor) { asked = Monitor; }));
+  EXPECT_EQ(RunOrvmain({"-M:2"}), 0) << StdErr();
+  EXPECT_EQ(asked.load(), 2);
+  EXPECT_EQ(RunOrvmain({"/M"}), 0) << StdErr();
+  EXPECT_EQ(asked.load(), 0);
+  // The socket is the user's own, in the private runtime folder.
+  struct stat st {};
+  ASSERT_EQ(::stat(first.SocketFile().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 // Runs the runner in this process and records the order in which the run tabs open and close,
