@@ -86,7 +86,7 @@ bool TSingleInstance::Listen(std::function<void(int)> Handler) {
     return false;
   }
   FHandler = std::move(Handler);
-  FServer = std::jthread([this](std::stop_token) { Serve(); });
+  FServer = std::jthread([this](std::stop_token Stop) { Serve(Stop); });
   return true;
 }
 
@@ -116,9 +116,8 @@ static int ReadRequest(int Client) {
   return monitor;
 }
 
-void TSingleInstance::Serve() {
-  std::stop_token stop = FServer.get_stop_token();
-  while (!stop.stop_requested()) {
+void TSingleInstance::Serve(std::stop_token Stop) {
+  while (!Stop.stop_requested()) {
     pollfd wait{FListener, POLLIN, 0};
     if (::poll(&wait, 1, 100) <= 0)
       continue;

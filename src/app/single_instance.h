@@ -35,7 +35,7 @@ public:
   bool SendMonitor(int Monitor) const;
 
 private:
-  void Serve();
+  void Serve(std::stop_token Stop);
 
   int FHandle = -1;
   bool FIsFirstTime = true;
