@@ -5,6 +5,9 @@
 #include "app/cmd_line_runner.h"
 #include "app/run_services.h"
 #include "app/single_instance.h"
+#include "app/on_completion_standin.h"
+#include "app/tab_model.h"
+#include "model/on_completion.h"
 
 #include "core/core_settings.h"
 #include "core/manage_preferences.h"
@@ -521,6 +524,48 @@ TEST_F(CmdLineRunTest, DeploymentOnMariaDBCountsTheErrorsOfItsScript) {
             std::string::npos)
       << ProjectLog("DeployClean");
   EXPECT_EQ(RunOrvmain({"/Q:2", clean}, PasswordVariables(server.Password)), 0) << StdErr();
+}
+
+/// Stands in for the On Completion handler: records the hand-off and ends it as a handler does.
+class TRecordingOnCompletion : public TOnCompletionService {
+public:
+  void Run(const TOnCPassThru& PassThru, TTabManager& Tabs) override {
+    Seen.push_back(PassThru);
+    Projects.push_back(PassThru.AProject ? PassThru.AProject->ProjectName() : "");
+    Tabs.UpdateCmdLineExitCode(kExitNoDifferences, PassThru.AProject->FullFileName(), true);
+    PassThru.ATabItem->OnCThreading = false;
+  }
+  std::vector<TOnCPassThru> Seen;
+  std::vector<std::string> Projects;
+};
+
+TEST_F(CmdLineRunTest, ARunWithCompletionStepsEndsThroughItsHandler) {
+  InstallRunServices();
+  const std::string file = SaveProject(TProjectType::ptSchemaCompare, "WithSteps", kSource, kTarget);
+  {
+    std::unique_ptr<TBaseProject> p;
+    ASSERT_EQ(LoadProjectFile(file, TProjectType::ptSchemaCompare, p, *FManager), TItemStatus::psNone);
+    p->OnCompletion()->Active = true;
+    p->OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = "x.sql";
+    ASSERT_TRUE(p->SaveProject(false));
+  }
+  // Without a handler in this build the run fails and says why.
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}), 2);
+  EXPECT_NE(StdErr().find(kOnCompletionMissing), std::string::npos) << StdErr();
+  EXPECT_NE(ProjectLog("WithSteps").find("CLI On Completion starting with 1 step(s)"), std::string::npos);
+  auto handler = std::make_shared<TRecordingOnCompletion>();
+  SetOnCompletionService(handler);
+  TCmdLineData data;
+  ParseCmdLine({"/Q:2", file}, data);
+  TCmdLineRunner runner(data, *FManager);
+  runner.HandleCmdLine();
+  SetOnCompletionService(nullptr);
+  ASSERT_EQ(handler->Seen.size(), 1u);
+  EXPECT_EQ(handler->Seen[0].Action, TCUAction::taRunWithCompletion);
+  EXPECT_EQ(handler->Seen[0].AStatus, TStatusResult::srProjectDone);
+  EXPECT_EQ(handler->Projects[0], "WithSteps");
+  // The handler's code stands; the comparison's own code is not merged over it.
+  EXPECT_EQ(data.ExitErrorCode, kExitNoDifferences);
 }
 
 } // namespace
