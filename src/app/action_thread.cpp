@@ -37,6 +37,10 @@ TActionThread::TActionThread(TMainThreadQueue& Queue, TCUAction AAction,
 
 TActionThread::~TActionThread() {
   RequestCancel();
+  // A worker may be waiting for the main thread to take a result: keep the queue moving.
+  if (FQueue.IsMainThread())
+    while (FThread.joinable() && !FFinished)
+      FQueue.WaitAndProcess(10);
   Wait();
 }
 
@@ -90,7 +94,8 @@ void TActionThread::DoCallback(int, TCUAction Action, TConnectSide ConnectSide, 
                  Action == TCUAction::taLoadDataSchema)) {
     TServer* server = ConnectSide == TConnectSide::csiSource ? SourceSvr.get() : TargetSvr.get();
     std::unique_ptr<TSchema> schema;
-    if (server && Data)
+    // Without a project the receiver gets the schema as the server holds it.
+    if (server && Data && FCurrentProject)
       schema = server->TakeSchema();
     if (FCurrentProject && schema) {
       // The server hands over the schema it loaded; the project owns it from now on.

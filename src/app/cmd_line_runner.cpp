@@ -43,7 +43,15 @@ bool TCmdLineRunner::HandleCmdLine() {
   // start would; the waits inside pump the same queue.
   bool done = false;
   FQueue->Post([this, &done] {
-    FTabs->HandleCmdLine(&FData);
+    try {
+      FTabs->HandleCmdLine(&FData);
+    } catch (const std::exception& e) {
+      // Nothing a run throws may leave the runner waiting for ever or read as success.
+      FData.MergeExitCode(kExitCannotProcess, "", false);
+      FData.HasCmdLine = false;
+      if (OnError)
+        OnError(std::string("The command line stopped: ") + e.what());
+    }
     done = true;
   });
   while (!done)

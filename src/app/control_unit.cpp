@@ -18,6 +18,7 @@ TControlUnit::TControlUnit(TMainThreadQueue& Queue, TLarchCoreSettings* ACoreSet
 TControlUnit::~TControlUnit() {
   for (const auto& thread : FThreads)
     thread->RequestCancel();
+  // Each thread's own destructor keeps the main-thread queue moving while it ends.
   FThreads.clear();
 }
 
