@@ -182,7 +182,10 @@ void TActionThread::Execute() {
     SourceSvr.reset();
     TargetSvr.reset();
   }
+  std::function<void()> finished = FOnFinished;
   FFinished = true;
+  if (finished)
+    finished();
 }
 
 /// The class of a default connection, for a project that has no connection of a side.

@@ -64,6 +64,8 @@ public:
   void SetProjectFilesMgr(TProjectFilesManager* Value) { FProjectFilesMgr = Value; }
   TCUAction Action() const { return FCurrentAction; }
 
+  /// Called on the worker once the command has ended and delivered everything.
+  void SetOnFinished(std::function<void()> Handler) { FOnFinished = std::move(Handler); }
   void Start();
   /// Sets the cancel flag and that of both servers when they exist (any thread).
   void RequestCancel();
@@ -166,6 +168,7 @@ private:
   std::string FCmdLastError;
   std::unique_ptr<TFlowChannel> FFlow;
   std::atomic<bool> FFinished{false};
+  std::function<void()> FOnFinished;
   std::jthread FThread;
 };
 

@@ -82,7 +82,8 @@ std::shared_ptr<TActionThread> TControlUnit::ReplayCmdWaitable(int AID, TCUActio
                                                                TBaseProject* AProject,
                                                                TConnectSide AForSide,
                                                                TControlCallback CallBack,
-                                                               TFlowControlCallback AFlowCallback) {
+                                                               TFlowControlCallback AFlowCallback,
+                                                               std::function<void()> OnFinished) {
   FAction = Action;
   FProjectFileName = AProject ? AProject->FullFileName() : std::string();
   FProjectType = AProject ? AProject->ProjectType() : TProjectType::ptNone;
@@ -91,6 +92,8 @@ std::shared_ptr<TActionThread> TControlUnit::ReplayCmdWaitable(int AID, TCUActio
   thread->SetReplayProject(AProject);
   if (AFlowCallback)
     thread->SetOnFlowCallback(std::move(AFlowCallback));
+  if (OnFinished)
+    thread->SetOnFinished(std::move(OnFinished));
   thread->Start();
   return thread;
 }

@@ -10,6 +10,7 @@
 #include "exec/interact.h"
 #include "project/project_types.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,9 +48,11 @@ public:
   /// A command on an open project (the caller keeps it; the side is used as given).
   void ReplayCmd(int AID, TCUAction Action, TBaseProject* AProject, TConnectSide AForSide,
                  TControlCallback CallBack, TFlowControlCallback AFlowCallback);
+  /// OnFinished, when given, runs on the worker once the command has ended.
   std::shared_ptr<TActionThread> ReplayCmdWaitable(int AID, TCUAction Action, TBaseProject* AProject,
                                                    TConnectSide AForSide, TControlCallback CallBack,
-                                                   TFlowControlCallback AFlowCallback);
+                                                   TFlowControlCallback AFlowCallback,
+                                                   std::function<void()> OnFinished = nullptr);
   /// A connection command on a copy of AConnect (any other object is a caller's error and
   /// throws std::logic_error "ConnectCmd must send through a connection").
   void ConnectCommand(TCUAction Action, const TObject* AConnect, TControlCallback CallBack);

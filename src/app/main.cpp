@@ -5,6 +5,7 @@
 
 #include "app/cmd_line_parse.h"
 #include "app/cmd_line_runner.h"
+#include "app/on_completion_host.h"
 #include "app/run_services.h"
 #include "app/single_instance.h"
 #include "app/version.h"
@@ -177,9 +178,12 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
   if (!preferences.LoadSettings(""))
     std::fprintf(stderr, "orvmain: the settings in %s could not be read; defaults are used\n",
                  core.ProjectFolder().c_str());
+  orv::InstallOnCompletionHost(preferences);
   orv::TCmdLineRunner runner(data, preferences);
   runner.OnError = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
   runner.HandleCmdLine();
+  // The handler's commands must end while the runner's queue still exists.
+  orv::SetOnCompletionService(nullptr);
   if (!parse.Problems.empty())
     data.MergeExitCode(orv::kExitCannotProcess, "", /*AllowSoftReset=*/false);
   return orv::ProcessExitStatus(data.ExitErrorCode);

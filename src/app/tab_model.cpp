@@ -228,7 +228,7 @@ bool TTabManager::AnyRunning() const {
   if (FCmdScriptRun)
     return true;
   for (const auto& tab : FTabs)
-    if (tab->OnCThreading || (tab->Form && tab->Form->ThreadRunning()))
+    if (tab->OnCThreading || tab->OnC.OnCThreading || (tab->Form && tab->Form->ThreadRunning()))
       return true;
   return false;
 }
@@ -251,7 +251,7 @@ void TTabManager::CloseTabItem(TTabItem* Tab, bool DoWait) {
   if (Tab->Form) {
     if (!DoWait)
       Tab->Form->CancelCmd();
-    while (Tab->Form->ThreadRunning() || Tab->OnCThreading)
+    while (Tab->Form->ThreadRunning() || Tab->OnCThreading || Tab->OnC.OnCThreading)
       FQueue.WaitAndProcess(10);
   }
   if (Tab->PMItem) {

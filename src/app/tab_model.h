@@ -7,6 +7,7 @@
 #include "app/control_types.h"
 
 #include "core/cmd_line_data.h"
+#include "exec/on_completion_controller.h"
 #include "project/project_types.h"
 
 #include <functional>
@@ -67,6 +68,8 @@ public:
   std::string OnCErrors;
   bool OnCDoLog = false;
   std::string LogName;
+  /// The tab as the On Completion steps see it while they run.
+  TOncTab OnC;
 };
 
 /// The run form of a tab with no display: it loads the tab's project through the controller,
@@ -155,6 +158,8 @@ public:
   std::vector<std::string> LogFiles() const;
 
   TControlUnit& Control() const { return FControl; }
+  TCmdLineData* CurrentCmdLineData() const { return FCurrentCmdLineData; }
+  TProjectList* ProjectList() const { return FProjectList; }
   TManagePreferences& Preferences() const { return FPreferences; }
   TMainThreadQueue& Queue() const { return FQueue; }
 

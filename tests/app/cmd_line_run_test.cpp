@@ -549,10 +549,21 @@ TEST_F(CmdLineRunTest, ARunWithCompletionStepsEndsThroughItsHandler) {
     p->OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = "x.sql";
     ASSERT_TRUE(p->SaveProject(false));
   }
-  // Without a handler in this build the run fails and says why.
-  EXPECT_EQ(RunOrvmain({"/Q:2", file}), 2);
-  EXPECT_NE(StdErr().find(kOnCompletionMissing), std::string::npos) << StdErr();
+  // orvmain hands the run to the On Completion steps, which save the script.
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}), 0) << StdErr();
   EXPECT_NE(ProjectLog("WithSteps").find("CLI On Completion starting with 1 step(s)"), std::string::npos);
+  EXPECT_EQ(StdErr().find(kOnCompletionMissing), std::string::npos) << StdErr();
+  {
+    // Without a handler the run fails and says why.
+    TCmdLineData data;
+    ParseCmdLine({"/Q:2", file}, data);
+    TCmdLineRunner runner(data, *FManager);
+    std::string errors;
+    runner.OnError = [&](const std::string& Line) { errors += Line; };
+    runner.HandleCmdLine();
+    EXPECT_EQ(data.ExitErrorCode, kExitCannotProcess);
+    EXPECT_NE(errors.find(kOnCompletionMissing), std::string::npos) << errors;
+  }
   auto handler = std::make_shared<TRecordingOnCompletion>();
   SetOnCompletionService(handler);
   TCmdLineData data;
