@@ -8,6 +8,7 @@
 #include "exec/interactive_worker.h"
 #include "loader/server.h"
 #include "model/connection.h"
+#include "model/snapshot_connection.h"
 #include "model/schema.h"
 #include "project/base_project.h"
 #include "project/data_compare_project.h"
@@ -170,6 +171,15 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
     return;
   }
   ApplyTempPassword(*target, FTempPassword, /*IsSource=*/false);
+  // A target that cannot run the script is a failed deployment, never one with 0 errors.
+  if (dynamic_cast<TSnapshotConnection*>(target)) {
+    Report(TStatusResult::srCmdFail, FForSide, "A snapshot target cannot run a script", &project);
+    return;
+  }
+  if (!target->Validate(true)) {
+    Report(TStatusResult::srCmdFail, FForSide, "Could not validate the connection data", &project);
+    return;
+  }
   bool never_ran = false;
   std::string never_ran_text;
   FWaitForScript = true;

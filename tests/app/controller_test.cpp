@@ -186,6 +186,23 @@ TEST_F(ControllerTest, CommandsThatCannotRunEndInOneResultWithTheirText) {
   }
 }
 
+TEST_F(ControllerTest, ADeploymentToATargetThatCannotRunItFails) {
+  TBaseProject* project = Load(SaveProject("NoRun", kSource, kTarget));
+  ASSERT_NE(project, nullptr);
+  Wait(FControl->ReplayCmdWaitable(6, TCUAction::taRunProject, project, TConnectSide::csiBoth,
+                                   Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  ASSERT_EQ(Results[0].Status, TStatusResult::srProjectDone);
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(6, TCUAction::taMakeScriptAndRun, project, TConnectSide::csiBoth,
+                                   Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  // The script is made, but a snapshot cannot run it: a failure, not "0 errors".
+  EXPECT_EQ(Results[0].Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(Results[0].Text, "A snapshot target cannot run a script");
+  EXPECT_EQ(project->ScriptErrors().FScriptErrorCount, 0);
+}
+
 TEST_F(ControllerTest, EditingWithoutAProjectHandsOverANewOne) {
   Wait(FControl->CmdEventWaitable(5, TCUAction::taEditProject, "", TProjectType::ptSchemaCompare,
                                   TConnectSide::csiBoth, Collect(), nullptr));
