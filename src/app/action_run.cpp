@@ -263,7 +263,14 @@ bool TActionThread::CreateDataReaders(TDataCompareProject& Project, TBaseDCEngin
              &Project);
       return false;
     }
-    readers[i] = CreateDataReader(sides[i]->GetLoadType(), *sides[i], Preferences());
+    try {
+      readers[i] = CreateDataReader(sides[i]->GetLoadType(), *sides[i], Preferences());
+    } catch (const std::exception& e) {
+      // The side cannot be reached: the run fails with the connection's own text.
+      Report(TStatusResult::srCmdFail, i == 0 ? TConnectSide::csiSource : TConnectSide::csiTarget,
+             e.what(), &Project);
+      return false;
+    }
     if (!readers[i]) {
       // Until a dialect's row reader is built its rows cannot be read; the run says so.
       Report(TStatusResult::srNotSupported, i == 0 ? TConnectSide::csiSource : TConnectSide::csiTarget,
