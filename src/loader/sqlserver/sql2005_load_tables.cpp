@@ -224,6 +224,45 @@ void TSQL2005Load::LoadLedgerTables() {
              TErrorState::esWarning, "Tables");
 }
 
+bool TSQL2005Load::LoadSystemTables() {
+  TSQLSvrSchema& schema = SqlSchema();
+  bool result = true;
+  try {
+    OpenLines({"Select tbl.object_id, tbl.name, s.name as owner, tbl.modify_date",
+               "From sys.all_objects tbl WITH (NOLOCK)", "Left Join sys.schemas s WITH (NOLOCK)",
+               "On tbl.schema_id = s.schema_id", "Where tbl.type = N'S'",
+               "And OBJECTPROPERTY(tbl.object_id, 'TableIsFake') = 0",
+               "Order By tbl.object_id"});
+    TGeneralQuery& query = *FConnect->FQ();
+    for (uint32_t counter = 1; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading System Tables", counter)) {
+        result = false;
+        break;
+      }
+      // The system table statement carries the identity columns only.
+      std::unique_ptr<TSQLTable> table = NewTable(FVersion, schema.AllowMemoryBased());
+      table->ParentSchema = &schema;
+      const int32_t id = Int(0, 0, TErrorState::esBad, "ID is Null for Table");
+      table->SetID(id);
+      table->SetName(Str(1, TErrorState::esBad, fmt::format("Table Name is Null for Table ID {}", id), "-1"));
+      table->SetOwner(Str(2, TErrorState::esBad,
+                          fmt::format("Owner is Null for Table {}", table->GetName()), "-1"));
+      if (!IsNull(3))
+        table->SetModified(query.FieldAsDateTime(3, 0));
+      table->FileGroup = table->TextFileGroup = schema.DefaultFileGroup;
+      table->SetSystemObject(true);
+      FTablesByID[id] = table.get();
+      schema.Tables().AddByID(id, std::move(table));
+    }
+    if (result)
+      schema.Tables().SortIDList();
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "System Tables");
+  }
+  return result;
+}
+
 bool TSQL2005Load::LoadTableTypes() {
   if (FConnect->IsStopLoad("User Defined Type"))
     return true;

@@ -27,6 +27,7 @@
 #include "project/option_classes.h"
 #include "support/fixtures.h"
 #include "support/snapshot_text.h"
+#include "sql_load_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,89 +42,10 @@ using test::WithoutCreated;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-template <class T> T* Find(const TBaseList& List, const std::string& Name) {
-  for (TObject* item : List) {
-    auto* object = dynamic_cast<T*>(item);
-    if (!object)
-      continue;
-    if (auto* base = dynamic_cast<TBaseObject*>(object); base && base->GetName() == Name)
-      return object;
-    if (auto* column = dynamic_cast<TBaseColumn*>(object); column && column->ColName == Name)
-      return object;
-    if (auto* key = dynamic_cast<TConstraintObject*>(object); key && key->DisplayName() == Name)
-      return object;
-  }
-  return nullptr;
-}
-
-static std::string ColumnNames(const TBaseList& Columns) {
-  std::string text;
-  for (TObject* item : Columns) {
-    auto* column = dynamic_cast<TConstraintCol*>(item);
-    text += (text.empty() ? "" : ",") + column->ColName +
-            (column->SortDir == TSortDirection::sdDesc ? " DESC" : "");
-  }
-  return text;
-}
-
-static std::string AlertTexts(const TAlertList& Alerts) {
-  std::string text;
-  for (int i = 0; i < Alerts.Count(); ++i)
-    text += Alerts.Items(i)->Msg + "\n";
-  return text;
-}
-
-class TSQL2005LoadTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    RegisterSQLServerLoader();
-    RegisterOptionClasses();
-    dir = fs::temp_directory_path() /
-          ("orv-sqlload-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    info.SetServerName("sqlhost");
-    info.SetDatabase("Sales's");
-    info.SetUseWinAuth(false);
-    info.SetUserName("loader");
-    info.SetPassword("secret");
-  }
-  void TearDown() override {
-    SetSQLServerDefinitionFill(nullptr);
-    fs::remove_all(dir);
-  }
-
-  /// A physical connection answering from Entries (the 2019 fixture when empty).
-  std::unique_ptr<TSQLPhysicalConnect> Connect(std::vector<db::TFixtureEntry> Entries = {}) {
-    if (Entries.empty())
-      Entries = Fixture();
-    auto recorded = std::make_unique<db::TRecordedConnection>();
-    recorded->SetDialectOf(db::TDbProvider::dpSQLServer);
-    recorded->AddEntries(std::move(Entries));
-    return std::make_unique<TSQLPhysicalConnect>(std::move(recorded));
-  }
-  static std::vector<db::TFixtureEntry> Fixture() {
-    return db::LoadFixtureFile(test::FixturePath("loader/sqlserver/sql2019_catalog.json"));
-  }
-  /// The fixture with the first entry whose statement starts with Prefix changed by Change.
-  static std::vector<db::TFixtureEntry> FixtureWith(
-      const std::string& Prefix, const std::function<void(db::TFixtureEntry&)>& Change) {
-    std::vector<db::TFixtureEntry> entries = Fixture();
-    for (db::TFixtureEntry& entry : entries)
-      if (entry.Sql.rfind(Prefix, 0) == 0) {
-        Change(entry);
-        return entries;
-      }
-    ADD_FAILURE() << "no fixture statement starts with " << Prefix;
-    return entries;
-  }
-
-  fs::path dir;
-  TSQLConnection info;
-  TOptions options;
-};
+using test::AlertTexts;
+using test::ColumnNames;
+using test::Find;
+using TSQL2005LoadTest = test::TSQLLoadFixture;
 
 TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromItsSnapshot) {
   auto connect = Connect();
@@ -402,6 +324,10 @@ TEST_F(TSQL2005LoadTest, AnAzureSqlDatabaseLoadsWithVectorsAndMemoryOptimisedTab
   EXPECT_EQ(fk->UpdateAction, TReferentialAction::raCascade);
 }
 
+static TSQLTable* customers_of(const TSQLSvrSchema& Schema) {
+  return Find<TSQLTable>(Schema.Tables(), "Customers");
+}
+
 TEST_F(TSQL2005LoadTest, ADataComparisonGetsTheTablesKeysAndReferences) {
   auto connect = Connect();
   TSQL2005Load loader(connect.get(), nullptr);
@@ -417,8 +343,9 @@ TEST_F(TSQL2005LoadTest, ADataComparisonGetsTheTablesKeysAndReferences) {
   EXPECT_EQ(orders->Columns().Count(), 4);
   EXPECT_NE(Find<TSQLIndex>(orders->Indexes(), "PK_Orders"), nullptr);
   EXPECT_EQ(orders->ForeignKeys().Count(), 1);
-  // A data comparison reads no full-text indexes and no file tables.
-  EXPECT_EQ(schema.FileTables().Count(), 0);
+  // A data comparison reads no full-text indexes; file tables are read as for a schema.
+  EXPECT_EQ(customers_of(schema)->FullTextIndexes().Count(), 0);
+  EXPECT_EQ(schema.FileTables().Count(), 1);
 }
 
 TEST_F(TSQL2005LoadTest, ATableRowThatCannotBeReadFailsTheLoadNamingTheTable) {

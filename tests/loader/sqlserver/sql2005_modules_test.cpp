@@ -1,0 +1,407 @@
+// The programmable and principal families of the SQL Server 2005+ loader on the recorded 2019
+// catalog: views, procedures, functions, triggers, synonyms, extended properties and grants,
+// and the statements the load settings choose.
+
+#include "sql_load_fixture.h"
+
+#include "loader/sqlserver/sql2005_module_text.h"
+#include "model/extended_property.h"
+#include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_database_objects.h"
+#include "model/sqlserver/sql_permission.h"
+#include "model/sqlserver/sql_routines.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_synonym.h"
+#include "model/sqlserver/sql_table.h"
+#include "model/sqlserver/sql_trigger.h"
+#include "model/sqlserver/sql_view.h"
+#include "project/schema_option_families.h"
+#include "project/sqlsvr_options.h"
+
+#include <gmock/gmock.h>
+
+namespace orv {
+namespace {
+
+using test::AlertTexts;
+using test::Find;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class TSQL2005ModulesTest : public test::TSQLLoadFixture {
+protected:
+  /// The statement context of the recorded 2019 database.
+  static TSQLCatalogContext Context2019() {
+    TSQLCatalogContext c;
+    c.Version = TSQLServerVersion::sv19;
+    return c;
+  }
+  /// The fixture with the statement starting with Prefix sent as Sql instead.
+  static std::vector<db::TFixtureEntry> WithStatement(const std::string& Prefix,
+                                                      const std::vector<std::string>& Lines) {
+    return FixtureWith(Prefix, [&](db::TFixtureEntry& E) { E.Sql = JoinCatalogLines(Lines); });
+  }
+  static std::vector<std::string> PropertyTexts(const TBaseList& Properties) {
+    std::vector<std::string> texts;
+    for (TObject* item : Properties) {
+      auto* p = dynamic_cast<TExtendedProperty*>(item);
+      texts.push_back(p->OwnerType + ":" + p->OwnerName + "@" + p->Parent + "=" +
+                      p->PropValue.ToString());
+    }
+    return texts;
+  }
+  static std::vector<std::string> GrantTexts(const TBaseList& Permissions) {
+    std::vector<std::string> texts;
+    for (TObject* item : Permissions) {
+      auto* p = dynamic_cast<TSQL2005Permission*>(item);
+      texts.push_back(p->ActionName + " " + std::to_string(p->ProtectType) + " " + p->User +
+                      (p->Column.empty() ? "" : " (" + p->Column + ")") + " " + p->OwnerClass);
+    }
+    return texts;
+  }
+};
+
+TEST_F(TSQL2005ModulesTest, ViewsRoutinesTriggersAndSynonymsLoadWithTheirSettings) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+
+  // Views: a view without a schema is not loaded; an unreadable text is the placeholder.
+  ASSERT_EQ(schema.Views().Count(), 3) << alerts;
+  auto* customers_view = Find<TSQL2012View>(schema.Views(), "vCustomers");
+  auto* totals = Find<TSQL2012View>(schema.Views(), "vOrderTotals");
+  auto* secret = Find<TSQL2012View>(schema.Views(), "vSecret");
+  ASSERT_TRUE(customers_view && totals && secret);
+  EXPECT_TRUE(customers_view->SchemaBound);
+  EXPECT_TRUE(customers_view->HasExtDef());
+  EXPECT_EQ(customers_view->ParentSchema, &schema);
+  EXPECT_TRUE(totals->WithCheck);
+  EXPECT_TRUE(totals->ViewMetadata);
+  EXPECT_EQ(totals->GetOwner(), "sales");
+  EXPECT_EQ(totals->Principal(), "sales_owner");
+  EXPECT_TRUE(secret->Encrypted);
+  EXPECT_EQ(secret->Definition(), EncryptedDefinition(secret->ID()));
+  EXPECT_EQ(secret->Definition(), "-- The object is encrypted using WITH ENCRYPTION\r\n");
+  EXPECT_EQ(customers_view->Columns().Count(), 0) << "a schema comparison reads no view columns";
+
+  // Procedures: numbered members, native compilation, an encrypted text.
+  ASSERT_EQ(schema.Procedures().Count(), 4);
+  auto* numbered = Find<TSQL2014StoredProcedure>(schema.Procedures(), "usp_Numbered");
+  ASSERT_NE(numbered, nullptr);
+  EXPECT_EQ(numbered->ProcedureType, TProcedureType::ptNumbered);
+  ASSERT_EQ(numbered->NumberedProcedures().Count(), 3);
+  auto* third = dynamic_cast<TSQL2005StoredProcedure*>(numbered->NumberedProcedures()[2]);
+  EXPECT_EQ(third->ID(), 3);
+  EXPECT_TRUE(third->Encrypted);
+  EXPECT_FALSE(numbered->AnsiNulls);
+  EXPECT_TRUE(Find<TSQL2014StoredProcedure>(schema.Procedures(), "usp_Native")->NativeCompile);
+  EXPECT_FALSE(Find<TSQL2014StoredProcedure>(schema.Procedures(), "usp_GetCustomer")->NativeCompile);
+  EXPECT_TRUE(Find<TSQL2014StoredProcedure>(schema.Procedures(), "usp_Hidden")->Encrypted);
+
+  // Functions: the three kinds; a function without a schema is kept with an alert.
+  ASSERT_EQ(schema.Functions().Count(), 3);
+  auto* inline_fn = Find<TSQL2008UserFunction>(schema.Functions(), "fnActive");
+  auto* scalar = Find<TSQL2008UserFunction>(schema.Functions(), "fnScore");
+  auto* orphan = Find<TSQL2008UserFunction>(schema.Functions(), "fnOrphan");
+  ASSERT_TRUE(inline_fn && scalar && orphan);
+  EXPECT_EQ(inline_fn->FunctionType, TFunctionType::ftInline);
+  EXPECT_TRUE(inline_fn->SchemaBound);
+  EXPECT_EQ(scalar->FunctionType, TFunctionType::ftScalar);
+  EXPECT_TRUE(scalar->NullOnNullInput);
+  EXPECT_EQ(orphan->FunctionType, TFunctionType::ftTable);
+  EXPECT_EQ(orphan->GetOwner(), "");
+  EXPECT_THAT(alerts, HasSubstr("Owner is Null in fnOrphan"));
+
+  // Triggers: a database trigger, a table trigger with one row per event, a view's INSTEAD OF
+  // trigger; the trigger of a table that is not loaded is dropped.
+  ASSERT_EQ(schema.DDLTriggers().Count(), 1);
+  auto* ddl = dynamic_cast<TSQL2014Trigger*>(schema.DDLTriggers()[0]);
+  EXPECT_EQ(ddl->GetName(), "trgDDL");
+  EXPECT_EQ(ddl->TriggerOwner, TTriggerOwner::toDB);
+  EXPECT_EQ(ddl->ObjectType(), TObjectType::otDDLTrigger);
+  EXPECT_EQ(ddl->GetOwner(), "");
+  EXPECT_FALSE(ddl->IsInsert || ddl->IsUpdate || ddl->IsDelete);
+  auto* customers = Find<TSQLTable>(schema.Tables(), "Customers");
+  ASSERT_EQ(customers->Triggers().Count(), 1);
+  auto* audit = dynamic_cast<TSQL2014Trigger*>(customers->Triggers()[0]);
+  EXPECT_TRUE(audit->IsInsert && audit->IsUpdate && audit->IsDelete);
+  EXPECT_EQ(audit->GetOwner(), "dbo");
+  EXPECT_EQ(audit->OwnerName, "Customers");
+  EXPECT_EQ(audit->TriggerOwner, TTriggerOwner::toTable);
+  // Without compare options the firing order is not read.
+  EXPECT_FALSE(audit->IsFirst);
+  auto* hidden = dynamic_cast<TSQL2014Trigger*>(
+      Find<TSQLTable>(schema.Tables(), "Orders")->Triggers()[0]);
+  EXPECT_TRUE(hidden->Encrypted);
+  EXPECT_FALSE(hidden->Enabled);
+  ASSERT_EQ(customers_view->Triggers().Count(), 1);
+  auto* instead = dynamic_cast<TSQL2014Trigger*>(customers_view->Triggers()[0]);
+  EXPECT_TRUE(instead->IsInsteadOf);
+  EXPECT_EQ(instead->TriggerOwner, TTriggerOwner::toView);
+
+  // Synonyms, in the server's name order.
+  ASSERT_EQ(schema.Synonyms().Count(), 2);
+  auto* remote = dynamic_cast<TSQLSynonym*>(schema.Synonyms()[1]);
+  EXPECT_EQ(remote->GetName(), "synRemoteOrders");
+  EXPECT_EQ(remote->Reference, "[LinkedSrv].[Archive].[dbo].[Orders]");
+  EXPECT_EQ(remote->ReferenceID, 0);
+}
+
+TEST_F(TSQL2005ModulesTest, PropertiesAndGrantsHangOnTheObjectsTheyDescribe) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+
+  // Database properties live in one hidden-until-used object.
+  ASSERT_EQ(schema.Properties().Count(), 1);
+  EXPECT_TRUE(schema.Properties().IsVisible);
+  auto* database = dynamic_cast<TSQLDatabaseProperties*>(schema.Properties()[0]);
+  ASSERT_NE(database, nullptr);
+  EXPECT_EQ(database->GetName(), "Database Properties");
+  EXPECT_EQ(database->Properties().Count(), 2);
+
+  auto* customers = Find<TSQLTable>(schema.Tables(), "Customers");
+  EXPECT_THAT(PropertyTexts(customers->Properties()),
+              ::testing::UnorderedElementsAre("Table:Customers@=Customer master",
+                                              "Column:CustomerID@Customers=Customer key",
+                                              "Index:IX_Customers_Name@Customers=Name index"));
+  auto* audit = dynamic_cast<TSQLTrigger*>(customers->Triggers()[0]);
+  EXPECT_THAT(PropertyTexts(audit->Properties()),
+              ::testing::ElementsAre("Trigger:trgCustomersAudit@Customers=Audit"));
+  auto* orders = Find<TSQLTable>(schema.Tables(), "Orders");
+  ASSERT_EQ(orders->Properties().Count(), 1);
+  auto* fk_property = dynamic_cast<TExtendedProperty*>(orders->Properties()[0]);
+  EXPECT_TRUE(fk_property->ForeignKey);
+  EXPECT_EQ(fk_property->OwnerType, "Constraint");
+  EXPECT_EQ(fk_property->ParentOwner, "sales");
+  EXPECT_THAT(PropertyTexts(dynamic_cast<TSQLTrigger*>(schema.DDLTriggers()[0])->Properties()),
+              ::testing::ElementsAre("Trigger:trgDDL@=Schema changes"));
+  auto* procedure = Find<TSQLStoredProcedure>(schema.Procedures(), "usp_GetCustomer");
+  EXPECT_THAT(PropertyTexts(procedure->Properties()),
+              ::testing::UnorderedElementsAre("Procedure:usp_GetCustomer@=3",
+                                              "Parameter:@CustomerID@usp_GetCustomer=Customer id"));
+  EXPECT_EQ(Find<TSQLView>(schema.Views(), "vCustomers")->Properties().Count(), 1);
+  EXPECT_EQ(Find<TSQLUserFunction>(schema.Functions(), "fnScore")->Properties().Count(), 1);
+  // A row without its class is never placed with the previous row's.
+  EXPECT_THAT(alerts, HasSubstr("The extended property MS_Description has no class"));
+
+  // Grants, grants with grant option and denies, on tables, columns, views, routines and
+  // synonyms.
+  EXPECT_THAT(GrantTexts(customers->Permissions()),
+              ::testing::UnorderedElementsAre("SELECT 205 app_user OBJECT",
+                                              "UPDATE 204 app_user (Name) OBJECT"));
+  EXPECT_THAT(GrantTexts(Find<TSQLView>(schema.Views(), "vCustomers")->Permissions()),
+              ::testing::ElementsAre("SELECT 206 reporting (Name) OBJECT"));
+  EXPECT_THAT(GrantTexts(procedure->Permissions()),
+              ::testing::ElementsAre("EXECUTE 205 reporting OBJECT"));
+  EXPECT_EQ(Find<TSQLUserFunction>(schema.Functions(), "fnScore")->Permissions().Count(), 1);
+  auto* synonym = Find<TSQLSynonym>(schema.Synonyms(), "synCustomers");
+  ASSERT_EQ(synonym->Permissions().Count(), 1);
+  EXPECT_TRUE(dynamic_cast<TSQL2005Permission*>(synonym->Permissions()[0])->IncludeOwner);
+  // Grants never widen: a revoke and the grant on a column that is not loaded are dropped,
+  // each with an alert; a grant on a trigger is not kept.
+  EXPECT_THAT(alerts, HasSubstr("Unknown permission state 'R' of DELETE for app_user"));
+  EXPECT_THAT(alerts, HasSubstr("The UPDATE grant on column 42 of Customers is not loaded"));
+  EXPECT_EQ(audit->Permissions().Count(), 0);
+}
+
+TEST_F(TSQL2005ModulesTest, ADataComparisonReadsTheColumnsOfTheLoadedViews) {
+  std::unique_ptr<TSchema> loaded = Load({}, /*DataLoad=*/true);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  EXPECT_EQ(schema.Procedures().Count(), 0);
+  EXPECT_EQ(schema.Synonyms().Count(), 0);
+  auto* customers_view = Find<TSQLView>(schema.Views(), "vCustomers");
+  ASSERT_EQ(customers_view->Columns().Count(), 2);
+  auto* name = dynamic_cast<TSQL2008Column*>(customers_view->Columns()[1]);
+  EXPECT_EQ(name->ColName, "Name");
+  EXPECT_EQ(name->GetDataType(), "nvarchar");
+  EXPECT_EQ(name->UDTType, -1);
+  auto* total = Find<TSQL2008Column>(Find<TSQLView>(schema.Views(), "vOrderTotals")->Columns(),
+                                     "Total");
+  ASSERT_NE(total, nullptr);
+  // A bound default object is named by its owner and name, "]" doubled inside the brackets.
+  EXPECT_EQ(total->DefaultValue, "[dbo].[Zero]]Def]");
+  EXPECT_EQ(total->UDTType, 260);
+  EXPECT_EQ(total->BaseType, "decimal");
+}
+
+TEST_F(TSQL2005ModulesTest, FamilyTokensSkipTheirFamiliesWithoutAQuery) {
+  ObjectFilter = "{View},\"{Stored Procedure}\",{Function},{Trigger},{Synonym}";
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  EXPECT_EQ(schema.Views().Count(), 0);
+  EXPECT_EQ(schema.Procedures().Count(), 0);
+  EXPECT_EQ(schema.Functions().Count(), 0);
+  EXPECT_EQ(schema.DDLTriggers().Count(), 0);
+  EXPECT_EQ(schema.Synonyms().Count(), 0);
+  for (const char* prefix : {"Select v.object_id", "Select p.object_id", "Select f.object_id",
+                             "Select t.object_id", "Select Count(*) From sys.synonyms"})
+    EXPECT_TRUE(Sent(prefix).empty()) << prefix;
+  // The numbered procedures still run, and attach nothing.
+  EXPECT_EQ(Sent("Select np.object_id").size(), 1u);
+}
+
+TEST_F(TSQL2005ModulesTest, EncryptedModulesAreLeftOutWhenEncryptionIsIgnored) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.CompareOptions()->IgnoreEncryption = true;
+  // The table side as the other tests read it.
+  options.TableOptions()->IgnoreFileGroups = false;
+  TSQLModuleStatementOptions o;
+  o.SQLServerTableOptions =
+      dynamic_cast<TCustomSQLSvrTableOptions*>(options.TableOptions()) != nullptr;
+  o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+  std::vector<db::TFixtureEntry> entries =
+      WithStatement("Select t.object_id", TriggersStatement(Context2019(), o));
+  for (db::TFixtureEntry& entry : entries)
+    if (entry.Sql.rfind("Select ep.name", 0) == 0)
+      entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  EXPECT_EQ(Find<TSQLView>(schema.Views(), "vSecret"), nullptr);
+  EXPECT_EQ(Find<TSQLStoredProcedure>(schema.Procedures(), "usp_Hidden"), nullptr);
+  EXPECT_EQ(Find<TSQLTable>(schema.Tables(), "Orders")->Triggers().Count(), 0);
+  // With compare options the firing order of DML triggers is read.
+  auto* audit =
+      dynamic_cast<TSQLTrigger*>(Find<TSQLTable>(schema.Tables(), "Customers")->Triggers()[0]);
+  EXPECT_TRUE(audit->IsFirst);
+}
+
+TEST_F(TSQL2005ModulesTest, AFailingFamilyQueryFailsTheLoadWithItsLabel) {
+  struct TCase {
+    const char* Prefix;
+    const char* Label;
+  } cases[] = {{"Select v.object_id", "Within:Views"},
+               {"Select p.object_id", "Within:Procedures"},
+               {"Select t.object_id", "Within:Triggers"},
+               {"Select dp.class", "Within:Permissions"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Prefix);
+    Connection = Connect(FixtureWith(c.Prefix, [](db::TFixtureEntry& E) {
+      E.Error = db::TDbErrorInfo{"Invalid object name", "42S02", 208};
+    }));
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    EXPECT_FALSE(Loader->LoadSchema());
+    EXPECT_EQ(Loader->Schema(), nullptr);
+    EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr(c.Label));
+  }
+  // A failing property query keeps the load, and says what is missing.
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select ep.name", [](db::TFixtureEntry& E) {
+    E.Error = db::TDbErrorInfo{"Permission denied", "42000", 229};
+  }));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:Extended Properties - Extended properties could not be loaded"));
+}
+
+TEST(TSQL2005ModuleStatements, TheShippedTestsFollowTheSystemObjectSettings) {
+  struct TCase {
+    bool LoadSystem, IgnoreProperties;
+    const char* Column;
+    const char* Condition;
+  } cases[] = {
+      {false, false, "CAST(0 As bit) As IsMSShipped",
+       "AND CAST(Case When p.is_ms_shipped = 1 Then 1\nWHEN (Select major_id From "
+       "sys.extended_properties WITH (NOLOCK) Where major_id = p.object_id And minor_id = 0 And "
+       "class = 1 \nAND name = N'microsoft_database_tools_support') IS NOT Null THEN 1 Else 0 "
+       "End AS bit) = 0"},
+      {false, true, "CAST(0 As bit) As IsMSShipped",
+       "AND CAST(Case When p.is_ms_shipped = 1 Then 1\nELSE 0 END AS bit) = 0"},
+      {true, true, "CAST(Case WHEN p.is_ms_shipped = 1 Then 1\nELSE 0 END AS bit) As IsMSShipped",
+       ""},
+      {true, false,
+       "CAST(Case WHEN p.is_ms_shipped = 1 Then 1\nWHEN (Select major_id From "
+       "sys.extended_properties WITH (NOLOCK) Where major_id = p.object_id And minor_id = 0 And "
+       "class = 1 \nAnd name = N'microsoft_database_tools_support') IS Not Null Then 1 Else 0 "
+       "End AS bit) As IsMSShipped",
+       ""},
+  };
+  for (const TCase& c : cases) {
+    TSQLCatalogContext context;
+    context.Version = TSQLServerVersion::sv19;
+    context.LoadSystemObjects = c.LoadSystem;
+    context.IgnoreExtendedProperties = c.IgnoreProperties;
+    SCOPED_TRACE(testing::Message() << c.LoadSystem << c.IgnoreProperties);
+    EXPECT_EQ(JoinCatalogLines(NotShippedColumn(context, "p", "CAST(Case WHEN p.is_ms_shipped = 1 Then 1", "WHEN")),
+              c.Column);
+    EXPECT_EQ(JoinCatalogLines(NotShippedCondition(context, "p")), c.Condition);
+    // Procedures come from the user's catalog only when shipped objects are wanted.
+    const std::string procedures =
+        JoinCatalogLines(ProceduresStatement(context, TSQLModuleStatementOptions{}));
+    EXPECT_THAT(procedures, HasSubstr(c.LoadSystem ? "From sys.objects p" : "From sys.all_objects p"));
+  }
+}
+
+TEST(TSQL2005ModuleStatements, OptionsNarrowTheTriggerAndGrantStatements) {
+  TSQLCatalogContext context;
+  context.Version = TSQLServerVersion::sv19;
+  TSQLModuleStatementOptions plain;
+  plain.SQLServerTableOptions = true;
+  TSQLModuleStatementOptions narrow = plain;
+  narrow.IgnoreReplicationSettings = true;
+  narrow.IgnoreInsteadTriggers = true;
+  narrow.IgnoreUserOnlyPermissions = true;
+  narrow.IgnoreDiagramProperties = true;
+  const std::string wide_triggers = JoinCatalogLines(TriggersStatement(context, plain));
+  const std::string narrow_triggers = JoinCatalogLines(TriggersStatement(context, narrow));
+  // Without the replication option, shipped table triggers (replication's own) stay.
+  EXPECT_THAT(wide_triggers,
+              HasSubstr("And CAST(Case When t.is_ms_shipped = 1 AND t.parent_class = 0 Then 1"));
+  EXPECT_THAT(wide_triggers, Not(HasSubstr("MSmerge_")));
+  EXPECT_THAT(narrow_triggers, HasSubstr("AND t.name NOT like 'MSmerge_%'"));
+  EXPECT_THAT(narrow_triggers, HasSubstr(" AND t.name NOT like 'sp_MSsync%'"));
+  EXPECT_THAT(narrow_triggers, HasSubstr("And is_instead_of_trigger = 0"));
+  // SQL Server 2005 reads no trigger events.
+  context.Version = TSQLServerVersion::sv9;
+  EXPECT_THAT(JoinCatalogLines(TriggersStatement(context, plain)), Not(HasSubstr("trigger_events")));
+  EXPECT_THAT(JoinCatalogLines(PermissionsStatement(narrow)),
+              HasSubstr("and IsNull(u.type, '')  IN ('A', 'R', 'X')"));
+  EXPECT_THAT(JoinCatalogLines(ExtendedPropertiesStatement(narrow)),
+              HasSubstr("And not ep.name like N'MS_DiagramPane%'"));
+  // Views of 2022 and later leave out the ledger views the server generates.
+  context.Version = TSQLServerVersion::sv22;
+  context.ObjectFilter = " AND (ISNULL(v.name,'') NOT LIKE 'tmp%' )";
+  EXPECT_THAT(JoinCatalogLines(ViewsStatement(context)),
+              HasSubstr("WHERE CAST(ISNULL(v.is_dropped_ledger_view, 0) AS bit) = 0 AND "
+                        "(v.ledger_view_type <> 1) AND\n(ISNULL(v.name,'') NOT LIKE 'tmp%' ) AND\n"
+                        "CAST(Case When v.is_ms_shipped = 1 Then 1 ELSE 0 END AS bit) = 0"));
+}
+
+TEST(TSQL2005ModuleStatements, SystemTypeNamesAreKnownByTheirIds) {
+  EXPECT_EQ(TSQL2005Load::ExternalGetTypeName(34), "image");
+  EXPECT_EQ(TSQL2005Load::ExternalGetTypeName(56), "int");
+  EXPECT_EQ(TSQL2005Load::ExternalGetTypeName(244), "json");
+  EXPECT_EQ(TSQL2005Load::ExternalGetTypeName(256), "sysname");
+  EXPECT_EQ(TSQL2005Load::ExternalGetTypeName(0), "");
+  EXPECT_EQ(TSQL2005Load::ExternalGetTypeName(257), "");
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, AModuleCreatedUnderAnOldNameIsRenamedWithAWarning) {
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select v.object_id", [](db::TFixtureEntry& E) {
+    E.Rows[0][10] = db::TDbCell{false, "CREATE VIEW dbo.vOldCustomers AS SELECT CustomerID FROM dbo.Customers"};
+  }));
+  ASSERT_NE(loaded, nullptr);
+  auto* view = Find<TSQLView>(dynamic_cast<TSQLSvrSchema&>(*loaded).Views(), "vCustomers");
+  EXPECT_THAT(view->Definition(), HasSubstr("vCustomers"));
+  EXPECT_THAT(view->Definition(), Not(HasSubstr("vOldCustomers")));
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+  EXPECT_THAT(alerts, HasSubstr("vCustomers was renamed without changing actual definition."));
+  // Modules whose text names them as loaded keep it without a warning.
+  EXPECT_THAT(alerts, Not(HasSubstr("vOrderTotals was renamed")));
+  EXPECT_THAT(alerts, Not(HasSubstr("usp_GetCustomer was renamed")));
+}
+
+} // namespace
+} // namespace orv
