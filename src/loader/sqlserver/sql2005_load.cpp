@@ -294,8 +294,8 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
       [&] { return DataLoad || !all_but_az || family(&F::LoadCLRFunctions); },
       [&] { return LoadTriggers(); },
       [&] { return !all_but_az || family(&F::LoadCLRTriggers); },
-      [&] { return family(&F::LoadUsers); },
-      [&] { return family(&F::LoadRoles); },
+      [&] { return LoadUsers(); },
+      [&] { return LoadRoles(); },
       [&] {
         return DataLoad || SqlSchema().Tables().Count() == 0 || !all_but_az ||
                LoadFullTextIndexes();

@@ -26,6 +26,8 @@ class TSQLTrigger;
 class TComplexDefinition;
 class TExtendedProperty;
 class TSQL2005Permission;
+class TSQL2005Login;
+class TGeneralQuery;
 
 /// Fills the definition texts of a loaded SQL Server schema (the SQL Server script manager's
 /// task); false when it could not.
@@ -35,12 +37,12 @@ using TSQLServerDefinitionFill = bool (*)(TSchema& Schema, TOptions* LoadOptions
 void SetSQLServerDefinitionFill(TSQLServerDefinitionFill Fill);
 
 /// Stand-ins for the families that later work adds (database schemas, full-text catalogs,
-/// user-defined types, CLR routines and triggers, users and roles, assemblies, XML schema
+/// user-defined types, CLR routines and triggers, assemblies, XML schema
 /// collections, Service Broker, keys, diagrams and partitions, dependencies, replication).
 /// Each returns True (go on) having loaded nothing until it is installed.
 struct TSQLFamilyLoaders {
   std::function<bool(class TSQL2005Load&)> LoadSchemas, LoadFullTextCatalogs, LoadUserDataTypes,
-      LoadCLRFunctions, LoadCLRTriggers, LoadUsers, LoadRoles, LoadAssemblies,
+      LoadCLRFunctions, LoadCLRTriggers, LoadAssemblies,
       LoadXMLSchemaCollections, LoadStorage, LoadDependencies, LoadReplication;
 };
 void SetSQLServerFamilyLoaders(TSQLFamilyLoaders Loaders);
@@ -105,6 +107,10 @@ public:
   /// T-SQL DML triggers of tables and views, and database DDL triggers.
   bool LoadTriggers();
   bool LoadSynonyms();
+  /// Database users, with the server login each maps to (not on Azure).
+  bool LoadUsers();
+  /// Database and application roles with their member names.
+  bool LoadRoles();
   /// Every extended property, hung on the loaded object it describes.
   bool LoadExtendedProperties();
   /// Every grant and deny, hung on its securable (database grants on the grantee).
@@ -160,6 +166,8 @@ private:
   void ReadModuleHeader(TComplexDefinition& Object, int DateColumn);
   std::unique_ptr<TSQLColumn> ReadViewColumn();
   void ReadTriggerEvent(TSQLTrigger& Trigger);
+  /// Moves the id-ordered login query forward to LoginID and fills Login from that row.
+  void ReadLogin(TGeneralQuery& Logins, int32_t LoginID, TSQL2005Login& Login);
   /// The object of List with that ID, through an id index of the list built on first use.
   TBaseObject* FindByID(const TBaseList& List, int32_t ID);
   void PlaceExtendedProperty(std::unique_ptr<TExtendedProperty>& Property, int32_t Class,

@@ -265,6 +265,70 @@ std::vector<std::string> SynonymsStatement(const TSQLCatalogContext& C) {
   return l;
 }
 
+std::vector<std::string> UsersStatement(const TSQLCatalogContext& C, bool Azure) {
+  std::vector<std::string> l = {
+      Azure ? "Select u.principal_id, u.sid as login, u.name, u.modify_date,"
+            : "Select u.principal_id, suser_id(suser_sname(u.sid)) as login, u.name, "
+              "u.modify_date,",
+      C.LoadSystemObjects ? "CAST(Case When u.principal_id < 5 Or u.principal_id in (16382, "
+                            "16383) Then 1 Else 0 End As bit) As IsSystemObject,"
+                          : "CAST(0 As bit) As IsSystemObject,",
+      "CAST(Case dp.state When N'G' Then 1 When 'W' Then 1 Else 0 End As bit) As HasDBAccess,",
+      Azure ? "u.type, '' As Certificate, '' As AsymmetricKey, u.default_schema_name"
+            : "u.type, c.name As Certificate, ak.name As AsymmetricKey, u.default_schema_name",
+      "From sys.database_principals u WITH (NOLOCK)",
+      "Left Outer Join sys.database_permissions dp WITH (NOLOCK)",
+      "On u.principal_id = dp.grantee_principal_id And dp.type = N'CO'"};
+  if (!Azure)
+    Append(l, {"Left Outer Join sys.certificates c WITH (NOLOCK)", "On u.sid = c.sid",
+               "Left Outer Join sys.asymmetric_keys ak WITH (NOLOCK)", "On u.sid = ak.sid"});
+  l.push_back("Where u.type in (N'S', N'U', N'G', N'C', N'K')");
+  if (C.LoadSystemObjects)
+    l.push_back("And Not ((u.principal_id > 1 and u.principal_id < 5) Or u.principal_id in "
+                "(16382, 16383))");
+  l.push_back("Order By login, u.name");
+  return l;
+}
+
+std::vector<std::string> LoginsStatement() {
+  return {"Select l.principal_id, l.sid, l.name, l.modify_date,",
+          "l.type, l.default_language_name, l.is_disabled,",
+          "c.name As Certificate, ak.name As AsymmetricKey,",
+          "cr.credential_id, cr.name as credential_name, cr.credential_identity,",
+          "sl.is_policy_checked, sl.is_expiration_checked",
+          "From sys.server_principals l WITH (NOLOCK)",
+          "Left Outer Join sys.sql_logins sl WITH (NOLOCK)",
+          "On l.principal_id = sl.principal_id",
+          "Left Outer Join master.sys.certificates c WITH (NOLOCK)",
+          "On l.sid = c.sid",
+          "Left Outer Join master.sys.asymmetric_keys ak WITH (NOLOCK)",
+          "On l.sid = ak.sid",
+          "Left Outer Join master.sys.credentials cr WITH (NOLOCK)",
+          "On l.credential_id = cr.credential_id",
+          "Where l.type != N'R'",
+          "Order By l.principal_id"};
+}
+
+std::vector<std::string> RolesStatement(const TSQLCatalogContext& C,
+                                        const TSQLModuleStatementOptions& O) {
+  std::vector<std::string> l = {
+      "Select r.principal_id, r.name, User_Name(r.owning_principal_id) as owner_name,",
+      "r.modify_date, r.type, r.default_schema_name, r.is_fixed_role, u.name as user_name",
+      "From sys.database_principals r WITH (NOLOCK)",
+      "Left Outer Join sys.database_role_members rm WITH (NOLOCK)",
+      "On r.principal_id = rm.role_principal_id",
+      "Left Outer Join sys.database_principals u WITH (NOLOCK)",
+      "On rm.member_principal_id = u.principal_id"};
+  if (!C.LoadSystemObjects)
+    l.push_back("And Not ((u.principal_id > 1 and u.principal_id < 5) Or u.principal_id in "
+                "(16382, 16383))");
+  l.push_back("Where r.type in (N'R', N'A')");
+  if (O.IgnoreReplicationSettings)
+    l.push_back("AND r.name NOT like 'MSmerge_%'");
+  l.push_back("Order By r.principal_id");
+  return l;
+}
+
 std::vector<std::string> ExtendedPropertiesStatement(const TSQLModuleStatementOptions& O) {
   std::vector<std::string> l = {
       "Select ep.name, ep.value, ep.class,",

@@ -43,6 +43,12 @@ std::vector<std::string> FunctionsStatement(const TSQLCatalogContext& C);
 std::vector<std::string> TriggersStatement(const TSQLCatalogContext& C,
                                            const TSQLModuleStatementOptions& O);
 std::vector<std::string> SynonymsStatement(const TSQLCatalogContext& C);
+/// Database users; Azure reads the SID as the login and no certificates or keys.
+std::vector<std::string> UsersStatement(const TSQLCatalogContext& C, bool Azure);
+/// The server logins with their SQL login settings, certificates, keys and credentials.
+std::vector<std::string> LoginsStatement();
+std::vector<std::string> RolesStatement(const TSQLCatalogContext& C,
+                                        const TSQLModuleStatementOptions& O);
 std::vector<std::string> ExtendedPropertiesStatement(const TSQLModuleStatementOptions& O);
 std::vector<std::string> PermissionsStatement(const TSQLModuleStatementOptions& O);
 

@@ -9,11 +9,13 @@
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_permission.h"
+#include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_synonym.h"
 #include "model/sqlserver/sql_table.h"
 #include "model/sqlserver/sql_trigger.h"
+#include "model/sqlserver/sql_user.h"
 #include "model/sqlserver/sql_view.h"
 #include "project/schema_option_families.h"
 #include "project/sqlsvr_options.h"
@@ -382,11 +384,6 @@ TEST(TSQL2005ModuleStatements, SystemTypeNamesAreKnownByTheirIds) {
   EXPECT_EQ(TSQL2005Load::ExternalGetTypeName(257), "");
 }
 
-} // namespace
-} // namespace orv
-
-namespace orv {
-namespace {
 
 TEST_F(TSQL2005ModulesTest, AModuleCreatedUnderAnOldNameIsRenamedWithAWarning) {
   std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select v.object_id", [](db::TFixtureEntry& E) {
@@ -401,6 +398,76 @@ TEST_F(TSQL2005ModulesTest, AModuleCreatedUnderAnOldNameIsRenamedWithAWarning) {
   // Modules whose text names them as loaded keep it without a warning.
   EXPECT_THAT(alerts, Not(HasSubstr("vOrderTotals was renamed")));
   EXPECT_THAT(alerts, Not(HasSubstr("usp_GetCustomer was renamed")));
+}
+
+} // namespace
+} // namespace orv
+
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005ModulesTest, UsersAndRolesLoadWithTheirLoginsAndMembers) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+
+  // Built-in users are never loaded; a user without a type is an alert, never the type of
+  // the row before.
+  EXPECT_EQ(Find<TSQL2005User>(schema.Users(), "dbo"), nullptr);
+  EXPECT_EQ(Find<TSQL2005User>(schema.Users(), "guest"), nullptr);
+  EXPECT_EQ(Find<TSQL2005User>(schema.Users(), "nulltype_user"), nullptr);
+  EXPECT_THAT(alerts, HasSubstr("utype is Null in nulltype_user"));
+  ASSERT_EQ(schema.Users().Count(), 4);
+
+  // A user of a SQL login: the login's settings and a generated password, no certificate of
+  // its own; the password never shows in an alert.
+  auto* app = Find<TSQL2005User>(schema.Users(), "app_user");
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->DefaultSchema, "sales");
+  EXPECT_EQ(app->Certificate, "");
+  TSQL2005Login& login = *app->Login();
+  EXPECT_EQ(login.GetName(), "app_login");
+  EXPECT_EQ(login.LoginType, TUserType::utSQL);
+  EXPECT_EQ(login.Language, "Deutsch");
+  EXPECT_TRUE(login.PolicyChecked && login.ExpirationChecked);
+  EXPECT_EQ(login.Credential, "AppCred");
+  EXPECT_EQ(login.CredentialID, 65536);
+  EXPECT_GE(login.Password.size(), 8u);
+  EXPECT_THAT(alerts, Not(HasSubstr(login.Password)));
+  // A Windows group gets no password; a certificate user keeps its certificate; an orphaned
+  // user has an empty login.
+  auto* group = Find<TSQL2005User>(schema.Users(), "CONTOSO\\Sales");
+  EXPECT_EQ(group->UserType, TUserType::utWinGroup);
+  EXPECT_EQ(group->Login()->LoginType, TUserType::utWinGroup);
+  EXPECT_TRUE(group->Login()->Disabled);
+  EXPECT_EQ(group->Login()->Password, "");
+  EXPECT_FALSE(group->HasDBAccess);
+  auto* cert = Find<TSQL2005User>(schema.Users(), "cert_user");
+  EXPECT_EQ(cert->UserType, TUserType::utCert);
+  EXPECT_EQ(cert->Certificate, "SigningCert");
+  EXPECT_EQ(Find<TSQL2005User>(schema.Users(), "orphan_user")->Login()->GetName(), "");
+  // A database-level grant lives on its grantee.
+  ASSERT_EQ(app->Permissions().Count(), 1);
+  auto* create_table = dynamic_cast<TSQL2005Permission*>(app->Permissions()[0]);
+  EXPECT_TRUE(create_table->DatabasePermission);
+  EXPECT_EQ(create_table->ActionName, "CREATE TABLE");
+
+  // Roles: fixed roles are not loaded; members are listed with quotes doubled; an
+  // application role gets a generated password.
+  EXPECT_EQ(Find<TSQL2005Role>(schema.Roles(), "public"), nullptr);
+  EXPECT_EQ(Find<TSQL2005Role>(schema.Roles(), "db_owner"), nullptr);
+  ASSERT_EQ(schema.Roles().Count(), 3);
+  auto* reporting = Find<TSQL2005Role>(schema.Roles(), "reporting");
+  ASSERT_NE(reporting, nullptr);
+  ASSERT_EQ(reporting->Users().Count(), 2);
+  EXPECT_EQ(reporting->Users()[1], "o''brien");
+  auto* app_role = Find<TSQL2005Role>(schema.Roles(), "AppReader");
+  EXPECT_TRUE(app_role->AppRole);
+  EXPECT_EQ(app_role->DefaultSchema, "sales");
+  EXPECT_FALSE(app_role->Password.empty());
+  EXPECT_EQ(Find<TSQL2005Role>(schema.Roles(), "EmptyRole")->Users().Count(), 0);
 }
 
 } // namespace
