@@ -287,7 +287,7 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
       [&] { return !statistics || LoadStatistics(); },
       [&] { return LoadCheckConstraints(); },
       [&] { return !DataLoad || family(&F::LoadXMLSchemaCollections); },
-      [&] { return family(&F::LoadUserDataTypes); },
+      [&] { return LoadUserDataTypes(); },
       [&] { return DataLoad || LoadProcedures(); },
       [&] { return DataLoad || FConnect->IsAzure() || LoadNumberedProcedures(); },
       [&] { return DataLoad || LoadFunctions(); },

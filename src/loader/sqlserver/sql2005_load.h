@@ -28,6 +28,8 @@ class TExtendedProperty;
 class TSQL2005Permission;
 class TSQL2005Login;
 class TGeneralQuery;
+class TUDT;
+class TSQL2005UDT;
 
 /// Fills the definition texts of a loaded SQL Server schema (the SQL Server script manager's
 /// task); false when it could not.
@@ -37,12 +39,11 @@ using TSQLServerDefinitionFill = bool (*)(TSchema& Schema, TOptions* LoadOptions
 void SetSQLServerDefinitionFill(TSQLServerDefinitionFill Fill);
 
 /// Stand-ins for the families that later work adds (database schemas, full-text catalogs,
-/// user-defined types, CLR routines and triggers, assemblies, XML schema
+/// CLR routines and triggers, assemblies, XML schema
 /// collections, Service Broker, keys, diagrams and partitions, dependencies, replication).
 /// Each returns True (go on) having loaded nothing until it is installed.
 struct TSQLFamilyLoaders {
-  std::function<bool(class TSQL2005Load&)> LoadSchemas, LoadFullTextCatalogs, LoadUserDataTypes,
-      LoadCLRFunctions, LoadCLRTriggers, LoadAssemblies,
+  std::function<bool(class TSQL2005Load&)> LoadSchemas, LoadFullTextCatalogs, LoadCLRFunctions, LoadCLRTriggers, LoadAssemblies,
       LoadXMLSchemaCollections, LoadStorage, LoadDependencies, LoadReplication;
 };
 void SetSQLServerFamilyLoaders(TSQLFamilyLoaders Loaders);
@@ -107,6 +108,9 @@ public:
   /// T-SQL DML triggers of tables and views, and database DDL triggers.
   bool LoadTriggers();
   bool LoadSynonyms();
+  /// Alias and CLR types, completing the table types; "{User Defined Type}" reads them for
+  /// the column type names only.
+  bool LoadUserDataTypes();
   /// Database users, with the server login each maps to (not on Azure).
   bool LoadUsers();
   /// Database and application roles with their member names.
@@ -166,6 +170,9 @@ private:
   void ReadModuleHeader(TComplexDefinition& Object, int DateColumn);
   std::unique_ptr<TSQLColumn> ReadViewColumn();
   void ReadTriggerEvent(TSQLTrigger& Trigger);
+  std::unique_ptr<TSQL2005UDT> NewType() const;
+  /// ID, name, owner and principal of a type row.
+  void ReadTypeName(TUDT& Type);
   /// Moves the id-ordered login query forward to LoginID and fills Login from that row.
   void ReadLogin(TGeneralQuery& Logins, int32_t LoginID, TSQL2005Login& Login);
   /// The object of List with that ID, through an id index of the list built on first use.

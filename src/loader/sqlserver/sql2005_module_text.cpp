@@ -265,6 +265,45 @@ std::vector<std::string> SynonymsStatement(const TSQLCatalogContext& C) {
   return l;
 }
 
+std::vector<std::string> AliasTypesStatement(const TSQLCatalogContext& C) {
+  const bool modern = C.Version != TSQLServerVersion::sv9;
+  std::vector<std::string> l = {"Select t.user_type_id, t.name, s.name as owner,",
+                                "dp.name as principal, t.system_type_id,",
+                                "t.max_length, t.precision, t.scale,",
+                                "t.is_nullable, t.default_object_id, t.rule_object_id"};
+  if (modern)
+    l.push_back(", t.is_table_type");
+  Append(l, {"From sys.types t WITH (NOLOCK)", "Left Join sys.schemas s WITH (NOLOCK)",
+             "On t.schema_id = s.schema_id", "Left Join sys.database_principals dp WITH (NOLOCK)",
+             "On t.principal_id = dp.principal_id",
+             modern ? "Where t.is_user_defined = 1 And t.is_assembly_type = 0"
+                    : "Where t.schema_id != 4 and t.system_type_id != 240 and t.system_type_id "
+                      "!= t.user_type_id"});
+  if (!C.ObjectFilter.empty())
+    l.push_back(C.ObjectFilter);
+  l.push_back("Order By t.user_type_id");
+  return l;
+}
+
+std::vector<std::string> CLRTypesStatement(const TSQLCatalogContext& C) {
+  std::vector<std::string> l = {"Select t.user_type_id, t.name, s.name as owner,",
+                                "dp.name as principal, a.name as assembly,",
+                                "t.assembly_class",
+                                "From sys.assembly_types t WITH (NOLOCK)",
+                                "Left Join sys.schemas s WITH (NOLOCK)",
+                                "On t.schema_id = s.schema_id",
+                                "Left Join sys.database_principals dp WITH (NOLOCK)",
+                                "On t.principal_id = dp.principal_id",
+                                "Inner Join sys.assemblies a WITH (NOLOCK)",
+                                "On t.assembly_id = a.assembly_id"};
+  if (C.Version != TSQLServerVersion::sv9)
+    l.push_back("Where t.is_user_defined = 1" + C.ObjectFilter);
+  else if (std::string filter = FilterCondition(C); !filter.empty())
+    l.push_back("WHERE " + filter);
+  l.push_back("Order By t.user_type_id");
+  return l;
+}
+
 std::vector<std::string> UsersStatement(const TSQLCatalogContext& C, bool Azure) {
   std::vector<std::string> l = {
       Azure ? "Select u.principal_id, u.sid as login, u.name, u.modify_date,"

@@ -43,6 +43,9 @@ std::vector<std::string> FunctionsStatement(const TSQLCatalogContext& C);
 std::vector<std::string> TriggersStatement(const TSQLCatalogContext& C,
                                            const TSQLModuleStatementOptions& O);
 std::vector<std::string> SynonymsStatement(const TSQLCatalogContext& C);
+/// Alias types (and, from 2008 on, the table types, completed in place).
+std::vector<std::string> AliasTypesStatement(const TSQLCatalogContext& C);
+std::vector<std::string> CLRTypesStatement(const TSQLCatalogContext& C);
 /// Database users; Azure reads the SID as the login and no certificates or keys.
 std::vector<std::string> UsersStatement(const TSQLCatalogContext& C, bool Azure);
 /// The server logins with their SQL login settings, certificates, keys and credentials.

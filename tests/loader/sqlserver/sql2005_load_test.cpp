@@ -109,11 +109,11 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_TRUE(person->IsGraphNode);
   EXPECT_EQ(docs->Filestream, "FS_Docs");
 
-  // A table type with its table part and columns.
-  ASSERT_EQ(schema.UDTs().Count(), 1);
-  auto* table_type = dynamic_cast<TSQL2008UDT*>(schema.UDTs()[0]);
+  // A table type with its table part and columns, named by the type pass.
+  auto* table_type = Find<TSQL2008UDT>(schema.UDTs(), "TT_OrderList");
   ASSERT_NE(table_type, nullptr);
   EXPECT_EQ(table_type->ID(), 257);
+  EXPECT_TRUE(table_type->HasExtDef());
   ASSERT_NE(table_type->Table(), nullptr);
   EXPECT_EQ(table_type->Table()->GetName(), "TT_OrderList_1A2B");
   EXPECT_TRUE(table_type->Table()->IsMemoryOpt);

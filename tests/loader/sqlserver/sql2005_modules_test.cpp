@@ -15,6 +15,7 @@
 #include "model/sqlserver/sql_synonym.h"
 #include "model/sqlserver/sql_table.h"
 #include "model/sqlserver/sql_trigger.h"
+#include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_user.h"
 #include "model/sqlserver/sql_view.h"
 #include "project/schema_option_families.h"
@@ -400,13 +401,6 @@ TEST_F(TSQL2005ModulesTest, AModuleCreatedUnderAnOldNameIsRenamedWithAWarning) {
   EXPECT_THAT(alerts, Not(HasSubstr("usp_GetCustomer was renamed")));
 }
 
-} // namespace
-} // namespace orv
-
-
-namespace orv {
-namespace {
-
 TEST_F(TSQL2005ModulesTest, UsersAndRolesLoadWithTheirLoginsAndMembers) {
   std::unique_ptr<TSchema> loaded = Load();
   ASSERT_NE(loaded, nullptr);
@@ -468,6 +462,57 @@ TEST_F(TSQL2005ModulesTest, UsersAndRolesLoadWithTheirLoginsAndMembers) {
   EXPECT_EQ(app_role->DefaultSchema, "sales");
   EXPECT_FALSE(app_role->Password.empty());
   EXPECT_EQ(Find<TSQL2005Role>(schema.Roles(), "EmptyRole")->Users().Count(), 0);
+}
+
+TEST_F(TSQL2005ModulesTest, AliasAndCLRTypesLoadWithTheirBindings) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  // The table type of the table side, two alias types, a decimal, an unknown base and a CLR
+  // type: no table type twice.
+  ASSERT_EQ(schema.UDTs().Count(), 6);
+  auto* phone = Find<TSQL2005UDT>(schema.UDTs(), "Phone");
+  ASSERT_NE(phone, nullptr);
+  EXPECT_EQ(phone->UDTType, TUDTType::utUserDefined);
+  EXPECT_EQ(phone->BaseType, "varchar");
+  EXPECT_EQ(phone->Size(), "20");
+  EXPECT_FALSE(phone->Nullable);
+  EXPECT_EQ(phone->GetDefaultName(), "Zero]Def");
+  EXPECT_EQ(phone->DefaultID, 950);
+  EXPECT_EQ(phone->RuleName, "R_Positive");
+  EXPECT_EQ(phone->RuleOwner, "dbo");
+  EXPECT_EQ(Find<TSQL2005UDT>(schema.UDTs(), "ShortName")->Size(), "20");
+  EXPECT_EQ(Find<TSQL2005UDT>(schema.UDTs(), "Amount")->Size(), "18, 2");
+  EXPECT_EQ(Find<TSQL2005UDT>(schema.UDTs(), "Odd")->BaseType, "");
+  auto* point = Find<TSQL2005UDT>(schema.UDTs(), "Point");
+  EXPECT_EQ(point->UDTType, TUDTType::utCLRType);
+  EXPECT_EQ(point->Assembly, "GeoLib");
+  EXPECT_EQ(point->AssemblyClass, "GeoLib.Point");
+  EXPECT_FALSE(point->HasExtDef());
+}
+
+TEST_F(TSQL2005ModulesTest, UnreadableCLRTypesAreAnAlertAndTheTypeFamilyGoesOn) {
+  const std::string clr = "Select t.user_type_id, t.name, s.name as owner,\ndp.name as principal, a.name";
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith(clr, [](db::TFixtureEntry& E) {
+    E.Error = db::TDbErrorInfo{"The SELECT permission was denied", "42000", 229};
+  }));
+  ASSERT_NE(loaded, nullptr);
+  const TBaseList& types = dynamic_cast<TSQLSvrSchema&>(*loaded).UDTs();
+  EXPECT_NE(Find<TSQL2005UDT>(types, "Phone"), nullptr);
+  EXPECT_EQ(Find<TSQL2005UDT>(types, "Point"), nullptr);
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:UDTs - The CLR types could not be loaded after the alias types"));
+}
+
+TEST_F(TSQL2005ModulesTest, ASkippedTypeFamilyLeavesNoTypes) {
+  ObjectFilter = "\"{User Defined Type}\"";
+  // Without table types the columns of tables alone are read.
+  std::unique_ptr<TSchema> loaded =
+      Load(WithStatement("Select Col.object_id", ColumnsStatement(Context2019())));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(dynamic_cast<TSQLSvrSchema&>(*loaded).UDTs().Count(), 0);
+  // The catalog is still read for the names the columns show.
+  EXPECT_EQ(Sent("Select t.user_type_id").size(), 2u);
 }
 
 } // namespace
