@@ -291,9 +291,9 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
       [&] { return DataLoad || LoadProcedures(); },
       [&] { return DataLoad || FConnect->IsAzure() || LoadNumberedProcedures(); },
       [&] { return DataLoad || LoadFunctions(); },
-      [&] { return DataLoad || !all_but_az || family(&F::LoadCLRFunctions); },
+      [&] { return DataLoad || !all_but_az || LoadCLRFunctions(); },
       [&] { return LoadTriggers(); },
-      [&] { return !all_but_az || family(&F::LoadCLRTriggers); },
+      [&] { return !all_but_az || LoadCLRTriggers(); },
       [&] { return LoadUsers(); },
       [&] { return LoadRoles(); },
       [&] {

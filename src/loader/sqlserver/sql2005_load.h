@@ -39,11 +39,11 @@ using TSQLServerDefinitionFill = bool (*)(TSchema& Schema, TOptions* LoadOptions
 void SetSQLServerDefinitionFill(TSQLServerDefinitionFill Fill);
 
 /// Stand-ins for the families that later work adds (database schemas, full-text catalogs,
-/// CLR routines and triggers, assemblies, XML schema
-/// collections, Service Broker, keys, diagrams and partitions, dependencies, replication).
+/// assemblies, XML schema collections, Service Broker, keys, diagrams and partitions,
+/// dependencies, replication).
 /// Each returns True (go on) having loaded nothing until it is installed.
 struct TSQLFamilyLoaders {
-  std::function<bool(class TSQL2005Load&)> LoadSchemas, LoadFullTextCatalogs, LoadCLRFunctions, LoadCLRTriggers, LoadAssemblies,
+  std::function<bool(class TSQL2005Load&)> LoadSchemas, LoadFullTextCatalogs, LoadAssemblies,
       LoadXMLSchemaCollections, LoadStorage, LoadDependencies, LoadReplication;
 };
 void SetSQLServerFamilyLoaders(TSQLFamilyLoaders Loaders);
@@ -108,6 +108,9 @@ public:
   /// T-SQL DML triggers of tables and views, and database DDL triggers.
   bool LoadTriggers();
   bool LoadSynonyms();
+  /// CLR procedures, functions and aggregates with their parameters and result columns.
+  bool LoadCLRFunctions();
+  bool LoadCLRTriggers();
   /// Alias and CLR types, completing the table types; "{User Defined Type}" reads them for
   /// the column type names only.
   bool LoadUserDataTypes();
@@ -170,6 +173,9 @@ private:
   void ReadModuleHeader(TComplexDefinition& Object, int DateColumn);
   std::unique_ptr<TSQLColumn> ReadViewColumn();
   void ReadTriggerEvent(TSQLTrigger& Trigger);
+  std::unique_ptr<TSQLTrigger> NewTrigger() const;
+  /// ID, name, owner, principal, date and system flag of a CLR routine row.
+  void ReadCLRModuleRow(TComplexDefinition& Routine);
   std::unique_ptr<TSQL2005UDT> NewType() const;
   /// ID, name, owner and principal of a type row.
   void ReadTypeName(TUDT& Type);

@@ -440,8 +440,8 @@ bool TSQL2005Load::LoadFunctions() {
 
 // ---- triggers ----
 
-static std::unique_ptr<TSQLTrigger> NewTrigger(TSQLServerVersion Version) {
-  switch (Version) {
+std::unique_ptr<TSQLTrigger> TSQL2005Load::NewTrigger() const {
+  switch (FVersion) {
   case sv9: return std::make_unique<TSQL2005Trigger>();
   case svAZ: return std::make_unique<TSQLAZTrigger>();
   case sv10:
@@ -510,7 +510,7 @@ bool TSQL2005Load::LoadTriggers() {
         ++counter;
         previous = id;
         in_hand = nullptr;
-        std::unique_ptr<TSQLTrigger> trigger = NewTrigger(FVersion);
+        std::unique_ptr<TSQLTrigger> trigger = NewTrigger();
         trigger->SetHasExtDef(true);
         trigger->SetID(id);
         trigger->SetName(Str(1, TErrorState::esBad,

@@ -6,6 +6,7 @@
 #include "core/utility_helper.h"
 #include "loader/sqlserver/sql2005_module_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
+#include "loader/sqlserver/sql_row_reader.h"
 #include "model/sql_connection.h"
 #include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_schema_versions.h"
@@ -43,19 +44,10 @@ std::optional<TUserType> UserTypeOf(const std::string& Letter) {
   }
 }
 
-/// Reads of one row of a query other than the shared one.
-struct TRowReader {
-  TGeneralQuery& Q;
-  bool Null(int I) const { return Q.FieldIsNull(I); }
-  std::string Text(int I) const { return Null(I) ? std::string() : Q.FieldAsString(I, "", false); }
-  int32_t Int(int I) const { return Null(I) ? 0 : static_cast<int32_t>(Q.FieldAsInt64(I, 0)); }
-  bool Bool(int I) const { return !Null(I) && Q.IsField(I, false); }
-};
-
 } // namespace
 
 void TSQL2005Load::ReadLogin(TGeneralQuery& Logins, int32_t LoginID, TSQL2005Login& Login) {
-  const TRowReader row{Logins};
+  const TSQLRowReader row{Logins};
   while (!Logins.Eof() && row.Int(0) < LoginID)
     Logins.Next();
   if (Logins.Eof() || row.Int(0) != LoginID)

@@ -253,6 +253,118 @@ std::vector<std::string> TriggersStatement(const TSQLCatalogContext& C,
   return l;
 }
 
+// EXECUTE AS of a CLR module: OWNER, CALLER or the principal's name. A principal id is never
+// compared with a schema id (SELF is the creating principal, named as such).
+static const std::vector<std::string> kExecuteAs = {
+    "Case When am.execute_as_principal_id = -2 Then N'OWNER'",
+    "When am.execute_as_principal_id Is Null Then N'CALLER'", "Else edp.name End As execute_as,"};
+
+// Shipped objects and, unless properties are ignored, the objects of the tools.
+static std::vector<std::string> CLRShippedCondition(const TSQLCatalogContext& C) {
+  if (C.LoadSystemObjects)
+    return {};
+  if (C.IgnoreExtendedProperties)
+    return {"And CAST(Case When f.is_ms_shipped = 1 Then 1", "Else 0 end AS bit) = 0"};
+  return {"And CAST(Case When f.is_ms_shipped = 1 Then 1",
+          "When (Select major_id From sys.extended_properties WITH (NOLOCK) Where major_id = "
+          "f.object_id And minor_id = 0 And class = 1 ",
+          "And name = N'microsoft_database_tools_support') IS Not Null Then 1 Else 0 End AS bit) "
+          "= 0"};
+}
+
+std::vector<std::string> CLRRoutinesStatement(const TSQLCatalogContext& C) {
+  std::vector<std::string> l = {
+      "Select f.object_id, f.name, s.name as owner,", "dp.name as principal, f.modify_date, f.type,",
+      "a.name as assembly, am.assembly_class, am.assembly_method, am.null_on_null_input,"};
+  Append(l, kExecuteAs);
+  Append(l, NotShippedColumn(C, "f", "CAST(Case When f.is_ms_shipped = 1 Then 1", "When"));
+  Append(l, {"From sys.all_objects f WITH (NOLOCK)", "Left Join sys.schemas s WITH (NOLOCK)",
+             "On f.schema_id = s.schema_id", "Left Join sys.database_principals dp WITH (NOLOCK)",
+             "On f.principal_id = dp.principal_id",
+             "Inner Join sys.assembly_modules am WITH (NOLOCK)", "On f.object_id = am.object_id",
+             "Left Join sys.database_principals edp WITH (NOLOCK)",
+             "On am.execute_as_principal_id = edp.principal_id",
+             "Inner Join sys.assemblies a WITH (NOLOCK)", "On am.assembly_id = a.assembly_id",
+             "Where f.type in (N'PC', N'FS', N'FT', N'AF')"});
+  if (!C.ObjectFilter.empty())
+    l.push_back(C.ObjectFilter);
+  if (!C.LoadSystemObjects)
+    Append(l, {"And CAST(Case When f.is_ms_shipped = 1 Then 1", "Else 0 end AS bit) = 0"});
+  l.push_back("Order By f.object_id");
+  return l;
+}
+
+std::vector<std::string> CLRParametersStatement(const TSQLCatalogContext& C) {
+  std::vector<std::string> l = {"Select f.object_id, p.name,",
+                                "p.user_type_id as datatype, p.system_type_id,",
+                                "p.max_length, p.precision, p.scale, p.is_output, p.default_value,",
+                                "ts.name as datatypeowner,", "type.name as datatype"};
+  if (C.Version != TSQLServerVersion::sv9)
+    l.push_back(", p.is_readonly");
+  Append(l, {"From sys.all_objects f WITH (NOLOCK)", "Inner Join sys.parameters p WITH (NOLOCK)",
+             "On f.object_id = p.object_id", "Inner Join sys.types type WITH (NOLOCK)",
+             "On p.user_type_id = type.user_type_id", "Left Join sys.schemas ts WITH (NOLOCK)",
+             "On type.schema_id = ts.schema_id", "And type.user_type_id <> type.system_type_id",
+             "Where f.type in (N'PC', N'FS', N'FT', N'AF')"});
+  Append(l, CLRShippedCondition(C));
+  l.push_back("Order By f.object_id, p.is_output, p.parameter_id");
+  return l;
+}
+
+std::vector<std::string> CLRColumnsStatement(const TSQLCatalogContext& C) {
+  std::vector<std::string> l = {
+      "Select f.object_id, c.name,", "c.user_type_id as datatype, c.system_type_id,",
+      "c.max_length, c.precision, c.scale, c.collation_name,", "ts.name as datatypeowner,",
+      "type.name as datatype,",
+      "c.is_nullable, c.default_object_id as defaultid, c.rule_object_id as ruleid,",
+      "Case c.is_identity",
+      "When 1 Then '(' + Cast(icol.seed_value As varchar(30))  + ', ' + Cast(icol.increment_value "
+      "As varchar(30)) + ')' End As IdentityValue,",
+      "c.is_computed, c.is_rowguidcol AS GuidCol", "From sys.all_objects f WITH (NOLOCK)",
+      "Inner Join sys.all_columns c WITH (NOLOCK)", "On f.object_id = c.object_id",
+      "Left Join sys.identity_columns icol WITH (NOLOCK)",
+      "On f.object_id = icol.object_id And c.column_id = icol.column_id",
+      "Inner Join sys.types type WITH (NOLOCK)", "On c.user_type_id = type.user_type_id",
+      "Left Join sys.schemas ts WITH (NOLOCK)", "On type.schema_id = ts.schema_id",
+      "And type.user_type_id <> type.system_type_id", "Where f.type = N'FT'"};
+  Append(l, CLRShippedCondition(C));
+  l.push_back("Order By f.object_id, c.column_id");
+  return l;
+}
+
+std::vector<std::string> CLRTriggersStatement(const TSQLCatalogContext& C) {
+  std::vector<std::string> l = {
+      "Select t.object_id, t.name, t.parent_id, p.name as parent_name,",
+      "s.name as owner, t.modify_date, t.is_instead_of_trigger,",
+      "CAST(ISNULL(tei.object_id,0) AS bit) AS InsertTrigger,",
+      "CAST(ISNULL(ted.object_id,0) AS bit) AS DeleteTrigger,",
+      "CAST(ISNULL(teu.object_id,0) AS bit) AS UpdateTrigger,",
+      "CAST(OBJECTPROPERTY(t.parent_id, N'IsTable') as bit) as TableTrigger,",
+      "a.name as assembly, am.assembly_class, am.assembly_method,"};
+  Append(l, kExecuteAs);
+  Append(l, NotShippedColumn(C, "t", "CAST(Case When t.is_ms_shipped = 1 Then 1", "When"));
+  Append(l, {", t.parent_class, t.is_disabled", "From sys.triggers t WITH (NOLOCK)",
+             "Left Join sys.objects p WITH (NOLOCK)", "On t.parent_id = p.object_id",
+             "Left Join sys.schemas s WITH (NOLOCK)", "On p.schema_id = s.schema_id",
+             "Left Join sys.trigger_events tei WITH (NOLOCK)",
+             "On t.object_id = tei.object_id And tei.type = 1",
+             "Left Join sys.trigger_events ted WITH (NOLOCK)",
+             "On t.object_id = ted.object_id And ted.type = 3",
+             "Left Join sys.trigger_events teu WITH (NOLOCK)",
+             "On t.object_id = teu.object_id And teu.type = 2",
+             "Inner Join sys.assembly_modules am WITH (NOLOCK)", "On t.object_id = am.object_id",
+             "Left Join sys.database_principals edp WITH (NOLOCK)",
+             "On am.execute_as_principal_id = edp.principal_id",
+             "Inner Join sys.assemblies a WITH (NOLOCK)", "On am.assembly_id = a.assembly_id",
+             "Where t.type = N'TA'"});
+  if (!C.ObjectFilter.empty())
+    l.push_back(C.ObjectFilter);
+  if (!C.LoadSystemObjects)
+    Append(l, {"And CAST(Case When t.is_ms_shipped = 1 Then 1", "Else 0 end AS bit) = 0"});
+  l.push_back("Order By t.parent_id, t.object_id");
+  return l;
+}
+
 std::vector<std::string> SynonymsStatement(const TSQLCatalogContext& C) {
   std::vector<std::string> l = {"Select s.object_id, s.name, ss.name as owner,",
                                 "s.modify_date, s.base_object_name",

@@ -42,6 +42,11 @@ std::vector<std::string> NumberedProceduresStatement();
 std::vector<std::string> FunctionsStatement(const TSQLCatalogContext& C);
 std::vector<std::string> TriggersStatement(const TSQLCatalogContext& C,
                                            const TSQLModuleStatementOptions& O);
+/// CLR procedures, functions and aggregates, their parameters and their result columns.
+std::vector<std::string> CLRRoutinesStatement(const TSQLCatalogContext& C);
+std::vector<std::string> CLRParametersStatement(const TSQLCatalogContext& C);
+std::vector<std::string> CLRColumnsStatement(const TSQLCatalogContext& C);
+std::vector<std::string> CLRTriggersStatement(const TSQLCatalogContext& C);
 std::vector<std::string> SynonymsStatement(const TSQLCatalogContext& C);
 /// Alias types (and, from 2008 on, the table types, completed in place).
 std::vector<std::string> AliasTypesStatement(const TSQLCatalogContext& C);

@@ -88,8 +88,8 @@ TEST_F(TSQL2005ModulesTest, ViewsRoutinesTriggersAndSynonymsLoadWithTheirSetting
   EXPECT_EQ(secret->Definition(), "-- The object is encrypted using WITH ENCRYPTION\r\n");
   EXPECT_EQ(customers_view->Columns().Count(), 0) << "a schema comparison reads no view columns";
 
-  // Procedures: numbered members, native compilation, an encrypted text.
-  ASSERT_EQ(schema.Procedures().Count(), 4);
+  // Procedures: numbered members, native compilation, an encrypted text (and a CLR one).
+  ASSERT_EQ(schema.Procedures().Count(), 5);
   auto* numbered = Find<TSQL2014StoredProcedure>(schema.Procedures(), "usp_Numbered");
   ASSERT_NE(numbered, nullptr);
   EXPECT_EQ(numbered->ProcedureType, TProcedureType::ptNumbered);
@@ -102,8 +102,9 @@ TEST_F(TSQL2005ModulesTest, ViewsRoutinesTriggersAndSynonymsLoadWithTheirSetting
   EXPECT_FALSE(Find<TSQL2014StoredProcedure>(schema.Procedures(), "usp_GetCustomer")->NativeCompile);
   EXPECT_TRUE(Find<TSQL2014StoredProcedure>(schema.Procedures(), "usp_Hidden")->Encrypted);
 
-  // Functions: the three kinds; a function without a schema is kept with an alert.
-  ASSERT_EQ(schema.Functions().Count(), 3);
+  // Functions: the three kinds (and three CLR ones); a function without a schema is kept
+  // with an alert.
+  ASSERT_EQ(schema.Functions().Count(), 6);
   auto* inline_fn = Find<TSQL2008UserFunction>(schema.Functions(), "fnActive");
   auto* scalar = Find<TSQL2008UserFunction>(schema.Functions(), "fnScore");
   auto* orphan = Find<TSQL2008UserFunction>(schema.Functions(), "fnOrphan");
@@ -118,8 +119,9 @@ TEST_F(TSQL2005ModulesTest, ViewsRoutinesTriggersAndSynonymsLoadWithTheirSetting
 
   // Triggers: a database trigger, a table trigger with one row per event, a view's INSTEAD OF
   // trigger; the trigger of a table that is not loaded is dropped.
-  ASSERT_EQ(schema.DDLTriggers().Count(), 1);
-  auto* ddl = dynamic_cast<TSQL2014Trigger*>(schema.DDLTriggers()[0]);
+  ASSERT_EQ(schema.DDLTriggers().Count(), 2);
+  auto* ddl = Find<TSQL2014Trigger>(schema.DDLTriggers(), "trgDDL");
+  ASSERT_NE(ddl, nullptr);
   EXPECT_EQ(ddl->GetName(), "trgDDL");
   EXPECT_EQ(ddl->TriggerOwner, TTriggerOwner::toDB);
   EXPECT_EQ(ddl->ObjectType(), TObjectType::otDDLTrigger);
@@ -134,8 +136,9 @@ TEST_F(TSQL2005ModulesTest, ViewsRoutinesTriggersAndSynonymsLoadWithTheirSetting
   EXPECT_EQ(audit->TriggerOwner, TTriggerOwner::toTable);
   // Without compare options the firing order is not read.
   EXPECT_FALSE(audit->IsFirst);
-  auto* hidden = dynamic_cast<TSQL2014Trigger*>(
-      Find<TSQLTable>(schema.Tables(), "Orders")->Triggers()[0]);
+  auto* hidden =
+      Find<TSQL2014Trigger>(Find<TSQLTable>(schema.Tables(), "Orders")->Triggers(), "trgOrdersHidden");
+  ASSERT_NE(hidden, nullptr);
   EXPECT_TRUE(hidden->Encrypted);
   EXPECT_FALSE(hidden->Enabled);
   ASSERT_EQ(customers_view->Triggers().Count(), 1);
@@ -179,7 +182,7 @@ TEST_F(TSQL2005ModulesTest, PropertiesAndGrantsHangOnTheObjectsTheyDescribe) {
   EXPECT_TRUE(fk_property->ForeignKey);
   EXPECT_EQ(fk_property->OwnerType, "Constraint");
   EXPECT_EQ(fk_property->ParentOwner, "sales");
-  EXPECT_THAT(PropertyTexts(dynamic_cast<TSQLTrigger*>(schema.DDLTriggers()[0])->Properties()),
+  EXPECT_THAT(PropertyTexts(Find<TSQLTrigger>(schema.DDLTriggers(), "trgDDL")->Properties()),
               ::testing::ElementsAre("Trigger:trgDDL@=Schema changes"));
   auto* procedure = Find<TSQLStoredProcedure>(schema.Procedures(), "usp_GetCustomer");
   EXPECT_THAT(PropertyTexts(procedure->Properties()),
@@ -267,7 +270,9 @@ TEST_F(TSQL2005ModulesTest, EncryptedModulesAreLeftOutWhenEncryptionIsIgnored) {
   auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
   EXPECT_EQ(Find<TSQLView>(schema.Views(), "vSecret"), nullptr);
   EXPECT_EQ(Find<TSQLStoredProcedure>(schema.Procedures(), "usp_Hidden"), nullptr);
-  EXPECT_EQ(Find<TSQLTable>(schema.Tables(), "Orders")->Triggers().Count(), 0);
+  EXPECT_EQ(Find<TSQLTrigger>(Find<TSQLTable>(schema.Tables(), "Orders")->Triggers(),
+                              "trgOrdersHidden"),
+            nullptr);
   // With compare options the firing order of DML triggers is read.
   auto* audit =
       dynamic_cast<TSQLTrigger*>(Find<TSQLTable>(schema.Tables(), "Customers")->Triggers()[0]);
@@ -513,6 +518,62 @@ TEST_F(TSQL2005ModulesTest, ASkippedTypeFamilyLeavesNoTypes) {
   EXPECT_EQ(dynamic_cast<TSQLSvrSchema&>(*loaded).UDTs().Count(), 0);
   // The catalog is still read for the names the columns show.
   EXPECT_EQ(Sent("Select t.user_type_id").size(), 2u);
+}
+
+TEST_F(TSQL2005ModulesTest, CLRRoutinesAndTriggersLoadWithTheirParametersAndColumns) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+
+  // A CLR procedure on 2019 keeps the 2005 class; its output parameter is a return parameter.
+  auto* export_proc = Find<TSQLStoredProcedure>(schema.Procedures(), "clr_Export");
+  ASSERT_NE(export_proc, nullptr);
+  EXPECT_EQ(export_proc->ClassName(), "TSQL2005StoredProcedure");
+  EXPECT_EQ(export_proc->ProcedureType, TProcedureType::ptCLR);
+  EXPECT_EQ(export_proc->ExecuteAs, "OWNER");
+  ASSERT_EQ(export_proc->Params().Count(), 2);
+  EXPECT_TRUE(dynamic_cast<TSQLParamColumn*>(export_proc->Params()[1])->ReturnParam);
+  EXPECT_EQ(dynamic_cast<TSQL2005StoredProcedure*>(export_proc)->AssemblyMethod, "Export");
+
+  // A scalar function: inputs, then its return value; defaults as literals of their type.
+  auto* upper = Find<TSQL2008UserFunction>(schema.Functions(), "clr_Upper");
+  ASSERT_NE(upper, nullptr);
+  EXPECT_EQ(upper->FunctionType, TFunctionType::ftCLRScalar);
+  EXPECT_TRUE(upper->NullOnNullInput);
+  ASSERT_EQ(upper->Params().Count(), 3);
+  auto* text = dynamic_cast<TSQLParamColumn*>(upper->Params()[0]);
+  EXPECT_EQ(text->DefaultValue, " = N'it''s'");
+  EXPECT_EQ(text->Size(), "100");
+  EXPECT_EQ(dynamic_cast<TSQLParamColumn*>(upper->Params()[1])->DefaultValue, " = 5");
+  EXPECT_TRUE(dynamic_cast<TSQLParamColumn*>(upper->Params()[2])->ReturnParam);
+  // A table-valued function: its table is its columns, not an output parameter.
+  auto* split = Find<TSQL2008UserFunction>(schema.Functions(), "clr_Split");
+  EXPECT_EQ(split->FunctionType, TFunctionType::ftCLRTable);
+  ASSERT_EQ(split->Params().Count(), 1);
+  auto* list = dynamic_cast<TSQLParamColumn*>(split->Params()[0]);
+  EXPECT_EQ(list->GetDataType(), "Phone");
+  EXPECT_EQ(list->UDTOwner, "dbo");
+  EXPECT_EQ(list->BaseType, "varchar");
+  ASSERT_EQ(split->Columns().Count(), 2);
+  EXPECT_TRUE(dynamic_cast<TSQLParamColumn*>(split->Columns()[1])->Identity);
+  // EXECUTE AS keeps the principal's name: it is never read as SELF.
+  EXPECT_EQ(split->ExecuteAs, "loader_user");
+  EXPECT_EQ(Find<TSQL2008UserFunction>(schema.Functions(), "clr_Concat")->FunctionType,
+            TFunctionType::ftAggregate);
+
+  // CLR triggers hang on their tables or on the database, with their events.
+  auto* orders_clr = Find<TSQL2014Trigger>(Find<TSQLTable>(schema.Tables(), "Orders")->Triggers(),
+                                           "clrOrdersAudit");
+  ASSERT_NE(orders_clr, nullptr);
+  EXPECT_EQ(orders_clr->TriggerType, TTriggerType::ttCLR);
+  EXPECT_TRUE(orders_clr->IsInsert && orders_clr->IsUpdate && !orders_clr->IsDelete);
+  EXPECT_EQ(orders_clr->ExecuteAs, "OWNER");
+  EXPECT_EQ(orders_clr->OwnerName, "Orders");
+  auto* ddl_clr = Find<TSQL2014Trigger>(schema.DDLTriggers(), "clrDdlAudit");
+  ASSERT_NE(ddl_clr, nullptr);
+  EXPECT_EQ(ddl_clr->ObjectType(), TObjectType::otDDLTrigger);
+  EXPECT_THAT(alerts, HasSubstr("ExecuteAs is Null in clrDdlAudit"));
 }
 
 } // namespace
