@@ -176,6 +176,13 @@ std::vector<TFixtureEntry> GenerateCatalog(int Tables, TGrantRows* Grants = null
   entries.push_back(Entry(sql(NumberedProceduresStatement()), 3, {}));
   entries.push_back(Entry(sql(FunctionsStatement(c)), 12, {}));
   entries.push_back(Entry(sql(TriggersStatement(c, o)), 19, {}));
+  entries.push_back(Entry(sql(CLRRoutinesStatement(c)), 12, {}));
+  entries.push_back(Entry(sql(CLRTriggersStatement(c)), 18, {}));
+  entries.push_back(Entry(sql(AliasTypesStatement(c)), 12, {}));
+  entries.push_back(Entry(sql(CLRTypesStatement(c)), 6, {}));
+  entries.push_back(Entry(sql(UsersStatement(c, /*Azure=*/false)), 10, {}));
+  entries.push_back(Entry(sql(LoginsStatement()), 14, {}));
+  entries.push_back(Entry(sql(RolesStatement(c, o)), 8, {}));
   entries.push_back(Entry("Select Count(*) From sys.synonyms WITH (NOLOCK)", 1, {{Cell(0)}}));
   // The schema load sees no properties and grants; a later call of the two families reads
   // them (a recorded statement answers in turn, the last answer again after that).
