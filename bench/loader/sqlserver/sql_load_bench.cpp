@@ -176,6 +176,11 @@ std::vector<TFixtureEntry> GenerateCatalog(int Tables, TGrantRows* Grants = null
   entries.push_back(Entry(sql(NumberedProceduresStatement()), 3, {}));
   entries.push_back(Entry(sql(FunctionsStatement(c)), 12, {}));
   entries.push_back(Entry(sql(TriggersStatement(c, o)), 19, {}));
+  entries.push_back(Entry(sql(FullTextCatalogsStatement(c)), 7, {}));
+  entries.push_back(Entry(
+      "Select Count(*) From sys.all_objects o WITH (NOLOCK) Where o.name = N'sysdiagrams'", 1,
+      {{Cell(0)}}));
+  entries.push_back(Entry(sql(ExpressionDependenciesStatement()), 2, {}));
   entries.push_back(Entry(sql(CLRRoutinesStatement(c)), 12, {}));
   entries.push_back(Entry(sql(CLRTriggersStatement(c)), 18, {}));
   entries.push_back(Entry(sql(AliasTypesStatement(c)), 12, {}));

@@ -274,7 +274,7 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
   using F = TSQLFamilyLoaders;
   const std::vector<TStep> steps = {
       [&] { return DataLoad || !CancelProcess("Starting Load with Tables", 0, 1); },
-      [&] { return DataLoad || !all_but_az || family(&F::LoadFullTextCatalogs); },
+      [&] { return DataLoad || !all_but_az || LoadFullTextCatalogs(); },
       [&] { return LoadTables(); },
       [&] { return !InVersionSet(FVersion, TSQLVersionSet::vs10AndLater) || LoadTableTypes(); },
       [&] { return !FConnectInfo->LoadSystemDatabases || LoadSystemTables(); },
@@ -305,7 +305,12 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
       [&] { return !all_but_az || family(&F::LoadAssemblies); },
       [&] { return !DataLoad || family(&F::LoadSchemas); },
       [&] { return DataLoad || family(&F::LoadStorage); },
-      [&] { return family(&F::LoadDependencies); },
+      [&] { return DataLoad || FConnect->IsAzure() || LoadDiagrams(); },
+      [&] {
+        const bool expressions = DataLoad ? InVersionSet(FVersion, TSQLVersionSet::vs10OnPremises)
+                                          : InVersionSet(FVersion, TSQLVersionSet::vs10AndLater);
+        return expressions ? LoadExpressionDependencies() : LoadSqlDependencies();
+      },
       [&] {
         // The file tables' result is not read: a failure is already an alert.
         if (InVersionSet(FVersion, TSQLVersionSet::vs11OnPremises))

@@ -38,13 +38,12 @@ using TSQLServerDefinitionFill = bool (*)(TSchema& Schema, TOptions* LoadOptions
 /// Installs the definition fill; without one, loaded schemas keep the server's texts only.
 void SetSQLServerDefinitionFill(TSQLServerDefinitionFill Fill);
 
-/// Stand-ins for the families that later work adds (database schemas, full-text catalogs,
-/// assemblies, XML schema collections, Service Broker, keys, diagrams and partitions,
-/// dependencies, replication).
+/// Stand-ins for the families that later work adds (database schemas, assemblies, XML schema
+/// collections, Service Broker, keys and partitions, replication).
 /// Each returns True (go on) having loaded nothing until it is installed.
 struct TSQLFamilyLoaders {
-  std::function<bool(class TSQL2005Load&)> LoadSchemas, LoadFullTextCatalogs, LoadAssemblies,
-      LoadXMLSchemaCollections, LoadStorage, LoadDependencies, LoadReplication;
+  std::function<bool(class TSQL2005Load&)> LoadSchemas, LoadAssemblies, LoadXMLSchemaCollections,
+      LoadStorage, LoadReplication;
 };
 void SetSQLServerFamilyLoaders(TSQLFamilyLoaders Loaders);
 
@@ -111,6 +110,12 @@ public:
   /// CLR procedures, functions and aggregates with their parameters and result columns.
   bool LoadCLRFunctions();
   bool LoadCLRTriggers();
+  bool LoadFullTextCatalogs();
+  /// The diagrams kept in dbo.sysdiagrams; a failure is an alert and the load goes on.
+  bool LoadDiagrams();
+  /// Object references of sys.sql_dependencies (2005) or sys.sql_expression_dependencies.
+  bool LoadSqlDependencies();
+  bool LoadExpressionDependencies();
   /// Alias and CLR types, completing the table types; "{User Defined Type}" reads them for
   /// the column type names only.
   bool LoadUserDataTypes();
@@ -174,6 +179,8 @@ private:
   std::unique_ptr<TSQLColumn> ReadViewColumn();
   void ReadTriggerEvent(TSQLTrigger& Trigger);
   std::unique_ptr<TSQLTrigger> NewTrigger() const;
+  /// Appends the references of one dependency statement; True also after a failure.
+  bool ReadDependencies(const std::vector<std::string>& Lines);
   /// ID, name, owner, principal, date and system flag of a CLR routine row.
   void ReadCLRModuleRow(TComplexDefinition& Routine);
   std::unique_ptr<TSQL2005UDT> NewType() const;

@@ -480,6 +480,46 @@ std::vector<std::string> RolesStatement(const TSQLCatalogContext& C,
   return l;
 }
 
+std::vector<std::string> FullTextCatalogsStatement(const TSQLCatalogContext& C) {
+  std::vector<std::string> l = {"Select fc.fulltext_catalog_id, fc.name, fc.path,",
+                                "fc.is_default, fc.is_accent_sensitivity_on, ds.name as dataspace,",
+                                "dp.name as owner",
+                                "From sys.fulltext_catalogs fc WITH (NOLOCK)",
+                                "Left Join sys.database_principals dp WITH (NOLOCK)",
+                                "On fc.principal_id = dp.principal_id",
+                                "Left Join sys.data_spaces ds WITH (NOLOCK)",
+                                "On fc.data_space_id = ds.data_space_id"};
+  if (std::string filter = FilterCondition(C); !filter.empty())
+    l.push_back(" WHERE " + filter);
+  l.push_back("Order By fc.name");
+  return l;
+}
+
+std::vector<std::string> DiagramsStatement(const TSQLCatalogContext& C) {
+  std::vector<std::string> l = {
+      "Select sd.diagram_id, sd.name, dp.name as owner, sd.version, sd.definition, "
+      "sd.principal_id",
+      "From dbo.sysdiagrams sd", "Left Join sys.database_principals dp WITH (NOLOCK)",
+      "On sd.principal_id = dp.principal_id"};
+  if (std::string filter = FilterCondition(C); !filter.empty())
+    l.push_back(" WHERE " + filter);
+  l.push_back("Order By sd.name");
+  return l;
+}
+
+std::vector<std::string> SqlDependenciesStatement() {
+  return {"Select Distinct object_id, referenced_major_id",
+          "From sys.sql_dependencies WITH (NOLOCK)", "Where class < 2", "Order By object_id"};
+}
+
+std::vector<std::string> ExpressionDependenciesStatement() {
+  return {"Select Distinct referencing_id, referenced_id",
+          "From sys.sql_expression_dependencies d WITH (NOLOCK)",
+          "Where d.referencing_class = 1 And d.referenced_class = 1 And d.referenced_id Is Not "
+          "Null",
+          "Order By referencing_id"};
+}
+
 std::vector<std::string> ExtendedPropertiesStatement(const TSQLModuleStatementOptions& O) {
   std::vector<std::string> l = {
       "Select ep.name, ep.value, ep.class,",

@@ -57,6 +57,12 @@ std::vector<std::string> UsersStatement(const TSQLCatalogContext& C, bool Azure)
 std::vector<std::string> LoginsStatement();
 std::vector<std::string> RolesStatement(const TSQLCatalogContext& C,
                                         const TSQLModuleStatementOptions& O);
+std::vector<std::string> FullTextCatalogsStatement(const TSQLCatalogContext& C);
+std::vector<std::string> DiagramsStatement(const TSQLCatalogContext& C);
+/// Object-to-object references of the 2005 catalog, and of the 2008 and later one; references
+/// to types, XML schema collections and partition functions (other id spaces) are left out.
+std::vector<std::string> SqlDependenciesStatement();
+std::vector<std::string> ExpressionDependenciesStatement();
 std::vector<std::string> ExtendedPropertiesStatement(const TSQLModuleStatementOptions& O);
 std::vector<std::string> PermissionsStatement(const TSQLModuleStatementOptions& O);
 

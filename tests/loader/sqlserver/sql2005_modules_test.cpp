@@ -8,6 +8,8 @@
 #include "model/extended_property.h"
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_database_objects.h"
+#include "model/sqlserver/sql_diagram.h"
+#include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_permission.h"
 #include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_routines.h"
@@ -574,6 +576,58 @@ TEST_F(TSQL2005ModulesTest, CLRRoutinesAndTriggersLoadWithTheirParametersAndColu
   ASSERT_NE(ddl_clr, nullptr);
   EXPECT_EQ(ddl_clr->ObjectType(), TObjectType::otDDLTrigger);
   EXPECT_THAT(alerts, HasSubstr("ExecuteAs is Null in clrDdlAudit"));
+}
+
+TEST_F(TSQL2005ModulesTest, CatalogsDiagramsAndReferencesLoad) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+
+  // Full-text catalogs: a missing accent flag reads as off, with an alert.
+  ASSERT_EQ(schema.Catalogs().Count(), 2);
+  auto* sales = Find<TSQLCatalog>(schema.Catalogs(), "ftSales");
+  auto* docs = Find<TSQLCatalog>(schema.Catalogs(), "ftDocs");
+  ASSERT_TRUE(sales && docs);
+  EXPECT_TRUE(sales->Default);
+  EXPECT_EQ(sales->GetFileGroup(), "") << "the default file group is not named";
+  EXPECT_EQ(docs->GetFileGroup(), "FG_Docs");
+  EXPECT_EQ(docs->Path, "/var/opt/mssql/ft");
+  EXPECT_FALSE(docs->AccentSensitive);
+  EXPECT_THAT(alerts, HasSubstr("Catalog Accent is Null for Catalog Name ftDocs"));
+
+  // Diagrams: the definition as hexadecimal text, continued after every 127th byte.
+  EXPECT_TRUE(schema.HasSysDiagrams);
+  ASSERT_EQ(schema.Diagrams().Count(), 2);
+  auto* overview = Find<TDiagram>(schema.Diagrams(), "Sales Overview");
+  ASSERT_NE(overview, nullptr);
+  EXPECT_EQ(overview->SchemaBytes, "1");
+  EXPECT_EQ(overview->Version, "1");
+  const std::string& hex = overview->DSRefData;
+  EXPECT_EQ(hex.substr(0, 6), "000102");
+  EXPECT_EQ(hex.substr(256, 3), "\\\r\n") << "a continuation after the 128th byte";
+  EXPECT_EQ(hex.size(), 600u + 2 * 3);
+  auto* draft = Find<TDiagram>(schema.Diagrams(), "Draft");
+  EXPECT_EQ(draft->DSRefData, "");
+  EXPECT_THAT(alerts, HasSubstr("Version is Null in "));
+
+  // References between objects; a self-reference and an unresolved one are not kept.
+  std::vector<std::pair<int32_t, int32_t>> references;
+  for (TObject* item : schema.DependencyList()) {
+    auto* dependency = dynamic_cast<TDependency*>(item);
+    references.emplace_back(dependency->ReferencingID, dependency->ReferencedID);
+  }
+  EXPECT_THAT(references, ::testing::ElementsAre(std::pair{201, 101}, std::pair{202, 102},
+                                                 std::pair{603, 201}));
+}
+
+TEST_F(TSQL2005ModulesTest, UnreadableDiagramsAreAnAlertAndTheLoadGoesOn) {
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select sd.diagram_id", [](db::TFixtureEntry& E) {
+    E.Error = db::TDbErrorInfo{"The SELECT permission was denied on sysdiagrams", "42000", 229};
+  }));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:Diagrams - Diagrams could not be loaded"));
 }
 
 } // namespace
