@@ -324,7 +324,7 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
       },
       [&] {
         if (!DataLoad && SqlSchema().IsPublisher)
-          family(&F::LoadReplication);
+          LoadReplication();
         return true;
       },
       [&] { return FVersion == TSQLServerVersion::svAZ || LoadExtendedProperties(); },

@@ -30,6 +30,7 @@ class TSQL2005Login;
 class TGeneralQuery;
 class TUDT;
 class TSQL2005UDT;
+class TSQLRepSubs;
 
 /// Fills the definition texts of a loaded SQL Server schema (the SQL Server script manager's
 /// task); false when it could not.
@@ -39,11 +40,11 @@ using TSQLServerDefinitionFill = bool (*)(TSchema& Schema, TOptions* LoadOptions
 void SetSQLServerDefinitionFill(TSQLServerDefinitionFill Fill);
 
 /// Stand-ins for the families that later work adds (database schemas, assemblies, XML schema
-/// collections, Service Broker, keys and partitions, replication).
+/// collections, Service Broker, keys and partitions).
 /// Each returns True (go on) having loaded nothing until it is installed.
 struct TSQLFamilyLoaders {
   std::function<bool(class TSQL2005Load&)> LoadSchemas, LoadAssemblies, LoadXMLSchemaCollections,
-      LoadStorage, LoadReplication;
+      LoadStorage;
 };
 void SetSQLServerFamilyLoaders(TSQLFamilyLoaders Loaders);
 
@@ -116,6 +117,8 @@ public:
   /// Object references of sys.sql_dependencies (2005) or sys.sql_expression_dependencies.
   bool LoadSqlDependencies();
   bool LoadExpressionDependencies();
+  /// Publications with their articles and subscriptions, when the database is published.
+  bool LoadReplication();
   /// Alias and CLR types, completing the table types; "{User Defined Type}" reads them for
   /// the column type names only.
   bool LoadUserDataTypes();
@@ -179,6 +182,9 @@ private:
   std::unique_ptr<TSQLColumn> ReadViewColumn();
   void ReadTriggerEvent(TSQLTrigger& Trigger);
   std::unique_ptr<TSQLTrigger> NewTrigger() const;
+  bool LoadArticles(int32_t Total);
+  bool LoadSubscriptions(int32_t Total);
+  void LoadSubscriberInfo(TGeneralQuery& Query, TSQLRepSubs& Subscription);
   /// Appends the references of one dependency statement; True also after a failure.
   bool ReadDependencies(const std::vector<std::string>& Lines);
   /// ID, name, owner, principal, date and system flag of a CLR routine row.

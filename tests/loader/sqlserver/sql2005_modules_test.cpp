@@ -11,6 +11,7 @@
 #include "model/sqlserver/sql_diagram.h"
 #include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_permission.h"
+#include "model/sqlserver/sql_replication.h"
 #include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_schema_versions.h"
@@ -628,6 +629,93 @@ TEST_F(TSQL2005ModulesTest, UnreadableDiagramsAreAnAlertAndTheLoadGoesOn) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
               HasSubstr("Within:Diagrams - Diagrams could not be loaded"));
+}
+
+/// A recorded answer of Width text columns; "~" stands for a Null cell.
+db::TFixtureEntry Answer(const std::string& Sql, std::vector<db::TDbValue> Params, int Width,
+                         const std::vector<std::vector<std::string>>& Rows) {
+  db::TFixtureEntry entry;
+  entry.Sql = Sql;
+  entry.Params = std::move(Params);
+  for (int i = 0; i < Width; ++i)
+    entry.Columns.push_back({"c" + std::to_string(i), db::TFieldType::ftWideString, 0, 0, 0, {}});
+  for (const auto& cells : Rows) {
+    db::TDbRow row;
+    for (const std::string& cell : cells)
+      row.push_back(cell == "~" ? db::TDbCell{} : db::TDbCell{false, cell});
+    row.resize(static_cast<size_t>(Width));
+    entry.Rows.push_back(std::move(row));
+  }
+  return entry;
+}
+
+TEST_F(TSQL2005ModulesTest, APublishedDatabaseRecordsItsPublicationsArticlesAndSubscriptions) {
+  std::vector<db::TFixtureEntry> entries =
+      FixtureWith("SELECT DatabasePropertyEx", [](db::TFixtureEntry& E) {
+        E.Rows[0][1] = db::TDbCell{false, "1"};
+      });
+  const std::string pub = "Sales'Pub";
+  std::vector<std::string> article(30, "~");
+  article[0] = "1";
+  article[1] = "Customers";
+  article[2] = "Customers";
+  article[3] = "Customers";
+  article[5] = "1";
+  article[28] = "2";
+  entries.push_back(Answer("Select Count(*) From sysextendedarticlesview WITH (NOLOCK)", {}, 1, {{"2"}}));
+  entries.push_back(Answer("exec sp_helppublication", {}, 12,
+                           {{"1", pub, "~", "1", "~", "0", "3", "Sales to the archive", "~", "~", "1", "0"},
+                            {"2", "OldPub", "~", "0", "~", "0", "3", "~", "~", "~", "1", "1"}}));
+  entries.push_back(Answer("exec sp_helparticle @publication = ?", {db::TDbValue(pub)}, 30, {article}));
+  entries.push_back(Answer("exec sp_helpsubscription @publication = ?", {db::TDbValue(pub)}, 20,
+                           {{"SUB1", pub, "Customers", "SalesCopy", "2", "1", "0", "1"},
+                            {"SUB1", pub, "Orders", "SALESCOPY", "2", "1", "0", "1"},
+                            {"SUB2", pub, "Customers", "SalesCopy", "2", "1", "1", "1"}}));
+  std::vector<std::string> schedule(18, "0");
+  schedule[8] = "4";
+  schedule[9] = "1";
+  entries.push_back(Answer("exec sp_helpsubscriberinfo @subscriber = ?", {db::TDbValue("SUB1")}, 18,
+                           {schedule}));
+  entries.push_back(Answer("exec sp_helpsubscriberinfo @subscriber = ?", {db::TDbValue("SUB2")}, 18, {}));
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+  ASSERT_NE(loaded, nullptr);
+  TSQLRepPublish& info = dynamic_cast<TSQLSvrSchema&>(*loaded).PublisherInfo();
+  // The inactive publication is not recorded; the quoted name reached the procedures as is.
+  ASSERT_EQ(info.Pubs().Count(), 1);
+  auto& publication = static_cast<TSQLRepPubs&>(*info.Pubs()[0]);
+  EXPECT_EQ(publication.PubName, pub);
+  EXPECT_EQ(publication.SyncMeth, 3);
+  EXPECT_TRUE(publication.Allow_Push);
+  ASSERT_EQ(info.Articles().Count(), 1);
+  auto& customers = static_cast<TSQLRepArticle&>(*info.Articles()[0]);
+  EXPECT_EQ(customers.PubName, pub);
+  EXPECT_EQ(customers.ArtName, "Customers");
+  EXPECT_EQ(customers.Ident_Range_Option, 2);
+  // One subscription per subscriber and destination database (case ignored), not one per
+  // destination database over the whole database.
+  ASSERT_EQ(info.Subscriptions().Count(), 2);
+  auto& first = static_cast<TSQLRepSubs&>(*info.Subscriptions()[0]);
+  auto& second = static_cast<TSQLRepSubs&>(*info.Subscriptions()[1]);
+  EXPECT_EQ(first.SubName, "SUB1");
+  EXPECT_EQ(first.freq_type, 4);
+  EXPECT_EQ(second.SubName, "SUB2");
+  EXPECT_EQ(second.Sub_Type, 1);
+  EXPECT_EQ(second.freq_type, 0);
+}
+
+TEST_F(TSQL2005ModulesTest, AFailedReplicationLoadIsAnAlertAndTheLoadGoesOn) {
+  std::vector<db::TFixtureEntry> entries =
+      FixtureWith("SELECT DatabasePropertyEx", [](db::TFixtureEntry& E) {
+        E.Rows[0][1] = db::TDbCell{false, "1"};
+      });
+  entries.push_back(Answer("Select Count(*) From sysextendedarticlesview WITH (NOLOCK)", {}, 1, {{"1"}}));
+  db::TFixtureEntry failing = Answer("exec sp_helppublication", {}, 12, {});
+  failing.Error = db::TDbErrorInfo{"The distributor is not reachable", "42000", 21001};
+  entries.push_back(failing);
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:Replication - The replication settings could not be loaded"));
 }
 
 } // namespace
