@@ -431,3 +431,26 @@ TEST_F(TSQL2005LoadTest, AnUnreachableServerIsOneErrorNamingIt) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005LoadTest, ADataComparisonConvertsTheSchemaToTheCompatibilityLevel) {
+  auto connect = Connect(FixtureWith("SELECT db.compatibility_level", [](db::TFixtureEntry& E) {
+    E.Rows[0][0] = db::TDbCell{false, "130"};
+  }));
+  TSQL2005Load loader(connect.get(), nullptr);
+  loader.LoadOptions = &options;
+  connect->SetConnection(&info);
+  ASSERT_TRUE(loader.LoadDataSchema()) << AlertTexts(*loader.SchemaAlerts()) << loader.ErrorMsg();
+  std::unique_ptr<TSchema> loaded = loader.TakeSchema();
+  // A 2019 server holding a database at level 130 compares as SQL Server 2016.
+  EXPECT_EQ(loaded->ClassName(), "TSQL2016Schema");
+  auto* orders = Find<TSQLTable>(dynamic_cast<TSQLSvrSchema&>(*loaded).Tables(), "Orders");
+  ASSERT_NE(orders, nullptr);
+  EXPECT_EQ(orders->Columns().Count(), 4);
+  EXPECT_EQ(orders->ForeignKeys().Count(), 1);
+}
+
+} // namespace
+} // namespace orv
