@@ -169,6 +169,8 @@ private:
   bool RowProgress(const std::string& Text, uint32_t& Counter);
   void ReadTableRow();
   void LoadLedgerTables();
+  /// The ledger view and column names of one ledger table, on an extra query.
+  void LoadLedgerInfo(int32_t LedgerViewID, class TSQL2008Table& Table);
   void ReadColumnRow(TSQLTable& Table);
   void AttachIndexColumns(const std::unordered_map<int64_t, class TSQLIndex*>& Indexes);
   TColumn* ColumnByID(int32_t TableID, int32_t ColumnID) const;

@@ -23,6 +23,7 @@
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_table.h"
 #include "model/sqlserver/sql_udt.h"
+#include "model/sqlserver/sql_view.h"
 #include "project/options.h"
 #include "project/option_classes.h"
 #include "support/fixtures.h"
@@ -450,6 +451,66 @@ TEST_F(TSQL2005LoadTest, ADataComparisonConvertsTheSchemaToTheCompatibilityLevel
   ASSERT_NE(orders, nullptr);
   EXPECT_EQ(orders->Columns().Count(), 4);
   EXPECT_EQ(orders->ForeignKeys().Count(), 1);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005LoadTest, ASqlServer2025DatabaseLoadsLedgerTablesAndVectorIndexes) {
+  auto connect = Connect(
+      db::LoadFixtureFile(test::FixturePath("loader/sqlserver/sql2025_catalog.json")));
+  TSQL2005Load loader(connect.get(), nullptr);
+  loader.LoadOptions = &options;
+  connect->SetConnection(&info);
+  ASSERT_TRUE(loader.LoadSchema()) << AlertTexts(*loader.SchemaAlerts()) << loader.ErrorMsg();
+  const std::string alerts = AlertTexts(*loader.SchemaAlerts());
+  std::unique_ptr<TSchema> loaded = loader.TakeSchema();
+  auto& schema = dynamic_cast<TSQL2025Schema&>(*loaded);
+
+  // An updatable ledger table with its view and column names; "]" doubled in the view name.
+  auto* accounts = Find<TSQL2025Table>(schema.Tables(), "Accounts");
+  ASSERT_NE(accounts, nullptr);
+  EXPECT_EQ(accounts->LedgerType, 2);
+  EXPECT_EQ(accounts->LedgerViewName, "[dbo].[Accounts]]Ledger]");
+  EXPECT_EQ(accounts->TransactionName, "ledger_transaction_id");
+  EXPECT_EQ(accounts->SeqName, "ledger_sequence_number");
+  EXPECT_EQ(accounts->OperationName, "ledger_operation_type");
+  EXPECT_EQ(accounts->OperationDescName, "ledger_operation_type_desc");
+  EXPECT_EQ(accounts->HistoryTableName, "AccountsHistory");
+  // Dropped and history ledger tables are recorded, not loaded.
+  EXPECT_EQ(Find<TSQLTable>(schema.Tables(), "AccountsHistory"), nullptr);
+  EXPECT_EQ(schema.DroppedLedgers.size(), 2u);
+  EXPECT_NE(alerts.find("dropped or history ledger tables are not loaded"), std::string::npos);
+  // A view keeps its ledger kind.
+  auto* view = Find<TSQL2022View>(schema.Views(), "vCustomers");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->LedgerType, 2);
+  // A vector index is an index, never the key of its table.
+  auto* docs = Find<TSQLTable>(schema.Tables(), "Docs");
+  ASSERT_NE(docs, nullptr);
+  auto* vector = Find<TSQL2005Index>(docs->Indexes(), "VX_Docs_Vec");
+  ASSERT_NE(vector, nullptr);
+  EXPECT_FALSE(vector->IsPK());
+  EXPECT_EQ(vector->VMetric, "euclidean");
+
+  // The snapshot reloads into the same model.
+  bool ok = false;
+  info.SnapshotName = (dir / "first.xml").string();
+  SaveSnapshotFile(loaded.get(), info, dir.string(), ok);
+  TSnapshotConnection snapshot;
+  snapshot.Filename = (dir / "first.xml").string();
+  TServer side(&snapshot, TConnectSide::csiSource, nullptr, &options);
+  side.LoadSchema(/*AsDataLoad=*/false);
+  std::unique_ptr<TSchema> reloaded = side.TakeSchema();
+  ASSERT_NE(reloaded, nullptr);
+  info.SnapshotName = (dir / "second.xml").string();
+  SaveSnapshotFile(reloaded.get(), info, dir.string(), ok);
+  EXPECT_EQ(FirstDifference(WithoutCreated(ReadFile(dir / "first.xml")),
+                            WithoutCreated(ReadFile(dir / "second.xml"))),
+            "");
 }
 
 } // namespace
