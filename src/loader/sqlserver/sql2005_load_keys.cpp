@@ -17,6 +17,7 @@
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_table.h"
+#include "model/sqlserver/sql_view.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
 
@@ -97,21 +98,29 @@ bool TSQL2005Load::LoadIndexes() {
         result = false;
         break;
       }
-      TSQLTable* table = TableByID(Int(0, 0));
+      // The owner: a table, the table of a table type, or a view (indexes only).
+      const int32_t owner_id = Int(0, 0);
+      TSQLTable* table = TableByID(owner_id);
       if (!table)
+        if (const auto type = FTableTypesByID.find(owner_id); type != FTableTypesByID.end())
+          table = type->second;
+      TSQLView* view = table ? nullptr : dynamic_cast<TSQLView*>(FindByID(SqlSchema().Views(), owner_id));
+      if (!table && !view)
         continue;
+      TBaseObject& owner = table ? static_cast<TBaseObject&>(*table) : *view;
+      TBaseList& owner_indexes = table ? table->Indexes() : view->Indexes();
       const int32_t index_id = Int(1, 0);
       const std::string name =
-          Str(2, TErrorState::esBad, fmt::format("Index Name is Null for Table {}", table->GetName()));
+          Str(2, TErrorState::esBad, fmt::format("Index Name is Null for Table {}", owner.GetName()));
       const int32_t type = Int(3, 0);
       const std::optional<TIndexType> kind = IndexKind(type, !IsNull(20));
       if (!kind) {
         AddAlert(fmt::format("Unknown index type {} of index {}", type, name), TErrorState::esBad,
-                 table->GetName());
+                 owner.GetName());
         continue;
       }
       const bool primary = Bool(5) && type != 8;
-      if (Bool(6)) {
+      if (Bool(6) && table) {
         auto unique = NewItem<TConstraint>(table->Constraints());
         unique->ConstraintName = name;
         unique->ConstraintType = TConstraintType::ctUnique;
@@ -130,7 +139,7 @@ bool TSQL2005Load::LoadIndexes() {
         table->Constraints().Add(std::move(unique));
         continue;
       }
-      auto index = NewItem<TSQLIndex>(table->Indexes());
+      auto index = NewItem<TSQLIndex>(owner_indexes);
       index->SetIndexName(name);
       index->ID = index_id;
       index->IndexID = index_id;
@@ -164,8 +173,8 @@ bool TSQL2005Load::LoadIndexes() {
         i2008->Optimize_for_sequential_key = Bool(18);
       }
       index->Bucket_count = Int(21, 0);
-      targets[IndexKey(table->ID(), index_id)] = {index.get(), index.get(), nullptr};
-      table->Indexes().Add(std::move(index));
+      targets[IndexKey(owner.ID(), index_id)] = {index.get(), index.get(), nullptr};
+      owner_indexes.Add(std::move(index));
     }
     query.Close();
     if (result) {
@@ -338,7 +347,11 @@ bool TSQL2005Load::LoadCheckConstraints() {
         result = false;
         break;
       }
+      // Checks of tables and of the tables of table types.
       TSQLTable* table = TableByID(Int(0, 0));
+      if (!table)
+        if (const auto type = FTableTypesByID.find(Int(0, 0)); type != FTableTypesByID.end())
+          table = type->second;
       if (!table)
         continue;
       auto check = NewItem<TConstraint>(table->CheckConstraints());

@@ -119,6 +119,15 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_EQ(table_type->Table()->GetName(), "TT_OrderList_1A2B");
   EXPECT_TRUE(table_type->Table()->IsMemoryOpt);
   EXPECT_EQ(table_type->Table()->Columns().Count(), 2);
+  // The table of a table type has its key and its checks; a view has its indexes.
+  EXPECT_NE(Find<TSQLIndex>(table_type->Table()->Indexes(), "PK_TT_OrderList"), nullptr);
+  EXPECT_NE(Find<TConstraint>(table_type->Table()->CheckConstraints(), "CK_TT_Qty"), nullptr);
+  auto* customers_view = Find<TSQLView>(schema.Views(), "vCustomers");
+  ASSERT_NE(customers_view, nullptr);
+  auto* view_index = Find<TSQLIndex>(customers_view->Indexes(), "IX_vCustomers");
+  ASSERT_NE(view_index, nullptr);
+  EXPECT_TRUE(view_index->IsClustered);
+  EXPECT_EQ(ColumnNames(view_index->Columns()), "CustomerID");
 
   // Columns: identity, computed, sparse, masked, encrypted, user type, graph, xml, generated.
   ASSERT_EQ(customers->Columns().Count(), 10);

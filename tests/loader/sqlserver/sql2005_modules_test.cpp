@@ -514,9 +514,18 @@ TEST_F(TSQL2005ModulesTest, UnreadableCLRTypesAreAnAlertAndTheTypeFamilyGoesOn) 
 
 TEST_F(TSQL2005ModulesTest, ASkippedTypeFamilyLeavesNoTypes) {
   ObjectFilter = "\"{User Defined Type}\"";
-  // Without table types the columns of tables alone are read.
-  std::unique_ptr<TSchema> loaded =
-      Load(WithStatement("Select Col.object_id", ColumnsStatement(Context2019())));
+  // Without table types the columns and indexes of tables and views alone are read.
+  TSQLCatalogContext context = Context2019();
+  context.TotalFileGroups = 2;
+  context.AllowMemoryBased = true;
+  std::vector<db::TFixtureEntry> entries =
+      WithStatement("Select Col.object_id", ColumnsStatement(context));
+  for (db::TFixtureEntry& entry : entries)
+    if (entry.Sql.rfind("Select idx.object_id", 0) == 0)
+      entry.Sql = JoinCatalogLines(IndexesStatement(context));
+    else if (entry.Sql.rfind("Select ic.object_id", 0) == 0)
+      entry.Sql = JoinCatalogLines(IndexColumnsStatement(context));
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries));
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(dynamic_cast<TSQLSvrSchema&>(*loaded).UDTs().Count(), 0);
   // The catalog is still read for the names the columns show.
