@@ -302,16 +302,18 @@ bool TSQL2005Load::LoadStatistics() {
         result = false;
         break;
       }
-      // Statistics of views belong to the views' loader.
-      if (Int(6, 0) != 0)
-        continue;
+      // Column 6 tells a view's statistic from a table's.
       const int32_t table_id = Int(0, -1);
-      TSQLTable* table = TableByID(table_id);
-      if (!table)
+      TSQLTable* table = Int(6, 0) == 0 ? TableByID(table_id) : nullptr;
+      TSQLView* view = Int(6, 0) != 0
+                           ? dynamic_cast<TSQLView*>(FindByID(SqlSchema().Views(), table_id))
+                           : nullptr;
+      if (!table && !view)
         continue;
+      TBaseList& owner_indexes = table ? table->Indexes() : view->Indexes();
       const std::string name = Str(2, TErrorState::esBad, "IndexName is Null in ");
       if (!current || current_table != table_id || current->IndexName() != name) {
-        auto statistic = NewItem<TSQL2005Index>(table->Indexes());
+        auto statistic = NewItem<TSQL2005Index>(owner_indexes);
         statistic->ID = table_id;
         statistic->IndexID = Int(1, 0, TErrorState::esBad, "IndexID is Null in ");
         statistic->SetIndexName(name);
@@ -322,7 +324,7 @@ bool TSQL2005Load::LoadStatistics() {
           s2008->FilterDefinition = Str(7);
         current = statistic.get();
         current_table = table_id;
-        table->Indexes().Add(std::move(statistic));
+        owner_indexes.Add(std::move(statistic));
       }
       auto column = std::make_unique<TConstraintCol>();
       column->ColName = Str(4, TErrorState::esBad, "ColName is Null in ");

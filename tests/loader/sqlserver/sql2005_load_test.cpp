@@ -128,6 +128,9 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   ASSERT_NE(view_index, nullptr);
   EXPECT_TRUE(view_index->IsClustered);
   EXPECT_EQ(ColumnNames(view_index->Columns()), "CustomerID");
+  auto* view_statistic = Find<TSQL2008Index>(customers_view->Indexes(), "ST_vCustomers_Name");
+  ASSERT_NE(view_statistic, nullptr);
+  EXPECT_TRUE(view_statistic->Statistic);
 
   // Columns: identity, computed, sparse, masked, encrypted, user type, graph, xml, generated.
   ASSERT_EQ(customers->Columns().Count(), 10);
