@@ -10,6 +10,7 @@
 #include "model/model_classes.h"
 #include "project/option_classes.h"
 #include "project/project_classes.h"
+#include "script/mysql/mysql_make_script_engine.h"
 #include "script/postgres/pg_display_script_manager.h"
 #include "script/script_services.h"
 
@@ -31,6 +32,7 @@ void InstallRunServices() {
     InstallCompareServices();
     InstallScriptServices();
     RegisterPostgreSQLDisplayScriptManager();
+    InstallMySQLScriptServices();
     InstallAppServices();
   });
 }
