@@ -242,11 +242,15 @@ bool TSQL2005Load::LoadSchema() {
         s2012->FileTablesDIR = FConnect->FSDirectoryName;
         s2012->FileTablesState = FConnect->NonTransAccess;
       }
-    if (LoadOptions && LoadOptions->CompareOptions() &&
-        LoadOptions->CompareOptions()->IgnoreOwners && !IsTarget)
-      AddAlert("Schema/Owners are ignored. Duplicate objects may occur and scripts may not "
+    if (auto* compare = dynamic_cast<TSQLSvrCompareOptions*>(
+            LoadOptions ? LoadOptions->CompareOptions() : nullptr);
+        compare && compare->IgnoreOwners) {
+      IgnoreOwners = true;
+      if (!IsTarget)
+        AddAlert("Schema/Owners are ignored. Duplicate objects may occur and scripts may not "
                "deploy as expected.",
                TErrorState::esWarning, "Schema Generation");
+    }
     if (!RunFamily(&TSQLFamilyLoaders::LoadSchemas, *this))
       return Fail();
     if (!RunSteps(/*DataLoad=*/false))
@@ -273,8 +277,8 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
   const auto family = [&](auto Member) { return RunFamily(Member, *this); };
   using F = TSQLFamilyLoaders;
   const std::vector<TStep> steps = {
-      [&] { return DataLoad || !CancelProcess("Starting Load with Tables", 0, 1); },
       [&] { return DataLoad || !all_but_az || LoadFullTextCatalogs(); },
+      [&] { return DataLoad || !CancelProcess("Starting Load with Tables", 0, 1); },
       [&] { return LoadTables(); },
       [&] { return !InVersionSet(FVersion, TSQLVersionSet::vs10AndLater) || LoadTableTypes(); },
       [&] { return !FConnectInfo->LoadSystemDatabases || LoadSystemTables(); },
@@ -286,7 +290,7 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
       [&] { return LoadIndexes(); },
       [&] { return !statistics || LoadStatistics(); },
       [&] { return LoadCheckConstraints(); },
-      [&] { return !DataLoad || family(&F::LoadXMLSchemaCollections); },
+      [&] { return family(&F::LoadXMLSchemaCollections); },
       [&] { return LoadUserDataTypes(); },
       [&] { return DataLoad || LoadProcedures(); },
       [&] { return DataLoad || FConnect->IsAzure() || LoadNumberedProcedures(); },

@@ -72,6 +72,9 @@ public:
   /// Sorts the lists for display and comparison.
   virtual bool SortSchema();
 
+  /// Owners are ignored by the comparison: set from SQL Server compare options at load.
+  bool IgnoreOwners = false;
+
   TSQLPhysicalConnect* SQLConnect() const { return FConnect; }
   TSQLConnection* ConnectInfo() const { return FConnectInfo; }
   TSQLServerVersion Version() const { return FVersion; }

@@ -282,6 +282,33 @@ TEST_F(TSQL2005ModulesTest, EncryptedModulesAreLeftOutWhenEncryptionIsIgnored) {
   EXPECT_TRUE(audit->IsFirst);
 }
 
+TEST_F(TSQL2005ModulesTest, IgnoredOwnersAreAWarningOfTheSourceSideOnly) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.CompareOptions()->IgnoreOwners = true;
+  options.TableOptions()->IgnoreFileGroups = false;
+  TSQLModuleStatementOptions o;
+  o.SQLServerTableOptions = true;
+  o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+  const std::string warning = "Schema/Owners are ignored.";
+  for (const bool target : {false, true}) {
+    SCOPED_TRACE(target);
+    std::vector<db::TFixtureEntry> entries =
+        WithStatement("Select t.object_id", TriggersStatement(Context2019(), o));
+    for (db::TFixtureEntry& entry : entries)
+      if (entry.Sql.rfind("Select ep.name", 0) == 0)
+        entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+    Connection = Connect(std::move(entries));
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Loader->IsTarget = target;
+    Connection->SetConnection(&info);
+    ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+    EXPECT_TRUE(Loader->IgnoreOwners);
+    const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+    EXPECT_EQ(alerts.find(warning) != std::string::npos, !target);
+  }
+}
+
 TEST_F(TSQL2005ModulesTest, AFailingFamilyQueryFailsTheLoadWithItsLabel) {
   struct TCase {
     const char* Prefix;
