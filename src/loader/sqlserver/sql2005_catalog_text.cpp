@@ -231,6 +231,8 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
   l.push_back(In(C, VS::vs14AndLater) ? ", hi.bucket_count" : ", null as bucket_count");
   l.push_back(In(C, VS::vs25AndAZ12) ? ", vi.distance_metric, vi.vector_index_type"
                                      : ", null as distance_metric, null as vector_index_type");
+  // One row per partition: each partition keeps its own compression.
+  l.push_back(sv10 ? ", par.partition_number" : ", null as partition_number");
   l.insert(l.end(),
            {"From sys.indexes idx WITH (NOLOCK)",
             "Inner Join sys.objects obj WITH (NOLOCK) On idx.object_id = obj.object_id",
@@ -245,7 +247,7 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
                 "ds.data_space_id");
   if (sv10)
     l.push_back("Left Join sys.partitions par WITH (NOLOCK) On idx.object_id = par.object_id "
-                "And idx.index_id = par.index_id And par.partition_number = 1");
+                "And idx.index_id = par.index_id");
   if (In(C, VS::vs14AndLater))
     l.push_back("Left Join sys.hash_indexes hi WITH (NOLOCK) On idx.object_id = hi.object_id "
                 "And idx.index_id = hi.index_id");
@@ -255,7 +257,8 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
   l.push_back("Where " + IndexOwnerTypes(C) + " And idx.index_id > 0 And idx.is_hypothetical = 0");
   if (!C.LoadSystemObjects)
     l.push_back(IndexOwnerNotShipped(C));
-  l.push_back("Order By idx.object_id, idx.index_id");
+  l.push_back(sv10 ? "Order By idx.object_id, idx.index_id, par.partition_number"
+                   : "Order By idx.object_id, idx.index_id");
   return l;
 }
 

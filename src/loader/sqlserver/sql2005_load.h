@@ -175,6 +175,8 @@ private:
   /// The ledger view and column names of one ledger table, on an extra query.
   void LoadLedgerInfo(int32_t LedgerViewID, class TSQL2008Table& Table);
   void ReadColumnRow(TSQLTable& Table);
+  /// The partition of the current index row, with its compression.
+  void AddIndexPartition(class TSQL2008Index& Index);
   void AttachIndexColumns(const std::unordered_map<int64_t, class TSQLIndex*>& Indexes);
   TColumn* ColumnByID(int32_t TableID, int32_t ColumnID) const;
   TSQLModuleStatementOptions ModuleOptions() const;

@@ -79,6 +79,23 @@ struct TKeyTarget {
   TConstraint* Unique = nullptr;
 };
 
+void TSQL2005Load::AddIndexPartition(TSQL2008Index& Index) {
+  if (IsNull(24))
+    return;
+  auto partition = std::make_unique<TSQLTablePartition>();
+  partition->Partition = Int(24, 1);
+  const int32_t compression = Int(17, 0);
+  if (compression >= 0 && compression <= 4) {
+    partition->Compression = static_cast<TDataCompression>(compression);
+  } else {
+    AddAlert(fmt::format("Unknown data compression {} of index {} partition {}", compression,
+                         Index.IndexName(), partition->Partition),
+             TErrorState::esBad, "Indexes");
+    return;
+  }
+  Index.Partitions().Add(std::move(partition));
+}
+
 bool TSQL2005Load::LoadIndexes() {
   if (FConnect->IsStopLoad("Index"))
     return true;
@@ -110,6 +127,13 @@ bool TSQL2005Load::LoadIndexes() {
       TBaseObject& owner = table ? static_cast<TBaseObject&>(*table) : *view;
       TBaseList& owner_indexes = table ? table->Indexes() : view->Indexes();
       const int32_t index_id = Int(1, 0);
+      // A further partition of the index in hand: only its compression is new.
+      if (const auto held = targets.find(IndexKey(owner.ID(), index_id));
+          held != targets.end()) {
+        if (auto* i2008 = dynamic_cast<TSQL2008Index*>(held->second.Index))
+          AddIndexPartition(*i2008);
+        continue;
+      }
       const std::string name =
           Str(2, TErrorState::esBad, fmt::format("Index Name is Null for Table {}", owner.GetName()));
       const int32_t type = Int(3, 0);
@@ -173,6 +197,8 @@ bool TSQL2005Load::LoadIndexes() {
         i2008->Optimize_for_sequential_key = Bool(18);
       }
       index->Bucket_count = Int(21, 0);
+      if (auto* i2008 = dynamic_cast<TSQL2008Index*>(index.get()))
+        AddIndexPartition(*i2008);
       targets[IndexKey(owner.ID(), index_id)] = {index.get(), index.get(), nullptr};
       owner_indexes.Add(std::move(index));
     }

@@ -206,6 +206,14 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   auto* orders_pk = Find<TSQL2005Index>(orders->Indexes(), "PK_Orders");
   EXPECT_EQ(ColumnNames(orders_pk->Columns()), "OrderID,OrderDate");
   EXPECT_EQ(orders_pk->PartitionCol, "OrderDate");
+  // Each partition of an index keeps its own compression.
+  auto* orders_pk_2008 = dynamic_cast<TSQL2008Index*>(orders_pk);
+  ASSERT_NE(orders_pk_2008, nullptr);
+  ASSERT_EQ(orders_pk_2008->Partitions().Count(), 2);
+  EXPECT_EQ(orders_pk_2008->Partitions().As<TSQLTablePartition>(0)->Compression,
+            TDataCompression::dcNone);
+  EXPECT_EQ(orders_pk_2008->Partitions().As<TSQLTablePartition>(1)->Compression,
+            TDataCompression::dcPage);
   EXPECT_EQ(Find<TSQLIndex>(orders->Indexes(), "NCCI_Orders")->IndexType,
             TIndexType::itColumnStore);
   auto* hash = Find<TSQLIndex>(events->Indexes(), "PK_Events");
