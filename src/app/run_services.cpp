@@ -1,5 +1,7 @@
 #include "app/run_services.h"
 
+#include "datacompare/datacompare_services.h"
+
 #include "app/app_services.h"
 #include "compare/compare_services.h"
 #include "core/manage_preferences.h"
@@ -13,6 +15,7 @@
 #include "project/project_classes.h"
 #include "script/mysql/mysql_make_script_engine.h"
 #include "script/postgres/pg_display_script_manager.h"
+#include "script/postgres/pg_script_manager_adapter.h"
 #include "script/script_services.h"
 
 #include <mutex>
@@ -33,7 +36,9 @@ void InstallRunServices() {
     RegisterOracleLoader();
     InstallCompareServices();
     InstallScriptServices();
+    InstallDatacompareServices();
     RegisterPostgreSQLDisplayScriptManager();
+    PostgreSQL::ScriptManagerAdapter::RegisterPostgreSQLScriptPlanner();
     InstallMySQLScriptServices();
     InstallAppServices();
   });
