@@ -13,7 +13,10 @@
 
 namespace orv {
 
+class TColumn;
 class TComplexDefinition;
+class TExtendedProperty;
+class TTrigger;
 class TSQLSvrScriptOptions;
 class TBaseCompareOptions;
 
@@ -163,6 +166,23 @@ public:
   /// Guards are written in this mode with these options.
   bool GuardsWanted() const;
 
+  // ---- Statements written by the writers of other kinds ----
+  virtual bool DescribeExtendedProperties(const TBaseList& PropList);
+  virtual bool DescribeExtendedProperty(TBasicObject* Prop);
+  virtual bool DescribeDropExtendedProperty(TExtendedProperty* Prop);
+  /// The drops of the scripted object's extended properties that belong to the column.
+  virtual bool DescribeDropExtendedPropertyColumn(const TColumn* AColumn);
+  virtual bool DescribeDropExtProperties(const TBaseList& PropList);
+  virtual bool DescribePermissions();
+  virtual bool DescribePermission(TBasicObject* Perm);
+  virtual bool DescribeDropPermission(TBasicObject* Perm);
+  virtual bool DescribeDropFullTextIndex();
+  void DescribeTrigger(TTrigger* AObject);
+  void DescribeChangeTriggerStart(TTrigger* AObject, bool Enable);
+  void DescribeDropTrigger(TTrigger* AObject);
+  /// The object's triggers appended to its script, when triggers go with their tables.
+  void GenEmbeddedTrigger(TBaseObject* AObject);
+
   // ---- Dependencies ----
   bool GetDependentItems(TStringList& ADependList, bool IgnoreFK) override;
   bool CheckForDependAction(TDependItem* Item, TDependStyle DepStyle) override;
@@ -173,6 +193,12 @@ public:
   void DeleteNextTempConstraint();
 
 protected:
+  /// A writer of another kind for the same schemas, map and manager, with this writer's
+  /// settings handed over.
+  template <class TWriter> std::unique_ptr<TWriter> SubWriter(TBasicObject* Object);
+  /// The trigger writer, with what triggers need besides the hand-over.
+  template <class TWriter> std::unique_ptr<TWriter> TriggerWriter(TBasicObject* Object);
+  bool PermissionsIgnored() const;
   const TBaseCompareOptions* CompareOpts() const;
   bool IgnoresOwners() const;
   bool PrefNoExec() const;
