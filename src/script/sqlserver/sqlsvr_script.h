@@ -7,18 +7,24 @@
 
 #include "script/base_script.h"
 
+#include "model/sqlserver/sql_types.h"
+
 #include <deque>
 #include <memory>
 #include <string>
 
 namespace orv {
 
+class TBaseTable;
 class TColumn;
+class TConstraint;
+class TIndex;
 class TComplexDefinition;
 class TExtendedProperty;
 class TTrigger;
 class TSQLSvrScriptOptions;
 class TBaseCompareOptions;
+class TBaseTableOptions;
 
 /// A constraint or index created under a temporary name until it is renamed.
 struct TTempConstraint {
@@ -166,6 +172,33 @@ public:
   /// Guards are written in this mode with these options.
   bool GuardsWanted() const;
 
+  // ---- Indexes and constraints ----
+  /// The statement or clause of one primary key, index or statistic of the table or view
+  /// SourceOwner.SourceName; PKMode: 0 key and indexes, 1 key inside the table body,
+  /// 2 indexes as statements, 3 and 4 the memory-optimised forms (later writers).
+  virtual std::string DescribeIndex(TIndex* IItem, const std::string& SourceName,
+                                    const std::string& SourceOwner, bool ForceInline,
+                                    int PKMode, bool NoNames);
+  virtual std::string DescribeDisabledIndex(TIndex* IItem, const std::string& SourceName,
+                                            const std::string& SourceOwner, bool ForceInline,
+                                            bool DescriptOnly);
+  virtual bool DescribeIndexes();
+  virtual bool DescribeInlineIndexes();
+  virtual bool DescribeNonInlineIndexes();
+  virtual bool DescribeDropIndex(TIndex* CItem);
+  bool DescribeDropPK(TBaseTable* Item);
+  bool DescribeIndexVersioning(TIndex* CItem, bool SwitchOn);
+  virtual std::string DescribeConstraint(TConstraint* CItem, const std::string& SourceName,
+                                         const std::string& SourceOwner, bool ForceInline,
+                                         bool ClearList);
+  virtual bool DescribeConstraints();
+  virtual bool DescribeNeededInlineConstraints();
+  virtual bool DescribeCheckConstraints();
+  virtual bool DescribeMemIndex(TIndex* Index, bool AsAlter);
+  std::string GetCompressionClause(const TBasicObject* Obj) const;
+  static std::string CompressionName(TDataCompression Value);
+  void AddWithOption(const std::string& Option, std::string& WithText) const;
+
   // ---- Statements written by the writers of other kinds ----
   virtual bool DescribeExtendedProperties(const TBaseList& PropList);
   virtual bool DescribeExtendedProperty(TBasicObject* Prop);
@@ -199,6 +232,10 @@ protected:
   /// The trigger writer, with what triggers need besides the hand-over.
   template <class TWriter> std::unique_ptr<TWriter> TriggerWriter(TBasicObject* Object);
   bool PermissionsIgnored() const;
+  const TBaseTableOptions* TableOpts() const;
+  /// The index options and file group of a key or index, appended to Text.
+  void AddIndexOptions(const TIndex& Index, std::string& Text) const;
+  void AddConstraintHeader(const char* Hint, const std::string& PrintText);
   const TBaseCompareOptions* CompareOpts() const;
   bool IgnoresOwners() const;
   bool PrefNoExec() const;

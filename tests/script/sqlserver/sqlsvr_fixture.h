@@ -60,6 +60,8 @@ struct TSqlSvrFixture {
   }
 };
 
+inline std::string Text(const TStringList& List) { return List.Text(); }
+
 /// A SQL Server table outside any schema (the writers only read it).
 inline std::unique_ptr<TSQLTable> MakeSqlTable(const std::string& Owner, const std::string& Name) {
   auto table = std::make_unique<TSQL2017Table>();

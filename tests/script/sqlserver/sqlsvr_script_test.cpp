@@ -7,7 +7,7 @@
 namespace orv::test {
 namespace {
 
-std::string Text(const TStringList& List) { return List.Text(); }
+
 
 TEST(TSQLSvrScriptBatches, GoFollowsTheSwitchAndIsNeverDoubled) {
   TSqlSvrFixture fx;
