@@ -148,7 +148,8 @@ public:
   std::string DescribeRestartTrans() override;
   std::string DescribeCommit() override;
   std::string DescribePauseTrans() override;
-  std::string Describe_AlterAuth() override { return {}; }
+  /// The change of owner of the scripted object, into the current section; returns empty.
+  std::string Describe_AlterAuth() override;
   std::string Describe_Common_Alter() override { return {}; }
   std::string ForceStartTrans() const;
   std::string ForceStopTrans() const;
@@ -171,6 +172,19 @@ public:
                                int FromWhere);
   /// Guards are written in this mode with these options.
   bool GuardsWanted() const;
+
+  // ---- Generic drop and alter, database and schema statements ----
+  /// The guarded drop of an object of the target; guard and statement name it alike.
+  bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
+  bool DescribeAlter(TBasicObject* SchemaTargetObject, int SpecialAction) override;
+  std::string DescribeRefreshModule();
+  std::string Describe_SpecialSchema(const TBaseObject* Item);
+  std::string Describe_AlterDatabase() const;
+  std::string Describe_Alter_DB_Change_Track();
+  std::string Describe_CreateDB(const std::string& Details);
+  /// Where WITH ENCRYPTION goes when an encrypted module is altered (0 procedure, 1 function,
+  /// 2 trigger, 3 other: the translator's object styles).
+  virtual int EncryptionStyle() const { return 3; }
 
   // ---- Indexes and constraints ----
   /// The statement or clause of one primary key, index or statistic of the table or view

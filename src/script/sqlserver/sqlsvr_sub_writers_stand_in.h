@@ -55,6 +55,7 @@ public:
   bool DescribeEnable();
   bool DescribeDisable(bool WithClear);
   bool DescribeDrop(TBasicObject* Obj) override;
+  int EncryptionStyle() const override { return 2; }
 };
 
 } // namespace orv
