@@ -192,7 +192,7 @@ bool TSQLSvrTableScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
   return true;
 }
 
-bool TSQLSvrTableScript::DescribeDropSpecial(TSQLTable* TargetTable, TSQLTable*) {
+bool TSQLSvrTableScript::DescribeDropSpecial(TSQLTable* TargetTable, TSQLTable* SourceTable) {
   auto* table = dynamic_cast<TSQL2008Table*>(TargetTable);
   if (!table)
     return false;
@@ -203,13 +203,9 @@ bool TSQLSvrTableScript::DescribeDropSpecial(TSQLTable* TargetTable, TSQLTable*)
       FScriptMgr->StopTransaction = true;
     SetIsMemType(IsMemType() + 1);
   }
+  if (table->TemporalType == 2)
+    DescribeStopVersioning(TargetTable, SourceTable, true);
   FOverrideNoOwner = true;
-  if (table->TemporalType == 2) {
-    // Versioning off first; the drop below is the table's own, and its history goes with it.
-    DoShowPrint(fmt::format("Changing Versioning on {} to OFF", GetPrintName(table)), true);
-    AddStr(fmt::format("ALTER TABLE {} SET (SYSTEM_VERSIONING = OFF)", GetTargetName(table)),
-           TEOC::teGO);
-  }
   DoShowPrint(fmt::format("Dropping Table {}", GetPrintName(table)), true);
   AddStr("IF (@@ERROR = 0)", TEOC::teNo);
   AddStr(DescribeName(2, true), TEOC::teGO);

@@ -53,6 +53,9 @@ public:
   virtual bool GetDependentCols(TColumn* ColItem, TStringList& ADependList);
 
   bool DescribeDropSpecial(TSQLTable* TargetTable, TSQLTable* SourceTable);
+  /// System versioning off on a temporal table (and its key dropped when asked).
+  void DescribeStopVersioning(TSQLTable* TargetTable, TSQLTable* SourceTable, bool DoDropPk);
+  bool DescribeStartVersioning(TSQLTable* TargetTable);
   bool DescribeExtendedProp();
   void DescribeCopyData(TSQLTable* Table, bool IntoTemp);
   void RemoveTemporalInsertColumns();

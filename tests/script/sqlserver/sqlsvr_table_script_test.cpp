@@ -238,9 +238,15 @@ TEST_F(TSQLSvrTables, SpecialDropsOfMemoryAndVersionedTables) {
   Target->TemporalType = 2;
   auto versioned = Writer(Target.get());
   versioned->DescribeDrop(Target.get());
+  // Owners ignored: the versioning switch and its test name the table alike, without owner;
+  // the drop carries the owner.
   EXPECT_EQ(Text(versioned->Script()),
-            "ALTER TABLE [dbo].[T] SET (SYSTEM_VERSIONING = OFF)\r\nGO\r\n"
+            "IF EXISTS ( SELECT TOP 1 1 FROM [sys].[tables]\r\n"
+            "            WHERE [name] = N'T' AND\r\n"
+            "                 temporal_type = 2 )\r\n"
+            "   ALTER TABLE [T] SET (SYSTEM_VERSIONING = OFF)\r\nGO\r\n"
             "IF (@@ERROR = 0)\r\nDROP TABLE [dbo].[T]\r\nGO\r\n");
+  ExpectRunnableTSql(Text(versioned->Script()));
 }
 
 TEST_F(TSQLSvrTables, ItemsThatTravelWithTheTableOutsideScripts) {
@@ -258,6 +264,43 @@ TEST_F(TSQLSvrTables, ItemsThatTravelWithTheTableOutsideScripts) {
   auto scripting = Writer(Source.get());
   ASSERT_TRUE(scripting->Describe());
   EXPECT_TRUE(SubWriterStandInCalls().empty());
+}
+
+TEST_F(TSQLSvrTables, VersioningOffAndOnAroundAChange) {
+  Target->SetOwner("a'b");
+  Target->SetName("T]1");
+  Target->TemporalType = 2;
+  auto pk = std::make_unique<TSQL2008Index>();
+  pk->IndexType = TIndexType::itPrimary;
+  pk->SetIndexName("PK");
+  pk->InTableView = Target.get();
+  Target->Indexes().Add(std::move(pk));
+  auto writer = Writer(Target.get());
+  writer->DescribeStopVersioning(Target.get(), nullptr, true);
+  ASSERT_TRUE(writer->DescribeStartVersioning(Target.get()));
+  EXPECT_EQ(Text(writer->Script()),
+            "IF EXISTS ( SELECT TOP 1 1 FROM [sys].[tables]\r\n"
+            "            WHERE [name] = N'T]1' AND SCHEMA_NAME(schema_id) = N'a''b' AND\r\n"
+            "                 temporal_type = 2 )\r\n"
+            "   ALTER TABLE [a'b].[T]]1] SET (SYSTEM_VERSIONING = OFF)\r\nGO\r\n"
+            "ALTER TABLE [a'b].[T]]1] DROP CONSTRAINT [PK]\r\nGO\r\n"
+            "ALTER TABLE [a'b].[T]]1] SET (SYSTEM_VERSIONING = ON)\r\nGO\r\n");
+  ExpectRunnableTSql(Text(writer->Script()));
+
+  // Memory-optimised without versioning: only the transaction stop, and the key kept.
+  Target->TemporalType = 0;
+  Target->IsMemoryOpt = true;
+  Fx.Manager->StopTransaction = false;
+  auto memory = Writer(Target.get());
+  memory->DescribeStopVersioning(Target.get(), nullptr, true);
+  EXPECT_TRUE(memory->Script().Empty());
+  EXPECT_TRUE(Fx.Manager->StopTransaction);
+  EXPECT_FALSE(memory->DescribeStartVersioning(Target.get()));
+
+  TSQL2000Table old;
+  auto older = Writer(&old);
+  older->DescribeStopVersioning(&old, nullptr, true);
+  EXPECT_TRUE(older->Script().Empty());
 }
 
 } // namespace
