@@ -52,6 +52,22 @@ public:
   virtual bool DescribeFullTextIndex() { return true; }
   virtual bool GetDependentCols(TColumn* ColItem, TStringList& ADependList);
 
+  // ---- Column changes, defaults and rules ----
+  virtual bool DescribeColumnAdd(const TBaseList& ColItems);
+  virtual bool DescribeColumnIndAdd(TColumn* ColItem);
+  virtual bool DescribeColumnDrop(TColumn* ColItem);
+  /// Mode 0 definition, 1/2 ROWGUIDCOL, 10/20 NOT FOR REPLICATION, 100/200 SPARSE, 300 rename
+  /// to NewName, 400/500 masking; any other mode writes nothing.
+  virtual bool DescribeColumnAlter(TColumn* ColItem, int Mode, const std::string& NewName);
+  virtual bool DescribeAlterDataType(TColumn* CItem, bool AsCreate);
+  virtual bool DescribeAlterXMLCollection(TColumn* CItem, TBasicObject* XML, bool AsCreate);
+  bool DefaultNeedsToBeUnbound();
+  virtual bool DescribeDefault(TColumn* ColItem);
+  virtual bool DescribeDropDefault(TColumn* CItem, bool UnbindOnly);
+  virtual bool DescribeRule(TColumn* CItem);
+  virtual bool DescribeDropRule(TColumn* CItem);
+  bool CheckForDependAction(TDependItem* Item, TDependStyle DepStyle) override;
+
   bool DescribeDropSpecial(TSQLTable* TargetTable, TSQLTable* SourceTable);
   /// System versioning off on a temporal table (and its key dropped when asked).
   void DescribeStopVersioning(TSQLTable* TargetTable, TSQLTable* SourceTable, bool DoDropPk);
@@ -67,6 +83,13 @@ protected:
   std::string StepGuard(bool MemoryTables) const;
   /// The test, right before a DROP of a rebuild, that the copy succeeded.
   static std::string CopyDoneTest();
+  /// The guard of a change to one column: the column test when columns are scripted one by
+  /// one, else the table test.
+  std::string ColumnGuard(const TColumn& Column);
+  /// [owner].[table].[column] of the column for the binding procedures, as literal text.
+  std::string BindingName(const TColumn& Column) const;
+  void NotNullAlert(const TColumn& Column);
+  bool IsAzureLevel() const { return GenScriptAs == 2006 || GenScriptAs == 2013; }
 };
 
 } // namespace orv
