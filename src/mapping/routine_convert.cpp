@@ -320,10 +320,7 @@ bool TMapParser::CvtProcFunc(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool Is
         continue;
       }
       if (IsSpaceOrComment()) {
-        if (to_mysql && FToken == tkLineComment && FElement.size() > 2 &&
-            FElement.compare(0, 3, "-- ") != 0)
-          FElement = "-- " + FElement.substr(2);
-        FProcessedScript += WrittenElement();
+        WriteBlankElement(CvtTo);
         continue;
       }
       if (FToken == tkVariable) {
@@ -334,19 +331,13 @@ bool TMapParser::CvtProcFunc(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool Is
             break;
           continue;
         }
-        FProcessedScript += CvtVariableRef(FElement, CvtFrom, /*Register=*/true);
-        FProcessedScript += BreakText(ends);
+        WriteVariableElement(CvtFrom);
         continue;
       }
       if (FToken == tkQuotedIdent) {
-        std::optional<TDataItemMap> row;
-        if (FDataMapList)
-          row = FDataMapList->MapSrc(StripQuoteChars(FElement));
-        if (row)
-          FElement = row->NewName;
-        else
-          FElement = MapDottedName(FElement, CvtFrom, CvtTo);
-        if (ends == TTokenBreak::tbOpenBracket && !row)
+        bool type = false;
+        FElement = TypeOrMappedName(CvtFrom, CvtTo, &type);
+        if (ends == TTokenBreak::tbOpenBracket && !type)
           bracket_rule();
         else
           FProcessedScript += WrittenElement();
