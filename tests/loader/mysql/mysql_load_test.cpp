@@ -1018,12 +1018,12 @@ TEST_F(MySQL8RecordedLoad, LowerCaseTableNamesDecidesWhetherNamesMatchWithoutCas
 TEST_F(MySQL8RecordedLoad, AForeignKeyRowNamingItsTableInAnotherCaseIsReadOnce) {
   // Orders' own key arrives under the folded name orders: the key's rows are still consumed
   // as one key, not read again and again.
-  db::TFixtureEntry keys = Entry("select rc.CONSTRAINT_NAME");
-  keys.Rows = Rows(keys, R"([
-      ["fk_item", "shop", "orders", "NO ACTION", "NO ACTION", "items", "id", 1, 1, "shop", "id"],
-      ["fk_item", "shop", "orders", "NO ACTION", "NO ACTION", "items", "qty", 2, 2, "shop",
-       "order_id"]])");
-  std::unique_ptr<TMySQLLoad> loader = Loader(2, {keys});
+  db::TFixtureEntry keys = Entry("select CONSTRAINT_NAME, TABLE_NAME, UPDATE_RULE");
+  keys.Rows = Rows(keys, R"([["fk_item", "orders", "NO ACTION", "NO ACTION", "items"]])");
+  db::TFixtureEntry key_columns = Entry("select CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME");
+  key_columns.Rows = Rows(key_columns, R"([["fk_item", "orders", "id", 1, 1, "shop", "id"],
+                                          ["fk_item", "orders", "qty", 2, 2, "shop", "order_id"]])");
+  std::unique_ptr<TMySQLLoad> loader = Loader(2, {keys, key_columns});
   ASSERT_TRUE(loader->LoadSchema());
   auto& schema = dynamic_cast<TMySQLSchema&>(*loader->Schema());
   auto* orders = Find<TMySQLTable>(schema.Tables(), "Orders");
@@ -1088,7 +1088,7 @@ TEST_F(MySQL8RecordedLoad, StringDefaultsAreQuotedWhateverCharacterTheyStartWith
 }
 
 TEST_F(MySQL8RecordedLoad, AFailingForeignKeyReadFailsTheLoadWithAnAlert) {
-  db::TFixtureEntry failing = Entry("select rc.CONSTRAINT_NAME");
+  db::TFixtureEntry failing = Entry("select CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME");
   failing.Columns.clear();
   failing.Rows.clear();
   failing.Error = db::TDbErrorInfo{.Message = "Table 'KEY_COLUMN_USAGE' is marked as crashed",
