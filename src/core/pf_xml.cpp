@@ -489,7 +489,7 @@ std::string GetAttributeValue(const std::string& AttrText, std::string_view Name
   return AttrText;
 }
 
-std::string TPXMLMapList::DecodePasswordValue(const std::string& Value, const TPropInfo& Prop,
+std::string TPXMLMapList::DecodePasswordValue(std::string Value, const TPropInfo& Prop,
                                               const TXMLValue* Element) const {
   if (!ContainsText(Prop.Name(), "password"))
     return Value;
@@ -543,19 +543,19 @@ void TPXMLMapList::ReadValue(TObject& AObject, const TPropInfo& Prop, const TXML
     // The setter runs even when the value equals the current one: setters that derive other
     // values (a column's size texts from its raw size) must see every value read. Out-of-range
     // ordinals are refused with their value.
-    Prop.SetOrd(AObject, v.value_or(Prop.GetOrd(AObject)));
+    Prop.SetOrd(AObject, v ? *v : Prop.GetOrd(AObject));
   } else if (kind == TTypeKind::tkFloat) {
     std::optional<double> v = Element ? XMLTextToFloat(Element->Content) : std::nullopt;
     if (has_text && !v)
       WarnUnreadable(AObject, Prop, Element->Content, "a number",
                      FloatToXMLText(Prop.GetFloat(AObject)));
-    Prop.SetFloat(AObject, v.value_or(Prop.GetFloat(AObject)));
+    Prop.SetFloat(AObject, v ? *v : Prop.GetFloat(AObject));
   } else if (Prop.Type().IsString()) {
     std::string value = has_text ? std::string(Element->Content) : Prop.GetStr(AObject);
-    Prop.SetStr(AObject, DecodePasswordValue(value, Prop, Element));
+    Prop.SetStr(AObject, DecodePasswordValue(std::move(value), Prop, Element));
   } else if (kind == TTypeKind::tkVariant) {
     std::string value = has_text ? std::string(Element->Content) : Prop.GetStr(AObject);
-    Prop.SetValue(AObject, TVariant(DecodePasswordValue(value, Prop, Element)));
+    Prop.SetValue(AObject, TVariant(DecodePasswordValue(std::move(value), Prop, Element)));
   }
 }
 
@@ -693,10 +693,11 @@ void RunItemLoadHooks(TObject* Item, TObject* Owner) {
 
 std::unique_ptr<TObject> TPXMLMapList::MakeListItem(const TList& List, std::string_view ListName,
                                                     std::string_view ItemName,
-                                                    const std::string& Attr,
+                                                    const std::string& ClassName,
+                                                    const TClass* Class,
                                                     const TObject* Owner) const {
-  const std::string class_name = GetAttributeValue(Attr, "Class");
-  const TClass* cls = ResolveClassName(class_name);
+  const std::string& class_name = ClassName;
+  const TClass* cls = Class;
   if (!cls)
     Fail(fmt::format("Cannot find an expected object class (LOC=PLO) \"{}\" in {} of {}",
                      class_name, ListName, Owner ? ObjectText(*Owner) : "the file"));
@@ -720,8 +721,10 @@ void TPXMLMapList::LoadObjectList(TList* List, PXMLItem Node, TObject* Owner) {
   for (PXMLItem c = Node->Child; c; c = c->Next) {
     TObject* item = List;
     if (!c->NodeAttr.empty()) {
+      const std::string class_name = GetAttributeValue(c->NodeAttr, "Class");
       std::unique_ptr<TObject> made = MakeListItem(*List, Node->NodeName, c->NodeName,
-                                                   c->NodeAttr, Owner);
+                                                   class_name, ResolveClassName(class_name),
+                                                   Owner);
       item = made.get();
       owning->Add(std::move(made));
     }

@@ -134,14 +134,14 @@ private:
                                              const TXMLValue* Element) const;
   void ReadStringList(TStringList& Strings, const TPropInfo& Prop,
                       const TXMLValue& Element) const;
-  /// A new item for List of the class Attr names; throws naming the list for an unknown or
-  /// unfitting class.
+  /// A new item for List of Class (resolved from ClassName, nil when unknown); throws naming
+  /// the list for an unknown or unfitting class.
   std::unique_ptr<TObject> MakeListItem(const TList& List, std::string_view ListName,
-                                        std::string_view ItemName, const std::string& Attr,
-                                        const TObject* Owner) const;
+                                        std::string_view ItemName, const std::string& ClassName,
+                                        const TClass* Class, const TObject* Owner) const;
   bool LoadCollection(TCollection* Coll, PXMLItem Node);
   void LoadObjectList(TList* List, PXMLItem Node, TObject* Owner);
-  std::string DecodePasswordValue(const std::string& Value, const TPropInfo& Prop,
+  std::string DecodePasswordValue(std::string Value, const TPropInfo& Prop,
                                   const TXMLValue* Element) const;
   [[noreturn]] void Fail(const std::string& What) const;
   /// A value of the file that is not of its property's kind.

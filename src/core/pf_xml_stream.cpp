@@ -6,6 +6,7 @@
 #include "core/pf_xml.h"
 
 #include "core/base_list.h"
+#include "core/class_registry.h"
 #include "core/collection.h"
 #include "core/larch_stream.h"
 #include "core/lists.h"
@@ -133,6 +134,8 @@ private:
   void ReadValue(TFrame& Frame, const TPropInfo& Prop, const TXMLValue* Element);
   void EndObject(TFrame& Frame);
   void KeepValues(TObject& Object);
+  /// The class of a list item's element; its name goes to FClassName.
+  const TClass* ItemClass(const XML_Char** Attrs);
 
   TPXMLMapList& FReader;
   XML_Parser FParser;
@@ -143,6 +146,8 @@ private:
   std::vector<TUndo> FUndo;
   // The values of objects that were there before the read, in declared order.
   std::vector<TUndo> FKept;
+  std::string FClassName;
+  const TClass* FClass = nullptr;
   int FDepth = 0;
   bool FFailed = false;
   bool FSawRoot = false;
@@ -325,16 +330,31 @@ void TXMLObjectStream::StartInList(TFrame& Frame, const XML_Char** Attrs) {
     PushObject(list, existed, /*IsItem=*/false, nullptr);
     return;
   }
-  const std::string attr = AttributeText(Attrs);
-  if (attr.size() > kMaxXMLAttributeText)
-    throw ETreeNeeded{};
-  std::unique_ptr<TObject> made = FReader.MakeListItem(*list, Frame.ListName, "", attr, owner);
+  const TClass* cls = ItemClass(Attrs);
+  std::unique_ptr<TObject> made =
+      FReader.MakeListItem(*list, Frame.ListName, "", FClassName, cls, owner);
   TObject* item = made.get();
   auto* owning = static_cast<TObjectList*>(list);
   owning->Add(std::move(made));
   if (existed)
     FUndo.push_back({TUndo::TKind::ukItem, nullptr, nullptr, {}, owning, item});
   PushObject(item, /*Existed=*/false, /*IsItem=*/true, owner);
+}
+
+const TClass* TXMLObjectStream::ItemClass(const XML_Char** Attrs) {
+  // Items of one list are mostly of one class, written as the one attribute Class="Name":
+  // that name is taken as it stands, and the last class found is kept.
+  const std::string_view value = Attrs[1];
+  if (!Attrs[2] && SameText(Attrs[0], "Class") &&
+      value.find_first_of(" =\"'") == std::string_view::npos && !value.empty()) {
+    if (FClassName == value)
+      return FClass;
+    FClassName = value;
+  } else {
+    FClassName = GetAttributeValue(AttributeText(Attrs), "Class");
+  }
+  FClass = ResolveClassName(FClassName);
+  return FClass;
 }
 
 void TXMLObjectStream::ReadValue(TFrame& Frame, const TPropInfo& Prop, const TXMLValue* Element) {

@@ -75,10 +75,6 @@ bool TMySQLLoad::UseOwner() const {
 
 std::string TMySQLLoad::Database() const { return FConnectInfo->Database(); }
 
-std::string TMySQLLoad::DatabaseLiteral() const {
-  return FMyConnect->DB()->QuoteLiteral(Database());
-}
-
 std::string TMySQLLoad::QuoteName(const std::string& Name) const {
   return FMyConnect->DB()->QuoteIdentifier(Name);
 }

@@ -60,7 +60,6 @@ private:
   TMySQLVersion Version() const;
   bool UseOwner() const;
   std::string Database() const;
-  std::string DatabaseLiteral() const;
   std::string QuoteName(const std::string& Name) const;
   /// Replaces the shared query's statement with Lines joined and opens it, each "?" bound to
   /// the next of Params.

@@ -26,6 +26,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -1060,6 +1061,36 @@ TEST_F(MySQL8RecordedLoad, TablesDifferingOnlyInCaseKeepTheirOwnKeysWhenTheServe
     EXPECT_EQ(lower->CheckConstraints().Count(), 0);
     EXPECT_EQ(Key(*Find<TMySQLTable>(schema.Tables(), "items"), "fk_order")->RefTable, lower);
   }
+}
+
+TEST_F(MySQL8RecordedLoad, ColumnsAreReadByNameWhateverTheirPlaceInTheSelectList) {
+  // A server whose catalog views list their columns in another order loads the same model:
+  // every entry of the fixture answers with its columns, and each row, reversed.
+  std::vector<db::TFixtureEntry> reversed =
+      db::LoadFixtureFile(test::FixturePath("db/mysql8_catalog.json"));
+  for (db::TFixtureEntry& entry : reversed) {
+    std::reverse(entry.Columns.begin(), entry.Columns.end());
+    for (db::TDbRow& row : entry.Rows)
+      std::reverse(row.begin(), row.end());
+  }
+  const fs::path dir = fs::temp_directory_path() / ("orv-my-by-name-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto saved = [&](std::unique_ptr<TMySQLLoad> Loader, const std::string& Name) {
+    EXPECT_TRUE(Loader->LoadSchema());
+    TMySQLConnection connection;
+    connection.SetServerName("mysql8");
+    connection.SetDatabase("shop");
+    connection.SnapshotName = (dir / Name).string();
+    bool ok = false;
+    SaveSnapshotFile(Loader->Schema(), connection, dir.string(), ok);
+    EXPECT_TRUE(ok);
+    return WithoutCreated(ReadFile(dir / Name));
+  };
+  const std::string in_order = saved(Loader(2), "in_order.xml");
+  const std::string by_name = saved(Loader(2, reversed), "by_name.xml");
+  fs::remove_all(dir);
+  EXPECT_NE(in_order.find("chk_note"), std::string::npos);
+  EXPECT_EQ(FirstDifference(in_order, by_name), "");
 }
 
 TEST_F(MySQL8RecordedLoad, StringDefaultsAreQuotedWhateverCharacterTheyStartWith) {
