@@ -2,8 +2,9 @@
 // definitions (about 50 MB), a snapshot-shaped file of a generated MariaDB schema (about 60 MB:
 // tables with columns, indexes and foreign keys), and, when ORV_PG_* name a PostgreSQL server,
 // a real snapshot saved from the generated 5,000-table catalog of the PostgreSQL benchmarks.
-// Reads report MB/s and the peak memory above what the process held before (peak_MiB, and
-// peak_per_file_size as a multiple of the file's size).
+// Reads report MB/s, the peak memory above what the process held before (peak_MiB, and
+// peak_per_file_size as a multiple of the file's size) and the speed of a first read into
+// memory new to the process (cold_MB_per_s).
 
 #include "core/base_list.h"
 #include "core/base_object.h"
@@ -30,10 +31,12 @@
 
 #include <malloc.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 namespace orv {
@@ -74,26 +77,43 @@ int64_t ResidentKiB(const char* Field) {
 /// Starts a new peak: the kernel's high-water mark falls back to the current size.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-/// Reads File into Object once per iteration, with the figures of the last one.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+/// Reads File into a new object of Make once per iteration. A first read, not timed, starts
+/// from memory given back to the system: it gives the peak memory the read takes and its speed
+/// when every page is new to the process (cold_MB_per_s, by CPU time). The timed reads reuse
+/// the memory the read before freed, as a program that compares again does.
 template <class TMake>
 void ReadFile(benchmark::State& State, const std::filesystem::path& File, TMake Make) {
   const auto size = static_cast<int64_t>(std::filesystem::file_size(File));
-  int64_t bytes = 0;
+  auto read = [&](TObject& Object) {
+    TPFXML xml;
+    if (!xml.LoadObjectFromFile("Snapshot", File, &Object))
+      throw std::runtime_error("read back failed: " + xml.LastError());
+  };
   double peak_kib = 0;
-  for (auto _ : State) {
-    State.PauseTiming();
+  double cold_seconds = 0;
+  {
     auto object = Make();
-    // Memory freed before (the objects written, the last read) goes back to the system, so
-    // that the peak counts only what this read takes.
     malloc_trim(0);
     const int64_t before = ResidentKiB("VmRSS:");
     ResetPeak();
-    State.ResumeTiming();
-    TPFXML xml;
-    if (!xml.LoadObjectFromFile("Snapshot", File, object.get()))
-      throw std::runtime_error("read back failed: " + xml.LastError());
-    State.PauseTiming();
+    const double started = CpuSeconds();
+    read(*object);
+    cold_seconds = CpuSeconds() - started;
     peak_kib = static_cast<double>(ResidentKiB("VmHWM:") - before);
+  }
+  int64_t bytes = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto object = Make();
+    State.ResumeTiming();
+    read(*object);
+    State.PauseTiming();
     object.reset();
     State.ResumeTiming();
     bytes += size;
@@ -102,6 +122,7 @@ void ReadFile(benchmark::State& State, const std::filesystem::path& File, TMake 
   State.counters["file_MB"] = static_cast<double>(size) / 1e6;
   State.counters["peak_MiB"] = peak_kib / 1024;
   State.counters["peak_per_file_size"] = peak_kib * 1024 / static_cast<double>(size);
+  State.counters["cold_MB_per_s"] = static_cast<double>(size) / 1e6 / cold_seconds;
 }
 
 // About 120,000 definitions of ~430 bytes each: a 50 MB file.
@@ -227,8 +248,8 @@ void BM_WriteSnapshotShaped(benchmark::State& State) {
   State.SetBytesProcessed(bytes);
   std::filesystem::remove(file);
 }
-// 4,400 tables make a file of about 60 MB.
-BENCHMARK(BM_WriteSnapshotShaped)->Arg(4400)->Unit(benchmark::kMillisecond)->Iterations(2);
+// 5,700 tables make a file of about 60 MB.
+BENCHMARK(BM_WriteSnapshotShaped)->Arg(5700)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_ReadSnapshotShaped(benchmark::State& State) {
   RegisterModelClasses();
@@ -239,7 +260,7 @@ void BM_ReadSnapshotShaped(benchmark::State& State) {
   ReadFile(State, file, [] { return std::make_unique<TFileSchema>(false); });
   std::filesystem::remove(file);
 }
-BENCHMARK(BM_ReadSnapshotShaped)->Arg(4400)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadSnapshotShaped)->Arg(5700)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A snapshot of the PostgreSQL benchmarks' catalog, loaded from the server and saved once.
 void BM_ReadPostgreSQLSnapshot(benchmark::State& State) {

@@ -15,6 +15,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -44,10 +45,10 @@ enum class TFrameKind : uint8_t {
 /// One open element.
 struct TFrame {
   TFrameKind Kind = TFrameKind::fkSkip;
-  TObject* Object = nullptr;     // the object filled (fkObject, fkValue, fkStringList)
+  TObject* Object = nullptr;     // the object filled (fkObject, fkStringList)
   TList* List = nullptr;         // fkList
   TObject* Owner = nullptr;      // the object a list or list item belongs to
-  const TPropInfo* Prop = nullptr; // fkValue, fkStringList
+  const TPropInfo* Prop = nullptr; // fkValue, fkStringList: the property read
   const std::vector<const TPropInfo*>* Props = nullptr;
   std::vector<TPropState> States;
   size_t Cursor = 0;             // the next property in declared order
@@ -62,12 +63,10 @@ struct TFrame {
 /// A change to an object that was there before the read, to be undone when the tree reader
 /// takes over.
 struct TUndo {
-  enum class TKind : uint8_t { ukValue, ukObject, ukItem, ukStrings } Kind;
+  enum class TKind : uint8_t { ukValue, ukObject, ukStrings } Kind;
   TObject* Object = nullptr;
   const TPropInfo* Prop = nullptr;
   TPropValue Old{};
-  TObjectList* List = nullptr;
-  TObject* Item = nullptr;
   std::unique_ptr<TStringList> Strings{};
 };
 
@@ -112,8 +111,9 @@ public:
   void Start(const XML_Char* Name, const XML_Char** Attrs);
   void End();
   void Text(const XML_Char* Text, int Len);
-  /// Stops the parse after a handler failed; the exception is kept for Finish.
-  void Stop(std::exception_ptr Error);
+  /// Stops the parse after a handler failed: whatever the reason, the tree reader reads the
+  /// file again and reports it.
+  void Stop();
   bool Failed() const { return FFailed; }
   bool SawRoot() const { return FSawRoot; }
   int Depth() const { return FDepth; }
@@ -146,6 +146,8 @@ private:
   std::vector<TUndo> FUndo;
   // The values of objects that were there before the read, in declared order.
   std::vector<TUndo> FKept;
+  // The lists of objects that were there before, with their counts before the read.
+  std::vector<std::pair<TObjectList*, int>> FListCounts;
   std::string FClassName;
   const TClass* FClass = nullptr;
   int FDepth = 0;
@@ -182,7 +184,7 @@ void TXMLObjectStream::PushObject(TObject* Object, bool Existed, bool IsItem, TO
     KeepValues(*Object);
 }
 
-void TXMLObjectStream::Stop(std::exception_ptr) {
+void TXMLObjectStream::Stop() {
   FFailed = true;
   XML_StopParser(FParser, XML_FALSE);
 }
@@ -264,11 +266,7 @@ void TXMLObjectStream::StartProperty(TFrame& Frame, const TPropInfo& Prop,
     StartClassProperty(Frame, Prop, std::move(attr));
     return;
   }
-  TObject* object = Frame.Object;
-  const bool existed = Frame.Existed;
   TFrame& value = Push(TFrameKind::fkValue);
-  value.Object = object;
-  value.Existed = existed;
   value.Prop = &Prop;
   value.Attr = std::move(attr);
   FText.clear();
@@ -285,7 +283,7 @@ void TXMLObjectStream::StartClassProperty(TFrame& Frame, const TPropInfo& Prop,
     if (std::unique_ptr<TObject> made = FReader.MakePropertyValue(*owner, Prop, &element)) {
       Prop.SetObject(*owner, std::move(made));
       if (owner_existed)
-        FUndo.push_back({TUndo::TKind::ukObject, owner, &Prop, {}, nullptr, nullptr});
+        FUndo.push_back({TUndo::TKind::ukObject, owner, &Prop, {}, nullptr});
       value = Prop.GetObject(*owner);
       existed = false;
     }
@@ -335,9 +333,12 @@ void TXMLObjectStream::StartInList(TFrame& Frame, const XML_Char** Attrs) {
       FReader.MakeListItem(*list, Frame.ListName, "", FClassName, cls, owner);
   TObject* item = made.get();
   auto* owning = static_cast<TObjectList*>(list);
+  // A list that was there keeps its count before the read, once: what lies past it is undone.
+  if (existed && (FListCounts.empty() || FListCounts.back().first != owning) &&
+      std::none_of(FListCounts.begin(), FListCounts.end(),
+                   [&](const auto& Kept) { return Kept.first == owning; }))
+    FListCounts.emplace_back(owning, owning->Count());
   owning->Add(std::move(made));
-  if (existed)
-    FUndo.push_back({TUndo::TKind::ukItem, nullptr, nullptr, {}, owning, item});
   PushObject(item, /*Existed=*/false, /*IsItem=*/true, owner);
 }
 
@@ -366,8 +367,7 @@ void TXMLObjectStream::KeepValues(TObject& Object) {
   // only putting every one back in declared order gives the object as it was.
   for (const TPropInfo* prop : Object.ClassType().PublishedProperties())
     if (prop->Kind() != TTypeKind::tkClass && prop->HasGetter() && prop->HasSetter())
-      FKept.push_back({TUndo::TKind::ukValue, &Object, prop, prop->GetValue(Object), nullptr,
-                       nullptr});
+      FKept.push_back({TUndo::TKind::ukValue, &Object, prop, prop->GetValue(Object), nullptr});
 }
 
 void TXMLObjectStream::ReadMissing(TFrame& Frame, const TPropInfo& Prop) {
@@ -381,7 +381,7 @@ void TXMLObjectStream::ReadMissing(TFrame& Frame, const TPropInfo& Prop) {
     if (std::unique_ptr<TObject> made = FReader.MakePropertyValue(owner, Prop, nullptr)) {
       Prop.SetObject(owner, std::move(made));
       if (Frame.Existed)
-        FUndo.push_back({TUndo::TKind::ukObject, &owner, &Prop, {}, nullptr, nullptr});
+        FUndo.push_back({TUndo::TKind::ukObject, &owner, &Prop, {}, nullptr});
       value = Prop.GetObject(owner);
     }
   }
@@ -432,8 +432,7 @@ void TXMLObjectStream::End() {
     if (frame.Existed) {
       auto backup = std::make_unique<TStringList>();
       backup->Assign(strings);
-      FUndo.push_back({TUndo::TKind::ukStrings, strings, nullptr, {}, nullptr, nullptr,
-                       std::move(backup)});
+      FUndo.push_back({TUndo::TKind::ukStrings, strings, nullptr, {}, std::move(backup)});
     }
     FReader.ReadStringList(*static_cast<TStringList*>(frame.Object), *frame.Prop, element);
     break;
@@ -456,6 +455,10 @@ void TXMLObjectStream::Text(const XML_Char* Text, int Len) {
 }
 
 void TXMLObjectStream::Undo() {
+  for (auto kept = FListCounts.rbegin(); kept != FListCounts.rend(); ++kept)
+    while (kept->first->Count() > kept->second)
+      kept->first->ExtractOwned(kept->first->Last());
+  FListCounts.clear();
   for (auto undo = FUndo.rbegin(); undo != FUndo.rend(); ++undo) {
     try {
       switch (undo->Kind) {
@@ -464,9 +467,7 @@ void TXMLObjectStream::Undo() {
       case TUndo::TKind::ukObject:
         undo->Prop->SetObject(*undo->Object, nullptr);
         break;
-      case TUndo::TKind::ukItem:
-        undo->List->ExtractOwned(undo->Item);
-        break;
+
       case TUndo::TKind::ukStrings:
         static_cast<TStringList*>(undo->Object)->Assign(undo->Strings.get());
         break;
@@ -496,7 +497,7 @@ template <class F> static void Guarded(void* Data, F&& Step) {
   try {
     Step(stream);
   } catch (...) {
-    stream.Stop(std::current_exception());
+    stream.Stop();
   }
 }
 
