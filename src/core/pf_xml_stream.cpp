@@ -292,6 +292,11 @@ void TXMLObjectStream::StartClassProperty(TFrame& Frame, const TPropInfo& Prop,
     PushSkip();
     return;
   }
+  // An object that was there before the read may be replaced by a setter read later, so no
+  // change to it could safely be undone: such files are read through the tree. The objects
+  // of a snapshot are all made by the read.
+  if (existed)
+    throw ETreeNeeded{};
   if (dynamic_cast<TStringList*>(value)) {
     TFrame& strings = Push(TFrameKind::fkStringList);
     strings.Object = value;

@@ -227,8 +227,10 @@ bool TMySQLLoad::LoadCheckConstraints() {
     }
     OpenLines({std::string("SELECT CONSTRAINT_NAME, TABLE_NAME, CONSTRAINT_TYPE") +
                    (maria ? "" : ", ENFORCED"),
+               // A check lives in its table's database; the server narrows this view by
+               // TABLE_SCHEMA only, by CONSTRAINT_SCHEMA it reads every database.
                "FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS",
-               "WHERE CONSTRAINT_SCHEMA = ? AND CONSTRAINT_TYPE = 'CHECK'",
+               "WHERE TABLE_SCHEMA = ? AND CONSTRAINT_TYPE = 'CHECK'",
                "ORDER BY TABLE_NAME, CONSTRAINT_NAME"},
               {Database()});
     std::vector<TCheckRow> rows;
