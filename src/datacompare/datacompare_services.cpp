@@ -1,0 +1,49 @@
+#include "datacompare/datacompare_services.h"
+
+#include "datacompare/mysql_data_reader.h"
+#include "datacompare/mysql_data_script_engine.h"
+#include "datacompare/oracle_data_reader.h"
+#include "datacompare/oracle_data_script_engine.h"
+#include "datacompare/pg_data_reader.h"
+#include "datacompare/pg_data_script_engine.h"
+#include "datacompare/sqlsvr_data_reader.h"
+#include "datacompare/sqlsvr_data_script_engine.h"
+
+#include "script/script_registry.h"
+#include "script/script_services.h"
+
+#include <mutex>
+
+namespace orv {
+
+void InstallDatacompareServices() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    InstallScriptServices();
+    ScriptRegistry().RegisterDataEngine(TLoadType::ltPostgres, [](TPreferences* Settings) {
+      return std::unique_ptr<TMakeScriptEngine>(std::make_unique<TPostgreSQL_Data_MakeScriptEngine>(Settings));
+    });
+    ScriptRegistry().RegisterDataEngine(TLoadType::ltSQLServer, [](TPreferences* Settings) {
+      return std::unique_ptr<TMakeScriptEngine>(std::make_unique<TSQLSvr_Data_MakeScriptEngine>(Settings));
+    });
+    ScriptRegistry().RegisterDataEngine(TLoadType::ltOracle, [](TPreferences* Settings) {
+      return std::unique_ptr<TMakeScriptEngine>(std::make_unique<TOracle_Data_MakeScriptEngine>(Settings));
+    });
+    ScriptRegistry().RegisterDataEngine(TLoadType::ltMySQL, [](TPreferences* Settings) {
+      return std::unique_ptr<TMakeScriptEngine>(std::make_unique<TMySQL_Data_MakeScriptEngine>(Settings));
+    });
+  });
+}
+
+std::unique_ptr<TSqlDataReader> CreateDataReader(TLoadType LoadType, std::unique_ptr<db::TDbConnection> Connection,
+                                                 db::TDbConnectParams Params) {
+  switch (LoadType) {
+  case TLoadType::ltSQLServer: return std::make_unique<TSQLSvrDataReader>(std::move(Connection), std::move(Params));
+  case TLoadType::ltOracle: return std::make_unique<TOracleDataReader>(std::move(Connection), std::move(Params));
+  case TLoadType::ltMySQL: return std::make_unique<TMySQLDataReader>(std::move(Connection), std::move(Params));
+  case TLoadType::ltPostgres: return std::make_unique<TPGDataReader>(std::move(Connection), std::move(Params));
+  }
+  return nullptr;
+}
+
+} // namespace orv
