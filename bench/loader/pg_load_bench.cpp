@@ -220,6 +220,8 @@ BENCHMARK(BM_LoadThroughLoader)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    // The CPU column then counts the whole program (every thread), not the server.
+    ->MeasureProcessCPUTime()
     ->Iterations(3);
 BENCHMARK(BM_ProbeOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_BareCatalogQueries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

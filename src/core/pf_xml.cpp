@@ -489,14 +489,19 @@ std::string GetAttributeValue(const std::string& AttrText, std::string_view Name
   return AttrText;
 }
 
-std::string TPXMLMapList::DecodePasswordValue(const std::string& Value, const TPropInfo& Prop,
-                                              PXMLItem StartNode) const {
+std::string TPXMLMapList::DecodePasswordValue(std::string Value, const TPropInfo& Prop,
+                                              const TXMLValue* Element) const {
   if (!ContainsText(Prop.Name(), "password"))
     return Value;
-  PXMLItem element = FindNode(StartNode, Prop.Name());
-  if (!element || ContainsText(element->NodeAttr, "clear"))
+  if (!Element || ContainsText(Element->Attr, "clear"))
     return Value;
   return Crypto::DecryptPassword(Value);
+}
+
+static std::optional<TXMLValue> ValueOf(PXMLItem Node) {
+  if (!Node)
+    return std::nullopt;
+  return TXMLValue{Node->NodeContent, Node->NodeAttr};
 }
 
 /// The class of an object and, when it has one yet, its name: 'TColumn "id"'.
@@ -507,42 +512,50 @@ static std::string ObjectText(const TObject& AObject) {
   return fmt::format("{} \"{}\"", AObject.ClassName(), named->DisplayName());
 }
 
-void TPXMLMapList::WarnUnreadable(const TObject& AObject, const TPropInfo& Prop, PXMLItem Node,
-                                  std::string_view Expected, const std::string& Kept) {
+void TPXMLMapList::WarnUnreadable(const TObject& AObject, const TPropInfo& Prop,
+                                  std::string_view Content, std::string_view Expected,
+                                  const std::string& Kept) {
   const std::string object = ObjectText(AObject);
   FWarnings.push_back(fmt::format("\"{}\": {} of {}: \"{}\" is not {}; the value is left at {}",
-                                  FFileName, Prop.Name(), object, Node->NodeContent, Expected,
-                                  Kept));
+                                  FFileName, Prop.Name(), object, Content, Expected, Kept));
 }
 
 void TPXMLMapList::ReadProperty(TObject& AObject, const TPropInfo& Prop, PXMLItem Start) {
-  // Sets, characters, records and the other kinds are not read.
-  const std::string& name = Prop.Name();
+  if (Prop.Kind() == TTypeKind::tkClass) {
+    LoadObjectProperty(AObject, Prop, Start);
+    return;
+  }
+  const std::optional<TXMLValue> element = ValueOf(FindNode(Start, Prop.Name()));
+  ReadValue(AObject, Prop, element ? &*element : nullptr);
+}
+
+void TPXMLMapList::ReadValue(TObject& AObject, const TPropInfo& Prop, const TXMLValue* Element) {
+  // Sets, characters, records and the other kinds are not read. An element with an empty text
+  // leaves the value as it is.
   const TTypeKind kind = Prop.Kind();
+  const bool has_text = Element && !Element->Content.empty();
   if (kind == TTypeKind::tkInteger || kind == TTypeKind::tkEnumeration ||
       kind == TTypeKind::tkInt64) {
-    PXMLItem n = FindNode(Start, name);
-    std::optional<int64_t> v = n ? TextToInt64(n->NodeContent) : std::nullopt;
-    if (n && !v && !n->NodeContent.empty())
-      WarnUnreadable(AObject, Prop, n, "a whole number", std::to_string(Prop.GetOrd(AObject)));
+    std::optional<int64_t> v = Element ? TextToInt64(Element->Content) : std::nullopt;
+    if (has_text && !v)
+      WarnUnreadable(AObject, Prop, Element->Content, "a whole number",
+                     std::to_string(Prop.GetOrd(AObject)));
     // The setter runs even when the value equals the current one: setters that derive other
     // values (a column's size texts from its raw size) must see every value read. Out-of-range
     // ordinals are refused with their value.
-    Prop.SetOrd(AObject, v.value_or(Prop.GetOrd(AObject)));
+    Prop.SetOrd(AObject, v ? *v : Prop.GetOrd(AObject));
   } else if (kind == TTypeKind::tkFloat) {
-    PXMLItem n = FindNode(Start, name);
-    std::optional<double> v = n ? XMLTextToFloat(n->NodeContent) : std::nullopt;
-    if (n && !v && !n->NodeContent.empty())
-      WarnUnreadable(AObject, Prop, n, "a number", FloatToXMLText(Prop.GetFloat(AObject)));
-    Prop.SetFloat(AObject, v.value_or(Prop.GetFloat(AObject)));
+    std::optional<double> v = Element ? XMLTextToFloat(Element->Content) : std::nullopt;
+    if (has_text && !v)
+      WarnUnreadable(AObject, Prop, Element->Content, "a number",
+                     FloatToXMLText(Prop.GetFloat(AObject)));
+    Prop.SetFloat(AObject, v ? *v : Prop.GetFloat(AObject));
   } else if (Prop.Type().IsString()) {
-    std::string value = FindNodeString(Start, name, Prop.GetStr(AObject));
-    Prop.SetStr(AObject, DecodePasswordValue(value, Prop, Start));
+    std::string value = has_text ? std::string(Element->Content) : Prop.GetStr(AObject);
+    Prop.SetStr(AObject, DecodePasswordValue(std::move(value), Prop, Element));
   } else if (kind == TTypeKind::tkVariant) {
-    std::string value = FindNodeString(Start, name, Prop.GetStr(AObject));
-    Prop.SetValue(AObject, TVariant(DecodePasswordValue(value, Prop, Start)));
-  } else if (kind == TTypeKind::tkClass) {
-    LoadObjectProperty(AObject, Prop, Start);
+    std::string value = has_text ? std::string(Element->Content) : Prop.GetStr(AObject);
+    Prop.SetValue(AObject, TVariant(DecodePasswordValue(std::move(value), Prop, Element)));
   }
 }
 
@@ -564,9 +577,52 @@ bool TPXMLMapList::ParseObject(TObject* AObject, PXMLItem StartNode) {
   return true;
 }
 
+std::unique_ptr<TObject> TPXMLMapList::MakePropertyValue(const TObject& AObject,
+                                                         const TPropInfo& Prop,
+                                                         const TXMLValue* Element) const {
+  const std::string& type_name = Prop.Type().Name();
+  const TClass* declared = Prop.Type().Class();
+  if (SameText(type_name, "TBaseList"))
+    return std::make_unique<TBaseList>(Prop.Name(), TBasicObject::StaticClass());
+  if (SameText(type_name, "TList"))
+    return std::make_unique<TList>();
+  if (!Element || Element->Attr.empty())
+    return nullptr;
+  const std::string class_name = GetAttributeValue(std::string(Element->Attr), "Class");
+  const TClass* cls = ResolveClassName(class_name);
+  if (cls && declared && !cls->InheritsFrom(*declared))
+    Fail(fmt::format("{} of {} must hold a {}, not a {}", Prop.Name(), AObject.ClassName(),
+                     declared->Name(), cls->Name()));
+  // An unknown class falls back to the declared one; only when that cannot be made either
+  // (an abstract schema) is the file refused, naming the class it asked for.
+  if (!cls)
+    cls = declared;
+  std::unique_ptr<TObject> made;
+  if (cls)
+    made = CreateByRtti(*cls);
+  if (!made && cls == declared)
+    Fail(fmt::format("{} of {}: the class \"{}\" is unknown", Prop.Name(), AObject.ClassName(),
+                     class_name));
+  return made;
+}
+
+void TPXMLMapList::ReadStringList(TStringList& Strings, const TPropInfo& Prop,
+                                  const TXMLValue& Element) const {
+  bool strict = Strings.StrictDelimiter();
+  char delimiter = Strings.Delimiter(), quote = Strings.QuoteChar();
+  Strings.SetStrictDelimiter(true);
+  Strings.SetDelimiter(',');
+  Strings.SetQuoteChar('"');
+  Strings.SetDelimitedText(DecodePasswordValue(std::string(Element.Content), Prop, &Element));
+  Strings.SetStrictDelimiter(strict);
+  Strings.SetDelimiter(delimiter);
+  Strings.SetQuoteChar(quote);
+}
+
 void TPXMLMapList::LoadObjectProperty(TObject& AObject, const TPropInfo& Prop,
                                       PXMLItem StartNode) {
   PXMLItem element = FindNode(StartNode, Prop.Name());
+  const std::optional<TXMLValue> element_value = ValueOf(element);
   struct TLevel {
     int& Level;
     explicit TLevel(int& L) : Level(L) { ++Level; }
@@ -577,30 +633,8 @@ void TPXMLMapList::LoadObjectProperty(TObject& AObject, const TPropInfo& Prop,
 
   TObject* value = Prop.GetObject(AObject);
   if (!value && Prop.HasSetter()) {
-    std::unique_ptr<TObject> made;
-    const std::string& type_name = Prop.Type().Name();
-    const TClass* declared = Prop.Type().Class();
-    if (SameText(type_name, "TBaseList")) {
-      made = std::make_unique<TBaseList>(Prop.Name(), TBasicObject::StaticClass());
-    } else if (SameText(type_name, "TList")) {
-      made = std::make_unique<TList>();
-    } else if (element && !element->NodeAttr.empty()) {
-      const std::string class_name = GetAttributeValue(element->NodeAttr, "Class");
-      const TClass* cls = ResolveClassName(class_name);
-      if (cls && declared && !cls->InheritsFrom(*declared))
-        Fail(fmt::format("{} of {} must hold a {}, not a {}", Prop.Name(), AObject.ClassName(),
-                         declared->Name(), cls->Name()));
-      // An unknown class falls back to the declared one; only when that cannot be made either
-      // (an abstract schema) is the file refused, naming the class it asked for.
-      if (!cls)
-        cls = declared;
-      if (cls)
-        made = CreateByRtti(*cls);
-      if (!made && cls == declared)
-        Fail(fmt::format("{} of {}: the class \"{}\" is unknown", Prop.Name(),
-                         AObject.ClassName(), class_name));
-    }
-    if (made) {
+    if (std::unique_ptr<TObject> made =
+            MakePropertyValue(AObject, Prop, element_value ? &*element_value : nullptr)) {
       Prop.SetObject(AObject, std::move(made));
       value = Prop.GetObject(AObject);
     }
@@ -608,17 +642,8 @@ void TPXMLMapList::LoadObjectProperty(TObject& AObject, const TPropInfo& Prop,
   if (!value)
     return;
   if (auto* strings = dynamic_cast<TStringList*>(value)) {
-    if (!element)
-      return;
-    bool strict = strings->StrictDelimiter();
-    char delimiter = strings->Delimiter(), quote = strings->QuoteChar();
-    strings->SetStrictDelimiter(true);
-    strings->SetDelimiter(',');
-    strings->SetQuoteChar('"');
-    strings->SetDelimitedText(DecodePasswordValue(element->NodeContent, Prop, StartNode));
-    strings->SetStrictDelimiter(strict);
-    strings->SetDelimiter(delimiter);
-    strings->SetQuoteChar(quote);
+    if (element)
+      ReadStringList(*strings, Prop, *element_value);
     return;
   }
   if (auto* coll = dynamic_cast<TCollection*>(value)) {
@@ -649,7 +674,7 @@ static bool FitsStoreClass(const TClass& Item, const TClass& Store) {
   return true;
 }
 
-static void RunLoadHooks(TObject* Item, TObject* Owner) {
+void RunItemLoadHooks(TObject* Item, TObject* Owner) {
   auto* persistent = dynamic_cast<TPersistent*>(Item);
   if (!persistent)
     return;
@@ -666,33 +691,46 @@ static void RunLoadHooks(TObject* Item, TObject* Owner) {
   }
 }
 
+std::unique_ptr<TObject> TPXMLMapList::MakeListItem(const TList& List, std::string_view ListName,
+                                                    std::string_view ItemName,
+                                                    const std::string& ClassName,
+                                                    const TClass* Class,
+                                                    const TObject* Owner) const {
+  const std::string& class_name = ClassName;
+  const TClass* cls = Class;
+  if (!cls)
+    Fail(fmt::format("Cannot find an expected object class (LOC=PLO) \"{}\" in {} of {}",
+                     class_name, ListName, Owner ? ObjectText(*Owner) : "the file"));
+  const auto* base_list = dynamic_cast<const TBaseList*>(&List);
+  if (base_list && !FitsStoreClass(*cls, base_list->StoreClass()))
+    Fail(fmt::format("list \"{}\" holds {} objects, not {}", ItemName,
+                     base_list->StoreClass().Name(), cls->Name()));
+  const auto* owning = dynamic_cast<const TObjectList*>(&List);
+  if (!owning || !owning->OwnsObjects())
+    Fail(fmt::format("list \"{}\" cannot own the objects it would read", ItemName));
+  std::unique_ptr<TObject> made = CreateByRtti(*cls);
+  if (!made)
+    Fail(fmt::format("class {} cannot be created", cls->Name()));
+  return made;
+}
+
 void TPXMLMapList::LoadObjectList(TList* List, PXMLItem Node, TObject* Owner) {
   if (!Node || !Node->Child || &List->ClassType() == &TList::StaticClass())
     return;
   auto* owning = dynamic_cast<TObjectList*>(List);
-  const auto* base_list = dynamic_cast<const TBaseList*>(List);
   for (PXMLItem c = Node->Child; c; c = c->Next) {
     TObject* item = List;
     if (!c->NodeAttr.empty()) {
       const std::string class_name = GetAttributeValue(c->NodeAttr, "Class");
-      const TClass* cls = ResolveClassName(class_name);
-      if (!cls)
-        Fail(fmt::format("Cannot find an expected object class (LOC=PLO) \"{}\" in {} of {}",
-                         class_name, Node->NodeName, Owner ? ObjectText(*Owner) : "the file"));
-      if (base_list && !FitsStoreClass(*cls, base_list->StoreClass()))
-        Fail(fmt::format("list \"{}\" holds {} objects, not {}", c->NodeName,
-                         base_list->StoreClass().Name(), cls->Name()));
-      if (!owning || !owning->OwnsObjects())
-        Fail(fmt::format("list \"{}\" cannot own the objects it would read", c->NodeName));
-      std::unique_ptr<TObject> made = CreateByRtti(*cls);
-      if (!made)
-        Fail(fmt::format("class {} cannot be created", cls->Name()));
+      std::unique_ptr<TObject> made = MakeListItem(*List, Node->NodeName, c->NodeName,
+                                                   class_name, ResolveClassName(class_name),
+                                                   Owner);
       item = made.get();
       owning->Add(std::move(made));
     }
     ParseObject(item, c);
     if (item != List)
-      RunLoadHooks(item, Owner);
+      RunItemLoadHooks(item, Owner);
   }
 }
 
@@ -738,6 +776,14 @@ bool TPXMLMapList::LoadObjectFromFile(const std::string& CoreName,
     return false;
   }
   FLoadXML->WithPreview = AsLarchSnapPreview || MaxChildLevel > 0;
+  // The one pass fills the objects while the file is read; a preview stops early and a
+  // collection looks ahead, so both read the node tree.
+  if (!FLoadXML->WithPreview && FOwnLoadXML && !dynamic_cast<TCollection*>(ObjectToLoad) &&
+      StreamObjectFromFile(AFilename)) {
+    FLoadXML->CleanUp();
+    return true;
+  }
+  FWarnings.clear();
   bool ok = false;
   try {
     if (!FLoadXML->LoadXML()) {

@@ -22,6 +22,7 @@ namespace orv {
 class TLarchStream;
 class TList;
 class TCollection;
+class TStringList;
 
 /// One tag or element being written.
 class TPFXMLNode {
@@ -71,7 +72,17 @@ private:
   TPFXMLNode FNode;
 };
 
-/// The reader of one load: the node tree of the file and the object it fills.
+/// What the reading rules see of one element found for a property: its text (entities
+/// decoded, empty when it has child elements) and its attributes as `name="value"` parts.
+struct TXMLValue {
+  std::string_view Content;
+  std::string_view Attr;
+};
+
+/// The reader of one load: the file and the object it fills. An object file is read in one
+/// pass that fills the objects as their elements arrive; a file that pass cannot take exactly
+/// (a preview, a collection, elements out of their declared order, any error) is read again
+/// into a node tree first, so every file reads by the same rules and fails with the same text.
 class TPXMLMapList {
 public:
   TPXMLMapList();
@@ -111,16 +122,34 @@ public:
                                     const std::string& DefaultValue);
 
 private:
+  friend class TXMLObjectStream;
+
   void ReadProperty(TObject& AObject, const TPropInfo& Prop, PXMLItem Start);
+  /// Reads a property that is no class from its element, or from nothing when Element is nil.
+  void ReadValue(TObject& AObject, const TPropInfo& Prop, const TXMLValue* Element);
   void LoadObjectProperty(TObject& AObject, const TPropInfo& Prop, PXMLItem StartNode);
+  /// The object a class-typed property without one gets: a generic list, or the class its
+  /// element names; nil when neither applies. Throws for a class of the wrong kind.
+  std::unique_ptr<TObject> MakePropertyValue(const TObject& AObject, const TPropInfo& Prop,
+                                             const TXMLValue* Element) const;
+  void ReadStringList(TStringList& Strings, const TPropInfo& Prop,
+                      const TXMLValue& Element) const;
+  /// A new item for List of Class (resolved from ClassName, nil when unknown); throws naming
+  /// the list for an unknown or unfitting class.
+  std::unique_ptr<TObject> MakeListItem(const TList& List, std::string_view ListName,
+                                        std::string_view ItemName, const std::string& ClassName,
+                                        const TClass* Class, const TObject* Owner) const;
   bool LoadCollection(TCollection* Coll, PXMLItem Node);
   void LoadObjectList(TList* List, PXMLItem Node, TObject* Owner);
-  std::string DecodePasswordValue(const std::string& Value, const TPropInfo& Prop,
-                                  PXMLItem StartNode) const;
+  std::string DecodePasswordValue(std::string Value, const TPropInfo& Prop,
+                                  const TXMLValue* Element) const;
   [[noreturn]] void Fail(const std::string& What) const;
   /// A value of the file that is not of its property's kind.
-  void WarnUnreadable(const TObject& AObject, const TPropInfo& Prop, PXMLItem Node,
+  void WarnUnreadable(const TObject& AObject, const TPropInfo& Prop, std::string_view Content,
                       std::string_view Expected, const std::string& Kept);
+  /// The one-pass read of the file into ObjectToLoad; false, with every change it made undone,
+  /// when the file must be read through the node tree instead.
+  bool StreamObjectFromFile(const std::filesystem::path& AFilename);
 
   std::unique_ptr<TLoadXML> FOwnLoadXML;
   TLoadXML* FLoadXML;
@@ -179,6 +208,10 @@ private:
 /// "!" + the encrypted value for a property whose name contains "password" (any case) and
 /// whose value is neither empty nor already a stored password; otherwise Value unchanged.
 std::string EncodePasswordValue(const std::string& Value, const std::string& PropName);
+
+/// Lets a list item read from a file restore its links to Owner (SetTableView) and tidy
+/// itself (FixUpSnapshot); a failing hook leaves the item as read.
+void RunItemLoadHooks(TObject* Item, TObject* Owner);
 
 /// The class name written in a Class attribute: without its leading "T".
 std::string ClassAttributeName(const TObject& AObject);

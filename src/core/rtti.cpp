@@ -105,6 +105,14 @@ void TPropInfo::SetValue(TObject& Instance, const TPropValue& Value) const {
   FSetter(Instance, Value);
 }
 
+void TPropInfo::SetStr(TObject& Instance, std::string Value) const {
+  if (FStrSetter && Type().IsString()) {
+    FStrSetter(Instance, std::move(Value));
+    return;
+  }
+  SetValue(Instance, std::move(Value));
+}
+
 int64_t TPropInfo::GetOrd(const TObject& Instance) const {
   TPropValue v = GetValue(Instance);
   if (const int64_t* p = std::get_if<int64_t>(&v))

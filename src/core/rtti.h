@@ -124,6 +124,7 @@ public:
   using TSetter = std::function<void(TObject&, const TPropValue&)>;
   using TObjectSetter = std::function<void(TObject&, std::unique_ptr<TObject>)>;
   using TStoredFn = std::function<bool(const TObject&)>;
+  using TStrSetter = std::function<void(TObject&, std::string&&)>;
 
   TPropInfo(std::string Name, const TTypeInfo& Type);
 
@@ -152,7 +153,8 @@ public:
   double GetFloat(const TObject& Instance) const;
   void SetFloat(TObject& Instance, double Value) const { SetValue(Instance, Value); }
   std::string GetStr(const TObject& Instance) const;
-  void SetStr(TObject& Instance, std::string Value) const { SetValue(Instance, std::move(Value)); }
+  /// Writes a text; a text property takes Value without a copy.
+  void SetStr(TObject& Instance, std::string Value) const;
   TVariant GetVariant(const TObject& Instance) const;
   /// The object a class-typed property holds (not owned), or nullptr.
   TObject* GetObject(const TObject& Instance) const;
@@ -180,6 +182,8 @@ private:
   const TClass* FDeclaringClass = nullptr;
   TGetter FGetter;
   TSetter FSetter;
+  // Text properties also take a text by move, so that reading a file copies no value twice.
+  TStrSetter FStrSetter;
   TObjectSetter FObjectSetter;
   TStoredFn FStored;
   std::optional<int64_t> FDefault;
@@ -515,6 +519,10 @@ public:
         p.FSetter = [Member, &p](TObject& o, const TPropValue& v) {
           static_cast<C&>(o).*Member = TPropTraits<T>::FromValue(p.FName, v);
         };
+      if constexpr (std::is_same_v<T, std::string>)
+        p.FStrSetter = [Member](TObject& o, std::string&& v) {
+          static_cast<C&>(o).*Member = std::move(v);
+        };
       return p;
     }
   }
@@ -541,6 +549,10 @@ public:
       p.FSetter = [Setter, &p](TObject& o, const TPropValue& v) {
         (static_cast<C&>(o).*Setter)(TPropTraits<T>::FromValue(p.FName, v));
       };
+      if constexpr (std::is_same_v<T, std::string>)
+        p.FStrSetter = [Setter](TObject& o, std::string&& v) {
+          (static_cast<C&>(o).*Setter)(std::move(v));
+        };
       return p;
     }
   }
@@ -575,6 +587,10 @@ public:
     p.FSetter = [Setter, &p](TObject& o, const TPropValue& v) {
       (static_cast<C&>(o).*Setter)(TPropTraits<T>::FromValue(p.FName, v));
     };
+    if constexpr (std::is_same_v<T, std::string>)
+      p.FStrSetter = [Setter](TObject& o, std::string&& v) {
+        (static_cast<C&>(o).*Setter)(std::move(v));
+      };
     return p;
   }
 

@@ -243,6 +243,16 @@ static std::string HoldOpenEntity(std::string& Chunk) {
   return held;
 }
 
+void PrepareXMLChunk(std::string& Chunk, std::string& Held, bool Last) {
+  if (!Held.empty()) {
+    Chunk.insert(0, Held);
+    Held.clear();
+  }
+  if (!Last)
+    Held = HoldOpenEntity(Chunk);
+  LowerNamedEntities(Chunk);
+}
+
 bool TLoadXML::ParseBody(TParseState& State, const char* Encoding) {
   TParserPtr parser = MakeParser(State, Encoding);
   std::vector<char> buffer(32768);
@@ -252,10 +262,8 @@ bool TLoadXML::ParseBody(TParseState& State, const char* Encoding) {
   for (;;) {
     size_t got = FStream->Read(buffer.data(), buffer.size());
     const bool last = got < buffer.size();
-    chunk = std::move(held);
-    chunk.append(buffer.data(), got);
-    held = last ? std::string() : HoldOpenEntity(chunk);
-    LowerNamedEntities(chunk);
+    chunk.assign(buffer.data(), got);
+    PrepareXMLChunk(chunk, held, last);
     if (XML_Parse(parser.get(), chunk.data(), static_cast<int>(chunk.size()), last) ==
         XML_STATUS_ERROR) {
       if (State.StoppedForPreview)

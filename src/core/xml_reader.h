@@ -101,6 +101,11 @@ private:
   TLarchStream* FStream = nullptr;
 };
 
+/// Makes the next piece of a file ready for the XML parser: Held (an entity reference the piece
+/// before left open) goes first, the named entities in any letter case are lower-cased, and an
+/// entity reference this piece does not close yet moves to Held (unless the piece is the Last).
+void PrepareXMLChunk(std::string& Chunk, std::string& Held, bool Last);
+
 /// Escapes an element text: "&", "<", ">", CR and LF become "&amp;", "&lt;", "&gt;", "&#13;"
 /// and "&#10;"; everything else is kept.
 std::string XmlEscape(std::string_view Text);

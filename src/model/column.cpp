@@ -44,7 +44,8 @@ void TColumn::SetRawSize(int32_t Value) {
 }
 
 std::string TColumn::NoCompareList() const {
-  std::string list = TBaseColumn::NoCompareList() + FNoCompareData + " RawSize, DefaultNameIsSys,";
+  std::string list = TBaseColumn::NoCompareList();
+  list.append(FNoCompareData).append(" RawSize, DefaultNameIsSys,");
   // Precision and scale only mean something for the types that carry them.
   static const std::string kScaledTypes = ",datetime2,datetimeoffset,time,decimal,numeric,";
   if (kScaledTypes.find("," + BaseType + ",") == std::string::npos)

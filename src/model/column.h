@@ -5,6 +5,7 @@
 #include "core/base_object.h"
 
 #include <string>
+#include <string_view>
 
 namespace orv {
 
@@ -34,36 +35,19 @@ class TColumn : public TBaseColumn {
 public:
   TColumn() = default;
 
-  /// The ID of the column's user-defined type, or -1.
-  int32_t UDTType = -1;
+  // Members go by size, so that the tens of thousands of columns a load makes waste no
+  // padding; the order of the properties is that of DeclareProperties.
   std::string BaseType;
   std::string Collation;
-  bool Identity = false;
   std::string IdentitySettings;
-  bool Nullable = false;
-  int32_t DefaultID = 0;
   std::string DefaultValue;
-  int32_t RuleID = 0;
   std::string RuleName;
   std::string RuleOwner;
-  bool NotForReplication = false;
-  bool Computed = false;
-  bool GUIDCol = false;
-  bool Keep = true;
   std::string TargetName;
-  int32_t Precision = -1;
-  int32_t Scale = -1;
-  int32_t NonScriptState = 0;
-  bool HiddenColumn = false;
   std::string UDTOwner;
   /// "CHAR" for Oracle character-length semantics, else usually empty.
   std::string SizeType;
-  bool AllowDefaultName = true;
-  bool IsRecreate = false;
   std::string ReverseName;
-  bool IsSchemaMapped = false;
-  bool IsUnsigned = false;
-  int32_t HoldComputedSize = -2;
   /// The data type and default as loaded, before any translation.
   std::string OrgDataType;
   std::string OrgDefaultValue;
@@ -71,6 +55,25 @@ public:
   TBaseTable* InTable = nullptr;
   /// The column's user-defined type (not owned), or nullptr.
   TUDT* UDT = nullptr;
+  /// The ID of the column's user-defined type, or -1.
+  int32_t UDTType = -1;
+  int32_t DefaultID = 0;
+  int32_t RuleID = 0;
+  int32_t Precision = -1;
+  int32_t Scale = -1;
+  int32_t NonScriptState = 0;
+  int32_t HoldComputedSize = -2;
+  bool Identity = false;
+  bool Nullable = false;
+  bool NotForReplication = false;
+  bool Computed = false;
+  bool GUIDCol = false;
+  bool Keep = true;
+  bool HiddenColumn = false;
+  bool AllowDefaultName = true;
+  bool IsRecreate = false;
+  bool IsSchemaMapped = false;
+  bool IsUnsigned = false;
 
   virtual std::string GetDataType() const { return FDataType; }
   void SetDataType(const std::string& Value) { FDataType = Value; }
@@ -86,7 +89,7 @@ public:
   void SetDefaultOwner(const std::string& Value) { FDefaultOwner = Value; }
   const std::string& ComputedValue() const { return FComputedValue; }
   void SetComputedValue(const std::string& Value) { FComputedValue = Value; }
-  const std::string& NoCompareData() const { return FNoCompareData; }
+  std::string_view NoCompareData() const { return FNoCompareData; }
 
   std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 31; }
@@ -114,12 +117,13 @@ protected:
   std::string FDataType;
   std::string FSize;
   std::string FBaseSize;
-  int32_t FRawSize = 0;
   std::string FDefaultName;
   std::string FDefaultOwner;
   std::string FComputedValue;
-  std::string FNoCompareData =
+  // One of two fixed texts: a column made with its defaults costs no allocation for it.
+  std::string_view FNoCompareData =
       " UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, ";
+  int32_t FRawSize = 0;
 
 private:
   int32_t CharLengthRule(int32_t Value, const TObject* Other) const;

@@ -75,10 +75,6 @@ bool TMySQLLoad::UseOwner() const {
 
 std::string TMySQLLoad::Database() const { return FConnectInfo->Database(); }
 
-std::string TMySQLLoad::DatabaseLiteral() const {
-  return FMyConnect->DB()->QuoteLiteral(Database());
-}
-
 std::string TMySQLLoad::QuoteName(const std::string& Name) const {
   return FMyConnect->DB()->QuoteIdentifier(Name);
 }
@@ -122,13 +118,15 @@ bool TMySQLLoad::CheckSSL() {
 void TMySQLLoad::LoadCharacterSet() {
   try {
     OpenLines({"select DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME FROM "
-               "INFORMATION_SCHEMA.SCHEMATA WHERE SCHEMA_NAME =" +
-               DatabaseLiteral()});
+               "INFORMATION_SCHEMA.SCHEMATA WHERE SCHEMA_NAME = ?"},
+              {Database()});
+    const int f_charset = Field("DEFAULT_CHARACTER_SET_NAME"),
+              f_collation = Field("DEFAULT_COLLATION_NAME");
     if (!FMyConnect->FQ()->Eof()) {
-      if (!IsNull(0))
-        MySchema().DefaultCharSet = Str(0);
-      if (!IsNull(1))
-        MySchema().SetDatabaseCollation(Str(1));
+      if (!IsNull(f_charset))
+        MySchema().DefaultCharSet = Str(f_charset);
+      if (!IsNull(f_collation))
+        MySchema().SetDatabaseCollation(Str(f_collation));
     }
   } catch (const std::exception&) {
     MySchema().SetDatabaseCollation("");
@@ -141,15 +139,17 @@ void TMySQLLoad::LoadEngines() {
   schema.DefaultEngine.clear();
   try {
     OpenLines({"select ENGINE, SUPPORT, TRANSACTIONS FROM INFORMATION_SCHEMA.ENGINES"});
+    const int f_engine = Field("ENGINE"), f_support = Field("SUPPORT"),
+              f_transactions = Field("TRANSACTIONS");
     for (; !FMyConnect->FQ()->Eof(); FMyConnect->FQ()->Next()) {
-      if (IsNull(1))
+      if (IsNull(f_support))
         continue;
-      const std::string support = Str(1);
+      const std::string support = Str(f_support);
       if (support != "YES" && support != "DEFAULT")
         continue;
       auto engine = std::make_unique<TMySQLEngines>();
-      engine->EngineName = Str(0);
-      engine->HasTransactions = !IsNull(2) && Str(2) != "NO";
+      engine->EngineName = Str(f_engine);
+      engine->HasTransactions = !IsNull(f_transactions) && Str(f_transactions) != "NO";
       engine->IsDefault = support == "DEFAULT";
       if (engine->IsDefault)
         schema.DefaultEngine = engine->EngineName;
@@ -181,8 +181,8 @@ int TMySQLLoad::GetLowercaseNames() {
   int result = 0;
   try {
     OpenLines({"SHOW VARIABLES LIKE 'lower_case_table_names'"});
-    if (!FMyConnect->FQ()->Eof() && FMyConnect->FQ()->FieldCount() >= 2) {
-      result = static_cast<int>(Int(1, 0));
+    if (const int f_value = Field("Value"); !FMyConnect->FQ()->Eof() && f_value >= 0) {
+      result = static_cast<int>(Int(f_value, 0));
       FLowerCaseResult = result;
     }
     FMyConnect->FQ()->Close();
@@ -302,10 +302,13 @@ bool TMySQLLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapLi
 
 // ---- shared helpers of the family loaders ----
 
-void TMySQLLoad::OpenLines(const std::vector<std::string>& Lines) {
+void TMySQLLoad::OpenLines(const std::vector<std::string>& Lines,
+                           const std::vector<std::string>& Params) {
   TGeneralQuery& query = *FMyConnect->FQ();
   query.Close();
   query.ClearParams();
+  for (const std::string& param : Params)
+    query.AddParam(db::TDbValue(param));
   std::string sql;
   for (const std::string& line : Lines) {
     if (!sql.empty())
@@ -321,6 +324,10 @@ void TMySQLLoad::AddObjFilter(std::vector<std::string>& Lines, const std::string
   const std::string filter = FMyConnect->GetObjFilterQuery(NameColumn, "", Kind);
   if (!filter.empty())
     Lines.push_back(" AND " + filter);
+}
+
+int TMySQLLoad::Field(std::string_view Name) const {
+  return FMyConnect->FQ()->Query().FindField(Name);
 }
 
 bool TMySQLLoad::IsNull(int Index) const { return FMyConnect->FQ()->FieldIsNull(Index); }

@@ -17,6 +17,7 @@ class TMySQLPhysicalConnect;
 class TMySQLTable;
 class TMySQLTrigger;
 class TMySQLView;
+struct TMySQLForeignKeyRow;
 
 /// Fills the definition texts of a loaded MySQL schema (the MySQL script manager's task).
 using TMySQLDefinitionFill = void (*)(TSchema& Schema, TOptions* LoadOptions, TMapList* MapList);
@@ -59,10 +60,14 @@ private:
   TMySQLVersion Version() const;
   bool UseOwner() const;
   std::string Database() const;
-  std::string DatabaseLiteral() const;
   std::string QuoteName(const std::string& Name) const;
-  /// Replaces the shared query's statement with Lines joined and opens it.
-  void OpenLines(const std::vector<std::string>& Lines);
+  /// Replaces the shared query's statement with Lines joined and opens it, each "?" bound to
+  /// the next of Params.
+  void OpenLines(const std::vector<std::string>& Lines,
+                 const std::vector<std::string>& Params = {});
+  /// The position of the current result's column Name (case ignored), -1 when the server's
+  /// select list has none: columns are read by name, since the lists differ per version.
+  int Field(std::string_view Name) const;
   /// " AND <filter>" for the family, or nothing.
   void AddObjFilter(std::vector<std::string>& Lines, const std::string& NameColumn,
                     const std::string& Kind) const;
@@ -79,12 +84,16 @@ private:
   void LoadCharacterSet();
   void LoadEngines();
   bool LoadTables();
-  bool LoadPartitions(TMySQLTable& Table);
+  /// The partitions of the tables created partitioned, in one statement.
+  bool LoadPartitions(const std::vector<TMySQLTable*>& Tables);
   bool LoadColumns();
   void ReadDefault(class TMySQLColumn& Column, int Index);
   bool LoadIndexes();
   bool LoadCheckConstraints();
   bool LoadForeignKeys();
+  /// Reads the rows of the foreign-key step: each key's columns after it, keys by table and
+  /// name, columns by position.
+  std::vector<TMySQLForeignKeyRow> ReadForeignKeyRows();
   bool LoadViews();
   void ReadViewColumnList(TMySQLView& View, const std::string& CreateText);
   bool LoadRoutines(bool Procedures);

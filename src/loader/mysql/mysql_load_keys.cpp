@@ -12,7 +12,9 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace orv {
@@ -113,27 +115,31 @@ bool TMySQLLoad::LoadIndexes() {
     lines.push_back(HasIndexComments(version) ? ", INDEX_COMMENT" : ", '' AS INDEX_COMMENT");
     if (version == TMySQLVersion::svMy8)
       lines.push_back(", EXPRESSION");
-    lines.push_back("FROM INFORMATION_SCHEMA.STATISTICS WHERE TABLE_SCHEMA = " +
-                    DatabaseLiteral());
+    lines.push_back("FROM INFORMATION_SCHEMA.STATISTICS WHERE TABLE_SCHEMA = ?");
     lines.push_back("ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX");
-    OpenLines(lines);
+    OpenLines(lines, {Database()});
     TGeneralQuery& query = *FMyConnect->FQ();
+    const int f_index = Field("INDEX_NAME"), f_table = Field("TABLE_NAME"),
+              f_column = Field("COLUMN_NAME"), f_seq = Field("SEQ_IN_INDEX"),
+              f_non_unique = Field("NON_UNIQUE"), f_type = Field("INDEX_TYPE"),
+              f_sub_part = Field("SUB_PART"), f_collation = Field("COLLATION"),
+              f_comment = Field("INDEX_COMMENT"), f_expression = Field("EXPRESSION");
     for (; !query.Eof(); query.Next()) {
-      const std::string table_name = Str(1, TErrorState::esBad, "Index Table Name is null");
+      const std::string table_name = Str(f_table, TErrorState::esBad, "Index Table Name is null");
       TIndexRow row;
-      row.IndexName = Str(0, TErrorState::esBad, "Index Name is null");
-      row.ColumnName = Str(2);
+      row.IndexName = Str(f_index, TErrorState::esBad, "Index Name is null");
+      row.ColumnName = Str(f_column);
       row.SeqInIndex =
-          static_cast<int32_t>(Int(3, 0, TErrorState::esBad, "Index Column Position is null"));
-      row.NonUnique = Int(4, 0);
-      row.IndexType = Str(5, TErrorState::esBad, "Index Type is null");
-      if (!IsNull(6))
-        row.SubPart = Str(6);
-      if (!IsNull(7))
-        row.Collation = Str(7);
-      row.Comment = Str(8);
+          static_cast<int32_t>(Int(f_seq, 0, TErrorState::esBad, "Index Column Position is null"));
+      row.NonUnique = Int(f_non_unique, 0);
+      row.IndexType = Str(f_type, TErrorState::esBad, "Index Type is null");
+      if (!IsNull(f_sub_part))
+        row.SubPart = Str(f_sub_part);
+      if (!IsNull(f_collation))
+        row.Collation = Str(f_collation);
+      row.Comment = Str(f_comment);
       if (version == TMySQLVersion::svMy8)
-        row.Expression = Str(9);
+        row.Expression = Str(f_expression);
       TTableIndexRows& table_rows = by_table[table_name];
       auto [slot, added] = table_rows.ByName.try_emplace(row.IndexName);
       if (added)
@@ -187,6 +193,16 @@ bool TMySQLLoad::LoadIndexes() {
   return true;
 }
 
+namespace {
+/// One row of the check-constraint step: a CHECK of TABLE_CONSTRAINTS with its clause.
+struct TCheckRow {
+  std::string Name, Table, Enforced, Clause;
+};
+} // namespace
+
+// The check constraints as the join of TABLE_CONSTRAINTS with CHECK_CONSTRAINTS gave them, by
+// table and name. The server joins its catalog views slowly (it builds both for every table of
+// every database), so each is read once, filtered by database, and joined here.
 bool TMySQLLoad::LoadCheckConstraints() {
   const TMySQLVersion version = Version();
   // MariaDB has enforced CHECK constraints too (no ENFORCED column: they always are).
@@ -194,34 +210,58 @@ bool TMySQLLoad::LoadCheckConstraints() {
     return true;
   try {
     const bool maria = version == TMySQLVersion::svMaria;
-    OpenLines({std::string("SELECT TC.CONSTRAINT_NAME, TC.TABLE_NAME, TC.CONSTRAINT_SCHEMA, "
-                           "TC.CONSTRAINT_TYPE, ") +
-                   (maria ? "'YES' AS ENFORCED" : "TC.ENFORCED") + ", CC.CHECk_CLAUSE",
-               "FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS TC",
-               "INNER JOIN INFORMATION_SCHEMA.CHECK_CONSTRAINTS CC ON CC.CONSTRAINT_NAME = "
-               "TC.CONSTRAINT_NAME AND CC.CONSTRAINT_SCHEMA = TC.CONSTRAINT_SCHEMA" +
-                   std::string(maria ? " AND CC.TABLE_NAME = TC.TABLE_NAME" : ""),
-               "WHERE TC.CONSTRAINT_SCHEMA = " + DatabaseLiteral(),
-               "ORDER BY TC.TABLE_NAME, TC.CONSTRAINT_NAME"});
     TGeneralQuery& query = *FMyConnect->FQ();
-    for (uint32_t position = 0; !query.Eof(); query.Next(), ++position) {
-      if (CancelProcess("Loading Check Constraints", position, 1)) {
-        query.Close();
-        return false;
+    // The clauses: a name is unique in its database on MySQL, within its table on MariaDB.
+    OpenLines({std::string("SELECT CONSTRAINT_NAME, ") + (maria ? "TABLE_NAME, " : "") +
+                   "CHECK_CLAUSE",
+               "FROM INFORMATION_SCHEMA.CHECK_CONSTRAINTS", "WHERE CONSTRAINT_SCHEMA = ?"},
+              {Database()});
+    std::multimap<std::pair<std::string, std::string>, std::string> clauses;
+    {
+      const int f_name = Field("CONSTRAINT_NAME"), f_table = Field("TABLE_NAME"),
+                f_clause = Field("CHECK_CLAUSE");
+      for (; !query.Eof(); query.Next())
+        clauses.emplace(std::make_pair(Str(f_name), maria ? Str(f_table) : std::string()),
+                        Str(f_clause));
+      query.Close();
+    }
+    OpenLines({std::string("SELECT CONSTRAINT_NAME, TABLE_NAME, CONSTRAINT_TYPE") +
+                   (maria ? "" : ", ENFORCED"),
+               // A check lives in its table's database; the server narrows this view by
+               // TABLE_SCHEMA only, by CONSTRAINT_SCHEMA it reads every database.
+               "FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS",
+               "WHERE TABLE_SCHEMA = ? AND CONSTRAINT_TYPE = 'CHECK'",
+               "ORDER BY TABLE_NAME, CONSTRAINT_NAME"},
+              {Database()});
+    std::vector<TCheckRow> rows;
+    {
+      const int f_name = Field("CONSTRAINT_NAME"), f_table = Field("TABLE_NAME"),
+                f_enforced = Field("ENFORCED");
+      for (; !query.Eof(); query.Next()) {
+        const std::string name = Str(f_name), table = Str(f_table);
+        const auto [first, last] = clauses.equal_range({name, maria ? table : std::string()});
+        for (auto match = first; match != last; ++match)
+          rows.push_back({name, table, maria ? std::string("YES") : Str(f_enforced),
+                          match->second});
       }
+      query.Close();
+    }
+    uint32_t position = 0;
+    for (const TCheckRow& row : rows) {
+      if (CancelProcess("Loading Check Constraints", position++, 1))
+        return false;
       // Tables are registered as owner.name when owners are in use.
-      TMySQLTable* table = TableByKey(Str(1));
-      if (!table || !SameText(Str(3), "CHECK"))
+      TMySQLTable* table = TableByKey(row.Table);
+      if (!table)
         continue;
       auto check = std::make_unique<TMySQLConstraint>();
       check->InTable = table;
-      check->ConstraintName = Str(0);
-      check->CheckClause = Str(5);
+      check->ConstraintName = row.Name;
+      check->CheckClause = row.Clause;
       check->ConstraintType = TConstraintType::ctCheck;
-      check->Disabled = !SameText(Str(4), "YES");
+      check->Disabled = !SameText(row.Enforced, "YES");
       table->CheckConstraints().Add(std::move(check));
     }
-    query.Close();
   } catch (const std::exception& e) {
     return FailFamily(e, "Check Constraints");
   }
@@ -250,46 +290,101 @@ static TMySQLColumn* ColumnNamed(const TBaseTable& Table, const std::string& Nam
   return nullptr;
 }
 
+/// One row of the foreign-key step: a key of REFERENTIAL_CONSTRAINTS with one of its columns
+/// from KEY_COLUMN_USAGE.
+struct TMySQLForeignKeyRow {
+  std::string Name, Table, UpdateRule, DeleteRule, RefTable;
+  std::string Column, RefColumn;
+  std::optional<std::string> RefSchema;
+  int64_t Position = 0, RefPosition = 0;
+};
+
+std::vector<TMySQLForeignKeyRow> TMySQLLoad::ReadForeignKeyRows() {
+  // Each catalog view once, filtered by database, joined here: the server's own join of the
+  // two builds KEY_COLUMN_USAGE for every table of every database.
+  TGeneralQuery& query = *FMyConnect->FQ();
+  OpenLines({"select CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION,",
+             "POSITION_IN_UNIQUE_CONSTRAINT, REFERENCED_TABLE_SCHEMA, REFERENCED_COLUMN_NAME",
+             "from INFORMATION_SCHEMA.KEY_COLUMN_USAGE",
+             // A unique key of the same name has its rows in KEY_COLUMN_USAGE too.
+             "where TABLE_SCHEMA = ? and CONSTRAINT_SCHEMA = ? and REFERENCED_TABLE_NAME is not null",
+             "order by TABLE_NAME, CONSTRAINT_NAME, ORDINAL_POSITION"},
+            {Database(), Database()});
+  std::map<std::pair<std::string, std::string>, std::vector<TMySQLForeignKeyRow>> columns;
+  {
+    const int f_name = Field("CONSTRAINT_NAME"), f_table = Field("TABLE_NAME"),
+              f_column = Field("COLUMN_NAME"), f_pos = Field("ORDINAL_POSITION"),
+              f_ref_pos = Field("POSITION_IN_UNIQUE_CONSTRAINT"),
+              f_ref_schema = Field("REFERENCED_TABLE_SCHEMA"),
+              f_ref_column = Field("REFERENCED_COLUMN_NAME");
+    for (; !query.Eof(); query.Next()) {
+      TMySQLForeignKeyRow row;
+      row.Column = Str(f_column);
+      row.Position = Int(f_pos, 0);
+      row.RefPosition = Int(f_ref_pos, 0);
+      if (!IsNull(f_ref_schema))
+        row.RefSchema = Str(f_ref_schema);
+      row.RefColumn = Str(f_ref_column);
+      columns[{Str(f_table), Str(f_name)}].push_back(std::move(row));
+    }
+    query.Close();
+  }
+  OpenLines({"select CONSTRAINT_NAME, TABLE_NAME, UPDATE_RULE, DELETE_RULE, REFERENCED_TABLE_NAME",
+             "from INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS", "where CONSTRAINT_SCHEMA = ?",
+             "order by TABLE_NAME, CONSTRAINT_NAME"},
+            {Database()});
+  std::vector<TMySQLForeignKeyRow> rows;
+  const int f_name = Field("CONSTRAINT_NAME"), f_table = Field("TABLE_NAME"),
+            f_update = Field("UPDATE_RULE"), f_delete = Field("DELETE_RULE"),
+            f_ref_table = Field("REFERENCED_TABLE_NAME");
+  for (; !query.Eof(); query.Next()) {
+    const std::string name = Str(f_name, TErrorState::esBad, "KeyName is Null in ");
+    const std::string table = Str(f_table);
+    const auto found = columns.find({table, name});
+    if (found == columns.end())
+      continue;
+    for (const TMySQLForeignKeyRow& column : found->second) {
+      TMySQLForeignKeyRow& row = rows.emplace_back(column);
+      row.Name = name;
+      row.Table = table;
+      row.UpdateRule = Str(f_update);
+      row.DeleteRule = Str(f_delete);
+      row.RefTable = Str(f_ref_table);
+    }
+  }
+  query.Close();
+  return rows;
+}
+
 bool TMySQLLoad::LoadForeignKeys() {
   if (Version() < TMySQLVersion::svMy55)
     return true;
   try {
-    OpenLines({"select rc.CONSTRAINT_NAME, rc.CONSTRAINT_SCHEMA, rc.TABLE_NAME",
-               ",rc.UPDATE_RULE, rc.DELETE_RULE, rc.REFERENCED_TABLE_NAME",
-               ",cu.COLUMN_NAME, cu.ORDINAL_POSITION, cu.POSITION_IN_UNIQUE_CONSTRAINT",
-               ",cu.REFERENCED_TABLE_SCHEMA, cu.REFERENCED_COLUMN_NAME",
-               "from INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS rc",
-               "inner join INFORMATION_SCHEMA.KEY_COLUMN_USAGE cu",
-               "on rc.CONSTRAINT_NAME = cu.CONSTRAINT_NAME and rc.CONSTRAINT_SCHEMA = "
-               "cu.CONSTRAINT_SCHEMA and rc.TABLE_NAME = cu.TABLE_NAME",
-               // A unique key of the same name has its rows in KEY_COLUMN_USAGE too.
-               "and cu.REFERENCED_TABLE_NAME is not null",
-               "where rc.CONSTRAINT_SCHEMA = " + DatabaseLiteral(),
-               "order by rc.TABLE_NAME, rc.CONSTRAINT_NAME, cu.ORDINAL_POSITION"});
-    TGeneralQuery& query = *FMyConnect->FQ();
+    const std::vector<TMySQLForeignKeyRow> rows = ReadForeignKeyRows();
     const bool inno = FEngineType == TEngineType::etInno;
     auto inno_action = [&](TReferentialAction Action) {
       return inno && Action == TReferentialAction::raRestrict ? TReferentialAction::raNone
                                                               : Action;
     };
-    while (!query.Eof()) {
-      TMySQLTable* table = FindTableByName(Str(2));
+    for (size_t at = 0; at < rows.size();) {
+      const TMySQLForeignKeyRow& first = rows[at];
+      TMySQLTable* table = FindTableByName(first.Table);
       if (!table) {
-        query.Next();
+        ++at;
         continue;
       }
       // The key's rows name the table as this row does, which may differ in case from the
       // loaded table's name on a server that folds case.
-      const std::string row_table = Str(2);
-      const std::string key_name = Str(0, TErrorState::esBad, "KeyName is Null in ");
-      const std::string ref_name = Str(5);
+      const std::string& row_table = first.Table;
+      const std::string& key_name = first.Name;
+      const std::string& ref_name = first.RefTable;
       auto key = std::make_unique<TMySQLForeignKey>();
       key->LeftBracket = "`";
       key->RightBracket = "`";
       key->KeyName = key_name;
       key->FKTable = table;
-      key->UpdateAction = inno_action(ActionOf(Str(3), key->UpdateAction));
-      key->DeleteAction = inno_action(ActionOf(Str(4), key->DeleteAction));
+      key->UpdateAction = inno_action(ActionOf(first.UpdateRule, key->UpdateAction));
+      key->DeleteAction = inno_action(ActionOf(first.DeleteRule, key->DeleteAction));
       key->FKIndex.clear();
       key->NotTrusted = false;
       key->NotReplicated = false;
@@ -297,7 +392,7 @@ bool TMySQLLoad::LoadForeignKeys() {
       key->RefTableID = -1;
       // A key may reference a table of another database; a table of this one that has the
       // same name is not it.
-      const std::string ref_schema = IsNull(9) ? Database() : Str(9);
+      const std::string ref_schema = first.RefSchema.value_or(Database());
       const bool same_database =
           ref_schema == Database() || (NamesFoldCase() && SameText(ref_schema, Database()));
       TMySQLTable* referenced = same_database ? FindTableByName(ref_name) : nullptr;
@@ -316,28 +411,29 @@ bool TMySQLLoad::LoadForeignKeys() {
         key->RefTableID = referenced->ID();
       }
       // Every row of this key: same table, same name, same referenced table.
-      while (!query.Eof() && Str(2) == row_table && Str(0) == key_name &&
-             Str(5) == ref_name) {
-        if (referenced) {
-          if (TMySQLColumn* column = ColumnNamed(*table, Str(6))) {
-            auto part = std::make_unique<TMySQLConstraintCol>();
-            part->ColName = column->ColName;
-            part->ColPos = static_cast<int32_t>(Int(7, 0));
-            key->Columns().Add(std::move(part));
-          }
-          if (TMySQLColumn* column = ColumnNamed(*referenced, Str(10))) {
-            auto part = std::make_unique<TMySQLConstraintCol>();
-            part->ColName = column->ColName;
-            part->ColPos = static_cast<int32_t>(Int(8, 0));
-            key->References().Add(std::move(part));
-          }
+      size_t next = at;
+      for (; next < rows.size() && rows[next].Table == row_table &&
+             rows[next].Name == key_name && rows[next].RefTable == ref_name;
+           ++next) {
+        if (!referenced)
+          continue;
+        if (TMySQLColumn* column = ColumnNamed(*table, rows[next].Column)) {
+          auto part = std::make_unique<TMySQLConstraintCol>();
+          part->ColName = column->ColName;
+          part->ColPos = static_cast<int32_t>(rows[next].Position);
+          key->Columns().Add(std::move(part));
         }
-        query.Next();
+        if (TMySQLColumn* column = ColumnNamed(*referenced, rows[next].RefColumn)) {
+          auto part = std::make_unique<TMySQLConstraintCol>();
+          part->ColName = column->ColName;
+          part->ColPos = static_cast<int32_t>(rows[next].RefPosition);
+          key->References().Add(std::move(part));
+        }
       }
+      at = next;
       if (referenced)
         table->ForeignKeys().Add(std::move(key));
     }
-    query.Close();
   } catch (const std::exception& e) {
     // Without its foreign keys the schema would compare as if they had been dropped.
     return FailFamily(e, "Foreign Keys");

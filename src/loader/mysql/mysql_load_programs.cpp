@@ -106,11 +106,13 @@ bool TMySQLLoad::LoadViews() {
   try {
     std::vector<std::string> lines = {
         "SELECT TABLE_NAME, VIEW_DEFINITION, CHECK_OPTION, IS_UPDATABLE, DEFINER, SECURITY_TYPE",
-        "FROM INFORMATION_SCHEMA.VIEWS", "WHERE TABLE_SCHEMA = " + DatabaseLiteral()};
+        "FROM INFORMATION_SCHEMA.VIEWS", "WHERE TABLE_SCHEMA = ?"};
     AddObjFilter(lines, "TABLE_NAME", "view");
     lines.push_back("ORDER BY TABLE_NAME");
-    OpenLines(lines);
+    OpenLines(lines, {Database()});
     TGeneralQuery& query = *FMyConnect->FQ();
+    const int f_name = Field("TABLE_NAME"), f_definition = Field("VIEW_DEFINITION"),
+              f_check = Field("CHECK_OPTION");
     for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
       if (CancelProcess("Loading Views", position, 10000)) {
         query.Close();
@@ -118,12 +120,12 @@ bool TMySQLLoad::LoadViews() {
       }
       auto view = std::make_unique<TMySQLView>();
       view->SetID(GID++);
-      view->SetName(Str(0, TErrorState::esBad, "View name is null"));
+      view->SetName(Str(f_name, TErrorState::esBad, "View name is null"));
       if (UseOwner())
         view->SetOwner(Database());
-      view->SetDefinition(Str(1, TErrorState::esBad, "Table definition is null"));
+      view->SetDefinition(Str(f_definition, TErrorState::esBad, "Table definition is null"));
       view->CheckOption =
-          CheckOptionOf(IsNull(2) ? std::nullopt : std::optional<std::string>(Str(2)));
+          CheckOptionOf(IsNull(f_check) ? std::nullopt : std::optional<std::string>(Str(f_check)));
       view->OriginalDefinition = view->Definition();
       view->SetHasExtDef(true);
       // Filed as the server spells it: a display name drops leading and trailing blanks.
@@ -136,8 +138,8 @@ bool TMySQLLoad::LoadViews() {
       if (!view)
         continue;
       OpenLines({"SHOW CREATE VIEW " + QuoteName(view->GetName())});
-      if (!query.Eof() && !IsNull(1))
-        ReadViewColumnList(*view, Str(1));
+      if (const int f_create = Field("Create View"); !query.Eof() && !IsNull(f_create))
+        ReadViewColumnList(*view, Str(f_create));
       query.Close();
     }
   } catch (const std::exception& e) {
@@ -155,6 +157,7 @@ struct TRoutineFamily {
   const char* Progress;
   const char* NullName;
   const char* ShowCreate;
+  const char* CreateColumn;
   const char* FailureObject;
 };
 } // namespace
@@ -162,11 +165,11 @@ struct TRoutineFamily {
 static const TRoutineFamily kProcedures = {
     "Stored Procedure",      "AND ROUTINE_TYPE = 'PROCEDURE'", "stored procedure",
     "Loading Procedures",    "Procedure name is null",         "SHOW CREATE PROCEDURE",
-    "Procedures"};
+    "Create Procedure",      "Procedures"};
 static const TRoutineFamily kFunctions = {
     "Function",           "AND ROUTINE_TYPE = 'FUNCTION'", "function",
     "Loading Functions",  "Function name is null",         "SHOW CREATE FUNCTION",
-    "My SQL Load Funcs"};
+    "Create Function",    "My SQL Load Funcs"};
 
 static std::unique_ptr<TComplexDefinition> NewRoutine(bool Procedures) {
   if (Procedures)
@@ -181,11 +184,11 @@ bool TMySQLLoad::LoadRoutines(bool Procedures) {
   TBaseList& list = Procedures ? MySchema().Procedures() : MySchema().Functions();
   try {
     std::vector<std::string> lines = {"SELECT ROUTINE_NAME", "FROM INFORMATION_SCHEMA.ROUTINES",
-                                      "WHERE ROUTINE_SCHEMA = " + DatabaseLiteral(),
-                                      family.TypeLine};
+                                      "WHERE ROUTINE_SCHEMA = ?", family.TypeLine};
     AddObjFilter(lines, "ROUTINE_NAME", family.FilterKind);
     lines.push_back("ORDER BY ROUTINE_NAME");
-    OpenLines(lines);
+    OpenLines(lines, {Database()});
+    const int f_routine = Field("ROUTINE_NAME");
     TGeneralQuery& query = *FMyConnect->FQ();
     for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
       if (CancelProcess(family.Progress, position, 10000)) {
@@ -194,7 +197,7 @@ bool TMySQLLoad::LoadRoutines(bool Procedures) {
       }
       std::unique_ptr<TComplexDefinition> routine = NewRoutine(Procedures);
       routine->SetID(GID++);
-      routine->SetName(Str(0, TErrorState::esBad, family.NullName));
+      routine->SetName(Str(f_routine, TErrorState::esBad, family.NullName));
       if (UseOwner())
         routine->SetOwner(Database());
       // Filed as the server spells it: a display name drops leading and trailing blanks.
@@ -205,9 +208,10 @@ bool TMySQLLoad::LoadRoutines(bool Procedures) {
     for (TObject* item : list) {
       auto* routine = dynamic_cast<TComplexDefinition*>(item);
       OpenLines({std::string(family.ShowCreate) + " " + QuoteName(routine->GetName())});
-      const bool shown = !query.Eof() && query.FieldCount() > 2 && !IsNull(2);
+      const int f_create = Field(family.CreateColumn);
+      const bool shown = !query.Eof() && f_create >= 0 && !IsNull(f_create);
       if (shown) {
-        routine->SetDefinition(NormalizeLineBreaks(Str(2)));
+        routine->SetDefinition(NormalizeLineBreaks(Str(f_create)));
         routine->SetHasExtDef(true);
       } else {
         // Dropping it would make the comparison script a DROP of a routine that exists.
@@ -230,16 +234,19 @@ bool TMySQLLoad::LoadTriggers() {
   std::vector<std::string> lines = {
       "SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_STATEMENT, ACTION_TIMING, "
       "EVENT_MANIPULATION",
-      "FROM INFORMATION_SCHEMA.TRIGGERS", "WHERE TRIGGER_SCHEMA = " + DatabaseLiteral()};
+      "FROM INFORMATION_SCHEMA.TRIGGERS", "WHERE TRIGGER_SCHEMA = ?"};
   try {
     AddObjFilter(lines, "TRIGGER_NAME", "trigger");
     lines.push_back("ORDER BY TRIGGER_NAME");
-    OpenLines(lines);
+    OpenLines(lines, {Database()});
   } catch (const std::exception& e) {
     return FailFamily(e, "Triggers");
   }
   try {
     TGeneralQuery& query = *FMyConnect->FQ();
+    const int f_name = Field("TRIGGER_NAME"), f_table = Field("EVENT_OBJECT_TABLE"),
+              f_statement = Field("ACTION_STATEMENT"), f_timing = Field("ACTION_TIMING"),
+              f_event = Field("EVENT_MANIPULATION");
     for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
       if (CancelProcess("Loading Triggers", position, 10000)) {
         query.Close();
@@ -247,14 +254,15 @@ bool TMySQLLoad::LoadTriggers() {
       }
       auto trigger = std::make_unique<TMySQLTrigger>();
       trigger->SetID(GID++);
-      trigger->SetName(Str(0, TErrorState::esBad, "Trigger name is null"));
+      trigger->SetName(Str(f_name, TErrorState::esBad, "Trigger name is null"));
       if (UseOwner())
         trigger->SetOwner(Database());
-      trigger->OwnerName = Str(1, TErrorState::esBad, "Trigger table name is null");
-      if (!IsNull(2))
-        trigger->SetDefinition(NormalizeLineBreaks(Str(2)));
-      trigger->TriggerBefore = (IsNull(3) ? std::string("BEFORE") : Str(3)) == "BEFORE";
-      trigger->TriggerEvent = Str(4, TErrorState::esBad, "Trigger event is null");
+      trigger->OwnerName = Str(f_table, TErrorState::esBad, "Trigger table name is null");
+      if (!IsNull(f_statement))
+        trigger->SetDefinition(NormalizeLineBreaks(Str(f_statement)));
+      trigger->TriggerBefore =
+          (IsNull(f_timing) ? std::string("BEFORE") : Str(f_timing)) == "BEFORE";
+      trigger->TriggerEvent = Str(f_event, TErrorState::esBad, "Trigger event is null");
       trigger->SetHasExtDef(true);
       TMySQLTrigger& placed = *trigger;
       MapTriggers(placed, trigger);

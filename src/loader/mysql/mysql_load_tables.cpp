@@ -12,6 +12,7 @@
 #include "project/schema_option_families.h"
 
 #include <limits>
+#include <map>
 
 namespace orv {
 
@@ -46,89 +47,114 @@ bool TMySQLLoad::LoadTables() {
         "Select TABLE_NAME, ENGINE, AUTO_INCREMENT, TABLE_COLLATION, TABLE_COMMENT, "
         "ROW_FORMAT,CREATE_OPTIONS",
         "FROM INFORMATION_SCHEMA.TABLES",
-        "WHERE TABLE_TYPE='BASE TABLE' AND TABLE_SCHEMA = " + DatabaseLiteral()};
+        "WHERE TABLE_TYPE='BASE TABLE' AND TABLE_SCHEMA = ?"};
     AddObjFilter(lines, "TABLE_NAME", "table");
     lines.push_back("Order By TABLE_NAME");
-    OpenLines(lines);
+    OpenLines(lines, {Database()});
     TGeneralQuery& query = *FMyConnect->FQ();
+    const int f_name = Field("TABLE_NAME"), f_engine = Field("ENGINE"),
+              f_auto_inc = Field("AUTO_INCREMENT"), f_collation = Field("TABLE_COLLATION"),
+              f_comment = Field("TABLE_COMMENT"), f_row_format = Field("ROW_FORMAT"),
+              f_options = Field("CREATE_OPTIONS");
+    std::vector<TMySQLTable*> partitioned;
     for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
       if (CancelProcess("Loading Tables", position, 10000)) {
         result = false;
         break;
       }
-      if (IsNull(0) || IsNull(1))
+      if (IsNull(f_name) || IsNull(f_engine))
         continue;
       std::unique_ptr<TMySQLTable> table = NewTable(version);
       table->SetID(GID++);
-      table->SetName(Str(0, TErrorState::esBad, "Table name is null"));
+      table->SetName(Str(f_name, TErrorState::esBad, "Table name is null"));
       if (UseOwner())
         table->SetOwner(Database());
-      table->Engine = Str(1);
-      table->AutoInc = Int(2, 1);
-      if (!IsNull(3)) {
-        table->BaseCollation = Str(3);
+      table->Engine = Str(f_engine);
+      table->AutoInc = Int(f_auto_inc, 1);
+      if (!IsNull(f_collation)) {
+        table->BaseCollation = Str(f_collation);
         const size_t underscore = table->BaseCollation.find('_');
         if (underscore != std::string::npos)
           table->BaseCharSet = table->BaseCollation.substr(0, underscore);
       }
-      table->TableComment = Str(4);
-      const std::string options = Str(6);
+      table->TableComment = Str(f_comment);
+      const std::string options = Str(f_options);
       table->HasPartitions = !FindCreateOption("partitioned", options).empty();
       if (HasVersion57Features(version)) {
-        if (!IsNull(5) && SameText(Str(5), "compressed"))
+        if (!IsNull(f_row_format) && SameText(Str(f_row_format), "compressed"))
           table->Compression = FindCreateOption("KEY_BLOCK_SIZE", options);
         table->CheckSum = !FindCreateOption("checksum", options).empty();
       }
+      if (table->HasPartitions)
+        partitioned.push_back(table.get());
       // Filed as the server spells it: a display name drops leading and trailing blanks.
       const std::string key = ObjectKey(table->GetName());
       schema.Tables().AddDict(key, std::move(table));
     }
     query.Close();
     // Partitions are read even after a cancel, so that every loaded table is whole.
-    for (TObject* item : schema.Tables())
-      if (auto* table = dynamic_cast<TMySQLTable*>(item); table && table->HasPartitions)
-        if (!LoadPartitions(*table))
-          result = false;
+    if (!partitioned.empty() && !LoadPartitions(partitioned))
+      result = false;
   } catch (const std::exception& e) {
     return FailFamily(e, "Tables");
   }
   return result;
 }
 
-bool TMySQLLoad::LoadPartitions(TMySQLTable& Table) {
+bool TMySQLLoad::LoadPartitions(const std::vector<TMySQLTable*>& Tables) {
+  // One statement for every partitioned table: their names are bound, never pasted.
+  std::string names;
+  std::vector<std::string> params = {Database()};
+  for (const TMySQLTable* table : Tables) {
+    names += names.empty() ? "?" : ",?";
+    params.push_back(table->GetName());
+  }
   std::vector<std::string> lines = {
       "SELECT TABLE_NAME, PARTITION_NAME, "
       "SUBPARTITION_NAME,PARTITION_ORDINAL_POSITION,SUBPARTITION_ORDINAL_POSITION,",
       "PARTITION_METHOD,SUBPARTITION_METHOD,PARTITION_EXPRESSION,SUBPARTITION_EXPRESSION,"
       "PARTITION_DESCRIPTION,PARTITION_COMMENT,TABLESPACE_NAME",
       "FROM INFORMATION_SCHEMA.PARTITIONS",
-      "WHERE TABLE_NAME=" + FMyConnect->DB()->QuoteLiteral(Table.GetName()) +
-          " AND TABLE_SCHEMA = " + DatabaseLiteral()};
+      "WHERE TABLE_SCHEMA = ? AND TABLE_NAME IN (" + names + ")"};
   AddObjFilter(lines, "TABLE_NAME", "table");
   // The server's partition order, then subpartitions within each partition.
   lines.push_back("Order By TABLE_NAME, PARTITION_ORDINAL_POSITION, SUBPARTITION_ORDINAL_POSITION");
-  OpenLines(lines);
+  OpenLines(lines, params);
   TGeneralQuery& query = *FMyConnect->FQ();
+  const int f_table = Field("TABLE_NAME"), f_name = Field("PARTITION_NAME"),
+            f_sub_name = Field("SUBPARTITION_NAME"), f_pos = Field("PARTITION_ORDINAL_POSITION"),
+            f_sub_pos = Field("SUBPARTITION_ORDINAL_POSITION"),
+            f_method = Field("PARTITION_METHOD"), f_sub_method = Field("SUBPARTITION_METHOD"),
+            f_expr = Field("PARTITION_EXPRESSION"), f_sub_expr = Field("SUBPARTITION_EXPRESSION"),
+            f_desc = Field("PARTITION_DESCRIPTION"), f_comment = Field("PARTITION_COMMENT"),
+            f_space = Field("TABLESPACE_NAME");
+  // The rows go to the table named exactly; the server compares names as it stores them.
+  std::map<std::string, TMySQLTable*> by_name;
+  for (TMySQLTable* table : Tables)
+    by_name.try_emplace(table->GetName(), table);
   bool result = true;
   for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
     if (CancelProcess("Loading Tables", position, 10000)) {
       result = false;
       break;
     }
+    const auto found = by_name.find(Str(f_table));
+    if (found == by_name.end())
+      continue;
     auto partition = std::make_unique<TMySQLTablePartition>();
-    partition->SetName(Str(1));
-    partition->SubName = Str(2);
-    partition->Partition = static_cast<int32_t>(Int(3, 0));
-    partition->SubPartition = static_cast<int32_t>(Int(4, 0));
-    partition->PMethod = Str(5);
-    partition->SubPMethod = Str(6);
-    partition->Expression = Str(7);
-    partition->SubExpression = Str(8);
-    partition->Description = Str(9);
-    partition->Comment = Str(10);
-    partition->Tablespace = Str(11);
+    partition->SetName(Str(f_name));
+    partition->SubName = Str(f_sub_name);
+    partition->Partition = static_cast<int32_t>(Int(f_pos, 0));
+    partition->SubPartition = static_cast<int32_t>(Int(f_sub_pos, 0));
+    partition->PMethod = Str(f_method);
+    partition->SubPMethod = Str(f_sub_method);
+    partition->Expression = Str(f_expr);
+    partition->SubExpression = Str(f_sub_expr);
+    partition->Description = Str(f_desc);
+    partition->Comment = Str(f_comment);
+    partition->Tablespace = Str(f_space);
     partition->SetOwner(Database());
-    Table.Partitions().Add(std::move(partition));
+    found->second->Partitions().Add(std::move(partition));
   }
   query.Close();
   return result;
@@ -153,20 +179,29 @@ bool TMySQLLoad::LoadColumns() {
       lines.push_back(",GENERATION_EXPRESSION");
     if (version == TMySQLVersion::svMy8)
       lines.push_back(",SRS_ID");
-    lines.push_back("FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = " + DatabaseLiteral());
+    lines.push_back("FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = ?");
     const std::string filter = FMyConnect->GetColFilterQuery("COLUMN_NAME");
     if (!filter.empty())
       lines.push_back(" AND " + filter);
     lines.push_back("ORDER BY TABLE_NAME, ORDINAL_POSITION");
-    OpenLines(lines);
+    OpenLines(lines, {Database()});
     TGeneralQuery& query = *FMyConnect->FQ();
+    const int f_name = Field("COLUMN_NAME"), f_table = Field("TABLE_NAME"),
+              f_pos = Field("ORDINAL_POSITION"), f_base_type = Field("DATA_TYPE"),
+              f_length = Field("CHARACTER_MAXIMUM_LENGTH"),
+              f_precision = Field("NUMERIC_PRECISION"), f_scale = Field("NUMERIC_SCALE"),
+              f_collation = Field("COLLATION_NAME"), f_nullable = Field("IS_NULLABLE"),
+              f_default = Field("COLUMN_DEFAULT"), f_extra = Field("EXTRA"),
+              f_type = Field("COLUMN_TYPE"), f_comment = Field("COLUMN_COMMENT"),
+              f_charset = Field("CHARACTER_SET_NAME"),
+              f_generation = Field("GENERATION_EXPRESSION"), f_srs = Field("SRS_ID");
     std::string current_name;
     bool have_current = false;
     TMySQLTable* table = nullptr;
     const bool ignore_width = IgnoresWidth(LoadOptions);
     uint32_t tables_seen = 0;
     for (; !query.Eof(); query.Next()) {
-      const std::string table_name = Str(1, TErrorState::esBad, "Column Table Name is null");
+      const std::string table_name = Str(f_table, TErrorState::esBad, "Column Table Name is null");
       if (!have_current || table_name != current_name) {
         have_current = true;
         current_name = table_name;
@@ -181,10 +216,10 @@ bool TMySQLLoad::LoadColumns() {
         continue;
       std::unique_ptr<TMySQLColumn> column = NewColumn(version);
       column->ColPos =
-          static_cast<int32_t>(Int(2, 0, TErrorState::esBad, "Column Position is null"));
-      column->ColName = Str(0, TErrorState::esBad, "Column Name is null");
-      std::string data_type = Str(11, TErrorState::esBad, "Column Datatype is null");
-      const std::string base_type = Str(3, TErrorState::esBad, "Column Datatype is null");
+          static_cast<int32_t>(Int(f_pos, 0, TErrorState::esBad, "Column Position is null"));
+      column->ColName = Str(f_name, TErrorState::esBad, "Column Name is null");
+      std::string data_type = Str(f_type, TErrorState::esBad, "Column Datatype is null");
+      const std::string base_type = Str(f_base_type, TErrorState::esBad, "Column Datatype is null");
       column->IsUnsigned = ContainsText(data_type, "unsigned");
       // The kind is told by the base type: the value list of an enum or set may hold "int"
       // or "year" too, and cutting at its "(" would lose the values.
@@ -196,16 +231,16 @@ bool TMySQLLoad::LoadColumns() {
       }
       column->SetDataType(data_type);
       column->BaseType = base_type;
-      column->Precision = static_cast<int32_t>(Int(5, 0));
-      column->Scale = static_cast<int32_t>(Int(6, 0));
+      column->Precision = static_cast<int32_t>(Int(f_precision, 0));
+      column->Scale = static_cast<int32_t>(Int(f_scale, 0));
       // longtext reports 4294967295 characters: the size is capped at the 32-bit range.
-      const int64_t length = IsNull(4) ? ColumnTypeLength(column->GetDataType()) : Int(4, 0);
+      const int64_t length = IsNull(f_length) ? ColumnTypeLength(column->GetDataType()) : Int(f_length, 0);
       column->SetRawSize(static_cast<int32_t>(
           std::min<int64_t>(length, std::numeric_limits<int32_t>::max())));
-      column->Collation = Str(7);
-      column->CharSetName = Str(13);
-      column->Nullable = Str(8) == "YES";
-      std::string extra = Str(10);
+      column->Collation = Str(f_collation);
+      column->CharSetName = Str(f_charset);
+      column->Nullable = Str(f_nullable) == "YES";
+      std::string extra = Str(f_extra);
       column->Computed = false;
       if (!extra.empty()) {
         const size_t generated = LowerCaseAscii(extra).find("default_generated");
@@ -215,7 +250,7 @@ bool TMySQLLoad::LoadColumns() {
         if (HasVersion57Features(version)) {
           if (!FindCreateOption("GENERATED", extra).empty()) {
             column->Computed = true;
-            std::string expression = Str(14);
+            std::string expression = Str(f_generation);
             // MySQL 8 escapes every quote of the expression; MariaDB only a quote inside a
             // literal, which must stay doubled or the literal ends there.
             const std::string unescaped = version == TMySQLVersion::svMaria ? "''" : "'";
@@ -230,10 +265,10 @@ bool TMySQLLoad::LoadColumns() {
         }
       }
       column->Extra = extra;
-      if (version == TMySQLVersion::svMy8 && !IsNull(15))
-        column->SRS_ID = static_cast<int32_t>(Int(15, -1));
-      ReadDefault(*column, 9);
-      column->Comment = Str(12);
+      if (version == TMySQLVersion::svMy8 && !IsNull(f_srs))
+        column->SRS_ID = static_cast<int32_t>(Int(f_srs, -1));
+      ReadDefault(*column, f_default);
+      column->Comment = Str(f_comment);
       column->InTable = table;
       table->Columns().Add(std::move(column));
     }

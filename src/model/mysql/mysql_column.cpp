@@ -93,7 +93,7 @@ int64_t TMySQLColumn::TransInt(int64_t Value, const std::string& PropName, const
   }
   if (PropName == "Precision" || PropName == "Scale" || PropName == "RawSize")
     return SizeConversion(static_cast<int32_t>(Value), PropName, ObjClass,
-                          DataMapItem ? &*DataMapItem : nullptr);
+                          DataMapItem.get());
   return Value;
 }
 
@@ -103,7 +103,8 @@ std::string TMySQLColumn::TransBaseType(const std::string& Value, TDataMapList* 
     return GetDataType();
   }
   const std::string source = Value.empty() ? GetDataType() : Value;
-  DataMapItem = MapSrc(FuncMapList, source);
+  std::optional<TDataItemMap> mapped = MapSrc(FuncMapList, source);
+  DataMapItem = mapped ? std::make_unique<TDataItemMap>(std::move(*mapped)) : nullptr;
   if (!DataMapItem) {
     if (GetDataType().empty())
       SetDataType("varchar");
@@ -186,7 +187,7 @@ std::string TMySQLColumn::TransComputed(const std::string& Value, const TObject*
   const auto* source = dynamic_cast<const TColumn*>(ObjClass);
   if (source && source->HoldComputedSize >= -1) {
     SizeConversion(source->HoldComputedSize, "RawSize", ObjClass,
-                   DataMapItem ? &*DataMapItem : nullptr);
+                   DataMapItem.get());
     SetDataType(Size().empty() ? BaseType : fmt::format("{}({})", BaseType, Size()));
   }
   std::string result = Value;

@@ -5,6 +5,7 @@
 #include "model/column.h"
 #include "model/data_map.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,8 +25,9 @@ public:
   bool IsPersistent = false;
   /// Spatial reference system id; -1 for none.
   int32_t SRS_ID = -1;
-  /// The data-type map row of the last base-type translation, if any.
-  std::optional<TDataItemMap> DataMapItem;
+  /// The data-type map row of the last base-type translation, if any; held apart, since only
+  /// translated columns have one.
+  std::unique_ptr<TDataItemMap> DataMapItem;
 
   void SetRawSize(int32_t Value) override;
   void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;

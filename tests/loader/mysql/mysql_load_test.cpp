@@ -26,6 +26,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -1018,12 +1019,12 @@ TEST_F(MySQL8RecordedLoad, LowerCaseTableNamesDecidesWhetherNamesMatchWithoutCas
 TEST_F(MySQL8RecordedLoad, AForeignKeyRowNamingItsTableInAnotherCaseIsReadOnce) {
   // Orders' own key arrives under the folded name orders: the key's rows are still consumed
   // as one key, not read again and again.
-  db::TFixtureEntry keys = Entry("select rc.CONSTRAINT_NAME");
-  keys.Rows = Rows(keys, R"([
-      ["fk_item", "shop", "orders", "NO ACTION", "NO ACTION", "items", "id", 1, 1, "shop", "id"],
-      ["fk_item", "shop", "orders", "NO ACTION", "NO ACTION", "items", "qty", 2, 2, "shop",
-       "order_id"]])");
-  std::unique_ptr<TMySQLLoad> loader = Loader(2, {keys});
+  db::TFixtureEntry keys = Entry("select CONSTRAINT_NAME, TABLE_NAME, UPDATE_RULE");
+  keys.Rows = Rows(keys, R"([["fk_item", "orders", "NO ACTION", "NO ACTION", "items"]])");
+  db::TFixtureEntry key_columns = Entry("select CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME");
+  key_columns.Rows = Rows(key_columns, R"([["fk_item", "orders", "id", 1, 1, "shop", "id"],
+                                          ["fk_item", "orders", "qty", 2, 2, "shop", "order_id"]])");
+  std::unique_ptr<TMySQLLoad> loader = Loader(2, {keys, key_columns});
   ASSERT_TRUE(loader->LoadSchema());
   auto& schema = dynamic_cast<TMySQLSchema&>(*loader->Schema());
   auto* orders = Find<TMySQLTable>(schema.Tables(), "Orders");
@@ -1062,6 +1063,36 @@ TEST_F(MySQL8RecordedLoad, TablesDifferingOnlyInCaseKeepTheirOwnKeysWhenTheServe
   }
 }
 
+TEST_F(MySQL8RecordedLoad, ColumnsAreReadByNameWhateverTheirPlaceInTheSelectList) {
+  // A server whose catalog views list their columns in another order loads the same model:
+  // every entry of the fixture answers with its columns, and each row, reversed.
+  std::vector<db::TFixtureEntry> reversed =
+      db::LoadFixtureFile(test::FixturePath("db/mysql8_catalog.json"));
+  for (db::TFixtureEntry& entry : reversed) {
+    std::reverse(entry.Columns.begin(), entry.Columns.end());
+    for (db::TDbRow& row : entry.Rows)
+      std::reverse(row.begin(), row.end());
+  }
+  const fs::path dir = fs::temp_directory_path() / ("orv-my-by-name-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto saved = [&](std::unique_ptr<TMySQLLoad> Loader, const std::string& Name) {
+    EXPECT_TRUE(Loader->LoadSchema());
+    TMySQLConnection connection;
+    connection.SetServerName("mysql8");
+    connection.SetDatabase("shop");
+    connection.SnapshotName = (dir / Name).string();
+    bool ok = false;
+    SaveSnapshotFile(Loader->Schema(), connection, dir.string(), ok);
+    EXPECT_TRUE(ok);
+    return WithoutCreated(ReadFile(dir / Name));
+  };
+  const std::string in_order = saved(Loader(2), "in_order.xml");
+  const std::string by_name = saved(Loader(2, reversed), "by_name.xml");
+  fs::remove_all(dir);
+  EXPECT_NE(in_order.find("chk_note"), std::string::npos);
+  EXPECT_EQ(FirstDifference(in_order, by_name), "");
+}
+
 TEST_F(MySQL8RecordedLoad, StringDefaultsAreQuotedWhateverCharacterTheyStartWith) {
   // As MariaDB writes them: quotes and backslashes doubled, always between quotes.
   db::TFixtureEntry columns = Entry("SELECT COLUMN_NAME");
@@ -1088,7 +1119,7 @@ TEST_F(MySQL8RecordedLoad, StringDefaultsAreQuotedWhateverCharacterTheyStartWith
 }
 
 TEST_F(MySQL8RecordedLoad, AFailingForeignKeyReadFailsTheLoadWithAnAlert) {
-  db::TFixtureEntry failing = Entry("select rc.CONSTRAINT_NAME");
+  db::TFixtureEntry failing = Entry("select CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME");
   failing.Columns.clear();
   failing.Rows.clear();
   failing.Error = db::TDbErrorInfo{.Message = "Table 'KEY_COLUMN_USAGE' is marked as crashed",

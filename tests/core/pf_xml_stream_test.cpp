@@ -1,0 +1,215 @@
+// The one-pass object reader against the node-tree reader: every file reads to the same objects,
+// warnings and errors, and a file that fails leaves nothing half read behind.
+
+#include "core/base_list.h"
+#include "core/base_object.h"
+#include "core/class_registry.h"
+#include "core/core_classes.h"
+#include "core/pf_xml.h"
+#include "core/string_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace orv {
+
+class TStreamPart : public TBasicObject {
+  ORV_CLASS(TStreamPart, TBasicObject)
+public:
+  TStreamPart() = default;
+  std::string Label;
+  int32_t Weight = 1;
+  /// Set by the load hook from the owner, so that the hook's order shows in the file.
+  std::string OwnerLabel;
+  void SetTableView(TObject* Owner, TObject*) override;
+};
+
+class TStreamRecord : public TBasicObject {
+  ORV_CLASS(TStreamRecord, TBasicObject)
+public:
+  TStreamRecord()
+      : Parts(std::make_unique<TBaseList>("Parts", TStreamPart::StaticClass())),
+        Strings(std::make_unique<TStringList>()) {}
+  // A value derived by a setter, as a column derives its size texts from its raw size.
+  void SetRaw(int32_t Value) {
+    Raw = Value;
+    Derived = "[" + std::to_string(Value) + "]";
+  }
+  std::string Name = "initial";
+  int32_t Raw = 0;
+  std::string Derived;
+  double Ratio = 0.5;
+  std::string Password;
+  std::unique_ptr<TStreamPart> Child;
+  std::unique_ptr<TBaseList> Parts;
+  std::unique_ptr<TStringList> Strings;
+  bool Flag = false;
+};
+
+ORV_IMPLEMENT_CLASS(TStreamPart)
+void TStreamPart::DeclareProperties(TClassBuilder<TStreamPart>& B) {
+  B.Field("Label", &TStreamPart::Label);
+  B.Field("Weight", &TStreamPart::Weight);
+  B.Field("OwnerLabel", &TStreamPart::OwnerLabel);
+}
+
+void TStreamPart::SetTableView(TObject* Owner, TObject*) {
+  if (auto* record = dynamic_cast<TStreamRecord*>(Owner))
+    OwnerLabel = record->Name + "/" + std::to_string(record->Raw);
+}
+
+ORV_IMPLEMENT_CLASS(TStreamRecord)
+void TStreamRecord::DeclareProperties(TClassBuilder<TStreamRecord>& B) {
+  B.Field("Name", &TStreamRecord::Name);
+  B.FieldWithSetter("Raw", &TStreamRecord::Raw, &TStreamRecord::SetRaw);
+  B.Field("Derived", &TStreamRecord::Derived);
+  B.Field("Ratio", &TStreamRecord::Ratio);
+  B.Field("Password", &TStreamRecord::Password);
+  B.Field("Child", &TStreamRecord::Child);
+  B.Field("Parts", &TStreamRecord::Parts);
+  B.Field("Strings", &TStreamRecord::Strings);
+  B.Field("Flag", &TStreamRecord::Flag);
+}
+
+namespace {
+
+struct TReadResult {
+  bool Ok = false;
+  std::string Error;
+  std::vector<std::string> Warnings;
+  std::string Saved; // the object as written back
+};
+
+class PFXMLStreamTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterCoreClasses();
+    RegisterClasses({&TStreamPart::StaticClass(), &TStreamRecord::StaticClass()});
+    dir = fs::temp_directory_path() /
+          ("orv-pfxml-stream-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string SaveText(const TObject& Object) {
+    TPFXML xml;
+    const fs::path file = dir / "saved.xml";
+    EXPECT_TRUE(xml.SaveObjectToFile("Record", file, &Object)) << xml.LastError();
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  /// Reads File in one pass (the reader's own parser) or through the node tree (a parser
+  /// handed to it, which the one pass never uses).
+  TReadResult Read(const fs::path& File, bool Tree) {
+    TStreamRecord record;
+    TPXMLMapList reader;
+    TLoadXML parser;
+    if (Tree)
+      reader.SetLoadXML(&parser);
+    reader.ObjectToLoad = &record;
+    TReadResult result;
+    try {
+      result.Ok = reader.LoadObjectFromFile("Record", File);
+      result.Error = reader.LastError();
+    } catch (const std::exception& e) {
+      result.Error = e.what();
+    }
+    result.Warnings = reader.Warnings();
+    result.Saved = SaveText(record);
+    return result;
+  }
+
+  fs::path Write(const std::string& Content) {
+    const fs::path file = dir / "in.xml";
+    std::ofstream(file, std::ios::binary) << Content;
+    return file;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(PFXMLStreamTest, EveryFileReadsAsTheTreeReaderReadsIt) {
+  const std::string part1 = "<PartsItem Class=\"StreamPart\"><Label>a</Label>"
+                            "<Weight>3</Weight></PartsItem>";
+  const std::string part2 = "<PartsItem Class=\"StreamPart\"><Weight>4</Weight></PartsItem>";
+  const std::pair<const char*, std::string> cases[] = {
+      {"declared order",
+       "<Record><Name>n</Name><Raw>7</Raw><Derived>d</Derived><Ratio>1.5</Ratio>"
+       "<Password>secret</Password><Child Class=\"StreamPart\"><Label>c</Label></Child><Parts>" +
+           part1 + part2 + "</Parts><Strings>x,\"y z\"</Strings><Flag>1</Flag></Record>"},
+      {"reversed order", "<Record><Flag>1</Flag><Strings>q</Strings><Parts>" + part1 +
+                             "</Parts><Raw>9</Raw><Name>late</Name></Record>"},
+      {"hooks see the owner's values read before the list",
+       "<Record><Name>first</Name><Raw>2</Raw><Parts>" + part1 + "</Parts></Record>"},
+      {"the first of two elements counts",
+       "<Record><Name>one</Name><Name>two</Name><Raw>1</Raw><Raw>5</Raw></Record>"},
+      {"unknown elements and values holding elements are passed over",
+       "<Record><Unknown><Name>x</Name></Unknown><NAME>case</NAME><Raw><b>4</b></Raw>"
+       "<Ratio>2<i/>5</Ratio></Record>"},
+      {"values that do not read", "<Record><Raw>abc</Raw><Ratio>x</Ratio><Flag>7</Flag></Record>"},
+      {"a clear password", "<Record><Password clear=\"1\">plain</Password></Record>"},
+      {"a missing nested object reads from the top element",
+       "<Record><Label>top</Label><Parts>" + part2 + "</Parts></Record>"},
+      {"an element without a class in a list",
+       "<Record><Parts><PartsItem><x/></PartsItem>" + part2 + "</Parts></Record>"},
+      {"an unknown item class", "<Record><Parts><PartsItem Class=\"Nope\"/></Parts></Record>"},
+      {"truncated inside an item", "<Record><Name>n</Name><Parts>" + part1 +
+                                       "<PartsItem Class=\"StreamPart\"><Label>cut"},
+      {"an empty file", ""},
+      {"text after the root", "<Record><Name>n</Name></Record>tail"},
+  };
+  for (const auto& [name, content] : cases) {
+    SCOPED_TRACE(name);
+    const fs::path file = Write(content);
+    const TReadResult tree = Read(file, /*Tree=*/true);
+    const TReadResult stream = Read(file, /*Tree=*/false);
+    EXPECT_EQ(stream.Ok, tree.Ok);
+    EXPECT_EQ(stream.Error, tree.Error);
+    EXPECT_EQ(stream.Warnings, tree.Warnings);
+    EXPECT_EQ(stream.Saved, tree.Saved);
+  }
+}
+
+TEST_F(PFXMLStreamTest, AFileThatFailsLeavesNoHalfReadItem) {
+  // The one pass had filled the first item and begun the second when the file ended.
+  const fs::path file = Write("<Record><Name>n</Name><Parts><PartsItem Class=\"StreamPart\">"
+                              "<Label>a</Label></PartsItem><PartsItem Class=\"StreamPart\">"
+                              "<Label>b");
+  TStreamRecord record;
+  TPFXML xml;
+  EXPECT_FALSE(xml.LoadObjectFromFile("Record", file, &record));
+  EXPECT_NE(xml.LastError().find("in.xml"), std::string::npos) << xml.LastError();
+  EXPECT_NE(xml.LastError().find("line 1, column"), std::string::npos) << xml.LastError();
+  EXPECT_EQ(record.Parts->Count(), 0);
+  EXPECT_EQ(record.Name, "initial");
+}
+
+TEST_F(PFXMLStreamTest, AWrittenObjectReadsBackByteForByte) {
+  TStreamRecord record;
+  record.Name = "orders & <items>";
+  record.SetRaw(12);
+  record.Password = "p";
+  for (int i = 0; i < 3; ++i) {
+    auto part = std::make_unique<TStreamPart>();
+    part->Label = "part\r\n" + std::to_string(i);
+    record.Parts->Add(std::move(part));
+  }
+  record.Strings->Add("a,b");
+  const std::string saved = SaveText(record);
+  const TReadResult back = Read(Write(saved), /*Tree=*/false);
+  ASSERT_TRUE(back.Ok) << back.Error;
+  EXPECT_EQ(back.Saved, Read(Write(saved), /*Tree=*/true).Saved);
+}
+
+} // namespace
+
+} // namespace orv
