@@ -214,7 +214,7 @@ bool TPFXMLNodes::AddClass(const TObject* WorkObject, const std::string& AName) 
     WriteEmptyElement(AName);
     return true;
   }
-  if (const auto* list = dynamic_cast<const TList*>(WorkObject))
+  if (const auto* list = dynamic_cast<const TCustomList*>(WorkObject))
     return AddListNode(list, AName);
   if (const auto* strings = dynamic_cast<const TStringList*>(WorkObject)) {
     TStringList strict;
@@ -227,7 +227,7 @@ bool TPFXMLNodes::AddClass(const TObject* WorkObject, const std::string& AName) 
   return AddClassNode(WorkObject, AName, /*HasAttribute=*/true, /*NoEnd=*/false);
 }
 
-bool TPFXMLNodes::AddListNode(const TList* AList, const std::string& AName) {
+bool TPFXMLNodes::AddListNode(const TCustomList* AList, const std::string& AName) {
   if (!AList || &AList->ClassType() == &TList::StaticClass())
     return false;
   if (AList->Empty()) {
@@ -625,7 +625,7 @@ void TPXMLMapList::LoadObjectProperty(TObject& AObject, const TPropInfo& Prop,
     LoadCollection(coll, element);
     return;
   }
-  if (auto* list = dynamic_cast<TList*>(value)) {
+  if (auto* list = dynamic_cast<TCustomList*>(value)) {
     LoadObjectList(list, element, &AObject);
     return;
   }
@@ -666,7 +666,7 @@ static void RunLoadHooks(TObject* Item, TObject* Owner) {
   }
 }
 
-void TPXMLMapList::LoadObjectList(TList* List, PXMLItem Node, TObject* Owner) {
+void TPXMLMapList::LoadObjectList(TCustomList* List, PXMLItem Node, TObject* Owner) {
   if (!Node || !Node->Child || &List->ClassType() == &TList::StaticClass())
     return;
   auto* owning = dynamic_cast<TObjectList*>(List);
@@ -682,7 +682,7 @@ void TPXMLMapList::LoadObjectList(TList* List, PXMLItem Node, TObject* Owner) {
       if (base_list && !FitsStoreClass(*cls, base_list->StoreClass()))
         Fail(fmt::format("list \"{}\" holds {} objects, not {}", c->NodeName,
                          base_list->StoreClass().Name(), cls->Name()));
-      if (!owning || !owning->OwnsObjects())
+      if (!owning)
         Fail(fmt::format("list \"{}\" cannot own the objects it would read", c->NodeName));
       std::unique_ptr<TObject> made = CreateByRtti(*cls);
       if (!made)
@@ -786,7 +786,7 @@ bool TPXMLMapList::LoadListFromFile(const std::string& StartNodeName,
     if (start) {
       if (auto* coll = dynamic_cast<TCollection*>(ObjectToLoad))
         LoadCollection(coll, start);
-      else if (auto* list = dynamic_cast<TList*>(ObjectToLoad))
+      else if (auto* list = dynamic_cast<TCustomList*>(ObjectToLoad))
         LoadObjectList(list, start, nullptr);
       else
         ParseObject(ObjectToLoad, start);

@@ -20,7 +20,7 @@
 namespace orv {
 
 class TLarchStream;
-class TList;
+class TCustomList;
 class TCollection;
 
 /// One tag or element being written.
@@ -54,7 +54,7 @@ public:
   bool AddClassNode(const TObject* AObject, const std::string& AName, bool HasAttribute,
                     bool NoEnd);
   bool AddClass(const TObject* WorkObject, const std::string& AName);
-  bool AddListNode(const TList* AList, const std::string& AName);
+  bool AddListNode(const TCustomList* AList, const std::string& AName);
   bool AddCollectionNode(const TCollection* AList, const std::string& AName);
   bool AddNode(const std::string& AName, const std::string& AValue);
   bool ParseObject(const TObject* AObject);
@@ -114,7 +114,7 @@ private:
   void ReadProperty(TObject& AObject, const TPropInfo& Prop, PXMLItem Start);
   void LoadObjectProperty(TObject& AObject, const TPropInfo& Prop, PXMLItem StartNode);
   bool LoadCollection(TCollection* Coll, PXMLItem Node);
-  void LoadObjectList(TList* List, PXMLItem Node, TObject* Owner);
+  void LoadObjectList(TCustomList* List, PXMLItem Node, TObject* Owner);
   std::string DecodePasswordValue(const std::string& Value, const TPropInfo& Prop,
                                   PXMLItem StartNode) const;
   [[noreturn]] void Fail(const std::string& What) const;
