@@ -103,6 +103,14 @@ TRow ReadRow(const TPostgreSQLCatalogColumns<TRow>& Columns, const TPostgreSQLRe
   return record;
 }
 
+/// A decoded record whose row part is Row; its decoded members keep their defaults.
+template <class TDecoded, class TRow> TDecoded Embedded(const TRow& Row) {
+  static_assert(std::is_base_of_v<TRow, TDecoded>, "a decoded record embeds its row");
+  TDecoded record;
+  static_cast<TRow&>(record) = Row;
+  return record;
+}
+
 } // namespace PostgreSQL::Columns
 
 } // namespace orv

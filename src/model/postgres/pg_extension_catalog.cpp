@@ -30,8 +30,7 @@ TPostgreSQLExtensionRow ExtensionRowFromResult(const TPostgreSQLResultRow& Row) 
 }
 
 TPostgreSQLExtension ExtensionFromRow(const TPostgreSQLExtensionRow& Row) {
-  return {Row.Oid,     Row.Name,        Row.OwnerName,  Row.SchemaName,
-          Row.Version, Row.Relocatable, Row.Description};
+  return Row;
 }
 
 } // namespace orv::PostgreSQL::ExtensionCatalog

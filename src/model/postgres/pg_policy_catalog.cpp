@@ -8,7 +8,7 @@
 namespace orv {
 
 std::string TPostgreSQLPolicy::CommandName() const {
-  switch (FCommand) {
+  switch (Command) {
   case TPostgreSQLPolicyCommand::pgpcAll: return "ALL";
   case TPostgreSQLPolicyCommand::pgpcSelect: return "SELECT";
   case TPostgreSQLPolicyCommand::pgpcInsert: return "INSERT";
@@ -69,11 +69,9 @@ TPostgreSQLPolicyCommand PolicyCommandFromCode(char Code) {
 }
 
 TPostgreSQLPolicy PolicyFromRow(const TPostgreSQLPolicyRow& Row) {
-  return {Row.Oid,        Row.RelationOid,
-          Row.SchemaName, Row.RelationName,
-          Row.Name,       PolicyCommandFromCode(Row.CommandCode),
-          Row.Permissive, Row.Roles,
-          Row.UsingExpression, Row.CheckExpression};
+  auto policy = Columns::Embedded<TPostgreSQLPolicy>(Row);
+  policy.Command = PolicyCommandFromCode(Row.CommandCode);
+  return policy;
 }
 
 } // namespace PostgreSQL::PolicyCatalog

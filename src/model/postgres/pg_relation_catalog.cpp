@@ -10,15 +10,15 @@ namespace orv {
 
 using K = TPostgreSQLRelationKind;
 
-bool TPostgreSQLCatalogObject::IsUserVisible() const { return FKind != K::pgrkToastTable; }
+bool TPostgreSQLCatalogObject::IsUserVisible() const { return Kind != K::pgrkToastTable; }
 
 bool TPostgreSQLCatalogObject::IsSupported() const {
-  return FKind != K::pgrkUnknown && FKind != K::pgrkToastTable &&
-         FKind != K::pgrkForeignTable && FPersistence != TPostgreSQLPersistence::pgpTemporary;
+  return Kind != K::pgrkUnknown && Kind != K::pgrkToastTable &&
+         Kind != K::pgrkForeignTable && Persistence != TPostgreSQLPersistence::pgpTemporary;
 }
 
 std::string TPostgreSQLCatalogObject::QualifiedSQLName() const {
-  return TPostgreSQLQualifiedName::Create(FSchemaName, FName).ToSQL();
+  return TPostgreSQLQualifiedName::Create(SchemaName, Name).ToSQL();
 }
 
 namespace PostgreSQL::Catalog {
@@ -27,7 +27,7 @@ using R = TPostgreSQLRelationRow;
 static const TPostgreSQLCatalogColumns<R> kColumns = {
     {"oid", "c.oid", &R::Oid},
     {"schema_name", "n.nspname", &R::SchemaName},
-    {"relation_name", "c.relname", &R::RelationName},
+    {"relation_name", "c.relname", &R::Name},
     {"owner_name", "o.rolname", &R::OwnerName},
     {"relkind", "c.relkind", &R::RelKind},
     {"relpersistence", "c.relpersistence", &R::RelPersistence},
@@ -69,21 +69,10 @@ TPostgreSQLRelationRow RelationRowFromResult(const TPostgreSQLResultRow& Row) {
 }
 
 TPostgreSQLCatalogObject CatalogObjectFromRow(const TPostgreSQLRelationRow& Row) {
-  return {Row.Oid,
-          Row.SchemaName,
-          Row.RelationName,
-          Row.OwnerName,
-          RelationKindFromCode(Row.RelKind),
-          PersistenceFromCode(Row.RelPersistence),
-          Row.IsPartition,
-          Row.RowSecurity,
-          Row.ForceRowSecurity,
-          Row.PartitionStrategy,
-          Row.PartitionKeyDefinition,
-          Row.PartitionParentOid,
-          Row.PartitionParentSchema,
-          Row.PartitionParentName,
-          Row.PartitionBound};
+  auto object = Columns::Embedded<TPostgreSQLCatalogObject>(Row);
+  object.Kind = RelationKindFromCode(Row.RelKind);
+  object.Persistence = PersistenceFromCode(Row.RelPersistence);
+  return object;
 }
 
 TPostgreSQLRelationKind RelationKindFromCode(char Code) {

@@ -46,9 +46,7 @@ TPostgreSQLRoleRow RoleRowFromResult(const TPostgreSQLResultRow& Row) {
 }
 
 TPostgreSQLRole RoleFromRow(const TPostgreSQLRoleRow& Row) {
-  return {Row.Oid,         Row.Name,        Row.CanLogin,   Row.SuperUser,
-          Row.CreateDB,    Row.CreateRole,  Row.InheritPrivileges, Row.Replication,
-          Row.BypassRLS,   Row.ConnectionLimit, Row.ValidUntil, Row.MemberOf};
+  return Row;
 }
 
 } // namespace PostgreSQL::RoleCatalog
@@ -143,9 +141,7 @@ TPostgreSQLGrantRow GrantRowFromResult(const TPostgreSQLResultRow& Row) {
 }
 
 TPostgreSQLGrant GrantFromRow(const TPostgreSQLGrantRow& Row) {
-  return {Row.ObjectKind,  Row.SchemaName,  Row.ObjectName,    Row.IdentityArguments,
-          Row.ColumnName,  Row.GrantorName, Row.GranteeName,   Row.PrivilegeName,
-          Row.Grantable};
+  return Row;
 }
 
 } // namespace PostgreSQL::GrantCatalog

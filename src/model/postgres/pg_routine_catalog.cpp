@@ -8,7 +8,7 @@
 namespace orv {
 
 std::string TPostgreSQLRoutine::DisplayIdentity() const {
-  return FSchemaName + "." + FName + "(" + FIdentityArguments + ")";
+  return SchemaName + "." + Name + "(" + IdentityArguments + ")";
 }
 
 namespace PostgreSQL::RoutineCatalog {
@@ -154,15 +154,9 @@ TPostgreSQLRoutineKind RoutineKindFromCode(char Code) {
 }
 
 TPostgreSQLRoutine RoutineFromRow(const TPostgreSQLRoutineRow& Row) {
-  return {Row.Oid,
-          Row.SchemaName,
-          Row.Name,
-          Row.OwnerName,
-          RoutineKindFromCode(Row.KindCode),
-          Row.IdentityArguments,
-          Row.ResultType,
-          Row.LanguageName,
-          Row.Definition};
+  auto routine = Columns::Embedded<TPostgreSQLRoutine>(Row);
+  routine.Kind = RoutineKindFromCode(Row.KindCode);
+  return routine;
 }
 
 } // namespace PostgreSQL::RoutineCatalog

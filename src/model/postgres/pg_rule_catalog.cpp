@@ -31,7 +31,7 @@ TPostgreSQLRuleRow RuleRowFromResult(const TPostgreSQLResultRow& Row) {
 }
 
 TPostgreSQLRule RuleFromRow(const TPostgreSQLRuleRow& Row) {
-  return {Row.Oid, Row.RelationOid, Row.SchemaName, Row.RelationName, Row.Name, Row.Definition};
+  return Columns::Embedded<TPostgreSQLRule>(Row);
 }
 
 } // namespace orv::PostgreSQL::RuleCatalog

@@ -57,26 +57,11 @@ TPostgreSQLConstraintRow ConstraintRowFromResult(const TPostgreSQLResultRow& Row
 }
 
 TPostgreSQLConstraint ConstraintFromRow(const TPostgreSQLConstraintRow& Row) {
-  TPostgreSQLConstraint c;
-  c.Oid = Row.Oid;
-  c.RelationOid = Row.RelationOid;
-  c.ReferencedRelationOid = Row.ReferencedRelationOid;
-  c.SupportingIndexOid = Row.SupportingIndexOid;
-  c.ParentConstraintOid = Row.ParentConstraintOid;
-  c.Name = Row.Name;
-  c.Definition = Row.Definition;
-  c.ColumnOrdinals = Row.ColumnOrdinals;
-  c.ReferencedColumnOrdinals = Row.ReferencedColumnOrdinals;
+  auto c = Columns::Embedded<TPostgreSQLConstraint>(Row);
   c.Kind = ConstraintKindFromCode(Row.KindCode);
   c.UpdateAction = ReferentialActionFromCode(Row.UpdateActionCode);
   c.DeleteAction = ReferentialActionFromCode(Row.DeleteActionCode);
   c.MatchKind = MatchKindFromCode(Row.MatchCode);
-  c.IsDeferrable = Row.IsDeferrable;
-  c.IsInitiallyDeferred = Row.IsInitiallyDeferred;
-  c.IsValidated = Row.IsValidated;
-  c.IsLocal = Row.IsLocal;
-  c.NoInherit = Row.NoInherit;
-  c.InheritedCount = Row.InheritedCount;
   return c;
 }
 

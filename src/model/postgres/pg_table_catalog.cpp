@@ -10,18 +10,18 @@ namespace orv {
 
 using C = TPostgreSQLCapability;
 
-std::string TPostgreSQLSchema::SQLName() const { return TPostgreSQLIdentifier::Quote(FName); }
+std::string TPostgreSQLSchema::SQLName() const { return TPostgreSQLIdentifier::Quote(Name); }
 
 bool TPostgreSQLColumn::IsSupported() const {
-  return FIdentityKind != TPostgreSQLIdentityKind::pgikUnknown &&
-         FGeneratedKind != TPostgreSQLGeneratedKind::pggkUnknown && FTypeOid != 0 &&
-         !ModelText::Trimmed(FFormattedType).empty();
+  return IdentityKind != TPostgreSQLIdentityKind::pgikUnknown &&
+         GeneratedKind != TPostgreSQLGeneratedKind::pggkUnknown && TypeOid != 0 &&
+         !ModelText::Trimmed(FormattedType).empty();
 }
 
-std::string TPostgreSQLColumn::SQLName() const { return TPostgreSQLIdentifier::Quote(FName); }
+std::string TPostgreSQLColumn::SQLName() const { return TPostgreSQLIdentifier::Quote(Name); }
 
 std::string TPostgreSQLColumn::QualifiedTypeSQLName() const {
-  return TPostgreSQLQualifiedName::Create(FTypeSchemaName, FTypeName).ToSQL();
+  return TPostgreSQLQualifiedName::Create(TypeSchemaName, TypeName).ToSQL();
 }
 
 namespace PostgreSQL::TableCatalog {
@@ -136,7 +136,7 @@ TPostgreSQLSchemaRow SchemaRowFromResult(const TPostgreSQLResultRow& Row) {
 }
 
 TPostgreSQLSchema SchemaFromRow(const TPostgreSQLSchemaRow& Row) {
-  return {Row.Oid, Row.Name, Row.OwnerName};
+  return Columns::Embedded<TPostgreSQLSchema>(Row);
 }
 
 using CR = TPostgreSQLColumnRow;
@@ -190,23 +190,10 @@ TPostgreSQLColumnRow ColumnRowFromResult(const TPostgreSQLResultRow& Row) {
 }
 
 TPostgreSQLColumn ColumnFromRow(const TPostgreSQLColumnRow& Row) {
-  return {Row.RelationOid,
-          Row.Ordinal,
-          Row.Name,
-          Row.TypeOid,
-          Row.TypeSchemaName,
-          Row.TypeName,
-          Row.FormattedType,
-          Row.IsNotNull,
-          Row.HasDefault,
-          Row.DefaultExpression,
-          IdentityKindFromCode(Row.IdentityCode),
-          GeneratedKindFromCode(Row.GeneratedCode),
-          Row.IsLocal,
-          Row.InheritedCount,
-          Row.CollationSchemaName,
-          Row.CollationName,
-          Row.TypeExtensionName};
+  auto column = Columns::Embedded<TPostgreSQLColumn>(Row);
+  column.IdentityKind = IdentityKindFromCode(Row.IdentityCode);
+  column.GeneratedKind = GeneratedKindFromCode(Row.GeneratedCode);
+  return column;
 }
 
 TPostgreSQLIdentityKind IdentityKindFromCode(char Code) {

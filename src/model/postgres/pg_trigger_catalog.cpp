@@ -12,11 +12,11 @@ static bool IsEnabledCode(char Code) {
 }
 
 std::string TPostgreSQLTrigger::EnabledMode() const {
-  return PostgreSQL::TriggerCatalog::EnabledModeName(FEnabledCode);
+  return PostgreSQL::TriggerCatalog::EnabledModeName(EnabledCode);
 }
 
 std::string TPostgreSQLEventTrigger::EnabledMode() const {
-  return PostgreSQL::TriggerCatalog::EnabledModeName(FEnabledCode);
+  return PostgreSQL::TriggerCatalog::EnabledModeName(EnabledCode);
 }
 
 namespace PostgreSQL::TriggerCatalog {
@@ -62,8 +62,7 @@ TPostgreSQLTrigger TriggerFromRow(const TPostgreSQLTriggerRow& Row) {
   if (!IsEnabledCode(Row.EnabledCode))
     throw std::out_of_range("Unsupported PostgreSQL trigger enabled code: " +
                             CodeText(Row.EnabledCode));
-  return {Row.Oid,          Row.RelationOid, Row.SchemaName, Row.Name,
-          Row.RelationName, Row.EnabledCode, Row.Definition};
+  return Columns::Embedded<TPostgreSQLTrigger>(Row);
 }
 
 } // namespace PostgreSQL::TriggerCatalog
@@ -103,8 +102,7 @@ TPostgreSQLEventTrigger EventTriggerFromRow(const TPostgreSQLEventTriggerRow& Ro
   if (!IsEnabledCode(Row.EnabledCode))
     throw std::out_of_range("Unsupported PostgreSQL event-trigger enabled code: " +
                             CodeText(Row.EnabledCode));
-  return {Row.Oid,       Row.Name,           Row.EventName,    Row.EnabledCode,
-          Row.OwnerName, Row.FunctionSchema, Row.FunctionName, Row.TagsJSON};
+  return Columns::Embedded<TPostgreSQLEventTrigger>(Row);
 }
 
 } // namespace PostgreSQL::EventTriggerCatalog

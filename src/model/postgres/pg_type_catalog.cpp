@@ -17,7 +17,7 @@ namespace orv {
 using TJson = nlohmann::ordered_json;
 
 std::string TPostgreSQLUserType::KindName() const {
-  switch (FKind) {
+  switch (Kind) {
   case TPostgreSQLUserTypeKind::pgutDomain: return "domain";
   case TPostgreSQLUserTypeKind::pgutEnum: return "enum";
   case TPostgreSQLUserTypeKind::pgutComposite: return "composite";
@@ -323,23 +323,20 @@ TPostgreSQLUserTypeKind UserTypeKindFromCode(char Code) {
 }
 
 TPostgreSQLUserType UserTypeFromRow(const TPostgreSQLUserTypeRow& Row) {
-  TPostgreSQLUserType type;
-  type.FOid = Row.Oid;
-  type.FSchemaName = Row.SchemaName;
-  type.FName = Row.Name;
-  type.FOwnerName = Row.OwnerName;
-  type.FKind = UserTypeKindFromCode(Row.KindCode);
-  type.FBaseType = Row.BaseType;
-  type.FDefinition = Row.Definition;
-  if (type.FKind == TPostgreSQLUserTypeKind::pgutEnum)
-    type.FEnumLabels = NormalizeEnumLabels(Row.EnumLabels);
-  if (type.FKind == TPostgreSQLUserTypeKind::pgutDomain) {
-    type.FDomainDefault = Row.DomainDefault;
-    type.FDomainNotNull = Row.DomainNotNull;
-    type.FDomainConstraints = NormalizeDomainConstraints(Row.DomainConstraints);
-  }
-  if (type.FKind == TPostgreSQLUserTypeKind::pgutComposite)
-    type.FCompositeAttributes = NormalizeCompositeAttributes(Row.CompositeAttributes);
+  // Each kind keeps only its own parts; the others read as a type of no such parts would.
+  const TPostgreSQLUserTypeRow none;
+  auto type = Columns::Embedded<TPostgreSQLUserType>(Row);
+  type.Kind = UserTypeKindFromCode(Row.KindCode);
+  const bool is_enum = type.Kind == TPostgreSQLUserTypeKind::pgutEnum;
+  const bool is_domain = type.Kind == TPostgreSQLUserTypeKind::pgutDomain;
+  const bool is_composite = type.Kind == TPostgreSQLUserTypeKind::pgutComposite;
+  type.EnumLabels = is_enum ? NormalizeEnumLabels(Row.EnumLabels) : none.EnumLabels;
+  type.DomainDefault = is_domain ? Row.DomainDefault : none.DomainDefault;
+  type.DomainNotNull = is_domain ? Row.DomainNotNull : none.DomainNotNull;
+  type.DomainConstraints =
+      is_domain ? NormalizeDomainConstraints(Row.DomainConstraints) : none.DomainConstraints;
+  type.CompositeAttributes = is_composite ? NormalizeCompositeAttributes(Row.CompositeAttributes)
+                                          : none.CompositeAttributes;
   return type;
 }
 

@@ -8,9 +8,9 @@
 namespace orv {
 
 bool TPostgreSQLView::IsSupported() const {
-  return (FKind == TPostgreSQLRelationKind::pgrkView ||
-          FKind == TPostgreSQLRelationKind::pgrkMaterializedView) &&
-         !ModelText::Trimmed(FDefinition).empty();
+  return (Kind == TPostgreSQLRelationKind::pgrkView ||
+          Kind == TPostgreSQLRelationKind::pgrkMaterializedView) &&
+         !ModelText::Trimmed(Definition).empty();
 }
 
 namespace PostgreSQL::ViewCatalog {
@@ -67,14 +67,9 @@ TPostgreSQLViewDependencyRow ViewDependencyRowFromResult(const TPostgreSQLResult
 }
 
 TPostgreSQLView ViewFromRow(const TPostgreSQLViewRow& Row) {
-  return {Row.RelationOid,
-          Row.SchemaName,
-          Row.Name,
-          Row.OwnerName,
-          Catalog::RelationKindFromCode(Row.KindCode),
-          Row.Definition,
-          Row.IsPopulated,
-          Row.Options};
+  auto view = Columns::Embedded<TPostgreSQLView>(Row);
+  view.Kind = Catalog::RelationKindFromCode(Row.KindCode);
+  return view;
 }
 
 } // namespace PostgreSQL::ViewCatalog
