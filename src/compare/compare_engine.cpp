@@ -2,7 +2,7 @@
 #include "compare/name_fold.h"
 
 #include "compare/schema_convert.h"
-#include "compare/schema_convert_standin.h"
+#include "compare/postgres_pair_refusal.h"
 
 #include "core/alert_list.h"
 #include "core/string_list.h"
@@ -192,7 +192,7 @@ bool TCompareEngine::RefuseUnconvertedPair() {
                         FTargetSchema->GetSchemaType() == TLoadType::ltPostgres;
   if (postgres) {
     std::optional<std::string> refusal =
-        SchemaConversionRefusalStandIn(*FSourceSchema, *FTargetSchema);
+        PostgresPairRefusal(*FSourceSchema, *FTargetSchema);
     if (!refusal)
       return false;
     FErrorMsg = *refusal;

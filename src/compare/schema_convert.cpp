@@ -7,7 +7,9 @@
 #include "core/enum_info.h"
 #include "core/object_copy.h"
 #include "model/base_schema.h"
+#include "mapping/data_map_list.h"
 #include "model/data_map.h"
+#include "model/map_name.h"
 #include "model/mysql/mysql_schema.h"
 #include "model/oracle/oracle_schema.h"
 #include "model/sqlserver/sql_schema.h"
@@ -98,6 +100,15 @@ void LoadMap(TSchema& Source, const std::string& MapType) {
   if (value)
     MapfromResource(Source.GetFuncMapList(), "SQLSVRResource",
                     static_cast<TDataMapType>(*value));
+}
+
+// Oracle owners become MySQL databases: the first owner the map renames is the schema the
+// converted objects are listed under.
+void AddFirstMappedOwner(TSchema& Source) {
+  TDataMapList* maps = Source.GetFuncMapList();
+  if (!maps || maps->MapNames().Count() == 0)
+    return;
+  maps->SchemaList().Add(maps->MapNames().Item(0)->SrcName);
 }
 
 } // namespace
@@ -194,13 +205,21 @@ void ConvertSchema(TSchemaConvertContext& Context) {
   if (plan.NonUniqueNamesAlert)
     NonUniqueNamesAlert(Context, source->SchemaAlerts());
   LoadMap(*source, plan.MapType);
+  if (plan.MapType == "fmtORMY")
+    AddFirstMappedOwner(*source);
 
+  const std::string source_class = source->ClassName();
+  const std::string target_class = target->ClassName();
   PerformConvert(Context, plan.NewClassName, /*IsTarget=*/false);
   if (Stopping(Context) || !Context.Converted)
     return;
   if (plan.ResetOptions) {
     project.OrvOptions();
     Context.Options = project.Options();
+    if (TOptions* options = project.Options()) {
+      options->SourceOriginalType = source_class;
+      options->TargetOriginalType = target_class;
+    }
   }
   TSchema* converted = project.SourceSchema();
   Context.SourceSchema = converted;

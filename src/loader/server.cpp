@@ -1,5 +1,7 @@
 #include "loader/server.h"
 
+#include "core/diagnostics.h"
+
 #include "core/log_file.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -405,6 +407,8 @@ bool TServer::AnalyseComplexDepend() {
   if (status == TRunStatus::rsCancel)
     return false;
   if (!ok) {
+    AddDiagnostic("dependency-analysis", fmt::format("side {}, schema class {}: {}", SideName(),
+                                                     FSchema->ClassName(), error));
     FErrorMsg = error.empty() ? std::string() : "Cannot load dependency details: " + error;
     ReportError("Cannot load dependency details");
     return false;

@@ -3,6 +3,7 @@
 // view's select list.
 
 #include "mapping/map_parser.h"
+#include "mapping/concat_pipes.h"
 
 #include "core/text_compare.h"
 #include "mapping/data_map_list.h"
@@ -121,9 +122,10 @@ std::string TMapParser::CvtSrcToTgtDef(const std::string& Script, TProcessStyle 
   }
   if (FNoDefinition)
     return {};
-  if (dropped_header)
-    return FProcessedScript;
-  return header + FProcessedScript;
+  std::string result = dropped_header ? FProcessedScript : header + FProcessedScript;
+  if (CvtFrom == TProcessStyle::psOracle && CvtTo == TProcessStyle::psMySQL)
+    result = ConcatPipesToMySQL(result);
+  return result;
 }
 
 bool TMapParser::ConvertByObjectWord(const std::string& Word, TProcessStyle CvtFrom,

@@ -1,4 +1,5 @@
 #include "mapping/map_parser.h"
+#include "mapping/routine_text.h"
 
 #include "core/larch_stream.h"
 #include "core/string_list.h"
@@ -13,10 +14,6 @@ namespace orv {
 TMapParser::TMapParser() = default;
 
 TMapParser::~TMapParser() = default;
-
-static bool IsSqlServerStyle(TProcessStyle Style) {
-  return Style == TProcessStyle::psSQLServer || Style == TProcessStyle::psSQLServer25;
-}
 
 bool QuotePairOf(TProcessStyle Style, char& Open, char& Close) {
   switch (Style) {
@@ -45,6 +42,7 @@ void TMapParser::LoadScript(const std::string& Script, TProcessStyle Lang) {
   FProcessedScript.clear();
   // Variables registered by an earlier definition must not turn this one's words into @word.
   CvtUserVar.clear();
+  FLastWord.clear();
   FLex.reset();
   FProcStream = std::make_unique<TLarchStream>(TLarchStream::FromText(Script));
   FLex = std::make_unique<TLexor>(*FProcStream);
@@ -57,6 +55,8 @@ void TMapParser::LoadScript(const std::string& Script, TProcessStyle Lang) {
                             Lang == TProcessStyle::psPG);
   FLex->Initialize();
   FEOF = false;
+  FReuse = false;
+  FBreakConsumed = false;
   FBracketOpenCount = 0;
   FElement.clear();
   FSourceElement.clear();
@@ -89,7 +89,13 @@ void TMapParser::ReleaseScript() {
 // ---- element reader ----
 
 TTokenBreak TMapParser::CurrentBreak() const {
-  return FLex ? FLex->EndsWith() : TTokenBreak::tbNone;
+  return FLex && !FBreakConsumed ? FLex->EndsWith() : TTokenBreak::tbNone;
+}
+
+void TMapParser::ConsumeElement() {
+  FElement.clear();
+  FToken = tkWhiteSpace;
+  FBreakConsumed = true;
 }
 
 std::string TMapParser::TokenText() const { return FLex ? FLex->TokenString() : std::string(); }
@@ -109,6 +115,12 @@ void TMapParser::TakeText(std::string_view Text) {
 }
 
 void TMapParser::NextElement() {
+  if (FReuse && !FEOF) {
+    FReuse = false;
+    return;
+  }
+  FReuse = false;
+  FBreakConsumed = false;
   FState = TExtractState::exsNone;
   FElement.clear();
   if (!FLex) {

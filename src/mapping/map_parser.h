@@ -226,11 +226,48 @@ protected:
   std::string& HoldStr() { return FHoldStr; }
   std::string& Processed() { return FProcessedScript; }
 
-  // Hooks of the control-flow converters; false here (nothing converted).
-  virtual bool ConvertWhile(TProcessStyle, TProcessStyle) { return false; }
-  virtual bool ConvertCase(TProcessStyle, TProcessStyle) { return false; }
-  virtual bool ConvertIf(TProcessStyle, TProcessStyle) { return false; }
-  virtual bool ConvertRepeat(TProcessStyle, TProcessStyle) { return false; }
+  // ---- routine bodies (SQL Server sources) ----
+
+  /// Converts the rest of the text as a routine body.
+  virtual bool CvtBlock(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool IsFunction);
+  /// Converts and writes the current element (and the elements that belong to it).
+  void ConvertStatementElement(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  /// A DECLARE (the current element); WriteKeyword false when the word is already written.
+  /// False when the text ends inside the declaration.
+  bool ConvertDeclare(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool WriteKeyword = true);
+  // The control-flow converters that CvtControlFlow dispatches to.
+  virtual bool ConvertWhile(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  virtual bool ConvertCase(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  virtual bool ConvertIf(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  virtual bool ConvertRepeat(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  /// A WHILE, IF or CASE statement whose keyword the caller has written, in any direction.
+  bool ConvertFlowBlock(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+
+  // ---- routine headers ----
+
+  /// A parameter list in the target's form; false when the current element opens none.
+  bool ConvertParamList(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool IsProcedure);
+  /// Copies the table definition of a table-valued function; true when it stopped at ";".
+  bool CopyReturnTable();
+  /// Reads a trigger header into FTriggerMap; true when it reached AS or BEGIN.
+  bool ReadTriggerHeader(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+
+  bool ConvertDeclaration(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool WriteKeyword);
+  /// SET: an option statement becomes a comment line for other dialects.
+  void ConvertSetStatement(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  /// A SQL Server IF or WHILE: OpenWord after the condition, CloseWords at its end (MySQL).
+  void ConvertSqlServerFlow(TProcessStyle CvtFrom, TProcessStyle CvtTo,
+                            std::string_view OpenWord, std::string_view CloseWords,
+                            bool TakesElse);
+
+  /// A word through the function map; a word without a row goes through the variable names
+  /// when AsVariable is set. The result carries the word's break.
+  std::string ConvertedWordText(const std::string& Element, TTokenBreak Break,
+                                TProcessStyle CvtFrom, TProcessStyle CvtTo, bool AsVariable);
+  /// The next NextElement gives the current element again (once).
+  void ReuseElement() { FReuse = true; }
+  /// The current element has been taken whole: it is emptied and its break is gone.
+  void ConsumeElement();
 
   /// The element as the text spells it (before true/false became quoted literals).
   const std::string& SourceElement() const { return FSourceElement; }
@@ -280,6 +317,13 @@ private:
   TExtractState FState = TExtractState::exsNone;
   std::string FScript;
   std::int32_t FBracketOpenCount = 0;
+  bool FReuse = false;
+  bool FBreakConsumed = false;
+  /// Declarations of a MySQL body are collected in FHoisted for the start of the body.
+  bool FHoistDeclarations = false;
+  std::string FHoisted;
+  /// The last word a body statement wrote: after INTO, FROM, JOIN, ... a word names an object.
+  std::string FLastWord;
 };
 
 /// A SQL Server type as a MySQL cast type: SIGNED, CHAR(n), DECIMAL(p,s), DOUBLE, DATE,

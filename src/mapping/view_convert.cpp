@@ -94,16 +94,14 @@ bool TMapParser::WriteCommonElement(TProcessStyle CvtFrom, TProcessStyle CvtTo) 
   return false;
 }
 
-// A word through the function map; a word without a row may be a variable of the body.
-static std::string ConvertedWord(TMapParser& Parser, const std::string& Element,
-                                 TTokenBreak Break, TProcessStyle CvtFrom, TProcessStyle CvtTo,
-                                 bool AsVariable) {
-  const std::string text = Parser.CvtFunctionCall(Element, CvtFrom, CvtTo, /*ReadClose=*/true);
-  const std::string written = text + Parser.PendingText();
+std::string TMapParser::ConvertedWordText(const std::string& Element, TTokenBreak Break,
+                                          TProcessStyle CvtFrom, TProcessStyle CvtTo,
+                                          bool AsVariable) {
+  const std::string text = CvtFunctionCall(Element, CvtFrom, CvtTo, /*ReadClose=*/true);
+  const std::string written = text + PendingText();
   const bool unchanged = written == Element + std::string(BreakText(Break));
   if (unchanged && AsVariable)
-    return Parser.CvtVariableRef(Element, CvtFrom, /*Register=*/false) +
-           std::string(BreakText(Break));
+    return CvtVariableRef(Element, CvtFrom, /*Register=*/false) + std::string(BreakText(Break));
   return written;
 }
 
@@ -327,7 +325,7 @@ bool TMapParser::CvtSelect(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
     }
     const TTokenBreak ends = CurrentBreak();
     const std::string element = FElement;
-    FProcessedScript += ConvertedWord(*this, element, ends, CvtFrom, CvtTo, /*AsVariable=*/false);
+    FProcessedScript += ConvertedWordText(element, ends, CvtFrom, CvtTo, /*AsVariable=*/false);
     previous = element;
     if (FBracketOpenCount < entry_depth) {
       close_here();
@@ -389,7 +387,7 @@ bool TMapParser::CvtView(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
       }
       const std::string element = FElement;
       FProcessedScript +=
-          ConvertedWord(*this, element, CurrentBreak(), CvtFrom, CvtTo, /*AsVariable=*/true);
+          ConvertedWordText(element, CurrentBreak(), CvtFrom, CvtTo, /*AsVariable=*/true);
     }
   } catch (const std::exception& e) {
     throw std::runtime_error(e.what());
@@ -422,7 +420,7 @@ bool TMapParser::CvtViewToOracle(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
       }
       const std::string element = FElement;
       FProcessedScript +=
-          ConvertedWord(*this, element, CurrentBreak(), CvtFrom, CvtTo, /*AsVariable=*/true);
+          ConvertedWordText(element, CurrentBreak(), CvtFrom, CvtTo, /*AsVariable=*/true);
     }
     while (!FProcessedScript.empty() && static_cast<unsigned char>(FProcessedScript.back()) < 33)
       FProcessedScript.pop_back();
@@ -445,7 +443,7 @@ bool TMapParser::CvtTable(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
       continue;
     const std::string element = FElement;
     FProcessedScript +=
-        ConvertedWord(*this, element, CurrentBreak(), CvtFrom, CvtTo, /*AsVariable=*/false);
+        ConvertedWordText(element, CurrentBreak(), CvtFrom, CvtTo, /*AsVariable=*/false);
   }
 }
 

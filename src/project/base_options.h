@@ -55,6 +55,11 @@ public:
   bool IgnorePermissions = false;
   bool AllowPermissionsIfUserPresent = false;
 
+  /// The schema classes of both sides before a cross-dialect conversion; set anew for each
+  /// comparison and never stored.
+  std::string SourceOriginalType;
+  std::string TargetOriginalType;
+
   /// The schema levels of both sides as loaded (a SQL Server version's year); -1 until known.
   int32_t SourceOriginalLevel() const { return FSourceOriginalLevel; }
   int32_t TargetOriginalLevel() const { return FTargetOriginalLevel; }

@@ -265,6 +265,12 @@ bool TScriptExec2::RaisePrint(const std::string& Text, std::int32_t Line) {
   return go_on;
 }
 
+void TScriptExec2::ReportMergedRows(std::int32_t Rows, std::int32_t Line) {
+  // A note only: the run goes on whatever the owner answers.
+  (void)RaisePrint("-- Processed " + std::to_string(Rows) + " rows of a batch DML statement",
+                   Line);
+}
+
 bool TScriptExec2::ProcessScript() {
   IsFinished = false;
   if (!FLoaded || !Lex())

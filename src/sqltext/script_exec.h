@@ -85,6 +85,8 @@ public:
   int32_t BufferDMLRows = 500;
   /// Size in bytes at which a merged data-change batch is sent before its next statement.
   int32_t MaxDMLBuffer = 4 * 1024 * 1024;
+  /// Oracle: after a program unit holding more than BufferDMLRows data-change statements has
+  /// run, a note "-- Processed N rows of a batch DML statement" reaches OnPrint.
   bool PrintMsgOnBuffer = true;
   TScriptExecMode ExecutionMode = TScriptExecMode::semScriptBatch;
   /// Set from any thread to stop before the next element or batch.
@@ -149,6 +151,8 @@ private:
   void DropPendingComments();
   void ResetStatement();
   bool RaisePrint(const std::string& Text, std::int32_t Line);
+  /// The note after an Oracle program unit that carried a long run of data changes.
+  void ReportMergedRows(std::int32_t Rows, std::int32_t Line);
   int32_t BatchLine() const;
 
   // Dialect switches.
@@ -184,6 +188,10 @@ private:
   bool FInMerge = false;
   std::int32_t FDmlCount = 0;
   bool FPendingEnd = false;
+
+  // Data-change statements inside the Oracle program unit being collected. The unit is sent
+  // whole (a part of a PL/SQL body cannot compile); a long run is reported after it ran.
+  std::int32_t FUnitDmlCount = 0;
 
   // MySQL delimiter mode.
   std::string FMySQLDelim;

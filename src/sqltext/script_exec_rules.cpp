@@ -68,6 +68,7 @@ void TScriptExec2::ResetStatement() {
   FInMerge = false;
   FDmlCount = 0;
   FPendingEnd = false;
+  FUnitDmlCount = 0;
   PopOffAll("");
 }
 
@@ -81,8 +82,12 @@ void TScriptExec2::DropPendingComments() {
 }
 
 bool TScriptExec2::EndBatch() {
+  const std::int32_t unit_rows = FUnitDmlCount;
+  const std::int32_t line = BatchLine();
   const bool result = RunBatch(FSelect);
   ResetStatement();
+  if (result && PrintMsgOnBuffer && unit_rows > BufferDMLRows)
+    ReportMergedRows(unit_rows, line);
   return result;
 }
 
@@ -451,6 +456,9 @@ void TScriptExec2::TrackWord(const TScriptElement& Element) {
     if (FDmlRun && Element.Is("merge") && FDepth == 0)
       FInMerge = true;
   }
+  if (FPlSqlUnit && FStmtKind == TStmtKind::skRoutine && Element.IsWord() &&
+      IsDataChangeWord(Element) && Element.Text != "bulk")
+    ++FUnitDmlCount;
   if (FPlSqlUnit && FStmtKind == TStmtKind::skRoutine && Element.IsWord()) {
     if (FAfterAsIs && (Element.Is("language") || Element.Is("external")))
       FCallSpec = true;

@@ -12,6 +12,8 @@
 #include "model/mysql/mysql_schema.h"
 #include "model/mysql/mysql_table.h"
 #include "model/oracle/oracle_schema.h"
+#include "model/postgres/pg_classes.h"
+#include "model/postgres/pg_schema_model.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/table.h"
 #include "project/options.h"
@@ -181,6 +183,33 @@ TEST_F(TConvertFixture, CompareRunConvertsBeforeMatching) {
   EXPECT_TRUE(engine.CompareSchemas()) << engine.ErrorMsg();
   EXPECT_EQ(Project.SourceSchema()->ClassName(), "TSQL2008Schema");
   EXPECT_EQ(Project.Options()->SourceOriginalLevel(), 5);
+}
+
+TEST_F(TConvertFixture, CrossDialectConversionRemembersBothOriginalClasses) {
+  Project.SetSourceSchema(std::make_unique<TOracleSchema>(), false);
+  auto target = std::make_unique<TMySQLSchema>();
+  target->SchemaVersion = TMySQLVersion::svMy8;
+  Project.SetTargetSchema(std::move(target), false);
+  ConvertSchema(Context);
+  ASSERT_TRUE(Context.Converted);
+  EXPECT_EQ(Project.SourceSchema()->ClassName(), "TMySQLSchema");
+  EXPECT_EQ(Project.Options()->SourceOriginalType, "TOracleSchema");
+  EXPECT_EQ(Project.Options()->TargetOriginalType, "TMySQLSchema");
+}
+
+TEST_F(TConvertFixture, PairWithPostgreSQLOnOneSideIsRefusedNotComparedUnconverted) {
+  RegisterPostgreSQLClasses();
+  Project.SetSourceSchema(std::make_unique<TPostgreSQLSchemaModel>(), false);
+  auto target = std::make_unique<TMySQLSchema>();
+  target->SchemaVersion = TMySQLVersion::svMy8;
+  Project.SetTargetSchema(std::move(target), false);
+  TCompareEngine engine(&Project);
+  EXPECT_FALSE(engine.CompareSchemas());
+  EXPECT_EQ(engine.ErrorMsg(),
+            "A TPostgreSQLSchemaModel source cannot be compared with a TMySQLSchema target: the "
+            "source schema must be converted first, and PostgreSQL schemas do not convert to "
+            "another dialect");
+  EXPECT_EQ(Regenerated, 0);
 }
 
 TEST_F(TConvertFixture, UnknownClassIsAnError) {

@@ -208,6 +208,38 @@ TEST(ScriptExecTest, OracleStatementsUnitsAndSqlPlusLines) {
   });
 }
 
+// An Oracle program unit with a long run of data changes is sent whole (a part of a PL/SQL
+// body cannot compile); a note after it tells how many statements it carried.
+TEST(ScriptExecTest, OracleUnitWithManyDataChangesRunsWholeThenNotes) {
+  struct TCase {
+    const char* Name;
+    bool PrintMsgOnBuffer;
+    int Inserts;
+    bool Noted;
+  };
+  for (const TCase& c : {TCase{"over the limit", true, 4, true}, TCase{"at the limit", true, 3, false},
+                         TCase{"notes switched off", false, 4, false}}) {
+    SCOPED_TRACE(c.Name);
+    std::string body;
+    for (int i = 0; i < c.Inserts; ++i)
+      body += fmt::format("  INSERT INTO t VALUES ({});\n", i);
+    const std::string unit = "CREATE OR REPLACE PROCEDURE load_t IS\nBEGIN\n" + body + "END;";
+    TScriptExec2 splitter;
+    splitter.Lang = kOra;
+    splitter.BufferDMLRows = 3;
+    splitter.PrintMsgOnBuffer = c.PrintMsgOnBuffer;
+    TRecorder recorder;
+    recorder.Bind(splitter);
+    splitter.Load(unit + "\n/\nSELECT 1 FROM dual;");
+    ASSERT_TRUE(splitter.ProcessScript());
+    std::vector<std::string> expected{"0|-|" + unit};
+    if (c.Noted)
+      expected.push_back(fmt::format("0|P|-- Processed {} rows of a batch DML statement", c.Inserts));
+    expected.push_back(fmt::format("{}|Q|SELECT 1 FROM dual", c.Inserts + 4));
+    EXPECT_EQ(recorder.Events, expected);
+  }
+}
+
 TEST(ScriptExecTest, PostgresBodiesTransactionsAndSeparators) {
   RunCases({
       {"dollar bodies, DO blocks, BEGIN; and COMMIT;", kPg,

@@ -1,0 +1,26 @@
+#pragma once
+// Diagnostic lines: what went wrong inside a step that the user sees only as a short error,
+// kept with a category so that a support request can be answered from them.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+struct TDiagnosticLine {
+  std::string Category;
+  std::string Text;
+};
+
+/// Most lines kept; at the limit the oldest quarter goes in one move.
+inline constexpr std::size_t kDiagnosticLimit = 4000;
+
+/// Records a line in the process-wide list; any thread may call it, and it never throws.
+void AddDiagnostic(std::string_view Category, std::string_view Text) noexcept;
+/// The lines recorded so far, oldest first.
+std::vector<TDiagnosticLine> DiagnosticLines();
+void ClearDiagnostics();
+
+} // namespace orv

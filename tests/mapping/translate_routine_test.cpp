@@ -1,0 +1,133 @@
+// Routine bodies, control flow and trigger headers: the cases the golden fixtures do not show
+// on their own.
+
+#include "mapping/map_parser.h"
+#include "mapping/concat_pipes.h"
+#include "mapping/routine_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orv {
+namespace {
+
+std::string Translate(const std::string& Script, TProcessStyle From, TProcessStyle To) {
+  TMapParser parser;
+  return parser.CvtSrcToTgtDef(Script, From, To, nullptr, nullptr);
+}
+
+constexpr TProcessStyle kSs = TProcessStyle::psSQLServer;
+constexpr TProcessStyle kMy = TProcessStyle::psMySQL;
+
+TEST(TranslateRoutineTest, NationalPrefixesGoOnlyWhereALiteralStarts) {
+  struct TCase {
+    const char* Text;
+    const char* Expected;
+  } cases[] = {
+      {"SELECT N'abc'", "SELECT 'abc'"},
+      {"x = N'a', (N\"b\")", "x = 'a', (\"b\")"},
+      {"SELECT 'N''x', 'in N''y'", "SELECT 'N''x', 'in N''y'"},
+      {"SELECT xN'a'", "SELECT xN'a'"},
+      {"N'first'", "'first'"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(DropNationalPrefixes(c.Text), c.Expected) << c.Text;
+}
+
+TEST(TranslateRoutineTest, StatementEndsGoBeforeBlockEndsOnly) {
+  struct TCase {
+    std::string Text;
+    std::string Expected;
+  } cases[] = {
+      {"SELECT 1\r\n", "SELECT 1;\r\n"},
+      {"SELECT 1;\r\n", "SELECT 1;\r\n"},
+      {"IF x THEN\r\n", "IF x THEN\r\n"},
+      {"WHILE x DO ", "WHILE x DO "},
+      {"", ""},
+      {"SET a = b_then\r\n", "SET a = b_then;\r\n"},
+  };
+  for (TCase& c : cases) {
+    EndStatementBefore(c.Text, c.Text.size());
+    EXPECT_EQ(c.Text, c.Expected);
+  }
+}
+
+TEST(TranslateRoutineTest, NestedIfInsideAWhileBlockDoesNotCloseTheLoop) {
+  const std::string out = Translate("CREATE PROCEDURE p AS\r\nBEGIN\r\n  WHILE @i < 3\r\n  BEGIN\r\n"
+                                    "    IF @i = 1\r\n      SET @i = 2\r\n    SET @i = @i + 1\r\n"
+                                    "  END\r\nEND",
+                                    kSs, kMy);
+  EXPECT_EQ(out, "CREATE PROCEDURE p() BEGIN\r\n  WHILE at_i < 3 DO\r\n    IF at_i = 1 THEN\r\n"
+                 "SET at_i = 2;\r\nEND IF;\r\n    SET at_i = at_i + 1;\r\n  END WHILE;\r\nEND");
+}
+
+TEST(TranslateRoutineTest, IfExistsEndsTheMySQLFlowBlockAtExists) {
+  const std::string out =
+      Translate("CREATE PROCEDURE p() BEGIN IF EXISTS (SELECT 1 FROM t) THEN SELECT 2; END IF; END",
+                kMy, TProcessStyle::psSQLServer);
+  EXPECT_NE(out.find("IF EXISTS (SELECT 1 FROM t)"), std::string::npos) << out;
+}
+
+TEST(TranslateRoutineTest, SetVariableKeepsSetAndOptionsBecomeComments) {
+  const std::string out = Translate(
+      "CREATE PROCEDURE p AS\r\nSET XACT_ABORT ON\r\nSET @n = 1\r\nSELECT @n", kSs, kMy);
+  EXPECT_NE(out.find("\r\n-- SET XACT_ABORT ON\r\nSET at_n = 1"), std::string::npos) << out;
+}
+
+TEST(TranslateRoutineTest, TriggerHeadersThatCannotBeReadAreRemarksNotDefinitions) {
+  struct TCase {
+    const char* Script;
+    const char* Remark;
+  } cases[] = {
+      {"CREATE TRIGGER t ON x AS BEGIN SELECT 1 END",
+       "Trigger t: Trigger Header in MappingParser2 must have EventText, likely trapped unknown "
+       "item"},
+      {"CREATE TRIGGER t ON x WITH EXECUTE OWNER FOR INSERT AS SELECT 1",
+       "Trigger t: Unexpected EXECUTE without the AS"},
+      {"CREATE TRIGGER t ON x FOR INSERT", "the trigger header has no AS: nothing was translated"},
+  };
+  for (const TCase& c : cases) {
+    TMapParser parser;
+    EXPECT_EQ(parser.CvtSrcToTgtDef(c.Script, kSs, kMy, nullptr, nullptr), "") << c.Script;
+    ASSERT_EQ(parser.Remarks().size(), 1u) << c.Script;
+    EXPECT_EQ(parser.Remarks()[0], c.Remark);
+  }
+}
+
+TEST(TranslateRoutineTest, InsteadOfTriggersAreTranslatedWithARemark) {
+  TMapParser parser;
+  const std::string out = parser.CvtSrcToTgtDef(
+      "CREATE TRIGGER t ON v INSTEAD OF INSERT AS BEGIN INSERT INTO x SELECT id FROM inserted END",
+      kSs, kMy, nullptr, nullptr);
+  EXPECT_NE(out.find("TRIGGER t INSTEAD OF INSERT ON v"), std::string::npos) << out;
+  ASSERT_EQ(parser.Remarks().size(), 1u);
+  EXPECT_EQ(parser.Remarks()[0], "MySQL has no INSTEAD OF triggers: t needs manual conversion");
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(ConcatPipesTest, ChainsBecomeConcatCalls) {
+  struct TCase {
+    const char* Text;
+    const char* Expected;
+  } cases[] = {
+      {"SELECT a || ' ' || b AS n FROM t", "SELECT CONCAT(a, ' ', b) AS n FROM t"},
+      {"SELECT upper(a) || b, c FROM t", "SELECT CONCAT(upper(a), b), c FROM t"},
+      {"SELECT (a || b) || c FROM t", "SELECT CONCAT((CONCAT(a, b)), c) FROM t"},
+      {"SELECT f(x, a || b) FROM t", "SELECT f(x, CONCAT(a, b)) FROM t"},
+      {"WHERE a || b = 'ab' AND c", "WHERE CONCAT(a, b) = 'ab' AND c"},
+      {"SELECT 'a||b', \"x||y\" -- c || d\n FROM t", "SELECT 'a||b', \"x||y\" -- c || d\n FROM t"},
+      {"SELECT t.a||t.b FROM t", "SELECT CONCAT(t.a, t.b) FROM t"},
+      {"SELECT a ||", "SELECT CONCAT(a, )"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(ConcatPipesToMySQL(c.Text), c.Expected) << c.Text;
+}
+
+} // namespace
+} // namespace orv
