@@ -10,7 +10,9 @@
 #include "model/model_classes.h"
 #include "project/option_classes.h"
 #include "project/project_classes.h"
+#include "script/mysql/mysql_make_script_engine.h"
 #include "script/postgres/pg_display_script_manager.h"
+#include "script/postgres/pg_script_manager_adapter.h"
 #include "script/script_services.h"
 
 #include <mutex>
@@ -31,6 +33,8 @@ void InstallRunServices() {
     InstallCompareServices();
     InstallScriptServices();
     RegisterPostgreSQLDisplayScriptManager();
+    PostgreSQL::ScriptManagerAdapter::RegisterPostgreSQLScriptPlanner();
+    InstallMySQLScriptServices();
     InstallAppServices();
   });
 }

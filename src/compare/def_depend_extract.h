@@ -69,8 +69,9 @@ public:
   /// Loads Text without reading it; ClearLists empties the five name lists first.
   void SetText(std::string_view Text, bool ClearLists);
 
-  /// The handler bound to word (case ignored); nullptr for words without one.
-  TDependHandler WordTest(std::string_view word) const;
+  /// The handler bound to word (case ignored); nullptr for words without one. A derived
+  /// reader with a keyword table of its own answers from it.
+  virtual TDependHandler WordTest(std::string_view word) const;
   /// Whether word is a reserved word of the dialect.
   bool AliasWordTest(std::string_view word) const;
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string_view>
+#include <unordered_map>
 
 namespace orv {
 
@@ -400,7 +401,7 @@ std::string TPrettyView::PrettyView(const std::string& Script) {
   const bool view =
       count > 0 && (IsWord(0, "create") || IsWord(0, "alter")) && FindViewAs(0, count) >= 0;
   if (!query && !view)
-    return Script; // not laid out: the text stays as written
+    return count == 0 ? std::string() : KeywordPath(Script);
   FWriter.clear();
   FLastTokenText.clear();
   FAtLineStart = true;
@@ -419,6 +420,279 @@ std::string TPrettyView::PrettyView(const std::string& Script) {
   if (semicolon)
     WriteToken(";", false, true);
   return TrimmedRight(FWriter);
+}
+
+// ---- the keyword path ----------------------------------------------------------------------
+
+TPrettyView::TPrettyView() : TDependencyExtract3(TLoadType::ltMySQL) {}
+
+TDependHandler TPrettyView::WordTest(std::string_view word) const {
+  using T = TPrettyView;
+  static const std::unordered_map<std::string, TDependHandler> table = [] {
+    std::unordered_map<std::string, TDependHandler> t;
+    const auto bind = [&](std::initializer_list<const char*> Words, auto Handler) {
+      for (const char* w : Words)
+        t[w] = static_cast<TDependHandler>(Handler);
+    };
+    bind({"create"}, &T::CreateAlterMode);
+    bind({"as"}, &T::AsMode);
+    bind({"select"}, &T::SelectMode);
+    bind({"order", "group"}, &T::OrderMode);
+    bind({"from", "where", "having", "window", "limit", "into"}, &T::FromMode);
+    bind({"union"}, &T::UnionMode);
+    bind({"on"}, &T::OnMode);
+    bind({"left", "right", "inner", "cross", "outer", "natural", "straight_join", "{"},
+         &T::BeforeJoinMode);
+    bind({"join"}, &T::JoinMode);
+    bind({"year"}, &T::YearFunction);
+    bind({"group_concat"}, &T::GCFunction);
+    return t;
+  }();
+  const auto found = table.find(LowerCaseAscii(word));
+  return found == table.end() ? nullptr : found->second;
+}
+
+void TPrettyView::NextElement() {
+  FConsumed = false;
+  TDependencyExtract3::NextElement();
+}
+
+void TPrettyView::Consume() {
+  FConsumed = true;
+  ResetElement();
+}
+
+std::string_view TPrettyView::NewestWord() const {
+  return FWords.empty() ? std::string_view() : std::string_view(FWords.back());
+}
+
+void TPrettyView::AppendBreak() { FResult += BreakText(Ends()); }
+
+void TPrettyView::AppendToken(const std::string& Element, bool Upper) {
+  if (EOF_() || FConsumed)
+    return;
+  if (State() != TExtractState::exsSymbol && State() != TExtractState::exsFunction &&
+      Element.empty()) {
+    // Literals, operators and words the reader set aside: as the text has them, with the
+    // break that follows them.
+    FResult += EntireTokenString();
+    return;
+  }
+  FResult += Upper ? UpperCaseAscii(Element) : Element;
+  AppendBreak();
+}
+
+// Text ends with a line break, looking back over spaces.
+static bool EndsWithBreak(const std::string& Text) {
+  size_t end = Text.size();
+  while (end > 1 && Text[end - 1] == ' ')
+    --end;
+  return end > 1 && (Text[end - 1] == '\r' || Text[end - 1] == '\n');
+}
+
+void TPrettyView::ClauseLoop(const std::string& Word, bool WriteFirst,
+                             TProcessedMode& Processed) {
+  FWords.push_back(Word);
+  const std::int32_t depth = FBracketOpenCount;
+  if (WriteFirst) {
+    FResult += Element();
+    AppendBreak();
+  }
+  static const std::string empty;
+  bool closed_before = false;
+  do {
+    ProcessNextElement(empty, Processed, FElement);
+    if (EOF_())
+      break;
+    const bool closes = IsBracketedEnd();
+    if (closed_before && !closes && !FResult.empty() && FResult.back() != ' ')
+      FResult += ' ';
+    AppendToken(Element(), false);
+    closed_before = closes;
+  } while (!IsStatementEnd() && FBracketOpenCount >= depth);
+  if (!EOF_() && FBracketOpenCount < depth && Word == "gcfunc")
+    FResult += ' ';
+  FWords.pop_back();
+  Consume();
+}
+
+ORV_DEPEND_HANDLER(TPrettyView::CreateAlterMode) {
+  FWords.push_back("create");
+  if (!TrimmedRight(FResult).empty())
+    FResult += "\r\n";
+  FResult += Element();
+  AppendBreak();
+  static const std::string empty;
+  for (;;) {
+    ProcessNextElement(empty, Processed, FElement);
+    if (EOF_())
+      break;
+    AppendToken(Element(), false);
+  }
+  FWords.pop_back();
+  Consume();
+}
+
+ORV_DEPEND_HANDLER(TPrettyView::AsMode) {
+  if (NewestWord() != "create") {
+    if (!FResult.empty() && FResult.back() == ')')
+      FResult += ' ';
+    return; // written by the loop around it
+  }
+  FWords.push_back("as");
+  if (!EndsWithBreak(FResult))
+    FResult += "\r\n";
+  AppendToken(Element(), true);
+  static const std::string empty;
+  for (;;) {
+    ProcessNextElement(empty, Processed, FElement);
+    if (EOF_())
+      break;
+    AppendToken(Element(), false);
+    if (IsStatementEnd() || IsBracketedEnd() || Processed == TProcessedMode::pmEnd)
+      break;
+  }
+  FWords.pop_back();
+  Consume();
+}
+
+ORV_DEPEND_HANDLER(TPrettyView::SelectMode) {
+  if (NewestWord() == "union") {
+    AppendToken(Element(), true);
+    Consume();
+    return;
+  }
+  if (!EndsWithBreak(FResult))
+    FResult += "\r\n";
+  FResult += "SELECT";
+  const TTokenBreak ends = Ends();
+  if (ends != TTokenBreak::tbSpace && ends != TTokenBreak::tbCRLF && ends != TTokenBreak::tbLF)
+    AppendBreak();
+  FResult += "\r\n   ";
+  FWords.push_back("select");
+  const std::int32_t depth = FBracketOpenCount;
+  static const std::string empty;
+  do {
+    ProcessNextElement(empty, Processed, FElement);
+    if (EOF_())
+      break;
+    if (FConsumed)
+      continue;
+    if ((State() == TExtractState::exsNone || State() == TExtractState::exsLiteral) &&
+        Element().empty()) {
+      FResult += EntireTokenString();
+      continue;
+    }
+    FResult += Element();
+    if (Ends() == TTokenBreak::tbComma)
+      FResult += ",\r\n   ";
+    else
+      AppendBreak();
+  } while (!IsStatementEnd() && FBracketOpenCount >= depth);
+  FWords.pop_back();
+  Consume();
+}
+
+ORV_DEPEND_HANDLER(TPrettyView::FromMode) {
+  FResult += "\r\n" + UpperCaseAscii(Element());
+  AppendBreak();
+  ClauseLoop("from", false, Processed);
+}
+
+ORV_DEPEND_HANDLER(TPrettyView::OrderMode) {
+  if (NewestWord() == "gcfunc")
+    return; // the loop of the function writes it
+  FResult += "\r\n" + UpperCaseAscii(Element());
+  AppendBreak();
+  NextElement();
+  if (EOF_()) {
+    Consume();
+    return;
+  }
+  if (SameText(Element(), "by")) {
+    FResult += "BY";
+    AppendBreak();
+  } else {
+    AppendToken(Element(), false);
+  }
+  ClauseLoop("ordergroup", false, Processed);
+}
+
+ORV_DEPEND_HANDLER(TPrettyView::UnionMode) {
+  FWords.push_back("union");
+  FResult += "\r\nUNION";
+  AppendBreak();
+  static const std::string empty;
+  for (;;) {
+    ProcessNextElement(empty, Processed, FElement);
+    if (EOF_())
+      break;
+    AppendToken(Element(), false);
+  }
+  FWords.pop_back();
+  Consume();
+}
+
+ORV_DEPEND_HANDLER(TPrettyView::BeforeJoinMode) {
+  FResult += "\r\n" + UpperCaseAscii(Element());
+  ClauseLoop("join", false, Processed);
+}
+
+ORV_DEPEND_HANDLER(TPrettyView::JoinMode) {
+  if (NewestWord() == "join") {
+    FResult += " JOIN";
+    AppendBreak();
+    static const std::string empty;
+    ProcessNextElement(empty, Processed, FElement);
+    return; // the table name read is the loop's to write
+  }
+  BeforeJoinMode(buffer, currentToken, Processed);
+}
+
+ORV_DEPEND_HANDLER(TPrettyView::OnMode) {
+  if (NewestWord() == "join") {
+    FResult += "ON";
+    FResult += Ends() == TTokenBreak::tbOpenBracket ? std::string(" (")
+                                                    : std::string(BreakText(Ends()));
+  } else {
+    AppendToken(Element(), false);
+  }
+  ClauseLoop("on", false, Processed);
+}
+
+ORV_DEPEND_HANDLER(TPrettyView::YearFunction) {
+  AppendToken(Element(), true);
+  Consume();
+}
+
+ORV_DEPEND_HANDLER(TPrettyView::GCFunction) { ClauseLoop("gcfunc", true, Processed); }
+
+std::string TPrettyView::KeywordPath(const std::string& Script) {
+  FResult.clear();
+  FWords.clear();
+  try {
+    SetText(Script, true);
+    ResetElement();
+    FBracketOpenCount = 0;
+    TProcessedMode processed = TProcessedMode::pmCheck;
+    static const std::string empty;
+    // What no handler takes is written as it stands: nothing of the text is dropped.
+    bool closed_before = false;
+    for (;;) {
+      ProcessNextElement(empty, processed, FElement);
+      if (EOF_())
+        break;
+      const bool closes = IsBracketedEnd();
+      if (closed_before && !closes && !FResult.empty() && FResult.back() != ' ' &&
+          FResult.back() != '\n')
+        FResult += ' ';
+      AppendToken(Element(), false);
+      closed_before = closes;
+    }
+  } catch (const std::exception&) {
+    return Script; // a text the reader cannot follow stays as written
+  }
+  return TrimmedRight(FResult);
 }
 
 } // namespace orv

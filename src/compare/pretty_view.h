@@ -2,6 +2,8 @@
 // TPrettyView: the layout of a MySQL view for scripts: one clause a line, the select list one
 // column a line, nested queries indented, keywords in upper case.
 
+#include "compare/def_depend_extract.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,14 +15,46 @@ struct TPrettyToken {
   std::string Text;
 };
 
-class TPrettyView {
+/// A query or view definition is cut into tokens and laid out anew; any other text is read by
+/// the MySQL keyword reader, whose keyword handlers write it clause by clause.
+class TPrettyView : public TDependencyExtract3 {
 public:
-  /// The formatted text of a MySQL query or view definition. A text that is neither (no
-  /// SELECT or WITH first, no CREATE/ALTER ... VIEW ... AS) comes back unchanged; an empty text
-  /// gives an empty result. No token is ever dropped.
+  TPrettyView();
+
+  /// The formatted text of a MySQL query or view definition. Any other text (no SELECT or
+  /// WITH first, no CREATE/ALTER ... VIEW ... AS) goes through the keyword path; a text that
+  /// path cannot read comes back unchanged; an empty text gives an empty result.
   std::string PrettyView(const std::string& Script);
 
+  TDependHandler WordTest(std::string_view word) const override;
+  void NextElement() override;
+
+  // The keyword path's handlers.
+  ORV_DEPEND_HANDLER(SelectMode);
+  ORV_DEPEND_HANDLER(AsMode);
+  ORV_DEPEND_HANDLER(BeforeJoinMode);
+  ORV_DEPEND_HANDLER(JoinMode);
+  ORV_DEPEND_HANDLER(OnMode);
+  ORV_DEPEND_HANDLER(FromMode);
+  ORV_DEPEND_HANDLER(OrderMode);
+  ORV_DEPEND_HANDLER(UnionMode);
+  ORV_DEPEND_HANDLER(YearFunction);
+  ORV_DEPEND_HANDLER(GCFunction);
+  ORV_DEPEND_HANDLER(CreateAlterMode);
+
 private:
+  std::string KeywordPath(const std::string& Script);
+  void AppendToken(const std::string& Element, bool Upper);
+  void AppendBreak();
+  void ClauseLoop(const std::string& Word, bool WriteFirst, TProcessedMode& Processed);
+  std::string_view NewestWord() const;
+  /// The current element was written by a handler: the loops around it add nothing of it.
+  void Consume();
+
+  std::string FResult;
+  std::vector<std::string> FWords;
+  bool FConsumed = false;
+
   void Tokenize(const std::string& Script);
   void NewLine(int Indent);
   void WriteToken(const std::string& Text, bool Upper, bool NoSpace);

@@ -42,22 +42,15 @@ bool TMapParser::ConvertFlowBlock(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
         continue;
       }
       if (IsSpaceOrComment()) {
-        if (CvtTo == TProcessStyle::psMySQL && FToken == tkLineComment && FElement.size() > 2 &&
-            FElement.compare(0, 3, "-- ") != 0)
-          FElement = "-- " + FElement.substr(2);
-        FProcessedScript += WrittenElement();
+        WriteBlankElement(CvtTo);
         continue;
       }
       if (FToken == tkVariable) {
-        FProcessedScript += CvtVariableRef(FElement, CvtFrom, /*Register=*/true);
-        FProcessedScript += BreakText(ends);
+        WriteVariableElement(CvtFrom);
         continue;
       }
       if (FToken == tkQuotedIdent) {
-        std::optional<TDataItemMap> row;
-        if (FDataMapList)
-          row = FDataMapList->MapSrc(StripQuoteChars(FElement));
-        FElement = row ? row->NewName : MapDottedName(FElement, CvtFrom, CvtTo);
+        FElement = TypeOrMappedName(CvtFrom, CvtTo);
         FProcessedScript += WrittenElement();
         continue;
       }

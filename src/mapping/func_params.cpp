@@ -40,10 +40,16 @@ void TFuncParamItem::EndWord(std::string& Word) {
     return;
   const bool from_mysql = FOwner && FOwner->CvtFrom() == TProcessStyle::psMySQL;
   const char* delims = FOwner ? FOwner->DelimArray() : "[]";
+  const bool from_oracle = FOwner && FOwner->CvtFrom() == TProcessStyle::psOracle;
   if (from_mysql && FPName.empty() &&
       (SameText(Word, "in") || SameText(Word, "out") || SameText(Word, "inout")))
     FPStyle = Word;
-  else if (FPName.empty())
+  else if (from_oracle && !FPName.empty() && FPType.empty() &&
+           (SameText(Word, "in") || SameText(Word, "out") || SameText(Word, "nocopy"))) {
+    // Oracle writes the mode after the name: IN, OUT, IN OUT, with NOCOPY as a hint.
+    if (!SameText(Word, "nocopy"))
+      FPStyle = FPStyle.empty() ? Word : std::string("INOUT");
+  } else if (FPName.empty())
     FPName = WithoutChars(Word, delims);
   else if (FPType.empty())
     FPType = WithoutChars(Word, delims);
@@ -201,7 +207,10 @@ std::string TFuncParams::Export(TProcessStyle Target, bool AsProc) const {
     std::string name = item.PName();
     if (!name.empty() && name[0] == '@')
       name.erase(0, 1);
-    text += (sql_server ? "@" : "at_") + name;
+    // SQL Server's @ names become at_ names elsewhere; other names stay as they are.
+    const bool from_ss =
+        FCvtFrom == TProcessStyle::psSQLServer || FCvtFrom == TProcessStyle::psSQLServer25;
+    text += (sql_server ? "@" : from_ss ? "at_" : "") + name;
     std::string type = " " + item.PType();
     while (!type.empty() && type.back() == ' ')
       type.pop_back();

@@ -264,6 +264,13 @@ protected:
   /// when AsVariable is set. The result carries the word's break.
   std::string ConvertedWordText(const std::string& Element, TTokenBreak Break,
                                 TProcessStyle CvtFrom, TProcessStyle CvtTo, bool AsVariable);
+  /// Writes a blank or comment element; for MySQL a line comment gets its "-- ".
+  void WriteBlankElement(TProcessStyle CvtTo);
+  /// Writes the current variable under its target name (registering it) with its break.
+  void WriteVariableElement(TProcessStyle CvtFrom);
+  /// A quoted name: the target's type name when the data-type map has it, else the name mapped.
+  std::string TypeOrMappedName(TProcessStyle CvtFrom, TProcessStyle CvtTo,
+                               bool* IsType = nullptr) const;
   /// The next NextElement gives the current element again (once).
   void ReuseElement() { FReuse = true; }
   /// The current element has been taken whole: it is emptied and its break is gone.

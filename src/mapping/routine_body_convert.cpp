@@ -61,6 +61,29 @@ std::string MappedTypeText(const TDataMapList* Maps, const std::string& Element,
   return row->InternalType.empty() ? row->NewName : row->InternalType;
 }
 
+void TMapParser::WriteBlankElement(TProcessStyle CvtTo) {
+  if (CvtTo == TProcessStyle::psMySQL && FToken == tkLineComment && FElement.size() > 2 &&
+      FElement.compare(0, 3, "-- ") != 0)
+    FElement = "-- " + FElement.substr(2);
+  FProcessedScript += WrittenElement();
+}
+
+void TMapParser::WriteVariableElement(TProcessStyle CvtFrom) {
+  const TTokenBreak ends = CurrentBreak();
+  FProcessedScript += CvtVariableRef(FElement, CvtFrom, /*Register=*/true);
+  FProcessedScript += BreakText(ends);
+}
+
+std::string TMapParser::TypeOrMappedName(TProcessStyle CvtFrom, TProcessStyle CvtTo,
+                                         bool* IsType) const {
+  std::optional<TDataItemMap> row;
+  if (FDataMapList)
+    row = FDataMapList->MapSrc(StripQuoteChars(FElement));
+  if (IsType)
+    *IsType = row.has_value();
+  return row ? row->NewName : MapDottedName(FElement, CvtFrom, CvtTo);
+}
+
 void TMapParser::ConvertStatementElement(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
   if (FEOF) // an element that was read is converted even when the text ends after it
     return;
@@ -78,15 +101,11 @@ void TMapParser::ConvertStatementElement(TProcessStyle CvtFrom, TProcessStyle Cv
     return;
   }
   if (IsSpaceOrComment()) {
-    if (CvtTo == TProcessStyle::psMySQL && FToken == tkLineComment && FElement.size() > 2 &&
-        FElement.compare(0, 3, "-- ") != 0)
-      FElement = "-- " + FElement.substr(2);
-    FProcessedScript += WrittenElement();
+    WriteBlankElement(CvtTo);
     return;
   }
   if (FToken == tkVariable) {
-    FProcessedScript += CvtVariableRef(FElement, CvtFrom, /*Register=*/true);
-    FProcessedScript += BreakText(ends);
+    WriteVariableElement(CvtFrom);
     return;
   }
   if (FToken == tkQuotedIdent) {

@@ -154,8 +154,11 @@ bool TMapParser::ConvertParamList(TProcessStyle CvtFrom, TProcessStyle CvtTo, bo
   } else if (params.Count() > 0) {
     FProcessedScript += params.ExportAsOracle();
   }
-  for (int i = 0; i < params.Count(); ++i)
-    CvtVarName(params.Items(i).PName(), CvtFrom);
+  // The body's references follow the parameters' new names (@a and at_a); names that keep
+  // their spelling are not registered.
+  if (from_ss || to_ss)
+    for (int i = 0; i < params.Count(); ++i)
+      CvtVarName(params.Items(i).PName(), CvtFrom);
 
   if (closed_by_element) {
     FProcessedScript += BreakText(CurrentBreak());
@@ -271,8 +274,17 @@ bool TMapParser::CvtProcFunc(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool Is
         separate();
         FProcessedScript += "AS ";
       }
-      if (SameText(FElement, "is") && !to_oracle)
+      if (SameText(FElement, "is") && !to_oracle) {
+        // Oracle's IS: AS for SQL Server, nothing for MySQL.
+        if (to_mysql) {
+          body = true;
+          statements_seen = true;
+          FoundBreak = -1;
+          FProcessedScript += BreakText(CurrentBreak());
+          return false;
+        }
         FElement = "AS";
+      }
       FProcessedScript += WrittenElement();
       body = true;
       statements_seen = true;
@@ -308,10 +320,7 @@ bool TMapParser::CvtProcFunc(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool Is
         continue;
       }
       if (IsSpaceOrComment()) {
-        if (to_mysql && FToken == tkLineComment && FElement.size() > 2 &&
-            FElement.compare(0, 3, "-- ") != 0)
-          FElement = "-- " + FElement.substr(2);
-        FProcessedScript += WrittenElement();
+        WriteBlankElement(CvtTo);
         continue;
       }
       if (FToken == tkVariable) {
@@ -322,19 +331,13 @@ bool TMapParser::CvtProcFunc(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool Is
             break;
           continue;
         }
-        FProcessedScript += CvtVariableRef(FElement, CvtFrom, /*Register=*/true);
-        FProcessedScript += BreakText(ends);
+        WriteVariableElement(CvtFrom);
         continue;
       }
       if (FToken == tkQuotedIdent) {
-        std::optional<TDataItemMap> row;
-        if (FDataMapList)
-          row = FDataMapList->MapSrc(StripQuoteChars(FElement));
-        if (row)
-          FElement = row->NewName;
-        else
-          FElement = MapDottedName(FElement, CvtFrom, CvtTo);
-        if (ends == TTokenBreak::tbOpenBracket && !row)
+        bool type = false;
+        FElement = TypeOrMappedName(CvtFrom, CvtTo, &type);
+        if (ends == TTokenBreak::tbOpenBracket && !type)
           bracket_rule();
         else
           FProcessedScript += WrittenElement();
@@ -498,6 +501,10 @@ bool TMapParser::CvtProcFunc(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool Is
       const std::string element = e;
       FProcessedScript += ConvertedWordText(element, ends, CvtFrom, CvtTo, /*AsVariable=*/true);
     }
+    if (body && CvtFrom == TProcessStyle::psOracle)
+      AddRemark(std::string(IsFunction ? "function" : "procedure") +
+                ": the PL/SQL body was carried over statement by statement, without translating "
+                "its blocks");
     if (begin_inserted) {
       if (to_mysql)
         EndStatementBefore(FProcessedScript, FProcessedScript.size());

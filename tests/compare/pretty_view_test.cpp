@@ -29,9 +29,12 @@ TEST(PrettyViewTest, LaysOutQueriesAndViews) {
       {"with c as (select 1 x) select x from c",
        "\r\nWITH c AS\r\n   (\r\n      SELECT\r\n         1 x\r\n   )\r\nSELECT\r\n   x\r\nFROM c"},
       {"", ""},
-      // Neither a query nor a view definition: the text stays as written.
+      // Neither a query nor a view definition: the keyword reader writes it clause by clause.
       {"update t set a = 1", "update t set a = 1"},
       {"create table t (a int)", "create table t (a int)"},
+      {"(select a, b from t where x = 1) union (select c, d from u)",
+       "(\r\nSELECT\r\n   a,\r\n   b \r\nFROM t \r\nWHERE x = 1)\r\nUNION (SELECT c,d \r\nFROM u)"},
+      {"alter table t add index i (a) comment 'x'", "alter table t add index i (a) comment 'x'"},
   };
   TPrettyView pretty;
   for (const TCase& c : cases) {

@@ -252,7 +252,16 @@ TEST(FuncParamsTest, MySQLDeclarations) {
   params.Add().SetValue("OUT `total sum` DECIMAL(10,2)");
   EXPECT_EQ(params.Items(1).PName(), "totalsum");
   EXPECT_EQ(params.ExportAsSQLSvr(/*AsProc=*/true), " @p int,@totalsum decimal(10,2) OUT");
-  EXPECT_EQ(params.ExportAsOracle(), "(at_p int,at_totalsum decimal(10,2))");
+  // Only SQL Server's @ names change their spelling; a MySQL name stays as the body uses it.
+  EXPECT_EQ(params.ExportAsOracle(), "(p int,totalsum decimal(10,2))");
+
+  TFuncParams oracle;
+  oracle.SetCvtFrom(TProcessStyle::psOracle);
+  oracle.Add().SetValue("pct IN NUMBER");
+  oracle.Add().SetValue("total IN OUT NOCOPY NUMBER");
+  EXPECT_EQ(oracle.Items(0).PStyle(), "IN");
+  EXPECT_EQ(oracle.Items(1).PStyle(), "INOUT");
+  EXPECT_EQ(oracle.ExportAsMySQL(), "(IN pct NUMBER,INOUT total NUMBER)");
 
   TFuncParams empty;
   EXPECT_EQ(empty.ExportAsMySQL(), "()");

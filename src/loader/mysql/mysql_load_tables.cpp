@@ -216,9 +216,12 @@ bool TMySQLLoad::LoadColumns() {
           if (!FindCreateOption("GENERATED", extra).empty()) {
             column->Computed = true;
             std::string expression = Str(14);
+            // MySQL 8 escapes every quote of the expression; MariaDB only a quote inside a
+            // literal, which must stay doubled or the literal ends there.
+            const std::string unescaped = version == TMySQLVersion::svMaria ? "''" : "'";
             for (size_t at = expression.find("\\'"); at != std::string::npos;
-                 at = expression.find("\\'", at + 1))
-              expression.erase(at, 1);
+                 at = expression.find("\\'", at + unescaped.size()))
+              expression.replace(at, 2, unescaped);
             column->SetComputedValue(expression);
             column->IsStored = !FindCreateOption("STORED", extra).empty();
             column->IsPersistent = !FindCreateOption("PERSISTENT", extra).empty();

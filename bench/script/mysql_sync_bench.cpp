@@ -1,0 +1,278 @@
+// A MariaDB synchronisation script for two generated schemas of 5,000 tables (each table with
+// five columns, a primary key, a unique key, an index and a foreign key to the table before it;
+// a view over every tenth table), where every tenth table of the target differs (a changed
+// column type, a missing column, another index or a dropped foreign key, in turn). Each phase
+// runs once and is timed: loading both sides, comparing, scripting; the closing note gives the
+// time of each phase beside the load time, the script's size and the process's peak memory.
+//
+// The server comes from ORV_MY_HOST, ORV_MY_PORT, ORV_MY_USER and ORV_MY_PASSWORD; without them
+// the benchmark says so and only the program's other benchmarks run. ORV_BENCH_TABLES gives
+// another size. The program has its own main (ORV_BENCH_OWN_MAIN).
+
+#include "script/mysql/mysql_make_script_engine.h"
+#include "script/script_handler.h"
+
+#include "compare/compare_engine.h"
+#include "compare/compare_result_group.h"
+#include "compare/compare_results.h"
+#include "db/connection_factory.h"
+#include "db/db_connection.h"
+#include "loader/mysql/mysql_load.h"
+#include "loader/mysql/mysql_loader_registration.h"
+#include "loader/mysql/mysql_physical_connect.h"
+#include "model/model_classes.h"
+#include "model/mysql/mysql_classes.h"
+#include "model/mysql_connection.h"
+#include "project/option_classes.h"
+#include "project/options.h"
+#include "project/project_classes.h"
+#include "project/schema_compare_project.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv {
+namespace {
+
+struct TServer {
+  std::string Host, User, Password;
+  int Port = 0;
+};
+
+std::string Env(const char* Name) {
+  const char* value = std::getenv(Name);
+  return value ? value : "";
+}
+
+std::optional<TServer> ServerFromEnvironment() {
+  TServer server{Env("ORV_MY_HOST"), Env("ORV_MY_USER"), Env("ORV_MY_PASSWORD"),
+                 std::atoi(Env("ORV_MY_PORT").c_str())};
+  if (server.Host.empty() || server.Port <= 0 || server.User.empty())
+    return std::nullopt;
+  return server;
+}
+
+std::unique_ptr<db::TDbConnection> Connect(const TServer& Server, const std::string& Database) {
+  db::TDbConnectParams params;
+  params.Provider = db::TDbProvider::dpMySQL;
+  params.Host = Server.Host;
+  params.Port = Server.Port;
+  params.User = Server.User;
+  params.Password = Server.Password;
+  params.Database = Database;
+  auto connection = db::CreateConnection(db::TDbProvider::dpMySQL);
+  connection->Open(params);
+  return connection;
+}
+
+/// The tables of one side; Changed alters every tenth table.
+std::vector<std::string> CatalogSQL(int Tables, bool Changed) {
+  std::vector<std::string> sql;
+  for (int i = 1; i <= Tables; ++i) {
+    const int change = Changed && i % 10 == 0 ? (i / 10) % 4 + 1 : 0;
+    std::string columns = fmt::format(
+        "id INT NOT NULL AUTO_INCREMENT, code VARCHAR(20) NOT NULL, amount {} DEFAULT 0, "
+        "note VARCHAR(100) DEFAULT 'n''{}'{}, parent_id INT",
+        change == 1 ? "BIGINT" : "INT", i, change == 2 ? "" : ", created DATETIME");
+    std::string keys = fmt::format(", PRIMARY KEY (id), UNIQUE KEY u_{0} (code), KEY k_{0} ({1})",
+                                   i, change == 3 ? "note" : "amount");
+    if (i > 1 && change != 4)
+      keys += fmt::format(", CONSTRAINT fk_{0} FOREIGN KEY (parent_id) REFERENCES t_{1} (id)", i,
+                          i - 1);
+    else
+      keys += fmt::format(", KEY p_{0} (parent_id)", i);
+    sql.push_back(fmt::format("CREATE TABLE t_{} ({}{}) ENGINE=InnoDB", i, columns, keys));
+    if (i % 10 == 5)
+      sql.push_back(fmt::format("CREATE VIEW v_{0} AS SELECT id, code, amount FROM t_{0}{1}", i,
+                                Changed && i % 20 == 5 ? " WHERE amount > 0" : ""));
+  }
+  return sql;
+}
+
+std::size_t PeakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::strtoull(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
+
+struct TPhases {
+  double LoadSeconds = 0, CompareSeconds = 0, ScriptSeconds = 0;
+  std::size_t ScriptBytes = 0, Differences = 0;
+  std::string Failure;
+};
+
+std::unique_ptr<TMySQLConnection> ConnectionTo(const TServer& Server, const std::string& Name) {
+  auto connection = std::make_unique<TMySQLConnection>();
+  connection->SetServerName(Server.Host);
+  connection->Port = Server.Port;
+  connection->SetUserName(Server.User);
+  connection->SetPassword(Server.Password);
+  connection->SetDatabase(Name);
+  connection->SetSavePassword(true);
+  return connection;
+}
+
+std::unique_ptr<TSchema> Load(const TServer& Server, const std::string& Name, TOptions& Options) {
+  auto connection = ConnectionTo(Server, Name);
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  TMySQLLoad loader(&physical, nullptr);
+  loader.LoadOptions = &Options;
+  if (!loader.LoadSchema())
+    throw std::runtime_error("load of " + Name + " failed: " + loader.ErrorMsg());
+  return loader.TakeSchema();
+}
+
+using TClock = std::chrono::steady_clock;
+double Since(TClock::time_point Start) {
+  return std::chrono::duration<double>(TClock::now() - Start).count();
+}
+
+TPhases RunOnce(const TServer& Server, const std::string& Source, const std::string& Target) {
+  TPhases phases;
+  auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
+  project->SetSourceType("TMySQLConnection");
+  project->SetTargetType("TMySQLConnection");
+  project->CreateOptions();
+  auto start = TClock::now();
+  project->SetSourceSchema(Load(Server, Source, *project->Options()), false);
+  project->SetTargetSchema(Load(Server, Target, *project->Options()), false);
+  phases.LoadSeconds = Since(start);
+  start = TClock::now();
+  TCompareEngine engine(project.get());
+  if (!engine.CompareSchemas()) {
+    phases.Failure = "compare failed: " + engine.ErrorMsg();
+    return phases;
+  }
+  phases.CompareSeconds = Since(start);
+  TCompareResults& results = *engine.CompareResults();
+  for (int g = 0; g < results.ResultGroups().Count(); ++g)
+    if (TCompareResultGroup* group = results.Group(g))
+      for (TObject* item : group->Results())
+        if (auto* result = dynamic_cast<TCompareResult*>(item)) {
+          result->SetSelected(result->Status() != TObjectStatus::osSame);
+          phases.Differences += result->Status() != TObjectStatus::osSame;
+        }
+  start = TClock::now();
+  TScriptHandler handler(project.get(), static_cast<TPreferences*>(nullptr));
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+                           TStatusResult Status, bool&) {
+    if (Status == TStatusResult::srProjectDone) {
+      std::unique_ptr<TMakeScriptResult> result(static_cast<TMakeScriptResult*>(Data));
+      phases.ScriptBytes = result->ActiveScript.size();
+    } else {
+      phases.Failure = *static_cast<std::string*>(Data);
+    }
+  };
+  handler.BuildSchemaScript();
+  phases.ScriptSeconds = Since(start);
+  return phases;
+}
+
+struct TFixture {
+  TServer Server;
+  std::string Source, Target;
+  int Tables = 5000;
+  double BuildSeconds = 0;
+};
+std::optional<TFixture> g_fixture;
+TPhases g_last;
+
+void Build(TFixture& Fixture) {
+  auto admin = Connect(Fixture.Server, "");
+  const auto start = TClock::now();
+  for (const auto& [name, changed] : {std::pair{Fixture.Source, false},
+                                      std::pair{Fixture.Target, true}}) {
+    admin->ExecSQL("DROP DATABASE IF EXISTS " + admin->QuoteIdentifier(name));
+    admin->ExecSQL("CREATE DATABASE " + admin->QuoteIdentifier(name) +
+                   " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
+    admin->ExecSQL("USE " + admin->QuoteIdentifier(name));
+    for (const std::string& statement : CatalogSQL(Fixture.Tables, changed))
+      admin->ExecSQL(statement);
+  }
+  Fixture.BuildSeconds = Since(start);
+}
+
+void DropAll(TFixture& Fixture) {
+  try {
+    auto admin = Connect(Fixture.Server, "");
+    admin->ExecSQL("DROP DATABASE IF EXISTS " + admin->QuoteIdentifier(Fixture.Source));
+    admin->ExecSQL("DROP DATABASE IF EXISTS " + admin->QuoteIdentifier(Fixture.Target));
+  } catch (...) {
+  }
+}
+
+void BM_MySQLSyncScript(benchmark::State& State) {
+  for (auto _ : State) {
+    g_last = RunOnce(g_fixture->Server, g_fixture->Source, g_fixture->Target);
+    if (!g_last.Failure.empty()) {
+      State.SkipWithError(g_last.Failure.c_str());
+      return;
+    }
+    State.SetIterationTime(g_last.LoadSeconds + g_last.CompareSeconds + g_last.ScriptSeconds);
+  }
+  State.counters["load_s"] = g_last.LoadSeconds;
+  State.counters["compare_s"] = g_last.CompareSeconds;
+  State.counters["script_s"] = g_last.ScriptSeconds;
+  State.counters["script_bytes"] = static_cast<double>(g_last.ScriptBytes);
+  State.counters["differences"] = static_cast<double>(g_last.Differences);
+  State.counters["peak_MiB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
+}
+
+} // namespace
+} // namespace orv
+
+int main(int argc, char** argv) {
+  using namespace orv;
+  benchmark::Initialize(&argc, argv);
+  std::optional<TServer> server = ServerFromEnvironment();
+  if (!server) {
+    std::cout << "MySQL script benchmark skipped: no MariaDB server in ORV_MY_*\n";
+  } else {
+    RegisterModelClasses();
+    RegisterMySQLClasses();
+    RegisterOptionClasses();
+    RegisterProjectClasses();
+    RegisterMySQLLoader();
+    InstallMySQLScriptServices();
+    TFixture fixture;
+    fixture.Server = *server;
+    if (const std::string tables = Env("ORV_BENCH_TABLES"); !tables.empty())
+      fixture.Tables = std::max(1, std::atoi(tables.c_str()));
+    const std::string suffix = std::to_string(::getpid());
+    fixture.Source = "orv_sync_bench_s_" + suffix;
+    fixture.Target = "orv_sync_bench_t_" + suffix;
+    Build(fixture);
+    g_fixture = fixture;
+    benchmark::RegisterBenchmark(fmt::format("MySQLSync/tables:{}", fixture.Tables).c_str(),
+                                 BM_MySQLSyncScript)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (g_fixture) {
+    std::cout << fmt::format(
+        "MySQL sync of {} tables: building both databases {:.1f} s; load (both sides) {:.2f} s, "
+        "compare {:.2f} s, script {:.2f} s; {} differences, script {} bytes; peak memory {} MiB\n",
+        g_fixture->Tables, g_fixture->BuildSeconds, g_last.LoadSeconds, g_last.CompareSeconds,
+        g_last.ScriptSeconds, g_last.Differences, g_last.ScriptBytes, PeakResidentKiB() / 1024);
+    DropAll(*g_fixture);
+  }
+  return 0;
+}

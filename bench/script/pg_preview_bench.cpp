@@ -1,0 +1,273 @@
+// The clean PostgreSQL preview at size: the target is the generated catalog of 5,000 tables
+// that the loader benchmark loads, the source a copy of it in which every tenth table has a new
+// column and a new index and its view a changed definition. Each round compares the loaded
+// pair and builds the clean script; reported beside it: the load time of the same catalog and
+// the process's peak memory.
+//
+// The server comes from ORV_PG_HOST, ORV_PG_PORT, ORV_PG_USER, ORV_PG_PASSWORD and
+// ORV_PG_DATABASE; without them these benchmarks are not registered. The catalogs are built on
+// the first run and dropped when the program ends; a failed check makes it exit with 1.
+// ORV_BENCH_TABLES sets another number of tables.
+
+#include "script/postgres/pg_script_manager_adapter.h"
+
+#include "compare/compare_engine.h"
+#include "compare/compare_result_group.h"
+#include "compare/compare_results.h"
+#include "db/connection_factory.h"
+#include "db/db_connection.h"
+#include "loader/postgres/pg_load.h"
+#include "loader/postgres/pg_physical_connect.h"
+#include "model/model_classes.h"
+#include "model/pg_connection.h"
+#include "model/postgres/pg_classes.h"
+#include "model/postgres/pg_schema_model.h"
+#include "project/option_classes.h"
+#include "project/options.h"
+#include "project/project_classes.h"
+#include "project/schema_compare_project.h"
+
+#include "../support/pg_bench_catalog.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace orv {
+namespace {
+
+bench::TBenchServer g_server;
+int g_tables = 5000;
+std::string g_source_db, g_target_db;
+double g_load_seconds = 0;
+bool g_failed = false;
+
+std::unique_ptr<db::TDbConnection> Connect(const std::string& Database) {
+  db::TDbConnectParams params;
+  params.Provider = db::TDbProvider::dpPostgres;
+  params.Host = g_server.Host;
+  params.Port = g_server.Port;
+  params.User = g_server.User;
+  params.Password = g_server.Password;
+  params.Database = Database;
+  auto connection = db::CreateConnection(db::TDbProvider::dpPostgres);
+  connection->Open(params);
+  return connection;
+}
+
+// Every tenth table (each has a view, as every fifth does): a column at the end, an index on
+// it, and its view's definition changed without changing its columns.
+std::string SourceChangesSQL(int Tables) {
+  return fmt::format(R"sql(
+do $$
+declare
+  i integer;
+begin
+  for i in 1..{0} loop
+    if i % 10 = 0 then
+      execute format('alter table bench_%s.t%s add column extra integer', i % 5, i);
+      execute format('create index t%s_extra_ix on bench_%s.t%s (extra)', i, i % 5, i);
+      execute format(
+        'create or replace view bench_%s.v%s as select t.id, t.name, p.code as parent_code '
+        'from bench_%s.t%s t left join bench_%s.t%s p on p.id = t.parent_id where t.id > 0',
+        i % 5, i, i % 5, i, (i - 1) % 5, i - 1);
+    end if;
+    if i % 200 = 0 then
+      commit;
+    end if;
+  end loop;
+end
+$$)sql",
+                     Tables);
+}
+
+std::unique_ptr<TSchema> Load(const std::string& Database) {
+  TPGConnection connection;
+  connection.SetServerName(g_server.Host);
+  connection.Port = g_server.Port;
+  connection.SetUserName(g_server.User);
+  connection.SetPassword(g_server.Password);
+  connection.SetDatabase(Database);
+  TPostgreSQLPhysicalConnect connect;
+  if (!connect.OpenConnection(&connection))
+    throw std::runtime_error(connect.ErrorMsg());
+  TPostgreSQLLoad load(&connect, nullptr);
+  if (!load.LoadSchema())
+    throw std::runtime_error(load.ErrorMsg());
+  return load.TakeSchema();
+}
+
+double PeakMemoryMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) {
+      std::istringstream fields(line.substr(6));
+      double kib = 0;
+      fields >> kib;
+      return kib / 1024.0;
+    }
+  return 0;
+}
+
+std::unique_ptr<TSchemaCompareProject> g_project;
+
+/// One compare of the loaded pair and the clean script of what it selected.
+std::string CompareAndScript(TSchemaCompareProject& AProject) {
+  TCompareEngine engine(&AProject);
+  if (!engine.CompareSchemas())
+    throw std::runtime_error(engine.ErrorMsg());
+  return PostgreSQL::ScriptManagerAdapter::BuildCleanScript(
+      dynamic_cast<const TPostgreSQLSchemaModel*>(AProject.SourceSchema()),
+      dynamic_cast<const TPostgreSQLSchemaModel*>(AProject.TargetSchema()), engine.CompareResults(),
+      AProject.MapList());
+}
+
+bool EnsurePair(benchmark::State& State);
+
+void BM_PreviewOfLoadedPair(benchmark::State& State) {
+  if (!EnsurePair(State))
+    return;
+  size_t bytes = 0;
+  try {
+    // Checked before timing: every changed table gives its column, index and view statements.
+    const std::string script = CompareAndScript(*g_project);
+    size_t views = 0;
+    for (size_t at = script.find("CREATE OR REPLACE VIEW"); at != std::string::npos;
+         at = script.find("CREATE OR REPLACE VIEW", at + 1))
+      ++views;
+    if (views != static_cast<size_t>(g_tables / 10)) {
+      g_failed = true;
+      State.SkipWithError(fmt::format("expected {} view replacements, got {}", g_tables / 10, views).c_str());
+      return;
+    }
+    for (auto _ : State) {
+      const std::string text = CompareAndScript(*g_project);
+      bytes = text.size();
+      benchmark::DoNotOptimize(bytes);
+    }
+  } catch (const std::exception& error) {
+    g_failed = true;
+    State.SkipWithError(error.what());
+    return;
+  }
+  State.counters["script_bytes"] = static_cast<double>(bytes);
+  State.counters["load_ms_per_side"] = g_load_seconds * 1000.0;
+  State.counters["peak_MiB"] = PeakMemoryMiB();
+}
+
+// The script alone, over the results of one comparison: the preview's own share of a round.
+void BM_CleanScriptOnly(benchmark::State& State) {
+  if (!EnsurePair(State))
+    return;
+  try {
+    TCompareEngine engine(g_project.get());
+    if (!engine.CompareSchemas())
+      throw std::runtime_error(engine.ErrorMsg());
+    const auto* source = dynamic_cast<const TPostgreSQLSchemaModel*>(g_project->SourceSchema());
+    const auto* target = dynamic_cast<const TPostgreSQLSchemaModel*>(g_project->TargetSchema());
+    size_t bytes = 0;
+    for (auto _ : State) {
+      bytes = PostgreSQL::ScriptManagerAdapter::BuildCleanScript(source, target, engine.CompareResults(),
+                                                                 g_project->MapList())
+                  .size();
+      benchmark::DoNotOptimize(bytes);
+    }
+    State.counters["script_bytes"] = static_cast<double>(bytes);
+    State.counters["peak_MiB"] = PeakMemoryMiB();
+  } catch (const std::exception& error) {
+    g_failed = true;
+    State.SkipWithError(error.what());
+  }
+}
+
+void DropDatabases() {
+  g_project.reset();
+  try {
+    auto admin = Connect(g_server.Database);
+    admin->ExecSQL("drop database if exists " + g_source_db + " with (force)");
+    admin->ExecSQL("drop database if exists " + g_target_db + " with (force)");
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "pg_preview_bench: %s\n", error.what());
+  }
+  if (g_failed)
+    std::_Exit(1);
+}
+
+/// Builds and loads both catalogs once; false (with the benchmark skipped) when that fails.
+bool EnsurePair(benchmark::State& State) {
+  static bool tried = false;
+  if (tried) {
+    if (!g_project)
+      State.SkipWithError("the catalogs could not be built");
+    return g_project != nullptr;
+  }
+  tried = true;
+  RegisterModelClasses();
+  RegisterPostgreSQLClasses();
+  RegisterOptionClasses();
+  RegisterProjectClasses();
+  RegisterPostgreSQLLoader();
+  g_target_db = "orv_preview_bench_tgt_" + std::to_string(::getpid());
+  g_source_db = "orv_preview_bench_src_" + std::to_string(::getpid());
+  // Runs before any static object is destroyed: the handler is registered after they exist.
+  std::atexit(DropDatabases);
+  try {
+    auto admin = Connect(g_server.Database);
+    admin->ExecSQL("create database " + g_target_db);
+    Connect(g_target_db)->ExecSQL(bench::GenerateCatalogSQL(g_tables, ""));
+    // The source starts as a copy of the target.
+    admin->ExecSQL("create database " + g_source_db + " template " + g_target_db);
+    Connect(g_source_db)->ExecSQL(SourceChangesSQL(g_tables));
+    auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
+    project->SetSourceType("TPGConnection");
+    project->SetTargetType("TPGConnection");
+    project->CreateOptions();
+    const auto started = std::chrono::steady_clock::now();
+    project->SetTargetSchema(Load(g_target_db), false);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    g_load_seconds = took.count();
+    project->SetSourceSchema(Load(g_source_db), false);
+    g_project = std::move(project);
+    std::printf("pg_preview_bench: %d tables; one side loads in %.0f ms\n", g_tables, g_load_seconds * 1000.0);
+  } catch (const std::exception& error) {
+    g_failed = true;
+    State.SkipWithError(error.what());
+    return false;
+  }
+  return true;
+}
+
+/// Registers the benchmarks when a server is named; the program's main runs them.
+struct TRegistration {
+  TRegistration() {
+    const std::optional<bench::TBenchServer> server = bench::ServerFromEnvironment();
+    if (!server)
+      return;
+    g_server = *server;
+    if (const int tables = std::atoi(bench::EnvText("ORV_BENCH_TABLES").c_str()); tables > 0)
+      g_tables = tables;
+    benchmark::RegisterBenchmark("PostgreSQLPreview/compare_and_clean_script", BM_PreviewOfLoadedPair)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("PostgreSQLPreview/clean_script_only", BM_CleanScriptOnly)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(5);
+  }
+};
+
+const TRegistration g_registration;
+
+} // namespace
+} // namespace orv
+

@@ -1,0 +1,680 @@
+#include "exec/on_completion.h"
+
+#include "exec/mail_sender.h"
+#include "exec/script_save.h"
+#include "exec/std_data_display.h"
+
+#include "core/cmd_line_data.h"
+#include "core/main_thread_queue.h"
+#include "core/preferences.h"
+#include "core/text_file_encoding.h"
+#include "model/connection.h"
+#include "model/on_completion.h"
+#include "project/base_project.h"
+#include "project/project_list.h"
+
+#include <fmt/format.h>
+
+#include <ctime>
+#include <filesystem>
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ActiveOnC counts a call on every way out, exceptions included.
+class TActiveGuard {
+public:
+  explicit TActiveGuard(int32_t& Count) : FCount(Count) { ++FCount; }
+  ~TActiveGuard() { --FCount; }
+  TActiveGuard(const TActiveGuard&) = delete;
+  TActiveGuard& operator=(const TActiveGuard&) = delete;
+
+private:
+  int32_t& FCount;
+};
+
+std::optional<TCompAction> ActionOf(const TCompleteItem* Step) {
+  return Step ? Step->Action() : std::nullopt;
+}
+
+bool IsFailure(TStatusResult Status) {
+  return Status == TStatusResult::srCmdFail || Status == TStatusResult::srCmdFailErr;
+}
+
+bool LaterStepIs(const TOnCompletion& Steps, int From, std::initializer_list<TCompAction> Actions,
+                 int* Found = nullptr) {
+  for (int i = From; i < Steps.Count(); ++i) {
+    const auto action = ActionOf(Steps.GetItem(i));
+    if (!action)
+      continue;
+    for (TCompAction wanted : Actions)
+      if (*action == wanted) {
+        if (Found)
+          *Found = i;
+        return true;
+      }
+  }
+  return false;
+}
+
+bool IsDataProject(const TBaseProject& Project) { return Project.ProjectType() == TProjectType::ptDataCompare; }
+
+bool FormIsComparison(const TOncTab& Tab) {
+  return Tab.Form && (Tab.Form->Kind() == TProjectType::ptSchemaCompare || Tab.Form->Kind() == TProjectType::ptDataCompare);
+}
+
+} // namespace
+
+std::string StepDescription(const TCompleteItem* Step) {
+  if (!Step)
+    return "unknown action";
+  const auto action = Step->Action();
+  if (!action)
+    return "action " + std::to_string(Step->ActionID);
+  switch (*action) {
+  case TCompAction::caDisplaySync:
+    return "display sync script";
+  case TCompAction::caSyncSave:
+    return "save sync script";
+  case TCompAction::caExecuteSync:
+    return "execute sync script";
+  case TCompAction::caCompReport:
+    return "generate compare report";
+  case TCompAction::caSchemaReport:
+    return "generate schema report";
+  case TCompAction::caDataReport:
+    return "generate data report";
+  case TCompAction::caEmailFile:
+    return "email file";
+  case TCompAction::caEmailLog:
+    return "email log";
+  case TCompAction::caRunProject:
+    return "run project \"" + Step->ItemName + "\"";
+  case TCompAction::caRunAfterScript:
+    return "run project after script \"" + Step->ItemName + "\"";
+  case TCompAction::caSaveSnap:
+    return "save snapshot";
+  case TCompAction::caSaveSrcSnap:
+    return "save source snapshot";
+  case TCompAction::caSaveTgtSnap:
+    return "save target snapshot";
+  case TCompAction::caCloseTab:
+    return "close tab";
+  case TCompAction::caBulkDataExport:
+    return "bulk data export";
+  case TCompAction::caExecScript2:
+    return "execute custom script";
+  case TCompAction::caQuit:
+    return "quit SQL Larch";
+  }
+  return "action " + std::to_string(Step->ActionID);
+}
+
+TOnCHandler::TOnCHandler(TOncController& Controller, TPreferences* Preferences)
+    : FController(Controller), FPreferences(Preferences) {}
+
+TOnCHandler::~TOnCHandler() = default;
+
+std::string TOnCHandler::Now() const {
+  if (DateTimeText)
+    return DateTimeText();
+  const std::time_t now = std::time(nullptr);
+  std::tm when{};
+  localtime_r(&now, &when);
+  char text[64];
+  std::strftime(text, sizeof text, "%x %X", &when);
+  return text;
+}
+
+void TOnCHandler::PostStatus(int TabID, const std::string& Text, bool End) {
+  // Posted, as a window message would be: the view shows it when the queue next runs, and a
+  // tab closed meanwhile is simply not found.
+  FController.Queue().Post([this, TabID, Text, End] {
+    if (TOncTab* tab = FController.FindTabItemByID(TabID); tab && tab->Form && !tab->Closed)
+      tab->Form->ShowOnCStatus(Text, End);
+  });
+}
+
+void TOnCHandler::StepFailed(TOncTab* Tab, TBaseProject& Project, const std::string& Text) {
+  SimpleLog(Text, Project, Tab);
+  CliLogLine(Project, Text, 2);
+  if (Project.OnCompletion())
+    Project.OnCompletion()->LastErrorCount = 1;
+  TProjectListItem* item = Tab ? Tab->PMItem : nullptr;
+  if (item)
+    item->ItemStatus = TItemStatus::psInternalFail;
+  FController.ShowPMAlert(item, Text, TStatusResult::srCmdFailErr);
+  FController.UpdateCmdLineExitCode(kExitCannotProcess, Project.FullFileName(), /*AllowSoftReset=*/false);
+}
+
+void TOnCHandler::ProcessOnComplete(int TabID, TCUAction Action, TConnectSide Side, const TOncCmdResult* Data,
+                                    TBaseProject& Project, TStatusResult Status) {
+  TActiveGuard active(ActiveOnC);
+  TOnCompletion* steps = Project.OnCompletion();
+  const int count = steps ? steps->Count() : 0;
+  CliLogLine(Project, fmt::format("On Completion begin with {} step(s)", count), 2);
+  TOncTab* tab = FController.FindTabItemByID(TabID);
+  if (tab && tab->PMItem && tab->PMItem->IsOnCComplete)
+    return;
+  if (Action == TCUAction::taGenDataScript || Action == TCUAction::taMakeScript) {
+    if (tab && Data)
+      HandleScriptResult(TabID, *tab, *Data, Project);
+    return;
+  }
+  if (Action == TCUAction::taMakeScriptAndRun) {
+    if (tab && tab->PMItem)
+      tab->PMItem->Scripting = true;
+    if (tab)
+      tab->OnCThreading = true;
+    FController.ReplayCmd(tab ? TabID : -2, TCUAction::taMakeScriptAndRun, TConnectSide::csiBoth, Project, nullptr);
+    return;
+  }
+  (void)Side;
+  if (tab)
+    tab->TabBarTag = 0;
+  if (static_cast<int>(Status) >= static_cast<int>(TStatusResult::srNotSupported) &&
+      static_cast<int>(Status) <= static_cast<int>(TStatusResult::srCmdFailErr))
+    return;
+  if (!tab || count == 0)
+    return;
+  const TRunEnd end = RunSteps(TabID, Action, Project);
+  if (end != TRunEnd::reNormal)
+    return;
+  SQLDetail = nullptr;
+  CliLogLine(Project, "On Completion complete", 2);
+  FinishOnCompletion(FController.FindTabItemByID(TabID), /*PostDone=*/true);
+}
+
+TOnCHandler::TRunEnd TOnCHandler::RunSteps(int TabID, TCUAction Action, TBaseProject& Project) {
+  TOnCompletion& steps = *Project.OnCompletion();
+  const int count = steps.Count();
+  bool executed_script = false;
+  int i = 0;
+  while (i < count) {
+    TOncTab* tab = FController.FindTabItemByID(TabID);
+    if (!tab || tab->Closed) {
+      CliLogLine(Project, "On Completion ended early because the active tab closed", 2);
+      SQLDetail = nullptr;
+      return TRunEnd::reStopped;
+    }
+    TCompleteItem& step = *steps.GetItem(i);
+    tab->CurrentOnC = &step;
+    CliLogLine(Project, fmt::format("On Completion step {}/{}: {}", i + 1, count, StepDescription(&step)), 2);
+    TRunEnd end = TRunEnd::reNormal;
+    try {
+      end = PerformStep(TabID, *tab, step, i, Action, Project, executed_script);
+    } catch (const std::exception& e) {
+      // A failing step is reported and the run finishes in order, never silently.
+      StepFailed(FController.FindTabItemByID(TabID), Project,
+                 fmt::format("On Completion step {}/{} ({}) failed: {}", i + 1, count, StepDescription(&step),
+                             e.what()));
+      SQLDetail = nullptr;
+      return TRunEnd::reNormal;
+    }
+    if (end == TRunEnd::reFinished || end == TRunEnd::reStopped)
+      return end;
+    if (end == TRunEnd::reNormal && !WaitWhileStepRuns(TabID)) {
+      CliLogLine(Project, "On Completion ended early because the active tab closed", 2);
+      SQLDetail = nullptr;
+      return TRunEnd::reStopped;
+    }
+    tab = FController.FindTabItemByID(TabID);
+    const auto action = step.Action();
+    if (IsDataProject(Project) && action &&
+        ((*action == TCompAction::caSyncSave && !LaterStepIs(steps, i + 1, {TCompAction::caExecuteSync})) ||
+         *action == TCompAction::caExecuteSync)) {
+      if (!MoveDataScript(Project, *tab)) {
+        CliLogLine(Project, "On Completion stopped because the generated data script could not be renamed", 2);
+        SQLDetail = nullptr;
+        return TRunEnd::reStopped;
+      }
+    }
+    if (tab->OnCDoLog)
+      LogExecScript(Project, *tab, step);
+    ++i;
+    if (!executed_script && NeedsAutoScript(*tab, i, Action, Project)) {
+      StartScriptGeneration(TabID, *tab, step, Project, TCUAction::taMakeScriptAndRun);
+      if (!WaitWhileStepRuns(TabID)) {
+        CliLogLine(Project, "On Completion auto-script ended early because the active tab closed", 2);
+        SQLDetail = nullptr;
+        return TRunEnd::reStopped;
+      }
+      executed_script = true;
+    }
+  }
+  return TRunEnd::reNormal;
+}
+
+bool TOnCHandler::NeedsAutoScript(TOncTab& Tab, int From, TCUAction Action, TBaseProject& Project) const {
+  if (!Tab.PMItem || !Tab.Form || Tab.PMItem->AsCmdDone || Action != TCUAction::taRunWithCompletion)
+    return false;
+  if (LaterStepIs(*Project.OnCompletion(), From,
+                  {TCompAction::caSyncSave, TCompAction::caExecuteSync, TCompAction::caCompReport,
+                   TCompAction::caSchemaReport, TCompAction::caDataReport, TCompAction::caEmailFile,
+                   TCompAction::caEmailLog, TCompAction::caSaveSnap, TCompAction::caSaveSrcSnap,
+                   TCompAction::caSaveTgtSnap}))
+    return false;
+  return FormIsComparison(Tab);
+}
+
+bool TOnCHandler::WaitWhileStepRuns(int TabID) {
+  for (;;) {
+    TOncTab* tab = FController.FindTabItemByID(TabID);
+    if (!tab || tab->Closed)
+      return false;
+    if (!tab->OnCThreading)
+      return true;
+    // Every command calls back once, also when it fails, and its callback clears the flag.
+    FController.Queue().WaitAndProcess(50);
+  }
+}
+
+TOnCHandler::TRunEnd TOnCHandler::PerformStep(int TabID, TOncTab& Tab, TCompleteItem& Step, int Index,
+                                              TCUAction Action, TBaseProject& Project, bool& ExecutedScript) {
+  const auto action = Step.Action();
+  if (!action)
+    return TRunEnd::reNormal;
+  TProjectListItem* item = Tab.PMItem;
+  const bool can_script =
+      FormIsComparison(Tab) && Tab.Form->CurrentTotalSelected() > 0 && !(item && item->AsCmdDone);
+  switch (*action) {
+  case TCompAction::caDisplaySync:
+    if (Action == TCUAction::taRunWithCompletion)
+      return TRunEnd::reNormal;
+    if (Tab.Form && (Tab.Form->Kind() != TProjectType::ptSchemaCompare || Tab.Form->CurrentTotalSelected() <= 0 ||
+                     (item && item->AsCmdDone)))
+      return TRunEnd::reNormal;
+    if (!Tab.Form || !Tab.Form->ScriptExecute()) {
+      SimpleLog("Displaying the sync script needs a display; the step was skipped", Project, &Tab);
+      CliLogLine(Project, "Displaying the sync script needs a display; the step was skipped", 2);
+    }
+    return TRunEnd::reNormal;
+  case TCompAction::caSyncSave:
+    if (SQLDetail)
+      SaveScript(Project, Tab);
+    else if (can_script)
+      StartScriptGeneration(TabID, Tab, Step, Project,
+                            item && item->TabType() == TTabType::ttDataCompare ? TCUAction::taGenDataScript
+                                                                               : TCUAction::taMakeScript);
+    return TRunEnd::reNormal;
+  case TCompAction::caExecuteSync:
+    ExecutedScript = true;
+    if (SQLDetail)
+      ExecuteScript(TabID, Project, Tab);
+    else if (can_script)
+      StartScriptGeneration(TabID, Tab, Step, Project,
+                            item && item->TabType() == TTabType::ttDataCompare ? TCUAction::taGenDataScript
+                                                                               : TCUAction::taMakeScript);
+    return TRunEnd::reNormal;
+  case TCompAction::caCompReport:
+  case TCompAction::caSchemaReport:
+  case TCompAction::caDataReport:
+    PrintReport(TabID, Step, Project, Tab);
+    return TRunEnd::reNormal;
+  case TCompAction::caEmailFile:
+  case TCompAction::caEmailLog:
+    DoEmail(TabID, Step, Project, Tab);
+    return TRunEnd::reNormal;
+  case TCompAction::caSaveSnap:
+  case TCompAction::caSaveSrcSnap:
+  case TCompAction::caSaveTgtSnap:
+    SaveSnapshot(TabID, Step, Project, Tab);
+    return TRunEnd::reNormal;
+  case TCompAction::caBulkDataExport:
+    RunBulkExport(TabID, Step, Project, Tab);
+    return TRunEnd::reNormal;
+  case TCompAction::caExecScript2:
+    ExecuteCustomScript(TabID, Step, Project, Tab);
+    return TRunEnd::reNormal;
+  case TCompAction::caRunProject:
+  case TCompAction::caRunAfterScript:
+    SQLDetail = nullptr;
+    if (!RunNextProject(Tab, Step, Project)) {
+      SQLDetail = nullptr;
+      CliLogLine(Project, "On Completion complete", 2);
+      FinishOnCompletion(&Tab, /*PostDone=*/true);
+      return TRunEnd::reFinished;
+    }
+    return TRunEnd::reNormal;
+  case TCompAction::caCloseTab:
+    return CloseTabStep(TabID, Tab, Index, Project);
+  case TCompAction::caQuit:
+    SQLDetail = nullptr;
+    FinishOnCompletion(&Tab, /*PostDone=*/false);
+    FController.CloseApplication();
+    return TRunEnd::reFinished;
+  }
+  return TRunEnd::reNormal;
+}
+
+void TOnCHandler::StartScriptGeneration(int TabID, TOncTab& Tab, TCompleteItem& Step, TBaseProject& Project,
+                                        TCUAction Command) {
+  if (TProjectListItem* item = Tab.PMItem) {
+    Project.SetIgnoreDependents(item->IgnoreDependents);
+    Project.AllowDependDrop = item->AllowDependDrops;
+    item->AlertMsg.clear();
+    item->AlertMsgTarget.clear();
+    item->ItemStatus = TItemStatus::psNone;
+    item->DataItemStatus = TItemStatus::psNone;
+    item->GeneratingScript = true;
+    FController.UpdateVisibleRows(item);
+  }
+  Tab.CurrentOnC = &Step;
+  Tab.OnCThreading = true;
+  TOncCmdDone done;
+  if (Command != TCUAction::taMakeScriptAndRun)
+    done = [this, project = &Project](int Id, const TOncCmdResult& Result) { ScriptOncThreadDone(Id, Result, *project); };
+  FController.ReplayCmd(TabID, Command, TConnectSide::csiBoth, Project, std::move(done));
+}
+
+void TOnCHandler::HandleScriptResult(int TabID, TOncTab& Tab, const TOncCmdResult& Result, TBaseProject& Project) {
+  const auto action = ActionOf(Tab.CurrentOnC);
+  if (!action)
+    return;
+  if (*action == TCompAction::caSyncSave) {
+    ShowOncScript(Tab, Project, Result);
+    SaveScript(Project, Tab);
+  } else if (*action == TCompAction::caExecuteSync) {
+    Tab.OnCScriptErrors = 0;
+    ShowOncScript(Tab, Project, Result);
+    ExecuteScript(TabID, Project, Tab);
+  }
+}
+
+bool TOnCHandler::RunNextProject(TOncTab& Tab, TCompleteItem& Step, TBaseProject& Project) {
+  if (Tab.OnCScriptErrors > Step.ErrorThreshold && Step.ErrorAction == TCompErrorAction::caStopOnError) {
+    if (Tab.PMItem)
+      Tab.PMItem->ItemStatus = TItemStatus::psInternalFail;
+    FController.ShowPMAlert(Tab.PMItem,
+                            fmt::format("Error threshold reached and On Completion stopped ({})", Tab.OnCScriptErrors),
+                            TStatusResult::srCmdFailErr);
+    return false;
+  }
+  TProjectListItem* next = FController.FindProjectItem(Step.ItemName);
+  if (!next) {
+    SimpleLog("Project " + Step.ItemName + " was  not found in project list", Project, &Tab);
+    return false;
+  }
+  next->IsOnCComplete = false;
+  FController.RunProjectTab(*next);
+  return true;
+}
+
+TOnCHandler::TRunEnd TOnCHandler::CloseTabStep(int TabID, TOncTab& Tab, int Index, TBaseProject& Project) {
+  const TTabType close_type = Tab.TabType;
+  TProjectListItem* close_item = Tab.PMItem;
+  SQLDetail = nullptr;
+  TOnCompletion& steps = *Project.OnCompletion();
+  if (LaterStepIs(steps, Index + 1, {TCompAction::caQuit})) {
+    FinishOnCompletion(&Tab, /*PostDone=*/false);
+    FController.CloseApplication();
+    return TRunEnd::reFinished;
+  }
+  int next = -1;
+  if (LaterStepIs(steps, Index + 1, {TCompAction::caRunProject, TCompAction::caRunAfterScript}, &next)) {
+    Tab.CurrentOnC = steps.GetItem(next);
+    RunNextProject(Tab, *steps.GetItem(next), Project);
+  }
+  FinishOnCompletion(&Tab, /*PostDone=*/false);
+  FController.Queue().Post([this, TabID, close_item, close_type] { FController.CloseTab(TabID, close_item, close_type); });
+  return TRunEnd::reFinished;
+}
+
+void TOnCHandler::FinishOnCompletion(TOncTab* Tab, bool PostDone) {
+  if (!Tab)
+    return;
+  Tab->CurrentOnC = nullptr;
+  if (TProjectListItem* item = Tab->PMItem) {
+    item->AsCmdDone = false;
+    item->PreventOnComp = true;
+    item->SOC = TSyncOnComp::socNone;
+    item->SetNextOnCom(nullptr);
+    item->IsOnCComplete = true;
+  }
+  if (PostDone && Tab->Form)
+    PostStatus(Tab->TabID, "On Completion Events finished", /*End=*/true);
+}
+
+// ---- script steps ------------------------------------------------------------------------
+
+void TOnCHandler::ShowOncScript(TOncTab& Tab, TBaseProject& Project, const TOncCmdResult& Result) {
+  SQLDetail = nullptr;
+  TStdDataDisplay& runner = FController.OpenScriptTab(Tab, Project);
+  SQLDetail = &runner;
+  if (IsDataProject(Project)) {
+    runner.LoadFromFile(Result.ActiveScriptFileName);
+    while (!runner.PagesLoaded && FController.FindTabItemByID(Tab.TabID))
+      FController.Queue().WaitAndProcess(50);
+  } else {
+    runner.Load(Result.ActiveScript);
+  }
+}
+
+void TOnCHandler::SaveScript(TBaseProject& Project, TOncTab& Tab) {
+  TCompleteItem* step = Tab.CurrentOnC;
+  if (!step || !SQLDetail)
+    return;
+  std::string name = step->CalcFileName(step->ItemName, step, false, false);
+  if (name.empty())
+    return;
+  if (IsDataProject(Project)) {
+    if (FPreferences)
+      name = ResolveScriptSaveFilename(name, *FPreferences);
+    if (name.empty())
+      return;
+    step->ActualFileName = name;
+    step->FileRenamePending = true;
+    if (Tab.PMItem)
+      Tab.PMItem->AutoDeleteDS = false;
+    CliLogLine(Project, "Data script will be retained as " + name, 2);
+    return;
+  }
+  if (SQLDetail->Project() || SQLDetail->ScriptFromFile) {
+    SQLDetail->SaveScript(name);
+  } else if (FPreferences) {
+    // A runner made for a step has no project of its own to resolve the name with.
+    const std::string target = ResolveScriptSaveFilename(name, *FPreferences);
+    if (!target.empty()) {
+      TextFileEncoding::WriteTextFileWithPreamble(target, SQLDetail->ScriptText);
+      SQLDetail->ScriptActualFilename = target;
+    }
+  }
+  if (!SQLDetail->ScriptActualFilename.empty()) {
+    SimpleLog("Saved Deployment Script " + SQLDetail->ScriptActualFilename, Project, &Tab);
+    step->ActualFileName = SQLDetail->ScriptActualFilename;
+  } else {
+    SimpleLog("Saved Deployment Script " + name, Project, &Tab);
+  }
+}
+
+bool TOnCHandler::MoveDataScript(TBaseProject& Project, TOncTab& Tab) {
+  if (!IsDataProject(Project) || !SQLDetail)
+    return true;
+  TOnCompletion& steps = *Project.OnCompletion();
+  TCompleteItem* pending = nullptr;
+  for (int i = 0; i < steps.Count() && !pending; ++i) {
+    TCompleteItem* step = steps.GetItem(i);
+    if (ActionOf(step) == TCompAction::caSyncSave && step->FileRenamePending && !step->ActualFileName.empty())
+      pending = step;
+  }
+  if (!pending)
+    return true;
+  const std::string source = SQLDetail->ScriptFilename;
+  const std::string destination = pending->ActualFileName;
+  std::error_code ec;
+  if (!source.empty() && fs::exists(source, ec) && fs::exists(destination, ec) && fs::equivalent(source, destination, ec)) {
+    if (Tab.PMItem) {
+      Tab.PMItem->ScriptFilename = destination;
+      Tab.PMItem->AutoDeleteDS = false;
+    }
+    SQLDetail->ScriptActualFilename = destination;
+    pending->FileRenamePending = false;
+    return true;
+  }
+  if (source.empty() || !fs::exists(source, ec)) {
+    SimpleLog("Unable to save the generated data script because the source file was not found: " + source, Project, &Tab);
+    return false;
+  }
+  fs::rename(source, destination, ec);
+  if (ec == std::errc::cross_device_link) {
+    ec.clear();
+    fs::copy_file(source, destination, fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+      fs::remove(source, ec);
+  }
+  if (ec) {
+    SimpleLog(fmt::format("Unable to rename generated data script from {} to {} ({})", source, destination, ec.message()),
+              Project, &Tab);
+    return false;
+  }
+  SQLDetail->ScriptFilename = destination;
+  SQLDetail->ScriptActualFilename = destination;
+  if (Tab.PMItem) {
+    Tab.PMItem->ScriptFilename = destination;
+    Tab.PMItem->AutoDeleteDS = false;
+  }
+  if (TBaseConnection* target = Project.TargetConnection())
+    target->QueryFileName = destination;
+  pending->FileRenamePending = false;
+  SimpleLog("Saved Deployment Script " + destination, Project, &Tab);
+  return true;
+}
+
+void TOnCHandler::ExecuteScript(int TabID, TBaseProject& Project, TOncTab& Tab) {
+  TBaseConnection* target = Project.TargetConnection();
+  if (!SQLDetail || (Project.ProjectType() != TProjectType::ptSchemaCompare && !IsDataProject(Project)))
+    return;
+  if (!target) {
+    SimpleLog("The sync script was not executed: the project has no target connection", Project, &Tab);
+    return;
+  }
+  const bool data = IsDataProject(Project);
+  std::string file;
+  if (data) {
+    target->QueryFileName = SQLDetail->ScriptFilename;
+    target->ExecScriptAction = TExecScriptAction::esaRunQryFile;
+    target->MaxRecords = 1;
+    file = SQLDetail->ScriptFilename;
+  } else {
+    target->ObjectQuery = SQLDetail->ScriptText;
+    target->ExecScriptAction = TExecScriptAction::esaRunQuery;
+  }
+  target->ExecScriptWorkflow = TExecScriptWorkflow::eswScriptBatch;
+  if (TProjectListItem* item = Tab.PMItem) {
+    (data ? item->DataScripting : item->Scripting) = true;
+    FController.UpdateVisibleRows(item);
+  }
+  Tab.OnCThreading = true;
+  Tab.OnCDoLog = true;
+  if (Tab.Form)
+    Tab.Form->ShowOnCStatus("Starting sync", false);
+  Tab.TabBarTag = 21;
+  FController.Interact().Interact(TabID, *target, file,
+                                  [this, project = &Project](int Id, TInteractReport& Report, bool& Cancel) {
+                                    OncTabFlow(Id, Report, Cancel, *project);
+                                  });
+}
+
+// ---- completion callbacks ----------------------------------------------------------------
+
+void TOnCHandler::ScriptOncThreadDone(int TabID, const TOncCmdResult& Result, TBaseProject& Project) {
+  TOncTab* tab = FController.FindTabItemByID(TabID);
+  if (!tab)
+    return;
+  tab->OnCThreading = false;
+  if (TProjectListItem* item = tab->PMItem) {
+    item->GeneratingScript = false;
+    item->Scripting = false;
+    item->DataScripting = false;
+    FController.StopItemRun(item);
+  }
+  tab->TabBarTag = 0;
+  PostStatus(TabID, "Running On Completion Events...");
+  switch (Result.Action) {
+  case TCUAction::taPrint:
+    SQLDetail = nullptr;
+    Project.BrowserObject = nullptr;
+    CommandCheck(*tab, Project, Result.Status, "Report creation failed", Result.Message);
+    return;
+  case TCUAction::taSaveSnapshot:
+    CommandCheck(*tab, Project, Result.Status, "Snapshot creation failed", Result.Message);
+    return;
+  default:
+    break;
+  }
+  if (!IsFailure(Result.Status)) {
+    if (tab->CurrentOnC)
+      FController.PostPassThrough(TabID, Result, Project);
+    return;
+  }
+  StepFailed(tab, Project, "Script generation failed for On Completion step " + StepDescription(tab->CurrentOnC));
+}
+
+void TOnCHandler::OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, TBaseProject& Project) {
+  (void)Project;
+  TOncTab* tab = FController.FindTabItemByID(TabID);
+  if (!tab)
+    return;
+  if (FController.CheckForCancel(*tab))
+    Cancel = true;
+  auto ended = [&] {
+    tab->OnCThreading = false;
+    if (TProjectListItem* item = tab->PMItem) {
+      item->Scripting = false;
+      item->DataScripting = false;
+      FController.StopItemRun(item);
+    }
+  };
+  if (Report.Row) {
+    const std::string text =
+        Report.Msg ? *Report.Msg : (Report.Row->ColData.empty() ? std::string() : Report.Row->ColData.front());
+    switch (Report.Status) {
+    case TDataStatus::dsError:
+      ++tab->OnCScriptErrors;
+      tab->OnCErrors += "\r\n" + text;
+      tab->TabBarTag = 0;
+      PostStatus(TabID, text);
+      break;
+    case TDataStatus::dsRow:
+    case TDataStatus::dsExecute:
+    case TDataStatus::dsPrint:
+    case TDataStatus::dsBatchPrint:
+      FController.ShowPMAlert(tab->PMItem, text, TStatusResult::srFlowProgress);
+      if (Report.Status == TDataStatus::dsPrint)
+        PostStatus(TabID, text);
+      break;
+    case TDataStatus::dsDone:
+    case TDataStatus::dsPleaseStop:
+      ended();
+      break;
+    default:
+      break;
+    }
+    Report.Row.reset();
+    return;
+  }
+  if (Report.Header) {
+    Report.Header.reset();
+    return;
+  }
+  if (Report.Status == TDataStatus::dsError) {
+    // A failure before the run started (the connection data did not validate) has no record.
+    ++tab->OnCScriptErrors;
+    tab->OnCErrors += "\r\n" + Report.Msg.value_or("");
+    return;
+  }
+  if (Report.Status == TDataStatus::dsDone || Report.Status == TDataStatus::dsPleaseStop || Report.IsEnd()) {
+    PostStatus(TabID, "Script complete");
+    FController.Queue().Post([this, TabID] {
+      if (TOncTab* t = FController.FindTabItemByID(TabID); t && t->Form && !t->Closed)
+        t->Form->ScriptExecuted();
+    });
+    ended();
+    tab->TabBarTag = 0;
+  }
+}
+
+} // namespace orv

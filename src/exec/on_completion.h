@@ -1,0 +1,112 @@
+#pragma once
+// TOnCHandler: works through a project's On Completion steps after a comparison run: shows,
+// saves or executes the script, writes reports, sends e-mail, saves snapshots, runs a custom
+// script, exports data, starts the next project, closes the tab or quits; it logs each step and
+// merges failures into the command-line exit code.
+
+#include "exec/interact.h"
+#include "exec/on_completion_controller.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class TBaseProject;
+class TCompleteItem;
+class TPreferences;
+class TStdDataDisplay;
+class TMailSender;
+
+/// The log text of a step ("save sync script", "run project \"P\"", ...); "unknown action"
+/// for nil.
+std::string StepDescription(const TCompleteItem* Step);
+
+/// Text with every password it may hold replaced by asterisks: the values in Secrets, and the
+/// value after "password=", "pwd=" (any case, "=" or ":").
+std::string MaskSecrets(const std::string& Text, const std::vector<std::string>& Secrets);
+
+class TOnCHandler {
+public:
+  TOnCHandler(TOncController& Controller, TPreferences* Preferences);
+  ~TOnCHandler();
+  TOnCHandler(const TOnCHandler&) = delete;
+  TOnCHandler& operator=(const TOnCHandler&) = delete;
+
+  /// The runner holding the script of the current run, or during a report step nil. Not owned.
+  TStdDataDisplay* SQLDetail = nullptr;
+  /// ProcessOnComplete calls in progress.
+  int32_t ActiveOnC = 0;
+  /// The longest wait for an e-mail to be sent, after which the step gives up.
+  int MailWaitMs = 120000;
+  /// The date-time of log lines; the locale's short date and long time unless replaced.
+  std::function<std::string()> DateTimeText;
+
+  /// A tab command has finished: runs the project's steps, or completes a step's command.
+  void ProcessOnComplete(int TabID, TCUAction Action, TConnectSide Side, const TOncCmdResult* Data,
+                         TBaseProject& Project, TStatusResult Status);
+  /// The completion of every worker command a step starts.
+  void ScriptOncThreadDone(int TabID, const TOncCmdResult& Result, TBaseProject& Project);
+  /// The rows of a script a step executes.
+  void OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, TBaseProject& Project);
+
+  // ---- logs ----
+  /// The command-line log: written when the command line asks for a log at Level or above.
+  void CliLogLine(const TBaseProject& Project, const std::string& Text, int Level);
+  /// A line of the project's run log, when the project logs.
+  void SimpleLog(const std::string& Text, const TBaseProject& Project, const TOncTab* Tab);
+  bool ShouldLog(const TBaseProject& Project, const TOncTab* Tab) const;
+  /// The script log after a step that executed a script.
+  void LogExecScript(TBaseProject& Project, TOncTab& Tab, const TCompleteItem& Step);
+  /// The error file LogExecScript wrote last; empty when none.
+  const std::string& LastErrorFile() const { return FLastErrorFile; }
+
+private:
+  enum class TRunEnd { reNormal, reFinished, reStopped };
+
+  TRunEnd RunSteps(int TabID, TCUAction Action, TBaseProject& Project);
+  TRunEnd PerformStep(int TabID, TOncTab& Tab, TCompleteItem& Step, int Index, TCUAction Action,
+                      TBaseProject& Project, bool& ExecutedScript);
+  /// False when the tab closed or went while the step ran.
+  bool WaitWhileStepRuns(int TabID);
+  bool NeedsAutoScript(TOncTab& Tab, int From, TCUAction Action, TBaseProject& Project) const;
+  void HandleScriptResult(int TabID, TOncTab& Tab, const TOncCmdResult& Result, TBaseProject& Project);
+  void StartScriptGeneration(int TabID, TOncTab& Tab, TCompleteItem& Step, TBaseProject& Project, TCUAction Command);
+  bool RunNextProject(TOncTab& Tab, TCompleteItem& Step, TBaseProject& Project);
+  TRunEnd CloseTabStep(int TabID, TOncTab& Tab, int Index, TBaseProject& Project);
+  void FinishOnCompletion(TOncTab* Tab, bool PostDone);
+  void PostStatus(int TabID, const std::string& Text, bool End = false);
+  /// A step that failed: run and command-line logs, an alert, exit code 2.
+  void StepFailed(TOncTab* Tab, TBaseProject& Project, const std::string& Text);
+  std::string Now() const;
+
+  // ---- script steps ----
+  void ShowOncScript(TOncTab& Tab, TBaseProject& Project, const TOncCmdResult& Result);
+  void SaveScript(TBaseProject& Project, TOncTab& Tab);
+  void ExecuteScript(int TabID, TBaseProject& Project, TOncTab& Tab);
+  bool MoveDataScript(TBaseProject& Project, TOncTab& Tab);
+
+  // ---- report, e-mail, snapshot, custom script and bulk export (on_completion_steps.cpp) ----
+  void PrintReport(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab);
+  void DoEmail(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab);
+  void SaveSnapshot(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab);
+  void ExecuteCustomScript(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab);
+  void RunBulkExport(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab);
+  void CommandCheck(TOncTab& Tab, TBaseProject& Project, TStatusResult Status, const std::string& Failure,
+                    const std::string& Why);
+  std::vector<std::string> AddAttachments(const TCompleteItem& Step, TBaseProject& Project, const TOncTab& Tab,
+                                          std::vector<std::string>& Temporary);
+  std::string ResolveAttachment(const std::string& Entry, TBaseProject& Project) const;
+  std::vector<std::string> Secrets(const TBaseProject& Project, const TOncTab* Tab) const;
+  void WriteErrorFile(const std::string& FileName, const TOncTab& Tab);
+
+  TOncController& FController;
+  TPreferences* FPreferences;
+  std::string FLastErrorFile;
+  std::vector<std::unique_ptr<TMailSender>> FStalledSenders;
+};
+
+} // namespace orv

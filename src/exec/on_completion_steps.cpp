@@ -1,0 +1,361 @@
+// The On Completion steps that do not concern the sync script itself: report, e-mail, snapshot,
+// custom script and bulk export.
+
+#include "exec/on_completion.h"
+
+#include "exec/mail_sender.h"
+#include "exec/report/base_print.h"
+
+#include "core/cmd_line_data.h"
+#include "core/log_file.h"
+#include "core/main_thread_queue.h"
+#include "core/preferences.h"
+#include "core/utility_helper.h"
+#include "core/web_settings.h"
+#include "model/connection.h"
+#include "model/on_completion.h"
+#include "platform/safe_file.h"
+#include "project/base_project.h"
+#include "project/project_list.h"
+#include "project/schema_compare_project.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include <unistd.h>
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lower(std::string_view Text) {
+  std::string out(Text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+std::string Trim(std::string_view Text) { return std::string(Utility::Helper::TrimText(Text)); }
+
+bool IsComparisonKind(TProjectType Type) {
+  return Type == TProjectType::ptSchemaCompare || Type == TProjectType::ptDataCompare;
+}
+
+/// Comma text: entries split at commas, an entry in double quotes may hold commas and blanks.
+std::vector<std::string> CommaEntries(const std::string& Text) {
+  std::vector<std::string> entries;
+  std::string current;
+  bool quoted = false;
+  for (char c : Text) {
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (c == ',' && !quoted) {
+      if (!Trim(current).empty())
+        entries.push_back(Trim(current));
+      current.clear();
+      continue;
+    }
+    current += c;
+  }
+  if (!Trim(current).empty())
+    entries.push_back(Trim(current));
+  return entries;
+}
+
+std::optional<TTabPrintAction> ReportKind(TCompPrintAction Action) {
+  switch (Action) {
+  case TCompPrintAction::paSchemaSrc:
+    return TTabPrintAction::tpaSCSource;
+  case TCompPrintAction::paCompSchema:
+    return TTabPrintAction::tpaSCCompareSummary;
+  case TCompPrintAction::paCoSchemaDetail:
+    return TTabPrintAction::tpaSCCompareDetails;
+  case TCompPrintAction::paData:
+    return TTabPrintAction::tpaDCSummary;
+  case TCompPrintAction::paDataDetail:
+    return TTabPrintAction::tpaDCDetails;
+  case TCompPrintAction::paSchemaTgt:
+    return TTabPrintAction::tpaSCTarget;
+  case TCompPrintAction::paScript:
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
+void TOnCHandler::CommandCheck(TOncTab& Tab, TBaseProject& Project, TStatusResult Status, const std::string& Failure,
+                               const std::string& Why) {
+  if (Status != TStatusResult::srCmdFail && Status != TStatusResult::srCmdFailErr)
+    return;
+  // The alert keeps its fixed text; the logs also say why.
+  if (!Why.empty()) {
+    SimpleLog(Failure + ": " + Why, Project, &Tab);
+    CliLogLine(Project, Failure + ": " + Why, 2);
+  }
+  StepFailed(&Tab, Project, Failure);
+}
+
+void TOnCHandler::PrintReport(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab) {
+  const std::optional<TTabPrintAction> kind = ReportKind(Step.PrintAction);
+  if (!kind)
+    throw std::runtime_error("The On Completion report step cannot make a report of the script");
+  TPrintData request;
+  request.PrintAction = *kind;
+  request.AsHTML = true;
+  request.IgnoreFilters = false;
+  request.IgnoreChecked = false;
+  if (Tab.Form && Tab.Form->Kind() == TProjectType::ptSchemaCompare)
+    request.ATree = const_cast<TReportTree*>(Tab.Form->ResultTree());
+  request.AName = Step.CalcFileName(Step.ItemName, &Step, false, false);
+  PostStatus(TabID, "Generating report");
+  // The report builds off-screen; no script is held while it runs.
+  SQLDetail = nullptr;
+  Project.AddPrintItem(request);
+  Tab.OnCThreading = true;
+  FController.ReplayCmd(TabID, TCUAction::taPrint, TConnectSide::csiBoth, Project,
+                        [this, project = &Project](int Id, const TOncCmdResult& Result) {
+                          ScriptOncThreadDone(Id, Result, *project);
+                        });
+}
+
+void TOnCHandler::SaveSnapshot(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab) {
+  PostStatus(TabID, "Saving snapshot");
+  const std::string name = Step.CalcFileName(Step.ItemName, &Step, false, false);
+  if (name.empty()) {
+    SimpleLog("No snapshot was saved: the step's file name is empty", Project, &Tab);
+    return;
+  }
+  const auto action = Step.Action();
+  auto* compare = dynamic_cast<TSchemaCompareProject*>(&Project);
+  TBaseConnection* connection = nullptr;
+  TConnectSide side = TConnectSide::csiSource;
+  if (Project.ProjectType() == TProjectType::ptSchemaCompare && compare) {
+    if (action == TCompAction::caSaveSrcSnap) {
+      if (!Project.SourceSchema()) {
+        SimpleLog("No snapshot was saved: the source schema is not loaded", Project, &Tab);
+        return;
+      }
+      connection = Project.SourceConnection();
+    } else if (action == TCompAction::caSaveTgtSnap) {
+      if (!compare->TargetSchema()) {
+        SimpleLog("No snapshot was saved: the target schema is not loaded", Project, &Tab);
+        return;
+      }
+      connection = compare->TargetConnection();
+      side = TConnectSide::csiTarget;
+    }
+  } else if (Project.ProjectType() == TProjectType::ptSchemaView && action == TCompAction::caSaveSnap) {
+    if (!Project.SourceSchema()) {
+      SimpleLog("No snapshot was saved: the schema is not loaded", Project, &Tab);
+      return;
+    }
+    connection = Project.SourceConnection();
+  }
+  if (!connection)
+    return;
+  connection->SnapshotName = name;
+  Tab.OnCThreading = true;
+  FController.ReplayCmd(TabID, TCUAction::taSaveSnapshot, side, Project,
+                        [this, project = &Project](int Id, const TOncCmdResult& Result) {
+                          ScriptOncThreadDone(Id, Result, *project);
+                        });
+}
+
+std::string TOnCHandler::ResolveAttachment(const std::string& Entry, TBaseProject& Project) const {
+  // Identities are hashes and may be negative; only -1 means there is none.
+  const int32_t ocid = TCompleteItem::GetFileNameOCID(Entry);
+  if (ocid == -1)
+    return {};
+  std::string name;
+  if (ocid == 0) {
+    name = Project.LogFileName();
+  } else {
+    const TCompleteItem* step = Project.OnCompletion() ? Project.OnCompletion()->GetItemFromOCID(ocid) : nullptr;
+    if (!step)
+      return {};
+    if (!step->ActualFileName.empty()) {
+      name = step->ActualFileName;
+    } else {
+      std::string folder =
+          FPreferences && FPreferences->LarchFolders() ? FPreferences->LarchFolders()->ReportFolder : std::string();
+      if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+      if (!folder.empty() && Lower(step->ItemName).find(Lower(folder)) != std::string::npos)
+        name = step->CalcFileName(step->ItemName, step, false, false);
+      else
+        name = step->CalcFileName(folder + Trim(step->ItemName), step, false, false);
+    }
+  }
+  if (!name.empty() && !fs::path(name).has_extension())
+    name += ".html";
+  return name;
+}
+
+std::vector<std::string> TOnCHandler::AddAttachments(const TCompleteItem& Step, TBaseProject& Project,
+                                                     const TOncTab& Tab, std::vector<std::string>& Temporary) {
+  std::vector<std::string> files;
+  const std::string log = Project.LogFileName();
+  for (const std::string& entry : CommaEntries(Step.AttachmentList)) {
+    std::string file;
+    if (entry.find('{') != std::string::npos)
+      file = ResolveAttachment(entry, Project);
+    if (file.empty())
+      file = entry;
+    SimpleLog("Attachment " + file, Project, &Tab);
+    std::error_code ec;
+    if (file == log && fs::exists(file, ec)) {
+      // The log goes out with its passwords masked, as a copy of its own.
+      const fs::path folder = fs::temp_directory_path() / ("orv-mail-" + std::to_string(::getpid()) + "-" +
+                                                           std::to_string(Temporary.size()) + "-" +
+                                                           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+      fs::create_directories(folder, ec);
+      const fs::path copy = folder / fs::path(file).filename();
+      platform::WriteFileAtomic(copy, MaskSecrets(ReadLogFile(file), Secrets(Project, &Tab)));
+      Temporary.push_back(folder.string());
+      file = copy.string();
+    }
+    files.push_back(file);
+  }
+  return files;
+}
+
+void TOnCHandler::DoEmail(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab) {
+  if (!Tab.Form)
+    return;
+  if (IsComparisonKind(Project.ProjectType()) && Tab.Form->CurrentTotalSelected() < 1 && Step.EmailOnDiff) {
+    SimpleLog("No e-mail was sent: the comparison found no selected differences", Project, &Tab);
+    return;
+  }
+  // The editor's labels: 1 "Send when Command Line", 2 "Send only when using GUI".
+  const bool command_line = FController.IsCommandLineRun();
+  if ((Step.RunState == 1 && !command_line) || (Step.RunState == 2 && command_line))
+    return;
+  PostStatus(TabID, "Sending email");
+  TLarchSmtpSettings settings;
+  if (FPreferences && FPreferences->Email()) {
+    const TLarchSmtpSettings& account = *FPreferences->Email();
+    settings.Server = account.Server;
+    settings.Port = account.Port;
+    settings.User = account.User;
+    settings.SetPassword(account.GetPassword());
+    settings.Email_Sender = account.Email_Sender;
+  }
+  if (settings.Port == 0)
+    settings.Port = 2525;
+  settings.SetUseTLS(true);
+
+  TMailMessage message;
+  message.ToList = Step.EmailTo;
+  message.CCList = Step.EmailCC;
+  message.BCCList = Step.EmailBCC;
+  message.Subject = Step.CalcFileName(Step.Subject, &Step, false, /*NoFileStrip=*/true);
+  message.Body = Step.Body;
+  if (Step.Action() == TCompAction::caEmailLog) {
+    const std::string marker = "<Will Insert Log Here>";
+    const std::string log = MaskSecrets(ReadLogFile(Project.LogFileName()), Secrets(Project, &Tab));
+    for (size_t at = message.Body.find(marker); at != std::string::npos; at = message.Body.find(marker, at + log.size()))
+      message.Body.replace(at, marker.size(), log);
+  }
+  std::vector<std::string> temporary;
+  message.Attachments = AddAttachments(Step, Project, Tab, temporary);
+  auto cleanup = [&] {
+    for (const auto& folder : temporary) {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
+  };
+
+  std::unique_ptr<TMailSender> sender = MakeMailSender(settings, FController.Queue());
+  if (!sender) {
+    cleanup();
+    StepFailed(&Tab, Project, "The e-mail was not sent: this program has no mail sender");
+    return;
+  }
+  auto outcome = std::make_shared<std::optional<std::pair<bool, std::string>>>();
+  sender->Send(message, [outcome](bool Success, const std::string& Error) { *outcome = std::make_pair(Success, Error); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(MailWaitMs);
+  while ((!outcome->has_value() || sender->Busy()) && std::chrono::steady_clock::now() < deadline)
+    FController.Queue().WaitAndProcess(50);
+  cleanup();
+  if (!outcome->has_value())
+    StepFailed(&Tab, Project, "The e-mail was not sent: the mail server did not answer in time");
+  else if (!(*outcome)->first)
+    StepFailed(&Tab, Project, "The e-mail was not sent: " + MaskSecrets((*outcome)->second, Secrets(Project, &Tab)));
+  else
+    SimpleLog("E-mail sent to " + Step.EmailTo, Project, &Tab);
+  if (sender->Busy()) // it must outlive its send: one that never reported stays with the handler
+    FStalledSenders.push_back(std::move(sender));
+  PostStatus(TabID, "Running On Completion events...");
+}
+
+void TOnCHandler::ExecuteCustomScript(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab) {
+  if (Trim(Step.ExecScript).empty())
+    return;
+  if (Step.ExecScriptState == 0) {
+    if (Step.GetHashScript() != Step.ExecScriptHash) {
+      SimpleLog("Exec script hash compare failed - check the project", Project, &Tab);
+      CliLogLine(Project, "Exec script hash compare failed - check the project", 2);
+      if (Tab.PMItem)
+        Tab.PMItem->ItemStatus = TItemStatus::psInternalFail;
+      FController.ShowPMAlert(Tab.PMItem, "Custom script does not match hash", TStatusResult::srCmdFailErr);
+      FController.UpdateCmdLineExitCode(kExitCannotProcess, Project.FullFileName(), false);
+      return;
+    }
+    SimpleLog("Custom script hash verified", Project, &Tab);
+  }
+  const TOnCompletion* completion = Project.OnCompletion();
+  if ((Tab.PMItem && Tab.PMItem->DoDefaultLog) || (completion && completion->Active && completion->ActiveLog)) {
+    const std::string log = Trim(Project.LogFileName());
+    TLogFile file;
+    if (!log.empty() && file.Open(log, /*Append=*/true, /*NoHeader=*/false)) {
+      file.WriteLine("Begin execute a custom script", false);
+      file.WriteLine("Script starts with : " + Step.ExecScript.substr(0, 30), true);
+    }
+  }
+  TBaseConnection* connection = Step.ExecScriptOnSrc ? Project.SourceConnection()
+                                : IsComparisonKind(Project.ProjectType()) ? Project.TargetConnection()
+                                                                          : nullptr;
+  if (!connection) {
+    SimpleLog("The custom script was not run: the project has no such connection", Project, &Tab);
+    return;
+  }
+  connection->ObjectQuery = Step.ExecScript;
+  connection->ExecScriptAction = TExecScriptAction::esaRunQuery;
+  connection->ExecScriptWorkflow = TExecScriptWorkflow::eswScriptBatch;
+  if (TProjectListItem* item = Tab.PMItem) {
+    item->Scripting = true;
+    FController.UpdateVisibleRows(item);
+  }
+  Tab.OnCThreading = true;
+  Tab.OnCDoLog = true;
+  if (Tab.Form)
+    Tab.Form->ShowOnCStatus("Starting sync", false);
+  FController.Interact().Interact(TabID, *connection, "",
+                                  [this, project = &Project](int Id, TInteractReport& Report, bool& Cancel) {
+                                    OncTabFlow(Id, Report, Cancel, *project);
+                                  });
+}
+
+void TOnCHandler::RunBulkExport(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab) {
+  if (!Tab.Form || Tab.Form->Kind() != TProjectType::ptDataCompare)
+    return;
+  PostStatus(TabID, "Running Bulk Data Export");
+  if (!Tab.Form->ProcessBulkDataOnC(Step)) {
+    StepFailed(&Tab, Project, "Bulk data export is not available in this build");
+    return;
+  }
+  if (TOncTab* tab = FController.FindTabItemByID(TabID); tab && tab->Form)
+    PostStatus(TabID, "Completed Bulk Data Export");
+}
+
+} // namespace orv

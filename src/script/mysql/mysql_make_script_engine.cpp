@@ -1,0 +1,803 @@
+#include "script/mysql/mysql_make_script_engine.h"
+
+#include "script/compare_links.h"
+#include "script/mysql/mysql_quote.h"
+#include "script/mysql/mysql_script_manager.h"
+
+#include "core/text_compare.h"
+#include "model/column.h"
+#include "model/constraint.h"
+#include "model/extended_property.h"
+#include "model/foreign_key.h"
+#include "model/index.h"
+#include "model/mysql/mysql_definitions.h"
+#include "model/mysql/mysql_full_text.h"
+#include "model/mysql/mysql_table.h"
+#include "model/permission.h"
+#include "model/role.h"
+#include "model/routines.h"
+#include "model/schema.h"
+#include "model/table.h"
+#include "model/trigger.h"
+#include "model/view.h"
+#include "project/base_project.h"
+#include "project/mysql_options.h"
+#include "project/options.h"
+
+#include <fmt/format.h>
+
+#include <map>
+
+namespace orv {
+
+using D = TDescription;
+using S = TObjectStatus;
+
+std::unique_ptr<TScriptManager> TMySQL_MakeScriptEngine::CreateManager() {
+  return std::make_unique<TMySQLScriptManager>(FSourceSchema, FTargetSchema, FSystemSettings,
+                                               false);
+}
+
+const TDialectSteps& TMySQL_MakeScriptEngine::Steps() const {
+  static const TDialectSteps steps = [] {
+    TDialectSteps s;
+    // Late drops are placed as creates so that they run after the creates.
+    s.Drops[TObjectType::otRole] = {TStepSide::ssCreate, D::tdDropRole};
+    s.Drops[TObjectType::otPartitionFunction] = {TStepSide::ssCreate, D::tdDropPartitionLater};
+    s.Drops[TObjectType::otPartitionScheme] = {TStepSide::ssCreate, D::tdDropPartitionLater};
+    s.Creates[TObjectType::otView] = {TStepSide::ssCreate, D::tdCreateView};
+    s.Creates[TObjectType::otRule] = {TStepSide::ssCreate, D::tdCreateRule};
+    s.Creates[TObjectType::otSchema] = {TStepSide::ssCreate, D::tdCreateSchema};
+    // An early create is placed as a drop.
+    s.Creates[TObjectType::otRole] = {TStepSide::ssDrop, D::tdCreateRole};
+    return s;
+  }();
+  return steps;
+}
+
+bool TMySQL_MakeScriptEngine::IgnoreCase() const { return IgnoreNCase; }
+
+bool TMySQL_MakeScriptEngine::ScriptDropItem(TMakeItem&, TCompareResult&, TBaseObject* Object) {
+  if (!Object)
+    return true;
+  switch (Object->ObjectType()) {
+  case TObjectType::otTable:
+    Trace(9310);
+    if (FTargetSchema)
+      ProtectReferencingFKs(&FTargetSchema->Tables(), Object, "", 0, true);
+    FScripter->NewDropScript(Object, nullptr, D::tdDropAllFKs);
+    FScripter->NewDropScript(Object, nullptr, D::tdDropTable);
+    return true;
+  case TObjectType::otView:
+    FScripter->NewDropScript(Object, nullptr, D::tdDropView);
+    return true;
+  case TObjectType::otSchema:
+    FScripter->NewScript(Object, nullptr, Object, nullptr, D::tdNone, D::tdDropSchema, false);
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool TMySQL_MakeScriptEngine::ScriptCreateItem(TMakeItem&, TCompareResult&, TBaseObject* Object) {
+  if (!Object)
+    return true;
+  if (Object->ObjectType() != TObjectType::otTable)
+    return false;
+  Trace(9311);
+  if (FTargetSchema)
+    ProtectReferencingFKs(&FTargetSchema->Tables(), Object, "", 0, false);
+  AddNeededColumnUDTs(Object);
+  FScripter->NewCreateScript(Object, nullptr, D::tdCreateObject);
+  ScriptNewTableSubItems(Object);
+  return true;
+}
+
+void TMySQL_MakeScriptEngine::ScriptAlterItem(TMakeItem& Item, TCompareResult& Result,
+                                              bool& ReCreate) {
+  switch (static_cast<TObjectType>(Item.ObjectKind)) {
+  case TObjectType::otTable:
+    Trace(9312);
+    ScriptModifiedTable(Result, ReCreate, false);
+    return;
+  case TObjectType::otDDLTrigger:
+    ScriptModifiedTrigger(Result);
+    return;
+  default:
+    ScriptModifiedObject(Result, DropAndRecreateForced() || Item.ForceRecreate);
+    return;
+  }
+}
+
+// ---- Changed tables ------------------------------------------------------------------------
+
+bool TMySQL_MakeScriptEngine::AutoIncrementChanged(const TBaseTable& Source,
+                                                   const TBaseTable& Target) {
+  const auto* options =
+      FProject && FProject->Options()
+          ? dynamic_cast<const TMySQLTableOptions*>(FProject->Options()->GetTableOptions())
+          : nullptr;
+  const auto* s = dynamic_cast<const TMySQLTable*>(&Source);
+  const auto* t = dynamic_cast<const TMySQLTable*>(&Target);
+  if (!options || options->IgnoreAutoInc || !s || !t)
+    return false;
+  if (s->AutoInc < t->AutoInc) {
+    FScripter->AddAlert(TErrorState::esBad, "Auto Increment",
+                        fmt::format("{} has Source Auto Increment {} is smaller than Target at {} "
+                                    "and cannot be updated. See options to exclude from compare",
+                                    s->DisplayName(), s->AutoInc, t->AutoInc),
+                        -1, s->DisplayName(), false);
+    return false;
+  }
+  return s->AutoInc != t->AutoInc;
+}
+
+bool TMySQL_MakeScriptEngine::ScriptModifiedTable(TCompareResult& ResValue, bool& ReCreate,
+                                                  bool CheckOnly) {
+  ReCreate = false;
+  auto* source = dynamic_cast<TMySQLTable*>(SourceOf(ResValue));
+  auto* target = dynamic_cast<TMySQLTable*>(TargetOf(ResValue));
+  const auto* options =
+      FProject && FProject->Options()
+          ? dynamic_cast<const TMySQLTableOptions*>(FProject->Options()->GetTableOptions())
+          : nullptr;
+  if (options && source && target) {
+    if (!options->IgnoreCollation && (source->BaseCollation != target->BaseCollation ||
+                                      source->BaseCharSet != target->BaseCharSet))
+      ReCreate = true;
+    if (!options->IgnorePartitions) {
+      const TBaseList& sp = source->Partitions();
+      const TBaseList& tp = target->Partitions();
+      if (sp.Count() != tp.Count())
+        ReCreate = true;
+      for (int i = 0; !ReCreate && i < sp.Count() && i < tp.Count(); ++i) {
+        const auto* a = sp.As<TMySQLTablePartition>(i);
+        const auto* b = tp.As<TMySQLTablePartition>(i);
+        // Any change of the partitioning (method, expression, bounds, sub-partitions) is
+        // written by the rebuild: the table's CREATE carries the whole clause.
+        if (a && b &&
+            (a->PMethod != b->PMethod || a->Expression != b->Expression ||
+             a->Description != b->Description || a->GetName() != b->GetName() ||
+             a->SubPMethod != b->SubPMethod || a->SubExpression != b->SubExpression ||
+             a->SubName != b->SubName))
+          ReCreate = true;
+      }
+    }
+    // A new storage engine is a new table: the rebuild keeps the rows.
+    if (!options->IgnoreEngine && LowerCaseAscii(source->Engine) != LowerCaseAscii(target->Engine))
+      ReCreate = true;
+  }
+  const bool answer = TMakeScriptEngine::ScriptModifiedTable(ResValue, ReCreate, CheckOnly);
+  if (ReCreate || CheckOnly || !source || !target)
+    return answer;
+  // Both table-level changes are written: one left out would stay a difference.
+  if (AutoIncrementChanged(*source, *target))
+    FScripter->NewScript(source, source, target, target, D::tdNone, D::tdAlterAutoInc, false);
+  if (source->TableComment != target->TableComment)
+    FScripter->NewScript(source, source, target, target, D::tdNone, D::tdAlterComment, false);
+  return answer;
+}
+
+void TMySQL_MakeScriptEngine::ScriptReCreateTable(TCompareResult& ResValue,
+                                                  TDescription NewAction) {
+  FInRebuild = true;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } reset{FInRebuild};
+  // The rebuild writes the source's checks itself, after the new table takes the old name.
+  TMakeScriptEngine::ScriptReCreateTable(ResValue, NewAction);
+}
+
+bool TMySQL_MakeScriptEngine::TableMod_CheckRemove(TCompareResult& Item, TCompareResult& ResValue) {
+  if (TMakeScriptEngine::TableMod_CheckRemove(Item, ResValue))
+    return true;
+  auto* table = dynamic_cast<TBaseTable*>(TargetOf(ResValue));
+  TBasicObject* target = TargetOf(Item);
+  if (!target || !FScripter)
+    return false;
+  TDependSorter2* drop = FScripter->DependSortDrop();
+  if (auto* index = dynamic_cast<TIndex*>(target)) {
+    if (FTargetSchema)
+      ProtectReferencingFKs(&FTargetSchema->Tables(), index->InTableView, index->IndexName(), 1,
+                            false);
+    ProtectIndexDependents(index, index->InTableView, false);
+    ProtectDrop(drop, index, table, D::tdDropIndex);
+    return true;
+  }
+  ProtectDrop(drop, target, table, D::tdDropTableItem);
+  return true;
+}
+
+bool TMySQL_MakeScriptEngine::TableMod_CheckNew(TCompareResult& Item, TCompareResult& ResValue) {
+  if (TMakeScriptEngine::TableMod_CheckNew(Item, ResValue))
+    return true;
+  auto* table = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
+  TBasicObject* source = SourceOf(Item);
+  if (!source || !FScripter)
+    return false;
+  auto* index = dynamic_cast<TIndex*>(source);
+  if (!index) {
+    FScripter->NewCreateScript(source, table, D::tdCreateTableItem);
+    return true;
+  }
+  if (index->IndexType == TIndexType::itPrimary) {
+    ProtectCreate(FScripter->DependSortCreate(), index, table, D::tdCreateTablePK);
+    DidCreatePK = true;
+  } else {
+    ProtectCreate(FScripter->DependSortCreate(), index, table, D::tdCreateTableItem);
+  }
+  return true;
+}
+
+bool TMySQL_MakeScriptEngine::TableMod_CheckModified(TCompareResult& Item,
+                                                     TCompareResult& ResValue) {
+  const bool framework = TMakeScriptEngine::TableMod_CheckModified(Item, ResValue);
+  if (!FScripter)
+    return framework;
+  auto* source_table = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
+  auto* target_table = dynamic_cast<TBaseTable*>(TargetOf(ResValue));
+  TBasicObject* source = SourceOf(Item);
+  TBasicObject* target = TargetOf(Item);
+  TDependSorter2* drop = FScripter->DependSortDrop();
+  TDependSorter2* create = FScripter->DependSortCreate();
+  bool sub_properties = false;
+  if (dynamic_cast<TMySQLFullTextIndex*>(source)) {
+    if (target && &source->ClassType() != &target->ClassType()) {
+      RecreateFullTextIndex(source_table, target_table, false, true);
+      sub_properties = true;
+    } else if (Item.Properties().Empty()) {
+      RecreateFullTextIndex(source_table, target_table, true, false);
+    } else if (!ProcessTableSubItems(&Item.Properties(), source_table, target_table, 0)) {
+      RecreateFullTextIndex(source_table, nullptr, false, false);
+    }
+  } else if ((Item.ConstraintModified || Item.CheckConstraintModified) &&
+             dynamic_cast<TConstraint*>(source)) {
+    auto* target_constraint = dynamic_cast<TConstraint*>(target);
+    if (Item.ConstraintModified && FTargetSchema && target_constraint)
+      ProtectReferencingFKs(&FTargetSchema->Tables(), target_constraint->InTable,
+                            target_constraint->ConstraintName, 1, false);
+    ProtectDrop(drop, target, target_table, D::tdDropConstraint);
+    ProtectCreate(create, source, source_table, D::tdCreateTableItem);
+    return true;
+  } else if (Item.ConstraintModified || Item.CheckConstraintModified ||
+             (Item.IndexModified && dynamic_cast<TIndex*>(source))) {
+    if (dynamic_cast<TForeignKey*>(source)) {
+      ProtectDrop(drop, target, target_table, D::tdDropRefFK);
+      ProtectCreate(create, source, source_table, D::tdCreateRefFK);
+      return framework;
+    }
+    auto* target_index = dynamic_cast<TIndex*>(target);
+    if ((Item.IndexModified || Item.ConstraintModified) && target_index && FTargetSchema)
+      ProtectReferencingFKs(&FTargetSchema->Tables(), target_index->InTableView,
+                            target_index->IndexName(), 1, false);
+    auto* source_index = dynamic_cast<TIndex*>(source);
+    if (!source_index) {
+      FScripter->NewScript(source, source_table, target, target_table, D::tdNone,
+                           D::tdAlterTableItem, false);
+      return framework;
+    }
+    if (target_index)
+      ProtectIndexDependents(target_index, target_index->InTableView, false);
+    if (source_index->IsPK()) {
+      ProtectDrop(drop, target, target_table, D::tdDropPK);
+      ProtectCreate(create, source, source_table, D::tdCreateTablePK);
+    } else {
+      ProtectDrop(drop, target, target_table, D::tdDropIndex);
+      ProtectCreate(create, source, source_table, D::tdCreateTableItem);
+    }
+    return framework;
+  } else if (dynamic_cast<TForeignKey*>(source) && Item.FKModified) {
+    ProtectDrop(drop, target, target_table, D::tdDropRefFK);
+    ProtectCreate(create, source, source_table, D::tdCreateRefFK);
+    return true;
+  }
+  if ((Item.SubPropertyModified || sub_properties) && !Item.Properties().Empty()) {
+    ProcessTableSubItems(&Item.Properties(), source_table, target_table, 0);
+    return true;
+  }
+  if (dynamic_cast<TExtendedProperty*>(source) || dynamic_cast<TPermission*>(source))
+    FScripter->NewScript(source, source_table, target, target_table, D::tdNone,
+                         D::tdAlterTableItem, false);
+  return true;
+}
+
+bool TMySQL_MakeScriptEngine::ProcessTableSubItems(TBaseList* Groups, TBaseObject* SourceTable,
+                                                   TBaseObject* TargetTable, int) {
+  if (!Groups || !FScripter)
+    return false;
+  bool any = false;
+  TDependSorter2* drop = FScripter->DependSortDrop();
+  TDependSorter2* create = FScripter->DependSortCreate();
+  for (TObject* g : *Groups) {
+    auto* group = dynamic_cast<TCompareResultGroup*>(g);
+    if (!group)
+      continue;
+    for (TObject* r : group->Results()) {
+      auto* sub = dynamic_cast<TCompareResult*>(r);
+      if (!sub)
+        continue;
+      TBasicObject* source = SourceOf(*sub);
+      TBasicObject* target = TargetOf(*sub);
+      const auto* source_column = dynamic_cast<TMySQLFullTextColumn*>(source);
+      const auto* target_column = dynamic_cast<TMySQLFullTextColumn*>(target);
+      switch (sub->Status()) {
+      case S::osAdded:
+        any = true;
+        if (target_column)
+          FScripter->NewDropScript(target_column->FullTextIndex, TargetTable,
+                                   D::tdDropFullTextIndex);
+        else
+          FScripter->NewScript(nullptr, nullptr, target, TargetTable, D::tdNone,
+                               D::tdDropTableItem, true);
+        break;
+      case S::osDeleted:
+        any = true;
+        if (source_column)
+          FScripter->NewCreateScript(source_column->FullTextIndex, SourceTable,
+                                     D::tdCreateFullTextIndex);
+        else
+          FScripter->NewScript(source, SourceTable, target, TargetTable, D::tdNone,
+                               D::tdCreateTableItem, false);
+        break;
+      case S::osModified:
+        any = true;
+        if (dynamic_cast<TForeignKey*>(source)) {
+          ProtectDrop(drop, target, TargetTable, D::tdDropRefFK);
+          ProtectCreate(create, source, SourceTable, D::tdCreateRefFK);
+        } else if (source_column && target_column) {
+          FScripter->NewDropScript(target_column->FullTextIndex, TargetTable,
+                                   D::tdDropFullTextIndex);
+          FScripter->NewCreateScript(source_column->FullTextIndex, SourceTable,
+                                     D::tdCreateFullTextIndex);
+        } else {
+          FScripter->NewScript(source, SourceTable, target, TargetTable, D::tdNone,
+                               D::tdAlterTableItem, false);
+        }
+        break;
+      case S::osSame:
+      case S::osColOrderDiffers:
+        break;
+      }
+    }
+  }
+  return any;
+}
+
+void TMySQL_MakeScriptEngine::RecreateFullTextIndex(TBaseTable* SourceTable,
+                                                    TBaseTable* TargetTable, bool AsAlter,
+                                                    bool WithDrop) {
+  if (!FScripter || !SourceTable)
+    return;
+  const D create = AsAlter ? D::tdAlterFullTextIndex : D::tdCreateFullTextIndex;
+  const D drop = WithDrop ? D::tdDropFullTextIndex : D::tdNone;
+  TFullTextIndex* source_fti = SourceTable->GetFTI();
+  if (TargetTable) {
+    TFullTextIndex* target_fti = TargetTable->GetFTI();
+    FScripter->NewScript(source_fti, SourceTable, target_fti, TargetTable, drop, D::tdNone, false);
+    FScripter->NewScript(source_fti, SourceTable, target_fti, TargetTable, D::tdNone, create,
+                         false);
+    return;
+  }
+  if (SourceTable->PK() && CheckSourceTableItem(SourceTable->PK(), SourceTable))
+    FScripter->NewScript(source_fti, SourceTable, nullptr, nullptr, D::tdNone, create, false);
+}
+
+// ---- Keys and indexes around a change ------------------------------------------------------
+
+/// Whether an index or constraint names the column (back-quoted) in its columns or check.
+static bool Mentions(const TBasicObject* Item, const std::string& Column, bool IgnoreCase) {
+  std::string text;
+  if (const auto* constraint = dynamic_cast<const TConstraint*>(Item))
+    text = constraint->DisplayColumns(nullptr, true, false) + " " + constraint->CheckClause;
+  else if (const auto* object = dynamic_cast<const TConstraintObject*>(Item))
+    text = object->DisplayColumns(nullptr, true, false);
+  std::string name = "`" + Column + "`";
+  if (IgnoreCase) {
+    text = LowerCaseAscii(text);
+    name = LowerCaseAscii(name);
+  }
+  return text.find(name) != std::string::npos;
+}
+
+void TMySQL_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCol,
+                                                 TBaseObject* SrcTable, TBaseObject* TgtTable,
+                                                 bool AllKeys, bool DropOnly, bool KeepSource,
+                                                 bool, bool NoDependents, bool PassDropFlag, bool,
+                                                 bool, bool) {
+  if (!TgtCol || !FScripter)
+    return;
+  TBaseTable* table = TgtCol->InTable ? TgtCol->InTable : dynamic_cast<TBaseTable*>(TgtTable);
+  if (!table)
+    return;
+  const bool ignore_case = IgnoreCase();
+  if (!DropOnly && (!SrcCol || !SrcTable)) {
+    if (!SrcTable && FSourceSchema)
+      for (TObject* item : FSourceSchema->Tables())
+        if (auto* candidate = dynamic_cast<TBaseTable*>(item);
+            candidate && candidate->DisplayName() == table->DisplayName())
+          SrcTable = candidate;
+    if (!SrcCol)
+      if (auto* source_table = dynamic_cast<TBaseTable*>(SrcTable))
+        for (TObject* item : source_table->Columns())
+          if (auto* column = dynamic_cast<TColumn*>(item);
+              column && NameEquals(column->ColName, TgtCol->ColName, ignore_case))
+            SrcCol = column;
+    if (!SrcCol)
+      DropOnly = true;
+  }
+  TDependSorter2* drop = FScripter->DependSortDrop();
+  TDependSorter2* create = FScripter->DependSortCreate();
+  auto* source_table = dynamic_cast<TBaseTable*>(SrcTable);
+  for (TObject* item : table->ForeignKeys()) {
+    auto* fk = dynamic_cast<TForeignKey*>(item);
+    if (!fk)
+      continue;
+    for (TObject* c : fk->Columns()) {
+      const auto* column = dynamic_cast<const TBaseColumn*>(c);
+      if (!column || (!AllKeys && !NameEquals(column->ColName, TgtCol->ColName, ignore_case)))
+        continue;
+      ProtectDrop(drop, fk, TgtTable, D::tdDropRefFK);
+      if (!DropOnly && source_table)
+        if (TForeignKey* source_fk = FindTableFK(fk, source_table))
+          ProtectCreate(create, source_fk, source_table, D::tdCreateRefFK);
+    }
+  }
+  // MODIFY and CHANGE keep a column's indexes: they are dropped and made again only when the
+  // column goes or the whole table is rebuilt.
+  const bool indexes = AllKeys || DropOnly;
+  if (indexes)
+    for (TObject* item : table->Indexes()) {
+      auto* index = dynamic_cast<TIndex*>(item);
+      if (!index || (!AllKeys && !Mentions(index, TgtCol->ColName, ignore_case)))
+        continue;
+      if (index->IndexType == TIndexType::itPrimary) {
+        if (PassDropFlag)
+          continue;
+        if (FTargetSchema)
+          ProtectReferencingFKs(&FTargetSchema->Tables(), table, index->IndexName(), 1, false);
+        ProtectDrop(drop, index, TgtTable, D::tdDropPK);
+      } else {
+        ProtectDrop(drop, index, TgtTable, D::tdDropIndex);
+      }
+      ProtectIndexDependents(index, TgtTable, PassDropFlag);
+    }
+  if (indexes && !AllKeys && (KeepSource || !DropOnly) && source_table) {
+    const std::string name = SrcCol ? SrcCol->ColName : TgtCol->ColName;
+    for (TObject* item : source_table->Indexes()) {
+      auto* index = dynamic_cast<TIndex*>(item);
+      if (!index || !Mentions(index, name, ignore_case))
+        continue;
+      ProtectCreate(create, index, source_table,
+                    index->IndexType == TIndexType::itPrimary ? D::tdCreateTablePK
+                                                              : D::tdCreateTableItem);
+    }
+  }
+  if (NoDependents)
+    return;
+  RecreateKeyDependents(TgtCol, table, SrcTable, DropOnly, true);
+  CheckForSchemaBoundPermDrops();
+}
+
+void TMySQL_MakeScriptEngine::RecreateKeyDependents(TBasicObject* Column, TBaseObject* TargetTable,
+                                                    TBaseObject* SourceTable, bool,
+                                                    bool ByColumn) {
+  // A rebuilt table goes whole: its checks are created again after it.
+  if (FInRebuild || !FScripter)
+    return;
+  auto* table = dynamic_cast<TBaseTable*>(TargetTable);
+  auto* column = dynamic_cast<TColumn*>(Column);
+  if (!table || !column)
+    return;
+  auto* source_table = dynamic_cast<TBaseTable*>(SourceTable);
+  const bool ignore_case = IgnoreCase();
+  const auto source_check = [&](const TConstraint& Check) -> TBasicObject* {
+    if (!source_table)
+      return nullptr;
+    for (TObject* item : source_table->CheckConstraints())
+      if (auto* candidate = dynamic_cast<TConstraint*>(item);
+          candidate && SameText(candidate->ConstraintName, Check.ConstraintName))
+        return candidate;
+    return nullptr;
+  };
+  for (TList* list : {static_cast<TList*>(&table->Constraints()),
+                      static_cast<TList*>(&table->CheckConstraints())}) {
+    for (TObject* item : *list) {
+      auto* constraint = dynamic_cast<TConstraint*>(item);
+      if (!constraint || (ByColumn && !Mentions(constraint, column->ColName, ignore_case)))
+        continue;
+      // Only the constraints over the column go; those the source keeps come back.
+      FScripter->NewScript(nullptr, source_table, constraint, table, D::tdDropConstraint,
+                           D::tdNone, false);
+      if (TBasicObject* keep = source_check(*constraint))
+        FScripter->NewCreateScript(keep, source_table, D::tdCreateTableItem);
+    }
+  }
+}
+
+void TMySQL_MakeScriptEngine::ProtectIndexDependents(TIndex* Index, TBaseObject* DropParent,
+                                                     bool DropOnly) {
+  if (!Index || Index->IndexType != TIndexType::itPrimary || !FScripter)
+    return;
+  auto* table = dynamic_cast<TMySQLTable*>(Index->InTableView);
+  if (!table)
+    return;
+  for (TObject* item : table->Indexes()) {
+    auto* index = dynamic_cast<TIndex*>(item);
+    if (!index || index->IndexType != TIndexType::itSpatial)
+      continue;
+    FScripter->NewDropScript(index, DropParent, D::tdDropSpatialIndex);
+    if (!DropOnly)
+      FScripter->NewCreateScript(index, table, D::tdCreateTableItem);
+  }
+}
+
+bool TMySQL_MakeScriptEngine::TargetHasTableItem(const TBasicObject* Item, int ItemKind) {
+  if (!Item)
+    return true;
+  std::string table_name;
+  if (const auto* index = dynamic_cast<const TIndex*>(Item))
+    table_name = index->InTableView ? index->InTableView->GetName() : std::string();
+  else if (const auto* column = dynamic_cast<const TColumn*>(Item))
+    table_name = column->InTable ? column->InTable->GetName() : std::string();
+  else
+    return false;
+  if (!FTargetSchema)
+    return false;
+  const bool ignore_case = IgnoreCase();
+  for (TObject* t : FTargetSchema->Tables()) {
+    const auto* table = dynamic_cast<const TBaseTable*>(t);
+    if (!table || !NameEquals(table->GetName(), table_name, ignore_case))
+      continue;
+    if (ItemKind == 1 || ItemKind == 2) {
+      const auto* wanted = dynamic_cast<const TIndex*>(Item);
+      for (TObject* i : table->Indexes())
+        if (const auto* index = dynamic_cast<const TIndex*>(i);
+            index && wanted &&
+            ((wanted->IsPK() && index->IsPK()) ||
+             NameEquals(index->IndexName(), wanted->IndexName(), ignore_case)))
+          return true;
+    } else if (ItemKind == 3) {
+      const auto* wanted = dynamic_cast<const TColumn*>(Item);
+      for (TObject* c : table->Columns())
+        if (const auto* column = dynamic_cast<const TColumn*>(c);
+            column && wanted && NameEquals(column->ColName, wanted->ColName, ignore_case))
+          return true;
+    }
+  }
+  return false;
+}
+
+bool TMySQL_MakeScriptEngine::FKMatchesTable(const TForeignKey* FK, const TBaseTable* Table,
+                                             bool Referenced) {
+  if (!FK || !Table)
+    return false;
+  const TBaseTable* side = Referenced ? FK->RefTable : FK->FKTable;
+  if (!side)
+    return false;
+  return NameEquals(side->DisplayName(), Table->DisplayName(), IgnoreCase());
+}
+
+// ---- Column data of a rebuild --------------------------------------------------------------
+
+namespace {
+
+bool InFamily(const char* List, const std::string& BaseType) {
+  // Types are matched whatever their letter case: the server and files differ in it.
+  return std::string(List).find("," + LowerCaseAscii(BaseType) + ",") != std::string::npos;
+}
+
+constexpr const char* kIntegers = ",tinyint,smallint,int,integer,mediumint,bit,bigint,";
+constexpr const char* kExact = ",decimal,dec,float,numeric,num,fixed,double,double precision,";
+constexpr const char* kDateTime = ",datetime,date,time,timestamp,year,";
+constexpr const char* kBinary = ",binary,blob,varbinary,tinyblob,mediumblob,longblob,";
+constexpr const char* kText = ",char,varchar,tinytext,text,mediumtext,longtext,enum,set,";
+constexpr const char* kShortChar = ",char,varchar,";
+constexpr const char* kEnums = ",enum,set,";
+constexpr const char* kDecimals = ",decimal,dec,numeric,num,fixed,";
+
+bool IsNumber(const std::string& Type) { return InFamily(kIntegers, Type) || InFamily(kExact, Type); }
+
+int IntegerRank(const std::string& Type) {
+  static const std::map<std::string, int> kRanks = {
+      {"bit", 0}, {"tinyint", 1}, {"smallint", 2}, {"mediumint", 3}, {"int", 4}, {"integer", 4},
+      {"bigint", 5}};
+  auto found = kRanks.find(LowerCaseAscii(Type));
+  return found == kRanks.end() ? 5 : found->second;
+}
+
+} // namespace
+
+std::string TMySQL_MakeScriptEngine::QuoteName(const std::string& Name) {
+  return MySQLQuoteIdent(Name);
+}
+
+bool TMySQL_MakeScriptEngine::CanTransferColumnData(TColumn& New, TColumn& Old) {
+  if (SameText(New.BaseType, Old.BaseType))
+    return true;
+  // Numbers cross in both directions: widening keeps every value, narrowing is alerted.
+  if (IsNumber(New.BaseType) && IsNumber(Old.BaseType))
+    return true;
+  if (InFamily(kDateTime, New.BaseType) && InFamily(kDateTime, Old.BaseType))
+    return true;
+  if (InFamily(kBinary, New.BaseType) && InFamily(kBinary, Old.BaseType))
+    return true;
+  return InFamily(kText, New.BaseType) && InFamily(kText, Old.BaseType);
+}
+
+bool TMySQL_MakeScriptEngine::AssignTransferDefault(TColumn& Column) {
+  const std::string type = LowerCaseAscii(Column.BaseType);
+  if (IsNumber(type)) {
+    Column.TargetName = "0";
+    return true;
+  }
+  if (InFamily(kDateTime, type)) {
+    // The server's clock, not the time of scripting: the script stays the same between runs.
+    Column.TargetName = type == "date"   ? "CURRENT_DATE"
+                        : type == "time" ? "CURRENT_TIME"
+                        : type == "year" ? "YEAR(CURRENT_DATE)"
+                                         : "CURRENT_TIMESTAMP";
+    return true;
+  }
+  if (InFamily(kBinary, type)) {
+    Column.TargetName = "0x0";
+    return true;
+  }
+  if (InFamily(kEnums, type)) {
+    Column.TargetName.clear();
+    return false;
+  }
+  Column.TargetName = "''";
+  return true;
+}
+
+bool TMySQL_MakeScriptEngine::BuildTransferCast(TColumn& New, TColumn& Old) {
+  const std::string table = New.InTable ? New.InTable->DisplayName() : std::string();
+  const std::string quoted = QuoteName(Old.ColName);
+  New.TargetName = quoted;
+  const auto narrowed = [&] {
+    FScripter->AddAlert(TErrorState::esBad, "Change of precision ",
+                        fmt::format("Recreating {}, \"{}\" has a change of precision and any data "
+                                    "may be truncated, lost or the script may fail.",
+                                    table, New.ColName),
+                        -1, New.ColName, false);
+  };
+  if (InFamily(kExact, New.BaseType) && InFamily(kExact, Old.BaseType)) {
+    if (New.Precision < Old.Precision || New.Scale < Old.Scale)
+      narrowed();
+    if (InFamily(kDecimals, New.BaseType) && New.Precision > 0 &&
+        (New.Precision != Old.Precision || New.Scale != Old.Scale))
+      New.TargetName = fmt::format("CAST({} AS DECIMAL({},{}))", quoted, New.Precision,
+                                   std::max(New.Scale, 0));
+  } else if (InFamily(kIntegers, New.BaseType) && InFamily(kExact, Old.BaseType)) {
+    narrowed();
+  } else if (InFamily(kIntegers, New.BaseType) && InFamily(kIntegers, Old.BaseType) &&
+             IntegerRank(New.BaseType) < IntegerRank(Old.BaseType)) {
+    narrowed();
+  } else if (InFamily(kShortChar, New.BaseType) && InFamily(kShortChar, Old.BaseType) &&
+             New.RawSize() < Old.RawSize()) {
+    New.TargetName = fmt::format("LEFT({},{})", quoted, New.RawSize());
+    FScripter->AddAlert(TErrorState::esBad, "Change of Name",
+                        fmt::format("Recreating {}, copying data from \"{}\" to \"{}\" requires "
+                                    "truncation due to size difference.",
+                                    table, Old.ColName, New.ColName),
+                        -1, New.ColName, true);
+  }
+  New.NonScriptState = 0;
+  return true;
+}
+
+// ---- Other objects -------------------------------------------------------------------------
+
+bool TMySQL_MakeScriptEngine::ScriptModifiedObject(TCompareResult& Result, bool Forced) {
+  auto* source = dynamic_cast<TBaseObject*>(SourceOf(Result));
+  auto* target = dynamic_cast<TBaseObject*>(TargetOf(Result));
+  if (!FScripter)
+    return false;
+  const bool is_view = dynamic_cast<TBaseView*>(source) != nullptr;
+  const auto drop_create = [&] {
+    FScripter->NewDropScript(target, nullptr, is_view ? D::tdDropView : D::tdDropObject);
+    FScripter->NewCreateScript(source, nullptr, is_view ? D::tdCreateView : D::tdCreateObject);
+  };
+  if (Forced) {
+    FScripter->NewDropScript(target, nullptr, D::tdDropObject);
+    FScripter->NewCreateScript(source, nullptr, D::tdCreateObject);
+    return false;
+  }
+  bool counted = false;
+  for (TObject* g : Result.Properties()) {
+    auto* group = dynamic_cast<TCompareResultGroup*>(g);
+    if (!group)
+      continue;
+    for (TObject* r : group->Results()) {
+      auto* sub = dynamic_cast<TCompareResult*>(r);
+      if (!sub)
+        continue;
+      TBasicObject* sub_source = SourceOf(*sub);
+      TBasicObject* sub_target = TargetOf(*sub);
+      const bool view_index = dynamic_cast<TIndex*>(sub_source ? sub_source : sub_target) &&
+                              dynamic_cast<TMySQLView*>(source ? source : target);
+      if (sub->Status() == S::osAdded && sub_target) {
+        D action = D::tdNone;
+        if (dynamic_cast<TExtendedProperty*>(sub_target))
+          action = D::tdDropProperty;
+        else if (dynamic_cast<TPermission*>(sub_target))
+          action = D::tdDropPerm;
+        else if (view_index)
+          action = static_cast<TIndex*>(sub_target)->IsClustered ? D::tdDropViewIndex
+                                                                  : D::tdDropViewSecIndex;
+        else if (dynamic_cast<TUserFunction*>(sub_target)) {
+          RecreateDependentColumnExpressions(dynamic_cast<TBaseObject*>(sub_target));
+          action = D::tdDropObjectItem;
+        }
+        if (action != D::tdNone) {
+          FScripter->NewDropScript(sub_target, target, action);
+          counted = true;
+        }
+      } else if (sub->Status() == S::osDeleted && sub_source) {
+        D action = D::tdCreateObjectItem;
+        if (dynamic_cast<TTrigger*>(sub_source) && dynamic_cast<TMySQLView*>(source))
+          action = D::tdCreateViewTrigger;
+        else if (dynamic_cast<TExtendedProperty*>(sub_source))
+          action = D::tdCreateExtProp;
+        else if (dynamic_cast<TPermission*>(sub_source))
+          action = D::tdCreatePerm;
+        else if (view_index)
+          action = D::tdCreateViewIndex;
+        FScripter->NewCreateScript(sub_source, source, action);
+        counted = true;
+      } else if (sub->Status() == S::osModified && sub_source) {
+        if (dynamic_cast<TExtendedProperty*>(sub_source)) {
+          FScripter->NewCreateScript(sub_source, source, D::tdAlterExtProp);
+        } else if (dynamic_cast<TPermission*>(sub_source)) {
+          FScripter->NewScript(sub_source, source, sub_target, target, D::tdNone, D::tdAlterPerm,
+                               false);
+        } else if (view_index) {
+          FScripter->NewDropScript(sub_target, target,
+                                   static_cast<TIndex*>(sub_source)->IsClustered
+                                       ? D::tdDropViewIndex
+                                       : D::tdDropViewSecIndex);
+          FScripter->NewCreateScript(sub_source, source, D::tdCreateViewIndex);
+        } else if (dynamic_cast<TUserFunction*>(sub_source)) {
+          if (auto* f = dynamic_cast<TBaseObject*>(sub_target))
+            RecreateDependentColumnExpressions(f);
+          FScripter->NewScript(sub_source, source, sub_target, target, D::tdNone,
+                               D::tdAlterObjectItem, false);
+        }
+        counted = true;
+      }
+    }
+  }
+  const auto* definition = dynamic_cast<const TBaseDefinition*>(source);
+  if (Result.DefinitionModified && definition && definition->HasExtDef()) {
+    drop_create();
+    counted = true;
+  }
+  if (!counted && !Result.ModFieldsList().empty()) {
+    drop_create();
+    counted = true;
+  }
+  if (!counted && Result.SubPropertyModified && source && target) {
+    if (Result.ModFieldsList().find("Principal") != std::string::npos &&
+        source->Principal() != target->Principal()) {
+      FScripter->NewScript(source, nullptr, target, nullptr, D::tdAlterAuth, D::tdNone, false);
+    } else {
+      if (auto* f = dynamic_cast<TUserFunction*>(target); f && FTargetSchema)
+        RecreateDependentColumnExpressions(f);
+      drop_create();
+    }
+    return true;
+  }
+  return counted;
+}
+
+bool TMySQL_MakeScriptEngine::ScriptModifiedTrigger(TCompareResult& Result) {
+  auto* source = dynamic_cast<TTrigger*>(SourceOf(Result));
+  auto* target = dynamic_cast<TTrigger*>(TargetOf(Result));
+  if (source && target && source->Enabled != target->Enabled && FScripter)
+    FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone,
+                         source->Enabled ? D::tdEnableTrigger : D::tdDisableTrigger, false);
+  return ScriptModifiedObject(Result, false);
+}
+
+} // namespace orv

@@ -1,0 +1,70 @@
+#pragma once
+// TMySQL_MakeScriptEngine: the synchronisation engine of MySQL and MariaDB targets. On the
+// shared frame it decides for each changed table between ALTER and rebuild, protects the keys,
+// indexes and checks around a change, carries column data over a rebuild, and drops and
+// re-creates changed views, routines and triggers.
+
+#include "script/dialect_script_engine.h"
+
+#include <string>
+
+namespace orv {
+
+class TIndex;
+
+class TMySQL_MakeScriptEngine : public TDialectScriptEngine {
+public:
+  using TDialectScriptEngine::TDialectScriptEngine;
+
+  // ---- Tables ----
+  bool ScriptModifiedTable(TCompareResult& ResValue, bool& ReCreate, bool CheckOnly) override;
+  void ScriptReCreateTable(TCompareResult& ResValue, TDescription NewAction) override;
+  bool TableMod_CheckRemove(TCompareResult& Item, TCompareResult& ResValue) override;
+  bool TableMod_CheckNew(TCompareResult& Item, TCompareResult& ResValue) override;
+  bool TableMod_CheckModified(TCompareResult& Item, TCompareResult& ResValue) override;
+  bool ProcessTableSubItems(TBaseList* Groups, TBaseObject* SourceTable, TBaseObject* TargetTable,
+                            int Flag) override;
+  void RecreateFullTextIndex(TBaseTable* SourceTable, TBaseTable* TargetTable, bool AsAlter,
+                             bool WithDrop);
+  void DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCol, TBaseObject* SrcTable,
+                          TBaseObject* TgtTable, bool AllKeys, bool DropOnly, bool KeepSource,
+                          bool X9, bool NoDependents, bool PassDropFlag, bool X12,
+                          bool VirtualColumns, bool X14) override;
+  void RecreateKeyDependents(TBasicObject* Column, TBaseObject* TargetTable,
+                             TBaseObject* SourceTable, bool DropOnly, bool ByColumn) override;
+  void ProtectIndexDependents(TIndex* Index, TBaseObject* DropParent, bool DropOnly);
+  bool TargetHasTableItem(const TBasicObject* Item, int ItemKind) override;
+  bool FKMatchesTable(const TForeignKey* FK, const TBaseTable* Table, bool Referenced) override;
+
+  // ---- Column data of a rebuild ----
+  std::string QuoteName(const std::string& Name) override;
+  bool CanTransferColumnData(TColumn& New, TColumn& Old) override;
+  bool CheckColumnTransfer(TColumn&) override { return true; }
+  bool AssignTransferDefault(TColumn& Column) override;
+  bool BuildTransferCast(TColumn& New, TColumn& Old) override;
+  std::string RecreateDataTypes() override { return {}; }
+  void AddNeededColumnUDTs(TBaseObject*) override {}
+
+  // ---- Other objects ----
+  bool ScriptModifiedObject(TCompareResult& Result, bool Forced);
+  bool ScriptModifiedTrigger(TCompareResult& Result);
+
+protected:
+  std::unique_ptr<TScriptManager> CreateManager() override;
+  const TDialectSteps& Steps() const override;
+  void ScriptAlterItem(TMakeItem& Item, TCompareResult& Result, bool& ReCreate) override;
+  bool ScriptDropItem(TMakeItem& Item, TCompareResult& Result, TBaseObject* Object) override;
+  bool ScriptCreateItem(TMakeItem& Item, TCompareResult& Result, TBaseObject* Object) override;
+  int32_t TraceBase() const override { return 9302; }
+
+private:
+  bool AutoIncrementChanged(const TBaseTable& Source, const TBaseTable& Target);
+  bool IgnoreCase() const;
+  /// True while a rebuild is protected: the old table goes whole, with its checks.
+  bool FInRebuild = false;
+};
+
+/// Registers the MySQL writers, manager and engine, and the loader's definition fill.
+void InstallMySQLScriptServices();
+
+} // namespace orv

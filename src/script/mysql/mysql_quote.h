@@ -1,0 +1,28 @@
+#pragma once
+// How names and texts reach MySQL script text: identifiers between back-quotes with inner
+// back-quotes doubled, literal bodies with ' and \ doubled (scripts run with SQL_MODE = '',
+// where a backslash escapes the character after it).
+
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+/// Name between back-quotes, inner back-quotes doubled.
+std::string MySQLQuoteIdent(std::string_view Name);
+/// Text for the inside of a '...' literal: ' and \ doubled.
+std::string MySQLEscapeLiteral(std::string_view Text);
+/// Text as a complete '...' literal.
+inline std::string MySQLLiteral(std::string_view Text) {
+  return "'" + MySQLEscapeLiteral(Text) + "'";
+}
+
+/// Text without trailing blanks and line breaks.
+inline std::string MySQLTrimRight(std::string Text) {
+  while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t' || Text.back() == '\r' ||
+                           Text.back() == '\n'))
+    Text.pop_back();
+  return Text;
+}
+
+} // namespace orv

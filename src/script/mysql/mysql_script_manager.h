@@ -1,0 +1,127 @@
+#pragma once
+// TMySQLScriptManager: the script manager of MySQL and MariaDB. It writes each drop and create
+// step of a synchronisation through a short-lived MySQL writer and collects the writer's five
+// sections, answers the display and compare texts of single objects, and frames the script.
+// Table items and column changes are in mysql_table_items.cpp.
+
+#include "script/mysql/mysql_script.h"
+#include "script/script_manager.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orv {
+
+class TMySQLSchema;
+class TMySQLTableScript;
+
+/// The writer kinds the manager makes by class.
+enum class TMySQLWriterKind { wkTable, wkColumn, wkProcedure, wkView, wkFunction, wkTrigger,
+                              wkClass, wkPlain };
+
+class TMySQLScriptManager : public TScriptManager {
+public:
+  TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, TPreferences* ASysSettings,
+                      bool DetectSource);
+
+  bool ShowExtended = true;
+  bool ShowProperties = true;
+  bool IncludeAddionalObjects = true;
+  /// The time written for %timestamp% in the header; the clock by default (tests inject one).
+  std::function<std::string()> Clock;
+
+  // ---- Display texts ----
+  std::string DescribeTable(TBasicObject* Object) override;
+  std::string DescribeDataType(TBasicObject* Column) override;
+  std::string DescribeSelect(TBasicObject* Table) override;
+  std::string DescribeSelectColumn(TBasicObject* Column, bool Raw) override;
+  std::string DescribeView(TBasicObject* View) override;
+  std::string DescribeProcedure(TBasicObject* Procedure) override;
+  std::string DescribeCompareInfo(TBasicObject* Column) override;
+  std::string DescribeIndexCompareInfo(TBasicObject* Index) override;
+  std::string DescribeTriggers(TBasicObject* Table) override;
+  std::string DescribeDropAllTriggers(TBasicObject* Table) override;
+  std::string DescribeDropAllIndexes(TBasicObject* Table) override;
+  bool DescribeDropAllFKs(TBasicObject* Table) override;
+  std::string DescribeCreateAllIndexes(TBasicObject* Table) override;
+  std::string DescribeDropFK(TBasicObject* ForeignKey) override;
+  std::string DescribeCreateRefFK(TBasicObject* ForeignKey) override;
+  std::string DescribeFunctionText(TBasicObject* Function);
+  std::string DescribeTriggerText(TBasicObject* Trigger);
+  std::string DescribeStd(TBasicObject* Object);
+  std::string DescribeDropIndexText(TBasicObject* Index);
+  std::string DescribeDropFullTextIndexText(TBasicObject* Index);
+  std::string DescribeDropTriggerText(TBasicObject* Trigger);
+  std::string DescribeTableItemText(TBasicObject* Item);
+
+  bool ColumnNeedsAlter(const TColumn& Source, const TColumn& Target) override;
+  /// The difference flags of two columns: 1 rename, 2 default added, 16 default removed,
+  /// 64 default changed, 524288 collation.
+  int ColumnDefaultFlags(const TColumn& Source, const TColumn& Target) const;
+  bool ColumnDefaultChanged(const TColumn& Source, const TColumn& Target) override {
+    return ColumnDefaultFlags(Source, Target) != 0;
+  }
+
+  std::string Describe(TBasicObject* SchemaObject, TDescription Description) override;
+  std::string Describe(TBasicObject* SchemaObject) override;
+  void Describe(TDependItem& Item, bool IsDrop) override;
+
+  void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems);
+  void DescribeScriptAsCreate(TBasicObject* SchemaObject, TBasicObject* SchemaParent,
+                              bool AddNewScriptItems);
+  void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject);
+  void DescribeScriptAsDropCreate(TBasicObject* Source, TBasicObject* Target);
+  void Describe_CreateAllFks(TBasicObject* Table);
+
+  std::string Describe_CreateDB(const std::string& Details) override;
+  std::string Describe_Start() override;
+  std::string Describe_End() override;
+  std::string Describe_DataAction(TBasicObject* SchemaObject, TDescDataAction DataAction);
+  bool GetDependentItems(TBasicObject* SchemaObject, TStringList& ADependList,
+                         bool IgnoreFK) override;
+  std::unique_ptr<TBaseScript> CreateScriptObject(TBasicObject* Object) override;
+
+  // ---- Table items and column changes ----
+  void DescribeRawTableItemScript(TBasicObject* SourceItem, TBasicObject* TargetItem,
+                                  TBasicObject* SourceTable, TBasicObject* TargetTable,
+                                  TScriptMode Mode, TDescription Action, bool ItRedo);
+  void DescribeRawObjectItemScript(TBasicObject* SourceItem, TBasicObject* TargetItem,
+                                   TBasicObject* SourceParent, TBasicObject* TargetParent,
+                                   TScriptMode Mode, TDescription Action);
+  void DescribeTableItems(TBaseList& Alter, TBaseObject* SourceTable,
+                          TBaseObject* TargetTable) override;
+  void DescribeTableColumnAlter(TColumn* SourceColumn, TColumn* TargetColumn,
+                                TBaseTable* SourceTable, TBaseTable* TargetTable);
+  void RecreateItemExtProperty(TBasicObject* Item, TBasicObject* Parent);
+
+  /// Makes a writer of a kind, set up from the manager; raises for the class kind when the
+  /// object's script class is not registered.
+  std::unique_ptr<TMySQLScript> CreateScriptObject(TBasicObject* Object, TMySQLWriterKind Kind);
+  std::unique_ptr<TMySQLScript> CreateClassScriptObject(TBasicObject* Object);
+  void PrepareScriptObject(TMySQLScript& Writer) const;
+
+private:
+  void HintsByMode(TMySQLScript& Writer) const;
+  std::unique_ptr<TMySQLTableScript> TableWriter(TBasicObject* Table);
+  void DescribeStdCreate(TBasicObject* Object);
+  void DescribeStdDrop(TBasicObject* Object);
+  void DescribeStdAlter(TBasicObject* Source, TBasicObject* Target);
+  void DescribeTableCreate(TBasicObject* Table);
+  void DescribeTableDrop(TBasicObject* Table);
+  void DescribeTableRecreate(TBasicObject* Source, TBasicObject* Target);
+  void DescribeCommonAlter(TBasicObject* Object);
+  void DescribeRefreshObject(TBasicObject* Object);
+  void UnknownItem(TBasicObject* Item, TToStringList Section, const std::string& Lead);
+  void ScriptBatch(TBaseList& Alter, int First);
+};
+
+/// The clock of %timestamp% in script headers for every manager that has none of its own;
+/// nil puts the system clock back (tests make scripts byte-identical with a fixed one).
+using TMySQLScriptClock = std::string (*)();
+void SetMySQLScriptClock(TMySQLScriptClock Clock);
+
+/// Fills the definitions of a loaded MySQL schema for comparison (the loader's seam).
+void FillMySQLDefinitions(TSchema& Schema, TOptions* LoadOptions, TMapList* MapList);
+
+} // namespace orv

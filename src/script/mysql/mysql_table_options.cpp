@@ -1,0 +1,174 @@
+// The table-level clauses of the MySQL table writer: the line that closes CREATE TABLE with
+// its options, the PARTITION BY clause, and ALTER TABLE for option changes.
+
+#include "script/mysql/mysql_table_script.h"
+
+#include "script/mysql/mysql_quote.h"
+
+#include "core/text_compare.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
+#include "project/mysql_options.h"
+#include "project/options.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+
+static const TMySQLTableOptions* MySQLTableOptions(const TOptions* Options) {
+  return Options ? dynamic_cast<const TMySQLTableOptions*>(Options->GetTableOptions()) : nullptr;
+}
+
+void TMySQLTableScript::DescribeTableOptions(TMySQLTable* T) {
+  std::string x = ")";
+  const auto* script =
+      FOptions ? dynamic_cast<const TMySQLScriptOptions*>(FOptions->GetScriptOptions()) : nullptr;
+  if (GenScriptMode == TGenScriptMode::gsmScripter && script && script->UseDefaultEngine) {
+    const auto* schema = dynamic_cast<const TMySQLSchema*>(FSchema);
+    if (schema && !schema->DefaultEngine.empty())
+      x += " ENGINE=" + schema->DefaultEngine;
+  } else if (!T->Engine.empty()) {
+    x += " ENGINE=" + T->Engine;
+  }
+  if (T->AutoInc != -1 && T->AutoIncCol() != -1)
+    x += fmt::format(" AUTO_INCREMENT={}", T->AutoInc);
+  const TMySQLTableOptions* options = MySQLTableOptions(FOptions);
+  if (options && !options->IgnoreCollation) {
+    if (!T->BaseCharSet.empty())
+      x += " CHARSET=" + T->BaseCharSet;
+    if (!T->BaseCollation.empty())
+      x += " COLLATE=" + T->BaseCollation;
+  }
+  if (dynamic_cast<TMySQL8Table*>(T)) {
+    if (T->CheckSum)
+      x += " CHECKSUM=1";
+    if (!T->Compression.empty())
+      x += " " + T->Compression;
+  }
+  if (!T->TableComment.empty())
+    x += " COMMENT=" + MySQLLiteral(T->TableComment);
+  if (T->Partitions().Empty() || (options && options->IgnorePartitions)) {
+    AddRow(x, false, false, true);
+    return;
+  }
+  AddRow(x, false, false, false);
+  DescribePartitions(T);
+}
+
+static const TMySQLTablePartition* Row(const TBaseList& Rows, std::size_t Index) {
+  return Rows.As<TMySQLTablePartition>(static_cast<int>(Index));
+}
+
+std::string TMySQLTableScript::PartitionLine(const TBasicObject& Object, bool Range,
+                                             bool First) const {
+  const auto& row = static_cast<const TMySQLTablePartition&>(Object);
+  const std::string bound = "(" + row.Description + ")";
+  std::string line = std::string(First ? " ( " : "   ") + "PARTITION " + Q(row.GetName()) +
+                     (Range ? " VALUES LESS THAN " : " VALUES IN ") + bound;
+  if (!row.Comment.empty())
+    line += " COMMENT = " + MySQLLiteral(row.Comment);
+  return line;
+}
+
+void TMySQLTableScript::WriteSubpartitions(const TBaseList& Rows, std::size_t& Index) {
+  const std::size_t count = static_cast<std::size_t>(Rows.Count());
+  std::string prefix = "(";
+  while (Index < count && !Row(Rows, Index)->SubPMethod.empty()) {
+    const TMySQLTablePartition& row = *Row(Rows, Index);
+    const std::string line = "    " + prefix + "SUBPARTITION " + Q(row.SubName);
+    prefix.clear();
+    ++Index;
+    if (Index >= count) {
+      AddStr(line + "))", TEOC::teSemi);
+      return;
+    }
+    if (Row(Rows, Index)->Partition != row.Partition) {
+      AddStr(line + "),", TEOC::teNo);
+      return;
+    }
+    AddStr(line + ",", TEOC::teNo);
+  }
+}
+
+void TMySQLTableScript::WritePartitionedByValues(const TBaseList& Rows, bool Range) {
+  const std::size_t count = static_cast<std::size_t>(Rows.Count());
+  const TMySQLTablePartition& first = *Row(Rows, 0);
+  const bool has_sub = count >= 2 && !first.SubPMethod.empty();
+  const std::string method = LowerCaseAscii(first.PMethod);
+  if (Range && method == "range")
+    AddStr(fmt::format("PARTITION BY RANGE ({})", first.Expression), TEOC::teNo);
+  else
+    AddStr(fmt::format("PARTITION BY {} ({})", first.PMethod, first.Expression), TEOC::teNo);
+  if (has_sub)
+    AddStr(fmt::format("SUBPARTITION BY {} ({})", first.SubPMethod, first.SubExpression),
+           TEOC::teNo);
+  std::size_t index = 0;
+  while (index < count) {
+    const std::string line = PartitionLine(*Row(Rows, index), Range, index == 0);
+    if (has_sub) {
+      AddStr(line, TEOC::teNo);
+      WriteSubpartitions(Rows, index);
+      continue;
+    }
+    if (index + 1 < count)
+      AddStr(line + ",", TEOC::teNo);
+    else
+      AddStr(line + " )", TEOC::teSemi);
+    ++index;
+  }
+}
+
+bool TMySQLTableScript::DescribePartitions(TMySQLTable* CItem) {
+  if (!CItem || CItem->Partitions().Empty())
+    return true;
+  const TBaseList& rows = CItem->Partitions();
+  const TMySQLTablePartition* first = Row(rows, 0);
+  if (!first)
+    return true;
+  const std::string method = LowerCaseAscii(first->PMethod);
+  // RANGE COLUMNS bounds are partition definitions like RANGE ones; the short form would lose
+  // them.
+  if (method == "range" || method == "range columns") {
+    WritePartitionedByValues(rows, true);
+    return true;
+  }
+  if (method == "list" || method == "list columns") {
+    WritePartitionedByValues(rows, false);
+    return true;
+  }
+  const int partitions = rows.Count();
+  const std::string count_part = partitions > 1 ? fmt::format(" PARTITIONS {}", partitions) : "";
+  std::string line = fmt::format("PARTITION BY {} ({}) {}", first->PMethod, first->Expression,
+                                 count_part);
+  if (!first->Comment.empty())
+    line += " COMMENT = " + MySQLLiteral(first->Comment);
+  AddStr(line, TEOC::teSemi);
+  return true;
+}
+
+bool TMySQLTableScript::DescribeOtherTableProperties(int Style) {
+  auto* table = dynamic_cast<TMySQLTable*>(GetScriptObject());
+  if (!table)
+    return true;
+  const TBaseTableOptions* options = FOptions ? FOptions->GetTableOptions() : nullptr;
+  std::string p;
+  const auto join = [&p](const std::string& clause) { p += (p.empty() ? "" : ", ") + clause; };
+  if ((Style == 1 || Style == 3) && !(options && options->IgnoreAutoInc) && table->AutoInc >= 0)
+    join(fmt::format("AUTO_INCREMENT = {}", table->AutoInc));
+  if ((Style == 2 || Style == 3) && !(options && options->IgnoreCollation)) {
+    std::string clause;
+    if (!table->BaseCharSet.empty())
+      clause = "CHARSET = " + table->BaseCharSet;
+    if (!table->BaseCollation.empty())
+      clause += (clause.empty() ? "" : " ") + std::string("COLLATE = ") + table->BaseCollation;
+    if (!clause.empty())
+      join(clause);
+  }
+  if (Style == 4)
+    join("COMMENT = " + MySQLLiteral(table->TableComment));
+  if (!p.empty())
+    AddStr(fmt::format("ALTER TABLE {} {}", DisplayObjectName(table), p), TEOC::teSemi);
+  return true;
+}
+
+} // namespace orv

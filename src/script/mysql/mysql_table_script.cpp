@@ -1,0 +1,507 @@
+#include "script/mysql/mysql_table_script.h"
+
+#include "script/mysql/mysql_column_script.h"
+#include "script/mysql/mysql_quote.h"
+#include "script/script_manager.h"
+
+#include "core/hash_lookup3.h"
+#include "core/text_compare.h"
+#include "model/column.h"
+#include "model/constraint.h"
+#include "model/foreign_key.h"
+#include "model/index.h"
+#include "model/mysql/mysql_column.h"
+#include "model/mysql/mysql_full_text.h"
+#include "model/mysql/mysql_table.h"
+#include "model/table.h"
+#include "project/mysql_options.h"
+#include "project/options.h"
+#include "project/schema_option_families.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+namespace orv {
+
+std::unique_ptr<TMySQLColumnScript> TMySQLTableScript::NewColumnScript(TColumn* Column) {
+  return std::make_unique<TMySQLColumnScript>(FSchema, FTargetSchema, Column, FMapList,
+                                              FScriptMgr);
+}
+
+std::string TMySQLTableScript::DescribeName(int Style) {
+  const std::string name = DisplayObjectName(GetScriptObject());
+  switch (Style) {
+  case 0: return "CREATE TABLE " + name + " (";
+  case 1: return "ALTER TABLE " + name;
+  case 2: return "DROP TABLE " + name;
+  case 4: return "CREATE TABLE " + name;
+  default: return {};
+  }
+}
+
+// ---- CREATE TABLE --------------------------------------------------------------------------
+
+bool TMySQLTableScript::Describe() {
+  ClearAllScript();
+  auto* table = dynamic_cast<TMySQLTable*>(GetScriptObject());
+  if (!table)
+    return false;
+  if (ShowHints)
+    AddStr("-- Table Structure", TEOC::teNo);
+  DoShowPrint(fmt::format("{} table", table->DisplayName()), false);
+  AddStr(DescribeName(0), TEOC::teNo);
+  DescribeCols(table);
+  DescribeNeededInlineConstraints();
+  DescribeTableOptions(table);
+  DescribeIndexes();
+  AddStrs(Indexes(), TEOC::teNone);
+  PostScript().Clear();
+  DescribeConstraints();
+  PostScript().Clear();
+  if (GenScriptMode != TGenScriptMode::gsmScripter) {
+    DescribeFKs();
+    GenEmbeddedTrigger(table);
+  }
+  DescribeFullTextIndexes(table);
+  AddStrs(FullTextIndexes(), TEOC::teNone);
+  return true;
+}
+
+void TMySQLTableScript::DescribeCols(TBaseTable* CItem) {
+  if (!CItem)
+    return;
+  TStringList held;
+  const int count = CItem->Columns().Count();
+  for (int i = 0; i < count; ++i) {
+    auto* column = CItem->Columns().As<TColumn>(i);
+    if (!column)
+      continue;
+    std::unique_ptr<TMySQLColumnScript> writer = NewColumnScript(column);
+    writer->SetItems(*this);
+    writer->DoingRecreate = DoingReCreate;
+    writer->AddExistsDrops = AddExistsDrops;
+    writer->TempTableName = TempTableName;
+    writer->Describe();
+    AddStr(writer->ScriptAsSingleLine() + (i + 1 < count ? "," : ""), TEOC::teNo);
+    if (DoingReCreate) {
+      AppendList(held, writer->PostScript());
+      writer->PostScript().Clear();
+    }
+    AddAllStrs(*writer, false, true);
+  }
+  if (DoingReCreate)
+    AddStrs(held, TEOC::teNone, TToStringList::ttPost);
+}
+
+std::string TMySQLTableScript::DescribeColumn(TColumn* ColItem) {
+  std::unique_ptr<TMySQLColumnScript> writer = NewColumnScript(ColItem);
+  writer->SetItems(*this);
+  writer->Describe();
+  AddAllStrs(*writer, false, false);
+  return writer->ScriptAsSingleLine();
+}
+
+void TMySQLTableScript::DescribeColumns(bool AsSelect) {
+  if (AsSelect)
+    ClearAllScript();
+  auto* table = dynamic_cast<TMySQLTable*>(GetScriptObject());
+  if (!table)
+    return;
+  if (!FOptions)
+    throw std::logic_error("You must have assigned options to describe a column");
+  if (!FOptions->GetTableOptions())
+    throw std::logic_error("You must have assigned table options to describe a column");
+  TStringList& main = Script();
+  if (AsSelect)
+    main.Add("SELECT");
+  bool first = true;
+  for (TObject* item : table->Columns()) {
+    auto* column = dynamic_cast<TColumn*>(item);
+    if (!column)
+      continue;
+    std::unique_ptr<TMySQLColumnScript> writer = NewColumnScript(column);
+    writer->SetOptions(FOptions);
+    if (!first && !main.Empty())
+      main.SetStrings(main.Count() - 1, main[main.Count() - 1] + ",");
+    first = false;
+    main.Add(writer->DescribeColName(AsSelect));
+  }
+  main.Add("FROM " + DisplayObjectName(table));
+}
+
+bool TMySQLTableScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
+  ClearAllScript();
+  auto* table = dynamic_cast<TMySQLTable*>(SchemaTargetObject);
+  if (!table)
+    return false;
+  if (!FOptions)
+    throw std::logic_error("You must have assigned options to describe a column");
+  DoShowPrint(fmt::format("Dropping Table {}", table->DisplayName()), true);
+  AddStr(DescribeName(2), TEOC::teSemiCRLF);
+  return true;
+}
+
+bool TMySQLTableScript::DescribeIndexesWithoutPK() {
+  if (!GetScriptObject())
+    return false;
+  const auto* options =
+      FOptions ? dynamic_cast<const TMySQLTableOptions*>(FOptions->GetTableOptions()) : nullptr;
+  if (options && (options->IgnoreAllIndexesAndConstraints || options->IgnoreIndexesAndConstraints))
+    return false;
+  auto* table = dynamic_cast<TMySQLTable*>(GetScriptObject());
+  if (!table)
+    return true;
+  if (!GenerateInlineConstraints && ShowHints && !table->Indexes().Empty())
+    Indexes().Add("-- Indexes");
+  for (TObject* item : table->Indexes()) {
+    auto* index = dynamic_cast<TIndex*>(item);
+    if (!index || index->IndexType == TIndexType::itPrimary ||
+        index->IndexType == TIndexType::itSpatial || index->IsUnique)
+      continue;
+    const std::string text =
+        DescribeIndex(index, table->GetName(), GenerateInlineConstraints, false, 2, false);
+    if (!text.empty())
+      Indexes().Add(text + ";");
+  }
+  return true;
+}
+
+// ---- Foreign keys --------------------------------------------------------------------------
+
+static const char* ActionClause(TReferentialAction Action) {
+  switch (Action) {
+  case TReferentialAction::raCascade: return "CASCADE";
+  case TReferentialAction::raSetNull: return "SET NULL";
+  case TReferentialAction::raSetDefault: return "SET DEFAULT";
+  case TReferentialAction::raRestrict: return "";
+  case TReferentialAction::raNone: return "NO ACTION";
+  }
+  return "";
+}
+
+bool TMySQLTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
+  CurrentSetMode = TToStringList::ttStd;
+  if (!FItem)
+    return false;
+  try {
+    std::string text;
+    if (!DescriptOnly) {
+      DoShowPrint(fmt::format("{} Foreign Key", FItem->KeyName), false);
+      const std::string ref_table =
+          FItem->RefTable ? DisplayObjectName(FItem->RefTable) : Q(FItem->RefTableName);
+      text = fmt::format("ALTER TABLE {} ADD CONSTRAINT {} FOREIGN KEY ({}) REFERENCES {} ({})",
+                         DisplayObjectName(FItem->FKTable), Q(FItem->KeyName),
+                         KeyColumns(FItem->Columns(), true, false), ref_table,
+                         KeyColumns(FItem->References(), true, false));
+    }
+    const auto* table = dynamic_cast<const TMySQLTable*>(FItem->FKTable);
+    const bool not_innodb = table && LowerCaseAscii(table->Engine) != "innodb";
+    for (const auto& [word, action] :
+         {std::pair{"DELETE", FItem->DeleteAction}, std::pair{"UPDATE", FItem->UpdateAction}}) {
+      if (action == TReferentialAction::raRestrict ||
+          (action == TReferentialAction::raNone && !not_innodb))
+        continue;
+      text += fmt::format(" ON {} {}", word, ActionClause(action));
+    }
+    if (DescriptOnly)
+      return true;
+    AddStr(text, TEOC::teGO);
+    // MySQL cannot switch one foreign key off: the key stays enforced, and the user is told.
+    if (FItem->Disabled)
+      AddAlert(TErrorState::esWarning, "Disabled Foreign Key",
+               fmt::format("Foreign key {} is disabled in the source; MySQL cannot disable a "
+                           "single foreign key, so it stays enforced",
+                           FItem->KeyName),
+               -1, FItem->KeyName, false);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void TMySQLTableScript::DescribeFKs() {
+  auto* table = dynamic_cast<TMySQLTable*>(GetScriptObject());
+  if (!table || GenScriptMode == TGenScriptMode::gsmScripter)
+    return;
+  const auto* options =
+      FOptions ? dynamic_cast<const TMySQLTableOptions*>(FOptions->GetTableOptions()) : nullptr;
+  if (options && options->IgnoreForeignKeys)
+    return;
+  if (ShowHints && !table->ForeignKeys().Empty())
+    AddStr("\r\n-- Foreign Keys", TEOC::teNo);
+  for (TObject* item : table->ForeignKeys())
+    DescribeFK(dynamic_cast<TForeignKey*>(item), false);
+}
+
+bool TMySQLTableScript::DescribeDropFK(TForeignKey* FItem) {
+  const auto* options =
+      FOptions ? dynamic_cast<const TMySQLTableOptions*>(FOptions->GetTableOptions()) : nullptr;
+  if (!FItem || (options && options->IgnoreForeignKeys))
+    return false;
+  try {
+    DoShowPrint(fmt::format("Dropping Foreign Key {}", FItem->KeyName), true);
+    AddStr(fmt::format("ALTER TABLE {} DROP FOREIGN KEY {}", DisplayObjectName(FItem->FKTable),
+                       Q(FItem->KeyName)),
+           TEOC::teGO);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// ---- Full-text indexes ---------------------------------------------------------------------
+
+std::string TMySQLTableScript::DescribeFullTextIndex(TMySQLFullTextIndex* IItem, bool,
+                                                     bool DescriptOnly) {
+  if (!IItem)
+    return {};
+  const TBaseCompareOptions* compare = FOptions ? FOptions->GetCompareOptions() : nullptr;
+  if (compare && compare->IgnoreFullTextIndexes)
+    return {};
+  std::string text;
+  if (!DescriptOnly) {
+    const std::string table_name = IItem->InTable ? DisplayObjectName(IItem->InTable)
+                                                  : Q(IItem->OwnerName);
+    const std::string name_part = NamesLeftOut()
+                                      ? fmt::format("ON {} ", table_name)
+                                      : fmt::format("{} ON {} ", Q(IItem->IndexName), table_name);
+    std::string columns;
+    for (TObject* item : IItem->FullTextColumns()) {
+      const auto* column = dynamic_cast<const TMySQLFullTextColumn*>(item);
+      if (!column)
+        continue;
+      columns += (columns.empty() ? "" : ", ") + Q(column->ColName) +
+                 (column->Size.empty() ? "" : " (" + column->Size + ")");
+    }
+    text = "CREATE FULLTEXT INDEX " + name_part + "(" + columns + ")";
+  }
+  AddStr(text, TEOC::teSemi);
+  return text;
+}
+
+bool TMySQLTableScript::DescribeFullTextIndexes(TMySQLTable* CItem) {
+  if (GenerateInlineConstraints) {
+    PostScript().Clear();
+    PostTransScript().Clear();
+  }
+  if (!CItem)
+    return true;
+  if (!CItem->FullTextIndexes().Empty())
+    AddStr("\r\n-- Full Text Indexes", TEOC::teSemi);
+  for (TObject* item : CItem->FullTextIndexes())
+    DescribeFullTextIndex(dynamic_cast<TMySQLFullTextIndex*>(item), false, false);
+  return true;
+}
+
+// ---- Column changes ------------------------------------------------------------------------
+
+bool TMySQLTableScript::DescribeColumnAdd(TBaseList* ColItems) {
+  if (!ColItems || ColItems->Empty())
+    return false;
+  if (!dynamic_cast<TColumn*>(ColItems->First()))
+    throw std::runtime_error("Scripting Add Column, the first item is not a column");
+  AddStr(DescribeName(1), TEOC::teNo);
+  const int count = ColItems->Count();
+  for (int i = 0; i < count; ++i) {
+    auto* column = ColItems->As<TColumn>(i);
+    if (!column)
+      continue;
+    if (column->DefaultValue.empty() && !column->Nullable)
+      AddAlert(TErrorState::esWarning, "Not Null Col",
+               fmt::format("Without a default the addition of {} into {} may fail",
+                           column->ColName,
+                           column->InTable ? column->InTable->DisplayName() : std::string()),
+               -1, column->ColName, false);
+    AddStr(fmt::format("{}ADD COLUMN {}{}", ISpaces(), DescribeColumn(column),
+                       i + 1 < count ? "," : ";"),
+           TEOC::teNo);
+  }
+  return true;
+}
+
+bool TMySQLTableScript::DescribeColumnAlter(TColumn* ColItem, int Mode, const std::string& OldName) {
+  if (!ColItem)
+    return false;
+  std::unique_ptr<TMySQLColumnScript> writer = NewColumnScript(ColItem);
+  switch (Mode) {
+  case 0:
+  case 4: {
+    writer->SetOptions(FOptions);
+    writer->SetItems(*this);
+    AppendLines(Script(), DescribeName(1));
+    writer->AsAlter = false;
+    std::string text = ISpaces() + " MODIFY COLUMN " + TrimmedText(writer->DescribeAsAlter());
+    if (Mode == 4) {
+      const auto* column = dynamic_cast<const TMySQLColumn*>(ColItem);
+      text += " COMMENT " + MySQLLiteral(column ? column->Comment : std::string());
+    }
+    AddStr(text, TEOC::teSemi);
+    break;
+  }
+  case 2:
+  case 3:
+    writer->SetOptions(FOptions);
+    writer->SetItems(*this);
+    writer->AsAlter = true;
+    if (Mode == 2)
+      writer->DescribeDefault();
+    else
+      writer->DescribeDropDefault();
+    AddAllStrs(*writer, true, false);
+    break;
+  case 300:
+    // CHANGE takes the whole definition under the new name; the old name is an identifier
+    // like the new one.
+    writer->SetOptions(FOptions);
+    writer->SetItems(*this);
+    writer->AsAlter = false;
+    AppendLines(Script(), DescribeName(1));
+    AddStr(ISpaces() + " CHANGE " + Q(OldName) + " " + TrimmedText(writer->DescribeAsAlter()),
+           TEOC::teSemi);
+    break;
+  default:
+    break;
+  }
+  return true;
+}
+
+bool TMySQLTableScript::DescribeColumnDrop(TColumn* ColItem) {
+  if (!ColItem)
+    return false;
+  AddStr(fmt::format("ALTER TABLE {} DROP COLUMN {}", DisplayObjectName(ColItem->InTable),
+                     Q(ColItem->ColName)),
+         TEOC::teSemi);
+  AddAlert(TErrorState::esBad, "Drop Column",
+           fmt::format("The Column {} on Table {} will be dropped and data loss may occur",
+                       ColItem->ColName,
+                       ColItem->InTable ? ColItem->InTable->DisplayName() : std::string()),
+           -1, "", false);
+  return true;
+}
+
+bool TMySQLTableScript::DescribeDefault(TColumn* ColItem) {
+  const TBaseTableOptions* options = FOptions ? FOptions->GetTableOptions() : nullptr;
+  if (!ColItem || (options && options->IgnoreDefaults))
+    return true;
+  std::unique_ptr<TMySQLColumnScript> writer = NewColumnScript(ColItem);
+  writer->SetItems(*this);
+  DoShowPrint(fmt::format("Default {}", ColItem->GetDefaultName()), false);
+  writer->DescribeDefault();
+  AddAllStrs(*writer, true, false);
+  return true;
+}
+
+// ---- Rebuild -------------------------------------------------------------------------------
+
+std::string TMySQLTableScript::RebuildTableName(const std::string& Name) {
+  static const std::string kPrefix = "Tmp_larch_xxx_";
+  constexpr std::size_t kLimit = 64;
+  if (kPrefix.size() + Name.size() <= kLimit)
+    return kPrefix + Name;
+  // The cut name alone could meet another table's cut name; the hash of the whole name keeps
+  // the temporary names of two long names apart.
+  const std::string hash = fmt::format("_{:08x}", Hash::Lookup3(Name));
+  std::size_t keep = kLimit - kPrefix.size() - hash.size();
+  while (keep > 0 && (static_cast<unsigned char>(Name[keep]) & 0xC0) == 0x80)
+    --keep; // never cut inside a UTF-8 character
+  return kPrefix + Name.substr(0, keep) + hash;
+}
+
+static bool HasInsertColumns(const TBaseList* List) { return List && !List->Empty(); }
+
+bool TMySQLTableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
+  ClearAllScript();
+  auto* table = dynamic_cast<TMySQLTable*>(GetScriptObject());
+  if (!table)
+    return false;
+  if (!HasInsertColumns(InsertColumns)) {
+    // Dropping the old table without copying a single column loses all its rows.
+    AddStr(fmt::format("-- ERROR: {} cannot be rebuilt: no column of it keeps its data",
+                       table->DisplayName()),
+           TEOC::teNo);
+    AddAlert(TErrorState::esBad, "Recreate Table",
+             fmt::format("The table {} would be rebuilt without any of its data; the rebuild is "
+                         "refused",
+                         table->DisplayName()),
+             -1, table->DisplayName(), false);
+    return false;
+  }
+  TempTableName = RebuildTableName(table->GetName());
+  DoingReCreate = true;
+  DoShowPrint("Generate " + TempTableName + " to Recreate " + table->DisplayName(), true);
+  AddStr(DescribeName(0), TEOC::teNo);
+  DescribeCols(table);
+  DescribeNeededInlineConstraints();
+  DescribeTableOptions(table);
+  DescribeDataCopy(table, TargetTable);
+  DescribeReplaceTable(table, TargetTable);
+  AddStrs(PostScript(), TEOC::teNone, TToStringList::ttNah);
+  PostScript().Clear();
+  DescribeIndexesWithoutPK();
+  AddStrs(Indexes(), TEOC::teNone);
+  Indexes().Clear();
+  // The new table has no checks of its own yet; the old one took its checks with it.
+  for (TObject* item : table->CheckConstraints())
+    if (auto* check = dynamic_cast<TConstraint*>(item))
+      AddStr(DescribeConstraint(check, table->GetName(), false, false), TEOC::teSemi);
+  DescribeFKs();
+  DescribeFullTextIndexes(table);
+  GenEmbeddedTrigger(table);
+  return true;
+}
+
+void TMySQLTableScript::DescribeDataCopy(TMySQLTable* S, TBaseTable* TargetTable) {
+  if (!HasInsertColumns(InsertColumns)) {
+    Script().Add("-- Internal Error: Cannot script data copy");
+    return;
+  }
+  AppendLines(Script(), "\r\nINSERT INTO " + DisplayObjectName(S) + " ");
+  std::string columns;
+  std::string values;
+  for (TObject* item : *InsertColumns) {
+    const auto* column = dynamic_cast<const TInsertColumn*>(item);
+    if (!column)
+      continue;
+    columns += (columns.empty() ? "" : ", ") + Q(column->SourceName);
+    values += (values.empty() ? "" : ", ") +
+              (column->IsTargetDefined ? column->TargetName : std::string("NULL"));
+  }
+  AddStr(ISpaces() + "(" + columns + ")", TEOC::teNo);
+  AddStr(ISpaces() + "SELECT " + values, TEOC::teNo);
+  const std::string saved = TempTableName;
+  TempTableName.clear();
+  AddStr(ISpaces() + "FROM " + DisplayObjectName(TargetTable), TEOC::teSemiCRLF);
+  TempTableName = saved;
+}
+
+void TMySQLTableScript::DescribeReplaceTable(TMySQLTable* S, TBaseTable* TargetTable) {
+  const std::string saved = TempTableName;
+  TempTableName.clear();
+  AddStr("\r\nDROP TABLE " + DisplayObjectName(TargetTable), TEOC::teSemi);
+  TempTableName = saved;
+  AddStr(fmt::format("ALTER TABLE {} RENAME TO {}", DisplayObjectName(S), Q(S->GetName())),
+         TEOC::teSemiCRLF);
+  TempTableName.clear();
+}
+
+// ---- Dependencies --------------------------------------------------------------------------
+
+bool TMySQLTableScript::GetDependentItems(TStringList& ADependList, bool IgnoreFK) {
+  TMySQLScript::GetDependentItems(ADependList, IgnoreFK);
+  if (auto* table = dynamic_cast<TBaseTable*>(GetScriptObject()))
+    for (TObject* item : table->Columns())
+      GetDependentCols(dynamic_cast<TColumn*>(item), ADependList);
+  return true;
+}
+
+bool TMySQLTableScript::GetDependentCols(TColumn* ColItem, TStringList& ADependList) {
+  if (!ColItem)
+    return true;
+  std::unique_ptr<TMySQLColumnScript> writer = NewColumnScript(ColItem);
+  writer->SetItems(*this);
+  writer->GetDependentItems(ADependList, false);
+  return true;
+}
+
+} // namespace orv

@@ -1,0 +1,69 @@
+#pragma once
+// TMySQLTableScript: everything about one MySQL table: CREATE TABLE with columns, inline keys,
+// options, partitions, indexes, foreign keys, full-text indexes and triggers; DROP TABLE;
+// column adds, changes and drops; foreign keys; and the rebuild through a temporary table that
+// keeps the table's rows.
+
+#include "script/mysql/mysql_script.h"
+
+#include <memory>
+#include <string>
+
+namespace orv {
+
+class TBaseTable;
+class TColumn;
+class TForeignKey;
+class TMySQLColumnScript;
+class TMySQLTable;
+
+class TMySQLTableScript : public TMySQLScript {
+public:
+  using TMySQLScript::TMySQLScript;
+
+  /// The columns of a rebuild's data copy (not owned; set by the manager).
+  TBaseList* InsertColumns = nullptr;
+  bool DoingReCreate = false;
+
+  bool Describe() override;
+  bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
+  bool GetDependentItems(TStringList& ADependList, bool IgnoreFK) override;
+  bool DescribeIndexesWithoutPK() override;
+
+  /// Rebuilds the scripted table (the new definition) in place of TargetTable, keeping the
+  /// rows of InsertColumns. Without insert columns nothing is dropped: an alert names the table.
+  virtual bool DescribeAsReCreate(TBaseTable* TargetTable);
+  virtual void DescribeCols(TBaseTable* CItem);
+  virtual std::string DescribeName(int Style);
+  virtual std::string DescribeFullTextIndex(TMySQLFullTextIndex* IItem, bool ForceInline,
+                                            bool DescriptOnly);
+  virtual bool DescribeFullTextIndexes(TMySQLTable* CItem);
+  virtual void DescribeColumns(bool AsSelect);
+  virtual std::string DescribeColumn(TColumn* ColItem);
+  virtual bool DescribeDefault(TColumn* ColItem);
+  virtual bool DescribeFK(TForeignKey* FItem, bool DescriptOnly);
+  virtual bool DescribeDropFK(TForeignKey* FItem);
+  virtual void DescribeFKs();
+  virtual bool GetDependentCols(TColumn* ColItem, TStringList& ADependList);
+  virtual bool DescribeColumnAdd(TBaseList* ColItems);
+  virtual bool DescribeColumnAlter(TColumn* ColItem, int Mode, const std::string& OldName);
+  virtual bool DescribeColumnDrop(TColumn* ColItem);
+
+  bool DescribeOtherTableProperties(int Style);
+  bool DescribePartitions(TMySQLTable* CItem);
+
+  /// The temporary name of a rebuild: fixed prefix, the name cut short, and a hash of the
+  /// whole name, at most 64 characters.
+  static std::string RebuildTableName(const std::string& Name);
+
+private:
+  void DescribeTableOptions(TMySQLTable* T);
+  void DescribeDataCopy(TMySQLTable* S, TBaseTable* TargetTable);
+  void DescribeReplaceTable(TMySQLTable* S, TBaseTable* TargetTable);
+  std::unique_ptr<TMySQLColumnScript> NewColumnScript(TColumn* Column);
+  std::string PartitionLine(const TBasicObject& Row, bool Range, bool First) const;
+  void WritePartitionedByValues(const TBaseList& Rows, bool Range);
+  void WriteSubpartitions(const TBaseList& Rows, std::size_t& Index);
+};
+
+} // namespace orv

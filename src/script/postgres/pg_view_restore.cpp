@@ -1,0 +1,70 @@
+#include "script/postgres/pg_view_restore.h"
+
+#include "script/postgres/pg_ddl_builders.h"
+
+#include "model/postgres/pg_model_grant.h"
+#include "model/postgres/pg_model_keys.h"
+#include "model/postgres/pg_model_routines.h"
+#include "model/postgres/pg_model_triggers.h"
+#include "model/postgres/pg_model_view.h"
+#include "model/postgres/pg_schema_model.h"
+
+#include <vector>
+
+namespace orv::PostgreSQL::Restore {
+
+namespace DDL = PostgreSQL::DDL;
+
+static std::string Join(const std::vector<std::string>& APieces) {
+  std::string text;
+  for (const std::string& piece : APieces) {
+    if (DDL::TrimSQLText(piece).empty())
+      continue;
+    if (!text.empty())
+      text += "\r\n";
+    text += piece;
+  }
+  return text;
+}
+
+static void AddGrants(std::vector<std::string>& APieces, const TBaseList& APermissions) {
+  for (TObject* item : APermissions)
+    if (auto* grant = dynamic_cast<const TPostgreSQLModelGrant*>(item))
+      APieces.push_back(DDL::GrantSQL(grant));
+}
+
+std::string ViewRestoreSQL(const TPostgreSQLModelView& AView, const TPostgreSQLSchemaModel& AModel) {
+  std::vector<std::string> pieces{DDL::CreateViewSQL(&AView)};
+  for (TObject* item : AView.Indexes())
+    if (auto* index = dynamic_cast<const TPostgreSQLModelIndex*>(item); index && !index->ConstraintBacked)
+      pieces.push_back(DDL::CreateIndexSQL(index));
+  for (TObject* item : AView.Triggers())
+    if (auto* trigger = dynamic_cast<const TPostgreSQLModelTrigger*>(item))
+      pieces.push_back(DDL::CreateTriggerSQL(trigger));
+  for (TObject* item : AModel.Rules())
+    if (auto* rule = dynamic_cast<const TPostgreSQLModelRule*>(item);
+        rule && rule->RelationSchema == AView.GetOwner() && rule->RelationName == AView.GetName())
+      pieces.push_back(DDL::CreateRuleSQL(rule));
+  AddGrants(pieces, AView.Permissions());
+  if (!DDL::TrimSQLText(AView.RoleOwner).empty())
+    pieces.push_back(DDL::AlterViewOwnerSQL(&AView));
+  return Join(pieces);
+}
+
+std::string FunctionRestoreSQL(const TPostgreSQLModelFunction& AFunction) {
+  std::vector<std::string> pieces{DDL::CreateFunctionSQL(&AFunction)};
+  AddGrants(pieces, AFunction.Permissions());
+  if (!DDL::TrimSQLText(AFunction.RoleOwner).empty())
+    pieces.push_back(DDL::AlterFunctionOwnerSQL(&AFunction));
+  return Join(pieces);
+}
+
+std::string ProcedureRestoreSQL(const TPostgreSQLModelProcedure& AProcedure) {
+  std::vector<std::string> pieces{DDL::CreateProcedureSQL(&AProcedure)};
+  AddGrants(pieces, AProcedure.Permissions());
+  if (!DDL::TrimSQLText(AProcedure.RoleOwner).empty())
+    pieces.push_back(DDL::AlterProcedureOwnerSQL(&AProcedure));
+  return Join(pieces);
+}
+
+} // namespace orv::PostgreSQL::Restore

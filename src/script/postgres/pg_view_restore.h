@@ -1,0 +1,26 @@
+#pragma once
+// The texts that put a dropped PostgreSQL view, function or procedure back as it was: the
+// object, then what the drop took with it (a view's indexes, triggers and rules), its grants
+// and its owner. Used wherever a plan drops a kept object only to re-create it.
+
+#include <string>
+
+namespace orv {
+
+class TPostgreSQLModelFunction;
+class TPostgreSQLModelProcedure;
+class TPostgreSQLModelView;
+class TPostgreSQLSchemaModel;
+
+namespace PostgreSQL::Restore {
+
+/// CREATE VIEW, its indexes other than constraint-backed ones, its triggers, the rules of
+/// AModel on it, its grants and ALTER ... OWNER TO when it has an owner; pieces joined by CR LF,
+/// blank pieces skipped.
+std::string ViewRestoreSQL(const TPostgreSQLModelView& AView, const TPostgreSQLSchemaModel& AModel);
+std::string FunctionRestoreSQL(const TPostgreSQLModelFunction& AFunction);
+std::string ProcedureRestoreSQL(const TPostgreSQLModelProcedure& AProcedure);
+
+} // namespace PostgreSQL::Restore
+
+} // namespace orv

@@ -1,0 +1,311 @@
+// On Completion runs on a fake controller: the order of steps, the steps that end a run, the
+// logs, the data script that moves only after its execution, and the failures that must show.
+
+#include "on_completion_fixture.h"
+
+#include "exec/report/report_templates.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+namespace orv {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+namespace fs = std::filesystem;
+
+class OnCompletionTest : public test::OnCompletionFixture {};
+
+TEST_F(OnCompletionTest, CloseTabThenQuitQuitsWithoutTheSnapshot) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  AddStep(TCompAction::caCloseTab);
+  AddStep(TCompAction::caSaveTgtSnap, (FFolder.Path() / "t.snp").string());
+  AddStep(TCompAction::caQuit);
+  Run();
+  EXPECT_EQ(1, FController.Quits);
+  EXPECT_TRUE(FController.Replayed.empty()) << "no snapshot command ran";
+  EXPECT_EQ(0, FHandler.ActiveOnC);
+  EXPECT_TRUE(FController.Items[0]->IsOnCComplete);
+}
+
+TEST_F(OnCompletionTest, CloseTabThenRunProjectStartsItAndClosesTheTabAfterwards) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  auto next = std::make_unique<TProjectListItem>();
+  next->ProjectName = "Next";
+  next->IsOnCComplete = true;
+  FController.Items.push_back(std::move(next));
+  AddStep(TCompAction::caCloseTab);
+  AddStep(TCompAction::caEmailFile);
+  AddStep(TCompAction::caRunProject, "Next");
+  Run();
+  EXPECT_EQ(std::vector<std::string>{"Next"}, FController.RanProjects);
+  EXPECT_FALSE(FController.Items[1]->IsOnCComplete);
+  EXPECT_EQ(std::vector<int>{7}, FController.ClosedTabs);
+  EXPECT_EQ(0, FController.Quits);
+}
+
+TEST_F(OnCompletionTest, UnknownProjectIsLoggedAndEndsTheRun) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  AddStep(TCompAction::caRunProject, "Nowhere");
+  AddStep(TCompAction::caSaveTgtSnap, (FFolder.Path() / "t.snp").string());
+  Run();
+  EXPECT_THAT(LogText(), HasSubstr("Project Nowhere was  not found in project list"));
+  EXPECT_THAT(LogText(), HasSubstr("CLI On Completion complete"));
+  EXPECT_TRUE(FController.Replayed.empty()) << "the remaining steps do not run";
+}
+
+TEST_F(OnCompletionTest, CommandLineLogAtLevelTwo) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  FForm.FSelected = 0;
+  AddStep(TCompAction::caSyncSave, "sync.sql");
+  AddStep(TCompAction::caDisplaySync);
+  AddStep(TCompAction::caCloseTab);
+  Run();
+  const std::string log = LogText();
+  EXPECT_THAT(log, HasSubstr("17/12/2026 08:00:00 CLI On Completion begin with 3 step(s)"));
+  EXPECT_THAT(log, HasSubstr("17/12/2026 08:00:00 CLI On Completion step 1/3: save sync script"));
+  EXPECT_THAT(log, HasSubstr("CLI On Completion step 2/3: display sync script"));
+  EXPECT_THAT(log, HasSubstr("CLI On Completion step 3/3: close tab"));
+
+  // Below the level nothing is written.
+  fs::remove(LogPath());
+  FController.Cmd.CmdLogLevel = 1;
+  FController.Items[0]->IsOnCComplete = false;
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  AddStep(TCompAction::caDisplaySync);
+  Run();
+  EXPECT_THAT(LogText(), Not(HasSubstr(" CLI ")));
+}
+
+TEST_F(OnCompletionTest, CompleteLineAfterTheLastStep) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  AddStep(TCompAction::caDisplaySync);
+  Run();
+  EXPECT_THAT(LogText(), HasSubstr("CLI On Completion complete"));
+  EXPECT_THAT(FForm.Statuses, testing::Contains("On Completion Events finished [end]"));
+  EXPECT_EQ(1, FForm.ScriptExecutes);
+}
+
+TEST_F(OnCompletionTest, DisplayStepOnAHeadlessTabSaysSo) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  FForm.Headless = true;
+  AddStep(TCompAction::caDisplaySync);
+  Run();
+  EXPECT_THAT(LogText(), HasSubstr("Displaying the sync script needs a display; the step was skipped"));
+  FController.Items.back()->IsOnCComplete = false;
+  Run(TCUAction::taRunWithCompletion);
+  EXPECT_EQ(1, FForm.ScriptExecutes) << "an automatic run never displays the script";
+}
+
+TEST_F(OnCompletionTest, AutomaticScriptRunComesRightAfterTheLastReport) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  auto next = std::make_unique<TProjectListItem>();
+  next->ProjectName = "Next";
+  FController.Items.push_back(std::move(next));
+  AddStep(TCompAction::caCompReport, "r").PrintAction = TCompPrintAction::paCompSchema;
+  AddStep(TCompAction::caRunProject, "Next");
+  FController.RunProjectHook = [this] { EXPECT_EQ(2u, FController.Replayed.size()) << "the script ran first"; };
+  Run(TCUAction::taRunWithCompletion);
+  ASSERT_EQ(2u, FController.Replayed.size());
+  EXPECT_EQ(TCUAction::taPrint, FController.Replayed[0].first);
+  EXPECT_EQ(TCUAction::taMakeScriptAndRun, FController.Replayed[1].first);
+  EXPECT_EQ(std::vector<std::string>{"Next"}, FController.RanProjects);
+}
+
+TEST_F(OnCompletionTest, DataScriptMovesOnlyAfterItsExecution) {
+  auto& project = MakeProject<TDataCompareProject>("Shop", "TMySQLConnection");
+  (void)project;
+  const fs::path generated = FFolder.Path() / "Temp" / "generated.sql";
+  std::ofstream(generated) << "UPDATE t SET a = 1;\n";
+  const fs::path kept = FFolder.Path() / "Script" / "kept.sql";
+  FController.ScriptResult.ActiveScriptFileName = generated.string();
+  AddStep(TCompAction::caSyncSave, kept.string());
+  AddStep(TCompAction::caExecuteSync);
+  Run();
+  ASSERT_EQ(1u, FController.FakeInteract().Runs.size());
+  const auto& run = FController.FakeInteract().Runs[0];
+  EXPECT_EQ(generated.string(), run.File) << "the generated file itself is executed";
+  EXPECT_TRUE(run.FileExisted);
+  EXPECT_FALSE(fs::exists(generated)) << "moved after the execution";
+  EXPECT_TRUE(fs::exists(kept));
+  EXPECT_THAT(LogText(), HasSubstr("Data script will be retained as " + kept.string()));
+  EXPECT_THAT(LogText(), HasSubstr("Saved Deployment Script " + kept.string()));
+  EXPECT_THAT(LogText(), HasSubstr("No Errors occurred during deployment"));
+  EXPECT_EQ(1u, FController.Replayed.size()) << "one script generation, reused by the execute step";
+}
+
+TEST_F(OnCompletionTest, SchemaScriptIsSavedAndExecutedWithItsErrorsLogged) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  FController.ScriptResult.ActiveScript = "CREATE TABLE t (a INT);\nDROP TABLE nope;";
+  FController.FakeInteract().Rows = {{TDataStatus::dsExecute, "batch 1"}, {TDataStatus::dsError, "Unknown table 'nope'"}};
+  const fs::path saved = FFolder.Path() / "Script" / "sync.sql";
+  AddStep(TCompAction::caSyncSave, saved.string());
+  AddStep(TCompAction::caExecuteSync).ErrorThreshold = 5;
+  Run();
+  EXPECT_TRUE(fs::exists(saved));
+  ASSERT_EQ(1u, FController.FakeInteract().Runs.size());
+  EXPECT_EQ(FController.ScriptResult.ActiveScript, FController.FakeInteract().Runs[0].Query);
+  const std::string log = LogText();
+  EXPECT_THAT(log, HasSubstr("Saved Deployment Script " + saved.string()));
+  EXPECT_THAT(log, HasSubstr("1 Error occurred during deployment"));
+  EXPECT_THAT(log, HasSubstr("Unknown table 'nope'"));
+  const std::string error_file = (FFolder.Path() / "Script" / "run_errors.txt").string();
+  EXPECT_THAT(log, HasSubstr("See " + error_file + " for script errors"));
+  size_t sees = 0;
+  for (size_t at = log.find("See "); at != std::string::npos; at = log.find("See ", at + 1))
+    ++sees;
+  EXPECT_EQ(1u, sees) << "the error file is named once";
+  EXPECT_NE(error_file, LogPath()) << "a file of its own";
+  EXPECT_EQ("Unknown table 'nope'\r\n", test::ReadBytes(error_file));
+  EXPECT_EQ(1, FForm.ScriptsExecuted);
+}
+
+TEST_F(OnCompletionTest, ReportStepWritesTheReportOrMergesExitCodeTwo) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  // No schemas are loaded: the report fails.
+  TCompleteItem& step = AddStep(TCompAction::caCompReport, "nightly");
+  step.PrintAction = TCompPrintAction::paCompSchema;
+  AddStep(TCompAction::caDisplaySync);
+  Run();
+  EXPECT_EQ(std::vector<int32_t>{2}, FController.ExitCodes);
+  EXPECT_THAT(FController.Alerts, testing::Contains("Report creation failed"));
+  EXPECT_EQ(1, FProject->OnCompletion()->LastErrorCount);
+  EXPECT_THAT(LogText(), HasSubstr("Report creation failed: Project \"Sales\" has no source schema to report"));
+  EXPECT_EQ(1, FForm.ScriptExecutes) << "the sequence goes on";
+  ASSERT_EQ(1u, FController.PrintErrors.size());
+  EXPECT_THAT(FController.PrintErrors[0], HasSubstr("has no source schema"));
+}
+
+TEST_F(OnCompletionTest, StepExceptionIsReportedAndTheRunFinishes) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  AddStep(TCompAction::caCompReport).PrintAction = TCompPrintAction::paScript;
+  AddStep(TCompAction::caDisplaySync);
+  Run();
+  EXPECT_EQ(std::vector<int32_t>{2}, FController.ExitCodes);
+  ASSERT_EQ(1u, FController.Alerts.size());
+  EXPECT_THAT(FController.Alerts[0], HasSubstr("cannot make a report of the script"));
+  EXPECT_THAT(LogText(), HasSubstr("On Completion step 1/2 (generate compare report) failed"));
+  EXPECT_THAT(LogText(), HasSubstr("CLI On Completion complete"));
+  EXPECT_EQ(0, FHandler.ActiveOnC);
+  EXPECT_TRUE(FController.Items[0]->IsOnCComplete) << "FinishOnCompletion ran";
+}
+
+TEST_F(OnCompletionTest, ClosedTabEndsTheWait) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  FController.CloseTabInstead.insert(TCUAction::taMakeScript);
+  AddStep(TCompAction::caSyncSave, "x.sql");
+  AddStep(TCompAction::caDisplaySync);
+  Run();
+  EXPECT_THAT(LogText(), HasSubstr("On Completion ended early because the active tab closed"));
+  EXPECT_EQ(0, FForm.ScriptExecutes);
+  EXPECT_EQ(0, FHandler.ActiveOnC);
+}
+
+TEST_F(OnCompletionTest, BulkExportIsNotAvailable) {
+  MakeProject<TDataCompareProject>("Shop", "TMySQLConnection");
+  AddStep(TCompAction::caBulkDataExport, FFolder.Path().string());
+  Run();
+  EXPECT_THAT(FController.Alerts, testing::Contains("Bulk data export is not available in this build"));
+  EXPECT_THAT(LogText(), HasSubstr("Bulk data export is not available in this build"));
+  EXPECT_EQ(std::vector<int32_t>{2}, FController.ExitCodes);
+}
+
+TEST_F(OnCompletionTest, FailedRunStatusRunsNoStep) {
+  MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+  AddStep(TCompAction::caDisplaySync);
+  FHandler.ProcessOnComplete(7, TCUAction::taRunProject, TConnectSide::csiBoth, nullptr, *FProject,
+                             TStatusResult::srConnectFail);
+  EXPECT_EQ(0, FForm.ScriptExecutes);
+  EXPECT_EQ(0, FHandler.ActiveOnC);
+}
+
+TEST_F(OnCompletionTest, CustomScriptRunsOnlyWithAMatchingHash) {
+  struct TCase {
+    std::string Name;
+    int State;
+    bool Edited;
+    bool Runs;
+  };
+  const TCase cases[] = {
+      {"verified", 0, false, true},
+      {"edited outside the editor", 0, true, false},
+      {"hash ignored", 1, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove(LogPath());
+    FController.FakeInteract().Runs.clear();
+    FController.Alerts.clear();
+    MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+    TCompleteItem& step = AddStep(TCompAction::caExecScript2);
+    step.ExecScript = "UPDATE t SET a = 1";
+    step.ExecScriptHash = step.GetHashScript();
+    step.ExecScriptState = c.State;
+    if (c.Edited)
+      step.ExecScript += " WHERE 1 = 1";
+    Run();
+    EXPECT_EQ(c.Runs ? 1u : 0u, FController.FakeInteract().Runs.size());
+    if (!c.Runs) {
+      EXPECT_THAT(FController.Alerts, testing::Contains("Custom script does not match hash"));
+      EXPECT_THAT(LogText(), HasSubstr("Exec script hash compare failed - check the project"));
+    } else {
+      EXPECT_THAT(LogText(), HasSubstr("Script starts with : UPDATE t SET a = 1"));
+    }
+    if (c.State == 0 && !c.Edited) {
+      EXPECT_THAT(LogText(), HasSubstr("Custom script hash verified"));
+    }
+  }
+}
+
+TEST_F(OnCompletionTest, EmailRunStateFollowsItsLabels) {
+  struct TCase {
+    int RunState;
+    bool CommandLine;
+    bool Sends;
+  };
+  const TCase cases[] = {{0, true, true}, {0, false, true}, {1, true, true}, {1, false, false},
+                         {2, true, false}, {2, false, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.RunState) + (c.CommandLine ? " cli" : " gui"));
+    FForm.Statuses.clear();
+    FController.CommandLine = c.CommandLine;
+    MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+    AddStep(TCompAction::caEmailFile).RunState = c.RunState;
+    Run();
+    EXPECT_EQ(c.Sends, std::find(FForm.Statuses.begin(), FForm.Statuses.end(), "Sending email") != FForm.Statuses.end());
+  }
+}
+
+TEST(MaskSecretsTest, PasswordsNeverLeaveInClear) {
+  struct TCase {
+    std::string Text, Expected;
+  };
+  const TCase cases[] = {
+      {"host=db;Password=hunter22;user=sa", "host=db;Password=********;user=sa"},
+      {"pwd: 'a b c' next", "pwd: ******** next"},
+      {"connected with tgt-secret as sa", "connected with ******** as sa"},
+      {"nothing to hide", "nothing to hide"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(c.Expected, MaskSecrets(c.Text, {"tgt-secret", "x"}));
+  }
+}
+
+TEST(StepDescriptionTest, TextsOfEveryAction) {
+  TCompleteItem step;
+  EXPECT_EQ("unknown action", StepDescription(nullptr));
+  step.ItemName = "P";
+  step.SetAnAction(TCompAction::caRunAfterScript);
+  EXPECT_EQ("run project after script \"P\"", StepDescription(&step));
+  step.SetAnAction(TCompAction::caQuit);
+  EXPECT_EQ(99, step.ActionID);
+  EXPECT_EQ("quit SQL Larch", StepDescription(&step));
+  step.ActionID = 55;
+  EXPECT_EQ("action 55", StepDescription(&step));
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,137 @@
+// What the MySQL manager and engine do with input they cannot script: an object without a
+// writer or a phase without a branch fails the run with a message naming the object and the
+// step and gives no script; items without a branch become comments with an alert; users are
+// noted and skipped.
+
+#include "mysql_round_trip.h"
+
+#include "compare/compare_result_group.h"
+#include "model/mysql/mysql_definitions.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
+#include "model/udt.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::test {
+namespace {
+
+struct MySQLScriptFailuresTest : ::testing::Test {
+  void SetUp() override {
+    InstallMySQLTestServices();
+    Project = MySQLScriptProject();
+    auto source = std::make_unique<TMySQLSchema>();
+    auto target = std::make_unique<TMySQLSchema>();
+    Source = source.get();
+    Target = target.get();
+    Project->SetSourceSchema(std::move(source), false);
+    Project->SetTargetSchema(std::move(target), false);
+    auto results = std::make_unique<TCompareResults>();
+    Results = results.get();
+    Project->SetCompareResults(std::move(results));
+  }
+  void AddResult(TBaseObject* SourceObject, TBaseObject* TargetObject, TObjectStatus Status) {
+    if (Results->ResultGroups().Empty()) {
+      auto group = std::make_unique<TCompareResultGroup>();
+      group->SetObjectType("Objects");
+      Results->ResultGroups().Add(std::move(group));
+    }
+    auto result = std::make_unique<TCompareResult>();
+    result->SetSource(SourceObject);
+    result->SetTarget(TargetObject);
+    result->SetStatus(Status);
+    result->SetSelected(true);
+    Results->Group(0)->Results().Add(std::move(result));
+  }
+  TScriptOutcome Run() {
+    TScriptOutcome outcome;
+    TScriptHandler handler(Project.get(), static_cast<TPreferences*>(nullptr));
+    handler.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+                             TStatusResult Status, bool&) {
+      if (Status == TStatusResult::srProjectDone) {
+        std::unique_ptr<TMakeScriptResult> result(static_cast<TMakeScriptResult*>(Data));
+        outcome.Succeeded = true;
+        outcome.Script = result->ActiveScript;
+        outcome.Alerts = std::move(result->FAlerts);
+      } else {
+        outcome.Message = *static_cast<std::string*>(Data);
+      }
+    };
+    handler.BuildSchemaScript();
+    return outcome;
+  }
+  std::unique_ptr<TSchemaCompareProject> Project;
+  TMySQLSchema* Source = nullptr;
+  TMySQLSchema* Target = nullptr;
+  TCompareResults* Results = nullptr;
+};
+
+TEST_F(MySQLScriptFailuresTest, AnObjectWithoutAWriterFailsTheRunWithoutAScript) {
+  auto udt = std::make_unique<TUDT>();
+  udt->SetName("money_t");
+  udt->SetObjectType(TObjectType::otUDT);
+  TUDT* raw = udt.get();
+  Source->UDTs().Add(std::move(udt));
+  AddResult(raw, nullptr, TObjectStatus::osDeleted);
+  const TScriptOutcome outcome = Run();
+  EXPECT_FALSE(outcome.Succeeded);
+  EXPECT_EQ(outcome.Script, "");
+  EXPECT_NE(outcome.Message.find("money_t"), std::string::npos) << outcome.Message;
+  EXPECT_NE(outcome.Message.find("tdCreateObject"), std::string::npos) << outcome.Message;
+  EXPECT_NE(outcome.Message.find("Unknown Class Type during Object Gen - unknown sub item"),
+            std::string::npos)
+      << outcome.Message;
+}
+
+TEST_F(MySQLScriptFailuresTest, APhaseWithoutABranchRaisesItsText) {
+  TMySQLScriptManager manager(Source, Target, nullptr, false);
+  manager.SetOptions(Project->Options());
+  TMySQLTable table;
+  table.SetName("t");
+  try {
+    manager.Describe(&table, TDescription::tdUDT);
+    FAIL() << "no exception";
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "No Description found tdUDT");
+  }
+  EXPECT_THROW(TMySQLScriptManager(Source, Target, nullptr, false).DescribeTable(&table),
+               std::logic_error);
+}
+
+TEST_F(MySQLScriptFailuresTest, UsersAreNotedAndSkipped) {
+  auto user = std::make_unique<TMySQLUser>();
+  user->SetName("reporter");
+  user->SetObjectType(TObjectType::otUser);
+  TMySQLUser* raw = user.get();
+  Source->Users().Add(std::move(user));
+  AddResult(raw, nullptr, TObjectStatus::osDeleted);
+  const TScriptOutcome outcome = Run();
+  ASSERT_TRUE(outcome.Succeeded) << outcome.Message;
+  EXPECT_EQ(outcome.Script.find("reporter"), std::string::npos) << outcome.Script;
+  EXPECT_TRUE(outcome.HasAlert(TErrorState::esWarning, "reporter"));
+}
+
+TEST_F(MySQLScriptFailuresTest, AnItemWithoutABranchBecomesACommentAndAnAlert) {
+  TMySQLScriptManager manager(Source, Target, nullptr, false);
+  manager.SetOptions(Project->Options());
+  TAlertList alerts;
+  manager.SetAlerts(&alerts);
+  TMySQLTable table;
+  table.SetName("t");
+  TMySQLTablePartition partition;
+  partition.SetName("p0");
+  manager.DescribeRawTableItemScript(nullptr, &partition, nullptr, &table, TScriptMode::sDrop,
+                                     TDescription::tdDropTableItem, false);
+  EXPECT_EQ(manager.PreScript().Text(),
+            "-- ** ERROR ** Unknown script object TMySQLTablePartition\r\n");
+  manager.DescribeRawTableItemScript(&partition, nullptr, &table, &table, TScriptMode::sCreate,
+                                     TDescription::tdCreateTableItem, false);
+  EXPECT_EQ(manager.Script().Text(),
+            "-- ERROR CANNOT CREATE TABLE ITEM TMySQLTablePartition\r\n");
+  ASSERT_EQ(alerts.Count(), 2);
+  EXPECT_EQ(alerts.Items(0)->AlertType, TErrorState::esBad);
+  EXPECT_EQ(alerts.Items(0)->ObjectName, "p0");
+}
+
+} // namespace
+} // namespace orv::test

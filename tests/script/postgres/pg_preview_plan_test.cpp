@@ -1,0 +1,438 @@
+// The clean PostgreSQL preview over hand-built models and results: what it refuses, with which
+// message, and the order of what it plans where that order matters.
+
+#include "script/postgres/pg_adapter_collectors.h"
+#include "script/postgres/pg_script_manager_adapter.h"
+
+#include "compare/compare_result_group.h"
+#include "compare/compare_results.h"
+#include "core/preferences.h"
+#include "model/map_list.h"
+#include "model/postgres/pg_identifier.h"
+#include "project/schema_compare_project.h"
+#include "script/make_script_engine.h"
+#include "script/script_handler.h"
+#include "script/script_registry.h"
+
+#include "compare/compare_test_support.h"
+#include "pg_plan_fixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orv {
+namespace {
+
+using test::TModelBuilder;
+using TStatus = TObjectStatus;
+
+TCompareResult& AddResult(TCompareResultGroup& AGroup, const TBasicObject* ASource,
+                          const TBasicObject* ATarget, TStatus AStatus, bool ASelected) {
+  auto result = std::make_unique<TCompareResult>();
+  result->SetSource(ASource);
+  result->SetTarget(ATarget);
+  result->SetStatus(AStatus);
+  result->SetSelected(ASelected);
+  return AGroup.AddResult(std::move(result));
+}
+
+struct TPreviewFixture {
+  TModelBuilder Source, Target;
+  TCompareResults Results;
+  TCompareResultGroup* Group = nullptr;
+
+  TPreviewFixture() { Group = &Results.AddGroup(std::make_unique<TCompareResultGroup>("Tables")); }
+
+  TCompareResult& Pair(const TBasicObject* ASource, const TBasicObject* ATarget, TStatus AStatus,
+                       bool ASelected = true) {
+    return AddResult(*Group, ASource, ATarget, AStatus, ASelected);
+  }
+
+  /// The plan as "phase:object" lines, or "refused: message" / "<class>: message".
+  std::string Outcome(const TMapList* AMap = nullptr) {
+    try {
+      const auto plan =
+          TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(&Source.Model, &Target.Model, &Results, AMap);
+      std::string text;
+      for (const std::string& line : test::PlanLines(*plan))
+        text += line + "\n";
+      return text;
+    } catch (const EPostgreSQLScriptManagerAdapter& e) {
+      return std::string("refused: ") + e.what();
+    } catch (const EPostgreSQLIdentifier& e) {
+      return std::string("EPostgreSQLIdentifier: ") + e.what();
+    } catch (const std::exception& e) {
+      return std::string("other: ") + e.what();
+    }
+  }
+};
+
+TPostgreSQLModelColumn& Column(TPostgreSQLModelTable& ATable, const std::string& AName,
+                               const std::string& AType, int32_t APosition) {
+  auto column = test::MakeColumn(AName, AType);
+  column->ColPos = APosition;
+  column->InTable = &ATable;
+  return TModelBuilder::Add<TPostgreSQLModelColumn>(ATable.Columns(), std::move(column));
+}
+
+/// A modified table pair with a name-based column group.
+TCompareResultGroup& ColumnGroup(TCompareResult& ATable) {
+  auto group = std::make_unique<TCompareResultGroup>("Columns");
+  group->ColNamesList = true;
+  return ATable.AddGroup(std::move(group));
+}
+
+TEST(PostgreSQLPreviewPlanTest, MissingInputsAndFormatting) {
+  TModelBuilder model;
+  TCompareResults results;
+  auto refusal = [](const std::function<void()>& ARun) {
+    try {
+      ARun();
+    } catch (const EPostgreSQLScriptManagerAdapter& e) {
+      return std::string(e.what());
+    }
+    return std::string("no refusal");
+  };
+  EXPECT_EQ(refusal([&] { TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(nullptr, &model.Model, &results, nullptr); }),
+            "Clean PostgreSQL scripting requires a source schema model");
+  EXPECT_EQ(refusal([&] { TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(&model.Model, &model.Model, nullptr, nullptr); }),
+            "Clean PostgreSQL scripting requires compare results");
+  EXPECT_EQ(refusal([&] { TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(&model.Model, nullptr, &results, nullptr); }),
+            "Clean PostgreSQL scripting requires a target schema model");
+  EXPECT_EQ(refusal([&] { PostgreSQL::ScriptManagerAdapter::FormatPreview(nullptr); }),
+            "PostgreSQL preview formatting requires a typed plan");
+  TPostgreSQLScriptPlan empty;
+  const std::string header = PostgreSQL::ScriptManagerAdapter::FormatPreview(&empty);
+  EXPECT_EQ(header, PostgreSQL::ScriptManagerAdapter::PreviewHeader());
+  EXPECT_EQ(header.rfind("-- SQL Larch clean PostgreSQL preview\r\n-- Review before execution.", 0), 0u);
+  EXPECT_EQ(header.substr(header.size() - 4), "\r\n\r\n");
+}
+
+// Each case: models and results built by hand, then the preview's outcome.
+struct TRefusalCase {
+  const char* Label;
+  std::function<void(TPreviewFixture&)> Build;
+  std::string Expected;
+};
+
+const std::vector<TRefusalCase> kRefusalCases = {
+    {"nothing selected",
+     [](TPreviewFixture& f) {
+       f.Pair(&f.Source.Table("s", "t"), &f.Target.Table("s", "t"), TStatus::osModified, false);
+     },
+     "refused: No supported PostgreSQL preview changes are selected"},
+    {"selected pair without differences",
+     [](TPreviewFixture& f) { f.Pair(&f.Source.Table("s", "t"), &f.Target.Table("s", "t"), TStatus::osSame); },
+     "refused: Clean PostgreSQL preview cannot script this modification or drop: s.t"},
+    {"sub-object at the top level",
+     [](TPreviewFixture& f) {
+       TPostgreSQLModelTable& table = f.Source.Table("s", "t");
+       f.Pair(dynamic_cast<const TBasicObject*>(table.Columns().Get(0)), nullptr, TStatus::osDeleted);
+     },
+     "refused: Clean PostgreSQL preview currently supports only selected top-level schema, type, table, "
+     "view, sequence, function, and procedure, rewrite-rule, or event-trigger creates"},
+    {"missing object left unselected",
+     [](TPreviewFixture& f) {
+       f.Pair(&f.Source.Table("s", "a"), nullptr, TStatus::osDeleted);
+       f.Pair(&f.Source.Table("s", "b"), nullptr, TStatus::osDeleted, false);
+     },
+     "refused: Select every PostgreSQL object missing from the target before using preview scripting; "
+     "s.b is not selected"},
+    {"column group that the flags do not reflect",
+     [](TPreviewFixture& f) {
+       TCompareResult& table = f.Pair(&f.Source.Table("s", "t"), &f.Target.Table("s", "t"), TStatus::osModified);
+       table.IndexModified = true;
+       AddResult(ColumnGroup(table), nullptr, nullptr, TStatus::osModified, false);
+       table.AddGroup(std::make_unique<TCompareResultGroup>("Indexes"));
+     },
+     "refused: PostgreSQL column changes are not reflected by the table result"},
+    {"forced recreate in a model without dependency rows",
+     [](TPreviewFixture& f) {
+       TCompareResult& table = f.Pair(&f.Source.Table("s", "t"), &f.Target.Table("s", "t"), TStatus::osModified);
+       table.ColumnModified = true;
+       table.ForceTableRecreate = true;
+     },
+     "refused: PostgreSQL rebuild dependency capture is incomplete for s.t"},
+    {"column inserted before existing ones",
+     [](TPreviewFixture& f) {
+       TPostgreSQLModelTable& source = f.Source.Table("s", "t");
+       TPostgreSQLModelTable& target = f.Target.Table("s", "t");
+       static_cast<TColumn*>(source.Columns().Get(0))->ColPos = 1;
+       static_cast<TColumn*>(target.Columns().Get(0))->ColPos = 1;
+       Column(target, "name", "text", 3);
+       TPostgreSQLModelColumn& name = Column(source, "name", "text", 3);
+       TPostgreSQLModelColumn& note = Column(source, "note", "text", 2);
+       TCompareResult& table = f.Pair(&source, &target, TStatus::osModified);
+       table.ColumnModified = true;
+       TCompareResultGroup& columns = ColumnGroup(table);
+       AddResult(columns, &name, dynamic_cast<const TBasicObject*>(target.Columns().Get(1)), TStatus::osSame, false);
+       AddResult(columns, &note, nullptr, TStatus::osDeleted, false);
+     },
+     "refused: Clean PostgreSQL preview can only add columns at the end of table s.t"},
+    {"table drop in a model whose view dependencies were not loaded",
+     [](TPreviewFixture& f) {
+       f.Target.View("s", "v");
+       f.Pair(nullptr, &f.Target.Table("s", "gone"), TStatus::osAdded);
+     },
+     "refused: PostgreSQL table drops require loaded view dependencies"},
+    {"kept table's foreign key into a dropped table",
+     [](TPreviewFixture& f) {
+       TPostgreSQLModelTable& gone = f.Target.Table("s", "gone");
+       TPostgreSQLModelTable& kept = f.Target.Table("s", "kept");
+       auto key = std::make_unique<TPostgreSQLModelForeignKey>();
+       key->KeyName = "kept_fk";
+       key->RefTable = &gone;
+       key->FKTable = &kept;
+       TModelBuilder::Add<TPostgreSQLModelForeignKey>(kept.ForeignKeys(), std::move(key));
+       f.Pair(nullptr, &gone, TStatus::osAdded);
+     },
+     "refused: Remove foreign key kept_fk from s.kept before dropping table s.gone"},
+    {"owned sequence without its table",
+     [](TPreviewFixture& f) {
+       f.Pair(nullptr, &f.Target.Table("s", "t"), TStatus::osAdded, false);
+       f.Pair(nullptr, &f.Target.Sequence("t_id_seq", "owned"), TStatus::osAdded);
+     },
+     "refused: Owned sequence s.t_id_seq can only be removed with its owning table"},
+    {"enum labels that are not JSON",
+     [](TPreviewFixture& f) {
+       auto make = [](TModelBuilder& AModel, const std::string& ALabels) -> TPostgreSQLModelType& {
+         auto type = std::make_unique<TPostgreSQLModelType>();
+         type->SetOwner("s");
+         type->SetName("mood");
+         type->TypeKind = "enum";
+         type->EnumLabels = ALabels;
+         return TModelBuilder::Add<TPostgreSQLModelType>(AModel.Model.UDTs(), std::move(type));
+       };
+       TCompareResult& result = f.Pair(&make(f.Source, "not json"), &make(f.Target, "[\"a\"]"), TStatus::osModified);
+       result.SetModFieldsList("EnumLabels,");
+     },
+     "refused: PostgreSQL enum labels must be a JSON array"},
+    {"domain constraint validated given as text",
+     [](TPreviewFixture& f) {
+       auto make = [](TModelBuilder& AModel, const std::string& AConstraints) -> TPostgreSQLModelType& {
+         auto type = std::make_unique<TPostgreSQLModelType>();
+         type->SetOwner("s");
+         type->SetName("d");
+         type->TypeKind = "domain";
+         type->BaseType = "integer";
+         type->DomainConstraints = AConstraints;
+         return TModelBuilder::Add<TPostgreSQLModelType>(AModel.Model.UDTs(), std::move(type));
+       };
+       f.Pair(&make(f.Source, R"j([{"name":"c","definition":"CHECK (VALUE > 0)","validated":"true"}])j"),
+              &make(f.Target, "[]"), TStatus::osModified);
+     },
+     "refused: PostgreSQL domain constraint metadata is invalid"},
+    {"composite attributes named twice",
+     [](TPreviewFixture& f) {
+       auto make = [](TModelBuilder& AModel, const std::string& AAttributes) -> TPostgreSQLModelType& {
+         auto type = std::make_unique<TPostgreSQLModelType>();
+         type->SetOwner("s");
+         type->SetName("pair");
+         type->TypeKind = "composite";
+         type->CompositeAttributes = AAttributes;
+         return TModelBuilder::Add<TPostgreSQLModelType>(AModel.Model.UDTs(), std::move(type));
+       };
+       f.Pair(&make(f.Source, R"([{"name":"x","definition":"integer"},{"name":"x","definition":"text"}])"),
+              &make(f.Target, R"([{"name":"x","definition":"integer"}])"), TStatus::osModified);
+     },
+     "refused: Duplicate PostgreSQL composite attribute name: x"},
+    {"enum value added beside a new table",
+     [](TPreviewFixture& f) {
+       auto make = [](TModelBuilder& AModel, const std::string& ALabels) -> TPostgreSQLModelType& {
+         auto type = std::make_unique<TPostgreSQLModelType>();
+         type->SetOwner("s");
+         type->SetName("mood");
+         type->TypeKind = "enum";
+         type->EnumLabels = ALabels;
+         return TModelBuilder::Add<TPostgreSQLModelType>(AModel.Model.UDTs(), std::move(type));
+       };
+       f.Pair(&make(f.Source, R"(["a","b"])"), &make(f.Target, R"(["a"])"), TStatus::osModified)
+           .SetModFieldsList("EnumLabels,");
+       f.Pair(&f.Source.Table("s", "t2"), nullptr, TStatus::osDeleted);
+       f.Target.Table("s", "kept");
+     },
+     "refused: PostgreSQL enum value additions must be executed and committed before synchronizing other "
+     "objects. The conflicting statement is phase 20 for s.t2."},
+};
+
+/// Every result's pair, status, selection and changed fields, nested groups included.
+std::string ResultsSnapshot(const TBaseList& AGroups) {
+  std::string text;
+  for (TObject* item : AGroups) {
+    auto* group = dynamic_cast<const TCompareResultGroup*>(item);
+    text += "[" + group->ObjectType() + "]";
+    for (TObject* sub : group->Results()) {
+      auto* result = static_cast<const TCompareResult*>(sub);
+      text += std::to_string(reinterpret_cast<uintptr_t>(result->Source())) + "/" +
+              std::to_string(reinterpret_cast<uintptr_t>(result->Target())) + ":" +
+              std::to_string(static_cast<int>(result->Status())) + (result->Selected() ? "s" : "-") +
+              (result->ScriptSelected ? "S" : "-") + result->ModFieldsList() + "{" +
+              ResultsSnapshot(result->Properties()) + "}";
+    }
+  }
+  return text;
+}
+
+TEST(PostgreSQLPreviewPlanTest, RefusalsNameTheObjectAndTheReason) {
+  test::RegisterCompareTestClasses();
+  for (const TRefusalCase& c : kRefusalCases) {
+    SCOPED_TRACE(c.Label);
+    TPreviewFixture fixture;
+    c.Build(fixture);
+    const std::string before = ResultsSnapshot(fixture.Results.ResultGroups());
+    const int32_t tables = fixture.Source.Model.Tables().Count() + fixture.Target.Model.Tables().Count();
+    EXPECT_EQ(fixture.Outcome(), c.Expected);
+    // A refusal leaves the results and the models as they were.
+    EXPECT_EQ(ResultsSnapshot(fixture.Results.ResultGroups()), before);
+    EXPECT_EQ(fixture.Source.Model.Tables().Count() + fixture.Target.Model.Tables().Count(), tables);
+  }
+}
+
+TEST(PostgreSQLPreviewPlanTest, TablesThatReferenceEachOtherLoseTheirKeysBeforeTheDrops) {
+  test::RegisterCompareTestClasses();
+  TPreviewFixture f;
+  TPostgreSQLModelTable& a = f.Target.Table("s", "a");
+  TPostgreSQLModelTable& b = f.Target.Table("s", "b");
+  for (auto [from, to, name] : {std::tuple{&a, &b, "a_fk"}, std::tuple{&b, &a, "b_fk"}}) {
+    auto key = std::make_unique<TPostgreSQLModelForeignKey>();
+    key->KeyName = name;
+    key->RefTable = to;
+    key->FKTable = from;
+    TModelBuilder::Add<TPostgreSQLModelForeignKey>(from->ForeignKeys(), std::move(key));
+  }
+  f.Target.Partition("s", "a_1", "a");
+  f.Pair(nullptr, &a, TStatus::osAdded);
+  f.Pair(nullptr, &b, TStatus::osAdded);
+  f.Pair(nullptr, dynamic_cast<const TBasicObject*>(f.Target.Model.Tables().Get(2)), TStatus::osAdded);
+  // A target object left alone: not a wipe of the whole target.
+  f.Pair(nullptr, &f.Target.Table("s", "kept"), TStatus::osAdded, false);
+  // Keys first (phase 5), then the partition before its parent, then by name.
+  EXPECT_EQ(f.Outcome(), "5:s.a.a_fk\n5:s.b.b_fk\n6:s.a_1\n6:s.a\n6:s.b\n");
+}
+
+// One table with a renamed, an added, a retyped (defaults on both sides) and a dropped column:
+// the rename, the addition, the type change between its default drop and set, and the drop in
+// its earlier phase.
+TEST(PostgreSQLPreviewPlanTest, ColumnChangesComeInTheirOrder) {
+  test::RegisterCompareTestClasses();
+  TPreviewFixture f;
+  TPostgreSQLModelTable& source = f.Source.Table("s", "t");
+  TPostgreSQLModelTable& target = f.Target.Table("s", "t");
+  static_cast<TColumn*>(source.Columns().Get(0))->ColPos = 1;
+  static_cast<TColumn*>(target.Columns().Get(0))->ColPos = 1;
+  TPostgreSQLModelColumn& new_name = Column(source, "name", "text", 2);
+  TPostgreSQLModelColumn& old_name = Column(target, "nm", "text", 2);
+  TPostgreSQLModelColumn& retyped = Column(source, "qty", "bigint", 3);
+  retyped.DefaultValue = "2";
+  TPostgreSQLModelColumn& old_qty = Column(target, "qty", "integer", 3);
+  old_qty.DefaultValue = "1";
+  TPostgreSQLModelColumn& gone = Column(target, "gone", "text", 4);
+  TPostgreSQLModelColumn& added = Column(source, "note", "text", 5);
+  TCompareResult& table = f.Pair(&source, &target, TStatus::osModified);
+  table.ColumnModified = true;
+  TCompareResultGroup& columns = ColumnGroup(table);
+  AddResult(columns, &new_name, nullptr, TStatus::osDeleted, false);
+  AddResult(columns, nullptr, &old_name, TStatus::osAdded, false);
+  AddResult(columns, &retyped, &old_qty, TStatus::osModified, false);
+  AddResult(columns, nullptr, &gone, TStatus::osAdded, false);
+  AddResult(columns, &added, nullptr, TStatus::osDeleted, false);
+  EXPECT_EQ(f.Outcome(), "23:s.t.gone\n24:s.t.rename.nm\n24:s.t.note\n24:s.t.qty.default-drop\n24:s.t.qty.type\n"
+                         "24:s.t.qty.default\n");
+}
+
+TEST(PostgreSQLPreviewPlanTest, MappedNameWithZeroByteIsRefusedByQuoting) {
+  test::RegisterCompareTestClasses();
+  TPreviewFixture f;
+  TPostgreSQLModelTable& source = f.Source.Table("dev", "t");
+  f.Target.Table("prod", "other");
+  f.Pair(&source, nullptr, TStatus::osDeleted);
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("dev");
+  item->SetTargetName(std::string("pr\0od", 5));
+  EXPECT_THAT(f.Outcome(&map), ::testing::StartsWith("EPostgreSQLIdentifier: "));
+}
+
+TEST(PostgreSQLPreviewPlanTest, HandlerPreviewRefusesWhatIsNotACleanPostgreSQLComparison) {
+  test::RegisterCompareTestClasses();
+  auto message = [](const TBaseProject* AProject, const TPreferences* APreferences) {
+    try {
+      PostgreSQL::ScriptManagerAdapter::BuildPostgreSQLPreviewPlan(AProject, APreferences);
+    } catch (const EPostgreSQLScriptManagerAdapter& e) {
+      return std::string(e.what());
+    }
+    return std::string("no refusal");
+  };
+  auto project = test::MakePgProject();
+  TPreferences preferences;
+  EXPECT_EQ(message(nullptr, &preferences), "PostgreSQL preview execution requires a schema compare project");
+  preferences.DBSettings()->UseCleanPostgreSQLLoader = false;
+  EXPECT_EQ(message(project.get(), &preferences),
+            "Clean PostgreSQL scripting is disabled. Enable the PostgreSQL preview option first.");
+  preferences.DBSettings()->UseCleanPostgreSQLLoader = true;
+  EXPECT_EQ(message(project.get(), &preferences),
+            "Clean PostgreSQL scripting requires both schemas to use the clean PostgreSQL model.");
+}
+
+TEST(PostgreSQLPreviewPlanTest, PlannerIsInstalledForTheScriptHandler) {
+  const TScriptRegistry::TState saved = ScriptRegistry().Save();
+  PostgreSQL::ScriptManagerAdapter::RegisterPostgreSQLScriptPlanner();
+  const TPostgresScriptPlanner planner = ScriptRegistry().PostgresPlanner();
+  ASSERT_TRUE(planner.IsCleanModel && planner.BuildCleanScript);
+  TPostgreSQLSchemaModel model;
+  EXPECT_TRUE(planner.IsCleanModel(model));
+  ScriptRegistry().Restore(saved);
+}
+
+// The script handler's schema script for a PostgreSQL comparison: the clean script, with the
+// project's name map on this path too, so a mapped project's script names the target schema.
+TEST(PostgreSQLPreviewPlanTest, HandlerSchemaScriptIsTheCleanScriptOfTheMappedProject) {
+  test::RegisterCompareTestClasses();
+  const TScriptRegistry::TState saved = ScriptRegistry().Save();
+  PostgreSQL::ScriptManagerAdapter::RegisterPostgreSQLScriptPlanner();
+  auto project = test::MakePgProject();
+  auto source = std::make_unique<TPostgreSQLSchemaModel>();
+  auto target = std::make_unique<TPostgreSQLSchemaModel>();
+  auto table = test::MakeTable("dev", "t");
+  table->Columns().AddItem(test::MakeColumn("id", "integer", false));
+  const TPostgreSQLModelTable* created = table.get();
+  source->Tables().AddItem(std::move(table));
+  target->Tables().AddItem(test::MakeTable("prod", "kept"));
+  project->SetSourceSchema(std::move(source), false);
+  project->SetTargetSchema(std::move(target), false);
+  auto results = std::make_unique<TCompareResults>();
+  TCompareResultGroup& group = results->AddGroup(std::make_unique<TCompareResultGroup>("Tables"));
+  AddResult(group, created, nullptr, TStatus::osDeleted, true);
+  project->SetCompareResults(std::move(results));
+  project->MapList()->SetActive(true);
+  TMapItem* item = project->MapList()->Add();
+  item->SetSourceName("dev");
+  item->SetTargetName("prod");
+  TPreferences preferences;
+  preferences.DBSettings()->UseCleanPostgreSQLLoader = true;
+  TScriptHandler handler(project.get(), &preferences);
+  TStatusResult status = TStatusResult::srNone;
+  std::unique_ptr<TMakeScriptResult> result;
+  std::string message;
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, void* AData, const TBaseProject*, TStatusResult AStatus,
+                           bool&) {
+    status = AStatus;
+    if (AStatus == TStatusResult::srProjectDone)
+      result.reset(static_cast<TMakeScriptResult*>(AData));
+    else
+      message = *static_cast<std::string*>(AData);
+  };
+  handler.BuildSchemaScript();
+  ScriptRegistry().Restore(saved);
+  ASSERT_EQ(status, TStatusResult::srProjectDone) << message;
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->ActiveScript.rfind(PostgreSQL::ScriptManagerAdapter::PreviewHeader(), 0), 0u);
+  EXPECT_NE(result->ActiveScript.find("CREATE TABLE \"prod\".\"t\""), std::string::npos) << result->ActiveScript;
+  EXPECT_EQ(result->ActiveScript.find("dev"), std::string::npos) << result->ActiveScript;
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,552 @@
+// The table rebuild through a replacement table over hand-built models: the plan's rules, the
+// dependency closure, the planner's and emitter's refusals, the emitted text of one rebuild
+// (a golden file), the preparation's checks and the selection report.
+
+#include "script/postgres/pg_rebuild_emitter.h"
+#include "script/postgres/pg_rebuild_planner.h"
+#include "script/postgres/pg_rebuild_preparation.h"
+#include "script/postgres/pg_rebuild_selection.h"
+#include "script/table_rebuild_plan.h"
+
+#include "compare/compare_result_group.h"
+#include "compare/compare_results.h"
+#include "model/map_list.h"
+
+#include "pg_plan_fixture.h"
+#include "support/fixtures.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace orv {
+namespace {
+
+using test::TModelBuilder;
+namespace TR = PostgreSQL::TableRebuild;
+using P = TTableRebuildPhase;
+
+template <class F> std::string Error(F ARun) {
+  try {
+    ARun();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(TableRebuildPlanTest, StepsDependenciesAndTransfersKeepTheirRules) {
+  TTableRebuildPlan plan("s.t", "s.t", TTableRebuildReason::trrForcedByUser);
+  plan.AddStep(P::trpValidateSelection, "a");
+  plan.AddStep(P::trpCloseDependencies, "b");
+  plan.AddStep(P::trpMapColumns, "c");
+  EXPECT_EQ(Error([&] { plan.AddStep(P::trpMapColumns, " "); }),
+            "Table rebuild phases must be added once in execution order");
+  EXPECT_EQ(Error([&] { plan.AddStep(P::trpCloseDependencies, "x"); }),
+            "Table rebuild phases must be added once in execution order");
+  EXPECT_EQ(Error([&] { plan.AddStep(P::trpValidateConvergence, " \t"); }),
+            "Table rebuild phase descriptions cannot be empty");
+  plan.AddStep(P::trpValidateConvergence, "z");
+  EXPECT_EQ(plan.GetStepCount(), 4);
+  EXPECT_THROW(plan.GetStep(4), std::out_of_range);
+  for (const char* identity : {"b", "a", "b", "B", "   "})
+    plan.AddDependency(identity);
+  EXPECT_THAT(plan.Dependencies(), ::testing::ElementsAre("b", "a", "B"));
+  EXPECT_EQ(Error([&] { plan.AddTransfer("x", "", TTableRebuildTransferKind::trtkCopy); }),
+            "Table rebuild column transfers require both column names");
+  plan.AddTransfer(" x ", "y", TTableRebuildTransferKind::trtkCopy);
+  EXPECT_EQ(plan.GetTransfer(0).SourceName(), " x ");
+  EXPECT_THROW(plan.GetTransfer(1), std::out_of_range);
+}
+
+TEST(TableRebuildEmitterTest, ReplacementNameIsFnv1aOverUtf16) {
+  struct TCase {
+    std::string Schema, Name, Expected;
+  };
+  const TCase cases[] = {{"public", "orders", "__sqllarch_rebuild_81854963"}};
+  for (const TCase& c : cases) {
+    auto table = test::MakeTable(c.Schema, c.Name);
+    EXPECT_EQ(TR::RebuildReplacementName(*table), c.Expected);
+    EXPECT_EQ(TR::RebuildReplacementName(*table), TR::RebuildReplacementName(*table));
+  }
+  // Outside ASCII the code units, not the bytes, are hashed: a two-byte letter is one unit.
+  auto accented = test::MakeTable("s", "\xC3\xA9");
+  auto plain = test::MakeTable("s", "\xE9");
+  EXPECT_NE(TR::RebuildReplacementName(*accented), TR::RebuildReplacementName(*plain));
+  EXPECT_EQ(TR::RebuildReplacementName(*accented).size(), 27u);
+}
+
+// ---- Closure --------------------------------------------------------------------------------
+
+struct TClosureCase {
+  const char* Label;
+  std::vector<std::tuple<std::string, std::string, TDepType, bool>> Rows; // referencing, referenced
+  std::vector<std::string> Selection;
+  bool WithSelection;
+  std::vector<std::string> Closure;
+  std::vector<std::string> AutoIncluded;
+  bool Complete;
+};
+
+TEST(TableRebuildClosureTest, CapturesDependantsInCreationOrder) {
+  const TClosureCase cases[] = {
+      {"view on view, rows listed reader first",
+       {{"s.orders_sum", "s.orders_v", TDepType::dtStd, false}, {"s.orders_v", "s.orders", TDepType::dtStd, false}},
+       {},
+       false,
+       {"s.orders_v", "s.orders_sum"},
+       {},
+       true},
+      {"a member depending on one found later",
+       {{"s.orders_sum", "s.orders", TDepType::dtStd, false},
+        {"s.orders_sum", "s.orders_v", TDepType::dtStd, false},
+        {"s.orders_v", "s.orders", TDepType::dtStd, false}},
+       {},
+       false,
+       {"s.orders_sum", "s.orders_v"},
+       {},
+       false},
+      {"dependant the model lacks",
+       {{"s.elsewhere", "s.orders", TDepType::dtStd, false}},
+       {},
+       false,
+       {},
+       {},
+       false},
+      {"ignored and non-standard rows are not followed",
+       {{"s.orders_v", "s.orders", TDepType::dtStd, true}, {"s.orders_sum", "s.orders", TDepType::dtSchema, false}},
+       {},
+       false,
+       {},
+       {},
+       true},
+      {"selection holds one view",
+       {{"s.orders_v", "s.orders", TDepType::dtStd, false}, {"s.orders_sum", "s.orders_v", TDepType::dtStd, false}},
+       {"s.orders_v"},
+       true,
+       {"s.orders_v", "s.orders_sum"},
+       {"s.orders_sum"},
+       true},
+  };
+  for (const TClosureCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TModelBuilder b;
+    b.Table("s", "orders");
+    b.View("s", "orders_v");
+    b.View("s", "orders_sum");
+    for (const auto& [referencing, referenced, type, ignore] : c.Rows)
+      b.Depends(referencing, referenced, type, ignore);
+    std::vector<std::string> closure, automatic;
+    bool complete = false;
+    TR::CaptureRebuildClosure(&b.Model, "s.orders", c.WithSelection ? &c.Selection : nullptr, &closure, &automatic,
+                              complete);
+    EXPECT_EQ(closure, c.Closure);
+    EXPECT_EQ(automatic, c.AutoIncluded);
+    EXPECT_EQ(complete, c.Complete);
+  }
+  TModelBuilder empty;
+  empty.Table("s", "orders");
+  std::vector<std::string> closure{"x"}, automatic;
+  bool complete = true;
+  TR::CaptureRebuildClosure(&empty.Model, "s.orders", nullptr, &closure, &automatic, complete);
+  EXPECT_TRUE(closure.empty());
+  EXPECT_FALSE(complete);
+  EXPECT_EQ(Error([&] { TR::CaptureRebuildClosure(&empty.Model, "s.gone", nullptr, &closure, &automatic, complete); }),
+            "PostgreSQL rebuild root is not present in the schema model: s.gone");
+  EXPECT_EQ(Error([&] { TR::CaptureRebuildClosure(nullptr, "s.orders", nullptr, &closure, &automatic, complete); }),
+            "PostgreSQL rebuild dependency closure requires a schema model");
+}
+
+// ---- Planner --------------------------------------------------------------------------------
+
+struct TPlannerCase {
+  const char* Label;
+  std::function<void(TPostgreSQLModelTable& Source, TPostgreSQLModelTable& Target)> Edit;
+  std::string Expected; // error text, or the transfers as "from>to:kind" lines
+};
+
+TEST(TableRebuildPlannerTest, RefusesWhatCannotBeRebuiltAndMapsColumns) {
+  const TPlannerCase cases[] = {
+      {"identity and case-insensitive names",
+       [](TPostgreSQLModelTable& S, TPostgreSQLModelTable& T) {
+         static_cast<TPostgreSQLModelColumn*>(S.Columns().Get(0))->ColName = "Id";
+         static_cast<TPostgreSQLModelColumn*>(S.Columns().Get(0))->IdentityKind = "always";
+         auto generated = test::MakeColumn("total", "integer");
+         generated->GeneratedKind = "stored";
+         S.Columns().AddItem(std::move(generated));
+         T.Columns().AddItem(test::MakeColumn("total", "integer"));
+         S.Columns().AddItem(test::MakeColumn("note", "text"));
+         T.Columns().AddItem(test::MakeColumn("old_note", "text"));
+       },
+       "id>Id:1\nuntransferred total,old_note"},
+      {"partitioned parent",
+       [](TPostgreSQLModelTable& S, TPostgreSQLModelTable&) { S.RelationKind = "partitioned-table"; },
+       "PostgreSQL table rebuild supports only ordinary tables; s.t is partitioned-table"},
+      {"unlogged target",
+       [](TPostgreSQLModelTable&, TPostgreSQLModelTable& T) { T.Persistence = "unlogged"; },
+       "PostgreSQL table rebuild supports only permanent tables; s.t is unlogged"},
+      {"partition child",
+       [](TPostgreSQLModelTable& S, TPostgreSQLModelTable&) { S.IsPartition = true; },
+       "PostgreSQL table rebuild does not yet support partition children: s.t"},
+      {"new NOT NULL column without default",
+       [](TPostgreSQLModelTable& S, TPostgreSQLModelTable&) {
+         S.Columns().AddItem(test::MakeColumn("code", "text", /*Nullable=*/false));
+       },
+       "PostgreSQL table rebuild cannot populate new required column without a default: s.t.code"},
+      {"two source columns onto one target column",
+       [](TPostgreSQLModelTable& S, TPostgreSQLModelTable&) {
+         auto other = test::MakeColumn("other", "integer");
+         other->TargetName = "ID";
+         S.Columns().AddItem(std::move(other));
+       },
+       "PostgreSQL table rebuild maps target column more than once: s.t.id"},
+      {"extension-owned type",
+       [](TPostgreSQLModelTable& S, TPostgreSQLModelTable&) {
+         static_cast<TPostgreSQLModelColumn*>(S.Columns().Get(0))->TypeExtensionName = "citext";
+       },
+       "PostgreSQL table rebuild cannot transfer extension-owned type citext for s.t.id"},
+  };
+  for (const TPlannerCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TModelBuilder source, target;
+    TPostgreSQLModelTable& s = source.Table("s", "t");
+    TPostgreSQLModelTable& t = target.Table("s", "t");
+    c.Edit(s, t);
+    std::string outcome;
+    try {
+      const auto plan = TR::BuildTableRebuildPlan(&s, &t, TTableRebuildReason::trrRequiredStructuralChange, nullptr, true);
+      for (int32_t idx = 0; idx < plan->GetTransferCount(); ++idx)
+        outcome += plan->GetTransfer(idx).SourceName() + ">" + plan->GetTransfer(idx).TargetName() + ":" +
+                   std::to_string(static_cast<int>(plan->GetTransfer(idx).Kind())) + "\n";
+      outcome += "untransferred ";
+      for (size_t idx = 0; idx < plan->UntransferredColumns().size(); ++idx)
+        outcome += (idx ? "," : "") + plan->UntransferredColumns()[idx];
+      EXPECT_EQ(plan->GetStepCount(), 10);
+    } catch (const EPostgreSQLTableRebuildPlanner& e) {
+      outcome = e.what();
+    }
+    EXPECT_EQ(outcome, c.Expected);
+  }
+}
+
+// ---- Emitter --------------------------------------------------------------------------------
+
+/// public.orders with an identity key, a serial-like default, a check, an index, a foreign
+/// key, a trigger, a grant and an owner; one view depends on it.
+struct TOrdersModel {
+  TModelBuilder Source, Target;
+  TPostgreSQLModelTable* S = nullptr;
+  TPostgreSQLModelTable* T = nullptr;
+
+  TOrdersModel() {
+    S = &Build(Source);
+    T = &Build(Target);
+    for (TModelBuilder* b : {&Source, &Target}) {
+      TPostgreSQLModelSequence& identity = b->Sequence("orders_id_seq", "identity");
+      identity.SetOwner("public");
+      identity.OwnedTableOwner = "public";
+      identity.OwnedTableName = "orders";
+      TPostgreSQLModelSequence& serial = b->Sequence("orders_no_seq", "owned");
+      serial.SetOwner("public");
+      serial.OwnedTableOwner = "public";
+      serial.OwnedTableName = "orders";
+      serial.OwnedColumnName = "no";
+      TPostgreSQLModelView& view = b->View("public", "orders_v");
+      view.SetDefinition("SELECT id FROM public.orders");
+      b->Depends("public.orders_v", "public.orders");
+    }
+  }
+
+  static TPostgreSQLModelTable& Build(TModelBuilder& B) {
+    TPostgreSQLModelTable& table = B.Table("public", "orders");
+    auto* id = static_cast<TPostgreSQLModelColumn*>(table.Columns().Get(0));
+    id->IdentityKind = "always";
+    id->ColPos = 1;
+    auto no = test::MakeColumn("no", "integer", false);
+    no->DefaultValue = "nextval('public.orders_no_seq'::regclass)";
+    no->ColPos = 2;
+    table.Columns().AddItem(std::move(no));
+    auto note = test::MakeColumn("it's \"note\"", "text");
+    note->ColPos = 3;
+    table.Columns().AddItem(std::move(note));
+    auto key = test::MakeConstraint("orders_pkey", TConstraintType::ctPrimary, "PRIMARY KEY (id)");
+    key->InTable = &table;
+    table.Constraints().AddItem(std::move(key));
+    auto check = test::MakeConstraint("orders_no_check", TConstraintType::ctCheck, "CHECK (no > 0)");
+    check->InTable = &table;
+    table.CheckConstraints().AddItem(std::move(check));
+    auto index = std::make_unique<TPostgreSQLModelIndex>();
+    index->SetIndexName("orders_no_ix");
+    index->Definition = "CREATE INDEX orders_no_ix ON public.orders USING btree (no)";
+    index->InTableView = &table;
+    table.Indexes().AddItem(std::move(index));
+    auto grant = std::make_unique<TPostgreSQLModelGrant>();
+    grant->ObjectKind = "table";
+    grant->SchemaName = "public";
+    grant->ObjectName = "orders";
+    grant->PrivilegeName = "SELECT";
+    grant->User = "reader";
+    grant->ProtectType = 205;
+    table.Permissions().AddItem(std::move(grant));
+    table.RoleOwner = "owner";
+    return table;
+  }
+};
+
+std::string ReadFixture(const std::string& APath) {
+  std::ifstream in(test::FixturePath(APath), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(TableRebuildEmitterTest, EmittedTextOfOneRebuild) {
+  TOrdersModel m;
+  std::vector<std::string> dependencies{"public.orders_v"};
+  const auto plan =
+      TR::BuildTableRebuildPlan(m.S, m.T, TTableRebuildReason::trrRequiredStructuralChange, &dependencies, true);
+  TRebuildActions actions;
+  actions.push_back(std::make_unique<TPostgreSQLTableRebuildDependencyAction>(
+      "public.orders_v", "DROP VIEW \"public\".\"orders_v\";", "CREATE VIEW \"public\".\"orders_v\" AS SELECT 1;"));
+  const auto sql = TR::EmitTableRebuildSQL(m.S, m.T, plan.get(), &actions, &m.Source.Model, &m.Target.Model);
+  EXPECT_TRUE(TPostgreSQLTableRebuildSQL::RequiresExecutorOwnedTransaction());
+  const std::string text = sql->AsSQL();
+  if (std::getenv("ORV_WRITE_GOLDEN"))
+    std::ofstream(test::FixturePath("script/pg_rebuild_orders.sql"), std::ios::binary) << text;
+  EXPECT_EQ(text, ReadFixture("script/pg_rebuild_orders.sql"));
+  EXPECT_EQ(text.find("BEGIN;"), std::string::npos);
+  EXPECT_EQ(text.find("COMMIT"), std::string::npos);
+}
+
+// Quotes and apostrophes are doubled in every quoted name and literal, the blocks included.
+TEST(TableRebuildEmitterTest, HostileNamesAreDoubledInEveryForm) {
+  TModelBuilder source, target;
+  const std::string schema = "s'\"x", name = "o\"r'd";
+  TPostgreSQLModelTable* tables[2];
+  int side = 0;
+  for (TModelBuilder* b : {&source, &target}) {
+    TPostgreSQLModelTable& table = b->Table(schema, name);
+    static_cast<TPostgreSQLModelColumn*>(table.Columns().Get(0))->IdentityKind = "always";
+    TPostgreSQLModelSequence& identity = b->Sequence("o'seq", "identity");
+    identity.SetOwner(schema);
+    identity.OwnedTableOwner = schema;
+    identity.OwnedTableName = name;
+    tables[side++] = &table;
+  }
+  const auto plan = TR::BuildTableRebuildPlan(tables[0], tables[1], TTableRebuildReason::trrForcedByUser, nullptr, true);
+  const std::string text = TR::EmitTableRebuildSQL(tables[0], tables[1], plan.get(), nullptr, &source.Model)->AsSQL();
+  const std::string quoted = "\"s'\"\"x\".\"o\"\"r'd\"";
+  EXPECT_NE(text.find("LOCK TABLE " + quoted + " IN ACCESS"), std::string::npos) << text;
+  EXPECT_NE(text.find("pg_get_serial_sequence('\"s''\"\"x\".\"o\"\"r''d\"', 'id')"), std::string::npos) << text;
+  EXPECT_NE(text.find("IF actual_name <> 'o''seq' THEN"), std::string::npos) << text;
+  EXPECT_NE(text.find("missing for %.%', 's''\"x.o\"r''d', 'id';"), std::string::npos) << text;
+}
+
+TEST(TableRebuildEmitterTest, RefusesMismatchedInputsBeforeAnyStatement) {
+  TOrdersModel m;
+  std::vector<std::string> dependencies{"public.orders_v"};
+  const auto plan =
+      TR::BuildTableRebuildPlan(m.S, m.T, TTableRebuildReason::trrRequiredStructuralChange, &dependencies, true);
+  TRebuildActions blank;
+  blank.push_back(std::make_unique<TPostgreSQLTableRebuildDependencyAction>("public.orders_v", "DROP VIEW v;", "  "));
+  TRebuildActions twice;
+  for (int idx = 0; idx < 2; ++idx)
+    twice.push_back(std::make_unique<TPostgreSQLTableRebuildDependencyAction>("public.orders_v", "DROP VIEW v;",
+                                                                               "CREATE VIEW v AS SELECT 1;"));
+  TTableRebuildPlan other("public.other", "public.orders", TTableRebuildReason::trrForcedByUser);
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"PostgreSQL rebuild emission requires source, target, and plan",
+       [&] { TR::EmitTableRebuildSQL(m.S, m.T, nullptr, &blank, nullptr); }},
+      {"PostgreSQL rebuild plan does not match the selected source and target",
+       [&] { TR::EmitTableRebuildSQL(m.S, m.T, &other, &blank, nullptr); }},
+      {"PostgreSQL rebuild dependency lacks reviewed drop/restore SQL: public.orders_v",
+       [&] { TR::EmitTableRebuildSQL(m.S, m.T, plan.get(), &blank, nullptr); }},
+      {"PostgreSQL rebuild dependency lacks reviewed drop/restore SQL: public.orders_v",
+       [&] { TR::EmitTableRebuildSQL(m.S, m.T, plan.get(), &twice, nullptr); }},
+      {"PostgreSQL rebuild dependency lacks reviewed drop/restore SQL: public.orders_v",
+       [&] { TR::EmitTableRebuildSQL(m.S, m.T, plan.get(), nullptr, nullptr); }},
+  };
+  for (const auto& [expected, run] : cases)
+    EXPECT_EQ(Error(run), expected);
+}
+
+// ---- Preparation and selection --------------------------------------------------------------
+
+struct TPreparationCase {
+  const char* Label;
+  std::function<void(TOrdersModel&)> Edit;
+  std::string Expected;
+};
+
+TEST(TableRebuildPreparationTest, ClosuresAndInboundKeysMustAgree) {
+  auto key_into = [](TModelBuilder& B, TPostgreSQLModelTable& ATo, const std::string& AAction) {
+    TPostgreSQLModelTable& lines = B.Table("public", "lines");
+    auto key = std::make_unique<TPostgreSQLModelForeignKey>();
+    key->KeyName = "lines_fk";
+    key->RefTableOwner = "public";
+    key->RefTableName = "orders";
+    key->RefTable = &ATo;
+    key->FKTable = &lines;
+    key->Definition = "FOREIGN KEY (id) REFERENCES public.orders(id)" + AAction;
+    lines.ForeignKeys().AddItem(std::move(key));
+  };
+  const TPreparationCase cases[] = {
+      {"accepted", [](TOrdersModel&) {}, "ok"},
+      {"dependant missing in the target",
+       [](TOrdersModel& m) {
+         m.Target.Model.ComplexDependencyList().Clear();
+         m.Target.Depends("public.x", "public.y");
+       },
+       "PostgreSQL source and target rebuild dependency closures differ for public.orders"},
+      {"view-on-view edge in one model only",
+       [](TOrdersModel& m) {
+         for (TModelBuilder* b : {&m.Source, &m.Target}) {
+           b->View("public", "orders_w");
+           b->Depends("public.orders_w", "public.orders");
+         }
+         m.Source.Depends("public.orders_w", "public.orders_v");
+       },
+       "PostgreSQL source and target rebuild dependency edges differ for public.orders"},
+      {"another table as a dependant",
+       [](TOrdersModel& m) {
+         for (TModelBuilder* b : {&m.Source, &m.Target}) {
+           b->Table("public", "audit");
+           b->Depends("public.audit", "public.orders");
+         }
+       },
+       "PostgreSQL rebuild dependency has no reviewed lifecycle: public.audit"},
+      {"changed inbound foreign key",
+       [&](TOrdersModel& m) {
+         key_into(m.Source, *m.S, " ON DELETE CASCADE");
+         key_into(m.Target, *m.T, "");
+       },
+       "Inbound foreign key must be unchanged for table rebuild: public.lines.lines_fk"},
+      {"inbound foreign key from a target-only table",
+       [&](TOrdersModel& m) { key_into(m.Target, *m.T, ""); },
+       "Inbound foreign-key table is not present in the source model: public.lines"},
+      {"Orders against orders",
+       [](TOrdersModel& m) { m.S->SetName("Orders"); },
+       "PostgreSQL rebuild preparation cannot match the source and target tables"},
+  };
+  for (const TPreparationCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TOrdersModel m;
+    c.Edit(m);
+    std::vector<std::string> selection{"public.orders"};
+    std::string outcome = "ok";
+    try {
+      const auto prepared = TPostgreSQLTableRebuildPreparation::Prepare(
+          &m.Source.Model, &m.Target.Model, m.S, m.T, &selection, TTableRebuildReason::trrRequiredStructuralChange,
+          nullptr);
+      EXPECT_THAT(prepared->MissingSelections(), ::testing::ElementsAre("public.orders_v"));
+      auto preview = prepared->DetachPreviewPlan();
+      ASSERT_NE(preview, nullptr);
+      EXPECT_EQ(prepared->DetachPreviewPlan(), nullptr);
+      EXPECT_EQ(preview->GetStatement(0).ObjectName(), "public.orders.rebuild.1");
+    } catch (const EPostgreSQLTableRebuildPreparation& e) {
+      outcome = e.what();
+    }
+    EXPECT_EQ(outcome, c.Expected);
+  }
+}
+
+TEST(TableRebuildPreparationTest, MappedSchemaNamesTheTargetThroughout) {
+  TOrdersModel m;
+  for (TObject* item : m.Source.Model.Tables())
+    static_cast<TBaseObject*>(item)->SetOwner("dev");
+  m.S->SetOwner("dev");
+  auto* seq = static_cast<TPostgreSQLModelSequence*>(m.Source.Model.Sequences().Get(0));
+  seq->SetOwner("dev");
+  seq->OwnedTableOwner = "dev";
+  auto* serial = static_cast<TPostgreSQLModelSequence*>(m.Source.Model.Sequences().Get(1));
+  serial->SetOwner("dev");
+  serial->OwnedTableOwner = "dev";
+  static_cast<TBaseObject*>(m.Source.Model.Views().Get(0))->SetOwner("dev");
+  static_cast<TPostgreSQLModelView*>(m.Source.Model.Views().Get(0))->SetDefinition("SELECT id FROM dev.orders");
+  m.Source.Model.ComplexDependencyList().Clear();
+  m.Source.Depends("dev.orders_v", "dev.orders");
+  for (TObject* item : m.S->Permissions())
+    static_cast<TPostgreSQLModelGrant*>(item)->SchemaName = "dev";
+  static_cast<TPostgreSQLModelColumn*>(m.S->Columns().Get(1))->DefaultValue = "nextval('dev.orders_no_seq'::regclass)";
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("dev");
+  item->SetTargetName("prod");
+  for (TObject* object : m.Target.Model.Tables())
+    static_cast<TBaseObject*>(object)->SetOwner("prod");
+  // The target lives in prod.
+  const auto prepared = [&] {
+    for (TObject* object : m.Target.Model.Sequences()) {
+      auto* sequence = static_cast<TPostgreSQLModelSequence*>(object);
+      sequence->SetOwner("prod");
+      sequence->OwnedTableOwner = "prod";
+    }
+    static_cast<TBaseObject*>(m.Target.Model.Views().Get(0))->SetOwner("prod");
+    m.Target.Model.ComplexDependencyList().Clear();
+    m.Target.Depends("prod.orders_v", "prod.orders");
+    return TPostgreSQLTableRebuildPreparation::Prepare(&m.Source.Model, &m.Target.Model, m.S, m.T, nullptr,
+                                                       TTableRebuildReason::trrRequiredStructuralChange, &map);
+  }();
+  const TPostgreSQLScriptPlan& plan = *prepared->PreviewPlan();
+  ASSERT_GT(plan.Count(), 0);
+  EXPECT_EQ(plan.GetStatement(0).RootObjectName(), "prod.orders");
+  EXPECT_EQ(plan.AsSQL().find("\"dev\""), std::string::npos) << plan.AsSQL();
+  EXPECT_NE(plan.AsSQL().find("\"prod\".\"__sqllarch_rebuild_"), std::string::npos);
+}
+
+TEST(TableRebuildSelectionTest, SummaryTextInItsThreeForms) {
+  TPostgreSQLTableRebuildSelectionReport report;
+  EXPECT_EQ(report.SummaryText(), "No PostgreSQL table rebuild is selected.");
+  report.HasRebuild = true;
+  report.BlockingMessage = "PostgreSQL rebuild cannot be combined with unrelated selection s.x";
+  EXPECT_EQ(report.SummaryText(), report.BlockingMessage);
+  report.CanBuild = true;
+  report.RootIdentities = {"s.t"};
+  report.CoveredIdentities = {"s.t", "s.v", "s.f(a integer, b text)"};
+  EXPECT_EQ(report.SummaryText(), "PostgreSQL table rebuild plan contains 1 table(s) and covers 3 selected object(s).");
+  report.AutoIncludedIdentities = {"s.v", "s.f(a integer, b text)", "s.\"q\""};
+  EXPECT_EQ(report.SummaryText(),
+            "PostgreSQL table rebuild plan contains 1 table(s) and covers 3 selected object(s) and auto-includes 3 "
+            "required dependency object(s): s.v,\"s.f(a integer, b text)\",\"s.\"\"q\"\"\".");
+  report.UntransferredColumns = {"s.t.old"};
+  EXPECT_THAT(report.SummaryText(), ::testing::EndsWith(". Target columns without a source column lose their data: s.t.old."));
+}
+
+TEST(TableRebuildSelectionTest, ForcedRecreateIsTheWholePreviewOrRefusedBesideOtherChanges) {
+  TOrdersModel m;
+  TCompareResults results;
+  TCompareResultGroup& tables = results.AddGroup(std::make_unique<TCompareResultGroup>("Tables"));
+  auto add = [&](const TBasicObject* AS, const TBasicObject* AT) -> TCompareResult& {
+    auto result = std::make_unique<TCompareResult>();
+    result->SetSource(AS);
+    result->SetTarget(AT);
+    result->SetStatus(TObjectStatus::osModified);
+    result->SetSelected(true);
+    return tables.AddResult(std::move(result));
+  };
+  add(m.S, m.T).ForceTableRecreate = true;
+  std::unique_ptr<TPostgreSQLTableRebuildSelectionReport> report;
+  auto plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(m.Source.Model, m.Target.Model, &results, nullptr, report);
+  ASSERT_NE(plan, nullptr) << report->BlockingMessage;
+  EXPECT_TRUE(report->HasRebuild && report->CanBuild);
+  EXPECT_EQ(report->RootIdentity, "public.orders");
+  EXPECT_THAT(report->AutoIncludedIdentities, ::testing::ElementsAre("public.orders_v"));
+  for (int32_t idx = 0; idx < plan->Count(); ++idx)
+    EXPECT_EQ(plan->GetStatement(idx).Phase(), TPostgreSQLScriptPhase::pgspReviewedScript);
+
+  TPostgreSQLModelTable& other_s = m.Source.Table("public", "other");
+  TPostgreSQLModelTable& other_t = m.Target.Table("public", "other");
+  add(&other_s, &other_t);
+  plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(m.Source.Model, m.Target.Model, &results, nullptr, report);
+  EXPECT_EQ(plan, nullptr);
+  EXPECT_EQ(report->BlockingMessage, "PostgreSQL rebuild cannot be combined with unrelated selection public.other");
+  plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(m.Source.Model, m.Target.Model, nullptr, nullptr, report);
+  EXPECT_EQ(report->BlockingMessage, "PostgreSQL rebuild diagnostics require compare results");
+}
+
+} // namespace
+} // namespace orv
