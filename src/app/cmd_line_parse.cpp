@@ -100,12 +100,14 @@ static void AddProject(const std::string& A, TCmdLineData& Data) {
 
 /// Adds the names of a bracketed group; false when A has no "]" (A is then one project name).
 /// A is left holding what follows the "]".
-static bool ParseProjectGroup(std::string& A, TCmdLineData& Data) {
+static bool ParseProjectGroup(std::string& A, TCmdLineData& Data, TCmdLineParse& Parse) {
+  const std::string argument = A;
   A.erase(0, 1);
   const size_t close = A.find(']');
   if (close == std::string::npos)
     return false;
   const std::string list = Trimmed(A.substr(0, close));
+  bool any = false;
   size_t from = 0;
   while (from <= list.size()) {
     size_t comma = list.find(',', from);
@@ -115,9 +117,12 @@ static bool ParseProjectGroup(std::string& A, TCmdLineData& Data) {
     if (!name.empty()) {
       Data.ProjectList.push_back(name);
       Data.ProjectListIsGroup = true;
+      any = true;
     }
     from = comma + 1;
   }
+  if (!any)
+    Parse.Problems.push_back("The project group " + argument + " names no project");
   A = A.substr(close + 1);
   return A.empty();
 }
@@ -135,12 +140,13 @@ static void ParseConnectionOverrides(const std::string& A, TCmdLineData& Data) {
 
 static void ParseSwitch(const std::string& A, TCmdLineData& Data, TCmdLineParse& Parse) {
   // A password file is its own switch: "/SPF:f" must not also read as "/SP" without a value.
-  if (StartsWith(A, "/SPF")) {
-    Parse.SrcPasswordFile = GetSwitchValue("/SPF", A);
-    return;
-  }
-  if (StartsWith(A, "/TPF")) {
-    Parse.TgtPasswordFile = GetSwitchValue("/TPF", A);
+  for (const auto& [name, file] : {std::pair<std::string_view, std::string*>{"/SPF", &Parse.SrcPasswordFile},
+                                    {"/TPF", &Parse.TgtPasswordFile}}) {
+    if (!StartsWith(A, name))
+      continue;
+    *file = GetSwitchValue(name, A);
+    if (file->empty() && Parse.Error.empty())
+      Parse.Error = "The switch " + A + " names no password file (" + std::string(name) + ":file)";
     return;
   }
   if (StartsWith(A, "/R"))
@@ -190,7 +196,7 @@ static void ParseArgument(std::string A, TCmdLineData& Data, TCmdLineParse& Pars
   if (A.empty())
     return;
   if (A[0] == '[') {
-    if (ParseProjectGroup(A, Data))
+    if (ParseProjectGroup(A, Data, Parse))
       return;
     // What follows a group's "]" and starts with "/" is dropped, as a switch glued to the group.
     if (!A.empty() && A[0] == '/')

@@ -17,6 +17,9 @@ struct TCmdLineParse {
   std::string TgtPasswordFile;
   /// Non-empty when an argument cannot be used; it names the argument. The exit code is 2.
   std::string Error;
+  /// Arguments that name nothing to run (an empty group); each is reported, the run's code
+  /// becomes 2, and the other projects still run.
+  std::vector<std::string> Problems;
 };
 
 /// True when A (trimmed, starting with "/") is a switch: the part before its first ":" or "="

@@ -1,24 +1,31 @@
 #pragma once
-// TCmdLineRunner: runs the projects named on the command line with no display, writes the
-// command-line log lines into each project's log and merges every run's exit code into the
-// record.
+// TCmdLineRunner: runs the projects named on the command line with no display. It owns what a
+// run needs without a window (the main-thread queue it pumps, the controller, the project list
+// and the headless tab model) and hands the record to the tab model's command-line runner,
+// which writes the command-line log lines into each project's log and merges every run's exit
+// code into the record.
 
 #include "core/cmd_line_data.h"
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace orv {
 
-class TBaseProject;
+class TControlUnit;
+class TMainThreadQueue;
 class TManagePreferences;
+class TProjectFilesManager;
+class TProjectList;
+class TTabManager;
 
 class TCmdLineRunner {
 public:
+  /// Runs on the calling thread, which becomes the main thread of the run.
   TCmdLineRunner(TCmdLineData& Data, TManagePreferences& Preferences);
+  ~TCmdLineRunner();
 
   /// Runs the record's project names (at once when they came as a group, else one after
   /// another), then its project files one after another. The merged code is left in the
@@ -27,38 +34,20 @@ public:
 
   /// The log files written, each once, in the order first written.
   std::vector<std::string> LogFiles() const;
+  TTabManager& Tabs() const { return *FTabs; }
 
   /// Receives every failure line (the program writes them to standard error).
   std::function<void(const std::string&)> OnError;
-  /// Called with a project's file name when its run starts and when it ends (tests watch
-  /// groups run at the same time through it).
+  /// Called with a project's file name when its run tab opens and when it closes.
   std::function<void(const std::string&, bool /*Started*/)> OnRunState;
 
 private:
-  void RunProjectFile(const std::string& Name);
-  void RunProjectFileUnguarded(const std::string& Name);
-  /// The exit code of one loaded project's run.
-  int32_t RunProject(TBaseProject& Project);
-  int32_t RunSchemaCompare(TBaseProject& Project);
-  int32_t RunSchemaView(TBaseProject& Project);
-  void ApplyPasswords(TBaseProject& Project) const;
-  void UpdateCmdLineExitCode(int32_t Code, const std::string& ProjectFile, bool AllowSoftReset);
-  void RunFailed(TBaseProject& Project, const std::string& Text);
-  /// A failure of a name or file: the text on the error channel and, with logging, alone on a
-  /// line of LogFile.
-  void FileError(const std::string& LogFile, const std::string& Text);
-  void WriteCmdLogLine(const TBaseProject& Project, const std::string& Text, int Level);
-  void RecordLogFile(const std::string& LogName);
-  void AppendLine(const std::string& LogFile, const std::string& Line);
-  void WriteExitStatus();
-
   TCmdLineData& FData;
-  TManagePreferences& FPreferences;
-  mutable std::mutex FLock; // guards the record's exit code, the log list and the log files
-  std::vector<std::string> FLogFiles;
+  std::unique_ptr<TMainThreadQueue> FQueue;
+  std::unique_ptr<TProjectFilesManager> FFiles;
+  std::unique_ptr<TProjectList> FOwnList;
+  std::unique_ptr<TControlUnit> FControl;
+  std::unique_ptr<TTabManager> FTabs;
 };
-
-/// The local date and time as the command-line log writes it.
-std::string CmdLogTimeStamp();
 
 } // namespace orv

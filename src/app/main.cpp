@@ -5,6 +5,7 @@
 
 #include "app/cmd_line_parse.h"
 #include "app/cmd_line_runner.h"
+#include "app/on_completion_host.h"
 #include "app/run_services.h"
 #include "app/single_instance.h"
 #include "app/version.h"
@@ -141,13 +142,29 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
     std::fprintf(stderr, "orvmain: %s\n", e.what());
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
-  if (data.ProjectList.empty() && data.FileList.empty()) {
+  for (const std::string& problem : parse.Problems)
+    std::fprintf(stderr, "orvmain: %s\n", problem.c_str());
+  const bool has_projects = !data.ProjectList.empty() || !data.FileList.empty();
+  orv::TSingleInstance instance(orv::platform::ProcessEnvironment);
+  data.IsFirstTime = instance.IsFirstTime();
+  if (!data.IsFirstTime && data.IsChangeMonitor) {
+    // Only the monitor request crosses to the running instance.
+    const bool delivered = instance.SendMonitor(data.NewMonitor);
+    if (!delivered)
+      std::fprintf(stderr, "orvmain: the running SQL Larch did not take the monitor request\n");
+    if (!has_projects)
+      return delivered ? 0 : orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  if (!has_projects) {
     std::fprintf(stderr, "orvmain: no project given, and there is no desktop window yet "
                          "(see orvmain --help)\n");
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
-  const orv::TSingleInstance instance(orv::platform::ProcessEnvironment);
-  data.IsFirstTime = instance.IsFirstTime();
+  if (data.IsFirstTime)
+    instance.Listen([](int Monitor) {
+      std::fprintf(stderr, "orvmain: a later start asked for monitor %d; this run has no window\n",
+                   Monitor);
+    });
   // A second start runs its projects itself only when asked to run quietly: it never ends
   // with 0 having run nothing.
   if (!data.IsFirstTime && !data.IsSilentRunning) {
@@ -161,9 +178,14 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
   if (!preferences.LoadSettings(""))
     std::fprintf(stderr, "orvmain: the settings in %s could not be read; defaults are used\n",
                  core.ProjectFolder().c_str());
+  orv::InstallOnCompletionHost(preferences);
   orv::TCmdLineRunner runner(data, preferences);
   runner.OnError = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
   runner.HandleCmdLine();
+  // The handler's commands must end while the runner's queue still exists.
+  orv::SetOnCompletionService(nullptr);
+  if (!parse.Problems.empty())
+    data.MergeExitCode(orv::kExitCannotProcess, "", /*AllowSoftReset=*/false);
   return orv::ProcessExitStatus(data.ExitErrorCode);
 }
 

@@ -1,5 +1,7 @@
 #include "app/run_services.h"
 
+#include "datacompare/datacompare_services.h"
+
 #include "app/app_services.h"
 #include "compare/compare_services.h"
 #include "core/manage_preferences.h"
@@ -32,6 +34,7 @@ void InstallRunServices() {
     RegisterSQLServerLoader();
     InstallCompareServices();
     InstallScriptServices();
+    InstallDatacompareServices();
     RegisterPostgreSQLDisplayScriptManager();
     PostgreSQL::ScriptManagerAdapter::RegisterPostgreSQLScriptPlanner();
     InstallMySQLScriptServices();

@@ -1,11 +1,15 @@
 #pragma once
 // TSingleInstance: whether this process is the first running orvmain of the user, by a lock
-// file in the user's runtime folder (held until the process ends).
+// file in the user's runtime folder (held until the process ends), and the local socket beside
+// it through which a second start hands its monitor request to the first.
 
 #include "platform/environment.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace orv {
 
@@ -21,11 +25,25 @@ public:
 
   bool IsFirstTime() const { return FIsFirstTime; }
   const std::string& LockFile() const { return FLockFile; }
+  const std::string& SocketFile() const { return FSocketFile; }
+
+  /// The first instance: listens for monitor requests of later starts and calls Handler (on a
+  /// thread of its own) with each monitor number. False when the socket cannot be made.
+  bool Listen(std::function<void(int /*Monitor*/)> Handler);
+  /// A second instance: hands the monitor number to the first. False when no instance listens
+  /// or it did not confirm within a second.
+  bool SendMonitor(int Monitor) const;
 
 private:
+  void Serve(std::stop_token Stop);
+
   int FHandle = -1;
   bool FIsFirstTime = true;
   std::string FLockFile;
+  std::string FSocketFile;
+  int FListener = -1;
+  std::function<void(int)> FHandler;
+  std::jthread FServer;
 };
 
 } // namespace orv

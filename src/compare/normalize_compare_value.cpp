@@ -84,9 +84,13 @@ std::optional<std::string> TCompareEngine::MapCompareNames(std::string V,
     return std::nullopt;
   if (dialect == TLoadType::ltOracle)
     V = StripDoubleQuotes(V);
+  // Owner properties are compared in source names (the target's mapped back); the PostgreSQL
+  // mapping below, which maps the source forward, must not map them again.
+  bool owner_mapped = false;
   if (FMappingActive &&
       ListedIn(PropName, side_list(FOwnerList[is_target ? 1 : 0], &TSchema::OwnerNameList))) {
     V = FMapList->MappedValue(V, IgnoreNameCase);
+    owner_mapped = true;
   } else if (dialect == TLoadType::ltOracle && !is_target &&
              ListedIn(PropName, side_list(FStorageList[0], &TSchema::FileGroupName))) {
     if (const auto* basic = dynamic_cast<const TBasicObject*>(Obj)) {
@@ -95,9 +99,10 @@ std::optional<std::string> TCompareEngine::MapCompareNames(std::string V,
         V = mapped;
     }
   }
-  if (FMappingActive && !is_target && dynamic_cast<const TPostgreSQLSchemaModel*>(FSourceSchema) &&
+  if (FMappingActive && !is_target && !owner_mapped &&
+      dynamic_cast<const TPostgreSQLSchemaModel*>(FSourceSchema) &&
       dynamic_cast<const TPostgreSQLSchemaModel*>(FTargetSchema)) {
-    if (OneOf(PropName, {"TypeSchema", "CollationSchema", "OwnedTableOwner",
+    if (OneOf(PropName, {"TypeSchema", "CollationSchema", "OwnedTableOwner", "DataType",
                          "PartitionParentSchema", "ParentIndexSchema", "RelationSchema",
                          "SchemaName"}))
       V = MapPostgreSQLSchemas(V, /*QualifiedName=*/true);

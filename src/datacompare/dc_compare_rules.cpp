@@ -3,6 +3,7 @@
 // for, since the merge assumes both streams ascend under them.
 
 #include "datacompare/dc_engine.h"
+#include "datacompare/reader_values.h"
 #include "datacompare/value_text.h"
 
 #include "core/alert_list.h"
@@ -191,6 +192,21 @@ struct TRuleContext {
   bool OracleSide;
 };
 
+/// Two UTF-16LE texts in code-point order (as their UTF-8 bytes sort), without converting them:
+/// surrogates sort above every other unit.
+int CompareUtf16CodePoints(const std::string& A, const std::string& B) {
+  const size_t units = std::min(A.size(), B.size()) / 2;
+  for (size_t k = 0; k < units; ++k) {
+    unsigned a = static_cast<unsigned char>(A[2 * k]) | (static_cast<unsigned char>(A[2 * k + 1]) << 8);
+    unsigned b = static_cast<unsigned char>(B[2 * k]) | (static_cast<unsigned char>(B[2 * k + 1]) << 8);
+    if (a == b)
+      continue;
+    auto rank = [](unsigned U) { return U >= 0xE000 ? U - 0x800 : U >= 0xD800 ? U + 0x2000 : U; };
+    return rank(a) < rank(b) ? -1 : 1;
+  }
+  return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
+}
+
 std::string TextOf(const TLarchData& Value, int Mode) { return ValueToText(Value, /*ShowBinary=*/true, false, Mode); }
 
 /// Texts in code-point order (UTF-8 byte order), case folded when not case-sensitive.
@@ -229,6 +245,23 @@ std::optional<int> NumericTextRule(const TLarchData& S, const TLarchData& T, con
   return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
+/// Exact numbers that both readers carried as text (NumForm[0] = 1) compare by value and
+/// exactly: as the servers order them, and without rounding through a double.
+std::optional<int> NumberTextPairRule(const TLarchData& S, const TLarchData& T, const TRuleContext& C) {
+  if (!IsTextCode(S.ValType) || !IsTextCode(T.ValType) || S.NumForm[0] != 1 || T.NumForm[0] != 1)
+    return std::nullopt;
+  return CompareNumberTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode));
+}
+
+/// With MatchNull_toString, a NULL and an empty text compare alike; the stored values stay as
+/// they were read, so a script never writes NULL for an empty text.
+bool NullMatchesEmptyText(const TLarchData& S, const TLarchData& T, const TRuleContext& C) {
+  if (!C.Options || !C.Options->MatchNull_toString || S.IsNull() == T.IsNull())
+    return false;
+  const TLarchData& other = S.IsNull() ? T : S;
+  return IsTextCode(other.ValType) && other.Value.empty();
+}
+
 std::optional<int> GuidRule(const TLarchData& S, const TLarchData& T, const TDCColumn& Column,
                             const TRuleContext& C) {
   if (S.ValType != 39 && T.ValType != 39 && !Column.IsSrcGUID && !Column.IsTgtGUID)
@@ -253,6 +286,8 @@ std::optional<int> DateTimeTextRule(const TLarchData& S, const TLarchData& T, co
 int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& Column, const TRuleContext& C) {
   if (IsSpatialType(Column.SrcType(), Column.SrcBaseType) && IsSpatialType(Column.TgtType(), Column.TgtBaseType))
     return SameNumbersInText(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode)) ? 0 : 1;
+  if (auto r = NumberTextPairRule(S, T, C))
+    return *r;
   if (auto r = NumericTextRule(S, T, C))
     return *r;
   if (auto r = GuidRule(S, T, Column, C))
@@ -260,6 +295,9 @@ int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& C
   if (auto r = DateTimeTextRule(S, T, Column, C))
     return *r;
   const bool case_sensitive = C.Options && !C.Options->IgnoreKeyCase;
+  if (case_sensitive && !C.Options->ConvertToCRLF && IsWideTextCode(S.ValType) && IsWideTextCode(T.ValType) &&
+      C.Source.KnownStrTypes(S.ValType) && C.Target.KnownStrTypes(T.ValType))
+    return CompareUtf16CodePoints(S.Value, T.Value);
   if (C.Source.KnownStrTypes(S.ValType) || C.Target.KnownStrTypes(T.ValType))
     return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options);
   const bool oracle = C.OracleSide;
@@ -284,8 +322,15 @@ int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& C
 int FieldValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& Column, const TRuleContext& C) {
   if (C.Options && C.Options->MatchNull_toString && IsIntegerCode(S.ValType) && (S.IsNull() || T.IsNull()))
     return Sign(S.IsNull() ? 0 : NumberAsInt(S), T.IsNull() ? 0 : NumberAsInt(T));
+  if (NullMatchesEmptyText(S, T, C))
+    return 0;
   if (S.IsNull() || T.IsNull())
     return S.IsNull() && T.IsNull() ? 5 : (S.IsNull() ? -1 : 1);
+  // The same bytes of the same type are the same value under every rule below.
+  if (S.ValType == T.ValType && S.NumForm == T.NumForm && S.Value == T.Value)
+    return 0;
+  if (auto r = NumberTextPairRule(S, T, C))
+    return *r == 0 ? 0 : 1;
   if (IsSpatialType(Column.SrcType(), Column.SrcBaseType) && IsSpatialType(Column.TgtType(), Column.TgtBaseType))
     return SameNumbersInText(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode)) ? 0 : 1;
   for (auto rule : {NumericTextRule(S, T, C), GuidRule(S, T, Column, C), DateTimeTextRule(S, T, Column, C)})
@@ -380,7 +425,13 @@ bool TBaseDCEngine::KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLar
   } catch (const std::exception&) {
     return true; // a row without its key fields fails in CompareKeys, with its alert
   }
-  Previous = Row;
+  // Only the key fields are read again: copying whole rows cost more than the comparison.
+  Previous.resize(Row.size());
+  for (const TDCColumn* column : Table.IndexCols()) {
+    const int field = FLayout.FieldOf.at(static_cast<size_t>(column->Index()));
+    if (field >= 0 && static_cast<size_t>(field) < Row.size())
+      Previous[static_cast<size_t>(field)] = Row[static_cast<size_t>(field)];
+  }
   return true;
 }
 

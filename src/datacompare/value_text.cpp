@@ -104,8 +104,15 @@ std::string FloatText(const TLarchData& Value, bool Oracle) {
   const double number = NumberAsDouble(Value);
   const int precision = Value.NumForm[0];
   const int scale = Value.NumForm[1];
-  if (precision == -1)
+  if (precision == -1) {
+    if (Value.ValType == 15) {
+      // A single's shortest text: the double it widens to would show digits it never held.
+      char buffer[32];
+      const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(number));
+      return std::string(buffer, result.ptr);
+    }
     return ShortestFloatText(number);
+  }
   if (scale == -1) {
     if (Value.ValType == 15) {
       const std::string shortest = ShortestFloatText(number);

@@ -8,6 +8,7 @@
 #include "db/dialect_traits.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,6 +59,15 @@ public:
   virtual std::unique_ptr<TDbQuery> CreateQuery() = 0;
   /// Runs a statement without rows through a new query; returns the rows it changed, or -1.
   std::int64_t ExecSQL(const std::string& Sql, std::vector<TDbValue> Params = {});
+
+  /// Runs a COPY ... TO STDOUT statement (text format) and hands each row's line, without its
+  /// line end, to Line. False, running nothing, when the driver has no such stream. Throws
+  /// EDbError when the statement fails; an exception from Line stops the stream and is passed on.
+  virtual bool CopyOut(const std::string& Sql, const std::function<void(std::string_view Line)>& Line) {
+    (void)Sql;
+    (void)Line;
+    return false;
+  }
 
   virtual void StartTransaction() = 0;
   virtual void Commit() = 0;

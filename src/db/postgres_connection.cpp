@@ -181,6 +181,7 @@ public:
   void Drain() noexcept;
   /// Runs a statement of our own without parameters; throws on failure.
   void RunCommand(const std::string& Sql);
+  bool CopyOut(const std::string& Sql, const std::function<void(std::string_view)>& Line) override;
 
 private:
   static void OnNotice(void* Self, const char* Message);
@@ -377,6 +378,45 @@ void TPgConnection::RunCommand(const std::string& Sql) {
     Drain();
     ThrowError(result.get(), Sql);
   }
+}
+
+bool TPgConnection::CopyOut(const std::string& Sql, const std::function<void(std::string_view)>& Line) {
+  CheckConnected();
+  ClaimLine(nullptr);
+  BeginStatement();
+  SetRunning(true);
+  TPgResultHandle started = WrapResult(PQexec(FConn.get(), Sql.c_str()));
+  if (!started || PQresultStatus(started.get()) != PGRES_COPY_OUT) {
+    SetRunning(false);
+    Drain();
+    ThrowError(started.get(), Sql);
+  }
+  std::exception_ptr stopped;
+  char* buffer = nullptr;
+  int length = 0;
+  while ((length = PQgetCopyData(FConn.get(), &buffer, 0)) > 0) {
+    std::unique_ptr<char, decltype(&PQfreemem)> hold(buffer, &PQfreemem);
+    if (stopped)
+      continue; // the rest is read and dropped, so that the connection stays usable
+    std::string_view line(buffer, static_cast<std::size_t>(length));
+    if (!line.empty() && line.back() == '\n')
+      line.remove_suffix(1);
+    try {
+      Line(line);
+    } catch (...) {
+      stopped = std::current_exception();
+      Cancel();
+    }
+  }
+  SetRunning(false);
+  TPgResultHandle finished = WrapResult(PQgetResult(FConn.get()));
+  const ExecStatusType status = finished ? PQresultStatus(finished.get()) : PGRES_FATAL_ERROR;
+  Drain();
+  if (stopped)
+    std::rethrow_exception(stopped);
+  if (length == -2 || IsFailure(status))
+    ThrowError(finished.get(), Sql);
+  return true;
 }
 
 void TPgConnection::BeginStatement() {

@@ -8,7 +8,7 @@ void TFlowCallback::DoFlowCallback(int ATabID, TCUAction Action, TConnectSide Si
                                    int64_t Total) {
   if (FHandler)
     FHandler(ATabID, Action, Side, Msg, AProject, Status, CurPos, Total);
-  if (FCancelled)
+  if (Cancelled())
     Cancel = true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/enum_info.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,14 +50,19 @@ public:
                       const TBaseProject* AProject, TStatusResult Status, bool& Cancel,
                       int64_t CurPos, int64_t Total);
   void SetOnCancel(std::function<void()> Handler) { FOnCancel = std::move(Handler); }
+  /// Asked after each message: true when the receiver on the main thread has cancelled (a
+  /// channel that delivers later, on another thread, learns of a cancel this way).
+  void SetCancelProbe(std::function<bool()> Probe) { FCancelProbe = std::move(Probe); }
   /// Called from the user interface when the user cancels the command.
   void Cancel();
-  bool Cancelled() const { return FCancelled; }
+  bool Cancelled() const { return FCancelled || (FCancelProbe && FCancelProbe()); }
 
 private:
   THandler FHandler;
   std::function<void()> FOnCancel;
-  bool FCancelled = false;
+  std::function<bool()> FCancelProbe;
+  // Set from the main thread, read by the worker.
+  std::atomic<bool> FCancelled{false};
 };
 
 } // namespace orv

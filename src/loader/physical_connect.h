@@ -72,6 +72,9 @@ public:
   /// The catalog query; nil before SetConnection.
   TGeneralQuery* FQ() const { return FCatalogQuery.get(); }
   db::TDbConnection* DB() const { return FDB.get(); }
+  /// Hands the database connection (open or not) to a reader of its own; this object has
+  /// none afterwards.
+  std::unique_ptr<db::TDbConnection> TakeDB() { return std::move(FDB); }
   TBaseConnection* ConnectInfo() const { return FConnectInfo; }
 
   const std::string& ErrorMsg() const { return FErrorMsg; }

@@ -1,4 +1,6 @@
 #include "script/script_handler.h"
+#include "script/postgres/pg_script_manager_adapter.h"
+#include "script/postgres/pg_script_plan.h"
 
 #include "script/script_errors.h"
 #include "script/script_registry.h"
@@ -292,6 +294,10 @@ void TScriptHandler::BuildNewDBScript() {
   std::string text = FMakeScript->Generate_DBCreateScript(FConnection->CreateInfo);
   DoCallback(&text, FCancel ? TStatusResult::srCmdFail : TStatusResult::srCmdSuccess);
   FMakeScript.reset();
+}
+
+std::unique_ptr<TPostgreSQLScriptPlan> TScriptHandler::BuildPostgreSQLPreviewPlan() const {
+  return PostgreSQL::ScriptManagerAdapter::BuildPostgreSQLPreviewPlan(FProject, FPreferences);
 }
 
 } // namespace orv

@@ -14,6 +14,8 @@
 
 namespace orv {
 
+class TPostgreSQLScriptPlan;
+
 class TBaseConnection;
 class TBaseProject;
 class TManagePreferences;
@@ -34,6 +36,9 @@ public:
   void BuildSchemaScript();
   void BuildDataScript();
   void BuildNewDBScript();
+  /// The clean PostgreSQL preview plan of the project; throws EPostgreSQLScriptManagerAdapter
+  /// with the refusal text when the project, the preferences or the schemas do not allow one.
+  std::unique_ptr<TPostgreSQLScriptPlan> BuildPostgreSQLPreviewPlan() const;
 
   bool Cancel() const { return FCancel.load(); }
   /// Passes the request on to the running engine.

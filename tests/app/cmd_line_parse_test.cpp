@@ -40,6 +40,8 @@ std::string Describe(const TCmdLineData& D, const TCmdLineParse& P) {
   add(D.IsTmpProject, "tmp");
   add(D.IsChangeMonitor, "monitor=" + std::to_string(D.NewMonitor));
   add(!P.Error.empty(), "error=" + P.Error);
+  for (const std::string& problem : P.Problems)
+    add(true, "problem=" + problem);
   return out;
 }
 
@@ -64,7 +66,9 @@ TEST(CmdLineParseTest, ArgumentsFillTheRecord) {
       {{"[a,b]c"}, "projects=a|b|c group"},
       {{"[a"}, "projects=a"},
       {{"[a,b]/Z"}, "projects=a|b group"},
-      {{"[ , ]"}, ""},
+      {{"[ , ]", "p.xlp"}, "files=p.xlp problem=The project group [ , ] names no project"},
+      {{"/SPF:"}, "error=The switch /SPF: names no password file (/SPF:file)"},
+      {{"-TPF="}, "error=The switch /TPF= names no password file (/TPF:file)"},
       {{"\"it\"\"s.xlp\""}, "files=it\"s.xlp"},
       {{"'x'"}, "projects=x"},
       {{"/SS:srv"}, "tmp"},

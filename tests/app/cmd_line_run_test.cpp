@@ -5,6 +5,9 @@
 #include "app/cmd_line_runner.h"
 #include "app/run_services.h"
 #include "app/single_instance.h"
+#include "app/on_completion_standin.h"
+#include "app/tab_model.h"
+#include "model/on_completion.h"
 
 #include "core/core_settings.h"
 #include "core/manage_preferences.h"
@@ -16,6 +19,11 @@
 #include "project/base_project.h"
 #include "project/project_classes.h"
 #include "project/schema_compare_project.h"
+#include "project/data_compare_project.h"
+#include "datacompare/data_reader_registry.h"
+#include "datacompare/memory_data_reader.h"
+#include "script/make_script_engine.h"
+#include "script/script_registry.h"
 
 #include "core/settings_env.h"
 #include "loader/mysql/mysql_test_database.h"
@@ -24,12 +32,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <atomic>
+
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,9 +127,11 @@ protected:
   /// passwords (the run takes them from the variables).
   std::string SaveLiveProject(const std::string& Name, const std::string& ConnectionType,
                               const test::TTestServer& Server, const std::string& SourceDb,
-                              const std::string& TargetDb) {
+                              const std::string& TargetDb,
+                              TProjectType Type = TProjectType::ptSchemaCompare,
+                              const std::string& TargetUser = "") {
     std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+    TBaseProject::CreateProject(Type, p, FManager->Preferences());
     auto* project = static_cast<TSchemaCompareProject*>(p.get());
     project->SetProjectName(Name);
     project->SetFilePath(FProjects);
@@ -135,7 +146,13 @@ protected:
       side->SetDatabase(database);
       side->SetSavePassword(false);
     }
+    if (!TargetUser.empty())
+      project->TargetConnection()->SetUserName(TargetUser);
     project->CreateOptions();
+    if (auto* data = dynamic_cast<TDataCompareProject*>(project)) {
+      // Every table pair of the run is selected, as a new adaptive project has it.
+      data->SetUpdateMode(1);
+    }
     EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
     return project->FullFileName();
   }
@@ -225,12 +242,12 @@ TEST_F(CmdLineRunTest, ASchemaViewWithoutCompletionStepsComparesNothing) {
       << ProjectLog("Viewed");
 }
 
-TEST_F(CmdLineRunTest, AProjectTypeNotRunHereYetIsRefusedAndTheNextRuns) {
+TEST_F(CmdLineRunTest, ADataCompareOfSnapshotsIsRefusedAndTheNextRuns) {
   const std::string rows = SaveProject(TProjectType::ptDataCompare, "Rows", kSource, kSource);
   const std::string same = SaveProject(TProjectType::ptSchemaCompare, "After", kSource, kSource);
   EXPECT_EQ(RunOrvmain({"/Q:2", rows, same}), 2);
   EXPECT_NE(StdErr().find("Project \"Rows\""), std::string::npos) << StdErr();
-  EXPECT_NE(StdErr().find("cannot run from the command line yet"), std::string::npos) << StdErr();
+  EXPECT_NE(StdErr().find("a snapshot holds no rows"), std::string::npos) << StdErr();
   EXPECT_NE(ProjectLog("After").find("Compare completed for project \"After\""),
             std::string::npos);
 }
@@ -298,28 +315,38 @@ TEST_F(CmdLineRunTest, ASecondStartRunsItsProjectsOnlyQuietly) {
   EXPECT_EQ(RunOrvmain({"/L:2", same}), 2);
   EXPECT_NE(StdErr().find("already running"), std::string::npos) << StdErr();
   EXPECT_EQ(RunOrvmain({"/Q:2", same}), 0) << StdErr();
+  // Nobody listens yet: a monitor request that reaches no one is not a success.
+  EXPECT_EQ(RunOrvmain({"/M:2"}), 2);
+  EXPECT_NE(StdErr().find("did not take the monitor request"), std::string::npos) << StdErr();
 }
 
-// Runs the runner in this process and records the order in which the runs start and end. In a
-// group each run, once started, waits (bounded) until the other started too.
-struct TRunWatch {
-  std::mutex Lock;
-  std::condition_variable Changed;
-  std::vector<std::string> Events;
-  int Started = 0;
-  bool WaitForAll = false;
-  bool SawAllStarted = true;
+TEST_F(CmdLineRunTest, ASecondStartHandsItsMonitorToTheFirst) {
+  TSingleInstance first(FHome.Env());
+  ASSERT_TRUE(first.IsFirstTime());
+  std::atomic<int> asked{-1};
+  ASSERT_TRUE(first.Listen([&](int Monitor) { asked = Monitor; }));
+  EXPECT_EQ(RunOrvmain({"-M:2"}), 0) << StdErr();
+  EXPECT_EQ(asked.load(), 2);
+  EXPECT_EQ(RunOrvmain({"/M"}), 0) << StdErr();
+  EXPECT_EQ(asked.load(), 0);
+  // The socket is the user's own, in the private runtime folder.
+  struct stat st {};
+  ASSERT_EQ(::stat(first.SocketFile().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
 
-  void On(const std::string& File, bool Started_) {
-    std::unique_lock lock(Lock);
+// Runs the runner in this process and records the order in which the run tabs open and close,
+// and how many were open when a tab closed.
+struct TRunWatch {
+  std::vector<std::string> Events;
+  int Open = 0;
+  int MostOpen = 0;
+
+  void On(const std::string& File, bool Started) {
     const std::string name = fs::path(File).stem().string();
-    Events.push_back((Started_ ? "start " : "end ") + name);
-    if (!Started_)
-      return;
-    ++Started;
-    Changed.notify_all();
-    if (WaitForAll && !Changed.wait_for(lock, std::chrono::seconds(20), [&] { return Started == 2; }))
-      SawAllStarted = false;
+    Events.push_back((Started ? "start " : "end ") + name);
+    Open += Started ? 1 : -1;
+    MostOpen = std::max(MostOpen, Open);
   }
 };
 
@@ -340,20 +367,216 @@ TEST_F(CmdLineRunTest, AGroupRunsAtOnceAndNamesRunOneAfterAnother) {
     ParseCmdLine(args, data);
     TCmdLineRunner runner(data, *FManager);
     TRunWatch watch;
-    watch.WaitForAll = c.Group;
     runner.OnRunState = [&](const std::string& File, bool Started) { watch.On(File, Started); };
     runner.HandleCmdLine();
     EXPECT_EQ(data.ExitErrorCode, kExitDifferencesFound);
     EXPECT_FALSE(data.HasCmdLine);
     ASSERT_EQ(watch.Events.size(), 4u);
     if (c.Group) {
-      EXPECT_TRUE(watch.SawAllStarted);
+      // Both tabs were open before either ended.
+      EXPECT_EQ(watch.MostOpen, 2);
       EXPECT_EQ(watch.Events[0].substr(0, 5), "start");
       EXPECT_EQ(watch.Events[1].substr(0, 5), "start");
     } else {
       EXPECT_EQ(watch.Events, (std::vector<std::string>{"start A", "end A", "start B", "end B"}));
     }
   }
+}
+
+TLarchData IntField(int32_t Value) {
+  TLarchData field;
+  field.ValType = 9;
+  field.Value.assign(reinterpret_cast<const char*>(&Value), 4);
+  return field;
+}
+TLarchData TextField(const std::string& Value) {
+  TLarchData field;
+  field.ValType = 1;
+  field.Value = Value;
+  return field;
+}
+
+/// Serves the rows of table "t" for both sides of a kind until the dialect readers are in; the
+/// rows of the target side are Target.
+struct TStandInReaders {
+  std::vector<TLoadType> Kinds;
+  TStandInReaders(std::vector<TLoadType> AKinds, std::vector<std::pair<int, std::string>> Target)
+      : Kinds(std::move(AKinds)) {
+    for (TLoadType kind : Kinds)
+      RegisterDataReaderFactory(kind, [Target, made = std::make_shared<int>(0)](
+                                          TBaseConnection&, TManagePreferences*) {
+        auto reader = std::make_unique<TMemoryDataReader>();
+        std::vector<TLarchRow> rows;
+        // A run asks for the source's reader first, then the target's.
+        const bool is_target = (*made)++ % 2 == 1;
+        for (const auto& [id, v] : is_target ? Target
+                                             : std::vector<std::pair<int, std::string>>{{1, "a"}, {2, "b"}})
+          rows.push_back({IntField(id), TextField(v)});
+        reader->SetRows("t", std::move(rows));
+        return std::unique_ptr<TBaseDataReader>(std::move(reader));
+      });
+  }
+  ~TStandInReaders() {
+    for (TLoadType kind : Kinds)
+      RegisterDataReaderFactory(kind, nullptr);
+  }
+};
+
+TEST_F(CmdLineRunTest, DataCompareProjectsRunOnLiveSidesOfBothServers) {
+  InstallRunServices();
+  struct TCase {
+    std::vector<std::pair<int, std::string>> TargetRows;
+    int32_t Code;
+  };
+  const std::vector<TCase> cases = {{{{1, "a"}, {2, "b"}}, kExitNoDifferences},
+                                    {{{1, "a"}, {2, "x"}, {3, "c"}}, kExitDifferencesFound}};
+  auto run = [&](const std::string& File, const std::string& Password, int32_t Expected) {
+    TCmdLineData data;
+    ParseCmdLine({"/Q:2", File}, data);
+    data.SrcPass = data.TgtPass = Password;
+    TCmdLineRunner runner(data, *FManager);
+    std::string errors;
+    runner.OnError = [&](const std::string& Line) { errors += Line + "\n"; };
+    runner.HandleCmdLine();
+    EXPECT_EQ(data.ExitErrorCode, Expected) << errors;
+  };
+  bool any = false;
+  if (const auto my = test::MariaDBTestServer()) {
+    any = true;
+    test::TMySQLTestDatabase source(*my, "_s");
+    test::TMySQLTestDatabase target(*my, "_t");
+    for (auto* db : {&source, &target})
+      db->Exec("create table t (id integer primary key, v varchar(10))");
+    const std::string file = SaveLiveProject("DataMy", "TMySQLConnection", *my, source.Name,
+                                             target.Name, TProjectType::ptDataCompare);
+    for (const TCase& c : cases) {
+      TStandInReaders readers({TLoadType::ltMySQL}, c.TargetRows);
+      run(file, my->Password, c.Code);
+    }
+  }
+  if (const auto pg = test::PostgresTestServer()) {
+    any = true;
+    test::TPgTestDatabase source(*pg, "orv_cli_dsrc");
+    test::TPgTestDatabase target(*pg, "orv_cli_dtgt");
+    for (auto* db : {&source, &target})
+      db->Exec("create table t (id integer primary key, v text)");
+    const std::string file = SaveLiveProject("DataPg", "TPGConnection", *pg, source.Name(),
+                                             target.Name(), TProjectType::ptDataCompare);
+    // The PostgreSQL loader is switched on for the run, as a user does in the preferences.
+    ::setenv("SQLLARCH_USE_CLEAN_PG_LOADER", "1", 1);
+    struct TUnset {
+      ~TUnset() { ::unsetenv("SQLLARCH_USE_CLEAN_PG_LOADER"); }
+    } unset;
+    for (const TCase& c : cases) {
+      TStandInReaders readers({TLoadType::ltPostgres}, c.TargetRows);
+      run(file, pg->Password, c.Code);
+    }
+  }
+  if (!any)
+    GTEST_SKIP() << "no test server: run through scripts/test to start the test servers";
+}
+
+TEST_F(CmdLineRunTest, DeploymentOnAPostgreSQLTargetIsRefused) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_cli_rsrc");
+  test::TPgTestDatabase target(server, "orv_cli_rtgt");
+  source.Exec("create table t (id integer primary key, v text)");
+  const std::string file = SaveLiveProject("DeployPg", "TPGConnection", server, source.Name(),
+                                           target.Name());
+  const std::string variables =
+      PasswordVariables(server.Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1";
+  EXPECT_EQ(RunOrvmain({"/Q:2", "/R", file}, variables), 2) << StdErr();
+  EXPECT_NE(StdErr().find("Automatic make-and-run is disabled for PostgreSQL preview scripts."),
+            std::string::npos)
+      << StdErr();
+}
+
+TEST_F(CmdLineRunTest, DeploymentOnMariaDBCountsTheErrorsOfItsScript) {
+  ORV_REQUIRE_MARIADB(server);
+  InstallRunServices();
+  if (!ScriptRegistry().CreateEngine(TLoadType::ltMySQL, FManager->Preferences()))
+    GTEST_SKIP() << "the MySQL script engine is not registered yet: deployment (/R) on MariaDB "
+                    "needs it";
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  source.ExecAll({"create table a (id integer primary key)", "create table b (id integer primary key)",
+                  "create table c (id integer primary key)"});
+  // A target user who may read the target but not change it: each of the three creates fails.
+  const std::string reader = "orv_ro_" + std::to_string(::getpid());
+  const std::string reader_password = "ro-pass-" + std::to_string(::getpid());
+  source.Exec("CREATE USER '" + reader + "'@'127.0.0.1' IDENTIFIED BY '" + reader_password + "'");
+  source.AtEnd("DROP USER IF EXISTS '" + reader + "'@'127.0.0.1'");
+  source.Exec("GRANT SELECT ON `" + target.Name + "`.* TO '" + reader + "'@'127.0.0.1'");
+  const std::string denied = SaveLiveProject("DeployDenied", "TMySQLConnection", server, source.Name,
+                                             target.Name, TProjectType::ptSchemaCompare, reader);
+  const std::string both_passwords = " ORV_SRC_PASSWORD=" + Quoted(server.Password) +
+                                     " ORV_TGT_PASSWORD=" + Quoted(reader_password);
+  EXPECT_EQ(RunOrvmain({"/Q:2", "/R", denied}, both_passwords), 3) << StdErr();
+  EXPECT_NE(ProjectLog("DeployDenied").find("Deployment script completed with 3 error(s)"),
+            std::string::npos)
+      << ProjectLog("DeployDenied");
+  EXPECT_NE(ProjectLog("DeployDenied").find("Exit code 3"), std::string::npos);
+  // With a user who may: the differences (5) of the same project file give way to 0.
+  const std::string clean = SaveLiveProject("DeployClean", "TMySQLConnection", server, source.Name,
+                                            target.Name);
+  EXPECT_EQ(RunOrvmain({"/Q:2", "/R", clean}, PasswordVariables(server.Password)), 0) << StdErr();
+  EXPECT_NE(ProjectLog("DeployClean").find("Deployment script completed with 0 error(s)"),
+            std::string::npos)
+      << ProjectLog("DeployClean");
+  EXPECT_EQ(RunOrvmain({"/Q:2", clean}, PasswordVariables(server.Password)), 0) << StdErr();
+}
+
+/// Stands in for the On Completion handler: records the hand-off and ends it as a handler does.
+class TRecordingOnCompletion : public TOnCompletionService {
+public:
+  void Run(const TOnCPassThru& PassThru, TTabManager& Tabs) override {
+    Seen.push_back(PassThru);
+    Projects.push_back(PassThru.AProject ? PassThru.AProject->ProjectName() : "");
+    Tabs.UpdateCmdLineExitCode(kExitNoDifferences, PassThru.AProject->FullFileName(), true);
+    PassThru.ATabItem->OnCThreading = false;
+  }
+  std::vector<TOnCPassThru> Seen;
+  std::vector<std::string> Projects;
+};
+
+TEST_F(CmdLineRunTest, ARunWithCompletionStepsEndsThroughItsHandler) {
+  InstallRunServices();
+  const std::string file = SaveProject(TProjectType::ptSchemaCompare, "WithSteps", kSource, kTarget);
+  {
+    std::unique_ptr<TBaseProject> p;
+    ASSERT_EQ(LoadProjectFile(file, TProjectType::ptSchemaCompare, p, *FManager), TItemStatus::psNone);
+    p->OnCompletion()->Active = true;
+    p->OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = "x.sql";
+    ASSERT_TRUE(p->SaveProject(false));
+  }
+  // orvmain hands the run to the On Completion steps, which save the script.
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}), 0) << StdErr();
+  EXPECT_NE(ProjectLog("WithSteps").find("CLI On Completion starting with 1 step(s)"), std::string::npos);
+  EXPECT_EQ(StdErr().find(kOnCompletionMissing), std::string::npos) << StdErr();
+  {
+    // Without a handler the run fails and says why.
+    TCmdLineData data;
+    ParseCmdLine({"/Q:2", file}, data);
+    TCmdLineRunner runner(data, *FManager);
+    std::string errors;
+    runner.OnError = [&](const std::string& Line) { errors += Line; };
+    runner.HandleCmdLine();
+    EXPECT_EQ(data.ExitErrorCode, kExitCannotProcess);
+    EXPECT_NE(errors.find(kOnCompletionMissing), std::string::npos) << errors;
+  }
+  auto handler = std::make_shared<TRecordingOnCompletion>();
+  SetOnCompletionService(handler);
+  TCmdLineData data;
+  ParseCmdLine({"/Q:2", file}, data);
+  TCmdLineRunner runner(data, *FManager);
+  runner.HandleCmdLine();
+  SetOnCompletionService(nullptr);
+  ASSERT_EQ(handler->Seen.size(), 1u);
+  EXPECT_EQ(handler->Seen[0].Action, TCUAction::taRunWithCompletion);
+  EXPECT_EQ(handler->Seen[0].AStatus, TStatusResult::srProjectDone);
+  EXPECT_EQ(handler->Projects[0], "WithSteps");
+  // The handler's code stands; the comparison's own code is not merged over it.
+  EXPECT_EQ(data.ExitErrorCode, kExitNoDifferences);
 }
 
 } // namespace

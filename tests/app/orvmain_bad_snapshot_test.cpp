@@ -92,10 +92,10 @@ TEST_F(OrvMainBadSnapshotTest, FailuresShowTheFixedTextAndTheDetail) {
   const std::string schema_close = "</Tables></Schema><LoadType>3</LoadType></Snapshot>";
   const TCase cases[] = {
       {"truncated.xml", FGood.substr(0, 3000), "Failed to load schema", "line 1, column"},
-      {"unknown_schema.xml", Replaced(FGood, "Class=\"BaseSchema\"", "Class=\"NoSuchSchema\""),
+      {"unknown_schema.xml", Replaced(FGood, "Class=\"MySQLMariaSchema\"", "Class=\"NoSuchSchema\""),
        "Failed to load schema", "the class \"NoSuchSchema\" is unknown"},
       {"unknown_table.xml",
-       Replaced(FGood, "TablesItem Class=\"BaseTable\"", "TablesItem Class=\"NoSuchTable\""),
+       Replaced(FGood, "TablesItem Class=\"MySQLMariaTable\"", "TablesItem Class=\"NoSuchTable\""),
        "Failed to load schema",
        "Cannot find an expected object class (LOC=PLO) \"NoSuchTable\" in Tables"},
       {"wrong_family.xml",
@@ -107,7 +107,7 @@ TEST_F(OrvMainBadSnapshotTest, FailuresShowTheFixedTextAndTheDetail) {
       {"bad_ordinal.xml",
        Replaced(FGood, "<ObjectType>0</ObjectType>", "<ObjectType>999</ObjectType>"),
        "Failed to load schema",
-       "ObjectType of TBaseTable \"dbo.customers\": value 999 is out of range"},
+       "ObjectType of TMySQLMariaTable \"customers\": value 999 is out of range"},
       {"empty.xml", "", "Failed to load schema", "No data in XML file but the file exists"},
   };
   for (const TCase& c : cases) {
@@ -156,7 +156,7 @@ TEST_F(OrvMainBadSnapshotTest, AnUnparsableNumberIsAnAlertNamingTheValue) {
   WriteAll(file, Replaced(FGood, "<ColPos>2</ColPos>", "<ColPos>abc</ColPos>"));
   const TRun run = RunMain(file);
   EXPECT_EQ(run.Status, 0) << run.Output;
-  EXPECT_NE(run.Output.find("\"" + file.string() + "\": ColPos of TColumn \"name\": \"abc\" is "
+  EXPECT_NE(run.Output.find("\"" + file.string() + "\": ColPos of TMySQLMariaColumn \"name\": \"abc\" is "
                             "not a whole number"),
             std::string::npos)
       << run.Output;

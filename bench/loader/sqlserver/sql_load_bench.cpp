@@ -1,16 +1,20 @@
 // Loading a generated SQL Server 2019 catalog of 5,000 tables (columns, keys, indexes, foreign
 // keys, defaults and rules) through the SQL Server loader from recorded rows, so that what is
 // measured is the loader's own work: parents, referenced tables, defaults and rules are found
-// by id. ORV_BENCH_TABLES sets another number of tables.
+// by id. A second benchmark times the extended properties and grants of the same catalog (one
+// of each per table and per column), hung on their objects through id indexes.
+// ORV_BENCH_TABLES sets another number of tables.
 
 #include "db/recorded_connection.h"
 #include "loader/sqlserver/sql2005_catalog_text.h"
 #include "loader/sqlserver/sql2005_load.h"
+#include "loader/sqlserver/sql2005_module_text.h"
 #include "loader/sqlserver/sql_loader_registration.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "model/sql_connection.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_table.h"
+#include "model/sqlserver/sql_view.h"
 #include "project/options.h"
 
 #include <benchmark/benchmark.h>
@@ -43,7 +47,12 @@ TFixtureEntry Entry(const std::string& Sql, int Width, std::vector<TDbRow> Rows)
   return entry;
 }
 
-std::vector<TFixtureEntry> GenerateCatalog(int Tables) {
+/// The extended property and the grant of every table and column, for their own benchmark.
+struct TGrantRows {
+  std::vector<TDbRow> Properties, Permissions;
+};
+
+std::vector<TFixtureEntry> GenerateCatalog(int Tables, TGrantRows* Grants = nullptr) {
   TSQLCatalogContext c;
   c.Version = TSQLServerVersion::sv19;
   c.TotalFileGroups = 1;
@@ -123,6 +132,20 @@ std::vector<TFixtureEntry> GenerateCatalog(int Tables) {
     index_columns.push_back({Cell(id), Cell(1), Cell("ID"), Cell(1), Cell(0), Cell(0), Cell(0)});
     index_columns.push_back({Cell(id), Cell(2), Cell("Col2"), Cell(1), Cell(0), Cell(0), Cell(0)});
     index_columns.push_back({Cell(id), Cell(2), Cell("Col5"), Cell(0), Cell(0), Cell(1), Cell(0)});
+    if (Grants) {
+      const std::string name = fmt::format("Table{:05}", t);
+      const std::string type = "U ";
+      for (int k = 0; k <= kColumnsPerTable; ++k) {
+        const std::string column = k == 0 ? std::string() : k == 1 ? "ID" : fmt::format("Col{}", k);
+        Grants->Properties.push_back(
+            {Cell("MS_Description"), Cell(fmt::format("About {} {}", name, column)), Cell(1),
+             Cell(id), Cell(type), Cell(name), Null(), Null(), Null(),
+             k == 0 ? Null() : Cell(column), Null(), Null(), Cell(type), Cell("nvarchar")});
+        Grants->Permissions.push_back({Cell(1), Cell("SL"), Cell("G"), Cell(5), Cell("S"),
+                                       Cell("app_user"), Cell(id), Cell(""), Cell(k), Cell(type),
+                                       Cell(""), Cell("SELECT"), Cell("GRANT")});
+      }
+    }
     if (t > 0) {
       const int64_t key_id = 2000000 + id;
       keys.push_back({Cell(id), Cell(key_id), Cell(fmt::format("FK_{}_{}", id, id - 1)),
@@ -147,6 +170,37 @@ std::vector<TFixtureEntry> GenerateCatalog(int Tables) {
   entries.push_back(Entry(sql(CheckConstraintsStatement(c)), 9, {}));
   entries.push_back(Entry(sql(ForeignKeysStatement(c)), 12, std::move(keys)));
   entries.push_back(Entry(sql(ForeignKeyColumnsStatement(c)), 3, std::move(key_columns)));
+  const TSQLModuleStatementOptions o;
+  entries.push_back(Entry(sql(ViewsStatement(c)), 12, {}));
+  entries.push_back(Entry(sql(ProceduresStatement(c, o)), 10, {}));
+  entries.push_back(Entry(sql(NumberedProceduresStatement()), 3, {}));
+  entries.push_back(Entry(sql(FunctionsStatement(c)), 12, {}));
+  entries.push_back(Entry(sql(TriggersStatement(c, o)), 19, {}));
+  entries.push_back(Entry(sql(FullTextCatalogsStatement(c)), 7, {}));
+  entries.push_back(Entry(
+      "Select Count(*) From sys.all_objects o WITH (NOLOCK) Where o.name = N'sysdiagrams'", 1,
+      {{Cell(0)}}));
+  entries.push_back(Entry(sql(ExpressionDependenciesStatement()), 2, {}));
+  entries.push_back(Entry(sql(CLRRoutinesStatement(c)), 12, {}));
+  entries.push_back(Entry(sql(CLRTriggersStatement(c)), 18, {}));
+  entries.push_back(Entry(sql(AliasTypesStatement(c)), 12, {}));
+  entries.push_back(Entry(sql(CLRTypesStatement(c)), 6, {}));
+  entries.push_back(Entry(sql(UsersStatement(c, /*Azure=*/false)), 10, {}));
+  entries.push_back(Entry(sql(LoginsStatement()), 14, {}));
+  entries.push_back(Entry(sql(RolesStatement(c, o)), 8, {}));
+  entries.push_back(Entry("Select Count(*) From sys.synonyms WITH (NOLOCK)", 1, {{Cell(0)}}));
+  // The schema load sees no properties and grants; a later call of the two families reads
+  // them (a recorded statement answers in turn, the last answer again after that).
+  for (const char* view : {"extended_properties", "database_permissions"}) {
+    const std::string probe = fmt::format("select Count(*) From sys.{} WITH (NOLOCK)", view);
+    entries.push_back(Entry(probe, 1, {{Cell(0)}}));
+    if (Grants)
+      entries.push_back(Entry(probe, 1, {{Cell(Tables * (kColumnsPerTable + 1))}}));
+  }
+  if (Grants) {
+    entries.push_back(Entry(sql(ExtendedPropertiesStatement(o)), 14, std::move(Grants->Properties)));
+    entries.push_back(Entry(sql(PermissionsStatement(o)), 13, std::move(Grants->Permissions)));
+  }
   return entries;
 }
 
@@ -156,24 +210,33 @@ int BenchTables() {
   return tables > 0 ? tables : 5000;
 }
 
+/// A loader with its connection over a recorded catalog.
+struct TBenchLoad {
+  explicit TBenchLoad(const std::vector<TFixtureEntry>& Catalog) {
+    auto recorded = std::make_unique<db::TRecordedConnection>();
+    recorded->SetDialectOf(db::TDbProvider::dpSQLServer);
+    recorded->AddEntries(Catalog);
+    Connect = std::make_unique<TSQLPhysicalConnect>(std::move(recorded));
+    Info.SetServerName("bench");
+    Info.SetDatabase("Bench");
+    Info.SetUseWinAuth(false);
+    Info.SetUserName("loader");
+    Connect->SetConnection(&Info);
+    Loader = std::make_unique<TSQL2005Load>(Connect.get(), nullptr);
+    Loader->LoadOptions = &Options;
+    if (!Loader->LoadSchema())
+      throw std::runtime_error("the generated catalog did not load: " + Loader->ErrorMsg());
+  }
+  TSQLConnection Info;
+  TOptions Options;
+  std::unique_ptr<TSQLPhysicalConnect> Connect;
+  std::unique_ptr<TSQL2005Load> Loader;
+};
+
 /// Loads the catalog once; the schema, or a throw naming what went wrong.
 std::unique_ptr<TSchema> LoadOnce(const std::vector<TFixtureEntry>& Catalog) {
-  auto recorded = std::make_unique<db::TRecordedConnection>();
-  recorded->SetDialectOf(db::TDbProvider::dpSQLServer);
-  recorded->AddEntries(Catalog);
-  TSQLPhysicalConnect connect(std::move(recorded));
-  TSQLConnection info;
-  info.SetServerName("bench");
-  info.SetDatabase("Bench");
-  info.SetUseWinAuth(false);
-  info.SetUserName("loader");
-  connect.SetConnection(&info);
-  TOptions options;
-  TSQL2005Load loader(&connect, nullptr);
-  loader.LoadOptions = &options;
-  if (!loader.LoadSchema())
-    throw std::runtime_error("the generated catalog did not load: " + loader.ErrorMsg());
-  return loader.TakeSchema();
+  TBenchLoad load(Catalog);
+  return load.Loader->TakeSchema();
 }
 
 void BM_SQLServerLoad(benchmark::State& State) {
@@ -200,6 +263,32 @@ void BM_SQLServerLoad(benchmark::State& State) {
   State.counters["tables"] = tables;
 }
 BENCHMARK(BM_SQLServerLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The extended properties and grants of every table and column, read after the tables.
+void BM_SQLServerPropertiesAndGrants(benchmark::State& State) {
+  RegisterSQLServerLoader();
+  const int tables = BenchTables();
+  TGrantRows grants;
+  const std::vector<TFixtureEntry> catalog = GenerateCatalog(tables, &grants);
+  const int64_t per_family = static_cast<int64_t>(tables) * (kColumnsPerTable + 1);
+  for (auto _ : State) {
+    State.PauseTiming();
+    TBenchLoad load(catalog);
+    State.ResumeTiming();
+    const bool ok = load.Loader->LoadExtendedProperties() && load.Loader->LoadPermissions();
+    State.PauseTiming();
+    auto* last = dynamic_cast<TSQLTable*>(load.Loader->Schema()->Tables().Last());
+    if (!ok || !last || last->Properties().Count() != kColumnsPerTable + 1 ||
+        last->Permissions().Count() != kColumnsPerTable + 1) {
+      State.SkipWithError("the properties and grants were not all placed");
+      return;
+    }
+    State.ResumeTiming();
+  }
+  State.SetItemsProcessed(State.iterations() * per_family * 2);
+  State.counters["tables"] = tables;
+}
+BENCHMARK(BM_SQLServerPropertiesAndGrants)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace orv

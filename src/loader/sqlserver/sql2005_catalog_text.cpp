@@ -30,6 +30,18 @@ std::string NotShippedFilter(const TSQLCatalogContext& C, const std::string& Ali
 
 static bool In(const TSQLCatalogContext& C, VS Set) { return InVersionSet(C.Version, Set); }
 
+// Indexes belong to tables, views and, once loaded, the tables of table types.
+static std::string IndexOwnerTypes(const TSQLCatalogContext& C) {
+  return C.IncludeTableTypes ? "obj.type in ('U', 'V', 'TT')" : "obj.type in ('U', 'V')";
+}
+
+// The table of a table type counts as shipped; its indexes are the type's own.
+static std::string IndexOwnerNotShipped(const TSQLCatalogContext& C) {
+  return C.IncludeTableTypes ? " AND (obj.is_ms_shipped <> 1 Or obj.type = 'TT')"
+                             : " AND obj.is_ms_shipped <> 1";
+}
+
+
 std::vector<std::string> TablesStatement(const TSQLCatalogContext& C) {
   const bool groups = C.TotalFileGroups > 0;
   std::vector<std::string> l = {"Select tbl.object_id, tbl.name, s.name as owner,",
@@ -219,6 +231,8 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
   l.push_back(In(C, VS::vs14AndLater) ? ", hi.bucket_count" : ", null as bucket_count");
   l.push_back(In(C, VS::vs25AndAZ12) ? ", vi.distance_metric, vi.vector_index_type"
                                      : ", null as distance_metric, null as vector_index_type");
+  // One row per partition: each partition keeps its own compression.
+  l.push_back(sv10 ? ", par.partition_number" : ", null as partition_number");
   l.insert(l.end(),
            {"From sys.indexes idx WITH (NOLOCK)",
             "Inner Join sys.objects obj WITH (NOLOCK) On idx.object_id = obj.object_id",
@@ -233,17 +247,18 @@ std::vector<std::string> IndexesStatement(const TSQLCatalogContext& C) {
                 "ds.data_space_id");
   if (sv10)
     l.push_back("Left Join sys.partitions par WITH (NOLOCK) On idx.object_id = par.object_id "
-                "And idx.index_id = par.index_id And par.partition_number = 1");
+                "And idx.index_id = par.index_id");
   if (In(C, VS::vs14AndLater))
     l.push_back("Left Join sys.hash_indexes hi WITH (NOLOCK) On idx.object_id = hi.object_id "
                 "And idx.index_id = hi.index_id");
   if (In(C, VS::vs25AndAZ12))
     l.push_back("Left Join sys.vector_indexes vi WITH (NOLOCK) On idx.object_id = vi.object_id "
                 "And idx.index_id = vi.index_id");
-  l.push_back("Where obj.type = 'U' And idx.index_id > 0 And idx.is_hypothetical = 0");
+  l.push_back("Where " + IndexOwnerTypes(C) + " And idx.index_id > 0 And idx.is_hypothetical = 0");
   if (!C.LoadSystemObjects)
-    l.push_back(" AND obj.is_ms_shipped <> 1");
-  l.push_back("Order By idx.object_id, idx.index_id");
+    l.push_back(IndexOwnerNotShipped(C));
+  l.push_back(sv10 ? "Order By idx.object_id, idx.index_id, par.partition_number"
+                   : "Order By idx.object_id, idx.index_id");
   return l;
 }
 
@@ -257,9 +272,9 @@ std::vector<std::string> IndexColumnsStatement(const TSQLCatalogContext& C) {
       "Inner Join sys.objects obj WITH (NOLOCK) On ic.object_id = obj.object_id",
       "Inner Join sys.columns Col WITH (NOLOCK) On ic.object_id = Col.object_id And "
       "ic.column_id = Col.column_id",
-      "Where obj.type = 'U' And ic.index_id > 0"};
+      "Where " + IndexOwnerTypes(C) + " And ic.index_id > 0"};
   if (!C.LoadSystemObjects)
-    l.push_back(" AND obj.is_ms_shipped <> 1");
+    l.push_back(IndexOwnerNotShipped(C));
   l.push_back("Order By ic.object_id, ic.index_id, ic.is_included_column, ic.key_ordinal, "
               "ic.index_column_id");
   return l;

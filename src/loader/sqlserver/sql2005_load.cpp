@@ -10,6 +10,10 @@
 
 #include <fmt/format.h>
 
+#include "core/alert_list.h"
+#include "core/object_copy.h"
+#include "project/sqlsvr_options.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -120,6 +124,7 @@ bool TSQL2005Load::Fail() {
   FTablesByID.clear();
   FTableTypesByID.clear();
   FColumnsByID.clear();
+  FIDIndexes.clear();
   return false;
 }
 
@@ -237,11 +242,15 @@ bool TSQL2005Load::LoadSchema() {
         s2012->FileTablesDIR = FConnect->FSDirectoryName;
         s2012->FileTablesState = FConnect->NonTransAccess;
       }
-    if (LoadOptions && LoadOptions->CompareOptions() &&
-        LoadOptions->CompareOptions()->IgnoreOwners && !IsTarget)
-      AddAlert("Schema/Owners are ignored. Duplicate objects may occur and scripts may not "
+    if (auto* compare = dynamic_cast<TSQLSvrCompareOptions*>(
+            LoadOptions ? LoadOptions->CompareOptions() : nullptr);
+        compare && compare->IgnoreOwners) {
+      IgnoreOwners = true;
+      if (!IsTarget)
+        AddAlert("Schema/Owners are ignored. Duplicate objects may occur and scripts may not "
                "deploy as expected.",
                TErrorState::esWarning, "Schema Generation");
+    }
     if (!RunFamily(&TSQLFamilyLoaders::LoadSchemas, *this))
       return Fail();
     if (!RunSteps(/*DataLoad=*/false))
@@ -264,36 +273,67 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
   const TBaseTableOptions* table_options = TableOptionsOf(LoadOptions);
   using TStep = std::function<bool()>;
   const bool statistics = DataLoad || !(table_options && table_options->IgnoreStatistics);
+  const bool all_but_az = InVersionSet(FVersion, TSQLVersionSet::vsAllButAZ);
+  const auto family = [&](auto Member) { return RunFamily(Member, *this); };
+  using F = TSQLFamilyLoaders;
   const std::vector<TStep> steps = {
+      [&] { return DataLoad || !all_but_az || LoadFullTextCatalogs(); },
       [&] { return DataLoad || !CancelProcess("Starting Load with Tables", 0, 1); },
       [&] { return LoadTables(); },
       [&] { return !InVersionSet(FVersion, TSQLVersionSet::vs10AndLater) || LoadTableTypes(); },
+      [&] { return !FConnectInfo->LoadSystemDatabases || LoadSystemTables(); },
       [&] { return (SqlSchema().Tables().Count() == 0 && FTotalUTT == 0) || LoadColumns(); },
       [&] { return LoadDefaults(); },
       [&] { return LoadRules(); },
-      [&] { return RunFamily(&TSQLFamilyLoaders::LoadViews, *this); },
+      [&] { return LoadViews(); },
+      [&] { return !DataLoad || SqlSchema().Views().Count() == 0 || LoadViewColumns(); },
       [&] { return LoadIndexes(); },
       [&] { return !statistics || LoadStatistics(); },
       [&] { return LoadCheckConstraints(); },
-      [&] { return RunFamily(&TSQLFamilyLoaders::LoadUserDataTypes, *this); },
-      [&] { return DataLoad || RunFamily(&TSQLFamilyLoaders::LoadProgrammables, *this); },
+      [&] { return family(&F::LoadXMLSchemaCollections); },
+      [&] { return LoadUserDataTypes(); },
+      [&] { return DataLoad || LoadProcedures(); },
+      [&] { return DataLoad || FConnect->IsAzure() || LoadNumberedProcedures(); },
+      [&] { return DataLoad || LoadFunctions(); },
+      [&] { return DataLoad || !all_but_az || LoadCLRFunctions(); },
+      [&] { return LoadTriggers(); },
+      [&] { return !all_but_az || LoadCLRTriggers(); },
+      [&] { return LoadUsers(); },
+      [&] { return LoadRoles(); },
       [&] {
-        return DataLoad || SqlSchema().Tables().Count() == 0 ||
-               !InVersionSet(FVersion, TSQLVersionSet::vsAllButAZ) || LoadFullTextIndexes();
+        return DataLoad || SqlSchema().Tables().Count() == 0 || !all_but_az ||
+               LoadFullTextIndexes();
       },
       [&] { return SqlSchema().Tables().Count() == 0 || LoadForeignKeys(); },
+      [&] { return DataLoad || LoadSynonyms(); },
+      [&] { return !all_but_az || family(&F::LoadAssemblies); },
+      [&] { return !DataLoad || family(&F::LoadSchemas); },
+      [&] { return DataLoad || family(&F::LoadStorage); },
+      [&] { return DataLoad || FConnect->IsAzure() || LoadDiagrams(); },
+      [&] {
+        const bool expressions = DataLoad ? InVersionSet(FVersion, TSQLVersionSet::vs10OnPremises)
+                                          : InVersionSet(FVersion, TSQLVersionSet::vs10AndLater);
+        return expressions ? LoadExpressionDependencies() : LoadSqlDependencies();
+      },
       [&] {
         // The file tables' result is not read: a failure is already an alert.
-        if (!DataLoad && InVersionSet(FVersion, TSQLVersionSet::vs11OnPremises))
+        if (InVersionSet(FVersion, TSQLVersionSet::vs11OnPremises))
           LoadFileTables();
         return true;
       },
-      [&] { return DataLoad || RunFamily(&TSQLFamilyLoaders::LoadSecurity, *this); },
-      [&] { return DataLoad || RunFamily(&TSQLFamilyLoaders::LoadStorage, *this); },
       [&] {
-        ResolveTemporalTables();
+        if (!DataLoad)
+          ResolveTemporalTables();
         return true;
       },
+      [&] {
+        if (!DataLoad && SqlSchema().IsPublisher)
+          LoadReplication();
+        return true;
+      },
+      [&] { return FVersion == TSQLServerVersion::svAZ || LoadExtendedProperties(); },
+      [&] { return LoadPermissions(); },
+      [&] { return DataLoad || !CancelProcess("Loaded now preparing schema", 0, 1); },
       [&] { return SortSchema(); },
   };
   for (const TStep& step : steps)
@@ -326,6 +366,9 @@ bool TSQL2005Load::LoadDataSchema() {
     SqlSchema().SchemaVersion = FVersion;
     if (!RunSteps(/*DataLoad=*/true))
       return Fail();
+    const TSQLServerVersion compat = FConnect->DBCompatLevel();
+    if (compat != svNA && compat != FVersion)
+      ConvertToCompatSchema(compat);
   } catch (const std::exception& e) {
     SetErrorMsg(e.what());
     AddAlert(e.what(), TErrorState::esBad, "Data Schema Loader");
@@ -352,10 +395,86 @@ bool TSQL2005Load::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMap
   }
 }
 
+void TSQL2005Load::ConvertToCompatSchema(TSQLServerVersion Level) {
+  if (Level == svNA || Level == sv7 || Level == sv8 || !Schema())
+    return;
+  try {
+    // The class of the level, as a schema comparison load creates it.
+    std::unique_ptr<TSQLSvrSchema> converted = NewSchemaFor(Level, /*DataLoad=*/false);
+    if (!converted)
+      return;
+    TSQLSvrSchema& old = SqlSchema();
+    converted->InCompatMode = old.InCompatMode;
+    if (!ConvertObjectProperties(&old, converted.get(), old.InCompatMode, old.GetFuncMapList()))
+      return;
+    converted->SchemaAlerts().AddList(&old.SchemaAlerts());
+    FTablesByID.clear();
+    FTableTypesByID.clear();
+    FColumnsByID.clear();
+    FIDIndexes.clear();
+    SetSchema(std::move(converted));
+  } catch (const std::exception&) {
+    // The schema stays as it was loaded.
+  }
+}
+
+std::string TSQL2005Load::ExternalGetTypeName(int32_t TypeID) {
+  static const std::unordered_map<int32_t, const char*> names = {
+      {34, "image"},          {35, "text"},           {36, "uniqueidentifier"},
+      {40, "date"},           {41, "time"},           {42, "datetime2"},
+      {43, "datetimeoffset"}, {48, "tinyint"},        {52, "smallint"},
+      {56, "int"},            {58, "smalldatetime"},  {59, "real"},
+      {60, "money"},          {61, "datetime"},       {62, "float"},
+      {98, "sql_variant"},    {99, "ntext"},          {104, "bit"},
+      {106, "decimal"},       {108, "numeric"},       {122, "smallmoney"},
+      {127, "bigint"},        {128, "hierarchyid"},   {129, "geometry"},
+      {130, "geography"},     {165, "varbinary"},     {167, "varchar"},
+      {173, "binary"},        {175, "char"},          {189, "timestamp"},
+      {231, "nvarchar"},      {239, "nchar"},         {241, "xml"},
+      {244, "json"},          {256, "sysname"}};
+  const auto found = names.find(TypeID);
+  return found == names.end() ? std::string() : found->second;
+}
+
+bool TSQL2005Load::IsCheckConstraintLoadEnabled() const {
+  const TBaseTableOptions* options = TableOptionsOf(LoadOptions);
+  return !(options && options->IgnoreCheckConstraints);
+}
+
+bool TSQL2005Load::IsKeyConstraintLoadEnabled() const {
+  const TBaseTableOptions* options = TableOptionsOf(LoadOptions);
+  return !(options &&
+           (options->IgnoreIndexesAndConstraints || options->IgnoreAllIndexesAndConstraints));
+}
+
+bool TSQL2005Load::IsForeignKeyLoadEnabled() const {
+  const TBaseTableOptions* options = TableOptionsOf(LoadOptions);
+  return !(options && options->IgnoreForeignKeys);
+}
+
 bool TSQL2005Load::SortSchema() {
   TSQLSvrSchema& schema = SqlSchema();
+  const TBaseTableOptions* table_options = TableOptionsOf(LoadOptions);
+  schema.SortColsByName =
+      table_options && table_options->SortColumnsBy == TSortColumnsBy::scColumnName;
+  schema.Catalogs().SortNameList();
+  schema.Diagrams().SortNameList();
   schema.Tables().SortNameOwnerList();
   schema.SortTables();
+  schema.Views().SortNameOwnerList();
+  schema.SortViews();
+  schema.SortPermsAndProps(schema.Views());
+  for (TBaseList* list : {&schema.Procedures(), &schema.Functions(), &schema.Defaults(),
+                          &schema.Rules(), &schema.UDTs()}) {
+    list->SortNameOwnerList();
+    schema.SortPermsAndProps(*list);
+  }
+  for (TBaseList* list : {&schema.Users(), &schema.Roles()}) {
+    list->SortNameList();
+    schema.SortPermsAndProps(*list);
+  }
+  // The id indexes point into lists whose order just changed.
+  FIDIndexes.clear();
   return true;
 }
 

@@ -3,8 +3,11 @@
 // Server schema model, reading the sys catalog views family by family through a
 // TSQLPhysicalConnect. Children are attached to their parents by object id.
 
+#include "core/base_list.h"
 #include "loader/load.h"
 #include "loader/sqlserver/sql2005_catalog_text.h"
+#include "loader/sqlserver/sql2005_module_text.h"
+#include "model/translator_services.h"
 
 #include <functional>
 #include <string>
@@ -18,6 +21,16 @@ class TSQLPhysicalConnect;
 class TSQLSvrSchema;
 class TSQLTable;
 class TColumn;
+class TSQLColumn;
+class TSQLTrigger;
+class TComplexDefinition;
+class TExtendedProperty;
+class TSQL2005Permission;
+class TSQL2005Login;
+class TGeneralQuery;
+class TUDT;
+class TSQL2005UDT;
+class TSQLRepSubs;
 
 /// Fills the definition texts of a loaded SQL Server schema (the SQL Server script manager's
 /// task); false when it could not.
@@ -26,11 +39,12 @@ using TSQLServerDefinitionFill = bool (*)(TSchema& Schema, TOptions* LoadOptions
 /// Installs the definition fill; without one, loaded schemas keep the server's texts only.
 void SetSQLServerDefinitionFill(TSQLServerDefinitionFill Fill);
 
-/// The family loaders that the programmable, security and storage objects add later. Each
-/// returns True (go on) having loaded nothing until it is installed.
+/// Stand-ins for the families that later work adds (database schemas, assemblies, XML schema
+/// collections, Service Broker, keys and partitions).
+/// Each returns True (go on) having loaded nothing until it is installed.
 struct TSQLFamilyLoaders {
-  std::function<bool(class TSQL2005Load&)> LoadSchemas, LoadViews, LoadUserDataTypes,
-      LoadProgrammables, LoadSecurity, LoadStorage;
+  std::function<bool(class TSQL2005Load&)> LoadSchemas, LoadAssemblies, LoadXMLSchemaCollections,
+      LoadStorage;
 };
 void SetSQLServerFamilyLoaders(TSQLFamilyLoaders Loaders);
 
@@ -58,6 +72,9 @@ public:
   /// Sorts the lists for display and comparison.
   virtual bool SortSchema();
 
+  /// Owners are ignored by the comparison: set from SQL Server compare options at load.
+  bool IgnoreOwners = false;
+
   TSQLPhysicalConnect* SQLConnect() const { return FConnect; }
   TSQLConnection* ConnectInfo() const { return FConnectInfo; }
   TSQLServerVersion Version() const { return FVersion; }
@@ -84,6 +101,57 @@ public:
   bool LoadFullTextIndexes();
   void ResolveTemporalTables();
 
+  // Programmable and principal families.
+  bool LoadViews();
+  /// The columns of the loaded views (a data comparison).
+  bool LoadViewColumns();
+  bool LoadProcedures();
+  bool LoadNumberedProcedures();
+  bool LoadFunctions();
+  /// T-SQL DML triggers of tables and views, and database DDL triggers.
+  bool LoadTriggers();
+  bool LoadSynonyms();
+  /// CLR procedures, functions and aggregates with their parameters and result columns.
+  bool LoadCLRFunctions();
+  bool LoadCLRTriggers();
+  bool LoadFullTextCatalogs();
+  /// The diagrams kept in dbo.sysdiagrams; a failure is an alert and the load goes on.
+  bool LoadDiagrams();
+  /// Object references of sys.sql_dependencies (2005) or sys.sql_expression_dependencies.
+  bool LoadSqlDependencies();
+  bool LoadExpressionDependencies();
+  /// Publications with their articles and subscriptions, when the database is published.
+  bool LoadReplication();
+  /// Alias and CLR types, completing the table types; "{User Defined Type}" reads them for
+  /// the column type names only.
+  bool LoadUserDataTypes();
+  /// Database users, with the server login each maps to (not on Azure).
+  bool LoadUsers();
+  /// Database and application roles with their member names.
+  bool LoadRoles();
+  /// Every extended property, hung on the loaded object it describes.
+  bool LoadExtendedProperties();
+  /// Every grant and deny, hung on its securable (database grants on the grantee).
+  bool LoadPermissions();
+  /// The system tables, when system objects are loaded.
+  bool LoadSystemTables();
+
+  /// Fills ID, name, owner and, for definitions, the module settings of columns 3 and 4 from
+  /// the current row; false only when reading raised.
+  bool ReadBaseObjectRow(TBaseObject& Object, const std::string& Kind, int SystemColumn);
+  /// Hangs a trigger on its table or view (Index walks that id-ordered list forward) or on
+  /// the database; false, the trigger kept in Trigger, when its parent is not loaded.
+  bool AttachTriggerToParent(std::unique_ptr<TSQLTrigger>& Trigger, int& Index);
+  /// Replaces the loaded schema by one of the class of a compatibility level; the schema
+  /// stays as it was when the conversion fails or the level has no class of its own.
+  void ConvertToCompatSchema(TSQLServerVersion Level);
+  /// The system type name of a system type id, or empty.
+  static std::string ExternalGetTypeName(int32_t TypeID);
+
+  bool IsCheckConstraintLoadEnabled() const;
+  bool IsKeyConstraintLoadEnabled() const;
+  bool IsForeignKeyLoadEnabled() const;
+
 private:
   friend class TSQL2005LoadTest;
 
@@ -104,9 +172,46 @@ private:
   bool RowProgress(const std::string& Text, uint32_t& Counter);
   void ReadTableRow();
   void LoadLedgerTables();
+  /// The ledger view and column names of one ledger table, on an extra query.
+  void LoadLedgerInfo(int32_t LedgerViewID, class TSQL2008Table& Table);
   void ReadColumnRow(TSQLTable& Table);
+  /// The partition of the current index row, with its compression.
+  void AddIndexPartition(class TSQL2008Index& Index);
   void AttachIndexColumns(const std::unordered_map<int64_t, class TSQLIndex*>& Indexes);
   TColumn* ColumnByID(int32_t TableID, int32_t ColumnID) const;
+  TSQLModuleStatementOptions ModuleOptions() const;
+  /// The module text of Column into Object; false when the row is not to be loaded (text not
+  /// readable under IgnoreEncryption).
+  bool ReadModuleDefinition(TComplexDefinition& Object, int Column, TObjStyle Style,
+                            bool FixName);
+  /// Principal (3), modification date, quoted and ANSI nulls (the two columns after it).
+  void ReadModuleHeader(TComplexDefinition& Object, int DateColumn);
+  std::unique_ptr<TSQLColumn> ReadViewColumn();
+  void ReadTriggerEvent(TSQLTrigger& Trigger);
+  std::unique_ptr<TSQLTrigger> NewTrigger() const;
+  bool LoadArticles(int32_t Total);
+  bool LoadSubscriptions(int32_t Total);
+  void LoadSubscriberInfo(TGeneralQuery& Query, TSQLRepSubs& Subscription);
+  /// Appends the references of one dependency statement; True also after a failure.
+  bool ReadDependencies(const std::vector<std::string>& Lines);
+  /// ID, name, owner, principal, date and system flag of a CLR routine row.
+  void ReadCLRModuleRow(TComplexDefinition& Routine);
+  std::unique_ptr<TSQL2005UDT> NewType() const;
+  /// ID, name, owner and principal of a type row.
+  void ReadTypeName(TUDT& Type);
+  /// Moves the id-ordered login query forward to LoginID and fills Login from that row.
+  void ReadLogin(TGeneralQuery& Logins, int32_t LoginID, TSQL2005Login& Login);
+  /// The object of List with that ID, through an id index of the list built on first use.
+  TBaseObject* FindByID(const TBaseList& List, int32_t ID);
+  void PlaceExtendedProperty(std::unique_ptr<TExtendedProperty>& Property, int32_t Class,
+                             int32_t ID);
+  bool AttachExtendedProperty(const TBaseList& List, int32_t ID,
+                              std::unique_ptr<TExtendedProperty>& Property,
+                              const std::string& OwnerType, const std::string& TypeDesc,
+                              const std::string& OwnerName);
+  void PlacePermission(std::unique_ptr<TSQL2005Permission>& Permission, int32_t Class);
+  bool AttachPermission(const TBaseList& List, std::unique_ptr<TSQL2005Permission>& Permission,
+                        const std::string& OwnerClass, bool IncludeOwner);
 
   TSQLPhysicalConnect* FConnect = nullptr;
   TSQLConnection* FConnectInfo = nullptr;
@@ -118,6 +223,12 @@ private:
   std::unordered_map<int32_t, TSQLTable*> FTableTypesByID;
   /// Columns by (table id << 32 | column id), for the bindings of defaults and rules.
   std::unordered_map<int64_t, TColumn*> FColumnsByID;
+  struct TIDIndex {
+    int Count = -1;
+    std::unordered_map<int32_t, TBaseObject*> Items;
+  };
+  /// Id indexes of the schema's lists, for the families that hang items on loaded objects.
+  std::unordered_map<const TBaseList*, TIDIndex> FIDIndexes;
 };
 
 } // namespace orv

@@ -17,6 +17,7 @@
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_table.h"
+#include "model/sqlserver/sql_view.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
 
@@ -78,6 +79,23 @@ struct TKeyTarget {
   TConstraint* Unique = nullptr;
 };
 
+void TSQL2005Load::AddIndexPartition(TSQL2008Index& Index) {
+  if (IsNull(24))
+    return;
+  auto partition = std::make_unique<TSQLTablePartition>();
+  partition->Partition = Int(24, 1);
+  const int32_t compression = Int(17, 0);
+  if (compression >= 0 && compression <= 4) {
+    partition->Compression = static_cast<TDataCompression>(compression);
+  } else {
+    AddAlert(fmt::format("Unknown data compression {} of index {} partition {}", compression,
+                         Index.IndexName(), partition->Partition),
+             TErrorState::esBad, "Indexes");
+    return;
+  }
+  Index.Partitions().Add(std::move(partition));
+}
+
 bool TSQL2005Load::LoadIndexes() {
   if (FConnect->IsStopLoad("Index"))
     return true;
@@ -97,21 +115,36 @@ bool TSQL2005Load::LoadIndexes() {
         result = false;
         break;
       }
-      TSQLTable* table = TableByID(Int(0, 0));
+      // The owner: a table, the table of a table type, or a view (indexes only).
+      const int32_t owner_id = Int(0, 0);
+      TSQLTable* table = TableByID(owner_id);
       if (!table)
+        if (const auto type = FTableTypesByID.find(owner_id); type != FTableTypesByID.end())
+          table = type->second;
+      TSQLView* view = table ? nullptr : dynamic_cast<TSQLView*>(FindByID(SqlSchema().Views(), owner_id));
+      if (!table && !view)
         continue;
+      TBaseObject& owner = table ? static_cast<TBaseObject&>(*table) : *view;
+      TBaseList& owner_indexes = table ? table->Indexes() : view->Indexes();
       const int32_t index_id = Int(1, 0);
+      // A further partition of the index in hand: only its compression is new.
+      if (const auto held = targets.find(IndexKey(owner.ID(), index_id));
+          held != targets.end()) {
+        if (auto* i2008 = dynamic_cast<TSQL2008Index*>(held->second.Index))
+          AddIndexPartition(*i2008);
+        continue;
+      }
       const std::string name =
-          Str(2, TErrorState::esBad, fmt::format("Index Name is Null for Table {}", table->GetName()));
+          Str(2, TErrorState::esBad, fmt::format("Index Name is Null for Table {}", owner.GetName()));
       const int32_t type = Int(3, 0);
       const std::optional<TIndexType> kind = IndexKind(type, !IsNull(20));
       if (!kind) {
         AddAlert(fmt::format("Unknown index type {} of index {}", type, name), TErrorState::esBad,
-                 table->GetName());
+                 owner.GetName());
         continue;
       }
       const bool primary = Bool(5) && type != 8;
-      if (Bool(6)) {
+      if (Bool(6) && table) {
         auto unique = NewItem<TConstraint>(table->Constraints());
         unique->ConstraintName = name;
         unique->ConstraintType = TConstraintType::ctUnique;
@@ -130,7 +163,7 @@ bool TSQL2005Load::LoadIndexes() {
         table->Constraints().Add(std::move(unique));
         continue;
       }
-      auto index = NewItem<TSQLIndex>(table->Indexes());
+      auto index = NewItem<TSQLIndex>(owner_indexes);
       index->SetIndexName(name);
       index->ID = index_id;
       index->IndexID = index_id;
@@ -164,8 +197,10 @@ bool TSQL2005Load::LoadIndexes() {
         i2008->Optimize_for_sequential_key = Bool(18);
       }
       index->Bucket_count = Int(21, 0);
-      targets[IndexKey(table->ID(), index_id)] = {index.get(), index.get(), nullptr};
-      table->Indexes().Add(std::move(index));
+      if (auto* i2008 = dynamic_cast<TSQL2008Index*>(index.get()))
+        AddIndexPartition(*i2008);
+      targets[IndexKey(owner.ID(), index_id)] = {index.get(), index.get(), nullptr};
+      owner_indexes.Add(std::move(index));
     }
     query.Close();
     if (result) {
@@ -293,16 +328,18 @@ bool TSQL2005Load::LoadStatistics() {
         result = false;
         break;
       }
-      // Statistics of views belong to the views' loader.
-      if (Int(6, 0) != 0)
-        continue;
+      // Column 6 tells a view's statistic from a table's.
       const int32_t table_id = Int(0, -1);
-      TSQLTable* table = TableByID(table_id);
-      if (!table)
+      TSQLTable* table = Int(6, 0) == 0 ? TableByID(table_id) : nullptr;
+      TSQLView* view = Int(6, 0) != 0
+                           ? dynamic_cast<TSQLView*>(FindByID(SqlSchema().Views(), table_id))
+                           : nullptr;
+      if (!table && !view)
         continue;
+      TBaseList& owner_indexes = table ? table->Indexes() : view->Indexes();
       const std::string name = Str(2, TErrorState::esBad, "IndexName is Null in ");
       if (!current || current_table != table_id || current->IndexName() != name) {
-        auto statistic = NewItem<TSQL2005Index>(table->Indexes());
+        auto statistic = NewItem<TSQL2005Index>(owner_indexes);
         statistic->ID = table_id;
         statistic->IndexID = Int(1, 0, TErrorState::esBad, "IndexID is Null in ");
         statistic->SetIndexName(name);
@@ -313,7 +350,7 @@ bool TSQL2005Load::LoadStatistics() {
           s2008->FilterDefinition = Str(7);
         current = statistic.get();
         current_table = table_id;
-        table->Indexes().Add(std::move(statistic));
+        owner_indexes.Add(std::move(statistic));
       }
       auto column = std::make_unique<TConstraintCol>();
       column->ColName = Str(4, TErrorState::esBad, "ColName is Null in ");
@@ -338,7 +375,11 @@ bool TSQL2005Load::LoadCheckConstraints() {
         result = false;
         break;
       }
+      // Checks of tables and of the tables of table types.
       TSQLTable* table = TableByID(Int(0, 0));
+      if (!table)
+        if (const auto type = FTableTypesByID.find(Int(0, 0)); type != FTableTypesByID.end())
+          table = type->second;
       if (!table)
         continue;
       auto check = NewItem<TConstraint>(table->CheckConstraints());

@@ -175,9 +175,11 @@ void TSQL2005Load::ReadTableRow() {
       t2008->IsGraphEdge = Bool(32);
     }
     if (t2008 && InVersionSet(FVersion, VS::vs22OnPremises)) {
-      t2008->LedgerType = Int(33, 0);
-      t2008->LedgerViewID = Int(34, 0);
-      t2008->IsDroppedLedger = Bool(35);
+      t2008->LedgerType = query.FieldByNameAsInt("ledger_type", 0);
+      t2008->LedgerViewID = query.FieldByNameAsInt("ledger_view_id", 0);
+      t2008->IsDroppedLedger = query.FieldByNameAsBool("is_dropped_ledger_table", false);
+      if (t2008->LedgerType > 0 && t2008->LedgerViewID != 0)
+        LoadLedgerInfo(t2008->LedgerViewID, *t2008);
     }
     if (InVersionSet(FVersion, VS::vs10AndLater)) {
       // One row per partition of the table; the query is left on the next table's row.
@@ -204,6 +206,55 @@ void TSQL2005Load::ReadTableRow() {
   }
 }
 
+void TSQL2005Load::LoadLedgerInfo(int32_t LedgerViewID, TSQL2008Table& Table) {
+  try {
+    std::unique_ptr<TGeneralQuery> extra = FConnect->CreateQuery();
+    TGeneralQuery& query = *extra;
+    if (Table.HistoryTable_ID > 0) {
+      // Ledger history tables are not in the table list: their names are read here.
+      query.SetSQL(JoinCatalogLines(
+          {"SELECT tbl.name, s.name as owner, tbl.object_id", "FROM sys.tables tbl WITH (NOLOCK)",
+           "LEFT JOIN sys.schemas s WITH (NOLOCK) ON tbl.schema_id = s.schema_id",
+           fmt::format("WHERE tbl.object_id = {}", Table.HistoryTable_ID)}));
+      query.Open();
+      if (!query.Eof()) {
+        Table.HistoryTableName = query.FieldAsString(0, "", false);
+        Table.HistoryTableOwner = query.FieldAsString(1, "", false);
+      }
+      query.Close();
+    }
+    query.SetSQL(JoinCatalogLines(
+        {"SELECT vws.name AS vname, s.name as vowner, col.name, ledger_view_column_type, "
+         "ledger_view_column_type_desc",
+         "FROM sys.objects vws WITH (NOLOCK)",
+         "INNER JOIN sys.columns col WITH (NOLOCK) ON vws.object_id = col.object_id",
+         "LEFT JOIN sys.schemas s WITH (NOLOCK) ON vws.schema_id = s.schema_id",
+         fmt::format("WHERE vws.object_id = {}", LedgerViewID),
+         "AND ISNULL(col.ledger_view_column_type, 0) > 0", "ORDER BY col.column_id"}));
+    query.Open();
+    for (; !query.Eof(); query.Next()) {
+      const std::string name = query.FieldByNameAsString("name", "");
+      switch (query.FieldByNameAsInt("ledger_view_column_type", -1)) {
+      case 1:
+        // "]" inside a name is doubled, so that the view name stays one bracketed name.
+        Table.LedgerViewName = QuoteSQLServerObject(query.FieldByNameAsString("vowner", ""),
+                                                    query.FieldByNameAsString("vname", ""));
+        Table.TransactionName = name;
+        break;
+      case 2: Table.SeqName = name; break;
+      case 3: Table.OperationName = name; break;
+      case 4: Table.OperationDescName = name; break;
+      default: break;
+      }
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    // The table stays; its ledger names are incomplete and the alert says so.
+    AddAlert(fmt::format("The ledger names could not be read: {}", e.what()),
+             TErrorState::esWarning, Table.GetName());
+  }
+}
+
 void TSQL2005Load::LoadLedgerTables() {
   auto& schema = dynamic_cast<TSQL2022Schema&>(SqlSchema());
   OpenLines(LedgerTablesStatement());
@@ -222,6 +273,45 @@ void TSQL2005Load::LoadLedgerTables() {
     AddAlert(fmt::format("{} dropped or history ledger tables are not loaded",
                          schema.DroppedLedgers.size()),
              TErrorState::esWarning, "Tables");
+}
+
+bool TSQL2005Load::LoadSystemTables() {
+  TSQLSvrSchema& schema = SqlSchema();
+  bool result = true;
+  try {
+    OpenLines({"Select tbl.object_id, tbl.name, s.name as owner, tbl.modify_date",
+               "From sys.all_objects tbl WITH (NOLOCK)", "Left Join sys.schemas s WITH (NOLOCK)",
+               "On tbl.schema_id = s.schema_id", "Where tbl.type = N'S'",
+               "And OBJECTPROPERTY(tbl.object_id, 'TableIsFake') = 0",
+               "Order By tbl.object_id"});
+    TGeneralQuery& query = *FConnect->FQ();
+    for (uint32_t counter = 1; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading System Tables", counter)) {
+        result = false;
+        break;
+      }
+      // The system table statement carries the identity columns only.
+      std::unique_ptr<TSQLTable> table = NewTable(FVersion, schema.AllowMemoryBased());
+      table->ParentSchema = &schema;
+      const int32_t id = Int(0, 0, TErrorState::esBad, "ID is Null for Table");
+      table->SetID(id);
+      table->SetName(Str(1, TErrorState::esBad, fmt::format("Table Name is Null for Table ID {}", id), "-1"));
+      table->SetOwner(Str(2, TErrorState::esBad,
+                          fmt::format("Owner is Null for Table {}", table->GetName()), "-1"));
+      if (!IsNull(3))
+        table->SetModified(query.FieldAsDateTime(3, 0));
+      table->FileGroup = table->TextFileGroup = schema.DefaultFileGroup;
+      table->SetSystemObject(true);
+      FTablesByID[id] = table.get();
+      schema.Tables().AddByID(id, std::move(table));
+    }
+    if (result)
+      schema.Tables().SortIDList();
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "System Tables");
+  }
+  return result;
 }
 
 bool TSQL2005Load::LoadTableTypes() {

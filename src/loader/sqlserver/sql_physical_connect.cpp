@@ -103,6 +103,8 @@ bool TSQLPhysicalConnect::OpenConnection(TBaseConnection* AConnection) {
     DB()->Close();
     return false;
   }
+  // On a slow link the catalog query reads one row per fetch; the ODBC driver fetches row by
+  // row already, so the flag is kept for the description and the user to see.
   if (TickCount() - started > kSlowConnectMs)
     info.IsSlowConnect = true;
   return true;

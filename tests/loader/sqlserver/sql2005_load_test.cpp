@@ -23,10 +23,12 @@
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_table.h"
 #include "model/sqlserver/sql_udt.h"
+#include "model/sqlserver/sql_view.h"
 #include "project/options.h"
 #include "project/option_classes.h"
 #include "support/fixtures.h"
 #include "support/snapshot_text.h"
+#include "sql_load_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,89 +43,10 @@ using test::WithoutCreated;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-template <class T> T* Find(const TBaseList& List, const std::string& Name) {
-  for (TObject* item : List) {
-    auto* object = dynamic_cast<T*>(item);
-    if (!object)
-      continue;
-    if (auto* base = dynamic_cast<TBaseObject*>(object); base && base->GetName() == Name)
-      return object;
-    if (auto* column = dynamic_cast<TBaseColumn*>(object); column && column->ColName == Name)
-      return object;
-    if (auto* key = dynamic_cast<TConstraintObject*>(object); key && key->DisplayName() == Name)
-      return object;
-  }
-  return nullptr;
-}
-
-static std::string ColumnNames(const TBaseList& Columns) {
-  std::string text;
-  for (TObject* item : Columns) {
-    auto* column = dynamic_cast<TConstraintCol*>(item);
-    text += (text.empty() ? "" : ",") + column->ColName +
-            (column->SortDir == TSortDirection::sdDesc ? " DESC" : "");
-  }
-  return text;
-}
-
-static std::string AlertTexts(const TAlertList& Alerts) {
-  std::string text;
-  for (int i = 0; i < Alerts.Count(); ++i)
-    text += Alerts.Items(i)->Msg + "\n";
-  return text;
-}
-
-class TSQL2005LoadTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    RegisterSQLServerLoader();
-    RegisterOptionClasses();
-    dir = fs::temp_directory_path() /
-          ("orv-sqlload-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    info.SetServerName("sqlhost");
-    info.SetDatabase("Sales's");
-    info.SetUseWinAuth(false);
-    info.SetUserName("loader");
-    info.SetPassword("secret");
-  }
-  void TearDown() override {
-    SetSQLServerDefinitionFill(nullptr);
-    fs::remove_all(dir);
-  }
-
-  /// A physical connection answering from Entries (the 2019 fixture when empty).
-  std::unique_ptr<TSQLPhysicalConnect> Connect(std::vector<db::TFixtureEntry> Entries = {}) {
-    if (Entries.empty())
-      Entries = Fixture();
-    auto recorded = std::make_unique<db::TRecordedConnection>();
-    recorded->SetDialectOf(db::TDbProvider::dpSQLServer);
-    recorded->AddEntries(std::move(Entries));
-    return std::make_unique<TSQLPhysicalConnect>(std::move(recorded));
-  }
-  static std::vector<db::TFixtureEntry> Fixture() {
-    return db::LoadFixtureFile(test::FixturePath("loader/sqlserver/sql2019_catalog.json"));
-  }
-  /// The fixture with the first entry whose statement starts with Prefix changed by Change.
-  static std::vector<db::TFixtureEntry> FixtureWith(
-      const std::string& Prefix, const std::function<void(db::TFixtureEntry&)>& Change) {
-    std::vector<db::TFixtureEntry> entries = Fixture();
-    for (db::TFixtureEntry& entry : entries)
-      if (entry.Sql.rfind(Prefix, 0) == 0) {
-        Change(entry);
-        return entries;
-      }
-    ADD_FAILURE() << "no fixture statement starts with " << Prefix;
-    return entries;
-  }
-
-  fs::path dir;
-  TSQLConnection info;
-  TOptions options;
-};
+using test::AlertTexts;
+using test::ColumnNames;
+using test::Find;
+using TSQL2005LoadTest = test::TSQLLoadFixture;
 
 TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromItsSnapshot) {
   auto connect = Connect();
@@ -187,15 +110,27 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_TRUE(person->IsGraphNode);
   EXPECT_EQ(docs->Filestream, "FS_Docs");
 
-  // A table type with its table part and columns.
-  ASSERT_EQ(schema.UDTs().Count(), 1);
-  auto* table_type = dynamic_cast<TSQL2008UDT*>(schema.UDTs()[0]);
+  // A table type with its table part and columns, named by the type pass.
+  auto* table_type = Find<TSQL2008UDT>(schema.UDTs(), "TT_OrderList");
   ASSERT_NE(table_type, nullptr);
   EXPECT_EQ(table_type->ID(), 257);
+  EXPECT_TRUE(table_type->HasExtDef());
   ASSERT_NE(table_type->Table(), nullptr);
   EXPECT_EQ(table_type->Table()->GetName(), "TT_OrderList_1A2B");
   EXPECT_TRUE(table_type->Table()->IsMemoryOpt);
   EXPECT_EQ(table_type->Table()->Columns().Count(), 2);
+  // The table of a table type has its key and its checks; a view has its indexes.
+  EXPECT_NE(Find<TSQLIndex>(table_type->Table()->Indexes(), "PK_TT_OrderList"), nullptr);
+  EXPECT_NE(Find<TConstraint>(table_type->Table()->CheckConstraints(), "CK_TT_Qty"), nullptr);
+  auto* customers_view = Find<TSQLView>(schema.Views(), "vCustomers");
+  ASSERT_NE(customers_view, nullptr);
+  auto* view_index = Find<TSQLIndex>(customers_view->Indexes(), "IX_vCustomers");
+  ASSERT_NE(view_index, nullptr);
+  EXPECT_TRUE(view_index->IsClustered);
+  EXPECT_EQ(ColumnNames(view_index->Columns()), "CustomerID");
+  auto* view_statistic = Find<TSQL2008Index>(customers_view->Indexes(), "ST_vCustomers_Name");
+  ASSERT_NE(view_statistic, nullptr);
+  EXPECT_TRUE(view_statistic->Statistic);
 
   // Columns: identity, computed, sparse, masked, encrypted, user type, graph, xml, generated.
   ASSERT_EQ(customers->Columns().Count(), 10);
@@ -271,6 +206,14 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   auto* orders_pk = Find<TSQL2005Index>(orders->Indexes(), "PK_Orders");
   EXPECT_EQ(ColumnNames(orders_pk->Columns()), "OrderID,OrderDate");
   EXPECT_EQ(orders_pk->PartitionCol, "OrderDate");
+  // Each partition of an index keeps its own compression.
+  auto* orders_pk_2008 = dynamic_cast<TSQL2008Index*>(orders_pk);
+  ASSERT_NE(orders_pk_2008, nullptr);
+  ASSERT_EQ(orders_pk_2008->Partitions().Count(), 2);
+  EXPECT_EQ(orders_pk_2008->Partitions().As<TSQLTablePartition>(0)->Compression,
+            TDataCompression::dcNone);
+  EXPECT_EQ(orders_pk_2008->Partitions().As<TSQLTablePartition>(1)->Compression,
+            TDataCompression::dcPage);
   EXPECT_EQ(Find<TSQLIndex>(orders->Indexes(), "NCCI_Orders")->IndexType,
             TIndexType::itColumnStore);
   auto* hash = Find<TSQLIndex>(events->Indexes(), "PK_Events");
@@ -402,6 +345,10 @@ TEST_F(TSQL2005LoadTest, AnAzureSqlDatabaseLoadsWithVectorsAndMemoryOptimisedTab
   EXPECT_EQ(fk->UpdateAction, TReferentialAction::raCascade);
 }
 
+static TSQLTable* customers_of(const TSQLSvrSchema& Schema) {
+  return Find<TSQLTable>(Schema.Tables(), "Customers");
+}
+
 TEST_F(TSQL2005LoadTest, ADataComparisonGetsTheTablesKeysAndReferences) {
   auto connect = Connect();
   TSQL2005Load loader(connect.get(), nullptr);
@@ -417,8 +364,9 @@ TEST_F(TSQL2005LoadTest, ADataComparisonGetsTheTablesKeysAndReferences) {
   EXPECT_EQ(orders->Columns().Count(), 4);
   EXPECT_NE(Find<TSQLIndex>(orders->Indexes(), "PK_Orders"), nullptr);
   EXPECT_EQ(orders->ForeignKeys().Count(), 1);
-  // A data comparison reads no full-text indexes and no file tables.
-  EXPECT_EQ(schema.FileTables().Count(), 0);
+  // A data comparison reads no full-text indexes; file tables are read as for a schema.
+  EXPECT_EQ(customers_of(schema)->FullTextIndexes().Count(), 0);
+  EXPECT_EQ(schema.FileTables().Count(), 1);
 }
 
 TEST_F(TSQL2005LoadTest, ATableRowThatCannotBeReadFailsTheLoadNamingTheTable) {
@@ -500,6 +448,89 @@ TEST_F(TSQL2005LoadTest, AnUnreachableServerIsOneErrorNamingIt) {
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors.front().find("127.0.0.1,1"), std::string::npos) << errors.front();
   EXPECT_EQ(errors.front().find("pw"), std::string::npos) << errors.front();
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005LoadTest, ADataComparisonConvertsTheSchemaToTheCompatibilityLevel) {
+  auto connect = Connect(FixtureWith("SELECT db.compatibility_level", [](db::TFixtureEntry& E) {
+    E.Rows[0][0] = db::TDbCell{false, "130"};
+  }));
+  TSQL2005Load loader(connect.get(), nullptr);
+  loader.LoadOptions = &options;
+  connect->SetConnection(&info);
+  ASSERT_TRUE(loader.LoadDataSchema()) << AlertTexts(*loader.SchemaAlerts()) << loader.ErrorMsg();
+  std::unique_ptr<TSchema> loaded = loader.TakeSchema();
+  // A 2019 server holding a database at level 130 compares as SQL Server 2016.
+  EXPECT_EQ(loaded->ClassName(), "TSQL2016Schema");
+  auto* orders = Find<TSQLTable>(dynamic_cast<TSQLSvrSchema&>(*loaded).Tables(), "Orders");
+  ASSERT_NE(orders, nullptr);
+  EXPECT_EQ(orders->Columns().Count(), 4);
+  EXPECT_EQ(orders->ForeignKeys().Count(), 1);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TSQL2005LoadTest, ASqlServer2025DatabaseLoadsLedgerTablesAndVectorIndexes) {
+  auto connect = Connect(
+      db::LoadFixtureFile(test::FixturePath("loader/sqlserver/sql2025_catalog.json")));
+  TSQL2005Load loader(connect.get(), nullptr);
+  loader.LoadOptions = &options;
+  connect->SetConnection(&info);
+  ASSERT_TRUE(loader.LoadSchema()) << AlertTexts(*loader.SchemaAlerts()) << loader.ErrorMsg();
+  const std::string alerts = AlertTexts(*loader.SchemaAlerts());
+  std::unique_ptr<TSchema> loaded = loader.TakeSchema();
+  auto& schema = dynamic_cast<TSQL2025Schema&>(*loaded);
+
+  // An updatable ledger table with its view and column names; "]" doubled in the view name.
+  auto* accounts = Find<TSQL2025Table>(schema.Tables(), "Accounts");
+  ASSERT_NE(accounts, nullptr);
+  EXPECT_EQ(accounts->LedgerType, 2);
+  EXPECT_EQ(accounts->LedgerViewName, "[dbo].[Accounts]]Ledger]");
+  EXPECT_EQ(accounts->TransactionName, "ledger_transaction_id");
+  EXPECT_EQ(accounts->SeqName, "ledger_sequence_number");
+  EXPECT_EQ(accounts->OperationName, "ledger_operation_type");
+  EXPECT_EQ(accounts->OperationDescName, "ledger_operation_type_desc");
+  EXPECT_EQ(accounts->HistoryTableName, "AccountsHistory");
+  // Dropped and history ledger tables are recorded, not loaded.
+  EXPECT_EQ(Find<TSQLTable>(schema.Tables(), "AccountsHistory"), nullptr);
+  EXPECT_EQ(schema.DroppedLedgers.size(), 2u);
+  EXPECT_NE(alerts.find("dropped or history ledger tables are not loaded"), std::string::npos);
+  // A view keeps its ledger kind.
+  auto* view = Find<TSQL2022View>(schema.Views(), "vCustomers");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->LedgerType, 2);
+  // A vector index is an index, never the key of its table.
+  auto* docs = Find<TSQLTable>(schema.Tables(), "Docs");
+  ASSERT_NE(docs, nullptr);
+  auto* vector = Find<TSQL2005Index>(docs->Indexes(), "VX_Docs_Vec");
+  ASSERT_NE(vector, nullptr);
+  EXPECT_FALSE(vector->IsPK());
+  EXPECT_EQ(vector->VMetric, "euclidean");
+
+  // The snapshot reloads into the same model.
+  bool ok = false;
+  info.SnapshotName = (dir / "first.xml").string();
+  SaveSnapshotFile(loaded.get(), info, dir.string(), ok);
+  TSnapshotConnection snapshot;
+  snapshot.Filename = (dir / "first.xml").string();
+  TServer side(&snapshot, TConnectSide::csiSource, nullptr, &options);
+  side.LoadSchema(/*AsDataLoad=*/false);
+  std::unique_ptr<TSchema> reloaded = side.TakeSchema();
+  ASSERT_NE(reloaded, nullptr);
+  info.SnapshotName = (dir / "second.xml").string();
+  SaveSnapshotFile(reloaded.get(), info, dir.string(), ok);
+  EXPECT_EQ(FirstDifference(WithoutCreated(ReadFile(dir / "first.xml")),
+                            WithoutCreated(ReadFile(dir / "second.xml"))),
+            "");
 }
 
 } // namespace

@@ -375,6 +375,9 @@ TEST(PostgreSQLPreviewPlanTest, HandlerPreviewRefusesWhatIsNotACleanPostgreSQLCo
   preferences.DBSettings()->UseCleanPostgreSQLLoader = true;
   EXPECT_EQ(message(project.get(), &preferences),
             "Clean PostgreSQL scripting requires both schemas to use the clean PostgreSQL model.");
+  // The handler's own operation gives the same refusal for its project.
+  TScriptHandler handler(project.get(), &preferences);
+  EXPECT_THROW(handler.BuildPostgreSQLPreviewPlan(), EPostgreSQLScriptManagerAdapter);
 }
 
 TEST(PostgreSQLPreviewPlanTest, PlannerIsInstalledForTheScriptHandler) {

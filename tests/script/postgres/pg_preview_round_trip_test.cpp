@@ -393,8 +393,7 @@ TEST_F(PostgreSQLPreviewRoundTripTest, RefusedChangesNameTheObjectAndRunNothing)
 }
 
 // A project mapping schema dev (source) to prod (target) gets a script that names prod
-// throughout, and the target converges. (Without grants and user types, whose comparison
-// across mapped schemas is not this test's subject.)
+// throughout, and the target converges.
 TEST_F(PostgreSQLPreviewRoundTripTest, MappedSchemaScriptNamesTheTargetSchema) {
   const std::string base =
       "create schema {A}; create table {A}.t (id integer primary key, name text not null, note text);\n"
@@ -409,6 +408,23 @@ TEST_F(PostgreSQLPreviewRoundTripTest, MappedSchemaScriptNamesTheTargetSchema) {
                        ""};
   // An entry without a source name is ignored.
   RunCase(c, FPrefix + "dev", FPrefix + "prod", {{FPrefix + "dev", FPrefix + "prod"}, {"", "ignored"}}, base);
+}
+
+// Grants and user-typed columns of a mapped schema compare in one set of names: the owner
+// mapping (target names back to source names) and the schema mapping (source names forward)
+// used to both apply, so every grant differed in its schema.
+TEST_F(PostgreSQLPreviewRoundTripTest, MappedSchemaGrantsAndUserTypesConverge) {
+  const std::string base =
+      "create schema {A}; create type {A}.mood as enum ('calm', 'busy');\n"
+      "create table {A}.t (id integer primary key, name text not null, m {A}.mood, note text);\n"
+      "grant select on {A}.t to {RR};\n";
+  const TPreviewCase c{"mapped grants and user types",
+                       {},
+                       "alter table {A}.t drop column note;",
+                       "",
+                       {"{A}.t"},
+                       ""};
+  RunCase(c, FPrefix + "dev", FPrefix + "prod", {{FPrefix + "dev", FPrefix + "prod"}}, base);
 }
 
 } // namespace

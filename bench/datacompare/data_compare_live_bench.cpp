@@ -1,0 +1,370 @@
+// ORV_BENCH_OWN_MAIN: the live comparison of a table pair on the PostgreSQL and the MariaDB test
+// servers (ORV_PG_* and ORV_MY_* variables), beside the time to read both sides sorted in
+// parallel: PostgreSQL through COPY (SELECT ... ORDER BY ...) TO STDOUT, MariaDB through an
+// ordered SELECT read to its end. The pair has ORV_DC_LIVE_BENCH_ROWS rows (default 2,000,000)
+// and 3,400 differences; its tables live in scratch databases that are dropped afterwards.
+// Without the variables the live benchmarks are skipped with a message.
+
+#include "datacompare/dc_engine.h"
+#include "datacompare/mysql_data_reader.h"
+#include "datacompare/pg_data_reader.h"
+
+#include "core/alert_list.h"
+#include "core/base_list.h"
+#include "db/connection_factory.h"
+#include "project/dc_result.h"
+#include "project/dc_tables.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <libpq-fe.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+namespace orv {
+namespace {
+
+struct TServerEnv {
+  bool Found = false;
+  db::TDbConnectParams Params;
+};
+
+TServerEnv ServerFrom(const char* Prefix, db::TDbProvider Provider) {
+  auto get = [&](const char* Name) {
+    const char* value = std::getenv(fmt::format("{}_{}", Prefix, Name).c_str());
+    return value ? std::string(value) : std::string();
+  };
+  TServerEnv env;
+  env.Params.Provider = Provider;
+  env.Params.Host = get("HOST");
+  env.Found = !env.Params.Host.empty();
+  env.Params.Port = std::atoi(get("PORT").c_str());
+  env.Params.User = get("USER");
+  env.Params.Password = get("PASSWORD");
+  env.Params.Database = get("DATABASE");
+  return env;
+}
+
+int64_t Rows() {
+  for (const char* name : {"ORV_DC_LIVE_BENCH_ROWS_RUN", "ORV_DC_LIVE_BENCH_ROWS"})
+    if (const char* value = std::getenv(name); value && *value)
+      return std::atoll(value);
+  return 2000000;
+}
+
+/// Peak resident memory of the process in MiB.
+double PeakMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+/// Current resident memory in MiB.
+double CurrentMiB() {
+  std::ifstream status("/proc/self/statm");
+  long pages = 0, resident = 0;
+  status >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+/// The mapped pair: id bigint (key), amount integer, customer text, price numeric, at timestamp.
+void MapPair(TDC_Tables& Tables, const std::string& SrcOwner, const std::string& TgtOwner) {
+  TDCTable* table = Tables.Add();
+  table->SrcTable = table->TgtTable = "bench_rows";
+  table->SrcOwner = SrcOwner;
+  table->TgtOwner = TgtOwner;
+  table->SetSelected(true);
+  const struct {
+    const char* Name;
+    const char* Base;
+  } kColumns[] = {{"id", "bigint"}, {"amount", "integer"}, {"customer", "text"}, {"price", "numeric"},
+                  {"at", "timestamp"}};
+  for (const auto& spec : kColumns) {
+    TDCColumn* column = table->MappedCols().Add();
+    column->SrcCol = column->TgtCol = spec.Name;
+    column->SrcBaseType = column->TgtBaseType = spec.Base;
+    column->Selected = true;
+    column->IndexPos = std::string(spec.Name) == "id" ? 0 : -1;
+  }
+  table->CalcIndexCols();
+}
+
+struct TRunFigures {
+  double Seconds = 0;
+  int64_t Identical = 0, InSource = 0, InTarget = 0, Different = 0;
+  std::string Alerts;
+};
+
+TRunFigures RunEngine(std::unique_ptr<TBaseDataReader> Source, std::unique_ptr<TBaseDataReader> Target,
+                      TDC_Tables& Tables) {
+  const auto folder = std::filesystem::current_path() / fmt::format("orv-dc-live-bench-{}", ::getpid());
+  std::filesystem::create_directories(folder);
+  TRunFigures figures;
+  {
+    TBaseDCEngine engine;
+    Target->IsTgt = true;
+    engine.SetSrcReader(std::move(Source));
+    engine.SetTgtReader(std::move(Target));
+    engine.MappedTables = &Tables;
+    engine.TempFolder = folder;
+    // The identical rows are counted but not stored, as most projects keep them.
+    engine.StoreIdenticalData = false;
+    const auto start = std::chrono::steady_clock::now();
+    engine.Compare();
+    figures.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int k = 0; k < engine.DataAlerts().Count(); ++k)
+      figures.Alerts += engine.DataAlerts().Items(k)->Msg + "\n";
+    if (engine.DataResults().Count() > 0) {
+      const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
+      figures = {figures.Seconds, result.Identical, result.InSource, result.InTarget, result.Different, figures.Alerts};
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return figures;
+}
+
+// ---- PostgreSQL ----
+
+std::string PgConnInfo(const db::TDbConnectParams& Params, const std::string& Database) {
+  return fmt::format("host={} port={} user={} password={} dbname={}", Params.Host, Params.Port, Params.User,
+                     Params.Password, Database);
+}
+
+/// Reads COPY (SELECT ... ORDER BY id) TO STDOUT of one database and discards it; the rows.
+int64_t PgCopyRead(const db::TDbConnectParams& Params, const std::string& Database) {
+  PGconn* connection = PQconnectdb(PgConnInfo(Params, Database).c_str());
+  int64_t rows = 0;
+  if (PQstatus(connection) == CONNECTION_OK) {
+    PGresult* started = PQexec(connection, "COPY (SELECT id, amount, customer, CAST(price AS text), at FROM "
+                                           "public.bench_rows ORDER BY id) TO STDOUT");
+    PQclear(started);
+    char* buffer = nullptr;
+    int length = 0;
+    while ((length = PQgetCopyData(connection, &buffer, 0)) > 0) {
+      ++rows;
+      PQfreemem(buffer);
+    }
+    PQclear(PQgetResult(connection));
+  }
+  PQfinish(connection);
+  return rows;
+}
+
+void PgExec(const db::TDbConnectParams& Params, const std::string& Database, const std::string& Sql) {
+  auto connection = db::CreateConnection(db::TDbProvider::dpPostgres);
+  db::TDbConnectParams params = Params;
+  params.Database = Database;
+  connection->Open(params);
+  connection->ExecSQL(Sql);
+}
+
+void PgSeed(const db::TDbConnectParams& Params, const std::string& Database, int64_t Rows, bool Target) {
+  PgExec(Params, Params.Database, "DROP DATABASE IF EXISTS " + Database + " WITH (FORCE)");
+  PgExec(Params, Params.Database, "CREATE DATABASE " + Database);
+  PgExec(Params, Database,
+         fmt::format("CREATE TABLE bench_rows (id bigint PRIMARY KEY, amount integer, customer text, price "
+                     "numeric(12,2), at timestamp(6));"
+                     "INSERT INTO bench_rows SELECT g, g % 1000, 'customer ' || (g % 9973), g * 0.25, timestamp "
+                     "'2024-01-01' + g * interval '1 second' FROM generate_series(1, {}) g;",
+                     Rows));
+  if (Target)
+    // 1,200 rows gone, 1,000 rows added, 1,200 rows changed: 3,400 differences.
+    PgExec(Params, Database,
+           fmt::format("DELETE FROM bench_rows WHERE id % 1000 = 7 AND id <= 1200000;"
+                       "INSERT INTO bench_rows SELECT {0} + g, 1, 'new', 1, timestamp '2030-01-01' FROM "
+                       "generate_series(1, 1000) g;"
+                       "UPDATE bench_rows SET amount = amount + 1 WHERE id % 1000 = 500 AND id <= 1200000;",
+                       Rows));
+  PgExec(Params, Database, "VACUUM ANALYZE bench_rows");
+}
+
+void LivePostgreSQLRun(benchmark::State& State) {
+  const TServerEnv server = ServerFrom("ORV_PG", db::TDbProvider::dpPostgres);
+  if (!server.Found) {
+    State.SkipWithError("no PostgreSQL test server: set ORV_PG_HOST and the others, or run through scripts/test");
+    return;
+  }
+  const int64_t rows = Rows();
+  const std::string source = fmt::format("orv_dcbench_src_{}", ::getpid());
+  const std::string target = fmt::format("orv_dcbench_tgt_{}", ::getpid());
+  PgSeed(server.Params, source, rows, false);
+  PgSeed(server.Params, target, rows, true);
+  const bool exact = State.range(0) != 0;
+  TRunFigures figures;
+  double read_seconds = 0;
+  double count_seconds = 0;
+  const double memory_before = CurrentMiB();
+  for (auto _ : State) {
+    auto start = std::chrono::steady_clock::now();
+    int64_t read_source = 0, read_target = 0;
+    std::thread other([&] { read_target = PgCopyRead(server.Params, target); });
+    read_source = PgCopyRead(server.Params, source);
+    other.join();
+    read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    start = std::chrono::steady_clock::now();
+    {
+      auto connection = db::CreateConnection(db::TDbProvider::dpPostgres);
+      db::TDbConnectParams params = server.Params;
+      params.Database = source;
+      connection->Open(params);
+      auto query = connection->CreateQuery();
+      query->SetSQL("SELECT count(*) FROM public.bench_rows");
+      query->Open();
+    }
+    count_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    TDC_Tables tables;
+    MapPair(tables, "public", "public");
+    auto make = [&](const std::string& Database) {
+      db::TDbConnectParams params = server.Params;
+      params.Database = Database;
+      auto reader = std::make_unique<TPGDataReader>(db::CreateConnection(db::TDbProvider::dpPostgres), params);
+      reader->ExactRowCount = exact;
+      return reader;
+    };
+    figures = RunEngine(make(source), make(target), tables);
+    State.SetIterationTime(figures.Seconds);
+    benchmark::DoNotOptimize(read_source + read_target);
+  }
+  PgExec(server.Params, server.Params.Database, "DROP DATABASE IF EXISTS " + source + " WITH (FORCE)");
+  PgExec(server.Params, server.Params.Database, "DROP DATABASE IF EXISTS " + target + " WITH (FORCE)");
+  State.counters["rows"] = static_cast<double>(rows);
+  State.counters["compare_s"] = figures.Seconds;
+  State.counters["copy_read_s"] = read_seconds;
+  State.counters["ratio"] = read_seconds > 0 ? figures.Seconds / read_seconds : 0;
+  State.counters["count_s"] = count_seconds;
+  State.counters["differences"] = static_cast<double>(figures.InSource + figures.InTarget + figures.Different);
+  State.counters["peak_MiB"] = PeakMiB();
+  State.counters["rss_before_MiB"] = memory_before;
+  State.counters["rss_after_MiB"] = CurrentMiB();
+  if (!figures.Alerts.empty())
+    std::cerr << figures.Alerts;
+}
+
+// ---- MariaDB ----
+
+void MyExec(const db::TDbConnectParams& Params, const std::string& Sql, const std::string& Database = {}) {
+  auto connection = db::CreateConnection(db::TDbProvider::dpMySQL);
+  db::TDbConnectParams params = Params;
+  params.Database = Database;
+  connection->Open(params);
+  connection->ExecSQL(Sql);
+}
+
+void MySeed(const db::TDbConnectParams& Params, const std::string& Database, int64_t Rows, bool Target) {
+  MyExec(Params, "DROP DATABASE IF EXISTS " + Database);
+  MyExec(Params, "CREATE DATABASE " + Database + " CHARACTER SET utf8mb4");
+  MyExec(Params, fmt::format("CREATE TABLE {}.bench_rows (id BIGINT PRIMARY KEY, amount INT, customer TEXT, price "
+                             "DECIMAL(12,2), at DATETIME(6))",
+                             Database));
+  MyExec(Params, fmt::format("INSERT INTO {}.bench_rows SELECT seq, seq % 1000, CONCAT('customer ', seq % 9973), "
+                             "seq * 0.25, '2024-01-01' + INTERVAL seq SECOND FROM seq_1_to_{}",
+                             Database, Rows),
+         Database);
+  if (!Target)
+    return;
+  MyExec(Params, fmt::format("DELETE FROM {}.bench_rows WHERE id % 1000 = 7 AND id <= 1200000", Database));
+  MyExec(Params, fmt::format("INSERT INTO {0}.bench_rows SELECT {1} + seq, 1, 'new', 1, '2030-01-01' FROM "
+                             "seq_1_to_1000",
+                             Database, Rows),
+         Database);
+  MyExec(Params, fmt::format("UPDATE {}.bench_rows SET amount = amount + 1 WHERE id % 1000 = 500 AND id <= 1200000",
+                             Database));
+}
+
+int64_t MyOrderedRead(const db::TDbConnectParams& Params, const std::string& Database) {
+  auto connection = db::CreateConnection(db::TDbProvider::dpMySQL);
+  db::TDbConnectParams params = Params;
+  params.Database = Database;
+  connection->Open(params);
+  auto query = connection->CreateQuery();
+  query->SetSQL("SELECT id, amount, customer, price, at FROM bench_rows ORDER BY id");
+  query->Open();
+  int64_t rows = 0;
+  while (!query->Eof()) {
+    ++rows;
+    query->Next();
+  }
+  return rows;
+}
+
+void LiveMariaDBRun(benchmark::State& State) {
+  const TServerEnv server = ServerFrom("ORV_MY", db::TDbProvider::dpMySQL);
+  if (!server.Found) {
+    State.SkipWithError("no MariaDB test server: set ORV_MY_HOST and the others, or run through scripts/test");
+    return;
+  }
+  const int64_t rows = Rows();
+  const std::string source = fmt::format("orv_dcbench_src_{}", ::getpid());
+  const std::string target = fmt::format("orv_dcbench_tgt_{}", ::getpid());
+  MySeed(server.Params, source, rows, false);
+  MySeed(server.Params, target, rows, true);
+  TRunFigures figures;
+  double read_seconds = 0;
+  const double memory_before = CurrentMiB();
+  for (auto _ : State) {
+    const auto start = std::chrono::steady_clock::now();
+    int64_t read_source = 0, read_target = 0;
+    std::thread other([&] { read_target = MyOrderedRead(server.Params, target); });
+    read_source = MyOrderedRead(server.Params, source);
+    other.join();
+    read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    TDC_Tables tables;
+    MapPair(tables, source, target);
+    auto make = [&](const std::string& Database) {
+      db::TDbConnectParams params = server.Params;
+      params.Database = Database;
+      return std::make_unique<TMySQLDataReader>(db::CreateConnection(db::TDbProvider::dpMySQL), params);
+    };
+    figures = RunEngine(make(source), make(target), tables);
+    State.SetIterationTime(figures.Seconds);
+    benchmark::DoNotOptimize(read_source + read_target);
+  }
+  MyExec(server.Params, "DROP DATABASE IF EXISTS " + source);
+  MyExec(server.Params, "DROP DATABASE IF EXISTS " + target);
+  State.counters["rows"] = static_cast<double>(rows);
+  State.counters["compare_s"] = figures.Seconds;
+  State.counters["ordered_read_s"] = read_seconds;
+  State.counters["ratio"] = read_seconds > 0 ? figures.Seconds / read_seconds : 0;
+  State.counters["differences"] = static_cast<double>(figures.InSource + figures.InTarget + figures.Different);
+  State.counters["peak_MiB"] = PeakMiB();
+  State.counters["rss_before_MiB"] = memory_before;
+  State.counters["rss_after_MiB"] = CurrentMiB();
+  if (!figures.Alerts.empty())
+    std::cerr << figures.Alerts;
+}
+
+// A server's refusal ends the benchmark with its message instead of the program.
+template <void (*Run)(benchmark::State&)> void Guarded(benchmark::State& State) {
+  try {
+    Run(State);
+  } catch (const std::exception& error) {
+    State.SkipWithError(error.what());
+  }
+}
+
+void LivePostgreSQL(benchmark::State& State) { Guarded<LivePostgreSQLRun>(State); }
+void LiveMariaDB(benchmark::State& State) { Guarded<LiveMariaDBRun>(State); }
+
+// Arg 0: the row total from the catalog's estimate; 1: from an exact count(*).
+BENCHMARK(LivePostgreSQL)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(LiveMariaDB)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+} // namespace orv
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,292 @@
+// The script, report and snapshot commands of a command thread.
+
+#include "app/action_thread.h"
+#include "app/on_completion_standin.h"
+
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "exec/interactive_worker.h"
+#include "loader/server.h"
+#include "model/connection.h"
+#include "model/snapshot_connection.h"
+#include "model/schema.h"
+#include "project/base_project.h"
+#include "project/data_compare_project.h"
+#include "project/schema_compare_project.h"
+#include "script/make_script_engine.h"
+#include "script/script_handler.h"
+
+namespace orv {
+
+std::unique_ptr<TScriptHandler> TActionThread::CreateScriptHandler(bool WithFlow) {
+  std::unique_ptr<TScriptHandler> handler;
+  if (FConnection)
+    handler = std::make_unique<TScriptHandler>(FConnection.get(), Preferences()->Preferences());
+  else
+    handler = std::make_unique<TScriptHandler>(FCurrentProject, *Preferences());
+  if (WithFlow) {
+    handler->OnCallback = [this](int ATabID, TCUAction Action, TConnectSide Side, void* Data,
+                                 const TBaseProject* AProject, TStatusResult Status, bool& DoCancel) {
+      DoCallback(ATabID, Action, Side, Data, AProject, Status, DoCancel);
+    };
+    if (FOnFlowCallback)
+      handler->SetFlow(TFlowChannel::MakeWorkerFlow(FQueue, FOnFlowCallback, FTabID));
+  }
+  return handler;
+}
+
+/// Holds the thread's script handler for one step and lets it go on every path.
+struct TScriptStep {
+  std::unique_ptr<TScriptHandler>& Slot;
+  std::mutex& Lock;
+  TScriptStep(std::unique_ptr<TScriptHandler>& ASlot, std::mutex& ALock,
+              std::unique_ptr<TScriptHandler> Handler)
+      : Slot(ASlot), Lock(ALock) {
+    std::lock_guard guard(Lock);
+    Slot = std::move(Handler);
+  }
+  ~TScriptStep() {
+    std::lock_guard guard(Lock);
+    Slot.reset();
+  }
+};
+
+void TActionThread::GenDataScript() {
+  if (!FCurrentProject)
+    return;
+  if (FCurrentProject->ProjectType() != TProjectType::ptDataCompare) {
+    Report(TStatusResult::srCmdFail, FForSide, "Only a data comparison has a data script",
+           FCurrentProject);
+    return;
+  }
+  TScriptStep step(FScriptHandler, FServerLock, CreateScriptHandler(true));
+  FScriptHandler->BuildDataScript();
+}
+
+/// Why a schema script cannot be made from Project now; empty when it can.
+static std::string SchemaScriptRefusal(const TBaseProject& Project) {
+  const auto* compare = dynamic_cast<const TSchemaCompareProject*>(&Project);
+  if (!compare || Project.ProjectType() != TProjectType::ptSchemaCompare)
+    return "Only a schema comparison has a synchronisation script";
+  if (!compare->SourceSchema() || !compare->TargetSchema())
+    return "Both schemas must be loaded and compared before a script is made";
+  return {};
+}
+
+void TActionThread::MakeScript() {
+  if (!FCurrentProject)
+    return;
+  // One terminal result always, so that no waiting caller waits for ever.
+  const std::string refusal = SchemaScriptRefusal(*FCurrentProject);
+  if (!refusal.empty()) {
+    Report(TStatusResult::srCmdFail, FForSide, refusal, FCurrentProject);
+    return;
+  }
+  TScriptStep step(FScriptHandler, FServerLock, CreateScriptHandler(true));
+  FScriptHandler->BuildSchemaScript();
+}
+
+void TActionThread::MakeDatabaseScript() {
+  TScriptStep step(FScriptHandler, FServerLock, CreateScriptHandler(true));
+  FScriptHandler->BuildNewDBScript();
+  WaitForFlow();
+}
+
+void TActionThread::MakeScriptAndRun() {
+  FWaitForScript = false;
+  if (!FCurrentProject)
+    return;
+  TBaseProject& project = *FCurrentProject;
+  const bool schema = project.ProjectType() == TProjectType::ptSchemaCompare;
+  const bool data = project.ProjectType() == TProjectType::ptDataCompare;
+  if (schema) {
+    auto* compare = dynamic_cast<TSchemaCompareProject*>(&project);
+    if (compare && compare->TargetSchema() &&
+        compare->TargetSchema()->GetSchemaType() == TLoadType::ltPostgres) {
+      Report(TStatusResult::srCmdFail, FForSide,
+             "Automatic make-and-run is disabled for PostgreSQL preview scripts. Generate and "
+             "review the create-only script instead.",
+             &project);
+      return;
+    }
+    const std::string refusal = SchemaScriptRefusal(project);
+    if (!refusal.empty()) {
+      Report(TStatusResult::srCmdFail, FForSide, refusal, &project);
+      return;
+    }
+  } else if (!data) {
+    Report(TStatusResult::srCmdFail, FForSide, "This project has no script to run", &project);
+    return;
+  }
+  FCmdScriptErrors = 0;
+  FCmdLastError.clear();
+  FScriptData.clear();
+  TStatusResult failure = TStatusResult::srNone;
+  std::string failure_text;
+  {
+    TScriptStep step(FScriptHandler, FServerLock, CreateScriptHandler(false));
+    FScriptHandler->OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+                                     TStatusResult Status, bool&) {
+      if (Status == TStatusResult::srProjectDone && Data) {
+        std::unique_ptr<TMakeScriptResult> result(static_cast<TMakeScriptResult*>(Data));
+        FScriptData = schema ? result->ActiveScript : result->ActiveScriptFileName;
+      } else if (Status != TStatusResult::srFlowStart && Status != TStatusResult::srFlowProgress &&
+                 Status != TStatusResult::srFlowDone) {
+        failure = Status;
+        failure_text = Data ? *static_cast<std::string*>(Data) : std::string();
+      }
+      FWaitForScript = false;
+    };
+    FWaitForScript = true;
+    if (schema)
+      FScriptHandler->BuildSchemaScript();
+    else
+      FScriptHandler->BuildDataScript();
+    // The handler reports on this thread; the flag is down once it has.
+    FWaitForScript = false;
+    if (FCancelAction)
+      FScriptHandler->SetCancel(true);
+  }
+  if (FCancelAction) {
+    Report(TStatusResult::srCmdFail, FForSide, "The script run was cancelled", &project);
+    return;
+  }
+  if (FScriptData.empty()) {
+    // No script: the generation failed or had nothing to say; never "0 errors".
+    if (failure == TStatusResult::srNone || failure == TStatusResult::srProjectDone)
+      failure = TStatusResult::srCmdFail;
+    if (failure_text.empty())
+      failure_text = "No synchronisation script was generated";
+    Report(failure, FForSide, failure_text, &project);
+    return;
+  }
+  RunScriptOnTarget(FScriptData, data);
+}
+
+void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
+  TBaseProject& project = *FCurrentProject;
+  TBaseConnection* target = project.TargetConnection();
+  if (!target) {
+    Report(TStatusResult::srCmdFail, FForSide, "Target Connection missing", &project);
+    return;
+  }
+  ApplyTempPassword(*target, FTempPassword, /*IsSource=*/false);
+  // A target that cannot run the script is a failed deployment, never one with 0 errors.
+  if (dynamic_cast<TSnapshotConnection*>(target)) {
+    Report(TStatusResult::srCmdFail, FForSide, "A snapshot target cannot run a script", &project);
+    return;
+  }
+  if (!target->Validate(true)) {
+    Report(TStatusResult::srCmdFail, FForSide, "Could not validate the connection data", &project);
+    return;
+  }
+  bool never_ran = false;
+  std::string never_ran_text;
+  FWaitForScript = true;
+  {
+    TInteractiveWorker worker(FQueue, Preferences());
+    const std::string saved_query = target->ObjectQuery;
+    const int32_t saved_max = target->MaxRecords;
+    if (!IsFile) {
+      target->ObjectQuery = Text;
+      target->MaxRecords = -1;
+    }
+    worker.Interact(-1, *target, IsFile ? Text : std::string(),
+                    [&](int, TInteractReport& Report, bool& DoCancel) {
+                      // Runs on the main thread.
+                      if (Report.Status == TDataStatus::dsError && Report.Row) {
+                        ++FCmdScriptErrors;
+                        if (Report.Msg && !Report.Msg->empty())
+                          FCmdLastError = *Report.Msg;
+                      } else if (Report.Status == TDataStatus::dsDone && !Report.HasData()) {
+                        FWaitForScript = false;
+                        FWaitForScript.notify_all();
+                      } else if (!Report.HasData()) {
+                        // An error without a record: the script never started.
+                        never_ran = true;
+                        never_ran_text = Report.Msg.value_or("The script could not be run");
+                        DoCancel = true;
+                        FWaitForScript = false;
+                        FWaitForScript.notify_all();
+                      }
+                    });
+    target->ObjectQuery = saved_query;
+    target->MaxRecords = saved_max;
+    while (FWaitForScript) {
+      if (FCancelAction)
+        break;
+      FWaitForScript.wait(true);
+    }
+  }
+  FScriptData.clear();
+  if (never_ran) {
+    Report(TStatusResult::srCmdFail, FForSide, never_ran_text, &project);
+    return;
+  }
+  project.SetCmdError(FCmdScriptErrors, FCmdLastError);
+  ReportNoData(TStatusResult::srProjectDone, FForSide, &project);
+}
+
+void TActionThread::PrintProject() {
+  FCancelAction = false;
+  TBaseProject& project = *FCurrentProject;
+  if (project.PrintList().empty()) {
+    Report(TStatusResult::srCmdFail, FForSide, "No report defined", &project);
+    return;
+  }
+  const TPrintData request = project.GetAndRemovePrintItem();
+  const auto* compare = dynamic_cast<const TSchemaCompareProject*>(&project);
+  const auto* data = dynamic_cast<const TDataCompareProject*>(&project);
+  if (project.ProjectType() == TProjectType::ptSchemaCompare ||
+      project.ProjectType() == TProjectType::ptSchemaView) {
+    if (!project.SourceSchema()) {
+      Report(TStatusResult::srCmdFail, FForSide, "Source schema not loaded for report", &project);
+      return;
+    }
+    if (project.TargetConnection() && (!compare || !compare->TargetSchema())) {
+      Report(TStatusResult::srCmdFail, FForSide, "Target schema not loaded for report", &project);
+      return;
+    }
+  } else if (data) {
+    if (!data->SourceDataSchema()) {
+      Report(TStatusResult::srCmdFail, FForSide, "Source schema not loaded for report", &project);
+      return;
+    }
+    if (!data->TargetDataSchema()) {
+      Report(TStatusResult::srCmdFail, FForSide, "Target schema not loaded for report", &project);
+      return;
+    }
+  }
+  const TBaseConnection* source = project.SourceConnection();
+  if (!source || source->GetLoadType() == TLoadType::ltPostgres) {
+    Report(TStatusResult::srCmdFail, FForSide, "Reporting is not available for this connection type",
+           &project);
+    return;
+  }
+  if (request.PrintAction == TTabPrintAction::tpaNull) {
+    Report(TStatusResult::srCmdFail, FForSide, "No report defined", &project);
+    return;
+  }
+  std::string error;
+  bool produced = false;
+  // A request that passes a tree view runs where the views live.
+  if (request.ATree || request.ANode)
+    FQueue.Send([&] { produced = ReportService().Print(project, request, Preferences(), error); });
+  else
+    produced = ReportService().Print(project, request, Preferences(), error);
+  if (produced)
+    ReportNoData(TStatusResult::srProjectDone, FForSide, &project);
+  else
+    Report(TStatusResult::srCmdFail, FForSide, error.empty() ? "The report was not produced" : error,
+           &project);
+}
+
+void TActionThread::SaveSnapshots() {
+  if (SourceSvr)
+    SourceSvr->SaveSnapshot(FCurrentProject->SourceSchema());
+  if (TargetSvr)
+    if (auto* compare = dynamic_cast<TSchemaCompareProject*>(FCurrentProject))
+      TargetSvr->SaveSnapshot(compare->TargetSchema());
+}
+
+} // namespace orv

@@ -1,0 +1,533 @@
+#include "app/action_thread.h"
+
+#include "app/task_pool.h"
+
+#include "core/core_settings.h"
+#include "core/crypto.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/text_compare.h"
+#include "loader/physical_connect.h"
+#include "loader/server.h"
+#include "model/connection.h"
+#include "model/snapshot_connection.h"
+#include "project/base_project.h"
+#include "project/data_compare_project.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "project/schema_compare_project.h"
+#include "project/view_projects.h"
+#include "script/script_handler.h"
+
+#include <stdexcept>
+#include <typeinfo>
+
+namespace orv {
+
+TActionThread::TActionThread(TMainThreadQueue& Queue, TCUAction AAction, std::string AProjectName,
+                             TProjectType AProjectType, TControlCallback AOnCallback)
+    : FQueue(Queue), FCurrentAction(AAction), FOnCallback(std::move(AOnCallback)),
+      FProjectFileName(std::move(AProjectName)), FProjectType(AProjectType) {}
+
+TActionThread::TActionThread(TMainThreadQueue& Queue, TCUAction AAction,
+                             std::unique_ptr<TBaseConnection> AConnect, TControlCallback AOnCallback)
+    : FQueue(Queue), FCurrentAction(AAction), FOnCallback(std::move(AOnCallback)),
+      FConnection(std::move(AConnect)) {}
+
+TActionThread::~TActionThread() {
+  RequestCancel();
+  // A worker may be waiting for the main thread to take a result: keep the queue moving.
+  if (FQueue.IsMainThread())
+    while (FThread.joinable() && !FFinished)
+      FQueue.WaitAndProcess(10);
+  Wait();
+}
+
+void TActionThread::SetTabID(int Value) {
+  FTabID = Value;
+  if (FFlow)
+    FFlow->SetTabID(Value);
+}
+
+void TActionThread::SetOnFlowCallback(TFlowControlCallback Callback) {
+  FOnFlowCallback = Callback;
+  FFlow = std::make_unique<TFlowChannel>(FQueue, std::move(Callback), FTabID);
+}
+
+void TActionThread::Start() {
+  FThread = std::jthread([this] { Execute(); });
+}
+
+void TActionThread::RequestCancel() {
+  FCancelAction = true;
+  // A make-and-run waiting for its script stops waiting.
+  FWaitForScript = false;
+  FWaitForScript.notify_all();
+  std::lock_guard guard(FServerLock);
+  if (SourceSvr)
+    SourceSvr->DoCancel();
+  if (TargetSvr)
+    TargetSvr->DoCancel();
+  if (FScriptHandler)
+    FScriptHandler->SetCancel(true);
+}
+
+void TActionThread::Wait() {
+  if (FThread.joinable() && FThread.get_id() != std::this_thread::get_id())
+    FThread.join();
+}
+
+void TActionThread::ApplyTempPassword(TBaseConnection& Connection, const TTempPassword& Password,
+                                      bool IsSource) {
+  const bool set = IsSource ? Password.IsSrcSet : Password.IsTgtSet;
+  if (!set || dynamic_cast<TSnapshotConnection*>(&Connection))
+    return;
+  const std::string& value = IsSource ? Password.Src : Password.Tgt;
+  Connection.SetPassword(!value.empty() && value[0] == '!' ? Crypto::DecryptPassword(value) : value);
+}
+
+void TActionThread::DoCallback(int, TCUAction Action, TConnectSide ConnectSide, void* Data,
+                               const TBaseProject* AProject, TStatusResult AStatus, bool&) {
+  const bool loaded = AStatus == TStatusResult::srLoadDone || AStatus == TStatusResult::srLoadDoneNoDep;
+  if (loaded && (Action == TCUAction::taLoadSchema || Action == TCUAction::taLoadSchemaPreview ||
+                 Action == TCUAction::taLoadDataSchema)) {
+    TServer* server = ConnectSide == TConnectSide::csiSource ? SourceSvr.get() : TargetSvr.get();
+    std::unique_ptr<TSchema> schema;
+    // Without a project the receiver gets the schema as the server holds it.
+    if (server && Data && FCurrentProject)
+      schema = server->TakeSchema();
+    if (FCurrentProject && schema) {
+      // The server hands over the schema it loaded; the project owns it from now on.
+      if (ConnectSide == TConnectSide::csiSource)
+        FCurrentProject->SetSourceSchema(std::move(schema), false);
+      else if (auto* compare = dynamic_cast<TSchemaCompareProject*>(FCurrentProject))
+        compare->SetTargetSchema(std::move(schema), false);
+    }
+    WaitForFlow();
+  }
+  if (!FOnCmdCallback && !FOnCallback)
+    return;
+  FQueue.Send([&] {
+    bool cancel = FCancelAction;
+    try {
+      if (FOnCmdCallback)
+        FOnCmdCallback(FOnCallback, FCurrentAction, ConnectSide, Data, AProject, AStatus, cancel);
+      else
+        FOnCallback(FTabID, FCurrentAction, ConnectSide, Data, AProject, AStatus, cancel);
+    } catch (...) {
+      // A receiver's failure does not end the command.
+    }
+    if (cancel)
+      FCancelAction = true;
+  });
+}
+
+void TActionThread::Report(TStatusResult Status, TConnectSide Side, const std::string& Text,
+                           const TBaseProject* Project) {
+  std::string text = Text;
+  bool cancel = false;
+  DoCallback(FTabID, FCurrentAction, Side, &text, Project, Status, cancel);
+}
+
+void TActionThread::ReportNoData(TStatusResult Status, TConnectSide Side,
+                                 const TBaseProject* Project) {
+  bool cancel = false;
+  DoCallback(FTabID, FCurrentAction, Side, nullptr, Project, Status, cancel);
+}
+
+void TActionThread::WaitForFlow() {
+  if (FFlow)
+    FFlow->DoYield();
+}
+
+void TActionThread::Progress(const std::string& Msg, TStatusResult Status, int64_t CurPos,
+                             int64_t Total, const TBaseProject* Project) {
+  if (!FFlow)
+    return;
+  bool cancel = false;
+  FFlow->DoFlowCallback(FTabID, FCurrentAction, FForSide, &Msg, Project, Status, cancel, CurPos,
+                        Total);
+  if (cancel)
+    FCancelAction = true;
+}
+
+TManagePreferences* TActionThread::Preferences() const {
+  return FSharedPreferences ? FSharedPreferences : FManagePreferences.get();
+}
+
+void TActionThread::CreatePreferences() {
+  if (FSharedPreferences || FManagePreferences || !FCoreSettings)
+    return;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    auto preferences = std::make_unique<TManagePreferences>(*FCoreSettings);
+    if (preferences->LoadSettings("")) {
+      FManagePreferences = std::move(preferences);
+      return;
+    }
+  }
+}
+
+void TActionThread::Execute() {
+  try {
+    ExecuteSteps();
+  } catch (const std::exception& e) {
+    Report(TStatusResult::srConnectInvalid, FForSide, e.what(), FCurrentProject);
+  } catch (...) {
+    Report(TStatusResult::srConnectInvalid, FForSide, "Internal error, unknown failure",
+           FCurrentProject);
+  }
+  {
+    std::lock_guard guard(FServerLock);
+    SourceSvr.reset();
+    TargetSvr.reset();
+  }
+  std::function<void()> finished = FOnFinished;
+  FFinished = true;
+  if (finished)
+    finished();
+}
+
+/// The class of a default connection, for a project that has no connection of a side.
+static std::string DefaultConnectionType() {
+  return TBaseConnection::GetDefaultTypeAsStr(TAllowedConnectType::actSQLServer);
+}
+
+bool TActionThread::LoadProjectFile() {
+  try {
+    TPreferences* prefs = Preferences() ? Preferences()->Preferences() : nullptr;
+    std::unique_ptr<TBaseProject> project;
+    TItemStatus status =
+        TBaseProject::CreateAndLoadProject(FProjectFileName, FProjectType, project, prefs);
+    // A file of another type than expected is read again as its own type.
+    if (status == TItemStatus::psNone && project && project->ProjectType() != FProjectType &&
+        FProjectType != TProjectType::ptNone) {
+      const TProjectType type = project->ProjectType();
+      project.reset();
+      status = TBaseProject::CreateAndLoadProject(FProjectFileName, type, project, prefs);
+    }
+    if (status == TItemStatus::psMissing) {
+      Report(TStatusResult::srCmdFail, TConnectSide::csiBoth, "Could not find " + FProjectFileName,
+             nullptr);
+      return false;
+    }
+    if (status != TItemStatus::psNone || !project) {
+      std::string text = "Failed to load project";
+      if (project && !project->ProcessError().empty())
+        text += ": " + project->ProcessError();
+      Report(TStatusResult::srCmdFail, TConnectSide::csiBoth, text, nullptr);
+      return false;
+    }
+    TProjectType type = project->ProjectType();
+    if (dynamic_cast<TDataCompareProject*>(project.get())) {
+      project->SetProjectType(TProjectType::ptDataCompare);
+    } else if (dynamic_cast<TSchemaViewProject*>(project.get())) {
+      project->SetProjectType(TProjectType::ptSchemaView);
+    } else if (dynamic_cast<TSchemaCompareProject*>(project.get())) {
+      if (type != TProjectType::ptSchemaCompare)
+        project->SetProjectType(TProjectType::ptSchemaCompare);
+    } else {
+      Report(TStatusResult::srCmdFail, TConnectSide::csiBoth,
+             "The project is corrupt and failed to load. try Maintain Project List", nullptr);
+      return false;
+    }
+    if (!project->SourceConnection())
+      project->SetSourceType(DefaultConnectionType());
+    if (auto* compare = dynamic_cast<TSchemaCompareProject*>(project.get()))
+      if (!compare->TargetConnection())
+        compare->SetTargetType(DefaultConnectionType());
+    FOwnProject = std::move(project);
+    FCurrentProject = FOwnProject.get();
+    ApplyOverrides();
+    return true;
+  } catch (const std::exception& e) {
+    FOwnProject.reset();
+    FCurrentProject = nullptr;
+    Report(TStatusResult::srCmdFail, TConnectSide::csiBoth, e.what(), nullptr);
+    return false;
+  }
+}
+
+/// Each non-empty override replaces the connection's value.
+static void OverrideConnection(TBaseConnection* Connection, const std::string& Server,
+                               const std::string& User, const std::string& Database,
+                               const std::string& Password) {
+  if (!Connection)
+    return;
+  if (!Server.empty())
+    Connection->SetServerName(Server);
+  if (!User.empty())
+    Connection->SetUserName(User);
+  if (!Database.empty())
+    Connection->SetDatabase(Database);
+  if (!Password.empty())
+    Connection->SetPassword(Password);
+}
+
+void TActionThread::ApplyEntryOverrides(TBaseProject& Project, const TProjectListItem& Entry) {
+  OverrideConnection(Project.SourceConnection(), Entry.OverrideSrcServer, Entry.OverrideSrcUser,
+                     Entry.OverrideSrcDB, Entry.OverrideSrcPassword);
+  OverrideConnection(Project.TargetConnection(), Entry.OverrideTgtServer, Entry.OverrideTgtUser,
+                     Entry.OverrideTgtDB, Entry.OverrideTgtPassword);
+}
+
+void TActionThread::ApplyOverrides() {
+  if (!FProjectFilesMgr || !FCurrentProject)
+    return;
+  TProjectList* list = FProjectFilesMgr->GetAndLockProjectList("a command thread");
+  if (!list)
+    return;
+  if (const TProjectListItem* entry = list->FindByFilename(FProjectFileName))
+    ApplyEntryOverrides(*FCurrentProject, *entry);
+  FProjectFilesMgr->ExitMgr(TListProtectType::ptProject);
+}
+
+void TActionThread::ReturnProject() {
+  if (!FCurrentProject) {
+    TPreferences* prefs = Preferences() ? Preferences()->Preferences() : nullptr;
+    TBaseProject::CreateProject(FProjectType == TProjectType::ptNone ? TProjectType::ptSchemaCompare
+                                                                      : FProjectType,
+                                FOwnProject, prefs);
+    FCurrentProject = FOwnProject.get();
+    if (FCurrentProject) {
+      FCurrentProject->SetSourceType(DefaultConnectionType());
+      if (auto* compare = dynamic_cast<TSchemaCompareProject*>(FCurrentProject))
+        compare->SetTargetType(DefaultConnectionType());
+    }
+  }
+  // The receiver owns the project it is handed.
+  TBaseProject* project = FOwnProject ? FOwnProject.release() : FCurrentProject;
+  FCurrentProject = nullptr;
+  bool cancel = false;
+  DoCallback(FTabID, FCurrentAction, FForSide, project, project, TStatusResult::srCmdSuccess, cancel);
+}
+
+void TActionThread::ReturnDuplicate() {
+  if (!FCurrentProject) {
+    Report(TStatusResult::srCmdFail, FForSide, "Original project not found", nullptr);
+    return;
+  }
+  ReturnProject();
+}
+
+std::unique_ptr<TServer> TActionThread::CreateServer(TBaseConnection* Connection,
+                                                     TConnectSide Side) {
+  ApplyTempPassword(*Connection, FTempPassword, Side == TConnectSide::csiSource);
+  const bool full = FCurrentAction != TCUAction::taTestConnect &&
+                    FCurrentAction != TCUAction::taLoadDatabases &&
+                    FCurrentAction != TCUAction::taLoadServers &&
+                    FCurrentAction != TCUAction::taServerDefaults &&
+                    FCurrentAction != TCUAction::taMakeDatabase;
+  if (!Connection->Validate(full)) {
+    Report(TStatusResult::srConnectInvalid, Side,
+           dynamic_cast<TSnapshotConnection*>(Connection) ? "Could not locate the snapshot file"
+                                                          : "Connection details are incomplete",
+           FCurrentProject);
+    return nullptr;
+  }
+  auto server = std::make_unique<TServer>(Connection, Side, Preferences(), FCurrentProject);
+  server->OnCallback = [this](int ATabID, TCUAction Action, TConnectSide ConnectSide, void* Data,
+                              const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
+    DoCallback(ATabID, Action, ConnectSide, Data, AProject, AStatus, DoCancel);
+  };
+  if (FOnFlowCallback)
+    server->SetFlow(TFlowChannel::MakeWorkerFlow(FQueue, FOnFlowCallback, FTabID));
+  server->Action = FCurrentAction;
+  return server;
+}
+
+void TActionThread::RunTask(TServer* Server, const std::function<void(TServer&)>& Operation) {
+  if (!Server)
+    return;
+  RunPoolTask([&] {
+    struct TRelease {
+      TServer& S;
+      ~TRelease() {
+        // The connection is closed on the thread that used it.
+        if (TBasePhysicalConnect* connect = S.PhysicalConnect())
+          connect->CloseConnection();
+      }
+    } release{*Server};
+    Operation(*Server);
+  });
+}
+
+void TActionThread::ProcessConnectCommand() {
+  std::unique_ptr<TServer> server =
+      CreateServer(FConnection.get(), FConnection->IsTarget ? TConnectSide::csiTarget
+                                                            : TConnectSide::csiSource);
+  if (server) {
+    {
+      std::lock_guard guard(FServerLock);
+      SourceSvr = std::move(server);
+    }
+    TServer& svr = *SourceSvr;
+    switch (FCurrentAction) {
+    case TCUAction::taTestConnect: svr.TestConnection(); break;
+    case TCUAction::taLoadDatabases: svr.LoadDatabases(); break;
+    case TCUAction::taLoadSchemaNames: svr.LoadSchemaNames(); break;
+    case TCUAction::taLoadSchemaPreview: svr.LoadSchema(false); break;
+    case TCUAction::taServerDefaults: svr.LoadServerDefaults(); break;
+    case TCUAction::taMakeDatabase: MakeDatabaseScript(); break;
+    default:
+      Report(TStatusResult::srConnectInvalid, FForSide, "Internal error, unknown request", nullptr);
+      break;
+    }
+  }
+  WaitForFlow();
+  std::lock_guard guard(FServerLock);
+  SourceSvr.reset();
+  FConnection.reset();
+}
+
+void TActionThread::ExecuteSteps() {
+  CreatePreferences();
+  if (FConnection) {
+    ProcessConnectCommand();
+    return;
+  }
+  if ((FCurrentAction == TCUAction::taRunProject || FCurrentAction == TCUAction::taLoadDataSchema) &&
+      FForSide != TConnectSide::csiBoth) {
+    // A caller's error; it still ends in one result, so that nobody waits for ever.
+    Report(TStatusResult::srCmdFail, FForSide, "ForSide should be csiBoth", FCurrentProject);
+    return;
+  }
+  if ((FCurrentAction == TCUAction::taSaveProject || FCurrentAction == TCUAction::taSaveAndRun) &&
+      FCurrentProject) {
+    const bool formatted = Preferences() && Preferences()->Preferences()->GeneralSettings()->FormatProjectXML;
+    bool saved = false;
+    try {
+      saved = FCurrentProject->SaveProject(formatted);
+    } catch (...) {
+      saved = false;
+    }
+    if (!saved) {
+      ReportNoData(TStatusResult::srSaveFailed, FForSide, FCurrentProject);
+      return;
+    }
+    FProjectFileName = FCurrentProject->FullFileName();
+    FProjectType = FCurrentProject->ProjectType();
+    ReportNoData(TStatusResult::srSaved, FForSide, FCurrentProject);
+    FCurrentProject = nullptr;
+    if (FCurrentAction == TCUAction::taSaveProject || FCancelAction)
+      return;
+  }
+  if (!FCurrentProject) {
+    if (FCurrentAction == TCUAction::taEditProject && FProjectFileName.empty()) {
+      ReturnProject();
+      return;
+    }
+    if (!FProjectFileName.empty()) {
+      if (!LoadProjectFile())
+        return;
+    } else {
+      FCurrentAction = TCUAction::taEditProject;
+      ReportNoData(TStatusResult::srCmdSuccess, FForSide, nullptr);
+      return;
+    }
+  } else if (FCurrentAction != TCUAction::taLoadDataSchema &&
+             FCurrentProject->HasCurrentDateTimeChanged()) {
+    if (!FCurrentProject->LoadProject()) {
+      Report(TStatusResult::srCmdFail, FForSide, "Failed to reload project", nullptr);
+      return;
+    }
+  }
+  switch (FCurrentAction) {
+  case TCUAction::taLoadProject: {
+    // The receiver owns a project the thread loaded.
+    TBaseProject* project = FOwnProject ? FOwnProject.release() : FCurrentProject;
+    FCurrentProject = nullptr;
+    ReportNoData(TStatusResult::srCmdSuccess, FForSide, project);
+    return;
+  }
+  case TCUAction::taEditProject:
+  case TCUAction::taImportProject: ReturnProject(); return;
+  case TCUAction::taDupProject: ReturnDuplicate(); return;
+  default: break;
+  }
+  if (!Preferences()) {
+    Report(TStatusResult::srConnectInvalid, FForSide,
+           "Cannot load system settings which are required", FCurrentProject);
+    return;
+  }
+  if (FCurrentProject->ProjectType() == TProjectType::ptSchemaView &&
+      FForSide == TConnectSide::csiBoth)
+    FForSide = FCurrentProject->SourceConnection() ? TConnectSide::csiSource : TConnectSide::csiTarget;
+  Dispatch();
+  WaitForFlow();
+  std::lock_guard guard(FServerLock);
+  SourceSvr.reset();
+  TargetSvr.reset();
+}
+
+void TActionThread::Dispatch() {
+  const TCUAction action = FCurrentAction;
+  if (action == TCUAction::taGenDataScript || action == TCUAction::taMakeScript ||
+      action == TCUAction::taMakeScriptAndRun) {
+    try {
+      if (action == TCUAction::taGenDataScript)
+        GenDataScript();
+      else if (action == TCUAction::taMakeScript)
+        MakeScript();
+      else
+        MakeScriptAndRun();
+    } catch (const std::exception& e) {
+      Report(TStatusResult::srConnectInvalid, FForSide, e.what(), FCurrentProject);
+    }
+    return;
+  }
+  const bool source = FForSide == TConnectSide::csiSource || FForSide == TConnectSide::csiBoth;
+  const bool target = FForSide == TConnectSide::csiTarget || FForSide == TConnectSide::csiBoth;
+  if (source) {
+    if (!FCurrentProject->SourceConnection() || FCancelAction) {
+      Report(TStatusResult::srConnectInvalid, TConnectSide::csiSource, "Source Connection missing",
+             FCurrentProject);
+      return;
+    }
+    auto server = CreateServer(FCurrentProject->SourceConnection(), TConnectSide::csiSource);
+    if (!server)
+      return;
+    std::lock_guard guard(FServerLock);
+    SourceSvr = std::move(server);
+  }
+  if (target) {
+    if (!FCurrentProject->TargetConnection() || FCancelAction) {
+      Report(TStatusResult::srConnectInvalid, TConnectSide::csiTarget, "Target Connection missing",
+             FCurrentProject);
+      return;
+    }
+    auto server = CreateServer(FCurrentProject->TargetConnection(), TConnectSide::csiTarget);
+    if (!server)
+      return;
+    std::lock_guard guard(FServerLock);
+    TargetSvr = std::move(server);
+  }
+  if (FCancelAction)
+    return;
+  try {
+    auto each_side = [&](const std::function<void(TServer&)>& Operation) {
+      RunTask(SourceSvr.get(), Operation);
+      RunTask(TargetSvr.get(), Operation);
+    };
+    switch (action) {
+    case TCUAction::taTestConnect: each_side([](TServer& S) { S.TestConnection(); }); break;
+    case TCUAction::taLoadDatabases: each_side([](TServer& S) { S.LoadDatabases(); }); break;
+    case TCUAction::taLoadServers: each_side([](TServer& S) { S.LoadServers(); }); break;
+    case TCUAction::taLoadSchemaNames: each_side([](TServer& S) { S.LoadSchemaNames(); }); break;
+    case TCUAction::taLoadSchema:
+    case TCUAction::taLoadSchemaPreview: each_side([](TServer& S) { S.LoadSchema(false); }); break;
+    case TCUAction::taServerDefaults: each_side([](TServer& S) { S.LoadServerDefaults(); }); break;
+    case TCUAction::taRunProject:
+    case TCUAction::taSaveAndRun: RunProject(); break;
+    case TCUAction::taLoadDataSchema: LoadDataSchema(); break;
+    case TCUAction::taSaveSnapshot: SaveSnapshots(); break;
+    case TCUAction::taSwitch: SwitchAndCompare(); break;
+    case TCUAction::taPrint: PrintProject(); break;
+    default: throw std::runtime_error("Internal error, unknown request");
+    }
+  } catch (const std::exception& e) {
+    Report(TStatusResult::srConnectInvalid, FForSide, e.what(), FCurrentProject);
+  }
+}
+
+} // namespace orv

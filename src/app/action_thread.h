@@ -1,0 +1,175 @@
+#pragma once
+// TActionThread: runs one engine command from start to end on a thread of its own and reports
+// every outcome to the main thread: results synchronously (the worker waits until the receiver
+// has run), progress through its flow channel. It finds, loads, saves and reloads the project,
+// creates the servers of the two sides, runs a project (both sides load at once, then the
+// comparison or the data comparison), and runs the script, report and snapshot commands.
+
+#include "app/control_types.h"
+#include "app/flow_channel.h"
+
+#include "core/core_types.h"
+#include "project/project_types.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orv {
+
+class TBaseConnection;
+class TBaseDataReader;
+class TBaseDCEngine;
+class TDC_DataMapper;
+class TDataCompareProject;
+class TLarchCoreSettings;
+class TMainThreadQueue;
+class TManagePreferences;
+class TProjectFilesManager;
+class TProjectListItem;
+class TSchema;
+class TSchemaCompareProject;
+class TScriptHandler;
+class TServer;
+struct TRunProject;
+
+class TActionThread {
+public:
+  /// A command on a project file (or, with SetReplayProject, on an open project).
+  TActionThread(TMainThreadQueue& Queue, TCUAction AAction, std::string AProjectName,
+                TProjectType AProjectType, TControlCallback AOnCallback);
+  /// A command on a bare connection (a copy the thread owns).
+  TActionThread(TMainThreadQueue& Queue, TCUAction AAction,
+                std::unique_ptr<TBaseConnection> AConnect, TControlCallback AOnCallback);
+  /// Asks the command to stop and waits for the thread.
+  ~TActionThread();
+  TActionThread(const TActionThread&) = delete;
+  TActionThread& operator=(const TActionThread&) = delete;
+
+  // Set before Start.
+  void SetReplayProject(TBaseProject* AReplay) { FCurrentProject = AReplay; }
+  void SetTabID(int Value);
+  int TabID() const { return FTabID; }
+  void SetCoreSettings(TLarchCoreSettings* Value) { FCoreSettings = Value; }
+  /// Preferences shared with the caller instead of the thread's own (tests, the runner).
+  void SetManagePreferences(TManagePreferences* Value) { FSharedPreferences = Value; }
+  void SetOnFlowCallback(TFlowControlCallback Callback);
+  void SetOnCmdCallback(TCmdCallback Callback) { FOnCmdCallback = std::move(Callback); }
+  void SetForSide(TConnectSide Value) { FForSide = Value; }
+  TConnectSide ForSide() const { return FForSide; }
+  void SetTempPassword(const TTempPassword& Value) { FTempPassword = Value; }
+  void SetProjectFilesMgr(TProjectFilesManager* Value) { FProjectFilesMgr = Value; }
+  TCUAction Action() const { return FCurrentAction; }
+
+  /// Called on the worker once the command has ended and delivered everything.
+  void SetOnFinished(std::function<void()> Handler) { FOnFinished = std::move(Handler); }
+  void Start();
+  /// Sets the cancel flag and that of both servers when they exist (any thread).
+  void RequestCancel();
+  bool Finished() const { return FFinished; }
+  /// Waits until Execute has returned.
+  void Wait();
+
+  /// The passwords of TempPassword for Connection: the command line's or typed password of a
+  /// side wins over the connection's own (decrypted when it is in the stored "!" form), for a
+  /// connection of any kind.
+  static void ApplyTempPassword(TBaseConnection& Connection, const TTempPassword& Password,
+                                bool IsSource);
+
+  /// The connection overrides of a project list entry: each non-empty one replaces the
+  /// connection's value of its side.
+  static void ApplyEntryOverrides(TBaseProject& Project, const TProjectListItem& Entry);
+
+  /// The result delivery the servers and script handlers get: on the main thread, waiting, with
+  /// this thread's tab id and command.
+  void DoCallback(int ATabID, TCUAction Action, TConnectSide ConnectSide, void* Data,
+                  const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel);
+
+  // Used by the load threads of a run.
+  TMainThreadQueue& Queue() const { return FQueue; }
+  TFlowControlCallback FlowReceiver() const { return FOnFlowCallback; }
+  bool CancelRequested() const { return FCancelAction; }
+
+private:
+  void Execute();
+  void ExecuteSteps();
+  void Report(TStatusResult Status, TConnectSide Side, const std::string& Text,
+              const TBaseProject* Project);
+  void ReportNoData(TStatusResult Status, TConnectSide Side, const TBaseProject* Project);
+  void WaitForFlow();
+  void Progress(const std::string& Msg, TStatusResult Status, int64_t CurPos, int64_t Total,
+                const TBaseProject* Project);
+  void CreatePreferences();
+  TManagePreferences* Preferences() const;
+  bool LoadProjectFile();
+  void ApplyOverrides();
+  void ReturnProject();
+  void ReturnDuplicate();
+  void ProcessConnectCommand();
+  std::unique_ptr<TServer> CreateServer(TBaseConnection* Connection, TConnectSide Side);
+  void RunTask(TServer* Server, const std::function<void(TServer&)>& Operation);
+  void Dispatch();
+
+  // A project run, its comparisons and the data comparison.
+  void RunProject();
+  void LoadViewSchema();
+  void LoadDataSchema();
+  bool LoadBothSchemas(bool AsRun);
+  void LoadCallback(TRunProject& Run, TServer& Server, TConnectSide ConnectSide, void* Data,
+                    TStatusResult AStatus);
+  void CompareSchemas(TRunProject* Run);
+  void SwitchAndCompare();
+  void CompareAfterLoad(TSchemaCompareProject& Project);
+  void CheckTableRecreate();
+  void CompareData(TRunProject& Run);
+  bool CreateDataReaders(TDataCompareProject& Project, TBaseDCEngine& Engine);
+  std::unique_ptr<TDC_DataMapper> MapData(TDataCompareProject& Project);
+
+  // Scripts, reports and snapshots.
+  std::unique_ptr<TScriptHandler> CreateScriptHandler(bool WithFlow);
+  void GenDataScript();
+  void MakeScript();
+  void MakeScriptAndRun();
+  void RunScriptOnTarget(const std::string& Text, bool IsFile);
+  void MakeDatabaseScript();
+  void PrintProject();
+  void SaveSnapshots();
+
+  TMainThreadQueue& FQueue;
+  TBaseProject* FCurrentProject = nullptr;
+  /// A project this thread loaded or made, until a result hands it to the receiver.
+  std::unique_ptr<TBaseProject> FOwnProject;
+  TFlowControlCallback FOnFlowCallback;
+  TCUAction FCurrentAction;
+  TControlCallback FOnCallback;
+  TCmdCallback FOnCmdCallback;
+  TConnectSide FForSide = TConnectSide::csiBoth;
+  std::unique_ptr<TManagePreferences> FManagePreferences;
+  TManagePreferences* FSharedPreferences = nullptr;
+  // Written by main-thread receivers and RequestCancel, read by the worker.
+  std::atomic<bool> FCancelAction{false};
+  std::string FProjectFileName;
+  TProjectType FProjectType = TProjectType::ptNone;
+  TLarchCoreSettings* FCoreSettings = nullptr;
+  TTempPassword FTempPassword;
+  TProjectFilesManager* FProjectFilesMgr = nullptr;
+  int FTabID = -1;
+  std::unique_ptr<TBaseConnection> FConnection;
+  std::mutex FServerLock; // guards the two server pointers against RequestCancel
+  std::unique_ptr<TServer> SourceSvr;
+  std::unique_ptr<TServer> TargetSvr;
+  std::unique_ptr<TScriptHandler> FScriptHandler;
+  std::atomic<bool> FWaitForScript{false};
+  std::string FScriptData;
+  std::atomic<int> FCmdScriptErrors{0};
+  std::string FCmdLastError;
+  std::unique_ptr<TFlowChannel> FFlow;
+  std::atomic<bool> FFinished{false};
+  std::function<void()> FOnFinished;
+  std::jthread FThread;
+};
+
+} // namespace orv

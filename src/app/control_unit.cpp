@@ -1,0 +1,144 @@
+#include "app/control_unit.h"
+
+#include "app/action_thread.h"
+
+#include "exec/interactive_worker.h"
+#include "model/connection.h"
+#include "project/base_project.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace orv {
+
+TControlUnit::TControlUnit(TMainThreadQueue& Queue, TLarchCoreSettings* ACoreSettings,
+                           TManagePreferences* Preferences)
+    : FQueue(Queue), FCoreSettings(ACoreSettings), FPreferences(Preferences) {}
+
+TControlUnit::~TControlUnit() {
+  for (const auto& thread : FThreads)
+    thread->RequestCancel();
+  // Each thread's own destructor keeps the main-thread queue moving while it ends.
+  FThreads.clear();
+}
+
+int TControlUnit::RunningCount() {
+  Reap();
+  return static_cast<int>(FThreads.size());
+}
+
+void TControlUnit::Reap() {
+  FThreads.erase(std::remove_if(FThreads.begin(), FThreads.end(),
+                                [](const std::shared_ptr<TActionThread>& T) { return T->Finished(); }),
+                 FThreads.end());
+}
+
+void TControlUnit::Track(const std::shared_ptr<TActionThread>& Thread) {
+  Reap();
+  FThreads.push_back(Thread);
+}
+
+std::shared_ptr<TActionThread> TControlUnit::NewThread(int TabID, TCUAction Action,
+                                                       const std::string& File, TProjectType Type,
+                                                       TControlCallback CallBack) {
+  auto thread = std::make_shared<TActionThread>(FQueue, Action, File, Type, std::move(CallBack));
+  // A copy: passwords written after the start do not reach this command.
+  thread->SetTempPassword(TempPassword);
+  thread->SetTabID(TabID);
+  thread->SetCoreSettings(FCoreSettings);
+  thread->SetManagePreferences(FPreferences);
+  return thread;
+}
+
+std::shared_ptr<TActionThread> TControlUnit::CmdEventWaitable(int TabID, TCUAction Action,
+                                                              const std::string& AProjectName,
+                                                              TProjectType AProjectType,
+                                                              TConnectSide AForSide,
+                                                              TControlCallback CallBack,
+                                                              TFlowControlCallback AFlowCallback) {
+  FAction = Action;
+  FProjectFileName = AProjectName;
+  FProjectType = AProjectType;
+  auto thread = NewThread(TabID, Action, AProjectName, AProjectType, std::move(CallBack));
+  thread->SetForSide(Action == TCUAction::taRunProject || Action == TCUAction::taSaveAndRun
+                         ? TConnectSide::csiBoth
+                         : AForSide);
+  thread->SetProjectFilesMgr(ProjectFilesMgr);
+  if (AFlowCallback)
+    thread->SetOnFlowCallback(std::move(AFlowCallback));
+  thread->Start();
+  return thread;
+}
+
+bool TControlUnit::CmdEvent(int TabID, TCUAction Action, const std::string& AProjectName,
+                            TProjectType AProjectType, TConnectSide AForSide,
+                            TControlCallback CallBack, TFlowControlCallback AFlowCallback) {
+  Track(CmdEventWaitable(TabID, Action, AProjectName, AProjectType, AForSide, std::move(CallBack),
+                         std::move(AFlowCallback)));
+  return true;
+}
+
+std::shared_ptr<TActionThread> TControlUnit::ReplayCmdWaitable(int AID, TCUAction Action,
+                                                               TBaseProject* AProject,
+                                                               TConnectSide AForSide,
+                                                               TControlCallback CallBack,
+                                                               TFlowControlCallback AFlowCallback,
+                                                               std::function<void()> OnFinished) {
+  FAction = Action;
+  FProjectFileName = AProject ? AProject->FullFileName() : std::string();
+  FProjectType = AProject ? AProject->ProjectType() : TProjectType::ptNone;
+  auto thread = NewThread(AID, Action, FProjectFileName, FProjectType, std::move(CallBack));
+  thread->SetForSide(AForSide);
+  thread->SetReplayProject(AProject);
+  if (AFlowCallback)
+    thread->SetOnFlowCallback(std::move(AFlowCallback));
+  if (OnFinished)
+    thread->SetOnFinished(std::move(OnFinished));
+  thread->Start();
+  return thread;
+}
+
+void TControlUnit::ReplayCmd(int AID, TCUAction Action, TBaseProject* AProject,
+                             TConnectSide AForSide, TControlCallback CallBack,
+                             TFlowControlCallback AFlowCallback) {
+  Track(ReplayCmdWaitable(AID, Action, AProject, AForSide, std::move(CallBack),
+                          std::move(AFlowCallback)));
+}
+
+void TControlUnit::ConnectCommand(TCUAction Action, const TObject* AConnect,
+                                  TControlCallback CallBack) {
+  const auto* connection = dynamic_cast<const TBaseConnection*>(AConnect);
+  if (!connection)
+    throw std::logic_error("ConnectCmd must send through a connection");
+  std::unique_ptr<TObject> made = connection->ClassType().Create();
+  std::unique_ptr<TBaseConnection> copy(dynamic_cast<TBaseConnection*>(made.get()));
+  if (!copy)
+    throw std::logic_error("ConnectCmd must send through a connection");
+  made.release();
+  copy->Assign(connection);
+  copy->SetPassword(connection->Password());
+  copy->IsTarget = connection->IsTarget;
+  const bool is_target = copy->IsTarget;
+  auto thread = std::make_shared<TActionThread>(FQueue, Action, std::move(copy), CallBack);
+  thread->SetTempPassword(TempPassword);
+  thread->SetTabID(-1);
+  if (DefaultCmdActionCallback)
+    thread->SetOnCmdCallback(DefaultCmdActionCallback);
+  thread->SetForSide(is_target ? TConnectSide::csiTarget : TConnectSide::csiSource);
+  thread->SetCoreSettings(FCoreSettings);
+  thread->SetManagePreferences(FPreferences);
+  thread->Start();
+  Track(thread);
+}
+
+void TControlUnit::Interact(int ID, const TBaseConnection& Connection,
+                            const std::string& QueryFilename, TInteractCallback Callback) {
+  FAction = TCUAction::taLoadData;
+  FProjectFileName.clear();
+  FProjectType = TProjectType::ptNone;
+  if (!FInteract)
+    FInteract = std::make_unique<TInteractiveWorker>(FQueue, FPreferences);
+  FInteract->Interact(ID, Connection, QueryFilename, std::move(Callback));
+}
+
+} // namespace orv

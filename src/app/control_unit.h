@@ -1,0 +1,90 @@
+#pragma once
+// TControlUnit: the one object through which views, the tab model and the command-line runner
+// start engine work. Each call starts a new worker thread for exactly one command, hands it
+// copies of what it needs and returns at once; results and progress come back to the main
+// thread through the callbacks of the call.
+
+#include "app/control_types.h"
+
+#include "core/core_types.h"
+#include "exec/interact.h"
+#include "project/project_types.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class TActionThread;
+class TBaseConnection;
+class TInteractiveWorker;
+class TLarchCoreSettings;
+class TMainThreadQueue;
+class TManagePreferences;
+class TProjectFilesManager;
+
+class TControlUnit : public TInteractService {
+public:
+  /// Calls come on Queue's main thread; Preferences, when given, are shared by every command
+  /// thread instead of each loading its own from the core settings.
+  TControlUnit(TMainThreadQueue& Queue, TLarchCoreSettings* ACoreSettings,
+               TManagePreferences* Preferences = nullptr);
+  /// Asks the running commands to stop and waits for their threads.
+  ~TControlUnit() override;
+  TControlUnit(const TControlUnit&) = delete;
+  TControlUnit& operator=(const TControlUnit&) = delete;
+
+  /// A command on a project file; a run or a save-and-run always concerns both sides.
+  bool CmdEvent(int TabID, TCUAction Action, const std::string& AProjectName,
+                TProjectType AProjectType, TConnectSide AForSide, TControlCallback CallBack,
+                TFlowControlCallback AFlowCallback);
+  std::shared_ptr<TActionThread> CmdEventWaitable(int TabID, TCUAction Action,
+                                                  const std::string& AProjectName,
+                                                  TProjectType AProjectType, TConnectSide AForSide,
+                                                  TControlCallback CallBack,
+                                                  TFlowControlCallback AFlowCallback);
+  /// A command on an open project (the caller keeps it; the side is used as given).
+  void ReplayCmd(int AID, TCUAction Action, TBaseProject* AProject, TConnectSide AForSide,
+                 TControlCallback CallBack, TFlowControlCallback AFlowCallback);
+  /// OnFinished, when given, runs on the worker once the command has ended.
+  std::shared_ptr<TActionThread> ReplayCmdWaitable(int AID, TCUAction Action, TBaseProject* AProject,
+                                                   TConnectSide AForSide, TControlCallback CallBack,
+                                                   TFlowControlCallback AFlowCallback,
+                                                   std::function<void()> OnFinished = nullptr);
+  /// A connection command on a copy of AConnect (any other object is a caller's error and
+  /// throws std::logic_error "ConnectCmd must send through a connection").
+  void ConnectCommand(TCUAction Action, const TObject* AConnect, TControlCallback CallBack);
+  /// Runs a script file (or, without one, the connection's object query) on a copy of
+  /// Connection; reports arrive on the main thread.
+  void Interact(int ID, const TBaseConnection& Connection, const std::string& QueryFilename,
+                TInteractCallback Callback) override;
+
+  TTempPassword TempPassword;
+  TProjectFilesManager* ProjectFilesMgr = nullptr;
+  bool IgnoreOnCompletion = false;
+  TCmdCallback DefaultCmdActionCallback;
+
+  TCUAction LastAction() const { return FAction; }
+  const std::string& LastProjectFileName() const { return FProjectFileName; }
+  /// Commands started and not yet ended.
+  int RunningCount();
+
+private:
+  std::shared_ptr<TActionThread> NewThread(int TabID, TCUAction Action, const std::string& File,
+                                           TProjectType Type, TControlCallback CallBack);
+  void Track(const std::shared_ptr<TActionThread>& Thread);
+  void Reap();
+
+  TMainThreadQueue& FQueue;
+  TLarchCoreSettings* FCoreSettings;
+  TManagePreferences* FPreferences;
+  TCUAction FAction = TCUAction::taLoadProject;
+  std::string FProjectFileName;
+  TProjectType FProjectType = TProjectType::ptNone;
+  std::vector<std::shared_ptr<TActionThread>> FThreads;
+  std::unique_ptr<TInteractiveWorker> FInteract;
+};
+
+} // namespace orv

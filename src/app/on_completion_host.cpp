@@ -1,0 +1,209 @@
+#include "app/on_completion_host.h"
+
+#include "app/action_thread.h"
+#include "app/control_unit.h"
+#include "app/tab_model.h"
+
+#include "compare/compare_results.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "exec/on_completion.h"
+#include "exec/report/print_request.h"
+#include "exec/std_data_display.h"
+#include "project/base_project.h"
+#include "project/data_compare_project.h"
+#include "project/project_list.h"
+#include "project/schema_compare_project.h"
+#include "script/make_script_engine.h"
+
+#include <map>
+
+namespace orv {
+
+namespace {
+
+bool IsFailure(TStatusResult Status) {
+  switch (Status) {
+  case TStatusResult::srNotSupported:
+  case TStatusResult::srConnectFail:
+  case TStatusResult::srConnectError:
+  case TStatusResult::srConnectInvalid:
+  case TStatusResult::srCmdFail:
+  case TStatusResult::srCmdFailErr:
+  case TStatusResult::srSaveFailed: return true;
+  default: return false;
+  }
+}
+
+/// The comparison view of a run tab without a display.
+class THeadlessCompareForm : public TOncCompareForm {
+public:
+  explicit THeadlessCompareForm(TTabItem& Tab) : FTab(Tab) {}
+  TProjectType Kind() const override {
+    const TBaseProject* project = FTab.Form ? FTab.Form->GetCurrentProject() : nullptr;
+    return project ? project->ProjectType() : TProjectType::ptSchemaCompare;
+  }
+  int64_t CurrentTotalSelected() const override {
+    const TBaseProject* project = FTab.Form ? FTab.Form->GetCurrentProject() : nullptr;
+    if (const auto* data = dynamic_cast<const TDataCompareProject*>(project))
+      return data->SelectedMapped();
+    if (const auto* compare = dynamic_cast<const TSchemaCompareProject*>(project))
+      if (const auto* results = dynamic_cast<const TCompareResults*>(compare->CompareResults()))
+        return results->TotalSelected();
+    return 0;
+  }
+  bool ScriptExecute() override { return false; }
+  void ShowOnCStatus(const std::string&, bool) override {}
+  void ScriptExecuted() override {}
+
+private:
+  TTabItem& FTab;
+};
+
+class THost : public TOnCompletionService, public TOncController {
+public:
+  explicit THost(TManagePreferences& Preferences) : FPreferences(Preferences) {}
+
+  void Run(const TOnCPassThru& PassThru, TTabManager& Tabs) override {
+    FTabs = &Tabs;
+    if (!FHandler)
+      FHandler = std::make_unique<TOnCHandler>(*this, FPreferences.Preferences());
+    TTabItem* tab = PassThru.ATabItem;
+    if (!tab || !PassThru.AProject) {
+      if (tab)
+        tab->OnCThreading = false;
+      return;
+    }
+    Bind(*tab);
+    try {
+      FHandler->ProcessOnComplete(tab->TabID, TCUAction::taRunProject, PassThru.ConnectSide, nullptr,
+                                  *PassThru.AProject, TStatusResult::srCmdSuccess);
+    } catch (const std::exception& e) {
+      Tabs.OnCompletionUnavailable(PassThru, std::string("On Completion stopped: ") + e.what());
+    }
+    // The steps' own commands may still be ending; the tab waits for them through OnC.
+    tab->OnCThreading = false;
+  }
+
+  // ---- TOncController ----
+  TMainThreadQueue& Queue() override { return FTabs->Queue(); }
+  const TCmdLineData* CurrentCmdLine() const override { return FTabs->CurrentCmdLineData(); }
+  bool IsCommandLineRun() const override {
+    const TCmdLineData* data = FTabs->CurrentCmdLineData();
+    return data && data->HasCmdLine;
+  }
+  TOncTab* FindTabItemByID(int TabID) override {
+    TTabItem* tab = FTabs->FindTab(TabID);
+    if (!tab)
+      return nullptr;
+    Bind(*tab);
+    return &tab->OnC;
+  }
+  TProjectListItem* FindProjectItem(const std::string& ProjectName) override {
+    return FTabs->ProjectList() ? FTabs->ProjectList()->FindByName(ProjectName) : nullptr;
+  }
+  void RunProjectTab(TProjectListItem& Item) override { FTabs->RunProjectTab(Item, true); }
+  void CloseTab(int TabID, TProjectListItem*, TTabType) override {
+    // The runner closes the tabs of a command line when their runs have ended.
+    if (TTabItem* tab = FTabs->FindTab(TabID))
+      tab->OnC.Closed = true;
+  }
+  TStdDataDisplay& OpenScriptTab(TOncTab& Parent, TBaseProject&) override {
+    FRunners.push_back(std::make_unique<TStdDataDisplay>(Parent.PMItem, Interact(), nullptr));
+    FRunners.back()->Queue = &Queue();
+    return *FRunners.back();
+  }
+  void ReplayCmd(int TabID, TCUAction Action, TConnectSide Side, TBaseProject& Project,
+                 TOncCmdDone Done) override {
+    // One answer per command: its first failure, else its last result, when the thread ends.
+    auto result = std::make_shared<TOncCmdResult>();
+    result->Action = Action;
+    result->Side = Side;
+    result->Status = TStatusResult::srCmdSuccess;
+    auto failed = std::make_shared<bool>(false);
+    TMainThreadQueue& queue = Queue();
+    auto thread = FTabs->Control().ReplayCmdWaitable(
+        TabID, Action, &Project, Side,
+        [result, failed](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+                         TStatusResult Status, bool&) {
+          if (*failed)
+            return;
+          if (IsFailure(Status)) {
+            *failed = true;
+            result->Status = TStatusResult::srCmdFail;
+            result->Message = Data ? *static_cast<std::string*>(Data) : std::string();
+          } else if (Status == TStatusResult::srProjectDone && Data &&
+                     (result->Action == TCUAction::taMakeScript ||
+                      result->Action == TCUAction::taGenDataScript)) {
+            std::unique_ptr<TMakeScriptResult> script(static_cast<TMakeScriptResult*>(Data));
+            result->ActiveScript = script->ActiveScript;
+            result->ActiveScriptFileName = script->ActiveScriptFileName;
+          }
+        },
+        nullptr,
+        // The worker has delivered everything: the answer goes out on a later turn of the queue.
+        [&queue, this, TabID, result, Done] {
+          queue.Post([this, TabID, result, Done] {
+            if (Done)
+              Done(TabID, *result);
+            else if (TTabItem* tab = FTabs->FindTab(TabID))
+              tab->OnC.OnCThreading = false;
+          });
+        });
+    FThreads.push_back(thread);
+  }
+  TInteractService& Interact() override { return FTabs->Control(); }
+  void PostPassThrough(int TabID, const TOncCmdResult& Result, TBaseProject& Project) override {
+    Queue().Post([this, TabID, Result, project = &Project] {
+      FHandler->ProcessOnComplete(TabID, Result.Action, Result.Side, &Result, *project, Result.Status);
+    });
+  }
+  bool CheckForCancel(const TOncTab&) override { return false; }
+  void UpdateCmdLineExitCode(int32_t Code, const std::string& ProjectFile, bool AllowSoftReset) override {
+    FTabs->UpdateCmdLineExitCode(Code, ProjectFile, AllowSoftReset);
+  }
+  void RecordLogFile(const std::string& Name) override { FTabs->RecordLogFile(Name); }
+  void ShowPMAlert(TProjectListItem*, const std::string& Msg, TStatusResult Status) override {
+    if (IsFailure(Status) && FTabs->OnError)
+      FTabs->OnError(Msg);
+  }
+  void StopItemRun(TProjectListItem*) override {}
+  void UpdateVisibleRows(TProjectListItem*) override {}
+  void CloseApplication() override {}
+
+private:
+  void Bind(TTabItem& Tab) {
+    Tab.OnC.TabID = Tab.TabID;
+    Tab.OnC.TabType = Tab.TabType;
+    Tab.OnC.PMItem = Tab.PMItem;
+    auto& form = FForms[Tab.TabID];
+    if (!form)
+      form = std::make_unique<THeadlessCompareForm>(Tab);
+    Tab.OnC.Form = form.get();
+  }
+
+  TManagePreferences& FPreferences;
+  TTabManager* FTabs = nullptr;
+  std::unique_ptr<TOnCHandler> FHandler;
+  std::map<int, std::unique_ptr<THeadlessCompareForm>> FForms;
+  std::vector<std::unique_ptr<TStdDataDisplay>> FRunners;
+  std::vector<std::shared_ptr<TActionThread>> FThreads;
+};
+
+} // namespace
+
+/// The report writers of the execution layer, for the report command.
+class TReportWriters : public TReportService {
+public:
+  bool Print(TBaseProject& Project, const TPrintData& Request, TManagePreferences* Preferences,
+             std::string& Error) override {
+    return RunPrintRequest(Project, Preferences ? Preferences->Preferences() : nullptr, Request, Error);
+  }
+};
+
+void InstallOnCompletionHost(TManagePreferences& Preferences) {
+  SetReportService(std::make_shared<TReportWriters>());
+  SetOnCompletionService(std::make_shared<THost>(Preferences));
+}
+
+} // namespace orv

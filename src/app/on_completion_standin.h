@@ -1,0 +1,48 @@
+#pragma once
+// STAND-IN: the On Completion handler and the report writers are built in the execution layer
+// by another part of the program. Until they are linked in, the controller and the tab model
+// reach them only through the two small interfaces below, and the stand-ins installed by
+// default say plainly that they are missing (a run that needs them fails; it never reads as
+// success). The real ones replace these by installing themselves with the Set… calls.
+
+#include "app/control_types.h"
+
+#include <memory>
+#include <string>
+
+namespace orv {
+
+class TBaseProject;
+class TManagePreferences;
+class TTabManager;
+struct TPrintData;
+
+/// Writes one report of a compared project (the writer for the source's kind).
+class TReportService {
+public:
+  virtual ~TReportService() = default;
+  /// True when the report was produced; else Error says why.
+  virtual bool Print(TBaseProject& Project, const TPrintData& Request,
+                     TManagePreferences* Preferences, std::string& Error) = 0;
+};
+
+/// Runs the On Completion steps of a finished run, on the main thread. The handler reports
+/// back through the tab manager (exit codes, log files, the end of its threads).
+class TOnCompletionService {
+public:
+  virtual ~TOnCompletionService() = default;
+  virtual void Run(const TOnCPassThru& PassThru, TTabManager& Tabs) = 0;
+};
+
+/// The installed services (the stand-ins until others are set). Set nullptr to go back to them.
+TReportService& ReportService();
+void SetReportService(std::shared_ptr<TReportService> Service);
+TOnCompletionService& OnCompletionService();
+void SetOnCompletionService(std::shared_ptr<TOnCompletionService> Service);
+
+/// The stand-ins' texts.
+inline constexpr const char* kReportsMissing = "The report writers are not available in this build";
+inline constexpr const char* kOnCompletionMissing =
+    "On Completion steps are not available in this build";
+
+} // namespace orv

@@ -1,0 +1,649 @@
+#include "app/tab_model.h"
+
+#include "app/action_thread.h"
+#include "app/control_unit.h"
+#include "app/on_completion_standin.h"
+
+#include "compare/compare_results.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/text_compare.h"
+#include "model/on_completion.h"
+#include "project/base_project.h"
+#include "project/project_list.h"
+#include "project/schema_compare_project.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace orv {
+
+std::string CmdLogTimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[64];
+  // The locale's short date and long time.
+  const size_t size = std::strftime(text, sizeof text, "%x %X", &local);
+  return std::string(text, size);
+}
+
+static bool IsFailure(TStatusResult Status) {
+  switch (Status) {
+  case TStatusResult::srNotSupported:
+  case TStatusResult::srConnectFail:
+  case TStatusResult::srConnectError:
+  case TStatusResult::srConnectInvalid:
+  case TStatusResult::srCmdFail:
+  case TStatusResult::srCmdFailErr:
+  case TStatusResult::srSaveFailed: return true;
+  default: return false;
+  }
+}
+
+static bool OnCompletionActive(const TBaseProject& Project) {
+  const TOnCompletion* steps = Project.OnCompletion();
+  return steps && steps->Active && steps->Count() > 0;
+}
+
+// ---- THeadlessRunForm ----
+
+THeadlessRunForm::THeadlessRunForm(TTabManager& Tabs, TTabItem& Tab) : FTabs(Tabs), FTab(Tab) {}
+
+THeadlessRunForm::~THeadlessRunForm() {
+  // A command still delivering waits for the main thread: keep pumping until it is done.
+  FCancel = true;
+  if (FThread)
+    FThread->RequestCancel();
+  if (FPrevious)
+    FPrevious->RequestCancel();
+  while (ThreadRunning())
+    FTabs.Queue().WaitAndProcess(10);
+}
+
+bool THeadlessRunForm::ThreadRunning() const {
+  return (FThread && !FThread->Finished()) || (FPrevious && !FPrevious->Finished());
+}
+
+TControlCallback THeadlessRunForm::DoneCallback() {
+  return [this](int ATabID, TCUAction Action, TConnectSide Side, void* Data,
+                const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
+    ThreadDone(ATabID, Action, Side, Data, AProject, AStatus, DoCancel);
+  };
+}
+
+TFlowControlCallback THeadlessRunForm::FlowCallback() {
+  return [this](int ATabID, TCUAction Action, TConnectSide Side, void* Data,
+                const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel, int64_t CurPos,
+                int64_t Total) { Flow(ATabID, Action, Side, Data, AProject, AStatus, DoCancel, CurPos, Total); };
+}
+
+void THeadlessRunForm::Run(const std::string& ProjectFile, TProjectType Type) {
+  FEnded = false;
+  FThread = FTabs.Control().CmdEventWaitable(FTab.TabID, TCUAction::taLoadProject, ProjectFile, Type,
+                                             TConnectSide::csiBoth, DoneCallback(), nullptr);
+}
+
+void THeadlessRunForm::Flow(int, TCUAction Action, TConnectSide Side, void* Data,
+                            const TBaseProject*, TStatusResult AStatus, bool& DoCancel,
+                            int64_t CurPos, int64_t TotalCount) {
+  if (FCancel)
+    DoCancel = true;
+  FTabs.TabFlow(FTab, Action, Side, Data ? *static_cast<std::string*>(Data) : std::string(), AStatus,
+                CurPos, TotalCount);
+}
+
+void THeadlessRunForm::ThreadDone(int, TCUAction Action, TConnectSide Side, void* Data,
+                                  const TBaseProject* AProject, TStatusResult AStatus,
+                                  bool& DoCancel) {
+  if (FCancel)
+    DoCancel = true;
+  if (FEnded)
+    return;
+  if (Action == TCUAction::taLoadProject) {
+    if (AStatus == TStatusResult::srCmdSuccess && AProject) {
+      // The command hands over the project it loaded.
+      FProject.reset(const_cast<TBaseProject*>(AProject));
+      FProject->RunAsCmdLine = true;
+      // The command line's overrides are the entry's for this run only; nothing is saved.
+      if (FTab.PMItem)
+        TActionThread::ApplyEntryOverrides(*FProject, *FTab.PMItem);
+      if (FCancel) {
+        FEnded = true;
+        std::string why = "The run was cancelled";
+        FTabs.TabThreadDone(FTab, TCUAction::taRunProject, Side, &why, FProject.get(),
+                            TStatusResult::srCmdFail, DoCancel);
+        return;
+      }
+      // The load's thread is still ending; the run gets a thread of its own.
+      FPrevious = std::move(FThread);
+      FThread = FTabs.Control().ReplayCmdWaitable(FTab.TabID, TCUAction::taRunProject,
+                                                  FProject.get(), TConnectSide::csiBoth,
+                                                  DoneCallback(), FlowCallback());
+      return;
+    }
+    if (IsFailure(AStatus)) {
+      FEnded = true;
+      FTabs.TabThreadDone(FTab, Action, Side, Data, nullptr, AStatus, DoCancel);
+    }
+    return;
+  }
+  const bool view_loaded = FProject && FProject->ProjectType() == TProjectType::ptSchemaView &&
+                           (AStatus == TStatusResult::srLoadDone ||
+                            AStatus == TStatusResult::srLoadDoneNoDep);
+  if (AStatus == TStatusResult::srProjectDone || view_loaded) {
+    FEnded = true;
+    FTabs.TabThreadDone(FTab, Action, Side, nullptr, FProject.get(), TStatusResult::srProjectDone,
+                        DoCancel);
+  } else if (IsFailure(AStatus)) {
+    FEnded = true;
+    FTabs.TabThreadDone(FTab, Action, Side, Data, FProject.get(), AStatus, DoCancel);
+  }
+}
+
+void THeadlessRunForm::ScriptFlow(int ATabID, TCUAction Action, TConnectSide Side, void* Data,
+                                  const TBaseProject* AProject, TStatusResult AStatus,
+                                  bool& DoCancel, int64_t CurPos, int64_t TotalCount) {
+  Flow(ATabID, Action, Side, Data, AProject, AStatus, DoCancel, CurPos, TotalCount);
+}
+
+void THeadlessRunForm::ScriptThreadDone(int, TCUAction, TConnectSide, void*, const TBaseProject*,
+                                        TStatusResult, bool& DoCancel) {
+  if (FCancel)
+    DoCancel = true;
+}
+
+// ---- TTabManager ----
+
+TTabManager::TTabManager(TControlUnit& Control, TMainThreadQueue& Queue,
+                         TManagePreferences& Preferences, TProjectList* ProjectList)
+    : FControl(Control), FQueue(Queue), FPreferences(Preferences), FProjectList(ProjectList) {
+  // The first tab is the project manager's; it never closes.
+  auto manager = std::make_unique<TTabItem>();
+  manager->TabType = TTabType::ttProjectMgr;
+  manager->TabCaption = "Projects";
+  manager->TabID = 0;
+  FTabs.push_back(std::move(manager));
+}
+
+TTabManager::~TTabManager() {
+  while (FTabs.size() > 1)
+    CloseTabItem(FTabs.back().get(), /*DoWait=*/false);
+  CleanUpCmdLineItems();
+}
+
+std::vector<TTabItem*> TTabManager::Tabs() const {
+  std::vector<TTabItem*> tabs;
+  for (const auto& tab : FTabs)
+    tabs.push_back(tab.get());
+  return tabs;
+}
+
+TTabItem* TTabManager::FindTab(int TabID) const {
+  for (const auto& tab : FTabs)
+    if (tab->TabID == TabID)
+      return tab.get();
+  return nullptr;
+}
+
+static TTabType RunTabType(TProjectType Type) {
+  switch (Type) {
+  case TProjectType::ptSchemaView: return TTabType::ttSchemaView;
+  case TProjectType::ptDataCompare: return TTabType::ttDataCompare;
+  default: return TTabType::ttSchemaCompare;
+  }
+}
+
+TTabItem* TTabManager::GeneralTabCreation(TTabType Type, const std::string& Caption,
+                                          TProjectListItem* Entry) {
+  auto tab = std::make_unique<TTabItem>();
+  tab->TabType = Type;
+  tab->TabCaption = Caption;
+  tab->TabID = FNextTabID++;
+  tab->PMItem = Entry;
+  FTabs.push_back(std::move(tab));
+  return FTabs.back().get();
+}
+
+TTabItem* TTabManager::RunProjectTab(TProjectListItem& Entry, bool) {
+  TTabItem* tab = GeneralTabCreation(RunTabType(Entry.ProjectType), Entry.ProjectName, &Entry);
+  auto form = std::make_unique<THeadlessRunForm>(*this, *tab);
+  THeadlessRunForm* run = form.get();
+  tab->Form = std::move(form);
+  Entry.Running = true;
+  if (OnRunState)
+    OnRunState(Entry.ProjectFilename, true);
+  run->Run(Entry.ProjectFilename, Entry.ProjectType);
+  return tab;
+}
+
+bool TTabManager::AnyRunning() const {
+  if (FCmdScriptRun)
+    return true;
+  for (const auto& tab : FTabs)
+    if (tab->OnCThreading || tab->OnC.OnCThreading || (tab->Form && tab->Form->ThreadRunning()))
+      return true;
+  return false;
+}
+
+void TTabManager::WaitWhileRunning() {
+  while (AnyRunning())
+    FQueue.WaitAndProcess(10);
+  // What the last results queued (a hand-off, the last progress) runs too.
+  FQueue.ProcessPending();
+  while (AnyRunning())
+    FQueue.WaitAndProcess(10);
+}
+
+void TTabManager::CloseTabItem(TTabItem* Tab, bool DoWait) {
+  const auto found = std::find_if(FTabs.begin(), FTabs.end(),
+                                  [Tab](const std::unique_ptr<TTabItem>& T) { return T.get() == Tab; });
+  if (found == FTabs.end() || Tab->TabType == TTabType::ttProjectMgr)
+    return;
+  Tab->Closing = true;
+  if (Tab->Form) {
+    if (!DoWait)
+      Tab->Form->CancelCmd();
+    while (Tab->Form->ThreadRunning() || Tab->OnCThreading || Tab->OnC.OnCThreading)
+      FQueue.WaitAndProcess(10);
+  }
+  if (Tab->PMItem) {
+    Tab->PMItem->Running = false;
+    if (OnRunState)
+      OnRunState(Tab->PMItem->ProjectFilename, false);
+  }
+  Tab->Closed = true;
+  std::unique_ptr<TTabItem> closing = std::move(*found);
+  FTabs.erase(found);
+  closing->Form.reset();
+}
+
+void TTabManager::TabFlow(TTabItem& Tab, TCUAction, TConnectSide, const std::string& Msg,
+                          TStatusResult, int64_t, int64_t) {
+  // The progress of a run reaches the log only at the most verbose level.
+  if (Tab.Form && Tab.Form->GetCurrentProject() && !Msg.empty())
+    WriteCmdLogLine(Tab.Form->GetCurrentProject(), "Progress: " + Msg, 3);
+}
+
+void TTabManager::RunFailed(const TBaseProject* Project, const std::string& Text) {
+  std::string line;
+  if (Project)
+    line = "Project \"" + Project->ProjectName() + "\" (" + Project->FullFileName() +
+           ") failed: " + Text;
+  else
+    line = Text;
+  if (OnError)
+    OnError(line);
+  WriteCmdLogLine(Project, line, 0);
+}
+
+void TTabManager::TabThreadDone(TTabItem& Tab, TCUAction, TConnectSide ConnectSide,
+                                void* Data, TBaseProject* AProject, TStatusResult AStatus,
+                                bool& DoCancel) {
+  if (Tab.PMItem)
+    Tab.PMItem->Running = false;
+  if (!FCurrentCmdLineData || !FCurrentCmdLineData->HasCmdLine)
+    return;
+  if (IsFailure(AStatus)) {
+    const std::string why = Data ? *static_cast<std::string*>(Data) : std::string("the run failed");
+    const std::string file = AProject ? AProject->FullFileName()
+                                      : (Tab.PMItem ? Tab.PMItem->ProjectFilename : std::string());
+    if (AProject) {
+      if (FCurrentCmdLineData->IsAutoLog)
+        RecordLogFile(*AProject);
+      RunFailed(AProject, why);
+    } else {
+      const std::string text = "Cannot process project file " + file + ": " + why;
+      FileError(fs::path(file).replace_extension(".log").string(), text);
+    }
+    UpdateCmdLineExitCode(kExitCannotProcess, file, false);
+    return;
+  }
+  if (AStatus != TStatusResult::srProjectDone || !AProject)
+    return;
+  const TOnCompletion* steps = AProject->OnCompletion();
+  if (FCurrentCmdLineData->IsAutoLog || (steps && steps->Active && steps->ActiveLog))
+    RecordLogFile(*AProject);
+  if (OnCompletionActive(*AProject) && !FControl.IgnoreOnCompletion) {
+    WriteCmdLogLine(AProject, "On Completion starting with " + std::to_string(steps->Count()) +
+                                  " step(s)",
+                    2);
+    Tab.OnCThreading = true;
+    PostPassThrough(Tab, TCUAction::taRunWithCompletion, ConnectSide, Data, AProject, AStatus,
+                    DoCancel);
+    return;
+  }
+  WriteCmdLogLine(AProject, "Compare completed for project \"" + AProject->ProjectName() + "\"", 2);
+  if (FCurrentCmdLineData->IsAutoRun) {
+    FCmdScriptRun = true;
+    WriteCmdLogLine(AProject, "Starting deployment script execution", 2);
+    if (FCurrentCmdLineData->IsAutoLog && FCurrentCmdLineData->CmdLogLevel > 0)
+      AppendLine(TrimmedText(AProject->LogFileName()),
+                 "Starting Deployment Script execution at " + CmdLogTimeStamp());
+    PostPassThrough(Tab, TCUAction::taMakeScriptAndRun, ConnectSide, Data, AProject, AStatus,
+                    DoCancel);
+  }
+  UpdateCmdLineCompareExitCode(AProject);
+}
+
+void TTabManager::PostPassThrough(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide,
+                                  void* Data, TBaseProject* AProject, TStatusResult AStatus,
+                                  bool DoCancel) {
+  TOnCPassThru pass;
+  pass.AID = Tab.TabID;
+  pass.ATabItem = &Tab;
+  pass.Action = Action;
+  pass.ConnectSide = ConnectSide;
+  pass.Data = Data;
+  pass.AProject = AProject;
+  pass.AStatus = AStatus;
+  pass.DoCancel = DoCancel;
+  // The tab stays open while the hand-off is due: OnCThreading or the deployment flag keep
+  // the runner waiting.
+  FQueue.Post([this, pass] {
+    if (pass.Action == TCUAction::taMakeScriptAndRun)
+      StartDeployment(pass.ATabItem, pass.AProject);
+    else
+      OnCompletionService().Run(pass, *this);
+  });
+}
+
+void TTabManager::StartDeployment(TTabItem* Tab, TBaseProject* Project) {
+  if (Tab)
+    Tab->OnCThreading = true;
+  FControl.ReplayCmd(Tab ? Tab->TabID : -1, TCUAction::taMakeScriptAndRun, Project,
+                     TConnectSide::csiBoth,
+                     [this](int AID, TCUAction Action, TConnectSide Side, void* Data,
+                            const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
+                       CmdLineThreadDone(AID, Action, Side, Data, AProject, AStatus, DoCancel);
+                     },
+                     nullptr);
+}
+
+void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, void* Data,
+                                    const TBaseProject* AProject, TStatusResult AStatus, bool&) {
+  TTabItem* tab = AID >= 0 ? FindTab(AID) : nullptr;
+  if (FCurrentCmdLineData && AProject && Action == TCUAction::taMakeScriptAndRun) {
+    if (IsFailure(AStatus)) {
+      // A deployment that could not run counts as a failure, never as "0 errors".
+      const std::string why = Data ? *static_cast<std::string*>(Data) : std::string("failed");
+      RunFailed(AProject, "Deployment script: " + why);
+      UpdateCmdLineExitCode(kExitCannotProcess, AProject->FullFileName(), false);
+    } else {
+      const TCmdErrors errors = AProject->ScriptErrors();
+      const int32_t count = errors.FScriptErrorCount;
+      if (count == 0)
+        UpdateCmdLineExitCode(0, AProject->FullFileName(), true);
+      else
+        UpdateCmdLineExitCode(count, AProject->FullFileName(), false);
+      if (tab && tab->PMItem) {
+        tab->PMItem->RunStyle = TRunStyle::rsNormal;
+        tab->PMItem->Running = tab->PMItem->GeneratingScript = tab->PMItem->Scripting =
+            tab->PMItem->DataScripting = false;
+        tab->PMItem->ItemStatus = TItemStatus::psNone;
+      }
+      if (FCurrentCmdLineData->IsAutoLog) {
+        const std::string log = TrimmedText(AProject->LogFileName());
+        RecordLogFile(log);
+        std::string summary = "Completed Deployment Script at " + CmdLogTimeStamp() + "\n";
+        if (count > 0) {
+          summary += fmt::format("{} Error{} occurred during deployment\n", count, count > 1 ? "s" : "");
+          summary += "Last error recorded was:\n" + errors.FLastMsg + "\n";
+        } else {
+          summary += "No Errors occurred during deployment\n";
+        }
+        if (!log.empty())
+          AppendLine(log, summary);
+        WriteCmdLogLine(AProject, "Deployment script completed with " + std::to_string(count) +
+                                      " error(s)",
+                        2);
+      }
+    }
+    FCurrentCmdLineData->ThreadRunnig = false;
+  }
+  if (tab)
+    tab->OnCThreading = false;
+  FCmdScriptRun = false;
+}
+
+void TTabManager::OnCompletionUnavailable(const TOnCPassThru& PassThru, const std::string& Why) {
+  if (PassThru.AProject) {
+    RunFailed(PassThru.AProject, Why);
+    UpdateCmdLineExitCode(kExitCannotProcess, PassThru.AProject->FullFileName(), false);
+  }
+  if (PassThru.ATabItem)
+    PassThru.ATabItem->OnCThreading = false;
+}
+
+// ---- The command line ----
+
+void TTabManager::UpdateCmdLineExitCode(int32_t AValue, const std::string& AProjectFile,
+                                        bool AllowSoftReset) {
+  if (!FCurrentCmdLineData)
+    return;
+  std::lock_guard guard(FLogLock);
+  FCurrentCmdLineData->MergeExitCode(AValue, AProjectFile, AllowSoftReset);
+}
+
+void TTabManager::UpdateCmdLineCompareExitCode(const TBaseProject* AProject) {
+  if (!FCurrentCmdLineData || !AProject)
+    return;
+  int32_t code = kExitNoDifferences;
+  if (AProject->ProjectType() == TProjectType::ptSchemaView && !OnCompletionActive(*AProject)) {
+    code = kExitNothingCompared;
+  } else if (const auto* compare = dynamic_cast<const TSchemaCompareProject*>(AProject);
+             compare && dynamic_cast<const TCompareResults*>(compare->CompareResults())) {
+    code = static_cast<const TCompareResults*>(compare->CompareResults())->HasDifference()
+               ? kExitDifferencesFound
+               : kExitNoDifferences;
+  } else {
+    const TResultTotals totals = AProject->GetCompareTotals();
+    code = totals.FInSource + totals.FDifferent + totals.FInTarget <= 0 ? kExitNoDifferences
+                                                                          : kExitDifferencesFound;
+  }
+  UpdateCmdLineExitCode(code, AProject->FullFileName(), false);
+}
+
+void TTabManager::RecordLogFile(const std::string& ALogName) {
+  const std::string name = TrimmedText(ALogName);
+  std::lock_guard guard(FLogLock);
+  if (name.empty() || std::find(FLogFiles.begin(), FLogFiles.end(), name) != FLogFiles.end())
+    return;
+  FLogFiles.push_back(name);
+}
+
+void TTabManager::RecordLogFile(const TBaseProject& AProject) { RecordLogFile(AProject.LogFileName()); }
+
+std::vector<std::string> TTabManager::LogFiles() const {
+  std::lock_guard guard(FLogLock);
+  return FLogFiles;
+}
+
+void TTabManager::AppendLine(const std::string& LogFile, const std::string& Line) {
+  if (LogFile.empty())
+    return;
+  std::lock_guard guard(FLogLock);
+  std::error_code ec;
+  fs::create_directories(fs::path(LogFile).parent_path(), ec);
+  // A log that cannot be opened gets no line; the run goes on.
+  std::ofstream out(LogFile, std::ios::app);
+  if (out)
+    out << Line << '\n';
+}
+
+void TTabManager::WriteCmdLogLine(const TBaseProject* AProject, const std::string& AText,
+                                  int ALevel) {
+  if (!FCurrentCmdLineData || !FCurrentCmdLineData->IsAutoLog ||
+      FCurrentCmdLineData->CmdLogLevel < ALevel || !AProject)
+    return;
+  const std::string log = TrimmedText(AProject->LogFileName());
+  if (log.empty())
+    return;
+  AppendLine(log, CmdLogTimeStamp() + " CLI " + AText);
+}
+
+void TTabManager::FileError(const std::string& LogFile, const std::string& Text) {
+  if (OnError)
+    OnError(Text);
+  if (!FCurrentCmdLineData || !FCurrentCmdLineData->IsAutoLog)
+    return;
+  RecordLogFile(LogFile);
+  AppendLine(LogFile, Text);
+}
+
+void TTabManager::WriteExitStatus() {
+  if (!FCurrentCmdLineData || !FCurrentCmdLineData->IsAutoLog)
+    return;
+  const std::string line =
+      CmdLogTimeStamp() + " CLI " + ExitStatusLogText(FCurrentCmdLineData->ExitErrorCode);
+  for (const std::string& log : LogFiles())
+    AppendLine(log, line);
+}
+
+void TTabManager::ApplyCmdLineOverrides(TProjectListItem* Entry) {
+  if (!Entry || !FCurrentCmdLineData)
+    return;
+  Entry->ClearConnectionOverrides();
+  if (!FCurrentCmdLineData->IsTmpProject)
+    return;
+  const TCmdLineData& d = *FCurrentCmdLineData;
+  Entry->OverrideSrcServer = d.SrcServer;
+  Entry->OverrideTgtServer = d.TgtServer;
+  Entry->OverrideSrcUser = d.SrcUser;
+  Entry->OverrideTgtUser = d.TgtUser;
+  Entry->OverrideSrcDB = d.SrcDB;
+  Entry->OverrideTgtDB = d.TgtDB;
+  Entry->OverrideSrcPassword = d.SrcPass;
+  Entry->OverrideTgtPassword = d.TgtPass;
+  if (!Entry->IsTemporary && Entry->HasConnectionOverrides() &&
+      std::find(FOverrideItems.begin(), FOverrideItems.end(), Entry) == FOverrideItems.end())
+    FOverrideItems.push_back(Entry);
+}
+
+void TTabManager::CleanUpCmdLineItems() {
+  for (TProjectListItem* entry : FOverrideItems)
+    entry->ClearConnectionOverrides();
+  FOverrideItems.clear();
+  if (FProjectList)
+    for (TProjectListItem* entry : FTemporaryItems)
+      for (int i = 0; i < FProjectList->Count(); ++i)
+        if (FProjectList->GetItem(i) == entry) {
+          FProjectList->RemoveEntry(i);
+          break;
+        }
+  FTemporaryItems.clear();
+}
+
+void TTabManager::RunOrStart(TProjectListItem& Entry, bool AsGroup) {
+  if (FCurrentCmdLineData && FCurrentCmdLineData->IsAutoLog)
+    Entry.DoDefaultLog = true;
+  if (Entry.IsTemporary &&
+      std::find(FTemporaryItems.begin(), FTemporaryItems.end(), &Entry) == FTemporaryItems.end())
+    FTemporaryItems.push_back(&Entry);
+  TTabItem* tab = RunProjectTab(Entry, true);
+  if (AsGroup)
+    return;
+  WaitWhileRunning();
+  CloseTabItem(tab, /*DoWait=*/true);
+  FQueue.ProcessPending();
+}
+
+void TTabManager::RunNamedProject(const std::string& Name, bool AsGroup) {
+  TProjectListItem* entry = FProjectList ? FProjectList->FindByName(Name) : nullptr;
+  if (!entry) {
+    RunProjectFile(Name, AsGroup);
+    return;
+  }
+  ApplyCmdLineOverrides(entry);
+  RunOrStart(*entry, AsGroup);
+}
+
+void TTabManager::RunProjectFile(const std::string& Name, bool AsGroup) {
+  fs::path path = TrimmedText(Name);
+  if (!path.has_extension())
+    path += kProjectFileExt;
+  if (!path.has_parent_path())
+    path = fs::path(FPreferences.Preferences()->LarchFolders()->ProjectFolder) / path;
+  const std::string file = path.string();
+  std::error_code ec;
+  if (fs::exists(path, ec)) {
+    TProjectListItem* entry = nullptr;
+    std::string error;
+    const bool made = FProjectList && FProjectList->ImportV6Project(file, entry, error, false);
+    if (made && entry) {
+      ApplyCmdLineOverrides(entry);
+      RunOrStart(*entry, AsGroup);
+    } else if (entry) {
+      ApplyCmdLineOverrides(entry);
+      RunOrStart(*entry, AsGroup);
+    } else {
+      UpdateCmdLineExitCode(kExitCannotProcess, file, false);
+      FileError(fs::path(path).replace_extension(".log").string(),
+                "Cannot process project file " + file + (error.empty() ? "" : ": " + error));
+    }
+    return;
+  }
+  const std::string stem = path.stem().string();
+  TProjectListItem* entry = stem.empty() || !FProjectList ? nullptr : FProjectList->FindByName(stem);
+  if (!entry) {
+    UpdateCmdLineExitCode(kExitFileNotFound, file, false);
+    FileError(fs::path(path).replace_extension(".log").string(), "Cannot find project file " + file);
+    return;
+  }
+  ApplyCmdLineOverrides(entry);
+  RunOrStart(*entry, AsGroup);
+}
+
+void TTabManager::WaitForGroup() {
+  WaitWhileRunning();
+  std::vector<TTabItem*> open;
+  for (size_t i = 1; i < FTabs.size(); ++i)
+    if (!FTabs[i]->Closing && !FTabs[i]->Closed)
+      open.push_back(FTabs[i].get());
+  for (TTabItem* tab : open)
+    CloseTabItem(tab, /*DoWait=*/true);
+}
+
+bool TTabManager::HandleCmdLine(TCmdLineData* CmdLineData) {
+  if (!CmdLineData || !CmdLineData->HasCmdLine) {
+    CleanUpCmdLineItems();
+    return true;
+  }
+  FCurrentCmdLineData = CmdLineData;
+  // The passwords given for the run are used as typed ones: for that side's connection of any
+  // kind, without being stored.
+  FControl.TempPassword.Src = CmdLineData->SrcPass;
+  FControl.TempPassword.IsSrcSet = !CmdLineData->SrcPass.empty();
+  FControl.TempPassword.Tgt = CmdLineData->TgtPass;
+  FControl.TempPassword.IsTgtSet = !CmdLineData->TgtPass.empty();
+  if (!CmdLineData->ProjectList.empty()) {
+    if (CmdLineData->ProjectListIsGroup) {
+      for (const std::string& name : CmdLineData->ProjectList)
+        RunNamedProject(name, /*AsGroup=*/true);
+      WaitForGroup();
+      CleanUpCmdLineItems();
+    } else {
+      for (const std::string& name : CmdLineData->ProjectList) {
+        RunNamedProject(name, /*AsGroup=*/false);
+        CleanUpCmdLineItems();
+      }
+    }
+  }
+  for (const std::string& name : CmdLineData->FileList) {
+    RunProjectFile(name, /*AsGroup=*/false);
+    CleanUpCmdLineItems();
+  }
+  WriteExitStatus();
+  CmdLineData->HasCmdLine = false;
+  CleanUpCmdLineItems();
+  return true;
+}
+
+} // namespace orv

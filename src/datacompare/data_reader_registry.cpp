@@ -1,0 +1,45 @@
+#include "datacompare/data_reader_registry.h"
+
+#include "datacompare/data_reader.h"
+
+#include <map>
+#include <mutex>
+
+namespace orv {
+
+namespace {
+
+std::mutex& RegistryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::map<TLoadType, TDataReaderFactory>& Registry() {
+  static std::map<TLoadType, TDataReaderFactory> factories;
+  return factories;
+}
+
+} // namespace
+
+void RegisterDataReaderFactory(TLoadType LoadType, TDataReaderFactory Factory) {
+  std::lock_guard guard(RegistryLock());
+  if (Factory)
+    Registry()[LoadType] = std::move(Factory);
+  else
+    Registry().erase(LoadType);
+}
+
+std::unique_ptr<TBaseDataReader> CreateDataReader(TLoadType LoadType, TBaseConnection& Connection,
+                                                  TManagePreferences* Preferences) {
+  TDataReaderFactory factory;
+  {
+    std::lock_guard guard(RegistryLock());
+    const auto found = Registry().find(LoadType);
+    if (found == Registry().end())
+      return nullptr;
+    factory = found->second;
+  }
+  return factory(Connection, Preferences);
+}
+
+} // namespace orv

@@ -1,0 +1,464 @@
+#include "datacompare/data_script_engine.h"
+
+#include "datacompare/data_script_literals.h"
+
+#include "core/alert_list.h"
+#include "core/preferences.h"
+#include "core/text_compare.h"
+#include "core/text_encoding.h"
+#include "model/base_schema.h"
+#include "model/foreign_key.h"
+#include "model/table.h"
+#include "project/base_project.h"
+#include "project/data_compare_project.h"
+#include "project/data_option_families.h"
+#include "project/dc_result.h"
+#include "project/dc_tables.h"
+#include "project/options.h"
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
+#include <ctime>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+TData_MakeScriptEngine::TData_MakeScriptEngine(TPreferences* SysSettings) : TMakeScriptEngine(SysSettings) {
+  CreateAlerts();
+}
+
+TData_MakeScriptEngine::~TData_MakeScriptEngine() { CloseStream(/*Keep=*/false); }
+
+void TData_MakeScriptEngine::SetProject(TBaseProject* Value) {
+  TMakeScriptEngine::SetProject(Value);
+  FDataProject = dynamic_cast<TDataCompareProject*>(Value);
+  if (!FDataProject)
+    return;
+  if (!DData)
+    DData = std::make_unique<TDC_Data>();
+  DData->BoolAsStr = false;
+  DData->ForcePrecisionReduct = true;
+  DData->ServerMode = FServerMode;
+}
+
+const TBaseDataScriptOptions* TData_MakeScriptEngine::DataScriptOptions() const {
+  return FDataProject && FDataProject->Options() ? FDataProject->Options()->GetDataScriptOptions() : nullptr;
+}
+bool TData_MakeScriptEngine::AddCommentsOption() const {
+  const auto* options = DataScriptOptions();
+  return !options || options->AddComments;
+}
+bool TData_MakeScriptEngine::AddHeaderCommentsOption() const {
+  const auto* options = DataScriptOptions();
+  return !options || options->AddHeaderComments;
+}
+bool TData_MakeScriptEngine::AddTransactionsOption() const {
+  const auto* options = DataScriptOptions();
+  return options && options->AddTransactions_toScript;
+}
+bool TData_MakeScriptEngine::KeepCrLfOption() const {
+  const auto* options = DataScriptOptions();
+  return options && options->Keep_CR_or_LF;
+}
+
+TDCTable* TData_MakeScriptEngine::MappedTable(const TDC_Result& DR) const {
+  if (!FDataProject || DR.MappedTableIndex < 0 || DR.MappedTableIndex >= FDataProject->MappedTables().Count())
+    return nullptr;
+  return FDataProject->MappedTables().Items(DR.MappedTableIndex);
+}
+
+void TData_MakeScriptEngine::AddNote(const std::string& Text, bool Warning) {
+  if (!FDataProject)
+    return;
+  if (Warning)
+    FDataProject->Notes().AddObject(Text, reinterpret_cast<TObject*>(1));
+  else
+    FDataProject->Notes().Add(Text);
+}
+
+void TData_MakeScriptEngine::AddAlertLine(const std::string& Text, TErrorState Level) {
+  if (!Alerts())
+    CreateAlerts();
+  Alerts()->AddAlert(Level, "Data script", Text, -1, "", false);
+}
+
+std::string TData_MakeScriptEngine::TargetServer() const {
+  return FDataProject && FDataProject->TargetDataSchema() ? FDataProject->TargetDataSchema()->ServerName : "";
+}
+std::string TData_MakeScriptEngine::TargetDatabase() const {
+  return FDataProject && FDataProject->TargetDataSchema() ? FDataProject->TargetDataSchema()->DatabaseName : "";
+}
+
+std::string TData_MakeScriptEngine::PendingText() {
+  std::string text;
+  for (int k = 0; k < Script().Count(); ++k) {
+    if (k > 0)
+      text += "\r\n";
+    text += Script()[k];
+  }
+  return text;
+}
+
+// ---- The script file ----
+
+bool TData_MakeScriptEngine::CreateScriptStream() {
+  if (FStream.is_open())
+    return true;
+  try {
+    if (FScriptFileName.empty()) {
+      const TLarchFolders* folders = SystemSettings() ? SystemSettings()->LarchFolders() : nullptr;
+      const std::string folder = folders ? SystemSettings()->Validate(folders->ScriptFolder) : std::string();
+      if (folder.empty() || !FDataProject || !FDataProject->TargetDataSchema())
+        return false;
+      const std::string base = MakeValidFileName(FDataProject->TargetDataSchema()->DatabaseName, false, false);
+      fs::path candidate = fs::path(folder) / (base + ".sql");
+      for (int number = 2; fs::exists(candidate); ++number)
+        candidate = fs::path(folder) / fmt::format("{}_{}.sql", base, number);
+      FScriptFileName = candidate.string();
+    }
+    // The script is written under a temporary name and renamed only when it is complete, so
+    // that no half-script can be run.
+    FPartialFileName = FScriptFileName + ".partial";
+    FStream.open(FPartialFileName, std::ios::binary | std::ios::trunc);
+    FCurStreamSize = 0;
+    FWriteFailed = !FStream.is_open();
+    return FStream.is_open();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TData_MakeScriptEngine::WriteAndClearScript() {
+  std::string text;
+  for (int k = 0; k < Script().Count(); ++k) {
+    text += Script()[k];
+    text += "\r\n";
+  }
+  Script().Clear();
+  if (text.empty() || !FStream.is_open())
+    return true;
+  if (FCurStreamSize == 0)
+    FStream.write("\xFF\xFE", 2);
+  const std::string wide = Utf8ToUtf16Bytes(text);
+  FStream.write(wide.data(), static_cast<std::streamsize>(wide.size()));
+  FCurStreamSize += static_cast<int64_t>(wide.size());
+  if (!FStream)
+    FWriteFailed = true;
+  return !FWriteFailed;
+}
+
+void TData_MakeScriptEngine::CloseStream(bool Keep) {
+  if (!FStream.is_open())
+    return;
+  FStream.close();
+  std::error_code error;
+  if (Keep && !FWriteFailed) {
+    fs::rename(FPartialFileName, FScriptFileName, error);
+    if (!error)
+      return;
+    AddAlertLine(fmt::format("The data script {} cannot be written: {}", FScriptFileName, error.message()),
+                 TErrorState::esFatal);
+  }
+  fs::remove(FPartialFileName, error);
+}
+
+// ---- Header and footer ----
+
+std::string TData_MakeScriptEngine::ReplaceHeaderTokens(const std::string& Text) const {
+  auto replace = [](std::string In, const std::string& Token, const std::string& By) {
+    const std::string lower_token = LowerCaseAscii(Token);
+    for (size_t at = LowerCaseAscii(In).find(lower_token); at != std::string::npos;
+         at = LowerCaseAscii(In).find(lower_token, at + By.size()))
+      In.replace(at, Token.size(), By);
+    return In;
+  };
+  std::string out = replace(Text, "%ApplyServer%", TargetServer());
+  out = replace(out, "%ApplyDatabase%", TargetDatabase());
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return replace(out, "%TimeStamp%", fmt::format("{:%Y-%m-%d %H:%M:%S}", local));
+}
+
+void TData_MakeScriptEngine::DescribeScriptHeader() {
+  const auto* options = DataScriptOptions();
+  if (!AddHeaderCommentsOption() || !options || options->Comments.empty())
+    return;
+  TStringList lines;
+  lines.SetText(options->Comments);
+  for (int k = 0; k < lines.Count(); ++k)
+    Script().Add("-- " + ReplaceHeaderTokens(lines[k]));
+}
+
+void TData_MakeScriptEngine::DescribeScriptFooter() {
+  const auto* options = DataScriptOptions();
+  if (options && options->PostScript.find_first_not_of(" \t\r\n") != std::string::npos)
+    Script().Add(options->PostScript);
+}
+
+std::string TData_MakeScriptEngine::DescribeExec(const std::string& Text) {
+  return fmt::format("EXEC(N'{}'){}", DCScript::DoubleChar(Text, '\''), FLineTerm);
+}
+
+void TData_MakeScriptEngine::DescribeBlockEnd(int64_t, int64_t) { DescribeBlockReset(); }
+
+// ---- Holding ----
+
+void TData_MakeScriptEngine::HoldForeignKeys(const TDC_Result& DR) {
+  AddAlertLine(fmt::format("The foreign keys of {} are not disabled: the {} script manager cannot write them yet. "
+                           "The rows are scripted with the keys in place, children's deletes first and parents' "
+                           "inserts first.",
+                           DR.DisplayTarget(), DialectName()),
+               TErrorState::esWarning);
+}
+
+void TData_MakeScriptEngine::HoldTriggers(const TDC_Result& DR) {
+  AddAlertLine(fmt::format("The triggers of {} are not disabled: the {} script manager cannot write them yet; they "
+                           "run while the rows change.",
+                           DR.DisplayTarget(), DialectName()),
+               TErrorState::esWarning);
+}
+
+void TData_MakeScriptEngine::HoldIndexes(const TDC_Result& DR) {
+  AddAlertLine(fmt::format("The indexes of {} are not dropped: the {} script manager cannot write them yet.",
+                           DR.DisplayTarget(), DialectName()),
+               TErrorState::esWarning);
+}
+
+TBaseObject* TData_MakeScriptEngine::LocateTgtObject(const TDCTable& Table) const {
+  const TBaseSchema* schema = FDataProject ? FDataProject->TargetDataSchema() : nullptr;
+  if (!schema)
+    return nullptr;
+  auto matches = [&](const TBaseObject& Object) {
+    return SameText(Object.GetName(), Table.TgtTable) && (!MatchesOwner() || SameText(Object.GetOwner(), Table.TgtOwner));
+  };
+  for (int k = 0; k < schema->Tables().Count(); ++k)
+    if (auto* object = static_cast<TBaseObject*>(schema->Tables().Get(k)); matches(*object))
+      return object;
+  if (const TBaseList* views = schema->GetViews())
+    for (int k = 0; k < views->Count(); ++k)
+      if (auto* object = static_cast<TBaseObject*>(views->Get(k)); matches(*object))
+        return object;
+  return nullptr;
+}
+
+// ---- Listing and ordering ----
+
+void TData_MakeScriptEngine::BuildScriptTableList() {
+  FActiveResults.clear();
+  TBaseList* results = FDataProject->DataCompareResults();
+  std::vector<TDC_Result*> listed;
+  for (int k = 0; k < results->Count(); ++k) {
+    auto* result = static_cast<TDC_Result*>(results->Get(k));
+    if (result->InSrcTotal <= 0 && result->DiffSelTotal <= 0 && result->InTgtTotal <= 0)
+      continue;
+    if (!result->Completed) {
+      // A table whose comparison failed or stopped has no trustworthy rows.
+      AddAlertLine(fmt::format("{} was not compared to its end; none of its rows are scripted", result->DisplayTarget()),
+                   TErrorState::esBad);
+      continue;
+    }
+    listed.push_back(result);
+  }
+  // Parents before children: a table referenced by another listed table's foreign key goes first.
+  auto parents_of = [&](TDC_Result* Child) {
+    std::vector<TDC_Result*> parents;
+    const TDCTable* table = MappedTable(*Child);
+    auto* object = table ? dynamic_cast<TBaseTable*>(LocateTgtObject(*table)) : nullptr;
+    if (!object)
+      return parents;
+    for (int f = 0; f < object->ForeignKeys().Count(); ++f) {
+      const auto* key = static_cast<const TForeignKey*>(object->ForeignKeys().Get(f));
+      for (TDC_Result* other : listed)
+        if (other != Child && SameText(other->TgtName, key->RefTableName) &&
+            (key->RefTableOwner.empty() || SameText(other->TgtOwner, key->RefTableOwner)))
+          parents.push_back(other);
+    }
+    return parents;
+  };
+  std::set<TDC_Result*> placed;
+  std::set<TDC_Result*> visiting;
+  std::function<void(TDC_Result*)> place = [&](TDC_Result* Result) {
+    if (placed.count(Result) || visiting.count(Result))
+      return; // a cycle keeps the listed order
+    visiting.insert(Result);
+    for (TDC_Result* parent : parents_of(Result))
+      place(parent);
+    visiting.erase(Result);
+    placed.insert(Result);
+    FActiveResults.push_back(Result);
+  };
+  for (TDC_Result* result : listed)
+    place(result);
+}
+
+void TData_MakeScriptEngine::AppendPreScripts() {
+  for (TStringList* list : {&FTranPreScript, &PreScript()}) {
+    for (int k = 0; k < list->Count(); ++k)
+      Script().Add((*list)[k]);
+    list->Clear();
+  }
+}
+
+// ---- The run ----
+
+void TData_MakeScriptEngine::GenerateScript() {
+  TMakeScriptEngine::GenerateScript();
+  if (!Alerts())
+    CreateAlerts();
+  if (!FDataProject || !FDataProject->DataCompareResults() || FDataProject->DataCompareResults()->Count() == 0) {
+    Script().Clear();
+    Script().Add("-- Nothing to script, compare results are empty");
+    return;
+  }
+  if (!CreateScriptStream()) {
+    const std::string why = "-- Cannot generate the script file " + FScriptFileName;
+    Script().Clear();
+    Script().Add(why);
+    AddAlertLine(why.substr(3), TErrorState::esFatal);
+    return;
+  }
+  bool complete = false;
+  std::string failure;
+  try {
+    DescribeScriptHeader();
+    if (!WriteAndClearScript())
+      throw std::runtime_error("the script file cannot be written");
+    BuildScriptTableList();
+    FDataProject->Notes().Clear();
+    const int total = static_cast<int>(FActiveResults.size());
+    SendProcessMsg("Starting to build the script", 0, total);
+    DescribeScriptStart();
+    WriteAndClearScript();
+    for (TDC_Result* result : FActiveResults) {
+      if (result->Options.Contains(TDC_ScriptOption::dcsoNoFK))
+        HoldForeignKeys(*result);
+      if (result->Options.Contains(TDC_ScriptOption::dcsoNoTrigger))
+        HoldTriggers(*result);
+      if (result->Options.Contains(TDC_ScriptOption::dcsoNoIndexCon))
+        HoldIndexes(*result);
+    }
+    WriteAndClearScript();
+    // Deletes run children before parents, updates and inserts parents before children, so that
+    // foreign keys left in place hold at every statement.
+    bool going = !Cancelled();
+    for (int k = total - 1; going && k >= 0; --k)
+      going = ScriptAction(*FActiveResults[static_cast<size_t>(k)], TAction::taDelete);
+    for (int k = 0; going && k < total; ++k)
+      going = ScriptAction(*FActiveResults[static_cast<size_t>(k)], TAction::taUpdate);
+    for (int k = 0; going && k < total; ++k)
+      going = ScriptAction(*FActiveResults[static_cast<size_t>(k)], TAction::taInsert);
+    if (going && !Cancelled()) {
+      SendProcessMsg("Finishing overall scripting", total, total);
+      for (TDC_Result* result : FActiveResults) {
+        if (result->Options.Contains(TDC_ScriptOption::dcsoNoIndexCon))
+          RestoreIndexes(*result);
+        if (result->Options.Contains(TDC_ScriptOption::dcsoNoFK))
+          RestoreForeignKeys(*result);
+        if (result->Options.Contains(TDC_ScriptOption::dcsoNoTrigger))
+          RestoreTriggers(*result);
+      }
+      DescribeScriptEnd();
+      DescribeScriptFooter();
+      WriteAndClearScript();
+      SendProcessMsg("Scripting complete", total, total);
+      MergeAlertsToNotes(FDataProject->Notes());
+      complete = !Cancelled() && !FWriteFailed;
+    }
+    if (FWriteFailed)
+      failure = "the script file " + FScriptFileName + " cannot be written";
+  } catch (const std::exception& error) {
+    failure = error.what();
+    Script().Clear();
+    Script().Add("-- Generating script process failed due to " + failure);
+  }
+  CloseStream(complete);
+  if (complete)
+    return;
+  const std::string why = Cancelled() ? "the generation was cancelled"
+                          : failure.empty() ? "the generation did not finish"
+                                            : "the generation failed: " + failure;
+  AddAlertLine(fmt::format("No data script was written ({}); the incomplete file was deleted.", why),
+               TErrorState::esFatal);
+  ErrorMsg = why;
+}
+
+bool TData_MakeScriptEngine::ScriptAction(TDC_Result& DR, TAction Action) {
+  const int64_t total = Action == TAction::taDelete   ? DR.InTgtTotal
+                        : Action == TAction::taUpdate ? DR.DiffSelTotal
+                                                      : DR.InSrcTotal;
+  if (total <= 0)
+    return true;
+  if (Cancelled())
+    return false;
+  static const char* const kWords[] = {"deletes", "updates", "inserts"};
+  SendProcessMsg(fmt::format("Scripting {} for {} ", kWords[static_cast<int>(Action)], DR.DisplayTarget()), 0, 1);
+  DescribeBeginTrans();
+  CloseOptionScript = true;
+  DescribeTableOptionsOn(DR);
+  AppendPreScripts();
+  switch (Action) {
+  case TAction::taDelete: DescribeDeleteStart(DR); break;
+  case TAction::taUpdate: DescribeUpdateStart(DR); break;
+  case TAction::taInsert: DescribeInsertStart(DR); break;
+  }
+  const bool done = RowLoop(DR, Action);
+  if (CloseOptionScript) {
+    // A loop that could not read its rows still closes its table action.
+    int64_t rows = 0;
+    AfterRowScript(rows, DR, /*Final=*/true);
+  }
+  return done && !Cancelled();
+}
+
+bool TData_MakeScriptEngine::AfterRowScript(int64_t& RowsInBlock, const TDC_Result& DR, bool Final) {
+  bool closed = false;
+  if (!Final && RowsInBlock != 0) {
+    FInProcScriptSz += static_cast<int64_t>(PendingText().size());
+    if (FInProcScriptSz <= 65536) {
+      WriteAndClearScript();
+      return false;
+    }
+  }
+  if (!Final) {
+    DescribeBlockEnd(RowsInBlock, FInProcScriptSz);
+    DescribeBlockReset();
+    closed = true;
+  } else {
+    if (RowsInBlock != 0) {
+      DescribeBlockEnd(0, FInProcScriptSz);
+      DescribeBlockReset();
+      closed = true;
+    }
+    if (CloseOptionScript) {
+      DescribeTableOptionsOff(DR);
+      for (TStringList* list : {&PostScript(), &FTranPostScript}) {
+        for (int k = 0; k < list->Count(); ++k)
+          Script().Add((*list)[k]);
+        list->Clear();
+      }
+      CloseOptionScript = false;
+      DescribeEndTrans(DR);
+    }
+  }
+  FInProcScriptSz = static_cast<int64_t>(PendingText().size());
+  RowsInBlock = 0;
+  WriteAndClearScript();
+  return closed;
+}
+
+const TFieldLayout& TData_MakeScriptEngine::LayoutOf(const TDCTable& Table) {
+  if (FLayoutTable != &Table) {
+    FLayout = MakeFieldLayout(Table);
+    FLayoutTable = &Table;
+  }
+  return FLayout;
+}
+
+} // namespace orv

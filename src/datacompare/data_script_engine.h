@@ -1,0 +1,173 @@
+#pragma once
+// TData_MakeScriptEngine: turns the selected rows of a data comparison into a data
+// synchronisation script file (UTF-16LE with a byte-order mark, CR LF): a header, per table and
+// outcome one table action of DELETE, UPDATE or INSERT statements in blocks, and a footer. The
+// dialect engines supply every SQL text through the virtual operations. The file is written a
+// block at a time; a failed or cancelled run deletes it and says why in the alerts.
+
+#include "datacompare/dc_engine.h"
+#include "datacompare/result_reader.h"
+#include "datacompare/value_text.h"
+
+#include "script/make_script_engine.h"
+
+#include "core/string_list.h"
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class TBaseObject;
+class TBaseDataScriptOptions;
+class TDCColumn;
+class TDCTable;
+class TDC_Result;
+class TDataCompareProject;
+
+/// The marker line a statement head may hold; it is replaced by GetValueAssignments.
+inline constexpr const char* kValuesMarker = "-- <$LARCH$ insert values>";
+
+class TData_MakeScriptEngine : public TMakeScriptEngine {
+public:
+  explicit TData_MakeScriptEngine(TPreferences* SysSettings);
+  ~TData_MakeScriptEngine() override;
+
+  void SetProject(TBaseProject* Value) override;
+  void GenerateScript() override;
+  std::string ScriptFileName() const override { return FScriptFileName; }
+  void SetScriptFileName(const std::string& Value) { FScriptFileName = Value; }
+  /// The lines not yet written (and, after a run that made no file, the reason).
+  std::string ScriptText() override { return Script().Text(); }
+
+  const std::string& LeftBracket() const { return FLeftBracket; }
+  const std::string& RightBracket() const { return FRightBracket; }
+  const std::string& LineTerm() const { return FLineTerm; }
+
+  // Literals and statement parts, public for their tests.
+  virtual std::string FormatValue(const std::string& Value, const TDCColumn& Column, int CellCode, bool IsClr,
+                                  bool Quote);
+  std::string DescribeKeyWhere(const TDC_Result& DR, const TDCCellList& Record, bool Quote);
+  std::string BuildInsertColumnList(const TDC_Result& DR);
+  bool ScriptDeleteRow(const TDC_Result& DR, const TDCCellList& Record);
+  bool ScriptInsertRow(const TDC_Result& DR, const TDCCellList& Record);
+  bool ScriptUpdateRow(const TDC_Result& DR, const TDCCellList& Record);
+  /// The result list in script order: tables referenced by foreign keys before their children.
+  const std::vector<TDC_Result*>& ActiveResults() const { return FActiveResults; }
+
+protected:
+  // ---- The dialect's texts ----
+  virtual void DescribeScriptHeader();
+  virtual void DescribeSessionSettings() {}
+  virtual void DescribeScriptFooter();
+  virtual void DescribeBeginTrans() {}
+  virtual void DescribeEndTrans(const TDC_Result& DR) { (void)DR; }
+  virtual void DescribeScriptStart() {}
+  virtual void DescribeScriptEnd() {}
+  virtual void DescribeTableOptionsOn(const TDC_Result& DR) { (void)DR; }
+  virtual void DescribeTableOptionsOff(const TDC_Result& DR) { (void)DR; }
+  virtual std::string ReplaceHeaderTokens(const std::string& Text) const;
+  virtual std::string ExtraInsertColumns(const TDC_Result&, const TDCTable&) { return {}; }
+  virtual std::string ExtraInsertValues(const TDC_Result&, const TDCTable&) { return {}; }
+  virtual bool NeedsDeleteInsert(const TDC_Result& DR, const TDCCellList& Record);
+  /// The statements that append the parts in LargeData to the row just written.
+  virtual std::string DescribeLargeValueParts(const TDC_Result&, const TDCTable&, const TDCColumn&,
+                                              const std::string& /*KeyWhere*/) {
+    return {};
+  }
+  virtual std::string GetValueAssignments() { return {}; }
+  virtual void DescribeBlockReset() {}
+  virtual void AfterStatement(bool Wrapped) { (void)Wrapped; }
+  virtual std::string WrapStatement(const std::string& Text) { return DescribeExec(Text); }
+  virtual std::string DescribeInsertHead(const TDC_Result& DR, const TDCTable& Table) = 0;
+  virtual std::string DescribeUpdateHead(const TDC_Result& DR, const TDCTable& Table) = 0;
+  virtual std::string DescribeDeleteHead(const TDC_Result& DR, const TDCTable& Table) = 0;
+  virtual std::string GetNullText(const TDCColumn&, const TDCTable&) { return "NULL"; }
+  virtual std::string DescribeExec(const std::string& Text);
+  virtual void DescribeDeleteStart(const TDC_Result& DR) { (void)DR; }
+  virtual void DescribeInsertStart(const TDC_Result& DR) { (void)DR; }
+  virtual void DescribeUpdateStart(const TDC_Result& DR) { (void)DR; }
+  virtual void DescribeBlockEnd(int64_t RowsInBlock, int64_t ScriptSize);
+  /// Closes blocks and, with Final, the table action; writes the pending lines.
+  virtual bool AfterRowScript(int64_t& RowsInBlock, const TDC_Result& DR, bool Final);
+  /// The dialect's word for itself in messages ("PostgreSQL").
+  virtual std::string DialectName() const = 0;
+
+  // ---- Holding and restoring ----
+  /// Until the dialect's script manager can write them, these are refused with an alert and
+  /// the rows are still scripted.
+  virtual void HoldForeignKeys(const TDC_Result& DR);
+  virtual void HoldTriggers(const TDC_Result& DR);
+  virtual void HoldIndexes(const TDC_Result& DR);
+  virtual void RestoreForeignKeys(const TDC_Result& DR) { (void)DR; }
+  virtual void RestoreTriggers(const TDC_Result& DR) { (void)DR; }
+  virtual void RestoreIndexes(const TDC_Result& DR) { (void)DR; }
+  /// The target table or view of a mapped table; nullptr when the target schema has none.
+  virtual TBaseObject* LocateTgtObject(const TDCTable& Table) const;
+  /// Whether owners are compared when target objects are looked up.
+  virtual bool MatchesOwner() const { return true; }
+
+  // ---- For the dialects ----
+  TDataCompareProject* DataProject() const { return FDataProject; }
+  const TBaseDataScriptOptions* DataScriptOptions() const;
+  bool AddCommentsOption() const;
+  bool AddHeaderCommentsOption() const;
+  bool AddTransactionsOption() const;
+  bool KeepCrLfOption() const;
+  TDCTable* MappedTable(const TDC_Result& DR) const;
+  void AddNote(const std::string& Text, bool Warning = false);
+  void AddAlertLine(const std::string& Text, TErrorState Level);
+  /// The target schema's server and database names.
+  std::string TargetServer() const;
+  std::string TargetDatabase() const;
+  /// Pending lines as one text (CR LF between lines).
+  std::string PendingText();
+  bool WriteAndClearScript();
+  /// Further parts of a long value waiting for DescribeLargeValueParts.
+  std::vector<std::string> FLargeData;
+  std::string FLeftBracket;
+  std::string FRightBracket;
+  std::string FIsNull_Stmt;
+  std::string FLineTerm;
+  bool FDoAsExec = false;
+  bool CloseOptionScript = false;
+  int64_t FCurrentScriptItem = 0;
+  int64_t FCurrentScriptItemTotal = 0;
+  int64_t FInProcScriptSz = 0;
+  std::string AddOnText;
+  TStringList FTranPreScript;
+  TStringList FTranPostScript;
+  DCValue::TServerMode FServerMode = DCValue::smMySQL;
+  /// The row whose statement is being built (for heads that look at its values).
+  const TDCCellList* FCurrentRecord = nullptr;
+  /// Which field of the row each mapped column reads, as the comparison stored them.
+  const TFieldLayout& LayoutOf(const TDCTable& Table);
+  std::unique_ptr<TDC_Data> DData;
+
+private:
+  enum class TAction { taDelete, taUpdate, taInsert };
+  void BuildScriptTableList();
+  bool CreateScriptStream();
+  void CloseStream(bool Keep);
+  bool ScriptAction(TDC_Result& DR, TAction Action);
+  bool RowLoop(TDC_Result& DR, TAction Action);
+  void AppendPreScripts();
+  bool Cancelled() const { return CancelScript(); }
+
+  TDataCompareProject* FDataProject = nullptr;
+  std::string FScriptFileName;
+  std::string FPartialFileName;
+  std::ofstream FStream;
+  int64_t FCurStreamSize = 0;
+  bool FWriteFailed = false;
+  std::vector<TDC_Result*> FActiveResults;
+  const TDCTable* FLayoutTable = nullptr;
+  TFieldLayout FLayout;
+  std::chrono::steady_clock::time_point FLastMessage{};
+};
+
+} // namespace orv

@@ -1,0 +1,344 @@
+// The row loops of the data script engines and the assembly of each DELETE, UPDATE and INSERT
+// statement from the dialect's heads, literals and key conditions.
+
+#include "datacompare/data_script_engine.h"
+
+#include "datacompare/data_script_literals.h"
+
+#include "core/alert_list.h"
+#include "project/data_compare_project.h"
+#include "project/dc_result.h"
+#include "project/dc_tables.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+namespace orv {
+
+namespace {
+
+bool IsNullCode(int Code) { return Code == 3 || Code == 5; }
+bool IsChangedCode(int Code) { return Code == 1 || Code == 5 || (Code >= 20 && Code <= 30); }
+
+bool Scriptable(const TDCColumn& Column) {
+  return !Column.Lost && !Column.TgtNotScriptable && !Column.IgnoreCompare;
+}
+
+std::string ReplaceMarker(std::string Head, const std::string& By) {
+  // With nothing to put there, the marker's line goes as a whole.
+  if (By.empty()) {
+    const std::string line = std::string(kValuesMarker) + "\r\n";
+    for (size_t at = Head.find(line); at != std::string::npos; at = Head.find(line, at))
+      Head.erase(at, line.size());
+  }
+  const std::string marker = kValuesMarker;
+  for (size_t at = Head.find(marker); at != std::string::npos; at = Head.find(marker, at + By.size()))
+    Head.replace(at, marker.size(), By);
+  return Head;
+}
+
+} // namespace
+
+std::string TData_MakeScriptEngine::FormatValue(const std::string&, const TDCColumn&, int, bool, bool) { return {}; }
+
+std::string TData_MakeScriptEngine::BuildInsertColumnList(const TDC_Result& DR) {
+  const TDCTable* table = MappedTable(DR);
+  if (!table)
+    return {};
+  std::string list;
+  const TDC_Columns& columns = table->MappedCols();
+  for (int k = 0; k < columns.Count(); ++k) {
+    const TDCColumn& column = *columns.Items(k);
+    if (!Scriptable(column))
+      continue;
+    if (!list.empty())
+      list += ",";
+    list += FLeftBracket + DCScript::DoubleChar(column.TgtCol, FRightBracket.empty() ? '\0' : FRightBracket[0]) +
+            FRightBracket;
+  }
+  if (const std::string extra = ExtraInsertColumns(DR, *table); !extra.empty())
+    list += (list.empty() ? "" : ",") + extra;
+  return list;
+}
+
+std::string TData_MakeScriptEngine::DescribeKeyWhere(const TDC_Result& DR, const TDCCellList& Record, bool Quote) {
+  const TDCTable* table = MappedTable(DR);
+  if (!table || table->IndexCols().empty())
+    throw std::logic_error("Unexpected no indexes to perform sort - should be an auto assign in Data.Compare.Types "
+                           "CalcIndexCols");
+  const TFieldLayout& layout = LayoutOf(*table);
+  std::string where;
+  for (size_t i = 0; i < table->IndexCols().size(); ++i) {
+    const TDCColumn& key = *table->IndexCols()[i];
+    int field = layout.FieldOf.at(static_cast<size_t>(key.Index()));
+    if (field >= 0 && key.SrcOC && key.TgtOC)
+      ++field; // the raw value follows the compare value
+    // A key part without its field would widen the WHERE to other rows: the row fails instead.
+    if (field < 0 || static_cast<size_t>(field) >= Record.size())
+      throw std::runtime_error(fmt::format("the key column {} of {} has no value in the stored row", key.TgtCol,
+                                           DR.DisplayTarget()));
+    const TDCCell& cell = Record[static_cast<size_t>(field)];
+    const std::string part = IsNullCode(cell.Tag) ? " " + FIsNull_Stmt
+                                                  : "=" + FormatValue(cell.Text, key, -1, key.IsTgtClr, Quote);
+    if (i > 0)
+      where += " AND ";
+    where += FLeftBracket + DCScript::DoubleChar(key.TgtCol, FRightBracket.empty() ? '\0' : FRightBracket[0]) +
+             FRightBracket + part;
+  }
+  return where;
+}
+
+bool TData_MakeScriptEngine::NeedsDeleteInsert(const TDC_Result& DR, const TDCCellList& Record) {
+  const TDCTable* table = MappedTable(DR);
+  if (!table)
+    return false;
+  const TFieldLayout& layout = LayoutOf(*table);
+  const TDC_Columns& columns = table->MappedCols();
+  for (int k = 0; k < columns.Count(); ++k) {
+    const TDCColumn& column = *columns.Items(k);
+    const int field = layout.FieldOf[static_cast<size_t>(k)];
+    if (!Scriptable(column) || field < 0 || static_cast<size_t>(field) >= Record.size())
+      continue;
+    if (column.IsTgtIdentity && IsChangedCode(Record[static_cast<size_t>(field)].Tag))
+      return true;
+  }
+  return false;
+}
+
+bool TData_MakeScriptEngine::ScriptDeleteRow(const TDC_Result& DR, const TDCCellList& Record) {
+  const TDCTable* table = MappedTable(DR);
+  try {
+    Script().Add(fmt::format("{} WHERE {}{}", DescribeDeleteHead(DR, *table), DescribeKeyWhere(DR, Record, false),
+                             FLineTerm));
+    return true;
+  } catch (const std::exception& error) {
+    Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
+    AddAlertLine(fmt::format("A row of {} could not be scripted: {}", DR.DisplayTarget(), error.what()),
+                 TErrorState::esBad);
+    return true;
+  }
+}
+
+bool TData_MakeScriptEngine::ScriptInsertRow(const TDC_Result& DR, const TDCCellList& Record) {
+  try {
+    const TDCTable& table = *MappedTable(DR);
+    AddOnText.clear();
+    FCurrentRecord = &Record;
+    std::string head = DescribeInsertHead(DR, table);
+    std::string values;
+    const TFieldLayout& layout = LayoutOf(table);
+    const TDC_Columns& columns = table.MappedCols();
+    std::string key_where;
+    for (int k = 0; k < columns.Count(); ++k) {
+      const TDCColumn& column = *columns.Items(k);
+      int field = layout.FieldOf[static_cast<size_t>(k)];
+      if (!Scriptable(column) || field < 0)
+        continue;
+      if (column.SrcOC && column.TgtOC)
+        ++field;
+      if (static_cast<size_t>(field) >= Record.size())
+        throw std::runtime_error(fmt::format("the column {} has no value in the stored row", column.TgtCol));
+      const TDCCell& cell = Record[static_cast<size_t>(field)];
+      std::string value = IsNullCode(cell.Tag) ? GetNullText(column, table)
+                                               : FormatValue(cell.Text, column, cell.Tag, column.IsTgtClr, false);
+      if (!FLargeData.empty()) {
+        if (key_where.empty())
+          key_where = DescribeKeyWhere(DR, Record, false);
+        const std::string parts = DescribeLargeValueParts(DR, table, column, key_where);
+        if (!parts.empty())
+          AddOnText += (AddOnText.empty() ? "" : "\r\n") + parts;
+        FLargeData.clear();
+      }
+      values += (values.empty() ? "" : ",") + value;
+    }
+    if (const std::string extra = ExtraInsertValues(DR, table); !extra.empty())
+      values += (values.empty() ? "" : ",") + extra;
+    if (values.empty()) {
+      Script().Add("-- There are no columns available to be inserted");
+      DescribeBlockReset();
+      return true;
+    }
+    head = ReplaceMarker(head, GetValueAssignments());
+    if (FDoAsExec) {
+      std::string statement = fmt::format("{}{})", head, values);
+      if (!AddOnText.empty()) {
+        statement += "\r\n" + AddOnText;
+        AddOnText.clear();
+      }
+      Script().Add(WrapStatement(statement));
+      FDoAsExec = false;
+      AfterStatement(true);
+    } else {
+      Script().Add(fmt::format("{}{}){}", head, values, FLineTerm));
+      AfterStatement(false);
+    }
+    if (!AddOnText.empty())
+      Script().Add(AddOnText);
+    return true;
+  } catch (const std::exception& error) {
+    FDoAsExec = false;
+    FLargeData.clear();
+    Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
+    AddAlertLine(fmt::format("A row of {} could not be scripted: {}", DR.DisplayTarget(), error.what()),
+                 TErrorState::esBad);
+    return false;
+  }
+}
+
+bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCellList& Record) {
+  try {
+    const TDCTable& table = *MappedTable(DR);
+    AddOnText.clear();
+    FCurrentRecord = &Record;
+    std::string head = DescribeUpdateHead(DR, table);
+    const std::string key_where = DescribeKeyWhere(DR, Record, false);
+    const TFieldLayout& layout = LayoutOf(table);
+    const TDC_Columns& columns = table.MappedCols();
+    std::string set_list;
+    for (int k = 0; k < columns.Count(); ++k) {
+      const TDCColumn& column = *columns.Items(k);
+      int field = layout.FieldOf[static_cast<size_t>(k)];
+      if (!Scriptable(column) || field < 0)
+        continue;
+      const int compare_field = field;
+      if (column.SrcOC && column.TgtOC)
+        ++field;
+      if (static_cast<size_t>(field) >= Record.size())
+        break;
+      // A pair that differs in its compare value has the raw value written.
+      const int code = Record[static_cast<size_t>(compare_field)].Tag;
+      if (!IsChangedCode(code))
+        continue;
+      const TDCCell& cell = Record[static_cast<size_t>(field)];
+      std::string value = IsNullCode(cell.Tag) ? "NULL" : FormatValue(cell.Text, column, cell.Tag, column.IsTgtClr, false);
+      if (!FLargeData.empty()) {
+        const std::string parts = DescribeLargeValueParts(DR, table, column, key_where);
+        if (!parts.empty())
+          AddOnText += (AddOnText.empty() ? "" : "\r\n") + parts;
+        FLargeData.clear();
+      }
+      set_list += (set_list.empty() ? "" : ",") + FLeftBracket +
+                  DCScript::DoubleChar(column.TgtCol, FRightBracket.empty() ? '\0' : FRightBracket[0]) +
+                  FRightBracket + "=" + value;
+    }
+    if (set_list.empty()) {
+      Script().Add("-- There are no columns available to be updated");
+      DescribeBlockReset();
+      return true;
+    }
+    head = ReplaceMarker(head, GetValueAssignments());
+    std::string statement = fmt::format("{} SET {} WHERE {}", head, set_list, key_where);
+    if (FDoAsExec) {
+      if (!AddOnText.empty()) {
+        statement += "\r\n" + AddOnText;
+        AddOnText.clear();
+      }
+      Script().Add(WrapStatement(statement));
+      FDoAsExec = false;
+      AfterStatement(true);
+    } else {
+      Script().Add(statement + FLineTerm);
+      AfterStatement(false);
+    }
+    if (!AddOnText.empty())
+      Script().Add(AddOnText);
+    return true;
+  } catch (const std::exception& error) {
+    FDoAsExec = false;
+    FLargeData.clear();
+    Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
+    AddAlertLine(fmt::format("A row of {} could not be scripted: {}", DR.DisplayTarget(), error.what()),
+                 TErrorState::esBad);
+    WriteAndClearScript();
+    return true;
+  }
+}
+
+bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
+  FLargeData.clear();
+  TDCTable* table = MappedTable(DR);
+  if (!table || !DData || !DData->Open(DR.Filename, /*ReadOnly=*/true)) {
+    const std::string line = fmt::format("-- Script Generation Failure: File not found {}", DR.Filename);
+    Script().Add(line);
+    AddAlertLine(line.substr(3) + " (" + DR.DisplayTarget() + ")", TErrorState::esBad);
+    WriteAndClearScript();
+    return true;
+  }
+  table->CalcIndexCols();
+  FLayoutTable = nullptr;
+  const int outcome = Action == TAction::taDelete ? roInTarget : Action == TAction::taUpdate ? roDiffSource : roInSource;
+  const int state = Action == TAction::taDelete   ? DR.InTgtSelState
+                    : Action == TAction::taUpdate ? DR.DiffSelState
+                                                  : DR.InSrcSelState;
+  const bool default_select = Action == TAction::taDelete   ? DR.InTargetSel()
+                              : Action == TAction::taUpdate ? DR.DiffSel()
+                                                            : DR.InSourceSel();
+  const int64_t total = Action == TAction::taDelete   ? DR.InTgtTotal
+                        : Action == TAction::taUpdate ? DR.DiffSelTotal
+                                                      : DR.InSrcTotal;
+  DData->ResetIndex();
+  DData->RestrictToType = false;
+  DData->RestrictValue = 0;
+  DData->IgnoreTargetDiff = true;
+  FInProcScriptSz = static_cast<int64_t>(PendingText().size());
+  int64_t rows_in_block = 0;
+  int64_t scripted = 0;
+  bool going = true;
+  try {
+    const int64_t entries = DData->TotalRows();
+    for (int64_t number = 0; going && number < entries; ++number) {
+      TIndexData entry;
+      if (!DData->GetIndex(number, entry, /*PreventTypeRestrict=*/true, false) || DData->AtEOF())
+        break;
+      if (entry.Status != outcome)
+        continue;
+      // With a mixed choice (state 2) only the checked rows count; else the outcome's switch does.
+      if (state == 2 && !(entry.ManualSelect == 2 || (entry.ManualSelect == 0 && default_select)))
+        continue;
+      if (!DData->GetRow(entry.Start, entry.RowLength()))
+        throw std::runtime_error(fmt::format("row {} of the result file {} cannot be read", number, DR.Filename));
+      const TDCCellList record = DData->DRecord();
+      ++scripted;
+      FCurrentScriptItem = scripted;
+      FCurrentScriptItemTotal = total;
+      const auto now = std::chrono::steady_clock::now();
+      if (now - FLastMessage >= std::chrono::milliseconds(350)) {
+        FLastMessage = now;
+        static const char* const kWords[] = {"delete", "update", "insert"};
+        SendProcessMsg(fmt::format("Scripting {} item {} for {}", kWords[static_cast<int>(Action)], scripted, DR.TgtName),
+                       1, 1);
+      }
+      switch (Action) {
+      case TAction::taDelete: ScriptDeleteRow(DR, record); break;
+      case TAction::taUpdate:
+        if (NeedsDeleteInsert(DR, record)) {
+          ScriptDeleteRow(DR, record);
+          going = ScriptInsertRow(DR, record);
+        } else {
+          going = ScriptUpdateRow(DR, record);
+        }
+        break;
+      case TAction::taInsert: going = ScriptInsertRow(DR, record); break;
+      }
+      ++rows_in_block;
+      if (Cancelled()) {
+        DData->Close();
+        return false;
+      }
+      AfterRowScript(rows_in_block, DR, /*Final=*/false);
+    }
+    AfterRowScript(rows_in_block, DR, /*Final=*/true);
+  } catch (const std::exception& error) {
+    Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
+    AddAlertLine(fmt::format("The rows of {} could not be scripted: {}", DR.DisplayTarget(), error.what()),
+                 TErrorState::esBad);
+    WriteAndClearScript();
+  }
+  FCurrentScriptItem = 0;
+  FCurrentScriptItemTotal = 0;
+  DData->Close();
+  return true;
+}
+
+} // namespace orv

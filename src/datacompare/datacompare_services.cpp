@@ -1,0 +1,74 @@
+#include "datacompare/datacompare_services.h"
+
+#include "datacompare/mysql_data_reader.h"
+#include "datacompare/mysql_data_script_engine.h"
+#include "datacompare/oracle_data_reader.h"
+#include "datacompare/oracle_data_script_engine.h"
+#include "datacompare/pg_data_reader.h"
+#include "datacompare/pg_data_script_engine.h"
+#include "datacompare/sqlsvr_data_reader.h"
+#include "datacompare/sqlsvr_data_script_engine.h"
+
+#include "datacompare/data_reader_registry.h"
+#include "loader/physical_connect.h"
+#include "loader/server.h"
+#include "model/connection.h"
+#include "script/script_registry.h"
+#include "script/script_services.h"
+
+#include <mutex>
+#include <stdexcept>
+
+namespace orv {
+
+// The reader of a side reads on a connection of its own, opened the way the side's loader opens
+// one (its TLS, time-outs and passwords): the physical connection opens it and hands it over.
+template <TLoadType Kind>
+std::unique_ptr<TBaseDataReader> ReaderOfSide(TBaseConnection& Connection,
+                                              TManagePreferences* Preferences) {
+  TServer side(&Connection, TConnectSide::csiSource, Preferences, static_cast<const TOptions*>(nullptr));
+  TBasePhysicalConnect* physical = side.PhysicalConnect();
+  if (!physical)
+    return nullptr;
+  if (!physical->OpenConnection(&Connection))
+    throw std::runtime_error(physical->ErrorMsg().empty()
+                                 ? "Cannot connect to " + Connection.DisplayName()
+                                 : physical->ErrorMsg());
+  return CreateDataReader(Kind, physical->TakeDB());
+}
+
+void InstallDatacompareServices() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    InstallScriptServices();
+    RegisterDataReaderFactory(TLoadType::ltPostgres, &ReaderOfSide<TLoadType::ltPostgres>);
+    RegisterDataReaderFactory(TLoadType::ltMySQL, &ReaderOfSide<TLoadType::ltMySQL>);
+    RegisterDataReaderFactory(TLoadType::ltSQLServer, &ReaderOfSide<TLoadType::ltSQLServer>);
+    RegisterDataReaderFactory(TLoadType::ltOracle, &ReaderOfSide<TLoadType::ltOracle>);
+    ScriptRegistry().RegisterDataEngine(TLoadType::ltPostgres, [](TPreferences* Settings) {
+      return std::unique_ptr<TMakeScriptEngine>(std::make_unique<TPostgreSQL_Data_MakeScriptEngine>(Settings));
+    });
+    ScriptRegistry().RegisterDataEngine(TLoadType::ltSQLServer, [](TPreferences* Settings) {
+      return std::unique_ptr<TMakeScriptEngine>(std::make_unique<TSQLSvr_Data_MakeScriptEngine>(Settings));
+    });
+    ScriptRegistry().RegisterDataEngine(TLoadType::ltOracle, [](TPreferences* Settings) {
+      return std::unique_ptr<TMakeScriptEngine>(std::make_unique<TOracle_Data_MakeScriptEngine>(Settings));
+    });
+    ScriptRegistry().RegisterDataEngine(TLoadType::ltMySQL, [](TPreferences* Settings) {
+      return std::unique_ptr<TMakeScriptEngine>(std::make_unique<TMySQL_Data_MakeScriptEngine>(Settings));
+    });
+  });
+}
+
+std::unique_ptr<TSqlDataReader> CreateDataReader(TLoadType LoadType, std::unique_ptr<db::TDbConnection> Connection,
+                                                 db::TDbConnectParams Params) {
+  switch (LoadType) {
+  case TLoadType::ltSQLServer: return std::make_unique<TSQLSvrDataReader>(std::move(Connection), std::move(Params));
+  case TLoadType::ltOracle: return std::make_unique<TOracleDataReader>(std::move(Connection), std::move(Params));
+  case TLoadType::ltMySQL: return std::make_unique<TMySQLDataReader>(std::move(Connection), std::move(Params));
+  case TLoadType::ltPostgres: return std::make_unique<TPGDataReader>(std::move(Connection), std::move(Params));
+  }
+  return nullptr;
+}
+
+} // namespace orv

@@ -1,0 +1,49 @@
+#pragma once
+// TMySQL_Data_MakeScriptEngine: the data script for a MySQL or MariaDB target: back-quoted
+// names, escaped literals (a NUL as \0), long values in 2,048-character pieces packed into a
+// CONCAT or appended by UPDATE ... CONCAT statements, statements and transactions kept within
+// the target's max_allowed_packet; a value too large for the packet fails its row visibly.
+
+#include "datacompare/data_script_engine.h"
+
+namespace orv {
+
+class TMySQL_Data_MakeScriptEngine : public TData_MakeScriptEngine {
+public:
+  explicit TMySQL_Data_MakeScriptEngine(TPreferences* SysSettings);
+
+  std::string FormatValue(const std::string& Value, const TDCColumn& Column, int CellCode, bool IsClr,
+                          bool Quote) override;
+  static std::string EscapeMySQLText(const std::string& Text);
+  static std::string QuoteMySQLText(const std::string& Text) { return "'" + EscapeMySQLText(Text) + "'"; }
+  /// The packet limit in force; 1024 or less means none.
+  int64_t GetMaxPacketSize() const;
+  /// Twice the packet limit within 16 MiB .. 32 MiB characters; 0 without transactions.
+  int64_t TransactionSizeLimit() const;
+
+protected:
+  void DescribeScriptHeader() override;
+  void DescribeBeginTrans() override;
+  void DescribeEndTrans(const TDC_Result& DR) override;
+  void DescribeDeleteStart(const TDC_Result& DR) override;
+  void DescribeInsertStart(const TDC_Result& DR) override;
+  void DescribeUpdateStart(const TDC_Result& DR) override;
+  void DescribeBlockEnd(int64_t RowsInBlock, int64_t ScriptSize) override;
+  bool AfterRowScript(int64_t& RowsInBlock, const TDC_Result& DR, bool Final) override;
+  std::string DescribeLargeValueParts(const TDC_Result& DR, const TDCTable& Table, const TDCColumn& Column,
+                                      const std::string& KeyWhere) override;
+  std::string DescribeInsertHead(const TDC_Result& DR, const TDCTable& Table) override;
+  std::string DescribeUpdateHead(const TDC_Result& DR, const TDCTable& Table) override;
+  std::string DescribeDeleteHead(const TDC_Result& DR, const TDCTable& Table) override;
+  std::string DialectName() const override { return "MySQL"; }
+  bool MatchesOwner() const override { return false; }
+
+private:
+  std::string SplitLargeValue(const std::string& Value, bool Binary, bool Unicode, const TDCColumn& Column);
+  std::string PackLargeValueConcat(const std::string& Literal);
+  std::string QuotedName(const std::string& Name) const;
+
+  int64_t FInProcTransactionSz = 0;
+};
+
+} // namespace orv

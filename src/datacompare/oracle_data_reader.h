@@ -1,0 +1,28 @@
+#pragma once
+// TOracleDataReader: one side of a data comparison read from Oracle. NUMBER columns are read as
+// TO_CHAR text kept as the column's conversion, names are quoted, and text keys are ordered by
+// NLSSORT BINARY (code point order in AL32UTF8) with NULLs first.
+
+#include "datacompare/sql_data_reader.h"
+
+namespace orv {
+
+class TOracleDataReader : public TSqlDataReader {
+public:
+  using TSqlDataReader::TSqlDataReader;
+
+  std::string ReaderClassName() const override { return "TOracleDataReader"; }
+  bool KnownStrTypes(uint8_t ValType) const override;
+  std::string QuoteName(const std::string& Name) const override;
+  std::string BuildSelectSQL(bool ForColumnCheck) override;
+
+protected:
+  std::string DefaultItem(TDCColumn& Column) override;
+  std::string CustomConversion(const TDCColumn& Column) const override;
+  std::string KeyOrderItem(const TDCColumn& Column) const override;
+  bool IsCharBase(const std::string& Base) const override;
+  std::optional<int64_t> EstimateRowCount() override;
+  TFieldPlan PlanField(const db::TFieldDef& Field) const override;
+};
+
+} // namespace orv

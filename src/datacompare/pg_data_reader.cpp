@@ -1,0 +1,230 @@
+#include "datacompare/pg_data_reader.h"
+
+#include "core/text_compare.h"
+#include "project/dc_tables.h"
+
+#include <fmt/format.h>
+
+#include <cstring>
+
+namespace orv {
+
+namespace {
+
+std::string LowerTrimmed(std::string Text) {
+  Text = LowerCaseAscii(Text);
+  const auto first = Text.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return {};
+  return Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
+}
+
+bool InList(const char* List, const std::string& Name) {
+  return !Name.empty() && std::strstr(List, ("," + Name + ",").c_str()) != nullptr;
+}
+
+struct TPgTypeRow {
+  int Oid;
+  TFieldPlan (*Plan)();
+};
+
+TFieldPlan Bool() { return BooleanPlan(); }
+TFieldPlan Bytes() { return BinaryPlan(); }
+TFieldPlan Int2() { return SignedPlan(2); }
+TFieldPlan Int4() { return SignedPlan(4); }
+TFieldPlan Int8() { return SignedPlan(8); }
+TFieldPlan UInt4() { return UnsignedPlan(4); }
+TFieldPlan Float4() { return FloatPlan(4); }
+TFieldPlan Float8() { return FloatPlan(8); }
+TFieldPlan Temporal() { return TemporalTextPlan(); }
+TFieldPlan Text() { return WideTextPlan(); }
+TFieldPlan LargeText() { return WideTextPlan(/*Large=*/true); }
+TFieldPlan Fixed() {
+  TFieldPlan plan = WideTextPlan();
+  plan.FixedChar = true;
+  return plan;
+}
+TFieldPlan Bits() {
+  TFieldPlan plan = WideTextPlan();
+  plan.Store = TFieldStore::fsBitText;
+  plan.Trimmable = false;
+  return plan;
+}
+TFieldPlan Number() { return NumberTextPlan(); }
+
+// Type oids and how their values are stored; any other type arrives as its text.
+constexpr TPgTypeRow kPgTypes[] = {
+    {16, Bool},       {17, Bytes},      {18, Fixed},     {19, Text},      {20, Int8},      {21, Int2},
+    {23, Int4},       {25, LargeText},  {26, UInt4},     {28, UInt4},     {114, LargeText}, {142, LargeText},
+    {700, Float4},    {701, Float8},    {1042, Fixed},   {1043, Text},    {1082, Temporal}, {1083, Temporal},
+    {1114, Temporal}, {1184, Temporal}, {1266, Temporal}, {1560, Bits},   {1562, Bits},    {1700, Number},
+    {3802, LargeText},
+};
+
+} // namespace
+
+bool TPGDataReader::KnownStrTypes(uint8_t ValType) const {
+  switch (ValType) {
+  case 1: case 2: case 3: case 4: case 31: case 32: case 33: case 34: case 39:
+    return true;
+  default:
+    return false;
+  }
+}
+
+std::string TPGDataReader::QuoteName(const std::string& Name) const {
+  std::string out = "\"";
+  for (char c : Name) {
+    if (c == '"')
+      out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+bool TPGDataReader::IsCharBase(const std::string& Base) const {
+  return InList(",char,character,bpchar,varchar,character varying,text,name,citext,", LowerTrimmed(Base));
+}
+
+std::string TPGDataReader::DefaultItem(TDCColumn& Column) {
+  const std::string name = Col(Column);
+  const std::string base = LowerTrimmed(BaseType(Column));
+  // Exact numbers and money as their own text: a double would round them.
+  if (InList(",numeric,decimal,money,", base))
+    return fmt::format("CAST({} AS text) AS {}", QuoteName(name), QuoteName("__LNum__" + name));
+  return QuoteName(name);
+}
+
+std::string TPGDataReader::KeyOrderItem(const TDCColumn& Column) const {
+  const std::string quoted = QuoteName(Col(Column));
+  const std::string base = LowerTrimmed(BaseType(Column));
+  // NULLs come first, as the comparer has them; saying so for a NOT NULL key would keep the
+  // server from reading its index in order.
+  const char* nulls = (IsTgt ? Column.IsTgtAllowNull : Column.IsSrcAllowNull) ? " NULLS FIRST" : "";
+  if (!IsCharBase(base))
+    return quoted + nulls;
+  // The comparer orders text by code point, as the C collation does; citext would fold case.
+  std::string value = base == "citext" ? "CAST(" + quoted + " AS text)" : quoted;
+  if (IgnoreKeyCase())
+    value = "lower(" + value + ")";
+  return value + " COLLATE \"C\"" + nulls;
+}
+
+std::string TPGDataReader::BuildSelectSQL(bool ForColumnCheck) {
+  std::string sql = "SELECT " + SelectList() + " FROM " + QualifiedName(OwnerName(), TableName());
+  if (const std::string filter = Filter(); !filter.empty())
+    sql += " WHERE " + filter;
+  if (FTableItem->IndexCols().empty())
+    FTableItem->SetSelected(false);
+  else
+    sql += " ORDER BY " + KeyOrderList();
+  if (ForColumnCheck)
+    sql += " LIMIT 1";
+  return sql;
+}
+
+std::vector<std::string> TPGDataReader::SessionStatements() const {
+  return {"SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY", "SET TIME ZONE 'UTC'", "SET DateStyle = 'ISO, YMD'",
+          "SET IntervalStyle = 'postgres'", "SET extra_float_digits = 3", "SET bytea_output = 'hex'"};
+}
+
+std::optional<int64_t> TPGDataReader::EstimateRowCount() {
+  const std::string table = QualifiedName(OwnerName(), TableName());
+  if (ExactRowCount)
+    return QueryCount("SELECT count(*) AS row_count FROM " + table);
+  auto query = DB()->CreateQuery();
+  query->SetSQL("SELECT CAST(GREATEST(reltuples, 0) AS bigint) FROM pg_class WHERE oid = CAST(? AS regclass)");
+  query->AddParam(table);
+  query->Open();
+  std::optional<int64_t> count;
+  if (!query->Eof() && !query->IsNull(0))
+    count = query->AsInt64(0);
+  query->Close();
+  return count;
+}
+
+std::string TPGDataReader::CopyStatement(const std::string& Select) const { return "COPY (" + Select + ") TO STDOUT"; }
+
+static int HexValue(char C) {
+  if (C >= '0' && C <= '9')
+    return C - '0';
+  if (C >= 'a' && C <= 'f')
+    return C - 'a' + 10;
+  if (C >= 'A' && C <= 'F')
+    return C - 'A' + 10;
+  return -1;
+}
+
+/// A field of COPY's text format without its escapes.
+static void Unescape(std::string_view Text, std::string& Out) {
+  Out.clear();
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (c != '\\' || i + 1 >= Text.size()) {
+      Out += c;
+      continue;
+    }
+    const char e = Text[++i];
+    switch (e) {
+    case 'b': Out += '\b'; break;
+    case 'f': Out += '\f'; break;
+    case 'n': Out += '\n'; break;
+    case 'r': Out += '\r'; break;
+    case 't': Out += '\t'; break;
+    case 'v': Out += '\v'; break;
+    case 'x': {
+      int value = 0, digits = 0;
+      while (digits < 2 && i + 1 < Text.size() && HexValue(Text[i + 1]) >= 0)
+        value = value * 16 + HexValue(Text[++i]), ++digits;
+      Out += static_cast<char>(value);
+      break;
+    }
+    default:
+      if (e >= '0' && e <= '7') {
+        int value = e - '0', digits = 1;
+        while (digits < 3 && i + 1 < Text.size() && Text[i + 1] >= '0' && Text[i + 1] <= '7')
+          value = value * 8 + (Text[++i] - '0'), ++digits;
+        Out += static_cast<char>(value);
+      } else {
+        Out += e;
+      }
+    }
+  }
+}
+
+void TPGDataReader::ParseCopyLine(std::string_view Line, db::TDbRow& Cells) const {
+  Cells.resize(FPlans.size());
+  size_t start = 0;
+  for (size_t index = 0; index < Cells.size(); ++index) {
+    const size_t tab = Line.find('\t', start);
+    const std::string_view field = Line.substr(start, tab == std::string_view::npos ? Line.size() - start : tab - start);
+    start = tab == std::string_view::npos ? Line.size() : tab + 1;
+    db::TDbCell& cell = Cells[index];
+    cell.Null = field == "\\N";
+    if (cell.Null) {
+      cell.Data.clear();
+      continue;
+    }
+    Unescape(field, cell.Data);
+    // bytea arrives as its hexadecimal text output.
+    if (FPlans[index].Store == TFieldStore::fsBinary && cell.Data.starts_with("\\x")) {
+      std::string bytes;
+      bytes.reserve((cell.Data.size() - 2) / 2);
+      for (size_t k = 2; k + 1 < cell.Data.size(); k += 2)
+        bytes += static_cast<char>(HexValue(cell.Data[k]) * 16 + HexValue(cell.Data[k + 1]));
+      cell.Data = std::move(bytes);
+    }
+  }
+}
+
+TFieldPlan TPGDataReader::PlanField(const db::TFieldDef& Field) const {
+  if (Field.Name.starts_with("__LNum__"))
+    return NumberTextPlan();
+  const int oid = std::atoi(Field.NativeType.c_str());
+  for (const TPgTypeRow& row : kPgTypes)
+    if (row.Oid == oid)
+      return row.Plan();
+  return WideTextPlan();
+}
+
+} // namespace orv

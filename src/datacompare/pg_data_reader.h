@@ -1,0 +1,40 @@
+#pragma once
+// TPGDataReader: one side of a data comparison read from PostgreSQL. Text keys are ordered
+// by code point (COLLATE "C") with NULLs first; exact numbers and money are read as their text;
+// every table is read in a read-only transaction.
+
+#include "datacompare/sql_data_reader.h"
+
+namespace orv {
+
+class TPGDataReader : public TSqlDataReader {
+public:
+  using TSqlDataReader::TSqlDataReader;
+
+  std::string ReaderClassName() const override { return "TPGDataReader"; }
+  bool KnownStrTypes(uint8_t ValType) const override;
+  std::string QuoteName(const std::string& Name) const override;
+  std::string BuildSelectSQL(bool ForColumnCheck) override;
+
+  /// The row total by count(*) (a second full scan) rather than the catalog's estimate.
+  bool ExactRowCount = false;
+
+protected:
+  std::string DefaultItem(TDCColumn& Column) override;
+  std::string KeyOrderItem(const TDCColumn& Column) const override;
+  bool IsCharBase(const std::string& Base) const override;
+  std::vector<std::string> SessionStatements() const override;
+  bool ReadOnlyTransactions() const override { return true; }
+  std::optional<int64_t> EstimateRowCount() override;
+  TFieldPlan PlanField(const db::TFieldDef& Field) const override;
+  bool StreamsByCopy() const override { return UseCopy; }
+  std::string CopyStatement(const std::string& Select) const override;
+  void ParseCopyLine(std::string_view Line, db::TDbRow& Cells) const override;
+
+public:
+  /// The full query's rows come through COPY (SELECT ...) TO STDOUT, which costs the client far
+  /// less per row than a result read row by row.
+  bool UseCopy = true;
+};
+
+} // namespace orv

@@ -1,0 +1,161 @@
+#include "datacompare/pg_data_script_engine.h"
+
+#include "datacompare/data_script_literals.h"
+
+#include "core/text_compare.h"
+#include "project/dc_result.h"
+#include "project/dc_tables.h"
+#include "project/data_option_families.h"
+
+#include <fmt/format.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace orv {
+
+namespace {
+
+std::string LowerTrimmed(const std::string& Text) {
+  const std::string lower = LowerCaseAscii(Text);
+  const auto first = lower.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return {};
+  return lower.substr(first, lower.find_last_not_of(" \t") - first + 1);
+}
+
+bool InList(const char* List, const std::string& Name) {
+  return !Name.empty() && std::strstr(List, ("," + Name + ",").c_str()) != nullptr;
+}
+
+std::string TypeOf(const TDCColumn& Column) {
+  std::string type = LowerTrimmed(Column.TgtBaseType);
+  return type.empty() ? LowerTrimmed(Column.TgtType()) : type;
+}
+
+constexpr const char* kNumericTypes =
+    ",smallint,int2,integer,int,int4,bigint,int8,decimal,numeric,real,float4,double precision,float8,money,"
+    "smallserial,serial,bigserial,oid,xid,xid8,cid,";
+
+std::string BoolLiteral(const std::string& Value) {
+  const std::string lower = LowerCaseAscii(Value);
+  for (const char* word : {"1", "true", "t", "yes", "y", "on"})
+    if (lower == word)
+      return "TRUE";
+  for (const char* word : {"0", "false", "f", "no", "n", "off"})
+    if (lower == word)
+      return "FALSE";
+  // Anything else is the server's to judge, never written bare.
+  return TPostgreSQL_Data_MakeScriptEngine::QuotePGText(Value) + "::boolean";
+}
+
+std::string ByteaLiteral(const std::string& Value) {
+  std::string rest = Value;
+  if (rest.size() >= 2 && (rest[0] == '0' || rest[0] == '\\') && (rest[1] == 'x' || rest[1] == 'X'))
+    rest = rest.substr(2);
+  // Only whole bytes of hexadecimal digits decode; anything else is the value's own text.
+  if (!rest.empty() && rest.size() % 2 == 0 && DCScript::IsHexText(rest, rest.size()))
+    return fmt::format("decode('{}', 'hex')", rest);
+  return fmt::format("convert_to({}, 'UTF8')", TPostgreSQL_Data_MakeScriptEngine::QuotePGText(Value));
+}
+
+} // namespace
+
+TPostgreSQL_Data_MakeScriptEngine::TPostgreSQL_Data_MakeScriptEngine(TPreferences* SysSettings)
+    : TData_MakeScriptEngine(SysSettings) {
+  FLeftBracket = "\"";
+  FRightBracket = "\"";
+  FIsNull_Stmt = "IS NULL";
+  FLineTerm = ";";
+  FServerMode = DCValue::smMySQL;
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::QuotePGName(const std::string& Name) {
+  return "\"" + DCScript::DoubleChar(Name, '"') + "\"";
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::QuotePGText(const std::string& Value) {
+  if (DCScript::HasNul(Value))
+    throw std::runtime_error("the value holds a NUL character, which PostgreSQL text cannot store");
+  return "'" + DCScript::DoubleChar(Value, '\'') + "'";
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::FormatValue(const std::string& Value, const TDCColumn& Column, int,
+                                                           bool, bool) {
+  const std::string type = TypeOf(Column);
+  if (type == "bytea")
+    return ByteaLiteral(Value);
+  if (type == "bool" || type == "boolean")
+    return BoolLiteral(Value);
+  if (InList(kNumericTypes, type)) {
+    const std::string number = DCScript::DecimalPoint(Value);
+    if (DCScript::IsBareNumber(number))
+      return number;
+    // NaN, Infinity and money texts keep their value through a quoted literal of the type.
+    return QuotePGText(Value) + "::" + type;
+  }
+  if (type == "bit" || type == "bit varying" || type == "varbit") {
+    if (Value.find_first_not_of("01") != std::string::npos)
+      throw std::runtime_error("the bit string " + Value + " holds other characters than 0 and 1");
+    return "B'" + Value + "'";
+  }
+  return QuotePGText(Value);
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::TableName(const TDC_Result& DR) const {
+  return DR.TgtOwner.empty() ? QuotePGName(DR.TgtName) : QuotePGName(DR.TgtOwner) + "." + QuotePGName(DR.TgtName);
+}
+
+void TPostgreSQL_Data_MakeScriptEngine::DescribeScriptHeader() {
+  TData_MakeScriptEngine::DescribeScriptHeader();
+  DescribeSessionSettings();
+  const auto* options = DataScriptOptions();
+  if (options && options->PreScript.find_first_not_of(" \t\r\n") != std::string::npos)
+    Script().Add(options->PreScript);
+}
+
+void TPostgreSQL_Data_MakeScriptEngine::DescribeSessionSettings() { Script().Add("SET standard_conforming_strings = on;"); }
+
+void TPostgreSQL_Data_MakeScriptEngine::DescribeBeginTrans() {
+  if (AddTransactionsOption())
+    Script().Add("BEGIN;");
+}
+
+void TPostgreSQL_Data_MakeScriptEngine::DescribeEndTrans(const TDC_Result& DR) {
+  if (AddTransactionsOption())
+    Script().Add("COMMIT;");
+  if (AddCommentsOption())
+    Script().Add(fmt::format("-- Data update of {} on {}.{} completed", DR.TgtName, TargetServer(), TargetDatabase()));
+}
+
+void TPostgreSQL_Data_MakeScriptEngine::DescribeDeleteStart(const TDC_Result& DR) {
+  if (AddCommentsOption())
+    Script().Add(fmt::format("-- Deleting {} rows from {}", DR.InTgtTotal, TableName(DR)));
+  AddNote(fmt::format("{} - {} rows to remove.", DR.DisplayTarget(), DR.InTgtTotal));
+}
+
+void TPostgreSQL_Data_MakeScriptEngine::DescribeInsertStart(const TDC_Result& DR) {
+  if (AddCommentsOption())
+    Script().Add(fmt::format("-- Inserting {} rows into {}", DR.InSrcTotal, TableName(DR)));
+  AddNote(fmt::format("{} - {} rows to insert.", DR.DisplayTarget(), DR.InSrcTotal));
+}
+
+void TPostgreSQL_Data_MakeScriptEngine::DescribeUpdateStart(const TDC_Result& DR) {
+  if (AddCommentsOption())
+    Script().Add(fmt::format("-- Updating {} rows in {}", DR.DiffSelTotal, TableName(DR)));
+  AddNote(fmt::format("{} - {} rows to update.", DR.DisplayTarget(), DR.DiffSelTotal));
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::DescribeInsertHead(const TDC_Result& DR, const TDCTable&) {
+  return fmt::format("INSERT INTO {} ({}) VALUES(", TableName(DR), BuildInsertColumnList(DR));
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::DescribeUpdateHead(const TDC_Result& DR, const TDCTable&) {
+  return "UPDATE " + TableName(DR);
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::DescribeDeleteHead(const TDC_Result& DR, const TDCTable&) {
+  return "DELETE FROM " + TableName(DR);
+}
+
+} // namespace orv

@@ -1,0 +1,37 @@
+#pragma once
+// TPostgreSQL_Data_MakeScriptEngine: the data script for a PostgreSQL target: double-quoted
+// owner-qualified names, standard-conforming literals, BEGIN; and COMMIT; per table action,
+// values by the column's type (bytea through decode, Booleans, numbers bare only when they are
+// plain numbers, bit strings with the B prefix, everything else quoted).
+
+#include "datacompare/data_script_engine.h"
+
+namespace orv {
+
+class TPostgreSQL_Data_MakeScriptEngine : public TData_MakeScriptEngine {
+public:
+  explicit TPostgreSQL_Data_MakeScriptEngine(TPreferences* SysSettings);
+
+  std::string FormatValue(const std::string& Value, const TDCColumn& Column, int CellCode, bool IsClr,
+                          bool Quote) override;
+  static std::string QuotePGName(const std::string& Name);
+  static std::string QuotePGText(const std::string& Value);
+
+protected:
+  void DescribeScriptHeader() override;
+  void DescribeSessionSettings() override;
+  void DescribeBeginTrans() override;
+  void DescribeEndTrans(const TDC_Result& DR) override;
+  void DescribeDeleteStart(const TDC_Result& DR) override;
+  void DescribeInsertStart(const TDC_Result& DR) override;
+  void DescribeUpdateStart(const TDC_Result& DR) override;
+  std::string DescribeInsertHead(const TDC_Result& DR, const TDCTable& Table) override;
+  std::string DescribeUpdateHead(const TDC_Result& DR, const TDCTable& Table) override;
+  std::string DescribeDeleteHead(const TDC_Result& DR, const TDCTable& Table) override;
+  std::string DialectName() const override { return "PostgreSQL"; }
+
+private:
+  std::string TableName(const TDC_Result& DR) const;
+};
+
+} // namespace orv

@@ -1,0 +1,404 @@
+#include "datacompare/reader_values.h"
+
+#include "core/text_encoding.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace orv {
+
+TFieldPlan WideTextPlan(bool Large) {
+  TFieldPlan plan;
+  plan.ValType = Large ? 33 : 3;
+  plan.Trimmable = true;
+  return plan;
+}
+
+TFieldPlan NumberTextPlan() {
+  TFieldPlan plan;
+  plan.Store = TFieldStore::fsNumberText;
+  plan.NumForm = {1, -1};
+  return plan;
+}
+
+TFieldPlan TemporalTextPlan() {
+  TFieldPlan plan;
+  plan.Store = TFieldStore::fsTemporalText;
+  return plan;
+}
+
+TFieldPlan SignedPlan(int Bytes) {
+  TFieldPlan plan;
+  plan.Store = TFieldStore::fsSigned;
+  plan.Bytes = Bytes;
+  plan.ValType = static_cast<uint8_t>(Bytes == 1 ? 7 : Bytes == 2 ? 8 : Bytes == 4 ? 9 : 10);
+  plan.NumForm = {-1, -1};
+  return plan;
+}
+
+TFieldPlan UnsignedPlan(int Bytes) {
+  TFieldPlan plan = SignedPlan(Bytes);
+  plan.Store = TFieldStore::fsUnsigned;
+  plan.ValType = static_cast<uint8_t>(plan.ValType + 4);
+  return plan;
+}
+
+TFieldPlan FloatPlan(int Bytes) {
+  TFieldPlan plan;
+  plan.Store = Bytes == 4 ? TFieldStore::fsFloat4 : TFieldStore::fsFloat8;
+  plan.ValType = Bytes == 4 ? 15 : 16;
+  // No precision given: the value is shown and scripted as the shortest text that reads back.
+  plan.NumForm = {-1, -1};
+  return plan;
+}
+
+TFieldPlan BooleanPlan() {
+  TFieldPlan plan;
+  plan.Store = TFieldStore::fsBoolean;
+  plan.ValType = 26;
+  plan.NumForm = {-1, -1};
+  return plan;
+}
+
+TFieldPlan BinaryPlan() {
+  TFieldPlan plan;
+  plan.Store = TFieldStore::fsBinary;
+  plan.ValType = 30;
+  plan.NumForm = {-1, -1};
+  return plan;
+}
+
+TFieldPlan VariantPlan() {
+  TFieldPlan plan;
+  plan.Store = TFieldStore::fsVariant;
+  plan.ValType = 34;
+  return plan;
+}
+
+int VariantTypeCode(std::string_view BaseType) {
+  // Codes above 10 would be taken for another code's changed mark (cell codes 10 + k, 20 + k).
+  static const struct {
+    const char* Base;
+    int Code;
+  } kCodes[] = {{"tinyint", 2},  {"smallint", 2},      {"bit", 2},        {"int", 3},       {"decimal", 4},
+                {"numeric", 4},  {"real", 5},          {"float", 5},      {"money", 6},     {"smallmoney", 6},
+                {"datetime", 7}, {"smalldatetime", 7}, {"datetime2", 7},  {"date", 7},      {"time", 7},
+                {"datetimeoffset", 7}, {"binary", 9},  {"varbinary", 9},  {"bigint", 10}};
+  for (const auto& row : kCodes)
+    if (BaseType == row.Base)
+      return row.Code;
+  return 8;
+}
+
+static int HexDigit(char C) {
+  if (C >= '0' && C <= '9')
+    return C - '0';
+  if (C >= 'a' && C <= 'f')
+    return C - 'a' + 10;
+  if (C >= 'A' && C <= 'F')
+    return C - 'A' + 10;
+  return -1;
+}
+
+static void StoreVariant(std::string_view Data, TLarchData& Field) {
+  const size_t colon = Data.find(':');
+  if (colon == std::string_view::npos)
+    throw std::runtime_error("the sql_variant value has no base type");
+  const std::string_view base = Data.substr(0, colon);
+  const std::string_view value = Data.substr(colon + 1);
+  const int code = VariantTypeCode(base);
+  Field.NumForm = {static_cast<int8_t>(code), -1};
+  if (code == 9) {
+    std::string_view hex = value;
+    if (hex.starts_with("0x") || hex.starts_with("0X"))
+      hex.remove_prefix(2);
+    Field.Value.clear();
+    for (size_t k = 0; k + 1 < hex.size(); k += 2) {
+      const int high = HexDigit(hex[k]);
+      const int low = HexDigit(hex[k + 1]);
+      if (high < 0 || low < 0)
+        throw std::runtime_error("the binary sql_variant value is not hexadecimal");
+      Field.Value += static_cast<char>(high * 16 + low);
+    }
+    return;
+  }
+  if (code == 4) {
+    const size_t dot = value.find('.');
+    Field.NumForm[1] = static_cast<int8_t>(dot == std::string_view::npos ? 0 : value.size() - dot - 1);
+  }
+  Field.Value = Utf8ToUtf16Bytes(value);
+}
+
+static bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+std::string CanonicalTemporalText(std::string_view Text) {
+  std::string out(Text);
+  // An ISO "T" between date and time reads as a blank.
+  if (out.size() > 10 && out[10] == 'T' && IsDigit(out[9]))
+    out[10] = ' ';
+  const size_t dot = out.find('.');
+  if (dot == std::string::npos || dot == 0 || !IsDigit(out[dot - 1]))
+    return out;
+  size_t end = dot + 1;
+  while (end < out.size() && IsDigit(out[end]))
+    ++end;
+  size_t last = end;
+  while (last > dot + 1 && out[last - 1] == '0')
+    --last;
+  if (last == dot + 1)
+    last = dot; // only zeros: no fraction at all
+  std::string zone = out.substr(end);
+  // "+01" and "+0100" become "+01:00" so that both sides write one zone form.
+  if (zone.size() == 3 && (zone[0] == '+' || zone[0] == '-'))
+    zone += ":00";
+  else if (zone.size() == 5 && (zone[0] == '+' || zone[0] == '-') && zone.find(':') == std::string::npos)
+    zone.insert(3, ":");
+  return out.substr(0, last) + zone;
+}
+
+static std::string CanonicalZoneOnly(std::string_view Text) {
+  // A value without a fraction still gets the one zone form.
+  return CanonicalTemporalText(Text);
+}
+
+template <class T> static void PutLE(T Value, int Bytes, std::string& Out) {
+  Out.resize(static_cast<size_t>(Bytes));
+  for (int k = 0; k < Bytes; ++k)
+    Out[static_cast<size_t>(k)] = static_cast<char>((static_cast<uint64_t>(Value) >> (8 * k)) & 0xFF);
+}
+
+[[noreturn]] static void NotConverted(std::string_view Data, const char* Wanted) {
+  std::string shown(Data.substr(0, 40));
+  if (Data.size() > 40)
+    shown += "...";
+  throw std::runtime_error("the value \"" + shown + "\" is not " + Wanted);
+}
+
+static double ParseDouble(std::string_view Data) {
+  std::string text(Data);
+  while (!text.empty() && text.back() == ' ')
+    text.pop_back();
+  // The servers' words for the special values.
+  static const struct {
+    const char* Word;
+    double Value;
+  } kSpecial[] = {{"NaN", NAN},          {"nan", NAN},           {"Infinity", INFINITY}, {"inf", INFINITY},
+                  {"-Infinity", -INFINITY}, {"-inf", -INFINITY}, {"+Infinity", INFINITY}};
+  for (const auto& special : kSpecial)
+    if (text == special.Word)
+      return special.Value;
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+    NotConverted(Data, "a floating-point number");
+  return value;
+}
+
+static void StoreInteger(const TFieldPlan& Plan, std::string_view Data, TLarchData& Field) {
+  if (Plan.Store == TFieldStore::fsUnsigned) {
+    uint64_t value = 0;
+    const auto result = std::from_chars(Data.data(), Data.data() + Data.size(), value);
+    if (result.ec != std::errc() || result.ptr != Data.data() + Data.size())
+      NotConverted(Data, "an unsigned integer");
+    PutLE(value, Plan.Bytes, Field.Value);
+    return;
+  }
+  int64_t value = 0;
+  const auto result = std::from_chars(Data.data(), Data.data() + Data.size(), value);
+  if (result.ec != std::errc() || result.ptr != Data.data() + Data.size())
+    NotConverted(Data, "an integer");
+  PutLE(value, Plan.Bytes, Field.Value);
+}
+
+/// UTF-16LE of UTF-8 text; plain ASCII, the common case, is widened without decoding.
+static void WideBytes(std::string_view Data, std::string& Out) {
+  size_t k = 0;
+  while (k < Data.size() && static_cast<unsigned char>(Data[k]) < 0x80)
+    ++k;
+  if (k < Data.size()) {
+    Out = Utf8ToUtf16Bytes(Data);
+    return;
+  }
+  Out.resize(Data.size() * 2);
+  char* out = Out.data();
+  for (char c : Data) {
+    *out++ = c;
+    *out++ = '\0';
+  }
+}
+
+void StoreFieldValue(const TFieldPlan& Plan, std::string_view Data, TLarchData& Field) {
+  Field.ValType = Plan.ValType;
+  Field.NumForm = Plan.NumForm;
+  Field.Status = 0;
+  switch (Plan.Store) {
+  case TFieldStore::fsWideText:
+  case TFieldStore::fsNumberText:
+  case TFieldStore::fsBitText:
+    WideBytes(Data, Field.Value);
+    return;
+  case TFieldStore::fsTemporalText:
+    WideBytes(CanonicalZoneOnly(Data), Field.Value);
+    return;
+  case TFieldStore::fsSigned:
+  case TFieldStore::fsUnsigned:
+    StoreInteger(Plan, Data, Field);
+    return;
+  case TFieldStore::fsFloat4: {
+    const float value = static_cast<float>(ParseDouble(Data));
+    Field.Value.assign(reinterpret_cast<const char*>(&value), 4);
+    return;
+  }
+  case TFieldStore::fsFloat8: {
+    const double value = ParseDouble(Data);
+    Field.Value.assign(reinterpret_cast<const char*>(&value), 8);
+    return;
+  }
+  case TFieldStore::fsBoolean: {
+    static const char* const kTrue[] = {"t", "true", "1", "y", "yes", "on"};
+    static const char* const kFalse[] = {"f", "false", "0", "n", "no", "off"};
+    for (const char* word : kTrue)
+      if (Data == word) {
+        Field.Value.assign(1, '\1');
+        return;
+      }
+    for (const char* word : kFalse)
+      if (Data == word) {
+        Field.Value.assign(1, '\0');
+        return;
+      }
+    NotConverted(Data, "a Boolean");
+  }
+  case TFieldStore::fsBinary:
+    Field.Value.assign(Data.data(), Data.size());
+    return;
+  case TFieldStore::fsVariant:
+    StoreVariant(Data, Field);
+    return;
+  }
+}
+
+bool IsStrictNumber(std::string_view Text) {
+  size_t i = 0;
+  if (i < Text.size() && (Text[i] == '-' || Text[i] == '+'))
+    ++i;
+  size_t digits = 0;
+  while (i < Text.size() && IsDigit(Text[i])) {
+    ++i;
+    ++digits;
+  }
+  if (i < Text.size() && Text[i] == '.') {
+    ++i;
+    while (i < Text.size() && IsDigit(Text[i])) {
+      ++i;
+      ++digits;
+    }
+  }
+  if (digits == 0)
+    return false;
+  if (i < Text.size() && (Text[i] == 'e' || Text[i] == 'E')) {
+    ++i;
+    if (i < Text.size() && (Text[i] == '-' || Text[i] == '+'))
+      ++i;
+    size_t exponent = 0;
+    while (i < Text.size() && IsDigit(Text[i])) {
+      ++i;
+      ++exponent;
+    }
+    if (exponent == 0)
+      return false;
+  }
+  return i == Text.size();
+}
+
+namespace {
+
+/// A number text taken apart: its class in the order of the sort, then sign and digits.
+struct TNumberParts {
+  int Rank = 1; // 0 -Infinity, 1 number, 2 Infinity, 3 NaN, 4 other text
+  bool Negative = false;
+  std::string Integer;  // without leading zeros
+  std::string Fraction; // without trailing zeros
+  bool HasExponent = false;
+};
+
+TNumberParts SplitNumber(std::string_view Text) {
+  TNumberParts parts;
+  while (!Text.empty() && Text.front() == ' ')
+    Text.remove_prefix(1);
+  while (!Text.empty() && Text.back() == ' ')
+    Text.remove_suffix(1);
+  if (Text == "-Infinity" || Text == "-inf") {
+    parts.Rank = 0;
+    return parts;
+  }
+  if (Text == "Infinity" || Text == "inf" || Text == "+Infinity") {
+    parts.Rank = 2;
+    return parts;
+  }
+  if (Text == "NaN" || Text == "nan") {
+    parts.Rank = 3;
+    return parts;
+  }
+  if (!IsStrictNumber(Text)) {
+    parts.Rank = 4;
+    return parts;
+  }
+  if (Text.find_first_of("eE") != std::string_view::npos) {
+    parts.HasExponent = true;
+    return parts;
+  }
+  if (Text.front() == '-' || Text.front() == '+') {
+    parts.Negative = Text.front() == '-';
+    Text.remove_prefix(1);
+  }
+  const size_t dot = Text.find('.');
+  std::string_view integer = Text.substr(0, dot);
+  std::string_view fraction = dot == std::string_view::npos ? std::string_view() : Text.substr(dot + 1);
+  while (!integer.empty() && integer.front() == '0')
+    integer.remove_prefix(1);
+  while (!fraction.empty() && fraction.back() == '0')
+    fraction.remove_suffix(1);
+  parts.Integer = std::string(integer);
+  parts.Fraction = std::string(fraction);
+  if (parts.Integer.empty() && parts.Fraction.empty())
+    parts.Negative = false; // -0 is 0
+  return parts;
+}
+
+int CompareMagnitudes(const TNumberParts& A, const TNumberParts& B) {
+  if (A.Integer.size() != B.Integer.size())
+    return A.Integer.size() < B.Integer.size() ? -1 : 1;
+  if (const int c = A.Integer.compare(B.Integer); c != 0)
+    return c < 0 ? -1 : 1;
+  const int c = A.Fraction.compare(B.Fraction);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int CompareNumberTexts(std::string_view A, std::string_view B) {
+  const TNumberParts a = SplitNumber(A);
+  const TNumberParts b = SplitNumber(B);
+  if (a.Rank != b.Rank)
+    return a.Rank < b.Rank ? -1 : 1;
+  if (a.Rank == 4) {
+    const int c = A.compare(B);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+  }
+  if (a.Rank != 1)
+    return 0;
+  if (a.HasExponent || b.HasExponent) {
+    const double x = std::strtod(std::string(A).c_str(), nullptr);
+    const double y = std::strtod(std::string(B).c_str(), nullptr);
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+  if (a.Negative != b.Negative)
+    return a.Negative ? -1 : 1;
+  const int magnitude = CompareMagnitudes(a, b);
+  return a.Negative ? -magnitude : magnitude;
+}
+
+} // namespace orv

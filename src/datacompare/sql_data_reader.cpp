@@ -1,0 +1,481 @@
+#include "datacompare/sql_data_reader.h"
+
+#include "core/alert_list.h"
+#include "core/text_compare.h"
+#include "core/utility_helper.h"
+#include "db/db_error.h"
+#include "project/data_option_families.h"
+#include "project/dc_result.h"
+#include "project/dc_tables.h"
+#include "project/options.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+namespace orv {
+
+namespace {
+
+constexpr size_t kBatchRows = 512;
+constexpr size_t kQueuedBatches = 16;
+
+std::string Trimmed(const std::string& Text) {
+  const auto first = Text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos)
+    return {};
+  const auto last = Text.find_last_not_of(" \t\r\n");
+  return Text.substr(first, last - first + 1);
+}
+
+std::string RightTrimmed(std::string_view Text) {
+  size_t end = Text.size();
+  while (end > 0 && Text[end - 1] == ' ')
+    --end;
+  return std::string(Text.substr(0, end));
+}
+
+} // namespace
+
+TSqlDataReader::TSqlDataReader(std::unique_ptr<db::TDbConnection> Connection, db::TDbConnectParams Params)
+    : FDB(std::move(Connection)), FParams(std::move(Params)) {}
+
+TSqlDataReader::~TSqlDataReader() { StopWorker(); }
+
+std::string TSqlDataReader::Col(const TDCColumn& Column) const { return IsTgt ? Column.TgtCol : Column.SrcCol; }
+std::string TSqlDataReader::Cvt(const TDCColumn& Column) const { return IsTgt ? Column.TgtCvt : Column.SrcCvt; }
+void TSqlDataReader::SetCvt(TDCColumn& Column, const std::string& Value) const {
+  (IsTgt ? Column.TgtCvt : Column.SrcCvt) = Value;
+}
+std::string TSqlDataReader::BaseType(const TDCColumn& Column) const {
+  return IsTgt ? Column.TgtBaseType : Column.SrcBaseType;
+}
+std::string TSqlDataReader::TypeText(const TDCColumn& Column) const {
+  return IsTgt ? Column.TgtType() : Column.SrcType();
+}
+bool TSqlDataReader::OC(const TDCColumn& Column) const { return IsTgt ? Column.TgtOC : Column.SrcOC; }
+std::string TSqlDataReader::TableName() const {
+  return FTableItem ? (IsTgt ? FTableItem->TgtTable : FTableItem->SrcTable) : std::string();
+}
+std::string TSqlDataReader::OwnerName() const {
+  return FTableItem ? (IsTgt ? FTableItem->TgtOwner : FTableItem->SrcOwner) : std::string();
+}
+std::string TSqlDataReader::Filter() const {
+  return FTableItem ? Trimmed(IsTgt ? FTableItem->TgtFilter : FTableItem->SrcFilter) : std::string();
+}
+bool TSqlDataReader::ForceBinary() const {
+  const auto* options = CompareOptions();
+  return options && options->ForceBinaryCollation;
+}
+bool TSqlDataReader::IgnoreKeyCase() const {
+  const auto* options = CompareOptions();
+  return options && options->IgnoreKeyCase;
+}
+
+std::string TSqlDataReader::QualifiedName(const std::string& Owner, const std::string& Name) const {
+  return Owner.empty() ? QuoteName(Name) : QuoteName(Owner) + "." + QuoteName(Name);
+}
+
+std::string TSqlDataReader::CustomConversion(const TDCColumn& Column) const {
+  const std::string conversion = Trimmed(Cvt(Column));
+  const std::string name = Trimmed(Col(Column));
+  if (conversion.empty() || conversion == name || conversion == QuoteName(name))
+    return {};
+  return conversion;
+}
+
+static bool HasAlias(const std::string& Conversion) {
+  return AnsiLowerCase(Conversion).find(" as ") != std::string::npos;
+}
+
+std::string TSqlDataReader::SelectList() {
+  std::string list;
+  const TDC_Columns& columns = FTableItem->MappedCols();
+  for (int index = 0; index < columns.Count(); ++index) {
+    TDCColumn& column = *columns.Items(index);
+    // Every reader selects exactly the active columns, so that both sides' fields line up.
+    if (!column.Active())
+      continue;
+    const std::string name = Trimmed(Col(column));
+    const std::string conversion = CustomConversion(column);
+    std::string item;
+    if (column.SrcOC && column.TgtOC) {
+      const std::string raw = DefaultItem(column);
+      item = (conversion.empty() ? raw : conversion) + " AS " + QuoteName("_LarchC_" + name) + ", " + raw;
+    } else if (!conversion.empty()) {
+      item = HasAlias(conversion) ? conversion : conversion + " AS " + QuoteName(name);
+    } else {
+      item = DefaultItem(column);
+    }
+    if (!list.empty())
+      list += ",";
+    list += item;
+  }
+  return list;
+}
+
+std::string TSqlDataReader::KeyOrderList() const {
+  std::string list;
+  for (const TDCColumn* column : FTableItem->IndexCols()) {
+    if (!list.empty())
+      list += ",";
+    list += KeyOrderItem(*column);
+  }
+  return list;
+}
+
+bool TSqlDataReader::CheckColumns(const db::TDbQuery& Probe) {
+  if (Probe.FieldCount() != 0)
+    return true;
+  const std::string message = fmt::format("The {} Table field count is zero", SideWord());
+  if (CurrentResult)
+    CurrentResult->ConvertError().Add(message);
+  AlertBad(message + ": " + TableName());
+  return false;
+}
+
+bool TSqlDataReader::ValidateConnection() {
+  if (!FDB) {
+    ErrorResponse(fmt::format("{} Data Compare connection is not configured", SideWord()), TErrorState::esFatal, 0);
+    return false;
+  }
+  try {
+    if (!FDB->Connected())
+      FDB->Open(FParams);
+    for (const std::string& statement : SessionStatements())
+      FDB->ExecSQL(statement);
+    return true;
+  } catch (const std::exception& error) {
+    ErrorResponse(fmt::format("Cannot connect to {}|{}", FDB->ServerName(), error.what()), TErrorState::esFatal, 0);
+    return false;
+  }
+}
+
+void TSqlDataReader::FinishTable() {
+  StopWorker();
+  if (FQuery)
+    FQuery->Close();
+  FAtEnd = true;
+  if (FInTransaction && FDB && FDB->Connected()) {
+    FInTransaction = false;
+    try {
+      // Nothing was changed; a failed query has already ended the transaction on some servers.
+      FDB->ExecSQL("COMMIT");
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+std::optional<int64_t> TSqlDataReader::QueryCount(const std::string& Sql) {
+  auto query = FDB->CreateQuery();
+  query->SetSQL(Sql);
+  query->Open();
+  std::optional<int64_t> count;
+  if (!query->Eof() && !query->IsNull(0))
+    count = query->AsInt64(0);
+  query->Close();
+  return count;
+}
+
+bool TSqlDataReader::Prepare(TDCTable& Table) {
+  FinishTable();
+  TBaseDataReader::Prepare(Table);
+  const std::string table = TableName();
+  if (!FDB || !FDB->Connected()) {
+    AlertBad(fmt::format("{} query failed for {}\r\nthe connection is not open", SideWord(), table));
+    ErrorState = TErrorState::esFatal;
+    return false;
+  }
+  if (!FQuery)
+    FQuery = FDB->CreateQuery();
+  const auto* options = CompareOptions();
+  FTrimText = options && options->RightTrimColumns;
+  FTrimFixed = FTrimText || HasMySQL;
+  try {
+    // Before the transaction: a failed estimate must not end it.
+    if (const auto rows = EstimateRowCount()) {
+      CurTotalRows = *rows;
+      TotalRowsAvail = true;
+    }
+  } catch (const std::exception&) {
+    // The total only feeds progress.
+  }
+  try {
+    if (ReadOnlyTransactions()) {
+      // A row filter or conversion from a project file can read but never change the database.
+      FDB->ExecSQL("START TRANSACTION READ ONLY");
+      FInTransaction = true;
+    }
+    FCurQuery = BuildSelectSQL(/*ForColumnCheck=*/true);
+    FQuery->SetSQL(FCurQuery);
+    FQuery->Open();
+  } catch (const std::exception& error) {
+    AlertBad(fmt::format("{} query failed for {}\r\n{}", SideWord(), table, error.what()));
+    ErrorState = TErrorState::esFatal;
+    FinishTable();
+    return false;
+  }
+  FProbeFields = FQuery->FieldDefs();
+  const bool columns_found = CheckColumns(*FQuery);
+  FQuery->Close();
+  if (!columns_found) {
+    // Fields that are not there would pair with the wrong columns of the other side.
+    ErrorState = TErrorState::esFatal;
+    FinishTable();
+    return false;
+  }
+  return OpenFull();
+}
+
+bool TSqlDataReader::OpenFull() {
+  const std::string table = TableName();
+  FCopyMode = Prefetch && StreamsByCopy();
+  try {
+    FCurQuery = BuildSelectSQL(/*ForColumnCheck=*/false);
+    if (!FCopyMode) {
+      FQuery->SetSQL(FCurQuery);
+      FQuery->Open();
+    }
+    FPlans.clear();
+    FFieldNames.clear();
+    for (const db::TFieldDef& field : FCopyMode ? FProbeFields : FQuery->FieldDefs()) {
+      FPlans.push_back(PlanField(field));
+      FFieldNames.push_back(field.Name);
+    }
+  } catch (const std::exception& error) {
+    AlertBad(fmt::format("{} query failed for {} {}", SideWord(), table, error.what()));
+    ErrorState = TErrorState::esFatal;
+    FinishTable();
+    return false;
+  }
+  FRowsRead = 0;
+  FAtEnd = false;
+  if (Prefetch)
+    StartWorker();
+  try {
+    FFilled = false;
+    FAtEnd = !ReadRow(FRow);
+  } catch (const std::exception& error) {
+    AlertBad(fmt::format("{} query failed for {} {}", SideWord(), table, error.what()));
+    ErrorState = TErrorState::esFatal;
+    FinishTable();
+    return false;
+  }
+  FPrepared = true;
+  return true;
+}
+
+void TSqlDataReader::StoreValue(size_t Index, const db::TDbCell& Cell, TLarchData& Field) const {
+  const TFieldPlan& plan = FPlans[Index];
+  if (Cell.Null) {
+    Field.ValType = plan.ValType;
+    Field.NumForm = plan.NumForm;
+    Field.Status = 1;
+    Field.Value.clear();
+    return;
+  }
+  const bool trim = plan.Trimmable && (plan.FixedChar ? FTrimFixed : FTrimText);
+  if (trim)
+    StoreFieldValue(plan, RightTrimmed(Cell.Data), Field);
+  else
+    StoreFieldValue(plan, Cell.Data, Field);
+}
+
+void TSqlDataReader::ConvertRow(const db::TDbRow& Cells, int64_t RowNumber, TLarchRow& Row) const {
+  if (Cells.size() != FPlans.size())
+    throw std::runtime_error(fmt::format("Query no longer returning {} columns and expected {} columns", Cells.size(),
+                                         FPlans.size()));
+  Row.resize(Cells.size());
+  for (size_t index = 0; index < Cells.size(); ++index) {
+    try {
+      StoreValue(index, Cells[index], Row[index]);
+    } catch (const std::exception& error) {
+      throw std::runtime_error(fmt::format("The value of column {} in row {} of {} cannot be read: {}",
+                                           FFieldNames[index], RowNumber, TableName(), error.what()));
+    }
+  }
+}
+
+bool TSqlDataReader::ReadRow(TLarchRow& Row) {
+  if (!Prefetch) {
+    if (FRowsRead > 0 && !FQuery->Next())
+      return false;
+    if (FQuery->Eof())
+      return false;
+    ++FRowsRead;
+    ConvertRow(FQuery->CurrentRow(), FRowsRead, Row);
+    return true;
+  }
+  if (FBatchPos >= FCurrentBatch.size()) {
+    std::unique_lock lock(FLock);
+    FChanged.wait(lock, [&] { return !FBatches.empty() || FWorkerDone; });
+    if (FBatches.empty()) {
+      if (FWorkerError)
+        std::rethrow_exception(FWorkerError);
+      return false;
+    }
+    FCurrentBatch = std::move(FBatches.front());
+    FBatches.pop_front();
+    FBatchPos = 0;
+    FChanged.notify_all();
+  }
+  Row.swap(FCurrentBatch[FBatchPos++]);
+  return true;
+}
+
+void TSqlDataReader::StartWorker() {
+  FBatches.clear();
+  FCurrentBatch.clear();
+  FBatchPos = 0;
+  FWorkerDone = false;
+  FStopWorker = false;
+  FWorkerError = nullptr;
+  FWorker = std::thread([this] {
+    if (FCopyMode)
+      CopyLoop();
+    else
+      WorkerLoop();
+  });
+}
+
+bool TSqlDataReader::PushBatch(TBatch& Batch) {
+  std::unique_lock lock(FLock);
+  FChanged.wait(lock, [&] { return FBatches.size() < kQueuedBatches || FStopWorker; });
+  if (FStopWorker)
+    return false;
+  FBatches.push_back(std::move(Batch));
+  Batch = TBatch();
+  FChanged.notify_all();
+  return true;
+}
+
+namespace {
+/// Ends a COPY stream early when the reader no longer wants its rows.
+struct TStopStream {};
+} // namespace
+
+void TSqlDataReader::CopyLoop() {
+  TBatch batch;
+  try {
+    int64_t row_number = 0;
+    db::TDbRow cells;
+    FDB->CopyOut(CopyStatement(FCurQuery), [&](std::string_view Line) {
+      ParseCopyLine(Line, cells);
+      ++row_number;
+      batch.emplace_back();
+      ConvertRow(cells, row_number, batch.back());
+      if (batch.size() >= kBatchRows && !PushBatch(batch))
+        throw TStopStream{};
+    });
+  } catch (const TStopStream&) {
+    return;
+  } catch (...) {
+    std::lock_guard lock(FLock);
+    if (!batch.empty())
+      FBatches.push_back(std::move(batch));
+    FWorkerError = std::current_exception();
+    FWorkerDone = true;
+    FChanged.notify_all();
+    return;
+  }
+  std::lock_guard lock(FLock);
+  if (!batch.empty())
+    FBatches.push_back(std::move(batch));
+  FWorkerDone = true;
+  FChanged.notify_all();
+}
+
+void TSqlDataReader::WorkerLoop() {
+  TBatch batch;
+  try {
+    int64_t row_number = 0;
+    bool first = true;
+    for (;;) {
+      if (!first && !FQuery->Next())
+        break;
+      first = false;
+      if (FQuery->Eof())
+        break;
+      ++row_number;
+      batch.emplace_back();
+      ConvertRow(FQuery->CurrentRow(), row_number, batch.back());
+      if (batch.size() < kBatchRows)
+        continue;
+      std::unique_lock lock(FLock);
+      FChanged.wait(lock, [&] { return FBatches.size() < kQueuedBatches || FStopWorker; });
+      if (FStopWorker)
+        return;
+      FBatches.push_back(std::move(batch));
+      batch = TBatch();
+      FChanged.notify_all();
+    }
+  } catch (...) {
+    std::lock_guard lock(FLock);
+    if (!batch.empty())
+      FBatches.push_back(std::move(batch));
+    FWorkerError = std::current_exception();
+    FWorkerDone = true;
+    FChanged.notify_all();
+    return;
+  }
+  std::lock_guard lock(FLock);
+  if (!batch.empty())
+    FBatches.push_back(std::move(batch));
+  FWorkerDone = true;
+  FChanged.notify_all();
+}
+
+void TSqlDataReader::StopWorker() {
+  if (!FWorker.joinable())
+    return;
+  {
+    std::lock_guard lock(FLock);
+    FStopWorker = true;
+    FChanged.notify_all();
+  }
+  FWorker.join();
+  FBatches.clear();
+  FCurrentBatch.clear();
+  FBatchPos = 0;
+}
+
+void TSqlDataReader::MoveNext() {
+  if (FAtEnd)
+    return;
+  FFilled = false;
+  FAtEnd = !ReadRow(FRow);
+  if (FAtEnd)
+    FinishTable();
+}
+
+int64_t TSqlDataReader::FillRecData() {
+  if (!RecData)
+    return 0;
+  if (FAtEnd) {
+    RecData->clear();
+    return 0;
+  }
+  // The engine asks again for a row it has not moved past; the row is then already there.
+  if (!FFilled) {
+    RecData->swap(FRow);
+    FFilled = true;
+  }
+  int64_t size = 0;
+  for (const TLarchData& field : *RecData)
+    size += 8 + static_cast<int64_t>(field.Value.size());
+  return size;
+}
+
+bool TSqlDataReader::Close() {
+  FinishTable();
+  return false;
+}
+
+void TSqlDataReader::EndReader() {
+  FinishTable();
+  FQuery.reset();
+  if (FDB)
+    FDB->Close();
+}
+
+} // namespace orv

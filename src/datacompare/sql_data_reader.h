@@ -1,0 +1,144 @@
+#pragma once
+// TSqlDataReader: the part of the dialect row readers that works on a connection of the query
+// layer: the ordered SELECT of one side of a mapped table, the column check, the row total,
+// and the rows streamed into stored fields, optionally by a thread of its own that fills a
+// bounded queue so that both servers stream at once.
+
+#include "datacompare/data_reader.h"
+#include "datacompare/reader_values.h"
+
+#include "db/connect_params.h"
+#include "db/db_connection.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orv {
+
+class TDCColumn;
+
+class TSqlDataReader : public TBaseDataReader {
+public:
+  /// Reads through Connection, which is opened with Params when it is not open yet.
+  TSqlDataReader(std::unique_ptr<db::TDbConnection> Connection, db::TDbConnectParams Params);
+  ~TSqlDataReader() override;
+
+  bool ValidateConnection() override;
+  bool Prepare(TDCTable& Table) override;
+  bool Close() override;
+  bool GetEOF() const override { return FAtEnd; }
+  int64_t FillRecData() override;
+  void EndReader() override;
+
+  /// The dialect's quoted identifier (the closing quote doubled inside).
+  virtual std::string QuoteName(const std::string& Name) const = 0;
+  /// Owner and name quoted and joined by "."; the name alone for an empty owner.
+  virtual std::string QualifiedName(const std::string& Owner, const std::string& Name) const;
+  /// The SELECT of the current table: the one-row probe or the full ordered query.
+  virtual std::string BuildSelectSQL(bool ForColumnCheck) = 0;
+
+  db::TDbConnection* DB() const { return FDB.get(); }
+  /// Rows are read by a thread of their own into a bounded queue.
+  bool Prefetch = true;
+
+protected:
+  // The side's view of a mapped column or table.
+  std::string Col(const TDCColumn& Column) const;
+  std::string Cvt(const TDCColumn& Column) const;
+  void SetCvt(TDCColumn& Column, const std::string& Value) const;
+  std::string BaseType(const TDCColumn& Column) const;
+  std::string TypeText(const TDCColumn& Column) const;
+  bool OC(const TDCColumn& Column) const;
+  std::string TableName() const;
+  std::string OwnerName() const;
+  std::string Filter() const;
+  bool ForceBinary() const;
+  bool IgnoreKeyCase() const;
+
+  /// The select items of every active mapped column, joined by ",": one field per column, or
+  /// the compare value and the raw value when both sides compare through a conversion.
+  std::string SelectList();
+  /// The item of one active column without a conversion of its own.
+  virtual std::string DefaultItem(TDCColumn& Column) = 0;
+  /// The column's own conversion, or empty when its text counts as none.
+  virtual std::string CustomConversion(const TDCColumn& Column) const;
+  /// The ORDER BY list of the table's key: text keys by code point, NULLs first.
+  std::string KeyOrderList() const;
+  virtual std::string KeyOrderItem(const TDCColumn& Column) const = 0;
+  /// Whether the dialect's base type Base holds character data.
+  virtual bool IsCharBase(const std::string& Base) const = 0;
+
+  /// Statements run once after connecting (session settings).
+  virtual std::vector<std::string> SessionStatements() const { return {}; }
+  /// Whether each table is read inside a read-only transaction.
+  virtual bool ReadOnlyTransactions() const { return false; }
+  /// The catalog's or a count's row total; nullopt when it cannot be had.
+  virtual std::optional<int64_t> EstimateRowCount() { return std::nullopt; }
+  /// The check of the probe's columns; false when the table cannot be read.
+  virtual bool CheckColumns(const db::TDbQuery& Probe);
+  /// How a result field is stored.
+  virtual TFieldPlan PlanField(const db::TFieldDef& Field) const = 0;
+  /// A field's value as stored, from the driver's text.
+  virtual void StoreValue(size_t Index, const db::TDbCell& Cell, TLarchData& Field) const;
+  /// Whether the full query's rows stream through a COPY of the connection (by the reading
+  /// thread), the fields being described by the probe.
+  virtual bool StreamsByCopy() const { return false; }
+  virtual std::string CopyStatement(const std::string& Select) const { return Select; }
+  /// One line of the COPY stream as the row's cells.
+  virtual void ParseCopyLine(std::string_view Line, db::TDbRow& Cells) const { (void)Line, (void)Cells; }
+
+  void MoveNext() override;
+  /// Runs a query of one value (a row total); nullopt without a row or for NULL.
+  std::optional<int64_t> QueryCount(const std::string& Sql);
+  void AlertBad(const std::string& Msg) { ErrorResponse(Msg, TErrorState::esBad, CurrentTableRow); }
+  std::string SideWord() const { return IsTgt ? "Target" : "Source"; }
+
+  std::unique_ptr<db::TDbConnection> FDB;
+  db::TDbConnectParams FParams;
+  std::unique_ptr<db::TDbQuery> FQuery;
+  std::vector<TFieldPlan> FPlans;
+  std::vector<std::string> FFieldNames;
+  std::vector<db::TFieldDef> FProbeFields;
+  bool FTrimText = false;
+  bool FTrimFixed = false;
+
+private:
+  using TBatch = std::vector<TLarchRow>;
+  bool OpenFull();
+  void ConvertRow(const db::TDbRow& Cells, int64_t RowNumber, TLarchRow& Row) const;
+  bool ReadRow(TLarchRow& Row);
+  void StartWorker();
+  void StopWorker();
+  void WorkerLoop();
+  void CopyLoop();
+  /// Hands a converted batch to the queue; false when the reader asks the thread to stop.
+  bool PushBatch(TBatch& Batch);
+  void FinishTable();
+
+  TLarchRow FRow;
+  bool FFilled = false;
+  bool FAtEnd = true;
+  bool FInTransaction = false;
+  int64_t FRowsRead = 0;
+  // The queue of the reading thread.
+  std::thread FWorker;
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  std::deque<TBatch> FBatches;
+  TBatch FCurrentBatch;
+  size_t FBatchPos = 0;
+  bool FWorkerDone = false;
+  bool FStopWorker = false;
+  bool FCopyMode = false;
+  std::exception_ptr FWorkerError;
+};
+
+} // namespace orv

@@ -1,0 +1,469 @@
+#include "datacompare/sqlsvr_data_script_engine.h"
+
+#include "datacompare/data_script_literals.h"
+
+#include "core/text_compare.h"
+#include "core/utility_helper.h"
+#include "project/data_compare_project.h"
+#include "project/data_option_families.h"
+#include "project/options.h"
+#include "project/dc_result.h"
+#include "project/dc_tables.h"
+
+#include <fmt/format.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace orv {
+
+namespace {
+
+bool InList(const char* List, const std::string& Name) {
+  return std::strstr(List, ("," + Name + ",").c_str()) != nullptr;
+}
+
+std::string Trimmed(const std::string& Text) {
+  const auto first = Text.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return {};
+  return Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
+}
+
+enum TKind { kBare = 0, kText = 1, kNText = 2, kVariant = 3, kMaxText = 4, kMaxNText = 5, kBinary = 6, kXml = 7,
+             kNumber = 8, kDate = 9, kBit = 10, kClr = 12 };
+
+TKind KindOf(const TDCColumn& Column, bool Clr, bool ClrAsBinary) {
+  if (Clr && ClrAsBinary)
+    return kClr;
+  const std::string type = LowerCaseAscii(Trimmed(Column.TgtType()));
+  std::string base = LowerCaseAscii(Trimmed(Column.TgtBaseType));
+  if (!type.empty() && type.find('.') == std::string::npos) {
+    if (InList(",binary,image,varbinary,varbinary (max),varbinary(max),", type))
+      return kBinary;
+    if (InList(",ntext,text,nvarchar (max),varchar (max),nvarchar(max),varchar(max),", type))
+      return InList(",nchar,ntext,nvarchar,xml,", base) ? kMaxNText : kMaxText;
+  }
+  if (base.empty())
+    base = type.empty() ? "nvarchar" : type;
+  if (InList(",nchar,ntext,nvarchar,xml,", base))
+    return base == "xml" ? kXml : (base == "nchar" || base == "nvarchar") ? kNText : kText;
+  if (InList(",decimal,float,money,numeric,smallmoney,real,", base))
+    return kNumber;
+  if (InList(",geography,geometry,hierarchyid,char,varchar,uniqueidentifier,text,sysname,", base))
+    return kText;
+  if (InList(",datetime,datetime2,datetimeoffset,date,time,smalldatetime,timestamp,", base))
+    return kDate;
+  if (base == "bit")
+    return kBit;
+  if (InList(",binary,image,varbinary,", base))
+    return kBinary;
+  if (base == "sql_variant")
+    return kVariant;
+  return kBare;
+}
+
+bool IsFloatBase(const TDCColumn& Column) {
+  const std::string base = LowerCaseAscii(Trimmed(Column.TgtBaseType));
+  return base == "float" || base == "real";
+}
+
+/// "1.5" becomes "1.50" and "1.5E10" "1.50E10", so that a float literal never reads as real.
+std::string WithExtraZero(std::string Value) {
+  const auto dot = Value.find('.');
+  if (dot == std::string::npos)
+    return Value;
+  const auto exponent = Value.find_first_of("eE");
+  const size_t decimals = (exponent == std::string::npos ? Value.size() : exponent) - dot - 1;
+  if (decimals < 1 || decimals > 12)
+    return Value;
+  Value.insert(exponent == std::string::npos ? Value.size() : exponent, "0");
+  return Value;
+}
+
+constexpr size_t kPartSize = 2048;
+
+} // namespace
+
+TSQLSvr_Data_MakeScriptEngine::TSQLSvr_Data_MakeScriptEngine(TPreferences* SysSettings)
+    : TData_MakeScriptEngine(SysSettings) {
+  FLeftBracket = "[";
+  FRightBracket = "]";
+  FIsNull_Stmt = "IS NULL";
+  FServerMode = DCValue::smSQLServer;
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::QuoteSqlName(const std::string& Name) {
+  return "[" + DCScript::DoubleChar(Name, ']') + "]";
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::TableName(const TDC_Result& DR) const {
+  return DR.TgtOwner.empty() ? QuoteSqlName(DR.TgtName) : QuoteSqlName(DR.TgtOwner) + "." + QuoteSqlName(DR.TgtName);
+}
+
+/// Text inside N'...' of a PRINT: quotes doubled.
+static std::string PrintText(const std::string& Text) { return "PRINT N'" + DCScript::DoubleChar(Text, '\'') + "'"; }
+
+void TSQLSvr_Data_MakeScriptEngine::DescribeScriptHeader() {
+  TData_MakeScriptEngine::DescribeScriptHeader();
+  DescribeSessionSettings();
+  for (const char* line :
+       {"IF OBJECT_ID('tempdb..#SQLLarchDataScriptBench') IS NOT NULL", "   DROP TABLE #SQLLarchDataScriptBench",
+        "CREATE TABLE #SQLLarchDataScriptBench (StartTime DATETIME NOT NULL)",
+        "INSERT INTO #SQLLarchDataScriptBench (StartTime) VALUES (GETDATE())", "GO"})
+    Script().Add(line);
+  const auto* options = DataScriptOptions();
+  if (options && options->PreScript.find_first_not_of(" \t\r\n") != std::string::npos)
+    Script().Add(options->PreScript);
+}
+
+void TSQLSvr_Data_MakeScriptEngine::DescribeSessionSettings() {
+  for (const char* line : {"SET ANSI_NULLS, ANSI_PADDING, ANSI_WARNINGS, ARITHABORT, QUOTED_IDENTIFIER, "
+                           "CONCAT_NULL_YIELDS_NULL, XACT_ABORT, NOCOUNT ON",
+                           "GO", "SET DATEFORMAT YMD", "GO", "SET NUMERIC_ROUNDABORT OFF", "GO"})
+    Script().Add(line);
+}
+
+void TSQLSvr_Data_MakeScriptEngine::DescribeScriptFooter() {
+  TData_MakeScriptEngine::DescribeScriptFooter();
+  for (const char* line :
+       {"IF OBJECT_ID('tempdb..#SQLLarchDataScriptBench') IS NOT NULL", "BEGIN",
+        "   DECLARE @SQLLarchDataScriptStartTime DATETIME", "   DECLARE @SQLLarchDataScriptElapsedMs INT",
+        "   DECLARE @SQLLarchDataScriptElapsedText VARCHAR(32)",
+        "   SELECT TOP 1 @SQLLarchDataScriptStartTime = StartTime FROM #SQLLarchDataScriptBench",
+        "   IF (@SQLLarchDataScriptStartTime IS NOT NULL)", "   BEGIN",
+        "      SET @SQLLarchDataScriptElapsedMs = DATEDIFF(ms, @SQLLarchDataScriptStartTime, GETDATE())",
+        "      SET @SQLLarchDataScriptElapsedText = CAST(@SQLLarchDataScriptElapsedMs / 3600000 AS VARCHAR(10)) + ':' +",
+        "         RIGHT('00' + CAST((@SQLLarchDataScriptElapsedMs / 60000) % 60 AS VARCHAR(2)), 2) + ':' +",
+        "         RIGHT('00' + CAST((@SQLLarchDataScriptElapsedMs / 1000) % 60 AS VARCHAR(2)), 2) + '.' +",
+        "         RIGHT('000' + CAST(@SQLLarchDataScriptElapsedMs % 1000 AS VARCHAR(3)), 3)",
+        "      PRINT N'Data Update elapsed time: ' + @SQLLarchDataScriptElapsedText", "   END",
+        "   DROP TABLE #SQLLarchDataScriptBench", "END", "GO"})
+    Script().Add(line);
+}
+
+void TSQLSvr_Data_MakeScriptEngine::DescribeBeginTrans() {
+  if (!AddTransactionsOption())
+    return;
+  Script().Add("IF (@@TRANCOUNT = 0) BEGIN TRANSACTION");
+  Script().Add("GO");
+}
+
+void TSQLSvr_Data_MakeScriptEngine::DescribeEndTrans(const TDC_Result&) {
+  const std::string failed = FFeedbackTarget.empty()
+                                 ? fmt::format("Data Update of {}.{} failed", TargetServer(), TargetDatabase())
+                                 : fmt::format("{} {} failed", FFeedbackPresent, FFeedbackTarget);
+  const std::string finished =
+      FFeedbackTarget.empty() ? fmt::format("Data Update of {}.{} was successful", TargetServer(), TargetDatabase())
+                              : fmt::format("Finished {} {} rows {} {}", LowerCaseAscii(FFeedbackPast),
+                                            FFeedbackTotalRows, FFeedbackPreposition, FFeedbackTarget);
+  const bool transactions = AddTransactionsOption();
+  // The test reads the error of the batch it ends; every batch of the action ends with GO,
+  // so a failed batch rolls back instead of being reported as finished.
+  Script().Add("IF (@@ERROR <> 0)");
+  Script().Add("BEGIN");
+  if (transactions) {
+    Script().Add("   IF (@@TRANCOUNT > 0)");
+    Script().Add("      ROLLBACK TRANSACTION");
+  }
+  Script().Add("   " + PrintText(failed));
+  Script().Add("END ELSE");
+  Script().Add("BEGIN");
+  if (transactions) {
+    Script().Add("   IF (@@TRANCOUNT > 0)");
+    Script().Add("      COMMIT TRANSACTION");
+  }
+  Script().Add("   " + PrintText(finished));
+  Script().Add("END");
+  Script().Add("GO");
+  FFeedbackTarget.clear();
+}
+
+void TSQLSvr_Data_MakeScriptEngine::DescribeTableOptionsOn(const TDC_Result& DR) {
+  TDCTable* table = MappedTable(DR);
+  if (!table) {
+    Script().Add(fmt::format("-- ERROR: Cannot locate mapped table during set identity for index {}", DR.MappedTableIndex));
+    return;
+  }
+  if (table->IdentInsIsON || (DR.DiffSelTotal <= 0 && DR.InSrcTotal <= 0))
+    return;
+  bool identity = false;
+  for (int k = 0; k < table->MappedCols().Count(); ++k)
+    identity = identity || table->MappedCols().Items(k)->IsTgtIdentity;
+  if (!identity)
+    return;
+  PreScript().Add("SET IDENTITY_INSERT " + TableName(DR) + " ON");
+  PreScript().Add("GO");
+  table->IdentInsIsON = true;
+}
+
+void TSQLSvr_Data_MakeScriptEngine::DescribeTableOptionsOff(const TDC_Result& DR) {
+  TDCTable* table = MappedTable(DR);
+  if (!table || !table->IdentInsIsON)
+    return;
+  PostScript().Add("SET IDENTITY_INSERT " + TableName(DR) + " OFF");
+  PostScript().Add("GO");
+  table->IdentInsIsON = false;
+}
+
+void TSQLSvr_Data_MakeScriptEngine::SetFeedback(const TDC_Result& DR, const char* Present, const char* Past,
+                                                const char* Preposition, int64_t Total) {
+  FFeedbackTarget = DR.DisplayTarget();
+  FFeedbackPresent = Present;
+  FFeedbackPast = Past;
+  FFeedbackPreposition = Preposition;
+  FFeedbackTotalRows = Total;
+  FFeedbackProcessedRows = 0;
+  FFeedbackProgressEnabled = Total >= 5000;
+  FFeedbackNextReportRows = FFeedbackProgressEnabled ? std::max<int64_t>(1, Total / 5) : 0;
+}
+
+void TSQLSvr_Data_MakeScriptEngine::DescribeDeleteStart(const TDC_Result& DR) {
+  SetFeedback(DR, "Deleting", "Deleted", "from", DR.InTgtTotal);
+  if (AddCommentsOption()) {
+    Script().Add(PrintText(fmt::format("Deleting {} rows from {}", DR.InTgtTotal, DR.DisplayTarget())));
+    Script().Add("GO");
+  }
+  AddNote(fmt::format("{} - {} rows to remove.", DR.DisplayTarget(), DR.InTgtTotal));
+}
+
+void TSQLSvr_Data_MakeScriptEngine::DescribeUpdateStart(const TDC_Result& DR) {
+  SetFeedback(DR, "Updating", "Updated", "in", DR.DiffSelTotal);
+  if (AddCommentsOption()) {
+    Script().Add(PrintText(fmt::format("Updating {} rows in {}", DR.DiffSelTotal, DR.DisplayTarget())));
+    Script().Add("GO");
+  }
+  AddNote(fmt::format("{} - {} rows to update.", DR.DisplayTarget(), DR.DiffSelTotal));
+}
+
+void TSQLSvr_Data_MakeScriptEngine::DescribeInsertStart(const TDC_Result& DR) {
+  SetFeedback(DR, "Inserting", "Inserted", "into", DR.InSrcTotal);
+  if (AddCommentsOption()) {
+    Script().Add(PrintText(fmt::format("Inserting {} rows into {}", DR.InSrcTotal, DR.DisplayTarget())));
+    Script().Add("GO");
+  }
+  AddNote(fmt::format("{} - {} rows to insert.", DR.DisplayTarget(), DR.InSrcTotal));
+}
+
+void TSQLSvr_Data_MakeScriptEngine::DescribeBlockEnd(int64_t RowsInBlock, int64_t) {
+  Script().Add("GO");
+  if (RowsInBlock > 0 && AddCommentsOption() && FFeedbackProgressEnabled) {
+    FFeedbackProcessedRows += RowsInBlock;
+    if (FFeedbackNextReportRows > 0 && FFeedbackProcessedRows >= FFeedbackNextReportRows &&
+        FFeedbackProcessedRows < FFeedbackTotalRows) {
+      Script().Add(PrintText(fmt::format("{} {}: {} of {} rows scripted", FFeedbackPresent, FFeedbackTarget,
+                                         FFeedbackProcessedRows, FFeedbackTotalRows)));
+      Script().Add("GO");
+      const int64_t step = std::max<int64_t>(1, FFeedbackTotalRows / 5);
+      while (FFeedbackNextReportRows <= FFeedbackProcessedRows)
+        FFeedbackNextReportRows += step;
+    }
+  }
+  DescribeBlockReset();
+}
+
+void TSQLSvr_Data_MakeScriptEngine::DescribeBlockReset() {
+  FLastMapTable = nullptr;
+  FFloatDeclarationPending = false;
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::FloatVariable(const TDCColumn& Column) const {
+  for (size_t k = 0; k < FFloats.size(); ++k)
+    if (FFloats[k] == &Column)
+      return "@F" + std::to_string(k + 1);
+  return "@F0";
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::FloatPrefix(const TDCTable& Table) {
+  FFloatValues.clear();
+  FFloatDeclarationPending = false;
+  std::string prefix;
+  if (&Table != FLastMapTable) {
+    FFloats.clear();
+    for (int k = 0; k < Table.MappedCols().Count(); ++k)
+      if (IsFloatBase(*Table.MappedCols().Items(k)))
+        FFloats.push_back(Table.MappedCols().Items(k));
+    for (const TDCColumn* column : FFloats) {
+      const bool real = LowerCaseAscii(Trimmed(column->TgtBaseType)) == "real";
+      prefix += (prefix.empty() ? "" : "\r\n") +
+                fmt::format("DECLARE {} {};", FloatVariable(*column), real ? "real" : "float(53)");
+    }
+    FFloatDeclarationPending = !FFloats.empty();
+  }
+  FLastMapTable = &Table;
+  if (!FFloats.empty())
+    prefix += (prefix.empty() ? "" : "\r\n") + std::string(kValuesMarker) + "\r\n";
+  return prefix;
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::GetValueAssignments() {
+  // The marker stands on a line of its own; the assignments take its place.
+  if (FFloatValues.empty())
+    return {};
+  std::string values = FFloatValues;
+  return values;
+}
+
+void TSQLSvr_Data_MakeScriptEngine::AfterStatement(bool Wrapped) {
+  if (Wrapped && FFloatDeclarationPending)
+    FLastMapTable = nullptr; // the declarations lived inside the EXEC
+  FFloatDeclarationPending = false;
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::DescribeExec(const std::string& Text) {
+  std::string text = Text;
+  if (!FFloatValues.empty())
+    for (const TDCColumn* column : FFloats) {
+      const bool real = LowerCaseAscii(Trimmed(column->TgtBaseType)) == "real";
+      const std::string declaration = fmt::format("DECLARE {} {};", FloatVariable(*column), real ? "real" : "float(53)");
+      if (text.find(declaration) == std::string::npos)
+        text = declaration + "\r\n" + text;
+    }
+  return fmt::format("EXEC(N'{}')", DCScript::DoubleChar(text, '\''));
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::TextLiteral(const std::string& Value, bool NPrefix, bool Plain) {
+  if (DCScript::HasNul(Value))
+    throw std::runtime_error("the value holds a NUL character, which the script cannot carry");
+  if (!Plain && KeepCrLfOption()) {
+    bool had_break = false;
+    const std::string literal = DCScript::LineBreakLiteral(Value, true, NPrefix, had_break, "+");
+    if (had_break)
+      FDoAsExec = true;
+    return literal;
+  }
+  return (NPrefix ? "N'" : "'") + DCScript::DoubleChar(Value, '\'') + "'";
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::SplitLargeValue(const std::string& Value, const std::string& Type,
+                                                           bool Binary, bool NPrefix) {
+  auto literal = [&](const std::string& Part) { return Binary ? Part : TextLiteral(Part, NPrefix, false); };
+  std::string type = LowerCaseAscii(Trimmed(Type));
+  const bool is_max = InList(",nvarchar (max),varchar (max),varbinary (max),nvarchar(max),varchar(max),"
+                             "varbinary(max),",
+                             type);
+  if (!is_max || Value.size() <= kPartSize)
+    return literal(Value);
+  // Parts never end right after a line break or backslash, which would change their meaning.
+  std::vector<std::string> parts;
+  size_t at = Binary && Value.starts_with("0x") ? 2 : 0;
+  const std::string prefix = Binary ? "0x" : "";
+  while (at < Value.size()) {
+    size_t end = std::min(Value.size(), at + kPartSize);
+    while (end < Value.size() && (Value[end - 1] == '\n' || Value[end - 1] == '\r' || Value[end - 1] == '\\'))
+      ++end;
+    while (!Binary && end < Value.size() && (static_cast<unsigned char>(Value[end]) & 0xC0) == 0x80)
+      ++end;
+    parts.push_back(Value.substr(at, end - at));
+    at = end;
+  }
+  for (size_t k = 1; k < parts.size(); ++k)
+    FLargeData.push_back(Binary ? parts[k] : literal(parts[k]).substr(NPrefix ? 1 : 0));
+  FLargeKind = Binary ? 2 : NPrefix ? 1 : 0;
+  return Binary ? prefix + parts[0] : literal(parts[0]);
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::VariantLiteral(const std::string& Value, int CellCode) const {
+  const int k = CellCode >= 20 && CellCode <= 30 ? CellCode - 20 : CellCode - 10;
+  std::string v = Value;
+  if (k == 4 || k == 5 || k == 6)
+    for (char& c : v)
+      if (c == ',')
+        c = '.';
+  const bool number = DCScript::IsBareNumber(v);
+  auto quoted = [&] { return "'" + DCScript::DoubleChar(v, '\'') + "'"; };
+  switch (k) {
+  case 2: return "CAST(" + (number ? v : quoted()) + " as smallint)";
+  case 3: return "CAST(" + (number ? v : quoted()) + " as int)";
+  case 4: {
+    const auto dot = v.find('.');
+    return fmt::format("CAST({} as numeric(38, {}))", number ? v : quoted(), dot == std::string::npos ? 0 : v.size() - dot - 1);
+  }
+  case 5: return "CAST(" + (number ? v : quoted()) + " as float)";
+  case 6: return "CAST(" + (number ? v : quoted()) + " as money)";
+  case 7: return "CAST(" + quoted() + " as DateTime)";
+  case 9: return "CAST(" + (DCScript::IsHexText(v, v.size()) && v.starts_with("0x") ? v : quoted()) +
+                 " as VarBinary(" + std::to_string(std::max<size_t>(1, v.size() > 2 ? (v.size() - 2) / 2 : 1)) + "))";
+  case 10: return "CAST(" + (number ? v : quoted()) + " as BigInt)";
+  default:
+    return "CAST(N" + quoted() + " as NVarChar(" + std::to_string(std::max<size_t>(1, v.size())) + "))";
+  }
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::FormatValue(const std::string& Value, const TDCColumn& Column,
+                                                       int CellCode, bool IsClr, bool Quote) {
+  const std::string q = Quote ? "'" : "";
+  std::string value = Value;
+  if (IsFloatBase(Column) && CellCode != -1) {
+    for (char& c : value)
+      if (c == ',')
+        c = '.';
+    if (!DCScript::IsBareNumber(value))
+      throw std::runtime_error("the float value " + value + " is not a number SQL Server can store");
+    const bool real = LowerCaseAscii(Trimmed(Column.TgtBaseType)) == "real";
+    const std::string assigned = real ? value : WithExtraZero(value);
+    FFloatValues += (FFloatValues.empty() ? "" : "\r\n") + fmt::format("SET {} = {};", FloatVariable(Column), assigned);
+    return FloatVariable(Column);
+  }
+  const auto* compare = DataProject() && DataProject()->Options() ? DataProject()->Options()->GetDataCompareOptions() : nullptr;
+  const bool clr_binary = compare && compare->ConvertCLRDataTypes_ToBinary;
+  switch (KindOf(Column, IsClr, clr_binary)) {
+  case kBare:
+  case kNumber: {
+    const std::string number = DCScript::DecimalPoint(value);
+    // Only a plain number stands bare: anything else reaches the server as a literal.
+    return DCScript::IsBareNumber(number) ? number : "'" + DCScript::DoubleChar(value, '\'') + "'";
+  }
+  case kText: return q + SplitLargeValue(value, Column.TgtBaseType, false, false) + q;
+  case kNText:
+  case kXml: return q + SplitLargeValue(value, Column.TgtBaseType, false, true) + q;
+  case kVariant: return VariantLiteral(value, CellCode);
+  case kMaxText: return q + SplitLargeValue(value, Column.TgtType(), false, false) + q;
+  case kMaxNText: return q + SplitLargeValue(value, Column.TgtType(), false, true) + q;
+  case kBinary:
+    if (value.empty())
+      return "0x";
+    if (!DCScript::IsHexText(value, value.size()))
+      throw std::runtime_error("the binary value is not hexadecimal");
+    return SplitLargeValue(value, Column.TgtType(), true, false);
+  case kDate: return q + "'" + DCScript::DoubleChar(value, '\'') + "'" + q;
+  case kBit: {
+    const std::string lower = LowerCaseAscii(value);
+    if (lower == "false")
+      return "0";
+    if (lower == "true")
+      return "1";
+    return value == "0" || value == "1" ? value : "'" + DCScript::DoubleChar(value, '\'') + "'";
+  }
+  case kClr:
+    return value.empty() ? "0x" : SplitLargeValue(value.starts_with("0x") ? value : "0x" + value, Column.TgtType(), true, false);
+  }
+  return value;
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::DescribeLargeValueParts(const TDC_Result& DR, const TDCTable&,
+                                                                   const TDCColumn& Column,
+                                                                   const std::string& KeyWhere) {
+  std::string out;
+  for (const std::string& part : FLargeData) {
+    const std::string v = FLargeKind == 1 ? "N" + part : FLargeKind == 2 ? "0x" + part : part;
+    out += (out.empty() ? "" : "\r\n") + fmt::format("UPDATE {} SET {}.WRITE({},NULL,NULL) WHERE {}", TableName(DR),
+                                                     QuoteSqlName(Column.TgtCol), v, KeyWhere);
+  }
+  FLargeData.clear();
+  return out;
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::DescribeInsertHead(const TDC_Result& DR, const TDCTable& Table) {
+  return FloatPrefix(Table) + fmt::format("INSERT INTO {} ({}) VALUES(", TableName(DR), BuildInsertColumnList(DR));
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::DescribeUpdateHead(const TDC_Result& DR, const TDCTable& Table) {
+  return FloatPrefix(Table) + "UPDATE " + TableName(DR);
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::DescribeDeleteHead(const TDC_Result& DR, const TDCTable&) {
+  return "DELETE from " + TableName(DR);
+}
+
+} // namespace orv

@@ -1,0 +1,61 @@
+#pragma once
+// STAND-IN: recording fakes of the SQL Server writers that other object kinds delegate to (the
+// extended-property, permission, full-text and trigger writers). They carry the names and
+// operations the real writers will have, write one comment line per call into their current
+// section, so that a merge into the calling writer shows where the text lands, and record
+// each call with the settings they were handed. The object writers replace this file.
+
+#include "script/sqlserver/sqlsvr_script.h"
+
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class TExtendedProperty;
+class TList;
+
+/// The calls the stand-ins received on this thread, oldest first.
+std::vector<std::string>& SubWriterStandInCalls();
+
+class TSQLSvrPropertyScript : public TSQLSvrScript {
+public:
+  using TSQLSvrScript::TSQLSvrScript;
+  bool FWithExecute = false;
+  bool FIgnoreFKs = false;
+  bool DescribeAny(const TBaseList& PropList);
+  bool DescribeAnyDrop(const TBaseList& PropList);
+  bool DescribeProp(TBasicObject* Prop);
+  bool DescribeDrop(TExtendedProperty* PItem, bool NoPrint);
+  bool DescribeTable();
+};
+
+class TSQLSvrPermissionScript : public TSQLSvrScript {
+public:
+  using TSQLSvrScript::TSQLSvrScript;
+  /// The permissions to write (not owned).
+  const TList* FPermissionList = nullptr;
+  bool FHasColumns = false;
+  bool Describe() override;
+  bool DescribeDrop(TBasicObject* Perm) override;
+};
+
+class TSQLSvrFullTextScript : public TSQLSvrScript {
+public:
+  using TSQLSvrScript::TSQLSvrScript;
+  bool Describe() override;
+  bool DescribeDrop(TBasicObject* Obj) override;
+  bool DescribeAlter(TBasicObject* Obj, int Mode) override;
+};
+
+class TSQLSvrTriggerScript : public TSQLSvrScript {
+public:
+  using TSQLSvrScript::TSQLSvrScript;
+  bool Describe() override;
+  bool DescribeEnable();
+  bool DescribeDisable(bool WithClear);
+  bool DescribeDrop(TBasicObject* Obj) override;
+  int EncryptionStyle() const override { return 2; }
+};
+
+} // namespace orv

@@ -1,0 +1,239 @@
+// The controller and its command threads on saved projects with snapshot sides: the side a
+// command runs for, the results of loads, runs and refusals, the order of a run's progress and
+// result, and the commands that must end in exactly one result.
+
+#include "app/action_thread.h"
+#include "app/control_unit.h"
+#include "app/run_services.h"
+
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/settings_env.h"
+#include "model/snapshot_connection.h"
+#include "project/base_project.h"
+#include "project/schema_compare_project.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace orv {
+namespace {
+
+struct TResult {
+  TCUAction Action;
+  TConnectSide Side;
+  TStatusResult Status;
+  std::string Text;
+  const TBaseProject* Project;
+};
+
+class ControllerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InstallRunServices();
+    FProjects = (FHome.Documents() / "SQL Orv").string() + "/";
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    FControl = std::make_unique<TControlUnit>(FQueue, FCore.get(), FManager.get());
+  }
+
+  std::string SaveProject(const std::string& Name, const std::string& Source,
+                          const std::string& Target) {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+    p->SetProjectName(Name);
+    p->SetFilePath(FProjects);
+    p->SetSourceType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = fs::absolute(Source).string();
+    auto* compare = static_cast<TSchemaCompareProject*>(p.get());
+    compare->SetTargetType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(compare->TargetConnection())->Filename =
+        fs::absolute(Target).string();
+    p->CreateOptions();
+    EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
+    return p->FullFileName();
+  }
+
+  TControlCallback Collect() {
+    return [this](int, TCUAction Action, TConnectSide Side, void* Data, const TBaseProject* Project,
+                  TStatusResult Status, bool&) {
+      std::string text;
+      const bool is_text = Status == TStatusResult::srCmdFail || Status == TStatusResult::srConnectInvalid ||
+                           Status == TStatusResult::srCmdFailErr || Status == TStatusResult::srNotSupported;
+      if (is_text && Data)
+        text = *static_cast<std::string*>(Data);
+      Results.push_back({Action, Side, Status, text, Project});
+      // A project handed to the receiver belongs to it.
+      if (Status == TStatusResult::srCmdSuccess && Project)
+        Owned.emplace_back(const_cast<TBaseProject*>(Project));
+    };
+  }
+  TFlowControlCallback CollectFlow() {
+    return [this](int, TCUAction, TConnectSide, void* Data, const TBaseProject*, TStatusResult,
+                  bool&, int64_t CurPos, int64_t) {
+      Events.push_back(*static_cast<std::string*>(Data) + "@" + std::to_string(CurPos));
+    };
+  }
+  void Wait(const std::shared_ptr<TActionThread>& Thread) {
+    while (!Thread->Finished())
+      FQueue.WaitAndProcess(10);
+    FQueue.ProcessPending();
+  }
+  /// The project of a file, loaded through the controller.
+  TBaseProject* Load(const std::string& File) {
+    Wait(FControl->CmdEventWaitable(1, TCUAction::taLoadProject, File, TProjectType::ptSchemaCompare,
+                                    TConnectSide::csiBoth, Collect(), nullptr));
+    EXPECT_FALSE(Owned.empty());
+    Results.clear();
+    return Owned.empty() ? nullptr : Owned.back().get();
+  }
+
+  test::TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+  TMainThreadQueue FQueue;
+  std::unique_ptr<TControlUnit> FControl;
+  std::vector<TResult> Results;
+  std::vector<std::string> Events;
+  std::vector<std::unique_ptr<TBaseProject>> Owned;
+};
+
+const char* kSource = "examples/source.xml";
+const char* kTarget = "examples/target.xml";
+
+TEST_F(ControllerTest, ARunConcernsBothSidesOnlyWhenStartedFromAFile) {
+  const std::string file = SaveProject("Sides", kSource, kTarget);
+  auto thread = FControl->CmdEventWaitable(1, TCUAction::taRunProject, file,
+                                           TProjectType::ptSchemaCompare, TConnectSide::csiSource,
+                                           Collect(), nullptr);
+  EXPECT_EQ(thread->ForSide(), TConnectSide::csiBoth);
+  Wait(thread);
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srProjectDone);
+  Results.clear();
+  // A replayed run keeps the side it was given, and a wrong side still ends in one result.
+  TBaseProject* project = Load(file);
+  thread = FControl->ReplayCmdWaitable(2, TCUAction::taRunProject, project, TConnectSide::csiSource,
+                                       Collect(), nullptr);
+  EXPECT_EQ(thread->ForSide(), TConnectSide::csiSource);
+  Wait(thread);
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srCmdFail);
+}
+
+TEST_F(ControllerTest, ARunReportsItsPhasesBeforeItsResult) {
+  TBaseProject* project = Load(SaveProject("Phases", kSource, kTarget));
+  ASSERT_NE(project, nullptr);
+  auto thread = FControl->ReplayCmdWaitable(3, TCUAction::taRunProject, project,
+                                            TConnectSide::csiBoth, Collect(), CollectFlow());
+  Wait(thread);
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srProjectDone);
+  EXPECT_EQ(Results[0].Project, project);
+  std::vector<std::string> phases;
+  for (const std::string& e : Events)
+    if (e.rfind("Comparing", 0) == 0 || e.rfind("Checking recreate", 0) == 0 || e.rfind("Completed compare", 0) == 0)
+      phases.push_back(e);
+  EXPECT_EQ(phases, (std::vector<std::string>{"Comparing source and target schema@95",
+                                              "Checking recreate and mapping rules for modified tables@96",
+                                              "Completed compare@100"}));
+  ASSERT_NE(static_cast<TSchemaCompareProject*>(project)->TargetSchema(), nullptr);
+}
+
+TEST_F(ControllerTest, CommandsThatCannotRunEndInOneResultWithTheirText) {
+  const std::string file = SaveProject("Refusals", kSource, kTarget);
+  TBaseProject* loaded = Load(file);
+  ASSERT_NE(loaded, nullptr);
+  struct TCase {
+    TCUAction Action;
+    std::string File;   // empty: replay the loaded project
+    TStatusResult Status;
+    std::string Text;
+  };
+  const std::vector<TCase> cases = {
+      {TCUAction::taLoadProject, FProjects + "missing.xlp", TStatusResult::srCmdFail,
+       "Could not find " + FProjects + "missing.xlp"},
+      {TCUAction::taLoadData, "", TStatusResult::srConnectInvalid, "Internal error, unknown request"},
+      // Not compared yet: making or running a script says so instead of never answering.
+      {TCUAction::taMakeScript, "", TStatusResult::srCmdFail,
+       "Both schemas must be loaded and compared before a script is made"},
+      {TCUAction::taMakeScriptAndRun, "", TStatusResult::srCmdFail,
+       "Both schemas must be loaded and compared before a script is made"},
+      {TCUAction::taPrint, "", TStatusResult::srCmdFail, "No report defined"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(EnumName(c.Action));
+    Results.clear();
+    std::shared_ptr<TActionThread> thread =
+        c.File.empty()
+            ? FControl->ReplayCmdWaitable(4, c.Action, loaded, TConnectSide::csiBoth, Collect(), nullptr)
+            : FControl->CmdEventWaitable(4, c.Action, c.File, TProjectType::ptSchemaCompare,
+                                         TConnectSide::csiBoth, Collect(), nullptr);
+    Wait(thread);
+    ASSERT_EQ(Results.size(), 1u);
+    EXPECT_EQ(Results[0].Status, c.Status);
+    EXPECT_EQ(Results[0].Text, c.Text);
+    EXPECT_EQ(Results[0].Action, c.Action);
+  }
+}
+
+TEST_F(ControllerTest, ADeploymentToATargetThatCannotRunItFails) {
+  TBaseProject* project = Load(SaveProject("NoRun", kSource, kTarget));
+  ASSERT_NE(project, nullptr);
+  Wait(FControl->ReplayCmdWaitable(6, TCUAction::taRunProject, project, TConnectSide::csiBoth,
+                                   Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  ASSERT_EQ(Results[0].Status, TStatusResult::srProjectDone);
+  Results.clear();
+  Wait(FControl->ReplayCmdWaitable(6, TCUAction::taMakeScriptAndRun, project, TConnectSide::csiBoth,
+                                   Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  // The script is made, but a snapshot cannot run it: a failure, not "0 errors".
+  EXPECT_EQ(Results[0].Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(Results[0].Text, "A snapshot target cannot run a script");
+  EXPECT_EQ(project->ScriptErrors().FScriptErrorCount, 0);
+}
+
+TEST_F(ControllerTest, EditingWithoutAProjectHandsOverANewOne) {
+  Wait(FControl->CmdEventWaitable(5, TCUAction::taEditProject, "", TProjectType::ptSchemaCompare,
+                                  TConnectSide::csiBoth, Collect(), nullptr));
+  ASSERT_EQ(Results.size(), 1u);
+  EXPECT_EQ(Results[0].Status, TStatusResult::srCmdSuccess);
+  ASSERT_NE(Results[0].Project, nullptr);
+  EXPECT_NE(Results[0].Project->SourceConnection(), nullptr);
+  EXPECT_NE(Results[0].Project->TargetConnection(), nullptr);
+}
+
+TEST_F(ControllerTest, AConnectionCommandNeedsAConnection) {
+  TSchemaCompareProject not_a_connection;
+  EXPECT_THROW(FControl->ConnectCommand(TCUAction::taTestConnect, &not_a_connection, Collect()),
+               std::logic_error);
+  EXPECT_EQ(FControl->RunningCount(), 0);
+}
+
+TEST_F(ControllerTest, TwoCommandsRunAtTheSameTime) {
+  const std::string a = SaveProject("ParA", kSource, kTarget);
+  const std::string b = SaveProject("ParB", kSource, kSource);
+  auto first = FControl->CmdEventWaitable(1, TCUAction::taRunProject, a, TProjectType::ptSchemaCompare,
+                                          TConnectSide::csiBoth, Collect(), nullptr);
+  auto second = FControl->CmdEventWaitable(2, TCUAction::taRunProject, b, TProjectType::ptSchemaCompare,
+                                           TConnectSide::csiBoth, Collect(), nullptr);
+  // Neither can deliver its result while this thread does not pump: both are under way.
+  EXPECT_FALSE(first->Finished());
+  EXPECT_FALSE(second->Finished());
+  Wait(first);
+  Wait(second);
+  EXPECT_EQ(Results.size(), 2u);
+}
+
+} // namespace
+} // namespace orv

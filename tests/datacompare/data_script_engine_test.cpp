@@ -1,0 +1,138 @@
+// The data script run itself: what a failed, cancelled or partial generation leaves (never a
+// half-script), tables that failed their comparison, result files that went missing, and the
+// order of actions across tables.
+
+#include "recorded_compare_support.h"
+
+#include "datacompare/memory_data_reader.h"
+#include "datacompare/pg_data_script_engine.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+namespace {
+
+TLarchData Int(int32_t Value) {
+  TLarchData field;
+  field.ValType = 9;
+  field.Value.assign(reinterpret_cast<const char*>(&Value), 4);
+  return field;
+}
+
+TLarchData Text(const std::string& Value) {
+  TLarchData field;
+  field.ValType = 1;
+  field.Value = Value;
+  return field;
+}
+
+std::vector<TLarchRow> Rows(const std::vector<std::pair<int, std::string>>& Values) {
+  std::vector<TLarchRow> rows;
+  for (const auto& [id, name] : Values)
+    rows.push_back({Int(id), Text(name)});
+  return rows;
+}
+
+class DataScriptEngineTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterOptionClasses();
+    Project.SetSourceType("TPGConnection");
+    Project.SetTargetType("TPGConnection");
+    Project.CreateOptions();
+    for (const char* name : {"parent", "child"})
+      test::AddMappedTable(Project, "public", name, {{"id", "integer", "integer", true}, {"name", "text", "text"}});
+  }
+
+  /// Compares both tables: rows 1 and 2 only in the source, 3 only in the target, 4 changed.
+  void Compare() {
+    auto source = std::make_unique<TMemoryDataReader>("TPGDataReader");
+    auto target = std::make_unique<TMemoryDataReader>("TPGDataReader");
+    for (const char* name : {"parent", "child"}) {
+      source->SetRows(name, Rows({{1, "a"}, {2, "b"}, {4, "d"}}));
+      target->SetRows(name, Rows({{3, "c"}, {4, "x"}}));
+    }
+    TBaseDCEngine engine;
+    target->IsTgt = true;
+    engine.SetSrcReader(std::move(source));
+    engine.SetTgtReader(std::move(target));
+    engine.SetLoadOptions(Project.Options());
+    engine.MappedTables = &Project.MappedTables();
+    engine.TempFolder = Folder.Path();
+    ASSERT_TRUE(engine.Compare());
+    Project.SetDataCompareResults(engine.ReleaseDataResults());
+  }
+
+  TDC_Result& Result(int Index) { return *static_cast<TDC_Result*>(Project.DataCompareResults()->Get(Index)); }
+
+  test::TTempFolder Folder;
+  TDataCompareProject Project;
+};
+
+TEST_F(DataScriptEngineTest, ACancelledGenerationLeavesNoScript) {
+  Compare();
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  engine.OnProcess = [&](const std::string& Msg, int32_t, int32_t, TRunStatus&) {
+    if (Msg.starts_with("Scripting inserts"))
+      engine.SetCancelScript(true);
+  };
+  engine.SetScriptFileName((Folder / "sync.sql").string());
+  engine.SetProject(&Project);
+  engine.GenerateScript();
+  EXPECT_FALSE(std::filesystem::exists(Folder / "sync.sql"));
+  EXPECT_FALSE(std::filesystem::exists(Folder / "sync.sql.partial")) << "nothing half-written is left";
+  EXPECT_NE(std::string::npos, test::AlertsTextOf(*engine.Alerts()).find("cancelled"));
+}
+
+TEST_F(DataScriptEngineTest, AFileThatCannotBeMadeIsReported) {
+  Compare();
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  engine.SetScriptFileName((Folder / "no such folder" / "sync.sql").string());
+  engine.SetProject(&Project);
+  engine.GenerateScript();
+  EXPECT_EQ("-- Cannot generate the script file " + (Folder / "no such folder" / "sync.sql").string() + "\r\n",
+            engine.ScriptText());
+  EXPECT_NE(std::string::npos, test::AlertsTextOf(*engine.Alerts()).find("Cannot generate the script file"));
+}
+
+TEST_F(DataScriptEngineTest, FailedTablesAndMissingFilesAreNotScripted) {
+  Compare();
+  Result(0).Completed = false; // as after a read failure
+  std::filesystem::remove(Result(1).Filename);
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  engine.SetScriptFileName((Folder / "sync.sql").string());
+  engine.SetProject(&Project);
+  engine.GenerateScript();
+  ASSERT_TRUE(std::filesystem::exists(Folder / "sync.sql"));
+  const std::string text = test::ReadScript(Folder / "sync.sql");
+  EXPECT_EQ(std::string::npos, text.find("\"parent\" WHERE")) << "nothing of a failed table";
+  EXPECT_NE(std::string::npos, text.find("-- Script Generation Failure: File not found"));
+  const std::string alerts = test::AlertsTextOf(*engine.Alerts());
+  EXPECT_NE(std::string::npos, alerts.find("public.parent was not compared to its end")) << alerts;
+  EXPECT_NE(std::string::npos, alerts.find("File not found")) << "failure lines also go to the alerts";
+}
+
+TEST_F(DataScriptEngineTest, DeletesRunBeforeUpdatesAndInsertsAcrossTables) {
+  Compare();
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  engine.SetScriptFileName((Folder / "sync.sql").string());
+  engine.SetProject(&Project);
+  engine.GenerateScript();
+  const std::string text = test::ReadScript(Folder / "sync.sql");
+  const size_t last_delete = text.rfind("DELETE FROM");
+  const size_t first_update = text.find("UPDATE \"public\"");
+  const size_t first_insert = text.find("INSERT INTO");
+  ASSERT_NE(std::string::npos, last_delete);
+  EXPECT_LT(last_delete, first_update);
+  EXPECT_LT(first_update, first_insert);
+  // Without a key relation the listed order stands: children's deletes come in reverse order.
+  EXPECT_LT(text.find("DELETE FROM \"public\".\"child\""), text.find("DELETE FROM \"public\".\"parent\""));
+  EXPECT_LT(text.find("INSERT INTO \"public\".\"parent\""), text.find("INSERT INTO \"public\".\"child\""));
+  EXPECT_NE(std::string::npos, text.find("INSERT INTO \"public\".\"parent\" (\"id\",\"name\") VALUES(1,'a');"));
+  EXPECT_NE(std::string::npos, text.find("UPDATE \"public\".\"parent\" SET \"name\"='d' WHERE \"id\"=4;"));
+  EXPECT_NE(std::string::npos, text.find("DELETE FROM \"public\".\"parent\" WHERE \"id\"=3;"));
+  EXPECT_EQ(6, Project.Notes().Count()) << "one note per table action";
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,161 @@
+// Data comparisons of MariaDB table pairs on the test server: the seeded differences are found
+// exactly, and the data script, run on the target, leaves nothing to compare.
+
+#include "dc_live_support.h"
+
+#include "datacompare/mysql_data_reader.h"
+#include "datacompare/mysql_data_script_engine.h"
+
+#include "db/connection_factory.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+namespace {
+
+const char* const kHostile = "Odd \"q\" [b] `c` ;x";
+
+
+std::string QuoteMy(const std::string& Name) {
+  std::string out = "`";
+  for (char c : Name) {
+    if (c == '`')
+      out += '`';
+    out += c;
+  }
+  return out + "`";
+}
+
+std::vector<std::string> TablesSql() {
+  return {
+      "CREATE TABLE all_types (id BIGINT PRIMARY KEY, c_tiny TINYINT, c_small SMALLINT, c_medium MEDIUMINT, "
+      "c_uint INT UNSIGNED, c_ubig BIGINT UNSIGNED, c_dec DECIMAL(30,8), c_float FLOAT, c_double DOUBLE, "
+      "c_bit BIT(5), c_bool BOOLEAN, c_date DATE, c_time TIME(6), c_dt DATETIME(6), c_ts TIMESTAMP(6) NULL, "
+      "c_year YEAR, c_char CHAR(5), c_vchar VARCHAR(50), c_text TEXT, c_long LONGTEXT, c_bin BINARY(4), "
+      "c_vbin VARBINARY(300), c_blob BLOB, c_enum ENUM('red','green','blue'), c_set SET('a','b','c'), "
+      "c_json JSON)",
+      "CREATE TABLE text_keys (k VARCHAR(20) COLLATE utf8mb4_bin PRIMARY KEY, v INT)",
+      "CREATE TABLE composite (a VARCHAR(20) NOT NULL, b INT NOT NULL, note TEXT, PRIMARY KEY (a, b))",
+      fmt::format("CREATE TABLE {} (id INT PRIMARY KEY, {} TEXT)", QuoteMy(kHostile), QuoteMy("col \"q\" `;")),
+  };
+}
+
+std::vector<std::string> CommonRowsSql() {
+  std::vector<std::string> sql;
+  for (int g = 1; g <= 30; ++g)
+    sql.push_back(fmt::format(
+        "INSERT INTO all_types VALUES ({0}, {1}, {0} * 100, {0} * 1000, {0} * 100000, 18446744073709551000 + {0} % 10, "
+        "{0} * 1.25 + 0.00000001, {0} / 3, {0} / 7, b'10101', {0} % 2, '2024-01-01' + INTERVAL {0} DAY, "
+        "'10:00:00.123456', '2024-01-01 10:00:00.654321' + INTERVAL {0} MINUTE, '2024-01-01 10:00:00.5' + INTERVAL "
+        "{0} HOUR, 2000 + {0}, 'c{0}', 'v{0}', 'text {0}', NULL, UNHEX(LPAD(HEX({0}), 8, '0')), REPEAT(UNHEX('AB'), "
+        "{0} * 10), UNHEX('00FF0A'), 'green', 'a,c', '{{\"n\": {0}}}')",
+        g, g % 120 - 60));
+  sql.push_back("UPDATE all_types SET c_long = CONCAT(REPEAT('L', 1100000), '\\n\\r\\t''\\\\') WHERE id = 4");
+  sql.push_back("UPDATE all_types SET c_vchar = CONCAT('a', CHAR(0), 'b'), c_text = '' WHERE id = 5");
+  sql.push_back("UPDATE all_types SET c_vbin = REPEAT(UNHEX('0D'), 300) WHERE id = 6");
+  sql.push_back("INSERT INTO text_keys VALUES ('a', 1), ('B', 2), ('b', 3), ('é', 4), ('E', 5), ('e', 6), "
+                "('😀', 7), ('Ω', 8), ('z', 9), ('', 10), (' a', 11)");
+  for (int g = 1; g <= 20; ++g)
+    sql.push_back(fmt::format("INSERT INTO composite VALUES ('k{}', {}, 'n{}')", g % 4, g, g));
+  sql.push_back(fmt::format("INSERT INTO {} VALUES (1, 'one'), (2, 'it''s'), (3, 'three')", QuoteMy(kHostile)));
+  return sql;
+}
+
+std::vector<std::string> TargetChangesSql() {
+  return {
+      "DELETE FROM all_types WHERE id IN (10, 11, 12)",
+      "INSERT INTO all_types (id, c_text) VALUES (100, 'only here'), (101, NULL)",
+      "UPDATE all_types SET c_dec = c_dec + 0.00000001 WHERE id = 1",
+      "UPDATE all_types SET c_long = CONCAT(REPEAT('L', 1100000), 'x') WHERE id = 4",
+      "UPDATE all_types SET c_vchar = 'ab', c_text = NULL WHERE id = 5",
+      "UPDATE all_types SET c_vbin = UNHEX('00'), c_bool = 1 - c_bool, c_bit = b'1' WHERE id = 6",
+      "UPDATE all_types SET c_dt = c_dt + INTERVAL 1 MICROSECOND, c_time = '10:00:00' WHERE id = 7",
+      "UPDATE all_types SET c_float = 1.5, c_enum = 'blue', c_set = '', c_json = '[1]' WHERE id = 8",
+      "DELETE FROM text_keys WHERE k IN ('é', '😀')",
+      "INSERT INTO text_keys VALUES ('A', 20), ('ä', 21)",
+      "UPDATE text_keys SET v = 99 WHERE k = 'b'",
+      "DELETE FROM composite WHERE a = 'k1' AND b = 5",
+      "UPDATE composite SET note = NULL WHERE a = 'k2' AND b = 2",
+      fmt::format("UPDATE {} SET {} = 'changed ;' WHERE id = 2", QuoteMy(kHostile), QuoteMy("col \"q\" `;")),
+  };
+}
+
+class MySQLDataCompareLiveTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterMySQLLoader();
+    RegisterOptionClasses();
+    InstallDatacompareServices();
+  }
+
+  void MapProject(TDataCompareProject& Project, test::TMySQLTestDatabase& Source, test::TMySQLTestDatabase& Target) {
+    Project.SetSourceType("TMySQLConnection");
+    Project.SetTargetType("TMySQLConnection");
+    Project.CreateOptions();
+    auto source = Source.Connection();
+    auto target = Target.Connection();
+    Project.SetSourceDataSchema(test::LoadMySchema(*source, *Project.Options()));
+    Project.SetTargetDataSchema(test::LoadMySchema(*target, *Project.Options()));
+    ASSERT_TRUE(Project.SourceDataSchema() && Project.TargetDataSchema());
+    TDC_DataMapper mapper(&Project);
+    ASSERT_TRUE(mapper.Map(false));
+  }
+
+  std::unique_ptr<TSqlDataReader> Reader(const test::TTestServer& Server, const std::string& Database) {
+    db::TDbConnectParams params = test::MariaDBParams(Server);
+    params.Database = Database;
+    return std::make_unique<TMySQLDataReader>(db::CreateConnection(db::TDbProvider::dpMySQL), params);
+  }
+
+  test::TTempFolder Folder;
+};
+
+TEST_F(MySQLDataCompareLiveTest, SeededDifferencesAreFoundAndTheScriptLeavesNone) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  for (auto* database : {&source, &target}) {
+    database->ExecAll(TablesSql());
+    database->ExecAll(CommonRowsSql());
+  }
+  target.ExecAll(TargetChangesSql());
+
+  TDataCompareProject project;
+  MapProject(project, source, target);
+  ASSERT_EQ(4, project.MappedTables().Count());
+  std::string alerts;
+  const auto counts = test::RunCompare(project, Reader(server, source.Name), Reader(server, target.Name),
+                                       Folder.Path(), &alerts);
+  using C = test::TTableCounts;
+  const std::map<std::string, C> expected{
+      {"all_types", C{21, 3, 2, 6, true}},
+      {"text_keys", C{8, 2, 2, 1, true}},
+      {"composite", C{18, 1, 0, 1, true}},
+      {kHostile, C{2, 0, 0, 1, true}},
+  };
+  EXPECT_EQ(expected, counts) << alerts;
+
+  TMySQL_Data_MakeScriptEngine engine(nullptr);
+  std::string script_alerts;
+  const std::string script = test::WriteDataScript(engine, project, Folder / "sync.sql", &script_alerts);
+  ASSERT_FALSE(script.empty()) << script_alerts;
+
+  auto model = target.Connection();
+  TMySQLPhysicalConnect connect;
+  ASSERT_TRUE(connect.OpenConnection(model.get())) << connect.ErrorMsg();
+  const std::vector<std::string> errors = test::RunScriptFile(connect, script);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+
+  TDataCompareProject again;
+  MapProject(again, source, target);
+  const auto after = test::RunCompare(again, Reader(server, source.Name), Reader(server, target.Name), Folder.Path(),
+                                      &alerts);
+  for (const auto& [table, count] : after) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(0, count.InSource + count.InTarget + count.Different) << count << alerts;
+    EXPECT_TRUE(count.Completed);
+  }
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,150 @@
+// An Oracle table pair read from recorded rows: the golden SELECT texts with the TO_CHAR kept as
+// conversion, and the data script's golden statements (CHR and UNISTR literals, ISO date masks,
+// a PL/SQL block for a CLOB of 3,001 characters), which our splitter accepts.
+
+#include "recorded_compare_support.h"
+
+#include "datacompare/datacompare_services.h"
+#include "datacompare/oracle_data_reader.h"
+#include "datacompare/oracle_data_script_engine.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+namespace {
+
+using db::TFieldType;
+using test::Cell;
+using test::NullCell;
+
+std::string SelectOf(bool Probe) {
+  return fmt::format("SELECT TO_CHAR(\"ID\") AS \"__LNum__ID\",\"NAME\",\"NOTE\",\"D\",\"TS\",\"TZ\",\"PIC\" FROM "
+                     "\"SALES\".\"Ord \"\"x\"{} ORDER BY \"ID\"",
+                     Probe ? " WHERE rownum = 1" : "");
+}
+
+std::vector<db::TFieldDef> Fields() {
+  return {test::Field("__LNum__ID", TFieldType::ftString, "12"), test::Field("NAME", TFieldType::ftWideString, "-9"),
+          test::Field("NOTE", TFieldType::ftWideMemo, "-10"),     test::Field("D", TFieldType::ftDateTime, "93"),
+          test::Field("TS", TFieldType::ftDateTime, "93"),        test::Field("TZ", TFieldType::ftString, "12"),
+          test::Field("PIC", TFieldType::ftVarBytes, "-3")};
+}
+
+TEST(OracleRecordedCompareTest, GoldenSelectsRowsAndScript) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  project.SetSourceType("TOracleConnection");
+  project.SetTargetType("TOracleConnection");
+  project.CreateOptions();
+  TDCTable& table = test::AddMappedTable(project, "SALES", "Ord \"x",
+                                         {{"ID", "number", "NUMBER(10)", true},
+                                          {"NAME", "nvarchar2", "NVARCHAR2(50)"},
+                                          {"NOTE", "clob", "CLOB"},
+                                          {"D", "date", "DATE"},
+                                          {"TS", "timestamp", "TIMESTAMP(6)"},
+                                          {"TZ", "timestamp with time zone", "TIMESTAMP(6) WITH TIME ZONE"},
+                                          {"PIC", "raw", "RAW(16)"}});
+  const std::string clob = std::string(3000, 'c') + "x";
+  const std::vector<db::TDbRow> source_rows{
+      {Cell("1"), Cell("same"), Cell("n"), Cell("2024-01-31 10:00:00"), Cell("2024-01-31 10:00:00.123456"),
+       Cell("2024-01-31 10:00:00.500000 +01:00"), Cell("\x0A\x0B")},
+      {Cell("2"), Cell("a\nb"), Cell(clob), Cell("2024-02-01 00:00:00"), NullCell(), NullCell(), Cell("\xFF")},
+      {Cell("3"), Cell("\xCE\xA9mega it's"), Cell(""), Cell("2024-02-02 00:00:00"), Cell("2024-02-02 10:00:00"),
+       Cell("2024-02-02 10:00:00 -05:00"), NullCell()},
+  };
+  const std::vector<db::TDbRow> target_rows{
+      source_rows[0],
+      {Cell("3"), Cell("Omega"), NullCell(), Cell("2024-02-02 00:00:00"), Cell("2024-02-02 10:00:00"),
+       Cell("2024-02-02 10:00:00 -05:00"), NullCell()},
+      {Cell("4"), Cell("gone"), NullCell(), NullCell(), NullCell(), NullCell(), NullCell()},
+  };
+  const std::string count_sql = "SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = ? AND TABLE_NAME = ?";
+  auto side = [&](const std::vector<db::TDbRow>& Rows) {
+    return test::RecordedSide("Oracle", SelectOf(true), count_sql, {db::TDbValue("SALES"), db::TDbValue("Ord \"x")},
+                              SelectOf(false), Fields(), Rows);
+  };
+  TBaseDCEngine engine;
+  engine.SetSrcReader(std::make_unique<TOracleDataReader>(side(source_rows), db::TDbConnectParams{}));
+  auto target_reader = std::make_unique<TOracleDataReader>(side(target_rows), db::TDbConnectParams{});
+  target_reader->IsTgt = true;
+  engine.SetTgtReader(std::move(target_reader));
+  engine.SetLoadOptions(project.Options());
+  engine.MappedTables = &project.MappedTables();
+  engine.TempFolder = folder.Path();
+  ASSERT_TRUE(engine.Compare()) << test::AlertsTextOf(engine.DataAlerts());
+  EXPECT_EQ("TO_CHAR(\"ID\") AS \"__LNum__ID\"", table.MappedCols().Items(0)->SrcCvt);
+  project.SetDataCompareResults(engine.ReleaseDataResults());
+  const auto& result = *static_cast<const TDC_Result*>(project.DataCompareResults()->Get(0));
+  EXPECT_EQ((std::vector<int64_t>{1, 1, 1, 1}),
+            (std::vector<int64_t>{result.Identical, result.InSource, result.InTarget, result.Different}));
+
+  TOracle_Data_MakeScriptEngine script_engine(nullptr);
+  script_engine.SetScriptFileName((folder / "sync.sql").string());
+  script_engine.SetProject(&project);
+  script_engine.GenerateScript();
+  ASSERT_TRUE(std::filesystem::exists(folder / "sync.sql")) << script_engine.ScriptText();
+  const std::string text = test::ReadScript(folder / "sync.sql");
+  const std::string table_name = "\"SALES\".\"Ord \"\"x\"";
+  const struct {
+    const char* Why;
+    std::string Line;
+  } kGolden[] = {
+      {"the session setting", "SET DEFINE OFF;\r\n"},
+      {"delete by key", "DELETE from " + table_name + " WHERE \"ID\"=4;\r\n"},
+      {"a LOB block of three pieces", "DECLARE\r\n  larchLobNOTE CLOB;\r\nBEGIN\r\n  larchLobNOTE := '" +
+                                          std::string(1500, 'c') + "';\r\n  dbms_lob.append(larchLobNOTE, '" +
+                                          std::string(1500, 'c') + "');\r\n  dbms_lob.append(larchLobNOTE, 'x');\r\n"},
+      {"the insert inside the block",
+       "INSERT INTO " + table_name +
+           " (\"ID\",\"NAME\",\"NOTE\",\"D\",\"TS\",\"TZ\",\"PIC\") VALUES(2,'a'||CHR(10)||'b',larchLobNOTE,"
+           "to_date('2024-02-01 00:00:00','YYYY-MM-DD HH24:MI:SS'),NULL,NULL,hextoraw('FF'));\r\nEND;\r\n/\r\n"},
+      {"UNISTR for a character above 255", "UPDATE " + table_name +
+                                               " SET \"NAME\"=UNISTR('\\03A9\\006D\\0065\\0067\\0061\\0020\\0069\\0074"
+                                               "\\0027\\0073'),\"NOTE\"='' WHERE \"ID\"=3;\r\n"},
+      {"a REM line whose quotes pair", "REM Data Update of \"Ord \"\"x\" on . has completed\r\n"},
+  };
+  for (const auto& golden : kGolden) {
+    SCOPED_TRACE(golden.Why);
+    EXPECT_NE(std::string::npos, text.find(golden.Line)) << text.substr(0, 9000);
+  }
+  const test::TSplit split = test::SplitScript(folder / "sync.sql", TProcessStyle::psOracle);
+  EXPECT_TRUE(split.Errors.empty()) << ::testing::PrintToString(split.Errors);
+  bool block_whole = false;
+  for (const std::string& batch : split.Batches)
+    block_whole = block_whole || (batch.find("DECLARE") != std::string::npos && batch.find("END;") != std::string::npos);
+  EXPECT_TRUE(block_whole) << "the PL/SQL block is one batch: " << ::testing::PrintToString(split.Batches).substr(0, 3000);
+}
+
+TEST(OracleRecordedCompareTest, LiteralsAndDates) {
+  const struct {
+    std::string Text;
+    bool Unistr;
+    std::string Literal;
+  } kCases[] = {
+      {"plain", true, "'plain'"},
+      {"it's", true, "'it''s'"},
+      {"a\r\nb", true, "'a\r\nb'"},
+      {"a\rb", true, "'a'||CHR(13)||'b'"},
+      {"\xE2\x98\x83", true, "UNISTR('\\2603')"},
+      {"\xE2\x98\x83", false, "'\xE2\x98\x83'"},
+      {std::string(401, 'a') + "\xCE\xA9", true,
+       [] {
+         std::string codes;
+         for (int k = 0; k < 401; ++k)
+           codes += "\\0061";
+         codes += "\\03A9";
+         return "UNISTR('" + codes.substr(0, 2000) + "')||UNISTR('" + codes.substr(2000) + "')";
+       }()},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Text.substr(0, 20));
+    EXPECT_EQ(c.Literal, TOracle_Data_MakeScriptEngine::OracleTextLiteral(c.Text, c.Unistr));
+  }
+  EXPECT_THROW(TOracle_Data_MakeScriptEngine::OracleTextLiteral(std::string("a\0b", 3), true), std::runtime_error)
+      << "a NUL fails the row instead of cutting the value";
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,176 @@
+// Data comparisons of PostgreSQL table pairs on the test server: the seeded differences are
+// found exactly, and the data script, run on the target, leaves nothing to compare.
+
+#include "dc_live_support.h"
+
+#include "datacompare/pg_data_reader.h"
+#include "datacompare/pg_data_script_engine.h"
+
+#include "project/data_option_families.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+namespace {
+
+const char* const kHostile = "Odd \"q\" [b] `c` ;x";
+
+std::string Q(const std::string& Name) { return TPostgreSQL_Data_MakeScriptEngine::QuotePGName(Name); }
+
+// The same tables on both sides; the target then loses, gains and changes rows.
+std::string TablesSql() {
+  return fmt::format(
+      "create table all_types (id bigint primary key, c_int2 smallint, c_int4 integer, c_num numeric(30,8), "
+      "c_money money, c_real real, c_dbl double precision, c_bool boolean, c_text text, c_vchar varchar(40), "
+      "c_char char(6), c_bytea bytea, c_date date, c_time time(6), c_ts timestamp(6), c_tstz timestamptz, "
+      "c_uuid uuid, c_json jsonb, c_bit bit(4), c_varbit varbit(10), c_interval interval, c_arr integer[], "
+      "c_nan numeric);"
+      "create table text_keys (k text primary key, v integer);"
+      "create table composite (a varchar(20) not null, b integer not null, note text, primary key (a, b));"
+      "create table nullable_key (a integer, b text, v integer, unique (a, b));"
+      "create table {} (id integer primary key, {} text);",
+      Q(kHostile), Q("col \"q\" ;"));
+}
+
+std::string CommonRowsSql() {
+  return fmt::format(
+      "insert into all_types select g, g % 300, g * 1000, g * 1.25 + 0.00000001, g * 2.5, g / 3.0, g / 7.0, g % 2 = 0, "
+      "'text ' || g, 'v' || g, 'c' || (g % 10), decode(lpad(to_hex(g), 6, '0'), 'hex'), date '2024-01-01' + g, "
+      "time '10:00:00.123456' + g * interval '1 second', timestamp '2024-01-01 10:00:00.654321' + g * interval "
+      "'1 minute', timestamptz '2024-01-01 10:00:00.5+02' + g * interval '1 hour', md5(g::text)::uuid, "
+      "jsonb_build_object('n', g), B'1010', B'101', g * interval '1 day', array[g, g + 1], 'NaN' "
+      "from generate_series(1, 40) g;"
+      "update all_types set c_real = 'Infinity', c_dbl = '-Infinity', c_num = -0.5 where id = 3;"
+      "update all_types set c_text = repeat('L', 1100000) || E'\\n\\r\\t''\\\\' where id = 4;"
+      "update all_types set c_text = '', c_vchar = null where id = 5;"
+      "insert into text_keys values ('a', 1), ('B', 2), ('b', 3), ('é', 4), ('E', 5), ('e', 6), ('😀', 7), "
+      "('Ω', 8), ('z', 9), ('', 10), (' a', 11);"
+      "insert into composite select 'k' || (g % 4), g, 'n' || g from generate_series(1, 20) g;"
+      "insert into nullable_key values (null, 'x', 1), (1, null, 2), (null, null, 3), (2, 'y', 4);"
+      "insert into {} values (1, 'one'), (2, 'it''s'), (3, 'three');",
+      Q(kHostile));
+}
+
+// The target's differences: 3 only in the source, 2 only in the target, the rest changed.
+std::string TargetChangesSql() {
+  return fmt::format(
+      "delete from all_types where id in (10, 11, 12);"
+      "insert into all_types (id, c_text) values (100, 'only here'), (101, null);"
+      "update all_types set c_num = c_num + 0.00000001 where id = 1;"
+      "update all_types set c_text = repeat('L', 1100000) || 'x' where id = 4;"
+      "update all_types set c_text = null, c_vchar = '' where id = 5;"
+      "update all_types set c_bytea = decode('00', 'hex'), c_bool = not c_bool where id = 6;"
+      "update all_types set c_tstz = c_tstz + interval '1 microsecond', c_time = time '10:00:00' where id = 7;"
+      "update all_types set c_real = 'NaN', c_money = 1.01 where id = 8;"
+      "delete from text_keys where k in ('é', '😀');"
+      "insert into text_keys values ('A', 20), ('ä', 21);"
+      "update text_keys set v = 99 where k = 'b';"
+      "delete from composite where a = 'k1' and b = 5;"
+      "update composite set note = null where a = 'k2' and b = 2;"
+      "delete from nullable_key where a is null and b = 'x';"
+      "update nullable_key set v = 30 where a is null and b is null;"
+      "update {} set {} = 'changed ;' where id = 2;",
+      Q(kHostile), Q("col \"q\" ;"));
+}
+
+class PgDataCompareLiveTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterPostgreSQLLoader();
+    RegisterOptionClasses();
+    InstallDatacompareServices();
+  }
+
+  void MapProject(TDataCompareProject& Project, const test::TTestServer& Server, const std::string& Source,
+                  const std::string& Target) {
+    Project.SetSourceType("TPGConnection");
+    Project.SetTargetType("TPGConnection");
+    Project.CreateOptions();
+    Project.SetSourceDataSchema(test::LoadPgSchema(Server, Source));
+    Project.SetTargetDataSchema(test::LoadPgSchema(Server, Target));
+    ASSERT_TRUE(Project.SourceDataSchema() && Project.TargetDataSchema());
+    TDC_DataMapper mapper(&Project);
+    ASSERT_TRUE(mapper.Map(false));
+  }
+
+  std::map<std::string, test::TTableCounts> Compare(TDataCompareProject& Project, const test::TTestServer& /*Server*/,
+                                                    const test::TPgTestDatabase& Source,
+                                                    const test::TPgTestDatabase& Target, std::string* Alerts) {
+    return test::RunCompare(Project, std::make_unique<TPGDataReader>(Source.Connect(Source.Name()), db::TDbConnectParams{}),
+                            std::make_unique<TPGDataReader>(Target.Connect(Target.Name()), db::TDbConnectParams{}),
+                            Folder.Path(), Alerts);
+  }
+
+  test::TTempFolder Folder;
+};
+
+TEST_F(PgDataCompareLiveTest, SeededDifferencesAreFoundAndTheScriptLeavesNone) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dc2_src");
+  test::TPgTestDatabase target(server, "orv_dc2_tgt");
+  for (auto* database : {&source, &target}) {
+    database->Exec(TablesSql());
+    database->Exec(CommonRowsSql());
+  }
+  target.Exec(TargetChangesSql());
+
+  TDataCompareProject project;
+  MapProject(project, server, source.Name(), target.Name());
+  ASSERT_EQ(5, project.MappedTables().Count());
+  std::string alerts;
+  const auto counts = Compare(project, server, source, target, &alerts);
+  using C = test::TTableCounts;
+  const std::map<std::string, C> expected{
+      {"all_types", C{31, 3, 2, 6, true}},
+      {"text_keys", C{8, 2, 2, 1, true}},
+      {"composite", C{18, 1, 0, 1, true}},
+      {"nullable_key", C{2, 1, 0, 1, true}},
+      {kHostile, C{2, 0, 0, 1, true}},
+  };
+  EXPECT_EQ(expected, counts) << alerts;
+
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  std::string script_alerts;
+  const std::string script = test::WriteDataScript(engine, project, Folder / "sync.sql", &script_alerts);
+  ASSERT_FALSE(script.empty()) << script_alerts;
+
+  auto model = test::PgModelConnection(server, target.Name());
+  TPostgreSQLPhysicalConnect connect;
+  ASSERT_TRUE(connect.OpenConnection(model.get())) << connect.ErrorMsg();
+  const std::vector<std::string> errors = test::RunScriptFile(connect, script);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+
+  TDataCompareProject again;
+  MapProject(again, server, source.Name(), target.Name());
+  const auto after = Compare(again, server, source, target, &alerts);
+  for (const auto& [table, count] : after) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(0, count.InSource + count.InTarget + count.Different) << count << alerts;
+    EXPECT_TRUE(count.Completed);
+  }
+}
+
+TEST_F(PgDataCompareLiveTest, AFilterCannotChangeTheDatabase) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dc2_ro_src");
+  test::TPgTestDatabase target(server, "orv_dc2_ro_tgt");
+  for (auto* database : {&source, &target})
+    database->Exec("create table t (id integer primary key); insert into t values (1), (2);"
+                   "create function wipe() returns boolean language sql as 'delete from t; select true';");
+  TDataCompareProject project;
+  MapProject(project, server, source.Name(), target.Name());
+  ASSERT_EQ(1, project.MappedTables().Count());
+  project.MappedTables().Items(0)->SrcFilter = "wipe()";
+  std::string alerts;
+  const auto counts = Compare(project, server, source, target, &alerts);
+  EXPECT_FALSE(counts.at("t").Completed);
+  EXPECT_NE(std::string::npos, alerts.find("read-only")) << alerts;
+  auto check = source.Connect(source.Name());
+  auto query = check->CreateQuery();
+  query->SetSQL("select count(*) from t");
+  query->Open();
+  EXPECT_EQ(2, query->AsInt64(0)) << "the rows are still there";
+}
+
+} // namespace
+} // namespace orv

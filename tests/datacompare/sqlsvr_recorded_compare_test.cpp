@@ -1,0 +1,146 @@
+// A SQL Server table pair read from recorded rows: the golden SELECT texts with their CAST
+// write-back, the rows found, and the data script's golden statements (float variables,
+// .WRITE parts, sql_variant casts, line breaks through EXEC), which our splitter accepts.
+
+#include "recorded_compare_support.h"
+
+#include "datacompare/datacompare_services.h"
+#include "datacompare/sqlsvr_data_reader.h"
+#include "datacompare/sqlsvr_data_script_engine.h"
+
+#include "project/data_option_families.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+namespace {
+
+using db::TFieldType;
+using test::Cell;
+using test::NullCell;
+
+constexpr const char* kVariantItem =
+    "CASE WHEN [V] IS NULL THEN NULL ELSE CAST(SQL_VARIANT_PROPERTY([V],'BaseType') AS nvarchar(128)) + N':' + CASE "
+    "WHEN SQL_VARIANT_PROPERTY([V],'BaseType') IN ('binary','varbinary') THEN CONVERT(nvarchar(max), CAST([V] AS "
+    "varbinary(8000)), 1) WHEN SQL_VARIANT_PROPERTY([V],'BaseType') IN "
+    "('datetime','datetime2','smalldatetime','date','time','datetimeoffset') THEN CONVERT(nvarchar(4000), [V], 121) "
+    "ELSE CAST([V] AS nvarchar(4000)) END END AS [V]";
+
+std::string SelectOf(const char* CastWord, bool Probe) {
+  return fmt::format("SELECT {}[Id],[Name],[Note],CAST([Price] {} varchar(40)) as [__LNum__Price],[Rate],[Pic],{},[Code] "
+                     "FROM [dbo].[Ord ]]x] WITH (NOLOCK) ORDER BY [Id]",
+                     Probe ? "TOP 1 " : "", CastWord, kVariantItem);
+}
+
+std::vector<db::TFieldDef> Fields() {
+  return {test::Field("Id", TFieldType::ftInteger, "4"),         test::Field("Name", TFieldType::ftWideString, "-9"),
+          test::Field("Note", TFieldType::ftWideMemo, "-10"),     test::Field("__LNum__Price", TFieldType::ftString, "12"),
+          test::Field("Rate", TFieldType::ftFloat, "6"),          test::Field("Pic", TFieldType::ftVarBytes, "-3"),
+          test::Field("V", TFieldType::ftWideString, "-9"),       test::Field("Code", TFieldType::ftString, "12")};
+}
+
+std::string Bytes(size_t Count) {
+  std::string bytes;
+  for (size_t k = 0; k < Count; ++k)
+    bytes += static_cast<char>(k % 256);
+  return bytes;
+}
+
+TEST(SqlSvrRecordedCompareTest, GoldenSelectsRowsAndScript) {
+  RegisterOptionClasses();
+  InstallDatacompareServices();
+  test::TTempFolder folder;
+  TDataCompareProject project;
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  project.CreateOptions();
+  TDCTable& table = test::AddMappedTable(project, "dbo", "Ord ]x",
+                                         {{"Id", "int", "int", true},
+                                          {"Name", "nvarchar", "nvarchar(50)"},
+                                          {"Note", "nvarchar", "nvarchar (max)"},
+                                          {"Price", "numeric", "numeric(10,2)"},
+                                          {"Rate", "float", "float"},
+                                          {"Pic", "varbinary", "varbinary(300)"},
+                                          {"V", "sql_variant", "sql_variant"},
+                                          {"Code", "varchar", "varchar(10)"}});
+  const std::string long_note = std::string(2047, 'n') + "\\" + std::string(2049, 'm');
+  const std::vector<db::TDbRow> source_rows{
+      {Cell("1"), Cell("Ann"), Cell("short"), Cell("10.50"), Cell("0.1"), Cell(Bytes(300)), Cell("int:5"), Cell("")},
+      {Cell("2"), Cell("Bob"), Cell(long_note), Cell("2.00"), Cell("1.5"), Cell("\x01\x02"), Cell("varbinary:0x0102"),
+       NullCell()},
+      {Cell("3"), Cell("Cy\nline"), Cell("x"), Cell("3.00"), Cell("2.25"), NullCell(), Cell("nvarchar:it's"),
+       NullCell()},
+  };
+  const std::vector<db::TDbRow> target_rows{
+      source_rows[0],
+      {Cell("3"), Cell("Cy"), Cell("x"), Cell("3.00"), Cell("2.25"), NullCell(), Cell("nvarchar:it's"), Cell("")},
+      {Cell("4"), Cell("Dee"), Cell("gone"), Cell("4.00"), Cell("4"), NullCell(), NullCell(), Cell("d")},
+  };
+  const std::string count_sql = "select rows from sysindexes where id=OBJECT_ID(?) and indid < 2";
+  auto source = test::RecordedSide("SQL Server", SelectOf("AS", true), count_sql, {db::TDbValue("[dbo].[Ord ]]x]")},
+                                   SelectOf("AS", false), Fields(), source_rows);
+  auto target = test::RecordedSide("SQL Server", SelectOf("as", true), count_sql, {db::TDbValue("[dbo].[Ord ]]x]")},
+                                   SelectOf("as", false), Fields(), target_rows);
+  TBaseDCEngine engine;
+  engine.SetSrcReader(std::make_unique<TSQLSvrDataReader>(std::move(source), db::TDbConnectParams{}));
+  auto target_reader = std::make_unique<TSQLSvrDataReader>(std::move(target), db::TDbConnectParams{});
+  target_reader->IsTgt = true;
+  engine.SetTgtReader(std::move(target_reader));
+  engine.SetLoadOptions(project.Options());
+  engine.MappedTables = &project.MappedTables();
+  engine.TempFolder = folder.Path();
+  ASSERT_TRUE(engine.Compare()) << test::TTempFolder().Path();
+  EXPECT_EQ("CAST([Price] as varchar(40)) as [__LNum__Price]", table.MappedCols().Items(3)->TgtCvt)
+      << "the CAST is kept as the column's conversion";
+  EXPECT_EQ("CAST([Price] AS varchar(40)) as [__LNum__Price]", table.MappedCols().Items(3)->SrcCvt);
+  project.SetDataCompareResults(engine.ReleaseDataResults());
+  const auto& result = *static_cast<const TDC_Result*>(project.DataCompareResults()->Get(0));
+  EXPECT_EQ((std::vector<int64_t>{1, 1, 1, 1}),
+            (std::vector<int64_t>{result.Identical, result.InSource, result.InTarget, result.Different}));
+
+  TSQLSvr_Data_MakeScriptEngine script_engine(nullptr);
+  script_engine.SetScriptFileName((folder / "sync.sql").string());
+  script_engine.SetProject(&project);
+  script_engine.GenerateScript();
+  ASSERT_TRUE(std::filesystem::exists(folder / "sync.sql")) << script_engine.ScriptText();
+  const std::string text = test::ReadScript(folder / "sync.sql");
+  const std::string first_part = std::string(2047, 'n') + "\\m"; // never cut right after the backslash
+  const struct {
+    const char* Why;
+    std::string Line;
+  } kGolden[] = {
+      {"delete by key", "DELETE from [dbo].[Ord ]]x] WHERE [Id]=4\r\n"},
+      {"a float through its variable", "DECLARE @F1 float(53);\r\nSET @F1 = 1.50;\r\nINSERT INTO [dbo].[Ord ]]x] "
+                                       "([Id],[Name],[Note],[Price],[Rate],[Pic],[V],[Code]) VALUES(2,N'Bob',N'" +
+                                           first_part + "',2.00,@F1,0x0102,CAST(0x0102 as VarBinary(2)),NULL)\r\n"},
+      {"the first .WRITE part", "UPDATE [dbo].[Ord ]]x] SET [Note].WRITE(N'" + std::string(2048, 'm') +
+                                    "',NULL,NULL) WHERE [Id]=2\r\n"},
+      {"a lone line feed through EXEC", "EXEC(N'DECLARE @F1 float(53);\r\nUPDATE [dbo].[Ord ]]x] SET "
+                                        "[Name]=N''Cy''+CHAR(10)+N''line'',[Code]=NULL WHERE [Id]=3')\r\n"},
+      {"the action's error test", "IF (@@ERROR <> 0)\r\nBEGIN\r\n   IF (@@TRANCOUNT > 0)\r\n      ROLLBACK "
+                                  "TRANSACTION\r\n   PRINT N'Deleting dbo.Ord ]x failed'\r\nEND ELSE\r\nBEGIN\r\n"
+                                  "   IF (@@TRANCOUNT > 0)\r\n      COMMIT TRANSACTION\r\n   PRINT N'Finished "
+                                  "deleted 1 rows from dbo.Ord ]x'\r\nEND\r\nGO\r\n"},
+      {"the timing table", "CREATE TABLE #SQLLarchDataScriptBench (StartTime DATETIME NOT NULL)\r\n"},
+  };
+  for (const auto& golden : kGolden) {
+    SCOPED_TRACE(golden.Why);
+    EXPECT_NE(std::string::npos, text.find(golden.Line)) << text.substr(0, 6000);
+  }
+  std::string picture = "0x";
+  for (size_t k = 0; k < 300; ++k)
+    picture += fmt::format("{:02X}", k % 256);
+  EXPECT_EQ(std::string::npos, text.find(picture)) << "the identical row is not scripted";
+  EXPECT_LT(text.find("DELETE from"), text.find("INSERT INTO [dbo]")) << "deletes come first";
+  size_t writes = 0;
+  for (size_t at = text.find(".WRITE("); at != std::string::npos; at = text.find(".WRITE(", at + 1))
+    ++writes;
+  EXPECT_EQ(1u, writes) << "the first part took the character after its backslash";
+
+  const test::TSplit split = test::SplitScript(folder / "sync.sql", TProcessStyle::psSQLServer);
+  EXPECT_TRUE(split.Errors.empty()) << ::testing::PrintToString(split.Errors);
+  EXPECT_GE(split.Batches.size(), 8u);
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,758 @@
+// The programmable and principal families of the SQL Server 2005+ loader on the recorded 2019
+// catalog: views, procedures, functions, triggers, synonyms, extended properties and grants,
+// and the statements the load settings choose.
+
+#include "sql_load_fixture.h"
+
+#include "loader/sqlserver/sql2005_module_text.h"
+#include "model/extended_property.h"
+#include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_database_objects.h"
+#include "model/sqlserver/sql_diagram.h"
+#include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_permission.h"
+#include "model/sqlserver/sql_replication.h"
+#include "model/sqlserver/sql_role.h"
+#include "model/sqlserver/sql_routines.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_synonym.h"
+#include "model/sqlserver/sql_table.h"
+#include "model/sqlserver/sql_trigger.h"
+#include "model/sqlserver/sql_udt.h"
+#include "model/sqlserver/sql_user.h"
+#include "model/sqlserver/sql_view.h"
+#include "project/schema_option_families.h"
+#include "project/sqlsvr_options.h"
+
+#include <gmock/gmock.h>
+
+namespace orv {
+namespace {
+
+using test::AlertTexts;
+using test::Find;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class TSQL2005ModulesTest : public test::TSQLLoadFixture {
+protected:
+  /// The statement context of the recorded 2019 database.
+  static TSQLCatalogContext Context2019() {
+    TSQLCatalogContext c;
+    c.Version = TSQLServerVersion::sv19;
+    return c;
+  }
+  /// The fixture with the statement starting with Prefix sent as Sql instead.
+  static std::vector<db::TFixtureEntry> WithStatement(const std::string& Prefix,
+                                                      const std::vector<std::string>& Lines) {
+    return FixtureWith(Prefix, [&](db::TFixtureEntry& E) { E.Sql = JoinCatalogLines(Lines); });
+  }
+  static std::vector<std::string> PropertyTexts(const TBaseList& Properties) {
+    std::vector<std::string> texts;
+    for (TObject* item : Properties) {
+      auto* p = dynamic_cast<TExtendedProperty*>(item);
+      texts.push_back(p->OwnerType + ":" + p->OwnerName + "@" + p->Parent + "=" +
+                      p->PropValue.ToString());
+    }
+    return texts;
+  }
+  static std::vector<std::string> GrantTexts(const TBaseList& Permissions) {
+    std::vector<std::string> texts;
+    for (TObject* item : Permissions) {
+      auto* p = dynamic_cast<TSQL2005Permission*>(item);
+      texts.push_back(p->ActionName + " " + std::to_string(p->ProtectType) + " " + p->User +
+                      (p->Column.empty() ? "" : " (" + p->Column + ")") + " " + p->OwnerClass);
+    }
+    return texts;
+  }
+};
+
+TEST_F(TSQL2005ModulesTest, ViewsRoutinesTriggersAndSynonymsLoadWithTheirSettings) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+
+  // Views: a view without a schema is not loaded; an unreadable text is the placeholder.
+  ASSERT_EQ(schema.Views().Count(), 3) << alerts;
+  auto* customers_view = Find<TSQL2012View>(schema.Views(), "vCustomers");
+  auto* totals = Find<TSQL2012View>(schema.Views(), "vOrderTotals");
+  auto* secret = Find<TSQL2012View>(schema.Views(), "vSecret");
+  ASSERT_TRUE(customers_view && totals && secret);
+  EXPECT_TRUE(customers_view->SchemaBound);
+  EXPECT_TRUE(customers_view->HasExtDef());
+  EXPECT_EQ(customers_view->ParentSchema, &schema);
+  EXPECT_TRUE(totals->WithCheck);
+  EXPECT_TRUE(totals->ViewMetadata);
+  EXPECT_EQ(totals->GetOwner(), "sales");
+  EXPECT_EQ(totals->Principal(), "sales_owner");
+  EXPECT_TRUE(secret->Encrypted);
+  EXPECT_EQ(secret->Definition(), EncryptedDefinition(secret->ID()));
+  EXPECT_EQ(secret->Definition(), "-- The object is encrypted using WITH ENCRYPTION\r\n");
+  EXPECT_EQ(customers_view->Columns().Count(), 0) << "a schema comparison reads no view columns";
+
+  // Procedures: numbered members, native compilation, an encrypted text (and a CLR one).
+  ASSERT_EQ(schema.Procedures().Count(), 5);
+  auto* numbered = Find<TSQL2014StoredProcedure>(schema.Procedures(), "usp_Numbered");
+  ASSERT_NE(numbered, nullptr);
+  EXPECT_EQ(numbered->ProcedureType, TProcedureType::ptNumbered);
+  ASSERT_EQ(numbered->NumberedProcedures().Count(), 3);
+  auto* third = dynamic_cast<TSQL2005StoredProcedure*>(numbered->NumberedProcedures()[2]);
+  EXPECT_EQ(third->ID(), 3);
+  EXPECT_TRUE(third->Encrypted);
+  EXPECT_FALSE(numbered->AnsiNulls);
+  EXPECT_TRUE(Find<TSQL2014StoredProcedure>(schema.Procedures(), "usp_Native")->NativeCompile);
+  EXPECT_FALSE(Find<TSQL2014StoredProcedure>(schema.Procedures(), "usp_GetCustomer")->NativeCompile);
+  EXPECT_TRUE(Find<TSQL2014StoredProcedure>(schema.Procedures(), "usp_Hidden")->Encrypted);
+
+  // Functions: the three kinds (and three CLR ones); a function without a schema is kept
+  // with an alert.
+  ASSERT_EQ(schema.Functions().Count(), 6);
+  auto* inline_fn = Find<TSQL2008UserFunction>(schema.Functions(), "fnActive");
+  auto* scalar = Find<TSQL2008UserFunction>(schema.Functions(), "fnScore");
+  auto* orphan = Find<TSQL2008UserFunction>(schema.Functions(), "fnOrphan");
+  ASSERT_TRUE(inline_fn && scalar && orphan);
+  EXPECT_EQ(inline_fn->FunctionType, TFunctionType::ftInline);
+  EXPECT_TRUE(inline_fn->SchemaBound);
+  EXPECT_EQ(scalar->FunctionType, TFunctionType::ftScalar);
+  EXPECT_TRUE(scalar->NullOnNullInput);
+  EXPECT_EQ(orphan->FunctionType, TFunctionType::ftTable);
+  EXPECT_EQ(orphan->GetOwner(), "");
+  EXPECT_THAT(alerts, HasSubstr("Owner is Null in fnOrphan"));
+
+  // Triggers: a database trigger, a table trigger with one row per event, a view's INSTEAD OF
+  // trigger; the trigger of a table that is not loaded is dropped.
+  ASSERT_EQ(schema.DDLTriggers().Count(), 2);
+  auto* ddl = Find<TSQL2014Trigger>(schema.DDLTriggers(), "trgDDL");
+  ASSERT_NE(ddl, nullptr);
+  EXPECT_EQ(ddl->GetName(), "trgDDL");
+  EXPECT_EQ(ddl->TriggerOwner, TTriggerOwner::toDB);
+  EXPECT_EQ(ddl->ObjectType(), TObjectType::otDDLTrigger);
+  EXPECT_EQ(ddl->GetOwner(), "");
+  EXPECT_FALSE(ddl->IsInsert || ddl->IsUpdate || ddl->IsDelete);
+  auto* customers = Find<TSQLTable>(schema.Tables(), "Customers");
+  ASSERT_EQ(customers->Triggers().Count(), 1);
+  auto* audit = dynamic_cast<TSQL2014Trigger*>(customers->Triggers()[0]);
+  EXPECT_TRUE(audit->IsInsert && audit->IsUpdate && audit->IsDelete);
+  EXPECT_EQ(audit->GetOwner(), "dbo");
+  EXPECT_EQ(audit->OwnerName, "Customers");
+  EXPECT_EQ(audit->TriggerOwner, TTriggerOwner::toTable);
+  // Without compare options the firing order is not read.
+  EXPECT_FALSE(audit->IsFirst);
+  auto* hidden =
+      Find<TSQL2014Trigger>(Find<TSQLTable>(schema.Tables(), "Orders")->Triggers(), "trgOrdersHidden");
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_TRUE(hidden->Encrypted);
+  EXPECT_FALSE(hidden->Enabled);
+  ASSERT_EQ(customers_view->Triggers().Count(), 1);
+  auto* instead = dynamic_cast<TSQL2014Trigger*>(customers_view->Triggers()[0]);
+  EXPECT_TRUE(instead->IsInsteadOf);
+  EXPECT_EQ(instead->TriggerOwner, TTriggerOwner::toView);
+
+  // Synonyms, in the server's name order.
+  ASSERT_EQ(schema.Synonyms().Count(), 2);
+  auto* remote = dynamic_cast<TSQLSynonym*>(schema.Synonyms()[1]);
+  EXPECT_EQ(remote->GetName(), "synRemoteOrders");
+  EXPECT_EQ(remote->Reference, "[LinkedSrv].[Archive].[dbo].[Orders]");
+  EXPECT_EQ(remote->ReferenceID, 0);
+}
+
+TEST_F(TSQL2005ModulesTest, PropertiesAndGrantsHangOnTheObjectsTheyDescribe) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+
+  // Database properties live in one hidden-until-used object.
+  ASSERT_EQ(schema.Properties().Count(), 1);
+  EXPECT_TRUE(schema.Properties().IsVisible);
+  auto* database = dynamic_cast<TSQLDatabaseProperties*>(schema.Properties()[0]);
+  ASSERT_NE(database, nullptr);
+  EXPECT_EQ(database->GetName(), "Database Properties");
+  EXPECT_EQ(database->Properties().Count(), 2);
+
+  auto* customers = Find<TSQLTable>(schema.Tables(), "Customers");
+  EXPECT_THAT(PropertyTexts(customers->Properties()),
+              ::testing::UnorderedElementsAre("Table:Customers@=Customer master",
+                                              "Column:CustomerID@Customers=Customer key",
+                                              "Index:IX_Customers_Name@Customers=Name index"));
+  auto* audit = dynamic_cast<TSQLTrigger*>(customers->Triggers()[0]);
+  EXPECT_THAT(PropertyTexts(audit->Properties()),
+              ::testing::ElementsAre("Trigger:trgCustomersAudit@Customers=Audit"));
+  auto* orders = Find<TSQLTable>(schema.Tables(), "Orders");
+  ASSERT_EQ(orders->Properties().Count(), 1);
+  auto* fk_property = dynamic_cast<TExtendedProperty*>(orders->Properties()[0]);
+  EXPECT_TRUE(fk_property->ForeignKey);
+  EXPECT_EQ(fk_property->OwnerType, "Constraint");
+  EXPECT_EQ(fk_property->ParentOwner, "sales");
+  EXPECT_THAT(PropertyTexts(Find<TSQLTrigger>(schema.DDLTriggers(), "trgDDL")->Properties()),
+              ::testing::ElementsAre("Trigger:trgDDL@=Schema changes"));
+  auto* procedure = Find<TSQLStoredProcedure>(schema.Procedures(), "usp_GetCustomer");
+  EXPECT_THAT(PropertyTexts(procedure->Properties()),
+              ::testing::UnorderedElementsAre("Procedure:usp_GetCustomer@=3",
+                                              "Parameter:@CustomerID@usp_GetCustomer=Customer id"));
+  EXPECT_EQ(Find<TSQLView>(schema.Views(), "vCustomers")->Properties().Count(), 1);
+  EXPECT_EQ(Find<TSQLUserFunction>(schema.Functions(), "fnScore")->Properties().Count(), 1);
+  // A row without its class is never placed with the previous row's.
+  EXPECT_THAT(alerts, HasSubstr("The extended property MS_Description has no class"));
+
+  // Grants, grants with grant option and denies, on tables, columns, views, routines and
+  // synonyms.
+  EXPECT_THAT(GrantTexts(customers->Permissions()),
+              ::testing::UnorderedElementsAre("SELECT 205 app_user OBJECT",
+                                              "UPDATE 204 app_user (Name) OBJECT"));
+  EXPECT_THAT(GrantTexts(Find<TSQLView>(schema.Views(), "vCustomers")->Permissions()),
+              ::testing::ElementsAre("SELECT 206 reporting (Name) OBJECT"));
+  EXPECT_THAT(GrantTexts(procedure->Permissions()),
+              ::testing::ElementsAre("EXECUTE 205 reporting OBJECT"));
+  EXPECT_EQ(Find<TSQLUserFunction>(schema.Functions(), "fnScore")->Permissions().Count(), 1);
+  auto* synonym = Find<TSQLSynonym>(schema.Synonyms(), "synCustomers");
+  ASSERT_EQ(synonym->Permissions().Count(), 1);
+  EXPECT_TRUE(dynamic_cast<TSQL2005Permission*>(synonym->Permissions()[0])->IncludeOwner);
+  // Grants never widen: a revoke and the grant on a column that is not loaded are dropped,
+  // each with an alert; a grant on a trigger is not kept.
+  EXPECT_THAT(alerts, HasSubstr("Unknown permission state 'R' of DELETE for app_user"));
+  EXPECT_THAT(alerts, HasSubstr("The UPDATE grant on column 42 of Customers is not loaded"));
+  EXPECT_EQ(audit->Permissions().Count(), 0);
+}
+
+TEST_F(TSQL2005ModulesTest, ADataComparisonReadsTheColumnsOfTheLoadedViews) {
+  std::unique_ptr<TSchema> loaded = Load({}, /*DataLoad=*/true);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  EXPECT_EQ(schema.Procedures().Count(), 0);
+  EXPECT_EQ(schema.Synonyms().Count(), 0);
+  auto* customers_view = Find<TSQLView>(schema.Views(), "vCustomers");
+  ASSERT_EQ(customers_view->Columns().Count(), 2);
+  auto* name = dynamic_cast<TSQL2008Column*>(customers_view->Columns()[1]);
+  EXPECT_EQ(name->ColName, "Name");
+  EXPECT_EQ(name->GetDataType(), "nvarchar");
+  EXPECT_EQ(name->UDTType, -1);
+  auto* total = Find<TSQL2008Column>(Find<TSQLView>(schema.Views(), "vOrderTotals")->Columns(),
+                                     "Total");
+  ASSERT_NE(total, nullptr);
+  // A bound default object is named by its owner and name, "]" doubled inside the brackets.
+  EXPECT_EQ(total->DefaultValue, "[dbo].[Zero]]Def]");
+  EXPECT_EQ(total->UDTType, 260);
+  EXPECT_EQ(total->BaseType, "decimal");
+}
+
+TEST_F(TSQL2005ModulesTest, FamilyTokensSkipTheirFamiliesWithoutAQuery) {
+  ObjectFilter = "{View},\"{Stored Procedure}\",{Function},{Trigger},{Synonym}";
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  EXPECT_EQ(schema.Views().Count(), 0);
+  EXPECT_EQ(schema.Procedures().Count(), 0);
+  EXPECT_EQ(schema.Functions().Count(), 0);
+  EXPECT_EQ(schema.DDLTriggers().Count(), 0);
+  EXPECT_EQ(schema.Synonyms().Count(), 0);
+  for (const char* prefix : {"Select v.object_id", "Select p.object_id", "Select f.object_id",
+                             "Select t.object_id", "Select Count(*) From sys.synonyms"})
+    EXPECT_TRUE(Sent(prefix).empty()) << prefix;
+  // The numbered procedures still run, and attach nothing.
+  EXPECT_EQ(Sent("Select np.object_id").size(), 1u);
+}
+
+TEST_F(TSQL2005ModulesTest, EncryptedModulesAreLeftOutWhenEncryptionIsIgnored) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.CompareOptions()->IgnoreEncryption = true;
+  // The table side as the other tests read it.
+  options.TableOptions()->IgnoreFileGroups = false;
+  TSQLModuleStatementOptions o;
+  o.SQLServerTableOptions =
+      dynamic_cast<TCustomSQLSvrTableOptions*>(options.TableOptions()) != nullptr;
+  o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+  std::vector<db::TFixtureEntry> entries =
+      WithStatement("Select t.object_id", TriggersStatement(Context2019(), o));
+  for (db::TFixtureEntry& entry : entries)
+    if (entry.Sql.rfind("Select ep.name", 0) == 0)
+      entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  EXPECT_EQ(Find<TSQLView>(schema.Views(), "vSecret"), nullptr);
+  EXPECT_EQ(Find<TSQLStoredProcedure>(schema.Procedures(), "usp_Hidden"), nullptr);
+  EXPECT_EQ(Find<TSQLTrigger>(Find<TSQLTable>(schema.Tables(), "Orders")->Triggers(),
+                              "trgOrdersHidden"),
+            nullptr);
+  // With compare options the firing order of DML triggers is read.
+  auto* audit =
+      dynamic_cast<TSQLTrigger*>(Find<TSQLTable>(schema.Tables(), "Customers")->Triggers()[0]);
+  EXPECT_TRUE(audit->IsFirst);
+}
+
+TEST_F(TSQL2005ModulesTest, IgnoredOwnersAreAWarningOfTheSourceSideOnly) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  options.CompareOptions()->IgnoreOwners = true;
+  options.TableOptions()->IgnoreFileGroups = false;
+  TSQLModuleStatementOptions o;
+  o.SQLServerTableOptions = true;
+  o.IgnoreDiagramProperties = options.CompareOptions()->IgnoreDiagramProperties;
+  const std::string warning = "Schema/Owners are ignored.";
+  for (const bool target : {false, true}) {
+    SCOPED_TRACE(target);
+    std::vector<db::TFixtureEntry> entries =
+        WithStatement("Select t.object_id", TriggersStatement(Context2019(), o));
+    for (db::TFixtureEntry& entry : entries)
+      if (entry.Sql.rfind("Select ep.name", 0) == 0)
+        entry.Sql = JoinCatalogLines(ExtendedPropertiesStatement(o));
+    Connection = Connect(std::move(entries));
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Loader->IsTarget = target;
+    Connection->SetConnection(&info);
+    ASSERT_TRUE(Loader->LoadSchema()) << AlertTexts(*Loader->SchemaAlerts());
+    EXPECT_TRUE(Loader->IgnoreOwners);
+    const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+    EXPECT_EQ(alerts.find(warning) != std::string::npos, !target);
+  }
+}
+
+TEST_F(TSQL2005ModulesTest, AFailingFamilyQueryFailsTheLoadWithItsLabel) {
+  struct TCase {
+    const char* Prefix;
+    const char* Label;
+  } cases[] = {{"Select v.object_id", "Within:Views"},
+               {"Select p.object_id", "Within:Procedures"},
+               {"Select t.object_id", "Within:Triggers"},
+               {"Select dp.class", "Within:Permissions"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Prefix);
+    Connection = Connect(FixtureWith(c.Prefix, [](db::TFixtureEntry& E) {
+      E.Error = db::TDbErrorInfo{"Invalid object name", "42S02", 208};
+    }));
+    Loader = std::make_unique<TSQL2005Load>(Connection.get(), nullptr);
+    Loader->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    EXPECT_FALSE(Loader->LoadSchema());
+    EXPECT_EQ(Loader->Schema(), nullptr);
+    EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()), HasSubstr(c.Label));
+  }
+  // A failing property query keeps the load, and says what is missing.
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select ep.name", [](db::TFixtureEntry& E) {
+    E.Error = db::TDbErrorInfo{"Permission denied", "42000", 229};
+  }));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:Extended Properties - Extended properties could not be loaded"));
+}
+
+TEST(TSQL2005ModuleStatements, TheShippedTestsFollowTheSystemObjectSettings) {
+  struct TCase {
+    bool LoadSystem, IgnoreProperties;
+    const char* Column;
+    const char* Condition;
+  } cases[] = {
+      {false, false, "CAST(0 As bit) As IsMSShipped",
+       "AND CAST(Case When p.is_ms_shipped = 1 Then 1\nWHEN (Select major_id From "
+       "sys.extended_properties WITH (NOLOCK) Where major_id = p.object_id And minor_id = 0 And "
+       "class = 1 \nAND name = N'microsoft_database_tools_support') IS NOT Null THEN 1 Else 0 "
+       "End AS bit) = 0"},
+      {false, true, "CAST(0 As bit) As IsMSShipped",
+       "AND CAST(Case When p.is_ms_shipped = 1 Then 1\nELSE 0 END AS bit) = 0"},
+      {true, true, "CAST(Case WHEN p.is_ms_shipped = 1 Then 1\nELSE 0 END AS bit) As IsMSShipped",
+       ""},
+      {true, false,
+       "CAST(Case WHEN p.is_ms_shipped = 1 Then 1\nWHEN (Select major_id From "
+       "sys.extended_properties WITH (NOLOCK) Where major_id = p.object_id And minor_id = 0 And "
+       "class = 1 \nAnd name = N'microsoft_database_tools_support') IS Not Null Then 1 Else 0 "
+       "End AS bit) As IsMSShipped",
+       ""},
+  };
+  for (const TCase& c : cases) {
+    TSQLCatalogContext context;
+    context.Version = TSQLServerVersion::sv19;
+    context.LoadSystemObjects = c.LoadSystem;
+    context.IgnoreExtendedProperties = c.IgnoreProperties;
+    SCOPED_TRACE(testing::Message() << c.LoadSystem << c.IgnoreProperties);
+    EXPECT_EQ(JoinCatalogLines(NotShippedColumn(context, "p", "CAST(Case WHEN p.is_ms_shipped = 1 Then 1", "WHEN")),
+              c.Column);
+    EXPECT_EQ(JoinCatalogLines(NotShippedCondition(context, "p")), c.Condition);
+    // Procedures come from the user's catalog only when shipped objects are wanted.
+    const std::string procedures =
+        JoinCatalogLines(ProceduresStatement(context, TSQLModuleStatementOptions{}));
+    EXPECT_THAT(procedures, HasSubstr(c.LoadSystem ? "From sys.objects p" : "From sys.all_objects p"));
+  }
+}
+
+TEST(TSQL2005ModuleStatements, OptionsNarrowTheTriggerAndGrantStatements) {
+  TSQLCatalogContext context;
+  context.Version = TSQLServerVersion::sv19;
+  TSQLModuleStatementOptions plain;
+  plain.SQLServerTableOptions = true;
+  TSQLModuleStatementOptions narrow = plain;
+  narrow.IgnoreReplicationSettings = true;
+  narrow.IgnoreInsteadTriggers = true;
+  narrow.IgnoreUserOnlyPermissions = true;
+  narrow.IgnoreDiagramProperties = true;
+  const std::string wide_triggers = JoinCatalogLines(TriggersStatement(context, plain));
+  const std::string narrow_triggers = JoinCatalogLines(TriggersStatement(context, narrow));
+  // Without the replication option, shipped table triggers (replication's own) stay.
+  EXPECT_THAT(wide_triggers,
+              HasSubstr("And CAST(Case When t.is_ms_shipped = 1 AND t.parent_class = 0 Then 1"));
+  EXPECT_THAT(wide_triggers, Not(HasSubstr("MSmerge_")));
+  EXPECT_THAT(narrow_triggers, HasSubstr("AND t.name NOT like 'MSmerge_%'"));
+  EXPECT_THAT(narrow_triggers, HasSubstr(" AND t.name NOT like 'sp_MSsync%'"));
+  EXPECT_THAT(narrow_triggers, HasSubstr("And is_instead_of_trigger = 0"));
+  // SQL Server 2005 reads no trigger events.
+  context.Version = TSQLServerVersion::sv9;
+  EXPECT_THAT(JoinCatalogLines(TriggersStatement(context, plain)), Not(HasSubstr("trigger_events")));
+  EXPECT_THAT(JoinCatalogLines(PermissionsStatement(narrow)),
+              HasSubstr("and IsNull(u.type, '')  IN ('A', 'R', 'X')"));
+  EXPECT_THAT(JoinCatalogLines(ExtendedPropertiesStatement(narrow)),
+              HasSubstr("And not ep.name like N'MS_DiagramPane%'"));
+  // Views of 2022 and later leave out the ledger views the server generates.
+  context.Version = TSQLServerVersion::sv22;
+  context.ObjectFilter = " AND (ISNULL(v.name,'') NOT LIKE 'tmp%' )";
+  EXPECT_THAT(JoinCatalogLines(ViewsStatement(context)),
+              HasSubstr("WHERE CAST(ISNULL(v.is_dropped_ledger_view, 0) AS bit) = 0 AND "
+                        "(v.ledger_view_type <> 1) AND\n(ISNULL(v.name,'') NOT LIKE 'tmp%' ) AND\n"
+                        "CAST(Case When v.is_ms_shipped = 1 Then 1 ELSE 0 END AS bit) = 0"));
+}
+
+TEST(TSQL2005ModuleStatements, SystemTypeNamesAreKnownByTheirIds) {
+  EXPECT_EQ(TSQL2005Load::ExternalGetTypeName(34), "image");
+  EXPECT_EQ(TSQL2005Load::ExternalGetTypeName(56), "int");
+  EXPECT_EQ(TSQL2005Load::ExternalGetTypeName(244), "json");
+  EXPECT_EQ(TSQL2005Load::ExternalGetTypeName(256), "sysname");
+  EXPECT_EQ(TSQL2005Load::ExternalGetTypeName(0), "");
+  EXPECT_EQ(TSQL2005Load::ExternalGetTypeName(257), "");
+}
+
+
+TEST_F(TSQL2005ModulesTest, AModuleCreatedUnderAnOldNameIsRenamedWithAWarning) {
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select v.object_id", [](db::TFixtureEntry& E) {
+    E.Rows[0][10] = db::TDbCell{false, "CREATE VIEW dbo.vOldCustomers AS SELECT CustomerID FROM dbo.Customers"};
+  }));
+  ASSERT_NE(loaded, nullptr);
+  auto* view = Find<TSQLView>(dynamic_cast<TSQLSvrSchema&>(*loaded).Views(), "vCustomers");
+  EXPECT_THAT(view->Definition(), HasSubstr("vCustomers"));
+  EXPECT_THAT(view->Definition(), Not(HasSubstr("vOldCustomers")));
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+  EXPECT_THAT(alerts, HasSubstr("vCustomers was renamed without changing actual definition."));
+  // Modules whose text names them as loaded keep it without a warning.
+  EXPECT_THAT(alerts, Not(HasSubstr("vOrderTotals was renamed")));
+  EXPECT_THAT(alerts, Not(HasSubstr("usp_GetCustomer was renamed")));
+}
+
+TEST_F(TSQL2005ModulesTest, UsersAndRolesLoadWithTheirLoginsAndMembers) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+
+  // Built-in users are never loaded; a user without a type is an alert, never the type of
+  // the row before.
+  EXPECT_EQ(Find<TSQL2005User>(schema.Users(), "dbo"), nullptr);
+  EXPECT_EQ(Find<TSQL2005User>(schema.Users(), "guest"), nullptr);
+  EXPECT_EQ(Find<TSQL2005User>(schema.Users(), "nulltype_user"), nullptr);
+  EXPECT_THAT(alerts, HasSubstr("utype is Null in nulltype_user"));
+  ASSERT_EQ(schema.Users().Count(), 4);
+
+  // A user of a SQL login: the login's settings and a generated password, no certificate of
+  // its own; the password never shows in an alert.
+  auto* app = Find<TSQL2005User>(schema.Users(), "app_user");
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->DefaultSchema, "sales");
+  EXPECT_EQ(app->Certificate, "");
+  TSQL2005Login& login = *app->Login();
+  EXPECT_EQ(login.GetName(), "app_login");
+  EXPECT_EQ(login.LoginType, TUserType::utSQL);
+  EXPECT_EQ(login.Language, "Deutsch");
+  EXPECT_TRUE(login.PolicyChecked && login.ExpirationChecked);
+  EXPECT_EQ(login.Credential, "AppCred");
+  EXPECT_EQ(login.CredentialID, 65536);
+  EXPECT_GE(login.Password.size(), 8u);
+  EXPECT_THAT(alerts, Not(HasSubstr(login.Password)));
+  // A Windows group gets no password; a certificate user keeps its certificate; an orphaned
+  // user has an empty login.
+  auto* group = Find<TSQL2005User>(schema.Users(), "CONTOSO\\Sales");
+  EXPECT_EQ(group->UserType, TUserType::utWinGroup);
+  EXPECT_EQ(group->Login()->LoginType, TUserType::utWinGroup);
+  EXPECT_TRUE(group->Login()->Disabled);
+  EXPECT_EQ(group->Login()->Password, "");
+  EXPECT_FALSE(group->HasDBAccess);
+  auto* cert = Find<TSQL2005User>(schema.Users(), "cert_user");
+  EXPECT_EQ(cert->UserType, TUserType::utCert);
+  EXPECT_EQ(cert->Certificate, "SigningCert");
+  EXPECT_EQ(Find<TSQL2005User>(schema.Users(), "orphan_user")->Login()->GetName(), "");
+  // A database-level grant lives on its grantee.
+  ASSERT_EQ(app->Permissions().Count(), 1);
+  auto* create_table = dynamic_cast<TSQL2005Permission*>(app->Permissions()[0]);
+  EXPECT_TRUE(create_table->DatabasePermission);
+  EXPECT_EQ(create_table->ActionName, "CREATE TABLE");
+
+  // Roles: fixed roles are not loaded; members are listed with quotes doubled; an
+  // application role gets a generated password.
+  EXPECT_EQ(Find<TSQL2005Role>(schema.Roles(), "public"), nullptr);
+  EXPECT_EQ(Find<TSQL2005Role>(schema.Roles(), "db_owner"), nullptr);
+  ASSERT_EQ(schema.Roles().Count(), 3);
+  auto* reporting = Find<TSQL2005Role>(schema.Roles(), "reporting");
+  ASSERT_NE(reporting, nullptr);
+  ASSERT_EQ(reporting->Users().Count(), 2);
+  EXPECT_EQ(reporting->Users()[1], "o''brien");
+  auto* app_role = Find<TSQL2005Role>(schema.Roles(), "AppReader");
+  EXPECT_TRUE(app_role->AppRole);
+  EXPECT_EQ(app_role->DefaultSchema, "sales");
+  EXPECT_FALSE(app_role->Password.empty());
+  EXPECT_EQ(Find<TSQL2005Role>(schema.Roles(), "EmptyRole")->Users().Count(), 0);
+}
+
+TEST_F(TSQL2005ModulesTest, AliasAndCLRTypesLoadWithTheirBindings) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  // The table type of the table side, two alias types, a decimal, an unknown base and a CLR
+  // type: no table type twice.
+  ASSERT_EQ(schema.UDTs().Count(), 6);
+  auto* phone = Find<TSQL2005UDT>(schema.UDTs(), "Phone");
+  ASSERT_NE(phone, nullptr);
+  EXPECT_EQ(phone->UDTType, TUDTType::utUserDefined);
+  EXPECT_EQ(phone->BaseType, "varchar");
+  EXPECT_EQ(phone->Size(), "20");
+  EXPECT_FALSE(phone->Nullable);
+  EXPECT_EQ(phone->GetDefaultName(), "Zero]Def");
+  EXPECT_EQ(phone->DefaultID, 950);
+  EXPECT_EQ(phone->RuleName, "R_Positive");
+  EXPECT_EQ(phone->RuleOwner, "dbo");
+  EXPECT_EQ(Find<TSQL2005UDT>(schema.UDTs(), "ShortName")->Size(), "20");
+  EXPECT_EQ(Find<TSQL2005UDT>(schema.UDTs(), "Amount")->Size(), "18, 2");
+  EXPECT_EQ(Find<TSQL2005UDT>(schema.UDTs(), "Odd")->BaseType, "");
+  auto* point = Find<TSQL2005UDT>(schema.UDTs(), "Point");
+  EXPECT_EQ(point->UDTType, TUDTType::utCLRType);
+  EXPECT_EQ(point->Assembly, "GeoLib");
+  EXPECT_EQ(point->AssemblyClass, "GeoLib.Point");
+  EXPECT_FALSE(point->HasExtDef());
+}
+
+TEST_F(TSQL2005ModulesTest, UnreadableCLRTypesAreAnAlertAndTheTypeFamilyGoesOn) {
+  const std::string clr = "Select t.user_type_id, t.name, s.name as owner,\ndp.name as principal, a.name";
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith(clr, [](db::TFixtureEntry& E) {
+    E.Error = db::TDbErrorInfo{"The SELECT permission was denied", "42000", 229};
+  }));
+  ASSERT_NE(loaded, nullptr);
+  const TBaseList& types = dynamic_cast<TSQLSvrSchema&>(*loaded).UDTs();
+  EXPECT_NE(Find<TSQL2005UDT>(types, "Phone"), nullptr);
+  EXPECT_EQ(Find<TSQL2005UDT>(types, "Point"), nullptr);
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:UDTs - The CLR types could not be loaded after the alias types"));
+}
+
+TEST_F(TSQL2005ModulesTest, ASkippedTypeFamilyLeavesNoTypes) {
+  ObjectFilter = "\"{User Defined Type}\"";
+  // Without table types the columns and indexes of tables and views alone are read.
+  TSQLCatalogContext context = Context2019();
+  context.TotalFileGroups = 2;
+  context.AllowMemoryBased = true;
+  std::vector<db::TFixtureEntry> entries =
+      WithStatement("Select Col.object_id", ColumnsStatement(context));
+  for (db::TFixtureEntry& entry : entries)
+    if (entry.Sql.rfind("Select idx.object_id", 0) == 0)
+      entry.Sql = JoinCatalogLines(IndexesStatement(context));
+    else if (entry.Sql.rfind("Select ic.object_id", 0) == 0)
+      entry.Sql = JoinCatalogLines(IndexColumnsStatement(context));
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(dynamic_cast<TSQLSvrSchema&>(*loaded).UDTs().Count(), 0);
+  // The catalog is still read for the names the columns show.
+  EXPECT_EQ(Sent("Select t.user_type_id").size(), 2u);
+}
+
+TEST_F(TSQL2005ModulesTest, CLRRoutinesAndTriggersLoadWithTheirParametersAndColumns) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+
+  // A CLR procedure on 2019 keeps the 2005 class; its output parameter is a return parameter.
+  auto* export_proc = Find<TSQLStoredProcedure>(schema.Procedures(), "clr_Export");
+  ASSERT_NE(export_proc, nullptr);
+  EXPECT_EQ(export_proc->ClassName(), "TSQL2005StoredProcedure");
+  EXPECT_EQ(export_proc->ProcedureType, TProcedureType::ptCLR);
+  EXPECT_EQ(export_proc->ExecuteAs, "OWNER");
+  ASSERT_EQ(export_proc->Params().Count(), 2);
+  EXPECT_TRUE(dynamic_cast<TSQLParamColumn*>(export_proc->Params()[1])->ReturnParam);
+  EXPECT_EQ(dynamic_cast<TSQL2005StoredProcedure*>(export_proc)->AssemblyMethod, "Export");
+
+  // A scalar function: inputs, then its return value; defaults as literals of their type.
+  auto* upper = Find<TSQL2008UserFunction>(schema.Functions(), "clr_Upper");
+  ASSERT_NE(upper, nullptr);
+  EXPECT_EQ(upper->FunctionType, TFunctionType::ftCLRScalar);
+  EXPECT_TRUE(upper->NullOnNullInput);
+  ASSERT_EQ(upper->Params().Count(), 3);
+  auto* text = dynamic_cast<TSQLParamColumn*>(upper->Params()[0]);
+  EXPECT_EQ(text->DefaultValue, " = N'it''s'");
+  EXPECT_EQ(text->Size(), "100");
+  EXPECT_EQ(dynamic_cast<TSQLParamColumn*>(upper->Params()[1])->DefaultValue, " = 5");
+  EXPECT_TRUE(dynamic_cast<TSQLParamColumn*>(upper->Params()[2])->ReturnParam);
+  // A table-valued function: its table is its columns, not an output parameter.
+  auto* split = Find<TSQL2008UserFunction>(schema.Functions(), "clr_Split");
+  EXPECT_EQ(split->FunctionType, TFunctionType::ftCLRTable);
+  ASSERT_EQ(split->Params().Count(), 1);
+  auto* list = dynamic_cast<TSQLParamColumn*>(split->Params()[0]);
+  EXPECT_EQ(list->GetDataType(), "Phone");
+  EXPECT_EQ(list->UDTOwner, "dbo");
+  EXPECT_EQ(list->BaseType, "varchar");
+  ASSERT_EQ(split->Columns().Count(), 2);
+  EXPECT_TRUE(dynamic_cast<TSQLParamColumn*>(split->Columns()[1])->Identity);
+  // EXECUTE AS keeps the principal's name: it is never read as SELF.
+  EXPECT_EQ(split->ExecuteAs, "loader_user");
+  EXPECT_EQ(Find<TSQL2008UserFunction>(schema.Functions(), "clr_Concat")->FunctionType,
+            TFunctionType::ftAggregate);
+
+  // CLR triggers hang on their tables or on the database, with their events.
+  auto* orders_clr = Find<TSQL2014Trigger>(Find<TSQLTable>(schema.Tables(), "Orders")->Triggers(),
+                                           "clrOrdersAudit");
+  ASSERT_NE(orders_clr, nullptr);
+  EXPECT_EQ(orders_clr->TriggerType, TTriggerType::ttCLR);
+  EXPECT_TRUE(orders_clr->IsInsert && orders_clr->IsUpdate && !orders_clr->IsDelete);
+  EXPECT_EQ(orders_clr->ExecuteAs, "OWNER");
+  EXPECT_EQ(orders_clr->OwnerName, "Orders");
+  auto* ddl_clr = Find<TSQL2014Trigger>(schema.DDLTriggers(), "clrDdlAudit");
+  ASSERT_NE(ddl_clr, nullptr);
+  EXPECT_EQ(ddl_clr->ObjectType(), TObjectType::otDDLTrigger);
+  EXPECT_THAT(alerts, HasSubstr("ExecuteAs is Null in clrDdlAudit"));
+}
+
+TEST_F(TSQL2005ModulesTest, CatalogsDiagramsAndReferencesLoad) {
+  std::unique_ptr<TSchema> loaded = Load();
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQL2019Schema&>(*loaded);
+  const std::string alerts = AlertTexts(*Loader->SchemaAlerts());
+
+  // Full-text catalogs: a missing accent flag reads as off, with an alert.
+  ASSERT_EQ(schema.Catalogs().Count(), 2);
+  auto* sales = Find<TSQLCatalog>(schema.Catalogs(), "ftSales");
+  auto* docs = Find<TSQLCatalog>(schema.Catalogs(), "ftDocs");
+  ASSERT_TRUE(sales && docs);
+  EXPECT_TRUE(sales->Default);
+  EXPECT_EQ(sales->GetFileGroup(), "") << "the default file group is not named";
+  EXPECT_EQ(docs->GetFileGroup(), "FG_Docs");
+  EXPECT_EQ(docs->Path, "/var/opt/mssql/ft");
+  EXPECT_FALSE(docs->AccentSensitive);
+  EXPECT_THAT(alerts, HasSubstr("Catalog Accent is Null for Catalog Name ftDocs"));
+
+  // Diagrams: the definition as hexadecimal text, continued after every 127th byte.
+  EXPECT_TRUE(schema.HasSysDiagrams);
+  ASSERT_EQ(schema.Diagrams().Count(), 2);
+  auto* overview = Find<TDiagram>(schema.Diagrams(), "Sales Overview");
+  ASSERT_NE(overview, nullptr);
+  EXPECT_EQ(overview->SchemaBytes, "1");
+  EXPECT_EQ(overview->Version, "1");
+  const std::string& hex = overview->DSRefData;
+  EXPECT_EQ(hex.substr(0, 6), "000102");
+  EXPECT_EQ(hex.substr(256, 3), "\\\r\n") << "a continuation after the 128th byte";
+  EXPECT_EQ(hex.size(), 600u + 2 * 3);
+  auto* draft = Find<TDiagram>(schema.Diagrams(), "Draft");
+  EXPECT_EQ(draft->DSRefData, "");
+  EXPECT_THAT(alerts, HasSubstr("Version is Null in "));
+
+  // References between objects; a self-reference and an unresolved one are not kept.
+  std::vector<std::pair<int32_t, int32_t>> references;
+  for (TObject* item : schema.DependencyList()) {
+    auto* dependency = dynamic_cast<TDependency*>(item);
+    references.emplace_back(dependency->ReferencingID, dependency->ReferencedID);
+  }
+  EXPECT_THAT(references, ::testing::ElementsAre(std::pair{201, 101}, std::pair{202, 102},
+                                                 std::pair{603, 201}));
+}
+
+TEST_F(TSQL2005ModulesTest, UnreadableDiagramsAreAnAlertAndTheLoadGoesOn) {
+  std::unique_ptr<TSchema> loaded = Load(FixtureWith("Select sd.diagram_id", [](db::TFixtureEntry& E) {
+    E.Error = db::TDbErrorInfo{"The SELECT permission was denied on sysdiagrams", "42000", 229};
+  }));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:Diagrams - Diagrams could not be loaded"));
+}
+
+/// A recorded answer of Width text columns; "~" stands for a Null cell.
+db::TFixtureEntry Answer(const std::string& Sql, std::vector<db::TDbValue> Params, int Width,
+                         const std::vector<std::vector<std::string>>& Rows) {
+  db::TFixtureEntry entry;
+  entry.Sql = Sql;
+  entry.Params = std::move(Params);
+  for (int i = 0; i < Width; ++i)
+    entry.Columns.push_back({"c" + std::to_string(i), db::TFieldType::ftWideString, 0, 0, 0, {}});
+  for (const auto& cells : Rows) {
+    db::TDbRow row;
+    for (const std::string& cell : cells)
+      row.push_back(cell == "~" ? db::TDbCell{} : db::TDbCell{false, cell});
+    row.resize(static_cast<size_t>(Width));
+    entry.Rows.push_back(std::move(row));
+  }
+  return entry;
+}
+
+TEST_F(TSQL2005ModulesTest, APublishedDatabaseRecordsItsPublicationsArticlesAndSubscriptions) {
+  std::vector<db::TFixtureEntry> entries =
+      FixtureWith("SELECT DatabasePropertyEx", [](db::TFixtureEntry& E) {
+        E.Rows[0][1] = db::TDbCell{false, "1"};
+      });
+  const std::string pub = "Sales'Pub";
+  std::vector<std::string> article(30, "~");
+  article[0] = "1";
+  article[1] = "Customers";
+  article[2] = "Customers";
+  article[3] = "Customers";
+  article[5] = "1";
+  article[28] = "2";
+  entries.push_back(Answer("Select Count(*) From sysextendedarticlesview WITH (NOLOCK)", {}, 1, {{"2"}}));
+  entries.push_back(Answer("exec sp_helppublication", {}, 12,
+                           {{"1", pub, "~", "1", "~", "0", "3", "Sales to the archive", "~", "~", "1", "0"},
+                            {"2", "OldPub", "~", "0", "~", "0", "3", "~", "~", "~", "1", "1"}}));
+  entries.push_back(Answer("exec sp_helparticle @publication = ?", {db::TDbValue(pub)}, 30, {article}));
+  entries.push_back(Answer("exec sp_helpsubscription @publication = ?", {db::TDbValue(pub)}, 20,
+                           {{"SUB1", pub, "Customers", "SalesCopy", "2", "1", "0", "1"},
+                            {"SUB1", pub, "Orders", "SALESCOPY", "2", "1", "0", "1"},
+                            {"SUB2", pub, "Customers", "SalesCopy", "2", "1", "1", "1"}}));
+  std::vector<std::string> schedule(18, "0");
+  schedule[8] = "4";
+  schedule[9] = "1";
+  entries.push_back(Answer("exec sp_helpsubscriberinfo @subscriber = ?", {db::TDbValue("SUB1")}, 18,
+                           {schedule}));
+  entries.push_back(Answer("exec sp_helpsubscriberinfo @subscriber = ?", {db::TDbValue("SUB2")}, 18, {}));
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+  ASSERT_NE(loaded, nullptr);
+  TSQLRepPublish& info = dynamic_cast<TSQLSvrSchema&>(*loaded).PublisherInfo();
+  // The inactive publication is not recorded; the quoted name reached the procedures as is.
+  ASSERT_EQ(info.Pubs().Count(), 1);
+  auto& publication = static_cast<TSQLRepPubs&>(*info.Pubs()[0]);
+  EXPECT_EQ(publication.PubName, pub);
+  EXPECT_EQ(publication.SyncMeth, 3);
+  EXPECT_TRUE(publication.Allow_Push);
+  ASSERT_EQ(info.Articles().Count(), 1);
+  auto& customers = static_cast<TSQLRepArticle&>(*info.Articles()[0]);
+  EXPECT_EQ(customers.PubName, pub);
+  EXPECT_EQ(customers.ArtName, "Customers");
+  EXPECT_EQ(customers.Ident_Range_Option, 2);
+  // One subscription per subscriber and destination database (case ignored), not one per
+  // destination database over the whole database.
+  ASSERT_EQ(info.Subscriptions().Count(), 2);
+  auto& first = static_cast<TSQLRepSubs&>(*info.Subscriptions()[0]);
+  auto& second = static_cast<TSQLRepSubs&>(*info.Subscriptions()[1]);
+  EXPECT_EQ(first.SubName, "SUB1");
+  EXPECT_EQ(first.freq_type, 4);
+  EXPECT_EQ(second.SubName, "SUB2");
+  EXPECT_EQ(second.Sub_Type, 1);
+  EXPECT_EQ(second.freq_type, 0);
+}
+
+TEST_F(TSQL2005ModulesTest, AFailedReplicationLoadIsAnAlertAndTheLoadGoesOn) {
+  std::vector<db::TFixtureEntry> entries =
+      FixtureWith("SELECT DatabasePropertyEx", [](db::TFixtureEntry& E) {
+        E.Rows[0][1] = db::TDbCell{false, "1"};
+      });
+  entries.push_back(Answer("Select Count(*) From sysextendedarticlesview WITH (NOLOCK)", {}, 1, {{"1"}}));
+  db::TFixtureEntry failing = Answer("exec sp_helppublication", {}, 12, {});
+  failing.Error = db::TDbErrorInfo{"The distributor is not reachable", "42000", 21001};
+  entries.push_back(failing);
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_THAT(AlertTexts(*Loader->SchemaAlerts()),
+              HasSubstr("Within:Replication - The replication settings could not be loaded"));
+}
+
+} // namespace
+} // namespace orv

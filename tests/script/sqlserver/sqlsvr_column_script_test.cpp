@@ -1,0 +1,204 @@
+// Column definitions, defaults and legacy bindings, base and 2005-and-later writers.
+
+#include "sqlsvr_fixture.h"
+
+#include "script/sqlserver/sqlsvr_column_script.h"
+
+#include "model/sqlserver/sql_column.h"
+
+namespace orv::test {
+namespace {
+
+class TSQLSvrColumns : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Table = std::make_unique<TSQL2017Table>();
+    Table->SetOwner("dbo");
+    Table->SetName("T");
+  }
+  TSQL2025Column* AddColumn(const std::string& Name, const std::string& Type, int Size = 4,
+                            bool Nullable = false) {
+    auto column = std::make_unique<TSQL2025Column>();
+    column->ColName = Name;
+    column->SetDataType(Type);
+    column->BaseType = Type;
+    column->SetRawSize(Size);
+    column->Nullable = Nullable;
+    column->InTable = Table.get();
+    TSQL2025Column* raw = column.get();
+    Table->Columns().Add(std::move(column));
+    return raw;
+  }
+  template <class TWriter = TSQLSvr2005ColumnScript>
+  std::unique_ptr<TWriter> Writer(TColumn* Column, int Level = 2017) {
+    auto writer = Fx.Writer<TWriter>(Column);
+    writer->GenScriptAs = Level;
+    return writer;
+  }
+  template <class TWriter = TSQLSvr2005ColumnScript> std::string Line(TColumn* Column, int Level = 2017) {
+    auto writer = Writer<TWriter>(Column, Level);
+    EXPECT_TRUE(writer->Describe());
+    return writer->Script().Empty() ? std::string() : writer->Script()[0];
+  }
+
+  TSqlSvrFixture Fx;
+  std::unique_ptr<TSQL2017Table> Table;
+};
+
+TEST_F(TSQLSvrColumns, TypesAndSizesByWriter) {
+  struct TCase {
+    const char* Type;
+    int Size;
+    int Scale;
+    const char* Base;
+    const char* Later;
+  };
+  const TCase cases[] = {
+      {"varchar", -1, -1, "[c] [varchar] (8000) NOT NULL", "[c] [varchar] (max) NOT NULL"},
+      {"nvarchar", -1, -1, "[c] [nvarchar] (4000) NOT NULL", "[c] [nvarchar] (max) NOT NULL"},
+      {"varbinary", -1, -1, "[c] [varbinary] (8000) NOT NULL", "[c] [varbinary] (max) NOT NULL"},
+      {"nvarchar", 80, -1, "[c] [nvarchar] (40) NOT NULL", "[c] [nvarchar] (40) NOT NULL"},
+      {"int", 4, -1, "[c] [int] NOT NULL", "[c] [int] NOT NULL"},
+      {"datetime2", 8, 7, nullptr, "[c] [datetime2] NOT NULL"},
+      {"datetime2", 8, 3, nullptr, "[c] [datetime2] (3) NOT NULL"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Type) + " " + std::to_string(c.Size));
+    Table->Columns().Clear();
+    TSQL2025Column* column = AddColumn("c", c.Type, c.Size);
+    column->Scale = c.Scale;
+    if (c.Base) {
+      EXPECT_EQ(Line<TSQLSvrColumnScript>(column), std::string("   ") + c.Base);
+    }
+    EXPECT_EQ(Line(column), std::string("   ") + c.Later);
+  }
+  TSQL2025Column* vector = AddColumn("v", "vector", 0);
+  vector->VectorDims = 3;
+  EXPECT_EQ(Line(vector), "   [v] [vector] (3) NOT NULL");
+}
+
+TEST_F(TSQLSvrColumns, AttributesInOrderAndTheAlterForm) {
+  TSQL2025Column* id = AddColumn("I'd", "int");
+  id->Identity = true;
+  id->IdentitySettings = "(1, 1)";
+  id->NotForReplication = true;
+  EXPECT_EQ(Line(id), "   [I'd] [int] IDENTITY (1, 1) NOT FOR REPLICATION NOT NULL");
+  auto writer = Writer(id);
+  writer->AsAlter = true;
+  EXPECT_EQ(writer->DescribeAsAlter(), "[I'd] [int] NOT NULL");
+
+  TSQL2025Column* guid = AddColumn("g", "uniqueidentifier", 16, true);
+  guid->GUIDCol = true;
+  guid->NotForReplication = true;
+  EXPECT_EQ(Line(guid), "   [g] [uniqueidentifier] NOT FOR REPLICATION NULL ROWGUIDCOL");
+  EXPECT_EQ(Line(guid, 2006), "   [g] [uniqueidentifier] NULL");
+
+  // Sizes of national types are kept in bytes.
+  TSQL2025Column* name = AddColumn("n", "nvarchar", 40);
+  name->Collation = "Latin1_General_CI_AS";
+  name->IsSparse = true;
+  name->Nullable = true;
+  name->IsMasked = true;
+  name->MaskFunction = "partial(1,\"X\",0)";
+  EXPECT_EQ(Line(name), "   [n] [nvarchar] (20) COLLATE Latin1_General_CI_AS SPARSE MASKED WITH "
+                        "(FUNCTION='partial(1,\"X\",0)') NULL");
+
+  TSQL2025Column* start = AddColumn("ValidFrom", "datetime2", 8);
+  start->Scale = 7;
+  start->GenAlwaysType = 1;
+  start->IsHidden = true;
+  EXPECT_EQ(Line(start), "   [ValidFrom] [datetime2] GENERATED ALWAYS AS ROW START HIDDEN NOT NULL");
+  auto stripped = Writer(start);
+  stripped->FStopAdvancedAdditional = true;
+  EXPECT_EQ(stripped->DescribeAdditional(false, false), " NOT NULL");
+
+  TSQL2025Column* computed = AddColumn("total", "int");
+  computed->Computed = true;
+  computed->SetComputedValue("([a]*[b])");
+  computed->Persisted = true;
+  EXPECT_EQ(Line(computed), "   [total] AS ([a]*[b]) PERSISTED NOT NULL");
+}
+
+TEST_F(TSQLSvrColumns, DefaultsInlineAndAsStatementsWithHostileNames) {
+  Table->SetOwner("a\"b");
+  TSQL2025Column* column = AddColumn("a]b", "int");
+  column->DefaultValue = "(0)";
+  column->SetDefaultName("a'b");
+  EXPECT_EQ(Line(column), "   [a]]b] [int] NOT NULL CONSTRAINT [a'b] DEFAULT (0)");
+
+  Fx.Script().AddNotExistCheck = true;
+  auto writer = Writer(column);
+  EXPECT_EQ(writer->DescribeDefault(2), "");
+  EXPECT_EQ(Text(writer->Script()),
+            "IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE name = N'a''b' AND schema_id = "
+            "SCHEMA_ID(N'a\"b') )\r\n"
+            "ALTER TABLE [a\"b].[T] ADD CONSTRAINT [a'b] DEFAULT (0) FOR [a]]b]\r\nGO\r\n");
+  ExpectRunnableTSql(Text(writer->Script()));
+
+  column->SetDefaultName("");
+  auto unnamed = Writer(column);
+  unnamed->DescribeDefault(2);
+  EXPECT_EQ(Text(unnamed->Script()), "ALTER TABLE [a\"b].[T] ADD DEFAULT (0) FOR [a]]b]\r\nGO\r\n");
+  EXPECT_EQ(Line(column), "   [a]]b] [int] NOT NULL DEFAULT (0)");
+
+  Fx.Options.GetTableOptions()->IgnoreDefaults = true;
+  EXPECT_EQ(Line(column), "   [a]]b] [int] NOT NULL");
+}
+
+TEST_F(TSQLSvrColumns, LegacyBindingsQuotedAndHintedOnce) {
+  std::vector<TSQL2025Column*> columns;
+  for (const char* name : {"a", "b'c", "d]e"}) {
+    TSQL2025Column* column = AddColumn(name, "int");
+    column->DefaultValue = "[d'f]";
+    column->SetDefaultName("d'f");
+    column->SetDefaultOwner("dbo");
+    columns.push_back(column);
+  }
+  columns[1]->RuleName = "r]1";
+  columns[1]->RuleOwner = "dbo";
+  bool hintDone = false;
+  TStringList post;
+  for (TSQL2025Column* column : columns) {
+    auto writer = Writer(column);
+    writer->ShowHints = true;
+    writer->FDefaultHintDone = hintDone;
+    ASSERT_TRUE(writer->Describe());
+    hintDone = writer->FDefaultHintDone;
+    EXPECT_EQ(writer->Script().Count(), 1);
+    AppendList(post, writer->PostScript());
+  }
+  EXPECT_EQ(Text(post),
+            "-- Legacy Defaults\r\n"
+            "exec sp_bindefault N'[dbo].[d''f]', N'[dbo].[T].[a]'\r\nGO\r\n"
+            "exec sp_bindefault N'[dbo].[d''f]', N'[dbo].[T].[b''c]'\r\nGO\r\n"
+            "-- Legacy Rules\r\n"
+            "exec sp_bindrule N'[dbo].[r]]1]', N'[dbo].[T].[b''c]'\r\nGO\r\n"
+            "exec sp_bindefault N'[dbo].[d''f]', N'[dbo].[T].[d]]e]'\r\nGO\r\n");
+  ExpectRunnableTSql(Text(post));
+
+  // Neither binding on the first Azure level.
+  auto azure = Writer(columns[1], 2006);
+  ASSERT_TRUE(azure->Describe());
+  EXPECT_TRUE(azure->PostScript().Empty());
+}
+
+TEST_F(TSQLSvrColumns, SelectListCastsAndDependencies) {
+  TSQL2025Column* place = AddColumn("p", "geography", -1);
+  EXPECT_EQ(Writer(place)->DescribeColName(true), "   [p].ToString() AS [p]");
+  TSQL2025Column* when = AddColumn("w", "datetimeoffset", 10);
+  EXPECT_EQ(Writer(when)->CastColToString(), "   CAST([w] as varchar(50)) AS [w]");
+  TSQL2025Column* doc = AddColumn("x", "xml", -1);
+  doc->CollectionID = 5;
+  doc->CollectionName = "C'1";
+  doc->CollectionOwner = "dbo";
+  doc->IsXMLDocument = true;
+  doc->Nullable = true;
+  EXPECT_EQ(Line(doc), "   [x] [xml] (DOCUMENT [dbo].[C'1]) NULL");
+  TStringList depends;
+  Writer(doc)->GetDependentItems(depends, false);
+  ASSERT_EQ(depends.Count(), 1);
+  EXPECT_EQ(depends[0], "[dbo].C'1");
+}
+
+} // namespace
+} // namespace orv::test

@@ -1,0 +1,184 @@
+// The generic drop and alter, authorization, refresh, schema and database statements.
+
+#include "sqlsvr_fixture.h"
+
+#include "model/sqlserver/sql_database_objects.h"
+#include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_routines.h"
+
+namespace orv::test {
+namespace {
+
+template <class T> std::unique_ptr<T> Named(const std::string& Owner, const std::string& Name) {
+  auto object = std::make_unique<T>();
+  object->SetOwner(Owner);
+  object->SetName(Name);
+  return object;
+}
+
+struct TDropCase {
+  const char* Name;
+  bool IgnoreOwners;
+  const char* Owner;
+  const char* Object;
+  const char* Expected;
+};
+
+TEST(TSQLSvrStatements, DropGuardAndStatementNameTheSameObject) {
+  const TDropCase cases[] = {
+      {"plain", false, "sales", "p",
+       "PRINT N'Dropping Procedure sales.p'\r\nGO\r\n"
+       "IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[sales].[p]') )\r\n"
+       "DROP PROCEDURE [sales].[p]\r\nGO\r\n"},
+      // Owners ignored: the guard still tests the object the DROP names.
+      {"ignore owners", true, "sales", "p",
+       "PRINT N'Dropping Procedure sales.p'\r\nGO\r\n"
+       "IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[sales].[p]') )\r\n"
+       "DROP PROCEDURE [sales].[p]\r\nGO\r\n"},
+      {"hostile", false, "a]b", "a'b",
+       "PRINT N'Dropping Procedure a]b.a''b'\r\nGO\r\n"
+       "IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[a]]b].[a''b]') )\r\n"
+       "DROP PROCEDURE [a]]b].[a'b]\r\nGO\r\n"},
+      {"quote", false, "a\"b", "x", nullptr},
+  };
+  for (const TDropCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSqlSvrFixture fx;
+    fx.Script().AddNotExistCheck = true;
+    fx.Compare().IgnoreOwners = c.IgnoreOwners;
+    auto procedure = Named<TSQLStoredProcedure>(c.Owner, c.Object);
+    auto writer = fx.Writer(procedure.get());
+    writer->ShowPrint = true;
+    ASSERT_TRUE(writer->DescribeDrop(procedure.get()));
+    const std::string text = Text(writer->Script());
+    if (c.Expected)
+      EXPECT_EQ(text, c.Expected);
+    else
+      EXPECT_NE(text.find("DROP PROCEDURE [a\"b].[x]"), std::string::npos) << text;
+    ExpectRunnableTSql(text);
+    EXPECT_FALSE(writer->FOverrideNoOwner);
+  }
+}
+
+TEST(TSQLSvrStatements, DropByKindWithItsOwnGuard) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  auto stoplist = Named<TSQLStoplist>("", "s'l");
+  auto writer = fx.Writer(stoplist.get());
+  ASSERT_TRUE(writer->DescribeDrop(stoplist.get()));
+  EXPECT_EQ(Text(writer->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[s''l]') )\r\n"
+            "DROP FULLTEXT STOPLIST [s'l];\r\nGO\r\n");
+
+  auto collection = Named<TXMLSchemaCollection>("a]b", "x'c");
+  auto xml = fx.Writer(collection.get());
+  ASSERT_TRUE(xml->DescribeDrop(collection.get()));
+  EXPECT_EQ(xml->Script()[0],
+            "IF EXISTS ( SELECT 1 FROM sys.xml_schema_collections WHERE name = N'x''c' AND "
+            "schema_id = SCHEMA_ID(N'a]b') )");
+
+  TSQLStoredProcedure unnamed;
+  EXPECT_FALSE(fx.Writer(&unnamed)->DescribeDrop(&unnamed));
+  EXPECT_FALSE(fx.Writer(nullptr)->DescribeDrop(nullptr));
+}
+
+TEST(TSQLSvrStatements, AlterOfModules) {
+  TSqlSvrFixture fx;
+  auto view = Named<TSQLStoredProcedure>("dbo", "p'1");
+  view->SetDefinition("CREATE PROCEDURE [dbo].[p'1] AS SELECT 'x'");
+  auto writer = fx.Writer(view.get());
+  ASSERT_TRUE(writer->DescribeAlter(view.get(), 0));
+  EXPECT_EQ(Text(writer->Script()), "ALTER PROCEDURE [dbo].[p'1] AS SELECT 'x'\r\nGO\r\n");
+
+  fx.Script().AddNotExistCheck = true;
+  auto guarded = fx.Writer(view.get());
+  guarded->DescribeAlter(view.get(), 0);
+  EXPECT_EQ(Text(guarded->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[dbo].[p''1]') )\r\n"
+            "exec sp_executesql N'ALTER PROCEDURE [dbo].[p''1] AS SELECT ''x'''\r\nGO\r\n");
+  ExpectRunnableTSql(Text(guarded->Script()));
+
+  view->ProcedureType = TProcedureType::ptNumbered;
+  auto numbered = fx.Writer(view.get());
+  numbered->DescribeAlter(view.get(), 0);
+  EXPECT_EQ(Text(numbered->Script()), "ALTER PROCEDURE [dbo].[p'1] AS SELECT 'x'\r\n");
+
+  EXPECT_THROW(writer->DescribeAlter(nullptr, 0), std::runtime_error);
+  auto table = MakeSqlTable("dbo", "T");
+  EXPECT_THROW(writer->DescribeAlter(table.get(), 0), std::runtime_error);
+}
+
+TEST(TSQLSvrStatements, AuthorizationRefreshAndSchema) {
+  TSqlSvrFixture fx;
+  auto procedure = Named<TSQLStoredProcedure>("sales", "p");
+  procedure->SetPrincipal("SALES");
+  auto same = fx.Writer(procedure.get());
+  same->Describe_AlterAuth();
+  EXPECT_TRUE(same->Script().Empty());
+
+  procedure->SetPrincipal("a]b");
+  auto other = fx.Writer(procedure.get());
+  other->Describe_AlterAuth();
+  EXPECT_EQ(Text(other->Script()), "-- Alter Authorization\r\nALTER AUTHORIZATION ON Object::[sales].[p] TO [a]]b] \r\nGO\r\n");
+
+  procedure->SetPrincipal("");
+  auto schemaOwner = fx.Writer(procedure.get());
+  schemaOwner->Describe_AlterAuth();
+  EXPECT_EQ(Text(schemaOwner->Script()),
+            "ALTER AUTHORIZATION ON Object::[sales].[p] TO SCHEMA OWNER \r\nGO\r\n");
+
+  auto hostile = Named<TSQLStoredProcedure>("a'b", "p]q");
+  auto refresh = fx.Writer(hostile.get());
+  refresh->DescribeRefreshModule();
+  EXPECT_EQ(Text(refresh->Script()), "-- Refresh Module\r\nexec sp_refreshsqlmodule '[a''b].[p]]q]'\r\nGO\r\n");
+
+  fx.Script().AddNotExistCheck = true;
+  auto schema = fx.Writer(nullptr);
+  const std::string text = schema->Describe_SpecialSchema(hostile.get());
+  EXPECT_EQ(text, "IF SCHEMA_ID(N'a''b') IS NULL\r\n"
+                  "exec sp_executesql N'CREATE SCHEMA [a''b]\r\nAUTHORIZATION [a''b]'");
+  EXPECT_EQ(Text(schema->Script()), text + "\r\nGO\r\n");
+  ExpectRunnableTSql(Text(schema->Script()));
+  fx.Compare().IgnoreAuthorization = true;
+  fx.Script().AddNotExistCheck = false;
+  EXPECT_EQ(fx.Writer(nullptr)->Describe_SpecialSchema(hostile.get()), "CREATE SCHEMA [a'b]");
+}
+
+TEST(TSQLSvrStatements, DatabaseStatements) {
+  TSqlSvrFixture fx;
+  fx.Target->DatabaseName = "S]hop";
+  EXPECT_EQ(fx.Writer(nullptr)->Describe_AlterDatabase(), "ALTER DATABASE [S]]hop] ");
+  fx.Script().ForceCurrentForDatabase = true;
+  EXPECT_EQ(fx.Writer(nullptr)->Describe_AlterDatabase(), "ALTER DATABASE CURRENT ");
+  fx.Script().ForceCurrentForDatabase = false;
+
+  auto writer = fx.Writer(nullptr);
+  EXPECT_EQ(writer->Describe_CreateDB("sales,C:\\Data,NONE,NONE"),
+            "CREATE DATABASE [sales]\r\n"
+            "   ON PRIMARY ( NAME = N'sales_dat', FILENAME = N'C:\\Data\\salesdat.mdf' )\r\n"
+            "GO\r\n");
+  EXPECT_EQ(writer->Describe_CreateDB("O'Neil,NONE,D:\\Log\\,Latin1_General_CI_AS"),
+            "CREATE DATABASE [O'Neil]\r\n"
+            "   LOG ON ( NAME = N'O''Neil_log', FILENAME = N'D:\\Log\\o''neillog.ldf' )\r\n"
+            "   COLLATE Latin1_General_CI_AS\r\nGO\r\n");
+  EXPECT_EQ(writer->Describe_CreateDB("sales,C:\\Data,NONE"),
+            "-- Failed: The Scripter could not find the Database Name");
+
+  auto table = MakeSqlTable("dbo", "T");
+  auto source = dynamic_cast<TSQL2008Schema*>(fx.Source.get());
+  source->Retention_Period = 2;
+  source->Retention_Desc = "DAYS";
+  source->CT_Auto_Cleanup = true;
+  auto tracking = fx.Writer(table.get());
+  EXPECT_EQ(tracking->Describe_Alter_DB_Change_Track(),
+            "-- Alter Database to Support Change Tracking\r\nALTER DATABASE [S]]hop] \r\n"
+            "  SET CHANGE_TRACKING = ON (CHANGE_RETENTION = 2 DAYS, AUTO_CLEANUP = ON)\r\nGO\r\n");
+  EXPECT_TRUE(tracking->Script().Empty());
+  dynamic_cast<TSQL2008Schema*>(fx.Target.get())->ChangeTrackDB = true;
+  EXPECT_EQ(fx.Writer(table.get())->Describe_Alter_DB_Change_Track(), "");
+  TSqlSvrFixture old(TSqlSvrFixture::MakeSchema<TSQL2005Schema>());
+  EXPECT_EQ(old.Writer(table.get())->Describe_Alter_DB_Change_Track(), "");
+}
+
+} // namespace
+} // namespace orv::test

@@ -1,0 +1,307 @@
+// Table create, drop and rebuild scripts; a rebuild never drops the only copy of the rows.
+
+#include "sqlsvr_fixture.h"
+
+#include "script/sqlserver/sqlsvr_sub_writers_stand_in.h"
+#include "script/sqlserver/sqlsvr_table_script.h"
+
+#include "model/constraint_col.h"
+#include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_index.h"
+
+namespace orv::test {
+namespace {
+
+class TSQLSvrTables : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SubWriterStandInCalls().clear();
+    Source = MakeTable("dbo", "T");
+    Target = MakeTable("dbo", "T");
+    Fx.Script().AddNotExistCheck = false;
+    Fx.Script().UseTransactions = false;
+  }
+  static std::unique_ptr<TSQL2017Table> MakeTable(const std::string& Owner,
+                                                  const std::string& Name) {
+    auto table = std::make_unique<TSQL2017Table>();
+    table->SetOwner(Owner);
+    table->SetName(Name);
+    return table;
+  }
+  static TSQL2008Column* AddColumn(TSQLTable& Table, const std::string& Name,
+                                   const std::string& Type, bool Identity = false) {
+    auto column = std::make_unique<TSQL2008Column>();
+    column->ColName = Name;
+    column->SetDataType(Type);
+    column->BaseType = Type;
+    column->SetRawSize(4);
+    column->Identity = Identity;
+    column->IdentitySettings = "(1, 1)";
+    column->InTable = &Table;
+    TSQL2008Column* raw = column.get();
+    Table.Columns().Add(std::move(column));
+    return raw;
+  }
+  TInsertColumn* Copy(const std::string& Name, bool Identity = false,
+                      const std::string& Cast = {}) {
+    auto item = std::make_unique<TInsertColumn>();
+    item->SourceName = Name;
+    item->TargetName = TSqlQuoteIdentForTest(Name);
+    item->IsTargetDefined = true;
+    item->HasIdentity = Identity;
+    item->CastValue = Cast;
+    Items.push_back(std::move(item));
+    return Items.back().get();
+  }
+  static std::string TSqlQuoteIdentForTest(const std::string& Name) {
+    std::string out = "[";
+    for (char c : Name) {
+      out += c;
+      if (c == ']')
+        out += ']';
+    }
+    return out + "]";
+  }
+  std::unique_ptr<TSQLSvrTableScript> Writer(TSQLTable* Table) {
+    auto writer = Fx.Writer<TSQLSvrTableScript>(Table);
+    writer->ShowHints = false;
+    return writer;
+  }
+  std::string Rebuild(bool Transactions = false) {
+    Fx.Script().UseTransactions = Transactions;
+    auto writer = Writer(Source.get());
+    for (auto& item : Items)
+      writer->FInsertColumns.push_back(item.get());
+    EXPECT_TRUE(writer->DescribeAsReCreate(Target.get()));
+    return Text(writer->Script());
+  }
+
+  TSqlSvrFixture Fx;
+  std::unique_ptr<TSQL2017Table> Source;
+  std::unique_ptr<TSQL2017Table> Target;
+  std::vector<std::unique_ptr<TInsertColumn>> Items;
+};
+
+/// Every DROP TABLE of a rebuild stands in a batch that first tests the copy's flag.
+void ExpectEveryDropTestsTheCopy(const std::string& Script) {
+  TStringList lines;
+  AppendLines(lines, Script);
+  bool tested = false;
+  int drops = 0;
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string& line = lines[i];
+    if (line == "GO")
+      tested = false;
+    if (line.find("IF OBJECT_ID(N'tempdb..#LarchCopyDone') IS NOT NULL") == 0)
+      tested = true;
+    if (line.find("DROP TABLE") != std::string::npos &&
+        line.find("#LarchCopyDone") == std::string::npos) {
+      ++drops;
+      EXPECT_TRUE(tested) << "unguarded drop at line " << i << " of\n" << Script;
+    }
+  }
+  EXPECT_GT(drops, 0);
+}
+
+TEST_F(TSQLSvrTables, CreateScriptWithHostileNames) {
+  auto table = MakeTable("a\"b", "a'b");
+  AddColumn(*table, "a]b", "int");
+  AddColumn(*table, "c", "int")->Nullable = true;
+  auto writer = Writer(table.get());
+  ASSERT_TRUE(writer->Describe());
+  EXPECT_EQ(Text(writer->Script()),
+            "CREATE TABLE [a\"b].[a'b] (\r\n"
+            "   [a]]b] [int] NOT NULL,\r\n"
+            "   [c] [int] NULL\r\n"
+            ")\r\nGO\r\n");
+  ExpectRunnableTSql(Text(writer->Script()));
+
+  Fx.Script().AddNotExistCheck = true;
+  auto guarded = Writer(table.get());
+  guarded->DescribeDrop(table.get());
+  EXPECT_EQ(Text(guarded->Script()),
+            "IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[a\"b].[a''b]') )\r\n"
+            "DROP TABLE [a\"b].[a'b]\r\nGO\r\n");
+
+  auto select = Writer(table.get());
+  select->DescribeColumns(true);
+  EXPECT_EQ(Text(select->Script()), "SELECT\r\n   [a]]b],\r\n   [c]\r\nFROM [a\"b].[a'b]\r\n");
+  auto empty = MakeTable("dbo", "E");
+  auto star = Writer(empty.get());
+  star->DescribeColumns(true);
+  EXPECT_EQ(Text(star->Script()), "SELECT\r\n*\r\nFROM [dbo].[E]\r\n");
+}
+
+TEST_F(TSQLSvrTables, RebuildWithIdentityKeepsTheOriginalUntilTheCopyIsIn) {
+  AddColumn(*Source, "Id", "int", true);
+  AddColumn(*Source, "a'b", "int");
+  Copy("Id", true);
+  Copy("a'b", false, "CAST([a'b] AS int)");
+  const std::string script = Rebuild();
+  EXPECT_EQ(script,
+            "CREATE TABLE [dbo].[_larch_xxx_T] (\r\n"
+            "   [Id] [int] IDENTITY (1, 1) NOT NULL,\r\n"
+            "   [a'b] [int] NOT NULL\r\n"
+            ")\r\nGO\r\n"
+            "SET IDENTITY_INSERT [dbo].[_larch_xxx_T] ON\r\nGO\r\n"
+            "IF (@@ERROR = 0)\r\nBEGIN\r\n"
+            "INSERT INTO [dbo].[_larch_xxx_T] \r\n"
+            "      ([Id], [a'b])\r\n"
+            "SELECT [Id], CAST([a'b] AS int)\r\n"
+            "   FROM [dbo].[T]\r\n"
+            "IF (@@ERROR = 0)\r\n  CREATE TABLE #LarchCopyDone (Done bit)\r\nEND\r\nGO\r\n"
+            "SET IDENTITY_INSERT [dbo].[_larch_xxx_T] OFF\r\nGO\r\n"
+            "DECLARE @SeedVal bigint\r\n"
+            "SELECT @SeedVal = IDENT_CURRENT(N'[dbo].[_larch_xxx_T]')\r\n"
+            "IF @SeedVal IS NOT NULL\r\n"
+            "   DBCC CHECKIDENT(N'[dbo].[_larch_xxx_T]', RESEED, @SeedVal)\r\nGO\r\n"
+            "IF OBJECT_ID(N'tempdb..#LarchCopyDone') IS NULL\r\n  SET NOEXEC ON\r\nGO\r\n"
+            "IF OBJECT_ID(N'tempdb..#LarchCopyDone') IS NOT NULL\r\nBEGIN\r\n"
+            "  DROP TABLE #LarchCopyDone\r\n  DROP TABLE [dbo].[T]\r\nEND\r\nGO\r\n"
+            "IF (@@ERROR = 0)\r\n  exec sp_rename N'[dbo].[_larch_xxx_T]', N'T'\r\nGO\r\n");
+  ExpectRunnableTSql(script);
+  ExpectEveryDropTestsTheCopy(script);
+  // Byte-identical on a second run.
+  EXPECT_EQ(Rebuild(), script);
+}
+
+TEST_F(TSQLSvrTables, RebuildPathsAllTestTheCopyBeforeDropping) {
+  AddColumn(*Source, "Id", "int");
+  Copy("Id");
+  const std::string inTransaction = Rebuild(true);
+  EXPECT_NE(inTransaction.find("IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)\r\nBEGIN\r\nINSERT"),
+            std::string::npos);
+  EXPECT_NE(inTransaction.find("IF OBJECT_ID(N'tempdb..#LarchCopyDone') IS NOT NULL AND "
+                               "(@@TRANCOUNT > 0)\r\nBEGIN"),
+            std::string::npos);
+  ExpectEveryDropTestsTheCopy(inTransaction);
+  ExpectRunnableTSql(inTransaction);
+
+  // A system-versioned target: versioning off and the history table dropped only after the
+  // copy is in.
+  auto versioned = std::make_unique<TSQL2017Table>();
+  versioned->SetOwner("dbo");
+  versioned->SetName("T");
+  versioned->TemporalType = 2;
+  versioned->HistoryTableOwner = "h]s";
+  versioned->HistoryTableName = "T'History";
+  Target = std::move(versioned);
+  const std::string temporal = Rebuild();
+  EXPECT_NE(temporal.find("-- Must remove the archive table first"), std::string::npos);
+  EXPECT_NE(temporal.find("   DROP TABLE [h]]s].[T'History] "), std::string::npos);
+  ExpectEveryDropTestsTheCopy(temporal);
+  ExpectRunnableTSql(temporal);
+
+  // Nothing to copy: the note, and the swap still follows.
+  Items.clear();
+  const std::string empty = Rebuild();
+  EXPECT_NE(empty.find("-- No matching columns found to copy from target"), std::string::npos);
+  EXPECT_NE(empty.find("exec sp_rename"), std::string::npos);
+  ExpectRunnableTSql(empty);
+}
+
+TEST_F(TSQLSvrTables, TemporaryIndexNamesAreRenamedAfterTheSwap) {
+  AddColumn(*Source, "Id", "int");
+  auto index = std::make_unique<TSQL2008Index>();
+  index->IndexType = TIndexType::itIndex;
+  index->SetIndexName("I'x");
+  auto col = std::make_unique<TConstraintCol>();
+  col->ColName = "Id";
+  index->Columns().Add(std::move(col));
+  index->InTableView = Source.get();
+  Source->Indexes().Add(std::move(index));
+  Copy("Id");
+  auto writer = Writer(Source.get());
+  for (auto& item : Items)
+    writer->FInsertColumns.push_back(item.get());
+  writer->NewTempConstraint("[dbo].[T]", "I'x", 1);
+  ASSERT_TRUE(writer->DescribeAsReCreate(Target.get()));
+  const std::string script = Text(writer->Script());
+  EXPECT_NE(script.find("exec sp_rename N'[dbo].[T].[_larch_xxx_I''x]', N'I''x', N'INDEX'"),
+            std::string::npos)
+      << script;
+  EXPECT_NE(script.find("CREATE NONCLUSTERED INDEX [I'x] ON [dbo].[T] ([Id])"),
+            std::string::npos);
+  EXPECT_EQ(writer->GetNextTempConstraint(), nullptr);
+}
+
+TEST_F(TSQLSvrTables, SpecialDropsOfMemoryAndVersionedTables) {
+  Target->IsMemoryOpt = true;
+  Fx.Compare().IgnoreOwners = true;
+  auto writer = Writer(Target.get());
+  Fx.Manager->StopTransaction = false;
+  ASSERT_TRUE(writer->DescribeDrop(Target.get()));
+  EXPECT_TRUE(Fx.Manager->StopTransaction);
+  EXPECT_EQ(Text(writer->Script()), "IF (@@ERROR = 0)\r\nDROP TABLE [dbo].[T]\r\nGO\r\n");
+
+  Target->IsMemoryOpt = false;
+  Target->TemporalType = 2;
+  auto versioned = Writer(Target.get());
+  versioned->DescribeDrop(Target.get());
+  // Owners ignored: the versioning switch and its test name the table alike, without owner;
+  // the drop carries the owner.
+  EXPECT_EQ(Text(versioned->Script()),
+            "IF EXISTS ( SELECT TOP 1 1 FROM [sys].[tables]\r\n"
+            "            WHERE [name] = N'T' AND\r\n"
+            "                 temporal_type = 2 )\r\n"
+            "   ALTER TABLE [T] SET (SYSTEM_VERSIONING = OFF)\r\nGO\r\n"
+            "IF (@@ERROR = 0)\r\nDROP TABLE [dbo].[T]\r\nGO\r\n");
+  ExpectRunnableTSql(Text(versioned->Script()));
+}
+
+TEST_F(TSQLSvrTables, ItemsThatTravelWithTheTableOutsideScripts) {
+  AddColumn(*Source, "Id", "int");
+  auto writer = Writer(Source.get());
+  writer->GenScriptMode = TGenScriptMode::gsmDisplay;
+  ASSERT_TRUE(writer->Describe());
+  std::string calls;
+  for (const std::string& call : SubWriterStandInCalls())
+    calls += call.substr(0, call.find(' ')) + ";";
+  EXPECT_EQ(calls, "Property.DescribeTable;Permission.Describe;");
+
+  Fx.Compare().IgnorePermissions = true;
+  SubWriterStandInCalls().clear();
+  auto scripting = Writer(Source.get());
+  ASSERT_TRUE(scripting->Describe());
+  EXPECT_TRUE(SubWriterStandInCalls().empty());
+}
+
+TEST_F(TSQLSvrTables, VersioningOffAndOnAroundAChange) {
+  Target->SetOwner("a'b");
+  Target->SetName("T]1");
+  Target->TemporalType = 2;
+  auto pk = std::make_unique<TSQL2008Index>();
+  pk->IndexType = TIndexType::itPrimary;
+  pk->SetIndexName("PK");
+  pk->InTableView = Target.get();
+  Target->Indexes().Add(std::move(pk));
+  auto writer = Writer(Target.get());
+  writer->DescribeStopVersioning(Target.get(), nullptr, true);
+  ASSERT_TRUE(writer->DescribeStartVersioning(Target.get()));
+  EXPECT_EQ(Text(writer->Script()),
+            "IF EXISTS ( SELECT TOP 1 1 FROM [sys].[tables]\r\n"
+            "            WHERE [name] = N'T]1' AND SCHEMA_NAME(schema_id) = N'a''b' AND\r\n"
+            "                 temporal_type = 2 )\r\n"
+            "   ALTER TABLE [a'b].[T]]1] SET (SYSTEM_VERSIONING = OFF)\r\nGO\r\n"
+            "ALTER TABLE [a'b].[T]]1] DROP CONSTRAINT [PK]\r\nGO\r\n"
+            "ALTER TABLE [a'b].[T]]1] SET (SYSTEM_VERSIONING = ON)\r\nGO\r\n");
+  ExpectRunnableTSql(Text(writer->Script()));
+
+  // Memory-optimised without versioning: only the transaction stop, and the key kept.
+  Target->TemporalType = 0;
+  Target->IsMemoryOpt = true;
+  Fx.Manager->StopTransaction = false;
+  auto memory = Writer(Target.get());
+  memory->DescribeStopVersioning(Target.get(), nullptr, true);
+  EXPECT_TRUE(memory->Script().Empty());
+  EXPECT_TRUE(Fx.Manager->StopTransaction);
+  EXPECT_FALSE(memory->DescribeStartVersioning(Target.get()));
+
+  TSQL2000Table old;
+  auto older = Writer(&old);
+  older->DescribeStopVersioning(&old, nullptr, true);
+  EXPECT_TRUE(older->Script().Empty());
+}
+
+} // namespace
+} // namespace orv::test
