@@ -229,7 +229,7 @@ std::unique_ptr<TFileSchema> MakeMariaSnapshot(int Tables) {
     }
     schema->Tables().Add(std::move(table));
   }
-  auto file = std::make_unique<TFileSchema>(true);
+  auto file = std::make_unique<TFileSchema>();
   file->SetSchema(std::move(schema));
   file->LoadType = TLoadType::ltMySQL;
   return file;
@@ -257,7 +257,7 @@ void BM_ReadSnapshotShaped(benchmark::State& State) {
   const auto file = BenchFile("shaped");
   if (!MakeMariaSnapshot(static_cast<int>(State.range(0)))->Save(file))
     throw std::runtime_error("cannot write " + file.string());
-  ReadFile(State, file, [] { return std::make_unique<TFileSchema>(false); });
+  ReadFile(State, file, [] { return std::make_unique<TFileSchema>(); });
   std::filesystem::remove(file);
 }
 BENCHMARK(BM_ReadSnapshotShaped)->Arg(5700)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -320,7 +320,7 @@ void BM_ReadPostgreSQLSnapshot(benchmark::State& State) {
     return;
   }
   admin->ExecSQL("drop database " + database + " with (force)");
-  ReadFile(State, file, [] { return std::make_unique<TFileSchema>(false); });
+  ReadFile(State, file, [] { return std::make_unique<TFileSchema>(); });
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ReadPostgreSQLSnapshot)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,5 +1,7 @@
 #include "compare/compare_result_group.h"
 
+#include <stdexcept>
+
 namespace orv {
 
 ORV_IMPLEMENT_CLASS(TCompareResultGroup)
@@ -18,8 +20,14 @@ void TCompareResultGroup::DeclareProperties(TClassBuilder<TCompareResultGroup>& 
   B.Field("NotSupportedGroup", &TCompareResultGroup::NotSupportedGroup);
 }
 
-TCompareResultGroup::TCompareResultGroup()
-    : FResults(std::make_unique<TBaseList>("CompareResults", TCompareResult::StaticClass())) {}
+TCompareResultGroup::TCompareResultGroup() {
+  auto owned = std::make_unique<TBaseList>("CompareResults", TCompareResult::StaticClass());
+  FOwned = owned.get();
+  FResults = std::move(owned);
+}
+
+TCompareResultGroup::TCompareResultGroup(std::unique_ptr<TBaseViewList> References)
+    : FResults(std::move(References)) {}
 
 TCompareResultGroup::TCompareResultGroup(std::string AObjectType) : TCompareResultGroup() {
   FObjectType = std::move(AObjectType);
@@ -28,12 +36,26 @@ TCompareResultGroup::TCompareResultGroup(std::string AObjectType) : TCompareResu
 TCompareResultGroup::~TCompareResultGroup() { FResults->Clear(); }
 
 TCompareResult& TCompareResultGroup::AddResult(std::unique_ptr<TCompareResult> Result) {
+  if (!FOwned)
+    throw std::logic_error("a working group of " + FObjectType +
+                           " results refers to results that other groups own");
   TCompareResult& added = *Result;
-  if (FResults->OwnsObjects())
-    FResults->Add(std::move(Result));
-  else
-    FResults->Add(Result.release()); // a working group: the caller keeps the owner elsewhere
+  FOwned->Add(std::move(Result));
   return added;
+}
+
+ORV_IMPLEMENT_CLASS(TCompareResultWorkGroup)
+void TCompareResultWorkGroup::DeclareProperties(TClassBuilder<TCompareResultWorkGroup>&) {}
+
+TCompareResultWorkGroup::TCompareResultWorkGroup()
+    : TCompareResultGroup(
+          std::make_unique<TBaseViewList>("CompareResults", TCompareResult::StaticClass())) {}
+
+TCompareResultWorkGroup::~TCompareResultWorkGroup() = default;
+
+void TCompareResultWorkGroup::AddReference(TCompareResult& Result) {
+  // The list is the view list this group was made with.
+  static_cast<TBaseViewList&>(Results()).Add(&Result);
 }
 
 void TCompareResultGroup::CalcTotals() {

@@ -243,7 +243,6 @@ bool TComplexDependAnalysis::RunPass(const char* Label, bool Result) {
 
 void TComplexDependAnalysis::MergeSchemaDeplist() {
   TBaseList& catalog = FSchema->DependencyList();
-  catalog.SetOwnsObjects(true);
   std::vector<TDependency*> rows;
   for (TObject* item : catalog)
     if (auto* row = dynamic_cast<TDependency*>(item))

@@ -82,7 +82,7 @@ static std::string NewGuidText() {
 }
 
 int TBaseList::AddNilDict() {
-  int index = Add(static_cast<TObject*>(nullptr));
+  int index = Add(std::unique_ptr<TObject>());
   if (FUseHashList)
     Register(NewGuidText(), nullptr);
   return index;
@@ -120,7 +120,7 @@ bool TBaseList::RenameDict(const std::string& OldKey, const std::string& NewKey)
   return true;
 }
 
-void TBaseList::RemoveByDict(const std::string& Key, bool FreeObj) {
+void TBaseList::RemoveByDict(const std::string& Key) {
   if (!FUseHashList)
     return;
   auto it = FDict.find(Key);
@@ -129,15 +129,8 @@ void TBaseList::RemoveByDict(const std::string& Key, bool FreeObj) {
   TObject* obj = it->second;
   Unregister(Key);
   int index = IndexOf(obj);
-  if (index < 0)
-    return;
-  if (OwnsObjects()) {
+  if (index >= 0)
     Delete(index);
-    return;
-  }
-  Extract(obj);
-  if (FreeObj)
-    std::unique_ptr<TObject> doomed(obj); // the caller asked the list to free it
 }
 
 void TBaseList::Notify(TObject* Item, TListNotification Action) {
@@ -220,12 +213,32 @@ int SortOwnerName(const TObject* Item1, const TObject* Item2) {
       Item1, Item2, [](const TBaseObject &o) { return o.SortOWner() + " " + o.SortName(); });
 }
 
+ORV_IMPLEMENT_CLASS(TBaseViewList)
+void TBaseViewList::DeclareProperties(TClassBuilder<TBaseViewList>&) {}
+
+TBaseViewList::TBaseViewList() : FStoreClass(&TBasicObject::StaticClass()) {}
+
+TBaseViewList::TBaseViewList(std::string AListName, const TClass& AStoreClass)
+    : ListName(std::move(AListName)), FStoreClass(&AStoreClass) {}
+
+TBaseViewList::~TBaseViewList() = default;
+
+void TBaseViewList::AddAll(const TCustomList& From) {
+  for (TObject* item : From)
+    Add(item);
+}
+
+void TBaseViewList::SortIDList() { Sort(SortID); }
+void TBaseViewList::SortNameList() { Sort(SortName); }
+void TBaseViewList::SortNameOwnerList() { Sort(SortNameOwner); }
+void TBaseViewList::SortOwnerNameList() { Sort(SortOwnerName); }
+
 void TBaseList::SortIDList() { Sort(SortID); }
 void TBaseList::SortNameList() { Sort(SortName); }
 void TBaseList::SortNameOwnerList() { Sort(SortNameOwner); }
 void TBaseList::SortOwnerNameList() { Sort(SortOwnerName); }
 
-void SortDependencyIDList(TBaseList& List) {
+void SortDependencyIDList(TCustomList& List) {
   List.Sort([](const TObject* A, const TObject* B) {
     const auto* a = dynamic_cast<const TDependency*>(A);
     const auto* b = dynamic_cast<const TDependency*>(B);

@@ -1,6 +1,7 @@
 #pragma once
 // TBaseList: the owning list of model objects, with an optional dictionary for lookups by name
-// or id, the model's sorts, and copies that make fresh items by registered class.
+// or id, the model's sorts, and copies that make fresh items by registered class; and
+// TBaseViewList, a named list of references to model objects that an owning list holds.
 
 #include "core/lists.h"
 
@@ -47,9 +48,9 @@ public:
   /// Moves OldKey's entry to NewKey. When NewKey is taken, the object stays under OldKey.
   /// Returns whether the entry was moved.
   bool RenameDict(const std::string& OldKey, const std::string& NewKey);
-  /// Removes Key and the first list entry holding its object. An owning list frees the object
-  /// whatever FreeObj says; a list that does not own its items frees it only when FreeObj.
-  void RemoveByDict(const std::string& Key, bool FreeObj);
+  /// Removes Key and the first list entry holding its object, and frees the object. An absent
+  /// key, or a list without dictionary, changes nothing.
+  void RemoveByDict(const std::string& Key);
 
   /// Appends a fresh copy of each of AList's items, each made by its own registered class and
   /// filled by Assign; items of unregistered classes are skipped. Always true.
@@ -82,12 +83,36 @@ private:
   std::unordered_map<const TObject*, std::vector<std::string>> FKeysOf;
 };
 
+/// A named list of references to model objects that live in an owning list elsewhere (a
+/// table's columns in display order, its keys and indexes together); it frees nothing.
+class TBaseViewList : public TList {
+  ORV_CLASS(TBaseViewList, TList)
+public:
+  TBaseViewList();
+  TBaseViewList(std::string AListName, const TClass& AStoreClass);
+  ~TBaseViewList() override;
+
+  std::string ListName;
+  const TClass& StoreClass() const { return *FStoreClass; }
+  void ChangeStoreClass(const TClass& NewClass) { FStoreClass = &NewClass; }
+  /// Appends a reference to each item of From, in order.
+  void AddAll(const TCustomList& From);
+
+  void SortIDList();
+  void SortNameList();
+  void SortNameOwnerList();
+  void SortOwnerNameList();
+
+private:
+  const TClass* FStoreClass;
+};
+
 int SortID(const TObject* Item1, const TObject* Item2);
 int SortName(const TObject* Item1, const TObject* Item2);
 int SortNameOwner(const TObject* Item1, const TObject* Item2);
 int SortOwnerName(const TObject* Item1, const TObject* Item2);
 
 /// Sorts a list of TDependency by ReferencingID, then ReferencedID.
-void SortDependencyIDList(TBaseList& List);
+void SortDependencyIDList(TCustomList& List);
 
 } // namespace orv

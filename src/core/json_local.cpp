@@ -94,7 +94,7 @@ TJson TJsonLocal::ObjectToJsonObject(const TObject* AnObject, bool AllowPublic) 
       continue;
     }
     const TObject* value = prop->GetObject(*AnObject);
-    if (const auto* list = dynamic_cast<const TList*>(value)) {
+    if (const auto* list = dynamic_cast<const TCustomList*>(value)) {
       TJson items = TJson::array();
       for (const TObject* item : *list)
         if (item)
@@ -212,7 +212,7 @@ void TJsonLocal::FillList(const TJson& Array, TObject& List, TObject& Owner,
     std::unique_ptr<TObject> item = entry->ListReverter(*entry, List, Owner, PropertyName);
     if (!item)
       throw EJsonConversion("Expected a new object from reverter json array");
-    if (!owning || !owning->OwnsObjects())
+    if (!owning)
       throw EJsonConversion("property \"" + PropertyName + "\" of " + Owner.ClassName() +
                             " is no list that owns its items");
     JsonObjectToObject(element, item.get(), false);

@@ -214,7 +214,7 @@ bool TPFXMLNodes::AddClass(const TObject* WorkObject, const std::string& AName) 
     WriteEmptyElement(AName);
     return true;
   }
-  if (const auto* list = dynamic_cast<const TList*>(WorkObject))
+  if (const auto* list = dynamic_cast<const TCustomList*>(WorkObject))
     return AddListNode(list, AName);
   if (const auto* strings = dynamic_cast<const TStringList*>(WorkObject)) {
     TStringList strict;
@@ -227,7 +227,7 @@ bool TPFXMLNodes::AddClass(const TObject* WorkObject, const std::string& AName) 
   return AddClassNode(WorkObject, AName, /*HasAttribute=*/true, /*NoEnd=*/false);
 }
 
-bool TPFXMLNodes::AddListNode(const TList* AList, const std::string& AName) {
+bool TPFXMLNodes::AddListNode(const TCustomList* AList, const std::string& AName) {
   if (!AList || &AList->ClassType() == &TList::StaticClass())
     return false;
   if (AList->Empty()) {
@@ -650,7 +650,7 @@ void TPXMLMapList::LoadObjectProperty(TObject& AObject, const TPropInfo& Prop,
     LoadCollection(coll, element);
     return;
   }
-  if (auto* list = dynamic_cast<TList*>(value)) {
+  if (auto* list = dynamic_cast<TCustomList*>(value)) {
     LoadObjectList(list, element, &AObject);
     return;
   }
@@ -691,7 +691,7 @@ void RunItemLoadHooks(TObject* Item, TObject* Owner) {
   }
 }
 
-std::unique_ptr<TObject> TPXMLMapList::MakeListItem(const TList& List, std::string_view ListName,
+std::unique_ptr<TObject> TPXMLMapList::MakeListItem(const TCustomList& List, std::string_view ListName,
                                                     std::string_view ItemName,
                                                     const std::string& ClassName,
                                                     const TClass* Class,
@@ -706,7 +706,7 @@ std::unique_ptr<TObject> TPXMLMapList::MakeListItem(const TList& List, std::stri
     Fail(fmt::format("list \"{}\" holds {} objects, not {}", ItemName,
                      base_list->StoreClass().Name(), cls->Name()));
   const auto* owning = dynamic_cast<const TObjectList*>(&List);
-  if (!owning || !owning->OwnsObjects())
+  if (!owning)
     Fail(fmt::format("list \"{}\" cannot own the objects it would read", ItemName));
   std::unique_ptr<TObject> made = CreateByRtti(*cls);
   if (!made)
@@ -714,7 +714,7 @@ std::unique_ptr<TObject> TPXMLMapList::MakeListItem(const TList& List, std::stri
   return made;
 }
 
-void TPXMLMapList::LoadObjectList(TList* List, PXMLItem Node, TObject* Owner) {
+void TPXMLMapList::LoadObjectList(TCustomList* List, PXMLItem Node, TObject* Owner) {
   if (!Node || !Node->Child || &List->ClassType() == &TList::StaticClass())
     return;
   auto* owning = dynamic_cast<TObjectList*>(List);
@@ -832,7 +832,7 @@ bool TPXMLMapList::LoadListFromFile(const std::string& StartNodeName,
     if (start) {
       if (auto* coll = dynamic_cast<TCollection*>(ObjectToLoad))
         LoadCollection(coll, start);
-      else if (auto* list = dynamic_cast<TList*>(ObjectToLoad))
+      else if (auto* list = dynamic_cast<TCustomList*>(ObjectToLoad))
         LoadObjectList(list, start, nullptr);
       else
         ParseObject(ObjectToLoad, start);

@@ -20,7 +20,7 @@
 namespace orv {
 
 class TLarchStream;
-class TList;
+class TCustomList;
 class TCollection;
 class TStringList;
 
@@ -55,7 +55,7 @@ public:
   bool AddClassNode(const TObject* AObject, const std::string& AName, bool HasAttribute,
                     bool NoEnd);
   bool AddClass(const TObject* WorkObject, const std::string& AName);
-  bool AddListNode(const TList* AList, const std::string& AName);
+  bool AddListNode(const TCustomList* AList, const std::string& AName);
   bool AddCollectionNode(const TCollection* AList, const std::string& AName);
   bool AddNode(const std::string& AName, const std::string& AValue);
   bool ParseObject(const TObject* AObject);
@@ -136,11 +136,11 @@ private:
                       const TXMLValue& Element) const;
   /// A new item for List of Class (resolved from ClassName, nil when unknown); throws naming
   /// the list for an unknown or unfitting class.
-  std::unique_ptr<TObject> MakeListItem(const TList& List, std::string_view ListName,
+  std::unique_ptr<TObject> MakeListItem(const TCustomList& List, std::string_view ListName,
                                         std::string_view ItemName, const std::string& ClassName,
                                         const TClass* Class, const TObject* Owner) const;
   bool LoadCollection(TCollection* Coll, PXMLItem Node);
-  void LoadObjectList(TList* List, PXMLItem Node, TObject* Owner);
+  void LoadObjectList(TCustomList* List, PXMLItem Node, TObject* Owner);
   std::string DecodePasswordValue(std::string Value, const TPropInfo& Prop,
                                   const TXMLValue* Element) const;
   [[noreturn]] void Fail(const std::string& What) const;

@@ -46,7 +46,7 @@ enum class TFrameKind : uint8_t {
 struct TFrame {
   TFrameKind Kind = TFrameKind::fkSkip;
   TObject* Object = nullptr;     // the object filled (fkObject, fkStringList)
-  TList* List = nullptr;         // fkList
+  TCustomList* List = nullptr;   // fkList
   TObject* Owner = nullptr;      // the object a list or list item belongs to
   const TPropInfo* Prop = nullptr; // fkValue, fkStringList: the property read
   const std::vector<const TPropInfo*>* Props = nullptr;
@@ -309,7 +309,7 @@ void TXMLObjectStream::StartClassProperty(TFrame& Frame, const TPropInfo& Prop,
   }
   if (dynamic_cast<TCollection*>(value))
     throw ETreeNeeded{};
-  if (auto* list = dynamic_cast<TList*>(value)) {
+  if (auto* list = dynamic_cast<TCustomList*>(value)) {
     if (&list->ClassType() == &TList::StaticClass()) {
       PushSkip();
       return;
@@ -325,7 +325,7 @@ void TXMLObjectStream::StartClassProperty(TFrame& Frame, const TPropInfo& Prop,
 }
 
 void TXMLObjectStream::StartInList(TFrame& Frame, const XML_Char** Attrs) {
-  TList* list = Frame.List;
+  TCustomList* list = Frame.List;
   TObject* owner = Frame.Owner;
   const bool existed = Frame.Existed;
   if (!Attrs[0]) {
@@ -337,7 +337,7 @@ void TXMLObjectStream::StartInList(TFrame& Frame, const XML_Char** Attrs) {
   std::unique_ptr<TObject> made =
       FReader.MakeListItem(*list, Frame.ListName, "", FClassName, cls, owner);
   TObject* item = made.get();
-  auto* owning = static_cast<TObjectList*>(list);
+  auto* owning = dynamic_cast<TObjectList*>(list);
   // A list that was there keeps its count before the read, once: what lies past it is undone.
   if (existed && (FListCounts.empty() || FListCounts.back().first != owning) &&
       std::none_of(FListCounts.begin(), FListCounts.end(),
@@ -393,7 +393,7 @@ void TXMLObjectStream::ReadMissing(TFrame& Frame, const TPropInfo& Prop) {
   // A missing list, string list or collection stays as it is; a missing nested object is read
   // from the top of the file by the tree reader's rule.
   if (value && !dynamic_cast<TStringList*>(value) && !dynamic_cast<TCollection*>(value) &&
-      !dynamic_cast<TList*>(value))
+      !dynamic_cast<TCustomList*>(value))
     throw ETreeNeeded{};
 }
 

@@ -53,7 +53,7 @@ bool HasColumnList(TBaseObject& Object) {
 
 /// The first primary key in the object's key and index list, else the first unique one.
 const TConstraintObject* FindKeyConstraint(TBaseObject& Object) {
-  TBaseList* list = nullptr;
+  TCustomList* list = nullptr;
   if (auto* table = dynamic_cast<TBaseTable*>(&Object))
     list = &table->GetIndexList();
   else if (auto* view = dynamic_cast<TBaseView*>(&Object))
@@ -613,7 +613,7 @@ void TDC_DataMapper::SetIndexTo(const std::string& AIndexName, TDCTable& MTable)
   if (!table)
     return;
   ClearIndexForCustom(MTable);
-  TBaseList& list = table->GetIndexList();
+  TCustomList& list = table->GetIndexList();
   for (int k = 0; k < list.Count(); ++k) {
     const auto* index = dynamic_cast<const TConstraintObject*>(list.Get(k));
     if (!index || index->DisplayName() != AIndexName)
@@ -637,7 +637,7 @@ std::string TDC_DataMapper::GetIndexList(const TDCTable& MTable) const {
   if (!table)
     return {};
   std::string out;
-  TBaseList& list = table->GetIndexList();
+  TCustomList& list = table->GetIndexList();
   for (int k = 0; k < list.Count(); ++k) {
     const auto* index = dynamic_cast<const TConstraintObject*>(list.Get(k));
     if (!index)
@@ -841,8 +841,9 @@ bool TDC_DataMapper::UpdateMapped() {
     }
     if (!table.IndexName.empty()) {
       bool same = false;
-      TBaseList* list = dynamic_cast<TBaseTable*>(source) ? &static_cast<TBaseTable*>(source)->GetIndexList()
-                                                          : &static_cast<TBaseView*>(source)->Indexes();
+      TCustomList* list = dynamic_cast<TBaseTable*>(source)
+                              ? static_cast<TCustomList*>(&static_cast<TBaseTable*>(source)->GetIndexList())
+                              : &static_cast<TBaseView*>(source)->Indexes();
       for (int i = 0; i < list->Count(); ++i) {
         const auto* index = dynamic_cast<const TConstraintObject*>(list->Get(i));
         if (index && SameText(index->DisplayName(), table.IndexName)) {

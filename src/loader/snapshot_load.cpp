@@ -30,7 +30,7 @@ ORV_IMPLEMENT_CLASS(TSnapshotLoad)
 void TSnapshotLoad::DeclareProperties(TClassBuilder<TSnapshotLoad>&) {}
 
 TSnapshotLoad::TSnapshotLoad(TPreferences* ASystemSettings)
-    : TLoad(nullptr, ASystemSettings), FFileSchema(std::make_unique<TFileSchema>(false)),
+    : TLoad(nullptr, ASystemSettings), FFileSchema(std::make_unique<TFileSchema>()),
       FObjFilterList(std::make_unique<TStringList>()),
       FColFilterList(std::make_unique<TStringList>()) {}
 
@@ -125,7 +125,7 @@ bool TSnapshotLoad::LoadSchema() {
     return false;
   }
   SetSchema(nullptr);
-  FFileSchema = std::make_unique<TFileSchema>(false);
+  FFileSchema = std::make_unique<TFileSchema>();
 
   TPFXML xml;
   if (FIsPreview) {
@@ -381,7 +381,7 @@ std::string SaveSnapshotFile(TSchema* Schema, TBaseConnection& Connection,
     return "Cannot save snapshot with blank filename.";
   Connection.SnapshotName = SnapshotFileName(Connection.SnapshotName, ProjectFolder);
   const std::string& file = Connection.SnapshotName;
-  TFileSchema header(false);
+  TFileSchema header;
   header.SetSchemaRef(Schema);
   header.ServerName = Connection.ServerName();
   header.DatabaseName = Connection.Database();

@@ -37,7 +37,7 @@ TDateTime NowAsDateTime() {
   return day_number + seconds / 86400.0;
 }
 
-TFileSchema::TFileSchema(bool AOwnsSchema) : Created(NowAsDateTime()), FOwnsSchema(AOwnsSchema) {}
+TFileSchema::TFileSchema() : Created(NowAsDateTime()) {}
 
 TFileSchema::~TFileSchema() { Release(); }
 
@@ -51,17 +51,15 @@ void TFileSchema::SetSchema(std::unique_ptr<TSchema> Value) {
   Release();
   FSchema = Value.get();
   FOwned = std::move(Value);
-  FOwnsSchema = true;
 }
 
 void TFileSchema::SetSchemaRef(TSchema* Value) {
   Release();
   FSchema = Value;
-  FOwnsSchema = false;
 }
 
 std::unique_ptr<TSchema> TFileSchema::TakeSchema() {
-  if (!FOwnsSchema)
+  if (!FOwned)
     return nullptr;
   FSchema = nullptr;
   return std::move(FOwned);

@@ -16,9 +16,9 @@ class TSchema;
 class TFileSchema : public TPersistent {
   ORV_CLASS(TFileSchema, TPersistent)
 public:
-  /// A header with no schema; a schema stored later is freed with the header only when
-  /// AOwnsSchema.
-  explicit TFileSchema(bool AOwnsSchema = true);
+  /// A header with no schema; one stored by SetSchema is freed with the header, one held by
+  /// SetSchemaRef is not.
+  TFileSchema();
   ~TFileSchema() override;
 
   TSchema* Schema() const { return FSchema; }
@@ -52,8 +52,8 @@ private:
   void Release();
 
   TSchema* FSchema = nullptr;
+  /// The schema when the header owns it; empty for one held by reference.
   std::unique_ptr<TSchema> FOwned;
-  bool FOwnsSchema;
 };
 
 /// The current local time as days since 30 December 1899.

@@ -71,10 +71,8 @@ std::unique_ptr<TBaseList> MakeOwningList(const std::string& Name, const TClass&
   return std::make_unique<TBaseList>(Name, StoreClass);
 }
 
-std::unique_ptr<TBaseList> MakeViewList(const std::string& Name, const TClass& StoreClass) {
-  auto list = std::make_unique<TBaseList>(Name, StoreClass);
-  list->SetOwnsObjects(false);
-  return list;
+std::unique_ptr<TBaseViewList> MakeViewList(const std::string& Name, const TClass& StoreClass) {
+  return std::make_unique<TBaseViewList>(Name, StoreClass);
 }
 
 } // namespace orv

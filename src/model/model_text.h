@@ -10,6 +10,7 @@
 namespace orv {
 
 class TBaseList;
+class TBaseViewList;
 class TClass;
 class TObject;
 
@@ -36,6 +37,6 @@ std::string Trimmed(std::string_view Text);
 /// An owning list with that name and store class, for the model's constructors.
 std::unique_ptr<TBaseList> MakeOwningList(const std::string& Name, const TClass& StoreClass);
 /// A list that only refers to objects owned elsewhere.
-std::unique_ptr<TBaseList> MakeViewList(const std::string& Name, const TClass& StoreClass);
+std::unique_ptr<TBaseViewList> MakeViewList(const std::string& Name, const TClass& StoreClass);
 
 } // namespace orv

@@ -39,18 +39,13 @@ TBaseTable::~TBaseTable() {
   FIndexList->Clear();
 }
 
-static void Refill(TBaseList& View, const TBaseList& From) {
-  for (TObject* item : From)
-    View.Add(item);
-}
-
-TBaseList& TBaseTable::GetColList() {
+TBaseViewList& TBaseTable::GetColList() {
   FColList->Clear();
-  Refill(*FColList, *FColumns);
+  FColList->AddAll(*FColumns);
   return *FColList;
 }
 
-TBaseList& TBaseTable::GetIndexList() {
+TBaseViewList& TBaseTable::GetIndexList() {
   FIndexList->Clear();
   for (TObject* item : *FConstraints) {
     auto* c = dynamic_cast<TConstraint*>(item);
@@ -58,7 +53,7 @@ TBaseList& TBaseTable::GetIndexList() {
               c->ConstraintType == TConstraintType::ctPrimary))
       FIndexList->Add(item);
   }
-  Refill(*FIndexList, *FIndexes);
+  FIndexList->AddAll(*FIndexes);
   return *FIndexList;
 }
 
@@ -131,10 +126,10 @@ TFullTextIndex* TBaseTable::GetFTI() const {
   return nullptr;
 }
 
-TBaseList& TBaseTable::CombinedConstraints() {
+TBaseViewList& TBaseTable::CombinedConstraints() {
   FCombinedConstraints->Clear();
-  Refill(*FCombinedConstraints, *FConstraints);
-  Refill(*FCombinedConstraints, *FCheckConstraints);
+  FCombinedConstraints->AddAll(*FConstraints);
+  FCombinedConstraints->AddAll(*FCheckConstraints);
   return *FCombinedConstraints;
 }
 

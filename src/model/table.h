@@ -51,10 +51,10 @@ public:
 
   /// ColList refilled with the columns in their current order. Refilled on every call: do not
   /// keep it across changes.
-  virtual TBaseList& GetColList();
+  virtual TBaseViewList& GetColList();
   /// The unique and primary-key constraints, in list order, then every index; refilled on
   /// every call.
-  virtual TBaseList& GetIndexList();
+  virtual TBaseViewList& GetIndexList();
   /// The first extended property whose OwnerName is exactly SubPropName, or nullptr.
   virtual TExtendedProperty* GetExtendedProperty(const std::string& SubPropName) const;
   /// Every extended property whose OwnerName is exactly SubPropName, in list order.
@@ -79,19 +79,19 @@ public:
   /// The first full-text index, or nullptr.
   TFullTextIndex* GetFTI() const;
   /// Constraints then CheckConstraints, refilled on every call.
-  TBaseList& CombinedConstraints();
+  TBaseViewList& CombinedConstraints();
 
 protected:
   std::unique_ptr<TBaseList> FConstraints;
   std::unique_ptr<TBaseList> FCheckConstraints;
-  std::unique_ptr<TBaseList> FCombinedConstraints;
+  std::unique_ptr<TBaseViewList> FCombinedConstraints;
   std::unique_ptr<TBaseList> FForeignKeys;
   std::unique_ptr<TBaseList> FProperties;
   std::unique_ptr<TBaseList> FPermissions;
   std::unique_ptr<TBaseList> FFullTextIndexes;
-  std::unique_ptr<TBaseList> FColList;
+  std::unique_ptr<TBaseViewList> FColList;
   std::unique_ptr<TBaseList> FTriggers;
-  std::unique_ptr<TBaseList> FIndexList;
+  std::unique_ptr<TBaseViewList> FIndexList;
 };
 
 } // namespace orv

@@ -220,7 +220,7 @@ void TMakeScriptEngine::CopyTargetDependencies(const TBaseObject* Obj, TStringLi
   }
 }
 
-bool TMakeScriptEngine::DependViews(const TBaseObject* TargetObject, TBaseList& ViewList) {
+bool TMakeScriptEngine::DependViews(const TBaseObject* TargetObject, TBaseViewList& ViewList) {
   ViewList.Clear();
   try {
     TStringList ids;
@@ -246,9 +246,8 @@ void TMakeScriptEngine::DropDependViews(TBaseObject* ATable) {
   if (!FScripter)
     return;
   try {
-    TBaseList views;
+    TBaseViewList views;
     views.ListName = "internal";
-    views.SetOwnsObjects(false);
     DependViews(ATable, views);
     for (TObject* object : views) {
       auto* view = dynamic_cast<TBaseObject*>(object);

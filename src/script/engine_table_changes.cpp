@@ -140,8 +140,7 @@ void TMakeScriptEngine::ProcessColumns(TCompareResult& ResValue,
   ReCreate = false;
   FHoldList.clear();
   FAlertList.clear();
-  FColResGroup = std::make_unique<TCompareResultGroup>();
-  FColResGroup->Results().SetOwnsObjects(false);
+  FColResGroup = std::make_unique<TCompareResultWorkGroup>();
   if (ColNameProps) {
     FColResGroup->SetObjectType(ColNameProps->ObjectType());
     FColResGroup->ObjectTypeID = ColNameProps->ObjectTypeID;
@@ -264,7 +263,7 @@ void TMakeScriptEngine::AddColumnResult(TCompareResult& R, int Mode) {
     if (!keep_target)
       item->SetTarget(nullptr);
     item->SetStatus(status);
-    FColResGroup->Results().Add(item.get());
+    FColResGroup->AddReference(*item);
     FHoldList.push_back(std::move(item));
   };
   if (Mode == 1 && TargetOf(R)) {
@@ -282,7 +281,7 @@ void TMakeScriptEngine::AddColumnResult(TCompareResult& R, int Mode) {
     return;
   }
   if (Mode == 0 && (SourceOf(R) || TargetOf(R)))
-    FColResGroup->Results().Add(&R);
+    FColResGroup->AddReference(R);
 }
 
 bool TMakeScriptEngine::ReconcileColumn(TCompareResult& R, TCompareResultGroup*,
@@ -296,7 +295,7 @@ bool TMakeScriptEngine::ReconcileColumn(TCompareResult& R, TCompareResultGroup*,
       if (s->Computed || t->Computed)
         AddColumnResult(R, 0);
       else
-        FColResGroup->Results().Add(&R);
+        FColResGroup->AddReference(R);
     }
     R.IsMapped = true;
     return true;
@@ -317,7 +316,7 @@ bool TMakeScriptEngine::ReconcileColumn(TCompareResult& R, TCompareResultGroup*,
       AddColumnResult(R, 0);
   } else {
     HasDropCol = R.Status() == S::osAdded;
-    FColResGroup->Results().Add(&R);
+    FColResGroup->AddReference(R);
   }
   R.IsMapped = true;
   return true;
@@ -339,7 +338,7 @@ bool TMakeScriptEngine::MatchColumnByName(TCompareResult& R, bool ByTarget,
         if (ns->Computed || nt->Computed)
           AddColumnResult(*n, 0);
         else
-          FColResGroup->Results().Add(n);
+          FColResGroup->AddReference(*n);
       }
       return true;
     }
@@ -425,7 +424,7 @@ bool TMakeScriptEngine::MapRenamedColumn(TCompareResult& R, TCompareResultGroup*
     return false;
   if (CheckOnly)
     return true;
-  FColResGroup->Results().Add(&R);
+  FColResGroup->AddReference(R);
   s->IsSchemaMapped = true;
   s->ReverseName = t->ColName;
   t->IsSchemaMapped = true;
@@ -445,7 +444,7 @@ bool TMakeScriptEngine::MapRenamedColumn(TCompareResult& R, TCompareResultGroup*
 }
 
 void TMakeScriptEngine::PairRenamedColumns(TCompareResultGroup* NameGroup) {
-  TBaseList& work = FColResGroup->Results();
+  TCustomList& work = FColResGroup->Results();
   for (int d = 0; d < work.Count();) {
     auto* dropped = work.As<TCompareResult>(d);
     bool paired = false;
@@ -759,7 +758,7 @@ bool TMakeScriptEngine::TableMod_CheckModified(TCompareResult& Item, TCompareRes
   return true;
 }
 
-int TMakeScriptEngine::CheckOnContraintsForRecreate(TBaseList* ChangeList,
+int TMakeScriptEngine::CheckOnContraintsForRecreate(const TCustomList* ChangeList,
                                                     TCompareResult& ChangeObject) {
   const auto* target = dynamic_cast<const TBaseTable*>(TargetOf(ChangeObject));
   if (!ChangeList || !target || !SourceOf(ChangeObject) || target->Constraints().Empty())

@@ -25,10 +25,9 @@ namespace orv {
 
 TMakeScriptEngine::TMakeScriptEngine(TPreferences* ASysSettings)
     : FDependentList(std::make_unique<TBaseList>()),
-      FNewSchemaList(std::make_unique<TBaseList>()), FSystemSettings(ASysSettings) {
+      FNewSchemaList(std::make_unique<TBaseViewList>()), FSystemSettings(ASysSettings) {
   FDependentList->ListName = "List of Dropped Dependents";
   FNewSchemaList->ListName = "List of New Needed Schema";
-  FNewSchemaList->SetOwnsObjects(false);
 }
 
 TMakeScriptEngine::~TMakeScriptEngine() {

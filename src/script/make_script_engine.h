@@ -170,7 +170,7 @@ public:
 
   // ---- Dependants ----
   virtual void CopyTargetDependencies(const TBaseObject* Obj, TStringList& List, bool WithNames);
-  bool DependViews(const TBaseObject* TargetObject, TBaseList& ViewList);
+  bool DependViews(const TBaseObject* TargetObject, TBaseViewList& ViewList);
   virtual void DropDependViews(TBaseObject* ATable);
   virtual bool DependObjectCheck(TBaseObject* SourceObject, TBaseObject* TargetObject,
                                  bool CheckSchemaBound);
@@ -234,7 +234,8 @@ public:
   virtual bool TableMod_CheckModified(TCompareResult& Item, TCompareResult& ResValue);
   virtual bool TableMod_DependFixup(TCompareResult&) { return false; }
   virtual void ScriptModTableNonColumns(TCompareResultGroup& AProps, TCompareResult& Parent);
-  virtual int CheckOnContraintsForRecreate(TBaseList* ChangeList, TCompareResult& ChangeObject);
+  virtual int CheckOnContraintsForRecreate(const TCustomList* ChangeList,
+                                           TCompareResult& ChangeObject);
   bool ReconcileColumn(TCompareResult& R, TCompareResultGroup* OrderGroup,
                        TCompareResultGroup* NameGroup);
   bool MatchColumnByName(TCompareResult& R, bool ByTarget, TCompareResultGroup* NameGroup);
@@ -269,7 +270,7 @@ protected:
   TStringList FPreNoTransScript, FPreScript, FPostScript, FPostNoTransScript, FTranPostScript,
       FTranPreScript;
   int32_t FResetPos = 0;
-  std::unique_ptr<TCompareResultGroup> FColResGroup;
+  std::unique_ptr<TCompareResultWorkGroup> FColResGroup;
   bool WantIgnoreCase = false;
   bool WantReCreate = false;
   std::vector<std::string> FAlertList;
@@ -277,7 +278,7 @@ protected:
   bool HasDropCol = false;
   std::atomic<bool> FCancelScript{false};
   std::unique_ptr<TBaseList> FDependentList;
-  std::unique_ptr<TBaseList> FNewSchemaList;
+  std::unique_ptr<TBaseViewList> FNewSchemaList;
   TPreferences* FSystemSettings;
 
 private:

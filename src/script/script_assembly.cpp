@@ -136,9 +136,7 @@ void TScriptAssembly::Run() {
     DedupDrops();
     AddTrace(3204);
     DedupCreates();
-    M.FAlterList->SetOwnsObjects(true);
     M.FAlterList->Clear();
-    M.FAlterList->SetOwnsObjects(false);
     for (const TSlot& slot : FDrops)
       if (slot.Alive)
         M.DropList->Add(slot.Item);

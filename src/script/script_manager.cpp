@@ -42,7 +42,6 @@ TScriptManager::TScriptManager(TSchema* SourceSchema, TSchema* TargetSchema,
       FMapList(std::make_unique<TMapList>()), FSysSettings(ASysSettings),
       FAlterList(std::make_unique<TBaseList>()) {
   FAlterList->ListName = "Internal AddList";
-  FAlterList->SetOwnsObjects(false);
   TSchema* level_from = (!TargetSchema || DetectSource) ? SourceSchema : TargetSchema;
   GenScriptAs = level_from ? level_from->SchemaLevel() : 0;
 
@@ -65,10 +64,7 @@ TScriptManager::TScriptManager(TSchema* SourceSchema, TSchema* TargetSchema,
   SetSorters(create, drop);
 }
 
-TScriptManager::~TScriptManager() {
-  // The change items are freed with the alter list.
-  FAlterList->SetOwnsObjects(true);
-}
+TScriptManager::~TScriptManager() = default;
 
 void TScriptManager::SetOptions(TOptions* Value) {
   if (!Value)
@@ -169,7 +165,7 @@ void TScriptManager::ColumnUpdate(TBasicObject* Source, TBasicObject* Target, in
   if (const auto* column = dynamic_cast<const TColumn*>(Target))
     item->TgtTable = column->InTable;
   item->Action = Action;
-  FAlterList->Add(item.release());
+  FAlterList->Add(std::move(item));
 }
 
 // ---- Column alteration rule ----------------------------------------------------------------

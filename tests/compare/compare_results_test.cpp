@@ -150,9 +150,8 @@ TEST(CompareResultGroupTest, WorkingGroupLeavesResultsToTheirGroup) {
   TCompareResultGroup owner("Tables");
   TCompareResult& result = owner.AddResult(MakeResult(S::osAdded));
   {
-    TCompareResultGroup working("Tables");
-    working.Results().SetOwnsObjects(false);
-    working.Results().Add(&result);
+    TCompareResultWorkGroup working;
+    working.AddReference(result);
   }
   EXPECT_EQ(owner.Result(0)->Status(), S::osAdded);
 }

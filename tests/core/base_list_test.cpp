@@ -131,23 +131,34 @@ TEST_F(BaseListTest, TheDictionaryExistsOnlyWhileSwitchedOn) {
   EXPECT_EQ(list.Get(1), nullptr);
 }
 
-TEST_F(BaseListTest, RemoveByDictFreesOnAnOwningListWhateverFreeObjSays) {
+TEST_F(BaseListTest, RemoveByDictFreesTheObjectAndLeavesOtherKeysAlone) {
   int deaths = 0;
   list.SetUseHashList(true);
   list.AddDict("a", std::make_unique<TTestCounted>(&deaths));
-  list.RemoveByDict("a", /*FreeObj=*/false);
+  list.AddDict("b", std::make_unique<TTestCounted>(&deaths));
+  list.RemoveByDict("a");
   EXPECT_EQ(deaths, 1);
-  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.GetDict("a"), nullptr);
+  EXPECT_NE(list.GetDict("b"), nullptr);
+  list.RemoveByDict("missing");
+  EXPECT_EQ(list.Count(), 1);
+}
 
-  TBaseList borrowed("Refs", TBaseObject::StaticClass());
-  borrowed.SetOwnsObjects(false);
-  borrowed.SetUseHashList(true);
-  TTestCounted kept(&deaths);
-  borrowed.AddDict("k", std::unique_ptr<TObject>(&kept));
-  borrowed.RemoveByDict("k", /*FreeObj=*/false);
-  EXPECT_EQ(deaths, 1) << "a list that does not own its items frees only when asked";
-  EXPECT_EQ(borrowed.Count(), 0);
-  borrowed.RemoveByDict("missing", true);
+TEST_F(BaseListTest, AViewListRefersToItemsAndNeverFreesThem) {
+  int deaths = 0;
+  list.Add(std::make_unique<TTestCounted>(&deaths));
+  list.Add(std::make_unique<TTestCounted>(&deaths));
+  {
+    TBaseViewList view("Refs", TBaseObject::StaticClass());
+    view.AddAll(list);
+    ASSERT_EQ(view.Count(), 2);
+    EXPECT_EQ(view.Get(1), list.Get(1));
+    view.Delete(0);
+    view.Clear();
+  }
+  EXPECT_EQ(deaths, 0);
+  EXPECT_EQ(list.Count(), 2);
 }
 
 TEST_F(BaseListTest, RenameOntoATakenKeyKeepsTheObjectUnderItsOldKey) {

@@ -264,7 +264,7 @@ namespace orv {
 TEST_F(ObjectCopyTest, AnItemThatCannotBeConvertedStopsTheConversionWithAnAlert) {
   auto broken = std::make_unique<TCopyNote>();
   broken->Text = "broken";
-  FSource.Notes->TObjectList::Insert(1, broken.release());
+  FSource.Notes->Insert(1, std::move(broken));
   TCopyTarget target;
   TAlertList alerts;
   EXPECT_FALSE(ConvertObjectProperties(&FSource, &target, false, nullptr, &alerts));

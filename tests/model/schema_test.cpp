@@ -54,7 +54,7 @@ TEST_F(SchemaTest, SnapshotIsWrittenInHeaderOrderAndRebuiltByClassName) {
   AddTo<TBaseView>(schema.Views(), "v_orders", "dbo", 6).SetDefinition("select 1");
   AddTo<TStoredProcedure>(schema.Procedures(), "p_go", "dbo", 7);
 
-  TFileSchema header(/*AOwnsSchema=*/false);
+  TFileSchema header;
   header.SetSchemaRef(&schema);
   header.ServerName = "srv";
   header.DatabaseName = "shop";

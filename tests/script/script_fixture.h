@@ -93,9 +93,7 @@ inline TCompareResult* AddResult(TCompareResultGroup& Group, TBasicObject* Sourc
   result->SetStatus(Status);
   result->SetSelected(Selected);
   result->SetModFieldsList(ModFields);
-  TCompareResult* raw = result.get();
-  Group.Results().Add(std::move(result));
-  return raw;
+  return &Group.AddResult(std::move(result));
 }
 
 /// A schema-compare project over two base schemas, with SQL Server options and results.

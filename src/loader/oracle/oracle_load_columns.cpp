@@ -233,7 +233,6 @@ bool TOracleLoad::LoadColumns() {
       if (!added->NestTable.empty() && !nested_names.contains(added->ColName)) {
         nested_names.insert(added->ColName);
         schema.NestedTables().Add(added);
-        schema.NestedTables().UpdateDict(added->ColName, added);
       }
     }
     q.Close();

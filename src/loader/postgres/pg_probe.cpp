@@ -196,30 +196,30 @@ void TPostgreSQLProbeResult::ApplyFilter(const TPostgreSQLObjectFilter& Filter) 
   };
 
   KeepWhere(FSchemas, [&](const TPostgreSQLSchema& s) {
-    if (!Filter.SchemaIncluded(s.FName) || Filter.ObjectExcluded("schema", s.FName))
+    if (!Filter.SchemaIncluded(s.Name) || Filter.ObjectExcluded("schema", s.Name))
       return false;
-    schemas.insert(s.FName);
+    schemas.insert(s.Name);
     return true;
   });
   // The first retained relation of each schema and name, in catalog order, for the grants.
   std::unordered_map<std::string, uint64_t> relation_by_name;
   KeepWhere(FRelations, [&](const TPostgreSQLCatalogObject& r) {
-    if (!schemas.count(r.FSchemaName) || Filter.ObjectExcluded(RelationKindText(r.FKind), r.FName))
+    if (!schemas.count(r.SchemaName) || Filter.ObjectExcluded(RelationKindText(r.Kind), r.Name))
       return false;
-    relations.insert(r.FOid);
-    relation_by_name.emplace(JoinedKey({&r.FSchemaName, &r.FName}), r.FOid);
+    relations.insert(r.Oid);
+    relation_by_name.emplace(JoinedKey({&r.SchemaName, &r.Name}), r.Oid);
     return true;
   });
   std::set<std::pair<uint64_t, std::string>> column_names;
   KeepWhere(FColumns, [&](const TPostgreSQLColumn& c) {
-    if (!relations.count(c.FRelationOid) || Filter.ColumnExcluded(c.FName))
+    if (!relations.count(c.RelationOid) || Filter.ColumnExcluded(c.Name))
       return false;
-    columns.insert({c.FRelationOid, c.FOrdinal});
-    column_names.insert({c.FRelationOid, c.FName});
+    columns.insert({c.RelationOid, c.Ordinal});
+    column_names.insert({c.RelationOid, c.Name});
     return true;
   });
   KeepWhere(FViews, [&](const TPostgreSQLView& v) {
-    return relations.count(v.FRelationOid) && !Filter.ObjectExcluded("view", v.FName);
+    return relations.count(v.RelationOid) && !Filter.ObjectExcluded("view", v.Name);
   });
   KeepWhere(FViewDependencies, [&](const TPostgreSQLViewDependencyRow& d) {
     return relations.count(d.ReferencingRelationOid) && relations.count(d.ReferencedRelationOid);
@@ -242,52 +242,52 @@ void TPostgreSQLProbeResult::ApplyFilter(const TPostgreSQLObjectFilter& Filter) 
   });
   std::unordered_set<std::string> routines;
   KeepWhere(FRoutines, [&](const TPostgreSQLRoutine& r) {
-    if (!schemas.count(r.FSchemaName) || Filter.ObjectExcluded(RoutineKindText(r), r.FName))
+    if (!schemas.count(r.SchemaName) || Filter.ObjectExcluded(RoutineKindText(r), r.Name))
       return false;
-    routines.insert(JoinedKey({&r.FSchemaName, &r.FName, &r.FIdentityArguments}));
+    routines.insert(JoinedKey({&r.SchemaName, &r.Name, &r.IdentityArguments}));
     return true;
   });
   KeepWhere(FRules, [&](const TPostgreSQLRule& r) {
-    return relations.count(r.FRelationOid) && !Filter.ObjectExcluded("rule", r.FName);
+    return relations.count(r.RelationOid) && !Filter.ObjectExcluded("rule", r.Name);
   });
   KeepWhere(FEventTriggers, [&](const TPostgreSQLEventTrigger& t) {
-    return !Filter.ObjectExcluded("event-trigger", t.FName) &&
-           !Filter.ObjectExcluded("ddl-trigger", t.FName);
+    return !Filter.ObjectExcluded("event-trigger", t.Name) &&
+           !Filter.ObjectExcluded("ddl-trigger", t.Name);
   });
   KeepWhere(FTriggers, [&](const TPostgreSQLTrigger& t) {
-    return relations.count(t.FRelationOid) && !Filter.ObjectExcluded("trigger", t.FName);
+    return relations.count(t.RelationOid) && !Filter.ObjectExcluded("trigger", t.Name);
   });
   std::unordered_set<std::string> user_types;
   KeepWhere(FUserTypes, [&](const TPostgreSQLUserType& t) {
-    if (!schemas.count(t.FSchemaName) || Filter.ObjectExcluded("type", t.FName) ||
-        Filter.ObjectExcluded(t.KindName(), t.FName))
+    if (!schemas.count(t.SchemaName) || Filter.ObjectExcluded("type", t.Name) ||
+        Filter.ObjectExcluded(t.KindName(), t.Name))
       return false;
-    user_types.insert(JoinedKey({&t.FSchemaName, &t.FName}));
+    user_types.insert(JoinedKey({&t.SchemaName, &t.Name}));
     return true;
   });
   KeepWhere(FExtensions,
-            [&](const TPostgreSQLExtension& e) { return !Filter.ObjectExcluded("extension", e.FName); });
+            [&](const TPostgreSQLExtension& e) { return !Filter.ObjectExcluded("extension", e.Name); });
   KeepWhere(FPolicies, [&](const TPostgreSQLPolicy& p) {
-    return relations.count(p.FRelationOid) && !Filter.ObjectExcluded("policy", p.FName);
+    return relations.count(p.RelationOid) && !Filter.ObjectExcluded("policy", p.Name);
   });
-  KeepWhere(FRoles, [&](const TPostgreSQLRole& r) { return !Filter.ObjectExcluded("role", r.FName); });
+  KeepWhere(FRoles, [&](const TPostgreSQLRole& r) { return !Filter.ObjectExcluded("role", r.Name); });
 
   const auto target_retained = [&](const TPostgreSQLGrant& g) {
-    if (g.FObjectKind == "schema")
-      return schemas.count(g.FSchemaName) > 0;
-    if (g.FObjectKind == "function" || g.FObjectKind == "procedure")
-      return routines.count(JoinedKey({&g.FSchemaName, &g.FObjectName, &g.FIdentityArguments})) > 0;
-    if (g.FObjectKind == "type")
-      return user_types.count(JoinedKey({&g.FSchemaName, &g.FObjectName})) > 0;
-    const auto relation = relation_by_name.find(JoinedKey({&g.FSchemaName, &g.FObjectName}));
+    if (g.ObjectKind == "schema")
+      return schemas.count(g.SchemaName) > 0;
+    if (g.ObjectKind == "function" || g.ObjectKind == "procedure")
+      return routines.count(JoinedKey({&g.SchemaName, &g.ObjectName, &g.IdentityArguments})) > 0;
+    if (g.ObjectKind == "type")
+      return user_types.count(JoinedKey({&g.SchemaName, &g.ObjectName})) > 0;
+    const auto relation = relation_by_name.find(JoinedKey({&g.SchemaName, &g.ObjectName}));
     if (relation == relation_by_name.end())
       return false;
-    if (g.FObjectKind != "column")
+    if (g.ObjectKind != "column")
       return true;
-    return column_names.count({relation->second, g.FColumnName}) > 0;
+    return column_names.count({relation->second, g.ColumnName}) > 0;
   };
   KeepWhere(FGrants, [&](const TPostgreSQLGrant& g) {
-    return target_retained(g) && !Filter.ObjectExcluded("permission", g.FPrivilegeName);
+    return target_retained(g) && !Filter.ObjectExcluded("permission", g.PrivilegeName);
   });
 }
 

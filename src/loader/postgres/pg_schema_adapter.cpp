@@ -38,7 +38,7 @@ struct TBuild {
     // Keys, indexes and sequences name their columns by ordinal; one map serves them all
     // instead of a scan of every column per lookup.
     for (const TPostgreSQLColumn& column : Result.FColumns)
-      Columns.try_emplace({column.FRelationOid, column.FOrdinal}, &column);
+      Columns.try_emplace({column.RelationOid, column.Ordinal}, &column);
   }
 
   const TPostgreSQLProbeResult& Result;
@@ -106,32 +106,32 @@ static bool IsTableKind(TPostgreSQLRelationKind Kind) {
 void AddSchemas(TBuild& B) {
   for (const TPostgreSQLSchema& schema : B.Result.FSchemas) {
     auto object = B.Make<TPostgreSQLModelSchema>();
-    object->SetName(schema.FName);
-    object->RoleOwner = schema.FOwnerName;
+    object->SetName(schema.Name);
+    object->RoleOwner = schema.OwnerName;
     B.Model.Schemas().AddItem(std::move(object));
   }
 }
 
 void AddTables(TBuild& B) {
   for (const TPostgreSQLCatalogObject& relation : B.Result.FRelations) {
-    if (!IsTableKind(relation.FKind))
+    if (!IsTableKind(relation.Kind))
       continue;
     auto table = B.Make<TPostgreSQLModelTable>();
-    table->SetOwner(relation.FSchemaName);
-    table->SetName(relation.FName);
-    table->RoleOwner = relation.FOwnerName;
-    table->RelationKind = PostgreSQL::Catalog::RelationKindName(relation.FKind);
-    table->Persistence = PersistenceText(relation.FPersistence);
-    table->IsPartition = relation.FIsPartition;
-    table->RowSecurity = relation.FRowSecurity;
-    table->ForceRowSecurity = relation.FForceRowSecurity;
-    table->PartitionStrategy = relation.FPartitionStrategy;
-    table->PartitionKeyDefinition = relation.FPartitionKeyDefinition;
-    table->PartitionParentSchema = relation.FPartitionParentSchema;
-    table->PartitionParentName = relation.FPartitionParentName;
-    table->PartitionBound = relation.FPartitionBound;
+    table->SetOwner(relation.SchemaName);
+    table->SetName(relation.Name);
+    table->RoleOwner = relation.OwnerName;
+    table->RelationKind = PostgreSQL::Catalog::RelationKindName(relation.Kind);
+    table->Persistence = PersistenceText(relation.Persistence);
+    table->IsPartition = relation.IsPartition;
+    table->RowSecurity = relation.RowSecurity;
+    table->ForceRowSecurity = relation.ForceRowSecurity;
+    table->PartitionStrategy = relation.PartitionStrategy;
+    table->PartitionKeyDefinition = relation.PartitionKeyDefinition;
+    table->PartitionParentSchema = relation.PartitionParentSchema;
+    table->PartitionParentName = relation.PartitionParentName;
+    table->PartitionBound = relation.PartitionBound;
     table->ParentSchema = &B.Model;
-    B.Tables[relation.FOid] = table.get();
+    B.Tables[relation.Oid] = table.get();
     B.Model.Tables().AddItem(std::move(table));
   }
 }
@@ -139,30 +139,30 @@ void AddTables(TBuild& B) {
 void AddViews(TBuild& B) {
   for (const TPostgreSQLView& view : B.Result.FViews) {
     auto object = B.Make<TPostgreSQLModelView>();
-    object->SetOwner(view.FSchemaName);
-    object->SetName(view.FName);
-    object->RoleOwner = view.FOwnerName;
-    object->RelationKind = PostgreSQL::Catalog::RelationKindName(view.FKind);
+    object->SetOwner(view.SchemaName);
+    object->SetName(view.Name);
+    object->RoleOwner = view.OwnerName;
+    object->RelationKind = PostgreSQL::Catalog::RelationKindName(view.Kind);
     object->Materialized = view.IsMaterialized();
-    object->Populated = view.FIsPopulated;
-    object->Options = view.FOptions;
-    object->SetDefinition(view.FDefinition);
+    object->Populated = view.IsPopulated;
+    object->Options = view.Options;
+    object->SetDefinition(view.Definition);
     object->SetHasExtDef(true);
     object->ParentSchema = &B.Model;
-    B.Views[view.FRelationOid] = object.get();
+    B.Views[view.RelationOid] = object.get();
     B.Model.Views().AddItem(std::move(object));
   }
 }
 
 template <class T>
 void FillRoutine(T& Object, const TPostgreSQLRoutine& Routine, TPostgreSQLSchemaModel& Model) {
-  Object.SetOwner(Routine.FSchemaName);
-  Object.SetName(Routine.FName);
-  Object.RoleOwner = Routine.FOwnerName;
-  Object.IdentityArguments = Routine.FIdentityArguments;
-  Object.ResultType = Routine.FResultType;
-  Object.LanguageName = Routine.FLanguageName;
-  Object.SetDefinition(Routine.FDefinition);
+  Object.SetOwner(Routine.SchemaName);
+  Object.SetName(Routine.Name);
+  Object.RoleOwner = Routine.OwnerName;
+  Object.IdentityArguments = Routine.IdentityArguments;
+  Object.ResultType = Routine.ResultType;
+  Object.LanguageName = Routine.LanguageName;
+  Object.SetDefinition(Routine.Definition);
   Object.SetHasExtDef(true);
   Object.ParentSchema = &Model;
 }
@@ -186,11 +186,11 @@ void AddRoutines(TBuild& B) {
 void AddRules(TBuild& B) {
   for (const TPostgreSQLRule& rule : B.Result.FRules) {
     auto object = B.Make<TPostgreSQLModelRule>();
-    object->SetOwner(rule.FSchemaName);
-    object->SetName(rule.FName);
-    object->RelationSchema = rule.FSchemaName;
-    object->RelationName = rule.FRelationName;
-    object->SetDefinition(rule.FDefinition);
+    object->SetOwner(rule.SchemaName);
+    object->SetName(rule.Name);
+    object->RelationSchema = rule.SchemaName;
+    object->RelationName = rule.RelationName;
+    object->SetDefinition(rule.Definition);
     B.Model.Rules().AddItem(std::move(object));
   }
 }
@@ -198,14 +198,14 @@ void AddRules(TBuild& B) {
 void AddEventTriggers(TBuild& B) {
   for (const TPostgreSQLEventTrigger& trigger : B.Result.FEventTriggers) {
     auto object = B.Make<TPostgreSQLModelEventTrigger>();
-    object->SetName(trigger.FName);
-    object->EventName = trigger.FEventName;
-    object->TagsJSON = trigger.FTagsJSON;
+    object->SetName(trigger.Name);
+    object->EventName = trigger.EventName;
+    object->TagsJSON = trigger.TagsJSON;
     object->EnabledMode = trigger.EnabledMode();
-    object->Enabled = trigger.FEnabledCode != 'D';
-    object->RoleOwner = trigger.FOwnerName;
-    object->OwnerOwner = trigger.FFunctionSchema;
-    object->OwnerName = trigger.FFunctionName;
+    object->Enabled = trigger.EnabledCode != 'D';
+    object->RoleOwner = trigger.OwnerName;
+    object->OwnerOwner = trigger.FunctionSchema;
+    object->OwnerName = trigger.FunctionName;
     // The catalog holds no statement text for an event trigger: it is composed from its parts.
     object->SetDefinition(PostgreSQL::DDL::CreateEventTriggerSQL(object.get()));
     B.Model.DDLTriggers().AddItem(std::move(object));
@@ -215,13 +215,13 @@ void AddEventTriggers(TBuild& B) {
 void AddExtensions(TBuild& B) {
   for (const TPostgreSQLExtension& extension : B.Result.FExtensions) {
     auto object = B.Make<TPostgreSQLModelExtension>();
-    object->SetName(extension.FName);
-    object->SetOwner(extension.FSchemaName);
-    object->SchemaName = extension.FSchemaName;
-    object->Version = extension.FVersion;
-    object->RoleOwner = extension.FOwnerName;
-    object->Relocatable = extension.FRelocatable;
-    object->Description = extension.FDescription;
+    object->SetName(extension.Name);
+    object->SetOwner(extension.SchemaName);
+    object->SchemaName = extension.SchemaName;
+    object->Version = extension.Version;
+    object->RoleOwner = extension.OwnerName;
+    object->Relocatable = extension.Relocatable;
+    object->Description = extension.Description;
     B.Model.Extensions().AddItem(std::move(object));
   }
 }
@@ -229,17 +229,17 @@ void AddExtensions(TBuild& B) {
 void AddUserTypes(TBuild& B) {
   for (const TPostgreSQLUserType& type : B.Result.FUserTypes) {
     auto object = B.Make<TPostgreSQLModelType>();
-    object->SetOwner(type.FSchemaName);
-    object->SetName(type.FName);
-    object->RoleOwner = type.FOwnerName;
+    object->SetOwner(type.SchemaName);
+    object->SetName(type.Name);
+    object->RoleOwner = type.OwnerName;
     object->TypeKind = type.KindName();
-    object->BaseType = type.FBaseType;
-    object->EnumLabels = type.FEnumLabels;
-    object->DomainDefault = type.FDomainDefault;
-    object->DomainNotNull = type.FDomainNotNull;
-    object->DomainConstraints = type.FDomainConstraints;
-    object->CompositeAttributes = type.FCompositeAttributes;
-    object->SetTypeDefinition(type.FDefinition);
+    object->BaseType = type.BaseType;
+    object->EnumLabels = type.EnumLabels;
+    object->DomainDefault = type.DomainDefault;
+    object->DomainNotNull = type.DomainNotNull;
+    object->DomainConstraints = type.DomainConstraints;
+    object->CompositeAttributes = type.CompositeAttributes;
+    object->SetTypeDefinition(type.Definition);
     object->ParentSchema = &B.Model;
     B.Model.UDTs().AddItem(std::move(object));
   }
@@ -248,19 +248,19 @@ void AddUserTypes(TBuild& B) {
 void AddTriggers(TBuild& B) {
   for (const TPostgreSQLTrigger& trigger : B.Result.FTriggers) {
     auto object = B.Make<TPostgreSQLModelTrigger>();
-    object->SetOwner(trigger.FSchemaName);
-    object->SetName(trigger.FName);
-    object->OwnerOwner = trigger.FSchemaName;
-    object->OwnerName = trigger.FRelationName;
-    object->SetDefinition(trigger.FDefinition);
+    object->SetOwner(trigger.SchemaName);
+    object->SetName(trigger.Name);
+    object->OwnerOwner = trigger.SchemaName;
+    object->OwnerName = trigger.RelationName;
+    object->SetDefinition(trigger.Definition);
     object->Enabled = trigger.IsEnabled();
     object->EnabledMode = trigger.EnabledMode();
     object->SetHasExtDef(true);
-    if (const auto table = B.Tables.find(trigger.FRelationOid); table != B.Tables.end()) {
+    if (const auto table = B.Tables.find(trigger.RelationOid); table != B.Tables.end()) {
       object->ParentID = table->second->ID();
       object->TriggerOwner = TTriggerOwner::toTable;
       table->second->Triggers().AddItem(std::move(object));
-    } else if (const auto view = B.Views.find(trigger.FRelationOid); view != B.Views.end()) {
+    } else if (const auto view = B.Views.find(trigger.RelationOid); view != B.Views.end()) {
       object->ParentID = view->second->ID();
       object->TriggerOwner = TTriggerOwner::toView;
       view->second->Triggers().AddItem(std::move(object));
@@ -270,19 +270,19 @@ void AddTriggers(TBuild& B) {
 
 void AddPolicies(TBuild& B) {
   for (const TPostgreSQLPolicy& policy : B.Result.FPolicies) {
-    const auto table = B.Tables.find(policy.FRelationOid);
+    const auto table = B.Tables.find(policy.RelationOid);
     if (table == B.Tables.end())
       continue;
     auto object = B.Make<TPostgreSQLModelPolicy>();
-    object->SetOwner(policy.FSchemaName);
-    object->SetName(policy.FName);
-    object->RelationSchema = policy.FSchemaName;
-    object->RelationName = policy.FRelationName;
+    object->SetOwner(policy.SchemaName);
+    object->SetName(policy.Name);
+    object->RelationSchema = policy.SchemaName;
+    object->RelationName = policy.RelationName;
     object->CommandName = policy.CommandName();
-    object->Permissive = policy.FPermissive;
-    object->Roles = policy.FRoles;
-    object->UsingExpression = policy.FUsingExpression;
-    object->CheckExpression = policy.FCheckExpression;
+    object->Permissive = policy.Permissive;
+    object->Roles = policy.Roles;
+    object->UsingExpression = policy.UsingExpression;
+    object->CheckExpression = policy.CheckExpression;
     table->second->Policies().AddItem(std::move(object));
   }
 }
@@ -290,17 +290,17 @@ void AddPolicies(TBuild& B) {
 void AddRoles(TBuild& B) {
   for (const TPostgreSQLRole& role : B.Result.FRoles) {
     auto object = B.Make<TPostgreSQLModelRole>();
-    object->SetName(role.FName);
-    object->CanLogin = role.FCanLogin;
-    object->SuperUser = role.FSuperUser;
-    object->CreateDB = role.FCreateDB;
-    object->CreateRole = role.FCreateRole;
-    object->InheritPrivileges = role.FInheritPrivileges;
-    object->Replication = role.FReplication;
-    object->BypassRLS = role.FBypassRLS;
-    object->ConnectionLimit = role.FConnectionLimit;
-    object->ValidUntil = role.FValidUntil;
-    object->MemberOf = role.FMemberOf;
+    object->SetName(role.Name);
+    object->CanLogin = role.CanLogin;
+    object->SuperUser = role.SuperUser;
+    object->CreateDB = role.CreateDB;
+    object->CreateRole = role.CreateRole;
+    object->InheritPrivileges = role.InheritPrivileges;
+    object->Replication = role.Replication;
+    object->BypassRLS = role.BypassRLS;
+    object->ConnectionLimit = role.ConnectionLimit;
+    object->ValidUntil = role.ValidUntil;
+    object->MemberOf = role.MemberOf;
     B.Model.Roles().AddItem(std::move(object));
   }
 }
@@ -325,9 +325,9 @@ void AddSequences(TBuild& B) {
       object->OwnedTableName = table->second->GetName();
       const TPostgreSQLColumn* column =
           B.FindColumn(sequence.OwnedRelationOid, sequence.OwnedColumnOrdinal);
-      object->OwnedColumnName = column ? column->FName : std::string();
-      const bool identity = column && (column->FIdentityKind == TPostgreSQLIdentityKind::pgikAlways ||
-                                       column->FIdentityKind == TPostgreSQLIdentityKind::pgikByDefault);
+      object->OwnedColumnName = column ? column->Name : std::string();
+      const bool identity = column && (column->IdentityKind == TPostgreSQLIdentityKind::pgikAlways ||
+                                       column->IdentityKind == TPostgreSQLIdentityKind::pgikByDefault);
       object->OwnershipKind = identity ? "identity" : "owned";
     }
     B.Model.Sequences().AddItem(std::move(object));
@@ -353,10 +353,10 @@ public:
 
   /// The permission list of the grant's object, or nullptr when the object is not in the model.
   TBaseList* Find(const TPostgreSQLGrant& Grant) const {
-    const std::string& kind = Grant.FObjectKind;
+    const std::string& kind = Grant.ObjectKind;
     if (kind == "schema")
-      return Lookup(FSchemas, Grant.FSchemaName);
-    const TKey key{Grant.FSchemaName, Grant.FObjectName, std::string()};
+      return Lookup(FSchemas, Grant.SchemaName);
+    const TKey key{Grant.SchemaName, Grant.ObjectName, std::string()};
     TBaseList* target = nullptr;
     if (kind == "table" || kind == "column")
       target = Lookup(FTables, key);
@@ -364,7 +364,7 @@ public:
       target = Lookup(FViews, key);
     if (!target && kind == "sequence")
       target = Lookup(FSequences, key);
-    const TKey routine{Grant.FSchemaName, Grant.FObjectName, Grant.FIdentityArguments};
+    const TKey routine{Grant.SchemaName, Grant.ObjectName, Grant.IdentityArguments};
     if (!target && kind == "function")
       target = Lookup(FFunctions, routine);
     if (!target && kind == "procedure")
@@ -410,16 +410,16 @@ void AddGrants(TBuild& B) {
     if (!target)
       continue;
     auto object = B.Make<TPostgreSQLModelGrant>();
-    object->ObjectKind = grant.FObjectKind;
-    object->SchemaName = grant.FSchemaName;
-    object->ObjectName = grant.FObjectName;
-    object->IdentityArguments = grant.FIdentityArguments;
-    object->Column = grant.FColumnName;
-    object->GrantorName = grant.FGrantorName;
-    object->User = grant.FGranteeName;
-    object->PrivilegeName = grant.FPrivilegeName;
-    object->ActionName = grant.FPrivilegeName;
-    object->ProtectType = grant.FGrantable ? kGrantWithGrantOption : kGrant;
+    object->ObjectKind = grant.ObjectKind;
+    object->SchemaName = grant.SchemaName;
+    object->ObjectName = grant.ObjectName;
+    object->IdentityArguments = grant.IdentityArguments;
+    object->Column = grant.ColumnName;
+    object->GrantorName = grant.GrantorName;
+    object->User = grant.GranteeName;
+    object->PrivilegeName = grant.PrivilegeName;
+    object->ActionName = grant.PrivilegeName;
+    object->ProtectType = grant.Grantable ? kGrantWithGrantOption : kGrant;
     target->AddItem(std::move(object));
   }
 }
@@ -452,39 +452,39 @@ void AddViewDependencies(TBuild& B) {
 }
 
 void FillColumnType(TPostgreSQLModelColumn& Object, const TPostgreSQLColumn& Column) {
-  Object.ColPos = Column.FOrdinal;
-  Object.ColName = Column.FName;
-  Object.SetDataType(Column.FFormattedType);
-  Object.BaseType = Column.FTypeName;
-  Object.TypeSchema = Column.FTypeSchemaName;
-  Object.TypeName = Column.FTypeName;
-  Object.TypeExtensionName = Column.FTypeExtensionName;
-  Object.Nullable = !Column.FIsNotNull;
-  if (!Column.FCollationName.empty()) {
-    Object.Collation = Column.FCollationSchemaName + "." + Column.FCollationName;
-    Object.CollationSchema = Column.FCollationSchemaName;
-    Object.CollationName = Column.FCollationName;
+  Object.ColPos = Column.Ordinal;
+  Object.ColName = Column.Name;
+  Object.SetDataType(Column.FormattedType);
+  Object.BaseType = Column.TypeName;
+  Object.TypeSchema = Column.TypeSchemaName;
+  Object.TypeName = Column.TypeName;
+  Object.TypeExtensionName = Column.TypeExtensionName;
+  Object.Nullable = !Column.IsNotNull;
+  if (!Column.CollationName.empty()) {
+    Object.Collation = Column.CollationSchemaName + "." + Column.CollationName;
+    Object.CollationSchema = Column.CollationSchemaName;
+    Object.CollationName = Column.CollationName;
   }
 }
 
 void AddColumns(TBuild& B) {
   for (const TPostgreSQLColumn& column : B.Result.FColumns) {
-    if (const auto table = B.Tables.find(column.FRelationOid); table != B.Tables.end()) {
+    if (const auto table = B.Tables.find(column.RelationOid); table != B.Tables.end()) {
       auto object = B.Make<TPostgreSQLModelColumn>();
       FillColumnType(*object, column);
-      object->DefaultValue = column.FDefaultExpression;
-      object->Identity = column.FIdentityKind == TPostgreSQLIdentityKind::pgikAlways ||
-                         column.FIdentityKind == TPostgreSQLIdentityKind::pgikByDefault;
-      object->IdentityKind = IdentityText(column.FIdentityKind);
+      object->DefaultValue = column.DefaultExpression;
+      object->Identity = column.IdentityKind == TPostgreSQLIdentityKind::pgikAlways ||
+                         column.IdentityKind == TPostgreSQLIdentityKind::pgikByDefault;
+      object->IdentityKind = IdentityText(column.IdentityKind);
       object->IdentitySettings = object->IdentityKind;
-      object->GeneratedKind = GeneratedText(column.FGeneratedKind);
-      object->Computed = column.FGeneratedKind == TPostgreSQLGeneratedKind::pggkStored ||
-                         column.FGeneratedKind == TPostgreSQLGeneratedKind::pggkVirtual;
+      object->GeneratedKind = GeneratedText(column.GeneratedKind);
+      object->Computed = column.GeneratedKind == TPostgreSQLGeneratedKind::pggkStored ||
+                         column.GeneratedKind == TPostgreSQLGeneratedKind::pggkVirtual;
       if (object->Computed)
-        object->SetComputedValue(column.FDefaultExpression);
+        object->SetComputedValue(column.DefaultExpression);
       object->InTable = table->second;
       table->second->Columns().AddItem(std::move(object));
-    } else if (const auto view = B.Views.find(column.FRelationOid); view != B.Views.end()) {
+    } else if (const auto view = B.Views.find(column.RelationOid); view != B.Views.end()) {
       auto object = B.Make<TPostgreSQLModelColumn>();
       FillColumnType(*object, column);
       view->second->Columns().AddItem(std::move(object));
@@ -519,7 +519,7 @@ std::optional<int32_t> OrdinalOf(std::string_view Entry) {
 std::string ColumnName(const TBuild& B, uint64_t RelationOid, std::string_view Entry) {
   const std::optional<int32_t> ordinal = OrdinalOf(Entry);
   const TPostgreSQLColumn* column = ordinal ? B.FindColumn(RelationOid, *ordinal) : nullptr;
-  return column ? column->FName : std::string();
+  return column ? column->Name : std::string();
 }
 
 /// One key column per ordinal, numbered from 1 in list order; an ordinal without its column

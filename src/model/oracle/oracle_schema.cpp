@@ -61,8 +61,7 @@ TOracleSchema::TOracleSchema()
   FDBLinks->IsVisible = false;
   for (TBaseList* list : {FTables.get(), FViews.get(), FProcedures.get(), FFunctions.get(),
                           FUDTs.get(), FCatalogs.get(), FPackages.get(), FPackageBodies.get(),
-                          FDBLinks.get(), FClusters.get(), FTriggers.get(), FNestedTables.get(),
-                          FQueues.get()})
+                          FDBLinks.get(), FClusters.get(), FQueues.get()})
     list->SetUseHashList(true);
   FUsers->SetUseHashList(false);
   FSynonyms->SetUseHashList(false);

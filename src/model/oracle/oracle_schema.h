@@ -30,11 +30,11 @@ public:
   const TBaseList& Clusters() const { return *FClusters; }
   TBaseList& Clusters() { return *FClusters; }
   /// Triggers owned by their tables and views.
-  const TBaseList& Triggers() const { return *FTriggers; }
-  TBaseList& Triggers() { return *FTriggers; }
+  const TBaseViewList& Triggers() const { return *FTriggers; }
+  TBaseViewList& Triggers() { return *FTriggers; }
   /// Nested-table columns owned by their tables.
-  const TBaseList& NestedTables() const { return *FNestedTables; }
-  TBaseList& NestedTables() { return *FNestedTables; }
+  const TBaseViewList& NestedTables() const { return *FNestedTables; }
+  TBaseViewList& NestedTables() { return *FNestedTables; }
   const TBaseList& Queues() const { return *FQueues; }
   TBaseList& Queues() { return *FQueues; }
   const TBaseList& Schemas() const { return *FSchemas; }
@@ -107,8 +107,8 @@ private:
   std::unique_ptr<TBaseList> FMaterializedViewLogs;
   std::unique_ptr<TBaseList> FDBLinks;
   std::unique_ptr<TBaseList> FClusters;
-  std::unique_ptr<TBaseList> FTriggers;
-  std::unique_ptr<TBaseList> FNestedTables;
+  std::unique_ptr<TBaseViewList> FTriggers;
+  std::unique_ptr<TBaseViewList> FNestedTables;
   std::unique_ptr<TBaseList> FQueues;
   std::unique_ptr<TBaseList> FSchemas;
   std::unique_ptr<TBaseList> FTablespaces;

@@ -125,15 +125,7 @@ bool TOraclePermission::AssignPermissions(TBaseList* Objects, TBaseList* Grants)
         }
         if (dynamic_cast<TBaseUser*>(object))
           grant->Name.clear();
-        std::unique_ptr<TObject> owned;
-        if (Grants->OwnsObjects())
-          owned = Grants->ExtractOwned(grant);
-        else
-          Grants->Extract(grant);
-        if (owned)
-          target->Add(std::move(owned));
-        else
-          target->Add(std::unique_ptr<TObject>(grant));
+        target->Add(Grants->ExtractOwned(grant));
       }
     }
     return true;

@@ -156,10 +156,9 @@ std::string TOracleTable::GetDictName(const TObject* AObject) const {
   return OracleDictName<TOracleTable>(AObject);
 }
 
-TBaseList& TOracleTable::GetIndexList() {
+TBaseViewList& TOracleTable::GetIndexList() {
   FIndexList->Clear();
-  for (TObject* item : *FIndexes)
-    FIndexList->Add(item);
+  FIndexList->AddAll(*FIndexes);
   return *FIndexList;
 }
 

@@ -136,7 +136,7 @@ public:
   std::string GetDictName(const TObject* AObject) const override;
   std::string ScriptClass() const override { return "TOracleTableScript"; }
   /// The indexes, in list order; Oracle keys live in Constraints, not here.
-  TBaseList& GetIndexList() override;
+  TBaseViewList& GetIndexList() override;
   /// A table copied from MySQL gives its BLOB columns LOB storage.
   void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;
 

@@ -1,12 +1,24 @@
 #include "model/postgres/pg_extension_catalog.h"
 
+#include "model/postgres/pg_catalog_columns.h"
+
 namespace orv::PostgreSQL::ExtensionCatalog {
 
+using R = TPostgreSQLExtensionRow;
+static const TPostgreSQLCatalogColumns<R> kColumns = {
+    {"oid", "e.oid", &R::Oid},
+    {"extension_name", "e.extname", &R::Name},
+    {"owner_name", "o.rolname", &R::OwnerName},
+    {"schema_name", "n.nspname", &R::SchemaName},
+    {"extversion", "e.extversion", &R::Version},
+    {"extrelocatable", "e.extrelocatable", &R::Relocatable},
+    {"description", "coalesce(pg_catalog.obj_description(e.oid, 'pg_extension'), '')",
+     &R::Description},
+};
+
 std::string ExtensionCatalogQuery() {
-  return "select e.oid, e.extname as extension_name, o.rolname as owner_name, "
-         "n.nspname as schema_name, e.extversion, e.extrelocatable, "
-         "coalesce(pg_catalog.obj_description(e.oid, 'pg_extension'), '') as description "
-         "from pg_catalog.pg_extension e "
+  return "select " + Columns::SelectList(kColumns) +
+         " from pg_catalog.pg_extension e "
          "join pg_catalog.pg_roles o on o.oid = e.extowner "
          "join pg_catalog.pg_namespace n on n.oid = e.extnamespace "
          "where e.extname <> 'plpgsql' "
@@ -14,14 +26,11 @@ std::string ExtensionCatalogQuery() {
 }
 
 TPostgreSQLExtensionRow ExtensionRowFromResult(const TPostgreSQLResultRow& Row) {
-  return {Row.Oid("oid"),          Row.Text("extension_name"), Row.Text("owner_name"),
-          Row.Text("schema_name"), Row.Text("extversion"),     Row.Bool("extrelocatable"),
-          Row.Text("description")};
+  return Columns::ReadRow(kColumns, Row);
 }
 
 TPostgreSQLExtension ExtensionFromRow(const TPostgreSQLExtensionRow& Row) {
-  return {Row.Oid,     Row.Name,        Row.OwnerName,  Row.SchemaName,
-          Row.Version, Row.Relocatable, Row.Description};
+  return Row;
 }
 
 } // namespace orv::PostgreSQL::ExtensionCatalog

@@ -18,15 +18,8 @@ struct TPostgreSQLExtensionRow {
   std::string Description;
 };
 
-struct TPostgreSQLExtension {
-  uint64_t FOid = 0;
-  std::string FName;
-  std::string FOwnerName;
-  std::string FSchemaName;
-  std::string FVersion;
-  bool FRelocatable = false;
-  std::string FDescription;
-};
+/// An extension holds its row as read.
+using TPostgreSQLExtension = TPostgreSQLExtensionRow;
 
 namespace PostgreSQL::ExtensionCatalog {
 

@@ -1,5 +1,6 @@
 #include "model/postgres/pg_policy_catalog.h"
 
+#include "model/postgres/pg_catalog_columns.h"
 #include "model/postgres/pg_catalog_sql.h"
 
 #include <stdexcept>
@@ -7,7 +8,7 @@
 namespace orv {
 
 std::string TPostgreSQLPolicy::CommandName() const {
-  switch (FCommand) {
+  switch (Command) {
   case TPostgreSQLPolicyCommand::pgpcAll: return "ALL";
   case TPostgreSQLPolicyCommand::pgpcSelect: return "SELECT";
   case TPostgreSQLPolicyCommand::pgpcInsert: return "INSERT";
@@ -19,23 +20,32 @@ std::string TPostgreSQLPolicy::CommandName() const {
 
 namespace PostgreSQL::PolicyCatalog {
 
+using R = TPostgreSQLPolicyRow;
+static const TPostgreSQLCatalogColumns<R> kColumns = {
+    {"oid", "pol.oid", &R::Oid},
+    {"relation_oid", "pol.polrelid", &R::RelationOid},
+    {"schema_name", "n.nspname", &R::SchemaName},
+    {"relation_name", "c.relname", &R::RelationName},
+    {"policy_name", "pol.polname", &R::Name},
+    {"polcmd", "pol.polcmd", &R::CommandCode},
+    // Before restrictive policies existed every policy was permissive.
+    {"permissive", "pol.polpermissive", &R::Permissive,
+     TPostgreSQLCapability::pgcRestrictivePolicies, "true"},
+    {"roles",
+     "coalesce((select pg_catalog.string_agg(pg_catalog.quote_ident(r.rolname), ', ' "
+     "order by r.rolname) from pg_catalog.pg_roles r where r.oid = any(pol.polroles)), "
+     "'PUBLIC')",
+     &R::Roles},
+    {"using_expression", "coalesce(pg_catalog.pg_get_expr(pol.polqual, pol.polrelid, true), '')",
+     &R::UsingExpression},
+    {"check_expression",
+     "coalesce(pg_catalog.pg_get_expr(pol.polwithcheck, pol.polrelid, true), '')",
+     &R::CheckExpression},
+};
+
 std::string PolicyCatalogQuery(TPostgreSQLCapabilitySet Capabilities) {
-  // Before restrictive policies existed every policy was permissive.
-  const std::string permissive =
-      Capabilities.Contains(TPostgreSQLCapability::pgcRestrictivePolicies) ? "pol.polpermissive"
-                                                                           : "true";
-  return "select pol.oid, pol.polrelid as relation_oid, n.nspname as schema_name, "
-         "c.relname as relation_name, pol.polname as policy_name, pol.polcmd, " +
-         permissive +
-         " as permissive, "
-         "coalesce((select pg_catalog.string_agg(pg_catalog.quote_ident(r.rolname), ', ' "
-         "order by r.rolname) from pg_catalog.pg_roles r where r.oid = any(pol.polroles)), "
-         "'PUBLIC') as roles, "
-         "coalesce(pg_catalog.pg_get_expr(pol.polqual, pol.polrelid, true), '') "
-         "as using_expression, "
-         "coalesce(pg_catalog.pg_get_expr(pol.polwithcheck, pol.polrelid, true), '') "
-         "as check_expression "
-         "from pg_catalog.pg_policy pol "
+  return "select " + Columns::SelectList(kColumns, Capabilities) +
+         " from pg_catalog.pg_policy pol "
          "join pg_catalog.pg_class c on c.oid = pol.polrelid "
          "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
          "where c.relkind in ('r', 'p') and " +
@@ -43,10 +53,7 @@ std::string PolicyCatalogQuery(TPostgreSQLCapabilitySet Capabilities) {
 }
 
 TPostgreSQLPolicyRow PolicyRowFromResult(const TPostgreSQLResultRow& Row) {
-  return {Row.Oid("oid"),          Row.Oid("relation_oid"),   Row.Text("schema_name"),
-          Row.Text("relation_name"), Row.Text("policy_name"), Row.Code("polcmd"),
-          Row.Bool("permissive"),  Row.Text("roles"),         Row.Text("using_expression"),
-          Row.Text("check_expression")};
+  return Columns::ReadRow(kColumns, Row);
 }
 
 TPostgreSQLPolicyCommand PolicyCommandFromCode(char Code) {
@@ -62,11 +69,9 @@ TPostgreSQLPolicyCommand PolicyCommandFromCode(char Code) {
 }
 
 TPostgreSQLPolicy PolicyFromRow(const TPostgreSQLPolicyRow& Row) {
-  return {Row.Oid,        Row.RelationOid,
-          Row.SchemaName, Row.RelationName,
-          Row.Name,       PolicyCommandFromCode(Row.CommandCode),
-          Row.Permissive, Row.Roles,
-          Row.UsingExpression, Row.CheckExpression};
+  auto policy = Columns::Embedded<TPostgreSQLPolicy>(Row);
+  policy.Command = PolicyCommandFromCode(Row.CommandCode);
+  return policy;
 }
 
 } // namespace PostgreSQL::PolicyCatalog

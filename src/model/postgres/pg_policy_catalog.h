@@ -20,23 +20,15 @@ struct TPostgreSQLPolicyRow {
   std::string Name;
   char CommandCode = '\0';
   bool Permissive = true;
+  /// Quoted role names sorted and joined by ", ", or "PUBLIC".
   std::string Roles;
   std::string UsingExpression;
   std::string CheckExpression;
 };
 
-struct TPostgreSQLPolicy {
-  uint64_t FOid = 0;
-  uint64_t FRelationOid = 0;
-  std::string FSchemaName;
-  std::string FRelationName;
-  std::string FName;
-  TPostgreSQLPolicyCommand FCommand = TPostgreSQLPolicyCommand::pgpcAll;
-  bool FPermissive = true;
-  /// Quoted role names sorted and joined by ", ", or "PUBLIC".
-  std::string FRoles;
-  std::string FUsingExpression;
-  std::string FCheckExpression;
+/// The row as read, with its codes decoded.
+struct TPostgreSQLPolicy : TPostgreSQLPolicyRow {
+  TPostgreSQLPolicyCommand Command = TPostgreSQLPolicyCommand::pgpcAll;
 
   /// "ALL", "SELECT", "INSERT", "UPDATE" or "DELETE".
   std::string CommandName() const;

@@ -1,5 +1,6 @@
 #include "model/postgres/pg_relation_catalog.h"
 
+#include "model/postgres/pg_catalog_columns.h"
 #include "model/postgres/pg_catalog_sql.h"
 #include "model/postgres/pg_identifier.h"
 
@@ -9,33 +10,48 @@ namespace orv {
 
 using K = TPostgreSQLRelationKind;
 
-bool TPostgreSQLCatalogObject::IsUserVisible() const { return FKind != K::pgrkToastTable; }
+bool TPostgreSQLCatalogObject::IsUserVisible() const { return Kind != K::pgrkToastTable; }
 
 bool TPostgreSQLCatalogObject::IsSupported() const {
-  return FKind != K::pgrkUnknown && FKind != K::pgrkToastTable &&
-         FKind != K::pgrkForeignTable && FPersistence != TPostgreSQLPersistence::pgpTemporary;
+  return Kind != K::pgrkUnknown && Kind != K::pgrkToastTable &&
+         Kind != K::pgrkForeignTable && Persistence != TPostgreSQLPersistence::pgpTemporary;
 }
 
 std::string TPostgreSQLCatalogObject::QualifiedSQLName() const {
-  return TPostgreSQLQualifiedName::Create(FSchemaName, FName).ToSQL();
+  return TPostgreSQLQualifiedName::Create(SchemaName, Name).ToSQL();
 }
 
 namespace PostgreSQL::Catalog {
 
+using R = TPostgreSQLRelationRow;
+static const TPostgreSQLCatalogColumns<R> kColumns = {
+    {"oid", "c.oid", &R::Oid},
+    {"schema_name", "n.nspname", &R::SchemaName},
+    {"relation_name", "c.relname", &R::Name},
+    {"owner_name", "o.rolname", &R::OwnerName},
+    {"relkind", "c.relkind", &R::RelKind},
+    {"relpersistence", "c.relpersistence", &R::RelPersistence},
+    {"relispartition", "c.relispartition", &R::IsPartition},
+    {"relrowsecurity", "c.relrowsecurity", &R::RowSecurity},
+    {"relforcerowsecurity", "c.relforcerowsecurity", &R::ForceRowSecurity},
+    {"partition_strategy", "coalesce(pt.partstrat::pg_catalog.text, '')", &R::PartitionStrategy},
+    {"partition_key_definition",
+     "case when c.relkind = 'p' then coalesce(pg_catalog.pg_get_partkeydef(c.oid), '') else '' end",
+     &R::PartitionKeyDefinition},
+    {"partition_parent_oid", "coalesce(pc.oid, 0::pg_catalog.oid)", &R::PartitionParentOid},
+    {"partition_parent_schema", "coalesce(pn.nspname::pg_catalog.text, '')",
+     &R::PartitionParentSchema},
+    {"partition_parent_name", "coalesce(pc.relname::pg_catalog.text, '')",
+     &R::PartitionParentName},
+    {"partition_bound",
+     "case when c.relispartition then "
+     "coalesce(pg_catalog.pg_get_expr(c.relpartbound, c.oid, true), '') else '' end",
+     &R::PartitionBound},
+};
+
 std::string RelationCatalogQuery() {
-  return "select c.oid, n.nspname as schema_name, c.relname as relation_name, "
-         "o.rolname as owner_name, c.relkind, c.relpersistence, c.relispartition, "
-         "c.relrowsecurity, c.relforcerowsecurity, "
-         "coalesce(pt.partstrat::pg_catalog.text, '') as partition_strategy, "
-         "case when c.relkind = 'p' then coalesce(pg_catalog.pg_get_partkeydef(c.oid), '') "
-         "else '' end as partition_key_definition, "
-         "coalesce(pc.oid, 0::pg_catalog.oid) as partition_parent_oid, "
-         "coalesce(pn.nspname::pg_catalog.text, '') as partition_parent_schema, "
-         "coalesce(pc.relname::pg_catalog.text, '') as partition_parent_name, "
-         "case when c.relispartition then "
-         "coalesce(pg_catalog.pg_get_expr(c.relpartbound, c.oid, true), '') "
-         "else '' end as partition_bound "
-         "from pg_catalog.pg_class c "
+  return "select " + Columns::SelectList(kColumns) +
+         " from pg_catalog.pg_class c "
          "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
          "join pg_catalog.pg_roles o on o.oid = c.relowner "
          "left join pg_catalog.pg_partitioned_table pt on pt.partrelid = c.oid "
@@ -49,41 +65,14 @@ std::string RelationCatalogQuery() {
 }
 
 TPostgreSQLRelationRow RelationRowFromResult(const TPostgreSQLResultRow& Row) {
-  TPostgreSQLRelationRow r;
-  r.Oid = Row.Oid("oid");
-  r.SchemaName = Row.Text("schema_name");
-  r.RelationName = Row.Text("relation_name");
-  r.OwnerName = Row.Text("owner_name");
-  r.RelKind = Row.Code("relkind");
-  r.RelPersistence = Row.Code("relpersistence");
-  r.IsPartition = Row.Bool("relispartition");
-  r.RowSecurity = Row.Bool("relrowsecurity");
-  r.ForceRowSecurity = Row.Bool("relforcerowsecurity");
-  r.PartitionStrategy = Row.Text("partition_strategy");
-  r.PartitionKeyDefinition = Row.Text("partition_key_definition");
-  r.PartitionParentOid = Row.Oid("partition_parent_oid");
-  r.PartitionParentSchema = Row.Text("partition_parent_schema");
-  r.PartitionParentName = Row.Text("partition_parent_name");
-  r.PartitionBound = Row.Text("partition_bound");
-  return r;
+  return Columns::ReadRow(kColumns, Row);
 }
 
 TPostgreSQLCatalogObject CatalogObjectFromRow(const TPostgreSQLRelationRow& Row) {
-  return {Row.Oid,
-          Row.SchemaName,
-          Row.RelationName,
-          Row.OwnerName,
-          RelationKindFromCode(Row.RelKind),
-          PersistenceFromCode(Row.RelPersistence),
-          Row.IsPartition,
-          Row.RowSecurity,
-          Row.ForceRowSecurity,
-          Row.PartitionStrategy,
-          Row.PartitionKeyDefinition,
-          Row.PartitionParentOid,
-          Row.PartitionParentSchema,
-          Row.PartitionParentName,
-          Row.PartitionBound};
+  auto object = Columns::Embedded<TPostgreSQLCatalogObject>(Row);
+  object.Kind = RelationKindFromCode(Row.RelKind);
+  object.Persistence = PersistenceFromCode(Row.RelPersistence);
+  return object;
 }
 
 TPostgreSQLRelationKind RelationKindFromCode(char Code) {

@@ -30,7 +30,7 @@ enum class TPostgreSQLPersistence { pgpUnknown, pgpPermanent, pgpUnlogged, pgpTe
 struct TPostgreSQLRelationRow {
   uint64_t Oid = 0;
   std::string SchemaName;
-  std::string RelationName;
+  std::string Name;
   std::string OwnerName;
   char RelKind = '\0';
   char RelPersistence = '\0';
@@ -45,22 +45,10 @@ struct TPostgreSQLRelationRow {
   std::string PartitionBound;
 };
 
-struct TPostgreSQLCatalogObject {
-  uint64_t FOid = 0;
-  std::string FSchemaName;
-  std::string FName;
-  std::string FOwnerName;
-  TPostgreSQLRelationKind FKind = TPostgreSQLRelationKind::pgrkUnknown;
-  TPostgreSQLPersistence FPersistence = TPostgreSQLPersistence::pgpUnknown;
-  bool FIsPartition = false;
-  bool FRowSecurity = false;
-  bool FForceRowSecurity = false;
-  std::string FPartitionStrategy;
-  std::string FPartitionKeyDefinition;
-  uint64_t FPartitionParentOid = 0;
-  std::string FPartitionParentSchema;
-  std::string FPartitionParentName;
-  std::string FPartitionBound;
+/// The row as read, with its codes decoded.
+struct TPostgreSQLCatalogObject : TPostgreSQLRelationRow {
+  TPostgreSQLRelationKind Kind = TPostgreSQLRelationKind::pgrkUnknown;
+  TPostgreSQLPersistence Persistence = TPostgreSQLPersistence::pgpUnknown;
 
   /// Everything but toast tables.
   bool IsUserVisible() const;

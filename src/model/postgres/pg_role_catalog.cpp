@@ -1,49 +1,52 @@
 #include "model/postgres/pg_role_catalog.h"
 
+#include "model/postgres/pg_catalog_columns.h"
 #include "model/postgres/pg_catalog_sql.h"
 
 namespace orv {
 
 namespace PostgreSQL::RoleCatalog {
 
+using R = TPostgreSQLRoleRow;
+static const TPostgreSQLCatalogColumns<R> kColumns = {
+    {"oid", "r.oid", &R::Oid},
+    {"role_name", "r.rolname", &R::Name},
+    {"rolcanlogin", "r.rolcanlogin", &R::CanLogin},
+    {"rolsuper", "r.rolsuper", &R::SuperUser},
+    {"rolcreatedb", "r.rolcreatedb", &R::CreateDB},
+    {"rolcreaterole", "r.rolcreaterole", &R::CreateRole},
+    {"rolinherit", "r.rolinherit", &R::InheritPrivileges},
+    {"rolreplication", "r.rolreplication", &R::Replication},
+    {"rolbypassrls", "r.rolbypassrls", &R::BypassRLS},
+    {"rolconnlimit", "r.rolconnlimit", &R::ConnectionLimit},
+    // The expiry is written in UTC so that the text does not depend on the session's time
+    // zone or date style.
+    {"valid_until",
+     "case when r.rolvaliduntil is null then '' "
+     "when pg_catalog.isfinite(r.rolvaliduntil) then pg_catalog.to_char(r.rolvaliduntil "
+     "at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS') || '+00' "
+     "else r.rolvaliduntil::pg_catalog.text end",
+     &R::ValidUntil},
+    {"member_of",
+     "coalesce((select pg_catalog.string_agg(g.rolname, ',' order by g.rolname) "
+     "from pg_catalog.pg_auth_members m join pg_catalog.pg_roles g on g.oid = m.roleid "
+     "where m.member = r.oid), '')",
+     &R::MemberOf},
+};
+
 std::string RoleCatalogQuery() {
-  // The expiry is written in UTC so that the text does not depend on the session's time zone
-  // or date style.
-  return "select r.oid, r.rolname as role_name, r.rolcanlogin, r.rolsuper, r.rolcreatedb, "
-         "r.rolcreaterole, r.rolinherit, r.rolreplication, r.rolbypassrls, r.rolconnlimit, "
-         "case when r.rolvaliduntil is null then '' "
-         "when pg_catalog.isfinite(r.rolvaliduntil) then pg_catalog.to_char(r.rolvaliduntil "
-         "at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS') || '+00' "
-         "else r.rolvaliduntil::pg_catalog.text end as valid_until, "
-         "coalesce((select pg_catalog.string_agg(g.rolname, ',' order by g.rolname) "
-         "from pg_catalog.pg_auth_members m join pg_catalog.pg_roles g on g.oid = m.roleid "
-         "where m.member = r.oid), '') as member_of "
-         "from pg_catalog.pg_roles r "
+  return "select " + Columns::SelectList(kColumns) +
+         " from pg_catalog.pg_roles r "
          "where not pg_catalog.starts_with(r.rolname, 'pg_') "
          "order by r.rolname, r.oid";
 }
 
 TPostgreSQLRoleRow RoleRowFromResult(const TPostgreSQLResultRow& Row) {
-  TPostgreSQLRoleRow r;
-  r.Oid = Row.Oid("oid");
-  r.Name = Row.Text("role_name");
-  r.CanLogin = Row.Bool("rolcanlogin");
-  r.SuperUser = Row.Bool("rolsuper");
-  r.CreateDB = Row.Bool("rolcreatedb");
-  r.CreateRole = Row.Bool("rolcreaterole");
-  r.InheritPrivileges = Row.Bool("rolinherit");
-  r.Replication = Row.Bool("rolreplication");
-  r.BypassRLS = Row.Bool("rolbypassrls");
-  r.ConnectionLimit = Row.Int32("rolconnlimit");
-  r.ValidUntil = Row.Text("valid_until");
-  r.MemberOf = Row.Text("member_of");
-  return r;
+  return Columns::ReadRow(kColumns, Row);
 }
 
 TPostgreSQLRole RoleFromRow(const TPostgreSQLRoleRow& Row) {
-  return {Row.Oid,         Row.Name,        Row.CanLogin,   Row.SuperUser,
-          Row.CreateDB,    Row.CreateRole,  Row.InheritPrivileges, Row.Replication,
-          Row.BypassRLS,   Row.ConnectionLimit, Row.ValidUntil, Row.MemberOf};
+  return Row;
 }
 
 } // namespace PostgreSQL::RoleCatalog
@@ -119,16 +122,26 @@ std::string GrantCatalogQuery() {
          "privilege_type collate \"C\", is_grantable";
 }
 
+// The privilege sources are united under these names, so the outer query selects them all.
+using G = TPostgreSQLGrantRow;
+static const TPostgreSQLCatalogColumns<G> kGrantColumns = {
+    {"object_kind", "", &G::ObjectKind},
+    {"schema_name", "", &G::SchemaName},
+    {"object_name", "", &G::ObjectName},
+    {"identity_arguments", "", &G::IdentityArguments},
+    {"column_name", "", &G::ColumnName},
+    {"grantor_name", "", &G::GrantorName},
+    {"grantee_name", "", &G::GranteeName},
+    {"privilege_type", "", &G::PrivilegeName},
+    {"is_grantable", "", &G::Grantable},
+};
+
 TPostgreSQLGrantRow GrantRowFromResult(const TPostgreSQLResultRow& Row) {
-  return {Row.Text("object_kind"),  Row.Text("schema_name"),  Row.Text("object_name"),
-          Row.Text("identity_arguments"), Row.Text("column_name"), Row.Text("grantor_name"),
-          Row.Text("grantee_name"), Row.Text("privilege_type"), Row.Bool("is_grantable")};
+  return Columns::ReadRow(kGrantColumns, Row);
 }
 
 TPostgreSQLGrant GrantFromRow(const TPostgreSQLGrantRow& Row) {
-  return {Row.ObjectKind,  Row.SchemaName,  Row.ObjectName,    Row.IdentityArguments,
-          Row.ColumnName,  Row.GrantorName, Row.GranteeName,   Row.PrivilegeName,
-          Row.Grantable};
+  return Row;
 }
 
 } // namespace PostgreSQL::GrantCatalog

@@ -19,54 +19,33 @@ struct TPostgreSQLRoleRow {
   bool InheritPrivileges = true;
   bool Replication = false;
   bool BypassRLS = false;
+  /// -1 for no limit.
   int32_t ConnectionLimit = -1;
   std::string ValidUntil;
+  /// The roles this role is a member of, sorted, joined by ",".
   std::string MemberOf;
 };
 
-struct TPostgreSQLRole {
-  uint64_t FOid = 0;
-  std::string FName;
-  bool FCanLogin = false;
-  bool FSuperUser = false;
-  bool FCreateDB = false;
-  bool FCreateRole = false;
-  bool FInheritPrivileges = true;
-  bool FReplication = false;
-  bool FBypassRLS = false;
-  /// -1 for no limit.
-  int32_t FConnectionLimit = -1;
-  std::string FValidUntil;
-  /// The roles this role is a member of, sorted, joined by ",".
-  std::string FMemberOf;
-};
+/// A role holds its row as read.
+using TPostgreSQLRole = TPostgreSQLRoleRow;
 
 struct TPostgreSQLGrantRow {
+  /// "table", "view", "materialized-view", "sequence", "column", "schema", "function",
+  /// "procedure" or "type".
   std::string ObjectKind;
   std::string SchemaName;
   std::string ObjectName;
   std::string IdentityArguments;
   std::string ColumnName;
   std::string GrantorName;
+  /// "PUBLIC" for the public grantee.
   std::string GranteeName;
   std::string PrivilegeName;
   bool Grantable = false;
 };
 
-struct TPostgreSQLGrant {
-  /// "table", "view", "materialized-view", "sequence", "column", "schema", "function",
-  /// "procedure" or "type".
-  std::string FObjectKind;
-  std::string FSchemaName;
-  std::string FObjectName;
-  std::string FIdentityArguments;
-  std::string FColumnName;
-  std::string FGrantorName;
-  /// "PUBLIC" for the public grantee.
-  std::string FGranteeName;
-  std::string FPrivilegeName;
-  bool FGrantable = false;
-};
+/// A grant holds its row as read.
+using TPostgreSQLGrant = TPostgreSQLGrantRow;
 
 namespace PostgreSQL::RoleCatalog {
 

@@ -1,5 +1,6 @@
 #include "model/postgres/pg_routine_catalog.h"
 
+#include "model/postgres/pg_catalog_columns.h"
 #include "model/postgres/pg_catalog_sql.h"
 
 #include <stdexcept>
@@ -7,7 +8,7 @@
 namespace orv {
 
 std::string TPostgreSQLRoutine::DisplayIdentity() const {
-  return FSchemaName + "." + FName + "(" + FIdentityArguments + ")";
+  return SchemaName + "." + Name + "(" + IdentityArguments + ")";
 }
 
 namespace PostgreSQL::RoutineCatalog {
@@ -86,15 +87,28 @@ std::string AggregateDefinition() {
   return sql + " || " + kLineFeed + " || ');'";
 }
 
-std::string CommonColumns() {
-  return "select p.oid, n.nspname as schema_name, p.proname as routine_name, "
-         "o.rolname as owner_name, ";
-}
+using R = TPostgreSQLRoutineRow;
 
-std::string CommonTail() {
-  return "pg_catalog.pg_get_function_identity_arguments(p.oid) as identity_arguments, "
-         "coalesce(pg_catalog.pg_get_function_result(p.oid), '') as result_type, "
-         "l.lanname as language_name, ";
+// Made on first use: the aggregate definition is built from the helpers above.
+const TPostgreSQLCatalogColumns<R>& RoutineColumns() {
+  static const TPostgreSQLCatalogColumns<R> columns = {
+      {"oid", "p.oid", &R::Oid},
+      {"schema_name", "n.nspname", &R::SchemaName},
+      {"routine_name", "p.proname", &R::Name},
+      {"owner_name", "o.rolname", &R::OwnerName},
+      {"routine_kind", "p.prokind", &R::KindCode, TPostgreSQLCapability::pgcProcedures,
+       "'f'::pg_catalog.\"char\""},
+      {"identity_arguments", "pg_catalog.pg_get_function_identity_arguments(p.oid)",
+       &R::IdentityArguments},
+      {"result_type", "coalesce(pg_catalog.pg_get_function_result(p.oid), '')", &R::ResultType},
+      {"language_name", "l.lanname", &R::LanguageName},
+      {"definition",
+       "case when p.prokind = 'a' then " + AggregateDefinition() +
+           " else pg_catalog.pg_get_functiondef(p.oid) end",
+       &R::Definition, TPostgreSQLCapability::pgcProcedures,
+       "pg_catalog.pg_get_functiondef(p.oid)"},
+  };
+  return columns;
 }
 
 std::string CommonFrom() {
@@ -112,15 +126,13 @@ std::string CommonFrom() {
 
 std::string RoutineCatalogQuery(TPostgreSQLCapabilitySet Capabilities) {
   const std::string order = "order by n.nspname, p.proname, identity_arguments, p.oid";
+  const std::string select = "select " + Columns::SelectList(RoutineColumns(), Capabilities) + " ";
   if (Capabilities.Contains(TPostgreSQLCapability::pgcProcedures))
-    return CommonColumns() + "p.prokind as routine_kind, " + CommonTail() +
-           "case when p.prokind = 'a' then " + AggregateDefinition() +
-           " else pg_catalog.pg_get_functiondef(p.oid) end as definition " + CommonFrom() +
+    return select + CommonFrom() +
            "and (p.prokind in ('f', 'p') or (p.prokind = 'a' and ag.aggkind = 'n')) " + order;
   // Servers without prokind mark window functions in proiswindow, which newer servers lack;
   // reading the flag through the row's JSON form names no column either server may miss.
-  return CommonColumns() + "'f'::pg_catalog.\"char\" as routine_kind, " + CommonTail() +
-         "pg_catalog.pg_get_functiondef(p.oid) as definition " + CommonFrom() +
+  return select + CommonFrom() +
          "and ag.aggfnoid is null "
          "and coalesce((pg_catalog.to_jsonb(p.*) ->> 'proiswindow')::boolean, false) = false "
          "and coalesce(pg_catalog.to_jsonb(p.*) ->> 'prokind', 'f') <> 'w' " +
@@ -128,17 +140,7 @@ std::string RoutineCatalogQuery(TPostgreSQLCapabilitySet Capabilities) {
 }
 
 TPostgreSQLRoutineRow RoutineRowFromResult(const TPostgreSQLResultRow& Row) {
-  TPostgreSQLRoutineRow r;
-  r.Oid = Row.Oid("oid");
-  r.SchemaName = Row.Text("schema_name");
-  r.Name = Row.Text("routine_name");
-  r.OwnerName = Row.Text("owner_name");
-  r.KindCode = Row.Code("routine_kind");
-  r.IdentityArguments = Row.Text("identity_arguments");
-  r.ResultType = Row.Text("result_type");
-  r.LanguageName = Row.Text("language_name");
-  r.Definition = Row.Text("definition");
-  return r;
+  return Columns::ReadRow(RoutineColumns(), Row);
 }
 
 TPostgreSQLRoutineKind RoutineKindFromCode(char Code) {
@@ -152,15 +154,9 @@ TPostgreSQLRoutineKind RoutineKindFromCode(char Code) {
 }
 
 TPostgreSQLRoutine RoutineFromRow(const TPostgreSQLRoutineRow& Row) {
-  return {Row.Oid,
-          Row.SchemaName,
-          Row.Name,
-          Row.OwnerName,
-          RoutineKindFromCode(Row.KindCode),
-          Row.IdentityArguments,
-          Row.ResultType,
-          Row.LanguageName,
-          Row.Definition};
+  auto routine = Columns::Embedded<TPostgreSQLRoutine>(Row);
+  routine.Kind = RoutineKindFromCode(Row.KindCode);
+  return routine;
 }
 
 } // namespace PostgreSQL::RoutineCatalog

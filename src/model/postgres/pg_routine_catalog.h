@@ -25,21 +25,14 @@ struct TPostgreSQLRoutineRow {
   std::string Definition;
 };
 
-struct TPostgreSQLRoutine {
-  uint64_t FOid = 0;
-  std::string FSchemaName;
-  std::string FName;
-  std::string FOwnerName;
-  TPostgreSQLRoutineKind FKind = TPostgreSQLRoutineKind::pgrkFunction;
-  std::string FIdentityArguments;
-  std::string FResultType;
-  std::string FLanguageName;
-  std::string FDefinition;
+/// The row as read, with its codes decoded.
+struct TPostgreSQLRoutine : TPostgreSQLRoutineRow {
+  TPostgreSQLRoutineKind Kind = TPostgreSQLRoutineKind::pgrkFunction;
 
   /// schema.name(arguments), names not quoted.
   std::string DisplayIdentity() const;
-  bool IsAggregate() const { return FKind == TPostgreSQLRoutineKind::pgrkAggregate; }
-  bool IsProcedure() const { return FKind == TPostgreSQLRoutineKind::pgrkProcedure; }
+  bool IsAggregate() const { return Kind == TPostgreSQLRoutineKind::pgrkAggregate; }
+  bool IsProcedure() const { return Kind == TPostgreSQLRoutineKind::pgrkProcedure; }
 };
 
 namespace PostgreSQL::RoutineCatalog {

@@ -1,14 +1,23 @@
 #include "model/postgres/pg_rule_catalog.h"
 
+#include "model/postgres/pg_catalog_columns.h"
 #include "model/postgres/pg_catalog_sql.h"
 
 namespace orv::PostgreSQL::RuleCatalog {
 
+using R = TPostgreSQLRuleRow;
+static const TPostgreSQLCatalogColumns<R> kColumns = {
+    {"oid", "rw.oid", &R::Oid},
+    {"relation_oid", "rw.ev_class", &R::RelationOid},
+    {"schema_name", "n.nspname", &R::SchemaName},
+    {"relation_name", "c.relname", &R::RelationName},
+    {"rule_name", "rw.rulename", &R::Name},
+    {"definition", "pg_catalog.pg_get_ruledef(rw.oid, true)", &R::Definition},
+};
+
 std::string RuleCatalogQuery() {
-  return "select rw.oid, rw.ev_class as relation_oid, n.nspname as schema_name, "
-         "c.relname as relation_name, rw.rulename as rule_name, "
-         "pg_catalog.pg_get_ruledef(rw.oid, true) as definition "
-         "from pg_catalog.pg_rewrite rw "
+  return "select " + Columns::SelectList(kColumns) +
+         " from pg_catalog.pg_rewrite rw "
          "join pg_catalog.pg_class c on c.oid = rw.ev_class "
          "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
          "where rw.rulename <> '_RETURN' and c.relkind in ('r', 'p', 'v', 'm') and " +
@@ -18,12 +27,11 @@ std::string RuleCatalogQuery() {
 }
 
 TPostgreSQLRuleRow RuleRowFromResult(const TPostgreSQLResultRow& Row) {
-  return {Row.Oid("oid"),          Row.Oid("relation_oid"), Row.Text("schema_name"),
-          Row.Text("relation_name"), Row.Text("rule_name"),  Row.Text("definition")};
+  return Columns::ReadRow(kColumns, Row);
 }
 
 TPostgreSQLRule RuleFromRow(const TPostgreSQLRuleRow& Row) {
-  return {Row.Oid, Row.RelationOid, Row.SchemaName, Row.RelationName, Row.Name, Row.Definition};
+  return Columns::Embedded<TPostgreSQLRule>(Row);
 }
 
 } // namespace orv::PostgreSQL::RuleCatalog

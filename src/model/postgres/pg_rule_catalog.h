@@ -17,16 +17,10 @@ struct TPostgreSQLRuleRow {
   std::string Definition;
 };
 
-struct TPostgreSQLRule {
-  uint64_t FOid = 0;
-  uint64_t FRelationOid = 0;
-  std::string FSchemaName;
-  std::string FRelationName;
-  std::string FName;
-  std::string FDefinition;
-
+/// The row as read, with its codes decoded.
+struct TPostgreSQLRule : TPostgreSQLRuleRow {
   /// schema.relation.rule, names not quoted.
-  std::string DisplayIdentity() const { return FSchemaName + "." + FRelationName + "." + FName; }
+  std::string DisplayIdentity() const { return SchemaName + "." + RelationName + "." + Name; }
 };
 
 namespace PostgreSQL::RuleCatalog {

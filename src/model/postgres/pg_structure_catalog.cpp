@@ -1,5 +1,6 @@
 #include "model/postgres/pg_structure_catalog.h"
 
+#include "model/postgres/pg_catalog_columns.h"
 #include "model/postgres/pg_catalog_sql.h"
 
 namespace orv {
@@ -16,17 +17,35 @@ std::string SystemSchemaExclusion(const std::string& Alias) {
   return Sql::SystemSchemaClauses(Alias);
 }
 
+using KR = TPostgreSQLConstraintRow;
+static const TPostgreSQLCatalogColumns<KR> kConstraintColumns = {
+    {"oid", "con.oid", &KR::Oid},
+    {"relation_oid", "con.conrelid", &KR::RelationOid},
+    {"confrelid", "con.confrelid", &KR::ReferencedRelationOid},
+    {"conindid", "con.conindid", &KR::SupportingIndexOid},
+    {"conparentid", "con.conparentid", &KR::ParentConstraintOid},
+    {"conname", "con.conname", &KR::Name},
+    {"definition", "coalesce(pg_catalog.pg_get_constraintdef(con.oid, false), '')",
+     &KR::Definition},
+    {"column_ordinals", "coalesce(pg_catalog.array_to_string(con.conkey, ','), '')",
+     &KR::ColumnOrdinals},
+    {"referenced_column_ordinals", "coalesce(pg_catalog.array_to_string(con.confkey, ','), '')",
+     &KR::ReferencedColumnOrdinals},
+    {"contype", "con.contype", &KR::KindCode},
+    {"confupdtype", "con.confupdtype", &KR::UpdateActionCode},
+    {"confdeltype", "con.confdeltype", &KR::DeleteActionCode},
+    {"confmatchtype", "con.confmatchtype", &KR::MatchCode},
+    {"condeferrable", "con.condeferrable", &KR::IsDeferrable},
+    {"condeferred", "con.condeferred", &KR::IsInitiallyDeferred},
+    {"convalidated", "con.convalidated", &KR::IsValidated},
+    {"conislocal", "con.conislocal", &KR::IsLocal},
+    {"connoinherit", "con.connoinherit", &KR::NoInherit},
+    {"coninhcount", "con.coninhcount::pg_catalog.int4", &KR::InheritedCount},
+};
+
 std::string ConstraintCatalogQuery() {
-  return "select con.oid, con.conrelid as relation_oid, con.confrelid, con.conindid, "
-         "con.conparentid, con.conname, "
-         "coalesce(pg_catalog.pg_get_constraintdef(con.oid, false), '') as definition, "
-         "coalesce(pg_catalog.array_to_string(con.conkey, ','), '') as column_ordinals, "
-         "coalesce(pg_catalog.array_to_string(con.confkey, ','), '') as "
-         "referenced_column_ordinals, "
-         "con.contype, con.confupdtype, con.confdeltype, con.confmatchtype, "
-         "con.condeferrable, con.condeferred, con.convalidated, con.conislocal, "
-         "con.connoinherit, con.coninhcount::pg_catalog.int4 as coninhcount "
-         "from pg_catalog.pg_constraint con "
+  return "select " + Columns::SelectList(kConstraintColumns) +
+         " from pg_catalog.pg_constraint con "
          "join pg_catalog.pg_class c on c.oid = con.conrelid "
          "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
          "where con.conrelid <> 0 and " +
@@ -34,50 +53,15 @@ std::string ConstraintCatalogQuery() {
 }
 
 TPostgreSQLConstraintRow ConstraintRowFromResult(const TPostgreSQLResultRow& Row) {
-  TPostgreSQLConstraintRow r;
-  r.Oid = Row.Oid("oid");
-  r.RelationOid = Row.Oid("relation_oid");
-  r.ReferencedRelationOid = Row.Oid("confrelid");
-  r.SupportingIndexOid = Row.Oid("conindid");
-  r.ParentConstraintOid = Row.Oid("conparentid");
-  r.Name = Row.Text("conname");
-  r.Definition = Row.Text("definition");
-  r.ColumnOrdinals = Row.Text("column_ordinals");
-  r.ReferencedColumnOrdinals = Row.Text("referenced_column_ordinals");
-  r.KindCode = Row.Code("contype");
-  r.UpdateActionCode = Row.Code("confupdtype");
-  r.DeleteActionCode = Row.Code("confdeltype");
-  r.MatchCode = Row.Code("confmatchtype");
-  r.IsDeferrable = Row.Bool("condeferrable");
-  r.IsInitiallyDeferred = Row.Bool("condeferred");
-  r.IsValidated = Row.Bool("convalidated");
-  r.IsLocal = Row.Bool("conislocal");
-  r.NoInherit = Row.Bool("connoinherit");
-  r.InheritedCount = Row.Int32("coninhcount");
-  return r;
+  return Columns::ReadRow(kConstraintColumns, Row);
 }
 
 TPostgreSQLConstraint ConstraintFromRow(const TPostgreSQLConstraintRow& Row) {
-  TPostgreSQLConstraint c;
-  c.Oid = Row.Oid;
-  c.RelationOid = Row.RelationOid;
-  c.ReferencedRelationOid = Row.ReferencedRelationOid;
-  c.SupportingIndexOid = Row.SupportingIndexOid;
-  c.ParentConstraintOid = Row.ParentConstraintOid;
-  c.Name = Row.Name;
-  c.Definition = Row.Definition;
-  c.ColumnOrdinals = Row.ColumnOrdinals;
-  c.ReferencedColumnOrdinals = Row.ReferencedColumnOrdinals;
+  auto c = Columns::Embedded<TPostgreSQLConstraint>(Row);
   c.Kind = ConstraintKindFromCode(Row.KindCode);
   c.UpdateAction = ReferentialActionFromCode(Row.UpdateActionCode);
   c.DeleteAction = ReferentialActionFromCode(Row.DeleteActionCode);
   c.MatchKind = MatchKindFromCode(Row.MatchCode);
-  c.IsDeferrable = Row.IsDeferrable;
-  c.IsInitiallyDeferred = Row.IsInitiallyDeferred;
-  c.IsValidated = Row.IsValidated;
-  c.IsLocal = Row.IsLocal;
-  c.NoInherit = Row.NoInherit;
-  c.InheritedCount = Row.InheritedCount;
   return c;
 }
 
@@ -116,46 +100,63 @@ TPostgreSQLMatchKind MatchKindFromCode(char Code) {
   }
 }
 
+using IR = TPostgreSQLIndexRow;
+static const TPostgreSQLCatalogColumns<IR> kIndexColumns = {
+    {"oid", "i.indexrelid", &IR::Oid},
+    {"relation_oid", "i.indrelid", &IR::RelationOid},
+    {"parent_index_oid", "coalesce(pi.oid, 0::pg_catalog.oid)", &IR::ParentIndexOid},
+    {"schema_name", "n.nspname", &IR::SchemaName},
+    {"index_name", "ic.relname", &IR::Name},
+    {"owner_name", "o.rolname", &IR::OwnerName},
+    {"access_method", "am.amname", &IR::AccessMethod},
+    {"tablespace_name", "coalesce(ts.spcname::pg_catalog.text, '')", &IR::TablespaceName},
+    {"definition", "pg_catalog.pg_get_indexdef(i.indexrelid)", &IR::Definition},
+    {"predicate", "coalesce(pg_catalog.pg_get_expr(i.indpred, i.indrelid, true), '')",
+     &IR::Predicate},
+    {"parent_index_schema", "coalesce(pn.nspname::pg_catalog.text, '')", &IR::ParentIndexSchema},
+    {"parent_index_name", "coalesce(pi.relname::pg_catalog.text, '')", &IR::ParentIndexName},
+    {"attribute_ordinals", "pg_catalog.array_to_string(i.indkey::pg_catalog.int2[], ',')",
+     &IR::AttributeOrdinals},
+    {"attribute_expressions",
+     "coalesce((select pg_catalog.string_agg(pg_catalog.pg_get_indexdef(i.indexrelid, "
+     "k.column_no, true), pg_catalog.chr(31) order by k.column_no) "
+     "from pg_catalog.generate_series(1, i.indnatts::pg_catalog.int4) as k(column_no)), '')",
+     &IR::AttributeExpressions},
+    {"attribute_options", "pg_catalog.array_to_string(i.indoption::pg_catalog.int2[], ',')",
+     &IR::AttributeOptions},
+    {"attribute_operator_classes",
+     "coalesce((select pg_catalog.string_agg(case when oc.opcdefault then '' "
+     "when ocn.nspname = 'pg_catalog' then pg_catalog.quote_ident(oc.opcname) "
+     "else pg_catalog.quote_ident(ocn.nspname) || '.' || pg_catalog.quote_ident(oc.opcname) "
+     "end, pg_catalog.chr(31) order by k.column_no) "
+     "from pg_catalog.unnest(i.indclass::pg_catalog.oid[]) with ordinality as "
+     "k(opclass_oid, column_no) "
+     "join pg_catalog.pg_opclass oc on oc.oid = k.opclass_oid "
+     "join pg_catalog.pg_namespace ocn on ocn.oid = oc.opcnamespace), '')",
+     &IR::AttributeOperatorClasses},
+    {"relpersistence", "ic.relpersistence", &IR::PersistenceCode},
+    {"indnatts", "i.indnatts::pg_catalog.int4", &IR::TotalAttributeCount},
+    // Without INCLUDE columns every index column is a key column.
+    {"indnkeyatts", "i.indnkeyatts::pg_catalog.int4", &IR::KeyAttributeCount,
+     C::pgcIndexIncludeColumns, "i.indnatts::pg_catalog.int4"},
+    {"indisunique", "i.indisunique", &IR::IsUnique},
+    {"indisprimary", "i.indisprimary", &IR::IsPrimary},
+    {"indisexclusion", "i.indisexclusion", &IR::IsExclusion},
+    {"indimmediate", "i.indimmediate", &IR::IsImmediate},
+    {"indisclustered", "i.indisclustered", &IR::IsClustered},
+    {"indisvalid", "i.indisvalid", &IR::IsValid},
+    {"indisready", "i.indisready", &IR::IsReady},
+    {"indislive", "i.indislive", &IR::IsLive},
+    {"indisreplident", "i.indisreplident", &IR::IsReplicaIdentity},
+    {"nulls_not_distinct", "i.indnullsnotdistinct", &IR::NullsNotDistinct, C::pgcNullsNotDistinct,
+     "false"},
+    {"is_partitioned", "ic.relkind = 'I'", &IR::IsPartitioned},
+    {"is_partition", "ic.relispartition", &IR::IsPartition},
+};
+
 std::string IndexCatalogQuery(TPostgreSQLCapabilitySet Capabilities) {
-  // Without INCLUDE columns every index column is a key column.
-  const std::string key_count = Capabilities.Contains(C::pgcIndexIncludeColumns)
-                                    ? "i.indnkeyatts::pg_catalog.int4"
-                                    : "i.indnatts::pg_catalog.int4";
-  const std::string nulls_not_distinct =
-      Capabilities.Contains(C::pgcNullsNotDistinct) ? "i.indnullsnotdistinct" : "false";
-  return "select i.indexrelid as oid, i.indrelid as relation_oid, "
-         "coalesce(pi.oid, 0::pg_catalog.oid) as parent_index_oid, "
-         "n.nspname as schema_name, ic.relname as index_name, o.rolname as owner_name, "
-         "am.amname as access_method, "
-         "coalesce(ts.spcname::pg_catalog.text, '') as tablespace_name, "
-         "pg_catalog.pg_get_indexdef(i.indexrelid) as definition, "
-         "coalesce(pg_catalog.pg_get_expr(i.indpred, i.indrelid, true), '') as predicate, "
-         "coalesce(pn.nspname::pg_catalog.text, '') as parent_index_schema, "
-         "coalesce(pi.relname::pg_catalog.text, '') as parent_index_name, "
-         "pg_catalog.array_to_string(i.indkey::pg_catalog.int2[], ',') as attribute_ordinals, "
-         "coalesce((select pg_catalog.string_agg(pg_catalog.pg_get_indexdef(i.indexrelid, "
-         "k.column_no, true), pg_catalog.chr(31) order by k.column_no) "
-         "from pg_catalog.generate_series(1, i.indnatts::pg_catalog.int4) as k(column_no)), '') "
-         "as attribute_expressions, "
-         "pg_catalog.array_to_string(i.indoption::pg_catalog.int2[], ',') as attribute_options, "
-         "coalesce((select pg_catalog.string_agg(case when oc.opcdefault then '' "
-         "when ocn.nspname = 'pg_catalog' then pg_catalog.quote_ident(oc.opcname) "
-         "else pg_catalog.quote_ident(ocn.nspname) || '.' || pg_catalog.quote_ident(oc.opcname) "
-         "end, pg_catalog.chr(31) order by k.column_no) "
-         "from pg_catalog.unnest(i.indclass::pg_catalog.oid[]) with ordinality as "
-         "k(opclass_oid, column_no) "
-         "join pg_catalog.pg_opclass oc on oc.oid = k.opclass_oid "
-         "join pg_catalog.pg_namespace ocn on ocn.oid = oc.opcnamespace), '') "
-         "as attribute_operator_classes, "
-         "ic.relpersistence, i.indnatts::pg_catalog.int4 as indnatts, " +
-         key_count +
-         " as indnkeyatts, "
-         "i.indisunique, i.indisprimary, i.indisexclusion, i.indimmediate, i.indisclustered, "
-         "i.indisvalid, i.indisready, i.indislive, i.indisreplident, " +
-         nulls_not_distinct +
-         " as nulls_not_distinct, "
-         "ic.relkind = 'I' as is_partitioned, ic.relispartition as is_partition "
-         "from pg_catalog.pg_index i "
+  return "select " + Columns::SelectList(kIndexColumns, Capabilities) +
+         " from pg_catalog.pg_index i "
          "join pg_catalog.pg_class ic on ic.oid = i.indexrelid "
          "join pg_catalog.pg_class tc on tc.oid = i.indrelid "
          "join pg_catalog.pg_namespace n on n.oid = tc.relnamespace "
@@ -170,49 +171,31 @@ std::string IndexCatalogQuery(TPostgreSQLCapabilitySet Capabilities) {
 }
 
 TPostgreSQLIndexRow IndexRowFromResult(const TPostgreSQLResultRow& Row) {
-  TPostgreSQLIndexRow r;
-  r.Oid = Row.Oid("oid");
-  r.RelationOid = Row.Oid("relation_oid");
-  r.ParentIndexOid = Row.Oid("parent_index_oid");
-  r.SchemaName = Row.Text("schema_name");
-  r.Name = Row.Text("index_name");
-  r.OwnerName = Row.Text("owner_name");
-  r.AccessMethod = Row.Text("access_method");
-  r.TablespaceName = Row.Text("tablespace_name");
-  r.Definition = Row.Text("definition");
-  r.Predicate = Row.Text("predicate");
-  r.ParentIndexSchema = Row.Text("parent_index_schema");
-  r.ParentIndexName = Row.Text("parent_index_name");
-  r.AttributeOrdinals = Row.Text("attribute_ordinals");
-  r.AttributeExpressions = Row.Text("attribute_expressions");
-  r.AttributeOptions = Row.Text("attribute_options");
-  r.AttributeOperatorClasses = Row.Text("attribute_operator_classes");
-  r.PersistenceCode = Row.Code("relpersistence");
-  r.TotalAttributeCount = Row.Int32("indnatts");
-  r.KeyAttributeCount = Row.Int32("indnkeyatts");
-  r.IsUnique = Row.Bool("indisunique");
-  r.IsPrimary = Row.Bool("indisprimary");
-  r.IsExclusion = Row.Bool("indisexclusion");
-  r.IsImmediate = Row.Bool("indimmediate");
-  r.IsClustered = Row.Bool("indisclustered");
-  r.IsValid = Row.Bool("indisvalid");
-  r.IsReady = Row.Bool("indisready");
-  r.IsLive = Row.Bool("indislive");
-  r.IsReplicaIdentity = Row.Bool("indisreplident");
-  r.NullsNotDistinct = Row.Bool("nulls_not_distinct");
-  r.IsPartitioned = Row.Bool("is_partitioned");
-  r.IsPartition = Row.Bool("is_partition");
-  return r;
+  return Columns::ReadRow(kIndexColumns, Row);
 }
 
+using QR = TPostgreSQLSequenceRow;
+static const TPostgreSQLCatalogColumns<QR> kSequenceColumns = {
+    {"oid", "s.seqrelid", &QR::Oid},
+    {"type_oid", "s.seqtypid", &QR::TypeOid},
+    {"owned_relation_oid", "coalesce(d.refobjid, 0::pg_catalog.oid)", &QR::OwnedRelationOid},
+    {"schema_name", "n.nspname", &QR::SchemaName},
+    {"sequence_name", "c.relname", &QR::Name},
+    {"owner_name", "o.rolname", &QR::OwnerName},
+    {"formatted_type", "pg_catalog.format_type(s.seqtypid, null)", &QR::FormattedType},
+    {"seqstart", "s.seqstart", &QR::StartValue},
+    {"seqincrement", "s.seqincrement", &QR::IncrementValue},
+    {"seqmin", "s.seqmin", &QR::MinimumValue},
+    {"seqmax", "s.seqmax", &QR::MaximumValue},
+    {"seqcache", "s.seqcache", &QR::CacheSize},
+    {"seqcycle", "s.seqcycle", &QR::Cycles},
+    {"owned_column_ordinal", "coalesce(d.refobjsubid, 0)::pg_catalog.int4",
+     &QR::OwnedColumnOrdinal},
+};
+
 std::string SequenceCatalogQuery() {
-  return "select s.seqrelid as oid, s.seqtypid as type_oid, "
-         "coalesce(d.refobjid, 0::pg_catalog.oid) as owned_relation_oid, "
-         "n.nspname as schema_name, c.relname as sequence_name, o.rolname as owner_name, "
-         "pg_catalog.format_type(s.seqtypid, null) as formatted_type, "
-         "s.seqstart, s.seqincrement, s.seqmin, s.seqmax, s.seqcache, s.seqcycle, "
-         "coalesce(d.refobjsubid, 0)::pg_catalog.int4 as owned_column_ordinal "
-         "from pg_catalog.pg_sequence s "
+  return "select " + Columns::SelectList(kSequenceColumns) +
+         " from pg_catalog.pg_sequence s "
          "join pg_catalog.pg_class c on c.oid = s.seqrelid "
          "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
          "join pg_catalog.pg_roles o on o.oid = c.relowner "
@@ -225,22 +208,7 @@ std::string SequenceCatalogQuery() {
 }
 
 TPostgreSQLSequenceRow SequenceRowFromResult(const TPostgreSQLResultRow& Row) {
-  TPostgreSQLSequenceRow r;
-  r.Oid = Row.Oid("oid");
-  r.TypeOid = Row.Oid("type_oid");
-  r.OwnedRelationOid = Row.Oid("owned_relation_oid");
-  r.SchemaName = Row.Text("schema_name");
-  r.Name = Row.Text("sequence_name");
-  r.OwnerName = Row.Text("owner_name");
-  r.FormattedType = Row.Text("formatted_type");
-  r.StartValue = Row.Int64("seqstart");
-  r.IncrementValue = Row.Int64("seqincrement");
-  r.MinimumValue = Row.Int64("seqmin");
-  r.MaximumValue = Row.Int64("seqmax");
-  r.CacheSize = Row.Int64("seqcache");
-  r.Cycles = Row.Bool("seqcycle");
-  r.OwnedColumnOrdinal = Row.Int32("owned_column_ordinal");
-  return r;
+  return Columns::ReadRow(kSequenceColumns, Row);
 }
 
 } // namespace PostgreSQL::StructureCatalog

@@ -56,26 +56,12 @@ struct TPostgreSQLConstraintRow {
   int32_t InheritedCount = 0;
 };
 
-struct TPostgreSQLConstraint {
-  uint64_t Oid = 0;
-  uint64_t RelationOid = 0;
-  uint64_t ReferencedRelationOid = 0;
-  uint64_t SupportingIndexOid = 0;
-  uint64_t ParentConstraintOid = 0;
-  std::string Name;
-  std::string Definition;
-  std::string ColumnOrdinals;
-  std::string ReferencedColumnOrdinals;
+/// The row as read, with its codes decoded.
+struct TPostgreSQLConstraint : TPostgreSQLConstraintRow {
   TPostgreSQLConstraintKind Kind = TPostgreSQLConstraintKind::pgckUnknown;
   TPostgreSQLReferentialAction UpdateAction = TPostgreSQLReferentialAction::pgraUnknown;
   TPostgreSQLReferentialAction DeleteAction = TPostgreSQLReferentialAction::pgraUnknown;
   TPostgreSQLMatchKind MatchKind = TPostgreSQLMatchKind::pgmkUnknown;
-  bool IsDeferrable = false;
-  bool IsInitiallyDeferred = false;
-  bool IsValidated = false;
-  bool IsLocal = false;
-  bool NoInherit = false;
-  int32_t InheritedCount = 0;
 
   /// A known kind with a definition (so a not-null constraint, code n, is not one).
   bool IsSupported() const;

@@ -1,5 +1,6 @@
 #include "model/postgres/pg_table_catalog.h"
 
+#include "model/postgres/pg_catalog_columns.h"
 #include "model/postgres/pg_catalog_sql.h"
 #include "model/postgres/pg_identifier.h"
 
@@ -9,18 +10,18 @@ namespace orv {
 
 using C = TPostgreSQLCapability;
 
-std::string TPostgreSQLSchema::SQLName() const { return TPostgreSQLIdentifier::Quote(FName); }
+std::string TPostgreSQLSchema::SQLName() const { return TPostgreSQLIdentifier::Quote(Name); }
 
 bool TPostgreSQLColumn::IsSupported() const {
-  return FIdentityKind != TPostgreSQLIdentityKind::pgikUnknown &&
-         FGeneratedKind != TPostgreSQLGeneratedKind::pggkUnknown && FTypeOid != 0 &&
-         !ModelText::Trimmed(FFormattedType).empty();
+  return IdentityKind != TPostgreSQLIdentityKind::pgikUnknown &&
+         GeneratedKind != TPostgreSQLGeneratedKind::pggkUnknown && TypeOid != 0 &&
+         !ModelText::Trimmed(FormattedType).empty();
 }
 
-std::string TPostgreSQLColumn::SQLName() const { return TPostgreSQLIdentifier::Quote(FName); }
+std::string TPostgreSQLColumn::SQLName() const { return TPostgreSQLIdentifier::Quote(Name); }
 
 std::string TPostgreSQLColumn::QualifiedTypeSQLName() const {
-  return TPostgreSQLQualifiedName::Create(FTypeSchemaName, FTypeName).ToSQL();
+  return TPostgreSQLQualifiedName::Create(TypeSchemaName, TypeName).ToSQL();
 }
 
 namespace PostgreSQL::TableCatalog {
@@ -115,45 +116,63 @@ TPostgreSQLServerIdentity ReadServerIdentity(TPostgreSQLCatalogReader& Reader) {
                                            row.Text("search_path"));
 }
 
+using SR = TPostgreSQLSchemaRow;
+static const TPostgreSQLCatalogColumns<SR> kSchemaColumns = {
+    {"oid", "n.oid", &SR::Oid},
+    {"schema_name", "n.nspname", &SR::Name},
+    {"owner_name", "o.rolname", &SR::OwnerName},
+};
+
 std::string SchemaCatalogQuery() {
-  return "select n.oid, n.nspname as schema_name, o.rolname as owner_name "
-         "from pg_catalog.pg_namespace n "
+  return "select " + Columns::SelectList(kSchemaColumns) +
+         " from pg_catalog.pg_namespace n "
          "join pg_catalog.pg_roles o on o.oid = n.nspowner "
          "where " +
          Sql::SystemSchemaClauses("n") + "order by n.nspname, n.oid";
 }
 
 TPostgreSQLSchemaRow SchemaRowFromResult(const TPostgreSQLResultRow& Row) {
-  return {Row.Oid("oid"), Row.Text("schema_name"), Row.Text("owner_name")};
+  return Columns::ReadRow(kSchemaColumns, Row);
 }
 
 TPostgreSQLSchema SchemaFromRow(const TPostgreSQLSchemaRow& Row) {
-  return {Row.Oid, Row.Name, Row.OwnerName};
+  return Columns::Embedded<TPostgreSQLSchema>(Row);
 }
 
+using CR = TPostgreSQLColumnRow;
+static const TPostgreSQLCatalogColumns<CR> kColumnColumns = {
+    {"relation_oid", "a.attrelid", &CR::RelationOid},
+    {"ordinal", "a.attnum::pg_catalog.int4", &CR::Ordinal},
+    {"column_name", "a.attname", &CR::Name},
+    {"type_oid", "a.atttypid", &CR::TypeOid},
+    {"type_schema_name", "tn.nspname", &CR::TypeSchemaName},
+    {"type_name", "t.typname", &CR::TypeName},
+    {"formatted_type", "pg_catalog.format_type(a.atttypid, a.atttypmod)", &CR::FormattedType},
+    {"attnotnull", "a.attnotnull", &CR::IsNotNull},
+    {"atthasdef", "a.atthasdef", &CR::HasDefault},
+    {"default_expression", "coalesce(pg_catalog.pg_get_expr(ad.adbin, ad.adrelid), '')",
+     &CR::DefaultExpression},
+    {"identity_code", "a.attidentity", &CR::IdentityCode, C::pgcIdentityColumns,
+     "''::pg_catalog.\"char\""},
+    {"generated_code", "a.attgenerated", &CR::GeneratedCode, C::pgcGeneratedColumns,
+     "''::pg_catalog.\"char\""},
+    {"attislocal", "a.attislocal", &CR::IsLocal},
+    {"attinhcount", "a.attinhcount::pg_catalog.int4", &CR::InheritedCount},
+    {"collation_schema_name", "coalesce(cn.nspname::pg_catalog.text, '')",
+     &CR::CollationSchemaName},
+    {"collation_name", "coalesce(co.collname::pg_catalog.text, '')", &CR::CollationName},
+    {"type_extension_name",
+     "coalesce((select e.extname::pg_catalog.text from pg_catalog.pg_depend d "
+     "join pg_catalog.pg_extension e on e.oid = d.refobjid "
+     "where d.classid = 'pg_catalog.pg_type'::pg_catalog.regclass and d.objid = a.atttypid "
+     "and d.refclassid = 'pg_catalog.pg_extension'::pg_catalog.regclass "
+     "and d.deptype = 'e' order by e.extname limit 1), '')",
+     &CR::TypeExtensionName},
+};
+
 std::string ColumnCatalogQuery(TPostgreSQLCapabilitySet Capabilities) {
-  const std::string identity =
-      Capabilities.Contains(C::pgcIdentityColumns) ? "a.attidentity" : "''::pg_catalog.\"char\"";
-  const std::string generated = Capabilities.Contains(C::pgcGeneratedColumns)
-                                    ? "a.attgenerated"
-                                    : "''::pg_catalog.\"char\"";
-  return "select a.attrelid as relation_oid, a.attnum::pg_catalog.int4 as ordinal, "
-         "a.attname as column_name, a.atttypid as type_oid, tn.nspname as type_schema_name, "
-         "t.typname as type_name, "
-         "pg_catalog.format_type(a.atttypid, a.atttypmod) as formatted_type, "
-         "a.attnotnull, a.atthasdef, "
-         "coalesce(pg_catalog.pg_get_expr(ad.adbin, ad.adrelid), '') as default_expression, " +
-         identity + " as identity_code, " + generated +
-         " as generated_code, "
-         "a.attislocal, a.attinhcount::pg_catalog.int4 as attinhcount, "
-         "coalesce(cn.nspname::pg_catalog.text, '') as collation_schema_name, "
-         "coalesce(co.collname::pg_catalog.text, '') as collation_name, "
-         "coalesce((select e.extname::pg_catalog.text from pg_catalog.pg_depend d "
-         "join pg_catalog.pg_extension e on e.oid = d.refobjid "
-         "where d.classid = 'pg_catalog.pg_type'::pg_catalog.regclass and d.objid = a.atttypid "
-         "and d.refclassid = 'pg_catalog.pg_extension'::pg_catalog.regclass "
-         "and d.deptype = 'e' order by e.extname limit 1), '') as type_extension_name "
-         "from pg_catalog.pg_attribute a "
+  return "select " + Columns::SelectList(kColumnColumns, Capabilities) +
+         " from pg_catalog.pg_attribute a "
          "join pg_catalog.pg_class c on c.oid = a.attrelid "
          "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
          "join pg_catalog.pg_type t on t.oid = a.atttypid "
@@ -167,45 +186,14 @@ std::string ColumnCatalogQuery(TPostgreSQLCapabilitySet Capabilities) {
 }
 
 TPostgreSQLColumnRow ColumnRowFromResult(const TPostgreSQLResultRow& Row) {
-  TPostgreSQLColumnRow r;
-  r.RelationOid = Row.Oid("relation_oid");
-  r.Ordinal = Row.Int32("ordinal");
-  r.Name = Row.Text("column_name");
-  r.TypeOid = Row.Oid("type_oid");
-  r.TypeSchemaName = Row.Text("type_schema_name");
-  r.TypeName = Row.Text("type_name");
-  r.FormattedType = Row.Text("formatted_type");
-  r.IsNotNull = Row.Bool("attnotnull");
-  r.HasDefault = Row.Bool("atthasdef");
-  r.DefaultExpression = Row.Text("default_expression");
-  r.IdentityCode = Row.Code("identity_code");
-  r.GeneratedCode = Row.Code("generated_code");
-  r.IsLocal = Row.Bool("attislocal");
-  r.InheritedCount = Row.Int32("attinhcount");
-  r.CollationSchemaName = Row.Text("collation_schema_name");
-  r.CollationName = Row.Text("collation_name");
-  r.TypeExtensionName = Row.Text("type_extension_name");
-  return r;
+  return Columns::ReadRow(kColumnColumns, Row);
 }
 
 TPostgreSQLColumn ColumnFromRow(const TPostgreSQLColumnRow& Row) {
-  return {Row.RelationOid,
-          Row.Ordinal,
-          Row.Name,
-          Row.TypeOid,
-          Row.TypeSchemaName,
-          Row.TypeName,
-          Row.FormattedType,
-          Row.IsNotNull,
-          Row.HasDefault,
-          Row.DefaultExpression,
-          IdentityKindFromCode(Row.IdentityCode),
-          GeneratedKindFromCode(Row.GeneratedCode),
-          Row.IsLocal,
-          Row.InheritedCount,
-          Row.CollationSchemaName,
-          Row.CollationName,
-          Row.TypeExtensionName};
+  auto column = Columns::Embedded<TPostgreSQLColumn>(Row);
+  column.IdentityKind = IdentityKindFromCode(Row.IdentityCode);
+  column.GeneratedKind = GeneratedKindFromCode(Row.GeneratedCode);
+  return column;
 }
 
 TPostgreSQLIdentityKind IdentityKindFromCode(char Code) {

@@ -16,11 +16,8 @@ struct TPostgreSQLSchemaRow {
   std::string OwnerName;
 };
 
-struct TPostgreSQLSchema {
-  uint64_t FOid = 0;
-  std::string FName;
-  std::string FOwnerName;
-
+/// The row as read, with its codes decoded.
+struct TPostgreSQLSchema : TPostgreSQLSchemaRow {
   /// "name"; throws EPostgreSQLIdentifier for an empty name.
   std::string SQLName() const;
 };
@@ -50,24 +47,10 @@ struct TPostgreSQLColumnRow {
   std::string TypeExtensionName;
 };
 
-struct TPostgreSQLColumn {
-  uint64_t FRelationOid = 0;
-  int32_t FOrdinal = 0;
-  std::string FName;
-  uint64_t FTypeOid = 0;
-  std::string FTypeSchemaName;
-  std::string FTypeName;
-  std::string FFormattedType;
-  bool FIsNotNull = false;
-  bool FHasDefault = false;
-  std::string FDefaultExpression;
-  TPostgreSQLIdentityKind FIdentityKind = TPostgreSQLIdentityKind::pgikNone;
-  TPostgreSQLGeneratedKind FGeneratedKind = TPostgreSQLGeneratedKind::pggkNone;
-  bool FIsLocal = false;
-  int32_t FInheritedCount = 0;
-  std::string FCollationSchemaName;
-  std::string FCollationName;
-  std::string FTypeExtensionName;
+/// The row as read, with its codes decoded.
+struct TPostgreSQLColumn : TPostgreSQLColumnRow {
+  TPostgreSQLIdentityKind IdentityKind = TPostgreSQLIdentityKind::pgikNone;
+  TPostgreSQLGeneratedKind GeneratedKind = TPostgreSQLGeneratedKind::pggkNone;
 
   /// Known identity and generated kinds, a type oid and a non-blank formatted type.
   bool IsSupported() const;

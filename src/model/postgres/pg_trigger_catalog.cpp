@@ -1,5 +1,6 @@
 #include "model/postgres/pg_trigger_catalog.h"
 
+#include "model/postgres/pg_catalog_columns.h"
 #include "model/postgres/pg_catalog_sql.h"
 
 #include <stdexcept>
@@ -11,11 +12,11 @@ static bool IsEnabledCode(char Code) {
 }
 
 std::string TPostgreSQLTrigger::EnabledMode() const {
-  return PostgreSQL::TriggerCatalog::EnabledModeName(FEnabledCode);
+  return PostgreSQL::TriggerCatalog::EnabledModeName(EnabledCode);
 }
 
 std::string TPostgreSQLEventTrigger::EnabledMode() const {
-  return PostgreSQL::TriggerCatalog::EnabledModeName(FEnabledCode);
+  return PostgreSQL::TriggerCatalog::EnabledModeName(EnabledCode);
 }
 
 namespace PostgreSQL::TriggerCatalog {
@@ -30,11 +31,20 @@ std::string EnabledModeName(char Code) {
   }
 }
 
+using R = TPostgreSQLTriggerRow;
+static const TPostgreSQLCatalogColumns<R> kColumns = {
+    {"oid", "t.oid", &R::Oid},
+    {"relation_oid", "t.tgrelid", &R::RelationOid},
+    {"schema_name", "n.nspname", &R::SchemaName},
+    {"trigger_name", "t.tgname", &R::Name},
+    {"relation_name", "c.relname", &R::RelationName},
+    {"tgenabled", "t.tgenabled", &R::EnabledCode},
+    {"definition", "pg_catalog.pg_get_triggerdef(t.oid, true)", &R::Definition},
+};
+
 std::string TriggerCatalogQuery() {
-  return "select t.oid, t.tgrelid as relation_oid, n.nspname as schema_name, "
-         "t.tgname as trigger_name, c.relname as relation_name, t.tgenabled, "
-         "pg_catalog.pg_get_triggerdef(t.oid, true) as definition "
-         "from pg_catalog.pg_trigger t "
+  return "select " + Columns::SelectList(kColumns) +
+         " from pg_catalog.pg_trigger t "
          "join pg_catalog.pg_class c on c.oid = t.tgrelid "
          "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
          "where not t.tgisinternal and c.relkind in ('r', 'p', 'v') "
@@ -45,30 +55,37 @@ std::string TriggerCatalogQuery() {
 }
 
 TPostgreSQLTriggerRow TriggerRowFromResult(const TPostgreSQLResultRow& Row) {
-  return {Row.Oid("oid"),           Row.Oid("relation_oid"),  Row.Text("schema_name"),
-          Row.Text("trigger_name"), Row.Text("relation_name"), Row.Code("tgenabled"),
-          Row.Text("definition")};
+  return Columns::ReadRow(kColumns, Row);
 }
 
 TPostgreSQLTrigger TriggerFromRow(const TPostgreSQLTriggerRow& Row) {
   if (!IsEnabledCode(Row.EnabledCode))
     throw std::out_of_range("Unsupported PostgreSQL trigger enabled code: " +
                             CodeText(Row.EnabledCode));
-  return {Row.Oid,          Row.RelationOid, Row.SchemaName, Row.Name,
-          Row.RelationName, Row.EnabledCode, Row.Definition};
+  return Columns::Embedded<TPostgreSQLTrigger>(Row);
 }
 
 } // namespace PostgreSQL::TriggerCatalog
 
 namespace PostgreSQL::EventTriggerCatalog {
 
+using R = TPostgreSQLEventTriggerRow;
+static const TPostgreSQLCatalogColumns<R> kColumns = {
+    {"oid", "e.oid", &R::Oid},
+    {"trigger_name", "e.evtname", &R::Name},
+    {"event_name", "e.evtevent", &R::EventName},
+    {"evtenabled", "e.evtenabled", &R::EnabledCode},
+    {"owner_name", "o.rolname", &R::OwnerName},
+    {"function_schema", "fn_ns.nspname", &R::FunctionSchema},
+    {"function_name", "fn.proname", &R::FunctionName},
+    {"tags_json", "coalesce(pg_catalog.array_to_json(e.evttags)::pg_catalog.text, '[]')",
+     &R::TagsJSON},
+};
+
 std::string EventTriggerCatalogQuery() {
   // Event triggers belong to the database, not to a schema: no schema filter.
-  return "select e.oid, e.evtname as trigger_name, e.evtevent as event_name, e.evtenabled, "
-         "o.rolname as owner_name, fn_ns.nspname as function_schema, "
-         "fn.proname as function_name, "
-         "coalesce(pg_catalog.array_to_json(e.evttags)::pg_catalog.text, '[]') as tags_json "
-         "from pg_catalog.pg_event_trigger e "
+  return "select " + Columns::SelectList(kColumns) +
+         " from pg_catalog.pg_event_trigger e "
          "join pg_catalog.pg_roles o on o.oid = e.evtowner "
          "join pg_catalog.pg_proc fn on fn.oid = e.evtfoid "
          "join pg_catalog.pg_namespace fn_ns on fn_ns.oid = fn.pronamespace "
@@ -78,17 +95,14 @@ std::string EventTriggerCatalogQuery() {
 }
 
 TPostgreSQLEventTriggerRow EventTriggerRowFromResult(const TPostgreSQLResultRow& Row) {
-  return {Row.Oid("oid"),          Row.Text("trigger_name"),    Row.Text("event_name"),
-          Row.Code("evtenabled"),  Row.Text("owner_name"),      Row.Text("function_schema"),
-          Row.Text("function_name"), Row.Text("tags_json")};
+  return Columns::ReadRow(kColumns, Row);
 }
 
 TPostgreSQLEventTrigger EventTriggerFromRow(const TPostgreSQLEventTriggerRow& Row) {
   if (!IsEnabledCode(Row.EnabledCode))
     throw std::out_of_range("Unsupported PostgreSQL event-trigger enabled code: " +
                             CodeText(Row.EnabledCode));
-  return {Row.Oid,       Row.Name,           Row.EventName,    Row.EnabledCode,
-          Row.OwnerName, Row.FunctionSchema, Row.FunctionName, Row.TagsJSON};
+  return Columns::Embedded<TPostgreSQLEventTrigger>(Row);
 }
 
 } // namespace PostgreSQL::EventTriggerCatalog

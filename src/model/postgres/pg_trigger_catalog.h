@@ -15,45 +15,30 @@ struct TPostgreSQLTriggerRow {
   std::string SchemaName;
   std::string Name;
   std::string RelationName;
-  char EnabledCode = '\0';
+  char EnabledCode = 'O';
   std::string Definition;
 };
 
-struct TPostgreSQLTrigger {
-  uint64_t FOid = 0;
-  uint64_t FRelationOid = 0;
-  std::string FSchemaName;
-  std::string FName;
-  std::string FRelationName;
-  char FEnabledCode = 'O';
-  std::string FDefinition;
-
+/// The row as read, with its codes decoded.
+struct TPostgreSQLTrigger : TPostgreSQLTriggerRow {
   /// "origin", "disabled", "replica", "always" or "unknown".
   std::string EnabledMode() const;
-  bool IsEnabled() const { return FEnabledCode != 'D'; }
+  bool IsEnabled() const { return EnabledCode != 'D'; }
 };
 
 struct TPostgreSQLEventTriggerRow {
   uint64_t Oid = 0;
   std::string Name;
   std::string EventName;
-  char EnabledCode = '\0';
+  char EnabledCode = 'O';
   std::string OwnerName;
   std::string FunctionSchema;
   std::string FunctionName;
   std::string TagsJSON;
 };
 
-struct TPostgreSQLEventTrigger {
-  uint64_t FOid = 0;
-  std::string FName;
-  std::string FEventName;
-  char FEnabledCode = 'O';
-  std::string FOwnerName;
-  std::string FFunctionSchema;
-  std::string FFunctionName;
-  std::string FTagsJSON;
-
+/// The row as read, with its codes decoded.
+struct TPostgreSQLEventTrigger : TPostgreSQLEventTriggerRow {
   std::string EnabledMode() const;
 };
 

@@ -1,5 +1,6 @@
 #include "model/postgres/pg_type_catalog.h"
 
+#include "model/postgres/pg_catalog_columns.h"
 #include "model/postgres/pg_catalog_sql.h"
 
 #include "model/model_text.h"
@@ -16,7 +17,7 @@ namespace orv {
 using TJson = nlohmann::ordered_json;
 
 std::string TPostgreSQLUserType::KindName() const {
-  switch (FKind) {
+  switch (Kind) {
   case TPostgreSQLUserTypeKind::pgutDomain: return "domain";
   case TPostgreSQLUserTypeKind::pgutEnum: return "enum";
   case TPostgreSQLUserTypeKind::pgutComposite: return "composite";
@@ -230,35 +231,60 @@ std::string RangeDefinition(bool Multiranges) {
   return sql + " || ')'";
 }
 
+
+std::string DefinitionExpression(bool Multiranges) {
+  return "case t.typtype when 'd' then " + DomainDefinition() + " when 'e' then " +
+         EnumDefinition() + " when 'c' then " + CompositeDefinition() + " when 'r' then " +
+         RangeDefinition(Multiranges) + " end";
+}
+
+using R = TPostgreSQLUserTypeRow;
+
+// Made on first use: the expressions are built from the texts above.
+const TPostgreSQLCatalogColumns<R>& UserTypeColumns() {
+  static const TPostgreSQLCatalogColumns<R> columns = {
+      {"oid", "t.oid", &R::Oid},
+      {"schema_name", "n.nspname", &R::SchemaName},
+      {"type_name", "t.typname", &R::Name},
+      {"owner_name", "o.rolname", &R::OwnerName},
+      {"type_kind", "t.typtype", &R::KindCode},
+      {"base_type",
+       "case t.typtype when 'd' then pg_catalog.format_type(t.typbasetype, t.typtypmod) "
+       "when 'r' then pg_catalog.format_type(rg.rngsubtype, null) else '' end",
+       &R::BaseType},
+      {"enum_labels",
+       "case when t.typtype = 'e' then coalesce((select pg_catalog.json_agg(en.enumlabel "
+       "order by en.enumsortorder)::pg_catalog.text from pg_catalog.pg_enum en "
+       "where en.enumtypid = t.oid), '[]') else '[]' end",
+       &R::EnumLabels},
+      {"domain_default", "case when t.typtype = 'd' then coalesce(t.typdefault, '') else '' end",
+       &R::DomainDefault},
+      {"domain_not_null", "(t.typtype = 'd' and t.typnotnull)", &R::DomainNotNull},
+      {"domain_constraints",
+       "case when t.typtype = 'd' then coalesce((select pg_catalog.json_agg("
+       "pg_catalog.json_build_object('name', dc.conname, 'definition', "
+       "pg_catalog.pg_get_constraintdef(dc.oid, true), 'validated', dc.convalidated) "
+       "order by dc.conname)::pg_catalog.text" +
+           kDomainChecksFrom + "), '[]') else '[]' end",
+       &R::DomainConstraints},
+      {"composite_attributes",
+       "case when t.typtype = 'c' then coalesce((select pg_catalog.json_agg("
+       "pg_catalog.json_build_object('name', ca.attname, 'definition', " +
+           AttributeDefinition() + ") order by ca.attnum)::pg_catalog.text" + kAttributesFrom +
+           "), '[]') else '[]' end",
+       &R::CompositeAttributes},
+      {"definition", DefinitionExpression(/*Multiranges=*/true), &R::Definition,
+       TPostgreSQLCapability::pgcMultiranges, DefinitionExpression(/*Multiranges=*/false)},
+  };
+  return columns;
+}
+
 } // namespace
 
 std::string UserTypeCatalogQuery(TPostgreSQLCapabilitySet Capabilities) {
   const bool multiranges = Capabilities.Contains(TPostgreSQLCapability::pgcMultiranges);
   std::string sql =
-      "select t.oid, n.nspname as schema_name, t.typname as type_name, "
-      "o.rolname as owner_name, t.typtype as type_kind, "
-      "case t.typtype when 'd' then pg_catalog.format_type(t.typbasetype, t.typtypmod) "
-      "when 'r' then pg_catalog.format_type(rg.rngsubtype, null) else '' end as base_type, "
-      "case when t.typtype = 'e' then coalesce((select pg_catalog.json_agg(en.enumlabel "
-      "order by en.enumsortorder)::pg_catalog.text from pg_catalog.pg_enum en "
-      "where en.enumtypid = t.oid), '[]') else '[]' end as enum_labels, "
-      "case when t.typtype = 'd' then coalesce(t.typdefault, '') else '' end "
-      "as domain_default, "
-      "(t.typtype = 'd' and t.typnotnull) as domain_not_null, "
-      "case when t.typtype = 'd' then coalesce((select pg_catalog.json_agg("
-      "pg_catalog.json_build_object('name', dc.conname, 'definition', "
-      "pg_catalog.pg_get_constraintdef(dc.oid, true), 'validated', dc.convalidated) "
-      "order by dc.conname)::pg_catalog.text" +
-      kDomainChecksFrom +
-      "), '[]') else '[]' end as domain_constraints, "
-      "case when t.typtype = 'c' then coalesce((select pg_catalog.json_agg("
-      "pg_catalog.json_build_object('name', ca.attname, 'definition', " +
-      AttributeDefinition() + ") order by ca.attnum)::pg_catalog.text" + kAttributesFrom +
-      "), '[]') else '[]' end as composite_attributes, "
-      "case t.typtype when 'd' then " +
-      DomainDefinition() + " when 'e' then " + EnumDefinition() + " when 'c' then " +
-      CompositeDefinition() + " when 'r' then " + RangeDefinition(multiranges) +
-      " end as definition "
+      "select " + Columns::SelectList(UserTypeColumns(), Capabilities) + " "
       "from pg_catalog.pg_type t "
       "join pg_catalog.pg_namespace n on n.oid = t.typnamespace "
       "join pg_catalog.pg_roles o on o.oid = t.typowner "
@@ -282,20 +308,7 @@ std::string UserTypeCatalogQuery(TPostgreSQLCapabilitySet Capabilities) {
 }
 
 TPostgreSQLUserTypeRow UserTypeRowFromResult(const TPostgreSQLResultRow& Row) {
-  TPostgreSQLUserTypeRow r;
-  r.Oid = Row.Oid("oid");
-  r.SchemaName = Row.Text("schema_name");
-  r.Name = Row.Text("type_name");
-  r.OwnerName = Row.Text("owner_name");
-  r.KindCode = Row.Code("type_kind");
-  r.BaseType = Row.Text("base_type");
-  r.EnumLabels = Row.Text("enum_labels");
-  r.DomainDefault = Row.Text("domain_default");
-  r.DomainNotNull = Row.Bool("domain_not_null");
-  r.DomainConstraints = Row.Text("domain_constraints");
-  r.CompositeAttributes = Row.Text("composite_attributes");
-  r.Definition = Row.Text("definition");
-  return r;
+  return Columns::ReadRow(UserTypeColumns(), Row);
 }
 
 TPostgreSQLUserTypeKind UserTypeKindFromCode(char Code) {
@@ -310,23 +323,20 @@ TPostgreSQLUserTypeKind UserTypeKindFromCode(char Code) {
 }
 
 TPostgreSQLUserType UserTypeFromRow(const TPostgreSQLUserTypeRow& Row) {
-  TPostgreSQLUserType type;
-  type.FOid = Row.Oid;
-  type.FSchemaName = Row.SchemaName;
-  type.FName = Row.Name;
-  type.FOwnerName = Row.OwnerName;
-  type.FKind = UserTypeKindFromCode(Row.KindCode);
-  type.FBaseType = Row.BaseType;
-  type.FDefinition = Row.Definition;
-  if (type.FKind == TPostgreSQLUserTypeKind::pgutEnum)
-    type.FEnumLabels = NormalizeEnumLabels(Row.EnumLabels);
-  if (type.FKind == TPostgreSQLUserTypeKind::pgutDomain) {
-    type.FDomainDefault = Row.DomainDefault;
-    type.FDomainNotNull = Row.DomainNotNull;
-    type.FDomainConstraints = NormalizeDomainConstraints(Row.DomainConstraints);
-  }
-  if (type.FKind == TPostgreSQLUserTypeKind::pgutComposite)
-    type.FCompositeAttributes = NormalizeCompositeAttributes(Row.CompositeAttributes);
+  // Each kind keeps only its own parts; the others read as a type of no such parts would.
+  const TPostgreSQLUserTypeRow none;
+  auto type = Columns::Embedded<TPostgreSQLUserType>(Row);
+  type.Kind = UserTypeKindFromCode(Row.KindCode);
+  const bool is_enum = type.Kind == TPostgreSQLUserTypeKind::pgutEnum;
+  const bool is_domain = type.Kind == TPostgreSQLUserTypeKind::pgutDomain;
+  const bool is_composite = type.Kind == TPostgreSQLUserTypeKind::pgutComposite;
+  type.EnumLabels = is_enum ? NormalizeEnumLabels(Row.EnumLabels) : none.EnumLabels;
+  type.DomainDefault = is_domain ? Row.DomainDefault : none.DomainDefault;
+  type.DomainNotNull = is_domain ? Row.DomainNotNull : none.DomainNotNull;
+  type.DomainConstraints =
+      is_domain ? NormalizeDomainConstraints(Row.DomainConstraints) : none.DomainConstraints;
+  type.CompositeAttributes = is_composite ? NormalizeCompositeAttributes(Row.CompositeAttributes)
+                                          : none.CompositeAttributes;
   return type;
 }
 

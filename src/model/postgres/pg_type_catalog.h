@@ -20,27 +20,17 @@ struct TPostgreSQLUserTypeRow {
   std::string OwnerName;
   char KindCode = '\0';
   std::string BaseType;
-  std::string EnumLabels;
+  std::string EnumLabels = "[]";
   std::string DomainDefault;
   bool DomainNotNull = false;
-  std::string DomainConstraints;
-  std::string CompositeAttributes;
+  std::string DomainConstraints = "[]";
+  std::string CompositeAttributes = "[]";
   std::string Definition;
 };
 
-struct TPostgreSQLUserType {
-  uint64_t FOid = 0;
-  std::string FSchemaName;
-  std::string FName;
-  std::string FOwnerName;
-  TPostgreSQLUserTypeKind FKind = TPostgreSQLUserTypeKind::pgutDomain;
-  std::string FBaseType;
-  std::string FEnumLabels = "[]";
-  std::string FDomainDefault;
-  bool FDomainNotNull = false;
-  std::string FDomainConstraints = "[]";
-  std::string FCompositeAttributes = "[]";
-  std::string FDefinition;
+/// The row as read, with its codes decoded.
+struct TPostgreSQLUserType : TPostgreSQLUserTypeRow {
+  TPostgreSQLUserTypeKind Kind = TPostgreSQLUserTypeKind::pgutDomain;
 
   /// "domain", "enum", "composite", "range"; "unknown" for any other value.
   std::string KindName() const;

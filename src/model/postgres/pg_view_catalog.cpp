@@ -1,5 +1,6 @@
 #include "model/postgres/pg_view_catalog.h"
 
+#include "model/postgres/pg_catalog_columns.h"
 #include "model/postgres/pg_catalog_sql.h"
 
 #include "model/model_text.h"
@@ -7,20 +8,34 @@
 namespace orv {
 
 bool TPostgreSQLView::IsSupported() const {
-  return (FKind == TPostgreSQLRelationKind::pgrkView ||
-          FKind == TPostgreSQLRelationKind::pgrkMaterializedView) &&
-         !ModelText::Trimmed(FDefinition).empty();
+  return (Kind == TPostgreSQLRelationKind::pgrkView ||
+          Kind == TPostgreSQLRelationKind::pgrkMaterializedView) &&
+         !ModelText::Trimmed(Definition).empty();
 }
 
 namespace PostgreSQL::ViewCatalog {
 
+using R = TPostgreSQLViewRow;
+static const TPostgreSQLCatalogColumns<R> kColumns = {
+    {"relation_oid", "c.oid", &R::RelationOid},
+    {"schema_name", "n.nspname", &R::SchemaName},
+    {"view_name", "c.relname", &R::Name},
+    {"owner_name", "o.rolname", &R::OwnerName},
+    {"relkind", "c.relkind", &R::KindCode},
+    {"definition", "coalesce(pg_catalog.pg_get_viewdef(c.oid, true), '')", &R::Definition},
+    {"is_populated", "c.relispopulated", &R::IsPopulated},
+    {"view_options", "coalesce(pg_catalog.array_to_string(c.reloptions, ','), '')", &R::Options},
+};
+
+using D = TPostgreSQLViewDependencyRow;
+static const TPostgreSQLCatalogColumns<D> kDependencyColumns = {
+    {"referencing_relation_oid", "rw.ev_class", &D::ReferencingRelationOid},
+    {"referenced_relation_oid", "d.refobjid", &D::ReferencedRelationOid},
+};
+
 std::string ViewCatalogQuery() {
-  return "select c.oid as relation_oid, n.nspname as schema_name, c.relname as view_name, "
-         "o.rolname as owner_name, c.relkind, "
-         "coalesce(pg_catalog.pg_get_viewdef(c.oid, true), '') as definition, "
-         "c.relispopulated as is_populated, "
-         "coalesce(pg_catalog.array_to_string(c.reloptions, ','), '') as view_options "
-         "from pg_catalog.pg_class c "
+  return "select " + Columns::SelectList(kColumns) +
+         " from pg_catalog.pg_class c "
          "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
          "join pg_catalog.pg_roles o on o.oid = c.relowner "
          "where c.relkind in ('v', 'm') and " +
@@ -28,9 +43,8 @@ std::string ViewCatalogQuery() {
 }
 
 std::string ViewDependencyQuery() {
-  return "select distinct rw.ev_class as referencing_relation_oid, "
-         "d.refobjid as referenced_relation_oid "
-         "from pg_catalog.pg_rewrite rw "
+  return "select distinct " + Columns::SelectList(kDependencyColumns) +
+         " from pg_catalog.pg_rewrite rw "
          "join pg_catalog.pg_depend d on d.classid = 'pg_catalog.pg_rewrite'::pg_catalog.regclass "
          "and d.objid = rw.oid and d.refclassid = 'pg_catalog.pg_class'::pg_catalog.regclass "
          "and d.deptype = 'n' "
@@ -45,31 +59,17 @@ std::string ViewDependencyQuery() {
 }
 
 TPostgreSQLViewRow ViewRowFromResult(const TPostgreSQLResultRow& Row) {
-  TPostgreSQLViewRow r;
-  r.RelationOid = Row.Oid("relation_oid");
-  r.SchemaName = Row.Text("schema_name");
-  r.Name = Row.Text("view_name");
-  r.OwnerName = Row.Text("owner_name");
-  r.KindCode = Row.Code("relkind");
-  r.Definition = Row.Text("definition");
-  r.IsPopulated = Row.Bool("is_populated");
-  r.Options = Row.Text("view_options");
-  return r;
+  return Columns::ReadRow(kColumns, Row);
 }
 
 TPostgreSQLViewDependencyRow ViewDependencyRowFromResult(const TPostgreSQLResultRow& Row) {
-  return {Row.Oid("referencing_relation_oid"), Row.Oid("referenced_relation_oid")};
+  return Columns::ReadRow(kDependencyColumns, Row);
 }
 
 TPostgreSQLView ViewFromRow(const TPostgreSQLViewRow& Row) {
-  return {Row.RelationOid,
-          Row.SchemaName,
-          Row.Name,
-          Row.OwnerName,
-          Catalog::RelationKindFromCode(Row.KindCode),
-          Row.Definition,
-          Row.IsPopulated,
-          Row.Options};
+  auto view = Columns::Embedded<TPostgreSQLView>(Row);
+  view.Kind = Catalog::RelationKindFromCode(Row.KindCode);
+  return view;
 }
 
 } // namespace PostgreSQL::ViewCatalog

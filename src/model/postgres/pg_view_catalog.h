@@ -20,17 +20,11 @@ struct TPostgreSQLViewRow {
   std::string Options;
 };
 
-struct TPostgreSQLView {
-  uint64_t FRelationOid = 0;
-  std::string FSchemaName;
-  std::string FName;
-  std::string FOwnerName;
-  TPostgreSQLRelationKind FKind = TPostgreSQLRelationKind::pgrkUnknown;
-  std::string FDefinition;
-  bool FIsPopulated = false;
-  std::string FOptions;
+/// The row as read, with its codes decoded.
+struct TPostgreSQLView : TPostgreSQLViewRow {
+  TPostgreSQLRelationKind Kind = TPostgreSQLRelationKind::pgrkUnknown;
 
-  bool IsMaterialized() const { return FKind == TPostgreSQLRelationKind::pgrkMaterializedView; }
+  bool IsMaterialized() const { return Kind == TPostgreSQLRelationKind::pgrkMaterializedView; }
   /// A view or materialized view with a non-blank definition.
   bool IsSupported() const;
 };

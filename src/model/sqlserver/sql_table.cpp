@@ -165,7 +165,7 @@ void TSQL2005Table::DeclareProperties(TClassBuilder<TSQL2005Table>& B) {
   B.Prop("TextFileGroup", &TSQL2005Table::GetTextFileGroup, &TSQL2005Table::SetTextFileGroupField);
 }
 
-static void SwitchCommon2005(TBaseList& Columns, TBaseList& ColList, TBaseList& Constraints,
+static void SwitchCommon2005(TBaseList& Columns, TBaseViewList& ColList, TBaseList& Constraints,
                              TBaseList& CheckConstraints, TBaseList& Permissions,
                              const TClass& ColumnClass) {
   Columns.ChangeStoreClass(ColumnClass);
@@ -229,8 +229,8 @@ void TSQL2008Table::DeclareProperties(TClassBuilder<TSQL2008Table>& B) {
   B.Field("ChangesTrackColumn", &TSQL2008Table::ChangesTrackColumn);
 }
 
-static void SwitchTo(TBaseList& Columns, TBaseList& ColList, TBaseList& Indexes,
-                     TBaseList& IndexList, const TClass& ColumnClass, const TClass& IndexClass) {
+static void SwitchTo(TBaseList& Columns, TBaseViewList& ColList, TBaseList& Indexes,
+                     TBaseViewList& IndexList, const TClass& ColumnClass, const TClass& IndexClass) {
   Columns.ChangeStoreClass(ColumnClass);
   ColList.ChangeStoreClass(ColumnClass);
   Indexes.ChangeStoreClass(IndexClass);

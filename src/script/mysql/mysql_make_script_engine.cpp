@@ -500,8 +500,8 @@ void TMySQL_MakeScriptEngine::RecreateKeyDependents(TBasicObject* Column, TBaseO
         return candidate;
     return nullptr;
   };
-  for (TList* list : {static_cast<TList*>(&table->Constraints()),
-                      static_cast<TList*>(&table->CheckConstraints())}) {
+  for (const TCustomList* list : {static_cast<const TCustomList*>(&table->Constraints()),
+                                  static_cast<const TCustomList*>(&table->CheckConstraints())}) {
     for (TObject* item : *list) {
       auto* constraint = dynamic_cast<TConstraint*>(item);
       if (!constraint || (ByColumn && !Mentions(constraint, column->ColName, ignore_case)))

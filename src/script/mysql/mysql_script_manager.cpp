@@ -614,14 +614,9 @@ std::string TMySQLScriptManager::DescribeDropAllTriggers(TBasicObject* Table) {
 }
 
 std::string TMySQLScriptManager::DescribeDropAllIndexes(TBasicObject* Table) {
-  const TBaseList* list = nullptr;
-  std::unique_ptr<TBaseList> owned;
+  const TCustomList* list = nullptr;
   if (auto* table = dynamic_cast<TMySQLTable*>(Table)) {
-    owned = std::make_unique<TBaseList>();
-    owned->SetOwnsObjects(false);
-    for (TObject* item : table->Indexes())
-      owned->Add(item);
-    list = owned.get();
+    list = &table->Indexes();
   } else if (auto* view = dynamic_cast<TMySQLView*>(Table)) {
     list = &view->Indexes();
   }

@@ -411,10 +411,9 @@ void TMySQLScriptManager::DescribeTableItems(TBaseList& Alter, TBaseObject* Sour
                                              TBaseObject* TargetTable) {
   const TBaseTableOptions* table_options = FOptions ? FOptions->GetTableOptions() : nullptr;
   const bool by_name = table_options && table_options->SortColumnsBy == TSortColumnsBy::scColumnName;
-  std::vector<TObject*> items(Alter.begin(), Alter.end());
   // Drops first, then alters, then adds; within a kind by source name or position. The sort is
   // stable, so every other tie keeps the order in which the changes were collected.
-  std::stable_sort(items.begin(), items.end(), [by_name](TObject* A, TObject* B) {
+  const auto before = [by_name](const TObject* A, const TObject* B) {
     const auto* a = static_cast<const TChangeItem*>(A);
     const auto* b = static_cast<const TChangeItem*>(B);
     if (a->Action != b->Action)
@@ -426,13 +425,10 @@ void TMySQLScriptManager::DescribeTableItems(TBaseList& Alter, TBaseObject* Sour
     if (by_name)
       return CompareText(sa->ColName, sb->ColName) < 0;
     return sa->ColPos < sb->ColPos;
+  };
+  Alter.Sort([&](const TObject* A, const TObject* B) {
+    return before(A, B) ? -1 : (before(B, A) ? 1 : 0);
   });
-  const bool owned = Alter.OwnsObjects();
-  Alter.SetOwnsObjects(false);
-  Alter.Clear();
-  for (TObject* item : items)
-    Alter.Add(item);
-  Alter.SetOwnsObjects(owned);
   ClearAllScripts();
   while (true) {
     int first = -1;
@@ -455,8 +451,7 @@ void TMySQLScriptManager::ScriptBatch(TBaseList& Alter, int First) {
   const int action = head->Action;
   TBaseTable* batch_table = action == 3 ? head->TgtTable : head->SrcTable;
   std::vector<std::unique_ptr<TChangeItem>> batch;
-  TBaseList adds;
-  adds.SetOwnsObjects(false);
+  TBaseViewList adds;
   for (int i = 0; i < Alter.Count();) {
     auto* change = Alter.As<TChangeItem>(i);
     const TBaseTable* table = change ? (action == 3 ? change->TgtTable : change->SrcTable) : nullptr;
@@ -465,8 +460,8 @@ void TMySQLScriptManager::ScriptBatch(TBaseList& Alter, int First) {
       continue;
     }
     // The change leaves the list here and is freed with the batch.
-    Alter.Extract(change);
-    batch.emplace_back(change);
+    std::unique_ptr<TObject> taken = Alter.ExtractOwned(change);
+    batch.emplace_back(static_cast<TChangeItem*>(taken.release()));
     if (action == 1 && change->SrcItem)
       adds.Add(change->SrcItem);
   }

@@ -296,7 +296,7 @@ bool TMySQLTableScript::DescribeFullTextIndexes(TMySQLTable* CItem) {
 
 // ---- Column changes ------------------------------------------------------------------------
 
-bool TMySQLTableScript::DescribeColumnAdd(TBaseList* ColItems) {
+bool TMySQLTableScript::DescribeColumnAdd(const TCustomList* ColItems) {
   if (!ColItems || ColItems->Empty())
     return false;
   if (!dynamic_cast<TColumn*>(ColItems->First()))

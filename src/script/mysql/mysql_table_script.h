@@ -45,7 +45,7 @@ public:
   virtual bool DescribeDropFK(TForeignKey* FItem);
   virtual void DescribeFKs();
   virtual bool GetDependentCols(TColumn* ColItem, TStringList& ADependList);
-  virtual bool DescribeColumnAdd(TBaseList* ColItems);
+  virtual bool DescribeColumnAdd(const TCustomList* ColItems);
   virtual bool DescribeColumnAlter(TColumn* ColItem, int Mode, const std::string& OldName);
   virtual bool DescribeColumnDrop(TColumn* ColItem);
 

@@ -507,7 +507,7 @@ bool TSQLSvrScript::CheckForDependAction(TDependItem* Item, TDependStyle DepStyl
   if (!key || !key->IsPK())
     return true;
   TBaseObject* parent = key->InTableView;
-  TBaseList* indexes = nullptr;
+  TCustomList* indexes = nullptr;
   if (auto* view = dynamic_cast<TSQLView*>(parent))
     indexes = view->IndexesList();
   else if (auto* table = dynamic_cast<TSQLTable*>(parent))

@@ -13,7 +13,7 @@
 namespace orv {
 
 class TExtendedProperty;
-class TList;
+class TCustomList;
 
 /// The calls the stand-ins received on this thread, oldest first.
 std::vector<std::string>& SubWriterStandInCalls();
@@ -34,7 +34,7 @@ class TSQLSvrPermissionScript : public TSQLSvrScript {
 public:
   using TSQLSvrScript::TSQLSvrScript;
   /// The permissions to write (not owned).
-  const TList* FPermissionList = nullptr;
+  const TCustomList* FPermissionList = nullptr;
   bool FHasColumns = false;
   bool Describe() override;
   bool DescribeDrop(TBasicObject* Perm) override;

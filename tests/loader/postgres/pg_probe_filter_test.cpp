@@ -74,7 +74,7 @@ std::vector<std::string> NamesOf(const std::vector<T>& List, TName Name) {
 
 std::vector<std::string> RelationNames(const TPostgreSQLProbeResult& Result) {
   return NamesOf(Result.FRelations, [](const TPostgreSQLCatalogObject& r) {
-    return r.FSchemaName + "." + r.FName;
+    return r.SchemaName + "." + r.Name;
   });
 }
 
@@ -90,11 +90,11 @@ std::vector<std::string> IndexNames(const TPostgreSQLProbeResult& Result) {
 std::vector<std::string> GrantsTo(const TPostgreSQLProbeResult& Result, const std::string& Role) {
   std::vector<std::string> grants;
   for (const TPostgreSQLGrant& g : Result.FGrants)
-    if (g.FGranteeName == Role)
-      grants.push_back(g.FObjectKind + " " + g.FSchemaName + "." + g.FObjectName +
-                       (g.FIdentityArguments.empty() ? "" : "(" + g.FIdentityArguments + ")") +
-                       (g.FColumnName.empty() ? "" : "." + g.FColumnName) + " " +
-                       g.FPrivilegeName);
+    if (g.GranteeName == Role)
+      grants.push_back(g.ObjectKind + " " + g.SchemaName + "." + g.ObjectName +
+                       (g.IdentityArguments.empty() ? "" : "(" + g.IdentityArguments + ")") +
+                       (g.ColumnName.empty() ? "" : "." + g.ColumnName) + " " +
+                       g.PrivilegeName);
   std::sort(grants.begin(), grants.end());
   return grants;
 }
@@ -179,7 +179,7 @@ TEST_F(PostgreSQLProbeFilterTest, AFilterThatKeepsAllLosesNothing) {
   ORV_REQUIRE_FIXTURE();
   std::string schemas;
   for (const TPostgreSQLSchema& s : FFull->FSchemas)
-    schemas += (schemas.empty() ? "" : ",") + s.FName;
+    schemas += (schemas.empty() ? "" : ",") + s.Name;
   EXPECT_EQ(Sizes(Filtered(schemas, "")), Sizes(*FFull));
 }
 
@@ -216,7 +216,7 @@ TEST_F(PostgreSQLProbeFilterTest, AnExcludedColumnTakesTheKeysIndexesAndGrantsTh
   ORV_REQUIRE_FIXTURE();
   const TPostgreSQLProbeResult result = Filtered("", "", "secret%");
   for (const TPostgreSQLColumn& c : result.FColumns)
-    EXPECT_EQ(c.FName.rfind("secret", 0), std::string::npos) << c.FName;
+    EXPECT_EQ(c.Name.rfind("secret", 0), std::string::npos) << c.Name;
   EXPECT_FALSE(Has(ConstraintNames(result), "child_secret_ck"));
   EXPECT_TRUE(Has(ConstraintNames(result), "child_pkey"));
   EXPECT_FALSE(Has(IndexNames(result), "child_secret_ix"));
@@ -232,7 +232,7 @@ TEST_F(PostgreSQLProbeFilterTest, AGrantOnAFunctionGoesWithThatOverloadOnly) {
   TPostgreSQLProbeResult result = *FFull;
   // Take away f(integer) but keep f(text): the grant names the arguments, not just the name.
   std::erase_if(result.FRoutines, [](const TPostgreSQLRoutine& r) {
-    return r.FName == "f" && r.FIdentityArguments == "a integer";
+    return r.Name == "f" && r.IdentityArguments == "a integer";
   });
   ASSERT_TRUE(Has(GrantsTo(*FFull, FRole), "function keep.f(a integer) EXECUTE"));
   result.ApplyFilter(TPostgreSQLObjectFilter::Create("keep", "", "", ""));
@@ -290,7 +290,7 @@ TEST_F(PostgreSQLProbeFilterTest, KindTokensRemoveTheirFamily) {
   // A kind of type names that kind only.
   const auto types = Filtered("", "{Enums}").FUserTypes;
   ASSERT_EQ(types.size(), 1u);
-  EXPECT_EQ(types[0].FName, "positive");
+  EXPECT_EQ(types[0].Name, "positive");
   // A table token takes the table's children with it.
   const TPostgreSQLProbeResult no_parent = Filtered("", "<table>par%");
   EXPECT_FALSE(Has(RelationNames(no_parent), "keep.parent"));

@@ -34,26 +34,26 @@ constexpr uint64_t kPkIndex = 300, kUniqueIndex = 301, kExclusionIndex = 302;
 
 TPostgreSQLCatalogObject Relation(uint64_t Oid, const std::string& Name, RK Kind) {
   TPostgreSQLCatalogObject relation;
-  relation.FOid = Oid;
-  relation.FSchemaName = "s";
-  relation.FName = Name;
-  relation.FOwnerName = "owner";
-  relation.FKind = Kind;
-  relation.FPersistence = TPostgreSQLPersistence::pgpPermanent;
+  relation.Oid = Oid;
+  relation.SchemaName = "s";
+  relation.Name = Name;
+  relation.OwnerName = "owner";
+  relation.Kind = Kind;
+  relation.Persistence = TPostgreSQLPersistence::pgpPermanent;
   return relation;
 }
 
 TPostgreSQLColumn Column(uint64_t Relation, int32_t Ordinal, const std::string& Name,
                          TPostgreSQLIdentityKind Identity = TPostgreSQLIdentityKind::pgikNone) {
   TPostgreSQLColumn column;
-  column.FRelationOid = Relation;
-  column.FOrdinal = Ordinal;
-  column.FName = Name;
-  column.FTypeOid = 23;
-  column.FTypeSchemaName = "pg_catalog";
-  column.FTypeName = "int4";
-  column.FFormattedType = "integer";
-  column.FIdentityKind = Identity;
+  column.RelationOid = Relation;
+  column.Ordinal = Ordinal;
+  column.Name = Name;
+  column.TypeOid = 23;
+  column.TypeSchemaName = "pg_catalog";
+  column.TypeName = "int4";
+  column.FormattedType = "integer";
+  column.IdentityKind = Identity;
   return column;
 }
 
@@ -102,15 +102,15 @@ TPostgreSQLGrant Grant(const std::string& Kind, const std::string& Schema,
                        const std::string& Column = "", bool Grantable = false,
                        const std::string& Arguments = "") {
   TPostgreSQLGrant grant;
-  grant.FObjectKind = Kind;
-  grant.FSchemaName = Schema;
-  grant.FObjectName = Object;
-  grant.FIdentityArguments = Arguments;
-  grant.FColumnName = Column;
-  grant.FGrantorName = "owner";
-  grant.FGranteeName = "reader";
-  grant.FPrivilegeName = Privilege;
-  grant.FGrantable = Grantable;
+  grant.ObjectKind = Kind;
+  grant.SchemaName = Schema;
+  grant.ObjectName = Object;
+  grant.IdentityArguments = Arguments;
+  grant.ColumnName = Column;
+  grant.GrantorName = "owner";
+  grant.GranteeName = "reader";
+  grant.PrivilegeName = Privilege;
+  grant.Grantable = Grantable;
   return grant;
 }
 
@@ -129,8 +129,9 @@ TPostgreSQLProbeResult Probe() {
       Column(kOrders, 3, "note"), Column(kParted, 1, "pid", TPostgreSQLIdentityKind::pgikAlways),
       Column(kForeign, 1, "x"),   Column(kView, 1, "id"),
       Column(kMatView, 1, "id")};
-  r.FViews = {{kView, "s", "v", "owner", RK::pgrkView, "SELECT 1", true, ""},
-              {kMatView, "s", "mv", "owner", RK::pgrkMaterializedView, "SELECT 2", false, ""}};
+  r.FViews = {{{kView, "s", "v", "owner", 'v', "SELECT 1", true, ""}, RK::pgrkView},
+              {{kMatView, "s", "mv", "owner", 'm', "SELECT 2", false, ""},
+               RK::pgrkMaterializedView}};
   r.FViewDependencies = {{kView, kOrders}, {kMatView, kView}, {kView, kForeign}, {999, kOrders}};
   r.FViewDependenciesLoaded = true;
 
@@ -168,33 +169,33 @@ TPostgreSQLProbeResult Probe() {
                   Sequence("free_seq", 0, 0), Sequence("remote_seq", kForeign, 1)};
   r.FSequences[2].CacheSize = 3000000000; // beyond 32 bits
   TPostgreSQLRoutine function;
-  function.FSchemaName = "s";
-  function.FName = "f";
-  function.FIdentityArguments = "integer";
+  function.SchemaName = "s";
+  function.Name = "f";
+  function.IdentityArguments = "integer";
   TPostgreSQLRoutine overload = function;
-  overload.FIdentityArguments = "text";
+  overload.IdentityArguments = "text";
   TPostgreSQLRoutine procedure;
-  procedure.FSchemaName = "s";
-  procedure.FName = "p";
-  procedure.FKind = TPostgreSQLRoutineKind::pgrkProcedure;
+  procedure.SchemaName = "s";
+  procedure.Name = "p";
+  procedure.Kind = TPostgreSQLRoutineKind::pgrkProcedure;
   r.FRoutines = {function, overload, procedure};
   TPostgreSQLUserType type;
-  type.FSchemaName = "s";
-  type.FName = "mood";
-  type.FKind = TPostgreSQLUserTypeKind::pgutEnum;
+  type.SchemaName = "s";
+  type.Name = "mood";
+  type.Kind = TPostgreSQLUserTypeKind::pgutEnum;
   r.FUserTypes = {type};
   r.FTriggers = {{1, kOrders, "s", "t_table", "orders", 'O', "CREATE TRIGGER t_table ..."},
                  {2, kForeign, "s", "t_remote", "remote", 'O', "CREATE TRIGGER t_remote ..."},
                  {3, kView, "s", "t_view", "v", 'D', "CREATE TRIGGER t_view ..."}};
   TPostgreSQLPolicy on_table;
-  on_table.FRelationOid = kParted;
-  on_table.FSchemaName = "s";
-  on_table.FRelationName = "parted";
-  on_table.FName = "p_parted";
+  on_table.RelationOid = kParted;
+  on_table.SchemaName = "s";
+  on_table.RelationName = "parted";
+  on_table.Name = "p_parted";
   TPostgreSQLPolicy on_foreign = on_table;
-  on_foreign.FRelationOid = kForeign;
-  on_foreign.FRelationName = "remote";
-  on_foreign.FName = "p_remote";
+  on_foreign.RelationOid = kForeign;
+  on_foreign.RelationName = "remote";
+  on_foreign.Name = "p_remote";
   r.FPolicies = {on_table, on_foreign};
   r.FEventTriggers = {
       {1, "evt", "ddl_command_end", 'R', "owner", "s", "evt_fn", "[\"DROP TABLE\"]"}};
@@ -510,7 +511,7 @@ TEST(PostgreSQLSchemaAdapter, WhatHangsOnAFilteredTableIsPassedOver) {
 
   // Without the filter's help (a policy whose table is missing), the adapter passes it over.
   TPostgreSQLProbeResult unfiltered = Probe();
-  std::erase_if(unfiltered.FRelations, [](const auto& r) { return r.FOid == kParted; });
+  std::erase_if(unfiltered.FRelations, [](const auto& r) { return r.Oid == kParted; });
   const auto rebuilt = BuildSchemaModel(unfiltered);
   for (TObject* item : rebuilt->Tables())
     EXPECT_EQ(static_cast<TPostgreSQLModelTable*>(item)->Policies().Count(), 0);
@@ -559,7 +560,7 @@ TEST(PostgreSQLSchemaAdapter, EventTriggersGetTheirComposedDefinition) {
 
   // A trigger the builder refuses ends the whole conversion.
   TPostgreSQLProbeResult probe = Probe();
-  probe.FEventTriggers[0].FFunctionName.clear();
+  probe.FEventTriggers[0].FunctionName.clear();
   EXPECT_THROW(BuildSchemaModel(probe), EPostgreSQLDDL);
 }
 

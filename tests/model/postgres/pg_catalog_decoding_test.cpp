@@ -107,12 +107,12 @@ TEST(PostgreSQLRelationDecodingTest, KindsPersistenceAndSupport) {
     SCOPED_TRACE(std::string(1, c.Kind) + c.Persistence);
     TPostgreSQLRelationRow row;
     row.SchemaName = "s";
-    row.RelationName = "My\"Rel";
+    row.Name = "My\"Rel";
     row.RelKind = c.Kind;
     row.RelPersistence = c.Persistence;
     const TPostgreSQLCatalogObject object = Catalog::CatalogObjectFromRow(row);
-    EXPECT_EQ(object.FKind, c.ExpectedKind);
-    EXPECT_EQ(Catalog::RelationKindName(object.FKind), c.Name);
+    EXPECT_EQ(object.Kind, c.ExpectedKind);
+    EXPECT_EQ(Catalog::RelationKindName(object.Kind), c.Name);
     EXPECT_EQ(object.IsUserVisible(), c.Visible);
     EXPECT_EQ(object.IsSupported(), c.Supported);
     EXPECT_EQ(object.QualifiedSQLName(), "\"s\".\"My\"\"Rel\"");
@@ -122,7 +122,7 @@ TEST(PostgreSQLRelationDecodingTest, KindsPersistenceAndSupport) {
       [] { Catalog::RelationKindName(static_cast<TPostgreSQLRelationKind>(99)); },
       "Unknown PostgreSQL relation kind");
   TPostgreSQLCatalogObject unnamed;
-  unnamed.FSchemaName = "s";
+  unnamed.SchemaName = "s";
   EXPECT_THROW(unnamed.QualifiedSQLName(), std::invalid_argument);
 }
 
@@ -150,8 +150,8 @@ TEST(PostgreSQLColumnDecodingTest, IdentityAndGeneratedKinds) {
     row.IdentityCode = c.Identity;
     row.GeneratedCode = c.Generated;
     const TPostgreSQLColumn column = TableCatalog::ColumnFromRow(row);
-    EXPECT_EQ(column.FIdentityKind, c.ExpectedIdentity);
-    EXPECT_EQ(column.FGeneratedKind, c.ExpectedGenerated);
+    EXPECT_EQ(column.IdentityKind, c.ExpectedIdentity);
+    EXPECT_EQ(column.GeneratedKind, c.ExpectedGenerated);
     EXPECT_EQ(column.IsSupported(), c.Supported);
   }
   TPostgreSQLColumnRow untyped;
@@ -359,24 +359,24 @@ TEST(PostgreSQLTypeDecodingTest, PartsBelongToTheirKindOnly) {
   row.CompositeAttributes = "broken";
   TPostgreSQLUserType type = TypeCatalog::UserTypeFromRow(row);
   EXPECT_EQ(type.KindName(), "enum");
-  EXPECT_EQ(type.FEnumLabels, "[\"a\",\"b\"]");
-  EXPECT_EQ(type.FDomainConstraints, "[]");
-  EXPECT_EQ(type.FDomainDefault, "");
-  EXPECT_FALSE(type.FDomainNotNull);
-  EXPECT_EQ(type.FCompositeAttributes, "[]");
+  EXPECT_EQ(type.EnumLabels, "[\"a\",\"b\"]");
+  EXPECT_EQ(type.DomainConstraints, "[]");
+  EXPECT_EQ(type.DomainDefault, "");
+  EXPECT_FALSE(type.DomainNotNull);
+  EXPECT_EQ(type.CompositeAttributes, "[]");
 
   row.KindCode = 'd';
   row.DomainConstraints = "";
   type = TypeCatalog::UserTypeFromRow(row);
   EXPECT_EQ(type.KindName(), "domain");
-  EXPECT_EQ(type.FEnumLabels, "[]");
-  EXPECT_EQ(type.FDomainDefault, "0");
-  EXPECT_TRUE(type.FDomainNotNull);
+  EXPECT_EQ(type.EnumLabels, "[]");
+  EXPECT_EQ(type.DomainDefault, "0");
+  EXPECT_TRUE(type.DomainNotNull);
 
   row.KindCode = 'b';
   ExpectError<std::out_of_range>([&] { TypeCatalog::UserTypeFromRow(row); },
                                  "Unsupported PostgreSQL user type kind code: b");
-  type.FKind = static_cast<TPostgreSQLUserTypeKind>(9);
+  type.Kind = static_cast<TPostgreSQLUserTypeKind>(9);
   EXPECT_EQ(type.KindName(), "unknown");
 }
 

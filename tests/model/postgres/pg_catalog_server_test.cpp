@@ -105,8 +105,8 @@ template <class T> std::vector<T> OfSchema(const std::vector<T>& Rows, const std
 
 template <class T> const T* Named(const std::vector<T>& Rows, const std::string& Name) {
   for (const T& row : Rows) {
-    if constexpr (requires { row.FName; }) {
-      if (row.FName == Name)
+    if constexpr (requires { row.Name; }) {
+      if (row.Name == Name)
         return &row;
     } else if (row.Name == Name) {
       return &row;
@@ -166,7 +166,7 @@ protected:
          OfSchema(ReadCatalogRows(*FReader, PostgreSQL::Catalog::RelationCatalogQuery(),
                                   &PostgreSQL::Catalog::RelationRowFromResult),
                   FSchema))
-      oids[row.RelationName] = row.Oid;
+      oids[row.Name] = row.Oid;
     return oids;
   }
 
@@ -219,7 +219,7 @@ TEST_F(PostgreSQLCatalogServerTest, RelationsSchemasColumnsAndStructureReadBack)
   for (const auto& row : OfSchema(ReadCatalogRows(*FReader, PostgreSQL::Catalog::RelationCatalogQuery(),
                                                   &PostgreSQL::Catalog::RelationRowFromResult),
                                   FSchema))
-    relations[row.RelationName] = PostgreSQL::Catalog::CatalogObjectFromRow(row);
+    relations[row.Name] = PostgreSQL::Catalog::CatalogObjectFromRow(row);
   using K = TPostgreSQLRelationKind;
   const std::map<std::string, K> kinds = {
       {"items", K::pgrkTable},           {"orders", K::pgrkPartitionedTable},
@@ -234,42 +234,42 @@ TEST_F(PostgreSQLCatalogServerTest, RelationsSchemasColumnsAndStructureReadBack)
       continue;
     }
     ASSERT_EQ(relations.count(name), 1u);
-    EXPECT_EQ(relations[name].FKind, kind);
+    EXPECT_EQ(relations[name].Kind, kind);
     EXPECT_TRUE(relations[name].IsSupported());
   }
-  EXPECT_TRUE(relations["items"].FRowSecurity);
-  EXPECT_EQ(relations["items"].FPersistence, TPostgreSQLPersistence::pgpPermanent);
-  EXPECT_EQ(relations["orders"].FPartitionStrategy, "r");
-  EXPECT_EQ(relations["orders"].FPartitionKeyDefinition, "RANGE (created)");
+  EXPECT_TRUE(relations["items"].RowSecurity);
+  EXPECT_EQ(relations["items"].Persistence, TPostgreSQLPersistence::pgpPermanent);
+  EXPECT_EQ(relations["orders"].PartitionStrategy, "r");
+  EXPECT_EQ(relations["orders"].PartitionKeyDefinition, "RANGE (created)");
   const TPostgreSQLCatalogObject& partition = relations["orders_2024"];
-  EXPECT_TRUE(partition.FIsPartition);
-  EXPECT_EQ(partition.FPartitionParentOid, relations["orders"].FOid);
-  EXPECT_EQ(partition.FPartitionParentSchema, FSchema);
-  EXPECT_EQ(partition.FPartitionParentName, "orders");
-  EXPECT_EQ(partition.FPartitionBound, "FOR VALUES FROM ('2024-01-01') TO ('2025-01-01')");
+  EXPECT_TRUE(partition.IsPartition);
+  EXPECT_EQ(partition.PartitionParentOid, relations["orders"].Oid);
+  EXPECT_EQ(partition.PartitionParentSchema, FSchema);
+  EXPECT_EQ(partition.PartitionParentName, "orders");
+  EXPECT_EQ(partition.PartitionBound, "FOR VALUES FROM ('2024-01-01') TO ('2025-01-01')");
   EXPECT_EQ(partition.QualifiedSQLName(), Q(FSchema) + ".\"orders_2024\"");
 
   std::map<std::string, TPostgreSQLColumn> items_columns;
   for (const auto& row : ReadCatalogRows(*FReader, TC::ColumnCatalogQuery(caps), &TC::ColumnRowFromResult))
-    if (row.RelationOid == relations["items"].FOid)
+    if (row.RelationOid == relations["items"].Oid)
       items_columns[row.Name] = TC::ColumnFromRow(row);
   ASSERT_EQ(items_columns.size(), 5u);
-  EXPECT_EQ(items_columns["id"].FIdentityKind, TPostgreSQLIdentityKind::pgikAlways);
-  EXPECT_EQ(items_columns["id"].FOrdinal, 1);
-  EXPECT_EQ(items_columns["total"].FGeneratedKind, TPostgreSQLGeneratedKind::pggkStored);
-  EXPECT_EQ(items_columns["total"].FDefaultExpression, "(price * (2)::numeric)");
-  EXPECT_EQ(items_columns["price"].FFormattedType, "numeric(10,2)");
-  EXPECT_EQ(items_columns["price"].FDefaultExpression, "0");
-  EXPECT_EQ(items_columns["qty"].FTypeName, "posint");
+  EXPECT_EQ(items_columns["id"].IdentityKind, TPostgreSQLIdentityKind::pgikAlways);
+  EXPECT_EQ(items_columns["id"].Ordinal, 1);
+  EXPECT_EQ(items_columns["total"].GeneratedKind, TPostgreSQLGeneratedKind::pggkStored);
+  EXPECT_EQ(items_columns["total"].DefaultExpression, "(price * (2)::numeric)");
+  EXPECT_EQ(items_columns["price"].FormattedType, "numeric(10,2)");
+  EXPECT_EQ(items_columns["price"].DefaultExpression, "0");
+  EXPECT_EQ(items_columns["qty"].TypeName, "posint");
   EXPECT_EQ(items_columns["qty"].QualifiedTypeSQLName(), Q(FSchema) + ".\"posint\"");
-  EXPECT_TRUE(items_columns["name"].FIsNotNull);
-  EXPECT_EQ(items_columns["name"].FTypeExtensionName, "");
+  EXPECT_TRUE(items_columns["name"].IsNotNull);
+  EXPECT_EQ(items_columns["name"].TypeExtensionName, "");
   for (const auto& [name, column] : items_columns)
     EXPECT_TRUE(column.IsSupported()) << name;
 
   std::vector<TPostgreSQLConstraint> constraints;
   for (const auto& row : ReadCatalogRows(*FReader, SC::ConstraintCatalogQuery(), &SC::ConstraintRowFromResult))
-    if (row.RelationOid == relations["items"].FOid || row.RelationOid == relations["orders"].FOid)
+    if (row.RelationOid == relations["items"].Oid || row.RelationOid == relations["orders"].Oid)
       constraints.push_back(SC::ConstraintFromRow(row));
   const TPostgreSQLConstraint* pk = Named(constraints, "items_pkey");
   ASSERT_NE(pk, nullptr);
@@ -283,7 +283,7 @@ TEST_F(PostgreSQLCatalogServerTest, RelationsSchemasColumnsAndStructureReadBack)
   EXPECT_EQ(fk->DeleteAction, TPostgreSQLReferentialAction::pgraSetNull);
   EXPECT_EQ(fk->UpdateAction, TPostgreSQLReferentialAction::pgraNoAction);
   EXPECT_EQ(fk->MatchKind, TPostgreSQLMatchKind::pgmkSimple);
-  EXPECT_EQ(fk->ReferencedRelationOid, relations["items"].FOid);
+  EXPECT_EQ(fk->ReferencedRelationOid, relations["items"].Oid);
   EXPECT_EQ(fk->ReferencedColumnOrdinals, "1");
   EXPECT_THAT(fk->Definition, HasSubstr("ON DELETE SET NULL"));
 
@@ -303,7 +303,7 @@ TEST_F(PostgreSQLCatalogServerTest, RelationsSchemasColumnsAndStructureReadBack)
   for (const auto& row : OfSchema(ReadCatalogRows(*FReader, SC::SequenceCatalogQuery(), &SC::SequenceRowFromResult), FSchema))
     sequences[row.Name] = row;
   ASSERT_EQ(sequences.count("items_id_seq"), 1u);
-  EXPECT_EQ(sequences["items_id_seq"].OwnedRelationOid, relations["items"].FOid);
+  EXPECT_EQ(sequences["items_id_seq"].OwnedRelationOid, relations["items"].Oid);
   EXPECT_EQ(sequences["items_id_seq"].OwnedColumnOrdinal, 1);
   EXPECT_EQ(sequences["items_id_seq"].FormattedType, "integer");
   EXPECT_EQ(sequences["free_seq"].OwnedRelationOid, 0u);
@@ -319,15 +319,15 @@ TEST_F(PostgreSQLCatalogServerTest, RelationsSchemasColumnsAndStructureReadBack)
   EXPECT_FALSE(views["v_items"].IsMaterialized());
   EXPECT_TRUE(views["mv_items"].IsMaterialized());
   EXPECT_TRUE(views["mv_items"].IsSupported());
-  EXPECT_THAT(views["v_items"].FDefinition, HasSubstr("FROM"));
+  EXPECT_THAT(views["v_items"].Definition, HasSubstr("FROM"));
   std::vector<std::pair<uint64_t, uint64_t>> dependencies;
   for (const auto& row : ReadCatalogRows(*FReader, VC::ViewDependencyQuery(), &VC::ViewDependencyRowFromResult))
-    if (row.ReferencingRelationOid == views["v_items"].FRelationOid ||
-        row.ReferencingRelationOid == views["mv_items"].FRelationOid)
+    if (row.ReferencingRelationOid == views["v_items"].RelationOid ||
+        row.ReferencingRelationOid == views["mv_items"].RelationOid)
       dependencies.emplace_back(row.ReferencingRelationOid, row.ReferencedRelationOid);
   std::vector<std::pair<uint64_t, uint64_t>> expected = {
-      {views["v_items"].FRelationOid, relations["items"].FOid},
-      {views["mv_items"].FRelationOid, relations["items"].FOid}};
+      {views["v_items"].RelationOid, relations["items"].Oid},
+      {views["mv_items"].RelationOid, relations["items"].Oid}};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(dependencies, expected);
 }
@@ -343,7 +343,7 @@ TEST_F(PostgreSQLCatalogServerTest, ProgrammableAndSecurityObjectsReadBack) {
     routines.push_back(RC::RoutineFromRow(row));
   std::vector<std::string> identities;
   for (const auto& r : routines)
-    identities.push_back(r.FName + "(" + r.FIdentityArguments + ")");
+    identities.push_back(r.Name + "(" + r.IdentityArguments + ")");
   EXPECT_EQ(identities, (std::vector<std::string>{"add_state(integer, integer)", "evt_fn()",
                                                   "f(integer)", "f(text)", "mycount()",
                                                   "mysum(integer)", "p()", "trg_fn()"}))
@@ -351,16 +351,16 @@ TEST_F(PostgreSQLCatalogServerTest, ProgrammableAndSecurityObjectsReadBack) {
   const TPostgreSQLRoutine* mysum = Named(routines, "mysum");
   ASSERT_NE(mysum, nullptr);
   EXPECT_TRUE(mysum->IsAggregate());
-  EXPECT_EQ(mysum->FDefinition, "CREATE AGGREGATE " + qs + ".mysum(integer) (\n  SFUNC = " + qs +
+  EXPECT_EQ(mysum->Definition, "CREATE AGGREGATE " + qs + ".mysum(integer) (\n  SFUNC = " + qs +
                                     ".add_state,\n  STYPE = integer,\n  INITCOND = '0'\n);");
   const TPostgreSQLRoutine* mycount = Named(routines, "mycount");
   ASSERT_NE(mycount, nullptr);
-  EXPECT_THAT(mycount->FDefinition, StartsWith("CREATE AGGREGATE " + qs + ".mycount(*) (\n"));
-  EXPECT_THAT(mycount->FDefinition, HasSubstr("SFUNC = pg_catalog.int8inc,\n  STYPE = bigint"));
+  EXPECT_THAT(mycount->Definition, StartsWith("CREATE AGGREGATE " + qs + ".mycount(*) (\n"));
+  EXPECT_THAT(mycount->Definition, HasSubstr("SFUNC = pg_catalog.int8inc,\n  STYPE = bigint"));
   const TPostgreSQLRoutine* procedure = Named(routines, "p");
   ASSERT_NE(procedure, nullptr);
   EXPECT_TRUE(procedure->IsProcedure());
-  EXPECT_THAT(procedure->FDefinition, StartsWith("CREATE OR REPLACE PROCEDURE"));
+  EXPECT_THAT(procedure->Definition, StartsWith("CREATE OR REPLACE PROCEDURE"));
   EXPECT_EQ(routines[2].DisplayIdentity(), FSchema + ".f(integer)");
 
   namespace RuC = PostgreSQL::RuleCatalog;
@@ -373,7 +373,7 @@ TEST_F(PostgreSQLCatalogServerTest, ProgrammableAndSecurityObjectsReadBack) {
   const auto triggers = OfSchema(ReadCatalogRows(*FReader, TrC::TriggerCatalogQuery(), &TrC::TriggerRowFromResult), FSchema);
   ASSERT_EQ(triggers.size(), 1u) << "the foreign key's internal triggers are not read";
   const TPostgreSQLTrigger trigger = TrC::TriggerFromRow(triggers[0]);
-  EXPECT_EQ(trigger.FName, "trg");
+  EXPECT_EQ(trigger.Name, "trg");
   EXPECT_EQ(trigger.EnabledMode(), "disabled");
   EXPECT_FALSE(trigger.IsEnabled());
 
@@ -383,10 +383,10 @@ TEST_F(PostgreSQLCatalogServerTest, ProgrammableAndSecurityObjectsReadBack) {
     if (row.Name == FEventTrigger)
       event = EC::EventTriggerFromRow(row);
   ASSERT_TRUE(event);
-  EXPECT_EQ(event->FEventName, "ddl_command_start");
-  EXPECT_EQ(event->FTagsJSON, "[]");
-  EXPECT_EQ(event->FFunctionSchema, FSchema);
-  EXPECT_EQ(event->FFunctionName, "evt_fn");
+  EXPECT_EQ(event->EventName, "ddl_command_start");
+  EXPECT_EQ(event->TagsJSON, "[]");
+  EXPECT_EQ(event->FunctionSchema, FSchema);
+  EXPECT_EQ(event->FunctionName, "evt_fn");
   EXPECT_EQ(event->EnabledMode(), "origin");
 
   namespace TyC = PostgreSQL::TypeCatalog;
@@ -394,25 +394,25 @@ TEST_F(PostgreSQLCatalogServerTest, ProgrammableAndSecurityObjectsReadBack) {
   for (const auto& row : OfSchema(ReadCatalogRows(*FReader, TyC::UserTypeCatalogQuery(caps), &TyC::UserTypeRowFromResult), FSchema))
     types[row.Name] = TyC::UserTypeFromRow(row);
   EXPECT_EQ(types.size(), 4u) << "row types of tables and views are not read";
-  EXPECT_EQ(types["mood"].FEnumLabels, "[\"a\",\"b\",\"caf\\u00E9\"]");
-  EXPECT_EQ(types["mood"].FDefinition, "CREATE TYPE " + qs + ".mood AS ENUM ('a', 'b', 'café')");
+  EXPECT_EQ(types["mood"].EnumLabels, "[\"a\",\"b\",\"caf\\u00E9\"]");
+  EXPECT_EQ(types["mood"].Definition, "CREATE TYPE " + qs + ".mood AS ENUM ('a', 'b', 'café')");
   EXPECT_EQ(types["posint"].KindName(), "domain");
-  EXPECT_EQ(types["posint"].FBaseType, "integer");
-  EXPECT_EQ(types["posint"].FDomainDefault, "1");
-  EXPECT_TRUE(types["posint"].FDomainNotNull);
-  EXPECT_EQ(types["posint"].FDomainConstraints,
+  EXPECT_EQ(types["posint"].BaseType, "integer");
+  EXPECT_EQ(types["posint"].DomainDefault, "1");
+  EXPECT_TRUE(types["posint"].DomainNotNull);
+  EXPECT_EQ(types["posint"].DomainConstraints,
             "[{\"name\":\"acheck\",\"definition\":\"CHECK (VALUE > 0)\",\"validated\":true},"
             "{\"name\":\"zcheck\",\"definition\":\"CHECK (VALUE < 1000)\",\"validated\":true}]");
-  EXPECT_EQ(types["posint"].FDefinition,
+  EXPECT_EQ(types["posint"].Definition,
             "CREATE DOMAIN " + qs + ".posint AS integer DEFAULT 1 NOT NULL CONSTRAINT acheck "
             "CHECK (VALUE > 0) CONSTRAINT zcheck CHECK (VALUE < 1000)");
-  EXPECT_EQ(types["pair"].FCompositeAttributes,
+  EXPECT_EQ(types["pair"].CompositeAttributes,
             "[{\"name\":\"x\",\"definition\":\"integer\"},"
             "{\"name\":\"y\",\"definition\":\"text COLLATE pg_catalog.\\\"C\\\"\"}]");
-  EXPECT_EQ(types["pair"].FDefinition,
+  EXPECT_EQ(types["pair"].Definition,
             "CREATE TYPE " + qs + ".pair AS (x integer, y text COLLATE pg_catalog.\"C\")");
-  EXPECT_EQ(types["floatrange"].FBaseType, "double precision");
-  EXPECT_EQ(types["floatrange"].FDefinition,
+  EXPECT_EQ(types["floatrange"].BaseType, "double precision");
+  EXPECT_EQ(types["floatrange"].Definition,
             "CREATE TYPE " + qs + ".floatrange AS RANGE (SUBTYPE = double precision, "
             "SUBTYPE_OPCLASS = pg_catalog.float8_ops, SUBTYPE_DIFF = pg_catalog.float8mi" +
                 (caps.Contains(C::pgcMultiranges) ? ", MULTIRANGE_TYPE_NAME = " + qs + ".floatmultirange"
@@ -423,14 +423,14 @@ TEST_F(PostgreSQLCatalogServerTest, ProgrammableAndSecurityObjectsReadBack) {
   for (const auto& row : OfSchema(ReadCatalogRows(*FReader, PC::PolicyCatalogQuery(caps), &PC::PolicyRowFromResult), FSchema))
     policies[row.Name] = PC::PolicyFromRow(row);
   ASSERT_EQ(policies.size(), 2u);
-  EXPECT_EQ(policies["p_public"].FRoles, "PUBLIC");
+  EXPECT_EQ(policies["p_public"].Roles, "PUBLIC");
   EXPECT_EQ(policies["p_public"].CommandName(), "SELECT");
-  EXPECT_TRUE(policies["p_public"].FPermissive);
-  EXPECT_EQ(policies["p_public"].FUsingExpression, "true");
-  EXPECT_EQ(policies["p_roles"].FRoles, FRoleA + ", " + FRoleB);
+  EXPECT_TRUE(policies["p_public"].Permissive);
+  EXPECT_EQ(policies["p_public"].UsingExpression, "true");
+  EXPECT_EQ(policies["p_roles"].Roles, FRoleA + ", " + FRoleB);
   EXPECT_EQ(policies["p_roles"].CommandName(), "UPDATE");
-  EXPECT_FALSE(policies["p_roles"].FPermissive);
-  EXPECT_EQ(policies["p_roles"].FCheckExpression, "id > 0");
+  EXPECT_FALSE(policies["p_roles"].Permissive);
+  EXPECT_EQ(policies["p_roles"].CheckExpression, "id > 0");
 
   namespace RoC = PostgreSQL::RoleCatalog;
   std::map<std::string, TPostgreSQLRole> roles;
@@ -438,34 +438,34 @@ TEST_F(PostgreSQLCatalogServerTest, ProgrammableAndSecurityObjectsReadBack) {
     roles[row.Name] = RoC::RoleFromRow(row);
   EXPECT_EQ(roles.count("pg_monitor"), 0u);
   ASSERT_EQ(roles.count(FRoleB), 1u) << "a role named pgadmin... is read";
-  EXPECT_EQ(roles[FRoleB].FMemberOf, FRoleA);
-  EXPECT_FALSE(roles[FRoleB].FCanLogin);
-  EXPECT_EQ(roles[FRoleB].FConnectionLimit, -1);
-  EXPECT_EQ(roles[FRoleB].FValidUntil, "");
-  EXPECT_TRUE(roles[FServer->User].FSuperUser);
+  EXPECT_EQ(roles[FRoleB].MemberOf, FRoleA);
+  EXPECT_FALSE(roles[FRoleB].CanLogin);
+  EXPECT_EQ(roles[FRoleB].ConnectionLimit, -1);
+  EXPECT_EQ(roles[FRoleB].ValidUntil, "");
+  EXPECT_TRUE(roles[FServer->User].SuperUser);
 
   namespace GC = PostgreSQL::GrantCatalog;
   std::vector<TPostgreSQLGrant> grants;
   for (const auto& row : OfSchema(ReadCatalogRows(*FReader, GC::GrantCatalogQuery(), &GC::GrantRowFromResult), FSchema))
     grants.push_back(GC::GrantFromRow(row));
   const auto column_grant = std::find_if(grants.begin(), grants.end(), [&](const auto& g) {
-    return g.FObjectKind == "column" && g.FGranteeName == FRoleA;
+    return g.ObjectKind == "column" && g.GranteeName == FRoleA;
   });
   ASSERT_NE(column_grant, grants.end());
-  EXPECT_EQ(column_grant->FObjectName, "items");
-  EXPECT_EQ(column_grant->FColumnName, "name");
-  EXPECT_EQ(column_grant->FPrivilegeName, "SELECT");
-  EXPECT_EQ(column_grant->FGrantorName, FServer->User);
-  EXPECT_FALSE(column_grant->FGrantable);
+  EXPECT_EQ(column_grant->ObjectName, "items");
+  EXPECT_EQ(column_grant->ColumnName, "name");
+  EXPECT_EQ(column_grant->PrivilegeName, "SELECT");
+  EXPECT_EQ(column_grant->GrantorName, FServer->User);
+  EXPECT_FALSE(column_grant->Grantable);
   const auto public_usage = std::find_if(grants.begin(), grants.end(), [&](const auto& g) {
-    return g.FObjectKind == "schema" && g.FGranteeName == "PUBLIC";
+    return g.ObjectKind == "schema" && g.GranteeName == "PUBLIC";
   });
   ASSERT_NE(public_usage, grants.end());
-  EXPECT_EQ(public_usage->FPrivilegeName, "USAGE");
+  EXPECT_EQ(public_usage->PrivilegeName, "USAGE");
 
   namespace XC = PostgreSQL::ExtensionCatalog;
   for (const auto& row : ReadCatalogRows(*FReader, XC::ExtensionCatalogQuery(), &XC::ExtensionRowFromResult))
-    EXPECT_NE(XC::ExtensionFromRow(row).FName, "plpgsql");
+    EXPECT_NE(XC::ExtensionFromRow(row).Name, "plpgsql");
 }
 
 // Every query that takes capabilities, run with the features switched off: the older forms
@@ -483,8 +483,8 @@ TEST_F(PostgreSQLCatalogServerTest, ReducedCapabilitySetsRunTheOlderQueryForms) 
       continue;
     ++items_columns;
     const TPostgreSQLColumn column = TC::ColumnFromRow(row);
-    EXPECT_EQ(column.FIdentityKind, TPostgreSQLIdentityKind::pgikNone) << row.Name;
-    EXPECT_EQ(column.FGeneratedKind, TPostgreSQLGeneratedKind::pggkNone) << row.Name;
+    EXPECT_EQ(column.IdentityKind, TPostgreSQLIdentityKind::pgikNone) << row.Name;
+    EXPECT_EQ(column.GeneratedKind, TPostgreSQLGeneratedKind::pggkNone) << row.Name;
     EXPECT_TRUE(column.IsSupported()) << row.Name;
   }
   EXPECT_EQ(items_columns, 5);
@@ -498,9 +498,9 @@ TEST_F(PostgreSQLCatalogServerTest, ReducedCapabilitySetsRunTheOlderQueryForms) 
   std::vector<std::string> names;
   for (const auto& row : OfSchema(ReadCatalogRows(*FReader, RC::RoutineCatalogQuery(reduced), &RC::RoutineRowFromResult), FSchema)) {
     const TPostgreSQLRoutine routine = RC::RoutineFromRow(row);
-    EXPECT_EQ(routine.FKind, TPostgreSQLRoutineKind::pgrkFunction);
-    EXPECT_THAT(routine.FDefinition, StartsWith("CREATE OR REPLACE"));
-    names.push_back(routine.FName);
+    EXPECT_EQ(routine.Kind, TPostgreSQLRoutineKind::pgrkFunction);
+    EXPECT_THAT(routine.Definition, StartsWith("CREATE OR REPLACE"));
+    names.push_back(routine.Name);
   }
   EXPECT_EQ(std::count(names.begin(), names.end(), "mysum"), 0) << "aggregates are not read";
   EXPECT_EQ(std::count(names.begin(), names.end(), "f"), 2);
@@ -509,11 +509,11 @@ TEST_F(PostgreSQLCatalogServerTest, ReducedCapabilitySetsRunTheOlderQueryForms) 
   bool saw_range = false;
   for (const auto& row : OfSchema(ReadCatalogRows(*FReader, TyC::UserTypeCatalogQuery(reduced), &TyC::UserTypeRowFromResult), FSchema)) {
     const TPostgreSQLUserType type = TyC::UserTypeFromRow(row);
-    if (type.FKind != TPostgreSQLUserTypeKind::pgutRange)
+    if (type.Kind != TPostgreSQLUserTypeKind::pgutRange)
       continue;
     saw_range = true;
-    EXPECT_THAT(type.FDefinition, Not(HasSubstr("MULTIRANGE_TYPE_NAME")));
-    EXPECT_THAT(type.FDefinition, EndsWith("SUBTYPE_DIFF = pg_catalog.float8mi)"));
+    EXPECT_THAT(type.Definition, Not(HasSubstr("MULTIRANGE_TYPE_NAME")));
+    EXPECT_THAT(type.Definition, EndsWith("SUBTYPE_DIFF = pg_catalog.float8mi)"));
   }
   EXPECT_TRUE(saw_range);
 

@@ -41,7 +41,7 @@ struct MySQLScriptFailuresTest : ::testing::Test {
     result->SetTarget(TargetObject);
     result->SetStatus(Status);
     result->SetSelected(true);
-    Results->Group(0)->Results().Add(std::move(result));
+    Results->Group(0)->AddResult(std::move(result));
   }
   TScriptOutcome Run() {
     TScriptOutcome outcome;
