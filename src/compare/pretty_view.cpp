@@ -516,12 +516,7 @@ void TPrettyView::ClauseLoop(const std::string& Word, bool WriteFirst,
   Consume();
 }
 
-ORV_DEPEND_HANDLER(TPrettyView::CreateAlterMode) {
-  FWords.push_back("create");
-  if (!TrimmedRight(FResult).empty())
-    FResult += "\r\n";
-  FResult += Element();
-  AppendBreak();
+void TPrettyView::WriteToEnd(TProcessedMode& Processed) {
   static const std::string empty;
   for (;;) {
     ProcessNextElement(empty, Processed, FElement);
@@ -529,6 +524,15 @@ ORV_DEPEND_HANDLER(TPrettyView::CreateAlterMode) {
       break;
     AppendToken(Element(), false);
   }
+}
+
+ORV_DEPEND_HANDLER(TPrettyView::CreateAlterMode) {
+  FWords.push_back("create");
+  if (!TrimmedRight(FResult).empty())
+    FResult += "\r\n";
+  FResult += Element();
+  AppendBreak();
+  WriteToEnd(Processed);
   FWords.pop_back();
   Consume();
 }
@@ -622,13 +626,7 @@ ORV_DEPEND_HANDLER(TPrettyView::UnionMode) {
   FWords.push_back("union");
   FResult += "\r\nUNION";
   AppendBreak();
-  static const std::string empty;
-  for (;;) {
-    ProcessNextElement(empty, Processed, FElement);
-    if (EOF_())
-      break;
-    AppendToken(Element(), false);
-  }
+  WriteToEnd(Processed);
   FWords.pop_back();
   Consume();
 }

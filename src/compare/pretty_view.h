@@ -47,6 +47,8 @@ private:
   void AppendToken(const std::string& Element, bool Upper);
   void AppendBreak();
   void ClauseLoop(const std::string& Word, bool WriteFirst, TProcessedMode& Processed);
+  /// Every element to the end of the text, nested keywords through their handlers.
+  void WriteToEnd(TProcessedMode& Processed);
   std::string_view NewestWord() const;
   /// The current element was written by a handler: the loops around it add nothing of it.
   void Consume();
