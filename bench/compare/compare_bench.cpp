@@ -8,6 +8,7 @@
 // ORV_COMPARE_BENCH_SIZES, else ORV_BENCH_TABLES, gives other sizes ("20" or "1000,5000"). The
 // program has its own main (ORV_BENCH_OWN_MAIN).
 
+#include "../support/peak_memory.h"
 #include "compare/compare_engine.h"
 
 #include "db/connection_factory.h"
@@ -107,19 +108,7 @@ std::unique_ptr<TSchema> Load(const std::string& Database) {
   return load.TakeSchema();
 }
 
-/// The process's peak resident memory in MiB.
-double PeakMemoryMiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) {
-      std::istringstream fields(line.substr(6));
-      double kib = 0;
-      fields >> kib;
-      return kib / 1024.0;
-    }
-  return 0;
-}
+using bench::PeakMemoryMiB;
 
 struct TLoadedPair {
   std::unique_ptr<TSchemaCompareProject> Project;

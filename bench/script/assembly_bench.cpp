@@ -3,6 +3,7 @@
 // triggers each): 50,000 script steps. PreparePrimary builds the make list; GoMakeScripts registers the steps
 // and assembles the script through a dialect that writes one line per step.
 
+#include "../support/peak_memory.h"
 #include "script/make_script_engine.h"
 #include "script/script_manager.h"
 
@@ -145,14 +146,7 @@ TBenchData& Data() {
   return data;
 }
 
-int64_t PeakKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0)
-      return std::stoll(line.substr(6));
-  return 0;
-}
+int64_t PeakKiB() { return static_cast<int64_t>(bench::PeakResidentKiB()); }
 
 void PreparePrimary(benchmark::State& State) {
   TBenchData& data = Data();

@@ -9,6 +9,7 @@
 // the benchmark says so and only the program's other benchmarks run. ORV_BENCH_TABLES gives
 // another size. The program has its own main (ORV_BENCH_OWN_MAIN).
 
+#include "../support/peak_memory.h"
 #include "script/mysql/mysql_make_script_engine.h"
 #include "script/script_handler.h"
 
@@ -100,14 +101,7 @@ std::vector<std::string> CatalogSQL(int Tables, bool Changed) {
   return sql;
 }
 
-std::size_t PeakResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0)
-      return std::strtoull(line.c_str() + 6, nullptr, 10);
-  return 0;
-}
+using bench::PeakResidentKiB;
 
 struct TPhases {
   double LoadSeconds = 0, CompareSeconds = 0, ScriptSeconds = 0;

@@ -9,6 +9,7 @@
 // the first run and dropped when the program ends; a failed check makes it exit with 1.
 // ORV_BENCH_TABLES sets another number of tables.
 
+#include "../support/peak_memory.h"
 #include "script/postgres/pg_script_manager_adapter.h"
 
 #include "compare/compare_engine.h"
@@ -105,18 +106,7 @@ std::unique_ptr<TSchema> Load(const std::string& Database) {
   return load.TakeSchema();
 }
 
-double PeakMemoryMiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) {
-      std::istringstream fields(line.substr(6));
-      double kib = 0;
-      fields >> kib;
-      return kib / 1024.0;
-    }
-  return 0;
-}
+using bench::PeakMemoryMiB;
 
 std::unique_ptr<TSchemaCompareProject> g_project;
 

@@ -22,19 +22,6 @@ namespace orv {
 
 namespace {
 
-bool IsFailure(TStatusResult Status) {
-  switch (Status) {
-  case TStatusResult::srNotSupported:
-  case TStatusResult::srConnectFail:
-  case TStatusResult::srConnectError:
-  case TStatusResult::srConnectInvalid:
-  case TStatusResult::srCmdFail:
-  case TStatusResult::srCmdFailErr:
-  case TStatusResult::srSaveFailed: return true;
-  default: return false;
-  }
-}
-
 /// The comparison view of a run tab without a display.
 class THeadlessCompareForm : public TOncCompareForm {
 public:
@@ -128,7 +115,7 @@ public:
                          TStatusResult Status, bool&) {
           if (*failed)
             return;
-          if (IsFailure(Status)) {
+          if (IsFailureStatus(Status)) {
             *failed = true;
             result->Status = TStatusResult::srCmdFail;
             result->Message = Data ? *static_cast<std::string*>(Data) : std::string();
@@ -164,7 +151,7 @@ public:
   }
   void RecordLogFile(const std::string& Name) override { FTabs->RecordLogFile(Name); }
   void ShowPMAlert(TProjectListItem*, const std::string& Msg, TStatusResult Status) override {
-    if (IsFailure(Status) && FTabs->OnError)
+    if (IsFailureStatus(Status) && FTabs->OnError)
       FTabs->OnError(Msg);
   }
   void StopItemRun(TProjectListItem*) override {}

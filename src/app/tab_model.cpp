@@ -35,19 +35,6 @@ std::string CmdLogTimeStamp() {
   return std::string(text, size);
 }
 
-static bool IsFailure(TStatusResult Status) {
-  switch (Status) {
-  case TStatusResult::srNotSupported:
-  case TStatusResult::srConnectFail:
-  case TStatusResult::srConnectError:
-  case TStatusResult::srConnectInvalid:
-  case TStatusResult::srCmdFail:
-  case TStatusResult::srCmdFailErr:
-  case TStatusResult::srSaveFailed: return true;
-  default: return false;
-  }
-}
-
 static bool OnCompletionActive(const TBaseProject& Project) {
   const TOnCompletion* steps = Project.OnCompletion();
   return steps && steps->Active && steps->Count() > 0;
@@ -129,7 +116,7 @@ void THeadlessRunForm::ThreadDone(int, TCUAction Action, TConnectSide Side, void
                                                   DoneCallback(), FlowCallback());
       return;
     }
-    if (IsFailure(AStatus)) {
+    if (IsFailureStatus(AStatus)) {
       FEnded = true;
       FTabs.TabThreadDone(FTab, Action, Side, Data, nullptr, AStatus, DoCancel);
     }
@@ -142,7 +129,7 @@ void THeadlessRunForm::ThreadDone(int, TCUAction Action, TConnectSide Side, void
     FEnded = true;
     FTabs.TabThreadDone(FTab, Action, Side, nullptr, FProject.get(), TStatusResult::srProjectDone,
                         DoCancel);
-  } else if (IsFailure(AStatus)) {
+  } else if (IsFailureStatus(AStatus)) {
     FEnded = true;
     FTabs.TabThreadDone(FTab, Action, Side, Data, FProject.get(), AStatus, DoCancel);
   }
@@ -291,7 +278,7 @@ void TTabManager::TabThreadDone(TTabItem& Tab, TCUAction, TConnectSide ConnectSi
     Tab.PMItem->Running = false;
   if (!FCurrentCmdLineData || !FCurrentCmdLineData->HasCmdLine)
     return;
-  if (IsFailure(AStatus)) {
+  if (IsFailureStatus(AStatus)) {
     const std::string why = Data ? *static_cast<std::string*>(Data) : std::string("the run failed");
     const std::string file = AProject ? AProject->FullFileName()
                                       : (Tab.PMItem ? Tab.PMItem->ProjectFilename : std::string());
@@ -371,7 +358,7 @@ void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, voi
                                     const TBaseProject* AProject, TStatusResult AStatus, bool&) {
   TTabItem* tab = AID >= 0 ? FindTab(AID) : nullptr;
   if (FCurrentCmdLineData && AProject && Action == TCUAction::taMakeScriptAndRun) {
-    if (IsFailure(AStatus)) {
+    if (IsFailureStatus(AStatus)) {
       // A deployment that could not run counts as a failure, never as "0 errors".
       const std::string why = Data ? *static_cast<std::string*>(Data) : std::string("failed");
       RunFailed(AProject, "Deployment script: " + why);

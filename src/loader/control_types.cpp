@@ -18,4 +18,19 @@ void TFlowCallback::Cancel() {
     FOnCancel();
 }
 
+bool IsFailureStatus(TStatusResult Status) {
+  switch (Status) {
+  case TStatusResult::srNotSupported:
+  case TStatusResult::srConnectFail:
+  case TStatusResult::srConnectError:
+  case TStatusResult::srConnectInvalid:
+  case TStatusResult::srCmdFail:
+  case TStatusResult::srCmdFailErr:
+  case TStatusResult::srSaveFailed:
+    return true;
+  default:
+    return false;
+  }
+}
+
 } // namespace orv

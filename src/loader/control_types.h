@@ -28,6 +28,9 @@ ORV_ENUM(TStatusResult, srNone, srConnected, srNotSupported, srConnectFail, srCo
          srProjectDone, srFlowStart, srFlowProgress, srFlowDone, srFlowFail, srSaved,
          srSaveFailed)
 
+/// Whether a command ended in failure: not supported, no connection, a failed command or save.
+bool IsFailureStatus(TStatusResult Status);
+
 /// The result callback: tab, command, side, the data (a text, or the loaded schema for
 /// srLoadDone and srLoadDoneNoDep), the project, the status, and the cancel flag.
 using TControlCallback =
