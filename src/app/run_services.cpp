@@ -14,6 +14,7 @@
 #include "project/option_classes.h"
 #include "project/project_classes.h"
 #include "script/mysql/mysql_make_script_engine.h"
+#include "script/oracle/oracle_script_services.h"
 #include "script/sqlserver/sqlsvr_script_services.h"
 #include "script/postgres/pg_display_script_manager.h"
 #include "script/postgres/pg_script_manager_adapter.h"
@@ -42,6 +43,7 @@ void InstallRunServices() {
     PostgreSQL::ScriptManagerAdapter::RegisterPostgreSQLScriptPlanner();
     InstallMySQLScriptServices();
     InstallSqlServerScriptServices();
+    InstallOracleScriptServices();
     InstallAppServices();
   });
 }
