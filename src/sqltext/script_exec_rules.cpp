@@ -394,6 +394,12 @@ bool TScriptExec2::BeforeDataChangeWord(const TScriptElement& Element, bool& Spl
 
 void TScriptExec2::DecideStatementKind(const TScriptElement& Element) {
   if (IsRoutineWord(Element, Lang)) {
+    // Oracle's ALTER TRIGGER, ALTER TYPE, ALTER PROCEDURE ... are plain statements ended by
+    // ";"; only CREATE makes a PL/SQL unit that runs to its "/" line.
+    if (IsOracle() && FStmtFirst == "alter") {
+      FStmtKind = TStmtKind::skOther;
+      return;
+    }
     FStmtKind = TStmtKind::skRoutine;
     if (IsOracle())
       FPlSqlUnit = true;

@@ -33,8 +33,13 @@ bool TOracleColumnScript::Describe() {
   // Oracle's order: type, COLLATE, DEFAULT (or the identity clause), then the constraints.
   std::string text = DescribeColName(false) + DescribeDataType(false) + Collate(false) +
                      DescribeDefault() + DescribeAdditional(false, false);
-  if (InlineCheckCount(column) == 1)
+  if (InlineCheckCount(column) == 1) {
+    TempIndexName.clear();
     text += DescribeInlineCheck();
+    // A check written under a temporary name is renamed after the recreate.
+    if (!TempIndexName.empty())
+      AddConsRename(TempIndexName, OriginalPK, TConstraintType::ctCheck);
+  }
   if (column->Lob())
     DescribeLob();
   AddStr(text, TEOC::teNo);

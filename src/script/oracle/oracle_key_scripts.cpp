@@ -53,7 +53,8 @@ std::string TOracleScript::DisplayColumns(const TBaseList* AList, bool UseBracke
 
 void TOracleScript::AddConsRename(const std::string& Original, const std::string& RenameTo,
                                   TConstraintType ObjectType) {
-  FConsRenames.push_back({Original, RenameTo, ObjectType});
+  FRenames->FConsRenames.push_back({Original, RenameTo, ObjectType, PendingIndexRename});
+  PendingIndexRename.clear();
 }
 
 std::string TOracleScript::ConstraintNameFor(const TConstraint& Constraint,
@@ -66,7 +67,7 @@ std::string TOracleScript::ConstraintNameFor(const TConstraint& Constraint,
     for (std::size_t at = bare.find("\"\""); at != std::string::npos; at = bare.find("\"\"", at + 1))
       bare.erase(at, 1);
   }
-  TempIndexName = bare + Suffix + std::to_string(FConsRenames.size());
+  TempIndexName = bare + Suffix + std::to_string(FRenames->FConsRenames.size());
   OriginalPK = QName(Constraint.ConstraintName, true);
   return QName(TempIndexName, true);
 }
@@ -116,8 +117,13 @@ std::string TOracleScript::DescribeConstraint(TConstraint* CItem, TBaseObject* P
                   : fmt::format("ALTER TABLE {} ADD",
                                 DisplayOwnerName(Parent->GetOwner(), Parent->GetName()));
   const TOracleIndex* index = constraint->Indexed();
-  const bool own_index = index && !index->SysName &&
-                         constraint->IndexName != constraint->ConstraintName;
+  bool own_index = index && !index->SysName && constraint->IndexName != constraint->ConstraintName;
+  if (own_index && !TempTableName.empty()) {
+    // The old table still holds the index's name: the new key's index takes the temporary
+    // name and gets its own back after the swap.
+    own_index = false;
+    PendingIndexRename = QName(index->IndexName(), true);
+  }
   std::string text;
   switch (constraint->ConstraintType) {
   case TConstraintType::ctPrimary:

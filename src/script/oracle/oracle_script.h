@@ -34,6 +34,8 @@ struct TConsRename {
   std::string Original;
   std::string RenameTo;
   TConstraintType ObjectType = TConstraintType::ctUnique;
+  /// The name the key's index is to bear, when it differs from the constraint's.
+  std::string IndexRenameTo;
 };
 
 class TOracleScript : public TBaseScript {
@@ -59,7 +61,10 @@ public:
   /// the same comparison give the same script.
   int RecreateSerial = 0;
   TStringList& Indexes() { return FIndexes; }
-  const std::vector<TConsRename>& ConsRenames() const { return FConsRenames; }
+  const std::vector<TConsRename>& ConsRenames() const { return FRenames->FConsRenames; }
+  /// Constraints written under temporary names are recorded in Owner's list (a table writer's
+  /// column writers record theirs with the table writer).
+  void ShareRenamesWith(TOracleScript& Owner) { FRenames = &Owner; }
 
   TOracleSchema* GetOraSchema() const;
   TOracleSchema* GetOraTargetSchema() const;
@@ -178,7 +183,9 @@ protected:
   void Adopt(TOracleScript& Writer) const;
   void AddConsRename(const std::string& Original, const std::string& RenameTo,
                      TConstraintType ObjectType);
-  void ClearConsRenames() { FConsRenames.clear(); }
+  void ClearConsRenames() { FRenames->FConsRenames.clear(); }
+  /// The name a key's own index is to bear after a recreate (set with the temporary name).
+  std::string PendingIndexRename;
   std::string UsingIndexAttributes(const TOracleConstraint& Constraint) const;
   std::string IndexPartitionClause(const TOracleIndex& Index, const TBaseObject* Parent) const;
   std::string ConstraintNameFor(const TConstraint& Constraint, const std::string& Suffix);
@@ -190,6 +197,7 @@ protected:
 private:
   TStringList FIndexes;
   std::vector<TConsRename> FConsRenames;
+  TOracleScript* FRenames = this;
 };
 
 /// Lower-case or upper-case copies and small text helpers of the Oracle writers.

@@ -247,7 +247,8 @@ bool TOracleTableScript::DescribeAsReCreate(TOracleTable* TargetTable) {
         rename.ObjectType == TConstraintType::ctPrimary)
       AddStr(fmt::format("ALTER INDEX {}.{} RENAME TO {}",
                          QName(MapName(table->GetOwner(), true), true), QName(rename.Original, true),
-                         QName(rename.RenameTo, true)),
+                         QName(rename.IndexRenameTo.empty() ? rename.RenameTo : rename.IndexRenameTo,
+                               true)),
              TEOC::teSemiCRLF);
     if (rename.ObjectType == TConstraintType::ctUnique ||
         rename.ObjectType == TConstraintType::ctPrimary ||

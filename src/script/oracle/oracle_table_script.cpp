@@ -130,6 +130,7 @@ bool TOracleTableScript::DescribeCols(TOracleTable* CItem) {
     writer->AddExistsDrops = AddExistsDrops;
     writer->DefaultHint = carried_hint;
     writer->TempTableName = TempTableName;
+    writer->ShareRenamesWith(*this);
     if (writer->Describe()) {
       std::string line = writer->ScriptAsSingleLine();
       if (i < count - 1)

@@ -1,0 +1,698 @@
+// The Oracle writers' texts as tables of cases: script framing, quoting and owner names,
+// storage and heap clauses, comments and grants, keys and indexes, columns, partitions,
+// attribute changes, the recreate, code objects, users and links, and hostile names.
+
+#include "oracle_script_fixture.h"
+
+#include "script/oracle/oracle_code_scripts.h"
+#include "script/oracle/oracle_column_script.h"
+#include "script/oracle/oracle_script_services.h"
+#include "script/oracle/oracle_table_script.h"
+
+#include "model/oracle/oracle_column.h"
+#include "model/oracle/oracle_definitions.h"
+#include "model/oracle/oracle_keys.h"
+#include "model/oracle/oracle_partition.h"
+#include "model/oracle/oracle_security.h"
+#include "model/oracle/oracle_table.h"
+#include "project/ora_options.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+namespace orv::test {
+namespace {
+
+using M = TGenScriptMode;
+
+struct TOracleCases : ::testing::Test {
+  void SetUp() override { InstallOracleScriptServices(); }
+
+  std::string Text(const TBaseScript& Writer) const { return AllText(Writer); }
+  static bool Contains(const std::string& Text, const std::string& Part) {
+    return Text.find(Part) != std::string::npos;
+  }
+
+  TOraHR HR;
+  TOraRun Run{&HR.Schema};
+};
+
+TEST_F(TOracleCases, ScriptFraming) {
+  TOracleScript bare(&HR.Schema, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(bare.DescribeScriptStartSettings(), "SET DEFINE OFF;");
+  EXPECT_EQ(bare.DescribeScriptEndSettings(), "\nREM Script complete\n");
+  EXPECT_EQ(bare.Describe_CreateDB("x"),
+            "SQL Larch current cannot generate a CREATE DATABASE script for Oracle Database Server");
+  struct TCase {
+    bool Echo, Define, Blank;
+    const char* Expected;
+  } cases[] = {
+      {false, false, false, "SET DEFINE OFF;"},
+      {true, false, false, "SET ECHO ON;\nSET DEFINE OFF;"},
+      {false, true, true, "SET DEFINE ON;\nSET SQLBLANKLINES ON;"},
+  };
+  for (const TCase& c : cases) {
+    OraScript(*Run.Options).SetEchoOn = c.Echo;
+    OraScript(*Run.Options).SetDefine = c.Define;
+    OraScript(*Run.Options).SetBlankLines = c.Blank;
+    auto writer = Run.Make<TOracleScript>(nullptr, M::gsmScripter);
+    EXPECT_EQ(writer->DescribeScriptStartSettings(), c.Expected);
+  }
+}
+
+TEST_F(TOracleCases, QuotingAndOwnerNames) {
+  struct TQCase {
+    const char* Name;
+    bool Force;
+    const char* Expected;
+  } qcases[] = {
+      {"EMP", false, "EMP"},          {"emp", false, "\"emp\""},
+      {"SELECT", false, "\"SELECT\""}, {"a b", false, "\"a b\""},
+      {"a.b", false, "\"a.b\""},      {"x@y", false, "\"x@y\""},
+      {"EMP", true, "\"EMP\""},       {"\"Mixed\"", true, "\"Mixed\""},
+      {"", true, "\"\""},
+  };
+  for (const TQCase& c : qcases)
+    EXPECT_EQ(TOracleScript::QName(c.Name, c.Force), c.Expected) << c.Name;
+
+  auto writer = Run.Make<TOracleScript>(nullptr, M::gsmScripter);
+  EXPECT_EQ(writer->DisplayOwnerName("SCOTT", "EMP"), "\"SCOTT\".\"EMP\"");
+  EXPECT_EQ(writer->DisplayOwnerName("", "EMP"), "\"EMP\"");
+  writer->WithBrackets = false;
+  EXPECT_EQ(writer->DisplayOwnerName("SCOTT", "EMP"), "\"SCOTT\".\"EMP\"");
+  TOracleTable table;
+  table.SetOwner("SCOTT");
+  table.SetName("EMP");
+  EXPECT_EQ(writer->DisplayObjectName(&table), "\"SCOTT\".EMP");
+  table.SetName("\"Emp\"");
+  EXPECT_EQ(writer->DisplayObjectName(&table), "\"SCOTT\".\"Emp\"");
+  // Without brackets a name Oracle would not read as written is still quoted.
+  table.SetName("emp");
+  EXPECT_EQ(writer->DisplayObjectName(&table), "\"SCOTT\".\"emp\"");
+  writer->TempTableName = "\"larch_1_0\"";
+  EXPECT_EQ(writer->DisplayObjectName(&table), "\"SCOTT\".\"larch_1_0\"");
+  writer->TempTableName.clear();
+  OraCompare(*Run.Options).IgnoreOwners = true;
+  EXPECT_EQ(writer->MapOwner("SCOTT", true, false, false), "");
+  EXPECT_EQ(writer->DisplayObjectName(&table), "\"emp\"");
+  EXPECT_EQ(writer->DisplayOwnerName("SCOTT", "EMP"), "\"EMP\"");
+}
+
+TEST_F(TOracleCases, RecreateNamesAreDeterministic) {
+  auto writer = Run.Make<TOracleScript>(nullptr, M::gsmScripter);
+  const std::string first = writer->GenRecreateTableName("EMPLOYEES");
+  EXPECT_TRUE(std::regex_match(first, std::regex("\"larch_[0-9A-F]{8}_0\""))) << first;
+  EXPECT_EQ(writer->GenRecreateTableName("EMPLOYEES"), first);
+  writer->RecreateSerial = 998;
+  EXPECT_EQ(writer->GenRecreateTableName("EMPLOYEES").substr(0, 15), first.substr(0, 15));
+  EXPECT_TRUE(Contains(writer->GenRecreateTableName("EMPLOYEES"), "_998\""));
+  writer->RecreateSerial = 999;
+  EXPECT_EQ(writer->GenRecreateTableName("EMPLOYEES"), first);
+}
+
+TEST_F(TOracleCases, StorageClause) {
+  TOracleTable& emp = *HR.Employees;
+  emp.Freelists = 1;
+  emp.BufferPool = "KEEP";
+  emp.NextExtent = "DEFAULT";
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  EXPECT_EQ(writer->DescribeStorage(&emp, nullptr), "  STORAGE (INITIAL 65536 FREELISTS 1 BUFFER_POOL KEEP)");
+  TOracleTable target;
+  target.InitialExtent = "65536";
+  target.PCTIncrease = "50";
+  target.Freelists = 0;
+  target.BufferPool = "KEEP";
+  target.NextExtent = "DEFAULT";
+  emp.PCTIncrease = "0";
+  // ALTER writes only what differs; never PCTINCREASE 0, never a free-list count to or from 0.
+  EXPECT_EQ(writer->DescribeStorage(&emp, &target), "");
+  OraCompare(*Run.Options).IgnoreAttributes = true;
+  EXPECT_EQ(writer->DescribeStorage(&emp, nullptr), "");
+  for (int kind = 0; kind < 4; ++kind)
+    EXPECT_FALSE(writer->Want_Attribute(kind));
+}
+
+TEST_F(TOracleCases, HeapTableTail) {
+  TOracleTable& dept = *HR.Departments;
+  dept.InitialExtent.clear();
+  dept.BufferPool.clear();
+  dept.FileGroup.clear();
+  dept.Constraints().Clear();
+  auto writer = Run.Make<TOracleTableScript>(&dept, M::gsmDisplay);
+  writer->Describe();
+  EXPECT_TRUE(Contains(Text(*writer), "\n) NOCOMPRESS PCTFREE 10  INITRANS 1 LOGGING;\n")) << Text(*writer);
+  dept.Degree = "DEFAULT";
+  writer->Describe();
+  EXPECT_TRUE(Contains(Text(*writer), " LOGGING PARALLEL (DEGREE DEFAULT INSTANCES 1);")) << Text(*writer);
+}
+
+TEST_F(TOracleCases, CommentsAndGrants) {
+  auto writer = Run.Make<TOracleScript>(HR.Employees, M::gsmDisplay);
+  TOracleExtendedProperty comment;
+  comment.OwnerType = "TABLE";
+  comment.Parent = "EMP";
+  comment.ParentOwner = "HR";
+  comment.PropValue = TVariant(std::string("it's"));
+  writer->DescribeExtendedProp(&comment);
+  comment.OwnerType = "column";
+  comment.OwnerName = "ENAME";
+  writer->DescribeExtendedProp(&comment);
+  writer->DescribeDropExtendedProperty(&comment);
+  struct TGrant {
+    const char* User;
+    const char* Owner;
+    const char* Name;
+    const char* Action;
+    int32_t Protect;
+  } grants[] = {
+      {"SCOTT", "HR", "EMP", "SELECT", 205},
+      {"SCOTT", "HR", "\"Mixed\"", "UPDATE", 204},
+      {"PUBLIC", "HR", "EMP", "SELECT", 205},
+      {"SCOTT", "", "SCOTT", "CREATE SESSION", 204},
+      {"SCOTT", "HR", "EMP", "DELETE", 206},
+  };
+  for (const TGrant& g : grants) {
+    TOraclePermission grant;
+    grant.User = g.User;
+    grant.Owner = g.Owner;
+    grant.Name = g.Name;
+    grant.ActionName = g.Action;
+    grant.ProtectType = g.Protect;
+    writer->DescribePermission(&grant);
+    writer->DescribeDropPermission(&grant);
+  }
+  ExpectGolden("cases_comments_grants.sql", Text(*writer));
+  const std::string text = Text(*writer);
+  EXPECT_TRUE(Contains(text, "COMMENT ON TABLE \"HR\".\"EMP\" IS 'it''s';\n"));
+  EXPECT_TRUE(Contains(text, "GRANT SELECT ON \"HR\".\"EMP\" TO \"SCOTT\";\n"));
+  EXPECT_TRUE(Contains(text, "GRANT UPDATE ON \"HR\".\"Mixed\" TO \"SCOTT\" WITH GRANT OPTION;"));
+  EXPECT_TRUE(Contains(text, "GRANT CREATE SESSION TO \"SCOTT\" WITH ADMIN OPTION;"));
+  EXPECT_TRUE(Contains(text, "REVOKE CREATE SESSION FROM \"SCOTT\";"));
+  EXPECT_FALSE(Contains(text, "\nDENY"));
+  EXPECT_TRUE(Contains(text, "-- DENY DELETE ON \"HR\".\"EMP\" is not possible in Oracle\n"));
+  ASSERT_EQ(Run.Alerts.Count(), 1);
+  EXPECT_EQ(Run.Alerts.Items(0)->AlertType, TErrorState::esBad);
+  OraCompare(*Run.Options).IgnoreCommentProperties = true;
+  EXPECT_FALSE(writer->DescribeExtendedProp(&comment));
+}
+
+TEST_F(TOracleCases, KeysAndIndexes) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  auto* pk = emp.Constraints().As<TOracleConstraint>(0);
+  EXPECT_EQ(writer->DescribeConstraint(pk, &emp, false, false)
+                .rfind("ALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT \"EMP_EMP_ID_PK\" PRIMARY KEY "
+                       "(EMPLOYEE_ID) USING INDEX",
+                       0),
+            0u);
+  // A primary key index written as a key: ADD CONSTRAINT <name>, or ADD PRIMARY KEY without names.
+  TOracleIndex key;
+  key.SetIndexName("EMP_PK");
+  key.IndexType = TIndexType::itPrimary;
+  auto col = std::make_unique<TOracleConstraintCol>();
+  col->ColName = "EMPLOYEE_ID";
+  key.Columns().Add(std::move(col));
+  OraCompare(*Run.Options).IgnoreAttributes = true;
+  OraTable(*Run.Options).IgnoreDataCompression = true;
+  EXPECT_EQ(writer->DescribeIndex(&key, &emp, false, false, 0, false),
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT \"EMP_PK\" PRIMARY KEY (EMPLOYEE_ID)");
+  OraTable(*Run.Options).IgnoreIndexAndConstraintNames = true;
+  EXPECT_EQ(writer->DescribeIndex(&key, &emp, false, false, 0, false),
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" ADD PRIMARY KEY (EMPLOYEE_ID)");
+  // A system-named check is written without a name; a named one with its name.
+  auto* named = emp.CheckConstraints().As<TOracleConstraint>(0);
+  auto* generated = emp.CheckConstraints().As<TOracleConstraint>(1);
+  EXPECT_EQ(writer->DescribeConstraint(generated, &emp, false, false),
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" ADD CHECK (first_name <> last_name)");
+  EXPECT_EQ(writer->DescribeConstraint(named, &emp, false, false),
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT \"EMP_SALARY_MIN\" CHECK (salary > 0)");
+  // No target index: no ALTER INDEX, a warning naming the index.
+  auto* uk = emp.Constraints().As<TOracleConstraint>(1);
+  TOracleConstraint target_uk;
+  target_uk.ConstraintType = TConstraintType::ctUnique;
+  EXPECT_EQ(writer->DescribeAlterConstraint(uk, &target_uk, "", "", false), "");
+  ASSERT_EQ(Run.Alerts.Count(), 1);
+  EXPECT_EQ(Run.Alerts.Items(0)->AlertType, TErrorState::esWarning);
+  EXPECT_TRUE(Contains(Run.Alerts.Items(0)->Msg, "EMP_EMAIL_IX"));
+  // Rely and disable changes become MODIFY CONSTRAINT.
+  target_uk.Rely = true;
+  writer->DescribeAlterConstraint(uk, &target_uk, "", "", false);
+  EXPECT_TRUE(Contains(Text(*writer),
+                       "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT EMP_EMAIL_UK NORELY;"));
+  // Drops go to the pre section.
+  writer->ClearAllScript();
+  writer->DescribeDropConstraint(uk);
+  writer->DescribeDropIndex(emp.Indexes().As<TIndex>(0));
+  EXPECT_EQ(writer->PreScriptAsText(),
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" DROP UNIQUE (EMAIL) DROP INDEX;\n"
+            "DROP INDEX \"HR\".\"EMP_NAME_IX\";\n");
+}
+
+TEST_F(TOracleCases, AlterIndexRebuildOnly) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  auto* source = emp.Indexes().As<TOracleIndex>(0);
+  TOracleIndex target;
+  target.SetIndexName(source->IndexName());
+  target.IndexType = source->IndexType;
+  target.PCTFree = source->PCTFree;
+  target.IniTrans = source->IniTrans;
+  target.Logging = source->Logging;
+  target.PCTIncrease = source->PCTIncrease;
+  source->IndexGroup.clear();
+  EXPECT_EQ(writer->DescribeAlterIndex(source, &target), "");
+  source->Unusable = true;
+  EXPECT_EQ(writer->DescribeAlterIndex(source, &target),
+            "ALTER INDEX \"HR\".\"EMP_NAME_IX\"\nREBUILD  UNUSABLE");
+}
+
+TEST_F(TOracleCases, Columns) {
+  TOracleTable& emp = *HR.Employees;
+  auto* email = emp.Columns().As<TOracleColumn>(3);
+  TOracleColumnScript writer(&HR.Schema, nullptr, email, nullptr, &Run.Manager);
+  Run.Prepare(writer, M::gsmScripter);
+  // No COLLATE without a collation, even when all is asked for.
+  EXPECT_EQ(writer.DescribeAsAlter(true, false), "   \"EMAIL\" VARCHAR2(25) NOT NULL");
+  email->Collation = "BINARY_CI";
+  EXPECT_EQ(writer.DescribeAsAlter(true, false), "   \"EMAIL\" VARCHAR2(25) COLLATE BINARY_CI NOT NULL");
+  auto* id = emp.Columns().As<TOracleColumn>(0);
+  id->Identity = true;
+  id->DefaultValue = "\"HR\".\"ISEQ$$_1\".nextval";
+  writer.SetScriptObject(id);
+  writer.Describe();
+  EXPECT_EQ(writer.ScriptAsSingleLine(),
+            "   \"EMPLOYEE_ID\" NUMBER(6) GENERATED BY DEFAULT AS IDENTITY NOT NULL");
+  auto* hired = emp.Columns().As<TOracleColumn>(4);
+  writer.SetScriptObject(hired);
+  writer.ClearAllScript();
+  writer.DescribeDropDefault();
+  EXPECT_EQ(writer.ScriptAsSingleLine(),
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY (HIRE_DATE DEFAULT NULL);");
+  TOracleColumn loose;
+  loose.ColName = "X";
+  loose.DefaultValue = "1";
+  writer.SetScriptObject(&loose);
+  writer.ClearAllScript();
+  writer.DescribeDropDefault();
+  EXPECT_EQ(writer.ScriptAsSingleLine(), "");
+  // A column of an object type changes its type with MODIFY.
+  auto table_writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  auto* salary = emp.Columns().As<TOracleColumn>(5);
+  salary->UDTType = 0;
+  salary->UDTOwner = "HR";
+  salary->SetDataType("MONEY_T");
+  table_writer->DescribeAlterDataType(salary, false);
+  EXPECT_EQ(table_writer->ScriptAsSingleLine(),
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY (\"SALARY\" \"HR\".\"NUMBER\");");
+}
+
+TEST_F(TOracleCases, PartitionClausesFollowTheType) {
+  TOracleTable& sales = *HR.SalesHist;
+  sales.PartitionSubType = TPartitionType::ptNone;
+  sales.PartitionInterval.clear();
+  struct TCase {
+    TPartitionType Type;
+    const char* Head;
+    const char* Bound;
+  } cases[] = {
+      {TPartitionType::ptList, "PARTITION BY LIST (SALE_DATE)", "PARTITION P2024 VALUES (TO_DATE"},
+      {TPartitionType::ptHash, "PARTITION BY HASH (SALE_DATE)", "PARTITION P2024 TABLESPACE"},
+      {TPartitionType::ptSystem, "PARTITION BY SYSTEM\n", "PARTITION P2024 TABLESPACE"},
+      {TPartitionType::ptReference, "PARTITION BY REFERENCE (SALES_FK)", "PARTITION P2024 TABLESPACE"},
+  };
+  sales.PartitionConstraint = "SALES_FK";
+  for (const TCase& c : cases) {
+    sales.PartitionType = c.Type;
+    auto writer = Run.Make<TOracleTableScript>(&sales, M::gsmDisplay);
+    writer->Describe();
+    const std::string text = Text(*writer);
+    EXPECT_TRUE(Contains(text, c.Head)) << text;
+    EXPECT_TRUE(Contains(text, c.Bound)) << text;
+    EXPECT_FALSE(Contains(text, "SUBPARTITION")) << text;
+  }
+  OraCompare(*Run.Options).IgnoreTablespaces = true;
+  auto writer = Run.Make<TOracleTableScript>(&sales, M::gsmDisplay);
+  writer->Describe();
+  EXPECT_FALSE(Contains(Text(*writer), "PARTITION")) << Text(*writer);
+}
+
+TEST_F(TOracleCases, AttributeChanges) {
+  TOracleTable& emp = *HR.Employees;
+  TOracleTable target;
+  target.SetName("EMPLOYEES");
+  target.SetOwner("HR");
+  target.Logging = emp.Logging;
+  target.InitialExtent = emp.InitialExtent;
+  target.BufferPool = emp.BufferPool;
+  target.Freelists = emp.Freelists;
+  target.FreelistGroups = emp.FreelistGroups;
+  target.PCTIncrease = emp.PCTIncrease;
+  target.Degree = "1";
+  target.Instances = "1";
+  target.FileGroup = "OLD_TS";
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  writer->DescribeOtherTableProperties(&target);
+  // MOVE leaves the indexes unusable: each is rebuilt after it.
+  EXPECT_EQ(Text(*writer), "ALTER TABLE \"HR\".\"EMPLOYEES\" MOVE\n TABLESPACE \"USERS\";\n"
+                           "ALTER INDEX \"HR\".\"EMP_EMP_ID_PK\" REBUILD;\n"
+                           "ALTER INDEX \"HR\".\"EMP_EMAIL_IX\" REBUILD;\n"
+                           "ALTER INDEX \"HR\".\"EMP_NAME_IX\" REBUILD;\n");
+  target.FileGroup = "USERS";
+  target.PCTFree = 20;
+  target.Cache = true;
+  writer->ClearAllScript();
+  writer->DescribeOtherTableProperties(&target);
+  EXPECT_EQ(Text(*writer), "ALTER TABLE \"HR\".\"EMPLOYEES\"\n PCTFREE 10;\n"
+                           "ALTER TABLE \"HR\".\"EMPLOYEES\"\n NOCACHE;\n");
+  // An index-organised table with an overflow segment and no INCLUDING column.
+  TOracleTable& countries = *HR.Countries;
+  countries.IOTType = TIOTType::itOverflow;
+  countries.GetPKCons()->Indexed()->LastColumn.clear();
+  countries.FileGroup = "OVER_TS";
+  auto iot = Run.Make<TOracleTableScript>(&countries, M::gsmDisplay);
+  iot->Describe();
+  EXPECT_TRUE(Contains(Text(*iot), " PCTTHRESHOLD 50 NOCOMPRESS OVERFLOW TABLESPACE OVER_TS;"))
+      << Text(*iot);
+}
+
+TEST_F(TOracleCases, RecreateThroughATemporaryTable) {
+  TOracleTable& emp = *HR.Employees;
+  TOracleTable target;
+  target.SetName("EMPLOYEES");
+  target.SetOwner("HR");
+  TBaseList columns;
+  for (const char* name : {"EMPLOYEE_ID", "LAST_NAME", "EMAIL"}) {
+    auto column = std::make_unique<TInsertColumn>();
+    column->SourceName = name;
+    column->TargetName = name;
+    column->IsTargetDefined = std::string(name) != "EMAIL";
+    columns.Add(std::move(column));
+  }
+  OraCompare(*Run.Options).IgnoreAttributes = true;
+  OraTable(*Run.Options).IgnoreDataCompression = true;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  writer->IncludeTriggerinTable = true;
+  writer->InsertColumns = &columns;
+  ASSERT_TRUE(writer->DescribeAsReCreate(&target));
+  const std::string text = Text(*writer);
+  ExpectGolden("cases_recreate_employees.sql", text);
+  const TSplit split = SplitOracle(text);
+  EXPECT_TRUE(split.Errors.empty());
+  std::string batches;
+  for (const std::string& batch : split.Batches)
+    batches += "-- batch --\n" + batch + "\n";
+  ExpectGolden("cases_recreate_employees.split", batches);
+  // The order: temporary table, copy, drop, rename, index and constraint renames, triggers,
+  // comments, grants.
+  std::vector<std::size_t> at;
+  for (const char* part : {"CREATE TABLE \"HR\".\"larch_", "INSERT INTO \"HR\".\"larch_",
+                           "DROP TABLE \"HR\".\"EMPLOYEES\"", "RENAME TO \"EMPLOYEES\"",
+                           "RENAME TO \"EMP_EMP_ID_PK\"", "TO \"EMP_EMAIL_UK\"", "TRIGGER",
+                           "COMMENT ON", "GRANT SELECT"}) {
+    at.push_back(text.find(part));
+    EXPECT_NE(at.back(), std::string::npos) << part;
+  }
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << text;
+
+  // Refused without a copy: no DROP, no RENAME, an esBad alert naming the table.
+  struct TRefusal {
+    bool NoColumns;
+    bool External;
+  } refusals[] = {{true, false}, {false, true}};
+  for (const TRefusal& r : refusals) {
+    TOraRun run(&HR.Schema);
+    run.Options = OraCompareOptions();
+    auto refused = run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+    TBaseList empty;
+    refused->InsertColumns = r.NoColumns ? &empty : &columns;
+    target.ExternalName = r.External ? "ORACLE_LOADER" : "";
+    EXPECT_FALSE(refused->DescribeAsReCreate(&target));
+    EXPECT_FALSE(Contains(Text(*refused), "DROP TABLE"));
+    EXPECT_FALSE(Contains(Text(*refused), "RENAME"));
+    ASSERT_EQ(run.Alerts.Count(), 1);
+    EXPECT_EQ(run.Alerts.Items(0)->AlertType, TErrorState::esBad);
+    EXPECT_TRUE(Contains(run.Alerts.Items(0)->Msg, "\"HR\".\"EMPLOYEES\""));
+  }
+}
+
+TEST_F(TOracleCases, ColumnChanges) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  TBaseList added;
+  for (const char* name : {"A", "B", "C"}) {
+    auto column = std::make_unique<TOracleColumn>();
+    column->ColName = name;
+    column->SetDataType("NUMBER");
+    column->BaseType = "NUMBER";
+    column->Nullable = std::string(name) != "B";
+    column->InTable = &emp;
+    added.Add(std::move(column));
+  }
+  writer->DescribeColumnAdd(&added);
+  writer->DescribeColumnAlter(emp.Columns().As<TColumn>(1), 300, "FNAME");
+  writer->DescribeColumnAlter(emp.Columns().As<TColumn>(1), 4, "");
+  writer->DescribeColumnDrop(emp.Columns().As<TColumn>(5));
+  EXPECT_EQ(Text(*writer), "ALTER TABLE \"HR\".\"EMPLOYEES\"\n   ADD (\n"
+                           "      \"A\" NUMBER NULL,\n      \"B\" NUMBER NOT NULL,\n      \"C\" NUMBER NULL\n   );\n"
+                           "ALTER TABLE \"HR\".\"EMPLOYEES\"\n    RENAME COLUMN FNAME TO FIRST_NAME;\n"
+                           "ALTER TABLE \"HR\".\"EMPLOYEES\" DROP COLUMN \"SALARY\";\n");
+  const std::vector<std::string> alerts = Run.AlertTexts();
+  ASSERT_EQ(alerts.size(), 2u);
+  EXPECT_EQ(alerts[0], "Not Null Col: Without a default the addition of B into EMPLOYEES may fail");
+  EXPECT_EQ(Run.Alerts.Items(1)->AlertType, TErrorState::esBad);
+  TBaseList wrong;
+  wrong.Add(std::make_unique<TOracleIndex>());
+  EXPECT_THROW(writer->DescribeColumnAdd(&wrong), std::runtime_error);
+}
+
+TEST_F(TOracleCases, SequencesAndTypes) {
+  auto* sequence = dynamic_cast<TOracleSequence*>(HR.EmployeesSeq);
+  sequence->MinValue = "NA";
+  sequence->MaxValue = "NA";
+  auto writer = Run.Make<TOracleSequenceScript>(sequence, M::gsmDisplay);
+  writer->Describe();
+  EXPECT_EQ(Text(*writer), "CREATE SEQUENCE \"HR\".\"EMPLOYEES_SEQ\" \nINCREMENT BY 1 START WITH 207\n"
+                           "NOCACHE NOCYCLE NOORDER;\n\n");
+  sequence->Cycle = true;
+  sequence->Order = true;
+  sequence->Cache = "20";
+  writer->Describe();
+  EXPECT_TRUE(Contains(Text(*writer), "CACHE 20 CYCLE ORDER;")) << Text(*writer);
+  writer->ClearAllScript();
+  writer->DescribeDrop(sequence);
+  EXPECT_EQ(Text(*writer), "DROP SEQUENCE \"HR\".\"EMPLOYEES_SEQ\";\n");
+  // An ALTER TYPE that already names an owner is left as written.
+  auto* type = dynamic_cast<TOracleUDT*>(HR.AddressType);
+  type->SetDefinition(" address_t AS OBJECT (street VARCHAR2(40))\n"
+                      "  ALTER TYPE other.address_t ADD ATTRIBUTE (x NUMBER) CASCADE;\n");
+  type->TypeBody.clear();
+  auto udt = Run.Make<TOracleUDTScript>(type, M::gsmDisplay);
+  udt->Describe();
+  EXPECT_TRUE(Contains(Text(*udt), "\n/\n  ALTER TYPE other.address_t ADD ATTRIBUTE (x NUMBER) CASCADE;\n"))
+      << Text(*udt);
+  EXPECT_FALSE(Contains(Text(*udt), "BODY"));
+  udt->ClearAllScript();
+  udt->DescribeDrop(type);
+  EXPECT_EQ(Text(*udt), "DROP TYPE \"HR\".\"ADDRESS_T\" FORCE;\n");
+}
+
+TEST_F(TOracleCases, DropHeadsHaveNoExistenceGuard) {
+  struct TCase {
+    std::unique_ptr<TOracleScript> Writer;
+    const char* Expected;
+  };
+  std::vector<TCase> cases;
+  cases.push_back({Run.Make<TOracleViewScript>(HR.EmpDetailsView, M::gsmScripter),
+                   "DROP VIEW \"HR\".\"EMP_DETAILS_VIEW\""});
+  cases.push_back({Run.Make<TOracleSPScript>(HR.AddJobHistory, M::gsmScripter),
+                   "DROP PROCEDURE \"HR\".\"ADD_JOB_HISTORY\""});
+  cases.push_back({Run.Make<TOracleFuncScript>(HR.GetSalary, M::gsmScripter),
+                   "DROP FUNCTION \"HR\".\"GET_SALARY\""});
+  cases.push_back({Run.Make<TOracleTriggerScript>(HR.UpdateJobHistory, M::gsmScripter),
+                   "DROP TRIGGER \"HR\".\"UPDATE_JOB_HISTORY\""});
+  cases.push_back({Run.Make<TOracleMaterialViewScript>(HR.EmpMView, M::gsmScripter),
+                   "DROP MATERIALIZED VIEW \"HR\".\"EMP_MV\""});
+  cases.push_back({Run.Make<TOracleUDTScript>(HR.AddressType, M::gsmScripter),
+                   "DROP TYPE \"HR\".\"ADDRESS_T\""});
+  cases.push_back({Run.Make<TOracleSequenceScript>(HR.EmployeesSeq, M::gsmScripter),
+                   "DROP SEQUENCE \"HR\".\"EMPLOYEES_SEQ\""});
+  cases.push_back({Run.Make<TOraclePackageScript>(HR.EmpPkg, M::gsmScripter),
+                   "DROP PACKAGE \"HR\".\"EMP_PKG\""});
+  cases.push_back({Run.Make<TOraclePackageBodyScript>(HR.EmpPkgBody, M::gsmScripter),
+                   "DROP PACKAGE BODY \"HR\".\"EMP_PKG\""});
+  cases.push_back({Run.Make<TOracleUserScript>(HR.HRUser, M::gsmScripter), "DROP USER \"HR\""});
+  cases.push_back({Run.Make<TOracleDBLinkScript>(HR.RemoteLink, M::gsmScripter),
+                   "DROP DATABASE LINK \"REMOTE_DB\""});
+  for (const TCase& c : cases)
+    EXPECT_EQ(c.Writer->DescribeName(2), c.Expected);
+}
+
+TEST_F(TOracleCases, MaterializedViewsAndSynonyms) {
+  auto* mview = dynamic_cast<TOracleMaterializedView*>(HR.EmpMView);
+  TOracleMaterializedView target;
+  target.RefreshMethod = mview->RefreshMethod;
+  target.RefreshMode = mview->RefreshMode;
+  target.RewriteEnabled = mview->RewriteEnabled;
+  auto writer = Run.Make<TOracleMaterialViewScript>(mview, M::gsmScripter);
+  writer->DescribeAlter(&target);
+  EXPECT_EQ(Text(*writer), ""); // nothing changed: no statement
+  struct TCase {
+    TRefreshMethod Method;
+    TRefreshMode Mode;
+    const char* Clause;
+  } cases[] = {
+      {TRefreshMethod::rmFast, TRefreshMode::rmCommit, "REFRESH FAST ON COMMIT"},
+      {TRefreshMethod::rmComplete, TRefreshMode::rmDemand, "REFRESH COMPLETE ON DEMAND"},
+      {TRefreshMethod::rmForce, TRefreshMode::rmCommit, "REFRESH ON COMMIT"},
+      {TRefreshMethod::rmOff, TRefreshMode::rmDemand, "NEVER REFRESH"},
+  };
+  for (const TCase& c : cases) {
+    mview->RefreshMethod = c.Method;
+    mview->RefreshMode = c.Mode;
+    target.RefreshMethod = TRefreshMethod::rmComplete;
+    target.RefreshMode = TRefreshMode::rmNever;
+    writer->DescribeAlter(&target);
+    EXPECT_EQ(Text(*writer), std::string("ALTER MATERIALIZED VIEW \"HR\".\"EMP_MV\"\n") + c.Clause + ";\n");
+    EXPECT_TRUE(Contains(writer->DescribeName(0), std::string("\n") + c.Clause + "\n"));
+  }
+  // A synonym without a reference: a comment and an esBad alert; a public synonym has no owner.
+  auto* synonym = dynamic_cast<TOracleSynonym*>(HR.EmpSynonym);
+  synonym->Reference.clear();
+  auto syn = Run.Make<TOracleSynonymScript>(synonym, M::gsmScripter);
+  syn->Describe();
+  EXPECT_EQ(Text(*syn).rfind("-- SYNONYM \"HR\".\"EMP\" does not have a reference object", 0), 0u);
+  ASSERT_EQ(Run.Alerts.Count(), 1);
+  EXPECT_EQ(Run.Alerts.Items(0)->AlertType, TErrorState::esBad);
+  synonym->Reference = "HR.EMPLOYEES";
+  synonym->SetOwner("PUBLIC");
+  syn->Describe();
+  EXPECT_EQ(Text(*syn), "CREATE OR REPLACE PUBLIC SYNONYM \"EMP\" FOR HR.EMPLOYEES;\n");
+  syn->ClearAllScript();
+  syn->DescribeDrop(synonym);
+  EXPECT_EQ(Text(*syn), "DROP PUBLIC SYNONYM \"EMP\";\n");
+}
+
+TEST_F(TOracleCases, UsersGetNoSharedPassword) {
+  TOracleUser& hr = dynamic_cast<TOracleUser&>(*HR.HRUser);
+  TOracleUser scott;
+  scott.SetName("SCOTT");
+  scott.Password = "<password not loaded>";
+  std::set<std::string> passwords;
+  for (TOracleUser* user : {&hr, &scott}) {
+    auto writer = Run.Make<TOracleUserScript>(user, M::gsmScripter);
+    writer->Describe();
+    std::smatch match;
+    const std::string text = Text(*writer);
+    ASSERT_TRUE(std::regex_search(text, match, std::regex("IDENTIFIED BY \"(@[0-9A-Za-z:@]{10})\"")))
+        << text;
+    passwords.insert(match[1]);
+  }
+  EXPECT_EQ(passwords.size(), 2u); // one password of its own per user
+  ASSERT_EQ(Run.Alerts.Count(), 2);
+  EXPECT_EQ(Run.Alerts.Items(0)->AlertType, TErrorState::esWarning);
+  EXPECT_EQ(Run.Alerts.Items(0)->Msg.find("@"), std::string::npos); // never in an alert
+  struct TCase {
+    const char* Password;
+    const char* External;
+    const char* Expected;
+  } cases[] = {
+      {"EXTERNAL", "", "CREATE USER \"SCOTT\"\nIDENTIFIED EXTERNALLY;\n"},
+      {"GLOBAL", "cn=o'brien", "CREATE USER \"SCOTT\"\nIDENTIFIED GLOBALLY AS 'cn=o''brien';\n"},
+  };
+  for (const TCase& c : cases) {
+    scott.Password = c.Password;
+    scott.ExternalName = c.External;
+    auto writer = Run.Make<TOracleUserScript>(&scott, M::gsmScripter);
+    writer->Describe();
+    EXPECT_EQ(Text(*writer), c.Expected);
+  }
+  // A stored hash is not written while the load's settings do not ask for hashes.
+  scott.Password = "S:ABCDEF0123";
+  auto writer = Run.Make<TOracleUserScript>(&scott, M::gsmScripter);
+  writer->Describe();
+  EXPECT_FALSE(Contains(Text(*writer), "S:ABCDEF0123"));
+  OraCompare(*Run.Options).IgnoreUsers = true;
+  writer->Describe();
+  EXPECT_EQ(Text(*writer), "");
+}
+
+TEST_F(TOracleCases, LinksSchemasAndXmlCollections) {
+  auto* link = dynamic_cast<TOracleDBLink*>(HR.RemoteLink);
+  link->User = "APP";
+  auto writer = Run.Make<TOracleDBLinkScript>(link, M::gsmScripter);
+  writer->Describe();
+  EXPECT_EQ(Text(*writer).rfind("-- ", 0), 0u) << Text(*writer);
+  EXPECT_EQ(SplitOracle(Text(*writer)).Batches.size(), 0u);
+  ASSERT_EQ(Run.Alerts.Count(), 1);
+  EXPECT_EQ(Run.Alerts.Items(0)->AlertType, TErrorState::esBad);
+  TOraDBSchema schema;
+  schema.SchemaName = "HR";
+  auto schema_writer = Run.Make<TOraDBSchemaScript>(&schema, M::gsmScripter);
+  schema_writer->Describe();
+  EXPECT_EQ(Text(*schema_writer), "-- Schema \"HR\" is created with its user\n");
+  TOraXMLSchemaCollection collection;
+  collection.SetName("C");
+  collection.SetOwner("HR");
+  collection.Content = "<a b='1'/>";
+  auto xml = Run.Make<TOracleXMLSchemaCollectionScript>(&collection, M::gsmScripter);
+  xml->Describe();
+  EXPECT_TRUE(Contains(Text(*xml), "N'<a b=''1''/>';")) << Text(*xml);
+}
+
+TEST_F(TOracleCases, HostileNamesAreQuotedEverywhere) {
+  for (const char* name : {"lower", "SELECT", "a b", "a.b", "x@y"}) {
+    SCOPED_TRACE(name);
+    TOraHR hr;
+    TOraRun run(&hr.Schema);
+    OraScript(*run.Options).ShowBrackets = false;
+    TOracleTable& dept = *hr.Departments;
+    dept.SetName(name);
+    dept.SetOwner(name);
+    auto* column = dept.Columns().As<TOracleColumn>(1);
+    column->ColName = name;
+    auto writer = run.Make<TOracleTableScript>(&dept, M::gsmScripter);
+    writer->Describe();
+    const std::string quoted = std::string("\"") + name + "\"";
+    const std::string text = Text(*writer);
+    EXPECT_TRUE(Contains(text, "CREATE TABLE " + quoted + "." + quoted + " (")) << text;
+    EXPECT_TRUE(Contains(text, "   " + quoted + " VARCHAR2(30)")) << text;
+    writer->ClearAllScript();
+    writer->DescribeDrop(&dept);
+    EXPECT_EQ(Text(*writer), "DROP TABLE " + quoted + "." + quoted + ";\n");
+  }
+  // A name holding a double quote no quoting can write: no statement, an esBad alert.
+  TOracleTable& dept = *HR.Departments;
+  dept.SetName("a\"b");
+  auto writer = Run.Make<TOracleTableScript>(&dept, M::gsmScripter);
+  EXPECT_FALSE(writer->Describe());
+  EXPECT_FALSE(writer->DescribeDrop(&dept));
+  EXPECT_EQ(Text(*writer), "");
+  ASSERT_GE(Run.Alerts.Count(), 1);
+  EXPECT_EQ(Run.Alerts.Items(0)->AlertType, TErrorState::esBad);
+  EXPECT_TRUE(Contains(Run.Alerts.Items(0)->Msg, "a\"b"));
+}
+
+TEST_F(TOracleCases, ObjectsOfAnotherClassGiveNoText) {
+  TOracleTable& emp = *HR.Employees;
+  std::vector<std::unique_ptr<TOracleScript>> writers;
+  writers.push_back(Run.Make<TOracleViewScript>(&emp, M::gsmDisplay));
+  writers.push_back(Run.Make<TOracleSPScript>(&emp, M::gsmDisplay));
+  writers.push_back(Run.Make<TOracleTriggerScript>(&emp, M::gsmDisplay));
+  writers.push_back(Run.Make<TOracleSequenceScript>(&emp, M::gsmDisplay));
+  writers.push_back(Run.Make<TOracleUserScript>(&emp, M::gsmDisplay));
+  writers.push_back(Run.Make<TOracleTableScript>(HR.EmpDetailsView, M::gsmDisplay));
+  for (auto& writer : writers) {
+    EXPECT_FALSE(writer->Describe());
+    EXPECT_EQ(Text(*writer), "");
+  }
+  auto base = Run.Make<TOracleScript>(&emp, M::gsmDisplay);
+  EXPECT_THROW(base->DescribeAlter(nullptr, 0), std::runtime_error);
+  EXPECT_THROW(base->DescribeAlter(&emp, 0), std::runtime_error);
+  base->DescribeRefreshModule();
+  EXPECT_EQ(Text(*base), "-- Cannot apply an action to this object \"HR\".\"EMPLOYEES\";\n");
+}
+
+} // namespace
+} // namespace orv::test
