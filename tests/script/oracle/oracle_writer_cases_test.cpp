@@ -14,6 +14,7 @@
 #include "model/oracle/oracle_keys.h"
 #include "model/oracle/oracle_partition.h"
 #include "model/oracle/oracle_security.h"
+#include "model/oracle/oracle_storage.h"
 #include "model/oracle/oracle_table.h"
 #include "project/ora_options.h"
 
@@ -692,6 +693,97 @@ TEST_F(TOracleCases, ObjectsOfAnotherClassGiveNoText) {
   EXPECT_THROW(base->DescribeAlter(&emp, 0), std::runtime_error);
   base->DescribeRefreshModule();
   EXPECT_EQ(Text(*base), "-- Cannot apply an action to this object \"HR\".\"EMPLOYEES\";\n");
+}
+
+TEST_F(TOracleCases, LobStorageByServerVersion) {
+  TOracleTable& emp = *HR.Employees;
+  auto* notes = emp.Columns().As<TOracleColumn>(1);
+  auto lob = std::make_unique<TOracle11Lob>();
+  lob->Segment = "EMP_NOTES_SEG";
+  lob->Chunk = 8192;
+  lob->PCTVersion = 10;
+  lob->InRow = true;
+  lob->SecureFile = true;
+  lob->Compression = TLobCompression::lcMedium;
+  lob->Deduplication = TLobDeduplication::ldLob;
+  notes->SetLob(std::move(lob));
+  emp.InitialExtent.clear();
+  emp.BufferPool.clear();
+  struct TCase {
+    const char* Version;
+    const char* Expected;
+  } cases[] = {
+      {"12.1.0.2", "LOB (\"FIRST_NAME\") STORE AS SECUREFILE EMP_NOTES_SEG (\n"
+                   "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 NOCACHE COMPRESS MEDIUM DEDUPLICATE\n)"},
+      {"11.2.0.4", "LOB (\"FIRST_NAME\") STORE AS EMP_NOTES_SEG (\n"
+                   "  ENABLE STORAGE IN ROW CHUNK 8192 PCTVERSION 10 NOCACHE\n)"},
+  };
+  for (const TCase& c : cases) {
+    HR.Schema.ServerVersion = c.Version;
+    auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+    writer->Describe();
+    EXPECT_TRUE(Contains(Text(*writer), std::string("\n") + c.Expected + ";\n")) << Text(*writer);
+  }
+}
+
+TEST_F(TOracleCases, TablespacesMissingInTheTarget) {
+  TOracle11Schema target;
+  auto user = std::make_unique<TOracleUser>();
+  user->SetName("HR");
+  user->DefaultSchema = "HR_DATA";
+  target.Users().Add(std::move(user));
+  auto catalog = std::make_unique<TOracleCatalog>();
+  catalog->SetName("SYSTEM");
+  target.Catalogs().Add(std::move(catalog));
+  TOraRun run(&HR.Schema, &target);
+  auto writer = run.Make<TOracleTableScript>(HR.Employees, M::gsmScripter);
+  // Without automatic mapping the tablespace stays and an alert says it is missing.
+  writer->Describe();
+  EXPECT_TRUE(Contains(Text(*writer), "  TABLESPACE \"USERS\";"));
+  ASSERT_EQ(run.Alerts.Count(), 1);
+  EXPECT_EQ(run.AlertTexts()[0],
+            "No TableSpace: Tablespace USERS for \"HR\".\"EMPLOYEES\" not found in Target");
+  // With it the owner's default tablespace in the target takes its place.
+  OraScript(*run.Options).AutoMapTablespaces = true;
+  writer->Describe();
+  EXPECT_TRUE(Contains(Text(*writer), "  TABLESPACE HR_DATA;")) << Text(*writer);
+  EXPECT_EQ(run.Alerts.Count(), 1);
+  EXPECT_EQ(writer->DefaultScriptTablespace("HR", "SYSTEM"), "SYSTEM");
+  EXPECT_EQ(writer->DefaultScriptTablespace("NOBODY", "USERS"), "USERS");
+  writer->GenScriptMode = M::gsmDisplay;
+  EXPECT_EQ(writer->DefaultScriptTablespace("HR", "USERS"), "USERS");
+}
+
+TEST_F(TOracleCases, KeyStateRenamesAndForeignKeys) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  writer->DescribeDisableConstraint();
+  writer->DescribeEnableConstraint();
+  TOracleConstraint old_pk;
+  old_pk.ConstraintName = "EMP_PK_OLD";
+  old_pk.ConstraintType = TConstraintType::ctPrimary;
+  writer->DescribeRenameItem(emp.Constraints().As<TOracleConstraint>(0), &old_pk, nullptr);
+  auto* fk = emp.ForeignKeys().As<TOracleForeignKey>(0);
+  fk->Disabled = true;
+  fk->Deferred = true; // without Deferrable: no DEFERRABLE clause
+  writer->DescribeFK(fk, false);
+  writer->DescribeFK(fk, true);
+  EXPECT_EQ(Text(*writer),
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT EMP_EMP_ID_PK DISABLE;\n"
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" MODIFY CONSTRAINT EMP_EMP_ID_PK ENABLE;\n"
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" RENAME CONSTRAINT \"EMP_PK_OLD\" TO \"EMP_EMP_ID_PK\";\n"
+            "ALTER INDEX \"HR\".\"EMP_PK_OLD\" RENAME TO \"EMP_EMP_ID_PK\";\n"
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT \"EMP_DEPT_FK\" FOREIGN KEY (DEPARTMENT_ID) "
+            "REFERENCES \"HR\".\"DEPARTMENTS\" (DEPARTMENT_ID) ON DELETE SET NULL;\n"
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" DISABLE CONSTRAINT \"EMP_DEPT_FK\";\n"
+            "ALTER TABLE \"HR\".\"EMPLOYEES\" DISABLE CONSTRAINT \"EMP_DEPT_FK\";\n");
+  // In script mode the keys become steps of their own.
+  auto script = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  script->Describe();
+  EXPECT_EQ(Run.Steps.Count(), 0);
+  script->DescribeFKs();
+  EXPECT_FALSE(Contains(Text(*script), "FOREIGN KEY"));
+  EXPECT_EQ(Run.Steps.Count(), 1);
 }
 
 } // namespace
