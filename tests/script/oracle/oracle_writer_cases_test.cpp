@@ -786,5 +786,36 @@ TEST_F(TOracleCases, KeyStateRenamesAndForeignKeys) {
   EXPECT_EQ(Run.Steps.Count(), 1);
 }
 
+TEST_F(TOracleCases, TemporaryConstraintNamesCountTheRenames) {
+  TOracleTable& emp = *HR.Employees;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);
+  writer->TempTableName = "\"EMP_TMP\"";
+  writer->DescribeNeededInlineConstraints(true);
+  const std::string text = Text(*writer);
+  EXPECT_TRUE(Contains(text, "CONSTRAINT \"EMP_TMPPK0\" PRIMARY KEY")) << text;
+  EXPECT_TRUE(Contains(text, "CONSTRAINT \"EMP_TMPUQ1\" UNIQUE")) << text;
+  ASSERT_EQ(writer->ConsRenames().size(), 2u);
+  EXPECT_EQ(writer->ConsRenames()[1].RenameTo, "\"EMP_EMAIL_UK\"");
+  EXPECT_EQ(writer->ConsRenames()[1].IndexRenameTo, "\"EMP_EMAIL_IX\"");
+  writer->ClearAllScript();
+  writer->DescribeNeededInlineConstraints(true);
+  EXPECT_TRUE(Contains(Text(*writer), "CONSTRAINT \"EMP_TMPUQ3\" UNIQUE")) << Text(*writer);
+}
+
+TEST_F(TOracleCases, InlineIndexesAndLowercaseNames) {
+  TOracleTable& emp = *HR.Employees;
+  OraScript(*Run.Options).ForceLowercase = true;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  EXPECT_EQ(writer->DisplayObjectName(&emp), "\"HR\".\"employees\"");
+  OraScript(*Run.Options).ForceLowercase = false;
+  writer->GenerateInlineConstraints = true;
+  writer->DescribeIndexes();
+  EXPECT_TRUE(writer->Script().Empty());
+  EXPECT_TRUE(Contains(writer->PostScriptAsText(), "CREATE INDEX \"HR\".\"EMP_NAME_IX\"")) << writer->PostScriptAsText();
+  auto trigger = Run.Make<TOracleTriggerScript>(HR.UpdateJobHistory, M::gsmDisplay);
+  trigger->DescribeDoDisable(false, true);
+  EXPECT_EQ(Text(*trigger), "ALTER TRIGGER \"HR\".\"UPDATE_JOB_HISTORY\" ENABLE;\n");
+}
+
 } // namespace
 } // namespace orv::test
