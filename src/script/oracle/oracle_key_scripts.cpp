@@ -406,7 +406,7 @@ std::string TOracleScript::DescribeCoreIndex(TIndex* IItem, TBaseObject* Parent,
     attrs += " INDEXTYPE IS " +
              (index->DomainOwner.empty() ? std::string()
                                          : MapOwner(index->DomainOwner, true, false, false)) +
-             index->DomainName;
+             QName(index->DomainName, false);
     if (!index->DomainParams.empty())
       attrs += fmt::format(" PARAMETERS ('{}')", OraLiteralBody(index->DomainParams));
   } else if (kind == TIndexType::itSpatial) {

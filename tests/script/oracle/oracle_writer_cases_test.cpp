@@ -63,6 +63,22 @@ TEST_F(TOracleCases, ScriptFraming) {
   }
 }
 
+TEST_F(TOracleCases, DisplayOptionsSetBracketsAndSemicolons) {
+  std::unique_ptr<TOptions> display = OraDisplayOptions();
+  auto* view = dynamic_cast<TOraViewOptions*>(display->DisplayOptions());
+  ASSERT_NE(view, nullptr);
+  view->ShowBrackets = false;
+  view->AddSemi = false;
+  TOracleTableScript writer(&HR.Schema, nullptr, HR.Employees, nullptr, &Run.Manager);
+  writer.SetOptions(display.get());
+  EXPECT_FALSE(writer.WithBrackets);
+  EXPECT_FALSE(writer.WithSemi);
+  EXPECT_EQ(writer.DisplayObjectName(HR.Employees), "\"HR\".EMPLOYEES");
+  writer.AddStr("SELECT 1 FROM dual", TEOC::teNone);
+  writer.AddStr("SELECT 2 FROM dual", TEOC::teGO);
+  EXPECT_EQ(Text(writer), "SELECT 1 FROM dual\nSELECT 2 FROM dual;\n");
+}
+
 TEST_F(TOracleCases, QuotingAndOwnerNames) {
   struct TQCase {
     const char* Name;
@@ -815,6 +831,26 @@ TEST_F(TOracleCases, InlineIndexesAndLowercaseNames) {
   auto trigger = Run.Make<TOracleTriggerScript>(HR.UpdateJobHistory, M::gsmDisplay);
   trigger->DescribeDoDisable(false, true);
   EXPECT_EQ(Text(*trigger), "ALTER TRIGGER \"HR\".\"UPDATE_JOB_HISTORY\" ENABLE;\n");
+}
+
+TEST_F(TOracleCases, TriggerOwnerFixAlterAndCompile) {
+  auto* trigger = dynamic_cast<TOracleTrigger*>(HR.UpdateJobHistory);
+  trigger->SetDefinition("TRIGGER update_job_history AFTER UPDATE ON \"hr\".\"HR\".\"EMPLOYEES\"\n"
+                         "BEGIN NULL; END;");
+  trigger->Enabled = true;
+  auto writer = Run.Make<TOracleTriggerScript>(trigger, M::gsmDisplay);
+  writer->Describe();
+  // The owner the name mapping put in front of an owner-qualified table goes (any letter case).
+  EXPECT_TRUE(Contains(Text(*writer), "AFTER UPDATE ON \"HR\".\"EMPLOYEES\"\n")) << Text(*writer);
+  EXPECT_FALSE(Contains(Text(*writer), "ALTER TRIGGER"));
+  auto base = Run.Make<TOracleScript>(HR.AddJobHistory, M::gsmScripter);
+  base->DescribeAlter(HR.AddJobHistory, 0);
+  base->DescribeCompile(HR.GetSalary, 0);
+  base->DescribeDrop(HR.EmployeesSeq);
+  const std::string text = Text(*base);
+  EXPECT_EQ(text.rfind("ALTER add_job_history", 0), std::string::npos) << text;
+  EXPECT_TRUE(Contains(text, "ALTER FUNCTION \"HR\".\"GET_SALARY\" COMPILE;\n")) << text;
+  EXPECT_TRUE(Contains(text, "DROP SEQUENCE \"HR\".\"EMPLOYEES_SEQ\";\n")) << text;
 }
 
 } // namespace
