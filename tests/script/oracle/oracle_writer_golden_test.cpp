@@ -120,5 +120,29 @@ TEST_F(TOracleGolden, EveryWriterClassIsRegisteredButTheColumnWriter) {
   EXPECT_FALSE(ScriptRegistry().HasWriter(TLoadType::ltOracle, "TOracleColumnScript"));
 }
 
+TEST_F(TOracleGolden, AWholeScriptSplitsIntoTheStatementsOfItsWriters) {
+  // The writers' texts one after the other, framed as a script: no statement of one writer
+  // runs into the next one's.
+  std::size_t expected = 0;
+  TOracleScript framing(nullptr, nullptr, nullptr, nullptr, nullptr);
+  std::string script = framing.DescribeScriptStartSettings() + "\n";
+  for (const TGoldenCase& c : kCases) {
+    TOraHR hr;
+    const std::string text = Write(hr, c.Object(hr), TGenScriptMode::gsmScripter, true);
+    expected += SplitOracle(text).Batches.size();
+    script += text;
+  }
+  script += framing.DescribeScriptEndSettings();
+  const TSplit split = SplitOracle(script);
+  EXPECT_TRUE(split.Errors.empty());
+  ASSERT_FALSE(split.Prints.empty());
+  EXPECT_EQ(split.Prints.back(), "Script complete");
+  std::size_t statements = 0;
+  for (const std::string& batch : split.Batches)
+    if (batch.rfind("SET DEFINE", 0) != 0)
+      ++statements;
+  EXPECT_EQ(statements, expected);
+}
+
 } // namespace
 } // namespace orv::test
