@@ -29,7 +29,15 @@ namespace {
 using M = TGenScriptMode;
 
 struct TOracleCases : ::testing::Test {
-  void SetUp() override { InstallOracleScriptServices(); }
+  // The texts are the writers' own: definitions pass unchanged, whatever rewriter the
+  // mapping library or an earlier test left installed.
+  void SetUp() override {
+    InstallOracleScriptServices();
+    FRewriter = DefinitionRewriter();
+    SetDefinitionRewriter(nullptr);
+  }
+  void TearDown() override { SetDefinitionRewriter(FRewriter); }
+  TDefinitionRewriter FRewriter = nullptr;
 
   std::string Text(const TBaseScript& Writer) const { return AllText(Writer); }
   static bool Contains(const std::string& Text, const std::string& Part) {

@@ -52,7 +52,15 @@ const TModeCase kModes[] = {{TGenScriptMode::gsmDisplay, "display"},
                             {TGenScriptMode::gsmCompare, "compare"}};
 
 struct TOracleGolden : ::testing::Test {
-  void SetUp() override { InstallOracleScriptServices(); }
+  // The texts are the writers' own: definitions pass unchanged, whatever rewriter the
+  // mapping library or an earlier test left installed.
+  void SetUp() override {
+    InstallOracleScriptServices();
+    FRewriter = DefinitionRewriter();
+    SetDefinitionRewriter(nullptr);
+  }
+  void TearDown() override { SetDefinitionRewriter(FRewriter); }
+  TDefinitionRewriter FRewriter = nullptr;
 
   /// One writer's text for Object in Mode, made by the registry from the object's class name.
   static std::string Write(TOraHR& HR, TBasicObject* Object, TGenScriptMode Mode, bool Triggers) {
