@@ -203,6 +203,7 @@ bool TOracleScript::DescribeNeededInlineConstraints(bool) {
     return true;
   auto add = [&](TConstraint* constraint, const std::string& lead) {
     TempIndexName.clear();
+    PendingIndexRename.clear();
     const std::string text = DescribeConstraint(constraint, table, true, false);
     // Only a constraint written under a temporary name now is renamed after the recreate.
     if (!TempIndexName.empty())
@@ -552,6 +553,8 @@ std::string TOracleScript::DescribeAlterIndex(TIndex* IItem, TIndex* TgtItem) {
 bool TOracleScript::DescribeDropIndex(TIndex* CItem) {
   if (!CItem)
     return false;
+  if (CItem->IndexType == TIndexType::itPrimary && !CItem->InTableView)
+    return false; // a key of no known table: no ALTER TABLE can name it
   CurrentSetMode = TToStringList::ttPre;
   const std::string table = DisplayObjectName(CItem->InTableView);
   if (CItem->IndexType == TIndexType::itPrimary) {
