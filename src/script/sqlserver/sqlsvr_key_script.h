@@ -30,18 +30,27 @@ class TSQLSvrAsymmetricKeyScript : public TSQLSvrKeyInfoScript {
 public:
   using TSQLSvrKeyInfoScript::TSQLSvrKeyInfoScript;
   bool Describe() override;
+  bool DescribeDrop(TBasicObject* SchemaTargetObject) override {
+    return DescribeNamedDrop(SchemaTargetObject, "sys.asymmetric_keys");
+  }
 };
 
 class TSQLSvrSymmetricKeyScript : public TSQLSvrKeyInfoScript {
 public:
   using TSQLSvrKeyInfoScript::TSQLSvrKeyInfoScript;
   bool Describe() override;
+  bool DescribeDrop(TBasicObject* SchemaTargetObject) override {
+    return DescribeNamedDrop(SchemaTargetObject, "sys.symmetric_keys");
+  }
 };
 
 class TSQLSvrCertificateScript : public TSQLSvrKeyInfoScript {
 public:
   using TSQLSvrKeyInfoScript::TSQLSvrKeyInfoScript;
   bool Describe() override;
+  bool DescribeDrop(TBasicObject* SchemaTargetObject) override {
+    return DescribeNamedDrop(SchemaTargetObject, "sys.certificates");
+  }
 };
 
 void RegisterSqlSvrKeyWriters();

@@ -13,6 +13,10 @@ class TSQLSvrLoginScript : public TSQLSvrObjectScript {
 public:
   using TSQLSvrObjectScript::TSQLSvrObjectScript;
   bool Describe() override;
+  /// The guarded DROP LOGIN; a login is a server principal, not a database object.
+  bool DescribeDrop(TBasicObject* SchemaTargetObject) override {
+    return DescribeNamedDrop(SchemaTargetObject, "sys.server_principals");
+  }
   /// A login without a password is given a new one for this script only: the model keeps none.
   void DescribeSQLLogin(const TSQL2005Login& Login);
   void DescribeWindowsLogin(const TSQL2005Login& Login);

@@ -3,6 +3,7 @@
 #include "script/sqlserver/tsql_quote.h"
 
 #include "core/base_object.h"
+#include "core/text_compare.h"
 #include "model/schema.h"
 #include "project/options.h"
 #include "project/sqlsvr_options.h"
@@ -84,6 +85,20 @@ void TSQLSvrObjectScript::MissingReference(const std::string& Kind, const std::s
 std::string TSQLSvrObjectScript::KindWord(const TBaseObject& Object) const {
   const TSchema* schema = FSchema ? FSchema : FTargetSchema;
   return schema ? schema->CvtObjectType(Object.ObjectType(), false, false) : std::string();
+}
+
+bool TSQLSvrObjectScript::DescribeNamedDrop(TBasicObject* SchemaTargetObject,
+                                            const std::string& Catalog) {
+  auto* object = dynamic_cast<TBaseObject*>(SchemaTargetObject);
+  if (!object || object->DisplayName().empty())
+    return false;
+  const std::string kind = KindWord(*object);
+  DoShowPrint(fmt::format("Dropping {} {}", kind, object->DisplayName()), true);
+  if (GuardsWanted())
+    AddLine(fmt::format("IF EXISTS ( SELECT 1 FROM {} WHERE name = {} )", Catalog,
+                        TSqlNLiteral(object->GetName())));
+  AddStr(fmt::format("DROP {} {}", UpperCaseAscii(kind), Q(object->GetName())), TEOC::teGO);
+  return true;
 }
 
 void TSQLSvrObjectScript::HandOver(TSQLSvrObjectScript& Other) const {

@@ -64,6 +64,9 @@ protected:
                         const std::string& What);
   /// The display word of the object's kind in the source schema ("Catalog", "Schema", ...).
   std::string KindWord(const TBaseObject& Object) const;
+  /// The drop of an object that sys.objects does not hold: progress line, the guard on its
+  /// own catalog view (Catalog, tested by name) and DROP <kind> [name].
+  bool DescribeNamedDrop(TBasicObject* SchemaTargetObject, const std::string& Catalog);
   /// Hands this writer's settings, alert list and run to a writer made inside it.
   void HandOver(TSQLSvrObjectScript& Other) const;
 };

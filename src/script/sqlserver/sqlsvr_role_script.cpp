@@ -38,7 +38,7 @@ void TSQLSvrRoleScript::Describe_DropRoleUsers(const TSQLRole& Role) {
   if (Role.Users().Empty())
     return;
   AddHint("-- Role Members");
-  DoShowPrint(fmt::format("{} Role Members", Role.DisplayName()), false);
+  DoShowPrint(fmt::format("Removing {} Role Members", Role.DisplayName()), true);
   MemberCalls(Role, false);
 }
 
@@ -175,7 +175,7 @@ bool TSQLSvr2005RoleScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
     return false;
   if (GenScriptAs != 2006) {
     if (ShowHints && !role->Users().Empty())
-      DoShowPrint(fmt::format("{} Role Members", role->DisplayName()), false);
+      DoShowPrint(fmt::format("Removing {} Role Members", role->DisplayName()), true);
     MemberCalls(*role, false);
   }
   if (GenScriptAs != 2000) {
