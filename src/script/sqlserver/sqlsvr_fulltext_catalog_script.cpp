@@ -33,6 +33,15 @@ struct TSectionKeeper {
 
 } // namespace
 
+void TSQLSvrObjectScript::EndStatementWithSemicolon() {
+  if (!FWithGO)
+    return;
+  TStringList& list = Section(CurrentSetMode);
+  if (!list.Empty() && !list[list.Count() - 1].empty() && list[list.Count() - 1].back() != ';')
+    AppendToLastLine(";");
+  AddStr("GO", TEOC::teNo);
+}
+
 // ---- Catalogs -------------------------------------------------------------------------------
 
 bool TSQLSvrCatalogScript::Uses2005Form(const TCatalog& Catalog) const {
@@ -139,8 +148,7 @@ bool TSQLSvrStopListScript::Describe() {
     AddLine("FROM SYSTEM STOPLIST");
   if (AuthorizationWanted(stoplist->Principal()))
     AddLine("AUTHORIZATION " + MappedPrincipal(stoplist->Principal()));
-  if (FWithGO)
-    AddStr("GO", TEOC::tePreSemi);
+  EndStatementWithSemicolon();
   const bool hasWords =
       stoplist->AddedStopwords().Count() > 0 || stoplist->DeletedStopwords().Count() > 0;
   if (hasWords)
@@ -211,8 +219,7 @@ bool TSQLSvrSearchPropertyListScript::Describe() {
   AddLine("CREATE SEARCH PROPERTY LIST " + Q(list->GetName()));
   if (AuthorizationWanted(list->Principal()))
     AddLine("AUTHORIZATION " + MappedPrincipal(list->Principal()));
-  if (FWithGO)
-    AddStr("GO", TEOC::tePreSemi);
+  EndStatementWithSemicolon();
   for (int i = 0; i < list->SearchProperties().Count(); ++i)
     if (const auto* item =
             list->SearchProperties().As<const TSearchPropertyItem>(i))

@@ -48,6 +48,8 @@ protected:
   /// The statement followed by the batch end; an empty statement adds only the batch end, and
   /// that only when the section does not already end with GO.
   void AddStatementEnd(const std::string& Value);
+  /// With GO lines on: a ";" after the statement just written, then GO.
+  void EndStatementWithSemicolon();
   /// Appends Suffix to the last line written into the current section.
   void AppendToLastLine(const std::string& Suffix);
   /// AUTHORIZATION clauses and owner changes are written for this principal.
