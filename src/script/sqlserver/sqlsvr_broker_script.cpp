@@ -174,7 +174,7 @@ bool TSQLSvrContractScript::DescribeStatement() {
   const auto& contract = dynamic_cast<const TContract&>(Object());
   const int count = contract.Messages().Count();
   if (count == 0) {
-    MissingReference("Contract", contract.DisplayName(), "message types");
+    MissingReference("Contract", contract.DisplayName(), "message type");
     return false;
   }
   AddLine(Guard());
