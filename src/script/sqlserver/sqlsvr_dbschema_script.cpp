@@ -3,6 +3,7 @@
 #include "script/sqlserver/tsql_quote.h"
 
 #include "core/text_compare.h"
+#include "core/utility_helper.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_security.h"
 #include "project/options.h"
@@ -33,7 +34,7 @@ bool TSQLSvrDBSchemaScript::Describe() {
       statement += "\r\n  AUTHORIZATION " + MappedPrincipal(schema->Principal());
     if (GuardsWanted()) {
       AddLine(DescribeIfExists(schema->SchemaName, true, gkSchema));
-      AddLine("exec sp_executesql " + TSqlNLiteral(statement));
+      AddLine("exec sp_executesql N'" + Utility::Helper::SQLStringLiteral(statement, false) + "'");
     } else {
       AddLine(statement);
     }

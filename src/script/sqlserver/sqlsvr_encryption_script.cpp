@@ -63,8 +63,10 @@ bool TSQLSvrColEncKeyScript::Describe() {
     return false;
   if (const auto* value = dynamic_cast<const TColumnEncKeyValues*>(FScriptObject)) {
     TColumnEncKey* key = KeyOfValue(FSchema, *value);
-    if (!key)
-      return false;
+    if (!key) {
+      MissingReference("Column Encryption Key", value->DisplayName(), "key");
+      return true;
+    }
     FScriptObject = key;
   }
   const auto* key = dynamic_cast<const TColumnEncKey*>(FScriptObject);

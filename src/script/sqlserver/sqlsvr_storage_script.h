@@ -29,8 +29,6 @@ public:
 class TSQLSvrFileTableScript : public TSQLSvrTableScript {
 public:
   using TSQLSvrTableScript::TSQLSvrTableScript;
-  /// The run this writer belongs to (not owned).
-  TSqlSvrScriptRun* FRun = nullptr;
   bool Describe() override;
   /// A file table has no rebuild name: style 5 gives an empty text.
   std::string DescribeName(int Style, bool WantIfThenTest) override;

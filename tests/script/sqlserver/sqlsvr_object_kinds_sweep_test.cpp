@@ -12,6 +12,7 @@
 #include "script/sqlserver/sqlsvr_script_services.h"
 #include "script/sqlserver/sqlsvr_storage_script.h"
 
+#include "core/alert_list.h"
 #include "model/column.h"
 #include "model/sqlserver/sql_broker.h"
 #include "model/sqlserver/sql_column.h"
@@ -283,6 +284,7 @@ struct TFixedRun : TSqlSvrScriptRun {
 std::vector<std::string> RunAll(TSqlSvrFixture& Fx, const std::string& ClassName, TBaseObject* Object,
                    TGenScriptMode Mode, int Level) {
   std::vector<std::string> texts;
+  TAlertList alerts;
   auto make = [&] {
     std::unique_ptr<TBaseScript> base =
         ScriptRegistry().CreateWriter(TLoadType::ltSQLServer, ClassName, Fx.Source.get(),
@@ -297,6 +299,7 @@ std::vector<std::string> RunAll(TSqlSvrFixture& Fx, const std::string& ClassName
     static TFixedRun run;
     if (auto* object = dynamic_cast<TSQLSvrObjectScript*>(writer))
       object->FRun = &run;
+    writer->SetAlerts(&alerts);
     return base;
   };
   {
@@ -313,6 +316,18 @@ std::vector<std::string> RunAll(TSqlSvrFixture& Fx, const std::string& ClassName
     auto writer = make();
     writer->Describe_AlterAuth();
     texts.push_back(writer->Sections().AllText());
+  }
+  // A generated password goes into the script only: never into an alert or the model.
+  for (int i = 0; i < alerts.Count(); ++i)
+    EXPECT_EQ(alerts.Items(i)->Msg.find("Fixed"), std::string::npos) << alerts.Items(i)->Msg;
+  if (const auto* role = dynamic_cast<const TRole*>(Object)) {
+    EXPECT_TRUE(role->Password.empty());
+  }
+  if (const auto* login = dynamic_cast<const TSQL2005Login*>(Object)) {
+    EXPECT_TRUE(login->Password.empty());
+  }
+  if (const auto* user = dynamic_cast<const TSQL2005User*>(Object)) {
+    EXPECT_TRUE(user->Login()->Password.empty());
   }
   return texts;
 }
@@ -385,8 +400,9 @@ TEST_F(TSqlSvrObjectKindsSweep, FilegroupsOfEveryKindAtEveryLevel) {
           ADD_FAILURE() << problem << "\n" << text;
         ExpectRunnableTSql(text);
         // No data file without its filegroup.
-        if (text.find("ADD FILE (") != std::string::npos)
+        if (text.find("ADD FILE (") != std::string::npos) {
           EXPECT_NE(text.find("ADD FILEGROUP"), std::string::npos) << text;
+        }
       }
     }
   }

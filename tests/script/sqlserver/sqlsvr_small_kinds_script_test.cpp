@@ -134,9 +134,17 @@ TEST(TSQLSvrEncryptionScripts, KeysValuesAndPolicies) {
             "   ENCRYPTED_VALUE   = 0x01\r\n),\r\n"
             "(\r\n   COLUMN_MASTER_KEY = [cmk]]1],\r\n   ALGORITHM         = N'RSA_OAEP',\r\n"
             "   ENCRYPTED_VALUE   = 0x02\r\n)\r\nGO\r\n");
+  // A value whose key the schema lacks is reported, never written as a statement.
+  TAlertList alerts;
   TColumnEncKeyValues lost;
   lost.SetName("other");
-  EXPECT_FALSE(Quiet<TSQLSvrColEncKeyScript>(fx, &lost)->Describe());
+  auto orphan = Quiet<TSQLSvrColEncKeyScript>(fx, &lost);
+  orphan->SetAlerts(&alerts);
+  ASSERT_TRUE(orphan->Describe());
+  EXPECT_EQ(Text(orphan->Script()),
+            "-- Column Encryption Key other cannot be scripted: its key is missing\r\n");
+  ASSERT_EQ(alerts.Count(), 1);
+  EXPECT_EQ(alerts.Items(0)->AlertType, TErrorState::esBad);
   EXPECT_FALSE(Quiet<TSQLSvrEncKeyValuesScript>(fx, first)->Describe());
 
   TSQLSecurityPolicy policy;
