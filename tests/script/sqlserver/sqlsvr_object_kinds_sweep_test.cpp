@@ -438,3 +438,95 @@ TEST(TTSqlScan, FindsMarkersInCodeAndOpenLiterals) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+bool Has(const std::string& Text, const char* What) { return Text.find(What) != std::string::npos; }
+
+// What each level adds or leaves out, level by level, in both modes.
+TEST(TSqlSvrObjectKindsByLevel, LevelDecidesWhatIsWritten) {
+  InstallSqlServerScriptServices();
+  for (int level : kLevels) {
+    for (TGenScriptMode mode : {TGenScriptMode::gsmScripter, TGenScriptMode::gsmDisplay}) {
+      const bool scripter = mode == TGenScriptMode::gsmScripter;
+      SCOPED_TRACE(std::to_string(level) + (scripter ? " scripter" : " display"));
+      const bool azure = level == 2006 || level == 2013;
+      TSqlSvrFixture fx;
+      fx.Script().AddNotExistCheck = true;
+      fx.Compare().IgnorePermissions = true;
+      auto text = [&](TBaseObject& Object, auto Call) {
+        std::unique_ptr<TBaseScript> writer =
+            ScriptRegistry().CreateWriter(TLoadType::ltSQLServer, Object.ScriptClass(),
+                                          fx.Source.get(), fx.Target.get(), &Object, nullptr,
+                                          fx.Manager.get());
+        writer->GenScriptMode = mode;
+        writer->GenScriptAs = level;
+        writer->SetOptions(&fx.Options);
+        writer->ShowHints = false;
+        static TFixedRun run;
+        dynamic_cast<TSQLSvrObjectScript&>(*writer).FRun = &run;
+        Call(*writer);
+        return writer->Sections().AllText();
+      };
+      auto create = [](TBaseScript& W) { W.Describe(); };
+
+      TSQL2005Login login;
+      login.SetName("l");
+      const std::string loginText = text(login, create);
+      EXPECT_EQ(Has(loginText, "sys.server_principals"), !azure) << loginText;
+      EXPECT_EQ(Has(loginText, "CHECK_POLICY = OFF"), !azure) << loginText;
+
+      TSQL2005Role role;
+      role.SetName("r");
+      role.AppRole = true;
+      role.Users().Add("m");
+      const std::string roleText = text(role, create);
+      EXPECT_EQ(Has(roleText, "sp_addrolemember"), !azure) << roleText;
+      EXPECT_EQ(Has(roleText, "CREATE APPLICATION ROLE"), !(scripter && level == 2006))
+          << roleText;
+      const std::string dropText = text(role, [&](TBaseScript& W) { W.DescribeDrop(&role); });
+      EXPECT_EQ(Has(dropText, "sp_droprolemember"), level != 2006) << dropText;
+      EXPECT_EQ(Has(dropText, "DROP APPLICATION ROLE"), level != 2000) << dropText;
+
+      TSQLUser user;
+      user.SetName("u");
+      EXPECT_EQ(Has(text(user, create), "sp_grantdbaccess"), !azure);
+      EXPECT_EQ(Has(text(user, [&](TBaseScript& W) { W.DescribeDrop(&user); }),
+                    "sp_revokedbaccess"),
+                level == 2000);
+
+      TSearchPropertyList list;
+      list.SetName("p");
+      EXPECT_EQ(Has(text(list, create), "CREATE SEARCH PROPERTY LIST"), level > 2011);
+
+      TSQL2008Queue queue;
+      queue.SetName("q");
+      queue.FileGroup = "fg";
+      EXPECT_EQ(Has(text(queue, create), "ON [fg]"), !azure);
+
+      TDBSchema schema;
+      schema.SchemaName = "s";
+      EXPECT_EQ(Has(text(schema, create), "exec sp_executesql"), scripter);
+
+      for (const char* code : {"FG", "FD", "FX"}) {
+        TSQLFileSpace space;
+        space.SetName("g");
+        space.TypeCode = code;
+        TSQLFileSpaceScript writer(fx.Source.get(), fx.Target.get(), nullptr, nullptr,
+                                   fx.Manager.get());
+        writer.SetOptions(&fx.Options);
+        writer.GenScriptMode = mode;
+        writer.GenScriptAs = level;
+        writer.Describe(&space);
+        const bool added = !azure && (std::string(code) == "FG" ||
+                                      (std::string(code) == "FD" && level > 2005) ||
+                                      (std::string(code) == "FX" && level > 2012));
+        EXPECT_EQ(Has(writer.Sections().AllText(), "ADD FILEGROUP"), added) << code;
+      }
+    }
+  }
+}
+
+} // namespace
+} // namespace orv::test

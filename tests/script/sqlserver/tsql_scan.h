@@ -5,6 +5,7 @@
 // through exec('...') or sp_executesql N'...' are taken out of their literal and walked as
 // scripts of their own, so a value quoted once too few inside them is found too.
 
+#include <cctype>
 #include <string>
 #include <vector>
 
