@@ -21,7 +21,7 @@ std::string TSqlSvrScriptRun::NewPassword() const {
 
 int TSqlSvrScriptRun::NewFileSuffix() const {
   if (FileSuffix)
-    return FileSuffix() % 10000;
+    return (FileSuffix() % 10000 + 10000) % 10000;
   std::random_device device;
   return static_cast<int>(device() % 10000u);
 }

@@ -378,6 +378,25 @@ TEST_F(TSqlSvrObjectKindsSweep, HostileNamesNeverReachCodeAtAnyLevelOrMode) {
   }
 }
 
+TEST_F(TSqlSvrObjectKindsSweep, AnObjectOfAnotherClassGetsNoText) {
+  TBaseObject stranger;
+  stranger.SetName("x");
+  for (const TKind& kind : Kinds()) {
+    SCOPED_TRACE(kind.ClassName);
+    TSqlSvrFixture fx;
+    std::unique_ptr<TBaseScript> writer =
+        ScriptRegistry().CreateWriter(TLoadType::ltSQLServer, kind.ClassName, fx.Source.get(),
+                                      fx.Target.get(), &stranger, nullptr, fx.Manager.get());
+    writer->GenScriptMode = TGenScriptMode::gsmScripter;
+    writer->SetOptions(&fx.Options);
+    // The user writer of SQL Server 2005 answers true for what it does not write.
+    EXPECT_EQ(writer->Describe(), std::string(kind.ClassName) == "TSQLSvr2005UserScript");
+    EXPECT_EQ(writer->Sections().AllText(), "");
+    writer->Describe_AlterAuth();
+    EXPECT_EQ(writer->Sections().AllText().find("ALTER"), std::string::npos);
+  }
+}
+
 TEST_F(TSqlSvrObjectKindsSweep, FilegroupsOfEveryKindAtEveryLevel) {
   for (const char* code : {"FG", "FD", "FX"}) {
     for (const char* hostile : kHostile) {
