@@ -253,6 +253,35 @@ TEST_F(ScriptRunLiveTest, ACancelReachesTheConnectionAndOnlyTheEndFollows) {
   EXPECT_LT(std::stoi(query->AsString(0)), 200) << "the connection stopped early";
 }
 
+TEST_F(ScriptRunLiveTest, ATargetThatCannotBeReachedReportsARunThatNeverStarted) {
+  // Valid connection data, nobody listening: a failed run, which the command line ends with
+  // its failure code, not a script with one statement in error.
+  TPGConnection connection;
+  connection.SetServerName("127.0.0.1");
+  connection.Port = 1;
+  connection.SetUserName("nobody");
+  connection.SetDatabase("none");
+  connection.ObjectQuery = "select 1;";
+  ASSERT_TRUE(connection.Validate(false));
+  TMainThreadQueue queue;
+  TInteractiveWorker worker(queue, FManager.get());
+  std::vector<bool> with_record;
+  std::vector<TDataStatus> seen;
+  std::string why;
+  worker.Interact(2, connection, "", [&](int, TInteractReport& Report, bool&) {
+    seen.push_back(Report.Status);
+    with_record.push_back(Report.Row != nullptr);
+    if (Report.Msg)
+      why = *Report.Msg;
+  });
+  ASSERT_TRUE(worker.WaitIdle(60000));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], TDataStatus::dsError);
+  EXPECT_FALSE(with_record[0]) << "no statement ran, so no statement is in error";
+  EXPECT_FALSE(why.empty());
+  EXPECT_EQ(seen[1], TDataStatus::dsDone);
+}
+
 TEST_F(ScriptRunLiveTest, ConnectionDataThatFailValidationEndTheRunAsFailed) {
   TPGConnection connection; // no server, no user
   MakeProject("TPGConnection", connection);
