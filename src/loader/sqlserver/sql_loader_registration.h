@@ -3,8 +3,8 @@
 
 namespace orv {
 
-/// Idempotent. SQL Server 2005 to 2025 and both Azure generations load; a 7 or 2000 server
-/// is refused with a clear message.
+/// Idempotent. SQL Server 2005 to 2025 and both Azure generations load through the catalog
+/// views; SQL Server 7 and 2000 (and an unrecognised version) through the system tables.
 void RegisterSQLServerLoader();
 
 } // namespace orv
