@@ -311,9 +311,10 @@ std::vector<std::string> Sql2000DefinitionsStatement(TSQL2000ModuleKind Kind,
                              "Inner Join dbo.syscomments WITH (NOLOCK)",
                              "On syscomments.id = sysobjects.id",
                              WhereModules(Kind, LoadSystemObjects)});
-  // Functions are read in parent order too: a function's parent is 0, so the id order holds.
+  // The pieces of a numbered procedure come number by number; a function's parent is 0, so
+  // the parent order of the function rows keeps them in id order.
   lines.push_back(functions ? "Order by sysobjects.parent_obj, sysobjects.id, syscomments.colid"
-                            : "Order by sysobjects.id, syscomments.colid");
+                            : "Order by sysobjects.id, syscomments.number, syscomments.colid");
   return lines;
 }
 
@@ -452,7 +453,7 @@ std::vector<std::string> Sql2000PropertiesStatement() {
       "sysproperties.smallid",
       "Where sysproperties.name <> N'MS_DiagramPaneCount'",
       "And not sysproperties.name like N'MS_DiagramPane%'",
-      "Order By objecttype, sysobjects.oid, sysproperties.type, sysproperties.id"};
+      "Order By objecttype, oid, sysproperties.type, sysproperties.id"};
 }
 
 std::vector<std::string> Sql2000DependenciesStatement(bool LoadSystemObjects) {

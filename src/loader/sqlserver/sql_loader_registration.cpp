@@ -15,8 +15,8 @@ static std::unique_ptr<TBasePhysicalConnect> MakePhysicalConnect(TManagePreferen
 
 // The side connects before it asks for a loader, so the server version is known here:
 // SQL Server 7 and 2000, and a server whose version is not recognised, read the system tables.
-static std::unique_ptr<TLoad> MakeLoader(TBasePhysicalConnect& Connect,
-                                         TManagePreferences* Preferences) {
+std::unique_ptr<TLoad> MakeSQLServerLoader(TBasePhysicalConnect& Connect,
+                                           TManagePreferences* Preferences) {
   TPreferences* preferences = Preferences ? Preferences->Preferences() : nullptr;
   auto* sql = dynamic_cast<TSQLPhysicalConnect*>(&Connect);
   const TSQLServerVersion version = sql ? sql->ServerVersion() : TSQLServerVersion::svNA;
@@ -29,7 +29,7 @@ static std::unique_ptr<TLoad> MakeLoader(TBasePhysicalConnect& Connect,
 void RegisterSQLServerLoader() {
   RegisterSQLServerClasses();
   RegisterPhysicalConnectFactory(TLoadType::ltSQLServer, MakePhysicalConnect);
-  RegisterLoaderFactory(TLoadType::ltSQLServer, MakeLoader);
+  RegisterLoaderFactory(TLoadType::ltSQLServer, MakeSQLServerLoader);
 }
 
 } // namespace orv

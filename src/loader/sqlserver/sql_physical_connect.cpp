@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <chrono>
 
 namespace orv {
@@ -153,11 +154,43 @@ TSQLServerVersion TSQLPhysicalConnect::ServerVersion() {
     }
     FServerVersion = ClassifySQLServerVersion(FActualVersion, FActualEdition, FIsAzure);
   } catch (const std::exception& e) {
-    SetErrorMsg(MessageOf(e));
     FQ()->Close();
-    return svNA;
+    // SQL Server 7 has no SERVERPROPERTY; its version stands in @@VERSION.
+    if (FActualVersion.empty()) {
+      try {
+        ReadFirstRow("SELECT @@VERSION", [&](TGeneralQuery& Q) {
+          FActualVersion = VersionFromBanner(Q.FieldAsString(0, "", true));
+        });
+      } catch (const std::exception&) {
+        FQ()->Close();
+      }
+    }
+    if (FActualVersion.empty()) {
+      SetErrorMsg(MessageOf(e));
+      return svNA;
+    }
+    ConnectInfo()->ActualVersion = FActualVersion;
+    ActualVersion = FActualVersion;
+    FServerVersion = ClassifySQLServerVersion(FActualVersion, FActualEdition, FIsAzure);
   }
   return FServerVersion;
+}
+
+std::string VersionFromBanner(const std::string& Banner) {
+  // "Microsoft SQL Server  7.00 - 7.00.1063 (Intel X86) ...": the number after " - ".
+  const size_t dash = Banner.find(" - ");
+  if (dash == std::string::npos)
+    return {};
+  size_t begin = Banner.find_first_not_of(' ', dash + 3);
+  if (begin == std::string::npos)
+    return {};
+  size_t end = begin;
+  while (end < Banner.size() && (std::isdigit(static_cast<unsigned char>(Banner[end])) ||
+                                 Banner[end] == '.'))
+    ++end;
+  return end > begin && std::isdigit(static_cast<unsigned char>(Banner[begin]))
+             ? Banner.substr(begin, end - begin)
+             : std::string();
 }
 
 static std::string HexText(const db::TDbBytes& Bytes, int MaxHexDigits) {

@@ -97,6 +97,9 @@ private:
   db::TDbConnectParams FParams;
 };
 
+/// The version number of an @@VERSION banner ("7.00.1063"), or empty.
+std::string VersionFromBanner(const std::string& Banner);
+
 /// A folder text for a server default path: a file name is cut to its folder, and the
 /// folder ends in the server's own separator ("/" when the path holds one and no "\").
 /// The marker "None" and an empty text stay as they are.
