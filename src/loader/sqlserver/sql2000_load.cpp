@@ -422,6 +422,9 @@ bool TSQLLoad::LoadTables() {
       table->FileGroup = Str(3);
       table->TextFileGroup = Str(4);
       table->SetSystemObject(Int(7) == 1 || Int(8) == 1);
+      // A row without its id, name or owner cannot be matched or scripted.
+      if (IsNull(0) || IsNull(1) || IsNull(2))
+        continue;
       if (Int(5) == 1) {
         auto index = std::make_unique<TSQLFullTextIndex>();
         index->Active = true;
@@ -467,6 +470,12 @@ bool TSQLLoad::ReadBaseObjectRow(TBaseObject& Object, const std::string& Kind,
   } catch (const std::exception&) {
     return false;
   }
+}
+
+bool TSQLLoad::RowKeyMissing(const std::string& Kind) {
+  if (IsNull(0))
+    AddAlert(fmt::format("ID is Null for a {}", Kind), TErrorState::esBad, Kind);
+  return IsNull(0) || IsNull(1) || IsNull(2);
 }
 
 bool TSQLLoad::AttachTriggerToParent(std::unique_ptr<TSQLTrigger>& Trigger, int& Index) {

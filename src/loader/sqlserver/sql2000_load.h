@@ -91,6 +91,9 @@ public:
   /// Fills ID, name, owner and, for definitions, the module settings of columns 3 and 4 from
   /// the current row; false only when reading raised.
   bool ReadBaseObjectRow(TBaseObject& Object, const std::string& Kind, int SystemColumn);
+  /// True (with an alert for a missing id; name and owner alert when read) when the current
+  /// row has no id, name or owner: such a row is passed over.
+  bool RowKeyMissing(const std::string& Kind);
   /// Hangs a trigger on its table or view (Index walks that id-ordered list forward) or on
   /// the database; false, the trigger kept in Trigger, when its parent is not loaded.
   bool AttachTriggerToParent(std::unique_ptr<TSQLTrigger>& Trigger, int& Index);

@@ -125,12 +125,15 @@ void TSQLLoad::ReadColumnRow(TSQL2000Table& Table, bool& HasTextOrImage) {
   column->GUIDCol = Int(15) == 1;
   column->InTable = &Table;
   const bool default_text = column->DefaultID != 0 && !IsNull(18);
+  // A row without position or name is reported above and passed over.
+  const bool keep = !IsNull(1) && !IsNull(2);
   TSQL2000Column& added = *column;
-  Table.Columns().Add(std::move(column));
+  if (keep)
+    Table.Columns().Add(std::move(column));
   // A default constraint longer than one syscomments row comes as one row per piece.
   TGeneralQuery& query = Q();
   query.Next();
-  while (!query.Eof() && Int(0) == Table.ID() && Int(1) == added.ColPos) {
+  while (keep && !query.Eof() && Int(0) == Table.ID() && Int(1) == added.ColPos) {
     if (default_text && !IsNull(18))
       added.DefaultValue += Str(18);
     query.Next();

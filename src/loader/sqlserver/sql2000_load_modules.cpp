@@ -115,6 +115,8 @@ bool TSQLLoad::LoadModules(TSQL2000ModuleKind Kind) {
         view->ParentSchema = &schema;
         ReadBaseObjectRow(*view, family.Kind, family.SystemColumn);
         view->SchemaBound = Int(5) == 1;
+        if (RowKeyMissing(family.Kind))
+          continue;
         object = std::move(view);
         break;
       }
@@ -122,6 +124,8 @@ bool TSQLLoad::LoadModules(TSQL2000ModuleKind Kind) {
         auto procedure = std::make_unique<TSQLStoredProcedure>();
         procedure->ParentSchema = &schema;
         ReadBaseObjectRow(*procedure, family.Kind, family.SystemColumn);
+        if (RowKeyMissing(family.Kind))
+          continue;
         object = std::move(procedure);
         break;
       }
@@ -129,6 +133,8 @@ bool TSQLLoad::LoadModules(TSQL2000ModuleKind Kind) {
         auto function = std::make_unique<TSQLUserFunction>();
         function->ParentSchema = &schema;
         ReadBaseObjectRow(*function, "User Defined Function", family.SystemColumn);
+        if (RowKeyMissing("User Defined Function"))
+          continue;
         function->SchemaBound = Int(5) == 1;
         const std::string xtype = TSQLRowReader{query}.Text(6);
         function->FunctionType = xtype.rfind("IF", 0) == 0   ? TFunctionType::ftInline
@@ -176,6 +182,8 @@ bool TSQLLoad::LoadTriggers() {
       }
       auto trigger = std::make_unique<TSQLTrigger>();
       ReadBaseObjectRow(*trigger, "Trigger", 7);
+      if (RowKeyMissing("Trigger"))
+        continue;
       trigger->ParentID = Int(5);
       trigger->TriggerOwner = Int(6) == 1 ? TTriggerOwner::toTable : TTriggerOwner::toView;
       trigger->TriggerType = TTriggerType::ttSQL;
@@ -237,6 +245,8 @@ bool TSQLLoad::LoadUserDataTypes() {
       type->ParentSchema = &schema;
       type->SetHasExtDef(true);
       ReadBaseObjectRow(*type, "User Defined Type", 0);
+      if (RowKeyMissing("User Defined Type"))
+        continue;
       if (IsNull(3)) {
         AddAlert(fmt::format("Data Type Value is Null for UDT {}", type->GetName()),
                  TErrorState::esBad, type->GetName());

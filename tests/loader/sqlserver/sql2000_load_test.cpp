@@ -506,6 +506,8 @@ TEST_F(TSQL2000LoadTest, BadRowsAreReportedAndNeverGuessed) {
     }
     if (entry.Sql.rfind("Select systypes.xusertype", 0) == 0)
       entry.Rows[0][3] = db::TDbCell{true, ""};
+    if (entry.Sql.find("'IsSchemaBound') as SchemaBound,\nCase When") != std::string::npos)
+      entry.Rows[1][2] = db::TDbCell{true, ""}; // vPayments: no owner
     // A column grant on the table's tenth column, which it does not have.
     if (entry.Sql.rfind("Select sysobjects.xtype, sysobjects.id", 0) == 0)
       entry.Rows[1][7] = db::TDbCell{false, std::string("\x0C\x04", 2)};
@@ -525,9 +527,17 @@ TEST_F(TSQL2000LoadTest, BadRowsAreReportedAndNeverGuessed) {
       << alerts;
   auto* customers = Find<TSQL2000Table>(schema.Tables(), "Customers");
   EXPECT_EQ(Find<TSQL2000Column>(customers->Columns(), "Email")->BaseType, "");
-  EXPECT_NE(Find<TSQL2000Column>(customers->Columns(), "-1"), nullptr);
-  // Bits 2 and 3 still grant their columns; the missing one adds no table-wide grant.
-  EXPECT_EQ(customers->Permissions().Count(), 3);
+  // The row without a name is passed over, and so is the type without a base type's name.
+  EXPECT_EQ(Find<TSQL2000Column>(customers->Columns(), "-1"), nullptr);
+  EXPECT_EQ(customers->Columns().Count(), 8);
+  EXPECT_NE(alerts.find("Owner is Null for View vPayments"), std::string::npos) << alerts;
+  EXPECT_EQ(Find<TSQLView>(schema.Views(), "vPayments"), nullptr);
+  EXPECT_EQ(schema.Views().Count(), 1);
+  // Bit 3 still grants Email; bit 2 (the column passed over) and bit 10 add no grant, and
+  // never a table-wide one.
+  EXPECT_EQ(customers->Permissions().Count(), 2);
+  EXPECT_NE(Permission(customers->Permissions(), "app_user", "Email"), nullptr);
+  EXPECT_NE(alerts.find("column number 2 of Table Customers"), std::string::npos);
 }
 
 TEST_F(TSQL2000LoadTest, TheObjectFilterIsPlacedInTheFamilyStatements) {
