@@ -28,6 +28,8 @@
 #include "model/sqlserver/sql_view.h"
 #include "model/catalog.h"
 #include "support/snapshot_text.h"
+
+#include <atomic>
 #include "sql_load_fixture.h"
 
 namespace orv {
@@ -541,7 +543,7 @@ TEST_F(TSQL2000LoadTest, BadRowsAreReportedAndNeverGuessed) {
 }
 
 TEST_F(TSQL2000LoadTest, TheObjectFilterIsPlacedInTheFamilyStatements) {
-  ObjectFilter = "<Table>Odd%,{View}";
+  ObjectFilter = "<Table>Odd%,{View},{Catalog}";
   std::vector<db::TFixtureEntry> entries = Catalog();
   // The table statement of a filtered load carries the condition before the fake-table test.
   auto connect = Connect(Catalog());
@@ -563,6 +565,78 @@ TEST_F(TSQL2000LoadTest, TheObjectFilterIsPlacedInTheFamilyStatements) {
   EXPECT_TRUE(Sent("Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype = 'V'")
                   .empty());
   EXPECT_EQ(Find<TSQL2000Table>(schema.Tables(), "Orders")->Triggers().Count(), 1);
+  // "{Catalog}" reads no catalogs: the active full-text index keeps an empty catalog name.
+  EXPECT_TRUE(Sent("Select ftcatid").empty());
+  auto* customers = Find<TSQL2000Table>(schema.Tables(), "Customers");
+  ASSERT_EQ(customers->FullTextIndexes().Count(), 1);
+  EXPECT_EQ(customers->FullTextIndexes().As<TSQLFullTextIndex>(0)->Catalog, "");
+  EXPECT_TRUE(customers->FullTextIndexes().As<TSQLFullTextIndex>(0)->Active);
+}
+
+std::atomic<int> FillCalls{0};
+
+TEST_F(TSQL2000LoadTest, TheDefinitionFillRunsOnceAndItsFailureLeavesNoSchema) {
+  struct TCase {
+    bool DataLoad;
+    bool FillFails;
+    bool NoOptions;
+    const char* LastAlert; // empty: the load succeeds
+  } cases[] = {
+      {false, false, false, ""},
+      {true, false, false, ""},
+      {false, true, false, "Within:Schema Generation (2000) - "},
+      {true, true, false, "Within:Schema Generation for data (2000) - "},
+      {false, false, true, "Within:Schema Generation (2000) - No options set for loader"},
+      {true, false, true, "Within:Schema Generation for data (2000) - No options set for 2000 loader"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.DataLoad << c.FillFails << c.NoOptions);
+    FillCalls = 0;
+    if (c.FillFails)
+      SetSQLServerDefinitionFill([](TSchema&, TOptions*, TMapList*) {
+        ++FillCalls;
+        return false;
+      });
+    else
+      SetSQLServerDefinitionFill([](TSchema& Schema, TOptions*, TMapList*) {
+        ++FillCalls;
+        return dynamic_cast<TSQLSvrBaseSchema*>(&Schema) != nullptr;
+      });
+    Connection = Connect(Catalog());
+    Legacy = std::make_unique<TSQLLoad>(Connection.get(), nullptr);
+    Legacy->LoadOptions = c.NoOptions ? nullptr : &options;
+    Connection->SetConnection(&info);
+    const bool ok = c.DataLoad ? Legacy->LoadDataSchema() : Legacy->LoadSchema();
+    EXPECT_EQ(ok, std::string(c.LastAlert).empty()) << Alerts();
+    EXPECT_EQ(FillCalls, c.NoOptions ? 0 : 1);
+    if (ok)
+      continue;
+    EXPECT_EQ(Legacy->Schema(), nullptr);
+    const TAlertList& alerts = *Legacy->SchemaAlerts();
+    ASSERT_GT(alerts.Count(), 0);
+    EXPECT_EQ(alerts.Items(alerts.Count() - 1)->Msg.rfind(c.LastAlert, 0), 0u)
+        << alerts.Items(alerts.Count() - 1)->Msg;
+    EXPECT_EQ(Legacy->ErrorMsg(), c.DataLoad ? "Failure during schema processing for data loader"
+                                             : "Failure during schema processing for loader");
+  }
+}
+
+TEST_F(TSQL2000LoadTest, AStoppedLoadKeepsNoSchema) {
+  for (const bool data_load : {false, true}) {
+    Connection = Connect(Catalog());
+    Legacy = std::make_unique<TSQLLoad>(Connection.get(), nullptr);
+    Legacy->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    // The side's cancel arrives while the columns are read.
+    Legacy->OnProcess = [&](const std::string& Msg, int, int, TRunStatus& Status) {
+      if (Msg == "Loading Columns")
+        Legacy->StopLoad = true;
+      (void)Status;
+    };
+    EXPECT_FALSE(data_load ? Legacy->LoadDataSchema() : Legacy->LoadSchema());
+    EXPECT_EQ(Legacy->Schema(), nullptr);
+    EXPECT_TRUE(Sent("Select sysobjects.id, sysindexes.name").empty());
+  }
 }
 
 TEST_F(TSQL2000LoadTest, TheLoaderFactoryPicksTheLegacyLoaderBelowSqlServer2005) {
