@@ -116,6 +116,17 @@ void TSQLLoad::ReadDatabaseFile() {
   Q().Close();
 }
 
+// A server without compatibility levels (SQL Server 7) runs its databases at its own. A level
+// below 70 on SQL Server 2000 (65, 60) reads as a newer class by the level table; the database
+// is older than the server, so it is taken as the oldest class there is.
+static TSQLServerVersion CompatLevelOf(TSQLServerVersion Server, TSQLServerVersion Level) {
+  if (Level == svNA)
+    return Server;
+  if ((Server == sv7 || Server == sv8) && static_cast<int>(Level) > static_cast<int>(Server))
+    return sv7;
+  return Level;
+}
+
 static TBaseTableOptions* TableOptionsOf(const TOptions* Options) {
   return Options ? Options->TableOptions() : nullptr;
 }
@@ -146,9 +157,7 @@ bool TSQLLoad::LoadSchema() {
     }
     TSQLSvrBaseSchema& schema = SqlSchema();
     FVersion = FConnect->ServerVersion();
-    // A server without compatibility levels (SQL Server 7) runs its databases at its own.
-    const TSQLServerVersion level = FConnect->DBCompatLevel();
-    FCompatLevel = level == svNA ? FVersion : level;
+    FCompatLevel = CompatLevelOf(FVersion, FConnect->DBCompatLevel());
     schema.ServerVersion = FConnect->ServerVerAsTxt(FVersion);
     if (FVersion != FCompatLevel) {
       AddAlert(fmt::format("{} is configured as a {} database instead of {} database",
@@ -228,8 +237,7 @@ bool TSQLLoad::LoadDataSchema() {
       return FailLoad();
     base->IgnoreExtendedProperties = true;
     FVersion = FConnect->ServerVersion();
-    const TSQLServerVersion level = FConnect->DBCompatLevel();
-    FCompatLevel = level == svNA ? FVersion : level;
+    FCompatLevel = CompatLevelOf(FVersion, FConnect->DBCompatLevel());
     ReadDatabaseFile();
     if (StopLoad)
       return FailLoad();

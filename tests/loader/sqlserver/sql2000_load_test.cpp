@@ -397,18 +397,23 @@ TEST_F(TSQL2000LoadTest, ASqlServer7DatabaseLoadsWithoutTheFeaturesOfLaterServer
 }
 
 TEST_F(TSQL2000LoadTest, ADatabaseAtAnOlderCompatibilityLevelIsLoadedWithAWarning) {
-  std::unique_ptr<TSchema> loaded = LoadOk(CatalogWith("SELECT cmptlevel", [](db::TFixtureEntry& E) {
-    E.Rows[0][0] = db::TDbCell{false, "70"};
-  }));
-  ASSERT_NE(loaded, nullptr);
-  auto* schema = dynamic_cast<TSQL2000Schema*>(loaded.get());
-  ASSERT_NE(schema, nullptr);
-  EXPECT_TRUE(schema->InCompatMode);
-  EXPECT_EQ(schema->CompatSchemaVersion, TSQLServerVersion::sv7);
-  EXPECT_NE(Alerts().find("Shop is configured as a SQL Server 7.0 database instead of SQL Server "
-                          "2000 database"),
-            std::string::npos)
-      << Alerts();
+  // 65 is older than SQL Server 7; the level table alone would call it a 2016 database.
+  for (const char* level : {"70", "65"}) {
+    SCOPED_TRACE(level);
+    std::unique_ptr<TSchema> loaded =
+        LoadOk(CatalogWith("SELECT cmptlevel", [&](db::TFixtureEntry& E) {
+          E.Rows[0][0] = db::TDbCell{false, level};
+        }));
+    ASSERT_NE(loaded, nullptr);
+    auto* schema = dynamic_cast<TSQL2000Schema*>(loaded.get());
+    ASSERT_NE(schema, nullptr);
+    EXPECT_TRUE(schema->InCompatMode);
+    EXPECT_EQ(schema->CompatSchemaVersion, TSQLServerVersion::sv7);
+    EXPECT_NE(Alerts().find("Shop is configured as a SQL Server 7.0 database instead of SQL "
+                            "Server 2000 database"),
+              std::string::npos)
+        << Alerts();
+  }
 }
 
 TEST_F(TSQL2000LoadTest, ADataComparisonGetsTheReducedSchema) {
