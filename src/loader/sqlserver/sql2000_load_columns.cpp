@@ -337,12 +337,7 @@ bool TSQLLoad::LoadFullTextCatalogs() {
   TSQLSvrBaseSchema& schema = SqlSchema();
   try {
     // Catalogs have no owner: only the name patterns of the filter apply.
-    std::string filter;
-    if (!FConnect->ObjFilter().empty())
-      filter = FConnect->GetObjFilterQuery("name", "", "catalog");
-    if (filter.find("ISNULL(,") != std::string::npos)
-      filter.clear();
-    OpenLines(Sql2000CatalogsStatement(filter));
+    OpenLines(Sql2000CatalogsStatement(FConnect->GetObjFilterQuery("name", "", "catalog")));
     TGeneralQuery& query = Q();
     for (uint32_t counter = 1; !query.Eof(); ++counter, query.Next()) {
       if (Progress("Loading Catalogs", counter, 10))
