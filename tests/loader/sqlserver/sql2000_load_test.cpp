@@ -416,6 +416,28 @@ TEST_F(TSQL2000LoadTest, ADatabaseAtAnOlderCompatibilityLevelIsLoadedWithAWarnin
   }
 }
 
+TEST_F(TSQL2000LoadTest, TheCompatibilityConversionPicksTheClassOfTheLevel) {
+  struct TCase {
+    TSQLServerVersion Level;
+    const char* Class;
+  } cases[] = {{TSQLServerVersion::sv8, "TSQL2000Schema"},
+               {TSQLServerVersion::sv7, "TSQL2000Schema"},
+               {TSQLServerVersion::sv16, "TSQL2016Schema"},
+               {TSQLServerVersion::sv17, "TSQL2017Schema"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Class);
+    Connection = Connect(Catalog());
+    Legacy = std::make_unique<TSQLLoad>(Connection.get(), nullptr);
+    Legacy->LoadOptions = &options;
+    Connection->SetConnection(&info);
+    ASSERT_TRUE(Legacy->LoadSchema()) << Alerts();
+    Legacy->ConvertToCompatSchema(c.Level);
+    ASSERT_NE(Legacy->Schema(), nullptr);
+    EXPECT_EQ(Legacy->Schema()->ClassName(), c.Class);
+    EXPECT_EQ(Legacy->Schema()->Tables().Count(), 4);
+  }
+}
+
 TEST_F(TSQL2000LoadTest, ADataComparisonGetsTheReducedSchema) {
   std::vector<db::TFixtureEntry> entries = Catalog();
   std::unique_ptr<TSchema> loaded = LoadOk(entries, /*DataLoad=*/true);
