@@ -694,3 +694,61 @@ TEST(TSQLServerBanner, TheVersionOfAnAtAtVersionBannerIsItsNumberAfterTheDash) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+std::string Joined(const std::vector<std::string>& Lines) {
+  std::string text;
+  for (const std::string& line : Lines)
+    text += line + "\n";
+  return text;
+}
+
+// With system objects loaded, no statement leaves out shipped objects or system tables, and
+// the families that name table types take the system tables in.
+TEST(TSQL2000CatalogText, SystemObjectsChangeOnlyTheirConditions) {
+  for (const bool system : {false, true}) {
+    SCOPED_TRACE(system);
+    TSQL2000CatalogContext c;
+    c.LoadSystemObjects = system;
+    const std::vector<std::string> statements = {
+        Joined(Sql2000TablesStatement(c)), Joined(Sql2000ColumnsStatement(c)),
+        Joined(Sql2000ConstraintsStatement(c)), Joined(Sql2000IndexesStatement(c)),
+        Joined(Sql2000ForeignKeysStatement(c)), Joined(Sql2000PermissionsStatement(system))};
+    for (const std::string& sql : statements) {
+      EXPECT_EQ(sql.find("'IsMSShipped') = 0") == std::string::npos, system) << sql;
+      EXPECT_NE(sql.find("TableIsFake"), std::string::npos) << sql;
+    }
+    EXPECT_EQ(statements[0].find("OBJECTPROPERTY(sysobjects.id, 'IsMSShipped') As IsMSShipped,") !=
+                  std::string::npos,
+              system);
+    EXPECT_EQ(statements[2].find("in ('U', 'S')") != std::string::npos, system);
+    EXPECT_EQ(statements[3].find("In ('U', 'V','S')") != std::string::npos, system);
+    EXPECT_EQ(statements[5].find("'P','TR','S')") != std::string::npos, system);
+    for (const TSQL2000ModuleKind kind :
+         {TSQL2000ModuleKind::mkView, TSQL2000ModuleKind::mkProcedure,
+          TSQL2000ModuleKind::mkFunction, TSQL2000ModuleKind::mkTrigger}) {
+      EXPECT_EQ(Sql2000ModuleCountStatement(kind, system).find("status >= 0") == std::string::npos,
+                system);
+      EXPECT_EQ(Joined(Sql2000ModulesStatement(kind, c)).find("status >= 0") == std::string::npos,
+                system);
+    }
+    EXPECT_EQ(Joined(Sql2000DependenciesStatement(system)).find("status > -1") ==
+                  std::string::npos,
+              system);
+  }
+  // The object filter line sits before the fake-table test of the table statement.
+  TSQL2000CatalogContext filtered;
+  filtered.ObjectFilter = " AND (ISNULL(sysobjects.name,'') NOT LIKE N'tmp%' )";
+  const std::string tables = Joined(Sql2000TablesStatement(filtered));
+  EXPECT_LT(tables.find(filtered.ObjectFilter), tables.find("'TableIsFake') = 0"));
+  // The column filter ends the column conditions.
+  filtered.ColumnFilter = " AND  syscolumns.name NOT LIKE N'x%' ";
+  const std::string columns = Joined(Sql2000ColumnsStatement(filtered));
+  EXPECT_LT(columns.find(filtered.ColumnFilter), columns.find("Order By sysobjects.id"));
+  EXPECT_GT(columns.find(filtered.ColumnFilter), columns.find("'TableIsFake') = 0"));
+}
+
+} // namespace
+} // namespace orv
