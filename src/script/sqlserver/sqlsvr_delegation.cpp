@@ -3,7 +3,10 @@
 // own kind, handed this writer's settings, and merged back section by section.
 
 #include "script/sqlserver/sqlsvr_script.h"
-#include "script/sqlserver/sqlsvr_sub_writers_stand_in.h"
+#include "script/sqlserver/sqlsvr_fulltext_script.h"
+#include "script/sqlserver/sqlsvr_permission_script.h"
+#include "script/sqlserver/sqlsvr_property_script.h"
+#include "script/sqlserver/sqlsvr_trigger_script.h"
 
 #include "core/lists.h"
 #include "model/base_schema.h"

@@ -1,0 +1,17 @@
+#include "script/sqlserver/sqlsvr_object_writers.h"
+
+#include "script/sqlserver/sqlsvr_permission_script.h"
+#include "script/sqlserver/sqlsvr_property_script.h"
+#include "script/sqlserver/sqlsvr_trigger_script.h"
+#include "script/sqlserver/sqlsvr_view_script.h"
+
+namespace orv {
+
+void RegisterSqlSvrObjectWriters() {
+  RegisterSqlSvrPropertyWriter();
+  RegisterSqlSvrPermissionWriter();
+  RegisterSqlSvrTriggerWriter();
+  RegisterSqlSvrViewWriters();
+}
+
+} // namespace orv
