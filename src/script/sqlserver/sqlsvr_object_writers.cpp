@@ -1,6 +1,8 @@
 #include "script/sqlserver/sqlsvr_object_writers.h"
 
+#include "script/sqlserver/sqlsvr_function_script.h"
 #include "script/sqlserver/sqlsvr_permission_script.h"
+#include "script/sqlserver/sqlsvr_procedure_script.h"
 #include "script/sqlserver/sqlsvr_property_script.h"
 #include "script/sqlserver/sqlsvr_trigger_script.h"
 #include "script/sqlserver/sqlsvr_view_script.h"
@@ -12,6 +14,8 @@ void RegisterSqlSvrObjectWriters() {
   RegisterSqlSvrPermissionWriter();
   RegisterSqlSvrTriggerWriter();
   RegisterSqlSvrViewWriters();
+  RegisterSqlSvrFunctionWriters();
+  RegisterSqlSvrProcedureWriters();
 }
 
 } // namespace orv

@@ -62,7 +62,17 @@ void TSQLSvrTriggerScript::WriteDefinition(TSQLTrigger& Trigger) {
                    "The trigger's text is missing; it was left out of the script.");
     return;
   }
-  AddRow(Describe_IfE_Def(&Trigger, text, gkObject), ClearEndingCRLF, false, false);
+  AddRow(Guarded(Trigger, text), ClearEndingCRLF, false, false);
+}
+
+std::string TSQLSvrTriggerScript::Guarded(TSQLTrigger& Trigger, const std::string& Text) {
+  if (Trigger.TriggerOwner != TTriggerOwner::toDB)
+    return Describe_IfE_Def(&Trigger, Text, gkObject);
+  // Database triggers are no schema objects: they are found in sys.triggers by name.
+  const std::string guard = DescribeIfExists(Trigger.GetName(), true, gkTrigger);
+  if (guard.empty())
+    return Text;
+  return guard + "\r\nexec sp_executesql " + TSqlNLiteral(Text);
 }
 
 bool TSQLSvrTriggerScript::Describe() {
@@ -133,7 +143,7 @@ bool TSQLSvrTriggerScript::DescribeCLRTrigger(TSQLTrigger& Trigger) {
   }
   if (!external.empty())
     text += "\r\nAS\r\nEXTERNAL NAME " + external;
-  AddStr(Describe_IfE_Def(&Trigger, text, gkObject), TEOC::teNo);
+  AddStr(Guarded(Trigger, text), TEOC::teNo);
   if (FWithGO && GenScriptMode != TGenScriptMode::gsmCompare)
     AddGo();
   return true;

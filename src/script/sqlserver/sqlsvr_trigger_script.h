@@ -27,6 +27,8 @@ private:
   /// The table or view the trigger is on: mapped owner and bracketed name.
   std::string ParentName(const TSQLTrigger& Trigger) const;
   void WriteDefinition(TSQLTrigger& Trigger);
+  /// The create text behind its existence guard, when guards are written.
+  std::string Guarded(TSQLTrigger& Trigger, const std::string& Text);
 };
 
 void RegisterSqlSvrTriggerWriter();
