@@ -1,9 +1,11 @@
 #include "script/sqlserver/sqlsvr_object_writers.h"
 
+#include "script/sqlserver/sqlsvr_event_notification_script.h"
 #include "script/sqlserver/sqlsvr_function_script.h"
 #include "script/sqlserver/sqlsvr_permission_script.h"
 #include "script/sqlserver/sqlsvr_procedure_script.h"
 #include "script/sqlserver/sqlsvr_property_script.h"
+#include "script/sqlserver/sqlsvr_rule_default_script.h"
 #include "script/sqlserver/sqlsvr_trigger_script.h"
 #include "script/sqlserver/sqlsvr_view_script.h"
 
@@ -16,6 +18,8 @@ void RegisterSqlSvrObjectWriters() {
   RegisterSqlSvrViewWriters();
   RegisterSqlSvrFunctionWriters();
   RegisterSqlSvrProcedureWriters();
+  RegisterSqlSvrRuleDefaultSynonymWriters();
+  RegisterSqlSvrEventNotificationWriter();
 }
 
 } // namespace orv
