@@ -216,3 +216,80 @@ TEST_F(TSQLSvrTypeAssemblyGoldens, NoTrustOnAzureOrOutsideScripts) {
 
 } // namespace
 } // namespace orv::test
+
+#include "script/script_registry.h"
+#include "script/sqlserver/sqlsvr_script_services.h"
+
+#include "model/sqlserver/sql_broker.h"
+#include "model/sqlserver/sql_default_rule.h"
+#include "model/sqlserver/sql_routines.h"
+#include "model/sqlserver/sql_synonym.h"
+#include "model/sqlserver/sql_trigger.h"
+#include "model/sqlserver/sql_view.h"
+
+namespace orv::test {
+namespace {
+
+// Every object these writers serve finds its writer by the class name the object gives.
+TEST(TSQLSvrObjectWriterRegistry, ScriptClassNamesAreRegistered) {
+  InstallSqlServerScriptServices();
+  std::vector<std::unique_ptr<TBaseObject>> objects;
+  objects.push_back(std::make_unique<TSQL2008Trigger>());
+  objects.push_back(std::make_unique<TSQLView>());
+  objects.push_back(std::make_unique<TSQL2012View>());
+  objects.push_back(std::make_unique<TSQLStoredProcedure>());
+  objects.push_back(std::make_unique<TSQL2014StoredProcedure>());
+  objects.push_back(std::make_unique<TSQLUserFunction>());
+  objects.push_back(std::make_unique<TSQL2008UserFunction>());
+  objects.push_back(std::make_unique<TSQL2000UDT>());
+  objects.push_back(std::make_unique<TSQL2005UDT>());
+  objects.push_back(std::make_unique<TSQL2008UDT>());
+  objects.push_back(std::make_unique<TSQLRule>());
+  objects.push_back(std::make_unique<TSQLDefault>());
+  objects.push_back(std::make_unique<TSQLSynonym>());
+  objects.push_back(std::make_unique<TEventNotification>());
+  objects.push_back(std::make_unique<TAssembly>());
+  objects.push_back(std::make_unique<TAssemblyFile>());
+  TSqlSvrFixture fx;
+  for (const auto& object : objects) {
+    const std::string name = object->ScriptClass();
+    ASSERT_TRUE(ScriptRegistry().HasWriter(TLoadType::ltSQLServer, name)) << name;
+    auto writer = ScriptRegistry().CreateWriter(TLoadType::ltSQLServer, name, fx.Source.get(),
+                                                fx.Target.get(), object.get(), nullptr,
+                                                fx.Manager.get());
+    EXPECT_NE(dynamic_cast<TSQLSvrScript*>(writer.get()), nullptr) << name;
+  }
+  for (const char* name : {"TSQLSvrPropertyScript", "TSQLSvrPermissionScript", "TSQLSvrCLRScript"})
+    EXPECT_TRUE(ScriptRegistry().HasWriter(TLoadType::ltSQLServer, name)) << name;
+}
+
+} // namespace
+} // namespace orv::test
+
+#include "script/sqlserver/sqlsvr_writer_alerts.h"
+
+namespace orv::test {
+namespace {
+
+// A failure inside a writer's step is an alert that names the object, never a silent gap.
+TEST(TSQLSvrWriterFailures, AnExceptionBecomesAnAlertNamingTheObject) {
+  TSqlSvrFixture fx;
+  TAlertList alerts;
+  TSQLRule rule;
+  rule.SetOwner("a]b");
+  rule.SetName("r'1");
+  auto writer = fx.Writer(&rule);
+  writer->SetAlerts(&alerts);
+  EXPECT_FALSE(RunWriterStep(*writer, &rule, "Rule", []() -> bool {
+    throw std::runtime_error("no catalog row");
+  }));
+  ASSERT_EQ(alerts.Count(), 1);
+  EXPECT_EQ(alerts.Items(0)->AlertType, TErrorState::esBad);
+  EXPECT_EQ(alerts.Items(0)->ObjectName, "a]b.r'1");
+  EXPECT_EQ(alerts.Items(0)->Msg, "no catalog row");
+  EXPECT_FALSE(RequireName(*writer, &rule, "owner", "  "));
+  EXPECT_EQ(alerts.Count(), 2);
+}
+
+} // namespace
+} // namespace orv::test
