@@ -199,7 +199,18 @@ void TSQLSvrScript::DescribeChangeTriggerStart(TTrigger* AObject, bool Enable) {
   AddAllStrs(*writer, true, false);
 }
 
-void TSQLSvrScript::DescribeDropTrigger(TTrigger* AObject) { DescribeDrop(AObject); }
+void TSQLSvrScript::DescribeDropTrigger(TTrigger* AObject) {
+  if (!AObject)
+    return;
+  // The trigger writer's drop: a database trigger is dropped ON DATABASE.
+  auto writer = TriggerWriter<TSQLSvrTriggerScript>(AObject);
+  writer->CurrentSetMode = CurrentSetMode;
+  writer->ShowPrint = ShowPrint;
+  if (!writer->DescribeDrop(AObject))
+    DescribeDrop(AObject);
+  else
+    AddAllStrs(*writer, true, false);
+}
 
 void TSQLSvrScript::GenEmbeddedTrigger(TBaseObject* AObject) {
   if (!IncludeTriggerinTable)

@@ -189,3 +189,22 @@ TEST_F(TSQLSvrDelegation, TriggersGetTheSettingsTheyNeed) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST(TSQLSvrTriggerDrops, ADatabaseTriggerIsDroppedOnTheDatabase) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  TSQL2008Trigger trigger;
+  trigger.SetName("ddl'1");
+  trigger.TriggerOwner = TTriggerOwner::toDB;
+  auto table = MakeSqlTable("dbo", "t");
+  auto writer = fx.Writer(table.get());
+  writer->DescribeDropTrigger(&trigger);
+  EXPECT_EQ(Text(writer->Script()), "IF EXISTS ( SELECT 1 FROM sys.triggers WHERE name = N'ddl''1' )\r\n"
+                                    "DROP TRIGGER [ddl'1] ON DATABASE\r\nGO\r\n");
+}
+
+} // namespace
+} // namespace orv::test

@@ -45,16 +45,15 @@ inline std::vector<TGoldenRun> AllGoldenRuns() {
   return runs;
 }
 
-/// The text of Write in each run, each under a header line; a scripter text must cut into
-/// batches the way the runner will run it, and a second pass must give the same bytes.
+/// The text of Write in each run, each under a header line; every text must cut into batches
+/// the way the runner will run it, and a second pass must give the same bytes.
 inline std::string GoldenText(const std::vector<TGoldenRun>& Runs,
                               const std::function<std::string(TGenScriptMode, int)>& Write) {
   std::string all;
   for (const TGoldenRun& run : Runs) {
     const std::string text = Write(run.Mode, run.Level);
     EXPECT_EQ(text, Write(run.Mode, run.Level)) << "second run differs";
-    if (run.Mode == TGenScriptMode::gsmScripter)
-      ExpectRunnableTSql(text);
+    ExpectRunnableTSql(text);
     all += "-- ==== " + EnumName(run.Mode) + " " + std::to_string(run.Level) + "\r\n" + text;
   }
   return all;
