@@ -163,6 +163,7 @@ bool TSQLSvrFuncScript::Describe() {
       break;
     default:
       if (AsAlter) {
+        CheckModuleHeader(*this, function, function->Definition());
         TSQLSvrScript::DescribeAlter(function, 0);
       } else {
         if (ShowHints)
@@ -175,13 +176,15 @@ bool TSQLSvrFuncScript::Describe() {
                                    nullptr, StripStyle(), FHasCreate,
                                    GenScriptMode == TGenScriptMode::gsmScripter);
         text = TrimLeadingBreaks(text);
-        if (text.empty())
+        if (text.empty()) {
           AddWriterAlert(*this, function,
                          "Not scripted: function " + WriterObjectName(function) +
                              " has no definition",
                          "The function's text is missing; it was left out of the script.");
-        else
+        } else {
+          CheckModuleHeader(*this, function, text);
           AddRow(Describe_IfE_Def(function, text, gkObject), ClearEndingCRLF, false, false);
+        }
       }
       break;
     }

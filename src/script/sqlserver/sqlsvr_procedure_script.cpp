@@ -40,6 +40,7 @@ bool TSQLSvrSPScript::Describe() {
     if (clr && procedure->ProcedureType == TProcedureType::ptCLR) {
       DescribeCLRProcedure(*clr);
     } else if (AsAlter) {
+      CheckModuleHeader(*this, procedure, procedure->Definition());
       TSQLSvrScript::DescribeAlter(procedure, 0);
       // The altered group head is a batch of its own: a member after it in the same batch
       // would become part of its body.
@@ -66,6 +67,7 @@ bool TSQLSvrSPScript::Describe() {
       } else if (GenScriptMode == TGenScriptMode::gsmCompare) {
         AddRow(text, ClearEndingCRLF, true, false);
       } else {
+        CheckModuleHeader(*this, procedure, text);
         // A numbered group is created as it stands: its members follow under the same name.
         AddRow(numbered ? text : Describe_IfE_Def(procedure, text, gkObject), ClearEndingCRLF,
                false, false);

@@ -59,6 +59,7 @@ bool DescribeStoredText(TSQLSvrScript& Writer, TSQLDefinition& Object, const cha
                      "Not scripted: " + WriterObjectName(&Object) + " has no definition",
                      "The object's text is missing; it was left out of the script.");
     } else {
+      CheckModuleHeader(Writer, &Object, text);
       Writer.AddRow(GuardedByName(Writer, Object, text), Writer.ClearEndingCRLF, false, false);
     }
   }

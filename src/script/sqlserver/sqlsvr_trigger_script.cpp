@@ -62,6 +62,7 @@ void TSQLSvrTriggerScript::WriteDefinition(TSQLTrigger& Trigger) {
                    "The trigger's text is missing; it was left out of the script.");
     return;
   }
+  CheckModuleHeader(*this, &Trigger, text);
   AddRow(Guarded(Trigger, text), ClearEndingCRLF, false, false);
 }
 
@@ -90,6 +91,7 @@ bool TSQLSvrTriggerScript::Describe() {
     return false;
   return RunWriterStep(*this, trigger, "Trigger", [&] {
     if (AsAlter) {
+      CheckModuleHeader(*this, trigger, trigger->Definition());
       TSQLSvrScript::DescribeAlter(trigger, 0);
     } else {
       CheckSets(trigger, true);

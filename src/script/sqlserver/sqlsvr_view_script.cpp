@@ -43,6 +43,7 @@ bool TSQLSvrViewScript::Describe() {
   return RunWriterStep(*this, view, "View", [&] {
     const bool compareMode = GenScriptMode == TGenScriptMode::gsmCompare;
     if (AsAlter && FTrueAlter) {
+      CheckModuleHeader(*this, view, view->Definition());
       TSQLSvrScript::DescribeAlter(view, FRemove_SchemaBound ? 1 : 0);
     } else if (AsAlter && FRemove_SchemaBound) {
       TSQLSvrScript::DescribeDrop(view);
@@ -76,6 +77,8 @@ bool TSQLSvrViewScript::Describe() {
         definition = start == std::string::npos ? std::string() : definition.substr(start);
       }
       // An empty definition (encrypted) is never wrapped into an empty create.
+      if (!definition.empty())
+        CheckModuleHeader(*this, view, definition);
       if (!definition.empty())
         AddRow(Describe_IfE_Def(view, definition, gkObject), ClearEndingCRLF, compareMode,
                false);

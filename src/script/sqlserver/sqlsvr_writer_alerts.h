@@ -21,6 +21,11 @@ void AddWriterAlert(TSQLSvrScript& Writer, const TBasicObject* Object, const std
 bool RequireName(TSQLSvrScript& Writer, const TBasicObject* Object, const std::string& What,
                  const std::string& Value);
 
+/// Whether a module text opens (after blanks and comments) with CREATE; when it does not, the
+/// text is written as it stands and an esBad alert says it could not be read.
+bool CheckModuleHeader(TSQLSvrScript& Writer, const TBasicObject* Object,
+                       const std::string& Text);
+
 /// Runs Body; an exception becomes an esBad alert naming the object and the result false.
 bool RunWriterStep(TSQLSvrScript& Writer, const TBasicObject* Object, const char* Operation,
                    const std::function<bool()>& Body);

@@ -311,6 +311,18 @@ TEST_F(TSQLSvrObjectGoldens, TriggerOptionsAndWrongObjects) {
   auto ignored = Make<TSQLSvrTriggerScript>(trigger.get(), TGenScriptMode::gsmScripter, 2019);
   EXPECT_FALSE(ignored->Describe());
   EXPECT_TRUE(ignored->Sections().Empty());
+  // A text that cannot be read is written whole, with an alert; never cut.
+  Fx.Compare().IgnoreTriggers = false;
+  auto odd = MakeTrigger("odd");
+  odd->SetDefinition("/* CREATE */ -- header lost\r\nCREATEX TRIGGER odd AS SELECT 1");
+  auto unread = Make<TSQLSvrTriggerScript>(odd.get(), TGenScriptMode::gsmDisplay, 2019);
+  EXPECT_TRUE(unread->Describe());
+  EXPECT_NE(Text(unread->Script()).find(odd->Definition()), std::string::npos);
+  ASSERT_EQ(Alerts.Count(), 1);
+  EXPECT_EQ(Alerts.Items(0)->Header, "The definition of a]b.odd could not be read");
+  auto readable = Make<TSQLSvrTriggerScript>(trigger.get(), TGenScriptMode::gsmDisplay, 2019);
+  readable->Describe();
+  EXPECT_EQ(Alerts.Count(), 0);
   auto notATrigger = Make<TSQLSvrTriggerScript>(Table.get(), TGenScriptMode::gsmDisplay, 2019);
   EXPECT_FALSE(notATrigger->Describe());
   EXPECT_FALSE(notATrigger->DescribeDrop(Table.get()));
