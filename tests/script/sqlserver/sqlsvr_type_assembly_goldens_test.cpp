@@ -293,3 +293,87 @@ TEST(TSQLSvrWriterFailures, AnExceptionBecomesAnAlertNamingTheObject) {
 
 } // namespace
 } // namespace orv::test
+
+#include "model/extended_property.h"
+#include "model/map_list.h"
+#include "model/sqlserver/sql_permission.h"
+#include "script/sqlserver/sqlsvr_permission_script.h"
+#include "script/sqlserver/sqlsvr_procedure_script.h"
+#include "script/sqlserver/sqlsvr_property_script.h"
+#include "script/sqlserver/sqlsvr_trigger_script.h"
+
+namespace orv::test {
+namespace {
+
+// Owners go through the project's name map before they are quoted: a mapped name with a quote
+// or a bracket in it is still one name in every statement and literal.
+TEST(TSQLSvrMappedNames, OwnersAreMappedThenQuoted) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  TMapList map;
+  map.SetActive(true);
+  TMapItem* item = map.Add();
+  item->SetSourceName("a'b");
+  item->SetTargetName("m]'\"1");
+  auto make = [&](auto* Writer) {
+    Writer->GenScriptMode = TGenScriptMode::gsmScripter;
+    Writer->GenScriptAs = 2019;
+    Writer->SetOptions(&fx.Options);
+    Writer->ShowPrint = true;
+  };
+  auto table = MakeSqlTable("a'b", "t");
+  auto property = std::make_unique<TExtendedProperty>();
+  property->PropName = "p";
+  property->PropValue = TVariant(std::string("v"));
+  property->ParentOwner = "a'b";
+  property->OwnerType = "TABLE";
+  property->OwnerName = "t";
+  TExtendedProperty* prop = property.get();
+  table->Properties().Add(std::move(property));
+  auto grant = std::make_unique<TSQL2005Permission>();
+  grant->User = "u";
+  grant->ActionName = "SELECT";
+  grant->ProtectType = 205;
+  grant->IncludeOwner = true;
+  table->Permissions().Add(std::move(grant));
+  TSQL2008UDT type;
+  type.SetOwner("a'b");
+  type.SetName("ty");
+  type.BaseType = "int";
+  TSQL2008Trigger trigger;
+  trigger.SetOwner("a'b");
+  trigger.SetName("tr");
+  trigger.OwnerOwner = "a'b";
+  trigger.OwnerName = "t";
+  trigger.Enabled = false;
+
+  std::string text;
+  TSQLSvrPropertyScript properties(fx.Source.get(), fx.Target.get(), table.get(), &map,
+                                   fx.Manager.get());
+  make(&properties);
+  properties.DescribeProp(prop);
+  text += Text(properties.Script());
+  TSQLSvrPermissionScript permissions(fx.Source.get(), fx.Target.get(), table.get(), &map,
+                                      fx.Manager.get());
+  make(&permissions);
+  permissions.FPermissionList = &table->Permissions();
+  permissions.Describe();
+  text += Text(permissions.Script());
+  TSQLSvr2008UDTScript types(fx.Source.get(), fx.Target.get(), &type, &map, fx.Manager.get());
+  make(&types);
+  types.DescribeDrop(&type);
+  TSQLSvrUDTScript oldTypes(fx.Source.get(), fx.Target.get(), &type, &map, fx.Manager.get());
+  make(&oldTypes);
+  oldTypes.Describe();
+  text += Text(oldTypes.Script()) + Text(types.Script());
+  TSQLSvrTriggerScript triggers(fx.Source.get(), fx.Target.get(), &trigger, &map,
+                                fx.Manager.get());
+  make(&triggers);
+  triggers.DescribeDisable(true);
+  text += Text(triggers.Script());
+  ExpectGolden("mapped_names", text);
+  ExpectRunnableTSql(text);
+}
+
+} // namespace
+} // namespace orv::test
