@@ -40,15 +40,12 @@ bool TSQLSvrAssemblyScript::NeedsTrust() const {
   const auto* target = dynamic_cast<const TSQLSvrBaseSchema*>(FTargetSchema);
   if (!target)
     return false;
-  switch (target->SchemaVersion) {
-  case TSQLServerVersion::sv17:
-  case TSQLServerVersion::sv19:
-  case TSQLServerVersion::sv22:
-  case TSQLServerVersion::sv25:
-    return true;
-  default:
-    return false;
-  }
+  // Trusted assemblies came with SQL Server 2017; Azure SQL has none.
+  for (TSQLServerVersion version : {TSQLServerVersion::sv17, TSQLServerVersion::sv19,
+                                    TSQLServerVersion::sv22, TSQLServerVersion::sv25})
+    if (target->SchemaVersion == version)
+      return true;
+  return false;
 }
 
 TAssemblyFile* TSQLSvrAssemblyScript::MainFile(const TAssembly& Assembly) {
@@ -98,14 +95,14 @@ void TSQLSvrAssemblyScript::Guard(const TAssembly& Assembly, bool IsCreate) {
 
 void TSQLSvrAssemblyScript::PermissionSet(const TAssembly& Assembly) {
   switch (Assembly.Access) {
+  case TAccessLevel::alSafe:
+    AddStr("WITH PERMISSION_SET = SAFE", TEOC::teGO);
+    break;
   case TAccessLevel::alExternal:
     AddStr("WITH PERMISSION_SET = EXTERNAL_ACCESS", TEOC::teGO);
     break;
   case TAccessLevel::alUnsafe:
     AddStr("WITH PERMISSION_SET = UNSAFE", TEOC::teGO);
-    break;
-  default:
-    AddStr("WITH PERMISSION_SET = SAFE", TEOC::teGO);
     break;
   }
 }

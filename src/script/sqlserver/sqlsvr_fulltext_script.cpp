@@ -191,14 +191,14 @@ bool TSQLSvr2005FullTextScript::Describe() {
     text += "\r\n       ON " + Q(index->Catalog);
   std::string options;
   switch (index->TrackChanges) {
+  case TTrackChanges::tcManual:
+    options = "CHANGE_TRACKING MANUAL";
+    break;
   case TTrackChanges::tcAuto:
     options = "CHANGE_TRACKING AUTO";
     break;
   case TTrackChanges::tcOff:
     options = "CHANGE_TRACKING OFF";
-    break;
-  default:
-    options = "CHANGE_TRACKING MANUAL";
     break;
   }
   const bool scripter = GenScriptMode == TGenScriptMode::gsmScripter;

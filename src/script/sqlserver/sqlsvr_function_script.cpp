@@ -161,7 +161,9 @@ bool TSQLSvrFuncScript::Describe() {
       if (clr)
         DescribeCLRAggregate(*clr);
       break;
-    default:
+    case TFunctionType::ftInline:
+    case TFunctionType::ftScalar:
+    case TFunctionType::ftTable:
       if (AsAlter) {
         CheckModuleHeader(*this, function, function->Definition());
         TSQLSvrScript::DescribeAlter(function, 0);
