@@ -40,6 +40,10 @@ bool TSQLSvrPermissionScript::Describe() {
   if (!FScriptObject || !FPermissionList)
     return false;
   ClearAllScript();
+  if (const auto* object = dynamic_cast<const TBaseObject*>(FScriptObject);
+      object && FPermissionList->Count() > 0 &&
+      !RequireName(*this, object, "object name", object->GetName()))
+    return false;
   const TCustomList& list = *FPermissionList;
   const bool ok = RunWriterStep(*this, FScriptObject, "Permissions", [&] {
     if (ShowHints && list.Count() > 0) {
@@ -106,7 +110,9 @@ bool TSQLSvrPermissionScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
     return false;
   ClearAllScript();
   const std::string action = ActionText(*perm);
-  if (!RequireName(*this, perm, "permission grantee", perm->User) ||
+  const auto* object = static_cast<const TBaseObject*>(FScriptObject);
+  if (!RequireName(*this, object, "object name", object->GetName()) ||
+      !RequireName(*this, perm, "permission grantee", perm->User) ||
       !RequireName(*this, perm, "permission action", action))
     return false;
   return RunWriterStep(*this, FScriptObject, "Revoke", [&] {

@@ -235,6 +235,14 @@ TEST_F(TSQLSvrObjectGoldens, SchemaAndPrincipalPermissions) {
   EXPECT_FALSE(writer->DescribeDrop(nobody));
   EXPECT_EQ(Alerts.Count(), 1);
   EXPECT_TRUE(writer->Sections().Empty());
+  // Nor "ON []" for an object without a name.
+  TGeneralDefinition unnamed;
+  AddPermission(unnamed.Permissions(), "u", "SELECT", 205);
+  auto onNothing = Make<TSQLSvrPermissionScript>(&unnamed, TGenScriptMode::gsmScripter, 2019);
+  onNothing->FPermissionList = &unnamed.Permissions();
+  EXPECT_FALSE(onNothing->Describe());
+  EXPECT_EQ(Alerts.Count(), 1);
+  EXPECT_TRUE(onNothing->Sections().Empty());
 }
 
 // ---- Triggers -------------------------------------------------------------------------------
