@@ -7,6 +7,7 @@
 #include "script/sqlserver/sqlsvr_fulltext_catalog_script.h"
 #include "script/sqlserver/sqlsvr_key_script.h"
 #include "script/sqlserver/sqlsvr_login_script.h"
+#include "script/sqlserver/sqlsvr_object_writers.h"
 #include "script/sqlserver/sqlsvr_partition_script.h"
 #include "script/sqlserver/sqlsvr_role_script.h"
 #include "script/sqlserver/sqlsvr_sequence_script.h"
@@ -23,6 +24,7 @@ void InstallSqlServerScriptServices() {
   std::call_once(once, [] {
     InstallScriptServices();
     // Each group of writers registers itself from its own file; one line per group here.
+    RegisterSqlSvrObjectWriters();
     RegisterSqlSvrFullTextCatalogWriters();
     RegisterSqlSvrRoleWriters();
     RegisterSqlSvrDBSchemaWriters();
