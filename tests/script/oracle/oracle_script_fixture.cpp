@@ -412,9 +412,9 @@ std::vector<std::string> TOraRun::AlertTexts() const {
   return texts;
 }
 
-std::string AllText(const TBaseScript& Writer) { return Writer.Sections().AllText(); }
+std::string OraAllText(const TBaseScript& Writer) { return Writer.Sections().AllText(); }
 
-void ExpectGolden(const std::string& Name, const std::string& Text) {
+void ExpectOracleGolden(const std::string& Name, const std::string& Text) {
   const std::filesystem::path path = FixturePath("oracle_scripts/" + Name);
   if (const char* update = std::getenv("ORV_UPDATE_GOLDENS"); update && std::string(update) == "1") {
     std::filesystem::create_directories(path.parent_path());
@@ -428,8 +428,8 @@ void ExpectGolden(const std::string& Name, const std::string& Text) {
   EXPECT_EQ(Text, buffer.str()) << "golden file " << path;
 }
 
-TSplit SplitOracle(const std::string& Script) {
-  TSplit split;
+TOraSplit SplitOracle(const std::string& Script) {
+  TOraSplit split;
   TScriptExec2 exec;
   exec.Lang = TProcessStyle::psOracle;
   exec.OnRunScript = [&](TScriptExec2&, const std::string& Batch, bool, bool& Continue, int32_t,

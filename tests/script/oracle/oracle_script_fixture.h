@@ -87,18 +87,18 @@ private:
 };
 
 /// The writer's five sections in script order.
-std::string AllText(const TBaseScript& Writer);
+std::string OraAllText(const TBaseScript& Writer);
 
 /// Text compared with tests/fixtures/oracle_scripts/<Name>; ORV_UPDATE_GOLDENS=1 rewrites the
 /// file instead.
-void ExpectGolden(const std::string& Name, const std::string& Text);
+void ExpectOracleGolden(const std::string& Name, const std::string& Text);
 
 /// The batches and printed messages of Script cut by the Oracle statement splitter.
-struct TSplit {
+struct TOraSplit {
   std::vector<std::string> Batches;
   std::vector<std::string> Prints;
   std::vector<std::string> Errors;
 };
-TSplit SplitOracle(const std::string& Script);
+TOraSplit SplitOracle(const std::string& Script);
 
 } // namespace orv::test

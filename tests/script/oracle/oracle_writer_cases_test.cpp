@@ -39,7 +39,7 @@ struct TOracleCases : ::testing::Test {
   void TearDown() override { SetDefinitionRewriter(FRewriter); }
   TDefinitionRewriter FRewriter = nullptr;
 
-  std::string Text(const TBaseScript& Writer) const { return AllText(Writer); }
+  std::string Text(const TBaseScript& Writer) const { return OraAllText(Writer); }
   static bool Contains(const std::string& Text, const std::string& Part) {
     return Text.find(Part) != std::string::npos;
   }
@@ -208,7 +208,7 @@ TEST_F(TOracleCases, CommentsAndGrants) {
     writer->DescribePermission(&grant);
     writer->DescribeDropPermission(&grant);
   }
-  ExpectGolden("cases_comments_grants.sql", Text(*writer));
+  ExpectOracleGolden("cases_comments_grants.sql", Text(*writer));
   const std::string text = Text(*writer);
   EXPECT_TRUE(Contains(text, "COMMENT ON TABLE \"HR\".\"EMP\" IS 'it''s';\n"));
   EXPECT_TRUE(Contains(text, "GRANT SELECT ON \"HR\".\"EMP\" TO \"SCOTT\";\n"));
@@ -422,13 +422,13 @@ TEST_F(TOracleCases, RecreateThroughATemporaryTable) {
   writer->InsertColumns = &columns;
   ASSERT_TRUE(writer->DescribeAsReCreate(&target));
   const std::string text = Text(*writer);
-  ExpectGolden("cases_recreate_employees.sql", text);
-  const TSplit split = SplitOracle(text);
+  ExpectOracleGolden("cases_recreate_employees.sql", text);
+  const TOraSplit split = SplitOracle(text);
   EXPECT_TRUE(split.Errors.empty());
   std::string batches;
   for (const std::string& batch : split.Batches)
     batches += "-- batch --\n" + batch + "\n";
-  ExpectGolden("cases_recreate_employees.split", batches);
+  ExpectOracleGolden("cases_recreate_employees.split", batches);
   // The order: temporary table, copy, drop, rename, index and constraint renames, triggers,
   // comments, grants.
   std::vector<std::size_t> at;

@@ -77,7 +77,7 @@ struct TOracleGolden : ::testing::Test {
     writer->ShowPrint = Mode == TGenScriptMode::gsmScripter;
     writer->IncludeTriggerinTable = Triggers;
     writer->Describe();
-    std::string text = AllText(*writer);
+    std::string text = OraAllText(*writer);
     if (Mode == TGenScriptMode::gsmCompare)
       if (const auto* definition = dynamic_cast<const TBaseDefinition*>(Object))
         text += "-- MappedDef:\n" + definition->MappedDef + "\n";
@@ -93,17 +93,17 @@ TEST_F(TOracleGolden, EveryWriterInEveryMode) {
       SCOPED_TRACE(std::string(c.Name) + "." + mode.Suffix);
       TOraHR hr;
       const std::string text = Write(hr, c.Object(hr), mode.Mode, true);
-      ExpectGolden(std::string(c.Name) + "." + mode.Suffix + ".sql", text);
+      ExpectOracleGolden(std::string(c.Name) + "." + mode.Suffix + ".sql", text);
       if (mode.Mode != TGenScriptMode::gsmScripter)
         continue;
-      const TSplit split = SplitOracle(text);
+      const TOraSplit split = SplitOracle(text);
       EXPECT_TRUE(split.Errors.empty());
       std::string batches;
       for (const std::string& print : split.Prints)
         batches += "-- print: " + print + "\n";
       for (const std::string& batch : split.Batches)
         batches += "-- batch --\n" + batch + "\n";
-      ExpectGolden(std::string(c.Name) + ".script.split", batches);
+      ExpectOracleGolden(std::string(c.Name) + ".script.split", batches);
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(TOracleGolden, AWholeScriptSplitsIntoTheStatementsOfItsWriters) {
     script += text;
   }
   script += framing.DescribeScriptEndSettings();
-  const TSplit split = SplitOracle(script);
+  const TOraSplit split = SplitOracle(script);
   EXPECT_TRUE(split.Errors.empty());
   ASSERT_FALSE(split.Prints.empty());
   EXPECT_EQ(split.Prints.back(), "Script complete");
