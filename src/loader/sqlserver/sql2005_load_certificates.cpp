@@ -1,0 +1,348 @@
+// TSQL2005Load: certificates, asymmetric and symmetric keys, and the column master and column
+// encryption keys of Always Encrypted. Only what the catalog describes is read, never a
+// private key or a secret.
+
+#include "loader/sqlserver/sql2005_load.h"
+
+#include "loader/sqlserver/sql_physical_connect.h"
+#include "model/sqlserver/sql_convert.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_security.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+namespace orv {
+
+namespace {
+
+template <class T> using TCodeMap = std::initializer_list<std::pair<const char*, T>>;
+
+template <class T> std::optional<T> MapCode(const std::string& Code, TCodeMap<T> Map) {
+  for (const auto& [text, value] : Map)
+    if (Code == text)
+      return value;
+  return std::nullopt;
+}
+
+std::optional<TEncryptionType> EncryptionOf(const std::string& Code) {
+  using enum TEncryptionType;
+  return MapCode<TEncryptionType>(Code,
+                                  {{"NA", etNone}, {"MK", etMaster}, {"PW", etPassword},
+                                   {"SK", etService}});
+}
+
+std::optional<TAlgorithmType> AsymmetricAlgorithmOf(const std::string& Code) {
+  using enum TAlgorithmType;
+  return MapCode<TAlgorithmType>(Code, {{"1R", atRSA512}, {"2R", atRSA1024}, {"3R", atRSA2048}});
+}
+
+std::optional<TAlgorithmType> SymmetricAlgorithmOf(const std::string& Code) {
+  using enum TAlgorithmType;
+  return MapCode<TAlgorithmType>(Code, {{"R2", atRC2},
+                                        {"R4", atRC4},
+                                        {"D", atDES},
+                                        {"D3", atTripleDES},
+                                        {"DX", atDESX},
+                                        {"A1", atAES128},
+                                        {"A2", atAES192},
+                                        {"A3", atAES256}});
+}
+
+std::string ThumbprintText(const std::vector<uint8_t>& Bytes) { return BytesToHex(Bytes, false); }
+
+} // namespace
+
+namespace {
+
+// Reads a code column into Target through Map. A Null or unknown code is an alert naming the
+// key and the code: a key scripted with another row's or a guessed code would be weaker or
+// fail, so the key is not loaded.
+template <class T, class TLoader>
+bool ReadCode(TLoader& Load, int Column, const std::string& What, const std::string& KeyName,
+              const std::string& Family, std::optional<T> (*Map)(const std::string&),
+              T& Target, const std::function<bool(int)>& IsNull,
+              const std::function<std::string(int)>& Text) {
+  if (IsNull(Column)) {
+    Load.AddAlert(fmt::format("{} is Null in {}: the key is not loaded", What, KeyName),
+                  TErrorState::esBad, Family);
+    return false;
+  }
+  const std::string code = Text(Column);
+  if (const std::optional<T> value = Map(code)) {
+    Target = *value;
+    return true;
+  }
+  Load.AddAlert(fmt::format("Unknown {} code \"{}\" of {}: the key is not loaded", What, code,
+                            KeyName),
+                TErrorState::esBad, Family);
+  return false;
+}
+
+} // namespace
+
+bool TSQL2005Load::LoadCertificates() {
+  if (FConnect->IsStopLoad("Certificate"))
+    return true;
+  bool result = true;
+  const auto null = [&](int I) { return IsNull(I); };
+  const auto text = [&](int I) { return Str(I); };
+  try {
+    std::vector<std::string> lines = {
+        "Select c.certificate_id, c.name, dp.name as owner,",
+        "c.pvt_key_encryption_type, c.is_active_for_begin_dialog,",
+        "c.issuer_name, c.cert_serial_number, c.subject,",
+        "c.start_date, c.expiry_date, Cast(c.thumbprint as varbinary(max)) as thumbprint",
+        "From sys.certificates c WITH (NOLOCK)",
+        "Left Join sys.database_principals dp WITH (NOLOCK)",
+        "On c.principal_id = dp.principal_id"};
+    if (const std::string filter = FilterLine("c.name", "dp.name", "certificate", false);
+        !filter.empty())
+      lines.push_back(filter);
+    lines.push_back("Order By c.name");
+    OpenLines(lines);
+    TGeneralQuery& query = *FConnect->FQ();
+    for (uint32_t counter = 1; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Certificates", counter)) {
+        result = false;
+        break;
+      }
+      auto certificate = std::make_unique<TCertificate>();
+      certificate->SetID(Int(0, 0));
+      certificate->SetName(Str(1, TErrorState::esBad,
+                               fmt::format("Name is Null in Certificate ID {}", certificate->ID())));
+      certificate->SetPrincipal(Str(2));
+      if (!ReadCode<TEncryptionType>(*this, 3, "Encryption", certificate->GetName(),
+                                     "Certificates", EncryptionOf, certificate->EncryptionType,
+                                     null, text)) {
+        result = false;
+        continue;
+      }
+      certificate->Active = Bool(4);
+      if (!IsNull(5))
+        certificate->Issuer = Str(5);
+      const std::string& name = certificate->GetName();
+      certificate->SerialNumber =
+          Str(6, TErrorState::esBad, fmt::format("SerialNumber is Null in {}", name));
+      certificate->Subject = Str(7, TErrorState::esBad, fmt::format("Subject is Null in {}", name));
+      for (auto [column, target] : {std::pair{8, &certificate->StartDate},
+                                    std::pair{9, &certificate->ExpiryDate}})
+        if (!IsNull(column))
+          try {
+            *target = query.FieldAsDateTime(column, 0);
+          } catch (const std::exception&) {
+          }
+      if (!IsNull(10)) {
+        const std::vector<uint8_t> bytes = query.Query().AsBytes(10);
+        certificate->ThumbprintStream().Write(bytes.data(), bytes.size());
+        certificate->Thumbprint = ThumbprintText(bytes);
+      }
+      certificate->SetDefinition({});
+      SqlSchema().Certificates().Add(std::move(certificate));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Certificates");
+  }
+  return result;
+}
+
+bool TSQL2005Load::LoadAsymmetricKeys() {
+  if (FConnect->IsStopLoad("ASymmetricKey"))
+    return true;
+  bool result = true;
+  const auto null = [&](int I) { return IsNull(I); };
+  const auto text = [&](int I) { return Str(I); };
+  try {
+    std::vector<std::string> lines = {
+        "Select a.asymmetric_key_id, a.name, dp.name as owner,",
+        "a.pvt_key_encryption_type, Cast(a.thumbprint as varbinary(max)) as thumbprint,",
+        "a.algorithm, a.key_length",
+        "From sys.asymmetric_keys a WITH (NOLOCK)",
+        "Left Join sys.database_principals dp WITH (NOLOCK)",
+        "On a.principal_id = dp.principal_id"};
+    if (const std::string filter = FilterLine("a.name", "dp.name", "asymmetrickey", false);
+        !filter.empty())
+      lines.push_back(filter);
+    lines.push_back("Order By a.name");
+    OpenLines(lines);
+    TGeneralQuery& query = *FConnect->FQ();
+    for (uint32_t counter = 1; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Asymmetric Keys", counter)) {
+        result = false;
+        break;
+      }
+      auto key = std::make_unique<TAsymmetricKey>();
+      key->SetID(Int(0, 0));
+      key->SetName(
+          Str(1, TErrorState::esBad, fmt::format("Name is Null in Asymmetric Key ID {}", key->ID())));
+      key->SetPrincipal(
+          Str(2, TErrorState::esBad, fmt::format("Principal is Null in {}", key->GetName())));
+      if (!ReadCode<TEncryptionType>(*this, 3, "Encryption", key->GetName(), "Asymmetric Keys",
+                                     EncryptionOf, key->EncryptionType, null, text) ||
+          !ReadCode<TAlgorithmType>(*this, 5, "Algorithm", key->GetName(), "Asymmetric Keys",
+                                    AsymmetricAlgorithmOf, key->AlgorithmType, null, text)) {
+        result = false;
+        continue;
+      }
+      if (!IsNull(4)) {
+        const std::vector<uint8_t> bytes = query.Query().AsBytes(4);
+        key->ThumbprintStream().Write(bytes.data(), bytes.size());
+        key->Thumbprint = ThumbprintText(bytes);
+      }
+      key->KeyLength = Int(6, 0);
+      key->SetDefinition({});
+      SqlSchema().AsymmetricKeys().Add(std::move(key));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Asymmetric Keys");
+  }
+  return result;
+}
+
+bool TSQL2005Load::LoadSymmetricKeys() {
+  if (FConnect->IsStopLoad("SymmetricKey"))
+    return true;
+  bool result = true;
+  const auto null = [&](int I) { return IsNull(I); };
+  const auto text = [&](int I) { return Str(I); };
+  try {
+    std::vector<std::string> lines = {"Select s.symmetric_key_id, s.name, dp.name as owner,",
+                                      "s.key_algorithm, s.key_length, s.key_guid,",
+                                      "s.create_date, s.modify_date",
+                                      "From sys.symmetric_keys s WITH (NOLOCK)",
+                                      "Left Join sys.database_principals dp WITH (NOLOCK)",
+                                      "On s.principal_id = dp.principal_id"};
+    if (const std::string filter = FilterLine("s.name", "dp.name", "symmetrickey", false);
+        !filter.empty())
+      lines.push_back(filter);
+    lines.push_back("Order By s.name");
+    OpenLines(lines);
+    TGeneralQuery& query = *FConnect->FQ();
+    for (uint32_t counter = 1; !query.Eof(); query.Next()) {
+      if (RowProgress("Loading Symmetric Keys", counter)) {
+        result = false;
+        break;
+      }
+      auto key = std::make_unique<TSymmetricKey>();
+      key->SetID(Int(0, 0));
+      key->SetName(
+          Str(1, TErrorState::esBad, fmt::format("Name is Null in Symmetric Key ID {}", key->ID())));
+      key->SetPrincipal(
+          Str(2, TErrorState::esBad, fmt::format("Principal is Null in {}", key->GetName())));
+      if (!ReadCode<TAlgorithmType>(*this, 3, "Algorithm", key->GetName(), "Symmetric Keys",
+                                    SymmetricAlgorithmOf, key->AlgorithmType, null, text)) {
+        result = false;
+        continue;
+      }
+      key->KeyLength = Int(4, 0);
+      std::string guid =
+          Str(5, TErrorState::esBad, fmt::format("Key GUID is Null in {}", key->GetName()));
+      if (!guid.empty() && guid.front() != '{')
+        guid = "{" + guid + "}";
+      key->KeyGUID = guid;
+      for (auto [column, created] : {std::pair{6, true}, std::pair{7, false}})
+        if (!IsNull(column))
+          try {
+            const TDateTime value = query.FieldAsDateTime(column, 0);
+            if (created)
+              key->Created = value;
+            else
+              key->SetModified(value);
+          } catch (const std::exception&) {
+          }
+      key->SetDefinition({});
+      SqlSchema().SymmetricKeys().Add(std::move(key));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Symmetric Keys");
+  }
+  return result;
+}
+
+bool TSQL2005Load::LoadColumnEncryptionKeys() {
+  if (FConnect->IsStopLoad("Encryption Keys"))
+    return true;
+  bool result = true;
+  try {
+    std::vector<std::string> lines = {
+        "Select cmk.column_master_key_id, cmk.name, cmk.key_store_provider_name,",
+        "cmk.key_path", "From sys.column_master_keys cmk WITH (NOLOCK)"};
+    if (const std::string filter = FilterLine("cmk.name", "", "encryptionkey", false);
+        !filter.empty())
+      lines.push_back(filter);
+    lines.push_back("Order By cmk.name");
+    OpenLines(lines);
+    TGeneralQuery& query = *FConnect->FQ();
+    for (uint32_t counter = 1; !query.Eof(); query.Next()) {
+      if (counter % 2 == 0 && CancelProcess("Loading Enc Master Keys", counter, 10)) {
+        result = false;
+        break;
+      }
+      ++counter;
+      auto key = std::make_unique<TColumnMasterKey>();
+      key->SetID(Int(0, 0));
+      key->SetName(Str(1));
+      key->ProviderName = Str(2);
+      key->KeyPath = Str(3);
+      SqlSchema().ColMasterKeys().Add(std::move(key));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    // The encryption keys are still read.
+    FailFamily(e, "Column Master Keys");
+  }
+  if (!result)
+    return false;
+  try {
+    std::vector<std::string> lines = {
+        "Select cek.column_encryption_key_id, cek.name, cekv.encrypted_value,",
+        "cekv.encryption_algorithm_name, cmk.name",
+        "From sys.column_encryption_keys cek WITH (NOLOCK)",
+        "inner join sys.column_encryption_key_values cekv WITH (NOLOCK)",
+        "on cek.column_encryption_key_id = cekv.column_encryption_key_id",
+        "inner join sys.column_master_keys cmk WITH (NOLOCK)",
+        "on cekv.column_master_key_id = cmk.column_master_key_id"};
+    if (const std::string filter = FilterLine("cek.name", "", "encryptionkey", false);
+        !filter.empty())
+      lines.push_back(filter);
+    lines.push_back("Order By cek.name, cmk.name");
+    OpenLines(lines);
+    TGeneralQuery& query = *FConnect->FQ();
+    TColumnEncKey* current = nullptr;
+    for (uint32_t counter = 1; !query.Eof(); query.Next()) {
+      if (counter % 2 == 0 && CancelProcess("Loading Column Keys", counter, 10)) {
+        result = false;
+        break;
+      }
+      ++counter;
+      const std::string name = Str(1);
+      if (!current ? !name.empty() : name != current->GetName()) {
+        auto key = std::make_unique<TColumnEncKey>();
+        key->SetID(Int(0, 0));
+        key->SetName(name);
+        current = key.get();
+        SqlSchema().ColEncKeys().Add(std::move(key));
+      }
+      if (!current)
+        continue;
+      auto value = std::make_unique<TColumnEncKeyValues>();
+      value->SetID(Int(0, 0));
+      value->SetName(name);
+      if (!IsNull(2))
+        value->EncValue = "0x" + BytesToHex(query.Query().AsBytes(2), true);
+      value->EncName = Str(3);
+      value->MasterName = Str(4);
+      current->Values().Add(std::move(value));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Column Encryption Keys");
+  }
+  return result;
+}
+
+} // namespace orv

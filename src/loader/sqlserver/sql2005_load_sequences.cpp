@@ -1,0 +1,249 @@
+// TSQL2005Load: search property lists with their properties, row-level security policies with
+// their predicates, and sequences.
+
+#include "loader/sqlserver/sql2005_load.h"
+
+#include "loader/sqlserver/sql2005_family_text.h"
+#include "loader/sqlserver/sql_physical_connect.h"
+#include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_security.h"
+#include "model/sqlserver/sql_sequence.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+
+namespace orv {
+
+namespace {
+
+std::optional<int64_t> ParseInt64(const std::string& Text) {
+  int64_t value = 0;
+  const char* end = Text.data() + Text.size();
+  const auto [ptr, ec] = std::from_chars(Text.data(), end, value);
+  if (ec != std::errc() || ptr != end)
+    return std::nullopt;
+  return value;
+}
+
+} // namespace
+
+bool TSQL2005Load::LoadSearchPropertyLists() {
+  if (FConnect->IsStopLoad("SearchPropertyList"))
+    return true;
+  bool result = true;
+  try {
+    const int32_t total =
+        CountProbe("Select Count(*) From sys.registered_search_property_lists WITH (NOLOCK)");
+    if (total == 0)
+      return true;
+    std::vector<std::string> lines = {
+        "Select pl.property_list_id, pl.name, dp.name as owner, pl.modify_date,",
+        "pl.principal_id, rsp.property_id, rsp.property_name, rsp.property_set_guid,",
+        "rsp.property_int_id, rsp.property_description",
+        "From sys.registered_search_property_lists pl WITH (NOLOCK)",
+        "Left Join sys.registered_search_properties rsp WITH (NOLOCK)",
+        "On pl.property_list_id = rsp.property_list_id",
+        "Left Join sys.database_principals dp WITH (NOLOCK)",
+        "On pl.principal_id = dp.principal_id"};
+    if (const std::string filter = FilterLine("pl.name", "dp.name", "searchpropertylist", false);
+        !filter.empty())
+      lines.push_back(filter);
+    // The properties of a list in id order, so that two servers list them alike.
+    lines.push_back("Order By pl.name, pl.property_list_id, rsp.property_id");
+    OpenLines(lines);
+    TGeneralQuery& query = *FConnect->FQ();
+    uint32_t counter = 1;
+    while (!query.Eof()) {
+      if (counter % 2 == 0 && CancelProcess("Loading Search Property Lists", counter, total)) {
+        result = false;
+        break;
+      }
+      ++counter;
+      auto owned = std::make_unique<TSearchPropertyList>();
+      TSearchPropertyList& list = *owned;
+      list.SetID(Int(0, 0));
+      list.SetName(Str(1, TErrorState::esBad,
+                       fmt::format("ID is Null in Search Property Name for ID {}", list.ID())));
+      list.SetPrincipal(Str(2));
+      SqlSchema().SearchPropertyList().Add(std::move(owned));
+      for (; !query.Eof() && Int(0, -1) == list.ID(); query.Next()) {
+        if (IsNull(5))
+          continue;
+        auto item = std::make_unique<TSearchPropertyItem>();
+        item->SetID(Int(5, 0));
+        item->SetName(Str(6, TErrorState::esBad, "Name is Null in Search Property name"));
+        item->PropertySetGUID =
+            Str(7, TErrorState::esBad, "Property Set GUID is Null in Search Property name");
+        item->PropertyIntID = Int(8, 0);
+        item->Description = Str(9);
+        list.SearchProperties().Add(std::move(item));
+      }
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Search Property Lists");
+  }
+  return result;
+}
+
+bool TSQL2005Load::LoadSecurityPolicies() {
+  if (FConnect->IsStopLoad("Security Policy"))
+    return true;
+  bool result = true;
+  try {
+    std::vector<std::string> lines = {"Select spo.object_id",
+                                      ", spo.name",
+                                      ", s.name as owner",
+                                      ", spo.type",
+                                      ", spo.is_enabled",
+                                      ", spo.is_not_for_replication",
+                                      ", spo.uses_database_collation",
+                                      ", spo.is_schema_bound",
+                                      ", spr.predicate_definition",
+                                      ", spr.predicate_type",
+                                      ", spr.operation",
+                                      ", o.name as targetname",
+                                      ", ss.name as targetowner",
+                                      "From sys.security_policies spo WITH (NOLOCK)",
+                                      "Left Join sys.schemas s WITH (NOLOCK)",
+                                      "On spo.schema_id = s.schema_id",
+                                      "Left Join sys.security_predicates spr WITH (NOLOCK)",
+                                      "On spo.object_id = spr.object_id",
+                                      "Left Join sys.objects o WITH (NOLOCK)",
+                                      "On o.object_id = spr.target_object_id",
+                                      "Left Join sys.schemas ss WITH (NOLOCK)",
+                                      "On o.schema_id = ss.schema_id"};
+    if (const std::string filter = FilterLine("spo.name", "s.name", "securitypolicy", false);
+        !filter.empty())
+      lines.push_back(filter);
+    // Policies of one name in two schemas are two policies: rows are grouped by object id.
+    lines.push_back("Order By spo.name, spo.object_id, spr.security_predicate_id");
+    OpenLines(lines);
+    TGeneralQuery& query = *FConnect->FQ();
+    TSQLSecurityPolicy* policy = nullptr;
+    for (uint32_t counter = 1; !query.Eof(); query.Next()) {
+      if (counter % 2 == 0 && CancelProcess("Loading Security Policy", counter, 10)) {
+        result = false;
+        break;
+      }
+      ++counter;
+      const int32_t id = Int(0, 0);
+      if (!policy || policy->ID() != id) {
+        auto owned = std::make_unique<TSQLSecurityPolicy>();
+        owned->SetID(id);
+        owned->SetName(Str(1, TErrorState::esBad, "Name is Null in Security Policy"));
+        owned->SetOwner(Str(2));
+        owned->PolicyType = Str(3);
+        owned->IsEnabled = Bool(4);
+        owned->IsNFR = Bool(5);
+        owned->UsesDBCollation = Bool(6);
+        owned->IsSchemBinding = Bool(7);
+        owned->SetDefinition({});
+        policy = owned.get();
+        SqlSchema().SecurityPolicy().Add(std::move(owned));
+      }
+      auto predicate = std::make_unique<TSQLSecurityPredicates>();
+      predicate->PredicateValue = StripOuterParentheses(Str(8));
+      predicate->PredicateType = Int(9, 0);
+      predicate->PredicteOper = Int(10, 0);
+      predicate->BoundName = Str(11);
+      predicate->BoundOwner = Str(12);
+      policy->Predicates().Add(std::move(predicate));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Security Policy");
+  }
+  return result;
+}
+
+bool TSQL2005Load::LoadSequences() {
+  if (FConnect->IsStopLoad("Sequence"))
+    return true;
+  bool result = true;
+  try {
+    std::vector<std::string> lines = {
+        "SELECT s.object_id, s.name, ss.name as owner,",
+        "s.modify_date, s.principal_id, s.schema_id, s.start_value, s.increment, "
+        "s.minimum_value,",
+        "s.maximum_value, s.is_cycling, s.is_cached, s.cache_size, s.precision, s.scale, ",
+        "s.current_value, s.is_exhausted, dp.name, tp.name, sstp.name",
+        "From sys.sequences s WITH (NOLOCK)",
+        "Left Join sys.schemas ss WITH (NOLOCK)",
+        "On s.schema_id = ss.schema_id",
+        "Left Join sys.database_principals dp WITH (NOLOCK)",
+        "On s.principal_id = dp.principal_id",
+        "Left Join sys.types tp WITH (NOLOCK)",
+        "On s.user_type_id = tp.user_type_id",
+        "Left Join sys.schemas sstp WITH (NOLOCK)",
+        "On tp.schema_id = sstp.schema_id"};
+    if (const std::string filter = FilterLine("s.name", "ss.name", "sequence", false);
+        !filter.empty())
+      lines.push_back(filter);
+    lines.push_back("Order By s.name");
+    OpenLines(lines);
+    TGeneralQuery& query = *FConnect->FQ();
+    for (uint32_t counter = 1; !query.Eof(); query.Next()) {
+      if (counter % 2 == 0 && CancelProcess("Loading Sequences", counter, 10)) {
+        result = false;
+        break;
+      }
+      ++counter;
+      auto sequence = std::make_unique<TSequence>();
+      sequence->SetID(Int(0, 0));
+      sequence->SetName(Str(1, TErrorState::esBad,
+                            fmt::format("Name is Null Sequence ID {}", sequence->ID())));
+      sequence->SetOwner(Str(2, TErrorState::esIgnore, {}, sequence->GetName()));
+      sequence->SetPrincipal(Str(17));
+      if (!IsNull(3))
+        try {
+          sequence->SetModified(query.FieldAsDateTime(3, 0));
+        } catch (const std::exception&) {
+        }
+      // A value the model cannot hold is never kept as another number.
+      bool readable = true;
+      const auto read64 = [&](int Column, const char* Label, int64_t& Target) {
+        if (IsNull(Column)) {
+          AddAlert(fmt::format("{} is Null in Sequence {}", Label, sequence->GetName()),
+                   TErrorState::esBad, "");
+          return;
+        }
+        const std::string text = Str(Column);
+        if (const std::optional<int64_t> value = ParseInt64(text)) {
+          Target = *value;
+          return;
+        }
+        AddAlert(fmt::format("{} {} of sequence {}.{} is outside the 64-bit range: the "
+                             "sequence is not loaded",
+                             Label, text, sequence->GetOwner(), sequence->GetName()),
+                 TErrorState::esBad, "Sequences");
+        readable = false;
+      };
+      read64(6, "StartValue", sequence->StartValue);
+      read64(7, "Increment", sequence->Increment);
+      read64(8, "Minimum", sequence->Minimum);
+      read64(9, "Maximum", sequence->Maximum);
+      sequence->IsCycling = Bool(10);
+      sequence->IsCache = Bool(11);
+      sequence->CacheSize = Int(12, 0);
+      sequence->SysType = Str(18, TErrorState::esIgnore, {}, sequence->SysType);
+      sequence->UserType = Str(19, TErrorState::esIgnore, {}, sequence->UserType);
+      sequence->Size = Str(13) + ", " + Str(14);
+      read64(15, "CurrentValue", sequence->CurrentValue);
+      sequence->IsExhausted = Bool(16);
+      if (!readable) {
+        result = false;
+        continue;
+      }
+      SqlSchema().Sequences().Add(std::move(sequence));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    return FailFamily(e, "Sequences");
+  }
+  return result;
+}
+
+} // namespace orv
