@@ -50,6 +50,8 @@ std::optional<TAlgorithmType> SymmetricAlgorithmOf(const std::string& Code) {
                                         {"A3", atAES256}});
 }
 
+// The thumbprint is kept as its text alone: a snapshot restores no thumbprint stream, so bytes
+// kept there would make a loaded key differ from the same key read back from its snapshot.
 std::string ThumbprintText(const std::vector<uint8_t>& Bytes) { return BytesToHex(Bytes, false); }
 
 } // namespace
@@ -135,7 +137,6 @@ bool TSQL2005Load::LoadCertificates() {
           }
       if (!IsNull(10)) {
         const std::vector<uint8_t> bytes = query.Query().AsBytes(10);
-        certificate->ThumbprintStream().Write(bytes.data(), bytes.size());
         certificate->Thumbprint = ThumbprintText(bytes);
       }
       certificate->SetDefinition({});
@@ -188,7 +189,6 @@ bool TSQL2005Load::LoadAsymmetricKeys() {
       }
       if (!IsNull(4)) {
         const std::vector<uint8_t> bytes = query.Query().AsBytes(4);
-        key->ThumbprintStream().Write(bytes.data(), bytes.size());
         key->Thumbprint = ThumbprintText(bytes);
       }
       key->KeyLength = Int(6, 0);
