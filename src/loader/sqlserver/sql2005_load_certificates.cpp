@@ -279,6 +279,8 @@ bool TSQL2005Load::LoadColumnEncryptionKeys() {
     TGeneralQuery& query = *FConnect->FQ();
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (counter % 2 == 0 && CancelProcess("Loading Enc Master Keys", counter, 10)) {
+        // The load does not look at this family's result: the stop flag ends it.
+        StopLoad = true;
         result = false;
         break;
       }
@@ -315,6 +317,8 @@ bool TSQL2005Load::LoadColumnEncryptionKeys() {
     TColumnEncKey* current = nullptr;
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (counter % 2 == 0 && CancelProcess("Loading Column Keys", counter, 10)) {
+        // The load does not look at this family's result: the stop flag ends it.
+        StopLoad = true;
         result = false;
         break;
       }

@@ -57,6 +57,8 @@ bool TSQL2005Load::LoadSearchPropertyLists() {
     uint32_t counter = 1;
     while (!query.Eof()) {
       if (counter % 2 == 0 && CancelProcess("Loading Search Property Lists", counter, total)) {
+        // The load does not look at this family's result: the stop flag ends it.
+        StopLoad = true;
         result = false;
         break;
       }
@@ -125,6 +127,8 @@ bool TSQL2005Load::LoadSecurityPolicies() {
     TSQLSecurityPolicy* policy = nullptr;
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (counter % 2 == 0 && CancelProcess("Loading Security Policy", counter, 10)) {
+        // The load does not look at this family's result: the stop flag ends it.
+        StopLoad = true;
         result = false;
         break;
       }
@@ -187,6 +191,8 @@ bool TSQL2005Load::LoadSequences() {
     TGeneralQuery& query = *FConnect->FQ();
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (counter % 2 == 0 && CancelProcess("Loading Sequences", counter, 10)) {
+        // The load does not look at this family's result: the stop flag ends it.
+        StopLoad = true;
         result = false;
         break;
       }
