@@ -3,7 +3,6 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
-#include "core/utility_helper.h"
 #include "loader/sqlserver/sql2005_family_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "loader/sqlserver/sql_row_reader.h"
@@ -61,8 +60,13 @@ bool TSQL2005Load::LoadEventNotifications() {
   bool result = true;
   try {
     std::string broker;
-    OpenLines({"Select service_broker_guid From sys.databases WITH (NOLOCK) Where name = N'" +
-               Utility::Helper::EscapeQuotes(SqlSchema().DatabaseName) + "'"});
+    // The database name is bound, never pasted into the statement.
+    TGeneralQuery& probe = *FConnect->FQ();
+    probe.Close();
+    probe.ClearParams();
+    probe.SetSQL("Select service_broker_guid From sys.databases WITH (NOLOCK) Where name = ?");
+    probe.AddParam(db::TDbValue(SqlSchema().DatabaseName));
+    probe.Open();
     if (!FConnect->FQ()->Eof()) {
       broker = Str(0, TErrorState::esBad,
                    "Database Service Broker Count is Null in Database Service Broker");

@@ -25,6 +25,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <clocale>
 #include <locale>
 
@@ -416,6 +417,26 @@ TEST_F(TSQL2005DatabaseObjectsTest, ACancelInALateFamilyFailsTheLoad) {
     EXPECT_FALSE(Loader->LoadSchema());
     EXPECT_EQ(Loader->Schema(), nullptr);
   }
+}
+
+TEST_F(TSQL2005DatabaseObjectsTest, ListsComeOutInNameOrderExceptThoseKeptInCatalogOrder) {
+  // The server's rows in another order, names differing in case.
+  std::vector<db::TFixtureEntry> entries = Fixture();
+  for (const char* part : {"Select s.schema_id, s.name", "Select m.message_type_id",
+                           "From sys.security_policies spo", "From sys.column_master_keys cmk"})
+    entries = With(part, [](db::TFixtureEntry& E) { std::reverse(E.Rows.begin(), E.Rows.end()); },
+                   std::move(entries));
+  entries = With("Select m.message_type_id",
+                 [](db::TFixtureEntry& E) { E.Rows[0][1] = Cell("//sales/Zeta"); },
+                 std::move(entries));
+  std::unique_ptr<TSchema> loaded = Load(std::move(entries));
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
+  EXPECT_EQ(Names(schema.Schemas()), "db_owner,dbo,guest,INFORMATION_SCHEMA,Reporting,sales,sys");
+  EXPECT_EQ(Names(schema.MessageTypes()), "//Sales/Note,//Sales/Reply,//sales/Zeta");
+  // Security policies and column master keys keep the order their rows came in.
+  EXPECT_EQ(At<TSQLSecurityPolicy>(schema.SecurityPolicy(), 0).GetOwner(), "sales");
+  EXPECT_EQ(Names(schema.ColMasterKeys()), "CMK_Vault,CMK_Auto");
 }
 
 // ---- texts made from catalog values ----
