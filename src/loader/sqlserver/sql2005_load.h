@@ -220,9 +220,9 @@ private:
   bool IsAssemblyTrusted(int32_t AssemblyID, std::unique_ptr<TGeneralQuery>& Probe);
   /// Sorts the lists only the SQL Server 2005+ model has; false after an alert.
   bool SortSQL2005Lists();
-  /// " WHERE <condition>" (or " AND ", After a WHERE) of the object filter, or empty.
-  std::string FilterLine(const std::string& NameColumn, const std::string& OwnerColumn,
-                         const std::string& Kind, bool AfterWhere) const;
+  /// The object filter condition of a family, or empty.
+  std::string ObjFilter(const std::string& NameColumn, const std::string& OwnerColumn,
+                        const std::string& Kind) const;
   /// The count of a "Select Count(*)" probe; 0 for no row or a Null.
   int32_t CountProbe(const std::string& Statement);
 

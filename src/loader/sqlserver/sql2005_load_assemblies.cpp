@@ -3,6 +3,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "loader/sqlserver/sql2005_database_text.h"
 #include "loader/sqlserver/sql2005_family_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "loader/sqlserver/sql_server_version.h"
@@ -57,15 +58,9 @@ bool TSQL2005Load::IsAssemblyTrusted(int32_t AssemblyID, std::unique_ptr<TGenera
       Probe = FConnect->CreateQuery();
     if (!Probe)
       return false;
-    // The server lists trusted assemblies by the SHA-512 hash of their content, never by a
-    // name that any assembly may carry.
     Probe->Close();
     Probe->ClearParams();
-    Probe->SetSQL(JoinCatalogLines(
-        {"Select Count(*) From sys.trusted_assemblies ta WITH (NOLOCK)",
-         "Where ta.hash = (Select HASHBYTES('SHA2_512', af.content)",
-         "From sys.assembly_files af WITH (NOLOCK)",
-         "Where af.assembly_id = " + std::to_string(AssemblyID) + " And af.file_id = 1)"}));
+    Probe->SetSQL(JoinCatalogLines(TrustedAssemblyStatement(AssemblyID)));
     Probe->Open();
     const bool trusted = !Probe->Eof() && !Probe->FieldIsNull(0) && Probe->FieldAsInt(0, 0) > 0;
     Probe->Close();
@@ -85,26 +80,10 @@ bool TSQL2005Load::LoadAssemblies() {
   bool result = true;
   std::unique_ptr<TGeneralQuery> probe;
   try {
-    const int32_t total = CountProbe("Select Count(*) From sys.assemblies WITH (NOLOCK)");
+    const int32_t total = CountProbe(SQLDatabaseCounts::kAssemblies);
     if (total == 0)
       return true;
-    std::vector<std::string> lines = {
-        "Select a.assembly_id, a.name, dp.name as owner, a.modify_date, a.permission_set,",
-        "a.is_visible, af.file_id, af.name as file_name, af.content, a.clr_name,",
-        "af.assembly_id as pid",
-        "From sys.assemblies a WITH (NOLOCK)",
-        "Left Join sys.database_principals dp WITH (NOLOCK)",
-        "On a.principal_id = dp.principal_id",
-        "Inner Join sys.assembly_files af WITH (NOLOCK)",
-        "On a.assembly_id = af.assembly_id"};
-    const bool user_only = InVersionSet(FVersion, TSQLVersionSet::vs10AndLater);
-    if (user_only)
-      lines.push_back("Where a.assembly_id > 65535");
-    if (const std::string filter = FilterLine("a.name", "dp.name", "assembly", user_only);
-        !filter.empty())
-      lines.push_back(filter);
-    lines.push_back("Order By a.name, af.file_id");
-    OpenLines(lines);
+    OpenLines(AssembliesStatement(FVersion, ObjFilter("a.name", "dp.name", "assembly")));
     TGeneralQuery& query = *FConnect->FQ();
     uint32_t counter = 1;
     while (!query.Eof()) {
@@ -169,25 +148,10 @@ bool TSQL2005Load::LoadXMLSchemaCollections() {
     return true;
   bool result = true;
   try {
-    const int32_t total = CountProbe(
-        "Select Count(*) From sys.xml_schema_collections x WITH (NOLOCK) Where x.schema_id != 4");
+    const int32_t total = CountProbe(SQLDatabaseCounts::kXMLSchemaCollections);
     if (total == 0)
       return true;
-    std::vector<std::string> lines = {
-        "Select x.xml_collection_id, x.name, s.name as owner, dp.name as principal,",
-        // nvarchar keeps the text of every language the documents hold.
-        "x.modify_date, Cast(XML_SCHEMA_NAMESPACE(s.name, x.name) as nvarchar(max)) as content",
-        "From sys.xml_schema_collections x WITH (NOLOCK)",
-        "Left Join sys.schemas s WITH (NOLOCK)",
-        "On x.schema_id = s.schema_id",
-        "Left Join sys.database_principals dp WITH (NOLOCK)",
-        "On x.principal_id = dp.principal_id",
-        "Where x.schema_id != 4"};
-    if (const std::string filter = FilterLine("x.name", "s.name", "xmlschemacollection", true);
-        !filter.empty())
-      lines.push_back(filter);
-    lines.push_back("Order By x.name");
-    OpenLines(lines);
+    OpenLines(XMLSchemaCollectionsStatement(ObjFilter("x.name", "s.name", "xmlschemacollection")));
     TGeneralQuery& query = *FConnect->FQ();
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (counter % 2 == 0 && CancelProcess("Loading XML Schema Collections", counter, total)) {

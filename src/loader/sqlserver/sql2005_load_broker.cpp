@@ -3,6 +3,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "loader/sqlserver/sql2005_database_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "loader/sqlserver/sql_server_version.h"
 #include "model/sql_connection.h"
@@ -36,27 +37,11 @@ bool TSQL2005Load::LoadMessageTypes() {
   bool result = true;
   try {
     const int32_t total =
-        CountProbe("Select Count(*) From sys.service_message_types WITH (NOLOCK)");
+        CountProbe(SQLDatabaseCounts::kMessageTypes);
     if (total == 0)
       return true;
     const bool user_only = !FConnectInfo->LoadSystemDatabases;
-    std::vector<std::string> lines = {
-        "Select m.message_type_id, m.name, dp.name as owner, m.validation,",
-        "x.name as collection_name, s.name as collection_owner",
-        "From sys.service_message_types m WITH (NOLOCK)",
-        "Left Join sys.database_principals dp WITH (NOLOCK)",
-        "On m.principal_id = dp.principal_id",
-        "Left Outer Join sys.xml_schema_collections x WITH (NOLOCK)",
-        "On m.xml_collection_id = x.xml_collection_id",
-        "Left Join sys.schemas s WITH (NOLOCK)",
-        "On x.schema_id = s.schema_id"};
-    if (user_only)
-      lines.push_back("Where m.message_type_id > 14");
-    if (const std::string filter = FilterLine("m.name", "dp.name", "messagetype", user_only);
-        !filter.empty())
-      lines.push_back(filter);
-    lines.push_back("Order By m.name");
-    OpenLines(lines);
+    OpenLines(MessageTypesStatement(user_only, ObjFilter("m.name", "dp.name", "messagetype")));
     TGeneralQuery& query = *FConnect->FQ();
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (counter % 2 == 0 && CancelProcess("Loading Message Types", counter, total)) {
@@ -101,27 +86,11 @@ bool TSQL2005Load::LoadContracts() {
     return true;
   bool result = true;
   try {
-    const int32_t total = CountProbe("Select Count(*) From sys.service_contracts WITH (NOLOCK)");
+    const int32_t total = CountProbe(SQLDatabaseCounts::kContracts);
     if (total == 0)
       return true;
     const bool user_only = !FConnectInfo->LoadSystemDatabases;
-    std::vector<std::string> lines = {
-        "Select sc.service_contract_id, sc.name, dp.name as owner,",
-        "mt.name as message_name, mu.is_sent_by_initiator, mu.is_sent_by_target",
-        "From sys.service_contracts sc WITH (NOLOCK)",
-        "Left Join sys.database_principals dp WITH (NOLOCK)",
-        "On sc.principal_id = dp.principal_id",
-        "Inner Join sys.service_contract_message_usages mu WITH (NOLOCK)",
-        "On sc.service_contract_id = mu.service_contract_id",
-        "Inner Join sys.service_message_types mt WITH (NOLOCK)",
-        "On mu.message_type_id = mt.message_type_id"};
-    if (user_only)
-      lines.push_back("Where sc.service_contract_id > 6");
-    if (const std::string filter = FilterLine("sc.name", "dp.name", "contract", user_only);
-        !filter.empty())
-      lines.push_back(filter);
-    lines.push_back("Order By sc.name, mt.name");
-    OpenLines(lines);
+    OpenLines(ContractsStatement(user_only, ObjFilter("sc.name", "dp.name", "contract")));
     TGeneralQuery& query = *FConnect->FQ();
     uint32_t counter = 1;
     while (!query.Eof()) {
@@ -160,40 +129,12 @@ bool TSQL2005Load::LoadQueues() {
     return true;
   bool result = true;
   try {
-    const int32_t total = CountProbe("Select Count(*) From sys.service_queues WITH (NOLOCK)");
+    const int32_t total = CountProbe(SQLDatabaseCounts::kQueues);
     if (total == 0)
       return true;
     const bool user_only = !FConnectInfo->LoadSystemDatabases;
     const bool poison = InVersionSet(FVersion, TSQLVersionSet::vs11OnPremises);
-    std::vector<std::string> lines = {
-        "Select q.object_id, q.name, s.name as owner,",
-        "q.modify_date, q.max_readers, q.activation_procedure,",
-        // A principal id is never compared with a schema id: SELF is stored as the name of
-        // the principal that created the queue, and scripts back as that name.
-        "Case When q.execute_as_principal_id = -2 Then N'OWNER'",
-        "When q.execute_as_principal_id Is Null Then N'CALLER'",
-        "Else dp.name End As execute_as,",
-        "q.is_activation_enabled, q.is_receive_enabled, q.is_enqueue_enabled,",
-        "q.is_retention_enabled,",
-        "fg.name as filegroup,",
-        "q.is_ms_shipped"};
-    if (poison)
-      lines.push_back(",q.is_poison_message_handling_enabled");
-    for (const char* line :
-         {"From sys.service_queues q WITH (NOLOCK)", "Left Join sys.schemas s WITH (NOLOCK)",
-          "On q.schema_id = s.schema_id", "Left Join sys.database_principals dp WITH (NOLOCK)",
-          "On q.execute_as_principal_id = dp.principal_id",
-          "Inner Join sys.internal_tables it WITH (NOLOCK)", "On q.object_id = it.parent_object_id",
-          "Inner Join sys.indexes i WITH (NOLOCK)", "On it.object_id = i.object_id And i.index_id < 2",
-          "Inner Join sys.filegroups fg WITH (NOLOCK)", "On i.data_space_id = fg.data_space_id"})
-      lines.emplace_back(line);
-    if (user_only)
-      lines.push_back("Where q.is_ms_shipped = 0");
-    if (const std::string filter = FilterLine("q.name", "s.name", "queue", user_only);
-        !filter.empty())
-      lines.push_back(filter);
-    lines.push_back("Order By q.name");
-    OpenLines(lines);
+    OpenLines(QueuesStatement(FVersion, user_only, ObjFilter("q.name", "s.name", "queue")));
     const bool azure = FVersion == svAZ || FVersion == svAZ12;
     const bool queue2008 = !azure && FVersion != sv9;
     TGeneralQuery& query = *FConnect->FQ();
@@ -247,32 +188,11 @@ bool TSQL2005Load::LoadServices() {
     return true;
   bool result = true;
   try {
-    const int32_t total = CountProbe("Select Count(*) From sys.services WITH (NOLOCK)");
+    const int32_t total = CountProbe(SQLDatabaseCounts::kServices);
     if (total == 0)
       return true;
     const bool user_only = !FConnectInfo->LoadSystemDatabases;
-    std::vector<std::string> lines = {
-        "Select s.service_id, s.name, dp.name as owner,",
-        "sq.name as queue_name, ss.name as queue_owner, sc.name as contract_name",
-        "From sys.services s WITH (NOLOCK)",
-        "Left Join sys.database_principals dp WITH (NOLOCK)",
-        "On s.principal_id = dp.principal_id",
-        "Inner Join sys.service_queues sq WITH (NOLOCK)",
-        "On s.service_queue_id = sq.object_id",
-        "Left Join sys.schemas ss WITH (NOLOCK)",
-        "On sq.schema_id = ss.schema_id",
-        "Left Join sys.service_contract_usages cu WITH (NOLOCK)",
-        "On s.service_id = cu.service_id",
-        "Left Join sys.service_contracts sc WITH (NOLOCK)",
-        "On cu.service_contract_id = sc.service_contract_id"};
-    if (user_only)
-      lines.push_back("Where s.service_id > 3");
-    if (const std::string filter = FilterLine("s.name", "dp.name", "service", user_only);
-        !filter.empty())
-      lines.push_back(filter);
-    // The contracts of a service in name order, so that two servers list them alike.
-    lines.push_back("Order By s.name, s.service_id, sc.name");
-    OpenLines(lines);
+    OpenLines(ServicesStatement(user_only, ObjFilter("s.name", "dp.name", "service")));
     TGeneralQuery& query = *FConnect->FQ();
     TStringList contracts;
     uint32_t counter = 1;
@@ -309,21 +229,11 @@ bool TSQL2005Load::LoadRoutes() {
     return true;
   bool result = true;
   try {
-    const int32_t total = CountProbe("Select Count(*) From sys.routes WITH (NOLOCK)");
+    const int32_t total = CountProbe(SQLDatabaseCounts::kRoutes);
     if (total == 0)
       return true;
     const bool user_only = !FConnectInfo->LoadSystemDatabases;
-    std::vector<std::string> lines = {
-        "Select r.route_id, r.name, dp.name as owner, r.remote_service_name,",
-        "r.broker_instance, r.lifetime, r.address, r.mirror_address",
-        "From sys.routes r WITH (NOLOCK)",
-        "Left Join sys.database_principals dp WITH (NOLOCK)",
-        "On r.principal_id = dp.principal_id"};
-    if (const std::string filter = FilterLine("r.name", "dp.name", "route", false);
-        !filter.empty())
-      lines.push_back(filter);
-    lines.push_back("Order By r.name");
-    OpenLines(lines);
+    OpenLines(RoutesStatement(ObjFilter("r.name", "dp.name", "route")));
     TGeneralQuery& query = *FConnect->FQ();
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (counter % 2 == 0 && CancelProcess("Loading Routes", counter, total)) {
@@ -365,23 +275,11 @@ bool TSQL2005Load::LoadRemoteServiceBindings() {
   bool result = true;
   try {
     const int32_t total =
-        CountProbe("Select Count(*) From sys.remote_service_bindings WITH (NOLOCK)");
+        CountProbe(SQLDatabaseCounts::kRemoteServiceBindings);
     if (total == 0)
       return true;
-    std::vector<std::string> lines = {
-        "Select rsb.remote_service_binding_id, rsb.name, dp.name as owner,",
-        "rsb.remote_service_name, rdp.name as remote_user, rsb.is_anonymous_on",
-        "From sys.remote_service_bindings rsb WITH (NOLOCK)",
-        "Left Join sys.database_principals dp WITH (NOLOCK)",
-        "On rsb.principal_id = dp.principal_id",
-        "Left Join sys.database_principals rdp WITH (NOLOCK)",
-        "On rsb.remote_principal_id = rdp.principal_id"};
-    if (const std::string filter =
-            FilterLine("rsb.name", "dp.name", "remoteservicebinding", false);
-        !filter.empty())
-      lines.push_back(filter);
-    lines.push_back("Order By rsb.name");
-    OpenLines(lines);
+    OpenLines(RemoteServiceBindingsStatement(
+        ObjFilter("rsb.name", "dp.name", "remoteservicebinding")));
     TGeneralQuery& query = *FConnect->FQ();
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (counter % 2 == 0 && CancelProcess("Loading Remote Service Bindings", counter, total)) {

@@ -4,6 +4,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "loader/sqlserver/sql2005_database_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "model/sqlserver/sql_convert.h"
 #include "model/sqlserver/sql_schema_versions.h"
@@ -91,19 +92,7 @@ bool TSQL2005Load::LoadCertificates() {
   const auto null = [&](int I) { return IsNull(I); };
   const auto text = [&](int I) { return Str(I); };
   try {
-    std::vector<std::string> lines = {
-        "Select c.certificate_id, c.name, dp.name as owner,",
-        "c.pvt_key_encryption_type, c.is_active_for_begin_dialog,",
-        "c.issuer_name, c.cert_serial_number, c.subject,",
-        "c.start_date, c.expiry_date, Cast(c.thumbprint as varbinary(max)) as thumbprint",
-        "From sys.certificates c WITH (NOLOCK)",
-        "Left Join sys.database_principals dp WITH (NOLOCK)",
-        "On c.principal_id = dp.principal_id"};
-    if (const std::string filter = FilterLine("c.name", "dp.name", "certificate", false);
-        !filter.empty())
-      lines.push_back(filter);
-    lines.push_back("Order By c.name");
-    OpenLines(lines);
+    OpenLines(CertificatesStatement(ObjFilter("c.name", "dp.name", "certificate")));
     TGeneralQuery& query = *FConnect->FQ();
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (RowProgress("Loading Certificates", counter)) {
@@ -156,18 +145,7 @@ bool TSQL2005Load::LoadAsymmetricKeys() {
   const auto null = [&](int I) { return IsNull(I); };
   const auto text = [&](int I) { return Str(I); };
   try {
-    std::vector<std::string> lines = {
-        "Select a.asymmetric_key_id, a.name, dp.name as owner,",
-        "a.pvt_key_encryption_type, Cast(a.thumbprint as varbinary(max)) as thumbprint,",
-        "a.algorithm, a.key_length",
-        "From sys.asymmetric_keys a WITH (NOLOCK)",
-        "Left Join sys.database_principals dp WITH (NOLOCK)",
-        "On a.principal_id = dp.principal_id"};
-    if (const std::string filter = FilterLine("a.name", "dp.name", "asymmetrickey", false);
-        !filter.empty())
-      lines.push_back(filter);
-    lines.push_back("Order By a.name");
-    OpenLines(lines);
+    OpenLines(AsymmetricKeysStatement(ObjFilter("a.name", "dp.name", "asymmetrickey")));
     TGeneralQuery& query = *FConnect->FQ();
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (RowProgress("Loading Asymmetric Keys", counter)) {
@@ -209,17 +187,7 @@ bool TSQL2005Load::LoadSymmetricKeys() {
   const auto null = [&](int I) { return IsNull(I); };
   const auto text = [&](int I) { return Str(I); };
   try {
-    std::vector<std::string> lines = {"Select s.symmetric_key_id, s.name, dp.name as owner,",
-                                      "s.key_algorithm, s.key_length, s.key_guid,",
-                                      "s.create_date, s.modify_date",
-                                      "From sys.symmetric_keys s WITH (NOLOCK)",
-                                      "Left Join sys.database_principals dp WITH (NOLOCK)",
-                                      "On s.principal_id = dp.principal_id"};
-    if (const std::string filter = FilterLine("s.name", "dp.name", "symmetrickey", false);
-        !filter.empty())
-      lines.push_back(filter);
-    lines.push_back("Order By s.name");
-    OpenLines(lines);
+    OpenLines(SymmetricKeysStatement(ObjFilter("s.name", "dp.name", "symmetrickey")));
     TGeneralQuery& query = *FConnect->FQ();
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (RowProgress("Loading Symmetric Keys", counter)) {
@@ -268,14 +236,7 @@ bool TSQL2005Load::LoadColumnEncryptionKeys() {
     return true;
   bool result = true;
   try {
-    std::vector<std::string> lines = {
-        "Select cmk.column_master_key_id, cmk.name, cmk.key_store_provider_name,",
-        "cmk.key_path", "From sys.column_master_keys cmk WITH (NOLOCK)"};
-    if (const std::string filter = FilterLine("cmk.name", "", "encryptionkey", false);
-        !filter.empty())
-      lines.push_back(filter);
-    lines.push_back("Order By cmk.name");
-    OpenLines(lines);
+    OpenLines(ColumnMasterKeysStatement(ObjFilter("cmk.name", "", "encryptionkey")));
     TGeneralQuery& query = *FConnect->FQ();
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (counter % 2 == 0 && CancelProcess("Loading Enc Master Keys", counter, 10)) {
@@ -300,19 +261,7 @@ bool TSQL2005Load::LoadColumnEncryptionKeys() {
   if (!result)
     return false;
   try {
-    std::vector<std::string> lines = {
-        "Select cek.column_encryption_key_id, cek.name, cekv.encrypted_value,",
-        "cekv.encryption_algorithm_name, cmk.name",
-        "From sys.column_encryption_keys cek WITH (NOLOCK)",
-        "inner join sys.column_encryption_key_values cekv WITH (NOLOCK)",
-        "on cek.column_encryption_key_id = cekv.column_encryption_key_id",
-        "inner join sys.column_master_keys cmk WITH (NOLOCK)",
-        "on cekv.column_master_key_id = cmk.column_master_key_id"};
-    if (const std::string filter = FilterLine("cek.name", "", "encryptionkey", false);
-        !filter.empty())
-      lines.push_back(filter);
-    lines.push_back("Order By cek.name, cmk.name");
-    OpenLines(lines);
+    OpenLines(ColumnEncryptionKeysStatement(ObjFilter("cek.name", "", "encryptionkey")));
     TGeneralQuery& query = *FConnect->FQ();
     TColumnEncKey* current = nullptr;
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {

@@ -3,6 +3,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "loader/sqlserver/sql2005_database_text.h"
 #include "loader/sqlserver/sql2005_family_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "loader/sqlserver/sql_row_reader.h"
@@ -64,7 +65,7 @@ bool TSQL2005Load::LoadEventNotifications() {
     TGeneralQuery& probe = *FConnect->FQ();
     probe.Close();
     probe.ClearParams();
-    probe.SetSQL("Select service_broker_guid From sys.databases WITH (NOLOCK) Where name = ?");
+    probe.SetSQL(BrokerIdentityStatement());
     probe.AddParam(db::TDbValue(SqlSchema().DatabaseName));
     probe.Open();
     if (!FConnect->FQ()->Eof()) {
@@ -74,29 +75,7 @@ bool TSQL2005Load::LoadEventNotifications() {
         broker = broker.substr(1, broker.size() - 2);
     }
     FConnect->FQ()->Close();
-    std::vector<std::string> lines = {
-        "Select en.object_id, en.name, dp.name as owner,",
-        "en.modify_date, en.parent_class,",
-        "q.name as queue_name, s.name as queue_owner,",
-        "en.service_name, en.broker_instance, en.creator_sid, et.type_name as event_type",
-        "From sys.event_notifications en WITH (NOLOCK)",
-        "Left Join sys.database_principals dp WITH (NOLOCK)",
-        "On en.principal_id = dp.principal_id",
-        "Left Join sys.service_queues q WITH (NOLOCK)",
-        "On en.parent_id = q.object_id And en.parent_class = 1",
-        "Left Join sys.schemas s WITH (NOLOCK)",
-        "On q.schema_id = s.schema_id",
-        "Left Join sys.events e WITH (NOLOCK)",
-        "On en.object_id = e.object_id",
-        "Left Join sys.event_notification_event_types et WITH (NOLOCK)",
-        "On e.type = et.type"};
-    if (const std::string filter =
-            FilterLine("en.name", "dp.name", "eventnotification", false);
-        !filter.empty())
-      lines.push_back(filter);
-    // One object per event type: the types of a notification in their order.
-    lines.push_back("Order By en.name, et.type_name");
-    OpenLines(lines);
+    OpenLines(EventNotificationsStatement(ObjFilter("en.name", "dp.name", "eventnotification")));
     TGeneralQuery& query = *FConnect->FQ();
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (RowProgress("Loading Event Notifications", counter)) {
@@ -150,7 +129,7 @@ bool TSQL2005Load::LoadFullTextStoplists() {
     }
   };
   try {
-    OpenLines({"Select Count(*) From sys.fulltext_stoplists WITH (NOLOCK)"});
+    OpenLines({SQLDatabaseCounts::kStoplists});
     const int32_t total = FConnect->FQ()->Eof()
                               ? 0
                               : Int(0, 0, TErrorState::esBad, "FullText Stoplists Count is Null ");
@@ -163,16 +142,7 @@ bool TSQL2005Load::LoadFullTextStoplists() {
                "Stop Lists");
       return false;
     }
-    std::vector<std::string> lines = {
-        "Select sl.stoplist_id, sl.name, dp.name as owner, sl.modify_date",
-        "From sys.fulltext_stoplists sl WITH (NOLOCK)",
-        "Left Join sys.database_principals dp WITH (NOLOCK)",
-        "On sl.principal_id = dp.principal_id"};
-    if (const std::string filter = FilterLine("sl.name", "dp.name", "stoplist", false);
-        !filter.empty())
-      lines.push_back(filter);
-    lines.push_back("Order By sl.name");
-    OpenLines(lines);
+    OpenLines(StoplistsStatement(ObjFilter("sl.name", "dp.name", "stoplist")));
     const auto null_word = [&](const std::string& Message) {
       AddAlert(Message, TErrorState::esBad, "Value Assign");
     };
@@ -194,40 +164,22 @@ bool TSQL2005Load::LoadFullTextStoplists() {
           stoplist->SetModified(query.FieldAsDateTime(3, 0));
         } catch (const std::exception&) {
         }
-      const std::string id = std::to_string(stoplist->ID());
       words->Close();
       words->ClearParams();
-      words->SetSQL(JoinCatalogLines(
-          {"select count(*) as Total From sys.fulltext_system_stopwords ss",
-           "where (select count(*) from sys.fulltext_stopwords fs",
-           "where ss.stopword = fs.stopword collate Latin1_General_BIN and",
-           "      ss.language_id = fs.language_id and fs.stoplist_id=" + id + ") = 0"}));
+      words->SetSQL(JoinCatalogLines(MissingSystemStopwordsStatement(stoplist->ID())));
       words->Open();
       const int32_t missing =
           words->Eof() || words->FieldIsNull(0) ? 0 : words->FieldAsInt(0, 0);
       words->Close();
       if (missing < kSystemListThreshold) {
         stoplist->UseSystemList = true;
-        ReadStopwords(*words,
-                      {"SELECT ss.stopword, ss.language_id",
-                       "FROM sys.fulltext_system_stopwords ss",
-                       "LEFT JOIN sys.fulltext_stopwords fs",
-                       "ON ss.stopword = fs.stopword collate Latin1_General_BIN and",
-                       "   ss.language_id = fs.language_id and fs.stoplist_id=" + id,
-                       "WHERE fs.stopword is null", "ORDER BY ss.stopword"},
-                      *stoplist, stoplist->DeletedStopwords(), true, null_word);
-        ReadStopwords(*words,
-                      {"SELECT fs.stopword, fs.language_id FROM sys.fulltext_stopwords fs ",
-                       "LEFT JOIN sys.fulltext_system_stopwords ss ",
-                       "ON ss.stopword = fs.stopword collate Latin1_General_BIN and",
-                       "   ss.language_id = fs.language_id ",
-                       "WHERE ss.stopword is null and fs.stoplist_id =" + id},
-                      *stoplist, stoplist->AddedStopwords(), false, null_word);
+        ReadStopwords(*words, DeletedStopwordsStatement(stoplist->ID()), *stoplist,
+                      stoplist->DeletedStopwords(), /*Dropped=*/true, null_word);
+        ReadStopwords(*words, AddedStopwordsStatement(stoplist->ID()), *stoplist,
+                      stoplist->AddedStopwords(), /*Dropped=*/false, null_word);
       } else {
-        ReadStopwords(*words,
-                      {"select fs.stopword, fs.language_id From sys.fulltext_stopwords fs",
-                       "where fs.stoplist_id =" + id},
-                      *stoplist, stoplist->AddedStopwords(), false, null_word);
+        ReadStopwords(*words, StopwordsStatement(stoplist->ID()), *stoplist,
+                      stoplist->AddedStopwords(), /*Dropped=*/false, null_word);
       }
       stoplist->SetDefinition({});
       SqlSchema().Stoplists().Add(std::move(stoplist));
@@ -246,27 +198,14 @@ bool TSQL2005Load::LoadPlanGuides() {
     return true;
   bool result = true;
   try {
-    OpenLines({"Select Count(*) From sys.plan_guides WITH (NOLOCK)"});
+    OpenLines({SQLDatabaseCounts::kPlanGuides});
     const int32_t total = FConnect->FQ()->Eof()
                               ? 0
                               : Int(0, 0, TErrorState::esBad, "Plan Guides Count is Null");
     FConnect->FQ()->Close();
     if (total == 0)
       return true;
-    std::vector<std::string> lines = {"Select pg.plan_guide_id, pg.name, pg.modify_date,",
-                                      "pg.is_disabled, pg.query_text, pg.scope_type,",
-                                      "pg.scope_batch, pg.parameters, pg.hints,",
-                                      "obj.name as object_name, s.name as object_owner",
-                                      "From sys.plan_guides pg WITH (NOLOCK)",
-                                      "Left Join sys.objects obj WITH (NOLOCK)",
-                                      "On pg.scope_object_id = obj.object_id",
-                                      "Left Join sys.schemas s WITH (NOLOCK)",
-                                      "On obj.schema_id = s.schema_id"};
-    if (const std::string filter = FilterLine("pg.name", "s.name", "planguide", false);
-        !filter.empty())
-      lines.push_back(filter);
-    lines.push_back("Order By pg.name");
-    OpenLines(lines);
+    OpenLines(PlanGuidesStatement(ObjFilter("pg.name", "s.name", "planguide")));
     TGeneralQuery& query = *FConnect->FQ();
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (counter % 2 == 0 && CancelProcess("Loading Plan Guides", counter, total)) {
@@ -323,7 +262,7 @@ bool TSQL2005Load::LoadBrokerPriorities() {
     return true;
   bool result = true;
   try {
-    OpenLines({"Select Count(*) From sys.conversation_priorities WITH (NOLOCK)"});
+    OpenLines({SQLDatabaseCounts::kBrokerPriorities});
     const int32_t total =
         FConnect->FQ()->Eof()
             ? 0
@@ -331,13 +270,7 @@ bool TSQL2005Load::LoadBrokerPriorities() {
     FConnect->FQ()->Close();
     if (total == 0)
       return true;
-    OpenLines({"Select cp.priority_id, cp.name, sc.name as service_contract,",
-               "ls.name as local_service, cp.remote_service_name, cp.priority",
-               "From sys.conversation_priorities cp WITH (NOLOCK)",
-               "Left Join sys.service_contracts sc WITH (NOLOCK)",
-               "On cp.service_contract_id = sc.service_contract_id",
-               "Left Join sys.services AS ls WITH (NOLOCK)",
-               "On cp.local_service_id = ls.service_id", "Order By cp.name"});
+    OpenLines(BrokerPrioritiesStatement());
     TGeneralQuery& query = *FConnect->FQ();
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (counter % 2 == 0 && CancelProcess("Loading Broker Priorities", counter, total)) {

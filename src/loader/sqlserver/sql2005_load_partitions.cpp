@@ -3,6 +3,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "loader/sqlserver/sql2005_database_text.h"
 #include "loader/sqlserver/sql2005_family_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "loader/sqlserver/sql_row_reader.h"
@@ -20,33 +21,6 @@ namespace orv {
 using enum TSQLServerVersion;
 
 namespace {
-
-/// The boundary values as text the loader can check: date and time values in ISO 8601 with
-/// "T" and their full precision and offset, binary values as "0x...", money with its four
-/// decimals, and floating-point values with every digit where the server can give them.
-std::vector<std::string> RangeValuesStatement(TSQLServerVersion Version) {
-  const bool all_float_digits = InVersionSet(Version, TSQLVersionSet::vs16AndLater);
-  const std::string float_style = all_float_digits ? "3" : "2";
-  return {"Select v.function_id, v.boundary_id, v.value,",
-          "SQL_VARIANT_PROPERTY(v.value, 'BaseType') as base_type,",
-          "Case SQL_VARIANT_PROPERTY(v.value, 'BaseType')",
-          "When 'date' Then Convert(nvarchar(60), Cast(v.value as date), 126)",
-          "When 'time' Then Convert(nvarchar(60), Cast(v.value as time(7)), 126)",
-          "When 'datetime' Then Convert(nvarchar(60), Cast(v.value as datetime), 126)",
-          "When 'smalldatetime' Then Convert(nvarchar(60), Cast(v.value as smalldatetime), 126)",
-          "When 'datetime2' Then Convert(nvarchar(60), Cast(v.value as datetime2(7)), 126)",
-          "When 'datetimeoffset' Then Convert(nvarchar(60), Cast(v.value as datetimeoffset(7)), "
-          "126)",
-          "When 'money' Then Convert(nvarchar(60), Cast(v.value as money), 2)",
-          "When 'smallmoney' Then Convert(nvarchar(60), Cast(v.value as smallmoney), 2)",
-          "When 'float' Then Convert(nvarchar(60), Cast(v.value as float), " + float_style + ")",
-          "When 'real' Then Convert(nvarchar(60), Cast(v.value as real), " + float_style + ")",
-          "When 'binary' Then Convert(nvarchar(max), Cast(v.value as varbinary(8000)), 1)",
-          "When 'varbinary' Then Convert(nvarchar(max), Cast(v.value as varbinary(8000)), 1)",
-          "Else Cast(v.value as nvarchar(4000)) End as value_text",
-          "From sys.partition_range_values v WITH (NOLOCK)",
-          "Order By v.function_id, v.boundary_id"};
-}
 
 bool IsLobParameterType(const std::string& BaseType) {
   static constexpr std::array kTypes = {"ntext", "image", "xml", "timestamp", "text"};
@@ -73,13 +47,7 @@ bool TSQL2005Load::LoadPartitionFunctions() {
       }
   };
   try {
-    std::vector<std::string> lines = {"SELECT function_id, name, modify_date, "
-                                      "boundary_value_on_right",
-                                      "FROM sys.partition_functions WITH (NOLOCK)"};
-    if (InVersionSet(FVersion, TSQLVersionSet::vs11AndLater))
-      lines.push_back("WHERE is_system=0");
-    lines.push_back("ORDER BY function_id");
-    OpenLines(lines);
+    OpenLines(PartitionFunctionsStatement(FVersion));
     TGeneralQuery& query = *FConnect->FQ();
     if (query.Eof()) {
       query.Close();
@@ -96,12 +64,7 @@ bool TSQL2005Load::LoadPartitionFunctions() {
       query.Close();
       return false;
     }
-    params->SetSQL(JoinCatalogLines(
-        {"Select p.function_id, p.parameter_id, p.system_type_id as datatype, p.system_type_id,",
-         "p.max_length, p.precision, p.scale, p.collation_name,",
-         "t.name as datatype, t.system_type_id", "From sys.partition_parameters p WITH (NOLOCK)",
-         "Left Join sys.types t WITH (NOLOCK)", "On p.system_type_id = t.system_type_id",
-         "And t.system_type_id = t.user_type_id", "Order By p.function_id, p.parameter_id"}));
+    params->SetSQL(JoinCatalogLines(PartitionParametersStatement()));
     params->Open();
     values->SetSQL(JoinCatalogLines(RangeValuesStatement(FVersion)));
     values->Open();
@@ -197,14 +160,7 @@ bool TSQL2005Load::LoadPartitionSchemes() {
     }
   };
   try {
-    std::vector<std::string> lines = {"SELECT s.data_space_id, s.name, f.name as function_name",
-                                      "FROM sys.partition_schemes s WITH (NOLOCK)",
-                                      "INNER JOIN sys.partition_functions f WITH (NOLOCK)",
-                                      "ON s.function_id = f.function_id"};
-    if (InVersionSet(FVersion, TSQLVersionSet::vs11AndLater))
-      lines.push_back("WHERE s.is_system=0");
-    lines.push_back("ORDER BY s.data_space_id");
-    OpenLines(lines);
+    OpenLines(PartitionSchemesStatement(FVersion));
     TGeneralQuery& query = *FConnect->FQ();
     if (query.Eof()) {
       query.Close();
@@ -217,11 +173,7 @@ bool TSQL2005Load::LoadPartitionSchemes() {
       query.Close();
       return false;
     }
-    destinations->SetSQL(JoinCatalogLines(
-        {"Select dds.partition_scheme_id, dds.destination_id,", "ds.name as data_space",
-         "From sys.destination_data_spaces dds WITH (NOLOCK)",
-         "Inner Join sys.data_spaces ds WITH (NOLOCK)", "On dds.data_space_id = ds.data_space_id",
-         "Order By dds.partition_scheme_id, dds.destination_id"}));
+    destinations->SetSQL(JoinCatalogLines(DestinationDataSpacesStatement()));
     destinations->Open();
     const TSQLRowReader row{*destinations};
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {

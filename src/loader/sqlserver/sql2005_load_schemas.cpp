@@ -3,6 +3,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "loader/sqlserver/sql2005_database_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "loader/sqlserver/sql_server_version.h"
 #include "mapping/data_map_list.h"
@@ -34,13 +35,9 @@ constexpr const char* kSchemaListError = "Error during list load.";
 
 } // namespace
 
-std::string TSQL2005Load::FilterLine(const std::string& NameColumn,
-                                     const std::string& OwnerColumn, const std::string& Kind,
-                                     bool AfterWhere) const {
-  const std::string condition = FConnect->GetObjFilterQuery(NameColumn, OwnerColumn, Kind);
-  if (condition.empty())
-    return {};
-  return (AfterWhere ? " AND " : " WHERE ") + condition;
+std::string TSQL2005Load::ObjFilter(const std::string& NameColumn, const std::string& OwnerColumn,
+                                    const std::string& Kind) const {
+  return FConnect->GetObjFilterQuery(NameColumn, OwnerColumn, Kind);
 }
 
 int32_t TSQL2005Load::CountProbe(const std::string& Statement) {
@@ -68,19 +65,9 @@ bool TSQL2005Load::LoadSchemas() {
   bool result = true;
   try {
     const std::string owner_column = FConnectInfo->LoadSystemDatabases ? "dp.name" : "s.name";
-    const std::string filter = FilterLine("s.name", owner_column, "schema", false);
-    std::vector<std::string> lines = {"Select s.schema_id, s.name, dp.name as owner",
-                                      "From sys.schemas s WITH (NOLOCK)",
-                                      "Left Join sys.database_principals dp WITH (NOLOCK)",
-                                      "On s.principal_id = dp.principal_id"};
-    if (!filter.empty())
-      lines.push_back(filter);
     const TBaseTableOptions* table_options = LoadOptions ? LoadOptions->TableOptions() : nullptr;
-    if (table_options && table_options->IgnoreReplicationSettings)
-      lines.push_back(std::string(filter.empty() ? "WHERE" : "AND") +
-                      " s.name NOT like 'MSmerge_%'");
-    lines.push_back("Order By s.name");
-    OpenLines(lines);
+    OpenLines(SchemasStatement(ObjFilter("s.name", owner_column, "schema"),
+                               table_options && table_options->IgnoreReplicationSettings));
     const auto* compare = dynamic_cast<const TSQLSvrCompareOptions*>(
         LoadOptions ? LoadOptions->CompareOptions() : nullptr);
     TDataMapList* map_list = schema.GetFuncMapList();

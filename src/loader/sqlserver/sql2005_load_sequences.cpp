@@ -3,6 +3,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "loader/sqlserver/sql2005_database_text.h"
 #include "loader/sqlserver/sql2005_family_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "model/sqlserver/sql_full_text.h"
@@ -35,24 +36,10 @@ bool TSQL2005Load::LoadSearchPropertyLists() {
   bool result = true;
   try {
     const int32_t total =
-        CountProbe("Select Count(*) From sys.registered_search_property_lists WITH (NOLOCK)");
+        CountProbe(SQLDatabaseCounts::kSearchPropertyLists);
     if (total == 0)
       return true;
-    std::vector<std::string> lines = {
-        "Select pl.property_list_id, pl.name, dp.name as owner, pl.modify_date,",
-        "pl.principal_id, rsp.property_id, rsp.property_name, rsp.property_set_guid,",
-        "rsp.property_int_id, rsp.property_description",
-        "From sys.registered_search_property_lists pl WITH (NOLOCK)",
-        "Left Join sys.registered_search_properties rsp WITH (NOLOCK)",
-        "On pl.property_list_id = rsp.property_list_id",
-        "Left Join sys.database_principals dp WITH (NOLOCK)",
-        "On pl.principal_id = dp.principal_id"};
-    if (const std::string filter = FilterLine("pl.name", "dp.name", "searchpropertylist", false);
-        !filter.empty())
-      lines.push_back(filter);
-    // The properties of a list in id order, so that two servers list them alike.
-    lines.push_back("Order By pl.name, pl.property_list_id, rsp.property_id");
-    OpenLines(lines);
+    OpenLines(SearchPropertyListsStatement(ObjFilter("pl.name", "dp.name", "searchpropertylist")));
     TGeneralQuery& query = *FConnect->FQ();
     uint32_t counter = 1;
     while (!query.Eof()) {
@@ -95,34 +82,7 @@ bool TSQL2005Load::LoadSecurityPolicies() {
     return true;
   bool result = true;
   try {
-    std::vector<std::string> lines = {"Select spo.object_id",
-                                      ", spo.name",
-                                      ", s.name as owner",
-                                      ", spo.type",
-                                      ", spo.is_enabled",
-                                      ", spo.is_not_for_replication",
-                                      ", spo.uses_database_collation",
-                                      ", spo.is_schema_bound",
-                                      ", spr.predicate_definition",
-                                      ", spr.predicate_type",
-                                      ", spr.operation",
-                                      ", o.name as targetname",
-                                      ", ss.name as targetowner",
-                                      "From sys.security_policies spo WITH (NOLOCK)",
-                                      "Left Join sys.schemas s WITH (NOLOCK)",
-                                      "On spo.schema_id = s.schema_id",
-                                      "Left Join sys.security_predicates spr WITH (NOLOCK)",
-                                      "On spo.object_id = spr.object_id",
-                                      "Left Join sys.objects o WITH (NOLOCK)",
-                                      "On o.object_id = spr.target_object_id",
-                                      "Left Join sys.schemas ss WITH (NOLOCK)",
-                                      "On o.schema_id = ss.schema_id"};
-    if (const std::string filter = FilterLine("spo.name", "s.name", "securitypolicy", false);
-        !filter.empty())
-      lines.push_back(filter);
-    // Policies of one name in two schemas are two policies: rows are grouped by object id.
-    lines.push_back("Order By spo.name, spo.object_id, spr.security_predicate_id");
-    OpenLines(lines);
+    OpenLines(SecurityPoliciesStatement(ObjFilter("spo.name", "s.name", "securitypolicy")));
     TGeneralQuery& query = *FConnect->FQ();
     TSQLSecurityPolicy* policy = nullptr;
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
@@ -168,26 +128,7 @@ bool TSQL2005Load::LoadSequences() {
     return true;
   bool result = true;
   try {
-    std::vector<std::string> lines = {
-        "SELECT s.object_id, s.name, ss.name as owner,",
-        "s.modify_date, s.principal_id, s.schema_id, s.start_value, s.increment, "
-        "s.minimum_value,",
-        "s.maximum_value, s.is_cycling, s.is_cached, s.cache_size, s.precision, s.scale, ",
-        "s.current_value, s.is_exhausted, dp.name, tp.name, sstp.name",
-        "From sys.sequences s WITH (NOLOCK)",
-        "Left Join sys.schemas ss WITH (NOLOCK)",
-        "On s.schema_id = ss.schema_id",
-        "Left Join sys.database_principals dp WITH (NOLOCK)",
-        "On s.principal_id = dp.principal_id",
-        "Left Join sys.types tp WITH (NOLOCK)",
-        "On s.user_type_id = tp.user_type_id",
-        "Left Join sys.schemas sstp WITH (NOLOCK)",
-        "On tp.schema_id = sstp.schema_id"};
-    if (const std::string filter = FilterLine("s.name", "ss.name", "sequence", false);
-        !filter.empty())
-      lines.push_back(filter);
-    lines.push_back("Order By s.name");
-    OpenLines(lines);
+    OpenLines(SequencesStatement(ObjFilter("s.name", "ss.name", "sequence")));
     TGeneralQuery& query = *FConnect->FQ();
     for (uint32_t counter = 1; !query.Eof(); query.Next()) {
       if (counter % 2 == 0 && CancelProcess("Loading Sequences", counter, 10)) {
