@@ -2,6 +2,7 @@
 // assemblies, XML schema collections, partitions, Service Broker, security objects, keys,
 // notifications, stoplists, plan guides and broker priorities, and the texts made from them.
 
+#include "loader/sqlserver/sql2005_database_text.h"
 #include "loader/sqlserver/sql2005_family_text.h"
 
 #include "loader/server.h"
@@ -437,6 +438,62 @@ TEST_F(TSQL2005DatabaseObjectsTest, ListsComeOutInNameOrderExceptThoseKeptInCata
   // Security policies and column master keys keep the order their rows came in.
   EXPECT_EQ(At<TSQLSecurityPolicy>(schema.SecurityPolicy(), 0).GetOwner(), "sales");
   EXPECT_EQ(Names(schema.ColMasterKeys()), "CMK_Vault,CMK_Auto");
+}
+
+TEST_F(TSQL2005DatabaseObjectsTest, ADataLoadReadsSchemasAssembliesAndCollectionsOnly) {
+  std::unique_ptr<TSchema> loaded = Load({}, /*DataLoad=*/true);
+  ASSERT_NE(loaded, nullptr);
+  auto& schema = dynamic_cast<TSQLSvrSchema&>(*loaded);
+  EXPECT_EQ(schema.Schemas().Count(), 7);
+  EXPECT_EQ(schema.Assemblies().Count(), 2);
+  EXPECT_EQ(schema.XMLSchemaCollections().Count(), 1);
+  for (const char* family : {"Select m.message_type_id", "SELECT function_id",
+                             "Select c.certificate_id", "SELECT s.object_id, s.name, ss.name"})
+    EXPECT_TRUE(Sent(family).empty()) << family;
+}
+
+TEST(TSQL2005DatabaseStatements, VersionsAndSettingsChooseTheirLines) {
+  using enum TSQLServerVersion;
+  const auto text = [](const std::vector<std::string>& Lines) { return JoinCatalogLines(Lines); };
+  struct TCase {
+    const char* Name;
+    std::string Statement;
+    const char* Present; // a line the statement holds, or nullptr
+    const char* Absent;  // a text it must not hold, or nullptr
+  } cases[] = {
+      // Before 2008 the server's assemblies carry no id range: the filter starts the WHERE.
+      {"assemblies sv9", text(AssembliesStatement(sv9, "a.name <> 'x'")), "\n WHERE a.name <> 'x'\n",
+       "65535"},
+      {"assemblies sv19", text(AssembliesStatement(sv19, "a.name <> 'x'")),
+       "Where a.assembly_id > 65535\n AND a.name <> 'x'\n", nullptr},
+      {"functions sv10", text(PartitionFunctionsStatement(sv10)), nullptr, "is_system"},
+      {"functions sv11", text(PartitionFunctionsStatement(sv11)), "\nWHERE is_system=0\n", nullptr},
+      {"schemes azure v12", text(PartitionSchemesStatement(svAZ12)), "\nWHERE s.is_system=0\n",
+       nullptr},
+      {"queues sv10", text(QueuesStatement(sv10, true, "")), nullptr, "poison"},
+      {"queues sv11", text(QueuesStatement(sv11, true, "")),
+       "\n,q.is_poison_message_handling_enabled\n", nullptr},
+      // With the system objects loaded the filter starts the WHERE.
+      {"message types, system objects", text(MessageTypesStatement(false, "m.name <> 'x'")),
+       "\n WHERE m.name <> 'x'\n", "> 14"},
+      {"message types, user objects", text(MessageTypesStatement(true, "m.name <> 'x'")),
+       "Where m.message_type_id > 14\n AND m.name <> 'x'\n", nullptr},
+      {"schemas without merge schemas", text(SchemasStatement("", true)),
+       "\nWHERE s.name NOT like 'MSmerge_%'\n", nullptr},
+      {"schemas without merge schemas, filtered", text(SchemasStatement("s.name <> 'x'", true)),
+       "\n WHERE s.name <> 'x'\nAND s.name NOT like 'MSmerge_%'\n", nullptr},
+      {"floats before 2016", text(RangeValuesStatement(sv14)), "Cast(v.value as float), 2)", nullptr},
+      {"floats from 2016", text(RangeValuesStatement(sv16)), "Cast(v.value as float), 3)", nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Present) {
+      EXPECT_THAT(c.Statement, HasSubstr(c.Present));
+    }
+    if (c.Absent) {
+      EXPECT_THAT(c.Statement, Not(HasSubstr(c.Absent)));
+    }
+  }
 }
 
 // ---- texts made from catalog values ----
