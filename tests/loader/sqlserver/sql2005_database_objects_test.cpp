@@ -80,6 +80,13 @@ protected:
   }
 };
 
+/// Numbers as a German user writes them.
+struct TCommaDecimal : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
 template <class T> T& At(const TBaseList& List, int Index) {
   return *dynamic_cast<T*>(List[Index]);
 }
@@ -290,13 +297,16 @@ TEST_F(TSQL2005DatabaseObjectsTest, TheSameCatalogGivesTheSameSnapshotUnderAnyLo
   // A locale with other date, decimal and list conventions, where the system has one.
   const std::locale previous = std::locale();
   const std::string previous_c = std::setlocale(LC_ALL, nullptr);
+  std::locale other = std::locale::classic();
   for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8"})
     try {
-      std::locale::global(std::locale(name));
+      other = std::locale(name);
       std::setlocale(LC_ALL, name);
       break;
     } catch (const std::runtime_error&) {
     }
+  // Decimal comma and grouping dots on top, whatever the system offers.
+  std::locale::global(std::locale(other, new TCommaDecimal));
   std::unique_ptr<TSchema> second = Load();
   std::locale::global(previous);
   std::setlocale(LC_ALL, previous_c.c_str());
