@@ -339,6 +339,9 @@ TEST_F(TSQL2005DatabaseObjectsTest, AnAzureSqlDatabaseLoadsItsDatabaseLevelFamil
   EXPECT_EQ(sequence.Increment, 10);
   EXPECT_EQ(schema.ColEncKeys().Count(), 1);
   EXPECT_EQ(schema.SecurityPolicy().Count(), 2);
+  EXPECT_EQ(schema.Stoplists().Count(), 2);
+  EXPECT_EQ(schema.PlanGuides().Count(), 2);
+  EXPECT_EQ(schema.SearchPropertyList().Count(), 1);
   // What Azure SQL does not have is never asked for.
   for (const char* family : {"Select m.message_type_id", "SELECT function_id", "Select c.certificate_id",
                              "Select en.object_id"})
