@@ -55,10 +55,6 @@ std::optional<TAlgorithmType> SymmetricAlgorithmOf(const std::string& Code) {
 // kept there would make a loaded key differ from the same key read back from its snapshot.
 std::string ThumbprintText(const std::vector<uint8_t>& Bytes) { return BytesToHex(Bytes, false); }
 
-} // namespace
-
-namespace {
-
 // Reads a code column into Target through Map. A Null or unknown code is an alert naming the
 // key and the code: a key scripted with another row's or a guessed code would be weaker or
 // fail, so the key is not loaded.

@@ -117,6 +117,8 @@ TEST_F(TSQL2005DatabaseObjectsTest, ASqlServer2019DatabaseLoadsEveryDatabaseLeve
   EXPECT_TRUE(Find<TDBSchema>(schema.Schemas(), "sys")->IsSystem);
   EXPECT_TRUE(Find<TDBSchema>(schema.Schemas(), "db_owner")->IsSystem);
   EXPECT_GE(schema.GetFuncMapList()->SchemaList().IndexOf("reporting"), 0);
+  ASSERT_NE(Loader->SchemaList(), nullptr);
+  EXPECT_GE(Loader->SchemaList()->IndexOf("information_schema"), 0);
 
   // Assemblies sorted by name, files in file order with the hexadecimal text wrapped after
   // every 127th byte; trust is the server's list of content hashes.
