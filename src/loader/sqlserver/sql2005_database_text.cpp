@@ -98,25 +98,36 @@ TLines RangeValuesStatement(TSQLServerVersion Version) {
   // digit where the server can give them: texts no language or DATEFORMAT changes.
   const bool all_float_digits = InVersionSet(Version, TSQLVersionSet::vs16AndLater);
   const std::string float_style = all_float_digits ? "3" : "2";
-  return {"Select v.function_id, v.boundary_id, v.value,",
-          "SQL_VARIANT_PROPERTY(v.value, 'BaseType') as base_type,",
-          "Case SQL_VARIANT_PROPERTY(v.value, 'BaseType')",
-          "When 'date' Then Convert(nvarchar(60), Cast(v.value as date), 126)",
-          "When 'time' Then Convert(nvarchar(60), Cast(v.value as time(7)), 126)",
-          "When 'datetime' Then Convert(nvarchar(60), Cast(v.value as datetime), 126)",
-          "When 'smalldatetime' Then Convert(nvarchar(60), Cast(v.value as smalldatetime), 126)",
-          "When 'datetime2' Then Convert(nvarchar(60), Cast(v.value as datetime2(7)), 126)",
+  TLines lines = {"Select v.function_id, v.boundary_id, v.value,",
+                  "SQL_VARIANT_PROPERTY(v.value, 'BaseType') as base_type,",
+                  "Case SQL_VARIANT_PROPERTY(v.value, 'BaseType')"};
+  // SQL Server 2005 does not know the date and time types of 2008 even in a branch not taken.
+  if (InVersionSet(Version, TSQLVersionSet::vs10AndLater))
+    for (const char* line :
+         {"When 'date' Then Convert(nvarchar(60), Cast(v.value as date), 126)",
+          "When 'time' Then Convert(nvarchar(60), Cast(v.value as time(7)), 126)"})
+      lines.emplace_back(line);
+  lines.insert(lines.end(),
+               {"When 'datetime' Then Convert(nvarchar(60), Cast(v.value as datetime), 126)",
+                "When 'smalldatetime' Then Convert(nvarchar(60), Cast(v.value as smalldatetime), "
+                "126)"});
+  if (InVersionSet(Version, TSQLVersionSet::vs10AndLater))
+    for (const char* line :
+         {"When 'datetime2' Then Convert(nvarchar(60), Cast(v.value as datetime2(7)), 126)",
           "When 'datetimeoffset' Then Convert(nvarchar(60), Cast(v.value as datetimeoffset(7)), "
-          "126)",
-          "When 'money' Then Convert(nvarchar(60), Cast(v.value as money), 2)",
-          "When 'smallmoney' Then Convert(nvarchar(60), Cast(v.value as smallmoney), 2)",
-          "When 'float' Then Convert(nvarchar(60), Cast(v.value as float), " + float_style + ")",
-          "When 'real' Then Convert(nvarchar(60), Cast(v.value as real), " + float_style + ")",
-          "When 'binary' Then Convert(nvarchar(max), Cast(v.value as varbinary(8000)), 1)",
-          "When 'varbinary' Then Convert(nvarchar(max), Cast(v.value as varbinary(8000)), 1)",
-          "Else Cast(v.value as nvarchar(4000)) End as value_text",
-          "From sys.partition_range_values v WITH (NOLOCK)",
-          "Order By v.function_id, v.boundary_id"};
+          "126)"})
+      lines.emplace_back(line);
+  lines.insert(
+      lines.end(),
+      {"When 'money' Then Convert(nvarchar(60), Cast(v.value as money), 2)",
+       "When 'smallmoney' Then Convert(nvarchar(60), Cast(v.value as smallmoney), 2)",
+       "When 'float' Then Convert(nvarchar(60), Cast(v.value as float), " + float_style + ")",
+       "When 'real' Then Convert(nvarchar(60), Cast(v.value as real), " + float_style + ")",
+       "When 'binary' Then Convert(nvarchar(max), Cast(v.value as varbinary(8000)), 1)",
+       "When 'varbinary' Then Convert(nvarchar(max), Cast(v.value as varbinary(8000)), 1)",
+       "Else Cast(v.value as nvarchar(4000)) End as value_text",
+       "From sys.partition_range_values v WITH (NOLOCK)", "Order By v.function_id, v.boundary_id"});
+  return lines;
 }
 
 TLines PartitionSchemesStatement(TSQLServerVersion Version) {

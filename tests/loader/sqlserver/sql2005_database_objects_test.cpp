@@ -498,6 +498,10 @@ TEST(TSQL2005DatabaseStatements, VersionsAndSettingsChooseTheirLines) {
       {"schemas without merge schemas, filtered", text(SchemasStatement("s.name <> 'x'", true)),
        "\n WHERE s.name <> 'x'\nAND s.name NOT like 'MSmerge_%'\n", nullptr},
       {"floats before 2016", text(RangeValuesStatement(sv14)), "Cast(v.value as float), 2)", nullptr},
+      {"no 2008 types on 2005", text(RangeValuesStatement(sv9)), "Cast(v.value as datetime), 126)",
+       "datetime2"},
+      {"2008 types from 2008", text(RangeValuesStatement(sv10)),
+       "Cast(v.value as datetimeoffset(7)), 126)", nullptr},
       {"floats from 2016", text(RangeValuesStatement(sv16)), "Cast(v.value as float), 3)", nullptr},
   };
   for (const TCase& c : cases) {
