@@ -467,6 +467,36 @@ TEST_F(TSQL2005DatabaseObjectsTest, ADataLoadReadsSchemasAssembliesAndCollection
     EXPECT_TRUE(Sent(family).empty()) << family;
 }
 
+/// A connection that can make no second query while Statement is open on the shared one.
+class TNoSecondQueryConnect : public TSQLPhysicalConnect {
+public:
+  TNoSecondQueryConnect(std::unique_ptr<db::TDbConnection> DB, std::string Statement)
+      : TSQLPhysicalConnect(std::move(DB)), FStatement(std::move(Statement)) {}
+  std::unique_ptr<TGeneralQuery> CreateQuery() override {
+    if (FQ() && FQ()->SQL().rfind(FStatement, 0) == 0)
+      return nullptr;
+    return TSQLPhysicalConnect::CreateQuery();
+  }
+
+private:
+  std::string FStatement;
+};
+
+TEST_F(TSQL2005DatabaseObjectsTest, PartitionsWithoutASecondQueryFailTheLoad) {
+  for (const char* statement : {"SELECT function_id", "SELECT s.data_space_id"}) {
+    SCOPED_TRACE(statement);
+    auto recorded = std::make_unique<db::TRecordedConnection>();
+    recorded->SetDialectOf(db::TDbProvider::dpSQLServer);
+    recorded->AddEntries(Fixture());
+    TNoSecondQueryConnect connect(std::move(recorded), statement);
+    TSQL2005Load loader(&connect, nullptr);
+    loader.LoadOptions = &options;
+    connect.SetConnection(&info);
+    EXPECT_FALSE(loader.LoadSchema());
+    EXPECT_THAT(AlertTexts(*loader.SchemaAlerts()), HasSubstr("No second query could be made"));
+  }
+}
+
 TEST(TSQL2005DatabaseStatements, VersionsAndSettingsChooseTheirLines) {
   using enum TSQLServerVersion;
   const auto text = [](const std::vector<std::string>& Lines) { return JoinCatalogLines(Lines); };
