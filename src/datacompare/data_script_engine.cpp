@@ -8,6 +8,7 @@
 #include "core/text_encoding.h"
 #include "model/base_schema.h"
 #include "model/foreign_key.h"
+#include "model/constraint_col.h"
 #include "model/index.h"
 #include "model/trigger.h"
 #include "model/view.h"
@@ -372,10 +373,69 @@ void TData_MakeScriptEngine::RestoreIndexes(const TDC_Result& DR) {
       AddRestoreItem(index, object, D::tdCreateSecXMLIndex);
 }
 
+namespace {
+/// Whether the first columns of Index are Columns, in any order.
+bool IndexLeadsWith(const TIndex& Index, const TBaseList& Columns) {
+  const int n = Columns.Count();
+  if (n == 0 || Index.Columns().Count() < n)
+    return false;
+  for (int k = 0; k < n; ++k) {
+    const auto* wanted = dynamic_cast<const TConstraintCol*>(Columns.Get(k));
+    bool found = false;
+    for (int j = 0; wanted && j < n && !found; ++j)
+      if (const auto* column = dynamic_cast<const TConstraintCol*>(Index.Columns().Get(j)))
+        found = SameText(column->ColName, wanted->ColName);
+    if (!found)
+      return false;
+  }
+  return true;
+}
+} // namespace
+
+void TData_MakeScriptEngine::KeepIndexesOfKeptKeys(std::vector<THeldItem>& Items) {
+  const TBaseSchema* schema = FDataProject ? FDataProject->TargetDataSchema() : nullptr;
+  if (!schema)
+    return;
+  std::set<const TBasicObject*> held_keys;
+  for (const THeldItem& item : Items)
+    if (item.Phase == D::tdDropRefFK)
+      held_keys.insert(item.Object);
+  std::vector<THeldItem> kept;
+  for (const THeldItem& item : Items) {
+    const auto* index = dynamic_cast<const TIndex*>(item.Object);
+    const auto* table = dynamic_cast<const TBaseTable*>(item.Parent);
+    const TForeignKey* needs = nullptr;
+    for (int t = 0; index && table && !needs && t < schema->Tables().Count(); ++t) {
+      const auto* other = static_cast<const TBaseTable*>(schema->Tables().Get(t));
+      for (int f = 0; !needs && f < other->ForeignKeys().Count(); ++f) {
+        const auto* key = static_cast<const TForeignKey*>(other->ForeignKeys().Get(f));
+        if (held_keys.count(key))
+          continue;
+        const bool referenced = SameText(key->RefTableName, table->GetName()) &&
+                                (key->RefTableOwner.empty() || !MatchesOwner() ||
+                                 SameText(key->RefTableOwner, table->GetOwner()));
+        if ((referenced && index->IsUnique && IndexLeadsWith(*index, key->References())) ||
+            (KeysNeedOwnIndex() && other == table && IndexLeadsWith(*index, key->Columns())))
+          needs = key;
+      }
+    }
+    if (!needs) {
+      kept.push_back(item);
+      continue;
+    }
+    AddAlertLine(fmt::format("The index {} of {} is not dropped: the foreign key {}, which is not held, rests on it.",
+                             index->IndexName(), table->DisplayName(), needs->KeyName),
+                 TErrorState::esWarning);
+  }
+  Items.swap(kept);
+}
+
 void TData_MakeScriptEngine::WriteHeldItems(std::vector<THeldItem>& Items, bool IsDrop) {
   TScriptManager* manager = Scripter();
   if (!manager || Items.empty())
     return;
+  if (IsDrop)
+    KeepIndexesOfKeptKeys(Items);
   // Keys go before the indexes they rest on and come back after them; triggers are switched
   // off after the keys and on again last.
   auto rank = [IsDrop](D Phase) {

@@ -111,6 +111,8 @@ protected:
   virtual void RestoreForeignKeys(const TDC_Result& DR);
   virtual void RestoreTriggers(const TDC_Result& DR);
   virtual void RestoreIndexes(const TDC_Result& DR);
+  /// Whether a foreign key needs an index on its own columns (MySQL refuses to drop it).
+  virtual bool KeysNeedOwnIndex() const { return false; }
   /// The target table or view of a mapped table; nullptr when the target schema has none.
   virtual TBaseObject* LocateTgtObject(const TDCTable& Table) const;
   /// Whether owners are compared when target objects are looked up.
@@ -177,6 +179,9 @@ private:
   /// nothing for is refused with an alert.
   void WriteHeldItems(std::vector<THeldItem>& Items, bool IsDrop);
   bool RefuseHold(const TDC_Result& DR, const char* What);
+  /// Takes out of a hold the indexes that a foreign key left in place rests on: the server
+  /// would refuse their drop and the script would stop there.
+  void KeepIndexesOfKeptKeys(std::vector<THeldItem>& Items);
 
   TDataCompareProject* FDataProject = nullptr;
   std::string FScriptFileName;

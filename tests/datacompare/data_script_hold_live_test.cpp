@@ -20,13 +20,14 @@
 namespace orv {
 namespace {
 
+using O = TDC_ScriptOption;
+
+void SetHolds(TDataCompareProject& Project, const TDC_ScriptOptions& Options) {
+  for (int k = 0; k < Project.DataCompareResults()->Count(); ++k)
+    static_cast<TDC_Result*>(Project.DataCompareResults()->Get(k))->Options = Options;
+}
 void HoldEverything(TDataCompareProject& Project, bool Hold) {
-  for (int k = 0; k < Project.DataCompareResults()->Count(); ++k) {
-    auto& result = *static_cast<TDC_Result*>(Project.DataCompareResults()->Get(k));
-    result.Options = Hold ? TDC_ScriptOptions{TDC_ScriptOption::dcsoNoFK, TDC_ScriptOption::dcsoNoTrigger,
-                                              TDC_ScriptOption::dcsoNoIndexCon}
-                          : TDC_ScriptOptions{};
-  }
+  SetHolds(Project, Hold ? TDC_ScriptOptions{O::dcsoNoFK, O::dcsoNoTrigger, O::dcsoNoIndexCon} : TDC_ScriptOptions{});
 }
 
 std::string ReadScript(const std::string& File) {
@@ -74,18 +75,19 @@ const char* const kPgTables =
     "create table parent (id integer primary key, code text not null, label text);"
     "create unique index parent_code on parent (code);"
     "create table child (id integer primary key, parent_id integer not null constraint child_parent "
-    "references parent (id), note text constraint child_note unique);"
+    "references parent (id), note text constraint child_note unique, pcode text constraint child_pcode "
+    "references parent (code));"
     "create table node (id integer primary key, up integer constraint node_up references node (id));"
     "create function stamp() returns trigger language plpgsql as $$ begin new.label := 'fired'; return new; end $$;";
 const char* const kPgTrigger =
     "create trigger parent_stamp before insert or update on parent for each row execute function stamp();";
 const char* const kPgSourceRows =
     "insert into parent values (1, 'a', 'one'), (2, 'b', 'two'), (3, 'c', 'three');"
-    "insert into child values (10, 3, 'n1');"
+    "insert into child values (10, 3, 'n1', 'c');"
     "insert into node values (2, null), (1, 2);";
 const char* const kPgTargetRows =
     "insert into parent values (1, 'b', 'one'), (2, 'a', 'two');"
-    "insert into child values (11, 1, 'n1');";
+    "insert into child values (11, 1, 'n1', 'b');";
 
 class PgDataScriptHoldLiveTest : public ::testing::Test {
 protected:
@@ -147,6 +149,16 @@ TEST_F(PgDataScriptHoldLiveTest, HeldKeysTriggersAndIndexesLetTheScriptRunAndCom
   const std::string plain_script = test::WriteDataScript(plain, project, Folder / "plain.sql", &alerts);
   ASSERT_FALSE(plain_script.empty()) << alerts;
   EXPECT_FALSE(Run(server, control.Name(), plain_script).empty()) << ReadScript(plain_script);
+
+  // Indexes alone: the unique index that a key left in place references stays.
+  TPostgreSQL_Data_MakeScriptEngine indexes_only(nullptr);
+  SetHolds(project, {O::dcsoNoIndexCon});
+  const std::string indexes_script = test::WriteDataScript(indexes_only, project, Folder / "indexes.sql", &alerts);
+  ASSERT_FALSE(indexes_script.empty()) << alerts;
+  const std::string indexes_text = ReadScript(indexes_script);
+  EXPECT_EQ(std::string::npos, indexes_text.find("\"parent_code\"")) << indexes_text;
+  EXPECT_NE(std::string::npos, indexes_text.find("DROP CONSTRAINT \"child_note\"")) << indexes_text;
+  EXPECT_NE(std::string::npos, alerts.find("child_pcode, which is not held")) << alerts;
 
   TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
   HoldEverything(project, true);
@@ -263,6 +275,18 @@ TEST_F(MySQLDataScriptHoldLiveTest, HeldKeysTriggersAndIndexesLetTheScriptRunAnd
   const std::string plain_script = test::WriteDataScript(plain, project, Folder / "plain.sql", &alerts);
   ASSERT_FALSE(plain_script.empty()) << alerts;
   EXPECT_FALSE(Run(control, plain_script).empty()) << ReadScript(plain_script);
+
+  // Indexes alone: those the keys left in place rest on stay (MySQL refuses their drop).
+  TMySQL_Data_MakeScriptEngine indexes_only(nullptr);
+  SetHolds(project, {O::dcsoNoIndexCon});
+  const std::string indexes_script = test::WriteDataScript(indexes_only, project, Folder / "indexes.sql", &alerts);
+  ASSERT_FALSE(indexes_script.empty()) << alerts;
+  const std::string indexes_text = ReadScript(indexes_script);
+  EXPECT_NE(std::string::npos, indexes_text.find("`parent_code`")) << indexes_text;
+  for (const char* kept : {"child_parent_ix", "node_up_ix"}) {
+    EXPECT_EQ(std::string::npos, indexes_text.find(kept)) << indexes_text;
+    EXPECT_NE(std::string::npos, alerts.find(std::string("The index ") + kept)) << alerts;
+  }
 
   TMySQL_Data_MakeScriptEngine engine(nullptr);
   HoldEverything(project, true);
