@@ -7,6 +7,7 @@
 #include "model/postgres/pg_model_keys.h"
 #include "model/postgres/pg_model_table.h"
 #include "model/postgres/pg_model_triggers.h"
+#include "model/postgres/pg_model_view.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,16 @@ TEST_F(PgHoldStepsTest, StepsOtherThanHoldAndRestoreWriteNothing) {
   EXPECT_EQ("", Step(&plain, D::tdDropTable, true));
   EXPECT_EQ("", Step(&trigger, D::tdDropTrigger, true));
   EXPECT_EQ("", Step(&trigger, D::tdCreateTrigger, false));
+  TDependItem on_view; // a view's trigger cannot be switched off
+  TPostgreSQLDisplayScriptManager manager(nullptr, nullptr, nullptr, false);
+  TPostgreSQLModelView view;
+  view.SetOwner("public");
+  view.SetName("v");
+  on_view.TgtDepend = &trigger;
+  on_view.TgtTable = &view;
+  on_view.DropAction = D::tdDisableTrigger;
+  manager.Describe(on_view, true);
+  EXPECT_EQ("", manager.Sections().AllText());
 }
 
 } // namespace

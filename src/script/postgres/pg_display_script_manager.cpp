@@ -116,7 +116,9 @@ std::string HoldStepSQL(const TDependItem& Item, bool IsDrop) {
       return constraint ? DDL::AddConstraintSQL(table, constraint, TPostgreSQLValidation::pgvValidate)
                         : DDL::CreateIndexSQL(index);
   } else if (auto* trigger = dynamic_cast<const TPostgreSQLModelTrigger*>(object)) {
-    if (!parent || (action != D::tdDisableTrigger && action != D::tdEnableTrigger))
+    // Only a table's triggers can be switched off; a view's stay as they are.
+    if (!dynamic_cast<const TPostgreSQLModelTable*>(parent) ||
+        (action != D::tdDisableTrigger && action != D::tdEnableTrigger))
       return {};
     return "ALTER TABLE " + PostgreSQL::DDL::QualifiedNameSQL(parent->GetOwner(), parent->GetName()) + " " +
            (action == D::tdDisableTrigger ? std::string("DISABLE") : EnableWord(*trigger)) + " TRIGGER " +
