@@ -78,6 +78,9 @@ bool TOracleLoad::LoadUDTs() {
         udt->Precision = udt->ElementPrecision = element.Precision;
         udt->Scale = udt->ElementScale = element.Scale;
         udt->SetRawSize(element.Length);
+      } else {
+        // The size text is derived the same way a snapshot read derives it.
+        udt->SetRawSize(udt->RawSize());
       }
       const std::string key = udt->DisplayName();
       // A type with a body comes twice: as its TYPE and its TYPE BODY object.

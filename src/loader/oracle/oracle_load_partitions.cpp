@@ -380,7 +380,12 @@ bool TOracleLoad::LoadPartitions() {
         }
         if (!partition_cols)
           continue;
-        auto column = std::make_unique<TBaseColumn>();
+        // Each list takes the column class it is made for (tables keep Oracle columns).
+        std::unique_ptr<TBaseColumn> column;
+        if (is_index)
+          column = std::make_unique<TBaseColumn>();
+        else
+          column = std::make_unique<TOracleColumn>();
         column->ColName = row.Text(3, "Partition column is null");
         column->ColPos = row.Int(4, 0, "Partition column position is null");
         (row.Int(5, 1, "Partition column level is null") == 1 ? partition_cols : subpartition_cols)

@@ -302,6 +302,13 @@ TEST_F(TOracleTablesTest, TheLoadedTablesSaveAsASnapshotThatReloadsIdentically) 
   };
   side.LoadSchema(/*AsDataLoad=*/false);
   std::unique_ptr<TSchema> reloaded = side.TakeSchema();
+  if (!reloaded) {
+    TSnapshotLoad direct(nullptr);
+    direct.LoadOptions = &options;
+    direct.OpenConnection(&snapshot);
+    direct.LoadSchema();
+    error += " / " + direct.ErrorMsg();
+  }
   ASSERT_NE(reloaded, nullptr) << error;
   info.SnapshotName = (dir / "second.xml").string();
   SaveSnapshotFile(reloaded.get(), info, dir.string(), saved);
