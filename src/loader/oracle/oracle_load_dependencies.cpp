@@ -49,7 +49,9 @@ bool TOracleLoad::LoadDependencies() {
           upper_ref == "SYS" || SameText(ref_type, "UNDEFINED") || SameText(ref_type, "NON-EXISTENT"))
         continue;
       const std::string referencing = owner + "." + name, referenced = ref_owner + "." + ref_name;
-      if (referencing == referenced)
+      // An object depending on itself says nothing; a package body on its package (same name,
+      // another kind) does.
+      if (referencing == referenced && type == ref_type)
         continue;
       TBaseObject* from = find(type, Quoted(owner) + "." + Quoted(name));
       TBaseObject* to = find(ref_type, Quoted(ref_owner) + "." + Quoted(ref_name));

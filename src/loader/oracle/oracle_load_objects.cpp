@@ -53,6 +53,8 @@ bool TOracleLoad::LoadSequences() {
   if (FPhysicalConnect->IsStopLoad("Sequence"))
     return true;
   TOracleSchema& schema = OraSchema();
+  // Sequences are found by name (grants, dependencies).
+  schema.Sequences().SetUseHashList(true);
   const bool eleven = FPhysicalConnect->ServerVersion() >= svo11i;
   const std::string min_limit =
       eleven ? "-999999999999999999999999999" : "-99999999999999999999999999";
