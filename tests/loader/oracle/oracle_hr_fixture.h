@@ -38,6 +38,9 @@ protected:
     info.SetPassword("s3cret!");
     info.SystemSchemaFilter = "'SYS','SYSTEM'";
     info.SetSchemaToInclude("'HR'");
+    options.SetOptionsType(TOptionsType::otOraComp);
+    // The recorded grants are those of every grantee, not only of the filtered schemas.
+    options.CompareOptions()->AllowPermissionsIfUserPresent = false;
   }
 
   /// A loader on a recorded server of Version answering Entries (and the frame); nothing run.
