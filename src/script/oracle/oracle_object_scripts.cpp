@@ -3,7 +3,7 @@
 
 #include "script/oracle/oracle_code_scripts.h"
 
-#include "script/oracle/oracle_password_settings_stand_in.h"
+#include "script/oracle/oracle_password_settings.h"
 
 #include "core/text_compare.h"
 #include "model/oracle/oracle_definitions.h"

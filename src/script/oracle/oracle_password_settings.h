@@ -1,8 +1,6 @@
 #pragma once
-// Stand-in for the Oracle load settings that say how user passwords were loaded: the
-// placeholder texts stored in place of passwords the load could not or may not read, and
-// whether password hashes were kept. The user writer reads them only through these two calls,
-// so the loader's own settings replace this file without touching the writer.
+// What the user writer asks of the Oracle load settings: whether password hashes were kept,
+// and whether a stored password is one of the load's placeholder texts, never a password.
 
 #include <string>
 
