@@ -1,4 +1,5 @@
 #include "loader/sqlserver/sql2000_load.h"
+#include "loader/sqlserver/sql_trigger_attach.h"
 
 #include "core/alert_list.h"
 #include "core/object_copy.h"
@@ -488,35 +489,7 @@ bool TSQLLoad::RowKeyMissing(const std::string& Kind) {
 
 bool TSQLLoad::AttachTriggerToParent(std::unique_ptr<TSQLTrigger>& Trigger, int& Index) {
   try {
-    TSQLSvrBaseSchema& schema = SqlSchema();
-    const auto walk = [&](const TBaseList& Parents, auto Attach) {
-      while (Index < Parents.Count()) {
-        auto* parent = dynamic_cast<TBaseObject*>(Parents[Index]);
-        if (parent && parent->ID() == Trigger->ParentID) {
-          Trigger->SetOwner(parent->GetOwner());
-          Trigger->OwnerFound = true;
-          Attach(*parent);
-          return true;
-        }
-        if (parent && Trigger->ParentID < parent->ID())
-          return false;
-        ++Index;
-      }
-      return false;
-    };
-    switch (Trigger->TriggerOwner) {
-    case TTriggerOwner::toTable:
-      return walk(schema.Tables(), [&](TBaseObject& Parent) {
-        static_cast<TBaseTable&>(Parent).Triggers().Add(std::move(Trigger));
-      });
-    case TTriggerOwner::toView:
-      return walk(schema.Views(), [&](TBaseObject& Parent) {
-        static_cast<TSQLView&>(Parent).Triggers().Add(std::move(Trigger));
-      });
-    default:
-      schema.DDLTriggers().Add(std::move(Trigger));
-      return true;
-    }
+    return AttachSQLTriggerToParent(SqlSchema(), Trigger, Index);
   } catch (const std::exception& e) {
     AddAlert(e.what(), TErrorState::esBad, "Map Triggers");
     return false;

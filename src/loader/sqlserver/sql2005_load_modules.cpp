@@ -1,6 +1,7 @@
 // TSQL2005Load: views and their columns, procedures, functions, triggers and synonyms.
 
 #include "loader/sqlserver/sql2005_load.h"
+#include "loader/sqlserver/sql_trigger_attach.h"
 
 #include "loader/sqlserver/sql2005_module_text.h"
 #include "loader/sqlserver/sql_connection_text.h"
@@ -452,35 +453,7 @@ std::unique_ptr<TSQLTrigger> TSQL2005Load::NewTrigger() const {
 
 bool TSQL2005Load::AttachTriggerToParent(std::unique_ptr<TSQLTrigger>& Trigger, int& Index) {
   try {
-    TSQLSvrSchema& schema = SqlSchema();
-    const auto walk = [&](const TBaseList& Parents, auto Attach) {
-      while (Index < Parents.Count()) {
-        auto* parent = dynamic_cast<TBaseObject*>(Parents[Index]);
-        if (parent && parent->ID() == Trigger->ParentID) {
-          Trigger->SetOwner(parent->GetOwner());
-          Trigger->OwnerFound = true;
-          Attach(*parent);
-          return true;
-        }
-        if (parent && Trigger->ParentID < parent->ID())
-          return false;
-        ++Index;
-      }
-      return false;
-    };
-    switch (Trigger->TriggerOwner) {
-    case TTriggerOwner::toTable:
-      return walk(schema.Tables(), [&](TBaseObject& Parent) {
-        static_cast<TSQLTable&>(Parent).Triggers().Add(std::move(Trigger));
-      });
-    case TTriggerOwner::toView:
-      return walk(schema.Views(), [&](TBaseObject& Parent) {
-        static_cast<TSQLView&>(Parent).Triggers().Add(std::move(Trigger));
-      });
-    default:
-      schema.DDLTriggers().Add(std::move(Trigger));
-      return true;
-    }
+    return AttachSQLTriggerToParent(SqlSchema(), Trigger, Index);
   } catch (const std::exception& e) {
     AddAlert(e.what(), TErrorState::esBad, "Map Triggers");
     return false;
