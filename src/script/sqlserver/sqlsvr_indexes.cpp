@@ -321,8 +321,10 @@ bool TSQLSvrScript::DescribeDropIndex(TIndex* CItem) {
   if (!CItem || !Want_IndexConstraints(true))
     return false;
   TBaseObject* parent = CItem->InTableView;
-  if (!parent)
-    throw std::logic_error("Expected a CItem.InTableView in DescribeDropIndex");
+  if (!parent) {
+    UnknownItemAlert("Index without a table or view", CItem->IndexName());
+    return false;
+  }
   FOverrideNoOwner = true;
   const std::string parentName = GetScriptName(parent);
   const std::string print = GetPrintName(parent);
@@ -372,8 +374,10 @@ bool TSQLSvrScript::DescribeDropPK(TBaseTable* Item) {
 bool TSQLSvrScript::DescribeIndexVersioning(TIndex* CItem, bool SwitchOn) {
   if (!CItem || CItem->IndexType != TIndexType::itPrimary)
     return false;
-  if (!CItem->InTableView)
-    throw std::logic_error("Expected a CItem.InTableView in TSQLSvrScript.DescribeIndexVersioning");
+  if (!CItem->InTableView) {
+    UnknownItemAlert("Index without a table", CItem->IndexName());
+    return false;
+  }
   auto* table = dynamic_cast<TSQL2008Table*>(CItem->InTableView);
   if (!table || table->TemporalType != 2)
     return false;

@@ -246,6 +246,8 @@ protected:
   /// The trigger writer, with what triggers need besides the hand-over.
   template <class TWriter> std::unique_ptr<TWriter> TriggerWriter(TBasicObject* Object);
   bool PermissionsIgnored() const;
+  /// The esBad alert for an item this writer cannot script; nothing goes into the script.
+  void UnknownItemAlert(const std::string& What, const std::string& Name);
   const TBaseTableOptions* TableOpts() const;
   /// The index options and file group of a key or index, appended to Text.
   void AddIndexOptions(const TIndex& Index, std::string& Text) const;

@@ -1,6 +1,7 @@
 #include "script/sqlserver/sqlsvr_script_services.h"
 
 #include "script/script_services.h"
+#include "script/sqlserver/sqlsvr_2005_table_script.h"
 
 #include <mutex>
 
@@ -11,6 +12,7 @@ void InstallSqlServerScriptServices() {
   std::call_once(once, [] {
     InstallScriptServices();
     // Each group of writers registers itself from its own file; one line per group here.
+    RegisterSqlServerTableWriters();
   });
 }
 

@@ -3,6 +3,7 @@
 #include "script/sqlserver/sqlsvr_sub_writers_stand_in.h"
 
 #include "model/extended_property.h"
+#include "script/script_manager.h"
 
 #include <fmt/format.h>
 
@@ -80,6 +81,46 @@ bool TSQLSvrFullTextScript::DescribeDrop(TBasicObject* Obj) {
 bool TSQLSvrFullTextScript::DescribeAlter(TBasicObject*, int Mode) {
   (void)Mode;
   return true;
+}
+
+bool TSQLSvrFullTextScript::DescribeFTColAdd(TBasicObject* FTC, TBasicObject* Table) {
+  return Record(*this, "FullText.DescribeFTColAdd",
+                fmt::format("{} on {}", NameOfObject(FTC), NameOfObject(Table)));
+}
+bool TSQLSvrFullTextScript::DescribeFTColDrop(TBasicObject* FTC, TBasicObject* Table) {
+  return Record(*this, "FullText.DescribeFTColDrop",
+                fmt::format("{} on {}", NameOfObject(FTC), NameOfObject(Table)));
+}
+
+bool TSQLSvr2005FullTextScript::Describe() {
+  return Record(*this, "FullText2005.Describe",
+                fmt::format("{} key={}", NameOfObject(GetScriptObject()), FAltUniqueIndex));
+}
+bool TSQLSvr2005FullTextScript::DescribeDrop(TBasicObject* Obj) {
+  return Record(*this, "FullText2005.DescribeDrop", NameOfObject(Obj));
+}
+bool TSQLSvr2005FullTextScript::DescribeAlter(TBasicObject*, int Mode) {
+  if (GenScriptAs == 2006)
+    return true;
+  if (ScriptMgr())
+    ScriptMgr()->StopTransaction = true;
+  if (Mode != 1)
+    return true;
+  return Record(*this, "FullText2005.DescribeAlter",
+                fmt::format("{} mode={}", NameOfObject(GetScriptObject()), Mode));
+}
+bool TSQLSvr2005FullTextScript::DescribeFTColAdd(TBasicObject* FTC, TBasicObject* Table) {
+  return Record(*this, "FullText2005.DescribeFTColAdd",
+                fmt::format("{} on {}", NameOfObject(FTC), NameOfObject(Table)));
+}
+bool TSQLSvr2005FullTextScript::DescribeFTColDrop(TBasicObject* FTC, TBasicObject* Table) {
+  return Record(*this, "FullText2005.DescribeFTColDrop",
+                fmt::format("{} on {}", NameOfObject(FTC), NameOfObject(Table)));
+}
+bool TSQLSvr2005FullTextScript::DescribeStopSearchList() {
+  if (ScriptMgr())
+    ScriptMgr()->StopTransaction = true;
+  return Record(*this, "FullText2005.DescribeStopSearchList", NameOfObject(GetScriptObject()));
 }
 
 bool TSQLSvrTriggerScript::Describe() {

@@ -46,6 +46,21 @@ public:
   bool Describe() override;
   bool DescribeDrop(TBasicObject* Obj) override;
   bool DescribeAlter(TBasicObject* Obj, int Mode) override;
+  virtual bool DescribeFTColAdd(TBasicObject* FTC, TBasicObject* Table);
+  virtual bool DescribeFTColDrop(TBasicObject* FTC, TBasicObject* Table);
+};
+
+/// The SQL Server 2005 and later full-text writer (CREATE/ALTER/DROP FULLTEXT INDEX).
+class TSQLSvr2005FullTextScript : public TSQLSvrFullTextScript {
+public:
+  using TSQLSvrFullTextScript::TSQLSvrFullTextScript;
+  bool Describe() override;
+  bool DescribeDrop(TBasicObject* Obj) override;
+  /// Mode 1 enables or disables the index; it must run outside a transaction.
+  bool DescribeAlter(TBasicObject* Obj, int Mode) override;
+  bool DescribeFTColAdd(TBasicObject* FTC, TBasicObject* Table) override;
+  bool DescribeFTColDrop(TBasicObject* FTC, TBasicObject* Table) override;
+  bool DescribeStopSearchList();
 };
 
 class TSQLSvrTriggerScript : public TSQLSvrScript {

@@ -66,8 +66,10 @@ std::unique_ptr<TSQLSvrColumnScript> TSQLSvrTableScript::NewColumnScript(TColumn
 
 std::string TSQLSvrTableScript::DescribeName(int Style, bool WantIfThenTest) {
   std::string guard;
+  // A drop names the target's table; its guard tests that same name.
   if (WantIfThenTest && Style != 5)
-    guard = DescribeIfExists(GetScriptName(FScriptObject), Style == 0 || Style == 4, gkObject);
+    guard = DescribeIfExists(Style == 2 ? GetTargetName(FScriptObject) : GetScriptName(FScriptObject),
+                             Style == 0 || Style == 4, gkObject);
   std::string text = guard.empty() ? std::string() : guard + "\r\n";
   switch (Style) {
   case 0:
@@ -207,7 +209,7 @@ bool TSQLSvrTableScript::DescribeDropSpecial(TSQLTable* TargetTable, TSQLTable* 
     DescribeStopVersioning(TargetTable, SourceTable, true);
   FOverrideNoOwner = true;
   DoShowPrint(fmt::format("Dropping Table {}", GetPrintName(table)), true);
-  AddStr("IF (@@ERROR = 0)", TEOC::teNo);
+  AddStr(FDropAfterCopy ? CopyDoneTest() : std::string("IF (@@ERROR = 0)"), TEOC::teNo);
   AddStr(DescribeName(2, true), TEOC::teGO);
   FOverrideNoOwner = false;
   FScriptObject = saved;
@@ -223,6 +225,11 @@ std::string TSQLSvrTableScript::StepGuard(bool MemoryTables) const {
 
 std::string TSQLSvrTableScript::CopyDoneTest() {
   return fmt::format("IF OBJECT_ID(N'tempdb..{}') IS NOT NULL", kCopyDoneFlag);
+}
+
+void TSQLSvrTableScript::StopUnlessCopied() {
+  AddStr(fmt::format("IF OBJECT_ID(N'tempdb..{}') IS NULL", kCopyDoneFlag), TEOC::teNo);
+  AddStr("  SET NOEXEC ON", TEOC::teGO);
 }
 
 bool TSQLSvrTableScript::DescribeAsReCreate(TSQLTable* TargetTable) {
@@ -307,9 +314,13 @@ void TSQLSvrTableScript::DescribeCopyData(TSQLTable* Table, bool IntoTemp) {
       values += ", ";
     }
     columns += Q(item->SourceName);
-    values += item->IsTargetDefined
-                  ? (!item->CastValue.empty() ? item->CastValue : item->TargetName)
-                  : std::string("NULL");
+    // Back from the temporary table the columns already carry the new names and types.
+    if (!IntoTemp)
+      values += Q(item->SourceName);
+    else
+      values += item->IsTargetDefined
+                    ? (!item->CastValue.empty() ? item->CastValue : item->TargetName)
+                    : std::string("NULL");
     identity = identity || item->HasIdentity;
   }
   AddStr(fmt::format("{}{}({})", ISpaces(), ISpaces(), columns), TEOC::teNo, TToStringList::ttStd);
@@ -342,8 +353,7 @@ void TSQLSvrTableScript::DescribeSwapTables(TSQLTable* Table, TSQLTable* TargetT
   const std::string savedTemp = TempTableName;
   TempTableName.clear();
   // A failed copy keeps both tables and stops the script here.
-  AddStr(fmt::format("IF OBJECT_ID(N'tempdb..{}') IS NULL", kCopyDoneFlag), TEOC::teNo);
-  AddStr("  SET NOEXEC ON", TEOC::teGO);
+  StopUnlessCopied();
   FOverrideNoOwner = true;
   if (auto* versioned = dynamic_cast<TSQL2008Table*>(TargetTable);
       versioned && versioned->TemporalType == 2) {
