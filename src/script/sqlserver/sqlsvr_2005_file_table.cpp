@@ -147,7 +147,7 @@ std::unique_ptr<TSQLSvr2005FullTextScript> FullTextWriter(TSQLSvrScript& Caller,
 } // namespace
 
 bool TSQLSvr2005TableScript::DescribeFullTextIndex() {
-  if (FullTextIgnored())
+  if (FullTextIgnored() || !HasFullTextIndex(FScriptObject))
     return false;
   auto writer = FullTextWriter(*this, GetSQLSchema(), GetSQLTargetSchema(), FScriptObject,
                                FMapList, FScriptMgr);

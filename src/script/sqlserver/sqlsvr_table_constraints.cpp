@@ -15,6 +15,7 @@
 #include "model/sqlserver/sql_constraint.h"
 #include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_table.h"
+#include "model/sqlserver/sql_view.h"
 #include "project/options.h"
 #include "project/sqlsvr_options.h"
 
@@ -298,8 +299,16 @@ bool TSQLSvrTableScript::DescribeDropFKs() {
 
 // ---- Full-text ------------------------------------------------------------------------------
 
+bool HasFullTextIndex(const TBasicObject* Object) {
+  if (const auto* view = dynamic_cast<const TSQLView*>(Object))
+    return view->FullTextIndex() != nullptr;
+  const auto* table = dynamic_cast<const TBaseTable*>(Object);
+  return table && table->FullTextIndexes().Count() > 0;
+}
+
 bool TSQLSvrTableScript::DescribeFullTextIndex() {
-  if (FullTextIgnored() || !FScriptObject)
+  // Without a full-text index there is nothing to hand on.
+  if (FullTextIgnored() || !HasFullTextIndex(FScriptObject))
     return false;
   std::unique_ptr<TSQLSvrFullTextScript> writer;
   if (GenScriptMode == TGenScriptMode::gsmScripter && GenScriptAs > 2000 &&

@@ -18,6 +18,9 @@ class TInsertColumn;
 class TSQLSvrColumnScript;
 class TSQLTable;
 
+/// Whether a table or view has a full-text index.
+bool HasFullTextIndex(const TBasicObject* Object);
+
 /// The session flag (a temporary table) that a rebuild's copy creates once its rows are in.
 extern const char* const kCopyDoneFlag;
 
