@@ -206,7 +206,8 @@ std::string TSQLSvr2005TableScript::DescribeRegularIndex(TIndex& Index,
     return {};
   if (!ForceInline && GenerateInlineConstraints)
     return {};
-  if (GenerateInlineConstraints && (Index.Statistic || included || filtered))
+  // Statistics, included columns and filters have no inline form.
+  if ((ForceInline || GenerateInlineConstraints) && (Index.Statistic || included || filtered))
     return {};
   const TSQL2008Table* graph = GraphTableOf(Index);
   const bool nodeIndex = graph && index2014 && index2014->InternalNodeCol;
@@ -542,6 +543,7 @@ bool TSQLSvr2005TableScript::DescribeMemIndex(TIndex* Index, bool AsAlter) {
   AddStr(DescribeName(1, true), TEOC::teNo, TToStringList::ttStd);
   std::string text = DescribeIndex(Index, {}, {}, true, 0, false);
   text.erase(0, text.find_first_not_of(' '));
+  text = TrimRightBlanks(text);
   AddStr((AsAlter ? "   ALTER " : "   ADD ") + text, TEOC::teGO, TToStringList::ttStd);
   if (FScriptMgr)
     FScriptMgr->StopTransaction = true;
