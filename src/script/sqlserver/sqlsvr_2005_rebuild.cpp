@@ -66,8 +66,10 @@ bool TSQLSvr2005TableScript::DescribeAsReCreate(TSQLTable* TargetTable) {
   TargetIsMem = false;
   ClearAllScript();
   auto* table = dynamic_cast<TSQLTable*>(FScriptObject);
-  if (!table)
+  if (!table) {
+    UnknownItemAlert("Table", FScriptObject ? FScriptObject->DisplayName() : std::string("nil"));
     return false;
+  }
   CheckTableOptions("Table");
   SourceIsMem = IsMemoryTable(table);
   TargetIsMem = IsMemoryTable(TargetTable);

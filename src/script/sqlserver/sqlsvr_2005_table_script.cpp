@@ -65,8 +65,10 @@ bool TSQLSvr2005TableScript::UsesInlineForm(const TSQLTable& Table) const {
 bool TSQLSvr2005TableScript::Describe() {
   ClearAllScript();
   auto* table = dynamic_cast<TSQLTable*>(FScriptObject);
-  if (!table)
+  if (!table) {
+    UnknownItemAlert("Table", FScriptObject ? FScriptObject->DisplayName() : std::string("nil"));
     return false;
+  }
   if (!FOptions)
     throw std::logic_error("You must have assigned options to describe a column");
   if (!TableOpts())

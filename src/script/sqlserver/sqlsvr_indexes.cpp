@@ -438,8 +438,10 @@ bool TSQLSvrScript::DescribeCheckConstraints() {
   if (!FScriptObject)
     return false;
   const auto* table = dynamic_cast<const TSQLTable*>(FScriptObject);
-  if (!table)
-    throw std::runtime_error("TESTING - expected a table but got something else");
+  if (!table) {
+    UnknownItemAlert("Check constraints of", FScriptObject->DisplayName());
+    return false;
+  }
   if (Want_CheckConstraints()) {
     LastRowsAdded = 0;
     for (int i = 0; i < table->CheckConstraints().Count(); ++i)

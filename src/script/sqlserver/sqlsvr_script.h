@@ -94,6 +94,9 @@ public:
   TStringList& Constraints() { return FConstraints; }
   TStringList& Indexes() { return FIndexes; }
 
+  /// An object that no SQL Server writer class covers: nothing written, an esBad alert.
+  bool Describe() override;
+
   // ---- Construction and settings ----
   void SetOptions(TOptions* Value) override;
   void SetItems(const TBaseScript& Origin) override;

@@ -64,8 +64,12 @@ void TSQLSvrTableScript::NotNullAlert(const TColumn& Column) {
 bool TSQLSvrTableScript::DescribeColumnAdd(const TBaseList& ColItems) {
   if (ColItems.Count() == 0)
     return false;
-  if (!ColItems.As<TColumn>(0))
-    throw std::runtime_error("Scripting Add Column, the first item is not a column");
+  for (int i = 0; i < ColItems.Count(); ++i)
+    if (!ColItems.As<TColumn>(i)) {
+      TObject* item = ColItems.Get(i);
+      UnknownItemAlert("Column to add", item ? item->ClassName() : std::string("nil"));
+      return false;
+    }
   AddStr(DescribeName(1, true) + " ADD", TEOC::teNo);
   for (int i = 0; i < ColItems.Count(); ++i) {
     auto* column = ColItems.As<TColumn>(i);

@@ -126,8 +126,10 @@ std::string TSQLSvrTableScript::DescribeColumn(TColumn* ColItem) {
 bool TSQLSvrTableScript::Describe() {
   ClearAllScript();
   auto* table = dynamic_cast<TSQLTable*>(FScriptObject);
-  if (!table)
+  if (!table) {
+    UnknownItemAlert("Table", FScriptObject ? FScriptObject->DisplayName() : std::string("nil"));
     return false;
+  }
   CheckTableOptions("Table");
   if (ShowHints)
     AddStr("-- Table Structure", TEOC::teNo);
@@ -487,9 +489,11 @@ bool TSQLSvrTableScript::DescribePermissions() {
   if (PermissionsIgnored())
     return true;
   const TBaseList* permissions = PermissionListOf(FScriptObject);
-  if (!permissions)
-    throw std::runtime_error(std::string("dont understand this script object ") +
-                             (FScriptObject ? FScriptObject->ClassName() : std::string("nil")));
+  if (!permissions) {
+    UnknownItemAlert("Permissions of", FScriptObject ? FScriptObject->DisplayName()
+                                                     : std::string("nil"));
+    return false;
+  }
   auto writer = std::make_unique<TSQLSvrPermissionScript>(FSchema, FTargetSchema, FScriptObject,
                                                           FMapList, FScriptMgr);
   writer->SetItems(*this);

@@ -316,7 +316,12 @@ TEST(TSQLSvrConstraintLists, HeadersAboveCollectedConstraints) {
 
   TSQL2008Index notATable;
   auto wrong = fx.Writer<TNamingWriter>(&notATable);
-  EXPECT_THROW(wrong->DescribeCheckConstraints(), std::runtime_error);
+  TAlertList alerts;
+  wrong->SetAlerts(&alerts);
+  EXPECT_FALSE(wrong->DescribeCheckConstraints());
+  EXPECT_TRUE(wrong->Constraints().Empty());
+  ASSERT_EQ(alerts.Count(), 1);
+  EXPECT_EQ(alerts.Items(0)->AlertType, TErrorState::esBad);
 }
 
 } // namespace
