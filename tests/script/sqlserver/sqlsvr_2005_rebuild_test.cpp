@@ -116,6 +116,23 @@ TEST_F(TSQLSvr2005Rebuilds, MemoryTargetTakesTheTwoStepPath) {
   EXPECT_GE(MemCount, 1);
 }
 
+TEST_F(TSQLSvr2005Rebuilds, TwoStepWithIdentityInsideTransactions) {
+  Table->Columns().As<TSQL2008Column>(0)->Identity = true;
+  Items[0]->HasIdentity = true;
+  Table->IsMemoryOpt = true;
+  Table->DuraDesc = "SCHEMA_ONLY";
+  for (bool xactState : {true, false}) {
+    Fx.Script().UseTransactions = true;
+    Fx.Db().XActState = xactState;
+    const std::string script = Rebuild(false);
+    // Both copies switch identity insert on and off around themselves.
+    EXPECT_NE(script.find("SET IDENTITY_INSERT [dbo].[_larch_xxx_T] ON"), std::string::npos);
+    EXPECT_NE(script.find("SET IDENTITY_INSERT [dbo].[T] OFF"), std::string::npos);
+    ExpectDropsWaitForTheCopy(script);
+    ExpectRunnableTSql(script);
+  }
+}
+
 TEST_F(TSQLSvr2005Rebuilds, TwoStepUnderMappedOwnerAndAfterVersioningOff) {
   Target->TemporalType = 2;
   Items[0]->TargetName = "[Old]";
