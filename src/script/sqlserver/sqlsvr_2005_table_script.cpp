@@ -405,6 +405,11 @@ template <class TWriter> static TWriterFactory FactoryOf() {
 
 void RegisterSqlServerTableWriters() {
   TScriptRegistry& registry = ScriptRegistry();
+  registry.RegisterWriter(TLoadType::ltSQLServer, "TSQLSvrScript", FactoryOf<TSQLSvrScript>());
+  registry.RegisterWriter(TLoadType::ltSQLServer, "TSQLSvrColumnScript",
+                          FactoryOf<TSQLSvrColumnScript>());
+  registry.RegisterWriter(TLoadType::ltSQLServer, "TSQLSvr2005ColumnScript",
+                          FactoryOf<TSQLSvr2005ColumnScript>());
   registry.RegisterWriter(TLoadType::ltSQLServer, "TSQLSvrTableScript",
                           FactoryOf<TSQLSvrTableScript>());
   registry.RegisterWriter(TLoadType::ltSQLServer, "TSQLSvr2005TableScript",

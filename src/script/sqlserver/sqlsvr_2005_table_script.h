@@ -118,7 +118,7 @@ public:
   bool Describe() override;
 };
 
-/// Registers the SQL Server table writers by class name.
+/// Registers the base, column and table writers of SQL Server by class name.
 void RegisterSqlServerTableWriters();
 
 } // namespace orv

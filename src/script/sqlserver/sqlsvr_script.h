@@ -148,6 +148,8 @@ public:
   std::string DescribeScriptEndSettings() override;
   std::string DescribeStartTrans() override;
   std::string DescribeTestError(bool WasSingle) override;
+  /// The closing block of a single-transaction script: commit, or roll back and stop.
+  static std::string SingleTransactionClosingBlock();
   std::string DescribeRestartTrans() override;
   std::string DescribeCommit() override;
   std::string DescribePauseTrans() override;

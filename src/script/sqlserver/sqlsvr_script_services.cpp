@@ -2,6 +2,7 @@
 
 #include "script/script_services.h"
 #include "script/sqlserver/sqlsvr_2005_table_script.h"
+#include "script/sqlserver/sqlsvr_script_manager.h"
 
 #include <mutex>
 
@@ -13,6 +14,7 @@ void InstallSqlServerScriptServices() {
     InstallScriptServices();
     // Each group of writers registers itself from its own file; one line per group here.
     RegisterSqlServerTableWriters();
+    RegisterSqlServerScriptManager();
   });
 }
 
