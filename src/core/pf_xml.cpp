@@ -531,7 +531,8 @@ void TPXMLMapList::ReadProperty(TObject& AObject, const TPropInfo& Prop, PXMLIte
 
 void TPXMLMapList::ReadValue(TObject& AObject, const TPropInfo& Prop, const TXMLValue* Element) {
   // Sets, characters, records and the other kinds are not read. An element with an empty text
-  // leaves the value as it is.
+  // leaves a number as it is; a string element that is present sets the text, even an empty
+  // one, because the writer saved that empty value and a default would change it on reload.
   const TTypeKind kind = Prop.Kind();
   const bool has_text = Element && !Element->Content.empty();
   if (kind == TTypeKind::tkInteger || kind == TTypeKind::tkEnumeration ||
@@ -551,7 +552,7 @@ void TPXMLMapList::ReadValue(TObject& AObject, const TPropInfo& Prop, const TXML
                      FloatToXMLText(Prop.GetFloat(AObject)));
     Prop.SetFloat(AObject, v ? *v : Prop.GetFloat(AObject));
   } else if (Prop.Type().IsString()) {
-    std::string value = has_text ? std::string(Element->Content) : Prop.GetStr(AObject);
+    std::string value = Element ? std::string(Element->Content) : Prop.GetStr(AObject);
     Prop.SetStr(AObject, DecodePasswordValue(std::move(value), Prop, Element));
   } else if (kind == TTypeKind::tkVariant) {
     std::string value = has_text ? std::string(Element->Content) : Prop.GetStr(AObject);

@@ -244,11 +244,26 @@ TEST_F(PFXMLTest, ReaderMatchesNamesIgnoringCaseAndKeepsWhatTheFileDoesNotMentio
   TPFXML xml;
   ASSERT_TRUE(xml.LoadObjectFromFile("Record", file, &r)) << xml.LastError();
   EXPECT_EQ(r.Count, 7);
-  EXPECT_EQ(r.Text, "initial") << "an empty element keeps the constructor's value";
+  EXPECT_EQ(r.Text, "") << "an empty string element is the saved empty text, not the default";
   EXPECT_EQ(r.Untouched, "constructor value");
   EXPECT_EQ(r.Ratio, 2.5) << "a decimal comma is accepted on read";
   EXPECT_EQ(r.Level, TTestLevel::tlMid) << "a number that does not parse keeps the value";
   EXPECT_EQ(r.Password, "plain") << "a password without \"!\" is plain text";
+}
+
+TEST_F(PFXMLTest, AnEmptyTextSavedOverANonEmptyDefaultReloadsEmpty) {
+  // A storage clause's "0" default once came back for a saved empty value; a snapshot must
+  // reload what it saved.
+  TTestRecord r;
+  r.Text.clear();
+  r.Untouched = "kept";
+  fs::path file = dir / "empty-text.xml";
+  TPFXML xml;
+  ASSERT_TRUE(xml.SaveObjectToFile("Record", file, &r)) << xml.LastError();
+  TTestRecord back;
+  ASSERT_TRUE(xml.LoadObjectFromFile("Record", file, &back)) << xml.LastError();
+  EXPECT_EQ(back.Text, "");
+  EXPECT_EQ(back.Untouched, "kept");
 }
 
 TEST_F(PFXMLTest, IntegerSettersRunAlsoForTheCurrentValue) {
@@ -562,3 +577,4 @@ TEST_F(PFXMLTest, ListItemsOfANeighbouringGenerationReadBack) {
 }
 
 } // namespace orv
+
