@@ -30,6 +30,7 @@
 #include "project/schema_compare_project.h"
 
 #include "../support/pg_bench_catalog.h"
+#include "../support/pg_bench_load.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -93,19 +94,7 @@ $$)sql",
 }
 
 std::unique_ptr<TSchema> Load(const std::string& Database) {
-  TPGConnection connection;
-  connection.SetServerName(g_server.Host);
-  connection.Port = g_server.Port;
-  connection.SetUserName(g_server.User);
-  connection.SetPassword(g_server.Password);
-  connection.SetDatabase(Database);
-  TPostgreSQLPhysicalConnect connect;
-  if (!connect.OpenConnection(&connection))
-    throw std::runtime_error(connect.ErrorMsg());
-  TPostgreSQLLoad load(&connect, nullptr);
-  if (!load.LoadSchema())
-    throw std::runtime_error(load.ErrorMsg());
-  return load.TakeSchema();
+  return bench::LoadPostgreSQLSchema(g_server, Database);
 }
 
 using bench::PeakMemoryMiB;

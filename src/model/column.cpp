@@ -45,12 +45,22 @@ void TColumn::SetRawSize(int32_t Value) {
 
 std::string TColumn::NoCompareList() const {
   std::string list = TBaseColumn::NoCompareList();
-  list.append(FNoCompareData).append(" RawSize, DefaultNameIsSys,");
+  list.append(NoCompareData()).append(" RawSize, DefaultNameIsSys,");
   // Precision and scale only mean something for the types that carry them.
   static const std::string kScaledTypes = ",datetime2,datetimeoffset,time,decimal,numeric,";
   if (kScaledTypes.find("," + BaseType + ",") == std::string::npos)
     list += " Precision, Scale,";
   return list;
+}
+
+std::string_view TColumn::NoCompareData() const {
+  static constexpr std::string_view kPlain =
+      " UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, ";
+  static constexpr std::string_view kAzure =
+      " UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, "
+      "NotForReplication, GUIDCol, IsXMLDocument, DefaultName, DefaultOwner, "
+      "DefaultValue, RuleName, RuleOwner, ";
+  return FAzureNoCompare ? kAzure : kPlain;
 }
 
 void TColumn::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
@@ -59,9 +69,7 @@ void TColumn::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
   if (auto* table = dynamic_cast<TBaseTable*>(TableViewObject))
     InTable = table;
   if (TableViewObject->ClassName() == "TSQLAzureTable")
-    FNoCompareData = " UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, "
-                     "NotForReplication, GUIDCol, IsXMLDocument, DefaultName, DefaultOwner, "
-                     "DefaultValue, RuleName, RuleOwner, ";
+    FAzureNoCompare = true;
   // Defaults copied from MySQL or Oracle pass through the default conversion of the SQL text
   // layer, which keeps the text as it is; nothing else is to be done here.
 }

@@ -89,7 +89,7 @@ public:
   void SetDefaultOwner(const std::string& Value) { FDefaultOwner = Value; }
   const std::string& ComputedValue() const { return FComputedValue; }
   void SetComputedValue(const std::string& Value) { FComputedValue = Value; }
-  std::string_view NoCompareData() const { return FNoCompareData; }
+  std::string_view NoCompareData() const;
 
   std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 31; }
@@ -114,16 +114,16 @@ protected:
   /// Precision and Scale are set here too).
   int64_t MySQLRawSize(int64_t Sized, int64_t Value, bool Mapped);
 
+  // Beside the flags above, so that no padding is left (see TBasicObject's FActive).
+  int32_t FRawSize = 0;
+  // Which of the two fixed no-compare texts applies: Azure tables compare fewer properties.
+  bool FAzureNoCompare = false;
   std::string FDataType;
   std::string FSize;
   std::string FBaseSize;
   std::string FDefaultName;
   std::string FDefaultOwner;
   std::string FComputedValue;
-  // One of two fixed texts: a column made with its defaults costs no allocation for it.
-  std::string_view FNoCompareData =
-      " UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, ";
-  int32_t FRawSize = 0;
 
 private:
   int32_t CharLengthRule(int32_t Value, const TObject* Other) const;

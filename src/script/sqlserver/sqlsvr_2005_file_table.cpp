@@ -32,6 +32,12 @@ bool TSQLSvrFileTableScript::Describe() {
   return DescribeFileTable();
 }
 
+std::string TSQLSvrFileTableScript::DescribeName(int Style, bool WantIfThenTest) {
+  if (Style == 5)
+    return {};
+  return TSQLSvr2008TableScript::DescribeName(Style, WantIfThenTest);
+}
+
 bool TSQLSvr2005TableScript::DescribeFileTable() {
   ClearAllScript();
   auto* table = dynamic_cast<TSQLFileTable*>(FScriptObject);

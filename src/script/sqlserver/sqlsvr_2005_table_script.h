@@ -116,6 +116,8 @@ class TSQLSvrFileTableScript : public TSQLSvr2008TableScript {
 public:
   using TSQLSvr2008TableScript::TSQLSvr2008TableScript;
   bool Describe() override;
+  /// A file table has no rebuild name: style 5 gives an empty text.
+  std::string DescribeName(int Style, bool WantIfThenTest) override;
 };
 
 /// Registers the base, column and table writers of SQL Server by class name.

@@ -7,6 +7,7 @@
 
 #include "script/script_registry.h"
 #include "script/sqlserver/sqlsvr_script.h"
+#include "script/sqlserver/sqlsvr_storage_script.h"
 #include "script/sqlserver/tsql_quote.h"
 
 #include "core/alert_list.h"
@@ -232,7 +233,10 @@ std::string TSQLScriptManager::Describe_MissingFileSpaces() {
       auto writer = AsSqlFileSpaceWriter(space);
       if (!writer)
         continue;
-      writer->Describe();
+      if (auto* fileSpaces = dynamic_cast<TSQLFileSpaceScript*>(writer.get()))
+        fileSpaces->Describe(space);
+      else
+        writer->Describe();
       result += writer->ScriptAsText();
     }
   } catch (const std::exception&) {

@@ -2,7 +2,19 @@
 
 #include "script/script_services.h"
 #include "script/sqlserver/sqlsvr_2005_table_script.h"
+#include "script/sqlserver/sqlsvr_broker_script.h"
+#include "script/sqlserver/sqlsvr_dbschema_script.h"
+#include "script/sqlserver/sqlsvr_encryption_script.h"
+#include "script/sqlserver/sqlsvr_fulltext_catalog_script.h"
+#include "script/sqlserver/sqlsvr_key_script.h"
+#include "script/sqlserver/sqlsvr_login_script.h"
+#include "script/sqlserver/sqlsvr_partition_script.h"
+#include "script/sqlserver/sqlsvr_role_script.h"
 #include "script/sqlserver/sqlsvr_script_manager.h"
+#include "script/sqlserver/sqlsvr_sequence_script.h"
+#include "script/sqlserver/sqlsvr_storage_script.h"
+#include "script/sqlserver/sqlsvr_user_script.h"
+#include "script/sqlserver/sqlsvr_xml_collection_script.h"
 
 #include <mutex>
 
@@ -15,6 +27,18 @@ void InstallSqlServerScriptServices() {
     // Each group of writers registers itself from its own file; one line per group here.
     RegisterSqlServerTableWriters();
     RegisterSqlServerScriptManager();
+    RegisterSqlSvrFullTextCatalogWriters();
+    RegisterSqlSvrRoleWriters();
+    RegisterSqlSvrDBSchemaWriters();
+    RegisterSqlSvrLoginWriters();
+    RegisterSqlSvrUserWriters();
+    RegisterSqlSvrEncryptionWriters();
+    RegisterSqlSvrStorageWriters();
+    RegisterSqlSvrPartitionWriters();
+    RegisterSqlSvrXMLCollectionWriters();
+    RegisterSqlSvrKeyWriters();
+    RegisterSqlSvrSequenceWriters();
+    RegisterSqlSvrBrokerWriters();
   });
 }
 

@@ -1,0 +1,360 @@
+// Full-text catalogs, stoplists and search property lists; filegroups, partition functions
+// and schemes; database properties and the file-table name line.
+
+#include "sqlsvr_fixture.h"
+
+#include "script/sqlserver/sqlsvr_fulltext_catalog_script.h"
+#include "script/sqlserver/sqlsvr_partition_script.h"
+#include "script/sqlserver/sqlsvr_storage_script.h"
+
+#include "core/alert_list.h"
+#include "model/catalog.h"
+#include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_database_objects.h"
+#include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_partition.h"
+
+namespace orv::test {
+namespace {
+
+template <class TWriter> std::unique_ptr<TWriter> Quiet(TSqlSvrFixture& Fx, TBasicObject* Object) {
+  auto writer = Fx.Writer<TWriter>(Object);
+  writer->ShowHints = false;
+  return writer;
+}
+
+// ---- Catalogs ---------------------------------------------------------------------------------
+
+TEST(TSQLSvrCatalogScript, CreateRebuildAndDropForms) {
+  struct TCase {
+    const char* Name;
+    bool Legacy;
+    bool AsAlter;
+    bool IgnoreFileGroups;
+    TGenScriptMode Mode;
+    int Level;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"2005 form", false, false, false, TGenScriptMode::gsmScripter, 2019,
+       "IF NOT EXISTS  ( SELECT 1 FROM sys.fulltext_catalogs WHERE name = N'c''t' )\r\n"
+       "CREATE FULLTEXT CATALOG [c't]\r\nON FILEGROUP [f]]g]\r\n"
+       "--  IN PATH N'C:\\a''b */ x'\r\nWITH ACCENT_SENSITIVITY = OFF\r\nAS DEFAULT\r\n"
+       "AUTHORIZATION [o'w]\r\nGO\r\n"},
+      {"filegroups ignored", false, false, true, TGenScriptMode::gsmDisplay, 2019,
+       "CREATE FULLTEXT CATALOG [c't]\r\n--  IN PATH N'C:\\a''b */ x'\r\n"
+       "WITH ACCENT_SENSITIVITY = OFF\r\nAS DEFAULT\r\nAUTHORIZATION [o'w]\r\nGO\r\n"},
+      {"rebuild", false, true, false, TGenScriptMode::gsmScripter, 2019,
+       "IF EXISTS ( SELECT 1 FROM sys.fulltext_catalogs WHERE name = N'c''t' )\r\n"
+       "ALTER FULLTEXT CATALOG [c't]\r\nREBUILD\r\nWITH ACCENT_SENSITIVITY = OFF\r\n"
+       "AS DEFAULT\r\nGO\r\n"},
+      {"2000 form, scripter", true, false, false, TGenScriptMode::gsmScripter, 2000,
+       "IF (SELECT DATABASEPROPERTY(DB_NAME(), 'IsFullTextEnabled')) <> 1\r\n"
+       "   exec sp_fulltext_database 'enable'\r\nGO\r\n"
+       "exec sp_fulltext_catalog N'c''t', 'create'\r\nGO\r\n"},
+      {"2000 form, display", true, false, false, TGenScriptMode::gsmDisplay, 2000,
+       "exec sp_fulltext_catalog N'c''t', 'create'\r\nGO\r\n"},
+      {"2000 catalog for a newer target", true, false, false, TGenScriptMode::gsmScripter,
+       2008,
+       "IF NOT EXISTS  ( SELECT 1 FROM sys.fulltext_catalogs WHERE name = N'c''t' )\r\n"
+       "CREATE FULLTEXT CATALOG [c't]\r\nON FILEGROUP [f]]g]\r\n--  IN PATH N'C:\\a''b */ x'\r\n"
+       "WITH ACCENT_SENSITIVITY = OFF\r\nAS DEFAULT\r\nAUTHORIZATION [o'w]\r\nGO\r\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSqlSvrFixture fx;
+    fx.Script().AddNotExistCheck = true;
+    fx.Compare().IgnorePermissions = true;
+    if (auto* table = fx.Options.GetTableOptions())
+      table->IgnoreFileGroups = c.IgnoreFileGroups;
+    std::unique_ptr<TCatalog> catalog =
+        c.Legacy ? std::make_unique<TCatalog>() : std::make_unique<TSQLCatalog>();
+    catalog->SetName("c't");
+    catalog->Path = "C:\\a'b */ x";
+    catalog->FileGroup = "f]g";
+    catalog->Default = true;
+    catalog->SetPrincipal("o'w");
+    auto writer = Quiet<TSQLSvrCatalogScript>(fx, catalog.get());
+    writer->GenScriptMode = c.Mode;
+    writer->GenScriptAs = c.Level;
+    writer->AsAlter = c.AsAlter;
+    ASSERT_TRUE(writer->Describe());
+    EXPECT_EQ(Text(writer->Script()), c.Expected);
+    ExpectRunnableTSql(Text(writer->Script()));
+  }
+}
+
+TEST(TSQLSvrCatalogScript, DropGuardAndStatementNameTheTargetCatalog) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  TSQLCatalog catalog;
+  catalog.SetName("c't");
+  auto writer = Quiet<TSQLSvrCatalogScript>(fx, &catalog);
+  writer->Script().Add("-- kept");
+  ASSERT_TRUE(writer->DescribeDrop(&catalog));
+  EXPECT_EQ(Text(writer->Script()),
+            "-- kept\r\nIF EXISTS ( SELECT 1 FROM sys.fulltext_catalogs WHERE name = N'c''t' )\r\n"
+            "DROP FULLTEXT CATALOG [c't]\r\nGO\r\n");
+  TCatalog legacy;
+  legacy.SetName("c't");
+  auto old = Quiet<TSQLSvrCatalogScript>(fx, &legacy);
+  old->GenScriptAs = 2000;
+  old->GenScriptMode = TGenScriptMode::gsmDisplay;
+  ASSERT_TRUE(old->DescribeDrop(&legacy));
+  EXPECT_EQ(Text(old->Script()), "exec sp_fulltext_catalog N'c''t', 'drop'\r\nGO\r\n");
+  TSQLStoplist other;
+  EXPECT_FALSE(Quiet<TSQLSvrCatalogScript>(fx, &other)->Describe());
+}
+
+// ---- Stoplists and search property lists -------------------------------------------------------
+
+TEST(TSQLSvrStopListScript, StoplistRunsAfterTheTransactionWithItsWords) {
+  TSqlSvrFixture fx;
+  TSQLStoplist stoplist;
+  stoplist.SetName("s'l");
+  stoplist.UseSystemList = true;
+  auto add = std::make_unique<TSQLStopword>();
+  add->Word = "it's";
+  add->LanguageID = 1033;
+  stoplist.AddedStopwords().Add(std::move(add));
+  auto drop = std::make_unique<TSQLStopword>();
+  drop->Word = "x";
+  drop->LanguageID = 1031;
+  stoplist.DeletedStopwords().Add(std::move(drop));
+  auto writer = Quiet<TSQLSvrStopListScript>(fx, &stoplist);
+  ASSERT_TRUE(writer->Describe());
+  EXPECT_TRUE(writer->Script().Empty());
+  EXPECT_EQ(writer->CurrentSetMode, TToStringList::ttStd);
+  EXPECT_EQ(Text(writer->PostTransScript()),
+            "CREATE FULLTEXT STOPLIST [s'l]\r\nFROM SYSTEM STOPLIST;\r\nGO\r\n"
+            "ALTER FULLTEXT STOPLIST [s'l] ADD N'it''s' LANGUAGE 1033;\r\nGO\r\n"
+            "ALTER FULLTEXT STOPLIST [s'l] DROP N'x' LANGUAGE 1031;\r\nGO\r\n");
+  ExpectRunnableTSql(Text(writer->PostTransScript()));
+
+  TSQLStopword word;
+  word.Word = "a'b";
+  word.OwnerName = "s]l";
+  word.Dropped = true;
+  auto single = Quiet<TSQLSvrStopListScript>(fx, &word);
+  ASSERT_TRUE(single->Describe());
+  EXPECT_EQ(Text(single->Script()), "ALTER FULLTEXT STOPLIST [s]]l] DROP N'a''b' LANGUAGE 0;\r\nGO\r\n");
+
+  fx.Script().AddNotExistCheck = true;
+  auto dropper = Quiet<TSQLSvrStopListScript>(fx, &stoplist);
+  ASSERT_TRUE(dropper->DescribeDrop(&stoplist));
+  EXPECT_EQ(Text(dropper->PreTransScript()),
+            "IF EXISTS ( SELECT 1 FROM sys.fulltext_stoplists WHERE name = N's''l' )\r\n"
+            "DROP FULLTEXT STOPLIST [s'l];\r\nGO\r\n");
+  fx.Compare().IgnoreFullTextIndexes = true;
+  EXPECT_FALSE(Quiet<TSQLSvrStopListScript>(fx, &stoplist)->Describe());
+}
+
+TEST(TSQLSvrSearchPropertyListScript, ListsFromSql2012WithTheirProperties) {
+  TSearchPropertyList list;
+  list.SetName("p'l");
+  auto bare = std::make_unique<TSearchPropertyItem>();
+  bare->SetName("Title");
+  bare->PropertySetGUID = "{F29F85E0-4FF9-1068-AB91-08002B27B3D9}";
+  bare->PropertyIntID = 2;
+  list.SearchProperties().Add(std::move(bare));
+  auto described = std::make_unique<TSearchPropertyItem>();
+  described->SetName("It's");
+  described->PropertySetGUID = "F29F85E0-4FF9-1068-AB91-08002B27B3D9";
+  described->PropertyIntID = 4;
+  described->Description = "the author's";
+  list.SearchProperties().Add(std::move(described));
+  for (int level : {2006, 2008, 2012, 2013}) {
+    SCOPED_TRACE(level);
+    TSqlSvrFixture fx;
+    auto writer = Quiet<TSQLSvrSearchPropertyListScript>(fx, &list);
+    writer->GenScriptAs = level;
+    writer->GenScriptMode = TGenScriptMode::gsmDisplay;
+    const bool wanted = level > 2011;
+    EXPECT_EQ(writer->Describe(), wanted);
+    if (!wanted) {
+      EXPECT_TRUE(writer->Script().Empty());
+      continue;
+    }
+    EXPECT_EQ(Text(writer->Script()),
+              "CREATE SEARCH PROPERTY LIST [p'l];\r\nGO\r\n"
+              "ALTER SEARCH PROPERTY LIST [p'l]\r\nADD 'Title'\r\nWITH  (\r\n"
+              "      PROPERTY_SET_GUID = 'F29F85E0-4FF9-1068-AB91-08002B27B3D9',\r\n"
+              "      PROPERTY_INT_ID = 2\r\n      );\r\nGO\r\n"
+              "ALTER SEARCH PROPERTY LIST [p'l]\r\nADD 'It''s'\r\nWITH  (\r\n"
+              "      PROPERTY_SET_GUID = 'F29F85E0-4FF9-1068-AB91-08002B27B3D9',\r\n"
+              "      PROPERTY_INT_ID = 4,\r\n      PROPERTY_DESCRIPTION = N'the author''s'\r\n"
+              "      );\r\nGO\r\n");
+  }
+}
+
+// ---- Filegroups -------------------------------------------------------------------------------
+
+TEST(TSQLFileSpaceScript, MissingFilegroupsWithDataFileAndDefault) {
+  struct TCase {
+    const char* Name;
+    const char* Code;
+    int Level;
+    const char* Path;
+    bool Current;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"rows, default", "FG", 2019, "D:\\da'ta\\", false,
+       "ALTER DATABASE [Shop] \r\n   ADD FILEGROUP [f'g]\r\nGO\r\n"
+       "ALTER DATABASE [Shop] \r\n   ADD FILE (NAME = [f'g_dl_42], "
+       "FILENAME = N'D:\\da''ta\\f''g_dl_42.mdf') TO FILEGROUP [f'g] \r\nGO\r\n"
+       "ALTER DATABASE [Shop] \r\n   MODIFY FILEGROUP [f'g] DEFAULT\r\nGO\r\n"},
+      {"no folder known", "FG", 2019, "NONE", true,
+       "ALTER DATABASE CURRENT \r\n   ADD FILEGROUP [f'g]\r\nGO\r\n"
+       "ALTER DATABASE CURRENT \r\n   MODIFY FILEGROUP [f'g] DEFAULT\r\nGO\r\n"},
+      {"memory-optimised 2014", "FX", 2014, "D:\\", false,
+       "ALTER DATABASE [Shop] \r\n   ADD FILEGROUP [f'g] CONTAINS MEMORY_OPTIMIZED_DATA\r\nGO\r\n"
+       "ALTER DATABASE [Shop] \r\n   ADD FILE (NAME = [f'g_dl_42], "
+       "FILENAME = N'D:\\f''g_dl_42.mdf') TO FILEGROUP [f'g] \r\nGO\r\n"},
+      // A level that cannot add the group gets no file for it either.
+      {"memory-optimised 2012", "FX", 2012, "D:\\", false, ""},
+      {"filestream 2005", "FD", 2005, "D:\\", false, ""},
+      {"filestream 2008", "FD", 2008, "", false,
+       "ALTER DATABASE [Shop] \r\n   ADD FILEGROUP [f'g] CONTAINS FILESTREAM\r\nGO\r\n"},
+      {"azure", "FG", 2013, "D:\\", false, ""},
+      {"unknown code", "XX", 2019, "D:\\", false, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSqlSvrFixture fx;
+    fx.Script().ForceCurrentForDatabase = c.Current;
+    dynamic_cast<TSQLSvrBaseSchema&>(*fx.Target).DefaultFilePath = c.Path;
+    TSQLFileSpace space;
+    space.SetName("f'g");
+    space.TypeCode = c.Code;
+    space.IsDefault = true;
+    auto writer = Quiet<TSQLFileSpaceScript>(fx, nullptr);
+    writer->GenScriptAs = c.Level;
+    TSqlSvrScriptRun run;
+    run.FileSuffix = [] { return 42; };
+    writer->FRun = &run;
+    writer->Describe(&space);
+    EXPECT_EQ(Text(writer->Script()), c.Expected);
+    ExpectRunnableTSql(Text(writer->Script()));
+  }
+}
+
+TEST(TSQLFileSpaceScript, DefaultSuffixIsBelowTenThousand) {
+  TSqlSvrFixture fx;
+  dynamic_cast<TSQLSvrBaseSchema&>(*fx.Target).DefaultFilePath = "D:\\";
+  TSQLFileSpace space;
+  space.SetName("fg");
+  space.TypeCode = "FG";
+  auto writer = Quiet<TSQLFileSpaceScript>(fx, nullptr);
+  writer->Describe(&space);
+  const std::string text = Text(writer->Script());
+  const std::size_t at = text.find("[fg_dl_");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_LT(std::stoi(text.substr(at + 7)), 10000);
+}
+
+// ---- Partition functions and schemes -----------------------------------------------------------
+
+TEST(TSQLSvrPartitionScripts, FunctionAndSchemeStatements) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  TPartitionFunction function;
+  function.SetName("pf'1");
+  function.RightBoundary = true;
+  auto param = std::make_unique<TSQL2008Column>();
+  param->ColName = "p";
+  param->SetDataType("int");
+  function.Params().Add(std::move(param));
+  function.RangeList = "1, 100, 1000";
+  auto writer = Quiet<TSQLSvrPartitionFunctionScript>(fx, &function);
+  writer->FShowExtended = false;
+  ASSERT_TRUE(writer->Describe());
+  EXPECT_EQ(Text(writer->Script()),
+            "IF NOT EXISTS  ( SELECT 1 FROM sys.partition_functions WHERE name = N'pf''1' )\r\n"
+            "CREATE PARTITION FUNCTION [pf'1] ([int])\r\nAS RANGE RIGHT\r\n"
+            "FOR VALUES (1, 100, 1000)\r\nGO\r\n");
+
+  auto text = std::make_unique<TSQL2008Column>();
+  text->ColName = "t";
+  text->SetDataType("nvarchar");
+  text->SetRawSize(20);
+  text->Collation = "Latin1_General_CI_AS";
+  TPartitionFunction byText;
+  byText.SetName("pf2");
+  byText.Params().Add(std::move(text));
+  auto collated = Quiet<TSQLSvrPartitionFunctionScript>(fx, &byText);
+  collated->GenScriptMode = TGenScriptMode::gsmDisplay;
+  collated->FShowExtended = false;
+  ASSERT_TRUE(collated->Describe());
+  EXPECT_NE(Text(collated->Script()).find(" COLLATE Latin1_General_CI_AS)"), std::string::npos)
+      << Text(collated->Script());
+
+  struct TSchemeCase {
+    const char* FileGroups;
+    const char* Last;
+  };
+  const TSchemeCase schemes[] = {{"", "ALL TO ([PRIMARY])"},
+                                 {"fg1, \"f g]2\"", "TO ([fg1], [f g]]2])"}};
+  for (const TSchemeCase& c : schemes) {
+    TPartitionScheme scheme;
+    scheme.SetName("ps'1");
+    scheme.FunctionName = "pf'1";
+    scheme.FileGroups = c.FileGroups;
+    auto schemeWriter = Quiet<TSQLSvrPartitionSchemeScript>(fx, &scheme);
+    schemeWriter->FShowExtended = false;
+    ASSERT_TRUE(schemeWriter->Describe());
+    EXPECT_EQ(Text(schemeWriter->Script()),
+              "IF NOT EXISTS  ( SELECT 1 FROM sys.partition_schemes WHERE name = N'ps''1' )\r\n"
+              "CREATE PARTITION SCHEME [ps'1]\r\nAS PARTITION [pf'1]\r\n" +
+                  std::string(c.Last) + "\r\nGO\r\n");
+    TStringList depends;
+    ASSERT_TRUE(schemeWriter->GetDependentItems(depends, false));
+    EXPECT_EQ(depends.Text(), "pf'1\r\n");
+  }
+
+  TAlertList alerts;
+  TPartitionFunction untyped;
+  untyped.SetName("pf3");
+  auto bad = Quiet<TSQLSvrPartitionFunctionScript>(fx, &untyped);
+  bad->SetAlerts(&alerts);
+  ASSERT_TRUE(bad->Describe());
+  EXPECT_EQ(Text(bad->Script()),
+            "-- Partition Function pf3 cannot be scripted: its parameter type is missing\r\n");
+  EXPECT_EQ(alerts.Count(), 1);
+}
+
+// ---- Database properties and file tables -------------------------------------------------------
+
+TEST(TSQLSvrDBScript, PropertiesWithoutHintsOfTheirOwn) {
+  TSqlSvrFixture fx;
+  TSQLDatabaseProperties database;
+  auto writer = fx.Writer<TSQLSvrDBScript>(&database);
+  writer->ShowHints = true;
+  writer->ShowPrint = true;
+  ASSERT_TRUE(writer->Describe());
+  EXPECT_TRUE(writer->ShowHints);
+  EXPECT_TRUE(writer->ShowPrint);
+  EXPECT_EQ(writer->Script()[0], "-- Database Properties");
+  TSQLStoplist other;
+  EXPECT_FALSE(fx.Writer<TSQLSvrDBScript>(&other)->Describe());
+}
+
+TEST(TSQLSvrFileTableScript, NameLineHasNoRebuildForm) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  TSQLFileTable table;
+  table.SetOwner("o'w");
+  table.SetName("f]t");
+  auto writer = fx.Writer<TSQLSvrFileTableScript>(&table);
+  EXPECT_EQ(writer->DescribeName(5, true), "");
+  EXPECT_EQ(writer->DescribeName(5, false), "");
+  EXPECT_EQ(writer->DescribeName(2, false), "DROP TABLE [o'w].[f]]t]");
+  EXPECT_EQ(writer->DescribeName(4, true),
+            "IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = "
+            "OBJECT_ID('[o''w].[f]]t]') )\r\nCREATE TABLE [o'w].[f]]t]");
+  TSQLStoplist other;
+  EXPECT_FALSE(fx.Writer<TSQLSvrFileTableScript>(&other)->Describe());
+}
+
+} // namespace
+} // namespace orv::test
