@@ -48,13 +48,6 @@ std::unique_ptr<TBaseConnection> CopyConnection(const TBaseConnection& Connectio
   return result;
 }
 
-std::unique_ptr<TRowData> MessageRow(const std::string& Text, bool IsError, TDataStatus Status) {
-  auto row = std::make_unique<TRowData>();
-  row->ColData = {Text, IsError ? "1" : "0"};
-  row->Status = static_cast<int32_t>(Status);
-  return row;
-}
-
 } // namespace
 
 TInteractiveWorker::TInteractiveWorker(TMainThreadQueue& Queue, TManagePreferences* Preferences)
@@ -159,12 +152,17 @@ static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
     end.Status = Status;
     Push(Queue, Run, std::move(end));
   };
-  if (!Connection || !Connection->Validate(/*Full=*/false)) {
+  // A run that never reached its first statement reports without a record: that is a failed
+  // run, not a script with one statement in error.
+  auto never_started = [&](std::string Why) {
     TInteractReport failed;
     failed.Status = TDataStatus::dsError;
-    failed.Msg = "Could not validate the connection data";
+    failed.Msg = std::move(Why);
     Push(Queue, Run, std::move(failed));
     end_run(TDataStatus::dsDone);
+  };
+  if (!Connection || !Connection->Validate(/*Full=*/false)) {
+    never_started("Could not validate the connection data");
     return;
   }
   TServer server(Connection.get(), TConnectSide::csiTarget, Preferences,
@@ -177,12 +175,8 @@ static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
   }
   TBasePhysicalConnect* connect = server.PhysicalConnect();
   if (connected != TStatusResult::srConnected || !connect) {
-    TDataStatus answer = TDataStatus::dsError;
-    const std::string why =
-        server.ErrorMsg().empty() ? std::string("The target could not be connected") : server.ErrorMsg();
-    Report(Queue, Run, MessageRow(why, /*IsError=*/true, TDataStatus::dsError),
-           TDataStatus::dsError, 0, answer);
-    end_run(TDataStatus::dsDone);
+    never_started(server.ErrorMsg().empty() ? std::string("The target could not be connected")
+                                            : server.ErrorMsg());
     return;
   }
   connect->OnDataExecute = [&](TObject*, const std::string&, int64_t Rows, TDataStatus& Status,
@@ -219,13 +213,9 @@ static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
     std::lock_guard<std::mutex> guard(Run->Lock);
     Run->Connect = nullptr;
   }
-  if (!ended) {
-    // The script never started (a missing file): its reason is the run's one error.
-    TDataStatus answer = TDataStatus::dsError;
-    Report(Queue, Run, MessageRow(connect->ErrorMsg(), /*IsError=*/true, TDataStatus::dsError),
-           TDataStatus::dsError, 0, answer);
-    end_run(TDataStatus::dsDone);
-  }
+  if (!ended) // the script never started (a missing file)
+    never_started(connect->ErrorMsg().empty() ? std::string("The script could not be run")
+                                              : connect->ErrorMsg());
 }
 
 void TInteractiveWorker::Interact(int ID, const TBaseConnection& Connection,

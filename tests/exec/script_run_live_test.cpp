@@ -214,9 +214,18 @@ TEST_F(ScriptRunLiveTest, ACancelReachesTheConnectionAndOnlyTheEndFollows) {
   connection.SetUserName(server.User);
   connection.SetPassword(server.Password);
   connection.SetDatabase(db.Name());
+  // The run waits at its tenth statement for a lock this test holds until the cancel has been
+  // given, so the cancel always comes before the rest of the script, however busy the machine.
+  auto check = db.Connect(db.Name());
+  auto lock = check->CreateQuery();
+  lock->SetSQL("SELECT pg_advisory_lock(4242)");
+  lock->Open();
   std::string script = "CREATE TABLE c (n int);\n";
-  for (int row = 0; row < 200; ++row)
+  for (int row = 0; row < 200; ++row) {
+    if (row == 8)
+      script += "SELECT pg_advisory_lock(4242);\n";
     script += "INSERT INTO c VALUES (" + std::to_string(row) + ");\n";
+  }
   connection.ObjectQuery = script;
   TMainThreadQueue queue;
   TInteractiveWorker worker(queue, FManager.get());
@@ -225,18 +234,52 @@ TEST_F(ScriptRunLiveTest, ACancelReachesTheConnectionAndOnlyTheEndFollows) {
   worker.Interact(1, connection, "", [&](int, TInteractReport& Report, bool& DoCancel) {
     seen.push_back(Report.Status);
     cancel_on_entry.push_back(DoCancel);
-    if (seen.size() == 3)
+    if (seen.size() == 3) {
       DoCancel = true;
+      // Runs on the main thread after this delivery has passed the cancel to the connection.
+      queue.Post([&] {
+        lock->SetSQL("SELECT pg_advisory_unlock(4242)");
+        lock->Open();
+      });
+    }
   });
   ASSERT_TRUE(worker.WaitIdle(60000));
   ASSERT_EQ(seen.size(), 4u) << "three reports, then only the end";
   EXPECT_EQ(seen.back(), TDataStatus::dsCancelDone);
   EXPECT_TRUE(cancel_on_entry.back());
-  auto check = db.Connect(db.Name());
   auto query = check->CreateQuery();
   query->SetSQL("SELECT count(*) FROM c");
   query->Open();
   EXPECT_LT(std::stoi(query->AsString(0)), 200) << "the connection stopped early";
+}
+
+TEST_F(ScriptRunLiveTest, ATargetThatCannotBeReachedReportsARunThatNeverStarted) {
+  // Valid connection data, nobody listening: a failed run, which the command line ends with
+  // its failure code, not a script with one statement in error.
+  TPGConnection connection;
+  connection.SetServerName("127.0.0.1");
+  connection.Port = 1;
+  connection.SetUserName("nobody");
+  connection.SetDatabase("none");
+  connection.ObjectQuery = "select 1;";
+  ASSERT_TRUE(connection.Validate(false));
+  TMainThreadQueue queue;
+  TInteractiveWorker worker(queue, FManager.get());
+  std::vector<bool> with_record;
+  std::vector<TDataStatus> seen;
+  std::string why;
+  worker.Interact(2, connection, "", [&](int, TInteractReport& Report, bool&) {
+    seen.push_back(Report.Status);
+    with_record.push_back(Report.Row != nullptr);
+    if (Report.Msg)
+      why = *Report.Msg;
+  });
+  ASSERT_TRUE(worker.WaitIdle(60000));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], TDataStatus::dsError);
+  EXPECT_FALSE(with_record[0]) << "no statement ran, so no statement is in error";
+  EXPECT_FALSE(why.empty());
+  EXPECT_EQ(seen[1], TDataStatus::dsDone);
 }
 
 TEST_F(ScriptRunLiveTest, ConnectionDataThatFailValidationEndTheRunAsFailed) {

@@ -565,6 +565,15 @@ static TTrackChanges TrackChangesOf(const std::string& State) {
   return TTrackChanges::tcManual;
 }
 
+// The full-text index class of a server version (a table's list names it for its own).
+static std::unique_ptr<TSQLFullTextIndex> NewFullTextIndex(TSQLServerVersion Version) {
+  if (InVersionSet(Version, TSQLVersionSet::vs11AndLater))
+    return std::make_unique<TSQL2012FullTextIndex>();
+  if (Version == TSQLServerVersion::sv10)
+    return std::make_unique<TSQL2008FullTextIndex>();
+  return std::make_unique<TSQLFullTextIndex>();
+}
+
 bool TSQL2005Load::LoadFullTextIndexes() {
   if (FConnect->IsStopLoad("Full Text Index"))
     return true;
@@ -580,10 +589,14 @@ bool TSQL2005Load::LoadFullTextIndexes() {
         break;
       }
       TSQLTable* table = TableByID(Int(0, 0));
-      if (!table)
+      // An indexed view holds its one full-text index itself.
+      auto* view = table ? nullptr : dynamic_cast<TSQLView*>(FindByID(SqlSchema().Views(), Int(0, 0)));
+      if (!table && !view)
         continue;
-      auto index = NewItem<TSQLFullTextIndex>(table->FullTextIndexes());
-      index->Catalog = Str(1, TErrorState::esBad, "Catalog is Null for " + table->GetName());
+      std::unique_ptr<TSQLFullTextIndex> index =
+          table ? NewItem<TSQLFullTextIndex>(table->FullTextIndexes()) : NewFullTextIndex(FVersion);
+      const std::string owner = table ? table->GetName() : view->GetName();
+      index->Catalog = Str(1, TErrorState::esBad, "Catalog is Null for " + owner);
       index->UniqueIndex = Str(2);
       index->Active = Bool(3);
       index->TrackChanges = TrackChangesOf(Str(4));
@@ -596,8 +609,13 @@ bool TSQL2005Load::LoadFullTextIndexes() {
       }
       if (auto* i2012 = dynamic_cast<TSQL2012FullTextIndex*>(index.get()))
         i2012->SearchPropertyList = Str(8);
-      indexes[table->ID()] = index.get();
-      table->FullTextIndexes().Add(std::move(index));
+      if (table) {
+        indexes[table->ID()] = index.get();
+        table->FullTextIndexes().Add(std::move(index));
+      } else {
+        indexes[view->ID()] = index.get();
+        view->SetFullTextIndex(std::move(index));
+      }
     }
     query.Close();
     if (result && !indexes.empty()) {

@@ -2,6 +2,7 @@
 
 #include "core/manage_preferences.h"
 #include "loader/server.h"
+#include "loader/sqlserver/sql2000_load.h"
 #include "loader/sqlserver/sql2005_load.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "model/sqlserver/sql_classes.h"
@@ -12,16 +13,23 @@ static std::unique_ptr<TBasePhysicalConnect> MakePhysicalConnect(TManagePreferen
   return std::make_unique<TSQLPhysicalConnect>();
 }
 
-static std::unique_ptr<TLoad> MakeLoader(TBasePhysicalConnect& Connect,
-                                         TManagePreferences* Preferences) {
-  return std::make_unique<TSQL2005Load>(&Connect,
-                                        Preferences ? Preferences->Preferences() : nullptr);
+// The side connects before it asks for a loader, so the server version is known here:
+// SQL Server 7 and 2000, and a server whose version is not recognised, read the system tables.
+std::unique_ptr<TLoad> MakeSQLServerLoader(TBasePhysicalConnect& Connect,
+                                           TManagePreferences* Preferences) {
+  TPreferences* preferences = Preferences ? Preferences->Preferences() : nullptr;
+  auto* sql = dynamic_cast<TSQLPhysicalConnect*>(&Connect);
+  const TSQLServerVersion version = sql ? sql->ServerVersion() : TSQLServerVersion::svNA;
+  if (version == TSQLServerVersion::svNA || version == TSQLServerVersion::sv7 ||
+      version == TSQLServerVersion::sv8)
+    return std::make_unique<TSQLLoad>(&Connect, preferences);
+  return std::make_unique<TSQL2005Load>(&Connect, preferences);
 }
 
 void RegisterSQLServerLoader() {
   RegisterSQLServerClasses();
   RegisterPhysicalConnectFactory(TLoadType::ltSQLServer, MakePhysicalConnect);
-  RegisterLoaderFactory(TLoadType::ltSQLServer, MakeLoader);
+  RegisterLoaderFactory(TLoadType::ltSQLServer, MakeSQLServerLoader);
 }
 
 } // namespace orv

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <chrono>
 
 namespace orv {
@@ -153,11 +154,87 @@ TSQLServerVersion TSQLPhysicalConnect::ServerVersion() {
     }
     FServerVersion = ClassifySQLServerVersion(FActualVersion, FActualEdition, FIsAzure);
   } catch (const std::exception& e) {
-    SetErrorMsg(MessageOf(e));
     FQ()->Close();
-    return svNA;
+    // SQL Server 7 has no SERVERPROPERTY; its version stands in @@VERSION.
+    if (FActualVersion.empty()) {
+      try {
+        ReadFirstRow("SELECT @@VERSION", [&](TGeneralQuery& Q) {
+          FActualVersion = VersionFromBanner(Q.FieldAsString(0, "", true));
+        });
+      } catch (const std::exception&) {
+        FQ()->Close();
+      }
+    }
+    if (FActualVersion.empty()) {
+      SetErrorMsg(MessageOf(e));
+      return svNA;
+    }
+    ConnectInfo()->ActualVersion = FActualVersion;
+    ActualVersion = FActualVersion;
+    FServerVersion = ClassifySQLServerVersion(FActualVersion, FActualEdition, FIsAzure);
   }
   return FServerVersion;
+}
+
+std::string VersionFromBanner(const std::string& Banner) {
+  // "Microsoft SQL Server  7.00 - 7.00.1063 (Intel X86) ...": the number after " - ".
+  const size_t dash = Banner.find(" - ");
+  if (dash == std::string::npos)
+    return {};
+  size_t begin = Banner.find_first_not_of(' ', dash + 3);
+  if (begin == std::string::npos)
+    return {};
+  size_t end = begin;
+  while (end < Banner.size() && (std::isdigit(static_cast<unsigned char>(Banner[end])) ||
+                                 Banner[end] == '.'))
+    ++end;
+  return end > begin && std::isdigit(static_cast<unsigned char>(Banner[begin]))
+             ? Banner.substr(begin, end - begin)
+             : std::string();
+}
+
+bool IsSQLServerTimeout(const std::exception& Error) {
+  if (const auto* db_error = dynamic_cast<const db::EDbError*>(&Error);
+      db_error && db_error->SqlState() == "HYT00")
+    return true;
+  const std::string message = MessageOf(Error);
+  return SameText(message.substr(0, 37), "OLE DB error occurred. Code 80040E31h");
+}
+
+bool TSQLPhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowPos) {
+  if (TrimWhitespace(Query).empty())
+    return false;
+  if (StopRequested()) {
+    SetErrorMsg("Cancelled by user");
+    return false;
+  }
+  DataLoadActive = true;
+  struct TActive {
+    std::atomic<bool>& Flag;
+    ~TActive() { Flag = false; }
+  } active{DataLoadActive};
+  try {
+    if (!DB())
+      throw std::runtime_error("no database connection");
+    std::unique_ptr<db::TDbQuery> command = DB()->CreateQuery();
+    command->SetSQL(Query);
+    command->ExecSQL();
+    TDataStatus status = TDataStatus::dsExecute;
+    SetExecRow("Command executed", 0, ScriptRowPos, status);
+    return true;
+  } catch (const std::exception& e) {
+    const std::string message =
+        IsSQLServerTimeout(e)
+            ? "Cannot complete task possibly due to timeout or server failure with limited disk "
+              "space.\r\nTry edit the project and set a higher Command Timeout. Code 80040E31h"
+            : MessageOf(e);
+    SetErrorMsg(fmt::format("{} (Line:{})\r\nIn: {}", message, ScriptRowPos + 1,
+                            TruncateForMessage(Query)));
+    TDataStatus status = TDataStatus::dsError;
+    SetExecRow(ErrorMsg(), 1, 0, status);
+    return !(StopsScriptAfter(e, message) || status == TDataStatus::dsPleaseStop ||
+             status == TDataStatus::dsPause || status == TDataStatus::dsSuspendTable);
+  }
 }
 
 static std::string HexText(const db::TDbBytes& Bytes, int MaxHexDigits) {

@@ -42,6 +42,11 @@ public:
   /// floats round-trip and datetime2, time and datetimeoffset keep their fraction and offset.
   std::string CellText(const db::TDbQuery& Query, int Index) const;
 
+  /// Runs one statement of a script; a failure is reported with its line and statement
+  /// (a timeout with advice on the command timeout) and the run goes on unless the receiver
+  /// answers stop, pause or suspend.
+  bool ExecuteQuery(const std::string& Query, int ScriptRowPos) override;
+
 protected:
   void SetRow(TGeneralQuery* RS, TDataStatus Status) override;
 public:
@@ -96,6 +101,13 @@ private:
   std::string FDefaultLogPath;
   db::TDbConnectParams FParams;
 };
+
+/// Whether a statement failure is the driver's query timeout (SQLSTATE HYT00, or the OLE DB
+/// code 80040E31h of older providers).
+bool IsSQLServerTimeout(const std::exception& Error);
+
+/// The version number of an @@VERSION banner ("7.00.1063"), or empty.
+std::string VersionFromBanner(const std::string& Banner);
 
 /// A folder text for a server default path: a file name is cut to its folder, and the
 /// folder ends in the server's own separator ("/" when the path holds one and no "\").

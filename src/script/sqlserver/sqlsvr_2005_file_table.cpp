@@ -4,7 +4,7 @@
 
 #include "script/sqlserver/sqlsvr_2005_table_script.h"
 
-#include "script/sqlserver/sqlsvr_sub_writers_stand_in.h"
+#include "script/sqlserver/sqlsvr_fulltext_script.h"
 #include "script/sqlserver/tsql_quote.h"
 
 #include "model/full_text.h"

@@ -3,7 +3,10 @@
 // own kind, handed this writer's settings, and merged back section by section.
 
 #include "script/sqlserver/sqlsvr_script.h"
-#include "script/sqlserver/sqlsvr_sub_writers_stand_in.h"
+#include "script/sqlserver/sqlsvr_fulltext_script.h"
+#include "script/sqlserver/sqlsvr_permission_script.h"
+#include "script/sqlserver/sqlsvr_property_script.h"
+#include "script/sqlserver/sqlsvr_trigger_script.h"
 
 #include "core/lists.h"
 #include "model/base_schema.h"
@@ -196,7 +199,18 @@ void TSQLSvrScript::DescribeChangeTriggerStart(TTrigger* AObject, bool Enable) {
   AddAllStrs(*writer, true, false);
 }
 
-void TSQLSvrScript::DescribeDropTrigger(TTrigger* AObject) { DescribeDrop(AObject); }
+void TSQLSvrScript::DescribeDropTrigger(TTrigger* AObject) {
+  if (!AObject)
+    return;
+  // The trigger writer's drop: a database trigger is dropped ON DATABASE.
+  auto writer = TriggerWriter<TSQLSvrTriggerScript>(AObject);
+  writer->CurrentSetMode = CurrentSetMode;
+  writer->ShowPrint = ShowPrint;
+  if (!writer->DescribeDrop(AObject))
+    DescribeDrop(AObject);
+  else
+    AddAllStrs(*writer, true, false);
+}
 
 void TSQLSvrScript::GenEmbeddedTrigger(TBaseObject* AObject) {
   if (!IncludeTriggerinTable)

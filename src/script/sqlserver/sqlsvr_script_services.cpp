@@ -8,6 +8,7 @@
 #include "script/sqlserver/sqlsvr_fulltext_catalog_script.h"
 #include "script/sqlserver/sqlsvr_key_script.h"
 #include "script/sqlserver/sqlsvr_login_script.h"
+#include "script/sqlserver/sqlsvr_object_writers.h"
 #include "script/sqlserver/sqlsvr_partition_script.h"
 #include "script/sqlserver/sqlsvr_role_script.h"
 #include "script/sqlserver/sqlsvr_script_manager.h"
@@ -27,6 +28,7 @@ void InstallSqlServerScriptServices() {
     // Each group of writers registers itself from its own file; one line per group here.
     RegisterSqlServerTableWriters();
     RegisterSqlServerScriptManager();
+    RegisterSqlSvrObjectWriters();
     RegisterSqlSvrFullTextCatalogWriters();
     RegisterSqlSvrRoleWriters();
     RegisterSqlSvrDBSchemaWriters();

@@ -6,7 +6,7 @@
 #include "script/sqlserver/sqlsvr_table_script.h"
 
 #include "script/script_manager.h"
-#include "script/sqlserver/sqlsvr_sub_writers_stand_in.h"
+#include "script/sqlserver/sqlsvr_fulltext_script.h"
 #include "script/sqlserver/tsql_quote.h"
 
 #include "model/constraint.h"

@@ -2,7 +2,8 @@
 
 #include "script/script_manager.h"
 #include "script/sqlserver/sqlsvr_column_script.h"
-#include "script/sqlserver/sqlsvr_sub_writers_stand_in.h"
+#include "script/sqlserver/sqlsvr_permission_script.h"
+#include "script/sqlserver/sqlsvr_property_script.h"
 #include "script/sqlserver/tsql_quote.h"
 
 #include "model/catalog.h"

@@ -48,6 +48,13 @@ using test::ColumnNames;
 using test::Find;
 using TSQL2005LoadTest = test::TSQLLoadFixture;
 
+std::string ColumnNamesOf(const TBaseList& FullTextColumns) {
+  std::string names;
+  for (TObject* item : FullTextColumns)
+    names += (names.empty() ? "" : ",") + static_cast<TFullTextColumn*>(item)->ColName;
+  return names;
+}
+
 TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromItsSnapshot) {
   auto connect = Connect();
   TSQL2005Load loader(connect.get(), nullptr);
@@ -131,6 +138,14 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   auto* view_statistic = Find<TSQL2008Index>(customers_view->Indexes(), "ST_vCustomers_Name");
   ASSERT_NE(view_statistic, nullptr);
   EXPECT_TRUE(view_statistic->Statistic);
+  // The full-text index of the indexed view is the view's own, in no table's list.
+  ASSERT_NE(customers_view->FullTextIndex(), nullptr);
+  auto* view_full_text = dynamic_cast<TSQL2012FullTextIndex*>(customers_view->FullTextIndex());
+  ASSERT_NE(view_full_text, nullptr);
+  EXPECT_EQ(view_full_text->UniqueIndex, "IX_vCustomers");
+  EXPECT_EQ(view_full_text->TrackChanges, TTrackChanges::tcOff);
+  EXPECT_TRUE(view_full_text->StopListOff);
+  EXPECT_EQ(ColumnNamesOf(view_full_text->FullTextColumns()), "Name");
 
   // Columns: identity, computed, sparse, masked, encrypted, user type, graph, xml, generated.
   ASSERT_EQ(customers->Columns().Count(), 10);

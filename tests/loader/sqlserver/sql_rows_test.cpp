@@ -114,5 +114,72 @@ TEST_F(SQLServerRowsTest, BinaryValuesAreCutForDisplayAndTheRowLimitHolds) {
   }
 }
 
+TEST_F(SQLServerRowsTest, AReadEndsWithItsClosingRow) {
+  db::TFixtureEntry entry;
+  entry.Sql = "SELECT id FROM dbo.t";
+  entry.Columns.push_back({"id", TFieldType::ftInteger, 0, 0, 0, "int"});
+  entry.Rows = {{db::TDbCell{false, "1"}}, {db::TDbCell{false, "2"}}};
+  auto recorded = std::make_unique<db::TRecordedConnection>();
+  recorded->AddEntries({entry});
+  TSQLPhysicalConnect connect(std::move(recorded));
+  connect.SetConnection(&info);
+  db::TDbConnectParams params;
+  params.Provider = db::TDbProvider::dpRecorded;
+  connect.DB()->Open(params);
+  std::vector<TDataStatus> statuses;
+  connect.OnDataLoad = [&](TObject*, std::unique_ptr<TRowData> Data, int64_t, TDataStatus&) {
+    statuses.push_back(static_cast<TDataStatus>(Data->Status));
+  };
+  ASSERT_TRUE(connect.OpenQuery(entry.Sql));
+  // The receivers learn that the result is complete: a read that stops early never looks so.
+  ASSERT_EQ(statuses.size(), 3u);
+  EXPECT_EQ(statuses.back(), TDataStatus::dsDone);
+}
+
+TEST_F(SQLServerRowsTest, AFailedStatementNamesItsLineAndATimeoutAdvisesTheCommandTimeout) {
+  struct TCase {
+    const char* SqlState;
+    const char* Message;
+    TDataStatus Answer;
+    bool GoesOn;
+    const char* Expected;
+  } cases[] = {
+      {"42S02", "Invalid object name 'dbo.gone'.", TDataStatus::dsError, true,
+       "Invalid object name 'dbo.gone'. (Line:3)\r\nIn: UPDATE dbo.gone SET x = 1"},
+      {"HYT00", "Query timeout expired", TDataStatus::dsError, true,
+       "Cannot complete task possibly due to timeout or server failure with limited disk "
+       "space.\r\nTry edit the project and set a higher Command Timeout. Code 80040E31h "
+       "(Line:3)\r\nIn: UPDATE dbo.gone SET x = 1"},
+      {"42S02", "Invalid object name 'dbo.gone'.", TDataStatus::dsPause, false, nullptr},
+      {"42S02", "Invalid object name 'dbo.gone'.", TDataStatus::dsSuspendTable, false, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.SqlState);
+    db::TFixtureEntry entry;
+    entry.Sql = "UPDATE dbo.gone SET x = 1";
+    entry.Error = db::TDbErrorInfo{};
+    entry.Error->Message = c.Message;
+    entry.Error->SqlState = c.SqlState;
+    auto recorded = std::make_unique<db::TRecordedConnection>();
+    recorded->AddEntries({entry});
+    TSQLPhysicalConnect connect(std::move(recorded));
+    connect.SetConnection(&info);
+    db::TDbConnectParams params;
+    params.Provider = db::TDbProvider::dpRecorded;
+    connect.DB()->Open(params);
+    std::string reported;
+    connect.OnDataExecute = [&](TObject*, const std::string& Msg, int64_t, TDataStatus& Status,
+                                std::unique_ptr<TRowData>) {
+      reported = Msg;
+      Status = c.Answer;
+    };
+    EXPECT_EQ(connect.ExecuteQuery(entry.Sql, 2), c.GoesOn);
+    if (c.Expected) {
+      EXPECT_EQ(reported, c.Expected);
+    }
+    EXPECT_FALSE(connect.DataLoadActive);
+  }
+}
+
 } // namespace
 } // namespace orv

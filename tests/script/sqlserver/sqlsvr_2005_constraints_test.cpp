@@ -120,9 +120,7 @@ TEST_F(TSQLSvr2005Constraints, FileTables) {
                                     "   FILETABLE_DIRECTORY = N'D''ocs',\r\n"
                                     "   FILETABLE_COLLATE_FILENAME = Latin1_General_CI_AS,\r\n"
                                     "DATA_COMPRESSION = PAGE)\r\n"
-                                    "GO\r\n"
-                                    "-- Property.DescribeTable Docs\r\n"
-                                    "-- Permission.Describe Docs 0\r\n");
+                                    "GO\r\n");
   // Azure: the head line alone, closed.
   auto azure = Writer<TSQLSvrFileTableScript>(file.get(), 2013);
   azure->FShowExtended = false;
@@ -163,14 +161,20 @@ TEST_F(TSQLSvr2005Constraints, FullTextStatementsGoThroughThe2005Writer) {
   writer->DescribeAddFullTextCol(column.get());
   writer->DescribeDropFullTextCol(column.get());
   writer->DescribeFullTextChange(1);
-  EXPECT_EQ(Text(writer->Script()), "-- FullText2005.Describe T key=\r\n"
-                                    "-- FullText2005.DescribeDrop T\r\n"
-                                    "-- FullText2005.DescribeFTColAdd c on T\r\n"
-                                    "-- FullText2005.DescribeFTColDrop c on T\r\n"
-                                    "-- FullText2005.DescribeAlter T mode=1\r\n");
+  const std::string guard = "IF EXISTS ( SELECT 1 FROM sys.fulltext_indexes WHERE object_id = "
+                            "OBJECT_ID('[dbo].[T]') )\r\n";
+  EXPECT_EQ(Text(writer->Script()), guard + "DROP FULLTEXT INDEX ON [dbo].[T]\r\nGO\r\n" + guard +
+                                        "ALTER FULLTEXT INDEX ON [dbo].[T]\r\n"
+                                        "   ADD ([c] LANGUAGE 1033)\r\nGO\r\n" +
+                                        guard + "ALTER FULLTEXT INDEX ON [dbo].[T] DROP ([c])\r\nGO\r\n");
+  // The create and the enabling run after the transaction.
+  const std::string after = Text(writer->PostTransScript());
+  EXPECT_NE(after.find("CREATE FULLTEXT INDEX ON [dbo].[T]"), std::string::npos) << after;
+  EXPECT_NE(after.find("ALTER FULLTEXT INDEX ON [dbo].[T] "), std::string::npos) << after;
   // The stop of the search property list goes before the transaction.
   writer->DescribeFullTextStop();
-  EXPECT_EQ(Text(writer->PreTransScript()), "-- FullText2005.DescribeStopSearchList T\r\n");
+  EXPECT_EQ(Text(writer->PreTransScript()),
+            guard + "ALTER FULLTEXT INDEX ON [dbo].[T] SET SEARCH PROPERTY LIST OFF\r\nGO\r\n");
   // A plain full-text column is not added; the drop takes any column.
   TFullTextColumn plain;
   plain.ColName = "p";

@@ -4,7 +4,7 @@
 #include "sqlsvr_fixture.h"
 
 #include "script/sqlserver/sqlsvr_2005_table_script.h"
-#include "script/sqlserver/sqlsvr_sub_writers_stand_in.h"
+#include "script/sqlserver/sqlsvr_fulltext_script.h"
 
 #include "core/alert_list.h"
 #include "model/constraint_col.h"
@@ -18,7 +18,6 @@ namespace orv::test {
 class TSQLSvr2005Base : public ::testing::Test {
 protected:
   void SetUp() override {
-    SubWriterStandInCalls().clear();
     Fx.Script().AddNotExistCheck = false;
     Fx.Script().UseTransactions = false;
     Fx.Options.GetTableOptions()->IgnoreFileGroups = false;

@@ -255,14 +255,15 @@ TEST_F(TSQLSvr2005Tables, TransactionFlagAfterDisplayScriptAndFullTextRequest) {
   display->GenScriptMode = TGenScriptMode::gsmDisplay;
   display->Describe();
   // The full-text writer set the flag; the create script puts it back.
-  EXPECT_NE(Text(display->Script()).find("-- FullText2005.Describe T"), std::string::npos);
+  EXPECT_NE(Text(display->PostTransScript()).find("CREATE FULLTEXT INDEX ON [dbo].[T]"),
+            std::string::npos);
   EXPECT_FALSE(Fx.Manager->StopTransaction);
   EXPECT_EQ(Steps.Count(), 0);
 
   // A synchronisation script asks for the index as a request of its own.
   auto scripter = Writer(Table.get());
   scripter->Describe();
-  EXPECT_EQ(Text(scripter->Script()).find("FullText"), std::string::npos);
+  EXPECT_EQ(Text(scripter->PostTransScript()).find("FULLTEXT"), std::string::npos);
   ASSERT_EQ(Steps.Count(), 1);
   EXPECT_EQ(Steps.As<TDependItem>(0)->CreateAction, TDescription::tdCreateFullTextIndex);
   EXPECT_EQ(Steps.As<TDependItem>(0)->SrcDepend, raw);

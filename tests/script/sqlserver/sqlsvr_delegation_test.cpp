@@ -1,14 +1,13 @@
-// Statements of other kinds written through their own writers (stand-ins here) and merged
-// back into the calling writer's sections.
+// Statements of other kinds written through their own writers and merged back into the
+// calling writer's sections.
 
 #include "sqlsvr_fixture.h"
 
-#include "script/sqlserver/sqlsvr_sub_writers_stand_in.h"
 
 #include "model/column.h"
 #include "model/extended_property.h"
-#include "model/permission.h"
-#include "model/trigger.h"
+#include "model/sqlserver/sql_permission.h"
+#include "model/sqlserver/sql_trigger.h"
 #include "model/view.h"
 
 namespace orv::test {
@@ -16,27 +15,32 @@ namespace {
 
 class TSQLSvrDelegation : public ::testing::Test {
 protected:
-  void SetUp() override {
-    SubWriterStandInCalls().clear();
-    Table = MakeSqlTable("a]b", "a'b");
-  }
+  void SetUp() override { Table = MakeSqlTable("a]b", "a'b"); }
   TExtendedProperty* AddProperty(const std::string& OwnerName, const std::string& Name) {
     auto property = std::make_unique<TExtendedProperty>();
     property->OwnerName = OwnerName;
+    property->OwnerType = "COLUMN";
+    property->Parent = "a'b";
+    property->ParentType = "TABLE";
+    property->ParentOwner = "a]b";
     property->PropName = Name;
+    property->PropValue = TVariant(std::string("v"));
     TExtendedProperty* raw = property.get();
     Table->Properties().Add(std::move(property));
     return raw;
   }
-  TTrigger* AddTrigger(const std::string& Name) {
-    auto trigger = std::make_unique<TTrigger>();
+  TSQLTrigger* AddTrigger(const std::string& Name) {
+    auto trigger = std::make_unique<TSQL2008Trigger>();
     trigger->SetName(Name);
-    TTrigger* raw = trigger.get();
+    trigger->SetOwner("a]b");
+    trigger->OwnerOwner = "a]b";
+    trigger->OwnerName = "a'b";
+    trigger->Quoted = true;
+    trigger->SetDefinition("CREATE TRIGGER " + Name + " ON x AFTER INSERT AS SELECT 1");
+    TSQLTrigger* raw = trigger.get();
     Table->Triggers().Add(std::move(trigger));
     return raw;
   }
-  const std::vector<std::string>& Calls() { return SubWriterStandInCalls(); }
-
   TSqlSvrFixture Fx;
   std::unique_ptr<TSQLTable> Table;
 };
@@ -50,12 +54,16 @@ TEST_F(TSQLSvrDelegation, ColumnPropertyDropsMatchTheColumnExactly) {
   auto writer = Fx.Writer(Table.get());
   writer->CurrentSetMode = TToStringList::ttPre;
   ASSERT_TRUE(writer->DescribeDropExtendedPropertyColumn(&price));
-  ASSERT_EQ(Calls().size(), 2u);
-  EXPECT_EQ(Calls()[0].rfind("Property.DescribeDrop Price.MS_Description noprint=false "
-                             "section=ttPre", 0), 0u) << Calls()[0];
-  EXPECT_EQ(Calls()[1].rfind("Property.DescribeDrop Price.Unit", 0), 0u);
-  // The sub-writer's section lands in the same section of the caller.
-  EXPECT_EQ(writer->PreScript().Count(), 2);
+  // The sub-writer's section lands in the same section of the caller; "price" is not "Price".
+  EXPECT_EQ(Text(writer->PreScript()),
+            "IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_Description','Schema',"
+            "N'a]b','TABLE',N'a''b','COLUMN',N'Price'))\r\n"
+            "exec sp_dropextendedproperty N'MS_Description', 'Schema', N'a]b', 'TABLE', "
+            "N'a''b', 'COLUMN', N'Price'\r\nGO\r\n"
+            "IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'Unit','Schema',"
+            "N'a]b','TABLE',N'a''b','COLUMN',N'Price'))\r\n"
+            "exec sp_dropextendedproperty N'Unit', 'Schema', N'a]b', 'TABLE', "
+            "N'a''b', 'COLUMN', N'Price'\r\nGO\r\n");
   EXPECT_TRUE(writer->Script().Empty());
 
   EXPECT_FALSE(writer->DescribeDropExtendedPropertyColumn(nullptr));
@@ -77,8 +85,8 @@ TEST_F(TSQLSvrDelegation, NothingWhenExtendedPropertiesAreNotWanted) {
   auto azure = Fx.Writer(Table.get());
   azure->GenScriptAs = 2006;
   EXPECT_TRUE(azure->DescribeExtendedProperties(Table->Properties()));
-  EXPECT_TRUE(Calls().empty());
   EXPECT_TRUE(writer->Sections().Empty());
+  EXPECT_TRUE(azure->Sections().Empty());
 }
 
 TEST_F(TSQLSvrDelegation, PropertiesAreWrittenAsExecutedStatements) {
@@ -88,11 +96,17 @@ TEST_F(TSQLSvrDelegation, PropertiesAreWrittenAsExecutedStatements) {
   writer->DescribeExtendedProperties(Table->Properties());
   writer->DescribeExtendedProperty(property);
   writer->DescribeExtendedProperty(Table.get()); // not a property: nothing
-  ASSERT_EQ(Calls().size(), 2u);
-  EXPECT_EQ(Calls()[0].rfind("Property.DescribeAny 1 execute=true section=ttStd print=true", 0),
-            0u) << Calls()[0];
-  EXPECT_EQ(Calls()[1].rfind("Property.DescribeProp MS_Description execute=true", 0), 0u);
-  EXPECT_EQ(writer->Script().Count(), 2);
+  const std::string statement =
+      "IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_Description','Schema',"
+      "N'a]b','TABLE',N'a''b',NULL,NULL))\r\n"
+      "exec sp_addextendedproperty N'MS_Description', N'v', N'Schema', N'a]b', 'TABLE', "
+      "N'a''b'\r\nGO\r\n";
+  // The list under one PRINT line, the single property with its own.
+  EXPECT_EQ(Text(writer->Script()),
+            "-- Extended Properties\r\nPRINT N'Creating Extended Property'\r\nGO\r\n" +
+                statement +
+                "PRINT N'Creating Extended Property for a''b'\r\nGO\r\n" + statement);
+  ExpectRunnableTSql(Text(writer->Script()));
 }
 
 TEST_F(TSQLSvrDelegation, PermissionsOnlyForDefinitionsAndNotWhenIgnored) {
@@ -101,25 +115,29 @@ TEST_F(TSQLSvrDelegation, PermissionsOnlyForDefinitionsAndNotWhenIgnored) {
   EXPECT_FALSE(writer->DescribePermissions());
   TGeneralDefinition view;
   view.SetName("v");
-  auto permission = std::make_unique<TPermission>();
-  TPermission* grant = permission.get();
+  view.SetOwner("a]b");
+  auto permission = std::make_unique<TSQLPermission>();
+  permission->User = "u'1";
+  permission->ActionName = "SELECT";
+  permission->ProtectType = 205;
+  permission->IncludeOwner = true;
+  TSQLPermission* grant = permission.get();
   view.Permissions().Add(std::move(permission));
   auto viewWriter = Fx.Writer(&view);
   EXPECT_TRUE(viewWriter->DescribePermissions());
   EXPECT_TRUE(viewWriter->DescribePermission(grant));
   EXPECT_TRUE(viewWriter->DescribeDropPermission(grant));
-  ASSERT_EQ(Calls().size(), 3u);
-  EXPECT_EQ(Calls()[0].rfind("Permission.Describe v 1 ", 0), 0u) << Calls()[0];
-  EXPECT_EQ(Calls()[1].rfind("Permission.Describe v 1 ", 0), 0u);
-  EXPECT_EQ(Calls()[2].rfind("Permission.DescribeDrop", 0), 0u);
+  EXPECT_EQ(Text(viewWriter->Script()),
+            "-- Permissions\r\nGRANT SELECT ON [a]]b].[v] TO [u'1]\r\nGO\r\n"
+            "-- Permissions\r\nGRANT SELECT ON [a]]b].[v] TO [u'1]\r\nGO\r\n"
+            "REVOKE SELECT ON [a]]b].[v] TO [u'1]\r\nGO\r\n");
 
   Fx.Compare().IgnorePermissions = true;
-  SubWriterStandInCalls().clear();
   auto ignoring = Fx.Writer(&view);
   EXPECT_TRUE(ignoring->DescribePermissions());
   EXPECT_TRUE(ignoring->DescribePermission(grant));
   EXPECT_TRUE(ignoring->DescribeDropPermission(grant));
-  EXPECT_TRUE(Calls().empty());
+  EXPECT_TRUE(ignoring->Sections().Empty());
 }
 
 TEST_F(TSQLSvrDelegation, FullTextDropByLevelAndOption) {
@@ -128,42 +146,64 @@ TEST_F(TSQLSvrDelegation, FullTextDropByLevelAndOption) {
   EXPECT_FALSE(azure->DescribeDropFullTextIndex());
   auto writer = Fx.Writer(Table.get());
   writer->CurrentSetMode = TToStringList::ttPost;
+  // The system-procedure writer drops only the index of a SQL Server 2000 table.
   EXPECT_TRUE(writer->DescribeDropFullTextIndex());
-  ASSERT_EQ(Calls().size(), 1u);
-  EXPECT_EQ(Calls()[0].rfind("FullText.DescribeDrop a'b section=ttPost", 0), 0u) << Calls()[0];
-  // Merged in groups: the post section of the sub-writer stays the post section.
-  EXPECT_EQ(writer->PostScript().Count(), 1);
+  EXPECT_TRUE(writer->Sections().Empty());
   Fx.Compare().IgnoreFullTextIndexes = true;
   EXPECT_FALSE(Fx.Writer(Table.get())->DescribeDropFullTextIndex());
 }
 
 TEST_F(TSQLSvrDelegation, TriggersGetTheSettingsTheyNeed) {
-  TTrigger* first = AddTrigger("tr1");
+  TSQLTrigger* first = AddTrigger("tr1");
   AddTrigger("tr'2");
   Fx.Script().ShowHints = true;
+  Fx.Script().AddNotExistCheck = true;
   auto writer = Fx.Writer(Table.get());
   writer->ShowHints = true;
   writer->GenEmbeddedTrigger(Table.get());
-  EXPECT_TRUE(Calls().empty()) << "triggers only go with their table when asked";
+  EXPECT_TRUE(writer->Script().Empty()) << "triggers only go with their table when asked";
 
   writer->IncludeTriggerinTable = true;
   writer->GenEmbeddedTrigger(Table.get());
-  ASSERT_EQ(Calls().size(), 2u);
-  EXPECT_NE(Calls()[0].find("Trigger.Describe tr1 section=ttStd"), std::string::npos);
-  EXPECT_NE(Calls()[0].find("hints=false"), std::string::npos) << Calls()[0];
-  EXPECT_NE(Calls()[1].find("Trigger.Describe tr'2"), std::string::npos);
-  ASSERT_GE(writer->Script().Count(), 3);
-  EXPECT_EQ(writer->Script()[0], "-- Triggers");
+  // The trigger writers run with hints off: one "-- Triggers" line, no "-- Trigger" lines.
+  const std::string text = Text(writer->Script());
+  EXPECT_EQ(text.rfind("-- Triggers\r\n", 0), 0u) << text;
+  EXPECT_EQ(text.find("-- Trigger\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("WHERE object_id = OBJECT_ID('[a]]b].[tr1]')"), std::string::npos) << text;
+  EXPECT_NE(text.find("OBJECT_ID('[a]]b].[tr''2]')"), std::string::npos) << text;
+  ExpectRunnableTSql(text);
 
-  SubWriterStandInCalls().clear();
-  writer->CurrentSetMode = TToStringList::ttPre;
-  writer->DescribeChangeTriggerStart(first, false);
-  writer->DescribeChangeTriggerStart(first, true);
-  writer->DescribeTrigger(nullptr);
-  ASSERT_EQ(Calls().size(), 2u);
-  EXPECT_EQ(Calls()[0].rfind("Trigger.DescribeDisable tr1 clear=true section=ttPre print=true", 0),
-            0u) << Calls()[0];
-  EXPECT_EQ(Calls()[1].rfind("Trigger.DescribeEnable tr1 section=ttPre print=true", 0), 0u);
+  auto changer = Fx.Writer(Table.get());
+  changer->CurrentSetMode = TToStringList::ttPre;
+  changer->DescribeChangeTriggerStart(first, false);
+  changer->DescribeChangeTriggerStart(first, true);
+  changer->DescribeTrigger(nullptr);
+  // PRINT lines are on for the switch, whatever the caller had.
+  EXPECT_EQ(Text(changer->PreScript()),
+            "PRINT N'Disable Trigger a]b.tr1'\r\nGO\r\n"
+            "DISABLE TRIGGER [a]]b].[tr1] ON [a]]b].[a'b]\r\nGO\r\n"
+            "PRINT N'Enable Trigger a]b.tr1'\r\nGO\r\n"
+            "IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[a]]b].[tr1]') )\r\n"
+            "ENABLE TRIGGER [a]]b].[tr1] ON [a]]b].[a'b]\r\nGO\r\n");
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST(TSQLSvrTriggerDrops, ADatabaseTriggerIsDroppedOnTheDatabase) {
+  TSqlSvrFixture fx;
+  fx.Script().AddNotExistCheck = true;
+  TSQL2008Trigger trigger;
+  trigger.SetName("ddl'1");
+  trigger.TriggerOwner = TTriggerOwner::toDB;
+  auto table = MakeSqlTable("dbo", "t");
+  auto writer = fx.Writer(table.get());
+  writer->DescribeDropTrigger(&trigger);
+  EXPECT_EQ(Text(writer->Script()), "IF EXISTS ( SELECT 1 FROM sys.triggers WHERE name = N'ddl''1' )\r\n"
+                                    "DROP TRIGGER [ddl'1] ON DATABASE\r\nGO\r\n");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "sqlsvr_fixture.h"
 
-#include "script/sqlserver/sqlsvr_sub_writers_stand_in.h"
+#include "script/sqlserver/sqlsvr_fulltext_script.h"
 #include "script/sqlserver/sqlsvr_table_script.h"
 
 #include "core/alert_list.h"
@@ -28,7 +28,6 @@ void AddColumns(TConstraintObject& Object, TBaseList& List,
 class TSQLSvrTableConstraints : public ::testing::Test {
 protected:
   void SetUp() override {
-    SubWriterStandInCalls().clear();
     Fx.Script().AddNotExistCheck = true;
     Fx.Options.GetTableOptions()->IgnoreFileGroups = false;
     Table = MakeTable("a]b", "T'1");
@@ -269,17 +268,30 @@ TEST_F(TSQLSvrTableConstraints, FullTextHandOver) {
   TFullTextColumn plain;
   plain.FullTextIndex = raw;
   EXPECT_FALSE(writer->DescribeAddFullTextCol(&plain));
-  EXPECT_EQ(Text(writer->Script()), "-- FullText.Describe T'1\r\n"
-                                    "-- FullText.DescribeFTColAdd Body on T'1\r\n"
-                                    "-- FullText.DescribeFTColDrop Body on T'1\r\n");
+  EXPECT_EQ(Text(writer->Script()),
+            "-- Full Text Indexes\r\n"
+            "exec sp_fulltext_table N'[a]]b].[T''1]', 'CREATE', N'Cat', N''\r\nGO\r\n"
+            "exec sp_fulltext_column N'[a]]b].[T''1]',N'Body', 'ADD'\r\nGO\r\n"
+            "exec sp_fulltext_column N'[a]]b].[T''1]',N'Body', 'DROP'\r\nGO\r\n");
+  ExpectRunnableTSql(Text(writer->Script()));
 
   // A SQL Server 2000 table scripted for a newer server goes through the 2005 writer.
   auto old = std::make_unique<TSQL2000Table>();
   old->SetOwner("dbo");
   old->SetName("Old");
+  auto oldIndex = std::make_unique<TSQLFullTextIndex>();
+  oldIndex->Catalog = "Cat";
+  old->FullTextIndexes().Add(std::move(oldIndex));
   auto modern = Fx.Writer<TSQLSvrTableScript>(old.get());
   modern->DescribeFullTextChange(1);
-  EXPECT_EQ(Text(modern->Script()), "-- FullText2005.DescribeAlter Old mode=1\r\n");
+  EXPECT_NE(Text(modern->PostTransScript()).find("ALTER FULLTEXT INDEX ON [dbo].[Old] "),
+            std::string::npos)
+      << Text(modern->PostTransScript());
+  // The system-procedure writer has nothing to change.
+  auto legacy = Writer(2019);
+  legacy->DescribeFullTextChange(1);
+  EXPECT_TRUE(legacy->Script().Empty());
+  EXPECT_TRUE(legacy->PostTransScript().Empty());
 
   Fx.Compare().IgnoreFullTextIndexes = true;
   EXPECT_FALSE(Writer()->DescribeFullTextIndex());

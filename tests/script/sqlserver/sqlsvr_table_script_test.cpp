@@ -2,7 +2,8 @@
 
 #include "sqlsvr_fixture.h"
 
-#include "script/sqlserver/sqlsvr_sub_writers_stand_in.h"
+#include "model/extended_property.h"
+#include "model/sqlserver/sql_permission.h"
 #include "script/sqlserver/sqlsvr_table_script.h"
 
 #include "model/constraint_col.h"
@@ -15,7 +16,6 @@ namespace {
 class TSQLSvrTables : public ::testing::Test {
 protected:
   void SetUp() override {
-    SubWriterStandInCalls().clear();
     Source = MakeTable("dbo", "T");
     Target = MakeTable("dbo", "T");
     Fx.Script().AddNotExistCheck = false;
@@ -251,19 +251,33 @@ TEST_F(TSQLSvrTables, SpecialDropsOfMemoryAndVersionedTables) {
 
 TEST_F(TSQLSvrTables, ItemsThatTravelWithTheTableOutsideScripts) {
   AddColumn(*Source, "Id", "int");
+  auto property = std::make_unique<TExtendedProperty>();
+  property->PropName = "MS_Description";
+  property->PropValue = TVariant(std::string("it's"));
+  property->ParentOwner = "dbo";
+  property->OwnerType = "TABLE";
+  property->OwnerName = "T";
+  Source->Properties().Add(std::move(property));
+  auto permission = std::make_unique<TSQLPermission>();
+  permission->User = "u";
+  permission->ActionName = "SELECT";
+  permission->ProtectType = 205;
+  Source->Permissions().Add(std::move(permission));
   auto writer = Writer(Source.get());
   writer->GenScriptMode = TGenScriptMode::gsmDisplay;
   ASSERT_TRUE(writer->Describe());
-  std::string calls;
-  for (const std::string& call : SubWriterStandInCalls())
-    calls += call.substr(0, call.find(' ')) + ";";
-  EXPECT_EQ(calls, "Property.DescribeTable;Permission.Describe;");
+  const std::string text = Text(writer->Script());
+  const std::size_t prop = text.find("exec sp_addextendedproperty N'MS_Description', N'it''s', "
+                                     "N'Schema', N'dbo', 'TABLE', N'T'\r\nGO\r\n");
+  const std::size_t grant = text.find("GRANT SELECT ON [T] TO [u]\r\nGO\r\n");
+  EXPECT_NE(prop, std::string::npos) << text;
+  EXPECT_NE(grant, std::string::npos) << text;
+  EXPECT_LT(prop, grant) << "properties before permissions";
 
   Fx.Compare().IgnorePermissions = true;
-  SubWriterStandInCalls().clear();
   auto scripting = Writer(Source.get());
   ASSERT_TRUE(scripting->Describe());
-  EXPECT_TRUE(SubWriterStandInCalls().empty());
+  EXPECT_EQ(Text(scripting->Script()).find("GRANT"), std::string::npos);
 }
 
 TEST_F(TSQLSvrTables, VersioningOffAndOnAroundAChange) {

@@ -1,0 +1,191 @@
+#include "script/sqlserver/sqlsvr_rule_default_script.h"
+
+#include "script/sqlserver/sqlsvr_writer_alerts.h"
+#include "script/sqlserver/tsql_quote.h"
+
+#include "core/text_compare.h"
+#include "model/base_schema.h"
+#include "model/column.h"
+#include "model/sqlserver/sql_default_rule.h"
+#include "model/sqlserver/sql_synonym.h"
+#include "model/table.h"
+#include "model/udt.h"
+#include "project/options.h"
+#include "project/sqlsvr_options.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+
+namespace {
+
+std::string Trimmed(const std::string& Text) {
+  const std::size_t first = Text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos)
+    return {};
+  return Text.substr(first, Text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The create of a rule or default behind the guard by name and schema (when guards apply).
+std::string GuardedByName(TSQLSvrScript& Writer, const TBaseObject& Object,
+                          const std::string& Text) {
+  const std::string guard =
+      Writer.DescribeIfExists(Object.GetName(), true, gkSchemaObject,
+                              Writer.MapName(Object.GetOwner(), true));
+  if (guard.empty())
+    return Text;
+  return guard + "\r\nexec sp_executesql " + TSqlNLiteral(Text);
+}
+
+// Rules and defaults share one pattern.
+bool DescribeStoredText(TSQLSvrScript& Writer, TSQLDefinition& Object, const char* Hint,
+                        bool IsDefault) {
+  // T-SQL has no ALTER RULE or ALTER DEFAULT: a changed one is dropped and created again (its
+  // bindings are undone and redone by the requests around it).
+  if (Writer.AsAlter)
+    Writer.TSQLSvrScript::DescribeDrop(&Object);
+  {
+    if (Writer.ShowHints)
+      Writer.AddStr(Hint, TEOC::teNo);
+    if (IsDefault)
+      Writer.DoShowPrint(Writer.GetPrintName(&Object) + " Default", false);
+    std::string text = Object.Definition();
+    if (Writer.GenScriptMode == TGenScriptMode::gsmCompare)
+      text = Writer.ConvertDefinition(TLoadType::ltSQLServer, text, Object.GetName(), false,
+                                      nullptr, Writer.StripStyle(), Writer.FHasCreate, false);
+    text = Trimmed(text);
+    if (text.empty()) {
+      AddWriterAlert(Writer, &Object,
+                     "Not scripted: " + WriterObjectName(&Object) + " has no definition",
+                     "The object's text is missing; it was left out of the script.");
+    } else {
+      CheckModuleHeader(Writer, &Object, text);
+      Writer.AddRow(GuardedByName(Writer, Object, text), Writer.ClearEndingCRLF, false, false);
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+bool TSQLSvrRuleScript::Describe() {
+  ClearAllScript();
+  auto* rule = dynamic_cast<TSQLRule*>(FScriptObject);
+  if (!rule)
+    return false;
+  if (!RequireName(*this, rule, "rule name", rule->GetName()))
+    return false;
+  return RunWriterStep(*this, rule, "Rule", [&] {
+    DescribeStoredText(*this, *rule, "-- Rule", false);
+    if (GenScriptMode != TGenScriptMode::gsmScripter) {
+      if (FShowProperties)
+        DescribePermissions();
+      if (FShowExtended && Want_ExtProperties() && rule->Properties().Count() > 0)
+        DescribeExtendedProperties(rule->Properties());
+    }
+    return true;
+  });
+}
+
+bool TSQLSvrRuleScript::DropBindings(const TBaseObject& TargetRule) {
+  const TBaseCompareOptions* compare = CompareOpts();
+  const bool ignoreCase = !compare || compare->IgnoreObjectNameCase;
+  auto same = [ignoreCase](const std::string& A, const std::string& B) {
+    return ignoreCase ? LowerCaseAscii(A) == LowerCaseAscii(B) : A == B;
+  };
+  auto* schema = dynamic_cast<TBaseSchema*>(FTargetSchema);
+  if (!schema)
+    return true;
+  for (int t = 0; t < schema->Tables().Count(); ++t) {
+    auto* table = schema->Tables().As<TBaseTable>(t);
+    if (!table)
+      continue;
+    for (int c = 0; c < table->Columns().Count(); ++c) {
+      auto* column = table->Columns().As<TColumn>(c);
+      if (column && same(column->RuleName, TargetRule.GetName()) &&
+          same(column->RuleOwner, TargetRule.GetOwner()))
+        NewDropScript(column, table, TDescription::tdDropRule);
+    }
+  }
+  for (int u = 0; u < schema->UDTs().Count(); ++u) {
+    auto* type = schema->UDTs().As<TUDT>(u);
+    if (type && same(type->RuleName, TargetRule.GetName()) &&
+        same(type->RuleOwner, TargetRule.GetOwner()))
+      NewDropScript(type, nullptr, TDescription::tdDropRule);
+  }
+  return true;
+}
+
+bool TSQLSvrDefaultScript::Describe() {
+  ClearAllScript();
+  auto* object = dynamic_cast<TSQLDefault*>(FScriptObject);
+  if (!object)
+    return false;
+  const TBaseTableOptions* tableOptions = TableOpts();
+  if (tableOptions && tableOptions->IgnoreDefaults)
+    return true;
+  if (!RequireName(*this, object, "default name", object->GetName()))
+    return false;
+  return RunWriterStep(*this, object, "Default", [&] {
+    DescribeStoredText(*this, *object, "-- Default", true);
+    if (FShowProperties)
+      DescribePermissions();
+    if (FShowExtended && Want_ExtProperties() && object->Properties().Count() > 0)
+      DescribeExtendedProperties(object->Properties());
+    return true;
+  });
+}
+
+bool TSQLSvrSynonymScript::Describe() {
+  ClearAllScript();
+  auto* synonym = dynamic_cast<TSQLSynonym*>(FScriptObject);
+  if (!synonym)
+    return false;
+  if (!RequireName(*this, synonym, "synonym name", synonym->GetName()))
+    return false;
+  return RunWriterStep(*this, synonym, "Synonym", [&] {
+    const std::string name = GetScriptName(synonym);
+    if (!synonym->Reference.empty()) {
+      if (ShowHints)
+        AddStr("-- Synonym", TEOC::teNo);
+      DoShowPrint(GetPrintName(synonym) + " Synonym", false);
+      const std::string guard = DescribeIfExists(name, true, gkObject);
+      if (!guard.empty())
+        AddStr(guard, TEOC::teNo);
+      AddStr(fmt::format("CREATE SYNONYM {} FOR", name), TEOC::teNo);
+      std::string reference = synonym->Reference;
+      const auto* compare = dynamic_cast<const TSQLSvrCompareOptions*>(CompareOpts());
+      if (GenScriptAs == 2006 || GenScriptAs == 2013 ||
+          (compare && compare->IgnoreDatabaseNameInSynonyms)) {
+        // Azure resolves no server or database part: keep schema and object.
+        std::size_t dot = reference.rfind('.');
+        if (dot != std::string::npos && dot > 0) {
+          const std::size_t second = reference.rfind('.', dot - 1);
+          if (second != std::string::npos)
+            reference = reference.substr(second + 1);
+        }
+      }
+      if (GenScriptMode == TGenScriptMode::gsmDisplay && reference != synonym->Reference)
+        reference += " -- Modified from " + synonym->Reference;
+      AddStr(reference, TEOC::teGO);
+    } else {
+      // Nothing to create: comment lines, so that the script still runs, and an alert.
+      AddStr(fmt::format("-- SYNONYM {} does not have a reference object", name), TEOC::teNo);
+      AddStr("-- The script is not valid", TEOC::teNo);
+      AddWriterAlert(*this, synonym,
+                     "Synonym " + WriterObjectName(synonym) + " has no reference object",
+                     "The synonym was not created.");
+    }
+    if (FShowExtended && Want_ExtProperties() && synonym->Properties().Count() > 0)
+      DescribeExtendedProperties(synonym->Properties());
+    return true;
+  });
+}
+
+void RegisterSqlSvrRuleDefaultSynonymWriters() {
+  RegisterSqlSvrWriterClass<TSQLSvrRuleScript>("TSQLSvrRuleScript");
+  RegisterSqlSvrWriterClass<TSQLSvrDefaultScript>("TSQLSvrDefaultScript");
+  RegisterSqlSvrWriterClass<TSQLSvrSynonymScript>("TSQLSvrSynonymScript");
+}
+
+} // namespace orv

@@ -1,0 +1,178 @@
+// Golden texts of the writers of rules, defaults, synonyms and event notifications in the
+// three modes at every schema level, with names that need quoting.
+
+#include "sqlsvr_golden.h"
+
+#include "script/sqlserver/sqlsvr_event_notification_script.h"
+#include "script/sqlserver/sqlsvr_rule_default_script.h"
+
+#include "core/alert_list.h"
+#include "model/dependency.h"
+#include "model/sqlserver/sql_broker.h"
+#include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_default_rule.h"
+#include "model/sqlserver/sql_synonym.h"
+#include "model/sqlserver/sql_udt.h"
+
+namespace orv::test {
+namespace {
+
+class TSQLSvrSmallObjectGoldens : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Fx.Script().AddNotExistCheck = true;
+    Fx.Script().UseTransactions = false;
+  }
+  template <class TWriter> std::unique_ptr<TWriter> Make(TBasicObject* Object,
+                                                         TGenScriptMode Mode, int Level) {
+    auto writer = Fx.Writer<TWriter>(Object);
+    writer->GenScriptMode = Mode;
+    writer->GenScriptAs = Level;
+    writer->ShowHints = true;
+    writer->ShowPrint = true;
+    Alerts.Clear();
+    writer->SetAlerts(&Alerts);
+    return writer;
+  }
+  std::string Out(TBaseScript& Writer) {
+    std::string text = AllSections(Writer);
+    for (int i = 0; i < Alerts.Count(); ++i)
+      text += "-- alert " + EnumName(Alerts.Items(i)->AlertType) + ": " +
+              Alerts.Items(i)->Header + "\r\n";
+    return text;
+  }
+  TSqlSvrFixture Fx;
+  TAlertList Alerts;
+};
+
+TEST_F(TSQLSvrSmallObjectGoldens, RulesDefaultsAndSynonyms) {
+  TSQLRule rule;
+  rule.SetOwner("a]b");
+  rule.SetName("r'1");
+  rule.Quoted = true;
+  rule.SetDefinition("CREATE RULE [a]]b].[r'1] AS @v IN ('a''b', 'c')");
+  TSQLDefault def;
+  def.SetOwner("a]b");
+  def.SetName("d\"1");
+  def.Quoted = true;
+  def.SetDefinition("\r\n  CREATE DEFAULT [a]]b].[d\"1] AS 'it''s'  \r\n");
+  TSQLSynonym fourParts;
+  fourParts.SetOwner("a]b");
+  fourParts.SetName("s'1");
+  fourParts.Reference = "[srv].[db'1].[a]]b].[t\"1]";
+  TSQLSynonym twoParts;
+  twoParts.SetOwner("dbo");
+  twoParts.SetName("s2");
+  twoParts.Reference = "[dbo].[t]";
+  TSQLSynonym nowhere;
+  nowhere.SetOwner("dbo");
+  nowhere.SetName("s]3");
+
+  ExpectGolden("rule_default_synonym", GoldenText(AllGoldenRuns(), [&](TGenScriptMode Mode,
+                                                                        int Level) {
+    std::string text;
+    auto ruleWriter = Make<TSQLSvrRuleScript>(&rule, Mode, Level);
+    EXPECT_TRUE(ruleWriter->Describe());
+    text += Out(*ruleWriter);
+    auto ruleDrop = Make<TSQLSvrRuleScript>(&rule, Mode, Level);
+    EXPECT_TRUE(ruleDrop->DescribeDrop(&rule));
+    text += Out(*ruleDrop);
+    auto defWriter = Make<TSQLSvrDefaultScript>(&def, Mode, Level);
+    EXPECT_TRUE(defWriter->Describe());
+    text += Out(*defWriter);
+    auto defAlter = Make<TSQLSvrDefaultScript>(&def, Mode, Level);
+    defAlter->AsAlter = true;
+    defAlter->Describe();
+    text += Out(*defAlter);
+    for (TSQLSynonym* synonym : {&fourParts, &twoParts, &nowhere}) {
+      auto writer = Make<TSQLSvrSynonymScript>(synonym, Mode, Level);
+      EXPECT_TRUE(writer->Describe());
+      text += Out(*writer);
+    }
+    auto drop = Make<TSQLSvrSynonymScript>(&fourParts, Mode, Level);
+    drop->DescribeDrop(&fourParts);
+    text += Out(*drop);
+    return text;
+  }));
+  Fx.Options.GetTableOptions()->IgnoreDefaults = true;
+  auto ignored = Make<TSQLSvrDefaultScript>(&def, TGenScriptMode::gsmScripter, 2019);
+  EXPECT_TRUE(ignored->Describe());
+  EXPECT_TRUE(ignored->Sections().Empty());
+  auto wrong = Make<TSQLSvrRuleScript>(&def, TGenScriptMode::gsmScripter, 2019);
+  EXPECT_FALSE(wrong->Describe());
+}
+
+TEST_F(TSQLSvrSmallObjectGoldens, RuleBindingsAreDroppedByName) {
+  auto* schema = dynamic_cast<TBaseSchema*>(Fx.Target.get());
+  ASSERT_NE(schema, nullptr);
+  auto table = MakeSqlTable("dbo", "t");
+  auto bound = std::make_unique<TSQL2008Column>();
+  bound->ColName = "a";
+  bound->RuleName = "R1";
+  bound->RuleOwner = "dbo";
+  auto other = std::make_unique<TSQL2008Column>();
+  other->ColName = "b";
+  other->RuleName = "r2";
+  other->RuleOwner = "dbo";
+  table->Columns().Add(std::move(bound));
+  table->Columns().Add(std::move(other));
+  schema->Tables().Add(std::move(table));
+  auto type = std::make_unique<TSQLUDT>();
+  type->SetName("ty");
+  type->RuleName = "r1";
+  type->RuleOwner = "dbo";
+  schema->UDTs().Add(std::move(type));
+  TSQLRule rule;
+  rule.SetOwner("dbo");
+  rule.SetName("r1");
+  auto count = [&](bool IgnoreCase) {
+    Fx.Compare().IgnoreObjectNameCase = IgnoreCase;
+    TBaseList requests;
+    auto writer = Make<TSQLSvrRuleScript>(&rule, TGenScriptMode::gsmScripter, 2019);
+    writer->SetDependentList(&requests);
+    writer->DropBindings(rule);
+    for (int i = 0; i < requests.Count(); ++i)
+      EXPECT_EQ(requests.As<TDependItem>(i)->DropAction, TDescription::tdDropRule);
+    return requests.Count();
+  };
+  EXPECT_EQ(count(true), 2);
+  EXPECT_EQ(count(false), 1) << "R1 is not r1 when case counts";
+}
+
+TEST_F(TSQLSvrSmallObjectGoldens, EventNotifications) {
+  TEventNotification onQueue;
+  onQueue.SetOwner("a]b");
+  onQueue.SetName("n'1");
+  onQueue.QueueOwner = "a]b";
+  onQueue.QueueName = "q\"1";
+  onQueue.EventType = "QUEUE_ACTIVATION";
+  onQueue.ServiceName = "svc'1";
+  onQueue.BrokerInstance = "inst'1";
+  onQueue.FanIn = true;
+  TEventNotification onDatabase;
+  onDatabase.SetName("n]2");
+  onDatabase.DatabaseScope = true;
+  onDatabase.EventType = "CREATE_TABLE, DROP_TABLE";
+  onDatabase.ServiceName = "svc";
+  onDatabase.CurrentDatabase = true;
+  ExpectGolden("event_notification", GoldenText(AllGoldenRuns(), [&](TGenScriptMode Mode,
+                                                                      int Level) {
+    std::string text;
+    for (TEventNotification* notification : {&onQueue, &onDatabase}) {
+      auto create = Make<TSQLSvrEventNotificationScript>(notification, Mode, Level);
+      EXPECT_TRUE(create->Describe());
+      text += Out(*create);
+      auto drop = Make<TSQLSvrEventNotificationScript>(notification, Mode, Level);
+      EXPECT_TRUE(drop->DescribeDrop(notification));
+      text += Out(*drop);
+    }
+    return text;
+  }));
+  TStringList depends;
+  auto writer = Make<TSQLSvrEventNotificationScript>(&onQueue, TGenScriptMode::gsmScripter, 2019);
+  EXPECT_TRUE(writer->GetDependentItems(depends, false));
+  EXPECT_EQ(depends.Text(), "a]b\r\na]b.q\"1\r\nsvc'1\r\n");
+}
+
+} // namespace
+} // namespace orv::test
