@@ -8,6 +8,10 @@
 #include "core/text_encoding.h"
 #include "model/base_schema.h"
 #include "model/foreign_key.h"
+#include "model/constraint_col.h"
+#include "model/index.h"
+#include "model/trigger.h"
+#include "model/view.h"
 #include "model/table.h"
 #include "project/base_project.h"
 #include "project/data_compare_project.h"
@@ -19,6 +23,7 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include <filesystem>
@@ -45,6 +50,22 @@ void TData_MakeScriptEngine::SetProject(TBaseProject* Value) {
   DData->BoolAsStr = false;
   DData->ForcePrecisionReduct = true;
   DData->ServerMode = FServerMode;
+  if (!Scripter()) {
+    if (std::unique_ptr<TScriptManager> manager = CreateDataScripter()) {
+      // Every object the engine holds is looked up in the target as loaded for the comparison.
+      SetScripter(std::move(manager));
+    }
+  }
+  if (TScriptManager* manager = Scripter()) {
+    if (FDataProject->Options())
+      manager->SetOptions(FDataProject->Options());
+    if (!FManagerAlerts)
+      FManagerAlerts = std::make_unique<TAlertList>();
+    manager->SetAlerts(FManagerAlerts.get());
+    manager->BasicMode = false;
+    manager->WithBrackets = true;
+    manager->GenScriptMode = TGenScriptMode::gsmDisplay;
+  }
 }
 
 const TBaseDataScriptOptions* TData_MakeScriptEngine::DataScriptOptions() const {
@@ -208,27 +229,259 @@ std::string TData_MakeScriptEngine::DescribeExec(const std::string& Text) {
 
 void TData_MakeScriptEngine::DescribeBlockEnd(int64_t, int64_t) { DescribeBlockReset(); }
 
-// ---- Holding ----
+// ---- Holding and restoring ----
+
+using D = TDescription;
+
+bool TData_MakeScriptEngine::RefuseHold(const TDC_Result& DR, const char* What) {
+  if (Scripter())
+    return false;
+  if (std::string(What) == "foreign keys")
+    AddAlertLine(fmt::format("The foreign keys of {} are not disabled: the {} script manager cannot write them yet. "
+                             "The rows are scripted with the keys in place, children's deletes first and parents' "
+                             "inserts first.",
+                             DR.DisplayTarget(), DialectName()),
+                 TErrorState::esWarning);
+  else if (std::string(What) == "triggers")
+    AddAlertLine(fmt::format("The triggers of {} are not disabled: the {} script manager cannot write them yet; they "
+                             "run while the rows change.",
+                             DR.DisplayTarget(), DialectName()),
+                 TErrorState::esWarning);
+  else
+    AddAlertLine(fmt::format("The indexes of {} are not dropped: the {} script manager cannot write them yet.",
+                             DR.DisplayTarget(), DialectName()),
+                 TErrorState::esWarning);
+  return true;
+}
+
+void TData_MakeScriptEngine::AddHeldItem(std::vector<THeldItem>& Items, TBasicObject* Object, TBaseObject* Parent,
+                                         TDescription Phase) {
+  for (const THeldItem& item : Items)
+    if (item.Object == Object && item.Phase == Phase)
+      return;
+  Items.push_back({Object, Parent, Phase});
+}
+
+void TData_MakeScriptEngine::AddRestoreItem(TBasicObject* Object, TBaseObject* Parent, TDescription Phase) {
+  if (FHeldObjects.count(Object))
+    AddHeldItem(FRestoreItems, Object, Parent, Phase);
+}
 
 void TData_MakeScriptEngine::HoldForeignKeys(const TDC_Result& DR) {
-  AddAlertLine(fmt::format("The foreign keys of {} are not disabled: the {} script manager cannot write them yet. "
-                           "The rows are scripted with the keys in place, children's deletes first and parents' "
-                           "inserts first.",
-                           DR.DisplayTarget(), DialectName()),
-               TErrorState::esWarning);
+  if (RefuseHold(DR, "foreign keys"))
+    return;
+  const TDCTable* mapped = MappedTable(DR);
+  auto* table = mapped ? dynamic_cast<TBaseTable*>(LocateTgtObject(*mapped)) : nullptr;
+  const TBaseSchema* schema = FDataProject->TargetDataSchema();
+  if (!table || !schema)
+    return; // views hold no keys
+  auto hold = [&](TForeignKey* Key, TBaseTable* Owner) {
+    if (std::find(FKList.begin(), FKList.end(), Key) == FKList.end())
+      FKList.push_back(Key);
+    AddHeldItem(FHoldItems, Key, Owner, D::tdDropRefFK);
+  };
+  for (int f = 0; f < table->ForeignKeys().Count(); ++f)
+    hold(static_cast<TForeignKey*>(table->ForeignKeys().Get(f)), table);
+  // Keys of other tables that reference this one: a delete of a parent row or a change of its
+  // key would otherwise be refused while the children still point at it.
+  for (int t = 0; t < schema->Tables().Count(); ++t) {
+    auto* other = static_cast<TBaseTable*>(schema->Tables().Get(t));
+    if (other == table)
+      continue;
+    for (int f = 0; f < other->ForeignKeys().Count(); ++f) {
+      auto* key = static_cast<TForeignKey*>(other->ForeignKeys().Get(f));
+      const bool owner_matches = key->RefTableOwner.empty() || !MatchesOwner() ||
+                                 SameText(key->RefTableOwner, table->GetOwner());
+      if (SameText(key->RefTableName, table->GetName()) && owner_matches)
+        hold(key, other);
+    }
+  }
 }
+
+void TData_MakeScriptEngine::RestoreForeignKeys(const TDC_Result& DR) {
+  (void)DR;
+  for (TBasicObject* object : FKList) {
+    auto* key = static_cast<TForeignKey*>(object);
+    AddRestoreItem(key, key->FKTable, D::tdCreateRefFK);
+  }
+  FKList.clear();
+}
+
+namespace {
+const TBaseList* TriggersOf(TBaseObject* Object) {
+  if (auto* table = dynamic_cast<TBaseTable*>(Object))
+    return &table->Triggers();
+  if (auto* view = dynamic_cast<TBaseView*>(Object))
+    return &view->Triggers();
+  return nullptr;
+}
+} // namespace
 
 void TData_MakeScriptEngine::HoldTriggers(const TDC_Result& DR) {
-  AddAlertLine(fmt::format("The triggers of {} are not disabled: the {} script manager cannot write them yet; they "
-                           "run while the rows change.",
-                           DR.DisplayTarget(), DialectName()),
-               TErrorState::esWarning);
+  if (RefuseHold(DR, "triggers"))
+    return;
+  const TDCTable* mapped = MappedTable(DR);
+  TBaseObject* object = mapped ? LocateTgtObject(*mapped) : nullptr;
+  if (const TBaseList* triggers = TriggersOf(object))
+    for (TObject* item : *triggers)
+      if (auto* trigger = dynamic_cast<TTrigger*>(item); trigger && trigger->Enabled)
+        AddHeldItem(FHoldItems, trigger, object, D::tdDisableTrigger);
 }
 
+void TData_MakeScriptEngine::RestoreTriggers(const TDC_Result& DR) {
+  const TDCTable* mapped = MappedTable(DR);
+  TBaseObject* object = mapped ? LocateTgtObject(*mapped) : nullptr;
+  if (const TBaseList* triggers = TriggersOf(object))
+    for (TObject* item : *triggers)
+      if (auto* trigger = dynamic_cast<TTrigger*>(item); trigger && trigger->Enabled)
+        AddRestoreItem(trigger, object, D::tdEnableTrigger);
+}
+
+namespace {
+/// The indexes a hold drops: all but the primary key, which the rows' key conditions need.
+std::vector<TIndex*> HeldIndexesOf(TBaseObject* Object) {
+  std::vector<TIndex*> indexes;
+  auto* table = dynamic_cast<TBaseTable*>(Object);
+  if (!table)
+    return indexes; // the indexes of views stay
+  for (TObject* item : table->Indexes())
+    if (auto* index = dynamic_cast<TIndex*>(item); index && !(index->IsPK() && index->IsUnique))
+      indexes.push_back(index);
+  return indexes;
+}
+} // namespace
+
 void TData_MakeScriptEngine::HoldIndexes(const TDC_Result& DR) {
-  AddAlertLine(fmt::format("The indexes of {} are not dropped: the {} script manager cannot write them yet.",
-                           DR.DisplayTarget(), DialectName()),
-               TErrorState::esWarning);
+  if (RefuseHold(DR, "indexes"))
+    return;
+  const TDCTable* mapped = MappedTable(DR);
+  TBaseObject* object = mapped ? LocateTgtObject(*mapped) : nullptr;
+  for (TIndex* index : HeldIndexesOf(object))
+    AddHeldItem(FHoldItems, index, object,
+                index->IndexType == TIndexType::itXML ? D::tdDropSecXMLIndex : D::tdDropIndex);
+}
+
+void TData_MakeScriptEngine::RestoreIndexes(const TDC_Result& DR) {
+  const TDCTable* mapped = MappedTable(DR);
+  TBaseObject* object = mapped ? LocateTgtObject(*mapped) : nullptr;
+  const std::vector<TIndex*> indexes = HeldIndexesOf(object);
+  for (TIndex* index : indexes)
+    if (index->IndexType != TIndexType::itXML)
+      AddRestoreItem(index, object, D::tdCreateTableItem);
+  for (TIndex* index : indexes)
+    if (index->IndexType == TIndexType::itXML)
+      AddRestoreItem(index, object, D::tdCreateSecXMLIndex);
+}
+
+namespace {
+/// Whether the first columns of Index are Columns, in any order.
+bool IndexLeadsWith(const TIndex& Index, const TBaseList& Columns) {
+  const int n = Columns.Count();
+  if (n == 0 || Index.Columns().Count() < n)
+    return false;
+  for (int k = 0; k < n; ++k) {
+    const auto* wanted = dynamic_cast<const TConstraintCol*>(Columns.Get(k));
+    bool found = false;
+    for (int j = 0; wanted && j < n && !found; ++j)
+      if (const auto* column = dynamic_cast<const TConstraintCol*>(Index.Columns().Get(j)))
+        found = SameText(column->ColName, wanted->ColName);
+    if (!found)
+      return false;
+  }
+  return true;
+}
+} // namespace
+
+void TData_MakeScriptEngine::KeepIndexesOfKeptKeys(std::vector<THeldItem>& Items) {
+  const TBaseSchema* schema = FDataProject ? FDataProject->TargetDataSchema() : nullptr;
+  if (!schema)
+    return;
+  std::set<const TBasicObject*> held_keys;
+  for (const THeldItem& item : Items)
+    if (item.Phase == D::tdDropRefFK)
+      held_keys.insert(item.Object);
+  std::vector<THeldItem> kept;
+  for (const THeldItem& item : Items) {
+    const auto* index = dynamic_cast<const TIndex*>(item.Object);
+    const auto* table = dynamic_cast<const TBaseTable*>(item.Parent);
+    const TForeignKey* needs = nullptr;
+    for (int t = 0; index && table && !needs && t < schema->Tables().Count(); ++t) {
+      const auto* other = static_cast<const TBaseTable*>(schema->Tables().Get(t));
+      for (int f = 0; !needs && f < other->ForeignKeys().Count(); ++f) {
+        const auto* key = static_cast<const TForeignKey*>(other->ForeignKeys().Get(f));
+        if (held_keys.count(key))
+          continue;
+        const bool referenced = SameText(key->RefTableName, table->GetName()) &&
+                                (key->RefTableOwner.empty() || !MatchesOwner() ||
+                                 SameText(key->RefTableOwner, table->GetOwner()));
+        if ((referenced && index->IsUnique && IndexLeadsWith(*index, key->References())) ||
+            (KeysNeedOwnIndex() && other == table && IndexLeadsWith(*index, key->Columns())))
+          needs = key;
+      }
+    }
+    if (!needs) {
+      kept.push_back(item);
+      continue;
+    }
+    AddAlertLine(fmt::format("The index {} of {} is not dropped: the foreign key {}, which is not held, rests on it.",
+                             index->IndexName(), table->DisplayName(), needs->KeyName),
+                 TErrorState::esWarning);
+  }
+  Items.swap(kept);
+}
+
+void TData_MakeScriptEngine::WriteHeldItems(std::vector<THeldItem>& Items, bool IsDrop) {
+  TScriptManager* manager = Scripter();
+  if (!manager || Items.empty())
+    return;
+  if (IsDrop)
+    KeepIndexesOfKeptKeys(Items);
+  // Keys go before the indexes they rest on and come back after them; triggers are switched
+  // off after the keys and on again last.
+  auto rank = [IsDrop](D Phase) {
+    if (IsDrop)
+      return Phase == D::tdDropRefFK ? 0 : Phase == D::tdDisableTrigger ? 1 : 2;
+    return Phase == D::tdCreateTableItem ? 0 : Phase == D::tdCreateSecXMLIndex ? 1 : Phase == D::tdCreateRefFK ? 2 : 3;
+  };
+  std::stable_sort(Items.begin(), Items.end(),
+                   [&](const THeldItem& A, const THeldItem& B) { return rank(A.Phase) < rank(B.Phase); });
+  for (const THeldItem& held : Items) {
+    TDependItem item;
+    if (IsDrop) {
+      item.TgtDepend = held.Object;
+      item.TgtTable = held.Parent;
+      item.DropAction = held.Phase;
+    } else {
+      item.SrcDepend = held.Object;
+      item.SrcTable = held.Parent;
+      item.CreateAction = held.Phase;
+    }
+    std::string failure;
+    manager->ClearAllScripts();
+    try {
+      manager->Describe(item, IsDrop);
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+    TScriptSections& sections = manager->Sections();
+    if (failure.empty() && sections.Empty())
+      failure = "its script manager writes nothing for it";
+    if (!failure.empty()) {
+      AddAlertLine(fmt::format("{} {} of {} is left as it is: {}", IsDrop ? "The hold of" : "The restore of",
+                               DescriptionToText(held.Phase), held.Object->DisplayName(), failure),
+                   IsDrop ? TErrorState::esWarning : TErrorState::esBad);
+      manager->ClearAllScripts();
+      continue;
+    }
+    for (TToStringList section : {TToStringList::ttTranPre, TToStringList::ttPre, TToStringList::ttStd,
+                                  TToStringList::ttPost, TToStringList::ttTranPost})
+      for (int k = 0; k < sections[section].Count(); ++k)
+        Script().Add(sections[section][k]);
+    if (IsDrop)
+      FHeldObjects.insert(held.Object);
+    manager->ClearAllScripts();
+  }
+  Items.clear();
 }
 
 TBaseObject* TData_MakeScriptEngine::LocateTgtObject(const TDCTable& Table) const {
@@ -344,6 +597,8 @@ void TData_MakeScriptEngine::GenerateScript() {
       if (result->Options.Contains(TDC_ScriptOption::dcsoNoIndexCon))
         HoldIndexes(*result);
     }
+    if (!Cancelled())
+      WriteHeldItems(FHoldItems, /*IsDrop=*/true);
     WriteAndClearScript();
     // Deletes run children before parents, updates and inserts parents before children, so that
     // foreign keys left in place hold at every statement.
@@ -364,11 +619,15 @@ void TData_MakeScriptEngine::GenerateScript() {
         if (result->Options.Contains(TDC_ScriptOption::dcsoNoTrigger))
           RestoreTriggers(*result);
       }
+      WriteHeldItems(FRestoreItems, /*IsDrop=*/false);
       DescribeScriptEnd();
       DescribeScriptFooter();
       WriteAndClearScript();
       SendProcessMsg("Scripting complete", total, total);
       MergeAlertsToNotes(FDataProject->Notes());
+      if (FManagerAlerts)
+        for (int k = 0; k < FManagerAlerts->Count(); ++k)
+          AddAlertLine(FManagerAlerts->Items(k)->Msg, FManagerAlerts->Items(k)->AlertType);
       complete = !Cancelled() && !FWriteFailed;
     }
     if (FWriteFailed)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,14 +99,20 @@ protected:
   virtual std::string DialectName() const = 0;
 
   // ---- Holding and restoring ----
-  /// Until the dialect's script manager can write them, these are refused with an alert and
-  /// the rows are still scripted.
+  /// The dialect's script manager, made by SetProject when the engine has none; nil for a
+  /// dialect whose manager cannot write hold and restore statements yet.
+  virtual std::unique_ptr<TScriptManager> CreateDataScripter() { return nullptr; }
+  /// Foreign keys, triggers and indexes are held as drop items and restored as create items
+  /// that the script manager writes. Without a manager the requests are refused with an
+  /// alert and the rows are still scripted.
   virtual void HoldForeignKeys(const TDC_Result& DR);
   virtual void HoldTriggers(const TDC_Result& DR);
   virtual void HoldIndexes(const TDC_Result& DR);
-  virtual void RestoreForeignKeys(const TDC_Result& DR) { (void)DR; }
-  virtual void RestoreTriggers(const TDC_Result& DR) { (void)DR; }
-  virtual void RestoreIndexes(const TDC_Result& DR) { (void)DR; }
+  virtual void RestoreForeignKeys(const TDC_Result& DR);
+  virtual void RestoreTriggers(const TDC_Result& DR);
+  virtual void RestoreIndexes(const TDC_Result& DR);
+  /// Whether a foreign key needs an index on its own columns (MySQL refuses to drop it).
+  virtual bool KeysNeedOwnIndex() const { return false; }
   /// The target table or view of a mapped table; nullptr when the target schema has none.
   virtual TBaseObject* LocateTgtObject(const TDCTable& Table) const;
   /// Whether owners are compared when target objects are looked up.
@@ -158,6 +165,24 @@ private:
   void AppendPreScripts();
   bool Cancelled() const { return CancelScript(); }
 
+  /// One object to drop or disable before the rows, or to create or enable after them.
+  struct THeldItem {
+    TBasicObject* Object = nullptr;
+    TBaseObject* Parent = nullptr;
+    TDescription Phase = TDescription::tdNone;
+  };
+  void AddHeldItem(std::vector<THeldItem>& Items, TBasicObject* Object, TBaseObject* Parent, TDescription Phase);
+  /// Restores only what the hold phase wrote, so that nothing is created twice.
+  void AddRestoreItem(TBasicObject* Object, TBaseObject* Parent, TDescription Phase);
+  /// Has the script manager write the items into the script lines, ordered by kind (keys
+  /// dropped before the indexes they need, created after them); an item the manager writes
+  /// nothing for is refused with an alert.
+  void WriteHeldItems(std::vector<THeldItem>& Items, bool IsDrop);
+  bool RefuseHold(const TDC_Result& DR, const char* What);
+  /// Takes out of a hold the indexes that a foreign key left in place rests on: the server
+  /// would refuse their drop and the script would stop there.
+  void KeepIndexesOfKeptKeys(std::vector<THeldItem>& Items);
+
   TDataCompareProject* FDataProject = nullptr;
   std::string FScriptFileName;
   std::string FPartialFileName;
@@ -168,6 +193,14 @@ private:
   const TDCTable* FLayoutTable = nullptr;
   TFieldLayout FLayout;
   std::chrono::steady_clock::time_point FLastMessage{};
+  std::vector<THeldItem> FHoldItems;
+  std::vector<THeldItem> FRestoreItems;
+  /// The foreign keys held, restored by the first result that asks for them.
+  std::vector<TBasicObject*> FKList;
+  /// What the hold phase wrote a drop or disable statement for.
+  std::set<const TBasicObject*> FHeldObjects;
+  /// The script manager's own alerts, merged into the notes and the alerts at the end.
+  std::unique_ptr<TAlertList> FManagerAlerts;
 };
 
 } // namespace orv

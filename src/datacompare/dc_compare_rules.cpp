@@ -190,6 +190,13 @@ struct TRuleContext {
   /// The readers' classes, read once per comparison rather than per value.
   bool SqlServerMySQLPair;
   bool OracleSide;
+  /// Per mapped column, whether both sides are spatial; nil: worked out from the column.
+  const std::vector<char>* Spatial = nullptr;
+  bool IsSpatial(const TDCColumn& Column, int Index) const {
+    if (Spatial && Index >= 0 && static_cast<size_t>(Index) < Spatial->size())
+      return (*Spatial)[static_cast<size_t>(Index)] != 0;
+    return IsSpatialType(Column.SrcType(), Column.SrcBaseType) && IsSpatialType(Column.TgtType(), Column.TgtBaseType);
+  }
 };
 
 /// Two UTF-16LE texts in code-point order (as their UTF-8 bytes sort), without converting them:
@@ -283,8 +290,9 @@ std::optional<int> DateTimeTextRule(const TLarchData& S, const TLarchData& T, co
   return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& Column, const TRuleContext& C) {
-  if (IsSpatialType(Column.SrcType(), Column.SrcBaseType) && IsSpatialType(Column.TgtType(), Column.TgtBaseType))
+int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& Column, int Index,
+                    const TRuleContext& C) {
+  if (C.IsSpatial(Column, Index))
     return SameNumbersInText(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode)) ? 0 : 1;
   if (auto r = NumberTextPairRule(S, T, C))
     return *r;
@@ -319,7 +327,8 @@ int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& C
   return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options);
 }
 
-int FieldValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& Column, const TRuleContext& C) {
+int FieldValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& Column, int Index,
+                      const TRuleContext& C) {
   if (C.Options && C.Options->MatchNull_toString && IsIntegerCode(S.ValType) && (S.IsNull() || T.IsNull()))
     return Sign(S.IsNull() ? 0 : NumberAsInt(S), T.IsNull() ? 0 : NumberAsInt(T));
   if (NullMatchesEmptyText(S, T, C))
@@ -331,7 +340,7 @@ int FieldValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn&
     return 0;
   if (auto r = NumberTextPairRule(S, T, C))
     return *r == 0 ? 0 : 1;
-  if (IsSpatialType(Column.SrcType(), Column.SrcBaseType) && IsSpatialType(Column.TgtType(), Column.TgtBaseType))
+  if (C.IsSpatial(Column, Index))
     return SameNumbersInText(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode)) ? 0 : 1;
   for (auto rule : {NumericTextRule(S, T, C), GuidRule(S, T, Column, C), DateTimeTextRule(S, T, Column, C)})
     if (rule)
@@ -369,15 +378,26 @@ int NullRule(const TLarchData& S, const TLarchData& T) {
 
 } // namespace
 
+void TBaseDCEngine::PrepareColumnFacts(const TDCTable& Table) {
+  FSpatialColumns.assign(static_cast<size_t>(Table.MappedCols().Count()), 0);
+  for (int k = 0; k < Table.MappedCols().Count(); ++k) {
+    const TDCColumn& column = *Table.MappedCols().Items(k);
+    FSpatialColumns[static_cast<size_t>(k)] =
+        IsSpatialType(column.SrcType(), column.SrcBaseType) && IsSpatialType(column.TgtType(), column.TgtBaseType);
+  }
+}
+
 int TBaseDCEngine::CompareValues(const TLarchData& Source, const TLarchData& Target, bool IsKey,
-                                 const TDCColumn& Column) const {
-  const TRuleContext context{*FSrcReader,     *FTgtReader, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
-                             FSrcMode,        FTgtMode,    FSqlServerMySQLPair,
-                             FOracleSide};
+                                 const TDCColumn& Column, int ColumnIndex) const {
+  TRuleContext context{*FSrcReader,     *FTgtReader, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
+                       FSrcMode,        FTgtMode,    FSqlServerMySQLPair,
+                       FOracleSide};
+  if (ColumnIndex >= 0)
+    context.Spatial = &FSpatialColumns;
   if (!IsKey)
-    return FieldValueCompare(Source, Target, Column, context);
+    return FieldValueCompare(Source, Target, Column, ColumnIndex, context);
   const int null_rule = NullRule(Source, Target);
-  return null_rule != 2 ? null_rule : KeyValueCompare(Source, Target, Column, context);
+  return null_rule != 2 ? null_rule : KeyValueCompare(Source, Target, Column, ColumnIndex, context);
 }
 
 int TBaseDCEngine::CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const TDCTable& Table, bool BothSource,
@@ -388,15 +408,17 @@ int TBaseDCEngine::CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const 
   const int right_mode = BothSource ? FSrcMode : FTgtMode;
   const TRuleContext context{left,      right,          FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
                              left_mode, right_mode,     FSqlServerMySQLPair && !BothSource && !BothTarget,
-                             FOracleSide};
+                             FOracleSide, &FSpatialColumns};
   for (size_t k = 0; k < Table.IndexCols().size(); ++k) {
     const TDCColumn& column = *Table.IndexCols()[k];
-    const int field = FLayout.FieldOf.at(static_cast<size_t>(column.Index()));
+    const int column_index = column.Index();
+    const int field = FLayout.FieldOf.at(static_cast<size_t>(column_index));
     if (field < 0 || static_cast<size_t>(field) >= A.size() || static_cast<size_t>(field) >= B.size())
       throw std::out_of_range("the key column " + column.SrcCol + " has no field in the row");
     const int null_rule = NullRule(A[static_cast<size_t>(field)], B[static_cast<size_t>(field)]);
     const int r = null_rule != 2 ? null_rule
-                                 : KeyValueCompare(A[static_cast<size_t>(field)], B[static_cast<size_t>(field)], column, context);
+                                 : KeyValueCompare(A[static_cast<size_t>(field)], B[static_cast<size_t>(field)], column,
+                                                   column_index, context);
     if (r == 5 || r == 0)
       continue;
     return r < 0 ? -1 : 1;
@@ -448,7 +470,8 @@ int TBaseDCEngine::CompareFields(const TDCTable& Table) {
         continue;
       if (static_cast<size_t>(p) >= FSrcRecData.size() || static_cast<size_t>(p) >= FTgtRecData.size())
         throw std::out_of_range("the column " + column.SrcCol + " has no field in the row");
-      const int r = CompareValues(FSrcRecData[static_cast<size_t>(p)], FTgtRecData[static_cast<size_t>(p)], false, column);
+      const int r =
+          CompareValues(FSrcRecData[static_cast<size_t>(p)], FTgtRecData[static_cast<size_t>(p)], false, column, index);
       if (r == 0 || r == 5)
         continue;
       result = 4;

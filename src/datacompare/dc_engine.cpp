@@ -390,6 +390,7 @@ bool TBaseDCEngine::Compare() {
     FCurrentResult->ObjectType = table.IsSrcView && table.IsTgtView ? 2 : (table.IsSrcView || table.IsTgtView ? 1 : 0);
     FCurrentResult->MappedTableIndex = i;
     FLayout = MakeFieldLayout(table);
+    PrepareColumnFacts(table);
     for (auto [reader, rows] : {std::pair{FSrcReader.get(), &FSrcRecData}, std::pair{FTgtReader.get(), &FTgtRecData}}) {
       reader->CurrentResult = FCurrentResult;
       reader->RecData = rows;

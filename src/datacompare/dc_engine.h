@@ -95,9 +95,10 @@ public:
   virtual int CompareKeys(const TDCTable& Table);
   /// 1 same values, 4 different, 0 failed.
   virtual int CompareFields(const TDCTable& Table);
-  /// A key or field value comparison: -1, 0, 1, or 5 for two NULLs.
+  /// A key or field value comparison: -1, 0, 1, or 5 for two NULLs. ColumnIndex, the
+  /// column's place in the current table's map, lets the per-table facts be used.
   int CompareValues(const TLarchData& Source, const TLarchData& Target, bool IsKey,
-                    const TDCColumn& Column) const;
+                    const TDCColumn& Column, int ColumnIndex = -1) const;
 
 protected:
   virtual bool CompareTable(TDCTable& Table);
@@ -135,6 +136,10 @@ private:
   TLarchRow FPrevTgtKey;
   std::unique_ptr<TResultFileWriter> FWriter;
   TFieldLayout FLayout;
+  /// Per mapped column of the current table: both sides hold spatial values (compared by
+  /// their numbers), worked out once per table rather than per value.
+  std::vector<char> FSpatialColumns;
+  void PrepareColumnFacts(const TDCTable& Table);
   TDC_Result* FCurrentResult = nullptr;
   int FCurrentTableNum = 0;
   int FACount = 0;

@@ -6,6 +6,9 @@
 #include "core/text_compare.h"
 #include "model/base_schema.h"
 #include "project/data_compare_project.h"
+#include "script/mysql/mysql_script_manager.h"
+#include "model/base_schema.h"
+#include "project/data_compare_project.h"
 #include "project/data_option_families.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
@@ -365,6 +368,18 @@ std::string TMySQL_Data_MakeScriptEngine::DescribeUpdateHead(const TDC_Result& D
 
 std::string TMySQL_Data_MakeScriptEngine::DescribeDeleteHead(const TDC_Result& DR, const TDCTable&) {
   return "DELETE from " + QuotedName(DR.TgtName);
+}
+
+// The manager writes the hold and restore statements of foreign keys, triggers and indexes;
+// it looks every object up in the target as loaded for the comparison.
+std::unique_ptr<TScriptManager> TMySQL_Data_MakeScriptEngine::CreateDataScripter() {
+  TSchema* target = DataProject() ? DataProject()->TargetDataSchema() : nullptr;
+  if (!target)
+    return nullptr;
+  auto manager = std::make_unique<TMySQLScriptManager>(target, target, SystemSettings(), false);
+  manager->SetDependentList(&DependentList());
+  manager->ScriptHintMode = THintMode::hmAsPrint;
+  return manager;
 }
 
 } // namespace orv

@@ -37,6 +37,8 @@ protected:
   std::string DescribeDeleteHead(const TDC_Result& DR, const TDCTable& Table) override;
   std::string DialectName() const override { return "MySQL"; }
   bool MatchesOwner() const override { return false; }
+  std::unique_ptr<TScriptManager> CreateDataScripter() override;
+  bool KeysNeedOwnIndex() const override { return true; }
 
 private:
   std::string SplitLargeValue(const std::string& Value, bool Binary, bool Unicode, const TDCColumn& Column);

@@ -159,9 +159,16 @@ static int HexValue(char C) {
 static void Unescape(std::string_view Text, std::string& Out) {
   Out.clear();
   for (size_t i = 0; i < Text.size(); ++i) {
-    const char c = Text[i];
-    if (c != '\\' || i + 1 >= Text.size()) {
-      Out += c;
+    // The plain run up to the next backslash goes over in one piece.
+    const size_t slash = Text.find('\\', i);
+    if (slash == std::string_view::npos) {
+      Out.append(Text.substr(i));
+      return;
+    }
+    Out.append(Text.substr(i, slash - i));
+    i = slash;
+    if (i + 1 >= Text.size()) {
+      Out += '\\';
       continue;
     }
     const char e = Text[++i];

@@ -3,6 +3,9 @@
 #include "datacompare/data_script_literals.h"
 
 #include "core/text_compare.h"
+#include "model/base_schema.h"
+#include "project/data_compare_project.h"
+#include "script/postgres/pg_display_script_manager.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
 #include "project/data_option_families.h"
@@ -156,6 +159,17 @@ std::string TPostgreSQL_Data_MakeScriptEngine::DescribeUpdateHead(const TDC_Resu
 
 std::string TPostgreSQL_Data_MakeScriptEngine::DescribeDeleteHead(const TDC_Result& DR, const TDCTable&) {
   return "DELETE FROM " + TableName(DR);
+}
+
+// The manager writes the hold and restore statements of foreign keys, triggers and indexes;
+// it looks every object up in the target as loaded for the comparison.
+std::unique_ptr<TScriptManager> TPostgreSQL_Data_MakeScriptEngine::CreateDataScripter() {
+  TSchema* target = DataProject() ? DataProject()->TargetDataSchema() : nullptr;
+  if (!target)
+    return nullptr;
+  auto manager = std::make_unique<TPostgreSQLDisplayScriptManager>(target, target, SystemSettings(), false);
+  manager->SetDependentList(&DependentList());
+  return manager;
 }
 
 } // namespace orv

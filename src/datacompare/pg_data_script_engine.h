@@ -29,6 +29,7 @@ protected:
   std::string DescribeUpdateHead(const TDC_Result& DR, const TDCTable& Table) override;
   std::string DescribeDeleteHead(const TDC_Result& DR, const TDCTable& Table) override;
   std::string DialectName() const override { return "PostgreSQL"; }
+  std::unique_ptr<TScriptManager> CreateDataScripter() override;
 
 private:
   std::string TableName(const TDC_Result& DR) const;

@@ -158,11 +158,6 @@ std::string CanonicalTemporalText(std::string_view Text) {
   return out.substr(0, last) + zone;
 }
 
-static std::string CanonicalZoneOnly(std::string_view Text) {
-  // A value without a fraction still gets the one zone form.
-  return CanonicalTemporalText(Text);
-}
-
 template <class T> static void PutLE(T Value, int Bytes, std::string& Out) {
   Out.resize(static_cast<size_t>(Bytes));
   for (int k = 0; k < Bytes; ++k)
@@ -229,6 +224,50 @@ static void WideBytes(std::string_view Data, std::string& Out) {
   }
 }
 
+/// WideBytes of CanonicalTemporalText(Text), written straight into Out: the pieces of an ASCII
+/// value are widened where they lie, so a date or time costs no temporary text.
+static void WideTemporal(std::string_view Text, std::string& Out) {
+  for (char c : Text)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      WideBytes(CanonicalTemporalText(Text), Out);
+      return;
+    }
+  const size_t dot = Text.find('.');
+  size_t last = Text.size();
+  size_t end = Text.size();
+  if (dot != std::string_view::npos && dot != 0 && IsDigit(Text[dot - 1])) {
+    end = dot + 1;
+    while (end < Text.size() && IsDigit(Text[end]))
+      ++end;
+    last = end;
+    while (last > dot + 1 && Text[last - 1] == '0')
+      --last;
+    if (last == dot + 1)
+      last = dot;
+  }
+  const std::string_view head = Text.substr(0, last);
+  const std::string_view zone = Text.substr(end);
+  const bool signed_zone = !zone.empty() && (zone[0] == '+' || zone[0] == '-');
+  const bool add_minutes = signed_zone && zone.size() == 3;
+  const bool add_colon = signed_zone && zone.size() == 5 && zone.find(':') == std::string_view::npos;
+  Out.resize(2 * (head.size() + zone.size() + (add_minutes ? 3 : add_colon ? 1 : 0)));
+  char* out = Out.data();
+  auto put = [&out](char C) {
+    *out++ = C;
+    *out++ = '\0';
+  };
+  for (size_t k = 0; k < head.size(); ++k)
+    put(k == 10 && head[k] == 'T' && IsDigit(head[9]) ? ' ' : head[k]);
+  for (size_t k = 0; k < zone.size(); ++k) {
+    if (add_colon && k == 3)
+      put(':');
+    put(zone[k]);
+  }
+  if (add_minutes)
+    for (char c : std::string_view(":00"))
+      put(c);
+}
+
 void StoreFieldValue(const TFieldPlan& Plan, std::string_view Data, TLarchData& Field) {
   Field.ValType = Plan.ValType;
   Field.NumForm = Plan.NumForm;
@@ -240,7 +279,7 @@ void StoreFieldValue(const TFieldPlan& Plan, std::string_view Data, TLarchData& 
     WideBytes(Data, Field.Value);
     return;
   case TFieldStore::fsTemporalText:
-    WideBytes(CanonicalZoneOnly(Data), Field.Value);
+    WideTemporal(Data, Field.Value);
     return;
   case TFieldStore::fsSigned:
   case TFieldStore::fsUnsigned:

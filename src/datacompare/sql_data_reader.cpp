@@ -28,11 +28,19 @@ std::string Trimmed(const std::string& Text) {
   return Text.substr(first, last - first + 1);
 }
 
-std::string RightTrimmed(std::string_view Text) {
+std::string_view RightTrimmed(std::string_view Text) {
   size_t end = Text.size();
   while (end > 0 && Text[end - 1] == ' ')
     --end;
-  return std::string(Text.substr(0, end));
+  return Text.substr(0, end);
+}
+
+/// The next row of a batch to fill: a spent row is reused, so that its fields keep the memory
+/// they had and a row costs no allocation once the queue is warm.
+TLarchRow& NextSlot(std::vector<TLarchRow>& Batch, size_t& Used) {
+  if (Used == Batch.size())
+    Batch.emplace_back();
+  return Batch[Used++];
 }
 
 } // namespace
@@ -314,6 +322,9 @@ bool TSqlDataReader::ReadRow(TLarchRow& Row) {
         std::rethrow_exception(FWorkerError);
       return false;
     }
+    // The spent batch goes back to the reading thread with its rows for reuse.
+    if (!FCurrentBatch.empty() && FSpare.size() < kQueuedBatches + 2)
+      FSpare.push_back(std::move(FCurrentBatch));
     FCurrentBatch = std::move(FBatches.front());
     FBatches.pop_front();
     FBatchPos = 0;
@@ -338,15 +349,31 @@ void TSqlDataReader::StartWorker() {
   });
 }
 
-bool TSqlDataReader::PushBatch(TBatch& Batch) {
+bool TSqlDataReader::PushBatch(TBatch& Batch, size_t& Used) {
+  Batch.resize(Used);
   std::unique_lock lock(FLock);
   FChanged.wait(lock, [&] { return FBatches.size() < kQueuedBatches || FStopWorker; });
   if (FStopWorker)
     return false;
   FBatches.push_back(std::move(Batch));
   Batch = TBatch();
+  if (!FSpare.empty()) {
+    Batch = std::move(FSpare.back());
+    FSpare.pop_back();
+  }
+  Used = 0;
   FChanged.notify_all();
   return true;
+}
+
+void TSqlDataReader::FinishBatches(TBatch& Batch, size_t Used, std::exception_ptr Error) {
+  Batch.resize(Used);
+  std::lock_guard lock(FLock);
+  if (!Batch.empty())
+    FBatches.push_back(std::move(Batch));
+  FWorkerError = Error;
+  FWorkerDone = true;
+  FChanged.notify_all();
 }
 
 namespace {
@@ -356,37 +383,29 @@ struct TStopStream {};
 
 void TSqlDataReader::CopyLoop() {
   TBatch batch;
+  size_t used = 0;
   try {
     int64_t row_number = 0;
     db::TDbRow cells;
     FDB->CopyOut(CopyStatement(FCurQuery), [&](std::string_view Line) {
       ParseCopyLine(Line, cells);
       ++row_number;
-      batch.emplace_back();
-      ConvertRow(cells, row_number, batch.back());
-      if (batch.size() >= kBatchRows && !PushBatch(batch))
+      ConvertRow(cells, row_number, NextSlot(batch, used));
+      if (used >= kBatchRows && !PushBatch(batch, used))
         throw TStopStream{};
     });
   } catch (const TStopStream&) {
     return;
   } catch (...) {
-    std::lock_guard lock(FLock);
-    if (!batch.empty())
-      FBatches.push_back(std::move(batch));
-    FWorkerError = std::current_exception();
-    FWorkerDone = true;
-    FChanged.notify_all();
+    FinishBatches(batch, used, std::current_exception());
     return;
   }
-  std::lock_guard lock(FLock);
-  if (!batch.empty())
-    FBatches.push_back(std::move(batch));
-  FWorkerDone = true;
-  FChanged.notify_all();
+  FinishBatches(batch, used, nullptr);
 }
 
 void TSqlDataReader::WorkerLoop() {
   TBatch batch;
+  size_t used = 0;
   try {
     int64_t row_number = 0;
     bool first = true;
@@ -397,32 +416,15 @@ void TSqlDataReader::WorkerLoop() {
       if (FQuery->Eof())
         break;
       ++row_number;
-      batch.emplace_back();
-      ConvertRow(FQuery->CurrentRow(), row_number, batch.back());
-      if (batch.size() < kBatchRows)
-        continue;
-      std::unique_lock lock(FLock);
-      FChanged.wait(lock, [&] { return FBatches.size() < kQueuedBatches || FStopWorker; });
-      if (FStopWorker)
+      ConvertRow(FQuery->CurrentRow(), row_number, NextSlot(batch, used));
+      if (used >= kBatchRows && !PushBatch(batch, used))
         return;
-      FBatches.push_back(std::move(batch));
-      batch = TBatch();
-      FChanged.notify_all();
     }
   } catch (...) {
-    std::lock_guard lock(FLock);
-    if (!batch.empty())
-      FBatches.push_back(std::move(batch));
-    FWorkerError = std::current_exception();
-    FWorkerDone = true;
-    FChanged.notify_all();
+    FinishBatches(batch, used, std::current_exception());
     return;
   }
-  std::lock_guard lock(FLock);
-  if (!batch.empty())
-    FBatches.push_back(std::move(batch));
-  FWorkerDone = true;
-  FChanged.notify_all();
+  FinishBatches(batch, used, nullptr);
 }
 
 void TSqlDataReader::StopWorker() {
@@ -435,6 +437,7 @@ void TSqlDataReader::StopWorker() {
   }
   FWorker.join();
   FBatches.clear();
+  FSpare.clear();
   FCurrentBatch.clear();
   FBatchPos = 0;
 }

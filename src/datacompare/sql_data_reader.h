@@ -120,7 +120,9 @@ private:
   void WorkerLoop();
   void CopyLoop();
   /// Hands a converted batch to the queue; false when the reader asks the thread to stop.
-  bool PushBatch(TBatch& Batch);
+  bool PushBatch(TBatch& Batch, size_t& Used);
+  /// Queues the last rows and ends the stream, with the failure that ended it, if any.
+  void FinishBatches(TBatch& Batch, size_t Used, std::exception_ptr Error);
   void FinishTable();
 
   TLarchRow FRow;
@@ -133,6 +135,8 @@ private:
   std::mutex FLock;
   std::condition_variable FChanged;
   std::deque<TBatch> FBatches;
+  /// Spent batches handed back for the reading thread to fill again.
+  std::vector<TBatch> FSpare;
   TBatch FCurrentBatch;
   size_t FBatchPos = 0;
   bool FWorkerDone = false;

@@ -98,11 +98,20 @@ TEST(SqlSvrRecordedCompareTest, GoldenSelectsRowsAndScript) {
   EXPECT_EQ((std::vector<int64_t>{1, 1, 1, 1}),
             (std::vector<int64_t>{result.Identical, result.InSource, result.InTarget, result.Different}));
 
+  // Holding keys, triggers and indexes waits for the SQL Server script manager: each request
+  // is refused with a warning, and the rows are still scripted.
+  static_cast<TDC_Result*>(project.DataCompareResults()->Get(0))->Options = {
+      TDC_ScriptOption::dcsoNoFK, TDC_ScriptOption::dcsoNoTrigger, TDC_ScriptOption::dcsoNoIndexCon};
   TSQLSvr_Data_MakeScriptEngine script_engine(nullptr);
   script_engine.SetScriptFileName((folder / "sync.sql").string());
   script_engine.SetProject(&project);
   script_engine.GenerateScript();
   ASSERT_TRUE(std::filesystem::exists(folder / "sync.sql")) << script_engine.ScriptText();
+  std::vector<std::string> refusals;
+  for (int k = 0; script_engine.Alerts() && k < script_engine.Alerts()->Count(); ++k)
+    if (const std::string& msg = script_engine.Alerts()->Items(k)->Msg; msg.find("script manager cannot") != std::string::npos)
+      refusals.push_back(msg.substr(0, msg.find(" of ")));
+  EXPECT_EQ((std::vector<std::string>{"The foreign keys", "The triggers", "The indexes"}), refusals);
   const std::string text = test::ReadScript(folder / "sync.sql");
   const std::string first_part = std::string(2047, 'n') + "\\m"; // never cut right after the backslash
   const struct {

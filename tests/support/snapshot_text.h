@@ -18,8 +18,9 @@ inline std::string ReadFile(const std::filesystem::path& Path) {
 
 /// The snapshot text without its time of creation.
 inline std::string WithoutCreated(std::string Text) {
-  const size_t start = Text.find("<Created>");
-  const size_t end = Text.find("</Created>");
+  // The snapshot's own time stamp follows the schema, whose objects may have Created fields.
+  const size_t start = Text.rfind("<Created>");
+  const size_t end = Text.rfind("</Created>");
   if (start != std::string::npos && end != std::string::npos)
     Text.erase(start, end - start);
   return Text;

@@ -7,6 +7,7 @@
 
 #include "db/recorded_connection.h"
 #include "loader/sqlserver/sql2005_catalog_text.h"
+#include "loader/sqlserver/sql2005_database_text.h"
 #include "loader/sqlserver/sql2005_load.h"
 #include "loader/sqlserver/sql2005_module_text.h"
 #include "loader/sqlserver/sql_loader_registration.h"
@@ -189,6 +190,28 @@ std::vector<TFixtureEntry> GenerateCatalog(int Tables, TGrantRows* Grants = null
   entries.push_back(Entry(sql(LoginsStatement()), 14, {}));
   entries.push_back(Entry(sql(RolesStatement(c, o)), 8, {}));
   entries.push_back(Entry("Select Count(*) From sys.synonyms WITH (NOLOCK)", 1, {{Cell(0)}}));
+  // The database-level families: one schema, nothing else.
+  entries.push_back(Entry("select s.name from sys.schemas as s\ninner join [sys].database_principals "
+                          "as dp\non dp.principal_id = s.principal_id\nwhere type in ('A', 'C', "
+                          "'K','S','U') AND (NOT default_schema_name IS NULL)\norder by s.name",
+                          1, {{Cell("dbo")}}));
+  entries.push_back(
+      Entry(sql(SchemasStatement("", false)), 3, {{Cell(1), Cell("dbo"), Cell("dbo")}}));
+  namespace N = SQLDatabaseCounts;
+  for (const char* count : {N::kAssemblies, N::kXMLSchemaCollections, N::kMessageTypes,
+                            N::kContracts, N::kQueues, N::kServices, N::kRoutes,
+                            N::kRemoteServiceBindings, N::kSearchPropertyLists, N::kStoplists,
+                            N::kPlanGuides, N::kBrokerPriorities})
+    entries.push_back(Entry(count, 1, {{Cell(0)}}));
+  for (const std::vector<std::string>& statement :
+       {PartitionFunctionsStatement(c.Version), PartitionSchemesStatement(c.Version),
+        CertificatesStatement(""), AsymmetricKeysStatement(""), SymmetricKeysStatement(""),
+        EventNotificationsStatement(""), SequencesStatement(""), ColumnMasterKeysStatement(""),
+        ColumnEncryptionKeysStatement(""), SecurityPoliciesStatement("")})
+    entries.push_back(Entry(sql(statement), 1, {}));
+  TFixtureEntry broker = Entry(BrokerIdentityStatement(), 1, {});
+  broker.Params = {db::TDbValue(std::string("Bench"))};
+  entries.push_back(std::move(broker));
   // The schema load sees no properties and grants; a later call of the two families reads
   // them (a recorded statement answers in turn, the last answer again after that).
   for (const char* view : {"extended_properties", "database_permissions"}) {

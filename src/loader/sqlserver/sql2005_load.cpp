@@ -27,25 +27,6 @@ using enum TSQLServerVersion;
 static std::atomic<TSQLServerDefinitionFill> DefinitionFill{nullptr};
 void SetSQLServerDefinitionFill(TSQLServerDefinitionFill Fill) { DefinitionFill = Fill; }
 
-static std::mutex FamilyLock;
-static TSQLFamilyLoaders& FamilyLoaders() {
-  static TSQLFamilyLoaders loaders;
-  return loaders;
-}
-void SetSQLServerFamilyLoaders(TSQLFamilyLoaders Loaders) {
-  std::lock_guard guard(FamilyLock);
-  FamilyLoaders() = std::move(Loaders);
-}
-static bool RunFamily(const std::function<bool(TSQL2005Load&)> TSQLFamilyLoaders::*Member,
-                      TSQL2005Load& Load) {
-  std::function<bool(TSQL2005Load&)> loader;
-  {
-    std::lock_guard guard(FamilyLock);
-    loader = FamilyLoaders().*Member;
-  }
-  return !loader || loader(Load);
-}
-
 std::string EncryptedDefinition(int32_t) {
   return "-- The object is encrypted using WITH ENCRYPTION\r\n";
 }
@@ -251,7 +232,7 @@ bool TSQL2005Load::LoadSchema() {
                "deploy as expected.",
                TErrorState::esWarning, "Schema Generation");
     }
-    if (!RunFamily(&TSQLFamilyLoaders::LoadSchemas, *this))
+    if (!LoadSchemas())
       return Fail();
     if (!RunSteps(/*DataLoad=*/false))
       return Fail();
@@ -274,8 +255,12 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
   using TStep = std::function<bool()>;
   const bool statistics = DataLoad || !(table_options && table_options->IgnoreStatistics);
   const bool all_but_az = InVersionSet(FVersion, TSQLVersionSet::vsAllButAZ);
-  const auto family = [&](auto Member) { return RunFamily(Member, *this); };
-  using F = TSQLFamilyLoaders;
+  const bool on_premises = !FConnect->IsAzure();
+  const bool v10_on = InVersionSet(FVersion, TSQLVersionSet::vs10AndLater);
+  const bool v11_on = InVersionSet(FVersion, TSQLVersionSet::vs11AndLater);
+  const bool v16_on = InVersionSet(FVersion, TSQLVersionSet::vs16AndLater);
+  // Families whose result the load does not look at; only a stop ends it there.
+  const auto unread = [](bool) { return true; };
   const std::vector<TStep> steps = {
       [&] { return DataLoad || !all_but_az || LoadFullTextCatalogs(); },
       [&] { return DataLoad || !CancelProcess("Starting Load with Tables", 0, 1); },
@@ -290,7 +275,7 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
       [&] { return LoadIndexes(); },
       [&] { return !statistics || LoadStatistics(); },
       [&] { return LoadCheckConstraints(); },
-      [&] { return family(&F::LoadXMLSchemaCollections); },
+      [&] { return LoadXMLSchemaCollections(); },
       [&] { return LoadUserDataTypes(); },
       [&] { return DataLoad || LoadProcedures(); },
       [&] { return DataLoad || FConnect->IsAzure() || LoadNumberedProcedures(); },
@@ -306,22 +291,41 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
       },
       [&] { return SqlSchema().Tables().Count() == 0 || LoadForeignKeys(); },
       [&] { return DataLoad || LoadSynonyms(); },
-      [&] { return !all_but_az || family(&F::LoadAssemblies); },
-      [&] { return !DataLoad || family(&F::LoadSchemas); },
-      [&] { return DataLoad || family(&F::LoadStorage); },
+      [&] { return !all_but_az || LoadAssemblies(); },
+      [&] { return !DataLoad || LoadSchemas(); },
+      [&] { return DataLoad || !on_premises || LoadMessageTypes(); },
+      [&] { return DataLoad || !on_premises || LoadContracts(); },
+      [&] { return DataLoad || !on_premises || LoadQueues(); },
+      [&] { return DataLoad || !on_premises || LoadServices(); },
+      [&] { return DataLoad || !on_premises || LoadRoutes(); },
+      [&] { return DataLoad || !on_premises || LoadRemoteServiceBindings(); },
+      [&] { return DataLoad || !on_premises || LoadCertificates(); },
+      [&] { return DataLoad || !on_premises || LoadAsymmetricKeys(); },
+      [&] { return DataLoad || !on_premises || LoadSymmetricKeys(); },
+      [&] { return DataLoad || !on_premises || LoadEventNotifications(); },
       [&] { return DataLoad || FConnect->IsAzure() || LoadDiagrams(); },
+      [&] { return DataLoad || !on_premises || LoadPartitionFunctions(); },
+      [&] { return DataLoad || !on_premises || LoadPartitionSchemes(); },
+      [&] { return DataLoad || !v10_on || LoadFullTextStoplists(); },
+      [&] { return DataLoad || !v10_on || LoadPlanGuides(); },
+      [&] { return DataLoad || !v10_on || LoadBrokerPriorities(); },
       [&] {
         const bool expressions = DataLoad ? InVersionSet(FVersion, TSQLVersionSet::vs10OnPremises)
                                           : InVersionSet(FVersion, TSQLVersionSet::vs10AndLater);
         return expressions ? LoadExpressionDependencies() : LoadSqlDependencies();
       },
+      [&] { return DataLoad || !v11_on || unread(LoadSequences()); },
+      [&] { return DataLoad || !v11_on || unread(LoadSearchPropertyLists()); },
       [&] {
         // The file tables' result is not read: a failure is already an alert.
         if (InVersionSet(FVersion, TSQLVersionSet::vs11OnPremises))
           LoadFileTables();
         return true;
       },
+      [&] { return DataLoad || !v16_on || unread(LoadColumnEncryptionKeys()); },
       [&] {
+        if (!DataLoad && v16_on)
+          LoadSecurityPolicies();
         if (!DataLoad)
           ResolveTemporalTables();
         return true;
@@ -473,6 +477,8 @@ bool TSQL2005Load::SortSchema() {
     list->SortNameList();
     schema.SortPermsAndProps(*list);
   }
+  // An alert of its own; the lists common to every loader are in order whatever it answers.
+  SortSQL2005Lists();
   // The id indexes point into lists whose order just changed.
   FIDIndexes.clear();
   return true;

@@ -39,15 +39,6 @@ using TSQLServerDefinitionFill = bool (*)(TSchema& Schema, TOptions* LoadOptions
 /// Installs the definition fill; without one, loaded schemas keep the server's texts only.
 void SetSQLServerDefinitionFill(TSQLServerDefinitionFill Fill);
 
-/// Stand-ins for the families that later work adds (database schemas, assemblies, XML schema
-/// collections, Service Broker, keys and partitions).
-/// Each returns True (go on) having loaded nothing until it is installed.
-struct TSQLFamilyLoaders {
-  std::function<bool(class TSQL2005Load&)> LoadSchemas, LoadAssemblies, LoadXMLSchemaCollections,
-      LoadStorage;
-};
-void SetSQLServerFamilyLoaders(TSQLFamilyLoaders Loaders);
-
 /// The definition text of a module created WITH ENCRYPTION.
 std::string EncryptedDefinition(int32_t ObjectID);
 
@@ -136,6 +127,34 @@ public:
   /// The system tables, when system objects are loaded.
   bool LoadSystemTables();
 
+  // Database schemas, storage, Service Broker, security and database-level families.
+  /// The database schemas with their owners; the schema names reach the name lists.
+  bool LoadSchemas();
+  /// Assemblies with their files, and whether the server lists each as trusted.
+  bool LoadAssemblies();
+  /// XML schema collections, then the collection names of the loaded XML columns.
+  bool LoadXMLSchemaCollections();
+  bool LoadPartitionFunctions();
+  bool LoadPartitionSchemes();
+  bool LoadMessageTypes();
+  bool LoadContracts();
+  bool LoadQueues();
+  bool LoadServices();
+  bool LoadRoutes();
+  bool LoadRemoteServiceBindings();
+  bool LoadSearchPropertyLists();
+  bool LoadSecurityPolicies();
+  bool LoadSequences();
+  bool LoadCertificates();
+  bool LoadAsymmetricKeys();
+  bool LoadSymmetricKeys();
+  /// Column master keys, then column encryption keys with their values.
+  bool LoadColumnEncryptionKeys();
+  bool LoadEventNotifications();
+  bool LoadFullTextStoplists();
+  bool LoadPlanGuides();
+  bool LoadBrokerPriorities();
+
   /// Fills ID, name, owner and, for definitions, the module settings of columns 3 and 4 from
   /// the current row; false only when reading raised.
   bool ReadBaseObjectRow(TBaseObject& Object, const std::string& Kind, int SystemColumn);
@@ -197,6 +216,16 @@ private:
   /// ID, name, owner, principal, date and system flag of a CLR routine row.
   void ReadCLRModuleRow(TComplexDefinition& Routine);
   std::unique_ptr<TSQL2005UDT> NewType() const;
+  /// Whether the server lists assembly AssemblyID as trusted (sv17 and later), on Probe.
+  bool IsAssemblyTrusted(int32_t AssemblyID, std::unique_ptr<TGeneralQuery>& Probe);
+  /// Sorts the lists only the SQL Server 2005+ model has; false after an alert.
+  bool SortSQL2005Lists();
+  /// The object filter condition of a family, or empty.
+  std::string ObjFilter(const std::string& NameColumn, const std::string& OwnerColumn,
+                        const std::string& Kind) const;
+  /// The count of a "Select Count(*)" probe; 0 for no row or a Null.
+  int32_t CountProbe(const std::string& Statement);
+
   /// ID, name, owner and principal of a type row.
   void ReadTypeName(TUDT& Type);
   /// Moves the id-ordered login query forward to LoginID and fills Login from that row.

@@ -195,6 +195,10 @@ void TSQL2005Load::ReadTableRow() {
         }
         query.Next();
       }
+      // A table of which the catalog lists no partition (a memory-optimised one) gets its
+      // default partition from the model, as the same table read from a snapshot does.
+      if (table->Partitions().Empty())
+        table->SetTableView(&schema, nullptr);
     }
     FTablesByID[id] = owned.get();
     schema.Tables().AddByID(id, std::move(owned));

@@ -177,7 +177,9 @@ void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
                            D::tdDropViewSecIndex, D::tdDropFullTextIndex,
                            D::tdDropFullTextIndexCol, D::tdDropConstraint, D::tdDropDefault,
                            D::tdDropComputedColumn, D::tdDropSpatialIndex, D::tdDropIndex,
-                           D::tdDropPK, D::tdDropTrigger, D::tdDropTableItem})) {
+                           D::tdDropPK, D::tdDropTrigger, D::tdDropTableItem,
+                           D::tdDisableTrigger})) {
+      // MySQL cannot switch a trigger off: a disable drops it and the enable creates it again.
       DescribeRawTableItemScript(Item.SrcDepend, Item.TgtDepend, Item.SrcTable, Item.TgtTable,
                                  TScriptMode::sDrop, action, it_redo);
     } else if (In(action, {D::tdDropFullTextVIndex, D::tdDropViewTrigger, D::tdDropObjectItem})) {
@@ -234,7 +236,7 @@ void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
                                action, false);
   } else if (In(action, {D::tdCreateTablePK, D::tdCreateTableItem, D::tdCreateTrigger,
                          D::tdCreateFullTextIndex, D::tdCreateFullTextIndexCol,
-                         D::tdDropConstraintLater})) {
+                         D::tdDropConstraintLater, D::tdEnableTrigger})) {
     DescribeRawTableItemScript(object, Item.TgtDepend, table, Item.TgtTable, TScriptMode::sCreate,
                                action, false);
   } else if (action == D::tdAlterObjectItem) {

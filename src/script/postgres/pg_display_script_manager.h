@@ -30,6 +30,10 @@ public:
   /// The CREATE TRIGGER texts of a table's triggers; throws what a trigger's builder throws.
   std::string DescribeTriggers(TBasicObject* SchemaObject) override;
   std::string Describe(TBasicObject* SchemaObject) override;
+  /// The steps that hold a table's foreign keys, triggers and indexes around a data script and
+  /// restore them: dropping and re-adding keys and indexes, disabling and enabling triggers.
+  /// Every other step writes nothing, as no synchronisation script is built here.
+  void Describe(TDependItem& Item, bool IsDrop) override;
 
   /// The main script becomes the object's create text, as one entry.
   void DescribeScriptAsCreate(TBasicObject* SchemaObject);

@@ -81,31 +81,6 @@ protected:
     return schema;
   }
   std::string Alerts() const { return AlertTexts(*Legacy->SchemaAlerts()); }
-  /// Saves Schema as a snapshot, loads it back through a side and saves that again: both
-  /// files must be the same.
-  void ExpectSnapshotRoundTrip(TSchema& Schema) {
-    bool ok = false;
-    info.SnapshotName = (dir / "first.xml").string();
-    ASSERT_EQ(SaveSnapshotFile(&Schema, info, dir.string(), ok),
-              "Snapshot " + (dir / "first.xml").string() + " saved");
-    TSnapshotConnection snapshot;
-    snapshot.Filename = (dir / "first.xml").string();
-    TServer side(&snapshot, TConnectSide::csiSource, nullptr, &options);
-    std::string error;
-    side.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
-                          TStatusResult Status, bool&) {
-      if (Status != TStatusResult::srLoadDone && Status != TStatusResult::srLoadDoneNoDep)
-        error = *static_cast<std::string*>(Data);
-    };
-    side.LoadSchema(/*AsDataLoad=*/false);
-    std::unique_ptr<TSchema> reloaded = side.TakeSchema();
-    ASSERT_NE(reloaded, nullptr) << error;
-    info.SnapshotName = (dir / "second.xml").string();
-    SaveSnapshotFile(reloaded.get(), info, dir.string(), ok);
-    const std::string first = test::WithoutCreated(test::ReadFile(dir / "first.xml"));
-    const std::string second = test::WithoutCreated(test::ReadFile(dir / "second.xml"));
-    EXPECT_EQ(test::FirstDifference(first, second), "");
-  }
 
   std::unique_ptr<TSQLLoad> Legacy;
 };

@@ -302,27 +302,8 @@ TEST_F(TSQL2005LoadTest, ASqlServer2019DatabaseLoadsItsTableSideAndReloadsFromIt
   EXPECT_TRUE(fk2->NotTrusted);
 
   // The snapshot reloads into the same model: saving the reloaded schema gives the same file.
-  bool ok = false;
-  info.SnapshotName = (dir / "first.xml").string();
-  ASSERT_EQ(SaveSnapshotFile(loaded.get(), info, dir.string(), ok),
-            "Snapshot " + (dir / "first.xml").string() + " saved");
-  TSnapshotConnection snapshot;
-  snapshot.Filename = (dir / "first.xml").string();
-  TServer side(&snapshot, TConnectSide::csiSource, nullptr, &options);
-  std::string error;
-  side.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
-                        TStatusResult Status, bool&) {
-    if (Status != TStatusResult::srLoadDone && Status != TStatusResult::srLoadDoneNoDep)
-      error = *static_cast<std::string*>(Data);
-  };
-  side.LoadSchema(/*AsDataLoad=*/false);
-  std::unique_ptr<TSchema> reloaded = side.TakeSchema();
-  ASSERT_NE(reloaded, nullptr) << error;
-  info.SnapshotName = (dir / "second.xml").string();
-  SaveSnapshotFile(reloaded.get(), info, dir.string(), ok);
-  const std::string first = WithoutCreated(ReadFile(dir / "first.xml"));
-  const std::string second = WithoutCreated(ReadFile(dir / "second.xml"));
-  EXPECT_EQ(FirstDifference(first, second), "");
+  ExpectSnapshotRoundTrip(*loaded);
+  const std::string first = test::ReadFile(dir / "first.xml");
   EXPECT_EQ(first.find("secret"), std::string::npos);
 }
 
@@ -358,6 +339,9 @@ TEST_F(TSQL2005LoadTest, AnAzureSqlDatabaseLoadsWithVectorsAndMemoryOptimisedTab
   auto* fk = Find<TForeignKey>(embeddings->ForeignKeys(), "FK_Embeddings_Items");
   ASSERT_NE(fk, nullptr);
   EXPECT_EQ(fk->UpdateAction, TReferentialAction::raCascade);
+  // A table whose catalog lists no partition gets the one a reloaded snapshot gives it.
+  EXPECT_EQ(items->Partitions().Count(), 1);
+  ExpectSnapshotRoundTrip(*loaded);
 }
 
 static TSQLTable* customers_of(const TSQLSvrSchema& Schema) {

@@ -2,6 +2,8 @@
 // What the SQL Server loader tests share: a loader over the recorded 2019 (or another)
 // catalog, the catalog with one statement's answer changed, and lookups by name.
 
+#include "loader/server.h"
+#include "loader/snapshot_load.h"
 #include "loader/sqlserver/sql2005_load.h"
 #include "loader/sqlserver/sql_loader_registration.h"
 #include "loader/sqlserver/sql_physical_connect.h"
@@ -13,10 +15,12 @@
 #include "model/constraint.h"
 #include "model/constraint_col.h"
 #include "model/constraint_object.h"
+#include "model/snapshot_connection.h"
 #include "model/sql_connection.h"
 #include "project/option_classes.h"
 #include "project/options.h"
 #include "support/fixtures.h"
+#include "support/snapshot_text.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +134,32 @@ protected:
       if (statement.Sql.rfind(Prefix, 0) == 0)
         sent.push_back(statement.Sql);
     return sent;
+  }
+
+  /// Saves Schema as a snapshot, loads it back through a side and saves that again: both
+  /// files must be the same.
+  void ExpectSnapshotRoundTrip(TSchema& Schema) {
+    bool ok = false;
+    info.SnapshotName = (dir / "first.xml").string();
+    ASSERT_EQ(SaveSnapshotFile(&Schema, info, dir.string(), ok),
+              "Snapshot " + (dir / "first.xml").string() + " saved");
+    TSnapshotConnection snapshot;
+    snapshot.Filename = (dir / "first.xml").string();
+    TServer side(&snapshot, TConnectSide::csiSource, nullptr, &options);
+    std::string error;
+    side.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+                          TStatusResult Status, bool&) {
+      if (Status != TStatusResult::srLoadDone && Status != TStatusResult::srLoadDoneNoDep)
+        error = *static_cast<std::string*>(Data);
+    };
+    side.LoadSchema(/*AsDataLoad=*/false);
+    std::unique_ptr<TSchema> reloaded = side.TakeSchema();
+    ASSERT_NE(reloaded, nullptr) << error;
+    info.SnapshotName = (dir / "second.xml").string();
+    SaveSnapshotFile(reloaded.get(), info, dir.string(), ok);
+    const std::string first = test::WithoutCreated(test::ReadFile(dir / "first.xml"));
+    const std::string second = test::WithoutCreated(test::ReadFile(dir / "second.xml"));
+    EXPECT_EQ(test::FirstDifference(first, second), "");
   }
 
   std::filesystem::path dir;

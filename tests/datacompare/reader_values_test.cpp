@@ -1,0 +1,40 @@
+// The stored form of dates and times: the readers widen them in place, which must give exactly
+// the one canonical text both sides of a pair share (full fraction, "+HH:MM" zones).
+
+#include "datacompare/reader_values.h"
+
+#include "core/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+TEST(ReaderValuesTest, TemporalValuesAreStoredAsTheirCanonicalText) {
+  const struct {
+    const char* Driver;
+    const char* Canonical;
+  } kCases[] = {
+      {"2024-01-01 10:00:00.654321", "2024-01-01 10:00:00.654321"},
+      {"2024-01-01 10:00:00.500000", "2024-01-01 10:00:00.5"},
+      {"2024-01-01T10:00:00.000000+02", "2024-01-01 10:00:00+02:00"},
+      {"10:00:00.120+0530", "10:00:00.12+05:30"},
+      {"2024-01-01 10:00:00.5-08:00", "2024-01-01 10:00:00.5-08:00"},
+      {"2024-01-01T10:00:00", "2024-01-01 10:00:00"},
+      {"2024-01-01", "2024-01-01"},
+      {"", ""},
+      {"10:00:00.5 Europe/Zürich", "10:00:00.5 Europe/Zürich"},
+  };
+  const TFieldPlan plan = TemporalTextPlan();
+  TLarchData field;
+  field.Value = std::string(200, 'x'); // a reused field keeps nothing of its last value
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Driver);
+    EXPECT_EQ(c.Canonical, CanonicalTemporalText(c.Driver));
+    StoreFieldValue(plan, c.Driver, field);
+    EXPECT_EQ(Utf8ToUtf16Bytes(c.Canonical), field.Value);
+  }
+}
+
+} // namespace
+} // namespace orv
