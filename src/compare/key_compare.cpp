@@ -19,6 +19,7 @@
 #include "project/schema_option_families.h"
 
 #include <algorithm>
+#include <cctype>
 #include <unordered_map>
 
 namespace orv {
@@ -61,6 +62,27 @@ std::string ColumnsKey(const TBaseList& Columns, bool Fold, bool WithSortDir) {
   return key;
 }
 
+/// The clause of a check whose name the server made, white space runs as one blank; empty for
+/// any other member. Such names differ from one database to the next, the clause does not.
+std::string GeneratedCheckKey(const TConstraintObject& Member) {
+  const auto* check = dynamic_cast<const TConstraint*>(&Member);
+  if (!check || check->ConstraintType != TConstraintType::ctCheck || !check->SystemGeneratedName)
+    return {};
+  std::string key;
+  bool blank = false;
+  for (char c : check->CheckClause) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      blank = !key.empty();
+      continue;
+    }
+    if (blank)
+      key += ' ';
+    blank = false;
+    key += c;
+  }
+  return key.empty() ? key : '\x01' + key;
+}
+
 } // namespace
 
 bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& SourceList,
@@ -96,6 +118,32 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& Sour
         }
     if (!paired)
       left_a.push_back(member);
+  }
+
+  // Clause pass: checks named by the server on both sides pair by their clause.
+  {
+    std::unordered_map<std::string, std::vector<size_t>> by_clause;
+    for (size_t b_idx = 0; b_idx < members_b.size(); ++b_idx)
+      if (!used_b[b_idx])
+        if (std::string key = GeneratedCheckKey(*members_b[b_idx]); !key.empty())
+          by_clause[key].push_back(b_idx);
+    if (!by_clause.empty()) {
+      std::vector<const TConstraintObject*> still_left;
+      for (const TConstraintObject* member : left_a) {
+        bool paired = false;
+        if (auto found = by_clause.find(GeneratedCheckKey(*member)); found != by_clause.end())
+          for (size_t b_idx : found->second)
+            if (!used_b[b_idx]) {
+              used_b[b_idx] = true;
+              Pairs.push_back({member, members_b[b_idx]});
+              paired = true;
+              break;
+            }
+        if (!paired)
+          still_left.push_back(member);
+      }
+      left_a.swap(still_left);
+    }
   }
 
   const bool foreign_keys = list_name == "Foreign Keys";

@@ -134,7 +134,10 @@ void TBaseList::RemoveByDict(const std::string& Key) {
 }
 
 void TBaseList::Notify(TObject* Item, TListNotification Action) {
-  if (Action == TListNotification::lnDeleted && FUseHashList) {
+  // An item handed out by ExtractOwned leaves the dictionary too: its new owner may free it,
+  // and a lookup must never find an object the list no longer holds.
+  if ((Action == TListNotification::lnDeleted || Action == TListNotification::lnExtracted) &&
+      FUseHashList) {
     auto keys = FKeysOf.find(Item);
     if (keys != FKeysOf.end()) {
       for (const std::string& key : keys->second)

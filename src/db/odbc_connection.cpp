@@ -10,6 +10,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -164,6 +165,8 @@ public:
   /// The statement that Cancel() may interrupt; nullptr when none runs.
   void SetRunning(SQLHSTMT Statement);
   void NoteStatement() { FInTransaction = FInTransaction || !FAutoCommit; }
+  /// Seconds a statement may run (the "query_timeout" option); 0 for no limit.
+  unsigned QueryTimeout() const { return FQueryTimeout; }
 
 private:
   void SetAutoCommitAttribute(bool On);
@@ -173,6 +176,7 @@ private:
   TOdbcHandle FConnection{nullptr, TOdbcHandleFree{SQL_HANDLE_DBC}};
   std::string FVersion;
   std::string FPassword;
+  unsigned FQueryTimeout = 0;
   bool FLost = false;
   bool FInTransaction = false;
   bool FExplicitTransaction = false;
@@ -215,6 +219,11 @@ void TOdbcConnection::Open(const TDbConnectParams& Params) {
   std::memset(completed, 0, sizeof(completed));
   std::fill(wide.begin(), wide.end(), SQLWCHAR(0));
   FPassword = Params.Password;
+  // The "query_timeout" option: seconds a statement may run; unset or 0 for no limit.
+  FQueryTimeout = 0;
+  if (const std::optional<std::string> timeout = Params.Option("query_timeout"))
+    if (const std::optional<std::int64_t> seconds = ParseInt64Text(*timeout); seconds && *seconds > 0)
+      FQueryTimeout = static_cast<unsigned>(std::min<std::int64_t>(*seconds, 86400));
   if (!Succeeded(result)) {
     TDiagnostics diagnostics = ReadDiagnostics(SQL_HANDLE_DBC, connection);
     throw EDbError(TDbErrorInfo{.Message = HideSecret(diagnostics.Message, FPassword),
@@ -399,6 +408,10 @@ void TOdbcQuery::Execute() {
   if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, FOdbc.Handle(), &statement)))
     FOdbc.ThrowDiagnostics(SQL_HANDLE_DBC, FOdbc.Handle(), SQL());
   FStatement.reset(statement);
+  // A driver without timeouts ignores the attribute; the statement still runs.
+  if (const unsigned timeout = FOdbc.QueryTimeout(); timeout > 0)
+    SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
+                   reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeout)), 0);
   BindParams();
   std::basic_string<SQLWCHAR> sql = ToWide(SQL());
   FOdbc.NoteStatement();

@@ -6,7 +6,58 @@
 namespace orv {
 
 ORV_IMPLEMENT_CLASS(TOraLoadOptions)
-void TOraLoadOptions::DeclareProperties(TClassBuilder<TOraLoadOptions>&) {}
+void TOraLoadOptions::DeclareProperties(TClassBuilder<TOraLoadOptions>& B) {
+  ORV_OPTION(TOraLoadOptions, PlaceholderPassword);
+  ORV_OPTION(TOraLoadOptions, UnreadPasswordText);
+  ORV_OPTION(TOraLoadOptions, KeepPasswordHashes);
+}
+
+void TOraLoadOptions::SetFactoryDefaults() {
+  inherited::SetFactoryDefaults();
+  PlaceholderPassword = kOraNullPasswordMarker;
+  UnreadPasswordText = kOraUnreadPasswordMarker;
+  KeepPasswordHashes = false;
+}
+
+void TOraLoadOptions::LoadDefaults() {
+  inherited::LoadDefaults();
+  static const THelpRow kRows[] = {
+      {THelpLevel::hlItem, "PlaceholderPassword",
+       "Stored in place of a user's password when the server gives none or only a hash. Scripts "
+       "never write it as a password."},
+      {THelpLevel::hlItem, "UnreadPasswordText",
+       "Stored as the password of users read without access to the password column."},
+      {THelpLevel::hlItem, "KeepPasswordHashes",
+       "Keep the password hashes of users and roles in the loaded schema and its snapshots."},
+  };
+  AddHelpRows(kRows);
+}
+
+static const TOraLoadOptions* OraLoad(const TBaseLoadOptions* Options) {
+  return dynamic_cast<const TOraLoadOptions*>(Options);
+}
+
+const std::string& OraPlaceholderPassword(const TBaseLoadOptions* Options) {
+  static const std::string marker = kOraNullPasswordMarker;
+  const TOraLoadOptions* ora = OraLoad(Options);
+  return ora && !ora->PlaceholderPassword.empty() ? ora->PlaceholderPassword : marker;
+}
+
+const std::string& OraUnreadPasswordText(const TBaseLoadOptions* Options) {
+  static const std::string marker = kOraUnreadPasswordMarker;
+  const TOraLoadOptions* ora = OraLoad(Options);
+  return ora && !ora->UnreadPasswordText.empty() ? ora->UnreadPasswordText : marker;
+}
+
+bool OraKeepPasswordHashes(const TBaseLoadOptions* Options) {
+  const TOraLoadOptions* ora = OraLoad(Options);
+  return ora && ora->KeepPasswordHashes;
+}
+
+bool IsOraPasswordPlaceholder(const std::string& Password, const TBaseLoadOptions* Options) {
+  return Password == kOraNullPasswordMarker || Password == kOraUnreadPasswordMarker ||
+         Password == OraPlaceholderPassword(Options) || Password == OraUnreadPasswordText(Options);
+}
 
 // ---- TOraTableOptions, TOraTableViewOptions --------------------------------------------------
 

@@ -6,11 +6,36 @@
 
 namespace orv {
 
+/// The markers stored in place of passwords the loader cannot or may not read. The user writer
+/// recognises them and never writes them as a password.
+inline constexpr const char* kOraNullPasswordMarker = "<password not loaded>";
+inline constexpr const char* kOraUnreadPasswordMarker = "<password not readable>";
+
 class TOraLoadOptions : public TBaseLoadOptions {
   ORV_CLASS(TOraLoadOptions, TBaseLoadOptions)
 public:
   TOraLoadOptions() = default;
+
+  /// Stored as the password of a user whose catalog password is Null, and of every user and
+  /// role whose password is a hash while KeepPasswordHashes is off.
+  std::string PlaceholderPassword = kOraNullPasswordMarker;
+  /// Selected as the password column by the user queries that cannot read passwords.
+  std::string UnreadPasswordText = kOraUnreadPasswordMarker;
+  /// Keeps the password hashes of the dictionary in the model (off: hashes never leave the load).
+  bool KeepPasswordHashes = false;
+
+  void LoadDefaults() override;
+
+protected:
+  void SetFactoryDefaults() override;
 };
+
+/// The placeholder settings of Options' Oracle load options, or the markers without them.
+const std::string& OraPlaceholderPassword(const TBaseLoadOptions* Options);
+const std::string& OraUnreadPasswordText(const TBaseLoadOptions* Options);
+bool OraKeepPasswordHashes(const TBaseLoadOptions* Options);
+/// Whether Password is one of the markers or Options' placeholder settings: never a password.
+bool IsOraPasswordPlaceholder(const std::string& Password, const TBaseLoadOptions* Options);
 
 class TOraTableOptions : public TBaseTableOptions {
   ORV_CLASS(TOraTableOptions, TBaseTableOptions)

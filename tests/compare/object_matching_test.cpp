@@ -186,6 +186,38 @@ TEST(KeyCompareTest, KeysPairByNameOrWithNamesIgnoredByColumns) {
   }
 }
 
+TEST(KeyCompareTest, ChecksNamedByTheServerPairByTheirClause) {
+  const auto add_check = [](TBaseTable& Table, const char* Name, const char* Clause, bool Generated) {
+    auto check = std::make_unique<TPostgreSQLModelConstraint>();
+    check->ConstraintName = Name;
+    check->ConstraintType = TConstraintType::ctCheck;
+    check->CheckClause = Clause;
+    check->SystemGeneratedName = Generated;
+    Table.CheckConstraints().Add(std::move(check));
+  };
+  auto source = Schema();
+  auto target = Schema();
+  TBaseTable& a = AddTable(*source, "public", "t");
+  add_check(a, "SYS_C0012", "a > 0", true);
+  add_check(a, "SYS_C0013", "b  IN (1,\n 2)", true);
+  add_check(a, "NAMED_CK", "c > 0", false);
+  add_check(a, "SYS_C0014", "d > 0", true);
+  TBaseTable& b = AddTable(*target, "public", "t");
+  add_check(b, "SYS_C0990", "b IN (1, 2)", true);
+  add_check(b, "SYS_C0991", "a > 0", true);
+  add_check(b, "OTHER_CK", "c > 0", false);
+  add_check(b, "SYS_C0992", "e > 0", true);
+  TCompareRun run(std::move(source), std::move(target));
+  std::vector<TOrderItem> pairs;
+  const auto& source_table = *run.Engine->SourceSchema()->Tables().As<TBaseTable>(0);
+  const auto& target_table = *run.Engine->TargetSchema()->Tables().As<TBaseTable>(0);
+  ASSERT_TRUE(run.Engine->MatchIndexesConstraintsAndForeignKeys(
+      source_table.CheckConstraints(), target_table.CheckConstraints(), pairs));
+  // Named checks still pair by name only; a generated check of another clause stays unpaired.
+  EXPECT_EQ(PairsText(pairs), "NAMED_CK=- -=OTHER_CK SYS_C0012=SYS_C0991 SYS_C0013=SYS_C0990 "
+                              "SYS_C0014=- -=SYS_C0992 ");
+}
+
 TEST(KeyCompareTest, ChangedKeyColumnsMakeTheTableModified) {
   auto source = Schema();
   auto target = Schema();

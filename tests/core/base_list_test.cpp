@@ -117,6 +117,21 @@ TEST_F(BaseListTest, DeletingAnObjectRemovesEveryKeyOfItAndOnlyThose) {
   EXPECT_EQ(list.UpdateDict("c", y), 3);
 }
 
+TEST_F(BaseListTest, AnExtractedObjectLeavesTheDictionaryWithItsKeys) {
+  list.SetUseHashList(true);
+  list.AddDict("a", Named("x"));
+  list.UpdateDict("alias", list.Get(0));
+  list.AddDict("b", Named("y"));
+  std::unique_ptr<TObject> x = list.ExtractOwned(list.Get(0));
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(list.GetDict("a"), nullptr) << "the list no longer holds it";
+  EXPECT_EQ(list.GetDict("alias"), nullptr);
+  EXPECT_EQ(static_cast<TBaseObject*>(list.GetDict("b"))->GetName(), "y");
+  // Handed back, it can be found again under a key of its own.
+  list.AddDict("a", std::move(x));
+  EXPECT_NE(list.GetDict("a"), nullptr);
+}
+
 TEST_F(BaseListTest, TheDictionaryExistsOnlyWhileSwitchedOn) {
   list.SetUseHashList(true);
   list.AddDict("k", Named("x"));

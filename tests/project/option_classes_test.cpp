@@ -75,7 +75,7 @@ TEST(OptionClasses, StoredPropertiesInStoredOrder) {
       {"TBaseLoadOptions", kLoad},
       {"TSQLSvrLoadOptions", Join({kLoad, "LoadSystemObjects,EncryptedConnection"})},
       {"TMySQLLoadOptions", kLoad},
-      {"TOraLoadOptions", kLoad},
+      {"TOraLoadOptions", Join({kLoad, "PlaceholderPassword,UnreadPasswordText,KeepPasswordHashes"})},
       {"TPGLoadOptions", kLoad},
       {"TMySQLOraLoadOptions", kLoad},
       {"TBaseTableOptions", ""},

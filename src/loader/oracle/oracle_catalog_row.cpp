@@ -30,4 +30,21 @@ int32_t TOracleCatalogRow::Int(int Index, int32_t Default, const std::string& Al
   return FQuery.FieldAsInt(Index, Default);
 }
 
+int64_t TOracleCatalogRow::Int64(int Index, int64_t Default, const std::string& Alert) const {
+  NullAlert(Index, Alert);
+  if (IsNull(Index))
+    return Default;
+  return FQuery.FieldAsInt64(Index, 0);
+}
+
+void TOracleCatalogRow::DateTime(int Index, TDateTime& Value) const {
+  if (IsNull(Index))
+    return;
+  try {
+    Value = FQuery.FieldAsDateTime(Index, Value);
+  } catch (const std::exception&) {
+    // An unreadable time keeps the object's own.
+  }
+}
+
 } // namespace orv

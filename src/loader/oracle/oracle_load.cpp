@@ -316,6 +316,8 @@ bool TOracleLoad::LoadSchema() { return RunLoad(false); }
 bool TOracleLoad::LoadDataSchema() { return RunLoad(true); }
 
 bool TOracleLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList) {
+  if (ASchema)
+    NestOracleSubpartitions(*ASchema);
   if (TOracleDefinitionFill fill = DefinitionFill; fill && ASchema)
     fill(*ASchema, ALoadOptions, AMapList);
   return true;

@@ -16,7 +16,13 @@
 namespace orv {
 
 class TBaseList;
+class TBaseLoadOptions;
+class TBaseTable;
 class TGeneralQuery;
+class TOracleCatalogRow;
+class TOraclePartition;
+class TOracleTrigger;
+class TOracleUser;
 class TOracleConnection;
 class TOraclePhysicalConnect;
 class TOracleSchema;
@@ -31,6 +37,13 @@ std::unique_ptr<TOracleSchema> NewOracleSchemaFor(TOracleVersion Version);
 
 /// A stored name as the catalog spells it: without the double quotes that wrap it.
 std::string RawOracleName(const std::string& Name);
+
+/// Table and index subpartition entries of an older snapshot, kept flat beside their
+/// partitions, moved into their partition's SubPartitions.
+void NestOracleSubpartitions(TSchema& Schema);
+
+/// Ddl with the credential of every IDENTIFIED BY clause replaced by Marker.
+std::string WithoutLinkCredential(const std::string& Ddl, const std::string& Marker);
 
 /// The storage-value rule: "DEFAULT" in any letter case becomes empty, other texts stay.
 std::string OracleStorageValue(const std::string& Value);
@@ -102,6 +115,9 @@ public:
 
   // Catalog steps.
   bool LoadUsers();
+  /// The users readable without dictionary access, or the connected user alone.
+  bool LoadUsersNoRoles();
+  bool LoadCurrentUser();
   bool LoadRoles();
   bool LoadSchemas();
   bool LoadTablespaces();
@@ -122,6 +138,9 @@ public:
   bool LoadProcedures();
   bool LoadSource();
   bool LoadTriggers();
+  /// Hands Trigger to its table, view or the schema's DDL triggers; false (Trigger kept by
+  /// the caller, to be freed) when its table or view was not loaded.
+  bool MapTriggers(std::unique_ptr<TOracleTrigger>& Trigger);
   bool LoadSynonyms();
   bool LoadSequences();
   bool LoadPermissions();
@@ -143,8 +162,25 @@ public:
   /// A catalog name through the identifier rule; throws for one no quoting can write.
   static std::string Quoted(const std::string& Name);
 
+  /// Moves every grant of Grants that names a loaded object, user or role onto it.
+  void AttachPermissions(TBaseList& Grants);
+
+  /// The Oracle load preferences of the load options, or nil.
+  TBaseLoadOptions* LoadPreferences() const;
+
 private:
   friend class TOracleCatalogRow;
+  /// The password to keep for the catalog text at Index: the placeholder for a Null (or empty
+  /// with NullIsEmpty) and, unless hashes are asked for, for anything but EXTERNAL and GLOBAL.
+  std::string StoredPassword(const TOracleCatalogRow& Row, int Index, bool NullIsEmpty) const;
+  std::unique_ptr<TOracleUser> ReadUser(const TOracleCatalogRow& Row, bool Full);
+  bool ReadReducedUsers(bool CurrentOnly);
+  /// The table Owner.Name taken out of the schema's tables; nil when not loaded.
+  std::unique_ptr<TBaseTable> TakeStorageTable(const std::string& Owner, const std::string& Name);
+  // Each fills Entry from the current row; a failure adds its alert and throws.
+  void ReadIndexPartition(const TOracleCatalogRow& Row, TOraclePartition& Entry);
+  void ReadTablePartition(const TOracleCatalogRow& Row, TOraclePartition& Entry);
+  void ReadLobPartition(const TOracleCatalogRow& Row, TOraclePartition& Entry);
   bool RunLoad(bool DataSchema);
   /// The shared query, closed and given Lines joined by line feeds, opened.
   TGeneralQuery& OpenLines(const std::vector<std::string>& Lines);

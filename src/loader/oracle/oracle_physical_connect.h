@@ -67,6 +67,11 @@ public:
       "Select version From sys.product_component_version Where Upper(product) Like 'ORACLE%' "
       "Or Upper(product) Like 'PERSONAL ORACLE%'";
 
+  /// The display texts of one result row for the data views: bytes as hex digits, other values
+  /// as text, each cut at MaxBlobSize characters; object and collection columns as the driver
+  /// gives them, "(null)" when Null. A stop request ends the row undelivered.
+  void SetRow(TGeneralQuery* RS, TDataStatus Status) override;
+
 private:
   /// Opens Sql on the shared query (closed and cleared first).
   void OpenSql(const std::string& Sql);

@@ -282,7 +282,7 @@ void TOracleUDT::DeclareProperties(TClassBuilder<TOracleUDT>& B) {
   B.Field("SuperOwner", &U::SuperOwner);
   B.Field("SuperName", &U::SuperName);
   B.Field("ElementOwner", &U::ElementOwner);
-  B.Field("ElementName", &U::ElementName);
+  B.FieldWithSetter("ElementName", &U::ElementName, &U::SetElementName);
   B.Field("TypeBody", &U::TypeBody);
   B.Field("Title", &U::Title);
   B.Field("BodyTitle", &U::BodyTitle);
@@ -311,12 +311,19 @@ std::string TOracleUDT::TransStr(const std::string& Value, const std::string& Pr
   return PropName == "Name" && IsSQLServer(ObjClass) ? Fixed(*this, result) : result;
 }
 
+void TOracleUDT::SetElementName(const std::string& Value) {
+  ElementName = Value;
+  // A snapshot reads the size before the element type: derive it again now.
+  SetRawSize(FRawSize);
+}
+
 void TOracleUDT::SetRawSize(int32_t Value) {
   FRawSize = Value;
   FSize.clear();
   static const std::string kSized = ",CHAR,NCHAR,VARCHAR2,NVARCHAR2,UROWID,RAW,";
-  const int32_t p = ElementPrecision;
-  const int32_t s = ElementScale;
+  // A snapshot keeps the element's precision and scale in Precision and Scale.
+  const int32_t p = ElementPrecision >= 0 ? ElementPrecision : Precision;
+  const int32_t s = ElementScale >= 0 ? ElementScale : Scale;
   if (!ElementName.empty() && kSized.find("," + ElementName + ",") != std::string::npos) {
     FSize = std::to_string(Value);
   } else if (ElementName == "NUMBER") {

@@ -193,6 +193,8 @@ public:
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
   /// Derives the size text of a collection type from its element type.
   void SetRawSize(int32_t Value) override;
+  /// Sets ElementName and derives the size text again.
+  void SetElementName(const std::string& Value);
 };
 
 class TOracleSequence : public TBaseSequence {

@@ -10,6 +10,9 @@
 
 #include <fmt/format.h>
 
+#include <unordered_map>
+#include <vector>
+
 namespace orv {
 
 ORV_IMPLEMENT_DIALECT_CLASS(TOracleAssignedRole, TOrigin::tdboOracle)
@@ -106,27 +109,29 @@ bool TOraclePermission::AssignPermissions(TBaseList* Objects, TBaseList* Grants)
   if (Objects->Empty() || !dynamic_cast<TBaseObject*>((*Objects)[0]))
     return true;
   try {
+    // The grants by the object they name, in list order: one pass over the grants, one lookup
+    // per object, instead of a scan of every grant for every object.
+    std::unordered_map<std::string, std::vector<TOraclePermission*>> by_object;
+    for (TObject* item : *Grants)
+      if (auto* grant = dynamic_cast<TOraclePermission*>(item))
+        by_object[fmt::format("{}.{}", grant->Owner, grant->Name)].push_back(grant);
     for (TObject* item : *Objects) {
       auto* object = dynamic_cast<TBaseObject*>(item);
       if (!object)
         continue;
-      const std::string key = object->DisplayName();
+      auto found = by_object.find(object->DisplayName());
+      if (found == by_object.end())
+        continue;
+      // A grant on an object that takes none stays in Grants rather than being lost.
       TBaseList* target = GrantListOf(object);
-      for (int k = 0; k < Grants->Count();) {
-        auto* grant = dynamic_cast<TOraclePermission*>((*Grants)[k]);
-        if (!grant || fmt::format("{}.{}", grant->Owner, grant->Name) != key) {
-          ++k;
-          continue;
-        }
-        // A grant on an object that takes none stays in Grants rather than being lost.
-        if (!target) {
-          ++k;
-          continue;
-        }
+      if (!target)
+        continue;
+      for (TOraclePermission* grant : found->second) {
         if (dynamic_cast<TBaseUser*>(object))
           grant->Name.clear();
         target->Add(Grants->ExtractOwned(grant));
       }
+      by_object.erase(found);
     }
     return true;
   } catch (...) {

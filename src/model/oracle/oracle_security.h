@@ -31,7 +31,8 @@ public:
   TOracleQuota() = default;
 
   std::string Tablespace;
-  int32_t MaxSize = 0;
+  /// Bytes; -1 for unlimited. Quotas above 2 GiB are common.
+  int64_t MaxSize = 0;
 
   std::string Get_SortValue() const override { return Tablespace; }
 };

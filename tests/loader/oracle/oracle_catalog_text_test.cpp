@@ -58,3 +58,45 @@ TEST(OracleCatalogTextTest, LobStatementsSelectNullsForWhatOlderServersLack) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+using enum TOracleVersion;
+
+bool HoldsLine(const std::vector<std::string>& Lines, const std::string& Line) {
+  return std::find(Lines.begin(), Lines.end(), Line) != Lines.end();
+}
+
+TEST(OracleCatalogTextTest, ObjectStatementsFollowTheVersionClassAndTheirFilters) {
+  for (TOracleVersion v : {svo8i, svo10i, svo11i}) {
+    const std::vector<std::string> logs = OracleMaterializedViewLogsQuery(v, "");
+    EXPECT_TRUE(HoldsLine(logs, "null as commit_scn_based,"));
+    EXPECT_TRUE(HoldsLine(logs, "null as purge_asynchronous, null as purge_start, null as purge_interval"));
+  }
+  for (TOracleVersion v : {svo11_2i, svo12, svo19})
+    EXPECT_TRUE(HoldsLine(OracleMaterializedViewLogsQuery(v, ""), "ml.purge_asynchronous, ml.purge_start, ml.purge_interval"));
+  EXPECT_TRUE(HoldsLine(OracleTablespacesQuery(svo10i), "Left Join sys.dba_tablespace_groups groups"));
+  EXPECT_TRUE(HoldsLine(OracleTablespacesQuery(svo10i), "spaces.retention,"));
+
+  // The dependency filter takes either end; without a schema filter only the order remains.
+  EXPECT_EQ(OracleDependenciesQuery("A", "B"),
+            (std::vector<std::string>{OracleDependenciesQuery("", "")[0], "FROM sys.all_dependencies dep",
+                                      "WHERE (A", "OR B)",
+                                      "AND NVL(dep.REFERENCED_OWNER,'$') NOT IN ('SYS','XDB')",
+                                      "Order by dep.owner, dep.name, dep.type"}));
+  EXPECT_EQ(OracleDependenciesQuery("", "").size(), 3u);
+  EXPECT_EQ(OracleDependenciesQuery("", "B")[2], "WHERE B");
+  // The connected user's links take no owner filter.
+  EXPECT_EQ(OracleDBLinksQuery(false, "F").back(), "Order by d.db_link");
+  EXPECT_EQ(OracleDBLinksQuery(true, "F").rbegin()[1], "WHERE F");
+  EXPECT_EQ(OracleLiteral("it's"), "'it''s'");
+  EXPECT_EQ(OracleReducedUsersQuery("x'y", false)[0],
+            "Select users.user_id, users.username, 'x''y' as password,");
+  EXPECT_EQ(OracleUsersQuery("F").rbegin()[1], " WHERE F");
+  EXPECT_EQ(OracleTypesQuery("F").rbegin()[1], " AND F");
+  EXPECT_EQ(OracleCollectionTypesQuery("F").rbegin()[1], "WHERE F");
+}
+
+} // namespace
+} // namespace orv

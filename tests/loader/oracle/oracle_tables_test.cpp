@@ -115,10 +115,13 @@ TEST_F(TOracleTablesTest, TheHRTablesLoadWithTheirOrganisationStorageAndComments
   auto& schema = dynamic_cast<TOracleSchema&>(*loaded);
   ASSERT_EQ(Names(schema.Queues()), "JOBS_Q,\"aq$_jobs_e\"");
   EXPECT_EQ(schema.Queues().GetDict("HR.\"aq$_jobs_e\""), schema.Queues().Get(1));
-  // Queue tables, queues' own objects, nested and overflow tables are left out; clusters have moved to their own list.
-  EXPECT_EQ(Names(schema.Tables()), "\"Audit Log\",AUDIT_X,COUNTRIES,EMPLOYEES,EXT_JOBS,"
-                                    "MLOG$_EMPLOYEES,SALES_HIST,SESSION_TMP,SYS_IOT_MAP_75");
-  EXPECT_EQ(before_move, 11);
+  // Queue tables, queues' own objects, nested and overflow tables are left out; clusters have
+  // moved to their own list, materialized view containers and log tables to their objects
+  // (another schema's DEPT_MV and MLOG$_GHOST stay).
+  EXPECT_EQ(Names(schema.Tables()), "\"Audit Log\",AUDIT_X,COUNTRIES,DEPT_MV,EMPLOYEES,EXT_JOBS,"
+                                    "MLOG$_GHOST,ORDERS_HASH,REGIONS_LIST,SALES_HIST,SESSION_TMP,"
+                                    "SYS_IOT_MAP_75");
+  EXPECT_EQ(before_move, 17);
 
   TOracleTable* employees = Table(schema, "EMPLOYEES");
   ASSERT_NE(employees, nullptr);
@@ -144,7 +147,10 @@ TEST_F(TOracleTablesTest, TheHRTablesLoadWithTheirOrganisationStorageAndComments
   EXPECT_EQ(comment->Parent, "EMPLOYEES");
   EXPECT_FALSE(employees->Hidden);
 
-  EXPECT_TRUE(Table(schema, "MLOG$_EMPLOYEES")->Hidden);
+  ASSERT_GE(schema.MaterializedViewLogs().Count(), 1);
+  auto* log = dynamic_cast<TOracleMaterializedViewLog*>(schema.MaterializedViewLogs().Get(0));
+  ASSERT_NE(log->LogTable(), nullptr);
+  EXPECT_TRUE(log->LogTable()->Hidden) << "a materialized view log's table is hidden";
 
   TOracleTable* countries = Table(schema, "COUNTRIES");
   EXPECT_EQ(countries->IOTType, TIOTType::itBase);
@@ -273,7 +279,7 @@ TEST_F(TOracleTablesTest, NullsGiveTheirAlertsAndAFailingStatementFailsTheLoad) 
   });
   EXPECT_FALSE(ok);
   EXPECT_NE(Alerts().find("Within:Load Tables - ORA-00942"), std::string::npos) << Alerts();
-  EXPECT_EQ(loaded->Tables().Count(), 9) << "tables read before the failure stay";
+  EXPECT_EQ(loaded->Tables().Count(), 15) << "tables read before the failure stay";
 }
 
 TEST_F(TOracleTablesTest, TheLoadedTablesSaveAsASnapshotThatReloadsIdentically) {
@@ -296,6 +302,13 @@ TEST_F(TOracleTablesTest, TheLoadedTablesSaveAsASnapshotThatReloadsIdentically) 
   };
   side.LoadSchema(/*AsDataLoad=*/false);
   std::unique_ptr<TSchema> reloaded = side.TakeSchema();
+  if (!reloaded) {
+    TSnapshotLoad direct(nullptr);
+    direct.LoadOptions = &options;
+    direct.OpenConnection(&snapshot);
+    direct.LoadSchema();
+    error += " / " + direct.ErrorMsg();
+  }
   ASSERT_NE(reloaded, nullptr) << error;
   info.SnapshotName = (dir / "second.xml").string();
   SaveSnapshotFile(reloaded.get(), info, dir.string(), saved);

@@ -50,22 +50,60 @@ inline std::vector<db::TFixtureEntry> Parse(const std::vector<std::string>& Entr
   return db::ParseFixture(json + "]", "oracle test");
 }
 
-/// Empty answers for the table-side families of a privileged login.
+/// The statements of every catalog family a load of Version sends through Connect (a login
+/// with SELECT ANY DICTIONARY and no DBA role, grants not limited to the schema filter).
+inline std::vector<std::vector<std::string>> FamilyStatements(const TOraclePhysicalConnect& Connect,
+                                                              TOracleVersion V) {
+  const auto f = [&](const char* Name, const char* Owner, const char* Kind) {
+    return Connect.GetObjFilterQuery(Name, Owner, Kind);
+  };
+  const std::string clusters = f("", "c.owner", "cluster");
+  return {OracleQueuesQuery(f("q.name", "q.owner", "queue")),
+          OracleTablesQuery(V, f("tbls.table_name", "tbls.owner", "table")),
+          OracleExternalTablesQuery(f("etbl.table_name", "etbl.owner", "table")),
+          OracleClustersQuery(V, true, clusters), OracleClusterColumnsQuery(true, clusters),
+          OracleColumnsQuery(Connect.GetColFilterQuery("cols.qualified_col_name", "cols.owner")),
+          OracleRefsQuery(Connect.GetColFilterQuery("r.column_name", "r.owner")),
+          OracleLobsQuery(V, Connect.GetColFilterQuery("l.column_name", "l.owner")),
+          OracleVArraysQuery(Connect.GetColFilterQuery("v.parent_table_column", "v.owner")),
+          OracleViewsQuery(V, f("vws.view_name", "vws.owner", "view")),
+          OracleViewColumnsQuery(Connect.GetColFilterQuery("vcols.column_name", "vcols.owner")),
+          OracleConstraintsQuery(V, f("cons.constraint_name", "cons.owner", "constraint")),
+          OracleIndexesQuery(V, f("inds.index_name", "inds.owner", "index"), ""),
+          OracleBitmapJoinQuery(f("inds.index_name", "inds.index_owner", "index")),
+          OracleForeignKeysQuery(f("cons.constraint_name", "cons.owner", "foreign key")),
+          OracleUsersQuery(f("", "users.username", "users")),
+          OracleQuotasQuery(f("", "quota.username", "users")),
+          OracleRolesQuery(),
+          OracleTablespacesQuery(V),
+          OracleTypesQuery(f("typs.type_name", "typs.owner", "user defined type")),
+          OracleCollectionTypesQuery(f("", "cols.owner", "user defined type")),
+          OracleProceduresQuery("'PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY'",
+                                f("objs.object_name", "objs.owner", "")),
+          OracleSourceQuery(f("", "s.owner", "source")),
+          OracleTriggersQuery(f("trgs.trigger_name", "trgs.owner", "trigger")),
+          OracleSynonymsQuery(f("s.synonym_name", "s.owner", "synonym")),
+          OracleSequencesQuery(f("s.sequence_name", "s.sequence_owner", "sequence")),
+          OracleObjectGrantsQuery(f("", "privs.owner", "permission"), ""),
+          OracleSystemGrantsQuery(f("", "privs.grantee", "permission"), "", false),
+          OracleMaterializedViewsQuery(f("mv.mview_name", "mv.owner", "materialized view")),
+          OracleMaterializedViewLogsQuery(V, f("", "ml.log_owner", "materialized view")),
+          OracleDBLinksQuery(false, ""),
+          OracleLobPartitionsQuery(V, f("", "p.table_owner", "partition")),
+          OracleIndexPartitionsQuery(V, f("", "p.index_owner", "partition")),
+          OracleTablePartitionsQuery(V, f("", "p.table_owner", "partition")),
+          OracleSubpartitionTemplatesQuery(f("", "p.user_name", "partition")),
+          OraclePartitionKeysQuery(f("", "p.owner", "partition")),
+          OracleLogGroupsQuery(f("", "l.owner", "log group")),
+          OracleDependenciesQuery(f("", "dep.owner", ""), f("", "dep.REFERENCED_OWNER", ""))};
+}
+
+/// Empty answers for every family of a privileged login.
 inline std::vector<db::TFixtureEntry> EmptyFamilies(const TOraclePhysicalConnect& Connect, TOracleVersion V) {
-  const std::string clusters = Connect.GetObjFilterQuery("", "c.owner", "cluster");
   std::vector<db::TFixtureEntry> entries;
-  for (const std::vector<std::string>& lines :
-       {OracleQueuesQuery(Connect.GetObjFilterQuery("q.name", "q.owner", "queue")),
-        OracleTablesQuery(V, Connect.GetObjFilterQuery("tbls.table_name", "tbls.owner", "table")),
-        OracleExternalTablesQuery(Connect.GetObjFilterQuery("etbl.table_name", "etbl.owner", "table")),
-        OracleClustersQuery(V, true, clusters), OracleClusterColumnsQuery(true, clusters),
-        OracleViewsQuery(V, Connect.GetObjFilterQuery("vws.view_name", "vws.owner", "view")),
-        OracleConstraintsQuery(V, Connect.GetObjFilterQuery("cons.constraint_name", "cons.owner", "constraint")),
-        OracleIndexesQuery(V, Connect.GetObjFilterQuery("inds.index_name", "inds.owner", "index"), ""),
-        OracleForeignKeysQuery(Connect.GetObjFilterQuery("cons.constraint_name", "cons.owner", "foreign key"))})
+  for (const std::vector<std::string>& lines : FamilyStatements(Connect, V))
     entries.push_back(db::TFixtureEntry{.Sql = JoinOracleLines(lines)});
   return entries;
 }
-
 
 } // namespace orv::test
