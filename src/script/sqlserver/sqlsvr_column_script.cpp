@@ -229,6 +229,10 @@ std::string TSQLSvrColumnScript::DescribeLegacyDefault(bool Force) {
       (table && table->IgnoreBindings) || GenScriptAs == 2006 ||
       (FDoingRecreate && !TempTableName.empty()))
     return {};
+  if (!column->InTable) {
+    UnknownItemAlert("Column without a table", column->ColName);
+    return {};
+  }
   const TToStringList section = Force ? TToStringList::ttStd : TToStringList::ttPost;
   if (ShowHints && !FDefaultHintDone) {
     AddStr("-- Legacy Defaults", TEOC::teNo, section);
@@ -238,8 +242,6 @@ std::string TSQLSvrColumnScript::DescribeLegacyDefault(bool Force) {
   CurrentSetMode = section;
   DoShowPrint(fmt::format("Legacy default binding {}", GetAName(column, true)), false);
   CurrentSetMode = saved;
-  if (!column->InTable)
-    throw std::logic_error("Expected CItem.InTable in TSQLSvrColumnScript.DescribeLegacyDefault");
   AddStr(fmt::format("exec sp_bindefault N'{}', N'{}'", TSqlEscapeLiteral(GetAName(column, true)),
                      BindingTarget(false)),
          TEOC::teGO, section);

@@ -321,8 +321,10 @@ bool TSQLSvrScript::DescribeDropIndex(TIndex* CItem) {
   if (!CItem || !Want_IndexConstraints(true))
     return false;
   TBaseObject* parent = CItem->InTableView;
-  if (!parent)
-    throw std::logic_error("Expected a CItem.InTableView in DescribeDropIndex");
+  if (!parent) {
+    UnknownItemAlert("Index without a table or view", CItem->IndexName());
+    return false;
+  }
   FOverrideNoOwner = true;
   const std::string parentName = GetScriptName(parent);
   const std::string print = GetPrintName(parent);
@@ -372,8 +374,10 @@ bool TSQLSvrScript::DescribeDropPK(TBaseTable* Item) {
 bool TSQLSvrScript::DescribeIndexVersioning(TIndex* CItem, bool SwitchOn) {
   if (!CItem || CItem->IndexType != TIndexType::itPrimary)
     return false;
-  if (!CItem->InTableView)
-    throw std::logic_error("Expected a CItem.InTableView in TSQLSvrScript.DescribeIndexVersioning");
+  if (!CItem->InTableView) {
+    UnknownItemAlert("Index without a table", CItem->IndexName());
+    return false;
+  }
   auto* table = dynamic_cast<TSQL2008Table*>(CItem->InTableView);
   if (!table || table->TemporalType != 2)
     return false;
@@ -434,8 +438,10 @@ bool TSQLSvrScript::DescribeCheckConstraints() {
   if (!FScriptObject)
     return false;
   const auto* table = dynamic_cast<const TSQLTable*>(FScriptObject);
-  if (!table)
-    throw std::runtime_error("TESTING - expected a table but got something else");
+  if (!table) {
+    UnknownItemAlert("Check constraints of", FScriptObject->DisplayName());
+    return false;
+  }
   if (Want_CheckConstraints()) {
     LastRowsAdded = 0;
     for (int i = 0; i < table->CheckConstraints().Count(); ++i)

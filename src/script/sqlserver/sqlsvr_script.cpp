@@ -173,8 +173,10 @@ void TSQLSvrScript::AddGo() {
 
 void TSQLSvrScript::AddNoExec(TStringList& AddList) {
   const TScriptOptions* script = FOptions ? FOptions->GetScriptOptions() : nullptr;
+  // A single-transaction script stops at its first failed batch, with or without the NoExec
+  // preference: later batches would otherwise run after XACT_ABORT rolled back.
   if (!script || GenScriptMode != TGenScriptMode::gsmScripter || !ErrorStopSection() ||
-      !script->SingleTransaction || !PrefNoExec() || !script->UseTransactions)
+      !script->SingleTransaction || !script->UseTransactions)
     return;
   AddList.Add("IF (@@ERROR <> 0) SET NOEXEC ON");
   AddList.Add("GO");
@@ -182,8 +184,10 @@ void TSQLSvrScript::AddNoExec(TStringList& AddList) {
 
 void TSQLSvrScript::AddNoExec() {
   const TScriptOptions* script = FOptions ? FOptions->GetScriptOptions() : nullptr;
+  // A single-transaction script stops at its first failed batch, with or without the NoExec
+  // preference: later batches would otherwise run after XACT_ABORT rolled back.
   if (!script || GenScriptMode != TGenScriptMode::gsmScripter || !ErrorStopSection() ||
-      !script->SingleTransaction || !PrefNoExec() || !script->UseTransactions)
+      !script->SingleTransaction || !script->UseTransactions)
     return;
   TBaseScript::AddStr("IF (@@ERROR <> 0) SET NOEXEC ON", TEOC::teNo);
   TBaseScript::AddStr("GO", TEOC::teNo);
@@ -428,6 +432,10 @@ std::string TSQLSvrScript::DescribeTestError(bool WasSingle) {
     return " ";
   if (!WasSingle)
     return TestErrorText();
+  return SingleTransactionClosingBlock();
+}
+
+std::string TSQLSvrScript::SingleTransactionClosingBlock() {
   return JoinCRLF({"IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF", "   COMMIT TRANSACTION",
                    "GO", "DECLARE @LarchDone bit", "SET @LarchDone = 1",
                    "SET NOEXEC OFF -- Even in error ensure following executes",

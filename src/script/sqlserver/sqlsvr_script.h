@@ -94,6 +94,9 @@ public:
   TStringList& Constraints() { return FConstraints; }
   TStringList& Indexes() { return FIndexes; }
 
+  /// An object that no SQL Server writer class covers: nothing written, an esBad alert.
+  bool Describe() override;
+
   // ---- Construction and settings ----
   void SetOptions(TOptions* Value) override;
   void SetItems(const TBaseScript& Origin) override;
@@ -145,6 +148,8 @@ public:
   std::string DescribeScriptEndSettings() override;
   std::string DescribeStartTrans() override;
   std::string DescribeTestError(bool WasSingle) override;
+  /// The closing block of a single-transaction script: commit, or roll back and stop.
+  static std::string SingleTransactionClosingBlock();
   std::string DescribeRestartTrans() override;
   std::string DescribeCommit() override;
   std::string DescribePauseTrans() override;
@@ -246,6 +251,8 @@ protected:
   /// The trigger writer, with what triggers need besides the hand-over.
   template <class TWriter> std::unique_ptr<TWriter> TriggerWriter(TBasicObject* Object);
   bool PermissionsIgnored() const;
+  /// The esBad alert for an item this writer cannot script; nothing goes into the script.
+  void UnknownItemAlert(const std::string& What, const std::string& Name);
   const TBaseTableOptions* TableOpts() const;
   /// The index options and file group of a key or index, appended to Text.
   void AddIndexOptions(const TIndex& Index, std::string& Text) const;

@@ -1,6 +1,7 @@
 #include "script/sqlserver/sqlsvr_script_services.h"
 
 #include "script/script_services.h"
+#include "script/sqlserver/sqlsvr_2005_table_script.h"
 #include "script/sqlserver/sqlsvr_broker_script.h"
 #include "script/sqlserver/sqlsvr_dbschema_script.h"
 #include "script/sqlserver/sqlsvr_encryption_script.h"
@@ -10,6 +11,7 @@
 #include "script/sqlserver/sqlsvr_object_writers.h"
 #include "script/sqlserver/sqlsvr_partition_script.h"
 #include "script/sqlserver/sqlsvr_role_script.h"
+#include "script/sqlserver/sqlsvr_script_manager.h"
 #include "script/sqlserver/sqlsvr_sequence_script.h"
 #include "script/sqlserver/sqlsvr_storage_script.h"
 #include "script/sqlserver/sqlsvr_user_script.h"
@@ -24,6 +26,8 @@ void InstallSqlServerScriptServices() {
   std::call_once(once, [] {
     InstallScriptServices();
     // Each group of writers registers itself from its own file; one line per group here.
+    RegisterSqlServerTableWriters();
+    RegisterSqlServerScriptManager();
     RegisterSqlSvrObjectWriters();
     RegisterSqlSvrFullTextCatalogWriters();
     RegisterSqlSvrRoleWriters();

@@ -98,12 +98,19 @@ bool TSQLSvrScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
   return true;
 }
 
+bool TSQLSvrScript::Describe() {
+  UnknownItemAlert("Object", FScriptObject ? FScriptObject->DisplayName() : std::string("nil"));
+  return false;
+}
+
 bool TSQLSvrScript::DescribeAlter(TBasicObject* SchemaTargetObject, int SpecialAction) {
-  if (!SchemaTargetObject)
-    throw std::runtime_error("cannot have a nil object for describe alter");
   auto* definition = dynamic_cast<TGeneralDefinition*>(SchemaTargetObject);
-  if (!definition)
-    throw std::runtime_error("Basic Describe Alter must use a definition type object");
+  if (!definition) {
+    // Only definitions (views, routines, triggers) are altered by their text.
+    UnknownItemAlert("Object to alter",
+                     SchemaTargetObject ? SchemaTargetObject->DisplayName() : std::string("nil"));
+    return false;
+  }
   std::string text = definition->Definition();
   const TBaseCompareOptions* compare = CompareOpts();
   if (FTargetIsEncrypted && compare && compare->IgnoreWithEncryption) {

@@ -102,44 +102,11 @@ bool TSQLFileSpaceScript::Describe(const TSQLFileSpace* FSObject) {
   return true;
 }
 
-// ---- File tables ------------------------------------------------------------------------------
-
-std::string TSQLSvrFileTableScript::DescribeName(int Style, bool WantIfThenTest) {
-  std::string guard;
-  if (WantIfThenTest && Style != 5)
-    guard = DescribeIfExists(GetScriptName(FScriptObject), Style == 0 || Style == 4, gkObject);
-  const std::string text = guard.empty() ? std::string() : guard + "\r\n";
-  switch (Style) {
-  case 0:
-    return text + fmt::format("CREATE TABLE {} (", GetScriptName(FScriptObject));
-  case 1:
-    return text + fmt::format("ALTER TABLE {}", GetScriptName(FScriptObject));
-  case 2:
-    return text + fmt::format("DROP TABLE {}", GetTargetName(FScriptObject));
-  case 4:
-    return text + fmt::format("CREATE TABLE {}", GetScriptName(FScriptObject));
-  default:
-    return {};
-  }
-}
-
-bool TSQLSvrFileTableScript::Describe() {
-  ClearAllScript();
-  if (!dynamic_cast<TSQLFileTable*>(FScriptObject))
-    return false;
-  if (!FOptions)
-    throw std::logic_error("You must have assigned options to describe a filetable");
-  if (!FOptions->GetTableOptions())
-    throw std::logic_error("You must have assigned table options to describe a column");
-  return DescribeFileTableStandIn();
-}
-
 void RegisterSqlSvrStorageWriters() {
   RegisterSqlSvrWriter<TSQLSvrDBScript>("TSQLSvrDBScript");
   // The file space class names this writer in both spellings.
   RegisterSqlSvrWriter<TSQLFileSpaceScript>("TSQLFileSpaceScript");
   RegisterSqlSvrWriter<TSQLFileSpaceScript>("TSQLSvrFileSpaceScript");
-  RegisterSqlSvrWriter<TSQLSvrFileTableScript>("TSQLSvrFileTableScript");
 }
 
 } // namespace orv

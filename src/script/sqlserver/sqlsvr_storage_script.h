@@ -1,10 +1,10 @@
 #pragma once
 // Objects of the database as a whole and of its storage: the database's own extended
 // properties, the ALTER DATABASE statements that add a filegroup the target lacks (with a
-// data file and the default flag), and file tables.
+// data file and the default flag). File tables are written by the table writers.
 
 #include "script/sqlserver/sqlsvr_object_script.h"
-#include "script/sqlserver/sqlsvr_table_script.h"
+#include "script/sqlserver/sqlsvr_2005_table_script.h"
 
 namespace orv {
 
@@ -24,18 +24,6 @@ public:
   /// The statements that add the filegroup to the target, into the main section. A group
   /// the target level cannot add gets no data file either.
   bool Describe(const TSQLFileSpace* FSObject);
-};
-
-class TSQLSvrFileTableScript : public TSQLSvrTableScript {
-public:
-  using TSQLSvrTableScript::TSQLSvrTableScript;
-  bool Describe() override;
-  /// A file table has no rebuild name: style 5 gives an empty text.
-  std::string DescribeName(int Style, bool WantIfThenTest) override;
-
-private:
-  /// STAND-IN for the file-table text of the 2008 table writer, which is not built yet.
-  bool DescribeFileTableStandIn();
 };
 
 void RegisterSqlSvrStorageWriters();

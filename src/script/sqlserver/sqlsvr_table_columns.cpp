@@ -28,9 +28,11 @@ static std::string TrimLeft(const std::string& Value) {
   return begin == std::string::npos ? std::string() : Value.substr(begin);
 }
 
-static void RequireTable(const TColumn& Column, const char* Message) {
-  if (!Column.InTable)
-    throw std::logic_error(Message);
+bool TSQLSvrTableScript::OwnerTableKnown(const TColumn& Column) {
+  if (Column.InTable)
+    return true;
+  UnknownItemAlert("Column without a table", Column.ColName);
+  return false;
 }
 
 std::string TSQLSvrTableScript::ColumnGuard(const TColumn& Column) {
@@ -62,8 +64,12 @@ void TSQLSvrTableScript::NotNullAlert(const TColumn& Column) {
 bool TSQLSvrTableScript::DescribeColumnAdd(const TBaseList& ColItems) {
   if (ColItems.Count() == 0)
     return false;
-  if (!ColItems.As<TColumn>(0))
-    throw std::runtime_error("Scripting Add Column, the first item is not a column");
+  for (int i = 0; i < ColItems.Count(); ++i)
+    if (!ColItems.As<TColumn>(i)) {
+      TObject* item = ColItems.Get(i);
+      UnknownItemAlert("Column to add", item ? item->ClassName() : std::string("nil"));
+      return false;
+    }
   AddStr(DescribeName(1, true) + " ADD", TEOC::teNo);
   for (int i = 0; i < ColItems.Count(); ++i) {
     auto* column = ColItems.As<TColumn>(i);
@@ -81,7 +87,8 @@ bool TSQLSvrTableScript::DescribeColumnAdd(const TBaseList& ColItems) {
 bool TSQLSvrTableScript::DescribeColumnIndAdd(TColumn* ColItem) {
   if (!ColItem)
     return false;
-  RequireTable(*ColItem, "Expected ColItem.InTable in TSQLSvrTableScript.DescribeColumnIndAdd");
+  if (!OwnerTableKnown(*ColItem))
+    return false;
   // The column's own "not exists" test stands before its ALTER TABLE.
   const std::string guard =
       DescribeIfExists(GetScriptName(ColItem->InTable), true, gkColumn, ColItem->ColName);
@@ -98,7 +105,8 @@ bool TSQLSvrTableScript::DescribeColumnDrop(TColumn* ColItem) {
   if (!ColItem)
     return false;
   DoShowPrint(fmt::format("Dropping Column {}", ColItem->ColName), true);
-  RequireTable(*ColItem, "Expected ColItem.InTable in TSQLSvrTableScript.DescribeColumnDrop");
+  if (!OwnerTableKnown(*ColItem))
+    return false;
   AddStr(ColumnGuard(*ColItem), TEOC::teNo);
   AddStr(fmt::format("ALTER TABLE {} DROP COLUMN {}", GetScriptName(ColItem->InTable),
                      Q(ColItem->ColName)),
@@ -114,7 +122,8 @@ bool TSQLSvrTableScript::DescribeColumnAlter(TColumn* ColItem, int Mode,
   if (GenScriptAs == 2006 && std::find(std::begin(kAzureOff), std::end(kAzureOff), Mode) !=
                                  std::end(kAzureOff))
     return false;
-  RequireTable(*ColItem, "Expected ColItem.InTable in TSQLSvrTableScript.DescribeColumnAlter");
+  if (!OwnerTableKnown(*ColItem))
+    return false;
   const std::string table = GetScriptName(ColItem->InTable);
   if (Mode == 300) {
     AddStr(fmt::format("exec sp_rename {}, {}, N'COLUMN'",
@@ -186,7 +195,8 @@ bool TSQLSvrTableScript::DescribeAlterDataType(TColumn* CItem, bool AsCreate) {
       const std::string definition = TrimLeft(writer->DescribeColName(false)) +
                                      writer->DescribeDataType(!AsCreate) +
                                      writer->DescribeAdditional(false, false);
-      RequireTable(*CItem, "Expected CItem.InTable in TSQLSvrTableScript.DescribeAlterDataType");
+      if (!OwnerTableKnown(*CItem))
+    return false;
       AddStr(DescribeIfExists(GetScriptName(CItem->InTable), false, gkObject), TEOC::teNo);
       AddStr(fmt::format("ALTER TABLE {} ALTER COLUMN {}", GetScriptName(CItem->InTable),
                          definition),
@@ -210,8 +220,8 @@ bool TSQLSvrTableScript::DescribeAlterXMLCollection(TColumn* CItem, TBasicObject
       return true;
     std::unique_ptr<TSQLSvrColumnScript> writer = NewColumnScript(column);
     writer->SetItems(*this);
-    RequireTable(*column,
-                 "Expected CItem.InTable in TSQLSvrTableScript.DescribeAlterXMLCollection");
+    if (!OwnerTableKnown(*column))
+    return false;
     const std::string collection = XML ? XML->DisplayName() : column->CollectionName;
     const std::string table = GetScriptName(column->InTable);
     if (AsCreate) {
@@ -261,7 +271,8 @@ bool TSQLSvrTableScript::DefaultNeedsToBeUnbound() {
       const auto* udt = schema->UDTs().As<TUDT>(k);
       if (!udt || fold(prefix + TSqlQuoteIdent(udt->GetName())) != wanted)
         continue;
-      RequireTable(*column, "Expected CItem.InTable in DefaultNeedsToBeUnbound");
+      if (!OwnerTableKnown(*column))
+    return false;
       if (!IsAzureLevel()) {
         AddStr(fmt::format("exec sp_unbindefault N'{}'", BindingName(*column)), TEOC::teGO,
                TToStringList::ttPre);
@@ -289,14 +300,16 @@ bool TSQLSvrTableScript::DescribeDropDefault(TColumn* CItem, bool UnbindOnly) {
     if (!CItem)
       return true;
     if (!CItem->DefaultValue.empty() && CItem->DefaultValue.front() == '[') {
-      RequireTable(*CItem, "Expected ColItem.InTable in TSQLSvrTableScript.DescribeDropDefault");
+      if (!OwnerTableKnown(*CItem))
+    return false;
       if (!IsAzureLevel()) {
         DoShowPrint(fmt::format("Dropping Default binding from {}", CItem->GetDefaultName()),
                     true);
         AddStr(fmt::format("exec sp_unbindefault N'{}'", BindingName(*CItem)), TEOC::teGO);
       }
     } else if (!CItem->GetDefaultName().empty() && !UnbindOnly) {
-      RequireTable(*CItem, "Expected ColItem.InTable in TSQLSvrTableScript.DescribeDropDefault");
+      if (!OwnerTableKnown(*CItem))
+    return false;
       const std::string name = CItem->GetDefaultName();
       DoShowPrint(fmt::format("Dropping Default Constraint {}", name), true);
       const std::string owner = CItem->InTable->GetOwner();
@@ -335,7 +348,8 @@ bool TSQLSvrTableScript::DescribeDropRule(TColumn* CItem) {
     if (!CItem || CItem->RuleName.empty() || (TableOpts() && TableOpts()->IgnoreBindings) ||
         IsAzureLevel())
       return true;
-    RequireTable(*CItem, "Expected CItem.InTable in TSQLSvrTableScript.DescribeDropRule");
+    if (!OwnerTableKnown(*CItem))
+    return false;
     DoShowPrint(fmt::format("Dropping Rule binding from {}", CItem->RuleName), true);
     AddStr(fmt::format("exec sp_unbindrule N'{}'", BindingName(*CItem)), TEOC::teGO);
     return true;

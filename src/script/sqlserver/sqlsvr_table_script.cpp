@@ -67,8 +67,10 @@ std::unique_ptr<TSQLSvrColumnScript> TSQLSvrTableScript::NewColumnScript(TColumn
 
 std::string TSQLSvrTableScript::DescribeName(int Style, bool WantIfThenTest) {
   std::string guard;
+  // A drop names the target's table; its guard tests that same name.
   if (WantIfThenTest && Style != 5)
-    guard = DescribeIfExists(GetScriptName(FScriptObject), Style == 0 || Style == 4, gkObject);
+    guard = DescribeIfExists(Style == 2 ? GetTargetName(FScriptObject) : GetScriptName(FScriptObject),
+                             Style == 0 || Style == 4, gkObject);
   std::string text = guard.empty() ? std::string() : guard + "\r\n";
   switch (Style) {
   case 0:
@@ -125,8 +127,10 @@ std::string TSQLSvrTableScript::DescribeColumn(TColumn* ColItem) {
 bool TSQLSvrTableScript::Describe() {
   ClearAllScript();
   auto* table = dynamic_cast<TSQLTable*>(FScriptObject);
-  if (!table)
+  if (!table) {
+    UnknownItemAlert("Table", FScriptObject ? FScriptObject->DisplayName() : std::string("nil"));
     return false;
+  }
   CheckTableOptions("Table");
   if (ShowHints)
     AddStr("-- Table Structure", TEOC::teNo);
@@ -208,7 +212,7 @@ bool TSQLSvrTableScript::DescribeDropSpecial(TSQLTable* TargetTable, TSQLTable* 
     DescribeStopVersioning(TargetTable, SourceTable, true);
   FOverrideNoOwner = true;
   DoShowPrint(fmt::format("Dropping Table {}", GetPrintName(table)), true);
-  AddStr("IF (@@ERROR = 0)", TEOC::teNo);
+  AddStr(FDropAfterCopy ? CopyDoneTest() : std::string("IF (@@ERROR = 0)"), TEOC::teNo);
   AddStr(DescribeName(2, true), TEOC::teGO);
   FOverrideNoOwner = false;
   FScriptObject = saved;
@@ -224,6 +228,11 @@ std::string TSQLSvrTableScript::StepGuard(bool MemoryTables) const {
 
 std::string TSQLSvrTableScript::CopyDoneTest() {
   return fmt::format("IF OBJECT_ID(N'tempdb..{}') IS NOT NULL", kCopyDoneFlag);
+}
+
+void TSQLSvrTableScript::StopUnlessCopied() {
+  AddStr(fmt::format("IF OBJECT_ID(N'tempdb..{}') IS NULL", kCopyDoneFlag), TEOC::teNo);
+  AddStr("  SET NOEXEC ON", TEOC::teGO);
 }
 
 bool TSQLSvrTableScript::DescribeAsReCreate(TSQLTable* TargetTable) {
@@ -308,9 +317,13 @@ void TSQLSvrTableScript::DescribeCopyData(TSQLTable* Table, bool IntoTemp) {
       values += ", ";
     }
     columns += Q(item->SourceName);
-    values += item->IsTargetDefined
-                  ? (!item->CastValue.empty() ? item->CastValue : item->TargetName)
-                  : std::string("NULL");
+    // Back from the temporary table the columns already carry the new names and types.
+    if (!IntoTemp)
+      values += Q(item->SourceName);
+    else
+      values += item->IsTargetDefined
+                    ? (!item->CastValue.empty() ? item->CastValue : item->TargetName)
+                    : std::string("NULL");
     identity = identity || item->HasIdentity;
   }
   AddStr(fmt::format("{}{}({})", ISpaces(), ISpaces(), columns), TEOC::teNo, TToStringList::ttStd);
@@ -343,8 +356,7 @@ void TSQLSvrTableScript::DescribeSwapTables(TSQLTable* Table, TSQLTable* TargetT
   const std::string savedTemp = TempTableName;
   TempTableName.clear();
   // A failed copy keeps both tables and stops the script here.
-  AddStr(fmt::format("IF OBJECT_ID(N'tempdb..{}') IS NULL", kCopyDoneFlag), TEOC::teNo);
-  AddStr("  SET NOEXEC ON", TEOC::teGO);
+  StopUnlessCopied();
   FOverrideNoOwner = true;
   if (auto* versioned = dynamic_cast<TSQL2008Table*>(TargetTable);
       versioned && versioned->TemporalType == 2) {
@@ -478,9 +490,11 @@ bool TSQLSvrTableScript::DescribePermissions() {
   if (PermissionsIgnored())
     return true;
   const TBaseList* permissions = PermissionListOf(FScriptObject);
-  if (!permissions)
-    throw std::runtime_error(std::string("dont understand this script object ") +
-                             (FScriptObject ? FScriptObject->ClassName() : std::string("nil")));
+  if (!permissions) {
+    UnknownItemAlert("Permissions of", FScriptObject ? FScriptObject->DisplayName()
+                                                     : std::string("nil"));
+    return false;
+  }
   auto writer = std::make_unique<TSQLSvrPermissionScript>(FSchema, FTargetSchema, FScriptObject,
                                                           FMapList, FScriptMgr);
   writer->SetItems(*this);

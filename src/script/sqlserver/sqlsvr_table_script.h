@@ -13,9 +13,13 @@
 
 namespace orv {
 
+class TForeignKey;
 class TInsertColumn;
 class TSQLSvrColumnScript;
 class TSQLTable;
+
+/// Whether a table or view has a full-text index.
+bool HasFullTextIndex(const TBasicObject* Object);
 
 /// The session flag (a temporary table) that a rebuild's copy creates once its rows are in.
 extern const char* const kCopyDoneFlag;
@@ -34,6 +38,8 @@ public:
   bool TargetIsMem = false;
   bool SourceIsMem = false;
   bool FRemoveColEncrypt = false;
+  /// The drop of a rebuild follows a copy: it runs only when the copy's flag is set.
+  bool FDropAfterCopy = false;
 
   bool Describe() override;
   bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
@@ -47,9 +53,23 @@ public:
   virtual std::string DescribeName(int Style, bool WantIfThenTest);
   virtual std::string DescribeColumn(TColumn* ColItem);
   virtual void DescribeColumns(bool AsSelect);
-  /// Foreign keys and the full-text index of the table (written by the constraint part).
-  virtual bool DescribeFKs() { return true; }
-  virtual bool DescribeFullTextIndex() { return true; }
+  // ---- Constraints, foreign keys and full-text ----
+  /// A unique or check constraint inline (into the main section) or as a statement (into
+  /// the constraint list); the text, empty when nothing was written.
+  std::string DescribeConstraint(TConstraint* CItem, const std::string& SourceName,
+                                 const std::string& SourceOwner, bool ForceInline,
+                                 bool ClearList) override;
+  virtual bool DescribeDropConstraint(TConstraint* CItem);
+  virtual bool DescribeFK(TForeignKey* FItem, bool DescriptOnly);
+  /// Every foreign key of the table, unless a synchronisation script asks for each alone.
+  virtual bool DescribeFKs();
+  virtual bool DescribeDropFK(TForeignKey* FItem);
+  virtual bool DescribeDropFKs();
+  virtual bool DescribeEmbeddedConstraints() { return true; }
+  virtual bool DescribeFullTextIndex();
+  virtual bool DescribeAddFullTextCol(TBasicObject* FTC);
+  virtual bool DescribeDropFullTextCol(TBasicObject* FTC);
+  virtual bool DescribeFullTextChange(int Mode);
   virtual bool GetDependentCols(TColumn* ColItem, TStringList& ADependList);
 
   // ---- Column changes, defaults and rules ----
@@ -79,10 +99,19 @@ public:
 
 protected:
   void CheckTableOptions(const char* What) const;
+  bool ForeignKeysIgnored() const;
+  bool FullTextIgnored() const;
+  /// False, with the esBad alert, for a column that names no table.
+  bool OwnerTableKnown(const TColumn& Column);
+  /// WITH NOCHECK for a constraint or key that is not trusted (or forced so).
+  bool WantsNoCheck(bool NotTrusted, bool Disabled, int32_t ForceTrusted) const;
+  bool ReplicationWanted(bool NotReplicated) const;
   /// The guard line in front of one step of a rebuild.
   std::string StepGuard(bool MemoryTables) const;
   /// The test, right before a DROP of a rebuild, that the copy succeeded.
   static std::string CopyDoneTest();
+  /// Stops the script (SET NOEXEC ON) unless the copy's flag is set: both tables stay.
+  void StopUnlessCopied();
   /// The guard of a change to one column: the column test when columns are scripted one by
   /// one, else the table test.
   std::string ColumnGuard(const TColumn& Column);

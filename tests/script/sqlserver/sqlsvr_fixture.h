@@ -6,6 +6,7 @@
 #include "script/script_manager.h"
 #include "script/sqlserver/sqlsvr_script.h"
 
+#include "core/alert_list.h"
 #include "core/preferences.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_table.h"

@@ -242,8 +242,17 @@ TEST_F(TSQLSvrIndexes, DropsOfKeysStatisticsAndMemoryIndexes) {
   EXPECT_TRUE(Fx.Manager->StopTransaction);
   EXPECT_EQ(memory->IsMemType(), 1);
 
+  // An index without its table writes nothing and says so.
   TSQL2008Index orphan;
-  EXPECT_THROW(Writer()->DescribeDropIndex(&orphan), std::logic_error);
+  orphan.SetIndexName("Lost");
+  TAlertList alerts;
+  auto orphanWriter = Writer();
+  orphanWriter->SetAlerts(&alerts);
+  EXPECT_FALSE(orphanWriter->DescribeDropIndex(&orphan));
+  EXPECT_TRUE(orphanWriter->Script().Empty());
+  ASSERT_EQ(alerts.Count(), 1);
+  EXPECT_EQ(alerts.Items(0)->AlertType, TErrorState::esBad);
+  EXPECT_EQ(alerts.Items(0)->ObjectName, "Lost");
 }
 
 TEST_F(TSQLSvrIndexes, VersioningAroundAKeyOfATemporalTable) {
@@ -307,7 +316,12 @@ TEST(TSQLSvrConstraintLists, HeadersAboveCollectedConstraints) {
 
   TSQL2008Index notATable;
   auto wrong = fx.Writer<TNamingWriter>(&notATable);
-  EXPECT_THROW(wrong->DescribeCheckConstraints(), std::runtime_error);
+  TAlertList alerts;
+  wrong->SetAlerts(&alerts);
+  EXPECT_FALSE(wrong->DescribeCheckConstraints());
+  EXPECT_TRUE(wrong->Constraints().Empty());
+  ASSERT_EQ(alerts.Count(), 1);
+  EXPECT_EQ(alerts.Items(0)->AlertType, TErrorState::esBad);
 }
 
 } // namespace

@@ -61,7 +61,8 @@ TEST(TSQLSvrScriptBatches, ErrorStopOnlyInScriptsOfOneTransaction) {
       {"compare mode", M::gsmCompare, S::ttStd, true, true, true, false},
       {"not single", M::gsmScripter, S::ttStd, false, true, true, false},
       {"no transactions", M::gsmScripter, S::ttStd, true, false, true, false},
-      {"no NoExec preference", M::gsmScripter, S::ttStd, true, true, false, false},
+      // One transaction stops at its first failed batch with or without the preference.
+      {"no NoExec preference", M::gsmScripter, S::ttStd, true, true, false, true},
   };
   for (const TNoExecCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -103,9 +103,18 @@ TEST(TSQLSvrStatements, AlterOfModules) {
   numbered->DescribeAlter(view.get(), 0);
   EXPECT_EQ(Text(numbered->Script()), "ALTER PROCEDURE [dbo].[p'1] AS SELECT 'x'\r\n");
 
-  EXPECT_THROW(writer->DescribeAlter(nullptr, 0), std::runtime_error);
+  // Nothing to alter, or no definition to alter by: nothing written, and an alert.
+  TAlertList alerts;
+  auto wrong = fx.Writer(view.get());
+  wrong->SetAlerts(&alerts);
+  EXPECT_FALSE(wrong->DescribeAlter(nullptr, 0));
   auto table = MakeSqlTable("dbo", "T");
-  EXPECT_THROW(writer->DescribeAlter(table.get(), 0), std::runtime_error);
+  EXPECT_FALSE(wrong->DescribeAlter(table.get(), 0));
+  EXPECT_TRUE(wrong->Script().Empty());
+  ASSERT_EQ(alerts.Count(), 2);
+  EXPECT_EQ(alerts.Items(1)->ObjectName, "dbo.T");
+  // A bare writer knows no object of its own.
+  EXPECT_FALSE(wrong->Describe());
 }
 
 TEST(TSQLSvrStatements, AuthorizationRefreshAndSchema) {

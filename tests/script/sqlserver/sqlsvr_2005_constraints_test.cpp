@@ -1,0 +1,189 @@
+// SQL Server 2005-and-later constraints inline and as statements, embedded constraints of
+// table types, file tables and the full-text statements of a table.
+
+#include "sqlsvr_2005_fixture.h"
+
+#include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_schema_versions.h"
+
+namespace orv::test {
+namespace {
+
+class TSQLSvr2005Constraints : public TSQLSvr2005Base {
+protected:
+  void SetUp() override {
+    TSQLSvr2005Base::SetUp();
+    Fx.Script().AddNotExistCheck = true;
+    AddColumn(*Table, "c", "int");
+  }
+  std::string Statement(TConstraint* Item, int Level = 2022) {
+    auto writer = Writer(Table.get(), Level);
+    writer->DescribeConstraint(Item, "T'1", "a]b", false, true);
+    return Text(writer->Constraints());
+  }
+};
+
+TEST_F(TSQLSvr2005Constraints, UniqueStatementOptionsAndLevels) {
+  TSQL2008Constraint* unique = AddConstraint(*Table, TConstraintType::ctUnique, "U'q", {"c"});
+  unique->FillFactor = 90;
+  unique->NoRecompute = true;
+  unique->ConstraintGroup = "FG";
+  AddCompression(*unique, TDataCompression::dcPage);
+  EXPECT_EQ(Statement(unique),
+            "IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE name = N'U''q' AND schema_id = "
+            "SCHEMA_ID(N'a]b') )\r\n"
+            "ALTER TABLE [a]]b].[T'1] ADD CONSTRAINT [U'q] UNIQUE NONCLUSTERED ([c]) WITH "
+            "(FILLFACTOR = 90, STATISTICS_NORECOMPUTE = ON, DATA_COMPRESSION = PAGE) ON [FG] \r\n"
+            "GO\r\n");
+  // The first Azure generation: no storage, and of the options only NORECOMPUTE.
+  EXPECT_NE(Statement(unique, 2006).find("([c]) WITH (STATISTICS_NORECOMPUTE = ON) \r\nGO"),
+            std::string::npos);
+  // Table types name no constraints.
+  auto type = Writer(Table.get());
+  type->FNoNameConstraint = true;
+  type->GenerateInlineConstraints = true;
+  type->DescribeConstraint(unique, "T'1", "a]b", true, true);
+  EXPECT_EQ(Text(type->Script()), "   UNIQUE NONCLUSTERED ([c]) WITH (FILLFACTOR = 90, "
+                                  "STATISTICS_NORECOMPUTE = ON, DATA_COMPRESSION = PAGE)\r\n");
+}
+
+TEST_F(TSQLSvr2005Constraints, CheckStatementAndInlineForms) {
+  TSQL2008Constraint* check = AddConstraint(*Table, TConstraintType::ctCheck, "C]k", {});
+  check->NotTrusted = true;
+  check->Disabled = true;
+  check->NotReplicated = true;
+  Fx.Options.GetTableOptions()->IgnoreWithNOCHECK = true;
+  EXPECT_EQ(Statement(check),
+            "IF NOT EXISTS  ( SELECT 1 FROM sys.check_constraints WHERE name = N'C]k' AND "
+            "schema_id = SCHEMA_ID(N'a]b') )\r\n"
+            "ALTER TABLE [a]]b].[T'1] WITH NOCHECK ADD CONSTRAINT [C]]k] CHECK NOT FOR "
+            "REPLICATION ([c]>(0))\r\nGO\r\n");
+  EXPECT_EQ(Statement(check, 2013).find("NOT FOR REPLICATION"), std::string::npos);
+
+  auto inline_ = Writer(Table.get());
+  inline_->Script().Add("   [c] [int] NULL");
+  inline_->DescribeConstraint(check, "T'1", "a]b", true, true);
+  EXPECT_EQ(Text(inline_->Script()), "   [c] [int] NULL,\r\n   CHECK ([c]>(0))\r\n");
+  EXPECT_EQ(Text(inline_->PostScript()),
+            "IF EXISTS ( SELECT 1 FROM sys.objects WHERE name = N'C]k' AND schema_id = "
+            "SCHEMA_ID(N'a]b') )\r\n"
+            "ALTER TABLE [a]]b].[T'1] NOCHECK CONSTRAINT [C]]k]\r\nGO\r\n");
+}
+
+TEST_F(TSQLSvr2005Constraints, EmbeddedConstraintsByLevel) {
+  AddIndex(*Table, TIndexType::itPrimary, "PK", {"c"});
+  AddIndex(*Table, TIndexType::itIndex, "IX", {"c"});
+  TSQL2008Constraint* unique = AddConstraint(*Table, TConstraintType::ctUnique, "U", {"c"});
+  unique->SystemGeneratedName = true;
+  AddConstraint(*Table, TConstraintType::ctCheck, "Ck", {})->SystemGeneratedName = true;
+  auto embedded = [&](int Level) {
+    auto writer = Writer(Table.get(), Level);
+    writer->Script().Add("   [c] [int] NOT NULL");
+    EXPECT_TRUE(writer->DescribeEmbeddedConstraints());
+    EXPECT_TRUE(writer->HasInlineConstraints);
+    return Text(writer->Script());
+  };
+  EXPECT_EQ(embedded(2012), "   [c] [int] NOT NULL,\r\n"
+                            "   PRIMARY KEY NONCLUSTERED ([c]),\r\n"
+                            "   CONSTRAINT [U] UNIQUE NONCLUSTERED ([c]),\r\n"
+                            "   CHECK ([c]>(0))\r\n");
+  EXPECT_NE(embedded(2017).find("   INDEX [IX] NONCLUSTERED ([c]),\r\n"), std::string::npos);
+}
+
+TEST_F(TSQLSvr2005Constraints, FileStreamTablesKeepUniqueConstraintsInline) {
+  Table->Columns().As<TSQL2008Column>(0)->IsFilestream = true;
+  AddConstraint(*Table, TConstraintType::ctUnique, "U", {"c"});
+  AddConstraint(*Table, TConstraintType::ctCheck, "Ck", {});
+  Fx.Script().AddNotExistCheck = false;
+  auto writer = Writer(Table.get());
+  writer->DescribeConstraints();
+  EXPECT_TRUE(writer->Constraints().Empty());
+  auto create = Writer(Table.get());
+  create->Describe();
+  EXPECT_NE(Text(create->Script()).find(",\r\n   CONSTRAINT [U] UNIQUE NONCLUSTERED ([c])\r\n) "),
+            std::string::npos)
+      << Text(create->Script());
+}
+
+TEST_F(TSQLSvr2005Constraints, FileTables) {
+  auto file = MakeTable<TSQLFileTable>("dbo", "Docs");
+  file->Directory = "D'ocs";
+  file->FTCollation = "Latin1_General_CI_AS";
+  file->SetFileGroupField("FG");
+  AddCompression(*file, TDataCompression::dcPage);
+  Fx.Script().AddNotExistCheck = false;
+  auto writer = Writer<TSQLSvrFileTableScript>(file.get());
+  ASSERT_TRUE(writer->Describe());
+  EXPECT_EQ(Text(writer->Script()), "CREATE TABLE [dbo].[Docs] AS FILETABLE\r\n"
+                                    "ON [FG] \r\n"
+                                    "WITH (\r\n"
+                                    "   FILETABLE_DIRECTORY = N'D''ocs',\r\n"
+                                    "   FILETABLE_COLLATE_FILENAME = Latin1_General_CI_AS,\r\n"
+                                    "DATA_COMPRESSION = PAGE)\r\n"
+                                    "GO\r\n");
+  // Azure: the head line alone, closed.
+  auto azure = Writer<TSQLSvrFileTableScript>(file.get(), 2013);
+  azure->FShowExtended = false;
+  azure->FShowProperties = false;
+  azure->Describe();
+  EXPECT_EQ(Text(azure->Script()), "CREATE TABLE [dbo].[Docs] AS FILETABLE\r\nGO\r\n");
+  EXPECT_FALSE(Writer<TSQLSvrFileTableScript>(Table.get())->Describe());
+
+  TSQL2019Schema source;
+  TSQL2019Schema target;
+  target.DatabaseName = "S]hop";
+  auto stream = Writer(file.get());
+  ASSERT_TRUE(stream->DescribeFileTableStream(&source, &target));
+  EXPECT_EQ(Text(stream->Script()),
+            "ALTER DATABASE [Shop] \r\n"
+            "  SET FILESTREAM( NON_TRANSACTED_ACCESS = OFF, \r\n"
+            "                  DIRECTORY_NAME        = N'') \r\n"
+            "  WITH ROLLBACK IMMEDIATE;\r\nGO\r\n");
+  source.FileTablesState = 2;
+  source.FileTablesDIR = "d'ir";
+  stream->DescribeFileTableStream(&source, &target);
+  EXPECT_NE(Text(stream->Script()).find("= FULL, \r\n                  DIRECTORY_NAME        = N'd''ir')"),
+            std::string::npos);
+  TSQL2008Schema old;
+  EXPECT_FALSE(stream->DescribeFileTableStream(&old, &target));
+}
+
+TEST_F(TSQLSvr2005Constraints, FullTextStatementsGoThroughThe2005Writer) {
+  auto index = std::make_unique<TSQL2012FullTextIndex>();
+  index->Catalog = "Cat";
+  auto column = std::make_unique<TSQLFullTextColumn>();
+  column->ColName = "c";
+  column->FullTextIndex = index.get();
+  Table->FullTextIndexes().Add(std::move(index));
+  auto writer = Writer(Table.get());
+  writer->DescribeFullTextIndex();
+  writer->DescribeDropFullTextIndex();
+  writer->DescribeAddFullTextCol(column.get());
+  writer->DescribeDropFullTextCol(column.get());
+  writer->DescribeFullTextChange(1);
+  const std::string guard = "IF EXISTS ( SELECT 1 FROM sys.fulltext_indexes WHERE object_id = "
+                            "OBJECT_ID('[dbo].[T]') )\r\n";
+  EXPECT_EQ(Text(writer->Script()), guard + "DROP FULLTEXT INDEX ON [dbo].[T]\r\nGO\r\n" + guard +
+                                        "ALTER FULLTEXT INDEX ON [dbo].[T]\r\n"
+                                        "   ADD ([c] LANGUAGE 1033)\r\nGO\r\n" +
+                                        guard + "ALTER FULLTEXT INDEX ON [dbo].[T] DROP ([c])\r\nGO\r\n");
+  // The create and the enabling run after the transaction.
+  const std::string after = Text(writer->PostTransScript());
+  EXPECT_NE(after.find("CREATE FULLTEXT INDEX ON [dbo].[T]"), std::string::npos) << after;
+  EXPECT_NE(after.find("ALTER FULLTEXT INDEX ON [dbo].[T] "), std::string::npos) << after;
+  // The stop of the search property list goes before the transaction.
+  writer->DescribeFullTextStop();
+  EXPECT_EQ(Text(writer->PreTransScript()),
+            guard + "ALTER FULLTEXT INDEX ON [dbo].[T] SET SEARCH PROPERTY LIST OFF\r\nGO\r\n");
+  // A plain full-text column is not added; the drop takes any column.
+  TFullTextColumn plain;
+  plain.ColName = "p";
+  EXPECT_FALSE(writer->DescribeAddFullTextCol(&plain));
+  EXPECT_TRUE(writer->DescribeDropFullTextCol(&plain));
+  auto azure = Writer(Table.get(), 2006);
+  EXPECT_FALSE(azure->DescribeDropFullTextIndex());
+  EXPECT_FALSE(azure->DescribeAddFullTextCol(column.get()));
+}
+
+} // namespace
+} // namespace orv::test

@@ -1,0 +1,220 @@
+// Every SQL Server 2005-and-later index form, by pass and level, as golden texts.
+
+#include "sqlsvr_2005_fixture.h"
+
+namespace orv::test {
+namespace {
+
+class TSQLSvr2005Indexes : public TSQLSvr2005Base {
+protected:
+  void SetUp() override {
+    TSQLSvr2005Base::SetUp();
+    AddColumn(*Table, "Id", "int");
+    AddColumn(*Table, "Doc", "xml");
+  }
+  std::string Index(TIndex* Item, bool Inline, int Mode, int Level = 2022,
+                    TGenScriptMode ScriptMode = TGenScriptMode::gsmScripter) {
+    auto writer = Writer(Table.get(), Level);
+    writer->GenScriptMode = ScriptMode;
+    return writer->DescribeIndex(Item, "T", "dbo", Inline, Mode, false);
+  }
+};
+
+TEST_F(TSQLSvr2005Indexes, PassesDecideWhatIsWritten) {
+  TSQL2025Index* unique = AddIndex(*Table, TIndexType::itIndex, "U]1", {"Id"});
+  unique->IsUnique = true;
+  TSQL2025Index* statistic = AddIndex(*Table, TIndexType::itIndex, "S1", {"Id"});
+  statistic->Statistic = true;
+  statistic->NoRecompute = true;
+  // An ordinary table's inline pass takes only the key.
+  EXPECT_EQ(Index(unique, true, 1), "");
+  // A memory table's inline pass writes the index inside CREATE TABLE.
+  EXPECT_EQ(Index(unique, true, 4), "   CONSTRAINT [U]]1] UNIQUE NONCLUSTERED ([Id]) ");
+  EXPECT_EQ(Index(unique, false, 2),
+            "CREATE UNIQUE NONCLUSTERED INDEX [U]]1] ON [dbo].[T] ([Id]) ");
+  // A statistic is never inline.
+  EXPECT_EQ(Index(statistic, true, 4), "");
+  EXPECT_EQ(Index(statistic, false, 2), "CREATE STATISTICS [S1] ON [dbo].[T] ([Id]) WITH NORECOMPUTE ");
+  Fx.Options.GetTableOptions()->IgnoreStatistics = true;
+  EXPECT_EQ(Index(statistic, false, 2), "");
+}
+
+TEST_F(TSQLSvr2005Indexes, DisabledIndexGetsItsDisableStatement) {
+  TSQL2025Index* index = AddIndex(*Table, TIndexType::itIndex, "IX", {"Id"});
+  index->Disabled = true;
+  index->FillFactor = 70;
+  index->AllowPageLocks = false;
+  index->Included().Add("Doc");
+  AddCompression(*index, TDataCompression::dcRow);
+  EXPECT_EQ(Index(index, false, 2),
+            "CREATE NONCLUSTERED INDEX [IX] ON [dbo].[T] ([Id]) INCLUDE ([Doc]) WITH (FILLFACTOR = "
+            "70, ALLOW_PAGE_LOCKS = OFF, DATA_COMPRESSION = ROW)\r\nGO\r\n"
+            "ALTER INDEX [IX] ON [dbo].[T] DISABLE ");
+  EXPECT_EQ(Index(index, true, 4).find("DISABLE"), std::string::npos);
+  // Filtered and included indexes cannot be inline.
+  auto writer = Writer(Table.get());
+  writer->GenerateInlineConstraints = true;
+  EXPECT_EQ(writer->DescribeIndex(index, "T", "dbo", true, 4, false), "");
+}
+
+TEST_F(TSQLSvr2005Indexes, MemoryTableIndexesCarryNoOptions) {
+  Table->IsMemoryOpt = true;
+  TSQL2025Index* index = AddIndex(*Table, TIndexType::itIndex, "IX", {"Id"});
+  index->FillFactor = 70;
+  index->AllowRowLocks = false;
+  TSQL2025Index* hash = AddIndex(*Table, TIndexType::itHashIndex, "H", {"Id"});
+  hash->Bucket_count = 1024;
+  EXPECT_EQ(Index(index, true, 4), "   INDEX [IX] NONCLUSTERED ([Id]) ");
+  // The hash form needs a level with memory tables; older levels take the regular form.
+  EXPECT_EQ(Index(hash, true, 4, 2016), "   INDEX [H] NONCLUSTERED HASH ([Id]) WITH (BUCKET_COUNT = 1024)");
+  EXPECT_EQ(Index(hash, true, 4, 2012), "   INDEX [H] NONCLUSTERED ([Id]) ");
+  // During a rebuild a hash key carries the temporary name.
+  hash->IsPrimaryKey = true;
+  auto writer = Writer(Table.get());
+  writer->FTempIndexName = "PK_Tmp";
+  EXPECT_EQ(writer->DescribeIndex(hash, "T", "dbo", true, 4, false),
+            "   CONSTRAINT [PK_Tmp] PRIMARY KEY NONCLUSTERED HASH ([Id]) WITH (BUCKET_COUNT = 1024)");
+}
+
+TEST_F(TSQLSvr2005Indexes, JsonIndexes) {
+  TSQL2025Index* json = AddIndex(*Table, TIndexType::itJson, "J", {"Doc"});
+  auto addPath = [&](const char* Text) {
+    auto path = std::make_unique<TSQLJSONPath>();
+    path->Path = Text;
+    json->JSONPaths().Add(std::move(path));
+  };
+  addPath("$");
+  EXPECT_EQ(Index(json, false, 2, 2022), "");
+  EXPECT_EQ(Index(json, false, 2, 2025), "CREATE JSON INDEX [J] ON [dbo].[T] ([Doc]) ");
+  addPath("$.a'b");
+  json->Optimize_for_array_search = true;
+  EXPECT_EQ(Index(json, false, 2, 2025),
+            "CREATE JSON INDEX [J] ON [dbo].[T] ([Doc]) FOR ('$', '$.a''b') WITH "
+            "(OPTIMIZE_FOR_ARRAY_SEARCH = ON) ");
+}
+
+TEST_F(TSQLSvr2005Indexes, SpatialBoxesAndGrids) {
+  TSQL2025Index* spatial = AddIndex(*Table, TIndexType::itSpatial, "SP", {"Doc"});
+  spatial->SpatialIndexType = TSpatialIndexType::siGeometry;
+  spatial->BoxXMin = 0;
+  spatial->BoxYMin = 0;
+  spatial->BoxXMax = 100.5;
+  spatial->BoxYMax = 100;
+  EXPECT_EQ(Index(spatial, false, 2),
+            "CREATE SPATIAL INDEX [SP] ON [dbo].[T] ([Doc])\r\nUSING GEOMETRY_GRID WITH "
+            "(BOUNDING_BOX = (xmin=0,ymin=0,xmax=100.50,ymax=100)) ");
+  spatial->SpatialIndexType = TSpatialIndexType::siGeography;
+  struct TCase {
+    TGridLevel L1, L2, L3, L4;
+    int Cells;
+    TGenScriptMode Mode;
+    const char* With;
+  } cases[] = {
+      {TGridLevel::glLow, TGridLevel::glLow, TGridLevel::glLow, TGridLevel::glLow, 16,
+       TGenScriptMode::gsmScripter, "WITH (GRIDS = (LOW, LOW, LOW, LOW)) "},
+      {TGridLevel::glLow, TGridLevel::glNotSet, TGridLevel::glNotSet, TGridLevel::glNotSet, 16,
+       TGenScriptMode::gsmScripter, "WITH (GRIDS = (LEVEL_1=LOW), CELLS_PER_OBJECT = 16) "},
+      {TGridLevel::glMedium, TGridLevel::glHigh, TGridLevel::glNotSet, TGridLevel::glNotSet, 0,
+       TGenScriptMode::gsmScripter, "WITH (GRIDS = (LEVEL_2=HIGH)) "},
+      {TGridLevel::glMedium, TGridLevel::glHigh, TGridLevel::glNotSet, TGridLevel::glNotSet, 0,
+       TGenScriptMode::gsmDisplay, "WITH (GRIDS = (LEVEL_1=MEDIUM,LEVEL_2=HIGH)) "},
+      {TGridLevel::glMedium, TGridLevel::glNotSet, TGridLevel::glNotSet, TGridLevel::glNotSet, 8,
+       TGenScriptMode::gsmScripter, "WITH (CELLS_PER_OBJECT = 8) "},
+      {TGridLevel::glNotSet, TGridLevel::glNotSet, TGridLevel::glNotSet, TGridLevel::glNotSet, 0,
+       TGenScriptMode::gsmScripter, ""},
+  };
+  for (const TCase& c : cases) {
+    spatial->SetLvl1Grid(c.L1);
+    spatial->SetLvl2Grid(c.L2);
+    spatial->SetLvl3Grid(c.L3);
+    spatial->SetLvl4Grid(c.L4);
+    spatial->CellsPerObject = c.Cells;
+    EXPECT_EQ(Index(spatial, false, 2, 2022, c.Mode),
+              std::string("CREATE SPATIAL INDEX [SP] ON [dbo].[T] ([Doc])\r\nUSING GEOGRAPHY_GRID ") +
+                  c.With)
+        << c.With;
+  }
+}
+
+TEST_F(TSQLSvr2005Indexes, XmlIndexes) {
+  TSQL2025Index* primary = AddIndex(*Table, TIndexType::itPXML, "PX", {"Doc"});
+  TSQL2025Index* secondary = AddIndex(*Table, TIndexType::itXML, "SX", {"Doc"});
+  secondary->XMLPrimaryIndex = "P]X";
+  secondary->XMLSecondaryType = "PATH";
+  EXPECT_EQ(Index(primary, false, 2), "CREATE PRIMARY XML INDEX [PX] ON [dbo].[T] ([Doc]) ");
+  EXPECT_EQ(Index(secondary, false, 2),
+            "CREATE XML INDEX [SX] ON [dbo].[T] ([Doc]) USING XML INDEX [P]]X] FOR PATH ");
+  EXPECT_EQ(Index(primary, false, 2, 2006), "");
+
+  TSQL2025Index* selective = AddIndex(*Table, TIndexType::itXML, "SEL", {"Doc"});
+  selective->XML_Index_Type = 2;
+  auto addPath = [&](const char* Name, const char* Path, int Type) {
+    auto path = std::make_unique<TSQLXMLPath>();
+    path->PathName = Name;
+    path->Path = Path;
+    path->PathType = Type;
+    TSQLXMLPath* raw = path.get();
+    selective->XMLPaths().Add(std::move(path));
+    return raw;
+  };
+  TSQLXMLPath* amount = addPath("amount", "/o/@a'mt", 1);
+  amount->DataType = "decimal";
+  amount->Precision = 10;
+  amount->Scale = 2;
+  TSQLXMLPath* name = addPath("name", "/o/name", 1);
+  name->DataType = "nvarchar";
+  name->MaxLen = -1;
+  TSQLXMLPath* node = addPath("node", "/o", 0);
+  node->IsNode = true;
+  TSQLXMLPath* typed = addPath("typed", "/o/t", 0);
+  typed->XQ_TypeDesc = "xs:string";
+  typed->XQ_MaxLen = 20;
+  typed->IsSingleton = true;
+  EXPECT_EQ(Index(selective, false, 2),
+            "CREATE SELECTIVE XML INDEX [SEL] ON [dbo].[T] ([Doc]) \r\n"
+            "FOR ( amount = '/o/@a''mt' AS SQL decimal(10,2),\r\n"
+            "      name = '/o/name' AS SQL nvarchar(max),\r\n"
+            "      node = '/o' AS XQUERY 'node()',\r\n"
+            "      typed = '/o/t' AS XQUERY 'xs:string' MAXLENGTH(20) SINGLETON\r\n"
+            "    )");
+}
+
+TEST_F(TSQLSvr2005Indexes, ColumnStoreByLevel) {
+  TSQL2025Index* columnStore = AddIndex(*Table, TIndexType::itColumnStore, "CS", {});
+  columnStore->Included().Add("Id");
+  TSQL2025Index* clustered = AddIndex(*Table, TIndexType::itClusterColumnStore, "CCS", {});
+  EXPECT_EQ(Index(columnStore, false, 2, 2012),
+            "CREATE NONCLUSTERED COLUMNSTORE INDEX [CS] ON [dbo].[T] ([Id]) ");
+  EXPECT_EQ(Index(clustered, false, 2, 2014), "CREATE CLUSTERED COLUMNSTORE INDEX [CCS] ON [dbo].[T] ");
+  // Below its level the index is a comment in a script, and shown in a display.
+  const std::string comment =
+      "-- ColumnStore is not supported on target platform and cannot be deployed to target\r\n";
+  EXPECT_EQ(Index(columnStore, false, 2, 2008), comment);
+  EXPECT_EQ(Index(columnStore, false, 2, 2008, TGenScriptMode::gsmDisplay),
+            comment + "CREATE NONCLUSTERED COLUMNSTORE INDEX [CS] ON [dbo].[T] ([Id]) ");
+  EXPECT_EQ(AlertHeaders(), (std::vector<std::string>{"Not Supported"}));
+  EXPECT_EQ(Index(clustered, false, 2, 2012), comment);
+  ExpectRunnableTSql(Index(columnStore, false, 2, 2008) + "GO\r\n");
+}
+
+TEST_F(TSQLSvr2005Indexes, ChangedIndexOfAMemoryTable) {
+  Table->IsMemoryOpt = true;
+  TSQL2025Index* index = AddIndex(*Table, TIndexType::itIndex, "IX", {"Id"});
+  Fx.Manager->StopTransaction = false;
+  auto writer = Writer(Table.get());
+  ASSERT_TRUE(writer->DescribeMemIndex(index, false));
+  EXPECT_EQ(Text(writer->Script()), "ALTER TABLE [dbo].[T]\r\n   ADD INDEX [IX] NONCLUSTERED ([Id])\r\nGO\r\n");
+  EXPECT_TRUE(Fx.Manager->StopTransaction);
+  EXPECT_FALSE(Writer(Table.get(), 2006)->DescribeMemIndex(index, true));
+}
+
+TEST_F(TSQLSvr2005Indexes, IndexKindsSqlServerDoesNotHave) {
+  TSQL2025Index* bitmap = AddIndex(*Table, TIndexType::itBitmap, "BM", {"Id"});
+  EXPECT_EQ(Index(bitmap, false, 0), "");
+  ASSERT_EQ(Alerts.Count(), 1);
+  EXPECT_EQ(Alerts.Items(0)->AlertType, TErrorState::esBad);
+  EXPECT_EQ(Alerts.Items(0)->ObjectName, "BM");
+}
+
+} // namespace
+} // namespace orv::test

@@ -1,0 +1,297 @@
+// Create scripts of SQL Server 2005-and-later tables: storage, options by level, graph,
+// memory, temporal, ledger and stretched tables, lock escalation and change tracking.
+
+#include "sqlsvr_2005_fixture.h"
+
+#include "model/dependency.h"
+#include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "script/script_registry.h"
+#include "script/sqlserver/sqlsvr_script_services.h"
+
+namespace orv::test {
+namespace {
+
+class TSQLSvr2005Tables : public TSQLSvr2005Base {};
+
+TEST_F(TSQLSvr2005Tables, CreateWithStorageKeyAndHostileNames) {
+  auto table = MakeTable<TSQL2017Table>("a]b", "T'1");
+  AddColumn(*table, "i\"d", "int");
+  AddColumn(*table, "x", "xml")->Nullable = true;
+  table->SetFileGroupField("F]G");
+  table->SetTextFileGroupField("TXT");
+  AddIndex(*table, TIndexType::itPrimary, "P]K", {"i\"d"})->IsClustered = true;
+  AddCompression(*table, TDataCompression::dcPage);
+  Fx.Script().AddNotExistCheck = true;
+  auto writer = Writer(table.get(), 2019);
+  ASSERT_TRUE(writer->Describe());
+  const std::string script = Text(writer->Script());
+  EXPECT_EQ(script,
+            "IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = "
+            "OBJECT_ID('[a]]b].[T''1]') )\r\n"
+            "CREATE TABLE [a]]b].[T'1] (\r\n"
+            "   [i\"d] [int] NOT NULL,\r\n"
+            "   [x] [xml] NULL\r\n"
+            ") ON [F]]G] TEXTIMAGE_ON [TXT] \r\n"
+            "WITH (\r\n"
+            "   DATA_COMPRESSION = PAGE\r\n"
+            ")\r\n"
+            "GO\r\n"
+            "IF NOT EXISTS  ( SELECT 1 FROM sys.indexes WHERE object_id = "
+            "OBJECT_ID('[a]]b].[T''1]') AND name = N'P]K' )\r\n"
+            "ALTER TABLE [a]]b].[T'1] ADD CONSTRAINT [P]]K] PRIMARY KEY CLUSTERED ([i\"d])\r\n"
+            "GO\r\n");
+  ExpectRunnableTSql(script);
+}
+
+TEST_F(TSQLSvr2005Tables, StorageClausesByLevelAndOptions) {
+  auto table = MakeTable<TSQL2017Table>("dbo", "T");
+  AddColumn(*table, "x", "xml");
+  table->SetFileGroupField("PS");
+  table->SetTextFileGroupField("TXT");
+  table->Filestream = "FS";
+  struct TCase {
+    int Level;
+    bool Partitioned;
+    const char* End;
+  } cases[] = {
+      {2019, false, ") ON [PS] TEXTIMAGE_ON [TXT] FILESTREAM_ON [FS] "},
+      // A partitioned table names its scheme and column, and never TEXTIMAGE_ON.
+      {2019, true, ") ON [PS] ([x]) FILESTREAM_ON [FS] "},
+      // Azure 12 takes no FILESTREAM_ON, Azure of the first generation no storage at all.
+      {2013, false, ") ON [PS] TEXTIMAGE_ON [TXT] "},
+      {2006, false, ") "},
+  };
+  for (const TCase& c : cases) {
+    table->PartitionCol = c.Partitioned ? "x" : "";
+    auto writer = Writer(table.get(), c.Level);
+    writer->Describe();
+    const std::string script = Text(writer->Script());
+    EXPECT_NE(script.find(std::string("\r\n") + c.End + "\r\nGO"), std::string::npos)
+        << c.Level << "\n" << script;
+  }
+  table->PartitionCol.clear();
+  Fx.Options.GetTableOptions()->IgnoreFileGroups = true;
+  Fx.Source = TSqlSvrFixture::MakeSchema<TSQL2019Schema>();
+  auto hidden = Writer(table.get(), 2019);
+  hidden->Describe();
+  EXPECT_NE(Text(hidden->Script()).find("\r\n) \r\nGO"), std::string::npos);
+  EXPECT_EQ(AlertHeaders(), (std::vector<std::string>{"File Groups Hidden", "File Stream Hidden"}));
+  EXPECT_EQ(Alerts.Items(1)->AlertType, TErrorState::esBad);
+}
+
+TEST_F(TSQLSvr2005Tables, WithListOfMemoryAndVersionedTables) {
+  AddColumn(*Table, "Id", "int");
+  Table->IsMemoryOpt = true;
+  Table->DuraDesc = "SCHEMA_AND_DATA";
+  Table->TemporalType = 2;
+  Table->HistoryTableOwner = "h]s";
+  Table->HistoryTableName = "T_Hist";
+  AddIndex(*Table, TIndexType::itHashIndex, "PK_T", {"Id"})->IsPrimaryKey = true;
+  Table->Indexes().As<TSQL2025Index>(0)->Bucket_count = 64;
+  Fx.Manager->StopTransaction = false;
+  auto writer = Writer(Table.get(), 2019);
+  ASSERT_TRUE(writer->Describe());
+  const std::string script = Text(writer->Script());
+  EXPECT_EQ(script, "CREATE TABLE [dbo].[T] (\r\n"
+                    "   [Id] [int] NOT NULL,\r\n"
+                    "   CONSTRAINT [PK_T] PRIMARY KEY NONCLUSTERED HASH ([Id]) WITH (BUCKET_COUNT = "
+                    "64)\r\n"
+                    ") \r\n"
+                    "WITH (\r\n"
+                    "   MEMORY_OPTIMIZED = ON, DURABILITY = SCHEMA_AND_DATA,\r\n"
+                    "   SYSTEM_VERSIONING = ON (HISTORY_TABLE = [h]]s].[T_Hist], "
+                    "DATA_CONSISTENCY_CHECK = ON)\r\n"
+                    ")\r\n"
+                    "GO\r\n");
+  // A memory-optimised table is created outside a transaction.
+  EXPECT_TRUE(Fx.Manager->StopTransaction);
+  EXPECT_EQ(writer->IsMemType(), 1);
+
+  // Level 2014 has memory tables but no system versioning.
+  auto older = Writer(Table.get(), 2014);
+  older->Describe();
+  EXPECT_EQ(Text(older->Script()).find("SYSTEM_VERSIONING"), std::string::npos);
+}
+
+TEST_F(TSQLSvr2005Tables, LedgerStretchAndSparseOptions) {
+  AddColumn(*Table, "Id", "int");
+  Table->TemporalType = 2;
+  Table->HistoryTableOwner = "dbo";
+  Table->HistoryTableName = "T_H";
+  Table->Is_RDA_Enabled = true;
+  Table->LedgerType = 2;
+  Table->LedgerViewName = "[dbo].[T_L]";
+  Table->TransactionName = "tx";
+  Table->SeqName = "s]q";
+  Table->OperationName = "op";
+  Table->OperationDescName = "od";
+  auto ledger = Writer(Table.get());
+  ledger->Describe();
+  EXPECT_NE(Text(ledger->Script())
+                .find("WITH (\r\n"
+                      "   SYSTEM_VERSIONING = ON (HISTORY_TABLE = [dbo].[T_H]),\r\n"
+                      "   LEDGER = ON (LEDGER_VIEW = [dbo].[T_L] (TRANSACTION_ID_COLUMN_NAME=[tx], "
+                      "SEQUENCE_NUMBER_COLUMN_NAME=[s]]q],\r\n"
+                      "   OPERATION_TYPE_COLUMN_NAME=[op], OPERATION_TYPE_DESC_COLUMN_NAME=[od]))\r\n"
+                      ")\r\nGO"),
+            std::string::npos)
+      << Text(ledger->Script());
+  EXPECT_EQ(Text(ledger->Script()).find("REMOTE_DATA_ARCHIVE"), std::string::npos);
+
+  Table->LedgerType = 3;
+  auto appendOnly = Writer(Table.get());
+  appendOnly->Describe();
+  EXPECT_NE(Text(appendOnly->Script()).find("LEDGER = ON (APPEND_ONLY= ON, LEDGER_VIEW = "),
+            std::string::npos);
+
+  // A paused stretched table with a filter; sparse columns take no compression.
+  auto stretched = MakeTable<TSQL2017Table>("dbo", "S");
+  AddColumn(*stretched, "Id", "int")->IsSparse = true;
+  AddCompression(*stretched, TDataCompression::dcRow);
+  stretched->Is_RDA_Enabled = true;
+  stretched->MigrationState = true;
+  stretched->FilterPredicate = "dbo.fn([Id])";
+  auto writer = Writer(stretched.get(), 2017);
+  writer->Describe();
+  EXPECT_NE(Text(writer->Script())
+                .find("WITH (\r\n   REMOTE_DATA_ARCHIVE = ON (FILTER_PREDICATE = dbo.fn([Id]), "
+                      "MIGRATION_STATE = PAUSED)\r\n)"),
+            std::string::npos)
+      << Text(writer->Script());
+  EXPECT_EQ(Text(writer->Script()).find("DATA_COMPRESSION"), std::string::npos);
+}
+
+TEST_F(TSQLSvr2005Tables, GraphTablesAndPeriod) {
+  auto node = MakeTable<TSQL2017Table>("dbo", "N");
+  node->IsGraphNode = true;
+  auto empty = Writer(node.get(), 2019);
+  empty->Describe();
+  EXPECT_EQ(Text(empty->Script()), "CREATE TABLE [dbo].[N]\r\nAS NODE \r\nGO\r\n");
+  AddColumn(*node, "Name", "int");
+  node->IsGraphNode = false;
+  node->IsGraphEdge = true;
+  auto edge = Writer(node.get(), 2019);
+  edge->Describe();
+  EXPECT_NE(Text(edge->Script()).find("\r\n) AS EDGE \r\nGO"), std::string::npos);
+
+  AddColumn(*Table, "From", "datetime2");
+  AddColumn(*Table, "To", "datetime2");
+  Table->PeriodName = "SYSTEM_TIME";
+  Table->PerColumnStart = "From";
+  Table->PerColumnEnd = "T]o";
+  auto period = Writer(Table.get());
+  period->Describe();
+  EXPECT_NE(Text(period->Script()).find(",\r\n   PERIOD FOR SYSTEM_TIME ([From], [T]]o])\r\n)"),
+            std::string::npos)
+      << Text(period->Script());
+  auto noTemporal = Writer(Table.get(), 2014);
+  noTemporal->Describe();
+  EXPECT_EQ(Text(noTemporal->Script()).find("PERIOD FOR"), std::string::npos);
+  EXPECT_EQ(AlertHeaders(), (std::vector<std::string>{"Period For System"}));
+}
+
+TEST_F(TSQLSvr2005Tables, LockEscalationStatement) {
+  struct TCase {
+    TLockEscalation Value;
+    bool Force;
+    const char* Expected;
+  } cases[] = {
+      {TLockEscalation::leTable, false, ""},
+      {TLockEscalation::leNotSet, false, ""},
+      {TLockEscalation::leDisable, false, "ALTER TABLE [dbo].[T] SET (LOCK_ESCALATION = DISABLE)\r\nGO\r\n"},
+      {TLockEscalation::leAuto, false, "ALTER TABLE [dbo].[T] SET (LOCK_ESCALATION = AUTO)\r\nGO\r\n"},
+      {TLockEscalation::leTable, true, "ALTER TABLE [dbo].[T] SET (LOCK_ESCALATION = TABLE)\r\nGO\r\n"},
+      {TLockEscalation::leNotSet, true, "ALTER TABLE [dbo].[T] SET (LOCK_ESCALATION = AUTO)\r\nGO\r\n"},
+  };
+  for (const TCase& c : cases) {
+    Table->LockEscalation = c.Value;
+    auto writer = Writer(Table.get());
+    writer->DescribeTableProperties(c.Force);
+    EXPECT_EQ(Text(writer->Script()), c.Expected) << EnumName(c.Value) << c.Force;
+  }
+}
+
+TEST_F(TSQLSvr2005Tables, ChangeTrackingAsksOnceForTheDatabase) {
+  Fx.Target = TSqlSvrFixture::MakeSchema<TSQL2019Schema>();
+  AddColumn(*Table, "Id", "int");
+  Table->ChangesTrack = true;
+  Table->ChangesTrackColumn = true;
+  auto other = MakeTable<TSQL2022Table>("dbo", "U");
+  other->ChangesTrack = true;
+  auto first = Writer(Table.get());
+  first->Describe();
+  EXPECT_NE(Text(first->Script())
+                .find("ALTER TABLE [dbo].[T] ENABLE CHANGE_TRACKING  WITH (TRACK_COLUMNS_UPDATED = "
+                      "ON)\r\nGO"),
+            std::string::npos);
+  auto second = Writer(other.get());
+  second->DescribeChangeTracking(false, false);
+  EXPECT_NE(Text(second->Script()).find("TRACK_COLUMNS_UPDATED = OFF"), std::string::npos);
+  ASSERT_EQ(Steps.Count(), 1);
+  EXPECT_EQ(Steps.As<TDependItem>(0)->DropAction, TDescription::tdAlterDBChangeTrack);
+  EXPECT_EQ(AlertHeaders(), (std::vector<std::string>{"Not Supported"}));
+
+  // Switching tracking off is written only when a change of the setting is scripted.
+  auto off = Writer(Table.get());
+  off->DescribeChangeTracking(true, false);
+  EXPECT_TRUE(off->Script().Empty());
+  off->DescribeChangeTracking(true, true);
+  EXPECT_EQ(Text(off->Script()), "ALTER TABLE [dbo].[T] DISABLE CHANGE_TRACKING \r\nGO\r\n");
+  // The first Azure generation gets no change tracking in a create script.
+  auto azure = Writer(Table.get(), 2006);
+  azure->Describe();
+  EXPECT_EQ(Text(azure->Script()).find("CHANGE_TRACKING"), std::string::npos);
+}
+
+TEST_F(TSQLSvr2005Tables, TransactionFlagAfterDisplayScriptAndFullTextRequest) {
+  AddColumn(*Table, "Id", "int");
+  auto index = std::make_unique<TSQL2012FullTextIndex>();
+  index->Catalog = "Cat";
+  TSQL2012FullTextIndex* raw = index.get();
+  Table->FullTextIndexes().Add(std::move(index));
+  Fx.Manager->StopTransaction = false;
+  auto display = Writer(Table.get());
+  display->GenScriptMode = TGenScriptMode::gsmDisplay;
+  display->Describe();
+  // The full-text writer set the flag; the create script puts it back.
+  EXPECT_NE(Text(display->PostTransScript()).find("CREATE FULLTEXT INDEX ON [dbo].[T]"),
+            std::string::npos);
+  EXPECT_FALSE(Fx.Manager->StopTransaction);
+  EXPECT_EQ(Steps.Count(), 0);
+
+  // A synchronisation script asks for the index as a request of its own.
+  auto scripter = Writer(Table.get());
+  scripter->Describe();
+  EXPECT_EQ(Text(scripter->PostTransScript()).find("FULLTEXT"), std::string::npos);
+  ASSERT_EQ(Steps.Count(), 1);
+  EXPECT_EQ(Steps.As<TDependItem>(0)->CreateAction, TDescription::tdCreateFullTextIndex);
+  EXPECT_EQ(Steps.As<TDependItem>(0)->SrcDepend, raw);
+}
+
+TEST_F(TSQLSvr2005Tables, WritersRegisteredByClassName) {
+  InstallSqlServerScriptServices();
+  for (const char* name : {"TSQLSvrTableScript", "TSQLSvr2005TableScript",
+                           "TSQLSvr2008TableScript", "TSQLSvr2012TableScript",
+                           "TSQLSvrFileTableScript"})
+    EXPECT_TRUE(ScriptRegistry().HasWriter(TLoadType::ltSQLServer, name)) << name;
+  auto writer = ScriptRegistry().CreateWriter(TLoadType::ltSQLServer, Table->ScriptClass(),
+                                              Fx.Source.get(), Fx.Target.get(), Table.get(),
+                                              nullptr, Fx.Manager.get());
+  EXPECT_NE(dynamic_cast<TSQLSvr2012TableScript*>(writer.get()), nullptr);
+}
+
+TEST_F(TSQLSvr2005Tables, SameInputSameBytes) {
+  AddColumn(*Table, "Id", "int");
+  AddIndex(*Table, TIndexType::itIndex, "IX", {"Id"});
+  Table->LockEscalation = TLockEscalation::leDisable;
+  auto a = Writer(Table.get());
+  auto b = Writer(Table.get());
+  a->Describe();
+  b->Describe();
+  EXPECT_EQ(Text(a->Script()), Text(b->Script()));
+  ExpectRunnableTSql(Text(a->Script()));
+}
+
+} // namespace
+} // namespace orv::test
