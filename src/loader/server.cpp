@@ -16,6 +16,7 @@
 #include "project/base_project.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
+#include "project/sqlsvr_options.h"
 
 #include <fmt/format.h>
 
@@ -198,6 +199,10 @@ std::unique_ptr<TLoad> TServer::CreateLoader(bool) {
   // Each kind reads its own packet limit (MySQL asks the server); the others keep none.
   physical->Set_MaxPacket();
   loader->LoadOptions = FLoadOptions.get();
+  // A SQL Server side reads system objects and databases exactly when its load options ask.
+  if (auto* sql = dynamic_cast<TSQLConnection*>(FConnection); sql && FLoadOptions)
+    if (const auto* load = dynamic_cast<const TSQLSvrLoadOptions*>(FLoadOptions->LoadOptions()))
+      sql->LoadSystemDatabases = load->LoadSystemObjects;
   if (FProject) {
     loader->SetMapList(FProject->MapList());
     physical->SetObjFilter(FProject->ObjectLoadFilter());

@@ -28,6 +28,7 @@
 #include "project/option_classes.h"
 #include "support/fixtures.h"
 #include "support/snapshot_text.h"
+#include "project/sqlsvr_options.h"
 #include "sql_load_fixture.h"
 
 #include <gtest/gtest.h>
@@ -424,6 +425,21 @@ TEST_F(TSQL2005LoadTest, ServersTheLoaderCannotReadAreRefused) {
     EXPECT_FALSE(loader.LoadSchema());
     EXPECT_EQ(loader.ErrorMsg(), c.Error);
     EXPECT_EQ(loader.Schema(), nullptr);
+  }
+}
+
+TEST_F(TSQL2005LoadTest, TheLoadOptionsSayWhetherSystemObjectsAreRead) {
+  options.SetOptionsType(TOptionsType::otSSComp);
+  auto* load = dynamic_cast<TSQLSvrLoadOptions*>(options.LoadOptions());
+  ASSERT_NE(load, nullptr);
+  for (const bool system : {true, false}) {
+    SCOPED_TRACE(system);
+    load->LoadSystemObjects = system;
+    info.LoadSystemDatabases = !system;
+    TServer side(&info, TConnectSide::csiSource, nullptr, &options);
+    ASSERT_NE(side.CreateLoader(/*DefaultPaths=*/false), nullptr);
+    // The side's connection is the one its physical connection opens and its loader reads.
+    EXPECT_EQ(info.LoadSystemDatabases, system);
   }
 }
 
