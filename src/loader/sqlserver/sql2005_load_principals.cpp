@@ -128,11 +128,12 @@ bool TSQL2005Load::LoadUsers() {
         user->DefaultSchema = Str(9);
       if (logins && !IsNull(1))
         ReadLogin(*logins, Int(1, 0), *user->Login());
+      // A SQL login is loaded without a password: the server never gives it, and the script
+      // writers draw a temporary one per script. So no made-up secret reaches a snapshot, and
+      // two loads of one database give the same snapshot.
       if (!user->Login()->GetName().empty()) {
         user->Certificate.clear();
         user->AsymmetricKey.clear();
-        if (user->Login()->LoginType == TUserType::utSQL)
-          user->Login()->GeneratePassword();
       }
       user->SetDefinition({});
       SqlSchema().Users().Add(std::move(user));
@@ -197,8 +198,7 @@ bool TSQL2005Load::LoadRoles() {
         owned->AppRole = Str(4) == "A";
       owned->DefaultSchema = Str(5, TErrorState::esIgnore, {}, owned->DefaultSchema);
       owned->SetSystemObject(Bool(6));
-      if (owned->AppRole)
-        owned->GeneratePassword();
+      // An application role's password, like a login's, is drawn by the script writer.
       owned->SetDefinition({});
       add_member(*owned);
       previous = id;

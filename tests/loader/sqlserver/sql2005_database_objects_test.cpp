@@ -54,18 +54,13 @@ protected:
   }
   static db::TDbCell Cell(const std::string& Text) { return db::TDbCell{false, Text}; }
 
-  /// The snapshot text of Schema, without its time stamp and the passwords made up for
-  /// logins, which are new on every load.
+  /// The snapshot text of Schema, without its time stamp.
   std::string SnapshotText(TSchema& Schema, const std::string& Name) {
     bool ok = false;
     info.SnapshotName = (dir / Name).string();
     SaveSnapshotFile(&Schema, info, dir.string(), ok);
     EXPECT_TRUE(ok);
-    std::string text = test::WithoutCreated(test::ReadFile(dir / Name));
-    for (size_t at = text.find("<Password>"); at != std::string::npos;
-         at = text.find("<Password>", at + 1))
-      text.erase(at + 10, text.find("</Password>", at) - at - 10);
-    return text;
+    return test::WithoutCreated(test::ReadFile(dir / Name));
   }
   std::string Alerts() const { return AlertTexts(*Loader->SchemaAlerts()); }
   /// Loads Entries and expects the load to fail with an alert holding Text.

@@ -463,8 +463,7 @@ TEST_F(TSQL2005ModulesTest, UsersAndRolesLoadWithTheirLoginsAndMembers) {
   EXPECT_TRUE(login.PolicyChecked && login.ExpirationChecked);
   EXPECT_EQ(login.Credential, "AppCred");
   EXPECT_EQ(login.CredentialID, 65536);
-  EXPECT_GE(login.Password.size(), 8u);
-  EXPECT_THAT(alerts, Not(HasSubstr(login.Password)));
+  EXPECT_EQ(login.Password, "") << "no made-up password in the model; scripts draw their own";
   // A Windows group gets no password; a certificate user keeps its certificate; an orphaned
   // user has an empty login.
   auto* group = Find<TSQL2005User>(schema.Users(), "CONTOSO\\Sales");
@@ -484,7 +483,7 @@ TEST_F(TSQL2005ModulesTest, UsersAndRolesLoadWithTheirLoginsAndMembers) {
   EXPECT_EQ(create_table->ActionName, "CREATE TABLE");
 
   // Roles: fixed roles are not loaded; members are listed with quotes doubled; an
-  // application role gets a generated password.
+  // application role carries no password (its script draws one).
   EXPECT_EQ(Find<TSQL2005Role>(schema.Roles(), "public"), nullptr);
   EXPECT_EQ(Find<TSQL2005Role>(schema.Roles(), "db_owner"), nullptr);
   ASSERT_EQ(schema.Roles().Count(), 3);
@@ -495,7 +494,7 @@ TEST_F(TSQL2005ModulesTest, UsersAndRolesLoadWithTheirLoginsAndMembers) {
   auto* app_role = Find<TSQL2005Role>(schema.Roles(), "AppReader");
   EXPECT_TRUE(app_role->AppRole);
   EXPECT_EQ(app_role->DefaultSchema, "sales");
-  EXPECT_FALSE(app_role->Password.empty());
+  EXPECT_EQ(app_role->Password, "");
   EXPECT_EQ(Find<TSQL2005Role>(schema.Roles(), "EmptyRole")->Users().Count(), 0);
 }
 
