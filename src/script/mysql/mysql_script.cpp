@@ -1,5 +1,7 @@
 #include "script/mysql/mysql_script.h"
 
+#include "script/dialect_writer_options.h"
+
 #include "script/mysql/mysql_definition_scripts.h"
 #include "script/mysql/mysql_quote.h"
 #include "script/mysql/mysql_table_script.h"
@@ -43,34 +45,14 @@ void TMySQLScript::ClearAllScript() {
 
 void TMySQLScript::SetOptions(TOptions* Value) {
   TBaseScript::SetOptions(Value);
-  if (!Value)
-    return;
-  if (auto* script = dynamic_cast<TMySQLScriptOptions*>(Value->GetScriptOptions())) {
-    WithSemi = script->AddSemi;
-    WithBrackets = script->ShowBrackets;
-    IndentSpaces = script->IndentSpaces;
-  }
-  if (auto* display = dynamic_cast<TMySQLViewOptions*>(Value->DisplayOptions())) {
-    WithSemi = display->AddSemi;
-    WithBrackets = display->ShowBrackets;
-  }
-  if (Value->UseInternalScriptOptions)
-    if (TScriptOptions* internal = Value->InternalScriptOptions()) {
-      WithBrackets = internal->ShowBrackets;
-      WithSemi = internal->AddSemi;
-      AddExistsDrops = internal->AddExistsDrops;
-      ShowHints = internal->ShowHints;
-    }
+  if (Value)
+    ApplyDialectWriterOptions<TMySQLScriptOptions, TMySQLViewOptions>(*this, *Value);
 }
 
 void TMySQLScript::SetItems(const TBaseScript& Origin) {
   TBaseScript::SetItems(Origin);
-  if (const auto* mysql = dynamic_cast<const TMySQLScript*>(&Origin)) {
-    WithBrackets = mysql->WithBrackets;
-    IndentSpaces = mysql->IndentSpaces;
-    AddExistsDrops = mysql->AddExistsDrops;
-    AddNotExistCheck = mysql->AddNotExistCheck;
-  }
+  if (const auto* mysql = dynamic_cast<const TMySQLScript*>(&Origin))
+    CopyDialectWriterItems(*this, *mysql);
 }
 
 int TMySQLScript::AddStr(const std::string& Value, TEOC EOC, TToStringList ForceSetTo, bool) {

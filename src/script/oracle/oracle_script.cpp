@@ -1,5 +1,7 @@
 #include "script/oracle/oracle_script.h"
 
+#include "script/dialect_writer_options.h"
+
 #include "script/script_manager.h"
 
 #include "core/crypto.h"
@@ -99,34 +101,14 @@ bool TOracleScript::WantsCompression() const {
 
 void TOracleScript::SetOptions(TOptions* Value) {
   TBaseScript::SetOptions(Value);
-  if (!Value)
-    return;
-  if (auto* script = dynamic_cast<TOraScriptOptions*>(Value->GetScriptOptions())) {
-    WithSemi = script->AddSemi;
-    WithBrackets = script->ShowBrackets;
-    IndentSpaces = script->IndentSpaces;
-  }
-  if (auto* display = dynamic_cast<TOraViewOptions*>(Value->DisplayOptions())) {
-    WithSemi = display->AddSemi;
-    WithBrackets = display->ShowBrackets;
-  }
-  if (Value->UseInternalScriptOptions)
-    if (TScriptOptions* internal = Value->InternalScriptOptions()) {
-      WithBrackets = internal->ShowBrackets;
-      WithSemi = internal->AddSemi;
-      AddExistsDrops = internal->AddExistsDrops;
-      ShowHints = internal->ShowHints;
-    }
+  if (Value)
+    ApplyDialectWriterOptions<TOraScriptOptions, TOraViewOptions>(*this, *Value);
 }
 
 void TOracleScript::SetItems(const TBaseScript& Origin) {
   TBaseScript::SetItems(Origin);
-  if (const auto* oracle = dynamic_cast<const TOracleScript*>(&Origin)) {
-    WithBrackets = oracle->WithBrackets;
-    IndentSpaces = oracle->IndentSpaces;
-    AddExistsDrops = oracle->AddExistsDrops;
-    AddNotExistCheck = oracle->AddNotExistCheck;
-  }
+  if (const auto* oracle = dynamic_cast<const TOracleScript*>(&Origin))
+    CopyDialectWriterItems(*this, *oracle);
 }
 
 void TOracleScript::Adopt(TOracleScript& Writer) const {
