@@ -81,8 +81,10 @@ bool TOracleTableScript::DescribeColumnAlter(TColumn* ColItem, int Mode, const s
     break;
   case 300:
     Script().Add(DescribeName(1));
-    AddStr(fmt::format("{} RENAME COLUMN {} TO {}", ISpaces(), QName(OldName, false),
-                       QName(ColItem->ColName, false)),
+    // Both names as every other statement writes them: a lower-case or reserved name read
+    // bare would name another column.
+    AddStr(fmt::format("{} RENAME COLUMN {} TO {}", ISpaces(), Ident(OldName),
+                       Ident(ColItem->ColName)),
            TEOC::teSemi);
     break;
   case 301:
