@@ -173,7 +173,8 @@ bool TOracle_MakeScriptEngine::BuildTransferCast(TColumn& New, TColumn& Old) {
     }
   } else if (InFamily(kCharacter, new_base) && InFamily(kCharacter, old_base) &&
              New.RawSize() < Old.RawSize()) {
-    New.TargetName = Utility::Helper::FormatDotDecimal("SUBSTR(%s, 1, %s)", {quoted, New.Size()});
+    const std::string size = New.Size().empty() ? std::to_string(New.RawSize()) : New.Size();
+    New.TargetName = Utility::Helper::FormatDotDecimal("SUBSTR(%s, 1, %s)", {quoted, size});
     if (FScripter)
       FScripter->AddAlert(TErrorState::esBad, "Change of Name",
                           fmt::format("Recreating {}, copying data from \"{}\" to \"{}\" requires "
