@@ -88,6 +88,8 @@ protected:
   bool AlwaysAddEnd() const override { return false; }
 
 private:
+  void AlterItem(TMakeItem& Item, TCompareResult& Result, bool& ReCreate, TBaseObject* Source,
+                 TBaseObject* Target);
   bool IgnoreCase() const;
   /// Runs a handler that must not end the walk: a fault takes back the steps it added (a drop
   /// without its re-create would lose the object) and becomes an esBad alert naming Object.
