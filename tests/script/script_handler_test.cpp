@@ -149,14 +149,14 @@ TEST_F(THandlerFixture, RefusalsAndFailures) {
     const char* Message;
   };
   const TCase cases[] = {
-      {"no engine for the kind",
+      {"an Oracle target with a source that is not Oracle",
        [](THandlerParts& f) {
          struct TOraSchema : TBaseSchema {
            TLoadType GetSchemaType() const override { return TLoadType::ltOracle; }
          };
          f.P.Project->SetTargetSchema(std::make_unique<TOraSchema>(), false);
        },
-       "Schema script generation is not available for Oracle targets in this build"},
+       "Internal error - cannot create a schema script from a schema object that is not Oracle"},
       {"postgres with the clean loader off",
        [](THandlerParts& f) {
          struct TPgSchema : TBaseSchema {

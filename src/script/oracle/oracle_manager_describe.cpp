@@ -330,6 +330,12 @@ std::string TOracleScriptManager::DescribeStdAlter(TBasicObject* Source, TBasicO
     NewScript(source, nullptr, Target, nullptr, D::tdDropDefault, D::tdNone, false);
     return {};
   }
+  if (type == TObjectType::otUser) {
+    // A user that exists is altered: CREATE USER of it would fail.
+    writer->DescribeAlter(Target, 0);
+    AssignAllScripts(writer.get(), true);
+    return {};
+  }
   if (type == TObjectType::otMaterializedView) {
     writer->AsAlter = true;
     writer->IgnoreClear = false;
