@@ -46,6 +46,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -108,9 +109,12 @@ std::unique_ptr<TSchemaCompareProject> OracleProject() {
   return project;
 }
 
-TOraScriptRun ScriptPair(const std::string& SourceFixture, const std::string& TargetFixture) {
+TOraScriptRun ScriptPair(const std::string& SourceFixture, const std::string& TargetFixture,
+                         const std::function<void(TOptions&)>& Options = nullptr) {
   TOraScriptRun run;
   std::unique_ptr<TSchemaCompareProject> project = OracleProject();
+  if (Options)
+    Options(*project->Options());
   std::unique_ptr<TSchema> source = LoadRecorded(SourceFixture, *project->Options(), "db1");
   std::unique_ptr<TSchema> target = LoadRecorded(TargetFixture, *project->Options(), "db2");
   if (!source || !target) {
@@ -150,6 +154,35 @@ TOraScriptRun ScriptPair(const std::string& SourceFixture, const std::string& Ta
   };
   handler.BuildSchemaScript();
   return run;
+}
+
+// The manager installs the definition fill of Oracle loads: views, routines and triggers get
+// the compare-mode text their comparison reads, and keep the text the server gave.
+TEST(OracleEndToEnd, LoadsGetTheirCompareTexts) {
+  InstallOracleTestServices();
+  std::unique_ptr<TSchemaCompareProject> project = OracleProject();
+  std::unique_ptr<TSchema> schema =
+      LoadRecorded("oracle/hr_11_2_catalog.json", *project->Options(), "db1");
+  ASSERT_NE(schema, nullptr);
+  auto& oracle = dynamic_cast<TOracleSchema&>(*schema);
+  struct TCase {
+    TBaseList* List;
+    const char* Name;
+  };
+  const TCase cases[] = {{&oracle.Views(), "EMP_CHECK_V"},
+                         {&oracle.Procedures(), "ADD_JOB"},
+                         {&oracle.Synonyms(), "EMP"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBaseDefinition* found = nullptr;
+    for (TObject* item : *c.List)
+      if (auto* definition = dynamic_cast<TBaseDefinition*>(item);
+          definition && definition->GetName() == c.Name)
+        found = definition;
+    ASSERT_NE(found, nullptr);
+    EXPECT_FALSE(found->MappedDef.empty());
+    EXPECT_NE(found->MappedDef, found->Definition());
+  }
 }
 
 TEST(OracleEndToEnd, TheSameCatalogOnBothSidesHasNothingToScript) {
@@ -251,6 +284,27 @@ TEST_F(OracleEndToEndChanged, HostileNamesAreQuotedAndNoPasswordIsWritten) {
   EXPECT_GT(mentions, 0u);
   EXPECT_EQ(script.find("4C6D73C3E8B0F0DA"), std::string::npos) << "a password hash";
   EXPECT_EQ(script.find("IDENTIFIED BY"), std::string::npos);
+}
+
+// With the option, the enabled database triggers of the target are off while the script runs:
+// the first statement disables them, the last enables exactly those again.
+TEST_F(OracleEndToEndChanged, DatabaseTriggersAreOffWhileTheScriptRuns) {
+  const TOraScriptRun run =
+      ScriptPair("oracle/hr_11_2_catalog.json", "oracle_e2e/hr_target_catalog.json",
+                 [](TOptions& Options) { Options.GetScriptOptions()->DisableDDLTriggers = true; });
+  ASSERT_TRUE(run.Succeeded) << run.Message;
+  const TOraSplit split = SplitOracle(run.Script);
+  ASSERT_GT(split.Batches.size(), 4u);
+  std::vector<std::string> statements;
+  for (const std::string& batch : split.Batches)
+    if (batch.rfind("SET ", 0) != 0)
+      statements.push_back(batch);
+  const std::string trigger = "ALTER TRIGGER \"HR\".\"SCHEMA_DDL_TRG\" ";
+  EXPECT_EQ(statements.front().substr(0, trigger.size() + 7), trigger + "DISABLE");
+  EXPECT_EQ(statements.back().substr(0, trigger.size() + 6), trigger + "ENABLE");
+  EXPECT_EQ(run.Script.find("LOGON_TRG"), std::string::npos) << "disabled in the target";
+  // Without the option the golden script holds none of it.
+  EXPECT_EQ(First->Script.find("SCHEMA_DDL_TRG"), std::string::npos);
 }
 
 TEST_F(OracleEndToEndChanged, TheRunRaisesTheDataAlerts) {
