@@ -120,6 +120,9 @@ void OracleDescribeTableColumnAlter(TScriptManager& Manager, TColumn* Source, TC
     b->ShowHints = a->ShowHints;
     b->ShowPrint = a->ShowPrint;
     b->ScriptWithMapping = true;
+    // Quoted like every other statement of the script.
+    b->WithBrackets = true;
+    b->WithSemi = true;
     if (OracleColumnNeedsAlter(Manager, *Source, *Target)) {
       a->AsAlter = true;
       a->DescribeColumnAlter(Source, 0, Target->ColName);

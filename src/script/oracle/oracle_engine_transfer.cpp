@@ -14,6 +14,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace orv {
 
 namespace {
@@ -38,12 +40,15 @@ std::string TypeHead(const std::string& DataType) {
   return LowerCaseAscii(Utility::Helper::TextBeforeParen(DataType));
 }
 
-/// A NUMBER's digits with "no precision" (-1 or 0) as the widest Oracle has.
-int32_t Digits(int32_t Precision) { return Precision > 0 ? Precision : 38; }
-int32_t ScaleOf(const TColumn& Column) {
-  if (Column.Precision <= 0)
-    return Column.Scale > 0 ? Column.Scale : 127;
-  return Column.Scale > 0 ? Column.Scale : 0;
+/// Whether every value of Old fits New: a NUMBER without precision is Oracle's floating
+/// number and holds any value; otherwise no precision, scale or integer digits may be lost.
+bool NumberNarrows(const TColumn& New, const TColumn& Old) {
+  if (New.Precision <= 0)
+    return false;
+  if (Old.Precision <= 0)
+    return true;
+  const int32_t ns = std::max(New.Scale, 0), os = std::max(Old.Scale, 0);
+  return New.Precision < Old.Precision || ns < os || New.Precision - ns < Old.Precision - os;
 }
 
 } // namespace
@@ -153,24 +158,23 @@ bool TOracle_MakeScriptEngine::BuildTransferCast(TColumn& New, TColumn& Old) {
   const std::string new_base = LowerCaseAscii(New.BaseType);
   const std::string old_base = LowerCaseAscii(Old.BaseType);
   if (!New.Computed && !Old.Computed && new_base == "number" && old_base == "number") {
-    const int32_t np = Digits(New.Precision), op = Digits(Old.Precision);
-    const int32_t ns = ScaleOf(New), os = ScaleOf(Old);
-    const bool narrower = np < op || ns < os || np - ns < op - os;
-    if (narrower) {
+    if (NumberNarrows(New, Old)) {
       if (FScripter)
         FScripter->AddAlert(TErrorState::esBad, "Change of precision ",
                             fmt::format("Recreating {}, \"{}\" has a smaller precision or scale "
                                         "and data may fail to copy or be rounded.",
                                         table, New.ColName),
                             -1, New.ColName, false);
-    } else if (New.Precision > 0 && (np > op || ns > os)) {
+    } else if (New.Precision > 0 &&
+               (New.Precision != Old.Precision || std::max(New.Scale, 0) != std::max(Old.Scale, 0))) {
       // Wider: every old value fits, the cast only states the new type.
       New.TargetName = fmt::format("CAST({} AS {} ({},{}))", quoted, Old.BaseType, New.Precision,
-                                   New.Scale > 0 ? New.Scale : 0);
+                                   std::max(New.Scale, 0));
     }
   } else if (InFamily(kCharacter, new_base) && InFamily(kCharacter, old_base) &&
              New.RawSize() < Old.RawSize()) {
-    New.TargetName = Utility::Helper::FormatDotDecimal("SUBSTR(%s, 1, %s)", {quoted, New.Size()});
+    const std::string size = New.Size().empty() ? std::to_string(New.RawSize()) : New.Size();
+    New.TargetName = Utility::Helper::FormatDotDecimal("SUBSTR(%s, 1, %s)", {quoted, size});
     if (FScripter)
       FScripter->AddAlert(TErrorState::esBad, "Change of Name",
                           fmt::format("Recreating {}, copying data from \"{}\" to \"{}\" requires "

@@ -440,6 +440,8 @@ std::string TOracleScriptManager::DescribeRecreateTable(TBasicObject* Table,
     auto insert = std::make_unique<TInsertColumn>();
     insert->SourceName = column->ColName;
     insert->TargetName = column->TargetName;
+    // The engine's transfer expression for the column, selected as it stands.
+    insert->CastValue = column->TargetName;
     insert->IsTargetDefined = true;
     insert->HasIdentity = column->Identity;
     columns.Add(std::move(insert));
