@@ -172,10 +172,17 @@ std::unique_ptr<TOracleScript> TOracleScriptManager::PlainWriter(TBasicObject* O
 }
 
 void TOracleScriptManager::ErrorLine(TToStringList Section, const std::string& Line,
-                                     const TBasicObject* Object) {
-  const std::string name = Object ? Object->DisplayName() : ClassNameOf(Object);
+                                     const TBasicObject* Object, const TBasicObject* Parent) {
+  const std::string object = Object ? Object->DisplayName() : std::string();
+  const std::string parent = Parent && Parent != Object ? Parent->DisplayName() : std::string();
+  const std::string name = parent.empty()   ? object
+                           : object.empty() ? parent
+                                            : parent + "." + object;
   Sections()[Section].Add("-- " + Line);
-  AddAlert(TErrorState::esBad, "Script", fmt::format("{}: {}", name, Line), -1, name, false);
+  AddAlert(TErrorState::esBad, "Script",
+           fmt::format("{}: {} (no statement written)", name.empty() ? ClassNameOf(Object) : name,
+                       Line),
+           -1, name, false);
 }
 
 // ---- Framing -------------------------------------------------------------------------------
