@@ -284,28 +284,7 @@ bool TSQLLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList
 }
 
 bool TSQLLoad::SortSchema() {
-  TSQLSvrBaseSchema& schema = SqlSchema();
-  const TBaseTableOptions* table_options = TableOptionsOf(LoadOptions);
-  schema.SortColsByName =
-      table_options && table_options->SortColumnsBy == TSortColumnsBy::scColumnName;
-  schema.Catalogs().SortNameList();
-  schema.Diagrams().SortNameList();
-  schema.Tables().SortNameOwnerList();
-  schema.SortTables();
-  schema.Views().SortNameOwnerList();
-  schema.SortViews();
-  schema.SortPermsAndProps(schema.Views());
-  schema.Procedures().SortNameOwnerList();
-  schema.SortPermsAndProps(schema.Procedures());
-  for (TBaseList* list :
-       {&schema.Functions(), &schema.Defaults(), &schema.Rules(), &schema.UDTs()}) {
-    list->SortNameOwnerList();
-    schema.SortPermsAndProps(*list);
-  }
-  for (TBaseList* list : {&schema.Users(), &schema.Roles()}) {
-    list->SortNameList();
-    schema.SortPermsAndProps(*list);
-  }
+  SortSQLServerLists(SqlSchema(), LoadOptions);
   return true;
 }
 

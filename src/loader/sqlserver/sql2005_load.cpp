@@ -463,27 +463,30 @@ bool TSQL2005Load::IsForeignKeyLoadEnabled() const {
   return !(options && options->IgnoreForeignKeys);
 }
 
-bool TSQL2005Load::SortSchema() {
-  TSQLSvrSchema& schema = SqlSchema();
+void SortSQLServerLists(TSQLSvrBaseSchema& Schema, TOptions* LoadOptions) {
   const TBaseTableOptions* table_options = TableOptionsOf(LoadOptions);
-  schema.SortColsByName =
+  Schema.SortColsByName =
       table_options && table_options->SortColumnsBy == TSortColumnsBy::scColumnName;
-  schema.Catalogs().SortNameList();
-  schema.Diagrams().SortNameList();
-  schema.Tables().SortNameOwnerList();
-  schema.SortTables();
-  schema.Views().SortNameOwnerList();
-  schema.SortViews();
-  schema.SortPermsAndProps(schema.Views());
-  for (TBaseList* list : {&schema.Procedures(), &schema.Functions(), &schema.Defaults(),
-                          &schema.Rules(), &schema.UDTs()}) {
+  Schema.Catalogs().SortNameList();
+  Schema.Diagrams().SortNameList();
+  Schema.Tables().SortNameOwnerList();
+  Schema.SortTables();
+  Schema.Views().SortNameOwnerList();
+  Schema.SortViews();
+  Schema.SortPermsAndProps(Schema.Views());
+  for (TBaseList* list : {&Schema.Procedures(), &Schema.Functions(), &Schema.Defaults(),
+                          &Schema.Rules(), &Schema.UDTs()}) {
     list->SortNameOwnerList();
-    schema.SortPermsAndProps(*list);
+    Schema.SortPermsAndProps(*list);
   }
-  for (TBaseList* list : {&schema.Users(), &schema.Roles()}) {
+  for (TBaseList* list : {&Schema.Users(), &Schema.Roles()}) {
     list->SortNameList();
-    schema.SortPermsAndProps(*list);
+    Schema.SortPermsAndProps(*list);
   }
+}
+
+bool TSQL2005Load::SortSchema() {
+  SortSQLServerLists(SqlSchema(), LoadOptions);
   // An alert of its own; the lists common to every loader are in order whatever it answers.
   SortSQL2005Lists();
   // The id indexes point into lists whose order just changed.

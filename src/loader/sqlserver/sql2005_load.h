@@ -47,6 +47,9 @@ std::string EncryptedDefinition(int32_t ObjectID);
 /// A schema of the class of a SQL Server 2005 or later level, as a comparison load creates it
 /// (a data load of 2022 and 2025 takes the 2019 class); nil for the levels before 2005.
 std::unique_ptr<TSQLSvrSchema> NewSQLServerSchema(TSQLServerVersion Version, bool DataLoad);
+/// Sorts the lists every SQL Server schema has (catalogs, diagrams, tables, views, modules,
+/// types, users, roles) and their permissions and properties, columns by the load options.
+void SortSQLServerLists(TSQLSvrBaseSchema& Schema, TOptions* LoadOptions);
 /// Old's objects and alerts carried over into a schema of Level's class; nil when the level has
 /// no class of its own or the conversion fails (Old is then unchanged).
 std::unique_ptr<TSQLSvrSchema> CompatSQLServerSchema(TSQLSvrBaseSchema& Old, TSQLServerVersion Level);
