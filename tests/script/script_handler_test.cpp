@@ -1,6 +1,7 @@
 // The script handler: engines by target kind, the start list, refusals and the golden script
 // of the test dialect.
 
+#include "script/oracle/oracle_script_services.h"
 #include "script/script_handler.h"
 
 #include "script_fixture.h"
@@ -195,6 +196,9 @@ TEST_F(THandlerFixture, RefusalsAndFailures) {
        },
        "Script generation was cancelled"},
   };
+  // The Oracle engine and manager answer an Oracle target (before the scope, which puts the
+  // registry back as it found it).
+  InstallOracleScriptServices();
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TTestDialectScope scope;
