@@ -5,6 +5,7 @@
 #include "script/oracle/oracle_make_script_engine.h"
 
 #include "script/compare_links.h"
+#include "script/oracle/oracle_script.h"
 #include "script/script_errors.h"
 #include "script/script_registry.h"
 
@@ -37,6 +38,26 @@ std::unique_ptr<TScriptManager> TOracle_MakeScriptEngine::CreateManager() {
   if (!manager)
     throw std::runtime_error("Internal error - no Oracle script manager is registered");
   return manager;
+}
+
+void TOracle_MakeScriptEngine::SetProject(TBaseProject* Value) {
+  if (!Value) {
+    TMakeScriptEngine::SetProject(nullptr);
+    return;
+  }
+  TDialectScriptEngine::SetProject(Value);
+}
+
+std::string TOracle_MakeScriptEngine::Generate_DBCreateScript(const std::string& Details) {
+  if (FScripter)
+    return TDialectScriptEngine::Generate_DBCreateScript(Details);
+  TScriptManager plain(nullptr, nullptr, FSystemSettings, false);
+  TOracleScript writer(nullptr, nullptr, nullptr, nullptr, &plain);
+  const std::string refusal = writer.Describe_CreateDB(Details);
+  if (!FAlerts)
+    CreateAlerts();
+  FAlerts->AddAlert(TErrorState::esBad, "Create Database", refusal, -1, "", false);
+  return "-- " + refusal;
 }
 
 void TOracle_MakeScriptEngine::ConfigureManager(TScriptManager& Manager) {

@@ -22,8 +22,12 @@ public:
   explicit TOracle_MakeScriptEngine(TPreferences* ASysSettings);
   ~TOracle_MakeScriptEngine() override;
 
+  /// Without a project nothing is bound (the Oracle manager needs an Oracle source).
+  void SetProject(TBaseProject* Value) override;
   void GenerateScript() override;
   void GenerateSingleScript() override;
+  /// Oracle has no CREATE DATABASE script: the refusal as a "-- " comment, with an esBad alert.
+  std::string Generate_DBCreateScript(const std::string& Details) override;
 
   // ---- Changed tables ----
   bool ScriptModifiedTable(TCompareResult& ResValue, bool& ReCreate, bool CheckOnly) override;
