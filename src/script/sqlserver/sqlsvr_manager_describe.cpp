@@ -38,6 +38,8 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
+
 namespace orv {
 
 using D = TDescription;
@@ -196,7 +198,7 @@ std::string TSQLScriptManager::Describe(TBasicObject* SchemaObject, TDescription
   case D::tdRefreshObjMod:
     return DescribeRefreshObject(SchemaObject);
   default:
-    NoDescription(Description);
+    throw std::runtime_error("No Description found " + EnumName(Description));
   }
 }
 
