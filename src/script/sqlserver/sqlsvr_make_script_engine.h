@@ -135,6 +135,9 @@ public:
   void ScriptFullTextIndex(TBaseObject* SourceTable, TBaseObject* TargetTable, bool Alter,
                            bool Drop);
   bool FullTextIndexNeedsRecreate(const TBasicObject* Source, const TBasicObject* Target) const;
+  /// A new or changed clustered unique constraint that SQL Server only takes in a rebuild: on
+  /// the uniqueidentifier column of a FILESTREAM table, or on an Azure table.
+  bool ClusteredUniqueForcesRebuild(const TBasicObject* Item, const TBaseTable* Source) const;
 
   // ---- Recreate tests and column data transfer ----
   void RecreateTargetTable(TBaseObject* TargetTable) override;
