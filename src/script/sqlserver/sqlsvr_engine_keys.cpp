@@ -6,6 +6,7 @@
 #include "script/sqlserver/sqlsvr_make_script_engine.h"
 
 #include "script/compare_links.h"
+#include "script/sqlserver/sqlsvr_engine_parts.h"
 #include "script/sqlserver/tsql_quote.h"
 
 #include "core/text_compare.h"
@@ -82,13 +83,8 @@ bool TSQLSvr_MakeScriptEngine::IndexUsesColumn(const TIndex& Index,
 void TSQLSvr_MakeScriptEngine::AlertSkipped(const std::string& Operation,
                                             const TBasicObject* Object,
                                             const std::exception* Error) {
-  if (!FScripter)
-    return;
-  FScripter->AddAlert(TErrorState::esBad, "Script step incomplete",
-                      fmt::format("{} stopped for {}: {}", Operation,
-                                  Object ? Object->DisplayName() : std::string("(none)"),
-                                  Error ? Error->what() : "internal error"),
-                      -1, Object ? Object->DisplayName() : std::string(), false);
+  if (FScripter)
+    AlertStepFailed(*FScripter, Object, Operation, Error);
 }
 
 // ---- DropAndRecreateKey ---------------------------------------------------------------------
