@@ -128,8 +128,11 @@ void TSQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceSchemaOb
       auto* target = dynamic_cast<TIndex*>(TargetSchemaObject);
       if (!target)
         return;
-      if (index->Disabled != target->Disabled) {
-        writer->AddStr(writer->DescribeDisabledIndex(target, NameOf(TargetParentObject),
+      // The target index takes the source's state: a source index that is disabled disables
+      // the target's (under the target view's name); one the target has disabled is enabled
+      // by building it anew.
+      if (index->Disabled && !target->Disabled) {
+        writer->AddStr(writer->DescribeDisabledIndex(index, NameOf(TargetParentObject),
                                                      OwnerOf(TargetParentObject), false, false),
                        TEOC::teGO, TToStringList::ttPost);
       } else {
@@ -722,6 +725,8 @@ void TSQLScriptManager::DescribeStopWordItem(TBasicObject* StopWord) {
     writer->DoShowPrint("Updating Stop List " + word->OwnerName, true);
     FirstTimeStopWord = false;
   }
+  // The writer is fresh: only the progress line is in it, and it stays.
+  writer->IgnoreClear = true;
   writer->Describe();
   AssignAllScripts(writer.get(), true);
 }
