@@ -870,7 +870,8 @@ void TSQLScriptManager::DescribeRecreateTable(TBasicObject* SourceTable, TBasicO
     auto record = std::make_unique<TInsertColumn>();
     record->SourceName = column->ColName;
     record->TargetName = column->TargetName;
-    record->IsTargetDefined = true;
+    // A column the copy has no source for gets NULL rather than an empty expression.
+    record->IsTargetDefined = !column->TargetName.empty();
     record->HasIdentity = column->Identity;
     if (const auto* period = dynamic_cast<const TSQL2008Column*>(column);
         period && period->GenAlwaysType > 0) {
