@@ -830,6 +830,8 @@ void TSQLScriptManager::DescribeAlterObject(TBasicObject* SourceObject,
     NewCreateScript(source, nullptr, D::tdCreateObject);
     return;
   }
+  if (!IsEncryptedScriptable(dynamic_cast<TComplexDefinition*>(source)))
+    return;
   writer->AsAlter = true;
   const bool savedAdditional = writer->FIncludeAddionalObjects;
   auto* sourceView = dynamic_cast<TSQLView*>(source);

@@ -479,6 +479,8 @@ void TSQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject,
                                                TBasicObject* SchemaParent,
                                                bool AddNewScriptItems) {
   (void)AddNewScriptItems;
+  if (!IsEncryptedScriptable(dynamic_cast<TComplexDefinition*>(SchemaObject)))
+    return;
   if (auto* view = dynamic_cast<TBaseView*>(SchemaParent)) {
     std::unique_ptr<TSQLSvrScript> writer = CreateScriptObject(view, TScriptObjectKind::sokView);
     PrepareItemScriptObject(*writer);
@@ -523,6 +525,9 @@ void TSQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject,
 void TSQLScriptManager::DescribeObjectCreate(TBasicObject* SchemaObject) {
   auto* object = dynamic_cast<TBaseObject*>(SchemaObject);
   if (!object)
+    return;
+  // A module whose text the server hides cannot be created from it.
+  if (!IsEncryptedScriptable(dynamic_cast<TComplexDefinition*>(object)))
     return;
   std::unique_ptr<TSQLSvrScript> writer = CreateScriptObject(object, TScriptObjectKind::sokByClass);
   if (!writer)

@@ -265,3 +265,33 @@ TEST_F(TSQLManagerDescribe, RecreateTableQueuesItsTriggersPropertiesAndPermissio
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(TSQLManagerDescribe, EncryptedModulesAreNeitherCreatedNorAltered) {
+  const std::string placeholder = "-- The object is encrypted using WITH ENCRYPTION\r\n";
+  auto procedure = std::make_unique<TSQL2005StoredProcedure>();
+  auto function = std::make_unique<TSQL2008UserFunction>();
+  function->FunctionType = TFunctionType::ftScalar;
+  auto view = std::make_unique<TSQL2012View>();
+  for (TComplexDefinition* module :
+       std::initializer_list<TComplexDefinition*>{procedure.get(), function.get(), view.get()}) {
+    module->SetOwner("dbo");
+    module->SetName("m'1");
+    module->Encrypted = true;
+    module->SetDefinition(placeholder);
+    for (D phase : {D::tdCreateObject, D::tdAlterObject}) {
+      SCOPED_TRACE(module->ClassName() + " " + EnumName(phase));
+      Alerts.Clear();
+      auto row = Row(module, nullptr, module, nullptr, D::tdNone, phase);
+      Manager->Describe(*row, false);
+      EXPECT_EQ(Text(), "");
+      ASSERT_EQ(Alerts.Count(), 1);
+      EXPECT_EQ(Alerts.Items(0)->Header, "Encrypted Object");
+    }
+  }
+}
+
+} // namespace
+} // namespace orv::test
