@@ -710,6 +710,7 @@ void TSQLScriptManager::DescribeAssemblyFiles(TBasicObject* SourceFile, TBasicOb
   } catch (const std::exception& Error) {
     // What was merged stays; the user learns that the rest of the assembly's files were not.
     ItemAlert("Assembly Files Not Scripted", source, Error.what());
+    Script().Add(OmittedComment("Files of assembly " + source->DisplayName() + " were not all scripted"));
   }
 }
 

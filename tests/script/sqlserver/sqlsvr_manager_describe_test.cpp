@@ -244,7 +244,7 @@ TEST_F(TSQLManagerDescribe, SpecialSchemaWithoutWriterIsReportedNotScripted) {
   odd.SetName("odd");
   auto row = Row(&odd, nullptr, nullptr, nullptr, D::tdNone, D::tdCreateSpecialSchema);
   EXPECT_NO_THROW(Manager->Describe(*row, false));
-  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(Text(), "-- Schema odd was not scripted\r\n");
   ASSERT_EQ(Alerts.Count(), 1);
   EXPECT_EQ(Alerts.Items(0)->AlertType, TErrorState::esBad);
   EXPECT_EQ(Alerts.Items(0)->ObjectName, "odd");

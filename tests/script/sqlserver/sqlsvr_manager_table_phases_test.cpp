@@ -205,13 +205,13 @@ TEST_F(TSQLManagerTablePhases, ForeignKeyPhasesQueueTheKeysAndTheirProperties) {
 
 TEST_F(TSQLManagerTablePhases, SubItemWithoutOwnerIsReportedNotScripted) {
   TSQL2025Index orphan;
-  orphan.SetIndexName("IX'o");
+  // A line break in the name cannot end the comment and start a statement.
+  orphan.SetIndexName("IX'o\r\nDROP TABLE x");
   Manager->DescribeScriptAsCreate(&orphan, false);
-  EXPECT_EQ(Text().find("Internal Problem"), std::string::npos) << Text();
-  EXPECT_EQ(Text().find("GO"), std::string::npos) << Text();
+  EXPECT_EQ(Text(), "-- IX'o  DROP TABLE x was not scripted: its table is unknown\r\n");
   ASSERT_EQ(Alerts.Count(), 1);
   EXPECT_EQ(Alerts.Items(0)->AlertType, TErrorState::esBad);
-  EXPECT_EQ(Alerts.Items(0)->ObjectName, "IX'o");
+  EXPECT_EQ(Alerts.Items(0)->ObjectName, "IX'o\r\nDROP TABLE x");
 }
 
 } // namespace
