@@ -230,3 +230,39 @@ TEST_F(TSQLManagerItems, DropAndCreateKeepsBothTexts) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(TSQLManagerItems, NewModuleQueuesItsDropPropertiesPermissionsAndOwner) {
+  Script().AddNotExistCheck = true;
+  Script().DropAndRecreateObjects = true;
+  auto procedure = std::make_unique<TSQL2005StoredProcedure>();
+  procedure->SetOwner("dbo");
+  procedure->SetName("p'1");
+  procedure->SetPrincipal("ZQo]ZQ");
+  procedure->SetDefinition("CREATE PROCEDURE [dbo].[p'1] AS SELECT 1");
+  auto property = std::make_unique<TExtendedProperty>();
+  property->PropName = "MS_Description";
+  procedure->Properties().Add(std::move(property));
+  auto permission = std::make_unique<TSQL2005Permission>();
+  permission->User = "u";
+  procedure->Permissions().Add(std::move(permission));
+  Manager->DescribeScriptAsCreate(procedure.get(), true);
+  EXPECT_EQ(StepTexts(), (std::vector<std::string>{"tdDropObject/tdNone dbo.p'1",
+                                                   "tdNone/tdCreatePerms dbo.p'1"}));
+  EXPECT_EQ(ProtectedTexts(), std::vector<std::string>{"create:tdCreateExtProp MS_Description"});
+  EXPECT_NE(Text().find("CREATE PROCEDURE"), std::string::npos) << Text();
+  EXPECT_NE(Text().find("ALTER AUTHORIZATION ON Object::[dbo].[p'1] TO [ZQo]]ZQ]"), std::string::npos)
+      << Text();
+  ExpectRunnableTSql(Text());
+
+  // Display texts queue nothing.
+  Steps.Clear();
+  Manager->GenScriptMode = TGenScriptMode::gsmDisplay;
+  Manager->DescribeScriptAsCreate(procedure.get(), true);
+  EXPECT_TRUE(Steps.Empty());
+}
+
+} // namespace
+} // namespace orv::test
