@@ -192,7 +192,10 @@ std::string TSQLScriptManager::DescribeFKCompareInfo(TBasicObject* SchemaObject)
   writer->IncludeTriggerinTable = false;
   writer->FWithGO = false;
   writer->ShowHints = ScriptHintMode == THintMode::hmAsComment;
-  writer->DescribeFK(key, true);
+  // The key's own statement, without guard, progress line or batch end: the description-only
+  // form of the writer writes nothing at all, which would show every key as equal.
+  writer->ShowPrint = false;
+  writer->DescribeFK(key, false);
   return writer->ScriptAsSingleLine();
 }
 
