@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -35,6 +36,8 @@ struct TSchemaBoundItem {
   bool RequiresRebuild = false;
   bool DependencyDone = false;
 };
+/// The schema-bound views of one side, referenced views ahead of those that reference them.
+using TSchemaBoundList = std::vector<std::unique_ptr<TSchemaBoundItem>>;
 
 /// Which writer a caller asks the factory for.
 enum class TScriptObjectKind : int {
@@ -67,8 +70,8 @@ public:
 
   TSQLSvrBaseSchema* SqlSchema() const { return FSqlSchema; }
   TSQLSvrBaseSchema* SqlTargetSchema() const { return FSqlTargetSchema; }
-  TList& SourceSBList() { return *FSourceSBList; }
-  TList& TargetSBList() { return *FTargetSBList; }
+  TSchemaBoundList& SourceSBList() { return FSourceSBList; }
+  TSchemaBoundList& TargetSBList() { return FTargetSBList; }
 
   void SetOptions(TOptions* Value) override;
 
@@ -260,8 +263,8 @@ protected:
 
   TSQLSvrBaseSchema* FSqlSchema = nullptr;
   TSQLSvrBaseSchema* FSqlTargetSchema = nullptr;
-  std::unique_ptr<TList> FSourceSBList;
-  std::unique_ptr<TList> FTargetSBList;
+  TSchemaBoundList FSourceSBList;
+  TSchemaBoundList FTargetSBList;
 };
 
 /// Registers the SQL Server script manager for SQL Server targets.
