@@ -91,6 +91,8 @@ void TSQLSvr_MakeScriptEngine::ResetRunState() {
   FAppendedDependants.clear();
   FTargetSchemaNames.clear();
   FTargetSchemaNamesBuilt = false;
+  FTargetUDTsOf = nullptr;
+  FSourceUDTsOf = nullptr;
 }
 
 void TSQLSvr_MakeScriptEngine::BuildManagerRunLists() {

@@ -13,7 +13,9 @@
 
 #include <functional>
 #include <memory>
+#include <exception>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -133,6 +135,9 @@ public:
   void ScriptFullTextIndex(TBaseObject* SourceTable, TBaseObject* TargetTable, bool Alter,
                            bool Drop);
   bool FullTextIndexNeedsRecreate(const TBasicObject* Source, const TBasicObject* Target) const;
+  /// A new or changed clustered unique constraint that SQL Server only takes in a rebuild: on
+  /// the uniqueidentifier column of a FILESTREAM table, or on an Azure table.
+  bool ClusteredUniqueForcesRebuild(const TBasicObject* Item, const TBaseTable* Source) const;
 
   // ---- Recreate tests and column data transfer ----
   void RecreateTargetTable(TBaseObject* TargetTable) override;
@@ -149,6 +154,9 @@ public:
   /// The run's clock for the date literal of a new column; ISO 8601 ("YYYY-MM-DDThh:mm:ss").
   /// The system clock when not set (tests set a fixed one).
   std::function<std::string()> Clock;
+  std::string RunTimestamp() const;
+  /// Whether the column is its table's partitioning column (whole name).
+  bool InPartitionColumn(const TColumn* Column, bool IgnoreCase) const;
 
   // ---- Keys, indexes and their dependants ----
   void AddNeededColumnUDTs(TBaseObject* Table) override;
@@ -163,6 +171,15 @@ public:
                                bool AllItems);
   void DropConstraintExtProps(TBasicObject* Constraint, TBaseTable* Table);
   int XMLIndexPosition(const TIndex* Index, const TBaseTable* Table);
+  /// Column names compared by the run's case rule.
+  bool SameColumnName(const std::string& A, const std::string& B) const;
+  /// Whether a key's or constraint's column list names the column (whole names).
+  bool ListNamesColumn(const TBaseList& Columns, const std::string& Name) const;
+  /// Whether an index's key or included columns name the column (whole names).
+  bool IndexUsesColumn(const TIndex& Index, const std::string& Name) const;
+  /// The esBad alert of an operation that stopped on an error; the requests added stay.
+  void AlertSkipped(const std::string& Operation, const TBasicObject* Object,
+                    const std::exception* Error);
 
   // ---- Type changes over tables and modified views ----
   void ScriptModifiedUDT(TCompareResult& ResValue, bool ForceRecreate);
@@ -204,6 +221,10 @@ protected:
   /// The names of the target's schemas, built on the first new-schema test of a run.
   std::unordered_set<std::string> FTargetSchemaNames;
   bool FTargetSchemaNamesBuilt = false;
+  /// User-defined types by lower-cased "owner.name", per schema.
+  std::unordered_map<std::string, TUDT*> FTargetUDTs, FSourceUDTs;
+  const TSchema* FTargetUDTsOf = nullptr;
+  const TSchema* FSourceUDTsOf = nullptr;
   /// The options given to the manager for a single-text run (the project's are untouched).
   std::unique_ptr<TOptions> FRunOptions;
 };

@@ -81,6 +81,14 @@ void TSQLScriptManager::ItemAlert(const std::string& What, const TBasicObject* I
            -1, name, false);
 }
 
+std::string TSQLScriptManager::OmittedComment(const std::string& Text) {
+  std::string line = "-- " + Text;
+  for (char& c : line)
+    if (c == '\r' || c == '\n')
+      c = ' ';
+  return line;
+}
+
 void TSQLScriptManager::StopForMemoryTable(const TBasicObject* Table) {
   if (const auto* table = dynamic_cast<const TSQL2008Table*>(Table); table && table->IsMemoryOpt)
     StopTransaction = true;
@@ -637,6 +645,8 @@ void TSQLScriptManager::DescribeUnbindUDT(TBasicObject* SchemaObject) {
 }
 
 std::string TSQLScriptManager::DescribeRefreshObject(TBasicObject* SchemaObject) {
+  if (!SchemaObject)
+    return {};
   std::unique_ptr<TSQLSvrScript> writer = CreateScriptObject(SchemaObject, TScriptObjectKind::sokByClass);
   writer->DescribeRefreshModule();
   AssignAllScripts(writer.get(), true);
@@ -700,6 +710,8 @@ std::string TSQLScriptManager::DescribeSpecialSchema(TBasicObject* SchemaObject)
     AssignAllScripts(writer.get(), true);
   } catch (const std::exception& Error) {
     ItemAlert("Schema Not Scripted", object, Error.what());
+    ClearAllScripts();
+    Script().Add(OmittedComment("Schema " + object->DisplayName() + " was not scripted"));
     return {};
   }
   return result;
@@ -830,6 +842,8 @@ void TSQLScriptManager::DescribeAlterObject(TBasicObject* SourceObject,
     NewCreateScript(source, nullptr, D::tdCreateObject);
     return;
   }
+  if (!IsEncryptedScriptable(dynamic_cast<TComplexDefinition*>(source)))
+    return;
   writer->AsAlter = true;
   const bool savedAdditional = writer->FIncludeAddionalObjects;
   auto* sourceView = dynamic_cast<TSQLView*>(source);
@@ -870,7 +884,8 @@ void TSQLScriptManager::DescribeRecreateTable(TBasicObject* SourceTable, TBasicO
     auto record = std::make_unique<TInsertColumn>();
     record->SourceName = column->ColName;
     record->TargetName = column->TargetName;
-    record->IsTargetDefined = true;
+    // A column the copy has no source for gets NULL rather than an empty expression.
+    record->IsTargetDefined = !column->TargetName.empty();
     record->HasIdentity = column->Identity;
     if (const auto* period = dynamic_cast<const TSQL2008Column*>(column);
         period && period->GenAlwaysType > 0) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -35,6 +36,8 @@ struct TSchemaBoundItem {
   bool RequiresRebuild = false;
   bool DependencyDone = false;
 };
+/// The schema-bound views of one side, referenced views ahead of those that reference them.
+using TSchemaBoundList = std::vector<std::unique_ptr<TSchemaBoundItem>>;
 
 /// Which writer a caller asks the factory for.
 enum class TScriptObjectKind : int {
@@ -67,8 +70,8 @@ public:
 
   TSQLSvrBaseSchema* SqlSchema() const { return FSqlSchema; }
   TSQLSvrBaseSchema* SqlTargetSchema() const { return FSqlTargetSchema; }
-  TList& SourceSBList() { return *FSourceSBList; }
-  TList& TargetSBList() { return *FTargetSBList; }
+  TSchemaBoundList& SourceSBList() { return FSourceSBList; }
+  TSchemaBoundList& TargetSBList() { return FTargetSBList; }
 
   void SetOptions(TOptions* Value) override;
 
@@ -255,11 +258,13 @@ protected:
   std::unique_ptr<TSQLSvrTableScript> TableWriter(TBasicObject* Table);
   /// An esBad alert naming the object, for an item the manager cannot script.
   void ItemAlert(const std::string& What, const TBasicObject* Item, const std::string& Detail);
+  /// A "--" comment line about an object left out; line breaks in the name cannot end it.
+  static std::string OmittedComment(const std::string& Text);
 
   TSQLSvrBaseSchema* FSqlSchema = nullptr;
   TSQLSvrBaseSchema* FSqlTargetSchema = nullptr;
-  std::unique_ptr<TList> FSourceSBList;
-  std::unique_ptr<TList> FTargetSBList;
+  TSchemaBoundList FSourceSBList;
+  TSchemaBoundList FTargetSBList;
 };
 
 /// Registers the SQL Server script manager for SQL Server targets.

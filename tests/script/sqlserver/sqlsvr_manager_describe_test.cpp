@@ -244,7 +244,7 @@ TEST_F(TSQLManagerDescribe, SpecialSchemaWithoutWriterIsReportedNotScripted) {
   odd.SetName("odd");
   auto row = Row(&odd, nullptr, nullptr, nullptr, D::tdNone, D::tdCreateSpecialSchema);
   EXPECT_NO_THROW(Manager->Describe(*row, false));
-  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(Text(), "-- Schema odd was not scripted\r\n");
   ASSERT_EQ(Alerts.Count(), 1);
   EXPECT_EQ(Alerts.Items(0)->AlertType, TErrorState::esBad);
   EXPECT_EQ(Alerts.Items(0)->ObjectName, "odd");
@@ -261,6 +261,36 @@ TEST_F(TSQLManagerDescribe, RecreateTableQueuesItsTriggersPropertiesAndPermissio
                                                    "tdNone/tdCreatePerms dbo.T"}));
   EXPECT_EQ(ProtectedTexts(), std::vector<std::string>{"create:tdCreateExtProps dbo.T"});
   EXPECT_EQ(Text().find("INSERT INTO"), std::string::npos) << "no column is copied:\n" << Text();
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(TSQLManagerDescribe, EncryptedModulesAreNeitherCreatedNorAltered) {
+  const std::string placeholder = "-- The object is encrypted using WITH ENCRYPTION\r\n";
+  auto procedure = std::make_unique<TSQL2005StoredProcedure>();
+  auto function = std::make_unique<TSQL2008UserFunction>();
+  function->FunctionType = TFunctionType::ftScalar;
+  auto view = std::make_unique<TSQL2012View>();
+  for (TComplexDefinition* module :
+       std::initializer_list<TComplexDefinition*>{procedure.get(), function.get(), view.get()}) {
+    module->SetOwner("dbo");
+    module->SetName("m'1");
+    module->Encrypted = true;
+    module->SetDefinition(placeholder);
+    for (D phase : {D::tdCreateObject, D::tdAlterObject}) {
+      SCOPED_TRACE(module->ClassName() + " " + EnumName(phase));
+      Alerts.Clear();
+      auto row = Row(module, nullptr, module, nullptr, D::tdNone, phase);
+      Manager->Describe(*row, false);
+      EXPECT_EQ(Text(), "");
+      ASSERT_EQ(Alerts.Count(), 1);
+      EXPECT_EQ(Alerts.Items(0)->Header, "Encrypted Object");
+    }
+  }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "script/compare_links.h"
 #include "script/sqlserver/sqlsvr_script_manager.h"
 #include "script/sqlserver/sqlsvr_script_services.h"
+#include "script/sqlserver/tsql_quote.h"
 
 #include "core/alert_list.h"
 #include "model/constraint_col.h"
@@ -152,9 +153,11 @@ protected:
     trigger->OwnerOwner = Table.GetOwner();
     trigger->OwnerName = Table.GetName();
     trigger->IsInsert = true;
-    trigger->SetDefinition("CREATE TRIGGER [" + Table.GetOwner() + "].[" + Name + "] ON [" +
-                           Table.GetOwner() + "].[" + Table.GetName() +
-                           "] FOR INSERT AS\r\nBEGIN\r\n  SET NOCOUNT ON\r\nEND");
+    // As the server keeps it: the names quoted.
+    trigger->SetDefinition("CREATE TRIGGER " + TSqlQuoteIdent(Table.GetOwner()) + "." +
+                           TSqlQuoteIdent(Name) + " ON " + TSqlQuoteIdent(Table.GetOwner()) + "." +
+                           TSqlQuoteIdent(Table.GetName()) +
+                           " FOR INSERT AS\r\nBEGIN\r\n  SET NOCOUNT ON\r\nEND");
     TSQL2005Trigger* raw = trigger.get();
     Table.Triggers().Add(std::move(trigger));
     return raw;
