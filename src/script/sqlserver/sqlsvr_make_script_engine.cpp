@@ -55,6 +55,8 @@ TSQLSvr_MakeScriptEngine::TSQLSvr_MakeScriptEngine(TPreferences* ASysSettings)
     : TMakeScriptEngine(ASysSettings) {}
 
 TSQLSvr_MakeScriptEngine::~TSQLSvr_MakeScriptEngine() {
+  if (TSQLScriptManager* manager = SqlScripter())
+    manager->ClearSBLists();
   // The manager may still refer to the run's options copy; it goes first.
   FScripter.reset();
 }
@@ -96,8 +98,10 @@ void TSQLSvr_MakeScriptEngine::ResetRunState() {
 }
 
 void TSQLSvr_MakeScriptEngine::BuildManagerRunLists() {
-  // The manager's schema-bound reference list and DDL-trigger dependencies are built here
-  // once the manager offers them; until then a run starts without them.
+  if (TSQLScriptManager* manager = SqlScripter()) {
+    manager->GenerateSchemaBoundRefList();
+    manager->GenerateDDLTrigersDeps();
+  }
 }
 
 void TSQLSvr_MakeScriptEngine::BindManagerToRun(bool AsSingle) {
