@@ -496,9 +496,9 @@ void TSQLSvr_MakeScriptEngine::SetSingleScripts(TStringList& Master, bool NoTran
   if (FirstTime) {
     AppendLines(Master, manager->Describe_Start());
     AppendLines(Master, manager->Describe_MissingFileSpaces());
-    if (!NoTrans && (!sections[T::ttPre].Empty() || !sections[T::ttStd].Empty() ||
-                     !sections[T::ttPost].Empty()))
-      AppendLines(Master, manager->Describe_Start_Trans(true));
+    // No transaction start of its own here: the manager's assembly already opens each item's
+    // transaction at the top of its pre section, and a second BEGIN TRANSACTION would leave
+    // the script's last transaction open after its COMMIT.
   }
   AppendList(Master, sections[T::ttTranPre]);
   if (!NoTrans && !sections[T::ttTranPre].Empty())
