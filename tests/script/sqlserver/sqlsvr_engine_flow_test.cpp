@@ -297,6 +297,21 @@ TEST(TSQLSvrEngineFlow, ASingleTextOfSeveralItemsStartsOneTransaction) {
   ExpectGolden("engine_single_text", text);
 }
 
+TEST(TSQLSvrEngineFlow, ASingleTransactionScriptClosesWithItsEndBlock) {
+  TFlow<> f;
+  f.ScriptOptions().UseTransactions = true;
+  f.ScriptOptions().SingleTransaction = true;
+  dynamic_cast<TSQLScriptManager&>(*f.E().Scripter()).Clock = [] {
+    return std::string("2026-01-02T03:04:05");
+  };
+  for (const char* name : {"First", "Second"})
+    f.Item(K::otTable, f.Result(SqlTable(*f.Source, "dbo", name, {"id"}), nullptr, S::osDeleted));
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  ExpectRunnableTSql(text);
+  ExpectGolden("engine_single_transaction", text);
+}
+
 TEST(TSQLSvrEngineFlow, ASynchronisationScript) {
   // New, dropped and changed tables with hostile names, through the manager's writers.
   TFlow<> f;
