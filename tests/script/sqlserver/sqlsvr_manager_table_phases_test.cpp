@@ -120,6 +120,8 @@ TEST_F(TSQLManagerTablePhases, NarrowColumnChangesByTheirBits) {
       {"name only", false, 0x1, {"exec sp_rename N'[dbo].[T].[c]', N'c2', N'COLUMN'"}, {"ALTER COLUMN"}, {}},
       {"rowguidcol without a full alter", false, 0x200, {"ADD ROWGUIDCOL"}, {"ALTER COLUMN [c] [int]"}, {}},
       {"rowguidcol with a full alter", true, 0x200, {"ALTER COLUMN [c]"}, {"ROWGUIDCOL"}, {}},
+      {"mask changed", false, 0x2000000, {"ALTER COLUMN [c2] ADD MASKED"}, {"DROP MASKED"}, {}},
+      {"mask removed", false, 0x4000000, {"ALTER COLUMN [c2] DROP MASKED"}, {"ADD MASKED"}, {}},
       {"rule to bind", false, 0x8, {}, {"ALTER COLUMN"}, {"create:tdBindRule c2"}},
       {"bound default removed", false, 0x20, {}, {"ALTER COLUMN"}, {"drop:tdDropDefault c"}},
   };
