@@ -16,7 +16,8 @@
 // - the view EMP_CHECK_V, the procedure ADD_JOB, the package body EMP_PKG, the object type
 //   ADDRESS_T (used by EMPLOYEES.ADDRESS), the sequence EMP_SEQ (its target position is
 //   kept), the synonym EMP, the materialized view EMP_SAL_MV; the SELECT grant on EMP_SEQ
-//   missing; the user HR with another default tablespace.
+//   missing; the user HR locked, with another profile and default tablespace (the Oracle
+//   comparison options leave the Users list out, so it stays out of the script).
 
 #include "oracle_script_fixture.h"
 
