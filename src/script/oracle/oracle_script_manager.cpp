@@ -267,7 +267,12 @@ std::string TOracleScriptManager::Describe_CreateDB(const std::string& Details) 
 std::string TOracleScriptManager::Describe_DataAction(TBasicObject* SchemaObject, int Action) {
   if (!dynamic_cast<TBaseObject*>(SchemaObject))
     return {};
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(SchemaObject, TOraWriterKind::owkClass);
+  std::unique_ptr<TOracleScript> writer;
+  try {
+    writer = CreateScriptObject(SchemaObject, TOraWriterKind::owkClass);
+  } catch (const std::exception&) {
+    return {}; // an object without a writer has no identity setting to switch
+  }
   HintsByMode(*writer);
   writer->AddExistsDrops = false;
   writer->AddNotExistCheck = false;
