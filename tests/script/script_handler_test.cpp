@@ -1,6 +1,7 @@
 // The script handler: engines by target kind, the start list, refusals and the golden script
 // of the test dialect.
 
+#include "script/oracle/oracle_script_services.h"
 #include "script/script_handler.h"
 
 #include "script_fixture.h"
@@ -151,6 +152,7 @@ TEST_F(THandlerFixture, RefusalsAndFailures) {
   const TCase cases[] = {
       {"an Oracle target with a source that is not Oracle",
        [](THandlerParts& f) {
+         InstallOracleScriptServices(); // the Oracle engine and manager answer for Oracle targets
          struct TOraSchema : TBaseSchema {
            TLoadType GetSchemaType() const override { return TLoadType::ltOracle; }
          };
