@@ -289,6 +289,11 @@ void BM_OracleSyncScript(benchmark::State& State) {
   TPhases last;
   for (auto _ : State) {
     last = RunOnce(source, target);
+    // Every tenth table differs, each once; a script must carry them.
+    if (last.Failure.empty() &&
+        (last.Differences != static_cast<std::size_t>(tables / 10) || last.ScriptBytes == 0))
+      last.Failure = fmt::format("{} differences and a script of {} bytes for {} tables",
+                                 last.Differences, last.ScriptBytes, tables);
     if (!last.Failure.empty()) {
       State.SkipWithError(last.Failure.c_str());
       return;

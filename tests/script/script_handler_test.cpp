@@ -197,6 +197,9 @@ TEST_F(THandlerFixture, RefusalsAndFailures) {
        },
        "Script generation was cancelled"},
   };
+  // The Oracle engine and manager answer an Oracle target (before the scope, which puts the
+  // registry back as it found it).
+  InstallOracleScriptServices();
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TTestDialectScope scope;

@@ -51,6 +51,15 @@ bool IsOracleView(const TBasicObject* Object) {
   return dynamic_cast<const TOracleView*>(Object) != nullptr;
 }
 
+/// Whether the column is declared with the type: linked to it, or naming its owner and name
+/// (a load that did not keep the links).
+bool UsesType(const TColumn& Column, const TUDT& Type) {
+  if (Column.UDT)
+    return Column.UDT == &Type;
+  return !Column.UDTOwner.empty() && Column.UDTOwner == Type.GetOwner() &&
+         Column.GetDataType() == Type.GetName();
+}
+
 } // namespace
 
 bool TOracle_MakeScriptEngine::ScriptModifiedObject(TCompareResult& Result, bool Forced) {
@@ -311,14 +320,15 @@ void TOracle_MakeScriptEngine::ScriptModifiedUDT(TCompareResult& Result, bool Fo
     bool uses = false;
     for (TObject* c : table->Columns()) {
       auto* column = dynamic_cast<TColumn*>(c);
-      if (!column || column->UDT != target)
+      if (!column || !UsesType(*column, *target))
         continue;
       uses = true;
       auto* source_table = dynamic_cast<TBaseTable*>(LocateSrcTable(table));
       TColumn* source_column = nullptr;
       if (source_table)
         for (TObject* sc : source_table->Columns())
-          if (auto* candidate = dynamic_cast<TColumn*>(sc); candidate && candidate->UDT == source)
+          if (auto* candidate = dynamic_cast<TColumn*>(sc);
+              candidate && UsesType(*candidate, *source))
             source_column = candidate;
       DropVirtualColumnsUsing(column->ColName, table, true);
       if (source_column) {
@@ -351,7 +361,7 @@ void TOracle_MakeScriptEngine::ScriptDroppedUDT(TCompareResult& Result) {
         continue;
       for (TObject* c : table->Columns()) {
         auto* column = dynamic_cast<TColumn*>(c);
-        if (!column || column->UDT != type)
+        if (!column || !UsesType(*column, *type))
           continue;
         DropVirtualColumnsUsing(column->ColName, table, true);
         TBaseObject* source_table = LocateSrcTable(table);

@@ -5,8 +5,11 @@
 #include "script/oracle/oracle_make_script_engine.h"
 
 #include "script/compare_links.h"
+#include "script/oracle/oracle_script.h"
+#include "script/script_errors.h"
 #include "script/script_registry.h"
 
+#include "core/enum_info.h"
 #include "model/base_schema.h"
 #include "model/catalog.h"
 #include "model/oracle/oracle_definitions.h"
@@ -35,6 +38,26 @@ std::unique_ptr<TScriptManager> TOracle_MakeScriptEngine::CreateManager() {
   if (!manager)
     throw std::runtime_error("Internal error - no Oracle script manager is registered");
   return manager;
+}
+
+void TOracle_MakeScriptEngine::SetProject(TBaseProject* Value) {
+  if (!Value) {
+    TMakeScriptEngine::SetProject(nullptr);
+    return;
+  }
+  TDialectScriptEngine::SetProject(Value);
+}
+
+std::string TOracle_MakeScriptEngine::Generate_DBCreateScript(const std::string& Details) {
+  if (FScripter)
+    return TDialectScriptEngine::Generate_DBCreateScript(Details);
+  TScriptManager plain(nullptr, nullptr, FSystemSettings, false);
+  TOracleScript writer(nullptr, nullptr, nullptr, nullptr, &plain);
+  const std::string refusal = writer.Describe_CreateDB(Details);
+  if (!FAlerts)
+    CreateAlerts();
+  FAlerts->AddAlert(TErrorState::esBad, "Create Database", refusal, -1, "", false);
+  return "-- " + refusal;
 }
 
 void TOracle_MakeScriptEngine::ConfigureManager(TScriptManager& Manager) {
@@ -207,6 +230,21 @@ void TOracle_MakeScriptEngine::ScriptAlterItem(TMakeItem& Item, TCompareResult& 
                                                bool& ReCreate) {
   auto* source = dynamic_cast<TBaseObject*>(SourceOf(Result));
   auto* target = dynamic_cast<TBaseObject*>(TargetOf(Result));
+  // A refusal ends the run; its message says which object and which step it came from.
+  try {
+    AlterItem(Item, Result, ReCreate, source, target);
+  } catch (const EScriptCancelled&) {
+    throw;
+  } catch (const std::exception& error) {
+    const TBaseObject* named = source ? source : target;
+    throw std::runtime_error(fmt::format("Scripting the change of {} ({}): {}",
+                                         named ? named->DisplayName() : std::string("an object"),
+                                         EnumName(static_cast<K>(Item.ObjectKind)), error.what()));
+  }
+}
+
+void TOracle_MakeScriptEngine::AlterItem(TMakeItem& Item, TCompareResult& Result, bool& ReCreate,
+                                         TBaseObject* source, TBaseObject* target) {
   switch (static_cast<K>(Item.ObjectKind)) {
   case K::otTable:
     ScriptModifiedTable(Result, ReCreate, false);

@@ -22,8 +22,12 @@ public:
   explicit TOracle_MakeScriptEngine(TPreferences* ASysSettings);
   ~TOracle_MakeScriptEngine() override;
 
+  /// Without a project nothing is bound (the Oracle manager needs an Oracle source).
+  void SetProject(TBaseProject* Value) override;
   void GenerateScript() override;
   void GenerateSingleScript() override;
+  /// Oracle has no CREATE DATABASE script: the refusal as a "-- " comment, with an esBad alert.
+  std::string Generate_DBCreateScript(const std::string& Details) override;
 
   // ---- Changed tables ----
   bool ScriptModifiedTable(TCompareResult& ResValue, bool& ReCreate, bool CheckOnly) override;
@@ -88,6 +92,8 @@ protected:
   bool AlwaysAddEnd() const override { return false; }
 
 private:
+  void AlterItem(TMakeItem& Item, TCompareResult& Result, bool& ReCreate, TBaseObject* Source,
+                 TBaseObject* Target);
   bool IgnoreCase() const;
   /// Runs a handler that must not end the walk: a fault takes back the steps it added (a drop
   /// without its re-create would lose the object) and becomes an esBad alert naming Object.

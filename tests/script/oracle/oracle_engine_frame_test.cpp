@@ -204,5 +204,18 @@ TEST(OracleEngineFrame, TheSingleScriptRunPutsTheNotExistCheckBack) {
   }
 }
 
+TEST(OracleEngineFrame, WithoutAProjectTheDatabaseScriptIsARefusalComment) {
+  InstallOracleEngineTestServices();
+  TOracle_MakeScriptEngine engine(nullptr);
+  engine.SetProject(nullptr);
+  EXPECT_EQ(engine.Scripter(), nullptr);
+  EXPECT_EQ(engine.Generate_DBCreateScript("ORCL"),
+            "-- SQL Larch current cannot generate a CREATE DATABASE script for Oracle Database "
+            "Server");
+  ASSERT_NE(engine.Alerts(), nullptr);
+  EXPECT_EQ(engine.Alerts()->Count(), 1);
+  EXPECT_EQ(engine.Alerts()->Items(0)->AlertType, TErrorState::esBad);
+}
+
 } // namespace
 } // namespace orv::test

@@ -141,6 +141,20 @@ TEST(OracleEngineObjects, AnAlterOfSomethingThatIsNoTypeEndsTheRun) {
   auto target = Object<TOracleTable>("T");
   auto result = OraResult(source.get(), target.get(), S::osModified);
   EXPECT_THROW(p.Bound().ScriptModifiedUDT(*result, false), std::runtime_error);
+  // Through the walk the message names the object and the step.
+  auto item = std::make_unique<TMakeItem>();
+  item->ObjectKind = Ord(K::otUDT);
+  item->Status = Ord(S::osModified);
+  item->CompareResult = result.get();
+  p.Bound().MakeList().push_back(std::move(item));
+  TStringList master;
+  try {
+    p.Bound().CoreGenerateScript(master);
+    ADD_FAILURE() << "the walk went on";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), "Scripting the change of HR.T (otUDT): Cannot have null "
+                                         "UDTs for alter script");
+  }
 }
 
 TEST(OracleEngineObjects, AChangedUserIsAlteredNotCreatedAgain) {
