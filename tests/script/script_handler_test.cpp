@@ -152,7 +152,6 @@ TEST_F(THandlerFixture, RefusalsAndFailures) {
   const TCase cases[] = {
       {"an Oracle target with a source that is not Oracle",
        [](THandlerParts& f) {
-         InstallOracleScriptServices(); // the Oracle engine and manager answer for Oracle targets
          struct TOraSchema : TBaseSchema {
            TLoadType GetSchemaType() const override { return TLoadType::ltOracle; }
          };
