@@ -13,10 +13,12 @@
 // - COUNTRIES (index-organised): COUNTRY_ID nullable, so the table is recreated and its rows
 //   carried by INSERT ... SELECT;
 // - SALES_HIST: AMOUNT of less precision (widened back; its virtual column follows);
-// - the view EMP_CHECK_V, the procedure ADD_JOB, the package body EMP_PKG, the object type
+// - the views EMP_CHECK_V and "emp ro" (lower case and a blank), the synonym REMOTE_EMP over
+//   the database link Sales_Link.World, the procedure ADD_JOB, the package body EMP_PKG, the object type
 //   ADDRESS_T (used by EMPLOYEES.ADDRESS), the sequence EMP_SEQ (its target position is
 //   kept), the synonym EMP, the materialized view EMP_SAL_MV; the SELECT grant on EMP_SEQ
-//   missing; the user HR with another default tablespace.
+//   missing; the user HR locked, with another profile and default tablespace (the Oracle
+//   comparison options leave the Users list out, so it stays out of the script).
 
 #include "oracle_script_fixture.h"
 
@@ -234,9 +236,11 @@ TEST_F(OracleEndToEndChanged, EveryChangedObjectIsCompared) {
   EXPECT_EQ(First->Differences, "Tables: HR.COUNTRIES\n"
                                 "Tables: HR.EMPLOYEES\n"
                                 "Tables: HR.SALES_HIST\n"
+                                "Views: HR.\"emp ro\"\n"
                                 "Views: HR.EMP_CHECK_V\n"
                                 "Procedures: HR.ADD_JOB\n"
                                 "Synonyms: HR.EMP\n"
+                                "Synonyms: HR.REMOTE_EMP\n"
                                 "User Defined Types: HR.ADDRESS_T\n"
                                 "Sequences: HR.EMP_SEQ\n"
                                 "Package Bodies: HR.EMP_PKG\n"
@@ -253,6 +257,10 @@ TEST_F(OracleEndToEndChanged, TheSplitterCutsTheGoldenStatements) {
   ASSERT_TRUE(First->Succeeded) << First->Message;
   const TOraSplit split = SplitOracle(First->Script);
   EXPECT_TRUE(split.Errors.empty());
+  // An Oracle script has no transaction statements of its own between its rows.
+  for (const std::string& batch : split.Batches)
+    for (const char* word : {"COMMIT", "BEGIN TRAN", "ROLLBACK", "SET TRANSACTION"})
+      EXPECT_NE(batch.rfind(word, 0), 0u) << batch;
   std::string batches;
   for (const std::string& batch : split.Batches)
     batches += batch + "\n-- end of batch --\n";
@@ -270,18 +278,22 @@ TEST_F(OracleEndToEndChanged, TwoRunsGiveTheSameText) {
 TEST_F(OracleEndToEndChanged, HostileNamesAreQuotedAndNoPasswordIsWritten) {
   ASSERT_TRUE(First->Succeeded) << First->Message;
   const std::string& script = First->Script;
-  // "Weird Col" has a blank: every mention outside a REM line is a quoted identifier.
-  std::size_t mentions = 0;
-  for (std::size_t at = script.find("Weird Col"); at != std::string::npos;
-       at = script.find("Weird Col", at + 1)) {
-    const std::size_t line = script.rfind('\n', at);
-    const std::string head = script.substr(line == std::string::npos ? 0 : line + 1, 4);
-    if (head == "REM ")
-      continue;
-    ++mentions;
-    EXPECT_EQ(script[at - 1], '"') << script.substr(at - 20, 40);
+  // Names with a blank or in lower case: every mention outside a REM line is quoted.
+  for (const std::string name : {"Weird Col", "emp ro"}) {
+    SCOPED_TRACE(name);
+    std::size_t mentions = 0;
+    for (std::size_t at = script.find(name); at != std::string::npos;
+         at = script.find(name, at + 1)) {
+      const std::size_t line = script.rfind('\n', at);
+      const std::string head = script.substr(line == std::string::npos ? 0 : line + 1, 4);
+      if (head == "REM ")
+        continue;
+      ++mentions;
+      EXPECT_EQ(script[at - 1], '"') << script.substr(at - 20, 40);
+      EXPECT_EQ(script[at + name.size()], '"') << script.substr(at - 20, 40);
+    }
+    EXPECT_GT(mentions, 0u);
   }
-  EXPECT_GT(mentions, 0u);
   EXPECT_EQ(script.find("4C6D73C3E8B0F0DA"), std::string::npos) << "a password hash";
   EXPECT_EQ(script.find("IDENTIFIED BY"), std::string::npos);
 }
