@@ -97,8 +97,19 @@ void TMakeScriptEngine::SetProject(TBaseProject* Value) {
   FTargetCompareLookup.reset();
   ClearRefFKCache();
   FProject = Value;
-  if (!Value)
+  // Nothing of a previous project may stay bound: its schemas (and their dependency lists) are
+  // freed with it, and a project without a target must not read the old target's rows.
+  FSourceSchema = nullptr;
+  FTargetSchema = nullptr;
+  FSourceDepList = nullptr;
+  FTargetDepList = nullptr;
+  if (!Value) {
+    if (FScripter) {
+      FScripter->SetSourceDependents(nullptr);
+      FScripter->SetTargetDependents(nullptr);
+    }
     return;
+  }
   if (auto* compare = dynamic_cast<TSchemaCompareProject*>(Value)) {
     FSourceSchema = compare->SourceSchema();
     FTargetSchema = compare->TargetSchema();

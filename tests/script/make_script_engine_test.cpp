@@ -147,5 +147,21 @@ TEST_F(TEngineFixture, AzureTargetWarnsAboutTablesWithoutClusteredIndex) {
   EXPECT_EQ(engine.Alerts()->Items(0)->Header, "No Clustered index (Primary Key) on table");
 }
 
+TEST_F(TEngineFixture, RebindingForgetsThePreviousProjectsSchemas) {
+  ASSERT_EQ(E->TargetDepList(), &P.Target->ComplexDependencyList());
+  // The next project has no target, then there is no project: nothing of the first (whose
+  // schemas die with it) may stay bound.
+  TProjectFixture other;
+  other.Project->SetTargetSchema(nullptr, false);
+  E->SetProject(other.Project.get());
+  EXPECT_EQ(E->SourceDepList(), &other.Source->ComplexDependencyList());
+  EXPECT_EQ(E->TargetSchema(), nullptr);
+  EXPECT_EQ(E->TargetDepList(), nullptr);
+  E->SetProject(nullptr);
+  EXPECT_EQ(E->SourceSchema(), nullptr);
+  EXPECT_EQ(E->SourceDepList(), nullptr);
+  EXPECT_EQ(E->TargetDepList(), nullptr);
+}
+
 } // namespace
 } // namespace orv::test
