@@ -152,7 +152,7 @@ TEST_F(TEngineFixture, RebindingForgetsThePreviousProjectsSchemas) {
   // The next project has no target, then there is no project: nothing of the first (whose
   // schemas die with it) may stay bound.
   TProjectFixture other;
-  other.Project->SetTargetSchema(nullptr, false);
+  (void)other.Project->ReleaseTargetSchema();
   E->SetProject(other.Project.get());
   EXPECT_EQ(E->SourceDepList(), &other.Source->ComplexDependencyList());
   EXPECT_EQ(E->TargetSchema(), nullptr);
