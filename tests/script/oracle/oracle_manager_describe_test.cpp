@@ -158,6 +158,14 @@ TEST(OracleManagerDescribe, ARefusedRowEndsTheScriptNamingStepAndObject) {
   EXPECT_EQ(run.Text(), "");
 }
 
+TEST(OracleManagerDescribe, ACancelledScriptLeavesNoText) {
+  TOraManagerRun run;
+  run.AddStep(nullptr, nullptr, run.Target.EmployeesSeq, nullptr, D::tdDropSequence, D::tdNone);
+  run.Manager->SetCancelScript(true);
+  EXPECT_THROW(run.Manager->GoMakeScripts(), EScriptCancelled);
+  EXPECT_EQ(run.Text(), "");
+}
+
 TEST(OracleManagerDescribe, DropAllIndexesDropsXMLIndexesFirstAndNeverThePrimaryKey) {
   TOraManagerRun run;
   TOracleTable& table = AddTable(run.Target.Schema, "DOCS");
