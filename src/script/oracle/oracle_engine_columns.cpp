@@ -166,8 +166,13 @@ void OracleDescribeTableItems(TScriptManager& Manager, TBaseList& Alter, TBaseOb
   const bool by_name =
       table_options && table_options->SortColumnsBy == TSortColumnsBy::scColumnName;
   std::vector<std::unique_ptr<TObject>> items;
-  while (!Alter.Empty())
+  while (!Alter.Empty()) {
+    if (!Alter.First()) {
+      Alter.Delete(0);
+      continue;
+    }
     items.push_back(Alter.ExtractOwned(Alter.First()));
+  }
   const auto less = [by_name](const std::unique_ptr<TObject>& A,
                               const std::unique_ptr<TObject>& B) {
     const auto* a = dynamic_cast<const TChangeItem*>(A.get());

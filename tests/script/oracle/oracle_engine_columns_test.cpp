@@ -3,6 +3,7 @@
 // of other tables left in the list.
 
 #include "oracle_engine_fixture.h"
+#include "oracle_script_fixture.h"
 
 #include "script/oracle/oracle_engine_columns.h"
 
@@ -133,6 +134,28 @@ TEST(OracleEngineColumns, ChangesOfAnotherTableStayInTheList) {
   EXPECT_EQ(text.find("CODE"), std::string::npos);
   ASSERT_EQ(m.AlterList().Count(), 1);
   EXPECT_EQ(m.AlterList().As<TChangeItem>(0)->SrcItem, &theirs);
+}
+
+TEST(OracleEngineColumns, HostileNamesAreQuotedInEveryStatement) {
+  TColumns t;
+  TOracleColumn& renamed_s = OraColumn(t.Source, "new name", "NUMBER(8)", 0, false);
+  TOracleColumn& renamed_t = OraColumn(t.Target, "old.name", "NUMBER(8)", 0, false);
+  TOracleColumn& reserved_s = OraColumn(t.Source, "select", "NUMBER(8)", 0, true);
+  TOracleColumn& reserved_t = OraColumn(t.Target, "select", "NUMBER(8)", 0, false);
+  TOracleColumn& added = OraColumn(t.Source, "lower", "DATE");
+  TOracleColumn& dropped = OraColumn(t.Target, "Mixed Case", "DATE");
+  TScriptManager& m = t.P.Manager();
+  m.ColumnUpdate(&renamed_s, &renamed_t, 2);
+  m.ColumnUpdate(&reserved_s, &reserved_t, 2);
+  m.ColumnUpdate(&added, nullptr, 1);
+  m.ColumnUpdate(nullptr, &dropped, 3);
+  const std::string text = t.Text();
+  for (const char* part : {"RENAME COLUMN \"old.name\" TO \"new name\"", "(\"select\" NULL)",
+                           "\"lower\" DATE", "DROP COLUMN \"Mixed Case\""})
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  const TOraSplit split = SplitOracle(text);
+  EXPECT_TRUE(split.Errors.empty());
+  EXPECT_EQ(split.Batches.size(), 4u) << text;
 }
 
 TEST(OracleEngineColumns, AnEmptyListLeavesTheSectionsAlone) {
