@@ -15,6 +15,7 @@
 #include "model/connection.h"
 #include "script/script_registry.h"
 #include "script/script_services.h"
+#include "script/sqlserver/sqlsvr_script_services.h"
 
 #include <mutex>
 #include <stdexcept>
@@ -41,6 +42,8 @@ void InstallDatacompareServices() {
   static std::once_flag once;
   std::call_once(once, [] {
     InstallScriptServices();
+    // The SQL Server data script writes its holds through the SQL Server writers.
+    InstallSqlServerScriptServices();
     RegisterDataReaderFactory(TLoadType::ltPostgres, &ReaderOfSide<TLoadType::ltPostgres>);
     RegisterDataReaderFactory(TLoadType::ltMySQL, &ReaderOfSide<TLoadType::ltMySQL>);
     RegisterDataReaderFactory(TLoadType::ltSQLServer, &ReaderOfSide<TLoadType::ltSQLServer>);
