@@ -15,6 +15,7 @@
 #include "model/connection.h"
 #include "script/script_registry.h"
 #include "script/script_services.h"
+#include "script/oracle/oracle_script_services.h"
 #include "script/sqlserver/sqlsvr_script_services.h"
 
 #include <mutex>
@@ -42,8 +43,9 @@ void InstallDatacompareServices() {
   static std::once_flag once;
   std::call_once(once, [] {
     InstallScriptServices();
-    // The SQL Server data script writes its holds through the SQL Server writers.
+    // The SQL Server and Oracle data scripts write their holds through their dialect's writers.
     InstallSqlServerScriptServices();
+    InstallOracleScriptServices();
     RegisterDataReaderFactory(TLoadType::ltPostgres, &ReaderOfSide<TLoadType::ltPostgres>);
     RegisterDataReaderFactory(TLoadType::ltMySQL, &ReaderOfSide<TLoadType::ltMySQL>);
     RegisterDataReaderFactory(TLoadType::ltSQLServer, &ReaderOfSide<TLoadType::ltSQLServer>);
