@@ -327,3 +327,34 @@ TEST_F(TSQLManagerAssemblyFiles, AnAssemblyWithoutFileItemIsDroppedAndCreated) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(TSQLManagerItems, TablePropertiesTakeTheSourceSettings) {
+  auto* source = MakeTable<TSQL2017Table>("dbo", "T");
+  auto* target = MakeTable<TSQL2017Table>("dbo", "T");
+  source->ChangesTrack = target->ChangesTrack = true;
+  source->ChangesTrackColumn = true;
+  source->LockEscalation = TLockEscalation::leDisable;
+  Manager->DescribeRawTableItemScript(source, target, source, target, TScriptMode::sAlter,
+                                      TDescription::tdAlterTableItemEx, false);
+  const std::string text = Text();
+  const std::size_t off = text.find("DISABLE CHANGE_TRACKING");
+  const std::size_t on = text.find("ENABLE CHANGE_TRACKING  WITH (TRACK_COLUMNS_UPDATED = ON)");
+  ASSERT_NE(off, std::string::npos) << text;
+  ASSERT_NE(on, std::string::npos) << text;
+  EXPECT_LT(off, on) << text;
+  EXPECT_NE(text.find("SET (LOCK_ESCALATION = DISABLE)"), std::string::npos) << text;
+  ExpectRunnableTSql(text);
+
+  // The target's side only switches its own tracking off; it never enables it again.
+  Manager->DescribeRawTableItemScript(source, target, source, target, TScriptMode::sDrop,
+                                      TDescription::tdAlterTableItemEx, false);
+  EXPECT_NE(Text().find("DISABLE CHANGE_TRACKING"), std::string::npos) << Text();
+  EXPECT_EQ(Text().find("ENABLE CHANGE_TRACKING"), std::string::npos) << Text();
+  EXPECT_EQ(Text().find("LOCK_ESCALATION"), std::string::npos) << Text();
+}
+
+} // namespace
+} // namespace orv::test
