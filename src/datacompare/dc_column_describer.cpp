@@ -25,10 +25,14 @@ public:
       : FManager(std::move(Manager)), FFallback(std::move(Fallback)) {}
 
   std::string DataTypeText(const TColumn& Column) const override {
+    // The type text is matched by name ("nvarchar (max)") by the readers and the data
+    // scripts: it is written without brackets around the type's name.
+    FManager->WithBrackets = false;
     std::string text = Describe(Column, TDescription::tdDataType);
     return text.empty() ? FFallback->DataTypeText(Column) : text;
   }
   std::string SelectColumn(const TColumn& Column) const override {
+    FManager->WithBrackets = true;
     std::string text = Describe(Column, TDescription::tdSelectColumn);
     return text.empty() ? FFallback->SelectColumn(Column) : text;
   }

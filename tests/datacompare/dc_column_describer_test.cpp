@@ -60,9 +60,9 @@ TEST(DCColumnDescriberTest, TheDialectManagersDescribeTypesAndSelectItems) {
        Column<TMySQLColumn>("varchar", [](TMySQLColumn& C) { C.SetRawSize(20); }), "varchar", "`a\"b]c``d`"},
       {"PostgreSQL", TOptionsType::otPGDataComp, [] { return std::make_unique<TPostgreSQLSchemaModel>(); },
        [] { return std::make_unique<TPostgreSQLModelTable>(); }, Column<TPostgreSQLModelColumn>("integer"), "integer", "\"a\"\"b]c`d\""},
-      // The SQL Server manager gives no column description: the declared type, the name in brackets.
+      // The type's name without brackets, so that the readers and scripts recognise it.
       {"SQL Server", TOptionsType::otSSDataComp, [] { return std::make_unique<TSQL2019Schema>(); }, [] { return std::make_unique<TSQL2017Table>(); },
-       Column<TSQL2017Column>("nvarchar", [](TSQL2017Column& C) { C.SetRawSize(80); }), "nvarchar", "[a\"b]]c`d]"},
+       Column<TSQL2017Column>("nvarchar", [](TSQL2017Column& C) { C.SetRawSize(80); }), "nvarchar (40)", "[a\"b]]c`d]"},
       // The Oracle manager names a column bare; the Oracle reader takes a bare name for no
       // conversion and quotes it itself.
       {"Oracle", TOptionsType::otOraDataComp, [] { return std::make_unique<TOracle11Schema>(); }, [] { return std::make_unique<TOracleTable>(); },

@@ -25,8 +25,7 @@ TSQLScriptManager::TSQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchem
                                      TPreferences* ASysSettings, bool DetectSource)
     : TScriptManager(SourceSchema, TargetSchema, ASysSettings, DetectSource),
       FSqlSchema(dynamic_cast<TSQLSvrBaseSchema*>(SourceSchema)),
-      FSqlTargetSchema(dynamic_cast<TSQLSvrBaseSchema*>(TargetSchema)),
-      FSourceSBList(std::make_unique<TList>()), FTargetSBList(std::make_unique<TList>()) {
+      FSqlTargetSchema(dynamic_cast<TSQLSvrBaseSchema*>(TargetSchema)) {
   FTransactionCount = 0;
   FTotalTrans = 0;
 }

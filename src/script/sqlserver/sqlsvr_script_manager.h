@@ -5,7 +5,10 @@
 // its five sections over; and it writes the frame of a synchronisation script: header and
 // start settings, transaction starts, restarts, pauses and error tests, the closing block of a
 // single-transaction script, the footer, CREATE DATABASE, missing filegroups, IDENTITY_INSERT
-// switches and the disabling and enabling of DDL triggers.
+// switches and the disabling and enabling of DDL triggers. Each script row reaches the
+// operation that writes its phase through Describe: item scripts of table and object sub-items,
+// script-as texts, and the table phases (column changes, triggers, indexes, keys, checks,
+// permissions, properties, defaults and rules).
 
 #include "script/script_manager.h"
 
@@ -14,13 +17,32 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace orv {
 
+class TBaseTable;
+class TBaseView;
+class TColumn;
 class TComplexDefinition;
 class TSQLSvrBaseSchema;
 class TSQLSvrScript;
+class TSQLSvrTableScript;
 class TTrigger;
+class TUDT;
+
+/// One schema-bound view of one side, with the IDs of what it references (each followed by a
+/// comma, its referenced views' references included).
+struct TSchemaBoundItem {
+  TBaseView* View = nullptr;
+  std::string ContainsObjects;
+  int32_t SrcView = 0;
+  bool RequiresRebuild = false;
+  bool DependencyDone = false;
+};
+/// The schema-bound views of one side, referenced views ahead of those that reference them.
+using TSchemaBoundList = std::vector<std::unique_ptr<TSchemaBoundItem>>;
 
 /// Which writer a caller asks the factory for.
 enum class TScriptObjectKind : int {
@@ -53,8 +75,8 @@ public:
 
   TSQLSvrBaseSchema* SqlSchema() const { return FSqlSchema; }
   TSQLSvrBaseSchema* SqlTargetSchema() const { return FSqlTargetSchema; }
-  TList& SourceSBList() { return *FSourceSBList; }
-  TList& TargetSBList() { return *FTargetSBList; }
+  TSchemaBoundList& SourceSBList() { return FSourceSBList; }
+  TSchemaBoundList& TargetSBList() { return FTargetSBList; }
 
   void SetOptions(TOptions* Value) override;
 
@@ -91,6 +113,134 @@ public:
   /// its enabling (or disabling) after the transaction.
   virtual void DescribeChangeDDLTrigger(TTrigger* Trigger, bool Enable);
 
+  // ==== Description dispatch (sqlsvr_manager_describe.cpp) ====
+  /// The display text of a display phase, else the per-phase operation of the object; a
+  /// phase that no operation answers raises "No Description found <phase>".
+  std::string Describe(TBasicObject* SchemaObject, TDescription Description) override;
+  /// The display text of one object (sets BasicMode for good).
+  std::string Describe(TBasicObject* SchemaObject) override;
+  /// Writes the drop (IsDrop) or create side of one script row into the sections.
+  void Describe(TDependItem& Item, bool IsDrop) override;
+
+  std::string DescribeDropCEK(TBasicObject* SchemaObject);
+  void DescribeSetFileStream(TBasicObject* SrcTable, TBasicObject* SrcSchemaObject,
+                             TBasicObject* TgtSchemaObject);
+  void DescribeSysVersioning(TBasicObject* IndexObject, TBasicObject* IndexTable, bool SwitchON);
+  void DescribeTableChangeScript(TBasicObject* TargetTableObject);
+  void DescribeDisableTrigger(TBasicObject* SchemaObject);
+  void DescribeEnableTrigger(TBasicObject* SchemaObject);
+  void DescribeEarlyDropRole(TBasicObject* SchemaObject);
+  void DescribeDropSchemaObject(TBasicObject* SchemaObject);
+  void DescribeReBind(TBasicObject* SchemaObject);
+  void DescribeUnbindUDT(TBasicObject* SchemaObject);
+  void DescribeColumnDefault(TBasicObject* SchemaObject);
+  std::string DescribeAuthorization(TBasicObject* SchemaObject);
+  std::string DescribeDBChangeTracking(TBasicObject* SchemaObject);
+  std::string DescribeCommonAlter(TBasicObject* SchemaObject);
+  std::string DescribeRefreshObject(TBasicObject* SchemaObject);
+  std::string DescribeDropRefreshView(TBasicObject* SchemaObject);
+  std::string DescribeSpecialSchema(TBasicObject* SchemaObject);
+  /// The key added WITH NOCHECK; the key itself is left as it was.
+  std::string DescribeNoCheckFK(TBasicObject* SchemaObject);
+  std::string DescribeRoleMembers(TBasicObject* SourceRole, TBasicObject* TargetRole);
+  std::string DescribeSearchListOff(TBasicObject* SchemaObject, TBasicObject* Table);
+  void DescribeAlterObject(TBasicObject* SourceObject, TBasicObject* TargetObject);
+  void DescribeRecreateTable(TBasicObject* SourceTable, TBasicObject* TargetTable,
+                             bool RemoveColumnEncryption);
+  /// Drop rows for the extended properties of a sub-item (or of the parent itself).
+  void DropExtendedProperties(TBasicObject* SubItem, TBasicObject* Parent);
+  /// Protected create items for the extended properties of a sub-item (or of the parent).
+  void RecreateExtendedProperties(TBasicObject* SubItem, TBasicObject* Parent);
+  /// Sets StopTransaction when the table is a memory-optimised SQL Server table.
+  void StopForMemoryTable(const TBasicObject* Table);
+
+  // ==== Object and table item scripts (sqlsvr_manager_items.cpp) ====
+  void DescribeRawObjectItemScript(TBasicObject* SourceSchemaObject,
+                                   TBasicObject* TargetSchemaObject,
+                                   TBasicObject* SourceParentObject,
+                                   TBasicObject* TargetParentObject, TScriptMode Mode,
+                                   TDescription Action);
+  void DescribeRawTableItemScript(TBasicObject* SourceSchemaObject,
+                                  TBasicObject* TargetSchemaObject,
+                                  TBasicObject* SourceTableObject,
+                                  TBasicObject* TargetTableObject, TScriptMode Mode,
+                                  TDescription Action, bool ItRedo);
+  bool DescribeSchemaBoundAlter(TBasicObject* SchemaObject, bool RemoveBind);
+  void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems);
+  void DescribeScriptAsCreate(TBasicObject* SchemaObject, TBasicObject* SchemaParent,
+                              bool AddNewScriptItems);
+  void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject);
+  void DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject,
+                                  TBasicObject* TargetSchemaObject);
+  void DescribeObjectCreate(TBasicObject* SchemaObject);
+  void DescribeTableCreate(TBasicObject* Table, bool AddNewScriptItems);
+  void DescribeTableDrop(TBasicObject* Table);
+  void DescribeStopWordItem(TBasicObject* StopWord);
+  void DescribeAssemblyFiles(TBasicObject* SourceFile, TBasicObject* TargetFile,
+                             TBasicObject* SourceAssembly, TBasicObject* TargetAssembly);
+
+  // ==== Table item phases (sqlsvr_manager_table_phases.cpp) ====
+  void DescribeTableItems(TBaseList& Alter, TBaseObject* SourceTable,
+                          TBaseObject* TargetTable) override;
+  void DescribeTableColumnAlter(TBasicObject* SourceColObject, TBasicObject* TargetColObject,
+                                TBasicObject* SrcTable, TBasicObject* TgtTable);
+  std::string DescribeTriggers(TBasicObject* SchemaObject) override;
+  std::string DescribeDropAllTriggers(TBasicObject* SchemaObject) override;
+  std::string DescribeDropAllIndexes(TBasicObject* SchemaObject) override;
+  bool DescribeDropAllFKs(TBasicObject* SchemaObject) override;
+  std::string DescribeCreateAllIndexes(TBasicObject* SchemaObject) override;
+  std::string DescribeDropFK(TBasicObject* SchemaObject) override;
+  std::string DescribeCreateRefFK(TBasicObject* SchemaObject) override;
+  std::string DescribeCreateChecks(TBasicObject* SchemaObject) override;
+  std::string DescribeCreatePerms(TBasicObject* SchemaObject) override;
+  std::string Describe_CreateAllExtProps(TBasicObject* SchemaObject);
+  std::string Describe_CreateAllFks(TBasicObject* SchemaObject);
+  int DescribeFullTextCreate(TBasicObject* SchemaObject);
+  void DescribeUDTAsAlter(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject);
+  void DescribePermScript(TBasicObject* SchemaObject, TBasicObject* Permission, TScriptMode Mode);
+  void DescribePropsScript(TBasicObject* SchemaObject, TBasicObject* ExtProperty,
+                           TScriptMode Mode);
+  virtual std::string DescribeDropDefault(TBasicObject* SchemaObject);
+  virtual std::string DescribeDropRule(TBasicObject* SchemaObject);
+  virtual std::string DescribeDropConstraint(TBasicObject* SchemaObject);
+  virtual std::string DescribeDropIndex(TBasicObject* SchemaObject);
+  virtual std::string DescribeDropFullTextIndex(TBasicObject* SchemaObject);
+  virtual std::string DescribeDropTrigger(TBasicObject* SchemaObject);
+  virtual std::string DescribeDropAllProps(TBasicObject* SchemaObject);
+  virtual std::string DescribeAlterUDTColumn(TDependItem& Item, bool Up);
+  virtual std::string DescribeXMLCollectionColumn(TBasicObject* Column, TBasicObject* Related,
+                                                  bool AsCreate);
+  virtual std::string DescribeCreateSubItem(TBasicObject* SchemaObject);
+
+  // ==== Display and compare texts (sqlsvr_manager_display.cpp) ====
+  std::string DescribeTable(TBasicObject* SchemaObject) override;
+  std::string DescribeDataType(TBasicObject* SchemaObject) override;
+  std::string DescribeComment(TBasicObject* SchemaObject) override;
+  std::string DescribeSelect(TBasicObject* SchemaObject) override;
+  std::string DescribeSelectColumn(TBasicObject* SchemaObject, bool Raw) override;
+  std::string DescribeUDT(TBasicObject* SchemaObject) override;
+  std::string DescribeView(TBasicObject* SchemaObject) override;
+  std::string DescribeProcedure(TBasicObject* SchemaObject) override;
+  std::string DescribeCompareInfo(TBasicObject* SchemaObject) override;
+  std::string DescribeIndexCompareInfo(TBasicObject* SchemaObject) override;
+  std::string DescribeFKCompareInfo(TBasicObject* SchemaObject) override;
+  virtual std::string DescribeFunction(TBasicObject* SchemaObject);
+  virtual std::string DescribeTrigger(TBasicObject* SchemaObject);
+  virtual std::string DescribeObject(TBasicObject* SchemaObject);
+
+  // ==== Column change tests, schema-bound and DDL-trigger lists (sqlsvr_manager_column_tests.cpp) ====
+  bool ColumnNeedsAlter(const TColumn& Source, const TColumn& Target) override;
+  /// The change bits of two columns (0x1 name ... 0x4000000 masking); 0 when nothing narrow
+  /// changed.
+  virtual int32_t ColumnDefaultChangeBits(const TColumn& Source, const TColumn& Target);
+  bool ColumnDefaultChanged(const TColumn& Source, const TColumn& Target) override {
+    return ColumnDefaultChangeBits(Source, Target) != 0;
+  }
+  TBaseView* FindSourceView(const TBaseView* TgtView) const;
+  void GenerateSchemaBoundRefList();
+  void GenerateDDLTrigersDeps();
+  void ClearSBLists();
+
 protected:
   /// The transaction texts are written only with transactions on.
   bool TransactionGateClosed() const;
@@ -102,10 +252,31 @@ protected:
   /// Hints by hint mode, no guards, GO lines, extended properties, permissions and mapping on.
   void PrepareFrameItemWriter(TSQLSvrScript& Writer) const;
 
+  // ==== Helpers of the dispatch and item scripts ====
+  /// Comment hints when the hint mode is hmAsComment, PRINT hints when it is hmAsPrint.
+  void HintsByMode(TBaseScript& Writer) const;
+  /// Triggers in the table, hints by mode, extended properties, GO lines, no guarded drops,
+  /// not-exists checks and mapping.
+  void ItemSettings(TSQLSvrScript& Writer) const;
+  /// The table writer of a table (sokTable); nil when the factory gives a writer of another
+  /// class.
+  std::unique_ptr<TSQLSvrTableScript> TableWriter(TBasicObject* Table);
+  /// An esBad alert naming the object, for an item the manager cannot script.
+  void ItemAlert(const std::string& What, const TBasicObject* Item, const std::string& Detail);
+  /// A "--" comment line about an object left out; line breaks in the name cannot end it.
+  static std::string OmittedComment(const std::string& Text);
+
+  /// The target's user-defined types by the default bound to them (owner.name, lower-cased
+  /// when names are compared without case), built once per run when first asked.
+  const std::vector<TUDT*>& TargetTypesBoundTo(const std::string& Owner, const std::string& Name);
+  std::unordered_map<std::string, std::vector<TUDT*>> FTypesByDefault;
+  bool FTypesByDefaultBuilt = false;
+  bool FTypesByDefaultIgnoreCase = false;
+
   TSQLSvrBaseSchema* FSqlSchema = nullptr;
   TSQLSvrBaseSchema* FSqlTargetSchema = nullptr;
-  std::unique_ptr<TList> FSourceSBList;
-  std::unique_ptr<TList> FTargetSBList;
+  TSchemaBoundList FSourceSBList;
+  TSchemaBoundList FTargetSBList;
 };
 
 /// Registers the SQL Server script manager for SQL Server targets.

@@ -61,7 +61,7 @@ void TSQLSvrTableScript::NotNullAlert(const TColumn& Column) {
            -1, Column.ColName, false);
 }
 
-bool TSQLSvrTableScript::DescribeColumnAdd(const TBaseList& ColItems) {
+bool TSQLSvrTableScript::DescribeColumnAdd(const TCustomList& ColItems) {
   if (ColItems.Count() == 0)
     return false;
   for (int i = 0; i < ColItems.Count(); ++i)

@@ -221,7 +221,7 @@ bool TSQLSvrTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
     DoShowPrint(fmt::format("{} Foreign Key", FItem->KeyName), false);
     const std::string guard = DescribeIfExists(FItem->KeyName, true, gkSchemaObject, owner);
     std::string text = (guard.empty() ? "" : guard + "\r\n") + fmt::format("ALTER TABLE {} ", table);
-    text += WantsNoCheck(FItem->NotTrusted, FItem->Disabled, FItem->ForceTrusted)
+    text += WantsNoCheck(FItem->NotTrusted, FItem->Disabled, FForceNoCheck ? -2 : FItem->ForceTrusted)
                 ? "WITH NOCHECK ADD "
                 : "ADD ";
     if (Want_FKNames())

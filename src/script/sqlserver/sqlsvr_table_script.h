@@ -40,6 +40,8 @@ public:
   bool FRemoveColEncrypt = false;
   /// The drop of a rebuild follows a copy: it runs only when the copy's flag is set.
   bool FDropAfterCopy = false;
+  /// Foreign keys are added WITH NOCHECK whatever they say (the key itself is not changed).
+  bool FForceNoCheck = false;
 
   bool Describe() override;
   bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
@@ -73,7 +75,7 @@ public:
   virtual bool GetDependentCols(TColumn* ColItem, TStringList& ADependList);
 
   // ---- Column changes, defaults and rules ----
-  virtual bool DescribeColumnAdd(const TBaseList& ColItems);
+  virtual bool DescribeColumnAdd(const TCustomList& ColItems);
   virtual bool DescribeColumnIndAdd(TColumn* ColItem);
   virtual bool DescribeColumnDrop(TColumn* ColItem);
   /// Mode 0 definition, 1/2 ROWGUIDCOL, 10/20 NOT FOR REPLICATION, 100/200 SPARSE, 300 rename
