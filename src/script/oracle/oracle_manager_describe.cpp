@@ -7,6 +7,7 @@
 #include "script/oracle/oracle_table_script.h"
 
 #include "compare/depend_sorter.h"
+#include "model/base_schema.h"
 #include "model/catalog.h"
 #include "model/column.h"
 #include "model/constraint.h"
@@ -330,6 +331,12 @@ std::string TOracleScriptManager::DescribeStdAlter(TBasicObject* Source, TBasicO
     NewScript(source, nullptr, Target, nullptr, D::tdDropDefault, D::tdNone, false);
     return {};
   }
+  if (type == TObjectType::otUser) {
+    // A user that exists is altered: CREATE USER of it would fail.
+    writer->DescribeAlter(Target, 0);
+    AssignAllScripts(writer.get(), true);
+    return {};
+  }
   if (type == TObjectType::otMaterializedView) {
     writer->AsAlter = true;
     writer->IgnoreClear = false;
@@ -433,6 +440,8 @@ std::string TOracleScriptManager::DescribeRecreateTable(TBasicObject* Table,
     auto insert = std::make_unique<TInsertColumn>();
     insert->SourceName = column->ColName;
     insert->TargetName = column->TargetName;
+    // The engine's transfer expression for the column, selected as it stands.
+    insert->CastValue = column->TargetName;
     insert->IsTargetDefined = true;
     insert->HasIdentity = column->Identity;
     columns.Add(std::move(insert));
@@ -445,10 +454,19 @@ std::string TOracleScriptManager::DescribeRecreateTable(TBasicObject* Table,
   return {};
 }
 
+/// Whether Trigger is a database trigger of Schema (it fires on the script's own DDL).
+static bool IsDatabaseTrigger(const TSchema* Schema, const TBasicObject* Trigger) {
+  const auto* schema = dynamic_cast<const TBaseSchema*>(Schema);
+  return schema && schema->DDLTriggers().IndexOf(Trigger) >= 0;
+}
+
 std::string TOracleScriptManager::DescribeDisableTrigger(TBasicObject* Trigger) {
   if (!dynamic_cast<TTrigger*>(Trigger))
     return {};
   std::unique_ptr<TOracleScript> writer = CreateScriptObject(Trigger, TOraWriterKind::owkTrigger);
+  // A database trigger of the target is off before the first statement of the script.
+  if (IsDatabaseTrigger(FTargetSchema, Trigger))
+    writer->CurrentSetMode = TToStringList::ttTranPre;
   static_cast<TOracleTriggerScript&>(*writer).DescribeDoDisable(/*Active=*/true,
                                                                 /*WithClear=*/false);
   AssignAllScripts(writer.get(), true);
@@ -462,7 +480,9 @@ std::string TOracleScriptManager::DescribeEnableTrigger(TBasicObject* Trigger) {
   std::unique_ptr<TOracleScript> writer = CreateScriptObject(Trigger, TOraWriterKind::owkTrigger);
   writer->ShowPrint = true;
   writer->ScriptWithMapping = true;
-  writer->CurrentSetMode = TToStringList::ttPre;
+  // A database trigger of the target is on again only after the last statement.
+  writer->CurrentSetMode = IsDatabaseTrigger(FTargetSchema, Trigger) ? TToStringList::ttTranPost
+                                                                     : TToStringList::ttPre;
   // An enabled trigger is switched on again; a disabled one stays off.
   static_cast<TOracleTriggerScript&>(*writer).DescribeDoDisable(/*Active=*/!trigger->Enabled,
                                                                 /*WithClear=*/true);
@@ -614,6 +634,25 @@ void TOracleScriptManager::Describe_CreateAllFks(TBasicObject* Table) {
                                                D::tdCreateRefFK);
 }
 
+/// Text for a REM line: a line break in a name must not end the REM and start a statement.
+static std::string OneLine(std::string Text) {
+  for (char& c : Text)
+    if (c == '\r' || c == '\n')
+      c = ' ';
+  return Text;
+}
+
+static int StatementCount(const TStringList& Lines) {
+  int count = 0;
+  for (int i = 0; i < Lines.Count(); ++i) {
+    const std::string& line = Lines[i];
+    const std::size_t last = line.find_last_not_of(" \t\r\n");
+    if (last != std::string::npos && line[last] == ';')
+      ++count;
+  }
+  return count;
+}
+
 std::string TOracleScriptManager::DescribeCreateAllIndexes(TBasicObject* Table) {
   if (!dynamic_cast<TBaseTable*>(Table) && !dynamic_cast<TBaseView*>(Table))
     return {};
@@ -637,8 +676,10 @@ std::string TOracleScriptManager::DescribeCreateAllIndexes(TBasicObject* Table) 
   writer->DescribeIndexesWithoutPK();
   const TStringList& indexes = writer->Indexes();
   if (!indexes.Empty()) {
-    Script().Add(fmt::format("\r\nREM Recreating index{} for {}", indexes.Count() >= 3 ? "es" : "",
-                             dynamic_cast<TBaseObject*>(Table)->DisplayName()));
+    // An index statement spans several lines: the plural counts statements, not lines.
+    Script().Add(fmt::format("\r\nREM Recreating index{} for {}",
+                             StatementCount(indexes) >= 3 ? "es" : "",
+                             OneLine(dynamic_cast<TBaseObject*>(Table)->DisplayName())));
     AppendList(Script(), indexes);
   }
   return indexes.Text();

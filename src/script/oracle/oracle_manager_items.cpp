@@ -82,7 +82,7 @@ void TOracleScriptManager::DescribeRawTableItemScript(
       NewDropScript(item, target_table, D::tdDropPerm);
     } else {
       ErrorLine(TToStringList::ttPre, "** ERROR ** Unknown script object " + ItemClassName(item),
-                item ? item : TargetTableObject);
+                item, TargetTableObject);
     }
     return;
   }
@@ -179,7 +179,7 @@ void TOracleScriptManager::DescribeRawTableItemScript(
   ErrorLine(TToStringList::ttStd,
             (Mode == TScriptMode::sCreate ? "ERROR CANNOT CREATE TABLE ITEM " : "ERROR Alter ") +
                 ItemClassName(item),
-            SourceTableObject ? SourceTableObject : item);
+            item, SourceTableObject);
 }
 
 // ---- Object items --------------------------------------------------------------------------
@@ -196,7 +196,7 @@ void TOracleScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceSchem
         dynamic_cast<TBaseObject*>(item) || !TargetParentObject ? item : TargetParentObject;
     if (!dynamic_cast<TBaseObject*>(writer_on)) {
       ErrorLine(TToStringList::ttPre, "** ERROR ** Unknown script object " + ItemClassName(item),
-                item);
+                item, TargetParentObject);
       return;
     }
     std::unique_ptr<TOracleScript> writer = CreateScriptObject(writer_on, TOraWriterKind::owkClass);
@@ -211,7 +211,7 @@ void TOracleScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceSchem
       DescribePropsScript(item, item, TScriptMode::sDrop);
     else
       ErrorLine(TToStringList::ttPre, "** ERROR ** Unknown script object " + ItemClassName(item),
-                item);
+                item, TargetParentObject);
     return;
   }
 
@@ -247,7 +247,7 @@ void TOracleScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceSchem
   }
   ErrorLine(TToStringList::ttStd,
             (Mode == TScriptMode::sCreate ? "Create a new " : "Alter ") + ItemClassName(source),
-            SourceParentObject ? SourceParentObject : source);
+            source, SourceParentObject);
 }
 
 // ---- Renames -------------------------------------------------------------------------------

@@ -172,10 +172,17 @@ std::unique_ptr<TOracleScript> TOracleScriptManager::PlainWriter(TBasicObject* O
 }
 
 void TOracleScriptManager::ErrorLine(TToStringList Section, const std::string& Line,
-                                     const TBasicObject* Object) {
-  const std::string name = Object ? Object->DisplayName() : ClassNameOf(Object);
+                                     const TBasicObject* Object, const TBasicObject* Parent) {
+  const std::string object = Object ? Object->DisplayName() : std::string();
+  const std::string parent = Parent && Parent != Object ? Parent->DisplayName() : std::string();
+  const std::string name = parent.empty()   ? object
+                           : object.empty() ? parent
+                                            : parent + "." + object;
   Sections()[Section].Add("-- " + Line);
-  AddAlert(TErrorState::esBad, "Script", fmt::format("{}: {}", name, Line), -1, name, false);
+  AddAlert(TErrorState::esBad, "Script",
+           fmt::format("{}: {} (no statement written)", name.empty() ? ClassNameOf(Object) : name,
+                       Line),
+           -1, name, false);
 }
 
 // ---- Framing -------------------------------------------------------------------------------
@@ -209,6 +216,13 @@ static std::string NowText() {
   return buffer;
 }
 
+static std::string CommentValue(std::string Value) {
+  for (char& c : Value)
+    if (c == '\r' || c == '\n')
+      c = ' ';
+  return Value;
+}
+
 std::string TOracleScriptManager::Describe_Start() {
   std::string result;
   TOracleScript writer(FSchema, FTargetSchema, nullptr, MapList(), this);
@@ -218,10 +232,11 @@ std::string TOracleScriptManager::Describe_Start() {
   if (script && script->AddHeaderComments) {
     TStringList lines;
     AppendLines(lines, script->Comments);
-    // Without a target the apply server and database are unknown: they stay empty.
-    const std::string server = FTargetSchema ? FTargetSchema->ServerName : std::string();
-    const std::string database = FTargetSchema ? FTargetSchema->DatabaseName : std::string();
-    const std::string stamp = Clock ? Clock() : NowText();
+    // Without a target the apply server and database are unknown: they stay empty. A line
+    // break in a value would end the comment and start a statement: it becomes a blank.
+    const std::string server = CommentValue(FTargetSchema ? FTargetSchema->ServerName : "");
+    const std::string database = CommentValue(FTargetSchema ? FTargetSchema->DatabaseName : "");
+    const std::string stamp = CommentValue(Clock ? Clock() : NowText());
     for (int i = 0; i < lines.Count(); ++i) {
       std::string line = ReplaceAllText(lines[i], "%action%", "Update");
       line = ReplaceAllText(line, "%applyserver%", server);
@@ -260,7 +275,12 @@ std::string TOracleScriptManager::Describe_CreateDB(const std::string& Details) 
 std::string TOracleScriptManager::Describe_DataAction(TBasicObject* SchemaObject, int Action) {
   if (!dynamic_cast<TBaseObject*>(SchemaObject))
     return {};
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(SchemaObject, TOraWriterKind::owkClass);
+  std::unique_ptr<TOracleScript> writer;
+  try {
+    writer = CreateScriptObject(SchemaObject, TOraWriterKind::owkClass);
+  } catch (const std::exception&) {
+    return {}; // an object without a writer has no identity setting to switch
+  }
   HintsByMode(*writer);
   writer->AddExistsDrops = false;
   writer->AddNotExistCheck = false;

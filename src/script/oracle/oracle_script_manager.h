@@ -205,7 +205,8 @@ private:
   std::unique_ptr<TOracleScript> PlainWriter(TBasicObject* Object);
   /// A "-- " line in a section and an esBad alert naming the object: a request the manager
   /// cannot answer with a statement.
-  void ErrorLine(TToStringList Section, const std::string& Line, const TBasicObject* Object);
+  void ErrorLine(TToStringList Section, const std::string& Line, const TBasicObject* Object,
+                 const TBasicObject* Parent = nullptr);
   std::string DescribeDropConstraintText(TBasicObject* Constraint);
   std::string DescribeDisableConstraintText(TBasicObject* Constraint);
   void RecreateItemExtendedProperty(TBasicObject* Item, TBasicObject* Parent);

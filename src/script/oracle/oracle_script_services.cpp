@@ -1,6 +1,7 @@
 #include "script/oracle/oracle_script_services.h"
 
 #include "script/oracle/oracle_code_scripts.h"
+#include "script/oracle/oracle_make_script_engine.h"
 #include "script/oracle/oracle_script_manager.h"
 #include "script/oracle/oracle_table_script.h"
 #include "script/script_registry.h"
@@ -45,6 +46,7 @@ void InstallOracleScriptServices() {
     // The model's XML schema collection names its writer by the shorter class name.
     Register<TOracleXMLSchemaCollectionScript>("TOraXMLSchemaCollectionScript");
     RegisterOracleScriptManager();
+    RegisterOracleEngine();
   });
 }
 

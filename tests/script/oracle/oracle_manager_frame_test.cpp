@@ -71,6 +71,7 @@ TEST(OracleManagerFrame, HeaderFillsTheCommentTemplate) {
     std::string Comments;
     bool WithTarget;
     std::string Expected;
+    std::string Database = "HRDB";
   };
   const TCase cases[] = {
       {"comments off: only the settings", false, "a%Action%b", true, "SET DEFINE OFF;"},
@@ -82,6 +83,9 @@ TEST(OracleManagerFrame, HeaderFillsTheCommentTemplate) {
        "-- [][]\r\nSET DEFINE OFF;"},
       {"one comment line per template line", true, "one\r\ntwo %action% %action%", true,
        "-- one\r\n-- two Update Update\r\nSET DEFINE OFF;"},
+      // A line break in a name must not end the comment and start a statement.
+      {"line break in the database name", true, "db %applydatabase%", true,
+       "-- db HR DROP TABLE x;\r\nSET DEFINE OFF;", "HR\nDROP TABLE x;"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -90,6 +94,7 @@ TEST(OracleManagerFrame, HeaderFillsTheCommentTemplate) {
     script.AddHeaderComments = c.AddHeaderComments;
     script.Comments = c.Comments;
     run.Source.Schema.ServerName = "SOURCESRV";
+    run.Target.Schema.DatabaseName = c.Database;
     TOracleScriptManager one_sided(&run.Source.Schema, nullptr, nullptr, false);
     one_sided.SetOptions(run.Options.get());
     one_sided.Clock = run.Manager->Clock;
