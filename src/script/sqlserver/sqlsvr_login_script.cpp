@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include <string>
+#include <vector>
+
 namespace orv {
 
 bool TSQLSvrLoginScript::Describe() {
@@ -107,6 +110,46 @@ void TSQLSvrLoginScript::DescribeAsymmetricKeyLogin(const TSQL2005Login& Login) 
   AddStr(fmt::format("{}CREATE LOGIN {} FROM ASYMMETRIC KEY {}", ISpaces(), Q(Login.GetName()),
                      Q(Login.AsymmetricKey)),
          TEOC::teGO);
+}
+
+std::string TSQLSvrLoginScript::Describe_Common_Alter() {
+  ClearAllScript();
+  const auto* login = dynamic_cast<const TSQL2005Login*>(FScriptObject);
+  if (!login || login->GetName().empty())
+    return {};
+  AddHint("-- Login");
+  DoShowPrint(fmt::format("Alter {} Login", login->DisplayName()), false);
+  const std::string name = Q(login->GetName());
+  const std::string guard = "if exists (select * from sys.server_principals where name = " +
+                            TSqlNLiteral(login->GetName()) + ")";
+  std::vector<std::string> options;
+  if (!IsAzureLevel()) {
+    if (!login->Language.empty())
+      options.push_back("DEFAULT_LANGUAGE = " + Q(login->Language));
+    if (login->LoginType == TUserType::utSQL) {
+      // Expiration checks need the policy: the policy is switched on first and off last.
+      const std::string policy = login->PolicyChecked ? "CHECK_POLICY = ON" : "CHECK_POLICY = OFF";
+      const std::string expiration =
+          login->ExpirationChecked ? "CHECK_EXPIRATION = ON" : "CHECK_EXPIRATION = OFF";
+      options.push_back(login->PolicyChecked ? policy : expiration);
+      options.push_back(login->PolicyChecked ? expiration : policy);
+      if (!login->Credential.empty())
+        options.push_back("CREDENTIAL = " + Q(login->Credential));
+    }
+  }
+  std::string result;
+  if (!options.empty()) {
+    std::string statement = ISpaces() + "ALTER LOGIN " + name + " WITH ";
+    for (std::size_t i = 0; i < options.size(); ++i)
+      statement += (i ? ", " : "") + options[i];
+    AddLine(guard);
+    AddStr(statement, TEOC::teGO);
+    result = statement;
+  }
+  AddLine(guard);
+  AddStr(ISpaces() + "ALTER LOGIN " + name + (login->Disabled ? " DISABLE" : " ENABLE"),
+         TEOC::teGO);
+  return result;
 }
 
 void RegisterSqlSvrLoginWriters() { RegisterSqlSvrWriter<TSQLSvrLoginScript>("TSQLSvrLoginScript"); }

@@ -17,6 +17,10 @@ public:
   bool DescribeDrop(TBasicObject* SchemaTargetObject) override {
     return DescribeNamedDrop(SchemaTargetObject, "sys.server_principals");
   }
+  /// ALTER LOGIN with every property a changed database user's login can take over in place
+  /// (default language, password policy and expiration checks, credential, enabled state);
+  /// the password is never written. Empty for a login without a name.
+  std::string Describe_Common_Alter() override;
   /// A login without a password is given a new one for this script only: the model keeps none.
   void DescribeSQLLogin(const TSQL2005Login& Login);
   void DescribeWindowsLogin(const TSQL2005Login& Login);

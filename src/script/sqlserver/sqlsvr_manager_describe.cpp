@@ -38,6 +38,8 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
+
 namespace orv {
 
 using D = TDescription;
@@ -77,6 +79,14 @@ void TSQLScriptManager::ItemAlert(const std::string& What, const TBasicObject* I
     name = Item->DisplayName();
   AddAlert(TErrorState::esBad, What, Detail.empty() ? name : fmt::format("{}: {}", name, Detail),
            -1, name, false);
+}
+
+std::string TSQLScriptManager::OmittedComment(const std::string& Text) {
+  std::string line = "-- " + Text;
+  for (char& c : line)
+    if (c == '\r' || c == '\n')
+      c = ' ';
+  return line;
 }
 
 void TSQLScriptManager::StopForMemoryTable(const TBasicObject* Table) {
@@ -196,7 +206,7 @@ std::string TSQLScriptManager::Describe(TBasicObject* SchemaObject, TDescription
   case D::tdRefreshObjMod:
     return DescribeRefreshObject(SchemaObject);
   default:
-    NoDescription(Description);
+    throw std::runtime_error("No Description found " + EnumName(Description));
   }
 }
 
@@ -635,6 +645,8 @@ void TSQLScriptManager::DescribeUnbindUDT(TBasicObject* SchemaObject) {
 }
 
 std::string TSQLScriptManager::DescribeRefreshObject(TBasicObject* SchemaObject) {
+  if (!SchemaObject)
+    return {};
   std::unique_ptr<TSQLSvrScript> writer = CreateScriptObject(SchemaObject, TScriptObjectKind::sokByClass);
   writer->DescribeRefreshModule();
   AssignAllScripts(writer.get(), true);
@@ -698,6 +710,8 @@ std::string TSQLScriptManager::DescribeSpecialSchema(TBasicObject* SchemaObject)
     AssignAllScripts(writer.get(), true);
   } catch (const std::exception& Error) {
     ItemAlert("Schema Not Scripted", object, Error.what());
+    ClearAllScripts();
+    Script().Add(OmittedComment("Schema " + object->DisplayName() + " was not scripted"));
     return {};
   }
   return result;
@@ -828,6 +842,8 @@ void TSQLScriptManager::DescribeAlterObject(TBasicObject* SourceObject,
     NewCreateScript(source, nullptr, D::tdCreateObject);
     return;
   }
+  if (!IsEncryptedScriptable(dynamic_cast<TComplexDefinition*>(source)))
+    return;
   writer->AsAlter = true;
   const bool savedAdditional = writer->FIncludeAddionalObjects;
   auto* sourceView = dynamic_cast<TSQLView*>(source);
@@ -868,7 +884,8 @@ void TSQLScriptManager::DescribeRecreateTable(TBasicObject* SourceTable, TBasicO
     auto record = std::make_unique<TInsertColumn>();
     record->SourceName = column->ColName;
     record->TargetName = column->TargetName;
-    record->IsTargetDefined = true;
+    // A column the copy has no source for gets NULL rather than an empty expression.
+    record->IsTargetDefined = !column->TargetName.empty();
     record->HasIdentity = column->Identity;
     if (const auto* period = dynamic_cast<const TSQL2008Column*>(column);
         period && period->GenAlwaysType > 0) {

@@ -128,8 +128,11 @@ void TSQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceSchemaOb
       auto* target = dynamic_cast<TIndex*>(TargetSchemaObject);
       if (!target)
         return;
-      if (index->Disabled != target->Disabled) {
-        writer->AddStr(writer->DescribeDisabledIndex(target, NameOf(TargetParentObject),
+      // The target index takes the source's state: a source index that is disabled disables
+      // the target's (under the target view's name); one the target has disabled is enabled
+      // by building it anew.
+      if (index->Disabled && !target->Disabled) {
+        writer->AddStr(writer->DescribeDisabledIndex(index, NameOf(TargetParentObject),
                                                      OwnerOf(TargetParentObject), false, false),
                        TEOC::teGO, TToStringList::ttPost);
       } else {
@@ -476,6 +479,8 @@ void TSQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject,
                                                TBasicObject* SchemaParent,
                                                bool AddNewScriptItems) {
   (void)AddNewScriptItems;
+  if (!IsEncryptedScriptable(dynamic_cast<TComplexDefinition*>(SchemaObject)))
+    return;
   if (auto* view = dynamic_cast<TBaseView*>(SchemaParent)) {
     std::unique_ptr<TSQLSvrScript> writer = CreateScriptObject(view, TScriptObjectKind::sokView);
     PrepareItemScriptObject(*writer);
@@ -520,6 +525,9 @@ void TSQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject,
 void TSQLScriptManager::DescribeObjectCreate(TBasicObject* SchemaObject) {
   auto* object = dynamic_cast<TBaseObject*>(SchemaObject);
   if (!object)
+    return;
+  // A module whose text the server hides cannot be created from it.
+  if (!IsEncryptedScriptable(dynamic_cast<TComplexDefinition*>(object)))
     return;
   std::unique_ptr<TSQLSvrScript> writer = CreateScriptObject(object, TScriptObjectKind::sokByClass);
   if (!writer)
@@ -702,6 +710,7 @@ void TSQLScriptManager::DescribeAssemblyFiles(TBasicObject* SourceFile, TBasicOb
   } catch (const std::exception& Error) {
     // What was merged stays; the user learns that the rest of the assembly's files were not.
     ItemAlert("Assembly Files Not Scripted", source, Error.what());
+    Script().Add(OmittedComment("Files of assembly " + source->DisplayName() + " were not all scripted"));
   }
 }
 
@@ -722,6 +731,8 @@ void TSQLScriptManager::DescribeStopWordItem(TBasicObject* StopWord) {
     writer->DoShowPrint("Updating Stop List " + word->OwnerName, true);
     FirstTimeStopWord = false;
   }
+  // The writer is fresh: only the progress line is in it, and it stays.
+  writer->IgnoreClear = true;
   writer->Describe();
   AssignAllScripts(writer.get(), true);
 }

@@ -892,7 +892,7 @@ std::string TSQLScriptManager::DescribeCreateSubItem(TBasicObject* SchemaObject)
     // comment only.
     ItemAlert("Item Without Owner", SchemaObject,
               "its table or view is unknown and it was not scripted");
-    Script().Add("-- " + SchemaObject->DisplayName() + " was not scripted: its table is unknown");
+    Script().Add(OmittedComment(SchemaObject->DisplayName() + " was not scripted: its table is unknown"));
     return {};
   }
   std::unique_ptr<TSQLSvrScript> writer = CreateScriptObject(owner, TScriptObjectKind::sokTable);

@@ -258,6 +258,8 @@ protected:
   std::unique_ptr<TSQLSvrTableScript> TableWriter(TBasicObject* Table);
   /// An esBad alert naming the object, for an item the manager cannot script.
   void ItemAlert(const std::string& What, const TBasicObject* Item, const std::string& Detail);
+  /// A "--" comment line about an object left out; line breaks in the name cannot end it.
+  static std::string OmittedComment(const std::string& Text);
 
   TSQLSvrBaseSchema* FSqlSchema = nullptr;
   TSQLSvrBaseSchema* FSqlTargetSchema = nullptr;

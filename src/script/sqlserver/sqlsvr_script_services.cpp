@@ -8,6 +8,7 @@
 #include "script/sqlserver/sqlsvr_encryption_script.h"
 #include "script/sqlserver/sqlsvr_fulltext_catalog_script.h"
 #include "script/sqlserver/sqlsvr_key_script.h"
+#include "script/sqlserver/sqlsvr_make_script_engine.h"
 #include "script/sqlserver/sqlsvr_login_script.h"
 #include "script/sqlserver/sqlsvr_object_writers.h"
 #include "script/sqlserver/sqlsvr_partition_script.h"
@@ -29,6 +30,7 @@ void InstallSqlServerScriptServices() {
     // Each group of writers registers itself from its own file; one line per group here.
     RegisterSqlServerTableWriters();
     RegisterSqlServerScriptManager();
+    RegisterSqlServerScriptEngine();
     RegisterSqlSvrObjectWriters();
     RegisterSqlSvrFullTextCatalogWriters();
     RegisterSqlSvrRoleWriters();

@@ -1,0 +1,307 @@
+// The SQL Server engine's generation flow: registration, the walk's dispatch by status and
+// object kind, the dependants and new schemas that enter a run, and the framed normal and
+// single-text scripts.
+
+#include "sqlsvr_engine_ops_fixture.h"
+#include "sqlsvr_fixture.h"
+#include "sqlsvr_golden.h"
+
+#include "script/script_registry.h"
+#include "script/sqlserver/sqlsvr_script_manager.h"
+
+#include "core/base_object.h"
+#include "model/sqlserver/sql_broker.h"
+#include "model/sqlserver/sql_diagram.h"
+#include "model/sqlserver/sql_udt.h"
+#include "model/sqlserver/sql_database_objects.h"
+#include "model/sqlserver/sql_partition.h"
+#include "model/sqlserver/sql_role.h"
+#include "model/sqlserver/sql_security.h"
+#include "model/sqlserver/sql_sequence.h"
+#include "model/sqlserver/sql_view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace orv::test {
+namespace {
+
+using S = TObjectStatus;
+using K = TObjectType;
+
+/// The engine with the unchanged-result list within a test's reach.
+class TFlowEngine : public TSQLSvr_MakeScriptEngine {
+public:
+  using TSQLSvr_MakeScriptEngine::TSQLSvr_MakeScriptEngine;
+  void KeepUnchanged(const std::string& ID, TCompareResult* Result) { FTargetList[ID] = Result; }
+};
+
+template <class TSourceSchema = TSQL2019Schema, class TTargetSchema = TSQL2019Schema>
+struct TFlow : TEngineOpsFixture<TSourceSchema, TTargetSchema> {
+  using Base = TEngineOpsFixture<TSourceSchema, TTargetSchema>;
+  std::unique_ptr<TFlowEngine> Flow;
+
+  TFlowEngine& E() {
+    if (!Flow) {
+      Flow = std::make_unique<TFlowEngine>(&this->Preferences);
+      Flow->SetProject(this->Project.get());
+    }
+    return *Flow;
+  }
+  /// Appends a make item for the result, as the framework's make list holds it.
+  TMakeItem& Item(K Kind, TCompareResult& Result, bool FromDepend = false) {
+    auto item = std::make_unique<TMakeItem>();
+    item->ObjectKind = Ord(Kind);
+    item->Status = Ord(Result.Status());
+    item->FromDepend = FromDepend;
+    item->CompareResult = &Result;
+    item->Sequence = static_cast<int32_t>(E().MakeList().size());
+    E().MakeList().push_back(std::move(item));
+    return *E().MakeList().back();
+  }
+  /// The walk alone; its requests as rows.
+  TStrings Walk() {
+    E().ResetRunState();
+    E().CreateAlerts();
+    E().Scripter()->SetDependentList(&E().DependentList());
+    E().CoreGenerateScript(nullptr);
+    TStrings rows;
+    for (TObject* object : E().DependentList())
+      if (auto* item = dynamic_cast<TDependItem*>(object))
+        rows.push_back(RowText(*item));
+    return rows;
+  }
+  TStrings AlertRows() {
+    TStrings rows;
+    const TAlertList* alerts = E().Alerts();
+    for (int i = 0; alerts && i < alerts->Count(); ++i)
+      rows.push_back(EnumName(alerts->Items(i)->AlertType) + " " + alerts->Items(i)->Header);
+    return rows;
+  }
+};
+
+template <class T> T* Make(std::vector<std::unique_ptr<TObject>>& Owned, const std::string& Owner,
+                           const std::string& Name) {
+  auto object = std::make_unique<T>();
+  object->SetOwner(Owner);
+  object->SetName(Name);
+  T* raw = object.get();
+  Owned.push_back(std::move(object));
+  return raw;
+}
+
+TEST(TSQLSvrEngineFlow, TheRegistryMakesTheSqlServerEngine) {
+  InstallSqlServerScriptServices();
+  TPreferences preferences;
+  std::unique_ptr<TMakeScriptEngine> engine =
+      ScriptRegistry().CreateEngine(TLoadType::ltSQLServer, &preferences);
+  EXPECT_NE(dynamic_cast<TSQLSvr_MakeScriptEngine*>(engine.get()), nullptr);
+}
+
+TEST(TSQLSvrEngineFlow, DropsCreatesAndChangesByKind) {
+  TFlow<> f;
+  std::vector<std::unique_ptr<TObject>> owned;
+  auto* old_role = Make<TSQL2005Role>(owned, "", "Clerks");
+  auto* new_role = Make<TSQL2005Role>(owned, "", "Tellers");
+  auto* old_schema = Make<TDBSchema>(owned, "", "sales");
+  auto* new_seq = Make<TSequence>(owned, "dbo", "Numbers");
+  new_seq->SetPrincipal("boss");
+  auto* svc_s = Make<TService>(owned, "dbo", "Svc");
+  auto* svc_t = Make<TService>(owned, "dbo", "Svc");
+  auto* pf_s = Make<TPartitionFunction>(owned, "", "PF");
+  auto* pf_t = Make<TPartitionFunction>(owned, "", "PF");
+  f.Item(K::otRole, f.Result(nullptr, old_role, S::osAdded));
+  f.Item(K::otSchema, f.Result(nullptr, old_schema, S::osAdded));
+  f.Item(K::otRole, f.Result(new_role, nullptr, S::osDeleted));
+  f.Item(K::otSequence, f.Result(new_seq, nullptr, S::osDeleted));
+  f.Item(K::otService, f.Result(svc_s, svc_t, S::osModified));
+  f.Item(K::otPartitionFunction, f.Result(pf_s, pf_t, S::osModified));
+  f.Item(K::otSequence, f.Result(new_seq, new_seq, S::osSame));
+  EXPECT_EQ(f.Walk(), (TStrings{
+                          "tdNone|tdDropRole Clerks",
+                          "tdNone|tdDropSchema -> sales (target)",
+                          "tdCreateRole|tdNone -> Tellers",
+                          "tdNone|tdCreateSequence dbo.Numbers",
+                          "tdNone|tdCreateAuth dbo.Numbers",
+                          "tdDropService|tdNone -> dbo.Svc",
+                          "tdNone|tdCreateService dbo.Svc",
+                          "tdDropPartitionLater|tdNone -> PF",
+                          "tdNone|tdCreatePartition PF",
+                      }));
+}
+
+TEST(TSQLSvrEngineFlow, ObjectsTheTargetCannotHoldOrThatComeWithOthers) {
+  {
+    // A history table comes with its system-versioned table; only its owner is set.
+    TFlow<> f;
+    auto* history = SqlTable(*f.Source, "dbo", "OrdersHistory", {"id"});
+    history->TemporalType = 1;
+    history->SetPrincipal("boss");
+    f.Item(K::otTable, f.Result(history, nullptr, S::osDeleted));
+    EXPECT_EQ(f.Walk(), (TStrings{"tdNone|tdCreateAuth dbo.OrdersHistory"}));
+  }
+  {
+    // Azure SQL Database of level 2006 holds no CLR types and no diagrams.
+    TFlow<TSQL2019Schema, TSQLAzureSchema> f;
+    std::vector<std::unique_ptr<TObject>> owned;
+    auto* clr = Make<TSQL2008UDT>(owned, "dbo", "Point");
+    clr->UDTType = TUDTType::utCLRType;
+    clr->SetPrincipal("boss");
+    auto* diagram = Make<TDiagram>(owned, "dbo", "Overview");
+    f.Item(K::otUDT, f.Result(clr, nullptr, S::osDeleted));
+    f.Item(K::otDiagram, f.Result(diagram, nullptr, S::osDeleted));
+    EXPECT_EQ(f.Walk(), (TStrings{"tdNone|tdCreateAuth dbo.Point"}));
+    EXPECT_EQ(f.AlertRows(), (TStrings{"esWarning CLR Type Object", "esBad No SysDiagrams"}));
+  }
+  {
+    // Any other target without the diagram support objects gets the diagram and a warning.
+    TFlow<> f;
+    std::vector<std::unique_ptr<TObject>> owned;
+    auto* diagram = Make<TDiagram>(owned, "dbo", "Overview");
+    f.Item(K::otDiagram, f.Result(diagram, nullptr, S::osDeleted), true);
+    EXPECT_EQ(f.Walk(), (TStrings{"tdNone|tdCreateObject dbo.Overview"}));
+    EXPECT_EQ(f.AlertRows(), (TStrings{"esSuggestion Dependent Object", "esWarning No SysDiagrams"}));
+  }
+}
+
+TEST(TSQLSvrEngineFlow, EachNewOwnerGetsOneSchema) {
+  for (bool ignore_case : {false, true}) {
+    TFlow<> f;
+    f.Source->OriginalSchemaLevel = 2000;
+    AddNamed<TDBSchema>(f.Target->Schemas(), "", "dbo");
+    f.Options().GetCompareOptions()->IgnoreObjectNameCase = ignore_case;
+    f.E().IgnoreNCase = ignore_case;
+    auto* a = SqlTable(*f.Source, "sales", "A", {"id"});
+    auto* b = SqlTable(*f.Source, "Sales", "B", {"id"});
+    auto* c = SqlTable(*f.Source, "dbo", "C", {"id"});
+    for (TSQL2017Table* table : {a, b, c})
+      f.Item(K::otTable, f.Result(table, nullptr, S::osDeleted));
+    TStrings schemas;
+    for (const std::string& row : f.Walk())
+      if (row.find("tdCreateSpecialSchema") != std::string::npos)
+        schemas.push_back(row);
+    if (ignore_case)
+      EXPECT_EQ(schemas, (TStrings{"tdNone|tdCreateSpecialSchema sales.A"}));
+    else
+      EXPECT_EQ(schemas, (TStrings{"tdNone|tdCreateSpecialSchema sales.A",
+                                   "tdNone|tdCreateSpecialSchema Sales.B"}));
+  }
+}
+
+TEST(TSQLSvrEngineFlow, DependantsOfAChangedTypeAreAppendedOnce) {
+  TFlow<> f;
+  std::vector<std::unique_ptr<TObject>> owned;
+  auto* type = Make<TSQL2008UDT>(owned, "dbo", "Money2");
+  type->SetID(5);
+  auto* view = Make<TSQL2005View>(owned, "dbo", "Totals");
+  view->SetID(7);
+  view->SetObjectType(K::otView);
+  auto* chosen = Make<TSQL2005View>(owned, "dbo", "Chosen");
+  chosen->SetID(8);
+  for (int32_t referencing : {7, 8, 7}) {
+    auto row = std::make_unique<TDependency>();
+    row->ReferencedID = 5;
+    row->ReferencingID = referencing;
+    f.Target->ComplexDependencyList().Add(std::move(row));
+  }
+  TCompareResult& unchanged = f.Result(view, view, S::osSame);
+  unchanged.SetSelected(false);
+  TCompareResult& selected = f.Result(chosen, chosen, S::osSame);
+  selected.ScriptSelected = true;
+  f.E().KeepUnchanged("7", &unchanged);
+  f.E().KeepUnchanged("8", &selected);
+  f.E().AddDependentsToMakeList(type, false);
+  f.E().AddDependentsToMakeList(type, false);
+  ASSERT_EQ(f.E().MakeList().size(), 1u);
+  const TMakeItem& item = *f.E().MakeList()[0];
+  EXPECT_EQ(item.CompareResult, &unchanged);
+  EXPECT_EQ(item.ObjectKind, Ord(K::otView));
+  EXPECT_EQ(item.Status, Ord(S::osModified));
+  EXPECT_TRUE(item.ForceRecreate && item.FromDepend);
+}
+
+TEST(TSQLSvrEngineFlow, HistoryTablesAndServicesAreFound) {
+  TFlow<> f;
+  auto* versioned = SqlTable(*f.Target, "dbo", "Orders", {"id"});
+  versioned->TemporalType = 2;
+  versioned->HistoryTableName = "OrdersHistory";
+  versioned->HistoryTableOwner = "dbo";
+  auto* history = SqlTable(*f.Target, "dbo", "ordershistory", {"id"});
+  EXPECT_EQ(f.E().GetNeededObject(versioned, false, 1, 2), versioned);
+  EXPECT_EQ(f.E().GetNeededObject(history, false, 1, 1), versioned);
+  EXPECT_EQ(f.E().GetNeededObject(history, false, 2, 1), nullptr);
+  EXPECT_EQ(f.E().GetNeededObject(history, false, 1, 2), history)
+      << "a table naming no history table matches itself";
+
+  std::vector<std::unique_ptr<TObject>> owned;
+  auto* wanted = Make<TService>(owned, "", "Svc");
+  wanted->SetPrincipal("broker");
+  AddNamed<TService>(f.Source->Services(), "", "Svc")->SetPrincipal("other");
+  TService* match = AddNamed<TService>(f.Source->Services(), "", "Svc");
+  match->SetPrincipal("broker");
+  EXPECT_EQ(f.E().LocateSrcObject(wanted, K::otService), match);
+}
+
+// ---- Whole runs -----------------------------------------------------------------------------
+
+TEST(TSQLSvrEngineFlow, AnEmptyRunIsStillAFramedScript) {
+  TFlow<> f;
+  f.ScriptOptions().SingleTransaction = true;
+  f.ScriptOptions().PreScript = "PRINT 'before'";
+  f.ScriptOptions().PostScript = "PRINT 'after'";
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  EXPECT_NE(text.find("PRINT 'before'"), std::string::npos) << text;
+  EXPECT_NE(text.find("PRINT 'after'"), std::string::npos) << text;
+  EXPECT_NE(text.find(dynamic_cast<TSQLScriptManager&>(*f.E().Scripter()).Describe_End()),
+            std::string::npos);
+  EXPECT_EQ(f.AlertRows(), (TStrings{"esWarning Single Transaction Active"}));
+  ExpectRunnableTSql(text);
+}
+
+TEST(TSQLSvrEngineFlow, ASingleTextRunGuardsItsStatementsWithoutTouchingTheProject) {
+  TFlow<> f;
+  f.ScriptOptions().AddNotExistCheck = false;
+  auto* table = SqlTable(*f.Source, "dbo", "a]b", {"id"});
+  f.Item(K::otTable, f.Result(table, nullptr, S::osDeleted));
+  f.E().GenerateSingleScript();
+  EXPECT_FALSE(f.ScriptOptions().AddNotExistCheck) << "the project's option was changed";
+  EXPECT_EQ(f.E().Scripter()->Options(), &f.Options()) << "the manager keeps a run's copy";
+  const std::string text = f.E().ScriptText();
+  EXPECT_NE(text.find("[a]]b]"), std::string::npos) << text;
+  EXPECT_NE(text.find("IF NOT EXISTS"), std::string::npos) << text;
+  ExpectRunnableTSql(text);
+}
+
+TEST(TSQLSvrEngineFlow, ASynchronisationScript) {
+  // New, dropped and changed tables with hostile names, through the manager's writers.
+  TFlow<> f;
+  auto* created = SqlTable(*f.Source, "dbo", "a]b", {"id", "a'b"});
+  auto* dropped = SqlTable(*f.Target, "dbo", "a\"b", {"id"});
+  auto* source = SqlTable(*f.Source, "dbo", "O'rders", {"id", "name"});
+  auto* target = SqlTable(*f.Target, "dbo", "O'rders", {"id", "name"});
+  SqlCol(*source, 1)->SetDataType("varchar");
+  SqlCol(*source, 1)->BaseType = "varchar";
+  SqlCol(*source, 1)->SetRawSize(20);
+  SqlCol(*target, 1)->SetDataType("varchar");
+  SqlCol(*target, 1)->BaseType = "varchar";
+  SqlCol(*target, 1)->SetRawSize(50);
+  f.E().Clock = [] { return std::string("2026-01-02T03:04:05"); };
+  dynamic_cast<TSQLScriptManager&>(*f.E().Scripter()).Clock = [] {
+    return std::string("2026-01-02T03:04:05");
+  };
+  f.Item(K::otTable, f.Result(nullptr, dropped, S::osAdded));
+  f.Item(K::otTable, f.Result(created, nullptr, S::osDeleted));
+  TCompareResult& changed = f.Result(source, target, S::osModified);
+  changed.ColumnModified = true;
+  changed.ForceTableRecreate = true;
+  f.Item(K::otTable, changed);
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  ExpectRunnableTSql(text);
+  ExpectGolden("engine_sync_script", text);
+}
+
+} // namespace
+} // namespace orv::test

@@ -1,0 +1,297 @@
+// The SQL Server script manager's description dispatch: which operation a script row reaches
+// on each side, the object dispatch and its error for a phase nobody writes, the display text
+// of one object, and the small per-phase operations that must leave the model as it was.
+
+#include "sqlsvr_manager_fixture.h"
+
+#include "model/sqlserver/sql_default_rule.h"
+#include "model/sqlserver/sql_routines.h"
+#include "model/sqlserver/sql_user.h"
+#include "script/script_manager.h"
+
+#include <stdexcept>
+
+namespace orv::test {
+namespace {
+
+using D = TDescription;
+
+class TSQLManagerDescribe : public TSQLManagerBase {
+protected:
+  std::unique_ptr<TDependItem> Row(TBasicObject* Src, TBaseObject* SrcTable, TBasicObject* Tgt, TBaseObject* TgtTable,
+                  D Drop, D Create, bool UseTarget = false) {
+    auto row = std::make_unique<TDependItem>();
+    row->SrcDepend = Src;
+    row->SrcTable = SrcTable;
+    row->TgtDepend = Tgt;
+    row->TgtTable = TgtTable;
+    row->DropAction = Drop;
+    row->CreateAction = Create;
+    row->UseTarget = UseTarget;
+    return row;
+  }
+};
+
+TEST_F(TSQLManagerDescribe, ColumnRowsFillTheAlterListAndAlterColumnDropsWriteNothing) {
+  TSQLTable* source = MakeTable("dbo", "T");
+  TSQLTable* target = MakeTable("dbo", "T");
+  TColumn* added = AddColumn(*source, "n");
+  TColumn* dropped = AddColumn(*target, "old");
+  TColumn* changedSrc = AddColumn(*source, "c");
+  TColumn* changedTgt = AddColumn(*target, "c");
+  struct TCase {
+    D Drop, Create;
+    bool IsDrop;
+    int Action; // 0: no alter item
+  } cases[] = {
+      {D::tdAlterColumn, D::tdNone, true, 0},
+      {D::tdDropColumn, D::tdNone, true, 3},
+      {D::tdNone, D::tdCreateColumn, false, 1},
+      {D::tdNone, D::tdAlterColumn, false, 2},
+      {D::tdNone, D::tdDropColumn, false, 3},
+  };
+  for (const TCase& c : cases) {
+    Manager->AlterList().Clear();
+    TBasicObject* src = c.Create == D::tdAlterColumn ? changedSrc : added;
+    TBasicObject* tgt = c.Create == D::tdAlterColumn ? changedTgt : dropped;
+    auto row = Row(src, source, tgt, target, c.Drop, c.Create);
+    Manager->Describe(*row, c.IsDrop);
+    SCOPED_TRACE(EnumName(c.Drop) + "/" + EnumName(c.Create));
+    EXPECT_EQ(Text(), "");
+    if (c.Action == 0) {
+      EXPECT_TRUE(Manager->AlterList().Empty());
+      continue;
+    }
+    ASSERT_EQ(Manager->AlterList().Count(), 1);
+    const auto* item = Manager->AlterList().As<TChangeItem>(0);
+    EXPECT_EQ(item->Action, c.Action);
+    EXPECT_EQ(item->SrcItem, c.Action == 3 ? nullptr : src);
+    EXPECT_EQ(item->TgtItem, c.Action == 1 ? nullptr : tgt);
+  }
+}
+
+TEST_F(TSQLManagerDescribe, UnhandledPhasesRaiseAndEndTheRow) {
+  TSQLTable* table = MakeTable("dbo", "T");
+  // Only the row dispatch creates views; the object dispatch has nothing for it.
+  try {
+    Manager->Describe(table, D::tdCreateView);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& Error) {
+    EXPECT_STREQ(Error.what(), "No Description found tdCreateView");
+  }
+  // A create row of a phase SQL Server has no writer for reaches the object dispatch.
+  auto row = Row(table, nullptr, nullptr, nullptr, D::tdNone, D::tdAlterAutoInc);
+  EXPECT_THROW(Manager->Describe(*row, false), std::runtime_error);
+  // A drop row of such a phase names the target, or the source when there is no target.
+  auto drop = Row(table, nullptr, nullptr, nullptr, D::tdAlterCharset, D::tdNone);
+  try {
+    Manager->Describe(*drop, true);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& Error) {
+    EXPECT_STREQ(Error.what(), "No Description found tdAlterCharset");
+  }
+}
+
+TEST_F(TSQLManagerDescribe, DropRowOfAnotherPhaseGoesToTheObjectDispatchWithTheTarget) {
+  TSQLTable* target = MakeTable("dbo", "T");
+  TSQLTable* other = MakeTable("dbo", "R");
+  AddKey(*target, *other, "FK_T_R");
+  auto row = Row(nullptr, nullptr, target, nullptr, D::tdDropAllFKs, D::tdNone);
+  Manager->Describe(*row, true);
+  EXPECT_EQ(ProtectedTexts(), std::vector<std::string>{"drop:tdDropRefFK FK_T_R"});
+}
+
+TEST_F(TSQLManagerDescribe, DisplayTextOfOneObject) {
+  TSQLTable* table = MakeTable("dbo", "T");
+  TSQL2025Index* index = AddIndex(*table, "IX");
+  Manager->BasicMode = false;
+  EXPECT_EQ(Manager->Describe(index), "");
+  EXPECT_FALSE(Manager->BasicMode) << "an index is no schema object";
+  TBaseObject file;
+  file.SetObjectType(TObjectType::otAssemblyFile);
+  EXPECT_EQ(Manager->Describe(&file), "");
+  EXPECT_TRUE(Manager->BasicMode) << "any display text of a schema object sets basic mode";
+  EXPECT_EQ(Manager->Describe(nullptr), "");
+}
+
+TEST_F(TSQLManagerDescribe, CreateRowWithUseTargetScriptsTheTargetItem) {
+  TSQLTable* source = MakeTable("dbo", "T");
+  TSQLTable* target = MakeTable("dbo", "T");
+  AddColumn(*source, "id");
+  AddColumn(*target, "id");
+  TSQL2025Index* fromSource = AddIndex(*source, "IX_src");
+  TSQL2025Index* fromTarget = AddIndex(*target, "IX_tgt");
+  auto row = Row(fromSource, source, fromTarget, target, D::tdNone, D::tdCreateTableItem, true);
+  Manager->Describe(*row, false);
+  EXPECT_NE(Text().find("CREATE NONCLUSTERED INDEX [IX_tgt]"), std::string::npos) << Text();
+  EXPECT_EQ(Text().find("IX_src"), std::string::npos) << Text();
+}
+
+TEST_F(TSQLManagerDescribe, NoCheckForeignKeyIsAddedUncheckedAndTheKeyKeepsItsSetting) {
+  TSQLTable* table = MakeTable("a]b", "T'1");
+  TSQLTable* other = MakeTable("dbo", "R\"x");
+  TForeignKey* key = AddKey(*table, *other, "FK'1");
+  key->ForceTrusted = 0;
+  auto row = Row(key, table, nullptr, nullptr, D::tdNone, D::tdNoCheckCreateRefFK);
+  Manager->Describe(*row, false);
+  EXPECT_NE(Text().find("ALTER TABLE [a]]b].[T'1] WITH NOCHECK ADD CONSTRAINT [FK'1] FOREIGN KEY"),
+            std::string::npos)
+      << Text();
+  EXPECT_EQ(key->ForceTrusted, 0);
+  ExpectRunnableTSql(Text());
+}
+
+TEST_F(TSQLManagerDescribe, ChangeTrackingIsSwitchedOffWithoutTouchingTheTable) {
+  auto* table = MakeTable<TSQL2017Table>("dbo", "T");
+  table->ChangesTrack = true;
+  table->ChangesTrackColumn = true;
+  auto row = Row(nullptr, nullptr, nullptr, table, D::tdDropTblChange, D::tdNone);
+  Manager->Describe(*row, true);
+  EXPECT_NE(Text().find("ALTER TABLE [dbo].[T] DISABLE CHANGE_TRACKING"), std::string::npos)
+      << Text();
+  EXPECT_TRUE(table->ChangesTrack);
+  EXPECT_TRUE(table->ChangesTrackColumn);
+  // A table without tracking gives nothing.
+  auto* plain = MakeTable<TSQL2017Table>("dbo", "P");
+  auto none = Row(nullptr, nullptr, nullptr, plain, D::tdDropTblChange, D::tdNone);
+  Manager->Describe(*none, true);
+  EXPECT_EQ(Text(), "");
+}
+
+TEST_F(TSQLManagerDescribe, ObjectsThatCannotBeAlteredAreDroppedAndCreated) {
+  auto trigger = std::make_unique<TSQL2005Trigger>();
+  trigger->SetName("tr");
+  auto rule = std::make_unique<TSQLRule>();
+  rule->SetName("ru");
+  auto clr = std::make_unique<TSQL2008UserFunction>();
+  clr->SetName("fn");
+  clr->FunctionType = TFunctionType::ftCLRScalar;
+  auto numbered = std::make_unique<TSQL2005StoredProcedure>();
+  numbered->SetName("sp");
+  numbered->ProcedureType = TProcedureType::ptNumbered;
+  for (TBaseObject* object : std::initializer_list<TBaseObject*>{trigger.get(), rule.get(),
+                                                                 clr.get(), numbered.get()}) {
+    Steps.Clear();
+    auto row = Row(object, nullptr, object, nullptr, D::tdNone, D::tdAlterObject);
+    Manager->Describe(*row, false);
+    EXPECT_EQ(StepTexts(), (std::vector<std::string>{"tdDropObject/tdNone " + object->GetName(),
+                                                     "tdNone/tdCreateObject " + object->GetName()}))
+        << object->ClassName();
+    EXPECT_EQ(Text(), "") << object->ClassName();
+  }
+}
+
+TEST_F(TSQLManagerDescribe, ViewThatLosesItsSchemaBindingIsRebuiltAndItsPropertiesQueued) {
+  auto source = std::make_unique<TSQL2012View>();
+  source->SetOwner("dbo");
+  source->SetName("V");
+  source->SetDefinition("CREATE VIEW [dbo].[V] AS SELECT 1 AS [one]");
+  auto property = std::make_unique<TExtendedProperty>();
+  property->PropName = "MS_Description";
+  TExtendedProperty* prop = property.get();
+  source->Properties().Add(std::move(property));
+  auto target = std::make_unique<TSQL2012View>();
+  target->SetOwner("dbo");
+  target->SetName("V");
+  target->SchemaBound = true;
+  auto row = Row(source.get(), nullptr, target.get(), nullptr, D::tdNone, D::tdAlterObject);
+  Manager->Describe(*row, false);
+  EXPECT_NE(Text().find("CREATE VIEW [dbo].[V]"), std::string::npos) << Text();
+  EXPECT_EQ(Text().find("ALTER VIEW"), std::string::npos) << Text();
+  EXPECT_EQ(ProtectedTexts(), std::vector<std::string>{"create:tdCreateExtProp " + prop->DisplayName()});
+}
+
+TEST_F(TSQLManagerDescribe, AlteringAUserDropsItsPermissionsAndQueuesTheSourceOnes) {
+  auto source = std::make_unique<TSQL2005User>();
+  source->SetName("u");
+  auto perm = std::make_unique<TSQL2005Permission>();
+  perm->User = "u";
+  source->Permissions().Add(std::move(perm));
+  auto target = std::make_unique<TSQL2005User>();
+  target->SetName("u");
+  for (int i = 0; i < 2; ++i) {
+    auto old = std::make_unique<TSQL2005Permission>();
+    old->User = "u";
+    old->ActionName = i ? "SELECT" : "INSERT";
+    target->Permissions().Add(std::move(old));
+  }
+  auto row = Row(source.get(), nullptr, target.get(), nullptr, D::tdNone, D::tdAlterObject);
+  Manager->Describe(*row, false);
+  int drops = 0, creates = 0;
+  for (TObject* object : Steps) {
+    const auto* step = dynamic_cast<const TDependItem*>(object);
+    drops += step->DropAction == D::tdDropPerm && step->TgtTable == target.get();
+    creates += step->CreateAction == D::tdCreatePerms && step->SrcDepend == source.get();
+  }
+  EXPECT_EQ(drops, 2);
+  EXPECT_EQ(creates, 1);
+}
+
+TEST_F(TSQLManagerDescribe, EncryptedTriggerGivesTheAlertAndNoStatement) {
+  TSQLTable* table = MakeTable("dbo", "T");
+  TSQL2005Trigger* trigger = AddTrigger(*table, "tr");
+  trigger->Encrypted = true;
+  trigger->SetDefinition("-- The object is encrypted using WITH ENCRYPTION\r\n");
+  auto row = Row(trigger, table, nullptr, nullptr, D::tdNone, D::tdCreateTrigger);
+  Manager->Describe(*row, false);
+  EXPECT_EQ(Text(), "");
+  ASSERT_EQ(Alerts.Count(), 1);
+  EXPECT_EQ(Alerts.Items(0)->Header, "Encrypted Object");
+}
+
+TEST_F(TSQLManagerDescribe, SpecialSchemaWithoutWriterIsReportedNotScripted) {
+  TBaseObject odd;
+  odd.SetName("odd");
+  auto row = Row(&odd, nullptr, nullptr, nullptr, D::tdNone, D::tdCreateSpecialSchema);
+  EXPECT_NO_THROW(Manager->Describe(*row, false));
+  EXPECT_EQ(Text(), "-- Schema odd was not scripted\r\n");
+  ASSERT_EQ(Alerts.Count(), 1);
+  EXPECT_EQ(Alerts.Items(0)->AlertType, TErrorState::esBad);
+  EXPECT_EQ(Alerts.Items(0)->ObjectName, "odd");
+}
+
+TEST_F(TSQLManagerDescribe, RecreateTableQueuesItsTriggersPropertiesAndPermissions) {
+  TSQLTable* source = MakeTable("dbo", "T");
+  TSQLTable* target = MakeTable("dbo", "T");
+  AddColumn(*source, "id")->Keep = false;
+  AddColumn(*target, "id");
+  auto row = Row(source, nullptr, target, nullptr, D::tdNone, D::tdRecreateTable);
+  Manager->Describe(*row, false);
+  EXPECT_EQ(StepTexts(), (std::vector<std::string>{"tdNone/tdCreateTriggers dbo.T",
+                                                   "tdNone/tdCreatePerms dbo.T"}));
+  EXPECT_EQ(ProtectedTexts(), std::vector<std::string>{"create:tdCreateExtProps dbo.T"});
+  EXPECT_EQ(Text().find("INSERT INTO"), std::string::npos) << "no column is copied:\n" << Text();
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(TSQLManagerDescribe, EncryptedModulesAreNeitherCreatedNorAltered) {
+  const std::string placeholder = "-- The object is encrypted using WITH ENCRYPTION\r\n";
+  auto procedure = std::make_unique<TSQL2005StoredProcedure>();
+  auto function = std::make_unique<TSQL2008UserFunction>();
+  function->FunctionType = TFunctionType::ftScalar;
+  auto view = std::make_unique<TSQL2012View>();
+  for (TComplexDefinition* module :
+       std::initializer_list<TComplexDefinition*>{procedure.get(), function.get(), view.get()}) {
+    module->SetOwner("dbo");
+    module->SetName("m'1");
+    module->Encrypted = true;
+    module->SetDefinition(placeholder);
+    for (D phase : {D::tdCreateObject, D::tdAlterObject}) {
+      SCOPED_TRACE(module->ClassName() + " " + EnumName(phase));
+      Alerts.Clear();
+      auto row = Row(module, nullptr, module, nullptr, D::tdNone, phase);
+      Manager->Describe(*row, false);
+      EXPECT_EQ(Text(), "");
+      ASSERT_EQ(Alerts.Count(), 1);
+      EXPECT_EQ(Alerts.Items(0)->Header, "Encrypted Object");
+    }
+  }
+}
+
+} // namespace
+} // namespace orv::test

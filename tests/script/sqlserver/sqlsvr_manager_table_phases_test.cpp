@@ -1,0 +1,218 @@
+// The SQL Server script manager's table phases: column changes of an altered table in their
+// order, the narrow column changes, index, permission and foreign-key phases.
+
+#include "sqlsvr_manager_fixture.h"
+
+#include "model/sqlserver/sql_permission.h"
+
+namespace orv::test {
+namespace {
+
+using D = TDescription;
+
+/// A manager whose column tests answer what the test says.
+class TColumnTestManager : public TSQLScriptManager {
+public:
+  using TSQLScriptManager::TSQLScriptManager;
+  bool Full = true;
+  int32_t Bits = 0;
+  bool ColumnNeedsAlter(const TColumn&, const TColumn&) override { return Full; }
+  int32_t ColumnDefaultChangeBits(const TColumn&, const TColumn&) override { return Bits; }
+};
+
+class TSQLManagerTablePhases : public TSQLManagerBase {
+protected:
+  std::unique_ptr<TSQLScriptManager> MakeManager() override {
+    auto manager =
+        std::make_unique<TColumnTestManager>(Source.get(), Target.get(), &Preferences, false);
+    Configure(*manager);
+    return manager;
+  }
+  TColumnTestManager& Tests() { return static_cast<TColumnTestManager&>(*Manager); }
+  void SetUp() override {
+    TSQLManagerBase::SetUp();
+    Source_ = MakeTable("dbo", "T");
+    Target_ = MakeTable("dbo", "T");
+  }
+  /// Positions of the fragments in the text; each must be present.
+  std::vector<std::size_t> Positions(const std::string& Text,
+                                     std::initializer_list<const char*> Fragments) {
+    std::vector<std::size_t> found;
+    for (const char* fragment : Fragments) {
+      found.push_back(Text.find(fragment));
+      EXPECT_NE(found.back(), std::string::npos) << fragment << " in:\n" << Text;
+    }
+    return found;
+  }
+  TSQLTable* Source_ = nullptr;
+  TSQLTable* Target_ = nullptr;
+};
+
+TEST_F(TSQLManagerTablePhases, ColumnChangesGoDropsAlterationsAndOneAddInOrder) {
+  TColumn* id = AddColumn(*Source_, "id", "int", 1);
+  AddColumn(*Target_, "id", "int", 1);
+  TColumn* late = AddColumn(*Source_, "b", "int", 3);
+  TColumn* early = AddColumn(*Source_, "a", "int", 2);
+  TColumn* old = AddColumn(*Target_, "old");
+  TColumn* changedTgt = AddColumn(*Target_, "c");
+  TColumn* changedSrc = AddColumn(*Source_, "c", "bigint", 4);
+  Manager->ColumnUpdate(late, nullptr, 1);
+  Manager->ColumnUpdate(changedSrc, changedTgt, 2);
+  Manager->ColumnUpdate(early, nullptr, 1);
+  Manager->ColumnUpdate(nullptr, old, 3);
+  (void)id;
+  Manager->DescribeTableItems(Manager->AlterList(), Source_, Target_);
+  const std::string text = Text();
+  EXPECT_EQ(text.rfind("PRINT N'Altering Table dbo.T'\r\nGO\r\n", 0), 0u) << text;
+  const auto at = Positions(text, {"DROP COLUMN [old]", "ALTER COLUMN [c] [bigint]", "[a] [int]",
+                                   "[b] [int]"});
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << text;
+  EXPECT_EQ(text.find(" ADD", text.find("[a] [int]")), std::string::npos)
+      << "both added columns in one statement:\n" << text;
+  EXPECT_EQ(text.find("Altering Table", 10), std::string::npos) << "one header:\n" << text;
+  EXPECT_TRUE(Manager->AlterList().Empty());
+  ExpectRunnableTSql(text);
+
+  // By name the two added columns swap.
+  Options.GetTableOptions()->SortColumnsBy = TSortColumnsBy::scColumnName;
+  late->ColName = "a2";
+  early->ColName = "z";
+  Manager->ColumnUpdate(early, nullptr, 1);
+  Manager->ColumnUpdate(late, nullptr, 1);
+  Manager->DescribeTableItems(Manager->AlterList(), Source_, Target_);
+  const auto byName = Positions(Text(), {"[a2] [int]", "[z] [int]"});
+  EXPECT_LT(byName[0], byName[1]) << Text();
+}
+
+TEST_F(TSQLManagerTablePhases, ComputedColumnsDropFirstAndAddLast) {
+  TColumn* plainDrop = AddColumn(*Target_, "p");
+  TColumn* computedDrop = AddColumn(*Target_, "cp");
+  computedDrop->Computed = true;
+  computedDrop->SetComputedValue("([p]*(2))");
+  TColumn* computedAdd = AddColumn(*Source_, "ca", "int", 1);
+  computedAdd->Computed = true;
+  computedAdd->SetComputedValue("([n]+(1))");
+  TColumn* plainAdd = AddColumn(*Source_, "n", "int", 2);
+  Script().ScriptColumnsIndividually = true;
+  Manager->ColumnUpdate(nullptr, plainDrop, 3);
+  Manager->ColumnUpdate(nullptr, computedDrop, 3);
+  Manager->ColumnUpdate(computedAdd, nullptr, 1);
+  Manager->ColumnUpdate(plainAdd, nullptr, 1);
+  Manager->DescribeTableItems(Manager->AlterList(), Source_, Target_);
+  const auto at = Positions(Text(), {"DROP COLUMN [cp]", "DROP COLUMN [p]", "[n] [int]", "[ca] AS"});
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << Text();
+  ExpectRunnableTSql(Text());
+}
+
+TEST_F(TSQLManagerTablePhases, NarrowColumnChangesByTheirBits) {
+  struct TCase {
+    const char* Name;
+    bool Full;
+    int32_t Bits;
+    std::vector<const char*> Present;
+    std::vector<const char*> Absent;
+    std::vector<std::string> Protected;
+  } cases[] = {
+      {"default changed with a full alter", true, 0x40,
+       {"ALTER COLUMN [c]"},
+       {"sp_rename"},
+       {"drop:tdDropDefault c", "create:tdBindDefault c"}},
+      {"name only", false, 0x1, {"exec sp_rename N'[dbo].[T].[c]', N'c2', N'COLUMN'"}, {"ALTER COLUMN"}, {}},
+      {"rowguidcol without a full alter", false, 0x200, {"ADD ROWGUIDCOL"}, {"ALTER COLUMN [c] [int]"}, {}},
+      {"rowguidcol with a full alter", true, 0x200, {"ALTER COLUMN [c]"}, {"ROWGUIDCOL"}, {}},
+      {"rule to bind", false, 0x8, {}, {"ALTER COLUMN"}, {"create:tdBindRule c2"}},
+      {"bound default removed", false, 0x20, {}, {"ALTER COLUMN"}, {"drop:tdDropDefault c"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    UseLevel(2019);
+    TSQLTable* source = MakeTable("dbo", "T");
+    TSQLTable* target = MakeTable("dbo", "T");
+    TColumn* src = AddColumn(*source, "c2");
+    TColumn* tgt = AddColumn(*target, "c");
+    if (c.Bits & 0x40 || c.Bits & 0x200)
+      src->ColName = "c";
+    Tests().Full = c.Full;
+    Tests().Bits = c.Bits;
+    Manager->DescribeTableColumnAlter(src, tgt, source, target);
+    for (const char* fragment : c.Present)
+      EXPECT_NE(Text().find(fragment), std::string::npos) << fragment << "\n" << Text();
+    for (const char* fragment : c.Absent)
+      EXPECT_EQ(Text().find(fragment), std::string::npos) << fragment << "\n" << Text();
+    EXPECT_EQ(ProtectedTexts(), c.Protected);
+    ExpectRunnableTSql(Text());
+  }
+}
+
+TEST_F(TSQLManagerTablePhases, RecreatedIndexesHaveOneProgressLine) {
+  AddColumn(*Source_, "id");
+  AddIndex(*Source_, "IX1");
+  EXPECT_NE(Manager->DescribeCreateAllIndexes(Source_), "");
+  EXPECT_EQ(Text().rfind("PRINT N'Recreating index for dbo.T'\r\nGO\r\n", 0), 0u) << Text();
+  AddIndex(*Source_, "IX2");
+  Manager->DescribeCreateAllIndexes(Source_);
+  EXPECT_EQ(Text().rfind("PRINT N'Recreating indexes for dbo.T'\r\nGO\r\n", 0), 0u) << Text();
+  ExpectRunnableTSql(Text());
+}
+
+TEST_F(TSQLManagerTablePhases, PermissionsProgressLineOnlyOncePerManager) {
+  for (int i = 0; i < 2; ++i) {
+    auto permission = std::make_unique<TSQL2005Permission>();
+    permission->User = i ? "u2" : "u'1";
+    permission->ActionName = "SELECT";
+    permission->ProtectType = 205;
+    Source_->Permissions().Add(std::move(permission));
+  }
+  Manager->DescribeCreatePerms(Source_);
+  EXPECT_EQ(Text().rfind("PRINT N'Creating Permissions... '\r\nGO\r\n", 0), 0u) << Text();
+  EXPECT_NE(Text().find("[u'1]"), std::string::npos) << Text();
+  Manager->ClearAllScripts();
+  Manager->DescribeCreatePerms(Source_);
+  EXPECT_NE(Text(), "");
+  EXPECT_EQ(Text().find("Creating Permissions"), std::string::npos) << Text();
+  ExpectRunnableTSql(Text());
+}
+
+TEST_F(TSQLManagerTablePhases, IndexesDropSecondaryXmlFirstAndKeepThePrimaryKey) {
+  AddColumn(*Target_, "id");
+  AddColumn(*Target_, "doc", "xml");
+  AddIndex(*Target_, "PK_T", TIndexType::itPrimary);
+  TSQL2025Index* secondary = AddIndex(*Target_, "SXML", TIndexType::itXML, {"doc"});
+  secondary->XMLPrimaryIndex = "PXML";
+  AddIndex(*Target_, "PXML", TIndexType::itPXML, {"doc"});
+  AddIndex(*Target_, "IX", TIndexType::itIndex);
+  const std::string text = Manager->DescribeDropAllIndexes(Target_);
+  const auto at = Positions(text, {"[SXML]", "[PXML]", "[IX]"});
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << text;
+  EXPECT_EQ(text.find("PK_T"), std::string::npos) << text;
+  ExpectRunnableTSql(text);
+}
+
+TEST_F(TSQLManagerTablePhases, ForeignKeyPhasesQueueTheKeysAndTheirProperties) {
+  TSQLTable* other = MakeTable("dbo", "R");
+  TForeignKey* key = AddKey(*Source_, *other, "FK_T_R");
+  AddProperty(*Source_, "MS_Description", "FK_T_R");
+  Manager->Describe_CreateAllFks(Source_);
+  Manager->DescribeDropAllFKs(Target_);
+  EXPECT_EQ(ProtectedTexts(), std::vector<std::string>{"create:tdCreateRefFK FK_T_R"});
+  const std::string text = Manager->DescribeCreateRefFK(key);
+  EXPECT_NE(text.find("ADD CONSTRAINT [FK_T_R] FOREIGN KEY ([ref_id]) REFERENCES [dbo].[R] ([id])"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(ProtectedTexts(), (std::vector<std::string>{"create:tdCreateRefFK FK_T_R",
+                                                        "create:tdCreateExtProp MS_Description"}));
+}
+
+TEST_F(TSQLManagerTablePhases, SubItemWithoutOwnerIsReportedNotScripted) {
+  TSQL2025Index orphan;
+  // A line break in the name cannot end the comment and start a statement.
+  orphan.SetIndexName("IX'o\r\nDROP TABLE x");
+  Manager->DescribeScriptAsCreate(&orphan, false);
+  EXPECT_EQ(Text(), "-- IX'o  DROP TABLE x was not scripted: its table is unknown\r\n");
+  ASSERT_EQ(Alerts.Count(), 1);
+  EXPECT_EQ(Alerts.Items(0)->AlertType, TErrorState::esBad);
+  EXPECT_EQ(Alerts.Items(0)->ObjectName, "IX'o\r\nDROP TABLE x");
+}
+
+} // namespace
+} // namespace orv::test
