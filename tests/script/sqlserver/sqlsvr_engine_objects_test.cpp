@@ -12,6 +12,8 @@
 #include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_routines.h"
+#include "model/sqlserver/sql_security.h"
+#include "model/sqlserver/sql_user.h"
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_view.h"
 
@@ -194,6 +196,23 @@ TEST(SqlSvrEngineObjects, RecreatedDefaultUnbindsAndRebindsItsColumns) {
   EXPECT_EQ(f.Protected(false), TStrings{"tdNone|tdBindDefault bound@dbo.prices"});
   EXPECT_EQ(f.Rows(), (TStrings{"tdDropObject|tdNone dbo.zero -> dbo.zero",
                                 "tdNone|tdCreateObject dbo.zero -> dbo.zero"}));
+}
+
+TEST(SqlSvrEngineObjects, NewLoginSubItemAsksForASchemaNamedAfterIt) {
+  TEngineOpsFixture<> f;
+  AddNamed<TDBSchema>(f.Target->Schemas(), "", "known");
+  auto* source = AddNamed<TDBSchema>(f.Source->Schemas(), "", "sales");
+  auto* target = AddNamed<TDBSchema>(f.Target->Schemas(), "", "sales");
+  TSQLLogin fresh, known, older;
+  fresh.SetName("fresh");
+  known.SetName("known");
+  TCompareResult& result = f.Result(source, target);
+  AddSub(result, "Logins", &fresh, nullptr, S::osDeleted);
+  AddSub(result, "Logins", &known, nullptr, S::osDeleted);
+  AddSub(result, "Logins", &older, &older, S::osAdded);
+  f.Run().ScriptModifiedSchema(result, false);
+  f.Run().ScriptNewSchemas();
+  EXPECT_EQ(f.Rows(), TStrings{"tdNone|tdCreateSpecialSchema fresh.NA"});
 }
 
 // ---- Types and views ----------------------------------------------------------------------------
