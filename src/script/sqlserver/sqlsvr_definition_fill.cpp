@@ -3,6 +3,7 @@
 #include "script/sqlserver/sqlsvr_script_manager.h"
 
 #include "loader/sqlserver/sql2005_load.h"
+#include "model/base_schema.h"
 #include "model/schema.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
@@ -43,6 +44,10 @@ private:
 bool FillSqlServerDefinitions(TSchema& Schema, TOptions* LoadOptions, TMapList* MapList) {
   if (!LoadOptions)
     return false;
+  // The writers find the table of every column, key and index through its back link; a live
+  // load leaves those unset, so the schema is linked first.
+  if (auto* schema = dynamic_cast<TBaseSchema*>(&Schema))
+    schema->MakeInTables();
   TSQLScriptManager manager(&Schema, nullptr, nullptr, false);
   manager.SetOptions(LoadOptions);
   manager.SetMapList(MapList);
