@@ -17,6 +17,7 @@
 #include "compare/compare_engine.h"
 #include "compare/compare_result_group.h"
 #include "compare/compare_results.h"
+#include "core/alert_list.h"
 #include "db/fixture_file.h"
 #include "db/recorded_connection.h"
 #include "loader/sqlserver/sql2005_load.h"
@@ -94,7 +95,17 @@ constexpr const char* kKept[] = {
     "SELECT SERVERPROPERTY", "DECLARE @DF", "SELECT db.", "Select Count(*)", "select Count(*)",
     "SELECT DatabasePropertyEx", "Select physical_name", "select data_space_id",
     "select s.name from sys.schemas", "Select s.schema_id", "Select service_broker_guid",
+    // The recorded table type stays (its columns and key too): the column query asks for it.
+    "Select tbl.object_id, tbl.name, s.name as owner, tts.user_type_id",
+    "Select t.user_type_id, t.name, s.name as owner, dp.name as principal, t.system_type_id",
 };
+
+/// The rows of the recorded table type (object 501) in a column or index entry.
+void KeepTableType(const TFixtureEntry& Recorded, TFixtureEntry& Entry) {
+  for (const db::TDbRow& row : Recorded.Rows)
+    if (row[0].Data == "501")
+      Entry.Rows.push_back(row);
+}
 
 std::vector<TFixtureEntry> Catalog(const std::vector<TFixtureEntry>& Recorded, int Tables,
                                    bool Changed) {
@@ -118,6 +129,7 @@ std::vector<TFixtureEntry> Catalog(const std::vector<TFixtureEntry>& Recorded, i
                                         {"principal", std::nullopt},
                                         {"lock_escalation", "0"}}));
     } else if (Starts(templ, "Select Col.object_id, Col.column_id")) {
+      KeepTableType(templ, entry);
       TRowMaker ints(templ, RowOf(templ, "101", "1"));
       TRowMaker texts(templ, RowOf(templ, "101", "2"));
       for (int i = 1; i <= Tables; ++i) {
@@ -145,6 +157,7 @@ std::vector<TFixtureEntry> Catalog(const std::vector<TFixtureEntry>& Recorded, i
         add(ints, "parent_id", false, true, "int", 4);
       }
     } else if (Starts(templ, "Select idx.object_id, idx.index_id")) {
+      KeepTableType(templ, entry);
       TRowMaker key(templ, RowOf(templ, "101", "1"));
       TRowMaker index(templ, RowOf(templ, "101", "3"));
       for (int i = 1; i <= Tables; ++i) {
@@ -158,6 +171,7 @@ std::vector<TFixtureEntry> Catalog(const std::vector<TFixtureEntry>& Recorded, i
                                          {"allow_page_locks", "1"}}));
       }
     } else if (Starts(templ, "Select ic.object_id, ic.index_id")) {
+      KeepTableType(templ, entry);
       TRowMaker key(templ, RowOf(templ, "101", "1"));
       TRowMaker index(templ, RowOf(templ, "101", "3"));
       for (int i = 1; i <= Tables; ++i) {
@@ -214,8 +228,12 @@ std::unique_ptr<TSchema> Load(std::vector<TFixtureEntry> Entries, TOptions& Opti
   connection.SetConnection(&info);
   TSQL2005Load loader(&connection, nullptr);
   loader.LoadOptions = &Options;
-  if (!loader.LoadSchema())
-    throw std::runtime_error("load failed: " + loader.ErrorMsg());
+  if (!loader.LoadSchema()) {
+    std::string alerts;
+    for (int i = 0; i < loader.SchemaAlerts()->Count(); ++i)
+      alerts += "; " + loader.SchemaAlerts()->Items(i)->Msg;
+    throw std::runtime_error("load failed: " + loader.ErrorMsg() + alerts);
+  }
   return loader.TakeSchema();
 }
 
