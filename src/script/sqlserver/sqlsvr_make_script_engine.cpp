@@ -55,6 +55,8 @@ TSQLSvr_MakeScriptEngine::TSQLSvr_MakeScriptEngine(TPreferences* ASysSettings)
     : TMakeScriptEngine(ASysSettings) {}
 
 TSQLSvr_MakeScriptEngine::~TSQLSvr_MakeScriptEngine() {
+  if (TSQLScriptManager* manager = SqlScripter())
+    manager->ClearSBLists();
   // The manager may still refer to the run's options copy; it goes first.
   FScripter.reset();
 }
@@ -96,8 +98,10 @@ void TSQLSvr_MakeScriptEngine::ResetRunState() {
 }
 
 void TSQLSvr_MakeScriptEngine::BuildManagerRunLists() {
-  // The manager's schema-bound reference list and DDL-trigger dependencies are built here
-  // once the manager offers them; until then a run starts without them.
+  if (TSQLScriptManager* manager = SqlScripter()) {
+    manager->GenerateSchemaBoundRefList();
+    manager->GenerateDDLTrigersDeps();
+  }
 }
 
 void TSQLSvr_MakeScriptEngine::BindManagerToRun(bool AsSingle) {
@@ -492,9 +496,9 @@ void TSQLSvr_MakeScriptEngine::SetSingleScripts(TStringList& Master, bool NoTran
   if (FirstTime) {
     AppendLines(Master, manager->Describe_Start());
     AppendLines(Master, manager->Describe_MissingFileSpaces());
-    if (!NoTrans && (!sections[T::ttPre].Empty() || !sections[T::ttStd].Empty() ||
-                     !sections[T::ttPost].Empty()))
-      AppendLines(Master, manager->Describe_Start_Trans(true));
+    // No transaction start of its own here: the manager's assembly already opens each item's
+    // transaction at the top of its pre section, and a second BEGIN TRANSACTION would leave
+    // the script's last transaction open after its COMMIT.
   }
   AppendList(Master, sections[T::ttTranPre]);
   if (!NoTrans && !sections[T::ttTranPre].Empty())

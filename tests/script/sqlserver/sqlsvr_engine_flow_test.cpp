@@ -274,6 +274,44 @@ TEST(TSQLSvrEngineFlow, ASingleTextRunGuardsItsStatementsWithoutTouchingTheProje
   ExpectRunnableTSql(text);
 }
 
+TEST(TSQLSvrEngineFlow, ASingleTextOfSeveralItemsStartsOneTransaction) {
+  TFlow<> f;
+  f.ScriptOptions().UseTransactions = true;
+  dynamic_cast<TSQLScriptManager&>(*f.E().Scripter()).Clock = [] {
+    return std::string("2026-01-02T03:04:05");
+  };
+  for (const char* name : {"First", "Second"})
+    f.Item(K::otTable, f.Result(SqlTable(*f.Source, "dbo", name, {"id"}), nullptr, S::osDeleted));
+  f.E().GenerateSingleScript();
+  const std::string text = f.E().ScriptText();
+  ExpectRunnableTSql(text);
+  // Each item opens one transaction and commits it: none stays open at the end.
+  int begins = 0;
+  int commits = 0;
+  for (std::size_t at = 0; (at = text.find("\nBEGIN TRANSACTION", at)) != std::string::npos; ++at)
+    ++begins;
+  for (std::size_t at = 0; (at = text.find("COMMIT TRANSACTION", at)) != std::string::npos; ++at)
+    ++commits;
+  EXPECT_EQ(begins, 2);
+  EXPECT_EQ(commits, 2);
+  ExpectGolden("engine_single_text", text);
+}
+
+TEST(TSQLSvrEngineFlow, ASingleTransactionScriptClosesWithItsEndBlock) {
+  TFlow<> f;
+  f.ScriptOptions().UseTransactions = true;
+  f.ScriptOptions().SingleTransaction = true;
+  dynamic_cast<TSQLScriptManager&>(*f.E().Scripter()).Clock = [] {
+    return std::string("2026-01-02T03:04:05");
+  };
+  for (const char* name : {"First", "Second"})
+    f.Item(K::otTable, f.Result(SqlTable(*f.Source, "dbo", name, {"id"}), nullptr, S::osDeleted));
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  ExpectRunnableTSql(text);
+  ExpectGolden("engine_single_transaction", text);
+}
+
 TEST(TSQLSvrEngineFlow, ASynchronisationScript) {
   // New, dropped and changed tables with hostile names, through the manager's writers.
   TFlow<> f;
