@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orv {
@@ -26,6 +27,7 @@ class TSQLSvrBaseSchema;
 class TSQLSvrScript;
 class TSQLSvrTableScript;
 class TTrigger;
+class TUDT;
 
 /// One schema-bound view of one side, with the IDs of what it references (each followed by a
 /// comma, its referenced views' references included).
@@ -260,6 +262,13 @@ protected:
   void ItemAlert(const std::string& What, const TBasicObject* Item, const std::string& Detail);
   /// A "--" comment line about an object left out; line breaks in the name cannot end it.
   static std::string OmittedComment(const std::string& Text);
+
+  /// The target's user-defined types by the default bound to them (owner.name, lower-cased
+  /// when names are compared without case), built once per run when first asked.
+  const std::vector<TUDT*>& TargetTypesBoundTo(const std::string& Owner, const std::string& Name);
+  std::unordered_map<std::string, std::vector<TUDT*>> FTypesByDefault;
+  bool FTypesByDefaultBuilt = false;
+  bool FTypesByDefaultIgnoreCase = false;
 
   TSQLSvrBaseSchema* FSqlSchema = nullptr;
   TSQLSvrBaseSchema* FSqlTargetSchema = nullptr;
