@@ -81,31 +81,37 @@ TCompressFor CompressFor(const std::string& Text) {
   return TCompressFor::cfOff;
 }
 
+/// The columns a table and an index partition share, in the same places: names, position,
+/// tablespace and storage, up to the compression.
+void ReadPartitionStorage(const TOracleCatalogRow& Row, TOraclePartition& Entry) {
+  Entry.SetOwner(Row.Quoted(0, "Partition owner is null"));
+  Entry.SetName(Row.Quoted(1, "Partition name is null"));
+  Entry.Partition = Row.Text(2);
+  Entry.Subpartition = Row.Text(5);
+  Entry.Position = Entry.Subpartition.empty() ? Row.Int(3, 0) : Row.Int(4, 0);
+  Entry.Tablespace = Row.Quoted(6);
+  Entry.Composite = Row.Is(7, "YES");
+  Entry.InitialExtent = OracleStorageValue(Row.Text(8));
+  Entry.NextExtent = OracleStorageValue(Row.Text(9));
+  Entry.MinExtent = OracleStorageValue(Row.Text(10));
+  Entry.MaxExtent = OracleStorageValue(Row.Text(11));
+  Entry.MaxSize = OracleStorageValue(Row.Text(12));
+  Entry.PCTIncrease = OracleStorageValue(Row.Text(13));
+  Entry.Freelists = Row.Text(14);
+  Entry.FreelistGroups = Row.Text(15);
+  Entry.Logging = Row.Is(16, "YES");
+  Entry.BufferPool = Row.Text(17);
+  Entry.FlashCache = Row.Text(18);
+  Entry.CellFlashCache = Row.Text(19);
+  Entry.Compression = PartitionCompression(Row.Text(20));
+}
+
 } // namespace
 
 void TOracleLoad::ReadIndexPartition(const TOracleCatalogRow& Row, TOraclePartition& Entry) {
   try {
     Entry.PartitionItemType = TPartitionItemType::piIndex;
-    Entry.SetOwner(Row.Quoted(0, "Partition owner is null"));
-    Entry.SetName(Row.Quoted(1, "Partition name is null"));
-    Entry.Partition = Row.Text(2);
-    Entry.Subpartition = Row.Text(5);
-    Entry.Position = Entry.Subpartition.empty() ? Row.Int(3, 0) : Row.Int(4, 0);
-    Entry.Tablespace = Row.Quoted(6);
-    Entry.Composite = Row.Is(7, "YES");
-    Entry.InitialExtent = StorageValue(Row.Text(8));
-    Entry.NextExtent = StorageValue(Row.Text(9));
-    Entry.MinExtent = StorageValue(Row.Text(10));
-    Entry.MaxExtent = StorageValue(Row.Text(11));
-    Entry.MaxSize = StorageValue(Row.Text(12));
-    Entry.PCTIncrease = StorageValue(Row.Text(13));
-    Entry.Freelists = Row.Text(14);
-    Entry.FreelistGroups = Row.Text(15);
-    Entry.Logging = Row.Is(16, "YES");
-    Entry.BufferPool = Row.Text(17);
-    Entry.FlashCache = Row.Text(18);
-    Entry.CellFlashCache = Row.Text(19);
-    Entry.Compression = PartitionCompression(Row.Text(20));
+    ReadPartitionStorage(Row, Entry);
     Entry.SegmentCreated = Row.Is(21, "YES");
     Entry.HighValue = Row.Text(22);
     Entry.HighValueLength = Row.Int(23, 0);
@@ -123,26 +129,7 @@ void TOracleLoad::ReadIndexPartition(const TOracleCatalogRow& Row, TOraclePartit
 void TOracleLoad::ReadTablePartition(const TOracleCatalogRow& Row, TOraclePartition& Entry) {
   try {
     Entry.PartitionItemType = TPartitionItemType::piTable;
-    Entry.SetOwner(Row.Quoted(0, "Partition owner is null"));
-    Entry.SetName(Row.Quoted(1, "Partition name is null"));
-    Entry.Partition = Row.Text(2);
-    Entry.Subpartition = Row.Text(5);
-    Entry.Position = Entry.Subpartition.empty() ? Row.Int(3, 0) : Row.Int(4, 0);
-    Entry.Tablespace = Row.Quoted(6);
-    Entry.Composite = Row.Is(7, "YES");
-    Entry.InitialExtent = StorageValue(Row.Text(8));
-    Entry.NextExtent = StorageValue(Row.Text(9));
-    Entry.MinExtent = StorageValue(Row.Text(10));
-    Entry.MaxExtent = StorageValue(Row.Text(11));
-    Entry.MaxSize = StorageValue(Row.Text(12));
-    Entry.PCTIncrease = StorageValue(Row.Text(13));
-    Entry.Freelists = Row.Text(14);
-    Entry.FreelistGroups = Row.Text(15);
-    Entry.Logging = Row.Is(16, "YES");
-    Entry.BufferPool = Row.Text(17);
-    Entry.FlashCache = Row.Text(18);
-    Entry.CellFlashCache = Row.Text(19);
-    Entry.Compression = PartitionCompression(Row.Text(20));
+    ReadPartitionStorage(Row, Entry);
     Entry.CompressFor = CompressFor(Row.Text(21));
     Entry.SegmentCreated = Row.Is(22, "YES");
     Entry.HighValue = Row.Text(23);

@@ -284,67 +284,15 @@ bool TSQLLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList
 }
 
 bool TSQLLoad::SortSchema() {
-  TSQLSvrBaseSchema& schema = SqlSchema();
-  const TBaseTableOptions* table_options = TableOptionsOf(LoadOptions);
-  schema.SortColsByName =
-      table_options && table_options->SortColumnsBy == TSortColumnsBy::scColumnName;
-  schema.Catalogs().SortNameList();
-  schema.Diagrams().SortNameList();
-  schema.Tables().SortNameOwnerList();
-  schema.SortTables();
-  schema.Views().SortNameOwnerList();
-  schema.SortViews();
-  schema.SortPermsAndProps(schema.Views());
-  schema.Procedures().SortNameOwnerList();
-  schema.SortPermsAndProps(schema.Procedures());
-  for (TBaseList* list :
-       {&schema.Functions(), &schema.Defaults(), &schema.Rules(), &schema.UDTs()}) {
-    list->SortNameOwnerList();
-    schema.SortPermsAndProps(*list);
-  }
-  for (TBaseList* list : {&schema.Users(), &schema.Roles()}) {
-    list->SortNameList();
-    schema.SortPermsAndProps(*list);
-  }
+  SortSQLServerLists(SqlSchema(), LoadOptions);
   return true;
-}
-
-static std::unique_ptr<TSQLSvrBaseSchema> CompatSchemaFor(TSQLServerVersion Level) {
-  switch (Level) {
-  case sv9: return std::make_unique<TSQL2005Schema>();
-  case svAZ: return std::make_unique<TSQLAzureSchema>();
-  case sv10: return std::make_unique<TSQL2008Schema>();
-  case svAZ12: return std::make_unique<TSQLAzure12Schema>();
-  case sv11: return std::make_unique<TSQL2012Schema>();
-  case sv14: return std::make_unique<TSQL2014Schema>();
-  case sv16: return std::make_unique<TSQL2016Schema>();
-  case sv17: return std::make_unique<TSQL2017Schema>();
-  case sv19: return std::make_unique<TSQL2019Schema>();
-  case sv22: return std::make_unique<TSQL2022Schema>();
-  case sv25: return std::make_unique<TSQL2025Schema>();
-  case svNA:
-  case sv7:
-  case sv8: break;
-  }
-  return nullptr;
 }
 
 void TSQLLoad::ConvertToCompatSchema(TSQLServerVersion Level) {
   if (!Schema())
     return;
-  try {
-    std::unique_ptr<TSQLSvrBaseSchema> converted = CompatSchemaFor(Level);
-    if (!converted)
-      return;
-    TSQLSvrBaseSchema& old = SqlSchema();
-    converted->InCompatMode = old.InCompatMode;
-    if (!ConvertObjectProperties(&old, converted.get(), old.InCompatMode, old.GetFuncMapList()))
-      return;
-    converted->SchemaAlerts().AddList(&old.SchemaAlerts());
+  if (std::unique_ptr<TSQLSvrSchema> converted = CompatSQLServerSchema(SqlSchema(), Level))
     SetSchema(std::move(converted));
-  } catch (const std::exception&) {
-    // The schema stays as it was loaded.
-  }
 }
 
 // ---- shared helpers of the family loaders ----

@@ -68,7 +68,7 @@ bool TSQL2005Load::OpenConnection(TBaseConnection* AConnection) {
 
 bool TSQL2005Load::CloseConnection() { return FConnect && FConnect->CloseConnection(); }
 
-static std::unique_ptr<TSQLSvrSchema> NewSchemaFor(TSQLServerVersion Version, bool DataLoad) {
+std::unique_ptr<TSQLSvrSchema> NewSQLServerSchema(TSQLServerVersion Version, bool DataLoad) {
   switch (Version) {
   case sv9: return std::make_unique<TSQL2005Schema>();
   case svAZ: return std::make_unique<TSQLAzureSchema>();
@@ -134,7 +134,7 @@ bool TSQL2005Load::Prepare() {
                TErrorState::esFatal, FConnectInfo->ServerName());
       return false;
     }
-    std::unique_ptr<TSQLSvrSchema> schema = NewSchemaFor(FVersion, data_load);
+    std::unique_ptr<TSQLSvrSchema> schema = NewSQLServerSchema(FVersion, data_load);
     schema->ServerName = FConnectInfo->ServerName();
     schema->DatabaseName = FConnectInfo->Database();
     schema->ServerVersion = FConnectInfo->ActualVersion;
@@ -358,7 +358,7 @@ bool TSQL2005Load::LoadDataSchema() {
   try {
     FVersion = FConnect->ServerVersion();
     if (!Schema()) {
-      std::unique_ptr<TSQLSvrSchema> schema = NewSchemaFor(FVersion, /*DataLoad=*/true);
+      std::unique_ptr<TSQLSvrSchema> schema = NewSQLServerSchema(FVersion, /*DataLoad=*/true);
       if (!schema) {
         SetErrorMsg(FVersion == svNA ? "Unknown database server" : "Invalid database loader");
         return Fail();
@@ -402,23 +402,30 @@ bool TSQL2005Load::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMap
 void TSQL2005Load::ConvertToCompatSchema(TSQLServerVersion Level) {
   if (Level == svNA || Level == sv7 || Level == sv8 || !Schema())
     return;
+  std::unique_ptr<TSQLSvrSchema> converted = CompatSQLServerSchema(SqlSchema(), Level);
+  if (!converted)
+    return;
+  FTablesByID.clear();
+  FTableTypesByID.clear();
+  FColumnsByID.clear();
+  FIDIndexes.clear();
+  SetSchema(std::move(converted));
+}
+
+std::unique_ptr<TSQLSvrSchema> CompatSQLServerSchema(TSQLSvrBaseSchema& Old, TSQLServerVersion Level) {
   try {
     // The class of the level, as a schema comparison load creates it.
-    std::unique_ptr<TSQLSvrSchema> converted = NewSchemaFor(Level, /*DataLoad=*/false);
+    std::unique_ptr<TSQLSvrSchema> converted = NewSQLServerSchema(Level, /*DataLoad=*/false);
     if (!converted)
-      return;
-    TSQLSvrSchema& old = SqlSchema();
-    converted->InCompatMode = old.InCompatMode;
-    if (!ConvertObjectProperties(&old, converted.get(), old.InCompatMode, old.GetFuncMapList()))
-      return;
-    converted->SchemaAlerts().AddList(&old.SchemaAlerts());
-    FTablesByID.clear();
-    FTableTypesByID.clear();
-    FColumnsByID.clear();
-    FIDIndexes.clear();
-    SetSchema(std::move(converted));
+      return nullptr;
+    converted->InCompatMode = Old.InCompatMode;
+    if (!ConvertObjectProperties(&Old, converted.get(), Old.InCompatMode, Old.GetFuncMapList()))
+      return nullptr;
+    converted->SchemaAlerts().AddList(&Old.SchemaAlerts());
+    return converted;
   } catch (const std::exception&) {
     // The schema stays as it was loaded.
+    return nullptr;
   }
 }
 
@@ -456,27 +463,30 @@ bool TSQL2005Load::IsForeignKeyLoadEnabled() const {
   return !(options && options->IgnoreForeignKeys);
 }
 
-bool TSQL2005Load::SortSchema() {
-  TSQLSvrSchema& schema = SqlSchema();
+void SortSQLServerLists(TSQLSvrBaseSchema& Schema, TOptions* LoadOptions) {
   const TBaseTableOptions* table_options = TableOptionsOf(LoadOptions);
-  schema.SortColsByName =
+  Schema.SortColsByName =
       table_options && table_options->SortColumnsBy == TSortColumnsBy::scColumnName;
-  schema.Catalogs().SortNameList();
-  schema.Diagrams().SortNameList();
-  schema.Tables().SortNameOwnerList();
-  schema.SortTables();
-  schema.Views().SortNameOwnerList();
-  schema.SortViews();
-  schema.SortPermsAndProps(schema.Views());
-  for (TBaseList* list : {&schema.Procedures(), &schema.Functions(), &schema.Defaults(),
-                          &schema.Rules(), &schema.UDTs()}) {
+  Schema.Catalogs().SortNameList();
+  Schema.Diagrams().SortNameList();
+  Schema.Tables().SortNameOwnerList();
+  Schema.SortTables();
+  Schema.Views().SortNameOwnerList();
+  Schema.SortViews();
+  Schema.SortPermsAndProps(Schema.Views());
+  for (TBaseList* list : {&Schema.Procedures(), &Schema.Functions(), &Schema.Defaults(),
+                          &Schema.Rules(), &Schema.UDTs()}) {
     list->SortNameOwnerList();
-    schema.SortPermsAndProps(*list);
+    Schema.SortPermsAndProps(*list);
   }
-  for (TBaseList* list : {&schema.Users(), &schema.Roles()}) {
+  for (TBaseList* list : {&Schema.Users(), &Schema.Roles()}) {
     list->SortNameList();
-    schema.SortPermsAndProps(*list);
+    Schema.SortPermsAndProps(*list);
   }
+}
+
+bool TSQL2005Load::SortSchema() {
+  SortSQLServerLists(SqlSchema(), LoadOptions);
   // An alert of its own; the lists common to every loader are in order whatever it answers.
   SortSQL2005Lists();
   // The id indexes point into lists whose order just changed.

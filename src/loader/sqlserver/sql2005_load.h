@@ -10,6 +10,7 @@
 #include "model/translator_services.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,7 @@ namespace orv {
 
 class TSQLConnection;
 class TSQLPhysicalConnect;
+class TSQLSvrBaseSchema;
 class TSQLSvrSchema;
 class TSQLTable;
 class TColumn;
@@ -41,6 +43,16 @@ void SetSQLServerDefinitionFill(TSQLServerDefinitionFill Fill);
 
 /// The definition text of a module created WITH ENCRYPTION.
 std::string EncryptedDefinition(int32_t ObjectID);
+
+/// A schema of the class of a SQL Server 2005 or later level, as a comparison load creates it
+/// (a data load of 2022 and 2025 takes the 2019 class); nil for the levels before 2005.
+std::unique_ptr<TSQLSvrSchema> NewSQLServerSchema(TSQLServerVersion Version, bool DataLoad);
+/// Sorts the lists every SQL Server schema has (catalogs, diagrams, tables, views, modules,
+/// types, users, roles) and their permissions and properties, columns by the load options.
+void SortSQLServerLists(TSQLSvrBaseSchema& Schema, TOptions* LoadOptions);
+/// Old's objects and alerts carried over into a schema of Level's class; nil when the level has
+/// no class of its own or the conversion fails (Old is then unchanged).
+std::unique_ptr<TSQLSvrSchema> CompatSQLServerSchema(TSQLSvrBaseSchema& Old, TSQLServerVersion Level);
 
 class TSQL2005Load : public TLoad {
   ORV_CLASS(TSQL2005Load, TLoad)

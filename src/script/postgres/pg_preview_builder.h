@@ -8,6 +8,7 @@
 #include "script/postgres/pg_script_plan.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ private:
   TIdentitySet FViewsToDrop, FTablesToDrop, FStandaloneSequenceDrops, FOwnedSequenceDrops, FSchemasToDrop;
   TIdentitySet FTypeChangedTables, FMaterializedToRebuild;
   std::vector<std::string> FSourceClosure, FTargetClosure;
+  /// Display names of the rules created by a statement of their own.
+  std::set<std::string> FSeparateRules;
   THandledKeys FHandledKeys;
 
   std::vector<const TBaseObject*> FRoutinesToDrop, FTypesToDrop, FRulesToDrop, FRulesToCreate;

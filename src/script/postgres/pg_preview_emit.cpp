@@ -70,6 +70,12 @@ template <class T> bool ByTableThen(const T* A, const T* B, const std::string& A
 
 // Every family in plan order; see the header of this file.
 void TPreviewBuilder::EmitAll() {
+  // Rules the plan creates on their own stay out of the restore texts of rebuilt views.
+  for (const TBaseObject* rule : FRulesToCreate)
+    FSeparateRules.insert(rule->DisplayName());
+  for (TObject* item : FSourceModel.Rules())
+    if (auto* rule = dynamic_cast<const TPostgreSQLModelRule*>(item); rule && FCreated.count(rule->DisplayName()))
+      FSeparateRules.insert(rule->DisplayName());
   EmitTypeAlterations();
   EmitNestedAndTableOptions();
   EmitDrops();
@@ -302,7 +308,7 @@ void TPreviewBuilder::EmitTypeChangeViews() {
     if (!view)
       Refuse("PostgreSQL target rebuild plan contains an unknown view");
     Add(P::pgspViews, statement.RootObjectName(), statement.ObjectName(),
-        Restore::ViewRestoreSQL(*view, FSourceModel));
+        Restore::ViewRestoreSQL(*view, FSourceModel, &FSeparateRules));
   }
 }
 
@@ -386,7 +392,7 @@ void TPreviewBuilder::EmitViews() {
       if (replacement && !replacement->View->Materialized && replacement->RequiresRebuild) {
         if (statement.Phase() == P::pgspViews && statement.ObjectName() == statement.RootObjectName())
           Add(P::pgspViews, statement.RootObjectName(), statement.ObjectName(),
-              Restore::ViewRestoreSQL(*replacement->View, FSourceModel));
+              Restore::ViewRestoreSQL(*replacement->View, FSourceModel, &FSeparateRules));
         continue;
       }
       if (statement.Phase() == P::pgspViews && replacement && !replacement->View->Materialized) {
@@ -453,7 +459,7 @@ void TPreviewBuilder::EmitMaterializedViews() {
       }
       if (statement.Phase() == P::pgspViews && statement.ObjectName() == statement.RootObjectName())
         Add(P::pgspViews, statement.RootObjectName(), statement.ObjectName(),
-            Restore::ViewRestoreSQL(*view, FSourceModel));
+            Restore::ViewRestoreSQL(*view, FSourceModel, &FSeparateRules));
     }
   }
   for (const TPostgreSQLMaterializedRefresh* refresh : Sorted(FRefreshes, [](auto* A, auto* B) {

@@ -301,8 +301,12 @@ std::unique_ptr<TPostgreSQLTableRebuildSQL> EmitTableRebuildSQL(
   for (TObject* item : ASource->Permissions())
     if (auto* grant = dynamic_cast<const TPostgreSQLModelGrant*>(item))
       sql->Add(P::trpRestoreDependants, DDL::GrantSQL(grant));
-  if (!Trim(ASource->RoleOwner).empty())
-    sql->Add(P::trpRestoreDependants, DDL::AlterTableOwnerSQL(ASource));
+  // A source that does not name the owner keeps the old table's: the serial sequences linked to
+  // it share that owner, and the server links a sequence only to a table of its own owner.
+  const std::string& owner = !Trim(ASource->RoleOwner).empty() ? ASource->RoleOwner : ATarget->RoleOwner;
+  if (!Trim(owner).empty())
+    sql->Add(P::trpRestoreDependants,
+             "ALTER TABLE " + Q(ASource->GetOwner(), ASource->GetName()) + " OWNER TO " + I(owner) + ";");
   // A sequence can be linked only to a table of its own owner, so after the owner is set.
   for (const TPostgreSQLModelSequence* sequence : OwnedSequences(ASourceModel, *ASource))
     sql->Add(P::trpRestoreDependants, DDL::AlterSequenceOwnedBySQL(sequence));

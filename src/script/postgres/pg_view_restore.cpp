@@ -33,7 +33,8 @@ static void AddGrants(std::vector<std::string>& APieces, const TBaseList& APermi
       APieces.push_back(DDL::GrantSQL(grant));
 }
 
-std::string ViewRestoreSQL(const TPostgreSQLModelView& AView, const TPostgreSQLSchemaModel& AModel) {
+std::string ViewRestoreSQL(const TPostgreSQLModelView& AView, const TPostgreSQLSchemaModel& AModel,
+                           const std::set<std::string>* ASeparateRules) {
   std::vector<std::string> pieces{DDL::CreateViewSQL(&AView)};
   for (TObject* item : AView.Indexes())
     if (auto* index = dynamic_cast<const TPostgreSQLModelIndex*>(item); index && !index->ConstraintBacked)
@@ -43,7 +44,8 @@ std::string ViewRestoreSQL(const TPostgreSQLModelView& AView, const TPostgreSQLS
       pieces.push_back(DDL::CreateTriggerSQL(trigger));
   for (TObject* item : AModel.Rules())
     if (auto* rule = dynamic_cast<const TPostgreSQLModelRule*>(item);
-        rule && rule->RelationSchema == AView.GetOwner() && rule->RelationName == AView.GetName())
+        rule && rule->RelationSchema == AView.GetOwner() && rule->RelationName == AView.GetName() &&
+        !(ASeparateRules && ASeparateRules->count(rule->DisplayName())))
       pieces.push_back(DDL::CreateRuleSQL(rule));
   AddGrants(pieces, AView.Permissions());
   if (!DDL::TrimSQLText(AView.RoleOwner).empty())

@@ -3,6 +3,7 @@
 // object, then what the drop took with it (a view's indexes, triggers and rules), its grants
 // and its owner. Used wherever a plan drops a kept object only to re-create it.
 
+#include <set>
 #include <string>
 
 namespace orv {
@@ -16,8 +17,10 @@ namespace PostgreSQL::Restore {
 
 /// CREATE VIEW, its indexes other than constraint-backed ones, its triggers, the rules of
 /// AModel on it, its grants and ALTER ... OWNER TO when it has an owner; pieces joined by CR LF,
-/// blank pieces skipped.
-std::string ViewRestoreSQL(const TPostgreSQLModelView& AView, const TPostgreSQLSchemaModel& AModel);
+/// blank pieces skipped. Rules named (by display name) in ASeparateRules are left out: the plan
+/// creates them on their own, and a second CREATE RULE would fail.
+std::string ViewRestoreSQL(const TPostgreSQLModelView& AView, const TPostgreSQLSchemaModel& AModel,
+                           const std::set<std::string>* ASeparateRules = nullptr);
 std::string FunctionRestoreSQL(const TPostgreSQLModelFunction& AFunction);
 std::string ProcedureRestoreSQL(const TPostgreSQLModelProcedure& AProcedure);
 

@@ -280,6 +280,13 @@ const std::vector<TPreviewCase> kConvergingCases = {
      "",
      {"{A}.customers"},
      ""},
+    // The restored view brings its rules back; a rule selected as new must not come twice.
+    {"column retyped under a view with a new rule",
+     {{"email text not null unique", "email varchar(200) not null unique"}},
+     "",
+     "create rule v_orders_ins as on insert to {A}.v_orders do instead nothing;",
+     {"{A}.customers", "{A}.v_orders.v_orders_ins"},
+     ""},
     {"new default and NOT NULL", {}, "alter table {A}.orders alter column qty drop default, alter column qty drop not null;",
      "", {"{A}.orders"}, ""},
     {"keys and checks added", {},

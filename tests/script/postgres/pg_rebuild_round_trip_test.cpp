@@ -27,6 +27,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -232,11 +233,14 @@ protected:
   }
 
   /// The preview of the orders table's rebuild.
-  std::unique_ptr<TPostgreSQLScriptPlan> RebuildPlan(bool AForce, std::unique_ptr<test::TCompareRun>& ARun) {
+  std::unique_ptr<TPostgreSQLScriptPlan> RebuildPlan(bool AForce, std::unique_ptr<test::TCompareRun>& ARun,
+                                                     const std::function<void(TPostgreSQLSchemaModel&)>& AEditSource = {}) {
     std::unique_ptr<TPostgreSQLSchemaModel> source = Load(*FSource);
     std::unique_ptr<TPostgreSQLSchemaModel> target = Load(*FTarget);
     if (!source || !target)
       return nullptr;
+    if (AEditSource)
+      AEditSource(*source);
     const TPostgreSQLSchemaModel* source_model = source.get();
     const TPostgreSQLSchemaModel* target_model = target.get();
     ARun = Compare(std::move(source), std::move(target));
@@ -248,12 +252,13 @@ protected:
     return TPostgreSQLScriptManagerAdapter::BuildPreviewPlan(source_model, target_model, &ARun->Results(), nullptr);
   }
 
-  void ExpectRebuildKeepsEverything(bool AForce, const std::string& SourceColumns, const std::string& TargetColumns) {
+  void ExpectRebuildKeepsEverything(bool AForce, const std::string& SourceColumns, const std::string& TargetColumns,
+                                    const std::function<void(TPostgreSQLSchemaModel&)>& AEditSource = {}) {
     Build(SourceColumns, TargetColumns);
     const std::string before = State(*FTarget);
     std::unique_ptr<test::TCompareRun> run;
     std::unique_ptr<TPostgreSQLScriptPlan> plan;
-    ASSERT_NO_THROW(plan = RebuildPlan(AForce, run));
+    ASSERT_NO_THROW(plan = RebuildPlan(AForce, run, AEditSource));
     ASSERT_NE(plan, nullptr);
     for (int32_t idx = 0; idx < plan->Count(); ++idx)
       ASSERT_EQ(plan->GetStatement(idx).Phase(), TPostgreSQLScriptPhase::pgspReviewedScript);
@@ -278,6 +283,17 @@ TEST_F(PostgreSQLRebuildRoundTripTest, ColumnOrderChangeRebuildsAndKeepsEverythi
 
 TEST_F(PostgreSQLRebuildRoundTripTest, ForcedRecreateWithoutChangeKeepsEverything) {
   ExpectRebuildKeepsEverything(/*AForce=*/true, "qty integer not null, note text", "qty integer not null, note text");
+}
+
+// A source that does not say who owns the table (a snapshot saved without owners): the rebuilt
+// table keeps the target's owner, so its serial sequence, owned by that role, can be linked again.
+TEST_F(PostgreSQLRebuildRoundTripTest, SourceWithoutTableOwnerKeepsTheTargetOwner) {
+  ExpectRebuildKeepsEverything(/*AForce=*/false, "note text, qty integer not null", "qty integer not null, note text",
+                               [](TPostgreSQLSchemaModel& Source) {
+                                 for (TObject* item : Source.Tables())
+                                   if (auto* table = dynamic_cast<TPostgreSQLModelTable*>(item))
+                                     table->RoleOwner.clear();
+                               });
 }
 
 TEST_F(PostgreSQLRebuildRoundTripTest, FailurePartWayRollsEverythingBack) {
