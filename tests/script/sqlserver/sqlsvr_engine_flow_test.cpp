@@ -15,7 +15,9 @@
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_partition.h"
+#include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_role.h"
+#include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/sql_sequence.h"
 #include "model/sqlserver/sql_view.h"
@@ -241,6 +243,43 @@ TEST(TSQLSvrEngineFlow, HistoryTablesAndServicesAreFound) {
   TService* match = AddNamed<TService>(f.Source->Services(), "", "Svc");
   match->SetPrincipal("broker");
   EXPECT_EQ(f.E().LocateSrcObject(wanted, K::otService), match);
+}
+
+TEST(TSQLSvrEngineFlow, ARebuiltTableTakesItsSchemaBoundFunctionsAndFullTextIndexAlong) {
+  TFlow<> f;
+  auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id"}, 10);
+  auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id"}, 10);
+  auto fti = std::make_unique<TSQLFullTextIndex>();
+  fti->Catalog = "Cat";
+  target->FullTextIndexes().Add(std::move(fti));
+  target->TemporalType = 2;
+  target->HistoryTableName = "OrdersHistory";
+  auto* bound_t = AddNamed<TSQL2005UserFunction>(f.Target->Functions(), "dbo", "fn_bound", 20);
+  auto* bound_s = AddNamed<TSQL2005UserFunction>(f.Source->Functions(), "dbo", "fn_bound", 20);
+  bound_s->SchemaBound = true;
+  AddNamed<TSQL2005UserFunction>(f.Target->Functions(), "dbo", "fn_free", 21);
+  AddNamed<TSQL2005UserFunction>(f.Source->Functions(), "dbo", "fn_free", 21);
+  for (auto [id, name] : {std::make_pair(20, "dbo.fn_bound"), std::make_pair(21, "dbo.fn_free")}) {
+    auto row = std::make_unique<TDependency>();
+    row->ReferencedID = 10;
+    row->ReferencingID = id;
+    row->ReferencingName = name;
+    f.Target->ComplexDependencyList().Add(std::move(row));
+  }
+  f.E().SetTargetDepList(&f.Target->ComplexDependencyList());
+  f.E().Scripter()->SetDependentList(&f.E().DependentList());
+  f.E().DependObjectCheck(source, target, true);
+  (void)bound_t;
+  TStrings rows;
+  for (TObject* object : f.E().DependentList())
+    rows.push_back(RowText(*dynamic_cast<TDependItem*>(object)));
+  EXPECT_EQ(rows, (TStrings{
+                      "tdDropFullTextIndex|tdNone -> Cat@dbo.Orders",
+                      "tdDropObjectItem|tdNone -> dbo.fn_bound",
+                      "tdNone|tdCreateObjectItem dbo.fn_bound",
+                      "tdStopIndexVer|tdNone -> @dbo.Orders",
+                  }))
+      << "only the schema-bound function is re-created with its table";
 }
 
 // ---- Whole runs -----------------------------------------------------------------------------
