@@ -63,9 +63,10 @@ TEST_F(TSQLDefinitionFill, LiveAndSnapshotLoadsGetTheSameCompareTexts) {
   for (const auto& [name, texts] : after) {
     EXPECT_EQ(texts.first, before.at(name).first) << name << ": the loaded text is kept";
     EXPECT_FALSE(texts.second.empty()) << name << " has no compare text";
-    if (!Encrypted(texts.first))
+    if (!Encrypted(texts.first)) {
       EXPECT_NE(texts.second.find(texts.first.substr(0, 6)), std::string::npos)
           << name << ": " << texts.second;
+    }
   }
 
   // The snapshot of the filled schema loads with the same compare texts, and saving it again
