@@ -5,7 +5,10 @@
 // its five sections over; and it writes the frame of a synchronisation script: header and
 // start settings, transaction starts, restarts, pauses and error tests, the closing block of a
 // single-transaction script, the footer, CREATE DATABASE, missing filegroups, IDENTITY_INSERT
-// switches and the disabling and enabling of DDL triggers.
+// switches and the disabling and enabling of DDL triggers. Each script row reaches the
+// operation that writes its phase through Describe: item scripts of table and object sub-items,
+// script-as texts, and the table phases (column changes, triggers, indexes, keys, checks,
+// permissions, properties, defaults and rules).
 
 #include "script/script_manager.h"
 
