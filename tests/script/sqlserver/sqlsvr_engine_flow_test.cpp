@@ -15,7 +15,9 @@
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_partition.h"
+#include "model/constraint_col.h"
 #include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_security.h"
@@ -378,6 +380,61 @@ TEST(TSQLSvrEngineFlow, ASynchronisationScript) {
   const std::string text = f.E().ScriptText();
   ExpectRunnableTSql(text);
   ExpectGolden("engine_sync_script", text);
+}
+
+TEST(TSQLSvrEngineFlow, ATableChangedInPlace) {
+  // A grown column, a new column, a new index and a dropped one, all with hostile names.
+  TFlow<> f;
+  auto* source = SqlTable(*f.Source, "dbo", "a]b", {"id", "a'b", "a\"b"});
+  auto* target = SqlTable(*f.Target, "dbo", "a]b", {"id", "a'b"});
+  for (auto [table, size] : {std::make_pair(source, 50), std::make_pair(target, 20)}) {
+    TSQL2017Column* text = SqlCol(*table, 1);
+    text->SetDataType("varchar");
+    text->BaseType = "varchar";
+    text->SetRawSize(size);
+    text->Nullable = true;
+  }
+  SqlCol(*source, 2)->Nullable = true;
+  const auto index = [](TBaseTable& Table, const std::string& Name, const char* Column) {
+    auto made = std::make_unique<TSQL2025Index>();
+    made->SetIndexName(Name);
+    made->IndexType = TIndexType::itIndex;
+    made->InTableView = &Table;
+    auto column = std::make_unique<TConstraintCol>();
+    column->ColName = Column;
+    made->Columns().Add(std::move(column));
+    TSQL2025Index* raw = made.get();
+    Table.Indexes().Add(std::move(made));
+    return raw;
+  };
+  TSQL2025Index* added = index(*source, "IX_a'b", "a'b");
+  TSQL2025Index* dropped = index(*target, "IX_a]b", "id");
+  dynamic_cast<TSQLScriptManager&>(*f.E().Scripter()).Clock = [] {
+    return std::string("2026-01-02T03:04:05");
+  };
+  TCompareResult& changed = f.Result(source, target, S::osModified);
+  changed.ColumnModified = true;
+  changed.IndexModified = true;
+  for (bool by_name : {false, true}) {
+    const std::string group = "Columns";
+    AddSub(changed, by_name ? "Columns " : group, SqlCol(*source, 0), SqlCol(*target, 0), S::osSame);
+    AddSub(changed, by_name ? "Columns " : group, SqlCol(*source, 1), SqlCol(*target, 1),
+           S::osModified)
+        .SetModFieldsList("RawSize,");
+    AddSub(changed, by_name ? "Columns " : group, SqlCol(*source, 2), nullptr, S::osDeleted);
+  }
+  // The second column group is the one by name.
+  auto* names = changed.Properties().As<TCompareResultGroup>(1);
+  names->SetObjectType("Columns");
+  names->ColNamesList = true;
+  AddSub(changed, "Indexes", added, nullptr, S::osDeleted);
+  AddSub(changed, "Indexes", nullptr, dropped, S::osAdded);
+  f.Item(K::otTable, changed);
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  ExpectRunnableTSql(text);
+  EXPECT_EQ(text.find("_larch_xxx_"), std::string::npos) << "altered in place, not rebuilt";
+  ExpectGolden("engine_table_in_place", text);
 }
 
 } // namespace
