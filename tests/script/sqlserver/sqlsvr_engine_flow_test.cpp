@@ -76,6 +76,15 @@ struct TFlow : TEngineOpsFixture<TSourceSchema, TTargetSchema> {
         rows.push_back(RowText(*item));
     return rows;
   }
+  /// The protected items of one side of this engine's manager.
+  TStrings Guarded(bool Drop) {
+    TStrings rows;
+    TScriptManager& m = *E().Scripter();
+    TDependSorter2* sorter = Drop ? m.DependSortDrop() : m.DependSortCreate();
+    for (int i = 0; sorter && i < sorter->ProtectedCount(); ++i)
+      rows.push_back(RowText(sorter->ProtectedItem(i)));
+    return rows;
+  }
   TStrings AlertRows() {
     TStrings rows;
     const TAlertList* alerts = E().Alerts();
@@ -282,6 +291,42 @@ TEST(TSQLSvrEngineFlow, ARebuiltTableTakesItsSchemaBoundFunctionsAndFullTextInde
                       "tdStopIndexVer|tdNone -> @dbo.Orders",
                   }))
       << "only the schema-bound function is re-created with its table";
+}
+
+TEST(TSQLSvrEngineFlow, ADroppedXmlSchemaCollectionProtectsTheXmlColumns) {
+  TFlow<> f;
+  auto* table = SqlTable(*f.Target, "dbo", "Docs", {"id", "doc"});
+  SqlCol(*table, 1)->SetDataType("XML");
+  std::vector<std::unique_ptr<TObject>> owned;
+  f.E().Scripter()->SetDependentList(&f.E().DependentList());
+  f.E().AddDependentsToMakeList(Make<TXMLSchemaCollection>(owned, "dbo", "Shapes"), true);
+  f.E().AddDependentsToMakeList(Make<TSQL2008UDT>(owned, "dbo", "Other"), true);
+  EXPECT_EQ(f.Guarded(true), (TStrings{"tdDropDefault|tdNone -> doc@dbo.Docs"}));
+  EXPECT_TRUE(f.E().MakeList().empty());
+}
+
+TEST(TSQLSvrEngineFlow, ATargetTableIsRebuiltFromItsComparisonResult) {
+  TFlow<> f;
+  auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id"});
+  auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id"});
+  auto results = std::make_unique<TCompareResults>();
+  TCompareResultGroup& tables = results->AddGroup(std::make_unique<TCompareResultGroup>("Tables"));
+  auto result = std::make_unique<TCompareResult>();
+  result->SetSource(source);
+  result->SetTarget(target);
+  result->SetStatus(S::osModified);
+  tables.AddResult(std::move(result));
+  f.Project->SetCompareResults(std::move(results));
+  f.E().Scripter()->SetDependentList(&f.E().DependentList());
+  f.E().RecreateTargetTable(target);
+  EXPECT_TRUE(f.E().DependentList().Empty()) << "nothing while the make list is empty";
+  f.Item(K::otTable, f.Result(source, target));
+  f.E().RecreateTargetTable(target);
+  bool rebuilt = false;
+  for (TObject* object : f.E().DependentList())
+    rebuilt |= RowText(*dynamic_cast<TDependItem*>(object)) ==
+               "tdNone|tdRecreateTable dbo.Orders -> dbo.Orders";
+  EXPECT_TRUE(rebuilt);
 }
 
 // ---- Whole runs -----------------------------------------------------------------------------
