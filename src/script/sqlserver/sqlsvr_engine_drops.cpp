@@ -146,7 +146,7 @@ void TSQLSvr_MakeScriptEngine::ScriptDropUDT(TCompareResult& ResValue) {
     if (!type->GetDefaultName().empty())
       FScripter->NewDropScript(type, type, D::tdUnBindUDT);
   } catch (const std::exception& error) {
-    AlertStepFailed(*FScripter, type, "The drop of the type", &error);
+    AlertStepFailed(*FScripter, type, "Scripting the drop", &error);
   }
 }
 
@@ -211,7 +211,7 @@ bool TSQLSvr_MakeScriptEngine::CheckXMLCollectionColumns(TBaseObject* Collection
       }
     } catch (const std::exception& error) {
       if (FScripter)
-        AlertStepFailed(*FScripter, table, "The check of the XML columns", &error);
+        AlertStepFailed(*FScripter, table, "Checking the XML columns", &error);
       break;
     }
   }
@@ -343,7 +343,7 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedDDLTrigger(TCompareResult& ResValue
     FScripter->NewScript(source, nullptr, target, nullptr, D::tdDropTrigger, D::tdNone, false);
     FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone, D::tdCreateTrigger, false);
   } catch (const std::exception& error) {
-    AlertStepFailed(*FScripter, source ? source : target, "The change of the DDL trigger",
+    AlertStepFailed(*FScripter, source ? source : target, "Scripting the change",
                     &error);
   }
 }

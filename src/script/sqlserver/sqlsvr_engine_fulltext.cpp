@@ -76,7 +76,7 @@ void TSQLSvr_MakeScriptEngine::ScriptCatalogFullTextIndexes(TBaseObject* Catalog
             FScripter->NewCreateScript(index, dynamic_cast<TBaseObject*>(view),
                                        D::tdCreateFullTextIndex);
   } catch (const std::exception& error) {
-    AlertStepFailed(*FScripter, Catalog, "The full-text indexes of the catalog", &error);
+    AlertStepFailed(*FScripter, Catalog, "Scripting the full-text indexes", &error);
   }
 }
 
@@ -111,7 +111,7 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedCatalog(TCompareResult& ResValue) {
     FScripter->NewDropScript(target, nullptr, D::tdDropCatalog);
     FScripter->NewCreateScript(source, nullptr, D::tdCreateCatalog);
   } catch (const std::exception& error) {
-    AlertStepFailed(*FScripter, source, "The change of the full-text catalog", &error);
+    AlertStepFailed(*FScripter, source, "Scripting the change", &error);
   }
 }
 
@@ -132,7 +132,7 @@ void TSQLSvr_MakeScriptEngine::ScriptDropSearchPropertyList(TCompareResult& ResV
     }
     FScripter->NewDropScript(list, nullptr, D::tdDropObject);
   } catch (const std::exception& error) {
-    AlertStepFailed(*FScripter, list, "The drop of the search property list", &error);
+    AlertStepFailed(*FScripter, list, "Scripting the drop", &error);
   }
 }
 

@@ -344,7 +344,7 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedFunction(TCompareResult& ResValue) 
                                        FunctionNeedsRecreate(ResValue));
   } catch (const std::exception& error) {
     if (FScripter)
-      AlertStepFailed(*FScripter, SourceOf(ResValue), "The change of the function", &error);
+      AlertStepFailed(*FScripter, SourceOf(ResValue), "Scripting the change", &error);
   }
 }
 
@@ -381,7 +381,7 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedDiagram(TCompareResult& ResValue) {
     ScriptModifiedObject(ResValue, false);
   } catch (const std::exception& error) {
     if (FScripter)
-      AlertStepFailed(*FScripter, SourceOf(ResValue), "The change of the diagram", &error);
+      AlertStepFailed(*FScripter, SourceOf(ResValue), "Scripting the change", &error);
   }
 }
 
@@ -391,7 +391,7 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedSchema(TCompareResult& ResValue, bo
       ScriptModifiedObject(ResValue, ReCreate);
   } catch (const std::exception& error) {
     if (FScripter)
-      AlertStepFailed(*FScripter, SourceOf(ResValue), "The change of the schema", &error);
+      AlertStepFailed(*FScripter, SourceOf(ResValue), "Scripting the change", &error);
   }
 }
 
@@ -482,7 +482,7 @@ void TSQLSvr_MakeScriptEngine::RecreateAssemblyDependants(TBaseObject* SourceAss
       ScriptModifiedUDT(pair, /*ForceRecreate=*/true);
     }
   } catch (const std::exception& error) {
-    AlertStepFailed(*FScripter, assembly, "The re-creation of the assembly's objects", &error);
+    AlertStepFailed(*FScripter, assembly, "Re-creating the objects", &error);
   }
 }
 

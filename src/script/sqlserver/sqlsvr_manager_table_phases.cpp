@@ -259,6 +259,8 @@ void TSQLScriptManager::DescribeTableColumnAlter(TBasicObject* SourceColObject,
     static constexpr TNarrow kNarrow[] = {
         {0x200, false, 1},    {0x400, true, 2},     {0x800, false, 10},   {0x1000, true, 20},
         {0x2000, false, 100}, {0x4000, true, 200},
+        // A changed mask would otherwise stay as the target has it.
+        {0x2000000, false, 500}, {0x4000000, true, 400},
     };
     for (const TNarrow& narrow : kNarrow)
       if (bits & narrow.Bit) {

@@ -10,8 +10,11 @@
 #include "model/sqlserver/sql_default_rule.h"
 #include "model/sqlserver/sql_diagram.h"
 #include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_routines.h"
+#include "model/sqlserver/sql_security.h"
+#include "model/sqlserver/sql_user.h"
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_view.h"
 
@@ -196,6 +199,23 @@ TEST(SqlSvrEngineObjects, RecreatedDefaultUnbindsAndRebindsItsColumns) {
                                 "tdNone|tdCreateObject dbo.zero -> dbo.zero"}));
 }
 
+TEST(SqlSvrEngineObjects, NewLoginSubItemAsksForASchemaNamedAfterIt) {
+  TEngineOpsFixture<> f;
+  AddNamed<TDBSchema>(f.Target->Schemas(), "", "known");
+  auto* source = AddNamed<TDBSchema>(f.Source->Schemas(), "", "sales");
+  auto* target = AddNamed<TDBSchema>(f.Target->Schemas(), "", "sales");
+  TSQLLogin fresh, known, older;
+  fresh.SetName("fresh");
+  known.SetName("known");
+  TCompareResult& result = f.Result(source, target);
+  AddSub(result, "Logins", &fresh, nullptr, S::osDeleted);
+  AddSub(result, "Logins", &known, nullptr, S::osDeleted);
+  AddSub(result, "Logins", &older, &older, S::osAdded);
+  f.Run().ScriptModifiedSchema(result, false);
+  f.Run().ScriptNewSchemas();
+  EXPECT_EQ(f.Rows(), TStrings{"tdNone|tdCreateSpecialSchema fresh.NA"});
+}
+
 // ---- Types and views ----------------------------------------------------------------------------
 
 TEST(SqlSvrEngineObjects, TypeBindingChangesAlterAndOtherChangesRebuild) {
@@ -258,6 +278,28 @@ TEST(SqlSvrEngineObjects, ViewFullTextIndexFollowsTheView) {
   EXPECT_TRUE(recreate);
   EXPECT_EQ(g.Rows(), (TStrings{"tdDropView|tdNone -> dbo.v", "tdNone|tdCreateView dbo.v",
                                 "tdDropFullTextVIndex|tdNone -> ftc@dbo.v"}));
+}
+
+TEST(SqlSvrEngineObjects, ChangedViewIndexTakesTheFullTextIndexAroundItsRebuild) {
+  TEngineOpsFixture<> f;
+  auto* source = AddNamed<TSQL2012View>(f.Source->Views(), "dbo", "v");
+  auto* target = AddNamed<TSQL2012View>(f.Target->Views(), "dbo", "v");
+  for (TSQL2012View* view : {source, target}) {
+    auto index = std::make_unique<TSQL2012FullTextIndex>();
+    index->Catalog = "ftc";
+    view->SetFullTextIndex(std::move(index));
+  }
+  TSQL2019Index source_key, target_key;
+  source_key.SetIndexName("ux_v");
+  target_key.SetIndexName("ux_v");
+  source_key.IsClustered = target_key.IsClustered = true;
+  TCompareResult& result = f.Result(source, target);
+  AddSub(result, "Indexes", &source_key, &target_key, S::osModified);
+  f.Run().ScriptModifiedObject(result, false);
+  EXPECT_EQ(f.Rows(), (TStrings{"tdDropFullTextVIndex|tdNone -> ftc@dbo.v",
+                                "tdNone|tdCreateFullTextIndex ftc@dbo.v",
+                                "tdDropViewIndex|tdNone -> ux_v@dbo.v",
+                                "tdNone|tdCreateViewIndex ux_v@dbo.v"}));
 }
 
 // ---- Full-text objects --------------------------------------------------------------------------

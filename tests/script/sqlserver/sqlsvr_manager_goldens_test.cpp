@@ -155,3 +155,96 @@ TEST_F(TSQLManagerGoldens, TablePhasesAtEveryLevel) {
 
 } // namespace
 } // namespace orv::test
+
+#include "model/sqlserver/sql_routines.h"
+
+namespace orv::test {
+namespace {
+
+class TSQLManagerObjectGoldens : public TSQLManagerBase {
+protected:
+  TSQLView* LevelView(int Level, const std::string& Owner, const std::string& Name) {
+    std::unique_ptr<TSQLView> view;
+    switch (Level) {
+    case 2000: view = std::make_unique<TSQLView>(); break;
+    case 2005: view = std::make_unique<TSQL2005View>(); break;
+    case 2013: view = std::make_unique<TSQLAzure12View>(); break;
+    default: view = std::make_unique<TSQL2012View>(); break;
+    }
+    view->SetOwner(Owner);
+    view->SetName(Name);
+    view->SchemaBound = true;
+    view->SetDefinition("CREATE VIEW " + TSqlQuoteIdent(Owner) + "." + TSqlQuoteIdent(Name) +
+                        " WITH SCHEMABINDING AS SELECT 1 AS [id]");
+    TSQLView* raw = view.get();
+    Owned.push_back(std::move(view));
+    return raw;
+  }
+
+  std::string RunObjects(int Level) {
+    UseLevel(Level);
+    TSQLView* source = LevelView(Level, kOwner, kTable);
+    TSQLView* target = LevelView(Level, kOwner, kTable);
+    auto makeIndex = [](TSQLView& View) {
+      auto index = std::make_unique<TSQL2025Index>();
+      index->IndexType = TIndexType::itIndex;
+      index->IsClustered = true;
+      index->IsUnique = true;
+      index->SetIndexName("CX_ZQ'ZQ");
+      index->InTableView = &View;
+      auto col = std::make_unique<TConstraintCol>();
+      col->ColName = "id";
+      index->Columns().Add(std::move(col));
+      TSQL2025Index* raw = index.get();
+      View.Indexes().Add(std::move(index));
+      return raw;
+    };
+    TSQL2025Index* sourceIndex = makeIndex(*source);
+    TSQL2025Index* targetIndex = makeIndex(*target);
+    auto procedure = std::make_unique<TSQL2005StoredProcedure>();
+    procedure->SetOwner(kOwner);
+    procedure->SetName("ZQp\"ZQ");
+    procedure->SetDefinition("CREATE PROCEDURE " + TSqlQuoteIdent(kOwner) + ".[ZQp\"ZQ] AS SELECT 1");
+
+    std::string all;
+    auto emit = [&](const std::string& Name, const std::function<void()>& Write) {
+      Manager->ClearAllScripts();
+      Write();
+      const std::string text = Manager->AllScriptsAsText();
+      SCOPED_TRACE(std::to_string(Level) + " " + Name);
+      ExpectRunnableTSql(text);
+      for (const std::string& problem : ScanTSql(text, "ZQ").Problems)
+        ADD_FAILURE() << problem << "\n" << text;
+      all += "-- ==== " + std::to_string(Level) + " " + Name + "\r\n" + text;
+    };
+    using M = TScriptMode;
+    emit("create view index", [&] {
+      Manager->DescribeRawObjectItemScript(sourceIndex, nullptr, source, nullptr, M::sCreate,
+                                           D::tdCreateViewIndex);
+    });
+    emit("alter view index", [&] {
+      Manager->DescribeRawObjectItemScript(sourceIndex, targetIndex, source, target, M::sAlter,
+                                           D::tdAlterObjectItem);
+    });
+    emit("drop view index", [&] {
+      Manager->DescribeRawObjectItemScript(nullptr, targetIndex, nullptr, target, M::sDrop,
+                                           D::tdDropViewIndex);
+    });
+    emit("remove schema binding", [&] { Manager->DescribeSchemaBoundAlter(target, true); });
+    emit("restore schema binding", [&] { Manager->DescribeSchemaBoundAlter(source, false); });
+    emit("drop and create procedure",
+         [&] { Manager->DescribeScriptAsDropCreate(procedure.get(), procedure.get()); });
+    emit("drop view", [&] { Manager->DescribeScriptAsDrop(target); });
+    return all;
+  }
+};
+
+TEST_F(TSQLManagerObjectGoldens, ObjectItemsAtEveryLevel) {
+  std::string all;
+  for (int level : ManagerGoldenLevels())
+    all += RunObjects(level);
+  ExpectGolden("manager_object_items", all);
+}
+
+} // namespace
+} // namespace orv::test

@@ -2,6 +2,7 @@
 // order, the narrow column changes, index, permission and foreign-key phases.
 
 #include "sqlsvr_manager_fixture.h"
+#include "tsql_scan.h"
 
 #include "model/sqlserver/sql_permission.h"
 
@@ -120,6 +121,8 @@ TEST_F(TSQLManagerTablePhases, NarrowColumnChangesByTheirBits) {
       {"name only", false, 0x1, {"exec sp_rename N'[dbo].[T].[c]', N'c2', N'COLUMN'"}, {"ALTER COLUMN"}, {}},
       {"rowguidcol without a full alter", false, 0x200, {"ADD ROWGUIDCOL"}, {"ALTER COLUMN [c] [int]"}, {}},
       {"rowguidcol with a full alter", true, 0x200, {"ALTER COLUMN [c]"}, {"ROWGUIDCOL"}, {}},
+      {"mask changed", false, 0x2000000, {"ALTER COLUMN [c2] ADD MASKED"}, {"DROP MASKED"}, {}},
+      {"mask removed", false, 0x4000000, {"ALTER COLUMN [c2] DROP MASKED"}, {"ADD MASKED"}, {}},
       {"rule to bind", false, 0x8, {}, {"ALTER COLUMN"}, {"create:tdBindRule c2"}},
       {"bound default removed", false, 0x20, {}, {"ALTER COLUMN"}, {"drop:tdDropDefault c"}},
   };
@@ -212,6 +215,65 @@ TEST_F(TSQLManagerTablePhases, SubItemWithoutOwnerIsReportedNotScripted) {
   ASSERT_EQ(Alerts.Count(), 1);
   EXPECT_EQ(Alerts.Items(0)->AlertType, TErrorState::esBad);
   EXPECT_EQ(Alerts.Items(0)->ObjectName, "IX'o\r\nDROP TABLE x");
+}
+
+} // namespace
+} // namespace orv::test
+
+#include "model/sqlserver/sql_default_rule.h"
+#include "model/sqlserver/sql_udt.h"
+#include "model/base_schema.h"
+
+namespace orv::test {
+namespace {
+
+TEST_F(TSQLManagerTablePhases, DroppingABoundDefaultUnbindsItsTypesAndQueuesTheirRebind) {
+  auto* schema = dynamic_cast<TBaseSchema*>(Target.get());
+  ASSERT_NE(schema, nullptr);
+  auto bound = std::make_unique<TSQL2005UDT>();
+  bound->SetOwner("dbo");
+  bound->SetName("ZQt'ZQ");
+  bound->SetDefaultName("df_ZQ]ZQ"); // names differ in case only: still the default's
+  bound->SetDefaultOwner("DBO");
+  TUDT* type = bound.get();
+  schema->UDTs().Add(std::move(bound));
+  auto other = std::make_unique<TSQL2005UDT>();
+  other->SetOwner("dbo");
+  other->SetName("free");
+  other->SetDefaultName("another");
+  schema->UDTs().Add(std::move(other));
+  TSQLDefault dflt;
+  dflt.SetOwner("dbo");
+  dflt.SetName("DF_ZQ]ZQ");
+  Manager->DescribeDropDefault(&dflt);
+  const std::string text = Text();
+  const std::size_t unbind = text.find("exec sp_unbindefault N'[dbo].[ZQt''ZQ]', futureonly");
+  const std::size_t drop = text.find("DROP DEFAULT [dbo].[DF_ZQ]]ZQ]");
+  EXPECT_NE(unbind, std::string::npos) << text;
+  EXPECT_NE(drop, std::string::npos) << text;
+  EXPECT_LT(unbind, drop) << text;
+  EXPECT_EQ(text.find("free"), std::string::npos) << text;
+  EXPECT_EQ(StepTexts(), std::vector<std::string>{"tdNone/tdReBind dbo.ZQt'ZQ"});
+  EXPECT_EQ(StepTexts().size(), 1u);
+  EXPECT_EQ(type->GetDefaultName(), "df_ZQ]ZQ");
+  ExpectRunnableTSql(text);
+  for (const std::string& problem : ScanTSql(text, "ZQ").Problems)
+    ADD_FAILURE() << problem << "\n" << text;
+}
+
+TEST_F(TSQLManagerTablePhases, TriggersAreQueuedInScriptsAndWrittenInDisplayTexts) {
+  AddColumn(*Source_, "id");
+  AddTrigger(*Source_, "tr1");
+  AddTrigger(*Source_, "tr2");
+  EXPECT_EQ(Manager->DescribeTriggers(Source_), "");
+  EXPECT_EQ(StepTexts(), (std::vector<std::string>{"tdNone/tdCreateTrigger dbo.tr1",
+                                                   "tdNone/tdCreateTrigger dbo.tr2"}));
+  Steps.Clear();
+  Manager->GenScriptMode = TGenScriptMode::gsmDisplay;
+  const std::string text = Manager->DescribeTriggers(Source_);
+  EXPECT_NE(text.find("CREATE TRIGGER [dbo].[tr1]"), std::string::npos) << text;
+  EXPECT_NE(text.find("CREATE TRIGGER [dbo].[tr2]"), std::string::npos) << text;
+  EXPECT_TRUE(Steps.Empty());
 }
 
 } // namespace
