@@ -27,7 +27,7 @@ GO
 -- ==== 2000 drop property
 PRINT N'Dropping Extended Property for ZQa''ZQb'
 GO
-IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','User',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
 exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2000 drop permission
@@ -111,7 +111,7 @@ GO
 -- ==== 2000 create property
 PRINT N'Creating Extended Property for ZQa''ZQb'
 GO
-IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','User',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
 exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2000 create permissions
@@ -167,25 +167,25 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [CK_ZQ"ZQ] CHECK ([id]>(0))
 GO
 -- ==== 2000 drop all properties
-IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','User',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
 exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
-IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','User',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
 exec sp_dropextendedproperty N'MS_ZQ"col', 'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
 GO
 -- ==== 2000 create all properties
 PRINT N'Creating Extended Properties... '
 GO
-IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','User',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
 exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
-IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','User',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
 exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
 GO
 -- ==== 2000 create column properties
 PRINT N'Creating Extended Properties... '
 GO
-IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','User',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
 exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
 GO
 -- ==== 2000 bind rule
