@@ -97,6 +97,9 @@ void TSQLSvr_MakeScriptEngine::ResetRunState() {
   FSourceUDTsOf = nullptr;
   FListsByID.clear();
   FListsByName.clear();
+  FKeysByReferenced.clear();
+  FTargetKeyNames.clear();
+  FTargetKeyNamesBuilt = false;
 }
 
 void TSQLSvr_MakeScriptEngine::BuildManagerRunLists() {
