@@ -37,6 +37,15 @@ void IndexKeys(const TBaseList& Tables,
 
 } // namespace
 
+TBaseObject* TSQLSvr_MakeScriptEngine::LocateSrcTable(TBaseObject* Obj) {
+  // The answer for an object does not change within a run; rebuilt tables ask it for every
+  // column and key.
+  auto [entry, fresh] = FSourceTableOf.try_emplace(Obj, nullptr);
+  if (fresh)
+    entry->second = TMakeScriptEngine::LocateSrcTable(Obj);
+  return entry->second;
+}
+
 const std::vector<TFKCacheEntry>& TSQLSvr_MakeScriptEngine::KeysReferencing(
     const TBaseList& Tables, const TBaseTable& Table, bool ByID) {
   auto [entry, fresh] = FKeysByReferenced.try_emplace(&Tables);

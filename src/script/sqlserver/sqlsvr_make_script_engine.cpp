@@ -100,6 +100,7 @@ void TSQLSvr_MakeScriptEngine::ResetRunState() {
   FKeysByReferenced.clear();
   FTargetKeyNames.clear();
   FTargetKeyNamesBuilt = false;
+  FSourceTableOf.clear();
 }
 
 void TSQLSvr_MakeScriptEngine::BuildManagerRunLists() {

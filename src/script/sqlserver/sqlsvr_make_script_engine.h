@@ -186,6 +186,8 @@ public:
   void ProtectReferencingFKs(TBaseList* TableList, TBaseObject* Table, const std::string& Name,
                              int Mode, bool DropOnly) override;
   void RecreateReferencingFKs(TBaseObject* Table) override;
+  /// The source table of an object's table, remembered for the run.
+  TBaseObject* LocateSrcTable(TBaseObject* Obj) override;
   /// The keys of a table list that reference the table, by its name (or, ByID, by its ID).
   const std::vector<TFKCacheEntry>& KeysReferencing(const TBaseList& Tables,
                                                     const TBaseTable& Table, bool ByID);
@@ -248,6 +250,7 @@ protected:
   std::unordered_map<const TBaseList*, std::unordered_map<std::string, std::vector<TFKCacheEntry>>>
       FKeysByReferenced;
   std::unordered_set<std::string> FTargetKeyNames;
+  std::unordered_map<const TBaseObject*, TBaseObject*> FSourceTableOf;
   bool FTargetKeyNamesBuilt = false;
   /// The options given to the manager for a single-text run (the project's are untouched).
   std::unique_ptr<TOptions> FRunOptions;
