@@ -1,6 +1,7 @@
 // The script handler: engines by target kind, the start list, refusals and the golden script
 // of the test dialect.
 
+#include "script/oracle/oracle_script_services.h"
 #include "script/script_handler.h"
 
 #include "script_fixture.h"
@@ -149,14 +150,14 @@ TEST_F(THandlerFixture, RefusalsAndFailures) {
     const char* Message;
   };
   const TCase cases[] = {
-      {"no engine for the kind",
+      {"an Oracle target with a source that is not Oracle",
        [](THandlerParts& f) {
          struct TOraSchema : TBaseSchema {
            TLoadType GetSchemaType() const override { return TLoadType::ltOracle; }
          };
          f.P.Project->SetTargetSchema(std::make_unique<TOraSchema>(), false);
        },
-       "Schema script generation is not available for Oracle targets in this build"},
+       "Internal error - cannot create a schema script from a schema object that is not Oracle"},
       {"postgres with the clean loader off",
        [](THandlerParts& f) {
          struct TPgSchema : TBaseSchema {
@@ -195,6 +196,9 @@ TEST_F(THandlerFixture, RefusalsAndFailures) {
        },
        "Script generation was cancelled"},
   };
+  // The Oracle engine and manager answer an Oracle target (before the scope, which puts the
+  // registry back as it found it).
+  InstallOracleScriptServices();
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TTestDialectScope scope;

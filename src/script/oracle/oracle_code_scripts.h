@@ -113,6 +113,10 @@ class TOracleUserScript : public TOracleScript {
 public:
   using TOracleScript::TOracleScript;
   bool Describe() override;
+  /// ALTER USER for an existing user (the target): its changed tablespaces, profile and
+  /// account state; a password only when the load kept hashes and they differ. Nothing when
+  /// nothing differs.
+  bool DescribeAlter(TBasicObject* SchemaTargetObject, int SpecialAction) override;
   std::string DescribeName(int Style) override;
 };
 

@@ -13,6 +13,8 @@
 
 #include <fmt/format.h>
 
+#include <vector>
+
 namespace orv {
 
 static const char* const kLF = "\n";
@@ -315,6 +317,44 @@ bool TOracleUserScript::Describe() {
     text += std::string(kLF) + "DEFAULT TABLESPACE " + Tablespace(user->DefaultSchema);
   if (!user->TempSchema.empty())
     text += std::string(kLF) + "TEMPORARY TABLESPACE " + Tablespace(user->TempSchema);
+  AddStr(text + ";", TEOC::teNo);
+  return true;
+}
+
+bool TOracleUserScript::DescribeAlter(TBasicObject* SchemaTargetObject, int) {
+  ClearAllScript();
+  auto* user = dynamic_cast<TOracleUser*>(GetScriptObject());
+  auto* target = dynamic_cast<TOracleUser*>(SchemaTargetObject);
+  if (!user || !target || !NameIsWritable(user))
+    return false;
+  std::vector<std::string> clauses;
+  if (!OraPasswordIsPlaceholder(user->Password, FOptions) && OraScriptPasswordHashes(FOptions) &&
+      user->Password != target->Password && user->Password != "EXTERNAL" &&
+      user->Password != "GLOBAL")
+    clauses.push_back("IDENTIFIED BY VALUES '" + OraLiteralBody(user->Password) + "'");
+  if (!user->DefaultSchema.empty() && user->DefaultSchema != target->DefaultSchema)
+    clauses.push_back("DEFAULT TABLESPACE " + Tablespace(user->DefaultSchema));
+  if (!user->TempSchema.empty() && user->TempSchema != target->TempSchema)
+    clauses.push_back("TEMPORARY TABLESPACE " + Tablespace(user->TempSchema));
+  if (!user->Profile.empty() && user->Profile != target->Profile)
+    clauses.push_back("PROFILE " + Ident(user->Profile));
+  const auto locked = [](TUserStatus Status) {
+    return Status == TUserStatus::usLocked || Status == TUserStatus::usExpiredLocked;
+  };
+  const auto expired = [](TUserStatus Status) {
+    return Status == TUserStatus::usExpired || Status == TUserStatus::usExpiredLocked;
+  };
+  if (locked(user->Status) != locked(target->Status))
+    clauses.push_back(locked(user->Status) ? "ACCOUNT LOCK" : "ACCOUNT UNLOCK");
+  if (expired(user->Status) && !expired(target->Status))
+    clauses.push_back("PASSWORD EXPIRE");
+  if (clauses.empty())
+    return true;
+  const std::string name = DisplayObjectName(user);
+  DoShowPrint(fmt::format("{} User", name), false);
+  std::string text = OraTrimRight(DescribeName(1));
+  for (const std::string& clause : clauses)
+    text += std::string(kLF) + clause;
   AddStr(text + ";", TEOC::teNo);
   return true;
 }

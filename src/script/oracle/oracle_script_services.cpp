@@ -1,6 +1,8 @@
 #include "script/oracle/oracle_script_services.h"
 
 #include "script/oracle/oracle_code_scripts.h"
+#include "script/oracle/oracle_make_script_engine.h"
+#include "script/oracle/oracle_script_manager.h"
 #include "script/oracle/oracle_table_script.h"
 #include "script/script_registry.h"
 #include "script/script_services.h"
@@ -43,6 +45,8 @@ void InstallOracleScriptServices() {
     Register<TOracleSynonymScript>("TOracleSynonymScript");
     // The model's XML schema collection names its writer by the shorter class name.
     Register<TOracleXMLSchemaCollectionScript>("TOraXMLSchemaCollectionScript");
+    RegisterOracleScriptManager();
+    RegisterOracleEngine();
   });
 }
 

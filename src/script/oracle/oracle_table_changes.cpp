@@ -81,8 +81,10 @@ bool TOracleTableScript::DescribeColumnAlter(TColumn* ColItem, int Mode, const s
     break;
   case 300:
     Script().Add(DescribeName(1));
-    AddStr(fmt::format("{} RENAME COLUMN {} TO {}", ISpaces(), QName(OldName, false),
-                       QName(ColItem->ColName, false)),
+    // Both names as every other statement writes them: a lower-case or reserved name read
+    // bare would name another column.
+    AddStr(fmt::format("{} RENAME COLUMN {} TO {}", ISpaces(), Ident(OldName),
+                       Ident(ColItem->ColName)),
            TEOC::teSemi);
     break;
   case 301:
@@ -278,8 +280,12 @@ bool TOracleTableScript::DescribeDataCopy(TOracleTable* Table) {
     if (!column)
       continue;
     into += (into.empty() ? "" : ", ") + QName(column->SourceName, true);
+    // A cast value is the engine's expression for the column (an old column, a conversion or
+    // a literal) and goes in as it stands; a target name is a bare column name.
     select += (select.empty() ? "" : ", ") +
-              (column->IsTargetDefined ? QName(column->TargetName, false) : std::string("NULL"));
+              (!column->IsTargetDefined      ? std::string("NULL")
+               : !column->CastValue.empty() ? column->CastValue
+                                            : QName(column->TargetName, false));
   }
   Script().Add(fmt::format("{}({})", ISpaces(), into));
   Script().Add(ISpaces() + "SELECT " + select);

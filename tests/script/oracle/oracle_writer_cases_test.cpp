@@ -481,7 +481,7 @@ TEST_F(TOracleCases, ColumnChanges) {
   writer->DescribeColumnDrop(emp.Columns().As<TColumn>(5));
   EXPECT_EQ(Text(*writer), "ALTER TABLE \"HR\".\"EMPLOYEES\"\n   ADD (\n"
                            "      \"A\" NUMBER NULL,\n      \"B\" NUMBER NOT NULL,\n      \"C\" NUMBER NULL\n   );\n"
-                           "ALTER TABLE \"HR\".\"EMPLOYEES\"\n    RENAME COLUMN FNAME TO FIRST_NAME;\n"
+                           "ALTER TABLE \"HR\".\"EMPLOYEES\"\n    RENAME COLUMN \"FNAME\" TO \"FIRST_NAME\";\n"
                            "ALTER TABLE \"HR\".\"EMPLOYEES\" DROP COLUMN \"SALARY\";\n");
   const std::vector<std::string> alerts = Run.AlertTexts();
   ASSERT_EQ(alerts.size(), 2u);

@@ -358,3 +358,32 @@ TEST_F(TSQLManagerItems, TablePropertiesTakeTheSourceSettings) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(TSQLManagerItems, ProgressLinesFollowTheHintMode) {
+  TSQLTable* table = MakeTable("dbo", "T");
+  AddColumn(*table, "id");
+  TSQL2025Index* index = AddIndex(*table, "IX");
+  TSQL2008Constraint* check = AddCheck(*table, "CK");
+  for (THintMode mode : {THintMode::hmAsPrint, THintMode::hmAsComment, THintMode::hmNone}) {
+    SCOPED_TRACE(EnumName(mode));
+    Manager->ScriptHintMode = mode;
+    for (TBasicObject* item : std::initializer_list<TBasicObject*>{index, check}) {
+      Manager->DescribeRawTableItemScript(item, nullptr, table, nullptr, TScriptMode::sCreate,
+                                          TDescription::tdCreateTableItem, false);
+      EXPECT_EQ(Text().find("PRINT N'Creating") != std::string::npos,
+                mode == THintMode::hmAsPrint)
+          << Text();
+      EXPECT_NE(Text().find("ADD CONSTRAINT [CK]") != std::string::npos ||
+                    Text().find("INDEX [IX]") != std::string::npos,
+                false)
+          << Text();
+      ExpectRunnableTSql(Text());
+    }
+  }
+}
+
+} // namespace
+} // namespace orv::test

@@ -25,10 +25,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] DROP CONSTRAINT [DF_ZQ'ZQ]
 GO
 -- ==== 2000 drop property
-PRINT N'Dropping Extended Property'
+PRINT N'Dropping Extended Property for ZQa''ZQb'
 GO
-IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'User', N'ZQa]ZQb'
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2000 drop permission
 REVOKE SELECT ON [ZQa'ZQb] TO [ZQu'ZQ]
@@ -105,10 +105,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [DF_ZQ'ZQ] DEFAULT ('x') FOR [ZQa"ZQb]
 GO
 -- ==== 2000 create property
-PRINT N'Creating Extended Property'
+PRINT N'Creating Extended Property for ZQa''ZQb'
 GO
-IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_addextendedproperty N'MS_ZQ''ZQ', N'', N'User', N'ZQa]ZQb'
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2000 create permissions
 PRINT N'Creating Permissions... '
@@ -158,6 +158,29 @@ PRINT N'Creating Check Constraints for ZQa]ZQb.ZQa''ZQb'
 GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [CK_ZQ"ZQ] CHECK ([id]>(0))
 GO
+-- ==== 2000 drop all properties
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_dropextendedproperty N'MS_ZQ"col', 'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2000 create all properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2000 create column properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2000 refresh view
 -- ==== 2000 alter columns
 PRINT N'Altering Table ZQa]ZQb.ZQa''ZQb'
 GO
@@ -196,10 +219,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] DROP CONSTRAINT [DF_ZQ'ZQ]
 GO
 -- ==== 2005 drop property
-PRINT N'Dropping Extended Property'
+PRINT N'Dropping Extended Property for ZQa''ZQb'
 GO
-IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb'
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2005 drop permission
 REVOKE SELECT ON [ZQa'ZQb] TO [ZQu'ZQ]
@@ -276,10 +299,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [DF_ZQ'ZQ] DEFAULT ('x') FOR [ZQa"ZQb]
 GO
 -- ==== 2005 create property
-PRINT N'Creating Extended Property'
+PRINT N'Creating Extended Property for ZQa''ZQb'
 GO
-IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_addextendedproperty N'MS_ZQ''ZQ', N'', N'Schema', N'ZQa]ZQb'
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2005 create permissions
 PRINT N'Creating Permissions... '
@@ -329,6 +352,29 @@ PRINT N'Creating Check Constraints for ZQa]ZQb.ZQa''ZQb'
 GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [CK_ZQ"ZQ] CHECK ([id]>(0))
 GO
+-- ==== 2005 drop all properties
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_dropextendedproperty N'MS_ZQ"col', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2005 create all properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2005 create column properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2005 refresh view
 -- ==== 2005 alter columns
 PRINT N'Altering Table ZQa]ZQb.ZQa''ZQb'
 GO
@@ -367,10 +413,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] DROP CONSTRAINT [DF_ZQ'ZQ]
 GO
 -- ==== 2019 drop property
-PRINT N'Dropping Extended Property'
+PRINT N'Dropping Extended Property for ZQa''ZQb'
 GO
-IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb'
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2019 drop permission
 REVOKE SELECT ON [ZQa'ZQb] TO [ZQu'ZQ]
@@ -447,10 +493,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [DF_ZQ'ZQ] DEFAULT ('x') FOR [ZQa"ZQb]
 GO
 -- ==== 2019 create property
-PRINT N'Creating Extended Property'
+PRINT N'Creating Extended Property for ZQa''ZQb'
 GO
-IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_addextendedproperty N'MS_ZQ''ZQ', N'', N'Schema', N'ZQa]ZQb'
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2019 create permissions
 PRINT N'Creating Permissions... '
@@ -500,6 +546,29 @@ PRINT N'Creating Check Constraints for ZQa]ZQb.ZQa''ZQb'
 GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [CK_ZQ"ZQ] CHECK ([id]>(0))
 GO
+-- ==== 2019 drop all properties
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_dropextendedproperty N'MS_ZQ"col', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2019 create all properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2019 create column properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2019 refresh view
 -- ==== 2019 alter columns
 PRINT N'Altering Table ZQa]ZQb.ZQa''ZQb'
 GO
@@ -538,10 +607,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] DROP CONSTRAINT [DF_ZQ'ZQ]
 GO
 -- ==== 2013 drop property
-PRINT N'Dropping Extended Property'
+PRINT N'Dropping Extended Property for ZQa''ZQb'
 GO
-IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb'
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2013 drop permission
 REVOKE SELECT ON [ZQa'ZQb] TO [ZQu'ZQ]
@@ -618,10 +687,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [DF_ZQ'ZQ] DEFAULT ('x') FOR [ZQa"ZQb]
 GO
 -- ==== 2013 create property
-PRINT N'Creating Extended Property'
+PRINT N'Creating Extended Property for ZQa''ZQb'
 GO
-IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_addextendedproperty N'MS_ZQ''ZQ', N'', N'Schema', N'ZQa]ZQb'
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2013 create permissions
 PRINT N'Creating Permissions... '
@@ -671,6 +740,29 @@ PRINT N'Creating Check Constraints for ZQa]ZQb.ZQa''ZQb'
 GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [CK_ZQ"ZQ] CHECK ([id]>(0))
 GO
+-- ==== 2013 drop all properties
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_dropextendedproperty N'MS_ZQ"col', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2013 create all properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2013 create column properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2013 refresh view
 -- ==== 2013 alter columns
 PRINT N'Altering Table ZQa]ZQb.ZQa''ZQb'
 GO

@@ -1,0 +1,517 @@
+#include "script/oracle/oracle_script_manager.h"
+
+#include "script/oracle/oracle_code_scripts.h"
+#include "script/oracle/oracle_column_script.h"
+#include "script/oracle/oracle_table_script.h"
+#include "script/script_registry.h"
+
+#include "core/text_compare.h"
+#include "loader/oracle/oracle_load.h"
+#include "model/column.h"
+#include "model/definitions.h"
+#include "model/index.h"
+#include "model/oracle/oracle_schema.h"
+#include "model/table.h"
+#include "model/view.h"
+#include "project/options.h"
+#include "project/schema_option_families.h"
+
+#include <fmt/format.h>
+
+#include <atomic>
+#include <ctime>
+#include <stdexcept>
+
+namespace orv {
+
+static TOracleSchema* CheckedOracleSource(TSchema* Source) {
+  auto* oracle = dynamic_cast<TOracleSchema*>(Source);
+  if (!oracle)
+    throw std::runtime_error(
+        "Internal error - cannot create a schema script from a schema object that is not Oracle");
+  return oracle;
+}
+
+TOracleScriptManager::TOracleScriptManager(TSchema* SourceSchema, TSchema* TargetSchema,
+                                           TPreferences* ASysSettings, bool DetectSource)
+    : TScriptManager(SourceSchema, TargetSchema, ASysSettings, DetectSource),
+      FOraSchema(CheckedOracleSource(SourceSchema)),
+      FOraTargetSchema(dynamic_cast<TOracleSchema*>(TargetSchema)) {}
+
+TOracleScriptManager::~TOracleScriptManager() = default;
+
+// ---- Writer factories ----------------------------------------------------------------------
+
+static std::string ClassNameOf(const TBasicObject* Object) {
+  return Object ? Object->ClassType().Name() : std::string("NA");
+}
+
+std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptObject(TBasicObject* Object,
+                                                                        int Kind) {
+  TSchema* s = FSchema;
+  TSchema* t = FTargetSchema;
+  TMapList* m = MapList();
+  std::unique_ptr<TOracleScript> writer;
+  switch (Kind) {
+  case 0: writer = std::make_unique<TOracleTableScript>(s, t, Object, m, this); break;
+  case 1: writer = std::make_unique<TOracleColumnScript>(s, t, Object, m, this); break;
+  case 3: writer = std::make_unique<TOracleSPScript>(s, t, Object, m, this); break;
+  case 5: writer = std::make_unique<TOracleViewScript>(s, t, Object, m, this); break;
+  case 6: writer = std::make_unique<TOracleFuncScript>(s, t, Object, m, this); break;
+  case 7: writer = std::make_unique<TOracleTriggerScript>(s, t, Object, m, this); break;
+  case 8: {
+    const auto* object = dynamic_cast<const TBaseObject*>(Object);
+    const std::string script_class = object ? object->ScriptClass() : std::string("NA");
+    std::unique_ptr<TBaseScript> made =
+        object ? ScriptRegistry().CreateWriter(TLoadType::ltOracle, script_class, s, t, Object, m,
+                                               this)
+               : nullptr;
+    auto* oracle = dynamic_cast<TOracleScript*>(made.get());
+    if (!oracle)
+      throw std::runtime_error("Unknown Ora Class Type: " + ClassNameOf(Object) + " " +
+                               script_class);
+    made.release();
+    writer.reset(oracle);
+    break;
+  }
+  case 9: writer = std::make_unique<TOracleScript>(s, t, Object, m, this); break;
+  default:
+    throw std::runtime_error(
+        "Cannot create a Oracle Script Object because dont understand the server type");
+  }
+  if (FOptions)
+    writer->SetOptions(FOptions);
+  writer->BasicMode = BasicMode;
+  writer->GenScriptMode = GenScriptMode;
+  writer->GenScriptAs = GenScriptAs;
+  writer->SetDependentList(DependentList());
+  writer->AsFinalScript = AsFinalScript;
+  writer->SpecialFeature = SpecialFeature;
+  writer->SetAlerts(Alerts());
+  writer->WithBrackets = WithBrackets;
+  writer->IncludeAddionalObjects = IncludeAddionalObjects;
+  bool add_comments = false;
+  if (FOptions) {
+    if (const TBaseViewOptions* display = FOptions->DisplayOptions())
+      add_comments = display->AddComments;
+    else if (const TScriptOptions* script = FOptions->GetScriptOptions())
+      add_comments = script->AddComments;
+  }
+  writer->ShowHints = add_comments && ScriptHintMode == THintMode::hmAsComment;
+  if (ScriptHintMode != THintMode::hmAsPrint)
+    writer->ShowPrint = false;
+  return writer;
+}
+
+std::unique_ptr<TBaseScript> TOracleScriptManager::CreateScriptObject(TBasicObject* Object) {
+  if (!dynamic_cast<TBaseObject*>(Object))
+    return nullptr;
+  return CreateScriptObject(Object, TOraWriterKind::owkClass);
+}
+
+std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptByClass(TBasicObject* Object) {
+  const auto* object = dynamic_cast<const TBaseObject*>(Object);
+  if (!object)
+    return nullptr;
+  std::unique_ptr<TBaseScript> made;
+  try {
+    made = ScriptRegistry().CreateWriter(TLoadType::ltOracle, object->ScriptClass(), FSchema,
+                                         FTargetSchema, Object, MapList(), this);
+  } catch (const std::exception&) {
+    made.reset();
+  }
+  auto* oracle = dynamic_cast<TOracleScript*>(made.get());
+  if (!oracle)
+    throw std::runtime_error("Internal error! A request has been made to generate a script for "
+                             "an object that is of unknown type. Please contact support");
+  made.release();
+  std::unique_ptr<TOracleScript> writer(oracle);
+  if (FOptions)
+    writer->SetOptions(FOptions);
+  writer->BasicMode = BasicMode;
+  writer->GenScriptMode = GenScriptMode;
+  writer->GenScriptAs = GenScriptAs;
+  writer->SetDependentList(DependentList());
+  writer->SetAlerts(Alerts());
+  return writer;
+}
+
+void TOracleScriptManager::HintsByMode(TBaseScript& Writer) const {
+  Writer.ShowHints = ScriptHintMode == THintMode::hmAsComment;
+  Writer.ShowPrint = ScriptHintMode == THintMode::hmAsPrint;
+}
+
+void TOracleScriptManager::PrepareScriptObject(TBaseScript& Writer) const {
+  Writer.IncludeTriggerinTable = true;
+  Writer.ShowHints = ScriptHintMode == THintMode::hmAsComment;
+  Writer.ScriptWithMapping = true;
+  Writer.ShowPrint = ScriptHintMode == THintMode::hmAsPrint;
+  if (auto* oracle = dynamic_cast<TOracleScript*>(&Writer)) {
+    oracle->WithBrackets = true;
+    oracle->WithSemi = true;
+    oracle->AddExistsDrops = false;
+    oracle->AddNotExistCheck = false;
+  }
+}
+
+std::unique_ptr<TOracleTableScript> TOracleScriptManager::TableWriter(TBasicObject* Table) {
+  std::unique_ptr<TOracleScript> writer = CreateScriptObject(Table, TOraWriterKind::owkTable);
+  return std::unique_ptr<TOracleTableScript>(static_cast<TOracleTableScript*>(writer.release()));
+}
+
+std::unique_ptr<TOracleScript> TOracleScriptManager::PlainWriter(TBasicObject* Object) {
+  auto writer = std::make_unique<TOracleScript>(FSchema, FTargetSchema, Object, MapList(), this);
+  writer->SetDependentList(DependentList());
+  if (FOptions)
+    writer->SetOptions(FOptions);
+  writer->BasicMode = BasicMode;
+  writer->GenScriptMode = GenScriptMode;
+  writer->GenScriptAs = GenScriptAs;
+  writer->SetAlerts(Alerts());
+  return writer;
+}
+
+void TOracleScriptManager::ErrorLine(TToStringList Section, const std::string& Line,
+                                     const TBasicObject* Object, const TBasicObject* Parent) {
+  const std::string object = Object ? Object->DisplayName() : std::string();
+  const std::string parent = Parent && Parent != Object ? Parent->DisplayName() : std::string();
+  const std::string name = parent.empty()   ? object
+                           : object.empty() ? parent
+                                            : parent + "." + object;
+  Sections()[Section].Add("-- " + Line);
+  AddAlert(TErrorState::esBad, "Script",
+           fmt::format("{}: {} (no statement written)", name.empty() ? ClassNameOf(Object) : name,
+                       Line),
+           -1, name, false);
+}
+
+// ---- Framing -------------------------------------------------------------------------------
+
+static std::string ReplaceAllText(std::string Text, const std::string& Token,
+                                  const std::string& Value) {
+  const std::string lower_token = LowerCaseAscii(Token);
+  std::size_t at = 0;
+  while (true) {
+    const std::string lower = LowerCaseAscii(Text);
+    at = lower.find(lower_token, at);
+    if (at == std::string::npos)
+      return Text;
+    Text.replace(at, Token.size(), Value);
+    at += Value.size();
+  }
+}
+
+static std::atomic<TOracleScriptClock> ScriptClock{nullptr};
+
+void SetOracleScriptClock(TOracleScriptClock Clock) { ScriptClock = Clock; }
+
+static std::string NowText() {
+  if (TOracleScriptClock clock = ScriptClock.load())
+    return clock();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
+  return buffer;
+}
+
+static std::string CommentValue(std::string Value) {
+  for (char& c : Value)
+    if (c == '\r' || c == '\n')
+      c = ' ';
+  return Value;
+}
+
+std::string TOracleScriptManager::Describe_Start() {
+  std::string result;
+  TOracleScript writer(FSchema, FTargetSchema, nullptr, MapList(), this);
+  if (FOptions)
+    writer.SetOptions(FOptions);
+  const TScriptOptions* script = FOptions ? FOptions->GetScriptOptions() : nullptr;
+  if (script && script->AddHeaderComments) {
+    TStringList lines;
+    AppendLines(lines, script->Comments);
+    // Without a target the apply server and database are unknown: they stay empty. A line
+    // break in a value would end the comment and start a statement: it becomes a blank.
+    const std::string server = CommentValue(FTargetSchema ? FTargetSchema->ServerName : "");
+    const std::string database = CommentValue(FTargetSchema ? FTargetSchema->DatabaseName : "");
+    const std::string stamp = CommentValue(Clock ? Clock() : NowText());
+    for (int i = 0; i < lines.Count(); ++i) {
+      std::string line = ReplaceAllText(lines[i], "%action%", "Update");
+      line = ReplaceAllText(line, "%applyserver%", server);
+      line = ReplaceAllText(line, "%applydatabase%", database);
+      line = ReplaceAllText(line, "%timestamp%", stamp);
+      result += "-- " + line + "\r\n";
+    }
+  }
+  const std::string start = writer.DescribeScriptStartSettings();
+  if (!start.empty())
+    result += start;
+  return result;
+}
+
+std::string TOracleScriptManager::Describe_End() {
+  TOracleScript writer(FSchema, FTargetSchema, nullptr, MapList(), this);
+  if (FOptions)
+    writer.SetOptions(FOptions);
+  return writer.DescribeScriptEndSettings();
+}
+
+std::string TOracleScriptManager::Describe_CreateDB(const std::string& Details) {
+  TOracleScript writer(FSchema, FTargetSchema, nullptr, MapList(), this);
+  if (FOptions)
+    writer.SetOptions(FOptions);
+  writer.BasicMode = BasicMode;
+  writer.GenScriptMode = GenScriptMode;
+  writer.SetDependentList(DependentList());
+  // The refusal is no statement: run as one it would fail, so it stays a comment.
+  const std::string refusal = writer.Describe_CreateDB(Details);
+  AddAlert(TErrorState::esBad, "Create Database", refusal, -1,
+           FSchema ? FSchema->DatabaseName : std::string(), false);
+  return "-- " + refusal;
+}
+
+std::string TOracleScriptManager::Describe_DataAction(TBasicObject* SchemaObject, int Action) {
+  if (!dynamic_cast<TBaseObject*>(SchemaObject))
+    return {};
+  std::unique_ptr<TOracleScript> writer;
+  try {
+    writer = CreateScriptObject(SchemaObject, TOraWriterKind::owkClass);
+  } catch (const std::exception&) {
+    return {}; // an object without a writer has no identity setting to switch
+  }
+  HintsByMode(*writer);
+  writer->AddExistsDrops = false;
+  writer->AddNotExistCheck = false;
+  writer->WithBrackets = true;
+  writer->WithSemi = true;
+  writer->ScriptWithMapping = true;
+  std::string text;
+  if (Action == 0)
+    text = writer->DescribeSetIdent(SchemaObject, false);
+  else if (Action == 1)
+    text = writer->DescribeSetIdent(SchemaObject, true);
+  Script().Add(text);
+  return text;
+}
+
+void TOracleScriptManager::GoMakeScripts() {
+  FRecreateSerial = 0;
+  if (DependentList() && !DependentList()->Empty())
+    DescribeDDLTriggerGuard(nullptr);
+  try {
+    TScriptManager::GoMakeScripts();
+  } catch (...) {
+    // The rows written before the failure are no script: none of them is left to be read.
+    const bool override_clear = OverrideClear;
+    OverrideClear = false;
+    ClearAllScripts();
+    OverrideClear = override_clear;
+    throw;
+  }
+}
+
+// ---- Display texts -------------------------------------------------------------------------
+
+static std::string MainText(TBaseScript& Writer) {
+  Writer.MergeAllStrs();
+  return Writer.ScriptAsText();
+}
+
+std::string TOracleScriptManager::DescribeTable(TBasicObject* Object) {
+  std::unique_ptr<TOracleScript> writer = CreateScriptObject(Object, TOraWriterKind::owkTable);
+  writer->AddNotExistCheck = false;
+  writer->AddExistsDrops = false;
+  writer->IncludeTriggerinTable = true;
+  writer->GenScriptMode = GenScriptMode;
+  HintsByMode(*writer);
+  writer->Describe();
+  return MainText(*writer);
+}
+
+std::string TOracleScriptManager::DescribeDataType(TBasicObject* Column) {
+  std::unique_ptr<TOracleScript> writer = CreateScriptObject(Column, TOraWriterKind::owkColumn);
+  return static_cast<TOracleColumnScript&>(*writer).DescribeDataType(false);
+}
+
+std::string TOracleScriptManager::DescribeSelect(TBasicObject* Table) {
+  std::unique_ptr<TOracleTableScript> writer = TableWriter(Table);
+  writer->DescribeColumns(true);
+  return writer->ScriptAsText();
+}
+
+std::string TOracleScriptManager::DescribeSelectColumn(TBasicObject* Column, bool Raw) {
+  std::unique_ptr<TOracleScript> writer = CreateScriptObject(Column, TOraWriterKind::owkColumn);
+  return static_cast<TOracleColumnScript&>(*writer).DescribeColName(!Raw);
+}
+
+std::string TOracleScriptManager::DescribeView(TBasicObject* View) {
+  std::unique_ptr<TOracleScript> writer = CreateScriptObject(View, TOraWriterKind::owkView);
+  writer->IncludeTriggerinTable = true;
+  writer->Describe();
+  return MainText(*writer);
+}
+
+std::string TOracleScriptManager::DescribeProcedure(TBasicObject* Procedure) {
+  std::unique_ptr<TOracleScript> writer =
+      CreateScriptObject(Procedure, TOraWriterKind::owkProcedure);
+  writer->Describe();
+  return MainText(*writer);
+}
+
+std::string TOracleScriptManager::DescribeFunction(TBasicObject* Function) {
+  std::unique_ptr<TOracleScript> writer = CreateScriptObject(Function, TOraWriterKind::owkFunction);
+  writer->Describe();
+  return MainText(*writer);
+}
+
+std::string TOracleScriptManager::DescribeTriggerScript(TBasicObject* Trigger) {
+  std::unique_ptr<TOracleScript> writer = CreateScriptObject(Trigger, TOraWriterKind::owkTrigger);
+  writer->Describe();
+  return writer->ScriptAsText();
+}
+
+std::string TOracleScriptManager::DescribeCompareInfo(TBasicObject* Column) {
+  std::unique_ptr<TOracleScript> writer = CreateScriptObject(Column, TOraWriterKind::owkColumn);
+  return TrimmedText(static_cast<TOracleColumnScript&>(*writer).DescribeAdditional(true, false));
+}
+
+std::string TOracleScriptManager::DescribeIndexCompareInfo(TBasicObject* Index) {
+  auto* index = dynamic_cast<TIndex*>(Index);
+  if (!index)
+    throw std::runtime_error("cannot use DescribeIndexInfo on a non Index");
+  std::unique_ptr<TOracleScript> writer =
+      CreateScriptObject(index->InTableView, TOraWriterKind::owkPlain);
+  if (FOptions)
+    writer->SetOptions(FOptions);
+  writer->BasicMode = BasicMode;
+  writer->ShowPrint = false;
+  writer->ScriptWithMapping = true;
+  return writer->DescribeIndex(index, index->InTableView, true, true, 0, false);
+}
+
+std::string TOracleScriptManager::Describe(TBasicObject* SchemaObject) {
+  std::string text = TScriptManager::Describe(SchemaObject);
+  auto* object = dynamic_cast<TBaseObject*>(SchemaObject);
+  if (!object)
+    return text;
+  BasicMode = true;
+  switch (object->ObjectType()) {
+  case TObjectType::otTable:
+  case TObjectType::otFileTable: return DescribeTable(object);
+  default: return DescribeStd(object);
+  }
+}
+
+std::string TOracleScriptManager::DescribeIndexPending(TBasicObject* Index) {
+  if (!dynamic_cast<TIndex*>(Index))
+    return {};
+  return PreScript().Text() + Script().Text();
+}
+
+// ---- Single objects ------------------------------------------------------------------------
+
+void TOracleScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, bool) {
+  if (!SchemaObject)
+    return;
+  auto* object = dynamic_cast<TBaseObject*>(SchemaObject);
+  if (!object) {
+    DescribeCreateTableItem(SchemaObject);
+    return;
+  }
+  if (object->ObjectType() == TObjectType::otTable)
+    DescribeTableAsCreate(object);
+  else
+    DescribeStdCreate(object);
+}
+
+void TOracleScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) {
+  auto* object = dynamic_cast<TBaseObject*>(TargetSchemaObject);
+  if (!object)
+    return;
+  if (object->ObjectType() == TObjectType::otTable)
+    DescribeTableAsDrop(object);
+  else
+    DescribeStdDrop(object);
+}
+
+void TOracleScriptManager::DescribeScriptAsDropCreate(TBasicObject* Source,
+                                                      TBasicObject* Target) {
+  if (Target) {
+    DescribeScriptAsDrop(Target);
+    OverrideClear = true;
+  }
+  if (Source)
+    DescribeScriptAsCreate(Source, !AsFinalScript);
+  OverrideClear = false;
+}
+
+bool TOracleScriptManager::GetDependentItems(TBasicObject* SchemaObject,
+                                             TStringList& ADependList, bool IgnoreFK) {
+  if (!dynamic_cast<TBaseObject*>(SchemaObject))
+    return false;
+  std::unique_ptr<TOracleScript> writer;
+  try {
+    writer = CreateScriptByClass(SchemaObject);
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (!writer)
+    return false;
+  writer->ScriptWithMapping = true;
+  writer->GetDependentItems(ADependList, IgnoreFK);
+  return true;
+}
+
+// ---- Definition fill of the loader ---------------------------------------------------------
+
+void FillOracleDefinitions(TSchema& Schema, TOptions* LoadOptions, TMapList* MapList) {
+  auto* oracle = dynamic_cast<TOracleSchema*>(&Schema);
+  if (!LoadOptions || !oracle)
+    return;
+  TOracleScriptManager manager(&Schema, nullptr, nullptr, false);
+  manager.SetOptions(LoadOptions);
+  manager.SetMapList(MapList);
+  manager.GenScriptMode = TGenScriptMode::gsmCompare;
+  manager.ScriptHintMode = THintMode::hmNone;
+  // The compare-mode writers store the normalised text in MappedDef themselves; the loaded
+  // Definition stays as the server gave it.
+  const auto fill = [&manager](TCustomList& List) {
+    for (TObject* item : List) {
+      auto* definition = dynamic_cast<TBaseDefinition*>(item);
+      if (!definition)
+        continue;
+      try {
+        manager.Describe(definition);
+      } catch (const std::exception&) {
+        // An object its writer cannot normalise is compared by its loaded text.
+      }
+    }
+  };
+  for (TBaseList* list :
+       {&oracle->Views(), &oracle->MaterializedViews(),
+        &oracle->MaterializedViewLogs(), &oracle->Procedures(), &oracle->Functions(),
+        &oracle->Packages(), &oracle->PackageBodies(), &oracle->UDTs(), &oracle->Synonyms(),
+        &oracle->Sequences(), &oracle->DDLTriggers()})
+    fill(*list);
+  for (TObject* item : oracle->Tables())
+    if (auto* table = dynamic_cast<TBaseTable*>(item))
+      fill(table->Triggers());
+  for (TObject* item : oracle->Views())
+    if (auto* view = dynamic_cast<TBaseView*>(item))
+      fill(view->Triggers());
+}
+
+void RegisterOracleScriptManager() {
+  ScriptRegistry().RegisterManager(TLoadType::ltOracle, [](TSchema* Source, TSchema* Target,
+                                                           TPreferences* Settings,
+                                                           bool DetectSource) {
+    return std::unique_ptr<TScriptManager>(
+        std::make_unique<TOracleScriptManager>(Source, Target, Settings, DetectSource));
+  });
+  // Loads and snapshots get the compare-mode texts their comparison reads.
+  SetOracleDefinitionFill(&FillOracleDefinitions);
+}
+
+} // namespace orv

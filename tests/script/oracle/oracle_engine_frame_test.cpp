@@ -1,0 +1,221 @@
+// The Oracle engine on the shared frame: the rows of the walk by action and kind, the
+// new-schema pass, forced drop-and-create, the framing of an empty run, a re-created sequence
+// that keeps the target's position, and the single-script run's option restore.
+
+#include "oracle_engine_fixture.h"
+
+#include "compare/compare_result.h"
+#include "model/oracle/oracle_definitions.h"
+#include "model/oracle/oracle_security.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orv::test {
+namespace {
+
+using D = TDescription;
+using K = TObjectType;
+using S = TObjectStatus;
+
+/// Exposes the new-schema list the framework fills.
+struct TOpenEngine : TOracle_MakeScriptEngine {
+  using TOracle_MakeScriptEngine::TOracle_MakeScriptEngine;
+  TBaseViewList& NewSchemas() { return *FNewSchemaList; }
+};
+
+template <class T> T& Named(std::unique_ptr<T>& Holder, const std::string& Name) {
+  Holder = std::make_unique<T>();
+  Holder->SetName(Name);
+  Holder->SetOwner("HR");
+  return *Holder;
+}
+
+void Walk(TOraPair& P, K Kind, S Status, TCompareResult& Result, bool Force = false) {
+  auto item = std::make_unique<TMakeItem>();
+  item->ObjectKind = Ord(Kind);
+  item->Status = Ord(Status);
+  item->ForceRecreate = Force;
+  item->CompareResult = &Result;
+  P.Bound().MakeList().push_back(std::move(item));
+  TStringList master;
+  P.Bound().CoreGenerateScript(master);
+}
+
+TEST(OracleEngineFrame, TheWalkDispatchesByActionAndKind) {
+  struct TCase {
+    const char* Name;
+    K Kind;
+    S Status;
+    std::function<TBasicObject*(std::vector<std::unique_ptr<TBasicObject>>&)> Make;
+    std::vector<std::string> Steps;
+  };
+  const auto make = []<class TClass>(K Kind, TClass*) {
+    return [Kind](std::vector<std::unique_ptr<TBasicObject>>& Keep) -> TBasicObject* {
+      auto object = std::make_unique<TClass>();
+      object->SetName("X");
+      object->SetOwner("HR");
+      object->SetObjectType(Kind);
+      Keep.push_back(std::move(object));
+      return Keep.back().get();
+    };
+  };
+  const TCase cases[] = {
+      {"dropped sequence", K::otSequence, S::osAdded, make(K::otSequence, static_cast<TOracleSequence*>(nullptr)),
+       {"drop tdDropSequence HR.X"}},
+      {"dropped user runs late", K::otUser, S::osAdded, make(K::otUser, static_cast<TOracleUser*>(nullptr)),
+       {"create tdDropUser HR.X"}},
+      {"dropped package body", K::otPackageBody, S::osAdded,
+       make(K::otPackageBody, static_cast<TOraclePackageBody*>(nullptr)), {"drop tdDropPackBody HR.X"}},
+      {"dropped materialized view", K::otMaterializedView, S::osAdded,
+       make(K::otMaterializedView, static_cast<TOracleMaterializedView*>(nullptr)), {"drop tdDropMaterialView HR.X"}},
+      {"dropped synonym falls to the last row", K::otSynonym, S::osAdded,
+       make(K::otSynonym, static_cast<TOracleSynonym*>(nullptr)), {"drop tdDropObject HR.X"}},
+      {"new sequence", K::otSequence, S::osDeleted, make(K::otSequence, static_cast<TOracleSequence*>(nullptr)),
+       {"create tdCreateSequence HR.X"}},
+      {"new package", K::otPackage, S::osDeleted, make(K::otPackage, static_cast<TOraclePackage*>(nullptr)),
+       {"create tdCreatePackage HR.X"}},
+      {"new role runs early", K::otRole, S::osDeleted, make(K::otRole, static_cast<TOracleRole*>(nullptr)),
+       {"drop tdCreateRole HR.X"}},
+      {"new synonym", K::otSynonym, S::osDeleted, make(K::otSynonym, static_cast<TOracleSynonym*>(nullptr)),
+       {"create tdCreateObject HR.X"}},
+      {"changed sequence", K::otSequence, S::osModified, make(K::otSequence, static_cast<TOracleSequence*>(nullptr)),
+       {"drop tdDropSequence HR.X", "create tdCreateSequence HR.X"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOraPair p;
+    std::vector<std::unique_ptr<TBasicObject>> keep;
+    TBasicObject* object = c.Make(keep);
+    auto result = OraResult(c.Status == S::osAdded ? nullptr : object,
+                            c.Status == S::osDeleted ? nullptr : object, c.Status);
+    Walk(p, c.Kind, c.Status, *result);
+    EXPECT_EQ(p.Steps(), c.Steps);
+  }
+}
+
+TEST(OracleEngineFrame, ADroppedSchemaIsCreatedLateFromTheTargetOnly) {
+  TOraPair p;
+  TOraDBSchema schema;
+  schema.SetName("APP");
+  auto result = OraResult(nullptr, &schema, S::osAdded);
+  Walk(p, K::otSchema, S::osAdded, *result);
+  ASSERT_EQ(p.Steps(), std::vector<std::string>{"create tdDropSchema APP"});
+  auto* step = p.Manager().DependentList()->As<TDependItem>(0);
+  EXPECT_EQ(step->SrcDepend, nullptr);
+  EXPECT_EQ(step->TgtDepend, &schema);
+  EXPECT_TRUE(step->UseTarget);
+}
+
+TEST(OracleEngineFrame, ForcedChangesAreOneReplaceItemWithBothSides) {
+  TOraPair p;
+  p.Script().DropAndRecreateObjects = true;
+  TOracleSynonym source, target;
+  source.SetName("S");
+  target.SetName("S");
+  auto result = OraResult(&source, &target, S::osModified);
+  result->AddModField("Definition");
+  Walk(p, K::otSynonym, S::osModified, *result);
+  ASSERT_EQ(p.Steps(), std::vector<std::string>{"create tdCreateObject S"});
+  auto* step = p.Manager().DependentList()->As<TDependItem>(0);
+  EXPECT_EQ(step->SrcDepend, &source);
+  EXPECT_EQ(step->TgtDepend, &target);
+}
+
+TEST(OracleEngineFrame, EachMissingOwnerGetsOneSchemaItem) {
+  TOraPair p;
+  p.Engine = std::make_unique<TOpenEngine>(nullptr);
+  p.Engine->SetProject(p.Project.get());
+  auto& engine = static_cast<TOpenEngine&>(*p.Engine);
+  TOracleSequence a, b, c;
+  a.SetOwner("APP");
+  b.SetOwner("APP");
+  c.SetOwner("OPS");
+  for (TOracleSequence* s : {&a, &b, &c})
+    engine.NewSchemas().Add(s);
+  TStringList master;
+  engine.CoreGenerateScript(master);
+  EXPECT_EQ(p.Steps().size(), 2u);
+  EXPECT_TRUE(engine.NewSchemas().Empty());
+}
+
+TEST(OracleEngineFrame, AnEmptyRunHoldsOnlyTheFrame) {
+  TOraPair p;
+  p.Script().PreScript = "-- before";
+  p.Script().PostScript = "-- after";
+  p.Bound().GenerateScript();
+  const std::string text = p.Engine->ScriptText();
+  EXPECT_NE(text.find("-- before"), std::string::npos);
+  EXPECT_NE(text.find("-- after"), std::string::npos);
+  EXPECT_NE(text.find("REM Script complete"), std::string::npos);
+  EXPECT_EQ(text.find("CREATE"), std::string::npos);
+  EXPECT_EQ(text.find("DROP"), std::string::npos);
+}
+
+TEST(OracleEngineFrame, AReCreatedSequenceKeepsTheTargetsPosition) {
+  struct TCase {
+    const char* Source;
+    const char* Target;
+    const char* Increment;
+    const char* Start;
+    bool Warned;
+  };
+  const TCase cases[] = {
+      {"21", "5001", "1", "START WITH 5001", true},
+      {"9001", "5001", "1", "START WITH 9001", false},
+      {"-21", "-5001", "-1", "START WITH -5001", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Target);
+    TOraPair p;
+    auto source = std::make_unique<TOracleSequence>();
+    auto target = std::make_unique<TOracleSequence>();
+    for (auto* s : {source.get(), target.get()}) {
+      s->SetName("EMP_SEQ");
+      s->SetOwner("HR");
+      s->SetObjectType(K::otSequence);
+      s->IncValue = c.Increment;
+    }
+    source->LastNumber = c.Source;
+    target->LastNumber = c.Target;
+    auto result = OraResult(source.get(), target.get(), S::osModified);
+    auto item = std::make_unique<TMakeItem>();
+    item->ObjectKind = Ord(K::otSequence);
+    item->Status = Ord(S::osModified);
+    item->CompareResult = result.get();
+    p.Bound().MakeList().push_back(std::move(item));
+    p.Engine->GenerateScript();
+    const std::string text = p.Engine->ScriptText();
+    EXPECT_NE(text.find("DROP SEQUENCE"), std::string::npos) << text;
+    EXPECT_NE(text.find(c.Start), std::string::npos) << text;
+    EXPECT_EQ(p.HasAlert(TErrorState::esWarning, "the target's position"), c.Warned);
+    // The source model is as loaded after the run.
+    EXPECT_EQ(source->LastNumber, c.Source);
+  }
+}
+
+TEST(OracleEngineFrame, TheSingleScriptRunPutsTheNotExistCheckBack) {
+  for (bool before : {false, true}) {
+    TOraPair p;
+    p.Script().AddNotExistCheck = before;
+    p.Bound().GenerateSingleScript();
+    EXPECT_EQ(p.Script().AddNotExistCheck, before);
+  }
+}
+
+TEST(OracleEngineFrame, WithoutAProjectTheDatabaseScriptIsARefusalComment) {
+  InstallOracleEngineTestServices();
+  TOracle_MakeScriptEngine engine(nullptr);
+  engine.SetProject(nullptr);
+  EXPECT_EQ(engine.Scripter(), nullptr);
+  EXPECT_EQ(engine.Generate_DBCreateScript("ORCL"),
+            "-- SQL Larch current cannot generate a CREATE DATABASE script for Oracle Database "
+            "Server");
+  ASSERT_NE(engine.Alerts(), nullptr);
+  EXPECT_EQ(engine.Alerts()->Count(), 1);
+  EXPECT_EQ(engine.Alerts()->Items(0)->AlertType, TErrorState::esBad);
+}
+
+} // namespace
+} // namespace orv::test

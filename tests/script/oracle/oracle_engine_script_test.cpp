@@ -1,0 +1,111 @@
+// Whole Oracle synchronisation scripts from the engine and the manager: a recreated table
+// whose rows are carried by INSERT ... SELECT in Oracle SQL, an added column, an attribute
+// alter, hostile names quoted, every statement cut cleanly by the Oracle splitter, and two
+// runs giving the same text.
+
+#include "oracle_engine_fixture.h"
+#include "oracle_script_fixture.h"
+
+#include "compare/compare_result.h"
+#include "compare/compare_result_group.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::test {
+namespace {
+
+using S = TObjectStatus;
+using K = TObjectType;
+
+struct TScriptRun {
+  TOraPair P;
+  std::vector<std::unique_ptr<TCompareResult>> Results;
+
+  TCompareResult& Changed(TOracleTable& Source, TOracleTable& Target) {
+    Results.push_back(OraResult(&Source, &Target, S::osModified));
+    auto item = std::make_unique<TMakeItem>();
+    item->ObjectKind = Ord(K::otTable);
+    item->Status = Ord(S::osModified);
+    item->CompareResult = Results.back().get();
+    P.Bound().MakeList().push_back(std::move(item));
+    return *Results.back();
+  }
+  std::string Run() {
+    P.Engine->GenerateScript();
+    return P.Engine->ScriptText();
+  }
+};
+
+/// Column groups as the comparison makes them: by position and by name.
+void ColumnGroups(TCompareResult& Result,
+                  const std::vector<std::pair<TOracleColumn*, TOracleColumn*>>& Pairs) {
+  for (bool by_name : {false, true}) {
+    TCompareResultGroup& group = OraGroup(Result, "Columns");
+    group.ColNamesList = by_name;
+    for (const auto& [source, target] : Pairs)
+      OraSub(group, source, target,
+             !target ? S::osDeleted : !source ? S::osAdded : S::osSame);
+  }
+  Result.ColumnModified = true;
+}
+
+std::string MakeScript(TScriptRun& R) {
+  // A table that is recreated: its text column shrinks and a NOT NULL date column is new.
+  TOracleTable& s = OraTable(*R.P.Source, "order items");
+  TOracleTable& t = OraTable(*R.P.Target, "order items");
+  OraColumn(s, "ID", "NUMBER(10)").Precision = 10;
+  OraColumn(t, "ID", "NUMBER(10)").Precision = 10;
+  OraColumn(s, "select", "VARCHAR2(20)", 20);
+  OraColumn(t, "select", "VARCHAR2(50)", 50);
+  OraColumn(s, "CREATED", "DATE", 0, false);
+  TCompareResult& recreated = R.Changed(s, t);
+  recreated.ForceTableRecreate = true;
+  // A table that only changes its degree of parallelism.
+  TOracleTable& ds = OraTable(*R.P.Source, "DEPARTMENTS");
+  TOracleTable& dt = OraTable(*R.P.Target, "DEPARTMENTS");
+  OraColumn(ds, "ID", "NUMBER");
+  OraColumn(dt, "ID", "NUMBER");
+  ds.Degree = "4";
+  R.Changed(ds, dt);
+  // A table that gains a column.
+  TOracleTable& es = OraTable(*R.P.Source, "EMP");
+  TOracleTable& et = OraTable(*R.P.Target, "EMP");
+  TOracleColumn& sid = OraColumn(es, "ID", "NUMBER");
+  TOracleColumn& tid = OraColumn(et, "ID", "NUMBER");
+  TOracleColumn& phone = OraColumn(es, "PHONE", "VARCHAR2(20)", 20);
+  ColumnGroups(R.Changed(es, et), {{&sid, &tid}, {&phone, nullptr}});
+  return R.Run();
+}
+
+TEST(OracleEngineScript, ARecreateAnAlterAndAnAddedColumnMakeOneScript) {
+  TScriptRun r;
+  const std::string text = MakeScript(r);
+  // The recreate carries the rows over in Oracle SQL.
+  EXPECT_NE(text.find("INSERT INTO"), std::string::npos) << text;
+  EXPECT_NE(text.find("SUBSTR(\"select\", 1, 20)"), std::string::npos) << text;
+  EXPECT_NE(text.find("SYSDATE"), std::string::npos) << text;
+  EXPECT_EQ(text.find("LEFT("), std::string::npos) << text;
+  EXPECT_NE(text.find("\"order items\""), std::string::npos) << text;
+  // The degree change is one ALTER TABLE of its own.
+  EXPECT_NE(text.find("PARALLEL"), std::string::npos) << text;
+  // The added column.
+  EXPECT_NE(text.find("REM Altering Table HR.EMP"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"PHONE\""), std::string::npos) << text;
+  EXPECT_TRUE(r.P.HasAlert(TErrorState::esBad, "requires truncation"));
+  EXPECT_TRUE(r.P.HasAlert(TErrorState::esWarning, "will be recreated"));
+  const TOraSplit split = SplitOracle(text);
+  EXPECT_TRUE(split.Errors.empty()) << split.Errors.front();
+  for (const std::string& batch : split.Batches) {
+    SCOPED_TRACE(batch);
+    EXPECT_EQ(batch.find("REM "), std::string::npos);
+  }
+  EXPECT_GE(split.Batches.size(), 5u);
+}
+
+TEST(OracleEngineScript, TwoRunsGiveTheSameText) {
+  TScriptRun first, second;
+  EXPECT_EQ(MakeScript(first), MakeScript(second));
+}
+
+} // namespace
+} // namespace orv::test

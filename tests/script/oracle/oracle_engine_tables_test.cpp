@@ -1,0 +1,225 @@
+// Changed Oracle tables: alter in place or recreate, the one table-attribute alter, renamed
+// keys, constraints of index-organised tables, and the column tests that force a recreate.
+
+#include "oracle_engine_fixture.h"
+
+#include "compare/compare_result.h"
+#include "compare/compare_result_group.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orv::test {
+namespace {
+
+using S = TObjectStatus;
+
+struct TTablePair {
+  TOraPair P;
+  TOracleTable& Source;
+  TOracleTable& Target;
+  TTablePair() : Source(OraTable(*P.Source, "T")), Target(OraTable(*P.Target, "T")) {
+    OraColumn(Source, "ID", "NUMBER");
+    OraColumn(Target, "ID", "NUMBER");
+  }
+  bool Decide(TCompareResult& Result) {
+    bool recreate = false;
+    P.Bound().ScriptModifiedTable(Result, recreate, false);
+    return recreate;
+  }
+};
+
+bool HasStep(const std::vector<std::string>& Steps, const std::string& Part) {
+  for (const std::string& step : Steps)
+    if (step.find(Part) != std::string::npos)
+      return true;
+  return false;
+}
+
+TEST(OracleEngineTables, AlterOrRecreate) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TTablePair&, TCompareResult&)> Change;
+    bool ReCreate;
+    std::vector<std::string> Steps; // checked when the table is altered
+  };
+  const std::vector<std::string> one_alter = {"create tdAlterTableItemEx HR.T"};
+  const TCase cases[] = {
+      {"degree only", [](TTablePair& t, TCompareResult&) { t.Source.Degree = "4"; }, false,
+       one_alter},
+      {"several attributes give one alter",
+       [](TTablePair& t, TCompareResult&) {
+         t.Source.Degree = "4";
+         t.Source.PCTFree = 20;
+         t.Source.Cache = true;
+         t.Source.FileGroup = "USERS2";
+       },
+       false, one_alter},
+      {"logging alone, physical attributes compared",
+       [](TTablePair& t, TCompareResult&) { t.Source.Logging = true; }, false, one_alter},
+      {"attributes ignored",
+       [](TTablePair& t, TCompareResult&) {
+         t.Source.Degree = "4";
+         t.P.Compare().IgnoreAttributes = true;
+       },
+       false, {}},
+      {"tablespace ignored",
+       [](TTablePair& t, TCompareResult&) {
+         t.Source.FileGroup = "USERS2";
+         t.P.Compare().IgnoreTablespaces = true;
+       },
+       false, {}},
+      {"auto-mapped tablespaces compare the mapped names",
+       [](TTablePair& t, TCompareResult&) {
+         t.Source.FileGroup = "USERS2";
+         t.P.Script().AutoMapTablespaces = true;
+       },
+       false, {}},
+      {"heap to index-organised",
+       [](TTablePair& t, TCompareResult&) { t.Source.IOTType = TIOTType::itBase; }, true, {}},
+      {"becomes external",
+       [](TTablePair& t, TCompareResult&) { t.Source.ExternalName = "ORACLE_LOADER"; }, true, {}},
+      {"external access changes",
+       [](TTablePair& t, TCompareResult&) { t.Source.ExternalAccess = "RECORDS DELIMITED"; },
+       true, {}},
+      {"partitioning changes",
+       [](TTablePair& t, TCompareResult&) {
+         t.Source.IsPartitioned = true;
+         t.Source.PartitionType = TPartitionType::ptRange;
+       },
+       true, {}},
+      {"compression ignored",
+       [](TTablePair& t, TCompareResult&) {
+         t.Source.Compression = true;
+         t.P.Table().IgnoreDataCompression = true;
+       },
+       false, {}},
+      {"a forced recreate survives IgnoreTablespaces",
+       [](TTablePair& t, TCompareResult& r) {
+         r.ForceTableRecreate = true;
+         t.P.Compare().IgnoreTablespaces = true;
+       },
+       true, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTablePair t;
+    auto result = OraResult(&t.Source, &t.Target, S::osModified);
+    c.Change(t, *result);
+    const bool recreate = t.Decide(*result);
+    EXPECT_EQ(recreate, c.ReCreate);
+    const std::vector<std::string> steps = t.P.Steps();
+    if (c.ReCreate)
+      EXPECT_TRUE(HasStep(steps, "create tdRecreateTable HR.T"));
+    else
+      EXPECT_EQ(steps, c.Steps);
+  }
+}
+
+TEST(OracleEngineTables, ARenamedKeyIsRenamedNotDroppedAndCreated) {
+  for (bool same_columns : {true, false}) {
+    SCOPED_TRACE(same_columns ? "same columns" : "other columns");
+    TTablePair t;
+    OraColumn(t.Source, "CODE", "VARCHAR2(10)", 10);
+    OraColumn(t.Target, "CODE", "VARCHAR2(10)", 10);
+    TOracleConstraint& new_key =
+        OraKey(t.Source, "T_PK", TConstraintType::ctPrimary, {same_columns ? "ID" : "CODE"});
+    TOracleConstraint& old_key = OraKey(t.Target, "SYS_C0042", TConstraintType::ctPrimary, {"ID"});
+    auto result = OraResult(&t.Source, &t.Target, S::osModified);
+    TCompareResultGroup& keys = OraGroup(*result, "Constraints");
+    OraSub(keys, nullptr, &old_key, S::osAdded);
+    OraSub(keys, &new_key, nullptr, S::osDeleted);
+    result->ConstraintModified = true;
+    EXPECT_FALSE(t.Decide(*result));
+    const std::vector<std::string> steps = t.P.Steps();
+    if (same_columns) {
+      EXPECT_EQ(steps, std::vector<std::string>{"create tdRenameObject T_PK"});
+      EXPECT_TRUE(t.P.Protected().empty());
+    } else {
+      EXPECT_FALSE(HasStep(steps, "tdRenameObject"));
+      EXPECT_TRUE(HasStep(steps, "create tdCreateTableItem T_PK"));
+      EXPECT_FALSE(t.P.Protected().empty());
+    }
+  }
+}
+
+TEST(OracleEngineTables, ChangedConstraints) {
+  struct TCase {
+    const char* Name;
+    TIOTType TargetIOT;
+    bool Disable;
+    std::vector<std::string> Steps;
+  };
+  const TCase cases[] = {
+      {"index-organised target keeps its key", TIOTType::itBase, false, {}},
+      {"state change alters the constraint", TIOTType::itOff, true,
+       {"create tdAlterOraConstraint T_UK"}},
+      {"other change drops and creates", TIOTType::itOff, false,
+       {"drop tdDropConstraint T_UK", "create tdCreateTableItem T_UK"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTablePair t;
+    t.Target.IOTType = c.TargetIOT;
+    t.Source.IOTType = c.TargetIOT;
+    TOracleConstraint& s = OraKey(t.Source, "T_UK", TConstraintType::ctUnique, {"ID"});
+    TOracleConstraint& g = OraKey(t.Target, "T_UK", TConstraintType::ctUnique, {"ID"});
+    if (c.Disable)
+      s.Disabled = true;
+    auto result = OraResult(&t.Source, &t.Target, S::osModified);
+    TCompareResult& sub = OraSub(OraGroup(*result, "Constraints"), &s, &g, S::osModified);
+    sub.ConstraintModified = true;
+    EXPECT_FALSE(t.Decide(*result));
+    EXPECT_EQ(t.P.Steps(), c.Steps);
+  }
+}
+
+TEST(OracleEngineTables, ColumnChangesThatForceARecreate) {
+  struct TCase {
+    const char* Name;
+    S Status;
+    const char* Type;
+    const char* Fields;
+    bool ReCreate;
+  };
+  const TCase cases[] = {
+      {"new blob column (the list is lower case)", S::osDeleted, "blob", "", true},
+      {"new BLOB column", S::osDeleted, "BLOB", "", false},
+      {"changed LOB storage", S::osModified, "CLOB", "DataType,Lob,", true},
+      {"changed VARRAY", S::osModified, "PHONES_T", "VArray,", true},
+      {"spatial column", S::osModified, "MDSYS.SDO_GEOMETRY", "Nullable,", true},
+      {"plain size change", S::osModified, "VARCHAR2(20)", "Size,", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTablePair t;
+    TOracleColumn& source = OraColumn(t.Source, "C", c.Type, 0, true);
+    TOracleColumn& target = OraColumn(t.Target, "C", c.Type, 0, true);
+    auto result = OraResult(&source, c.Status == S::osDeleted ? nullptr : &target, c.Status);
+    result->SetModFieldsList(c.Fields);
+    TOracle_MakeScriptEngine& engine = t.P.Bound();
+    EXPECT_EQ(engine.Table_RecreateTest(result.get(), engine.RecreateDataTypes(), false),
+              c.ReCreate);
+  }
+}
+
+TEST(OracleEngineTables, SubItemsOfATable) {
+  TTablePair t;
+  TOracleIndex& dropped_xml = OraIndex(t.Target, "T_XIX", TIndexType::itXML, {"ID"});
+  TOracleIndex& new_pk = OraIndex(t.Source, "T_PKI", TIndexType::itPrimary, {"ID"});
+  TOracleConstraint& check = OraKey(t.Source, "T_CK", TConstraintType::ctCheck, {"ID"});
+  auto result = OraResult(&t.Source, &t.Target, S::osModified);
+  TCompareResultGroup& indexes = OraGroup(*result, "Indexes");
+  OraSub(indexes, nullptr, &dropped_xml, S::osAdded);
+  OraSub(indexes, &new_pk, nullptr, S::osDeleted);
+  OraSub(OraGroup(*result, "CheckConstraints"), &check, nullptr, S::osDeleted);
+  t.Decide(*result);
+  EXPECT_TRUE(t.P.Bound().DidCreatePK);
+  EXPECT_EQ(t.P.Protected(), (std::vector<std::string>{"drop tdDropXMLIndex T_XIX",
+                                                       "create tdCreateTablePK T_PKI"}));
+  EXPECT_EQ(t.P.Steps(), std::vector<std::string>{"create tdCreateTableItem T_CK"});
+}
+
+} // namespace
+} // namespace orv::test

@@ -1,0 +1,224 @@
+// The Oracle script manager's construction, writer factory, script framing and display texts.
+
+#include "oracle_manager_fixture.h"
+
+#include "script/oracle/oracle_script_services.h"
+#include "script/script_registry.h"
+
+#include "model/mysql/mysql_schema.h"
+#include "model/oracle/oracle_column.h"
+#include "model/oracle/oracle_definitions.h"
+#include "model/oracle/oracle_table.h"
+#include "model/sqlserver/sql_schema.h"
+#include "project/ora_options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orv::test {
+namespace {
+
+std::string ErrorOf(const std::function<void()>& Action) {
+  try {
+    Action();
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return "(no error)";
+}
+
+TEST(OracleManagerFrame, RefusesASourceThatIsNotOracle) {
+  InstallOracleScriptServices();
+  const std::string refusal =
+      "Internal error - cannot create a schema script from a schema object that is not Oracle";
+  TMySQLSchema mysql;
+  TSQLSvrSchema sqlserver;
+  TOraHR hr;
+  struct TCase {
+    const char* Name;
+    TSchema* Source;
+    TSchema* Target;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"MySQL source", &mysql, &hr.Schema, refusal},
+      {"SQL Server source", &sqlserver, nullptr, refusal},
+      {"no source", nullptr, &hr.Schema, refusal},
+      // The target may be of any kind, or missing for a one-sided display.
+      {"Oracle source, MySQL target", &hr.Schema, &mysql, "(no error)"},
+      {"Oracle source, no target", &hr.Schema, nullptr, "(no error)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(ErrorOf([&] { TOracleScriptManager manager(c.Source, c.Target, nullptr, false); }),
+              c.Expected);
+  }
+}
+
+TEST(OracleManagerFrame, RegisteredForOracleTargets) {
+  InstallOracleScriptServices();
+  TOraHR hr;
+  std::unique_ptr<TScriptManager> manager =
+      ScriptRegistry().CreateManager(TLoadType::ltOracle, &hr.Schema, nullptr, nullptr, false);
+  EXPECT_NE(dynamic_cast<TOracleScriptManager*>(manager.get()), nullptr);
+}
+
+TEST(OracleManagerFrame, HeaderFillsTheCommentTemplate) {
+  struct TCase {
+    const char* Name;
+    bool AddHeaderComments;
+    std::string Comments;
+    bool WithTarget;
+    std::string Expected;
+    std::string Database = "HRDB";
+  };
+  const TCase cases[] = {
+      {"comments off: only the settings", false, "a%Action%b", true, "SET DEFINE OFF;"},
+      {"action, any letter case", true, "a%Action%b", true, "-- aUpdateb\r\nSET DEFINE OFF;"},
+      {"server, database and time", true, "%APPLYSERVER%/%applydatabase% at %timestamp%", true,
+       "-- ORASRV/HRDB at 2026-01-02 03:04:05\r\nSET DEFINE OFF;"},
+      // Without a target the apply server and database are unknown: empty, never the source's.
+      {"no target", true, "[%applyserver%][%applydatabase%]", false,
+       "-- [][]\r\nSET DEFINE OFF;"},
+      {"one comment line per template line", true, "one\r\ntwo %action% %action%", true,
+       "-- one\r\n-- two Update Update\r\nSET DEFINE OFF;"},
+      // A line break in a name must not end the comment and start a statement.
+      {"line break in the database name", true, "db %applydatabase%", true,
+       "-- db HR DROP TABLE x;\r\nSET DEFINE OFF;", "HR\nDROP TABLE x;"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOraManagerRun run;
+    TOraScriptOptions& script = OraScript(*run.Options);
+    script.AddHeaderComments = c.AddHeaderComments;
+    script.Comments = c.Comments;
+    run.Source.Schema.ServerName = "SOURCESRV";
+    run.Target.Schema.DatabaseName = c.Database;
+    TOracleScriptManager one_sided(&run.Source.Schema, nullptr, nullptr, false);
+    one_sided.SetOptions(run.Options.get());
+    one_sided.Clock = run.Manager->Clock;
+    TOracleScriptManager& manager = c.WithTarget ? *run.Manager : one_sided;
+    EXPECT_EQ(manager.Describe_Start(), c.Expected);
+  }
+}
+
+TEST(OracleManagerFrame, SettingsFooterAndNoTransactions) {
+  TOraManagerRun run;
+  OraScript(*run.Options).AddHeaderComments = false;
+  OraScript(*run.Options).SetEchoOn = true;
+  OraScript(*run.Options).SetDefine = true;
+  EXPECT_EQ(run.Manager->Describe_Start(), "SET ECHO ON;\nSET DEFINE ON;");
+  EXPECT_EQ(run.Manager->Describe_End(), "\nREM Script complete\n");
+  // An Oracle script has no transaction statements between its rows.
+  EXPECT_EQ(run.Manager->Describe_Start_Trans(true), "");
+  EXPECT_EQ(run.Manager->Describe_Top_Running_Trans(true), "");
+  EXPECT_EQ(run.Manager->Describe_Bot_Running_Trans(true), "");
+  EXPECT_EQ(run.Manager->Describe_End_Trans(true, true), "");
+}
+
+TEST(OracleManagerFrame, CreateDatabaseRefusalIsACommentWithAnAlert) {
+  TOraManagerRun run;
+  const std::string text = run.Manager->Describe_CreateDB("");
+  EXPECT_EQ(text, "-- SQL Larch current cannot generate a CREATE DATABASE script for Oracle "
+                  "Database Server");
+  ASSERT_EQ(run.Alerts.Count(), 1);
+  EXPECT_EQ(run.Alerts.Items(0)->AlertType, TErrorState::esBad);
+  // Run as a statement it fails; as a comment the splitter gives no batch for it.
+  EXPECT_TRUE(SplitOracle(text).Batches.empty());
+}
+
+TEST(OracleManagerFrame, WriterFactoryRefusals) {
+  TOraManagerRun run;
+  TOracleScriptManager& m = *run.Manager;
+  auto unknown = std::make_unique<TBaseObject>();
+  struct TCase {
+    const char* Name;
+    std::function<void()> Action;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"kind 2", [&] { m.CreateScriptObject(run.Source.Employees, 2); },
+       "Cannot create a Oracle Script Object because dont understand the server type"},
+      {"kind 10", [&] { m.CreateScriptObject(run.Source.Employees, 10); },
+       "Cannot create a Oracle Script Object because dont understand the server type"},
+      {"class kind without a writer", [&] { m.CreateScriptObject(unknown.get(), 8); },
+       "Unknown Ora Class Type: TBaseObject " + unknown->ScriptClass()},
+      {"by class without a writer", [&] { m.CreateScriptByClass(unknown.get()); },
+       "Internal error! A request has been made to generate a script for an object that is of "
+       "unknown type. Please contact support"},
+      {"index info of a column",
+       [&] { m.DescribeIndexCompareInfo(run.Source.Employees->Columns().As<TBasicObject>(0)); },
+       "cannot use DescribeIndexInfo on a non Index"},
+      {"standard text of a column",
+       [&] { m.DescribeStd(run.Source.Employees->Columns().As<TBasicObject>(0)); },
+       "cannot use DescribeStd on a non tbaseobject"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(ErrorOf(c.Action), c.Expected);
+  }
+  EXPECT_EQ(m.CreateScriptByClass(nullptr), nullptr);
+}
+
+TEST(OracleManagerFrame, WriterHintsFollowTheHintMode) {
+  struct TCase {
+    THintMode Mode;
+    bool AddComments;
+    bool Hints;
+    bool Print;
+  };
+  const TCase cases[] = {{THintMode::hmNone, true, false, false},
+                         {THintMode::hmAsComment, true, true, false},
+                         {THintMode::hmAsComment, false, false, false},
+                         {THintMode::hmAsPrint, true, false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Mode));
+    TOraManagerRun run(c.Mode);
+    OraScript(*run.Options).AddComments = c.AddComments;
+    std::unique_ptr<TOracleScript> writer =
+        run.Manager->CreateScriptObject(run.Source.Employees, TOraWriterKind::owkTable);
+    EXPECT_EQ(writer->ShowHints, c.Hints);
+    EXPECT_EQ(writer->ShowPrint, c.Print);
+    EXPECT_EQ(writer->GetSchema(), &run.Source.Schema);
+    EXPECT_EQ(writer->GetTargetSchema(), &run.Target.Schema);
+    EXPECT_EQ(writer->Alerts(), &run.Alerts);
+    EXPECT_EQ(writer->DependentList(), &run.Steps);
+  }
+}
+
+TEST(OracleManagerFrame, DescribeOfASchemaObjectSetsBasicMode) {
+  TOraManagerRun run;
+  run.Manager->GenScriptMode = TGenScriptMode::gsmDisplay;
+  struct TCase {
+    const char* Name;
+    TBasicObject* Object;
+    std::string Starts;
+  };
+  const TCase cases[] = {
+      {"table", run.Source.Employees, "CREATE TABLE \"HR\".\"EMPLOYEES\""},
+      {"view", run.Source.EmpDetailsView, "CREATE OR REPLACE FORCE VIEW"},
+      {"sequence", run.Source.EmployeesSeq, "CREATE SEQUENCE"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    run.Manager->BasicMode = false;
+    const std::string text = run.Manager->Describe(c.Object);
+    EXPECT_NE(text.find(c.Starts), std::string::npos) << text;
+    EXPECT_TRUE(run.Manager->BasicMode);
+  }
+  EXPECT_EQ(run.Manager->Describe(run.Source.Employees->Columns().As<TBasicObject>(0)), "");
+}
+
+TEST(OracleManagerFrame, DisplayTextsOfColumnsAndTables) {
+  TOraManagerRun run;
+  auto* column = run.Source.Employees->Columns().As<TOracleColumn>(0);
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(run.Manager->DescribeDataType(column), "NUMBER(6)");
+  EXPECT_EQ(run.Manager->DescribeComment(column), "");
+  EXPECT_EQ(run.Manager->DescribeFKCompareInfo(column), "");
+  EXPECT_EQ(run.Manager->DescribeDropDefaultError(), "-- ERROR unknown drop default");
+}
+
+} // namespace
+} // namespace orv::test

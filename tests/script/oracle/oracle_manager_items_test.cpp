@@ -1,0 +1,329 @@
+// The Oracle script manager's table items, object items, renames and single-item texts.
+
+#include "oracle_manager_fixture.h"
+
+#include "model/dependency.h"
+#include "model/oracle/oracle_column.h"
+#include "model/oracle/oracle_definitions.h"
+#include "model/oracle/oracle_keys.h"
+#include "model/oracle/oracle_security.h"
+#include "model/oracle/oracle_table.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orv::test {
+namespace {
+
+using D = TDescription;
+using M = TScriptMode;
+
+bool Has(const std::string& Text, const std::string& Part) {
+  return Text.find(Part) != std::string::npos;
+}
+
+std::string ErrorOf(const std::function<void()>& Action) {
+  try {
+    Action();
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return "(no error)";
+}
+
+TOracleConstraint* Key(TOracleTable* Table, int Index) {
+  return Table->Constraints().As<TOracleConstraint>(Index);
+}
+
+// A drop row of a foreign key was answered with the key's ADD CONSTRAINT text: the key that
+// should go was added instead.
+TEST(OracleManagerItems, AForeignKeyInADropRowIsDropped) {
+  struct TCase {
+    const char* Name;
+    bool IsDrop;
+    D DropAction;
+    D CreateAction;
+  };
+  const TCase cases[] = {
+      {"drop side", true, D::tdDropTableItem, D::tdNone},
+      {"create side of a drop item", false, D::tdDropTableItem, D::tdDropTableItem},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOraManagerRun run;
+    TBasicObject* fk = run.Target.Employees->ForeignKeys().As<TBasicObject>(0);
+    TDependItem& row =
+        run.AddStep(nullptr, nullptr, fk, run.Target.Employees, c.DropAction, c.CreateAction);
+    run.Manager->Describe(row, c.IsDrop);
+    const std::string text = run.Text();
+    EXPECT_TRUE(Has(text, "ALTER TABLE \"HR\".\"EMPLOYEES\" DROP CONSTRAINT \"EMP_DEPT_FK\""))
+        << text;
+    EXPECT_FALSE(Has(text, "ADD CONSTRAINT")) << text;
+  }
+}
+
+TEST(OracleManagerItems, DropsOfTableItems) {
+  struct TCase {
+    const char* Name;
+    std::function<TBasicObject*(TOraHR&)> Item;
+    std::string Text;
+    std::string Step;
+  };
+  const TCase cases[] = {
+      {"column: its drop at once",
+       [](TOraHR& t) { return t.Employees->Columns().As<TBasicObject>(3); },
+       "ALTER TABLE \"HR\".\"EMPLOYEES\" DROP COLUMN \"EMAIL\"", ""},
+      {"unique key", [](TOraHR& t) { return Key(t.Employees, 1); }, "DROP", ""},
+      {"index", [](TOraHR& t) { return t.Employees->Indexes().As<TBasicObject>(0); },
+       "DROP INDEX \"HR\".\"EMP_NAME_IX\"", ""},
+      {"trigger", [](TOraHR& t) { return t.UpdateJobHistory; },
+       "DROP TRIGGER \"HR\".\"UPDATE_JOB_HISTORY\"", ""},
+      {"permission: a later row", [](TOraHR& t) { return t.Employees->Permissions().As<TBasicObject>(0); },
+       "", "tdDropPerm/tdNone"},
+      {"comment: a later row", [](TOraHR& t) { return t.Employees->Properties().As<TBasicObject>(0); },
+       "", "tdDropProperty/tdNone"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOraManagerRun run;
+    run.Manager->DescribeRawTableItemScript(nullptr, c.Item(run.Target), nullptr,
+                                            run.Target.Employees, M::sDrop, D::tdDropTableItem,
+                                            false);
+    const std::string text = run.Text();
+    if (c.Text.empty())
+      EXPECT_EQ(text, "");
+    else
+      EXPECT_TRUE(Has(text, c.Text)) << text;
+    const std::vector<std::string> steps = run.StepTexts();
+    if (c.Step.empty()) {
+      EXPECT_TRUE(steps.empty());
+    } else {
+      ASSERT_EQ(steps.size(), 1u);
+      EXPECT_EQ(steps[0].substr(0, c.Step.size()), c.Step);
+    }
+  }
+}
+
+TEST(OracleManagerItems, UnknownItemsLeaveACommentAndAnAlert) {
+  struct TCase {
+    const char* Name;
+    M Mode;
+    TToStringList Section;
+    std::string Line;
+  };
+  const TCase cases[] = {
+      {"drop", M::sDrop, TToStringList::ttPre, "-- ** ERROR ** Unknown script object TOracleQuota"},
+      {"create", M::sCreate, TToStringList::ttStd,
+       "-- ERROR CANNOT CREATE TABLE ITEM TOracleQuota"},
+      {"alter", M::sAlter, TToStringList::ttStd, "-- ERROR Alter TOracleQuota"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOraManagerRun run;
+    TOracleQuota quota;
+    if (c.Mode == M::sDrop)
+      run.Manager->DescribeRawTableItemScript(nullptr, &quota, nullptr, run.Target.Employees,
+                                              c.Mode, D::tdDropTableItem, false);
+    else
+      run.Manager->DescribeRawTableItemScript(&quota, nullptr, run.Source.Employees, nullptr,
+                                              c.Mode, D::tdCreateTableItem, false);
+    EXPECT_EQ(run.Manager->Sections()[c.Section].Text(), c.Line + "\r\n");
+    ASSERT_EQ(run.Alerts.Count(), 1);
+    EXPECT_EQ(run.Alerts.Items(0)->AlertType, TErrorState::esBad);
+    EXPECT_TRUE(Has(run.Alerts.Items(0)->Msg, "EMPLOYEES")) << run.Alerts.Items(0)->Msg;
+    // A comment, never a statement that fails when the script runs.
+    EXPECT_TRUE(SplitOracle(run.Text()).Batches.empty());
+  }
+}
+
+TEST(OracleManagerItems, Refusals) {
+  TOraManagerRun run;
+  TOracleScriptManager& m = *run.Manager;
+  struct TCase {
+    const char* Name;
+    std::function<void()> Action;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"drop without item or table",
+       [&] { m.DescribeRawTableItemScript(nullptr, nullptr, nullptr, nullptr, M::sDrop,
+                                          D::tdDropTableItem, false); },
+       "Cannot Process DROP request for target object because its null"},
+      {"create without item",
+       [&] { m.DescribeRawTableItemScript(nullptr, nullptr, run.Source.Employees, nullptr,
+                                          M::sCreate, D::tdCreateTableItem, false); },
+       "Schema Object in Table Item Script is Nil"},
+      {"object item without item",
+       [&] { m.DescribeRawObjectItemScript(nullptr, nullptr, run.Source.EmpDetailsView, nullptr,
+                                           M::sCreate, D::tdCreateObjectItem); },
+       "Schema Object in Object Item Script is Nil"},
+      {"table item of a sequence", [&] { m.DescribeCreateTableItem(run.Source.EmployeesSeq); },
+       "Create Table Item - inbound objects is not a constraint or index as expected"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(ErrorOf(c.Action), c.Expected);
+  }
+}
+
+TEST(OracleManagerItems, AnAlteredKeyOrIndexIsDroppedAndCreatedByLaterRows) {
+  struct TCase {
+    const char* Name;
+    std::function<TBasicObject*(TOraHR&)> Item;
+    std::string Drop;
+  };
+  const TCase cases[] = {
+      {"constraint", [](TOraHR& t) { return Key(t.Employees, 1); }, "tdDropTableItem/tdNone"},
+      {"index", [](TOraHR& t) { return t.Employees->Indexes().As<TBasicObject>(0); },
+       "tdDropTableItem/tdNone"},
+      {"spatial index",
+       [](TOraHR& t) {
+         auto* index = t.Employees->Indexes().As<TIndex>(0);
+         index->IndexType = TIndexType::itSpatial;
+         return index;
+       },
+       DescriptionToText(D::tdDropSpatialIndex) + "/tdNone"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOraManagerRun run;
+    TBasicObject* source = c.Item(run.Source);
+    TBasicObject* target = c.Item(run.Target);
+    run.AddStep(source, run.Source.Employees, target, run.Target.Employees, D::tdNone,
+                D::tdAlterTableItem);
+    run.Manager->Describe(*run.Steps.As<TDependItem>(0), false);
+    EXPECT_EQ(run.Text(), "");
+    const std::vector<std::string> steps = run.StepTexts();
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[1].substr(0, c.Drop.size()), c.Drop);
+    EXPECT_EQ(steps[2].substr(0, 24), "tdNone/tdCreateTableItem");
+  }
+}
+
+TEST(OracleManagerItems, CreatesOfTableItems) {
+  struct TCase {
+    const char* Name;
+    std::function<TBasicObject*(TOraHR&)> Item;
+    D Action;
+    std::string Text;
+  };
+  const TCase cases[] = {
+      {"unique key", [](TOraHR& t) { return Key(t.Employees, 1); }, D::tdCreateTableItem,
+       "ALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT \"EMP_EMAIL_UK\" UNIQUE"},
+      {"a key dropped later even in a create row", [](TOraHR& t) { return Key(t.Employees, 1); },
+       D::tdDropConstraintLater, "ALTER TABLE \"HR\".\"EMPLOYEES\" DROP UNIQUE (EMAIL)"},
+      {"index", [](TOraHR& t) { return t.Employees->Indexes().As<TBasicObject>(0); },
+       D::tdCreateTableItem, "CREATE INDEX \"HR\".\"EMP_NAME_IX\""},
+      {"foreign key", [](TOraHR& t) { return t.Employees->ForeignKeys().As<TBasicObject>(0); },
+       D::tdCreateTableItem, "CONSTRAINT \"EMP_DEPT_FK\" FOREIGN KEY"},
+      {"trigger", [](TOraHR& t) { return t.UpdateJobHistory; }, D::tdCreateTrigger,
+       "TRIGGER \"HR\".\"UPDATE_JOB_HISTORY\""},
+      {"grant", [](TOraHR& t) { return t.Employees->Permissions().As<TBasicObject>(0); },
+       D::tdCreateTableItem, "GRANT SELECT ON \"HR\".\"EMPLOYEES\" TO \"SCOTT\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOraManagerRun run;
+    run.AddStep(c.Item(run.Source), run.Source.Employees, nullptr, nullptr, D::tdNone, c.Action);
+    run.Manager->Describe(*run.Steps.As<TDependItem>(0), false);
+    EXPECT_TRUE(Has(run.Text(), c.Text)) << run.Text();
+    EXPECT_TRUE(SplitOracle(run.Text()).Errors.empty());
+  }
+}
+
+TEST(OracleManagerItems, TableAttributesChangeOnlyForTheExtendedAction) {
+  for (D action : {D::tdAlterTableItem, D::tdAlterTableItemEx}) {
+    SCOPED_TRACE(DescriptionToText(action));
+    TOraManagerRun run;
+    run.Source.Employees->Logging = false;
+    run.AddStep(run.Source.Employees, run.Source.Employees, run.Target.Employees,
+                run.Target.Employees, D::tdNone, action);
+    run.Manager->Describe(*run.Steps.As<TDependItem>(0), false);
+    if (action == D::tdAlterTableItem)
+      EXPECT_EQ(run.Text(), "");
+    else
+      EXPECT_TRUE(Has(run.Text(), "ALTER TABLE \"HR\".\"EMPLOYEES\"\r\n NOLOGGING;")) << run.Text();
+  }
+}
+
+TEST(OracleManagerItems, ARenamedKeyIsRenamedOnTheTable) {
+  TOraManagerRun run;
+  Key(run.Target.Employees, 0)->ConstraintName = "OLD_EMP_PK";
+  run.AddStep(Key(run.Source.Employees, 0), run.Source.Employees, Key(run.Target.Employees, 0),
+              run.Target.Employees, D::tdNone, D::tdRenameObject);
+  run.Manager->Describe(*run.Steps.As<TDependItem>(0), false);
+  EXPECT_TRUE(Has(run.Text(), "ALTER TABLE \"HR\".\"EMPLOYEES\" RENAME CONSTRAINT \"OLD_EMP_PK\" "
+                              "TO \"EMP_EMP_ID_PK\""))
+      << run.Text();
+  run.Manager->ClearAllScripts();
+  run.AddStep(Key(run.Source.Employees, 1), run.Source.Employees, nullptr, nullptr, D::tdNone,
+              D::tdRenameObject);
+  run.Manager->Describe(*run.Steps.As<TDependItem>(1), false);
+  EXPECT_EQ(run.Text(), "") << "a rename needs both names";
+}
+
+TEST(OracleManagerItems, ADroppedIndexThatComesBackGetsItsComment) {
+  TOraManagerRun run;
+  auto* index = run.Target.Employees->Indexes().As<TIndex>(0);
+  auto comment = std::make_unique<TOracleExtendedProperty>();
+  comment->OwnerName = index->IndexName();
+  comment->OwnerType = "index";
+  TBasicObject* property = comment.get();
+  run.Target.Employees->Properties().Add(std::move(comment));
+  for (bool redo : {false, true}) {
+    SCOPED_TRACE(redo);
+    run.Manager->DescribeRawTableItemScript(nullptr, index, nullptr, run.Target.Employees,
+                                            M::sDrop, D::tdDropIndex, redo);
+    ASSERT_EQ(run.Steps.Count(), redo ? 1 : 0);
+  }
+  EXPECT_EQ(run.Steps.As<TDependItem>(0)->SrcDepend, property);
+  EXPECT_EQ(run.Steps.As<TDependItem>(0)->CreateAction, D::tdCreateTableItem);
+}
+
+TEST(OracleManagerItems, ViewIndexAlterNeedsTheSameDisabledState) {
+  for (bool same_state : {true, false}) {
+    SCOPED_TRACE(same_state);
+    TOraManagerRun run;
+    auto* view = dynamic_cast<TOracleView*>(run.Source.EmpDetailsView);
+    auto make_index = [&](bool Disabled) {
+      auto index = std::make_unique<TOracleIndex>();
+      index->SetIndexName("EMP_VIEW_IX");
+      index->IndexType = TIndexType::itIndex;
+      index->IndexOwner = "HR";
+      index->InTableView = view;
+      index->Disabled = Disabled;
+      auto column = std::make_unique<TOracleConstraintCol>();
+      column->ColName = "EMPLOYEE_ID";
+      index->Columns().Add(std::move(column));
+      return index;
+    };
+    auto source = make_index(false);
+    auto target = make_index(!same_state);
+    run.Manager->DescribeRawObjectItemScript(source.get(), target.get(), view, view, M::sAlter,
+                                             D::tdAlterObjectItem);
+    if (!same_state) {
+      EXPECT_EQ(run.Text(), "");
+      continue;
+    }
+    EXPECT_TRUE(Has(run.Manager->PreScript().Text(), "DROP INDEX")) << run.Text();
+    EXPECT_TRUE(Has(run.Manager->PostScript().Text(), "CREATE INDEX")) << run.Text();
+  }
+}
+
+TEST(OracleManagerItems, CreateTableItemTexts) {
+  TOraManagerRun run(THintMode::hmAsPrint);
+  EXPECT_EQ(run.Manager->DescribeCreateTableItem(run.Source.UpdateJobHistory), "");
+  EXPECT_EQ(run.Text(), "");
+  const std::string column =
+      run.Manager->DescribeCreateTableItem(run.Source.Employees->Columns().As<TBasicObject>(0));
+  EXPECT_TRUE(Has(column, "\"EMPLOYEE_ID\"")) << column;
+  EXPECT_TRUE(Has(run.Text(), "REM Creating Column EMPLOYEE_ID on HR.EMPLOYEES")) << run.Text();
+  const std::string index =
+      run.Manager->DescribeCreateTableItem(run.Source.Employees->Indexes().As<TBasicObject>(0));
+  EXPECT_TRUE(Has(index, "CREATE INDEX \"HR\".\"EMP_NAME_IX\"")) << index;
+  EXPECT_EQ(run.Manager->DescribeCreateTableItem(Key(run.Source.Employees, 1)), "");
+}
+
+} // namespace
+} // namespace orv::test
