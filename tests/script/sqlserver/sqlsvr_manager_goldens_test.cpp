@@ -46,7 +46,9 @@ protected:
     AddColumn(*pair.Referenced, "id");
     for (TSQLTable* table : {pair.Source, pair.Target}) {
       AddColumn(*table, "id")->Nullable = false;
-      AddColumn(*table, "ref_id");
+      TColumn* ruled = AddColumn(*table, "ref_id");
+      ruled->RuleName = "ZQru'ZQ";
+      ruled->RuleOwner = kOwner;
       TColumn* withDefault = AddColumn(*table, kColumn, "varchar");
       withDefault->DefaultValue = "('x')";
       withDefault->SetDefaultName("DF_ZQ'ZQ");
@@ -113,6 +115,8 @@ protected:
         {"create all properties", false, src, nullptr, nullptr, nullptr, D::tdNone, D::tdCreateExtProps},
         {"create column properties", false, column(src, 2), nullptr, nullptr, nullptr, D::tdNone,
          D::tdCreateExtProps},
+        {"bind rule", false, column(src, 1), src, nullptr, nullptr, D::tdNone, D::tdBindRule},
+        {"unbind rule", true, nullptr, nullptr, column(tgt, 1), tgt, D::tdUnbindRule, D::tdNone},
         {"refresh view", true, nullptr, nullptr, nullptr, nullptr, D::tdDropRefreshView, D::tdNone},
     };
     std::string all;

@@ -316,3 +316,30 @@ TEST_F(TSQLManagerTablePhases, TypeBindingsAndColumnsOverATypeAreRedone) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(TSQLManagerTablePhases, ItemsWithoutTheirTableWriteNothing) {
+  TForeignKey key;
+  key.KeyName = "FK";
+  TSQL2008Constraint check;
+  check.ConstraintName = "CK";
+  TSQL2025Index index;
+  index.SetIndexName("IX");
+  TSQL2022Column column;
+  column.ColName = "c";
+  column.SetDefaultName("DF");
+  EXPECT_EQ(Manager->DescribeDropFK(&key), "");
+  EXPECT_EQ(Manager->DescribeCreateRefFK(&key), "");
+  EXPECT_EQ(Manager->DescribeNoCheckFK(&key), "");
+  EXPECT_EQ(Manager->DescribeDropConstraint(&check), "");
+  EXPECT_EQ(Manager->DescribeDropIndex(&index), "");
+  EXPECT_EQ(Manager->DescribeDropDefault(&column), "");
+  EXPECT_EQ(Manager->DescribeDropRule(&column), "");
+  Manager->DescribeColumnDefault(&column);
+  EXPECT_EQ(Text(), "");
+}
+
+} // namespace
+} // namespace orv::test

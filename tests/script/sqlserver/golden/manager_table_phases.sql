@@ -60,6 +60,10 @@ CREATE TABLE [ZQa]]ZQb].[ZQa'ZQb] (
 GO
 CREATE NONCLUSTERED INDEX [IX_ZQ'ZQ] ON [ZQa]]ZQb].[ZQa'ZQb] ([ref_id])
 GO
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
+GO
 -- ==== 2000 create index
 PRINT N'Creating Index IX_ZQ''ZQ on ZQa]ZQb.ZQa''ZQb'
 GO
@@ -130,6 +134,10 @@ CREATE TABLE [ZQa]]ZQb].[_larch_xxx_ZQa'ZQb] (
    [ZQn]]ZQ] [int] NULL
 )
 GO
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[_larch_xxx_ZQa''ZQb].[ref_id]'
+GO
 IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
 BEGIN
 INSERT INTO [ZQa]]ZQb].[_larch_xxx_ZQa'ZQb] 
@@ -179,6 +187,16 @@ PRINT N'Creating Extended Properties... '
 GO
 IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
 exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2000 bind rule
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
+GO
+-- ==== 2000 unbind rule
+PRINT N'Dropping Rule binding from ZQru''ZQ'
+GO
+exec sp_unbindrule N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
 GO
 -- ==== 2000 refresh view
 -- ==== 2000 alter columns
@@ -254,6 +272,10 @@ CREATE TABLE [ZQa]]ZQb].[ZQa'ZQb] (
 GO
 CREATE NONCLUSTERED INDEX [IX_ZQ'ZQ] ON [ZQa]]ZQb].[ZQa'ZQb] ([ref_id])
 GO
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
+GO
 -- ==== 2005 create index
 PRINT N'Creating Index IX_ZQ''ZQ on ZQa]ZQb.ZQa''ZQb'
 GO
@@ -324,6 +346,10 @@ CREATE TABLE [ZQa]]ZQb].[_larch_xxx_ZQa'ZQb] (
    [ZQn]]ZQ] [int] NULL
 ) 
 GO
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[_larch_xxx_ZQa''ZQb].[ref_id]'
+GO
 IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
 BEGIN
 INSERT INTO [ZQa]]ZQb].[_larch_xxx_ZQa'ZQb] 
@@ -373,6 +399,16 @@ PRINT N'Creating Extended Properties... '
 GO
 IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
 exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2005 bind rule
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
+GO
+-- ==== 2005 unbind rule
+PRINT N'Dropping Rule binding from ZQru''ZQ'
+GO
+exec sp_unbindrule N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
 GO
 -- ==== 2005 refresh view
 -- ==== 2005 alter columns
@@ -448,6 +484,10 @@ CREATE TABLE [ZQa]]ZQb].[ZQa'ZQb] (
 GO
 CREATE NONCLUSTERED INDEX [IX_ZQ'ZQ] ON [ZQa]]ZQb].[ZQa'ZQb] ([ref_id])
 GO
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
+GO
 -- ==== 2019 create index
 PRINT N'Creating Index IX_ZQ''ZQ on ZQa]ZQb.ZQa''ZQb'
 GO
@@ -518,6 +558,10 @@ CREATE TABLE [ZQa]]ZQb].[_larch_xxx_ZQa'ZQb] (
    [ZQn]]ZQ] [int] NULL
 ) 
 GO
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[_larch_xxx_ZQa''ZQb].[ref_id]'
+GO
 IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
 BEGIN
 INSERT INTO [ZQa]]ZQb].[_larch_xxx_ZQa'ZQb] 
@@ -567,6 +611,16 @@ PRINT N'Creating Extended Properties... '
 GO
 IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
 exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2019 bind rule
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
+GO
+-- ==== 2019 unbind rule
+PRINT N'Dropping Rule binding from ZQru''ZQ'
+GO
+exec sp_unbindrule N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
 GO
 -- ==== 2019 refresh view
 -- ==== 2019 alter columns
@@ -762,6 +816,8 @@ GO
 IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
 exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
 GO
+-- ==== 2013 bind rule
+-- ==== 2013 unbind rule
 -- ==== 2013 refresh view
 -- ==== 2013 alter columns
 PRINT N'Altering Table ZQa]ZQb.ZQa''ZQb'
