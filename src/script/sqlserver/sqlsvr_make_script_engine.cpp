@@ -97,6 +97,10 @@ void TSQLSvr_MakeScriptEngine::ResetRunState() {
   FSourceUDTsOf = nullptr;
   FListsByID.clear();
   FListsByName.clear();
+  FKeysByReferenced.clear();
+  FTargetKeyNames.clear();
+  FTargetKeyNamesBuilt = false;
+  FSourceTableOf.clear();
 }
 
 void TSQLSvr_MakeScriptEngine::BuildManagerRunLists() {
