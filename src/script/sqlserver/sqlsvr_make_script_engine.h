@@ -225,6 +225,14 @@ protected:
   std::unordered_map<std::string, TUDT*> FTargetUDTs, FSourceUDTs;
   const TSchema* FTargetUDTsOf = nullptr;
   const TSchema* FSourceUDTsOf = nullptr;
+  /// Objects of a schema list by ID and by lower-cased display name, built on first use in a
+  /// run: the dependants of a rebuilt table are found without scanning the lists.
+  TBaseObject* ObjectByID(const TBaseList& List, int32_t ID);
+  std::vector<TBaseObject*> ObjectsNamed(const TBaseList& List, const std::string& Name);
+  std::unordered_map<const TBaseList*, std::unordered_map<int32_t, TBaseObject*>> FListsByID;
+  std::unordered_map<const TBaseList*,
+                     std::unordered_map<std::string, std::vector<TBaseObject*>>>
+      FListsByName;
   /// The options given to the manager for a single-text run (the project's are untouched).
   std::unique_ptr<TOptions> FRunOptions;
 };
