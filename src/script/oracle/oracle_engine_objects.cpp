@@ -220,6 +220,13 @@ bool TOracle_MakeScriptEngine::ScriptModifiedObject(TCompareResult& Result, bool
   if (stop)
     return true;
   const std::string& fields = Result.ModFieldsList();
+  if (Result.DefinitionModified && dynamic_cast<TOracleMaterializedView*>(source) &&
+      dynamic_cast<TOracleMaterializedView*>(target)) {
+    // ALTER MATERIALIZED VIEW cannot change the query: the view is dropped and built again.
+    FScripter->NewScript(source, nullptr, target, nullptr, D::tdDropMaterialView, D::tdCreateObject,
+                         false);
+    return true;
+  }
   if ((Result.DefinitionModified || Contains(fields, "AnsiNulls") || Contains(fields, "Quoted")) &&
       source) {
     D action = D::tdAlterDefObject;
