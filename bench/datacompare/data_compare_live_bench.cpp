@@ -3,7 +3,10 @@
 // parallel: PostgreSQL through COPY (SELECT ... ORDER BY ...) TO STDOUT, MariaDB through an
 // ordered SELECT read to its end. The pair has ORV_DC_LIVE_BENCH_ROWS rows (default 2,000,000)
 // and 3,400 differences; its tables live in scratch databases that are dropped afterwards.
-// Without the variables the live benchmarks are skipped with a message.
+// Without the variables the live benchmarks are skipped with a message. With
+// ORV_DC_LIVE_BENCH_KEEP=1 the scratch databases keep a fixed name and stay after the run, and a
+// later run with the same row total reads them again instead of seeding anew (for comparing two
+// builds on one pair of tables).
 
 #include "datacompare/dc_engine.h"
 #include "datacompare/mysql_data_reader.h"
@@ -59,6 +62,17 @@ int64_t Rows() {
   return 2000000;
 }
 
+bool KeepDatabases() {
+  const char* value = std::getenv("ORV_DC_LIVE_BENCH_KEEP");
+  return value && std::string(value) == "1";
+}
+
+/// The scratch database of a side: per process, or one fixed name when the databases are kept.
+std::string ScratchName(const char* Side, int64_t Rows) {
+  return KeepDatabases() ? fmt::format("orv_dcbench_{}_keep_{}", Side, Rows)
+                         : fmt::format("orv_dcbench_{}_{}", Side, ::getpid());
+}
+
 /// Peak resident memory of the process in MiB.
 double PeakMiB() {
   rusage usage{};
@@ -96,8 +110,19 @@ void MapPair(TDC_Tables& Tables, const std::string& SrcOwner, const std::string&
   table->CalcIndexCols();
 }
 
+/// CPU time of the whole process (every thread) so far, in seconds.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 struct TRunFigures {
   double Seconds = 0;
+  /// The client's CPU time for the comparison, all threads: what the machine's load cannot
+  /// stretch, unlike the wall time.
+  double CpuSeconds = 0;
   int64_t Identical = 0, InSource = 0, InTarget = 0, Different = 0;
   std::string Alerts;
 };
@@ -117,13 +142,16 @@ TRunFigures RunEngine(std::unique_ptr<TBaseDataReader> Source, std::unique_ptr<T
     // The identical rows are counted but not stored, as most projects keep them.
     engine.StoreIdenticalData = false;
     const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = ProcessCpuSeconds();
     engine.Compare();
     figures.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    figures.CpuSeconds = ProcessCpuSeconds() - cpu_start;
     for (int k = 0; k < engine.DataAlerts().Count(); ++k)
       figures.Alerts += engine.DataAlerts().Items(k)->Msg + "\n";
     if (engine.DataResults().Count() > 0) {
       const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
-      figures = {figures.Seconds, result.Identical, result.InSource, result.InTarget, result.Different, figures.Alerts};
+      figures = {figures.Seconds,  figures.CpuSeconds, result.Identical, result.InSource,
+                 result.InTarget, result.Different,   figures.Alerts};
     }
   }
   std::error_code ignored;
@@ -166,7 +194,27 @@ void PgExec(const db::TDbConnectParams& Params, const std::string& Database, con
   connection->ExecSQL(Sql);
 }
 
+/// Whether a kept database already holds the seeded table.
+bool PgSeeded(const db::TDbConnectParams& Params, const std::string& Database) {
+  if (!KeepDatabases())
+    return false;
+  try {
+    auto connection = db::CreateConnection(db::TDbProvider::dpPostgres);
+    db::TDbConnectParams params = Params;
+    params.Database = Database;
+    connection->Open(params);
+    auto query = connection->CreateQuery();
+    query->SetSQL("SELECT count(*) FROM pg_class WHERE relname = 'bench_rows'");
+    query->Open();
+    return !query->Eof() && query->AsInt64(0) == 1;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 void PgSeed(const db::TDbConnectParams& Params, const std::string& Database, int64_t Rows, bool Target) {
+  if (PgSeeded(Params, Database))
+    return;
   PgExec(Params, Params.Database, "DROP DATABASE IF EXISTS " + Database + " WITH (FORCE)");
   PgExec(Params, Params.Database, "CREATE DATABASE " + Database);
   PgExec(Params, Database,
@@ -193,8 +241,8 @@ void LivePostgreSQLRun(benchmark::State& State) {
     return;
   }
   const int64_t rows = Rows();
-  const std::string source = fmt::format("orv_dcbench_src_{}", ::getpid());
-  const std::string target = fmt::format("orv_dcbench_tgt_{}", ::getpid());
+  const std::string source = ScratchName("src", rows);
+  const std::string target = ScratchName("tgt", rows);
   PgSeed(server.Params, source, rows, false);
   PgSeed(server.Params, target, rows, true);
   const bool exact = State.range(0) != 0;
@@ -233,10 +281,13 @@ void LivePostgreSQLRun(benchmark::State& State) {
     State.SetIterationTime(figures.Seconds);
     benchmark::DoNotOptimize(read_source + read_target);
   }
-  PgExec(server.Params, server.Params.Database, "DROP DATABASE IF EXISTS " + source + " WITH (FORCE)");
-  PgExec(server.Params, server.Params.Database, "DROP DATABASE IF EXISTS " + target + " WITH (FORCE)");
+  if (!KeepDatabases()) {
+    PgExec(server.Params, server.Params.Database, "DROP DATABASE IF EXISTS " + source + " WITH (FORCE)");
+    PgExec(server.Params, server.Params.Database, "DROP DATABASE IF EXISTS " + target + " WITH (FORCE)");
+  }
   State.counters["rows"] = static_cast<double>(rows);
   State.counters["compare_s"] = figures.Seconds;
+  State.counters["compare_cpu_s"] = figures.CpuSeconds;
   State.counters["copy_read_s"] = read_seconds;
   State.counters["ratio"] = read_seconds > 0 ? figures.Seconds / read_seconds : 0;
   State.counters["count_s"] = count_seconds;
@@ -258,7 +309,25 @@ void MyExec(const db::TDbConnectParams& Params, const std::string& Sql, const st
   connection->ExecSQL(Sql);
 }
 
+bool MySeeded(const db::TDbConnectParams& Params, const std::string& Database) {
+  if (!KeepDatabases())
+    return false;
+  try {
+    auto connection = db::CreateConnection(db::TDbProvider::dpMySQL);
+    connection->Open(Params);
+    auto query = connection->CreateQuery();
+    query->SetSQL("SELECT count(*) FROM information_schema.tables WHERE table_schema = '" + Database +
+                  "' AND table_name = 'bench_rows'");
+    query->Open();
+    return !query->Eof() && query->AsInt64(0) == 1;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 void MySeed(const db::TDbConnectParams& Params, const std::string& Database, int64_t Rows, bool Target) {
+  if (MySeeded(Params, Database))
+    return;
   MyExec(Params, "DROP DATABASE IF EXISTS " + Database);
   MyExec(Params, "CREATE DATABASE " + Database + " CHARACTER SET utf8mb4");
   MyExec(Params, fmt::format("CREATE TABLE {}.bench_rows (id BIGINT PRIMARY KEY, amount INT, customer TEXT, price "
@@ -302,8 +371,8 @@ void LiveMariaDBRun(benchmark::State& State) {
     return;
   }
   const int64_t rows = Rows();
-  const std::string source = fmt::format("orv_dcbench_src_{}", ::getpid());
-  const std::string target = fmt::format("orv_dcbench_tgt_{}", ::getpid());
+  const std::string source = ScratchName("src", rows);
+  const std::string target = ScratchName("tgt", rows);
   MySeed(server.Params, source, rows, false);
   MySeed(server.Params, target, rows, true);
   TRunFigures figures;
@@ -327,10 +396,13 @@ void LiveMariaDBRun(benchmark::State& State) {
     State.SetIterationTime(figures.Seconds);
     benchmark::DoNotOptimize(read_source + read_target);
   }
-  MyExec(server.Params, "DROP DATABASE IF EXISTS " + source);
-  MyExec(server.Params, "DROP DATABASE IF EXISTS " + target);
+  if (!KeepDatabases()) {
+    MyExec(server.Params, "DROP DATABASE IF EXISTS " + source);
+    MyExec(server.Params, "DROP DATABASE IF EXISTS " + target);
+  }
   State.counters["rows"] = static_cast<double>(rows);
   State.counters["compare_s"] = figures.Seconds;
+  State.counters["compare_cpu_s"] = figures.CpuSeconds;
   State.counters["ordered_read_s"] = read_seconds;
   State.counters["ratio"] = read_seconds > 0 ? figures.Seconds / read_seconds : 0;
   State.counters["differences"] = static_cast<double>(figures.InSource + figures.InTarget + figures.Different);

@@ -27,6 +27,7 @@ class TColumn;
 class TDefConvert;
 class TMapList;
 class TOptions;
+class TPermission;
 class TSchema;
 class TSchemaCompareProject;
 class TStringList;
@@ -224,6 +225,8 @@ private:
                   TCompareResultGroup& Group, TCompareResult& Result, bool& Changed,
                   bool& MustRecreate, bool& HasColDiff);
   std::string SubListKey(const TObject& Object, const TObject* Other, TCompareSide Side) const;
+  /// The merge key of a grant: grantee, privilege, object and column.
+  std::string PermissionKey(const TPermission& Permission, TCompareSide Side) const;
   bool ComparePermissionEntry(TCompareResult& Result, const TBaseList* TargetList);
   void CheckReferencedTable(TCompareResult& Result) const;
 

@@ -9,6 +9,7 @@
 #include "core/base_object.h"
 #include "core/text_compare.h"
 #include "model/map_list.h"
+#include "model/oracle/oracle_security.h"
 #include "model/permission.h"
 #include "model/trigger.h"
 #include "project/options.h"
@@ -55,6 +56,24 @@ struct TKeyed {
 
 } // namespace
 
+std::string TCompareEngine::PermissionKey(const TPermission& Permission,
+                                          TCompareSide Side) const {
+  // A grant is the same grant when grantee, privilege, object and column agree; whether it
+  // carries the grant option is a difference of the pair, not another grant.
+  const std::string action =
+      Permission.ActionName.empty() ? Permission.ActionAsString() : Permission.ActionName;
+  std::string object;
+  if (const auto* oracle = dynamic_cast<const TOraclePermission*>(&Permission)) {
+    std::string owner = oracle->Owner;
+    if (IgnoreOwners)
+      owner.clear();
+    else if (FMappingActive && Side == TCompareSide::csTarget)
+      owner = FMapList->MappedValue(owner, IgnoreNameCase);
+    object = owner + "." + oracle->Name;
+  }
+  return Permission.User + " " + action + " " + object + " " + Permission.Column;
+}
+
 std::string TCompareEngine::SubListKey(const TObject& Object, const TObject* Other,
                                        TCompareSide Side) const {
   const bool fold = FCompareOptions && FCompareOptions->IgnoreObjectNameCase;
@@ -64,6 +83,10 @@ std::string TCompareEngine::SubListKey(const TObject& Object, const TObject* Oth
     return {};
   if (IgnoreOwners && dynamic_cast<const TTrigger*>(&Object))
     return FoldName(base->SortName(), fold);
+  // A grant class without a key of its own would pair its grants by their places.
+  if (const auto* permission = dynamic_cast<const TPermission*>(&Object);
+      permission && permission->Get_SortValue().empty())
+    return FoldName(PermissionKey(*permission, Side), fold);
   std::string key = basic->Get_SortValue();
   if (base && FMappingActive) {
     // Owners of the two sides are told apart only through the name map.

@@ -112,7 +112,7 @@ TDC_DataMapper::TDC_DataMapper(TDataCompareProject* AProject)
     side->Schema = schema;
     if (!schema)
       continue;
-    side->Describer = MakeStandInDescriber(*schema);
+    side->Describer = MakeColumnDescriber(*schema, FProject->Options());
     *is_mysql = schema->GetSchemaType() == TLoadType::ltMySQL;
   }
 }

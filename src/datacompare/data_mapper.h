@@ -18,13 +18,13 @@ class TBaseSchema;
 class TColumn;
 class TDataCompareProject;
 class TDCColumn;
+class TOptions;
 class TDCTable;
 class TDC_Columns;
 class TStringList;
 
-/// How a side describes a column: its type text and its select expression. The dialect script
-/// managers provide this once they exist; until then the stand-in gives the declared type and
-/// the name quoted by the side's rule.
+/// How a side describes a column: its type text and its select expression, as the side's
+/// dialect script manager writes them.
 class TDCColumnDescriber {
 public:
   virtual ~TDCColumnDescriber() = default;
@@ -35,6 +35,10 @@ public:
 /// The stand-in describer: declared type; name in brackets, back-quotes or double quotes by the
 /// schema's dialect (closing quote doubled).
 std::unique_ptr<TDCColumnDescriber> MakeStandInDescriber(const TBaseSchema& Schema);
+
+/// The describer of a side: the dialect's script manager over Schema (with Options when given),
+/// the stand-in's text where the manager gives none.
+std::unique_ptr<TDCColumnDescriber> MakeColumnDescriber(TBaseSchema& Schema, TOptions* Options);
 
 class TDC_DataMapper {
 public:

@@ -236,20 +236,22 @@ using D = TDescription;
 bool TData_MakeScriptEngine::RefuseHold(const TDC_Result& DR, const char* What) {
   if (Scripter())
     return false;
+  const std::string why =
+      FDataProject && !FDataProject->TargetDataSchema()
+          ? fmt::format("the target schema of the comparison is not loaded, so the {} script manager cannot write them",
+                        DialectName())
+          : fmt::format("the {} script manager cannot write them yet", DialectName());
   if (std::string(What) == "foreign keys")
-    AddAlertLine(fmt::format("The foreign keys of {} are not disabled: the {} script manager cannot write them yet. "
-                             "The rows are scripted with the keys in place, children's deletes first and parents' "
-                             "inserts first.",
-                             DR.DisplayTarget(), DialectName()),
+    AddAlertLine(fmt::format("The foreign keys of {} are not disabled: {}. The rows are scripted with the keys in "
+                             "place, children's deletes first and parents' inserts first.",
+                             DR.DisplayTarget(), why),
                  TErrorState::esWarning);
   else if (std::string(What) == "triggers")
-    AddAlertLine(fmt::format("The triggers of {} are not disabled: the {} script manager cannot write them yet; they "
-                             "run while the rows change.",
-                             DR.DisplayTarget(), DialectName()),
+    AddAlertLine(fmt::format("The triggers of {} are not disabled: {}; they run while the rows change.",
+                             DR.DisplayTarget(), why),
                  TErrorState::esWarning);
   else
-    AddAlertLine(fmt::format("The indexes of {} are not dropped: the {} script manager cannot write them yet.",
-                             DR.DisplayTarget(), DialectName()),
+    AddAlertLine(fmt::format("The indexes of {} are not dropped: {}.", DR.DisplayTarget(), why),
                  TErrorState::esWarning);
   return true;
 }
@@ -439,8 +441,9 @@ void TData_MakeScriptEngine::WriteHeldItems(std::vector<THeldItem>& Items, bool 
   // Keys go before the indexes they rest on and come back after them; triggers are switched
   // off after the keys and on again last.
   auto rank = [IsDrop](D Phase) {
+    // Secondary XML indexes go before the primary XML index they rest on.
     if (IsDrop)
-      return Phase == D::tdDropRefFK ? 0 : Phase == D::tdDisableTrigger ? 1 : 2;
+      return Phase == D::tdDropRefFK ? 0 : Phase == D::tdDisableTrigger ? 1 : Phase == D::tdDropSecXMLIndex ? 2 : 3;
     return Phase == D::tdCreateTableItem ? 0 : Phase == D::tdCreateSecXMLIndex ? 1 : Phase == D::tdCreateRefFK ? 2 : 3;
   };
   std::stable_sort(Items.begin(), Items.end(),
@@ -459,7 +462,7 @@ void TData_MakeScriptEngine::WriteHeldItems(std::vector<THeldItem>& Items, bool 
     std::string failure;
     manager->ClearAllScripts();
     try {
-      manager->Describe(item, IsDrop);
+      DescribeHeldItem(*manager, item, IsDrop);
     } catch (const std::exception& error) {
       failure = error.what();
     }

@@ -111,6 +111,11 @@ protected:
   virtual void RestoreForeignKeys(const TDC_Result& DR);
   virtual void RestoreTriggers(const TDC_Result& DR);
   virtual void RestoreIndexes(const TDC_Result& DR);
+  /// Writes one hold or restore step into the manager's sections; the manager's own step
+  /// writer unless the dialect writes its steps another way.
+  virtual void DescribeHeldItem(TScriptManager& Manager, TDependItem& Item, bool IsDrop) {
+    Manager.Describe(Item, IsDrop);
+  }
   /// Whether a foreign key needs an index on its own columns (MySQL refuses to drop it).
   virtual bool KeysNeedOwnIndex() const { return false; }
   /// The target table or view of a mapped table; nullptr when the target schema has none.

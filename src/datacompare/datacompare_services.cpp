@@ -15,6 +15,8 @@
 #include "model/connection.h"
 #include "script/script_registry.h"
 #include "script/script_services.h"
+#include "script/oracle/oracle_script_services.h"
+#include "script/sqlserver/sqlsvr_script_services.h"
 
 #include <mutex>
 #include <stdexcept>
@@ -41,6 +43,9 @@ void InstallDatacompareServices() {
   static std::once_flag once;
   std::call_once(once, [] {
     InstallScriptServices();
+    // The SQL Server and Oracle data scripts write their holds through their dialect's writers.
+    InstallSqlServerScriptServices();
+    InstallOracleScriptServices();
     RegisterDataReaderFactory(TLoadType::ltPostgres, &ReaderOfSide<TLoadType::ltPostgres>);
     RegisterDataReaderFactory(TLoadType::ltMySQL, &ReaderOfSide<TLoadType::ltMySQL>);
     RegisterDataReaderFactory(TLoadType::ltSQLServer, &ReaderOfSide<TLoadType::ltSQLServer>);

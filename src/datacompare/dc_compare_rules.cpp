@@ -292,6 +292,12 @@ std::optional<int> DateTimeTextRule(const TLarchData& S, const TLarchData& T, co
 
 int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& Column, int Index,
                     const TRuleContext& C) {
+  // Integer keys, the common case, meet none of the rules below: they compare as numbers at
+  // once, without the text and type tests every key field would otherwise pass through.
+  if (IsIntegerCode(S.ValType) && IsIntegerCode(T.ValType) && !C.Source.KnownStrTypes(S.ValType) &&
+      !C.Target.KnownStrTypes(T.ValType) && !C.IsSpatial(Column, Index) && S.ValType != 39 && T.ValType != 39 &&
+      !Column.IsSrcGUID && !Column.IsTgtGUID)
+    return Sign(NumberAsInt(S), NumberAsInt(T));
   if (C.IsSpatial(Column, Index))
     return SameNumbersInText(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode)) ? 0 : 1;
   if (auto r = NumberTextPairRule(S, T, C))
@@ -385,6 +391,13 @@ void TBaseDCEngine::PrepareColumnFacts(const TDCTable& Table) {
     FSpatialColumns[static_cast<size_t>(k)] =
         IsSpatialType(column.SrcType(), column.SrcBaseType) && IsSpatialType(column.TgtType(), column.TgtBaseType);
   }
+  FKeyFields.clear();
+  for (const TDCColumn* column : Table.IndexCols()) {
+    const int index = column->Index();
+    FKeyFields.push_back({column, index, index >= 0 && static_cast<size_t>(index) < FLayout.FieldOf.size()
+                                             ? FLayout.FieldOf[static_cast<size_t>(index)]
+                                             : -1});
+  }
 }
 
 int TBaseDCEngine::CompareValues(const TLarchData& Source, const TLarchData& Target, bool IsKey,
@@ -409,10 +422,11 @@ int TBaseDCEngine::CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const 
   const TRuleContext context{left,      right,          FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
                              left_mode, right_mode,     FSqlServerMySQLPair && !BothSource && !BothTarget,
                              FOracleSide, &FSpatialColumns};
-  for (size_t k = 0; k < Table.IndexCols().size(); ++k) {
-    const TDCColumn& column = *Table.IndexCols()[k];
-    const int column_index = column.Index();
-    const int field = FLayout.FieldOf.at(static_cast<size_t>(column_index));
+  (void)Table;
+  for (const TKeyField& key : FKeyFields) {
+    const TDCColumn& column = *key.Column;
+    const int column_index = key.ColumnIndex;
+    const int field = key.Field;
     if (field < 0 || static_cast<size_t>(field) >= A.size() || static_cast<size_t>(field) >= B.size())
       throw std::out_of_range("the key column " + column.SrcCol + " has no field in the row");
     const int null_rule = NullRule(A[static_cast<size_t>(field)], B[static_cast<size_t>(field)]);
@@ -449,8 +463,9 @@ bool TBaseDCEngine::KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLar
   }
   // Only the key fields are read again: copying whole rows cost more than the comparison.
   Previous.resize(Row.size());
-  for (const TDCColumn* column : Table.IndexCols()) {
-    const int field = FLayout.FieldOf.at(static_cast<size_t>(column->Index()));
+  (void)Table;
+  for (const TKeyField& key : FKeyFields) {
+    const int field = key.Field;
     if (field >= 0 && static_cast<size_t>(field) < Row.size())
       Previous[static_cast<size_t>(field)] = Row[static_cast<size_t>(field)];
   }

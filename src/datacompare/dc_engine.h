@@ -139,6 +139,13 @@ private:
   /// Per mapped column of the current table: both sides hold spatial values (compared by
   /// their numbers), worked out once per table rather than per value.
   std::vector<char> FSpatialColumns;
+  /// The key columns of the current table with their column index and field, in key order.
+  struct TKeyField {
+    const TDCColumn* Column = nullptr;
+    int ColumnIndex = -1;
+    int Field = -1;
+  };
+  std::vector<TKeyField> FKeyFields;
   void PrepareColumnFacts(const TDCTable& Table);
   TDC_Result* FCurrentResult = nullptr;
   int FCurrentTableNum = 0;

@@ -2,7 +2,11 @@
 
 #include "datacompare/data_script_literals.h"
 
+#include "script/oracle/oracle_script_manager.h"
+
 #include "core/text_compare.h"
+#include "model/oracle/oracle_schema.h"
+#include "project/data_compare_project.h"
 #include "core/text_encoding.h"
 #include "project/data_option_families.h"
 #include "project/dc_result.h"
@@ -292,6 +296,26 @@ std::string TOracle_Data_MakeScriptEngine::GetNullText(const TDCColumn& Column, 
   if (type == "blob")
     return "Empty_Blob()";
   return "NULL";
+}
+
+// The manager writes the hold and restore statements of foreign keys, triggers and indexes;
+// it looks every object up in the target as loaded for the comparison.
+std::unique_ptr<TScriptManager> TOracle_Data_MakeScriptEngine::CreateDataScripter() {
+  TSchema* target = DataProject() ? DataProject()->TargetDataSchema() : nullptr;
+  if (!dynamic_cast<TOracleSchema*>(target))
+    return nullptr;
+  auto manager = std::make_unique<TOracleScriptManager>(target, target, SystemSettings(), false);
+  manager->SetDependentList(&DependentList());
+  return manager;
+}
+
+void TOracle_Data_MakeScriptEngine::SetProject(TBaseProject* Value) {
+  TData_MakeScriptEngine::SetProject(Value);
+  if (TScriptManager* manager = Scripter()) {
+    // Statements as a synchronisation script writes them, with REM progress lines.
+    manager->GenScriptMode = TGenScriptMode::gsmScripter;
+    manager->ScriptHintMode = THintMode::hmAsPrint;
+  }
 }
 
 } // namespace orv

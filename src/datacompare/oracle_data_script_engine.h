@@ -3,7 +3,8 @@
 // tools run: SET DEFINE OFF, REM progress lines, quoted owner-qualified names, literals with
 // CHR(10)/CHR(13) for lone line breaks and UNISTR for characters above 255, hextoraw for binary
 // values, dates and timestamps through fixed ISO masks, and PL/SQL blocks that build LOB values
-// over 1,500 characters piece by piece.
+// over 1,500 characters piece by piece. Foreign keys, triggers and indexes are held and restored
+// through the Oracle script manager over the target as loaded.
 
 #include "datacompare/data_script_engine.h"
 
@@ -14,6 +15,8 @@ namespace orv {
 class TOracle_Data_MakeScriptEngine : public TData_MakeScriptEngine {
 public:
   explicit TOracle_Data_MakeScriptEngine(TPreferences* SysSettings);
+
+  void SetProject(TBaseProject* Value) override;
 
   std::string FormatValue(const std::string& Value, const TDCColumn& Column, int CellCode, bool IsClr,
                           bool Quote) override;
@@ -35,6 +38,7 @@ protected:
   std::string GetNullText(const TDCColumn& Column, const TDCTable& Table) override;
   std::string DialectName() const override { return "Oracle"; }
   bool MatchesOwner() const override { return true; }
+  std::unique_ptr<TScriptManager> CreateDataScripter() override;
 
 private:
   std::string TableName(const TDC_Result& DR) const;

@@ -133,29 +133,68 @@ static void StoreVariant(std::string_view Data, TLarchData& Field) {
 
 static bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
+namespace {
+
+/// Where a date or time text splits: the head kept up to the end of its time (the fraction
+/// without trailing zeros, none when only zeros), and the zone from the end of the time's
+/// digits (possibly after a blank).
+struct TTemporalSplit {
+  size_t HeadEnd = 0;
+  size_t ZoneStart = 0;
+  /// The zone's sign; the offset after it is "HH", "HHMM" or "HH:MM".
+  size_t SignAt = std::string_view::npos;
+  bool AddMinutes = false;
+  bool AddColon = false;
+};
+
+TTemporalSplit SplitTemporal(std::string_view Text) {
+  TTemporalSplit split;
+  split.HeadEnd = split.ZoneStart = Text.size();
+  size_t at = Text.find(':');
+  if (at == std::string_view::npos)
+    return split; // a date has no zone
+  while (at < Text.size() && (IsDigit(Text[at]) || Text[at] == ':'))
+    ++at;
+  split.HeadEnd = split.ZoneStart = at;
+  if (at < Text.size() && Text[at] == '.' && IsDigit(Text[at - 1])) {
+    size_t end = at + 1;
+    while (end < Text.size() && IsDigit(Text[end]))
+      ++end;
+    size_t last = end;
+    while (last > at + 1 && Text[last - 1] == '0')
+      --last;
+    split.HeadEnd = last == at + 1 ? at : last; // only zeros: no fraction at all
+    split.ZoneStart = end;
+  }
+  size_t sign = split.ZoneStart;
+  while (sign < Text.size() && Text[sign] == ' ')
+    ++sign;
+  if (sign < Text.size() && (Text[sign] == '+' || Text[sign] == '-')) {
+    const std::string_view offset = Text.substr(sign + 1);
+    const bool digits = !offset.empty() && offset.find_first_not_of("0123456789") == std::string_view::npos;
+    split.SignAt = sign;
+    // "+01" and "+0100" become "+01:00", with or without a fraction, so that both sides and
+    // every value write one zone form.
+    split.AddMinutes = digits && offset.size() == 2;
+    split.AddColon = digits && offset.size() == 4;
+  }
+  return split;
+}
+
+} // namespace
+
 std::string CanonicalTemporalText(std::string_view Text) {
   std::string out(Text);
   // An ISO "T" between date and time reads as a blank.
   if (out.size() > 10 && out[10] == 'T' && IsDigit(out[9]))
     out[10] = ' ';
-  const size_t dot = out.find('.');
-  if (dot == std::string::npos || dot == 0 || !IsDigit(out[dot - 1]))
-    return out;
-  size_t end = dot + 1;
-  while (end < out.size() && IsDigit(out[end]))
-    ++end;
-  size_t last = end;
-  while (last > dot + 1 && out[last - 1] == '0')
-    --last;
-  if (last == dot + 1)
-    last = dot; // only zeros: no fraction at all
-  std::string zone = out.substr(end);
-  // "+01" and "+0100" become "+01:00" so that both sides write one zone form.
-  if (zone.size() == 3 && (zone[0] == '+' || zone[0] == '-'))
+  const TTemporalSplit split = SplitTemporal(out);
+  std::string zone = out.substr(split.ZoneStart);
+  if (split.AddMinutes)
     zone += ":00";
-  else if (zone.size() == 5 && (zone[0] == '+' || zone[0] == '-') && zone.find(':') == std::string::npos)
-    zone.insert(3, ":");
-  return out.substr(0, last) + zone;
+  else if (split.AddColon)
+    zone.insert(split.SignAt - split.ZoneStart + 3, ":");
+  return out.substr(0, split.HeadEnd) + zone;
 }
 
 template <class T> static void PutLE(T Value, int Bytes, std::string& Out) {
@@ -232,25 +271,11 @@ static void WideTemporal(std::string_view Text, std::string& Out) {
       WideBytes(CanonicalTemporalText(Text), Out);
       return;
     }
-  const size_t dot = Text.find('.');
-  size_t last = Text.size();
-  size_t end = Text.size();
-  if (dot != std::string_view::npos && dot != 0 && IsDigit(Text[dot - 1])) {
-    end = dot + 1;
-    while (end < Text.size() && IsDigit(Text[end]))
-      ++end;
-    last = end;
-    while (last > dot + 1 && Text[last - 1] == '0')
-      --last;
-    if (last == dot + 1)
-      last = dot;
-  }
-  const std::string_view head = Text.substr(0, last);
-  const std::string_view zone = Text.substr(end);
-  const bool signed_zone = !zone.empty() && (zone[0] == '+' || zone[0] == '-');
-  const bool add_minutes = signed_zone && zone.size() == 3;
-  const bool add_colon = signed_zone && zone.size() == 5 && zone.find(':') == std::string_view::npos;
-  Out.resize(2 * (head.size() + zone.size() + (add_minutes ? 3 : add_colon ? 1 : 0)));
+  const TTemporalSplit split = SplitTemporal(Text);
+  const std::string_view head = Text.substr(0, split.HeadEnd);
+  const std::string_view zone = Text.substr(split.ZoneStart);
+  const size_t colon_at = split.AddColon ? split.SignAt - split.ZoneStart + 3 : std::string_view::npos;
+  Out.resize(2 * (head.size() + zone.size() + (split.AddMinutes ? 3 : split.AddColon ? 1 : 0)));
   char* out = Out.data();
   auto put = [&out](char C) {
     *out++ = C;
@@ -259,11 +284,11 @@ static void WideTemporal(std::string_view Text, std::string& Out) {
   for (size_t k = 0; k < head.size(); ++k)
     put(k == 10 && head[k] == 'T' && IsDigit(head[9]) ? ' ' : head[k]);
   for (size_t k = 0; k < zone.size(); ++k) {
-    if (add_colon && k == 3)
+    if (k == colon_at)
       put(':');
     put(zone[k]);
   }
-  if (add_minutes)
+  if (split.AddMinutes)
     for (char c : std::string_view(":00"))
       put(c);
 }

@@ -1,6 +1,9 @@
 #include "datacompare/sqlsvr_data_script_engine.h"
 
 #include "datacompare/data_script_literals.h"
+#include "datacompare/sqlsvr_data_hold_steps.h"
+
+#include "script/sqlserver/sqlsvr_script_manager.h"
 
 #include "core/text_compare.h"
 #include "core/utility_helper.h"
@@ -9,6 +12,13 @@
 #include "project/options.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
+#include "project/sqlsvr_options.h"
+
+#include "core/alert_list.h"
+#include "model/base_schema.h"
+#include "model/column.h"
+#include "model/sqlserver/sql_table.h"
+#include "model/trigger.h"
 
 #include <fmt/format.h>
 
@@ -83,6 +93,27 @@ std::string WithExtraZero(std::string Value) {
 
 constexpr size_t kPartSize = 2048;
 
+/// The value an INSERT gives a NOT NULL column that has no default and no mapped source.
+std::string FallbackValue(const std::string& Type) {
+  static const struct {
+    const char* Types;
+    const char* Value;
+  } kFallbacks[] = {
+      {",bigint,bit,decimal,int,smallint,tinyint,money,numeric,smallmoney,float,real,", "0"},
+      {",time,", "'00:00:00'"},
+      {",date,datetime,datetime2,smalldatetime,datetimeoffset,", "'19000101'"},
+      {",binary,image,varbinary,", "0x"},
+      {",uniqueidentifier,", "'00000000-0000-0000-0000-000000000000'"},
+      {",hierarchyid,", "hierarchyid::GetRoot()"},
+      {",geometry,", "geometry::STGeomFromText('GEOMETRYCOLLECTION EMPTY',0)"},
+      {",geography,", "geography::STGeomFromText('GEOMETRYCOLLECTION EMPTY',4326)"},
+  };
+  for (const auto& fallback : kFallbacks)
+    if (InList(fallback.Types, Type))
+      return fallback.Value;
+  return "''";
+}
+
 } // namespace
 
 TSQLSvr_Data_MakeScriptEngine::TSQLSvr_Data_MakeScriptEngine(TPreferences* SysSettings)
@@ -91,6 +122,56 @@ TSQLSvr_Data_MakeScriptEngine::TSQLSvr_Data_MakeScriptEngine(TPreferences* SysSe
   FRightBracket = "]";
   FIsNull_Stmt = "IS NULL";
   FServerMode = DCValue::smSQLServer;
+}
+
+TSQLSvr_Data_MakeScriptEngine::~TSQLSvr_Data_MakeScriptEngine() = default;
+
+void TSQLSvr_Data_MakeScriptEngine::SetProject(TBaseProject* Value) {
+  TData_MakeScriptEngine::SetProject(Value);
+  FSupplementalInsertMapTable = nullptr;
+  if (TScriptManager* manager = Scripter()) {
+    // Statements are written as a synchronisation script writes them: PRINT hints, GO lines.
+    manager->GenScriptMode = TGenScriptMode::gsmScripter;
+    manager->ScriptHintMode = THintMode::hmAsPrint;
+  }
+}
+
+std::unique_ptr<TScriptManager> TSQLSvr_Data_MakeScriptEngine::CreateDataScripter() {
+  TSchema* target = DataProject() ? DataProject()->TargetDataSchema() : nullptr;
+  if (!target)
+    return nullptr;
+  auto manager = std::make_unique<TSQLScriptManager>(target, target, SystemSettings(), false);
+  manager->SetDependentList(&DependentList());
+  manager->ShowExtended = false;
+  manager->ShowProperties = false;
+  manager->IncludeAddionalObjects = false;
+  return manager;
+}
+
+TSQLScriptManager* TSQLSvr_Data_MakeScriptEngine::SqlManager() const {
+  return dynamic_cast<TSQLScriptManager*>(Scripter());
+}
+
+const TSQLSvrDataScriptOptions* TSQLSvr_Data_MakeScriptEngine::SqlServerOptions() const {
+  return dynamic_cast<const TSQLSvrDataScriptOptions*>(DataScriptOptions());
+}
+
+void TSQLSvr_Data_MakeScriptEngine::DescribeHeldItem(TScriptManager& Manager, TDependItem& Item, bool IsDrop) {
+  if (auto* manager = dynamic_cast<TSQLScriptManager*>(&Manager))
+    DescribeSqlServerHoldStep(*manager, Item, IsDrop);
+}
+
+std::vector<std::string> TSQLSvr_Data_MakeScriptEngine::TakeManagerLines() {
+  std::vector<std::string> lines;
+  TScriptManager* manager = Scripter();
+  if (!manager)
+    return lines;
+  for (TToStringList section : {TToStringList::ttTranPre, TToStringList::ttPre, TToStringList::ttStd,
+                                TToStringList::ttPost, TToStringList::ttTranPost})
+    for (int k = 0; k < manager->Sections()[section].Count(); ++k)
+      lines.push_back(manager->Sections()[section][k]);
+  manager->ClearAllScripts();
+  return lines;
 }
 
 std::string TSQLSvr_Data_MakeScriptEngine::QuoteSqlName(const std::string& Name) {
@@ -106,6 +187,11 @@ static std::string PrintText(const std::string& Text) { return "PRINT N'" + DCSc
 
 void TSQLSvr_Data_MakeScriptEngine::DescribeScriptHeader() {
   TData_MakeScriptEngine::DescribeScriptHeader();
+  if (const auto* options = SqlServerOptions(); options && options->AddUseDatabase_toScript && !TargetDatabase().empty()) {
+    // Bracketed, so that a database name with blanks or brackets names that database.
+    Script().Add("USE " + QuoteSqlName(TargetDatabase()));
+    Script().Add("GO");
+  }
   DescribeSessionSettings();
   for (const char* line :
        {"IF OBJECT_ID('tempdb..#SQLLarchDataScriptBench') IS NOT NULL", "   DROP TABLE #SQLLarchDataScriptBench",
@@ -142,7 +228,41 @@ void TSQLSvr_Data_MakeScriptEngine::DescribeScriptFooter() {
     Script().Add(line);
 }
 
+void TSQLSvr_Data_MakeScriptEngine::DescribeScriptStart() {
+  const auto* options = SqlServerOptions();
+  TSQLScriptManager* manager = SqlManager();
+  if (!options || !options->DisableDataDDLTriggers)
+    return;
+  if (!manager) {
+    AddAlertLine("The DDL triggers of the target database are not stopped: there is no target schema to write "
+                 "their statements from.",
+                 TErrorState::esWarning);
+    return;
+  }
+  manager->ClearAllScripts();
+  manager->DescribeChangeDDLTrigger(nullptr, false);
+  for (const std::string& line : TakeManagerLines())
+    Script().Add(line);
+}
+
+void TSQLSvr_Data_MakeScriptEngine::DescribeScriptEnd() {
+  const auto* options = SqlServerOptions();
+  TSQLScriptManager* manager = SqlManager();
+  const TBaseSchema* schema = DataProject() ? DataProject()->TargetDataSchema() : nullptr;
+  if (!options || !options->DisableDataDDLTriggers || !manager || !schema)
+    return;
+  // Every DDL trigger was stopped at the start; only those that ran before start again.
+  for (TObject* item : schema->DDLTriggers())
+    if (auto* trigger = dynamic_cast<TTrigger*>(item); trigger && trigger->Enabled) {
+      manager->ClearAllScripts();
+      manager->DescribeChangeDDLTrigger(trigger, true);
+      for (const std::string& line : TakeManagerLines())
+        Script().Add(line);
+    }
+}
+
 void TSQLSvr_Data_MakeScriptEngine::DescribeBeginTrans() {
+  FBeginTransactionScriptPos = Script().Count();
   if (!AddTransactionsOption())
     return;
   Script().Add("IF (@@TRANCOUNT = 0) BEGIN TRANSACTION");
@@ -177,6 +297,41 @@ void TSQLSvr_Data_MakeScriptEngine::DescribeEndTrans(const TDC_Result&) {
   Script().Add("END");
   Script().Add("GO");
   FFeedbackTarget.clear();
+  for (const std::string& line : FPostTransactionTemporalScript)
+    Script().Add(line);
+  FPostTransactionTemporalScript.clear();
+  FBeginTransactionScriptPos = -1;
+}
+
+TSQL2008Table* TSQLSvr_Data_MakeScriptEngine::FindTemporalParent(const std::string& Owner,
+                                                                  const std::string& Name) const {
+  const TBaseSchema* schema = DataProject() ? DataProject()->TargetDataSchema() : nullptr;
+  if (Name.empty() || !schema)
+    return nullptr;
+  const TBaseTable* history = nullptr;
+  for (TObject* item : schema->Tables())
+    if (auto* table = dynamic_cast<const TBaseTable*>(item);
+        table && SameText(table->GetName(), Name) && SameText(table->GetOwner(), Owner)) {
+      history = table;
+      break;
+    }
+  for (TObject* item : schema->Tables()) {
+    auto* table = dynamic_cast<TSQL2008Table*>(item);
+    if (!table || table == history)
+      continue;
+    const bool named = table->TemporalType == 2 && SameText(table->HistoryTableName, Name) &&
+                       SameText(table->HistoryTableOwner, Owner);
+    const bool by_id = history && history->ID() > 0 && table->HistoryTable_ID == history->ID();
+    if (!named && !by_id)
+      continue;
+    table->TemporalType = 2;
+    if (table->HistoryTableName.empty()) {
+      table->HistoryTableOwner = Owner;
+      table->HistoryTableName = Name;
+    }
+    return table;
+  }
+  return nullptr;
 }
 
 void TSQLSvr_Data_MakeScriptEngine::DescribeTableOptionsOn(const TDC_Result& DR) {
@@ -185,6 +340,29 @@ void TSQLSvr_Data_MakeScriptEngine::DescribeTableOptionsOn(const TDC_Result& DR)
     Script().Add(fmt::format("-- ERROR: Cannot locate mapped table during set identity for index {}", DR.MappedTableIndex));
     return;
   }
+  TSQLScriptManager* manager = SqlManager();
+  if (!FTemporalParent && manager)
+    if (TSQL2008Table* parent = FindTemporalParent(table->TgtOwner, table->TgtTable)) {
+      // The history table of a system-versioned table takes no rows while versioning is on.
+      FTemporalParent = parent;
+      manager->ClearAllScripts();
+      try {
+        DescribeSqlServerSysVersioning(*manager, *parent, false);
+      } catch (const std::exception& error) {
+        throw std::runtime_error(fmt::format("the system versioning of {} cannot be switched off: {}",
+                                             parent->DisplayName(), error.what()));
+      }
+      const std::vector<std::string> lines = TakeManagerLines();
+      if (parent->IsMemoryOpt) {
+        // A memory-optimized table cannot change its versioning inside a transaction.
+        int at = FBeginTransactionScriptPos < 0 ? Script().Count() : std::min(FBeginTransactionScriptPos, Script().Count());
+        for (const std::string& line : lines)
+          Script().Insert(at++, line);
+      } else {
+        for (const std::string& line : lines)
+          PreScript().Add(line);
+      }
+    }
   if (table->IdentInsIsON || (DR.DiffSelTotal <= 0 && DR.InSrcTotal <= 0))
     return;
   bool identity = false;
@@ -192,18 +370,93 @@ void TSQLSvr_Data_MakeScriptEngine::DescribeTableOptionsOn(const TDC_Result& DR)
     identity = identity || table->MappedCols().Items(k)->IsTgtIdentity;
   if (!identity)
     return;
-  PreScript().Add("SET IDENTITY_INSERT " + TableName(DR) + " ON");
-  PreScript().Add("GO");
+  if (manager) {
+    manager->ClearAllScripts();
+    manager->Describe_DataCompare_Identity(DR.TgtOwner, DR.TgtName, true);
+    for (const std::string& line : TakeManagerLines())
+      PreScript().Add(line);
+  } else {
+    PreScript().Add("SET IDENTITY_INSERT " + TableName(DR) + " ON");
+    PreScript().Add("GO");
+  }
   table->IdentInsIsON = true;
 }
 
 void TSQLSvr_Data_MakeScriptEngine::DescribeTableOptionsOff(const TDC_Result& DR) {
   TDCTable* table = MappedTable(DR);
-  if (!table || !table->IdentInsIsON)
+  TSQLScriptManager* manager = SqlManager();
+  if (table && table->IdentInsIsON) {
+    if (manager) {
+      manager->ClearAllScripts();
+      manager->Describe_DataCompare_Identity(DR.TgtOwner, DR.TgtName, false);
+      for (const std::string& line : TakeManagerLines())
+        PostScript().Add(line);
+    } else {
+      PostScript().Add("SET IDENTITY_INSERT " + TableName(DR) + " OFF");
+      PostScript().Add("GO");
+    }
+    table->IdentInsIsON = false;
+  }
+  if (FTemporalParent && manager) {
+    manager->ClearAllScripts();
+    try {
+      DescribeSqlServerSysVersioning(*manager, *FTemporalParent, true);
+    } catch (const std::exception& error) {
+      throw std::runtime_error(fmt::format("the system versioning of {} cannot be switched on again: {}",
+                                           FTemporalParent->DisplayName(), error.what()));
+    }
+    for (const std::string& line : TakeManagerLines()) {
+      if (FTemporalParent->IsMemoryOpt)
+        FPostTransactionTemporalScript.push_back(line);
+      else
+        PostScript().Add(line);
+    }
+    FTemporalParent = nullptr;
+  }
+}
+
+void TSQLSvr_Data_MakeScriptEngine::BuildSupplementalInsert(const TDCTable& Table) {
+  if (&Table == FSupplementalInsertMapTable)
     return;
-  PostScript().Add("SET IDENTITY_INSERT " + TableName(DR) + " OFF");
-  PostScript().Add("GO");
-  table->IdentInsIsON = false;
+  FSupplementalInsertMapTable = &Table;
+  FSupplementalInsertColumns.clear();
+  FSupplementalInsertValues.clear();
+  FSupplementalInsertWarnings.clear();
+  const auto* target = dynamic_cast<const TSQLTable*>(LocateTgtObject(Table));
+  if (!target)
+    return;
+  for (TObject* item : target->Columns()) {
+    const auto* column = dynamic_cast<const TColumn*>(item);
+    if (!column)
+      continue;
+    bool supplied = false;
+    for (int k = 0; k < Table.MappedCols().Count() && !supplied; ++k) {
+      const TDCColumn& mapped = *Table.MappedCols().Items(k);
+      supplied = SameText(mapped.TgtCol, column->ColName) && !mapped.Lost && !mapped.TgtNotScriptable &&
+                 !mapped.IgnoreCompare;
+    }
+    if (supplied || column->Nullable || !column->DefaultValue.empty() || column->Identity ||
+        !column->ColIsDataScriptable())
+      continue;
+    const std::string type = LowerCaseAscii(Trimmed(column->BaseType.empty() ? column->GetDataType() : column->BaseType));
+    const std::string value = FallbackValue(type);
+    FSupplementalInsertColumns += (FSupplementalInsertColumns.empty() ? "" : ",") + QuoteSqlName(column->ColName);
+    FSupplementalInsertValues += (FSupplementalInsertValues.empty() ? "" : ",") + value;
+    FSupplementalInsertWarnings.push_back(fmt::format(
+        "{}.{}.{} is NOT NULL, has no target default, and is not supplied by the data mapping. SQL Larch will insert "
+        "generated fallback value {}. This is not source data; review before running the synchronization script.",
+        target->GetOwner(), target->GetName(), column->ColName, value));
+  }
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::ExtraInsertColumns(const TDC_Result&, const TDCTable& Table) {
+  BuildSupplementalInsert(Table);
+  return FSupplementalInsertColumns;
+}
+
+std::string TSQLSvr_Data_MakeScriptEngine::ExtraInsertValues(const TDC_Result&, const TDCTable& Table) {
+  BuildSupplementalInsert(Table);
+  return FSupplementalInsertValues;
 }
 
 void TSQLSvr_Data_MakeScriptEngine::SetFeedback(const TDC_Result& DR, const char* Present, const char* Past,
@@ -237,6 +490,14 @@ void TSQLSvr_Data_MakeScriptEngine::DescribeUpdateStart(const TDC_Result& DR) {
 }
 
 void TSQLSvr_Data_MakeScriptEngine::DescribeInsertStart(const TDC_Result& DR) {
+  if (const TDCTable* table = MappedTable(DR)) {
+    BuildSupplementalInsert(*table);
+    for (const std::string& warning : FSupplementalInsertWarnings) {
+      Script().Add("-- WARNING: " + warning);
+      AddNote(warning, /*Warning=*/true);
+      AddAlertLine(warning, TErrorState::esWarning);
+    }
+  }
   SetFeedback(DR, "Inserting", "Inserted", "into", DR.InSrcTotal);
   if (AddCommentsOption()) {
     Script().Add(PrintText(fmt::format("Inserting {} rows into {}", DR.InSrcTotal, DR.DisplayTarget())));

@@ -6,6 +6,7 @@
 #include "core/text_compare.h"
 #include "loader/oracle/oracle_load.h"
 #include "loader/postgres/pg_object_filter.h"
+#include "loader/sqlserver/sql2005_load.h"
 #include "model/base_schema.h"
 #include "model/file_schema.h"
 #include "model/map_list.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -224,8 +226,10 @@ void TSnapshotLoad::Complete() {
         sort_by_name_owner(name, true);
     sort_by_name("Users", true);
     sort_by_name("Roles", true);
-    // The definition fill of SQL Server snapshots belongs to its script manager; until that
-    // exists the stored definitions are compared as they stand.
+    // The compare texts come from the dialect's script manager, as after a live load.
+    if (kind == TLoadType::ltSQLServer &&
+        !TSQL2005Load::FillSchemaDefs(schema, LoadOptions, MapList()))
+      throw std::runtime_error("the definitions of the loaded objects could not be generated");
     if (kind == TLoadType::ltOracle)
       TOracleLoad::FillSchemaDefs(schema, LoadOptions, MapList());
   } catch (const std::exception& e) {

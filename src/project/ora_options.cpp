@@ -181,10 +181,15 @@ bool TOraBaseCompareOptions::AllowListCompare(const std::string& SourcePropName,
                                               const std::string& ListName) const {
   using T = TOraBaseCompareOptions;
   static const TRefusal<T> kRules[] = {
+      {{}, TRuleSubject::rsList, TRuleMatch::rmExact, {"Schemas", "Triggers", "Tablespaces"}},
+      // Between two Oracle schemas a changed user must reach the script (ALTER USER): users
+      // are left out only with IgnoreUsers. The cross-dialect sets never compare them.
       {{},
        TRuleSubject::rsList,
        TRuleMatch::rmExact,
-       {"Schemas", "Users", "Triggers", "Tablespaces"}},
+       {"Users"},
+       {},
+       [](const T& O) { return O.IgnoreUsers || !dynamic_cast<const TOraCompareOptions*>(&O); }},
       {{&T::IgnoreCommentProperties},
        TRuleSubject::rsList,
        TRuleMatch::rmExact,

@@ -244,7 +244,7 @@ void TScriptManager::FillDefinitionsOf(TObject* Source, bool UseMappedDef, int D
   for (const TPropInfo* prop : Source->ClassType().PublishedProperties()) {
     if (!prop->IsStored(*Source))
       continue;
-    if (prop->Kind() == TTypeKind::tkString && prop->Name() == "Definition") {
+    if (prop->Type().IsString() && prop->Name() == "Definition") {
       auto* definition = dynamic_cast<TBaseDefinition*>(Source);
       if (!definition)
         continue;

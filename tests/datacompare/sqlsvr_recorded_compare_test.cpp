@@ -98,8 +98,8 @@ TEST(SqlSvrRecordedCompareTest, GoldenSelectsRowsAndScript) {
   EXPECT_EQ((std::vector<int64_t>{1, 1, 1, 1}),
             (std::vector<int64_t>{result.Identical, result.InSource, result.InTarget, result.Different}));
 
-  // Holding keys, triggers and indexes waits for the SQL Server script manager: each request
-  // is refused with a warning, and the rows are still scripted.
+  // Without the target schema as loaded there is nothing to write holds from: each request is
+  // refused with a warning, and the rows are still scripted.
   static_cast<TDC_Result*>(project.DataCompareResults()->Get(0))->Options = {
       TDC_ScriptOption::dcsoNoFK, TDC_ScriptOption::dcsoNoTrigger, TDC_ScriptOption::dcsoNoIndexCon};
   TSQLSvr_Data_MakeScriptEngine script_engine(nullptr);

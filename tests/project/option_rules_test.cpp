@@ -329,6 +329,12 @@ TEST(OptionRules, ListRules) {
       {"TOraCompareOptions", {"-all"}, "ExtendedProperty", true},
       {"TOraCompareOptions", {"-all", "IgnoreCommentProperties"}, "ExtendedProperty", false},
       {"TMySQLOraCompareOptions", {"-all"}, "Users", false},
+      // Oracle to Oracle compares users unless the options leave them out.
+      {"TOraCompareOptions", {"-all"}, "Users", true},
+      {"TOraCompareOptions", {}, "Users", true},
+      {"TOraCompareOptions", {"IgnoreUsers"}, "Users", false},
+      {"TOraCompareOptions", {"-all"}, "Schemas", false},
+      {"TSSOraCompareOptions", {"-all"}, "Users", false},
       {"TSSMySQLCompareOptions", {"-all"}, "Users", true},
   };
   for (const TCase& c : cases) {

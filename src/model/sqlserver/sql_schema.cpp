@@ -95,6 +95,28 @@ void TSQLSvrBaseSchema::SortTables() { SortTableLists(&TIndex::SortIndex); }
 
 void TSQLSvrBaseSchema::MakeInTables() {
   TBaseSchema::MakeInTables();
+  // Keys, checks, indexes and foreign keys point back to the table or view that holds them:
+  // the writers name the table of an item from it.
+  for (TObject* item : *FTables) {
+    auto* table = dynamic_cast<TBaseTable*>(item);
+    if (!table)
+      continue;
+    for (const TBaseList* list : {&table->Constraints(), &table->CheckConstraints()})
+      for (TObject* object : *list)
+        if (auto* constraint = dynamic_cast<TConstraint*>(object))
+          constraint->InTable = table;
+    for (TObject* object : table->Indexes())
+      if (auto* index = dynamic_cast<TIndex*>(object))
+        index->InTableView = table;
+    for (TObject* object : table->ForeignKeys())
+      if (auto* key = dynamic_cast<TForeignKey*>(object))
+        key->FKTable = table;
+  }
+  for (TObject* item : *FViews)
+    if (auto* view = dynamic_cast<TBaseView*>(item))
+      for (TObject* object : view->Indexes())
+        if (auto* index = dynamic_cast<TIndex*>(object))
+          index->InTableView = view;
   for (TObject* item : *FUDTs) {
     auto* udt = dynamic_cast<TSQLUDT*>(item);
     if (!udt || udt->UDTType != TUDTType::utTableType || !udt->Table())

@@ -5,6 +5,7 @@
 #include "script/oracle/oracle_make_script_engine.h"
 
 #include "script/compare_links.h"
+#include "script/oracle/oracle_type_alter.h"
 
 #include "core/text_compare.h"
 #include "model/base_schema.h"
@@ -26,7 +27,11 @@
 #include "project/options.h"
 #include "project/schema_option_families.h"
 
+#include <fmt/format.h>
+
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -60,7 +65,36 @@ bool UsesType(const TColumn& Column, const TUDT& Type) {
          Column.GetDataType() == Type.GetName();
 }
 
+TColumn* FindColumnNamed(const TBaseTable& Table, const std::string& Name) {
+  for (TObject* c : Table.Columns())
+    if (auto* column = dynamic_cast<TColumn*>(c); column && SameText(column->ColName, Name))
+      return column;
+  return nullptr;
+}
+
 } // namespace
+
+std::vector<std::pair<TColumn*, TBaseTable*>>
+TOracle_MakeScriptEngine::KeptColumnsUsing(const TUDT& Type) {
+  std::vector<std::pair<TColumn*, TBaseTable*>> kept;
+  if (!FTargetSchema)
+    return kept;
+  for (TObject* t : FTargetSchema->Tables()) {
+    auto* table = dynamic_cast<TBaseTable*>(t);
+    if (!table)
+      continue;
+    for (TObject* c : table->Columns()) {
+      auto* column = dynamic_cast<TColumn*>(c);
+      if (!column || !UsesType(*column, Type))
+        continue;
+      auto* source_table = dynamic_cast<TBaseTable*>(LocateSrcTable(table));
+      if (source_table && IsKeptInTarget(source_table, TObjectType::otTable, false) &&
+          FindColumnNamed(*source_table, column->ColName))
+        kept.emplace_back(column, table);
+    }
+  }
+  return kept;
+}
 
 bool TOracle_MakeScriptEngine::ScriptModifiedObject(TCompareResult& Result, bool Forced) {
   if (!FScripter)
@@ -186,6 +220,13 @@ bool TOracle_MakeScriptEngine::ScriptModifiedObject(TCompareResult& Result, bool
   if (stop)
     return true;
   const std::string& fields = Result.ModFieldsList();
+  if (Result.DefinitionModified && dynamic_cast<TOracleMaterializedView*>(source) &&
+      dynamic_cast<TOracleMaterializedView*>(target)) {
+    // ALTER MATERIALIZED VIEW cannot change the query: the view is dropped and built again.
+    FScripter->NewScript(source, nullptr, target, nullptr, D::tdDropMaterialView, D::tdCreateObject,
+                         false);
+    return true;
+  }
   if ((Result.DefinitionModified || Contains(fields, "AnsiNulls") || Contains(fields, "Quoted")) &&
       source) {
     D action = D::tdAlterDefObject;
@@ -308,6 +349,24 @@ void TOracle_MakeScriptEngine::ScriptModifiedUDT(TCompareResult& Result, bool Fo
     });
     return;
   }
+  // Columns of kept tables declared with the type hold data that a FORCE drop throws away.
+  const std::vector<std::pair<TColumn*, TBaseTable*>> kept = KeptColumnsUsing(*target);
+  if (!kept.empty() && !Forced &&
+      !Contains(LowerCaseAscii(Result.ModFieldsList()), "typebody,") &&
+      source->TypeBody == (dynamic_cast<TOracleUDT*>(target) ? static_cast<TOracleUDT*>(target)->TypeBody
+                                                              : std::string()) &&
+      OracleTypeAlterStatements(*source, *target, source->GetName()).has_value()) {
+    // Altered in place, with CASCADE, the columns keep their values.
+    FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone, D::tdAlterUDTObject, false);
+    return;
+  }
+  for (const auto& [column, table] : kept)
+    FScripter->AddAlert(
+        TErrorState::esFatal, "Possible loss of data",
+        fmt::format("Type {} is dropped with FORCE and created again: Oracle marks column {} of {} "
+                    "unused and its data is lost",
+                    target->DisplayName(), column->ColName, table->DisplayName()),
+        -1, "", false);
   FScripter->NewDropScript(target, nullptr, D::tdDropUDT);
   RecreateComplexDependants(target);
   ProtectCreate(FScripter->DependSortCreate(), source, source, D::tdCreateUDTObject);
@@ -366,6 +425,14 @@ void TOracle_MakeScriptEngine::ScriptDroppedUDT(TCompareResult& Result) {
         DropVirtualColumnsUsing(column->ColName, table, true);
         TBaseObject* source_table = LocateSrcTable(table);
         if (source_table && IsKeptInTarget(source_table, TObjectType::otTable, false)) {
+          if (auto* kept_table = dynamic_cast<TBaseTable*>(source_table);
+              kept_table && FindColumnNamed(*kept_table, column->ColName))
+            FScripter->AddAlert(
+                TErrorState::esFatal, "Possible loss of data",
+                fmt::format("Type {} is dropped with FORCE: Oracle marks column {} of {} unused "
+                            "and its data is lost",
+                            type->DisplayName(), column->ColName, table->DisplayName()),
+                -1, "", false);
           FScripter->NewScript(nullptr, nullptr, column, table, D::tdAlterDownUDT, D::tdNone,
                                false);
           DropDependViews(table);

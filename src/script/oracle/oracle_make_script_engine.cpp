@@ -6,6 +6,7 @@
 
 #include "script/compare_links.h"
 #include "script/oracle/oracle_script.h"
+#include "script/oracle/oracle_type_alter.h"
 #include "script/script_errors.h"
 #include "script/script_registry.h"
 
@@ -13,6 +14,8 @@
 #include "model/base_schema.h"
 #include "model/catalog.h"
 #include "model/oracle/oracle_definitions.h"
+#include "model/permission.h"
+#include "model/sequence.h"
 #include "model/view.h"
 #include "project/base_project.h"
 #include "project/options.h"
@@ -336,6 +339,34 @@ void TOracle_MakeScriptEngine::ScriptModifiedSequence(TCompareResult& Result) {
   TBasicObject* target = TargetOf(Result);
   auto* s = dynamic_cast<TBaseSequence*>(source);
   auto* t = dynamic_cast<const TBaseSequence*>(target);
+  if (s && t && !DropAndRecreateForced()) {
+    // Altered in place: the target keeps its position and the grants it has; only the grants
+    // that differ are given or taken back.
+    if (!OracleSequenceAlterClauses(*s, *t).empty())
+      FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone, D::tdAlterObject, false);
+    for (TObject* g : Result.Properties()) {
+      auto* group = dynamic_cast<TCompareResultGroup*>(g);
+      if (!group)
+        continue;
+      for (TObject* r : group->Results()) {
+        auto* sub = dynamic_cast<TCompareResult*>(r);
+        if (!sub)
+          continue;
+        TBasicObject* sub_source = SourceOf(*sub);
+        TBasicObject* sub_target = TargetOf(*sub);
+        if (!dynamic_cast<TPermission*>(sub_source ? sub_source : sub_target))
+          continue;
+        if (sub->Status() == TObjectStatus::osAdded && sub_target)
+          FScripter->NewDropScript(sub_target, dynamic_cast<TBaseObject*>(target), D::tdDropPerm);
+        else if (sub->Status() == TObjectStatus::osDeleted && sub_source)
+          FScripter->NewCreateScript(sub_source, s, D::tdCreatePerm);
+        else if (sub->Status() == TObjectStatus::osModified && sub_source)
+          FScripter->NewScript(sub_source, s, sub_target, dynamic_cast<TBaseObject*>(target),
+                               D::tdNone, D::tdAlterPerm, false);
+      }
+    }
+    return;
+  }
   long double source_next = 0, target_next = 0, step = 1;
   if (s && t && ReadNumber(s->LastNumber, source_next) &&
       ReadNumber(t->LastNumber, target_next)) {
@@ -357,6 +388,11 @@ void TOracle_MakeScriptEngine::ScriptModifiedSequence(TCompareResult& Result) {
   }
   FScripter->NewDropScript(target, nullptr, D::tdDropSequence);
   FScripter->NewCreateScript(source, nullptr, D::tdCreateSequence);
+  // The drop takes the target's grants with it: the source's are given again.
+  if (s)
+    for (TObject* p : s->Permissions())
+      if (auto* permission = dynamic_cast<TBasicObject*>(p))
+        FScripter->NewCreateScript(permission, s, D::tdCreatePerm);
 }
 
 void TOracle_MakeScriptEngine::RestoreSequenceStarts() {

@@ -16,6 +16,9 @@ namespace orv {
 
 class TBaseSequence;
 class TIndex;
+class TColumn;
+class TBaseTable;
+class TUDT;
 
 class TOracle_MakeScriptEngine : public TDialectScriptEngine {
 public:
@@ -98,6 +101,8 @@ private:
   /// Runs a handler that must not end the walk: a fault takes back the steps it added (a drop
   /// without its re-create would lose the object) and becomes an esBad alert naming Object.
   void Guarded(const char* Handler, const TBaseObject* Object, const std::function<void()>& Body);
+  /// The target columns declared with Type whose table and column the source keeps.
+  std::vector<std::pair<TColumn*, TBaseTable*>> KeptColumnsUsing(const TUDT& Type);
   /// Puts back the sequence starts a run raised to the target's position.
   void RestoreSequenceStarts();
 

@@ -2,6 +2,7 @@
 // whole-table operations.
 
 #include "script/oracle/oracle_script_manager.h"
+#include "script/oracle/oracle_type_alter.h"
 
 #include "script/oracle/oracle_code_scripts.h"
 #include "script/oracle/oracle_table_script.h"
@@ -18,6 +19,7 @@
 #include "model/oracle/oracle_schema.h"
 #include "model/oracle/oracle_table.h"
 #include "model/routines.h"
+#include "model/sequence.h"
 #include "model/table.h"
 #include "model/trigger.h"
 #include "model/view.h"
@@ -137,8 +139,10 @@ void TOracleScriptManager::Describe(TDependItem& Item, bool IsDrop) {
   } else if (action == D::tdRenameObject) {
     DescribeRenameObjectItem(Item);
   } else if (action == D::tdAlterUDTObject) {
-    // An object type changes by CREATE OR REPLACE of its specification.
-    DescribeStdAlter(object, tgt);
+    // A type that only gains or widens attributes is altered in place, so the columns
+    // declared with it keep their data; any other change replaces its specification.
+    if (!DescribeTypeAttributeAlter(object, tgt))
+      DescribeStdAlter(object, tgt);
   } else if (action == D::tdAlterUpUDT) {
     Describe_AlterUDT(Item, true);
   } else if (action == D::tdCreateSchemaBoundView) {
@@ -336,6 +340,21 @@ std::string TOracleScriptManager::DescribeStdAlter(TBasicObject* Source, TBasicO
     writer->DescribeAlter(Target, 0);
     AssignAllScripts(writer.get(), true);
     return {};
+  }
+  if (type == TObjectType::otSequence) {
+    // Increment, limits, cache, cycle and order change in place; the sequence keeps its
+    // position and its grants.
+    const auto* source_sequence = dynamic_cast<const TBaseSequence*>(source);
+    const auto* target_sequence = dynamic_cast<const TBaseSequence*>(Target);
+    if (source_sequence && target_sequence) {
+      const std::string clauses = OracleSequenceAlterClauses(*source_sequence, *target_sequence);
+      if (!clauses.empty()) {
+        const std::string name = writer->DisplayOwnerName(source->GetOwner(), source->GetName());
+        Script().Add(fmt::format("\r\nREM Altering {} Sequence", name));
+        Script().Add(fmt::format("ALTER SEQUENCE {} {};", name, clauses));
+      }
+      return {};
+    }
   }
   if (type == TObjectType::otMaterializedView) {
     writer->AsAlter = true;
@@ -721,6 +740,27 @@ std::string TOracleScriptManager::DescribeCreateChecks(TBasicObject* Table) {
   writer->DescribeCheckConstraints();
   AssignAllScripts(writer.get(), false);
   return {};
+}
+
+} // namespace orv
+
+namespace orv {
+
+bool TOracleScriptManager::DescribeTypeAttributeAlter(TBasicObject* Source, TBasicObject* Target) {
+  auto* source = dynamic_cast<TUDT*>(Source);
+  auto* target = dynamic_cast<TUDT*>(Target);
+  if (!source || !target)
+    return false;
+  std::unique_ptr<TOracleScript> writer = CreateScriptObject(source, TOraWriterKind::owkClass);
+  const std::string name = writer->DisplayOwnerName(source->GetOwner(), source->GetName());
+  const std::optional<std::vector<std::string>> statements =
+      OracleTypeAlterStatements(*source, *target, name);
+  if (!statements)
+    return false;
+  Script().Add(fmt::format("\r\nREM Altering {} Type(User Defined)", name));
+  for (const std::string& statement : *statements)
+    Script().Add(statement);
+  return true;
 }
 
 } // namespace orv

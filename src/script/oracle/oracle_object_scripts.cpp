@@ -351,7 +351,11 @@ bool TOracleUserScript::DescribeAlter(TBasicObject* SchemaTargetObject, int) {
   if (clauses.empty())
     return true;
   const std::string name = DisplayObjectName(user);
+  // The user exists and is altered: its REM line says so.
+  const bool as_alter = AsAlter;
+  AsAlter = true;
   DoShowPrint(fmt::format("{} User", name), false);
+  AsAlter = as_alter;
   std::string text = OraTrimRight(DescribeName(1));
   for (const std::string& clause : clauses)
     text += std::string(kLF) + clause;

@@ -300,7 +300,16 @@ void TOracleScriptManager::GoMakeScripts() {
   FRecreateSerial = 0;
   if (DependentList() && !DependentList()->Empty())
     DescribeDDLTriggerGuard(nullptr);
-  TScriptManager::GoMakeScripts();
+  try {
+    TScriptManager::GoMakeScripts();
+  } catch (...) {
+    // The rows written before the failure are no script: none of them is left to be read.
+    const bool override_clear = OverrideClear;
+    OverrideClear = false;
+    ClearAllScripts();
+    OverrideClear = override_clear;
+    throw;
+  }
 }
 
 // ---- Display texts -------------------------------------------------------------------------

@@ -139,6 +139,9 @@ public:
   std::string DescribeStdCreate(TBasicObject* Object);
   std::string DescribeStdDrop(TBasicObject* Object);
   std::string DescribeStdAlter(TBasicObject* Source, TBasicObject* Target);
+  /// Writes ALTER TYPE statements for an object type that only gains or widens attributes;
+  /// false (nothing written) for any other change.
+  bool DescribeTypeAttributeAlter(TBasicObject* Source, TBasicObject* Target);
   std::string DescribeTableAsCreate(TBasicObject* Table);
   std::string DescribeTableAsDrop(TBasicObject* Table);
   /// The recreate of Table with the data of OldTable (the table itself when it has no old one).

@@ -245,11 +245,22 @@ void TSQLSvr_MakeScriptEngine::RecreateComputedColumns(const std::string& Column
                                                        bool AllItems) {
   if (!Table || !FScripter)
     return;
+  const std::string needle = "[" + AnsiLowerCase(ColumnName) + "]";
+  // Most tables have no computed column over the name: the source table is looked for only
+  // when one does.
+  bool any = false;
+  for (TObject* object : Table->Columns())
+    if (const auto* column = dynamic_cast<const TColumn*>(object); column && column->Computed &&
+        AnsiLowerCase(column->ComputedValue()).find(needle) != std::string::npos) {
+      any = true;
+      break;
+    }
+  if (!any)
+    return;
   auto* source = dynamic_cast<TBaseTable*>(LocateSrcTable(Table));
   if (!source || source == Table)
     return;
   TScriptManager& m = *FScripter;
-  const std::string needle = "[" + AnsiLowerCase(ColumnName) + "]";
   const auto* schema = dynamic_cast<const TBaseSchema*>(FTargetSchema);
   const auto mentions_known_name = [&](const std::string& Lower, const TColumn& Self) {
     const auto names_in = [&](const TBaseList& List) {

@@ -95,6 +95,12 @@ void TSQLSvr_MakeScriptEngine::ResetRunState() {
   FTargetSchemaNamesBuilt = false;
   FTargetUDTsOf = nullptr;
   FSourceUDTsOf = nullptr;
+  FListsByID.clear();
+  FListsByName.clear();
+  FKeysByReferenced.clear();
+  FTargetKeyNames.clear();
+  FTargetKeyNamesBuilt = false;
+  FSourceTableOf.clear();
 }
 
 void TSQLSvr_MakeScriptEngine::BuildManagerRunLists() {
@@ -574,20 +580,41 @@ void TSQLSvr_MakeScriptEngine::CheckNewSchema(TBaseObject* Object) {
 
 void TSQLSvr_MakeScriptEngine::ScriptNewSchemas() {
   std::unordered_set<std::string> done;
-  while (!FNewSchemaList->Empty()) {
-    auto* object = dynamic_cast<TBaseObject*>(FNewSchemaList->Get(0));
-    if (object) {
-      std::string owner = object->GetOwner();
-      if (IgnoreNCase)
-        owner = AnsiLowerCase(owner);
-      if (done.insert(owner).second && FScripter)
-        FScripter->NewCreateScript(object, nullptr, D::tdCreateSpecialSchema);
-    }
-    FNewSchemaList->Delete(0);
+  for (TObject* entry : *FNewSchemaList) {
+    auto* object = dynamic_cast<TBaseObject*>(entry);
+    if (!object)
+      continue;
+    std::string owner = object->GetOwner();
+    if (IgnoreNCase)
+      owner = AnsiLowerCase(owner);
+    if (done.insert(owner).second && FScripter)
+      FScripter->NewCreateScript(object, nullptr, D::tdCreateSpecialSchema);
   }
+  FNewSchemaList->Clear();
 }
 
 // ---- Hooks of the framework -----------------------------------------------------------------
+
+TBaseObject* TSQLSvr_MakeScriptEngine::ObjectByID(const TBaseList& List, int32_t ID) {
+  auto [entry, fresh] = FListsByID.try_emplace(&List);
+  if (fresh)
+    for (TObject* o : List)
+      if (auto* object = dynamic_cast<TBaseObject*>(o))
+        entry->second.emplace(object->ID(), object);
+  auto found = entry->second.find(ID);
+  return found == entry->second.end() ? nullptr : found->second;
+}
+
+std::vector<TBaseObject*> TSQLSvr_MakeScriptEngine::ObjectsNamed(const TBaseList& List,
+                                                                 const std::string& Name) {
+  auto [entry, fresh] = FListsByName.try_emplace(&List);
+  if (fresh)
+    for (TObject* o : List)
+      if (auto* object = dynamic_cast<TBaseObject*>(o))
+        entry->second[AnsiLowerCase(object->DisplayName())].push_back(object);
+  auto found = entry->second.find(AnsiLowerCase(Name));
+  return found == entry->second.end() ? std::vector<TBaseObject*>{} : found->second;
+}
 
 bool TSQLSvr_MakeScriptEngine::DependObjectCheck(TBaseObject* SourceObject,
                                                  TBaseObject* TargetObject,
@@ -604,17 +631,10 @@ bool TSQLSvr_MakeScriptEngine::DependObjectCheck(TBaseObject* SourceObject,
     CopyTargetDependencies(TargetObject, entries, true);
     auto* target_schema = dynamic_cast<TBaseSchema*>(FTargetSchema);
     auto* source_schema = dynamic_cast<TBaseSchema*>(FSourceSchema);
-    const auto by_id = [](TBaseList& List, int32_t ID) -> TBaseObject* {
-      for (TObject* o : List)
-        if (auto* object = dynamic_cast<TBaseObject*>(o); object && object->ID() == ID)
-          return object;
-      return nullptr;
-    };
-    const auto each_named = [&](TBaseList& List, const std::string& Name, auto Fn) {
-      for (TObject* o : List)
-        if (auto* object = dynamic_cast<TBaseObject*>(o);
-            object && SameText(object->DisplayName(), Name))
-          Fn(object);
+    const auto by_id = [this](TBaseList& List, int32_t ID) { return ObjectByID(List, ID); };
+    const auto each_named = [this](TBaseList& List, const std::string& Name, auto Fn) {
+      for (TBaseObject* object : ObjectsNamed(List, Name))
+        Fn(object);
     };
     if (target_schema && source_schema) {
       const auto* memory = dynamic_cast<const TSQL2008Table*>(TargetObject);

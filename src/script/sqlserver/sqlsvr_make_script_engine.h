@@ -26,6 +26,7 @@ class TBaseView;
 class TCatalog;
 class TColumn;
 class TConstraint;
+class TForeignKey;
 class TFullTextIndex;
 class TIndex;
 class TOptions;
@@ -181,6 +182,18 @@ public:
   void AlertSkipped(const std::string& Operation, const TBasicObject* Object,
                     const std::exception* Error);
 
+  // ---- Keys of other tables that reference a table ----
+  void ProtectReferencingFKs(TBaseList* TableList, TBaseObject* Table, const std::string& Name,
+                             int Mode, bool DropOnly) override;
+  void RecreateReferencingFKs(TBaseObject* Table) override;
+  /// The source table of an object's table, remembered for the run.
+  TBaseObject* LocateSrcTable(TBaseObject* Obj) override;
+  /// The keys of a table list that reference the table, by its name (or, ByID, by its ID).
+  const std::vector<TFKCacheEntry>& KeysReferencing(const TBaseList& Tables,
+                                                    const TBaseTable& Table, bool ByID);
+  /// Whether some target table holds a key of that name.
+  bool TargetHoldsKey(const TForeignKey& Key);
+
   // ---- Type changes over tables and modified views ----
   void ScriptModifiedUDT(TCompareResult& ResValue, bool ForceRecreate);
   TBaseObject* DropRoutinesUsingType(TBaseObject* TargetType);
@@ -225,6 +238,20 @@ protected:
   std::unordered_map<std::string, TUDT*> FTargetUDTs, FSourceUDTs;
   const TSchema* FTargetUDTsOf = nullptr;
   const TSchema* FSourceUDTsOf = nullptr;
+  /// Objects of a schema list by ID and by lower-cased display name, built on first use in a
+  /// run: the dependants of a rebuilt table are found without scanning the lists.
+  TBaseObject* ObjectByID(const TBaseList& List, int32_t ID);
+  std::vector<TBaseObject*> ObjectsNamed(const TBaseList& List, const std::string& Name);
+  std::unordered_map<const TBaseList*, std::unordered_map<int32_t, TBaseObject*>> FListsByID;
+  std::unordered_map<const TBaseList*,
+                     std::unordered_map<std::string, std::vector<TBaseObject*>>>
+      FListsByName;
+  /// Foreign keys by the table they reference, per table list; target key names.
+  std::unordered_map<const TBaseList*, std::unordered_map<std::string, std::vector<TFKCacheEntry>>>
+      FKeysByReferenced;
+  std::unordered_set<std::string> FTargetKeyNames;
+  std::unordered_map<const TBaseObject*, TBaseObject*> FSourceTableOf;
+  bool FTargetKeyNamesBuilt = false;
   /// The options given to the manager for a single-text run (the project's are untouched).
   std::unique_ptr<TOptions> FRunOptions;
 };

@@ -187,15 +187,16 @@ void TSQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceSchemaOb
 
 namespace {
 
-/// Writes the table-property changes of Source against Target; whether anything was written.
+/// Writes the table-property changes of Source against Target with the source table's writer;
+/// whether anything was written.
 bool DescribeTablePropertyChanges(TSQLSvr2005TableScript& Writer, const TSQL2008Table& Source,
-                                  const TSQL2008Table& Target, bool ReEnableTracking) {
+                                  const TSQL2008Table& Target) {
   const std::size_t before = Writer.Sections().AllText().size();
   if (Source.ChangesTrack != Target.ChangesTrack) {
     Writer.DescribeChangeTracking(false, true);
   } else if (Source.ChangesTrackColumn != Target.ChangesTrackColumn) {
-    if (ReEnableTracking)
-      Writer.DescribeChangeTracking(true, true);
+    // The column setting changes only by switching tracking off and on again.
+    Writer.DescribeChangeTracking(true, true);
     Writer.DescribeChangeTracking(false, true);
   }
   if (Source.LockEscalation != Target.LockEscalation)
@@ -229,9 +230,16 @@ void TSQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaObj
       AssignAllScripts(writer.get(), true);
       auto* writer2005 = dynamic_cast<TSQLSvr2005TableScript*>(writer.get());
       const auto* source2008 = dynamic_cast<const TSQL2008Table*>(SourceTableObject);
-      if (writer2005 && source2008 &&
-          DescribeTablePropertyChanges(*writer2005, *source2008, *target2008, false))
+      // This writer is the target table's: it can only take the target's tracking away (the
+      // create side writes the source's settings). Restating the target's own settings would
+      // enable tracking that is already on and stop the script.
+      const bool trackingDiffers =
+          source2008 && (source2008->ChangesTrack != target2008->ChangesTrack ||
+                         source2008->ChangesTrackColumn != target2008->ChangesTrackColumn);
+      if (writer2005 && trackingDiffers && target2008->ChangesTrack) {
+        writer2005->DescribeChangeTracking(true, true);
         AssignAllScripts(writer.get(), true);
+      }
     } else if (Action == D::tdDropFullTextIndex &&
                dynamic_cast<TSQLFullTextIndex*>(TargetSchemaObject)) {
       writer->CurrentSetMode = TToStringList::ttTranPre;
@@ -307,7 +315,7 @@ void TSQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceSchemaObj
     const auto* target2008 = dynamic_cast<const TSQL2008Table*>(TargetTableObject);
     if (Action == D::tdAlterTableItemEx && target2008) {
       AssignAllScripts(writer.get(), true);
-      if (writer2005 && DescribeTablePropertyChanges(*writer2005, *source2008, *target2008, true))
+      if (writer2005 && DescribeTablePropertyChanges(*writer2005, *source2008, *target2008))
         AssignAllScripts(writer.get(), true);
     } else if (writer2005) {
       writer2005->DescribeTableProperties(true);

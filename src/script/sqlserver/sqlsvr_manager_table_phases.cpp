@@ -699,20 +699,10 @@ std::string TSQLScriptManager::DescribeDropDefault(TBasicObject* SchemaObject) {
   auto* bound = dynamic_cast<TSQLDefault*>(SchemaObject);
   if (!bound)
     return {};
-  const TBaseCompareOptions* compare = FOptions ? FOptions->GetCompareOptions() : nullptr;
-  const bool ignoreCase = !compare || compare->IgnoreObjectNameCase;
-  auto same = [&](const std::string& A, const std::string& B) {
-    return ignoreCase ? SameText(A, B) : A == B;
-  };
-  if (auto* target = dynamic_cast<TBaseSchema*>(FTargetSchema))
-    for (TObject* item : target->UDTs()) {
-      auto* type = dynamic_cast<TUDT*>(item);
-      if (!type || !same(type->GetDefaultName(), bound->GetName()) ||
-          !same(type->GetDefaultOwner(), bound->GetOwner()))
-        continue;
-      unbindType(*type);
-      NewCreateScript(type, nullptr, D::tdReBind);
-    }
+  for (TUDT* type : TargetTypesBoundTo(bound->GetOwner(), bound->GetName())) {
+    unbindType(*type);
+    NewCreateScript(type, nullptr, D::tdReBind);
+  }
   const bool saved = OverrideClear;
   OverrideClear = true;
   try {
@@ -723,6 +713,28 @@ std::string TSQLScriptManager::DescribeDropDefault(TBasicObject* SchemaObject) {
   }
   OverrideClear = saved;
   return {};
+}
+
+const std::vector<TUDT*>& TSQLScriptManager::TargetTypesBoundTo(const std::string& Owner,
+                                                                const std::string& Name) {
+  const TBaseCompareOptions* compare = FOptions ? FOptions->GetCompareOptions() : nullptr;
+  const bool ignoreCase = !compare || compare->IgnoreObjectNameCase;
+  auto key = [ignoreCase](const std::string& AOwner, const std::string& AName) {
+    const std::string text = AOwner + "." + AName;
+    return ignoreCase ? AnsiLowerCase(text) : text;
+  };
+  if (!FTypesByDefaultBuilt || FTypesByDefaultIgnoreCase != ignoreCase) {
+    FTypesByDefault.clear();
+    if (auto* target = dynamic_cast<TBaseSchema*>(FTargetSchema))
+      for (TObject* item : target->UDTs())
+        if (auto* type = dynamic_cast<TUDT*>(item); type && !type->GetDefaultName().empty())
+          FTypesByDefault[key(type->GetDefaultOwner(), type->GetDefaultName())].push_back(type);
+    FTypesByDefaultBuilt = true;
+    FTypesByDefaultIgnoreCase = ignoreCase;
+  }
+  static const std::vector<TUDT*> kNone;
+  const auto found = FTypesByDefault.find(key(Owner, Name));
+  return found == FTypesByDefault.end() ? kNone : found->second;
 }
 
 std::string TSQLScriptManager::DescribeDropRule(TBasicObject* SchemaObject) {

@@ -133,7 +133,7 @@ std::string TSQLSvrPropertyScript::GetPropertySQL(const TExtendedProperty& Prop,
     // still one literal.
     text += fmt::format(", N'{}', {}", asUser ? "User" : "Schema",
                         TSqlNLiteral(MapName(Prop.ParentOwner, false)));
-    FECVals[2] = "'Schema'";
+    FECVals[2] = asUser ? "'User'" : "'Schema'";
     FECVals[3] = TSqlNLiteral(MapName(Prop.ParentOwner, true));
   }
   if (!Prop.Parent.empty()) {
@@ -302,7 +302,7 @@ bool TSQLSvrPropertyScript::DescribeDrop(TExtendedProperty* PItem, bool NoPrint)
     if (!PItem->ParentOwner.empty()) {
       text += fmt::format(", '{}', {}", asUser ? "User" : "Schema",
                           TSqlNLiteral(PItem->ParentOwner));
-      FECVals[2] = "'Schema'";
+      FECVals[2] = asUser ? "'User'" : "'Schema'";
       FECVals[3] = TSqlNLiteral(PItem->ParentOwner);
     }
     if (!PItem->Parent.empty()) {

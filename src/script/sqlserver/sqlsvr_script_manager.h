@@ -5,7 +5,10 @@
 // its five sections over; and it writes the frame of a synchronisation script: header and
 // start settings, transaction starts, restarts, pauses and error tests, the closing block of a
 // single-transaction script, the footer, CREATE DATABASE, missing filegroups, IDENTITY_INSERT
-// switches and the disabling and enabling of DDL triggers.
+// switches and the disabling and enabling of DDL triggers. Each script row reaches the
+// operation that writes its phase through Describe: item scripts of table and object sub-items,
+// script-as texts, and the table phases (column changes, triggers, indexes, keys, checks,
+// permissions, properties, defaults and rules).
 
 #include "script/script_manager.h"
 
@@ -14,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orv {
@@ -26,6 +30,7 @@ class TSQLSvrBaseSchema;
 class TSQLSvrScript;
 class TSQLSvrTableScript;
 class TTrigger;
+class TUDT;
 
 /// One schema-bound view of one side, with the IDs of what it references (each followed by a
 /// comma, its referenced views' references included).
@@ -260,6 +265,13 @@ protected:
   void ItemAlert(const std::string& What, const TBasicObject* Item, const std::string& Detail);
   /// A "--" comment line about an object left out; line breaks in the name cannot end it.
   static std::string OmittedComment(const std::string& Text);
+
+  /// The target's user-defined types by the default bound to them (owner.name, lower-cased
+  /// when names are compared without case), built once per run when first asked.
+  const std::vector<TUDT*>& TargetTypesBoundTo(const std::string& Owner, const std::string& Name);
+  std::unordered_map<std::string, std::vector<TUDT*>> FTypesByDefault;
+  bool FTypesByDefaultBuilt = false;
+  bool FTypesByDefaultIgnoreCase = false;
 
   TSQLSvrBaseSchema* FSqlSchema = nullptr;
   TSQLSvrBaseSchema* FSqlTargetSchema = nullptr;

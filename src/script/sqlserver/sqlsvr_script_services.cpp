@@ -4,6 +4,7 @@
 #include "script/sqlserver/sqlsvr_2005_table_script.h"
 #include "script/sqlserver/sqlsvr_broker_script.h"
 #include "script/sqlserver/sqlsvr_dbschema_script.h"
+#include "script/sqlserver/sqlsvr_definition_fill.h"
 #include "script/sqlserver/sqlsvr_encryption_script.h"
 #include "script/sqlserver/sqlsvr_fulltext_catalog_script.h"
 #include "script/sqlserver/sqlsvr_key_script.h"
@@ -43,6 +44,7 @@ void InstallSqlServerScriptServices() {
     RegisterSqlSvrKeyWriters();
     RegisterSqlSvrSequenceWriters();
     RegisterSqlSvrBrokerWriters();
+    InstallSqlServerDefinitionFill();
   });
 }
 

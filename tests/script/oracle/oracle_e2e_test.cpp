@@ -244,7 +244,8 @@ TEST_F(OracleEndToEndChanged, EveryChangedObjectIsCompared) {
                                 "User Defined Types: HR.ADDRESS_T\n"
                                 "Sequences: HR.EMP_SEQ\n"
                                 "Package Bodies: HR.EMP_PKG\n"
-                                "Materialized Views: HR.EMP_SAL_MV\n");
+                                "Materialized Views: HR.EMP_SAL_MV\n"
+                                "Users: HR\n");
 }
 
 TEST_F(OracleEndToEndChanged, TheScriptEqualsTheGoldenText) {
@@ -324,9 +325,41 @@ TEST_F(OracleEndToEndChanged, TheRunRaisesTheDataAlerts) {
   const std::string alerts = AlertText(First->Alerts.get());
   for (const char* part :
        {"is now Not Null requiring a Table Create", "will be recreated and any data is copied",
-        "may cause truncation of data", "starts with 500, the target's position",
-        "will be dropped and data loss may occur"})
+        "may cause truncation of data", "will be dropped and data loss may occur"})
     EXPECT_NE(alerts.find(part), std::string::npos) << part << "\n" << alerts;
+}
+
+// The changed type, sequence, grants and user are altered where they stand: nothing the
+// target holds is dropped to be made again.
+TEST_F(OracleEndToEndChanged, ChangedObjectsKeepWhatTheTargetHolds) {
+  ASSERT_TRUE(First->Succeeded) << First->Message;
+  const std::string& script = First->Script;
+  const std::string alerts = AlertText(First->Alerts.get());
+  struct TCase {
+    const char* Text;
+    bool Present;
+  };
+  const TCase cases[] = {
+      // The type EMPLOYEES.ADDRESS uses: a FORCE drop would leave the column unused.
+      {"ALTER TYPE \"HR\".\"ADDRESS_T\" MODIFY ATTRIBUTE (street VARCHAR2(40)) CASCADE;", true},
+      {"DROP TYPE", false},
+      {"MODIFY (\"ADDRESS\"", false},
+      // The sequence keeps its position and gets the grant it lacks.
+      {"ALTER SEQUENCE \"HR\".\"EMP_SEQ\" INCREMENT BY 1;", true},
+      {"GRANT SELECT ON \"HR\".\"EMP_SEQ\" TO \"SALES\";", true},
+      {"DROP SEQUENCE", false},
+      // Grants pair by grantee, privilege and column: only the extra DELETE goes.
+      {"REVOKE DELETE ON \"HR\".\"EMPLOYEES\" FROM \"SALES\"", true},
+      {"REVOKE UPDATE", false},
+      {"GRANT SELECT ON \"HR\".\"EMPLOYEES\"", false},
+      // The changed user is altered.
+      {"REM Altering \"HR\" User\r\nALTER USER \"HR\"\r\nDEFAULT TABLESPACE \"USERS\"", true},
+      {"CREATE USER", false},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(script.find(c.Text) != std::string::npos, c.Present) << c.Text;
+  EXPECT_EQ(alerts.find("Possible loss of data"), std::string::npos) << alerts;
+  EXPECT_EQ(alerts.find("Sequence position"), std::string::npos) << alerts;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "oracle_engine_fixture.h"
 
 #include "compare/compare_result.h"
+#include "compare/compare_result_group.h"
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_security.h"
 
@@ -80,8 +81,9 @@ TEST(OracleEngineFrame, TheWalkDispatchesByActionAndKind) {
        {"drop tdCreateRole HR.X"}},
       {"new synonym", K::otSynonym, S::osDeleted, make(K::otSynonym, static_cast<TOracleSynonym*>(nullptr)),
        {"create tdCreateObject HR.X"}},
+      // Altered in place, never dropped: with nothing to alter there is no step at all.
       {"changed sequence", K::otSequence, S::osModified, make(K::otSequence, static_cast<TOracleSequence*>(nullptr)),
-       {"drop tdDropSequence HR.X", "create tdCreateSequence HR.X"}},
+       {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -153,6 +155,8 @@ TEST(OracleEngineFrame, AnEmptyRunHoldsOnlyTheFrame) {
   EXPECT_EQ(text.find("DROP"), std::string::npos);
 }
 
+// Asked to drop and re-create changed objects, a sequence is re-created at no less than the
+// target's position and gets its grants back.
 TEST(OracleEngineFrame, AReCreatedSequenceKeepsTheTargetsPosition) {
   struct TCase {
     const char* Source;
@@ -179,6 +183,14 @@ TEST(OracleEngineFrame, AReCreatedSequenceKeepsTheTargetsPosition) {
     }
     source->LastNumber = c.Source;
     target->LastNumber = c.Target;
+    auto grant = std::make_unique<TOraclePermission>();
+    grant->User = "SALES";
+    grant->ActionName = "SELECT";
+    grant->ProtectType = 205;
+    grant->Owner = "HR";
+    grant->Name = "EMP_SEQ";
+    source->Permissions().Add(std::move(grant));
+    p.Script().DropAndRecreateObjects = true;
     auto result = OraResult(source.get(), target.get(), S::osModified);
     auto item = std::make_unique<TMakeItem>();
     item->ObjectKind = Ord(K::otSequence);
@@ -189,9 +201,81 @@ TEST(OracleEngineFrame, AReCreatedSequenceKeepsTheTargetsPosition) {
     const std::string text = p.Engine->ScriptText();
     EXPECT_NE(text.find("DROP SEQUENCE"), std::string::npos) << text;
     EXPECT_NE(text.find(c.Start), std::string::npos) << text;
+    EXPECT_NE(text.find("GRANT SELECT ON \"HR\".\"EMP_SEQ\" TO \"SALES\""), std::string::npos)
+        << text;
     EXPECT_EQ(p.HasAlert(TErrorState::esWarning, "the target's position"), c.Warned);
     // The source model is as loaded after the run.
     EXPECT_EQ(source->LastNumber, c.Source);
+  }
+}
+
+// A changed sequence is altered in place: it keeps the target's position and grants, and
+// only the grants that differ are given or taken back.
+TEST(OracleEngineFrame, AChangedSequenceIsAlteredInPlace) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TOracleSequence&)> Change; // applied to the source
+    bool SourceGrant;
+    bool TargetGrant;
+    std::vector<std::string> Present;
+  };
+  const TCase cases[] = {
+      {"increment and a missing grant", [](TOracleSequence& S) { S.IncValue = "1"; }, true, false,
+       {"ALTER SEQUENCE \"HR\".\"EMP_SEQ\" INCREMENT BY 1;",
+        "GRANT SELECT ON \"HR\".\"EMP_SEQ\" TO \"SALES\""}},
+      {"limits, cache, cycle and order",
+       [](TOracleSequence& S) {
+         S.MaxValue = "1000";
+         S.Cache = "0";
+         S.Cycle = true;
+         S.Order = true;
+       },
+       false, false, {"ALTER SEQUENCE \"HR\".\"EMP_SEQ\" MAXVALUE 1000 NOCACHE CYCLE ORDER;"}},
+      {"a grant only the target has", [](TOracleSequence&) {}, false, true,
+       {"REVOKE SELECT ON \"HR\".\"EMP_SEQ\" FROM \"SALES\""}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOraPair p;
+    auto source = std::make_unique<TOracleSequence>();
+    auto target = std::make_unique<TOracleSequence>();
+    for (auto* s : {source.get(), target.get()}) {
+      s->SetName("EMP_SEQ");
+      s->SetOwner("HR");
+      s->SetObjectType(K::otSequence);
+      s->IncValue = "2";
+      s->MinValue = "1";
+      s->MaxValue = "9999";
+      s->Cache = "20";
+    }
+    source->LastNumber = "207";
+    target->LastNumber = "500";
+    c.Change(*source);
+    auto result = OraResult(source.get(), target.get(), S::osModified);
+    TCompareResultGroup& grants = OraGroup(*result, "Permissions");
+    std::unique_ptr<TOraclePermission> grant;
+    if (c.SourceGrant || c.TargetGrant) {
+      grant = std::make_unique<TOraclePermission>();
+      grant->User = "SALES";
+      grant->ActionName = "SELECT";
+      grant->ProtectType = 205;
+      grant->Owner = "HR";
+      grant->Name = "EMP_SEQ";
+      OraSub(grants, c.SourceGrant ? grant.get() : nullptr, c.TargetGrant ? grant.get() : nullptr,
+             c.SourceGrant ? S::osDeleted : S::osAdded);
+    }
+    auto item = std::make_unique<TMakeItem>();
+    item->ObjectKind = Ord(K::otSequence);
+    item->Status = Ord(S::osModified);
+    item->CompareResult = result.get();
+    p.Bound().MakeList().push_back(std::move(item));
+    p.Engine->GenerateScript();
+    const std::string text = p.Engine->ScriptText();
+    for (const std::string& part : c.Present)
+      EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    EXPECT_EQ(text.find("DROP SEQUENCE"), std::string::npos) << text;
+    EXPECT_EQ(text.find("START WITH"), std::string::npos) << text;
+    EXPECT_FALSE(p.HasAlert(TErrorState::esWarning, "the target's position"));
   }
 }
 

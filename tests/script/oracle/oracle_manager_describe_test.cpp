@@ -4,6 +4,7 @@
 
 #include "compare/depend_sorter.h"
 #include "model/dependency.h"
+#include "script/script_errors.h"
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_keys.h"
 #include "model/oracle/oracle_table.h"
@@ -137,6 +138,32 @@ TEST(OracleManagerDescribe, ADescriptionWithoutAnAnswerFailsNamingTheStep) {
   // Display descriptions answer, also with an empty text, and never fail.
   EXPECT_EQ(run.Manager->Describe(run.Source.Employees, D::tdComment), "");
   EXPECT_EQ(run.Manager->Describe(nullptr, D::tdAlterAutoInc), "");
+}
+
+// A refusal ends the whole script: the error names the step and the object, and nothing of
+// the rows written before it is left to read as a script.
+TEST(OracleManagerDescribe, ARefusedRowEndsTheScriptNamingStepAndObject) {
+  TOraManagerRun run;
+  run.AddStep(nullptr, nullptr, run.Target.EmployeesSeq, nullptr, D::tdDropSequence, D::tdNone);
+  run.AddStep(run.Source.Employees, nullptr, nullptr, nullptr, D::tdNone, D::tdAlterAutoInc);
+  std::string error;
+  try {
+    run.Manager->GoMakeScripts();
+  } catch (const EScriptStepError& e) {
+    error = e.what();
+  }
+  EXPECT_NE(error.find(DescriptionToText(D::tdAlterAutoInc)), std::string::npos) << error;
+  EXPECT_NE(error.find("HR.EMPLOYEES"), std::string::npos) << error;
+  EXPECT_NE(error.find("No Description found"), std::string::npos) << error;
+  EXPECT_EQ(run.Text(), "");
+}
+
+TEST(OracleManagerDescribe, ACancelledScriptLeavesNoText) {
+  TOraManagerRun run;
+  run.AddStep(nullptr, nullptr, run.Target.EmployeesSeq, nullptr, D::tdDropSequence, D::tdNone);
+  run.Manager->SetCancelScript(true);
+  EXPECT_THROW(run.Manager->GoMakeScripts(), EScriptCancelled);
+  EXPECT_EQ(run.Text(), "");
 }
 
 TEST(OracleManagerDescribe, DropAllIndexesDropsXMLIndexesFirstAndNeverThePrimaryKey) {

@@ -343,3 +343,37 @@ TEST_F(TSQLColumnTests, DDLTriggersAreDisabledAndEveryEnabledOneReenabled) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// The DDL-trigger steps run through the framework's assembly: one switch-off of every DDL
+// trigger ahead of the transaction, and each trigger the source has enabled switched on again
+// after it.
+TEST_F(TSQLColumnTests, DDLTriggerSwitchingFramesTheScript) {
+  Manager->GenScriptMode = TGenScriptMode::gsmScripter;
+  Manager->ScriptHintMode = THintMode::hmAsPrint;
+  Manager->GenScriptAs = 2019;
+  Options.GetScriptOptions()->DisableDDLTriggers = true;
+  for (const char* name : {"t]r1", "t'r2"}) {
+    auto trigger = std::make_unique<TSQL2008Trigger>();
+    trigger->SetName(name);
+    trigger->TriggerOwner = TTriggerOwner::toDB;
+    dynamic_cast<TBaseSchema&>(*Source).DDLTriggers().Add(std::move(trigger));
+  }
+  Manager->GenerateDDLTrigersDeps();
+  Manager->GoMakeScripts();
+  const std::string text = Manager->AllScriptsAsText();
+  ExpectRunnableTSql(text);
+  const std::size_t off = text.find("DISABLE TRIGGER ALL ON DATABASE");
+  const std::size_t on1 = text.find("ENABLE TRIGGER [t]]r1] ON DATABASE");
+  const std::size_t on2 = text.find("ENABLE TRIGGER [t'r2] ON DATABASE");
+  ASSERT_NE(off, std::string::npos) << text;
+  ASSERT_NE(on1, std::string::npos) << text;
+  ASSERT_NE(on2, std::string::npos) << text;
+  EXPECT_LT(off, on1);
+  EXPECT_EQ(text.find("DISABLE TRIGGER ALL", off + 1), std::string::npos) << "once only";
+}
+
+} // namespace
+} // namespace orv::test

@@ -15,7 +15,11 @@
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_database_objects.h"
 #include "model/sqlserver/sql_partition.h"
+#include "model/constraint_col.h"
+#include "model/sqlserver/sql_full_text.h"
+#include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_role.h"
+#include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/sql_sequence.h"
 #include "model/sqlserver/sql_view.h"
@@ -70,6 +74,15 @@ struct TFlow : TEngineOpsFixture<TSourceSchema, TTargetSchema> {
     for (TObject* object : E().DependentList())
       if (auto* item = dynamic_cast<TDependItem*>(object))
         rows.push_back(RowText(*item));
+    return rows;
+  }
+  /// The protected items of one side of this engine's manager.
+  TStrings Guarded(bool Drop) {
+    TStrings rows;
+    TScriptManager& m = *E().Scripter();
+    TDependSorter2* sorter = Drop ? m.DependSortDrop() : m.DependSortCreate();
+    for (int i = 0; sorter && i < sorter->ProtectedCount(); ++i)
+      rows.push_back(RowText(sorter->ProtectedItem(i)));
     return rows;
   }
   TStrings AlertRows() {
@@ -243,6 +256,79 @@ TEST(TSQLSvrEngineFlow, HistoryTablesAndServicesAreFound) {
   EXPECT_EQ(f.E().LocateSrcObject(wanted, K::otService), match);
 }
 
+TEST(TSQLSvrEngineFlow, ARebuiltTableTakesItsSchemaBoundFunctionsAndFullTextIndexAlong) {
+  TFlow<> f;
+  auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id"}, 10);
+  auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id"}, 10);
+  auto fti = std::make_unique<TSQLFullTextIndex>();
+  fti->Catalog = "Cat";
+  target->FullTextIndexes().Add(std::move(fti));
+  target->TemporalType = 2;
+  target->HistoryTableName = "OrdersHistory";
+  auto* bound_t = AddNamed<TSQL2005UserFunction>(f.Target->Functions(), "dbo", "fn_bound", 20);
+  auto* bound_s = AddNamed<TSQL2005UserFunction>(f.Source->Functions(), "dbo", "fn_bound", 20);
+  bound_s->SchemaBound = true;
+  AddNamed<TSQL2005UserFunction>(f.Target->Functions(), "dbo", "fn_free", 21);
+  AddNamed<TSQL2005UserFunction>(f.Source->Functions(), "dbo", "fn_free", 21);
+  for (auto [id, name] : {std::make_pair(20, "dbo.fn_bound"), std::make_pair(21, "dbo.fn_free")}) {
+    auto row = std::make_unique<TDependency>();
+    row->ReferencedID = 10;
+    row->ReferencingID = id;
+    row->ReferencingName = name;
+    f.Target->ComplexDependencyList().Add(std::move(row));
+  }
+  f.E().SetTargetDepList(&f.Target->ComplexDependencyList());
+  f.E().Scripter()->SetDependentList(&f.E().DependentList());
+  f.E().DependObjectCheck(source, target, true);
+  (void)bound_t;
+  TStrings rows;
+  for (TObject* object : f.E().DependentList())
+    rows.push_back(RowText(*dynamic_cast<TDependItem*>(object)));
+  EXPECT_EQ(rows, (TStrings{
+                      "tdDropFullTextIndex|tdNone -> Cat@dbo.Orders",
+                      "tdDropObjectItem|tdNone -> dbo.fn_bound",
+                      "tdNone|tdCreateObjectItem dbo.fn_bound",
+                      "tdStopIndexVer|tdNone -> @dbo.Orders",
+                  }))
+      << "only the schema-bound function is re-created with its table";
+}
+
+TEST(TSQLSvrEngineFlow, ADroppedXmlSchemaCollectionProtectsTheXmlColumns) {
+  TFlow<> f;
+  auto* table = SqlTable(*f.Target, "dbo", "Docs", {"id", "doc"});
+  SqlCol(*table, 1)->SetDataType("XML");
+  std::vector<std::unique_ptr<TObject>> owned;
+  f.E().Scripter()->SetDependentList(&f.E().DependentList());
+  f.E().AddDependentsToMakeList(Make<TXMLSchemaCollection>(owned, "dbo", "Shapes"), true);
+  f.E().AddDependentsToMakeList(Make<TSQL2008UDT>(owned, "dbo", "Other"), true);
+  EXPECT_EQ(f.Guarded(true), (TStrings{"tdDropDefault|tdNone -> doc@dbo.Docs"}));
+  EXPECT_TRUE(f.E().MakeList().empty());
+}
+
+TEST(TSQLSvrEngineFlow, ATargetTableIsRebuiltFromItsComparisonResult) {
+  TFlow<> f;
+  auto* source = SqlTable(*f.Source, "dbo", "Orders", {"id"});
+  auto* target = SqlTable(*f.Target, "dbo", "Orders", {"id"});
+  auto results = std::make_unique<TCompareResults>();
+  TCompareResultGroup& tables = results->AddGroup(std::make_unique<TCompareResultGroup>("Tables"));
+  auto result = std::make_unique<TCompareResult>();
+  result->SetSource(source);
+  result->SetTarget(target);
+  result->SetStatus(S::osModified);
+  tables.AddResult(std::move(result));
+  f.Project->SetCompareResults(std::move(results));
+  f.E().Scripter()->SetDependentList(&f.E().DependentList());
+  f.E().RecreateTargetTable(target);
+  EXPECT_TRUE(f.E().DependentList().Empty()) << "nothing while the make list is empty";
+  f.Item(K::otTable, f.Result(source, target));
+  f.E().RecreateTargetTable(target);
+  bool rebuilt = false;
+  for (TObject* object : f.E().DependentList())
+    rebuilt |= RowText(*dynamic_cast<TDependItem*>(object)) ==
+               "tdNone|tdRecreateTable dbo.Orders -> dbo.Orders";
+  EXPECT_TRUE(rebuilt);
+}
+
 // ---- Whole runs -----------------------------------------------------------------------------
 
 TEST(TSQLSvrEngineFlow, AnEmptyRunIsStillAFramedScript) {
@@ -339,6 +425,61 @@ TEST(TSQLSvrEngineFlow, ASynchronisationScript) {
   const std::string text = f.E().ScriptText();
   ExpectRunnableTSql(text);
   ExpectGolden("engine_sync_script", text);
+}
+
+TEST(TSQLSvrEngineFlow, ATableChangedInPlace) {
+  // A grown column, a new column, a new index and a dropped one, all with hostile names.
+  TFlow<> f;
+  auto* source = SqlTable(*f.Source, "dbo", "a]b", {"id", "a'b", "a\"b"});
+  auto* target = SqlTable(*f.Target, "dbo", "a]b", {"id", "a'b"});
+  for (auto [table, size] : {std::make_pair(source, 50), std::make_pair(target, 20)}) {
+    TSQL2017Column* text = SqlCol(*table, 1);
+    text->SetDataType("varchar");
+    text->BaseType = "varchar";
+    text->SetRawSize(size);
+    text->Nullable = true;
+  }
+  SqlCol(*source, 2)->Nullable = true;
+  const auto index = [](TBaseTable& Table, const std::string& Name, const char* Column) {
+    auto made = std::make_unique<TSQL2025Index>();
+    made->SetIndexName(Name);
+    made->IndexType = TIndexType::itIndex;
+    made->InTableView = &Table;
+    auto column = std::make_unique<TConstraintCol>();
+    column->ColName = Column;
+    made->Columns().Add(std::move(column));
+    TSQL2025Index* raw = made.get();
+    Table.Indexes().Add(std::move(made));
+    return raw;
+  };
+  TSQL2025Index* added = index(*source, "IX_a'b", "a'b");
+  TSQL2025Index* dropped = index(*target, "IX_a]b", "id");
+  dynamic_cast<TSQLScriptManager&>(*f.E().Scripter()).Clock = [] {
+    return std::string("2026-01-02T03:04:05");
+  };
+  TCompareResult& changed = f.Result(source, target, S::osModified);
+  changed.ColumnModified = true;
+  changed.IndexModified = true;
+  for (bool by_name : {false, true}) {
+    const std::string group = "Columns";
+    AddSub(changed, by_name ? "Columns " : group, SqlCol(*source, 0), SqlCol(*target, 0), S::osSame);
+    AddSub(changed, by_name ? "Columns " : group, SqlCol(*source, 1), SqlCol(*target, 1),
+           S::osModified)
+        .SetModFieldsList("RawSize,");
+    AddSub(changed, by_name ? "Columns " : group, SqlCol(*source, 2), nullptr, S::osDeleted);
+  }
+  // The second column group is the one by name.
+  auto* names = changed.Properties().As<TCompareResultGroup>(1);
+  names->SetObjectType("Columns");
+  names->ColNamesList = true;
+  AddSub(changed, "Indexes", added, nullptr, S::osDeleted);
+  AddSub(changed, "Indexes", nullptr, dropped, S::osAdded);
+  f.Item(K::otTable, changed);
+  f.E().GenerateScript();
+  const std::string text = f.E().ScriptText();
+  ExpectRunnableTSql(text);
+  EXPECT_EQ(text.find("_larch_xxx_"), std::string::npos) << "altered in place, not rebuilt";
+  ExpectGolden("engine_table_in_place", text);
 }
 
 } // namespace

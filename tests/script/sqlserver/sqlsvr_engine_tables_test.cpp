@@ -11,6 +11,8 @@
 #include "model/sqlserver/sql_index.h"
 #include "model/sqlserver/sql_trigger.h"
 
+#include "script/recreate_check.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,6 +166,29 @@ TEST(TSQLSvrTableModification, DropAndRecreateTablesNeedsDropAndRecreateObjectsT
     EXPECT_EQ(c.Run(), objects);
     EXPECT_EQ(c.Rebuilt(), objects);
   }
+}
+
+TEST(TSQLSvrTableModification, TheCompareStepLearnsWhichTablesMustBeRebuilt) {
+  TEngineOpsFixture<> f;
+  auto results = std::make_unique<TCompareResults>();
+  TCompareResultGroup& tables = results->AddGroup(std::make_unique<TCompareResultGroup>("Tables"));
+  std::vector<TCompareResult*> made;
+  for (const char* group : {"PRIMARY", "FG2"}) {
+    auto* source = SqlTable(*f.Source, "dbo", std::string("T_") + group, {"id"});
+    auto* target = SqlTable(*f.Target, "dbo", std::string("T_") + group, {"id"});
+    source->SetFileGroupField("PRIMARY");
+    target->SetFileGroupField(group);
+    auto result = std::make_unique<TCompareResult>();
+    result->SetSource(source);
+    result->SetTarget(target);
+    result->SetStatus(S::osModified);
+    made.push_back(&tables.AddResult(std::move(result)));
+  }
+  f.Project->SetCompareResults(std::move(results));
+  dynamic_cast<TSQLSvrTableOptions&>(f.TableOptions()).IgnoreFileGroups = false;
+  CheckModifiedTablesAfterCompare(*f.Project, &f.Preferences);
+  EXPECT_FALSE(made[0]->ForceDropCreate);
+  EXPECT_TRUE(made[1]->ForceDropCreate);
 }
 
 // ---- A rebuild ends the walk ----------------------------------------------------------------

@@ -166,8 +166,12 @@ protected:
                                         const std::string& Of = {}) {
     auto property = std::make_unique<TExtendedProperty>();
     property->PropName = Name;
-    property->OwnerName = Of;
+    property->Parent = Table.GetName();
+    property->ParentType = "TABLE";
     property->ParentOwner = Table.GetOwner();
+    property->OwnerName = Of;
+    property->OwnerType = Of.empty() ? std::string() : "COLUMN";
+    property->PropValue = TVariant(std::string("v'1"));
     TExtendedProperty* raw = property.get();
     Table.Properties().Add(std::move(property));
     return raw;

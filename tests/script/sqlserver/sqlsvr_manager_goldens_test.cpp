@@ -46,7 +46,9 @@ protected:
     AddColumn(*pair.Referenced, "id");
     for (TSQLTable* table : {pair.Source, pair.Target}) {
       AddColumn(*table, "id")->Nullable = false;
-      AddColumn(*table, "ref_id");
+      TColumn* ruled = AddColumn(*table, "ref_id");
+      ruled->RuleName = "ZQru'ZQ";
+      ruled->RuleOwner = kOwner;
       TColumn* withDefault = AddColumn(*table, kColumn, "varchar");
       withDefault->DefaultValue = "('x')";
       withDefault->SetDefaultName("DF_ZQ'ZQ");
@@ -55,6 +57,7 @@ protected:
       AddCheck(*table, "CK_ZQ\"ZQ");
       AddTrigger(*table, "tr_ZQ]ZQ");
       AddProperty(*table, "MS_ZQ'ZQ");
+      AddProperty(*table, "MS_ZQ\"col", kColumn);
       auto permission = std::make_unique<TSQL2005Permission>();
       permission->User = "ZQu'ZQ";
       permission->ActionName = "SELECT";
@@ -108,6 +111,13 @@ protected:
         {"create permissions", false, src, nullptr, nullptr, nullptr, D::tdNone, D::tdCreatePerms},
         {"create all indexes", false, src, nullptr, nullptr, nullptr, D::tdNone, D::tdCreateAllIndexes},
         {"recreate table", false, src, nullptr, tgt, nullptr, D::tdNone, D::tdRecreateTable},
+        {"drop all properties", true, nullptr, nullptr, tgt, nullptr, D::tdDropAllProps, D::tdNone},
+        {"create all properties", false, src, nullptr, nullptr, nullptr, D::tdNone, D::tdCreateExtProps},
+        {"create column properties", false, column(src, 2), nullptr, nullptr, nullptr, D::tdNone,
+         D::tdCreateExtProps},
+        {"bind rule", false, column(src, 1), src, nullptr, nullptr, D::tdNone, D::tdBindRule},
+        {"unbind rule", true, nullptr, nullptr, column(tgt, 1), tgt, D::tdUnbindRule, D::tdNone},
+        {"refresh view", true, nullptr, nullptr, nullptr, nullptr, D::tdDropRefreshView, D::tdNone},
     };
     std::string all;
     auto emit = [&](const std::string& Name, const std::function<void()>& Write) {

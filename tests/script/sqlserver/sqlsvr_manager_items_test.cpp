@@ -266,3 +266,124 @@ TEST_F(TSQLManagerItems, NewModuleQueuesItsDropPropertiesPermissionsAndOwner) {
 
 } // namespace
 } // namespace orv::test
+
+#include "model/sqlserver/sql_assembly.h"
+#include "model/sqlserver/sql_schema.h"
+
+namespace orv::test {
+namespace {
+
+class TSQLManagerAssemblyFiles : public TSQLManagerItems {
+protected:
+  TAssembly* AddAssembly(TSchema& Schema, std::initializer_list<std::pair<const char*, const char*>> Files) {
+    auto assembly = std::make_unique<TAssembly>();
+    assembly->SetName("ZQa'ZQ");
+    assembly->SetID(7);
+    for (const auto& [name, content] : Files) {
+      auto file = std::make_unique<TAssemblyFile>();
+      file->SetName(name);
+      file->FileName = name;
+      file->ParentID = 7;
+      file->Content = content;
+      assembly->Files().Add(std::move(file));
+    }
+    TAssembly* raw = assembly.get();
+    dynamic_cast<TSQLSvrSchema&>(Schema).Assemblies().Add(std::move(assembly));
+    return raw;
+  }
+  void Alter(TAssembly* Source, TAssembly* Target) {
+    Manager->DescribeRawObjectItemScript(Source->Files().First() ? dynamic_cast<TBasicObject*>(Source->Files().First()) : Source,
+                                         nullptr, Source, Target, TScriptMode::sAlter,
+                                         TDescription::tdAlterAssembly);
+  }
+};
+
+TEST_F(TSQLManagerAssemblyFiles, OnlyChangedFilesAreAlteredAndExtraTargetFilesDropped) {
+  TAssembly* source = AddAssembly(*Source, {{"f", "01"}});
+  TAssembly* target = AddAssembly(*Target, {{"f", "02"}});
+  Alter(source, target);
+  EXPECT_NE(Text().find("FROM 0x01"), std::string::npos) << Text();
+  EXPECT_EQ(Text().find("DROP FILE"), std::string::npos) << Text();
+  ExpectRunnableTSql(Text());
+
+  UseLevel(2019);
+  source = AddAssembly(*Source, {{"f", "01"}});
+  target = AddAssembly(*Target, {{"f", "01"}, {"g'1", "02"}});
+  Alter(source, target);
+  EXPECT_EQ(Text().find("FROM 0x"), std::string::npos) << "the unchanged file stays:\n" << Text();
+  EXPECT_NE(Text().find("DROP FILE 'g''1'"), std::string::npos) << Text();
+  ExpectRunnableTSql(Text());
+  EXPECT_TRUE(Steps.Empty());
+}
+
+TEST_F(TSQLManagerAssemblyFiles, AnAssemblyWithoutFileItemIsDroppedAndCreated) {
+  TAssembly* source = AddAssembly(*Source, {});
+  TAssembly* target = AddAssembly(*Target, {{"f", "01"}});
+  Manager->DescribeAssemblyFiles(nullptr, nullptr, source, target);
+  EXPECT_EQ(StepTexts(), (std::vector<std::string>{"tdDropObject/tdNone ZQa'ZQ",
+                                                   "tdNone/tdCreateObject ZQa'ZQ"}));
+  EXPECT_EQ(Text(), "");
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(TSQLManagerItems, TablePropertiesTakeTheSourceSettings) {
+  auto* source = MakeTable<TSQL2017Table>("dbo", "T");
+  auto* target = MakeTable<TSQL2017Table>("dbo", "T");
+  source->ChangesTrack = target->ChangesTrack = true;
+  source->ChangesTrackColumn = true;
+  source->LockEscalation = TLockEscalation::leDisable;
+  Manager->DescribeRawTableItemScript(source, target, source, target, TScriptMode::sAlter,
+                                      TDescription::tdAlterTableItemEx, false);
+  const std::string text = Text();
+  const std::size_t off = text.find("DISABLE CHANGE_TRACKING");
+  const std::size_t on = text.find("ENABLE CHANGE_TRACKING  WITH (TRACK_COLUMNS_UPDATED = ON)");
+  ASSERT_NE(off, std::string::npos) << text;
+  ASSERT_NE(on, std::string::npos) << text;
+  EXPECT_LT(off, on) << text;
+  EXPECT_NE(text.find("SET (LOCK_ESCALATION = DISABLE)"), std::string::npos) << text;
+  ExpectRunnableTSql(text);
+
+  // The target's side only switches its own tracking off; it never enables it again.
+  Manager->DescribeRawTableItemScript(source, target, source, target, TScriptMode::sDrop,
+                                      TDescription::tdAlterTableItemEx, false);
+  EXPECT_NE(Text().find("DISABLE CHANGE_TRACKING"), std::string::npos) << Text();
+  EXPECT_EQ(Text().find("ENABLE CHANGE_TRACKING"), std::string::npos) << Text();
+  EXPECT_EQ(Text().find("LOCK_ESCALATION"), std::string::npos) << Text();
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(TSQLManagerItems, ProgressLinesFollowTheHintMode) {
+  TSQLTable* table = MakeTable("dbo", "T");
+  AddColumn(*table, "id");
+  TSQL2025Index* index = AddIndex(*table, "IX");
+  TSQL2008Constraint* check = AddCheck(*table, "CK");
+  for (THintMode mode : {THintMode::hmAsPrint, THintMode::hmAsComment, THintMode::hmNone}) {
+    SCOPED_TRACE(EnumName(mode));
+    Manager->ScriptHintMode = mode;
+    for (TBasicObject* item : std::initializer_list<TBasicObject*>{index, check}) {
+      Manager->DescribeRawTableItemScript(item, nullptr, table, nullptr, TScriptMode::sCreate,
+                                          TDescription::tdCreateTableItem, false);
+      EXPECT_EQ(Text().find("PRINT N'Creating") != std::string::npos,
+                mode == THintMode::hmAsPrint)
+          << Text();
+      EXPECT_NE(Text().find("ADD CONSTRAINT [CK]") != std::string::npos ||
+                    Text().find("INDEX [IX]") != std::string::npos,
+                false)
+          << Text();
+      ExpectRunnableTSql(Text());
+    }
+  }
+}
+
+} // namespace
+} // namespace orv::test

@@ -278,3 +278,68 @@ TEST_F(TSQLManagerTablePhases, TriggersAreQueuedInScriptsAndWrittenInDisplayText
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(TSQLManagerTablePhases, TypeBindingsAndColumnsOverATypeAreRedone) {
+  TSQL2005UDT source;
+  source.SetOwner("dbo");
+  source.SetName("ZQt'ZQ");
+  TSQL2005UDT target;
+  target.SetOwner("dbo");
+  target.SetName("ZQt'ZQ");
+  // Same bindings: nothing to do.
+  Manager->DescribeUDTAsAlter(&source, &target);
+  EXPECT_EQ(Text(), "");
+  source.RuleName = "ZQr]ZQ";
+  source.RuleOwner = "dbo";
+  Manager->DescribeUDTAsAlter(&source, &target);
+  EXPECT_NE(Text().find("sp_bindrule"), std::string::npos) << Text();
+  ExpectRunnableTSql(Text());
+  for (const std::string& problem : ScanTSql(Text(), "ZQ").Problems)
+    ADD_FAILURE() << problem << "\n" << Text();
+
+  // A column over the type is queued to be altered back after the type comes up again.
+  TColumn* column = AddColumn(*Source_, "c");
+  auto row = std::make_unique<TDependItem>();
+  row->SrcDepend = column;
+  row->SrcTable = Source_;
+  row->TgtTable = Target_;
+  row->CreateAction = TDescription::tdAlterUpUDT;
+  Manager->ClearAllScripts();
+  Manager->Describe(*row, false);
+  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(StepTexts(), (std::vector<std::string>{"tdNone/tdAlterColumn c",
+                                                   "tdNone/tdUpdateTableCreates -"}));
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(TSQLManagerTablePhases, ItemsWithoutTheirTableWriteNothing) {
+  TForeignKey key;
+  key.KeyName = "FK";
+  TSQL2008Constraint check;
+  check.ConstraintName = "CK";
+  TSQL2025Index index;
+  index.SetIndexName("IX");
+  TSQL2022Column column;
+  column.ColName = "c";
+  column.SetDefaultName("DF");
+  EXPECT_EQ(Manager->DescribeDropFK(&key), "");
+  EXPECT_EQ(Manager->DescribeCreateRefFK(&key), "");
+  EXPECT_EQ(Manager->DescribeNoCheckFK(&key), "");
+  EXPECT_EQ(Manager->DescribeDropConstraint(&check), "");
+  EXPECT_EQ(Manager->DescribeDropIndex(&index), "");
+  EXPECT_EQ(Manager->DescribeDropDefault(&column), "");
+  EXPECT_EQ(Manager->DescribeDropRule(&column), "");
+  Manager->DescribeColumnDefault(&column);
+  EXPECT_EQ(Text(), "");
+}
+
+} // namespace
+} // namespace orv::test

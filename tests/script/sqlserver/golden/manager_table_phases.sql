@@ -25,10 +25,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] DROP CONSTRAINT [DF_ZQ'ZQ]
 GO
 -- ==== 2000 drop property
-PRINT N'Dropping Extended Property'
+PRINT N'Dropping Extended Property for ZQa''ZQb'
 GO
-IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'User', N'ZQa]ZQb'
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','User',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2000 drop permission
 REVOKE SELECT ON [ZQa'ZQb] TO [ZQu'ZQ]
@@ -59,6 +59,10 @@ CREATE TABLE [ZQa]]ZQb].[ZQa'ZQb] (
 )
 GO
 CREATE NONCLUSTERED INDEX [IX_ZQ'ZQ] ON [ZQa]]ZQb].[ZQa'ZQb] ([ref_id])
+GO
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
 GO
 -- ==== 2000 create index
 PRINT N'Creating Index IX_ZQ''ZQ on ZQa]ZQb.ZQa''ZQb'
@@ -105,10 +109,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [DF_ZQ'ZQ] DEFAULT ('x') FOR [ZQa"ZQb]
 GO
 -- ==== 2000 create property
-PRINT N'Creating Extended Property'
+PRINT N'Creating Extended Property for ZQa''ZQb'
 GO
-IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_addextendedproperty N'MS_ZQ''ZQ', N'', N'User', N'ZQa]ZQb'
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','User',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2000 create permissions
 PRINT N'Creating Permissions... '
@@ -129,6 +133,10 @@ CREATE TABLE [ZQa]]ZQb].[_larch_xxx_ZQa'ZQb] (
    [ZQa"ZQb] [varchar] (4) NULL CONSTRAINT [DF_ZQ'ZQ] DEFAULT ('x'),
    [ZQn]]ZQ] [int] NULL
 )
+GO
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[_larch_xxx_ZQa''ZQb].[ref_id]'
 GO
 IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
 BEGIN
@@ -158,6 +166,39 @@ PRINT N'Creating Check Constraints for ZQa]ZQb.ZQa''ZQb'
 GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [CK_ZQ"ZQ] CHECK ([id]>(0))
 GO
+-- ==== 2000 drop all properties
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','User',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','User',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_dropextendedproperty N'MS_ZQ"col', 'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2000 create all properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','User',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','User',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2000 create column properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','User',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'User', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2000 bind rule
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
+GO
+-- ==== 2000 unbind rule
+PRINT N'Dropping Rule binding from ZQru''ZQ'
+GO
+exec sp_unbindrule N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
+GO
+-- ==== 2000 refresh view
 -- ==== 2000 alter columns
 PRINT N'Altering Table ZQa]ZQb.ZQa''ZQb'
 GO
@@ -196,10 +237,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] DROP CONSTRAINT [DF_ZQ'ZQ]
 GO
 -- ==== 2005 drop property
-PRINT N'Dropping Extended Property'
+PRINT N'Dropping Extended Property for ZQa''ZQb'
 GO
-IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb'
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2005 drop permission
 REVOKE SELECT ON [ZQa'ZQb] TO [ZQu'ZQ]
@@ -230,6 +271,10 @@ CREATE TABLE [ZQa]]ZQb].[ZQa'ZQb] (
 ) 
 GO
 CREATE NONCLUSTERED INDEX [IX_ZQ'ZQ] ON [ZQa]]ZQb].[ZQa'ZQb] ([ref_id])
+GO
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
 GO
 -- ==== 2005 create index
 PRINT N'Creating Index IX_ZQ''ZQ on ZQa]ZQb.ZQa''ZQb'
@@ -276,10 +321,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [DF_ZQ'ZQ] DEFAULT ('x') FOR [ZQa"ZQb]
 GO
 -- ==== 2005 create property
-PRINT N'Creating Extended Property'
+PRINT N'Creating Extended Property for ZQa''ZQb'
 GO
-IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_addextendedproperty N'MS_ZQ''ZQ', N'', N'Schema', N'ZQa]ZQb'
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2005 create permissions
 PRINT N'Creating Permissions... '
@@ -300,6 +345,10 @@ CREATE TABLE [ZQa]]ZQb].[_larch_xxx_ZQa'ZQb] (
    [ZQa"ZQb] [varchar] (4) NULL CONSTRAINT [DF_ZQ'ZQ] DEFAULT ('x'),
    [ZQn]]ZQ] [int] NULL
 ) 
+GO
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[_larch_xxx_ZQa''ZQb].[ref_id]'
 GO
 IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
 BEGIN
@@ -329,6 +378,39 @@ PRINT N'Creating Check Constraints for ZQa]ZQb.ZQa''ZQb'
 GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [CK_ZQ"ZQ] CHECK ([id]>(0))
 GO
+-- ==== 2005 drop all properties
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_dropextendedproperty N'MS_ZQ"col', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2005 create all properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2005 create column properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2005 bind rule
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
+GO
+-- ==== 2005 unbind rule
+PRINT N'Dropping Rule binding from ZQru''ZQ'
+GO
+exec sp_unbindrule N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
+GO
+-- ==== 2005 refresh view
 -- ==== 2005 alter columns
 PRINT N'Altering Table ZQa]ZQb.ZQa''ZQb'
 GO
@@ -367,10 +449,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] DROP CONSTRAINT [DF_ZQ'ZQ]
 GO
 -- ==== 2019 drop property
-PRINT N'Dropping Extended Property'
+PRINT N'Dropping Extended Property for ZQa''ZQb'
 GO
-IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb'
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2019 drop permission
 REVOKE SELECT ON [ZQa'ZQb] TO [ZQu'ZQ]
@@ -401,6 +483,10 @@ CREATE TABLE [ZQa]]ZQb].[ZQa'ZQb] (
 ) 
 GO
 CREATE NONCLUSTERED INDEX [IX_ZQ'ZQ] ON [ZQa]]ZQb].[ZQa'ZQb] ([ref_id])
+GO
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
 GO
 -- ==== 2019 create index
 PRINT N'Creating Index IX_ZQ''ZQ on ZQa]ZQb.ZQa''ZQb'
@@ -447,10 +533,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [DF_ZQ'ZQ] DEFAULT ('x') FOR [ZQa"ZQb]
 GO
 -- ==== 2019 create property
-PRINT N'Creating Extended Property'
+PRINT N'Creating Extended Property for ZQa''ZQb'
 GO
-IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_addextendedproperty N'MS_ZQ''ZQ', N'', N'Schema', N'ZQa]ZQb'
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2019 create permissions
 PRINT N'Creating Permissions... '
@@ -471,6 +557,10 @@ CREATE TABLE [ZQa]]ZQb].[_larch_xxx_ZQa'ZQb] (
    [ZQa"ZQb] [varchar] (4) NULL CONSTRAINT [DF_ZQ'ZQ] DEFAULT ('x'),
    [ZQn]]ZQ] [int] NULL
 ) 
+GO
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[_larch_xxx_ZQa''ZQb].[ref_id]'
 GO
 IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
 BEGIN
@@ -500,6 +590,39 @@ PRINT N'Creating Check Constraints for ZQa]ZQb.ZQa''ZQb'
 GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [CK_ZQ"ZQ] CHECK ([id]>(0))
 GO
+-- ==== 2019 drop all properties
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_dropextendedproperty N'MS_ZQ"col', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2019 create all properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2019 create column properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2019 bind rule
+PRINT N'Creating Legacy Rule [ZQa]]ZQb].[ZQru''ZQ]'
+GO
+exec sp_bindrule N'[ZQa]]ZQb].[ZQru''ZQ]', N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
+GO
+-- ==== 2019 unbind rule
+PRINT N'Dropping Rule binding from ZQru''ZQ'
+GO
+exec sp_unbindrule N'[ZQa]]ZQb].[ZQa''ZQb].[ref_id]'
+GO
+-- ==== 2019 refresh view
 -- ==== 2019 alter columns
 PRINT N'Altering Table ZQa]ZQb.ZQa''ZQb'
 GO
@@ -538,10 +661,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] DROP CONSTRAINT [DF_ZQ'ZQ]
 GO
 -- ==== 2013 drop property
-PRINT N'Dropping Extended Property'
+PRINT N'Dropping Extended Property for ZQa''ZQb'
 GO
-IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb'
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2013 drop permission
 REVOKE SELECT ON [ZQa'ZQb] TO [ZQu'ZQ]
@@ -618,10 +741,10 @@ GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [DF_ZQ'ZQ] DEFAULT ('x') FOR [ZQa"ZQb]
 GO
 -- ==== 2013 create property
-PRINT N'Creating Extended Property'
+PRINT N'Creating Extended Property for ZQa''ZQb'
 GO
-IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb',NULL,NULL,NULL,NULL))
-exec sp_addextendedproperty N'MS_ZQ''ZQ', N'', N'Schema', N'ZQa]ZQb'
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
 GO
 -- ==== 2013 create permissions
 PRINT N'Creating Permissions... '
@@ -671,6 +794,31 @@ PRINT N'Creating Check Constraints for ZQa]ZQb.ZQa''ZQb'
 GO
 ALTER TABLE [ZQa]]ZQb].[ZQa'ZQb] ADD CONSTRAINT [CK_ZQ"ZQ] CHECK ([id]>(0))
 GO
+-- ==== 2013 drop all properties
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_dropextendedproperty N'MS_ZQ''ZQ', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_dropextendedproperty N'MS_ZQ"col', 'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2013 create all properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ''ZQ','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb',NULL,NULL))
+exec sp_addextendedproperty N'MS_ZQ''ZQ', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb'
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2013 create column properties
+PRINT N'Creating Extended Properties... '
+GO
+IF NOT EXISTS (SELECT 1 FROM ::fn_listextendedproperty(N'MS_ZQ"col','Schema',N'ZQa]ZQb','TABLE',N'ZQa''ZQb','COLUMN',N'ZQa"ZQb'))
+exec sp_addextendedproperty N'MS_ZQ"col', N'v''1', N'Schema', N'ZQa]ZQb', 'TABLE', N'ZQa''ZQb', 'COLUMN', N'ZQa"ZQb'
+GO
+-- ==== 2013 bind rule
+-- ==== 2013 unbind rule
+-- ==== 2013 refresh view
 -- ==== 2013 alter columns
 PRINT N'Altering Table ZQa]ZQb.ZQa''ZQb'
 GO

@@ -1,0 +1,308 @@
+// The SQL Server data script over a target loaded for the comparison: the USE line, the
+// database's DDL triggers stopped for the run and the enabled ones started again, foreign keys,
+// triggers and indexes held around the rows and restored once, system versioning switched off
+// while a history table takes rows, and fallback values for a NOT NULL column the mapping
+// leaves out. The whole script passes our SQL Server splitter.
+
+#include "recorded_compare_support.h"
+
+#include "datacompare/datacompare_services.h"
+#include "datacompare/memory_data_reader.h"
+#include "datacompare/sqlsvr_data_script_engine.h"
+
+#include "model/constraint_col.h"
+#include "model/foreign_key.h"
+#include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_index.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_table.h"
+#include "model/sqlserver/sql_trigger.h"
+#include "project/sqlsvr_options.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+namespace {
+
+using O = TDC_ScriptOption;
+
+TLarchData Int(int32_t Value) {
+  TLarchData field;
+  field.ValType = 9;
+  field.Value.assign(reinterpret_cast<const char*>(&Value), 4);
+  return field;
+}
+
+TLarchData Text(const std::string& Value) {
+  TLarchData field;
+  field.ValType = 1;
+  field.Value = Value;
+  return field;
+}
+
+template <class T> T& Add(TBaseList& List, std::unique_ptr<T> Item) {
+  T& added = *Item;
+  List.Add(std::move(Item));
+  return added;
+}
+
+void AddColumnNames(TBaseList& List, std::initializer_list<const char*> Names) {
+  for (const char* name : Names) {
+    auto column = std::make_unique<TConstraintCol>();
+    column->ColName = name;
+    List.Add(std::move(column));
+  }
+}
+
+class SqlSvrDataScriptHoldsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterOptionClasses();
+    InstallDatacompareServices();
+    Project.SetSourceType("TSQLConnection");
+    Project.SetTargetType("TSQLConnection");
+    Project.CreateOptions();
+    auto& options = *dynamic_cast<TSQLSvrDataScriptOptions*>(Project.Options()->GetDataScriptOptions());
+    options.AddUseDatabase_toScript = true;
+    options.DisableDataDDLTriggers = true;
+    options.AddTransactions_toScript = true;
+    options.AddComments = false;
+
+    auto schema = std::make_unique<TSQL2019Schema>();
+    schema->DatabaseName = "Shop ]1";
+    schema->ServerName = "srv";
+    Schema = schema.get();
+    Parent = &Table("dbo", "Parent", {{"Id", "int", false, true}, {"Code", "nvarchar", false, false},
+                                      {"Stamp", "datetime", false, false}, {"Note", "nvarchar", true, false}});
+    Child = &Table("dbo", "Child", {{"Id", "int", false, false}, {"ParentId", "int", false, false}});
+    auto& history = Table("dbo", "OrdersHistory", {{"Id", "int", false, false}, {"Val", "nvarchar", true, false}});
+    history.SetID(77);
+    auto& orders = Table("dbo", "Orders", {{"Id", "int", false, false}, {"Val", "nvarchar", true, false}});
+    orders.TemporalType = 2;
+    orders.HistoryTable_ID = 77; // found by the id of its history table
+
+    Index(*Parent, "PK_Parent", TIndexType::itPrimary, true, {"Id"});
+    Index(*Parent, "IX_Parent_Code", TIndexType::itIndex, false, {"Code"});
+    Trigger(Parent->Triggers(), "trParentAudit", true, TTriggerOwner::toTable);
+    Trigger(Parent->Triggers(), "trParentOff", false, TTriggerOwner::toTable);
+    auto key = std::make_unique<TForeignKey>();
+    key->KeyName = "FK_Child_Parent";
+    key->FKTable = Child;
+    key->RefTable = Parent;
+    key->RefTableOwner = "dbo";
+    key->RefTableName = "Parent";
+    AddColumnNames(key->Columns(), {"ParentId"});
+    AddColumnNames(key->References(), {"Id"});
+    Child->ForeignKeys().Add(std::move(key));
+    Trigger(Schema->DDLTriggers(), "ddlAudit", true, TTriggerOwner::toDB);
+    Trigger(Schema->DDLTriggers(), "ddlOld", false, TTriggerOwner::toDB);
+    Project.SetTargetDataSchema(std::move(schema));
+
+    TDCTable& parent = test::AddMappedTable(Project, "dbo", "Parent",
+                                            {{"Id", "int", "int", true}, {"Code", "nvarchar", "nvarchar(20)"}});
+    parent.MappedCols().Items(0)->IsTgtIdentity = true;
+    test::AddMappedTable(Project, "dbo", "Child", {{"Id", "int", "int", true}, {"ParentId", "int", "int"}});
+    test::AddMappedTable(Project, "dbo", "OrdersHistory",
+                         {{"Id", "int", "int", true}, {"Val", "nvarchar", "nvarchar(20)"}});
+  }
+
+  struct TColumnSpec {
+    const char* Name;
+    const char* Type;
+    bool Nullable;
+    bool Identity;
+  };
+
+  TSQL2017Table& Table(const char* Owner, const char* Name, std::initializer_list<TColumnSpec> Columns) {
+    auto table = std::make_unique<TSQL2017Table>();
+    table->SetOwner(Owner);
+    table->SetName(Name);
+    for (const TColumnSpec& spec : Columns) {
+      auto column = std::make_unique<TSQL2017Column>();
+      column->ColName = spec.Name;
+      column->SetDataType(spec.Type);
+      column->BaseType = spec.Type;
+      column->Nullable = spec.Nullable;
+      column->Identity = spec.Identity;
+      column->InTable = table.get();
+      table->Columns().Add(std::move(column));
+    }
+    return Add(Schema->Tables(), std::move(table));
+  }
+
+  void Index(TSQL2017Table& Owner, const char* Name, TIndexType Type, bool Unique,
+             std::initializer_list<const char*> Columns) {
+    auto index = std::make_unique<TSQL2019Index>();
+    index->SetIndexName(Name);
+    index->IndexType = Type;
+    index->IsPrimaryKey = Type == TIndexType::itPrimary;
+    index->IsUnique = Unique;
+    index->IsClustered = Type == TIndexType::itPrimary;
+    index->InTableView = &Owner;
+    AddColumnNames(index->Columns(), Columns);
+    Owner.Indexes().Add(std::move(index));
+  }
+
+  void Trigger(TBaseList& List, const char* Name, bool Enabled, TTriggerOwner Kind) {
+    auto trigger = std::make_unique<TSQL2008Trigger>();
+    trigger->SetOwner(Kind == TTriggerOwner::toDB ? "" : "dbo");
+    trigger->SetName(Name);
+    trigger->Enabled = Enabled;
+    trigger->TriggerOwner = Kind;
+    if (Kind != TTriggerOwner::toDB) {
+      trigger->OwnerOwner = "dbo";
+      trigger->OwnerName = "Parent";
+    }
+    List.Add(std::move(trigger));
+  }
+
+  /// Parent: 1 only in the source, 2 changed, 3 only in the target; Child: 10 new, 11 gone;
+  /// the history table: 100 new.
+  void Compare() {
+    auto source = std::make_unique<TMemoryDataReader>("TSQLSvrDataReader");
+    auto target = std::make_unique<TMemoryDataReader>("TSQLSvrDataReader");
+    source->SetRows("Parent", {{Int(1), Text("a")}, {Int(2), Text("b")}});
+    target->SetRows("Parent", {{Int(2), Text("x")}, {Int(3), Text("c")}});
+    source->SetRows("Child", {{Int(10), Int(1)}});
+    target->SetRows("Child", {{Int(11), Int(3)}});
+    source->SetRows("OrdersHistory", {{Int(100), Text("h")}});
+    target->SetRows("OrdersHistory", {});
+    TBaseDCEngine engine;
+    target->IsTgt = true;
+    engine.SetSrcReader(std::move(source));
+    engine.SetTgtReader(std::move(target));
+    engine.SetLoadOptions(Project.Options());
+    engine.MappedTables = &Project.MappedTables();
+    engine.TempFolder = Folder.Path();
+    ASSERT_TRUE(engine.Compare());
+    Project.SetDataCompareResults(engine.ReleaseDataResults());
+    for (int k = 0; k < 2; ++k)
+      static_cast<TDC_Result*>(Project.DataCompareResults()->Get(k))->Options = {O::dcsoNoFK, O::dcsoNoTrigger,
+                                                                                 O::dcsoNoIndexCon};
+  }
+
+  std::string Generate(TSQLSvr_Data_MakeScriptEngine& Engine) {
+    Engine.SetScriptFileName((Folder / "sync.sql").string());
+    Engine.SetProject(&Project);
+    Engine.GenerateScript();
+    EXPECT_TRUE(std::filesystem::exists(Folder / "sync.sql")) << Engine.ScriptText();
+    return test::ReadScript(Folder / "sync.sql");
+  }
+
+  test::TTempFolder Folder;
+  TDataCompareProject Project;
+  TSQL2019Schema* Schema = nullptr;
+  TSQL2017Table* Parent = nullptr;
+  TSQL2017Table* Child = nullptr;
+};
+
+/// Where each text stands in the script; npos when it is missing.
+std::vector<size_t> Positions(const std::string& Text, const std::vector<std::string>& Parts) {
+  std::vector<size_t> at;
+  for (const std::string& part : Parts)
+    at.push_back(Text.find(part));
+  return at;
+}
+
+size_t Count(const std::string& Text, const std::string& Part) {
+  size_t n = 0;
+  for (size_t at = Text.find(Part); at != std::string::npos; at = Text.find(Part, at + 1))
+    ++n;
+  return n;
+}
+
+TEST_F(SqlSvrDataScriptHoldsTest, GoldenScriptWithHoldsVersioningAndDdlTriggers) {
+  Compare();
+  TSQLSvr_Data_MakeScriptEngine engine(nullptr);
+  const std::string text = Generate(engine);
+  const std::string alerts = engine.Alerts() ? test::AlertsTextOf(*engine.Alerts()) : "";
+  EXPECT_EQ(std::string::npos, alerts.find("not disabled")) << alerts;
+  // The script's parts in the order they must run.
+  const std::vector<std::string> kGolden{
+      "USE [Shop ]]1]\r\nGO\r\nSET ANSI_NULLS,",
+      "PRINT N'Disable DDL Triggers'\r\nGO\r\nDISABLE TRIGGER ALL ON DATABASE\r\nGO\r\n",
+      "ALTER TABLE [dbo].[Child] DROP CONSTRAINT [FK_Child_Parent]\r\nGO\r\n",
+      "DISABLE TRIGGER [dbo].[trParentAudit] ON [dbo].[Parent]\r\nGO\r\n",
+      "DROP INDEX [IX_Parent_Code] ON [dbo].[Parent]\r\nGO\r\n",
+      "DELETE from [dbo].[Child] WHERE [Id]=11\r\n",
+      "DELETE from [dbo].[Parent] WHERE [Id]=3\r\n",
+      "UPDATE [dbo].[Parent] SET [Code]=N'b' WHERE [Id]=2\r\n",
+      "-- WARNING: dbo.Parent.Stamp is NOT NULL, has no target default, and is not supplied by the data mapping. "
+      "SQL Larch will insert generated fallback value '19000101'. This is not source data; review before running "
+      "the synchronization script.\r\nINSERT INTO [dbo].[Parent] ([Id],[Code],[Stamp]) VALUES(1,N'a','19000101')\r\nGO\r\n"
+      "SET IDENTITY_INSERT [dbo].[Parent] OFF\r\nGO\r\nIF (@@ERROR <> 0)",
+      "INSERT INTO [dbo].[Child] ([Id],[ParentId]) VALUES(10,1)\r\n",
+      "IF (@@TRANCOUNT = 0) BEGIN TRANSACTION\r\nGO\r\nIF EXISTS ( SELECT TOP 1 1 FROM [sys].[tables]\r\n"
+      "            WHERE [name] = N'Orders' AND SCHEMA_NAME(schema_id) = N'dbo' AND\r\n"
+      "                 temporal_type = 2 )\r\n   ALTER TABLE [dbo].[Orders] SET (SYSTEM_VERSIONING = OFF)\r\nGO\r\n"
+      "INSERT INTO [dbo].[OrdersHistory] ([Id],[Val]) VALUES(100,N'h')\r\nGO\r\n",
+      "ALTER TABLE [dbo].[Orders] SET (SYSTEM_VERSIONING = ON (HISTORY_TABLE = [dbo].[OrdersHistory]))\r\nGO\r\n"
+      "IF (@@ERROR <> 0)",
+      "CREATE NONCLUSTERED INDEX [IX_Parent_Code] ON [dbo].[Parent] ([Code])\r\nGO\r\n",
+      "ALTER TABLE [dbo].[Child] ADD CONSTRAINT [FK_Child_Parent] FOREIGN KEY ([ParentId]) REFERENCES "
+      "[dbo].[Parent] ([Id])\r\nGO\r\n",
+      "ENABLE TRIGGER [dbo].[trParentAudit] ON [dbo].[Parent]\r\nGO\r\n",
+      "ENABLE TRIGGER [ddlAudit] ON DATABASE\r\nGO\r\n",
+      "IF OBJECT_ID('tempdb..#SQLLarchDataScriptBench') IS NOT NULL\r\nBEGIN\r\n",
+  };
+  const std::vector<size_t> at = Positions(text, kGolden);
+  for (size_t k = 0; k < kGolden.size(); ++k) {
+    SCOPED_TRACE(kGolden[k]);
+    ASSERT_NE(std::string::npos, at[k]) << text;
+    if (k > 0) {
+      EXPECT_LT(at[k - 1], at[k]) << "out of order";
+    }
+  }
+  // What must not be there: a second restore, the primary key's drop, anything of what was off.
+  EXPECT_EQ(1u, Count(text, "ADD CONSTRAINT [FK_Child_Parent]"));
+  EXPECT_EQ(1u, Count(text, "DROP CONSTRAINT [FK_Child_Parent]")) << "the key is held once for both tables";
+  EXPECT_EQ(std::string::npos, text.find("PK_Parent"));
+  EXPECT_EQ(std::string::npos, text.find("trParentOff"));
+  EXPECT_EQ(std::string::npos, text.find("ddlOld")) << "a DDL trigger that was off stays off";
+  EXPECT_EQ(1u, Count(text, "-- WARNING:")) << "the fallback is announced once per table";
+  int warnings = 0;
+  for (int k = 0; k < Project.Notes().Count(); ++k)
+    warnings += Project.Notes().Objects(k) == reinterpret_cast<TObject*>(1) ? 1 : 0;
+  EXPECT_EQ(1, warnings) << "and noted as a warning";
+
+  const test::TSplit split = test::SplitScript(Folder / "sync.sql", TProcessStyle::psSQLServer);
+  EXPECT_TRUE(split.Errors.empty()) << ::testing::PrintToString(split.Errors);
+  EXPECT_GE(split.Batches.size(), 30u);
+}
+
+TEST_F(SqlSvrDataScriptHoldsTest, MemoryOptimizedVersioningStaysOutsideTheTransaction) {
+  for (TObject* item : Schema->Tables())
+    if (auto* table = dynamic_cast<TSQL2017Table*>(item); table && table->GetName() == "Orders")
+      table->IsMemoryOpt = true;
+  Compare();
+  TSQLSvr_Data_MakeScriptEngine engine(nullptr);
+  const std::string text = Generate(engine);
+  const size_t off = text.find("SET (SYSTEM_VERSIONING = OFF)");
+  const size_t insert = text.find("INSERT INTO [dbo].[OrdersHistory]");
+  const size_t on = text.find("SET (SYSTEM_VERSIONING = ON");
+  ASSERT_NE(std::string::npos, off);
+  ASSERT_NE(std::string::npos, on);
+  const size_t begin = text.rfind("IF (@@TRANCOUNT = 0) BEGIN TRANSACTION", insert);
+  const size_t finished = text.find("PRINT N'Finished inserted 1 rows into dbo.OrdersHistory'\r\nEND\r\nGO\r\n", insert);
+  EXPECT_LT(off, begin) << "off before the action's BEGIN TRANSACTION";
+  EXPECT_LT(begin, insert);
+  EXPECT_LT(finished, on) << "on after the action's final GO";
+  EXPECT_GT(text.find("DELETE from [dbo].[Child]"), text.rfind("DROP INDEX", off)) << "holds before any action";
+  const test::TSplit split = test::SplitScript(Folder / "sync.sql", TProcessStyle::psSQLServer);
+  EXPECT_TRUE(split.Errors.empty()) << ::testing::PrintToString(split.Errors);
+}
+
+TEST_F(SqlSvrDataScriptHoldsTest, WithoutTheSqlServerSwitchesThereIsNoUseLineOrDdlTriggerStop) {
+  auto& options = *dynamic_cast<TSQLSvrDataScriptOptions*>(Project.Options()->GetDataScriptOptions());
+  options.AddUseDatabase_toScript = false;
+  options.DisableDataDDLTriggers = false;
+  Compare();
+  TSQLSvr_Data_MakeScriptEngine engine(nullptr);
+  const std::string text = Generate(engine);
+  EXPECT_EQ(std::string::npos, text.find("USE "));
+  EXPECT_EQ(std::string::npos, text.find("ON DATABASE"));
+  EXPECT_NE(std::string::npos, text.find("DISABLE TRIGGER [dbo].[trParentAudit]")) << "the table's holds stay";
+}
+
+} // namespace
+} // namespace orv
