@@ -461,8 +461,11 @@ void TXMLObjectStream::Text(const XML_Char* Text, int Len) {
 
 void TXMLObjectStream::Undo() {
   for (auto kept = FListCounts.rbegin(); kept != FListCounts.rend(); ++kept)
-    while (kept->first->Count() > kept->second)
-      kept->first->ExtractOwned(kept->first->Last());
+    while (kept->first->Count() > kept->second) {
+      // A partly read object is taken out of its list and freed here.
+      auto partial = kept->first->ExtractOwned(kept->first->Last());
+      partial.reset();
+    }
   FListCounts.clear();
   for (auto undo = FUndo.rbegin(); undo != FUndo.rend(); ++undo) {
     try {
