@@ -21,6 +21,15 @@ inline TBasicObject* TargetOf(const TCompareResult& Result) {
   return const_cast<TBasicObject*>(Result.Target());
 }
 
+/// Calls Fn for every sub-result of Result, group by group.
+template <class F> void ForEachSubResult(TCompareResult& Result, F Fn) {
+  for (TObject* object : Result.Properties())
+    if (auto* group = dynamic_cast<TCompareResultGroup*>(object))
+      for (TObject* item : group->Results())
+        if (auto* sub = dynamic_cast<TCompareResult*>(item))
+          Fn(*sub);
+}
+
 } // namespace orv
 
 namespace orv {

@@ -258,12 +258,6 @@ template <class F> void ForEachResult(TCompareResultGroup& Group, F Fn) {
       Fn(*result);
 }
 
-template <class F> void ForEachSubResult(TCompareResult& Result, F Fn) {
-  for (TObject* object : Result.Properties())
-    if (auto* group = dynamic_cast<TCompareResultGroup*>(object))
-      ForEachResult(*group, Fn);
-}
-
 /// The working lists of one need-list build.
 struct TNeedBuild {
   TMakeScriptEngine& Engine;

@@ -44,14 +44,6 @@ bool Contains(const std::string& Text, const char* Part) {
   return Text.find(Part) != std::string::npos;
 }
 
-template <class F> void ForEachSub(TCompareResult& Result, F Fn) {
-  for (TObject* g : Result.Properties())
-    if (auto* group = dynamic_cast<TCompareResultGroup*>(g))
-      for (TObject* r : group->Results())
-        if (auto* sub = dynamic_cast<TCompareResult*>(r))
-          Fn(*sub);
-}
-
 bool IsOracleView(const TBasicObject* Object) {
   return dynamic_cast<const TOracleView*>(Object) != nullptr;
 }
@@ -112,7 +104,7 @@ bool TOracle_MakeScriptEngine::ScriptModifiedObject(TCompareResult& Result, bool
   }
   bool scripted = false;
   bool stop = false;
-  ForEachSub(Result, [&](TCompareResult& Sub) {
+  ForEachSubResult(Result, [&](TCompareResult& Sub) {
     if (stop)
       return;
     TBasicObject* sub_source = SourceOf(Sub);
@@ -299,7 +291,7 @@ void TOracle_MakeScriptEngine::ScriptModifiedTrigger(TCompareResult& Result) {
       if (source->Enabled != target->Enabled)
         FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone,
                              source->Enabled ? D::tdEnableTrigger : D::tdDisableTrigger, false);
-      ForEachSub(Result, [&](TCompareResult& Sub) {
+      ForEachSubResult(Result, [&](TCompareResult& Sub) {
         if (Sub.Status() == S::osAdded && dynamic_cast<TExtendedProperty*>(TargetOf(Sub)))
           FScripter->NewDropScript(TargetOf(Sub), target, D::tdDropProperty);
         else if (Sub.Status() == S::osDeleted && dynamic_cast<TExtendedProperty*>(SourceOf(Sub)))
@@ -329,7 +321,7 @@ void TOracle_MakeScriptEngine::ScriptModifiedUDT(TCompareResult& Result, bool Fo
                         Result.DefinitionModified || source->Size() != target->Size() ||
                         source->Nullable != target->Nullable || source->UDTType != target->UDTType;
   if (!recreate) {
-    ForEachSub(Result, [&](TCompareResult& Sub) {
+    ForEachSubResult(Result, [&](TCompareResult& Sub) {
       TBasicObject* s = SourceOf(Sub);
       TBasicObject* t = TargetOf(Sub);
       const bool property = dynamic_cast<TExtendedProperty*>(s ? s : t) != nullptr;

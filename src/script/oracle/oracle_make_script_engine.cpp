@@ -344,27 +344,19 @@ void TOracle_MakeScriptEngine::ScriptModifiedSequence(TCompareResult& Result) {
     // that differ are given or taken back.
     if (!OracleSequenceAlterClauses(*s, *t).empty())
       FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone, D::tdAlterObject, false);
-    for (TObject* g : Result.Properties()) {
-      auto* group = dynamic_cast<TCompareResultGroup*>(g);
-      if (!group)
-        continue;
-      for (TObject* r : group->Results()) {
-        auto* sub = dynamic_cast<TCompareResult*>(r);
-        if (!sub)
-          continue;
-        TBasicObject* sub_source = SourceOf(*sub);
-        TBasicObject* sub_target = TargetOf(*sub);
-        if (!dynamic_cast<TPermission*>(sub_source ? sub_source : sub_target))
-          continue;
-        if (sub->Status() == TObjectStatus::osAdded && sub_target)
-          FScripter->NewDropScript(sub_target, dynamic_cast<TBaseObject*>(target), D::tdDropPerm);
-        else if (sub->Status() == TObjectStatus::osDeleted && sub_source)
-          FScripter->NewCreateScript(sub_source, s, D::tdCreatePerm);
-        else if (sub->Status() == TObjectStatus::osModified && sub_source)
-          FScripter->NewScript(sub_source, s, sub_target, dynamic_cast<TBaseObject*>(target),
-                               D::tdNone, D::tdAlterPerm, false);
-      }
-    }
+    ForEachSubResult(Result, [&](TCompareResult& Sub) {
+      TBasicObject* sub_source = SourceOf(Sub);
+      TBasicObject* sub_target = TargetOf(Sub);
+      if (!dynamic_cast<TPermission*>(sub_source ? sub_source : sub_target))
+        return;
+      if (Sub.Status() == TObjectStatus::osAdded && sub_target)
+        FScripter->NewDropScript(sub_target, dynamic_cast<TBaseObject*>(target), D::tdDropPerm);
+      else if (Sub.Status() == TObjectStatus::osDeleted && sub_source)
+        FScripter->NewCreateScript(sub_source, s, D::tdCreatePerm);
+      else if (Sub.Status() == TObjectStatus::osModified && sub_source)
+        FScripter->NewScript(sub_source, s, sub_target, dynamic_cast<TBaseObject*>(target),
+                             D::tdNone, D::tdAlterPerm, false);
+    });
     return;
   }
   long double source_next = 0, target_next = 0, step = 1;

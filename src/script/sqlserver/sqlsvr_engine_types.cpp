@@ -137,41 +137,33 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedUDT(TCompareResult& ResValue, bool 
     RebuildUDT(*this, *FScripter, *source, *target);
   else
     AlterUDTBindings(*FScripter, *source, *target);
-  for (TObject* g : ResValue.Properties()) {
-    auto* group = dynamic_cast<TCompareResultGroup*>(g);
-    if (!group)
-      continue;
-    for (TObject* r : group->Results()) {
-      auto* sub = dynamic_cast<TCompareResult*>(r);
-      if (!sub)
-        continue;
-      TBasicObject* ss = SourceOf(*sub);
-      TBasicObject* st = TargetOf(*sub);
-      switch (sub->Status()) {
-      case S::osAdded:
-        if (dynamic_cast<TExtendedProperty*>(st))
-          FScripter->NewDropScript(st, target, D::tdDropProperty);
-        else if (dynamic_cast<TPermission*>(st))
-          FScripter->NewDropScript(st, target, D::tdDropPerm);
-        break;
-      case S::osDeleted:
-        if (dynamic_cast<TExtendedProperty*>(ss))
-          FScripter->NewCreateScript(ss, source, D::tdCreateExtProp);
-        else if (dynamic_cast<TPermission*>(ss))
-          FScripter->NewCreateScript(ss, source, D::tdCreatePerm);
-        break;
-      case S::osModified:
-        if (dynamic_cast<TExtendedProperty*>(ss))
-          FScripter->NewCreateScript(ss, source, D::tdAlterExtProp);
-        else if (dynamic_cast<TPermission*>(ss))
-          FScripter->NewScript(ss, source, st, target, D::tdNone, D::tdAlterPerm, false);
-        break;
-      case S::osSame:
-      case S::osColOrderDiffers:
-        break;
-      }
+  ForEachSubResult(ResValue, [&](TCompareResult& Sub) {
+    TBasicObject* ss = SourceOf(Sub);
+    TBasicObject* st = TargetOf(Sub);
+    switch (Sub.Status()) {
+    case S::osAdded:
+      if (dynamic_cast<TExtendedProperty*>(st))
+        FScripter->NewDropScript(st, target, D::tdDropProperty);
+      else if (dynamic_cast<TPermission*>(st))
+        FScripter->NewDropScript(st, target, D::tdDropPerm);
+      break;
+    case S::osDeleted:
+      if (dynamic_cast<TExtendedProperty*>(ss))
+        FScripter->NewCreateScript(ss, source, D::tdCreateExtProp);
+      else if (dynamic_cast<TPermission*>(ss))
+        FScripter->NewCreateScript(ss, source, D::tdCreatePerm);
+      break;
+    case S::osModified:
+      if (dynamic_cast<TExtendedProperty*>(ss))
+        FScripter->NewCreateScript(ss, source, D::tdAlterExtProp);
+      else if (dynamic_cast<TPermission*>(ss))
+        FScripter->NewScript(ss, source, st, target, D::tdNone, D::tdAlterPerm, false);
+      break;
+    case S::osSame:
+    case S::osColOrderDiffers:
+      break;
     }
-  }
+  });
 }
 
 TBaseObject* TSQLSvr_MakeScriptEngine::DropRoutinesUsingType(TBaseObject* TargetType) {
