@@ -15,6 +15,8 @@
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_user.h"
 
+#include <algorithm>
+
 namespace orv::test {
 namespace {
 
@@ -261,6 +263,31 @@ TEST(SqlSvrEngineScripts, NewCatalogComesBeforeTheIndexOfATableAlteredInPlace) {
   ASSERT_NE(index, std::string::npos) << text;
   EXPECT_LT(created, index) << text;
   EXPECT_NE(text.find("[title] [int] NULL"), std::string::npos) << "altered in place";
+}
+
+// A column dropped from a table altered in place loses its data, as a rebuild that leaves it
+// out does: the user is told. A computed column holds no data of its own.
+TEST(SqlSvrEngineScripts, ColumnDroppedInPlaceRaisesTheDataLossAlert) {
+  TEngineOpsFixture<> f;
+  TSQL2017Table* source = SqlTable(*f.Source, "dbo", "notes", {"id"});
+  TSQL2017Table* target = SqlTable(*f.Target, "dbo", "notes", {"id", "a'b", "total"});
+  SqlCol(*target, 2)->Computed = true;
+  SqlCol(*target, 2)->SetComputedValue("[id]*2");
+  TCompareResult& changed = f.Result(source, target, S::osModified);
+  AddColumnGroups(changed, *source, *target);
+  const std::string text = RunScript(f, {&changed});
+  ASSERT_NE(text.find("ALTER TABLE [dbo].[notes] DROP COLUMN [a'b]"), std::string::npos) << text;
+  ASSERT_NE(text.find("DROP COLUMN [total]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("_larch_xxx_"), std::string::npos) << "altered in place, not rebuilt";
+  const TStrings alerts = f.Alerts();
+  const auto has = [&](const std::string& Text) {
+    return std::find(alerts.begin(), alerts.end(), Text) != alerts.end();
+  };
+  EXPECT_TRUE(has("esBad Droppping Column: dbo.notes is DROPPING COLUMN \"a'b\" and data may "
+                  "be lost."))
+      << ::testing::PrintToString(alerts);
+  EXPECT_FALSE(has("esBad Droppping Column: dbo.notes is DROPPING COLUMN \"total\" and data may "
+                   "be lost."));
 }
 
 } // namespace
