@@ -145,6 +145,12 @@ public:
   /// What the caller still writes after CvtFunctionCall's text: the break that followed the
   /// call (or the word), or for a call cut off by ";" that ";" with its break.
   const std::string& PendingText() const { return FPendingText; }
+  /// The text of a word of a routine body, with Break: the statement words END, SELECT,
+  /// UPDATE, RETURN and DELETE as written; a name after INTO, FROM, JOIN, UPDATE, TABLE, EXEC,
+  /// EXECUTE or CALL mapped as a table or procedure name; any other word through the function
+  /// map, or as a variable when the map has no row for it.
+  std::string CvtBodyWord(const std::string& Word, TTokenBreak Break, TProcessStyle CvtFrom,
+                          TProcessStyle CvtTo);
 
   // Converters of calls whose arguments change meaning; each leaves the call in the current
   // element, or " ** Internal Conv Error **" without a first item.
@@ -306,6 +312,8 @@ private:
   bool BracketAhead(std::string& Gap) const;
 
   std::string FPendingText;
+  /// The last word a body statement wrote: after INTO, FROM, JOIN, ... a word names an object.
+  std::string FLastWord;
   std::vector<std::string> FRemarks;
   std::string SetEncryptionOption(const std::string& Definition, TObjStyle CallerType,
                                   bool Insert);
@@ -329,8 +337,6 @@ private:
   /// Declarations of a MySQL body are collected in FHoisted for the start of the body.
   bool FHoistDeclarations = false;
   std::string FHoisted;
-  /// The last word a body statement wrote: after INTO, FROM, JOIN, ... a word names an object.
-  std::string FLastWord;
 };
 
 /// A SQL Server type as a MySQL cast type: SIGNED, CHAR(n), DECIMAL(p,s), DOUBLE, DATE,

@@ -145,21 +145,8 @@ void TMapParser::ConvertStatementElement(TProcessStyle CvtFrom, TProcessStyle Cv
     ConvertDeclare(CvtFrom, CvtTo);
     return;
   }
-  if (IsOneOfWords(FElement, "end,select,update,return,delete")) {
-    FLastWord = FElement;
-    FProcessedScript += WrittenElement();
-    return;
-  }
   const std::string element = FElement;
-  if (IsOneOfWords(FLastWord, "into,from,join,update,table,exec,execute,call")) {
-    // A table or procedure name, never a function of the same name (a table called log).
-    FLastWord = element;
-    FElement = MapDottedName(element, CvtFrom, CvtTo);
-    FProcessedScript += WrittenElement();
-    return;
-  }
-  FLastWord = element;
-  FProcessedScript += ConvertedWordText(element, ends, CvtFrom, CvtTo, /*AsVariable=*/true);
+  FProcessedScript += CvtBodyWord(element, ends, CvtFrom, CvtTo);
 }
 
 // SET: an option statement of SQL Server (SET NOCOUNT ON) has no meaning elsewhere and becomes
