@@ -113,6 +113,8 @@ void TMapParser::ConvertStatementElement(TProcessStyle CvtFrom, TProcessStyle Cv
       ConvertSetStatement(CvtFrom, CvtTo);
       return;
     }
+    // A quoted name fills the place of a name after FROM, UPDATE, ...: a call may follow it.
+    FLastWord = FElement;
     const std::string type = MappedTypeText(FDataMapList, FElement, CvtTo);
     FElement = type != FElement ? type : MapDottedName(FElement, CvtFrom, CvtTo);
     FProcessedScript += WrittenElement();
