@@ -5,6 +5,7 @@
 
 #include "core/core_types.h"
 #include "model/translator_services.h"
+#include "mapping/body_statement.h"
 #include "mapping/func_map.h"
 #include "mapping/trigger_map.h"
 #include "sqltext/poplist_mgr.h"
@@ -265,6 +266,17 @@ protected:
   void ConvertSqlServerFlow(TProcessStyle CvtFrom, TProcessStyle CvtTo,
                             std::string_view OpenWord, std::string_view CloseWords,
                             bool TakesElse);
+  /// IF, WHILE, CASE or REPEAT through CvtControlFlow; false (reading nothing) for any other
+  /// element and for an IF that belongs to the open statement (DROP TABLE IF EXISTS).
+  bool BodyControlFlow(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  /// Before a body element is written: a MySQL body's open statement takes it (BEGIN and END
+  /// are the block converters').
+  void TakeBodyElement();
+  /// The open statement of a MySQL body ends with ";"; outside one, the statement before the
+  /// end of the output does (by its text alone).
+  void EndBodyStatement();
+  /// The bracket depth before the current element and its break.
+  int DepthBeforeElement() const;
 
   /// A word through the function map; a word without a row goes through the variable names
   /// when AsVariable is set. The result carries the word's break.
@@ -337,6 +349,11 @@ private:
   /// Declarations of a MySQL body are collected in FHoisted for the start of the body.
   bool FHoistDeclarations = false;
   std::string FHoisted;
+  /// In a MySQL body every statement ends with ";": FStatement follows the one being written,
+  /// except while the condition of an IF or WHILE is read (FConditionOpen).
+  bool FEndStatements = false;
+  bool FConditionOpen = false;
+  TBodyStatement FStatement;
 };
 
 /// A SQL Server type as a MySQL cast type: SIGNED, CHAR(n), DECIMAL(p,s), DOUBLE, DATE,
