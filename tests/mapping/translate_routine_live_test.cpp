@@ -44,6 +44,16 @@ std::vector<std::string> Statements(const std::string &Text) {
   }
 }
 
+// The first column of the first row of a query, "(no row)" when it has none.
+std::string FirstValue(test::TMySQLTestDatabase &Db, const std::string &Sql) {
+  std::unique_ptr<db::TDbQuery> query = Db.Admin().CreateQuery();
+  query->SetSQL(Sql);
+  query->Open();
+  std::string text = query->Eof() ? "(no row)" : query->AsString(0);
+  query->Close();
+  return text;
+}
+
 TEST(TranslateRoutineLiveTest, SqlServerRoutinesCreateOnMariaDB) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase db(server);
@@ -84,14 +94,7 @@ TEST(TranslateRoutineLiveTest, SqlServerRoutinesCreateOnMariaDB) {
 
   // What the bodies do: calls answer, and the triggers keep stock, log and
   // audit.
-  const auto value = [&](const std::string &Sql) {
-    std::unique_ptr<db::TDbQuery> query = db.Admin().CreateQuery();
-    query->SetSQL(Sql);
-    query->Open();
-    std::string text = query->Eof() ? "(no row)" : query->AsString(0);
-    query->Close();
-    return text;
-  };
+  const auto value = [&](const std::string &Sql) { return FirstValue(db, Sql); };
   EXPECT_EQ(value("SELECT f(2, 'abc')"), "5");
   EXPECT_NE(value("SELECT g()"), "(no row)");
   db.ExecAll({"INSERT INTO stock VALUES (1, 0)",
@@ -156,14 +159,7 @@ TEST(TranslateRoutineLiveTest, BodiesWithoutStatementEndsRunOnMariaDB) {
       ADD_FAILURE() << e.what() << "\n" << text;
     }
   }
-  const auto value = [&](const std::string &Sql) {
-    std::unique_ptr<db::TDbQuery> query = db.Admin().CreateQuery();
-    query->SetSQL(Sql);
-    query->Open();
-    std::string text = query->Eof() ? "(no row)" : query->AsString(0);
-    query->Close();
-    return text;
-  };
+  const auto value = [&](const std::string &Sql) { return FirstValue(db, Sql); };
   db.ExecAll({"CALL fill_log(5)", "CALL fill_log(1)", "INSERT INTO orders VALUES (7, 2)"});
   // Even ids went to the log, odd ones to the audit; 100 only when @n > 3, 200 every time.
   EXPECT_EQ(value("SELECT GROUP_CONCAT(id ORDER BY id) FROM log"), "4,100,200,200");
