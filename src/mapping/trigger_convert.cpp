@@ -297,7 +297,8 @@ bool TMapParser::CvtTrigger(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
     // first would run on its own when the script is deployed: a body without BEGIN gets one.
     std::string comments;
     SkipWhiteSpace(comments, /*Append=*/false);
-    const bool wrap = !AtEof() && !(CurrentToken() == tkSymbol && SameText(CurrentElement(), "begin"));
+    const bool wrap =
+        !AtEof() && !(CurrentToken() == tkSymbol && SameText(CurrentElement(), "begin"));
     Processed() = wrap ? "BEGIN\r\n" + comments : comments;
     if (!AtEof())
       ReuseElement();

@@ -46,7 +46,9 @@ void ExpectBodies(const TBodyCase* Begin, const TBodyCase* End) {
   }
 }
 
-template <size_t N> void ExpectBodies(const TBodyCase (&Cases)[N]) { ExpectBodies(Cases, Cases + N); }
+template <size_t N> void ExpectBodies(const TBodyCase (&Cases)[N]) {
+  ExpectBodies(Cases, Cases + N);
+}
 
 TEST(TranslateStatementEndTest, EveryStatementEndsWithOneSemicolon) {
   const TBodyCase cases[] = {
