@@ -135,6 +135,9 @@ const TDialectSteps& TOracle_MakeScriptEngine::Steps() const {
     s.Drops[K::otMaterializedViewLog] = {drop, D::tdDropMaterialView};
     s.Drops[K::otPackageBody] = {drop, D::tdDropPackBody};
     s.Creates[K::otView] = {create, D::tdCreateView};
+    // A materialized view is built with the views: its query may read columns that the
+    // alterations of its base tables add.
+    s.Creates[K::otMaterializedView] = {create, D::tdCreateView};
     s.Creates[K::otRule] = {create, D::tdCreateRule};
     // An early create is placed as a drop.
     s.Creates[K::otRole] = {drop, D::tdCreateRole};

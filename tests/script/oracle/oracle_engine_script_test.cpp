@@ -8,6 +8,7 @@
 
 #include "compare/compare_result.h"
 #include "compare/compare_result_group.h"
+#include "model/oracle/oracle_definitions.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,64 @@ TEST(OracleEngineScript, ARecreateAnAlterAndAnAddedColumnMakeOneScript) {
     EXPECT_EQ(batch.find("REM "), std::string::npos);
   }
   EXPECT_GE(split.Batches.size(), 5u);
+}
+
+// A materialized view reads its tables as they are once the script has run: built before the
+// column its query reads is added, it fails. New, re-created for a changed query, or dropped
+// and re-created on request, it is built after the alterations of its tables.
+TEST(OracleEngineScript, AMaterializedViewIsBuiltAfterItsTablesAreAltered) {
+  struct TCase {
+    const char* Name;
+    S Status;
+    bool DropAndRecreate;
+    bool Dropped;
+  };
+  const TCase cases[] = {
+      {"new", S::osDeleted, false, false},
+      {"changed query", S::osModified, false, true},
+      {"changed query, objects dropped and re-created", S::osModified, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScriptRun r;
+    r.P.Script().DropAndRecreateObjects = c.DropAndRecreate;
+    TOracleTable& es = OraTable(*r.P.Source, "EMP");
+    TOracleTable& et = OraTable(*r.P.Target, "EMP");
+    TOracleColumn& sid = OraColumn(es, "ID", "NUMBER");
+    TOracleColumn& tid = OraColumn(et, "ID", "NUMBER");
+    TOracleColumn& bonus = OraColumn(es, "BONUS", "NUMBER");
+    TOracleMaterializedView source, target;
+    for (TOracleMaterializedView* view : {&source, &target}) {
+      view->SetName("EMP_MV");
+      view->SetOwner("HR");
+      view->SetObjectType(K::otMaterializedView);
+    }
+    source.SetDefinition("SELECT id, bonus FROM emp");
+    target.SetDefinition("SELECT id FROM emp");
+    r.Results.push_back(OraResult(&source, c.Status == S::osDeleted ? nullptr : &target, c.Status));
+    TCompareResult& view_result = *r.Results.back();
+    view_result.DefinitionModified = c.Status == S::osModified;
+    view_result.SetModFieldsList(c.Status == S::osModified ? "Definition," : "");
+    // The view comes first in the make list: the order must come from the phases.
+    auto item = std::make_unique<TMakeItem>();
+    item->ObjectKind = Ord(K::otMaterializedView);
+    item->Status = Ord(c.Status);
+    item->CompareResult = &view_result;
+    r.P.Bound().MakeList().push_back(std::move(item));
+    ColumnGroups(r.Changed(es, et), {{&sid, &tid}, {&bonus, nullptr}});
+    const std::string text = r.Run();
+    const std::size_t added = text.find("\"BONUS\"");
+    const std::size_t created = text.find("CREATE MATERIALIZED VIEW \"HR\".\"EMP_MV\"");
+    const std::size_t dropped = text.find("DROP MATERIALIZED VIEW \"HR\".\"EMP_MV\"");
+    ASSERT_NE(added, std::string::npos) << text;
+    ASSERT_NE(created, std::string::npos) << text;
+    EXPECT_LT(added, created) << text;
+    EXPECT_EQ(dropped != std::string::npos, c.Dropped) << text;
+    if (c.Dropped) {
+      EXPECT_LT(dropped, added) << text;
+    }
+    EXPECT_TRUE(SplitOracle(text).Errors.empty());
+  }
 }
 
 TEST(OracleEngineScript, TwoRunsGiveTheSameText) {
