@@ -20,7 +20,7 @@ using D = TDescription;
 using K = TObjectType;
 using S = TObjectStatus;
 
-/// Exposes the new-schema list the framework fills.
+/// Exposes the new-schema list the walk fills.
 struct TOpenEngine : TOracle_MakeScriptEngine {
   using TOracle_MakeScriptEngine::TOracle_MakeScriptEngine;
   TBaseViewList& NewSchemas() { return *FNewSchemaList; }

@@ -8,9 +8,13 @@
 
 #include "compare/compare_result.h"
 #include "compare/compare_result_group.h"
+#include "model/map_list.h"
 #include "model/oracle/oracle_definitions.h"
+#include "model/oracle/oracle_security.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace orv::test {
 namespace {
@@ -156,6 +160,102 @@ TEST(OracleEngineScript, AMaterializedViewIsBuiltAfterItsTablesAreAltered) {
     EXPECT_EQ(dropped != std::string::npos, c.Dropped) << text;
     if (c.Dropped) {
       EXPECT_LT(dropped, added) << text;
+    }
+    EXPECT_TRUE(SplitOracle(text).Errors.empty());
+  }
+}
+
+std::size_t Occurrences(const std::string& Text, const std::string& Part) {
+  std::size_t count = 0;
+  for (std::size_t at = Text.find(Part); at != std::string::npos; at = Text.find(Part, at + 1))
+    ++count;
+  return count;
+}
+
+// New objects in a schema the target has no user for: the user is created before them, once,
+// unless the target's users are unknown, the map list names a user it has, the run creates the
+// user anyway, or users are left out of the comparison (then an alert says so).
+TEST(OracleEngineScript, NewObjectsInAMissingSchemaGetTheirUserFirst) {
+  struct TCase {
+    const char* Name;
+    const char* Owner;
+    std::vector<std::string> TargetUsers;
+    std::function<void(TScriptRun&)> Setup;
+    std::size_t Users;
+    const char* Alert;
+  };
+  const auto source_user = [](const char* Tablespace) {
+    return [Tablespace](TScriptRun& R) {
+      auto user = std::make_unique<TOracleUser>();
+      user->SetName("SALES");
+      user->DefaultSchema = Tablespace;
+      R.P.Source->Users().Add(std::move(user));
+    };
+  };
+  const TCase cases[] = {
+      {"missing owner", "SALES", {"HR"}, nullptr, 1, "generated password"},
+      {"owner the target has", "SALES", {"HR", "SALES"}, nullptr, 0, nullptr},
+      {"owner in another case", "sales", {"HR", "SALES"}, nullptr, 0, nullptr},
+      {"target users unknown", "SALES", {}, nullptr, 0, nullptr},
+      {"PUBLIC is no user", "PUBLIC", {"HR"}, nullptr, 0, nullptr},
+      {"owner mapped to a target user", "SALES", {"HR"},
+       [](TScriptRun& R) {
+         R.P.Project->MapList()->SetActive(true);
+         TMapItem* map = R.P.Project->MapList()->Add();
+         map->SetSourceName("SALES");
+         map->SetTargetName("HR");
+       },
+       0, nullptr},
+      {"source user with its tablespace", "SALES", {"HR"}, source_user("SALES_TS"), 1,
+       "generated password"},
+      {"user created by the run", "SALES", {"HR"},
+       [source_user](TScriptRun& R) {
+         source_user("SALES_TS")(R);
+         TObject* user = R.P.Source->Users().First();
+         R.Results.push_back(OraResult(dynamic_cast<TBasicObject*>(user), nullptr, S::osDeleted));
+         auto item = std::make_unique<TMakeItem>();
+         item->ObjectKind = Ord(K::otUser);
+         item->Status = Ord(S::osDeleted);
+         item->CompareResult = R.Results.back().get();
+         R.P.Bound().MakeList().push_back(std::move(item));
+       },
+       1, nullptr},
+      {"users ignored", "SALES", {"HR"}, [](TScriptRun& R) { R.P.Compare().IgnoreUsers = true; },
+       0, "needs the user SALES, which the target lacks"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScriptRun r;
+    for (const std::string& name : c.TargetUsers) {
+      auto schema = std::make_unique<TOraDBSchema>();
+      schema->SetName(name);
+      schema->SchemaName = name;
+      r.P.Target->Schemas().Add(std::move(schema));
+    }
+    if (c.Setup)
+      c.Setup(r);
+    for (const char* name : {"ORDERS", "ORDER_LINES"}) {
+      TOracleTable& table = OraTable(*r.P.Source, name, c.Owner);
+      OraColumn(table, "ID", "NUMBER");
+      r.Results.push_back(OraResult(&table, nullptr, S::osDeleted));
+      auto item = std::make_unique<TMakeItem>();
+      item->ObjectKind = Ord(K::otTable);
+      item->Status = Ord(S::osDeleted);
+      item->CompareResult = r.Results.back().get();
+      r.P.Bound().MakeList().push_back(std::move(item));
+    }
+    const std::string text = r.Run();
+    EXPECT_EQ(Occurrences(text, "CREATE USER"), c.Users) << text;
+    const std::size_t table = text.find("CREATE TABLE");
+    ASSERT_NE(table, std::string::npos) << text;
+    if (c.Users) {
+      EXPECT_LT(text.find("CREATE USER \"SALES\""), table) << text;
+    }
+    if (c.Users && c.Setup) {
+      EXPECT_NE(text.find("DEFAULT TABLESPACE SALES_TS"), std::string::npos) << text;
+    }
+    if (c.Alert) {
+      EXPECT_TRUE(r.P.HasAlert(TErrorState::esWarning, c.Alert)) << ::testing::PrintToString(r.P.Alerts());
     }
     EXPECT_TRUE(SplitOracle(text).Errors.empty());
   }
