@@ -26,14 +26,18 @@ struct TScriptRun {
   TOraPair P;
   std::vector<std::unique_ptr<TCompareResult>> Results;
 
-  TCompareResult& Changed(TOracleTable& Source, TOracleTable& Target) {
-    Results.push_back(OraResult(&Source, &Target, S::osModified));
+  /// A make-list item of Kind for the result of Source and Target with Status.
+  TCompareResult& Item(K Kind, const TBasicObject* Source, const TBasicObject* Target, S Status) {
+    Results.push_back(OraResult(Source, Target, Status));
     auto item = std::make_unique<TMakeItem>();
-    item->ObjectKind = Ord(K::otTable);
-    item->Status = Ord(S::osModified);
+    item->ObjectKind = Ord(Kind);
+    item->Status = Ord(Status);
     item->CompareResult = Results.back().get();
     P.Bound().MakeList().push_back(std::move(item));
     return *Results.back();
+  }
+  TCompareResult& Changed(TOracleTable& Source, TOracleTable& Target) {
+    return Item(K::otTable, &Source, &Target, S::osModified);
   }
   std::string Run() {
     P.Engine->GenerateScript();
@@ -139,16 +143,11 @@ TEST(OracleEngineScript, AMaterializedViewIsBuiltAfterItsTablesAreAltered) {
     }
     source.SetDefinition("SELECT id, bonus FROM emp");
     target.SetDefinition("SELECT id FROM emp");
-    r.Results.push_back(OraResult(&source, c.Status == S::osDeleted ? nullptr : &target, c.Status));
-    TCompareResult& view_result = *r.Results.back();
+    // The view comes first in the make list: the order must come from the phases.
+    TCompareResult& view_result = r.Item(K::otMaterializedView, &source,
+                                         c.Status == S::osDeleted ? nullptr : &target, c.Status);
     view_result.DefinitionModified = c.Status == S::osModified;
     view_result.SetModFieldsList(c.Status == S::osModified ? "Definition," : "");
-    // The view comes first in the make list: the order must come from the phases.
-    auto item = std::make_unique<TMakeItem>();
-    item->ObjectKind = Ord(K::otMaterializedView);
-    item->Status = Ord(c.Status);
-    item->CompareResult = &view_result;
-    r.P.Bound().MakeList().push_back(std::move(item));
     ColumnGroups(r.Changed(es, et), {{&sid, &tid}, {&bonus, nullptr}});
     const std::string text = r.Run();
     const std::size_t added = text.find("\"BONUS\"");
@@ -163,13 +162,6 @@ TEST(OracleEngineScript, AMaterializedViewIsBuiltAfterItsTablesAreAltered) {
     }
     EXPECT_TRUE(SplitOracle(text).Errors.empty());
   }
-}
-
-std::size_t Occurrences(const std::string& Text, const std::string& Part) {
-  std::size_t count = 0;
-  for (std::size_t at = Text.find(Part); at != std::string::npos; at = Text.find(Part, at + 1))
-    ++count;
-  return count;
 }
 
 // New objects in a schema the target has no user for: the user is created before them, once,
@@ -211,13 +203,8 @@ TEST(OracleEngineScript, NewObjectsInAMissingSchemaGetTheirUserFirst) {
       {"user created by the run", "SALES", {"HR"},
        [source_user](TScriptRun& R) {
          source_user("SALES_TS")(R);
-         TObject* user = R.P.Source->Users().First();
-         R.Results.push_back(OraResult(dynamic_cast<TBasicObject*>(user), nullptr, S::osDeleted));
-         auto item = std::make_unique<TMakeItem>();
-         item->ObjectKind = Ord(K::otUser);
-         item->Status = Ord(S::osDeleted);
-         item->CompareResult = R.Results.back().get();
-         R.P.Bound().MakeList().push_back(std::move(item));
+         R.Item(K::otUser, dynamic_cast<TBasicObject*>(R.P.Source->Users().First()), nullptr,
+                S::osDeleted);
        },
        1, nullptr},
       {"users ignored", "SALES", {"HR"}, [](TScriptRun& R) { R.P.Compare().IgnoreUsers = true; },
@@ -237,12 +224,7 @@ TEST(OracleEngineScript, NewObjectsInAMissingSchemaGetTheirUserFirst) {
     for (const char* name : {"ORDERS", "ORDER_LINES"}) {
       TOracleTable& table = OraTable(*r.P.Source, name, c.Owner);
       OraColumn(table, "ID", "NUMBER");
-      r.Results.push_back(OraResult(&table, nullptr, S::osDeleted));
-      auto item = std::make_unique<TMakeItem>();
-      item->ObjectKind = Ord(K::otTable);
-      item->Status = Ord(S::osDeleted);
-      item->CompareResult = r.Results.back().get();
-      r.P.Bound().MakeList().push_back(std::move(item));
+      r.Item(K::otTable, &table, nullptr, S::osDeleted);
     }
     const std::string text = r.Run();
     EXPECT_EQ(Occurrences(text, "CREATE USER"), c.Users) << text;
