@@ -47,6 +47,9 @@ std::unique_ptr<TScriptManager> TOracle_MakeScriptEngine::CreateManager() {
 }
 
 void TOracle_MakeScriptEngine::SetProject(TBaseProject* Value) {
+  // The owners read belong to the previous target.
+  FTargetOwners.clear();
+  FTargetOwnersRead = false;
   if (!Value) {
     TMakeScriptEngine::SetProject(nullptr);
     return;
@@ -302,8 +305,6 @@ void TOracle_MakeScriptEngine::AlterItem(TMakeItem& Item, TCompareResult& Result
 }
 
 void TOracle_MakeScriptEngine::AfterWalk() {
-  FTargetOwners.clear();
-  FTargetOwnersRead = false;
   if (!FScripter || !FNewSchemaList)
     return;
   // Each owner gets one step, for its first entry; the list is empty afterwards.

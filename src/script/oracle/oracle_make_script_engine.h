@@ -118,7 +118,7 @@ private:
   void ScriptNewOwner(const TBaseObject& Entry);
 
   std::vector<std::pair<TBaseSequence*, std::string>> FSequenceStarts;
-  /// The target's user names in upper case, read once per walk.
+  /// The target's user names in upper case, read once per bound project.
   std::unordered_set<std::string> FTargetOwners;
   bool FTargetOwnersRead = false;
   /// Users made for owners the source has no user object of; they live as long as the steps.
