@@ -93,9 +93,11 @@ void TOracleScriptManager::Describe(TDependItem& Item, bool IsDrop) {
   const D action = Item.CreateAction;
   TBasicObject* object = Item.CreateSourceItem();
   TBasicObject* parent = Item.CreateSourceTable();
-  if (In(action, {D::tdNone, D::tdCreateSpecialSchema}))
+  if (action == D::tdNone)
     return;
-  if (In(action, {D::tdCreateRole, D::tdCreateSchema, D::tdCreatePartition, D::tdCreateAssembly,
+  // A new-schema step carries the user that owns new objects the target has no user for.
+  if (In(action, {D::tdCreateRole, D::tdCreateSchema, D::tdCreateSpecialSchema,
+                  D::tdCreatePartition, D::tdCreateAssembly,
                   D::tdCreateSequence, D::tdCreateSchemaCollection, D::tdCreateUDTObject,
                   D::tdCreateObject, D::tdCreatePackage, D::tdCreatePackBody, D::tdCreateQueue,
                   D::tdCreateService, D::tdCreateView, D::tdCreateSPLItem,
