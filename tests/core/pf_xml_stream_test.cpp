@@ -51,6 +51,33 @@ public:
   bool Flag = false;
 };
 
+/// A part of a class of its own, for lists whose items change class.
+class TStreamHeavyPart : public TStreamPart {
+  ORV_CLASS(TStreamHeavyPart, TStreamPart)
+public:
+  TStreamHeavyPart() = default;
+  int32_t Extra = 0;
+};
+
+/// A root whose record is made by the read, so that the one pass fills the record's lists
+/// itself rather than handing a file with lists that existed before to the tree reader.
+class TStreamHolder : public TBasicObject {
+  ORV_CLASS(TStreamHolder, TBasicObject)
+public:
+  TStreamHolder() = default;
+  std::unique_ptr<TStreamRecord> Record;
+};
+
+ORV_IMPLEMENT_CLASS(TStreamHeavyPart)
+void TStreamHeavyPart::DeclareProperties(TClassBuilder<TStreamHeavyPart>& B) {
+  B.Field("Extra", &TStreamHeavyPart::Extra);
+}
+
+ORV_IMPLEMENT_CLASS(TStreamHolder)
+void TStreamHolder::DeclareProperties(TClassBuilder<TStreamHolder>& B) {
+  B.Field("Record", &TStreamHolder::Record);
+}
+
 ORV_IMPLEMENT_CLASS(TStreamPart)
 void TStreamPart::DeclareProperties(TClassBuilder<TStreamPart>& B) {
   B.Field("Label", &TStreamPart::Label);
@@ -89,7 +116,8 @@ class PFXMLStreamTest : public ::testing::Test {
 protected:
   void SetUp() override {
     RegisterCoreClasses();
-    RegisterClasses({&TStreamPart::StaticClass(), &TStreamRecord::StaticClass()});
+    RegisterClasses({&TStreamPart::StaticClass(), &TStreamRecord::StaticClass(),
+                     &TStreamHeavyPart::StaticClass(), &TStreamHolder::StaticClass()});
     dir = fs::temp_directory_path() /
           ("orv-pfxml-stream-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -125,6 +153,32 @@ protected:
     }
     result.Warnings = reader.Warnings();
     result.Saved = SaveText(record);
+    return result;
+  }
+
+  /// Read for a file whose root is a TStreamHolder.
+  TReadResult ReadHolder(const fs::path& File, bool Tree) {
+    TStreamHolder holder;
+    TPXMLMapList reader;
+    TLoadXML parser;
+    if (Tree)
+      reader.SetLoadXML(&parser);
+    reader.ObjectToLoad = &holder;
+    TReadResult result;
+    try {
+      result.Ok = reader.LoadObjectFromFile("Holder", File);
+      result.Error = reader.LastError();
+    } catch (const std::exception& e) {
+      result.Error = e.what();
+    }
+    result.Warnings = reader.Warnings();
+    TPFXML xml;
+    const fs::path saved = dir / "saved.xml";
+    EXPECT_TRUE(xml.SaveObjectToFile("Holder", saved, &holder)) << xml.LastError();
+    std::ifstream in(saved, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    result.Saved = text.str();
     return result;
   }
 
@@ -177,6 +231,48 @@ TEST_F(PFXMLStreamTest, EveryFileReadsAsTheTreeReaderReadsIt) {
     EXPECT_EQ(stream.Warnings, tree.Warnings);
     EXPECT_EQ(stream.Saved, tree.Saved);
   }
+}
+
+TEST_F(PFXMLStreamTest, ListsFilledInOnePassReadAsTheTreeReaderReadsThem) {
+  const std::string plain = "<PartsItem Class=\"StreamPart\"><Label>p</Label></PartsItem>";
+  const std::string heavy =
+      "<PartsItem Class=\"StreamHeavyPart\"><Label>h</Label><Extra>2</Extra></PartsItem>";
+  auto holder = [](const std::string& Body) {
+    return "<Holder><Record Class=\"StreamRecord\">" + Body + "</Record></Holder>";
+  };
+  // An entity in capitals that the 256 KiB pieces of the one pass cut in two.
+  const std::string before = "<Holder><Record Class=\"StreamRecord\"><Name>";
+  const std::string padding(256 * 1024 - 3 - before.size(), 'x');
+  const std::pair<const char*, std::string> cases[] = {
+      {"items whose class changes and changes back",
+       holder("<Name>n</Name><Parts>" + plain + heavy + heavy + plain + heavy + "</Parts>")},
+      {"an item of a class the list cannot hold after items it can",
+       holder("<Parts>" + plain + plain + "<PartsItem Class=\"StreamRecord\"/></Parts>")},
+      {"properties before the last one read come late",
+       holder("<Raw>3</Raw><Flag>1</Flag><Name>late</Name><Unknown/><Ratio>4</Ratio>")},
+      {"a second element of a property read before", holder("<Name>one</Name><Raw>1</Raw>"
+                                                            "<Name>two</Name><Ratio>3</Ratio>")},
+      {"names in other letter cases", holder("<nAmE>m</nAmE><RAW>6</RAW><parts>" + plain +
+                                             "</parts>")},
+      {"entities in any letter case", holder("<Name>a &AMP; b &Lt;c&gt; &#65;&amp;amp;</Name>")},
+      {"an entity cut by the piece size", before + padding + "&AMP;z</Name></Record></Holder>"},
+      {"an entity cut by the piece size and left open",
+       before + padding + "&AMP</Name></Record></Holder>"},
+  };
+  for (const auto& [name, content] : cases) {
+    SCOPED_TRACE(name);
+    const fs::path file = Write(content);
+    const TReadResult tree = ReadHolder(file, /*Tree=*/true);
+    const TReadResult stream = ReadHolder(file, /*Tree=*/false);
+    EXPECT_EQ(stream.Ok, tree.Ok);
+    EXPECT_EQ(stream.Error, tree.Error);
+    EXPECT_EQ(stream.Warnings, tree.Warnings);
+    EXPECT_EQ(stream.Saved, tree.Saved);
+  }
+  // The cut entity reads as the character it stands for.
+  const TReadResult cut = ReadHolder(Write(cases[6].second), /*Tree=*/false);
+  ASSERT_TRUE(cut.Ok) << cut.Error;
+  EXPECT_NE(cut.Saved.find("x&amp;z</Name>"), std::string::npos);
 }
 
 TEST_F(PFXMLStreamTest, AFileThatFailsLeavesNoHalfReadItem) {
