@@ -1,15 +1,19 @@
 #include "model/postgres/pg_catalog_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
 namespace orv {
 
 int TPostgreSQLCatalogResult::ColumnIndex(std::string_view Name) const {
-  for (size_t column_idx = 0; column_idx < ColumnNames.size(); ++column_idx)
-    if (ColumnNames[column_idx] == Name)
-      return static_cast<int>(column_idx);
-  return -1;
+  if (NextColumn >= ColumnNames.size() || ColumnNames[NextColumn] != Name) {
+    const auto found = std::find(ColumnNames.begin(), ColumnNames.end(), Name);
+    if (found == ColumnNames.end())
+      return -1;
+    NextColumn = static_cast<size_t>(found - ColumnNames.begin());
+  }
+  return static_cast<int>(NextColumn++);
 }
 
 void TPostgreSQLCatalogReader::Stream(const std::string& Statement,

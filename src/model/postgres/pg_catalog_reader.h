@@ -21,6 +21,10 @@ struct TPostgreSQLCatalogResult {
 
   /// The position of a result column, or -1.
   int ColumnIndex(std::string_view Name) const;
+
+  /// Where the next lookup looks first: rows are read column by column in the order the
+  /// statement selects them, so the column after the last one found is almost always the one.
+  mutable size_t NextColumn = 0;
 };
 
 using TPostgreSQLParameters = std::vector<std::optional<std::string>>;
