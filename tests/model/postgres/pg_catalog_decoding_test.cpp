@@ -36,6 +36,26 @@ template <class E> void ExpectError(const std::function<void()>& Call, const std
   }
 }
 
+TEST(PostgreSQLCatalogResultTest, ColumnsAreFoundInAnyOrderOfLookups) {
+  TPostgreSQLCatalogResult result;
+  result.ColumnNames = {"oid", "name", "owner", "kind"};
+  result.Rows = {{std::string("7"), std::string("t"), std::nullopt, std::string("r")}};
+  // In select order, out of it, the same column twice, and a column the result lacks.
+  const std::pair<const char*, int> lookups[] = {{"oid", 0},   {"name", 1}, {"owner", 2},
+                                                 {"kind", 3},  {"name", 1}, {"name", 1},
+                                                 {"oid", 0},   {"gone", -1}, {"kind", 3},
+                                                 {"owner", 2}, {"kind", 3}, {"", -1}};
+  for (const auto& [name, index] : lookups) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(result.ColumnIndex(name), index);
+  }
+  const TPostgreSQLResultRow row(result, 0);
+  EXPECT_EQ(row.Text("kind"), "r");
+  EXPECT_EQ(row.Oid("oid"), 7u);
+  EXPECT_EQ(row.Text("owner"), "");
+  EXPECT_THROW(row.Text("gone"), EPostgreSQLCatalogRow);
+}
+
 TEST(PostgreSQLCapabilitiesTest, NamesSetsAndCsv) {
   TPostgreSQLCapabilities caps = TPostgreSQLCapabilities::FromValues({C::pgcExtensions});
   caps.Include(C::pgcSchemas);
