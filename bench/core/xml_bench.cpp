@@ -9,6 +9,7 @@
 #include "core/base_list.h"
 #include "core/base_object.h"
 #include "core/core_classes.h"
+#include "core/object_pool.h"
 #include "core/pf_xml.h"
 #include "db/connection_factory.h"
 #include "db/db_connection.h"
@@ -31,6 +32,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,10 +85,12 @@ double CpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-/// Reads File into a new object of Make once per iteration. A first read, not timed, starts
-/// from memory given back to the system: it gives the peak memory the read takes and its speed
-/// when every page is new to the process (cold_MB_per_s, by CPU time). The timed reads reuse
-/// the memory the read before freed, as a program that compares again does.
+/// Reads File into a new object of Make once per iteration. A first read, not timed, gives the
+/// peak memory the read takes and its speed from memory given back to the system
+/// (cold_MB_per_s, by CPU time). The object pool keeps the blocks of objects freed before (a
+/// schema written or loaded first) and the read takes them again without growing the process,
+/// so the peak adds the pool bytes the read took beyond those it carved anew. The timed reads
+/// reuse the memory the read before freed, as a program that compares again does.
 template <class TMake>
 void ReadFile(benchmark::State& State, const std::filesystem::path& File, TMake Make) {
   const auto size = static_cast<int64_t>(std::filesystem::file_size(File));
@@ -101,11 +105,15 @@ void ReadFile(benchmark::State& State, const std::filesystem::path& File, TMake 
     auto object = Make();
     malloc_trim(0);
     const int64_t before = ResidentKiB("VmRSS:");
+    const int64_t pool_before = object_pool::ThreadBytesInUse();
+    const int64_t carved_before = object_pool::Stats().BytesCarved;
     ResetPeak();
     const double started = CpuSeconds();
     read(*object);
     cold_seconds = CpuSeconds() - started;
-    peak_kib = static_cast<double>(ResidentKiB("VmHWM:") - before);
+    const int64_t reused = (object_pool::ThreadBytesInUse() - pool_before) -
+                           (object_pool::Stats().BytesCarved - carved_before);
+    peak_kib = static_cast<double>(ResidentKiB("VmHWM:") - before + std::max<int64_t>(reused, 0) / 1024);
   }
   int64_t bytes = 0;
   for (auto _ : State) {

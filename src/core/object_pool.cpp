@@ -63,6 +63,7 @@ struct TSharedStore {
   std::vector<TChain> Chains[kClasses];
   uint32_t NextSlabBlocks[kClasses];
   int64_t Carved = 0;
+  int64_t CarvedBytes = 0;
   int64_t Shared = 0;
 
   TSharedStore() { std::fill(std::begin(NextSlabBlocks), std::end(NextSlabBlocks), kFirstSlabBlocks); }
@@ -83,6 +84,7 @@ TChain Carve(size_t Class) {
     blocks = store.NextSlabBlocks[Class];
     store.NextSlabBlocks[Class] = std::min(blocks * 2, kChainBlocks);
     store.Carved += blocks;
+    store.CarvedBytes += static_cast<int64_t>(blocks * BlockSize(Class));
   }
   const size_t size = BlockSize(Class);
   auto* slab = static_cast<char*>(::operator new(size * blocks));
@@ -131,6 +133,7 @@ struct TThreadCache {
 // Set when this thread's cache is gone: objects freed later by other thread-local destructors
 // go straight to the shared store.
 thread_local bool t_cache_gone = false;
+thread_local int64_t t_bytes_in_use = 0;
 thread_local TThreadCache t_cache;
 
 TThreadCache::~TThreadCache() {
@@ -161,6 +164,7 @@ void* Allocate(size_t Size) {
   if (!kPoolOn || Size > kLargestPooled)
     return ::operator new(Size);
   const size_t c = ClassOf(Size);
+  t_bytes_in_use += static_cast<int64_t>(BlockSize(c));
   if (t_cache_gone)
     return AllocateShared(c);
   TThreadCache& cache = t_cache;
@@ -184,6 +188,7 @@ void Release(void* Block, size_t Size) noexcept {
     return;
   }
   const size_t c = ClassOf(Size);
+  t_bytes_in_use -= static_cast<int64_t>(BlockSize(c));
   if (t_cache_gone) {
     TChain chain;
     chain.Push(Block);
@@ -203,7 +208,9 @@ void Release(void* Block, size_t Size) noexcept {
 TPoolStats Stats() {
   TSharedStore& store = Store();
   std::lock_guard lock(store.Lock);
-  return {store.Carved, store.Shared};
+  return {store.Carved, store.CarvedBytes, store.Shared};
 }
+
+int64_t ThreadBytesInUse() { return t_bytes_in_use; }
 
 } // namespace orv::object_pool

@@ -20,12 +20,17 @@ void Release(void* Block, size_t Size) noexcept;
 /// visible to the address checker.
 bool Enabled();
 
-/// Counters of the pool, for tests: the blocks carved from the general allocator so far, and
-/// the free blocks the threads have handed to the shared store.
+/// Counters of the pool, for tests and benchmarks: the blocks and bytes carved from the general
+/// allocator so far, and the free blocks the threads have handed to the shared store.
 struct TPoolStats {
   int64_t BlocksCarved = 0;
+  int64_t BytesCarved = 0;
   int64_t BlocksShared = 0;
 };
 TPoolStats Stats();
+
+/// The bytes of the blocks this thread took and has not given back (negative when it gave back
+/// blocks other threads took): what a single-threaded piece of work holds of the pool.
+int64_t ThreadBytesInUse();
 
 } // namespace orv::object_pool
