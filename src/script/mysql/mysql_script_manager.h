@@ -13,8 +13,12 @@
 
 namespace orv {
 
+class TBaseView;
+class TIndex;
+class TMySQLColumnScript;
 class TMySQLSchema;
 class TMySQLTableScript;
+struct TMySQLItemDialect;
 
 /// The writer kinds the manager makes by class.
 enum class TMySQLWriterKind { wkTable, wkColumn, wkProcedure, wkView, wkFunction, wkTrigger,
@@ -22,6 +26,8 @@ enum class TMySQLWriterKind { wkTable, wkColumn, wkProcedure, wkView, wkFunction
 
 class TMySQLScriptManager : public TScriptManager {
 public:
+  using TItemDialect = TMySQLItemDialect;
+
   TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, TPreferences* ASysSettings,
                       bool DetectSource);
 
@@ -100,10 +106,9 @@ public:
   std::unique_ptr<TMySQLScript> CreateScriptObject(TBasicObject* Object, TMySQLWriterKind Kind);
   std::unique_ptr<TMySQLScript> CreateClassScriptObject(TBasicObject* Object);
   void PrepareScriptObject(TMySQLScript& Writer) const;
+  std::unique_ptr<TMySQLTableScript> TableWriter(TBasicObject* Table);
 
 private:
-  void HintsByMode(TMySQLScript& Writer) const;
-  std::unique_ptr<TMySQLTableScript> TableWriter(TBasicObject* Table);
   void DescribeStdCreate(TBasicObject* Object);
   void DescribeStdDrop(TBasicObject* Object);
   void DescribeStdAlter(TBasicObject* Source, TBasicObject* Target);
@@ -114,6 +119,28 @@ private:
   void DescribeRefreshObject(TBasicObject* Object);
   void UnknownItem(TBasicObject* Item, TToStringList Section, const std::string& Lead);
   void ScriptBatch(TBaseList& Alter, int First);
+};
+
+/// What the MySQL manager's describes shared with Oracle's take as MySQL's (see
+/// script/manager_describe.h).
+struct TMySQLItemDialect {
+  using TWriter = TMySQLScript;
+  using TTableWriter = TMySQLTableScript;
+  using TColumnWriter = TMySQLColumnScript;
+  static constexpr TMySQLWriterKind kColumn = TMySQLWriterKind::wkColumn;
+  static constexpr TMySQLWriterKind kProcedure = TMySQLWriterKind::wkProcedure;
+  static constexpr TMySQLWriterKind kView = TMySQLWriterKind::wkView;
+  static constexpr TMySQLWriterKind kFunction = TMySQLWriterKind::wkFunction;
+  static constexpr TMySQLWriterKind kTrigger = TMySQLWriterKind::wkTrigger;
+  static constexpr TMySQLWriterKind kClass = TMySQLWriterKind::wkClass;
+  /// The writer names the index's table by its bare name.
+  static std::string IndexText(TMySQLScript& Writer, TIndex* Index, TBaseObject& Owner);
+  /// The index text has no ";" of its own.
+  static void AddViewIndex(TMySQLScript& Writer, TIndex* Index, TBaseView& View);
+  static std::unique_ptr<TMySQLScript> ClassWriter(TMySQLScriptManager& Manager,
+                                                   TBasicObject* Object) {
+    return Manager.CreateClassScriptObject(Object);
+  }
 };
 
 /// The clock of %timestamp% in script headers for every manager that has none of its own;

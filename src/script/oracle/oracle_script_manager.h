@@ -23,11 +23,15 @@
 namespace orv {
 
 class TBaseTable;
+class TBaseView;
 class TCompareResult;
 class TExtendedProperty;
+class TIndex;
+class TOracleColumnScript;
 class TOracleSchema;
 class TOracleTableScript;
 class TPermission;
+struct TOracleItemDialect;
 
 /// The writer kinds of CreateScriptObject, by their numbers.
 enum class TOraWriterKind : int {
@@ -43,6 +47,8 @@ enum class TOraWriterKind : int {
 
 class TOracleScriptManager : public TScriptManager {
 public:
+  using TItemDialect = TOracleItemDialect;
+
   /// Raises "Internal error - cannot create a schema script from a schema object that is not
   /// Oracle" for a source schema that is not Oracle; the target may be of any kind or nil.
   TOracleScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, TPreferences* ASysSettings,
@@ -203,7 +209,6 @@ public:
   int RecreateSerial() const { return FRecreateSerial; }
 
 private:
-  void HintsByMode(TBaseScript& Writer) const;
   /// A writer object the manager makes directly on Object, with the options and modes.
   std::unique_ptr<TOracleScript> PlainWriter(TBasicObject* Object);
   /// A "-- " line in a section and an esBad alert naming the object: a request the manager
@@ -217,6 +222,28 @@ private:
   TOracleSchema* FOraSchema = nullptr;
   TOracleSchema* FOraTargetSchema = nullptr;
   int FRecreateSerial = 0;
+};
+
+/// What the Oracle manager's describes shared with MySQL's take as Oracle's (see
+/// script/manager_describe.h).
+struct TOracleItemDialect {
+  using TWriter = TOracleScript;
+  using TTableWriter = TOracleTableScript;
+  using TColumnWriter = TOracleColumnScript;
+  static constexpr TOraWriterKind kColumn = TOraWriterKind::owkColumn;
+  static constexpr TOraWriterKind kProcedure = TOraWriterKind::owkProcedure;
+  static constexpr TOraWriterKind kView = TOraWriterKind::owkView;
+  static constexpr TOraWriterKind kFunction = TOraWriterKind::owkFunction;
+  static constexpr TOraWriterKind kTrigger = TOraWriterKind::owkTrigger;
+  static constexpr TOraWriterKind kClass = TOraWriterKind::owkClass;
+  /// The writer qualifies the index's table by its owner itself.
+  static std::string IndexText(TOracleScript& Writer, TIndex* Index, TBaseObject& Owner);
+  /// The index text is a whole statement already.
+  static void AddViewIndex(TOracleScript& Writer, TIndex* Index, TBaseView& View);
+  static std::unique_ptr<TOracleScript> ClassWriter(TOracleScriptManager& Manager,
+                                                    TBasicObject* Object) {
+    return Manager.CreateScriptByClass(Object);
+  }
 };
 
 /// The clock of %timestamp% in Oracle script headers for managers without one of their own;
