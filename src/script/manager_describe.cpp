@@ -71,7 +71,12 @@ std::string HeaderCommentLines(const std::string& Comments, const std::string& S
   return result;
 }
 
-std::string LocalTimestamp() {
+std::string HeaderTimestamp(const std::function<std::string()>& Own,
+                            const std::atomic<std::string (*)()>& Shared) {
+  if (Own)
+    return Own();
+  if (std::string (*shared)() = Shared.load())
+    return shared();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -2,18 +2,22 @@
 // The describes the MySQL and Oracle script managers share. Both answer a request with one
 // short-lived writer, set up the same way, whose sections move into the manager's: the drop and
 // create of a foreign key, index or trigger, a single table item, whole definition objects and
-// tables, and the display texts of single objects. Only the two managers' sources include it.
+// tables, and the display texts of single objects. The members of their common base
+// (script/item_script_manager.h) are defined here too. Only the two managers' sources include
+// this header.
 //
 // The templates take the manager; its TItemDialect names what differs, one row per dialect:
 //   TWriter, TTableWriter, TColumnWriter   the dialect's writer base, table and column writers
 //   kColumn, kProcedure, kView, kFunction,
-//   kTrigger, kClass                       the writer kinds of the manager's CreateScriptObject
+//   kTrigger, kClass, kPlain               the writer kinds of the manager's CreateScriptObject
 //   IndexText(Writer, Index, Owner)        CREATE INDEX of a table item on its table
 //   AddViewIndex(Writer, Index, View)      CREATE INDEX of a view's index into the writer
+//   CompareIndexText(Writer, Index)        an index's text for the comparison
 //   ClassWriter(Manager, Object)           a writer by the object's script class alone
 // and the manager offers TableWriter(Table), CreateScriptObject(Object, Kind),
 // PrepareScriptObject(Writer), DescribeScriptAsCreate/Drop and Describe_CreateAllFks.
 
+#include "script/item_script_manager.h"
 #include "script/script_manager.h"
 
 #include "compare/depend_sorter.h"
@@ -28,13 +32,26 @@
 #include "model/trigger.h"
 #include "model/view.h"
 
+#include "core/text_compare.h"
+
 #include <fmt/format.h>
 
+#include <atomic>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace orv {
+
+/// Whether Value is one of Values.
+inline bool IsAnyOf(TDescription Value, std::initializer_list<TDescription> Values) {
+  for (TDescription value : Values)
+    if (value == Value)
+      return true;
+  return false;
+}
 
 // ---- Writer set-up -------------------------------------------------------------------------
 
@@ -60,12 +77,16 @@ void HandStepSettings(const TScriptManager& Manager, TWriter& Writer,
 /// names.
 void PrepareItemWriter(TBaseScript& Writer, THintMode Mode);
 
-/// PrepareItemWriter, and the dialect writer's brackets and semicolons without existence
-/// guards.
-template <class TWriter> void PrepareItemStatements(TWriter& Writer, THintMode Mode) {
+/// PrepareItemWriter, and the dialect writer's brackets and semicolons: whole statements.
+template <class TWriter> void PrepareStatementWriter(TWriter& Writer, THintMode Mode) {
   PrepareItemWriter(Writer, Mode);
   Writer.WithBrackets = true;
   Writer.WithSemi = true;
+}
+
+/// PrepareStatementWriter without existence guards.
+template <class TWriter> void PrepareItemStatements(TWriter& Writer, THintMode Mode) {
+  PrepareStatementWriter(Writer, Mode);
   Writer.AddExistsDrops = false;
   Writer.AddNotExistCheck = false;
 }
@@ -98,8 +119,10 @@ TBaseObject* RequireSchemaObject(TBasicObject* Object);
 std::string HeaderCommentLines(const std::string& Comments, const std::string& Server,
                                const std::string& Database, const std::string& Stamp);
 
-/// The local time as "YYYY-MM-DD hh:mm:ss".
-std::string LocalTimestamp();
+/// The time of %timestamp%: the manager's own clock, else the process-wide one, else the local
+/// time as "YYYY-MM-DD hh:mm:ss".
+std::string HeaderTimestamp(const std::function<std::string()>& Own,
+                            const std::atomic<std::string (*)()>& Shared);
 
 // ---- Foreign keys, indexes and triggers ----------------------------------------------------
 
@@ -195,14 +218,10 @@ void ProtectDropForeignKeys(TScriptManager& Manager, TBasicObject* Table, TDescr
 /// The writer of every index but the primary key of a table or view, set up for a script.
 template <class TManager> auto IndexesWriter(TManager& Manager, TBasicObject* Table) {
   auto writer = Manager.CreateScriptObject(Table, TManager::TItemDialect::kClass);
+  PrepareStatementWriter(*writer, Manager.ScriptHintMode);
+  writer->ShowPrint = true;
   writer->AddExistsDrops = false;
   writer->AddNotExistCheck = true;
-  writer->IncludeTriggerinTable = true;
-  writer->ShowHints = Manager.ScriptHintMode == THintMode::hmAsComment;
-  writer->ShowPrint = true;
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->ScriptWithMapping = true;
   return writer;
 }
 
@@ -302,15 +321,11 @@ void CreateOnParent(TManager& Manager, TBasicObject* Object, TBasicObject* Paren
 template <class TManager> std::string StdText(TManager& Manager, TBasicObject* Object) {
   TBaseObject* object = RequireSchemaObject(Object);
   auto writer = Manager.CreateScriptObject(object, TManager::TItemDialect::kClass);
-  ApplyHintMode(*writer, Manager.ScriptHintMode);
+  PrepareStatementWriter(*writer, Manager.ScriptHintMode);
   if (Manager.GenScriptMode != TGenScriptMode::gsmScripter) {
     writer->AddExistsDrops = false;
     writer->AddNotExistCheck = false;
   }
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->ScriptWithMapping = true;
-  writer->IncludeTriggerinTable = true;
   writer->Describe();
   return MainText(*writer);
 }
@@ -321,11 +336,7 @@ template <class TManager> void StdCreate(TManager& Manager, TBasicObject* Object
   TBaseObject* object = RequireSchemaObject(Object);
   auto writer = Manager.CreateScriptObject(object, TManager::TItemDialect::kClass);
   const bool scripter = Manager.GenScriptMode == TGenScriptMode::gsmScripter;
-  writer->IncludeTriggerinTable = true;
-  ApplyHintMode(*writer, Manager.ScriptHintMode);
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->ScriptWithMapping = true;
+  PrepareStatementWriter(*writer, Manager.ScriptHintMode);
   writer->AddExistsDrops = scripter;
   writer->AddNotExistCheck = scripter;
   if (scripter && dynamic_cast<TCatalog*>(object))
@@ -361,13 +372,9 @@ template <class TManager> void StdDrop(TManager& Manager, TBasicObject* Object) 
 template <class TManager>
 auto StdAlterWriter(TManager& Manager, TBaseObject& Source, TBasicObject* Target) {
   auto writer = Manager.CreateScriptObject(&Source, TManager::TItemDialect::kClass);
-  writer->IncludeTriggerinTable = true;
-  ApplyHintMode(*writer, Manager.ScriptHintMode);
+  PrepareStatementWriter(*writer, Manager.ScriptHintMode);
   writer->AddExistsDrops = true;
   writer->AddNotExistCheck = true;
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->ScriptWithMapping = true;
   const TObjectType type = Source.ObjectType();
   if (type == TObjectType::otCatalog) {
     writer->AsAlter = true;
@@ -387,11 +394,7 @@ auto StdAlterWriter(TManager& Manager, TBaseObject& Source, TBasicObject* Target
 /// CREATE TABLE with its foreign keys handed to the sorter as later steps.
 template <class TManager> void TableCreate(TManager& Manager, TBasicObject* Table) {
   auto writer = Manager.TableWriter(Table);
-  writer->IncludeTriggerinTable = true;
-  ApplyHintMode(*writer, Manager.ScriptHintMode);
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->ScriptWithMapping = true;
+  PrepareStatementWriter(*writer, Manager.ScriptHintMode);
   writer->AddExistsDrops = true;
   writer->AddNotExistCheck = false;
   writer->Describe();
@@ -502,6 +505,100 @@ template <class TManager> std::string TriggerText(TManager& Manager, TBasicObjec
   auto writer = Manager.CreateScriptObject(Trigger, TManager::TItemDialect::kTrigger);
   writer->Describe();
   return writer->ScriptAsText();
+}
+
+// ---- The shared base's answers --------------------------------------------------------------
+
+template <class TDerived>
+std::string TItemScriptManager<TDerived>::DescribeTable(TBasicObject* Object) {
+  return TableText(Self(), Object);
+}
+
+template <class TDerived>
+std::string TItemScriptManager<TDerived>::DescribeDataType(TBasicObject* Column) {
+  return ColumnWriterOf(Self(), Column)->DescribeDataType(false);
+}
+
+template <class TDerived>
+std::string TItemScriptManager<TDerived>::DescribeSelect(TBasicObject* Table) {
+  return SelectText(Self(), Table);
+}
+
+template <class TDerived>
+std::string TItemScriptManager<TDerived>::DescribeSelectColumn(TBasicObject* Column, bool Raw) {
+  return ColumnWriterOf(Self(), Column)->DescribeColName(!Raw);
+}
+
+template <class TDerived>
+std::string TItemScriptManager<TDerived>::DescribeView(TBasicObject* View) {
+  return ViewText(Self(), View);
+}
+
+template <class TDerived>
+std::string TItemScriptManager<TDerived>::DescribeProcedure(TBasicObject* Procedure) {
+  return DescribedText(Self(), Procedure, TDerived::TItemDialect::kProcedure);
+}
+
+template <class TDerived>
+std::string TItemScriptManager<TDerived>::DescribeCompareInfo(TBasicObject* Column) {
+  return TrimmedText(ColumnWriterOf(Self(), Column)->DescribeAdditional(true, false));
+}
+
+template <class TDerived>
+std::string TItemScriptManager<TDerived>::DescribeIndexCompareInfo(TBasicObject* Index) {
+  auto* index = dynamic_cast<TIndex*>(Index);
+  if (!index)
+    throw std::runtime_error("cannot use DescribeIndexInfo on a non Index");
+  auto writer = Self().CreateScriptObject(index->InTableView, TDerived::TItemDialect::kPlain);
+  // The comparison text is written as the options alone set the writer, whatever the hints.
+  if (FOptions)
+    writer->SetOptions(FOptions);
+  writer->BasicMode = BasicMode;
+  writer->ShowPrint = false;
+  writer->ScriptWithMapping = true;
+  return TDerived::TItemDialect::CompareIndexText(*writer, index);
+}
+
+template <class TDerived>
+std::string TItemScriptManager<TDerived>::DescribeDropFK(TBasicObject* ForeignKey) {
+  return DropFKText(Self(), ForeignKey);
+}
+
+template <class TDerived>
+std::string TItemScriptManager<TDerived>::DescribeCreateRefFK(TBasicObject* ForeignKey) {
+  return CreateRefFKText(Self(), ForeignKey);
+}
+
+template <class TDerived>
+bool TItemScriptManager<TDerived>::GetDependentItems(TBasicObject* SchemaObject,
+                                                     TStringList& ADependList, bool IgnoreFK) {
+  return DependentItemsOf(Self(), SchemaObject, ADependList, IgnoreFK);
+}
+
+template <class TDerived>
+std::string TItemScriptManager<TDerived>::DescribeStd(TBasicObject* Object) {
+  return StdText(Self(), Object);
+}
+
+template <class TDerived>
+std::string TItemScriptManager<TDerived>::DescribeDropIndexText(TBasicObject* Index) {
+  return DropIndexText(Self(), Index);
+}
+
+template <class TDerived>
+std::string TItemScriptManager<TDerived>::DescribeDropTriggerText(TBasicObject* Trigger) {
+  return DropTriggerText(Self(), Trigger);
+}
+
+template <class TDerived>
+void TItemScriptManager<TDerived>::Describe_CreateAllFks(TBasicObject* Table) {
+  ProtectCreateForeignKeys(*this, Table);
+}
+
+template <class TDerived>
+void TItemScriptManager<TDerived>::DescribeScriptAsDropCreate(TBasicObject* Source,
+                                                              TBasicObject* Target) {
+  DropThenCreate(Self(), Source, Target);
 }
 
 } // namespace orv

@@ -30,23 +30,17 @@
 #include <fmt/format.h>
 
 #include <atomic>
-#include <ctime>
 #include <stdexcept>
 
 namespace orv {
 
 using D = TDescription;
 
-static bool In(D Value, std::initializer_list<D> Values) {
-  for (D v : Values)
-    if (v == Value)
-      return true;
-  return false;
-}
-
 TMySQLScriptManager::TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema,
                                          TPreferences* ASysSettings, bool DetectSource)
-    : TScriptManager(SourceSchema, TargetSchema, ASysSettings, DetectSource) {}
+    : TItemScriptManager(SourceSchema, TargetSchema, ASysSettings, DetectSource) {}
+
+template class TItemScriptManager<TMySQLScriptManager>;
 
 // ---- Writer factories ----------------------------------------------------------------------
 
@@ -139,6 +133,10 @@ void TMySQLItemDialect::AddViewIndex(TMySQLScript& Writer, TIndex* Index, TBaseV
                 TEOC::teSemi, TToStringList::ttNah);
 }
 
+std::string TMySQLItemDialect::CompareIndexText(TMySQLScript& Writer, TIndex* Index) {
+  return Writer.DescribeIndex(Index, "", true, true, 0, false);
+}
+
 // ---- One step ------------------------------------------------------------------------------
 
 void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
@@ -149,27 +147,28 @@ void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
       return;
     if (action == D::tdCreateRole) {
       DescribeScriptAsCreate(Item.TgtDepend, !AsFinalScript);
-    } else if (In(action, {D::tdDropProperty, D::tdReallyDropProperty, D::tdDropPerm,
-                           D::tdDropSchemaBoundView})) {
+    } else if (IsAnyOf(action, {D::tdDropProperty, D::tdReallyDropProperty, D::tdDropPerm,
+                                D::tdDropSchemaBoundView})) {
       // MySQL has no extended properties, grants of this kind or schema-bound views.
-    } else if (In(action, {D::tdDropViewIndex, D::tdDropSecXMLIndex, D::tdDropXMLIndex,
-                           D::tdDropViewSecIndex, D::tdDropFullTextIndex,
-                           D::tdDropFullTextIndexCol, D::tdDropConstraint, D::tdDropDefault,
-                           D::tdDropComputedColumn, D::tdDropSpatialIndex, D::tdDropIndex,
-                           D::tdDropPK, D::tdDropTrigger, D::tdDropTableItem,
-                           D::tdDisableTrigger})) {
+    } else if (IsAnyOf(action,
+                       {D::tdDropViewIndex, D::tdDropSecXMLIndex, D::tdDropXMLIndex,
+                        D::tdDropViewSecIndex, D::tdDropFullTextIndex, D::tdDropFullTextIndexCol,
+                        D::tdDropConstraint, D::tdDropDefault, D::tdDropComputedColumn,
+                        D::tdDropSpatialIndex, D::tdDropIndex, D::tdDropPK, D::tdDropTrigger,
+                        D::tdDropTableItem, D::tdDisableTrigger})) {
       // MySQL cannot switch a trigger off: a disable drops it and the enable creates it again.
       DescribeRawTableItemScript(Item.SrcDepend, Item.TgtDepend, Item.SrcTable, Item.TgtTable,
                                  TScriptMode::sDrop, action, it_redo);
-    } else if (In(action, {D::tdDropFullTextVIndex, D::tdDropViewTrigger, D::tdDropObjectItem})) {
+    } else if (IsAnyOf(action,
+                       {D::tdDropFullTextVIndex, D::tdDropViewTrigger, D::tdDropObjectItem})) {
       DescribeRawObjectItemScript(Item.SrcDepend, Item.TgtDepend, Item.SrcTable, Item.TgtTable,
                                   TScriptMode::sDrop, action);
-    } else if (In(action, {D::tdDropDependObject, D::tdDropTable, D::tdDropUDT, D::tdDropSPLItem,
-                           D::tdDropObject})) {
+    } else if (IsAnyOf(action, {D::tdDropDependObject, D::tdDropTable, D::tdDropUDT,
+                                D::tdDropSPLItem, D::tdDropObject})) {
       DescribeScriptAsDrop(Item.TgtDepend);
     } else if (action == D::tdDropColumn) {
       ColumnUpdate(nullptr, Item.TgtDepend, 3);
-    } else if (In(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
+    } else if (IsAnyOf(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
       DescribeTableItems(AlterList(), nullptr, Item.TgtTable);
     } else if (action == D::tdRecreateTableNoEnc) {
       DescribeTableRecreate(Item.SrcDepend, Item.TgtDepend);
@@ -187,8 +186,8 @@ void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
   TBasicObject* table = Item.CreateSourceTable();
   if (action == D::tdNone || action == D::tdCreateSpecialSchema)
     return;
-  if (In(action, {D::tdCreateRole, D::tdCreateSchema, D::tdCreateObject, D::tdCreateView,
-                  D::tdCreateSPLItem})) {
+  if (IsAnyOf(action, {D::tdCreateRole, D::tdCreateSchema, D::tdCreateObject, D::tdCreateView,
+                       D::tdCreateSPLItem})) {
     DescribeScriptAsCreate(object, !AsFinalScript);
   } else if (action == D::tdDropTableItem) {
     DescribeRawTableItemScript(Item.SrcDepend, Item.TgtDepend, Item.SrcTable, Item.TgtTable,
@@ -198,24 +197,23 @@ void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
                                 TScriptMode::sDrop, Item.DropAction);
   } else if (action == D::tdDropColumn) {
     ColumnUpdate(nullptr, Item.TgtDepend, 3);
-  } else if (In(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
-    DescribeTableItems(AlterList(), dynamic_cast<TBaseObject*>(object), Item.TgtDepend
-                                                                            ? dynamic_cast<TBaseObject*>(Item.TgtDepend)
-                                                                            : Item.TgtTable);
+  } else if (IsAnyOf(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
+    DescribeTableItems(AlterList(), dynamic_cast<TBaseObject*>(object),
+                       Item.TgtDepend ? dynamic_cast<TBaseObject*>(Item.TgtDepend) : Item.TgtTable);
   } else if (action == D::tdRecreateTable) {
     DescribeTableRecreate(Item.SrcDepend, Item.TgtDepend);
   } else if (action == D::tdCreateColumn) {
     ColumnUpdate(object, nullptr, 1);
   } else if (action == D::tdAlterColumn) {
     ColumnUpdate(object, Item.TgtDepend, 2);
-  } else if (In(action, {D::tdAlterTableItem, D::tdAlterAutoInc, D::tdAlterCharset,
-                         D::tdAlterCollat, D::tdAlterAllThree, D::tdAlterComment,
-                         D::tdAlterFullTextIndex})) {
+  } else if (IsAnyOf(action,
+                     {D::tdAlterTableItem, D::tdAlterAutoInc, D::tdAlterCharset, D::tdAlterCollat,
+                      D::tdAlterAllThree, D::tdAlterComment, D::tdAlterFullTextIndex})) {
     DescribeRawTableItemScript(object, Item.TgtDepend, table, Item.TgtTable, TScriptMode::sAlter,
                                action, false);
-  } else if (In(action, {D::tdCreateTablePK, D::tdCreateTableItem, D::tdCreateTrigger,
-                         D::tdCreateFullTextIndex, D::tdCreateFullTextIndexCol,
-                         D::tdDropConstraintLater, D::tdEnableTrigger})) {
+  } else if (IsAnyOf(action, {D::tdCreateTablePK, D::tdCreateTableItem, D::tdCreateTrigger,
+                              D::tdCreateFullTextIndex, D::tdCreateFullTextIndexCol,
+                              D::tdDropConstraintLater, D::tdEnableTrigger})) {
     DescribeRawTableItemScript(object, Item.TgtDepend, table, Item.TgtTable, TScriptMode::sCreate,
                                action, false);
   } else if (action == D::tdAlterObjectItem) {
@@ -224,10 +222,10 @@ void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
   } else if (action == D::tdCreateObjectItem) {
     DescribeRawObjectItemScript(Item.SrcDepend, Item.TgtDepend, Item.SrcTable, Item.TgtTable,
                                 TScriptMode::sCreate, action);
-  } else if (In(action, {D::tdAlterDefObject, D::tdAlterObject, D::tdAlterDefView})) {
+  } else if (IsAnyOf(action, {D::tdAlterDefObject, D::tdAlterObject, D::tdAlterDefView})) {
     DescribeStdAlter(object, Item.TgtDepend);
-  } else if (In(action, {D::tdCreateExtProp, D::tdAlterExtProp, D::tdAlterPerm,
-                         D::tdCreatePerm})) {
+  } else if (IsAnyOf(action,
+                     {D::tdCreateExtProp, D::tdAlterExtProp, D::tdAlterPerm, D::tdCreatePerm})) {
     // No extended properties or object grants are written for MySQL.
   } else {
     Describe(object, action);
@@ -392,10 +390,6 @@ void TMySQLScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject)
     DescribeStdDrop(object);
 }
 
-void TMySQLScriptManager::DescribeScriptAsDropCreate(TBasicObject* Source, TBasicObject* Target) {
-  DropThenCreate(*this, Source, Target);
-}
-
 void TMySQLScriptManager::DescribeTableCreate(TBasicObject* Table) { TableCreate(*this, Table); }
 
 void TMySQLScriptManager::DescribeTableDrop(TBasicObject* Table) { TableDrop(*this, Table); }
@@ -437,10 +431,6 @@ void TMySQLScriptManager::DescribeRefreshObject(TBasicObject* Object) {
   std::unique_ptr<TMySQLScript> writer = CreateScriptObject(Object, TMySQLWriterKind::wkClass);
   writer->DescribeRefreshModule();
   AssignAllScripts(writer.get(), true);
-}
-
-void TMySQLScriptManager::Describe_CreateAllFks(TBasicObject* Table) {
-  ProtectCreateForeignKeys(*this, Table);
 }
 
 bool TMySQLScriptManager::DescribeDropAllFKs(TBasicObject* Table) {
@@ -499,18 +489,6 @@ std::string TMySQLScriptManager::DescribeCreateAllIndexes(TBasicObject* Table) {
   return indexes.Text();
 }
 
-std::string TMySQLScriptManager::DescribeDropFK(TBasicObject* ForeignKey) {
-  return DropFKText(*this, ForeignKey);
-}
-
-std::string TMySQLScriptManager::DescribeCreateRefFK(TBasicObject* ForeignKey) {
-  return CreateRefFKText(*this, ForeignKey);
-}
-
-std::string TMySQLScriptManager::DescribeDropIndexText(TBasicObject* Index) {
-  return DropIndexText(*this, Index);
-}
-
 std::string TMySQLScriptManager::DescribeDropFullTextIndexText(TBasicObject* Index) {
   auto* index = dynamic_cast<TMySQLFullTextIndex*>(Index);
   if (!index)
@@ -523,34 +501,7 @@ std::string TMySQLScriptManager::DescribeDropFullTextIndexText(TBasicObject* Ind
   return PreScript().Text() + Script().Text();
 }
 
-std::string TMySQLScriptManager::DescribeDropTriggerText(TBasicObject* Trigger) {
-  return DropTriggerText(*this, Trigger);
-}
-
 // ---- Display texts -------------------------------------------------------------------------
-
-
-std::string TMySQLScriptManager::DescribeTable(TBasicObject* Object) {
-  return TableText(*this, Object);
-}
-
-std::string TMySQLScriptManager::DescribeDataType(TBasicObject* Column) {
-  return ColumnWriterOf(*this, Column)->DescribeDataType(false);
-}
-
-std::string TMySQLScriptManager::DescribeSelect(TBasicObject* Table) {
-  return SelectText(*this, Table);
-}
-
-std::string TMySQLScriptManager::DescribeSelectColumn(TBasicObject* Column, bool Raw) {
-  return ColumnWriterOf(*this, Column)->DescribeColName(!Raw);
-}
-
-std::string TMySQLScriptManager::DescribeView(TBasicObject* View) { return ViewText(*this, View); }
-
-std::string TMySQLScriptManager::DescribeProcedure(TBasicObject* Procedure) {
-  return DescribedText(*this, Procedure, TMySQLWriterKind::wkProcedure);
-}
 
 std::string TMySQLScriptManager::DescribeFunctionText(TBasicObject* Function) {
   return DescribedText(*this, Function, TMySQLWriterKind::wkFunction);
@@ -560,41 +511,15 @@ std::string TMySQLScriptManager::DescribeTriggerText(TBasicObject* Trigger) {
   return TriggerText(*this, Trigger);
 }
 
-std::string TMySQLScriptManager::DescribeCompareInfo(TBasicObject* Column) {
-  return TrimmedText(ColumnWriterOf(*this, Column)->DescribeAdditional(true, false));
-}
-
-std::string TMySQLScriptManager::DescribeIndexCompareInfo(TBasicObject* Index) {
-  auto* index = dynamic_cast<TIndex*>(Index);
-  if (!index)
-    throw std::runtime_error("cannot use DescribeIndexInfo on a non Index");
-  std::unique_ptr<TMySQLScript> writer =
-      CreateScriptObject(index->InTableView, TMySQLWriterKind::wkPlain);
-  writer->SetOptions(FOptions);
-  writer->BasicMode = BasicMode;
-  writer->ShowPrint = false;
-  writer->ScriptWithMapping = true;
-  return writer->DescribeIndex(index, "", true, true, 0, false);
-}
-
-std::string TMySQLScriptManager::DescribeStd(TBasicObject* Object) { return StdText(*this, Object); }
-
 std::string TMySQLScriptManager::DescribeTableItemText(TBasicObject* Item) {
   return TableItemText(*this, Item);
 }
 
 // ---- Framing -------------------------------------------------------------------------------
 
-
 static std::atomic<TMySQLScriptClock> ScriptClock{nullptr};
 
 void SetMySQLScriptClock(TMySQLScriptClock Clock) { ScriptClock = Clock; }
-
-static std::string NowText() {
-  if (TMySQLScriptClock clock = ScriptClock.load())
-    return clock();
-  return LocalTimestamp();
-}
 
 std::string TMySQLScriptManager::Describe_Start() {
   std::string result;
@@ -602,9 +527,10 @@ std::string TMySQLScriptManager::Describe_Start() {
   writer.SetOptions(FOptions);
   const TScriptOptions* script = FOptions ? FOptions->GetScriptOptions() : nullptr;
   if (script && script->AddHeaderComments)
-    result += HeaderCommentLines(
-        script->Comments, FTargetSchema ? FTargetSchema->ServerName : std::string(),
-        FTargetSchema ? FTargetSchema->DatabaseName : std::string(), Clock ? Clock() : NowText());
+    result += HeaderCommentLines(script->Comments,
+                                 FTargetSchema ? FTargetSchema->ServerName : std::string(),
+                                 FTargetSchema ? FTargetSchema->DatabaseName : std::string(),
+                                 HeaderTimestamp(Clock, ScriptClock));
   const std::string start = writer.DescribeScriptStartSettings();
   if (!start.empty())
     result += start;
@@ -639,11 +565,6 @@ std::string TMySQLScriptManager::Describe_DataAction(TBasicObject* SchemaObject,
       writer->DescribeSetIdent(SchemaObject, DataAction == TDescDataAction::ddaSetIdentOFF);
   Script().Add(text);
   return text;
-}
-
-bool TMySQLScriptManager::GetDependentItems(TBasicObject* SchemaObject, TStringList& ADependList,
-                                            bool IgnoreFK) {
-  return DependentItemsOf(*this, SchemaObject, ADependList, IgnoreFK);
 }
 
 // ---- Definition fill of the loader ---------------------------------------------------------

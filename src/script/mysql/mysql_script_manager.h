@@ -5,7 +5,7 @@
 // Table items and column changes are in mysql_table_items.cpp.
 
 #include "script/mysql/mysql_script.h"
-#include "script/script_manager.h"
+#include "script/item_script_manager.h"
 
 #include <functional>
 #include <memory>
@@ -24,7 +24,7 @@ struct TMySQLItemDialect;
 enum class TMySQLWriterKind { wkTable, wkColumn, wkProcedure, wkView, wkFunction, wkTrigger,
                               wkClass, wkPlain };
 
-class TMySQLScriptManager : public TScriptManager {
+class TMySQLScriptManager : public TItemScriptManager<TMySQLScriptManager> {
 public:
   using TItemDialect = TMySQLItemDialect;
 
@@ -38,27 +38,14 @@ public:
   std::function<std::string()> Clock;
 
   // ---- Display texts ----
-  std::string DescribeTable(TBasicObject* Object) override;
-  std::string DescribeDataType(TBasicObject* Column) override;
-  std::string DescribeSelect(TBasicObject* Table) override;
-  std::string DescribeSelectColumn(TBasicObject* Column, bool Raw) override;
-  std::string DescribeView(TBasicObject* View) override;
-  std::string DescribeProcedure(TBasicObject* Procedure) override;
-  std::string DescribeCompareInfo(TBasicObject* Column) override;
-  std::string DescribeIndexCompareInfo(TBasicObject* Index) override;
   std::string DescribeTriggers(TBasicObject* Table) override;
   std::string DescribeDropAllTriggers(TBasicObject* Table) override;
   std::string DescribeDropAllIndexes(TBasicObject* Table) override;
   bool DescribeDropAllFKs(TBasicObject* Table) override;
   std::string DescribeCreateAllIndexes(TBasicObject* Table) override;
-  std::string DescribeDropFK(TBasicObject* ForeignKey) override;
-  std::string DescribeCreateRefFK(TBasicObject* ForeignKey) override;
   std::string DescribeFunctionText(TBasicObject* Function);
   std::string DescribeTriggerText(TBasicObject* Trigger);
-  std::string DescribeStd(TBasicObject* Object);
-  std::string DescribeDropIndexText(TBasicObject* Index);
   std::string DescribeDropFullTextIndexText(TBasicObject* Index);
-  std::string DescribeDropTriggerText(TBasicObject* Trigger);
   std::string DescribeTableItemText(TBasicObject* Item);
 
   bool ColumnNeedsAlter(const TColumn& Source, const TColumn& Target) override;
@@ -77,15 +64,11 @@ public:
   void DescribeScriptAsCreate(TBasicObject* SchemaObject, TBasicObject* SchemaParent,
                               bool AddNewScriptItems);
   void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject);
-  void DescribeScriptAsDropCreate(TBasicObject* Source, TBasicObject* Target);
-  void Describe_CreateAllFks(TBasicObject* Table);
 
   std::string Describe_CreateDB(const std::string& Details) override;
   std::string Describe_Start() override;
   std::string Describe_End() override;
   std::string Describe_DataAction(TBasicObject* SchemaObject, TDescDataAction DataAction);
-  bool GetDependentItems(TBasicObject* SchemaObject, TStringList& ADependList,
-                         bool IgnoreFK) override;
   std::unique_ptr<TBaseScript> CreateScriptObject(TBasicObject* Object) override;
 
   // ---- Table items and column changes ----
@@ -133,15 +116,20 @@ struct TMySQLItemDialect {
   static constexpr TMySQLWriterKind kFunction = TMySQLWriterKind::wkFunction;
   static constexpr TMySQLWriterKind kTrigger = TMySQLWriterKind::wkTrigger;
   static constexpr TMySQLWriterKind kClass = TMySQLWriterKind::wkClass;
+  static constexpr TMySQLWriterKind kPlain = TMySQLWriterKind::wkPlain;
   /// The writer names the index's table by its bare name.
   static std::string IndexText(TMySQLScript& Writer, TIndex* Index, TBaseObject& Owner);
   /// The index text has no ";" of its own.
   static void AddViewIndex(TMySQLScript& Writer, TIndex* Index, TBaseView& View);
+  /// The comparison text leaves the table unnamed.
+  static std::string CompareIndexText(TMySQLScript& Writer, TIndex* Index);
   static std::unique_ptr<TMySQLScript> ClassWriter(TMySQLScriptManager& Manager,
                                                    TBasicObject* Object) {
     return Manager.CreateClassScriptObject(Object);
   }
 };
+
+extern template class TItemScriptManager<TMySQLScriptManager>;
 
 /// The clock of %timestamp% in script headers for every manager that has none of its own;
 /// nil puts the system clock back (tests make scripts byte-identical with a fixed one).

@@ -35,13 +35,6 @@ namespace orv {
 
 using D = TDescription;
 
-static bool In(D Value, std::initializer_list<D> Values) {
-  for (D v : Values)
-    if (v == Value)
-      return true;
-  return false;
-}
-
 // ---- Row dispatcher ------------------------------------------------------------------------
 
 void TOracleScriptManager::Describe(TDependItem& Item, bool IsDrop) {
@@ -52,32 +45,33 @@ void TOracleScriptManager::Describe(TDependItem& Item, bool IsDrop) {
   TBasicObject* tgt_table = Item.TgtTable;
   if (IsDrop) {
     const D action = Item.DropAction;
-    if (In(action, {D::tdNone, D::tdAlterColumn}))
+    if (IsAnyOf(action, {D::tdNone, D::tdAlterColumn}))
       return;
     if (action == D::tdCreateRole) {
       DescribeScriptAsCreate(tgt, !AsFinalScript);
-    } else if (In(action, {D::tdDropProperty, D::tdReallyDropProperty})) {
+    } else if (IsAnyOf(action, {D::tdDropProperty, D::tdReallyDropProperty})) {
       DescribePropsScript(tgt_table, tgt, TScriptMode::sDrop);
     } else if (action == D::tdDropPerm) {
       DescribePermScript(tgt_table, tgt, TScriptMode::sDrop);
-    } else if (In(action, {D::tdDropViewIndex, D::tdDropSecXMLIndex, D::tdDropXMLIndex,
-                           D::tdDropViewSecIndex, D::tdDropFullTextIndex,
-                           D::tdDropFullTextIndexCol, D::tdDropConstraint, D::tdDropDefault,
-                           D::tdDropComputedColumn, D::tdDropSpatialIndex, D::tdDropIndex,
-                           D::tdDropPK, D::tdDropTrigger, D::tdDropTableItem})) {
+    } else if (IsAnyOf(action, {D::tdDropViewIndex, D::tdDropSecXMLIndex, D::tdDropXMLIndex,
+                                D::tdDropViewSecIndex, D::tdDropFullTextIndex,
+                                D::tdDropFullTextIndexCol, D::tdDropConstraint, D::tdDropDefault,
+                                D::tdDropComputedColumn, D::tdDropSpatialIndex, D::tdDropIndex,
+                                D::tdDropPK, D::tdDropTrigger, D::tdDropTableItem})) {
       DescribeRawTableItemScript(src, tgt, src_table, tgt_table, TScriptMode::sDrop, action,
                                  it_redo);
-    } else if (In(action, {D::tdDropFullTextVIndex, D::tdDropViewTrigger, D::tdDropObjectItem})) {
+    } else if (IsAnyOf(action,
+                       {D::tdDropFullTextVIndex, D::tdDropViewTrigger, D::tdDropObjectItem})) {
       DescribeRawObjectItemScript(src, tgt, src_table, tgt_table, TScriptMode::sDrop, action);
     } else if (action == D::tdDropSchemaBoundView) {
       // Oracle has no schema-bound views: nothing to take apart.
-    } else if (In(action, {D::tdDropDependObject, D::tdDropTable, D::tdDropUDT, D::tdDropSPLItem,
-                           D::tdDropObject, D::tdDropService, D::tdDropQueue, D::tdDropSequence,
-                           D::tdDropAssembly})) {
+    } else if (IsAnyOf(action, {D::tdDropDependObject, D::tdDropTable, D::tdDropUDT,
+                                D::tdDropSPLItem, D::tdDropObject, D::tdDropService, D::tdDropQueue,
+                                D::tdDropSequence, D::tdDropAssembly})) {
       DescribeScriptAsDrop(tgt);
     } else if (action == D::tdDropColumn) {
       ColumnUpdate(nullptr, tgt, 3);
-    } else if (In(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
+    } else if (IsAnyOf(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
       DescribeTableItems(AlterList(), nullptr, Item.TgtTable);
     } else if (action == D::tdAlterDownUDT) {
       Describe_AlterUDT(Item, false);
@@ -94,13 +88,13 @@ void TOracleScriptManager::Describe(TDependItem& Item, bool IsDrop) {
   const D action = Item.CreateAction;
   TBasicObject* object = Item.CreateSourceItem();
   TBasicObject* parent = Item.CreateSourceTable();
-  if (In(action, {D::tdNone, D::tdCreateSpecialSchema}))
+  if (IsAnyOf(action, {D::tdNone, D::tdCreateSpecialSchema}))
     return;
-  if (In(action, {D::tdCreateRole, D::tdCreateSchema, D::tdCreatePartition, D::tdCreateAssembly,
-                  D::tdCreateSequence, D::tdCreateSchemaCollection, D::tdCreateUDTObject,
-                  D::tdCreateObject, D::tdCreatePackage, D::tdCreatePackBody, D::tdCreateQueue,
-                  D::tdCreateService, D::tdCreateView, D::tdCreateSPLItem,
-                  D::tdCreateCatalog})) {
+  if (IsAnyOf(action,
+              {D::tdCreateRole, D::tdCreateSchema, D::tdCreatePartition, D::tdCreateAssembly,
+               D::tdCreateSequence, D::tdCreateSchemaCollection, D::tdCreateUDTObject,
+               D::tdCreateObject, D::tdCreatePackage, D::tdCreatePackBody, D::tdCreateQueue,
+               D::tdCreateService, D::tdCreateView, D::tdCreateSPLItem, D::tdCreateCatalog})) {
     DescribeScriptAsCreate(object, !AsFinalScript);
   } else if (action == D::tdDropTableItem) {
     DescribeRawTableItemScript(src, tgt, src_table, tgt_table, TScriptMode::sDrop,
@@ -114,28 +108,27 @@ void TOracleScriptManager::Describe(TDependItem& Item, bool IsDrop) {
     ColumnUpdate(object, nullptr, 1);
   } else if (action == D::tdAlterColumn) {
     ColumnUpdate(object, tgt, 2);
-  } else if (In(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
+  } else if (IsAnyOf(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
     DescribeTableItems(AlterList(), dynamic_cast<TBaseObject*>(object),
                        dynamic_cast<TBaseObject*>(tgt));
-  } else if (In(action, {D::tdAlterAssembly, D::tdAlterObjectItem})) {
+  } else if (IsAnyOf(action, {D::tdAlterAssembly, D::tdAlterObjectItem})) {
     DescribeRawObjectItemScript(src, tgt, src_table, tgt_table, TScriptMode::sAlter, action);
   } else if (action == D::tdRetColsForDropCollect) {
     Describe_AlterXML(src, src_table, true);
-  } else if (In(action, {D::tdAlterTableItem, D::tdAlterTableItemEx})) {
-    DescribeRawTableItemScript(object, tgt, parent, tgt_table, TScriptMode::sAlter, action,
-                               false);
-  } else if (In(action, {D::tdCreateTablePK, D::tdCreateTableItem, D::tdAlterOraConstraint,
-                         D::tdCreateXMLIndex, D::tdCreatePXMLIndex, D::tdCreateSecXMLIndex,
-                         D::tdCreateSecSecXMLIndex, D::tdCreateTrigger,
-                         D::tdCreateFullTextIndex, D::tdCreateFullTextIndexCol,
-                         D::tdDropConstraintLater})) {
+  } else if (IsAnyOf(action, {D::tdAlterTableItem, D::tdAlterTableItemEx})) {
+    DescribeRawTableItemScript(object, tgt, parent, tgt_table, TScriptMode::sAlter, action, false);
+  } else if (IsAnyOf(action,
+                     {D::tdCreateTablePK, D::tdCreateTableItem, D::tdAlterOraConstraint,
+                      D::tdCreateXMLIndex, D::tdCreatePXMLIndex, D::tdCreateSecXMLIndex,
+                      D::tdCreateSecSecXMLIndex, D::tdCreateTrigger, D::tdCreateFullTextIndex,
+                      D::tdCreateFullTextIndexCol, D::tdDropConstraintLater})) {
     DescribeRawTableItemScript(object, tgt, parent, tgt_table, TScriptMode::sCreate, action,
                                false);
-  } else if (In(action, {D::tdCreateObjectItem, D::tdCreateRule, D::tdCreateViewIndex,
-                         D::tdCreateSecViewIndex, D::tdCreateViewTrigger})) {
+  } else if (IsAnyOf(action, {D::tdCreateObjectItem, D::tdCreateRule, D::tdCreateViewIndex,
+                              D::tdCreateSecViewIndex, D::tdCreateViewTrigger})) {
     DescribeRawObjectItemScript(src, tgt, src_table, tgt_table, TScriptMode::sCreate, action);
-  } else if (In(action, {D::tdAlterDefObject, D::tdAlterObject, D::tdAlterDefView,
-                         D::tdAlterCatalog})) {
+  } else if (IsAnyOf(action, {D::tdAlterDefObject, D::tdAlterObject, D::tdAlterDefView,
+                              D::tdAlterCatalog})) {
     DescribeStdAlter(object, tgt);
   } else if (action == D::tdRenameObject) {
     DescribeRenameObjectItem(Item);
@@ -235,10 +228,6 @@ std::string TOracleScriptManager::Describe(TBasicObject* SchemaObject, TDescript
 
 // ---- Whole objects -------------------------------------------------------------------------
 
-
-std::string TOracleScriptManager::DescribeStd(TBasicObject* Object) {
-  return StdText(*this, Object);
-}
 
 std::string TOracleScriptManager::DescribeStdCreate(TBasicObject* Object) {
   StdCreate(*this, Object);
@@ -419,7 +408,7 @@ static bool DroppedForGood(const TBaseList* Rows, const TBasicObject* Trigger) {
   for (TObject* item : *Rows) {
     const auto* row = dynamic_cast<const TDependItem*>(item);
     if (row && row->TgtDepend == Trigger && row->CreateAction == D::tdNone &&
-        In(row->DropAction, {D::tdDropObject, D::tdDropDDLTrigger}))
+        IsAnyOf(row->DropAction, {D::tdDropObject, D::tdDropDDLTrigger}))
       return true;
   }
   return false;
@@ -522,10 +511,6 @@ bool TOracleScriptManager::DescribeDropAllFKs(TBasicObject* Table) {
   return true;
 }
 
-void TOracleScriptManager::Describe_CreateAllFks(TBasicObject* Table) {
-  ProtectCreateForeignKeys(*this, Table);
-}
-
 /// Text for a REM line: a line break in a name must not end the REM and start a statement.
 static std::string OneLine(std::string Text) {
   for (char& c : Text)
@@ -567,14 +552,6 @@ std::string TOracleScriptManager::DescribeCreateAllIndexes(TBasicObject* Table) 
     AppendList(Script(), indexes);
   }
   return indexes.Text();
-}
-
-std::string TOracleScriptManager::DescribeDropFK(TBasicObject* ForeignKey) {
-  return DropFKText(*this, ForeignKey);
-}
-
-std::string TOracleScriptManager::DescribeCreateRefFK(TBasicObject* ForeignKey) {
-  return CreateRefFKText(*this, ForeignKey);
 }
 
 std::string TOracleScriptManager::DescribeCreateChecks(TBasicObject* Table) {

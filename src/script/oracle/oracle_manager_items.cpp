@@ -269,10 +269,6 @@ std::string TOracleScriptManager::DescribeCreateTableItem(TBasicObject* Item) {
   return TableItemText(*this, Item);
 }
 
-std::string TOracleScriptManager::DescribeDropIndexText(TBasicObject* Index) {
-  return DropIndexText(*this, Index);
-}
-
 static std::string FirstThreeSections(TScriptManager& Manager) {
   return Manager.PreTransScript().Text() + Manager.PreScript().Text() + Manager.Script().Text();
 }
@@ -301,10 +297,6 @@ std::string TOracleScriptManager::DescribeDisableConstraintText(TBasicObject* Co
   writer->DescribeDisableConstraint();
   AssignAllScripts(writer.get(), false);
   return FirstThreeSections(*this);
-}
-
-std::string TOracleScriptManager::DescribeDropTriggerText(TBasicObject* Trigger) {
-  return DropTriggerText(*this, Trigger);
 }
 
 void TOracleScriptManager::RecreateItemExtendedProperty(TBasicObject* Item, TBasicObject* Parent) {

@@ -20,7 +20,6 @@
 #include <fmt/format.h>
 
 #include <atomic>
-#include <ctime>
 #include <stdexcept>
 
 namespace orv {
@@ -35,11 +34,13 @@ static TOracleSchema* CheckedOracleSource(TSchema* Source) {
 
 TOracleScriptManager::TOracleScriptManager(TSchema* SourceSchema, TSchema* TargetSchema,
                                            TPreferences* ASysSettings, bool DetectSource)
-    : TScriptManager(SourceSchema, TargetSchema, ASysSettings, DetectSource),
+    : TItemScriptManager(SourceSchema, TargetSchema, ASysSettings, DetectSource),
       FOraSchema(CheckedOracleSource(SourceSchema)),
       FOraTargetSchema(dynamic_cast<TOracleSchema*>(TargetSchema)) {}
 
 TOracleScriptManager::~TOracleScriptManager() = default;
+
+template class TItemScriptManager<TOracleScriptManager>;
 
 // ---- Writer factories ----------------------------------------------------------------------
 
@@ -136,6 +137,10 @@ void TOracleItemDialect::AddViewIndex(TOracleScript& Writer, TIndex* Index, TBas
   Writer.Script().Add(Writer.DescribeIndex(Index, &View, false, false, 0, false));
 }
 
+std::string TOracleItemDialect::CompareIndexText(TOracleScript& Writer, TIndex* Index) {
+  return Writer.DescribeIndex(Index, Index->InTableView, true, true, 0, false);
+}
+
 std::unique_ptr<TOracleScript> TOracleScriptManager::PlainWriter(TBasicObject* Object) {
   auto writer = std::make_unique<TOracleScript>(FSchema, FTargetSchema, Object, MapList(), this);
   HandRunSettings(*this, *writer);
@@ -158,16 +163,9 @@ void TOracleScriptManager::ErrorLine(TToStringList Section, const std::string& L
 
 // ---- Framing -------------------------------------------------------------------------------
 
-
 static std::atomic<TOracleScriptClock> ScriptClock{nullptr};
 
 void SetOracleScriptClock(TOracleScriptClock Clock) { ScriptClock = Clock; }
-
-static std::string NowText() {
-  if (TOracleScriptClock clock = ScriptClock.load())
-    return clock();
-  return LocalTimestamp();
-}
 
 static std::string CommentValue(std::string Value) {
   for (char& c : Value)
@@ -188,7 +186,7 @@ std::string TOracleScriptManager::Describe_Start() {
     result += HeaderCommentLines(
         script->Comments, CommentValue(FTargetSchema ? FTargetSchema->ServerName : ""),
         CommentValue(FTargetSchema ? FTargetSchema->DatabaseName : ""),
-        CommentValue(Clock ? Clock() : NowText()));
+        CommentValue(HeaderTimestamp(Clock, ScriptClock)));
   }
   const std::string start = writer.DescribeScriptStartSettings();
   if (!start.empty())
@@ -260,52 +258,12 @@ void TOracleScriptManager::GoMakeScripts() {
 // ---- Display texts -------------------------------------------------------------------------
 
 
-std::string TOracleScriptManager::DescribeTable(TBasicObject* Object) {
-  return TableText(*this, Object);
-}
-
-std::string TOracleScriptManager::DescribeDataType(TBasicObject* Column) {
-  return ColumnWriterOf(*this, Column)->DescribeDataType(false);
-}
-
-std::string TOracleScriptManager::DescribeSelect(TBasicObject* Table) {
-  return SelectText(*this, Table);
-}
-
-std::string TOracleScriptManager::DescribeSelectColumn(TBasicObject* Column, bool Raw) {
-  return ColumnWriterOf(*this, Column)->DescribeColName(!Raw);
-}
-
-std::string TOracleScriptManager::DescribeView(TBasicObject* View) { return ViewText(*this, View); }
-
-std::string TOracleScriptManager::DescribeProcedure(TBasicObject* Procedure) {
-  return DescribedText(*this, Procedure, TOraWriterKind::owkProcedure);
-}
-
 std::string TOracleScriptManager::DescribeFunction(TBasicObject* Function) {
   return DescribedText(*this, Function, TOraWriterKind::owkFunction);
 }
 
 std::string TOracleScriptManager::DescribeTriggerScript(TBasicObject* Trigger) {
   return TriggerText(*this, Trigger);
-}
-
-std::string TOracleScriptManager::DescribeCompareInfo(TBasicObject* Column) {
-  return TrimmedText(ColumnWriterOf(*this, Column)->DescribeAdditional(true, false));
-}
-
-std::string TOracleScriptManager::DescribeIndexCompareInfo(TBasicObject* Index) {
-  auto* index = dynamic_cast<TIndex*>(Index);
-  if (!index)
-    throw std::runtime_error("cannot use DescribeIndexInfo on a non Index");
-  std::unique_ptr<TOracleScript> writer =
-      CreateScriptObject(index->InTableView, TOraWriterKind::owkPlain);
-  if (FOptions)
-    writer->SetOptions(FOptions);
-  writer->BasicMode = BasicMode;
-  writer->ShowPrint = false;
-  writer->ScriptWithMapping = true;
-  return writer->DescribeIndex(index, index->InTableView, true, true, 0, false);
 }
 
 std::string TOracleScriptManager::Describe(TBasicObject* SchemaObject) {
@@ -351,16 +309,6 @@ void TOracleScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject
     DescribeTableAsDrop(object);
   else
     DescribeStdDrop(object);
-}
-
-void TOracleScriptManager::DescribeScriptAsDropCreate(TBasicObject* Source,
-                                                      TBasicObject* Target) {
-  DropThenCreate(*this, Source, Target);
-}
-
-bool TOracleScriptManager::GetDependentItems(TBasicObject* SchemaObject,
-                                             TStringList& ADependList, bool IgnoreFK) {
-  return DependentItemsOf(*this, SchemaObject, ADependList, IgnoreFK);
 }
 
 // ---- Definition fill of the loader ---------------------------------------------------------
