@@ -1,29 +1,19 @@
 #include "datacompare/mysql_data_reader.h"
 
+#include "datacompare/dc_text.h"
 #include "core/text_compare.h"
 #include "project/dc_tables.h"
 
 #include <fmt/format.h>
 
-#include <cstring>
-
 namespace orv {
+
+using DCText::InList;
+using DCText::LowerTrimmed;
 
 namespace {
 
 using db::TFieldType;
-
-bool InList(const char* List, const std::string& Name) {
-  return !Name.empty() && std::strstr(List, ("," + Name + ",").c_str()) != nullptr;
-}
-
-std::string LowerTrimmed(const std::string& Text) {
-  const std::string lower = LowerCaseAscii(Text);
-  const auto first = lower.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return {};
-  return lower.substr(first, lower.find_last_not_of(" \t") - first + 1);
-}
 
 // MYSQL_TYPE_* codes as the driver reports them.
 enum : int {

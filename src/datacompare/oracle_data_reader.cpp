@@ -1,28 +1,19 @@
 #include "datacompare/oracle_data_reader.h"
 
+#include "datacompare/dc_text.h"
 #include "core/text_compare.h"
 #include "project/dc_tables.h"
 
 #include <fmt/format.h>
 
-#include <cstring>
-
 namespace orv {
+
+using DCText::InList;
+using DCText::Trimmed;
 
 namespace {
 
 using db::TFieldType;
-
-bool InList(const char* List, const std::string& Name) {
-  return !Name.empty() && std::strstr(List, ("," + Name + ",").c_str()) != nullptr;
-}
-
-std::string Trimmed(const std::string& Text) {
-  const auto first = Text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return {};
-  return Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
-}
 
 /// The name without the double quotes a mapping may carry around it; quotes inside stay.
 std::string Unquoted(const std::string& Name) {

@@ -1,27 +1,17 @@
 #include "datacompare/pg_data_reader.h"
 
+#include "datacompare/dc_text.h"
 #include "core/text_compare.h"
 #include "project/dc_tables.h"
 
 #include <fmt/format.h>
 
-#include <cstring>
-
 namespace orv {
 
+using DCText::InList;
+using DCText::LowerTrimmed;
+
 namespace {
-
-std::string LowerTrimmed(std::string Text) {
-  Text = LowerCaseAscii(Text);
-  const auto first = Text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return {};
-  return Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
-}
-
-bool InList(const char* List, const std::string& Name) {
-  return !Name.empty() && std::strstr(List, ("," + Name + ",").c_str()) != nullptr;
-}
 
 struct TPgTypeRow {
   int Oid;
