@@ -40,13 +40,7 @@ bool TMySQLDataReader::KnownStrTypes(uint8_t ValType) const {
 }
 
 std::string TMySQLDataReader::QuoteName(const std::string& Name) const {
-  std::string out = "`";
-  for (char c : Name) {
-    if (c == '`')
-      out += '`';
-    out += c;
-  }
-  return out + "`";
+  return QuoteDoubling(Name, '`', '`');
 }
 
 bool TMySQLDataReader::IsCharBase(const std::string& Base) const {
@@ -86,16 +80,7 @@ std::string TMySQLDataReader::KeyOrderItem(const TDCColumn& Column) const {
 }
 
 std::string TMySQLDataReader::BuildSelectSQL(bool ForColumnCheck) {
-  std::string sql = "SELECT " + SelectList() + " FROM " + QualifiedName(OwnerName(), TableName());
-  if (const std::string filter = Filter(); !filter.empty())
-    sql += " WHERE " + filter;
-  if (FTableItem->IndexCols().empty())
-    FTableItem->SetSelected(false);
-  else
-    sql += " ORDER BY " + KeyOrderList();
-  if (ForColumnCheck)
-    sql += " LIMIT 1";
-  return sql;
+  return OrderedSelectSQL("", "", ForColumnCheck ? " LIMIT 1" : "");
 }
 
 std::vector<std::string> TMySQLDataReader::SessionStatements() const {

@@ -38,13 +38,7 @@ bool TOracleDataReader::KnownStrTypes(uint8_t ValType) const {
 }
 
 std::string TOracleDataReader::QuoteName(const std::string& Name) const {
-  std::string out = "\"";
-  for (char c : Name) {
-    if (c == '"')
-      out += '"';
-    out += c;
-  }
-  return out + "\"";
+  return QuoteDoubling(Name, '"', '"');
 }
 
 bool TOracleDataReader::IsCharBase(const std::string& Base) const {
@@ -90,11 +84,7 @@ std::string TOracleDataReader::BuildSelectSQL(bool ForColumnCheck) {
     sql += filter.empty() ? " WHERE rownum = 1" : " WHERE rownum = 1 AND (" + filter + ")";
   else if (!filter.empty())
     sql += " WHERE " + filter;
-  if (FTableItem->IndexCols().empty())
-    FTableItem->SetSelected(false);
-  else
-    sql += " ORDER BY " + KeyOrderList();
-  return sql;
+  return sql + OrderByClause();
 }
 
 std::optional<int64_t> TOracleDataReader::EstimateRowCount() {

@@ -63,13 +63,7 @@ bool TPGDataReader::KnownStrTypes(uint8_t ValType) const {
 }
 
 std::string TPGDataReader::QuoteName(const std::string& Name) const {
-  std::string out = "\"";
-  for (char c : Name) {
-    if (c == '"')
-      out += '"';
-    out += c;
-  }
-  return out + "\"";
+  return QuoteDoubling(Name, '"', '"');
 }
 
 bool TPGDataReader::IsCharBase(const std::string& Base) const {
@@ -101,16 +95,7 @@ std::string TPGDataReader::KeyOrderItem(const TDCColumn& Column) const {
 }
 
 std::string TPGDataReader::BuildSelectSQL(bool ForColumnCheck) {
-  std::string sql = "SELECT " + SelectList() + " FROM " + QualifiedName(OwnerName(), TableName());
-  if (const std::string filter = Filter(); !filter.empty())
-    sql += " WHERE " + filter;
-  if (FTableItem->IndexCols().empty())
-    FTableItem->SetSelected(false);
-  else
-    sql += " ORDER BY " + KeyOrderList();
-  if (ForColumnCheck)
-    sql += " LIMIT 1";
-  return sql;
+  return OrderedSelectSQL("", "", ForColumnCheck ? " LIMIT 1" : "");
 }
 
 std::vector<std::string> TPGDataReader::SessionStatements() const {

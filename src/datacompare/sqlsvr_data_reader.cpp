@@ -31,13 +31,7 @@ bool TSQLSvrDataReader::KnownStrTypes(uint8_t ValType) const {
 }
 
 std::string TSQLSvrDataReader::QuoteName(const std::string& Name) const {
-  std::string out = "[";
-  for (char c : Name) {
-    out += c;
-    if (c == ']')
-      out += ']';
-  }
-  return out + "]";
+  return QuoteDoubling(Name, '[', ']');
 }
 
 bool TSQLSvrDataReader::IsCharBase(const std::string& Base) const {
@@ -81,15 +75,7 @@ std::string TSQLSvrDataReader::KeyOrderItem(const TDCColumn& Column) const {
 }
 
 std::string TSQLSvrDataReader::BuildSelectSQL(bool ForColumnCheck) {
-  std::string sql = std::string("SELECT ") + (ForColumnCheck ? "TOP 1 " : "") + SelectList() + " FROM " +
-                    QualifiedName(OwnerName(), TableName()) + " WITH (NOLOCK)";
-  if (const std::string filter = Filter(); !filter.empty())
-    sql += " WHERE " + filter;
-  if (FTableItem->IndexCols().empty())
-    FTableItem->SetSelected(false);
-  else
-    sql += " ORDER BY " + KeyOrderList();
-  return sql;
+  return OrderedSelectSQL(ForColumnCheck ? "TOP 1 " : "", " WITH (NOLOCK)", "");
 }
 
 std::optional<int64_t> TSQLSvrDataReader::EstimateRowCount() {
