@@ -88,21 +88,13 @@ std::vector<std::string> TMySQLDataReader::SessionStatements() const {
 }
 
 std::optional<int64_t> TMySQLDataReader::EstimateRowCount() {
-  auto query = DB()->CreateQuery();
   const std::string owner = OwnerName();
-  if (owner.empty()) {
-    query->SetSQL("SELECT TABLE_ROWS FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?");
-  } else {
-    query->SetSQL("SELECT TABLE_ROWS FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ?");
-    query->AddParam(owner);
-  }
-  query->AddParam(TableName());
-  query->Open();
-  std::optional<int64_t> count;
-  if (!query->Eof() && !query->IsNull(0))
-    count = query->AsInt64(0);
-  query->Close();
-  return count;
+  if (owner.empty())
+    return QueryCount(
+        "SELECT TABLE_ROWS FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?",
+        {TableName()});
+  return QueryCount("SELECT TABLE_ROWS FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ?",
+                    {owner, TableName()});
 }
 
 TFieldPlan TMySQLDataReader::PlanField(const db::TFieldDef& Field) const {

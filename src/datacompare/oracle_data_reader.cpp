@@ -88,16 +88,9 @@ std::string TOracleDataReader::BuildSelectSQL(bool ForColumnCheck) {
 }
 
 std::optional<int64_t> TOracleDataReader::EstimateRowCount() {
-  auto query = DB()->CreateQuery();
-  query->SetSQL("SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = ? AND TABLE_NAME = ?");
-  query->AddParam(Unquoted(OwnerName()));
-  query->AddParam(Unquoted(TableName()));
-  query->Open();
-  int64_t count = 0;
-  if (!query->Eof() && !query->IsNull(0))
-    count = query->AsInt64(0);
-  query->Close();
-  return count;
+  return QueryCount("SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = ? AND TABLE_NAME = ?",
+                    {Unquoted(OwnerName()), Unquoted(TableName())})
+      .value_or(0);
 }
 
 TFieldPlan TOracleDataReader::PlanField(const db::TFieldDef& Field) const {

@@ -107,15 +107,8 @@ std::optional<int64_t> TPGDataReader::EstimateRowCount() {
   const std::string table = QualifiedName(OwnerName(), TableName());
   if (ExactRowCount)
     return QueryCount("SELECT count(*) AS row_count FROM " + table);
-  auto query = DB()->CreateQuery();
-  query->SetSQL("SELECT CAST(GREATEST(reltuples, 0) AS bigint) FROM pg_class WHERE oid = CAST(? AS regclass)");
-  query->AddParam(table);
-  query->Open();
-  std::optional<int64_t> count;
-  if (!query->Eof() && !query->IsNull(0))
-    count = query->AsInt64(0);
-  query->Close();
-  return count;
+  return QueryCount("SELECT CAST(GREATEST(reltuples, 0) AS bigint) FROM pg_class WHERE oid = CAST(? AS regclass)",
+                    {table});
 }
 
 std::string TPGDataReader::CopyStatement(const std::string& Select) const { return "COPY (" + Select + ") TO STDOUT"; }

@@ -199,9 +199,12 @@ void TSqlDataReader::FinishTable() {
   }
 }
 
-std::optional<int64_t> TSqlDataReader::QueryCount(const std::string& Sql) {
+std::optional<int64_t> TSqlDataReader::QueryCount(const std::string& Sql,
+                                                  std::vector<db::TDbValue> Params) {
   auto query = FDB->CreateQuery();
   query->SetSQL(Sql);
+  for (db::TDbValue& value : Params)
+    query->AddParam(std::move(value));
   query->Open();
   std::optional<int64_t> count;
   if (!query->Eof() && !query->IsNull(0))

@@ -104,8 +104,9 @@ protected:
   virtual void ParseCopyLine(std::string_view Line, db::TDbRow& Cells) const { (void)Line, (void)Cells; }
 
   void MoveNext() override;
-  /// Runs a query of one value (a row total); nullopt without a row or for NULL.
-  std::optional<int64_t> QueryCount(const std::string& Sql);
+  /// Runs a query of one value (a row total) with its parameters; nullopt without a row or for
+  /// NULL.
+  std::optional<int64_t> QueryCount(const std::string& Sql, std::vector<db::TDbValue> Params = {});
   void AlertBad(const std::string& Msg) { ErrorResponse(Msg, TErrorState::esBad, CurrentTableRow); }
   std::string SideWord() const { return IsTgt ? "Target" : "Source"; }
 

@@ -79,16 +79,10 @@ std::string TSQLSvrDataReader::BuildSelectSQL(bool ForColumnCheck) {
 }
 
 std::optional<int64_t> TSQLSvrDataReader::EstimateRowCount() {
-  auto query = DB()->CreateQuery();
-  query->SetSQL("select rows from sysindexes where id=OBJECT_ID(?) and indid < 2");
-  query->AddParam(QualifiedName(OwnerName(), TableName()));
-  query->Open();
   // A table missing from sysindexes still has a total: 0.
-  int64_t count = 0;
-  if (!query->Eof() && !query->IsNull(0))
-    count = query->AsInt64(0);
-  query->Close();
-  return count;
+  return QueryCount("select rows from sysindexes where id=OBJECT_ID(?) and indid < 2",
+                    {QualifiedName(OwnerName(), TableName())})
+      .value_or(0);
 }
 
 bool TSQLSvrDataReader::CheckColumns(const db::TDbQuery& Probe) {
