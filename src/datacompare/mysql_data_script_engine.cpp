@@ -327,21 +327,7 @@ bool TMySQL_Data_MakeScriptEngine::AfterRowScript(int64_t& RowsInBlock, const TD
         FInProcTransactionSz = 0;
       }
     } else {
-      if (RowsInBlock != 0) {
-        DescribeBlockEnd(0, FInProcScriptSz);
-        DescribeBlockReset();
-        closed = true;
-      }
-      if (CloseOptionScript) {
-        DescribeTableOptionsOff(DR);
-        for (TStringList* list : {&PostScript(), &FTranPostScript}) {
-          for (int k = 0; k < list->Count(); ++k)
-            Script().Add((*list)[k]);
-          list->Clear();
-        }
-        CloseOptionScript = false;
-        DescribeEndTrans(DR);
-      }
+      closed = CloseLastBlock(RowsInBlock, DR);
     }
     FInProcScriptSz = static_cast<int64_t>(PendingText().size());
     RowsInBlock = 0;
