@@ -1,8 +1,8 @@
 #include "exec/report/report_templates.h"
 
-#include <algorithm>
+#include "core/text_compare.h"
+
 #include <array>
-#include <cctype>
 #include <utility>
 
 namespace orv {
@@ -17,13 +17,6 @@ std::string ToCrLf(std::string_view Text) {
       out += '\r';
     out += c;
   }
-  return out;
-}
-
-std::string Lower(std::string_view Text) {
-  std::string out(Text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -296,7 +289,7 @@ const std::string& DarkModeBlock() {
 }
 
 std::string AddDarkModeStyles(const std::string& Text) {
-  const std::string lower = Lower(Text);
+  const std::string lower = LowerCaseAscii(Text);
   if (lower.find(kDarkModeMarker) != std::string::npos)
     return Text;
   const size_t end = lower.find("</style>");
