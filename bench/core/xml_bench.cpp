@@ -320,10 +320,27 @@ void BM_ReadPostgreSQLSnapshot(benchmark::State& State) {
     return;
   }
   admin->ExecSQL("drop database " + database + " with (force)");
+  // ORV_XML_BENCH_KEEP names a path that keeps a copy of the snapshot, for profiling its read.
+  if (const char* keep = std::getenv("ORV_XML_BENCH_KEEP"); keep && *keep)
+    std::filesystem::copy_file(file, keep, std::filesystem::copy_options::overwrite_existing);
   ReadFile(State, file, [] { return std::make_unique<TFileSchema>(); });
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ReadPostgreSQLSnapshot)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A snapshot file named by ORV_XML_BENCH_FILE (one kept by ORV_XML_BENCH_KEEP, or a user's).
+void BM_ReadSnapshotFile(benchmark::State& State) {
+  const char* file = std::getenv("ORV_XML_BENCH_FILE");
+  if (!file || !*file) {
+    State.SkipWithError("no snapshot file in ORV_XML_BENCH_FILE");
+    return;
+  }
+  RegisterModelClasses();
+  RegisterPostgreSQLLoader();
+  RegisterMySQLClasses();
+  ReadFile(State, file, [] { return std::make_unique<TFileSchema>(); });
+}
+BENCHMARK(BM_ReadSnapshotFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

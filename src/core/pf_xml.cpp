@@ -491,7 +491,7 @@ std::string GetAttributeValue(const std::string& AttrText, std::string_view Name
 
 std::string TPXMLMapList::DecodePasswordValue(std::string Value, const TPropInfo& Prop,
                                               const TXMLValue* Element) const {
-  if (!ContainsText(Prop.Name(), "password"))
+  if (!Prop.NamesPassword())
     return Value;
   if (!Element || ContainsText(Element->Attr, "clear"))
     return Value;

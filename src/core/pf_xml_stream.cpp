@@ -16,7 +16,9 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <unordered_map>
 #include <vector>
 
 namespace orv {
@@ -57,6 +59,7 @@ struct TFrame {
   bool HasChildren = false;      // fkValue, fkStringList: the element holds elements
   std::string Attr;              // fkValue, fkStringList
   std::string ListName;          // fkList: the element name, for errors
+  const TClass* CheckedClass = nullptr; // fkList: an item class found fit for the list
   int SkipDepth = 0;             // fkSkip
 };
 
@@ -93,6 +96,12 @@ static size_t AttributeSize(const XML_Char** Attrs) {
     size += (i > 0 ? 1 : 0) + std::char_traits<char>::length(Attrs[i]) +
             std::char_traits<char>::length(Attrs[i + 1]) + 3;
   return size;
+}
+
+/// A property name against an element name: as written, else in any letter case.
+static bool SameName(const std::string& PropName, std::string_view Name) {
+  return PropName.size() == Name.size() &&
+         (std::memcmp(PropName.data(), Name.data(), Name.size()) == 0 || SameText(PropName, Name));
 }
 
 static bool IsReadable(const TPropInfo& Prop, const TObject& Object) {
@@ -150,6 +159,7 @@ private:
   std::vector<std::pair<TObjectList*, int>> FListCounts;
   std::string FClassName;
   const TClass* FClass = nullptr;
+  std::unordered_map<std::string, const TClass*> FClasses;
   int FDepth = 0;
   bool FFailed = false;
   bool FSawRoot = false;
@@ -223,16 +233,21 @@ void TXMLObjectStream::Start(const XML_Char* Name, const XML_Char** Attrs) {
 void TXMLObjectStream::StartInObject(TFrame& Frame, std::string_view Name,
                                      const XML_Char** Attrs) {
   const std::vector<const TPropInfo*>& props = *Frame.Props;
-  size_t index = Frame.Cursor;
-  // Files are written in declared order: the next property is almost always the one.
-  if (index >= props.size() || !SameText(props[index]->Name(), Name)) {
-    index = props.size();
-    for (size_t i = 0; i < props.size(); ++i)
-      if (SameText(props[i]->Name(), Name)) {
+  // Files are written in declared order, leaving out what is not stored: the property is the
+  // next one or a few further on, and only an element out of order needs the ones before.
+  // Names are unique in any letter case, so the first match is the only one.
+  size_t index = props.size();
+  for (size_t i = Frame.Cursor; i < props.size(); ++i)
+    if (SameName(props[i]->Name(), Name)) {
+      index = i;
+      break;
+    }
+  if (index == props.size())
+    for (size_t i = 0; i < Frame.Cursor; ++i)
+      if (SameName(props[i]->Name(), Name)) {
         index = i;
         break;
       }
-  }
   if (index == props.size()) { // no property of that name: ignored
     PushSkip();
     return;
@@ -297,7 +312,7 @@ void TXMLObjectStream::StartClassProperty(TFrame& Frame, const TPropInfo& Prop,
   // of a snapshot are all made by the read.
   if (existed)
     throw ETreeNeeded{};
-  if (dynamic_cast<TStringList*>(value)) {
+  if (value->Is<TStringList>()) {
     TFrame& strings = Push(TFrameKind::fkStringList);
     strings.Object = value;
     strings.Owner = owner;
@@ -307,15 +322,17 @@ void TXMLObjectStream::StartClassProperty(TFrame& Frame, const TPropInfo& Prop,
     FText.clear();
     return;
   }
-  if (dynamic_cast<TCollection*>(value))
+  if (value->Is<TCollection>())
     throw ETreeNeeded{};
-  if (auto* list = dynamic_cast<TCustomList*>(value)) {
+  if (value->Is<TCustomList>()) {
+    auto* list = static_cast<TCustomList*>(value);
     if (&list->ClassType() == &TList::StaticClass()) {
       PushSkip();
       return;
     }
     TFrame& frame = Push(TFrameKind::fkList);
     frame.List = list;
+    frame.CheckedClass = nullptr;
     frame.Owner = owner;
     frame.Existed = existed;
     frame.ListName = Prop.Name();
@@ -334,10 +351,18 @@ void TXMLObjectStream::StartInList(TFrame& Frame, const XML_Char** Attrs) {
     return;
   }
   const TClass* cls = ItemClass(Attrs);
-  std::unique_ptr<TObject> made =
-      FReader.MakeListItem(*list, Frame.ListName, "", FClassName, cls, owner);
+  std::unique_ptr<TObject> made;
+  // The items of a list are mostly of one class: what the first one was checked for holds for
+  // the others.
+  if (cls && cls == Frame.CheckedClass)
+    made = CreateByRtti(*cls);
+  if (!made) {
+    made = FReader.MakeListItem(*list, Frame.ListName, "", FClassName, cls, owner);
+    Frame.CheckedClass = cls;
+  }
   TObject* item = made.get();
-  auto* owning = dynamic_cast<TObjectList*>(list);
+  // MakeListItem refuses any list that does not own its items.
+  auto* owning = static_cast<TObjectList*>(list);
   // A list that was there keeps its count before the read, once: what lies past it is undone.
   if (existed && (FListCounts.empty() || FListCounts.back().first != owning) &&
       std::none_of(FListCounts.begin(), FListCounts.end(),
@@ -359,7 +384,11 @@ const TClass* TXMLObjectStream::ItemClass(const XML_Char** Attrs) {
   } else {
     FClassName = GetAttributeValue(AttributeText(Attrs), "Class");
   }
-  FClass = ResolveClassName(FClassName);
+  // A snapshot names a few dozen classes, each thousands of times.
+  auto found = FClasses.find(FClassName);
+  if (found == FClasses.end())
+    found = FClasses.emplace(FClassName, ResolveClassName(FClassName)).first;
+  FClass = found->second;
   return FClass;
 }
 
@@ -392,8 +421,7 @@ void TXMLObjectStream::ReadMissing(TFrame& Frame, const TPropInfo& Prop) {
   }
   // A missing list, string list or collection stays as it is; a missing nested object is read
   // from the top of the file by the tree reader's rule.
-  if (value && !dynamic_cast<TStringList*>(value) && !dynamic_cast<TCollection*>(value) &&
-      !dynamic_cast<TCustomList*>(value))
+  if (value && !value->Is<TStringList>() && !value->Is<TCollection>() && !value->Is<TCustomList>())
     throw ETreeNeeded{};
 }
 
@@ -553,17 +581,18 @@ bool TPXMLMapList::StreamObjectFromFile(const std::filesystem::path& AFilename) 
   try {
     TLarchStream file(AFilename, TFileMode::fmOpenRead, 32768);
     constexpr size_t kPiece = 256 * 1024;
-    std::string chunk;
     std::string held;
     file.Seek(0, TSeekOrigin::soBeginning);
     for (;;) {
-      chunk.resize(kPiece);
-      const size_t got = file.Read(chunk.data(), kPiece);
+      // The file is read straight into the parser's buffer, behind what the piece before held.
+      auto* buffer = static_cast<char*>(XML_GetBuffer(parser.get(), static_cast<int>(held.size() + kPiece)));
+      if (!buffer)
+        break;
+      std::memcpy(buffer, held.data(), held.size());
+      const size_t got = file.Read(buffer + held.size(), kPiece);
       const bool last = got < kPiece;
-      chunk.resize(got);
-      PrepareXMLChunk(chunk, held, last);
-      if (XML_Parse(parser.get(), chunk.data(), static_cast<int>(chunk.size()), last) ==
-              XML_STATUS_ERROR ||
+      const size_t size = PrepareXMLBuffer(buffer, held.size() + got, held, last);
+      if (XML_ParseBuffer(parser.get(), static_cast<int>(size), last) == XML_STATUS_ERROR ||
           stream.Failed())
         break;
       if (last) {

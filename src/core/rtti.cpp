@@ -79,7 +79,7 @@ void ThrowRange(const std::string& Prop, int64_t Value, std::string_view TypeNam
 // ---- Property info ----------------------------------------------------------------------------
 
 TPropInfo::TPropInfo(std::string Name, const TTypeInfo& Type)
-    : FName(std::move(Name)), FType(&Type) {}
+    : FName(std::move(Name)), FType(&Type), FNamesPassword(ContainsText(FName, "password")) {}
 
 bool TPropInfo::HasSetter() const {
   return Kind() == TTypeKind::tkClass ? static_cast<bool>(FObjectSetter)

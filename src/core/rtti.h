@@ -7,6 +7,7 @@
 // of the first declaration. Files, copies and comparisons all walk that one list.
 
 #include "core/enum_info.h"
+#include "core/object_pool.h"
 #include "core/variant.h"
 
 #include <cstdint>
@@ -132,6 +133,8 @@ public:
   const TTypeInfo& Type() const { return *FType; }
   TTypeKind Kind() const { return FType->Kind(); }
   bool IsPublished() const { return FVisibility == TPropVisibility::pvPublished; }
+  /// Whether the name holds "password" in any letter case: files keep such values ciphered.
+  bool NamesPassword() const { return FNamesPassword; }
   const TClass& DeclaringClass() const { return *FDeclaringClass; }
 
   bool HasGetter() const { return static_cast<bool>(FGetter); }
@@ -179,6 +182,7 @@ private:
   std::string FName;
   const TTypeInfo* FType;
   TPropVisibility FVisibility = TPropVisibility::pvPublished;
+  bool FNamesPassword = false;
   const TClass* FDeclaringClass = nullptr;
   TGetter FGetter;
   TSetter FSetter;
@@ -254,6 +258,13 @@ public:
   virtual ~TObject();
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
+
+  // Objects come from a pool of blocks by size: a schema holds 10^5 of them, and the general
+  // allocator's path for blocks of a kilobyte and more is slow once its heap is in pieces.
+  static void* operator new(std::size_t Size) { return object_pool::Allocate(Size); }
+  static void operator delete(void* Block, std::size_t Size) noexcept {
+    object_pool::Release(Block, Size);
+  }
 
   static const TClass& StaticClass();
   virtual const TClass& ClassType() const { return StaticClass(); }

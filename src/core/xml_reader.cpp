@@ -218,29 +218,44 @@ static constexpr size_t kLongestNamedEntity = 4;
 /// The reading rules take the five named entities in any letter case ("&AMP;" is "&"); the
 /// XML parser knows only the lower-case forms, so the others are lower-cased in place before it
 /// sees them. The text keeps its length, so byte offsets stay those of the file.
-static void LowerNamedEntities(std::string& Text) {
-  for (size_t at = Text.find('&'); at != std::string::npos; at = Text.find('&', at + 1)) {
-    const size_t semi = Text.find(';', at + 1);
-    if (semi == std::string::npos || semi - at - 1 > kLongestNamedEntity)
+static void LowerNamedEntities(char* Data, size_t Size) {
+  char* const end = Data + Size;
+  for (char* at = static_cast<char*>(std::memchr(Data, '&', Size)); at;
+       at = static_cast<char*>(std::memchr(at + 1, '&', static_cast<size_t>(end - at - 1)))) {
+    const size_t rest = static_cast<size_t>(end - at - 1);
+    const auto* semi =
+        static_cast<const char*>(std::memchr(at + 1, ';', std::min(rest, kLongestNamedEntity + 1)));
+    if (!semi)
       continue;
-    const std::string_view name(Text.data() + at + 1, semi - at - 1);
+    const std::string_view name(at + 1, static_cast<size_t>(semi - at - 1));
     for (std::string_view entity : kNamedEntities)
-      if (SameText(name, entity)) {
-        Text.replace(at + 1, entity.size(), entity);
+      if (name != entity && SameText(name, entity)) {
+        std::memcpy(at + 1, entity.data(), entity.size());
         break;
       }
   }
 }
 
-/// Cuts from Chunk an entity reference its end does not close yet, to go before the next one.
-static std::string HoldOpenEntity(std::string& Chunk) {
-  const size_t amp = Chunk.rfind('&');
-  if (amp == std::string::npos || Chunk.size() - amp > kLongestNamedEntity + 1 ||
-      Chunk.find(';', amp) != std::string::npos)
-    return {};
-  std::string held = Chunk.substr(amp);
-  Chunk.resize(amp);
-  return held;
+static void LowerNamedEntities(std::string& Text) { LowerNamedEntities(Text.data(), Text.size()); }
+
+/// The length of Data without an entity reference its end does not close yet, which goes to Held.
+static size_t HoldOpenEntity(const char* Data, size_t Size, std::string& Held) {
+  const size_t tail = std::min(Size, kLongestNamedEntity + 1);
+  const char* from = Data + Size - tail;
+  const std::string_view last(from, tail);
+  const size_t amp = last.rfind('&');
+  if (amp == std::string_view::npos || last.find(';', amp) != std::string_view::npos)
+    return Size;
+  Held.assign(from + amp, tail - amp);
+  return Size - (tail - amp);
+}
+
+size_t PrepareXMLBuffer(char* Data, size_t Size, std::string& Held, bool Last) {
+  Held.clear();
+  if (!Last)
+    Size = HoldOpenEntity(Data, Size, Held);
+  LowerNamedEntities(Data, Size);
+  return Size;
 }
 
 void PrepareXMLChunk(std::string& Chunk, std::string& Held, bool Last) {
@@ -248,9 +263,7 @@ void PrepareXMLChunk(std::string& Chunk, std::string& Held, bool Last) {
     Chunk.insert(0, Held);
     Held.clear();
   }
-  if (!Last)
-    Held = HoldOpenEntity(Chunk);
-  LowerNamedEntities(Chunk);
+  Chunk.resize(PrepareXMLBuffer(Chunk.data(), Chunk.size(), Held, Last));
 }
 
 bool TLoadXML::ParseBody(TParseState& State, const char* Encoding) {

@@ -105,6 +105,10 @@ private:
 /// before left open) goes first, the named entities in any letter case are lower-cased, and an
 /// entity reference this piece does not close yet moves to Held (unless the piece is the Last).
 void PrepareXMLChunk(std::string& Chunk, std::string& Held, bool Last);
+/// PrepareXMLChunk for a piece in the parser's own buffer, with the caller having put Held in
+/// front of it already: lowers the entities in place and returns the length to parse now; an
+/// entity reference left open at the end goes to Held.
+size_t PrepareXMLBuffer(char* Data, size_t Size, std::string& Held, bool Last);
 
 /// Escapes an element text: "&", "<", ">", CR and LF become "&amp;", "&lt;", "&gt;", "&#13;"
 /// and "&#10;"; everything else is kept.

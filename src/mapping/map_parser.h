@@ -5,6 +5,7 @@
 
 #include "core/core_types.h"
 #include "model/translator_services.h"
+#include "mapping/body_statement.h"
 #include "mapping/func_map.h"
 #include "mapping/trigger_map.h"
 #include "sqltext/poplist_mgr.h"
@@ -145,6 +146,12 @@ public:
   /// What the caller still writes after CvtFunctionCall's text: the break that followed the
   /// call (or the word), or for a call cut off by ";" that ";" with its break.
   const std::string& PendingText() const { return FPendingText; }
+  /// The text of a word of a routine body, with Break: the statement words END, SELECT,
+  /// UPDATE, RETURN and DELETE as written; a name after INTO, FROM, JOIN, UPDATE, TABLE, EXEC,
+  /// EXECUTE or CALL mapped as a table or procedure name; any other word through the function
+  /// map, or as a variable when the map has no row for it.
+  std::string CvtBodyWord(const std::string& Word, TTokenBreak Break, TProcessStyle CvtFrom,
+                          TProcessStyle CvtTo);
 
   // Converters of calls whose arguments change meaning; each leaves the call in the current
   // element, or " ** Internal Conv Error **" without a first item.
@@ -259,6 +266,17 @@ protected:
   void ConvertSqlServerFlow(TProcessStyle CvtFrom, TProcessStyle CvtTo,
                             std::string_view OpenWord, std::string_view CloseWords,
                             bool TakesElse);
+  /// IF, WHILE, CASE or REPEAT through CvtControlFlow; false (reading nothing) for any other
+  /// element and for an IF that belongs to the open statement (DROP TABLE IF EXISTS).
+  bool BodyControlFlow(TProcessStyle CvtFrom, TProcessStyle CvtTo);
+  /// Before a body element is written: a MySQL body's open statement takes it (BEGIN and END
+  /// are the block converters').
+  void TakeBodyElement();
+  /// The open statement of a MySQL body ends with ";"; outside one, the statement before the
+  /// end of the output does (by its text alone).
+  void EndBodyStatement();
+  /// The bracket depth before the current element and its break.
+  int DepthBeforeElement() const;
 
   /// A word through the function map; a word without a row goes through the variable names
   /// when AsVariable is set. The result carries the word's break.
@@ -306,6 +324,8 @@ private:
   bool BracketAhead(std::string& Gap) const;
 
   std::string FPendingText;
+  /// The last word a body statement wrote: after INTO, FROM, JOIN, ... a word names an object.
+  std::string FLastWord;
   std::vector<std::string> FRemarks;
   std::string SetEncryptionOption(const std::string& Definition, TObjStyle CallerType,
                                   bool Insert);
@@ -329,8 +349,11 @@ private:
   /// Declarations of a MySQL body are collected in FHoisted for the start of the body.
   bool FHoistDeclarations = false;
   std::string FHoisted;
-  /// The last word a body statement wrote: after INTO, FROM, JOIN, ... a word names an object.
-  std::string FLastWord;
+  /// In a MySQL body every statement ends with ";": FStatement follows the one being written,
+  /// except while the condition of an IF or WHILE is read (FConditionOpen).
+  bool FEndStatements = false;
+  bool FConditionOpen = false;
+  TBodyStatement FStatement;
 };
 
 /// A SQL Server type as a MySQL cast type: SIGNED, CHAR(n), DECIMAL(p,s), DOUBLE, DATE,

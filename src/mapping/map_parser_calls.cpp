@@ -5,6 +5,7 @@
 
 #include "core/text_compare.h"
 #include "mapping/data_map_list.h"
+#include "mapping/routine_text.h"
 #include "sqltext/lexor.h"
 
 namespace orv {
@@ -368,6 +369,23 @@ std::string TMapParser::RewriteFunctionCalls(const std::string& Script, TProcess
   ReleaseScript();
   FProcessedScript = out;
   return out;
+}
+
+std::string TMapParser::CvtBodyWord(const std::string& Word, TTokenBreak Break,
+                                    TProcessStyle CvtFrom, TProcessStyle CvtTo) {
+  const std::string ends(BreakText(Break));
+  if (IsOneOfWords(Word, "end,select,update,return,delete")) {
+    FLastWord = Word;
+    return Word + ends;
+  }
+  // After these words a name is a table or a procedure, never a function of the same name
+  // (a table called log): it is mapped as a name, not rewritten as a call.
+  const bool names_object =
+      IsOneOfWords(FLastWord, "into,from,join,update,table,exec,execute,call");
+  FLastWord = Word;
+  if (names_object)
+    return MapDottedName(Word, CvtFrom, CvtTo) + ends;
+  return ConvertedWordText(Word, Break, CvtFrom, CvtTo, /*AsVariable=*/true);
 }
 
 } // namespace orv

@@ -1,7 +1,7 @@
 // Routine bodies written for SQL Server, in the target's terms: statements, SET options,
 // declarations, IF, WHILE, CASE and REPEAT. The main target is MySQL, whose rules apply here:
-// THEN and DO after conditions, END IF; and END WHILE; at block ends, a statement end before
-// every block end, comments that start "-- ", and strings without the N prefix.
+// THEN and DO after conditions, END IF; and END WHILE; at block ends, ";" after every
+// statement, comments that start "-- ", and strings without the N prefix.
 
 #include "mapping/map_parser.h"
 
@@ -84,9 +84,38 @@ std::string TMapParser::TypeOrMappedName(TProcessStyle CvtFrom, TProcessStyle Cv
   return row ? row->NewName : MapDottedName(FElement, CvtFrom, CvtTo);
 }
 
+int TMapParser::DepthBeforeElement() const {
+  const TTokenBreak ends = CurrentBreak();
+  return FBracketOpenCount - (ends == TTokenBreak::tbOpenBracket) +
+         (ends == TTokenBreak::tbCloseBracket) - (FElement == "(") + (FElement == ")");
+}
+
+void TMapParser::TakeBodyElement() {
+  if (!FEndStatements || FConditionOpen || FEOF || IsSpaceOrComment())
+    return;
+  const bool word = FToken == tkSymbol;
+  if (word && IsOneOfWords(FElement, "begin,end"))
+    return;
+  FStatement.Take(FProcessedScript, FElement, word, CurrentBreak(), DepthBeforeElement());
+}
+
+void TMapParser::EndBodyStatement() {
+  if (FEndStatements)
+    FStatement.End(FProcessedScript);
+  else
+    EndStatementBefore(FProcessedScript, FProcessedScript.size());
+}
+
+bool TMapParser::BodyControlFlow(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
+  if (FEndStatements && SameText(FElement, "if") && FStatement.TakesIf())
+    return false;
+  return CvtControlFlow(CvtFrom, CvtTo);
+}
+
 void TMapParser::ConvertStatementElement(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
   if (FEOF) // an element that was read is converted even when the text ends after it
     return;
+  TakeBodyElement();
   const bool ss_my = IsSsToMySQL(CvtFrom, CvtTo);
   const TTokenBreak ends = CurrentBreak();
   if (IsLiteralToken(FToken)) {
@@ -113,6 +142,8 @@ void TMapParser::ConvertStatementElement(TProcessStyle CvtFrom, TProcessStyle Cv
       ConvertSetStatement(CvtFrom, CvtTo);
       return;
     }
+    // A quoted name fills the place of a name after FROM, UPDATE, ...: a call may follow it.
+    FLastWord = FElement;
     const std::string type = MappedTypeText(FDataMapList, FElement, CvtTo);
     FElement = type != FElement ? type : MapDottedName(FElement, CvtFrom, CvtTo);
     FProcessedScript += WrittenElement();
@@ -145,21 +176,8 @@ void TMapParser::ConvertStatementElement(TProcessStyle CvtFrom, TProcessStyle Cv
     ConvertDeclare(CvtFrom, CvtTo);
     return;
   }
-  if (IsOneOfWords(FElement, "end,select,update,return,delete")) {
-    FLastWord = FElement;
-    FProcessedScript += WrittenElement();
-    return;
-  }
   const std::string element = FElement;
-  if (IsOneOfWords(FLastWord, "into,from,join,update,table,exec,execute,call")) {
-    // A table or procedure name, never a function of the same name (a table called log).
-    FLastWord = element;
-    FElement = MapDottedName(element, CvtFrom, CvtTo);
-    FProcessedScript += WrittenElement();
-    return;
-  }
-  FLastWord = element;
-  FProcessedScript += ConvertedWordText(element, ends, CvtFrom, CvtTo, /*AsVariable=*/true);
+  FProcessedScript += CvtBodyWord(element, ends, CvtFrom, CvtTo);
 }
 
 // SET: an option statement of SQL Server (SET NOCOUNT ON) has no meaning elsewhere and becomes
@@ -179,6 +197,15 @@ void TMapParser::ConvertSetStatement(TProcessStyle CvtFrom, TProcessStyle CvtTo)
       NextElement();
       if (FEOF)
         break;
+      if (option && FToken == tkSymbol && IsStatementWord(FElement)) {
+        // SET NOCOUNT ON SELECT ...: the next statement stays out of the comment.
+        TrimRightBlanks(text);
+        if (!EndsWithLineBreak(text))
+          text += "\r\n";
+        FProcessedScript += "-- " + text;
+        ReuseElement();
+        return;
+      }
       if (FToken == tkVariable) {
         text += CvtVariableRef(FElement, CvtFrom, /*Register=*/true);
         text += BreakText(CurrentBreak());
@@ -206,15 +233,16 @@ bool TMapParser::ConvertDeclare(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool
   if (!FHoistDeclarations)
     return ConvertDeclaration(CvtFrom, CvtTo, WriteKeyword);
   // MySQL takes declarations only at the start of a block: they move to the body's start.
+  EndBodyStatement();
   const size_t mark = FProcessedScript.size();
   const bool result = ConvertDeclaration(CvtFrom, CvtTo, WriteKeyword);
   std::string text = FProcessedScript.substr(mark);
   FProcessedScript.resize(mark);
+  FStatement.Reset(); // the declaration ends where it goes
   TrimRightWhite(text);
   if (text.empty())
     return result;
-  if (text.back() != ';')
-    text += ';';
+  EndStatementAt(text, 0);
   FHoisted += text + "\r\n";
   return result;
 }
@@ -325,27 +353,36 @@ bool TMapParser::ConvertDeclaration(TProcessStyle CvtFrom, TProcessStyle CvtTo,
 
 bool TMapParser::CvtBlock(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool) {
   const bool ss_my = IsSsToMySQL(CvtFrom, CvtTo);
-  int depth = 0;
   // Where hoisted declarations go: after the BEGIN that opens the body.
   std::string head = FProcessedScript;
   TrimRightWhite(head);
-  size_t hoist_at = head.size() >= 5 && SameText(std::string_view(head).substr(head.size() - 5),
-                                                 "begin")
-                        ? FProcessedScript.size()
-                        : std::string::npos;
+  const bool body_open =
+      head.size() >= 5 && SameText(std::string_view(head).substr(head.size() - 5), "begin");
+  size_t hoist_at = body_open ? FProcessedScript.size() : std::string::npos;
+  // The BEGIN ... END nesting; a BEGIN that the routine converter wrote counts.
+  int depth = body_open ? 1 : 0;
   FHoisted.clear();
   FHoistDeclarations = ss_my;
+  FEndStatements = ss_my;
+  FConditionOpen = false;
+  FStatement.Reset();
   struct TReset {
-    bool& Flag;
-    ~TReset() { Flag = false; }
-  } reset{FHoistDeclarations};
+    TMapParser& Parser;
+    ~TReset() {
+      Parser.FHoistDeclarations = false;
+      Parser.FEndStatements = false;
+      Parser.FConditionOpen = false;
+    }
+  } reset{*this};
   for (;;) {
     NextElement();
     if (FEOF)
       break;
-    if (IsWordToken(FToken) && CvtControlFlow(CvtFrom, CvtTo))
+    if (IsWordToken(FToken) && BodyControlFlow(CvtFrom, CvtTo))
       continue;
     if (IsWordToken(FToken) && SameText(FElement, "begin")) {
+      if (ss_my)
+        EndBodyStatement();
       ++depth;
       ConvertStatementElement(CvtFrom, CvtTo);
       if (hoist_at == std::string::npos)
@@ -353,23 +390,19 @@ bool TMapParser::CvtBlock(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool) {
       continue;
     }
     if (IsWordToken(FToken) && SameText(FElement, "end")) {
-      // The END of the outermost block follows a statement end in MySQL.
-      if (ss_my && depth == 1)
-        EndStatementBefore(FProcessedScript, FProcessedScript.size());
+      if (ss_my)
+        EndBodyStatement();
+      const size_t at = FProcessedScript.size();
       ConvertStatementElement(CvtFrom, CvtTo);
-      --depth;
+      // A block inside the body is a statement of the block around it: END; in MySQL.
+      if (--depth > 0 && ss_my)
+        FStatement.Open(at, "end", FBracketOpenCount);
       continue;
     }
     ConvertStatementElement(CvtFrom, CvtTo);
   }
   if (ss_my) {
-    std::string tail = FProcessedScript;
-    TrimRightWhite(tail);
-    if (!tail.empty() && tail.back() == ';')
-      tail.pop_back();
-    TrimRightWhite(tail);
-    if (tail.size() >= 3 && SameText(std::string_view(tail).substr(tail.size() - 3), "end"))
-      EndStatementBefore(FProcessedScript, tail.size() - 3);
+    EndBodyStatement(); // a body without its END: the routine converter closes the block
     if (!FHoisted.empty()) {
       if (hoist_at == std::string::npos || hoist_at > FProcessedScript.size())
         hoist_at = 0;
@@ -402,6 +435,9 @@ void TMapParser::ConvertSqlServerFlow(TProcessStyle CvtFrom, TProcessStyle CvtTo
   const bool to_mysql = CvtTo == TProcessStyle::psMySQL;
   bool close_pending = to_mysql;
   bool open_written = false;
+  const int keyword_depth = DepthBeforeElement();
+  if (FEndStatements)
+    EndBodyStatement(); // the statement before the IF or WHILE
   if (!EndsWithText(FProcessedScript, WrittenElement()))
     FProcessedScript += WrittenElement();
   const auto open = [&] {
@@ -421,29 +457,72 @@ void TMapParser::ConvertSqlServerFlow(TProcessStyle CvtFrom, TProcessStyle CvtTo
     if (!close_pending)
       return;
     close_pending = false;
-    EndStatementBefore(FProcessedScript, FProcessedScript.size());
-    if (!AtLineStart(FProcessedScript))
+    EndBodyStatement();
+    if (!AtLineStart(FProcessedScript)) {
+      TrimRightBlanks(FProcessedScript);
       FProcessedScript += "\r\n";
+    }
     FProcessedScript += CloseWords;
     FProcessedScript += "\r\n";
   };
   const auto is_word = [this](std::string_view Word) {
     return IsWordToken(FToken) && SameText(FElement, Word);
   };
-  // One statement of a branch; true when it ended the branch.
-  const auto statement_part = [&]() {
-    if (IsSpaceOrComment()) {
-      ConvertStatementElement(CvtFrom, CvtTo);
-      return AtLineStart(FProcessedScript);
+  // Whether the current element begins the statement after a one-statement branch. In a
+  // MySQL body the statement's words decide; elsewhere the end of its line does.
+  const auto begins_next = [&] {
+    if (!FEndStatements || !IsWordToken(FToken))
+      return false;
+    if (SameText(FElement, "if"))
+      return !FStatement.TakesIf();
+    return IsOneOfWords(FElement, "begin,end,else,while") ||
+           FStatement.StartsStatement(FElement, CurrentBreak(), DepthBeforeElement());
+  };
+  // Blanks after a one-statement branch in a MySQL body, held back until the statement
+  // goes on: when it does not, they follow the end of the IF or WHILE.
+  std::string held;
+  // The held blanks after the END IF; or END WHILE; that ends its own line.
+  const auto held_after_close = [&] {
+    std::string text = std::move(held);
+    held.clear();
+    if (AtLineStart(FProcessedScript)) {
+      const size_t line_end = text.find('\n');
+      if (line_end != std::string::npos &&
+          text.find_first_not_of(" \t\r") == line_end)
+        text.erase(0, line_end + 1);
     }
-    if (IsWordToken(FToken) && CvtControlFlow(CvtFrom, CvtTo))
+    return text;
+  };
+  // One element of a one-statement branch (Begun once its first element is written); true
+  // when the branch is over, and the element is read again when it belongs to what follows.
+  const auto statement_part = [&](bool Begun) {
+    if (IsSpaceOrComment()) {
+      const size_t mark = FProcessedScript.size();
+      ConvertStatementElement(CvtFrom, CvtTo);
+      if (!FEndStatements)
+        return AtLineStart(FProcessedScript);
+      held += FProcessedScript.substr(mark);
+      FProcessedScript.resize(mark);
+      return false;
+    }
+    if (Begun && begins_next()) {
+      ReuseElement();
+      return true;
+    }
+    FProcessedScript += held;
+    held.clear();
+    if (FEndStatements && is_word("case")) {
+      ConvertCase(CvtFrom, CvtTo); // an expression of the statement
+      return false;
+    }
+    if (IsWordToken(FToken) && BodyControlFlow(CvtFrom, CvtTo))
       return true;
     const bool semicolon = FElement == ";" || CurrentBreak() == TTokenBreak::tbSemiColon;
     if (is_word("declare"))
       ConvertDeclare(CvtFrom, CvtTo);
     else
       ConvertStatementElement(CvtFrom, CvtTo);
-    return semicolon || AtLineStart(FProcessedScript);
+    return semicolon || (!FEndStatements && AtLineStart(FProcessedScript));
   };
   // A branch: a block in BEGIN ... END, or one statement. The current element starts it.
   const auto branch = [&](bool Started) {
@@ -475,21 +554,23 @@ void TMapParser::ConvertSqlServerFlow(TProcessStyle CvtFrom, TProcessStyle CvtTo
         }
         if (is_word("begin")) {
           ++depth;
-          if (!to_mysql)
+          if (to_mysql)
+            EndBodyStatement();
+          else
             ConvertStatementElement(CvtFrom, CvtTo);
           continue;
         }
         if (is_word("end")) {
           --depth;
           if (to_mysql)
-            EndStatementBefore(FProcessedScript, FProcessedScript.size());
+            EndBodyStatement();
           else
             ConvertStatementElement(CvtFrom, CvtTo);
           if (depth == 0)
             return;
           continue;
         }
-        if (IsWordToken(FToken) && CvtControlFlow(CvtFrom, CvtTo))
+        if (IsWordToken(FToken) && BodyControlFlow(CvtFrom, CvtTo))
           continue;
         if (is_word("declare"))
           ConvertDeclare(CvtFrom, CvtTo);
@@ -504,16 +585,28 @@ void TMapParser::ConvertSqlServerFlow(TProcessStyle CvtFrom, TProcessStyle CvtTo
         if (FEOF)
           return;
       }
-      if (statement_part())
+      if (statement_part(/*Begun=*/!first_part))
         return;
     }
   };
 
-  // The condition: up to BEGIN, a statement word, or anything after its line ended.
+  // The condition: up to BEGIN, a statement word, or anything after its line ended, outside
+  // its brackets (IF EXISTS (SELECT ...) goes on). Its words belong to no statement.
+  const auto ends_condition = [&](bool LineEnded) {
+    if (is_word("begin"))
+      return true;
+    if (DepthBeforeElement() > keyword_depth)
+      return false;
+    return LineEnded ||
+           (IsWordToken(FToken) && (IsStatementKeyword(FElement, CurrentBreak()) ||
+                                    (IsStatementWord(FElement) && !SameText(FElement, "update"))));
+  };
   bool line_ended = false;
+  FConditionOpen = true;
   for (;;) {
     NextElement();
     if (FEOF) {
+      FConditionOpen = false;
       close();
       return;
     }
@@ -522,16 +615,17 @@ void TMapParser::ConvertSqlServerFlow(TProcessStyle CvtFrom, TProcessStyle CvtTo
       line_ended = line_ended || AtLineStart(FProcessedScript);
       continue;
     }
-    if (is_word("begin") ||
-        line_ended || (IsWordToken(FToken) && IsStatementKeyword(FElement, CurrentBreak())))
+    if (ends_condition(line_ended))
       break;
     ConvertStatementElement(CvtFrom, CvtTo);
     line_ended = AtLineStart(FProcessedScript);
   }
+  FConditionOpen = false;
   open();
   branch(/*Started=*/true);
   if (FEOF) {
     close();
+    FProcessedScript += held_after_close();
     return;
   }
   // What follows the branch: an ELSE continues the statement; anything else is the caller's.
@@ -549,23 +643,29 @@ void TMapParser::ConvertSqlServerFlow(TProcessStyle CvtFrom, TProcessStyle CvtTo
   }
   if (TakesElse && !FEOF && is_word("else")) {
     if (to_mysql)
-      EndStatementBefore(FProcessedScript, FProcessedScript.size());
-    FProcessedScript += gap;
-    if (!AtLineStart(FProcessedScript))
+      EndBodyStatement();
+    FProcessedScript += held + gap;
+    held.clear();
+    if (!AtLineStart(FProcessedScript)) {
+      TrimRightBlanks(FProcessedScript);
       FProcessedScript += "\r\n";
+    }
     FProcessedScript += FElement;
     FProcessedScript += "\r\n";
     branch(/*Started=*/false);
     close();
+    FProcessedScript += held_after_close();
     return;
   }
   close();
+  FProcessedScript += held_after_close();
   FProcessedScript += gap;
   if (!FEOF)
     ReuseElement();
 }
 
 bool TMapParser::ConvertCase(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
+  TakeBodyElement();
   if (!EndsWithText(FProcessedScript, WrittenElement()))
     FProcessedScript += WrittenElement();
   int depth = 0;

@@ -506,8 +506,7 @@ bool TMapParser::CvtProcFunc(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool Is
                 ": the PL/SQL body was carried over statement by statement, without translating "
                 "its blocks");
     if (begin_inserted) {
-      if (to_mysql)
-        EndStatementBefore(FProcessedScript, FProcessedScript.size());
+      // The block converter ended the body's last statement.
       if (!AtLineStart(FProcessedScript))
         FProcessedScript += "\r\n";
       FProcessedScript += "END\r\n";

@@ -66,17 +66,65 @@ static bool EndsWithWord(std::string_view Text, std::string_view Word) {
   return !(std::isalnum(before) || before == '_' || before == '@');
 }
 
+static bool EndsWithOpeningWord(std::string_view Text) {
+  for (std::string_view opener : {"THEN", "DO", "BEGIN", "ELSE", "REPEAT", "AS", "IS"})
+    if (EndsWithWord(Text, opener))
+      return true;
+  return false;
+}
+
 void EndStatementBefore(std::string& Text, size_t From) {
   size_t pos = std::min(From, Text.size());
   while (pos > 0 && static_cast<unsigned char>(Text[pos - 1]) <= ' ')
     --pos;
   if (pos == 0 || Text[pos - 1] == ';')
     return;
-  const std::string_view head(Text.data(), pos);
-  for (std::string_view opener : {"THEN", "DO", "BEGIN", "ELSE", "REPEAT", "AS", "IS"})
-    if (EndsWithWord(head, opener))
-      return;
+  if (EndsWithOpeningWord(std::string_view(Text.data(), pos)))
+    return;
   Text.insert(Text.begin() + static_cast<std::ptrdiff_t>(pos), ';');
+}
+
+// Where the quoted text that opens at Open ends (after its closing quote; Stop when it does
+// not close): a doubled closing quote stays inside.
+static size_t QuotedTextEnd(std::string_view Text, size_t Open, size_t Stop) {
+  const char close = Text[Open] == '[' ? ']' : Text[Open];
+  for (size_t pos = Open + 1; pos < Stop; ++pos) {
+    if (Text[pos] != close)
+      continue;
+    if (pos + 1 < Stop && Text[pos + 1] == close) {
+      ++pos;
+      continue;
+    }
+    return pos + 1;
+  }
+  return Stop;
+}
+
+void EndStatementAt(std::string& Text, size_t From, size_t To) {
+  const size_t stop = std::min(To, Text.size());
+  const std::string_view text(Text.data(), stop);
+  size_t end = std::string::npos; // after the statement's last character outside comments
+  for (size_t pos = std::min(From, stop); pos < stop;) {
+    const char c = text[pos];
+    if (static_cast<unsigned char>(c) <= ' ') {
+      ++pos;
+    } else if (text.compare(pos, 2, "--") == 0) {
+      const size_t line_end = text.find('\n', pos);
+      pos = line_end == std::string_view::npos ? stop : line_end;
+    } else if (text.compare(pos, 2, "/*") == 0) {
+      const size_t close = text.find("*/", pos + 2);
+      pos = close == std::string_view::npos ? stop : close + 2;
+    } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
+      pos = QuotedTextEnd(text, pos, stop);
+      end = pos;
+    } else {
+      end = ++pos;
+    }
+  }
+  if (end == std::string::npos || text[end - 1] == ';' || text[end - 1] == ':' ||
+      EndsWithOpeningWord(text.substr(0, end)))
+    return;
+  Text.insert(end, 1, ';');
 }
 
 std::string DropNationalPrefixes(std::string_view Text) {

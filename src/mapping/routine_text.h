@@ -31,6 +31,12 @@ bool IsOneOfWords(std::string_view Element, std::string_view Words);
 /// than a blank, tab, CR or LF before From is none, ";" is inserted right after it. Nothing is
 /// inserted after an opening keyword (THEN, DO, BEGIN, ELSE, REPEAT) or into an empty text.
 void EndStatementBefore(std::string& Text, size_t From);
+/// Ends the statement written in Text between From and To (the end of Text when npos) with
+/// ";", right after its last character outside comments. Nothing is inserted when that is
+/// ";" already or a label's ":", when the text ends with a word that opens a block (THEN, DO,
+/// BEGIN, ELSE, REPEAT, AS, IS), or when it holds only blanks and comments. Strings, quoted
+/// names and comments are passed over whole; From must not lie inside one.
+void EndStatementAt(std::string& Text, size_t From, size_t To = std::string::npos);
 /// Drops the N of N'...' and N"..." outside strings where a literal may start.
 std::string DropNationalPrefixes(std::string_view Text);
 /// Text ends with Tail exactly.

@@ -293,8 +293,21 @@ bool TMapParser::CvtTrigger(TProcessStyle CvtFrom, TProcessStyle CvtTo) {
       AddRemark("the trigger header has no AS: nothing was translated");
       return true;
     }
-    Processed().clear();
+    // Several statements after FOR EACH ROW need a block around them, or every one after the
+    // first would run on its own when the script is deployed: a body without BEGIN gets one.
+    std::string comments;
+    SkipWhiteSpace(comments, /*Append=*/false);
+    const bool wrap =
+        !AtEof() && !(CurrentToken() == tkSymbol && SameText(CurrentElement(), "begin"));
+    Processed() = wrap ? "BEGIN\r\n" + comments : comments;
+    if (!AtEof())
+      ReuseElement();
     CvtBlock(CvtFrom, CvtTo, false);
+    if (wrap) {
+      if (!AtLineStart(Processed()))
+        Processed() += "\r\n";
+      Processed() += "END";
+    }
     std::string body = Processed();
     TrimRightWhite(body);
     while (!body.empty() && static_cast<unsigned char>(body.front()) <= ' ')

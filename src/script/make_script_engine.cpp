@@ -6,6 +6,7 @@
 #include "core/text_compare.h"
 #include "core/trace_ids.h"
 #include "model/index.h"
+#include "model/map_list.h"
 #include "model/routines.h"
 #include "model/schema.h"
 #include "model/table.h"
@@ -99,6 +100,7 @@ void TMakeScriptEngine::SetProject(TBaseProject* Value) {
   FProject = Value;
   // Nothing of a previous project may stay bound: its schemas (and their dependency lists) are
   // freed with it, and a project without a target must not read the old target's rows.
+  FNewSchemaList->Clear();
   FSourceSchema = nullptr;
   FTargetSchema = nullptr;
   FSourceDepList = nullptr;
@@ -127,6 +129,16 @@ void TMakeScriptEngine::SetProject(TBaseProject* Value) {
     FScripter->SetSourceDependents(FSourceDepList);
     FScripter->SetTargetDependents(FTargetDepList);
   }
+}
+
+std::string TMakeScriptEngine::TargetOwnerOf(const TBaseObject& Object) const {
+  const TBaseCompareOptions* compare =
+      FProject && FProject->Options() ? FProject->Options()->GetCompareOptions() : nullptr;
+  if (Object.GetOwner().empty() || (compare && compare->IgnoreOwners))
+    return {};
+  // The writers name the owner through the map list this way, ignoring case.
+  const TMapList* map = FProject ? FProject->MapList() : nullptr;
+  return map ? map->Mapped(Object.GetOwner(), /*IgnoreCase=*/true) : Object.GetOwner();
 }
 
 void TMakeScriptEngine::ClearMakeLists() {

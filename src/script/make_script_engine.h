@@ -150,6 +150,9 @@ public:
   // ---- Lookups ----
   std::string MappedOwnerPrefix(const std::string& Owner, bool CaseInsensitive,
                                 bool Reverse) const;
+  /// The owner Object has among the target's names, as the writers name it: its owner through
+  /// the project's map list; empty when it has none or the comparison ignores owners.
+  std::string TargetOwnerOf(const TBaseObject& Object) const;
   virtual TMakeItem* FindMakeItem(const TBaseObject* Obj, TObjectType Kind, bool Reverse);
   virtual bool IsKeptInTarget(const TBaseObject* Obj, TObjectType Kind, bool Reverse);
   virtual bool IsObjectChanged(const TBaseObject* Obj, TObjectType Kind, bool Reverse);

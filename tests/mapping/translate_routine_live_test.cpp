@@ -44,6 +44,16 @@ std::vector<std::string> Statements(const std::string &Text) {
   }
 }
 
+// The first column of the first row of a query, "(no row)" when it has none.
+std::string FirstValue(test::TMySQLTestDatabase &Db, const std::string &Sql) {
+  std::unique_ptr<db::TDbQuery> query = Db.Admin().CreateQuery();
+  query->SetSQL(Sql);
+  query->Open();
+  std::string text = query->Eof() ? "(no row)" : query->AsString(0);
+  query->Close();
+  return text;
+}
+
 TEST(TranslateRoutineLiveTest, SqlServerRoutinesCreateOnMariaDB) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase db(server);
@@ -84,14 +94,7 @@ TEST(TranslateRoutineLiveTest, SqlServerRoutinesCreateOnMariaDB) {
 
   // What the bodies do: calls answer, and the triggers keep stock, log and
   // audit.
-  const auto value = [&](const std::string &Sql) {
-    std::unique_ptr<db::TDbQuery> query = db.Admin().CreateQuery();
-    query->SetSQL(Sql);
-    query->Open();
-    std::string text = query->Eof() ? "(no row)" : query->AsString(0);
-    query->Close();
-    return text;
-  };
+  const auto value = [&](const std::string &Sql) { return FirstValue(db, Sql); };
   EXPECT_EQ(value("SELECT f(2, 'abc')"), "5");
   EXPECT_NE(value("SELECT g()"), "(no row)");
   db.ExecAll({"INSERT INTO stock VALUES (1, 0)",
@@ -103,6 +106,67 @@ TEST(TranslateRoutineLiveTest, SqlServerRoutinesCreateOnMariaDB) {
   EXPECT_EQ(value("SELECT note FROM audit WHERE id = 1"), "gone");
   db.ExecAll({"INSERT INTO emp VALUES (100)", "CALL raise_all(10)"});
   EXPECT_EQ(value("SELECT sal FROM emp"), "110.00");
+}
+
+// SQL Server statements need no terminator: routines written without one (a ";" only inside
+// a string and a comment) are created, called and fired on MariaDB, and do what their source
+// says, statement by statement.
+TEST(TranslateRoutineLiveTest, BodiesWithoutStatementEndsRunOnMariaDB) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase db(server);
+  db.ExecAll({"CREATE TABLE log (id INT)", "CREATE TABLE audit (id INT, note VARCHAR(20))",
+              "CREATE TABLE orders (id INT, qty INT)", "CREATE TABLE stock (id INT, n INT)",
+              "INSERT INTO stock VALUES (1, 0)"});
+  const char *sources[] = {
+      "CREATE PROCEDURE dbo.fill_log @n int AS\r\n"
+      "SET NOCOUNT ON\r\n"
+      "DECLARE @i INT = 0 -- counter; from 0\r\n"
+      "WHILE @i < @n\r\n"
+      "BEGIN\r\n"
+      "  SET @i = @i + 1\r\n"
+      "  IF @i % 2 = 0\r\n"
+      "    INSERT INTO log (id)\r\n"
+      "    VALUES (@i)\r\n"
+      "  ELSE\r\n"
+      "  BEGIN\r\n"
+      "    INSERT INTO audit (id, note) VALUES (@i, 'odd;')\r\n"
+      "    UPDATE audit SET note = N'odd' WHERE id = @i\r\n"
+      "  END\r\n"
+      "END\r\n"
+      "IF @n > 3 INSERT INTO log (id) VALUES (100) INSERT INTO log (id) VALUES (200)\r\n"
+      "IF EXISTS (SELECT 1 FROM log WHERE id = 2) DELETE FROM log WHERE id = 2",
+      "CREATE FUNCTION dbo.clamp(@v int) RETURNS int AS\r\n"
+      "BEGIN\r\n"
+      "  DECLARE @r int\r\n"
+      "  SET @r = @v\r\n"
+      "  IF @r > 10 SET @r = 10\r\n"
+      "  RETURN @r\r\n"
+      "END",
+      "CREATE TRIGGER trg_orders ON orders AFTER INSERT AS\r\n"
+      "INSERT INTO audit (id, note) SELECT i.id, 'order' FROM inserted i\r\n"
+      "UPDATE stock SET n = n + 1 WHERE id = 1",
+  };
+  TStringList owners;
+  owners.Add("dbo");
+  for (const char *source : sources) {
+    SCOPED_TRACE(source);
+    TMapParser parser;
+    const std::string text = parser.CvtSrcToTgtDef(source, TProcessStyle::psSQLServer,
+                                                   TProcessStyle::psMySQL, nullptr, &owners);
+    try {
+      db.Exec(text);
+    } catch (const std::exception &e) {
+      ADD_FAILURE() << e.what() << "\n" << text;
+    }
+  }
+  const auto value = [&](const std::string &Sql) { return FirstValue(db, Sql); };
+  db.ExecAll({"CALL fill_log(5)", "CALL fill_log(1)", "INSERT INTO orders VALUES (7, 2)"});
+  // Even ids went to the log, odd ones to the audit; 100 only when @n > 3, 200 every time.
+  EXPECT_EQ(value("SELECT GROUP_CONCAT(id ORDER BY id) FROM log"), "4,100,200,200");
+  EXPECT_EQ(value("SELECT GROUP_CONCAT(CONCAT(id, note) ORDER BY id, note) FROM audit"),
+            "1odd,1odd,3odd,5odd,7order");
+  EXPECT_EQ(value("SELECT CONCAT(clamp(42), ',', clamp(3))"), "10,3");
+  EXPECT_EQ(value("SELECT n FROM stock WHERE id = 1"), "1");
 }
 
 } // namespace

@@ -53,6 +53,26 @@ TEST(TranslateRoutineTest, StatementEndsGoBeforeBlockEndsOnly) {
   }
 }
 
+// A name after INTO, FROM, UPDATE, ... is an object, never a call; the word after a quoted
+// object name is in no such place and is rewritten as usual.
+TEST(TranslateRoutineTest, CallsAfterAQuotedTableNameAreRewritten) {
+  struct TCase {
+    const char* Body;
+    const char* Expected;
+  } cases[] = {
+      {"UPDATE [t] SET x = ISNULL(x, 0)", "UPDATE `t` SET x = IFNULL(x, 0);"},
+      {"SELECT a FROM [t] WHERE LEN(a) > 1", "SELECT a FROM `t` WHERE CHAR_LENGTH(a) > 1;"},
+      {"INSERT INTO log (id) SELECT LEN(a) FROM [t]",
+       "INSERT INTO log (id) SELECT CHAR_LENGTH(a) FROM `t`;"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    const std::string out =
+        Translate(std::string("CREATE PROCEDURE p AS\r\nBEGIN\r\n") + c.Body + "\r\nEND", kSs, kMy);
+    EXPECT_EQ(out, std::string("CREATE PROCEDURE p() BEGIN\r\n") + c.Expected + "\r\nEND");
+  }
+}
+
 TEST(TranslateRoutineTest, NestedIfInsideAWhileBlockDoesNotCloseTheLoop) {
   const std::string out = Translate("CREATE PROCEDURE p AS\r\nBEGIN\r\n  WHILE @i < 3\r\n  BEGIN\r\n"
                                     "    IF @i = 1\r\n      SET @i = 2\r\n    SET @i = @i + 1\r\n"

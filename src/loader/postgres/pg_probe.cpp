@@ -21,15 +21,15 @@ TPostgreSQLProbe::TPostgreSQLProbe(TPostgreSQLCatalogReader& Reader,
 
 // Reads the rows of Query and decodes each with Decode as it streams in, in the server's order:
 // neither the text rows nor the row records of a large catalog are held besides the decoded list.
-template <class TRecord, class TRow>
-static std::vector<TRecord> ReadDecoded(TPostgreSQLCatalogReader& Reader, const std::string& Query,
-                                        TRow (*FromResult)(const TPostgreSQLResultRow&),
-                                        TRecord (*Decode)(const TRow&)) {
-  std::vector<TRecord> records;
+// Each row record moves into its decoded record.
+template <class TRow, class TDecode>
+static auto ReadDecoded(TPostgreSQLCatalogReader& Reader, const std::string& Query,
+                        TRow (*FromResult)(const TPostgreSQLResultRow&), TDecode Decode) {
+  TCatalogRowCollector<decltype(Decode(std::declval<TRow>()))> records;
   Reader.Stream(Query, {}, [&](const TPostgreSQLResultRow& Row) {
-    records.push_back(Decode(FromResult(Row)));
+    records.Add(Decode(FromResult(Row)));
   });
-  return records;
+  return records.Take();
 }
 
 TPostgreSQLProbeResult TPostgreSQLProbe::Execute() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -108,6 +109,16 @@ template <class TDecoded, class TRow> TDecoded Embedded(const TRow& Row) {
   static_assert(std::is_base_of_v<TRow, TDecoded>, "a decoded record embeds its row");
   TDecoded record;
   static_cast<TRow&>(record) = Row;
+  return record;
+}
+
+/// Embedded for a row that is given up: its texts move into the record.
+template <class TDecoded, class TRow>
+  requires(!std::is_lvalue_reference_v<TRow>)
+TDecoded Embedded(TRow&& Row) {
+  static_assert(std::is_base_of_v<TRow, TDecoded>, "a decoded record embeds its row");
+  TDecoded record;
+  static_cast<TRow&>(record) = std::move(Row);
   return record;
 }
 

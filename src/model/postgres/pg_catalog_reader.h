@@ -2,7 +2,9 @@
 // The seam through which the PostgreSQL catalog queries are run, and the typed reading of one
 // result row as the server sent it (text values, NULL as no value).
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -80,14 +82,50 @@ private:
 /// A catalog code for messages: the character itself, the empty text for the zero code.
 inline std::string CodeText(char Code) { return Code == '\0' ? std::string() : std::string(1, Code); }
 
+/// Gathers the records of a statement in pieces and joins them once at the end: a list that
+/// grows by doubling would move every record of a large catalog again and again.
+template <class T> class TCatalogRowCollector {
+public:
+  void Add(T&& Record) {
+    if (FPieces.empty() || FPieces.back().size() == FPieces.back().capacity()) {
+      FPieces.emplace_back();
+      FPieces.back().reserve(std::clamp<size_t>(FCount, kFirstPiece, kLargestPiece));
+    }
+    FPieces.back().push_back(std::move(Record));
+    ++FCount;
+  }
+  /// Every record in the order added; the collector is empty afterwards.
+  std::vector<T> Take() {
+    std::vector<T> all;
+    if (FPieces.size() == 1) {
+      all = std::move(FPieces.front());
+    } else {
+      all.reserve(FCount);
+      for (std::vector<T>& piece : FPieces) {
+        std::move(piece.begin(), piece.end(), std::back_inserter(all));
+        std::vector<T>().swap(piece);
+      }
+    }
+    FPieces.clear();
+    FCount = 0;
+    return all;
+  }
+
+private:
+  static constexpr size_t kFirstPiece = 16;
+  static constexpr size_t kLargestPiece = 4096;
+  std::vector<std::vector<T>> FPieces;
+  size_t FCount = 0;
+};
+
 /// Runs Query without parameters and reads every row with FromRow as it streams in, in the
 /// server's order.
 template <class TRow>
 std::vector<TRow> ReadCatalogRows(TPostgreSQLCatalogReader& Reader, const std::string& Query,
                                   TRow (*FromRow)(const TPostgreSQLResultRow&)) {
-  std::vector<TRow> rows;
-  Reader.Stream(Query, {}, [&](const TPostgreSQLResultRow& Row) { rows.push_back(FromRow(Row)); });
-  return rows;
+  TCatalogRowCollector<TRow> rows;
+  Reader.Stream(Query, {}, [&](const TPostgreSQLResultRow& Row) { rows.Add(FromRow(Row)); });
+  return rows.Take();
 }
 
 } // namespace orv

@@ -29,7 +29,7 @@ TPostgreSQLExtensionRow ExtensionRowFromResult(const TPostgreSQLResultRow& Row) 
   return Columns::ReadRow(kColumns, Row);
 }
 
-TPostgreSQLExtension ExtensionFromRow(const TPostgreSQLExtensionRow& Row) {
+TPostgreSQLExtension ExtensionFromRow(TPostgreSQLExtensionRow Row) {
   return Row;
 }
 

@@ -25,7 +25,7 @@ namespace PostgreSQL::ExtensionCatalog {
 
 std::string ExtensionCatalogQuery();
 TPostgreSQLExtensionRow ExtensionRowFromResult(const TPostgreSQLResultRow& Row);
-TPostgreSQLExtension ExtensionFromRow(const TPostgreSQLExtensionRow& Row);
+TPostgreSQLExtension ExtensionFromRow(TPostgreSQLExtensionRow Row);
 
 } // namespace PostgreSQL::ExtensionCatalog
 

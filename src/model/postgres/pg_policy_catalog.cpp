@@ -68,9 +68,9 @@ TPostgreSQLPolicyCommand PolicyCommandFromCode(char Code) {
   }
 }
 
-TPostgreSQLPolicy PolicyFromRow(const TPostgreSQLPolicyRow& Row) {
-  auto policy = Columns::Embedded<TPostgreSQLPolicy>(Row);
-  policy.Command = PolicyCommandFromCode(Row.CommandCode);
+TPostgreSQLPolicy PolicyFromRow(TPostgreSQLPolicyRow Row) {
+  auto policy = Columns::Embedded<TPostgreSQLPolicy>(std::move(Row));
+  policy.Command = PolicyCommandFromCode(policy.CommandCode);
   return policy;
 }
 

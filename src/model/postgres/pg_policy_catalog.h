@@ -39,7 +39,7 @@ namespace PostgreSQL::PolicyCatalog {
 std::string PolicyCatalogQuery(TPostgreSQLCapabilitySet Capabilities);
 TPostgreSQLPolicyRow PolicyRowFromResult(const TPostgreSQLResultRow& Row);
 /// Throws std::out_of_range for a command code other than *, r, a, w and d.
-TPostgreSQLPolicy PolicyFromRow(const TPostgreSQLPolicyRow& Row);
+TPostgreSQLPolicy PolicyFromRow(TPostgreSQLPolicyRow Row);
 TPostgreSQLPolicyCommand PolicyCommandFromCode(char Code);
 
 } // namespace PostgreSQL::PolicyCatalog

@@ -68,10 +68,10 @@ TPostgreSQLRelationRow RelationRowFromResult(const TPostgreSQLResultRow& Row) {
   return Columns::ReadRow(kColumns, Row);
 }
 
-TPostgreSQLCatalogObject CatalogObjectFromRow(const TPostgreSQLRelationRow& Row) {
-  auto object = Columns::Embedded<TPostgreSQLCatalogObject>(Row);
-  object.Kind = RelationKindFromCode(Row.RelKind);
-  object.Persistence = PersistenceFromCode(Row.RelPersistence);
+TPostgreSQLCatalogObject CatalogObjectFromRow(TPostgreSQLRelationRow Row) {
+  auto object = Columns::Embedded<TPostgreSQLCatalogObject>(std::move(Row));
+  object.Kind = RelationKindFromCode(object.RelKind);
+  object.Persistence = PersistenceFromCode(object.RelPersistence);
   return object;
 }
 

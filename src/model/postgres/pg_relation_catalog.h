@@ -62,7 +62,7 @@ namespace PostgreSQL::Catalog {
 
 std::string RelationCatalogQuery();
 TPostgreSQLRelationRow RelationRowFromResult(const TPostgreSQLResultRow& Row);
-TPostgreSQLCatalogObject CatalogObjectFromRow(const TPostgreSQLRelationRow& Row);
+TPostgreSQLCatalogObject CatalogObjectFromRow(TPostgreSQLRelationRow Row);
 /// Unknown for any code outside the kind table.
 TPostgreSQLRelationKind RelationKindFromCode(char Code);
 TPostgreSQLPersistence PersistenceFromCode(char Code);

@@ -45,7 +45,7 @@ TPostgreSQLRoleRow RoleRowFromResult(const TPostgreSQLResultRow& Row) {
   return Columns::ReadRow(kColumns, Row);
 }
 
-TPostgreSQLRole RoleFromRow(const TPostgreSQLRoleRow& Row) {
+TPostgreSQLRole RoleFromRow(TPostgreSQLRoleRow Row) {
   return Row;
 }
 
@@ -140,7 +140,7 @@ TPostgreSQLGrantRow GrantRowFromResult(const TPostgreSQLResultRow& Row) {
   return Columns::ReadRow(kGrantColumns, Row);
 }
 
-TPostgreSQLGrant GrantFromRow(const TPostgreSQLGrantRow& Row) {
+TPostgreSQLGrant GrantFromRow(TPostgreSQLGrantRow Row) {
   return Row;
 }
 

@@ -51,7 +51,7 @@ namespace PostgreSQL::RoleCatalog {
 
 std::string RoleCatalogQuery();
 TPostgreSQLRoleRow RoleRowFromResult(const TPostgreSQLResultRow& Row);
-TPostgreSQLRole RoleFromRow(const TPostgreSQLRoleRow& Row);
+TPostgreSQLRole RoleFromRow(TPostgreSQLRoleRow Row);
 
 } // namespace PostgreSQL::RoleCatalog
 
@@ -59,7 +59,7 @@ namespace PostgreSQL::GrantCatalog {
 
 std::string GrantCatalogQuery();
 TPostgreSQLGrantRow GrantRowFromResult(const TPostgreSQLResultRow& Row);
-TPostgreSQLGrant GrantFromRow(const TPostgreSQLGrantRow& Row);
+TPostgreSQLGrant GrantFromRow(TPostgreSQLGrantRow Row);
 
 } // namespace PostgreSQL::GrantCatalog
 

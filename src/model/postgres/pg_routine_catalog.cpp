@@ -153,9 +153,9 @@ TPostgreSQLRoutineKind RoutineKindFromCode(char Code) {
   }
 }
 
-TPostgreSQLRoutine RoutineFromRow(const TPostgreSQLRoutineRow& Row) {
-  auto routine = Columns::Embedded<TPostgreSQLRoutine>(Row);
-  routine.Kind = RoutineKindFromCode(Row.KindCode);
+TPostgreSQLRoutine RoutineFromRow(TPostgreSQLRoutineRow Row) {
+  auto routine = Columns::Embedded<TPostgreSQLRoutine>(std::move(Row));
+  routine.Kind = RoutineKindFromCode(routine.KindCode);
   return routine;
 }
 

@@ -40,7 +40,7 @@ namespace PostgreSQL::RoutineCatalog {
 std::string RoutineCatalogQuery(TPostgreSQLCapabilitySet Capabilities);
 TPostgreSQLRoutineRow RoutineRowFromResult(const TPostgreSQLResultRow& Row);
 /// Throws std::out_of_range for a kind code other than f, p and a.
-TPostgreSQLRoutine RoutineFromRow(const TPostgreSQLRoutineRow& Row);
+TPostgreSQLRoutine RoutineFromRow(TPostgreSQLRoutineRow Row);
 TPostgreSQLRoutineKind RoutineKindFromCode(char Code);
 
 } // namespace PostgreSQL::RoutineCatalog

@@ -30,8 +30,8 @@ TPostgreSQLRuleRow RuleRowFromResult(const TPostgreSQLResultRow& Row) {
   return Columns::ReadRow(kColumns, Row);
 }
 
-TPostgreSQLRule RuleFromRow(const TPostgreSQLRuleRow& Row) {
-  return Columns::Embedded<TPostgreSQLRule>(Row);
+TPostgreSQLRule RuleFromRow(TPostgreSQLRuleRow Row) {
+  return Columns::Embedded<TPostgreSQLRule>(std::move(Row));
 }
 
 } // namespace orv::PostgreSQL::RuleCatalog

@@ -27,7 +27,7 @@ namespace PostgreSQL::RuleCatalog {
 
 std::string RuleCatalogQuery();
 TPostgreSQLRuleRow RuleRowFromResult(const TPostgreSQLResultRow& Row);
-TPostgreSQLRule RuleFromRow(const TPostgreSQLRuleRow& Row);
+TPostgreSQLRule RuleFromRow(TPostgreSQLRuleRow Row);
 
 } // namespace PostgreSQL::RuleCatalog
 

@@ -56,12 +56,12 @@ TPostgreSQLConstraintRow ConstraintRowFromResult(const TPostgreSQLResultRow& Row
   return Columns::ReadRow(kConstraintColumns, Row);
 }
 
-TPostgreSQLConstraint ConstraintFromRow(const TPostgreSQLConstraintRow& Row) {
-  auto c = Columns::Embedded<TPostgreSQLConstraint>(Row);
-  c.Kind = ConstraintKindFromCode(Row.KindCode);
-  c.UpdateAction = ReferentialActionFromCode(Row.UpdateActionCode);
-  c.DeleteAction = ReferentialActionFromCode(Row.DeleteActionCode);
-  c.MatchKind = MatchKindFromCode(Row.MatchCode);
+TPostgreSQLConstraint ConstraintFromRow(TPostgreSQLConstraintRow Row) {
+  auto c = Columns::Embedded<TPostgreSQLConstraint>(std::move(Row));
+  c.Kind = ConstraintKindFromCode(c.KindCode);
+  c.UpdateAction = ReferentialActionFromCode(c.UpdateActionCode);
+  c.DeleteAction = ReferentialActionFromCode(c.DeleteActionCode);
+  c.MatchKind = MatchKindFromCode(c.MatchCode);
   return c;
 }
 

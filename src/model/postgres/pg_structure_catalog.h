@@ -129,7 +129,7 @@ std::string SystemSchemaExclusion(const std::string& Alias);
 
 std::string ConstraintCatalogQuery();
 TPostgreSQLConstraintRow ConstraintRowFromResult(const TPostgreSQLResultRow& Row);
-TPostgreSQLConstraint ConstraintFromRow(const TPostgreSQLConstraintRow& Row);
+TPostgreSQLConstraint ConstraintFromRow(TPostgreSQLConstraintRow Row);
 TPostgreSQLConstraintKind ConstraintKindFromCode(char Code);
 TPostgreSQLReferentialAction ReferentialActionFromCode(char Code);
 TPostgreSQLMatchKind MatchKindFromCode(char Code);

@@ -135,8 +135,8 @@ TPostgreSQLSchemaRow SchemaRowFromResult(const TPostgreSQLResultRow& Row) {
   return Columns::ReadRow(kSchemaColumns, Row);
 }
 
-TPostgreSQLSchema SchemaFromRow(const TPostgreSQLSchemaRow& Row) {
-  return Columns::Embedded<TPostgreSQLSchema>(Row);
+TPostgreSQLSchema SchemaFromRow(TPostgreSQLSchemaRow Row) {
+  return Columns::Embedded<TPostgreSQLSchema>(std::move(Row));
 }
 
 using CR = TPostgreSQLColumnRow;
@@ -189,10 +189,10 @@ TPostgreSQLColumnRow ColumnRowFromResult(const TPostgreSQLResultRow& Row) {
   return Columns::ReadRow(kColumnColumns, Row);
 }
 
-TPostgreSQLColumn ColumnFromRow(const TPostgreSQLColumnRow& Row) {
-  auto column = Columns::Embedded<TPostgreSQLColumn>(Row);
-  column.IdentityKind = IdentityKindFromCode(Row.IdentityCode);
-  column.GeneratedKind = GeneratedKindFromCode(Row.GeneratedCode);
+TPostgreSQLColumn ColumnFromRow(TPostgreSQLColumnRow Row) {
+  auto column = Columns::Embedded<TPostgreSQLColumn>(std::move(Row));
+  column.IdentityKind = IdentityKindFromCode(column.IdentityCode);
+  column.GeneratedKind = GeneratedKindFromCode(column.GeneratedCode);
   return column;
 }
 

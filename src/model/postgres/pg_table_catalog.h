@@ -76,11 +76,11 @@ TPostgreSQLServerIdentity ReadServerIdentity(TPostgreSQLCatalogReader& Reader);
 
 std::string SchemaCatalogQuery();
 TPostgreSQLSchemaRow SchemaRowFromResult(const TPostgreSQLResultRow& Row);
-TPostgreSQLSchema SchemaFromRow(const TPostgreSQLSchemaRow& Row);
+TPostgreSQLSchema SchemaFromRow(TPostgreSQLSchemaRow Row);
 
 std::string ColumnCatalogQuery(TPostgreSQLCapabilitySet Capabilities);
 TPostgreSQLColumnRow ColumnRowFromResult(const TPostgreSQLResultRow& Row);
-TPostgreSQLColumn ColumnFromRow(const TPostgreSQLColumnRow& Row);
+TPostgreSQLColumn ColumnFromRow(TPostgreSQLColumnRow Row);
 /// '\0' none, a always, d by default, anything else unknown.
 TPostgreSQLIdentityKind IdentityKindFromCode(char Code);
 /// '\0' none, s stored, v virtual, anything else unknown.

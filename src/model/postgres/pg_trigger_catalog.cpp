@@ -58,11 +58,11 @@ TPostgreSQLTriggerRow TriggerRowFromResult(const TPostgreSQLResultRow& Row) {
   return Columns::ReadRow(kColumns, Row);
 }
 
-TPostgreSQLTrigger TriggerFromRow(const TPostgreSQLTriggerRow& Row) {
+TPostgreSQLTrigger TriggerFromRow(TPostgreSQLTriggerRow Row) {
   if (!IsEnabledCode(Row.EnabledCode))
     throw std::out_of_range("Unsupported PostgreSQL trigger enabled code: " +
                             CodeText(Row.EnabledCode));
-  return Columns::Embedded<TPostgreSQLTrigger>(Row);
+  return Columns::Embedded<TPostgreSQLTrigger>(std::move(Row));
 }
 
 } // namespace PostgreSQL::TriggerCatalog
@@ -98,11 +98,11 @@ TPostgreSQLEventTriggerRow EventTriggerRowFromResult(const TPostgreSQLResultRow&
   return Columns::ReadRow(kColumns, Row);
 }
 
-TPostgreSQLEventTrigger EventTriggerFromRow(const TPostgreSQLEventTriggerRow& Row) {
+TPostgreSQLEventTrigger EventTriggerFromRow(TPostgreSQLEventTriggerRow Row) {
   if (!IsEnabledCode(Row.EnabledCode))
     throw std::out_of_range("Unsupported PostgreSQL event-trigger enabled code: " +
                             CodeText(Row.EnabledCode));
-  return Columns::Embedded<TPostgreSQLEventTrigger>(Row);
+  return Columns::Embedded<TPostgreSQLEventTrigger>(std::move(Row));
 }
 
 } // namespace PostgreSQL::EventTriggerCatalog

@@ -50,7 +50,7 @@ std::string EnabledModeName(char Code);
 std::string TriggerCatalogQuery();
 TPostgreSQLTriggerRow TriggerRowFromResult(const TPostgreSQLResultRow& Row);
 /// Throws std::out_of_range for an enabled code other than O, D, R and A.
-TPostgreSQLTrigger TriggerFromRow(const TPostgreSQLTriggerRow& Row);
+TPostgreSQLTrigger TriggerFromRow(TPostgreSQLTriggerRow Row);
 
 } // namespace PostgreSQL::TriggerCatalog
 
@@ -59,7 +59,7 @@ namespace PostgreSQL::EventTriggerCatalog {
 std::string EventTriggerCatalogQuery();
 TPostgreSQLEventTriggerRow EventTriggerRowFromResult(const TPostgreSQLResultRow& Row);
 /// Throws std::out_of_range for an enabled code other than O, D, R and A.
-TPostgreSQLEventTrigger EventTriggerFromRow(const TPostgreSQLEventTriggerRow& Row);
+TPostgreSQLEventTrigger EventTriggerFromRow(TPostgreSQLEventTriggerRow Row);
 
 } // namespace PostgreSQL::EventTriggerCatalog
 

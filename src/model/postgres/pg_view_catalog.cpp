@@ -66,9 +66,9 @@ TPostgreSQLViewDependencyRow ViewDependencyRowFromResult(const TPostgreSQLResult
   return Columns::ReadRow(kDependencyColumns, Row);
 }
 
-TPostgreSQLView ViewFromRow(const TPostgreSQLViewRow& Row) {
-  auto view = Columns::Embedded<TPostgreSQLView>(Row);
-  view.Kind = Catalog::RelationKindFromCode(Row.KindCode);
+TPostgreSQLView ViewFromRow(TPostgreSQLViewRow Row) {
+  auto view = Columns::Embedded<TPostgreSQLView>(std::move(Row));
+  view.Kind = Catalog::RelationKindFromCode(view.KindCode);
   return view;
 }
 

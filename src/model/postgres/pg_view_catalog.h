@@ -41,7 +41,7 @@ std::string ViewCatalogQuery();
 std::string ViewDependencyQuery();
 TPostgreSQLViewRow ViewRowFromResult(const TPostgreSQLResultRow& Row);
 TPostgreSQLViewDependencyRow ViewDependencyRowFromResult(const TPostgreSQLResultRow& Row);
-TPostgreSQLView ViewFromRow(const TPostgreSQLViewRow& Row);
+TPostgreSQLView ViewFromRow(TPostgreSQLViewRow Row);
 
 } // namespace PostgreSQL::ViewCatalog
 

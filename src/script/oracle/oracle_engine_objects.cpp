@@ -98,8 +98,20 @@ bool TOracle_MakeScriptEngine::ScriptModifiedObject(TCompareResult& Result, bool
   const auto replace_item = [&](D Action) {
     FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone, Action, false);
   };
+  const bool materialized = dynamic_cast<TOracleMaterializedView*>(source) &&
+                            dynamic_cast<TOracleMaterializedView*>(target);
+  // There is no CREATE OR REPLACE MATERIALIZED VIEW, and ALTER cannot change the query: the
+  // view is dropped and built again, with the views, after its base tables are altered, as the
+  // query may read new columns.
+  const auto rebuild_materialized = [&] {
+    FScripter->NewScript(source, nullptr, target, nullptr, D::tdDropMaterialView, D::tdCreateView,
+                         false);
+  };
   if (Forced) {
-    replace_item(D::tdCreateObject);
+    if (materialized)
+      rebuild_materialized();
+    else
+      replace_item(D::tdCreateObject);
     return true;
   }
   bool scripted = false;
@@ -165,8 +177,7 @@ bool TOracle_MakeScriptEngine::ScriptModifiedObject(TCompareResult& Result, bool
       return;
     }
     case S::osModified: {
-      if (dynamic_cast<TOracleMaterializedView*>(source) &&
-          dynamic_cast<TOracleMaterializedView*>(target)) {
+      if (materialized) {
         replace_item(D::tdAlterDefObject);
         scripted = true;
         stop = true;
@@ -212,11 +223,8 @@ bool TOracle_MakeScriptEngine::ScriptModifiedObject(TCompareResult& Result, bool
   if (stop)
     return true;
   const std::string& fields = Result.ModFieldsList();
-  if (Result.DefinitionModified && dynamic_cast<TOracleMaterializedView*>(source) &&
-      dynamic_cast<TOracleMaterializedView*>(target)) {
-    // ALTER MATERIALIZED VIEW cannot change the query: the view is dropped and built again.
-    FScripter->NewScript(source, nullptr, target, nullptr, D::tdDropMaterialView, D::tdCreateObject,
-                         false);
+  if (Result.DefinitionModified && materialized) {
+    rebuild_materialized();
     return true;
   }
   if ((Result.DefinitionModified || Contains(fields, "AnsiNulls") || Contains(fields, "Quoted")) &&

@@ -51,6 +51,16 @@ std::string TOracleScript::DisplayColumns(const TBaseList* AList, bool UseBracke
   return text;
 }
 
+bool TOracleScript::ColumnNamesWritable(const TBaseList* AList) {
+  if (!AList)
+    return true;
+  for (const TObject* item : *AList)
+    if (const auto* column = dynamic_cast<const TConstraintCol*>(item);
+        column && !TextIsWritable(column->ColName, "column"))
+      return false;
+  return true;
+}
+
 void TOracleScript::AddConsRename(const std::string& Original, const std::string& RenameTo,
                                   TConstraintType ObjectType) {
   FRenames->FConsRenames.push_back({Original, RenameTo, ObjectType, PendingIndexRename});
@@ -107,7 +117,8 @@ std::string TOracleScript::DescribeConstraint(TConstraint* CItem, TBaseObject* P
   auto* constraint = dynamic_cast<TOracleConstraint*>(CItem);
   if (!constraint || !Parent)
     return {};
-  if (!TextIsWritable(constraint->ConstraintName, "constraint"))
+  if (!TextIsWritable(constraint->ConstraintName, "constraint") ||
+      !ColumnNamesWritable(&constraint->Columns()))
     return {};
   const auto* table = dynamic_cast<const TOracleTable*>(Parent);
   const bool iot = table && table->IOTType != TIOTType::itOff;
@@ -572,7 +583,8 @@ bool TOracleScript::DescribeDropIndex(TIndex* CItem) {
 }
 
 bool TOracleScript::DescribeDropConstraint(TConstraint* CItem) {
-  if (!CItem)
+  if (!CItem || !TextIsWritable(CItem->ConstraintName, "constraint") ||
+      !ColumnNamesWritable(&CItem->Columns()))
     return false;
   CurrentSetMode = TToStringList::ttPre;
   const std::string table = DisplayObjectName(CItem->InTable);

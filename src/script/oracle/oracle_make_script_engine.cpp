@@ -11,9 +11,12 @@
 #include "script/script_registry.h"
 
 #include "core/enum_info.h"
+#include "core/text_compare.h"
 #include "model/base_schema.h"
 #include "model/catalog.h"
 #include "model/oracle/oracle_definitions.h"
+#include "model/oracle/oracle_schema.h"
+#include "model/oracle/oracle_security.h"
 #include "model/permission.h"
 #include "model/sequence.h"
 #include "model/view.h"
@@ -44,6 +47,9 @@ std::unique_ptr<TScriptManager> TOracle_MakeScriptEngine::CreateManager() {
 }
 
 void TOracle_MakeScriptEngine::SetProject(TBaseProject* Value) {
+  // The owners read belong to the previous target.
+  FTargetOwners.clear();
+  FTargetOwnersRead = false;
   if (!Value) {
     TMakeScriptEngine::SetProject(nullptr);
     return;
@@ -135,6 +141,9 @@ const TDialectSteps& TOracle_MakeScriptEngine::Steps() const {
     s.Drops[K::otMaterializedViewLog] = {drop, D::tdDropMaterialView};
     s.Drops[K::otPackageBody] = {drop, D::tdDropPackBody};
     s.Creates[K::otView] = {create, D::tdCreateView};
+    // A materialized view is built with the views: its query may read columns that the
+    // alterations of its base tables add.
+    s.Creates[K::otMaterializedView] = {create, D::tdCreateView};
     s.Creates[K::otRule] = {create, D::tdCreateRule};
     // An early create is placed as a drop.
     s.Creates[K::otRole] = {drop, D::tdCreateRole};
@@ -205,6 +214,7 @@ bool TOracle_MakeScriptEngine::ScriptCreateItem(TMakeItem& Item, TCompareResult&
                                                 TBaseObject* Object) {
   if (!FScripter)
     return true;
+  CheckNewOwner(Object);
   TBasicObject* source = SourceOf(Result);
   switch (static_cast<K>(Item.ObjectKind)) {
   case K::otTable:
@@ -297,18 +307,98 @@ void TOracle_MakeScriptEngine::AlterItem(TMakeItem& Item, TCompareResult& Result
 void TOracle_MakeScriptEngine::AfterWalk() {
   if (!FScripter || !FNewSchemaList)
     return;
+  // Each owner gets one step, for its first entry; the list is empty afterwards.
   std::string handled = ",";
-  while (!FNewSchemaList->Empty()) {
-    auto* entry = dynamic_cast<TBaseObject*>(FNewSchemaList->First());
-    if (entry) {
-      const std::string framed = "," + entry->GetOwner() + ",";
-      if (handled.find(framed) == std::string::npos) {
-        FScripter->NewCreateScript(entry, nullptr, D::tdCreateSpecialSchema);
-        handled += entry->GetOwner() + ",";
-      }
-    }
-    FNewSchemaList->Delete(0);
+  for (TObject* item : *FNewSchemaList) {
+    const auto* entry = dynamic_cast<const TBaseObject*>(item);
+    if (!entry)
+      continue;
+    const std::string framed = "," + entry->GetOwner() + ",";
+    if (handled.find(framed) != std::string::npos)
+      continue;
+    ScriptNewOwner(*entry);
+    handled += entry->GetOwner() + ",";
   }
+  FNewSchemaList->Clear();
+}
+
+// ---- Owners the target lacks ---------------------------------------------------------------
+
+void TOracle_MakeScriptEngine::CheckNewOwner(TBaseObject* Object) {
+  if (!Object || !FNewSchemaList)
+    return;
+  const std::string owner = TargetOwnerOf(*Object);
+  // PUBLIC owns public synonyms and links but is no user.
+  if (owner.empty() || SameText(owner, "PUBLIC") || !TargetLacksOwner(owner))
+    return;
+  FNewSchemaList->Add(Object);
+}
+
+bool TOracle_MakeScriptEngine::TargetLacksOwner(const std::string& Owner) {
+  const auto* target = dynamic_cast<const TOracleSchema*>(FTargetSchema);
+  if (!target)
+    return false;
+  if (!FTargetOwnersRead) {
+    FTargetOwnersRead = true;
+    for (const TBaseList* list : {&target->Schemas(), &target->Users()})
+      for (const TObject* item : *list)
+        if (const auto* user = dynamic_cast<const TBaseObject*>(item))
+          FTargetOwners.insert(UpperCaseAscii(user->GetName()));
+  }
+  // The schema list is read from all_users, which every login may read: without it nothing is
+  // known to be missing, and a CREATE USER of a user that exists would only fail.
+  if (target->Schemas().Empty())
+    return false;
+  return !FTargetOwners.count(UpperCaseAscii(Owner));
+}
+
+bool TOracle_MakeScriptEngine::RunCreatesUser(const std::string& Owner) const {
+  for (const auto& item : FMakeList) {
+    if (item->ObjectKind != Ord(K::otUser) || item->Status != Ord(TObjectStatus::osDeleted) ||
+        !item->CompareResult)
+      continue;
+    if (const auto* user = dynamic_cast<const TBaseObject*>(SourceOf(*item->CompareResult));
+        user && SameText(user->GetName(), Owner))
+      return true;
+  }
+  return false;
+}
+
+void TOracle_MakeScriptEngine::ScriptNewOwner(const TBaseObject& Entry) {
+  const std::string owner = TargetOwnerOf(Entry);
+  if (owner.empty() || RunCreatesUser(Entry.GetOwner()))
+    return;
+  const TBaseCompareOptions* compare =
+      FProject && FProject->Options() ? FProject->Options()->GetCompareOptions() : nullptr;
+  if (compare && compare->IgnoreUsers) {
+    FScripter->AddAlert(TErrorState::esWarning, "Missing Schema",
+                        fmt::format("{} needs the user {}, which the target lacks; users are left "
+                                    "out of the comparison, so the script does not create it",
+                                    Entry.DisplayName(), owner),
+                        -1, Entry.DisplayName(), false);
+    return;
+  }
+  // The source's user of that name brings its tablespaces; a mapped owner or a source without
+  // the user object gets a user of the target's name alone.
+  TOracleUser* source_user = nullptr;
+  if (const auto* source = dynamic_cast<const TBaseSchema*>(FSourceSchema))
+    for (TObject* item : source->Users())
+      if (auto* user = dynamic_cast<TOracleUser*>(item);
+          user && SameText(user->GetName(), Entry.GetOwner()))
+        source_user = user;
+  TOracleUser* user = source_user;
+  if (!user || user->GetName() != owner) {
+    auto stand_in = std::make_unique<TOracleUser>();
+    stand_in->SetName(owner);
+    stand_in->SetObjectType(K::otUser);
+    if (source_user) {
+      stand_in->DefaultSchema = source_user->DefaultSchema;
+      stand_in->TempSchema = source_user->TempSchema;
+    }
+    FOwnerStandIns.push_back(std::move(stand_in));
+    user = FOwnerStandIns.back().get();
+  }
+  FScripter->NewCreateScript(user, nullptr, D::tdCreateSpecialSchema);
 }
 
 // ---- Sequences -----------------------------------------------------------------------------

@@ -8,7 +8,9 @@
 #include "script/dialect_script_engine.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,7 @@ class TBaseSequence;
 class TIndex;
 class TColumn;
 class TBaseTable;
+class TOracleUser;
 class TUDT;
 
 class TOracle_MakeScriptEngine : public TDialectScriptEngine {
@@ -105,8 +108,21 @@ private:
   std::vector<std::pair<TColumn*, TBaseTable*>> KeptColumnsUsing(const TUDT& Type);
   /// Puts back the sequence starts a run raised to the target's position.
   void RestoreSequenceStarts();
+  /// Lists a new object in the new-schema list when its owner is a user the target lacks.
+  void CheckNewOwner(TBaseObject* Object);
+  /// Whether the target's users are known and none of them is Owner (ignoring case).
+  bool TargetLacksOwner(const std::string& Owner);
+  /// Whether the run creates the source user Owner through its own step.
+  bool RunCreatesUser(const std::string& Owner) const;
+  /// The step that makes the user a listed object needs; an alert when users are ignored.
+  void ScriptNewOwner(const TBaseObject& Entry);
 
   std::vector<std::pair<TBaseSequence*, std::string>> FSequenceStarts;
+  /// The target's user names in upper case, read once per bound project.
+  std::unordered_set<std::string> FTargetOwners;
+  bool FTargetOwnersRead = false;
+  /// Users made for owners the source has no user object of; they live as long as the steps.
+  std::vector<std::unique_ptr<TOracleUser>> FOwnerStandIns;
 };
 
 /// Registers the Oracle engine for Oracle targets.

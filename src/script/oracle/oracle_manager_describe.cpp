@@ -88,13 +88,15 @@ void TOracleScriptManager::Describe(TDependItem& Item, bool IsDrop) {
   const D action = Item.CreateAction;
   TBasicObject* object = Item.CreateSourceItem();
   TBasicObject* parent = Item.CreateSourceTable();
-  if (IsAnyOf(action, {D::tdNone, D::tdCreateSpecialSchema}))
+  if (action == D::tdNone)
     return;
-  if (IsAnyOf(action,
-              {D::tdCreateRole, D::tdCreateSchema, D::tdCreatePartition, D::tdCreateAssembly,
-               D::tdCreateSequence, D::tdCreateSchemaCollection, D::tdCreateUDTObject,
-               D::tdCreateObject, D::tdCreatePackage, D::tdCreatePackBody, D::tdCreateQueue,
-               D::tdCreateService, D::tdCreateView, D::tdCreateSPLItem, D::tdCreateCatalog})) {
+  // A new-schema step carries the user that owns new objects the target has no user for.
+  if (IsAnyOf(action, {D::tdCreateRole, D::tdCreateSchema, D::tdCreateSpecialSchema,
+                       D::tdCreatePartition, D::tdCreateAssembly, D::tdCreateSequence,
+                       D::tdCreateSchemaCollection, D::tdCreateUDTObject, D::tdCreateObject,
+                       D::tdCreatePackage, D::tdCreatePackBody, D::tdCreateQueue,
+                       D::tdCreateService, D::tdCreateView, D::tdCreateSPLItem,
+                       D::tdCreateCatalog})) {
     DescribeScriptAsCreate(object, !AsFinalScript);
   } else if (action == D::tdDropTableItem) {
     DescribeRawTableItemScript(src, tgt, src_table, tgt_table, TScriptMode::sDrop,

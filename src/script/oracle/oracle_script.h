@@ -110,6 +110,8 @@ public:
   /// quote that no quoting can write; such an object gets no statement.
   bool NameIsWritable(const TBaseObject* Object);
   bool TextIsWritable(const std::string& Name, const std::string& Kind);
+  /// TextIsWritable for each column name of a key's column list (nil: true).
+  bool ColumnNamesWritable(const TBaseList* AList);
 
   // ---- Definitions ------------------------------------------------------------------------
   std::string OraConvertDefinition(TLoadType From, const std::string& Value,

@@ -317,7 +317,11 @@ bool TOracleTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
   try {
     CurrentSetMode = TToStringList::ttStd;
     if (!DescriptOnly) {
-      if (!TextIsWritable(FItem->KeyName, "foreign key"))
+      // A name with a double quote would end the quoted name and write the rest as SQL.
+      if (!TextIsWritable(FItem->KeyName, "foreign key") ||
+          !ColumnNamesWritable(&FItem->Columns()) || !ColumnNamesWritable(&FItem->References()) ||
+          (!FItem->RefTable && (!TextIsWritable(FItem->RefTableName, "table") ||
+                                !TextIsWritable(FItem->RefTableOwner, "table owner"))))
         return false;
       DoShowPrint(fmt::format("{} Foreign Key", FItem->KeyName), false);
       std::string text = fmt::format("ALTER TABLE {} ADD CONSTRAINT {} FOREIGN KEY ({}) ",
@@ -355,7 +359,7 @@ bool TOracleTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
 }
 
 bool TOracleTableScript::DescribeDropFK(TForeignKey* FItem) {
-  if (!FItem || IgnoresForeignKeys(FOptions))
+  if (!FItem || IgnoresForeignKeys(FOptions) || !TextIsWritable(FItem->KeyName, "foreign key"))
     return false;
   try {
     DoShowPrint(fmt::format("Dropping Foreign Key {}", FItem->KeyName), true);

@@ -319,24 +319,14 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedDDLTrigger(TCompareResult& ResValue
       if (source->Enabled != target->Enabled)
         FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone,
                              source->Enabled ? D::tdEnableTrigger : D::tdDisableTrigger, false);
-      for (TObject* g : ResValue.Properties()) {
-        auto* group = dynamic_cast<TCompareResultGroup*>(g);
-        if (!group)
-          continue;
-        for (TObject* r : group->Results()) {
-          auto* sub = dynamic_cast<TCompareResult*>(r);
-          if (!sub)
-            continue;
-          if (sub->Status() == S::osAdded && dynamic_cast<TExtendedProperty*>(TargetOf(*sub)))
-            FScripter->NewDropScript(TargetOf(*sub), target, D::tdDropProperty);
-          else if (sub->Status() == S::osDeleted &&
-                   dynamic_cast<TExtendedProperty*>(SourceOf(*sub)))
-            FScripter->NewCreateScript(SourceOf(*sub), source, D::tdCreateExtProp);
-          else if (sub->Status() == S::osModified &&
-                   dynamic_cast<TExtendedProperty*>(SourceOf(*sub)))
-            FScripter->NewCreateScript(SourceOf(*sub), source, D::tdAlterExtProp);
-        }
-      }
+      ForEachSubResult(ResValue, [&](TCompareResult& Sub) {
+        if (Sub.Status() == S::osAdded && dynamic_cast<TExtendedProperty*>(TargetOf(Sub)))
+          FScripter->NewDropScript(TargetOf(Sub), target, D::tdDropProperty);
+        else if (Sub.Status() == S::osDeleted && dynamic_cast<TExtendedProperty*>(SourceOf(Sub)))
+          FScripter->NewCreateScript(SourceOf(Sub), source, D::tdCreateExtProp);
+        else if (Sub.Status() == S::osModified && dynamic_cast<TExtendedProperty*>(SourceOf(Sub)))
+          FScripter->NewCreateScript(SourceOf(Sub), source, D::tdAlterExtProp);
+      });
       if (ResValue.ModFieldsList() == "Enabled,")
         return;
     }

@@ -276,33 +276,25 @@ bool TSQLSvr_MakeScriptEngine::ScriptModifiedObject(TCompareResult& ResValue, bo
   auto* rt_object = dynamic_cast<TBaseObject*>(rt);
   bool handled = false;
   bool result = false;
-  for (TObject* g : ResValue.Properties()) {
-    auto* group = dynamic_cast<TCompareResultGroup*>(g);
-    if (!group)
-      continue;
-    for (TObject* r : group->Results()) {
-      auto* sub = dynamic_cast<TCompareResult*>(r);
-      if (!sub)
-        continue;
-      bool sub_handled = false;
-      switch (sub->Status()) {
-      case S::osAdded:
-        sub_handled = ScriptRemovedSubItem(*this, *FScripter, ResValue, *sub);
-        break;
-      case S::osDeleted:
-        sub_handled = ScriptNewSubItem(*this, *FScripter, ResValue, *sub);
-        break;
-      case S::osModified:
-        sub_handled = ScriptChangedSubItem(*this, *FScripter, ResValue, *sub);
-        break;
-      case S::osSame:
-      case S::osColOrderDiffers:
-        break;
-      }
-      if (sub_handled)
-        handled = result = true;
+  ForEachSubResult(ResValue, [&](TCompareResult& Sub) {
+    bool sub_handled = false;
+    switch (Sub.Status()) {
+    case S::osAdded:
+      sub_handled = ScriptRemovedSubItem(*this, *FScripter, ResValue, Sub);
+      break;
+    case S::osDeleted:
+      sub_handled = ScriptNewSubItem(*this, *FScripter, ResValue, Sub);
+      break;
+    case S::osModified:
+      sub_handled = ScriptChangedSubItem(*this, *FScripter, ResValue, Sub);
+      break;
+    case S::osSame:
+    case S::osColOrderDiffers:
+      break;
     }
-  }
+    if (sub_handled)
+      handled = result = true;
+  });
   const std::string& fields = ResValue.ModFieldsList();
   if (DefinitionChanged(ResValue) && CarriesDefinition(rs)) {
     ScriptChangedDefinition(*this, *FScripter, ResValue);

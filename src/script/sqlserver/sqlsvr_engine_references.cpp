@@ -8,6 +8,7 @@
 
 #include "core/text_compare.h"
 #include "model/column.h"
+#include "model/map_list.h"
 #include "model/foreign_key.h"
 #include "model/schema.h"
 #include "model/table.h"
@@ -37,12 +38,45 @@ void IndexKeys(const TBaseList& Tables,
 
 } // namespace
 
+std::string TSQLSvr_MakeScriptEngine::SourceTableKey(const std::string& Name,
+                                                     const std::string& Owner) const {
+  const TBaseCompareOptions* compare =
+      FProject && FProject->Options() ? FProject->Options()->GetCompareOptions() : nullptr;
+  const bool ignore_case = compare && compare->IgnoreObjectNameCase;
+  const TMapList* map = FProject ? FProject->MapList() : nullptr;
+  const std::string owner = map ? map->MappedValue(Owner, ignore_case) : Owner;
+  // The owner first: a name holds no NUL, so the pair cannot be read two ways.
+  std::string key = ignore_case ? AnsiLowerCase(owner) : owner;
+  key += '\0';
+  key += ignore_case ? AnsiLowerCase(Name) : Name;
+  return key;
+}
+
 TBaseObject* TSQLSvr_MakeScriptEngine::LocateSrcTable(TBaseObject* Obj) {
+  if (!Obj || !FSourceSchema)
+    return nullptr;
   // The answer for an object does not change within a run; rebuilt tables ask it for every
-  // column and key.
+  // column and key, and for every table whose keys reference them, so the source tables are
+  // looked up by name and mapped owner instead of walked each time.
   auto [entry, fresh] = FSourceTableOf.try_emplace(Obj, nullptr);
-  if (fresh)
-    entry->second = TMakeScriptEngine::LocateSrcTable(Obj);
+  if (!fresh)
+    return entry->second;
+  try {
+    if (!FSourceTablesIndexed) {
+      FSourceTablesIndexed = true;
+      for (TObject* object : FSourceSchema->Tables())
+        if (auto* table = dynamic_cast<TBaseObject*>(object))
+          FSourceTableByKey.try_emplace(SourceTableKey(table->GetName(), table->GetOwner()),
+                                        table);
+    }
+    auto found = FSourceTableByKey.find(SourceTableKey(Obj->GetName(), Obj->GetOwner()));
+    if (found != FSourceTableByKey.end())
+      entry->second = found->second;
+    else if (IsKeptInTarget(Obj, TObjectType::otTable, false))
+      entry->second = Obj;
+  } catch (...) {
+    entry->second = nullptr;
+  }
   return entry->second;
 }
 

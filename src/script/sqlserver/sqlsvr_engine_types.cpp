@@ -215,34 +215,26 @@ bool TSQLSvr_MakeScriptEngine::ScriptModifiedView(TCompareResult& ResValue, bool
     ScriptViewFullTextIndex(target, source, /*DropOnly=*/true);
     return result;
   }
-  for (TObject* g : ResValue.Properties()) {
-    auto* group = dynamic_cast<TCompareResultGroup*>(g);
-    if (!group)
-      continue;
-    for (TObject* r : group->Results()) {
-      auto* sub = dynamic_cast<TCompareResult*>(r);
-      if (!sub)
-        continue;
-      TBasicObject* ss = SourceOf(*sub);
-      TBasicObject* st = TargetOf(*sub);
-      const bool column = dynamic_cast<TSQLFullTextColumn*>(ss ? ss : st) != nullptr;
-      const bool index = dynamic_cast<TSQLFullTextIndex*>(ss ? ss : st) != nullptr;
-      if (!column && !index)
-        continue;
-      const D drop_phase = column ? D::tdDropFullTextIndexCol : D::tdDropFullTextIndex;
-      const D create_phase = column ? D::tdCreateFullTextIndexCol : D::tdCreateFullTextIndex;
-      const bool drops = sub->Status() == S::osAdded || sub->Status() == S::osModified;
-      const bool creates = sub->Status() == S::osDeleted || sub->Status() == S::osModified;
-      if (drops && st) {
-        FScripter->NewDropScript(st, target, drop_phase);
-        result = true;
-      }
-      if (creates && ss) {
-        FScripter->NewCreateScript(ss, source, create_phase);
-        result = true;
-      }
+  ForEachSubResult(ResValue, [&](TCompareResult& Sub) {
+    TBasicObject* ss = SourceOf(Sub);
+    TBasicObject* st = TargetOf(Sub);
+    const bool column = dynamic_cast<TSQLFullTextColumn*>(ss ? ss : st) != nullptr;
+    const bool index = dynamic_cast<TSQLFullTextIndex*>(ss ? ss : st) != nullptr;
+    if (!column && !index)
+      return;
+    const D drop_phase = column ? D::tdDropFullTextIndexCol : D::tdDropFullTextIndex;
+    const D create_phase = column ? D::tdCreateFullTextIndexCol : D::tdCreateFullTextIndex;
+    const bool drops = Sub.Status() == S::osAdded || Sub.Status() == S::osModified;
+    const bool creates = Sub.Status() == S::osDeleted || Sub.Status() == S::osModified;
+    if (drops && st) {
+      FScripter->NewDropScript(st, target, drop_phase);
+      result = true;
     }
-  }
+    if (creates && ss) {
+      FScripter->NewCreateScript(ss, source, create_phase);
+      result = true;
+    }
+  });
   return result;
 }
 

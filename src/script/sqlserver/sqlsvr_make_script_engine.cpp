@@ -101,6 +101,8 @@ void TSQLSvr_MakeScriptEngine::ResetRunState() {
   FTargetKeyNames.clear();
   FTargetKeyNamesBuilt = false;
   FSourceTableOf.clear();
+  FSourceTableByKey.clear();
+  FSourceTablesIndexed = false;
 }
 
 void TSQLSvr_MakeScriptEngine::BuildManagerRunLists() {

@@ -188,6 +188,8 @@ public:
   void RecreateReferencingFKs(TBaseObject* Table) override;
   /// The source table of an object's table, remembered for the run.
   TBaseObject* LocateSrcTable(TBaseObject* Obj) override;
+  /// A table's name and mapped owner as the source lookup compares them.
+  std::string SourceTableKey(const std::string& Name, const std::string& Owner) const;
   /// The keys of a table list that reference the table, by its name (or, ByID, by its ID).
   const std::vector<TFKCacheEntry>& KeysReferencing(const TBaseList& Tables,
                                                     const TBaseTable& Table, bool ByID);
@@ -251,6 +253,9 @@ protected:
       FKeysByReferenced;
   std::unordered_set<std::string> FTargetKeyNames;
   std::unordered_map<const TBaseObject*, TBaseObject*> FSourceTableOf;
+  /// The source tables by SourceTableKey, the first of a key winning; built on first use.
+  std::unordered_map<std::string, TBaseObject*> FSourceTableByKey;
+  bool FSourceTablesIndexed = false;
   bool FTargetKeyNamesBuilt = false;
   /// The options given to the manager for a single-text run (the project's are untouched).
   std::unique_ptr<TOptions> FRunOptions;

@@ -42,6 +42,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
 
 namespace orv {
 
@@ -78,10 +79,32 @@ void TSQLScriptManager::DescribeTableItems(TBaseList& Alter, TBaseObject* Source
       dynamic_cast<const TScriptOptions*>(FOptions ? FOptions->GetScriptOptions() : nullptr);
   const bool individually = scriptOptions && scriptOptions->ScriptColumnsIndividually;
 
-  // Drops first, then alters, then adds; alters and adds by column position (or name).
+  // The list holds the column changes of every table the script alters; a call writes one
+  // table's. Only the changes of that table's groups leave the list, so a script that alters
+  // thousands of tables does not sort and move every table's changes for each of them. The
+  // others stay in their order, which gives the same sorted order when their turn comes.
+  const auto ofThisTable = [&](const TChangeItem& Item) {
+    return (Item.TgtTable && TargetTable && Item.TgtTable == TargetTable) ||
+           (Item.SrcTable && SourceTable && Item.SrcTable == SourceTable);
+  };
+  const auto groupTable = [](const TChangeItem& Item) {
+    return Item.Action == 3 ? Item.TgtTable : Item.SrcTable;
+  };
+  std::set<std::pair<int, const TBaseTable*>> groups;
+  for (TObject* object : Alter)
+    if (const auto* item = static_cast<const TChangeItem*>(object); ofThisTable(*item))
+      groups.emplace(item->Action, groupTable(*item));
+  std::vector<TObject*> taken;
+  for (TObject* object : Alter)
+    if (const auto* item = static_cast<const TChangeItem*>(object);
+        groups.count({item->Action, groupTable(*item)}))
+      taken.push_back(object);
   std::vector<std::unique_ptr<TObject>> items;
-  while (!Alter.Empty())
-    items.push_back(Alter.ExtractOwned(Alter.First()));
+  items.reserve(taken.size());
+  for (TObject* object : taken)
+    items.push_back(Alter.ExtractOwned(object));
+
+  // Drops first, then alters, then adds; alters and adds by column position (or name).
   std::stable_sort(items.begin(), items.end(), [&](const auto& A, const auto& B) {
     const auto* a = static_cast<const TChangeItem*>(A.get());
     const auto* b = static_cast<const TChangeItem*>(B.get());
@@ -97,36 +120,27 @@ void TSQLScriptManager::DescribeTableItems(TBaseList& Alter, TBaseObject* Source
       return CompareText(sa->ColName, sb->ColName) < 0;
     return sa->ColPos < sb->ColPos;
   });
-  for (auto& item : items)
-    Alter.Add(std::move(item));
 
   ClearAllScripts();
   bool header = false;
   for (;;) {
-    TChangeItem* first = nullptr;
-    for (TObject* object : Alter) {
-      auto* item = static_cast<TChangeItem*>(object);
-      if ((item->TgtTable && TargetTable && item->TgtTable == TargetTable) ||
-          (item->SrcTable && SourceTable && item->SrcTable == SourceTable)) {
-        first = item;
-        break;
-      }
-    }
-    if (!first)
+    auto firstAt = std::find_if(items.begin(), items.end(), [&](const auto& object) {
+      return object && ofThisTable(*static_cast<const TChangeItem*>(object.get()));
+    });
+    if (firstAt == items.end())
       return;
+    const auto* first = static_cast<const TChangeItem*>(firstAt->get());
     const int action = first->Action;
-    TBaseTable* table = action == 3 ? first->TgtTable : first->SrcTable;
+    TBaseTable* table = groupTable(*first);
     std::vector<std::unique_ptr<TObject>> group;
     TList added;
-    for (int i = 0; i < Alter.Count();) {
-      auto* item = static_cast<TChangeItem*>(Alter.Get(i));
-      if (item->Action == action && (action == 3 ? item->TgtTable : item->SrcTable) == table) {
-        if (action == 1 && !individually && item->SrcItem)
-          added.Add(item->SrcItem);
-        group.push_back(Alter.ExtractOwned(item));
-      } else {
-        ++i;
-      }
+    for (auto& object : items) {
+      auto* item = static_cast<TChangeItem*>(object.get());
+      if (!item || item->Action != action || groupTable(*item) != table)
+        continue;
+      if (action == 1 && !individually && item->SrcItem)
+        added.Add(item->SrcItem);
+      group.push_back(std::move(object));
     }
     // Computed columns may name the others: their drops go first, their adds and alters last.
     std::vector<std::unique_ptr<TObject>> ordered;

@@ -4,11 +4,13 @@
 
 #include "script/sqlserver/sqlsvr_script_manager.h"
 
+#include "script/compare_links.h"
 #include "script/script_registry.h"
 #include "script/sqlserver/sqlsvr_script.h"
 
 #include "core/alert_list.h"
 #include "core/text_compare.h"
+#include "model/catalog.h"
 #include "model/definitions.h"
 #include "model/sqlserver/sql_schema.h"
 #include "project/options.h"
@@ -21,6 +23,23 @@
 
 namespace orv {
 
+// A full-text index's create is ordered with the other steps of its table, and those may come
+// before the catalog the index names (a column moved onto a rebuilt type, a column added).
+// A catalog needs nothing the create side makes, and its CREATE is written after the
+// transaction, where the full-text indexes go too: created first, it stands ahead of them.
+// The sorter may be the schema's and serve many runs, so the rule is added once.
+static void CreateCatalogsFirst(TDependSorter2* Sorter) {
+  if (!Sorter)
+    return;
+  using D = TDescription;
+  for (const TExclusion& rule : Sorter->Exclusions())
+    if (rule.ExcludeClass == &TCatalog::StaticClass() &&
+        rule.ExcludeCreateAction == D::tdCreateCatalog)
+      return;
+  Sorter->AddExclusion(TCatalog::StaticClass(), D::tdCreateCatalog, D::tdNone,
+                       /*IgnoreAction=*/false, /*IsEarly=*/true);
+}
+
 TSQLScriptManager::TSQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema,
                                      TPreferences* ASysSettings, bool DetectSource)
     : TScriptManager(SourceSchema, TargetSchema, ASysSettings, DetectSource),
@@ -28,6 +47,7 @@ TSQLScriptManager::TSQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchem
       FSqlTargetSchema(dynamic_cast<TSQLSvrBaseSchema*>(TargetSchema)) {
   FTransactionCount = 0;
   FTotalTrans = 0;
+  CreateCatalogsFirst(DependSortCreate());
 }
 
 TSQLScriptManager::~TSQLScriptManager() = default;

@@ -111,6 +111,13 @@ bool TSQLSvrTableScript::DescribeColumnDrop(TColumn* ColItem) {
   AddStr(fmt::format("ALTER TABLE {} DROP COLUMN {}", GetScriptName(ColItem->InTable),
                      Q(ColItem->ColName)),
          TEOC::teGO);
+  // The data of the column goes with it, as in a rebuild that leaves the column out; a
+  // computed column holds none.
+  if (!ColItem->Computed)
+    AddAlert(TErrorState::esBad, "Droppping Column",
+             fmt::format("{} is DROPPING COLUMN \"{}\" and data may be lost.",
+                         ColItem->InTable->DisplayName(), ColItem->ColName),
+             -1, ColItem->ColName, true);
   return true;
 }
 

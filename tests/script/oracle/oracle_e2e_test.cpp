@@ -268,6 +268,28 @@ TEST_F(OracleEndToEndChanged, TheSplitterCutsTheGoldenStatements) {
   ExpectE2EGolden("hr_sync.split", batches);
 }
 
+// EMP_SAL_MV reads EMPLOYEES: re-created for its changed query, it is built once the columns
+// of the tables are altered, not in between.
+TEST_F(OracleEndToEndChanged, TheRebuiltMaterializedViewFollowsTheColumnChanges) {
+  ASSERT_TRUE(First->Succeeded) << First->Message;
+  const TOraSplit split = SplitOracle(First->Script);
+  std::size_t built = split.Batches.size();
+  std::size_t last_column_change = 0;
+  for (std::size_t at = 0; at < split.Batches.size(); ++at) {
+    const std::string& batch = split.Batches[at];
+    if (batch.rfind("CREATE MATERIALIZED VIEW \"HR\".\"EMP_SAL_MV\"", 0) == 0)
+      built = at;
+    if (batch.rfind("ALTER TABLE \"HR\".", 0) == 0 &&
+        (batch.find("MODIFY (") != std::string::npos ||
+         batch.find("RENAME COLUMN") != std::string::npos ||
+         batch.find(" ADD (") != std::string::npos || batch.find("\n   ADD (") != std::string::npos))
+      last_column_change = at;
+  }
+  ASSERT_LT(built, split.Batches.size()) << First->Script;
+  EXPECT_GT(last_column_change, 0u);
+  EXPECT_GT(built, last_column_change) << split.Batches[last_column_change];
+}
+
 TEST_F(OracleEndToEndChanged, TwoRunsGiveTheSameText) {
   ASSERT_TRUE(First->Succeeded) << First->Message;
   const TOraScriptRun second =

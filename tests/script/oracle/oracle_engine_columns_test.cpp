@@ -24,13 +24,6 @@ struct TColumns {
   }
 };
 
-std::size_t Count(const std::string& Text, const std::string& Part) {
-  std::size_t n = 0;
-  for (std::size_t at = Text.find(Part); at != std::string::npos; at = Text.find(Part, at + 1))
-    ++n;
-  return n;
-}
-
 TEST(OracleEngineColumns, DropsThenAlterationsThenAdditionsEachWithOneHeading) {
   TColumns t;
   TOracleColumn& kept_s = OraColumn(t.Source, "NAME", "VARCHAR2(40)", 40);
@@ -52,9 +45,9 @@ TEST(OracleEngineColumns, DropsThenAlterationsThenAdditionsEachWithOneHeading) {
   ASSERT_NE(add, std::string::npos) << text;
   EXPECT_LT(drop, modify);
   EXPECT_LT(modify, add);
-  EXPECT_EQ(Count(text, "REM Altering Table HR.EMP"), 3u) << text;
+  EXPECT_EQ(Occurrences(text, "REM Altering Table HR.EMP"), 3u) << text;
   // Both new columns in one statement, in column order.
-  EXPECT_EQ(Count(text, "ADD"), 1u) << text;
+  EXPECT_EQ(Occurrences(text, "ADD"), 1u) << text;
   EXPECT_LT(text.find("PHONE"), text.find("EMAIL"));
   EXPECT_TRUE(m.AlterList().Empty());
 }
@@ -90,7 +83,7 @@ TEST(OracleEngineColumns, AChangedColumnGetsOnlyTheStatementsItNeeds) {
       EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     for (const std::string& part : c.Unwanted)
       EXPECT_EQ(text.find(part), std::string::npos) << part << "\n" << text;
-    EXPECT_EQ(Count(text, "REM Altering Table"), 1u) << text;
+    EXPECT_EQ(Occurrences(text, "REM Altering Table"), 1u) << text;
   }
 }
 

@@ -116,6 +116,13 @@ bool TOraPair::HasAlert(TErrorState Level, const std::string& Part) {
   return false;
 }
 
+std::size_t Occurrences(const std::string& Text, const std::string& Part) {
+  std::size_t count = 0;
+  for (std::size_t at = Text.find(Part); at != std::string::npos; at = Text.find(Part, at + 1))
+    ++count;
+  return count;
+}
+
 TOracleTable& OraTable(TOracle11Schema& Schema, const std::string& Name, const std::string& Owner) {
   auto table = std::make_unique<TOracleTable>();
   table->SetName(Name);

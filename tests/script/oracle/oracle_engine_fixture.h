@@ -62,6 +62,9 @@ TOracleIndex& OraIndex(TOracleTable& Table, const std::string& Name, TIndexType 
 TOracleForeignKey& OraFK(TOracleTable& Table, const std::string& Name,
                          const std::vector<std::string>& Columns);
 
+/// How often Part occurs in Text.
+std::size_t Occurrences(const std::string& Text, const std::string& Part);
+
 /// A result of Source and Target with Status (kept alive by the caller).
 std::unique_ptr<TCompareResult> OraResult(const TBasicObject* Source, const TBasicObject* Target,
                                           TObjectStatus Status);

@@ -20,7 +20,7 @@ using D = TDescription;
 using K = TObjectType;
 using S = TObjectStatus;
 
-/// Exposes the new-schema list the framework fills.
+/// Exposes the new-schema list the walk fills.
 struct TOpenEngine : TOracle_MakeScriptEngine {
   using TOracle_MakeScriptEngine::TOracle_MakeScriptEngine;
   TBaseViewList& NewSchemas() { return *FNewSchemaList; }
@@ -79,6 +79,9 @@ TEST(OracleEngineFrame, TheWalkDispatchesByActionAndKind) {
        {"create tdCreatePackage HR.X"}},
       {"new role runs early", K::otRole, S::osDeleted, make(K::otRole, static_cast<TOracleRole*>(nullptr)),
        {"drop tdCreateRole HR.X"}},
+      {"new materialized view is built with the views", K::otMaterializedView, S::osDeleted,
+       make(K::otMaterializedView, static_cast<TOracleMaterializedView*>(nullptr)),
+       {"create tdCreateView HR.X"}},
       {"new synonym", K::otSynonym, S::osDeleted, make(K::otSynonym, static_cast<TOracleSynonym*>(nullptr)),
        {"create tdCreateObject HR.X"}},
       // Altered in place, never dropped: with nothing to alter there is no step at all.

@@ -8,8 +8,13 @@
 
 #include "compare/compare_result.h"
 #include "compare/compare_result_group.h"
+#include "model/map_list.h"
+#include "model/oracle/oracle_definitions.h"
+#include "model/oracle/oracle_security.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace orv::test {
 namespace {
@@ -21,14 +26,18 @@ struct TScriptRun {
   TOraPair P;
   std::vector<std::unique_ptr<TCompareResult>> Results;
 
-  TCompareResult& Changed(TOracleTable& Source, TOracleTable& Target) {
-    Results.push_back(OraResult(&Source, &Target, S::osModified));
+  /// A make-list item of Kind for the result of Source and Target with Status.
+  TCompareResult& Item(K Kind, const TBasicObject* Source, const TBasicObject* Target, S Status) {
+    Results.push_back(OraResult(Source, Target, Status));
     auto item = std::make_unique<TMakeItem>();
-    item->ObjectKind = Ord(K::otTable);
-    item->Status = Ord(S::osModified);
+    item->ObjectKind = Ord(Kind);
+    item->Status = Ord(Status);
     item->CompareResult = Results.back().get();
     P.Bound().MakeList().push_back(std::move(item));
     return *Results.back();
+  }
+  TCompareResult& Changed(TOracleTable& Source, TOracleTable& Target) {
+    return Item(K::otTable, &Source, &Target, S::osModified);
   }
   std::string Run() {
     P.Engine->GenerateScript();
@@ -100,6 +109,138 @@ TEST(OracleEngineScript, ARecreateAnAlterAndAnAddedColumnMakeOneScript) {
     EXPECT_EQ(batch.find("REM "), std::string::npos);
   }
   EXPECT_GE(split.Batches.size(), 5u);
+}
+
+// A materialized view reads its tables as they are once the script has run: built before the
+// column its query reads is added, it fails. New, re-created for a changed query, or dropped
+// and re-created on request, it is built after the alterations of its tables.
+TEST(OracleEngineScript, AMaterializedViewIsBuiltAfterItsTablesAreAltered) {
+  struct TCase {
+    const char* Name;
+    S Status;
+    bool DropAndRecreate;
+    bool Dropped;
+  };
+  const TCase cases[] = {
+      {"new", S::osDeleted, false, false},
+      {"changed query", S::osModified, false, true},
+      {"changed query, objects dropped and re-created", S::osModified, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScriptRun r;
+    r.P.Script().DropAndRecreateObjects = c.DropAndRecreate;
+    TOracleTable& es = OraTable(*r.P.Source, "EMP");
+    TOracleTable& et = OraTable(*r.P.Target, "EMP");
+    TOracleColumn& sid = OraColumn(es, "ID", "NUMBER");
+    TOracleColumn& tid = OraColumn(et, "ID", "NUMBER");
+    TOracleColumn& bonus = OraColumn(es, "BONUS", "NUMBER");
+    TOracleMaterializedView source, target;
+    for (TOracleMaterializedView* view : {&source, &target}) {
+      view->SetName("EMP_MV");
+      view->SetOwner("HR");
+      view->SetObjectType(K::otMaterializedView);
+    }
+    source.SetDefinition("SELECT id, bonus FROM emp");
+    target.SetDefinition("SELECT id FROM emp");
+    // The view comes first in the make list: the order must come from the phases.
+    TCompareResult& view_result = r.Item(K::otMaterializedView, &source,
+                                         c.Status == S::osDeleted ? nullptr : &target, c.Status);
+    view_result.DefinitionModified = c.Status == S::osModified;
+    view_result.SetModFieldsList(c.Status == S::osModified ? "Definition," : "");
+    ColumnGroups(r.Changed(es, et), {{&sid, &tid}, {&bonus, nullptr}});
+    const std::string text = r.Run();
+    const std::size_t added = text.find("\"BONUS\"");
+    const std::size_t created = text.find("CREATE MATERIALIZED VIEW \"HR\".\"EMP_MV\"");
+    const std::size_t dropped = text.find("DROP MATERIALIZED VIEW \"HR\".\"EMP_MV\"");
+    ASSERT_NE(added, std::string::npos) << text;
+    ASSERT_NE(created, std::string::npos) << text;
+    EXPECT_LT(added, created) << text;
+    EXPECT_EQ(dropped != std::string::npos, c.Dropped) << text;
+    if (c.Dropped) {
+      EXPECT_LT(dropped, added) << text;
+    }
+    EXPECT_TRUE(SplitOracle(text).Errors.empty());
+  }
+}
+
+// New objects in a schema the target has no user for: the user is created before them, once,
+// unless the target's users are unknown, the map list names a user it has, the run creates the
+// user anyway, or users are left out of the comparison (then an alert says so).
+TEST(OracleEngineScript, NewObjectsInAMissingSchemaGetTheirUserFirst) {
+  struct TCase {
+    const char* Name;
+    const char* Owner;
+    std::vector<std::string> TargetUsers;
+    std::function<void(TScriptRun&)> Setup;
+    std::size_t Users;
+    const char* Alert;
+  };
+  const auto source_user = [](const char* Tablespace) {
+    return [Tablespace](TScriptRun& R) {
+      auto user = std::make_unique<TOracleUser>();
+      user->SetName("SALES");
+      user->DefaultSchema = Tablespace;
+      R.P.Source->Users().Add(std::move(user));
+    };
+  };
+  const TCase cases[] = {
+      {"missing owner", "SALES", {"HR"}, nullptr, 1, "generated password"},
+      {"owner the target has", "SALES", {"HR", "SALES"}, nullptr, 0, nullptr},
+      {"owner in another case", "sales", {"HR", "SALES"}, nullptr, 0, nullptr},
+      {"target users unknown", "SALES", {}, nullptr, 0, nullptr},
+      {"PUBLIC is no user", "PUBLIC", {"HR"}, nullptr, 0, nullptr},
+      {"owner mapped to a target user", "SALES", {"HR"},
+       [](TScriptRun& R) {
+         R.P.Project->MapList()->SetActive(true);
+         TMapItem* map = R.P.Project->MapList()->Add();
+         map->SetSourceName("SALES");
+         map->SetTargetName("HR");
+       },
+       0, nullptr},
+      {"source user with its tablespace", "SALES", {"HR"}, source_user("SALES_TS"), 1,
+       "generated password"},
+      {"user created by the run", "SALES", {"HR"},
+       [source_user](TScriptRun& R) {
+         source_user("SALES_TS")(R);
+         R.Item(K::otUser, dynamic_cast<TBasicObject*>(R.P.Source->Users().First()), nullptr,
+                S::osDeleted);
+       },
+       1, nullptr},
+      {"users ignored", "SALES", {"HR"}, [](TScriptRun& R) { R.P.Compare().IgnoreUsers = true; },
+       0, "needs the user SALES, which the target lacks"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScriptRun r;
+    for (const std::string& name : c.TargetUsers) {
+      auto schema = std::make_unique<TOraDBSchema>();
+      schema->SetName(name);
+      schema->SchemaName = name;
+      r.P.Target->Schemas().Add(std::move(schema));
+    }
+    if (c.Setup)
+      c.Setup(r);
+    for (const char* name : {"ORDERS", "ORDER_LINES"}) {
+      TOracleTable& table = OraTable(*r.P.Source, name, c.Owner);
+      OraColumn(table, "ID", "NUMBER");
+      r.Item(K::otTable, &table, nullptr, S::osDeleted);
+    }
+    const std::string text = r.Run();
+    EXPECT_EQ(Occurrences(text, "CREATE USER"), c.Users) << text;
+    const std::size_t table = text.find("CREATE TABLE");
+    ASSERT_NE(table, std::string::npos) << text;
+    if (c.Users) {
+      EXPECT_LT(text.find("CREATE USER \"SALES\""), table) << text;
+    }
+    if (c.Users && c.Setup) {
+      EXPECT_NE(text.find("DEFAULT TABLESPACE SALES_TS"), std::string::npos) << text;
+    }
+    if (c.Alert) {
+      EXPECT_TRUE(r.P.HasAlert(TErrorState::esWarning, c.Alert)) << ::testing::PrintToString(r.P.Alerts());
+    }
+    EXPECT_TRUE(SplitOracle(text).Errors.empty());
+  }
 }
 
 TEST(OracleEngineScript, TwoRunsGiveTheSameText) {

@@ -810,6 +810,81 @@ TEST_F(TOracleCases, KeyStateRenamesAndForeignKeys) {
   EXPECT_EQ(Run.Steps.Count(), 1);
 }
 
+// A foreign key names its columns, the referenced table and its columns as every Oracle
+// writer does: quoted where Oracle needs it, and never a name no quoting can write.
+TEST_F(TOracleCases, ForeignKeyNamesAreQuotedWhereOracleNeedsIt) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Columns;
+    std::vector<std::string> References;
+    const char* RefTable; // referenced by name only, owner HR
+    const char* Expected; // empty: no statement and an unwritable-name alert
+  };
+  const TCase cases[] = {
+      {"plain upper case", {"DEPT_ID"}, {"DEPT_NO"}, nullptr,
+       "ALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT \"EMP_FK\" FOREIGN KEY (DEPT_ID) "
+       "REFERENCES \"HR\".\"DEPARTMENTS\" (DEPT_NO);\n"},
+      {"lower case, blank and reserved word", {"dept id", "DATE"}, {"select", "Level"}, nullptr,
+       "ALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT \"EMP_FK\" FOREIGN KEY (\"dept id\", "
+       "\"DATE\") REFERENCES \"HR\".\"DEPARTMENTS\" (\"select\", \"Level\");\n"},
+      {"referenced table by name only", {"DEPT_ID"}, {"id"}, "old depts",
+       "ALTER TABLE \"HR\".\"EMPLOYEES\" ADD CONSTRAINT \"EMP_FK\" FOREIGN KEY (DEPT_ID) "
+       "REFERENCES \"HR\".\"old depts\" (\"id\");\n"},
+      {"column with a double quote", {"DEPT\") REFERENCES X (Y) --"}, {"ID"}, nullptr, ""},
+      {"referenced column with a double quote", {"DEPT_ID"}, {"I\"D"}, nullptr, ""},
+      {"referenced table with a double quote", {"DEPT_ID"}, {"ID"}, "DE\"PTS", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOraRun run(&HR.Schema);
+    TOracleForeignKey fk;
+    fk.KeyName = "EMP_FK";
+    fk.FKTable = HR.Employees;
+    if (c.RefTable) {
+      fk.RefTableName = c.RefTable;
+      fk.RefTableOwner = "HR";
+    } else {
+      fk.RefTable = HR.Departments;
+    }
+    for (const auto& [list, names] :
+         {std::pair{&fk.Columns(), &c.Columns}, std::pair{&fk.References(), &c.References}})
+      for (const std::string& name : *names) {
+        auto column = std::make_unique<TOracleConstraintCol>();
+        column->ColName = name;
+        list->Add(std::move(column));
+      }
+    auto writer = run.Make<TOracleTableScript>(HR.Employees, M::gsmDisplay);
+    writer->DescribeFK(&fk, false);
+    EXPECT_EQ(Text(*writer), c.Expected);
+    const std::vector<std::string> alerts = run.AlertTexts();
+    const bool refused = std::string(c.Expected).empty();
+    EXPECT_EQ(!alerts.empty() && alerts[0].rfind("Unwritable name", 0) == 0, refused)
+        << ::testing::PrintToString(alerts);
+  }
+}
+
+// A key of a snapshot whose name or column name holds a double quote gets no statement, neither
+// create nor drop: the quote would end the name and write the rest as SQL. (An index column may
+// be an expression with quoted names in it, written as it stands.)
+TEST_F(TOracleCases, KeyColumnsWithADoubleQuoteAreNotWritten) {
+  TOracleTable& emp = *HR.Employees;
+  auto* key = emp.Constraints().As<TOracleConstraint>(0);
+  ASSERT_NE(key, nullptr);
+  key->Columns().As<TConstraintCol>(0)->ColName = "ID\") --";
+  key->ConstraintType = TConstraintType::ctUnique;
+  auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmDisplay);
+  EXPECT_EQ(writer->DescribeConstraint(key, &emp, false, false), "");
+  EXPECT_FALSE(writer->DescribeDropConstraint(key));
+  TOracleForeignKey fk;
+  fk.KeyName = "EMP\"FK";
+  fk.FKTable = &emp;
+  EXPECT_FALSE(writer->DescribeDropFK(&fk));
+  EXPECT_EQ(Text(*writer), "");
+  const std::vector<std::string> alerts = Run.AlertTexts();
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts[0].rfind("Unwritable name", 0), 0u) << alerts[0];
+}
+
 TEST_F(TOracleCases, TemporaryConstraintNamesCountTheRenames) {
   TOracleTable& emp = *HR.Employees;
   auto writer = Run.Make<TOracleTableScript>(&emp, M::gsmScripter);

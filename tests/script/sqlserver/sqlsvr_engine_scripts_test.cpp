@@ -15,6 +15,8 @@
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_user.h"
 
+#include <algorithm>
+
 namespace orv::test {
 namespace {
 
@@ -160,6 +162,132 @@ TEST(SqlSvrEngineScripts, RebuiltTypeMovesItsColumnsOffAndBack) {
   // Columns leave the type before it is dropped and return after it is created.
   EXPECT_LT(all.find("[int] NOT NULL"), all.find("DROP TYPE"));
   ExpectGolden("engine_type_rebuild", all);
+}
+
+// A catalog re-created in the same run as a type that a column of the catalog's full-text
+// index uses: the table's request group then opens with the type's column phases, which
+// come before the catalog, and the index create used to travel with them ahead of its
+// catalog.
+TEST(SqlSvrEngineScripts, RecreatedCatalogComesBeforeItsIndexWhenTheirTypeIsRebuilt) {
+  TEngineOpsFixture<> f;
+  auto* cat_s = AddNamed<TSQLCatalog>(f.Source->Catalogs(), "", "docs");
+  auto* cat_t = AddNamed<TSQLCatalog>(f.Target->Catalogs(), "", "docs");
+  cat_s->FileGroup = "fg2";
+  auto* type_s = AddNamed<TSQL2008UDT>(f.Source->UDTs(), "dbo", "words");
+  auto* type_t = AddNamed<TSQL2008UDT>(f.Target->UDTs(), "dbo", "words");
+  type_s->BaseType = "nvarchar";
+  type_s->SetRawSize(400);
+  type_t->BaseType = "nvarchar";
+  type_t->SetRawSize(200);
+  for (TSQL2019Schema* schema : {f.Source, f.Target}) {
+    TSQL2017Table* table = SqlTable(*schema, "dbo", "notes", {"body"});
+    TSQL2017Column* column = SqlCol(*table, 0);
+    column->UDT = schema == f.Source ? static_cast<TUDT*>(type_s) : type_t;
+    column->SetDataType("words");
+    column->BaseType = "nvarchar";
+    column->SetRawSize(200);
+    column->UDTType = 5;
+    column->UDTOwner = "dbo";
+    auto index = std::make_unique<TSQL2012FullTextIndex>();
+    index->Catalog = "docs";
+    index->UniqueIndex = "pk_notes";
+    auto ft_column = std::make_unique<TSQLFullTextColumn>();
+    ft_column->ColName = "body";
+    index->FullTextColumns().Add(std::move(ft_column));
+    table->FullTextIndexes().Add(std::move(index));
+  }
+  const std::string text = RunScript(f, {&f.Result(type_s, type_t, S::osModified, "Size,"),
+                                         &f.Result(cat_s, cat_t, S::osModified, "FileGroup,")});
+  const std::size_t catalog = text.find("CREATE FULLTEXT CATALOG [docs]");
+  const std::size_t index = text.find("CREATE FULLTEXT INDEX ON [dbo].[notes]");
+  ASSERT_NE(catalog, std::string::npos) << text;
+  ASSERT_NE(index, std::string::npos) << text;
+  EXPECT_LT(catalog, index) << text;
+  EXPECT_LT(text.find("DROP FULLTEXT INDEX ON [dbo].[notes]"),
+            text.find("DROP FULLTEXT CATALOG [docs]"));
+  ExpectGolden("engine_catalog_with_type_rebuild", text);
+}
+
+/// The two column groups of a changed table (by position, then by name), each holding the
+/// columns of both tables paired by name: a column on one side only is added or dropped.
+void AddColumnGroups(TCompareResult& Changed, TBaseTable& Source, TBaseTable& Target) {
+  const auto find = [](TBaseTable& Table, const std::string& Name) -> TColumn* {
+    for (TObject* object : Table.Columns())
+      if (auto* column = dynamic_cast<TColumn*>(object); column && column->ColName == Name)
+        return column;
+    return nullptr;
+  };
+  for (const char* group : {"Columns", "Columns "}) {
+    for (TObject* object : Source.Columns()) {
+      auto* column = dynamic_cast<TColumn*>(object);
+      TColumn* other = find(Target, column->ColName);
+      AddSub(Changed, group, column, other, other ? S::osSame : S::osDeleted);
+    }
+    for (TObject* object : Target.Columns())
+      if (auto* column = dynamic_cast<TColumn*>(object); !find(Source, column->ColName))
+        AddSub(Changed, group, nullptr, column, S::osAdded);
+  }
+  auto* names = Changed.Properties().As<TCompareResultGroup>(1);
+  names->SetObjectType("Columns");
+  names->ColNamesList = true;
+  Changed.ColumnModified = true;
+}
+
+// The same with a new catalog and a table that gains a column while its full-text index moves
+// onto that catalog: the table's steps open with the column change.
+TEST(SqlSvrEngineScripts, NewCatalogComesBeforeTheIndexOfATableAlteredInPlace) {
+  TEngineOpsFixture<> f;
+  auto* catalog = AddNamed<TSQLCatalog>(f.Source->Catalogs(), "", "docs2");
+  TSQL2017Table* source = SqlTable(*f.Source, "dbo", "notes", {"id", "body", "title"});
+  TSQL2017Table* target = SqlTable(*f.Target, "dbo", "notes", {"id", "body"});
+  SqlCol(*source, 2)->Nullable = true;
+  TSQL2012FullTextIndex* indexes[2] = {};
+  for (TSQL2017Table* table : {source, target}) {
+    auto index = std::make_unique<TSQL2012FullTextIndex>();
+    index->Catalog = table == source ? "docs2" : "docs";
+    index->UniqueIndex = "pk_notes";
+    auto column = std::make_unique<TSQLFullTextColumn>();
+    column->ColName = "body";
+    index->FullTextColumns().Add(std::move(column));
+    indexes[table == source ? 0 : 1] = index.get();
+    table->FullTextIndexes().Add(std::move(index));
+  }
+  TCompareResult& changed = f.Result(source, target, S::osModified);
+  AddColumnGroups(changed, *source, *target);
+  AddSub(changed, "Full Text", indexes[0], indexes[1], S::osModified).SetModFieldsList("Catalog,");
+  const std::string text =
+      RunScript(f, {&changed, &f.Result(catalog, nullptr, S::osDeleted)});
+  const std::size_t created = text.find("CREATE FULLTEXT CATALOG [docs2]");
+  const std::size_t index = text.find("CREATE FULLTEXT INDEX ON [dbo].[notes]");
+  ASSERT_NE(created, std::string::npos) << text;
+  ASSERT_NE(index, std::string::npos) << text;
+  EXPECT_LT(created, index) << text;
+  EXPECT_NE(text.find("[title] [int] NULL"), std::string::npos) << "altered in place";
+}
+
+// A column dropped from a table altered in place loses its data, as a rebuild that leaves it
+// out does: the user is told. A computed column holds no data of its own.
+TEST(SqlSvrEngineScripts, ColumnDroppedInPlaceRaisesTheDataLossAlert) {
+  TEngineOpsFixture<> f;
+  TSQL2017Table* source = SqlTable(*f.Source, "dbo", "notes", {"id"});
+  TSQL2017Table* target = SqlTable(*f.Target, "dbo", "notes", {"id", "a'b", "total"});
+  SqlCol(*target, 2)->Computed = true;
+  SqlCol(*target, 2)->SetComputedValue("[id]*2");
+  TCompareResult& changed = f.Result(source, target, S::osModified);
+  AddColumnGroups(changed, *source, *target);
+  const std::string text = RunScript(f, {&changed});
+  ASSERT_NE(text.find("ALTER TABLE [dbo].[notes] DROP COLUMN [a'b]"), std::string::npos) << text;
+  ASSERT_NE(text.find("DROP COLUMN [total]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("_larch_xxx_"), std::string::npos) << "altered in place, not rebuilt";
+  const TStrings alerts = f.Alerts();
+  const auto has = [&](const std::string& Text) {
+    return std::find(alerts.begin(), alerts.end(), Text) != alerts.end();
+  };
+  EXPECT_TRUE(has("esBad Droppping Column: dbo.notes is DROPPING COLUMN \"a'b\" and data may "
+                  "be lost."))
+      << ::testing::PrintToString(alerts);
+  EXPECT_FALSE(has("esBad Droppping Column: dbo.notes is DROPPING COLUMN \"total\" and data may "
+                   "be lost."));
 }
 
 } // namespace

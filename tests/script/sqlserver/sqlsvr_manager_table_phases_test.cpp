@@ -85,6 +85,38 @@ TEST_F(TSQLManagerTablePhases, ColumnChangesGoDropsAlterationsAndOneAddInOrder) 
   EXPECT_LT(byName[0], byName[1]) << Text();
 }
 
+// The alter list holds the changes of every table the script alters: writing one table's
+// leaves the others' in the list, in the order their own turn writes them.
+TEST_F(TSQLManagerTablePhases, ColumnChangesOfOtherTablesWaitForTheirTurn) {
+  TSQLTable* otherSource = MakeTable("dbo", "U");
+  TSQLTable* otherTarget = MakeTable("dbo", "U");
+  TColumn* b = AddColumn(*Source_, "b", "int", 3);
+  TColumn* a = AddColumn(*Source_, "a", "int", 2);
+  TColumn* old = AddColumn(*Target_, "old");
+  TColumn* y = AddColumn(*otherSource, "y", "int", 3);
+  TColumn* x = AddColumn(*otherSource, "x", "int", 2);
+  TColumn* gone = AddColumn(*otherTarget, "gone");
+  Manager->ColumnUpdate(y, nullptr, 1);
+  Manager->ColumnUpdate(b, nullptr, 1);
+  Manager->ColumnUpdate(nullptr, gone, 3);
+  Manager->ColumnUpdate(x, nullptr, 1);
+  Manager->ColumnUpdate(a, nullptr, 1);
+  Manager->ColumnUpdate(nullptr, old, 3);
+  Manager->DescribeTableItems(Manager->AlterList(), Source_, Target_);
+  std::string text = Text();
+  const auto at = Positions(text, {"[dbo].[T] DROP COLUMN [old]", "[a] [int]", "[b] [int]"});
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << text;
+  EXPECT_EQ(text.find("[dbo].[U]"), std::string::npos) << text;
+  EXPECT_EQ(Manager->AlterList().Count(), 3);
+  Manager->DescribeTableItems(Manager->AlterList(), otherSource, otherTarget);
+  text = Text();
+  const auto other = Positions(text, {"PRINT N'Altering Table dbo.U'", "DROP COLUMN [gone]",
+                                      "[x] [int]", "[y] [int]"});
+  EXPECT_TRUE(std::is_sorted(other.begin(), other.end())) << text;
+  EXPECT_EQ(text.find("[dbo].[T]"), std::string::npos) << text;
+  EXPECT_TRUE(Manager->AlterList().Empty());
+}
+
 TEST_F(TSQLManagerTablePhases, ComputedColumnsDropFirstAndAddLast) {
   TColumn* plainDrop = AddColumn(*Target_, "p");
   TColumn* computedDrop = AddColumn(*Target_, "cp");

@@ -8,6 +8,8 @@
 #include "script/sqlserver/sqlsvr_script_manager.h"
 #include "script/sqlserver/sqlsvr_script_services.h"
 
+#include "compare/depend_sorter.h"
+#include "compare/depend_sorter_install.h"
 #include "core/alert_list.h"
 #include "model/definitions.h"
 #include "model/sqlserver/sql_schema.h"
@@ -242,6 +244,19 @@ TEST_F(TSQLManager, RegisteredForSqlServerTargets) {
   auto made = ScriptRegistry().CreateManager(TLoadType::ltSQLServer, Source.get(), Target.get(),
                                              &Preferences, false);
   EXPECT_NE(dynamic_cast<TSQLScriptManager*>(made.get()), nullptr);
+}
+
+// A schema keeps its sorters over many script runs: every manager made for it leaves one rule
+// that creates full-text catalogs first, not one more per run.
+TEST_F(TSQLManager, CatalogsFirstRuleJoinsASchemaSorterOnce) {
+  InstallDependSorters(*Source);
+  auto* sorter = dynamic_cast<TDependSorter2*>(Source->CreateDependSorter());
+  ASSERT_NE(sorter, nullptr);
+  const std::size_t before = sorter->Exclusions().size();
+  for (int run = 0; run < 3; ++run)
+    TSQLScriptManager(Source.get(), Target.get(), &Preferences, false);
+  EXPECT_EQ(sorter->Exclusions().size(), before + 1);
+  EXPECT_TRUE(sorter->Exclusions().back().IsEarly);
 }
 
 } // namespace
