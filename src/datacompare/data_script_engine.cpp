@@ -693,25 +693,31 @@ bool TData_MakeScriptEngine::AfterRowScript(int64_t& RowsInBlock, const TDC_Resu
     DescribeBlockReset();
     closed = true;
   } else {
-    if (RowsInBlock != 0) {
-      DescribeBlockEnd(0, FInProcScriptSz);
-      DescribeBlockReset();
-      closed = true;
-    }
-    if (CloseOptionScript) {
-      DescribeTableOptionsOff(DR);
-      for (TStringList* list : {&PostScript(), &FTranPostScript}) {
-        for (int k = 0; k < list->Count(); ++k)
-          Script().Add((*list)[k]);
-        list->Clear();
-      }
-      CloseOptionScript = false;
-      DescribeEndTrans(DR);
-    }
+    closed = CloseLastBlock(RowsInBlock, DR);
   }
   FInProcScriptSz = static_cast<int64_t>(PendingText().size());
   RowsInBlock = 0;
   WriteAndClearScript();
+  return closed;
+}
+
+bool TData_MakeScriptEngine::CloseLastBlock(int64_t RowsInBlock, const TDC_Result& DR) {
+  bool closed = false;
+  if (RowsInBlock != 0) {
+    DescribeBlockEnd(0, FInProcScriptSz);
+    DescribeBlockReset();
+    closed = true;
+  }
+  if (CloseOptionScript) {
+    DescribeTableOptionsOff(DR);
+    for (TStringList* list : {&PostScript(), &FTranPostScript}) {
+      for (int k = 0; k < list->Count(); ++k)
+        Script().Add((*list)[k]);
+      list->Clear();
+    }
+    CloseOptionScript = false;
+    DescribeEndTrans(DR);
+  }
   return closed;
 }
 

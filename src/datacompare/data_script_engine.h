@@ -95,6 +95,9 @@ protected:
   virtual void DescribeBlockEnd(int64_t RowsInBlock, int64_t ScriptSize);
   /// Closes blocks and, with Final, the table action; writes the pending lines.
   virtual bool AfterRowScript(int64_t& RowsInBlock, const TDC_Result& DR, bool Final);
+  /// The end of a table action: its last block closed when it holds rows, then the table's
+  /// option script switched off and its transaction ended; whether a block was closed.
+  bool CloseLastBlock(int64_t RowsInBlock, const TDC_Result& DR);
   /// The dialect's word for itself in messages ("PostgreSQL").
   virtual std::string DialectName() const = 0;
 

@@ -1,29 +1,19 @@
 #include "datacompare/mysql_data_reader.h"
 
+#include "datacompare/dc_text.h"
 #include "core/text_compare.h"
 #include "project/dc_tables.h"
 
 #include <fmt/format.h>
 
-#include <cstring>
-
 namespace orv {
+
+using DCText::InList;
+using DCText::LowerTrimmed;
 
 namespace {
 
 using db::TFieldType;
-
-bool InList(const char* List, const std::string& Name) {
-  return !Name.empty() && std::strstr(List, ("," + Name + ",").c_str()) != nullptr;
-}
-
-std::string LowerTrimmed(const std::string& Text) {
-  const std::string lower = LowerCaseAscii(Text);
-  const auto first = lower.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return {};
-  return lower.substr(first, lower.find_last_not_of(" \t") - first + 1);
-}
 
 // MYSQL_TYPE_* codes as the driver reports them.
 enum : int {
@@ -50,13 +40,7 @@ bool TMySQLDataReader::KnownStrTypes(uint8_t ValType) const {
 }
 
 std::string TMySQLDataReader::QuoteName(const std::string& Name) const {
-  std::string out = "`";
-  for (char c : Name) {
-    if (c == '`')
-      out += '`';
-    out += c;
-  }
-  return out + "`";
+  return QuoteDoubling(Name, '`', '`');
 }
 
 bool TMySQLDataReader::IsCharBase(const std::string& Base) const {
@@ -96,16 +80,7 @@ std::string TMySQLDataReader::KeyOrderItem(const TDCColumn& Column) const {
 }
 
 std::string TMySQLDataReader::BuildSelectSQL(bool ForColumnCheck) {
-  std::string sql = "SELECT " + SelectList() + " FROM " + QualifiedName(OwnerName(), TableName());
-  if (const std::string filter = Filter(); !filter.empty())
-    sql += " WHERE " + filter;
-  if (FTableItem->IndexCols().empty())
-    FTableItem->SetSelected(false);
-  else
-    sql += " ORDER BY " + KeyOrderList();
-  if (ForColumnCheck)
-    sql += " LIMIT 1";
-  return sql;
+  return OrderedSelectSQL("", "", ForColumnCheck ? " LIMIT 1" : "");
 }
 
 std::vector<std::string> TMySQLDataReader::SessionStatements() const {
@@ -113,21 +88,13 @@ std::vector<std::string> TMySQLDataReader::SessionStatements() const {
 }
 
 std::optional<int64_t> TMySQLDataReader::EstimateRowCount() {
-  auto query = DB()->CreateQuery();
   const std::string owner = OwnerName();
-  if (owner.empty()) {
-    query->SetSQL("SELECT TABLE_ROWS FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?");
-  } else {
-    query->SetSQL("SELECT TABLE_ROWS FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ?");
-    query->AddParam(owner);
-  }
-  query->AddParam(TableName());
-  query->Open();
-  std::optional<int64_t> count;
-  if (!query->Eof() && !query->IsNull(0))
-    count = query->AsInt64(0);
-  query->Close();
-  return count;
+  if (owner.empty())
+    return QueryCount(
+        "SELECT TABLE_ROWS FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?",
+        {TableName()});
+  return QueryCount("SELECT TABLE_ROWS FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ?",
+                    {owner, TableName()});
 }
 
 TFieldPlan TMySQLDataReader::PlanField(const db::TFieldDef& Field) const {

@@ -1,5 +1,6 @@
 #include "datacompare/mysql_data_script_engine.h"
 
+#include "datacompare/dc_text.h"
 #include "datacompare/data_script_literals.h"
 #include "datacompare/value_text.h"
 
@@ -16,25 +17,16 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 namespace orv {
 
+using DCText::InList;
+using DCText::Trimmed;
+
 namespace {
 
 constexpr size_t kPieceSize = 2048;
-
-bool InList(const char* List, const std::string& Name) {
-  return !Name.empty() && std::strstr(List, ("," + Name + ",").c_str()) != nullptr;
-}
-
-std::string Trimmed(const std::string& Text) {
-  const auto first = Text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return {};
-  return Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
-}
 
 constexpr const char* kCharacter = ",char,varchar,tinytext,text,mediumtext,longtext,enum,set,";
 constexpr const char* kLongText = ",tinytext,text,mediumtext,longtext,varchar,";
@@ -335,21 +327,7 @@ bool TMySQL_Data_MakeScriptEngine::AfterRowScript(int64_t& RowsInBlock, const TD
         FInProcTransactionSz = 0;
       }
     } else {
-      if (RowsInBlock != 0) {
-        DescribeBlockEnd(0, FInProcScriptSz);
-        DescribeBlockReset();
-        closed = true;
-      }
-      if (CloseOptionScript) {
-        DescribeTableOptionsOff(DR);
-        for (TStringList* list : {&PostScript(), &FTranPostScript}) {
-          for (int k = 0; k < list->Count(); ++k)
-            Script().Add((*list)[k]);
-          list->Clear();
-        }
-        CloseOptionScript = false;
-        DescribeEndTrans(DR);
-      }
+      closed = CloseLastBlock(RowsInBlock, DR);
     }
     FInProcScriptSz = static_cast<int64_t>(PendingText().size());
     RowsInBlock = 0;

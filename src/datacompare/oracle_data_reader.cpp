@@ -1,28 +1,19 @@
 #include "datacompare/oracle_data_reader.h"
 
+#include "datacompare/dc_text.h"
 #include "core/text_compare.h"
 #include "project/dc_tables.h"
 
 #include <fmt/format.h>
 
-#include <cstring>
-
 namespace orv {
+
+using DCText::InList;
+using DCText::Trimmed;
 
 namespace {
 
 using db::TFieldType;
-
-bool InList(const char* List, const std::string& Name) {
-  return !Name.empty() && std::strstr(List, ("," + Name + ",").c_str()) != nullptr;
-}
-
-std::string Trimmed(const std::string& Text) {
-  const auto first = Text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return {};
-  return Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
-}
 
 /// The name without the double quotes a mapping may carry around it; quotes inside stay.
 std::string Unquoted(const std::string& Name) {
@@ -47,13 +38,7 @@ bool TOracleDataReader::KnownStrTypes(uint8_t ValType) const {
 }
 
 std::string TOracleDataReader::QuoteName(const std::string& Name) const {
-  std::string out = "\"";
-  for (char c : Name) {
-    if (c == '"')
-      out += '"';
-    out += c;
-  }
-  return out + "\"";
+  return QuoteDoubling(Name, '"', '"');
 }
 
 bool TOracleDataReader::IsCharBase(const std::string& Base) const {
@@ -99,24 +84,13 @@ std::string TOracleDataReader::BuildSelectSQL(bool ForColumnCheck) {
     sql += filter.empty() ? " WHERE rownum = 1" : " WHERE rownum = 1 AND (" + filter + ")";
   else if (!filter.empty())
     sql += " WHERE " + filter;
-  if (FTableItem->IndexCols().empty())
-    FTableItem->SetSelected(false);
-  else
-    sql += " ORDER BY " + KeyOrderList();
-  return sql;
+  return sql + OrderByClause();
 }
 
 std::optional<int64_t> TOracleDataReader::EstimateRowCount() {
-  auto query = DB()->CreateQuery();
-  query->SetSQL("SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = ? AND TABLE_NAME = ?");
-  query->AddParam(Unquoted(OwnerName()));
-  query->AddParam(Unquoted(TableName()));
-  query->Open();
-  int64_t count = 0;
-  if (!query->Eof() && !query->IsNull(0))
-    count = query->AsInt64(0);
-  query->Close();
-  return count;
+  return QueryCount("SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = ? AND TABLE_NAME = ?",
+                    {Unquoted(OwnerName()), Unquoted(TableName())})
+      .value_or(0);
 }
 
 TFieldPlan TOracleDataReader::PlanField(const db::TFieldDef& Field) const {

@@ -1,5 +1,6 @@
 #include "datacompare/oracle_data_script_engine.h"
 
+#include "datacompare/dc_text.h"
 #include "datacompare/data_script_literals.h"
 
 #include "script/oracle/oracle_script_manager.h"
@@ -15,16 +16,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 namespace orv {
 
-namespace {
+using DCText::InList;
 
-bool InList(const char* List, const std::string& Name) {
-  return std::strstr(List, ("," + Name + ",").c_str()) != nullptr;
-}
+namespace {
 
 std::string BaseOf(const TDCColumn& Column) {
   std::string base = LowerCaseAscii(Column.TgtBaseType);

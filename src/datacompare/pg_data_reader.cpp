@@ -1,27 +1,17 @@
 #include "datacompare/pg_data_reader.h"
 
+#include "datacompare/dc_text.h"
 #include "core/text_compare.h"
 #include "project/dc_tables.h"
 
 #include <fmt/format.h>
 
-#include <cstring>
-
 namespace orv {
 
+using DCText::InList;
+using DCText::LowerTrimmed;
+
 namespace {
-
-std::string LowerTrimmed(std::string Text) {
-  Text = LowerCaseAscii(Text);
-  const auto first = Text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return {};
-  return Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
-}
-
-bool InList(const char* List, const std::string& Name) {
-  return !Name.empty() && std::strstr(List, ("," + Name + ",").c_str()) != nullptr;
-}
 
 struct TPgTypeRow {
   int Oid;
@@ -73,13 +63,7 @@ bool TPGDataReader::KnownStrTypes(uint8_t ValType) const {
 }
 
 std::string TPGDataReader::QuoteName(const std::string& Name) const {
-  std::string out = "\"";
-  for (char c : Name) {
-    if (c == '"')
-      out += '"';
-    out += c;
-  }
-  return out + "\"";
+  return QuoteDoubling(Name, '"', '"');
 }
 
 bool TPGDataReader::IsCharBase(const std::string& Base) const {
@@ -111,16 +95,7 @@ std::string TPGDataReader::KeyOrderItem(const TDCColumn& Column) const {
 }
 
 std::string TPGDataReader::BuildSelectSQL(bool ForColumnCheck) {
-  std::string sql = "SELECT " + SelectList() + " FROM " + QualifiedName(OwnerName(), TableName());
-  if (const std::string filter = Filter(); !filter.empty())
-    sql += " WHERE " + filter;
-  if (FTableItem->IndexCols().empty())
-    FTableItem->SetSelected(false);
-  else
-    sql += " ORDER BY " + KeyOrderList();
-  if (ForColumnCheck)
-    sql += " LIMIT 1";
-  return sql;
+  return OrderedSelectSQL("", "", ForColumnCheck ? " LIMIT 1" : "");
 }
 
 std::vector<std::string> TPGDataReader::SessionStatements() const {
@@ -132,15 +107,8 @@ std::optional<int64_t> TPGDataReader::EstimateRowCount() {
   const std::string table = QualifiedName(OwnerName(), TableName());
   if (ExactRowCount)
     return QueryCount("SELECT count(*) AS row_count FROM " + table);
-  auto query = DB()->CreateQuery();
-  query->SetSQL("SELECT CAST(GREATEST(reltuples, 0) AS bigint) FROM pg_class WHERE oid = CAST(? AS regclass)");
-  query->AddParam(table);
-  query->Open();
-  std::optional<int64_t> count;
-  if (!query->Eof() && !query->IsNull(0))
-    count = query->AsInt64(0);
-  query->Close();
-  return count;
+  return QueryCount("SELECT CAST(GREATEST(reltuples, 0) AS bigint) FROM pg_class WHERE oid = CAST(? AS regclass)",
+                    {table});
 }
 
 std::string TPGDataReader::CopyStatement(const std::string& Select) const { return "COPY (" + Select + ") TO STDOUT"; }

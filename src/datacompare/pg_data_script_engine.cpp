@@ -1,5 +1,6 @@
 #include "datacompare/pg_data_script_engine.h"
 
+#include "datacompare/dc_text.h"
 #include "datacompare/data_script_literals.h"
 
 #include "core/text_compare.h"
@@ -12,24 +13,14 @@
 
 #include <fmt/format.h>
 
-#include <cstring>
 #include <stdexcept>
 
 namespace orv {
 
+using DCText::InList;
+using DCText::LowerTrimmed;
+
 namespace {
-
-std::string LowerTrimmed(const std::string& Text) {
-  const std::string lower = LowerCaseAscii(Text);
-  const auto first = lower.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return {};
-  return lower.substr(first, lower.find_last_not_of(" \t") - first + 1);
-}
-
-bool InList(const char* List, const std::string& Name) {
-  return !Name.empty() && std::strstr(List, ("," + Name + ",").c_str()) != nullptr;
-}
 
 std::string TypeOf(const TDCColumn& Column) {
   std::string type = LowerTrimmed(Column.TgtBaseType);

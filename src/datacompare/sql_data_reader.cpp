@@ -84,6 +84,31 @@ std::string TSqlDataReader::QualifiedName(const std::string& Owner, const std::s
   return Owner.empty() ? QuoteName(Name) : QuoteName(Owner) + "." + QuoteName(Name);
 }
 
+std::string TSqlDataReader::QuoteDoubling(const std::string& Name, char Open, char Close) {
+  std::string out(1, Open);
+  for (char c : Name) {
+    if (c == Close)
+      out += Close;
+    out += c;
+  }
+  return out + Close;
+}
+
+std::string TSqlDataReader::OrderedSelectSQL(const char* Head, const char* TableHint, const char* Tail) {
+  std::string sql = std::string("SELECT ") + Head + SelectList() + " FROM " +
+                    QualifiedName(OwnerName(), TableName()) + TableHint;
+  if (const std::string filter = Filter(); !filter.empty())
+    sql += " WHERE " + filter;
+  return sql + OrderByClause() + Tail;
+}
+
+std::string TSqlDataReader::OrderByClause() {
+  if (!FTableItem->IndexCols().empty())
+    return " ORDER BY " + KeyOrderList();
+  FTableItem->SetSelected(false);
+  return {};
+}
+
 std::string TSqlDataReader::CustomConversion(const TDCColumn& Column) const {
   const std::string conversion = Trimmed(Cvt(Column));
   const std::string name = Trimmed(Col(Column));
@@ -174,9 +199,12 @@ void TSqlDataReader::FinishTable() {
   }
 }
 
-std::optional<int64_t> TSqlDataReader::QueryCount(const std::string& Sql) {
+std::optional<int64_t> TSqlDataReader::QueryCount(const std::string& Sql,
+                                                  std::vector<db::TDbValue> Params) {
   auto query = FDB->CreateQuery();
   query->SetSQL(Sql);
+  for (db::TDbValue& value : Params)
+    query->AddParam(std::move(value));
   query->Open();
   std::optional<int64_t> count;
   if (!query->Eof() && !query->IsNull(0))

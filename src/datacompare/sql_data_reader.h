@@ -40,6 +40,8 @@ public:
 
   /// The dialect's quoted identifier (the closing quote doubled inside).
   virtual std::string QuoteName(const std::string& Name) const = 0;
+  /// Name between Open and Close, each Close inside doubled.
+  static std::string QuoteDoubling(const std::string& Name, char Open, char Close);
   /// Owner and name quoted and joined by "."; the name alone for an empty owner.
   virtual std::string QualifiedName(const std::string& Owner, const std::string& Name) const;
   /// The SELECT of the current table: the one-row probe or the full ordered query.
@@ -63,6 +65,12 @@ protected:
   bool ForceBinary() const;
   bool IgnoreKeyCase() const;
 
+  /// "SELECT " Head, the select list, " FROM " the table and TableHint, the filter, the key
+  /// order, and Tail; a table without a key is deselected and has no ORDER BY.
+  std::string OrderedSelectSQL(const char* Head, const char* TableHint, const char* Tail);
+  /// " ORDER BY " and the key order; empty, with the table deselected, for a table without a
+  /// key (its rows cannot be merged).
+  std::string OrderByClause();
   /// The select items of every active mapped column, joined by ",": one field per column, or
   /// the compare value and the raw value when both sides compare through a conversion.
   std::string SelectList();
@@ -96,8 +104,9 @@ protected:
   virtual void ParseCopyLine(std::string_view Line, db::TDbRow& Cells) const { (void)Line, (void)Cells; }
 
   void MoveNext() override;
-  /// Runs a query of one value (a row total); nullopt without a row or for NULL.
-  std::optional<int64_t> QueryCount(const std::string& Sql);
+  /// Runs a query of one value (a row total) with its parameters; nullopt without a row or for
+  /// NULL.
+  std::optional<int64_t> QueryCount(const std::string& Sql, std::vector<db::TDbValue> Params = {});
   void AlertBad(const std::string& Msg) { ErrorResponse(Msg, TErrorState::esBad, CurrentTableRow); }
   std::string SideWord() const { return IsTgt ? "Target" : "Source"; }
 

@@ -1,29 +1,20 @@
 #include "datacompare/sqlsvr_data_reader.h"
 
+#include "datacompare/dc_text.h"
 #include "core/text_compare.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
 
 #include <fmt/format.h>
 
-#include <cstring>
-
 namespace orv {
+
+using DCText::InList;
+using DCText::Trimmed;
 
 namespace {
 
 using db::TFieldType;
-
-bool InList(const char* List, const std::string& Name) {
-  return !Name.empty() && std::strstr(List, ("," + Name + ",").c_str()) != nullptr;
-}
-
-std::string Trimmed(const std::string& Text) {
-  const auto first = Text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return {};
-  return Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
-}
 
 // ODBC SQL types whose values are exact numbers, and the single-precision one.
 constexpr int kSqlNumeric = 2, kSqlDecimal = 3, kSqlReal = 7;
@@ -40,13 +31,7 @@ bool TSQLSvrDataReader::KnownStrTypes(uint8_t ValType) const {
 }
 
 std::string TSQLSvrDataReader::QuoteName(const std::string& Name) const {
-  std::string out = "[";
-  for (char c : Name) {
-    out += c;
-    if (c == ']')
-      out += ']';
-  }
-  return out + "]";
+  return QuoteDoubling(Name, '[', ']');
 }
 
 bool TSQLSvrDataReader::IsCharBase(const std::string& Base) const {
@@ -90,28 +75,14 @@ std::string TSQLSvrDataReader::KeyOrderItem(const TDCColumn& Column) const {
 }
 
 std::string TSQLSvrDataReader::BuildSelectSQL(bool ForColumnCheck) {
-  std::string sql = std::string("SELECT ") + (ForColumnCheck ? "TOP 1 " : "") + SelectList() + " FROM " +
-                    QualifiedName(OwnerName(), TableName()) + " WITH (NOLOCK)";
-  if (const std::string filter = Filter(); !filter.empty())
-    sql += " WHERE " + filter;
-  if (FTableItem->IndexCols().empty())
-    FTableItem->SetSelected(false);
-  else
-    sql += " ORDER BY " + KeyOrderList();
-  return sql;
+  return OrderedSelectSQL(ForColumnCheck ? "TOP 1 " : "", " WITH (NOLOCK)", "");
 }
 
 std::optional<int64_t> TSQLSvrDataReader::EstimateRowCount() {
-  auto query = DB()->CreateQuery();
-  query->SetSQL("select rows from sysindexes where id=OBJECT_ID(?) and indid < 2");
-  query->AddParam(QualifiedName(OwnerName(), TableName()));
-  query->Open();
   // A table missing from sysindexes still has a total: 0.
-  int64_t count = 0;
-  if (!query->Eof() && !query->IsNull(0))
-    count = query->AsInt64(0);
-  query->Close();
-  return count;
+  return QueryCount("select rows from sysindexes where id=OBJECT_ID(?) and indid < 2",
+                    {QualifiedName(OwnerName(), TableName())})
+      .value_or(0);
 }
 
 bool TSQLSvrDataReader::CheckColumns(const db::TDbQuery& Probe) {

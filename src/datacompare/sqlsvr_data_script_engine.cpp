@@ -1,5 +1,6 @@
 #include "datacompare/sqlsvr_data_script_engine.h"
 
+#include "datacompare/dc_text.h"
 #include "datacompare/data_script_literals.h"
 #include "datacompare/sqlsvr_data_hold_steps.h"
 
@@ -22,23 +23,14 @@
 
 #include <fmt/format.h>
 
-#include <cstring>
 #include <stdexcept>
 
 namespace orv {
 
+using DCText::InList;
+using DCText::Trimmed;
+
 namespace {
-
-bool InList(const char* List, const std::string& Name) {
-  return std::strstr(List, ("," + Name + ",").c_str()) != nullptr;
-}
-
-std::string Trimmed(const std::string& Text) {
-  const auto first = Text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return {};
-  return Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
-}
 
 enum TKind { kBare = 0, kText = 1, kNText = 2, kVariant = 3, kMaxText = 4, kMaxNText = 5, kBinary = 6, kXml = 7,
              kNumber = 8, kDate = 9, kBit = 10, kClr = 12 };

@@ -10,6 +10,7 @@
 #include "core/log_file.h"
 #include "core/main_thread_queue.h"
 #include "core/preferences.h"
+#include "core/text_compare.h"
 #include "core/utility_helper.h"
 #include "core/web_settings.h"
 #include "model/connection.h"
@@ -22,7 +23,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -34,13 +34,6 @@ namespace orv {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string_view Text) {
-  std::string out(Text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 std::string Trim(std::string_view Text) { return std::string(Utility::Helper::TrimText(Text)); }
 
@@ -190,7 +183,7 @@ std::string TOnCHandler::ResolveAttachment(const std::string& Entry, TBaseProjec
           FPreferences && FPreferences->LarchFolders() ? FPreferences->LarchFolders()->ReportFolder : std::string();
       if (!folder.empty() && folder.back() != '/')
         folder += '/';
-      if (!folder.empty() && Lower(step->ItemName).find(Lower(folder)) != std::string::npos)
+      if (!folder.empty() && LowerCaseAscii(step->ItemName).find(LowerCaseAscii(folder)) != std::string::npos)
         name = step->CalcFileName(step->ItemName, step, false, false);
       else
         name = step->CalcFileName(folder + Trim(step->ItemName), step, false, false);

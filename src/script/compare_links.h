@@ -21,13 +21,21 @@ inline TBasicObject* TargetOf(const TCompareResult& Result) {
   return const_cast<TBasicObject*>(Result.Target());
 }
 
+/// Calls Fn for every sub-result in Groups (a result's property groups), group by group; only
+/// in the groups of GroupType when one is given (compared exactly).
+template <class F>
+void ForEachSubResult(const TBaseList& Groups, F Fn, const char* GroupType = nullptr) {
+  for (TObject* object : Groups)
+    if (auto* group = dynamic_cast<TCompareResultGroup*>(object))
+      if (!GroupType || group->ObjectType() == GroupType)
+        for (TObject* item : group->Results())
+          if (auto* sub = dynamic_cast<TCompareResult*>(item))
+            Fn(*sub);
+}
+
 /// Calls Fn for every sub-result of Result, group by group.
 template <class F> void ForEachSubResult(TCompareResult& Result, F Fn) {
-  for (TObject* object : Result.Properties())
-    if (auto* group = dynamic_cast<TCompareResultGroup*>(object))
-      for (TObject* item : group->Results())
-        if (auto* sub = dynamic_cast<TCompareResult*>(item))
-          Fn(*sub);
+  ForEachSubResult(Result.Properties(), Fn);
 }
 
 } // namespace orv

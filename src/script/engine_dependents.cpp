@@ -341,71 +341,63 @@ bool TMakeScriptEngine::ScriptModifiedView(TCompareResult& ResValue, bool& ReCre
       return true;
     }
   }
-  for (TObject* g : ResValue.Properties()) {
-    auto* group = dynamic_cast<TCompareResultGroup*>(g);
-    if (!group)
-      continue;
-    for (TObject* r : group->Results()) {
-      auto* x = dynamic_cast<TCompareResult*>(r);
-      if (!x)
-        continue;
-      TBasicObject* xs = SourceOf(*x);
-      TBasicObject* xt = TargetOf(*x);
-      TBasicObject* any = xs ? xs : xt;
-      const bool trigger = dynamic_cast<TTrigger*>(any) != nullptr;
-      const bool property = dynamic_cast<TExtendedProperty*>(any) != nullptr;
-      const bool permission = dynamic_cast<TPermission*>(any) != nullptr;
-      const auto* index = dynamic_cast<TIndex*>(any);
-      const auto index_phase = [](const TBasicObject* object, bool drop) {
-        const auto* i = dynamic_cast<const TIndex*>(object);
-        const bool clustered = i && i->IsClustered;
-        if (drop)
-          return clustered ? D::tdDropViewIndex : D::tdDropViewSecIndex;
-        return clustered ? D::tdCreateViewIndex : D::tdCreateSecViewIndex;
-      };
-      if (x->Status() == TObjectStatus::osAdded && xt) {
-        if (trigger)
-          FScripter->NewDropScript(xt, target, D::tdDropViewTrigger);
-        else if (property)
-          FScripter->NewDropScript(xt, target, D::tdDropProperty);
-        else if (permission)
-          FScripter->NewDropScript(xt, target, D::tdDropPerm);
-        else if (index)
+  ForEachSubResult(ResValue, [&](TCompareResult& Sub) {
+    TBasicObject* xs = SourceOf(Sub);
+    TBasicObject* xt = TargetOf(Sub);
+    TBasicObject* any = xs ? xs : xt;
+    const bool trigger = dynamic_cast<TTrigger*>(any) != nullptr;
+    const bool property = dynamic_cast<TExtendedProperty*>(any) != nullptr;
+    const bool permission = dynamic_cast<TPermission*>(any) != nullptr;
+    const auto* index = dynamic_cast<TIndex*>(any);
+    const auto index_phase = [](const TBasicObject* object, bool drop) {
+      const auto* i = dynamic_cast<const TIndex*>(object);
+      const bool clustered = i && i->IsClustered;
+      if (drop)
+        return clustered ? D::tdDropViewIndex : D::tdDropViewSecIndex;
+      return clustered ? D::tdCreateViewIndex : D::tdCreateSecViewIndex;
+    };
+    if (Sub.Status() == TObjectStatus::osAdded && xt) {
+      if (trigger)
+        FScripter->NewDropScript(xt, target, D::tdDropViewTrigger);
+      else if (property)
+        FScripter->NewDropScript(xt, target, D::tdDropProperty);
+      else if (permission)
+        FScripter->NewDropScript(xt, target, D::tdDropPerm);
+      else if (index)
+        FScripter->NewDropScript(xt, target, index_phase(xt, true));
+      else
+        return;
+      answer = true;
+    } else if (Sub.Status() == TObjectStatus::osDeleted && xs) {
+      if (trigger)
+        FScripter->NewCreateScript(xs, source, D::tdCreateViewTrigger);
+      else if (property)
+        FScripter->NewCreateScript(xs, source, D::tdCreateExtProp);
+      else if (permission)
+        FScripter->NewCreateScript(xs, source, D::tdCreatePerm);
+      else if (index)
+        FScripter->NewCreateScript(xs, source, index_phase(xs, false));
+      else
+        return;
+      answer = true;
+    } else if (Sub.Status() == TObjectStatus::osModified && xs) {
+      if (property) {
+        FScripter->NewCreateScript(xs, source, D::tdAlterExtProp);
+      } else if (permission) {
+        FScripter->NewScript(xs, source, xt, target, D::tdNone, D::tdAlterPerm, false);
+      } else if (index) {
+        if (xt)
           FScripter->NewDropScript(xt, target, index_phase(xt, true));
-        else
-          continue;
-        answer = true;
-      } else if (x->Status() == TObjectStatus::osDeleted && xs) {
-        if (trigger)
-          FScripter->NewCreateScript(xs, source, D::tdCreateViewTrigger);
-        else if (property)
-          FScripter->NewCreateScript(xs, source, D::tdCreateExtProp);
-        else if (permission)
-          FScripter->NewCreateScript(xs, source, D::tdCreatePerm);
-        else if (index)
-          FScripter->NewCreateScript(xs, source, index_phase(xs, false));
-        else
-          continue;
-        answer = true;
-      } else if (x->Status() == TObjectStatus::osModified && xs) {
-        if (property) {
-          FScripter->NewCreateScript(xs, source, D::tdAlterExtProp);
-        } else if (permission) {
-          FScripter->NewScript(xs, source, xt, target, D::tdNone, D::tdAlterPerm, false);
-        } else if (index) {
-          if (xt)
-            FScripter->NewDropScript(xt, target, index_phase(xt, true));
-          FScripter->NewCreateScript(xs, source, index_phase(xs, false));
-        } else if (trigger) {
-          FScripter->NewScript(xs, source, xt, target, D::tdDropViewTrigger, D::tdNone, false);
-          FScripter->NewScript(xs, source, xt, target, D::tdNone, D::tdCreateViewTrigger, false);
-        } else {
-          continue;
-        }
-        answer = true;
+        FScripter->NewCreateScript(xs, source, index_phase(xs, false));
+      } else if (trigger) {
+        FScripter->NewScript(xs, source, xt, target, D::tdDropViewTrigger, D::tdNone, false);
+        FScripter->NewScript(xs, source, xt, target, D::tdNone, D::tdCreateViewTrigger, false);
+      } else {
+        return;
       }
+      answer = true;
     }
-  }
+  });
   if (fields.find("Principal") != std::string::npos &&
       source->Principal() != target->Principal()) {
     FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone, D::tdCreateAuth, false);
@@ -489,22 +481,15 @@ bool TMakeScriptEngine::CheckAndScriptForPermissionChanges(TCompareResult& ResVa
   TDependSorter2* create = FScripter->DependSortCreate();
   auto* source = dynamic_cast<TBaseObject*>(SourceOf(ResValue));
   auto* target = dynamic_cast<TBaseObject*>(TargetOf(ResValue));
-  for (TObject* g : ResValue.Properties()) {
-    auto* group = dynamic_cast<TCompareResultGroup*>(g);
-    if (!group || group->ObjectType() != "Permissions")
-      continue;
-    for (TObject* r : group->Results()) {
-      auto* x = dynamic_cast<TCompareResult*>(r);
-      if (!x)
-        continue;
-      if (x->Status() == TObjectStatus::osAdded && drop)
-        ProtectDrop(drop, TargetOf(*x), target, D::tdDropPerm);
-      else if (x->Status() == TObjectStatus::osModified && create)
-        ProtectCreate(create, SourceOf(*x), source, D::tdAlterPerm);
-      else if (x->Status() == TObjectStatus::osDeleted && create)
-        ProtectCreate(create, SourceOf(*x), source, D::tdCreatePerm);
-    }
-  }
+  const auto protect = [&](TCompareResult& Sub) {
+    if (Sub.Status() == TObjectStatus::osAdded && drop)
+      ProtectDrop(drop, TargetOf(Sub), target, D::tdDropPerm);
+    else if (Sub.Status() == TObjectStatus::osModified && create)
+      ProtectCreate(create, SourceOf(Sub), source, D::tdAlterPerm);
+    else if (Sub.Status() == TObjectStatus::osDeleted && create)
+      ProtectCreate(create, SourceOf(Sub), source, D::tdCreatePerm);
+  };
+  ForEachSubResult(ResValue.Properties(), protect, "Permissions");
   return true;
 }
 

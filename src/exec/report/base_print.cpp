@@ -6,6 +6,7 @@
 #include "exec/report/sql_html.h"
 
 #include "core/preferences.h"
+#include "core/text_compare.h"
 #include "core/text_file_encoding.h"
 #include "core/utility_helper.h"
 #include "platform/safe_file.h"
@@ -17,7 +18,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <random>
@@ -27,13 +27,6 @@ namespace orv {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string_view Text) {
-  std::string out(Text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 std::string WithSlash(std::string Folder) {
   if (!Folder.empty() && Folder.back() != '/')
@@ -48,7 +41,7 @@ bool IsFolder(const std::string& Folder) {
 
 // Pages name their encoding, so a browser never guesses it from the bytes.
 std::string WithMetaCharset(const std::string& Text) {
-  const std::string lower = Lower(Text);
+  const std::string lower = LowerCaseAscii(Text);
   if (lower.find("charset") != std::string::npos)
     return Text;
   const size_t head = lower.find("<head");
@@ -76,6 +69,16 @@ std::string LocalDateTime() {
 }
 
 } // namespace
+
+std::string JoinLines(const std::vector<std::string>& Lines) {
+  std::string text;
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    if (i)
+      text += "\r\n";
+    text += Lines[i];
+  }
+  return text;
+}
 
 TBasePrint::TBasePrint(TBaseProject* AProject, TPreferences* APreferences)
     : FProject(AProject), FPreferences(APreferences) {}

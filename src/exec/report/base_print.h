@@ -39,6 +39,9 @@ public:
   virtual std::string Text(int Node, int Column) const = 0;
 };
 
+/// The lines joined by CR LF, as the report pages are written.
+std::string JoinLines(const std::vector<std::string>& Lines);
+
 class TBasePrintOptions {
 public:
   /// False: a schema comparison report shows only the results the caller's tree lists.

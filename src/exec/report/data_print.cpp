@@ -10,6 +10,7 @@
 #include "exec/report/report_templates.h"
 #include "exec/report/sql_html.h"
 
+#include "core/text_compare.h"
 #include "core/text_encoding.h"
 #include "core/utility_helper.h"
 #include "model/connection.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <filesystem>
 
 namespace orv {
@@ -55,27 +55,10 @@ constexpr std::array<TKindStyle, 5> kKinds = {{
      "<td><div class=\"celldata tgtdiff\">{}</div></td>"},
 }};
 
-std::string Lower(std::string_view Text) {
-  std::string out(Text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 void ReplaceFirstText(std::string& Text, const std::string& Key, const std::string& Value) {
-  const size_t at = Lower(Text).find(Lower(Key));
+  const size_t at = LowerCaseAscii(Text).find(LowerCaseAscii(Key));
   if (at != std::string::npos)
     Text.replace(at, Key.size(), Value);
-}
-
-std::string JoinLines(const std::vector<std::string>& Lines) {
-  std::string text;
-  for (size_t i = 0; i < Lines.size(); ++i) {
-    if (i)
-      text += "\r\n";
-    text += Lines[i];
-  }
-  return text;
 }
 
 std::string DatabaseOf(const TBaseConnection* Connection) {

@@ -1,8 +1,8 @@
 #include "exec/report/report_templates.h"
 
-#include <algorithm>
+#include "core/text_compare.h"
+
 #include <array>
-#include <cctype>
 #include <utility>
 
 namespace orv {
@@ -17,13 +17,6 @@ std::string ToCrLf(std::string_view Text) {
       out += '\r';
     out += c;
   }
-  return out;
-}
-
-std::string Lower(std::string_view Text) {
-  std::string out(Text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -79,12 +72,15 @@ constexpr std::string_view kDataStyle =
 )";
 
 // The schema comparison's hidden rows are table rows; the summary's and the tree's sections
-// are blocks.
-constexpr std::string_view kScriptRows = R"(function ToggleDisplay(IDName, IsArrow) {
+// are blocks. Both are shown and hidden alike; a shown one differs only in its display.
+std::string ToggleDisplayScript(std::string_view Shown) {
+  std::string script = R"(function ToggleDisplay(IDName, IsArrow) {
   var e = document.getElementById(IDName);
   if (!e) return true;
   if (e.style.display == "" || e.style.display == "none") {
-    e.style.display = "table-row";
+    e.style.display = ")";
+  script += Shown;
+  script += R"(";
     if (IsArrow) { var a = document.getElementById(IDName + "_arrow"); if (a) a.src = "arrowdown.png"; }
     else { var b = document.getElementById(IDName + "_btn"); if (b) b.src = "minus.png"; }
   } else {
@@ -94,7 +90,12 @@ constexpr std::string_view kScriptRows = R"(function ToggleDisplay(IDName, IsArr
   }
   return true;
 }
-function ProcessAll(DoExpand) {
+)";
+  return script;
+}
+
+std::string ScriptRows() {
+  return ToggleDisplayScript("table-row") + R"(function ProcessAll(DoExpand) {
   var body = document.getElementById("mainbody");
   if (!body) return false;
   var rows = body.getElementsByTagName("tr");
@@ -107,22 +108,10 @@ function ProcessAll(DoExpand) {
   return false;
 }
 )";
-
-constexpr std::string_view kScriptBlocks = R"(function ToggleDisplay(IDName, IsArrow) {
-  var e = document.getElementById(IDName);
-  if (!e) return true;
-  if (e.style.display == "" || e.style.display == "none") {
-    e.style.display = "block";
-    if (IsArrow) { var a = document.getElementById(IDName + "_arrow"); if (a) a.src = "arrowdown.png"; }
-    else { var b = document.getElementById(IDName + "_btn"); if (b) b.src = "minus.png"; }
-  } else {
-    e.style.display = "none";
-    if (IsArrow) { var a2 = document.getElementById(IDName + "_arrow"); if (a2) a2.src = "arrow.png"; }
-    else { var b2 = document.getElementById(IDName + "_btn"); if (b2) b2.src = "plus.png"; }
-  }
-  return true;
 }
-function ProcessAll(DoExpand) {
+
+std::string ScriptBlocks() {
+  return ToggleDisplayScript("block") + R"(function ProcessAll(DoExpand) {
   var body = document.getElementById("mainbody");
   if (!body) return false;
   var blocks = body.getElementsByTagName("div");
@@ -134,11 +123,14 @@ function ProcessAll(DoExpand) {
   return false;
 }
 )";
+}
 
 constexpr std::string_view kScriptData = "function ProcessAll(DoExpand) { return 1; }\n";
 
-std::string Page(std::string_view Style, std::string_view Script, std::string_view Body,
-                 bool MetaCharset) {
+// Every page opens with the title, the information block, its heading and the index; After
+// follows the index.
+std::string Page(std::string_view Style, std::string_view Script, std::string_view Heading,
+                 std::string_view After, bool MetaCharset) {
   std::string text = "<!DOCTYPE html>\n<html>\n<head>\n";
   if (MetaCharset)
     text += "<meta charset=\"utf-8\">\n";
@@ -147,43 +139,34 @@ std::string Page(std::string_view Style, std::string_view Script, std::string_vi
   text += Style;
   text += "</style>\n<script>\n";
   text += Script;
-  text += "</script>\n</head>\n<body>\n";
-  text += Body;
+  text += "</script>\n</head>\n<body>\n<h1>{%TITLE%}</h1>\n{%INFO%}\n<h2>";
+  text += Heading;
+  text += "</h2>\n<div class=\"index\" id=\"mainindex\">\n{%INDEX%}\n</div>\n";
+  text += After;
   return text;
 }
 
+constexpr std::string_view kPageEnd = "</body>\n</html>\n";
+
 std::string MakeTemplate(std::string_view Name) {
   if (Name == "SchemaCompare")
-    return Page("", kScriptRows,
-                "<h1>{%TITLE%}</h1>\n{%INFO%}\n<h2>Schema Compare</h2>\n"
-                "<div class=\"index\" id=\"mainindex\">\n{%INDEX%}\n</div>\n"
+    return Page("", ScriptRows(), "Schema Compare",
                 "<div class=\"dbos\" id=\"mainbody\">\n<h2>Schema Compare Results</h2>\n"
                 "<a href=\"#\" onclick=\"return ProcessAll(true)\">Expand All</a>&nbsp;&nbsp;"
                 "<a href=\"#\" onclick=\"return ProcessAll(false)\">Collapse All</a><br>\n"
                 "{%RESULTS%}\n</div>\n</body>\n</html>\n",
                 true);
   if (Name == "SchemaCompareSum")
-    return Page("", kScriptBlocks,
-                "<h1>{%TITLE%}</h1>\n{%INFO%}\n<h2>Schema Compare Summary</h2>\n"
-                "<div class=\"index\" id=\"mainindex\">\n{%INDEX%}\n</div>\n</body>\n</html>\n",
-                true);
+    return Page("", ScriptBlocks(), "Schema Compare Summary", kPageEnd, true);
   if (Name == "SchemaTree")
-    return Page(kTreeIndexStyle, kScriptBlocks,
-                "<h1>{%TITLE%}</h1>\n{%INFO%}\n<h2>Index</h2>\n"
-                "<div class=\"index\" id=\"mainindex\">\n{%INDEX%}\n</div>\n"
+    return Page(kTreeIndexStyle, ScriptBlocks(), "Index",
                 "<div class=\"dbos\" id=\"mainbody\">\n{%OBJECTS%}\n</div>\n</body>\n</html>\n",
                 true);
   if (Name == "DataCompareSum")
-    return Page("", kScriptData,
-                "<h1>{%TITLE%}</h1>\n{%INFO%}\n<h2>Data Compare Summary</h2>\n"
-                "<div class=\"index\" id=\"mainindex\">\n{%INDEX%}\n</div>\n</body>\n</html>\n",
-                true);
+    return Page("", kScriptData, "Data Compare Summary", kPageEnd, true);
   if (Name == "DataCompareDetail")
     // A detail page is written as UTF-16 with its byte-order mark, which names the encoding.
-    return Page(kDataStyle, kScriptData,
-                "<h1>{%TITLE%}</h1>\n{%INFO%}\n<h2>Data Compare Details</h2>\n"
-                "<div class=\"index\" id=\"mainindex\">\n{%INDEX%}\n</div>\n</body>\n\n</html>\n",
-                false);
+    return Page(kDataStyle, kScriptData, "Data Compare Details", "</body>\n\n</html>\n", false);
   return {};
 }
 
@@ -306,7 +289,7 @@ const std::string& DarkModeBlock() {
 }
 
 std::string AddDarkModeStyles(const std::string& Text) {
-  const std::string lower = Lower(Text);
+  const std::string lower = LowerCaseAscii(Text);
   if (lower.find(kDarkModeMarker) != std::string::npos)
     return Text;
   const size_t end = lower.find("</style>");

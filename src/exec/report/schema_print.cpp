@@ -11,6 +11,7 @@
 #include "compare/compare_results.h"
 #include "core/base_list.h"
 #include "core/base_object.h"
+#include "core/text_compare.h"
 #include "core/utility_helper.h"
 #include "model/base_schema.h"
 #include "project/options.h"
@@ -22,28 +23,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 
 namespace orv {
 
 namespace {
-
-std::string Lower(std::string_view Text) {
-  std::string out(Text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-std::string JoinLines(const std::vector<std::string>& Lines) {
-  std::string text;
-  for (size_t i = 0; i < Lines.size(); ++i) {
-    if (i)
-      text += "\r\n";
-    text += Lines[i];
-  }
-  return text;
-}
 
 std::string NbspIfEmpty(const std::string& Escaped) { return Escaped.empty() ? "&nbsp;" : Escaped; }
 
@@ -176,10 +159,10 @@ void TBasePrint::InitNameInTree() {
   if (!FVT || FPrintOptions.IgnoreFilters || FVT->ColumnCount() <= 5)
     return;
   auto add = [this](int Node) {
-    SearchList.push_back(Lower(FVT->Text(Node, 1) + ";" + FVT->Text(Node, 2)));
+    SearchList.push_back(LowerCaseAscii(FVT->Text(Node, 1) + ";" + FVT->Text(Node, 2)));
     // The tree shows the target's name before its owner; the key is owner first, as for
     // the source, or no object of the target side would ever match.
-    SearchList.push_back(Lower(FVT->Text(Node, 6) + ";" + FVT->Text(Node, 5)));
+    SearchList.push_back(LowerCaseAscii(FVT->Text(Node, 6) + ";" + FVT->Text(Node, 5)));
   };
   if (SingleNode) {
     add(*SingleNode);
@@ -197,7 +180,7 @@ bool TBasePrint::NameInTree(const TBasicObject* AObj) const {
   if (!FVT || FPrintOptions.IgnoreFilters || !named)
     return true;
   return std::binary_search(SearchList.begin(), SearchList.end(),
-                            Lower(named->GetOwner() + ";" + named->GetName()));
+                            LowerCaseAscii(named->GetOwner() + ";" + named->GetName()));
 }
 
 void TBasePrint::BuildCompareIndex(bool IndexOnly) {
@@ -215,7 +198,7 @@ void TBasePrint::BuildCompareIndex(bool IndexOnly) {
     for (int g = 0; CompareResults && g < CompareResults->ResultGroups().Count(); ++g) {
       TCompareResultGroup* group = CompareResults->Group(g);
       if (!group || group->GetResultCount() == 0 || group->NotSupportedGroup ||
-          Lower(group->ObjectType()) != Lower(entry.Name))
+          LowerCaseAscii(group->ObjectType()) != LowerCaseAscii(entry.Name))
         continue;
       group->CalcTotals();
       if (!IndexOnly && !AddGroupResults(*group))
@@ -475,7 +458,7 @@ bool TBasePrint::PrintSchemaTree(bool UseTarget, const TBasicObject* SchemaObjec
   }
   Fill("INFO", "Generated on " + ReportEscape(Now()) + "<br>");
   if (SchemaObject) {
-    const size_t heading = Lower(FReportTemplate).find("<h2>index</h2>");
+    const size_t heading = LowerCaseAscii(FReportTemplate).find("<h2>index</h2>");
     if (heading != std::string::npos)
       FReportTemplate.erase(heading, std::string("<h2>Index</h2>").size());
     Fill("INDEX", "Schema Object Type: " + ReportEscape(TypeName(schema, SchemaObject)) + "<br><h2>Detail</h2>");

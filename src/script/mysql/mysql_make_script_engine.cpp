@@ -309,58 +309,50 @@ bool TMySQL_MakeScriptEngine::ProcessTableSubItems(TBaseList* Groups, TBaseObjec
   bool any = false;
   TDependSorter2* drop = FScripter->DependSortDrop();
   TDependSorter2* create = FScripter->DependSortCreate();
-  for (TObject* g : *Groups) {
-    auto* group = dynamic_cast<TCompareResultGroup*>(g);
-    if (!group)
-      continue;
-    for (TObject* r : group->Results()) {
-      auto* sub = dynamic_cast<TCompareResult*>(r);
-      if (!sub)
-        continue;
-      TBasicObject* source = SourceOf(*sub);
-      TBasicObject* target = TargetOf(*sub);
-      const auto* source_column = dynamic_cast<TMySQLFullTextColumn*>(source);
-      const auto* target_column = dynamic_cast<TMySQLFullTextColumn*>(target);
-      switch (sub->Status()) {
-      case S::osAdded:
-        any = true;
-        if (target_column)
-          FScripter->NewDropScript(target_column->FullTextIndex, TargetTable,
-                                   D::tdDropFullTextIndex);
-        else
-          FScripter->NewScript(nullptr, nullptr, target, TargetTable, D::tdNone,
-                               D::tdDropTableItem, true);
-        break;
-      case S::osDeleted:
-        any = true;
-        if (source_column)
-          FScripter->NewCreateScript(source_column->FullTextIndex, SourceTable,
-                                     D::tdCreateFullTextIndex);
-        else
-          FScripter->NewScript(source, SourceTable, target, TargetTable, D::tdNone,
-                               D::tdCreateTableItem, false);
-        break;
-      case S::osModified:
-        any = true;
-        if (dynamic_cast<TForeignKey*>(source)) {
-          ProtectDrop(drop, target, TargetTable, D::tdDropRefFK);
-          ProtectCreate(create, source, SourceTable, D::tdCreateRefFK);
-        } else if (source_column && target_column) {
-          FScripter->NewDropScript(target_column->FullTextIndex, TargetTable,
-                                   D::tdDropFullTextIndex);
-          FScripter->NewCreateScript(source_column->FullTextIndex, SourceTable,
-                                     D::tdCreateFullTextIndex);
-        } else {
-          FScripter->NewScript(source, SourceTable, target, TargetTable, D::tdNone,
-                               D::tdAlterTableItem, false);
-        }
-        break;
-      case S::osSame:
-      case S::osColOrderDiffers:
-        break;
+  ForEachSubResult(*Groups, [&](TCompareResult& Sub) {
+    TBasicObject* source = SourceOf(Sub);
+    TBasicObject* target = TargetOf(Sub);
+    const auto* source_column = dynamic_cast<TMySQLFullTextColumn*>(source);
+    const auto* target_column = dynamic_cast<TMySQLFullTextColumn*>(target);
+    switch (Sub.Status()) {
+    case S::osAdded:
+      any = true;
+      if (target_column)
+        FScripter->NewDropScript(target_column->FullTextIndex, TargetTable,
+                                 D::tdDropFullTextIndex);
+      else
+        FScripter->NewScript(nullptr, nullptr, target, TargetTable, D::tdNone,
+                             D::tdDropTableItem, true);
+      break;
+    case S::osDeleted:
+      any = true;
+      if (source_column)
+        FScripter->NewCreateScript(source_column->FullTextIndex, SourceTable,
+                                   D::tdCreateFullTextIndex);
+      else
+        FScripter->NewScript(source, SourceTable, target, TargetTable, D::tdNone,
+                             D::tdCreateTableItem, false);
+      break;
+    case S::osModified:
+      any = true;
+      if (dynamic_cast<TForeignKey*>(source)) {
+        ProtectDrop(drop, target, TargetTable, D::tdDropRefFK);
+        ProtectCreate(create, source, SourceTable, D::tdCreateRefFK);
+      } else if (source_column && target_column) {
+        FScripter->NewDropScript(target_column->FullTextIndex, TargetTable,
+                                 D::tdDropFullTextIndex);
+        FScripter->NewCreateScript(source_column->FullTextIndex, SourceTable,
+                                   D::tdCreateFullTextIndex);
+      } else {
+        FScripter->NewScript(source, SourceTable, target, TargetTable, D::tdNone,
+                             D::tdAlterTableItem, false);
       }
+      break;
+    case S::osSame:
+    case S::osColOrderDiffers:
+      break;
     }
-  }
+  });
   return any;
 }
 
@@ -705,69 +697,61 @@ bool TMySQL_MakeScriptEngine::ScriptModifiedObject(TCompareResult& Result, bool 
     return false;
   }
   bool counted = false;
-  for (TObject* g : Result.Properties()) {
-    auto* group = dynamic_cast<TCompareResultGroup*>(g);
-    if (!group)
-      continue;
-    for (TObject* r : group->Results()) {
-      auto* sub = dynamic_cast<TCompareResult*>(r);
-      if (!sub)
-        continue;
-      TBasicObject* sub_source = SourceOf(*sub);
-      TBasicObject* sub_target = TargetOf(*sub);
-      const bool view_index = dynamic_cast<TIndex*>(sub_source ? sub_source : sub_target) &&
-                              dynamic_cast<TMySQLView*>(source ? source : target);
-      if (sub->Status() == S::osAdded && sub_target) {
-        D action = D::tdNone;
-        if (dynamic_cast<TExtendedProperty*>(sub_target))
-          action = D::tdDropProperty;
-        else if (dynamic_cast<TPermission*>(sub_target))
-          action = D::tdDropPerm;
-        else if (view_index)
-          action = static_cast<TIndex*>(sub_target)->IsClustered ? D::tdDropViewIndex
-                                                                  : D::tdDropViewSecIndex;
-        else if (dynamic_cast<TUserFunction*>(sub_target)) {
-          RecreateDependentColumnExpressions(dynamic_cast<TBaseObject*>(sub_target));
-          action = D::tdDropObjectItem;
-        }
-        if (action != D::tdNone) {
-          FScripter->NewDropScript(sub_target, target, action);
-          counted = true;
-        }
-      } else if (sub->Status() == S::osDeleted && sub_source) {
-        D action = D::tdCreateObjectItem;
-        if (dynamic_cast<TTrigger*>(sub_source) && dynamic_cast<TMySQLView*>(source))
-          action = D::tdCreateViewTrigger;
-        else if (dynamic_cast<TExtendedProperty*>(sub_source))
-          action = D::tdCreateExtProp;
-        else if (dynamic_cast<TPermission*>(sub_source))
-          action = D::tdCreatePerm;
-        else if (view_index)
-          action = D::tdCreateViewIndex;
-        FScripter->NewCreateScript(sub_source, source, action);
-        counted = true;
-      } else if (sub->Status() == S::osModified && sub_source) {
-        if (dynamic_cast<TExtendedProperty*>(sub_source)) {
-          FScripter->NewCreateScript(sub_source, source, D::tdAlterExtProp);
-        } else if (dynamic_cast<TPermission*>(sub_source)) {
-          FScripter->NewScript(sub_source, source, sub_target, target, D::tdNone, D::tdAlterPerm,
-                               false);
-        } else if (view_index) {
-          FScripter->NewDropScript(sub_target, target,
-                                   static_cast<TIndex*>(sub_source)->IsClustered
-                                       ? D::tdDropViewIndex
-                                       : D::tdDropViewSecIndex);
-          FScripter->NewCreateScript(sub_source, source, D::tdCreateViewIndex);
-        } else if (dynamic_cast<TUserFunction*>(sub_source)) {
-          if (auto* f = dynamic_cast<TBaseObject*>(sub_target))
-            RecreateDependentColumnExpressions(f);
-          FScripter->NewScript(sub_source, source, sub_target, target, D::tdNone,
-                               D::tdAlterObjectItem, false);
-        }
+  ForEachSubResult(Result, [&](TCompareResult& Sub) {
+    TBasicObject* sub_source = SourceOf(Sub);
+    TBasicObject* sub_target = TargetOf(Sub);
+    const bool view_index = dynamic_cast<TIndex*>(sub_source ? sub_source : sub_target) &&
+                            dynamic_cast<TMySQLView*>(source ? source : target);
+    if (Sub.Status() == S::osAdded && sub_target) {
+      D action = D::tdNone;
+      if (dynamic_cast<TExtendedProperty*>(sub_target))
+        action = D::tdDropProperty;
+      else if (dynamic_cast<TPermission*>(sub_target))
+        action = D::tdDropPerm;
+      else if (view_index)
+        action = static_cast<TIndex*>(sub_target)->IsClustered ? D::tdDropViewIndex
+                                                                : D::tdDropViewSecIndex;
+      else if (dynamic_cast<TUserFunction*>(sub_target)) {
+        RecreateDependentColumnExpressions(dynamic_cast<TBaseObject*>(sub_target));
+        action = D::tdDropObjectItem;
+      }
+      if (action != D::tdNone) {
+        FScripter->NewDropScript(sub_target, target, action);
         counted = true;
       }
+    } else if (Sub.Status() == S::osDeleted && sub_source) {
+      D action = D::tdCreateObjectItem;
+      if (dynamic_cast<TTrigger*>(sub_source) && dynamic_cast<TMySQLView*>(source))
+        action = D::tdCreateViewTrigger;
+      else if (dynamic_cast<TExtendedProperty*>(sub_source))
+        action = D::tdCreateExtProp;
+      else if (dynamic_cast<TPermission*>(sub_source))
+        action = D::tdCreatePerm;
+      else if (view_index)
+        action = D::tdCreateViewIndex;
+      FScripter->NewCreateScript(sub_source, source, action);
+      counted = true;
+    } else if (Sub.Status() == S::osModified && sub_source) {
+      if (dynamic_cast<TExtendedProperty*>(sub_source)) {
+        FScripter->NewCreateScript(sub_source, source, D::tdAlterExtProp);
+      } else if (dynamic_cast<TPermission*>(sub_source)) {
+        FScripter->NewScript(sub_source, source, sub_target, target, D::tdNone, D::tdAlterPerm,
+                             false);
+      } else if (view_index) {
+        FScripter->NewDropScript(sub_target, target,
+                                 static_cast<TIndex*>(sub_source)->IsClustered
+                                     ? D::tdDropViewIndex
+                                     : D::tdDropViewSecIndex);
+        FScripter->NewCreateScript(sub_source, source, D::tdCreateViewIndex);
+      } else if (dynamic_cast<TUserFunction*>(sub_source)) {
+        if (auto* f = dynamic_cast<TBaseObject*>(sub_target))
+          RecreateDependentColumnExpressions(f);
+        FScripter->NewScript(sub_source, source, sub_target, target, D::tdNone,
+                             D::tdAlterObjectItem, false);
+      }
+      counted = true;
     }
-  }
+  });
   const auto* definition = dynamic_cast<const TBaseDefinition*>(source);
   if (Result.DefinitionModified && definition && definition->HasExtDef()) {
     drop_create();

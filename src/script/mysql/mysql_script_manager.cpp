@@ -4,6 +4,7 @@
 #include "script/mysql/mysql_definition_scripts.h"
 #include "script/mysql/mysql_quote.h"
 #include "script/mysql/mysql_table_script.h"
+#include "script/manager_describe.h"
 #include "script/script_registry.h"
 
 #include "compare/depend_sorter.h"
@@ -29,23 +30,17 @@
 #include <fmt/format.h>
 
 #include <atomic>
-#include <ctime>
 #include <stdexcept>
 
 namespace orv {
 
 using D = TDescription;
 
-static bool In(D Value, std::initializer_list<D> Values) {
-  for (D v : Values)
-    if (v == Value)
-      return true;
-  return false;
-}
-
 TMySQLScriptManager::TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema,
                                          TPreferences* ASysSettings, bool DetectSource)
-    : TScriptManager(SourceSchema, TargetSchema, ASysSettings, DetectSource) {}
+    : TItemScriptManager(SourceSchema, TargetSchema, ASysSettings, DetectSource) {}
+
+template class TItemScriptManager<TMySQLScriptManager>;
 
 // ---- Writer factories ----------------------------------------------------------------------
 
@@ -78,31 +73,19 @@ std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateScriptObject(TBasicObje
     break;
   case TMySQLWriterKind::wkClass: {
     const auto* object = dynamic_cast<const TBaseObject*>(Object);
-    std::unique_ptr<TBaseScript> made =
+    writer = TakeWriter<TMySQLScript>(
         object ? ScriptRegistry().CreateWriter(TLoadType::ltMySQL, object->ScriptClass(), s, t,
                                                Object, m, this)
-               : nullptr;
-    auto* mysql = dynamic_cast<TMySQLScript*>(made.get());
-    if (!mysql)
+               : nullptr);
+    if (!writer)
       throw std::runtime_error("Unknown Class Type during Object Gen - unknown sub item");
-    made.release();
-    writer.reset(mysql);
     break;
   }
   case TMySQLWriterKind::wkPlain:
     writer = std::make_unique<TMySQLScript>(s, t, Object, m, this);
     break;
   }
-  writer->SetOptions(FOptions);
-  writer->BasicMode = BasicMode;
-  writer->GenScriptMode = GenScriptMode;
-  writer->GenScriptAs = GenScriptAs;
-  writer->SetDependentList(DependentList());
-  writer->AsFinalScript = AsFinalScript;
-  writer->SpecialFeature = SpecialFeature;
-  writer->SetAlerts(Alerts());
-  writer->WithBrackets = WithBrackets;
-  writer->IncludeAddionalObjects = IncludeAddionalObjects;
+  HandStepSettings(*this, *writer, IncludeAddionalObjects);
   const bool as_comment = ScriptHintMode == THintMode::hmAsComment;
   if (const TBaseViewOptions* display = FOptions->DisplayOptions())
     writer->ShowHints = display->AddComments && as_comment;
@@ -119,20 +102,12 @@ std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateClassScriptObject(TBasi
   const auto* object = dynamic_cast<const TBaseObject*>(Object);
   if (!object)
     return nullptr;
-  std::unique_ptr<TBaseScript> made = ScriptRegistry().CreateWriter(
-      TLoadType::ltMySQL, object->ScriptClass(), FSchema, FTargetSchema, Object, MapList(), this);
-  auto* mysql = dynamic_cast<TMySQLScript*>(made.get());
-  if (!mysql)
+  std::unique_ptr<TMySQLScript> writer = TakeWriter<TMySQLScript>(ScriptRegistry().CreateWriter(
+      TLoadType::ltMySQL, object->ScriptClass(), FSchema, FTargetSchema, Object, MapList(), this));
+  if (!writer)
     throw std::runtime_error("Internal error! A request has been made to generate a script for "
                              "an object that is of unknown type. Please contact support");
-  made.release();
-  std::unique_ptr<TMySQLScript> writer(mysql);
-  writer->SetOptions(FOptions);
-  writer->BasicMode = BasicMode;
-  writer->GenScriptMode = GenScriptMode;
-  writer->GenScriptAs = GenScriptAs;
-  writer->SetDependentList(DependentList());
-  writer->SetAlerts(Alerts());
+  HandRunSettings(*this, *writer);
   return writer;
 }
 
@@ -140,24 +115,26 @@ std::unique_ptr<TBaseScript> TMySQLScriptManager::CreateScriptObject(TBasicObjec
   return CreateScriptObject(Object, TMySQLWriterKind::wkClass);
 }
 
-void TMySQLScriptManager::HintsByMode(TMySQLScript& Writer) const {
-  Writer.ShowHints = ScriptHintMode == THintMode::hmAsComment;
-  Writer.ShowPrint = ScriptHintMode == THintMode::hmAsPrint;
-}
-
 void TMySQLScriptManager::PrepareScriptObject(TMySQLScript& Writer) const {
-  Writer.IncludeTriggerinTable = true;
-  HintsByMode(Writer);
-  Writer.ScriptWithMapping = true;
-  Writer.WithBrackets = true;
-  Writer.WithSemi = true;
-  Writer.AddExistsDrops = false;
-  Writer.AddNotExistCheck = false;
+  PrepareItemStatements(Writer, ScriptHintMode);
 }
 
 std::unique_ptr<TMySQLTableScript> TMySQLScriptManager::TableWriter(TBasicObject* Table) {
-  std::unique_ptr<TMySQLScript> writer = CreateScriptObject(Table, TMySQLWriterKind::wkTable);
-  return std::unique_ptr<TMySQLTableScript>(static_cast<TMySQLTableScript*>(writer.release()));
+  return AsKindWriter<TMySQLTableScript>(CreateScriptObject(Table, TMySQLWriterKind::wkTable));
+}
+
+std::string TMySQLItemDialect::IndexText(TMySQLScript& Writer, TIndex* Index,
+                                         TBaseObject& Owner) {
+  return Writer.DescribeIndex(Index, Owner.GetName(), false, false, 0, false);
+}
+
+void TMySQLItemDialect::AddViewIndex(TMySQLScript& Writer, TIndex* Index, TBaseView& View) {
+  Writer.AddStr(Writer.DescribeIndex(Index, View.GetName(), false, false, 0, false),
+                TEOC::teSemi, TToStringList::ttNah);
+}
+
+std::string TMySQLItemDialect::CompareIndexText(TMySQLScript& Writer, TIndex* Index) {
+  return Writer.DescribeIndex(Index, "", true, true, 0, false);
 }
 
 // ---- One step ------------------------------------------------------------------------------
@@ -170,27 +147,28 @@ void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
       return;
     if (action == D::tdCreateRole) {
       DescribeScriptAsCreate(Item.TgtDepend, !AsFinalScript);
-    } else if (In(action, {D::tdDropProperty, D::tdReallyDropProperty, D::tdDropPerm,
-                           D::tdDropSchemaBoundView})) {
+    } else if (IsAnyOf(action, {D::tdDropProperty, D::tdReallyDropProperty, D::tdDropPerm,
+                                D::tdDropSchemaBoundView})) {
       // MySQL has no extended properties, grants of this kind or schema-bound views.
-    } else if (In(action, {D::tdDropViewIndex, D::tdDropSecXMLIndex, D::tdDropXMLIndex,
-                           D::tdDropViewSecIndex, D::tdDropFullTextIndex,
-                           D::tdDropFullTextIndexCol, D::tdDropConstraint, D::tdDropDefault,
-                           D::tdDropComputedColumn, D::tdDropSpatialIndex, D::tdDropIndex,
-                           D::tdDropPK, D::tdDropTrigger, D::tdDropTableItem,
-                           D::tdDisableTrigger})) {
+    } else if (IsAnyOf(action,
+                       {D::tdDropViewIndex, D::tdDropSecXMLIndex, D::tdDropXMLIndex,
+                        D::tdDropViewSecIndex, D::tdDropFullTextIndex, D::tdDropFullTextIndexCol,
+                        D::tdDropConstraint, D::tdDropDefault, D::tdDropComputedColumn,
+                        D::tdDropSpatialIndex, D::tdDropIndex, D::tdDropPK, D::tdDropTrigger,
+                        D::tdDropTableItem, D::tdDisableTrigger})) {
       // MySQL cannot switch a trigger off: a disable drops it and the enable creates it again.
       DescribeRawTableItemScript(Item.SrcDepend, Item.TgtDepend, Item.SrcTable, Item.TgtTable,
                                  TScriptMode::sDrop, action, it_redo);
-    } else if (In(action, {D::tdDropFullTextVIndex, D::tdDropViewTrigger, D::tdDropObjectItem})) {
+    } else if (IsAnyOf(action,
+                       {D::tdDropFullTextVIndex, D::tdDropViewTrigger, D::tdDropObjectItem})) {
       DescribeRawObjectItemScript(Item.SrcDepend, Item.TgtDepend, Item.SrcTable, Item.TgtTable,
                                   TScriptMode::sDrop, action);
-    } else if (In(action, {D::tdDropDependObject, D::tdDropTable, D::tdDropUDT, D::tdDropSPLItem,
-                           D::tdDropObject})) {
+    } else if (IsAnyOf(action, {D::tdDropDependObject, D::tdDropTable, D::tdDropUDT,
+                                D::tdDropSPLItem, D::tdDropObject})) {
       DescribeScriptAsDrop(Item.TgtDepend);
     } else if (action == D::tdDropColumn) {
       ColumnUpdate(nullptr, Item.TgtDepend, 3);
-    } else if (In(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
+    } else if (IsAnyOf(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
       DescribeTableItems(AlterList(), nullptr, Item.TgtTable);
     } else if (action == D::tdRecreateTableNoEnc) {
       DescribeTableRecreate(Item.SrcDepend, Item.TgtDepend);
@@ -208,8 +186,8 @@ void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
   TBasicObject* table = Item.CreateSourceTable();
   if (action == D::tdNone || action == D::tdCreateSpecialSchema)
     return;
-  if (In(action, {D::tdCreateRole, D::tdCreateSchema, D::tdCreateObject, D::tdCreateView,
-                  D::tdCreateSPLItem})) {
+  if (IsAnyOf(action, {D::tdCreateRole, D::tdCreateSchema, D::tdCreateObject, D::tdCreateView,
+                       D::tdCreateSPLItem})) {
     DescribeScriptAsCreate(object, !AsFinalScript);
   } else if (action == D::tdDropTableItem) {
     DescribeRawTableItemScript(Item.SrcDepend, Item.TgtDepend, Item.SrcTable, Item.TgtTable,
@@ -219,24 +197,23 @@ void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
                                 TScriptMode::sDrop, Item.DropAction);
   } else if (action == D::tdDropColumn) {
     ColumnUpdate(nullptr, Item.TgtDepend, 3);
-  } else if (In(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
-    DescribeTableItems(AlterList(), dynamic_cast<TBaseObject*>(object), Item.TgtDepend
-                                                                            ? dynamic_cast<TBaseObject*>(Item.TgtDepend)
-                                                                            : Item.TgtTable);
+  } else if (IsAnyOf(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
+    DescribeTableItems(AlterList(), dynamic_cast<TBaseObject*>(object),
+                       Item.TgtDepend ? dynamic_cast<TBaseObject*>(Item.TgtDepend) : Item.TgtTable);
   } else if (action == D::tdRecreateTable) {
     DescribeTableRecreate(Item.SrcDepend, Item.TgtDepend);
   } else if (action == D::tdCreateColumn) {
     ColumnUpdate(object, nullptr, 1);
   } else if (action == D::tdAlterColumn) {
     ColumnUpdate(object, Item.TgtDepend, 2);
-  } else if (In(action, {D::tdAlterTableItem, D::tdAlterAutoInc, D::tdAlterCharset,
-                         D::tdAlterCollat, D::tdAlterAllThree, D::tdAlterComment,
-                         D::tdAlterFullTextIndex})) {
+  } else if (IsAnyOf(action,
+                     {D::tdAlterTableItem, D::tdAlterAutoInc, D::tdAlterCharset, D::tdAlterCollat,
+                      D::tdAlterAllThree, D::tdAlterComment, D::tdAlterFullTextIndex})) {
     DescribeRawTableItemScript(object, Item.TgtDepend, table, Item.TgtTable, TScriptMode::sAlter,
                                action, false);
-  } else if (In(action, {D::tdCreateTablePK, D::tdCreateTableItem, D::tdCreateTrigger,
-                         D::tdCreateFullTextIndex, D::tdCreateFullTextIndexCol,
-                         D::tdDropConstraintLater, D::tdEnableTrigger})) {
+  } else if (IsAnyOf(action, {D::tdCreateTablePK, D::tdCreateTableItem, D::tdCreateTrigger,
+                              D::tdCreateFullTextIndex, D::tdCreateFullTextIndexCol,
+                              D::tdDropConstraintLater, D::tdEnableTrigger})) {
     DescribeRawTableItemScript(object, Item.TgtDepend, table, Item.TgtTable, TScriptMode::sCreate,
                                action, false);
   } else if (action == D::tdAlterObjectItem) {
@@ -245,10 +222,10 @@ void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
   } else if (action == D::tdCreateObjectItem) {
     DescribeRawObjectItemScript(Item.SrcDepend, Item.TgtDepend, Item.SrcTable, Item.TgtTable,
                                 TScriptMode::sCreate, action);
-  } else if (In(action, {D::tdAlterDefObject, D::tdAlterObject, D::tdAlterDefView})) {
+  } else if (IsAnyOf(action, {D::tdAlterDefObject, D::tdAlterObject, D::tdAlterDefView})) {
     DescribeStdAlter(object, Item.TgtDepend);
-  } else if (In(action, {D::tdCreateExtProp, D::tdAlterExtProp, D::tdAlterPerm,
-                         D::tdCreatePerm})) {
+  } else if (IsAnyOf(action,
+                     {D::tdCreateExtProp, D::tdAlterExtProp, D::tdAlterPerm, D::tdCreatePerm})) {
     // No extended properties or object grants are written for MySQL.
   } else {
     Describe(object, action);
@@ -356,94 +333,21 @@ void TMySQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, boo
 
 void TMySQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject,
                                                  TBasicObject* SchemaParent, bool) {
-  if (auto* view = dynamic_cast<TBaseView*>(SchemaParent)) {
-    std::unique_ptr<TMySQLScript> writer = CreateScriptObject(view, TMySQLWriterKind::wkView);
-    PrepareScriptObject(*writer);
-    if (auto* index = dynamic_cast<TIndex*>(SchemaObject)) {
-      writer->DoShowPrint(fmt::format("Index {} on {}", index->IndexName(), view->DisplayName()),
-                          false);
-      const std::string text =
-          writer->DescribeIndex(index, view->GetName(), false, false, 0, false);
-      writer->AddStr(text, TEOC::teSemi, TToStringList::ttNah);
-      AssignAllScripts(writer.get(), true);
-    } else if (auto* trigger = dynamic_cast<TTrigger*>(SchemaObject)) {
-      writer->DescribeTrigger(trigger);
-      AssignAllScripts(writer.get(), true);
-    }
-    return;
-  }
-  if (dynamic_cast<TStoredProcedure*>(SchemaObject)) {
-    std::unique_ptr<TMySQLScript> writer =
-        CreateScriptObject(SchemaObject, TMySQLWriterKind::wkProcedure);
-    PrepareScriptObject(*writer);
-    writer->Describe();
-    AssignAllScripts(writer.get(), true);
-  }
+  CreateOnParent(*this, SchemaObject, SchemaParent);
 }
 
-void TMySQLScriptManager::DescribeStdCreate(TBasicObject* Object) {
-  auto* object = dynamic_cast<TBaseObject*>(Object);
-  if (!object)
-    throw std::runtime_error("cannot use DescribeStd on a non tbaseobject");
-  std::unique_ptr<TMySQLScript> writer = CreateScriptObject(object, TMySQLWriterKind::wkClass);
-  const bool scripter = GenScriptMode == TGenScriptMode::gsmScripter;
-  writer->IncludeTriggerinTable = true;
-  HintsByMode(*writer);
-  writer->AddExistsDrops = scripter;
-  writer->AddNotExistCheck = scripter;
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->ScriptWithMapping = true;
-  if (scripter && dynamic_cast<TCatalog*>(object))
-    writer->CurrentSetMode = TToStringList::ttTranPost;
-  writer->Describe();
-  if (scripter && dynamic_cast<TBaseView*>(object))
-    NewScript(object, nullptr, nullptr, nullptr, D::tdNone, D::tdCreateTriggers, false);
-  AssignAllScripts(writer.get(), true);
-}
+void TMySQLScriptManager::DescribeStdCreate(TBasicObject* Object) { StdCreate(*this, Object); }
 
-void TMySQLScriptManager::DescribeStdDrop(TBasicObject* Object) {
-  auto* object = dynamic_cast<TBaseObject*>(Object);
-  if (!object)
-    throw std::runtime_error("cannot use DescribeStd on a non tbaseobject");
-  const TMySQLWriterKind kind = dynamic_cast<TBaseView*>(object)      ? TMySQLWriterKind::wkView
-                                : dynamic_cast<TUserFunction*>(object) ? TMySQLWriterKind::wkFunction
-                                                                       : TMySQLWriterKind::wkClass;
-  std::unique_ptr<TMySQLScript> writer = CreateScriptObject(object, kind);
-  writer->IncludeTriggerinTable = true;
-  writer->ShowPrint = true;
-  writer->ScriptWithMapping = true;
-  if (dynamic_cast<TCatalog*>(object))
-    writer->CurrentSetMode = TToStringList::ttTranPre;
-  writer->DescribeDrop(object);
-  AssignAllScripts(writer.get(), true);
-}
+void TMySQLScriptManager::DescribeStdDrop(TBasicObject* Object) { StdDrop(*this, Object); }
 
 void TMySQLScriptManager::DescribeStdAlter(TBasicObject* Source, TBasicObject* Target) {
   auto* source = dynamic_cast<TBaseObject*>(Source);
   if (!source)
     return;
-  std::unique_ptr<TMySQLScript> writer = CreateScriptObject(source, TMySQLWriterKind::wkClass);
-  writer->IncludeTriggerinTable = true;
-  HintsByMode(*writer);
-  writer->AddExistsDrops = true;
-  writer->AddNotExistCheck = true;
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->ScriptWithMapping = true;
+  std::unique_ptr<TMySQLScript> writer = StdAlterWriter(*this, *source, Target);
+  if (!writer)
+    return;
   const TObjectType type = source->ObjectType();
-  if (type == TObjectType::otCatalog) {
-    writer->AsAlter = true;
-    writer->IgnoreClear = true;
-    writer->CurrentSetMode = TToStringList::ttTranPost;
-    writer->Describe();
-    AssignAllScripts(writer.get(), true);
-    return;
-  }
-  if (type == TObjectType::otDefault) {
-    NewScript(source, nullptr, Target, nullptr, D::tdDropDefault, D::tdNone, false);
-    return;
-  }
   // MySQL changes neither a routine body nor a trigger by ALTER: they are dropped and created.
   // A view keeps its ALTER VIEW.
   if (type != TObjectType::otView) {
@@ -486,39 +390,9 @@ void TMySQLScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject)
     DescribeStdDrop(object);
 }
 
-void TMySQLScriptManager::DescribeScriptAsDropCreate(TBasicObject* Source, TBasicObject* Target) {
-  if (Target) {
-    DescribeScriptAsDrop(Target);
-    OverrideClear = true;
-  }
-  if (Source)
-    DescribeScriptAsCreate(Source, !AsFinalScript);
-  OverrideClear = false;
-}
+void TMySQLScriptManager::DescribeTableCreate(TBasicObject* Table) { TableCreate(*this, Table); }
 
-void TMySQLScriptManager::DescribeTableCreate(TBasicObject* Table) {
-  std::unique_ptr<TMySQLTableScript> writer = TableWriter(Table);
-  writer->IncludeTriggerinTable = true;
-  HintsByMode(*writer);
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->AddExistsDrops = true;
-  writer->AddNotExistCheck = false;
-  writer->ScriptWithMapping = true;
-  writer->Describe();
-  Describe_CreateAllFks(Table);
-  AssignAllScripts(writer.get(), false);
-}
-
-void TMySQLScriptManager::DescribeTableDrop(TBasicObject* Table) {
-  std::unique_ptr<TMySQLTableScript> writer = TableWriter(Table);
-  writer->AddNotExistCheck = true;
-  writer->IncludeTriggerinTable = true;
-  writer->ShowPrint = true;
-  writer->ScriptWithMapping = true;
-  writer->DescribeDrop(Table);
-  AssignAllScripts(writer.get(), true);
-}
+void TMySQLScriptManager::DescribeTableDrop(TBasicObject* Table) { TableDrop(*this, Table); }
 
 void TMySQLScriptManager::DescribeTableRecreate(TBasicObject* Source, TBasicObject* Target) {
   auto* source = dynamic_cast<TBaseTable*>(Source);
@@ -550,12 +424,7 @@ void TMySQLScriptManager::DescribeTableRecreate(TBasicObject* Source, TBasicObje
 }
 
 void TMySQLScriptManager::DescribeCommonAlter(TBasicObject* Object) {
-  std::unique_ptr<TMySQLScript> writer = CreateClassScriptObject(Object);
-  if (!writer)
-    return;
-  writer->ScriptWithMapping = true;
-  writer->Describe_Common_Alter();
-  AssignAllScripts(writer.get(), true);
+  CommonAlterText(*this, Object);
 }
 
 void TMySQLScriptManager::DescribeRefreshObject(TBasicObject* Object) {
@@ -564,22 +433,8 @@ void TMySQLScriptManager::DescribeRefreshObject(TBasicObject* Object) {
   AssignAllScripts(writer.get(), true);
 }
 
-void TMySQLScriptManager::Describe_CreateAllFks(TBasicObject* Table) {
-  auto* table = dynamic_cast<TBaseTable*>(Table);
-  if (!table || !DependSortCreate())
-    return;
-  for (TObject* item : table->ForeignKeys())
-    DependSortCreate()->AddCreateProtectedItem(dynamic_cast<TBasicObject*>(item), table,
-                                               D::tdCreateRefFK);
-}
-
 bool TMySQLScriptManager::DescribeDropAllFKs(TBasicObject* Table) {
-  auto* table = dynamic_cast<TBaseTable*>(Table);
-  if (!table || !DependSortDrop())
-    return true;
-  for (TObject* item : table->ForeignKeys())
-    DependSortDrop()->AddDropProtectedItem(dynamic_cast<TBasicObject*>(item), table,
-                                           D::tdDropRefFK);
+  ProtectDropForeignKeys(*this, Table, D::tdDropRefFK);
   return true;
 }
 
@@ -588,31 +443,14 @@ std::string TMySQLScriptManager::DescribeTriggers(TBasicObject* Table) {
   if (!table)
     return {};
   std::string text;
-  for (TObject* item : table->Triggers()) {
-    std::unique_ptr<TMySQLScript> writer =
-        CreateScriptObject(dynamic_cast<TBasicObject*>(item), TMySQLWriterKind::wkTrigger);
-    PrepareScriptObject(*writer);
-    writer->Describe();
-    AssignAllScripts(writer.get(), true);
-    text += writer->ScriptAsText();
-  }
+  for (TObject* item : table->Triggers())
+    text += CreateTriggerText(*this, dynamic_cast<TBasicObject*>(item));
   return text;
 }
 
 std::string TMySQLScriptManager::DescribeDropAllTriggers(TBasicObject* Table) {
   auto* table = dynamic_cast<TMySQLTable*>(Table);
-  if (!table)
-    return {};
-  std::string text;
-  for (TObject* item : table->Triggers()) {
-    auto* trigger = dynamic_cast<TBasicObject*>(item);
-    std::unique_ptr<TMySQLScript> writer = CreateScriptObject(trigger, TMySQLWriterKind::wkTrigger);
-    PrepareScriptObject(*writer);
-    writer->DescribeDrop(trigger);
-    AssignAllScripts(writer.get(), true);
-    text += writer->ScriptAsText();
-  }
-  return text;
+  return table ? DropTriggersText(*this, table->Triggers()) : std::string();
 }
 
 std::string TMySQLScriptManager::DescribeDropAllIndexes(TBasicObject* Table) {
@@ -638,15 +476,7 @@ std::string TMySQLScriptManager::DescribeCreateAllIndexes(TBasicObject* Table) {
   auto* table = dynamic_cast<TMySQLTable*>(Table);
   if (!table)
     return {};
-  std::unique_ptr<TMySQLScript> made = CreateScriptObject(table, TMySQLWriterKind::wkClass);
-  made->AddExistsDrops = false;
-  made->AddNotExistCheck = true;
-  made->IncludeTriggerinTable = true;
-  made->ShowHints = ScriptHintMode == THintMode::hmAsComment;
-  made->ShowPrint = true;
-  made->WithBrackets = true;
-  made->WithSemi = true;
-  made->ScriptWithMapping = true;
+  std::unique_ptr<TMySQLScript> made = IndexesWriter(*this, table);
   made->DescribeIndexesWithoutPK();
   Script().Clear();
   const TStringList& indexes = made->Indexes();
@@ -657,44 +487,6 @@ std::string TMySQLScriptManager::DescribeCreateAllIndexes(TBasicObject* Table) {
     AppendList(Script(), indexes);
   }
   return indexes.Text();
-}
-
-std::string TMySQLScriptManager::DescribeDropFK(TBasicObject* ForeignKey) {
-  auto* fk = dynamic_cast<TForeignKey*>(ForeignKey);
-  if (!fk)
-    return {};
-  std::unique_ptr<TMySQLTableScript> writer = TableWriter(fk->FKTable);
-  writer->CurrentSetMode = TToStringList::ttPre;
-  writer->ShowPrint = true;
-  writer->ScriptWithMapping = true;
-  writer->DescribeDropFK(fk);
-  AssignAllScripts(writer.get(), true);
-  return writer->ScriptAsText();
-}
-
-std::string TMySQLScriptManager::DescribeCreateRefFK(TBasicObject* ForeignKey) {
-  auto* fk = dynamic_cast<TForeignKey*>(ForeignKey);
-  if (!fk)
-    return {};
-  std::unique_ptr<TMySQLTableScript> writer = TableWriter(fk->FKTable);
-  writer->ShowPrint = true;
-  writer->ScriptWithMapping = true;
-  writer->DescribeFK(fk, false);
-  const std::string text = writer->ScriptAsText();
-  AssignAllScripts(writer.get(), true);
-  return text;
-}
-
-std::string TMySQLScriptManager::DescribeDropIndexText(TBasicObject* Index) {
-  auto* index = dynamic_cast<TIndex*>(Index);
-  if (!index)
-    return {};
-  std::unique_ptr<TMySQLTableScript> writer = TableWriter(index->InTableView);
-  writer->ShowPrint = true;
-  writer->ScriptWithMapping = true;
-  writer->DescribeDropIndex(index);
-  AssignAllScripts(writer.get(), true);
-  return PreScript().Text() + Script().Text();
 }
 
 std::string TMySQLScriptManager::DescribeDropFullTextIndexText(TBasicObject* Index) {
@@ -709,205 +501,36 @@ std::string TMySQLScriptManager::DescribeDropFullTextIndexText(TBasicObject* Ind
   return PreScript().Text() + Script().Text();
 }
 
-std::string TMySQLScriptManager::DescribeDropTriggerText(TBasicObject* Trigger) {
-  auto* trigger = dynamic_cast<TTrigger*>(Trigger);
-  if (!trigger)
-    return {};
-  std::unique_ptr<TMySQLScript> writer = CreateScriptObject(trigger, TMySQLWriterKind::wkTrigger);
-  writer->ShowPrint = true;
-  writer->ScriptWithMapping = true;
-  writer->CurrentSetMode = TToStringList::ttPre;
-  writer->DescribeDropTrigger(trigger);
-  AssignAllScripts(writer.get(), true);
-  return writer->ScriptAsText();
-}
-
 // ---- Display texts -------------------------------------------------------------------------
 
-static std::string MainText(TMySQLScript& Writer) {
-  Writer.MergeAllStrs();
-  return Writer.ScriptAsText();
-}
-
-std::string TMySQLScriptManager::DescribeTable(TBasicObject* Object) {
-  std::unique_ptr<TMySQLTableScript> writer = TableWriter(Object);
-  writer->AddNotExistCheck = false;
-  writer->AddExistsDrops = false;
-  writer->IncludeTriggerinTable = true;
-  HintsByMode(*writer);
-  writer->Describe();
-  return MainText(*writer);
-}
-
-std::string TMySQLScriptManager::DescribeDataType(TBasicObject* Column) {
-  std::unique_ptr<TMySQLScript> writer = CreateScriptObject(Column, TMySQLWriterKind::wkColumn);
-  return static_cast<TMySQLColumnScript&>(*writer).DescribeDataType(false);
-}
-
-std::string TMySQLScriptManager::DescribeSelect(TBasicObject* Table) {
-  std::unique_ptr<TMySQLTableScript> writer = TableWriter(Table);
-  writer->DescribeColumns(true);
-  return writer->ScriptAsText();
-}
-
-std::string TMySQLScriptManager::DescribeSelectColumn(TBasicObject* Column, bool Raw) {
-  std::unique_ptr<TMySQLScript> writer = CreateScriptObject(Column, TMySQLWriterKind::wkColumn);
-  return static_cast<TMySQLColumnScript&>(*writer).DescribeColName(!Raw);
-}
-
-std::string TMySQLScriptManager::DescribeView(TBasicObject* View) {
-  std::unique_ptr<TMySQLScript> writer = CreateScriptObject(View, TMySQLWriterKind::wkView);
-  writer->IncludeTriggerinTable = true;
-  writer->Describe();
-  return MainText(*writer);
-}
-
-std::string TMySQLScriptManager::DescribeProcedure(TBasicObject* Procedure) {
-  std::unique_ptr<TMySQLScript> writer =
-      CreateScriptObject(Procedure, TMySQLWriterKind::wkProcedure);
-  writer->Describe();
-  return MainText(*writer);
-}
-
 std::string TMySQLScriptManager::DescribeFunctionText(TBasicObject* Function) {
-  std::unique_ptr<TMySQLScript> writer = CreateScriptObject(Function, TMySQLWriterKind::wkFunction);
-  writer->Describe();
-  return MainText(*writer);
+  return DescribedText(*this, Function, TMySQLWriterKind::wkFunction);
 }
 
 std::string TMySQLScriptManager::DescribeTriggerText(TBasicObject* Trigger) {
-  std::unique_ptr<TMySQLScript> writer = CreateScriptObject(Trigger, TMySQLWriterKind::wkTrigger);
-  writer->Describe();
-  return writer->ScriptAsText();
-}
-
-std::string TMySQLScriptManager::DescribeCompareInfo(TBasicObject* Column) {
-  std::unique_ptr<TMySQLScript> writer = CreateScriptObject(Column, TMySQLWriterKind::wkColumn);
-  return TrimmedText(static_cast<TMySQLColumnScript&>(*writer).DescribeAdditional(true, false));
-}
-
-std::string TMySQLScriptManager::DescribeIndexCompareInfo(TBasicObject* Index) {
-  auto* index = dynamic_cast<TIndex*>(Index);
-  if (!index)
-    throw std::runtime_error("cannot use DescribeIndexInfo on a non Index");
-  std::unique_ptr<TMySQLScript> writer =
-      CreateScriptObject(index->InTableView, TMySQLWriterKind::wkPlain);
-  writer->SetOptions(FOptions);
-  writer->BasicMode = BasicMode;
-  writer->ShowPrint = false;
-  writer->ScriptWithMapping = true;
-  return writer->DescribeIndex(index, "", true, true, 0, false);
-}
-
-std::string TMySQLScriptManager::DescribeStd(TBasicObject* Object) {
-  if (!dynamic_cast<TBaseObject*>(Object))
-    throw std::runtime_error("cannot use DescribeStd on a non tbaseobject");
-  std::unique_ptr<TMySQLScript> writer = CreateScriptObject(Object, TMySQLWriterKind::wkClass);
-  HintsByMode(*writer);
-  writer->GenScriptMode = GenScriptMode;
-  if (GenScriptMode != TGenScriptMode::gsmScripter) {
-    writer->AddExistsDrops = false;
-    writer->AddNotExistCheck = false;
-  }
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->ScriptWithMapping = true;
-  writer->IncludeTriggerinTable = true;
-  writer->Describe();
-  return MainText(*writer);
+  return TriggerText(*this, Trigger);
 }
 
 std::string TMySQLScriptManager::DescribeTableItemText(TBasicObject* Item) {
-  TBasicObject* table = nullptr;
-  if (auto* column = dynamic_cast<TColumn*>(Item))
-    table = column->InTable;
-  else if (auto* constraint = dynamic_cast<TConstraint*>(Item))
-    table = constraint->InTable;
-  else if (auto* fk = dynamic_cast<TForeignKey*>(Item))
-    table = fk->FKTable;
-  else if (auto* index = dynamic_cast<TIndex*>(Item))
-    table = index->InTableView;
-  else if (dynamic_cast<TTrigger*>(Item))
-    return {};
-  else
-    throw std::runtime_error(
-        "Create Table Item - inbound objects is not a constraint or index as expected");
-  std::unique_ptr<TMySQLTableScript> writer = TableWriter(table);
-  writer->ShowPrint = true;
-  writer->ScriptWithMapping = true;
-  std::string text;
-  const std::string table_name = table ? table->DisplayName() : std::string();
-  if (auto* column = dynamic_cast<TColumn*>(Item)) {
-    writer->DoShowPrint(fmt::format("Column {} on {}", column->ColName, table_name), false);
-    text = writer->DescribeColumn(column);
-  } else if (auto* index = dynamic_cast<TIndex*>(Item)) {
-    if (auto* owner = dynamic_cast<TBaseObject*>(table)) {
-      writer->DoShowPrint(fmt::format("Creating Index {} on {}", index->IndexName(), table_name),
-                          true);
-      text = writer->DescribeIndex(index, owner->GetName(), false, false, 0, false);
-    } else {
-      text = "Internal Problem: Dont understand who owns this index or even if the index has an "
-             "owner... " +
-             index->IndexName();
-    }
-  }
-  AssignAllScripts(writer.get(), true);
-  if (!text.empty())
-    Script().Add(text);
-  return text;
+  return TableItemText(*this, Item);
 }
 
 // ---- Framing -------------------------------------------------------------------------------
 
-static std::string ReplaceAllText(std::string Text, const std::string& Token,
-                                  const std::string& Value) {
-  const std::string lower_token = LowerCaseAscii(Token);
-  std::size_t at = 0;
-  while (true) {
-    const std::string lower = LowerCaseAscii(Text);
-    at = lower.find(lower_token, at);
-    if (at == std::string::npos)
-      return Text;
-    Text.replace(at, Token.size(), Value);
-    at += Value.size();
-  }
-}
-
 static std::atomic<TMySQLScriptClock> ScriptClock{nullptr};
 
 void SetMySQLScriptClock(TMySQLScriptClock Clock) { ScriptClock = Clock; }
-
-static std::string NowText() {
-  if (TMySQLScriptClock clock = ScriptClock.load())
-    return clock();
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
-  return buffer;
-}
 
 std::string TMySQLScriptManager::Describe_Start() {
   std::string result;
   TMySQLScript writer(FSchema, FTargetSchema, nullptr, MapList(), this);
   writer.SetOptions(FOptions);
   const TScriptOptions* script = FOptions ? FOptions->GetScriptOptions() : nullptr;
-  if (script && script->AddHeaderComments) {
-    TStringList lines;
-    AppendLines(lines, script->Comments);
-    const std::string server = FTargetSchema ? FTargetSchema->ServerName : std::string();
-    const std::string database = FTargetSchema ? FTargetSchema->DatabaseName : std::string();
-    const std::string stamp = Clock ? Clock() : NowText();
-    for (int i = 0; i < lines.Count(); ++i) {
-      std::string line = ReplaceAllText(lines[i], "%action%", "Update");
-      line = ReplaceAllText(line, "%applyserver%", server);
-      line = ReplaceAllText(line, "%applydatabase%", database);
-      line = ReplaceAllText(line, "%timestamp%", stamp);
-      line = ReplaceAllText(line, "%applyserver%", server);
-      result += "-- " + line + "\r\n";
-    }
-  }
+  if (script && script->AddHeaderComments)
+    result += HeaderCommentLines(script->Comments,
+                                 FTargetSchema ? FTargetSchema->ServerName : std::string(),
+                                 FTargetSchema ? FTargetSchema->DatabaseName : std::string(),
+                                 HeaderTimestamp(Clock, ScriptClock));
   const std::string start = writer.DescribeScriptStartSettings();
   if (!start.empty())
     result += start;
@@ -932,7 +555,7 @@ std::string TMySQLScriptManager::Describe_CreateDB(const std::string& Details) {
 std::string TMySQLScriptManager::Describe_DataAction(TBasicObject* SchemaObject,
                                                      TDescDataAction DataAction) {
   std::unique_ptr<TMySQLScript> writer = CreateScriptObject(SchemaObject, TMySQLWriterKind::wkClass);
-  HintsByMode(*writer);
+  ApplyHintMode(*writer, ScriptHintMode);
   writer->AddExistsDrops = false;
   writer->AddNotExistCheck = false;
   writer->WithBrackets = true;
@@ -942,23 +565,6 @@ std::string TMySQLScriptManager::Describe_DataAction(TBasicObject* SchemaObject,
       writer->DescribeSetIdent(SchemaObject, DataAction == TDescDataAction::ddaSetIdentOFF);
   Script().Add(text);
   return text;
-}
-
-bool TMySQLScriptManager::GetDependentItems(TBasicObject* SchemaObject, TStringList& ADependList,
-                                            bool IgnoreFK) {
-  if (!dynamic_cast<TBaseObject*>(SchemaObject))
-    return false;
-  std::unique_ptr<TMySQLScript> writer;
-  try {
-    writer = CreateClassScriptObject(SchemaObject);
-  } catch (const std::exception&) {
-    return false; // objects without a writer (users) have no dependants to add
-  }
-  if (!writer)
-    return false;
-  writer->ScriptWithMapping = true;
-  writer->GetDependentItems(ADependList, IgnoreFK);
-  return true;
 }
 
 // ---- Definition fill of the loader ---------------------------------------------------------

@@ -5,7 +5,7 @@
 // Table items and column changes are in mysql_table_items.cpp.
 
 #include "script/mysql/mysql_script.h"
-#include "script/script_manager.h"
+#include "script/item_script_manager.h"
 
 #include <functional>
 #include <memory>
@@ -13,15 +13,21 @@
 
 namespace orv {
 
+class TBaseView;
+class TIndex;
+class TMySQLColumnScript;
 class TMySQLSchema;
 class TMySQLTableScript;
+struct TMySQLItemDialect;
 
 /// The writer kinds the manager makes by class.
 enum class TMySQLWriterKind { wkTable, wkColumn, wkProcedure, wkView, wkFunction, wkTrigger,
                               wkClass, wkPlain };
 
-class TMySQLScriptManager : public TScriptManager {
+class TMySQLScriptManager : public TItemScriptManager<TMySQLScriptManager> {
 public:
+  using TItemDialect = TMySQLItemDialect;
+
   TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, TPreferences* ASysSettings,
                       bool DetectSource);
 
@@ -32,27 +38,14 @@ public:
   std::function<std::string()> Clock;
 
   // ---- Display texts ----
-  std::string DescribeTable(TBasicObject* Object) override;
-  std::string DescribeDataType(TBasicObject* Column) override;
-  std::string DescribeSelect(TBasicObject* Table) override;
-  std::string DescribeSelectColumn(TBasicObject* Column, bool Raw) override;
-  std::string DescribeView(TBasicObject* View) override;
-  std::string DescribeProcedure(TBasicObject* Procedure) override;
-  std::string DescribeCompareInfo(TBasicObject* Column) override;
-  std::string DescribeIndexCompareInfo(TBasicObject* Index) override;
   std::string DescribeTriggers(TBasicObject* Table) override;
   std::string DescribeDropAllTriggers(TBasicObject* Table) override;
   std::string DescribeDropAllIndexes(TBasicObject* Table) override;
   bool DescribeDropAllFKs(TBasicObject* Table) override;
   std::string DescribeCreateAllIndexes(TBasicObject* Table) override;
-  std::string DescribeDropFK(TBasicObject* ForeignKey) override;
-  std::string DescribeCreateRefFK(TBasicObject* ForeignKey) override;
   std::string DescribeFunctionText(TBasicObject* Function);
   std::string DescribeTriggerText(TBasicObject* Trigger);
-  std::string DescribeStd(TBasicObject* Object);
-  std::string DescribeDropIndexText(TBasicObject* Index);
   std::string DescribeDropFullTextIndexText(TBasicObject* Index);
-  std::string DescribeDropTriggerText(TBasicObject* Trigger);
   std::string DescribeTableItemText(TBasicObject* Item);
 
   bool ColumnNeedsAlter(const TColumn& Source, const TColumn& Target) override;
@@ -71,15 +64,11 @@ public:
   void DescribeScriptAsCreate(TBasicObject* SchemaObject, TBasicObject* SchemaParent,
                               bool AddNewScriptItems);
   void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject);
-  void DescribeScriptAsDropCreate(TBasicObject* Source, TBasicObject* Target);
-  void Describe_CreateAllFks(TBasicObject* Table);
 
   std::string Describe_CreateDB(const std::string& Details) override;
   std::string Describe_Start() override;
   std::string Describe_End() override;
   std::string Describe_DataAction(TBasicObject* SchemaObject, TDescDataAction DataAction);
-  bool GetDependentItems(TBasicObject* SchemaObject, TStringList& ADependList,
-                         bool IgnoreFK) override;
   std::unique_ptr<TBaseScript> CreateScriptObject(TBasicObject* Object) override;
 
   // ---- Table items and column changes ----
@@ -100,10 +89,9 @@ public:
   std::unique_ptr<TMySQLScript> CreateScriptObject(TBasicObject* Object, TMySQLWriterKind Kind);
   std::unique_ptr<TMySQLScript> CreateClassScriptObject(TBasicObject* Object);
   void PrepareScriptObject(TMySQLScript& Writer) const;
+  std::unique_ptr<TMySQLTableScript> TableWriter(TBasicObject* Table);
 
 private:
-  void HintsByMode(TMySQLScript& Writer) const;
-  std::unique_ptr<TMySQLTableScript> TableWriter(TBasicObject* Table);
   void DescribeStdCreate(TBasicObject* Object);
   void DescribeStdDrop(TBasicObject* Object);
   void DescribeStdAlter(TBasicObject* Source, TBasicObject* Target);
@@ -115,6 +103,33 @@ private:
   void UnknownItem(TBasicObject* Item, TToStringList Section, const std::string& Lead);
   void ScriptBatch(TBaseList& Alter, int First);
 };
+
+/// What the MySQL manager's describes shared with Oracle's take as MySQL's (see
+/// script/manager_describe.h).
+struct TMySQLItemDialect {
+  using TWriter = TMySQLScript;
+  using TTableWriter = TMySQLTableScript;
+  using TColumnWriter = TMySQLColumnScript;
+  static constexpr TMySQLWriterKind kColumn = TMySQLWriterKind::wkColumn;
+  static constexpr TMySQLWriterKind kProcedure = TMySQLWriterKind::wkProcedure;
+  static constexpr TMySQLWriterKind kView = TMySQLWriterKind::wkView;
+  static constexpr TMySQLWriterKind kFunction = TMySQLWriterKind::wkFunction;
+  static constexpr TMySQLWriterKind kTrigger = TMySQLWriterKind::wkTrigger;
+  static constexpr TMySQLWriterKind kClass = TMySQLWriterKind::wkClass;
+  static constexpr TMySQLWriterKind kPlain = TMySQLWriterKind::wkPlain;
+  /// The writer names the index's table by its bare name.
+  static std::string IndexText(TMySQLScript& Writer, TIndex* Index, TBaseObject& Owner);
+  /// The index text has no ";" of its own.
+  static void AddViewIndex(TMySQLScript& Writer, TIndex* Index, TBaseView& View);
+  /// The comparison text leaves the table unnamed.
+  static std::string CompareIndexText(TMySQLScript& Writer, TIndex* Index);
+  static std::unique_ptr<TMySQLScript> ClassWriter(TMySQLScriptManager& Manager,
+                                                   TBasicObject* Object) {
+    return Manager.CreateClassScriptObject(Object);
+  }
+};
+
+extern template class TItemScriptManager<TMySQLScriptManager>;
 
 /// The clock of %timestamp% in script headers for every manager that has none of its own;
 /// nil puts the system clock back (tests make scripts byte-identical with a fixed one).

@@ -7,6 +7,7 @@
 #include "script/mysql/mysql_column_script.h"
 #include "script/mysql/mysql_quote.h"
 #include "script/mysql/mysql_table_script.h"
+#include "script/manager_describe.h"
 
 #include "core/text_compare.h"
 #include "model/column.h"
@@ -49,18 +50,7 @@ void TMySQLScriptManager::UnknownItem(TBasicObject* Item, TToStringList Section,
 }
 
 void TMySQLScriptManager::RecreateItemExtProperty(TBasicObject* Item, TBasicObject* Parent) {
-  if (!dynamic_cast<TIndex*>(Item) && !dynamic_cast<TConstraintObject*>(Item))
-    return;
-  const std::string name = Item->DisplayName();
-  if (name.empty())
-    return;
-  TExtendedProperty* property = nullptr;
-  if (auto* table = dynamic_cast<TBaseTable*>(Parent))
-    property = table->GetExtendedProperty(name);
-  else if (auto* view = dynamic_cast<TMySQLView*>(Parent))
-    property = view->GetExtendedProperty(name);
-  if (property)
-    NewCreateScript(property, dynamic_cast<TBaseObject*>(Parent), D::tdCreateTableItem);
+  RecreateItemComment<TMySQLView>(*this, Item, Parent);
 }
 
 // ---- One table item ------------------------------------------------------------------------
@@ -124,13 +114,8 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceItem,
   if (!SourceItem)
     throw std::runtime_error("Schema Object in Table Item Script is Nil");
   std::unique_ptr<TMySQLTableScript> writer = TableWriter(SourceTable);
-  writer->IncludeTriggerinTable = true;
-  HintsByMode(*writer);
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->AddExistsDrops = false;
+  PrepareScriptObject(*writer);
   writer->AddNotExistCheck = true;
-  writer->ScriptWithMapping = true;
 
   if (SourceItem == SourceTable && dynamic_cast<TMySQLTable*>(SourceTable) &&
       dynamic_cast<TMySQLTable*>(TargetTable)) {
@@ -289,13 +274,8 @@ void TMySQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceItem,
   std::unique_ptr<TMySQLScript> writer = CreateClassScriptObject(owner);
   if (!writer)
     return;
-  writer->IncludeTriggerinTable = true;
-  HintsByMode(*writer);
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->AddExistsDrops = false;
+  PrepareScriptObject(*writer);
   writer->AddNotExistCheck = true;
-  writer->ScriptWithMapping = true;
   const std::string parent_name = dynamic_cast<TBaseObject*>(SourceParent)
                                       ? static_cast<TBaseObject*>(SourceParent)->GetName()
                                       : std::string();
@@ -363,13 +343,7 @@ void TMySQLScriptManager::DescribeTableColumnAlter(TColumn* SourceColumn, TColum
     return;
   (void)SourceTable;
   std::unique_ptr<TMySQLTableScript> source_writer = TableWriter(SourceColumn->InTable);
-  source_writer->AddNotExistCheck = false;
-  source_writer->IncludeTriggerinTable = true;
-  HintsByMode(*source_writer);
-  source_writer->WithBrackets = true;
-  source_writer->WithSemi = true;
-  source_writer->AddExistsDrops = false;
-  source_writer->ScriptWithMapping = true;
+  PrepareScriptObject(*source_writer);
   std::unique_ptr<TMySQLTableScript> target_writer;
   if (!TargetTable || !TargetColumn) {
     source_writer->AsAlter = true;

@@ -6,6 +6,7 @@
 
 #include "script/oracle/oracle_code_scripts.h"
 #include "script/oracle/oracle_table_script.h"
+#include "script/manager_describe.h"
 
 #include "compare/depend_sorter.h"
 #include "model/base_schema.h"
@@ -34,13 +35,6 @@ namespace orv {
 
 using D = TDescription;
 
-static bool In(D Value, std::initializer_list<D> Values) {
-  for (D v : Values)
-    if (v == Value)
-      return true;
-  return false;
-}
-
 // ---- Row dispatcher ------------------------------------------------------------------------
 
 void TOracleScriptManager::Describe(TDependItem& Item, bool IsDrop) {
@@ -51,32 +45,33 @@ void TOracleScriptManager::Describe(TDependItem& Item, bool IsDrop) {
   TBasicObject* tgt_table = Item.TgtTable;
   if (IsDrop) {
     const D action = Item.DropAction;
-    if (In(action, {D::tdNone, D::tdAlterColumn}))
+    if (IsAnyOf(action, {D::tdNone, D::tdAlterColumn}))
       return;
     if (action == D::tdCreateRole) {
       DescribeScriptAsCreate(tgt, !AsFinalScript);
-    } else if (In(action, {D::tdDropProperty, D::tdReallyDropProperty})) {
+    } else if (IsAnyOf(action, {D::tdDropProperty, D::tdReallyDropProperty})) {
       DescribePropsScript(tgt_table, tgt, TScriptMode::sDrop);
     } else if (action == D::tdDropPerm) {
       DescribePermScript(tgt_table, tgt, TScriptMode::sDrop);
-    } else if (In(action, {D::tdDropViewIndex, D::tdDropSecXMLIndex, D::tdDropXMLIndex,
-                           D::tdDropViewSecIndex, D::tdDropFullTextIndex,
-                           D::tdDropFullTextIndexCol, D::tdDropConstraint, D::tdDropDefault,
-                           D::tdDropComputedColumn, D::tdDropSpatialIndex, D::tdDropIndex,
-                           D::tdDropPK, D::tdDropTrigger, D::tdDropTableItem})) {
+    } else if (IsAnyOf(action, {D::tdDropViewIndex, D::tdDropSecXMLIndex, D::tdDropXMLIndex,
+                                D::tdDropViewSecIndex, D::tdDropFullTextIndex,
+                                D::tdDropFullTextIndexCol, D::tdDropConstraint, D::tdDropDefault,
+                                D::tdDropComputedColumn, D::tdDropSpatialIndex, D::tdDropIndex,
+                                D::tdDropPK, D::tdDropTrigger, D::tdDropTableItem})) {
       DescribeRawTableItemScript(src, tgt, src_table, tgt_table, TScriptMode::sDrop, action,
                                  it_redo);
-    } else if (In(action, {D::tdDropFullTextVIndex, D::tdDropViewTrigger, D::tdDropObjectItem})) {
+    } else if (IsAnyOf(action,
+                       {D::tdDropFullTextVIndex, D::tdDropViewTrigger, D::tdDropObjectItem})) {
       DescribeRawObjectItemScript(src, tgt, src_table, tgt_table, TScriptMode::sDrop, action);
     } else if (action == D::tdDropSchemaBoundView) {
       // Oracle has no schema-bound views: nothing to take apart.
-    } else if (In(action, {D::tdDropDependObject, D::tdDropTable, D::tdDropUDT, D::tdDropSPLItem,
-                           D::tdDropObject, D::tdDropService, D::tdDropQueue, D::tdDropSequence,
-                           D::tdDropAssembly})) {
+    } else if (IsAnyOf(action, {D::tdDropDependObject, D::tdDropTable, D::tdDropUDT,
+                                D::tdDropSPLItem, D::tdDropObject, D::tdDropService, D::tdDropQueue,
+                                D::tdDropSequence, D::tdDropAssembly})) {
       DescribeScriptAsDrop(tgt);
     } else if (action == D::tdDropColumn) {
       ColumnUpdate(nullptr, tgt, 3);
-    } else if (In(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
+    } else if (IsAnyOf(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
       DescribeTableItems(AlterList(), nullptr, Item.TgtTable);
     } else if (action == D::tdAlterDownUDT) {
       Describe_AlterUDT(Item, false);
@@ -96,12 +91,12 @@ void TOracleScriptManager::Describe(TDependItem& Item, bool IsDrop) {
   if (action == D::tdNone)
     return;
   // A new-schema step carries the user that owns new objects the target has no user for.
-  if (In(action, {D::tdCreateRole, D::tdCreateSchema, D::tdCreateSpecialSchema,
-                  D::tdCreatePartition, D::tdCreateAssembly,
-                  D::tdCreateSequence, D::tdCreateSchemaCollection, D::tdCreateUDTObject,
-                  D::tdCreateObject, D::tdCreatePackage, D::tdCreatePackBody, D::tdCreateQueue,
-                  D::tdCreateService, D::tdCreateView, D::tdCreateSPLItem,
-                  D::tdCreateCatalog})) {
+  if (IsAnyOf(action, {D::tdCreateRole, D::tdCreateSchema, D::tdCreateSpecialSchema,
+                       D::tdCreatePartition, D::tdCreateAssembly, D::tdCreateSequence,
+                       D::tdCreateSchemaCollection, D::tdCreateUDTObject, D::tdCreateObject,
+                       D::tdCreatePackage, D::tdCreatePackBody, D::tdCreateQueue,
+                       D::tdCreateService, D::tdCreateView, D::tdCreateSPLItem,
+                       D::tdCreateCatalog})) {
     DescribeScriptAsCreate(object, !AsFinalScript);
   } else if (action == D::tdDropTableItem) {
     DescribeRawTableItemScript(src, tgt, src_table, tgt_table, TScriptMode::sDrop,
@@ -115,28 +110,27 @@ void TOracleScriptManager::Describe(TDependItem& Item, bool IsDrop) {
     ColumnUpdate(object, nullptr, 1);
   } else if (action == D::tdAlterColumn) {
     ColumnUpdate(object, tgt, 2);
-  } else if (In(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
+  } else if (IsAnyOf(action, {D::tdUpdateTableDrops, D::tdUpdateTableCreates})) {
     DescribeTableItems(AlterList(), dynamic_cast<TBaseObject*>(object),
                        dynamic_cast<TBaseObject*>(tgt));
-  } else if (In(action, {D::tdAlterAssembly, D::tdAlterObjectItem})) {
+  } else if (IsAnyOf(action, {D::tdAlterAssembly, D::tdAlterObjectItem})) {
     DescribeRawObjectItemScript(src, tgt, src_table, tgt_table, TScriptMode::sAlter, action);
   } else if (action == D::tdRetColsForDropCollect) {
     Describe_AlterXML(src, src_table, true);
-  } else if (In(action, {D::tdAlterTableItem, D::tdAlterTableItemEx})) {
-    DescribeRawTableItemScript(object, tgt, parent, tgt_table, TScriptMode::sAlter, action,
-                               false);
-  } else if (In(action, {D::tdCreateTablePK, D::tdCreateTableItem, D::tdAlterOraConstraint,
-                         D::tdCreateXMLIndex, D::tdCreatePXMLIndex, D::tdCreateSecXMLIndex,
-                         D::tdCreateSecSecXMLIndex, D::tdCreateTrigger,
-                         D::tdCreateFullTextIndex, D::tdCreateFullTextIndexCol,
-                         D::tdDropConstraintLater})) {
+  } else if (IsAnyOf(action, {D::tdAlterTableItem, D::tdAlterTableItemEx})) {
+    DescribeRawTableItemScript(object, tgt, parent, tgt_table, TScriptMode::sAlter, action, false);
+  } else if (IsAnyOf(action,
+                     {D::tdCreateTablePK, D::tdCreateTableItem, D::tdAlterOraConstraint,
+                      D::tdCreateXMLIndex, D::tdCreatePXMLIndex, D::tdCreateSecXMLIndex,
+                      D::tdCreateSecSecXMLIndex, D::tdCreateTrigger, D::tdCreateFullTextIndex,
+                      D::tdCreateFullTextIndexCol, D::tdDropConstraintLater})) {
     DescribeRawTableItemScript(object, tgt, parent, tgt_table, TScriptMode::sCreate, action,
                                false);
-  } else if (In(action, {D::tdCreateObjectItem, D::tdCreateRule, D::tdCreateViewIndex,
-                         D::tdCreateSecViewIndex, D::tdCreateViewTrigger})) {
+  } else if (IsAnyOf(action, {D::tdCreateObjectItem, D::tdCreateRule, D::tdCreateViewIndex,
+                              D::tdCreateSecViewIndex, D::tdCreateViewTrigger})) {
     DescribeRawObjectItemScript(src, tgt, src_table, tgt_table, TScriptMode::sCreate, action);
-  } else if (In(action, {D::tdAlterDefObject, D::tdAlterObject, D::tdAlterDefView,
-                         D::tdAlterCatalog})) {
+  } else if (IsAnyOf(action, {D::tdAlterDefObject, D::tdAlterObject, D::tdAlterDefView,
+                              D::tdAlterCatalog})) {
     DescribeStdAlter(object, tgt);
   } else if (action == D::tdRenameObject) {
     DescribeRenameObjectItem(Item);
@@ -236,63 +230,14 @@ std::string TOracleScriptManager::Describe(TBasicObject* SchemaObject, TDescript
 
 // ---- Whole objects -------------------------------------------------------------------------
 
-static TBaseObject* RequireSchemaObject(TBasicObject* Object) {
-  auto* object = dynamic_cast<TBaseObject*>(Object);
-  if (!object)
-    throw std::runtime_error("cannot use DescribeStd on a non tbaseobject");
-  return object;
-}
-
-std::string TOracleScriptManager::DescribeStd(TBasicObject* Object) {
-  TBaseObject* object = RequireSchemaObject(Object);
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(object, TOraWriterKind::owkClass);
-  HintsByMode(*writer);
-  if (GenScriptMode != TGenScriptMode::gsmScripter) {
-    writer->AddExistsDrops = false;
-    writer->AddNotExistCheck = false;
-  }
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->ScriptWithMapping = true;
-  writer->IncludeTriggerinTable = true;
-  writer->Describe();
-  writer->MergeAllStrs();
-  return writer->ScriptAsText();
-}
 
 std::string TOracleScriptManager::DescribeStdCreate(TBasicObject* Object) {
-  TBaseObject* object = RequireSchemaObject(Object);
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(object, TOraWriterKind::owkClass);
-  const bool scripter = GenScriptMode == TGenScriptMode::gsmScripter;
-  writer->IncludeTriggerinTable = true;
-  HintsByMode(*writer);
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->ScriptWithMapping = true;
-  writer->AddExistsDrops = scripter;
-  writer->AddNotExistCheck = scripter;
-  if (scripter && dynamic_cast<TCatalog*>(object))
-    writer->CurrentSetMode = TToStringList::ttTranPost;
-  writer->Describe();
-  if (scripter && dynamic_cast<TBaseView*>(object))
-    NewScript(object, nullptr, nullptr, nullptr, D::tdNone, D::tdCreateTriggers, false);
-  AssignAllScripts(writer.get(), true);
+  StdCreate(*this, Object);
   return {};
 }
 
 std::string TOracleScriptManager::DescribeStdDrop(TBasicObject* Object) {
-  TBaseObject* object = RequireSchemaObject(Object);
-  const TOraWriterKind kind = dynamic_cast<TBaseView*>(object)       ? TOraWriterKind::owkView
-                              : dynamic_cast<TUserFunction*>(object) ? TOraWriterKind::owkFunction
-                                                                     : TOraWriterKind::owkClass;
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(object, kind);
-  writer->IncludeTriggerinTable = true;
-  writer->ShowPrint = true;
-  writer->ScriptWithMapping = true;
-  if (dynamic_cast<TCatalog*>(object))
-    writer->CurrentSetMode = TToStringList::ttTranPre;
-  writer->DescribeDrop(object);
-  AssignAllScripts(writer.get(), true);
+  StdDrop(*this, Object);
   return {};
 }
 
@@ -316,27 +261,10 @@ std::string TOracleScriptManager::DescribeStdAlter(TBasicObject* Source, TBasicO
   auto* source = dynamic_cast<TBaseObject*>(Source);
   if (!source)
     return {};
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(source, TOraWriterKind::owkClass);
-  writer->IncludeTriggerinTable = true;
-  HintsByMode(*writer);
-  writer->AddExistsDrops = true;
-  writer->AddNotExistCheck = true;
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->ScriptWithMapping = true;
+  std::unique_ptr<TOracleScript> writer = StdAlterWriter(*this, *source, Target);
+  if (!writer)
+    return {};
   const TObjectType type = source->ObjectType();
-  if (type == TObjectType::otCatalog) {
-    writer->AsAlter = true;
-    writer->IgnoreClear = true;
-    writer->CurrentSetMode = TToStringList::ttTranPost;
-    writer->Describe();
-    AssignAllScripts(writer.get(), true);
-    return {};
-  }
-  if (type == TObjectType::otDefault) {
-    NewScript(source, nullptr, Target, nullptr, D::tdDropDefault, D::tdNone, false);
-    return {};
-  }
   if (type == TObjectType::otUser) {
     // A user that exists is altered: CREATE USER of it would fail.
     writer->DescribeAlter(Target, 0);
@@ -386,54 +314,18 @@ std::string TOracleScriptManager::DescribeStdAlter(TBasicObject* Source, TBasicO
 }
 
 std::string TOracleScriptManager::DescribeTableAsCreate(TBasicObject* Table) {
-  std::unique_ptr<TOracleTableScript> writer = TableWriter(Table);
-  writer->IncludeTriggerinTable = true;
-  HintsByMode(*writer);
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->ScriptWithMapping = true;
-  writer->AddExistsDrops = true;
-  writer->AddNotExistCheck = false;
-  writer->Describe();
-  Describe_CreateAllFks(Table);
-  AssignAllScripts(writer.get(), false);
+  TableCreate(*this, Table);
   return {};
 }
 
 std::string TOracleScriptManager::DescribeTableAsDrop(TBasicObject* Table) {
-  std::unique_ptr<TOracleTableScript> writer = TableWriter(Table);
-  writer->AddNotExistCheck = true;
-  writer->IncludeTriggerinTable = true;
-  writer->ShowPrint = true;
-  writer->ScriptWithMapping = true;
-  writer->DescribeDrop(Table);
-  AssignAllScripts(writer.get(), true);
+  TableDrop(*this, Table);
   return {};
 }
 
 void TOracleScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject,
                                                   TBasicObject* SchemaParent) {
-  if (auto* view = dynamic_cast<TBaseView*>(SchemaParent)) {
-    std::unique_ptr<TOracleScript> writer = CreateScriptObject(view, TOraWriterKind::owkView);
-    PrepareScriptObject(*writer);
-    if (auto* index = dynamic_cast<TIndex*>(SchemaObject)) {
-      writer->DoShowPrint(fmt::format("Index {} on {}", index->IndexName(), view->DisplayName()),
-                          false);
-      writer->Script().Add(writer->DescribeIndex(index, view, false, false, 0, false));
-      AssignAllScripts(writer.get(), true);
-    } else if (auto* trigger = dynamic_cast<TTrigger*>(SchemaObject)) {
-      writer->DescribeTrigger(trigger);
-      AssignAllScripts(writer.get(), true);
-    }
-    return;
-  }
-  if (dynamic_cast<TStoredProcedure*>(SchemaObject)) {
-    std::unique_ptr<TOracleScript> writer =
-        CreateScriptObject(SchemaObject, TOraWriterKind::owkProcedure);
-    PrepareScriptObject(*writer);
-    writer->Describe();
-    AssignAllScripts(writer.get(), true);
-  }
+  CreateOnParent(*this, SchemaObject, SchemaParent);
 }
 
 std::string TOracleScriptManager::DescribeRecreateTable(TBasicObject* Table) {
@@ -518,7 +410,7 @@ static bool DroppedForGood(const TBaseList* Rows, const TBasicObject* Trigger) {
   for (TObject* item : *Rows) {
     const auto* row = dynamic_cast<const TDependItem*>(item);
     if (row && row->TgtDepend == Trigger && row->CreateAction == D::tdNone &&
-        In(row->DropAction, {D::tdDropObject, D::tdDropDDLTrigger}))
+        IsAnyOf(row->DropAction, {D::tdDropObject, D::tdDropDDLTrigger}))
       return true;
   }
   return false;
@@ -551,13 +443,7 @@ std::string TOracleScriptManager::DescribeRefreshObject(TBasicObject* Object) {
 }
 
 std::string TOracleScriptManager::DescribeAlterCommon(TBasicObject* Object) {
-  std::unique_ptr<TOracleScript> writer = CreateScriptByClass(Object);
-  if (!writer)
-    return {};
-  writer->ScriptWithMapping = true;
-  std::string text = writer->Describe_Common_Alter();
-  AssignAllScripts(writer.get(), true);
-  return text;
+  return CommonAlterText(*this, Object);
 }
 
 // ---- Whole tables --------------------------------------------------------------------------
@@ -582,29 +468,14 @@ std::string TOracleScriptManager::DescribeTriggers(TBasicObject* Table) {
                 D::tdCreateTrigger, false);
       continue;
     }
-    std::unique_ptr<TOracleScript> writer = CreateScriptObject(trigger, TOraWriterKind::owkTrigger);
-    PrepareScriptObject(*writer);
-    writer->Describe();
-    AssignAllScripts(writer.get(), true);
-    text += writer->ScriptAsText();
+    text += CreateTriggerText(*this, trigger);
   }
   return text;
 }
 
 std::string TOracleScriptManager::DescribeDropAllTriggers(TBasicObject* Table) {
   const TBaseList* triggers = TriggerListOf(Table);
-  if (!triggers)
-    return {};
-  std::string text;
-  for (TObject* item : *triggers) {
-    auto* trigger = dynamic_cast<TBasicObject*>(item);
-    std::unique_ptr<TOracleScript> writer = CreateScriptObject(trigger, TOraWriterKind::owkTrigger);
-    PrepareScriptObject(*writer);
-    writer->DescribeDrop(trigger);
-    AssignAllScripts(writer.get(), true);
-    text += writer->ScriptAsText();
-  }
-  return text;
+  return triggers ? DropTriggersText(*this, *triggers) : std::string();
 }
 
 std::string TOracleScriptManager::DescribeDropAllIndexes(TBasicObject* Table) {
@@ -638,21 +509,8 @@ std::string TOracleScriptManager::DescribeDropAllIndexes(TBasicObject* Table) {
 }
 
 bool TOracleScriptManager::DescribeDropAllFKs(TBasicObject* Table) {
-  auto* table = dynamic_cast<TBaseTable*>(Table);
-  if (!table || !DependSortDrop())
-    return true;
-  for (TObject* item : table->ForeignKeys())
-    DependSortDrop()->AddDropProtectedItem(dynamic_cast<TBasicObject*>(item), table, D::tdDropFK);
+  ProtectDropForeignKeys(*this, Table, D::tdDropFK);
   return true;
-}
-
-void TOracleScriptManager::Describe_CreateAllFks(TBasicObject* Table) {
-  auto* table = dynamic_cast<TBaseTable*>(Table);
-  if (!table || !DependSortCreate())
-    return;
-  for (TObject* item : table->ForeignKeys())
-    DependSortCreate()->AddCreateProtectedItem(dynamic_cast<TBasicObject*>(item), table,
-                                               D::tdCreateRefFK);
 }
 
 /// Text for a REM line: a line break in a name must not end the REM and start a statement.
@@ -677,15 +535,7 @@ static int StatementCount(const TStringList& Lines) {
 std::string TOracleScriptManager::DescribeCreateAllIndexes(TBasicObject* Table) {
   if (!dynamic_cast<TBaseTable*>(Table) && !dynamic_cast<TBaseView*>(Table))
     return {};
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(Table, TOraWriterKind::owkClass);
-  writer->IncludeTriggerinTable = true;
-  writer->ShowPrint = true;
-  writer->WithBrackets = true;
-  writer->WithSemi = true;
-  writer->AddNotExistCheck = true;
-  writer->ScriptWithMapping = true;
-  writer->AddExistsDrops = false;
-  writer->ShowHints = ScriptHintMode == THintMode::hmAsComment;
+  std::unique_ptr<TOracleScript> writer = IndexesWriter(*this, Table);
   Script().Clear();
   auto* table = dynamic_cast<TOracleTable*>(Table);
   auto* table_writer = dynamic_cast<TOracleTableScript*>(writer.get());
@@ -704,32 +554,6 @@ std::string TOracleScriptManager::DescribeCreateAllIndexes(TBasicObject* Table) 
     AppendList(Script(), indexes);
   }
   return indexes.Text();
-}
-
-std::string TOracleScriptManager::DescribeDropFK(TBasicObject* ForeignKey) {
-  auto* fk = dynamic_cast<TForeignKey*>(ForeignKey);
-  if (!fk)
-    return {};
-  std::unique_ptr<TOracleTableScript> writer = TableWriter(fk->FKTable);
-  writer->CurrentSetMode = TToStringList::ttPre;
-  writer->ShowPrint = true;
-  writer->ScriptWithMapping = true;
-  writer->DescribeDropFK(fk);
-  AssignAllScripts(writer.get(), true);
-  return writer->ScriptAsText();
-}
-
-std::string TOracleScriptManager::DescribeCreateRefFK(TBasicObject* ForeignKey) {
-  auto* fk = dynamic_cast<TForeignKey*>(ForeignKey);
-  if (!fk)
-    return {};
-  std::unique_ptr<TOracleTableScript> writer = TableWriter(fk->FKTable);
-  writer->ShowPrint = true;
-  writer->ScriptWithMapping = true;
-  writer->DescribeFK(fk, false);
-  std::string text = writer->ScriptAsText();
-  AssignAllScripts(writer.get(), true);
-  return text;
 }
 
 std::string TOracleScriptManager::DescribeCreateChecks(TBasicObject* Table) {

@@ -5,6 +5,7 @@
 
 #include "script/oracle/oracle_code_scripts.h"
 #include "script/oracle/oracle_table_script.h"
+#include "script/manager_describe.h"
 
 #include "model/column.h"
 #include "model/constraint.h"
@@ -265,55 +266,7 @@ void TOracleScriptManager::DescribeRenameObjectItem(TDependItem& DependItem) {
 // ---- One item ------------------------------------------------------------------------------
 
 std::string TOracleScriptManager::DescribeCreateTableItem(TBasicObject* Item) {
-  TBasicObject* table = nullptr;
-  if (auto* column = dynamic_cast<TColumn*>(Item))
-    table = column->InTable;
-  else if (auto* constraint = dynamic_cast<TConstraint*>(Item))
-    table = constraint->InTable;
-  else if (auto* fk = dynamic_cast<TForeignKey*>(Item))
-    table = fk->FKTable;
-  else if (auto* index = dynamic_cast<TIndex*>(Item))
-    table = index->InTableView;
-  else if (dynamic_cast<TTrigger*>(Item))
-    return {};
-  else
-    throw std::runtime_error(
-        "Create Table Item - inbound objects is not a constraint or index as expected");
-  std::unique_ptr<TOracleTableScript> writer = TableWriter(table);
-  writer->ShowPrint = true;
-  writer->ScriptWithMapping = true;
-  std::string text;
-  const std::string table_name = NameOf(table);
-  if (auto* column = dynamic_cast<TColumn*>(Item)) {
-    writer->DoShowPrint(fmt::format("Column {} on {}", column->ColName, table_name), false);
-    text = writer->DescribeColumn(column);
-  } else if (auto* index = dynamic_cast<TIndex*>(Item)) {
-    if (auto* owner = dynamic_cast<TBaseObject*>(table)) {
-      writer->DoShowPrint(fmt::format("Creating Index {} on {}", index->IndexName(), table_name),
-                          true);
-      text = writer->DescribeIndex(index, owner, false, false, 0, false);
-    } else {
-      text = "Internal Problem: Dont understand who owns this index or even if the index has an "
-             "owner... " +
-             index->IndexName();
-    }
-  }
-  AssignAllScripts(writer.get(), true);
-  if (!text.empty())
-    Script().Add(text);
-  return text;
-}
-
-std::string TOracleScriptManager::DescribeDropIndexText(TBasicObject* Index) {
-  auto* index = dynamic_cast<TIndex*>(Index);
-  if (!index)
-    return {};
-  std::unique_ptr<TOracleTableScript> writer = TableWriter(index->InTableView);
-  writer->ShowPrint = true;
-  writer->ScriptWithMapping = true;
-  writer->DescribeDropIndex(index);
-  AssignAllScripts(writer.get(), true);
-  return PreScript().Text() + Script().Text();
+  return TableItemText(*this, Item);
 }
 
 static std::string FirstThreeSections(TScriptManager& Manager) {
@@ -346,32 +299,8 @@ std::string TOracleScriptManager::DescribeDisableConstraintText(TBasicObject* Co
   return FirstThreeSections(*this);
 }
 
-std::string TOracleScriptManager::DescribeDropTriggerText(TBasicObject* Trigger) {
-  auto* trigger = dynamic_cast<TTrigger*>(Trigger);
-  if (!trigger)
-    return {};
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(trigger, TOraWriterKind::owkTrigger);
-  writer->ShowPrint = true;
-  writer->ScriptWithMapping = true;
-  writer->CurrentSetMode = TToStringList::ttPre;
-  writer->DescribeDropTrigger(trigger);
-  AssignAllScripts(writer.get(), true);
-  return writer->ScriptAsText();
-}
-
 void TOracleScriptManager::RecreateItemExtendedProperty(TBasicObject* Item, TBasicObject* Parent) {
-  if (!dynamic_cast<TIndex*>(Item) && !dynamic_cast<TConstraintObject*>(Item))
-    return;
-  const std::string name = NameOf(Item);
-  if (name.empty())
-    return;
-  TExtendedProperty* property = nullptr;
-  if (auto* table = dynamic_cast<TBaseTable*>(Parent))
-    property = table->GetExtendedProperty(name);
-  else if (auto* view = dynamic_cast<TOracleView*>(Parent))
-    property = view->GetExtendedProperty(name);
-  if (property)
-    NewCreateScript(property, dynamic_cast<TBaseObject*>(Parent), D::tdCreateTableItem);
+  RecreateItemComment<TOracleView>(*this, Item, Parent);
 }
 
 } // namespace orv

@@ -3,6 +3,7 @@
 #include "script/oracle/oracle_code_scripts.h"
 #include "script/oracle/oracle_column_script.h"
 #include "script/oracle/oracle_table_script.h"
+#include "script/manager_describe.h"
 #include "script/script_registry.h"
 
 #include "core/text_compare.h"
@@ -19,7 +20,6 @@
 #include <fmt/format.h>
 
 #include <atomic>
-#include <ctime>
 #include <stdexcept>
 
 namespace orv {
@@ -34,11 +34,13 @@ static TOracleSchema* CheckedOracleSource(TSchema* Source) {
 
 TOracleScriptManager::TOracleScriptManager(TSchema* SourceSchema, TSchema* TargetSchema,
                                            TPreferences* ASysSettings, bool DetectSource)
-    : TScriptManager(SourceSchema, TargetSchema, ASysSettings, DetectSource),
+    : TItemScriptManager(SourceSchema, TargetSchema, ASysSettings, DetectSource),
       FOraSchema(CheckedOracleSource(SourceSchema)),
       FOraTargetSchema(dynamic_cast<TOracleSchema*>(TargetSchema)) {}
 
 TOracleScriptManager::~TOracleScriptManager() = default;
+
+template class TItemScriptManager<TOracleScriptManager>;
 
 // ---- Writer factories ----------------------------------------------------------------------
 
@@ -62,16 +64,13 @@ std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptObject(TBasicOb
   case 8: {
     const auto* object = dynamic_cast<const TBaseObject*>(Object);
     const std::string script_class = object ? object->ScriptClass() : std::string("NA");
-    std::unique_ptr<TBaseScript> made =
+    writer = TakeWriter<TOracleScript>(
         object ? ScriptRegistry().CreateWriter(TLoadType::ltOracle, script_class, s, t, Object, m,
                                                this)
-               : nullptr;
-    auto* oracle = dynamic_cast<TOracleScript*>(made.get());
-    if (!oracle)
+               : nullptr);
+    if (!writer)
       throw std::runtime_error("Unknown Ora Class Type: " + ClassNameOf(Object) + " " +
                                script_class);
-    made.release();
-    writer.reset(oracle);
     break;
   }
   case 9: writer = std::make_unique<TOracleScript>(s, t, Object, m, this); break;
@@ -79,17 +78,7 @@ std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptObject(TBasicOb
     throw std::runtime_error(
         "Cannot create a Oracle Script Object because dont understand the server type");
   }
-  if (FOptions)
-    writer->SetOptions(FOptions);
-  writer->BasicMode = BasicMode;
-  writer->GenScriptMode = GenScriptMode;
-  writer->GenScriptAs = GenScriptAs;
-  writer->SetDependentList(DependentList());
-  writer->AsFinalScript = AsFinalScript;
-  writer->SpecialFeature = SpecialFeature;
-  writer->SetAlerts(Alerts());
-  writer->WithBrackets = WithBrackets;
-  writer->IncludeAddionalObjects = IncludeAddionalObjects;
+  HandStepSettings(*this, *writer, IncludeAddionalObjects);
   bool add_comments = false;
   if (FOptions) {
     if (const TBaseViewOptions* display = FOptions->DisplayOptions())
@@ -120,54 +109,41 @@ std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptByClass(TBasicO
   } catch (const std::exception&) {
     made.reset();
   }
-  auto* oracle = dynamic_cast<TOracleScript*>(made.get());
-  if (!oracle)
+  std::unique_ptr<TOracleScript> writer = TakeWriter<TOracleScript>(std::move(made));
+  if (!writer)
     throw std::runtime_error("Internal error! A request has been made to generate a script for "
                              "an object that is of unknown type. Please contact support");
-  made.release();
-  std::unique_ptr<TOracleScript> writer(oracle);
-  if (FOptions)
-    writer->SetOptions(FOptions);
-  writer->BasicMode = BasicMode;
-  writer->GenScriptMode = GenScriptMode;
-  writer->GenScriptAs = GenScriptAs;
-  writer->SetDependentList(DependentList());
-  writer->SetAlerts(Alerts());
+  HandRunSettings(*this, *writer);
   return writer;
 }
 
-void TOracleScriptManager::HintsByMode(TBaseScript& Writer) const {
-  Writer.ShowHints = ScriptHintMode == THintMode::hmAsComment;
-  Writer.ShowPrint = ScriptHintMode == THintMode::hmAsPrint;
-}
-
 void TOracleScriptManager::PrepareScriptObject(TBaseScript& Writer) const {
-  Writer.IncludeTriggerinTable = true;
-  Writer.ShowHints = ScriptHintMode == THintMode::hmAsComment;
-  Writer.ScriptWithMapping = true;
-  Writer.ShowPrint = ScriptHintMode == THintMode::hmAsPrint;
-  if (auto* oracle = dynamic_cast<TOracleScript*>(&Writer)) {
-    oracle->WithBrackets = true;
-    oracle->WithSemi = true;
-    oracle->AddExistsDrops = false;
-    oracle->AddNotExistCheck = false;
-  }
+  if (auto* oracle = dynamic_cast<TOracleScript*>(&Writer))
+    PrepareItemStatements(*oracle, ScriptHintMode);
+  else
+    PrepareItemWriter(Writer, ScriptHintMode);
 }
 
 std::unique_ptr<TOracleTableScript> TOracleScriptManager::TableWriter(TBasicObject* Table) {
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(Table, TOraWriterKind::owkTable);
-  return std::unique_ptr<TOracleTableScript>(static_cast<TOracleTableScript*>(writer.release()));
+  return AsKindWriter<TOracleTableScript>(CreateScriptObject(Table, TOraWriterKind::owkTable));
+}
+
+std::string TOracleItemDialect::IndexText(TOracleScript& Writer, TIndex* Index,
+                                          TBaseObject& Owner) {
+  return Writer.DescribeIndex(Index, &Owner, false, false, 0, false);
+}
+
+void TOracleItemDialect::AddViewIndex(TOracleScript& Writer, TIndex* Index, TBaseView& View) {
+  Writer.Script().Add(Writer.DescribeIndex(Index, &View, false, false, 0, false));
+}
+
+std::string TOracleItemDialect::CompareIndexText(TOracleScript& Writer, TIndex* Index) {
+  return Writer.DescribeIndex(Index, Index->InTableView, true, true, 0, false);
 }
 
 std::unique_ptr<TOracleScript> TOracleScriptManager::PlainWriter(TBasicObject* Object) {
   auto writer = std::make_unique<TOracleScript>(FSchema, FTargetSchema, Object, MapList(), this);
-  writer->SetDependentList(DependentList());
-  if (FOptions)
-    writer->SetOptions(FOptions);
-  writer->BasicMode = BasicMode;
-  writer->GenScriptMode = GenScriptMode;
-  writer->GenScriptAs = GenScriptAs;
-  writer->SetAlerts(Alerts());
+  HandRunSettings(*this, *writer);
   return writer;
 }
 
@@ -187,34 +163,9 @@ void TOracleScriptManager::ErrorLine(TToStringList Section, const std::string& L
 
 // ---- Framing -------------------------------------------------------------------------------
 
-static std::string ReplaceAllText(std::string Text, const std::string& Token,
-                                  const std::string& Value) {
-  const std::string lower_token = LowerCaseAscii(Token);
-  std::size_t at = 0;
-  while (true) {
-    const std::string lower = LowerCaseAscii(Text);
-    at = lower.find(lower_token, at);
-    if (at == std::string::npos)
-      return Text;
-    Text.replace(at, Token.size(), Value);
-    at += Value.size();
-  }
-}
-
 static std::atomic<TOracleScriptClock> ScriptClock{nullptr};
 
 void SetOracleScriptClock(TOracleScriptClock Clock) { ScriptClock = Clock; }
-
-static std::string NowText() {
-  if (TOracleScriptClock clock = ScriptClock.load())
-    return clock();
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
-  return buffer;
-}
 
 static std::string CommentValue(std::string Value) {
   for (char& c : Value)
@@ -230,20 +181,12 @@ std::string TOracleScriptManager::Describe_Start() {
     writer.SetOptions(FOptions);
   const TScriptOptions* script = FOptions ? FOptions->GetScriptOptions() : nullptr;
   if (script && script->AddHeaderComments) {
-    TStringList lines;
-    AppendLines(lines, script->Comments);
     // Without a target the apply server and database are unknown: they stay empty. A line
     // break in a value would end the comment and start a statement: it becomes a blank.
-    const std::string server = CommentValue(FTargetSchema ? FTargetSchema->ServerName : "");
-    const std::string database = CommentValue(FTargetSchema ? FTargetSchema->DatabaseName : "");
-    const std::string stamp = CommentValue(Clock ? Clock() : NowText());
-    for (int i = 0; i < lines.Count(); ++i) {
-      std::string line = ReplaceAllText(lines[i], "%action%", "Update");
-      line = ReplaceAllText(line, "%applyserver%", server);
-      line = ReplaceAllText(line, "%applydatabase%", database);
-      line = ReplaceAllText(line, "%timestamp%", stamp);
-      result += "-- " + line + "\r\n";
-    }
+    result += HeaderCommentLines(
+        script->Comments, CommentValue(FTargetSchema ? FTargetSchema->ServerName : ""),
+        CommentValue(FTargetSchema ? FTargetSchema->DatabaseName : ""),
+        CommentValue(HeaderTimestamp(Clock, ScriptClock)));
   }
   const std::string start = writer.DescribeScriptStartSettings();
   if (!start.empty())
@@ -281,7 +224,7 @@ std::string TOracleScriptManager::Describe_DataAction(TBasicObject* SchemaObject
   } catch (const std::exception&) {
     return {}; // an object without a writer has no identity setting to switch
   }
-  HintsByMode(*writer);
+  ApplyHintMode(*writer, ScriptHintMode);
   writer->AddExistsDrops = false;
   writer->AddNotExistCheck = false;
   writer->WithBrackets = true;
@@ -314,81 +257,13 @@ void TOracleScriptManager::GoMakeScripts() {
 
 // ---- Display texts -------------------------------------------------------------------------
 
-static std::string MainText(TBaseScript& Writer) {
-  Writer.MergeAllStrs();
-  return Writer.ScriptAsText();
-}
-
-std::string TOracleScriptManager::DescribeTable(TBasicObject* Object) {
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(Object, TOraWriterKind::owkTable);
-  writer->AddNotExistCheck = false;
-  writer->AddExistsDrops = false;
-  writer->IncludeTriggerinTable = true;
-  writer->GenScriptMode = GenScriptMode;
-  HintsByMode(*writer);
-  writer->Describe();
-  return MainText(*writer);
-}
-
-std::string TOracleScriptManager::DescribeDataType(TBasicObject* Column) {
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(Column, TOraWriterKind::owkColumn);
-  return static_cast<TOracleColumnScript&>(*writer).DescribeDataType(false);
-}
-
-std::string TOracleScriptManager::DescribeSelect(TBasicObject* Table) {
-  std::unique_ptr<TOracleTableScript> writer = TableWriter(Table);
-  writer->DescribeColumns(true);
-  return writer->ScriptAsText();
-}
-
-std::string TOracleScriptManager::DescribeSelectColumn(TBasicObject* Column, bool Raw) {
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(Column, TOraWriterKind::owkColumn);
-  return static_cast<TOracleColumnScript&>(*writer).DescribeColName(!Raw);
-}
-
-std::string TOracleScriptManager::DescribeView(TBasicObject* View) {
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(View, TOraWriterKind::owkView);
-  writer->IncludeTriggerinTable = true;
-  writer->Describe();
-  return MainText(*writer);
-}
-
-std::string TOracleScriptManager::DescribeProcedure(TBasicObject* Procedure) {
-  std::unique_ptr<TOracleScript> writer =
-      CreateScriptObject(Procedure, TOraWriterKind::owkProcedure);
-  writer->Describe();
-  return MainText(*writer);
-}
 
 std::string TOracleScriptManager::DescribeFunction(TBasicObject* Function) {
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(Function, TOraWriterKind::owkFunction);
-  writer->Describe();
-  return MainText(*writer);
+  return DescribedText(*this, Function, TOraWriterKind::owkFunction);
 }
 
 std::string TOracleScriptManager::DescribeTriggerScript(TBasicObject* Trigger) {
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(Trigger, TOraWriterKind::owkTrigger);
-  writer->Describe();
-  return writer->ScriptAsText();
-}
-
-std::string TOracleScriptManager::DescribeCompareInfo(TBasicObject* Column) {
-  std::unique_ptr<TOracleScript> writer = CreateScriptObject(Column, TOraWriterKind::owkColumn);
-  return TrimmedText(static_cast<TOracleColumnScript&>(*writer).DescribeAdditional(true, false));
-}
-
-std::string TOracleScriptManager::DescribeIndexCompareInfo(TBasicObject* Index) {
-  auto* index = dynamic_cast<TIndex*>(Index);
-  if (!index)
-    throw std::runtime_error("cannot use DescribeIndexInfo on a non Index");
-  std::unique_ptr<TOracleScript> writer =
-      CreateScriptObject(index->InTableView, TOraWriterKind::owkPlain);
-  if (FOptions)
-    writer->SetOptions(FOptions);
-  writer->BasicMode = BasicMode;
-  writer->ShowPrint = false;
-  writer->ScriptWithMapping = true;
-  return writer->DescribeIndex(index, index->InTableView, true, true, 0, false);
+  return TriggerText(*this, Trigger);
 }
 
 std::string TOracleScriptManager::Describe(TBasicObject* SchemaObject) {
@@ -434,34 +309,6 @@ void TOracleScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject
     DescribeTableAsDrop(object);
   else
     DescribeStdDrop(object);
-}
-
-void TOracleScriptManager::DescribeScriptAsDropCreate(TBasicObject* Source,
-                                                      TBasicObject* Target) {
-  if (Target) {
-    DescribeScriptAsDrop(Target);
-    OverrideClear = true;
-  }
-  if (Source)
-    DescribeScriptAsCreate(Source, !AsFinalScript);
-  OverrideClear = false;
-}
-
-bool TOracleScriptManager::GetDependentItems(TBasicObject* SchemaObject,
-                                             TStringList& ADependList, bool IgnoreFK) {
-  if (!dynamic_cast<TBaseObject*>(SchemaObject))
-    return false;
-  std::unique_ptr<TOracleScript> writer;
-  try {
-    writer = CreateScriptByClass(SchemaObject);
-  } catch (const std::exception&) {
-    return false;
-  }
-  if (!writer)
-    return false;
-  writer->ScriptWithMapping = true;
-  writer->GetDependentItems(ADependList, IgnoreFK);
-  return true;
 }
 
 // ---- Definition fill of the loader ---------------------------------------------------------

@@ -14,7 +14,7 @@
 // changes collected in the alter list).
 
 #include "script/oracle/oracle_script.h"
-#include "script/script_manager.h"
+#include "script/item_script_manager.h"
 
 #include <functional>
 #include <memory>
@@ -23,11 +23,15 @@
 namespace orv {
 
 class TBaseTable;
+class TBaseView;
 class TCompareResult;
 class TExtendedProperty;
+class TIndex;
+class TOracleColumnScript;
 class TOracleSchema;
 class TOracleTableScript;
 class TPermission;
+struct TOracleItemDialect;
 
 /// The writer kinds of CreateScriptObject, by their numbers.
 enum class TOraWriterKind : int {
@@ -41,8 +45,10 @@ enum class TOraWriterKind : int {
   owkPlain = 9
 };
 
-class TOracleScriptManager : public TScriptManager {
+class TOracleScriptManager : public TItemScriptManager<TOracleScriptManager> {
 public:
+  using TItemDialect = TOracleItemDialect;
+
   /// Raises "Internal error - cannot create a schema script from a schema object that is not
   /// Oracle" for a source schema that is not Oracle; the target may be of any kind or nil.
   TOracleScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, TPreferences* ASysSettings,
@@ -92,16 +98,7 @@ public:
   void GoMakeScripts() override;
 
   // ---- Display texts ----------------------------------------------------------------------
-  std::string DescribeTable(TBasicObject* Object) override;
-  std::string DescribeDataType(TBasicObject* Column) override;
   std::string DescribeComment(TBasicObject*) override { return {}; }
-  std::string DescribeSelect(TBasicObject* Table) override;
-  std::string DescribeSelectColumn(TBasicObject* Column, bool Raw) override;
-  std::string DescribeView(TBasicObject* View) override;
-  std::string DescribeProcedure(TBasicObject* Procedure) override;
-  std::string DescribeCompareInfo(TBasicObject* Column) override;
-  /// Raises "cannot use DescribeIndexInfo on a non Index" for anything but an index.
-  std::string DescribeIndexCompareInfo(TBasicObject* Index) override;
   std::string DescribeFKCompareInfo(TBasicObject*) override { return {}; }
   /// The text of a schema object for display and comparison; sets BasicMode.
   std::string Describe(TBasicObject* SchemaObject) override;
@@ -109,12 +106,8 @@ public:
   // ---- The manager's own operations -------------------------------------------------------
   virtual std::string DescribeFunction(TBasicObject* Function);
   virtual std::string DescribeTriggerScript(TBasicObject* Trigger);
-  /// Raises "cannot use DescribeStd on a non tbaseobject" for anything but a schema object.
-  virtual std::string DescribeStd(TBasicObject* Object);
   virtual std::string DescribeDropDefaultError() { return "-- ERROR unknown drop default"; }
-  virtual std::string DescribeDropIndexText(TBasicObject* Index);
   virtual std::string DescribeIndexPending(TBasicObject* Index);
-  virtual std::string DescribeDropTriggerText(TBasicObject* Trigger);
   /// Adds the rows that disable the enabled database triggers of the target before the
   /// script's statements and enable exactly those again after them; nothing unless the
   /// script options ask for it and there is a target.
@@ -128,9 +121,6 @@ public:
   void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems);
   void DescribeScriptAsCreate(TBasicObject* SchemaObject, TBasicObject* SchemaParent);
   void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject);
-  void DescribeScriptAsDropCreate(TBasicObject* Source, TBasicObject* Target);
-  bool GetDependentItems(TBasicObject* SchemaObject, TStringList& ADependList,
-                         bool IgnoreFK) override;
 
   // ---- Row and description dispatch -------------------------------------------------------
   void Describe(TDependItem& Item, bool IsDrop) override;
@@ -156,10 +146,7 @@ public:
   /// XML indexes first, then the other entries in list order; never the primary key.
   std::string DescribeDropAllIndexes(TBasicObject* Table) override;
   bool DescribeDropAllFKs(TBasicObject* Table) override;
-  void Describe_CreateAllFks(TBasicObject* Table);
   std::string DescribeCreateAllIndexes(TBasicObject* Table) override;
-  std::string DescribeDropFK(TBasicObject* ForeignKey) override;
-  std::string DescribeCreateRefFK(TBasicObject* ForeignKey) override;
   std::string DescribeCreateChecks(TBasicObject* Table) override;
 
   // ---- Table items and object items -------------------------------------------------------
@@ -203,7 +190,6 @@ public:
   int RecreateSerial() const { return FRecreateSerial; }
 
 private:
-  void HintsByMode(TBaseScript& Writer) const;
   /// A writer object the manager makes directly on Object, with the options and modes.
   std::unique_ptr<TOracleScript> PlainWriter(TBasicObject* Object);
   /// A "-- " line in a section and an esBad alert naming the object: a request the manager
@@ -217,6 +203,33 @@ private:
   TOracleSchema* FOraSchema = nullptr;
   TOracleSchema* FOraTargetSchema = nullptr;
   int FRecreateSerial = 0;
+};
+
+extern template class TItemScriptManager<TOracleScriptManager>;
+
+/// What the Oracle manager's describes shared with MySQL's take as Oracle's (see
+/// script/manager_describe.h).
+struct TOracleItemDialect {
+  using TWriter = TOracleScript;
+  using TTableWriter = TOracleTableScript;
+  using TColumnWriter = TOracleColumnScript;
+  static constexpr TOraWriterKind kColumn = TOraWriterKind::owkColumn;
+  static constexpr TOraWriterKind kProcedure = TOraWriterKind::owkProcedure;
+  static constexpr TOraWriterKind kView = TOraWriterKind::owkView;
+  static constexpr TOraWriterKind kFunction = TOraWriterKind::owkFunction;
+  static constexpr TOraWriterKind kTrigger = TOraWriterKind::owkTrigger;
+  static constexpr TOraWriterKind kClass = TOraWriterKind::owkClass;
+  static constexpr TOraWriterKind kPlain = TOraWriterKind::owkPlain;
+  /// The writer qualifies the index's table by its owner itself.
+  static std::string IndexText(TOracleScript& Writer, TIndex* Index, TBaseObject& Owner);
+  /// The index text is a whole statement already.
+  static void AddViewIndex(TOracleScript& Writer, TIndex* Index, TBaseView& View);
+  /// The comparison text names the index's table.
+  static std::string CompareIndexText(TOracleScript& Writer, TIndex* Index);
+  static std::unique_ptr<TOracleScript> ClassWriter(TOracleScriptManager& Manager,
+                                                    TBasicObject* Object) {
+    return Manager.CreateScriptByClass(Object);
+  }
 };
 
 /// The clock of %timestamp% in Oracle script headers for managers without one of their own;
