@@ -56,6 +56,15 @@ static std::string ReplaceAllText(std::string Text, const std::string& Token,
   }
 }
 
+/// A value put into a "--" comment line: a line break would end the comment and start a
+/// statement, so it becomes a blank.
+static std::string CommentValue(std::string Value) {
+  for (char& c : Value)
+    if (c == '\r' || c == '\n')
+      c = ' ';
+  return Value;
+}
+
 std::string HeaderCommentLines(const std::string& Comments, const std::string& Server,
                                const std::string& Database, const std::string& Stamp) {
   TStringList lines;
@@ -63,9 +72,9 @@ std::string HeaderCommentLines(const std::string& Comments, const std::string& S
   std::string result;
   for (int i = 0; i < lines.Count(); ++i) {
     std::string line = ReplaceAllText(lines[i], "%action%", "Update");
-    line = ReplaceAllText(line, "%applyserver%", Server);
-    line = ReplaceAllText(line, "%applydatabase%", Database);
-    line = ReplaceAllText(line, "%timestamp%", Stamp);
+    line = ReplaceAllText(line, "%applyserver%", CommentValue(Server));
+    line = ReplaceAllText(line, "%applydatabase%", CommentValue(Database));
+    line = ReplaceAllText(line, "%timestamp%", CommentValue(Stamp));
     result += "-- " + line + "\r\n";
   }
   return result;

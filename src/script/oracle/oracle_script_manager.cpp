@@ -167,13 +167,6 @@ static std::atomic<TOracleScriptClock> ScriptClock{nullptr};
 
 void SetOracleScriptClock(TOracleScriptClock Clock) { ScriptClock = Clock; }
 
-static std::string CommentValue(std::string Value) {
-  for (char& c : Value)
-    if (c == '\r' || c == '\n')
-      c = ' ';
-  return Value;
-}
-
 std::string TOracleScriptManager::Describe_Start() {
   std::string result;
   TOracleScript writer(FSchema, FTargetSchema, nullptr, MapList(), this);
@@ -181,12 +174,10 @@ std::string TOracleScriptManager::Describe_Start() {
     writer.SetOptions(FOptions);
   const TScriptOptions* script = FOptions ? FOptions->GetScriptOptions() : nullptr;
   if (script && script->AddHeaderComments) {
-    // Without a target the apply server and database are unknown: they stay empty. A line
-    // break in a value would end the comment and start a statement: it becomes a blank.
-    result += HeaderCommentLines(
-        script->Comments, CommentValue(FTargetSchema ? FTargetSchema->ServerName : ""),
-        CommentValue(FTargetSchema ? FTargetSchema->DatabaseName : ""),
-        CommentValue(HeaderTimestamp(Clock, ScriptClock)));
+    // Without a target the apply server and database are unknown: they stay empty.
+    result += HeaderCommentLines(script->Comments, FTargetSchema ? FTargetSchema->ServerName : "",
+                                 FTargetSchema ? FTargetSchema->DatabaseName : "",
+                                 HeaderTimestamp(Clock, ScriptClock));
   }
   const std::string start = writer.DescribeScriptStartSettings();
   if (!start.empty())

@@ -5,6 +5,7 @@
 
 #include "script/sqlserver/sqlsvr_script_manager.h"
 
+#include "script/manager_describe.h"
 #include "script/script_registry.h"
 #include "script/sqlserver/sqlsvr_script.h"
 #include "script/sqlserver/sqlsvr_storage_script.h"
@@ -26,23 +27,6 @@
 namespace orv {
 
 namespace {
-
-// Every occurrence of Token (ASCII case ignored) replaced by Value.
-std::string ReplaceNoCase(const std::string& Text, const std::string& Token,
-                          const std::string& Value) {
-  const std::string lower = LowerCaseAscii(Text);
-  const std::string token = LowerCaseAscii(Token);
-  std::string out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = lower.find(token, start);
-    if (at == std::string::npos)
-      break;
-    out += Text.substr(start, at - start) + Value;
-    start = at + token.size();
-  }
-  return out + Text.substr(start);
-}
 
 std::string IsoNow() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -79,20 +63,11 @@ std::string TSQLScriptManager::HeaderStamp() const { return Clock ? Clock() : Is
 std::string TSQLScriptManager::Describe_Start() {
   std::string result;
   const TScriptOptions* script = FOptions ? FOptions->GetScriptOptions() : nullptr;
-  if (script && script->AddHeaderComments && !script->Comments.empty()) {
-    TStringList lines;
-    AppendLines(lines, script->Comments);
-    const std::string server = FTargetSchema ? FTargetSchema->ServerName : std::string();
-    const std::string database = FTargetSchema ? FTargetSchema->DatabaseName : std::string();
-    const std::string stamp = HeaderStamp();
-    for (int i = 0; i < lines.Count(); ++i) {
-      std::string line = ReplaceNoCase(lines[i], "%action%", "Update");
-      line = ReplaceNoCase(line, "%applyserver%", server);
-      line = ReplaceNoCase(line, "%applydatabase%", database);
-      line = ReplaceNoCase(line, "%timestamp%", stamp);
-      result += "-- " + line + "\r\n";
-    }
-  }
+  if (script && script->AddHeaderComments && !script->Comments.empty())
+    result += HeaderCommentLines(script->Comments,
+                                 FTargetSchema ? FTargetSchema->ServerName : std::string(),
+                                 FTargetSchema ? FTargetSchema->DatabaseName : std::string(),
+                                 HeaderStamp());
   return result + FrameWriter()->DescribeScriptStartSettings();
 }
 
