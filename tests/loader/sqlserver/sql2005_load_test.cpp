@@ -469,7 +469,8 @@ TEST_F(TSQL2005LoadTest, BothLoadersRefuseWhatIsNoSqlServerConnection) {
         loader = std::make_unique<TSQLLoad>(physical, nullptr);
       else
         loader = std::make_unique<TSQL2005Load>(physical, nullptr);
-      const char* error = physical ? "SQL Load no Connect Info" : "SQL Load no Physical Connect Info";
+      const char* error =
+          physical ? "SQL Load no Connect Info" : "SQL Load no Physical Connect Info";
       EXPECT_FALSE(loader->LoadSchema());
       EXPECT_EQ(loader->ErrorMsg(), error);
       EXPECT_FALSE(loader->LoadDataSchema());
