@@ -325,7 +325,12 @@ void TDependSorter2::SetFinalDependList(TDependItemList& AList) {
 
 bool TDependSorter2::IsProtected(const TObject* ASubItem, TDescription Action,
                                  bool IsDrop) const {
-  for (const auto& item : FProtectedItems) {
+  const auto& index = IsDrop ? FProtectedByTarget : FProtectedBySource;
+  const auto candidates = index.find(ASubItem);
+  if (candidates == index.end())
+    return false;
+  // The actions are read from the items themselves: a parse callback may have changed them.
+  for (const TDependItem* item : candidates->second) {
     if (!IsDrop) {
       if (item->SrcDepend == ASubItem && item->CreateAction == Action)
         return true;
@@ -342,8 +347,21 @@ bool TDependSorter2::IsProtected(const TObject* ASubItem, TDescription Action,
   return false;
 }
 
+void TDependSorter2::IndexProtected(const TDependItem& Item) {
+  if (Item.SrcDepend)
+    FProtectedBySource[Item.SrcDepend].push_back(&Item);
+  if (Item.TgtDepend)
+    FProtectedByTarget[Item.TgtDepend].push_back(&Item);
+}
+
+void TDependSorter2::ClearProtectedIndex() {
+  FProtectedBySource.clear();
+  FProtectedByTarget.clear();
+}
+
 TDependItem& TDependSorter2::AppendProtected(std::unique_ptr<TDependItem> Item) {
   FProtectedItems.push_back(std::move(Item));
+  IndexProtected(*FProtectedItems.back());
   return *FProtectedItems.back();
 }
 
@@ -411,10 +429,15 @@ void TDependSorter2::AddAlterProtectedItem(TObject* ASubItem, TObject* Item,
 }
 
 void TDependSorter2::RemoveProtection(const TObject* Item, bool IsDrop) {
-  std::erase_if(FProtectedItems, [&](const std::unique_ptr<TDependItem>& step) {
+  const auto removed = std::erase_if(FProtectedItems, [&](const auto& step) {
     const TObject* parent = IsDrop ? step->TgtTable : step->SrcTable;
     return parent == Item;
   });
+  if (removed == 0)
+    return;
+  ClearProtectedIndex();
+  for (const auto& step : FProtectedItems)
+    IndexProtected(*step);
 }
 
 void TDependSorter2::RemoveAllProtectionCreate(const TObject* Item) {
@@ -452,6 +475,7 @@ void TDependSorter2::FinaliseProtected(bool IsDrop) {
     FHandedProtected.push_back(std::move(step));
   }
   FProtectedItems.clear();
+  ClearProtectedIndex();
 }
 
 void TDependSorter2::FinaliseProtectedCreate() { FinaliseProtected(/*IsDrop=*/false); }
@@ -460,6 +484,7 @@ void TDependSorter2::FinaliseProtectedDrop() { FinaliseProtected(/*IsDrop=*/true
 
 void TDependSorter2::ClearProtection() {
   FProtectedItems.clear();
+  ClearProtectedIndex();
   FMergeProtected.clear();
 }
 

@@ -184,6 +184,10 @@ protected:
   TResultList FExclusionList;
   TExclusions FExclusions;
   std::vector<std::unique_ptr<TDependItem>> FProtectedItems;
+  /// FProtectedItems by the sub-item each protects on the create side (SrcDepend) and on the
+  /// drop side (TgtDepend), so that a registration looks only at its own sub-item's items.
+  std::unordered_map<const TObject*, std::vector<const TDependItem*>> FProtectedBySource;
+  std::unordered_map<const TObject*, std::vector<const TDependItem*>> FProtectedByTarget;
   /// Protected items handed to the results by a Finalise call, owned until SetFinalDependList.
   std::vector<std::unique_ptr<TDependItem>> FHandedProtected;
   std::vector<TDependItem*> FMergeProtected;
@@ -207,6 +211,8 @@ private:
   bool IsExcluded(const TDependItem& Item, bool IsDrop, const TExclusion*& Rule) const;
   bool IsProtected(const TObject* ASubItem, TDescription Action, bool IsDrop) const;
   TDependItem& AppendProtected(std::unique_ptr<TDependItem> Item);
+  void IndexProtected(const TDependItem& Item);
+  void ClearProtectedIndex();
   void FinaliseProtected(bool IsDrop);
   void RemoveProtection(const TObject* Item, bool IsDrop);
 };

@@ -72,6 +72,20 @@ bool TBasePhysicalConnect::OpenConnection(TBaseConnection*) {
 
 bool TBasePhysicalConnect::CloseConnection() { return false; }
 
+bool TBasePhysicalConnect::CloseQueryAndDatabase(bool DriverMessageOnly) {
+  try {
+    if (FQ())
+      FQ()->Close();
+    if (DB())
+      DB()->Close();
+    return true;
+  } catch (const std::exception& e) {
+    SetErrorMsg(fmt::format("Failure during Load Close|Error : {}",
+                            DriverMessageOnly ? db::ErrorMessageOf(e) : e.what()));
+    return false;
+  }
+}
+
 std::unique_ptr<TGeneralQuery> TBasePhysicalConnect::CreateQuery() {
   if (!FDB)
     return nullptr;

@@ -148,6 +148,11 @@ protected:
   virtual void SetExecRow(const std::string& Msg, int Icon, int64_t RowsProcessed,
                           TDataStatus& Status);
   bool StopRequested() const { return StopDataLoad(); }
+  /// Closes the catalog query and the database: the close of the dialects that read through
+  /// both. False, with "Failure during Load Close|Error : " and the failure as the error text,
+  /// when either raised; DriverMessageOnly names the driver's own message without the server
+  /// and statement the exception adds.
+  bool CloseQueryAndDatabase(bool DriverMessageOnly);
 
   std::unique_ptr<db::TDbConnection> FDB;
 

@@ -5,11 +5,13 @@
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "core/trace_ids.h"
+#include "model/extended_property.h"
 #include "model/index.h"
 #include "model/map_list.h"
 #include "model/routines.h"
 #include "model/schema.h"
 #include "model/table.h"
+#include "model/trigger.h"
 #include "model/udt.h"
 #include "model/view.h"
 #include "project/base_project.h"
@@ -220,6 +222,26 @@ void TMakeScriptEngine::DropObjectTriggers(TBaseObject* Obj) {
     return;
   for (TObject* trigger : *triggers)
     FScripter->NewDropScript(dynamic_cast<TBasicObject*>(trigger), Obj, TDescription::tdDropTrigger);
+}
+
+bool TMakeScriptEngine::ScriptTriggerInPlace(TCompareResult& Result, TTrigger* Source,
+                                             TTrigger* Target) {
+  using D = TDescription;
+  using S = TObjectStatus;
+  if (!FScripter || Result.DefinitionModified || !Source || !Target)
+    return false;
+  if (Source->Enabled != Target->Enabled)
+    FScripter->NewScript(Source, nullptr, Target, nullptr, D::tdNone,
+                         Source->Enabled ? D::tdEnableTrigger : D::tdDisableTrigger, false);
+  ForEachSubResult(Result, [&](TCompareResult& Sub) {
+    if (Sub.Status() == S::osAdded && dynamic_cast<TExtendedProperty*>(TargetOf(Sub)))
+      FScripter->NewDropScript(TargetOf(Sub), Target, D::tdDropProperty);
+    else if (Sub.Status() == S::osDeleted && dynamic_cast<TExtendedProperty*>(SourceOf(Sub)))
+      FScripter->NewCreateScript(SourceOf(Sub), Source, D::tdCreateExtProp);
+    else if (Sub.Status() == S::osModified && dynamic_cast<TExtendedProperty*>(SourceOf(Sub)))
+      FScripter->NewCreateScript(SourceOf(Sub), Source, D::tdAlterExtProp);
+  });
+  return Result.ModFieldsList() == "Enabled,";
 }
 
 void TMakeScriptEngine::ClearRefFKCache() {

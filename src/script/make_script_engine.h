@@ -28,6 +28,7 @@ class TColumn;
 class TForeignKey;
 class TPreferences;
 class TSchema;
+class TTrigger;
 
 /// One entry of the start list: a selectable comparison result as the engine reads it.
 struct TResult {
@@ -144,6 +145,11 @@ public:
   /// Appends every alert text of the script manager to the notes of a data-compare project.
   void MergeAlertsToNotes(TStringList& Notes);
   void DropObjectTriggers(TBaseObject* Obj);
+  /// The steps of a trigger changed in place: the enable or disable when Enabled differs and
+  /// the drop, creation or change of each extended property. Nothing is scripted when the
+  /// definition changed or a side is missing. True when Enabled was the only changed field, so
+  /// that the trigger needs no re-creation.
+  bool ScriptTriggerInPlace(TCompareResult& Result, TTrigger* Source, TTrigger* Target);
   void ClearRefFKCache();
   virtual void ScriptNewTableSubItems(TBaseObject* Table);
 

@@ -141,6 +141,58 @@ TEST_F(DependSorterTest, ProtectedItemsRegisterOncePerSubItemAndAction) {
   EXPECT_EQ(sorter.ProtectedCount(), 0);
 }
 
+TEST_F(DependSorterTest, ProtectionThatIsGoneNoLongerRefusesARegistration) {
+  // Each way an item leaves (or changes) must free its sub-item and action for a new
+  // registration; one still there keeps refusing it.
+  auto& table = Make<TSQLTable>("T");
+  auto& index = Make<TSQLIndex>("IX");
+  auto& other = Make<TSQLIndex>("IY");
+  struct TCase {
+    const char* Name;
+    std::function<void(TDependSorter2&)> Change;
+    int CountAfter; // after registering (index, tdCreateAllIndexes) again
+  };
+  const TCase cases[] = {
+      {"nothing changed", [](TDependSorter2&) {}, 1},
+      {"removed with its parent",
+       [&](TDependSorter2& S) { S.RemoveAllProtectionCreate(&table); }, 1},
+      {"another parent removed", [&](TDependSorter2& S) { S.RemoveAllProtectionCreate(&index); },
+       1},
+      {"cleared", [](TDependSorter2& S) { S.ClearProtection(); }, 1},
+      {"finalised", [](TDependSorter2& S) { S.FinaliseProtectedCreate(); }, 1},
+      {"action changed by the parser",
+       [](TDependSorter2& S) {
+         S.ParseProtected(nullptr, [](TObject*, TDependItem& Item) {
+           Item.CreateAction = D::tdCreateXMLIndex;
+         });
+       },
+       2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDependSorter3 sorter(Rows().get(), nullptr, nullptr, TLoadType::ltSQLServer);
+    sorter.AddCreateProtectedItem(&index, &table, D::tdCreateAllIndexes);
+    c.Change(sorter);
+    sorter.AddCreateProtectedItem(&index, &table, D::tdCreateAllIndexes);
+    EXPECT_EQ(sorter.ProtectedCount(), c.CountAfter);
+  }
+
+  // Each side looks at its own sub-item: a drop of IX does not protect its creation, and an
+  // alter protects the creation of its source sub-item, not of its target.
+  TDependSorter3 sorter(Rows().get(), Rows().get(), nullptr, TLoadType::ltSQLServer);
+  sorter.AddDropProtectedItem(&index, &table, D::tdCreateAllIndexes);
+  sorter.AddCreateProtectedItem(&index, &table, D::tdCreateAllIndexes);
+  EXPECT_EQ(sorter.ProtectedCount(), 2);
+  sorter.AddAlterProtectedItem(&other, &table, &index, &table, D::tdAlterObjectItem);
+  sorter.AddCreateProtectedItem(&other, &table, D::tdAlterObjectItem);
+  sorter.AddCreateProtectedItem(&index, &table, D::tdAlterObjectItem);
+  EXPECT_EQ(sorter.ProtectedCount(), 4);
+  sorter.RemoveAllProtectionDrop(&table);
+  EXPECT_EQ(sorter.ProtectedCount(), 2);
+  sorter.AddDropProtectedItem(&index, &table, D::tdCreateAllIndexes);
+  EXPECT_EQ(sorter.ProtectedCount(), 3);
+}
+
 TEST_F(DependSorterTest, ProtectionCallsRejectWrongObjects) {
   auto& table = Make<TSQLTable>("T");
   TStringList not_a_schema_object;

@@ -133,16 +133,7 @@ bool TMySQLPhysicalConnect::OpenConnection(TBaseConnection* AConnection) {
 }
 
 bool TMySQLPhysicalConnect::CloseConnection() {
-  try {
-    if (FQ())
-      FQ()->Close();
-    if (DB())
-      DB()->Close();
-    return true;
-  } catch (const std::exception& e) {
-    SetErrorMsg(fmt::format("Failure during Load Close|Error : {}", e.what()));
-    return false;
-  }
+  return CloseQueryAndDatabase(/*DriverMessageOnly=*/false);
 }
 
 TMySQLVersion TMySQLPhysicalConnect::GetServerVersion() {

@@ -142,16 +142,7 @@ bool TOraclePhysicalConnect::OpenConnection(TBaseConnection* AConnection) {
 }
 
 bool TOraclePhysicalConnect::CloseConnection() {
-  try {
-    if (FQ())
-      FQ()->Close();
-    if (DB())
-      DB()->Close();
-    return true;
-  } catch (const std::exception& e) {
-    SetErrorMsg(fmt::format("Failure during Load Close|Error : {}", MessageOf(e)));
-    return false;
-  }
+  return CloseQueryAndDatabase(/*DriverMessageOnly=*/true);
 }
 
 bool TOraclePhysicalConnect::ReOpen() {

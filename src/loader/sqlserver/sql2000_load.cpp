@@ -6,6 +6,7 @@
 #include "loader/general_query.h"
 #include "loader/sqlserver/sql2005_load.h"
 #include "loader/sqlserver/sql2005_catalog_text.h"
+#include "loader/sqlserver/sql_load_connect.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "model/catalog.h"
 #include "model/sql_connection.h"
@@ -50,19 +51,10 @@ bool TSQLLoad::OpenConnection(TBaseConnection* AConnection) {
   if (!TLoad::OpenConnection(AConnection))
     return false;
   auto* info = dynamic_cast<TSQLConnection*>(AConnection);
-  if (!info || !FConnect) {
-    SetErrorMsg("The connection is not a type that is expected. Following an error of this "
-                "type we recommed either check for updates or reinstall.");
-  } else {
-    if (const TBaseLoadOptions* load = LoadOptions ? LoadOptions->LoadOptions() : nullptr;
-        load && load->SlowConnection)
-      info->IsSlowConnect = true;
-    if (FConnect->OpenConnection(AConnection))
-      return true;
-    SetErrorMsg(FConnect->ErrorMsg());
-  }
-  AddAlert(ErrorMsg(), TErrorState::esFatal, "");
-  return false;
+  const TBaseLoadOptions* load = LoadOptions ? LoadOptions->LoadOptions() : nullptr;
+  if (info && FConnect && load && load->SlowConnection)
+    info->IsSlowConnect = true;
+  return OpenSQLLoadConnect(*this, FConnect, AConnection);
 }
 
 bool TSQLLoad::CloseConnection() {
@@ -79,15 +71,7 @@ bool TSQLLoad::CloseConnection() {
   return false;
 }
 
-bool TSQLLoad::CheckConnect() {
-  if (FConnect && !FConnectInfo)
-    FConnectInfo = FConnect->LocalConnectInfo();
-  if (!FConnect || !FConnectInfo) {
-    SetErrorMsg(FConnect ? "SQL Load no Connect Info" : "SQL Load no Physical Connect Info");
-    return false;
-  }
-  return true;
-}
+bool TSQLLoad::CheckConnect() { return CheckSQLLoadConnect(*this, FConnect, FConnectInfo); }
 
 bool TSQLLoad::FailLoad() {
   CloseConnection();

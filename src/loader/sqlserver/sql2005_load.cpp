@@ -1,5 +1,6 @@
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "loader/sqlserver/sql_load_connect.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "loader/sqlserver/sql_server_version.h"
 #include "model/sql_connection.h"
@@ -52,18 +53,11 @@ TSQLTable* TSQL2005Load::TableByID(int32_t ID) const {
 bool TSQL2005Load::OpenConnection(TBaseConnection* AConnection) {
   if (!TLoad::OpenConnection(AConnection))
     return false;
-  if (!dynamic_cast<TSQLConnection*>(AConnection)) {
-    SetErrorMsg("The connection is not a type that is expected. Following an error of this "
-                "type we recommed either check for updates or reinstall.");
-  } else if (FConnect->DB() && FConnect->DB()->Connected()) {
+  // A connection already open is read as it stands.
+  if (FConnect && dynamic_cast<TSQLConnection*>(AConnection) && FConnect->DB() &&
+      FConnect->DB()->Connected())
     return true;
-  } else if (FConnect->OpenConnection(AConnection)) {
-    return true;
-  } else {
-    SetErrorMsg(FConnect->ErrorMsg());
-  }
-  AddAlert(ErrorMsg(), TErrorState::esFatal, "");
-  return false;
+  return OpenSQLLoadConnect(*this, FConnect, AConnection);
 }
 
 bool TSQL2005Load::CloseConnection() { return FConnect && FConnect->CloseConnection(); }
@@ -148,12 +142,8 @@ bool TSQL2005Load::Prepare() {
 }
 
 bool TSQL2005Load::LoadSchema() {
-  if (FConnect && !FConnectInfo)
-    FConnectInfo = FConnect->LocalConnectInfo();
-  if (!FConnect || !FConnectInfo) {
-    SetErrorMsg(FConnect ? "SQL Load no Connect Info" : "SQL Load no Physical Connect Info");
+  if (!CheckSQLLoadConnect(*this, FConnect, FConnectInfo))
     return false;
-  }
   if (!OpenConnection(FConnectInfo))
     return Fail();
   try {
@@ -347,12 +337,8 @@ bool TSQL2005Load::RunSteps(bool DataLoad) {
 }
 
 bool TSQL2005Load::LoadDataSchema() {
-  if (FConnect && !FConnectInfo)
-    FConnectInfo = FConnect->LocalConnectInfo();
-  if (!FConnect || !FConnectInfo) {
-    SetErrorMsg(FConnect ? "SQL Load no Connect Info" : "SQL Load no Physical Connect Info");
+  if (!CheckSQLLoadConnect(*this, FConnect, FConnectInfo))
     return false;
-  }
   if (!OpenConnection(FConnectInfo))
     return Fail();
   try {

@@ -112,16 +112,7 @@ bool TSQLPhysicalConnect::OpenConnection(TBaseConnection* AConnection) {
 }
 
 bool TSQLPhysicalConnect::CloseConnection() {
-  try {
-    if (FQ())
-      FQ()->Close();
-    if (DB())
-      DB()->Close();
-    return true;
-  } catch (const std::exception& e) {
-    SetErrorMsg(fmt::format("Failure during Load Close|Error : {}", e.what()));
-    return false;
-  }
+  return CloseQueryAndDatabase(/*DriverMessageOnly=*/false);
 }
 
 template <class F> bool TSQLPhysicalConnect::ReadFirstRow(const std::string& Sql, F&& Read) {

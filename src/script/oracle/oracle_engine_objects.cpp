@@ -295,21 +295,8 @@ void TOracle_MakeScriptEngine::ScriptModifiedTrigger(TCompareResult& Result) {
   Guarded("ScriptModifiedTrigger", source ? static_cast<TBaseObject*>(source) : target, [&] {
     if (!FScripter)
       return;
-    if (!Result.DefinitionModified && source && target) {
-      if (source->Enabled != target->Enabled)
-        FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone,
-                             source->Enabled ? D::tdEnableTrigger : D::tdDisableTrigger, false);
-      ForEachSubResult(Result, [&](TCompareResult& Sub) {
-        if (Sub.Status() == S::osAdded && dynamic_cast<TExtendedProperty*>(TargetOf(Sub)))
-          FScripter->NewDropScript(TargetOf(Sub), target, D::tdDropProperty);
-        else if (Sub.Status() == S::osDeleted && dynamic_cast<TExtendedProperty*>(SourceOf(Sub)))
-          FScripter->NewCreateScript(SourceOf(Sub), source, D::tdCreateExtProp);
-        else if (Sub.Status() == S::osModified && dynamic_cast<TExtendedProperty*>(SourceOf(Sub)))
-          FScripter->NewCreateScript(SourceOf(Sub), source, D::tdAlterExtProp);
-      });
-      if (Result.ModFieldsList() == "Enabled,")
-        return;
-    }
+    if (ScriptTriggerInPlace(Result, source, target))
+      return;
     FScripter->NewDropScript(TargetOf(Result), nullptr, D::tdDropTrigger);
     FScripter->NewCreateScript(SourceOf(Result), nullptr, D::tdCreateTrigger);
   });

@@ -315,21 +315,8 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedDDLTrigger(TCompareResult& ResValue
   auto* source = dynamic_cast<TTrigger*>(SourceOf(ResValue));
   auto* target = dynamic_cast<TTrigger*>(TargetOf(ResValue));
   try {
-    if (!ResValue.DefinitionModified && source && target) {
-      if (source->Enabled != target->Enabled)
-        FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone,
-                             source->Enabled ? D::tdEnableTrigger : D::tdDisableTrigger, false);
-      ForEachSubResult(ResValue, [&](TCompareResult& Sub) {
-        if (Sub.Status() == S::osAdded && dynamic_cast<TExtendedProperty*>(TargetOf(Sub)))
-          FScripter->NewDropScript(TargetOf(Sub), target, D::tdDropProperty);
-        else if (Sub.Status() == S::osDeleted && dynamic_cast<TExtendedProperty*>(SourceOf(Sub)))
-          FScripter->NewCreateScript(SourceOf(Sub), source, D::tdCreateExtProp);
-        else if (Sub.Status() == S::osModified && dynamic_cast<TExtendedProperty*>(SourceOf(Sub)))
-          FScripter->NewCreateScript(SourceOf(Sub), source, D::tdAlterExtProp);
-      });
-      if (ResValue.ModFieldsList() == "Enabled,")
-        return;
-    }
+    if (ScriptTriggerInPlace(ResValue, source, target))
+      return;
     FScripter->NewScript(source, nullptr, target, nullptr, D::tdDropTrigger, D::tdNone, false);
     FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone, D::tdCreateTrigger, false);
   } catch (const std::exception& error) {

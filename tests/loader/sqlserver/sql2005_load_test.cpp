@@ -1,6 +1,7 @@
 // The SQL Server 2005+ loader on recorded catalogs: a SQL Server 2019 database loads its table
 // side completely and reloads identically from its snapshot; failures fail the load.
 
+#include "loader/sqlserver/sql2000_load.h"
 #include "loader/sqlserver/sql2005_load.h"
 #include "loader/sqlserver/sql_loader_registration.h"
 #include "loader/sqlserver/sql_physical_connect.h"
@@ -425,6 +426,56 @@ TEST_F(TSQL2005LoadTest, ServersTheLoaderCannotReadAreRefused) {
     EXPECT_FALSE(loader.LoadSchema());
     EXPECT_EQ(loader.ErrorMsg(), c.Error);
     EXPECT_EQ(loader.Schema(), nullptr);
+  }
+}
+
+TEST_F(TSQL2005LoadTest, BothLoadersRefuseWhatIsNoSqlServerConnection) {
+  // Neither loader may reach through a connect it does not have: each refusal is an error
+  // text, and an open that is refused is a fatal alert too.
+  const std::string wrong_kind = "The connection is not a type that is expected. Following an "
+                                 "error of this type we recommed either check for updates or "
+                                 "reinstall.";
+  auto connect = Connect();
+  TSnapshotConnection snapshot;
+  struct TCase {
+    const char* Name;
+    TSQLPhysicalConnect* Connect;
+    TBaseConnection* Description;
+    bool Opens;
+    std::string Error;
+  } cases[] = {
+      {"no connect", nullptr, &info, false, wrong_kind},
+      {"another kind of description", connect.get(), &snapshot, false, wrong_kind},
+      {"a SQL Server description", connect.get(), &info, true, ""},
+  };
+  for (const bool old_loader : {true, false}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (old_loader ? ", 2000 loader" : ", 2005 loader"));
+      std::unique_ptr<TLoad> loader;
+      if (old_loader)
+        loader = std::make_unique<TSQLLoad>(c.Connect, nullptr);
+      else
+        loader = std::make_unique<TSQL2005Load>(c.Connect, nullptr);
+      EXPECT_EQ(loader->OpenConnection(c.Description), c.Opens);
+      EXPECT_EQ(loader->ErrorMsg(), c.Error);
+      EXPECT_EQ(AlertTexts(*loader->SchemaAlerts()), c.Opens ? "" : "Within: - " + c.Error + "\n");
+      loader->CloseConnection();
+    }
+    // Without a connect, or before it has a description, there is nothing to load from.
+    auto bare = Connect();
+    for (TSQLPhysicalConnect* physical : {static_cast<TSQLPhysicalConnect*>(nullptr), bare.get()}) {
+      std::unique_ptr<TLoad> loader;
+      if (old_loader)
+        loader = std::make_unique<TSQLLoad>(physical, nullptr);
+      else
+        loader = std::make_unique<TSQL2005Load>(physical, nullptr);
+      const char* error =
+          physical ? "SQL Load no Connect Info" : "SQL Load no Physical Connect Info";
+      EXPECT_FALSE(loader->LoadSchema());
+      EXPECT_EQ(loader->ErrorMsg(), error);
+      EXPECT_FALSE(loader->LoadDataSchema());
+      EXPECT_EQ(loader->ErrorMsg(), error);
+    }
   }
 }
 
