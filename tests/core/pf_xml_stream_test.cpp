@@ -125,61 +125,42 @@ protected:
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  std::string SaveText(const TObject& Object) {
+  std::string SaveText(const TObject& Object, const char* Core = "Record") {
     TPFXML xml;
     const fs::path file = dir / "saved.xml";
-    EXPECT_TRUE(xml.SaveObjectToFile("Record", file, &Object)) << xml.LastError();
+    EXPECT_TRUE(xml.SaveObjectToFile(Core, file, &Object)) << xml.LastError();
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
 
-  /// Reads File in one pass (the reader's own parser) or through the node tree (a parser
-  /// handed to it, which the one pass never uses).
-  TReadResult Read(const fs::path& File, bool Tree) {
-    TStreamRecord record;
+  /// Reads File into a new TRoot in one pass (the reader's own parser) or through the node tree
+  /// (a parser handed to it, which the one pass never uses).
+  template <class TRoot> TReadResult ReadAs(const fs::path& File, bool Tree, const char* Core) {
+    TRoot root;
     TPXMLMapList reader;
     TLoadXML parser;
     if (Tree)
       reader.SetLoadXML(&parser);
-    reader.ObjectToLoad = &record;
+    reader.ObjectToLoad = &root;
     TReadResult result;
     try {
-      result.Ok = reader.LoadObjectFromFile("Record", File);
+      result.Ok = reader.LoadObjectFromFile(Core, File);
       result.Error = reader.LastError();
     } catch (const std::exception& e) {
       result.Error = e.what();
     }
     result.Warnings = reader.Warnings();
-    result.Saved = SaveText(record);
+    result.Saved = SaveText(root, Core);
     return result;
   }
-
+  TReadResult Read(const fs::path& File, bool Tree) {
+    return ReadAs<TStreamRecord>(File, Tree, "Record");
+  }
   /// Read for a file whose root is a TStreamHolder.
   TReadResult ReadHolder(const fs::path& File, bool Tree) {
-    TStreamHolder holder;
-    TPXMLMapList reader;
-    TLoadXML parser;
-    if (Tree)
-      reader.SetLoadXML(&parser);
-    reader.ObjectToLoad = &holder;
-    TReadResult result;
-    try {
-      result.Ok = reader.LoadObjectFromFile("Holder", File);
-      result.Error = reader.LastError();
-    } catch (const std::exception& e) {
-      result.Error = e.what();
-    }
-    result.Warnings = reader.Warnings();
-    TPFXML xml;
-    const fs::path saved = dir / "saved.xml";
-    EXPECT_TRUE(xml.SaveObjectToFile("Holder", saved, &holder)) << xml.LastError();
-    std::ifstream in(saved, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    result.Saved = text.str();
-    return result;
+    return ReadAs<TStreamHolder>(File, Tree, "Holder");
   }
 
   fs::path Write(const std::string& Content) {
