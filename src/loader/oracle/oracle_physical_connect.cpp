@@ -20,12 +20,6 @@ static const char* kWrongConnectionKind =
     "The connection is not a type that is expected. Following an error of this type we "
     "recommed either check for updates or reinstall.";
 
-static std::string MessageOf(const std::exception& E) {
-  if (const auto* db_error = dynamic_cast<const db::EDbError*>(&E))
-    return db_error->Message();
-  return E.what();
-}
-
 /// The ODBC driver manager's answer when the named driver or DSN is not installed.
 static bool IsMissingDriver(const std::exception& E) {
   const auto* db_error = dynamic_cast<const db::EDbError*>(&E);
@@ -129,7 +123,7 @@ bool TOraclePhysicalConnect::OpenConnection(TBaseConnection* AConnection) {
     }
     const std::string server = info.ConnectStyle == TOraConnectType::octTNS ? info.NetworkAlias
                                                                              : info.ServerName();
-    std::string message = MessageOf(e);
+    std::string message = db::ErrorMessageOf(e);
     // The driver's text may repeat the connection string; the password never leaves here.
     if (!FParams.Password.empty())
       for (size_t at = message.find(FParams.Password); at != std::string::npos;
@@ -173,7 +167,7 @@ TOracleVersion TOraclePhysicalConnect::ServerVersion() {
     return OracleVersionOf(FActualServerVersion);
   } catch (const std::exception& e) {
     FQ()->Close();
-    SetErrorMsg(MessageOf(e));
+    SetErrorMsg(db::ErrorMessageOf(e));
     return TOracleVersion::svoNA;
   }
 }

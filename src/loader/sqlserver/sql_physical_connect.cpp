@@ -23,12 +23,6 @@ static const char* kWrongConnectionKind =
     "The connection is not a type that is expected. Following an error of this type we "
     "recommed either check for updates or reinstall.";
 
-static std::string MessageOf(const std::exception& E) {
-  if (const auto* db_error = dynamic_cast<const db::EDbError*>(&E))
-    return db_error->Message();
-  return E.what();
-}
-
 static uint32_t SteadyMs() {
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::steady_clock::now().time_since_epoch())
@@ -93,7 +87,7 @@ bool TSQLPhysicalConnect::OpenConnection(TBaseConnection* AConnection) {
   try {
     DB()->Open(FParams);
   } catch (const std::exception& e) {
-    std::string message = MessageOf(e);
+    std::string message = db::ErrorMessageOf(e);
     if (info.Encrypt)
       message += "\r\nEncrypted connection is active - see project options";
     std::string text = SQLServerConnectErrorText(message, info.ServerName(), info.Database());
@@ -157,7 +151,7 @@ TSQLServerVersion TSQLPhysicalConnect::ServerVersion() {
       }
     }
     if (FActualVersion.empty()) {
-      SetErrorMsg(MessageOf(e));
+      SetErrorMsg(db::ErrorMessageOf(e));
       return svNA;
     }
     ConnectInfo()->ActualVersion = FActualVersion;
@@ -188,7 +182,7 @@ bool IsSQLServerTimeout(const std::exception& Error) {
   if (const auto* db_error = dynamic_cast<const db::EDbError*>(&Error);
       db_error && db_error->SqlState() == "HYT00")
     return true;
-  const std::string message = MessageOf(Error);
+  const std::string message = db::ErrorMessageOf(Error);
   return SameText(message.substr(0, 37), "OLE DB error occurred. Code 80040E31h");
 }
 
@@ -218,7 +212,7 @@ bool TSQLPhysicalConnect::ExecuteQuery(const std::string& Query, int ScriptRowPo
         IsSQLServerTimeout(e)
             ? "Cannot complete task possibly due to timeout or server failure with limited disk "
               "space.\r\nTry edit the project and set a higher Command Timeout. Code 80040E31h"
-            : MessageOf(e);
+            : db::ErrorMessageOf(e);
     SetErrorMsg(fmt::format("{} (Line:{})\r\nIn: {}", message, ScriptRowPos + 1,
                             TruncateForMessage(Query)));
     TDataStatus status = TDataStatus::dsError;
@@ -340,7 +334,7 @@ std::string TSQLPhysicalConnect::GetDatabaseList() {
   } catch (const std::exception& e) {
     SetErrorMsg(fmt::format(
         "Connection or Query error while attempting to load the list of databases|{}",
-        MessageOf(e)));
+        db::ErrorMessageOf(e)));
     return {};
   }
 }
