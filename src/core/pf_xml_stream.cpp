@@ -12,6 +12,7 @@
 #include "core/lists.h"
 #include "core/string_list.h"
 #include "core/text_compare.h"
+#include "core/xml_attributes.h"
 
 #include <expat.h>
 
@@ -73,23 +74,7 @@ struct TUndo {
   std::unique_ptr<TStringList> Strings{};
 };
 
-static std::string AttributeText(const XML_Char** Attrs) {
-  std::string out;
-  for (int i = 0; Attrs[i]; i += 2) {
-    if (!out.empty())
-      out += ' ';
-    std::string_view value = Attrs[i + 1];
-    char quote = value.find('"') == std::string_view::npos ? '"' : '\'';
-    out += Attrs[i];
-    out += '=';
-    out += quote;
-    out += value;
-    out += quote;
-  }
-  return out;
-}
-
-/// The length AttributeText gives, without making the text.
+/// The length XMLAttributeText gives, without making the text.
 static size_t AttributeSize(const XML_Char** Attrs) {
   size_t size = 0;
   for (int i = 0; Attrs[i]; i += 2)
@@ -274,7 +259,7 @@ void TXMLObjectStream::StartInObject(TFrame& Frame, std::string_view Name,
 
 void TXMLObjectStream::StartProperty(TFrame& Frame, const TPropInfo& Prop,
                                      const XML_Char** Attrs) {
-  std::string attr = Attrs[0] ? AttributeText(Attrs) : std::string();
+  std::string attr = Attrs[0] ? XMLAttributeText(Attrs) : std::string();
   if (attr.size() > kMaxXMLAttributeText)
     throw ETreeNeeded{};
   if (Prop.Kind() == TTypeKind::tkClass) {
@@ -382,7 +367,7 @@ const TClass* TXMLObjectStream::ItemClass(const XML_Char** Attrs) {
       return FClass;
     FClassName = value;
   } else {
-    FClassName = GetAttributeValue(AttributeText(Attrs), "Class");
+    FClassName = GetAttributeValue(XMLAttributeText(Attrs), "Class");
   }
   // A snapshot names a few dozen classes, each thousands of times.
   auto found = FClasses.find(FClassName);

@@ -1,6 +1,7 @@
 #include "core/xml_reader.h"
 
 #include "core/larch_stream.h"
+#include "core/xml_attributes.h"
 #include "core/text_compare.h"
 #include "core/text_encoding.h"
 
@@ -27,7 +28,7 @@ struct TLoadXML::TParseState {
   std::string Error;
 };
 
-static std::string AttributeText(const XML_Char** Attrs) {
+std::string XMLAttributeText(const char** Attrs) {
   std::string out;
   for (int i = 0; Attrs[i]; i += 2) {
     if (!out.empty())
@@ -52,7 +53,7 @@ static void XMLCALL OnStart(void* Data, const XML_Char* Name, const XML_Char** A
   }
   if (s.BaseDepth > 0 && s.Depth == s.BaseDepth) // the synthetic root of a tail parse
     return;
-  std::string attrs = AttributeText(Attrs);
+  std::string attrs = XMLAttributeText(Attrs);
   if (attrs.size() > kMaxXMLAttributeText) {
     s.Error = fmt::format("the attributes of element \"{}\" are longer than {} bytes", Name,
                           kMaxXMLAttributeText);

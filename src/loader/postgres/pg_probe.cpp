@@ -25,11 +25,8 @@ TPostgreSQLProbe::TPostgreSQLProbe(TPostgreSQLCatalogReader& Reader,
 template <class TRow, class TDecode>
 static auto ReadDecoded(TPostgreSQLCatalogReader& Reader, const std::string& Query,
                         TRow (*FromResult)(const TPostgreSQLResultRow&), TDecode Decode) {
-  TCatalogRowCollector<decltype(Decode(std::declval<TRow>()))> records;
-  Reader.Stream(Query, {}, [&](const TPostgreSQLResultRow& Row) {
-    records.Add(Decode(FromResult(Row)));
-  });
-  return records.Take();
+  return ReadCatalogRows(Reader, Query,
+                         [&](const TPostgreSQLResultRow& Row) { return Decode(FromResult(Row)); });
 }
 
 TPostgreSQLProbeResult TPostgreSQLProbe::Execute() {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace orv {
@@ -124,10 +125,10 @@ private:
 
 /// Runs Query without parameters and reads every row with FromRow as it streams in, in the
 /// server's order.
-template <class TRow>
-std::vector<TRow> ReadCatalogRows(TPostgreSQLCatalogReader& Reader, const std::string& Query,
-                                  TRow (*FromRow)(const TPostgreSQLResultRow&)) {
-  TCatalogRowCollector<TRow> rows;
+template <class TFromRow>
+auto ReadCatalogRows(TPostgreSQLCatalogReader& Reader, const std::string& Query, TFromRow FromRow)
+    -> std::vector<std::invoke_result_t<TFromRow&, const TPostgreSQLResultRow&>> {
+  TCatalogRowCollector<std::invoke_result_t<TFromRow&, const TPostgreSQLResultRow&>> rows;
   Reader.Stream(Query, {}, [&](const TPostgreSQLResultRow& Row) { rows.Add(FromRow(Row)); });
   return rows.Take();
 }
