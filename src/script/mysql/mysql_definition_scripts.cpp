@@ -244,7 +244,8 @@ bool TMySQLTriggerScript::Describe() {
   AddRow(" " + TrimmedText(DefinitionToWrite(*trigger, GenScriptMode)), ClearEndingCRLF, false,
          false);
   AddRow("$$", ClearEndingCRLF, false, false);
-  AddRow("DELIMITER", ClearEndingCRLF, false, true);
+  // The client takes "DELIMITER ;" only with the blank: "DELIMITER;" is no delimiter line.
+  AddRow("DELIMITER ;", ClearEndingCRLF, false, false);
   return true;
 }
 
