@@ -73,6 +73,17 @@ const TConstraintObject* FindKeyConstraint(TBaseObject& Object) {
   return unique;
 }
 
+/// Whether Name is a column of the object's primary key (or first unique key).
+bool IsKeyColumnOf(TBaseObject& Object, const std::string& Name) {
+  const TConstraintObject* key = FindKeyConstraint(Object);
+  if (!key)
+    return false;
+  for (int k = 0; k < key->Columns().Count(); ++k)
+    if (const auto* column = dynamic_cast<const TBaseColumn*>(key->Columns().Get(k)); column && column->ColName == Name)
+      return true;
+  return false;
+}
+
 std::vector<std::string> ConstraintColumns(const TConstraintObject& Index) {
   std::vector<std::string> names;
   for (int k = 0; k < Index.Columns().Count(); ++k)
@@ -313,7 +324,11 @@ const TDCColumn* TDC_DataMapper::FindUnmappedColumn(const TDCTable& MapItem, con
     probe.BaseType = candidate->TgtBaseType;
     probe.Identity = candidate->IsTgtIdentity;
     probe.GUIDCol = candidate->IsTgtGUID;
-    return Excluded(probe) ? nullptr : candidate;
+    if (!Excluded(probe))
+      return candidate;
+    // An ignore option leaves a key column in the key: without it other rows would pair.
+    TBaseObject* table = FindSchemaTable(MapItem.TgtTable, MapItem.TgtOwner, MapItem.IsTgtView, true, nullptr);
+    return table && IsKeyColumnOf(*table, candidate->TgtCol) ? candidate : nullptr;
   }
   return nullptr;
 }
@@ -688,7 +703,7 @@ const TColumn* TDC_DataMapper::FindSchemaColumn(const TBaseList& Columns, const 
     const auto* column = dynamic_cast<const TColumn*>(Columns.Get(k));
     if (!column || column->HiddenColumn || CleanName(column->ColName) != wanted)
       continue;
-    if (Excluded(*column))
+    if (Excluded(*column) && !(column->InTable && IsKeyColumnOf(*column->InTable, column->ColName)))
       return nullptr;
     if (Position)
       *Position = k;

@@ -16,6 +16,8 @@ bool TBaseDataReader::Prepare(TDCTable& Table) {
   CurTotalRows = 0;
   CurrentTableRow = 0;
   ErrorState = TErrorState::esNone;
+  LastReadError.clear();
+  LastErrorMgr.clear();
   return false;
 }
 
@@ -27,10 +29,11 @@ bool TBaseDataReader::Next() {
     ++CurrentTableRow;
     return true;
   } catch (const std::exception& error) {
+    LastReadError = error.what();
     if (!CurrentResult || CurrentResult->ErrProceedState != 1) {
       const std::string name = CurrentResult ? (IsTgt ? CurrentResult->TgtName : CurrentResult->SrcName) : "";
-      const int state = ErrorResponse(fmt::format("Read failure at record {} for Source {}\r\n{}",
-                                                  CurrentTableRow, name, error.what()),
+      const int state = ErrorResponse(fmt::format("Read failure at record {} for {} {}\r\n{}", CurrentTableRow,
+                                                  IsTgt ? "Target" : "Source", name, error.what()),
                                       TErrorState::esBad, CurrentTableRow);
       if (CurrentResult)
         CurrentResult->ErrProceedState = state;

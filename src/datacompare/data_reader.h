@@ -66,6 +66,8 @@ public:
   TAlertList* DataAlerts = nullptr;
   TBaseConnection* Connection = nullptr;
   std::string LastErrorMgr;
+  /// The server's or driver's message of the last failed read, as it came.
+  std::string LastReadError;
   bool TotalRowsAvail = false;
   int64_t CurTotalRows = 0;
   bool HasMySQL = false;

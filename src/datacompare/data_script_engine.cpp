@@ -7,6 +7,8 @@
 #include "core/text_compare.h"
 #include "core/text_encoding.h"
 #include "model/base_schema.h"
+#include "model/column.h"
+#include "model/constraint_object.h"
 #include "model/foreign_key.h"
 #include "model/constraint_col.h"
 #include "model/index.h"
@@ -164,6 +166,13 @@ bool TData_MakeScriptEngine::WriteAndClearScript() {
   Script().Clear();
   if (text.empty() || !FStream.is_open())
     return true;
+  if (!WritesUtf16()) {
+    FStream.write(text.data(), static_cast<std::streamsize>(text.size()));
+    FCurStreamSize += static_cast<int64_t>(text.size());
+    if (!FStream)
+      FWriteFailed = true;
+    return !FWriteFailed;
+  }
   if (FCurStreamSize == 0)
     FStream.write("\xFF\xFE", 2);
   const std::string wide = Utf8ToUtf16Bytes(text);
@@ -504,6 +513,39 @@ TBaseObject* TData_MakeScriptEngine::LocateTgtObject(const TDCTable& Table) cons
   return nullptr;
 }
 
+bool TData_MakeScriptEngine::TargetHasKey(const TDCTable& Table) const {
+  auto* table = dynamic_cast<TBaseTable*>(LocateTgtObject(Table));
+  if (!table)
+    return false;
+  TCustomList& list = table->GetIndexList();
+  for (int k = 0; k < list.Count(); ++k)
+    if (const auto* index = dynamic_cast<const TConstraintObject*>(list.Get(k)); index && (index->IsPK() || index->IsIdxUnique()))
+      return true;
+  return false;
+}
+
+std::vector<std::string> TData_MakeScriptEngine::UnfilledColumns(const TDCTable& Table) const {
+  std::vector<std::string> names;
+  auto* table = dynamic_cast<TBaseTable*>(LocateTgtObject(Table));
+  if (!table)
+    return names;
+  for (TObject* item : table->Columns()) {
+    const auto* column = dynamic_cast<const TColumn*>(item);
+    if (!column || column->Nullable || !column->DefaultValue.empty() || column->Identity || column->Computed ||
+        column->HiddenColumn || !column->ColIsDataScriptable())
+      continue;
+    bool filled = false;
+    for (int k = 0; k < Table.MappedCols().Count() && !filled; ++k) {
+      const TDCColumn& mapped = *Table.MappedCols().Items(k);
+      filled = SameText(mapped.TgtCol, column->ColName) && !mapped.Lost && !mapped.TgtNotScriptable &&
+               !mapped.IgnoreCompare;
+    }
+    if (!filled)
+      names.push_back(column->ColName);
+  }
+  return names;
+}
+
 // ---- Listing and ordering ----
 
 void TData_MakeScriptEngine::BuildScriptTableList() {
@@ -519,6 +561,26 @@ void TData_MakeScriptEngine::BuildScriptTableList() {
       AddAlertLine(fmt::format("{} was not compared to its end; none of its rows are scripted", result->DisplayTarget()),
                    TErrorState::esBad);
       continue;
+    }
+    if (result->Errors > 0)
+      AddAlertLine(fmt::format("{} row{} of {} could not be compared and {} not in the script", result->Errors,
+                               result->Errors == 1 ? "" : "s", result->DisplayTarget(),
+                               result->Errors == 1 ? "is" : "are"),
+                   TErrorState::esBad);
+    if (RefusesUnfilledColumns() && result->InSrcTotal > 0) {
+      // Every insert would fail at the server: the table is refused before anything is written.
+      const TDCTable* table = MappedTable(*result);
+      const std::vector<std::string> unfilled = table ? UnfilledColumns(*table) : std::vector<std::string>{};
+      if (!unfilled.empty()) {
+        std::string names;
+        for (const std::string& name : unfilled)
+          names += (names.empty() ? "" : ", ") + name;
+        AddAlertLine(fmt::format("{} is not scripted: the rows to insert have no value for the target's NOT NULL "
+                                 "column{} without a default: {}",
+                                 result->DisplayTarget(), unfilled.size() > 1 ? "s" : "", names),
+                     TErrorState::esBad);
+        continue;
+      }
     }
     listed.push_back(result);
   }

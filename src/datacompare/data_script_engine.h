@@ -100,6 +100,24 @@ protected:
   bool CloseLastBlock(int64_t RowsInBlock, const TDC_Result& DR);
   /// The dialect's word for itself in messages ("PostgreSQL").
   virtual std::string DialectName() const = 0;
+  /// Whether the script file is UTF-16LE with a byte-order mark (what SQL Server's and
+  /// Oracle's tools read); otherwise UTF-8 without one, which psql and the mysql client read.
+  virtual bool WritesUtf16() const { return true; }
+  /// Whether a table whose target has a NOT NULL column without a default that the map does not
+  /// fill is refused before anything is written (a dialect without fallback values for them).
+  virtual bool RefusesUnfilledColumns() const { return false; }
+  /// The condition that makes a DELETE or UPDATE touch one row only, for a target without a
+  /// primary or unique key whose rows may repeat: Where as it is when the table has a key.
+  virtual std::string OneRowWhere(const TDC_Result& DR, const std::string& Where) { (void)DR; return Where; }
+  /// Whether the target of Table has a primary key or a unique constraint.
+  bool TargetHasKey(const TDCTable& Table) const;
+  /// Where, or OneRowWhere of it when the target has no key.
+  std::string KeyedWhere(const TDC_Result& DR, const TDCTable& Table, const std::string& Where);
+  const TDC_Result* FKeyCheckedFor = nullptr;
+  bool FKeyCheckedHasKey = true;
+  /// The target columns a row insert cannot leave out: NOT NULL, without a default, not an
+  /// identity or generated column, and not filled by the map.
+  std::vector<std::string> UnfilledColumns(const TDCTable& Table) const;
 
   // ---- Holding and restoring ----
   /// The dialect's script manager, made by SetProject when the engine has none; nil for a

@@ -89,6 +89,15 @@ std::string TData_MakeScriptEngine::DescribeKeyWhere(const TDC_Result& DR, const
   return where;
 }
 
+std::string TData_MakeScriptEngine::KeyedWhere(const TDC_Result& DR, const TDCTable& Table, const std::string& Where) {
+  if (FKeyCheckedFor != &DR) {
+    FKeyCheckedFor = &DR;
+    FKeyCheckedHasKey = TargetHasKey(Table);
+  }
+  // Without a key, equal rows may repeat: each stored row stands for one of them.
+  return FKeyCheckedHasKey ? Where : OneRowWhere(DR, Where);
+}
+
 bool TData_MakeScriptEngine::NeedsDeleteInsert(const TDC_Result& DR, const TDCCellList& Record) {
   const TDCTable* table = MappedTable(DR);
   if (!table)
@@ -109,8 +118,8 @@ bool TData_MakeScriptEngine::NeedsDeleteInsert(const TDC_Result& DR, const TDCCe
 bool TData_MakeScriptEngine::ScriptDeleteRow(const TDC_Result& DR, const TDCCellList& Record) {
   const TDCTable* table = MappedTable(DR);
   try {
-    Script().Add(fmt::format("{} WHERE {}{}", DescribeDeleteHead(DR, *table), DescribeKeyWhere(DR, Record, false),
-                             FLineTerm));
+    Script().Add(fmt::format("{} WHERE {}{}", DescribeDeleteHead(DR, *table),
+                             KeyedWhere(DR, *table, DescribeKeyWhere(DR, Record, false)), FLineTerm));
     return true;
   } catch (const std::exception& error) {
     Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
@@ -228,7 +237,7 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
       return true;
     }
     head = ReplaceMarker(head, GetValueAssignments());
-    std::string statement = fmt::format("{} SET {} WHERE {}", head, set_list, key_where);
+    std::string statement = fmt::format("{} SET {} WHERE {}", head, set_list, KeyedWhere(DR, table, key_where));
     if (FDoAsExec) {
       if (!AddOnText.empty()) {
         statement += "\r\n" + AddOnText;
@@ -286,18 +295,30 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
   int64_t scripted = 0;
   bool going = true;
   try {
-    const int64_t entries = DData->TotalRows();
-    for (int64_t number = 0; going && number < entries; ++number) {
+    // Only the outcome's own chain is read, from its first entry along its links, so that the
+    // cost follows the differences and stored identical rows are never read again.
+    const TDataMgrHeader& header = DData->DataHeader();
+    const size_t family = Action == TAction::taDelete ? 1 : Action == TAction::taUpdate ? 2 : 0;
+    const int64_t chain_length = family == 2 ? header.TotalRows[3] + header.TotalRows[4] : header.TotalRows[outcome];
+    int64_t number = header.FirstDiff[family] == kNoEntry ? -1 : static_cast<int64_t>(header.FirstDiff[family]);
+    for (int64_t walked = 0; going && number >= 0 && walked < chain_length; ++walked) {
       TIndexData entry;
-      if (!DData->GetIndex(number, entry, /*PreventTypeRestrict=*/true, false) || DData->AtEOF())
-        break;
+      if (!DData->ReadEntryAt(number, entry))
+        throw std::runtime_error(fmt::format("entry {} of the result file {} cannot be read", number, DR.Filename));
+      const int64_t at = number;
+      number = walked + 1 < chain_length ? static_cast<int64_t>(family == 0   ? entry.Next_Miss
+                                                                : family == 1 ? entry.Next_Add
+                                                                              : entry.Next_Diff)
+                                         : -1;
+      if (number <= at)
+        number = -1; // a chain only goes forward; 0 is its end
       if (entry.Status != outcome)
         continue;
       // With a mixed choice (state 2) only the checked rows count; else the outcome's switch does.
       if (state == 2 && !(entry.ManualSelect == 2 || (entry.ManualSelect == 0 && default_select)))
         continue;
       if (!DData->GetRow(entry.Start, entry.RowLength()))
-        throw std::runtime_error(fmt::format("row {} of the result file {} cannot be read", number, DR.Filename));
+        throw std::runtime_error(fmt::format("row {} of the result file {} cannot be read", at, DR.Filename));
       const TDCCellList record = DData->DRecord();
       ++scripted;
       FCurrentScriptItem = scripted;

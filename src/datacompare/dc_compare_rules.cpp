@@ -114,17 +114,13 @@ bool ParseNumberText(std::string Text, double& Number) {
   return false;
 }
 
-bool WithinOneUlp(uint64_t A, uint64_t B, uint64_t SignBit) {
-  if ((A & SignBit) != (B & SignBit))
-    return false;
-  const uint64_t difference = A > B ? A - B : B - A;
-  return difference <= 1;
-}
-
 } // namespace
 
-/// Whether two float fields hold the same number; Tolerant allows one unit in the last place.
-static bool SameFloatValue(const std::string& A, const std::string& B, int32_t Length, bool Tolerant) {
+/// Whether two float fields hold the same number: the stored values themselves, never a
+/// rounded text of them, so that 1 and 2 or two doubles one unit in the last place apart differ.
+/// Equal bytes are the same (a NaN equals its own bit pattern); otherwise the numbers decide,
+/// so 0 and -0 are the same.
+static bool SameFloatValue(const std::string& A, const std::string& B, int32_t Length) {
   if (Length == 0)
     return true;
   if (A.size() < static_cast<size_t>(Length) || B.size() < static_cast<size_t>(Length))
@@ -135,46 +131,13 @@ static bool SameFloatValue(const std::string& A, const std::string& B, int32_t L
     double a = 0, b = 0;
     std::memcpy(&a, A.data(), 8);
     std::memcpy(&b, B.data(), 8);
-    if (!Tolerant)
-      return a == b;
-    if (std::isnan(a) || std::isnan(b) || std::isinf(a) || std::isinf(b))
-      return false;
-    if (a == b)
-      return true;
-    if (WithinOneUlp(std::bit_cast<uint64_t>(a), std::bit_cast<uint64_t>(b), uint64_t{1} << 63))
-      return true;
-    if (std::memcmp(A.data() + 2, B.data() + 2, 6) != 0)
-      return false;
-    const int da = Utility::Helper::FloatPrecisionDigits(a, false);
-    const int db = Utility::Helper::FloatPrecisionDigits(b, false);
-    if (da != 17 && db != 17)
-      return GeneralFloatText(a, Utility::Helper::FloatPrecisionDigits(a, true)) ==
-             GeneralFloatText(b, Utility::Helper::FloatPrecisionDigits(b, true));
-    const std::string ta = GeneralFloatText(a, da);
-    const std::string tb = GeneralFloatText(b, db);
-    if (ta == tb)
-      return true;
-    auto decimals = [](const std::string& T) {
-      const auto dot = T.find('.');
-      return dot == std::string::npos ? 0 : T.size() - dot - 1;
-    };
-    return decimals(ta) > 10 && decimals(tb) > 10 && Utility::Helper::SameFloatText(a, b);
+    return a == b;
   }
   if (Length == 4) {
     float a = 0, b = 0;
     std::memcpy(&a, A.data(), 4);
     std::memcpy(&b, B.data(), 4);
-    if (!Tolerant)
-      return a == b;
-    if (std::isnan(a) || std::isnan(b) || std::isinf(a) || std::isinf(b))
-      return false;
-    if (a == b || WithinOneUlp(std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b), uint32_t{1} << 31))
-      return true;
-    // A small tolerance in the lowest bits only, as for doubles.
-    const auto byte = [](const std::string& S, int K) { return static_cast<unsigned char>(S[static_cast<size_t>(K)]); };
-    if (byte(A, 1) != byte(B, 1))
-      return false;
-    return byte(A, 0) == byte(B, 0) || byte(A, 0) == 0 || std::abs(byte(A, 0) - byte(B, 0)) <= 9;
+    return a == b;
   }
   return false;
 }
@@ -319,7 +282,7 @@ int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& C
     return Sign(IsIntegerCode(S.ValType) ? NumberAsInt(S) : 0, NumberAsInt(T));
   if (IsFloatCode(T.ValType)) {
     if (IsFloatCode(S.ValType) && S.Value.size() == T.Value.size() &&
-        SameFloatValue(S.Value, T.Value, static_cast<int32_t>(S.Value.size()), /*Tolerant=*/false))
+        SameFloatValue(S.Value, T.Value, static_cast<int32_t>(S.Value.size())))
       return 0;
     return Sign(IsFloatCode(S.ValType) ? NumberAsDouble(S) : 0.0, NumberAsDouble(T));
   }
@@ -359,7 +322,11 @@ int FieldValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn&
       (S.ValType == 15 || S.ValType == 16) && C.Target.KnownStrTypes(T.ValType))
     return ShortestFloatText(NumberAsDouble(S)) == TextOf(T, C.TargetMode) ? 0 : 1;
   if ((S.ValType == 15 || S.ValType == 16) && S.NumForm[1] == -1)
-    return SameFloatValue(S.Value, T.Value, static_cast<int32_t>(S.Value.size()), /*Tolerant=*/true) ? 0 : 1;
+    // A real beside a double: both as doubles, where a real is exact.
+    return (S.Value.size() == T.Value.size() ? SameFloatValue(S.Value, T.Value, static_cast<int32_t>(S.Value.size()))
+                                             : IsFloatCode(T.ValType) && NumberAsDouble(S) == NumberAsDouble(T))
+               ? 0
+               : 1;
   if (S.ValType == 34) {
     if (S.NumForm[0] != T.NumForm[0])
       return 1;

@@ -1,4 +1,5 @@
 #include "datacompare/dc_engine.h"
+#include "datacompare/value_text.h"
 
 #include "core/alert_list.h"
 #include "core/base_list.h"
@@ -240,19 +241,46 @@ bool TBaseDCEngine::PrepareTempFolder() {
   return false;
 }
 
-bool TBaseDCEngine::EnoughSpace() {
+bool TBaseDCEngine::EnoughSpace(uint64_t NeededBytes, const std::string& Table, int64_t Rows) {
+  constexpr uint64_t kMinimum = 4 * 1048576ull;
+  const uint64_t needed = std::max(NeededBytes, kMinimum);
   try {
     const uint64_t bytes = FreeSpace ? FreeSpace(TempFolder) : std::filesystem::space(TempFolder).available;
-    const uint64_t mib = bytes / 1048576;
-    if (mib > 4)
+    if (bytes > needed)
       return true;
-    AddAlert(fmt::format("Your data store {} does not have enough space to proceed. Space available is only {} mb.",
-                         TempFolder.string(), mib),
-             TErrorState::esFatal, 0);
+    const uint64_t mib = bytes / 1048576;
+    if (Table.empty())
+      AddAlert(fmt::format("Your data store {} does not have enough space to proceed. Space available is only {} mb.",
+                           TempFolder.string(), mib),
+               TErrorState::esFatal, 0);
+    else
+      AddAlert(fmt::format("Your data store {} does not have enough space to proceed. The result files of {} ({} "
+                           "rows) need about {} mb. Space available is only {} mb.",
+                           TempFolder.string(), Table, Rows, (needed + 1048575) / 1048576, mib),
+               TErrorState::esFatal, 0);
     return false;
   } catch (const std::exception&) {
     return true; // a volume that cannot be asked is not refused
   }
+}
+
+uint64_t TBaseDCEngine::EstimatedResultBytes(int64_t& Rows) {
+  Rows = 0;
+  if (!StoreIdenticalData)
+    return 0; // only the differences are stored, and their number is not known before
+  // Per stored row: its index entry and its fields as the first row of each side has them.
+  auto side = [&](TBaseDataReader& Reader) -> std::pair<int64_t, uint64_t> {
+    if (!Reader.TotalRowsAvail || Reader.CurTotalRows <= 0 || Reader.GetEOF())
+      return {0, 0};
+    const int64_t row = std::max<int64_t>(Reader.FillRecData(), 8);
+    return {Reader.CurTotalRows, static_cast<uint64_t>(row + 56)};
+  };
+  const auto [source_rows, source_bytes] = side(*FSrcReader);
+  const auto [target_rows, target_bytes] = side(*FTgtReader);
+  Rows = source_rows + target_rows;
+  // Identical and source-only rows are stored from the source; the target adds the rows it has more.
+  return static_cast<uint64_t>(source_rows) * source_bytes +
+         static_cast<uint64_t>(std::max<int64_t>(0, target_rows - source_rows)) * target_bytes;
 }
 
 bool TBaseDCEngine::CreateResultFiles(const TDCTable& Table) {
@@ -286,6 +314,8 @@ void TBaseDCEngine::FailTable(const std::string& Why) {
   if (FTableFailed)
     return;
   FTableFailed = true;
+  if (FFirstFailure.empty())
+    FFirstFailure = Why;
   AddAlert(Why, TErrorState::esBad, FCurrentTableRow);
 }
 
@@ -306,6 +336,7 @@ void TBaseDCEngine::FinishResultFiles() {
 
 bool TBaseDCEngine::Compare() {
   FACount = 1;
+  FFirstFailure.clear();
   PrepareTempFolder();
   auto fatal = [&](const std::string& Msg) {
     AddAlert(Msg, TErrorState::esFatal, 0);
@@ -367,7 +398,7 @@ bool TBaseDCEngine::Compare() {
     if (StopCompare)
       break;
     ErrorState = TErrorState::esNone;
-    if (!EnoughSpace()) {
+    if (!EnoughSpace(0, {}, 0)) {
       ErrorState = TErrorState::esFatal;
       break;
     }
@@ -396,6 +427,12 @@ bool TBaseDCEngine::Compare() {
       reader->RecData = rows;
     }
     auto prepare_failed = [&] {
+      // A table that cannot be read fails the run, though the others are still compared.
+      for (const TBaseDataReader* reader : {FSrcReader.get(), FTgtReader.get()})
+        if (FFirstFailure.empty() && !reader->LastErrorMgr.empty())
+          FFirstFailure = reader->LastErrorMgr;
+      if (FFirstFailure.empty())
+        FFirstFailure = "The table " + table.SrcTable + " could not be read";
       if (StopCompare || ErrorState == TErrorState::esFatal) {
         table.CompareState = TCompareState::csError;
         return true;
@@ -420,6 +457,17 @@ bool TBaseDCEngine::Compare() {
       if (prepare_failed())
         break;
       continue;
+    }
+    int64_t estimated_rows = 0;
+    if (const uint64_t bytes = EstimatedResultBytes(estimated_rows);
+        bytes > 0 && !EnoughSpace(bytes, table.SrcTable, estimated_rows)) {
+      // Refused before a row is stored: the files would fill the volume part way through.
+      FSrcReader->Close();
+      FTgtReader->Close();
+      table.CompareState = TCompareState::csError;
+      FinishResultFiles();
+      ErrorState = TErrorState::esFatal;
+      break;
     }
     FTableFailed = false;
     last_compare = CompareTable(table);
@@ -448,7 +496,68 @@ bool TBaseDCEngine::Compare() {
     ErrorState = TErrorState::esNone;
   }
   end_readers();
+  if (!FFirstFailure.empty() || ErrorState == TErrorState::esFatal) {
+    // A run with a table that failed never reads as complete, whatever the last table did; it
+    // says what failed first.
+    if (FFatalErrorMsg.empty())
+      FFatalErrorMsg = !FFirstFailure.empty() ? FFirstFailure : LastAlertText();
+    return false;
+  }
   return last_compare;
+}
+
+std::string TBaseDCEngine::LastAlertText() const {
+  for (int k = FDataAlerts->Count() - 1; k >= 0; --k)
+    if (FDataAlerts->Items(k)->AlertType != TErrorState::esWarning)
+      return FDataAlerts->Items(k)->Msg;
+  return {};
+}
+
+int TBaseDCEngine::UnreadableField(const TLarchRow& Row) {
+  for (size_t k = 0; k < Row.size(); ++k)
+    if (Row[k].Unreadable())
+      return static_cast<int>(k);
+  return -1;
+}
+
+bool TBaseDCEngine::IsKeyField(int Field) const {
+  if (Field < 0)
+    return false;
+  for (const TKeyField& key : FKeyFields)
+    if (key.Field == Field || (key.Column && key.Column->SrcOC && key.Column->TgtOC && key.Field + 1 == Field))
+      return true;
+  return false;
+}
+
+std::string TBaseDCEngine::FieldColumnName(const TDCTable& Table, int Field) const {
+  for (size_t k = 0; k < FLayout.FieldOf.size(); ++k) {
+    const int first = FLayout.FieldOf[k];
+    const TDCColumn* column = Table.MappedCols().Items(static_cast<int>(k));
+    if (first >= 0 && (first == Field || (column->SrcOC && column->TgtOC && first + 1 == Field)))
+      return column->SrcCol;
+  }
+  return fmt::format("#{}", Field + 1);
+}
+
+void TBaseDCEngine::LeaveOutRow(const TDCTable& Table, bool Source, bool Target, int SourceField, int TargetField) {
+  const bool target_side = !Source || (Target && SourceField < 0);
+  const TLarchRow& row = target_side ? FTgtRecData : FSrcRecData;
+  const int field = target_side ? TargetField : SourceField;
+  std::string key;
+  for (const TKeyField& part : FKeyFields) {
+    if (part.Field < 0 || static_cast<size_t>(part.Field) >= row.size())
+      continue;
+    const TLarchData& value = row[static_cast<size_t>(part.Field)];
+    key += fmt::format("{}{}={}", key.empty() ? "" : ", ", part.Column->SrcCol,
+                       value.IsNull() ? std::string("NULL")
+                                      : DCValue::ValueToText(value, /*ShowBinary=*/true, /*BoolAsWords=*/false,
+                                                             target_side ? FTgtMode : FSrcMode));
+  }
+  AddAlert(fmt::format("The row of {} with key ({}) is left out of the comparison and of the script: the {} value "
+                       "of column {} cannot be read: {}",
+                       target_side ? Table.TgtTable : Table.SrcTable, key, target_side ? "target" : "source",
+                       FieldColumnName(Table, field), row[static_cast<size_t>(field)].Value),
+           TErrorState::esBad, FCurrentTableRow);
 }
 
 bool TBaseDCEngine::CompareTable(TDCTable& Table) {
@@ -505,7 +614,7 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
         FTgtReader->FillRecData();
       }
       if (FTgtReader->ErrorState == TErrorState::esFatal) {
-        AddAlert(fmt::format("Data Load Failure at record {} for Source {}", FCurrentTableRow, Table.SrcTable),
+        AddAlert(fmt::format("Data Load Failure at record {} for Target {}", FCurrentTableRow, Table.TgtTable),
                  TErrorState::esBad, FCurrentTableRow);
         ErrorState = TErrorState::esFatal;
         break;
@@ -517,11 +626,47 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
                               Table.SrcTable, FCurrentTableRow));
         break;
       }
+      const int source_bad = FSrcReader->GetEOF() ? -1 : UnreadableField(FSrcRecData);
+      const int target_bad = FTgtReader->GetEOF() ? -1 : UnreadableField(FTgtRecData);
+      if (IsKeyField(source_bad) || IsKeyField(target_bad)) {
+        const bool target = !IsKeyField(source_bad);
+        FailTable(fmt::format("The {} key of {} cannot be read in column {}: {}; the table was not compared",
+                              target ? "target" : "source", target ? Table.TgtTable : Table.SrcTable,
+                              FieldColumnName(Table, target ? target_bad : source_bad),
+                              (target ? FTgtRecData : FSrcRecData)[static_cast<size_t>(target ? target_bad : source_bad)].Value));
+        break;
+      }
       if (outcome == -1) {
         outcome = CompareKeys(Table);
+        // A row with a value that cannot be read is left out, and so is its partner: a script
+        // must neither insert half a row nor delete the row it would have matched.
+        const bool source_left_out = source_bad >= 0 && (outcome == 1 || outcome == 2);
+        const bool target_left_out = target_bad >= 0 && (outcome == 1 || outcome == 3);
+        if (source_left_out || target_left_out) {
+          LeaveOutRow(Table, source_left_out, target_left_out, source_bad, target_bad);
+          ++result.Errors;
+          const bool moved = outcome == 1   ? FSrcReader->Next() && FTgtReader->Next()
+                             : outcome == 2 ? FSrcReader->Next()
+                                            : FTgtReader->Next();
+          if (!moved) {
+            FailTable(fmt::format("Reading {} stopped at row {}", Table.SrcTable, FCurrentTableRow));
+            break;
+          }
+          continue;
+        }
         // CompareKeys gives 1 same key, 2 source only, 3 target only; CompareFields 1 or 4.
         if (outcome == 1)
           outcome = CompareFields(Table);
+      } else if ((outcome == 2 && source_bad >= 0) || (outcome == 3 && target_bad >= 0)) {
+        // The other side has ended: the row has no partner to keep.
+        const bool source_side = outcome == 2;
+        LeaveOutRow(Table, source_side, !source_side, source_bad, target_bad);
+        ++result.Errors;
+        if (!(source_side ? FSrcReader->Next() : FTgtReader->Next())) {
+          FailTable(fmt::format("Reading {} stopped at row {}", Table.SrcTable, FCurrentTableRow));
+          break;
+        }
+        continue;
       }
       bool moved = true;
       switch (outcome) {
@@ -559,8 +704,12 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
         break;
       }
       if (!moved) {
-        FailTable(fmt::format("Reading {} stopped at row {}; the table was not compared to its end", Table.SrcTable,
-                              FCurrentTableRow));
+        // Which side stopped, on which table, and what its server said.
+        const bool target = FTgtReader->ErrorState == TErrorState::esFatal && FSrcReader->ErrorState != TErrorState::esFatal;
+        const TBaseDataReader& side = target ? *FTgtReader : *FSrcReader;
+        FailTable(fmt::format("The {} side failed while reading {} at row {}: {}; the table was not compared to its end",
+                              target ? "target" : "source", target ? Table.TgtTable : Table.SrcTable, FCurrentTableRow,
+                              side.LastReadError.empty() ? std::string("the read stopped") : side.LastReadError));
         break;
       }
       if (FTableFailed)

@@ -110,7 +110,12 @@ private:
                       bool Forced);
   int SmoothMinutes(int Minutes);
   bool PrepareTempFolder();
-  bool EnoughSpace();
+  /// Whether the temporary folder's volume has NeededBytes (at least 4 MiB) free; a fatal
+  /// alert with both figures when not.
+  bool EnoughSpace(uint64_t NeededBytes, const std::string& Table, int64_t Rows);
+  /// The bytes the current table's result files will take by the readers' row estimates, when
+  /// every row is stored; 0 when only differences are. Rows gets the rows counted.
+  uint64_t EstimatedResultBytes(int64_t& Rows);
   bool CreateResultFiles(const TDCTable& Table);
   void StoreRow(int8_t Outcome, uint8_t Side, const TLarchRow& Row);
   void FinishResultFiles();
@@ -120,6 +125,12 @@ private:
                      bool BothTarget);
 
   void ReadReaderClasses();
+  /// The first field of Row that the reader could not convert, or -1.
+  static int UnreadableField(const TLarchRow& Row);
+  bool IsKeyField(int Field) const;
+  std::string FieldColumnName(const TDCTable& Table, int Field) const;
+  /// Alerts a row left out for a value that cannot be read, naming its table, key and column.
+  void LeaveOutRow(const TDCTable& Table, bool Source, bool Target, int SourceField, int TargetField);
 
   std::unique_ptr<TBaseDataReader> FSrcReader;
   int FSrcMode = 0;
@@ -155,6 +166,9 @@ private:
   bool FCancel = false;
   bool FTableFailed = false;
   std::string FFatalErrorMsg;
+  /// The first table failure of the run, which then ends as failed.
+  std::string FFirstFailure;
+  std::string LastAlertText() const;
   int64_t FEventMsgTime = 0;
   int64_t FTotalEventMsgTime = 0;
   int64_t FLastEventRec = 0;

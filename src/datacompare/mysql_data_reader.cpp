@@ -23,6 +23,9 @@ enum : int {
   kGeometry = 255
 };
 
+/// The alias prefix of a date or time column read as its text.
+constexpr const char* kTemporalAlias = "__LDate__";
+
 bool IsUnsignedType(TFieldType Type) {
   return Type == TFieldType::ftByte || Type == TFieldType::ftWord || Type == TFieldType::ftLongWord ||
          Type == TFieldType::ftLargeUint;
@@ -65,6 +68,9 @@ std::string TMySQLDataReader::DefaultItem(TDCColumn& Column) {
     SetCvt(Column, cast);
     return cast;
   }
+  // The client library gives a zero date (0000-00-00) as NULL; as text it stays the value it is.
+  if (InList(",date,datetime,timestamp,", LowerTrimmed(BaseType(Column))))
+    return fmt::format("CAST({} AS CHAR) AS {}", QuoteName(name), QuoteName(std::string(kTemporalAlias) + name));
   return QuoteName(name);
 }
 
@@ -100,6 +106,8 @@ std::optional<int64_t> TMySQLDataReader::EstimateRowCount() {
 TFieldPlan TMySQLDataReader::PlanField(const db::TFieldDef& Field) const {
   if (Field.Name.starts_with("__LNum__"))
     return NumberTextPlan();
+  if (Field.Name.starts_with(kTemporalAlias))
+    return TemporalTextPlan();
   const int type = std::atoi(Field.NativeType.c_str());
   const bool is_unsigned = IsUnsignedType(Field.DataType);
   auto integer = [&](int Bytes) { return is_unsigned ? UnsignedPlan(Bytes) : SignedPlan(Bytes); };

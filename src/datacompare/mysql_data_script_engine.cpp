@@ -159,7 +159,13 @@ std::string TMySQL_Data_MakeScriptEngine::FormatValue(const std::string& Value, 
     return PackLargeValueConcat(SplitLargeValue(text, true, Column.IsTgtUnicode, Column));
   case vkFraction: {
     const std::string number = DCScript::DecimalPoint(text);
-    return DCScript::IsBareNumber(number) ? number : QuoteMySQLText(text);
+    if (!DCScript::IsBareNumber(number))
+      return QuoteMySQLText(text);
+    // A FLOAT equals the double literal 0.1 never: in a key condition the literal must be the
+    // single-precision value itself.
+    if (BaseOf(Column) == "float")
+      return "CAST(" + number + " AS FLOAT)";
+    return number;
   }
   case vkDate: return "'" + DCScript::DoubleChar(text, '\'') + "'";
   case vkBit: {

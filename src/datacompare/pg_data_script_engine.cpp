@@ -5,6 +5,8 @@
 
 #include "core/text_compare.h"
 #include "model/base_schema.h"
+#include "model/postgres/pg_model_column.h"
+#include "model/table.h"
 #include "project/data_compare_project.h"
 #include "script/postgres/pg_display_script_manager.h"
 #include "project/dc_result.h"
@@ -132,6 +134,38 @@ void TPostgreSQL_Data_MakeScriptEngine::DescribeInsertStart(const TDC_Result& DR
   if (AddCommentsOption())
     Script().Add(fmt::format("-- Inserting {} rows into {}", DR.InSrcTotal, TableName(DR)));
   AddNote(fmt::format("{} - {} rows to insert.", DR.DisplayTarget(), DR.InSrcTotal));
+  // The rows bring their own identity values: the identity's sequence then moves past the
+  // highest of them, or the next insert of the application would collide with one.
+  for (const std::string& column : IdentityColumns(DR).Written)
+    PostScript().Add(fmt::format("SELECT setval(pg_get_serial_sequence({}, {}), max({})) FROM {} HAVING max({}) IS "
+                                 "NOT NULL;",
+                                 QuotePGText(TableName(DR)), QuotePGText(column), QuotePGName(column), TableName(DR),
+                                 QuotePGName(column)));
+}
+
+TPostgreSQL_Data_MakeScriptEngine::TIdentityColumns
+TPostgreSQL_Data_MakeScriptEngine::IdentityColumns(const TDC_Result& DR) {
+  if (FIdentityFor == &DR)
+    return FIdentity;
+  FIdentityFor = &DR;
+  FIdentity = {};
+  const TDCTable* mapped = MappedTable(DR);
+  auto* table = mapped ? dynamic_cast<TBaseTable*>(LocateTgtObject(*mapped)) : nullptr;
+  if (!table)
+    return FIdentity;
+  for (int k = 0; k < mapped->MappedCols().Count(); ++k) {
+    const TDCColumn& column = *mapped->MappedCols().Items(k);
+    if (column.Lost || column.TgtNotScriptable || column.IgnoreCompare)
+      continue;
+    for (TObject* item : table->Columns()) {
+      const auto* target = dynamic_cast<const TPostgreSQLModelColumn*>(item);
+      if (!target || !target->Identity || !SameText(target->ColName, column.TgtCol))
+        continue;
+      FIdentity.Written.push_back(target->ColName);
+      FIdentity.Always = FIdentity.Always || target->IdentityKind == "always";
+    }
+  }
+  return FIdentity;
 }
 
 void TPostgreSQL_Data_MakeScriptEngine::DescribeUpdateStart(const TDC_Result& DR) {
@@ -141,7 +175,13 @@ void TPostgreSQL_Data_MakeScriptEngine::DescribeUpdateStart(const TDC_Result& DR
 }
 
 std::string TPostgreSQL_Data_MakeScriptEngine::DescribeInsertHead(const TDC_Result& DR, const TDCTable&) {
-  return fmt::format("INSERT INTO {} ({}) VALUES(", TableName(DR), BuildInsertColumnList(DR));
+  // A GENERATED ALWAYS identity takes a given value only when the INSERT says so.
+  return fmt::format("INSERT INTO {} ({}){} VALUES(", TableName(DR), BuildInsertColumnList(DR),
+                     IdentityColumns(DR).Always ? " OVERRIDING SYSTEM VALUE" : "");
+}
+
+std::string TPostgreSQL_Data_MakeScriptEngine::OneRowWhere(const TDC_Result& DR, const std::string& Where) {
+  return fmt::format("ctid = (SELECT ctid FROM {} WHERE {} LIMIT 1)", TableName(DR), Where);
 }
 
 std::string TPostgreSQL_Data_MakeScriptEngine::DescribeUpdateHead(const TDC_Result& DR, const TDCTable&) {

@@ -29,10 +29,21 @@ protected:
   std::string DescribeUpdateHead(const TDC_Result& DR, const TDCTable& Table) override;
   std::string DescribeDeleteHead(const TDC_Result& DR, const TDCTable& Table) override;
   std::string DialectName() const override { return "PostgreSQL"; }
+  bool WritesUtf16() const override { return false; }
+  bool RefusesUnfilledColumns() const override { return true; }
+  std::string OneRowWhere(const TDC_Result& DR, const std::string& Where) override;
   std::unique_ptr<TScriptManager> CreateDataScripter() override;
 
 private:
   std::string TableName(const TDC_Result& DR) const;
+  /// The scripted target columns of DR that are identities, and whether one is GENERATED ALWAYS.
+  struct TIdentityColumns {
+    std::vector<std::string> Written;
+    bool Always = false;
+  };
+  TIdentityColumns IdentityColumns(const TDC_Result& DR);
+  const TDC_Result* FIdentityFor = nullptr;
+  TIdentityColumns FIdentity;
 };
 
 } // namespace orv

@@ -210,7 +210,7 @@ template <class T> static void PutLE(T Value, int Bytes, std::string& Out) {
   throw std::runtime_error("the value \"" + shown + "\" is not " + Wanted);
 }
 
-static double ParseDouble(std::string_view Data) {
+template <typename T> static T ParseFloat(std::string_view Data) {
   std::string text(Data);
   while (!text.empty() && text.back() == ' ')
     text.pop_back();
@@ -223,7 +223,8 @@ static double ParseDouble(std::string_view Data) {
   for (const auto& special : kSpecial)
     if (text == special.Word)
       return special.Value;
-  double value = 0;
+  // A real is read as a real: through a double, a text could round twice to a neighbour.
+  T value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec != std::errc() || result.ptr != text.data() + text.size())
     NotConverted(Data, "a floating-point number");
@@ -311,12 +312,12 @@ void StoreFieldValue(const TFieldPlan& Plan, std::string_view Data, TLarchData& 
     StoreInteger(Plan, Data, Field);
     return;
   case TFieldStore::fsFloat4: {
-    const float value = static_cast<float>(ParseDouble(Data));
+    const float value = ParseFloat<float>(Data);
     Field.Value.assign(reinterpret_cast<const char*>(&value), 4);
     return;
   }
   case TFieldStore::fsFloat8: {
-    const double value = ParseDouble(Data);
+    const double value = ParseFloat<double>(Data);
     Field.Value.assign(reinterpret_cast<const char*>(&value), 8);
     return;
   }

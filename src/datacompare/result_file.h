@@ -44,6 +44,9 @@ struct TLarchData {
 
   bool IsNull() const { return (Status & 1) != 0; }
   bool Differs() const { return (Status & 2) != 0; }
+  /// Bit 7, in memory only: the reader could not convert the value, and Value holds why. A row
+  /// with such a field is never stored.
+  bool Unreadable() const { return (Status & 0x80) != 0; }
   void SetNull() {
     Status |= 1;
     Value.clear();

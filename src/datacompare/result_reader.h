@@ -48,6 +48,8 @@ public:
 
   bool GetIndex(int64_t ARow, TIndexData& Entry, bool PreventTypeRestrict, bool Force);
   bool GetIndexRestricted(int64_t ARow, TIndexData& Entry, bool PreventTypeRestrict, bool Force);
+  /// Entry Number as stored, without any restriction or selection rule.
+  bool ReadEntryAt(int64_t Number, TIndexData& Entry) { return FActive && ReadEntry(Number, Entry); }
   bool GetRow(int64_t Offset, uint32_t RecLen, TDCCellList& DataList);
   bool GetRow(int64_t Offset, uint32_t RecLen) { return GetRow(Offset, RecLen, FDRecord); }
   bool GetRowByNumber(int64_t ARow);

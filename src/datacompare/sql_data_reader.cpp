@@ -326,8 +326,13 @@ void TSqlDataReader::ConvertRow(const db::TDbRow& Cells, int64_t RowNumber, TLar
     try {
       StoreValue(index, Cells[index], Row[index]);
     } catch (const std::exception& error) {
-      throw std::runtime_error(fmt::format("The value of column {} in row {} of {} cannot be read: {}",
-                                           FFieldNames[index], RowNumber, TableName(), error.what()));
+      // The row goes on to the comparer, which leaves it out and says so; the stream goes on.
+      (void)RowNumber;
+      TLarchData& field = Row[index];
+      field.ValType = FPlans[index].ValType;
+      field.NumForm = FPlans[index].NumForm;
+      field.Status = 0x80;
+      field.Value = error.what();
     }
   }
 }

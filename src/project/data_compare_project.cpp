@@ -128,7 +128,8 @@ TResultTotals TDataCompareProject::GetCompareTotals() const {
     totals.FNumDiff += result->Different > 0 ? 1 : 0;
     totals.FNumSame += result->InSource == 0 && result->InTarget == 0 && result->Different == 0 ? 1 : 0;
     totals.FInSource += result->InSource;
-    totals.FDifferent += result->Different;
+    // A row left out because a value could not be read is no proof that the tables agree.
+    totals.FDifferent += result->Different + result->Errors;
     totals.FInTarget += result->InTarget;
     totals.FSame += result->Identical;
   }

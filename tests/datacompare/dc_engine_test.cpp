@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -287,13 +288,14 @@ TEST_F(DCRulesTest, KeysNullsOptionsAndFloats) {
   options.SetOptionsType(TOptionsType::otMySQLDataComp);
   FEngine.SetLoadOptions(&options);
   const double sum = 0.1 + 0.2;
-  // (NULL, 5) before (NULL, 7); a NULL key before every value; 0.1 + 0.2 equals 0.3 as a value.
+  // (NULL, 5) before (NULL, 7); a NULL key before every value; 0.1 + 0.2, one unit in the last
+  // place from 0.3, is another stored value.
   FSource->SetRows("T", {{Null(9), Int(5), Double(sum)}, {Null(9), Int(7), Double(1)}, {Int(1), Int(1), Double(2)}});
   FTarget->SetRows("T", {{Null(9), Int(5), Double(0.3)}, {Int(1), Int(1), Double(2)}});
   ASSERT_TRUE(FEngine.Compare()) << Alerts();
-  EXPECT_EQ(2, Result().Identical);
+  EXPECT_EQ(1, Result().Identical);
   EXPECT_EQ(1, Result().InSource);
-  EXPECT_EQ(0, Result().Different);
+  EXPECT_EQ(1, Result().Different);
 
   TLarchData a = Double(sum);
   TLarchData b = Double(0.3);
@@ -396,6 +398,107 @@ TEST_F(DCEngineTest, ProgressTextsAndFailedPairs) {
   EXPECT_EQ(0u, texts[texts.size() - 2].rfind("Completed compare of T @ 100%, Processing 1 of 1|Last ", 0))
       << texts[texts.size() - 2];
   EXPECT_NE(std::string::npos, texts[texts.size() - 2].find("with 0 left,not long to go now"));
+}
+
+
+TLarchData Single(float Value) {
+  TLarchData field;
+  field.ValType = 15;
+  field.Value.assign(reinterpret_cast<const char*>(&Value), 4);
+  return field;
+}
+
+TEST_F(DCRulesTest, FloatsAreComparedByTheirExactStoredValue) {
+  AddTable(FTables, "T", {"id", "v"});
+  const TDCColumn& column = *FTables.Items(0)->MappedCols().Items(1);
+  FSource->SetRows("T", {});
+  FTarget->SetRows("T", {});
+  ASSERT_TRUE(FEngine.Compare());
+  const double one = 1.0;
+  const struct {
+    TLarchData A, B;
+    bool Same;
+    const char* What;
+  } kCases[] = {
+      {Single(1), Single(2), false, "real 1 and 2"},
+      {Single(-0.25f), Single(0.75f), false, "real -0.25 and 0.75"},
+      {Single(1), Single(std::nextafter(1.0f, 2.0f)), false, "reals one unit apart"},
+      {Single(0.1f), Single(0.1f), true, "the same real"},
+      {Single(0.0f), Single(-0.0f), true, "0 and -0"},
+      {Double(one), Double(std::nextafter(one, 2.0)), false, "doubles one unit apart"},
+      {Double(0.1 + 0.2), Double(0.3), false, "0.1 + 0.2 and 0.3"},
+      {Double(1e300), Double(1e300), true, "the same double"},
+      {Double(std::nan("")), Double(std::nan("")), true, "NaN and the same NaN"},
+      {Single(0.5f), Double(0.5), true, "a real beside the same double"},
+      {Single(0.1f), Double(0.1), false, "real 0.1 beside double 0.1"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(c.Same, FEngine.CompareValues(c.A, c.B, /*IsKey=*/false, column) == 0);
+  }
+}
+
+TEST_F(DCEngineTest, AnUnreadableValueLeavesItsRowOutAndSaysWhere) {
+  AddTable(FTables, "T");
+  TLarchData broken = Text("x");
+  broken.Status = 0x80;
+  broken.Value = "the value \"1.2.3\" is not a floating-point number";
+  // Row 2 cannot be read on the source: it and its partner are left out, never scripted as a
+  // delete of the target's row 2. Row 4 is only in the source and also left out.
+  FSource->SetRows("T", {{Int(1), Text("a")}, {Int(2), broken}, {Int(3), Text("c")}, {Int(4), broken}});
+  FTarget->SetRows("T", IdName({{1, "a"}, {2, "b"}, {3, "x"}}));
+  ASSERT_TRUE(FEngine.Compare()) << Alerts();
+  EXPECT_EQ(1, Result().Identical);
+  EXPECT_EQ(1, Result().Different);
+  EXPECT_EQ(0, Result().InSource);
+  EXPECT_EQ(0, Result().InTarget);
+  EXPECT_EQ(2, Result().Errors);
+  const std::string alerts = Alerts();
+  EXPECT_NE(std::string::npos, alerts.find("The row of T with key (id=2) is left out")) << alerts;
+  EXPECT_NE(std::string::npos, alerts.find("column name cannot be read: the value \"1.2.3\"")) << alerts;
+  EXPECT_NE(std::string::npos, alerts.find("key (id=4)")) << alerts;
+}
+
+TEST_F(DCEngineTest, ASideThatFailsNamesItselfTheTableAndTheMessage) {
+  AddTable(FTables, "Broken");
+  AddTable(FTables, "Good");
+  FSource->SetRows("Broken", IdName({{1, "a"}, {2, "b"}, {3, "c"}}));
+  FTarget->SetRows("Broken", IdName({{1, "a"}, {2, "b"}, {3, "c"}}));
+  FTarget->FailMoveAfter("Broken", 1);
+  FSource->SetRows("Good", IdName({{1, "a"}}));
+  FTarget->SetRows("Good", IdName({{1, "a"}}));
+  EXPECT_FALSE(FEngine.Compare()) << "a failed table fails the run, though the last one was fine";
+  const std::string why = FEngine.FatalErrorMsg();
+  EXPECT_NE(std::string::npos, why.find("The target side failed while reading Broken at row")) << why;
+  EXPECT_EQ(TCompareState::csDone, FTables.Items(1)->CompareState) << "the other tables are still compared";
+}
+
+TEST_F(DCEngineTest, TheFreeSpaceCheckAsksForWhatTheResultFilesWillTake) {
+  AddTable(FTables, "Big");
+  const auto rows = [](int64_t Count) {
+    return [Count](int64_t Index, TLarchRow& Row) {
+      Row = {Int(static_cast<int32_t>(Index)), Text("some name of a customer")};
+      return Index < Count;
+    };
+  };
+  FSource->SetRowSource("Big", rows(10000000), 10000000);
+  FTarget->SetRowSource("Big", rows(10000000), 10000000);
+  // 100 MiB free: room for the minimum, not for ten million stored rows.
+  FEngine.FreeSpace = [](const std::filesystem::path&) { return uint64_t{100} * 1048576; };
+  EXPECT_FALSE(FEngine.Compare());
+  const std::string why = FEngine.FatalErrorMsg();
+  EXPECT_NE(std::string::npos, why.find("The result files of Big (20000000 rows) need about")) << why;
+  EXPECT_NE(std::string::npos, why.find("Space available is only 100 mb")) << why;
+  EXPECT_EQ(0, Result().Identical) << "refused before a row is stored";
+
+  // Identical rows not stored: only the differences take space, and 100 MiB is room enough.
+  TDC_Tables tables;
+  AddTable(tables, "Big");
+  FEngine.MappedTables = &tables;
+  FEngine.StoreIdenticalData = false;
+  FSource->SetRowSource("Big", rows(1000), 1000);
+  FTarget->SetRowSource("Big", rows(1000), 1000);
+  EXPECT_TRUE(FEngine.Compare()) << Alerts();
 }
 
 } // namespace
