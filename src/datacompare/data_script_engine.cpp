@@ -516,7 +516,7 @@ TBaseObject* TData_MakeScriptEngine::LocateTgtObject(const TDCTable& Table) cons
 bool TData_MakeScriptEngine::TargetHasKey(const TDCTable& Table) const {
   auto* table = dynamic_cast<TBaseTable*>(LocateTgtObject(Table));
   if (!table)
-    return false;
+    return true; // nothing known against the map's key
   TCustomList& list = table->GetIndexList();
   for (int k = 0; k < list.Count(); ++k)
     if (const auto* index = dynamic_cast<const TConstraintObject*>(list.Get(k)); index && (index->IsPK() || index->IsIdxUnique()))

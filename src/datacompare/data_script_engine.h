@@ -109,7 +109,8 @@ protected:
   /// The condition that makes a DELETE or UPDATE touch one row only, for a target without a
   /// primary or unique key whose rows may repeat: Where as it is when the table has a key.
   virtual std::string OneRowWhere(const TDC_Result& DR, const std::string& Where) { (void)DR; return Where; }
-  /// Whether the target of Table has a primary key or a unique constraint.
+  /// Whether the target of Table has a primary key or a unique constraint (true when the target
+  /// table is not known).
   bool TargetHasKey(const TDCTable& Table) const;
   /// Where, or OneRowWhere of it when the target has no key.
   std::string KeyedWhere(const TDC_Result& DR, const TDCTable& Table, const std::string& Where);

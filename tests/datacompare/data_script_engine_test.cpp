@@ -104,7 +104,7 @@ TEST_F(DataScriptEngineTest, FailedTablesAndMissingFilesAreNotScripted) {
   engine.SetProject(&Project);
   engine.GenerateScript();
   ASSERT_TRUE(std::filesystem::exists(Folder / "sync.sql"));
-  const std::string text = test::ReadScript(Folder / "sync.sql");
+  const std::string text = test::ReadScript(Folder / "sync.sql", /*Utf16=*/false);
   EXPECT_EQ(std::string::npos, text.find("\"parent\" WHERE")) << "nothing of a failed table";
   EXPECT_NE(std::string::npos, text.find("-- Script Generation Failure: File not found"));
   const std::string alerts = test::AlertsTextOf(*engine.Alerts());
@@ -118,7 +118,7 @@ TEST_F(DataScriptEngineTest, DeletesRunBeforeUpdatesAndInsertsAcrossTables) {
   engine.SetScriptFileName((Folder / "sync.sql").string());
   engine.SetProject(&Project);
   engine.GenerateScript();
-  const std::string text = test::ReadScript(Folder / "sync.sql");
+  const std::string text = test::ReadScript(Folder / "sync.sql", /*Utf16=*/false);
   const size_t last_delete = text.rfind("DELETE FROM");
   const size_t first_update = text.find("UPDATE \"public\"");
   const size_t first_insert = text.find("INSERT INTO");

@@ -33,10 +33,9 @@ void HoldEverything(TDataCompareProject& Project, bool Hold) {
 std::string ReadScript(const std::string& File) {
   std::ifstream in(File, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string text; // the script is UTF-16LE; the fixture's text is ASCII
-  for (size_t k = 2; k + 1 < bytes.size(); k += 2)
-    text += bytes[k];
-  return text;
+  // PostgreSQL and MySQL scripts are UTF-8 without a byte-order mark, as their clients read them.
+  EXPECT_FALSE(bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE")) << File;
+  return bytes;
 }
 
 void ExpectNoDataDifferences(const std::map<std::string, test::TTableCounts>& After, const std::string& Alerts) {

@@ -94,10 +94,15 @@ inline std::string AlertsTextOf(const TAlertList& Alerts) {
   return text;
 }
 
-/// The script file's text as UTF-8 (it is UTF-16LE with a byte-order mark).
-inline std::string ReadScript(const std::filesystem::path& File) {
+/// The script file's text as UTF-8: a SQL Server or Oracle script is UTF-16LE with a byte-order
+/// mark (Utf16), a MySQL or PostgreSQL script UTF-8 without one.
+inline std::string ReadScript(const std::filesystem::path& File, bool Utf16 = true) {
   std::ifstream in(File, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!Utf16) {
+    EXPECT_FALSE(bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE")) << "no byte-order mark";
+    return bytes;
+  }
   EXPECT_TRUE(bytes.starts_with("\xFF\xFE")) << "a byte-order mark";
   std::string text;
   for (size_t k = 2; k + 1 < bytes.size(); k += 2) {
