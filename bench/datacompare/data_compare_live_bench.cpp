@@ -1,8 +1,10 @@
 // ORV_BENCH_OWN_MAIN: the live comparison of a table pair on the PostgreSQL and the MariaDB test
 // servers (ORV_PG_* and ORV_MY_* variables), beside the time to read both sides sorted in
 // parallel: PostgreSQL through COPY (SELECT ... ORDER BY ...) TO STDOUT, MariaDB through an
-// ordered SELECT read to its end. The pair has ORV_DC_LIVE_BENCH_ROWS rows (default 2,000,000)
-// and 3,400 differences; its tables live in scratch databases that are dropped afterwards.
+// ordered SELECT read to its end; then the data script of the differences is written and timed.
+// The pair has ORV_DC_LIVE_BENCH_ROWS rows (default 2,000,000) and 3,400 differences (1,000
+// updates, 1,200 inserts, 1,200 deletes for the script); its tables live in scratch databases
+// that are dropped afterwards.
 // Without the variables the live benchmarks are skipped with a message. With
 // ORV_DC_LIVE_BENCH_KEEP=1 the scratch databases keep a fixed name and stay after the run, and a
 // later run with the same row total reads them again instead of seeding anew (for comparing two
@@ -10,11 +12,14 @@
 
 #include "datacompare/dc_engine.h"
 #include "datacompare/mysql_data_reader.h"
+#include "datacompare/mysql_data_script_engine.h"
 #include "datacompare/pg_data_reader.h"
+#include "datacompare/pg_data_script_engine.h"
 
 #include "core/alert_list.h"
 #include "core/base_list.h"
 #include "db/connection_factory.h"
+#include "project/data_compare_project.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
 
@@ -90,6 +95,7 @@ double CurrentMiB() {
 
 /// The mapped pair: id bigint (key), amount integer, customer text, price numeric, at timestamp.
 void MapPair(TDC_Tables& Tables, const std::string& SrcOwner, const std::string& TgtOwner) {
+  Tables.Clear();
   TDCTable* table = Tables.Add();
   table->SrcTable = table->TgtTable = "bench_rows";
   table->SrcOwner = SrcOwner;
@@ -123,12 +129,16 @@ struct TRunFigures {
   /// The client's CPU time for the comparison, all threads: what the machine's load cannot
   /// stretch, unlike the wall time.
   double CpuSeconds = 0;
+  /// Writing the data script of the differences from the result files.
+  double ScriptSeconds = 0;
+  int64_t ScriptBytes = 0;
   int64_t Identical = 0, InSource = 0, InTarget = 0, Different = 0;
   std::string Alerts;
 };
 
+/// Compares the pair of Project's map, then writes its data script with Script.
 TRunFigures RunEngine(std::unique_ptr<TBaseDataReader> Source, std::unique_ptr<TBaseDataReader> Target,
-                      TDC_Tables& Tables) {
+                      TDataCompareProject& Project, TData_MakeScriptEngine& Script) {
   const auto folder = std::filesystem::current_path() / fmt::format("orv-dc-live-bench-{}", ::getpid());
   std::filesystem::create_directories(folder);
   TRunFigures figures;
@@ -137,7 +147,7 @@ TRunFigures RunEngine(std::unique_ptr<TBaseDataReader> Source, std::unique_ptr<T
     Target->IsTgt = true;
     engine.SetSrcReader(std::move(Source));
     engine.SetTgtReader(std::move(Target));
-    engine.MappedTables = &Tables;
+    engine.MappedTables = &Project.MappedTables();
     engine.TempFolder = folder;
     // The identical rows are counted but not stored, as most projects keep them.
     engine.StoreIdenticalData = false;
@@ -150,13 +160,47 @@ TRunFigures RunEngine(std::unique_ptr<TBaseDataReader> Source, std::unique_ptr<T
       figures.Alerts += engine.DataAlerts().Items(k)->Msg + "\n";
     if (engine.DataResults().Count() > 0) {
       const auto& result = *static_cast<const TDC_Result*>(engine.DataResults().Get(0));
-      figures = {figures.Seconds,  figures.CpuSeconds, result.Identical, result.InSource,
-                 result.InTarget, result.Different,   figures.Alerts};
+      figures.Identical = result.Identical;
+      figures.InSource = result.InSource;
+      figures.InTarget = result.InTarget;
+      figures.Different = result.Different;
     }
+    Project.SetDataCompareResults(engine.ReleaseDataResults());
   }
+  const std::filesystem::path file = folder / "sync.sql";
+  const auto start = std::chrono::steady_clock::now();
+  Script.SetScriptFileName(file.string());
+  Script.SetProject(&Project);
+  Script.GenerateScript();
+  figures.ScriptSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::error_code ignored;
+  figures.ScriptBytes = static_cast<int64_t>(std::filesystem::file_size(file, ignored));
+  if (Script.Alerts())
+    for (int k = 0; k < Script.Alerts()->Count(); ++k)
+      figures.Alerts += Script.Alerts()->Items(k)->Msg + "\n";
+  Project.SetDataCompareResults(nullptr); // its files go with the folder
   std::filesystem::remove_all(folder, ignored);
   return figures;
+}
+
+void ReportFigures(benchmark::State& State, const TRunFigures& Figures, int64_t Rows, double ReadSeconds,
+                   double MemoryBefore) {
+  State.counters["rows"] = static_cast<double>(Rows);
+  State.counters["compare_s"] = Figures.Seconds;
+  State.counters["compare_cpu_s"] = Figures.CpuSeconds;
+  State.counters["script_s"] = Figures.ScriptSeconds;
+  State.counters["script_bytes"] = static_cast<double>(Figures.ScriptBytes);
+  State.counters["sorted_read_s"] = ReadSeconds;
+  State.counters["ratio"] = ReadSeconds > 0 ? Figures.Seconds / ReadSeconds : 0;
+  State.counters["ratio_with_script"] = ReadSeconds > 0 ? (Figures.Seconds + Figures.ScriptSeconds) / ReadSeconds : 0;
+  State.counters["updates"] = static_cast<double>(Figures.Different);
+  State.counters["inserts"] = static_cast<double>(Figures.InSource);
+  State.counters["deletes"] = static_cast<double>(Figures.InTarget);
+  State.counters["peak_MiB"] = PeakMiB();
+  State.counters["rss_before_MiB"] = MemoryBefore;
+  State.counters["rss_after_MiB"] = CurrentMiB();
+  if (!Figures.Alerts.empty())
+    std::cerr << Figures.Alerts;
 }
 
 // ---- PostgreSQL ----
@@ -224,12 +268,13 @@ void PgSeed(const db::TDbConnectParams& Params, const std::string& Database, int
                      "'2024-01-01' + g * interval '1 second' FROM generate_series(1, {}) g;",
                      Rows));
   if (Target)
-    // 1,200 rows gone, 1,000 rows added, 1,200 rows changed: 3,400 differences.
+    // 1,200 rows gone, 1,200 rows added, 1,000 rows changed: 3,400 differences, which the script
+    // mends with 1,200 inserts, 1,200 deletes and 1,000 updates.
     PgExec(Params, Database,
            fmt::format("DELETE FROM bench_rows WHERE id % 1000 = 7 AND id <= 1200000;"
                        "INSERT INTO bench_rows SELECT {0} + g, 1, 'new', 1, timestamp '2030-01-01' FROM "
-                       "generate_series(1, 1000) g;"
-                       "UPDATE bench_rows SET amount = amount + 1 WHERE id % 1000 = 500 AND id <= 1200000;",
+                       "generate_series(1, 1200) g;"
+                       "UPDATE bench_rows SET amount = amount + 1 WHERE id % 1000 = 500 AND id <= 1000000;",
                        Rows));
   PgExec(Params, Database, "VACUUM ANALYZE bench_rows");
 }
@@ -268,8 +313,8 @@ void LivePostgreSQLRun(benchmark::State& State) {
       query->Open();
     }
     count_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    TDC_Tables tables;
-    MapPair(tables, "public", "public");
+    TDataCompareProject project;
+    MapPair(project.MappedTables(), "public", "public");
     auto make = [&](const std::string& Database) {
       db::TDbConnectParams params = server.Params;
       params.Database = Database;
@@ -277,7 +322,8 @@ void LivePostgreSQLRun(benchmark::State& State) {
       reader->ExactRowCount = exact;
       return reader;
     };
-    figures = RunEngine(make(source), make(target), tables);
+    TPostgreSQL_Data_MakeScriptEngine script(nullptr);
+    figures = RunEngine(make(source), make(target), project, script);
     State.SetIterationTime(figures.Seconds);
     benchmark::DoNotOptimize(read_source + read_target);
   }
@@ -285,18 +331,8 @@ void LivePostgreSQLRun(benchmark::State& State) {
     PgExec(server.Params, server.Params.Database, "DROP DATABASE IF EXISTS " + source + " WITH (FORCE)");
     PgExec(server.Params, server.Params.Database, "DROP DATABASE IF EXISTS " + target + " WITH (FORCE)");
   }
-  State.counters["rows"] = static_cast<double>(rows);
-  State.counters["compare_s"] = figures.Seconds;
-  State.counters["compare_cpu_s"] = figures.CpuSeconds;
-  State.counters["copy_read_s"] = read_seconds;
-  State.counters["ratio"] = read_seconds > 0 ? figures.Seconds / read_seconds : 0;
+  ReportFigures(State, figures, rows, read_seconds, memory_before);
   State.counters["count_s"] = count_seconds;
-  State.counters["differences"] = static_cast<double>(figures.InSource + figures.InTarget + figures.Different);
-  State.counters["peak_MiB"] = PeakMiB();
-  State.counters["rss_before_MiB"] = memory_before;
-  State.counters["rss_after_MiB"] = CurrentMiB();
-  if (!figures.Alerts.empty())
-    std::cerr << figures.Alerts;
 }
 
 // ---- MariaDB ----
@@ -341,10 +377,10 @@ void MySeed(const db::TDbConnectParams& Params, const std::string& Database, int
     return;
   MyExec(Params, fmt::format("DELETE FROM {}.bench_rows WHERE id % 1000 = 7 AND id <= 1200000", Database));
   MyExec(Params, fmt::format("INSERT INTO {0}.bench_rows SELECT {1} + seq, 1, 'new', 1, '2030-01-01' FROM "
-                             "seq_1_to_1000",
+                             "seq_1_to_1200",
                              Database, Rows),
          Database);
-  MyExec(Params, fmt::format("UPDATE {}.bench_rows SET amount = amount + 1 WHERE id % 1000 = 500 AND id <= 1200000",
+  MyExec(Params, fmt::format("UPDATE {}.bench_rows SET amount = amount + 1 WHERE id % 1000 = 500 AND id <= 1000000",
                              Database));
 }
 
@@ -385,14 +421,15 @@ void LiveMariaDBRun(benchmark::State& State) {
     read_source = MyOrderedRead(server.Params, source);
     other.join();
     read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    TDC_Tables tables;
-    MapPair(tables, source, target);
+    TDataCompareProject project;
+    MapPair(project.MappedTables(), source, target);
     auto make = [&](const std::string& Database) {
       db::TDbConnectParams params = server.Params;
       params.Database = Database;
       return std::make_unique<TMySQLDataReader>(db::CreateConnection(db::TDbProvider::dpMySQL), params);
     };
-    figures = RunEngine(make(source), make(target), tables);
+    TMySQL_Data_MakeScriptEngine script(nullptr);
+    figures = RunEngine(make(source), make(target), project, script);
     State.SetIterationTime(figures.Seconds);
     benchmark::DoNotOptimize(read_source + read_target);
   }
@@ -400,17 +437,7 @@ void LiveMariaDBRun(benchmark::State& State) {
     MyExec(server.Params, "DROP DATABASE IF EXISTS " + source);
     MyExec(server.Params, "DROP DATABASE IF EXISTS " + target);
   }
-  State.counters["rows"] = static_cast<double>(rows);
-  State.counters["compare_s"] = figures.Seconds;
-  State.counters["compare_cpu_s"] = figures.CpuSeconds;
-  State.counters["ordered_read_s"] = read_seconds;
-  State.counters["ratio"] = read_seconds > 0 ? figures.Seconds / read_seconds : 0;
-  State.counters["differences"] = static_cast<double>(figures.InSource + figures.InTarget + figures.Different);
-  State.counters["peak_MiB"] = PeakMiB();
-  State.counters["rss_before_MiB"] = memory_before;
-  State.counters["rss_after_MiB"] = CurrentMiB();
-  if (!figures.Alerts.empty())
-    std::cerr << figures.Alerts;
+  ReportFigures(State, figures, rows, read_seconds, memory_before);
 }
 
 // A server's refusal ends the benchmark with its message instead of the program.

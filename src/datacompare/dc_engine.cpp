@@ -384,8 +384,11 @@ bool TBaseDCEngine::Compare() {
     table.CalcIndexCols();
     if (table.IndexCols().empty()) {
       // Rows without a key cannot be paired; pairing them by position would give wrong scripts.
-      AddAlert(fmt::format("The table/view {} has no key columns and was not compared", table.SrcTable),
-               TErrorState::esWarning, 0);
+      // The table was asked for, so the run cannot read as if it agreed.
+      const std::string why = fmt::format("The table/view {} has no key columns and was not compared", table.SrcTable);
+      AddAlert(why, TErrorState::esWarning, 0);
+      if (FFirstFailure.empty())
+        FFirstFailure = why;
       --FExpectedCount;
       continue;
     }

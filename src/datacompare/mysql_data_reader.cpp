@@ -68,6 +68,10 @@ std::string TMySQLDataReader::DefaultItem(TDCColumn& Column) {
     SetCvt(Column, cast);
     return cast;
   }
+  // The server prints a FLOAT with six digits, which would make 1 and 1.0000001 the same value;
+  // widened to a double it comes exactly.
+  if (LowerTrimmed(BaseType(Column)) == "float")
+    return fmt::format("CAST({} AS DOUBLE) AS {}", QuoteName(name), QuoteName(name));
   // The client library gives a zero date (0000-00-00) as NULL; as text it stays the value it is.
   if (InList(",date,datetime,timestamp,", LowerTrimmed(BaseType(Column))))
     return fmt::format("CAST({} AS CHAR) AS {}", QuoteName(name), QuoteName(std::string(kTemporalAlias) + name));

@@ -254,6 +254,12 @@ std::string TMySQL_Data_MakeScriptEngine::DescribeLargeValueParts(const TDC_Resu
 
 void TMySQL_Data_MakeScriptEngine::DescribeScriptHeader() {
   TData_MakeScriptEngine::DescribeScriptHeader();
+  // The file is UTF-8 whatever the client's own setting, TIMESTAMP values were read in UTC, and
+  // a zero date of the source is a value the target takes even where its mode refuses new ones.
+  Script().Add("SET NAMES utf8mb4;");
+  Script().Add("SET time_zone = '+00:00';");
+  Script().Add("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), "
+               "',NO_ZERO_DATE,', ','), ',NO_ZERO_IN_DATE,', ','));");
   const auto* options = DataScriptOptions();
   if (options && options->PreScript.find_first_not_of(" \t\r\n") != std::string::npos)
     Script().Add(options->PreScript);

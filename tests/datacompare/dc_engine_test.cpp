@@ -216,7 +216,7 @@ TEST_F(DCEngineTest, FailuresEndTheTableNotTheRun) {
   FTarget->SetRows("NoKey", {{Text("x")}});
   FSource->SetRows("Good", IdName({{1, "a"}}));
   FTarget->SetRows("Good", IdName({{1, "a"}}));
-  FEngine.Compare();
+  EXPECT_FALSE(FEngine.Compare()) << "failed and refused tables fail the run";
   const std::string alerts = Alerts();
   EXPECT_NE(std::string::npos, alerts.find("Read failure at record 1 for Source Broken")) << alerts;
   EXPECT_NE(std::string::npos, alerts.find("do not come in key order")) << alerts;
