@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include <fstream>
+
 namespace orv {
 namespace {
 
@@ -44,13 +46,18 @@ protected:
       test::AddMappedTable(Project, "public", name, {{"id", "integer", "integer", true}, {"name", "text", "text"}});
   }
 
-  /// Compares both tables: rows 1 and 2 only in the source, 3 only in the target, 4 changed.
-  void Compare() {
+  /// Compares both tables: rows 1 and 2 only in the source, 3 only in the target, 4 changed,
+  /// and the Same rows identical.
+  void Compare(const std::vector<std::pair<int, std::string>>& Same = {}) {
     auto source = std::make_unique<TMemoryDataReader>("TPGDataReader");
     auto target = std::make_unique<TMemoryDataReader>("TPGDataReader");
+    std::vector<std::pair<int, std::string>> source_rows{{1, "a"}, {2, "b"}, {4, "d"}};
+    std::vector<std::pair<int, std::string>> target_rows{{3, "c"}, {4, "x"}};
+    source_rows.insert(source_rows.end(), Same.begin(), Same.end());
+    target_rows.insert(target_rows.end(), Same.begin(), Same.end());
     for (const char* name : {"parent", "child"}) {
-      source->SetRows(name, Rows({{1, "a"}, {2, "b"}, {4, "d"}}));
-      target->SetRows(name, Rows({{3, "c"}, {4, "x"}}));
+      source->SetRows(name, Rows(source_rows));
+      target->SetRows(name, Rows(target_rows));
     }
     TBaseDCEngine engine;
     target->IsTgt = true;
@@ -132,6 +139,39 @@ TEST_F(DataScriptEngineTest, DeletesRunBeforeUpdatesAndInsertsAcrossTables) {
   EXPECT_NE(std::string::npos, text.find("UPDATE \"public\".\"parent\" SET \"name\"='d' WHERE \"id\"=4;"));
   EXPECT_NE(std::string::npos, text.find("DELETE FROM \"public\".\"parent\" WHERE \"id\"=3;"));
   EXPECT_EQ(6, Project.Notes().Count()) << "one note per table action";
+}
+
+TEST_F(DataScriptEngineTest, TheScriptReadsOnlyTheDifferingRowsAlongTheirLinks) {
+  Compare({{5, "e"}, {6, "f"}, {7, "g"}});
+  // The stored identical entries are made to look like rows only in the source: a script that
+  // walked every entry would insert them; one that follows the outcome's links never sees them.
+  for (int k = 0; k < Project.DataCompareResults()->Count(); ++k) {
+    const std::string index = ResultIndexFileName(Result(k).Filename).string();
+    std::fstream file(index, std::ios::binary | std::ios::in | std::ios::out);
+    int identical = 0;
+    for (std::streamoff at = kIndexHeaderSize;; at += kIndexEntrySize) {
+      char status = 0;
+      file.seekg(at + 16);
+      if (!file.get(status))
+        break;
+      if (status == roIdentical) {
+        file.seekp(at + 16);
+        file.put(static_cast<char>(roInSource));
+        ++identical;
+      }
+    }
+    ASSERT_EQ(3, identical);
+  }
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  engine.SetScriptFileName((Folder / "sync.sql").string());
+  engine.SetProject(&Project);
+  engine.GenerateScript();
+  const std::string text = test::ReadScript(Folder / "sync.sql", /*Utf16=*/false);
+  size_t inserts = 0;
+  for (size_t at = text.find("INSERT INTO"); at != std::string::npos; at = text.find("INSERT INTO", at + 1))
+    ++inserts;
+  EXPECT_EQ(4u, inserts) << "rows 1 and 2 of both tables only\n" << text;
+  EXPECT_EQ(std::string::npos, text.find("'e'")) << text;
 }
 
 } // namespace
