@@ -112,6 +112,8 @@ protected:
   /// Whether the target of Table has a primary key or a unique constraint (true when the target
   /// table is not known).
   bool TargetHasKey(const TDCTable& Table) const;
+  /// " (key ...)" naming the row for an alert, or empty when its key cannot be written.
+  std::string KeyNote(const TDC_Result& DR, const TDCCellList& Record);
   /// Where, or OneRowWhere of it when the target has no key.
   std::string KeyedWhere(const TDC_Result& DR, const TDCTable& Table, const std::string& Where);
   const TDC_Result* FKeyCheckedFor = nullptr;

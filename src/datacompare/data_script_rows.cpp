@@ -89,6 +89,14 @@ std::string TData_MakeScriptEngine::DescribeKeyWhere(const TDC_Result& DR, const
   return where;
 }
 
+std::string TData_MakeScriptEngine::KeyNote(const TDC_Result& DR, const TDCCellList& Record) {
+  try {
+    return " (key " + DescribeKeyWhere(DR, Record, false) + ")";
+  } catch (const std::exception&) {
+    return {}; // the key itself is what failed
+  }
+}
+
 std::string TData_MakeScriptEngine::KeyedWhere(const TDC_Result& DR, const TDCTable& Table, const std::string& Where) {
   if (FKeyCheckedFor != &DR) {
     FKeyCheckedFor = &DR;
@@ -123,7 +131,8 @@ bool TData_MakeScriptEngine::ScriptDeleteRow(const TDC_Result& DR, const TDCCell
     return true;
   } catch (const std::exception& error) {
     Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
-    AddAlertLine(fmt::format("A row of {} could not be scripted: {}", DR.DisplayTarget(), error.what()),
+    AddAlertLine(fmt::format("A row of {}{} could not be scripted: {}", DR.DisplayTarget(), KeyNote(DR, Record),
+                             error.what()),
                  TErrorState::esBad);
     return true;
   }
@@ -189,7 +198,8 @@ bool TData_MakeScriptEngine::ScriptInsertRow(const TDC_Result& DR, const TDCCell
     FDoAsExec = false;
     FLargeData.clear();
     Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
-    AddAlertLine(fmt::format("A row of {} could not be scripted: {}", DR.DisplayTarget(), error.what()),
+    AddAlertLine(fmt::format("A row of {}{} could not be scripted: {}", DR.DisplayTarget(), KeyNote(DR, Record),
+                             error.what()),
                  TErrorState::esBad);
     return false;
   }
@@ -257,7 +267,8 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
     FDoAsExec = false;
     FLargeData.clear();
     Script().Add(fmt::format("-- Script Generation Failure: {}", error.what()));
-    AddAlertLine(fmt::format("A row of {} could not be scripted: {}", DR.DisplayTarget(), error.what()),
+    AddAlertLine(fmt::format("A row of {}{} could not be scripted: {}", DR.DisplayTarget(), KeyNote(DR, Record),
+                             error.what()),
                  TErrorState::esBad);
     WriteAndClearScript();
     return true;

@@ -159,6 +159,10 @@ std::string TMySQL_Data_MakeScriptEngine::FormatValue(const std::string& Value, 
     return PackLargeValueConcat(SplitLargeValue(text, true, Column.IsTgtUnicode, Column));
   case vkFraction: {
     const std::string number = DCScript::DecimalPoint(text);
+    const std::string lower = LowerCaseAscii(text);
+    if (lower == "nan" || lower == "infinity" || lower == "-infinity" || lower == "inf" || lower == "-inf")
+      // The server would refuse the statement, or store another number.
+      throw std::runtime_error(fmt::format("the value {} of column {} has no MySQL form", text, Column.TgtCol));
     if (!DCScript::IsBareNumber(number))
       return QuoteMySQLText(text);
     // A FLOAT equals the double literal 0.1 never: in a key condition the literal must be the

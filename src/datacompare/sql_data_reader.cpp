@@ -317,7 +317,7 @@ void TSqlDataReader::StoreValue(size_t Index, const db::TDbCell& Cell, TLarchDat
     StoreFieldValue(plan, Cell.Data, Field);
 }
 
-void TSqlDataReader::ConvertRow(const db::TDbRow& Cells, int64_t RowNumber, TLarchRow& Row) const {
+void TSqlDataReader::ConvertRow(const db::TDbRow& Cells, int64_t /*RowNumber*/, TLarchRow& Row) const {
   if (Cells.size() != FPlans.size())
     throw std::runtime_error(fmt::format("Query no longer returning {} columns and expected {} columns", Cells.size(),
                                          FPlans.size()));
@@ -327,7 +327,6 @@ void TSqlDataReader::ConvertRow(const db::TDbRow& Cells, int64_t RowNumber, TLar
       StoreValue(index, Cells[index], Row[index]);
     } catch (const std::exception& error) {
       // The row goes on to the comparer, which leaves it out and says so; the stream goes on.
-      (void)RowNumber;
       TLarchData& field = Row[index];
       field.ValType = FPlans[index].ValType;
       field.NumForm = FPlans[index].NumForm;

@@ -118,6 +118,18 @@ TEST(MySQLScriptLiteralsTest, PiecesPackingAndLimits) {
   }
 }
 
+TEST(MySQLScriptLiteralsTest, FloatsAndNumbersWithoutAMySQLForm) {
+  TMySQLProbe engine(nullptr);
+  const auto float_column = Column("float");
+  const auto double_column = Column("double");
+  // A FLOAT equals only its own single-precision value, also in a key condition.
+  EXPECT_EQ("CAST(0.1 AS FLOAT)", engine.FormatValue("0.1", *float_column, 0, false, false));
+  EXPECT_EQ("0.1", engine.FormatValue("0.1", *double_column, 0, false, false));
+  for (const char* value : {"NaN", "Infinity", "-Infinity"})
+    EXPECT_THROW(engine.FormatValue(value, *double_column, 0, false, false), std::runtime_error)
+        << value << ": the row is refused, never written as another number";
+}
+
 TEST(MySQLScriptLiteralsTest, ReportsEveryTenthOfManyParts) {
   TMySQLProbe engine(nullptr);
   const auto text_column = Column("longtext");
