@@ -656,6 +656,8 @@ void TOnCHandler::ScriptOncThreadDone(int TabID, const TOncCmdResult& Result, TB
     SQLDetail = nullptr;
     Project.BrowserObject = nullptr;
     CommandCheck(*tab, Project, Result.Status, "Report creation failed", Result.Message);
+    if (!IsFailure(Result.Status))
+      ReportWritten(Project, *tab);
     return;
   case TCUAction::taSaveSnapshot:
     CommandCheck(*tab, Project, Result.Status, "Snapshot creation failed", Result.Message);
@@ -675,6 +677,34 @@ void TOnCHandler::ScriptOncThreadDone(int TabID, const TOncCmdResult& Result, TB
   StepFailed(tab, Project, text);
   if (tab->CurrentOnC && ActionOf(tab->CurrentOnC) == TCompAction::caSyncSave)
     NoScriptWritten(Project, *tab, *tab->CurrentOnC, "the script could not be generated");
+}
+
+void TOnCHandler::ReportWritten(TBaseProject& Project, TOncTab& Tab) {
+  const std::string report = Project.PrintFilename;
+  if (report.empty())
+    return;
+  SimpleLog("Saved report " + report, Project, &Tab);
+  if (!FPreferences || !FPreferences->LarchFolders())
+    return;
+  // The page shows its pictures from its own folder: a report written elsewhere than the report
+  // folder, where the writer keeps them, gets a copy of each beside it.
+  const fs::path pictures = FPreferences->LarchFolders()->ReportFolder;
+  const fs::path folder = fs::path(report).parent_path();
+  std::error_code ec;
+  if (pictures.empty() || folder.empty() || fs::equivalent(pictures, folder, ec))
+    return;
+  for (const char* name : {"arrow.png", "arrowdown.png", "plus.png", "minus.png", "equal.png", "insrc.png",
+                           "intgt.png", "diff.png", "dataequal.png", "datasrc.png", "datatgt.png", "datadiff.png"}) {
+    const fs::path from = pictures / name;
+    if (!fs::is_regular_file(from, ec))
+      continue;
+    try {
+      WriteSnapshotFile(folder / name, from);
+    } catch (const std::exception& e) {
+      OutcomeLog(std::string("The report's picture ") + name + " was not copied beside it: " + e.what(), Project,
+                 &Tab);
+    }
+  }
 }
 
 void TOnCHandler::OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, TBaseProject& Project) {

@@ -52,6 +52,8 @@ public:
   void ScriptOncThreadDone(int TabID, const TOncCmdResult& Result, TBaseProject& Project);
   /// The rows of a script a step executes.
   void OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, TBaseProject& Project);
+  /// A report step's file is written: logs where, and copies the pictures beside it.
+  void ReportWritten(TBaseProject& Project, TOncTab& Tab);
 
   // ---- logs ----
   /// The command-line log: written when the command line asks for a log at Level or above.
