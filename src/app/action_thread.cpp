@@ -20,6 +20,7 @@
 #include "project/view_projects.h"
 #include "script/script_handler.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -310,19 +311,56 @@ void TActionThread::ReturnDuplicate() {
   ReturnProject();
 }
 
+/// A relative snapshot file of a project is looked for beside the project file first, then in
+/// the current folder; the first that exists is used. Returns the paths looked at, for the
+/// message when none exists.
+static std::vector<std::string> ResolveSnapshotFile(TSnapshotConnection& Connection,
+                                                    const TBaseProject* Project) {
+  namespace fs = std::filesystem;
+  const fs::path name = Connection.Filename;
+  std::error_code ec;
+  if (name.empty() || name.is_absolute())
+    return {name.string()};
+  std::vector<fs::path> candidates;
+  if (Project && !Project->FilePath().empty())
+    candidates.push_back(fs::absolute(fs::path(Project->FilePath()) / name, ec));
+  candidates.push_back(fs::absolute(name, ec));
+  std::vector<std::string> tried;
+  for (const fs::path& candidate : candidates) {
+    const fs::path normal = candidate.lexically_normal();
+    if (fs::is_regular_file(normal, ec)) {
+      // Found beside the project: the run reads it from there. Found in the current folder:
+      // the name stays as the project holds it.
+      if (&candidate == &candidates.front() && candidates.size() > 1)
+        Connection.Filename = normal.string();
+      return {normal.string()};
+    }
+    if (std::find(tried.begin(), tried.end(), normal.string()) == tried.end())
+      tried.push_back(normal.string());
+  }
+  return tried;
+}
+
 std::unique_ptr<TServer> TActionThread::CreateServer(TBaseConnection* Connection,
                                                      TConnectSide Side) {
   ApplyTempPassword(*Connection, FTempPassword, Side == TConnectSide::csiSource);
+  std::vector<std::string> snapshot_tried;
+  if (auto* snapshot = dynamic_cast<TSnapshotConnection*>(Connection))
+    snapshot_tried = ResolveSnapshotFile(*snapshot, FCurrentProject);
   const bool full = FCurrentAction != TCUAction::taTestConnect &&
                     FCurrentAction != TCUAction::taLoadDatabases &&
                     FCurrentAction != TCUAction::taLoadServers &&
                     FCurrentAction != TCUAction::taServerDefaults &&
                     FCurrentAction != TCUAction::taMakeDatabase;
   if (!Connection->Validate(full)) {
-    Report(TStatusResult::srConnectInvalid, Side,
-           dynamic_cast<TSnapshotConnection*>(Connection) ? "Could not locate the snapshot file"
-                                                          : "Connection details are incomplete",
-           FCurrentProject);
+    std::string text = "Connection details are incomplete";
+    if (dynamic_cast<TSnapshotConnection*>(Connection)) {
+      // The message names every path looked at, so that the user sees where it was expected.
+      text = "Could not locate the snapshot file";
+      for (size_t i = 0; i < snapshot_tried.size(); ++i)
+        text += (i == 0 ? " " : " or ") + snapshot_tried[i];
+    }
+    Report(TStatusResult::srConnectInvalid, Side, text, FCurrentProject);
     return nullptr;
   }
   auto server = std::make_unique<TServer>(Connection, Side, Preferences(), FCurrentProject);

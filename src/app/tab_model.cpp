@@ -583,7 +583,8 @@ void TTabManager::RunProjectFile(const std::string& Name, bool AsGroup) {
   std::string tried;
   if (!path.has_parent_path()) {
     const fs::path here = fs::absolute(path, ec);
-    if (!ec && fs::is_regular_file(here, ec)) {
+    std::error_code missing;
+    if (!ec && fs::is_regular_file(here, missing)) {
       path = here;
     } else {
       if (!ec)
