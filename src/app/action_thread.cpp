@@ -237,6 +237,10 @@ bool TActionThread::LoadProjectFile() {
     if (auto* compare = dynamic_cast<TSchemaCompareProject*>(project.get()))
       if (!compare->TargetConnection())
         compare->SetTargetType(DefaultConnectionType());
+    // A project file written by hand may leave its options out: it gets the defaults of its
+    // connection kinds, as a new project has them.
+    if (!project->Options())
+      project->CreateOptions();
     FOwnProject = std::move(project);
     FCurrentProject = FOwnProject.get();
     ApplyOverrides();

@@ -305,7 +305,9 @@ TOnCHandler::TRunEnd TOnCHandler::PerformStep(int TabID, TOncTab& Tab, TComplete
   case TCompAction::caSyncSave:
     if (SQLDetail)
       SaveScript(Project, Tab);
-    else if (can_script)
+    // A data comparison selects its tables whether their rows differ or not: without a
+    // difference there is no script to write.
+    else if (can_script && (!IsDataProject(Project) || HasDifferences(Project)))
       StartScriptGeneration(TabID, Tab, Step, Project,
                             item && item->TabType() == TTabType::ttDataCompare ? TCUAction::taGenDataScript
                                                                                : TCUAction::taMakeScript);
@@ -472,14 +474,16 @@ std::string TOnCHandler::ScriptSaveTarget(const TCompleteItem& Step) const {
   return ResolveScriptSaveFilename(name, *FPreferences);
 }
 
+bool TOnCHandler::HasDifferences(const TBaseProject& Project) {
+  const TResultTotals totals = Project.GetCompareTotals();
+  return IsDataProject(Project) ? totals.FNumInSource + totals.FNumInTarget + totals.FNumDiff > 0
+                                : totals.FInSource + totals.FDifferent + totals.FInTarget > 0;
+}
+
 std::string TOnCHandler::NothingToScript(const TOncTab& Tab, const TBaseProject& Project) const {
   if (Tab.PMItem && Tab.PMItem->AsCmdDone)
     return "the script was already made for this run";
-  const TResultTotals totals = Project.GetCompareTotals();
-  const bool differences = IsDataProject(Project)
-                               ? totals.FNumInSource + totals.FNumInTarget + totals.FNumDiff > 0
-                               : totals.FInSource + totals.FDifferent + totals.FInTarget > 0;
-  if (!differences)
+  if (!HasDifferences(Project))
     return "no differences";
   return "no differences are selected for the script";
 }

@@ -92,6 +92,7 @@ private:
   void SaveScript(TBaseProject& Project, TOncTab& Tab);
   /// Where a save step's script goes; empty when its name expands to nothing.
   std::string ScriptSaveTarget(const TCompleteItem& Step) const;
+  static bool HasDifferences(const TBaseProject& Project);
   /// Why a save step has no script to write.
   std::string NothingToScript(const TOncTab& Tab, const TBaseProject& Project) const;
   /// Logs that a save step wrote no script, and why, and removes the file an earlier run left

@@ -768,20 +768,150 @@ TEST_F(CmdLineRunTest, LiveSidesThatFailToConnectNameHostPortAndDatabase) {
   }
   if (my) {
     cases.push_back({"MariaDB, unreachable port", &*my, "TMySQLConnection", 1, my->Database,
-                     {"127.0.0.1:1", my->Database}});
+                     {"127.0.0.1:1", "database \"" + my->Database + "\""}});
     cases.push_back({"MariaDB, missing database", &*my, "TMySQLConnection", my->Port, "orv_no_such_database",
-                     {my->Host + ":" + std::to_string(my->Port), "orv_no_such_database"}});
+                     {my->Host + ":" + std::to_string(my->Port), "database \"orv_no_such_database\"",
+                      "Unknown database"}});
   }
   for (const TLiveCase& c : cases) {
     SCOPED_TRACE(c.Name);
     test::TTestServer server = *c.Server;
     server.Port = c.Port;
     const std::string file = SaveLiveProject("Unreached", c.Type, server, c.Database, c.Database);
-    EXPECT_EQ(RunOrvmain({"/Q:2", file}, PasswordVariables(server.Password)), 2) << StdErr();
+    EXPECT_EQ(RunOrvmain({"/Q:2", file}, PasswordVariables(server.Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1"),
+              2)
+        << StdErr();
     for (const std::string& text : c.StdErrHas)
       EXPECT_NE(StdErr().find(text), std::string::npos) << text << "\n" << StdErr();
     EXPECT_NE(ProjectLog("Unreached").find(c.StdErrHas.front()), std::string::npos) << ProjectLog("Unreached");
   }
+}
+
+
+/// Runs Command through the shell with Variables in front; its exit status.
+int Shell(const std::string& Variables, const std::string& Command, const fs::path& Output) {
+  const std::string line = "env " + Variables + " " + Command + " >" + Quoted(Output.string()) + " 2>&1";
+  const int status = std::system(line.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// The file the log says a save step wrote.
+std::string SavedScript(const std::string& Log) {
+  const std::string mark = "Saved Deployment Script ";
+  const size_t at = Log.rfind(mark);
+  if (at == std::string::npos)
+    return {};
+  const size_t end = Log.find('\n', at);
+  return Log.substr(at + mark.size(), end == std::string::npos ? std::string::npos : end - at - mark.size());
+}
+
+TEST_F(CmdLineRunTest, EveryExampleProjectRunsAndItsScriptConverges) {
+  const std::optional<test::TTestServer> pg = test::PostgresTestServer();
+  const std::optional<test::TTestServer> my = test::MariaDBTestServer();
+  if (!pg || !my)
+    GTEST_SKIP() << "no test servers: run through scripts/test to start the test servers";
+  const fs::path fixtures = "tests/fixtures/app/examples";
+  // The PostgreSQL path switched on, as the PostgreSQL template asks: the loader by its variable
+  // below, the scripts by the preference.
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  ASSERT_TRUE(FManager->SaveSettings());
+  const fs::path output = FHome.Root() / "client.txt";
+  int examples = 0;
+  for (const auto& entry : fs::directory_iterator("examples")) {
+    if (entry.path().extension() != ".xlp")
+      continue;
+    ++examples;
+    const std::string stem = entry.path().stem().string();
+    SCOPED_TRACE(entry.path().string());
+    const std::string text = ReadText(entry.path());
+    const bool postgres = text.find("TPGConnection") != std::string::npos;
+    const bool live_target = postgres || text.find("<TargetType>TMySQLConnection") != std::string::npos;
+    const std::string name = ReadText(entry.path()).substr(text.find("<ProjectName>") + 13,
+                                                         text.find("</ProjectName>") - text.find("<ProjectName>") - 13);
+    if (!live_target) {
+      // The shipped snapshot pair: no database to apply its script to.
+      EXPECT_EQ(RunOrvmain({"/Q:2", entry.path().string()}), 5) << StdErr();
+      continue;
+    }
+    const test::TTestServer& server = postgres ? *pg : *my;
+    const std::string source = "orv_ex_" + std::to_string(::getpid()) + "_s";
+    const std::string target = "orv_ex_" + std::to_string(::getpid()) + "_t";
+    // The plain clients, as a user's job would call them.
+    const std::string client_env =
+        postgres ? "PGHOST=" + server.Host + " PGPORT=" + std::to_string(server.Port) + " PGUSER=" + server.User +
+                       " PGPASSWORD=" + Quoted(server.Password)
+                 : "MYSQL_PWD=" + Quoted(server.Password);
+    auto client = [&](const std::string& Database, const std::string& Sql, bool IsFile) {
+      if (postgres)
+        return "psql -X -q -v ON_ERROR_STOP=1 -d " + Quoted(Database) + (IsFile ? " -f " : " -c ") + Quoted(Sql);
+      return "mariadb -h " + server.Host + " -P " + std::to_string(server.Port) + " -u " + Quoted(server.User) +
+             " " + (Database.empty() ? std::string() : Quoted(Database)) +
+             (IsFile ? " < " + Quoted(Sql) : " -e " + Quoted(Sql));
+    };
+    const std::string admin_db = postgres ? "postgres" : "";
+    for (const std::string& db : {source, target}) {
+      Shell(client_env, client(admin_db, "drop database if exists " + db, false), output);
+      ASSERT_EQ(Shell(client_env, client(admin_db, "create database " + db, false), output), 0) << ReadText(output);
+    }
+    for (const auto& [db, side] : {std::pair{source, "source"}, std::pair{target, "target"}}) {
+      const fs::path sql = fixtures / (stem + "." + side + ".sql");
+      if (fs::exists(sql)) {
+        ASSERT_EQ(Shell(client_env, client(db, sql.string(), true), output), 0) << sql << "\n" << ReadText(output);
+      }
+    }
+    // Server, user and database from the switches; the port from the client library's
+    // environment, as the templates leave it.
+    const std::string variables = PasswordVariables(server.Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1" +
+                                  (postgres ? " PGPORT=" : " MYSQL_TCP_PORT=") + std::to_string(server.Port);
+    std::vector<std::string> args{"/Q:2", "/TS:" + server.Host, "/TU:" + server.User, "/TD:" + target};
+    const std::vector<std::string> source_args{"/SS:" + server.Host, "/SU:" + server.User, "/SD:" + source};
+    fs::path project = entry.path();
+    if (text.find("<SourceType>TSnapshotConnection") == std::string::npos) {
+      args.insert(args.end(), source_args.begin(), source_args.end());
+    } else {
+      // The snapshot is taken again, from the database the shipped one was taken from, through
+      // a save-snapshot step; the template runs beside it (a relative snapshot name is found
+      // beside its project).
+      const fs::path beside = FHome.Root() / "snapshot-example";
+      fs::create_directories(beside);
+      const size_t at = text.find("<Filename>") + 10;
+      const std::string snapshot = text.substr(at, text.find("</Filename>") - at);
+      const fs::path taker = beside / "take-snapshot.xlp";
+      std::ofstream(taker) << "<Project><ProjectName>Take Snapshot</ProjectName><ProjectType>2</ProjectType>"
+                              "<SourceType>TMySQLConnection</SourceType><SourceConnection Class=\"MySQLConnection\">"
+                              "<SavePassword>0</SavePassword><Database>x</Database><Port>0</Port></SourceConnection>"
+                              "<OnCompletion Class=\"OnCompletion\"><OnCompletion><Active>1</Active></OnCompletion>"
+                              "<OnCompletionItem Class=\"CompleteItem\"><ActionID>10</ActionID><ItemName>"
+                           << (beside / snapshot).string()
+                           << "</ItemName></OnCompletionItem></OnCompletion></Project>";
+      std::vector<std::string> take{"/Q:2"};
+      take.insert(take.end(), source_args.begin(), source_args.end());
+      take.push_back(taker.string());
+      ASSERT_EQ(RunOrvmain(take, variables), 0) << StdErr();
+      ASSERT_TRUE(fs::exists(beside / snapshot)) << ProjectLog("Take Snapshot");
+      project = beside / entry.path().filename();
+      fs::copy_file(entry.path(), project, fs::copy_options::overwrite_existing);
+    }
+    args.push_back(project.string());
+    EXPECT_EQ(RunOrvmain(args, variables), 5) << StdErr();
+    const std::string script = SavedScript(ProjectLog(name));
+    ASSERT_FALSE(script.empty()) << ProjectLog(name);
+    ASSERT_TRUE(fs::exists(script)) << script;
+    // A script written as UTF-16 (the data scripts) goes to the client as UTF-8.
+    std::string apply = script;
+    if (ReadText(script).rfind("\xFF\xFE", 0) == 0) {
+      apply = (FHome.Root() / "script-utf8.sql").string();
+      ASSERT_EQ(Shell("", "iconv -f UTF-16 -t UTF-8 " + Quoted(script) + " -o " + Quoted(apply), output), 0);
+    }
+    EXPECT_EQ(Shell(client_env, client(target, apply, true), output), 0)
+        << ReadText(output) << "\n" << ReadText(apply);
+    EXPECT_EQ(RunOrvmain(args, variables), 0) << StdErr() << "\n" << ReadText(script);
+    EXPECT_NE(ProjectLog(name).find("No script written: no differences"), std::string::npos) << ProjectLog(name);
+    EXPECT_FALSE(fs::exists(script)) << "the script of the first run is not left for the second";
+    for (const std::string& db : {source, target})
+      Shell(client_env, client(admin_db, "drop database if exists " + db, false), output);
+  }
+  EXPECT_GE(examples, 5);
 }
 
 } // namespace
