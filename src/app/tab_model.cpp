@@ -8,9 +8,11 @@
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
+#include "core/alert_list.h"
 #include "core/log_file.h"
 #include "core/text_compare.h"
 #include "model/on_completion.h"
+#include "model/schema.h"
 #include "project/base_project.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
@@ -304,6 +306,7 @@ void TTabManager::TabThreadDone(TTabItem& Tab, TCUAction, TConnectSide ConnectSi
   }
   if (AStatus != TStatusResult::srProjectDone || !AProject)
     return;
+  ReportLoadWarnings(*AProject);
   const TOnCompletion* steps = AProject->OnCompletion();
   if (FCurrentCmdLineData->IsAutoLog || (steps && steps->Active && steps->ActiveLog))
     RecordLogFile(*AProject);
@@ -330,6 +333,31 @@ void TTabManager::TabThreadDone(TTabItem& Tab, TCUAction, TConnectSide ConnectSi
                     DoCancel);
   }
   UpdateCmdLineCompareExitCode(AProject);
+}
+
+void TTabManager::ReportLoadWarnings(const TBaseProject& Project) {
+  // What a side could not read (routines whose text the server hides from the loading user)
+  // is compared as far as it could be read: an unattended run says so, it never reads as
+  // complete.
+  const auto* compare = dynamic_cast<const TSchemaCompareProject*>(&Project);
+  const std::pair<const TSchema*, const char*> sides[] = {
+      {Project.SourceSchema(), "Source"}, {compare ? compare->TargetSchema() : nullptr, "Target"}};
+  for (const auto& [schema, side] : sides) {
+    if (!schema)
+      continue;
+    const TAlertList& alerts = schema->SchemaAlerts();
+    for (int i = 0; i < alerts.Count(); ++i) {
+      const TAlertListItem* alert = alerts.Items(i);
+      if (alert->AlertType != TErrorState::esWarning && alert->AlertType != TErrorState::esBad &&
+          alert->AlertType != TErrorState::esFatal)
+        continue;
+      const std::string line = fmt::format("Project \"{}\": {} load warning: {}", Project.ProjectName(), side,
+                                           alert->Msg);
+      if (OnError)
+        OnError(line);
+      WriteCmdLogLine(&Project, line, 0);
+    }
+  }
 }
 
 void TTabManager::PostPassThrough(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide,

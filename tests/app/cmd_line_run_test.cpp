@@ -889,6 +889,10 @@ TEST_F(CmdLineRunTest, EveryExampleProjectRunsAndItsScriptConverges) {
       take.push_back(taker.string());
       ASSERT_EQ(RunOrvmain(take, variables), 0) << StdErr();
       ASSERT_TRUE(fs::exists(beside / snapshot)) << ProjectLog("Take Snapshot");
+      // The shipped snapshot is refreshed from this one by running the test with the variable
+      // naming where to copy it.
+      if (const char* keep = std::getenv("ORV_EXAMPLE_SNAPSHOT_OUT"); keep && *keep)
+        fs::copy_file(beside / snapshot, keep, fs::copy_options::overwrite_existing);
       project = beside / entry.path().filename();
       fs::copy_file(entry.path(), project, fs::copy_options::overwrite_existing);
     }
@@ -912,6 +916,33 @@ TEST_F(CmdLineRunTest, EveryExampleProjectRunsAndItsScriptConverges) {
       Shell(client_env, client(admin_db, "drop database if exists " + db, false), output);
   }
   EXPECT_GE(examples, 5);
+}
+
+
+TEST_F(CmdLineRunTest, RoutinesTheTargetUserMayNotReadAreNamedInAWarning) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  for (test::TMySQLTestDatabase* db : {&source, &target})
+    db->ExecAll({"create table t (id integer primary key)",
+                 "create procedure count_t() select count(*) from t"});
+  // A target user who may run the procedure but not read its text.
+  const std::string reader = "orv_rx_" + std::to_string(::getpid());
+  const std::string reader_password = "rx-pass-" + std::to_string(::getpid());
+  source.Exec("CREATE USER '" + reader + "'@'127.0.0.1' IDENTIFIED BY '" + reader_password + "'");
+  source.AtEnd("DROP USER IF EXISTS '" + reader + "'@'127.0.0.1'");
+  source.Exec("GRANT SELECT ON `" + target.Name + "`.* TO '" + reader + "'@'127.0.0.1'");
+  source.Exec("GRANT EXECUTE ON PROCEDURE `" + target.Name + "`.`count_t` TO '" + reader + "'@'127.0.0.1'");
+  const std::string file = SaveLiveProject("Hidden", "TMySQLConnection", server, source.Name, target.Name,
+                                           TProjectType::ptSchemaCompare, reader);
+  const std::string passwords =
+      " ORV_SRC_PASSWORD=" + Quoted(server.Password) + " ORV_TGT_PASSWORD=" + Quoted(reader_password);
+  RunOrvmain({"/Q:2", file}, passwords);
+  for (const std::string& text : {std::string("Project \"Hidden\": Target load warning: "),
+                                   std::string("The definition of count_t is not visible to the loading user")}) {
+    EXPECT_NE(StdErr().find(text), std::string::npos) << StdErr();
+    EXPECT_NE(ProjectLog("Hidden").find(text), std::string::npos) << ProjectLog("Hidden");
+  }
 }
 
 } // namespace
