@@ -298,8 +298,9 @@ TMyHandle TMyConnection::Connect(const TDbConnectParams& Params, int TimeoutSeco
                                 .SqlState = mysql_sqlstate(handle),
                                 .Code = static_cast<int>(mysql_errno(handle)),
                                 .ConnectionLost = true,
-                                .Server = port > 0 ? fmt::format("{}:{}", host, port)
-                                                   : host + " (the client library's default port)",
+                                .Server = HideSecret(port > 0 ? fmt::format("{}:{}", host, port)
+                                                              : host + " (the client library's default port)",
+                                                     Params.Password),
                                 .Database = Params.Database});
   }
   // An option file may switch TLS off; TLS asked for is never given up silently.

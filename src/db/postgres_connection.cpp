@@ -263,8 +263,9 @@ void TPgConnection::Open(const TDbConnectParams& Params) {
     throw EDbError(TDbErrorInfo{.Message = HideSecret(PQerrorMessage(conn.get()), Params.Password),
                                 .SqlState = "08001",
                                 .ConnectionLost = true,
-                                .Server = fmt::format("{}:{}", host && *host ? host : "localhost",
-                                                      port && *port ? port : "5432"),
+                                .Server = HideSecret(fmt::format("{}:{}", host && *host ? host : "localhost",
+                                                                 port && *port ? port : "5432"),
+                                                     Params.Password),
                                 .Database = database ? database : ""});
   }
   // The server libpq reached, also when it took the address from its environment.

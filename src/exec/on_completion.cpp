@@ -476,8 +476,11 @@ std::string TOnCHandler::ScriptSaveTarget(const TCompleteItem& Step) const {
 
 bool TOnCHandler::HasDifferences(const TBaseProject& Project) {
   const TResultTotals totals = Project.GetCompareTotals();
-  return IsDataProject(Project) ? totals.FNumInSource + totals.FNumInTarget + totals.FNumDiff > 0
-                                : totals.FInSource + totals.FDifferent + totals.FInTarget > 0;
+  if (!IsDataProject(Project))
+    return totals.FInSource + totals.FDifferent + totals.FInTarget > 0;
+  // Without a table result the run's outcome is unknown here: the script decides.
+  const int64_t tables = totals.FNumInSource + totals.FNumInTarget + totals.FNumDiff + totals.FNumSame;
+  return tables == 0 || totals.FNumInSource + totals.FNumInTarget + totals.FNumDiff > 0;
 }
 
 std::string TOnCHandler::NothingToScript(const TOncTab& Tab, const TBaseProject& Project) const {
