@@ -945,5 +945,54 @@ TEST_F(CmdLineRunTest, RoutinesTheTargetUserMayNotReadAreNamedInAWarning) {
   }
 }
 
+
+TEST_F(CmdLineRunTest, ReportsAndSnapshotsGoWhereTheyAreToldOrFailTheRun) {
+  InstallRunServices();
+  const fs::path work = FHome.Root() / "work";
+  fs::create_directories(work);
+  const std::string blocker = (work / "a-file").string();
+  std::ofstream(blocker) << "not a folder";
+  struct TCase {
+    const char* Name;
+    TProjectType Type;
+    TCompAction Action;
+    std::string File;
+    int Status;
+    std::string Message;
+  };
+  const std::vector<TCase> cases = {
+      {"a report in a folder of its own", TProjectType::ptSchemaCompare, TCompAction::caCompReport,
+       (work / "reports" / "nightly.html").string(), 5, "Saved report " + (work / "reports" / "nightly.html").string()},
+      {"a report that cannot be written", TProjectType::ptSchemaCompare, TCompAction::caCompReport,
+       blocker + "/sub/nightly.html", 2, "Report creation failed: "},
+      {"a snapshot that cannot be written", TProjectType::ptSchemaView, TCompAction::caSaveSnap,
+       blocker + "/sub/snap.xml", 2, "Snapshot creation failed: Failed to save snapshot " + blocker + "/sub/snap.xml: "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = SaveProject(c.Type, "Out", kSource, kTarget);
+    {
+      std::unique_ptr<TBaseProject> p;
+      ASSERT_EQ(LoadProjectFile(file, c.Type, p, *FManager), TItemStatus::psNone);
+      p->OnCompletion()->Active = true;
+      TCompleteItem& step = p->OnCompletion()->Add()->SetAnAction(c.Action);
+      step.ItemName = c.File;
+      step.PrintAction = TCompPrintAction::paCoSchemaDetail;
+      ASSERT_TRUE(p->SaveProject(false));
+    }
+    EXPECT_EQ(RunOrvmain({"/Q:2", file}), c.Status) << StdErr();
+    const std::string where = c.Status == 0 || c.Status == 5 ? ProjectLog("Out") : StdErr();
+    EXPECT_NE(where.find(c.Message), std::string::npos) << c.Message << "\n" << where;
+    if (c.Status == 2) {
+      EXPECT_NE(ProjectLog("Out").find(c.Message), std::string::npos) << ProjectLog("Out");
+      EXPECT_NE(StdErr().find("Not a directory"), std::string::npos) << StdErr();
+    } else {
+      EXPECT_TRUE(fs::exists(c.File));
+      // The page's pictures go with it.
+      EXPECT_TRUE(fs::exists(fs::path(c.File).parent_path() / "diff.png"));
+    }
+  }
+}
+
 } // namespace
 } // namespace orv
