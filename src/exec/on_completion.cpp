@@ -668,6 +668,12 @@ void TOnCHandler::ScriptOncThreadDone(int TabID, const TOncCmdResult& Result, TB
     return;
   case TCUAction::taSaveSnapshot:
     CommandCheck(*tab, Project, Result.Status, "Snapshot creation failed", Result.Message);
+    if (!IsFailure(Result.Status)) {
+      const TBaseConnection* side =
+          Result.Side == TConnectSide::csiTarget ? Project.TargetConnection() : Project.SourceConnection();
+      if (side && !side->SnapshotName.empty())
+        SimpleLog("Saved snapshot " + side->SnapshotName, Project, tab);
+    }
     return;
   default:
     break;

@@ -965,6 +965,8 @@ TEST_F(CmdLineRunTest, ReportsAndSnapshotsGoWhereTheyAreToldOrFailTheRun) {
        (work / "reports" / "nightly.html").string(), 5, "Saved report " + (work / "reports" / "nightly.html").string()},
       {"a report that cannot be written", TProjectType::ptSchemaCompare, TCompAction::caCompReport,
        blocker + "/sub/nightly.html", 2, "Report creation failed: "},
+      {"a snapshot in a folder of its own", TProjectType::ptSchemaView, TCompAction::caSaveSnap,
+       (work / "snapshots" / "snap.xml").string(), 0, "Saved snapshot " + (work / "snapshots" / "snap.xml").string()},
       {"a snapshot that cannot be written", TProjectType::ptSchemaView, TCompAction::caSaveSnap,
        blocker + "/sub/snap.xml", 2, "Snapshot creation failed: Failed to save snapshot " + blocker + "/sub/snap.xml: "},
   };
@@ -988,8 +990,10 @@ TEST_F(CmdLineRunTest, ReportsAndSnapshotsGoWhereTheyAreToldOrFailTheRun) {
       EXPECT_NE(StdErr().find("Not a directory"), std::string::npos) << StdErr();
     } else {
       EXPECT_TRUE(fs::exists(c.File));
-      // The page's pictures go with it.
-      EXPECT_TRUE(fs::exists(fs::path(c.File).parent_path() / "diff.png"));
+      // A report's pictures go with it.
+      if (c.Action == TCompAction::caCompReport) {
+        EXPECT_TRUE(fs::exists(fs::path(c.File).parent_path() / "diff.png"));
+      }
     }
   }
 }
