@@ -8,9 +8,12 @@
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
+#include "core/utility_helper.h"
+#include "core/xml_reader.h"
 #include "loader/physical_connect.h"
 #include "loader/server.h"
 #include "model/connection.h"
+#include "model/link_settings.h"
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
 #include "project/data_compare_project.h"
@@ -194,6 +197,26 @@ static std::string DefaultConnectionType() {
   return TBaseConnection::GetDefaultTypeAsStr(TAllowedConnectType::actSQLServer);
 }
 
+/// A side whose Port element is present but empty leaves the port to the client library, as
+/// port 0 does (the reader keeps a number's default for an empty element).
+static void EmptyPortsMeanDefault(const std::string& File, TBaseProject& Project) {
+  TLoadXML xml;
+  xml.LoadFromFile(File);
+  if (!xml.LoadXML() || !xml.TopNode())
+    return;
+  for (const TXMLItem* side = xml.TopNode()->Child; side; side = side->Next) {
+    TBaseConnection* connection = SameText(side->NodeName, "SourceConnection")   ? Project.SourceConnection()
+                                  : SameText(side->NodeName, "TargetConnection") ? Project.TargetConnection()
+                                                                                 : nullptr;
+    auto* link = dynamic_cast<TLinkSettings*>(connection);
+    if (!link)
+      continue;
+    for (const TXMLItem* field = side->Child; field; field = field->Next)
+      if (SameText(field->NodeName, "Port") && Utility::Helper::TrimText(field->NodeContent).empty())
+        link->Port = 0;
+  }
+}
+
 bool TActionThread::LoadProjectFile() {
   try {
     TPreferences* prefs = Preferences() ? Preferences()->Preferences() : nullptr;
@@ -241,6 +264,15 @@ bool TActionThread::LoadProjectFile() {
     // connection kinds, as a new project has them.
     if (!project->Options())
       project->CreateOptions();
+    {
+      // The file read: as named, or the one of that name in the project's folder.
+      const std::filesystem::path named = FProjectFileName;
+      std::error_code ec;
+      EmptyPortsMeanDefault(std::filesystem::is_regular_file(named, ec)
+                                ? named.string()
+                                : project->FilePath() + named.filename().string(),
+                            *project);
+    }
     FOwnProject = std::move(project);
     FCurrentProject = FOwnProject.get();
     ApplyOverrides();
