@@ -4,6 +4,7 @@
 #include "app/action_thread.h"
 
 #include "compare/compare_engine.h"
+#include "core/alert_list.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -80,6 +81,13 @@ void TActionThread::LoadCallback(TRunProject& Run, TServer& Server, TConnectSide
   Run.Abort = true;
   if (Data)
     Run.Error = *static_cast<std::string*>(Data);
+  // What the side knows beyond the fixed text (file, line and column of a snapshot; the
+  // driver's own message) goes with it, as a run of two snapshot files shows it.
+  for (int i = 0; i < Server.Alerts().Count(); ++i) {
+    const std::string& detail = Server.Alerts().Items(i)->Msg;
+    if (!detail.empty() && Run.Error.find(detail) == std::string::npos)
+      Run.Error += (Run.Error.empty() ? "" : ": ") + detail;
+  }
 }
 
 bool TActionThread::LoadBothSchemas(bool AsRun) {

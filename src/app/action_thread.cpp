@@ -8,9 +8,12 @@
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
+#include "core/utility_helper.h"
+#include "core/xml_reader.h"
 #include "loader/physical_connect.h"
 #include "loader/server.h"
 #include "model/connection.h"
+#include "model/link_settings.h"
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
 #include "project/data_compare_project.h"
@@ -20,6 +23,7 @@
 #include "project/view_projects.h"
 #include "script/script_handler.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -193,6 +197,26 @@ static std::string DefaultConnectionType() {
   return TBaseConnection::GetDefaultTypeAsStr(TAllowedConnectType::actSQLServer);
 }
 
+/// A side whose Port element is present but empty leaves the port to the client library, as
+/// port 0 does (the reader keeps a number's default for an empty element).
+static void EmptyPortsMeanDefault(const std::string& File, TBaseProject& Project) {
+  TLoadXML xml;
+  xml.LoadFromFile(File);
+  if (!xml.LoadXML() || !xml.TopNode())
+    return;
+  for (const TXMLItem* side = xml.TopNode()->Child; side; side = side->Next) {
+    TBaseConnection* connection = SameText(side->NodeName, "SourceConnection")   ? Project.SourceConnection()
+                                  : SameText(side->NodeName, "TargetConnection") ? Project.TargetConnection()
+                                                                                 : nullptr;
+    auto* link = dynamic_cast<TLinkSettings*>(connection);
+    if (!link)
+      continue;
+    for (const TXMLItem* field = side->Child; field; field = field->Next)
+      if (SameText(field->NodeName, "Port") && Utility::Helper::TrimText(field->NodeContent).empty())
+        link->Port = 0;
+  }
+}
+
 bool TActionThread::LoadProjectFile() {
   try {
     TPreferences* prefs = Preferences() ? Preferences()->Preferences() : nullptr;
@@ -236,6 +260,19 @@ bool TActionThread::LoadProjectFile() {
     if (auto* compare = dynamic_cast<TSchemaCompareProject*>(project.get()))
       if (!compare->TargetConnection())
         compare->SetTargetType(DefaultConnectionType());
+    // A project file written by hand may leave its options out: it gets the defaults of its
+    // connection kinds, as a new project has them.
+    if (!project->Options())
+      project->CreateOptions();
+    {
+      // The file read: as named, or the one of that name in the project's folder.
+      const std::filesystem::path named = FProjectFileName;
+      std::error_code ec;
+      EmptyPortsMeanDefault(std::filesystem::is_regular_file(named, ec)
+                                ? named.string()
+                                : project->FilePath() + named.filename().string(),
+                            *project);
+    }
     FOwnProject = std::move(project);
     FCurrentProject = FOwnProject.get();
     ApplyOverrides();
@@ -310,19 +347,56 @@ void TActionThread::ReturnDuplicate() {
   ReturnProject();
 }
 
+/// A relative snapshot file of a project is looked for beside the project file first, then in
+/// the current folder; the first that exists is used. Returns the paths looked at, for the
+/// message when none exists.
+static std::vector<std::string> ResolveSnapshotFile(TSnapshotConnection& Connection,
+                                                    const TBaseProject* Project) {
+  namespace fs = std::filesystem;
+  const fs::path name = Connection.Filename;
+  std::error_code ec;
+  if (name.empty() || name.is_absolute())
+    return {name.string()};
+  std::vector<fs::path> candidates;
+  if (Project && !Project->FilePath().empty())
+    candidates.push_back(fs::absolute(fs::path(Project->FilePath()) / name, ec));
+  candidates.push_back(fs::absolute(name, ec));
+  std::vector<std::string> tried;
+  for (const fs::path& candidate : candidates) {
+    const fs::path normal = candidate.lexically_normal();
+    if (fs::is_regular_file(normal, ec)) {
+      // Found beside the project: the run reads it from there. Found in the current folder:
+      // the name stays as the project holds it.
+      if (&candidate == &candidates.front() && candidates.size() > 1)
+        Connection.Filename = normal.string();
+      return {normal.string()};
+    }
+    if (std::find(tried.begin(), tried.end(), normal.string()) == tried.end())
+      tried.push_back(normal.string());
+  }
+  return tried;
+}
+
 std::unique_ptr<TServer> TActionThread::CreateServer(TBaseConnection* Connection,
                                                      TConnectSide Side) {
   ApplyTempPassword(*Connection, FTempPassword, Side == TConnectSide::csiSource);
+  std::vector<std::string> snapshot_tried;
+  if (auto* snapshot = dynamic_cast<TSnapshotConnection*>(Connection))
+    snapshot_tried = ResolveSnapshotFile(*snapshot, FCurrentProject);
   const bool full = FCurrentAction != TCUAction::taTestConnect &&
                     FCurrentAction != TCUAction::taLoadDatabases &&
                     FCurrentAction != TCUAction::taLoadServers &&
                     FCurrentAction != TCUAction::taServerDefaults &&
                     FCurrentAction != TCUAction::taMakeDatabase;
   if (!Connection->Validate(full)) {
-    Report(TStatusResult::srConnectInvalid, Side,
-           dynamic_cast<TSnapshotConnection*>(Connection) ? "Could not locate the snapshot file"
-                                                          : "Connection details are incomplete",
-           FCurrentProject);
+    std::string text = "Connection details are incomplete";
+    if (dynamic_cast<TSnapshotConnection*>(Connection)) {
+      // The message names every path looked at, so that the user sees where it was expected.
+      text = "Could not locate the snapshot file";
+      for (size_t i = 0; i < snapshot_tried.size(); ++i)
+        text += (i == 0 ? " " : " or ") + snapshot_tried[i];
+    }
+    Report(TStatusResult::srConnectInvalid, Side, text, FCurrentProject);
     return nullptr;
   }
   auto server = std::make_unique<TServer>(Connection, Side, Preferences(), FCurrentProject);

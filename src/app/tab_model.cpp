@@ -8,8 +8,11 @@
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
+#include "core/alert_list.h"
+#include "core/log_file.h"
 #include "core/text_compare.h"
 #include "model/on_completion.h"
+#include "model/schema.h"
 #include "project/base_project.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
@@ -19,7 +22,6 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -259,10 +261,19 @@ void TTabManager::TabFlow(TTabItem& Tab, TCUAction, TConnectSide, const std::str
     WriteCmdLogLine(Tab.Form->GetCurrentProject(), "Progress: " + Msg, 3);
 }
 
+std::string TTabManager::ProjectFileOf(const TBaseProject& Project) const {
+  // The file the run read, not the name the project's own name would give it.
+  for (const auto& tab : FTabs)
+    if (tab->Form && tab->Form->GetCurrentProject() == &Project && tab->PMItem &&
+        !tab->PMItem->ProjectFilename.empty())
+      return tab->PMItem->ProjectFilename;
+  return Project.FullFileName();
+}
+
 void TTabManager::RunFailed(const TBaseProject* Project, const std::string& Text) {
   std::string line;
   if (Project)
-    line = "Project \"" + Project->ProjectName() + "\" (" + Project->FullFileName() +
+    line = "Project \"" + Project->ProjectName() + "\" (" + ProjectFileOf(*Project) +
            ") failed: " + Text;
   else
     line = Text;
@@ -295,6 +306,7 @@ void TTabManager::TabThreadDone(TTabItem& Tab, TCUAction, TConnectSide ConnectSi
   }
   if (AStatus != TStatusResult::srProjectDone || !AProject)
     return;
+  ReportLoadWarnings(*AProject);
   const TOnCompletion* steps = AProject->OnCompletion();
   if (FCurrentCmdLineData->IsAutoLog || (steps && steps->Active && steps->ActiveLog))
     RecordLogFile(*AProject);
@@ -302,6 +314,9 @@ void TTabManager::TabThreadDone(TTabItem& Tab, TCUAction, TConnectSide ConnectSi
     WriteCmdLogLine(AProject, "On Completion starting with " + std::to_string(steps->Count()) +
                                   " step(s)",
                     2);
+    // The comparison's own outcome counts with steps as without: a run whose steps save the
+    // script still says that differences were found; a failing step merges its 2 over it.
+    UpdateCmdLineCompareExitCode(AProject);
     Tab.OnCThreading = true;
     PostPassThrough(Tab, TCUAction::taRunWithCompletion, ConnectSide, Data, AProject, AStatus,
                     DoCancel);
@@ -318,6 +333,31 @@ void TTabManager::TabThreadDone(TTabItem& Tab, TCUAction, TConnectSide ConnectSi
                     DoCancel);
   }
   UpdateCmdLineCompareExitCode(AProject);
+}
+
+void TTabManager::ReportLoadWarnings(const TBaseProject& Project) {
+  // What a side could not read (routines whose text the server hides from the loading user)
+  // is compared as far as it could be read: an unattended run says so, it never reads as
+  // complete.
+  const auto* compare = dynamic_cast<const TSchemaCompareProject*>(&Project);
+  const std::pair<const TSchema*, const char*> sides[] = {
+      {Project.SourceSchema(), "Source"}, {compare ? compare->TargetSchema() : nullptr, "Target"}};
+  for (const auto& [schema, side] : sides) {
+    if (!schema)
+      continue;
+    const TAlertList& alerts = schema->SchemaAlerts();
+    for (int i = 0; i < alerts.Count(); ++i) {
+      const TAlertListItem* alert = alerts.Items(i);
+      if (alert->AlertType != TErrorState::esWarning && alert->AlertType != TErrorState::esBad &&
+          alert->AlertType != TErrorState::esFatal)
+        continue;
+      const std::string line = fmt::format("Project \"{}\": {} load warning: {}", Project.ProjectName(), side,
+                                           alert->Msg);
+      if (OnError)
+        OnError(line);
+      WriteCmdLogLine(&Project, line, 0);
+    }
+  }
 }
 
 void TTabManager::PostPassThrough(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide,
@@ -457,12 +497,21 @@ void TTabManager::AppendLine(const std::string& LogFile, const std::string& Line
   if (LogFile.empty())
     return;
   std::lock_guard guard(FLogLock);
-  std::error_code ec;
-  fs::create_directories(fs::path(LogFile).parent_path(), ec);
-  // A log that cannot be opened gets no line; the run goes on.
-  std::ofstream out(LogFile, std::ios::app);
-  if (out)
-    out << Line << '\n';
+  // The same writer as the On Completion lines, so that one log never mixes encodings. A log
+  // that cannot be opened gets no line; the run goes on.
+  TLogFile log;
+  if (!log.Open(LogFile, /*Append=*/true, /*NoHeader=*/true))
+    return;
+  std::string_view rest = Line;
+  if (!rest.empty() && rest.back() == '\n')
+    rest.remove_suffix(1);
+  for (;;) {
+    const size_t end = rest.find('\n');
+    log.WriteLine(rest.substr(0, end), end == std::string_view::npos);
+    if (end == std::string_view::npos)
+      break;
+    rest.remove_prefix(end + 1);
+  }
 }
 
 void TTabManager::WriteCmdLogLine(const TBaseProject* AProject, const std::string& AText,
@@ -556,10 +605,22 @@ void TTabManager::RunProjectFile(const std::string& Name, bool AsGroup) {
   fs::path path = TrimmedText(Name);
   if (!path.has_extension())
     path += kProjectFileExt;
-  if (!path.has_parent_path())
-    path = fs::path(FPreferences.Preferences()->LarchFolders()->ProjectFolder) / path;
-  const std::string file = path.string();
   std::error_code ec;
+  // A bare name is the file in the current folder when there is one there, else the one in the
+  // project folder; a failure names every file looked for.
+  std::string tried;
+  if (!path.has_parent_path()) {
+    const fs::path here = fs::absolute(path, ec);
+    std::error_code missing;
+    if (!ec && fs::is_regular_file(here, missing)) {
+      path = here;
+    } else {
+      if (!ec)
+        tried = " (nor " + here.string() + ")";
+      path = fs::path(FPreferences.Preferences()->LarchFolders()->ProjectFolder) / path;
+    }
+  }
+  const std::string file = path.string();
   if (fs::exists(path, ec)) {
     TProjectListItem* entry = nullptr;
     std::string error;
@@ -581,7 +642,8 @@ void TTabManager::RunProjectFile(const std::string& Name, bool AsGroup) {
   TProjectListItem* entry = stem.empty() || !FProjectList ? nullptr : FProjectList->FindByName(stem);
   if (!entry) {
     UpdateCmdLineExitCode(kExitFileNotFound, file, false);
-    FileError(fs::path(path).replace_extension(".log").string(), "Cannot find project file " + file);
+    FileError(fs::path(path).replace_extension(".log").string(),
+              "Cannot find project file " + file + tried);
     return;
   }
   ApplyCmdLineOverrides(entry);

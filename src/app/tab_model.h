@@ -176,6 +176,8 @@ private:
   void CleanUpCmdLineItems();
   void WaitForGroup();
   void StartDeployment(TTabItem* Tab, TBaseProject* Project);
+  std::string ProjectFileOf(const TBaseProject& Project) const;
+  void ReportLoadWarnings(const TBaseProject& Project);
   void RunFailed(const TBaseProject* Project, const std::string& Text);
   void FileError(const std::string& LogFile, const std::string& Text);
   void AppendLine(const std::string& LogFile, const std::string& Line);

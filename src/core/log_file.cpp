@@ -56,8 +56,22 @@ bool TLogFile::Open(const std::filesystem::path& FileName, bool Append, bool NoH
     FFileName.clear();
   }
   // A log grows line by line while a run goes on, so it is written in place, not replaced.
+  FUtf8 = false;
   if (Append && std::filesystem::exists(FileName, ec)) {
+    // A file goes on in the encoding it was started in: UTF-16 after its mark, else (a log
+    // an older program or another tool began) UTF-8, so that one file never mixes the two.
+    char mark[2] = {0, 0};
+    size_t got = 0;
+    if (std::FILE* in = std::fopen(FileName.c_str(), "rb")) {
+      got = std::fread(mark, 1, 2, in);
+      std::fclose(in);
+    }
     FFile = std::fopen(FileName.c_str(), "ab");
+    if (FFile && got == 0 && std::fwrite("\xFF\xFE", 1, 2, FFile) != 2) {
+      std::fclose(FFile);
+      FFile = nullptr;
+    }
+    FUtf8 = got > 0 && !(got == 2 && mark[0] == '\xFF' && mark[1] == '\xFE');
   } else {
     if (FileName.has_parent_path())
       std::filesystem::create_directories(FileName.parent_path(), ec);
@@ -79,7 +93,7 @@ bool TLogFile::Open(const std::filesystem::path& FileName, bool Append, bool NoH
 bool TLogFile::WriteUnlocked(std::string_view Text) {
   std::string line(Text);
   line += "\r\n";
-  const std::string bytes = Utf8ToUtf16Bytes(line);
+  const std::string bytes = FUtf8 ? line : Utf8ToUtf16Bytes(line);
   return std::fwrite(bytes.data(), 1, bytes.size(), FFile) == bytes.size() && std::fflush(FFile) == 0;
 }
 

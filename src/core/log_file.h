@@ -12,7 +12,8 @@
 namespace orv {
 
 /// One open log file at most. Lines are UTF-16 little-endian ending in CR LF, after the mark
-/// FF FE; each line reaches the file before WriteLine returns. Failures are results, not errors.
+/// FF FE (appended to a file begun without the mark: UTF-8 with CR LF); each line reaches the
+/// file before WriteLine returns. Failures are results, not errors.
 class TLogFile {
 public:
   using TClock = std::function<std::chrono::system_clock::time_point()>;
@@ -40,6 +41,8 @@ private:
   mutable std::mutex FLock;
   std::FILE* FFile = nullptr;
   std::filesystem::path FFileName;
+  /// The open file was started in UTF-8 (no UTF-16 mark): its lines go on in UTF-8.
+  bool FUtf8 = false;
 };
 
 /// "Log Created : mmm-dd-yyyy hh:mm:ss" in local time, English month abbreviations.

@@ -20,6 +20,8 @@ struct TDbErrorInfo {
   std::string Server{};
   /// The statement, already cut to a length fit for a message; empty for connection errors.
   std::string Statement{};
+  /// The database a failed connect asked for, as the client library resolved it.
+  std::string Database{};
 };
 
 /// A failed connect, statement or conversion. what() reads

@@ -287,12 +287,22 @@ TMyHandle TMyConnection::Connect(const TDbConnectParams& Params, int TimeoutSeco
   if (!mysql_real_connect(handle, or_none(Params.Host), or_none(Params.User),
                           or_none(Params.Password), or_none(Params.Database),
                           static_cast<unsigned>(std::max(Params.Port, 0)),
-                          socket ? socket->c_str() : nullptr, flags))
+                          socket ? socket->c_str() : nullptr, flags)) {
+    // Where the connect went: what was given, else what the library used (its option files
+    // and defaults), so that a failure names host, port and database.
+    const std::string host = !Params.Host.empty() ? Params.Host
+                             : handle->host       ? std::string(handle->host)
+                                                  : std::string("localhost");
+    const unsigned port = Params.Port > 0 ? static_cast<unsigned>(Params.Port) : handle->port;
     throw EDbError(TDbErrorInfo{.Message = HideSecret(mysql_error(handle), Params.Password),
                                 .SqlState = mysql_sqlstate(handle),
                                 .Code = static_cast<int>(mysql_errno(handle)),
                                 .ConnectionLost = true,
-                                .Server = ServerName()});
+                                .Server = HideSecret(port > 0 ? fmt::format("{}:{}", host, port)
+                                                              : host + " (the client library's default port)",
+                                                     Params.Password),
+                                .Database = Params.Database});
+  }
   // An option file may switch TLS off; TLS asked for is never given up silently.
   if (Params.Tls == TDbTlsMode::tmVerifyFull && !mysql_get_ssl_cipher(handle))
     throw EDbError(TDbErrorInfo{.Message = "the server did not agree to an encrypted connection",

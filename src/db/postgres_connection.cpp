@@ -254,11 +254,20 @@ void TPgConnection::Open(const TDbConnectParams& Params) {
                      &PQfinish);
   if (!conn)
     throw EDbError(TDbErrorInfo{.Message = "out of memory", .Server = ServerName()});
-  if (PQstatus(conn.get()) != CONNECTION_OK)
+  if (PQstatus(conn.get()) != CONNECTION_OK) {
+    // Where libpq tried, also what it took from its environment and files: the user sees the
+    // host, port and database that failed, not the empty fields of the description.
+    const char* host = PQhost(conn.get());
+    const char* port = PQport(conn.get());
+    const char* database = PQdb(conn.get());
     throw EDbError(TDbErrorInfo{.Message = HideSecret(PQerrorMessage(conn.get()), Params.Password),
                                 .SqlState = "08001",
                                 .ConnectionLost = true,
-                                .Server = ServerName()});
+                                .Server = HideSecret(fmt::format("{}:{}", host && *host ? host : "localhost",
+                                                                 port && *port ? port : "5432"),
+                                                     Params.Password),
+                                .Database = database ? database : ""});
+  }
   // The server libpq reached, also when it took the address from its environment.
   if (const char* host = PQhost(conn.get()); host && *host)
     SetServerName(fmt::format("{}:{}", host, PQport(conn.get()) ? PQport(conn.get()) : "5432"));

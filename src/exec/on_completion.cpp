@@ -138,9 +138,16 @@ void TOnCHandler::PostStatus(int TabID, const std::string& Text, bool End) {
   });
 }
 
+void TOnCHandler::OutcomeLog(const std::string& Text, const TBaseProject& Project, const TOncTab* Tab) {
+  // One line in the project's log, whichever of the two logs the run keeps.
+  if (ShouldLog(Project, Tab))
+    SimpleLog(Text, Project, Tab);
+  else
+    CliLogLine(Project, Text, 2);
+}
+
 void TOnCHandler::StepFailed(TOncTab* Tab, TBaseProject& Project, const std::string& Text) {
-  SimpleLog(Text, Project, Tab);
-  CliLogLine(Project, Text, 2);
+  OutcomeLog(Text, Project, Tab);
   if (Project.OnCompletion())
     Project.OnCompletion()->LastErrorCount = 1;
   TProjectListItem* item = Tab ? Tab->PMItem : nullptr;
@@ -155,7 +162,10 @@ void TOnCHandler::ProcessOnComplete(int TabID, TCUAction Action, TConnectSide Si
   TActiveGuard active(ActiveOnC);
   TOnCompletion* steps = Project.OnCompletion();
   const int count = steps ? steps->Count() : 0;
-  CliLogLine(Project, fmt::format("On Completion begin with {} step(s)", count), 2);
+  // A step's own command coming back is part of the run already begun: the run's first line is
+  // written once.
+  if (Action != TCUAction::taGenDataScript && Action != TCUAction::taMakeScript)
+    CliLogLine(Project, fmt::format("On Completion begin with {} step(s)", count), 2);
   TOncTab* tab = FController.FindTabItemByID(TabID);
   if (tab && tab->PMItem && tab->PMItem->IsOnCComplete)
     return;
@@ -295,10 +305,14 @@ TOnCHandler::TRunEnd TOnCHandler::PerformStep(int TabID, TOncTab& Tab, TComplete
   case TCompAction::caSyncSave:
     if (SQLDetail)
       SaveScript(Project, Tab);
-    else if (can_script)
+    // A data comparison selects its tables whether their rows differ or not: without a
+    // difference there is no script to write.
+    else if (can_script && (!IsDataProject(Project) || HasDifferences(Project)))
       StartScriptGeneration(TabID, Tab, Step, Project,
                             item && item->TabType() == TTabType::ttDataCompare ? TCUAction::taGenDataScript
                                                                                : TCUAction::taMakeScript);
+    else
+      NoScriptWritten(Project, Tab, Step, NothingToScript(Tab, Project));
     return TRunEnd::reNormal;
   case TCompAction::caExecuteSync:
     ExecutedScript = true;
@@ -453,6 +467,51 @@ void TOnCHandler::ShowOncScript(TOncTab& Tab, TBaseProject& Project, const TOncC
   }
 }
 
+std::string TOnCHandler::ScriptSaveTarget(const TCompleteItem& Step) const {
+  const std::string name = Step.CalcFileName(Step.ItemName, &Step, false, false);
+  if (name.empty() || !FPreferences)
+    return name;
+  return ResolveScriptSaveFilename(name, *FPreferences);
+}
+
+bool TOnCHandler::HasDifferences(const TBaseProject& Project) {
+  const TResultTotals totals = Project.GetCompareTotals();
+  if (!IsDataProject(Project))
+    return totals.FInSource + totals.FDifferent + totals.FInTarget > 0;
+  // Without a table result the run's outcome is unknown here: the script decides.
+  const int64_t tables = totals.FNumInSource + totals.FNumInTarget + totals.FNumDiff + totals.FNumSame;
+  return tables == 0 || totals.FNumInSource + totals.FNumInTarget + totals.FNumDiff > 0;
+}
+
+std::string TOnCHandler::NothingToScript(const TOncTab& Tab, const TBaseProject& Project) const {
+  if (Tab.PMItem && Tab.PMItem->AsCmdDone)
+    return "the script was already made for this run";
+  if (!HasDifferences(Project))
+    return "no differences";
+  return "no differences are selected for the script";
+}
+
+void TOnCHandler::NoScriptWritten(TBaseProject& Project, TOncTab& Tab, TCompleteItem& Step, const std::string& Why) {
+  const std::string target = ScriptSaveTarget(Step);
+  std::string text = "No script written: " + Why;
+  std::string failure;
+  // A file left at this exact path by an earlier run would pass for this run's script. Only a
+  // plain file at the path the step writes is removed: never a folder, a link or anything else.
+  std::error_code status_error;
+  if (!target.empty() && fs::is_regular_file(fs::symlink_status(target, status_error))) {
+    std::error_code remove_error;
+    if (fs::remove(target, remove_error))
+      text += "; the script of an earlier run at " + target + " was removed";
+    else
+      failure = "The script of an earlier run at " + target + " could not be removed: " + remove_error.message();
+  }
+  Step.ActualFileName.clear();
+  Step.FileRenamePending = false;
+  OutcomeLog(text, Project, &Tab);
+  if (!failure.empty())
+    StepFailed(&Tab, Project, failure);
+}
+
 void TOnCHandler::SaveScript(TBaseProject& Project, TOncTab& Tab) {
   TCompleteItem* step = Tab.CurrentOnC;
   if (!step || !SQLDetail)
@@ -472,22 +531,27 @@ void TOnCHandler::SaveScript(TBaseProject& Project, TOncTab& Tab) {
     CliLogLine(Project, "Data script will be retained as " + name, 2);
     return;
   }
-  if (SQLDetail->Project() || SQLDetail->ScriptFromFile) {
+  if (SQLDetail->ScriptFromFile) {
     SQLDetail->SaveScript(name);
-  } else if (FPreferences) {
-    // A runner made for a step has no project of its own to resolve the name with.
-    const std::string target = ResolveScriptSaveFilename(name, *FPreferences);
-    if (!target.empty()) {
-      TextFileEncoding::WriteTextFileWithPreamble(target, SQLDetail->ScriptText);
-      SQLDetail->ScriptActualFilename = target;
-    }
-  }
-  if (!SQLDetail->ScriptActualFilename.empty()) {
-    SimpleLog("Saved Deployment Script " + SQLDetail->ScriptActualFilename, Project, &Tab);
-    step->ActualFileName = SQLDetail->ScriptActualFilename;
   } else {
-    SimpleLog("Saved Deployment Script " + name, Project, &Tab);
+    // Written here, not through the runner's own save: a script that cannot be written fails
+    // the run with the file and the system's reason, it is never skipped quietly.
+    const std::string target = FPreferences ? ResolveScriptSaveFilename(name, *FPreferences) : name;
+    if (target.empty())
+      return;
+    try {
+      TextFileEncoding::WriteTextFileWithPreamble(target, SQLDetail->ScriptText);
+    } catch (const std::exception& e) {
+      step->ActualFileName.clear();
+      StepFailed(&Tab, Project, "The sync script could not be saved to " + target + ": " + e.what());
+      return;
+    }
+    SQLDetail->ScriptActualFilename = target;
   }
+  const std::string saved = SQLDetail->ScriptActualFilename.empty() ? name : SQLDetail->ScriptActualFilename;
+  if (!SQLDetail->ScriptActualFilename.empty())
+    step->ActualFileName = SQLDetail->ScriptActualFilename;
+  SimpleLog("Saved Deployment Script " + saved, Project, &Tab);
 }
 
 bool TOnCHandler::MoveDataScript(TBaseProject& Project, TOncTab& Tab) {
@@ -515,7 +579,7 @@ bool TOnCHandler::MoveDataScript(TBaseProject& Project, TOncTab& Tab) {
     return true;
   }
   if (source.empty() || !fs::exists(source, ec)) {
-    SimpleLog("Unable to save the generated data script because the source file was not found: " + source, Project, &Tab);
+    StepFailed(&Tab, Project, "Unable to save the generated data script because the source file was not found: " + source);
     return false;
   }
   fs::rename(source, destination, ec);
@@ -526,8 +590,9 @@ bool TOnCHandler::MoveDataScript(TBaseProject& Project, TOncTab& Tab) {
       fs::remove(source, ec);
   }
   if (ec) {
-    SimpleLog(fmt::format("Unable to rename generated data script from {} to {} ({})", source, destination, ec.message()),
-              Project, &Tab);
+    StepFailed(&Tab, Project,
+               fmt::format("Unable to rename generated data script from {} to {} ({})", source, destination,
+                           ec.message()));
     return false;
   }
   SQLDetail->ScriptFilename = destination;
@@ -598,9 +663,17 @@ void TOnCHandler::ScriptOncThreadDone(int TabID, const TOncCmdResult& Result, TB
     SQLDetail = nullptr;
     Project.BrowserObject = nullptr;
     CommandCheck(*tab, Project, Result.Status, "Report creation failed", Result.Message);
+    if (!IsFailure(Result.Status))
+      ReportWritten(Project, *tab);
     return;
   case TCUAction::taSaveSnapshot:
     CommandCheck(*tab, Project, Result.Status, "Snapshot creation failed", Result.Message);
+    if (!IsFailure(Result.Status)) {
+      const TBaseConnection* side =
+          Result.Side == TConnectSide::csiTarget ? Project.TargetConnection() : Project.SourceConnection();
+      if (side && !side->SnapshotName.empty())
+        SimpleLog("Saved snapshot " + side->SnapshotName, Project, tab);
+    }
     return;
   default:
     break;
@@ -610,7 +683,41 @@ void TOnCHandler::ScriptOncThreadDone(int TabID, const TOncCmdResult& Result, TB
       FController.PostPassThrough(TabID, Result, Project);
     return;
   }
-  StepFailed(tab, Project, "Script generation failed for On Completion step " + StepDescription(tab->CurrentOnC));
+  // The reason (a refusal of the target's dialect, a failed load) is what the user acts on.
+  std::string text = "Script generation failed for On Completion step " + StepDescription(tab->CurrentOnC);
+  if (!Result.Message.empty())
+    text += ": " + Result.Message;
+  StepFailed(tab, Project, text);
+  if (tab->CurrentOnC && ActionOf(tab->CurrentOnC) == TCompAction::caSyncSave)
+    NoScriptWritten(Project, *tab, *tab->CurrentOnC, "the script could not be generated");
+}
+
+void TOnCHandler::ReportWritten(TBaseProject& Project, TOncTab& Tab) {
+  const std::string report = Project.PrintFilename;
+  if (report.empty())
+    return;
+  SimpleLog("Saved report " + report, Project, &Tab);
+  if (!FPreferences || !FPreferences->LarchFolders())
+    return;
+  // The page shows its pictures from its own folder: a report written elsewhere than the report
+  // folder, where the writer keeps them, gets a copy of each beside it.
+  const fs::path pictures = FPreferences->LarchFolders()->ReportFolder;
+  const fs::path folder = fs::path(report).parent_path();
+  std::error_code ec;
+  if (pictures.empty() || folder.empty() || fs::equivalent(pictures, folder, ec))
+    return;
+  for (const char* name : {"arrow.png", "arrowdown.png", "plus.png", "minus.png", "equal.png", "insrc.png",
+                           "intgt.png", "diff.png", "dataequal.png", "datasrc.png", "datatgt.png", "datadiff.png"}) {
+    const fs::path from = pictures / name;
+    if (!fs::is_regular_file(from, ec))
+      continue;
+    try {
+      WriteSnapshotFile(folder / name, from);
+    } catch (const std::exception& e) {
+      OutcomeLog(std::string("The report's picture ") + name + " was not copied beside it: " + e.what(), Project,
+                 &Tab);
+    }
+  }
 }
 
 void TOnCHandler::OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, TBaseProject& Project) {

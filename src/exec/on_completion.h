@@ -52,6 +52,8 @@ public:
   void ScriptOncThreadDone(int TabID, const TOncCmdResult& Result, TBaseProject& Project);
   /// The rows of a script a step executes.
   void OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, TBaseProject& Project);
+  /// A report step's file is written: logs where, and copies the pictures beside it.
+  void ReportWritten(TBaseProject& Project, TOncTab& Tab);
 
   // ---- logs ----
   /// The command-line log: written when the command line asks for a log at Level or above.
@@ -81,11 +83,21 @@ private:
   void PostStatus(int TabID, const std::string& Text, bool End = false);
   /// A step that failed: run and command-line logs, an alert, exit code 2.
   void StepFailed(TOncTab* Tab, TBaseProject& Project, const std::string& Text);
+  /// A step's outcome: one line in the run log when the project logs, else the command-line log.
+  void OutcomeLog(const std::string& Text, const TBaseProject& Project, const TOncTab* Tab);
   std::string Now() const;
 
   // ---- script steps ----
   void ShowOncScript(TOncTab& Tab, TBaseProject& Project, const TOncCmdResult& Result);
   void SaveScript(TBaseProject& Project, TOncTab& Tab);
+  /// Where a save step's script goes; empty when its name expands to nothing.
+  std::string ScriptSaveTarget(const TCompleteItem& Step) const;
+  static bool HasDifferences(const TBaseProject& Project);
+  /// Why a save step has no script to write.
+  std::string NothingToScript(const TOncTab& Tab, const TBaseProject& Project) const;
+  /// Logs that a save step wrote no script, and why, and removes the file an earlier run left
+  /// at the step's path.
+  void NoScriptWritten(TBaseProject& Project, TOncTab& Tab, TCompleteItem& Step, const std::string& Why);
   void ExecuteScript(int TabID, TBaseProject& Project, TOncTab& Tab);
   bool MoveDataScript(TBaseProject& Project, TOncTab& Tab);
 

@@ -84,18 +84,23 @@ std::optional<TTabPrintAction> ReportKind(TCompPrintAction Action) {
   return std::nullopt;
 }
 
+/// An absolute output name is the user's exact choice: its folder is made when missing, so that
+/// the writer uses it as given rather than falling back to another folder.
+void CreateAbsoluteFolder(const std::string& Name) {
+  const fs::path path(Trim(Name));
+  std::error_code ec;
+  if (path.is_absolute() && path.has_parent_path())
+    fs::create_directories(path.parent_path(), ec);
+}
+
 } // namespace
 
 void TOnCHandler::CommandCheck(TOncTab& Tab, TBaseProject& Project, TStatusResult Status, const std::string& Failure,
                                const std::string& Why) {
   if (Status != TStatusResult::srCmdFail && Status != TStatusResult::srCmdFailErr)
     return;
-  // The alert keeps its fixed text; the logs also say why.
-  if (!Why.empty()) {
-    SimpleLog(Failure + ": " + Why, Project, &Tab);
-    CliLogLine(Project, Failure + ": " + Why, 2);
-  }
-  StepFailed(&Tab, Project, Failure);
+  // The fixed text first, then why: the file and the system's reason when a write failed.
+  StepFailed(&Tab, Project, Why.empty() ? Failure : Failure + ": " + Why);
 }
 
 void TOnCHandler::PrintReport(int TabID, TCompleteItem& Step, TBaseProject& Project, TOncTab& Tab) {
@@ -110,6 +115,7 @@ void TOnCHandler::PrintReport(int TabID, TCompleteItem& Step, TBaseProject& Proj
   if (Tab.Form && Tab.Form->Kind() == TProjectType::ptSchemaCompare)
     request.ATree = const_cast<TReportTree*>(Tab.Form->ResultTree());
   request.AName = Step.CalcFileName(Step.ItemName, &Step, false, false);
+  CreateAbsoluteFolder(request.AName);
   PostStatus(TabID, "Generating report");
   // The report builds off-screen; no script is held while it runs.
   SQLDetail = nullptr;
@@ -156,6 +162,7 @@ void TOnCHandler::SaveSnapshot(int TabID, TCompleteItem& Step, TBaseProject& Pro
   }
   if (!connection)
     return;
+  CreateAbsoluteFolder(name);
   connection->SnapshotName = name;
   Tab.OnCThreading = true;
   FController.ReplayCmd(TabID, TCUAction::taSaveSnapshot, side, Project,

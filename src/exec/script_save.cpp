@@ -32,6 +32,10 @@ std::string ResolveScriptSaveFilename(const std::string& FName, const TPreferenc
   std::error_code ec;
   if (folder.empty()) {
     folder = Prefs.CheckOutputFolder(script_folder, FName, /*Style=*/0);
+  } else if (name.is_absolute()) {
+    // An absolute name is the user's exact choice: its folder is made when missing, and when
+    // that fails the save itself says why; the script never goes anywhere else.
+    fs::create_directories(folder, ec);
   } else if (!fs::is_directory(folder, ec)) {
     if (!ContainsText(folder.string(), script_folder) || script_folder.empty()) {
       std::string relative = folder.string();

@@ -12,8 +12,9 @@ namespace orv {
 
 class TPreferences;
 
-/// Empty for an empty name. A bare name goes into the script output folder; a name whose
-/// folder exists stays; a folder that does not exist is kept when it lies in the script folder,
+/// Empty for an empty name. A bare name goes into the script output folder; an absolute name
+/// stays as given (its folder is created when missing); a relative name whose folder exists
+/// stays; a relative folder that does not exist is kept when it lies in the script folder,
 /// else taken as relative to it, and created (the script folder when that fails). ".sql" is
 /// added to a name without an extension.
 std::string ResolveScriptSaveFilename(const std::string& FName, const TPreferences& Prefs);

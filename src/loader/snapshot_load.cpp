@@ -394,7 +394,7 @@ std::string SaveSnapshotFile(TSchema* Schema, TBaseConnection& Connection,
   header.ServerVersion = Schema->ServerVersion;
   header.Created = NowAsDateTime();
   if (!header.Save(file))
-    return "Failed to save snapshot " + file;
+    return "Failed to save snapshot " + file + (header.ErrorMsg.empty() ? "" : ": " + header.ErrorMsg);
   Ok = true;
   return "Snapshot " + file + " saved";
 }

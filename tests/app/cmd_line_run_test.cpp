@@ -25,6 +25,7 @@
 #include "script/make_script_engine.h"
 #include "script/script_registry.h"
 
+#include "core/log_file.h"
 #include "core/settings_env.h"
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/postgres/pg_test_database.h"
@@ -34,12 +35,15 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -53,6 +57,15 @@ std::string ReadText(const fs::path& File) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+/// A log's text as UTF-8 with LF line ends, whatever encoding it was written in.
+std::string ReadLog(const fs::path& File) {
+  if (!fs::exists(File))
+    return {};
+  std::string text = ReadLogFile(File);
+  std::erase(text, '\r');
+  return text;
 }
 
 std::string Quoted(const std::string& S) {
@@ -99,8 +112,10 @@ protected:
   }
 
   /// The process status of orvmain run with no display and the test's own home.
-  int RunOrvmain(const std::vector<std::string>& Args, const std::string& Variables = "") {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD";
+  int RunOrvmain(const std::vector<std::string>& Args, const std::string& Variables = "",
+                 const std::string& Folder = "") {
+    std::string command = Folder.empty() ? std::string() : "cd " + Quoted(Folder) + " && ";
+    command += "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD";
     command += Variables;
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_RUNTIME_DIR"})
       command += std::string(" ") + name + "=" + Quoted(FHome.Env()(name).value_or(""));
@@ -119,7 +134,7 @@ protected:
     std::string text;
     for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
       if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
-        text += ReadText(entry.path());
+        text += ReadLog(entry.path());
     return text;
   }
 
@@ -228,7 +243,7 @@ TEST_F(CmdLineRunTest, FailuresOfANameOrFileGiveTheirCodeAndLine) {
     fs::remove(c.LogFile);
     EXPECT_EQ(RunOrvmain(c.Args), c.Status);
     EXPECT_NE(StdErr().find(c.Line), std::string::npos) << StdErr();
-    EXPECT_EQ(ReadText(c.LogFile).rfind(c.Line, 0), 0u) << ReadText(c.LogFile);
+    EXPECT_EQ(ReadLog(c.LogFile).rfind(c.Line, 0), 0u) << ReadLog(c.LogFile);
   }
   EXPECT_NE(ProjectLog("Differ").find("Compare completed for project \"Differ\""),
             std::string::npos);
@@ -532,7 +547,7 @@ public:
   void Run(const TOnCPassThru& PassThru, TTabManager& Tabs) override {
     Seen.push_back(PassThru);
     Projects.push_back(PassThru.AProject ? PassThru.AProject->ProjectName() : "");
-    Tabs.UpdateCmdLineExitCode(kExitNoDifferences, PassThru.AProject->FullFileName(), true);
+    Tabs.UpdateCmdLineExitCode(kExitNoDifferences, PassThru.AProject->FullFileName(), false);
     PassThru.ATabItem->OnCThreading = false;
   }
   std::vector<TOnCPassThru> Seen;
@@ -549,8 +564,9 @@ TEST_F(CmdLineRunTest, ARunWithCompletionStepsEndsThroughItsHandler) {
     p->OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = "x.sql";
     ASSERT_TRUE(p->SaveProject(false));
   }
-  // orvmain hands the run to the On Completion steps, which save the script.
-  EXPECT_EQ(RunOrvmain({"/Q:2", file}), 0) << StdErr();
+  // orvmain hands the run to the On Completion steps, which save the script; the differences
+  // still give 5.
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}), 5) << StdErr();
   EXPECT_NE(ProjectLog("WithSteps").find("CLI On Completion starting with 1 step(s)"), std::string::npos);
   EXPECT_EQ(StdErr().find(kOnCompletionMissing), std::string::npos) << StdErr();
   {
@@ -575,8 +591,411 @@ TEST_F(CmdLineRunTest, ARunWithCompletionStepsEndsThroughItsHandler) {
   EXPECT_EQ(handler->Seen[0].Action, TCUAction::taRunWithCompletion);
   EXPECT_EQ(handler->Seen[0].AStatus, TStatusResult::srProjectDone);
   EXPECT_EQ(handler->Projects[0], "WithSteps");
-  // The handler's code stands; the comparison's own code is not merged over it.
-  EXPECT_EQ(data.ExitErrorCode, kExitNoDifferences);
+  // The comparison's own code counts with steps as without them.
+  EXPECT_EQ(data.ExitErrorCode, kExitDifferencesFound);
+}
+
+
+/// The project in File with its On Completion steps switched on and one save-script step
+/// writing to Script.
+void AddSaveStep(const std::string& File, const std::string& Script, TManagePreferences& Manager) {
+  std::unique_ptr<TBaseProject> p;
+  ASSERT_EQ(LoadProjectFile(File, TProjectType::ptSchemaCompare, p, Manager), TItemStatus::psNone);
+  p->OnCompletion()->Active = true;
+  p->OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = Script;
+  ASSERT_TRUE(p->SaveProject(false)) << p->ProcessError();
+}
+
+/// What a CI job reads of one run: the status, the lines on standard error and in the log,
+/// and whether the script file is there.
+struct TProcessCase {
+  const char* Name;
+  /// Makes the case's files and returns orvmain's arguments (after /Q:2).
+  std::function<std::vector<std::string>()> Arrange;
+  int Status;
+  std::vector<std::string> StdErrHas;
+  std::vector<std::string> LogHas;
+  /// The script file of the case, and whether it must exist after the run.
+  std::string Script;
+  bool ScriptExists = false;
+  std::string Folder{};
+  std::string Project = "P";
+};
+
+TEST_F(CmdLineRunTest, ExitCodesMessagesAndFilesACIJobCanTrust) {
+  InstallRunServices();
+  const fs::path work = FHome.Root() / "work";
+  fs::create_directories(work);
+  const std::string out = (work / "out").string();
+  const std::string script = out + "/sync.sql";
+  const std::string good = ReadText(kSource);
+  ASSERT_FALSE(good.empty());
+  const std::string truncated = (work / "truncated.xml").string();
+  std::ofstream(truncated, std::ios::binary) << good.substr(0, 3000);
+  const std::string unreadable = (work / "unreadable.xml").string();
+  std::ofstream(unreadable, std::ios::binary) << good;
+  fs::permissions(unreadable, fs::perms::none);
+  const std::string blocker = (work / "a-file").string();
+  std::ofstream(blocker) << "not a folder";
+
+  auto project = [&](const std::string& Source, const std::string& Target, const std::string& Save) {
+    fs::remove_all(out);
+    const std::string file = SaveProject(TProjectType::ptSchemaCompare, "P", Source, Target);
+    if (!Save.empty())
+      AddSaveStep(file, Save, *FManager);
+    return file;
+  };
+  const std::vector<TProcessCase> cases = {
+      {"differences, no step", [&] { return std::vector<std::string>{project(kSource, kTarget, "")}; }, 5, {},
+       {"CLI Compare completed for project \"P\""}, script, false},
+      {"differences, a save step", [&] { return std::vector<std::string>{project(kSource, kTarget, script)}; }, 5,
+       {}, {"CLI On Completion starting with 1 step(s)", "Saved Deployment Script " + script,
+            "Exit code 5 returned as process status 5"},
+       script, true},
+      {"no differences, a save step", [&] { return std::vector<std::string>{project(kSource, kSource, script)}; }, 0,
+       {}, {"No script written: no differences"}, script, false},
+      {"a stale script of an earlier run",
+       [&] {
+         const std::string file = project(kSource, kSource, script);
+         fs::create_directories(out);
+         std::ofstream(script) << "-- the script of yesterday's run";
+         return std::vector<std::string>{file};
+       },
+       0, {}, {"No script written: no differences; the script of an earlier run at " + script + " was removed"},
+       script, false},
+      {"an unwritable script folder",
+       [&] { return std::vector<std::string>{project(kSource, kTarget, blocker + "/sub/sync.sql")}; }, 2,
+       {"The sync script could not be saved to " + blocker + "/sub/sync.sql", "Not a directory"},
+       {"The sync script could not be saved to " + blocker + "/sub/sync.sql"}, blocker + "/sub/sync.sql", false},
+      {"a missing snapshot",
+       [&] { return std::vector<std::string>{project((work / "gone.xml").string(), kTarget, script)}; }, 2,
+       {"Could not locate the snapshot file " + (work / "gone.xml").string()},
+       {"Could not locate the snapshot file " + (work / "gone.xml").string()}, script, false},
+      {"a truncated snapshot", [&] { return std::vector<std::string>{project(truncated, kTarget, script)}; }, 2,
+       {"Failed to load schema", "truncated.xml", "line 1, column"}, {"truncated.xml\": malformed XML at line 1"},
+       script, false},
+      {"a bare project file in the current folder",
+       [&] {
+         project(kSource, kTarget, "");
+         fs::copy_file(FProjects + "P.xlp", work / "here.xlp", fs::copy_options::overwrite_existing);
+         fs::remove(FProjects + "P.xlp");
+         return std::vector<std::string>{"here.xlp"};
+       },
+       5, {}, {"CLI Compare completed for project \"P\""}, "", false, work.string()},
+      {"a bare project file that is nowhere", [&] { return std::vector<std::string>{"nowhere.xlp"}; }, 1,
+       {"Cannot find project file " + FProjects + "nowhere.xlp (nor " + (work / "nowhere.xlp").string() + ")"}, {},
+       "", false, work.string()},
+  };
+  for (const TProcessCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
+      if (entry.path().filename() == "SQLLarchLog_P.log")
+        fs::remove(entry.path());
+    std::vector<std::string> args{"/Q:2"};
+    for (const std::string& arg : c.Arrange())
+      args.push_back(arg);
+    EXPECT_EQ(RunOrvmain(args, "", c.Folder), c.Status) << StdErr();
+    for (const std::string& text : c.StdErrHas)
+      EXPECT_NE(StdErr().find(text), std::string::npos) << text << "\n" << StdErr();
+    const std::string log = ProjectLog(c.Project);
+    for (const std::string& text : c.LogHas)
+      EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+    if (!c.Script.empty()) {
+      EXPECT_EQ(fs::exists(c.Script), c.ScriptExists) << c.Script;
+    }
+  }
+  // Unreadable is unreadable only to a user whom the file's mode binds.
+  if (::geteuid() != 0) {
+    project(unreadable, kTarget, script);
+    EXPECT_EQ(RunOrvmain({"/Q:2", FProjects + "P.xlp"}), 2) << StdErr();
+    EXPECT_NE(StdErr().find("unreadable.xml"), std::string::npos) << StdErr();
+    EXPECT_NE(StdErr().find("ermission denied"), std::string::npos) << StdErr();
+  }
+}
+
+TEST_F(CmdLineRunTest, ALogWithCompletionStepsHasOneEncoding) {
+  InstallRunServices();
+  const std::string script = (FHome.Root() / "out" / "one.sql").string();
+  const std::string file = SaveProject(TProjectType::ptSchemaCompare, "OneEncoding", kSource, kTarget);
+  AddSaveStep(file, script, *FManager);
+  ASSERT_EQ(RunOrvmain({"/Q:2", file}), 5) << StdErr();
+  fs::path log;
+  for (const auto& entry : fs::recursive_directory_iterator(FHome.Root()))
+    if (entry.path().filename() == "SQLLarchLog_OneEncoding.log")
+      log = entry.path();
+  ASSERT_FALSE(log.empty());
+  const std::string bytes = ReadText(log);
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(bytes.size() % 2, 0u) << "an odd byte count is a line written in 8-bit text";
+  // Every line of the log decodes from UTF-16: a line of 8-bit text would read as CJK.
+  const std::string text = ReadLog(log);
+  for (const char* line : {"CLI On Completion starting with 1 step(s)", "CLI On Completion begin with 1 step(s)",
+                           "Saved Deployment Script", "CLI On Completion complete", "CLI Exit code 5"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  EXPECT_EQ(text.find("begin with 1 step(s)"), text.rfind("begin with 1 step(s)")) << "written once";
+  // And the tool a user would reach for agrees.
+  if (std::system("command -v file >/dev/null 2>&1") == 0) {
+    const std::string command = "file -b " + Quoted(log.string()) + " >" + Quoted((FHome.Root() / "file.txt").string());
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_NE(ReadText(FHome.Root() / "file.txt").find("UTF-16, little-endian"), std::string::npos)
+        << ReadText(FHome.Root() / "file.txt");
+  }
+}
+
+TEST_F(CmdLineRunTest, LiveSidesThatFailToConnectNameHostPortAndDatabase) {
+  const std::optional<test::TTestServer> pg = test::PostgresTestServer();
+  const std::optional<test::TTestServer> my = test::MariaDBTestServer();
+  if (!pg && !my)
+    GTEST_SKIP() << "no test server: run through scripts/test to start the test servers";
+  struct TLiveCase {
+    const char* Name;
+    const test::TTestServer* Server;
+    const char* Type;
+    int Port;
+    std::string Database;
+    std::vector<std::string> StdErrHas;
+  };
+  std::vector<TLiveCase> cases;
+  // A port nothing listens on: the one just below the server's own is free on a test machine
+  // as often as any.
+  if (pg) {
+    cases.push_back({"PostgreSQL, unreachable port", &*pg, "TPGConnection", 1, pg->Database,
+                     {"127.0.0.1:1", "database \"" + pg->Database + "\""}});
+    cases.push_back({"PostgreSQL, missing database", &*pg, "TPGConnection", pg->Port, "orv_no_such_database",
+                     {pg->Host + ":" + std::to_string(pg->Port), "database \"orv_no_such_database\"",
+                      "does not exist"}});
+  }
+  if (my) {
+    cases.push_back({"MariaDB, unreachable port", &*my, "TMySQLConnection", 1, my->Database,
+                     {"127.0.0.1:1", "database \"" + my->Database + "\""}});
+    cases.push_back({"MariaDB, missing database", &*my, "TMySQLConnection", my->Port, "orv_no_such_database",
+                     {my->Host + ":" + std::to_string(my->Port), "database \"orv_no_such_database\"",
+                      "Unknown database"}});
+  }
+  for (const TLiveCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::TTestServer server = *c.Server;
+    server.Port = c.Port;
+    const std::string file = SaveLiveProject("Unreached", c.Type, server, c.Database, c.Database);
+    EXPECT_EQ(RunOrvmain({"/Q:2", file}, PasswordVariables(server.Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1"),
+              2)
+        << StdErr();
+    for (const std::string& text : c.StdErrHas)
+      EXPECT_NE(StdErr().find(text), std::string::npos) << text << "\n" << StdErr();
+    EXPECT_NE(ProjectLog("Unreached").find(c.StdErrHas.front()), std::string::npos) << ProjectLog("Unreached");
+  }
+}
+
+
+/// Runs Command through the shell with Variables in front; its exit status.
+int Shell(const std::string& Variables, const std::string& Command, const fs::path& Output) {
+  const std::string line = "env " + Variables + " " + Command + " >" + Quoted(Output.string()) + " 2>&1";
+  const int status = std::system(line.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// The file the log says a save step wrote.
+std::string SavedScript(const std::string& Log) {
+  const std::string mark = "Saved Deployment Script ";
+  const size_t at = Log.rfind(mark);
+  if (at == std::string::npos)
+    return {};
+  const size_t end = Log.find('\n', at);
+  return Log.substr(at + mark.size(), end == std::string::npos ? std::string::npos : end - at - mark.size());
+}
+
+TEST_F(CmdLineRunTest, EveryExampleProjectRunsAndItsScriptConverges) {
+  const std::optional<test::TTestServer> pg = test::PostgresTestServer();
+  const std::optional<test::TTestServer> my = test::MariaDBTestServer();
+  if (!pg || !my)
+    GTEST_SKIP() << "no test servers: run through scripts/test to start the test servers";
+  const fs::path fixtures = "tests/fixtures/app/examples";
+  // The PostgreSQL path switched on, as the PostgreSQL template asks: the loader by its variable
+  // below, the scripts by the preference.
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  ASSERT_TRUE(FManager->SaveSettings());
+  const fs::path output = FHome.Root() / "client.txt";
+  int examples = 0;
+  for (const auto& entry : fs::directory_iterator("examples")) {
+    if (entry.path().extension() != ".xlp")
+      continue;
+    ++examples;
+    const std::string stem = entry.path().stem().string();
+    SCOPED_TRACE(entry.path().string());
+    const std::string text = ReadText(entry.path());
+    const bool postgres = text.find("TPGConnection") != std::string::npos;
+    const bool live_target = postgres || text.find("<TargetType>TMySQLConnection") != std::string::npos;
+    const std::string name = ReadText(entry.path()).substr(text.find("<ProjectName>") + 13,
+                                                         text.find("</ProjectName>") - text.find("<ProjectName>") - 13);
+    if (!live_target) {
+      // The shipped snapshot pair: no database to apply its script to.
+      EXPECT_EQ(RunOrvmain({"/Q:2", entry.path().string()}), 5) << StdErr();
+      continue;
+    }
+    const test::TTestServer& server = postgres ? *pg : *my;
+    const std::string source = "orv_ex_" + std::to_string(::getpid()) + "_s";
+    const std::string target = "orv_ex_" + std::to_string(::getpid()) + "_t";
+    // The plain clients, as a user's job would call them.
+    const std::string client_env =
+        postgres ? "PGHOST=" + server.Host + " PGPORT=" + std::to_string(server.Port) + " PGUSER=" + server.User +
+                       " PGPASSWORD=" + Quoted(server.Password)
+                 : "MYSQL_PWD=" + Quoted(server.Password);
+    auto client = [&](const std::string& Database, const std::string& Sql, bool IsFile) {
+      if (postgres)
+        return "psql -X -q -v ON_ERROR_STOP=1 -d " + Quoted(Database) + (IsFile ? " -f " : " -c ") + Quoted(Sql);
+      return "mariadb -h " + server.Host + " -P " + std::to_string(server.Port) + " -u " + Quoted(server.User) +
+             " " + (Database.empty() ? std::string() : Quoted(Database)) +
+             (IsFile ? " < " + Quoted(Sql) : " -e " + Quoted(Sql));
+    };
+    const std::string admin_db = postgres ? "postgres" : "";
+    for (const std::string& db : {source, target}) {
+      Shell(client_env, client(admin_db, "drop database if exists " + db, false), output);
+      ASSERT_EQ(Shell(client_env, client(admin_db, "create database " + db, false), output), 0) << ReadText(output);
+    }
+    for (const auto& [db, side] : {std::pair{source, "source"}, std::pair{target, "target"}}) {
+      const fs::path sql = fixtures / (stem + "." + side + ".sql");
+      if (fs::exists(sql)) {
+        ASSERT_EQ(Shell(client_env, client(db, sql.string(), true), output), 0) << sql << "\n" << ReadText(output);
+      }
+    }
+    // Server, user and database from the switches; the port from the client library's
+    // environment, as the templates leave it.
+    const std::string variables = PasswordVariables(server.Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1" +
+                                  (postgres ? " PGPORT=" : " MYSQL_TCP_PORT=") + std::to_string(server.Port);
+    std::vector<std::string> args{"/Q:2", "/TS:" + server.Host, "/TU:" + server.User, "/TD:" + target};
+    const std::vector<std::string> source_args{"/SS:" + server.Host, "/SU:" + server.User, "/SD:" + source};
+    fs::path project = entry.path();
+    if (text.find("<SourceType>TSnapshotConnection") == std::string::npos) {
+      args.insert(args.end(), source_args.begin(), source_args.end());
+    } else {
+      // The snapshot is taken again, from the database the shipped one was taken from, through
+      // a save-snapshot step; the template runs beside it (a relative snapshot name is found
+      // beside its project).
+      const fs::path beside = FHome.Root() / "snapshot-example";
+      fs::create_directories(beside);
+      const size_t at = text.find("<Filename>") + 10;
+      const std::string snapshot = text.substr(at, text.find("</Filename>") - at);
+      const fs::path taker = beside / "take-snapshot.xlp";
+      std::ofstream(taker) << "<Project><ProjectName>Take Snapshot</ProjectName><ProjectType>2</ProjectType>"
+                              "<SourceType>TMySQLConnection</SourceType><SourceConnection Class=\"MySQLConnection\">"
+                              "<SavePassword>0</SavePassword><Database>x</Database><Port>0</Port></SourceConnection>"
+                              "<OnCompletion Class=\"OnCompletion\"><OnCompletion><Active>1</Active></OnCompletion>"
+                              "<OnCompletionItem Class=\"CompleteItem\"><ActionID>10</ActionID><ItemName>"
+                           << (beside / snapshot).string()
+                           << "</ItemName></OnCompletionItem></OnCompletion></Project>";
+      std::vector<std::string> take{"/Q:2"};
+      take.insert(take.end(), source_args.begin(), source_args.end());
+      take.push_back(taker.string());
+      ASSERT_EQ(RunOrvmain(take, variables), 0) << StdErr();
+      ASSERT_TRUE(fs::exists(beside / snapshot)) << ProjectLog("Take Snapshot");
+      // The shipped snapshot is refreshed from this one by running the test with the variable
+      // naming where to copy it.
+      if (const char* keep = std::getenv("ORV_EXAMPLE_SNAPSHOT_OUT"); keep && *keep)
+        fs::copy_file(beside / snapshot, keep, fs::copy_options::overwrite_existing);
+      project = beside / entry.path().filename();
+      fs::copy_file(entry.path(), project, fs::copy_options::overwrite_existing);
+    }
+    args.push_back(project.string());
+    EXPECT_EQ(RunOrvmain(args, variables), 5) << StdErr();
+    const std::string script = SavedScript(ProjectLog(name));
+    ASSERT_FALSE(script.empty()) << ProjectLog(name);
+    ASSERT_TRUE(fs::exists(script)) << script;
+    // A script written as UTF-16 (the data scripts) goes to the client as UTF-8.
+    std::string apply = script;
+    if (ReadText(script).rfind("\xFF\xFE", 0) == 0) {
+      apply = (FHome.Root() / "script-utf8.sql").string();
+      ASSERT_EQ(Shell("", "iconv -f UTF-16 -t UTF-8 " + Quoted(script) + " -o " + Quoted(apply), output), 0);
+    }
+    EXPECT_EQ(Shell(client_env, client(target, apply, true), output), 0)
+        << ReadText(output) << "\n" << ReadText(apply);
+    EXPECT_EQ(RunOrvmain(args, variables), 0) << StdErr() << "\n" << ReadText(script);
+    EXPECT_NE(ProjectLog(name).find("No script written: no differences"), std::string::npos) << ProjectLog(name);
+    EXPECT_FALSE(fs::exists(script)) << "the script of the first run is not left for the second";
+    for (const std::string& db : {source, target})
+      Shell(client_env, client(admin_db, "drop database if exists " + db, false), output);
+  }
+  EXPECT_GE(examples, 5);
+}
+
+
+TEST_F(CmdLineRunTest, RoutinesTheTargetUserMayNotReadAreNamedInAWarning) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  for (test::TMySQLTestDatabase* db : {&source, &target})
+    db->ExecAll({"create table t (id integer primary key)",
+                 "create procedure count_t() select count(*) from t"});
+  // A target user who may run the procedure but not read its text.
+  const std::string reader = "orv_rx_" + std::to_string(::getpid());
+  const std::string reader_password = "rx-pass-" + std::to_string(::getpid());
+  source.Exec("CREATE USER '" + reader + "'@'127.0.0.1' IDENTIFIED BY '" + reader_password + "'");
+  source.AtEnd("DROP USER IF EXISTS '" + reader + "'@'127.0.0.1'");
+  source.Exec("GRANT SELECT ON `" + target.Name + "`.* TO '" + reader + "'@'127.0.0.1'");
+  source.Exec("GRANT EXECUTE ON PROCEDURE `" + target.Name + "`.`count_t` TO '" + reader + "'@'127.0.0.1'");
+  const std::string file = SaveLiveProject("Hidden", "TMySQLConnection", server, source.Name, target.Name,
+                                           TProjectType::ptSchemaCompare, reader);
+  const std::string passwords =
+      " ORV_SRC_PASSWORD=" + Quoted(server.Password) + " ORV_TGT_PASSWORD=" + Quoted(reader_password);
+  RunOrvmain({"/Q:2", file}, passwords);
+  for (const std::string& text : {std::string("Project \"Hidden\": Target load warning: "),
+                                   std::string("The definition of count_t is not visible to the loading user")}) {
+    EXPECT_NE(StdErr().find(text), std::string::npos) << StdErr();
+    EXPECT_NE(ProjectLog("Hidden").find(text), std::string::npos) << ProjectLog("Hidden");
+  }
+}
+
+
+TEST_F(CmdLineRunTest, ReportsAndSnapshotsGoWhereTheyAreToldOrFailTheRun) {
+  InstallRunServices();
+  const fs::path work = FHome.Root() / "work";
+  fs::create_directories(work);
+  const std::string blocker = (work / "a-file").string();
+  std::ofstream(blocker) << "not a folder";
+  struct TCase {
+    const char* Name;
+    TProjectType Type;
+    TCompAction Action;
+    std::string File;
+    int Status;
+    std::string Message;
+  };
+  const std::vector<TCase> cases = {
+      {"a report in a folder of its own", TProjectType::ptSchemaCompare, TCompAction::caCompReport,
+       (work / "reports" / "nightly.html").string(), 5, "Saved report " + (work / "reports" / "nightly.html").string()},
+      {"a report that cannot be written", TProjectType::ptSchemaCompare, TCompAction::caCompReport,
+       blocker + "/sub/nightly.html", 2, "Report creation failed: "},
+      {"a snapshot in a folder of its own", TProjectType::ptSchemaView, TCompAction::caSaveSnap,
+       (work / "snapshots" / "snap.xml").string(), 0, "Saved snapshot " + (work / "snapshots" / "snap.xml").string()},
+      {"a snapshot that cannot be written", TProjectType::ptSchemaView, TCompAction::caSaveSnap,
+       blocker + "/sub/snap.xml", 2, "Snapshot creation failed: Failed to save snapshot " + blocker + "/sub/snap.xml: "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = SaveProject(c.Type, "Out", kSource, kTarget);
+    {
+      std::unique_ptr<TBaseProject> p;
+      ASSERT_EQ(LoadProjectFile(file, c.Type, p, *FManager), TItemStatus::psNone);
+      p->OnCompletion()->Active = true;
+      TCompleteItem& step = p->OnCompletion()->Add()->SetAnAction(c.Action);
+      step.ItemName = c.File;
+      step.PrintAction = TCompPrintAction::paCoSchemaDetail;
+      ASSERT_TRUE(p->SaveProject(false));
+    }
+    EXPECT_EQ(RunOrvmain({"/Q:2", file}), c.Status) << StdErr();
+    const std::string where = c.Status == 0 || c.Status == 5 ? ProjectLog("Out") : StdErr();
+    EXPECT_NE(where.find(c.Message), std::string::npos) << c.Message << "\n" << where;
+    if (c.Status == 2) {
+      EXPECT_NE(ProjectLog("Out").find(c.Message), std::string::npos) << ProjectLog("Out");
+      EXPECT_NE(StdErr().find("Not a directory"), std::string::npos) << StdErr();
+    } else {
+      EXPECT_TRUE(fs::exists(c.File));
+      // A report's pictures go with it.
+      if (c.Action == TCompAction::caCompReport) {
+        EXPECT_TRUE(fs::exists(fs::path(c.File).parent_path() / "diff.png"));
+      }
+    }
+  }
 }
 
 } // namespace

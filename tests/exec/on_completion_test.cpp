@@ -170,7 +170,9 @@ TEST_F(OnCompletionTest, ReportStepWritesTheReportOrMergesExitCodeTwo) {
   AddStep(TCompAction::caDisplaySync);
   Run();
   EXPECT_EQ(std::vector<int32_t>{2}, FController.ExitCodes);
-  EXPECT_THAT(FController.Alerts, testing::Contains("Report creation failed"));
+  // The fixed text, then why: the alert is what an unattended run prints.
+  EXPECT_THAT(FController.Alerts,
+              testing::Contains("Report creation failed: Project \"Sales\" has no source schema to report"));
   EXPECT_EQ(1, FProject->OnCompletion()->LastErrorCount);
   EXPECT_THAT(LogText(), HasSubstr("Report creation failed: Project \"Sales\" has no source schema to report"));
   EXPECT_EQ(1, FForm.ScriptExecutes) << "the sequence goes on";

@@ -101,6 +101,10 @@ TEST_F(ScriptSaveFolderTest, SaveNamesAreResolvedIntoTheScriptFolder) {
       << "an existing folder stays";
   EXPECT_EQ(ResolveScriptSaveFilename("sub/dir/y", *Prefs()), script_folder + "sub/dir/y.sql");
   EXPECT_TRUE(fs::is_directory(script_folder + "sub/dir")) << "the folder is made";
+  const std::string elsewhere = FProjects + "elsewhere/deep/z.sql";
+  EXPECT_EQ(ResolveScriptSaveFilename(elsewhere, *Prefs()), elsewhere)
+      << "an absolute name is never moved under the script folder";
+  EXPECT_TRUE(fs::is_directory(FProjects + "elsewhere/deep")) << "its folder is made";
 }
 
 TEST_F(ScriptSaveFolderTest, AFailedReplaceLeavesTheTargetAndNoTemporaryFile) {

@@ -196,8 +196,11 @@ void TBasePrint::SetPrintFilename(const std::string& Prefix) {
     return;
   }
   const std::string project_folder = FProject ? FProject->ExtProjectFolder : std::string();
-  const std::string folder =
-      FPreferences ? FPreferences->CheckOutputFolder(project_folder, required, kOutputReport) : FReportFolder;
+  // An absolute name is the user's exact choice: the report goes there or fails with the reason,
+  // it is never moved to another folder.
+  const std::string folder = fs::path(required).is_absolute() ? fs::path(required).parent_path().string()
+                             : FPreferences ? FPreferences->CheckOutputFolder(project_folder, required, kOutputReport)
+                                            : FReportFolder;
   std::string name = WithSlash(folder) + fs::path(required).filename().string();
   if (!fs::path(name).has_extension())
     name = std::string(Utility::Helper::TrimText(name)) + ".html";

@@ -20,6 +20,14 @@ static const char* kWrongConnectionKind =
 
 static std::string TrueFalse(bool Value) { return Value ? "true" : "false"; }
 
+/// A failed connect's message with the server and database it went to.
+static std::string ConnectErrorText(const std::exception& Error) {
+  std::string text = db::ErrorMessageOf(Error);
+  if (const auto* db_error = dynamic_cast<const db::EDbError*>(&Error); db_error && !db_error->Info().Server.empty())
+    text += fmt::format(" (MariaDB at {}, database \"{}\")", db_error->Info().Server, db_error->Info().Database);
+  return text;
+}
+
 
 TMySQLPhysicalConnect::TMySQLPhysicalConnect(std::unique_ptr<db::TDbConnection> DB)
     : TBasePhysicalConnect(DB ? std::move(DB) : db::CreateMySQLConnection()) {
@@ -127,7 +135,7 @@ bool TMySQLPhysicalConnect::OpenConnection(TBaseConnection* AConnection) {
     DB()->Open(FParams);
     return true;
   } catch (const std::exception& e) {
-    SetErrorMsg(db::ErrorMessageOf(e));
+    SetErrorMsg(ConnectErrorText(e));
     return false;
   }
 }

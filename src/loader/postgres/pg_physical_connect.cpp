@@ -1,6 +1,7 @@
 #include "loader/postgres/pg_physical_connect.h"
 
 #include "core/text_compare.h"
+#include "core/utility_helper.h"
 #include "db/connection_factory.h"
 #include "db/db_error.h"
 #include "loader/postgres/pg_connection_settings.h"
@@ -146,6 +147,10 @@ bool TPostgreSQLPhysicalConnect::Attempt(TPGConnection& Connection, std::string&
     return ReadServerVersion();
   } catch (const std::exception& error) {
     ErrorText = db::ErrorMessageOf(error);
+    if (const auto* db_error = dynamic_cast<const db::EDbError*>(&error)) {
+      FFailedServer = db_error->Info().Server;
+      FFailedDatabase = db_error->Info().Database;
+    }
     FDB->Close();
     return false;
   }
@@ -212,8 +217,19 @@ bool TPostgreSQLPhysicalConnect::OpenConnection(TBaseConnection* AConnection) {
     connection->UseSSL = started_with_ssl;
     error_text = retry_text;
   }
-  if (!error_text.empty())
-    SetErrorMsg(DescribeConnectError(error_text, settings.FHost, settings.FPort));
+  if (!error_text.empty()) {
+    // The advice, then where the connect went (as libpq resolved it) and libpq's own words.
+    const std::string where = FFailedServer.empty() ? fmt::format("{}:{}", settings.FHost, settings.FPort)
+                                                    : FFailedServer;
+    const size_t colon = where.rfind(':');
+    const std::string host = colon == std::string::npos ? where : where.substr(0, colon);
+    const int port = colon == std::string::npos ? settings.FPort : std::atoi(where.c_str() + colon + 1);
+    std::string text = DescribeConnectError(error_text, host, port);
+    text += fmt::format(" (PostgreSQL at {}, database \"{}\": {})", where,
+                        FFailedDatabase.empty() ? settings.FDatabaseName : FFailedDatabase,
+                        std::string(Utility::Helper::TrimText(error_text)));
+    SetErrorMsg(text);
+  }
   CloseConnection();
   return false;
 }

@@ -44,6 +44,9 @@ private:
   int32_t FServerVersionNum = 0;
   bool FVersionSupported = false;
   std::string FConnectNotice;
+  /// Where the last failed connect went, as the client library resolved it.
+  std::string FFailedServer;
+  std::string FFailedDatabase;
 };
 
 namespace PostgreSQL::Load {

@@ -343,7 +343,11 @@ TEST(PostgreSQLSSLRetry, SwitchesOnlyTowardsVerifiedTls) {
     EXPECT_EQ(connect.OpenConnection(connection.get()), c.Opens);
     EXPECT_EQ(connect.IsSupported(), c.Opens);
     EXPECT_EQ(connection->UseSSL, c.UseSSLAfter);
-    EXPECT_EQ(connect.ErrorMsg(), c.Message);
+    // The advice first; a failed connect then says where it went and what libpq said.
+    EXPECT_EQ(connect.ErrorMsg().substr(0, c.Message.size()), c.Message);
+    if (c.Message.empty()) {
+      EXPECT_EQ(connect.ErrorMsg(), "");
+    }
     std::vector<M> tries;
     for (const db::TDbConnectParams& params : opens) {
       tries.push_back(params.Tls);
@@ -504,7 +508,7 @@ TEST_F(PostgreSQLLoadTest, ConnectErrorsAreDescribed) {
     c.Change(*connection);
     TPostgreSQLPhysicalConnect connect;
     EXPECT_FALSE(connect.OpenConnection(connection.get()));
-    EXPECT_EQ(connect.ErrorMsg(), c.Message);
+    EXPECT_EQ(connect.ErrorMsg().substr(0, c.Message.size()), c.Message) << connect.ErrorMsg();
     EXPECT_FALSE(connect.IsSupported());
     EXPECT_FALSE(connection->UseSSL);
   }
