@@ -901,7 +901,8 @@ TEST_F(CmdLineRunTest, EveryExampleProjectRunsAndItsScriptConverges) {
     const std::string script = SavedScript(ProjectLog(name));
     ASSERT_FALSE(script.empty()) << ProjectLog(name);
     ASSERT_TRUE(fs::exists(script)) << script;
-    // A script written as UTF-16 (the data scripts) goes to the client as UTF-8.
+    // A script written as UTF-16 goes to the client as UTF-8 (MySQL and PostgreSQL scripts are
+    // UTF-8 already).
     std::string apply = script;
     if (ReadText(script).rfind("\xFF\xFE", 0) == 0) {
       apply = (FHome.Root() / "script-utf8.sql").string();
