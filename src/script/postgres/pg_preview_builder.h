@@ -84,6 +84,8 @@ private:
   THandledKeys FHandledKeys;
 
   std::vector<const TBaseObject*> FRoutinesToDrop, FTypesToDrop, FRulesToDrop, FRulesToCreate;
+  /// Types to drop whose last users are columns the plan drops or retypes: they go after those.
+  std::set<const TBaseObject*> FLateTypeDrops;
   std::vector<const TBaseObject*> FEventTriggersToDrop, FEventTriggersToCreate;
   std::vector<const TBaseObject*> FNestedDrops, FNestedCreates;
   std::vector<const TPostgreSQLModelTable*> FOrderedTableDrops;

@@ -221,7 +221,8 @@ void TPreviewBuilder::EmitDrops() {
           DDL::DropProcedureSQL(static_cast<const TPostgreSQLModelProcedure*>(object), kNoCascade));
   }
   for (const TBaseObject* object : ByIdentity(FTypesToDrop))
-    Add(P::pgspDropTypes, object->DisplayName(), object->DisplayName(),
+    if (!FLateTypeDrops.count(object))
+      Add(P::pgspDropTypes, object->DisplayName(), object->DisplayName(),
         DDL::DropTypeSQL(static_cast<const TPostgreSQLModelType*>(object), kNoCascade));
   for (const TPostgreSQLModelTable* table : FOrderedTableDrops)
     Add(P::pgspDropTables, Name(table), Name(table), DDL::DropTableSQL(table, kNoCascade));
@@ -366,6 +367,11 @@ void TPreviewBuilder::EmitColumnChanges() {
       Add(P::pgspTableAlterations, n, n + "." + c + ".nullability",
           DDL::AlterColumnNullabilitySQL(change->Table, change->SourceColumn));
   }
+  // Column drops run before table alterations: once the retypes are done, the type is unused.
+  for (const TBaseObject* object : ByIdentity(FTypesToDrop))
+    if (FLateTypeDrops.count(object))
+      Add(P::pgspTableAlterations, object->DisplayName(), object->DisplayName(),
+          DDL::DropTypeSQL(static_cast<const TPostgreSQLModelType*>(object), kNoCascade));
   for (const TPostgreSQLKeyConstraintAddition* addition : Sorted(FKeyAdditions, [](auto* A, auto* B) {
          return ByTableThen(A, B, A->Constraint->ConstraintName, B->Constraint->ConstraintName);
        })) {

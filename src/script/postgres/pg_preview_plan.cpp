@@ -17,6 +17,7 @@
 #include "model/postgres/pg_model_objects.h"
 #include "model/postgres/pg_model_routines.h"
 #include "model/postgres/pg_model_sequence.h"
+#include "model/postgres/pg_model_column.h"
 #include "model/postgres/pg_model_table.h"
 #include "model/postgres/pg_model_triggers.h"
 #include "model/postgres/pg_model_type.h"
@@ -316,8 +317,27 @@ void TPreviewBuilder::ValidateDrops() {
   }
   if (!FStandaloneSequenceDrops.empty())
     ValidateSequenceDrops(FTarget, FStandaloneSequenceDrops, FTablesToDrop, FViewsToDrop);
-  if (!FTypesToDrop.empty())
-    ValidateTypeDrops(FTarget, FTypesToDrop, FTablesToDrop, FViewsToDrop);
+  if (!FTypesToDrop.empty()) {
+    std::set<const TPostgreSQLModelColumn*> leaving;
+    for (const auto& alteration : FColumnAlterations)
+      if (alteration->TypeChanged)
+        leaving.insert(alteration->TargetColumn);
+    for (const auto& removal : FColumnRemovals)
+      if (const TPostgreSQLModelTable* table =
+              FTarget.FindTableByDisplayName(SchemaMapping::MapQualifiedName(removal->Table->DisplayName(), FMap)))
+        for (TObject* item : table->Columns())
+          if (auto* column = dynamic_cast<const TPostgreSQLModelColumn*>(item);
+              column && column->ColName == removal->ColumnName)
+            leaving.insert(column);
+    // Views that the plan drops, to be rebuilt or for good, no longer hold the type.
+    TIdentitySet views = FViewsToDrop;
+    views.insert(FTargetClosure.begin(), FTargetClosure.end());
+    ValidateTypeDrops(FTarget, FTypesToDrop, FTablesToDrop, views, leaving, FLateTypeDrops);
+    for (const TBaseObject* type : FLateTypeDrops)
+      if (FSchemasToDrop.count(type->GetOwner()))
+        Refuse(Format("Drop or alter the columns of type %s before dropping schema %s", type->DisplayName(),
+                      type->GetOwner()));
+  }
   for (const std::string& name : FOwnedSequenceDrops) {
     const TPostgreSQLModelSequence* sequence = FTarget.FindSequenceByDisplayName(name);
     if (!sequence || !FTablesToDrop.count(sequence->OwnedTableOwner + "." + sequence->OwnedTableName))
@@ -428,9 +448,9 @@ std::unique_ptr<TPostgreSQLScriptPlan> TPreviewBuilder::Build() {
       Refuse("PostgreSQL schema rename must be the only selected change");
   RequireMissingObjectsSelected();
   CheckForeignKeyReferences();
+  CheckTypeChangeViews();
   ValidateDrops();
   FindMissingSchemas();
-  CheckTypeChangeViews();
   FPlan = ScriptPlan::BuildSchemaCreatePlan(&FSourceModel, nullptr, ToStringList(FCreated).get(),
                                             ToStringList(FMissingSchemas).get());
   EmitAll();

@@ -370,6 +370,13 @@ const std::vector<TPreviewCase> kConvergingCases = {
      "",
      {"{A}.extra_t", "{B}.links"},
      ""},
+    // The type goes after the columns that used it, which the same plan drops or retypes.
+    {"type dropped with the column that used it", {},
+     "create type {A}.extra_mood as enum ('x', 'y'); alter table {A}.scratch add column em {A}.extra_mood;",
+     "", {"{A}.scratch", "{A}.extra_mood"}, ""},
+    {"type dropped with a column retyped away from it", {},
+     "create domain {A}.extra_text as text; alter table {A}.scratch alter column v type {A}.extra_text;",
+     "", {"{A}.scratch", "{A}.extra_text"}, ""},
     {"schema added and one dropped", {}, "create schema {X};", "create schema {N}; create table {N}.t (id integer);",
      {"{N}", "{N}.t", "{X}"}, ""},
 };
@@ -391,6 +398,9 @@ TEST_F(PostgreSQLPreviewRoundTripTest, RefusedChangesNameTheObjectAndRunNothing)
        "{A}.scratch"},
       {"domain base type changed", {{"domain {A}.posint as integer", "domain {A}.posint as bigint"}}, "", "",
        {"{A}.posint"}, "cannot alter its base type: {A}.posint"},
+      {"type dropped under a kept column", {},
+       "create type {A}.extra_mood as enum ('x'); alter table {A}.scratch add column em {A}.extra_mood;", "",
+       {"{A}.extra_mood"}, "Drop or alter column {A}.scratch.em before dropping type {A}.extra_mood"},
       {"partition bound changed", {{"for values from ('2024-01-01') to ('2025-01-01')",
                                     "for values from ('2024-01-01') to ('2026-01-01')"}},
        "", "", {"{B}.events_2024"}, "{B}.events_2024"},
