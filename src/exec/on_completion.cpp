@@ -610,7 +610,11 @@ void TOnCHandler::ScriptOncThreadDone(int TabID, const TOncCmdResult& Result, TB
       FController.PostPassThrough(TabID, Result, Project);
     return;
   }
-  StepFailed(tab, Project, "Script generation failed for On Completion step " + StepDescription(tab->CurrentOnC));
+  // The generator's reason ends the step's line, so that every place the line reaches says why.
+  std::string line = "Script generation failed for On Completion step " + StepDescription(tab->CurrentOnC);
+  if (!Result.Message.empty())
+    line += ": " + Result.Message;
+  StepFailed(tab, Project, line);
 }
 
 void TOnCHandler::OncTabFlow(int TabID, TInteractReport& Report, bool& Cancel, TBaseProject& Project) {

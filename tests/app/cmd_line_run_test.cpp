@@ -35,6 +35,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include <chrono>
@@ -577,6 +578,62 @@ TEST_F(CmdLineRunTest, ARunWithCompletionStepsEndsThroughItsHandler) {
   EXPECT_EQ(handler->Projects[0], "WithSteps");
   // The handler's code stands; the comparison's own code is not merged over it.
   EXPECT_EQ(data.ExitErrorCode, kExitNoDifferences);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A PostgreSQL plan that the preview refuses ends the run with exit 2, and its reason (naming the
+// object) reaches standard error and the project's log in the step's own line; no script is saved.
+TEST_F(CmdLineRunTest, RefusedPostgreSQLScriptsNameTheirReasonAndExitTwo) {
+  ORV_REQUIRE_POSTGRES(server);
+  InstallRunServices();
+  struct TCase {
+    const char* Label;
+    const char* SourceSQL;
+    const char* TargetSQL;
+    std::string Reason;
+  };
+  const std::vector<TCase> cases = {
+      {"column in the middle", "create table t (id integer, mid text, v text)", "create table t (id integer, v text)",
+       "Clean PostgreSQL preview can only add columns at the end of table public.t"},
+      {"enum value removed", "create type m as enum ('a'); create table t (id integer, x m)",
+       "create type m as enum ('a', 'b'); create table t (id integer, x m)",
+       "PostgreSQL enum synchronization cannot remove, relabel, or reorder values: public.m"},
+  };
+  int index = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const std::string suffix = std::to_string(index++);
+    test::TPgTestDatabase source(server, "orv_cli_ps" + suffix);
+    test::TPgTestDatabase target(server, "orv_cli_pt" + suffix);
+    source.Exec(c.SourceSQL);
+    target.Exec(c.TargetSQL);
+    const std::string name = "RefusedPg" + suffix;
+    const std::string file = SaveLiveProject(name, "TPGConnection", server, source.Name(), target.Name());
+    const std::string script = (FHome.Root() / ("refused" + suffix + ".sql")).string();
+    {
+      std::unique_ptr<TBaseProject> p;
+      ASSERT_EQ(LoadProjectFile(file, TProjectType::ptSchemaCompare, p, *FManager), TItemStatus::psNone);
+      p->OnCompletion()->Active = true;
+      p->OnCompletion()->ActiveLog = true;
+      p->OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = script;
+      ASSERT_TRUE(p->SaveProject(false));
+    }
+    const std::string variables = PasswordVariables(server.Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1";
+    EXPECT_EQ(RunOrvmain({"/Q:2", file}, variables), 2) << StdErr();
+    const std::string line = "Script generation failed for On Completion step save sync script: " + c.Reason;
+    EXPECT_NE(StdErr().find(line), std::string::npos) << StdErr();
+    // The project's log holds its lines in UTF-16 after the first: compare the characters.
+    std::string log = ProjectLog(name);
+    log.erase(std::remove(log.begin(), log.end(), '\0'), log.end());
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_NE(log.find("CLI " + line), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(script));
+  }
 }
 
 } // namespace
