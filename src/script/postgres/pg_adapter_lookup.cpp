@@ -127,6 +127,24 @@ static bool IsSingleFieldChange(const TCompareResult& AResult, std::string_view 
          !HasAnyDifferenceFlag(AResult) && !AnyPropertyGroupDiffers(AResult);
 }
 
+bool IsPermissionOnlyChange(const TCompareResult& AResult) {
+  for (const std::string& entry : ModFieldEntries(AResult.ModFieldsList()))
+    if (!entry.empty())
+      return false;
+  if (AResult.ColumnModified || AResult.IndexModified || AResult.ConstraintModified ||
+      AResult.CheckConstraintModified || AResult.FKModified || AResult.DefinitionModified ||
+      AResult.ForceTableRecreate || AResult.ForceDropCreate)
+    return false;
+  bool permissions = false;
+  for (TObject* item : AResult.Properties())
+    if (auto* group = dynamic_cast<const TCompareResultGroup*>(item); group && GroupHasDifferences(*group)) {
+      if (!SameTextAscii(group->ObjectType(), "Permissions"))
+        return false;
+      permissions = true;
+    }
+  return permissions;
+}
+
 bool IsNameOnlyChange(const TCompareResult& AResult) { return IsSingleFieldChange(AResult, "Name"); }
 bool IsRoleOwnerOnlyChange(const TCompareResult& AResult) {
   return IsSingleFieldChange(AResult, "RoleOwner");

@@ -10,6 +10,7 @@
 
 #include "core/string_list.h"
 #include "model/postgres/pg_model_column.h"
+#include "model/postgres/pg_model_grant.h"
 #include "model/postgres/pg_model_keys.h"
 #include "model/postgres/pg_model_objects.h"
 #include "model/postgres/pg_model_routines.h"
@@ -80,6 +81,7 @@ void TPreviewBuilder::EmitAll() {
   EmitNestedAndTableOptions();
   EmitDrops();
   EmitRenamesAndOwners();
+  EmitGrantChanges();
   EmitTypeChangeViews();
   EmitSequenceAlterations();
   EmitColumnChanges();
@@ -234,6 +236,15 @@ void TPreviewBuilder::EmitDrops() {
   }
   for (const std::string& name : FSchemasToDrop)
     Add(P::pgspDropSchemas, name, name, DDL::DropSchemaSQL(name, kNoCascade));
+}
+
+// Revokes before grants, so that a grant whose option changed is revoked and granted again.
+void TPreviewBuilder::EmitGrantChanges() {
+  for (bool revoke : {true, false})
+    for (const TGrantChange& change : FGrantChanges)
+      if (change.Revoke == revoke)
+        Add(P::pgspOwnership, change.Root, change.Root + (revoke ? ".revoke." : ".grant.") + change.Grant->DisplayName(),
+            revoke ? DDL::RevokeSQL(change.Grant) : DDL::GrantSQL(change.Grant));
 }
 
 void TPreviewBuilder::EmitRenamesAndOwners() {

@@ -377,6 +377,11 @@ const std::vector<TPreviewCase> kConvergingCases = {
     {"type dropped with a column retyped away from it", {},
      "create domain {A}.extra_text as text; alter table {A}.scratch alter column v type {A}.extra_text;",
      "", {"{A}.scratch", "{A}.extra_text"}, ""},
+    // The ownership phase grants what the target lacks and revokes what the source lacks.
+    {"grant the source has and the target lacks", {}, "revoke select on {A}.customers from {RR};", "",
+     {"{A}.customers"}, ""},
+    {"grant the target has and the source lacks", {}, "grant delete on {A}.scratch to {RR};", "", {"{A}.scratch"},
+     ""},
     {"schema added and one dropped", {}, "create schema {X};", "create schema {N}; create table {N}.t (id integer);",
      {"{N}", "{N}.t", "{X}"}, ""},
 };
@@ -394,8 +399,6 @@ TEST_F(PostgreSQLPreviewRoundTripTest, RefusedChangesNameTheObjectAndRunNothing)
        {"{A}.mood"}, "cannot remove, relabel, or reorder values: {A}.mood"},
       {"enum values reordered", {{"enum ('happy', 'sad')", "enum ('sad', 'happy')"}}, "", "", {"{A}.mood"},
        "cannot remove, relabel, or reorder values: {A}.mood"},
-      {"grant changed on a kept table", {}, "grant delete on {A}.scratch to {RR};", "", {"{A}.scratch"},
-       "{A}.scratch"},
       {"domain base type changed", {{"domain {A}.posint as integer", "domain {A}.posint as bigint"}}, "", "",
        {"{A}.posint"}, "cannot alter its base type: {A}.posint"},
       {"type dropped under a kept column", {},
