@@ -638,3 +638,44 @@ TEST_F(CmdLineRunTest, RefusedPostgreSQLScriptsNameTheirReasonAndExitTwo) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// "execute sync script" runs a PostgreSQL script in one transaction: when a later statement
+// fails (the target's user may create tables but does not own the one it alters), the table
+// that an earlier statement created is not left behind.
+TEST_F(CmdLineRunTest, AnExecutedPostgreSQLScriptThatFailsLeavesTheTargetAsItWas) {
+  ORV_REQUIRE_POSTGRES(server);
+  InstallRunServices();
+  test::TPgTestDatabase source(server, "orv_cli_xs");
+  test::TPgTestDatabase target(server, "orv_cli_xt");
+  const std::string user = "orv_cli_lim_" + std::to_string(::getpid());
+  target.ExecAdmin("drop role if exists " + user);
+  target.ExecAdmin("create role " + user + " login password '" + server.Password + "'");
+  source.Exec("create table a (id integer); create table b (id integer, extra text)");
+  target.Exec("create table b (id integer); grant create, usage on schema public to " + user +
+              "; grant select on b to " + user);
+  const std::string file = SaveLiveProject("ExecPg", "TPGConnection", server, source.Name(), target.Name(),
+                                           TProjectType::ptSchemaCompare, user);
+  {
+    std::unique_ptr<TBaseProject> p;
+    ASSERT_EQ(LoadProjectFile(file, TProjectType::ptSchemaCompare, p, *FManager), TItemStatus::psNone);
+    p->OnCompletion()->Active = true;
+    p->OnCompletion()->Add()->SetAnAction(TCompAction::caExecuteSync);
+    ASSERT_TRUE(p->SaveProject(false));
+  }
+  const std::string variables = PasswordVariables(server.Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1";
+  EXPECT_NE(RunOrvmain({"/Q:2", file}, variables), 0) << StdErr();
+  auto connection = target.Connect(target.Name());
+  auto query = connection->CreateQuery();
+  query->SetSQL("select count(*) from pg_catalog.pg_tables where schemaname = 'public' and tablename = 'a'");
+  query->Open();
+  EXPECT_EQ(query->AsString(0), "0") << "the created table stayed after the failure\n" << StdErr();
+  connection.reset();
+  target.Exec("drop owned by " + user);
+  target.ExecAdmin("drop role if exists " + user);
+}
+
+} // namespace
+} // namespace orv

@@ -326,7 +326,7 @@ std::string Mutation(TMutationKind Kind, std::vector<TTableInfo> Tables, uint64_
       sql += "drop index " + Q(t->PlainIndexes.front()) + ";\n";
     if (TTableInfo* t = pick([](const TTableInfo& T) { return !T.ForeignKeys.empty(); }))
       sql += "alter table " + Q(t->Name) + " drop constraint " + Q(t->ForeignKeys.front()) + ";\n";
-    if (TTableInfo* t = pick([](const TTableInfo& T) { return !T.Uniques.empty(); }))
+    if (TTableInfo* t = pick([](const TTableInfo& T) { return !T.Uniques.empty() && !T.Referenced; }))
       sql += "alter table " + Q(t->Name) + " drop constraint " + Q(t->Uniques.front()) + ";\n";
     if (TTableInfo* t = pick([](const TTableInfo& T) {
           return !T.Referenced && !T.HasViewReader && T.ForeignKeys.empty() && T.Name.rfind("orv_", 0) != 0;
@@ -361,8 +361,28 @@ struct TExpectedRefusal {
   const char* Message;
 };
 
-// Filled from the corpus: each entry is a refusal the preview gives on purpose.
-const std::vector<TExpectedRefusal> kExpectedRefusals = {};
+// Each entry is a refusal the preview gives on purpose: a column the target lacks in the middle
+// of a source table is not appended in place, and its rebuild (column order kept) cannot fill a
+// new NOT NULL column without a default.
+constexpr TMutationKind kMiddle = TMutationKind::Middle;
+const std::vector<TExpectedRefusal> kExpectedRefusals = {
+    {"freeradius", kMiddle, true, false, "Clean PostgreSQL preview can only add columns at the end of table public.nas"},
+    {"freeradius", kMiddle, true, true,
+     "PostgreSQL table rebuild cannot populate new required column without a default: public.nas.shortname"},
+    {"ejabberd", kMiddle, true, false,
+     "Clean PostgreSQL preview can only add columns at the end of table public.vcard_search"},
+    {"ejabberd", kMiddle, true, true,
+     "PostgreSQL table rebuild cannot populate new required column without a default: public.vcard_search.fn"},
+    {"kamailio", kMiddle, true, false,
+     "Clean PostgreSQL preview can only add columns at the end of table public.globalblocklist"},
+    {"rt4", kMiddle, true, false, "Clean PostgreSQL preview can only add columns at the end of table public.users"},
+    {"rt4", kMiddle, true, true,
+     "PostgreSQL table rebuild cannot populate new required column without a default: public.users.name"},
+    {"zabbix", kMiddle, true, false,
+     "Clean PostgreSQL preview can only add columns at the end of table public.proxy_history"},
+    {"zabbix", kMiddle, true, true,
+     "PostgreSQL table rebuild cannot populate new required column without a default: public.proxy_history.itemid"},
+};
 
 class PostgreSQLCorpusRoundTripTest : public ::testing::TestWithParam<TCorpusSchema> {};
 
@@ -488,10 +508,10 @@ TEST_P(PostgreSQLCorpusRoundTripTest, EveryPairConvergesOrIsRefusedWithItsReason
         if (outcome.Converged) {
           ++converged;
           report += "  " + label + ": converged\n";
-          EXPECT_EQ(expected, nullptr) << "expected refusal " << expected->Message;
+          EXPECT_EQ(expected, nullptr) << "expected refusal " << (expected ? expected->Message : "");
         } else if (!outcome.Refusal.empty()) {
           report += "  " + label + ": refused: " + outcome.Refusal + "\n";
-          ++refused[outcome.Refusal.substr(0, outcome.Refusal.find_first_of(":"))];
+          ++refused[outcome.Refusal];
           if (!expected)
             ADD_FAILURE() << "refused: " << outcome.Refusal;
           else
