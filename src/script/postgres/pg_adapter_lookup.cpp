@@ -138,7 +138,14 @@ bool HasForcedTableRecreate(const TCompareResult& AResult) {
   if (AResult.ForceTableRecreate) {
     const auto* source = dynamic_cast<const TPostgreSQLModelTable*>(AResult.Source());
     const auto* target = dynamic_cast<const TPostgreSQLModelTable*>(AResult.Target());
-    if (source && target && !AnyNestedForcedRecreate(AResult) && InPlaceKeepsColumnOrder(*source, *target))
+    // Only a recreate that column differences brought about: one forced on an unchanged table stays.
+    bool columns_differ = false;
+    for (TObject* item : AResult.Properties())
+      if (auto* group = dynamic_cast<const TCompareResultGroup*>(item);
+          group && SameTextAscii(group->ObjectType(), "Columns") && GroupHasDifferences(*group))
+        columns_differ = true;
+    if (source && target && columns_differ && !AnyNestedForcedRecreate(AResult) &&
+        InPlaceKeepsColumnOrder(*source, *target))
       return false;
     return true;
   }
