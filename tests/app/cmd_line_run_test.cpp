@@ -28,6 +28,7 @@
 #include "core/settings_env.h"
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/postgres/pg_test_database.h"
+#include "support/fixtures.h"
 #include "support/test_servers.h"
 
 #include <gtest/gtest.h>
@@ -679,6 +680,46 @@ TEST_F(CmdLineRunTest, AnExecutedPostgreSQLScriptThatFailsLeavesTheTargetAsItWas
   connection.reset();
   target.Exec("drop owned by " + user);
   target.ExecAdmin("drop role if exists " + user);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A PostgreSQL snapshot whose objects the statement builders refuse (here a table of no known
+// relation kind) ends the save step in the builder's message naming the object; no script file,
+// not even a partial one, is left.
+TEST_F(CmdLineRunTest, ASnapshotTheBuildersRefuseEndsInTheirMessageAndSavesNothing) {
+  InstallRunServices();
+  const std::string seed = ReadText(test::FixturePath("fuzz/snapshot_load/seed_postgres.xml"));
+  ASSERT_FALSE(seed.empty());
+  const size_t tables = seed.find("<Tables>"), end = seed.find("</Tables>");
+  ASSERT_NE(tables, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  const fs::path source = FHome.Root() / "pg_source.xml", target = FHome.Root() / "pg_target.xml";
+  std::ofstream(source, std::ios::binary) << seed;
+  std::ofstream(target, std::ios::binary) << seed.substr(0, tables) + "<Tables/>" + seed.substr(end + 9);
+  const std::string file = SaveProject(TProjectType::ptSchemaCompare, "BadPgSnap", source.string(), target.string());
+  const std::string script = (FHome.Root() / "bad.sql").string();
+  {
+    std::unique_ptr<TBaseProject> p;
+    ASSERT_EQ(LoadProjectFile(file, TProjectType::ptSchemaCompare, p, *FManager), TItemStatus::psNone);
+    p->OnCompletion()->Active = true;
+    p->OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = script;
+    ASSERT_TRUE(p->SaveProject(false));
+  }
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}, " SQLLARCH_USE_CLEAN_PG_LOADER=1"), 2) << StdErr();
+  EXPECT_NE(StdErr().find("Script generation failed for On Completion step save sync script: PostgreSQL"),
+            std::string::npos)
+      << StdErr();
+  EXPECT_NE(StdErr().find("PostgreSQL relation kind is not supported by table DDL:  (in dbo.customers)"),
+            std::string::npos)
+      << StdErr();
+  EXPECT_FALSE(fs::exists(script));
+  for (const auto& entry : fs::directory_iterator(FHome.Root()))
+    EXPECT_EQ(entry.path().filename().string().find("bad.sql"), std::string::npos) << entry.path();
 }
 
 } // namespace
