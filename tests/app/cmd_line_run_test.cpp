@@ -18,7 +18,9 @@
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
 #include "project/project_classes.h"
+#include "project/options.h"
 #include "project/schema_compare_project.h"
+#include "project/schema_option_families.h"
 #include "project/data_compare_project.h"
 #include "datacompare/data_reader_registry.h"
 #include "datacompare/memory_data_reader.h"
@@ -597,10 +599,15 @@ TEST_F(CmdLineRunTest, RefusedPostgreSQLScriptsNameTheirReasonAndExitTwo) {
     const char* SourceSQL;
     const char* TargetSQL;
     std::string Reason;
+    bool PreserveColumnOrder = false;
   };
+  // The refusal kinds the corpus of real schemas meets, and one of the type collectors.
   const std::vector<TCase> cases = {
       {"column in the middle", "create table t (id integer, mid text, v text)", "create table t (id integer, v text)",
        "Clean PostgreSQL preview can only add columns at the end of table public.t"},
+      {"required column in the middle, order kept", "create table t (id integer, mid text not null, v text)",
+       "create table t (id integer, v text)",
+       "PostgreSQL table rebuild cannot populate new required column without a default: public.t.mid", true},
       {"enum value removed", "create type m as enum ('a'); create table t (id integer, x m)",
        "create type m as enum ('a', 'b'); create table t (id integer, x m)",
        "PostgreSQL enum synchronization cannot remove, relabel, or reorder values: public.m"},
@@ -622,6 +629,7 @@ TEST_F(CmdLineRunTest, RefusedPostgreSQLScriptsNameTheirReasonAndExitTwo) {
       p->OnCompletion()->Active = true;
       p->OnCompletion()->ActiveLog = true;
       p->OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = script;
+      p->Options()->GetTableOptions()->PreserveColumnOrder = c.PreserveColumnOrder;
       ASSERT_TRUE(p->SaveProject(false));
     }
     const std::string variables = PasswordVariables(server.Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1";
