@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ struct TCorpusSchema {
   /// folder, "standard-create.sql" first.
   std::vector<const char*> Files;
 };
+
+void PrintTo(const TCorpusSchema& Schema, std::ostream* Out) { *Out << Schema.Key; }
 
 const std::vector<TCorpusSchema> kSchemas = {
     {"freeradius", "freeradius-config", {"etc/freeradius/3.0/mods-config/sql/main/postgresql/schema.sql"}},
