@@ -31,6 +31,7 @@
 #include "model/postgres/pg_view_catalog.h"
 
 #include "../support/pg_bench_catalog.h"
+#include "../support/pg_catalog_statements.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -96,31 +97,7 @@ void Fail(benchmark::State& State, const std::string& Message) {
   State.SkipWithError(Message.c_str());
 }
 
-// The catalog statements of a load, in the order the probe runs them.
-std::vector<std::pair<std::string, std::string>> CatalogStatements(TPostgreSQLCapabilitySet Caps) {
-  namespace pg = PostgreSQL;
-  return {
-      {"identity", pg::TableCatalog::ServerIdentityQuery()},
-      {"capabilities", pg::TableCatalog::CapabilityQuery()},
-      {"schemas", pg::TableCatalog::SchemaCatalogQuery()},
-      {"relations", pg::Catalog::RelationCatalogQuery()},
-      {"columns", pg::TableCatalog::ColumnCatalogQuery(Caps)},
-      {"views", pg::ViewCatalog::ViewCatalogQuery()},
-      {"view dependencies", pg::ViewCatalog::ViewDependencyQuery()},
-      {"constraints", pg::StructureCatalog::ConstraintCatalogQuery()},
-      {"indexes", pg::StructureCatalog::IndexCatalogQuery(Caps)},
-      {"sequences", pg::StructureCatalog::SequenceCatalogQuery()},
-      {"routines", pg::RoutineCatalog::RoutineCatalogQuery(Caps)},
-      {"rules", pg::RuleCatalog::RuleCatalogQuery()},
-      {"event triggers", pg::EventTriggerCatalog::EventTriggerCatalogQuery()},
-      {"triggers", pg::TriggerCatalog::TriggerCatalogQuery()},
-      {"user types", pg::TypeCatalog::UserTypeCatalogQuery(Caps)},
-      {"extensions", pg::ExtensionCatalog::ExtensionCatalogQuery()},
-      {"policies", pg::PolicyCatalog::PolicyCatalogQuery(Caps)},
-      {"roles", pg::RoleCatalog::RoleCatalogQuery()},
-      {"grants", pg::GrantCatalog::GrantCatalogQuery()},
-  };
-}
+using bench::CatalogStatements;
 
 TPostgreSQLCapabilitySet ServerCapabilities() {
   TPostgreSQLDbCatalogReader reader(

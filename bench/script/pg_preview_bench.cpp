@@ -30,6 +30,9 @@
 
 #include "../support/pg_bench_catalog.h"
 #include "../support/pg_bench_load.h"
+#include "../support/pg_catalog_statements.h"
+#include "loader/postgres/pg_connection_settings.h"
+#include "loader/postgres/pg_db_catalog_reader.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -41,7 +44,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <sys/wait.h>
 
 namespace orv {
 namespace {
@@ -110,7 +115,8 @@ std::string CompareAndScript(TSchemaCompareProject& AProject) {
       AProject.MapList());
 }
 
-bool EnsurePair(benchmark::State& State);
+/// Builds both catalogs once and, unless ALoad is false, loads them into g_project once.
+bool EnsurePair(benchmark::State& State, bool ALoad = true);
 
 void BM_PreviewOfLoadedPair(benchmark::State& State) {
   if (!EnsurePair(State))
@@ -168,6 +174,103 @@ void BM_CleanScriptOnly(benchmark::State& State) {
   }
 }
 
+double g_bare_seconds = 0;
+
+/// The catalog statements of a load in one file, for psql.
+std::string CatalogScriptFile() {
+  TPostgreSQLDbCatalogReader reader(TPostgreSQLConnectionSettings::Create(g_server.Host, g_server.Port, g_target_db,
+                                                                          g_server.User, g_server.Password,
+                                                                          TPostgreSQLSSLMode::pgsslDisable),
+                                    nullptr);
+  const auto caps = PostgreSQL::TableCatalog::ProbeCapabilities(reader).FValues;
+  const std::string file = "/tmp/orv_preview_bench_catalog_" + std::to_string(::getpid()) + ".sql";
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (const auto& [name, sql] : bench::CatalogStatements(caps))
+    out << sql << ";\n";
+  return file;
+}
+
+/// The baseline: the same catalog statements on both databases at once, each through its own
+/// psql process, rows read and thrown away.
+void BM_BareCatalogBothSidesThroughPsql(benchmark::State& State) {
+  if (!EnsurePair(State, false))
+    return;
+  const std::string file = CatalogScriptFile();
+  auto command = [&](const std::string& Database) {
+    return "PGPASSWORD='" + g_server.Password + "' psql -X -q -v ON_ERROR_STOP=1 -h " + g_server.Host + " -p " +
+           std::to_string(g_server.Port) + " -U " + g_server.User + " -d " + Database + " -o /dev/null -f " + file +
+           " 2>&1";
+  };
+  for (auto _ : State) {
+    const auto started = std::chrono::steady_clock::now();
+    FILE* source = ::popen(command(g_source_db).c_str(), "r");
+    FILE* target = ::popen(command(g_target_db).c_str(), "r");
+    char buffer[256];
+    std::string output;
+    for (FILE* pipe : {source, target}) {
+      while (pipe && std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+      if (!pipe || ::pclose(pipe) != 0) {
+        g_failed = true;
+        State.SkipWithError(("psql failed: " + output).c_str());
+        return;
+      }
+    }
+    g_bare_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  }
+  std::remove(file.c_str());
+  State.counters["bare_ms"] = g_bare_seconds * 1000.0;
+}
+
+/// What a user waits for: both sides loaded at once, compared, and the script made.
+void BM_LoadCompareAndScript(benchmark::State& State) {
+  if (!EnsurePair(State, false))
+    return;
+  double load = 0, compare = 0, plan = 0;
+  size_t bytes = 0;
+  try {
+    for (auto _ : State) {
+      const auto started = std::chrono::steady_clock::now();
+      std::unique_ptr<TSchema> source, target;
+      std::thread source_load([&] { source = Load(g_source_db); });
+      target = Load(g_target_db);
+      source_load.join();
+      const auto loaded = std::chrono::steady_clock::now();
+      auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
+      project->SetSourceType("TPGConnection");
+      project->SetTargetType("TPGConnection");
+      project->CreateOptions();
+      project->SetSourceSchema(std::move(source), false);
+      project->SetTargetSchema(std::move(target), false);
+      TCompareEngine engine(project.get());
+      if (!engine.CompareSchemas())
+        throw std::runtime_error(engine.ErrorMsg());
+      const auto compared = std::chrono::steady_clock::now();
+      bytes = PostgreSQL::ScriptManagerAdapter::BuildCleanScript(
+                  dynamic_cast<const TPostgreSQLSchemaModel*>(project->SourceSchema()),
+                  dynamic_cast<const TPostgreSQLSchemaModel*>(project->TargetSchema()), engine.CompareResults(),
+                  project->MapList())
+                  .size();
+      const auto planned = std::chrono::steady_clock::now();
+      load = std::chrono::duration<double>(loaded - started).count();
+      compare = std::chrono::duration<double>(compared - loaded).count();
+      plan = std::chrono::duration<double>(planned - compared).count();
+      benchmark::DoNotOptimize(bytes);
+    }
+  } catch (const std::exception& error) {
+    g_failed = true;
+    State.SkipWithError(error.what());
+    return;
+  }
+  State.counters["load_ms"] = load * 1000.0;
+  State.counters["compare_ms"] = compare * 1000.0;
+  State.counters["plan_ms"] = plan * 1000.0;
+  State.counters["script_bytes"] = static_cast<double>(bytes);
+  if (g_bare_seconds > 0)
+    State.counters["x_bare"] = (load + compare + plan) / g_bare_seconds;
+  State.counters["peak_MiB"] = PeakMemoryMiB();
+}
+
 void DropDatabases() {
   g_project.reset();
   try {
@@ -181,31 +284,48 @@ void DropDatabases() {
     std::_Exit(1);
 }
 
-/// Builds and loads both catalogs once; false (with the benchmark skipped) when that fails.
-bool EnsurePair(benchmark::State& State) {
-  static bool tried = false;
-  if (tried) {
+/// Builds the catalogs once, then loads the pair once when asked; false (with the benchmark
+/// skipped) when that fails.
+bool EnsurePair(benchmark::State& State, bool ALoad) {
+  static bool built = false, built_ok = false, loaded = false;
+  if (!built) {
+    built = true;
+    RegisterModelClasses();
+    RegisterPostgreSQLClasses();
+    RegisterOptionClasses();
+    RegisterProjectClasses();
+    RegisterPostgreSQLLoader();
+    g_target_db = "orv_preview_bench_tgt_" + std::to_string(::getpid());
+    g_source_db = "orv_preview_bench_src_" + std::to_string(::getpid());
+    // Runs before any static object is destroyed: the handler is registered after they exist.
+    std::atexit(DropDatabases);
+    try {
+      auto admin = Connect(g_server.Database);
+      admin->ExecSQL("create database " + g_target_db);
+      Connect(g_target_db)->ExecSQL(bench::GenerateCatalogSQL(g_tables, ""));
+      // The source starts as a copy of the target.
+      admin->ExecSQL("create database " + g_source_db + " template " + g_target_db);
+      Connect(g_source_db)->ExecSQL(SourceChangesSQL(g_tables));
+      built_ok = true;
+    } catch (const std::exception& error) {
+      g_failed = true;
+      State.SkipWithError(error.what());
+      return false;
+    }
+  }
+  if (!built_ok) {
+    State.SkipWithError("the catalogs could not be built");
+    return false;
+  }
+  if (!ALoad)
+    return true;
+  if (loaded) {
     if (!g_project)
-      State.SkipWithError("the catalogs could not be built");
+      State.SkipWithError("the catalogs could not be loaded");
     return g_project != nullptr;
   }
-  tried = true;
-  RegisterModelClasses();
-  RegisterPostgreSQLClasses();
-  RegisterOptionClasses();
-  RegisterProjectClasses();
-  RegisterPostgreSQLLoader();
-  g_target_db = "orv_preview_bench_tgt_" + std::to_string(::getpid());
-  g_source_db = "orv_preview_bench_src_" + std::to_string(::getpid());
-  // Runs before any static object is destroyed: the handler is registered after they exist.
-  std::atexit(DropDatabases);
+  loaded = true;
   try {
-    auto admin = Connect(g_server.Database);
-    admin->ExecSQL("create database " + g_target_db);
-    Connect(g_target_db)->ExecSQL(bench::GenerateCatalogSQL(g_tables, ""));
-    // The source starts as a copy of the target.
-    admin->ExecSQL("create database " + g_source_db + " template " + g_target_db);
-    Connect(g_source_db)->ExecSQL(SourceChangesSQL(g_tables));
     auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
     project->SetSourceType("TPGConnection");
     project->SetTargetType("TPGConnection");
@@ -234,6 +354,14 @@ struct TRegistration {
     g_server = *server;
     if (const int tables = std::atoi(bench::EnvText("ORV_BENCH_TABLES").c_str()); tables > 0)
       g_tables = tables;
+    benchmark::RegisterBenchmark("PostgreSQLPreview/bare_catalog_both_sides_psql", BM_BareCatalogBothSidesThroughPsql)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("PostgreSQLPreview/load_compare_and_script", BM_LoadCompareAndScript)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
     benchmark::RegisterBenchmark("PostgreSQLPreview/compare_and_clean_script", BM_PreviewOfLoadedPair)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()

@@ -10,6 +10,7 @@
 #include "core/text_file_encoding.h"
 #include "model/connection.h"
 #include "model/on_completion.h"
+#include "model/pg_connection.h"
 #include "project/base_project.h"
 #include "project/project_list.h"
 
@@ -624,7 +625,12 @@ void TOnCHandler::ExecuteScript(int TabID, TBaseProject& Project, TOncTab& Tab) 
     target->MaxRecords = 1;
     file = SQLDetail->ScriptFilename;
   } else {
-    target->ObjectQuery = SQLDetail->ScriptText;
+    // A PostgreSQL sync script holds no transaction control of its own; it runs in one
+    // transaction here, so that a failing statement leaves the target as it was (after a
+    // failure the server refuses the rest, and COMMIT ends in a rollback).
+    target->ObjectQuery = dynamic_cast<TPGConnection*>(target)
+                              ? "BEGIN;\r\n" + SQLDetail->ScriptText + "\r\nCOMMIT;"
+                              : SQLDetail->ScriptText;
     target->ExecScriptAction = TExecScriptAction::esaRunQuery;
   }
   target->ExecScriptWorkflow = TExecScriptWorkflow::eswScriptBatch;

@@ -93,8 +93,11 @@ static bool SideEnabled(const TSideRow& Row, const TManagePreferences* Preferenc
 }
 
 bool UseCleanPostgreSQLLoader(const TManagePreferences* Preferences) {
-  if (Preferences && Preferences->Preferences() && Preferences->Preferences()->DBSettings() &&
-      Preferences->Preferences()->DBSettings()->UseCleanPostgreSQLLoader)
+  return CleanPostgreSQLSwitchedOn(Preferences ? Preferences->Preferences() : nullptr);
+}
+
+bool CleanPostgreSQLSwitchedOn(const TPreferences* Preferences) {
+  if (Preferences && Preferences->DBSettings() && Preferences->DBSettings()->UseCleanPostgreSQLLoader)
     return true;
   const char* value = std::getenv("SQLLARCH_USE_CLEAN_PG_LOADER");
   if (!value)

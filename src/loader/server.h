@@ -17,6 +17,7 @@
 namespace orv {
 
 class TBaseConnection;
+class TPreferences;
 class TBasePhysicalConnect;
 class TBaseProject;
 class TLoad;
@@ -45,6 +46,9 @@ void SetDependencyAnalysis(TDependencyAnalysis Analysis);
 /// environment variable SQLLARCH_USE_CLEAN_PG_LOADER ("1", "true", "yes" or "on", trimmed and
 /// case ignored).
 bool UseCleanPostgreSQLLoader(const TManagePreferences* Preferences);
+/// The same switch read from the preferences themselves: the clean PostgreSQL scripts follow it,
+/// so a run that the variable lets load also gets its script.
+bool CleanPostgreSQLSwitchedOn(const TPreferences* Preferences);
 
 class TServer : public TPersistent {
   ORV_CLASS(TServer, TPersistent)

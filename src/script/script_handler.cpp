@@ -1,4 +1,6 @@
 #include "script/script_handler.h"
+
+#include "loader/server.h"
 #include "script/postgres/pg_script_manager_adapter.h"
 #include "script/postgres/pg_script_plan.h"
 
@@ -140,8 +142,7 @@ void TScriptHandler::BuildResultList(TMakeScriptEngine& Engine, TCompareResults*
 
 void TScriptHandler::BuildPostgresScript() {
   auto* project = static_cast<TSchemaCompareProject*>(FProject);
-  const TDBSettings* db = FPreferences ? FPreferences->DBSettings() : nullptr;
-  if (!db || !db->UseCleanPostgreSQLLoader) {
+  if (!CleanPostgreSQLSwitchedOn(FPreferences)) {
     ReportFailure("Clean PostgreSQL scripting is disabled. Enable the PostgreSQL preview option "
                   "to generate a create-only script.");
     return;

@@ -18,7 +18,9 @@
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
 #include "project/project_classes.h"
+#include "project/options.h"
 #include "project/schema_compare_project.h"
+#include "project/schema_option_families.h"
 #include "project/data_compare_project.h"
 #include "datacompare/data_reader_registry.h"
 #include "datacompare/memory_data_reader.h"
@@ -29,6 +31,7 @@
 #include "core/settings_env.h"
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/postgres/pg_test_database.h"
+#include "support/fixtures.h"
 #include "support/test_servers.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +40,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include <chrono>
@@ -997,6 +1001,153 @@ TEST_F(CmdLineRunTest, ReportsAndSnapshotsGoWhereTheyAreToldOrFailTheRun) {
       }
     }
   }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A PostgreSQL plan that the preview refuses ends the run with exit 2, and its reason (naming the
+// object) reaches standard error and the project's log in the step's own line; no script is saved.
+TEST_F(CmdLineRunTest, RefusedPostgreSQLScriptsNameTheirReasonAndExitTwo) {
+  ORV_REQUIRE_POSTGRES(server);
+  InstallRunServices();
+  struct TCase {
+    const char* Label;
+    const char* SourceSQL;
+    const char* TargetSQL;
+    std::string Reason;
+    bool PreserveColumnOrder = false;
+  };
+  // The refusal kinds the corpus of real schemas meets, and one of the type collectors.
+  const std::vector<TCase> cases = {
+      {"column in the middle", "create table t (id integer, mid text, v text)", "create table t (id integer, v text)",
+       "Clean PostgreSQL preview can only add columns at the end of table public.t"},
+      {"required column in the middle, order kept", "create table t (id integer, mid text not null, v text)",
+       "create table t (id integer, v text)",
+       "PostgreSQL table rebuild cannot populate new required column without a default: public.t.mid", true},
+      {"enum value removed", "create type m as enum ('a'); create table t (id integer, x m)",
+       "create type m as enum ('a', 'b'); create table t (id integer, x m)",
+       "PostgreSQL enum synchronization cannot remove, relabel, or reorder values: public.m"},
+  };
+  int index = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const std::string suffix = std::to_string(index++);
+    test::TPgTestDatabase source(server, "orv_cli_ps" + suffix);
+    test::TPgTestDatabase target(server, "orv_cli_pt" + suffix);
+    source.Exec(c.SourceSQL);
+    target.Exec(c.TargetSQL);
+    const std::string name = "RefusedPg" + suffix;
+    const std::string file = SaveLiveProject(name, "TPGConnection", server, source.Name(), target.Name());
+    const std::string script = (FHome.Root() / ("refused" + suffix + ".sql")).string();
+    {
+      std::unique_ptr<TBaseProject> p;
+      ASSERT_EQ(LoadProjectFile(file, TProjectType::ptSchemaCompare, p, *FManager), TItemStatus::psNone);
+      p->OnCompletion()->Active = true;
+      p->OnCompletion()->ActiveLog = true;
+      p->OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = script;
+      p->Options()->GetTableOptions()->PreserveColumnOrder = c.PreserveColumnOrder;
+      ASSERT_TRUE(p->SaveProject(false));
+    }
+    const std::string variables = PasswordVariables(server.Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1";
+    EXPECT_EQ(RunOrvmain({"/Q:2", file}, variables), 2) << StdErr();
+    const std::string line = "Script generation failed for On Completion step save sync script: " + c.Reason;
+    EXPECT_NE(StdErr().find(line), std::string::npos) << StdErr();
+    // The project's log holds its lines in UTF-16 after the first: compare the characters.
+    std::string log = ProjectLog(name);
+    log.erase(std::remove(log.begin(), log.end(), '\0'), log.end());
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_NE(log.find("CLI " + line), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(script));
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// "execute sync script" runs a PostgreSQL script in one transaction: when a later statement
+// fails (the target's user may create tables but does not own the one it alters), the table
+// that an earlier statement created is not left behind.
+TEST_F(CmdLineRunTest, AnExecutedPostgreSQLScriptThatFailsLeavesTheTargetAsItWas) {
+  ORV_REQUIRE_POSTGRES(server);
+  InstallRunServices();
+  test::TPgTestDatabase source(server, "orv_cli_xs");
+  test::TPgTestDatabase target(server, "orv_cli_xt");
+  const std::string user = "orv_cli_lim_" + std::to_string(::getpid());
+  target.ExecAdmin("drop role if exists " + user);
+  target.ExecAdmin("create role " + user + " login password '" + server.Password + "'");
+  source.Exec("create table a (id integer); create table b (id integer, extra text)");
+  target.Exec("create table b (id integer); grant create, usage on schema public to " + user +
+              "; grant select on b to " + user);
+  const std::string file = SaveLiveProject("ExecPg", "TPGConnection", server, source.Name(), target.Name(),
+                                           TProjectType::ptSchemaCompare, user);
+  {
+    std::unique_ptr<TBaseProject> p;
+    ASSERT_EQ(LoadProjectFile(file, TProjectType::ptSchemaCompare, p, *FManager), TItemStatus::psNone);
+    p->OnCompletion()->Active = true;
+    p->OnCompletion()->Add()->SetAnAction(TCompAction::caExecuteSync);
+    ASSERT_TRUE(p->SaveProject(false));
+  }
+  const std::string variables = PasswordVariables(server.Password) + " SQLLARCH_USE_CLEAN_PG_LOADER=1";
+  const int status = RunOrvmain({"/Q:2", file}, variables);
+  std::string log = ProjectLog("ExecPg");
+  log.erase(std::remove(log.begin(), log.end(), '\0'), log.end());
+  (void)status; // the exit code after script errors belongs to the On Completion steps' own tests
+  EXPECT_NE(log.find("Errors occurred during deployment"), std::string::npos) << StdErr() << log;
+  auto connection = target.Connect(target.Name());
+  auto query = connection->CreateQuery();
+  query->SetSQL("select count(*) from pg_catalog.pg_tables where schemaname = 'public' and tablename = 'a'");
+  query->Open();
+  EXPECT_EQ(query->AsString(0), "0") << "the created table stayed after the failure\n" << StdErr();
+  connection.reset();
+  target.Exec("drop owned by " + user);
+  target.ExecAdmin("drop role if exists " + user);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A PostgreSQL snapshot whose objects the statement builders refuse (here a table of no known
+// relation kind) ends the save step in the builder's message naming the object; no script file,
+// not even a partial one, is left.
+TEST_F(CmdLineRunTest, ASnapshotTheBuildersRefuseEndsInTheirMessageAndSavesNothing) {
+  InstallRunServices();
+  const std::string seed = ReadText(test::FixturePath("fuzz/snapshot_load/seed_postgres.xml"));
+  ASSERT_FALSE(seed.empty());
+  const size_t tables = seed.find("<Tables>"), end = seed.find("</Tables>");
+  ASSERT_NE(tables, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  const fs::path source = FHome.Root() / "pg_source.xml", target = FHome.Root() / "pg_target.xml";
+  std::ofstream(source, std::ios::binary) << seed;
+  std::ofstream(target, std::ios::binary) << seed.substr(0, tables) + "<Tables/>" + seed.substr(end + 9);
+  const std::string file = SaveProject(TProjectType::ptSchemaCompare, "BadPgSnap", source.string(), target.string());
+  const std::string script = (FHome.Root() / "bad.sql").string();
+  {
+    std::unique_ptr<TBaseProject> p;
+    ASSERT_EQ(LoadProjectFile(file, TProjectType::ptSchemaCompare, p, *FManager), TItemStatus::psNone);
+    p->OnCompletion()->Active = true;
+    p->OnCompletion()->Add()->SetAnAction(TCompAction::caSyncSave).ItemName = script;
+    ASSERT_TRUE(p->SaveProject(false));
+  }
+  EXPECT_EQ(RunOrvmain({"/Q:2", file}, " SQLLARCH_USE_CLEAN_PG_LOADER=1"), 2) << StdErr();
+  EXPECT_NE(StdErr().find("Script generation failed for On Completion step save sync script: PostgreSQL"),
+            std::string::npos)
+      << StdErr();
+  EXPECT_NE(StdErr().find("PostgreSQL relation kind is not supported by table DDL:  (in dbo.customers)"),
+            std::string::npos)
+      << StdErr();
+  EXPECT_FALSE(fs::exists(script));
+  for (const auto& entry : fs::directory_iterator(FHome.Root()))
+    EXPECT_EQ(entry.path().filename().string().find("bad.sql"), std::string::npos) << entry.path();
 }
 
 } // namespace

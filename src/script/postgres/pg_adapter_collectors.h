@@ -116,9 +116,13 @@ void BuildOrderedTableDrops(const TPostgreSQLModelLookup& ATarget, const TIdenti
                             std::vector<const TPostgreSQLModelTable*>& AOrdered);
 void ValidateSequenceDrops(const TPostgreSQLModelLookup& ATarget, const TIdentitySet& ASequences,
                            const TIdentitySet& ATables, const TIdentitySet& AViews);
+/// ALeavingColumns are target columns that the plan drops or retypes; a type whose only users
+/// are among them is not refused but put into ALateDrops, to be dropped after the columns change.
 void ValidateTypeDrops(const TPostgreSQLModelLookup& ATarget,
                        const std::vector<const TBaseObject*>& ATypes, const TIdentitySet& ATables,
-                       const TIdentitySet& AViews);
+                       const TIdentitySet& AViews,
+                       const std::set<const TPostgreSQLModelColumn*>& ALeavingColumns,
+                       std::set<const TBaseObject*>& ALateDrops);
 struct TSchemaDropSelection {
   const TIdentitySet& Tables;
   const TIdentitySet& Views;

@@ -16,6 +16,8 @@
 #include "model/postgres/pg_schema_model.h"
 
 #include <algorithm>
+#include <array>
+#include <set>
 
 namespace orv::PostgreSQL::Adapter {
 
@@ -68,9 +70,85 @@ bool IsResultSelected(const TCompareResult& AResult) {
   return AResult.Selected() || AResult.ScriptSelected;
 }
 
+/// The columns of a table in their order.
+static std::vector<std::string> ColumnNamesInOrder(const TPostgreSQLModelTable& ATable) {
+  std::vector<const TColumn*> columns;
+  for (TObject* item : ATable.Columns())
+    if (auto* column = dynamic_cast<const TColumn*>(item))
+      columns.push_back(column);
+  std::stable_sort(columns.begin(), columns.end(),
+                   [](const TColumn* A, const TColumn* B) { return A->ColPos < B->ColPos; });
+  std::vector<std::string> names;
+  for (const TColumn* column : columns)
+    names.push_back(column->ColName);
+  return names;
+}
+
+/// Dropping the target's own columns and appending the source's new ones gives the source's
+/// column order: the kept columns run in the same order on both sides, and every new column
+/// comes after the last kept one.
+static bool InPlaceKeepsColumnOrder(const TPostgreSQLModelTable& ASource, const TPostgreSQLModelTable& ATarget) {
+  const std::vector<std::string> source = ColumnNamesInOrder(ASource);
+  const std::vector<std::string> target = ColumnNamesInOrder(ATarget);
+  const std::set<std::string> source_set(source.begin(), source.end()), target_set(target.begin(), target.end());
+  std::vector<std::string> kept_source, kept_target;
+  bool new_seen = false;
+  for (const std::string& name : source) {
+    if (!target_set.count(name)) {
+      new_seen = true;
+      continue;
+    }
+    if (new_seen)
+      return false;
+    kept_source.push_back(name);
+  }
+  for (const std::string& name : target)
+    if (source_set.count(name))
+      kept_target.push_back(name);
+  return kept_source == kept_target;
+}
+
+/// A column whose identity, generation or collation changed needs a rebuild of its own; a
+/// column whose position alone moved does not when the order is kept in place.
+static bool AnyNestedForcedRecreate(const TCompareResult& AResult) {
+  static constexpr std::array<std::string_view, 9> kRebuildFields{
+      "Identity",      "IdentityKind", "IdentitySettings", "Computed",     "ComputedValue",
+      "GeneratedKind", "Collation",    "CollationSchema",  "CollationName"};
+  for (TObject* item : AResult.Properties())
+    if (auto* group = dynamic_cast<const TCompareResultGroup*>(item))
+      for (TObject* sub : group->Results()) {
+        auto* result = dynamic_cast<const TCompareResult*>(sub);
+        if (!result)
+          continue;
+        if (result->ForceTableRecreate)
+          for (const std::string& entry : ModFieldEntries(result->ModFieldsList()))
+            for (std::string_view field : kRebuildFields)
+              if (SameTextAscii(entry, field))
+                return true;
+        if (AnyNestedForcedRecreate(*result))
+          return true;
+      }
+  return false;
+}
+
 bool HasForcedTableRecreate(const TCompareResult& AResult) {
-  if (AResult.ForceTableRecreate)
+  // Kept column order forces a rebuild whenever columns differ; where dropping and appending
+  // columns in place keeps the order, and no column needs a rebuild of its own, the table is
+  // altered in place like any other.
+  if (AResult.ForceTableRecreate) {
+    const auto* source = dynamic_cast<const TPostgreSQLModelTable*>(AResult.Source());
+    const auto* target = dynamic_cast<const TPostgreSQLModelTable*>(AResult.Target());
+    // Only a recreate that column differences brought about: one forced on an unchanged table stays.
+    bool columns_differ = false;
+    for (TObject* item : AResult.Properties())
+      if (auto* group = dynamic_cast<const TCompareResultGroup*>(item);
+          group && SameTextAscii(group->ObjectType(), "Columns") && GroupHasDifferences(*group))
+        columns_differ = true;
+    if (source && target && columns_differ && !AnyNestedForcedRecreate(AResult) &&
+        InPlaceKeepsColumnOrder(*source, *target))
+      return false;
     return true;
+  }
   for (TObject* item : AResult.Properties())
     if (auto* group = dynamic_cast<const TCompareResultGroup*>(item))
       for (TObject* sub : group->Results())
@@ -125,6 +203,24 @@ static bool IsSingleFieldChange(const TCompareResult& AResult, std::string_view 
   const std::vector<std::string> entries = ModFieldEntries(AResult.ModFieldsList());
   return entries.size() == 1 && SameTextAscii(entries[0], AField) &&
          !HasAnyDifferenceFlag(AResult) && !AnyPropertyGroupDiffers(AResult);
+}
+
+bool IsPermissionOnlyChange(const TCompareResult& AResult) {
+  for (const std::string& entry : ModFieldEntries(AResult.ModFieldsList()))
+    if (!entry.empty())
+      return false;
+  if (AResult.ColumnModified || AResult.IndexModified || AResult.ConstraintModified ||
+      AResult.CheckConstraintModified || AResult.FKModified || AResult.DefinitionModified ||
+      AResult.ForceTableRecreate || AResult.ForceDropCreate)
+    return false;
+  bool permissions = false;
+  for (TObject* item : AResult.Properties())
+    if (auto* group = dynamic_cast<const TCompareResultGroup*>(item); group && GroupHasDifferences(*group)) {
+      if (!SameTextAscii(group->ObjectType(), "Permissions"))
+        return false;
+      permissions = true;
+    }
+  return permissions;
 }
 
 bool IsNameOnlyChange(const TCompareResult& AResult) { return IsSingleFieldChange(AResult, "Name"); }

@@ -43,6 +43,8 @@ std::vector<std::string> ModFieldEntries(const std::string& AList);
 bool HasAnyDifferenceFlag(const TCompareResult& AResult);
 bool AnyPropertyGroupDiffers(const TCompareResult& AResult);
 bool IsNameOnlyChange(const TCompareResult& AResult);
+/// The pair differs in its grants and in nothing else.
+bool IsPermissionOnlyChange(const TCompareResult& AResult);
 bool IsRoleOwnerOnlyChange(const TCompareResult& AResult);
 bool IsPopulatedOnlyChange(const TCompareResult& AResult);
 bool ViewChangeFieldsConsistent(const TCompareResult& AResult, const TPostgreSQLModelView& ASource,

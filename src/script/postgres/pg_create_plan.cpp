@@ -22,6 +22,18 @@
 
 namespace orv::PostgreSQL::ScriptPlan {
 
+/// The builder's text; its refusal names the object when the builder's message does not.
+template <class F> static std::string Named(const std::string& AName, F ABuild) {
+  try {
+    return ABuild();
+  } catch (const EPostgreSQLDDL& error) {
+    const std::string message = error.what();
+    if (AName.empty() || message.find(AName) != std::string::npos)
+      throw;
+    throw EPostgreSQLDDL(message + " (in " + AName + ")");
+  }
+}
+
 using P = TPostgreSQLScriptPhase;
 namespace DDL = PostgreSQL::DDL;
 
@@ -80,19 +92,19 @@ private:
 
   void AddTypes() {
     for (const TPostgreSQLModelType* type : FObjects.Types)
-      Add(P::pgspTypes, type->DisplayName(), DDL::CreateTypeSQL(type));
+      Add(P::pgspTypes, type->DisplayName(), Named(type->DisplayName(), [&] { return DDL::CreateTypeSQL(type); }));
   }
 
   void AddSequences() {
     for (const TPostgreSQLModelSequence* sequence : FObjects.Sequences)
       if (sequence->OwnershipKind != "identity")
-        Add(P::pgspSequences, sequence->DisplayName(), DDL::CreateSequenceSQL(sequence));
+        Add(P::pgspSequences, sequence->DisplayName(), Named(sequence->DisplayName(), [&] { return DDL::CreateSequenceSQL(sequence); }));
   }
 
   void AddTables() {
     for (const TPostgreSQLModelTable* table : FObjects.Tables) {
       const std::string name = table->DisplayName();
-      Add(P::pgspTables, name, DDL::CreateTableSQL(table));
+      Add(P::pgspTables, name, Named(name, [&] { return DDL::CreateTableSQL(table); }));
       // A partition is made as PARTITION OF its parent, without inline constraints.
       if (table->IsPartition)
         for (const TBaseList* list : {&table->Constraints(), &table->CheckConstraints()})
@@ -101,8 +113,9 @@ private:
             if (!constraint)
               throw EPostgreSQLDDL("PostgreSQL table contains an unexpected constraint class");
             FPlan->Add(P::pgspTableAlterations, name, name + "." + constraint->ConstraintName,
-                       DDL::AddConstraintSQL(table, constraint,
-                                             TPostgreSQLValidation::pgvValidate));
+                       Named(name, [&] {
+                         return DDL::AddConstraintSQL(table, constraint, TPostgreSQLValidation::pgvValidate);
+                       }));
           }
       if (table->RowSecurity)
         FPlan->Add(P::pgspTableAlterations, name, name + ".row-security",
@@ -117,7 +130,7 @@ private:
     for (TObject* item : Triggers)
       if (auto* trigger = dynamic_cast<TPostgreSQLModelTrigger*>(item))
         FPlan->Add(P::pgspTriggers, Root, Root + "." + trigger->GetName(),
-                   DDL::CreateTriggerSQL(trigger));
+                   Named(Root, [&] { return DDL::CreateTriggerSQL(trigger); }));
   }
 
   void AddTableTriggersAndPolicies() {
@@ -127,7 +140,7 @@ private:
       for (TObject* item : table->Policies())
         if (auto* policy = dynamic_cast<TPostgreSQLModelPolicy*>(item))
           FPlan->Add(P::pgspPolicies, name, name + "." + policy->GetName(),
-                     DDL::CreatePolicySQL(policy));
+                     Named(name, [&] { return DDL::CreatePolicySQL(policy); }));
     }
   }
 
@@ -140,14 +153,14 @@ private:
 
   void AddRoutines() {
     for (const TPostgreSQLModelFunction* function : FObjects.Functions)
-      Add(P::pgspRoutines, function->DisplayName(), DDL::CreateFunctionSQL(function));
+      Add(P::pgspRoutines, function->DisplayName(), Named(function->DisplayName(), [&] { return DDL::CreateFunctionSQL(function); }));
     for (const TPostgreSQLModelProcedure* procedure : FObjects.Procedures)
-      Add(P::pgspRoutines, procedure->DisplayName(), DDL::CreateProcedureSQL(procedure));
+      Add(P::pgspRoutines, procedure->DisplayName(), Named(procedure->DisplayName(), [&] { return DDL::CreateProcedureSQL(procedure); }));
   }
 
   void AddViews() {
     for (const TPostgreSQLModelView* view : ViewsInDependencyOrder(FObjects.Views, FDependencies))
-      Add(P::pgspViews, view->DisplayName(), DDL::CreateViewSQL(view));
+      Add(P::pgspViews, view->DisplayName(), Named(view->DisplayName(), [&] { return DDL::CreateViewSQL(view); }));
     // INSTEAD OF triggers make views writable; they would be lost if only tables' triggers came.
     for (const TPostgreSQLModelView* view : FObjects.Views)
       AddTriggers(view->DisplayName(), view->Triggers());
@@ -155,7 +168,7 @@ private:
 
   void AddRules() {
     for (const TPostgreSQLModelRule* rule : FObjects.Rules)
-      Add(P::pgspRules, rule->DisplayName(), DDL::CreateRuleSQL(rule));
+      Add(P::pgspRules, rule->DisplayName(), Named(rule->DisplayName(), [&] { return DDL::CreateRuleSQL(rule); }));
   }
 
   void AddIndexes() {
@@ -173,7 +186,7 @@ private:
     SortIndexes(indexes);
     for (const TPostgreSQLModelIndex* index : indexes) {
       const std::string root = index->InTableView ? index->InTableView->DisplayName() : "";
-      FPlan->Add(P::pgspIndexes, root, root + "." + index->IndexName(), DDL::CreateIndexSQL(index));
+      FPlan->Add(P::pgspIndexes, root, root + "." + index->IndexName(), Named(root, [&] { return DDL::CreateIndexSQL(index); }));
     }
   }
 
@@ -187,7 +200,7 @@ private:
       const std::string name = table->DisplayName();
       for (const TPostgreSQLModelForeignKey* key : keys)
         FPlan->Add(P::pgspForeignKeys, name, name + "." + key->KeyName,
-                   DDL::AddForeignKeySQL(table, key, TPostgreSQLValidation::pgvValidate));
+                   Named(name, [&] { return DDL::AddForeignKeySQL(table, key, TPostgreSQLValidation::pgvValidate); }));
     }
   }
 

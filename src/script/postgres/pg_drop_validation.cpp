@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace orv::PostgreSQL::Adapter {
 
@@ -149,17 +150,26 @@ static bool UsesType(const TBaseList& AColumns, const TBaseObject& AType) {
 }
 
 void ValidateTypeDrops(const TPostgreSQLModelLookup& ATarget, const std::vector<const TBaseObject*>& ATypes,
-                       const TIdentitySet& ATables, const TIdentitySet& AViews) {
+                       const TIdentitySet& ATables, const TIdentitySet& AViews,
+                       const std::set<const TPostgreSQLModelColumn*>& ALeavingColumns,
+                       std::set<const TBaseObject*>& ALateDrops) {
   for (const TBaseObject* type : ATypes) {
     for (TObject* item : ATarget.Model().Tables()) {
       auto* table = dynamic_cast<const TPostgreSQLModelTable*>(item);
       if (!table || ATables.count(table->DisplayName()))
         continue;
-      for (TObject* sub : table->Columns())
-        if (auto* column = dynamic_cast<const TPostgreSQLModelColumn*>(sub);
-            column && column->TypeSchema == type->GetOwner() && column->TypeName == type->GetName())
-          Refuse(Format("Drop or alter column %s.%s before dropping type %s", table->DisplayName(),
-                        column->ColName, type->DisplayName()));
+      for (TObject* sub : table->Columns()) {
+        auto* column = dynamic_cast<const TPostgreSQLModelColumn*>(sub);
+        if (!column || column->TypeSchema != type->GetOwner() || column->TypeName != type->GetName())
+          continue;
+        // A column that the same plan drops or retypes stops using the type before it goes.
+        if (ALeavingColumns.count(column)) {
+          ALateDrops.insert(type);
+          continue;
+        }
+        Refuse(Format("Drop or alter column %s.%s before dropping type %s", table->DisplayName(),
+                      column->ColName, type->DisplayName()));
+      }
     }
     if (const TBaseList* views = ATarget.Model().GetViews())
       for (TObject* item : *views)

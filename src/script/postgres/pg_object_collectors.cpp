@@ -39,7 +39,7 @@ void ValidateAdditiveTableChange(const TCompareResult& AResult, const TPostgreSQ
                          AResult.ConstraintModified || AResult.CheckConstraintModified ||
                          AResult.FKModified || AResult.SubPropertyModified;
   const bool reviewed = (!AResult.DefinitionModified || options_only) &&
-                        !AResult.ForceTableRecreate && !AResult.ForceDropCreate &&
+                        !HasForcedTableRecreate(AResult) && !AResult.ForceDropCreate &&
                         (Trim(AResult.ModFieldsList()).empty() || options_only ||
                          partition_schema_only) &&
                         (some_flag || options_only);

@@ -15,6 +15,7 @@
 namespace orv {
 
 class TCompareResults;
+class TPostgreSQLModelGrant;
 
 namespace PostgreSQL::Adapter {
 
@@ -34,6 +35,8 @@ private:
   void ClassifyTable(const TCompareResult& AResult);
   void ClassifyView(const TCompareResult& AResult);
   void ClassifyType(const TCompareResult& AResult);
+  /// Grants of a kept object that the source has and the target lacks, and the reverse.
+  void CollectGrantChanges(const TBaseObject& ASource, const TBaseObject& ATarget);
 
   // Checks across families.
   void RequireMissingObjectsSelected() const;
@@ -52,6 +55,7 @@ private:
   void EmitDrops();
   void EmitViewDrops();
   void EmitRenamesAndOwners();
+  void EmitGrantChanges();
   void EmitTypeChangeViews();
   void EmitSequenceAlterations();
   void EmitColumnChanges();
@@ -84,6 +88,8 @@ private:
   THandledKeys FHandledKeys;
 
   std::vector<const TBaseObject*> FRoutinesToDrop, FTypesToDrop, FRulesToDrop, FRulesToCreate;
+  /// Types to drop whose last users are columns the plan drops or retypes: they go after those.
+  std::set<const TBaseObject*> FLateTypeDrops;
   std::vector<const TBaseObject*> FEventTriggersToDrop, FEventTriggersToCreate;
   std::vector<const TBaseObject*> FNestedDrops, FNestedCreates;
   std::vector<const TPostgreSQLModelTable*> FOrderedTableDrops;
@@ -114,6 +120,12 @@ private:
   TChangeList<TPostgreSQLSequenceAlteration> FSequenceAlterations;
   TChangeList<TPostgreSQLObjectRename> FRenames;
   TChangeList<TPostgreSQLOwnerChange> FOwnerChanges;
+  struct TGrantChange {
+    std::string Root;
+    const TPostgreSQLModelGrant* Grant = nullptr;
+    bool Revoke = false;
+  };
+  std::vector<TGrantChange> FGrantChanges;
 };
 
 } // namespace PostgreSQL::Adapter

@@ -10,6 +10,7 @@
 
 #include "core/string_list.h"
 #include "model/postgres/pg_model_column.h"
+#include "model/postgres/pg_model_grant.h"
 #include "model/postgres/pg_model_keys.h"
 #include "model/postgres/pg_model_objects.h"
 #include "model/postgres/pg_model_routines.h"
@@ -80,6 +81,7 @@ void TPreviewBuilder::EmitAll() {
   EmitNestedAndTableOptions();
   EmitDrops();
   EmitRenamesAndOwners();
+  EmitGrantChanges();
   EmitTypeChangeViews();
   EmitSequenceAlterations();
   EmitColumnChanges();
@@ -221,7 +223,8 @@ void TPreviewBuilder::EmitDrops() {
           DDL::DropProcedureSQL(static_cast<const TPostgreSQLModelProcedure*>(object), kNoCascade));
   }
   for (const TBaseObject* object : ByIdentity(FTypesToDrop))
-    Add(P::pgspDropTypes, object->DisplayName(), object->DisplayName(),
+    if (!FLateTypeDrops.count(object))
+      Add(P::pgspDropTypes, object->DisplayName(), object->DisplayName(),
         DDL::DropTypeSQL(static_cast<const TPostgreSQLModelType*>(object), kNoCascade));
   for (const TPostgreSQLModelTable* table : FOrderedTableDrops)
     Add(P::pgspDropTables, Name(table), Name(table), DDL::DropTableSQL(table, kNoCascade));
@@ -233,6 +236,15 @@ void TPreviewBuilder::EmitDrops() {
   }
   for (const std::string& name : FSchemasToDrop)
     Add(P::pgspDropSchemas, name, name, DDL::DropSchemaSQL(name, kNoCascade));
+}
+
+// Revokes before grants, so that a grant whose option changed is revoked and granted again.
+void TPreviewBuilder::EmitGrantChanges() {
+  for (bool revoke : {true, false})
+    for (const TGrantChange& change : FGrantChanges)
+      if (change.Revoke == revoke)
+        Add(P::pgspOwnership, change.Root, change.Root + (revoke ? ".revoke." : ".grant.") + change.Grant->DisplayName(),
+            revoke ? DDL::RevokeSQL(change.Grant) : DDL::GrantSQL(change.Grant));
 }
 
 void TPreviewBuilder::EmitRenamesAndOwners() {
@@ -366,6 +378,11 @@ void TPreviewBuilder::EmitColumnChanges() {
       Add(P::pgspTableAlterations, n, n + "." + c + ".nullability",
           DDL::AlterColumnNullabilitySQL(change->Table, change->SourceColumn));
   }
+  // Column drops run before table alterations: once the retypes are done, the type is unused.
+  for (const TBaseObject* object : ByIdentity(FTypesToDrop))
+    if (FLateTypeDrops.count(object))
+      Add(P::pgspTableAlterations, object->DisplayName(), object->DisplayName(),
+          DDL::DropTypeSQL(static_cast<const TPostgreSQLModelType*>(object), kNoCascade));
   for (const TPostgreSQLKeyConstraintAddition* addition : Sorted(FKeyAdditions, [](auto* A, auto* B) {
          return ByTableThen(A, B, A->Constraint->ConstraintName, B->Constraint->ConstraintName);
        })) {

@@ -14,14 +14,18 @@
 #include "compare/postgres/pg_schema_mapping.h"
 #include "core/string_list.h"
 #include "model/map_list.h"
+#include "model/postgres/pg_model_grant.h"
 #include "model/postgres/pg_model_objects.h"
 #include "model/postgres/pg_model_routines.h"
 #include "model/postgres/pg_model_sequence.h"
+#include "model/postgres/pg_model_column.h"
 #include "model/postgres/pg_model_table.h"
 #include "model/postgres/pg_model_triggers.h"
 #include "model/postgres/pg_model_type.h"
 #include "model/postgres/pg_model_view.h"
 #include "model/postgres/pg_schema_model.h"
+
+#include <map>
 
 namespace orv::PostgreSQL::Adapter {
 
@@ -219,6 +223,48 @@ void TPreviewBuilder::ClassifyType(const TCompareResult& AResult) {
   FHandled.insert(source->DisplayName());
 }
 
+/// The grants of an object of the kinds that hold them; nil for the others.
+static const TBaseList* GrantsOf(const TBaseObject& AObject) {
+  if (auto* table = dynamic_cast<const TPostgreSQLModelTable*>(&AObject))
+    return &table->Permissions();
+  if (auto* view = dynamic_cast<const TPostgreSQLModelView*>(&AObject))
+    return &view->Permissions();
+  if (auto* sequence = dynamic_cast<const TPostgreSQLModelSequence*>(&AObject))
+    return &sequence->Permissions();
+  if (auto* function = dynamic_cast<const TPostgreSQLModelFunction*>(&AObject))
+    return &function->Permissions();
+  if (auto* procedure = dynamic_cast<const TPostgreSQLModelProcedure*>(&AObject))
+    return &procedure->Permissions();
+  if (auto* type = dynamic_cast<const TPostgreSQLModelType*>(&AObject))
+    return &type->Permissions();
+  if (auto* schema = dynamic_cast<const TPostgreSQLModelSchema*>(&AObject))
+    return &schema->Permissions();
+  return nullptr;
+}
+
+void TPreviewBuilder::CollectGrantChanges(const TBaseObject& ASource, const TBaseObject& ATarget) {
+  const TBaseList* source = GrantsOf(ASource);
+  const TBaseList* target = GrantsOf(ATarget);
+  if (!source || !target)
+    return;
+  // A grant is its grantee, privilege, column and grant option; the grantor is not compared.
+  auto by_name = [](const TBaseList& AList) {
+    std::map<std::string, const TPostgreSQLModelGrant*> grants;
+    for (TObject* item : AList)
+      if (auto* grant = dynamic_cast<const TPostgreSQLModelGrant*>(item))
+        grants.emplace(grant->DisplayName(), grant);
+    return grants;
+  };
+  const auto wanted = by_name(*source);
+  const auto present = by_name(*target);
+  for (const auto& [name, grant] : present)
+    if (!wanted.count(name))
+      FGrantChanges.push_back({ASource.DisplayName(), grant, true});
+  for (const auto& [name, grant] : wanted)
+    if (!present.count(name))
+      FGrantChanges.push_back({ASource.DisplayName(), grant, false});
+}
+
 void TPreviewBuilder::Classify(const TCompareResult& AResult) {
   const TBasicObject* S = AResult.Source();
   const TBasicObject* T = AResult.Target();
@@ -243,6 +289,13 @@ void TPreviewBuilder::Classify(const TCompareResult& AResult) {
     CollectObjectRename(AResult, FContext, FRenames);
     FHandled.insert(source.DisplayName());
     return;
+  }
+  if (target && modified) {
+    CollectGrantChanges(source, *target);
+    if (IsPermissionOnlyChange(AResult)) {
+      FHandled.insert(source.DisplayName());
+      return;
+    }
   }
   if (target && modified && !dynamic_cast<const TPostgreSQLModelEventTrigger*>(S) &&
       IsRoleOwnerOnlyChange(AResult)) {
@@ -316,8 +369,27 @@ void TPreviewBuilder::ValidateDrops() {
   }
   if (!FStandaloneSequenceDrops.empty())
     ValidateSequenceDrops(FTarget, FStandaloneSequenceDrops, FTablesToDrop, FViewsToDrop);
-  if (!FTypesToDrop.empty())
-    ValidateTypeDrops(FTarget, FTypesToDrop, FTablesToDrop, FViewsToDrop);
+  if (!FTypesToDrop.empty()) {
+    std::set<const TPostgreSQLModelColumn*> leaving;
+    for (const auto& alteration : FColumnAlterations)
+      if (alteration->TypeChanged)
+        leaving.insert(alteration->TargetColumn);
+    for (const auto& removal : FColumnRemovals)
+      if (const TPostgreSQLModelTable* table =
+              FTarget.FindTableByDisplayName(SchemaMapping::MapQualifiedName(removal->Table->DisplayName(), FMap)))
+        for (TObject* item : table->Columns())
+          if (auto* column = dynamic_cast<const TPostgreSQLModelColumn*>(item);
+              column && column->ColName == removal->ColumnName)
+            leaving.insert(column);
+    // Views that the plan drops, to be rebuilt or for good, no longer hold the type.
+    TIdentitySet views = FViewsToDrop;
+    views.insert(FTargetClosure.begin(), FTargetClosure.end());
+    ValidateTypeDrops(FTarget, FTypesToDrop, FTablesToDrop, views, leaving, FLateTypeDrops);
+    for (const TBaseObject* type : FLateTypeDrops)
+      if (FSchemasToDrop.count(type->GetOwner()))
+        Refuse(Format("Drop or alter the columns of type %s before dropping schema %s", type->DisplayName(),
+                      type->GetOwner()));
+  }
   for (const std::string& name : FOwnedSequenceDrops) {
     const TPostgreSQLModelSequence* sequence = FTarget.FindSequenceByDisplayName(name);
     if (!sequence || !FTablesToDrop.count(sequence->OwnedTableOwner + "." + sequence->OwnedTableName))
@@ -428,9 +500,9 @@ std::unique_ptr<TPostgreSQLScriptPlan> TPreviewBuilder::Build() {
       Refuse("PostgreSQL schema rename must be the only selected change");
   RequireMissingObjectsSelected();
   CheckForeignKeyReferences();
+  CheckTypeChangeViews();
   ValidateDrops();
   FindMissingSchemas();
-  CheckTypeChangeViews();
   FPlan = ScriptPlan::BuildSchemaCreatePlan(&FSourceModel, nullptr, ToStringList(FCreated).get(),
                                             ToStringList(FMissingSchemas).get());
   EmitAll();

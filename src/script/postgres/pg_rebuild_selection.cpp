@@ -140,8 +140,10 @@ std::unique_ptr<TPostgreSQLScriptPlan> PrepareSelectedTableRebuild(
         report.CoveredIdentities.end())
       report.UnrelatedSelectedIdentities.push_back(identity);
   if (!report.UnrelatedSelectedIdentities.empty()) {
+    // The table that must be rebuilt is named too: it is the reason the whole plan is refused.
     report.BlockingMessage = Format("PostgreSQL rebuild cannot be combined with unrelated selection %s",
-                                    report.UnrelatedSelectedIdentities.front());
+                                    report.UnrelatedSelectedIdentities.front()) +
+                             Format("; table %s must be rebuilt in a script of its own", report.RootIdentity);
     return nullptr;
   }
   report.CanBuild = true;

@@ -1,5 +1,7 @@
 #include "script/postgres/pg_script_manager_adapter.h"
 
+#include "loader/server.h"
+
 #include "script/script_registry.h"
 
 #include "compare/compare_results.h"
@@ -63,8 +65,7 @@ std::unique_ptr<TPostgreSQLScriptPlan> BuildPostgreSQLPreviewPlan(const TBasePro
   const auto* project = dynamic_cast<const TSchemaCompareProject*>(AProject);
   if (!project)
     throw EPostgreSQLScriptManagerAdapter("PostgreSQL preview execution requires a schema compare project");
-  const TDBSettings* db = APreferences ? APreferences->DBSettings() : nullptr;
-  if (!db || !db->UseCleanPostgreSQLLoader)
+  if (!CleanPostgreSQLSwitchedOn(APreferences))
     throw EPostgreSQLScriptManagerAdapter(
         "Clean PostgreSQL scripting is disabled. Enable the PostgreSQL preview option first.");
   const auto* source = dynamic_cast<const TPostgreSQLSchemaModel*>(project->SourceSchema());

@@ -234,12 +234,13 @@ TEST(PostgreSQLCreatePlanTest, SelectionTakesNamedObjectsButChecksEveryClass) {
             "EPostgreSQLScriptPlan: Unsupported PostgreSQL table model: TPostgreSQLModelView");
 }
 
+// The builder's refusal reaches the caller naming the object, which its own text does not.
 TEST(PostgreSQLCreatePlanTest, ABuilderRefusalYieldsNoPlan) {
   test::TModelBuilder b;
   b.Table("s", "ok");
   b.Table("s", "tmp").Persistence = "temporary";
   EXPECT_EQ(CreateOutcome(&b.Model),
-            "EPostgreSQLDDL: PostgreSQL table persistence is not supported by table DDL: temporary");
+            "EPostgreSQLDDL: PostgreSQL table persistence is not supported by table DDL: temporary (in s.tmp)");
 }
 
 } // namespace

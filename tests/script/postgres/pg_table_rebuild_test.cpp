@@ -543,7 +543,8 @@ TEST(TableRebuildSelectionTest, ForcedRecreateIsTheWholePreviewOrRefusedBesideOt
   add(&other_s, &other_t);
   plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(m.Source.Model, m.Target.Model, &results, nullptr, report);
   EXPECT_EQ(plan, nullptr);
-  EXPECT_EQ(report->BlockingMessage, "PostgreSQL rebuild cannot be combined with unrelated selection public.other");
+  EXPECT_EQ(report->BlockingMessage, "PostgreSQL rebuild cannot be combined with unrelated selection public.other; table "
+                                         "public.orders must be rebuilt in a script of its own");
   plan = PostgreSQL::Adapter::PrepareSelectedTableRebuild(m.Source.Model, m.Target.Model, nullptr, nullptr, report);
   EXPECT_EQ(report->BlockingMessage, "PostgreSQL rebuild diagnostics require compare results");
 }
