@@ -243,8 +243,13 @@ TOnCHandler::TRunEnd TOnCHandler::RunSteps(int TabID, TCUAction Action, TBasePro
         return TRunEnd::reStopped;
       }
     }
-    if (tab->OnCDoLog)
+    if (tab->OnCDoLog) {
       LogExecScript(Project, *tab, step);
+      // A script that ran with errors is no success: its error count becomes the exit code, as
+      // a deployment's does, so a CI job cannot read the run as "no differences".
+      if (tab->OnCScriptErrors > 0)
+        FController.UpdateCmdLineExitCode(tab->OnCScriptErrors, Project.FullFileName(), /*AllowSoftReset=*/false);
+    }
     ++i;
     if (!executed_script && NeedsAutoScript(*tab, i, Action, Project)) {
       StartScriptGeneration(TabID, *tab, step, Project, TCUAction::taMakeScriptAndRun);

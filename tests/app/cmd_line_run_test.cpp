@@ -1098,7 +1098,8 @@ TEST_F(CmdLineRunTest, AnExecutedPostgreSQLScriptThatFailsLeavesTheTargetAsItWas
   const int status = RunOrvmain({"/Q:2", file}, variables);
   std::string log = ProjectLog("ExecPg");
   log.erase(std::remove(log.begin(), log.end(), '\0'), log.end());
-  (void)status; // the exit code after script errors belongs to the On Completion steps' own tests
+  // The script's error count is the run's code (mapped to 3 from three errors on), never 0 or 5.
+  EXPECT_TRUE(status == 1 || status == 2 || status == 3) << status << "\n" << StdErr();
   EXPECT_NE(log.find("Errors occurred during deployment"), std::string::npos) << StdErr() << log;
   auto connection = target.Connect(target.Name());
   auto query = connection->CreateQuery();
