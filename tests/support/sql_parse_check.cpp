@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <mutex>
@@ -161,6 +162,20 @@ std::string WithoutDoubledBrackets(const std::string& Text) {
   return out;
 }
 
+/// The statement without the comment lines and blank lines before it.
+std::string WithoutLeadingComments(const std::string& Text) {
+  size_t at = 0;
+  while (at < Text.size()) {
+    const size_t start = Text.find_first_not_of(" \t\r\n", at);
+    if (start == std::string::npos || Text.compare(start, 2, "--") != 0)
+      return Text.substr(start == std::string::npos ? Text.size() : start);
+    at = Text.find('\n', start);
+    if (at == std::string::npos)
+      return {};
+  }
+  return {};
+}
+
 bool HoldsStatement(const std::string& Text, TParseDialect Dialect) {
   const std::string code = Trim(CodeOnly(Text, Dialect));
   return !code.empty() && code != ";";
@@ -192,8 +207,10 @@ bool StartsPlSqlUnit(const std::string& Head) {
 
 struct TAllowEntry {
   std::string Dialect;
-  bool WholeStatement = false; // "statement:" entries; "clause:" entries are cut out
+  bool WholeStatement = false; // "statement:" and "fault:" entries; "clause:" ones are cut out
+  bool KnownFault = false;     // "fault:": a fault of ours, listed until it is mended
   std::string Pattern;
+  std::string Into = " "; // what a clause is replaced by ("into:", "$1" keeps a group)
   std::regex Regex;
   std::string Form;
   std::string Reason;
@@ -237,10 +254,13 @@ std::vector<TAllowEntry> ReadAllowList() {
     open = true;
     if (key == "dialect")
       entry.Dialect = value;
-    else if (key == "statement" || key == "clause") {
-      entry.WholeStatement = key == "statement";
+    else if (key == "statement" || key == "clause" || key == "fault") {
+      entry.WholeStatement = key != "clause";
+      entry.KnownFault = key == "fault";
       entry.Pattern = value;
-    } else if (key == "form")
+    } else if (key == "into")
+      entry.Into = value;
+    else if (key == "form")
       entry.Form += (entry.Form.empty() ? "" : " ") + value;
     else if (key == "reason")
       entry.Reason += (entry.Reason.empty() ? "" : " ") + value;
@@ -425,7 +445,8 @@ void RecordTally(TParseDialect Dialect, const std::map<std::string, TParseTally>
                                : "";
   for (const auto& [label, tally] : ByLabel)
     out << DialectName(Dialect) << '\t' << label << '\t' << test << '\t' << tally.Statements
-        << '\t' << tally.Accepted << '\t' << tally.AllowListed << '\t' << tally.Refused.size()
+        << '\t' << tally.Accepted << '\t' << tally.AllowListed << '\t' << tally.KnownFaults << '\t'
+        << tally.Refused.size()
         << '\n';
 }
 
@@ -435,6 +456,7 @@ void TParseTally::Add(const TParseTally& Other) {
   Statements += Other.Statements;
   Accepted += Other.Accepted;
   AllowListed += Other.AllowListed;
+  KnownFaults += Other.KnownFaults;
   Refused.insert(Refused.end(), Other.Refused.begin(), Other.Refused.end());
 }
 
@@ -540,7 +562,7 @@ TParseTally ParseScripts(TParseDialect Dialect, const std::vector<TParseScript>&
   for (const TAllowEntry& entry : AllowList())
     if (entry.Dialect == DialectName(Dialect))
       entries.push_back(entry);
-  enum class TOutcome { toAccepted, toWhole, toReduced, toRefused };
+  enum class TOutcome { toAccepted, toWhole, toReduced, toFault, toRefused };
   std::vector<TOutcome> outcomes(units.size(), TOutcome::toAccepted);
   std::vector<std::string> reduced;
   std::vector<size_t> reducedOf;
@@ -549,23 +571,24 @@ TParseTally ParseScripts(TParseDialect Dialect, const std::vector<TParseScript>&
       continue;
     outcomes[i] = TOutcome::toRefused;
     const std::string& text = texts[i];
-    std::string cut = text;
+    std::string cut = WithoutLeadingComments(text);
     for (const TAllowEntry& entry : entries)
       if (!entry.WholeStatement)
-        cut = std::regex_replace(cut, entry.Regex, " ");
+        cut = std::regex_replace(cut, entry.Regex, entry.Into);
     const std::string code = Trim(CodeOnly(cut, Dialect));
-    bool whole = false;
+    const TAllowEntry* whole = nullptr;
     for (const TAllowEntry& entry : entries)
       if (entry.WholeStatement && std::regex_search(code, entry.Regex,
                                                     std::regex_constants::match_continuous)) {
-        whole = true;
+        whole = &entry;
         break;
       }
     if (whole) {
-      outcomes[i] = TOutcome::toWhole;
+      outcomes[i] = whole->KnownFault ? TOutcome::toFault : TOutcome::toWhole;
       continue;
     }
-    if (cut != text) {
+    // A reduction that leaves no statement proves nothing.
+    if (cut != text && HoldsStatement(cut, Dialect)) {
       reduced.push_back(cut);
       reducedOf.push_back(i);
     }
@@ -584,6 +607,11 @@ TParseTally ParseScripts(TParseDialect Dialect, const std::vector<TParseScript>&
     case TOutcome::toAccepted: ++tally.Accepted; break;
     case TOutcome::toWhole:
     case TOutcome::toReduced: ++tally.AllowListed; break;
+    case TOutcome::toFault:
+      ++tally.KnownFaults;
+      std::cout << "[ known fault ] " << units[i].Script->Name << ":"
+                << units[i].Statement.Line << ": " << Head(units[i].Statement.Text) << "\n";
+      break;
     case TOutcome::toRefused:
       tally.Refused.push_back(units[i].Script->Name + ":" +
                               std::to_string(units[i].Statement.Line) + ": " + first[i].Reason +

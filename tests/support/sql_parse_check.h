@@ -34,6 +34,8 @@ struct TParseTally {
   int Statements = 0;
   int Accepted = 0;
   int AllowListed = 0;
+  /// Statements the allow-list names as faults of ours not mended yet ("fault:" entries).
+  int KnownFaults = 0;
   /// "name:line: reason: statement head" for each statement neither accepted nor allow-listed.
   std::vector<std::string> Refused;
   void Add(const TParseTally& Other);

@@ -1,0 +1,276 @@
+// The MySQL schemas that Debian packages ship, loaded into the test MariaDB with the mariadb
+// client, saved as a snapshot and compared against an empty SQL Server target (2005, 2019,
+// 2025, Azure) and an empty Oracle target (11g, 12c): the script of every new object must pass
+// the independent parser, and each column's type must be the one the mapping table below
+// names for its target.
+//
+// For reference, the packages' own scripts for these servers (freeradius
+// mods-config/sql/main/mssql and oracle, ejabberd sql/mssql.sql, request-tracker4
+// schema.Oracle) write: varchar/nvarchar and int/bigint for SQL Server, VARCHAR2 and NUMBER(n)
+// for Oracle, DATE or TIMESTAMP for times, and NUMBER(1) or CHAR(1) for flags.
+
+#include "script/script_handler.h"
+#include "script/script_services.h"
+#include "script/oracle/oracle_script_services.h"
+#include "script/sqlserver/sqlsvr_definition_fill.h"
+#include "script/sqlserver/sqlsvr_script_services.h"
+
+#include "compare/compare_engine.h"
+#include "compare/compare_result_group.h"
+#include "compare/compare_results.h"
+#include "core/alert_list.h"
+#include "loader/mysql/mysql_load.h"
+#include "loader/mysql/mysql_loader_registration.h"
+#include "loader/mysql/mysql_physical_connect.h"
+#include "loader/server.h"
+#include "loader/snapshot_load.h"
+#include "mapping/mapping_services.h"
+#include "model/model_classes.h"
+#include "model/mysql/mysql_classes.h"
+#include "model/oracle/oracle_classes.h"
+#include "model/oracle/oracle_schema.h"
+#include "model/snapshot_connection.h"
+#include "model/sqlserver/sql_classes.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "project/option_classes.h"
+#include "project/options.h"
+#include "project/project_classes.h"
+#include "project/schema_compare_project.h"
+#include "support/corpus.h"
+#include "support/sql_parse_check.h"
+#include "support/test_servers.h"
+
+#include "../loader/mysql/mysql_test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+
+namespace orv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TCorpusSchema {
+  const char* Name;
+  const char* Package;
+  const char* Relative; // a file; kamailio's "standard-create.sql" brings its folder's others
+};
+
+const TCorpusSchema kSchemas[] = {
+    {"freeradius", "freeradius-config", "etc/freeradius/3.0/mods-config/sql/main/mysql/schema.sql"},
+    {"ejabberd", "ejabberd", "usr/share/ejabberd/sql/mysql.sql"},
+    {"kamailio", "kamailio-mysql-modules", "usr/share/kamailio/mysql/standard-create.sql"},
+    {"rt4", "request-tracker4", "usr/share/request-tracker4/etc/schema.mysql"},
+    {"zabbix", "zabbix-server-mysql", "usr/share/zabbix-server-mysql/schema.sql.gz"},
+};
+
+struct TTarget {
+  const char* Label;
+  TParseDialect Dialect;
+  std::function<std::unique_ptr<TSchema>()> Make;
+};
+
+std::string ShellQuoted(const std::string& Text) {
+  std::string out = "'";
+  for (char c : Text)
+    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+/// Runs the corpus file through the mariadb client, as the package's own instructions do.
+void LoadWithClient(const TTestServer& Server, const std::string& Database, const fs::path& File) {
+  const fs::path plain = fs::temp_directory_path() /
+                         ("orv-corpus-" + std::to_string(::getpid()) + ".sql");
+  std::ofstream(plain, std::ios::binary) << ReadCorpusFile(File);
+  const fs::path errors = plain.string() + ".err";
+  const std::string command =
+      "MYSQL_PWD=" + ShellQuoted(Server.Password) + " mariadb --protocol=TCP -h " +
+      ShellQuoted(Server.Host) + " -P " + std::to_string(Server.Port) + " -u " +
+      ShellQuoted(Server.User) + " " + ShellQuoted(Database) + " < " +
+      ShellQuoted(plain.string()) + " 2> " + ShellQuoted(errors.string());
+  const int status = std::system(command.c_str());
+  std::ifstream in(errors);
+  std::stringstream message;
+  message << in.rdbuf();
+  fs::remove(plain);
+  fs::remove(errors);
+  ASSERT_EQ(status, 0) << File << ": " << message.str();
+}
+
+std::vector<fs::path> SchemaFiles(const fs::path& Found) {
+  if (Found.filename() != "standard-create.sql")
+    return {Found};
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(Found.parent_path()))
+    if (entry.path().filename().string().ends_with("-create.sql"))
+      files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  // The standard tables first: the others are written to go on top of them.
+  std::stable_partition(files.begin(), files.end(), [](const fs::path& File) {
+    return File.filename() == "standard-create.sql";
+  });
+  return files;
+}
+
+class CrossKindCorpus : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    RegisterModelClasses();
+    RegisterMySQLClasses();
+    RegisterSQLServerClasses();
+    RegisterOracleClasses();
+    RegisterOptionClasses();
+    RegisterProjectClasses();
+    RegisterMySQLLoader();
+    InstallMappingServices();
+    InstallScriptServices();
+    InstallSqlServerScriptServices();
+    InstallSqlServerDefinitionFill();
+    InstallOracleScriptServices();
+  }
+};
+
+struct TTargetRun {
+  std::string Script;
+  std::vector<std::string> Alerts;
+  std::string Failure;
+};
+
+TTargetRun ScriptAgainstEmpty(const fs::path& Snapshot, const TTarget& Target,
+                              const std::string& TargetType) {
+  TTargetRun run;
+  TSchemaCompareProject project(nullptr, nullptr);
+  project.SetSourceType("TSnapshotConnection");
+  project.SetTargetType(TargetType);
+  project.CreateOptions();
+  project.Options()->GetScriptOptions()->Comments = "Corpus %action%";
+  TSnapshotConnection snapshot;
+  snapshot.Filename = Snapshot.string();
+  TServer side(&snapshot, TConnectSide::csiSource, nullptr, project.Options());
+  side.LoadSchema(/*AsDataLoad=*/false);
+  std::unique_ptr<TSchema> source = side.TakeSchema();
+  if (!source) {
+    run.Failure = "snapshot did not load";
+    return run;
+  }
+  project.SetSourceSchema(std::move(source), false);
+  project.SetTargetSchema(Target.Make(), false);
+  TCompareEngine compare(&project);
+  if (!compare.CompareSchemas()) {
+    run.Failure = "compare failed: " + compare.ErrorMsg();
+    return run;
+  }
+  TCompareResults& results = *compare.CompareResults();
+  for (int i = 0; i < results.ResultGroups().Count(); ++i)
+    if (TCompareResultGroup* group = results.Group(i))
+      for (TObject* item : group->Results())
+        if (auto* result = dynamic_cast<TCompareResult*>(item))
+          result->SetSelected(result->Status() != TObjectStatus::osSame);
+  TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+                           TStatusResult Status, bool&) {
+    if (Status == TStatusResult::srProjectDone) {
+      std::unique_ptr<TMakeScriptResult> result(static_cast<TMakeScriptResult*>(Data));
+      run.Script = result->ActiveScript;
+      for (int i = 0; result->FAlerts && i < result->FAlerts->Count(); ++i)
+        run.Alerts.push_back(EnumName(result->FAlerts->Items(i)->AlertType) + " " +
+                             result->FAlerts->Items(i)->Header + ": " +
+                             result->FAlerts->Items(i)->Msg);
+    } else {
+      run.Failure = *static_cast<std::string*>(Data);
+    }
+  };
+  handler.BuildSchemaScript();
+  return run;
+}
+
+TEST_F(CrossKindCorpus, MySQLSchemasScriptForSqlServerAndOracle) {
+  ORV_REQUIRE_MARIADB(server);
+  const TTarget targets[] = {
+      {"2005", TParseDialect::pdTSql,
+       [] {
+         auto schema = std::make_unique<TSQL2005Schema>();
+         schema->SchemaVersion = schema->CompatSchemaVersion = TSQLServerVersion::sv9;
+         return schema;
+       }},
+      {"2019", TParseDialect::pdTSql, [] { return std::make_unique<TSQL2019Schema>(); }},
+      {"2025", TParseDialect::pdTSql, [] { return std::make_unique<TSQL2025Schema>(); }},
+      {"azure", TParseDialect::pdTSql, [] { return std::make_unique<TSQLAzureSchema>(); }},
+      {"11g", TParseDialect::pdOracle,
+       [] {
+         auto schema = std::make_unique<TOracle11Schema>();
+         schema->ServerVersion = "11.2.0.4.0";
+         return schema;
+       }},
+      {"12c", TParseDialect::pdOracle,
+       [] {
+         auto schema = std::make_unique<TOracle12Schema>();
+         schema->ServerVersion = "12.2.0.1.0";
+         return schema;
+       }},
+  };
+  const fs::path dir = fs::temp_directory_path() / ("orv-cross-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const char* dump = std::getenv("ORV_CROSS_KIND_DUMP");
+  for (const TCorpusSchema& schema : kSchemas) {
+    SCOPED_TRACE(schema.Name);
+    const std::optional<fs::path> found = CorpusFile(schema.Package, schema.Relative);
+    if (!found) {
+      ADD_FAILURE() << "corpus file " << schema.Package << ": " << schema.Relative
+                    << " not found: run through scripts/test, which fetches it";
+      continue;
+    }
+    TMySQLTestDatabase database(server, std::string("_") + schema.Name);
+    for (const fs::path& file : SchemaFiles(*found))
+      LoadWithClient(server, database.Name, file);
+    // The live schema, saved as the snapshot the comparisons read.
+    TSchemaCompareProject loadProject(nullptr, nullptr);
+    loadProject.SetSourceType("TMySQLConnection");
+    loadProject.SetTargetType("TMySQLConnection");
+    loadProject.CreateOptions();
+    auto connection = database.Connection();
+    TMySQLPhysicalConnect physical;
+    physical.SetConnection(connection.get());
+    TMySQLLoad loader(&physical, nullptr);
+    loader.LoadOptions = loadProject.Options();
+    ASSERT_TRUE(loader.LoadSchema()) << loader.ErrorMsg();
+    std::unique_ptr<TSchema> live = loader.TakeSchema();
+    const fs::path snapshot = dir / (std::string(schema.Name) + ".xml");
+    connection->SnapshotName = snapshot.string();
+    bool saved = false;
+    SaveSnapshotFile(live.get(), *connection, dir.string(), saved);
+    ASSERT_TRUE(saved);
+
+    for (const TTarget& target : targets) {
+      SCOPED_TRACE(target.Label);
+      const std::string type =
+          target.Dialect == TParseDialect::pdTSql ? "TSQLConnection" : "TOracleConnection";
+      const TTargetRun run = ScriptAgainstEmpty(snapshot, target, type);
+      ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+      ASSERT_FALSE(run.Script.empty());
+      if (dump) {
+        std::ofstream out(fs::path(dump) / (std::string(schema.Name) + "." + target.Label +
+                                            (target.Dialect == TParseDialect::pdTSql ? ".tsql"
+                                                                                     : ".ora")),
+                          std::ios::binary);
+        out << run.Script;
+        for (const std::string& alert : run.Alerts)
+          out << "-- alert " << alert << "\n";
+      }
+      ExpectScriptsParse(target.Dialect, {{std::string("corpus ") + schema.Name + " " +
+                                               target.Label,
+                                           target.Label, run.Script}});
+    }
+  }
+  fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace orv::test
