@@ -40,6 +40,8 @@
 #include "support/sql_parse_check.h"
 #include "support/test_servers.h"
 
+#include "mysql/mysql_round_trip.h"
+
 #include "../loader/mysql/mysql_test_database.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +53,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 
 namespace orv::test {
 namespace {
@@ -117,6 +120,53 @@ std::vector<fs::path> SchemaFiles(const fs::path& Found) {
     return File.filename() == "standard-create.sql";
   });
   return files;
+}
+
+/// A column type with its sizes as "n", so that one row of the mapping table covers them all:
+/// "varchar(255)" is "varchar(n)", "int(11) unsigned" is "int unsigned", "decimal(10,2)"
+/// "decimal(n,n)"; quotes, brackets and case go.
+std::string TypeShape(std::string Type) {
+  Type = std::regex_replace(Type, std::regex(R"([\[\]"])"), "");
+  for (char& c : Type)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  Type = std::regex_replace(Type, std::regex(R"(^(enum|set)\(.*\)$)"), "$1(...)");
+  Type = std::regex_replace(Type, std::regex(R"(^((tiny|small|medium|big)?int)\(\d+\))"), "$1");
+  Type = std::regex_replace(Type, std::regex(R"(\d+)"), "n");
+  Type = std::regex_replace(Type, std::regex(R"(\s*,\s*)"), ",");
+  Type = std::regex_replace(Type, std::regex(R"(\s+\()"), "(");
+  return Type;
+}
+
+/// Each column's type as the script writes it, by "table.column", from its CREATE TABLE.
+std::map<std::string, std::string> ScriptedColumnTypes(const std::string& Script) {
+  static const std::regex create(
+      R"re(^CREATE TABLE\s+(?:[\["][^\]"]*[\]"]\.)?[\["]([^\]"]+)[\]"]\s*\()re",
+      std::regex::icase);
+  static const std::regex column(
+      R"re(^\s+[\["]([^\]"]+)[\]"]\s+((?:[\[]?[A-Za-z_0-9]+[\]]?)(?:\s*\([^)]*\))?(?:\s+(?:unsigned|precision|varying))?))re",
+      std::regex::icase);
+  std::map<std::string, std::string> types;
+  std::istringstream in(Script);
+  std::string line;
+  std::string table;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    std::smatch match;
+    if (std::regex_search(line, match, create)) {
+      table = match[1].str();
+      continue;
+    }
+    if (table.empty())
+      continue;
+    if (!line.empty() && line[0] == ')') {
+      table.clear();
+      continue;
+    }
+    if (std::regex_search(line, match, column))
+      types[table + "." + match[1].str()] = TypeShape(match[2].str());
+  }
+  return types;
 }
 
 class CrossKindCorpus : public ::testing::Test {
@@ -191,6 +241,36 @@ TTargetRun ScriptAgainstEmpty(const fs::path& Snapshot, const TTarget& Target,
   return run;
 }
 
+/// The type each corpus column type must get on each target, with the reason beside it.
+struct TTypeRow {
+  const char* Source;
+  const char* Target; // "2005", "2019", "2025", "azure", "11g", "12c", or "tsql"/"oracle" for all
+  const char* Expected;
+};
+
+#include "cross_kind_corpus_types.inc"
+
+void ExpectCorpusTypeMapping(
+    const std::map<std::string, std::map<std::string, std::set<std::string>>>& Mapping) {
+  std::string faults;
+  for (const auto& [source, byTarget] : Mapping)
+    for (const auto& [label, types] : byTarget) {
+      const bool tsql = label != "11g" && label != "12c";
+      const TTypeRow* row = nullptr;
+      for (const TTypeRow& candidate : kCorpusTypes)
+        if (source == candidate.Source &&
+            (label == candidate.Target || (tsql && std::string(candidate.Target) == "tsql") ||
+             (!tsql && std::string(candidate.Target) == "oracle")) &&
+            (!row || label == row->Target))
+          row = &candidate;
+      for (const std::string& type : types)
+        if (!row || type != row->Expected)
+          faults += source + " on " + label + ": " + type + " (table: " +
+                    (row ? row->Expected : "no row") + ")\n";
+    }
+  EXPECT_TRUE(faults.empty()) << "corpus column types off the mapping table:\n" << faults;
+}
+
 TEST_F(CrossKindCorpus, MySQLSchemasScriptForSqlServerAndOracle) {
   ORV_REQUIRE_MARIADB(server);
   const TTarget targets[] = {
@@ -219,6 +299,8 @@ TEST_F(CrossKindCorpus, MySQLSchemasScriptForSqlServerAndOracle) {
   const fs::path dir = fs::temp_directory_path() / ("orv-cross-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const char* dump = std::getenv("ORV_CROSS_KIND_DUMP");
+  // Source type shape -> target -> the type shapes the scripts gave it.
+  std::map<std::string, std::map<std::string, std::set<std::string>>> mapping;
   for (const TCorpusSchema& schema : kSchemas) {
     SCOPED_TRACE(schema.Name);
     const std::optional<fs::path> found = CorpusFile(schema.Package, schema.Relative);
@@ -230,6 +312,14 @@ TEST_F(CrossKindCorpus, MySQLSchemasScriptForSqlServerAndOracle) {
     TMySQLTestDatabase database(server, std::string("_") + schema.Name);
     for (const fs::path& file : SchemaFiles(*found))
       LoadWithClient(server, database.Name, file);
+    // The corpus's own column types, as the server reports them.
+    std::map<std::string, std::string> sourceTypes;
+    for (const std::string& row :
+         QueryRows(database, "SELECT CONCAT(TABLE_NAME, '.', COLUMN_NAME, '|', COLUMN_TYPE) FROM "
+                             "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()")) {
+      const size_t bar = row.rfind('|');
+      sourceTypes[row.substr(0, bar)] = TypeShape(row.substr(bar + 1));
+    }
     // The live schema, saved as the snapshot the comparisons read.
     TSchemaCompareProject loadProject(nullptr, nullptr);
     loadProject.SetSourceType("TMySQLConnection");
@@ -264,12 +354,25 @@ TEST_F(CrossKindCorpus, MySQLSchemasScriptForSqlServerAndOracle) {
         for (const std::string& alert : run.Alerts)
           out << "-- alert " << alert << "\n";
       }
+      for (const auto& [column, scripted] : ScriptedColumnTypes(run.Script)) {
+        const auto source = sourceTypes.find(column);
+        if (source != sourceTypes.end())
+          mapping[source->second][target.Label].insert(scripted);
+      }
       ExpectScriptsParse(target.Dialect, {{std::string("corpus ") + schema.Name + " " +
                                                target.Label,
                                            target.Label, run.Script}});
     }
   }
   fs::remove_all(dir);
+  if (dump) {
+    std::ofstream out(fs::path(dump) / "type_mapping.tsv");
+    for (const auto& [source, byTarget] : mapping)
+      for (const auto& [label, types] : byTarget)
+        for (const std::string& type : types)
+          out << source << '\t' << label << '\t' << type << '\n';
+  }
+  ExpectCorpusTypeMapping(mapping);
 }
 
 } // namespace
