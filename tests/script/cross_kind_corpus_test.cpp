@@ -36,6 +36,7 @@
 #include "project/options.h"
 #include "project/project_classes.h"
 #include "project/schema_compare_project.h"
+#include "cross_kind_script.h"
 #include "support/corpus.h"
 #include "support/sql_parse_check.h"
 #include "support/test_servers.h"
@@ -46,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,7 +114,9 @@ std::vector<fs::path> SchemaFiles(const fs::path& Found) {
     return {Found};
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(Found.parent_path()))
-    if (entry.path().filename().string().ends_with("-create.sql"))
+    // The ims_* modules are alternatives to the standard ones and define their tables again.
+    if (entry.path().filename().string().ends_with("-create.sql") &&
+        !entry.path().filename().string().starts_with("ims_"))
       files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   // The standard tables first: the others are written to go on top of them.
@@ -131,7 +135,20 @@ std::string TypeShape(std::string Type) {
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   Type = std::regex_replace(Type, std::regex(R"(^(enum|set)\(.*\)$)"), "$1(...)");
   Type = std::regex_replace(Type, std::regex(R"(^((tiny|small|medium|big)?int)\(\d+\))"), "$1");
-  Type = std::regex_replace(Type, std::regex(R"(\d+)"), "n");
+  // Sizes go, digits of a type's name (datetime2, varchar2) stay.
+  std::string shaped;
+  int depth = 0;
+  for (size_t i = 0; i < Type.size(); ++i) {
+    const char c = Type[i];
+    depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    if (depth > 0 && std::isdigit(static_cast<unsigned char>(c))) {
+      if (shaped.empty() || shaped.back() != 'n')
+        shaped += 'n';
+      continue;
+    }
+    shaped += c;
+  }
+  Type = shaped;
   Type = std::regex_replace(Type, std::regex(R"(\s*,\s*)"), ",");
   Type = std::regex_replace(Type, std::regex(R"(\s+\()"), "(");
   return Type;
@@ -187,65 +204,12 @@ protected:
   }
 };
 
-struct TTargetRun {
-  std::string Script;
-  std::vector<std::string> Alerts;
-  std::string Failure;
-};
-
-TTargetRun ScriptAgainstEmpty(const fs::path& Snapshot, const TTarget& Target,
-                              const std::string& TargetType) {
-  TTargetRun run;
-  TSchemaCompareProject project(nullptr, nullptr);
-  project.SetSourceType("TSnapshotConnection");
-  project.SetTargetType(TargetType);
-  project.CreateOptions();
-  project.Options()->GetScriptOptions()->Comments = "Corpus %action%";
-  TSnapshotConnection snapshot;
-  snapshot.Filename = Snapshot.string();
-  TServer side(&snapshot, TConnectSide::csiSource, nullptr, project.Options());
-  side.LoadSchema(/*AsDataLoad=*/false);
-  std::unique_ptr<TSchema> source = side.TakeSchema();
-  if (!source) {
-    run.Failure = "snapshot did not load";
-    return run;
-  }
-  project.SetSourceSchema(std::move(source), false);
-  project.SetTargetSchema(Target.Make(), false);
-  TCompareEngine compare(&project);
-  if (!compare.CompareSchemas()) {
-    run.Failure = "compare failed: " + compare.ErrorMsg();
-    return run;
-  }
-  TCompareResults& results = *compare.CompareResults();
-  for (int i = 0; i < results.ResultGroups().Count(); ++i)
-    if (TCompareResultGroup* group = results.Group(i))
-      for (TObject* item : group->Results())
-        if (auto* result = dynamic_cast<TCompareResult*>(item))
-          result->SetSelected(result->Status() != TObjectStatus::osSame);
-  TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
-  handler.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
-                           TStatusResult Status, bool&) {
-    if (Status == TStatusResult::srProjectDone) {
-      std::unique_ptr<TMakeScriptResult> result(static_cast<TMakeScriptResult*>(Data));
-      run.Script = result->ActiveScript;
-      for (int i = 0; result->FAlerts && i < result->FAlerts->Count(); ++i)
-        run.Alerts.push_back(EnumName(result->FAlerts->Items(i)->AlertType) + " " +
-                             result->FAlerts->Items(i)->Header + ": " +
-                             result->FAlerts->Items(i)->Msg);
-    } else {
-      run.Failure = *static_cast<std::string*>(Data);
-    }
-  };
-  handler.BuildSchemaScript();
-  return run;
-}
-
 /// The type each corpus column type must get on each target, with the reason beside it.
 struct TTypeRow {
   const char* Source;
   const char* Target; // "2005", "2019", "2025", "azure", "11g", "12c", or "tsql"/"oracle" for all
-  const char* Expected;
+  const char* Expected; // one type shape, or several joined by "|"
+  const char* Reason;
 };
 
 #include "cross_kind_corpus_types.inc"
@@ -256,15 +220,22 @@ void ExpectCorpusTypeMapping(
   for (const auto& [source, byTarget] : Mapping)
     for (const auto& [label, types] : byTarget) {
       const bool tsql = label != "11g" && label != "12c";
+      // A row for the level itself comes before the row for every level of the kind.
       const TTypeRow* row = nullptr;
-      for (const TTypeRow& candidate : kCorpusTypes)
-        if (source == candidate.Source &&
-            (label == candidate.Target || (tsql && std::string(candidate.Target) == "tsql") ||
-             (!tsql && std::string(candidate.Target) == "oracle")) &&
-            (!row || label == row->Target))
+      for (const TTypeRow& candidate : kCorpusTypes) {
+        if (source != candidate.Source)
+          continue;
+        const std::string target = candidate.Target;
+        if (target == label) {
           row = &candidate;
+          break;
+        }
+        if (!row && target == (tsql ? "tsql" : "oracle"))
+          row = &candidate;
+      }
       for (const std::string& type : types)
-        if (!row || type != row->Expected)
+        if (!row || ("|" + std::string(row->Expected) + "|").find("|" + type + "|") ==
+                        std::string::npos)
           faults += source + " on " + label + ": " + type + " (table: " +
                     (row ? row->Expected : "no row") + ")\n";
     }
@@ -342,7 +313,16 @@ TEST_F(CrossKindCorpus, MySQLSchemasScriptForSqlServerAndOracle) {
       SCOPED_TRACE(target.Label);
       const std::string type =
           target.Dialect == TParseDialect::pdTSql ? "TSQLConnection" : "TOracleConnection";
-      const TTargetRun run = ScriptAgainstEmpty(snapshot, target, type);
+      TSchemaCompareProject loadSide(nullptr, nullptr);
+      loadSide.SetSourceType("TSnapshotConnection");
+      loadSide.SetTargetType(type);
+      loadSide.CreateOptions();
+      TSnapshotConnection snapshotSide;
+      snapshotSide.Filename = snapshot.string();
+      TServer side(&snapshotSide, TConnectSide::csiSource, nullptr, loadSide.Options());
+      side.LoadSchema(/*AsDataLoad=*/false);
+      const TTargetRun run =
+          ScriptAgainstEmpty(side.TakeSchema(), "TSnapshotConnection", target.Make(), type);
       ASSERT_TRUE(run.Failure.empty()) << run.Failure;
       ASSERT_FALSE(run.Script.empty());
       if (dump) {

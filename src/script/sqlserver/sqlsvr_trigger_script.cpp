@@ -62,6 +62,8 @@ void TSQLSvrTriggerScript::WriteDefinition(TSQLTrigger& Trigger) {
                    "The trigger's text is missing; it was left out of the script.");
     return;
   }
+  if (GenScriptMode != TGenScriptMode::gsmCompare && ModuleLeftOut(*this, &Trigger, text))
+    return;
   CheckModuleHeader(*this, &Trigger, text);
   AddRow(Guarded(Trigger, text), ClearEndingCRLF, false, false);
 }
