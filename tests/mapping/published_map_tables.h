@@ -269,6 +269,6 @@ inline const std::vector<TPublishedRow> kMYORRows = {
     {{"linestring", "varchar2", "", "", "64", "", ""}},
     {{"geometrycollection", "varchar2", "", "", "64", "", ""}},
     {{"serial", "number", "", "", "", "", ""}},
-    {{"timestamp", "timestamp", "", "", "", "", ""}},
+    {{"timestamp", "timestamp", "True", "", "", "", ""}},
 };
 } // namespace orv::test
