@@ -102,6 +102,19 @@ void LoadMap(TSchema& Source, const std::string& MapType) {
                     static_cast<TDataMapType>(*value));
 }
 
+// datetime2, date and time came with SQL Server 2008: a 2000 or 2005 target takes datetime,
+// which holds all three (to the 3.33 ms of its clock).
+void NarrowToTargetLevel(TSchema& Source, const TSchema& Target) {
+  TDataMapList* maps = Source.GetFuncMapList();
+  if (!maps || KindOf(Target) != TKind::SQLServer)
+    return;
+  const V version = VersionOf(Target);
+  if (version != V::sv7 && version != V::sv8 && version != V::sv9)
+    return;
+  for (const char* type : {"datetime2", "date", "time"})
+    maps->ReplaceTargetType(type, "datetime");
+}
+
 // Oracle owners become MySQL databases: the first owner the map renames is the schema the
 // converted objects are listed under.
 void AddFirstMappedOwner(TSchema& Source) {
@@ -205,6 +218,8 @@ void ConvertSchema(TSchemaConvertContext& Context) {
   if (plan.NonUniqueNamesAlert)
     NonUniqueNamesAlert(Context, source->SchemaAlerts());
   LoadMap(*source, plan.MapType);
+  if (plan.MapType == "fmtMYSS")
+    NarrowToTargetLevel(*source, *target);
   if (plan.MapType == "fmtORMY")
     AddFirstMappedOwner(*source);
 

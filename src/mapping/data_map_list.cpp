@@ -200,8 +200,38 @@ static std::string LowerTrim(std::string_view Text) {
   return LowerCaseAscii(TrimView(Text));
 }
 
+// MySQL's integer attributes: "unsigned" and "zerofill" follow the type (and its display width).
+// An unsigned integer's upper half does not fit the signed type of the same name, so it is
+// looked up as the next wider type; the display width says nothing about the range and goes.
+// SQL Server's tinyint is MySQL's tinyint unsigned (0 to 255), so there the signed one widens.
+static std::string WithoutIntegerAttributes(std::string Key, bool SqlServerTinyint) {
+  bool is_unsigned = false;
+  for (std::string_view word : {" unsigned", " signed", " zerofill"}) {
+    for (size_t at = Key.find(word); at != std::string::npos; at = Key.find(word)) {
+      is_unsigned = is_unsigned || word == " unsigned";
+      Key.erase(at, word.size());
+    }
+  }
+  std::string base = Key.substr(0, Key.find('('));
+  base = std::string(TrimView(base));
+  if (SqlServerTinyint && base == "tinyint")
+    return is_unsigned ? "tinyint" : "smallint";
+  if (!is_unsigned)
+    return Key;
+  static const std::pair<std::string_view, std::string_view> kWider[] = {
+      {"tinyint", "smallint"}, {"smallint", "int"},           {"mediumint", "int"},
+      {"int", "bigint"},       {"integer", "bigint"},         {"bigint", "decimal(20,0)"},
+      {"serial", "decimal(20,0)"}};
+  for (const auto& [type, wider] : kWider)
+    if (base == type)
+      return std::string(wider);
+  return Key; // unsigned decimal and float types keep their range (less the attribute)
+}
+
 std::optional<TDataItemMap> TDataMapList::MapSrc(std::string_view ASrcValue) const {
-  std::string key = LowerTrim(ASrcValue);
+  const bool sqlserver_tinyint =
+      FDataMapType == TDataMapType::fmtMYSS || FDataMapType == TDataMapType::fmtMYSS25;
+  std::string key = WithoutIntegerAttributes(LowerTrim(ASrcValue), sqlserver_tinyint);
   std::string size;
   if (size_t open = key.find('('); open != std::string::npos) {
     size = key.substr(open);
@@ -234,6 +264,16 @@ std::optional<TDataItemMap> TDataMapList::MapSrc(std::string_view ASrcValue) con
     result.InternalSz = result.NewMaxSz;
   result.InternalType.clear();
   return result;
+}
+
+int TDataMapList::ReplaceTargetType(std::string_view From, std::string_view To) {
+  int changed = 0;
+  for (TDataItemMap& row : FList)
+    if (SameText(row.NewName, From)) {
+      row.NewName = std::string(To);
+      ++changed;
+    }
+  return changed;
 }
 
 std::optional<std::string> TDataMapList::MapTypeText(std::string_view ASrcValue) const {

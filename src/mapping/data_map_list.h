@@ -58,6 +58,9 @@ public:
   std::string CvtDefault(std::string_view ASrcValue) const;
 
   const std::vector<TDataItemMap>& Rows() const { return FList; }
+  /// Every row whose target type is From now gives To (for a target older than the table's
+  /// types); sizes and the other columns stay. Returns the number of rows changed.
+  int ReplaceTargetType(std::string_view From, std::string_view To);
   const std::vector<TDefaultMap>& DefaultRows() const { return FDefaultList; }
   TDataMapType DataMapType() const { return FDataMapType; }
   TProcessStyle DBProcessType() const { return FDBProcessType; }

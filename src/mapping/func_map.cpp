@@ -198,6 +198,9 @@ void LoadOraFuncsToSS(TFuncMap& Map) {
               {"STDDEV_POP", "STDEVP"},
               {"STDDEV_SAMP", "STDEV"},
               {"sysdate", "getdate()", 0, "", false, kNoBracket},
+              // Oracle's timestamp functions have no T-SQL name; sysdatetime() is the nearest.
+              {"systimestamp", "sysdatetime()", 0, "", false, kNoBracket},
+              {"localtimestamp", "sysdatetime()", 0, "", false, kNoBracket},
               {"sys_guid", "newid"},
               {"VAR_POP", "VARP"},
               {"VAR_SAMP", "VAR"},

@@ -152,6 +152,36 @@ TEST(DataMapListTest, LookupsGiveTheTargetTypeWithItsSize) {
   }
 }
 
+// MySQL's unsigned integers were carried over as written ("int unsigned" in an Oracle script)
+// or to the signed type of the same name, whose range holds only their lower half.
+TEST(DataMapListTest, MySQLUnsignedIntegersMapToATypeThatHoldsTheirRange) {
+  struct TCase {
+    TDataMapType Type;
+    const char* Source;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {TDataMapType::fmtMYSS, "int unsigned", "bigint"},
+      {TDataMapType::fmtMYSS, "int(10) unsigned", "bigint"},
+      {TDataMapType::fmtMYSS, "bigint(20) unsigned", "decimal(20,0)"},
+      {TDataMapType::fmtMYSS, "mediumint(8) unsigned zerofill", "int"},
+      {TDataMapType::fmtMYSS, "smallint unsigned", "int"},
+      // SQL Server's tinyint is 0 to 255: the unsigned one fits, the signed one does not.
+      {TDataMapType::fmtMYSS, "tinyint(3) unsigned", "tinyint"},
+      {TDataMapType::fmtMYSS, "tinyint(4)", "smallint"},
+      {TDataMapType::fmtMYSS25, "tinyint", "smallint"},
+      {TDataMapType::fmtMYSS, "int", "int"},
+      {TDataMapType::fmtMYSS, "decimal(10,2) unsigned", "decimal(10,2)"},
+      {TDataMapType::fmtMYOR, "int unsigned", "number"},
+      {TDataMapType::fmtMYOR, "bigint unsigned", "number(20,0)"},
+      {TDataMapType::fmtMYOR, "tinyint unsigned", "number"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Source);
+    EXPECT_EQ(TypeText(c.Type, c.Source), c.Expected);
+  }
+}
+
 TEST(DataMapListTest, TimestampWithZoneMatchesTheTimestampRow) {
   TDataMapList list(TProcessStyle::psOracle);
   list.MapfromResource("", TDataMapType::fmtORSS);

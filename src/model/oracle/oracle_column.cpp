@@ -126,6 +126,24 @@ std::string TOracleColumn::TransCollation(const std::string& Value) {
   return "Latin1_General_CI_AI";
 }
 
+// MySQL's now(), current_timestamp() and localtimestamp(n) in the form Oracle takes:
+// CURRENT_TIMESTAMP, with the precision when one is given; empty for any other text.
+static std::string OracleNow(const std::string& Value) {
+  std::string text = LowerCaseAscii(Value);
+  std::erase(text, ' ');
+  for (const std::string name : {"current_timestamp", "now", "localtimestamp"}) {
+    if (text.rfind(name, 0) != 0)
+      continue;
+    const std::string rest = text.substr(name.size());
+    if (rest == "()" || (rest.empty() && name != "now"))
+      return "CURRENT_TIMESTAMP";
+    if (rest.size() > 2 && rest.front() == '(' && rest.back() == ')' &&
+        rest.find_first_not_of("0123456789", 1) == rest.size() - 1)
+      return "CURRENT_TIMESTAMP" + rest;
+  }
+  return {};
+}
+
 std::string TOracleColumn::TransFromMySQL(const std::string& Value, const std::string& PropName,
                                           TDataMapList* FuncMapList) {
   if (PropName == "DataType") {
@@ -142,6 +160,9 @@ std::string TOracleColumn::TransFromMySQL(const std::string& Value, const std::s
     } else if (InCommaList(base, ",datetime,date,time,timestamp,year,")) {
       if (Value == "'0000-00-00 00:00:00'" || Value == "'0000-00-00'")
         result = "'1899-12-30'";
+      // Oracle refuses now() and current_timestamp() with empty parentheses.
+      else if (const std::string now = OracleNow(Value); !now.empty())
+        result = now;
     } else if (SameText(Value, "CURRENT_TIMESTAMP")) {
       result.clear();
     }

@@ -85,6 +85,20 @@ std::string TSQLBaseColumn::SourceDatabaseCollation(const TObject* ObjClass,
 
 // ---- MySQL and Oracle sources -----------------------------------------------------------------
 
+// MySQL's CURRENT_TIMESTAMP, now() and their forms with a fractional precision.
+static bool IsCurrentTimestamp(const std::string& Value) {
+  std::string text = LowerCaseAscii(Value);
+  std::erase(text, ' ');
+  for (const char* name : {"current_timestamp", "now", "localtimestamp"})
+    if (text.rfind(name, 0) == 0) {
+      const std::string rest = text.substr(std::string(name).size());
+      if (rest.empty() || (rest.front() == '(' && rest.back() == ')' &&
+                           rest.find_first_not_of("0123456789", 1) == rest.size() - 1))
+        return true;
+    }
+  return false;
+}
+
 std::string TSQLBaseColumn::MySQLTransStr(const std::string& Value, const std::string& PropName,
                                           const TObject*, TDataMapList* FuncMapList) {
   if (PropName == "DataType") {
@@ -92,7 +106,9 @@ std::string TSQLBaseColumn::MySQLTransStr(const std::string& Value, const std::s
     return Value;
   }
   if (PropName == "BaseType") {
-    FDataMapItem = MapSrc(FuncMapList, Value);
+    // The map widens an unsigned integer, whose upper half the signed type cannot hold.
+    const bool is_unsigned = ContainsText(OrgDataType, "unsigned");
+    FDataMapItem = MapSrc(FuncMapList, is_unsigned ? Value + " unsigned" : Value);
     if (!FDataMapItem) {
       SetDataType(LowerCaseAscii(Value));
       return GetDataType();
@@ -111,8 +127,11 @@ std::string TSQLBaseColumn::MySQLTransStr(const std::string& Value, const std::s
     else if (IsTypeIn(BaseType, "date,datetime,datetime2,datetimeoffset,smalldatetime,time") &&
              Value == "'0000-00-00 00:00:00'")
       result = "'1899-12-30'";
-    else if (SameText(BaseType, "timestamp") || SameText(Value, "CURRENT_TIMESTAMP"))
+    else if (SameText(BaseType, "timestamp"))
       result.clear();
+    // CURRENT_TIMESTAMP takes no precision in T-SQL: current_timestamp(6) is refused.
+    else if (IsCurrentTimestamp(Value))
+      result = "getdate()";
     if (!PendingDefault.empty())
       return PendingDefault;
     return WrapDefault(result);

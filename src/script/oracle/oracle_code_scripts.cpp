@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+
 namespace orv {
 
 static const char* const kLF = "\n";
@@ -104,6 +106,48 @@ bool TOracleViewScript::Describe() {
 
 // ---- Procedure and function ----------------------------------------------------------------
 
+/// The first word of a text after blanks and comments, in upper case.
+static std::string FirstWord(const std::string& Text) {
+  std::size_t i = 0;
+  while (i < Text.size()) {
+    if (std::isspace(static_cast<unsigned char>(Text[i]))) {
+      ++i;
+    } else if (Text.compare(i, 2, "--") == 0) {
+      const std::size_t end = Text.find('\n', i);
+      i = end == std::string::npos ? Text.size() : end + 1;
+    } else if (Text.compare(i, 2, "/*") == 0) {
+      const std::size_t end = Text.find("*/", i + 2);
+      i = end == std::string::npos ? Text.size() : end + 2;
+    } else {
+      break;
+    }
+  }
+  std::size_t end = i;
+  while (end < Text.size() && (std::isalnum(static_cast<unsigned char>(Text[end])) || Text[end] == '_'))
+    ++end;
+  return UpperCaseAscii(Text.substr(i, end - i));
+}
+
+/// Whether a PL/SQL unit's stored text is another server's (a T-SQL or MySQL body the
+/// translator left as it was): the catalog holds "name ... IS" for a routine and
+/// "TRIGGER name ..." for a trigger, never a CREATE statement. Such a unit is left out with
+/// an alert quoting its first lines, never written half-translated.
+static bool LeftOutUntranslated(TOracleScript& Writer, TBasicObject* Object, const char* Kind,
+                                const std::string& Definition, bool IsTrigger) {
+  const std::string word = FirstWord(Definition);
+  const bool foreign = IsTrigger ? word != "TRIGGER" : word == "CREATE" || word == "ALTER";
+  if (!foreign || OraTrim(Definition).empty())
+    return false;
+  const std::string name = Writer.DisplayObjectName(Object);
+  std::string head = OraTrim(Definition).substr(0, 200);
+  Writer.AddAlert(TErrorState::esBad, Kind,
+                  fmt::format("The {} {} is left out: its text is not PL/SQL and could not be "
+                              "translated. It begins:\n{}",
+                              Kind, name, head),
+                  -1, name, false);
+  return true;
+}
+
 template <class TObject_>
 static bool DescribeRoutine(TOracleScript& Writer, TBasicObject* Object, const char* Kind,
                             std::string& TmpMappedDef) {
@@ -114,6 +158,9 @@ static bool DescribeRoutine(TOracleScript& Writer, TBasicObject* Object, const c
   if (Writer.ShowHints && Writer.IncludeAddionalObjects)
     Writer.AddStr(fmt::format("-- {}", Kind), TEOC::teNo);
   Writer.DoShowPrint(fmt::format("{} {}", Writer.DisplayObjectName(routine), Kind), false);
+  if (!IsCompare(Writer) && LeftOutUntranslated(Writer, routine, Kind, routine->Definition(),
+                                                 /*IsTrigger=*/false))
+    return true;
   TmpMappedDef = routine->MappedDef;
   const std::string text = Writer.DescribeName(0) + OraTrimLeft(routine->Definition());
   const bool compare = IsCompare(Writer);
@@ -193,6 +240,9 @@ bool TOracleTriggerScript::Describe() {
   auto* trigger = dynamic_cast<TOracleTrigger*>(GetScriptObject());
   if (!trigger || !NameIsWritable(trigger))
     return false;
+  if (!IsCompare(*this) &&
+      LeftOutUntranslated(*this, trigger, "Trigger", trigger->Definition(), /*IsTrigger=*/true))
+    return true;
   if (ShowHints && IncludeAddionalObjects)
     AddStr("-- Trigger", TEOC::teNo);
   DoShowPrint(fmt::format("{} Trigger", DisplayObjectName(trigger)), false);

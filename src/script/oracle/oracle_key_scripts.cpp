@@ -264,6 +264,17 @@ std::string TOracleScript::DescribeIndex(TIndex* IItem, TBaseObject* Parent, boo
     return {};
   if (!TextIsWritable(IItem->IndexName(), "index"))
     return {};
+  // An index of another server with no column Oracle can take (a SQL Server graph table's
+  // internal columns) would read ON t (): it is left out, said.
+  if ((IItem->IndexType == TIndexType::itIndex || IItem->IndexType == TIndexType::itPrimary) &&
+      IItem->Columns().Count() == 0) {
+    const std::string name = Parent ? DisplayObjectName(Parent) : std::string();
+    AddAlert(TErrorState::esWarning, "Index",
+             fmt::format("The index {} of {} has no columns and is left out of the script",
+                         QName(IItem->IndexName(), true), name),
+             -1, name, false);
+    return {};
+  }
   ForceInline = ForceInline || GenerateInlineConstraints;
   std::string head;
   bool has_head = false;

@@ -1,5 +1,8 @@
 #include "script/oracle/oracle_script_manager.h"
 
+#include "core/alert_list.h"
+#include "model/schema.h"
+
 #include "script/oracle/oracle_code_scripts.h"
 #include "script/oracle/oracle_column_script.h"
 #include "script/oracle/oracle_table_script.h"
@@ -48,6 +51,36 @@ static std::string ClassNameOf(const TBasicObject* Object) {
   return Object ? Object->ClassType().Name() : std::string("NA");
 }
 
+namespace {
+
+/// The writer of an object that has no Oracle form: every statement it is asked for is none.
+class TOracleLeftOutScript : public TOracleScript {
+public:
+  using TOracleScript::TOracleScript;
+  bool Describe() override { return true; }
+  bool DescribeDrop(TBasicObject*) override { return true; }
+  bool DescribeAlter(TBasicObject*, int) override { return true; }
+};
+
+} // namespace
+
+// Once per object: the writer is made again for every pass over the object.
+static void NoOracleFormAlert(TSchema* Schema, const TBasicObject* Object,
+                              const std::string& ScriptClass) {
+  if (!Schema)
+    return;
+  const auto* object = dynamic_cast<const TBaseObject*>(Object);
+  const std::string name = object ? object->DisplayName() : std::string("?");
+  const std::string message = fmt::format(
+      "{} {} has no Oracle form ({}): it is left out of the script", ClassNameOf(Object), name,
+      ScriptClass);
+  TAlertList& alerts = Schema->SchemaAlerts();
+  for (int i = 0; i < alerts.Count(); ++i)
+    if (alerts.Items(i)->Msg == message)
+      return;
+  alerts.AddAlert(TErrorState::esWarning, "Not scripted", message, -1, name, false);
+}
+
 std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptObject(TBasicObject* Object,
                                                                         int Kind) {
   TSchema* s = FSchema;
@@ -68,9 +101,12 @@ std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptObject(TBasicOb
         object ? ScriptRegistry().CreateWriter(TLoadType::ltOracle, script_class, s, t, Object, m,
                                                this)
                : nullptr);
-    if (!writer)
-      throw std::runtime_error("Unknown Ora Class Type: " + ClassNameOf(Object) + " " +
-                               script_class);
+    if (!writer) {
+      // An object Oracle has no form of (a SQL Server DDL trigger, an assembly) is left out
+      // with an alert of its schema; the rest of the script is still made.
+      writer = std::make_unique<TOracleLeftOutScript>(s, t, Object, m, this);
+      NoOracleFormAlert(s, Object, script_class);
+    }
     break;
   }
   case 9: writer = std::make_unique<TOracleScript>(s, t, Object, m, this); break;

@@ -17,6 +17,18 @@
 
 namespace orv {
 
+// A table converted from another kind of server has no degree or instances: without values the
+// clause would read PARALLEL (DEGREE  INSTANCES ), which Oracle refuses; the server's default
+// (or Unset) is written instead.
+static std::string ParallelClause(const std::string& Degree, const std::string& Instances,
+                                  const std::string& Unset = {}) {
+  if (Degree.empty())
+    return Unset;
+  if (Instances.empty())
+    return fmt::format(" PARALLEL (DEGREE {})", Degree);
+  return fmt::format(" PARALLEL (DEGREE {} INSTANCES {})", Degree, Instances);
+}
+
 static const char* const kLF = "\n";
 
 std::string TOracleTableScript::CompressionWords(const TOracleTable& Table, bool ForAlter) const {
@@ -247,7 +259,7 @@ void TOracleTableScript::DescribeTableProperties(TOracleTable& Table) {
   const std::string degree = OraTrim(Table.Degree);
   const std::string instances = OraTrim(Table.Instances);
   if (degree != "1" || instances != "1")
-    text += fmt::format(" PARALLEL (DEGREE {} INSTANCES {})", degree, instances);
+    text += ParallelClause(degree, instances);
   if (const std::string storage = DescribeStorage(&Table, nullptr); !storage.empty())
     text += kLF + storage;
   if (Want_Attribute(1) && !Table.FileGroup.empty())
@@ -344,8 +356,7 @@ bool TOracleTableScript::DescribeOtherTableProperties(TOracleTable* TgtTable) {
     second += table->Cache ? " CACHE" : " NOCACHE";
   if (OraTrim(table->Degree) != OraTrim(TgtTable->Degree) ||
       OraTrim(table->Instances) != OraTrim(TgtTable->Instances))
-    second += fmt::format(" PARALLEL (DEGREE {} INSTANCES {})", OraTrim(table->Degree),
-                          OraTrim(table->Instances));
+    second += ParallelClause(OraTrim(table->Degree), OraTrim(table->Instances), " NOPARALLEL");
   if (!second.empty()) {
     DoShowPrint(fmt::format("Altering {} attributes", name), true);
     AddStr(fmt::format("ALTER TABLE {}{}{}", name, kLF, second), TEOC::teSemi);

@@ -4,6 +4,7 @@
 // statements (lock escalation, Stretch Database, change tracking).
 
 #include "script/sqlserver/sqlsvr_2005_table_script.h"
+#include "script/sqlserver/sqlsvr_writer_alerts.h"
 
 #include "script/script_manager.h"
 #include "script/script_registry.h"
@@ -76,6 +77,16 @@ bool TSQLSvr2005TableScript::Describe() {
   if (dynamic_cast<TSQLFileTable*>(table))
     return DescribeFileTable();
   FNoMoreIndex = false;
+  // A table needs a column ("CREATE TABLE t ( )" is refused); only a graph node or edge table
+  // may have none of its own. A source of another kind that gave none is left out, said.
+  if (const TSQL2008Table* graph = As2008(table);
+      table->HasColumns() && table->Columns().Count() == 0 &&
+      !(graph && (graph->IsGraphNode || graph->IsGraphEdge))) {
+    AddWriterAlert(*this, table, "Not scripted: table " + WriterObjectName(table) + " has no columns",
+                   "SQL Server cannot create a table without columns; it was left out of the "
+                   "script.");
+    return true;
+  }
   if (ShowHints)
     AddStr("-- Table Structure", TEOC::teNo);
   DoShowPrint(fmt::format("{} table", GetPrintName(table)), false);

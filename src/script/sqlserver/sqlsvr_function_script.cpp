@@ -183,7 +183,7 @@ bool TSQLSvrFuncScript::Describe() {
                          "Not scripted: function " + WriterObjectName(function) +
                              " has no definition",
                          "The function's text is missing; it was left out of the script.");
-        } else {
+        } else if (!ModuleLeftOut(*this, function, text)) {
           CheckModuleHeader(*this, function, text);
           AddRow(Describe_IfE_Def(function, text, gkObject), ClearEndingCRLF, false, false);
         }

@@ -3,7 +3,9 @@
 #include "script/sqlserver/sqlsvr_writer_alerts.h"
 
 #include "core/lists.h"
+#include "model/role.h"
 #include "model/sqlserver/sql_permission.h"
+#include "model/user.h"
 #include "project/options.h"
 
 #include <fmt/format.h>
@@ -14,6 +16,11 @@ namespace {
 
 int Protect(const TSQLPermission& Perm) { return Perm.ProtectType & 0xFF; }
 
+/// The permissions a user or role holds itself are listed on that user or role.
+bool IsPrincipal(const TBaseObject& Object) {
+  return dynamic_cast<const TBaseUser*>(&Object) || dynamic_cast<const TRole*>(&Object);
+}
+
 } // namespace
 
 std::string TSQLSvrPermissionScript::ActionText(const TSQLPermission& Perm) const {
@@ -22,7 +29,10 @@ std::string TSQLSvrPermissionScript::ActionText(const TSQLPermission& Perm) cons
 
 std::string TSQLSvrPermissionScript::Securable(const TSQLPermission& Perm, bool Mapped) const {
   const auto* object = dynamic_cast<const TBaseObject*>(FScriptObject);
-  if (!object || object->GetName() == Perm.User)
+  // Only a database permission has no securable. A grantee that merely shares the object's
+  // name must never turn a grant on one table into a grant on the whole database.
+  if (!object || Perm.DatabasePermission ||
+      (IsPrincipal(*object) && object->GetName() == Perm.User))
     return {};
   std::string text = " ON ";
   if (!Perm.OwnerClass.empty() && GenScriptAs > 2000)

@@ -66,7 +66,7 @@ bool TSQLSvrSPScript::Describe() {
                        "The procedure's text is missing; it was left out of the script.");
       } else if (GenScriptMode == TGenScriptMode::gsmCompare) {
         AddRow(text, ClearEndingCRLF, true, false);
-      } else {
+      } else if (!ModuleLeftOut(*this, procedure, text)) {
         CheckModuleHeader(*this, procedure, text);
         // A numbered group is created as it stands: its members follow under the same name.
         AddRow(numbered ? text : Describe_IfE_Def(procedure, text, gkObject), ClearEndingCRLF,

@@ -62,6 +62,8 @@ void TSQLSvrTriggerScript::WriteDefinition(TSQLTrigger& Trigger) {
                    "The trigger's text is missing; it was left out of the script.");
     return;
   }
+  if (GenScriptMode != TGenScriptMode::gsmCompare && ModuleLeftOut(*this, &Trigger, text))
+    return;
   CheckModuleHeader(*this, &Trigger, text);
   AddRow(Guarded(Trigger, text), ClearEndingCRLF, false, false);
 }
@@ -227,7 +229,8 @@ bool TSQLSvrTriggerScript::DescribeFirstLast() {
   for (const std::string& event : EventsOf(trigger->TriggerTypeName())) {
     DoShowPrint(fmt::format("Set Trigger Order to {} for {}", order, GetPrintName(trigger)),
                 true);
-    AddStr(fmt::format("sp_settriggerorder @triggername = {}, @order = '{}', @stmttype = '{}'  ",
+    // EXEC: a bare procedure call is valid only as the first statement of its batch.
+    AddStr(fmt::format("EXEC sp_settriggerorder @triggername = {}, @order = '{}', @stmttype = '{}'  ",
                        TSqlLiteral(GetScriptName(trigger)), order, event),
            TEOC::teGO);
   }

@@ -1,5 +1,9 @@
 #include "script/sqlserver/sqlsvr_writer_alerts.h"
 
+#include "model/sqlserver/sql_trigger.h"
+
+#include <regex>
+
 #include "core/base_object.h"
 
 #include <cctype>
@@ -65,6 +69,41 @@ bool CheckModuleHeader(TSQLSvrScript& Writer, const TBasicObject* Object,
                  "The definition of " + WriterObjectName(Object) + " could not be read",
                  "Its text does not start with CREATE; it was written unchanged and may not run.");
   return false;
+}
+
+static std::string FirstLines(const std::string& Text, int Count) {
+  std::string out;
+  std::size_t at = 0;
+  for (int line = 0; line < Count && at < Text.size(); ++line) {
+    const std::size_t end = Text.find('\n', at);
+    out += Text.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+    at = end == std::string::npos ? Text.size() : end + 1;
+  }
+  return at < Text.size() ? out + "..." : out;
+}
+
+bool ModuleLeftOut(TSQLSvrScript& Writer, const TBasicObject* Object, const std::string& Text) {
+  static const std::regex header(
+      R"(^(\s|--[^\n]*\n|/\*[\s\S]*?\*/)*create\s+(or\s+alter\s+)?(proc|procedure|function|trigger|view)\s+(?!(as|is|begin|with|returns)\b)[\[\w"@#])",
+      std::regex::icase);
+  static const std::regex transition(R"(\b(new|old)\s*\.\s*[\w\[])", std::regex::icase);
+  static const std::regex create(R"(^(\s|--[^\n]*\n|/\*[\s\S]*?\*/)*create\b)",
+                                 std::regex::icase);
+  const bool trigger = Object && dynamic_cast<const TSQLTrigger*>(Object);
+  std::string why;
+  if (trigger && std::regex_search(Text, transition))
+    why = "its body reads NEW or OLD rows, which SQL Server triggers do not have";
+  // Any other text without CREATE is written as it stands, with CheckModuleHeader's alert.
+  else if (std::regex_search(Text, create) && !std::regex_search(Text, header))
+    why = "it names no object kind and name after CREATE";
+  if (why.empty())
+    return false;
+  AddWriterAlert(Writer, Object,
+                 "Not scripted: the definition of " + WriterObjectName(Object) +
+                     " could not be translated",
+                 "The object is left out because " + why + ". Its text begins:\r\n" +
+                     FirstLines(Text, 5));
+  return true;
 }
 
 bool RunWriterStep(TSQLSvrScript& Writer, const TBasicObject* Object, const char* Operation,

@@ -26,6 +26,13 @@ bool RequireName(TSQLSvrScript& Writer, const TBasicObject* Object, const std::s
 bool CheckModuleHeader(TSQLSvrScript& Writer, const TBasicObject* Object,
                        const std::string& Text);
 
+/// Whether a module text that opens with CREATE must be left out: after CREATE (or CREATE OR
+/// ALTER) it names no
+/// object kind and name ("CREATE IS BEGIN", what an untranslatable routine of another server
+/// leaves), or a trigger body uses another server's NEW and OLD rows. Such a text is never
+/// written half-translated: an esBad alert names the object and quotes its first lines.
+bool ModuleLeftOut(TSQLSvrScript& Writer, const TBasicObject* Object, const std::string& Text);
+
 /// Runs Body; an exception becomes an esBad alert naming the object and the result false.
 bool RunWriterStep(TSQLSvrScript& Writer, const TBasicObject* Object, const char* Operation,
                    const std::function<bool()>& Body);

@@ -482,6 +482,10 @@ TEST_F(OracleModelTest, MySQLColumnsBecomeOracleColumns) {
       {"varchar", "'x'", "(N'x')"},
       {"datetime", "'0000-00-00 00:00:00'", "('1899-12-30')"},
       {"datetime", "CURRENT_TIMESTAMP", "(CURRENT_TIMESTAMP)"},
+      // Oracle refuses MySQL's now() and current_timestamp() with empty parentheses.
+      {"timestamp", "current_timestamp()", "(CURRENT_TIMESTAMP)"},
+      {"datetime", "now()", "(CURRENT_TIMESTAMP)"},
+      {"datetime", "current_timestamp(6)", "(CURRENT_TIMESTAMP(6))"},
       {"double", "CURRENT_TIMESTAMP", ""},
   };
   for (const TCase& c : cases) {

@@ -247,8 +247,14 @@ TEST_F(SQLServerColumnTest, MySQLDefaultsAreWrittenTheSQLServerWay) {
                          {test::MapRow("int", "INT"), test::MapRow("varchar", "varchar"),
                           test::MapRow("national varchar", "varchar"),
                           test::MapRow("datetime", "datetime"),
-                          test::MapRow("timestamp", "datetime2")}};
+                          test::MapRow("timestamp", "datetime2"),
+                          test::MapRow("int unsigned", "bigint")}};
   const TMySQLCase cases[] = {
+      // The map sees the unsigned attribute, so that it can widen the type.
+      {"int(10) unsigned", "int", "0", "bigint", "((0))"},
+      // T-SQL's CURRENT_TIMESTAMP takes no precision: current_timestamp(6) was refused.
+      {"datetime(6)", "datetime", "current_timestamp(6)", "datetime2", "(getdate())"},
+      {"datetime", "datetime", "CURRENT_TIMESTAMP", "datetime2", "(getdate())"},
       {"int", "int", "0", "int", "((0))"},
       {"varchar(10)", "varchar", "'x'", "varchar", "('x')"},
       {"national varchar(10)", "national varchar", "'x'", "nvarchar", "(N'x')"},

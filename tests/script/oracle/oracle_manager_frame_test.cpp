@@ -142,8 +142,15 @@ TEST(OracleManagerFrame, WriterFactoryRefusals) {
        "Cannot create a Oracle Script Object because dont understand the server type"},
       {"kind 10", [&] { m.CreateScriptObject(run.Source.Employees, 10); },
        "Cannot create a Oracle Script Object because dont understand the server type"},
-      {"class kind without a writer", [&] { m.CreateScriptObject(unknown.get(), 8); },
-       "Unknown Ora Class Type: TBaseObject " + unknown->ScriptClass()},
+      // An object Oracle has no form of is left out with an alert of its schema, and the
+      // run goes on (a SQL Server DDL trigger once stopped the whole script here).
+      {"class kind without a writer",
+       [&] {
+         std::unique_ptr<TOracleScript> writer = m.CreateScriptObject(unknown.get(), 8);
+         if (!writer || !writer->Describe() || !writer->Script().Empty())
+           throw std::runtime_error("the object was not left out");
+       },
+       "(no error)"},
       {"by class without a writer", [&] { m.CreateScriptByClass(unknown.get()); },
        "Internal error! A request has been made to generate a script for an object that is of "
        "unknown type. Please contact support"},
@@ -159,6 +166,11 @@ TEST(OracleManagerFrame, WriterFactoryRefusals) {
     EXPECT_EQ(ErrorOf(c.Action), c.Expected);
   }
   EXPECT_EQ(m.CreateScriptByClass(nullptr), nullptr);
+  int said = 0;
+  for (int i = 0; i < run.Source.Schema.SchemaAlerts().Count(); ++i)
+    said += run.Source.Schema.SchemaAlerts().Items(i)->Msg.find("has no Oracle form") !=
+            std::string::npos;
+  EXPECT_EQ(said, 1);
 }
 
 TEST(OracleManagerFrame, WriterHintsFollowTheHintMode) {

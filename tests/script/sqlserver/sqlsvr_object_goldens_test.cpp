@@ -245,6 +245,44 @@ TEST_F(TSQLSvrObjectGoldens, SchemaAndPrincipalPermissions) {
   EXPECT_TRUE(onNothing->Sections().Empty());
 }
 
+// A grantee that shares its securable's name once lost the ON clause, so a grant on one table
+// read as a grant on the whole database, and a column grant was not valid T-SQL at all.
+TEST_F(TSQLSvrObjectGoldens, PermissionGranteeNamedLikeItsObjectKeepsTheSecurable) {
+  struct TCase {
+    std::string Column;      // a column grant on table dbo.Customers
+    std::string OwnerClass;  // SCHEMA: a grant on schema Customers
+    std::string Grant;
+    std::string Revoke;
+  };
+  const TCase cases[] = {
+      {"", "", "GRANT SELECT ON [dbo].[Customers] TO [Customers]",
+       "REVOKE SELECT ON [dbo].[Customers] TO [Customers]"},
+      {"Name", "", "GRANT SELECT ([Name]) ON [dbo].[Customers] TO [Customers]",
+       "REVOKE SELECT ([Name]) ON [dbo].[Customers] TO [Customers]"},
+      {"", "SCHEMA", "GRANT SELECT ON SCHEMA::[Customers] TO [Customers]",
+       "REVOKE SELECT ON SCHEMA::[Customers] TO [Customers]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Grant);
+    auto table = MakeSqlTable("dbo", "Customers");
+    TGeneralDefinition schema;
+    schema.SetName("Customers");
+    TBaseObject* object = c.OwnerClass.empty() ? static_cast<TBaseObject*>(table.get()) : &schema;
+    TBaseList& list = c.OwnerClass.empty() ? table->Permissions() : schema.Permissions();
+    TSQLPermission* perm = AddPermission(list, "Customers", "SELECT", 205, c.Column);
+    perm->OwnerClass = c.OwnerClass;
+    perm->IncludeOwner = c.OwnerClass.empty();
+    auto grant = Make<TSQLSvrPermissionScript>(object, TGenScriptMode::gsmScripter, 2019);
+    grant->ShowHints = false;
+    grant->FPermissionList = &list;
+    ASSERT_TRUE(grant->Describe());
+    EXPECT_EQ(grant->Section(TToStringList::ttStd)[0], c.Grant);
+    auto revoke = Make<TSQLSvrPermissionScript>(object, TGenScriptMode::gsmScripter, 2019);
+    ASSERT_TRUE(revoke->DescribeDrop(perm));
+    EXPECT_EQ(revoke->Section(TToStringList::ttStd)[0], c.Revoke);
+  }
+}
+
 // ---- Triggers -------------------------------------------------------------------------------
 
 std::unique_ptr<TSQLTrigger> MakeTrigger(const std::string& Name) {

@@ -224,3 +224,49 @@ TEST(TSQLSvrWriterFlags, NativelyCompiledDropsStopTheTransaction) {
 
 } // namespace
 } // namespace orv::test
+
+
+namespace orv::test {
+namespace {
+
+// An Oracle routine the translator could not read reached SQL Server as "CREATE IS BEGIN",
+// and a MySQL trigger body as "SET NEW.x = ..." under CREATE TRIGGER: such a text is left out
+// with an alert quoting it, never written half-translated.
+TEST(TSQLSvrWriterChecks, UntranslatedModuleIsLeftOutWithAnAlert) {
+  struct TCase {
+    bool Trigger;
+    std::string Definition;
+    bool LeftOut;
+  };
+  const TCase cases[] = {
+      {false, "CREATE IS BEGIN\r\n  NULL;\r\nEND", true},
+      {false, "-- note\r\nCREATE PROCEDURE dbo.p AS SELECT 1", false},
+      {false, "CREATE PROCEDURE [a]]b].[p'1] @x int AS SELECT @x", false},
+      {true, "CREATE TRIGGER t1 ON [dbo].[hosts] AFTER INSERT AS\r\nset new.name_upper=upper(new.name)",
+       true},
+      {true, "CREATE TRIGGER t1 ON [dbo].[hosts] AFTER INSERT AS\r\nUPDATE h SET n = i.n FROM inserted i",
+       false},
+      // A MySQL trigger body that lost its header too.
+      {true, "begin\r\nif new.name<>old.name\r\nthen\r\nset new.n=upper(new.name);\r\nend if;\r\nend",
+       true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Definition);
+    TSqlSvrFixture fx;
+    TAlertList alerts;
+    TSQL2014StoredProcedure procedure;
+    TSQLTrigger trigger;
+    TBasicObject* object = c.Trigger ? static_cast<TBasicObject*>(&trigger) : &procedure;
+    EXPECT_EQ(ModuleLeftOut(*fx.Writer(object), object, c.Definition), c.LeftOut);
+    auto writer = fx.Writer(object);
+    writer->SetAlerts(&alerts);
+    ModuleLeftOut(*writer, object, c.Definition);
+    ASSERT_EQ(alerts.Count(), c.LeftOut ? 1 : 0);
+    if (c.LeftOut)
+      EXPECT_NE(alerts.Items(0)->Msg.find(c.Definition.substr(0, 12)), std::string::npos)
+          << alerts.Items(0)->Msg;
+  }
+}
+
+} // namespace
+} // namespace orv::test

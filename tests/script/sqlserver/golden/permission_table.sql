@@ -2,23 +2,23 @@
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -26,29 +26,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmScripter 2005
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -56,29 +56,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmScripter 2008
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -86,29 +86,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmScripter 2016
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -116,29 +116,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmScripter 2019
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -146,7 +146,7 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmScripter 2006
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
@@ -155,29 +155,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmScripter 2013
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -185,29 +185,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmDisplay 2000
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -215,29 +215,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmDisplay 2005
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -245,29 +245,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmDisplay 2008
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -275,29 +275,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmDisplay 2016
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -305,29 +305,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmDisplay 2019
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -335,7 +335,7 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmDisplay 2006
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
@@ -344,29 +344,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmDisplay 2013
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -374,29 +374,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmCompare 2000
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -404,29 +404,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmCompare 2005
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -434,29 +434,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmCompare 2008
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -464,29 +464,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmCompare 2016
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -494,29 +494,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmCompare 2019
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -524,7 +524,7 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmCompare 2006
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
@@ -533,29 +533,29 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO
 -- ==== gsmCompare 2013
 -- Permissions
 PRINT N'Creating Permissions'
 GO
-GRANT UPDATE ([c]]1], [c'2], [c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1], [c'2], [c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
-GRANT UPDATE ([c]]1]) TO [a'b]
-GRANT UPDATE ([c'2]) TO [a'b]
-GRANT UPDATE ([c"3]) TO [a'b]
-DENY UPDATE ([c]]1]) TO [a'b]
+GRANT UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c'2]) ON [a]]b].[a'b] TO [a'b]
+GRANT UPDATE ([c"3]) ON [a]]b].[a'b] TO [a'b]
+DENY UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GRANT SELECT ON [a]]b].[a'b] TO [u]]1] WITH GRANT OPTION
 DENY DELETE ON [a]]b].[a'b] TO [u"2]
 GRANT INSERT ON [a'b] TO [u]]1]
 GO
-GRANT CREATE TABLE ON [a'b] TO [u]]1]
+GRANT CREATE TABLE TO [u]]1]
 GO
 REVOKE GRANT OPTION FOR SELECT ON [a]]b].[a'b] TO [u]]1] CASCADE 
 GO
@@ -563,5 +563,5 @@ REVOKE SELECT ON [a]]b].[a'b] TO [u]]1]
 GO
 REVOKE DELETE ON [a]]b].[a'b] TO [u"2]
 GO
-REVOKE UPDATE ([c]]1]) TO [a'b]
+REVOKE UPDATE ([c]]1]) ON [a]]b].[a'b] TO [a'b]
 GO

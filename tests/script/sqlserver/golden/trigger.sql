@@ -14,11 +14,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
@@ -90,11 +90,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Altering Extended Property'
@@ -120,11 +120,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
@@ -196,11 +196,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Altering Extended Property'
@@ -226,11 +226,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
@@ -302,11 +302,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Altering Extended Property'
@@ -332,11 +332,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
@@ -408,11 +408,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Altering Extended Property'
@@ -438,11 +438,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
@@ -514,11 +514,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Altering Extended Property'
@@ -544,11 +544,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 SET QUOTED_IDENTIFIER ON
 GO
@@ -614,11 +614,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 SET QUOTED_IDENTIFIER ON
 GO
@@ -638,11 +638,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
@@ -714,11 +714,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Altering Extended Property'
@@ -743,11 +743,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
@@ -807,11 +807,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Altering Extended Property'
@@ -833,11 +833,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
@@ -897,11 +897,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Altering Extended Property'
@@ -923,11 +923,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
@@ -987,11 +987,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Altering Extended Property'
@@ -1013,11 +1013,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
@@ -1077,11 +1077,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Altering Extended Property'
@@ -1103,11 +1103,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
@@ -1167,11 +1167,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Altering Extended Property'
@@ -1193,11 +1193,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 PRINT N'Drop Trigger a]b.tr"1'
 GO
@@ -1252,11 +1252,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- ==== gsmDisplay 2013
 SET QUOTED_IDENTIFIER OFF
@@ -1273,11 +1273,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
@@ -1337,11 +1337,11 @@ DISABLE TRIGGER [a]]b].[tr"1] ON [a]]b].[a'b]
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'INSERT'  
 GO
 PRINT N'Set Trigger Order to first for a]b.tr"1'
 GO
-sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
+EXEC sp_settriggerorder @triggername = '[a]]b].[tr"1]', @order = 'first', @stmttype = 'UPDATE'  
 GO
 -- Extended Properties
 PRINT N'Altering Extended Property'

@@ -1,0 +1,359 @@
+// The MySQL schemas that Debian packages ship, loaded into the test MariaDB with the mariadb
+// client, saved as a snapshot and compared against an empty SQL Server target (2005, 2019,
+// 2025, Azure) and an empty Oracle target (11g, 12c): the script of every new object must pass
+// the independent parser, and each column's type must be the one the mapping table below
+// names for its target.
+//
+// For reference, the packages' own scripts for these servers (freeradius
+// mods-config/sql/main/mssql and oracle, ejabberd sql/mssql.sql, request-tracker4
+// schema.Oracle) write: varchar/nvarchar and int/bigint for SQL Server, VARCHAR2 and NUMBER(n)
+// for Oracle, DATE or TIMESTAMP for times, and NUMBER(1) or CHAR(1) for flags.
+
+#include "script/script_handler.h"
+#include "script/script_services.h"
+#include "script/oracle/oracle_script_services.h"
+#include "script/sqlserver/sqlsvr_definition_fill.h"
+#include "script/sqlserver/sqlsvr_script_services.h"
+
+#include "compare/compare_engine.h"
+#include "compare/compare_result_group.h"
+#include "compare/compare_results.h"
+#include "core/alert_list.h"
+#include "loader/mysql/mysql_load.h"
+#include "loader/mysql/mysql_loader_registration.h"
+#include "loader/mysql/mysql_physical_connect.h"
+#include "loader/server.h"
+#include "loader/snapshot_load.h"
+#include "mapping/mapping_services.h"
+#include "model/model_classes.h"
+#include "model/mysql/mysql_classes.h"
+#include "model/oracle/oracle_classes.h"
+#include "model/oracle/oracle_schema.h"
+#include "model/snapshot_connection.h"
+#include "model/sqlserver/sql_classes.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "project/option_classes.h"
+#include "project/options.h"
+#include "project/project_classes.h"
+#include "project/schema_compare_project.h"
+#include "cross_kind_script.h"
+#include "support/corpus.h"
+#include "support/sql_parse_check.h"
+#include "support/test_servers.h"
+
+#include "mysql/mysql_round_trip.h"
+
+#include "../loader/mysql/mysql_test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace orv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TCorpusSchema {
+  const char* Name;
+  const char* Package;
+  const char* Relative; // a file; kamailio's "standard-create.sql" brings its folder's others
+};
+
+const TCorpusSchema kSchemas[] = {
+    {"freeradius", "freeradius-config", "etc/freeradius/3.0/mods-config/sql/main/mysql/schema.sql"},
+    {"ejabberd", "ejabberd", "usr/share/ejabberd/sql/mysql.sql"},
+    {"kamailio", "kamailio-mysql-modules", "usr/share/kamailio/mysql/standard-create.sql"},
+    {"rt4", "request-tracker4", "usr/share/request-tracker4/etc/schema.mysql"},
+    {"zabbix", "zabbix-server-mysql", "usr/share/zabbix-server-mysql/schema.sql.gz"},
+};
+
+struct TTarget {
+  const char* Label;
+  TParseDialect Dialect;
+  std::function<std::unique_ptr<TSchema>()> Make;
+};
+
+std::string ShellQuoted(const std::string& Text) {
+  std::string out = "'";
+  for (char c : Text)
+    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+/// Runs the corpus file through the mariadb client, as the package's own instructions do.
+void LoadWithClient(const TTestServer& Server, const std::string& Database, const fs::path& File) {
+  const fs::path plain = fs::temp_directory_path() /
+                         ("orv-corpus-" + std::to_string(::getpid()) + ".sql");
+  std::ofstream(plain, std::ios::binary) << ReadCorpusFile(File);
+  const fs::path errors = plain.string() + ".err";
+  const std::string command =
+      "MYSQL_PWD=" + ShellQuoted(Server.Password) + " mariadb --protocol=TCP -h " +
+      ShellQuoted(Server.Host) + " -P " + std::to_string(Server.Port) + " -u " +
+      ShellQuoted(Server.User) + " " + ShellQuoted(Database) + " < " +
+      ShellQuoted(plain.string()) + " 2> " + ShellQuoted(errors.string());
+  const int status = std::system(command.c_str());
+  std::ifstream in(errors);
+  std::stringstream message;
+  message << in.rdbuf();
+  fs::remove(plain);
+  fs::remove(errors);
+  ASSERT_EQ(status, 0) << File << ": " << message.str();
+}
+
+std::vector<fs::path> SchemaFiles(const fs::path& Found) {
+  if (Found.filename() != "standard-create.sql")
+    return {Found};
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(Found.parent_path()))
+    // The ims_* modules are alternatives to the standard ones and define their tables again.
+    if (entry.path().filename().string().ends_with("-create.sql") &&
+        !entry.path().filename().string().starts_with("ims_"))
+      files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  // The standard tables first: the others are written to go on top of them.
+  std::stable_partition(files.begin(), files.end(), [](const fs::path& File) {
+    return File.filename() == "standard-create.sql";
+  });
+  return files;
+}
+
+/// A column type with its sizes as "n", so that one row of the mapping table covers them all:
+/// "varchar(255)" is "varchar(n)", "int(11) unsigned" is "int unsigned", "decimal(10,2)"
+/// "decimal(n,n)"; quotes, brackets and case go.
+std::string TypeShape(std::string Type) {
+  Type = std::regex_replace(Type, std::regex(R"([\[\]"])"), "");
+  for (char& c : Type)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  Type = std::regex_replace(Type, std::regex(R"(^(enum|set)\(.*\)$)"), "$1(...)");
+  Type = std::regex_replace(Type, std::regex(R"(^((tiny|small|medium|big)?int)\(\d+\))"), "$1");
+  // Sizes go, digits of a type's name (datetime2, varchar2) stay.
+  std::string shaped;
+  int depth = 0;
+  for (size_t i = 0; i < Type.size(); ++i) {
+    const char c = Type[i];
+    depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    if (depth > 0 && std::isdigit(static_cast<unsigned char>(c))) {
+      if (shaped.empty() || shaped.back() != 'n')
+        shaped += 'n';
+      continue;
+    }
+    shaped += c;
+  }
+  Type = shaped;
+  Type = std::regex_replace(Type, std::regex(R"(\s*,\s*)"), ",");
+  Type = std::regex_replace(Type, std::regex(R"(\s+\()"), "(");
+  return Type;
+}
+
+/// Each column's type as the script writes it, by "table.column", from its CREATE TABLE.
+std::map<std::string, std::string> ScriptedColumnTypes(const std::string& Script) {
+  static const std::regex create(
+      R"re(^CREATE TABLE\s+(?:[\["][^\]"]*[\]"]\.)?[\["]([^\]"]+)[\]"]\s*\()re",
+      std::regex::icase);
+  static const std::regex column(
+      R"re(^\s+[\["]([^\]"]+)[\]"]\s+((?:[\[]?[A-Za-z_0-9]+[\]]?)(?:\s*\([^)]*\))?(?:\s+(?:unsigned|precision|varying))?))re",
+      std::regex::icase);
+  std::map<std::string, std::string> types;
+  std::istringstream in(Script);
+  std::string line;
+  std::string table;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    std::smatch match;
+    if (std::regex_search(line, match, create)) {
+      table = match[1].str();
+      continue;
+    }
+    if (table.empty())
+      continue;
+    if (!line.empty() && line[0] == ')') {
+      table.clear();
+      continue;
+    }
+    if (std::regex_search(line, match, column))
+      types[table + "." + match[1].str()] = TypeShape(match[2].str());
+  }
+  return types;
+}
+
+class CrossKindCorpus : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    RegisterModelClasses();
+    RegisterMySQLClasses();
+    RegisterSQLServerClasses();
+    RegisterOracleClasses();
+    RegisterOptionClasses();
+    RegisterProjectClasses();
+    RegisterMySQLLoader();
+    InstallMappingServices();
+    InstallScriptServices();
+    InstallSqlServerScriptServices();
+    InstallSqlServerDefinitionFill();
+    InstallOracleScriptServices();
+  }
+};
+
+/// The type each corpus column type must get on each target, with the reason beside it.
+struct TTypeRow {
+  const char* Source;
+  const char* Target; // "2005", "2019", "2025", "azure", "11g", "12c", or "tsql"/"oracle" for all
+  const char* Expected; // one type shape, or several joined by "|"
+  const char* Reason;
+};
+
+#include "cross_kind_corpus_types.inc"
+
+void ExpectCorpusTypeMapping(
+    const std::map<std::string, std::map<std::string, std::set<std::string>>>& Mapping) {
+  std::string faults;
+  for (const auto& [source, byTarget] : Mapping)
+    for (const auto& [label, types] : byTarget) {
+      const bool tsql = label != "11g" && label != "12c";
+      // A row for the level itself comes before the row for every level of the kind.
+      const TTypeRow* row = nullptr;
+      for (const TTypeRow& candidate : kCorpusTypes) {
+        if (source != candidate.Source)
+          continue;
+        const std::string target = candidate.Target;
+        if (target == label) {
+          row = &candidate;
+          break;
+        }
+        if (!row && target == (tsql ? "tsql" : "oracle"))
+          row = &candidate;
+      }
+      for (const std::string& type : types)
+        if (!row || ("|" + std::string(row->Expected) + "|").find("|" + type + "|") ==
+                        std::string::npos)
+          faults += source + " on " + label + ": " + type + " (table: " +
+                    (row ? row->Expected : "no row") + ")\n";
+    }
+  EXPECT_TRUE(faults.empty()) << "corpus column types off the mapping table:\n" << faults;
+}
+
+TEST_F(CrossKindCorpus, MySQLSchemasScriptForSqlServerAndOracle) {
+  ORV_REQUIRE_MARIADB(server);
+  const TTarget targets[] = {
+      {"2005", TParseDialect::pdTSql,
+       [] {
+         auto schema = std::make_unique<TSQL2005Schema>();
+         schema->SchemaVersion = schema->CompatSchemaVersion = TSQLServerVersion::sv9;
+         return schema;
+       }},
+      {"2019", TParseDialect::pdTSql, [] { return std::make_unique<TSQL2019Schema>(); }},
+      {"2025", TParseDialect::pdTSql, [] { return std::make_unique<TSQL2025Schema>(); }},
+      {"azure", TParseDialect::pdTSql, [] { return std::make_unique<TSQLAzureSchema>(); }},
+      {"11g", TParseDialect::pdOracle,
+       [] {
+         auto schema = std::make_unique<TOracle11Schema>();
+         schema->ServerVersion = "11.2.0.4.0";
+         return schema;
+       }},
+      {"12c", TParseDialect::pdOracle,
+       [] {
+         auto schema = std::make_unique<TOracle12Schema>();
+         schema->ServerVersion = "12.2.0.1.0";
+         return schema;
+       }},
+  };
+  const fs::path dir = fs::temp_directory_path() / ("orv-cross-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const char* dump = std::getenv("ORV_CROSS_KIND_DUMP");
+  // Source type shape -> target -> the type shapes the scripts gave it.
+  std::map<std::string, std::map<std::string, std::set<std::string>>> mapping;
+  for (const TCorpusSchema& schema : kSchemas) {
+    SCOPED_TRACE(schema.Name);
+    const std::optional<fs::path> found = CorpusFile(schema.Package, schema.Relative);
+    if (!found) {
+      ADD_FAILURE() << "corpus file " << schema.Package << ": " << schema.Relative
+                    << " not found: run through scripts/test, which fetches it";
+      continue;
+    }
+    TMySQLTestDatabase database(server, std::string("_") + schema.Name);
+    for (const fs::path& file : SchemaFiles(*found))
+      LoadWithClient(server, database.Name, file);
+    // The corpus's own column types, as the server reports them.
+    std::map<std::string, std::string> sourceTypes;
+    for (const std::string& row :
+         QueryRows(database, "SELECT CONCAT(TABLE_NAME, '.', COLUMN_NAME, '|', COLUMN_TYPE) FROM "
+                             "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()")) {
+      const size_t bar = row.rfind('|');
+      sourceTypes[row.substr(0, bar)] = TypeShape(row.substr(bar + 1));
+    }
+    // The live schema, saved as the snapshot the comparisons read.
+    TSchemaCompareProject loadProject(nullptr, nullptr);
+    loadProject.SetSourceType("TMySQLConnection");
+    loadProject.SetTargetType("TMySQLConnection");
+    loadProject.CreateOptions();
+    auto connection = database.Connection();
+    TMySQLPhysicalConnect physical;
+    physical.SetConnection(connection.get());
+    TMySQLLoad loader(&physical, nullptr);
+    loader.LoadOptions = loadProject.Options();
+    ASSERT_TRUE(loader.LoadSchema()) << loader.ErrorMsg();
+    std::unique_ptr<TSchema> live = loader.TakeSchema();
+    const fs::path snapshot = dir / (std::string(schema.Name) + ".xml");
+    connection->SnapshotName = snapshot.string();
+    bool saved = false;
+    SaveSnapshotFile(live.get(), *connection, dir.string(), saved);
+    ASSERT_TRUE(saved);
+
+    for (const TTarget& target : targets) {
+      SCOPED_TRACE(target.Label);
+      const std::string type =
+          target.Dialect == TParseDialect::pdTSql ? "TSQLConnection" : "TOracleConnection";
+      TSchemaCompareProject loadSide(nullptr, nullptr);
+      loadSide.SetSourceType("TSnapshotConnection");
+      loadSide.SetTargetType(type);
+      loadSide.CreateOptions();
+      TSnapshotConnection snapshotSide;
+      snapshotSide.Filename = snapshot.string();
+      TServer side(&snapshotSide, TConnectSide::csiSource, nullptr, loadSide.Options());
+      side.LoadSchema(/*AsDataLoad=*/false);
+      const TTargetRun run =
+          ScriptAgainstEmpty(side.TakeSchema(), "TSnapshotConnection", target.Make(), type);
+      ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+      ASSERT_FALSE(run.Script.empty());
+      if (dump) {
+        std::ofstream out(fs::path(dump) / (std::string(schema.Name) + "." + target.Label +
+                                            (target.Dialect == TParseDialect::pdTSql ? ".tsql"
+                                                                                     : ".ora")),
+                          std::ios::binary);
+        out << run.Script;
+        for (const std::string& alert : run.Alerts)
+          out << "-- alert " << alert << "\n";
+      }
+      for (const auto& [column, scripted] : ScriptedColumnTypes(run.Script)) {
+        const auto source = sourceTypes.find(column);
+        if (source != sourceTypes.end())
+          mapping[source->second][target.Label].insert(scripted);
+      }
+      ExpectScriptsParse(target.Dialect, {{std::string("corpus ") + schema.Name + " " +
+                                               target.Label,
+                                           target.Label, run.Script}});
+    }
+  }
+  fs::remove_all(dir);
+  if (dump) {
+    std::ofstream out(fs::path(dump) / "type_mapping.tsv");
+    for (const auto& [source, byTarget] : mapping)
+      for (const auto& [label, types] : byTarget)
+        for (const std::string& type : types)
+          out << source << '\t' << label << '\t' << type << '\n';
+  }
+  ExpectCorpusTypeMapping(mapping);
+}
+
+} // namespace
+} // namespace orv::test

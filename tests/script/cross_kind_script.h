@@ -1,0 +1,73 @@
+#pragma once
+// A source schema compared against an empty target of another kind of server, and the script
+// of every difference, for the cross-kind tests.
+
+#include "script/script_handler.h"
+
+#include "compare/compare_engine.h"
+#include "compare/compare_result_group.h"
+#include "compare/compare_results.h"
+#include "core/alert_list.h"
+#include "project/options.h"
+#include "project/schema_compare_project.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv::test {
+
+struct TTargetRun {
+  std::string Script;
+  std::vector<std::string> Alerts;
+  std::string Failure;
+};
+
+/// Compares Source (loaded through SourceType) with the empty Target of TargetType and scripts
+/// every difference; Failure says what went wrong.
+inline TTargetRun ScriptAgainstEmpty(std::unique_ptr<TSchema> Source, const std::string& SourceType,
+                                     std::unique_ptr<TSchema> Target,
+                                     const std::string& TargetType) {
+  TTargetRun run;
+  TSchemaCompareProject project(nullptr, nullptr);
+  project.SetSourceType(SourceType);
+  project.SetTargetType(TargetType);
+  project.CreateOptions();
+  project.Options()->GetScriptOptions()->Comments = "Cross-kind %action%";
+  if (!Source) {
+    run.Failure = "the source did not load";
+    return run;
+  }
+  project.SetSourceSchema(std::move(Source), false);
+  project.SetTargetSchema(std::move(Target), false);
+  TCompareEngine compare(&project);
+  if (!compare.CompareSchemas()) {
+    run.Failure = "compare failed: " + compare.ErrorMsg();
+    return run;
+  }
+  TCompareResults& results = *compare.CompareResults();
+  for (int i = 0; i < results.ResultGroups().Count(); ++i)
+    if (TCompareResultGroup* group = results.Group(i))
+      for (TObject* item : group->Results())
+        if (auto* result = dynamic_cast<TCompareResult*>(item))
+          result->SetSelected(result->Status() != TObjectStatus::osSame);
+  TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+                           TStatusResult Status, bool&) {
+    if (Status == TStatusResult::srProjectDone) {
+      std::unique_ptr<TMakeScriptResult> result(static_cast<TMakeScriptResult*>(Data));
+      run.Script = result->ActiveScript;
+      for (int i = 0; result->FAlerts && i < result->FAlerts->Count(); ++i)
+        run.Alerts.push_back(EnumName(result->FAlerts->Items(i)->AlertType) + " " +
+                             result->FAlerts->Items(i)->Header + ": " +
+                             result->FAlerts->Items(i)->Msg);
+    } else {
+      run.Failure = *static_cast<std::string*>(Data);
+    }
+  };
+  handler.BuildSchemaScript();
+  return run;
+}
+
+} // namespace orv::test
