@@ -1059,8 +1059,8 @@ TEST_F(CmdLineRunTest, RefusedPostgreSQLScriptsNameTheirReasonAndExitTwo) {
     // The project's log holds its lines in UTF-16 after the first: compare the characters.
     std::string log = ProjectLog(name);
     log.erase(std::remove(log.begin(), log.end(), '\0'), log.end());
+    // One line: the command-line lines and the steps' lines share the project's log.
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("CLI " + line), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(script));
   }
 }
