@@ -246,7 +246,7 @@ TStatusResult TServer::Connect() {
   }
 }
 
-void TServer::DoCallback(void* Data, TStatusResult AStatus) {
+void TServer::DoCallback(TCommandData Data, TStatusResult AStatus) {
   if (!OnCallback)
     return;
   bool cancel = FCancel;
@@ -256,8 +256,7 @@ void TServer::DoCallback(void* Data, TStatusResult AStatus) {
 }
 
 void TServer::DoCallbackText(const std::string& Text, TStatusResult AStatus) {
-  std::string text = Text;
-  DoCallback(&text, AStatus);
+  DoCallback(Text, AStatus);
 }
 
 void TServer::DoFlow(const std::string& Text, TStatusResult AStatus, int64_t CurPos,
