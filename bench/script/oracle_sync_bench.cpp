@@ -260,13 +260,13 @@ TPhases RunOnce(TSide& Source, TSide& Target) {
         }
   start = TClock::now();
   TScriptHandler handler(project.get(), static_cast<TPreferences*>(nullptr));
-  handler.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
                            TStatusResult Status, bool&) {
     if (Status == TStatusResult::srProjectDone) {
-      std::unique_ptr<TMakeScriptResult> result(static_cast<TMakeScriptResult*>(Data));
+      std::unique_ptr<TMakeScriptResult> result = TakeScriptResult(Data);
       phases.ScriptBytes = result->ActiveScript.size();
     } else {
-      phases.Failure = *static_cast<std::string*>(Data);
+      phases.Failure = CommandText(Data);
     }
   };
   handler.BuildSchemaScript();

@@ -66,11 +66,11 @@ void TActionThread::LoadDataSchema() {
 }
 
 void TActionThread::LoadCallback(TRunProject& Run, TServer& Server, TConnectSide ConnectSide,
-                                 void* Data, TStatusResult AStatus) {
+                                 const TCommandData& Data, TStatusResult AStatus) {
   std::lock_guard guard(Run.Lock);
   if (AStatus == TStatusResult::srLoadDone || AStatus == TStatusResult::srLoadDoneNoDep) {
     // The run takes the schema from the server that reports it.
-    if (Data)
+    if (CommandSchema(Data))
       (ConnectSide == TConnectSide::csiSource ? Run.SrcSchema : Run.TgtSchema) = Server.TakeSchema();
     return;
   }
@@ -79,8 +79,8 @@ void TActionThread::LoadCallback(TRunProject& Run, TServer& Server, TConnectSide
       AStatus == TStatusResult::srFlowDone || AStatus == TStatusResult::srNone)
     return;
   Run.Abort = true;
-  if (Data)
-    Run.Error = *static_cast<std::string*>(Data);
+  if (const auto* text = std::get_if<std::string>(&Data))
+    Run.Error = *text;
   // What the side knows beyond the fixed text (file, line and column of a snapshot; the
   // driver's own message) goes with it, as a run of two snapshot files shows it.
   for (int i = 0; i < Server.Alerts().Count(); ++i) {
@@ -111,7 +111,7 @@ bool TActionThread::LoadBothSchemas(bool AsRun) {
       if (!Server)
         return;
       Server->Action = FCurrentAction;
-      Server->OnCallback = [this, &run, Server, Side](int, TCUAction, TConnectSide, void* Data,
+      Server->OnCallback = [this, &run, Server, Side](int, TCUAction, TConnectSide, TCommandData& Data,
                                                       const TBaseProject*, TStatusResult AStatus,
                                                       bool& DoCancel) {
         LoadCallback(*run, *Server, Side, Data, AStatus);

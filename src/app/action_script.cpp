@@ -25,7 +25,7 @@ std::unique_ptr<TScriptHandler> TActionThread::CreateScriptHandler(bool WithFlow
   else
     handler = std::make_unique<TScriptHandler>(FCurrentProject, *Preferences());
   if (WithFlow) {
-    handler->OnCallback = [this](int ATabID, TCUAction Action, TConnectSide Side, void* Data,
+    handler->OnCallback = [this](int ATabID, TCUAction Action, TConnectSide Side, TCommandData& Data,
                                  const TBaseProject* AProject, TStatusResult Status, bool& DoCancel) {
       DoCallback(ATabID, Action, Side, Data, AProject, Status, DoCancel);
     };
@@ -125,15 +125,15 @@ void TActionThread::MakeScriptAndRun() {
   std::string failure_text;
   {
     TScriptStep step(FScriptHandler, FServerLock, CreateScriptHandler(false));
-    FScriptHandler->OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
-                                     TStatusResult Status, bool&) {
-      if (Status == TStatusResult::srProjectDone && Data) {
-        std::unique_ptr<TMakeScriptResult> result(static_cast<TMakeScriptResult*>(Data));
-        FScriptData = schema ? result->ActiveScript : result->ActiveScriptFileName;
+    FScriptHandler->OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data,
+                                     const TBaseProject*, TStatusResult Status, bool&) {
+      const auto* result = std::get_if<std::unique_ptr<TMakeScriptResult>>(&Data);
+      if (Status == TStatusResult::srProjectDone && result && *result) {
+        FScriptData = schema ? (*result)->ActiveScript : (*result)->ActiveScriptFileName;
       } else if (Status != TStatusResult::srFlowStart && Status != TStatusResult::srFlowProgress &&
                  Status != TStatusResult::srFlowDone) {
         failure = Status;
-        failure_text = Data ? *static_cast<std::string*>(Data) : std::string();
+        failure_text = CommandText(Data);
       }
       FWaitForScript = false;
     };

@@ -91,7 +91,7 @@ void TActionThread::ApplyTempPassword(TBaseConnection& Connection, const TTempPa
   Connection.SetPassword(!value.empty() && value[0] == '!' ? Crypto::DecryptPassword(value) : value);
 }
 
-void TActionThread::DoCallback(int, TCUAction Action, TConnectSide ConnectSide, void* Data,
+void TActionThread::DoCallback(int, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                                const TBaseProject* AProject, TStatusResult AStatus, bool&) {
   const bool loaded = AStatus == TStatusResult::srLoadDone || AStatus == TStatusResult::srLoadDoneNoDep;
   if (loaded && (Action == TCUAction::taLoadSchema || Action == TCUAction::taLoadSchemaPreview ||
@@ -99,7 +99,7 @@ void TActionThread::DoCallback(int, TCUAction Action, TConnectSide ConnectSide, 
     TServer* server = ConnectSide == TConnectSide::csiSource ? SourceSvr.get() : TargetSvr.get();
     std::unique_ptr<TSchema> schema;
     // Without a project the receiver gets the schema as the server holds it.
-    if (server && Data && FCurrentProject)
+    if (server && CommandSchema(Data) && FCurrentProject)
       schema = server->TakeSchema();
     if (FCurrentProject && schema) {
       // The server hands over the schema it loaded; the project owns it from now on.
@@ -120,7 +120,7 @@ void TActionThread::DoCallback(int, TCUAction Action, TConnectSide ConnectSide, 
       else
         FOnCallback(FTabID, FCurrentAction, ConnectSide, Data, AProject, AStatus, cancel);
     } catch (...) {
-      // A receiver's failure does not end the command.
+      // A receiver's failure is the receiver's: the command and the other receivers go on.
     }
     if (cancel)
       FCancelAction = true;
@@ -129,15 +129,16 @@ void TActionThread::DoCallback(int, TCUAction Action, TConnectSide ConnectSide, 
 
 void TActionThread::Report(TStatusResult Status, TConnectSide Side, const std::string& Text,
                            const TBaseProject* Project) {
-  std::string text = Text;
+  TCommandData text = Text;
   bool cancel = false;
-  DoCallback(FTabID, FCurrentAction, Side, &text, Project, Status, cancel);
+  DoCallback(FTabID, FCurrentAction, Side, text, Project, Status, cancel);
 }
 
 void TActionThread::ReportNoData(TStatusResult Status, TConnectSide Side,
                                  const TBaseProject* Project) {
+  TCommandData none;
   bool cancel = false;
-  DoCallback(FTabID, FCurrentAction, Side, nullptr, Project, Status, cancel);
+  DoCallback(FTabID, FCurrentAction, Side, none, Project, Status, cancel);
 }
 
 void TActionThread::WaitForFlow() {
@@ -178,6 +179,7 @@ void TActionThread::Execute() {
   } catch (const std::exception& e) {
     Report(TStatusResult::srConnectInvalid, FForSide, e.what(), FCurrentProject);
   } catch (...) {
+    // Every command ends in one result, so that nobody waits for ever.
     Report(TStatusResult::srConnectInvalid, FForSide, "Internal error, unknown failure",
            FCurrentProject);
   }
@@ -332,11 +334,19 @@ void TActionThread::ReturnProject() {
         compare->SetTargetType(DefaultConnectionType());
     }
   }
-  // The receiver owns the project it is handed.
-  TBaseProject* project = FOwnProject ? FOwnProject.release() : FCurrentProject;
+  HandOverProject();
+}
+
+void TActionThread::HandOverProject() {
+  // A project the thread made or loaded goes with the result: a receiver that keeps it moves it
+  // out, and one that does not frees it. A replayed project stays its caller's.
+  const TBaseProject* project = FCurrentProject;
+  TCommandData data;
+  if (FOwnProject)
+    data = std::move(FOwnProject);
   FCurrentProject = nullptr;
   bool cancel = false;
-  DoCallback(FTabID, FCurrentAction, FForSide, project, project, TStatusResult::srCmdSuccess, cancel);
+  DoCallback(FTabID, FCurrentAction, FForSide, data, project, TStatusResult::srCmdSuccess, cancel);
 }
 
 void TActionThread::ReturnDuplicate() {
@@ -400,7 +410,7 @@ std::unique_ptr<TServer> TActionThread::CreateServer(TBaseConnection* Connection
     return nullptr;
   }
   auto server = std::make_unique<TServer>(Connection, Side, Preferences(), FCurrentProject);
-  server->OnCallback = [this](int ATabID, TCUAction Action, TConnectSide ConnectSide, void* Data,
+  server->OnCallback = [this](int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                               const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
     DoCallback(ATabID, Action, ConnectSide, Data, AProject, AStatus, DoCancel);
   };
@@ -470,13 +480,19 @@ void TActionThread::ExecuteSteps() {
       FCurrentProject) {
     const bool formatted = Preferences() && Preferences()->Preferences()->GeneralSettings()->FormatProjectXML;
     bool saved = false;
+    std::string why;
     try {
       saved = FCurrentProject->SaveProject(formatted);
-    } catch (...) {
-      saved = false;
+    } catch (const std::exception& e) {
+      why = e.what();
     }
     if (!saved) {
-      ReportNoData(TStatusResult::srSaveFailed, FForSide, FCurrentProject);
+      if (why.empty())
+        ReportNoData(TStatusResult::srSaveFailed, FForSide, FCurrentProject);
+      else
+        Report(TStatusResult::srSaveFailed, FForSide,
+               "Could not save the project " + FCurrentProject->FullFileName() + ": " + why,
+               FCurrentProject);
       return;
     }
     FProjectFileName = FCurrentProject->FullFileName();
@@ -508,10 +524,7 @@ void TActionThread::ExecuteSteps() {
   }
   switch (FCurrentAction) {
   case TCUAction::taLoadProject: {
-    // The receiver owns a project the thread loaded.
-    TBaseProject* project = FOwnProject ? FOwnProject.release() : FCurrentProject;
-    FCurrentProject = nullptr;
-    ReportNoData(TStatusResult::srCmdSuccess, FForSide, project);
+    HandOverProject();
     return;
   }
   case TCUAction::taEditProject:

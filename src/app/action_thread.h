@@ -85,7 +85,7 @@ public:
 
   /// The result delivery the servers and script handlers get: on the main thread, waiting, with
   /// this thread's tab id and command.
-  void DoCallback(int ATabID, TCUAction Action, TConnectSide ConnectSide, void* Data,
+  void DoCallback(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                   const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel);
 
   // Used by the load threads of a run.
@@ -107,6 +107,8 @@ private:
   bool LoadProjectFile();
   void ApplyOverrides();
   void ReturnProject();
+  /// Reports success with the current project, handing over the one the thread owns.
+  void HandOverProject();
   void ReturnDuplicate();
   void ProcessConnectCommand();
   std::unique_ptr<TServer> CreateServer(TBaseConnection* Connection, TConnectSide Side);
@@ -118,7 +120,7 @@ private:
   void LoadViewSchema();
   void LoadDataSchema();
   bool LoadBothSchemas(bool AsRun);
-  void LoadCallback(TRunProject& Run, TServer& Server, TConnectSide ConnectSide, void* Data,
+  void LoadCallback(TRunProject& Run, TServer& Server, TConnectSide ConnectSide, const TCommandData& Data,
                     TStatusResult AStatus);
   void CompareSchemas(TRunProject* Run);
   void SwitchAndCompare();

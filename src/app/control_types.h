@@ -14,10 +14,10 @@ namespace orv {
 class TBaseProject;
 class TTabItem;
 
-/// A progress receiver on the main thread: as TControlCallback, with Data a pointer to the
-/// message text (never nil; empty when the worker passed none), then the position and total.
+/// A progress receiver on the main thread: as TControlCallback, with the message text (empty
+/// when the worker passed none) in place of the data, then the position and total.
 using TFlowControlCallback =
-    std::function<void(int ATabID, TCUAction Action, TConnectSide ConnectSide, void* Data,
+    std::function<void(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
                        const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel,
                        int64_t CurPos, int64_t TotalCount)>;
 
@@ -25,7 +25,7 @@ using TFlowControlCallback =
 /// callback, which it gets first so that it may pass them on.
 using TCmdCallback =
     std::function<void(const TControlCallback& OriginalCallback, TCUAction Action,
-                       TConnectSide ConnectSide, void* Data, const TBaseProject* AProject,
+                       TConnectSide ConnectSide, TCommandData& Data, const TBaseProject* AProject,
                        TStatusResult AStatus, bool& DoCancel)>;
 
 /// The passwords a user typed (or the command line gave) for one run, in the stored form: a
@@ -43,7 +43,6 @@ struct TOnCPassThru {
   TTabItem* ATabItem = nullptr;
   TCUAction Action = TCUAction::taRunProject;
   TConnectSide ConnectSide = TConnectSide::csiBoth;
-  void* Data = nullptr;
   TBaseProject* AProject = nullptr;
   TStatusResult AStatus = TStatusResult::srNone;
   bool DoCancel = false;

@@ -45,9 +45,8 @@ struct TFlowChannel::TState {
     for (TFlowMessage& message : taken) {
       if (closed || cancelled || !Self->Receiver)
         continue;
-      std::string text = message.Msg;
       try {
-        Self->Receiver(message.TabID, message.Action, message.ConnectSide, &text, message.Project,
+        Self->Receiver(message.TabID, message.Action, message.ConnectSide, message.Msg, message.Project,
                        message.Status, cancelled, message.CurPos, message.TotalCount);
       } catch (...) {
         // A receiver's failure must not stop the delivery of the rest.

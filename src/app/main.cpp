@@ -44,12 +44,12 @@ TSideResult LoadSide(const std::string& File, orv::TConnectSide Side) {
   orv::TOptions options;
   orv::TServer server(&connection, Side, nullptr, &options);
   TSideResult result;
-  server.OnCallback = [&](int, orv::TCUAction, orv::TConnectSide, void* Data,
+  server.OnCallback = [&](int, orv::TCUAction, orv::TConnectSide, orv::TCommandData& Data,
                           const orv::TBaseProject*, orv::TStatusResult Status, bool&) {
     if (Status == orv::TStatusResult::srLoadDone || Status == orv::TStatusResult::srLoadDoneNoDep)
       return;
     if (Status == orv::TStatusResult::srCmdFail || Status == orv::TStatusResult::srCmdFailErr)
-      result.Error = *static_cast<std::string*>(Data);
+      result.Error = orv::CommandText(Data);
   };
   server.LoadSchema(/*AsDataLoad=*/false);
   result.Schema = server.TakeSchema();

@@ -111,20 +111,20 @@ public:
     TMainThreadQueue& queue = Queue();
     auto thread = FTabs->Control().ReplayCmdWaitable(
         TabID, Action, &Project, Side,
-        [result, failed](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+        [result, failed](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
                          TStatusResult Status, bool&) {
           if (*failed)
             return;
           if (IsFailureStatus(Status)) {
             *failed = true;
             result->Status = TStatusResult::srCmdFail;
-            result->Message = Data ? *static_cast<std::string*>(Data) : std::string();
-          } else if (Status == TStatusResult::srProjectDone && Data &&
+            result->Message = CommandText(Data);
+          } else if (const auto* script = std::get_if<std::unique_ptr<TMakeScriptResult>>(&Data);
+                     Status == TStatusResult::srProjectDone && script && *script &&
                      (result->Action == TCUAction::taMakeScript ||
                       result->Action == TCUAction::taGenDataScript)) {
-            std::unique_ptr<TMakeScriptResult> script(static_cast<TMakeScriptResult*>(Data));
-            result->ActiveScript = script->ActiveScript;
-            result->ActiveScriptFileName = script->ActiveScriptFileName;
+            result->ActiveScript = (*script)->ActiveScript;
+            result->ActiveScriptFileName = (*script)->ActiveScriptFileName;
           }
         },
         nullptr,

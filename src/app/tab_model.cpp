@@ -62,16 +62,16 @@ bool THeadlessRunForm::ThreadRunning() const {
 }
 
 TControlCallback THeadlessRunForm::DoneCallback() {
-  return [this](int ATabID, TCUAction Action, TConnectSide Side, void* Data,
+  return [this](int ATabID, TCUAction Action, TConnectSide Side, TCommandData& Data,
                 const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
     ThreadDone(ATabID, Action, Side, Data, AProject, AStatus, DoCancel);
   };
 }
 
 TFlowControlCallback THeadlessRunForm::FlowCallback() {
-  return [this](int ATabID, TCUAction Action, TConnectSide Side, void* Data,
+  return [this](int ATabID, TCUAction Action, TConnectSide Side, const std::string& Msg,
                 const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel, int64_t CurPos,
-                int64_t Total) { Flow(ATabID, Action, Side, Data, AProject, AStatus, DoCancel, CurPos, Total); };
+                int64_t Total) { Flow(ATabID, Action, Side, Msg, AProject, AStatus, DoCancel, CurPos, Total); };
 }
 
 void THeadlessRunForm::Run(const std::string& ProjectFile, TProjectType Type) {
@@ -80,16 +80,16 @@ void THeadlessRunForm::Run(const std::string& ProjectFile, TProjectType Type) {
                                              TConnectSide::csiBoth, DoneCallback(), nullptr);
 }
 
-void THeadlessRunForm::Flow(int, TCUAction Action, TConnectSide Side, void* Data,
+void THeadlessRunForm::Flow(int, TCUAction Action, TConnectSide Side, const std::string& Msg,
                             const TBaseProject*, TStatusResult AStatus, bool& DoCancel,
                             int64_t CurPos, int64_t TotalCount) {
   if (FCancel)
     DoCancel = true;
-  FTabs.TabFlow(FTab, Action, Side, Data ? *static_cast<std::string*>(Data) : std::string(), AStatus,
+  FTabs.TabFlow(FTab, Action, Side, Msg, AStatus,
                 CurPos, TotalCount);
 }
 
-void THeadlessRunForm::ThreadDone(int, TCUAction Action, TConnectSide Side, void* Data,
+void THeadlessRunForm::ThreadDone(int, TCUAction Action, TConnectSide Side, TCommandData& Data,
                                   const TBaseProject* AProject, TStatusResult AStatus,
                                   bool& DoCancel) {
   if (FCancel)
@@ -97,17 +97,18 @@ void THeadlessRunForm::ThreadDone(int, TCUAction Action, TConnectSide Side, void
   if (FEnded)
     return;
   if (Action == TCUAction::taLoadProject) {
-    if (AStatus == TStatusResult::srCmdSuccess && AProject) {
+    std::unique_ptr<TBaseProject> loaded = TakeProject(Data);
+    if (AStatus == TStatusResult::srCmdSuccess && AProject && loaded) {
       // The command hands over the project it loaded.
-      FProject.reset(const_cast<TBaseProject*>(AProject));
+      FProject = std::move(loaded);
       FProject->RunAsCmdLine = true;
       // The command line's overrides are the entry's for this run only; nothing is saved.
       if (FTab.PMItem)
         TActionThread::ApplyEntryOverrides(*FProject, *FTab.PMItem);
       if (FCancel) {
         FEnded = true;
-        std::string why = "The run was cancelled";
-        FTabs.TabThreadDone(FTab, TCUAction::taRunProject, Side, &why, FProject.get(),
+        FTabs.TabThreadDone(FTab, TCUAction::taRunProject, Side,
+                            TCommandData(std::string("The run was cancelled")), FProject.get(),
                             TStatusResult::srCmdFail, DoCancel);
         return;
       }
@@ -129,7 +130,7 @@ void THeadlessRunForm::ThreadDone(int, TCUAction Action, TConnectSide Side, void
                             AStatus == TStatusResult::srLoadDoneNoDep);
   if (AStatus == TStatusResult::srProjectDone || view_loaded) {
     FEnded = true;
-    FTabs.TabThreadDone(FTab, Action, Side, nullptr, FProject.get(), TStatusResult::srProjectDone,
+    FTabs.TabThreadDone(FTab, Action, Side, TCommandData(), FProject.get(), TStatusResult::srProjectDone,
                         DoCancel);
   } else if (IsFailureStatus(AStatus)) {
     FEnded = true;
@@ -137,13 +138,13 @@ void THeadlessRunForm::ThreadDone(int, TCUAction Action, TConnectSide Side, void
   }
 }
 
-void THeadlessRunForm::ScriptFlow(int ATabID, TCUAction Action, TConnectSide Side, void* Data,
+void THeadlessRunForm::ScriptFlow(int ATabID, TCUAction Action, TConnectSide Side, const std::string& Msg,
                                   const TBaseProject* AProject, TStatusResult AStatus,
                                   bool& DoCancel, int64_t CurPos, int64_t TotalCount) {
-  Flow(ATabID, Action, Side, Data, AProject, AStatus, DoCancel, CurPos, TotalCount);
+  Flow(ATabID, Action, Side, Msg, AProject, AStatus, DoCancel, CurPos, TotalCount);
 }
 
-void THeadlessRunForm::ScriptThreadDone(int, TCUAction, TConnectSide, void*, const TBaseProject*,
+void THeadlessRunForm::ScriptThreadDone(int, TCUAction, TConnectSide, TCommandData&, const TBaseProject*,
                                         TStatusResult, bool& DoCancel) {
   if (FCancel)
     DoCancel = true;
@@ -283,14 +284,14 @@ void TTabManager::RunFailed(const TBaseProject* Project, const std::string& Text
 }
 
 void TTabManager::TabThreadDone(TTabItem& Tab, TCUAction, TConnectSide ConnectSide,
-                                void* Data, TBaseProject* AProject, TStatusResult AStatus,
+                                const TCommandData& Data, TBaseProject* AProject, TStatusResult AStatus,
                                 bool& DoCancel) {
   if (Tab.PMItem)
     Tab.PMItem->Running = false;
   if (!FCurrentCmdLineData || !FCurrentCmdLineData->HasCmdLine)
     return;
   if (IsFailureStatus(AStatus)) {
-    const std::string why = Data ? *static_cast<std::string*>(Data) : std::string("the run failed");
+    const std::string why = CommandText(Data, "the run failed");
     const std::string file = AProject ? AProject->FullFileName()
                                       : (Tab.PMItem ? Tab.PMItem->ProjectFilename : std::string());
     if (AProject) {
@@ -318,7 +319,7 @@ void TTabManager::TabThreadDone(TTabItem& Tab, TCUAction, TConnectSide ConnectSi
     // script still says that differences were found; a failing step merges its 2 over it.
     UpdateCmdLineCompareExitCode(AProject);
     Tab.OnCThreading = true;
-    PostPassThrough(Tab, TCUAction::taRunWithCompletion, ConnectSide, Data, AProject, AStatus,
+    PostPassThrough(Tab, TCUAction::taRunWithCompletion, ConnectSide, AProject, AStatus,
                     DoCancel);
     return;
   }
@@ -329,7 +330,7 @@ void TTabManager::TabThreadDone(TTabItem& Tab, TCUAction, TConnectSide ConnectSi
     if (FCurrentCmdLineData->IsAutoLog && FCurrentCmdLineData->CmdLogLevel > 0)
       AppendLine(TrimmedText(AProject->LogFileName()),
                  "Starting Deployment Script execution at " + CmdLogTimeStamp());
-    PostPassThrough(Tab, TCUAction::taMakeScriptAndRun, ConnectSide, Data, AProject, AStatus,
+    PostPassThrough(Tab, TCUAction::taMakeScriptAndRun, ConnectSide, AProject, AStatus,
                     DoCancel);
   }
   UpdateCmdLineCompareExitCode(AProject);
@@ -361,14 +362,13 @@ void TTabManager::ReportLoadWarnings(const TBaseProject& Project) {
 }
 
 void TTabManager::PostPassThrough(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide,
-                                  void* Data, TBaseProject* AProject, TStatusResult AStatus,
+                                  TBaseProject* AProject, TStatusResult AStatus,
                                   bool DoCancel) {
   TOnCPassThru pass;
   pass.AID = Tab.TabID;
   pass.ATabItem = &Tab;
   pass.Action = Action;
   pass.ConnectSide = ConnectSide;
-  pass.Data = Data;
   pass.AProject = AProject;
   pass.AStatus = AStatus;
   pass.DoCancel = DoCancel;
@@ -387,20 +387,20 @@ void TTabManager::StartDeployment(TTabItem* Tab, TBaseProject* Project) {
     Tab->OnCThreading = true;
   FControl.ReplayCmd(Tab ? Tab->TabID : -1, TCUAction::taMakeScriptAndRun, Project,
                      TConnectSide::csiBoth,
-                     [this](int AID, TCUAction Action, TConnectSide Side, void* Data,
+                     [this](int AID, TCUAction Action, TConnectSide Side, TCommandData& Data,
                             const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
                        CmdLineThreadDone(AID, Action, Side, Data, AProject, AStatus, DoCancel);
                      },
                      nullptr);
 }
 
-void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, void* Data,
+void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, TCommandData& Data,
                                     const TBaseProject* AProject, TStatusResult AStatus, bool&) {
   TTabItem* tab = AID >= 0 ? FindTab(AID) : nullptr;
   if (FCurrentCmdLineData && AProject && Action == TCUAction::taMakeScriptAndRun) {
     if (IsFailureStatus(AStatus)) {
       // A deployment that could not run counts as a failure, never as "0 errors".
-      const std::string why = Data ? *static_cast<std::string*>(Data) : std::string("failed");
+      const std::string why = CommandText(Data, "failed");
       RunFailed(AProject, "Deployment script: " + why);
       UpdateCmdLineExitCode(kExitCannotProcess, AProject->FullFileName(), false);
     } else {

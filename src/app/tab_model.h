@@ -32,15 +32,15 @@ class TTabManager;
 class TTabForm {
 public:
   virtual ~TTabForm() = default;
-  virtual void Flow(int ATabID, TCUAction Action, TConnectSide ConnectSide, void* Data,
+  virtual void Flow(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
                     const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel,
                     int64_t CurPos, int64_t TotalCount) = 0;
-  virtual void ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, void* Data,
+  virtual void ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                           const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) = 0;
-  virtual void ScriptFlow(int ATabID, TCUAction Action, TConnectSide ConnectSide, void* Data,
+  virtual void ScriptFlow(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
                           const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel,
                           int64_t CurPos, int64_t TotalCount) = 0;
-  virtual void ScriptThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, void* Data,
+  virtual void ScriptThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                                 const TBaseProject* AProject, TStatusResult AStatus,
                                 bool& DoCancel) = 0;
   virtual void CancelCmd() = 0;
@@ -82,15 +82,15 @@ public:
   /// Loads the project file and, once it is loaded, runs it.
   void Run(const std::string& ProjectFile, TProjectType Type);
 
-  void Flow(int ATabID, TCUAction Action, TConnectSide ConnectSide, void* Data,
+  void Flow(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
             const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel, int64_t CurPos,
             int64_t TotalCount) override;
-  void ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, void* Data,
+  void ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                   const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) override;
-  void ScriptFlow(int ATabID, TCUAction Action, TConnectSide ConnectSide, void* Data,
+  void ScriptFlow(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
                   const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel,
                   int64_t CurPos, int64_t TotalCount) override;
-  void ScriptThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, void* Data,
+  void ScriptThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                         const TBaseProject* AProject, TStatusResult AStatus,
                         bool& DoCancel) override;
   void CancelCmd() override { FCancel = true; }
@@ -136,13 +136,13 @@ public:
   // What the forms call.
   void TabFlow(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
                TStatusResult AStatus, int64_t CurPos, int64_t TotalCount);
-  void TabThreadDone(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide, void* Data,
+  void TabThreadDone(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide, const TCommandData& Data,
                      TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel);
   /// Hands the end of a run to the completion actions on a later turn of the main thread.
-  void PostPassThrough(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide, void* Data,
+  void PostPassThrough(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide,
                        TBaseProject* AProject, TStatusResult AStatus, bool DoCancel);
   /// The result callback of a command-line deployment.
-  void CmdLineThreadDone(int AID, TCUAction Action, TConnectSide ConnectSide, void* Data,
+  void CmdLineThreadDone(int AID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                          const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel);
   /// Ends a hand-off that no completion handler can take: the reason in the logs and exit 2.
   void OnCompletionUnavailable(const TOnCPassThru& PassThru, const std::string& Why);

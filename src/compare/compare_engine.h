@@ -1,8 +1,14 @@
 #pragma once
 // TCompareEngine: compares the two loaded schemas of a schema-compare project into the project's
-// comparison results. The schemas, options and map list are read, never changed: what a run
-// needs to change (the map list it checks, the levels, substituted owners, column orders, the
-// tables' rebuild flags) lives in run-local state here or is kept with the results.
+// comparison results. Before the walk, the pair is settled once (RefuseUnconvertedPair): a
+// source of another kind or level is replaced by its conversion, and the project's options
+// record the pair (the target's Azure edition, both sides' original levels and, across
+// dialects, kinds), because the option rules of this walk and the script writers after it read
+// them there. The same pair writes the same values on every run, so a project compared twice
+// gives the same results. Past that point the schemas, options and map list are read, never
+// changed: what the walk needs to change (the map list it checks, the levels, substituted
+// owners, column orders, the tables' rebuild flags) lives in run-local state here or is kept
+// with the results.
 
 #include "compare/compare_results.h"
 #include "compare/order_item.h"
@@ -176,6 +182,9 @@ public:
 private:
   bool RunSteps();
   bool WalkSchemaLists();
+  /// Settles the pair before the walk: true (with the message) when it cannot be compared;
+  /// otherwise converts the source when the pair calls for it and records the pair in the
+  /// project's options, the only writes a run makes to the project.
   bool RefuseUnconvertedPair();
   void CopyRunFlags();
   void AddAlert(const std::string& Message) const;

@@ -684,13 +684,12 @@ ORV_DEPEND_HANDLER(TDependencyExtract3::PeriodMode) {
 
 ORV_DEPEND_HANDLER(TDependencyExtract3::PartitionsMode) {
   Push(TPopItem::piPartitions);
-  try {
-    ProcessNextElement(buffer, Processed, currentToken);
-  } catch (...) {
-    Pop(TPopItem::piPartitions);
-    throw;
-  }
-  Pop(TPopItem::piPartitions);
+  // The mode ends with the clause, also when the clause throws.
+  struct TPopPartitions {
+    TDependencyExtract3& Extract;
+    ~TPopPartitions() { Extract.Pop(TPopItem::piPartitions); }
+  } pop{*this};
+  ProcessNextElement(buffer, Processed, currentToken);
 }
 
 ORV_DEPEND_HANDLER(TDependencyExtract3::ColumnEncMode) {

@@ -95,6 +95,7 @@ static void Drain(TMainThreadQueue& Queue, const std::shared_ptr<TInteractiveWor
     try {
       callback(Run->ID, report, do_cancel);
     } catch (...) {
+      // A receiver that throws has asked to stop, as the callback's contract says.
       do_cancel = true;
     }
     if (do_cancel && !Run->Cancel.exchange(true)) {
@@ -169,14 +170,20 @@ static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
                  static_cast<const TOptions*>(nullptr));
   bool ended = false;
   TStatusResult connected = TStatusResult::srConnectError;
+  std::string connect_failure;
   try {
     connected = server.Connect();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    connect_failure = e.what();
   }
   TBasePhysicalConnect* connect = server.PhysicalConnect();
   if (connected != TStatusResult::srConnected || !connect) {
-    never_started(server.ErrorMsg().empty() ? std::string("The target could not be connected")
-                                            : server.ErrorMsg());
+    if (!server.ErrorMsg().empty())
+      never_started(server.ErrorMsg());
+    else if (!connect_failure.empty())
+      never_started("The target could not be connected: " + connect_failure);
+    else
+      never_started("The target could not be connected");
     return;
   }
   connect->OnDataExecute = [&](TObject*, const std::string&, int64_t Rows, TDataStatus& Status,
@@ -200,18 +207,26 @@ static void RunScript(TMainThreadQueue& Queue, TManagePreferences* Preferences,
     end_run(Run->Cancel ? TDataStatus::dsCancelDone : Status);
   };
   {
+    // A cancel reaches the connection only while it runs: it is forgotten however the run ends,
+    // before the server that owns it goes.
     std::lock_guard<std::mutex> guard(Run->Lock);
     Run->Connect = connect;
   }
-  if (Run->Cancel)
-    connect->SetStopDataLoad(true);
-  if (QueryFilename.empty())
-    connect->ProcessScriptBlock(Connection->ObjectQuery);
-  else
-    connect->ProcessScriptFile(QueryFilename);
+  struct TForgetConnect {
+    TInteractiveWorker::TRun& R;
+    ~TForgetConnect() {
+      std::lock_guard<std::mutex> guard(R.Lock);
+      R.Connect = nullptr;
+    }
+  };
   {
-    std::lock_guard<std::mutex> guard(Run->Lock);
-    Run->Connect = nullptr;
+    TForgetConnect forget{*Run};
+    if (Run->Cancel)
+      connect->SetStopDataLoad(true);
+    if (QueryFilename.empty())
+      connect->ProcessScriptBlock(Connection->ObjectQuery);
+    else
+      connect->ProcessScriptFile(QueryFilename);
   }
   if (!ended) // the script never started (a missing file)
     never_started(connect->ErrorMsg().empty() ? std::string("The script could not be run")
@@ -228,11 +243,22 @@ void TInteractiveWorker::Interact(int ID, const TBaseConnection& Connection,
   TManagePreferences* preferences = FPreferences;
   run->Thread = std::thread([&queue, preferences, run, copy = std::move(copy),
                              QueryFilename]() mutable {
+    // A run that fails on its way says why before its end, so that it never reads as a clean
+    // run.
+    auto failed = [&](const std::string& Why) {
+      TInteractReport failure;
+      failure.Status = TDataStatus::dsError;
+      failure.Msg = "The script could not be run: " + Why;
+      Push(queue, run, std::move(failure));
+      Push(queue, run, TInteractReport());
+    };
     try {
       RunScript(queue, preferences, run, std::move(copy), QueryFilename);
+    } catch (const std::exception& e) {
+      failed(e.what());
     } catch (...) {
-      TInteractReport end;
-      Push(queue, run, std::move(end));
+      // Nothing below throws other than std::exception; the run still ends, and says so.
+      failed("an unknown failure");
     }
     // The end report is delivered after all earlier ones; wait (boundedly) for the main thread.
     std::unique_lock<std::mutex> guard(run->Lock);

@@ -1,6 +1,28 @@
 #include "loader/control_types.h"
 
+#include "project/base_project.h"
+
 namespace orv {
+
+std::string CommandText(const TCommandData& Data, const std::string& Fallback) {
+  const auto* text = std::get_if<std::string>(&Data);
+  return text ? *text : Fallback;
+}
+
+TSchema* CommandSchema(const TCommandData& Data) {
+  const auto* schema = std::get_if<TSchema*>(&Data);
+  return schema ? *schema : nullptr;
+}
+
+std::unique_ptr<TMakeScriptResult> TakeScriptResult(TCommandData& Data) {
+  auto* script = std::get_if<std::unique_ptr<TMakeScriptResult>>(&Data);
+  return script ? std::move(*script) : nullptr;
+}
+
+std::unique_ptr<TBaseProject> TakeProject(TCommandData& Data) {
+  auto* project = std::get_if<std::unique_ptr<TBaseProject>>(&Data);
+  return project ? std::move(*project) : nullptr;
+}
 
 void TFlowCallback::DoFlowCallback(int ATabID, TCUAction Action, TConnectSide Side,
                                    const std::string& Msg, const TBaseProject* AProject,

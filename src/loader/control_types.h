@@ -2,16 +2,20 @@
 // The controller's vocabulary that one side of a comparison reports in: commands, sides,
 // results, and the result and progress callbacks.
 
+#include "core/alert_list.h"
 #include "core/enum_info.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <variant>
 
 namespace orv {
 
 class TBaseProject;
+class TSchema;
 
 /// The controller's commands.
 ORV_ENUM(TCUAction, taLoadProject, taTestConnect, taLoadDatabases, taLoadServers,
@@ -31,10 +35,34 @@ ORV_ENUM(TStatusResult, srNone, srConnected, srNotSupported, srConnectFail, srCo
 /// Whether a command ended in failure: not supported, no connection, a failed command or save.
 bool IsFailureStatus(TStatusResult Status);
 
-/// The result callback: tab, command, side, the data (a text, or the loaded schema for
-/// srLoadDone and srLoadDoneNoDep), the project, the status, and the cancel flag.
+/// The finished script handed to the controller, who takes ownership of it and its alerts.
+struct TMakeScriptResult {
+  std::string ActiveScript;
+  std::string ActiveScriptFileName;
+  std::unique_ptr<TAlertList> FAlerts;
+};
+
+/// What a command hands its receiver with a status: nothing, a text (a message, a list, an
+/// error), the schema a server loaded (the server keeps it until it is taken from the server),
+/// a project the command made, or a finished script. The sender owns the value for the length
+/// of the call; a receiver that keeps a project or a script moves it out, and whatever is left
+/// is freed when the call returns.
+using TCommandData = std::variant<std::monostate, std::string, TSchema*,
+                                  std::unique_ptr<TBaseProject>, std::unique_ptr<TMakeScriptResult>>;
+
+/// The text a command handed over, or Fallback when it handed no text.
+std::string CommandText(const TCommandData& Data, const std::string& Fallback = std::string());
+/// The loaded schema a command reported, or nil.
+TSchema* CommandSchema(const TCommandData& Data);
+/// Takes the finished script a command handed over; nil when it handed none.
+std::unique_ptr<TMakeScriptResult> TakeScriptResult(TCommandData& Data);
+/// Takes the project a command handed over; nil when it handed none.
+std::unique_ptr<TBaseProject> TakeProject(TCommandData& Data);
+
+/// The result callback: tab, command, side, the data (see TCommandData), the project, the
+/// status, and the cancel flag.
 using TControlCallback =
-    std::function<void(int ATabID, TCUAction Action, TConnectSide ConnectSide, void* Data,
+    std::function<void(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                        const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel)>;
 
 /// The progress channel of a command. Messages go to the user interface's queue; a cancel from

@@ -249,7 +249,7 @@ TStatusResult TServer::Connect() {
   }
 }
 
-void TServer::DoCallback(void* Data, TStatusResult AStatus) {
+void TServer::DoCallback(TCommandData Data, TStatusResult AStatus) {
   if (!OnCallback)
     return;
   bool cancel = FCancel;
@@ -259,8 +259,7 @@ void TServer::DoCallback(void* Data, TStatusResult AStatus) {
 }
 
 void TServer::DoCallbackText(const std::string& Text, TStatusResult AStatus) {
-  std::string text = Text;
-  DoCallback(&text, AStatus);
+  DoCallback(Text, AStatus);
 }
 
 void TServer::DoFlow(const std::string& Text, TStatusResult AStatus, int64_t CurPos,

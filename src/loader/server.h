@@ -104,7 +104,7 @@ public:
   static TStatusResult RunStatusToStatusResult(TRunStatus Status);
 
 private:
-  void DoCallback(void* Data, TStatusResult AStatus);
+  void DoCallback(TCommandData Data, TStatusResult AStatus);
   void DoCallbackText(const std::string& Text, TStatusResult AStatus);
   void DoFlow(const std::string& Text, TStatusResult AStatus, int64_t CurPos, int64_t TotalCount);
   void ReportError(const std::string& Text);

@@ -378,15 +378,10 @@ bool TBaseProject::PartOfSchema(int ID) const {
 void TBaseProject::SetSourceSchema(std::unique_ptr<TSchema> NewSchema, bool DoingSwitch) {
   if (!NewSchema)
     return;
-  // A switch has taken the old schema out already; otherwise it is freed here. A failure while
-  // freeing keeps the old one and drops the new one.
+  // A switch has taken the old schema out already; otherwise it is freed here (a destructor
+  // does not throw, so the swap cannot fail half-way).
   (void)DoingSwitch;
-  try {
-    FSourceSchema.reset();
-  } catch (...) {
-    // The old schema could not be freed: it stays, and the new one is dropped (see above).
-    return;
-  }
+  FSourceSchema.reset();
   FSourceSchema = std::move(NewSchema);
 }
 

@@ -115,7 +115,7 @@ public:
 
   TSchema* SourceSchema() const { return FSourceSchema.get(); }
   /// Installs a loaded source schema; nil does nothing. Unless DoingSwitch, the old one is
-  /// freed first (a failure there keeps the old one and ignores the new one).
+  /// freed.
   void SetSourceSchema(std::unique_ptr<TSchema> NewSchema, bool DoingSwitch);
   /// Gives up the source schema without freeing it (the side switch keeps it alive).
   std::unique_ptr<TSchema> ReleaseSourceSchema() { return std::move(FSourceSchema); }

@@ -351,7 +351,12 @@ void TScanner::CheckItem(TScanItem& Item, const TEntryCopy& Entry, std::vector<i
         return;
       }
       bool present = false;
-      try {
+      {
+        // The list's guard is given back however the correction ends.
+        struct TExitList {
+          TProjectFilesManager& Manager;
+          ~TExitList() { Manager.ExitMgr(TListProtectType::ptProject); }
+        } exit_list{*FPMFileMgr};
         present = IsStillInList(*list, entry, Entry.ID, Entry.ProjectFilename);
         if (present)
           OnMain([&] {
@@ -360,11 +365,7 @@ void TScanner::CheckItem(TScanItem& Item, const TEntryCopy& Entry, std::vector<i
             if (target_differs)
               entry->SetTarget(target_text);
           });
-      } catch (...) {
-        FPMFileMgr->ExitMgr(TListProtectType::ptProject);
-        throw;
       }
-      FPMFileMgr->ExitMgr(TListProtectType::ptProject);
       if (present)
         ++FAutoAdjusted;
     }

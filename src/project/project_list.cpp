@@ -273,12 +273,8 @@ void TProjectListItem::AssignProjectData(const TBaseProject* AProject) {
       FAskTgtPassword = target->NeedsPassword();
     }
     if (AProject->Is<TDataCompareProject>()) {
-      try {
-        if (AProject->Options() && AProject->Options()->GetDataScriptOptions())
-          AutoDeleteDS = AProject->Options()->GetDataScriptOptions()->Default_AutoDelete;
-      } catch (...) {
-        // The data script options are a convenience here; the rest of the copy stands.
-      }
+      if (AProject->Options() && AProject->Options()->GetDataScriptOptions())
+        AutoDeleteDS = AProject->Options()->GetDataScriptOptions()->Default_AutoDelete;
     }
     break;
   case TProjectType::ptSchemaView:

@@ -11,6 +11,7 @@
 #include "core/base_list.h"
 #include "core/core_types.h"
 #include "core/string_list.h"
+#include "loader/control_types.h"
 
 #include <atomic>
 #include <functional>
@@ -61,13 +62,6 @@ struct TMakeItem {
   int32_t SortPosition = 0;
   int32_t Sequence = 0;
   bool Expanded = false;
-};
-
-/// The finished script handed to the controller, who takes ownership of it and its alerts.
-struct TMakeScriptResult {
-  std::string ActiveScript;
-  std::string ActiveScriptFileName;
-  std::unique_ptr<TAlertList> FAlerts;
 };
 
 struct TFKCacheEntry {

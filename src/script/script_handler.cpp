@@ -34,7 +34,7 @@ void TScriptHandler::SetCancel(bool Value) {
     FMakeScript->SetCancelScript(true);
 }
 
-void TScriptHandler::DoCallback(void* Data, TStatusResult Status) {
+void TScriptHandler::DoCallback(TCommandData Data, TStatusResult Status) {
   if (!OnCallback)
     return;
   bool cancel = FCancel.load();
@@ -42,8 +42,7 @@ void TScriptHandler::DoCallback(void* Data, TStatusResult Status) {
 }
 
 void TScriptHandler::ReportFailure(const std::string& Message) {
-  std::string text = Message;
-  DoCallback(&text, TStatusResult::srCmdFail);
+  DoCallback(Message, TStatusResult::srCmdFail);
 }
 
 void TScriptHandler::ReportScript(const std::string& Script, const std::string& FileName,
@@ -52,10 +51,8 @@ void TScriptHandler::ReportScript(const std::string& Script, const std::string& 
   result->ActiveScript = Script;
   result->ActiveScriptFileName = FileName;
   result->FAlerts = std::move(Alerts);
-  if (!OnCallback)
-    return;
-  // The receiver takes ownership of the result and its alerts.
-  DoCallback(result.release(), TStatusResult::srProjectDone);
+  // A receiver that keeps the result and its alerts moves them out.
+  DoCallback(std::move(result), TStatusResult::srProjectDone);
 }
 
 void TScriptHandler::DoFlowMessage(const std::string& Msg, int32_t CurRec, int32_t TotalRec,
@@ -292,8 +289,7 @@ void TScriptHandler::BuildNewDBScript() {
   }
   FMakeScript->SetProject(nullptr);
   FMakeScript->AsSingleScript = false;
-  std::string text = FMakeScript->Generate_DBCreateScript(FConnection->CreateInfo);
-  DoCallback(&text, FCancel ? TStatusResult::srCmdFail : TStatusResult::srCmdSuccess);
+  DoCallback(FMakeScript->Generate_DBCreateScript(FConnection->CreateInfo), FCancel ? TStatusResult::srCmdFail : TStatusResult::srCmdSuccess);
   FMakeScript.reset();
 }
 

@@ -58,7 +58,7 @@ public:
                      TRunStatus& Status);
 
 private:
-  void DoCallback(void* Data, TStatusResult Status);
+  void DoCallback(TCommandData Data, TStatusResult Status);
   void ReportFailure(const std::string& Message);
   void ReportScript(const std::string& Script, const std::string& FileName,
                     std::unique_ptr<TAlertList> Alerts);

@@ -63,23 +63,23 @@ protected:
   }
 
   TControlCallback Collect() {
-    return [this](int, TCUAction Action, TConnectSide Side, void* Data, const TBaseProject* Project,
+    return [this](int, TCUAction Action, TConnectSide Side, TCommandData& Data, const TBaseProject* Project,
                   TStatusResult Status, bool&) {
       std::string text;
       const bool is_text = Status == TStatusResult::srCmdFail || Status == TStatusResult::srConnectInvalid ||
                            Status == TStatusResult::srCmdFailErr || Status == TStatusResult::srNotSupported;
-      if (is_text && Data)
-        text = *static_cast<std::string*>(Data);
+      if (is_text)
+        text = CommandText(Data);
       Results.push_back({Action, Side, Status, text, Project});
       // A project handed to the receiver belongs to it.
-      if (Status == TStatusResult::srCmdSuccess && Project)
-        Owned.emplace_back(const_cast<TBaseProject*>(Project));
+      if (std::unique_ptr<TBaseProject> owned = TakeProject(Data))
+        Owned.push_back(std::move(owned));
     };
   }
   TFlowControlCallback CollectFlow() {
-    return [this](int, TCUAction, TConnectSide, void* Data, const TBaseProject*, TStatusResult,
+    return [this](int, TCUAction, TConnectSide, const std::string& Msg, const TBaseProject*, TStatusResult,
                   bool&, int64_t CurPos, int64_t) {
-      Events.push_back(*static_cast<std::string*>(Data) + "@" + std::to_string(CurPos));
+      Events.push_back(Msg + "@" + std::to_string(CurPos));
     };
   }
   void Wait(const std::shared_ptr<TActionThread>& Thread) {

@@ -21,10 +21,10 @@ struct TSeen {
 class FlowChannelTest : public ::testing::Test {
 protected:
   TFlowControlCallback Receiver(bool CancelAtSecond = false) {
-    return [this, CancelAtSecond](int ATabID, TCUAction, TConnectSide, void* Data,
+    return [this, CancelAtSecond](int ATabID, TCUAction, TConnectSide, const std::string& Msg,
                                   const TBaseProject*, TStatusResult, bool& DoCancel, int64_t CurPos,
                                   int64_t) {
-      Seen.push_back({ATabID, *static_cast<std::string*>(Data), CurPos});
+      Seen.push_back({ATabID, Msg, CurPos});
       if (CancelAtSecond && Seen.size() == 2)
         DoCancel = true;
     };
@@ -61,9 +61,9 @@ TEST_F(FlowChannelTest, ABurstIsDeliveredByOneDrainInOrderWithTheChannelsTabID) 
 TEST_F(FlowChannelTest, AMessageDuringADrainSchedulesAnother) {
   TFlowChannel* channel_ptr = nullptr;
   const std::string late = "late";
-  TFlowChannel channel(Queue, [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+  TFlowChannel channel(Queue, [&](int, TCUAction, TConnectSide, const std::string& Msg, const TBaseProject*,
                                   TStatusResult, bool&, int64_t, int64_t) {
-    Seen.push_back({0, *static_cast<std::string*>(Data), 0});
+    Seen.push_back({0, Msg, 0});
     if (Seen.size() == 1) {
       bool cancel = false;
       Send(*channel_ptr, -1, &late, 9, cancel);

@@ -92,12 +92,12 @@ std::unique_ptr<TSchema> LoadFixture(const test::TTestServer& server,
   TServer side(connection.get(), TConnectSide::csiSource, nullptr, &options);
   std::vector<std::string> errors;
   TStatusResult done = TStatusResult::srCmdFail;
-  side.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+  side.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
                         TStatusResult Status, bool&) {
     if (Status == TStatusResult::srLoadDone || Status == TStatusResult::srLoadDoneNoDep)
       done = Status;
-    else if (Status != TStatusResult::srFlowProgress && Data)
-      errors.push_back(*static_cast<std::string*>(Data));
+    else if (Status != TStatusResult::srFlowProgress && std::holds_alternative<std::string>(Data))
+      errors.push_back(CommandText(Data));
   };
   side.LoadSchema(/*AsDataLoad=*/false);
   std::unique_ptr<TSchema> schema = side.TakeSchema();

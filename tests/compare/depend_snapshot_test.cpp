@@ -74,12 +74,12 @@ protected:
     TServer side(&connection, TConnectSide::csiSource, nullptr, &options);
     TStatusResult done = TStatusResult::srCmdFail;
     std::string error;
-    side.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+    side.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
                           TStatusResult Status, bool&) {
       if (Status == TStatusResult::srLoadDone || Status == TStatusResult::srLoadDoneNoDep)
         done = Status;
-      else if (Status != TStatusResult::srFlowProgress && Data)
-        error = *static_cast<std::string*>(Data);
+      else if (Status != TStatusResult::srFlowProgress && std::holds_alternative<std::string>(Data))
+        error = CommandText(Data);
     };
     side.LoadSchema(/*AsDataLoad=*/false);
     EXPECT_EQ(done, TStatusResult::srLoadDone) << error;

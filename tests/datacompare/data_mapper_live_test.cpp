@@ -23,10 +23,10 @@ namespace {
 
 std::unique_ptr<TBaseSchema> LoadLive(TBaseConnection& Connection, TOptions& Options, std::string& Error) {
   TServer side(&Connection, TConnectSide::csiSource, nullptr, &Options);
-  side.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*, TStatusResult Status,
+  side.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*, TStatusResult Status,
                         bool&) {
     if (Status != TStatusResult::srLoadDone && Status != TStatusResult::srLoadDoneNoDep)
-      Error = *static_cast<std::string*>(Data);
+      Error = CommandText(Data);
   };
   side.LoadSchema(/*AsDataLoad=*/true);
   std::unique_ptr<TSchema> schema = side.TakeSchema();

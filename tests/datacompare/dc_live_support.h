@@ -75,9 +75,9 @@ inline std::unique_ptr<TBaseSchema> LoadPgSchema(const TTestServer& Server, cons
 inline std::unique_ptr<TBaseSchema> LoadMySchema(TBaseConnection& Connection, TOptions& Options) {
   std::string error;
   TServer side(&Connection, TConnectSide::csiSource, nullptr, &Options);
-  side.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*, TStatusResult Status, bool&) {
+  side.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*, TStatusResult Status, bool&) {
     if (Status != TStatusResult::srLoadDone && Status != TStatusResult::srLoadDoneNoDep)
-      error = *static_cast<std::string*>(Data);
+      error = CommandText(Data);
   };
   side.LoadSchema(/*AsDataLoad=*/true);
   auto schema = AsBaseSchema(side.TakeSchema());

@@ -56,7 +56,7 @@ TEST(DependencyAnalysisFailureTest, LoadEndsWithoutDependenciesAndSaysWhy) {
   TOptions options;
   TServer side(&connection, TConnectSide::csiSource, nullptr, &options);
   TStatusResult done = TStatusResult::srCmdFail;
-  side.OnCallback = [&](int, TCUAction, TConnectSide, void*, const TBaseProject*,
+  side.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData&, const TBaseProject*,
                         TStatusResult Status, bool&) {
     if (Status == TStatusResult::srLoadDone || Status == TStatusResult::srLoadDoneNoDep)
       done = Status;

@@ -41,13 +41,13 @@ protected:
   }
 
   void Wire(TServer& Side) {
-    Side.OnCallback = [this](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+    Side.OnCallback = [this](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
                              TStatusResult Status, bool&) {
       TCallbackRecord r{Status, {}, nullptr};
       if (Status == TStatusResult::srLoadDone || Status == TStatusResult::srLoadDoneNoDep)
-        r.Schema = static_cast<TSchema*>(Data);
+        r.Schema = CommandSchema(Data);
       else
-        r.Text = *static_cast<std::string*>(Data);
+        r.Text = CommandText(Data);
       results.push_back(r);
     };
     Side.SetFlow(std::make_unique<TFlowCallback>(

@@ -26,14 +26,14 @@ struct TCallbackLog {
   std::unique_ptr<TMakeScriptResult> Result;
   int Calls = 0;
   TControlCallback Callback() {
-    return [this](int, TCUAction, TConnectSide, void* data, const TBaseProject*,
+    return [this](int, TCUAction, TConnectSide, TCommandData& data, const TBaseProject*,
                   TStatusResult status, bool&) {
       ++Calls;
       Status = status;
       if (status == TStatusResult::srProjectDone)
-        Result.reset(static_cast<TMakeScriptResult*>(data));
+        Result = TakeScriptResult(data);
       else
-        Message = *static_cast<std::string*>(data);
+        Message = CommandText(data);
     };
   }
 };

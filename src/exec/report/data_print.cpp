@@ -111,6 +111,7 @@ void TDataComparePrinter::CheckForNeedPNG() const {
     try {
       platform::WriteFileAtomic(fs::path(ReportFolder) / name, ReportPicturePng(name));
     } catch (const std::exception&) {
+      // The pictures only decorate the report, which reads without them; the next one retries.
     }
   }
 }

@@ -173,10 +173,10 @@ protected:
   /// Loads the side through TServer; the schema, or nullptr with the failure texts in errors.
   std::unique_ptr<TSchema> LoadSide(TBaseConnection& Connection, TOptions& Options) {
     TServer side(&Connection, TConnectSide::csiSource, nullptr, &Options);
-    side.OnCallback = [this](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+    side.OnCallback = [this](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
                              TStatusResult Status, bool&) {
       if (Status != TStatusResult::srLoadDone && Status != TStatusResult::srLoadDoneNoDep)
-        errors.push_back(*static_cast<std::string*>(Data));
+        errors.push_back(CommandText(Data));
     };
     side.LoadSchema(/*AsDataLoad=*/false);
     return side.TakeSchema();

@@ -387,9 +387,9 @@ TEST(PostgreSQLSSLRetry, ConnectionTestShowsTheSwitchNotice) {
   {
     TServer side(connection.get(), TConnectSide::csiSource, nullptr,
                  static_cast<const TOptions*>(nullptr));
-    side.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+    side.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
                           TStatusResult Status, bool&) {
-      results.emplace_back(Status, *static_cast<std::string*>(Data));
+      results.emplace_back(Status, CommandText(Data));
     };
     side.TestConnection();
   }
@@ -716,9 +716,9 @@ TEST(PostgreSQLSide, InteractiveRequests) {
   {
     TServer side(&connection, TConnectSide::csiTarget, nullptr,
                  static_cast<const TOptions*>(nullptr));
-    side.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+    side.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
                           TStatusResult Status, bool&) {
-      results.emplace_back(Status, *static_cast<std::string*>(Data));
+      results.emplace_back(Status, CommandText(Data));
     };
     side.TestConnection();
     side.LoadSchemaNames();

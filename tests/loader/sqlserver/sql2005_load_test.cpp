@@ -504,10 +504,10 @@ TEST_F(TSQL2005LoadTest, AnUnreachableServerIsOneErrorNamingIt) {
   unreachable.SetConnectionTimeOut(2);
   TServer side(&unreachable, TConnectSide::csiSource, nullptr, &options);
   std::vector<std::string> errors;
-  side.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+  side.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
                         TStatusResult Status, bool&) {
-    if (Status != TStatusResult::srLoadDone && Status != TStatusResult::srLoadDoneNoDep && Data)
-      errors.push_back(*static_cast<std::string*>(Data));
+    if (Status != TStatusResult::srLoadDone && Status != TStatusResult::srLoadDoneNoDep && std::holds_alternative<std::string>(Data))
+      errors.push_back(CommandText(Data));
   };
   side.LoadSchema(/*AsDataLoad=*/false);
   EXPECT_EQ(side.TakeSchema(), nullptr);

@@ -147,10 +147,10 @@ protected:
     snapshot.Filename = (dir / "first.xml").string();
     TServer side(&snapshot, TConnectSide::csiSource, nullptr, &options);
     std::string error;
-    side.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+    side.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
                           TStatusResult Status, bool&) {
       if (Status != TStatusResult::srLoadDone && Status != TStatusResult::srLoadDoneNoDep)
-        error = *static_cast<std::string*>(Data);
+        error = CommandText(Data);
     };
     side.LoadSchema(/*AsDataLoad=*/false);
     std::unique_ptr<TSchema> reloaded = side.TakeSchema();

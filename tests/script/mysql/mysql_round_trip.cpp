@@ -74,15 +74,15 @@ TScriptOutcome MakeScript(TSchemaCompareProject& Project, const TMySQLTestDataba
           result->SetSelected(result->Status() != TObjectStatus::osSame);
   TScriptHandler handler(&Project, static_cast<TPreferences*>(nullptr));
   handler.SingleScript = SingleScript;
-  handler.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
                            TStatusResult Status, bool&) {
     if (Status == TStatusResult::srProjectDone) {
-      std::unique_ptr<TMakeScriptResult> result(static_cast<TMakeScriptResult*>(Data));
+      std::unique_ptr<TMakeScriptResult> result = TakeScriptResult(Data);
       outcome.Succeeded = true;
       outcome.Script = result->ActiveScript;
       outcome.Alerts = std::move(result->FAlerts);
     } else {
-      outcome.Message = *static_cast<std::string*>(Data);
+      outcome.Message = CommandText(Data);
     }
   };
   handler.BuildSchemaScript();

@@ -46,15 +46,15 @@ struct MySQLScriptFailuresTest : ::testing::Test {
   TScriptOutcome Run() {
     TScriptOutcome outcome;
     TScriptHandler handler(Project.get(), static_cast<TPreferences*>(nullptr));
-    handler.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+    handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
                              TStatusResult Status, bool&) {
       if (Status == TStatusResult::srProjectDone) {
-        std::unique_ptr<TMakeScriptResult> result(static_cast<TMakeScriptResult*>(Data));
+        std::unique_ptr<TMakeScriptResult> result = TakeScriptResult(Data);
         outcome.Succeeded = true;
         outcome.Script = result->ActiveScript;
         outcome.Alerts = std::move(result->FAlerts);
       } else {
-        outcome.Message = *static_cast<std::string*>(Data);
+        outcome.Message = CommandText(Data);
       }
     };
     handler.BuildSchemaScript();

@@ -143,15 +143,15 @@ TOraScriptRun ScriptPair(const std::string& SourceFixture, const std::string& Ta
                                "\n";
         }
   TScriptHandler handler(project.get(), static_cast<TPreferences*>(nullptr));
-  handler.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
                            TStatusResult Status, bool&) {
     if (Status == TStatusResult::srProjectDone) {
-      std::unique_ptr<TMakeScriptResult> result(static_cast<TMakeScriptResult*>(Data));
+      std::unique_ptr<TMakeScriptResult> result = TakeScriptResult(Data);
       run.Succeeded = true;
       run.Script = result->ActiveScript;
       run.Alerts = std::move(result->FAlerts);
     } else {
-      run.Message = *static_cast<std::string*>(Data);
+      run.Message = CommandText(Data);
     }
   };
   handler.BuildSchemaScript();

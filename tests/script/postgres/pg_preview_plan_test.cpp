@@ -420,13 +420,13 @@ TEST(PostgreSQLPreviewPlanTest, HandlerSchemaScriptIsTheCleanScriptOfTheMappedPr
   TStatusResult status = TStatusResult::srNone;
   std::unique_ptr<TMakeScriptResult> result;
   std::string message;
-  handler.OnCallback = [&](int, TCUAction, TConnectSide, void* AData, const TBaseProject*, TStatusResult AStatus,
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& AData, const TBaseProject*, TStatusResult AStatus,
                            bool&) {
     status = AStatus;
     if (AStatus == TStatusResult::srProjectDone)
-      result.reset(static_cast<TMakeScriptResult*>(AData));
+      result = TakeScriptResult(AData);
     else
-      message = *static_cast<std::string*>(AData);
+      message = CommandText(AData);
   };
   handler.BuildSchemaScript();
   ScriptRegistry().Restore(saved);

@@ -118,17 +118,17 @@ TEST_P(TSQLServerEndToEnd, SynchronisationScriptEqualsItsGolden) {
   std::string text;
   std::string failure;
   std::vector<std::string> alerts;
-  handler.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
                            TStatusResult Status, bool&) {
     if (Status == TStatusResult::srProjectDone) {
-      std::unique_ptr<TMakeScriptResult> result(static_cast<TMakeScriptResult*>(Data));
+      std::unique_ptr<TMakeScriptResult> result = TakeScriptResult(Data);
       text = result->ActiveScript;
       for (int i = 0; result->FAlerts && i < result->FAlerts->Count(); ++i)
         alerts.push_back(EnumName(result->FAlerts->Items(i)->AlertType) + " " +
                          result->FAlerts->Items(i)->Header + ": " +
                          result->FAlerts->Items(i)->Msg);
     } else {
-      failure = *static_cast<std::string*>(Data);
+      failure = CommandText(Data);
     }
   };
   handler.BuildSchemaScript();
