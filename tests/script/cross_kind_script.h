@@ -53,17 +53,17 @@ inline TTargetRun ScriptAgainstEmpty(std::unique_ptr<TSchema> Source, const std:
         if (auto* result = dynamic_cast<TCompareResult*>(item))
           result->SetSelected(result->Status() != TObjectStatus::osSame);
   TScriptHandler handler(&project, static_cast<TPreferences*>(nullptr));
-  handler.OnCallback = [&](int, TCUAction, TConnectSide, void* Data, const TBaseProject*,
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
                            TStatusResult Status, bool&) {
     if (Status == TStatusResult::srProjectDone) {
-      std::unique_ptr<TMakeScriptResult> result(static_cast<TMakeScriptResult*>(Data));
+      std::unique_ptr<TMakeScriptResult> result = TakeScriptResult(Data);
       run.Script = result->ActiveScript;
       for (int i = 0; result->FAlerts && i < result->FAlerts->Count(); ++i)
         run.Alerts.push_back(EnumName(result->FAlerts->Items(i)->AlertType) + " " +
                              result->FAlerts->Items(i)->Header + ": " +
                              result->FAlerts->Items(i)->Msg);
     } else {
-      run.Failure = *static_cast<std::string*>(Data);
+      run.Failure = CommandText(Data);
     }
   };
   handler.BuildSchemaScript();
