@@ -9,6 +9,9 @@
 // ORV_DC_LIVE_BENCH_KEEP=1 the scratch databases keep a fixed name and stay after the run, and a
 // later run with the same row total reads them again instead of seeding anew (for comparing two
 // builds on one pair of tables).
+// On a machine loaded by others one read and one compare say little: ORV_DC_LIVE_BENCH_REPEATS=N
+// runs the sorted read and the compare N times in turn; the times are then the medians, and
+// best_ratio is the best compare beside the best read (the runs the load disturbed least).
 
 #include "datacompare/dc_engine.h"
 #include "datacompare/mysql_data_reader.h"
@@ -29,12 +32,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -66,6 +71,30 @@ int64_t Rows() {
       return std::atoll(value);
   return 2000000;
 }
+
+int Repeats() {
+  const char* value = std::getenv("ORV_DC_LIVE_BENCH_REPEATS");
+  return value && std::atoi(value) > 0 ? std::atoi(value) : 1;
+}
+
+/// The times of the repeated runs, for their medians and the best of each.
+struct TRepeatedFigures {
+  std::vector<double> Read, Compare, Cpu, Script;
+  void Add(double ReadSeconds, double CompareSeconds, double CpuSeconds, double ScriptSeconds) {
+    Read.push_back(ReadSeconds);
+    Compare.push_back(CompareSeconds);
+    Cpu.push_back(CpuSeconds);
+    Script.push_back(ScriptSeconds);
+  }
+  static double Median(std::vector<double> Values) {
+    std::sort(Values.begin(), Values.end());
+    const size_t n = Values.size();
+    return n == 0 ? 0 : n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
+  }
+  static double Best(const std::vector<double>& Values) {
+    return Values.empty() ? 0 : *std::min_element(Values.begin(), Values.end());
+  }
+};
 
 bool KeepDatabases() {
   const char* value = std::getenv("ORV_DC_LIVE_BENCH_KEEP");
@@ -183,16 +212,22 @@ TRunFigures RunEngine(std::unique_ptr<TBaseDataReader> Source, std::unique_ptr<T
   return figures;
 }
 
-void ReportFigures(benchmark::State& State, const TRunFigures& Figures, int64_t Rows, double ReadSeconds,
+void ReportFigures(benchmark::State& State, const TRunFigures& Figures, int64_t Rows, const TRepeatedFigures& Runs,
                    double MemoryBefore) {
+  const double read = TRepeatedFigures::Median(Runs.Read);
+  const double compare = TRepeatedFigures::Median(Runs.Compare);
+  const double script = TRepeatedFigures::Median(Runs.Script);
   State.counters["rows"] = static_cast<double>(Rows);
-  State.counters["compare_s"] = Figures.Seconds;
-  State.counters["compare_cpu_s"] = Figures.CpuSeconds;
-  State.counters["script_s"] = Figures.ScriptSeconds;
+  State.counters["runs"] = static_cast<double>(Runs.Read.size());
+  State.counters["compare_s"] = compare;
+  State.counters["compare_cpu_s"] = TRepeatedFigures::Median(Runs.Cpu);
+  State.counters["script_s"] = script;
   State.counters["script_bytes"] = static_cast<double>(Figures.ScriptBytes);
-  State.counters["sorted_read_s"] = ReadSeconds;
-  State.counters["ratio"] = ReadSeconds > 0 ? Figures.Seconds / ReadSeconds : 0;
-  State.counters["ratio_with_script"] = ReadSeconds > 0 ? (Figures.Seconds + Figures.ScriptSeconds) / ReadSeconds : 0;
+  State.counters["sorted_read_s"] = read;
+  State.counters["ratio"] = read > 0 ? compare / read : 0;
+  State.counters["ratio_with_script"] = read > 0 ? (compare + script) / read : 0;
+  const double best_read = TRepeatedFigures::Best(Runs.Read);
+  State.counters["best_ratio"] = best_read > 0 ? TRepeatedFigures::Best(Runs.Compare) / best_read : 0;
   State.counters["updates"] = static_cast<double>(Figures.Different);
   State.counters["inserts"] = static_cast<double>(Figures.InSource);
   State.counters["deletes"] = static_cast<double>(Figures.InTarget);
@@ -292,46 +327,49 @@ void LivePostgreSQLRun(benchmark::State& State) {
   PgSeed(server.Params, target, rows, true);
   const bool exact = State.range(0) != 0;
   TRunFigures figures;
-  double read_seconds = 0;
+  TRepeatedFigures runs;
   double count_seconds = 0;
   const double memory_before = CurrentMiB();
   for (auto _ : State) {
-    auto start = std::chrono::steady_clock::now();
-    int64_t read_source = 0, read_target = 0;
-    std::thread other([&] { read_target = PgCopyRead(server.Params, target); });
-    read_source = PgCopyRead(server.Params, source);
-    other.join();
-    read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    start = std::chrono::steady_clock::now();
-    {
-      auto connection = db::CreateConnection(db::TDbProvider::dpPostgres);
-      db::TDbConnectParams params = server.Params;
-      params.Database = source;
-      connection->Open(params);
-      auto query = connection->CreateQuery();
-      query->SetSQL("SELECT count(*) FROM public.bench_rows");
-      query->Open();
-    }
-    count_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    TDataCompareProject project;
-    MapPair(project.MappedTables(), "public", "public");
-    auto make = [&](const std::string& Database) {
-      db::TDbConnectParams params = server.Params;
-      params.Database = Database;
-      auto reader = std::make_unique<TPGDataReader>(db::CreateConnection(db::TDbProvider::dpPostgres), params);
-      reader->ExactRowCount = exact;
-      return reader;
-    };
-    TPostgreSQL_Data_MakeScriptEngine script(nullptr);
-    figures = RunEngine(make(source), make(target), project, script);
-    State.SetIterationTime(figures.Seconds);
-    benchmark::DoNotOptimize(read_source + read_target);
+    for (int run = 0; run < Repeats(); ++run) {
+      auto start = std::chrono::steady_clock::now();
+      int64_t read_source = 0, read_target = 0;
+      std::thread other([&] { read_target = PgCopyRead(server.Params, target); });
+      read_source = PgCopyRead(server.Params, source);
+      other.join();
+      const double read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      start = std::chrono::steady_clock::now();
+      {
+        auto connection = db::CreateConnection(db::TDbProvider::dpPostgres);
+        db::TDbConnectParams params = server.Params;
+        params.Database = source;
+        connection->Open(params);
+        auto query = connection->CreateQuery();
+        query->SetSQL("SELECT count(*) FROM public.bench_rows");
+        query->Open();
+      }
+      count_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      TDataCompareProject project;
+      MapPair(project.MappedTables(), "public", "public");
+      auto make = [&](const std::string& Database) {
+        db::TDbConnectParams params = server.Params;
+        params.Database = Database;
+        auto reader = std::make_unique<TPGDataReader>(db::CreateConnection(db::TDbProvider::dpPostgres), params);
+        reader->ExactRowCount = exact;
+        return reader;
+      };
+      TPostgreSQL_Data_MakeScriptEngine script(nullptr);
+      figures = RunEngine(make(source), make(target), project, script);
+      runs.Add(read_seconds, figures.Seconds, figures.CpuSeconds, figures.ScriptSeconds);
+      benchmark::DoNotOptimize(read_source + read_target);
+      }
+    State.SetIterationTime(TRepeatedFigures::Median(runs.Compare));
   }
   if (!KeepDatabases()) {
     PgExec(server.Params, server.Params.Database, "DROP DATABASE IF EXISTS " + source + " WITH (FORCE)");
     PgExec(server.Params, server.Params.Database, "DROP DATABASE IF EXISTS " + target + " WITH (FORCE)");
   }
-  ReportFigures(State, figures, rows, read_seconds, memory_before);
+  ReportFigures(State, figures, rows, runs, memory_before);
   State.counters["count_s"] = count_seconds;
 }
 
@@ -412,32 +450,35 @@ void LiveMariaDBRun(benchmark::State& State) {
   MySeed(server.Params, source, rows, false);
   MySeed(server.Params, target, rows, true);
   TRunFigures figures;
-  double read_seconds = 0;
+  TRepeatedFigures runs;
   const double memory_before = CurrentMiB();
   for (auto _ : State) {
-    const auto start = std::chrono::steady_clock::now();
-    int64_t read_source = 0, read_target = 0;
-    std::thread other([&] { read_target = MyOrderedRead(server.Params, target); });
-    read_source = MyOrderedRead(server.Params, source);
-    other.join();
-    read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    TDataCompareProject project;
-    MapPair(project.MappedTables(), source, target);
-    auto make = [&](const std::string& Database) {
-      db::TDbConnectParams params = server.Params;
-      params.Database = Database;
-      return std::make_unique<TMySQLDataReader>(db::CreateConnection(db::TDbProvider::dpMySQL), params);
-    };
-    TMySQL_Data_MakeScriptEngine script(nullptr);
-    figures = RunEngine(make(source), make(target), project, script);
-    State.SetIterationTime(figures.Seconds);
-    benchmark::DoNotOptimize(read_source + read_target);
+    for (int run = 0; run < Repeats(); ++run) {
+      const auto start = std::chrono::steady_clock::now();
+      int64_t read_source = 0, read_target = 0;
+      std::thread other([&] { read_target = MyOrderedRead(server.Params, target); });
+      read_source = MyOrderedRead(server.Params, source);
+      other.join();
+      const double read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      TDataCompareProject project;
+      MapPair(project.MappedTables(), source, target);
+      auto make = [&](const std::string& Database) {
+        db::TDbConnectParams params = server.Params;
+        params.Database = Database;
+        return std::make_unique<TMySQLDataReader>(db::CreateConnection(db::TDbProvider::dpMySQL), params);
+      };
+      TMySQL_Data_MakeScriptEngine script(nullptr);
+      figures = RunEngine(make(source), make(target), project, script);
+      runs.Add(read_seconds, figures.Seconds, figures.CpuSeconds, figures.ScriptSeconds);
+      benchmark::DoNotOptimize(read_source + read_target);
+      }
+    State.SetIterationTime(TRepeatedFigures::Median(runs.Compare));
   }
   if (!KeepDatabases()) {
     MyExec(server.Params, "DROP DATABASE IF EXISTS " + source);
     MyExec(server.Params, "DROP DATABASE IF EXISTS " + target);
   }
-  ReportFigures(State, figures, rows, read_seconds, memory_before);
+  ReportFigures(State, figures, rows, runs, memory_before);
 }
 
 // A server's refusal ends the benchmark with its message instead of the program.

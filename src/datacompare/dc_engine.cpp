@@ -578,7 +578,9 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
     FSentForTable = false;
     FPrevSrcKey.clear();
     FPrevTgtKey.clear();
-    if (ReportProgress("Comparing " + Table.SrcTable, 0, total, true, true))
+    // Made once: the progress is offered every few rows.
+    const std::string comparing = "Comparing " + Table.SrcTable;
+    if (ReportProgress(comparing, 0, total, true, true))
       return false;
     auto& result = *FCurrentResult;
     while (!FSrcReader->GetEOF() || !FTgtReader->GetEOF()) {
@@ -588,7 +590,7 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
       if (FCancel)
         break;
       if ((source_count + target_count) % 4 == 0 &&
-          ReportProgress("Comparing " + Table.SrcTable, source_count + target_count, total, true, false))
+          ReportProgress(comparing, source_count + target_count, total, true, false))
         break;
       if (StopCompare || Table.CompareState != TCompareState::csNotStarted) {
         FSrcReader->ClearData();

@@ -167,29 +167,60 @@ static void Unescape(std::string_view Text, std::string& Out) {
   }
 }
 
-void TPGDataReader::ParseCopyLine(std::string_view Line, db::TDbRow& Cells) const {
-  Cells.resize(FPlans.size());
+/// The value of one COPY field: the field itself when it has no escape, else its unescaped
+/// text (bytea as its bytes) in Scratch.
+static std::string_view CopyFieldValue(std::string_view Field, bool Binary, std::string& Scratch) {
+  if (Field.find('\\') == std::string_view::npos)
+    return Field;
+  Unescape(Field, Scratch);
+  // bytea arrives as its hexadecimal text output.
+  if (Binary && Scratch.starts_with("\\x")) {
+    std::string bytes;
+    bytes.reserve((Scratch.size() - 2) / 2);
+    for (size_t k = 2; k + 1 < Scratch.size(); k += 2)
+      bytes += static_cast<char>(HexValue(Scratch[k]) * 16 + HexValue(Scratch[k + 1]));
+    Scratch = std::move(bytes);
+  }
+  return Scratch;
+}
+
+/// Calls Each(index, null, value) for the fields of a COPY line, one per plan (missing ones
+/// empty), with Cells holding the unescaped texts.
+template <typename TEach>
+static void ForEachCopyField(std::string_view Line, const std::vector<TFieldPlan>& Plans, db::TDbRow& Cells,
+                             TEach&& Each) {
+  if (Cells.size() < Plans.size())
+    Cells.resize(Plans.size());
   size_t start = 0;
-  for (size_t index = 0; index < Cells.size(); ++index) {
+  for (size_t index = 0; index < Plans.size(); ++index) {
     const size_t tab = Line.find('\t', start);
     const std::string_view field = Line.substr(start, tab == std::string_view::npos ? Line.size() - start : tab - start);
     start = tab == std::string_view::npos ? Line.size() : tab + 1;
-    db::TDbCell& cell = Cells[index];
-    cell.Null = field == "\\N";
-    if (cell.Null) {
-      cell.Data.clear();
-      continue;
-    }
-    Unescape(field, cell.Data);
-    // bytea arrives as its hexadecimal text output.
-    if (FPlans[index].Store == TFieldStore::fsBinary && cell.Data.starts_with("\\x")) {
-      std::string bytes;
-      bytes.reserve((cell.Data.size() - 2) / 2);
-      for (size_t k = 2; k + 1 < cell.Data.size(); k += 2)
-        bytes += static_cast<char>(HexValue(cell.Data[k]) * 16 + HexValue(cell.Data[k + 1]));
-      cell.Data = std::move(bytes);
-    }
+    if (field == "\\N")
+      Each(index, true, std::string_view());
+    else
+      Each(index, false, CopyFieldValue(field, Plans[index].Store == TFieldStore::fsBinary, Cells[index].Data));
   }
+}
+
+void TPGDataReader::ParseCopyLine(std::string_view Line, db::TDbRow& Cells) const {
+  Cells.resize(FPlans.size());
+  ForEachCopyField(Line, FPlans, Cells, [&](size_t Index, bool Null, std::string_view Value) {
+    db::TDbCell& cell = Cells[Index];
+    cell.Null = Null;
+    if (Null)
+      cell.Data.clear();
+    else if (Value.data() != cell.Data.data())
+      cell.Data.assign(Value);
+  });
+}
+
+void TPGDataReader::ConvertCopyLine(std::string_view Line, db::TDbRow& Cells, TLarchRow& Row) const {
+  // Straight from the line into the stored fields: a field without an escape, nearly every
+  // one, is never copied on the way.
+  Row.resize(FPlans.size());
+  ForEachCopyField(Line, FPlans, Cells,
+                   [&](size_t Index, bool Null, std::string_view Value) { ConvertField(Index, Null, Value, Row); });
 }
 
 TFieldPlan TPGDataReader::PlanField(const db::TFieldDef& Field) const {

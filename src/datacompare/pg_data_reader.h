@@ -30,6 +30,7 @@ protected:
   bool StreamsByCopy() const override { return UseCopy; }
   std::string CopyStatement(const std::string& Select) const override;
   void ParseCopyLine(std::string_view Line, db::TDbRow& Cells) const override;
+  void ConvertCopyLine(std::string_view Line, db::TDbRow& Cells, TLarchRow& Row) const override;
 
 public:
   /// The full query's rows come through COPY (SELECT ...) TO STDOUT, which costs the client far

@@ -134,6 +134,10 @@ void TPostgreSQL_Data_MakeScriptEngine::DescribeInsertStart(const TDC_Result& DR
   if (AddCommentsOption())
     Script().Add(fmt::format("-- Inserting {} rows into {}", DR.InSrcTotal, TableName(DR)));
   AddNote(fmt::format("{} - {} rows to insert.", DR.DisplayTarget(), DR.InSrcTotal));
+  AddSequenceMoves(DR);
+}
+
+void TPostgreSQL_Data_MakeScriptEngine::AddSequenceMoves(const TDC_Result& DR) {
   // The rows bring their own identity values: the identity's sequence then moves past the
   // highest of them, or the next insert of the application would collide with one.
   for (const std::string& column : IdentityColumns(DR).Written)
@@ -172,6 +176,19 @@ void TPostgreSQL_Data_MakeScriptEngine::DescribeUpdateStart(const TDC_Result& DR
   if (AddCommentsOption())
     Script().Add(fmt::format("-- Updating {} rows in {}", DR.DiffSelTotal, TableName(DR)));
   AddNote(fmt::format("{} - {} rows to update.", DR.DisplayTarget(), DR.DiffSelTotal));
+  FSequencesMovedFor = nullptr;
+}
+
+bool TPostgreSQL_Data_MakeScriptEngine::NeedsDeleteInsert(const TDC_Result& DR, const TDCCellList& Record) {
+  if (!TData_MakeScriptEngine::NeedsDeleteInsert(DR, Record))
+    return false;
+  // The row is inserted again with its changed identity value, so the sequence moves as after
+  // inserts, once for the table's updates.
+  if (FSequencesMovedFor != &DR) {
+    FSequencesMovedFor = &DR;
+    AddSequenceMoves(DR);
+  }
+  return true;
 }
 
 std::string TPostgreSQL_Data_MakeScriptEngine::DescribeInsertHead(const TDC_Result& DR, const TDCTable&) {

@@ -32,6 +32,7 @@ protected:
   bool WritesUtf16() const override { return false; }
   bool RefusesUnfilledColumns() const override { return true; }
   std::string OneRowWhere(const TDC_Result& DR, const std::string& Where) override;
+  bool NeedsDeleteInsert(const TDC_Result& DR, const TDCCellList& Record) override;
   std::unique_ptr<TScriptManager> CreateDataScripter() override;
 
 private:
@@ -42,6 +43,11 @@ private:
     bool Always = false;
   };
   TIdentityColumns IdentityColumns(const TDC_Result& DR);
+  /// The setval statements that move DR's identity sequences past its highest values, to
+  /// follow the table action.
+  void AddSequenceMoves(const TDC_Result& DR);
+  /// The table whose updates have had their sequence moves added.
+  const TDC_Result* FSequencesMovedFor = nullptr;
   const TDC_Result* FIdentityFor = nullptr;
   TIdentityColumns FIdentity;
 };

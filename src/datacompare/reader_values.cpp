@@ -2,10 +2,15 @@
 
 #include "core/text_encoding.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orv {
 
@@ -199,8 +204,13 @@ std::string CanonicalTemporalText(std::string_view Text) {
 
 template <class T> static void PutLE(T Value, int Bytes, std::string& Out) {
   Out.resize(static_cast<size_t>(Bytes));
+  const uint64_t bits = static_cast<uint64_t>(Value);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(Out.data(), &bits, static_cast<size_t>(Bytes));
+    return;
+  }
   for (int k = 0; k < Bytes; ++k)
-    Out[static_cast<size_t>(k)] = static_cast<char>((static_cast<uint64_t>(Value) >> (8 * k)) & 0xFF);
+    Out[static_cast<size_t>(k)] = static_cast<char>((bits >> (8 * k)) & 0xFF);
 }
 
 [[noreturn]] static void NotConverted(std::string_view Data, const char* Wanted) {
@@ -247,21 +257,38 @@ static void StoreInteger(const TFieldPlan& Plan, std::string_view Data, TLarchDa
   PutLE(value, Plan.Bytes, Field.Value);
 }
 
-/// UTF-16LE of UTF-8 text; plain ASCII, the common case, is widened without decoding.
-static void WideBytes(std::string_view Data, std::string& Out) {
+/// Writes each byte of In as a UTF-16LE unit (the byte and a zero) to Out, 2 * Size bytes, and
+/// returns the bytes ORed together, so that a high bit tells the text was not ASCII. Sixteen
+/// bytes at a time where the processor has SSE2: texts are most of what a reader stores.
+static unsigned char WidenBytes(const char* In, size_t Size, char* Out) {
   size_t k = 0;
-  while (k < Data.size() && static_cast<unsigned char>(Data[k]) < 0x80)
-    ++k;
-  if (k < Data.size()) {
-    Out = Utf8ToUtf16Bytes(Data);
-    return;
+  unsigned char seen = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i any = zero;
+  for (; k + 16 <= Size; k += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + k));
+    any = _mm_or_si128(any, bytes);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * k), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * k + 16), _mm_unpackhi_epi8(bytes, zero));
   }
+  if (_mm_movemask_epi8(any) != 0)
+    seen = 0x80;
+#endif
+  for (; k < Size; ++k) {
+    seen |= static_cast<unsigned char>(In[k]);
+    Out[2 * k] = In[k];
+    Out[2 * k + 1] = '\0';
+  }
+  return seen;
+}
+
+/// UTF-16LE of UTF-8 text; plain ASCII, the common case, is widened without decoding, in one
+/// pass that also finds whether the text was ASCII after all.
+static void WideBytes(std::string_view Data, std::string& Out) {
   Out.resize(Data.size() * 2);
-  char* out = Out.data();
-  for (char c : Data) {
-    *out++ = c;
-    *out++ = '\0';
-  }
+  if (WidenBytes(Data.data(), Data.size(), Out.data()) >= 0x80)
+    Out = Utf8ToUtf16Bytes(Data);
 }
 
 /// WideBytes of CanonicalTemporalText(Text), written straight into Out: the pieces of an ASCII
@@ -282,8 +309,10 @@ static void WideTemporal(std::string_view Text, std::string& Out) {
     *out++ = C;
     *out++ = '\0';
   };
-  for (size_t k = 0; k < head.size(); ++k)
-    put(k == 10 && head[k] == 'T' && IsDigit(head[9]) ? ' ' : head[k]);
+  WidenBytes(head.data(), head.size(), out);
+  if (head.size() > 10 && head[10] == 'T' && IsDigit(head[9]))
+    out[20] = ' ';
+  out += 2 * head.size();
   for (size_t k = 0; k < zone.size(); ++k) {
     if (k == colon_at)
       put(':');

@@ -301,9 +301,9 @@ bool TSqlDataReader::OpenFull() {
   return true;
 }
 
-void TSqlDataReader::StoreValue(size_t Index, const db::TDbCell& Cell, TLarchData& Field) const {
+void TSqlDataReader::StoreValue(size_t Index, bool Null, std::string_view Data, TLarchData& Field) const {
   const TFieldPlan& plan = FPlans[Index];
-  if (Cell.Null) {
+  if (Null) {
     Field.ValType = plan.ValType;
     Field.NumForm = plan.NumForm;
     Field.Status = 1;
@@ -311,10 +311,20 @@ void TSqlDataReader::StoreValue(size_t Index, const db::TDbCell& Cell, TLarchDat
     return;
   }
   const bool trim = plan.Trimmable && (plan.FixedChar ? FTrimFixed : FTrimText);
-  if (trim)
-    StoreFieldValue(plan, RightTrimmed(Cell.Data), Field);
-  else
-    StoreFieldValue(plan, Cell.Data, Field);
+  StoreFieldValue(plan, trim ? RightTrimmed(Data) : Data, Field);
+}
+
+void TSqlDataReader::ConvertField(size_t Index, bool Null, std::string_view Data, TLarchRow& Row) const {
+  try {
+    StoreValue(Index, Null, Data, Row[Index]);
+  } catch (const std::exception& error) {
+    // The row goes on to the comparer, which leaves it out and says so; the stream goes on.
+    TLarchData& field = Row[Index];
+    field.ValType = FPlans[Index].ValType;
+    field.NumForm = FPlans[Index].NumForm;
+    field.Status = 0x80;
+    field.Value = error.what();
+  }
 }
 
 void TSqlDataReader::ConvertRow(const db::TDbRow& Cells, int64_t /*RowNumber*/, TLarchRow& Row) const {
@@ -322,18 +332,13 @@ void TSqlDataReader::ConvertRow(const db::TDbRow& Cells, int64_t /*RowNumber*/, 
     throw std::runtime_error(fmt::format("Query no longer returning {} columns and expected {} columns", Cells.size(),
                                          FPlans.size()));
   Row.resize(Cells.size());
-  for (size_t index = 0; index < Cells.size(); ++index) {
-    try {
-      StoreValue(index, Cells[index], Row[index]);
-    } catch (const std::exception& error) {
-      // The row goes on to the comparer, which leaves it out and says so; the stream goes on.
-      TLarchData& field = Row[index];
-      field.ValType = FPlans[index].ValType;
-      field.NumForm = FPlans[index].NumForm;
-      field.Status = 0x80;
-      field.Value = error.what();
-    }
-  }
+  for (size_t index = 0; index < Cells.size(); ++index)
+    ConvertField(index, Cells[index].Null, Cells[index].Data, Row);
+}
+
+void TSqlDataReader::ConvertCopyLine(std::string_view Line, db::TDbRow& Cells, TLarchRow& Row) const {
+  ParseCopyLine(Line, Cells);
+  ConvertRow(Cells, 0, Row);
 }
 
 bool TSqlDataReader::ReadRow(TLarchRow& Row) {
@@ -417,12 +422,9 @@ void TSqlDataReader::CopyLoop() {
   TBatch batch;
   size_t used = 0;
   try {
-    int64_t row_number = 0;
     db::TDbRow cells;
     FDB->CopyOut(CopyStatement(FCurQuery), [&](std::string_view Line) {
-      ParseCopyLine(Line, cells);
-      ++row_number;
-      ConvertRow(cells, row_number, NextSlot(batch, used));
+      ConvertCopyLine(Line, cells, NextSlot(batch, used));
       if (used >= kBatchRows && !PushBatch(batch, used))
         throw TStopStream{};
     });

@@ -94,14 +94,20 @@ protected:
   virtual bool CheckColumns(const db::TDbQuery& Probe);
   /// How a result field is stored.
   virtual TFieldPlan PlanField(const db::TFieldDef& Field) const = 0;
-  /// A field's value as stored, from the driver's text.
-  virtual void StoreValue(size_t Index, const db::TDbCell& Cell, TLarchData& Field) const;
+  /// A field's value as stored, from the driver's text (nothing for NULL).
+  void StoreValue(size_t Index, bool Null, std::string_view Data, TLarchData& Field) const;
   /// Whether the full query's rows stream through a COPY of the connection (by the reading
   /// thread), the fields being described by the probe.
   virtual bool StreamsByCopy() const { return false; }
   virtual std::string CopyStatement(const std::string& Select) const { return Select; }
   /// One line of the COPY stream as the row's cells.
   virtual void ParseCopyLine(std::string_view Line, db::TDbRow& Cells) const { (void)Line, (void)Cells; }
+  /// One line of the COPY stream stored as Row, with Cells to hold unescaped texts; by default
+  /// through ParseCopyLine and the cells.
+  virtual void ConvertCopyLine(std::string_view Line, db::TDbRow& Cells, TLarchRow& Row) const;
+  /// The field Index of Row from the driver's text, a value that does not convert being marked
+  /// unreadable with the reason.
+  void ConvertField(size_t Index, bool Null, std::string_view Data, TLarchRow& Row) const;
 
   void MoveNext() override;
   /// Runs a query of one value (a row total) with its parameters; nullopt without a row or for
@@ -139,14 +145,16 @@ private:
   bool FAtEnd = true;
   bool FInTransaction = false;
   int64_t FRowsRead = 0;
-  // The queue of the reading thread.
+  // The queue of the reading thread, on cache lines of its own: the comparer's fields above and
+  // its current batch below are read on every row, and would otherwise be fetched again each
+  // time the reading thread takes the lock.
   std::thread FWorker;
-  std::mutex FLock;
+  alignas(64) std::mutex FLock;
   std::condition_variable FChanged;
   std::deque<TBatch> FBatches;
   /// Spent batches handed back for the reading thread to fill again.
   std::vector<TBatch> FSpare;
-  TBatch FCurrentBatch;
+  alignas(64) TBatch FCurrentBatch;
   size_t FBatchPos = 0;
   bool FWorkerDone = false;
   bool FStopWorker = false;
