@@ -235,8 +235,10 @@ void TSnapshotLoad::Complete() {
       TOracleLoad::FillSchemaDefs(schema, LoadOptions, MapList());
     // A MySQL snapshot holds the bare bodies of views, routines and triggers; the writers need
     // the full statements a live load fills in, or a snapshot side scripts a bare SELECT.
-    if (kind == TLoadType::ltMySQL)
+    if (kind == TLoadType::ltMySQL) {
+      StripMySQLWidths(*schema, LoadOptions);
       TMySQLLoad::FillSchemaDefs(schema, LoadOptions, MapList());
+    }
   } catch (const std::exception& e) {
     SchemaAlerts()->AddAlert(TErrorState::esWarning, "",
                              fmt::format("The snapshot {} could not be sorted for comparing: {}",

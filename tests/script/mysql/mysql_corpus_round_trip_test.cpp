@@ -9,6 +9,7 @@
 #include "mysql_round_trip.h"
 
 #include "model/on_completion.h"
+#include "loader/snapshot_load.h"
 #include "model/snapshot_connection.h"
 #include "script/mysql/mysql_quote.h"
 
@@ -377,7 +378,101 @@ void PrintTo(const TCorpusCase& Case, std::ostream* Out) {
   *Out << Case.Schema->Name << (Case.Forward ? " forward" : " back");
 }
 
-class MySQLCorpusRoundTripTest : public ::testing::TestWithParam<TCorpusCase> {
+/// Projects run through orvmain, in a folder of the test's own.
+class TOrvmainRuns {
+protected:
+  /// A project of the pair with On Completion steps, saved into the test's folder.
+  std::string SaveProject(const std::string& Name, TBaseConnection* Source,
+                          const TMySQLTestDatabase& Target,
+                          const std::vector<std::pair<TCompAction, fs::path>>& Steps) {
+    auto project = MySQLScriptProject();
+    project->SetProjectName(Name);
+    project->SetFilePath((FFolder.Path() / "").string());
+    if (dynamic_cast<TSnapshotConnection*>(Source))
+      project->SetSourceType("TSnapshotConnection");
+    project->SourceConnection()->Assign(Source);
+    project->TargetConnection()->Assign(Target.Connection().get());
+    project->OnCompletion()->Active = !Steps.empty();
+    for (const auto& [action, file] : Steps) {
+      TCompleteItem& step = *project->OnCompletion()->Add();
+      step.SetAnAction(action);
+      step.ItemName = file.string();
+    }
+    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
+    return project->FullFileName();
+  }
+
+  /// The example project with its options, comparing Source with the live Target and no
+  /// On Completion steps; saved into the test's folder.
+  std::string SaveExampleCheck(const std::string& Name, const fs::path& Source,
+                               const TMySQLTestDatabase& Target) {
+    std::unique_ptr<TBaseProject> loaded;
+    TBaseProject::CreateAndLoadProject(fs::absolute("examples/Example.xlp").string(),
+                                       TProjectType::ptSchemaCompare, loaded, nullptr);
+    auto* project = dynamic_cast<TSchemaCompareProject*>(loaded.get());
+    EXPECT_TRUE(project) << "examples/Example.xlp does not load";
+    if (!project)
+      return {};
+    project->SetProjectName(Name);
+    project->SetFilePath((FFolder.Path() / "").string());
+    static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = Source.string();
+    project->SetTargetType("TMySQLConnection");
+    project->TargetConnection()->Assign(Target.Connection().get());
+    project->OnCompletion()->Clear();
+    project->OnCompletion()->Active = false;
+    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
+    return project->FullFileName();
+  }
+
+  /// The differences between a snapshot and the database, compared in this process with the
+  /// example project's options.
+  std::string SnapshotDifferences(const fs::path& Snapshot, const TMySQLTestDatabase& Db) {
+    std::unique_ptr<TBaseProject> loaded;
+    TBaseProject::CreateAndLoadProject(fs::absolute("examples/Example.xlp").string(),
+                                       TProjectType::ptSchemaCompare, loaded, nullptr);
+    auto* project = dynamic_cast<TSchemaCompareProject*>(loaded.get());
+    if (!project)
+      return "examples/Example.xlp does not load";
+    TSnapshotConnection connection;
+    connection.Filename = Snapshot.string();
+    connection.SetLoadType(TLoadType::ltMySQL);
+    TSnapshotLoad load(nullptr);
+    load.LoadOptions = project->Options();
+    if (!load.OpenConnection(&connection) || !load.LoadSchema())
+      return "snapshot load failed: " + load.ErrorMsg();
+    std::unique_ptr<TSchema> target = LoadMySQL(Db, *project->Options());
+    if (!target)
+      return "load failed";
+    project->SetSourceSchema(load.TakeSchema(), false);
+    project->SetTargetSchema(std::move(target), false);
+    TCompareEngine engine(project);
+    if (!engine.CompareSchemas())
+      return "compare failed: " + engine.ErrorMsg();
+    return DifferenceText(*engine.CompareResults());
+  }
+
+  /// orvmain's exit status for the project, run unattended.
+  int RunProject(const std::string& File) {
+    const int status = RunOrvmain(FFolder / "orv", {"/Q:2", File});
+    EXPECT_TRUE(status == 0 || status == 5) << "orvmain exit status " << status << "\n"
+                                            << ReadFileText(FFolder / "orv" / "stderr.txt");
+    return status;
+  }
+
+  /// Every log orvmain wrote for the project Name.
+  std::string ProjectLog(const std::string& Name) {
+    std::string text;
+    for (const auto& entry : fs::recursive_directory_iterator(FFolder.Path()))
+      if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
+        text += ReadFileText(entry.path());
+    return text + ReadFileText(FFolder / "orv" / "stdout.txt");
+  }
+
+  TTempFolder FFolder;
+};
+
+class MySQLCorpusRoundTripTest : public ::testing::TestWithParam<TCorpusCase>,
+                                 protected TOrvmainRuns {
 protected:
   void SetUp() override {
     FServer = MariaDBTestServer();
@@ -412,33 +507,6 @@ protected:
     }
   }
 
-  /// A project of the pair with On Completion steps, saved into the test's folder.
-  std::string SaveProject(const std::string& Name, TBaseConnection* Source,
-                          const TMySQLTestDatabase& Target,
-                          const std::vector<std::pair<TCompAction, fs::path>>& Steps) {
-    auto project = MySQLScriptProject();
-    project->SetProjectName(Name);
-    project->SetFilePath((FFolder.Path() / "").string());
-    if (dynamic_cast<TSnapshotConnection*>(Source))
-      project->SetSourceType("TSnapshotConnection");
-    project->SourceConnection()->Assign(Source);
-    project->TargetConnection()->Assign(Target.Connection().get());
-    project->OnCompletion()->Active = true;
-    for (const auto& [action, file] : Steps) {
-      TCompleteItem& step = *project->OnCompletion()->Add();
-      step.SetAnAction(action);
-      step.ItemName = file.string();
-    }
-    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
-    return project->FullFileName();
-  }
-
-  void RunProject(const std::string& File) {
-    const int status = RunOrvmain(FFolder / "orv", {"/Q:2", File});
-    EXPECT_TRUE(status == 0 || status == 5) << "orvmain exit status " << status << "\n"
-                             << ReadFileText(FFolder / "orv" / "stderr.txt");
-  }
-
   /// The differences left between the source and the target, as text.
   std::string Left(TMySQLTestDatabase& Source, TMySQLTestDatabase& Target) {
     auto project = MySQLScriptProject();
@@ -451,7 +519,6 @@ protected:
   std::optional<TTestServer> FServer;
   std::vector<fs::path> FFiles;
   std::string FRole;
-  TTempFolder FFolder;
 };
 
 /// The script with the target database's name taken out: the two runs have targets of their
@@ -514,6 +581,59 @@ INSTANTIATE_TEST_SUITE_P(Corpus, MySQLCorpusRoundTripTest, ::testing::ValuesIn(A
                            return std::string(Info.param.Schema->Name) +
                                   (Info.param.Forward ? "Forward" : "Back");
                          });
+
+// The shipped example as a new user meets it: a database built from the example's target
+// snapshot (by the program's own script of it into an empty database), the example project's
+// script (the one `scripts/run` writes) applied with the client, and the database then holds
+// the example's source: orvmain finds no difference.
+class MySQLExampleScriptTest : public ::testing::Test, protected TOrvmainRuns {};
+
+TEST_F(MySQLExampleScriptTest, TheExampleScriptConvergesOnADatabaseOfItsTarget) {
+  ORV_REQUIRE_MARIADB(server);
+  InstallMySQLTestServices();
+  TMySQLTestDatabase db(server, "_x");
+  const fs::path build = FFolder / "build.sql";
+  TSnapshotConnection target_snapshot;
+  target_snapshot.Filename = fs::absolute("examples/target.xml").string();
+  RunProject(SaveProject("BuildExampleTarget", &target_snapshot, db,
+                         {{TCompAction::caSyncSave, build}}));
+  ASSERT_TRUE(fs::exists(build)) << ReadFileText(FFolder / "orv" / "stderr.txt");
+  TClientRun built = RunMariaDBClient(server, db.Name, build);
+  ASSERT_TRUE(built.Ok()) << built.Errors << "\n" << ReadFileText(build);
+  EXPECT_EQ(RunProject(SaveExampleCheck("CheckExampleTarget", target_snapshot.Filename, db)), 0)
+      << "the database does not hold the example's target\n"
+      << SnapshotDifferences(target_snapshot.Filename, db);
+
+  // The example project itself, with its script written into the test's folder.
+  std::string example = ReadFileText("examples/Example.xlp");
+  const fs::path script = FFolder / "example-sync.sql";
+  for (const auto& [from, to] :
+       std::vector<std::pair<std::string, std::string>>{
+           {"<ItemName>out/example-sync.sql</ItemName>", "<ItemName>" + script.string() + "</ItemName>"},
+           {"<ItemName>out/example-report.html</ItemName>",
+            "<ItemName>" + (FFolder / "example-report.html").string() + "</ItemName>"},
+           {"<Filename>examples/", "<Filename>" + fs::absolute("examples").string() + "/"}}) {
+    for (std::size_t at = example.find(from); at != std::string::npos; at = example.find(from, at + to.size()))
+      example.replace(at, from.size(), to);
+  }
+  WriteFileText(FFolder / "Example.xlp", example);
+  RunProject((FFolder / "Example.xlp").string());
+  ASSERT_TRUE(fs::exists(script)) << ReadFileText(FFolder / "orv" / "stderr.txt");
+  // The example's target database is called shop; here it is the test's own.
+  std::string text = ReadFileText(script);
+  const std::string use = "USE `shop`;";
+  ASSERT_NE(text.find(use), std::string::npos) << text;
+  text.replace(text.find(use), use.size(), "USE " + MySQLQuoteIdent(db.Name) + ";");
+  WriteFileText(script, text);
+  const TClientRun applied = RunMariaDBClient(server, db.Name, script);
+  ASSERT_TRUE(applied.Ok()) << applied.Errors << "\n" << text;
+
+  TSnapshotConnection source_snapshot;
+  source_snapshot.Filename = fs::absolute("examples/source.xml").string();
+  EXPECT_EQ(RunProject(SaveExampleCheck("CheckExampleSource", source_snapshot.Filename, db)), 0)
+      << "differences left after the example's script:\n"
+      << SnapshotDifferences(source_snapshot.Filename, db) << "\nscript:\n" << text;
+}
 
 } // namespace
 } // namespace orv::test
