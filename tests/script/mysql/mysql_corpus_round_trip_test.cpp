@@ -558,6 +558,19 @@ TEST_P(MySQLCorpusRoundTripTest, Converges) {
   const std::string snap_text = ReadFileText(snap_script);
   EXPECT_EQ(Body(live_text, live_target.Name), Body(snap_text, snap_target.Name)) << "a snapshot source scripts other text";
 
+  // The client takes a delimiter line only as the word, a blank and the delimiter.
+  for (const std::string* text : {&live_text, &snap_text}) {
+    std::size_t at = 0;
+    while ((at = text->find("DELIMITER", at)) != std::string::npos) {
+      const std::size_t end = text->find_first_of("\r\n", at);
+      const std::string line = text->substr(at, end - at);
+      if (at == 0 || (*text)[at - 1] == '\n') {
+        EXPECT_TRUE(line == "DELIMITER $$" || line == "DELIMITER ;") << "delimiter line: " << line;
+      }
+      at = end;
+    }
+  }
+
   const std::pair<TMySQLTestDatabase*, fs::path> runs[] = {{&live_target, live_script},
                                                            {&snap_target, snap_script}};
   for (const auto& [target, script] : runs) {
