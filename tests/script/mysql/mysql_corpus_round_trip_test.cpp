@@ -372,20 +372,29 @@ constexpr int kEdits = 24;
 struct TCorpusCase {
   const TCorpusSchema* Schema;
   bool Forward; // the edited copy is the target
+  /// The project preserves the column order: every table whose columns moved is rebuilt,
+  /// with its table options (row format, comment, engine) carried over.
+  bool PreserveOrder = false;
 };
 
 void PrintTo(const TCorpusCase& Case, std::ostream* Out) {
-  *Out << Case.Schema->Name << (Case.Forward ? " forward" : " back");
+  *Out << Case.Schema->Name << (Case.Forward ? " forward" : " back")
+       << (Case.PreserveOrder ? " preserving the column order" : "");
 }
 
 /// Projects run through orvmain, in a folder of the test's own.
 class TOrvmainRuns {
 protected:
+  /// Options of every project of the test (orvmain's and the checks').
+  std::function<void(TOptions&)> FOptions;
+
   /// A project of the pair with On Completion steps, saved into the test's folder.
   std::string SaveProject(const std::string& Name, TBaseConnection* Source,
                           const TMySQLTestDatabase& Target,
                           const std::vector<std::pair<TCompAction, fs::path>>& Steps) {
     auto project = MySQLScriptProject();
+    if (FOptions)
+      FOptions(*project->Options());
     project->SetProjectName(Name);
     project->SetFilePath((FFolder.Path() / "").string());
     if (dynamic_cast<TSnapshotConnection*>(Source))
@@ -484,7 +493,9 @@ protected:
                    << " not found: run through scripts/test, which fetches it (scripts/corpus)";
     InstallMySQLTestServices();
     FRole = "orv_role_" + std::to_string(::getpid()) + "_" + GetParam().Schema->Name +
-            (GetParam().Forward ? "_f" : "_b");
+            (GetParam().Forward ? "_f" : "_b") + (GetParam().PreserveOrder ? "_p" : "");
+    if (GetParam().PreserveOrder)
+      FOptions = [](TOptions& Options) { Options.GetTableOptions()->PreserveColumnOrder = true; };
   }
 
   /// Loads the schema with the client, then the shared objects, and the edits when Edited.
@@ -510,6 +521,8 @@ protected:
   /// The differences left between the source and the target, as text.
   std::string Left(TMySQLTestDatabase& Source, TMySQLTestDatabase& Target) {
     auto project = MySQLScriptProject();
+    if (FOptions)
+      FOptions(*project->Options());
     std::string left;
     TScriptOutcome outcome = MakeScript(*project, Source, Target, &left);
     EXPECT_TRUE(outcome.Succeeded) << outcome.Message;
@@ -586,13 +599,18 @@ std::vector<TCorpusCase> AllCases() {
   for (const TCorpusSchema& schema : kSchemas)
     for (bool forward : {true, false})
       cases.push_back({&schema, forward});
+  // Rebuilds of every moved column's table: two schemas, both ways.
+  for (const TCorpusSchema* schema : {&kSchemas[0], &kSchemas[3]})
+    for (bool forward : {true, false})
+      cases.push_back({schema, forward, true});
   return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, MySQLCorpusRoundTripTest, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<TCorpusCase>& Info) {
                            return std::string(Info.param.Schema->Name) +
-                                  (Info.param.Forward ? "Forward" : "Back");
+                                  (Info.param.Forward ? "Forward" : "Back") +
+                                  (Info.param.PreserveOrder ? "PreservingColumnOrder" : "");
                          });
 
 // The shipped example as a new user meets it: a database built from the example's target
