@@ -4,6 +4,7 @@
 #include "core/base_object.h"
 #include "core/pf_xml.h"
 #include "core/text_compare.h"
+#include "loader/mysql/mysql_load.h"
 #include "loader/oracle/oracle_load.h"
 #include "loader/postgres/pg_object_filter.h"
 #include "loader/sqlserver/sql2005_load.h"
@@ -232,6 +233,12 @@ void TSnapshotLoad::Complete() {
       throw std::runtime_error("the definitions of the loaded objects could not be generated");
     if (kind == TLoadType::ltOracle)
       TOracleLoad::FillSchemaDefs(schema, LoadOptions, MapList());
+    // A MySQL snapshot holds the bare bodies of views, routines and triggers; the writers need
+    // the full statements a live load fills in, or a snapshot side scripts a bare SELECT.
+    if (kind == TLoadType::ltMySQL) {
+      StripMySQLWidths(*schema, LoadOptions);
+      TMySQLLoad::FillSchemaDefs(schema, LoadOptions, MapList());
+    }
   } catch (const std::exception& e) {
     SchemaAlerts()->AddAlert(TErrorState::esWarning, "",
                              fmt::format("The snapshot {} could not be sorted for comparing: {}",

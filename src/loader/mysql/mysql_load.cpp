@@ -367,6 +367,11 @@ std::string TMySQLLoad::TableNameKey(const std::string& Name) const {
 TMySQLTable* TMySQLLoad::FindTableByName(const std::string& Name) const {
   if (Name.empty())
     return nullptr;
+  // The name index first: a walk of every table for each foreign key and trigger stood out in
+  // the profile of a 5,000-table load.
+  if (auto* table = dynamic_cast<TMySQLTable*>(MySchema().Tables().GetDict(ObjectKey(Name)));
+      table && table->GetName() == Name)
+    return table;
   for (TObject* item : MySchema().Tables())
     if (auto* table = dynamic_cast<TMySQLTable*>(item); table && table->GetName() == Name)
       return table;

@@ -24,6 +24,15 @@ using TMySQLDefinitionFill = void (*)(TSchema& Schema, TOptions* LoadOptions, TM
 /// Installs the definition fill; without one, loaded schemas keep the server's texts only.
 void SetMySQLDefinitionFill(TMySQLDefinitionFill Fill);
 
+/// The column type without the display width of an integer or year type ("int(11)" gives
+/// "int", "int(10) unsigned" gives "int unsigned"), as loads with IgnoreWidthAttribute keep it;
+/// tinyint(1) (the boolean) and other types unchanged.
+std::string MySQLTypeWithoutWidth(const std::string& DataType, const std::string& BaseType,
+                                  bool IsUnsigned);
+/// Every column type of the schema without its width when the options ignore widths: a
+/// snapshot saved without the option compares as a live load with it.
+void StripMySQLWidths(TSchema& Schema, const TOptions* Options);
+
 class TMySQLLoad : public TLoad {
   ORV_CLASS(TMySQLLoad, TLoad)
 public:
@@ -98,6 +107,8 @@ private:
   void ReadViewColumnList(TMySQLView& View, const std::string& CreateText);
   bool LoadRoutines(bool Procedures);
   bool LoadTriggers();
+  /// The trigger's body as its CREATE statement holds it (SHOW CREATE TRIGGER).
+  void ReadOriginalTriggerBody(TMySQLTrigger& Trigger);
   bool MapTriggers(TMySQLTrigger& Trigger, std::unique_ptr<TMySQLTrigger>& Owned);
   /// The first loaded table named Name; with lower_case_table_names 1 or 2, a table whose name
   /// differs only in case when none matches exactly.

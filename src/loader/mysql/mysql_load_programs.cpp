@@ -247,6 +247,7 @@ bool TMySQLLoad::LoadTriggers() {
     const int f_name = Field("TRIGGER_NAME"), f_table = Field("EVENT_OBJECT_TABLE"),
               f_statement = Field("ACTION_STATEMENT"), f_timing = Field("ACTION_TIMING"),
               f_event = Field("EVENT_MANIPULATION");
+    std::vector<TMySQLTrigger*> quoted;
     for (uint32_t position = 1; !query.Eof(); query.Next(), ++position) {
       if (CancelProcess("Loading Triggers", position, 10000)) {
         query.Close();
@@ -265,14 +266,106 @@ bool TMySQLLoad::LoadTriggers() {
       trigger->TriggerEvent = Str(f_event, TErrorState::esBad, "Trigger event is null");
       trigger->SetHasExtDef(true);
       TMySQLTrigger& placed = *trigger;
+      // The catalog shows a literal's escapes already processed ('a\\b' as 'a\b'): a body
+      // with a quote is read again from the trigger's own statement.
+      const bool has_quote = trigger->Definition().find_first_of("'\"") != std::string::npos;
       MapTriggers(placed, trigger);
+      if (has_quote && placed.OwnerFound)
+        quoted.push_back(&placed);
     }
     query.Close();
+    for (TMySQLTrigger* trigger : quoted)
+      ReadOriginalTriggerBody(*trigger);
   } catch (const std::exception& e) {
     AddAlert(e.what(), TErrorState::esBad, "Triggers");
     return false;
   }
   return true;
+}
+
+namespace {
+
+/// Where the body of a CREATE TRIGGER statement starts: after the first FOR EACH ROW outside
+/// quotes, and after a FOLLOWS or PRECEDES clause; npos when there is none.
+std::size_t TriggerBodyStart(const std::string& Statement) {
+  const auto word_at = [&](std::size_t At, std::string_view Word) {
+    return Statement.size() >= At + Word.size() &&
+           SameText(std::string_view(Statement).substr(At, Word.size()), Word) &&
+           (At + Word.size() == Statement.size() ||
+            !std::isalnum(static_cast<unsigned char>(Statement[At + Word.size()])));
+  };
+  const auto skip_blanks = [&](std::size_t At) {
+    while (At < Statement.size() && std::isspace(static_cast<unsigned char>(Statement[At])))
+      ++At;
+    return At;
+  };
+  for (std::size_t i = 0; i < Statement.size(); ++i) {
+    const char c = Statement[i];
+    if (c == '`' || c == '\'' || c == '"') {
+      for (++i; i < Statement.size(); ++i) {
+        if (c != '`' && Statement[i] == '\\') {
+          ++i;
+        } else if (Statement[i] == c) {
+          if (i + 1 < Statement.size() && Statement[i + 1] == c)
+            ++i;
+          else
+            break;
+        }
+      }
+      continue;
+    }
+    if (!word_at(i, "FOR") || (i > 0 && std::isalnum(static_cast<unsigned char>(Statement[i - 1]))))
+      continue;
+    std::size_t at = skip_blanks(i + 3);
+    if (!word_at(at, "EACH"))
+      continue;
+    at = skip_blanks(at + 4);
+    if (!word_at(at, "ROW"))
+      continue;
+    at = skip_blanks(at + 3);
+    for (std::string_view order : {"FOLLOWS", "PRECEDES"})
+      if (word_at(at, order)) {
+        at = skip_blanks(at + order.size());
+        if (at < Statement.size() && Statement[at] == '`') {
+          for (++at; at < Statement.size(); ++at)
+            if (Statement[at] == '`') {
+              if (at + 1 < Statement.size() && Statement[at + 1] == '`')
+                ++at;
+              else
+                break;
+            }
+          ++at;
+        } else {
+          while (at < Statement.size() && !std::isspace(static_cast<unsigned char>(Statement[at])))
+            ++at;
+        }
+        at = skip_blanks(at);
+      }
+    return at;
+  }
+  return std::string::npos;
+}
+
+} // namespace
+
+void TMySQLLoad::ReadOriginalTriggerBody(TMySQLTrigger& Trigger) {
+  try {
+    OpenLines({"SHOW CREATE TRIGGER " + QuoteName(Database()) + "." + QuoteName(Trigger.GetName())},
+              {});
+    TGeneralQuery& query = *FMyConnect->FQ();
+    if (!query.Eof()) {
+      const std::string statement = Str(Field("SQL Original Statement"));
+      const std::size_t body = TriggerBodyStart(statement);
+      if (body != std::string::npos && body < statement.size())
+        Trigger.SetDefinition(NormalizeLineBreaks(statement.substr(body)));
+    }
+    query.Close();
+  } catch (const std::exception& e) {
+    // The catalog's text stays: the trigger is still compared, with its escapes processed.
+    AddAlert(fmt::format("The statement of trigger {} could not be read: {}", Trigger.GetName(),
+                         e.what()),
+             TErrorState::esWarning, "Triggers");
+  }
 }
 
 bool TMySQLLoad::MapTriggers(TMySQLTrigger& Trigger, std::unique_ptr<TMySQLTrigger>& Owned) {

@@ -165,6 +165,31 @@ static bool IgnoresWidth(const TOptions* Options) {
   return table_options && table_options->IgnoreWidthAttribute;
 }
 
+std::string MySQLTypeWithoutWidth(const std::string& DataType, const std::string& BaseType,
+                                  bool IsUnsigned) {
+  // The kind is told by the base type: the value list of an enum or set may hold "int"
+  // or "year" too, and cutting at its "(" would lose the values.
+  if (!(ContainsText(BaseType, "int") || ContainsText(BaseType, "year")) ||
+      DataType == "tinyint(1)" || DataType.find('(') == std::string::npos)
+    return DataType;
+  std::string type = TrimmedText(TextBefore(DataType, "(", TCutMode::cmExclusive));
+  if (IsUnsigned && !ContainsText(type, "unsigned"))
+    type += " unsigned";
+  return type;
+}
+
+void StripMySQLWidths(TSchema& Schema, const TOptions* Options) {
+  auto* schema = dynamic_cast<TBaseSchema*>(&Schema);
+  if (!schema || !IgnoresWidth(Options))
+    return;
+  for (TObject* item : schema->Tables())
+    if (auto* table = dynamic_cast<TBaseTable*>(item))
+      for (TObject* object : table->Columns())
+        if (auto* column = dynamic_cast<TColumn*>(object))
+          column->SetDataType(
+              MySQLTypeWithoutWidth(column->GetDataType(), column->BaseType, column->IsUnsigned));
+}
+
 bool TMySQLLoad::LoadColumns() {
   TMySQLSchema& schema = MySchema();
   if (schema.Tables().Count() == 0)
@@ -221,14 +246,8 @@ bool TMySQLLoad::LoadColumns() {
       std::string data_type = Str(f_type, TErrorState::esBad, "Column Datatype is null");
       const std::string base_type = Str(f_base_type, TErrorState::esBad, "Column Datatype is null");
       column->IsUnsigned = ContainsText(data_type, "unsigned");
-      // The kind is told by the base type: the value list of an enum or set may hold "int"
-      // or "year" too, and cutting at its "(" would lose the values.
-      if (ignore_width && (ContainsText(base_type, "int") || ContainsText(base_type, "year")) &&
-          data_type != "tinyint(1)") {
-        data_type = TrimmedText(TextBefore(data_type, "(", TCutMode::cmExclusive));
-        if (column->IsUnsigned && !ContainsText(data_type, "unsigned"))
-          data_type += " unsigned";
-      }
+      if (ignore_width)
+        data_type = MySQLTypeWithoutWidth(data_type, base_type, column->IsUnsigned);
       column->SetDataType(data_type);
       column->BaseType = base_type;
       column->Precision = static_cast<int32_t>(Int(f_precision, 0));

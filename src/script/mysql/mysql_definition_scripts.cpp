@@ -6,6 +6,7 @@
 #include "core/text_compare.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/schema.h"
+#include "script/script_manager.h"
 #include "project/options.h"
 #include "project/schema_option_families.h"
 
@@ -23,6 +24,25 @@ static const std::string& DefinitionToWrite(const TBaseDefinition& Object, TGenS
 static std::string TrimLeft(const std::string& Text) {
   const std::size_t at = Text.find_first_not_of(" \t\r\n");
   return at == std::string::npos ? std::string() : Text.substr(at);
+}
+
+// A definition with nothing in it cannot be scripted: the client would refuse the bare
+// CREATE. The script says so where the statement would stand, an alert names the object and
+// the rest of the script is written.
+static bool RefusedAsEmpty(TMySQLScript& Writer, const TBasicObject& Object,
+                           const std::string& Body, const char* Kind) {
+  if (!TrimLeft(Body).empty())
+    return false;
+  Writer.AddStr(fmt::format("-- ** ERROR ** {} {} has no definition and is not scripted", Kind,
+                            Object.DisplayName()),
+                TEOC::teNo);
+  if (TScriptManager* manager = Writer.ScriptMgr())
+    manager->AddAlert(TErrorState::esFatal, Kind,
+                      fmt::format("{} {} has no definition: it is left out and the script is "
+                                  "incomplete",
+                                  Kind, Object.DisplayName()),
+                      -1, Object.DisplayName(), false);
+  return true;
 }
 
 // ---- Database qualifier --------------------------------------------------------------------
@@ -131,6 +151,8 @@ bool TMySQLViewScript::Describe() {
     if (ShowHints && IncludeAddionalObjects)
       AddStr("-- View", TEOC::teNo);
     DoShowPrint(fmt::format("{} View", view->DisplayName()), false);
+    if (RefusedAsEmpty(*this, *view, view->OriginalDefinition, "View"))
+      return true;
     AddRow(DefinitionToWrite(*view, GenScriptMode), ClearEndingCRLF, false, false);
     return true;
   }
@@ -175,6 +197,8 @@ static bool DescribeRoutine(TMySQLScript& Writer, const char* Hint, const char* 
                   Writer.ClearEndingCRLF, false, false);
     return true;
   }
+  if (RefusedAsEmpty(Writer, *routine, DefinitionToWrite(*routine, Writer.GenScriptMode), Word))
+    return true;
   Writer.AddStr("DELIMITER $$\r\n", TEOC::teNo);
   Writer.AddRow(TrimmedText(DefinitionToWrite(*routine, Writer.GenScriptMode)) + "$$",
                 Writer.ClearEndingCRLF, false, false);
@@ -239,6 +263,8 @@ bool TMySQLTriggerScript::Describe() {
     AddRow(TrimmedText(trigger->Definition()), false, false, false);
     return true;
   }
+  if (RefusedAsEmpty(*this, *trigger, DefinitionToWrite(*trigger, GenScriptMode), "Trigger"))
+    return true;
   AddRow("DELIMITER $$", ClearEndingCRLF, false, false);
   AddStr(DescribeName(0), TEOC::teNo);
   AddRow(" " + TrimmedText(DefinitionToWrite(*trigger, GenScriptMode)), ClearEndingCRLF, false,

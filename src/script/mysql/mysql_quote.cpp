@@ -16,6 +16,16 @@ std::string MySQLEscapeLiteral(std::string_view Text) {
   std::string out;
   out.reserve(Text.size());
   for (char c : Text) {
+    // Line breaks are written as escapes: the script's line ends may be converted on the way
+    // to the server (CR LF for a lone CR), which would change the text.
+    if (c == '\r') {
+      out += "\\r";
+      continue;
+    }
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
     out += c;
     if (c == '\'' || c == '\\')
       out += c;

@@ -1,7 +1,7 @@
 #pragma once
 // How names and texts reach MySQL script text: identifiers between back-quotes with inner
-// back-quotes doubled, literal bodies with ' and \ doubled (scripts run with SQL_MODE = '',
-// where a backslash escapes the character after it).
+// back-quotes doubled, literal bodies with ' and \ doubled and line breaks as escapes (scripts
+// run with SQL_MODE = '', where a backslash escapes the character after it).
 
 #include <string>
 #include <string_view>
@@ -10,7 +10,7 @@ namespace orv {
 
 /// Name between back-quotes, inner back-quotes doubled.
 std::string MySQLQuoteIdent(std::string_view Name);
-/// Text for the inside of a '...' literal: ' and \ doubled.
+/// Text for the inside of a '...' literal: ' and \ doubled, CR and LF as \r and \n.
 std::string MySQLEscapeLiteral(std::string_view Text);
 /// Text as a complete '...' literal.
 inline std::string MySQLLiteral(std::string_view Text) {

@@ -139,6 +139,29 @@ std::string TMySQLItemDialect::CompareIndexText(TMySQLScript& Writer, TIndex* In
 
 // ---- One step ------------------------------------------------------------------------------
 
+bool TMySQLScriptManager::RebuiltInScript(const TBasicObject* SourceTable) {
+  if (!SourceTable)
+    return false;
+  if (FRebuiltTables.count(SourceTable))
+    return true;
+  // The steps are in the dependent list while they are gathered and in the create list once
+  // the assembly took them; a written step is remembered, as its action is cleared.
+  const auto rebuilds = [SourceTable](const TCustomList* List) {
+    if (!List)
+      return false;
+    for (int i = 0; i < List->Count(); ++i) {
+      const auto* item = dynamic_cast<const TDependItem*>(List->Get(i));
+      if (item && item->CreateAction == D::tdRecreateTable && item->SrcDepend == SourceTable)
+        return true;
+    }
+    return false;
+  };
+  if (!rebuilds(DependentList()) && !rebuilds(CreateList.get()))
+    return false;
+  FRebuiltTables.insert(SourceTable);
+  return true;
+}
+
 void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
   const bool it_redo = Item.DropAction != D::tdNone && Item.CreateAction != D::tdNone;
   if (IsDrop) {
@@ -186,6 +209,11 @@ void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
   TBasicObject* table = Item.CreateSourceTable();
   if (action == D::tdNone || action == D::tdCreateSpecialSchema)
     return;
+  // A rebuilt table's new copy is written with every trigger of the source table: a trigger
+  // of it created again here would fail as existing.
+  if (IsAnyOf(action, {D::tdCreateTrigger, D::tdEnableTrigger, D::tdCreateTriggers}) &&
+      RebuiltInScript(action == D::tdCreateTriggers ? object : table))
+    return;
   if (IsAnyOf(action, {D::tdCreateRole, D::tdCreateSchema, D::tdCreateObject, D::tdCreateView,
                        D::tdCreateSPLItem})) {
     DescribeScriptAsCreate(object, !AsFinalScript);
@@ -201,6 +229,7 @@ void TMySQLScriptManager::Describe(TDependItem& Item, bool IsDrop) {
     DescribeTableItems(AlterList(), dynamic_cast<TBaseObject*>(object),
                        Item.TgtDepend ? dynamic_cast<TBaseObject*>(Item.TgtDepend) : Item.TgtTable);
   } else if (action == D::tdRecreateTable) {
+    FRebuiltTables.insert(Item.SrcDepend);
     DescribeTableRecreate(Item.SrcDepend, Item.TgtDepend);
   } else if (action == D::tdCreateColumn) {
     ColumnUpdate(object, nullptr, 1);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 namespace orv {
 
@@ -59,6 +60,8 @@ public:
   std::string Describe(TBasicObject* SchemaObject, TDescription Description) override;
   std::string Describe(TBasicObject* SchemaObject) override;
   void Describe(TDependItem& Item, bool IsDrop) override;
+  /// Whether the script rebuilds SourceTable (a tdRecreateTable step of it is listed).
+  bool RebuiltInScript(const TBasicObject* SourceTable);
 
   void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems);
   void DescribeScriptAsCreate(TBasicObject* SchemaObject, TBasicObject* SchemaParent,
@@ -92,6 +95,8 @@ public:
   std::unique_ptr<TMySQLTableScript> TableWriter(TBasicObject* Table);
 
 private:
+  /// The source tables whose rebuild this script writes (their triggers go with them).
+  std::unordered_set<const TBasicObject*> FRebuiltTables;
   void DescribeStdCreate(TBasicObject* Object);
   void DescribeStdDrop(TBasicObject* Object);
   void DescribeStdAlter(TBasicObject* Source, TBasicObject* Target);

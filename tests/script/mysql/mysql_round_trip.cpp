@@ -11,7 +11,9 @@ static void GroupText(const TCompareResultGroup& Group, int Depth, std::string& 
 
 static void ResultText(const TCompareResult& Result, const std::string& List, int Depth,
                        std::string& Out) {
-  if (Result.Status() == TObjectStatus::osSame)
+  // A column order that differs is no difference unless the options preserve the order (the
+  // compare then marks the table changed).
+  if (Result.Status() == TObjectStatus::osSame || Result.Status() == TObjectStatus::osColOrderDiffers)
     return;
   const TBasicObject* object = Result.Source() ? Result.Source() : Result.Target();
   Out += fmt::format("{}{} | {} | {} | {}\n", std::string(Depth * 2, ' '), List,

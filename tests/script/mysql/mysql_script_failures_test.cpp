@@ -8,6 +8,7 @@
 #include "compare/compare_result_group.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_table.h"
 #include "model/udt.h"
 
@@ -131,6 +132,39 @@ TEST_F(MySQLScriptFailuresTest, AnItemWithoutABranchBecomesACommentAndAnAlert) {
   ASSERT_EQ(alerts.Count(), 2);
   EXPECT_EQ(alerts.Items(0)->AlertType, TErrorState::esBad);
   EXPECT_EQ(alerts.Items(0)->ObjectName, "p0");
+}
+
+TEST_F(MySQLScriptFailuresTest, AnEmptyDefinitionIsAnAlertAndTheRestIsWritten) {
+  auto view = std::make_unique<TMySQLView>();
+  view->SetName("v_empty");
+  view->SetObjectType(TObjectType::otView);
+  auto procedure = std::make_unique<TMySQLStoredProcedure>();
+  procedure->SetName("p_empty");
+  procedure->SetObjectType(TObjectType::otSP);
+  procedure->SetDefinition("  \r\n");
+  auto table = std::make_unique<TMySQLTable>();
+  table->SetName("kept");
+  table->SetObjectType(TObjectType::otTable);
+  auto column = std::make_unique<TMySQLColumn>();
+  column->ColName = "id";
+  column->SetDataType("int");
+  column->BaseType = "int";
+  table->Columns().Add(std::move(column));
+  AddResult(view.get(), nullptr, TObjectStatus::osDeleted);
+  AddResult(procedure.get(), nullptr, TObjectStatus::osDeleted);
+  AddResult(table.get(), nullptr, TObjectStatus::osDeleted);
+  Source->Views().Add(std::move(view));
+  Source->Procedures().Add(std::move(procedure));
+  Source->Tables().Add(std::move(table));
+  const TScriptOutcome outcome = Run();
+  ASSERT_TRUE(outcome.Succeeded) << outcome.Message;
+  EXPECT_NE(outcome.Script.find("CREATE TABLE `kept`"), std::string::npos) << outcome.Script;
+  EXPECT_NE(outcome.Script.find("-- ** ERROR ** View v_empty has no definition"), std::string::npos)
+      << outcome.Script;
+  EXPECT_EQ(outcome.Script.find("CREATE VIEW `v_empty`"), std::string::npos) << outcome.Script;
+  EXPECT_EQ(outcome.Script.find("PROCEDURE `p_empty`"), std::string::npos) << outcome.Script;
+  EXPECT_TRUE(outcome.HasAlert(TErrorState::esFatal, "v_empty"));
+  EXPECT_TRUE(outcome.HasAlert(TErrorState::esFatal, "p_empty"));
 }
 
 } // namespace

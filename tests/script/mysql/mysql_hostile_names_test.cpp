@@ -1,0 +1,104 @@
+// Names and bodies that break careless quoting: every object kind named with ], ", ', `, ;, \,
+// --, /*, tab, a leading blank, reserved words and non-ASCII letters, with bodies, defaults and
+// comments that hold the same and LF and CR. The script of the whole schema into an empty
+// database, and of its removal, goes through the mariadb client and leaves no difference; the
+// schema against itself has none to script.
+
+#include "mysql_client.h"
+#include "mysql_round_trip.h"
+
+#include "script/mysql/mysql_quote.h"
+
+#include "../../core/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::test {
+namespace {
+
+std::string Q(const std::string& Name) { return MySQLQuoteIdent(Name); }
+
+// Bodies, literals and comments hold line breaks too; names hold every special but those (a
+// line break inside a quoted name is not yet kept through the script's line handling).
+const std::string kSpecials = "]\"'`;\\--/*\t\n\r";
+const std::string kNameSpecials = "]\"'`;\\--/*\t";
+const std::string kTable = "t" + kNameSpecials + " \xC3\xB1\xE2\x82\xAC x";
+const std::string kOrder = " order";
+const std::string kColumn = "c" + kNameSpecials + " \xC3\xA9";
+const std::string kLead = " lead";
+
+std::vector<std::string> HostileSchema() {
+  return {
+      "CREATE TABLE " + Q(kTable) + " (" + Q("id") + " INT PRIMARY KEY, " + Q(kColumn) +
+          " VARCHAR(40) DEFAULT " + MySQLLiteral("d" + kSpecials) + " COMMENT " +
+          MySQLLiteral("note " + kSpecials) + ", `select` INT DEFAULT 0, " + Q(kLead) +
+          " INT, KEY " + Q("i`x;--/*\\ \t y") + " (" + Q(kColumn) + "), CONSTRAINT " +
+          Q("ck'\"` ;") + " CHECK (`select` >= 0)) COMMENT " + MySQLLiteral("table " + kSpecials),
+      "CREATE TABLE " + Q(kOrder) + " (" + Q("from") + " INT PRIMARY KEY, " + Q("ref") +
+          " INT, CONSTRAINT " + Q("fk`'\\;") + " FOREIGN KEY (" + Q("ref") + ") REFERENCES " +
+          Q(kTable) + " (" + Q("id") + "))",
+      "CREATE VIEW " + Q(" v lead") + " AS SELECT " + Q(kColumn) + " AS " + Q("a;b") + " FROM " +
+          Q(kTable),
+      "CREATE VIEW " + Q("v" + kNameSpecials + "x") + " AS SELECT 'lit " + MySQLEscapeLiteral(kSpecials) +
+          "' AS " + Q("l") + ", " + Q("from") + " FROM " + Q(kOrder),
+      "CREATE PROCEDURE " + Q("p'`;\\--/* \t x") + "()\nBEGIN\n  SELECT 'a\\\\b;--/*' AS " +
+          Q("x") + ", \"q\"\"d\" AS " + Q("y") + ";\n  SELECT COUNT(*) FROM " + Q(kTable) +
+          ";\nEND",
+      "CREATE FUNCTION " + Q("f`;\\") + "() RETURNS VARCHAR(20) DETERMINISTIC RETURN 'x\\\\y\\r\\nz'",
+      "CREATE TRIGGER " + Q("tr`'\\;") + " BEFORE INSERT ON " + Q(kTable) +
+          " FOR EACH ROW SET NEW.`select` = LENGTH('a\\\\b')",
+  };
+}
+
+class MySQLHostileNamesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FServer = MariaDBTestServer();
+    if (!FServer)
+      GTEST_SKIP() << "no MariaDB test server: run through scripts/test to start the test servers";
+    InstallMySQLTestServices();
+  }
+
+  /// The script from Source to Target, applied with the client; the differences left.
+  void RoundTrip(TMySQLTestDatabase& Source, TMySQLTestDatabase& Target, const std::string& Name) {
+    SCOPED_TRACE(Name);
+    auto project = MySQLScriptProject();
+    std::string differences;
+    TScriptOutcome outcome = MakeScript(*project, Source, Target, &differences);
+    ASSERT_TRUE(outcome.Succeeded) << outcome.Message;
+    ASSERT_NE(differences, "");
+    const std::filesystem::path file = FFolder / (Name + ".sql");
+    WriteFileText(file, outcome.Script);
+    const TClientRun run = RunMariaDBClient(*FServer, Target.Name, file);
+    ASSERT_TRUE(run.Ok()) << run.Errors << "\nscript:\n" << outcome.Script;
+    auto check = MySQLScriptProject();
+    std::string left;
+    ASSERT_TRUE(MakeScript(*check, Source, Target, &left).Succeeded);
+    EXPECT_EQ(left, "") << "before:\n" << differences << "\nscript:\n" << outcome.Script;
+  }
+
+  std::optional<TTestServer> FServer;
+  TTempFolder FFolder;
+};
+
+TEST_F(MySQLHostileNamesTest, EveryObjectIsCreatedAndDroppedAndMatchesItself) {
+  TMySQLTestDatabase hostile(*FServer, "_h");
+  TMySQLTestDatabase empty(*FServer, "_e");
+  TMySQLTestDatabase created(*FServer, "_c");
+  hostile.ExecAll(HostileSchema());
+  RoundTrip(hostile, created, "create");
+  // The trigger that was created assigns the value the source's does: its backslash survived.
+  created.Exec("INSERT INTO " + Q(kTable) + " (" + Q("id") + ") VALUES (1)");
+  EXPECT_EQ(QueryRows(created, "SELECT `select` FROM " + Q(kTable)),
+            std::vector<std::string>{"3"});
+  RoundTrip(empty, created, "drop");
+
+  auto project = MySQLScriptProject();
+  std::string differences;
+  TScriptOutcome same = MakeScript(*project, hostile, hostile, &differences);
+  ASSERT_TRUE(same.Succeeded) << same.Message;
+  EXPECT_EQ(differences, "");
+}
+
+} // namespace
+} // namespace orv::test
