@@ -557,14 +557,17 @@ TEST_P(MySQLCorpusRoundTripTest, Converges) {
   const fs::path snapshot = FFolder / "source-snapshot.xml";
   const fs::path live_script = FFolder / "live.sql";
   const fs::path snap_script = FFolder / "snapshot.sql";
-  RunProject(SaveProject("CorpusLive", source.Connection().get(), live_target,
-                         {{TCompAction::caSaveSrcSnap, snapshot}, {TCompAction::caSyncSave, live_script}}));
+  // Differences were found, whether or not On Completion steps ran: 5.
+  EXPECT_EQ(RunProject(SaveProject("CorpusLive", source.Connection().get(), live_target,
+                                   {{TCompAction::caSaveSrcSnap, snapshot}, {TCompAction::caSyncSave, live_script}})),
+            5);
   ASSERT_TRUE(fs::exists(snapshot)) << ReadFileText(FFolder / "orv" / "stderr.txt");
   ASSERT_TRUE(fs::exists(live_script)) << ReadFileText(FFolder / "orv" / "stderr.txt");
   TSnapshotConnection from_snapshot;
   from_snapshot.Filename = snapshot.string();
-  RunProject(SaveProject("CorpusSnapshot", &from_snapshot, snap_target,
-                         {{TCompAction::caSyncSave, snap_script}}));
+  EXPECT_EQ(RunProject(SaveProject("CorpusSnapshot", &from_snapshot, snap_target,
+                                   {{TCompAction::caSyncSave, snap_script}})),
+            5);
   ASSERT_TRUE(fs::exists(snap_script)) << ReadFileText(FFolder / "orv" / "stderr.txt");
 
   const std::string live_text = ReadFileText(live_script);
