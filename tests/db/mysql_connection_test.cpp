@@ -21,16 +21,6 @@ using db::TFieldType;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::unique_ptr<TDbQuery> OpenQuery(db::TDbConnection& Connection, const std::string& Sql,
-                                    std::vector<TDbValue> Params = {}) {
-  std::unique_ptr<TDbQuery> query = Connection.CreateQuery();
-  query->SetSQL(Sql);
-  for (TDbValue& value : Params)
-    query->AddParam(std::move(value));
-  query->Open();
-  return query;
-}
-
 TEST(MySQLConnectionTest, OpensWithUtf8mb4AndReportsVersion) {
   ORV_REQUIRE_MARIADB(server);
   auto connection = OpenMariaDB(server);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv::test {
 
@@ -18,6 +19,10 @@ db::TDbConnectParams MariaDBParams(const TTestServer& Server);
 /// An open connection to the server, or a test failure.
 std::unique_ptr<db::TDbConnection> OpenPostgres(const TTestServer& Server);
 std::unique_ptr<db::TDbConnection> OpenMariaDB(const TTestServer& Server);
+
+/// A query on Connection with Sql and Params, opened; a driver error throws.
+std::unique_ptr<db::TDbQuery> OpenQuery(db::TDbConnection& Connection, const std::string& Sql,
+                                        std::vector<db::TDbValue> Params = {});
 
 /// Prefix + process id + a counter: unique among the tests that run in parallel.
 std::string UniqueName(std::string_view Prefix);
