@@ -2,45 +2,39 @@
 
 function(orv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ORV_UNITY)
+    # GCC takes every file of a batch but the first for a header, and warns of a class with a
+    # member or base from an unnamed namespace as a header's would be: in a .cpp file that is
+    # sound. The plain build (asan preset) keeps the warning for the real headers.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
-# Precompiled headers (ORV_PCH): the standard library and {fmt} for every library, the standard
-# library and GoogleTest for the test programs (some of which do not link {fmt}). Each set is compiled once, by a target of its own that holds
-# it, and reused by all others, which must be compiled with the same flags and macros (the
-# holders link what their users link: fmt::fmt defines FMT_SHARED, GTest its own macros).
+# Precompiled headers (ORV_PCH): the standard library and GoogleTest for the test programs,
+# compiled once by a target that holds them and reused by every test program, all compiled
+# with the same flags and macros (the holder links what they link: GTest brings its macros).
+# The libraries go without: on top of their unity build a header set of the standard library
+# and {fmt} saved a tenth, and at -O2 it moved GCC 12's inlining enough to raise false
+# -Warray-bounds warnings on string concatenation.
 set(ORV_PCH_STD_HEADERS <algorithm> <functional> <map> <memory> <optional> <set> <stdexcept>
     <string> <string_view> <unordered_map> <utility> <vector>)
 
-function(orv_pch_holder name)
-  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
-  if(TARGET ${name})
-    return()
-  endif()
-  set(source ${PROJECT_BINARY_DIR}/${name}.cpp)
-  if(NOT EXISTS ${source})
-    file(WRITE ${source} "// Holds the precompiled headers that the other targets reuse.\n")
-  endif()
-  add_library(${name} OBJECT ${source})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
-  orv_warnings(${name})
-endfunction()
-
-# orv_precompile(target [TESTS]): the target reuses the precompiled headers of its kind.
-function(orv_precompile target)
-  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+function(orv_precompile_tests target)
   if(NOT ORV_PCH)
     return()
   endif()
-  if(ARG_TESTS)
-    orv_pch_holder(orv_test_pch
-      HEADERS ${ORV_PCH_STD_HEADERS} <gtest/gtest.h> <gmock/gmock.h>
-      DEPS GTest::gtest GTest::gmock)
-    target_precompile_headers(${target} REUSE_FROM orv_test_pch)
-  else()
-    orv_pch_holder(orv_pch HEADERS ${ORV_PCH_STD_HEADERS} <fmt/format.h> DEPS fmt::fmt)
-    target_precompile_headers(${target} REUSE_FROM orv_pch)
+  if(NOT TARGET orv_test_pch)
+    set(source ${PROJECT_BINARY_DIR}/orv_test_pch.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "// Holds the precompiled headers that the test programs reuse.\n")
+    endif()
+    add_library(orv_test_pch OBJECT ${source})
+    target_link_libraries(orv_test_pch PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(orv_test_pch PRIVATE
+      ${ORV_PCH_STD_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+    orv_warnings(orv_test_pch)
   endif()
+  target_precompile_headers(${target} REUSE_FROM orv_test_pch)
 endfunction()
 
 # orv_compile_alone(file...): files of this folder that a unity build compiles on their own,
@@ -66,10 +60,6 @@ function(orv_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   orv_warnings(${name})
-  # orv_platform sits below {fmt}: without its macros the shared header would not fit.
-  if(NOT name STREQUAL "orv_platform")
-    orv_precompile(${name})
-  endif()
 endfunction()
 
 # orv_add_gtest(name SOURCES ... DEPS ...)
@@ -79,11 +69,7 @@ function(orv_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orv_test_support GTest::gtest GTest::gmock)
   orv_warnings(${name})
-  # Test files keep their helpers in unnamed namespaces under short common names (RunCases, Q,
-  # ReadText): batched together they clash, so the test programs compile file by file and
-  # save their time through the precompiled GoogleTest and standard headers instead.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
-  orv_precompile(${name} TESTS)
+  orv_precompile_tests(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
