@@ -230,7 +230,7 @@ TEST(PostgresConnectionTest, MillionRowsStreamInConstantMemory) {
   EXPECT_EQ(rows, 1000000);
   EXPECT_EQ(sum, 500000500000LL);
   if (!kSanitized) {
-    EXPECT_LT(PeakResidentKiB() - before_kib, 30u * 1024u) << "rows were held, not streamed";
+    EXPECT_LT(PeakGrowthKiB(before_kib), 30u * 1024u) << "rows were held, not streamed";
   }
 }
 

@@ -69,6 +69,11 @@ std::size_t PeakResidentKiB() {
   return 0;
 }
 
+std::size_t PeakGrowthKiB(std::size_t Before) {
+  const std::size_t peak = PeakResidentKiB();
+  return peak > Before ? peak - Before : 0;
+}
+
 TScratchSchema::TScratchSchema(db::TDbConnection& Connection)
     : FConnection(Connection), FName(UniqueName("orv_db")) {
   FConnection.ExecSQL("CREATE SCHEMA " + FConnection.QuoteIdentifier(FName));

@@ -30,6 +30,11 @@ std::string UniqueName(std::string_view Prefix);
 /// The process's peak resident memory so far, in KiB (VmHWM).
 std::size_t PeakResidentKiB();
 
+/// How far the peak rose above Before (an earlier PeakResidentKiB), in KiB. The kernel folds
+/// the current size into the peak only now and then, so a later reading can come out a page
+/// lower: that counts as no rise, never as a difference wrapped round to 2^64.
+std::size_t PeakGrowthKiB(std::size_t Before);
+
 /// Whether AddressSanitizer runs: its quarantine keeps freed memory resident, so peak memory
 /// says nothing about streaming, and every loop runs several times slower.
 #if defined(__SANITIZE_ADDRESS__)
