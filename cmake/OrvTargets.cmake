@@ -2,6 +2,54 @@
 
 function(orv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ORV_UNITY)
+    # GCC takes every file of a batch but the first for a header, and warns of a class with a
+    # member or base from an unnamed namespace as a header's would be: in a .cpp file that is
+    # sound. The plain build (asan preset) keeps the warning for the real headers.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# Precompiled headers (ORV_PCH): the standard library and GoogleTest for the test programs,
+# compiled once by a target that holds them and reused by every test program, all compiled
+# with the same flags and macros (the holder links what they link: GTest brings its macros).
+# The libraries go without: on top of their unity build a header set of the standard library
+# and {fmt} saved a tenth, and at -O2 it moved GCC 12's inlining enough to raise false
+# -Warray-bounds warnings on string concatenation.
+set(ORV_PCH_STD_HEADERS <algorithm> <functional> <map> <memory> <optional> <set> <stdexcept>
+    <string> <string_view> <unordered_map> <utility> <vector>)
+
+function(orv_precompile_tests target)
+  if(NOT ORV_PCH)
+    return()
+  endif()
+  if(NOT TARGET orv_test_pch)
+    set(source ${PROJECT_BINARY_DIR}/orv_test_pch.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "// Holds the precompiled headers that the test programs reuse.\n")
+    endif()
+    add_library(orv_test_pch OBJECT ${source})
+    target_link_libraries(orv_test_pch PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(orv_test_pch PRIVATE
+      ${ORV_PCH_STD_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+    orv_warnings(orv_test_pch)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM orv_test_pch)
+endfunction()
+
+# orv_compile_alone(file...): files of this folder that a unity build compiles on their own,
+# because a file-local name of theirs (a helper in an unnamed namespace, a static function)
+# meets the same name in a neighbour of the same batch.
+function(orv_compile_alone)
+  foreach(file ${ARGN})
+    if(NOT IS_ABSOLUTE ${file})
+      set(file ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endif()
+    if(NOT EXISTS ${file})
+      message(FATAL_ERROR "orv_compile_alone: no file ${file}")
+    endif()
+    set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
 endfunction()
 
 # orv_add_library(name SOURCES ... DEPS ...)
@@ -21,6 +69,7 @@ function(orv_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orv_test_support GTest::gtest GTest::gmock)
   orv_warnings(${name})
+  orv_precompile_tests(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -21,16 +21,6 @@ using db::TFieldType;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::unique_ptr<TDbQuery> OpenQuery(db::TDbConnection& Connection, const std::string& Sql,
-                                    std::vector<TDbValue> Params = {}) {
-  std::unique_ptr<TDbQuery> query = Connection.CreateQuery();
-  query->SetSQL(Sql);
-  for (TDbValue& value : Params)
-    query->AddParam(std::move(value));
-  query->Open();
-  return query;
-}
-
 TEST(MySQLConnectionTest, OpensWithUtf8mb4AndReportsVersion) {
   ORV_REQUIRE_MARIADB(server);
   auto connection = OpenMariaDB(server);
@@ -213,7 +203,7 @@ TEST(MySQLConnectionTest, MillionRowsStreamInConstantMemory) {
   EXPECT_EQ(rows, 1000000);
   EXPECT_EQ(sum, 499999500000LL);
   if (!kSanitized) {
-    EXPECT_LT(PeakResidentKiB() - before_kib, 30u * 1024u) << "rows were held, not streamed";
+    EXPECT_LT(PeakGrowthKiB(before_kib), 30u * 1024u) << "rows were held, not streamed";
   }
 }
 

@@ -21,16 +21,6 @@ using db::TFieldType;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::unique_ptr<TDbQuery> OpenQuery(db::TDbConnection& Connection, const std::string& Sql,
-                                    std::vector<TDbValue> Params = {}) {
-  std::unique_ptr<TDbQuery> query = Connection.CreateQuery();
-  query->SetSQL(Sql);
-  for (TDbValue& value : Params)
-    query->AddParam(std::move(value));
-  query->Open();
-  return query;
-}
-
 TEST(PostgresConnectionTest, OpensReportsVersionAndCloses) {
   ORV_REQUIRE_POSTGRES(server);
   auto connection = OpenPostgres(server);
@@ -240,7 +230,7 @@ TEST(PostgresConnectionTest, MillionRowsStreamInConstantMemory) {
   EXPECT_EQ(rows, 1000000);
   EXPECT_EQ(sum, 500000500000LL);
   if (!kSanitized) {
-    EXPECT_LT(PeakResidentKiB() - before_kib, 30u * 1024u) << "rows were held, not streamed";
+    EXPECT_LT(PeakGrowthKiB(before_kib), 30u * 1024u) << "rows were held, not streamed";
   }
 }
 

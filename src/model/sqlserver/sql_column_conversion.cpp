@@ -2,6 +2,7 @@
 // SQL Server terms, and columns of newer generations downgraded into older ones.
 
 #include "model/sqlserver/sql_column.h"
+#include "model/sqlserver/sql_definition.h"
 
 #include "model/model_text.h"
 #include "model/base_schema.h"
@@ -31,11 +32,6 @@ static bool SameClass(const TObject* A, const TObject* B) {
 // Whether the lower-cased type is one of the comma-separated names of List.
 static bool IsTypeIn(const std::string& Type, const std::string& List) {
   return IsBaseTypeIn(LowerCaseAscii(Type), List);
-}
-
-static std::string WithoutDoubleQuotes(std::string Text) {
-  std::erase(Text, '"');
-  return Text;
 }
 
 void TSQLBaseColumn::Warn(TDataMapList* FuncMapList, const std::string& Message) const {

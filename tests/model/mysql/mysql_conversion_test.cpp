@@ -44,7 +44,7 @@ void TTSQLFakeView::DeclareProperties(TClassBuilder<TTSQLFakeView>&) {}
 
 namespace {
 
-std::optional<TDataItemMap> FakeMapSrc(const TDataMapList*, const std::string& Type) {
+std::optional<TDataItemMap> MySQLFakeMapSrc(const TDataMapList*, const std::string& Type) {
   static const std::pair<const char*, const char*> kRows[] = {
       {"int", "int"}, {"nvarchar", "varchar"}, {"varchar", "varchar"},
       {"datetime", "datetime"}, {"timestamp", "binary"}, {"rowversion", "timestamp"}};
@@ -68,7 +68,7 @@ protected:
     TModelTest::SetUp();
     RegisterMySQLClasses();
     TTranslatorServices services;
-    services.MapSrc = &FakeMapSrc;
+    services.MapSrc = &MySQLFakeMapSrc;
     services.CvtSrcToTgtDef = &FakeCvt;
     SetTranslatorServices(services);
   }

@@ -49,7 +49,7 @@ void TMySQLOraFakeIndex::DeclareProperties(TClassBuilder<TMySQLOraFakeIndex>&) {
 
 namespace {
 
-std::optional<TDataItemMap> FakeMapSrc(const TDataMapList*, const std::string& Type) {
+std::optional<TDataItemMap> OracleFakeMapSrc(const TDataMapList*, const std::string& Type) {
   static const std::pair<const char*, const char*> kRows[] = {
       {"varchar", "varchar2"}, {"nvarchar", "nvarchar2"}, {"int", "number"},
       {"char", "char"}, {"enum", "varchar2"}};
@@ -69,7 +69,7 @@ protected:
     TModelTest::SetUp();
     RegisterOracleClasses();
     TTranslatorServices services;
-    services.MapSrc = &FakeMapSrc;
+    services.MapSrc = &OracleFakeMapSrc;
     SetTranslatorServices(services);
   }
   void TearDown() override {

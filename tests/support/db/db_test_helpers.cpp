@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <utility>
 #include <fstream>
 #include <unistd.h>
 
@@ -20,6 +21,16 @@ static db::TDbConnectParams ParamsOf(const TTestServer& Server, db::TDbProvider 
   params.Database = Server.Database;
   params.ConnectTimeout = 10;
   return params;
+}
+
+std::unique_ptr<db::TDbQuery> OpenQuery(db::TDbConnection& Connection, const std::string& Sql,
+                                        std::vector<db::TDbValue> Params) {
+  std::unique_ptr<db::TDbQuery> query = Connection.CreateQuery();
+  query->SetSQL(Sql);
+  for (db::TDbValue& value : Params)
+    query->AddParam(std::move(value));
+  query->Open();
+  return query;
 }
 
 db::TDbConnectParams PostgresParams(const TTestServer& Server) {
@@ -56,6 +67,11 @@ std::size_t PeakResidentKiB() {
     if (line.rfind("VmHWM:", 0) == 0)
       return std::stoul(line.substr(6));
   return 0;
+}
+
+std::size_t PeakGrowthKiB(std::size_t Before) {
+  const std::size_t peak = PeakResidentKiB();
+  return peak > Before ? peak - Before : 0;
 }
 
 TScratchSchema::TScratchSchema(db::TDbConnection& Connection)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv::test {
 
@@ -19,11 +20,20 @@ db::TDbConnectParams MariaDBParams(const TTestServer& Server);
 std::unique_ptr<db::TDbConnection> OpenPostgres(const TTestServer& Server);
 std::unique_ptr<db::TDbConnection> OpenMariaDB(const TTestServer& Server);
 
+/// A query on Connection with Sql and Params, opened; a driver error throws.
+std::unique_ptr<db::TDbQuery> OpenQuery(db::TDbConnection& Connection, const std::string& Sql,
+                                        std::vector<db::TDbValue> Params = {});
+
 /// Prefix + process id + a counter: unique among the tests that run in parallel.
 std::string UniqueName(std::string_view Prefix);
 
 /// The process's peak resident memory so far, in KiB (VmHWM).
 std::size_t PeakResidentKiB();
+
+/// How far the peak rose above Before (an earlier PeakResidentKiB), in KiB. The kernel folds
+/// the current size into the peak only now and then, so a later reading can come out a page
+/// lower: that counts as no rise, never as a difference wrapped round to 2^64.
+std::size_t PeakGrowthKiB(std::size_t Before);
 
 /// Whether AddressSanitizer runs: its quarantine keeps freed memory resident, so peak memory
 /// says nothing about streaming, and every loop runs several times slower.
