@@ -10,7 +10,9 @@
 #include "mapping/data_map_list.h"
 #include "model/data_map.h"
 #include "model/map_name.h"
+#include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_schema.h"
+#include "model/table.h"
 #include "model/oracle/oracle_schema.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_schema_versions.h"
@@ -22,6 +24,7 @@
 #include <fmt/format.h>
 
 #include <mutex>
+#include <vector>
 #include <stdexcept>
 
 namespace orv {
@@ -225,9 +228,23 @@ void ConvertSchema(TSchemaConvertContext& Context) {
 
   const std::string source_class = source->ClassName();
   const std::string target_class = target->ClassName();
+  // Oracle has no FULLTEXT index of MySQL's kind (Oracle Text is a product of its own): each
+  // one left behind is named.
+  std::vector<std::string> lost;
+  if (KindOf(*source) == TKind::MySQL && KindOf(*target) == TKind::Oracle)
+    for (TObject* item : source->Tables())
+      if (auto* table = dynamic_cast<TBaseTable*>(item))
+        for (TObject* index : table->FullTextIndexes())
+          if (auto* fulltext = dynamic_cast<TMySQLFullTextIndex*>(index))
+            lost.push_back(fmt::format(
+                "FULLTEXT index {} on table {} has no Oracle form and is left out.",
+                fulltext->IndexName, table->DisplayName()));
   PerformConvert(Context, plan.NewClassName, /*IsTarget=*/false);
   if (Stopping(Context) || !Context.Converted)
     return;
+  for (const std::string& message : lost)
+    if (TSchema* now = project.SourceSchema())
+      now->SchemaAlerts().AddAlert(TErrorState::esWarning, "", message, -1, "", false);
   if (plan.ResetOptions) {
     project.OrvOptions();
     Context.Options = project.Options();
