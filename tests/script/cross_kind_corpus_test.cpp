@@ -450,5 +450,39 @@ CREATE TABLE child (
   ExpectScriptsParse(TParseDialect::pdOracle, {{"fixture for Oracle 12c", "12c", run.Script}});
 }
 
+TEST_F(CrossKindCorpus, MySQLIndexNamesAreUniqueAndShortOnOracle11g) {
+  ORV_REQUIRE_MARIADB(server);
+  // MySQL names an index within its table; Oracle within the schema, and 11g takes 30 bytes.
+  const std::string ddl = R"sql(
+CREATE TABLE a (id int NOT NULL PRIMARY KEY, v int, KEY idx_v (v));
+CREATE TABLE b (id int NOT NULL PRIMARY KEY, v int, KEY idx_v (v));
+CREATE TABLE a_table_whose_name_is_far_too_long_for_11g (
+  id int NOT NULL PRIMARY KEY, v int, KEY an_index_whose_name_is_far_too_long_too (v));
+)sql";
+  auto target = std::make_unique<TOracle11Schema>();
+  target->ServerVersion = "11.2.0.4.0";
+  const TTargetRun run =
+      ScriptFixtureFor(server, "_fixture_names", ddl, std::move(target), "TOracleConnection");
+  ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+  const std::string alerts = Joined(run.Alerts) + Joined(run.SchemaAlerts);
+  SCOPED_TRACE(run.Script + alerts);
+  std::set<std::string> indexes;
+  static const std::regex create_index(R"re(CREATE (?:UNIQUE )?INDEX "([^"]+)")re");
+  for (std::sregex_iterator it(run.Script.begin(), run.Script.end(), create_index), end;
+       it != end; ++it) {
+    const std::string name = (*it)[1].str();
+    EXPECT_TRUE(indexes.insert(name).second) << "index name used twice: " << name;
+    EXPECT_LE(name.size(), 30u) << name;
+  }
+  EXPECT_EQ(indexes.size(), 3u);
+  static const std::regex quoted(R"re("([^"]+)")re");
+  for (std::sregex_iterator it(run.Script.begin(), run.Script.end(), quoted), end; it != end;
+       ++it)
+    EXPECT_LE((*it)[1].str().size(), 30u) << (*it)[1].str();
+  // A shortened name is said, with the name it came from.
+  EXPECT_NE(alerts.find("a_table_whose_name_is_far_too_long_for_11g"), std::string::npos);
+  ExpectScriptsParse(TParseDialect::pdOracle, {{"fixture for Oracle 11g", "11g", run.Script}});
+}
+
 } // namespace
 } // namespace orv::test
