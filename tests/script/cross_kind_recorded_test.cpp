@@ -134,5 +134,18 @@ TEST_F(CrossKindRecorded, SqlServerDatabaseGrantsAndUnreadableViewsAreLeftOutFor
   EXPECT_EQ(run.Script.find("GRANT SELECT TO"), std::string::npos);
 }
 
+TEST_F(CrossKindRecorded, OracleFunctionBasedIndexIsLeftOutForSqlServer) {
+  TOptions options;
+  TTargetRun run = ScriptAgainstEmpty(LoadOracleHR(options), "TOracleConnection",
+                                      std::make_unique<TSQL2019Schema>(), "TSQLConnection");
+  ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+  std::string alerts;
+  for (const std::string& alert : run.SchemaAlerts)
+    alerts += alert + "\n";
+  SCOPED_TRACE(alerts);
+  EXPECT_NE(alerts.find("which SQL Server cannot index"), std::string::npos);
+  EXPECT_EQ(run.Script.find("(UPPER("), std::string::npos);
+}
+
 } // namespace
 } // namespace orv::test
