@@ -10,7 +10,12 @@
 #include "mapping/data_map_list.h"
 #include "model/data_map.h"
 #include "model/map_name.h"
+#include "model/mysql/mysql_full_text.h"
 #include "model/mysql/mysql_schema.h"
+#include "model/foreign_key.h"
+#include "model/table.h"
+#include "model/oracle/oracle_keys.h"
+#include "model/oracle/oracle_quoting.h"
 #include "model/oracle/oracle_schema.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_schema_versions.h"
@@ -21,7 +26,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <mutex>
+#include <set>
+#include <vector>
 #include <stdexcept>
 
 namespace orv {
@@ -126,6 +134,106 @@ void AddFirstMappedOwner(TSchema& Source) {
 
 } // namespace
 
+std::string Unquoted(const std::string& Name) {
+  if (Name.size() >= 2 && Name.front() == '"' && Name.back() == '"')
+    return Name.substr(1, Name.size() - 2);
+  return Name;
+}
+
+// MySQL names an index within its table, Oracle within the schema; an 11g target also takes no
+// name over 30 bytes. Each index that clashes or is too long gets a name made from its table's
+// and its own (cut as every Oracle name is cut), numbered when that is taken too, in table
+// order, so that the same schema always gets the same names; the rename is said.
+void UniqueOracleIndexNames(TSchema& Converted, bool Max30, TAlertList& Alerts) {
+  if (Max30) {
+    // Table and constraint names over 30 bytes are cut as every Oracle name is, with an alert;
+    // keys and references point at the table itself, so they follow.
+    std::set<std::string> constraints;
+    auto shorten = [&](const std::string& Stored, const std::string& What,
+                       std::set<std::string>* Taken) {
+      const std::string name = Unquoted(Stored);
+      if (name.size() <= 30 && (!Taken || Taken->insert(name).second))
+        return Stored;
+      TOracleIndex scratch;
+      std::string base = scratch.FixUpIdentifier(name, 30);
+      std::string candidate = base;
+      for (int n = 2; Taken && Taken->count(candidate); ++n) {
+        const std::string tail = "_" + std::to_string(n);
+        candidate = base.substr(0, std::min(base.size(), 30 - tail.size())) + tail;
+      }
+      if (Taken)
+        Taken->insert(candidate);
+      Alerts.AddAlert(TErrorState::esWarning, "",
+                      fmt::format("{} {} is named {} on Oracle, which takes no name over 30 "
+                                  "bytes before 12.2.",
+                                  What, name, candidate),
+                      -1, "", false);
+      return OracleSchemaTypes::OraQuotedName(candidate).value_or(candidate);
+    };
+    for (TObject* item : Converted.Tables())
+      if (auto* table = dynamic_cast<TBaseTable*>(item)) {
+        table->SetName(shorten(table->GetName(), "Table", nullptr));
+        for (TObject* c : table->Constraints())
+          if (auto* constraint = dynamic_cast<TOracleConstraint*>(c)) {
+            const std::string old_name = constraint->ConstraintName;
+            constraint->ConstraintName = shorten(old_name, "Constraint", &constraints);
+            if (constraint->IndexName == old_name)
+              constraint->IndexName = constraint->ConstraintName;
+            for (TObject* i : table->Indexes())
+              if (auto* index = dynamic_cast<TOracleIndex*>(i); index && index->IndexName() == old_name)
+                index->SetIndexName(constraint->ConstraintName);
+          }
+        for (TObject* f : table->ForeignKeys())
+          if (auto* key = dynamic_cast<TForeignKey*>(f))
+            key->KeyName = shorten(key->KeyName, "Foreign key", &constraints);
+      }
+  }
+  std::set<std::string> taken;
+  auto quoted = [](const std::string& Name) {
+    return OracleSchemaTypes::OraQuotedName(Name).value_or(Name);
+  };
+  for (TObject* item : Converted.Tables()) {
+    auto* table = dynamic_cast<TBaseTable*>(item);
+    if (!table)
+      continue;
+    for (TObject* entry : table->Indexes()) {
+      auto* index = dynamic_cast<TOracleIndex*>(entry);
+      if (!index)
+        continue;
+      const std::string name = Unquoted(index->IndexName());
+      const bool too_long = Max30 && name.size() > 30;
+      if (!too_long && taken.insert(name).second)
+        continue;
+      TOracleIndex scratch;
+      std::string base = scratch.FixUpIdentifier(too_long && taken.count(name) == 0
+                                                     ? name
+                                                     : table->GetName() + "_" + name,
+                                                 30);
+      std::string candidate = base;
+      for (int n = 2; taken.count(candidate) || (Max30 && candidate.size() > 30); ++n) {
+        const std::string tail = "_" + std::to_string(n);
+        candidate = base.substr(0, std::min(base.size(), 30 - tail.size())) + tail;
+      }
+      taken.insert(candidate);
+      const std::string old_name = index->IndexName();
+      index->SetIndexName(quoted(candidate));
+      for (TObject* c : table->Constraints())
+        if (auto* constraint = dynamic_cast<TOracleConstraint*>(c);
+            constraint && constraint->IndexName == old_name) {
+          constraint->IndexName = index->IndexName();
+          constraint->ConstraintName = index->IndexName();
+        }
+      Alerts.AddAlert(TErrorState::esWarning, "",
+                      fmt::format("Index {} of table {} is named {} on Oracle: {}.", name,
+                                  table->DisplayName(), candidate,
+                                  too_long ? "Oracle 11g takes no name over 30 bytes"
+                                           : "Oracle names an index within its schema, and "
+                                             "another index has that name"),
+                      -1, "", false);
+    }
+  }
+}
+
 TConversionPlan PlanSchemaConversion(const TSchema& Source, const TSchema& Target,
                                      bool CompareHigherFeatures) {
   TConversionPlan plan;
@@ -225,9 +333,30 @@ void ConvertSchema(TSchemaConvertContext& Context) {
 
   const std::string source_class = source->ClassName();
   const std::string target_class = target->ClassName();
+  // Oracle has no FULLTEXT index of MySQL's kind (Oracle Text is a product of its own): each
+  // one left behind is named.
+  std::vector<std::string> lost;
+  if (KindOf(*source) == TKind::MySQL && KindOf(*target) == TKind::Oracle)
+    for (TObject* item : source->Tables())
+      if (auto* table = dynamic_cast<TBaseTable*>(item))
+        for (TObject* index : table->FullTextIndexes())
+          if (auto* fulltext = dynamic_cast<TMySQLFullTextIndex*>(index))
+            lost.push_back(fmt::format(
+                "FULLTEXT index {} on table {} has no Oracle form and is left out.",
+                fulltext->IndexName, table->DisplayName()));
   PerformConvert(Context, plan.NewClassName, /*IsTarget=*/false);
   if (Stopping(Context) || !Context.Converted)
     return;
+  for (const std::string& message : lost)
+    if (TSchema* now = project.SourceSchema())
+      now->SchemaAlerts().AddAlert(TErrorState::esWarning, "", message, -1, "", false);
+  if (TSchema* now = project.SourceSchema();
+      now && source_class.find("MySQL") != std::string::npos && KindOf(*target) == TKind::Oracle) {
+    const auto& oracle = static_cast<const TOracleSchema&>(*target);
+    UniqueOracleIndexNames(*now,
+                           !oracle.ServerVersion.empty() && oracle.MainServerVersion() < 12.2,
+                           now->SchemaAlerts());
+  }
   if (plan.ResetOptions) {
     project.OrvOptions();
     Context.Options = project.Options();

@@ -355,5 +355,134 @@ TEST_F(CrossKindCorpus, MySQLSchemasScriptForSqlServerAndOracle) {
   ExpectCorpusTypeMapping(mapping);
 }
 
+
+/// A small MySQL schema of the constructs SQL Server writes otherwise, loaded with the client
+/// and scripted for an empty target of the given level.
+TTargetRun ScriptFixtureFor(const TTestServer& Server, const std::string& Suffix,
+                            const std::string& Ddl, std::unique_ptr<TSchema> Target,
+                            const std::string& TargetType) {
+  TMySQLTestDatabase database(Server, Suffix);
+  const fs::path file = fs::temp_directory_path() /
+                        ("orv-cross-fixture-" + std::to_string(::getpid()) + ".sql");
+  std::ofstream(file, std::ios::binary) << Ddl;
+  LoadWithClient(Server, database.Name, file);
+  fs::remove(file);
+  TSchemaCompareProject loadProject(nullptr, nullptr);
+  loadProject.SetSourceType("TMySQLConnection");
+  loadProject.SetTargetType("TMySQLConnection");
+  loadProject.CreateOptions();
+  auto connection = database.Connection();
+  TMySQLPhysicalConnect physical;
+  physical.SetConnection(connection.get());
+  TMySQLLoad loader(&physical, nullptr);
+  loader.LoadOptions = loadProject.Options();
+  if (!loader.LoadSchema()) {
+    TTargetRun failed;
+    failed.Failure = "load: " + loader.ErrorMsg();
+    return failed;
+  }
+  return ScriptAgainstEmpty(loader.TakeSchema(), "TMySQLConnection", std::move(Target),
+                            TargetType);
+}
+
+std::string Joined(const std::vector<std::string>& Lines) {
+  std::string out;
+  for (const std::string& line : Lines)
+    out += line + "\n";
+  return out;
+}
+
+TEST_F(CrossKindCorpus, MySQLEnumsBitsBinaryDefaultsAndBackquotesReachSqlServer) {
+  ORV_REQUIRE_MARIADB(server);
+  const std::string ddl = R"sql(
+CREATE TABLE flags (
+  id int NOT NULL PRIMARY KEY,
+  state enum('new','done','it''s') NOT NULL DEFAULT 'new',
+  active bit(1) NOT NULL DEFAULT b'0',
+  wide bit(8) DEFAULT b'101',
+  tag binary(2) NOT NULL DEFAULT '\0\0',
+  qty int NOT NULL DEFAULT 0,
+  doubled int AS (`qty` * 2) VIRTUAL,
+  CONSTRAINT qty_positive CHECK (`qty` >= 0)
+);
+)sql";
+  const TTargetRun run = ScriptFixtureFor(server, "_fixture_ss", ddl,
+                                          std::make_unique<TSQL2019Schema>(), "TSQLConnection");
+  ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+  const std::string& script = run.Script;
+  SCOPED_TRACE(script + Joined(run.Alerts));
+  // The enum's values are a CHECK on the column, quotes doubled as T-SQL writes them.
+  EXPECT_NE(script.find("CHECK ([state] IN (N'new', N'done', N'it''s'))"), std::string::npos);
+  // bit(1) is SQL Server's bit with a numeric default; a wider bit keeps its binary form.
+  EXPECT_NE(script.find("[active] [bit] NOT NULL DEFAULT ((0))"), std::string::npos);
+  EXPECT_NE(script.find("DEFAULT (0x05)"), std::string::npos);
+  // A binary default of NUL bytes is a binary literal, not text.
+  EXPECT_NE(script.find("DEFAULT (0x0000)"), std::string::npos);
+  // Backquoted names in a CHECK and a generated column are bracketed.
+  EXPECT_EQ(script.find('`'), std::string::npos);
+  EXPECT_NE(script.find("[qty]"), std::string::npos);
+  ExpectScriptsParse(TParseDialect::pdTSql, {{"fixture for SQL Server 2019", "2019", script}});
+}
+
+TEST_F(CrossKindCorpus, MySQLRulesOracleCannotHoldAreNamedInAlerts) {
+  ORV_REQUIRE_MARIADB(server);
+  const std::string ddl = R"sql(
+CREATE TABLE parent (id int NOT NULL PRIMARY KEY, body text, FULLTEXT KEY body_words (body));
+CREATE TABLE child (
+  id int NOT NULL PRIMARY KEY,
+  parent_id int,
+  CONSTRAINT child_parent FOREIGN KEY (parent_id) REFERENCES parent (id)
+    ON DELETE CASCADE ON UPDATE CASCADE
+);
+)sql";
+  auto target = std::make_unique<TOracle12Schema>();
+  target->ServerVersion = "12.2.0.1.0";
+  const TTargetRun run =
+      ScriptFixtureFor(server, "_fixture_ora", ddl, std::move(target), "TOracleConnection");
+  ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+  const std::string alerts = Joined(run.Alerts) + Joined(run.SchemaAlerts);
+  SCOPED_TRACE(run.Script + alerts);
+  EXPECT_NE(alerts.find("child_parent"), std::string::npos);
+  EXPECT_NE(alerts.find("ON UPDATE CASCADE"), std::string::npos);
+  EXPECT_NE(alerts.find("FULLTEXT index body_words on table"), std::string::npos);
+  // The key itself stays, with the delete rule Oracle has.
+  EXPECT_NE(run.Script.find("ON DELETE CASCADE"), std::string::npos);
+  ExpectScriptsParse(TParseDialect::pdOracle, {{"fixture for Oracle 12c", "12c", run.Script}});
+}
+
+TEST_F(CrossKindCorpus, MySQLIndexNamesAreUniqueAndShortOnOracle11g) {
+  ORV_REQUIRE_MARIADB(server);
+  // MySQL names an index within its table; Oracle within the schema, and 11g takes 30 bytes.
+  const std::string ddl = R"sql(
+CREATE TABLE a (id int NOT NULL PRIMARY KEY, v int, KEY idx_v (v));
+CREATE TABLE b (id int NOT NULL PRIMARY KEY, v int, KEY idx_v (v));
+CREATE TABLE a_table_whose_name_is_far_too_long_for_11g (
+  id int NOT NULL PRIMARY KEY, v int, KEY an_index_whose_name_is_far_too_long_too (v));
+)sql";
+  auto target = std::make_unique<TOracle11Schema>();
+  target->ServerVersion = "11.2.0.4.0";
+  const TTargetRun run =
+      ScriptFixtureFor(server, "_fixture_names", ddl, std::move(target), "TOracleConnection");
+  ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+  const std::string alerts = Joined(run.Alerts) + Joined(run.SchemaAlerts);
+  SCOPED_TRACE(run.Script + alerts);
+  std::set<std::string> indexes;
+  static const std::regex create_index(R"re(CREATE (?:UNIQUE )?INDEX "([^"]+)")re");
+  for (std::sregex_iterator it(run.Script.begin(), run.Script.end(), create_index), end;
+       it != end; ++it) {
+    const std::string name = (*it)[1].str();
+    EXPECT_TRUE(indexes.insert(name).second) << "index name used twice: " << name;
+    EXPECT_LE(name.size(), 30u) << name;
+  }
+  EXPECT_EQ(indexes.size(), 3u);
+  static const std::regex quoted(R"re("([^"]+)")re");
+  for (std::sregex_iterator it(run.Script.begin(), run.Script.end(), quoted), end; it != end;
+       ++it)
+    EXPECT_LE((*it)[1].str().size(), 30u) << (*it)[1].str();
+  // A shortened name is said, with the name it came from.
+  EXPECT_NE(alerts.find("a_table_whose_name_is_far_too_long_for_11g"), std::string::npos);
+  ExpectScriptsParse(TParseDialect::pdOracle, {{"fixture for Oracle 11g", "11g", run.Script}});
+}
+
 } // namespace
 } // namespace orv::test

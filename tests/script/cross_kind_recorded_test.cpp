@@ -117,5 +117,35 @@ TEST_F(CrossKindRecorded, SqlServerSchemaScriptsForOracle) {
                      {{"SQL Server 2019 for Oracle 12c", "12c", run.Script}});
 }
 
+TEST_F(CrossKindRecorded, SqlServerDatabaseGrantsAndUnreadableViewsAreLeftOutForOracle) {
+  TOptions options;
+  auto target = std::make_unique<TOracle12Schema>();
+  target->ServerVersion = "12.2.0.1.0";
+  TTargetRun run = ScriptAgainstEmpty(LoadSqlServer2019(options), "TSQLConnection",
+                                      std::move(target), "TOracleConnection");
+  ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+  std::string alerts;
+  for (const std::string& alert : run.Alerts)
+    alerts += alert + "\n";
+  SCOPED_TRACE(alerts);
+  // Oracle grants SELECT only on an object, and a view needs its query.
+  EXPECT_NE(alerts.find("names no object, and Oracle grants"), std::string::npos);
+  EXPECT_NE(alerts.find("its query text is not readable"), std::string::npos);
+  EXPECT_EQ(run.Script.find("GRANT SELECT TO"), std::string::npos);
+}
+
+TEST_F(CrossKindRecorded, OracleFunctionBasedIndexIsLeftOutForSqlServer) {
+  TOptions options;
+  TTargetRun run = ScriptAgainstEmpty(LoadOracleHR(options), "TOracleConnection",
+                                      std::make_unique<TSQL2019Schema>(), "TSQLConnection");
+  ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+  std::string alerts;
+  for (const std::string& alert : run.SchemaAlerts)
+    alerts += alert + "\n";
+  SCOPED_TRACE(alerts);
+  EXPECT_NE(alerts.find("which SQL Server cannot index"), std::string::npos);
+  EXPECT_EQ(run.Script.find("(UPPER("), std::string::npos);
+}
+
 } // namespace
 } // namespace orv::test

@@ -21,6 +21,8 @@ namespace orv::test {
 struct TTargetRun {
   std::string Script;
   std::vector<std::string> Alerts;
+  /// The alerts of the converted source schema (what the conversion could not carry).
+  std::vector<std::string> SchemaAlerts;
   std::string Failure;
 };
 
@@ -46,6 +48,9 @@ inline TTargetRun ScriptAgainstEmpty(std::unique_ptr<TSchema> Source, const std:
     run.Failure = "compare failed: " + compare.ErrorMsg();
     return run;
   }
+  if (TSchema* converted = project.SourceSchema())
+    for (int i = 0; i < converted->SchemaAlerts().Count(); ++i)
+      run.SchemaAlerts.push_back(converted->SchemaAlerts().Items(i)->Msg);
   TCompareResults& results = *compare.CompareResults();
   for (int i = 0; i < results.ResultGroups().Count(); ++i)
     if (TCompareResultGroup* group = results.Group(i))

@@ -412,8 +412,16 @@ std::string TOracleForeignKey::TransStr(const std::string& Value, const std::str
 int64_t TOracleForeignKey::TransInt(int64_t Value, const std::string& PropName,
                                     const TObject* ObjClass, TDataMapList* FuncMapList) {
   const int64_t result = TForeignKey::TransInt(Value, PropName, ObjClass, FuncMapList);
-  if (PropName == "UpdateAction" && IsOtherClass(ObjClass, *this))
+  if (PropName == "UpdateAction" && IsOtherClass(ObjClass, *this)) {
+    // Oracle has no ON UPDATE action: the key is kept and its writer names the lost rule.
+    if (result == Ord(TReferentialAction::raCascade))
+      LostUpdateRule = "CASCADE";
+    else if (result == Ord(TReferentialAction::raSetNull))
+      LostUpdateRule = "SET NULL";
+    else if (result == Ord(TReferentialAction::raSetDefault))
+      LostUpdateRule = "SET DEFAULT";
     return Ord(TReferentialAction::raNone);
+  }
   return result;
 }
 

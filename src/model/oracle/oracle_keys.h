@@ -161,6 +161,9 @@ public:
   bool Validated = false;
   bool SysName = false;
   bool Rely = false;
+  /// The ON UPDATE rule of a source key of another dialect ("CASCADE", "SET NULL", ...),
+  /// which Oracle cannot hold; empty when there was none. Not published.
+  std::string LostUpdateRule;
   /// The display name of the source key's referenced table, for a key converted from another
   /// dialect.
   std::string InternalRefTableName;

@@ -38,6 +38,8 @@ public:
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
   int64_t TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,
                    TDataMapList* FuncMapList) override;
+  /// A MySQL enum's value list becomes a CHECK constraint of the new table.
+  void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;
 
   /// The data type for an older generation: Level 1 is SQL Server 2000, 2 SQL Server 2005.
   virtual std::string DowngradeDataType(const std::string& Value, int Level) const;

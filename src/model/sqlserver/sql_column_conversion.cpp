@@ -5,10 +5,13 @@
 #include "model/sqlserver/sql_definition.h"
 
 #include "model/model_text.h"
+#include "model/constraint.h"
+#include "model/sqlserver/sql_convert.h"
 #include "model/base_schema.h"
 #include "model/table.h"
 #include "model/translator_services.h"
 
+#include "core/base_list.h"
 #include "core/text_compare.h"
 
 #include <fmt/format.h>
@@ -102,6 +105,12 @@ std::string TSQLBaseColumn::MySQLTransStr(const std::string& Value, const std::s
     return Value;
   }
   if (PropName == "BaseType") {
+    // bit(1) is a flag, which SQL Server's bit holds; wider bit fields stay binary.
+    if (SameText(Value, "bit") && (SameText(OrgDataType, "bit(1)") || SameText(OrgDataType, "bit"))) {
+      FDataMapItem.reset();
+      SetDataType("bit");
+      return GetDataType();
+    }
     // The map widens an unsigned integer, whose upper half the signed type cannot hold.
     const bool is_unsigned = ContainsText(OrgDataType, "unsigned");
     FDataMapItem = MapSrc(FuncMapList, is_unsigned ? Value + " unsigned" : Value);
@@ -120,6 +129,11 @@ std::string TSQLBaseColumn::MySQLTransStr(const std::string& Value, const std::s
     std::string result = Value;
     if (IsTypeIn(BaseType, "nchar,nvarchar,ntext"))
       result = "N" + Value;
+    else if (SameText(BaseType, "bit") && !MySQLBinaryDefault(Value).empty())
+      result = MySQLBinaryDefault(Value).find_first_not_of("0x") == std::string::npos ? "0" : "1";
+    // A binary default is a binary literal: b'101' and '\0\0' are bytes, not text.
+    else if (IsTypeIn(BaseType, "binary,varbinary,image") && !MySQLBinaryDefault(Value).empty())
+      result = MySQLBinaryDefault(Value);
     else if (IsTypeIn(BaseType, "date,datetime,datetime2,datetimeoffset,smalldatetime,time") &&
              Value == "'0000-00-00 00:00:00'")
       result = "'1899-12-30'";
@@ -132,11 +146,51 @@ std::string TSQLBaseColumn::MySQLTransStr(const std::string& Value, const std::s
       return PendingDefault;
     return WrapDefault(result);
   }
+  if (PropName == "ComputedValue" && !Value.empty())
+    return MySQLQuotesToBrackets(Value);
   if (PropName == "Collation" && !Value.empty())
     return ConvertCollation(Value);
   if (PropName == "IdentitySettings" && Identity)
     return "(1,1)";
   return Value;
+}
+
+void TSQLBaseColumn::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
+  TColumn::SetTableView(TableViewObject, OriginalObject);
+  auto* table = dynamic_cast<TBaseTable*>(TableViewObject);
+  if (!table || !IsMySQL(OriginalObject) || !dynamic_cast<const TColumn*>(OriginalObject))
+    return;
+  const std::vector<std::string> values = MySQLEnumValues(OrgDataType);
+  if (values.empty())
+    return;
+  const bool is_set = LowerCaseAscii(OrgDataType).rfind("set", 0) == 0;
+  if (is_set) {
+    // A set holds any combination of its values, which no simple CHECK describes.
+    if (TSchema* owner = table->ParentSchema)
+      owner->SchemaAlerts().AddAlert(
+          TErrorState::esWarning, "",
+          fmt::format("Column {}.{}: the MySQL set values are not enforced on SQL Server, "
+                      "where the column is {}.",
+                      table->DisplayName(), ColName, GetDataType()),
+          -1, "", false);
+    return;
+  }
+  std::unique_ptr<TObject> made = TBaseList::GetNewObject(table->CheckConstraints().StoreClass());
+  auto* check = dynamic_cast<TConstraint*>(made.get());
+  if (!check)
+    return;
+  std::string list;
+  for (const std::string& value : values) {
+    std::string quoted = "N'";
+    for (char c : value)
+      quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    list += (list.empty() ? "" : ", ") + quoted + "'";
+  }
+  check->InTable = table;
+  check->ConstraintName = "CK_" + table->GetName() + "_" + ColName;
+  check->ConstraintType = TConstraintType::ctCheck;
+  check->CheckClause = "(" + BracketName(ColName) + " IN (" + list + "))";
+  table->CheckConstraints().Add(std::move(made));
 }
 
 std::string TSQLBaseColumn::OracleTransStr(const std::string& Value, const std::string& PropName,

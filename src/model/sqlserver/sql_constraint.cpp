@@ -54,6 +54,13 @@ std::string TSQLBaseConstraint::DisplayColumns(const TBaseList* AList, bool UseB
 
 void TSQLBaseConstraint::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
   TConstraint::SetTableView(TableViewObject, OriginalObject);
+  if (TableViewObject && dynamic_cast<TConstraint*>(OriginalObject) &&
+      ModelText::IsFromDialect(OriginalObject, TOrigin::tdboMySQL) &&
+      ConstraintType == TConstraintType::ctCheck && !CheckClause.empty()) {
+    // MySQL reports the clause bare and with backquoted names; T-SQL wants it parenthesised.
+    CheckClause = "(" + MySQLQuotesToBrackets(CheckClause) + ")";
+    return;
+  }
   if (!TableViewObject || !OriginalObject || !dynamic_cast<TConstraint*>(OriginalObject) ||
       !ModelText::IsFromDialect(OriginalObject, TOrigin::tdboOracle))
     return;

@@ -117,4 +117,133 @@ std::string BracketName(std::string_view Name) {
   return out + "]";
 }
 
+std::string MySQLQuotesToBrackets(std::string_view Text) {
+  std::string out;
+  out.reserve(Text.size() + 8);
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (c == '\'' || c == '"') {
+      // A quoted text, with its doubled or backslashed quotes, is copied as it stands.
+      out += c;
+      for (++i; i < Text.size(); ++i) {
+        out += Text[i];
+        if (Text[i] == '\\' && i + 1 < Text.size()) {
+          out += Text[++i];
+        } else if (Text[i] == c) {
+          if (i + 1 < Text.size() && Text[i + 1] == c)
+            out += Text[++i];
+          else
+            break;
+        }
+      }
+      continue;
+    }
+    if (c != '`') {
+      out += c;
+      continue;
+    }
+    std::string name;
+    for (++i; i < Text.size(); ++i) {
+      if (Text[i] == '`') {
+        if (i + 1 < Text.size() && Text[i + 1] == '`') {
+          name += '`';
+          ++i;
+          continue;
+        }
+        break;
+      }
+      name += Text[i];
+    }
+    out += BracketName(name);
+  }
+  return out;
+}
+
+static std::string HexOfBytes(const std::string& Bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out = "0x";
+  for (unsigned char b : Bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return Bytes.empty() ? "0x" : out;
+}
+
+std::string MySQLBinaryDefault(std::string_view Value) {
+  std::string_view v = Value;
+  if (v.size() >= 2 && v.front() == '(' && v.back() == ')')
+    v = v.substr(1, v.size() - 2);
+  if (v.size() > 2 && (v[0] == '0') && (v[1] == 'x' || v[1] == 'X') &&
+      v.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string_view::npos)
+    return "0x" + std::string(v.substr(2));
+  if (v.size() >= 3 && (v[0] == 'b' || v[0] == 'B') && v[1] == '\'' && v.back() == '\'') {
+    const std::string_view bits = v.substr(2, v.size() - 3);
+    if (bits.find_first_not_of("01") != std::string_view::npos)
+      return {};
+    // The bits are the low end of the value: b'101' is the byte 5.
+    std::string bytes((bits.size() + 7) / 8, '\0');
+    for (size_t i = 0; i < bits.size(); ++i)
+      if (bits[bits.size() - 1 - i] == '1')
+        bytes[bytes.size() - 1 - i / 8] |= static_cast<char>(1 << (i % 8));
+    return HexOfBytes(bytes.empty() ? std::string(1, '\0') : bytes);
+  }
+  if (v.size() < 2 || v.front() != '\'' || v.back() != '\'')
+    return {};
+  std::string bytes;
+  for (size_t i = 1; i + 1 < v.size(); ++i) {
+    char c = v[i];
+    if (c == '\'' && i + 2 < v.size() && v[i + 1] == '\'') {
+      ++i;
+    } else if (c == '\\' && i + 2 < v.size()) {
+      const char e = v[++i];
+      switch (e) {
+      case '0': c = '\0'; break;
+      case 'n': c = '\n'; break;
+      case 'r': c = '\r'; break;
+      case 't': c = '\t'; break;
+      case 'b': c = '\b'; break;
+      case 'Z': c = '\x1a'; break;
+      default: c = e; break;
+      }
+    }
+    bytes += c;
+  }
+  return HexOfBytes(bytes);
+}
+
+std::vector<std::string> MySQLEnumValues(std::string_view DataType) {
+  std::vector<std::string> values;
+  const size_t open = DataType.find('(');
+  if (open == std::string_view::npos)
+    return values;
+  std::string head(DataType.substr(0, open));
+  for (char& c : head)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  while (!head.empty() && head.back() == ' ')
+    head.pop_back();
+  if (head != "enum" && head != "set")
+    return values;
+  for (size_t i = open + 1; i < DataType.size(); ++i) {
+    if (DataType[i] != '\'')
+      continue;
+    std::string value;
+    for (++i; i < DataType.size(); ++i) {
+      if (DataType[i] == '\\' && i + 1 < DataType.size()) {
+        value += DataType[++i];
+      } else if (DataType[i] == '\'') {
+        if (i + 1 < DataType.size() && DataType[i + 1] == '\'') {
+          value += '\'';
+          ++i;
+        } else {
+          break;
+        }
+      } else {
+        value += DataType[i];
+      }
+    }
+    values.push_back(std::move(value));
+  }
+  return values;
+}
+
 } // namespace orv

@@ -34,4 +34,16 @@ int ClassNameLevel(std::string_view Name);
 /// that a name can never close the brackets early.
 std::string BracketName(std::string_view Name);
 
+/// A MySQL expression (a CHECK clause, a generated column) with its backquoted names
+/// bracketed for T-SQL: `a``b` is [a`b]; quoted texts stay as they are.
+std::string MySQLQuotesToBrackets(std::string_view Text);
+
+/// A MySQL default literal of a binary column as a T-SQL binary literal: b'101' is 0x05,
+/// '\0\0' 0x0000, 0x1F stays; an empty text for anything else (an expression).
+std::string MySQLBinaryDefault(std::string_view Value);
+
+/// The values of a MySQL enum or set type ("enum('a','it''s')"), unquoted; empty for any
+/// other type.
+std::vector<std::string> MySQLEnumValues(std::string_view DataType);
+
 } // namespace orv

@@ -2,6 +2,7 @@
 
 #include "model/constraint_col.h"
 #include "model/model_text.h"
+#include "model/base_schema.h"
 #include "model/schema.h"
 #include "model/sqlserver/sql_base_object.h"
 #include "model/sqlserver/sql_constraint.h"
@@ -213,7 +214,9 @@ int64_t TSQL2008Index::TransInt(int64_t Value, const std::string& PropName,
       ObjClass->ClassName() != ClassName() && dynamic_cast<const TSQL2014Index*>(ObjClass) &&
       (result == Ord(TIndexType::itClusterColumnStore) || result == Ord(TIndexType::itHashIndex)))
     result = Ord(TIndexType::itIndex);
-  if (IsFromDialect(ObjClass, TOrigin::tdboMySQL) && FuncMapList)
+  if ((IsFromDialect(ObjClass, TOrigin::tdboMySQL) ||
+       IsFromDialect(ObjClass, TOrigin::tdboOracle)) &&
+      FuncMapList)
     TmpSchema = DataMapOwnerSchema(FuncMapList);
   return result;
 }
@@ -270,6 +273,26 @@ void TSQL2008Index::SetTableView(TObject* TableViewObject, TObject* OriginalObje
   if (IsFromDialect(OriginalObject, TOrigin::tdboMySQL) && IndexType == TIndexType::itSpatial &&
       InTableView)
     GuessSpatialSettings();
+  if (IsFromDialect(OriginalObject, TOrigin::tdboOracle)) {
+    // SQL Server indexes no expression (it indexes a computed column instead): an Oracle
+    // function-based index such as UPPER("NAME") is left out, said.
+    for (TObject* item : Columns())
+      if (auto* col = dynamic_cast<TConstraintCol*>(item);
+          col && col->ColName.find('(') != std::string::npos) {
+        AbortCopy = true;
+        auto* table = dynamic_cast<TBaseTable*>(TableViewObject);
+        TSchema* owner = TmpSchema ? TmpSchema
+                                   : table ? static_cast<TSchema*>(table->ParentSchema) : nullptr;
+        if (owner && table)
+          owner->SchemaAlerts().AddAlert(
+              TErrorState::esWarning, "",
+              fmt::format("Index {} of table {} indexes the expression {}, which SQL Server "
+                          "cannot index (a computed column can be); the index is left out.",
+                          IndexName(), table->DisplayName(), col->ColName),
+              -1, "", false);
+        break;
+      }
+  }
 }
 
 // ---- Later generations ------------------------------------------------------------------------

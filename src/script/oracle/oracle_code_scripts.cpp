@@ -28,6 +28,29 @@ static const std::string& SourceText(const TBaseDefinition& Object) {
 
 // ---- View ----------------------------------------------------------------------------------
 
+/// Whether Text holds nothing but blanks and comments (an encrypted view's stand-in).
+static bool OnlyComments(const std::string& Text) {
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    if (std::isspace(static_cast<unsigned char>(Text[i])))
+      continue;
+    if (Text.compare(i, 2, "--") == 0) {
+      i = Text.find('\n', i);
+      if (i == std::string::npos)
+        return true;
+      continue;
+    }
+    if (Text.compare(i, 2, "/*") == 0) {
+      i = Text.find("*/", i + 2);
+      if (i == std::string::npos)
+        return true;
+      ++i;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
 std::string TOracleViewScript::DescribeName(int Style) {
   auto* view = dynamic_cast<TOracleView*>(GetScriptObject());
   const std::string name = DisplayObjectName(GetScriptObject());
@@ -68,6 +91,16 @@ bool TOracleViewScript::Describe() {
   if (!view || !NameIsWritable(view))
     return false;
   const std::string name = DisplayObjectName(view);
+  // A view without a readable query (one the source server keeps encrypted) would be a CREATE
+  // VIEW ... AS with nothing after it: it is left out, said.
+  if (!IsCompare(*this) && OnlyComments(SourceText(*view))) {
+    AddAlert(TErrorState::esBad, "View",
+             fmt::format("The view {} is left out: its query text is not readable (encrypted "
+                         "at the source)",
+                         name),
+             -1, name, false);
+    return true;
+  }
   if (ShowHints && IncludeAddionalObjects)
     AddStr("-- View", TEOC::teNo);
   DoShowPrint(fmt::format("{} View", name), false);

@@ -87,6 +87,17 @@ bool IsSystemPrivilege(const TPermission& Permission) {
   const auto* oracle = dynamic_cast<const TOraclePermission*>(&Permission);
   return oracle && oracle->Owner.empty() && (oracle->Name.empty() || oracle->Name == oracle->User);
 }
+
+/// An object privilege with no object, as a SQL Server database-level grant (GRANT SELECT TO u)
+/// arrives: Oracle has no system privilege of that name.
+bool IsObjectPrivilegeWithoutObject(const TPermission& Permission) {
+  if (!IsSystemPrivilege(Permission))
+    return false;
+  const std::string action = "," + UpperCaseAscii(OraTrim(Permission.ActionName)) + ",";
+  return std::string(",SELECT,INSERT,UPDATE,DELETE,EXECUTE,REFERENCES,ALTER,INDEX,READ,WRITE,"
+                     "DEBUG,ON COMMIT REFRESH,QUERY REWRITE,UNDER,FLASHBACK,")
+             .find(action) != std::string::npos;
+}
 } // namespace
 
 static std::string Grantee(const TOracleScript& Writer, const std::string& User) {
@@ -127,6 +138,14 @@ bool TOracleScript::DescribePermission(TPermission* PItem) {
              -1, PItem->User, false);
     return true;
   }
+  if (IsObjectPrivilegeWithoutObject(*PItem)) {
+    AddAlert(TErrorState::esWarning, "Permission",
+             fmt::format("The grant of {} to {} names no object, and Oracle grants {} only on "
+                         "one: it is left out of the script",
+                         PItem->ActionName, PItem->User, PItem->ActionName),
+             -1, PItem->User, false);
+    return true;
+  }
   std::string text = "GRANT " + GrantObjectPart(*this, *PItem);
   if (!PItem->User.empty())
     text += "TO " + Grantee(*this, PItem->User) + " ";
@@ -151,6 +170,8 @@ bool TOracleScript::DescribeDropPermission(TPermission* PItem) {
     return false;
   if (PItem->ProtectType == 206)
     return true; // no denial was ever written, so there is nothing to take back
+  if (IsObjectPrivilegeWithoutObject(*PItem))
+    return true; // nor was a grant that names no object
   std::string text = "\n-- Revoke Permissions\nREVOKE " + GrantObjectPart(*this, *PItem);
   if (!PItem->User.empty()) {
     text += "FROM " + Grantee(*this, PItem->User);

@@ -347,6 +347,13 @@ bool TOracleTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
           text += " DEFERRABLE";
         if (oracle->Rely)
           text += " RELY";
+        if (!oracle->LostUpdateRule.empty())
+          AddAlert(TErrorState::esWarning, "Foreign Key",
+                   fmt::format("Oracle has no ON UPDATE {}: the foreign key {} of {} is created "
+                               "without it",
+                               oracle->LostUpdateRule, QName(FItem->KeyName, true),
+                               DisplayObjectName(FItem->FKTable)),
+                   -1, DisplayObjectName(FItem->FKTable), false);
       }
       AddStr(text, TEOC::teSemi);
     }

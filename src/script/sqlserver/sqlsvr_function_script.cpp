@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+
 namespace orv {
 
 namespace {
@@ -204,9 +206,33 @@ bool TSQLSvrFuncScript::Describe() {
   });
 }
 
+/// Whether Name can stand as a T-SQL parameter: "@" and then letters, digits, "_", "@", "#"
+/// or "$" (bytes of non-ASCII letters pass). A parameter is never quoted, so any other sign
+/// would end it and write the rest as SQL.
+static bool IsParameterName(const std::string& Name) {
+  if (Name.size() < 2 || Name[0] != '@')
+    return false;
+  for (std::size_t i = 1; i < Name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(Name[i]);
+    if (c < 0x80 && !std::isalnum(c) && c != '_' && c != '@' && c != '#' && c != '$')
+      return false;
+  }
+  return true;
+}
+
 bool TSQLSvrFuncScript::DescribeCLRRoutine(TSQL2005UserFunction& Function, const char* Hint,
                                            const char* Progress, const char* Header,
                                            bool WithTable) {
+  for (int i = 0; i < Function.Params().Count(); ++i)
+    if (const auto* param = Function.Params().As<TSQLParamColumn>(i);
+        param && !param->ReturnParam && !IsParameterName(param->ColName)) {
+      AddWriterAlert(*this, &Function,
+                     "Not scripted: function " + WriterObjectName(&Function) +
+                         " has the parameter name " + param->ColName,
+                     "SQL Server takes no such parameter name; the function was left out of the "
+                     "script.");
+      return true;
+    }
   if (ShowHints)
     AddStr(Hint, TEOC::teNo);
   DoShowPrint(fmt::format(fmt::runtime(Progress), GetPrintName(&Function)), false);

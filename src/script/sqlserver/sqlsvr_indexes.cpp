@@ -6,6 +6,7 @@
 #include "script/sqlserver/sqlsvr_script.h"
 
 #include "script/script_manager.h"
+#include "script/sqlserver/sqlsvr_writer_alerts.h"
 #include "script/sqlserver/tsql_quote.h"
 
 #include "model/constraint.h"
@@ -164,6 +165,16 @@ std::string TSQLSvrScript::DescribeIndex(TIndex* IItem, const std::string& Sourc
     AddIndexOptions(*IItem, text);
   } else if (IItem->IndexType == TIndexType::itIndex && (PKMode == 0 || PKMode == 2) &&
              !Want_PK_Only()) {
+    // SQL Server creates no index or statistics without a column: such an entry is said and
+    // left out, never written as a statement the server refuses.
+    if (IItem->DisplayColumns(nullptr, FWithBrackets, false).empty()) {
+      AddWriterAlert(*this, IItem,
+                     "Not scripted: index " + IItem->IndexName() + " on " + table +
+                         " has no columns",
+                     "SQL Server cannot create an index without columns; it was left out of the "
+                     "script.");
+      return {};
+    }
     const std::string guard = DescribeIfExists(table, true,
                                                IItem->Statistic ? gkStatistics : gkIndex,
                                                IItem->IndexName());

@@ -490,6 +490,21 @@ TEST_F(SQLServerObjectsTest, HexTextsAndClassLevels) {
   EXPECT_EQ(BracketName("a]b"), "[a]]b]");
 }
 
+TEST_F(SQLServerObjectsTest, MySQLLiteralsAndNamesInTSqlTerms) {
+  const std::pair<std::string, std::string> defaults[] = {
+      {"b'0'", "0x00"},        {"b'101'", "0x05"},       {"b'100000001'", "0x0101"},
+      {"'\\0\\0'", "0x0000"}, {"'a''b'", "0x612762"},   {"0x1F", "0x1F"},
+      {"('\\0')", "0x00"},     {"b'12'", ""},            {"current_timestamp()", ""}};
+  for (const auto& [value, expected] : defaults)
+    EXPECT_EQ(MySQLBinaryDefault(value), expected) << value;
+  EXPECT_EQ(MySQLQuotesToBrackets("`a``b` > 0 AND `c]` <> '`x`' AND \"q`\" = 1"),
+            "[a`b] > 0 AND [c]]] <> '`x`' AND \"q`\" = 1");
+  EXPECT_EQ(MySQLEnumValues("enum('new','it''s','a,b')"),
+            (std::vector<std::string>{"new", "it's", "a,b"}));
+  EXPECT_EQ(MySQLEnumValues("ENUM ('x')"), (std::vector<std::string>{"x"}));
+  EXPECT_TRUE(MySQLEnumValues("varchar(10)").empty());
+}
+
 TEST_F(SQLServerObjectsTest, ReplicationTexts) {
   TSQLRepPublish publish;
   TSQLRepArticle& article = publish.AddArticle();

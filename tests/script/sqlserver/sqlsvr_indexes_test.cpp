@@ -123,18 +123,25 @@ TEST_F(TSQLSvrIndexes, StatisticsEmptyColumnsAndTemporaryNames) {
   Fx.Options.GetTableOptions()->IgnoreStatistics = false;
 
   Fx.Script().AddNotExistCheck = false;
+  // SQL Server refuses an index without columns: it is left out, said.
   TSQL2008Index* bare = AddIndex(TIndexType::itIndex, "IX", {});
   bare->FillFactor = 70;
   bare->Included().Add("x");
-  EXPECT_EQ(Writer()->DescribeIndex(bare, "T", "dbo", false, 2, false),
-            "CREATE NONCLUSTERED INDEX [IX] ON [dbo].[T] ");
+  TAlertList alerts;
+  auto bareWriter = Writer();
+  bareWriter->SetAlerts(&alerts);
+  EXPECT_EQ(bareWriter->DescribeIndex(bare, "T", "dbo", false, 2, false), "");
+  ASSERT_EQ(alerts.Count(), 1);
+  EXPECT_EQ(alerts.Items(0)->AlertType, TErrorState::esBad);
+  EXPECT_NE(alerts.Items(0)->Header.find("has no columns"), std::string::npos);
 
+  TSQL2008Index* plain = AddIndex(TIndexType::itIndex, "IX2", {"c"});
   auto writer = Writer();
   writer->FUseTempName = true;
-  EXPECT_EQ(writer->DescribeIndex(bare, "T", "dbo", false, 2, false),
-            "CREATE NONCLUSTERED INDEX [_larch_xxx_IX] ON [dbo].[T] ");
+  EXPECT_EQ(writer->DescribeIndex(plain, "T", "dbo", false, 2, false),
+            "CREATE NONCLUSTERED INDEX [_larch_xxx_IX2] ON [dbo].[T] ([c]) ");
   ASSERT_NE(writer->GetNextTempConstraint(), nullptr);
-  EXPECT_EQ(writer->GetNextTempConstraint()->Original, "IX");
+  EXPECT_EQ(writer->GetNextTempConstraint()->Original, "IX2");
 }
 
 TEST_F(TSQLSvrIndexes, CompressionByPartition) {

@@ -92,7 +92,7 @@ TEST_F(TSQLSvrRoutineGoldens, FunctionsAndAggregates) {
   clrTable.Assembly = "asm";
   clrTable.AssemblyClass = "C";
   clrTable.AssemblyMethod = "M";
-  AddParam(clrTable.Params(), "@a'1", "nvarchar", -1);
+  AddParam(clrTable.Params(), "@a#1", "nvarchar", -1);
   AddParam(clrTable.Params(), "@b", "int")->IsReadOnly = true;
   auto column = std::make_unique<TSQL2008Column>();
   column->ColName = "c]1";
@@ -133,6 +133,17 @@ TEST_F(TSQLSvrRoutineGoldens, FunctionsAndAggregates) {
   EXPECT_FALSE(writer->Describe());
   EXPECT_EQ(Alerts.Count(), 1);
   EXPECT_TRUE(writer->Sections().Empty());
+
+  // A parameter is never quoted: a name SQL Server cannot hold (@a'1) would end it early, so
+  // the function is left out with an alert naming it.
+  AddParam(clrTable.Params(), "@a'1", "nvarchar", -1);
+  auto refused = Make<TSQLSvr2005FuncScript>(&clrTable, TGenScriptMode::gsmScripter, 2019);
+  EXPECT_TRUE(refused->Describe());
+  EXPECT_EQ(Out(*refused).find("CREATE FUNCTION"), std::string::npos);
+  bool named = false;
+  for (int i = 0; i < Alerts.Count(); ++i)
+    named = named || Alerts.Items(i)->Header.find("@a'1") != std::string::npos;
+  EXPECT_TRUE(named);
 }
 
 TEST_F(TSQLSvrRoutineGoldens, ProceduresNumberedNativeAndClr) {

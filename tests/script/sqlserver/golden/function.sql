@@ -34,7 +34,7 @@ PRINT N'Creating a]b.t''1 function'
 GO
 IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[a]]b].[t''1]') )
 exec sp_executesql N'CREATE FUNCTION [a]]b].[t''1] (
-   @a''1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int])
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -107,7 +107,7 @@ PRINT N'Creating a]b.t''1 function'
 GO
 IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[a]]b].[t''1]') )
 exec sp_executesql N'CREATE FUNCTION [a]]b].[t''1] (
-   @a''1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int])
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -180,7 +180,7 @@ PRINT N'Creating a]b.t''1 function'
 GO
 IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[a]]b].[t''1]') )
 exec sp_executesql N'CREATE FUNCTION [a]]b].[t''1] (
-   @a''1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int] READONLY)
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -253,7 +253,7 @@ PRINT N'Creating a]b.t''1 function'
 GO
 IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[a]]b].[t''1]') )
 exec sp_executesql N'CREATE FUNCTION [a]]b].[t''1] (
-   @a''1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int] READONLY)
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -326,7 +326,7 @@ PRINT N'Creating a]b.t''1 function'
 GO
 IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[a]]b].[t''1]') )
 exec sp_executesql N'CREATE FUNCTION [a]]b].[t''1] (
-   @a''1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int] READONLY)
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -399,7 +399,7 @@ PRINT N'Creating a]b.t''1 function'
 GO
 IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[a]]b].[t''1]') )
 exec sp_executesql N'CREATE FUNCTION [a]]b].[t''1] (
-   @a''1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int] READONLY)
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -472,7 +472,7 @@ PRINT N'Creating a]b.t''1 function'
 GO
 IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('[a]]b].[t''1]') )
 exec sp_executesql N'CREATE FUNCTION [a]]b].[t''1] (
-   @a''1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int] READONLY)
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -543,7 +543,7 @@ GO
 PRINT N'Creating a]b.t''1 function'
 GO
 CREATE FUNCTION [a]]b].[t'1] (
-   @a'1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int])
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -618,7 +618,7 @@ GO
 PRINT N'Creating a]b.t''1 function'
 GO
 CREATE FUNCTION [a]]b].[t'1] (
-   @a'1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int])
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -698,7 +698,7 @@ GO
 PRINT N'Creating a]b.t''1 function'
 GO
 CREATE FUNCTION [a]]b].[t'1] (
-   @a'1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int] READONLY)
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -778,7 +778,7 @@ GO
 PRINT N'Creating a]b.t''1 function'
 GO
 CREATE FUNCTION [a]]b].[t'1] (
-   @a'1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int] READONLY)
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -858,7 +858,7 @@ GO
 PRINT N'Creating a]b.t''1 function'
 GO
 CREATE FUNCTION [a]]b].[t'1] (
-   @a'1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int] READONLY)
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -928,7 +928,7 @@ GO
 PRINT N'Creating a]b.t''1 function'
 GO
 CREATE FUNCTION [a]]b].[t'1] (
-   @a'1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int] READONLY)
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -998,7 +998,7 @@ GO
 PRINT N'Creating a]b.t''1 function'
 GO
 CREATE FUNCTION [a]]b].[t'1] (
-   @a'1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int] READONLY)
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -1070,7 +1070,7 @@ GO
 PRINT N'Creating a]b.t''1 function'
 GO
 CREATE FUNCTION [a]]b].[t'1] (
-   @a'1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int])
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -1133,7 +1133,7 @@ GO
 PRINT N'Creating a]b.t''1 function'
 GO
 CREATE FUNCTION [a]]b].[t'1] (
-   @a'1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int])
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -1196,7 +1196,7 @@ GO
 PRINT N'Creating a]b.t''1 function'
 GO
 CREATE FUNCTION [a]]b].[t'1] (
-   @a'1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int] READONLY)
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -1259,7 +1259,7 @@ GO
 PRINT N'Creating a]b.t''1 function'
 GO
 CREATE FUNCTION [a]]b].[t'1] (
-   @a'1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int] READONLY)
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -1322,7 +1322,7 @@ GO
 PRINT N'Creating a]b.t''1 function'
 GO
 CREATE FUNCTION [a]]b].[t'1] (
-   @a'1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int] READONLY)
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -1380,7 +1380,7 @@ GO
 PRINT N'Creating a]b.t''1 function'
 GO
 CREATE FUNCTION [a]]b].[t'1] (
-   @a'1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int] READONLY)
 RETURNS TABLE (
    [c]]1] [int] NOT NULL
@@ -1438,7 +1438,7 @@ GO
 PRINT N'Creating a]b.t''1 function'
 GO
 CREATE FUNCTION [a]]b].[t'1] (
-   @a'1 [nvarchar](max),
+   @a#1 [nvarchar](max),
    @b [int] READONLY)
 RETURNS TABLE (
    [c]]1] [int] NOT NULL

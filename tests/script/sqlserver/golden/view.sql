@@ -332,11 +332,6 @@ SET QUOTED_IDENTIFIER OFF
 GO
 CREATE VIEW [a]]b].[v'1] AS SELECT 'it''s' AS "a""b" FROM [a'b]
 GO
--- View Indexes
-CREATE CLUSTERED INDEX [ix'1] ON [a]]b].[v'1]
-GO
-CREATE NONCLUSTERED INDEX [ix"2] ON [a]]b].[v'1]
-GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
 GO
@@ -360,6 +355,7 @@ WITH CHANGE_TRACKING MANUAL
 GO
 ALTER FULLTEXT INDEX ON [a]]b].[v'1] ENABLE
 GO
+-- alert esBad: Not scripted: index ix'1 on [a]]b].[v'1] has no columns
 PRINT N'Altering View a]b.v''1'
 GO
 SET ANSI_NULLS OFF
@@ -397,11 +393,6 @@ SET QUOTED_IDENTIFIER OFF
 GO
 CREATE VIEW [a]]b].[v'1] AS SELECT 'it''s' AS "a""b" FROM [a'b]
 GO
--- View Indexes
-CREATE CLUSTERED INDEX [ix'1] ON [a]]b].[v'1]
-GO
-CREATE NONCLUSTERED INDEX [ix"2] ON [a]]b].[v'1]
-GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
 GO
@@ -430,6 +421,7 @@ WITH CHANGE_TRACKING MANUAL
 GO
 ALTER FULLTEXT INDEX ON [a]]b].[v'1] ENABLE
 GO
+-- alert esBad: Not scripted: index ix'1 on [a]]b].[v'1] has no columns
 PRINT N'Altering View a]b.v''1'
 GO
 SET ANSI_NULLS OFF
@@ -472,11 +464,6 @@ SET QUOTED_IDENTIFIER OFF
 GO
 CREATE VIEW [a]]b].[v'1] AS SELECT 'it''s' AS "a""b" FROM [a'b]
 GO
--- View Indexes
-CREATE CLUSTERED INDEX [ix'1] ON [a]]b].[v'1]
-GO
-CREATE NONCLUSTERED INDEX [ix"2] ON [a]]b].[v'1]
-GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
 GO
@@ -505,6 +492,7 @@ WITH CHANGE_TRACKING MANUAL
 GO
 ALTER FULLTEXT INDEX ON [a]]b].[v'1] ENABLE
 GO
+-- alert esBad: Not scripted: index ix'1 on [a]]b].[v'1] has no columns
 PRINT N'Altering View a]b.v''1'
 GO
 SET ANSI_NULLS OFF
@@ -547,11 +535,6 @@ SET QUOTED_IDENTIFIER OFF
 GO
 CREATE VIEW [a]]b].[v'1] AS SELECT 'it''s' AS "a""b" FROM [a'b]
 GO
--- View Indexes
-CREATE CLUSTERED INDEX [ix'1] ON [a]]b].[v'1]
-GO
-CREATE NONCLUSTERED INDEX [ix"2] ON [a]]b].[v'1]
-GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
 GO
@@ -580,6 +563,7 @@ WITH CHANGE_TRACKING MANUAL
 GO
 ALTER FULLTEXT INDEX ON [a]]b].[v'1] ENABLE
 GO
+-- alert esBad: Not scripted: index ix'1 on [a]]b].[v'1] has no columns
 PRINT N'Altering View a]b.v''1'
 GO
 SET ANSI_NULLS OFF
@@ -622,11 +606,6 @@ SET QUOTED_IDENTIFIER OFF
 GO
 CREATE VIEW [a]]b].[v'1] AS SELECT 'it''s' AS "a""b" FROM [a'b]
 GO
--- View Indexes
-CREATE CLUSTERED INDEX [ix'1] ON [a]]b].[v'1]
-GO
-CREATE NONCLUSTERED INDEX [ix"2] ON [a]]b].[v'1]
-GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
 GO
@@ -655,6 +634,7 @@ WITH CHANGE_TRACKING MANUAL
 GO
 ALTER FULLTEXT INDEX ON [a]]b].[v'1] ENABLE
 GO
+-- alert esBad: Not scripted: index ix'1 on [a]]b].[v'1] has no columns
 PRINT N'Altering View a]b.v''1'
 GO
 SET ANSI_NULLS OFF
@@ -697,11 +677,7 @@ SET QUOTED_IDENTIFIER OFF
 GO
 CREATE VIEW [a]]b].[v'1] AS SELECT 'it''s' AS "a""b" FROM [a'b]
 GO
--- View Indexes
-CREATE CLUSTERED INDEX [ix'1] ON [a]]b].[v'1]
-GO
-CREATE NONCLUSTERED INDEX [ix"2] ON [a]]b].[v'1]
-GO
+-- alert esBad: Not scripted: index ix'1 on [a]]b].[v'1] has no columns
 PRINT N'Altering View a]b.v''1'
 GO
 SET ANSI_NULLS OFF
@@ -729,11 +705,6 @@ GO
 SET QUOTED_IDENTIFIER OFF
 GO
 CREATE VIEW [a]]b].[v'1] AS SELECT 'it''s' AS "a""b" FROM [a'b]
-GO
--- View Indexes
-CREATE CLUSTERED INDEX [ix'1] ON [a]]b].[v'1]
-GO
-CREATE NONCLUSTERED INDEX [ix"2] ON [a]]b].[v'1]
 GO
 -- Extended Properties
 PRINT N'Creating Extended Property'
@@ -763,6 +734,7 @@ WITH CHANGE_TRACKING MANUAL
 GO
 ALTER FULLTEXT INDEX ON [a]]b].[v'1] ENABLE
 GO
+-- alert esBad: Not scripted: index ix'1 on [a]]b].[v'1] has no columns
 PRINT N'Altering View a]b.v''1'
 GO
 SET ANSI_NULLS OFF
