@@ -1,5 +1,7 @@
 #include "app/tab_model.h"
 
+#include "platform/cancel_signals.h"
+
 #include "app/action_thread.h"
 #include "app/control_unit.h"
 #include "app/on_completion_standin.h"
@@ -12,6 +14,7 @@
 #include "model/on_completion.h"
 #include "project/base_project.h"
 #include "project/project_list.h"
+#include "platform/cancel_signals.h"
 #include "project/schema_compare_project.h"
 
 #include <fmt/format.h>
@@ -55,6 +58,14 @@ THeadlessRunForm::~THeadlessRunForm() {
     FTabs.Queue().WaitAndProcess(10);
 }
 
+void THeadlessRunForm::CancelCmd() {
+  FCancel = true;
+  if (FThread)
+    FThread->RequestCancel();
+  if (FPrevious)
+    FPrevious->RequestCancel();
+}
+
 bool THeadlessRunForm::ThreadRunning() const {
   return (FThread && !FThread->Finished()) || (FPrevious && !FPrevious->Finished());
 }
@@ -74,6 +85,9 @@ TFlowControlCallback THeadlessRunForm::FlowCallback() {
 
 void THeadlessRunForm::Run(const std::string& ProjectFile, TProjectType Type) {
   FEnded = false;
+  // After a cancelling signal no further project runs: it ends as cancelled once loaded.
+  if (platform::CancelSignal() != 0)
+    FCancel = true;
   FThread = FTabs.Control().CmdEventWaitable(FTab.TabID, TCUAction::taLoadProject, ProjectFile, Type,
                                              TConnectSide::csiBoth, DoneCallback(), nullptr);
 }
