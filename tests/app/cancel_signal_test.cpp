@@ -1,0 +1,240 @@
+// orvmain as a user's shell sees it when the run is interrupted or its files are read by
+// someone else: a signal cancels the run (no script, no temporary file, 128 + signal), the
+// password values leave the process list, and a saved project's password stays its owner's.
+
+#include "core/core_settings.h"
+#include "core/password_key.h"
+#include "core/manage_preferences.h"
+#include "model/link_settings.h"
+#include "model/mysql_connection.h"
+#include "project/base_project.h"
+#include "project/project_classes.h"
+#include "project/schema_compare_project.h"
+
+#include "core/settings_env.h"
+#include "loader/mysql/mysql_test_database.h"
+#include "support/test_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace orv {
+namespace {
+
+std::string ReadText(const fs::path& File) {
+  std::ifstream in(File, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class OrvmainSignalTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterSettingsClasses();
+    RegisterProjectClasses();
+    FHome.Set("XDG_RUNTIME_DIR", (FHome.Root() / "run").string());
+    FProjects = (FHome.Documents() / "SQL Orv").string() + "/";
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    FManager->Preferences()->LarchFolders()->ProjectFolder = FProjects;
+  }
+
+  std::string SaveProject(const std::string& Name, const test::TTestServer& Server,
+                          const std::string& SourceDb, const std::string& TargetDb,
+                          const std::string& StoredPassword = "") {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+    auto* project = static_cast<TSchemaCompareProject*>(p.get());
+    project->SetProjectName(Name);
+    project->SetFilePath(FProjects);
+    project->SetSourceType("TMySQLConnection");
+    project->SetTargetType("TMySQLConnection");
+    const std::pair<TBaseConnection*, std::string> sides[] = {
+        {project->SourceConnection(), SourceDb}, {project->TargetConnection(), TargetDb}};
+    for (const auto& [side, database] : sides) {
+      side->SetServerName(Server.Host);
+      dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
+      side->SetUserName(Server.User);
+      side->SetDatabase(database);
+      side->SetSavePassword(!StoredPassword.empty());
+      if (!StoredPassword.empty())
+        side->SetPassword(StoredPassword);
+    }
+    project->CreateOptions();
+    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
+    return project->FullFileName();
+  }
+
+  /// orvmain's argument vector and environment for a run in the test's home.
+  std::vector<std::string> Environment(const std::string& Extra = "") const {
+    std::vector<std::string> env;
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_RUNTIME_DIR"})
+      env.push_back(std::string(name) + "=" + FHome.Env()(name).value_or(""));
+    env.push_back("PATH=/usr/bin:/bin");
+    if (!Extra.empty())
+      env.push_back(Extra);
+    return env;
+  }
+
+  pid_t Start(const std::vector<std::string>& Args, const std::vector<std::string>& Env) {
+    const fs::path err = FHome.Root() / "stderr.txt";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::vector<char*> argv{const_cast<char*>(ORV_ORVMAIN)};
+      for (const std::string& a : Args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      std::vector<char*> envp;
+      for (const std::string& e : Env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+      envp.push_back(nullptr);
+      std::FILE* out = std::fopen(err.c_str(), "w");
+      if (out) {
+        ::dup2(::fileno(out), 1);
+        ::dup2(::fileno(out), 2);
+      }
+      ::execve(ORV_ORVMAIN, argv.data(), envp.data());
+      ::_exit(127);
+    }
+    return child;
+  }
+
+  static int Wait(pid_t Child) {
+    int status = 0;
+    ::waitpid(Child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  /// Files under the project folder that are neither projects nor logs.
+  std::vector<std::string> LeftOver() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(FProjects)) {
+      if (!e.is_regular_file())
+        continue;
+      const std::string ext = e.path().extension().string();
+      const std::string name = e.path().filename().string();
+      if (ext == ".xlp" || ext == ".log" || name == "LarchOptions.xml" ||
+          name == "LarchProjectList.xml" || name == "LarchHistory.xml" || name == "LarchLayout.xml")
+        continue;
+      names.push_back(e.path().string());
+    }
+    return names;
+  }
+
+  test::TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+};
+
+/// A MariaDB schema large enough that its load outlasts the signal's delay.
+void CreateManyTables(test::TMySQLTestDatabase& Db, int Count) {
+  for (int i = 0; i < Count; ++i)
+    Db.Exec("create table t" + std::to_string(i) +
+            " (id int primary key, a varchar(20), b int, key kb (b))");
+}
+
+} // namespace
+
+TEST_F(OrvmainSignalTest, SigintAndSigtermCancelAComparisonAndSaveNothing) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  CreateManyTables(source, 400);
+  const std::string file = SaveProject("Cancel", server, source.Name, target.Name);
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    const pid_t run = Start({"/Q:2", "/R", "/SP:" + server.Password, "-TP=" + server.Password, file},
+                            Environment());
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The passwords given for the run are not in the process list.
+    const std::string cmdline = ReadText("/proc/" + std::to_string(run) + "/cmdline");
+    EXPECT_EQ(cmdline.find(server.Password), std::string::npos);
+    EXPECT_NE(cmdline.find("/SP:***"), std::string::npos);
+    EXPECT_NE(cmdline.find("-TP=***"), std::string::npos);
+    ::kill(run, signal);
+    EXPECT_EQ(Wait(run), 128 + signal) << ReadText(FHome.Root() / "stderr.txt");
+    EXPECT_NE(ReadText(FHome.Root() / "stderr.txt").find("cancelled"), std::string::npos);
+    EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+  }
+}
+
+// A project saved with its password is private to its owner, and its password is ciphered with
+// the owner's own key: another local user gets no password from it, even from a copy.
+TEST_F(OrvmainSignalTest, AnotherUserGetsNoPasswordFromASavedProject) {
+  ORV_REQUIRE_MARIADB(server);
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to make a throwaway user";
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  const std::string user = "orvkey" + std::to_string(::getpid() % 100000);
+  ASSERT_EQ(std::system(("useradd --no-create-home --shell /usr/sbin/nologin " + user).c_str()), 0);
+  struct TDropUser {
+    std::string Name;
+    ~TDropUser() { (void)std::system(("userdel " + Name + " 2>/dev/null").c_str()); }
+  } drop{user};
+  // The owner's first run that stores a password: orvmain saves the project (as the desktop
+  // does) through the program's own save, which makes the key. Here the save happens in this
+  // test process, so the key is made the same way by hand first.
+  const std::string key_file = FHome.Env()("XDG_CONFIG_HOME").value_or("") + "/orv/password.key";
+  fs::create_directories(fs::path(key_file).parent_path());
+  {
+    std::ofstream(key_file) << "owner's own key\n";
+    ::chmod(key_file.c_str(), 0600);
+  }
+  const std::string file = [&] {
+    ::setenv("XDG_CONFIG_HOME", FHome.Env()("XDG_CONFIG_HOME")->c_str(), 1);
+    Crypto::SetPasswordKeyText(std::nullopt);
+    Crypto::SetCreateUserPasswordKey(true);
+    const std::string saved = SaveProject("Private", server, source.Name, target.Name, server.Password);
+    Crypto::SetCreateUserPasswordKey(false);
+    Crypto::SetPasswordKeyText(std::nullopt);
+    ::unsetenv("XDG_CONFIG_HOME");
+    return saved;
+  }();
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // The owner's run logs in with the stored password.
+  const pid_t own = Start({"/Q", file}, Environment());
+  EXPECT_EQ(Wait(own), 0) << ReadText(FHome.Root() / "stderr.txt");
+  // The other user cannot read the project, and a copy handed over gives no password.
+  const fs::path other = FHome.Root() / "other";
+  fs::create_directories(other / "Documents");
+  fs::copy_file(file, other / "copy.xlp");
+  ASSERT_EQ(std::system(("chown -R " + user + " " + other.string() + " && chmod 0755 " +
+                         FHome.Root().string()).c_str()), 0);
+  auto as_other = [&](const std::string& Project) {
+    const std::string command = "setpriv --reuid=" + user + " --regid=" + user +
+                                " --init-groups env -i HOME=" + other.string() +
+                                " XDG_RUNTIME_DIR=" + other.string() + " " + ORV_ORVMAIN +
+                                " /Q " + Project + " >" + (other / "out.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(as_other(file), 2) << ReadText(other / "out.txt");
+  EXPECT_EQ(as_other((other / "copy.xlp").string()), 2) << ReadText(other / "out.txt");
+  const std::string said = ReadText(other / "out.txt");
+  EXPECT_NE(said.find("Access denied"), std::string::npos) << said;
+  EXPECT_EQ(said.find(server.Password), std::string::npos);
+}
+
+} // namespace orv
