@@ -8,6 +8,7 @@
 #include "model/link_settings.h"
 #include "model/mysql_connection.h"
 #include "project/base_project.h"
+#include "project/data_compare_project.h"
 #include "project/project_classes.h"
 #include "project/schema_compare_project.h"
 
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,9 +61,10 @@ protected:
 
   std::string SaveProject(const std::string& Name, const test::TTestServer& Server,
                           const std::string& SourceDb, const std::string& TargetDb,
-                          const std::string& StoredPassword = "") {
+                          const std::string& StoredPassword = "",
+                          TProjectType Type = TProjectType::ptSchemaCompare) {
     std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+    TBaseProject::CreateProject(Type, p, FManager->Preferences());
     auto* project = static_cast<TSchemaCompareProject*>(p.get());
     project->SetProjectName(Name);
     project->SetFilePath(FProjects);
@@ -79,8 +82,29 @@ protected:
         side->SetPassword(StoredPassword);
     }
     project->CreateOptions();
+    if (auto* data = dynamic_cast<TDataCompareProject*>(project))
+      data->SetUpdateMode(1); // every table pair of the run is selected
     EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
     return project->FullFileName();
+  }
+
+  /// Runs File and sends Signal once it has run for Delay: the run ends as cancelled, with
+  /// nothing left behind.
+  void CancelRun(const std::string& File, const test::TTestServer& Server, int Signal,
+                 std::chrono::milliseconds Delay) {
+    SCOPED_TRACE(strsignal(Signal));
+    const pid_t run = Start({"/Q:2", "/R", "/SP:" + Server.Password, "-TP=" + Server.Password, File},
+                            Environment());
+    std::this_thread::sleep_for(Delay);
+    // The passwords given for the run are not in the process list.
+    const std::string cmdline = ReadText("/proc/" + std::to_string(run) + "/cmdline");
+    EXPECT_EQ(cmdline.find(Server.Password), std::string::npos);
+    EXPECT_NE(cmdline.find("/SP:***"), std::string::npos);
+    EXPECT_NE(cmdline.find("-TP=***"), std::string::npos);
+    ::kill(run, Signal);
+    EXPECT_EQ(Wait(run), 128 + Signal) << ReadText(FHome.Root() / "stderr.txt");
+    EXPECT_NE(ReadText(FHome.Root() / "stderr.txt").find("cancelled"), std::string::npos);
+    EXPECT_EQ(LeftOver(), std::vector<std::string>{});
   }
 
   /// orvmain's argument vector and environment for a run in the test's home.
@@ -154,27 +178,30 @@ void CreateManyTables(test::TMySQLTestDatabase& Db, int Count) {
 
 } // namespace
 
-TEST_F(OrvmainSignalTest, SigintAndSigtermCancelAComparisonAndSaveNothing) {
+TEST_F(OrvmainSignalTest, SigintAndSigtermCancelASchemaComparisonAndSaveNothing) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase source(server, "_s");
   test::TMySQLTestDatabase target(server, "_t");
-  CreateManyTables(source, 400);
+  CreateManyTables(source, 150);
   const std::string file = SaveProject("Cancel", server, source.Name, target.Name);
-  for (int signal : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(strsignal(signal));
-    const pid_t run = Start({"/Q:2", "/R", "/SP:" + server.Password, "-TP=" + server.Password, file},
-                            Environment());
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    // The passwords given for the run are not in the process list.
-    const std::string cmdline = ReadText("/proc/" + std::to_string(run) + "/cmdline");
-    EXPECT_EQ(cmdline.find(server.Password), std::string::npos);
-    EXPECT_NE(cmdline.find("/SP:***"), std::string::npos);
-    EXPECT_NE(cmdline.find("-TP=***"), std::string::npos);
-    ::kill(run, signal);
-    EXPECT_EQ(Wait(run), 128 + signal) << ReadText(FHome.Root() / "stderr.txt");
-    EXPECT_NE(ReadText(FHome.Root() / "stderr.txt").find("cancelled"), std::string::npos);
-    EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+  for (int signal : {SIGINT, SIGTERM})
+    CancelRun(file, server, signal, std::chrono::milliseconds(300));
+}
+
+// The data comparison's result files ("DC_Larch_Tmp….Tmp" in the Temp folder) go with it.
+TEST_F(OrvmainSignalTest, SigintAndSigtermCancelADataComparisonAndLeaveNoResultFiles) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  for (auto* db : {&source, &target}) {
+    db->Exec("create table t (id int primary key, v varchar(20))");
+    db->Exec("insert into t select seq, concat('value ', seq) from seq_1_to_600000");
   }
+  target.Exec("update t set v = 'changed' where id % 3 = 0");
+  const std::string file = SaveProject("CancelData", server, source.Name, target.Name, "",
+                                       TProjectType::ptDataCompare);
+  for (int signal : {SIGINT, SIGTERM})
+    CancelRun(file, server, signal, std::chrono::milliseconds(1500));
 }
 
 // A project saved with its password is private to its owner, and its password is ciphered with
@@ -191,27 +218,27 @@ TEST_F(OrvmainSignalTest, AnotherUserGetsNoPasswordFromASavedProject) {
     std::string Name;
     ~TDropUser() { (void)std::system(("userdel " + Name + " 2>/dev/null").c_str()); }
   } drop{user};
-  // The owner's first run that stores a password: orvmain saves the project (as the desktop
-  // does) through the program's own save, which makes the key. Here the save happens in this
-  // test process, so the key is made the same way by hand first.
+  // The owner's first save that stores a password makes the owner's key.
   const std::string key_file = FHome.Env()("XDG_CONFIG_HOME").value_or("") + "/orv/password.key";
-  fs::create_directories(fs::path(key_file).parent_path());
-  {
-    std::ofstream(key_file) << "owner's own key\n";
-    ::chmod(key_file.c_str(), 0600);
-  }
   const std::string file = [&] {
+    const char* was = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = was ? was : "";
     ::setenv("XDG_CONFIG_HOME", FHome.Env()("XDG_CONFIG_HOME")->c_str(), 1);
     Crypto::SetPasswordKeyText(std::nullopt);
     Crypto::SetCreateUserPasswordKey(true);
     const std::string saved = SaveProject("Private", server, source.Name, target.Name, server.Password);
     Crypto::SetCreateUserPasswordKey(false);
     Crypto::SetPasswordKeyText(std::nullopt);
-    ::unsetenv("XDG_CONFIG_HOME");
+    if (was)
+      ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
     return saved;
   }();
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(key_file.c_str(), &st), 0) << "no key was made";
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   // The owner's run logs in with the stored password.
   const pid_t own = Start({"/Q", file}, Environment());
@@ -223,10 +250,11 @@ TEST_F(OrvmainSignalTest, AnotherUserGetsNoPasswordFromASavedProject) {
   ASSERT_EQ(std::system(("chown -R " + user + " " + other.string() + " && chmod 0755 " +
                          FHome.Root().string()).c_str()), 0);
   auto as_other = [&](const std::string& Project) {
+    // The test's paths hold no single quote.
     const std::string command = "setpriv --reuid=" + user + " --regid=" + user +
-                                " --init-groups env -i HOME=" + other.string() +
-                                " XDG_RUNTIME_DIR=" + other.string() + " " + ORV_ORVMAIN +
-                                " /Q " + Project + " >" + (other / "out.txt").string() + " 2>&1";
+                                " --init-groups env -i 'HOME=" + other.string() +
+                                "' 'XDG_RUNTIME_DIR=" + other.string() + "' '" + ORV_ORVMAIN +
+                                "' /Q '" + Project + "' >>'" + (other / "out.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
