@@ -19,6 +19,7 @@
 #include "model/base_schema.h"
 #include "model/snapshot_connection.h"
 #include "core/password_key.h"
+#include "core/preferences.h"
 #include "platform/cancel_signals.h"
 #include "platform/safe_file.h"
 #include "project/base_project.h"
@@ -183,6 +184,11 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
   if (!preferences.LoadSettings(""))
     std::fprintf(stderr, "orvmain: the settings in %s could not be read; defaults are used\n",
                  core.ProjectFolder().c_str());
+  if (const orv::TLarchFolders* folders = preferences.Preferences()->LarchFolders())
+    for (const std::string* folder : {&folders->ProjectFolder, &folders->ScriptFolder,
+                                      &folders->ReportFolder, &folders->TmpDataFolder})
+      if (!folder->empty())
+        orv::platform::RemoveStaleTemporaries(*folder);
   orv::InstallOnCompletionHost(preferences);
   orv::TCmdLineRunner runner(data, preferences);
   runner.OnError = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };

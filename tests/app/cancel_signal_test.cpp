@@ -204,6 +204,23 @@ TEST_F(OrvmainSignalTest, SigintAndSigtermCancelADataComparisonAndLeaveNoResultF
     CancelRun(file, server, signal, std::chrono::milliseconds(1500));
 }
 
+// A run killed while it saved the preferences left its temporary file: the next start
+// removes it, and leaves those of a process that still runs.
+TEST_F(OrvmainSignalTest, TheNextStartClearsTheTemporaryFilesOfAKilledRun) {
+  const pid_t gone = ::fork();
+  if (gone == 0)
+    ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string stale = FProjects + "LarchOptions.xml.tmp-" + std::to_string(gone) + "-0";
+  const std::string live = FProjects + "Other.xlp.tmp-" + std::to_string(::getpid()) + "-0";
+  std::ofstream(stale) << "<LarchOptions";
+  std::ofstream(live) << "x";
+  const pid_t run = Start({"/Q", FProjects + "nothere.xlp"}, Environment());
+  EXPECT_EQ(Wait(run), 1) << ReadText(FHome.Root() / "stderr.txt");
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+}
+
 // A project saved with its password is private to its owner, and its password is ciphered with
 // the owner's own key: another local user gets no password from it, even from a copy.
 TEST_F(OrvmainSignalTest, AnotherUserGetsNoPasswordFromASavedProject) {
