@@ -252,3 +252,33 @@ TEST_F(SafeFileTest, NothingIsCommittedAfterACancellingSignal) {
   EXPECT_FALSE(fs::exists(target));
   EXPECT_TRUE(Names(dir).empty());
 }
+
+// The first signal only asks the run to stop; a second one ends the process at once, with the
+// signal's own status.
+TEST(CancelSignalsTest, TheFirstSignalCancelsAndTheSecondEndsTheProcess) {
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(report[0]);
+    orv::platform::ResetCancelSignal();
+    orv::platform::InstallCancelSignals(nullptr);
+    ::raise(SIGINT);
+    // Still alive: the first signal is only recorded.
+    const char byte = static_cast<char>(orv::platform::CancelSignal());
+    [[maybe_unused]] ssize_t n = ::write(report[1], &byte, 1);
+    ::raise(SIGTERM);
+    ::_exit(0); // not reached
+  }
+  ::close(report[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(report[0], &byte, 1), 1);
+  EXPECT_EQ(byte, SIGINT);
+  ::close(report[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(orv::platform::CancelledExitStatus(SIGINT), 130);
+}
