@@ -5,6 +5,8 @@
 #include "loader/postgres/pg_object_filter.h"
 #include "model/postgres/pg_identifier.h"
 
+#include "core/text_compare.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string text(reinterpret_cast<const char*>(Data), Size);
   try {
     const std::string normal = NormalizePostgreSQLDefinition(text);
-    if (text.find("ARRAY") == std::string::npos && normal != text) {
+    // Keywords match in any letter case, as the server reads them.
+    if (!ContainsText(text, "array") && normal != text) {
       std::fprintf(stderr, "pg_definition: a text without an array was changed\n");
       std::abort();
     }
