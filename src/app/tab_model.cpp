@@ -1,7 +1,5 @@
 #include "app/tab_model.h"
 
-#include "platform/cancel_signals.h"
-
 #include "app/action_thread.h"
 #include "app/control_unit.h"
 #include "app/on_completion_standin.h"
