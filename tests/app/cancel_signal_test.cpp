@@ -90,11 +90,12 @@ protected:
 
   /// Runs File and sends Signal once it has run for Delay: the run ends as cancelled, with
   /// nothing left behind.
-  void CancelRun(const std::string& File, const test::TTestServer& Server, int Signal,
+  void CancelRun(const std::vector<std::string>& Files, const test::TTestServer& Server, int Signal,
                  std::chrono::milliseconds Delay) {
     SCOPED_TRACE(strsignal(Signal));
-    const pid_t run = Start({"/Q:2", "/R", "/SP:" + Server.Password, "-TP=" + Server.Password, File},
-                            Environment());
+    std::vector<std::string> args = {"/Q:2", "/SP:" + Server.Password, "-TP=" + Server.Password};
+    args.insert(args.end(), Files.begin(), Files.end());
+    const pid_t run = Start(args, Environment());
     std::this_thread::sleep_for(Delay);
     // The passwords given for the run are not in the process list.
     const std::string cmdline = ReadText("/proc/" + std::to_string(run) + "/cmdline");
@@ -178,14 +179,18 @@ void CreateManyTables(test::TMySQLTestDatabase& Db, int Count) {
 
 } // namespace
 
-TEST_F(OrvmainSignalTest, SigintAndSigtermCancelASchemaComparisonAndSaveNothing) {
+// The projects run one after another: the signal stops the one that runs, and those after it
+// end as cancelled without comparing.
+TEST_F(OrvmainSignalTest, SigintAndSigtermCancelSchemaComparisonsAndSaveNothing) {
   ORV_REQUIRE_MARIADB(server);
   test::TMySQLTestDatabase source(server, "_s");
   test::TMySQLTestDatabase target(server, "_t");
-  CreateManyTables(source, 150);
-  const std::string file = SaveProject("Cancel", server, source.Name, target.Name);
+  CreateManyTables(source, 40);
+  std::vector<std::string> files;
+  for (int i = 0; i < 40; ++i)
+    files.push_back(SaveProject("Cancel" + std::to_string(i), server, source.Name, target.Name));
   for (int signal : {SIGINT, SIGTERM})
-    CancelRun(file, server, signal, std::chrono::milliseconds(300));
+    CancelRun(files, server, signal, std::chrono::milliseconds(500));
 }
 
 // The data comparison's result files ("DC_Larch_Tmp….Tmp" in the Temp folder) go with it.
@@ -195,13 +200,15 @@ TEST_F(OrvmainSignalTest, SigintAndSigtermCancelADataComparisonAndLeaveNoResultF
   test::TMySQLTestDatabase target(server, "_t");
   for (auto* db : {&source, &target}) {
     db->Exec("create table t (id int primary key, v varchar(20))");
-    db->Exec("insert into t select seq, concat('value ', seq) from seq_1_to_600000");
+    db->Exec("insert into t select seq, concat('value ', seq) from seq_1_to_300000");
   }
   target.Exec("update t set v = 'changed' where id % 3 = 0");
-  const std::string file = SaveProject("CancelData", server, source.Name, target.Name, "",
-                                       TProjectType::ptDataCompare);
+  std::vector<std::string> files;
+  for (int i = 0; i < 12; ++i)
+    files.push_back(SaveProject("CancelData" + std::to_string(i), server, source.Name, target.Name,
+                                "", TProjectType::ptDataCompare));
   for (int signal : {SIGINT, SIGTERM})
-    CancelRun(file, server, signal, std::chrono::milliseconds(1500));
+    CancelRun(files, server, signal, std::chrono::milliseconds(1200));
 }
 
 // A run killed while it saved the preferences left its temporary file: the next start
