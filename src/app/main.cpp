@@ -211,6 +211,8 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   orv::ScrubPasswordArguments(argc, argv);
+  // From here a signal cancels: whatever starts later sees it and ends as cancelled.
+  orv::platform::InstallCancelSignals(nullptr);
   orv::InstallRunServices();
   // The program keeps stored passwords under a key of the user's own, made on the first save.
   orv::Crypto::SetCreateUserPasswordKey(true);

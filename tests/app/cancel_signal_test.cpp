@@ -96,9 +96,14 @@ protected:
     std::vector<std::string> args = {"/Q:2", "/SP:" + Server.Password, "-TP=" + Server.Password};
     args.insert(args.end(), Files.begin(), Files.end());
     const pid_t run = Start(args, Environment());
+    // The signal goes once the program has taken over its command line (a sanitizer build
+    // starts slowly), and then after Delay of its run.
+    const std::string proc = "/proc/" + std::to_string(run) + "/cmdline";
+    for (int i = 0; i < 2000 && ReadText(proc).find("/SP:***") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(Delay);
     // The passwords given for the run are not in the process list.
-    const std::string cmdline = ReadText("/proc/" + std::to_string(run) + "/cmdline");
+    const std::string cmdline = ReadText(proc);
     EXPECT_EQ(cmdline.find(Server.Password), std::string::npos);
     EXPECT_NE(cmdline.find("/SP:***"), std::string::npos);
     EXPECT_NE(cmdline.find("-TP=***"), std::string::npos);
