@@ -34,6 +34,14 @@ TCmdLineRunner::~TCmdLineRunner() {
   FControl.reset();
 }
 
+void TCmdLineRunner::RequestCancel() {
+  FQueue->Post([this] {
+    for (TTabItem* tab : FTabs->Tabs())
+      if (tab->Form)
+        tab->Form->CancelCmd();
+  });
+}
+
 std::vector<std::string> TCmdLineRunner::LogFiles() const { return FTabs->LogFiles(); }
 
 bool TCmdLineRunner::HandleCmdLine() {

@@ -32,6 +32,10 @@ public:
   /// record's ExitErrorCode; HasCmdLine is cleared. Always true.
   bool HandleCmdLine();
 
+  /// Cancels what runs (any thread): every open tab's command stops at its next check, and
+  /// tabs opened later end as cancelled.
+  void RequestCancel();
+
   /// The log files written, each once, in the order first written.
   std::vector<std::string> LogFiles() const;
   TTabManager& Tabs() const { return *FTabs; }

@@ -7,6 +7,7 @@
 #include "app/cmd_line_runner.h"
 #include "app/on_completion_host.h"
 #include "app/run_services.h"
+#include "app/secret_args.h"
 #include "app/single_instance.h"
 #include "app/version.h"
 #include "core/alert_list.h"
@@ -14,9 +15,12 @@
 #include "core/cmd_line_data.h"
 #include "core/core_settings.h"
 #include "core/manage_preferences.h"
+#include "core/password_key.h"
+#include "core/preferences.h"
 #include "loader/server.h"
 #include "model/base_schema.h"
 #include "model/snapshot_connection.h"
+#include "platform/cancel_signals.h"
 #include "platform/safe_file.h"
 #include "project/base_project.h"
 #include "project/options.h"
@@ -174,14 +178,27 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
   }
   orv::TLarchCoreSettings core(Program, "orvmain");
   core.CreateDefaultData(/*PerformLoad=*/true);
+  // Saves of a killed earlier run may have left their temporary files.
+  orv::platform::RemoveStaleTemporaries(core.ProjectFolder());
   orv::TManagePreferences preferences(core);
   if (!preferences.LoadSettings(""))
     std::fprintf(stderr, "orvmain: the settings in %s could not be read; defaults are used\n",
                  core.ProjectFolder().c_str());
+  if (const orv::TLarchFolders* folders = preferences.Preferences()->LarchFolders())
+    for (const std::string* folder : {&folders->ProjectFolder, &folders->ScriptFolder,
+                                      &folders->ReportFolder, &folders->TmpDataFolder})
+      if (!folder->empty())
+        orv::platform::RemoveStaleTemporaries(*folder);
   orv::InstallOnCompletionHost(preferences);
   orv::TCmdLineRunner runner(data, preferences);
   runner.OnError = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
+  orv::platform::InstallCancelSignals([&runner](int) { runner.RequestCancel(); });
   runner.HandleCmdLine();
+  if (const int signal = orv::platform::CancelSignal()) {
+    orv::SetOnCompletionService(nullptr);
+    std::fprintf(stderr, "orvmain: cancelled by signal %d; nothing was saved\n", signal);
+    return orv::platform::CancelledExitStatus(signal);
+  }
   // The handler's commands must end while the runner's queue still exists.
   orv::SetOnCompletionService(nullptr);
   if (!parse.Problems.empty())
@@ -193,7 +210,12 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  orv::ScrubPasswordArguments(argc, argv);
+  // From here a signal cancels: whatever starts later sees it and ends as cancelled.
+  orv::platform::InstallCancelSignals(nullptr);
   orv::InstallRunServices();
+  // The program keeps stored passwords under a key of the user's own, made on the first save.
+  orv::Crypto::SetCreateUserPasswordKey(true);
   if (IsSnapshotPairJob(args))
     return RunSnapshotPair(args);
   return RunCmdLine(argv[0], args);

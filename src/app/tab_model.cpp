@@ -15,6 +15,7 @@
 #include "model/schema.h"
 #include "project/base_project.h"
 #include "project/project_list.h"
+#include "platform/cancel_signals.h"
 #include "project/schema_compare_project.h"
 
 #include <fmt/format.h>
@@ -57,6 +58,14 @@ THeadlessRunForm::~THeadlessRunForm() {
     FTabs.Queue().WaitAndProcess(10);
 }
 
+void THeadlessRunForm::CancelCmd() {
+  FCancel = true;
+  if (FThread)
+    FThread->RequestCancel();
+  if (FPrevious)
+    FPrevious->RequestCancel();
+}
+
 bool THeadlessRunForm::ThreadRunning() const {
   return (FThread && !FThread->Finished()) || (FPrevious && !FPrevious->Finished());
 }
@@ -76,6 +85,9 @@ TFlowControlCallback THeadlessRunForm::FlowCallback() {
 
 void THeadlessRunForm::Run(const std::string& ProjectFile, TProjectType Type) {
   FEnded = false;
+  // After a cancelling signal no further project runs: it ends as cancelled once loaded.
+  if (platform::CancelSignal() != 0)
+    FCancel = true;
   FThread = FTabs.Control().CmdEventWaitable(FTab.TabID, TCUAction::taLoadProject, ProjectFile, Type,
                                              TConnectSide::csiBoth, DoneCallback(), nullptr);
 }

@@ -93,7 +93,8 @@ public:
   void ScriptThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                         const TBaseProject* AProject, TStatusResult AStatus,
                         bool& DoCancel) override;
-  void CancelCmd() override { FCancel = true; }
+  /// Stops the tab's commands at their next check.
+  void CancelCmd() override;
   bool ThreadRunning() const override;
   TBaseProject* GetCurrentProject() const override { return FProject.get(); }
 

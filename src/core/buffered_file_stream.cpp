@@ -37,10 +37,12 @@ TBufferedFileStream::TBufferedFileStream(const std::filesystem::path& FileName, 
                                          std::size_t BufferSize)
     : FFileName(FileName), FMode(Mode), FBufferSize(std::max<std::size_t>(BufferSize, 16)) {
   if (Mode == TFileMode::fmCreate) {
-    FTempName = platform::TempPathBeside(FileName);
-    FHandle = ::open(FTempName.c_str(), OpenFlags(Mode) | O_CLOEXEC, 0666);
-    if (FHandle < 0)
-      throw EFCreateError("Cannot create file \"" + FileName.string() + "\". " + Reason());
+    try {
+      FSafe = std::make_unique<platform::TSafeFile>(FileName);
+    } catch (const platform::ESafeWriteError& e) {
+      throw EFCreateError("Cannot create file \"" + FileName.string() + "\". " + e.Reason());
+    }
+    FHandle = FSafe->Handle();
   } else {
     FHandle = ::open(FileName.c_str(), OpenFlags(Mode) | O_CLOEXEC);
     if (FHandle < 0)
@@ -59,12 +61,9 @@ TBufferedFileStream::~TBufferedFileStream() {
   } catch (const EFileIOError&) {
     // A destructor cannot report; callers that must know call FlushBuffer or Commit.
   }
-  if (FHandle >= 0)
+  // A created file not committed is removed by its safe file.
+  if (FHandle >= 0 && !FSafe)
     ::close(FHandle);
-  if (FMode == TFileMode::fmCreate && !FCommitted) {
-    std::error_code ignored;
-    std::filesystem::remove(FTempName, ignored);
-  }
 }
 
 void TBufferedFileStream::DropBuffer() {
@@ -89,6 +88,13 @@ std::size_t TBufferedFileStream::ReadDirect(void* Buffer, std::size_t Count, std
 }
 
 void TBufferedFileStream::WriteDirect(const char* Buffer, std::size_t Count, std::int64_t At) {
+  if (FSafe) {
+    // The one checked write path; a failure drops the new file.
+    FSafe->WriteAt(Buffer, Count, At);
+    FHandle = FSafe->Handle();
+    FFileSize = std::max(FFileSize, At + static_cast<std::int64_t>(Count));
+    return;
+  }
   std::size_t done = 0;
   while (done < Count) {
     const ssize_t n = ::pwrite(FHandle, Buffer + done, Count - done, At + static_cast<std::int64_t>(done));
@@ -187,12 +193,16 @@ std::int64_t TBufferedFileStream::Size() const {
 
 void TBufferedFileStream::Commit() {
   FlushBuffer();
-  if (FMode != TFileMode::fmCreate || FCommitted)
+  if (!FSafe || FCommitted)
     return;
-  ::close(FHandle);
   FHandle = -1;
-  platform::CommitTempFile(FTempName, FFileName);
+  FSafe->Commit();
   FCommitted = true;
+}
+
+void TBufferedFileStream::MakePrivate() {
+  if (FSafe)
+    FSafe->Restrict(platform::kPrivateFileMode);
 }
 
 } // namespace orv

@@ -4,8 +4,13 @@
 #include "core/byte_stream.h"
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
+
+namespace orv::platform {
+class TSafeFile;
+}
 
 namespace orv {
 
@@ -58,6 +63,9 @@ public:
   /// Any other mode: flushes.
   void Commit();
 
+  /// fmCreate only: the new file becomes readable by its owner alone (it holds a password).
+  void MakePrivate();
+
   const std::filesystem::path& FileName() const { return FFileName; }
   TFileMode Mode() const { return FMode; }
 
@@ -67,7 +75,7 @@ private:
   void WriteDirect(const char* Buffer, std::size_t Count, std::int64_t At);
 
   std::filesystem::path FFileName;
-  std::filesystem::path FTempName; // fmCreate: where the bytes go until Commit
+  std::unique_ptr<platform::TSafeFile> FSafe; // fmCreate: the new file until Commit
   TFileMode FMode;
   int FHandle = -1;
   std::string FBuffer;           // capacity is the buffer size

@@ -128,20 +128,63 @@ std::string DecryptString(std::string_view Text, std::string_view Key, TKeyForm 
   return Utf16BytesToUtf8(plain);
 }
 
-std::string EncryptPassword(std::string_view S) { return EncryptPassword(S, PasswordKeyText()); }
+// Put before a password ciphered with a key of the user's: two noncharacters, which no typed
+// password holds, so that a reader knows which key a value was made with. Files ciphered with
+// the built-in key (or before the mark existed) carry none.
+static constexpr std::string_view kUserKeyMark = "\xEF\xB7\x90\xEF\xB7\x91";
+
+static std::string StripUserKeyMark(std::string Plain) {
+  if (std::string_view(Plain).starts_with(kUserKeyMark))
+    Plain.erase(0, kUserKeyMark.size());
+  return Plain;
+}
+
+/// How much a deciphered text looks like a typed password: a wrong key gives random UTF-16
+/// units, which are almost never printable ASCII and often control characters, replaced
+/// (unpaired) units or noncharacters.
+static int PasswordLikeness(std::string_view Plain) {
+  int score = 0;
+  for (unsigned char c : Plain) {
+    if (c < 0x20 || c == 0x7F)
+      score -= 100;
+    else if (c < 0x7F)
+      ++score;
+  }
+  for (std::string_view bad : {"\xEF\xBF\xBD", "\xEF\xB7"})
+    for (size_t at = Plain.find(bad); at != std::string_view::npos; at = Plain.find(bad, at + 1))
+      score -= 100;
+  return score;
+}
+
+std::string EncryptPassword(std::string_view S) {
+  const std::string key = SavingPasswordKeyText();
+  if (S.empty() || key == DefaultPasswordKeyText())
+    return EncryptPassword(S, key);
+  return EncryptPassword(std::string(kUserKeyMark) + std::string(S), key);
+}
 
 std::string EncryptPassword(std::string_view S, std::string_view KeyText) {
   return "!" + EncryptString(S, KeyText, TKeyForm::kfDigest, kMime32Form, TCipherMode::cmCTSx);
 }
 
 std::string DecryptPassword(std::string_view S) {
-  if (!S.starts_with('!') || S.size() == 1)
+  if (!S.starts_with('!') || S.size() == 1 || !IsStoredPassword(S))
     return DecryptStored(S, {}, kMime32Form, TCipherMode::cmCTSx);
-  return DecryptPassword(S, PasswordKeyText());
+  const std::string key = PasswordKeyText();
+  const std::string builtin = DefaultPasswordKeyText();
+  const std::string own = DecryptStored(S, key, kMime32Form, TCipherMode::cmCTSx);
+  if (std::string_view(own).starts_with(kUserKeyMark))
+    return own.substr(kUserKeyMark.size());
+  if (key == builtin)
+    return own;
+  // Unmarked: a file from before the user's key existed (built-in key) or from a key file set
+  // by hand before values were marked; the key whose text reads as a password wins.
+  const std::string legacy = DecryptStored(S, builtin, kMime32Form, TCipherMode::cmCTSx);
+  return PasswordLikeness(legacy) > PasswordLikeness(own) ? legacy : own;
 }
 
 std::string DecryptPassword(std::string_view S, std::string_view KeyText) {
-  return DecryptStored(S, KeyText, kMime32Form, TCipherMode::cmCTSx);
+  return StripUserKeyMark(DecryptStored(S, KeyText, kMime32Form, TCipherMode::cmCTSx));
 }
 
 std::string DecryptPasswordHexL(std::string_view S) {

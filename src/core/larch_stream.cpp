@@ -70,6 +70,11 @@ void TLarchStream::Commit() {
     FFile->Commit();
 }
 
+void TLarchStream::MakePrivate() {
+  if (FFile)
+    FFile->MakePrivate();
+}
+
 bool TLarchStream::GetIsUnicode() {
   if (FMemory)
     return FEncoding.value_or(TTextEncoding::teASCII) != TTextEncoding::teASCII;

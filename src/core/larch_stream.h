@@ -44,6 +44,8 @@ public:
   void FlushBuffer();
   /// File made with fmCreate: renames it over its target; other streams: FlushBuffer.
   void Commit();
+  /// File made with fmCreate: readable by its owner alone from now on; other streams: nothing.
+  void MakePrivate();
 
   /// Whether the text is other than 8-bit; a file stream first detects its byte-order mark and
   /// is left just behind it.

@@ -184,7 +184,8 @@ void Release(void* Block, size_t Size) noexcept {
   if (!Block)
     return;
   if (!kPoolOn || Size > kLargestPooled) {
-    ::operator delete(Block, Size);
+    // The unsized form: clang declares the sized one only with -fsized-deallocation.
+    ::operator delete(Block);
     return;
   }
   const size_t c = ClassOf(Size);

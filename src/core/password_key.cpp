@@ -2,7 +2,12 @@
 
 #include "core/crypto.h"
 
+#include "platform/safe_file.h"
+
+#include <fcntl.h>
+#include <openssl/rand.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -27,7 +32,46 @@ std::string KeyFileError(const std::filesystem::path& FileName, const std::strin
 struct TProcessKey {
   std::mutex Lock;
   std::optional<std::string> Text;
+  bool Explicit = false;
+  bool CreateOnSave = false;
+  bool Created = false;
 };
+
+std::string RandomKeyText() {
+  unsigned char bytes[32];
+  if (RAND_bytes(bytes, sizeof bytes) != 1)
+    throw EPasswordKeyFile("no random bytes for a new password key");
+  static const char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char b : bytes) {
+    text += kHex[b >> 4];
+    text += kHex[b & 15];
+  }
+  return text;
+}
+
+/// Makes the key file exclusively: written in full under a temporary name, then linked to its
+/// name, which fails when another process made it first (its key then wins).
+void CreateKeyFile(const std::filesystem::path& FileName) {
+  const std::filesystem::path folder = FileName.parent_path();
+  std::error_code ec;
+  if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
+    std::filesystem::create_directories(folder, ec);
+    if (!ec)
+      ::chmod(folder.c_str(), 0700);
+  }
+  const std::filesystem::path temp = platform::TempPathBeside(FileName);
+  try {
+    platform::WriteFileAtomic(temp, RandomKeyText() + "\n", platform::kPrivateFileMode);
+  } catch (const platform::ESafeWriteError& e) {
+    throw EPasswordKeyFile(KeyFileError(FileName, "cannot be made: " + e.Reason()));
+  }
+  const int linked = ::link(temp.c_str(), FileName.c_str());
+  const int err = errno;
+  ::unlink(temp.c_str());
+  if (linked != 0 && err != EEXIST)
+    throw EPasswordKeyFile(KeyFileError(FileName, std::string("cannot be made: ") + std::strerror(err)));
+}
 
 TProcessKey& ProcessKey() {
   static TProcessKey key;
@@ -83,15 +127,31 @@ std::string ReadPasswordKeyFile(const std::filesystem::path& FileName) {
   return key;
 }
 
-std::string ResolvePasswordKeyText(const TEnvLookup& Env) {
+std::optional<std::filesystem::path> PasswordKeyPath(const TEnvLookup& Env) {
   if (auto named = Env(kPasswordKeyFileVariable))
-    return ReadPasswordKeyFile(*named);
-  if (auto user = UserPasswordKeyPath(Env)) {
-    std::error_code ignored;
-    if (std::filesystem::exists(*user, ignored))
-      return ReadPasswordKeyFile(*user);
-  }
+    return std::filesystem::path(*named);
+  return UserPasswordKeyPath(Env);
+}
+
+static bool KeyFileExists(const std::filesystem::path& FileName) {
+  struct stat st {};
+  return ::lstat(FileName.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+std::string ResolvePasswordKeyText(const TEnvLookup& Env) {
+  const auto path = PasswordKeyPath(Env);
+  if (path && KeyFileExists(*path))
+    return ReadPasswordKeyFile(*path);
   return DefaultPasswordKeyText();
+}
+
+std::string ResolveSavingPasswordKeyText(const TEnvLookup& Env) {
+  const auto path = PasswordKeyPath(Env);
+  if (!path)
+    return DefaultPasswordKeyText();
+  if (!KeyFileExists(*path))
+    CreateKeyFile(*path);
+  return ReadPasswordKeyFile(*path);
 }
 
 std::string PasswordKeyText() {
@@ -102,10 +162,30 @@ std::string PasswordKeyText() {
   return *key.Text;
 }
 
+std::string SavingPasswordKeyText() {
+  TProcessKey& key = ProcessKey();
+  std::lock_guard guard(key.Lock);
+  if (!key.Explicit && key.CreateOnSave && !key.Created) {
+    key.Text = ResolveSavingPasswordKeyText(SystemEnvironment);
+    key.Created = true;
+  }
+  if (!key.Text)
+    key.Text = ResolvePasswordKeyText(SystemEnvironment);
+  return *key.Text;
+}
+
 void SetPasswordKeyText(std::optional<std::string> KeyText) {
   TProcessKey& key = ProcessKey();
   std::lock_guard guard(key.Lock);
+  key.Explicit = KeyText.has_value();
+  key.Created = false;
   key.Text = std::move(KeyText);
+}
+
+void SetCreateUserPasswordKey(bool Create) {
+  TProcessKey& key = ProcessKey();
+  std::lock_guard guard(key.Lock);
+  key.CreateOnSave = Create;
 }
 
 } // namespace orv::Crypto

@@ -41,15 +41,34 @@ std::optional<std::filesystem::path> UserPasswordKeyPath(const TEnvLookup& Env);
 /// may be read or written by group or others (it must be mode 0600 or stricter).
 std::string ReadPasswordKeyFile(const std::filesystem::path& FileName);
 
-/// The key text as set: the file named by ORV_PASSWORD_KEY_FILE (which must be usable), else the
-/// per-user key file when it exists, else the built-in default. Throws EPasswordKeyFile.
+/// Where the key setting puts the key file: the file named by ORV_PASSWORD_KEY_FILE, else the
+/// per-user key file; nullopt when neither can be named.
+std::optional<std::filesystem::path> PasswordKeyPath(const TEnvLookup& Env);
+
+/// The key text as set: the file named by ORV_PASSWORD_KEY_FILE, else the per-user key file, when
+/// it exists (it must be usable), else the built-in default, which files written before any key
+/// file existed were ciphered with. Throws EPasswordKeyFile.
 std::string ResolvePasswordKeyText(const TEnvLookup& Env);
+
+/// The key text a save ciphers with: as ResolvePasswordKeyText, but where no key file exists a
+/// random key is made in the place PasswordKeyPath names (mode 0600, folders 0700), so that no
+/// password is stored under the built-in key. Two processes making it at once agree on one key.
+/// With no place to name, the built-in default. Throws EPasswordKeyFile when it cannot be made.
+std::string ResolveSavingPasswordKeyText(const TEnvLookup& Env);
 
 /// The key text of this process, resolved from the real environment on first use and kept.
 /// Throws EPasswordKeyFile while the setting is unusable.
 std::string PasswordKeyText();
 
+/// The key text this process ciphers stored passwords with: PasswordKeyText, or, once the program
+/// has allowed it (SetCreateUserPasswordKey), the user's key made on first use.
+std::string SavingPasswordKeyText();
+
 /// Replaces the process's key text (at start-up or in tests); nullopt resolves it again.
 void SetPasswordKeyText(std::optional<std::string> KeyText);
+
+/// Lets this process make the user's key file when a save first stores a password (the program
+/// does at start-up; libraries and their tests never touch a user's key files on their own).
+void SetCreateUserPasswordKey(bool Create);
 
 } // namespace orv::Crypto

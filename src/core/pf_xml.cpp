@@ -93,9 +93,13 @@ static std::optional<int64_t> TextToInt64(std::string_view Text) {
   return static_cast<int64_t>(magnitude);
 }
 
+// Stored passwords written by this thread's current save: a file that holds one is private.
+static thread_local int t_passwords_written = 0;
+
 std::string EncodePasswordValue(const std::string& Value, const std::string& PropName) {
   if (!ContainsText(PropName, "password") || Value.empty())
     return Value;
+  ++t_passwords_written;
   // A value that is already a stored password is written as it stands; a plain one that
   // merely starts with "!" is encrypted like any other.
   if (Crypto::IsStoredPassword(Value))
@@ -322,8 +326,11 @@ bool TPFXML::SaveObjectToFile(const std::string& CoreName, const std::filesystem
     TLarchStream stream(AFilename, TFileMode::fmCreate, 65536);
     static const unsigned char kBom[] = {0xEF, 0xBB, 0xBF};
     stream.Write(kBom, sizeof kBom);
+    const int passwords_before = t_passwords_written;
     if (!SaveObjectToStream(CoreName, AObject, stream))
       throw std::runtime_error("the object could not be written");
+    if (t_passwords_written != passwords_before)
+      stream.MakePrivate();
     stream.Commit();
     return true;
   } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #include "datacompare/result_file.h"
 
+#include "platform/safe_file.h"
+
 #include "core/utility_helper.h"
 
 #include <fcntl.h>
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <utility>
 #include <random>
 
 namespace orv {
@@ -231,6 +234,9 @@ bool TResultFileWriter::Create(const std::filesystem::path& Folder, const std::s
 }
 
 bool TResultFileWriter::WriteAt(int Fd, const void* Data, size_t Size, int64_t Offset) {
+  if (const int err = platform::InjectedFault(platform::TSafeWriteStep::swsWrite))
+    return Fail(std::string("Cannot write the result files of \"") + FDataPath.string() + "\": " +
+                std::strerror(err));
   const char* bytes = static_cast<const char*>(Data);
   while (Size > 0) {
     const ssize_t written = ::pwrite(Fd, bytes, Size, Offset);
@@ -368,9 +374,21 @@ bool TResultFileWriter::Finish(uint8_t LoadType, const std::array<int64_t, 5>& S
   const auto bytes = FHeader.Encode();
   if (!WriteAt(FIndexFd, bytes.data(), bytes.size(), 0))
     return false;
-  if (::fsync(FIndexFd) != 0 || ::fsync(FDataFd) != 0)
-    return Fail("Cannot flush the result files of \"" + FDataPath.string() + "\"");
-  Close();
+  int err = platform::InjectedFault(platform::TSafeWriteStep::swsSync);
+  if (err == 0 && (::fsync(FIndexFd) != 0 || ::fsync(FDataFd) != 0))
+    err = errno;
+  if (err != 0)
+    return Fail("Cannot flush the result files of \"" + FDataPath.string() + "\": " + std::strerror(err));
+  err = platform::InjectedFault(platform::TSafeWriteStep::swsClose);
+  const int data_fd = std::exchange(FDataFd, -1);
+  const int index_fd = std::exchange(FIndexFd, -1);
+  // A close can be the first to report a lost write (NFS, quota).
+  const int index_closed = ::close(index_fd) == 0 ? 0 : errno;
+  const int data_closed = ::close(data_fd) == 0 ? 0 : errno;
+  if (err == 0)
+    err = index_closed != 0 ? index_closed : data_closed;
+  if (err != 0)
+    return Fail("Cannot finish the result files of \"" + FDataPath.string() + "\": " + std::strerror(err));
   return true;
 }
 

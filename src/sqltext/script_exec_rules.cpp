@@ -75,7 +75,11 @@ void TScriptExec2::ResetStatement() {
 // Comments before a line that never reaches the server (a message, a SQL*Plus command) go
 // with it, so that the next batch is the script's text from the next line on.
 void TScriptExec2::DropPendingComments() {
-  if (!IsCommentOnly(FBatch, /*ExecComments=*/IsMySql()))
+  // A bare ";" ends no statement: it goes with the comments, so that the batch after a message
+  // never starts with text from before the message.
+  std::string pending = FBatch;
+  std::replace(pending.begin(), pending.end(), ';', ' ');
+  if (!IsCommentOnly(pending, /*ExecComments=*/IsMySql()))
     return;
   FBatch.clear();
   FBatchLine = -1;

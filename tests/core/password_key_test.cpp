@@ -79,10 +79,7 @@ TEST_F(PasswordKeyTest, UnsafeOrMissingKeyFileIsRefused) {
       EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
     }
   }
-  // A named file that is missing never falls back to the built-in key.
-  vars[kPasswordKeyFileVariable] = (dir / "missing.key").string();
-  EXPECT_THROW(ResolvePasswordKeyText(Env()), EPasswordKeyFile);
-  // Nor does an unsafe per-user file.
+  // An unsafe per-user file never falls back to the built-in key.
   vars.erase(kPasswordKeyFileVariable);
   KeyFile("xdg/orv/password.key", "k", 0644);
   vars["XDG_CONFIG_HOME"] = (dir / "xdg").string();
@@ -99,4 +96,43 @@ TEST_F(PasswordKeyTest, ProcessKeyDrivesThePasswordFunctions) {
   // Texts without cipher text need no key at all.
   EXPECT_EQ(DecryptPassword("plain"), "plain");
   EXPECT_EQ(DecryptPassword("!"), "");
+}
+
+// Where no key file exists, the first save makes a random one where the setting names it, and
+// every later save and read uses that key; a file from before still opens.
+TEST_F(PasswordKeyTest, TheFirstSaveMakesAPrivateRandomKey) {
+  vars["XDG_CONFIG_HOME"] = (dir / "xdg").string();
+  const auto key_file = dir / "xdg" / "orv" / "password.key";
+  EXPECT_EQ(ResolvePasswordKeyText(Env()), DefaultPasswordKeyText());
+  EXPECT_FALSE(std::filesystem::exists(key_file));
+  const std::string made = ResolveSavingPasswordKeyText(Env());
+  EXPECT_NE(made, DefaultPasswordKeyText());
+  EXPECT_EQ(made.size(), 64u);
+  struct stat st {};
+  ASSERT_EQ(::stat(key_file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(key_file.parent_path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(ResolveSavingPasswordKeyText(Env()), made);
+  EXPECT_EQ(ResolvePasswordKeyText(Env()), made);
+  // The named file of the setting is made in its place, and two users never share a key.
+  vars[kPasswordKeyFileVariable] = (dir / "admin" / "site.key").string();
+  const std::string site = ResolveSavingPasswordKeyText(Env());
+  EXPECT_TRUE(std::filesystem::exists(dir / "admin" / "site.key"));
+  EXPECT_NE(site, made);
+  EXPECT_EQ(std::filesystem::directory_iterator(dir / "admin")->path().filename(), "site.key");
+}
+
+TEST_F(PasswordKeyTest, PasswordsStayTheirOwnersAcrossKeys) {
+  const std::string builtin_file = EncryptPassword("old secret", DefaultPasswordKeyText());
+  SetPasswordKeyText("the user's own key");
+  const std::string mine = EncryptPassword("new secret");
+  // The user's key reads both: its own values and those written before it existed.
+  EXPECT_EQ(DecryptPassword(mine), "new secret");
+  EXPECT_EQ(DecryptPassword(builtin_file), "old secret");
+  EXPECT_EQ(DecryptPassword(mine, "the user's own key"), "new secret");
+  // Another user, without that key, gets nothing of it.
+  SetPasswordKeyText(DefaultPasswordKeyText());
+  EXPECT_EQ(DecryptPassword(mine).find("new secret"), std::string::npos);
+  EXPECT_EQ(DecryptPassword(builtin_file), "old secret");
 }

@@ -115,6 +115,9 @@ TEST(ScriptExecTest, SqlServerPrintOfALiteralIsAMessage) {
        {"1|P|x", "2|Q|select 1"}},
       {"a comment before REM goes with it", kOra, "-- c\nREM r\nSELECT 1 FROM dual;",
        {"1|P|r", "2|Q|SELECT 1 FROM dual"}},
+      // A fuzzing finding: the bare ";" stayed behind and the next batch ran as ";x".
+      {"a bare semicolon before a message goes with it", kSql, ";print ''\nx",
+       {"0|P|", "1|-|x"}},
   });
 }
 

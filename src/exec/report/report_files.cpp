@@ -18,26 +18,6 @@ namespace orv {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Puts Temp in place as Target unless Target exists: link() refuses a taken name atomically,
-// where a rename would silently replace it.
-bool LinkInPlace(const fs::path& Temp, const fs::path& Target, std::string& Error, bool& Taken) {
-  Taken = false;
-  if (::link(Temp.c_str(), Target.c_str()) == 0) {
-    ::unlink(Temp.c_str());
-    return true;
-  }
-  const int code = errno;
-  ::unlink(Temp.c_str());
-  Taken = code == EEXIST;
-  Error = Taken ? "file exists" : std::strerror(code);
-  return false;
-}
-
-bool FlushToDisk(std::FILE* File) { return std::fflush(File) == 0 && ::fsync(::fileno(File)) == 0; }
-
-} // namespace
 
 TReportText ReadReportTemplateFile(const fs::path& File) {
   std::ifstream in(File, std::ios::binary);
@@ -69,6 +49,10 @@ TReportText ReadReportTemplateFile(const fs::path& File) {
   return result;
 }
 
+static std::string ReasonOf(const platform::ESafeWriteError& E) {
+  return E.Errno() == EEXIST ? "file exists" : E.Reason();
+}
+
 bool WriteReportFile(const fs::path& File, std::string_view Content, TReportWrite Mode, std::string& Error) {
   if (Mode == TReportWrite::rwReplace) {
     try {
@@ -82,55 +66,35 @@ bool WriteReportFile(const fs::path& File, std::string_view Content, TReportWrit
   TReportFileStream stream;
   if (!stream.Open(File, Error))
     return false;
-  if (!stream.Write(Content)) {
-    Error = std::strerror(errno);
-    return false;
-  }
+  stream.Write(Content); // a failure is kept and reported by Commit
   return stream.Commit(Error);
 }
 
-TReportFileStream::~TReportFileStream() { Discard(); }
-
-void TReportFileStream::Discard() {
-  if (FFile) {
-    std::fclose(FFile);
-    FFile = nullptr;
-  }
-  if (!FTemp.empty()) {
-    std::error_code ignored;
-    fs::remove(FTemp, ignored);
-    FTemp.clear();
-  }
-}
+TReportFileStream::~TReportFileStream() = default;
 
 bool TReportFileStream::Open(const fs::path& File, std::string& Error) {
-  Discard();
-  FTarget = File;
-  FFailed = false;
+  FFile.reset();
+  FError.clear();
   FNameTaken = false;
-  FTemp = platform::TempPathBeside(File);
-  const int fd = ::open(FTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    Error = std::strerror(errno);
-    FTemp.clear();
+  try {
+    FFile = std::make_unique<platform::TSafeFile>(File);
+    return true;
+  } catch (const platform::ESafeWriteError& e) {
+    Error = ReasonOf(e);
     return false;
   }
-  FFile = ::fdopen(fd, "wb");
-  if (!FFile) {
-    Error = std::strerror(errno);
-    ::close(fd);
-    Discard();
-    return false;
-  }
-  return true;
 }
 
 bool TReportFileStream::Write(std::string_view Bytes) {
-  if (!FFile || FFailed)
+  if (!FFile || !FError.empty())
     return false;
-  if (std::fwrite(Bytes.data(), 1, Bytes.size(), FFile) != Bytes.size())
-    FFailed = true;
-  return !FFailed;
+  try {
+    FFile->Write(Bytes);
+    return true;
+  } catch (const platform::ESafeWriteError& e) {
+    FError = ReasonOf(e);
+    return false;
+  }
 }
 
 bool TReportFileStream::Commit(std::string& Error) {
@@ -138,18 +102,20 @@ bool TReportFileStream::Commit(std::string& Error) {
     Error = "the page is not open";
     return false;
   }
-  const bool flushed = !FFailed && FlushToDisk(FFile);
-  const int code = errno;
-  std::fclose(FFile);
-  FFile = nullptr;
-  if (!flushed) {
-    Error = std::strerror(code);
-    Discard();
+  const std::unique_ptr<platform::TSafeFile> file = std::move(FFile);
+  if (!FError.empty()) {
+    // The first failure is the one to report; the page is dropped with its file.
+    Error = FError;
     return false;
   }
-  const fs::path temp = FTemp;
-  FTemp.clear();
-  return LinkInPlace(temp, FTarget, Error, FNameTaken);
+  try {
+    file->Commit(platform::TSafeFile::TReplace::rpKeepExisting);
+    return true;
+  } catch (const platform::ESafeWriteError& e) {
+    FNameTaken = e.Errno() == EEXIST;
+    Error = ReasonOf(e);
+    return false;
+  }
 }
 
 std::string PercentEncodeLink(std::string_view Name) {

@@ -5,8 +5,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace orv::platform {
+class TSafeFile;
+}
 
 namespace orv {
 
@@ -51,11 +56,8 @@ public:
   bool NameTaken() const { return FNameTaken; }
 
 private:
-  void Discard();
-  std::filesystem::path FTarget;
-  std::filesystem::path FTemp;
-  std::FILE* FFile = nullptr;
-  bool FFailed = false;
+  std::unique_ptr<platform::TSafeFile> FFile;
+  std::string FError;
   bool FNameTaken = false;
 };
 

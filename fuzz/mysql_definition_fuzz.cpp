@@ -1,0 +1,45 @@
+// Fuzz target: any bytes as the texts a MySQL or MariaDB server reports (CREATE statements,
+// table options, column types, routine definitions, collations), read by the loader's routines.
+
+#include "loader/mysql/mysql_catalog_text.h"
+#include "model/mysql/mysql_text.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+using namespace orv;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const std::string_view text(reinterpret_cast<const char*>(Data), Size);
+  // The first line is the part looked for, the rest the text it is looked for in.
+  const size_t cut = text.find('\n');
+  const std::string_view part = cut == std::string_view::npos ? text : text.substr(0, cut);
+  const std::string_view rest = cut == std::string_view::npos ? std::string_view() : text.substr(cut + 1);
+  for (TCutMode mode : {TCutMode::cmExclusive, TCutMode::cmInclusive}) {
+    (void)TextBefore(rest, part, mode);
+    (void)TextAfter(rest, part, mode);
+  }
+  (void)FindCreateOption(part, rest);
+  (void)ColumnTypeLength(text);
+  const std::string lines = NormalizeLineBreaks(text);
+  // A line feed that opens the text is kept as it stands, as the server's texts always were.
+  for (size_t at = lines.find('\n', 1); at != std::string::npos; at = lines.find('\n', at + 1))
+    if (lines[at - 1] != '\r') {
+      std::fprintf(stderr, "mysql_definition: a bare LF after NormalizeLineBreaks\n");
+      std::abort();
+    }
+  (void)MySQLNameHash(text);
+  if (ShortenMySQLName(text).size() > 64 && text.size() <= 64) {
+    std::fprintf(stderr, "mysql_definition: a short name grew past 64\n");
+    std::abort();
+  }
+  (void)DefaultCollationFor(text);
+  (void)StripIntegerDisplayWidth(text);
+  (void)StripRoutineQualifier(text);
+  (void)EnsureTrailingSemicolon(text);
+  (void)StripQualifier(rest, part);
+  return 0;
+}

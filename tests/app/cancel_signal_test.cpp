@@ -1,0 +1,297 @@
+// orvmain as a user's shell sees it when the run is interrupted or its files are read by
+// someone else: a signal cancels the run (no script, no temporary file, 128 + signal), the
+// password values leave the process list, and a saved project's password stays its owner's.
+
+#include "core/core_settings.h"
+#include "core/password_key.h"
+#include "core/manage_preferences.h"
+#include "model/link_settings.h"
+#include "model/mysql_connection.h"
+#include "project/base_project.h"
+#include "project/data_compare_project.h"
+#include "project/project_classes.h"
+#include "project/schema_compare_project.h"
+
+#include "core/settings_env.h"
+#include "loader/mysql/mysql_test_database.h"
+#include "support/test_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace orv {
+namespace {
+
+std::string ReadText(const fs::path& File) {
+  std::ifstream in(File, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class OrvmainSignalTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterSettingsClasses();
+    RegisterProjectClasses();
+    FHome.Set("XDG_RUNTIME_DIR", (FHome.Root() / "run").string());
+    FProjects = (FHome.Documents() / "SQL Orv").string() + "/";
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    FManager->Preferences()->LarchFolders()->ProjectFolder = FProjects;
+  }
+
+  std::string SaveProject(const std::string& Name, const test::TTestServer& Server,
+                          const std::string& SourceDb, const std::string& TargetDb,
+                          const std::string& StoredPassword = "",
+                          TProjectType Type = TProjectType::ptSchemaCompare) {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(Type, p, FManager->Preferences());
+    auto* project = static_cast<TSchemaCompareProject*>(p.get());
+    project->SetProjectName(Name);
+    project->SetFilePath(FProjects);
+    project->SetSourceType("TMySQLConnection");
+    project->SetTargetType("TMySQLConnection");
+    const std::pair<TBaseConnection*, std::string> sides[] = {
+        {project->SourceConnection(), SourceDb}, {project->TargetConnection(), TargetDb}};
+    for (const auto& [side, database] : sides) {
+      side->SetServerName(Server.Host);
+      dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
+      side->SetUserName(Server.User);
+      side->SetDatabase(database);
+      side->SetSavePassword(!StoredPassword.empty());
+      if (!StoredPassword.empty())
+        side->SetPassword(StoredPassword);
+    }
+    project->CreateOptions();
+    if (auto* data = dynamic_cast<TDataCompareProject*>(project))
+      data->SetUpdateMode(1); // every table pair of the run is selected
+    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
+    return project->FullFileName();
+  }
+
+  /// Runs File and sends Signal once it has run for Delay: the run ends as cancelled, with
+  /// nothing left behind.
+  void CancelRun(const std::vector<std::string>& Files, const test::TTestServer& Server, int Signal,
+                 std::chrono::milliseconds Delay) {
+    SCOPED_TRACE(strsignal(Signal));
+    std::vector<std::string> args = {"/Q:2", "/SP:" + Server.Password, "-TP=" + Server.Password};
+    args.insert(args.end(), Files.begin(), Files.end());
+    const pid_t run = Start(args, Environment());
+    // The signal goes once the program has taken over its command line (a sanitizer build
+    // starts slowly), and then after Delay of its run.
+    const std::string proc = "/proc/" + std::to_string(run) + "/cmdline";
+    for (int i = 0; i < 2000 && ReadText(proc).find("/SP:***") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(Delay);
+    // The passwords given for the run are not in the process list.
+    const std::string cmdline = ReadText(proc);
+    EXPECT_EQ(cmdline.find(Server.Password), std::string::npos);
+    EXPECT_NE(cmdline.find("/SP:***"), std::string::npos);
+    EXPECT_NE(cmdline.find("-TP=***"), std::string::npos);
+    ::kill(run, Signal);
+    EXPECT_EQ(Wait(run), 128 + Signal) << ReadText(FHome.Root() / "stderr.txt");
+    EXPECT_NE(ReadText(FHome.Root() / "stderr.txt").find("cancelled"), std::string::npos);
+    EXPECT_EQ(LeftOver(), std::vector<std::string>{});
+  }
+
+  /// orvmain's argument vector and environment for a run in the test's home.
+  std::vector<std::string> Environment(const std::string& Extra = "") const {
+    std::vector<std::string> env;
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_RUNTIME_DIR"})
+      env.push_back(std::string(name) + "=" + FHome.Env()(name).value_or(""));
+    env.push_back("PATH=/usr/bin:/bin");
+    if (!Extra.empty())
+      env.push_back(Extra);
+    return env;
+  }
+
+  pid_t Start(const std::vector<std::string>& Args, const std::vector<std::string>& Env) {
+    const fs::path err = FHome.Root() / "stderr.txt";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::vector<char*> argv{const_cast<char*>(ORV_ORVMAIN)};
+      for (const std::string& a : Args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      std::vector<char*> envp;
+      for (const std::string& e : Env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+      envp.push_back(nullptr);
+      std::FILE* out = std::fopen(err.c_str(), "w");
+      if (out) {
+        ::dup2(::fileno(out), 1);
+        ::dup2(::fileno(out), 2);
+      }
+      ::execve(ORV_ORVMAIN, argv.data(), envp.data());
+      ::_exit(127);
+    }
+    return child;
+  }
+
+  static int Wait(pid_t Child) {
+    int status = 0;
+    ::waitpid(Child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  /// Files under the project folder that are neither projects nor logs.
+  std::vector<std::string> LeftOver() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(FProjects)) {
+      if (!e.is_regular_file())
+        continue;
+      const std::string ext = e.path().extension().string();
+      const std::string name = e.path().filename().string();
+      if (ext == ".xlp" || ext == ".log" || name == "LarchOptions.xml" ||
+          name == "LarchProjectList.xml" || name == "LarchHistory.xml" || name == "LarchLayout.xml")
+        continue;
+      names.push_back(e.path().string());
+    }
+    return names;
+  }
+
+  test::TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+};
+
+/// A MariaDB schema large enough that its load outlasts the signal's delay.
+void CreateManyTables(test::TMySQLTestDatabase& Db, int Count) {
+  for (int i = 0; i < Count; ++i)
+    Db.Exec("create table t" + std::to_string(i) +
+            " (id int primary key, a varchar(20), b int, key kb (b))");
+}
+
+} // namespace
+
+// The projects run one after another: the signal stops the one that runs, and those after it
+// end as cancelled without comparing.
+TEST_F(OrvmainSignalTest, SigintAndSigtermCancelSchemaComparisonsAndSaveNothing) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  CreateManyTables(source, 40);
+  std::vector<std::string> files;
+  for (int i = 0; i < 40; ++i)
+    files.push_back(SaveProject("Cancel" + std::to_string(i), server, source.Name, target.Name));
+  for (int signal : {SIGINT, SIGTERM})
+    CancelRun(files, server, signal, std::chrono::milliseconds(500));
+}
+
+// The data comparison's result files ("DC_Larch_Tmp….Tmp" in the Temp folder) go with it.
+TEST_F(OrvmainSignalTest, SigintAndSigtermCancelADataComparisonAndLeaveNoResultFiles) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  for (auto* db : {&source, &target}) {
+    db->Exec("create table t (id int primary key, v varchar(20))");
+    db->Exec("insert into t select seq, concat('value ', seq) from seq_1_to_300000");
+  }
+  target.Exec("update t set v = 'changed' where id % 3 = 0");
+  std::vector<std::string> files;
+  for (int i = 0; i < 12; ++i)
+    files.push_back(SaveProject("CancelData" + std::to_string(i), server, source.Name, target.Name,
+                                "", TProjectType::ptDataCompare));
+  for (int signal : {SIGINT, SIGTERM})
+    CancelRun(files, server, signal, std::chrono::milliseconds(1200));
+}
+
+// A run killed while it saved the preferences left its temporary file: the next start
+// removes it, and leaves those of a process that still runs.
+TEST_F(OrvmainSignalTest, TheNextStartClearsTheTemporaryFilesOfAKilledRun) {
+  const pid_t gone = ::fork();
+  if (gone == 0)
+    ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string stale = FProjects + "LarchOptions.xml.tmp-" + std::to_string(gone) + "-0";
+  const std::string live = FProjects + "Other.xlp.tmp-" + std::to_string(::getpid()) + "-0";
+  std::ofstream(stale) << "<LarchOptions";
+  std::ofstream(live) << "x";
+  const pid_t run = Start({"/Q", FProjects + "nothere.xlp"}, Environment());
+  EXPECT_EQ(Wait(run), 1) << ReadText(FHome.Root() / "stderr.txt");
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+}
+
+// A project saved with its password is private to its owner, and its password is ciphered with
+// the owner's own key: another local user gets no password from it, even from a copy.
+TEST_F(OrvmainSignalTest, AnotherUserGetsNoPasswordFromASavedProject) {
+  ORV_REQUIRE_MARIADB(server);
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to make a throwaway user";
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  const std::string user = "orvkey" + std::to_string(::getpid() % 100000);
+  ASSERT_EQ(std::system(("useradd --no-create-home --shell /usr/sbin/nologin " + user).c_str()), 0);
+  struct TDropUser {
+    std::string Name;
+    ~TDropUser() { (void)std::system(("userdel " + Name + " 2>/dev/null").c_str()); }
+  } drop{user};
+  // The owner's first save that stores a password makes the owner's key.
+  const std::string key_file = FHome.Env()("XDG_CONFIG_HOME").value_or("") + "/orv/password.key";
+  const std::string file = [&] {
+    const char* was = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = was ? was : "";
+    ::setenv("XDG_CONFIG_HOME", FHome.Env()("XDG_CONFIG_HOME")->c_str(), 1);
+    Crypto::SetPasswordKeyText(std::nullopt);
+    Crypto::SetCreateUserPasswordKey(true);
+    const std::string saved = SaveProject("Private", server, source.Name, target.Name, server.Password);
+    Crypto::SetCreateUserPasswordKey(false);
+    Crypto::SetPasswordKeyText(std::nullopt);
+    if (was)
+      ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+    return saved;
+  }();
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(key_file.c_str(), &st), 0) << "no key was made";
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // The owner's run logs in with the stored password.
+  const pid_t own = Start({"/Q", file}, Environment());
+  EXPECT_EQ(Wait(own), 0) << ReadText(FHome.Root() / "stderr.txt");
+  // The other user cannot read the project, and a copy handed over gives no password.
+  const fs::path other = FHome.Root() / "other";
+  fs::create_directories(other / "Documents");
+  fs::copy_file(file, other / "copy.xlp");
+  ASSERT_EQ(std::system(("chown -R " + user + " " + other.string() + " && chmod 0755 " +
+                         FHome.Root().string()).c_str()), 0);
+  auto as_other = [&](const std::string& Project) {
+    // The test's paths hold no single quote.
+    const std::string command = "setpriv --reuid=" + user + " --regid=" + user +
+                                " --init-groups env -i 'HOME=" + other.string() +
+                                "' 'XDG_RUNTIME_DIR=" + other.string() + "' '" + ORV_ORVMAIN +
+                                "' /Q '" + Project + "' >>'" + (other / "out.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(as_other(file), 2) << ReadText(other / "out.txt");
+  EXPECT_EQ(as_other((other / "copy.xlp").string()), 2) << ReadText(other / "out.txt");
+  const std::string said = ReadText(other / "out.txt");
+  EXPECT_NE(said.find("Access denied"), std::string::npos) << said;
+  EXPECT_EQ(said.find(server.Password), std::string::npos);
+}
+
+} // namespace orv
