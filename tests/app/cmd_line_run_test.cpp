@@ -33,6 +33,7 @@
 #include "loader/postgres/pg_test_database.h"
 #include "support/fixtures.h"
 #include "support/test_servers.h"
+#include "support/shell_text.h"
 
 #include <gtest/gtest.h>
 
@@ -70,13 +71,6 @@ std::string ReadLog(const fs::path& File) {
   std::string text = ReadLogFile(File);
   std::erase(text, '\r');
   return text;
-}
-
-std::string Quoted(const std::string& S) {
-  std::string out = "'";
-  for (char c : S)
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
 }
 
 class CmdLineRunTest : public ::testing::Test {
@@ -118,16 +112,16 @@ protected:
   /// The process status of orvmain run with no display and the test's own home.
   int RunOrvmain(const std::vector<std::string>& Args, const std::string& Variables = "",
                  const std::string& Folder = "") {
-    std::string command = Folder.empty() ? std::string() : "cd " + Quoted(Folder) + " && ";
+    std::string command = Folder.empty() ? std::string() : "cd " + test::ShellQuoted(Folder) + " && ";
     command += "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD";
     command += Variables;
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_RUNTIME_DIR"})
-      command += std::string(" ") + name + "=" + Quoted(FHome.Env()(name).value_or(""));
-    command += " " + Quoted(ORV_ORVMAIN);
+      command += std::string(" ") + name + "=" + test::ShellQuoted(FHome.Env()(name).value_or(""));
+    command += " " + test::ShellQuoted(ORV_ORVMAIN);
     for (const std::string& arg : Args)
-      command += " " + Quoted(arg);
-    command += " >" + Quoted((FHome.Root() / "stdout.txt").string()) + " 2>" +
-               Quoted((FHome.Root() / "stderr.txt").string());
+      command += " " + test::ShellQuoted(arg);
+    command += " >" + test::ShellQuoted((FHome.Root() / "stdout.txt").string()) + " 2>" +
+               test::ShellQuoted((FHome.Root() / "stderr.txt").string());
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status)) << command;
     return WEXITSTATUS(status);
@@ -177,7 +171,7 @@ protected:
   }
 
   static std::string PasswordVariables(const std::string& Password) {
-    return " ORV_SRC_PASSWORD=" + Quoted(Password) + " ORV_TGT_PASSWORD=" + Quoted(Password);
+    return " ORV_SRC_PASSWORD=" + test::ShellQuoted(Password) + " ORV_TGT_PASSWORD=" + test::ShellQuoted(Password);
   }
 
   std::string StdErr() { return ReadText(FHome.Root() / "stderr.txt"); }
@@ -528,8 +522,8 @@ TEST_F(CmdLineRunTest, DeploymentOnMariaDBCountsTheErrorsOfItsScript) {
   source.Exec("GRANT SELECT ON `" + target.Name + "`.* TO '" + reader + "'@'127.0.0.1'");
   const std::string denied = SaveLiveProject("DeployDenied", "TMySQLConnection", server, source.Name,
                                              target.Name, TProjectType::ptSchemaCompare, reader);
-  const std::string both_passwords = " ORV_SRC_PASSWORD=" + Quoted(server.Password) +
-                                     " ORV_TGT_PASSWORD=" + Quoted(reader_password);
+  const std::string both_passwords = " ORV_SRC_PASSWORD=" + test::ShellQuoted(server.Password) +
+                                     " ORV_TGT_PASSWORD=" + test::ShellQuoted(reader_password);
   EXPECT_EQ(RunOrvmain({"/Q:2", "/R", denied}, both_passwords), 3) << StdErr();
   EXPECT_NE(ProjectLog("DeployDenied").find("Deployment script completed with 3 error(s)"),
             std::string::npos)
@@ -740,7 +734,7 @@ TEST_F(CmdLineRunTest, ALogWithCompletionStepsHasOneEncoding) {
   EXPECT_EQ(text.find("begin with 1 step(s)"), text.rfind("begin with 1 step(s)")) << "written once";
   // And the tool a user would reach for agrees.
   if (std::system("command -v file >/dev/null 2>&1") == 0) {
-    const std::string command = "file -b " + Quoted(log.string()) + " >" + Quoted((FHome.Root() / "file.txt").string());
+    const std::string command = "file -b " + test::ShellQuoted(log.string()) + " >" + test::ShellQuoted((FHome.Root() / "file.txt").string());
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_NE(ReadText(FHome.Root() / "file.txt").find("UTF-16, little-endian"), std::string::npos)
         << ReadText(FHome.Root() / "file.txt");
@@ -794,7 +788,7 @@ TEST_F(CmdLineRunTest, LiveSidesThatFailToConnectNameHostPortAndDatabase) {
 
 /// Runs Command through the shell with Variables in front; its exit status.
 int Shell(const std::string& Variables, const std::string& Command, const fs::path& Output) {
-  const std::string line = "env " + Variables + " " + Command + " >" + Quoted(Output.string()) + " 2>&1";
+  const std::string line = "env " + Variables + " " + Command + " >" + test::ShellQuoted(Output.string()) + " 2>&1";
   const int status = std::system(line.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -843,14 +837,14 @@ TEST_F(CmdLineRunTest, EveryExampleProjectRunsAndItsScriptConverges) {
     // The plain clients, as a user's job would call them.
     const std::string client_env =
         postgres ? "PGHOST=" + server.Host + " PGPORT=" + std::to_string(server.Port) + " PGUSER=" + server.User +
-                       " PGPASSWORD=" + Quoted(server.Password)
-                 : "MYSQL_PWD=" + Quoted(server.Password);
+                       " PGPASSWORD=" + test::ShellQuoted(server.Password)
+                 : "MYSQL_PWD=" + test::ShellQuoted(server.Password);
     auto client = [&](const std::string& Database, const std::string& Sql, bool IsFile) {
       if (postgres)
-        return "psql -X -q -v ON_ERROR_STOP=1 -d " + Quoted(Database) + (IsFile ? " -f " : " -c ") + Quoted(Sql);
-      return "mariadb -h " + server.Host + " -P " + std::to_string(server.Port) + " -u " + Quoted(server.User) +
-             " " + (Database.empty() ? std::string() : Quoted(Database)) +
-             (IsFile ? " < " + Quoted(Sql) : " -e " + Quoted(Sql));
+        return "psql -X -q -v ON_ERROR_STOP=1 -d " + test::ShellQuoted(Database) + (IsFile ? " -f " : " -c ") + test::ShellQuoted(Sql);
+      return "mariadb -h " + server.Host + " -P " + std::to_string(server.Port) + " -u " + test::ShellQuoted(server.User) +
+             " " + (Database.empty() ? std::string() : test::ShellQuoted(Database)) +
+             (IsFile ? " < " + test::ShellQuoted(Sql) : " -e " + test::ShellQuoted(Sql));
     };
     const std::string admin_db = postgres ? "postgres" : "";
     for (const std::string& db : {source, target}) {
@@ -910,7 +904,7 @@ TEST_F(CmdLineRunTest, EveryExampleProjectRunsAndItsScriptConverges) {
     std::string apply = script;
     if (ReadText(script).rfind("\xFF\xFE", 0) == 0) {
       apply = (FHome.Root() / "script-utf8.sql").string();
-      ASSERT_EQ(Shell("", "iconv -f UTF-16 -t UTF-8 " + Quoted(script) + " -o " + Quoted(apply), output), 0);
+      ASSERT_EQ(Shell("", "iconv -f UTF-16 -t UTF-8 " + test::ShellQuoted(script) + " -o " + test::ShellQuoted(apply), output), 0);
     }
     EXPECT_EQ(Shell(client_env, client(target, apply, true), output), 0)
         << ReadText(output) << "\n" << ReadText(apply);
@@ -941,7 +935,7 @@ TEST_F(CmdLineRunTest, RoutinesTheTargetUserMayNotReadAreNamedInAWarning) {
   const std::string file = SaveLiveProject("Hidden", "TMySQLConnection", server, source.Name, target.Name,
                                            TProjectType::ptSchemaCompare, reader);
   const std::string passwords =
-      " ORV_SRC_PASSWORD=" + Quoted(server.Password) + " ORV_TGT_PASSWORD=" + Quoted(reader_password);
+      " ORV_SRC_PASSWORD=" + test::ShellQuoted(server.Password) + " ORV_TGT_PASSWORD=" + test::ShellQuoted(reader_password);
   RunOrvmain({"/Q:2", file}, passwords);
   for (const std::string& text : {std::string("Project \"Hidden\": Target load warning: "),
                                    std::string("The definition of count_t is not visible to the loading user")}) {

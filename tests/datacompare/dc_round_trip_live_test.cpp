@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include "support/shell_text.h"
 
 namespace orv {
 namespace {
@@ -42,13 +43,6 @@ TClientRun RunCommand(const std::string& Command) {
     run.Output.append(buffer, read);
   run.Status = ::pclose(pipe);
   return run;
-}
-
-std::string ShellQuoted(const std::string& Text) {
-  std::string out = "'";
-  for (char c : Text)
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
 }
 
 std::string FileText(const std::string& File) {
@@ -121,8 +115,8 @@ protected:
 
   TClientRun Psql(const test::TTestServer& Server, const std::string& Database, const std::string& File) {
     ::setenv("PGPASSWORD", Server.Password.c_str(), 1);
-    return RunCommand(fmt::format("psql -X -q -v ON_ERROR_STOP=1 -h {} -p {} -U {} -d {} -f {}", ShellQuoted(Server.Host),
-                                  Server.Port, ShellQuoted(Server.User), ShellQuoted(Database), ShellQuoted(File)));
+    return RunCommand(fmt::format("psql -X -q -v ON_ERROR_STOP=1 -h {} -p {} -U {} -d {} -f {}", test::ShellQuoted(Server.Host),
+                                  Server.Port, test::ShellQuoted(Server.User), test::ShellQuoted(Database), test::ShellQuoted(File)));
   }
 
   TTrip RoundTrip(const test::TTestServer& Server, const TPairCase& Case) {
@@ -356,8 +350,8 @@ protected:
   TClientRun Client(const test::TTestServer& Server, const std::string& Database, const std::string& File) {
     ::setenv("MYSQL_PWD", Server.Password.c_str(), 1);
     return RunCommand(fmt::format("mariadb --no-defaults --protocol=tcp -h {} -P {} -u {} {} < {}",
-                                  ShellQuoted(Server.Host), Server.Port, ShellQuoted(Server.User),
-                                  ShellQuoted(Database), ShellQuoted(File)));
+                                  test::ShellQuoted(Server.Host), Server.Port, test::ShellQuoted(Server.User),
+                                  test::ShellQuoted(Database), test::ShellQuoted(File)));
   }
 
   TTrip RoundTrip(const test::TTestServer& Server, const TPairCase& Case) {

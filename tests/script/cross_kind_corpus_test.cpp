@@ -40,6 +40,7 @@
 #include "support/corpus.h"
 #include "support/sql_parse_check.h"
 #include "support/test_servers.h"
+#include "support/shell_text.h"
 
 #include "mysql/mysql_round_trip.h"
 
@@ -81,13 +82,6 @@ struct TTarget {
   TParseDialect Dialect;
   std::function<std::unique_ptr<TSchema>()> Make;
 };
-
-std::string ShellQuoted(const std::string& Text) {
-  std::string out = "'";
-  for (char c : Text)
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 /// Runs the corpus file through the mariadb client, as the package's own instructions do.
 void LoadWithClient(const TTestServer& Server, const std::string& Database, const fs::path& File) {

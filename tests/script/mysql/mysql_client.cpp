@@ -7,17 +7,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "support/shell_text.h"
 
 namespace orv::test {
 
 namespace fs = std::filesystem;
-
-static std::string ShellQuoted(const std::string& S) {
-  std::string out = "'";
-  for (char c : S)
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 static int ExitStatus(int Status) { return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1; }
 

@@ -19,6 +19,7 @@
 
 #include "compare/compare_test_support.h"
 #include "support/test_servers.h"
+#include "support/shell_text.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,13 +33,6 @@
 #include <string>
 
 namespace orv::test {
-
-inline std::string ShellQuoted(const std::string& S) {
-  std::string out = "'";
-  for (char c : S)
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 /// Runs psql on Database with Arguments; returns its exit status and, in Output, what it wrote
 /// (standard output and error together).

@@ -262,9 +262,10 @@ TEST(TSQLSvrWriterChecks, UntranslatedModuleIsLeftOutWithAnAlert) {
     writer->SetAlerts(&alerts);
     ModuleLeftOut(*writer, object, c.Definition);
     ASSERT_EQ(alerts.Count(), c.LeftOut ? 1 : 0);
-    if (c.LeftOut)
+    if (c.LeftOut) {
       EXPECT_NE(alerts.Items(0)->Msg.find(c.Definition.substr(0, 12)), std::string::npos)
           << alerts.Items(0)->Msg;
+    }
   }
 }
 
