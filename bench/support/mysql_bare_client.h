@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -63,7 +62,7 @@ struct TClientRun {
 
 struct TClientFigures {
   double WallSeconds = 0;
-  long MaxClientKiB = 0; // the largest client's peak resident memory
+  long MaxClientKiB = 0; // the largest client's peak resident memory (by /usr/bin/time)
 };
 
 /// Runs every Runs' statements through its own `mariadb` client, all clients at once, output
@@ -94,7 +93,10 @@ inline TClientFigures RunClientsAtOnce(const std::string& Host, int Port, const 
   const auto start = std::chrono::steady_clock::now();
   std::vector<pid_t> children;
   for (size_t i = 0; i < Runs.size(); ++i) {
-    std::vector<std::string> args = {"mariadb", "--no-defaults", "--batch", "--skip-column-names",
+    // A child started from this process carries the process's own peak into its figure, even
+    // after exec; /usr/bin/time, a small process, starts the client and tells the client's own.
+    std::vector<std::string> args = {"/usr/bin/time", "-f", "%M", "-o", files[i] + ".rss",
+                                     "mariadb", "--no-defaults", "--batch", "--skip-column-names",
                                      "--protocol=tcp", "-h", Host, "-P", std::to_string(Port),
                                      "-u", User, Runs[i].Database};
     std::vector<char*> argv;
@@ -106,7 +108,7 @@ inline TClientFigures RunClientsAtOnce(const std::string& Host, int Port, const 
     posix_spawn_file_actions_addopen(&actions, 0, files[i].c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, "mariadb", &actions, nullptr, argv.data(), envp.data());
+    const int failed = posix_spawn(&pid, "/usr/bin/time", &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed)
       throw std::runtime_error("cannot start the mariadb client");
@@ -116,15 +118,19 @@ inline TClientFigures RunClientsAtOnce(const std::string& Host, int Port, const 
   bool clean = true;
   for (const pid_t pid : children) {
     int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
       clean = false;
-    figures.MaxClientKiB = std::max(figures.MaxClientKiB, usage.ru_maxrss);
   }
   figures.WallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  for (const std::string& file : files)
+  for (const std::string& file : files) {
+    std::ifstream rss(file + ".rss");
+    long kib = 0;
+    if (rss >> kib)
+      figures.MaxClientKiB = std::max(figures.MaxClientKiB, kib);
+    std::remove((file + ".rss").c_str());
     std::remove(file.c_str());
+  }
   if (!clean)
     throw std::runtime_error("a mariadb client of the bare run failed");
   return figures;
