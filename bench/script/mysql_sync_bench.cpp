@@ -2,8 +2,8 @@
 // five columns, a primary key, a unique key, an index and a foreign key to the table before it;
 // a view over every tenth table), where every tenth table of the target differs (a changed
 // column type, a missing column, another index or a dropped foreign key, in turn). Each phase
-// runs once and is timed: loading both sides, comparing, scripting; the closing note gives the
-// time of each phase, the script's size and the process's peak memory (and its rise during the
+// runs once and is timed: loading both sides (at once, as the program does), comparing,
+// scripting; the closing note gives the time of each phase, the script's size and the process's peak memory (and its rise during the
 // run). Beside it runs the baseline: the catalog statements of both sides' loads (recorded from
 // one more load of each), sent at once through two `mariadb` clients with their output thrown
 // away; the note gives the run's wall time over the baseline's and the clients' peak memory.
@@ -166,8 +166,30 @@ TPhases RunOnce(const TServer& Server, const std::string& Source, const std::str
   project->SetTargetType("TMySQLConnection");
   project->CreateOptions();
   auto start = TClock::now();
-  project->SetSourceSchema(Load(Server, Source, *project->Options()), false);
-  project->SetTargetSchema(Load(Server, Target, *project->Options()), false);
+  {
+    // Both sides load at once, each on a thread of its own, as the program's run loads them.
+    std::unique_ptr<TSchema> schemas[2];
+    std::string failures[2];
+    const std::string* names[2] = {&Source, &Target};
+    {
+      std::vector<std::jthread> loads;
+      for (int side = 0; side < 2; ++side)
+        loads.emplace_back([&, side] {
+          try {
+            schemas[side] = Load(Server, *names[side], *project->Options());
+          } catch (const std::exception& error) {
+            failures[side] = error.what();
+          }
+        });
+    }
+    for (const std::string& failure : failures)
+      if (!failure.empty()) {
+        phases.Failure = failure;
+        return phases;
+      }
+    project->SetSourceSchema(std::move(schemas[0]), false);
+    project->SetTargetSchema(std::move(schemas[1]), false);
+  }
   phases.LoadSeconds = Since(start);
   start = TClock::now();
   TCompareEngine engine(project.get());
