@@ -2,13 +2,19 @@
 // five columns, a primary key, a unique key, an index and a foreign key to the table before it;
 // a view over every tenth table), where every tenth table of the target differs (a changed
 // column type, a missing column, another index or a dropped foreign key, in turn). Each phase
-// runs once and is timed: loading both sides, comparing, scripting; the closing note gives the
-// time of each phase beside the load time, the script's size and the process's peak memory.
+// runs once and is timed: loading both sides (at once, as the program does), comparing,
+// scripting; the closing note gives the time of each phase, the script's size and the process's peak memory (and its rise during the
+// run). Beside it runs the baseline: the catalog statements of both sides' loads (recorded from
+// one more load of each), sent at once through two `mariadb` clients with their output thrown
+// away; the note gives the run's wall time over the baseline's and the clients' peak memory.
 //
 // The server comes from ORV_MY_HOST, ORV_MY_PORT, ORV_MY_USER and ORV_MY_PASSWORD; without them
 // the benchmark says so and only the program's other benchmarks run. ORV_BENCH_TABLES gives
-// another size. The program has its own main (ORV_BENCH_OWN_MAIN).
+// another size. ORV_BENCH_KEEP=1 keeps both databases under fixed names for a later run, which
+// builds them only when they are not there yet (to set two builds of the program side by side).
+// The program has its own main (ORV_BENCH_OWN_MAIN).
 
+#include "../support/mysql_bare_client.h"
 #include "../support/peak_memory.h"
 #include "script/mysql/mysql_make_script_engine.h"
 #include "script/script_handler.h"
@@ -18,6 +24,7 @@
 #include "compare/compare_results.h"
 #include "db/connection_factory.h"
 #include "db/db_connection.h"
+#include "db/recording_connection.h"
 #include "loader/mysql/mysql_load.h"
 #include "loader/mysql/mysql_loader_registration.h"
 #include "loader/mysql/mysql_physical_connect.h"
@@ -41,6 +48,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orv {
@@ -104,7 +112,8 @@ std::vector<std::string> CatalogSQL(int Tables, bool Changed) {
 using bench::PeakResidentKiB;
 
 struct TPhases {
-  double LoadSeconds = 0, CompareSeconds = 0, ScriptSeconds = 0;
+  double LoadSeconds = 0, CompareSeconds = 0, ScriptSeconds = 0, WallSeconds = 0;
+  std::size_t PeakRiseKiB = 0;
   std::size_t ScriptBytes = 0, Differences = 0;
   std::string Failure;
 };
@@ -120,14 +129,26 @@ std::unique_ptr<TMySQLConnection> ConnectionTo(const TServer& Server, const std:
   return connection;
 }
 
-std::unique_ptr<TSchema> Load(const TServer& Server, const std::string& Name, TOptions& Options) {
+/// Loads Name; the statements the load sent when Statements is given.
+std::unique_ptr<TSchema> Load(const TServer& Server, const std::string& Name, TOptions& Options,
+                              std::vector<db::TFixtureEntry>* Statements = nullptr) {
   auto connection = ConnectionTo(Server, Name);
-  TMySQLPhysicalConnect physical;
+  std::unique_ptr<db::TDbConnection> driver;
+  db::TRecordingConnection* recording = nullptr;
+  if (Statements) {
+    auto wrapped = std::make_unique<db::TRecordingConnection>(
+        db::CreateConnection(db::TDbProvider::dpMySQL));
+    recording = wrapped.get();
+    driver = std::move(wrapped);
+  }
+  TMySQLPhysicalConnect physical(std::move(driver));
   physical.SetConnection(connection.get());
   TMySQLLoad loader(&physical, nullptr);
   loader.LoadOptions = &Options;
   if (!loader.LoadSchema())
     throw std::runtime_error("load of " + Name + " failed: " + loader.ErrorMsg());
+  if (recording)
+    *Statements = recording->Entries();
   return loader.TakeSchema();
 }
 
@@ -138,13 +159,37 @@ double Since(TClock::time_point Start) {
 
 TPhases RunOnce(const TServer& Server, const std::string& Source, const std::string& Target) {
   TPhases phases;
+  const std::size_t residentBefore = bench::ResidentKiB();
+  const auto runStart = TClock::now();
   auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
   project->SetSourceType("TMySQLConnection");
   project->SetTargetType("TMySQLConnection");
   project->CreateOptions();
   auto start = TClock::now();
-  project->SetSourceSchema(Load(Server, Source, *project->Options()), false);
-  project->SetTargetSchema(Load(Server, Target, *project->Options()), false);
+  {
+    // Both sides load at once, each on a thread of its own, as the program's run loads them.
+    std::unique_ptr<TSchema> schemas[2];
+    std::string failures[2];
+    const std::string* names[2] = {&Source, &Target};
+    {
+      std::vector<std::jthread> loads;
+      for (int side = 0; side < 2; ++side)
+        loads.emplace_back([&, side] {
+          try {
+            schemas[side] = Load(Server, *names[side], *project->Options());
+          } catch (const std::exception& error) {
+            failures[side] = error.what();
+          }
+        });
+    }
+    for (const std::string& failure : failures)
+      if (!failure.empty()) {
+        phases.Failure = failure;
+        return phases;
+      }
+    project->SetSourceSchema(std::move(schemas[0]), false);
+    project->SetTargetSchema(std::move(schemas[1]), false);
+  }
   phases.LoadSeconds = Since(start);
   start = TClock::now();
   TCompareEngine engine(project.get());
@@ -174,6 +219,8 @@ TPhases RunOnce(const TServer& Server, const std::string& Source, const std::str
   };
   handler.BuildSchemaScript();
   phases.ScriptSeconds = Since(start);
+  phases.WallSeconds = Since(runStart);
+  phases.PeakRiseKiB = PeakResidentKiB() - std::min(PeakResidentKiB(), residentBefore);
   return phases;
 }
 
@@ -185,20 +232,72 @@ struct TFixture {
 };
 std::optional<TFixture> g_fixture;
 TPhases g_last;
+bench::TClientFigures g_bare;
 
+/// The baseline: both sides' catalog statements through two clients at once.
+bench::TClientFigures BareRun(const TFixture& Fixture) {
+  auto project = std::make_unique<TSchemaCompareProject>(nullptr, nullptr);
+  project->SetSourceType("TMySQLConnection");
+  project->SetTargetType("TMySQLConnection");
+  project->CreateOptions();
+  std::vector<bench::TClientRun> runs{{Fixture.Source, {}}, {Fixture.Target, {}}};
+  for (bench::TClientRun& run : runs)
+    Load(Fixture.Server, run.Database, *project->Options(), &run.Statements);
+  const char* folder = std::getenv("TMPDIR");
+  return bench::RunClientsAtOnce(Fixture.Server.Host, Fixture.Server.Port, Fixture.Server.User,
+                                 Fixture.Server.Password, runs, folder ? folder : "/tmp");
+}
+
+// Tables are created by several connections at once, foreign key checks off so that a table may
+// come before the one its key refers to: the server spends most of a CREATE TABLE on its files.
 void Build(TFixture& Fixture) {
   auto admin = Connect(Fixture.Server, "");
   const auto start = TClock::now();
+  constexpr int Builders = 8;
   for (const auto& [name, changed] : {std::pair{Fixture.Source, false},
                                       std::pair{Fixture.Target, true}}) {
     admin->ExecSQL("DROP DATABASE IF EXISTS " + admin->QuoteIdentifier(name));
     admin->ExecSQL("CREATE DATABASE " + admin->QuoteIdentifier(name) +
                    " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
-    admin->ExecSQL("USE " + admin->QuoteIdentifier(name));
-    for (const std::string& statement : CatalogSQL(Fixture.Tables, changed))
-      admin->ExecSQL(statement);
+    const std::vector<std::string> statements = CatalogSQL(Fixture.Tables, changed);
+    std::vector<std::thread> builders;
+    std::vector<std::string> failures(Builders);
+    for (int b = 0; b < Builders; ++b)
+      builders.emplace_back([&, b, database = name] {
+        try {
+          auto connection = Connect(Fixture.Server, database);
+          connection->ExecSQL("SET foreign_key_checks = 0");
+          // A view follows its table in the list: both go to the same builder.
+          int table = 0;
+          for (const std::string& statement : statements) {
+            table += statement.starts_with("CREATE TABLE");
+            if (table % Builders == b)
+              connection->ExecSQL(statement);
+          }
+        } catch (const std::exception& error) {
+          failures[b] = error.what();
+        }
+      });
+    for (std::thread& builder : builders)
+      builder.join();
+    for (const std::string& failure : failures)
+      if (!failure.empty())
+        throw std::runtime_error("building " + name + " failed: " + failure);
   }
   Fixture.BuildSeconds = Since(start);
+}
+
+/// Whether both databases of a kept fixture are there, the target's last table included.
+bool Built(const TFixture& Fixture) {
+  auto admin = Connect(Fixture.Server, "");
+  auto query = admin->CreateQuery();
+  query->SetSQL("select count(*) from INFORMATION_SCHEMA.TABLES where TABLE_SCHEMA in (?, ?) "
+                "and TABLE_NAME = ?");
+  query->AddParam(db::TDbValue(Fixture.Source));
+  query->AddParam(db::TDbValue(Fixture.Target));
+  query->AddParam(db::TDbValue(fmt::format("t_{}", Fixture.Tables)));
+  query->Open();
+  return query->AsString(0) == "2";
 }
 
 void DropAll(TFixture& Fixture) {
@@ -217,14 +316,23 @@ void BM_MySQLSyncScript(benchmark::State& State) {
       State.SkipWithError(g_last.Failure.c_str());
       return;
     }
-    State.SetIterationTime(g_last.LoadSeconds + g_last.CompareSeconds + g_last.ScriptSeconds);
+    State.SetIterationTime(g_last.WallSeconds);
+  }
+  try {
+    g_bare = BareRun(*g_fixture);
+  } catch (const std::exception& error) {
+    State.SkipWithError(error.what());
+    return;
   }
   State.counters["load_s"] = g_last.LoadSeconds;
   State.counters["compare_s"] = g_last.CompareSeconds;
   State.counters["script_s"] = g_last.ScriptSeconds;
   State.counters["script_bytes"] = static_cast<double>(g_last.ScriptBytes);
   State.counters["differences"] = static_cast<double>(g_last.Differences);
-  State.counters["peak_MiB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
+  State.counters["peak_rise_MiB"] = static_cast<double>(g_last.PeakRiseKiB) / 1024.0;
+  State.counters["bare_s"] = g_bare.WallSeconds;
+  State.counters["ratio"] = g_bare.WallSeconds > 0 ? g_last.WallSeconds / g_bare.WallSeconds : 0;
+  State.counters["client_MiB"] = static_cast<double>(g_bare.MaxClientKiB) / 1024.0;
 }
 
 } // namespace
@@ -247,10 +355,12 @@ int main(int argc, char** argv) {
     fixture.Server = *server;
     if (const std::string tables = Env("ORV_BENCH_TABLES"); !tables.empty())
       fixture.Tables = std::max(1, std::atoi(tables.c_str()));
-    const std::string suffix = std::to_string(::getpid());
+    const bool keep = Env("ORV_BENCH_KEEP") == "1";
+    const std::string suffix = keep ? std::to_string(fixture.Tables) : std::to_string(::getpid());
     fixture.Source = "orv_sync_bench_s_" + suffix;
     fixture.Target = "orv_sync_bench_t_" + suffix;
-    Build(fixture);
+    if (!keep || !Built(fixture))
+      Build(fixture);
     g_fixture = fixture;
     benchmark::RegisterBenchmark(fmt::format("MySQLSync/tables:{}", fixture.Tables).c_str(),
                                  BM_MySQLSyncScript)
@@ -263,10 +373,17 @@ int main(int argc, char** argv) {
   if (g_fixture) {
     std::cout << fmt::format(
         "MySQL sync of {} tables: building both databases {:.1f} s; load (both sides) {:.2f} s, "
-        "compare {:.2f} s, script {:.2f} s; {} differences, script {} bytes; peak memory {} MiB\n",
+        "compare {:.2f} s, script {:.2f} s; whole run {:.2f} s; {} differences, script {} bytes; "
+        "peak memory {} MiB, its rise during the run {} MiB\n"
+        "bare catalog statements of both sides, two mariadb clients at once: {:.2f} s (run / "
+        "bare {:.2f}x), largest client's peak memory {:.1f} MiB\n",
         g_fixture->Tables, g_fixture->BuildSeconds, g_last.LoadSeconds, g_last.CompareSeconds,
-        g_last.ScriptSeconds, g_last.Differences, g_last.ScriptBytes, PeakResidentKiB() / 1024);
-    DropAll(*g_fixture);
+        g_last.ScriptSeconds, g_last.WallSeconds, g_last.Differences, g_last.ScriptBytes,
+        PeakResidentKiB() / 1024, g_last.PeakRiseKiB / 1024, g_bare.WallSeconds,
+        g_bare.WallSeconds > 0 ? g_last.WallSeconds / g_bare.WallSeconds : 0.0,
+        static_cast<double>(g_bare.MaxClientKiB) / 1024.0);
+    if (Env("ORV_BENCH_KEEP") != "1")
+      DropAll(*g_fixture);
   }
   return 0;
 }

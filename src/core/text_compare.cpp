@@ -126,8 +126,17 @@ int AnsiCompareText(std::string_view A, std::string_view B) {
   return UserCollator().CompareIgnoreCase(A, B);
 }
 
-static icu::Locale CaseLocale() {
-  return icu::Locale::createFromName(UserCollator().LocaleName().c_str());
+// Building a locale costs more than mapping a short name; each thread keeps the one of the
+// user's collation and builds it again only when that collation changes.
+static const icu::Locale& CaseLocale() {
+  thread_local std::string name;
+  thread_local icu::Locale locale;
+  const std::string current = UserCollator().LocaleName();
+  if (current != name || locale.isBogus()) {
+    locale = icu::Locale::createFromName(current.c_str());
+    name = current;
+  }
+  return locale;
 }
 
 std::string AnsiUpperCase(std::string_view Text) {

@@ -122,13 +122,19 @@ void TMakeScriptEngine::ProtectReferencingFKs(TBaseList* TableList, TBaseObject*
     const bool source_list = FSourceSchema && TableList == &FSourceSchema->Tables();
     const auto protect = [&](TForeignKey* fk, TBaseTable* holder) {
       bool in_target = false;
-      if (FTargetSchema)
-        for (TObject* object : FTargetSchema->Tables())
-          if (auto* t = dynamic_cast<TBaseTable*>(object))
-            if (FindTableFK(fk, t)) {
-              in_target = true;
-              break;
-            }
+      if (FTargetSchema) {
+        // Whether some target table has a key of this display name (as FindTableFK matches).
+        if (FTargetFKNamesSource != &FTargetSchema->Tables()) {
+          FTargetFKNames.clear();
+          FTargetFKNamesSource = &FTargetSchema->Tables();
+          for (TObject* object : FTargetSchema->Tables())
+            if (auto* t = dynamic_cast<TBaseTable*>(object))
+              for (TObject* k : t->ForeignKeys())
+                if (auto* key = dynamic_cast<TForeignKey*>(k))
+                  FTargetFKNames.insert(key->DisplayName());
+        }
+        in_target = FTargetFKNames.contains(fk->DisplayName());
+      }
       if (in_target && FScripter->DependSortDrop())
         ProtectDrop(FScripter->DependSortDrop(), fk, holder, D::tdDropRefFK);
       if (DropOnly)
@@ -162,23 +168,35 @@ void TMakeScriptEngine::ProtectReferencingFKs(TBaseList* TableList, TBaseObject*
       }
       return;
     }
-    for (TObject* object : *TableList) {
-      auto* holder = dynamic_cast<TBaseTable*>(object);
-      if (!holder)
-        continue;
-      for (TObject* k : holder->ForeignKeys()) {
-        auto* fk = dynamic_cast<TForeignKey*>(k);
-        if (!fk || !FKMatchesTable(fk, table, true))
-          continue;
-        if (Mode == 1 && NameEquals(fk->FKIndex, Name, ignore_case))
-          protect(fk, holder);
-        if (Mode == 2)
-          for (TObject* r : fk->References())
-            if (auto* column = dynamic_cast<TBaseColumn*>(r))
-              if (NameEquals(column->ColName, Name, ignore_case))
-                protect(fk, holder);
-      }
+    const auto visit = [&](TForeignKey* fk, TBaseTable* holder) {
+      if (!fk || !FKMatchesTable(fk, table, true))
+        return;
+      if (Mode == 1 && NameEquals(fk->FKIndex, Name, ignore_case))
+        protect(fk, holder);
+      if (Mode == 2)
+        for (TObject* r : fk->References())
+          if (auto* column = dynamic_cast<TBaseColumn*>(r))
+            if (NameEquals(column->ColName, Name, ignore_case))
+              protect(fk, holder);
+    };
+    // Every key that FKMatchesTable takes is under one of the table's two cache keys (a name
+    // equal but for ASCII case lowers to the same text). Keys of one list are in table order,
+    // so one list alone is walked in the order of the full walk; with both, the full walk holds.
+    BuildRefFKCache(TableList);
+    const auto by_name = FRefFKCache.find(RefFKKey(table->GetName(), table->GetOwner(), table->ID()));
+    const auto by_id = FRefFKCache.find(RefFKKey("", "", table->ID()));
+    const bool named = by_name != FRefFKCache.end() && !by_name->second.empty();
+    const bool numbered = by_id != FRefFKCache.end() && !by_id->second.empty();
+    if (!named || !numbered) {
+      if (named || numbered)
+        for (const TFKCacheEntry& entry : (named ? by_name : by_id)->second)
+          visit(entry.ForeignKey, entry.HolderTable);
+      return;
     }
+    for (TObject* object : *TableList)
+      if (auto* holder = dynamic_cast<TBaseTable*>(object))
+        for (TObject* k : holder->ForeignKeys())
+          visit(dynamic_cast<TForeignKey*>(k), holder);
   } catch (...) {
   }
 }

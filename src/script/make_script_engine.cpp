@@ -247,6 +247,8 @@ bool TMakeScriptEngine::ScriptTriggerInPlace(TCompareResult& Result, TTrigger* S
 void TMakeScriptEngine::ClearRefFKCache() {
   FRefFKCacheSource = nullptr;
   FRefFKCache.clear();
+  FTargetFKNamesSource = nullptr;
+  FTargetFKNames.clear();
 }
 
 void TMakeScriptEngine::ScriptNewTableSubItems(TBaseObject* Table) {

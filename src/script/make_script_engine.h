@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace orv {
@@ -266,6 +267,9 @@ protected:
   std::unique_ptr<std::unordered_map<std::string, TCompareResult*>> FTargetCompareLookup;
   TBaseList* FRefFKCacheSource = nullptr;
   std::map<std::string, std::vector<TFKCacheEntry>> FRefFKCache;
+  // The display names of the target's foreign keys, built once per target schema.
+  const TBaseList* FTargetFKNamesSource = nullptr;
+  std::unordered_set<std::string> FTargetFKNames;
   std::vector<std::unique_ptr<TMakeItem>> FNeedList;
   std::vector<std::unique_ptr<TMakeItem>> FMakeList;
   std::unique_ptr<TScriptManager> FScripter;

@@ -404,11 +404,15 @@ void TMySQL_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCo
     return;
   const bool ignore_case = IgnoreCase();
   if (!DropOnly && (!SrcCol || !SrcTable)) {
-    if (!SrcTable && FSourceSchema)
-      for (TObject* item : FSourceSchema->Tables())
-        if (auto* candidate = dynamic_cast<TBaseTable*>(item);
-            candidate && candidate->DisplayName() == table->DisplayName())
+    // The last source table of the name, found from the end of the list.
+    if (!SrcTable && FSourceSchema) {
+      const std::string name = table->DisplayName();
+      const TBaseList& tables = FSourceSchema->Tables();
+      for (int i = tables.Count() - 1; i >= 0 && !SrcTable; --i)
+        if (auto* candidate = dynamic_cast<TBaseTable*>(tables.Get(i));
+            candidate && candidate->DisplayName() == name)
           SrcTable = candidate;
+    }
     if (!SrcCol)
       if (auto* source_table = dynamic_cast<TBaseTable*>(SrcTable))
         for (TObject* item : source_table->Columns())
