@@ -15,6 +15,7 @@
 #include "core/settings_env.h"
 #include "loader/mysql/mysql_test_database.h"
 #include "support/test_servers.h"
+#include "support/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +38,7 @@ namespace fs = std::filesystem;
 namespace orv {
 namespace {
 
-std::string ReadText(const fs::path& File) {
-  std::ifstream in(File, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::ReadText;
 
 class OrvmainSignalTest : public ::testing::Test {
 protected:

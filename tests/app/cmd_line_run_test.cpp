@@ -34,6 +34,7 @@
 #include "support/fixtures.h"
 #include "support/test_servers.h"
 #include "support/shell_text.h"
+#include "support/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -57,12 +58,7 @@ namespace fs = std::filesystem;
 namespace orv {
 namespace {
 
-std::string ReadText(const fs::path& File) {
-  std::ifstream in(File, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::ReadText;
 
 /// A log's text as UTF-8 with LF line ends, whatever encoding it was written in.
 std::string ReadLog(const fs::path& File) {

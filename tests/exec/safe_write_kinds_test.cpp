@@ -26,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "support/file_text.h"
 
 namespace fs = std::filesystem;
 
@@ -35,12 +36,7 @@ namespace {
 using platform::TSafeWriteFault;
 using platform::TSafeWriteStep;
 
-std::string ReadText(const fs::path& File) {
-  std::ifstream in(File, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::ReadText;
 
 std::vector<std::string> Names(const fs::path& Folder) {
   std::vector<std::string> names;

@@ -4,6 +4,7 @@
 
 #include "support/fixtures.h"
 #include "support/sql_parse_check.h"
+#include "support/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,6 @@ namespace orv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& File) {
-  std::ifstream in(File, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<fs::path> FilesIn(const fs::path& Folder, const std::string& Extension) {
   std::vector<fs::path> files;
