@@ -122,6 +122,7 @@ protected:
     if (!FServer)
       GTEST_SKIP() << "no PostgreSQL test server: run through scripts/test to start the test "
                       "servers";
+    UseDatabaseOfTheirOwn();
     FReader.emplace(*FServer);
     // The catalog tests read the whole database: one at a time, so that no test's fixture
     // comes or goes while another reads.
@@ -151,6 +152,25 @@ protected:
   }
 
   static std::string Q(const std::string& Name) { return TPostgreSQLIdentifier::Quote(Name); }
+
+  // The catalog tests read every object of their database, and the other test programs create
+  // and drop objects in the shared test database meanwhile (a function dropped between the
+  // catalog's scan and its lookup fails the read): they run in a database of their own.
+  void UseDatabaseOfTheirOwn() {
+    static const char* kDatabase = "orv_catalog_test";
+    {
+      TLibpqCatalogReader shared(*FServer);
+      shared.Execute("select pg_catalog.pg_advisory_lock(7412020)");
+      try {
+        shared.Execute(std::string("create database ") + kDatabase);
+      } catch (const std::runtime_error& e) {
+        if (std::string(e.what()).find("already exists") == std::string::npos)
+          throw;
+      }
+      shared.Execute("select pg_catalog.pg_advisory_unlock(7412020)");
+    }
+    FServer->Database = kDatabase;
+  }
 
   void CreateFixture() {
     std::string sql = ReplaceAll(kFixture, "{S}", Q(FSchema));
