@@ -169,8 +169,8 @@ void TCompareEngine::SaveLogData(const TPropInfo* PropInfoS, const TPropInfo* Pr
           EscapeLogValue(Src), EscapeLogValue(Tgt)));
     else
       FLogFile->Add("Object difference | Context=" + EscapeLogValue(ListName));
-  } catch (...) {
-    // Logging never fails a compare.
+  } catch (const std::exception&) {
+    // A log line that cannot be written is lost; logging never fails a compare.
   }
 }
 

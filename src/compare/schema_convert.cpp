@@ -67,23 +67,20 @@ bool Stopping(const TSchemaConvertContext& Context) {
 }
 
 void LowercaseNamesCheck(const TSchema& Source, const TSchema& Target, TAlertList& Alerts) {
-  try {
-    const auto* target = dynamic_cast<const TMySQLSchema*>(&Target);
-    if (!target || target->LowercaseNames != 1)
-      return;
-    const auto* source = dynamic_cast<const TMySQLSchema*>(&Source);
-    if (!source)
-      Alerts.AddAlert(TErrorState::esWarning, "Target Schema",
-                      "MySQL Target Server forces lowercase table names and the Source may not "
-                      "apply the same rule.",
-                      -1, "", false);
-    else if (source->LowercaseNames != 1)
-      Alerts.AddAlert(TErrorState::esWarning, "Target Schema",
-                      "Target Server forces lowercase table names and the Source does not apply "
-                      "the same rule.",
-                      -1, "", false);
-  } catch (...) {
-  }
+  const auto* target = dynamic_cast<const TMySQLSchema*>(&Target);
+  if (!target || target->LowercaseNames != 1)
+    return;
+  const auto* source = dynamic_cast<const TMySQLSchema*>(&Source);
+  if (!source)
+    Alerts.AddAlert(TErrorState::esWarning, "Target Schema",
+                    "MySQL Target Server forces lowercase table names and the Source may not "
+                    "apply the same rule.",
+                    -1, "", false);
+  else if (source->LowercaseNames != 1)
+    Alerts.AddAlert(TErrorState::esWarning, "Target Schema",
+                    "Target Server forces lowercase table names and the Source does not apply "
+                    "the same rule.",
+                    -1, "", false);
 }
 
 void NonUniqueNamesAlert(TSchemaConvertContext& Context, TAlertList& Alerts) {
@@ -469,8 +466,14 @@ void PerformConvert(TSchemaConvertContext& Context, const std::string& AClassNam
       base->SetDropDependSorter(std::make_unique<TDependSorter3>(
           nullptr, &base->ComplexDependencyList(), &base->SchemaItemsList(),
           base->GetSchemaType()));
-    } catch (...) {
-      // The comparison goes on without the dependency results of the converted schema.
+    } catch (const std::exception& error) {
+      // The comparison goes on; the scripts lose the dependency order, and the alert says so.
+      base->SchemaAlerts().AddAlert(
+          TErrorState::esWarning, "Source Schema Conversion",
+          fmt::format("The dependencies of the source schema, converted to {}, could not be "
+                      "analysed: {}. Scripts may not order dependent objects correctly.",
+                      base->ClassName(), error.what()),
+          -1, "", false);
     }
   }
   Context.Converted = true;

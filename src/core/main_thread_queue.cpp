@@ -69,6 +69,7 @@ int TMainThreadQueue::ProcessPending() {
     try {
       item.Call();
     } catch (...) {
+      // Handed to a waiting caller; a posted call has nobody to report to (see below).
       error = std::current_exception();
     }
     ++count;

@@ -30,22 +30,14 @@ static bool IsSchema(const TObject& Object) {
 static void CallSetFK(const TObject* Source, TObject* Target) {
   if (!IsSchema(*Source) || !IsSchema(*Target))
     return;
-  try {
-    static_cast<TPersistent*>(Target)->SetFK(const_cast<TObject*>(Source));
-  } catch (...) {
-    // Failures of the by-name call are ignored, as for any object without the method.
-  }
+  static_cast<TPersistent*>(Target)->SetFK(const_cast<TObject*>(Source));
 }
 
 static void CallSetTableView(TObject* Item, TObject* Owner, const TObject* Original) {
   auto* persistent = dynamic_cast<TPersistent*>(Item);
   if (!persistent)
     return;
-  try {
-    persistent->SetTableView(Owner, const_cast<TObject*>(Original));
-  } catch (...) {
-    // As for the by-name call above: an owner that cannot be wired leaves the copy as made.
-  }
+  persistent->SetTableView(Owner, const_cast<TObject*>(Original));
 }
 
 static bool Aborted(const TObject* Object) {

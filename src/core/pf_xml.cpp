@@ -119,12 +119,7 @@ std::string ClassAttributeName(const TObject& AObject) {
 }
 
 std::unique_ptr<TObject> CreateByRtti(const TClass& Class) {
-  try {
-    return Class.Create();
-  } catch (...) {
-    // A class that cannot be made gives no object; the reader names the class in its error.
-    return nullptr;
-  }
+  return Class.Create();
 }
 
 // ---- Writer -----------------------------------------------------------------------------------
@@ -686,17 +681,9 @@ void RunItemLoadHooks(TObject* Item, TObject* Owner) {
   auto* persistent = dynamic_cast<TPersistent*>(Item);
   if (!persistent)
     return;
-  // Failures inside the hooks leave the object as filled; they never stop a load.
-  try {
-    persistent->SetTableView(Owner, nullptr);
-  } catch (...) {
-    // Hooks only tidy a filled object; a failing one leaves it as read.
-  }
-  try {
-    persistent->FixUpSnapshot();
-  } catch (...) {
-    // Hooks only tidy a filled object; a failing one leaves it as read.
-  }
+  // A hook that fails stops the load: an object left half tidied would be compared as read.
+  persistent->SetTableView(Owner, nullptr);
+  persistent->FixUpSnapshot();
 }
 
 std::unique_ptr<TObject> TPXMLMapList::MakeListItem(const TCustomList& List, std::string_view ListName,

@@ -518,6 +518,8 @@ template <class F> static void Guarded(void* Data, F&& Step) {
   try {
     Step(stream);
   } catch (...) {
+    // Nothing may pass through the C parser (ETreeNeeded is no std::exception): the stopped
+    // stream hands the file to the tree reader, which reports its own errors.
     stream.Stop();
   }
 }

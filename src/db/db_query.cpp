@@ -94,7 +94,7 @@ bool TDbQuery::Next() {
   return !FEof;
 }
 
-void TDbQuery::Close() {
+void TDbQuery::Close() noexcept {
   FinishResult();
   FBuffered.clear();
   FBufferedError = nullptr;
@@ -113,6 +113,7 @@ void TDbQuery::Detach() {
     while (DoFetch(row))
       FBuffered.push_back(std::move(row));
   } catch (...) {
+    // Kept, not swallowed: the Next() that reaches it throws it.
     FBufferedError = std::current_exception();
   }
   FStreaming = false;

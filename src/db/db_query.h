@@ -54,8 +54,9 @@ public:
   bool Next();
   /// True when there is no current row: after the last row, or when not active.
   bool Eof() const { return !FActive || FEof; }
-  /// Ends the result; unread rows are discarded. Nothing happens when not active.
-  void Close();
+  /// Ends the result; unread rows are discarded. Nothing happens when not active. Cannot fail,
+  /// so clean-up after an error needs no guard of its own.
+  void Close() noexcept;
   bool Active() const { return FActive; }
 
   /// Runs a statement that returns no rows (any rows it returns are discarded) and returns the

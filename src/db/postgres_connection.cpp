@@ -413,6 +413,7 @@ bool TPgConnection::CopyOut(const std::string& Sql, const std::function<void(std
     try {
       Line(line);
     } catch (...) {
+      // Kept, not swallowed: rethrown once the copy has been drained.
       stopped = std::current_exception();
       Cancel();
     }

@@ -5,6 +5,8 @@
 #include "core/rtti.h"
 #include "db/db_query.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,7 +34,7 @@ public:
   void Open() { FQuery->Open(); }
   bool Next() { return FQuery->Next(); }
   bool Eof() const { return FQuery->Eof(); }
-  void Close() { FQuery->Close(); }
+  void Close() noexcept { FQuery->Close(); }
   bool Active() const { return FQuery->Active(); }
   int64_t ExecSQL() { return FQuery->ExecSQL(); }
   int FieldCount() const { return FQuery->FieldCount(); }
@@ -57,6 +59,27 @@ public:
 private:
   int Require(std::string_view FName) const;
   std::unique_ptr<db::TDbQuery> FQuery;
+};
+
+/// Closes the queries it is given when the scope ends, whichever way it ends: the extra
+/// queries of a catalog read, made on demand (a pointer still empty is skipped).
+class TQueryCloser {
+public:
+  template <class... TQueries>
+  explicit TQueryCloser(const TQueries&... Queries) : FQueries{&Queries...} {
+    static_assert(sizeof...(TQueries) <= kMaxQueries);
+  }
+  TQueryCloser(const TQueryCloser&) = delete;
+  TQueryCloser& operator=(const TQueryCloser&) = delete;
+  ~TQueryCloser() {
+    for (const std::unique_ptr<TGeneralQuery>* query : FQueries)
+      if (query && *query)
+        (*query)->Close();
+  }
+
+private:
+  static constexpr std::size_t kMaxQueries = 4;
+  std::array<const std::unique_ptr<TGeneralQuery>*, kMaxQueries> FQueries;
 };
 
 } // namespace orv

@@ -294,10 +294,7 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
     FScriptExec = nullptr;
   }
   if (FRowQuery) {
-    try {
-      FRowQuery->Close();
-    } catch (...) {
-    }
+    FRowQuery->Close();
     FRowQuery.reset();
   }
   TDataStatus status =
@@ -410,10 +407,7 @@ bool TBasePhysicalConnect::OpenQuery(const std::string& Query) {
     const std::string message = db::ErrorMessageOf(e);
     bool go_on = true;
     DoScriptError("Query Failed\r\n" + message, Query, go_on, 0);
-    try {
-      FRowQuery->Close();
-    } catch (...) {
-    }
+    FRowQuery->Close();
     return false;
   }
   if (StopRequested()) {
@@ -444,11 +438,7 @@ bool TBasePhysicalConnect::OpenQuery(const std::string& Query) {
   }
   if (!DataLoadFailed && !StopRequested())
     SetRow(nullptr, TDataStatus::dsDone);
-  try {
-    FRowQuery->Close();
-  } catch (...) {
-    // All rows were delivered; a failing close only frees the result.
-  }
+  FRowQuery->Close();
   return true;
 }
 
@@ -508,7 +498,8 @@ void TBasePhysicalConnect::SetRow(TGeneralQuery* RS, TDataStatus Status) {
             const db::TDbBytes bytes = q.AsBytes(i);
             row->ColData.push_back("0x" + BytesToHex(std::string(bytes.begin(), bytes.end()),
                                                      bytes.size()));
-          } catch (...) {
+          } catch (const std::exception&) {
+            // The cell shows the failure; the other cells of the row still read.
             row->ColData.emplace_back("#Err");
           }
         } else {
@@ -517,7 +508,8 @@ void TBasePhysicalConnect::SetRow(TGeneralQuery* RS, TDataStatus Status) {
             text.resize(static_cast<size_t>(MaxBlobSize));
           row->ColData.push_back(std::move(text));
         }
-      } catch (...) {
+      } catch (const std::exception&) {
+        // The cell shows the failure; the other cells of the row still read.
         row->ColData.emplace_back("<Data Read Error>");
       }
     }

@@ -302,69 +302,65 @@ struct TNameFilterItem {
 } // namespace
 
 void ApplySnapshotObjectFilter(TSchema& Schema, const std::string& FilterText) {
-  try {
-    std::vector<std::string> tokens;
-    std::vector<TNameFilterItem> patterns;
-    size_t start = 0;
-    while (start <= FilterText.size()) {
-      size_t comma = FilterText.find(',', start);
-      if (comma == std::string::npos)
-        comma = FilterText.size();
-      std::string entry = FilterText.substr(start, comma - start);
-      start = comma + 1;
-      if (entry.empty())
-        continue;
-      if (entry.find('{') != std::string::npos) {
-        std::erase(entry, '{');
-        std::erase(entry, '}');
-        tokens.push_back(LowerCaseAscii(entry));
-        continue;
-      }
-      TNameFilterItem item;
-      size_t gt = entry.find('>');
-      if (gt != std::string::npos) {
-        std::string family = entry.substr(0, gt);
-        size_t lt = family.find('<');
-        item.ObjectFilterName = lt == std::string::npos ? family : family.substr(lt + 1);
-        entry = entry.substr(gt + 1);
-      }
-      item.Pattern = entry;
-      patterns.push_back(std::move(item));
+  std::vector<std::string> tokens;
+  std::vector<TNameFilterItem> patterns;
+  size_t start = 0;
+  while (start <= FilterText.size()) {
+    size_t comma = FilterText.find(',', start);
+    if (comma == std::string::npos)
+      comma = FilterText.size();
+    std::string entry = FilterText.substr(start, comma - start);
+    start = comma + 1;
+    if (entry.empty())
+      continue;
+    if (entry.find('{') != std::string::npos) {
+      std::erase(entry, '{');
+      std::erase(entry, '}');
+      tokens.push_back(LowerCaseAscii(entry));
+      continue;
     }
-    for (const TFamily& family : kFamilies) {
-      TBaseList* list = ListNamed(Schema, family.ListName);
-      if (!list)
-        continue;
-      if (std::find(tokens.begin(), tokens.end(), family.FilterName) != tokens.end()) {
-        list->Clear();
-        continue;
-      }
-      std::vector<const TNameFilterItem*> applying;
-      for (const TNameFilterItem& p : patterns)
-        if (p.ObjectFilterName.empty() || SameText(p.ObjectFilterName, family.FilterName))
-          applying.push_back(&p);
-      if (applying.empty())
-        continue;
-      for (int i = 0; i < list->Count();) {
-        auto* object = dynamic_cast<TBaseObject*>(list->Get(i));
-        if (!object)
+    TNameFilterItem item;
+    size_t gt = entry.find('>');
+    if (gt != std::string::npos) {
+      std::string family = entry.substr(0, gt);
+      size_t lt = family.find('<');
+      item.ObjectFilterName = lt == std::string::npos ? family : family.substr(lt + 1);
+      entry = entry.substr(gt + 1);
+    }
+    item.Pattern = entry;
+    patterns.push_back(std::move(item));
+  }
+  for (const TFamily& family : kFamilies) {
+    TBaseList* list = ListNamed(Schema, family.ListName);
+    if (!list)
+      continue;
+    if (std::find(tokens.begin(), tokens.end(), family.FilterName) != tokens.end()) {
+      list->Clear();
+      continue;
+    }
+    std::vector<const TNameFilterItem*> applying;
+    for (const TNameFilterItem& p : patterns)
+      if (p.ObjectFilterName.empty() || SameText(p.ObjectFilterName, family.FilterName))
+        applying.push_back(&p);
+    if (applying.empty())
+      continue;
+    for (int i = 0; i < list->Count();) {
+      auto* object = dynamic_cast<TBaseObject*>(list->Get(i));
+      if (!object)
+        break;
+      bool matched = false;
+      for (const TNameFilterItem* p : applying)
+        // The LIKE matcher of a live load, so a snapshot side keeps what a live load of the
+        // same filter keeps.
+        if (PostgreSQL::Filter::LikeMatch(object->GetName(), p->Pattern)) {
+          matched = true;
           break;
-        bool matched = false;
-        for (const TNameFilterItem* p : applying)
-          // The LIKE matcher of a live load, so a snapshot side keeps what a live load of the
-          // same filter keeps.
-          if (PostgreSQL::Filter::LikeMatch(object->GetName(), p->Pattern)) {
-            matched = true;
-            break;
-          }
-        if (matched)
-          list->Delete(i);
-        else
-          ++i;
-      }
+        }
+      if (matched)
+        list->Delete(i);
+      else
+        ++i;
     }
-  } catch (...) {
-    // The schema stays as far as it was filtered.
   }
 }
 

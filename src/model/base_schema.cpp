@@ -155,16 +155,11 @@ void TBaseSchema::SortViews() {
 void TBaseSchema::SortProcedures() { FProcedures->SortNameOwnerList(); }
 
 bool TBaseSchema::ClearLists() {
-  try {
-    for (TBaseList* list : {FCatalogs.get(), FTables.get(), FViews.get(), FProcedures.get(),
-                            FFunctions.get(), FUDTs.get(), FUsers.get(), FRoles.get(),
-                            FSynonyms.get(), FDDLTriggers.get()})
-      list->Clear();
-    return true;
-  } catch (...) {
-    // A list that cannot be emptied is reported by the false result.
-    return false;
-  }
+  for (TBaseList* list : {FCatalogs.get(), FTables.get(), FViews.get(), FProcedures.get(),
+                          FFunctions.get(), FUDTs.get(), FUsers.get(), FRoles.get(),
+                          FSynonyms.get(), FDDLTriggers.get()})
+    list->Clear();
+  return true;
 }
 
 int TBaseSchema::ListImageIndex(const std::string& ListName) const {
@@ -220,17 +215,13 @@ TBaseObject* TBaseSchema::FindActualSchemaObject(const TBaseObject* Value,
                                                  const std::string& MapOwnerName) const {
   if (!Value || !SrchList)
     return nullptr;
-  try {
-    auto fold = [IgnoreCase](const std::string& s) { return IgnoreCase ? AnsiLowerCase(s) : s; };
-    const std::string name = fold(Value->GetName());
-    const std::string owner = fold(MapOwnerName.empty() ? Value->GetOwner() : MapOwnerName);
-    for (TObject* item : *SrchList) {
-      auto* candidate = dynamic_cast<TBaseObject*>(item);
-      if (candidate && fold(candidate->GetName()) == name && fold(candidate->GetOwner()) == owner)
-        return candidate;
-    }
-  } catch (...) {
-    // A name that cannot be folded matches nothing: the caller treats it as not found.
+  auto fold = [IgnoreCase](const std::string& s) { return IgnoreCase ? AnsiLowerCase(s) : s; };
+  const std::string name = fold(Value->GetName());
+  const std::string owner = fold(MapOwnerName.empty() ? Value->GetOwner() : MapOwnerName);
+  for (TObject* item : *SrchList) {
+    auto* candidate = dynamic_cast<TBaseObject*>(item);
+    if (candidate && fold(candidate->GetName()) == name && fold(candidate->GetOwner()) == owner)
+      return candidate;
   }
   return nullptr;
 }

@@ -66,13 +66,8 @@ static std::string LocalTimeStamp() {
 }
 
 TCompleteItem::TCompleteItem() : FRandomNum(DrawRandomNum()) {
-  try {
-    const std::string identity = std::to_string(FRandomNum) + LocalTimeStamp();
-    OCID = static_cast<int32_t>(Hash::Lookup3Utf16(identity, 0));
-  } catch (...) {
-    // An identity that cannot be hashed is 0, which marks an item not yet numbered.
-    OCID = 0;
-  }
+  const std::string identity = std::to_string(FRandomNum) + LocalTimeStamp();
+  OCID = static_cast<int32_t>(Hash::Lookup3Utf16(identity, 0));
 }
 
 void TOnCompletion::Notify(TCollectionItem* Item, TCollectionNotification Action) {

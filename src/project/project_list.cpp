@@ -614,14 +614,10 @@ static std::string ExpandedPath(const std::string& Name) {
 TProjectListItem* TProjectList::FindByFilename(const std::string& AFilename) const {
   if (Utility::Helper::TrimText(AFilename).empty())
     return nullptr;
-  try {
-    const std::string wanted = ExpandedPath(AFilename);
-    for (int i = 0; i < Count(); ++i)
-      if (SameText(ExpandedPath(GetItem(i)->ProjectFilename), wanted))
-        return GetItem(i);
-  } catch (...) {
-    // A name that cannot be made absolute matches no project: not found.
-  }
+  const std::string wanted = ExpandedPath(AFilename);
+  for (int i = 0; i < Count(); ++i)
+    if (SameText(ExpandedPath(GetItem(i)->ProjectFilename), wanted))
+      return GetItem(i);
   return nullptr;
 }
 

@@ -124,20 +124,16 @@ bool TXMLProjectList::Load(const std::string& AFilename) {
   // Each follow-up is independent: a bad layout file must not cost the history.
   try {
     FSystemLayout->Load(LayoutFileName());
-  } catch (...) {
+  } catch (const std::exception&) {
     // A bad layout file leaves the default layout; the list itself loaded.
   }
   try {
     LoadHistory();
-  } catch (...) {
+  } catch (const std::exception&) {
     // A bad history file leaves the history empty; the list itself loaded.
   }
   RaiseIDMarkPastReferences();
-  try {
-    AlignHistory();
-  } catch (...) {
-    // History that cannot be aligned keeps its entries as read.
-  }
+  AlignHistory();
   return true;
 }
 

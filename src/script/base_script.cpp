@@ -146,9 +146,19 @@ std::string TBaseScript::ConvertDefinition(TLoadType From, const std::string& Va
       return Value;
     HasCreate = result->HasCreate;
     return result->Script;
-  } catch (...) {
+  } catch (const std::exception& error) {
+    AlertDefinitionNotRewritten(ObjectName, error);
     return Value;
   }
+}
+
+void TBaseScript::AlertDefinitionNotRewritten(const std::string& ObjectName,
+                                              const std::exception& Error) {
+  AddAlert(TErrorState::esWarning, "Definition not rewritten",
+           fmt::format("The definition of {} could not be rewritten for the target ({}); it is "
+                       "written as read, with its owner and object names unmapped",
+                       ObjectName, Error.what()),
+           -1, ObjectName, false);
 }
 
 std::string TBaseScript::DescribeScriptStartSettings() {

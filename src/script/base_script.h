@@ -6,6 +6,7 @@
 #include "script/depender.h"
 #include "script/script_types.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -81,7 +82,8 @@ public:
   virtual std::string ISpaces() const { return std::string(std::max(IndentSpaces, 0), ' '); }
   virtual unsigned StripStyle() const { return 0; }
   virtual std::string GenRecreateTableName(const std::string& StartName) const;
-  /// The definition rewritten for the target; Value unchanged when the rewriter fails.
+  /// The definition rewritten for the target; Value unchanged when the rewriter fails, with a
+  /// warning naming the object and the cause.
   virtual std::string ConvertDefinition(TLoadType From, const std::string& Value,
                                         const std::string& ObjectName, bool NoOwner,
                                         const TStringList* ASchemaList, int StripElements,
@@ -145,6 +147,8 @@ protected:
   void AdjustTransCount(int Delta) { FTransCount += Delta; }
   TStringList& Resolve(TToStringList ForceSetTo);
   const TStringList& Resolve(TToStringList ForceSetTo) const;
+  /// The warning of a definition the rewriter refused: it is written as read, names unmapped.
+  void AlertDefinitionNotRewritten(const std::string& ObjectName, const std::exception& Error);
 
   TSchema* FSchema;
   TSchema* FTargetSchema;

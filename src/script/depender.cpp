@@ -175,11 +175,7 @@ void TDepender::AddAlert(TErrorState Level, const std::string& Header, const std
                          int32_t ObjectType, const std::string& ObjectName, bool Drop) {
   if (!FAlerts)
     return;
-  try {
-    FAlerts->AddAlert(Level, Header, Detail, ObjectType, ObjectName, Drop);
-  } catch (...) {
-    // An alert never stops script generation.
-  }
+  FAlerts->AddAlert(Level, Header, Detail, ObjectType, ObjectName, Drop);
 }
 
 void TDepender::ClearAlerts() {

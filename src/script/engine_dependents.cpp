@@ -117,88 +117,84 @@ void TMakeScriptEngine::ProtectReferencingFKs(TBaseList* TableList, TBaseObject*
   auto* table = dynamic_cast<TBaseTable*>(Table);
   if (!TableList || !table || !FScripter)
     return;
-  try {
-    const bool ignore_case = IgnoreNameCase(FProject);
-    const bool source_list = FSourceSchema && TableList == &FSourceSchema->Tables();
-    const auto protect = [&](TForeignKey* fk, TBaseTable* holder) {
-      bool in_target = false;
-      if (FTargetSchema) {
-        // Whether some target table has a key of this display name (as FindTableFK matches).
-        if (FTargetFKNamesSource != &FTargetSchema->Tables()) {
-          FTargetFKNames.clear();
-          FTargetFKNamesSource = &FTargetSchema->Tables();
-          for (TObject* object : FTargetSchema->Tables())
-            if (auto* t = dynamic_cast<TBaseTable*>(object))
-              for (TObject* k : t->ForeignKeys())
-                if (auto* key = dynamic_cast<TForeignKey*>(k))
-                  FTargetFKNames.insert(key->DisplayName());
+  const bool ignore_case = IgnoreNameCase(FProject);
+  const bool source_list = FSourceSchema && TableList == &FSourceSchema->Tables();
+  const auto protect = [&](TForeignKey* fk, TBaseTable* holder) {
+    bool in_target = false;
+    if (FTargetSchema) {
+      // Whether some target table has a key of this display name (as FindTableFK matches).
+      if (FTargetFKNamesSource != &FTargetSchema->Tables()) {
+        FTargetFKNames.clear();
+        FTargetFKNamesSource = &FTargetSchema->Tables();
+        for (TObject* object : FTargetSchema->Tables())
+          if (auto* t = dynamic_cast<TBaseTable*>(object))
+            for (TObject* k : t->ForeignKeys())
+              if (auto* key = dynamic_cast<TForeignKey*>(k))
+                FTargetFKNames.insert(key->DisplayName());
+      }
+      in_target = FTargetFKNames.contains(fk->DisplayName());
+    }
+    if (in_target && FScripter->DependSortDrop())
+      ProtectDrop(FScripter->DependSortDrop(), fk, holder, D::tdDropRefFK);
+    if (DropOnly)
+      return;
+    TBaseObject* source = holder;
+    if (!source_list)
+      if (TBaseObject* located = LocateSrcTable(holder))
+        source = located;
+    auto* source_table = dynamic_cast<TBaseTable*>(source);
+    if (!source_table || !IsKeptInTarget(source_table, TObjectType::otTable, true))
+      return;
+    for (TObject* object : source_table->ForeignKeys())
+      if (auto* key = dynamic_cast<TForeignKey*>(object))
+        if (key->KeyName == fk->KeyName) {
+          if (FScripter->DependSortCreate())
+            ProtectCreate(FScripter->DependSortCreate(), key, source_table, D::tdCreateRefFK);
+          break;
         }
-        in_target = FTargetFKNames.contains(fk->DisplayName());
-      }
-      if (in_target && FScripter->DependSortDrop())
-        ProtectDrop(FScripter->DependSortDrop(), fk, holder, D::tdDropRefFK);
-      if (DropOnly)
-        return;
-      TBaseObject* source = holder;
-      if (!source_list)
-        if (TBaseObject* located = LocateSrcTable(holder))
-          source = located;
-      auto* source_table = dynamic_cast<TBaseTable*>(source);
-      if (!source_table || !IsKeptInTarget(source_table, TObjectType::otTable, true))
-        return;
-      for (TObject* object : source_table->ForeignKeys())
-        if (auto* key = dynamic_cast<TForeignKey*>(object))
-          if (key->KeyName == fk->KeyName) {
-            if (FScripter->DependSortCreate())
-              ProtectCreate(FScripter->DependSortCreate(), key, source_table,
-                                                                    D::tdCreateRefFK);
-            break;
-          }
-    };
-    if (Mode == 0) {
-      BuildRefFKCache(TableList);
-      for (const std::string& key :
-           {RefFKKey(table->GetName(), table->GetOwner(), table->ID()),
-            RefFKKey("", "", table->ID())}) {
-        auto found = FRefFKCache.find(key);
-        if (found == FRefFKCache.end())
-          continue;
-        for (const TFKCacheEntry& entry : found->second)
-          protect(entry.ForeignKey, entry.HolderTable);
-      }
-      return;
-    }
-    const auto visit = [&](TForeignKey* fk, TBaseTable* holder) {
-      if (!fk || !FKMatchesTable(fk, table, true))
-        return;
-      if (Mode == 1 && NameEquals(fk->FKIndex, Name, ignore_case))
-        protect(fk, holder);
-      if (Mode == 2)
-        for (TObject* r : fk->References())
-          if (auto* column = dynamic_cast<TBaseColumn*>(r))
-            if (NameEquals(column->ColName, Name, ignore_case))
-              protect(fk, holder);
-    };
-    // Every key that FKMatchesTable takes is under one of the table's two cache keys (a name
-    // equal but for ASCII case lowers to the same text). Keys of one list are in table order,
-    // so one list alone is walked in the order of the full walk; with both, the full walk holds.
+  };
+  if (Mode == 0) {
     BuildRefFKCache(TableList);
-    const auto by_name = FRefFKCache.find(RefFKKey(table->GetName(), table->GetOwner(), table->ID()));
-    const auto by_id = FRefFKCache.find(RefFKKey("", "", table->ID()));
-    const bool named = by_name != FRefFKCache.end() && !by_name->second.empty();
-    const bool numbered = by_id != FRefFKCache.end() && !by_id->second.empty();
-    if (!named || !numbered) {
-      if (named || numbered)
-        for (const TFKCacheEntry& entry : (named ? by_name : by_id)->second)
-          visit(entry.ForeignKey, entry.HolderTable);
-      return;
+    for (const std::string& key :
+         {RefFKKey(table->GetName(), table->GetOwner(), table->ID()),
+          RefFKKey("", "", table->ID())}) {
+      auto found = FRefFKCache.find(key);
+      if (found == FRefFKCache.end())
+        continue;
+      for (const TFKCacheEntry& entry : found->second)
+        protect(entry.ForeignKey, entry.HolderTable);
     }
-    for (TObject* object : *TableList)
-      if (auto* holder = dynamic_cast<TBaseTable*>(object))
-        for (TObject* k : holder->ForeignKeys())
-          visit(dynamic_cast<TForeignKey*>(k), holder);
-  } catch (...) {
+    return;
   }
+  const auto visit = [&](TForeignKey* fk, TBaseTable* holder) {
+    if (!fk || !FKMatchesTable(fk, table, true))
+      return;
+    if (Mode == 1 && NameEquals(fk->FKIndex, Name, ignore_case))
+      protect(fk, holder);
+    if (Mode == 2)
+      for (TObject* r : fk->References())
+        if (auto* column = dynamic_cast<TBaseColumn*>(r))
+          if (NameEquals(column->ColName, Name, ignore_case))
+            protect(fk, holder);
+  };
+  // Every key that FKMatchesTable takes is under one of the table's two cache keys (a name
+  // equal but for ASCII case lowers to the same text). Keys of one list are in table order,
+  // so one list alone is walked in the order of the full walk; with both, the full walk holds.
+  BuildRefFKCache(TableList);
+  const auto by_name = FRefFKCache.find(RefFKKey(table->GetName(), table->GetOwner(), table->ID()));
+  const auto by_id = FRefFKCache.find(RefFKKey("", "", table->ID()));
+  const bool named = by_name != FRefFKCache.end() && !by_name->second.empty();
+  const bool numbered = by_id != FRefFKCache.end() && !by_id->second.empty();
+  if (!named || !numbered) {
+    if (named || numbered)
+      for (const TFKCacheEntry& entry : (named ? by_name : by_id)->second)
+        visit(entry.ForeignKey, entry.HolderTable);
+    return;
+  }
+  for (TObject* object : *TableList)
+    if (auto* holder = dynamic_cast<TBaseTable*>(object))
+      for (TObject* k : holder->ForeignKeys())
+        visit(dynamic_cast<TForeignKey*>(k), holder);
 }
 
 void TMakeScriptEngine::RecreateReferencingFKs(TBaseObject* Table) {
@@ -223,72 +219,62 @@ void TMakeScriptEngine::CopyTargetDependencies(const TBaseObject* Obj, TStringLi
   List.Clear();
   if (!Obj || !FTargetDepList)
     return;
-  try {
-    for (TObject* object : *FTargetDepList) {
-      const auto* row = dynamic_cast<const TDependency*>(object);
-      if (!row || row->ReferencedID != Obj->ID())
-        continue;
-      if (WithNames)
-        List.AddObject(row->ReferencingName,
-                       reinterpret_cast<TObject*>(static_cast<intptr_t>(row->ReferencingID)));
-      else
-        List.Add(std::to_string(row->ReferencingID));
-    }
-  } catch (...) {
+  for (TObject* object : *FTargetDepList) {
+    const auto* row = dynamic_cast<const TDependency*>(object);
+    if (!row || row->ReferencedID != Obj->ID())
+      continue;
+    if (WithNames)
+      List.AddObject(row->ReferencingName,
+                     reinterpret_cast<TObject*>(static_cast<intptr_t>(row->ReferencingID)));
+    else
+      List.Add(std::to_string(row->ReferencingID));
   }
 }
 
 bool TMakeScriptEngine::DependViews(const TBaseObject* TargetObject, TBaseViewList& ViewList) {
   ViewList.Clear();
-  try {
-    TStringList ids;
-    CopyTargetDependencies(TargetObject, ids, false);
-    const auto* schema = dynamic_cast<const TBaseSchema*>(FTargetSchema);
-    TBaseList* views = schema ? schema->GetViews() : nullptr;
-    if (!views)
-      return false;
-    for (int i = 0; i < ids.Count(); ++i)
-      for (TObject* object : *views)
-        if (auto* view = dynamic_cast<TBaseObject*>(object))
-          if (view->IDAsStr() == ids[i]) {
-            ViewList.Add(view);
-            break;
-          }
-    return !ViewList.Empty();
-  } catch (...) {
+  TStringList ids;
+  CopyTargetDependencies(TargetObject, ids, false);
+  const auto* schema = dynamic_cast<const TBaseSchema*>(FTargetSchema);
+  TBaseList* views = schema ? schema->GetViews() : nullptr;
+  if (!views)
     return false;
-  }
+  for (int i = 0; i < ids.Count(); ++i)
+    for (TObject* object : *views)
+      if (auto* view = dynamic_cast<TBaseObject*>(object))
+        if (view->IDAsStr() == ids[i]) {
+          ViewList.Add(view);
+          break;
+        }
+  return !ViewList.Empty();
 }
 
 void TMakeScriptEngine::DropDependViews(TBaseObject* ATable) {
   if (!FScripter)
     return;
-  try {
-    TBaseViewList views;
-    views.ListName = "internal";
-    DependViews(ATable, views);
-    for (TObject* object : views) {
-      auto* view = dynamic_cast<TBaseObject*>(object);
-      TMakeItem* item = view ? FindMakeItem(view, TObjectType::otView, false) : nullptr;
-      if (!item)
-        continue;
-      TBasicObject* source = item->CompareResult ? SourceOf(*item->CompareResult) : nullptr;
-      const bool source_view = dynamic_cast<TBaseView*>(source) != nullptr;
-      if (item->Status == Ord(TObjectStatus::osAdded)) {
-        FScripter->NewScript(nullptr, nullptr, view, nullptr, D::tdDropTmpView, D::tdNone, true);
-      } else if (item->Status == Ord(TObjectStatus::osModified)) {
-        if (source_view) {
-          FScripter->NewDropScript(view, nullptr, D::tdDropTmpView);
-          FScripter->NewCreateScript(source, nullptr, D::tdCreateView);
-        }
-      } else if (source_view) {
+  TBaseViewList views;
+  views.ListName = "internal";
+  DependViews(ATable, views);
+  for (TObject* object : views) {
+    auto* view = dynamic_cast<TBaseObject*>(object);
+    TMakeItem* item = view ? FindMakeItem(view, TObjectType::otView, false) : nullptr;
+    if (!item)
+      continue;
+    TBasicObject* source = item->CompareResult ? SourceOf(*item->CompareResult) : nullptr;
+    const bool source_view = dynamic_cast<TBaseView*>(source) != nullptr;
+    if (item->Status == Ord(TObjectStatus::osAdded)) {
+      FScripter->NewScript(nullptr, nullptr, view, nullptr, D::tdDropTmpView, D::tdNone, true);
+    } else if (item->Status == Ord(TObjectStatus::osModified)) {
+      if (source_view) {
         FScripter->NewDropScript(view, nullptr, D::tdDropTmpView);
         FScripter->NewCreateScript(source, nullptr, D::tdCreateView);
-      } else if (TBaseObject* located = LocateSrcObject(view, TObjectType::otView)) {
-        FScripter->NewCreateScript(located, nullptr, D::tdCreateView);
       }
+    } else if (source_view) {
+      FScripter->NewDropScript(view, nullptr, D::tdDropTmpView);
+      FScripter->NewCreateScript(source, nullptr, D::tdCreateView);
+    } else if (TBaseObject* located = LocateSrcObject(view, TObjectType::otView)) {
+      FScripter->NewCreateScript(located, nullptr, D::tdCreateView);
     }
-  } catch (...) {
   }
 }
 

@@ -109,25 +109,21 @@ bool TMakeScriptEngine::IsKeptInTarget(const TBaseObject* Obj, TObjectType Kind,
 }
 
 bool TMakeScriptEngine::IsObjectChanged(const TBaseObject* Obj, TObjectType Kind, bool Reverse) {
-  try {
-    const TMakeItem* item = FindMakeItem(Obj, Kind, Reverse);
-    if (!item || !item->CompareResult)
-      return false;
-    const TCompareResult& r = *item->CompareResult;
-    const int s = item->Status;
-    if (Kind != TObjectType::otTable)
-      return s == Ord(TObjectStatus::osModified) ? r.DefinitionModified : s != 0;
-    if (s == 0)
-      return false;
-    if (!r.SubPropertyModified || r.ForceTableRecreate || r.ColumnModified ||
-        r.ConstraintModified)
-      return true;
-    if (!r.IndexModified && !r.CheckConstraintModified)
-      return r.DefinitionModified;
-    return true;
-  } catch (...) {
+  const TMakeItem* item = FindMakeItem(Obj, Kind, Reverse);
+  if (!item || !item->CompareResult)
     return false;
-  }
+  const TCompareResult& r = *item->CompareResult;
+  const int s = item->Status;
+  if (Kind != TObjectType::otTable)
+    return s == Ord(TObjectStatus::osModified) ? r.DefinitionModified : s != 0;
+  if (s == 0)
+    return false;
+  if (!r.SubPropertyModified || r.ForceTableRecreate || r.ColumnModified ||
+      r.ConstraintModified)
+    return true;
+  if (!r.IndexModified && !r.CheckConstraintModified)
+    return r.DefinitionModified;
+  return true;
 }
 
 /// Whether ModFieldsList names Name as one of its comma-separated entries (case ignored).
@@ -186,60 +182,52 @@ static bool StepTargets(const TScriptManager* Scripter, const TBasicObject* Obje
 bool TMakeScriptEngine::CheckSourceTableItem(const TBasicObject* Item, const TBaseObject* Table) {
   if (!Item || !Table)
     return false;
-  try {
-    BuildMakeIndex();
-    auto found = FMakeIndex->TableBySource.find(TMakeIndex::Key(
-        0, Table->GetName(), MappedOwnerPrefix(Table->GetOwner(), false, true)));
-    if (found == FMakeIndex->TableBySource.end()) {
-      if (dynamic_cast<const TColumn*>(Item))
-        return TargetHasTableItem(Item, 3);
-      if (dynamic_cast<const TIndex*>(Item))
-        return TargetHasTableItem(Item, 1);
-      return false;
-    }
-    const TMakeItem& item = *found->second;
-    const TCompareResult& r = *item.CompareResult;
-    if (item.Status == Ord(TObjectStatus::osAdded) ||
-        item.Status == Ord(TObjectStatus::osDeleted) || item.ForceRecreate ||
-        r.ForceTableRecreate)
-      return false;
-    if (item.Status == 0 || !r.ColumnModified)
-      return true;
-    if (const auto* column = dynamic_cast<const TColumn*>(Item))
-      return !NamedInModFields(r.ModFieldsList(), column->ColName);
+  BuildMakeIndex();
+  auto found = FMakeIndex->TableBySource.find(TMakeIndex::Key(
+      0, Table->GetName(), MappedOwnerPrefix(Table->GetOwner(), false, true)));
+  if (found == FMakeIndex->TableBySource.end()) {
+    if (dynamic_cast<const TColumn*>(Item))
+      return TargetHasTableItem(Item, 3);
     if (dynamic_cast<const TIndex*>(Item))
-      return !(IndexGroupUnchanged(r, Item, true) && !StepTargets(Scripter(), Item));
-    return true;
-  } catch (...) {
+      return TargetHasTableItem(Item, 1);
     return false;
   }
+  const TMakeItem& item = *found->second;
+  const TCompareResult& r = *item.CompareResult;
+  if (item.Status == Ord(TObjectStatus::osAdded) ||
+      item.Status == Ord(TObjectStatus::osDeleted) || item.ForceRecreate ||
+      r.ForceTableRecreate)
+    return false;
+  if (item.Status == 0 || !r.ColumnModified)
+    return true;
+  if (const auto* column = dynamic_cast<const TColumn*>(Item))
+    return !NamedInModFields(r.ModFieldsList(), column->ColName);
+  if (dynamic_cast<const TIndex*>(Item))
+    return !(IndexGroupUnchanged(r, Item, true) && !StepTargets(Scripter(), Item));
+  return true;
 }
 
 bool TMakeScriptEngine::CheckTargetTableItem(const TBasicObject* Item, const TBaseObject* Table) {
   if (!Item || !Table)
     return true;
-  try {
-    BuildMakeIndex();
-    auto found = FMakeIndex->TableByTarget.find(TMakeIndex::Key(
-        0, Table->GetName(), MappedOwnerPrefix(Table->GetOwner(), false, true)));
-    if (found == FMakeIndex->TableByTarget.end())
-      return true;
-    const TMakeItem& item = *found->second;
-    const TCompareResult& r = *item.CompareResult;
-    if (item.Status == Ord(TObjectStatus::osAdded) ||
-        item.Status == Ord(TObjectStatus::osDeleted) || item.ForceRecreate ||
-        r.ForceTableRecreate)
-      return false;
-    if (item.Status == 0)
-      return true;
-    if (const auto* column = dynamic_cast<const TColumn*>(Item))
-      return !NamedInModFields(r.ModFieldsList(), column->ColName);
-    if (dynamic_cast<const TIndex*>(Item))
-      return IndexGroupUnchanged(r, Item, false) && !StepTargets(Scripter(), Item);
+  BuildMakeIndex();
+  auto found = FMakeIndex->TableByTarget.find(TMakeIndex::Key(
+      0, Table->GetName(), MappedOwnerPrefix(Table->GetOwner(), false, true)));
+  if (found == FMakeIndex->TableByTarget.end())
     return true;
-  } catch (...) {
+  const TMakeItem& item = *found->second;
+  const TCompareResult& r = *item.CompareResult;
+  if (item.Status == Ord(TObjectStatus::osAdded) ||
+      item.Status == Ord(TObjectStatus::osDeleted) || item.ForceRecreate ||
+      r.ForceTableRecreate)
+    return false;
+  if (item.Status == 0)
     return true;
-  }
+  if (const auto* column = dynamic_cast<const TColumn*>(Item))
+    return !NamedInModFields(r.ModFieldsList(), column->ColName);
+  if (dynamic_cast<const TIndex*>(Item))
+    return IndexGroupUnchanged(r, Item, false) && !StepTargets(Scripter(), Item);
+  return true;
 }
 
 static const TBaseList* ListOfKind(const TSchema* Schema, TObjectType Kind) {
@@ -336,52 +324,44 @@ TBaseObject* TMakeScriptEngine::FindObjectByID(const TDependency* Dep, bool From
 TBaseObject* TMakeScriptEngine::LocateSrcTable(TBaseObject* Obj) {
   if (!Obj || !FSourceSchema)
     return nullptr;
-  try {
-    const TBaseCompareOptions* compare = CompareOptionsOf(FProject);
-    const bool ignore_case = compare && compare->IgnoreObjectNameCase;
-    const TMapList* map = FProject ? FProject->MapList() : nullptr;
-    const auto owner_form = [&](const std::string& owner) {
-      const std::string mapped = map ? map->MappedValue(owner, ignore_case) : owner;
-      return ignore_case ? AnsiLowerCase(mapped) : mapped;
-    };
-    const std::string name = ignore_case ? AnsiLowerCase(Obj->GetName()) : Obj->GetName();
-    const std::string owner = owner_form(Obj->GetOwner());
-    for (TObject* object : FSourceSchema->Tables()) {
-      auto* table = dynamic_cast<TBaseObject*>(object);
-      if (!table)
-        continue;
-      const std::string table_name =
-          ignore_case ? AnsiLowerCase(table->GetName()) : table->GetName();
-      if (table_name == name && owner_form(table->GetOwner()) == owner)
-        return table;
-    }
-    return IsKeptInTarget(Obj, TObjectType::otTable, false) ? Obj : nullptr;
-  } catch (...) {
-    return nullptr;
+  const TBaseCompareOptions* compare = CompareOptionsOf(FProject);
+  const bool ignore_case = compare && compare->IgnoreObjectNameCase;
+  const TMapList* map = FProject ? FProject->MapList() : nullptr;
+  const auto owner_form = [&](const std::string& owner) {
+    const std::string mapped = map ? map->MappedValue(owner, ignore_case) : owner;
+    return ignore_case ? AnsiLowerCase(mapped) : mapped;
+  };
+  const std::string name = ignore_case ? AnsiLowerCase(Obj->GetName()) : Obj->GetName();
+  const std::string owner = owner_form(Obj->GetOwner());
+  for (TObject* object : FSourceSchema->Tables()) {
+    auto* table = dynamic_cast<TBaseObject*>(object);
+    if (!table)
+      continue;
+    const std::string table_name =
+        ignore_case ? AnsiLowerCase(table->GetName()) : table->GetName();
+    if (table_name == name && owner_form(table->GetOwner()) == owner)
+      return table;
   }
+  return IsKeptInTarget(Obj, TObjectType::otTable, false) ? Obj : nullptr;
 }
 
 TColumn* TMakeScriptEngine::LocateTgtColumn(const TColumn* Col) {
   if (!Col || !Col->InTable || !FTargetSchema)
     return nullptr;
-  try {
-    const TBaseCompareOptions* compare = CompareOptionsOf(FProject);
-    const bool ignore_case = compare && compare->IgnoreObjectNameCase;
-    const std::string table_name = Col->InTable->DisplayName();
-    for (TObject* object : FTargetSchema->Tables()) {
-      auto* table = dynamic_cast<TBaseTable*>(object);
-      if (!table || !NameEquals(table->DisplayName(), table_name, ignore_case))
-        continue;
-      for (TObject* c : table->Columns())
-        if (auto* column = dynamic_cast<TColumn*>(c))
-          if (NameEquals(column->ColName, Col->ColName, ignore_case))
-            return column;
-      return nullptr;
-    }
-    return nullptr;
-  } catch (...) {
+  const TBaseCompareOptions* compare = CompareOptionsOf(FProject);
+  const bool ignore_case = compare && compare->IgnoreObjectNameCase;
+  const std::string table_name = Col->InTable->DisplayName();
+  for (TObject* object : FTargetSchema->Tables()) {
+    auto* table = dynamic_cast<TBaseTable*>(object);
+    if (!table || !NameEquals(table->DisplayName(), table_name, ignore_case))
+      continue;
+    for (TObject* c : table->Columns())
+      if (auto* column = dynamic_cast<TColumn*>(c))
+        if (NameEquals(column->ColName, Col->ColName, ignore_case))
+          return column;
     return nullptr;
   }
+  return nullptr;
 }
 
 bool TMakeScriptEngine::TargetHasTableItem(const TBasicObject* Item, int ItemKind) {
@@ -424,13 +404,10 @@ bool TMakeScriptEngine::TargetHasTableItem(const TBasicObject* Item, int ItemKin
 TForeignKey* TMakeScriptEngine::FindTableFK(const TForeignKey* FK, const TBaseTable* Table) {
   if (!FK || !Table)
     return nullptr;
-  try {
-    for (TObject* object : Table->ForeignKeys())
-      if (auto* key = dynamic_cast<TForeignKey*>(object))
-        if (key->DisplayName() == FK->DisplayName())
-          return key;
-  } catch (...) {
-  }
+  for (TObject* object : Table->ForeignKeys())
+    if (auto* key = dynamic_cast<TForeignKey*>(object))
+      if (key->DisplayName() == FK->DisplayName())
+        return key;
   return nullptr;
 }
 
@@ -451,15 +428,12 @@ bool TMakeScriptEngine::FKMatchesTable(const TForeignKey* FK, const TBaseTable* 
 TColumn* TMakeScriptEngine::FindCol(const TColumn* FC, const TBaseTable* Table) const {
   if (!FC || !Table)
     return nullptr;
-  try {
-    const TBaseCompareOptions* compare = CompareOptionsOf(FProject);
-    const bool ignore_case = compare && compare->IgnoreObjectNameCase;
-    for (TObject* object : Table->Columns())
-      if (auto* column = dynamic_cast<TColumn*>(object))
-        if (NameEquals(column->ColName, FC->ColName, ignore_case))
-          return column;
-  } catch (...) {
-  }
+  const TBaseCompareOptions* compare = CompareOptionsOf(FProject);
+  const bool ignore_case = compare && compare->IgnoreObjectNameCase;
+  for (TObject* object : Table->Columns())
+    if (auto* column = dynamic_cast<TColumn*>(object))
+      if (NameEquals(column->ColName, FC->ColName, ignore_case))
+        return column;
   return nullptr;
 }
 

@@ -83,11 +83,8 @@ void TMakeScriptEngine::SetAlerts(const TAlertList* Value) {
     FAlerts.reset();
     return;
   }
-  try {
-    CreateAlerts();
-    FAlerts->AddList(Value);
-  } catch (...) {
-  }
+  CreateAlerts();
+  FAlerts->AddList(Value);
 }
 
 void TMakeScriptEngine::SetCancelScript(bool Value) {
@@ -150,28 +147,22 @@ void TMakeScriptEngine::ClearMakeLists() {
 }
 
 void TMakeScriptEngine::GenerateScript() {
-  try {
-    FScript.Clear();
-    FPreScript.Clear();
-    FPostScript.Clear();
-    FCancelScript.store(false);
-    const TBaseCompareOptions* compare =
-        FProject && FProject->Options() ? FProject->Options()->GetCompareOptions() : nullptr;
-    IgnoreNCase = compare && compare->IgnoreObjectNameCase;
-  } catch (...) {
-  }
+  FScript.Clear();
+  FPreScript.Clear();
+  FPostScript.Clear();
+  FCancelScript.store(false);
+  const TBaseCompareOptions* compare =
+      FProject && FProject->Options() ? FProject->Options()->GetCompareOptions() : nullptr;
+  IgnoreNCase = compare && compare->IgnoreObjectNameCase;
 }
 
 void TMakeScriptEngine::GenerateSingleScript() {
-  try {
-    FScript.Clear();
-    FPreScript.Clear();
-    FPostScript.Clear();
-    const TBaseCompareOptions* compare =
-        FProject && FProject->Options() ? FProject->Options()->GetCompareOptions() : nullptr;
-    IgnoreNCase = compare && compare->IgnoreObjectNameCase;
-  } catch (...) {
-  }
+  FScript.Clear();
+  FPreScript.Clear();
+  FPostScript.Clear();
+  const TBaseCompareOptions* compare =
+      FProject && FProject->Options() ? FProject->Options()->GetCompareOptions() : nullptr;
+  IgnoreNCase = compare && compare->IgnoreObjectNameCase;
 }
 
 std::string TMakeScriptEngine::Generate_DBCreateScript(const std::string& Details) {
@@ -184,16 +175,13 @@ std::string TMakeScriptEngine::Generate_DBCreateScript(const std::string& Detail
 void TMakeScriptEngine::ResetSelected(TCompareResultGroup* Group) {
   if (!Group)
     return;
-  try {
-    for (TObject* object : Group->Results()) {
-      auto* result = dynamic_cast<TCompareResult*>(object);
-      if (!result)
-        continue;
-      result->ScriptSelected = false;
-      result->SetGenStatus(TObjectStatus::osSame);
-      result->GenRecreate = false;
-    }
-  } catch (...) {
+  for (TObject* object : Group->Results()) {
+    auto* result = dynamic_cast<TCompareResult*>(object);
+    if (!result)
+      continue;
+    result->ScriptSelected = false;
+    result->SetGenStatus(TObjectStatus::osSame);
+    result->GenRecreate = false;
   }
 }
 

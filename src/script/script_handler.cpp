@@ -217,6 +217,7 @@ void TScriptHandler::BuildSchemaScript() {
   } catch (const std::exception& error) {
     ReportFailure(error.what());
   } catch (...) {
+    // Any failure at all must end in the one report the caller waits for.
     ReportFailure("Script generation failed with an internal error");
   }
   if (FMakeScript) {

@@ -160,6 +160,28 @@ TEST_F(TConvertFixture, MySQLSourceBecomesSQLServer2008AndStoredOptionsStay) {
   EXPECT_EQ(alerts.Items(alerts.Count() - 1)->Header, "Source Schema Conversion");
 }
 
+TEST_F(TConvertFixture, AFailedDependencyAnalysisOfTheConvertedSchemaIsAWarning) {
+  // Without the analysis the scripts lose their dependency order; that must not pass unseen.
+  SetSchemaConvertServices({nullptr, [](TSchema&, TSchemaCompareProject&) {
+                              throw std::runtime_error("view v: unbalanced parenthesis");
+                            }});
+  auto source = std::make_unique<TMySQLSchema>();
+  source->SchemaVersion = TMySQLVersion::svMy8;
+  Project.SetSourceSchema(std::move(source), false);
+  Project.SetTargetSchema(std::make_unique<TSQL2014Schema>(), false);
+  ConvertSchema(Context);
+  ASSERT_TRUE(Context.Converted);
+  const TAlertList& alerts = Project.SourceSchema()->SchemaAlerts();
+  int found = 0;
+  for (int i = 0; i < alerts.Count(); ++i)
+    if (alerts.Items(i)->Msg.find("view v: unbalanced parenthesis") != std::string::npos) {
+      ++found;
+      EXPECT_EQ(alerts.Items(i)->AlertType, TErrorState::esWarning);
+      EXPECT_NE(alerts.Items(i)->Msg.find("could not be analysed"), std::string::npos);
+    }
+  EXPECT_EQ(found, 1);
+}
+
 TEST_F(TConvertFixture, LowercaseTargetWarnsEvenWithoutConversion) {
   auto source = std::make_unique<TMySQLSchema>();
   auto target = std::make_unique<TMySQLSchema>();

@@ -158,6 +158,30 @@ TEST(BaseScript, ConvertDefinitionThroughTheRewriterOrUnchanged) {
   SetDefinitionRewriter(nullptr);
 }
 
+TEST(BaseScript, ADefinitionTheRewriterRefusesIsWrittenAsReadWithAWarning) {
+  // The text keeps the source's owner and names: the user must learn that it was not mapped.
+  TBaseSchema schema;
+  TBaseScript writer{&schema, nullptr, nullptr, nullptr, nullptr};
+  TAlertList alerts;
+  writer.SetAlerts(&alerts);
+  SetDefinitionRewriter([](const TDefinitionRewriteRequest&)
+                            -> std::optional<TDefinitionRewriteResult> {
+    throw std::runtime_error("unexpected token at line 3");
+  });
+  bool has_create = false;
+  EXPECT_EQ(writer.ConvertDefinition(TLoadType::ltSQLServer, "CREATE VIEW s.v AS SELECT (", "v",
+                                     false, nullptr, 0, has_create, false),
+            "CREATE VIEW s.v AS SELECT (");
+  SetDefinitionRewriter(nullptr);
+  ASSERT_EQ(alerts.Count(), 1);
+  const TAlertListItem& alert = *alerts.Items(0);
+  EXPECT_EQ(alert.AlertType, TErrorState::esWarning);
+  EXPECT_EQ(alert.ObjectName, "v");
+  EXPECT_NE(alert.Msg.find("The definition of v could not be rewritten"), std::string::npos)
+      << alert.Msg;
+  EXPECT_NE(alert.Msg.find("unexpected token at line 3"), std::string::npos) << alert.Msg;
+}
+
 TEST(BaseScript, InstalledServicesRewriteThroughTheTranslator) {
   InstallScriptServices();
   InstallScriptServices(); // a second call changes nothing

@@ -350,11 +350,7 @@ int64_t TMySQLLoad::Int(int Index, int64_t Default, TErrorState Severity,
 
 bool TMySQLLoad::FailFamily(const std::exception& E, const std::string& ObjectName) {
   AddAlert(E.what(), TErrorState::esBad, ObjectName);
-  try {
-    FMyConnect->FQ()->Close();
-  } catch (...) {
-    // The failure itself is the alert above; the close only frees the result.
-  }
+  FMyConnect->FQ()->Close();
   return false;
 }
 

@@ -313,10 +313,7 @@ int32_t TSQLLoad::Count(const std::string& Sql) {
 
 bool TSQLLoad::FailFamily(const std::exception& E, const std::string& Family) {
   AddAlert(E.what(), TErrorState::esBad, Family);
-  try {
-    Q().Close();
-  } catch (...) {
-  }
+  Q().Close();
   return false;
 }
 

@@ -165,6 +165,7 @@ bool TSQLLoad::LoadTriggers() {
     return true;
   const bool system = FConnectInfo->LoadSystemDatabases;
   std::unique_ptr<TGeneralQuery> extra;
+  const TQueryCloser close_extra(extra);
   try {
     extra = FConnect->CreateQuery();
     const int32_t total = Count(Sql2000ModuleCountStatement(mkTrigger, system));
@@ -216,11 +217,6 @@ bool TSQLLoad::LoadTriggers() {
     query.Close();
     return true;
   } catch (const std::exception& e) {
-    if (extra)
-      try {
-        extra->Close();
-      } catch (...) {
-      }
     return FailFamily(e, "Triggers");
   }
 }
@@ -401,10 +397,7 @@ bool TSQLLoad::LoadDiagrams() {
     query.Close();
   } catch (const std::exception& e) {
     AddAlert(e.what(), TErrorState::esBad, "Diagrams");
-    try {
-      Q().Close();
-    } catch (...) {
-    }
+    Q().Close();
   }
   return !CancelProcess("Loading Diagrams", 100, 100);
 }

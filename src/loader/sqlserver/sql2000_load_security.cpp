@@ -328,10 +328,7 @@ bool TSQLLoad::LoadExtendedProperties() {
   } catch (const std::exception& e) {
     AddAlert(fmt::format("Extended properties could not be read: {}", e.what()),
              TErrorState::esBad, "Extended Properties");
-    try {
-      Q().Close();
-    } catch (...) {
-    }
+    Q().Close();
   }
   return true;
 }

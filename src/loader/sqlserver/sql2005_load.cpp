@@ -90,11 +90,8 @@ std::unique_ptr<TSQLSvrSchema> NewSQLServerSchema(TSQLServerVersion Version, boo
 }
 
 bool TSQL2005Load::Fail() {
-  try {
-    if (FConnect && FConnect->FQ())
-      FConnect->FQ()->Close();
-  } catch (...) {
-  }
+  if (FConnect && FConnect->FQ())
+    FConnect->FQ()->Close();
   SetSchema(nullptr);
   FTablesByID.clear();
   FTableTypesByID.clear();
@@ -529,10 +526,7 @@ void TSQL2005Load::OpenLines(const std::vector<std::string>& Lines) {
 
 bool TSQL2005Load::FailFamily(const std::exception& E, const std::string& Family) {
   AddAlert(E.what(), TErrorState::esBad, Family);
-  try {
-    FConnect->FQ()->Close();
-  } catch (...) {
-  }
+  FConnect->FQ()->Close();
   return false;
 }
 

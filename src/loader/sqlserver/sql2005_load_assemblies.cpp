@@ -66,10 +66,7 @@ bool TSQL2005Load::IsAssemblyTrusted(int32_t AssemblyID, std::unique_ptr<TGenera
     Probe->Close();
     return trusted;
   } catch (const std::exception&) {
-    try {
-      Probe->Close();
-    } catch (...) {
-    }
+    Probe->Close();
     return false;
   }
 }

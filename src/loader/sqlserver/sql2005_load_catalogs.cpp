@@ -94,10 +94,7 @@ bool TSQL2005Load::LoadDiagrams() {
     // Diagrams are not needed for the rest of the load; say which are missing.
     AddAlert(fmt::format("Diagrams could not be loaded: {}", e.what()), TErrorState::esBad,
              "Diagrams");
-    try {
-      FConnect->FQ()->Close();
-    } catch (...) {
-    }
+    FConnect->FQ()->Close();
   }
   return result;
 }

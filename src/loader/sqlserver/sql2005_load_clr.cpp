@@ -84,14 +84,7 @@ bool TSQL2005Load::LoadCLRFunctions() {
     return true;
   TSQLSvrSchema& schema = SqlSchema();
   std::unique_ptr<TGeneralQuery> params, columns;
-  const auto close_extra = [&] {
-    for (auto* extra : {params.get(), columns.get()})
-      if (extra)
-        try {
-          extra->Close();
-        } catch (...) {
-        }
-  };
+  const TQueryCloser close_extra(params, columns);
   bool result = true;
   try {
     const TSQLCatalogContext context = Context("f.name", "s.name", "function");
@@ -188,10 +181,8 @@ bool TSQL2005Load::LoadCLRFunctions() {
         column_list->Add(std::move(column));
       }
     }
-    close_extra();
     query.Close();
   } catch (const std::exception& e) {
-    close_extra();
     return FailFamily(e, "CLR Functions");
   }
   return result;

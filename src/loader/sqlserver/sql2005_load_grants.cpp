@@ -146,10 +146,7 @@ bool TSQL2005Load::LoadExtendedProperties() {
     // Objects stay loaded without the properties that could not be read: say so.
     AddAlert(fmt::format("Extended properties could not be loaded: {}", e.what()),
              TErrorState::esBad, "Extended Properties");
-    try {
-      FConnect->FQ()->Close();
-    } catch (...) {
-    }
+    FConnect->FQ()->Close();
   }
   return result;
 }

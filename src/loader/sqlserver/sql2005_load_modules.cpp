@@ -345,10 +345,7 @@ bool TSQL2005Load::LoadNumberedProcedures() {
     OpenLines(NumberedProceduresStatement());
   } catch (const std::exception&) {
     // Servers that refuse the view have no numbered procedures to offer.
-    try {
-      FConnect->FQ()->Close();
-    } catch (...) {
-    }
+    FConnect->FQ()->Close();
     return true;
   }
   bool result = true;

@@ -121,13 +121,7 @@ bool TSQL2005Load::LoadFullTextStoplists() {
     return true;
   bool result = true;
   std::unique_ptr<TGeneralQuery> words;
-  const auto close_words = [&] {
-    try {
-      if (words)
-        words->Close();
-    } catch (...) {
-    }
-  };
+  const TQueryCloser close_words(words);
   try {
     OpenLines({SQLDatabaseCounts::kStoplists});
     const int32_t total = FConnect->FQ()->Eof()
@@ -184,10 +178,8 @@ bool TSQL2005Load::LoadFullTextStoplists() {
       stoplist->SetDefinition({});
       SqlSchema().Stoplists().Add(std::move(stoplist));
     }
-    close_words();
     query.Close();
   } catch (const std::exception& e) {
-    close_words();
     return FailFamily(e, "Stop Lists");
   }
   return result;

@@ -38,14 +38,7 @@ bool TSQL2005Load::LoadPartitionFunctions() {
   bool result = true;
   std::unique_ptr<TGeneralQuery> params;
   std::unique_ptr<TGeneralQuery> values;
-  const auto close_extra = [&] {
-    for (auto* extra : {&params, &values})
-      try {
-        if (*extra)
-          (*extra)->Close();
-      } catch (...) {
-      }
-  };
+  const TQueryCloser close_extra(params, values);
   try {
     OpenLines(PartitionFunctionsStatement(FVersion));
     TGeneralQuery& query = *FConnect->FQ();
@@ -60,7 +53,6 @@ bool TSQL2005Load::LoadPartitionFunctions() {
       AddAlert("No second query could be made to read the partition parameters and boundary "
                "values",
                TErrorState::esBad, "Partition Functions");
-      close_extra();
       query.Close();
       return false;
     }
@@ -138,10 +130,8 @@ bool TSQL2005Load::LoadPartitionFunctions() {
       function->SetDefinition({});
       SqlSchema().PartitionFunctions().Add(std::move(function));
     }
-    close_extra();
     query.Close();
   } catch (const std::exception& e) {
-    close_extra();
     return FailFamily(e, "Partition Functions");
   }
   return result;
@@ -152,13 +142,7 @@ bool TSQL2005Load::LoadPartitionSchemes() {
     return true;
   bool result = true;
   std::unique_ptr<TGeneralQuery> destinations;
-  const auto close_extra = [&] {
-    try {
-      if (destinations)
-        destinations->Close();
-    } catch (...) {
-    }
-  };
+  const TQueryCloser close_extra(destinations);
   try {
     OpenLines(PartitionSchemesStatement(FVersion));
     TGeneralQuery& query = *FConnect->FQ();
@@ -198,10 +182,8 @@ bool TSQL2005Load::LoadPartitionSchemes() {
       scheme->SetDefinition({});
       SqlSchema().PartitionSchemes().Add(std::move(scheme));
     }
-    close_extra();
     query.Close();
   } catch (const std::exception& e) {
-    close_extra();
     return FailFamily(e, "Partition Schemes");
   }
   return result;

@@ -86,6 +86,7 @@ bool TSQL2005Load::LoadUsers() {
   const bool azure = FVersion == svAZ || FVersion == svAZ12;
   bool result = true;
   std::unique_ptr<TGeneralQuery> logins;
+  const TQueryCloser close_logins(logins);
   try {
     OpenLines(UsersStatement(Context("", "", ""), azure));
     if (!azure) {
@@ -139,14 +140,7 @@ bool TSQL2005Load::LoadUsers() {
       SqlSchema().Users().Add(std::move(user));
     }
     query.Close();
-    if (logins)
-      logins->Close();
   } catch (const std::exception& e) {
-    try {
-      if (logins)
-        logins->Close();
-    } catch (...) {
-    }
     return FailFamily(e, "Users");
   }
   return result;

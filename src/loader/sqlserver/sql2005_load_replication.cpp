@@ -56,10 +56,7 @@ bool TSQL2005Load::LoadReplication() {
     // The tables load without what replication adds to their scripts: say so.
     AddAlert(fmt::format("The replication settings could not be loaded: {}", e.what()),
              TErrorState::esBad, "Replication");
-    try {
-      FConnect->FQ()->Close();
-    } catch (...) {
-    }
+    FConnect->FQ()->Close();
   }
   return result;
 }
@@ -191,10 +188,7 @@ void TSQL2005Load::LoadSubscriberInfo(TGeneralQuery& Query, TSQLRepSubs& Subscri
     AddAlert(fmt::format("The schedule of subscriber {} could not be read: {}",
                          Subscription.SubName, e.what()),
              TErrorState::esWarning, "Replication");
-    try {
-      Query.Close();
-    } catch (...) {
-    }
+    Query.Close();
   }
 }
 

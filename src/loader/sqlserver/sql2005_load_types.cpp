@@ -115,10 +115,7 @@ bool TSQL2005Load::LoadUserDataTypes() {
     AddAlert(fmt::format("The CLR types could not be loaded after {}: {}",
                          clr_type == "-1" ? std::string("the alias types") : clr_type, e.what()),
              TErrorState::esBad, "UDTs");
-    try {
-      FConnect->FQ()->Close();
-    } catch (...) {
-    }
+    FConnect->FQ()->Close();
   }
   const bool skipped = FConnect->IsStopLoad("User Defined Type");
   schema.AssignUDTToObjects(/*KeepUDT=*/!skipped);

@@ -64,13 +64,8 @@ void TMySQLSchema::SortTables() {
 bool TMySQLSchema::ClearLists() {
   if (!TBaseSchema::ClearLists())
     return false;
-  try {
-    FProperties->Clear();
-    return true;
-  } catch (...) {
-    // A list that cannot be emptied is reported by the false result.
-    return false;
-  }
+  FProperties->Clear();
+  return true;
 }
 
 std::unique_ptr<TStringList> TMySQLSchema::GetSchemaList() const {

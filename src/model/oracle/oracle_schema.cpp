@@ -144,39 +144,30 @@ void TOracleSchema::SortTables() {
 }
 
 void TOracleSchema::SetFK(TObject*) {
-  try {
-    for (TObject* item : *FTables) {
-      auto* table = dynamic_cast<TBaseObject*>(item);
-      if (table && !FTables->GetDict(table->DisplayName()))
-        FTables->UpdateDict(table->DisplayName(), table);
-    }
-    for (TObject* item : *FTables) {
-      auto* table = dynamic_cast<TBaseTable*>(item);
-      if (!table)
-        continue;
-      for (TObject* fk_item : table->ForeignKeys())
-        if (auto* key = dynamic_cast<TForeignKey*>(fk_item))
-          key->RefTable = dynamic_cast<TBaseTable*>(
-              FTables->GetDict(key->RefTableOwner + "." + key->RefTableName));
-    }
-    AssignUDTToObjects(true);
-  } catch (...) {
-    // What was wired so far stays.
+  for (TObject* item : *FTables) {
+    auto* table = dynamic_cast<TBaseObject*>(item);
+    if (table && !FTables->GetDict(table->DisplayName()))
+      FTables->UpdateDict(table->DisplayName(), table);
   }
+  for (TObject* item : *FTables) {
+    auto* table = dynamic_cast<TBaseTable*>(item);
+    if (!table)
+      continue;
+    for (TObject* fk_item : table->ForeignKeys())
+      if (auto* key = dynamic_cast<TForeignKey*>(fk_item))
+        key->RefTable = dynamic_cast<TBaseTable*>(
+            FTables->GetDict(key->RefTableOwner + "." + key->RefTableName));
+  }
+  AssignUDTToObjects(true);
 }
 
 bool TOracleSchema::ClearLists() {
-  try {
-    if (!TBaseSchema::ClearLists())
-      return false;
-    for (TBaseList* list : {FPackages.get(), FPackageBodies.get(), FMaterializedViews.get(),
-                            FMaterializedViewLogs.get(), FDBLinks.get(), FClusters.get()})
-      list->Clear();
-    return true;
-  } catch (...) {
-    // A list that cannot be emptied is reported by the false result.
+  if (!TBaseSchema::ClearLists())
     return false;
-  }
+  for (TBaseList* list : {FPackages.get(), FPackageBodies.get(), FMaterializedViews.get(),
+                          FMaterializedViewLogs.get(), FDBLinks.get(), FClusters.get()})
+    list->Clear();
+  return true;
 }
 
 int TOracleSchema::ListImageIndex(const std::string& ListName) const {

@@ -108,36 +108,31 @@ bool TOraclePermission::AssignPermissions(TBaseList* Objects, TBaseList* Grants)
     return false;
   if (Objects->Empty() || !dynamic_cast<TBaseObject*>((*Objects)[0]))
     return true;
-  try {
-    // The grants by the object they name, in list order: one pass over the grants, one lookup
-    // per object, instead of a scan of every grant for every object.
-    std::unordered_map<std::string, std::vector<TOraclePermission*>> by_object;
-    for (TObject* item : *Grants)
-      if (auto* grant = dynamic_cast<TOraclePermission*>(item))
-        by_object[fmt::format("{}.{}", grant->Owner, grant->Name)].push_back(grant);
-    for (TObject* item : *Objects) {
-      auto* object = dynamic_cast<TBaseObject*>(item);
-      if (!object)
-        continue;
-      auto found = by_object.find(object->DisplayName());
-      if (found == by_object.end())
-        continue;
-      // A grant on an object that takes none stays in Grants rather than being lost.
-      TBaseList* target = GrantListOf(object);
-      if (!target)
-        continue;
-      for (TOraclePermission* grant : found->second) {
-        if (dynamic_cast<TBaseUser*>(object))
-          grant->Name.clear();
-        target->Add(Grants->ExtractOwned(grant));
-      }
-      by_object.erase(found);
+  // The grants by the object they name, in list order: one pass over the grants, one lookup
+  // per object, instead of a scan of every grant for every object.
+  std::unordered_map<std::string, std::vector<TOraclePermission*>> by_object;
+  for (TObject* item : *Grants)
+    if (auto* grant = dynamic_cast<TOraclePermission*>(item))
+      by_object[fmt::format("{}.{}", grant->Owner, grant->Name)].push_back(grant);
+  for (TObject* item : *Objects) {
+    auto* object = dynamic_cast<TBaseObject*>(item);
+    if (!object)
+      continue;
+    auto found = by_object.find(object->DisplayName());
+    if (found == by_object.end())
+      continue;
+    // A grant on an object that takes none stays in Grants rather than being lost.
+    TBaseList* target = GrantListOf(object);
+    if (!target)
+      continue;
+    for (TOraclePermission* grant : found->second) {
+      if (dynamic_cast<TBaseUser*>(object))
+        grant->Name.clear();
+      target->Add(Grants->ExtractOwned(grant));
     }
-    return true;
-  } catch (...) {
-    // The false result tells the caller the grants were not all moved.
-    return false;
+    by_object.erase(found);
   }
+  return true;
 }
 
 ORV_IMPLEMENT_DIALECT_CLASS(TOracleDatafile, TOrigin::tdboOracle)

@@ -93,8 +93,7 @@ public:
   /// By object name and owner: the order of the loader's flat grant list.
   static int TempSortPermission(const TObject* Item1, const TObject* Item2);
   /// Moves each grant of Grants to the Permissions of the object of Objects it is on (tables,
-  /// sequences and definitions); false when a list is missing or the walk failed, with the
-  /// grants moved so far staying where they are.
+  /// sequences and definitions); false when a list is missing.
   static bool AssignPermissions(TBaseList* Objects, TBaseList* Grants);
 };
 

@@ -71,15 +71,10 @@ std::string TSQLBaseColumn::ConvertCollation(const std::string& Value) {
 
 std::string TSQLBaseColumn::SourceDatabaseCollation(const TObject* ObjClass,
                                                     const std::string& Current) const {
-  try {
-    const auto* source = dynamic_cast<const TColumn*>(ObjClass);
-    if (!source || !source->InTable || !source->InTable->ParentSchema)
-      return Current;
-    return source->InTable->ParentSchema->DatabaseCollation();
-  } catch (...) {
-    // Without a readable source collation the column keeps its own.
+  const auto* source = dynamic_cast<const TColumn*>(ObjClass);
+  if (!source || !source->InTable || !source->InTable->ParentSchema)
     return Current;
-  }
+  return source->InTable->ParentSchema->DatabaseCollation();
 }
 
 // ---- MySQL and Oracle sources -----------------------------------------------------------------

@@ -170,16 +170,11 @@ void TSQLSvrBaseSchema::SortViews() {
 }
 
 bool TSQLSvrBaseSchema::ClearLists() {
-  try {
-    if (!TBaseSchema::ClearLists())
-      return false;
-    for (TBaseList* list : {FProperties.get(), FDefaults.get(), FRules.get(), FDiagrams.get()})
-      list->Clear();
-    return true;
-  } catch (...) {
-    // A list that cannot be emptied is reported by the false result.
+  if (!TBaseSchema::ClearLists())
     return false;
-  }
+  for (TBaseList* list : {FProperties.get(), FDefaults.get(), FRules.get(), FDiagrams.get()})
+    list->Clear();
+  return true;
 }
 
 const TBaseList* TSQLSvrBaseSchema::TriggersForObject(const TBaseObject* Find) const {
@@ -391,17 +386,13 @@ static void DropTrailingGo(TBaseList& List) {
 }
 
 void TSQLSvrSchema::SnapshotLoad_Cleanup() {
-  try {
-    TSQLSvrBaseSchema::SnapshotLoad_Cleanup();
-    for (TObject* item : *GetViews())
-      if (auto* view = dynamic_cast<TSQLView*>(item);
-          view && view->FullTextIndex() && view->FullTextIndex()->Catalog.empty())
-        view->SetFullTextIndex(nullptr);
-    for (TBaseList* list : {GetViews(), FProcedures.get(), FFunctions.get(), FUDTs.get()})
-      DropTrailingGo(*list);
-  } catch (...) {
-    // A snapshot that cannot be tidied is still usable as read.
-  }
+  TSQLSvrBaseSchema::SnapshotLoad_Cleanup();
+  for (TObject* item : *GetViews())
+    if (auto* view = dynamic_cast<TSQLView*>(item);
+        view && view->FullTextIndex() && view->FullTextIndex()->Catalog.empty())
+      view->SetFullTextIndex(nullptr);
+  for (TBaseList* list : {GetViews(), FProcedures.get(), FFunctions.get(), FUDTs.get()})
+    DropTrailingGo(*list);
 }
 
 int TSQLSvrSchema::ListImageIndex(const std::string& ListName) const {

@@ -184,40 +184,36 @@ bool TMySQLTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
   CurrentSetMode = TToStringList::ttStd;
   if (!FItem)
     return false;
-  try {
-    std::string text;
-    if (!DescriptOnly) {
-      DoShowPrint(fmt::format("{} Foreign Key", FItem->KeyName), false);
-      const std::string ref_table =
-          FItem->RefTable ? DisplayObjectName(FItem->RefTable) : Q(FItem->RefTableName);
-      text = fmt::format("ALTER TABLE {} ADD CONSTRAINT {} FOREIGN KEY ({}) REFERENCES {} ({})",
-                         DisplayObjectName(FItem->FKTable), Q(FItem->KeyName),
-                         KeyColumns(FItem->Columns(), true, false), ref_table,
-                         KeyColumns(FItem->References(), true, false));
-    }
-    const auto* table = dynamic_cast<const TMySQLTable*>(FItem->FKTable);
-    const bool not_innodb = table && LowerCaseAscii(table->Engine) != "innodb";
-    for (const auto& [word, action] :
-         {std::pair{"DELETE", FItem->DeleteAction}, std::pair{"UPDATE", FItem->UpdateAction}}) {
-      if (action == TReferentialAction::raRestrict ||
-          (action == TReferentialAction::raNone && !not_innodb))
-        continue;
-      text += fmt::format(" ON {} {}", word, ActionClause(action));
-    }
-    if (DescriptOnly)
-      return true;
-    AddStr(text, TEOC::teGO);
-    // MySQL cannot switch one foreign key off: the key stays enforced, and the user is told.
-    if (FItem->Disabled)
-      AddAlert(TErrorState::esWarning, "Disabled Foreign Key",
-               fmt::format("Foreign key {} is disabled in the source; MySQL cannot disable a "
-                           "single foreign key, so it stays enforced",
-                           FItem->KeyName),
-               -1, FItem->KeyName, false);
-    return true;
-  } catch (...) {
-    return false;
+  std::string text;
+  if (!DescriptOnly) {
+    DoShowPrint(fmt::format("{} Foreign Key", FItem->KeyName), false);
+    const std::string ref_table =
+        FItem->RefTable ? DisplayObjectName(FItem->RefTable) : Q(FItem->RefTableName);
+    text = fmt::format("ALTER TABLE {} ADD CONSTRAINT {} FOREIGN KEY ({}) REFERENCES {} ({})",
+                       DisplayObjectName(FItem->FKTable), Q(FItem->KeyName),
+                       KeyColumns(FItem->Columns(), true, false), ref_table,
+                       KeyColumns(FItem->References(), true, false));
   }
+  const auto* table = dynamic_cast<const TMySQLTable*>(FItem->FKTable);
+  const bool not_innodb = table && LowerCaseAscii(table->Engine) != "innodb";
+  for (const auto& [word, action] :
+       {std::pair{"DELETE", FItem->DeleteAction}, std::pair{"UPDATE", FItem->UpdateAction}}) {
+    if (action == TReferentialAction::raRestrict ||
+        (action == TReferentialAction::raNone && !not_innodb))
+      continue;
+    text += fmt::format(" ON {} {}", word, ActionClause(action));
+  }
+  if (DescriptOnly)
+    return true;
+  AddStr(text, TEOC::teGO);
+  // MySQL cannot switch one foreign key off: the key stays enforced, and the user is told.
+  if (FItem->Disabled)
+    AddAlert(TErrorState::esWarning, "Disabled Foreign Key",
+             fmt::format("Foreign key {} is disabled in the source; MySQL cannot disable a "
+                         "single foreign key, so it stays enforced",
+                         FItem->KeyName),
+             -1, FItem->KeyName, false);
+  return true;
 }
 
 void TMySQLTableScript::DescribeFKs() {
@@ -239,15 +235,11 @@ bool TMySQLTableScript::DescribeDropFK(TForeignKey* FItem) {
       FOptions ? dynamic_cast<const TMySQLTableOptions*>(FOptions->GetTableOptions()) : nullptr;
   if (!FItem || (options && options->IgnoreForeignKeys))
     return false;
-  try {
-    DoShowPrint(fmt::format("Dropping Foreign Key {}", FItem->KeyName), true);
-    AddStr(fmt::format("ALTER TABLE {} DROP FOREIGN KEY {}", DisplayObjectName(FItem->FKTable),
-                       Q(FItem->KeyName)),
-           TEOC::teGO);
-    return true;
-  } catch (...) {
-    return false;
-  }
+  DoShowPrint(fmt::format("Dropping Foreign Key {}", FItem->KeyName), true);
+  AddStr(fmt::format("ALTER TABLE {} DROP FOREIGN KEY {}", DisplayObjectName(FItem->FKTable),
+                     Q(FItem->KeyName)),
+         TEOC::teGO);
+  return true;
 }
 
 // ---- Full-text indexes ---------------------------------------------------------------------

@@ -61,25 +61,22 @@ void TOracle_MakeScriptEngine::MapRecreateTable(TBaseObject* SrcTable, TBaseObje
   TMakeScriptEngine::MapRecreateTable(SrcTable, TgtTable);
   if (!FScripter)
     return;
-  try {
-    const auto* s = dynamic_cast<const TOracleTable*>(SrcTable);
-    const auto* t = dynamic_cast<const TOracleTable*>(TgtTable);
-    if (!s || !t)
-      return;
-    if (!s->ExternalName.empty() && t->ExternalName.empty())
-      FScripter->AddAlert(TErrorState::esFatal, "Possible loss of data",
-                          fmt::format("Changing to External Table {}, any target table {} data "
-                                      "will be lost.",
-                                      s->DisplayName(), t->DisplayName()),
-                          -1, s->DisplayName(), false);
-    else if (!t->ExternalName.empty() && s->ExternalName.empty())
-      FScripter->AddAlert(TErrorState::esFatal, "Possible loss of data",
-                          fmt::format("Changing {} from External Table, any target table {} data "
-                                      "will be lost.",
-                                      s->DisplayName(), t->DisplayName()),
-                          -1, s->DisplayName(), false);
-  } catch (...) {
-  }
+  const auto* s = dynamic_cast<const TOracleTable*>(SrcTable);
+  const auto* t = dynamic_cast<const TOracleTable*>(TgtTable);
+  if (!s || !t)
+    return;
+  if (!s->ExternalName.empty() && t->ExternalName.empty())
+    FScripter->AddAlert(TErrorState::esFatal, "Possible loss of data",
+                        fmt::format("Changing to External Table {}, any target table {} data "
+                                    "will be lost.",
+                                    s->DisplayName(), t->DisplayName()),
+                        -1, s->DisplayName(), false);
+  else if (!t->ExternalName.empty() && s->ExternalName.empty())
+    FScripter->AddAlert(TErrorState::esFatal, "Possible loss of data",
+                        fmt::format("Changing {} from External Table, any target table {} data "
+                                    "will be lost.",
+                                    s->DisplayName(), t->DisplayName()),
+                        -1, s->DisplayName(), false);
 }
 
 bool TOracle_MakeScriptEngine::CanTransferColumnData(TColumn& New, TColumn& Old) {

@@ -115,8 +115,6 @@ void TOracle_MakeScriptEngine::Guarded(const char* Handler, const TBaseObject* O
     Body();
   } catch (const std::exception& error) {
     fault(error.what());
-  } catch (...) {
-    fault("unknown error");
   }
 }
 
@@ -415,7 +413,8 @@ bool ReadNumber(const std::string& Text, long double& Value) {
   try {
     Value = std::stold(Text);
     return true;
-  } catch (...) {
+  } catch (const std::out_of_range&) {
+    // Digits beyond the range of a long double are no number the sequence can use.
     return false;
   }
 }

@@ -268,7 +268,8 @@ std::string TOracleScript::OraConvertDefinition(TLoadType From, const std::strin
       HasCreate = result->HasCreate;
       return result->Script;
     }
-  } catch (...) {
+  } catch (const std::exception& error) {
+    AlertDefinitionNotRewritten(ObjectName, error);
   }
   HasCreate = HasCreate || StartsWithCreate(Value);
   return Value;

@@ -126,42 +126,34 @@ bool TOracleTableScript::DescribeDefault(TColumn* ColItem) {
 bool TOracleTableScript::DescribeAlterDataType(TColumn* CItem, bool AsCreate) {
   if (!CItem)
     return false;
-  try {
-    std::unique_ptr<TOracleColumnScript> writer = CreateColumnScript(CItem);
-    writer->SetItems(*this);
-    if (CItem->UDTType >= 0) {
-      DoShowPrint(fmt::format("Convert UDT Data Type {}", DisplayObjectName(CItem->UDT)), true);
-      const std::string column =
-          OraTrimLeft(writer->DescribeColName(false)) + writer->DescribeDataType(!AsCreate);
-      // Oracle changes a column's type with MODIFY; ALTER COLUMN is not Oracle.
-      AddStr(fmt::format("ALTER TABLE {} MODIFY ({})", DisplayObjectName(CItem->InTable), column),
-             TEOC::teSemi);
-      if (AsCreate)
-        AddAllStrs(*writer, false, true);
-    }
-    return true;
-  } catch (...) {
-    return false;
+  std::unique_ptr<TOracleColumnScript> writer = CreateColumnScript(CItem);
+  writer->SetItems(*this);
+  if (CItem->UDTType >= 0) {
+    DoShowPrint(fmt::format("Convert UDT Data Type {}", DisplayObjectName(CItem->UDT)), true);
+    const std::string column =
+        OraTrimLeft(writer->DescribeColName(false)) + writer->DescribeDataType(!AsCreate);
+    // Oracle changes a column's type with MODIFY; ALTER COLUMN is not Oracle.
+    AddStr(fmt::format("ALTER TABLE {} MODIFY ({})", DisplayObjectName(CItem->InTable), column),
+           TEOC::teSemi);
+    if (AsCreate)
+      AddAllStrs(*writer, false, true);
   }
+  return true;
 }
 
 bool TOracleTableScript::SetPrimaryKeyState(const char* State) {
   TOracleTable* table = Table();
   if (!table)
     return false;
-  try {
-    for (TObject* item : table->Constraints())
-      if (const auto* constraint = dynamic_cast<const TConstraint*>(item);
-          constraint && constraint->ConstraintType == TConstraintType::ctPrimary) {
-        AddStr(fmt::format("ALTER TABLE {} MODIFY CONSTRAINT {} {}", DisplayObjectName(table),
-                           QName(constraint->ConstraintName, false), State),
-               TEOC::teSemi);
-        break;
-      }
-    return true;
-  } catch (...) {
-    return false;
-  }
+  for (TObject* item : table->Constraints())
+    if (const auto* constraint = dynamic_cast<const TConstraint*>(item);
+        constraint && constraint->ConstraintType == TConstraintType::ctPrimary) {
+      AddStr(fmt::format("ALTER TABLE {} MODIFY CONSTRAINT {} {}", DisplayObjectName(table),
+                         QName(constraint->ConstraintName, false), State),
+             TEOC::teSemi);
+      break;
+    }
+  return true;
 }
 
 bool TOracleTableScript::DescribeDisableConstraint() { return SetPrimaryKeyState("DISABLE"); }

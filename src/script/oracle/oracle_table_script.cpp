@@ -314,83 +314,71 @@ bool TOracleTableScript::DescribeFKs() {
 bool TOracleTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
   if (!FItem)
     return false;
-  try {
-    CurrentSetMode = TToStringList::ttStd;
-    if (!DescriptOnly) {
-      // A name with a double quote would end the quoted name and write the rest as SQL.
-      if (!TextIsWritable(FItem->KeyName, "foreign key") ||
-          !ColumnNamesWritable(&FItem->Columns()) || !ColumnNamesWritable(&FItem->References()) ||
-          (!FItem->RefTable && (!TextIsWritable(FItem->RefTableName, "table") ||
-                                !TextIsWritable(FItem->RefTableOwner, "table owner"))))
-        return false;
-      DoShowPrint(fmt::format("{} Foreign Key", FItem->KeyName), false);
-      std::string text = fmt::format("ALTER TABLE {} ADD CONSTRAINT {} FOREIGN KEY ({}) ",
-                                     DisplayObjectName(FItem->FKTable), QName(FItem->KeyName, true),
-                                     DisplayColumns(&FItem->Columns(), true, false));
-      if (FItem->RefTable)
-        text += fmt::format("REFERENCES {} ", QName(DisplayObjectName(FItem->RefTable), true));
-      else
-        text += fmt::format("REFERENCES {}{} ",
-                            FItem->RefTableOwner.empty()
-                                ? std::string()
-                                : MapOwner(FItem->RefTableOwner, true, false, false),
-                            QName(FItem->RefTableName, true));
-      text += fmt::format("({})", DisplayColumns(&FItem->References(), true, false));
-      if (FItem->DeleteAction == TReferentialAction::raCascade)
-        text += " ON DELETE CASCADE";
-      else if (FItem->DeleteAction == TReferentialAction::raSetNull)
-        text += " ON DELETE SET NULL";
-      if (const auto* oracle = dynamic_cast<const TOracleForeignKey*>(FItem)) {
-        if (oracle->Deferrable && oracle->Deferred)
-          text += " DEFERRABLE INITIALLY DEFERRED";
-        else if (oracle->Deferrable)
-          text += " DEFERRABLE";
-        if (oracle->Rely)
-          text += " RELY";
-        if (!oracle->LostUpdateRule.empty())
-          AddAlert(TErrorState::esWarning, "Foreign Key",
-                   fmt::format("Oracle has no ON UPDATE {}: the foreign key {} of {} is created "
-                               "without it",
-                               oracle->LostUpdateRule, QName(FItem->KeyName, true),
-                               DisplayObjectName(FItem->FKTable)),
-                   -1, DisplayObjectName(FItem->FKTable), false);
-      }
-      AddStr(text, TEOC::teSemi);
+  CurrentSetMode = TToStringList::ttStd;
+  if (!DescriptOnly) {
+    // A name with a double quote would end the quoted name and write the rest as SQL.
+    if (!TextIsWritable(FItem->KeyName, "foreign key") ||
+        !ColumnNamesWritable(&FItem->Columns()) || !ColumnNamesWritable(&FItem->References()) ||
+        (!FItem->RefTable && (!TextIsWritable(FItem->RefTableName, "table") ||
+                              !TextIsWritable(FItem->RefTableOwner, "table owner"))))
+      return false;
+    DoShowPrint(fmt::format("{} Foreign Key", FItem->KeyName), false);
+    std::string text = fmt::format("ALTER TABLE {} ADD CONSTRAINT {} FOREIGN KEY ({}) ",
+                                   DisplayObjectName(FItem->FKTable), QName(FItem->KeyName, true),
+                                   DisplayColumns(&FItem->Columns(), true, false));
+    if (FItem->RefTable)
+      text += fmt::format("REFERENCES {} ", QName(DisplayObjectName(FItem->RefTable), true));
+    else
+      text += fmt::format("REFERENCES {}{} ",
+                          FItem->RefTableOwner.empty()
+                              ? std::string()
+                              : MapOwner(FItem->RefTableOwner, true, false, false),
+                          QName(FItem->RefTableName, true));
+    text += fmt::format("({})", DisplayColumns(&FItem->References(), true, false));
+    if (FItem->DeleteAction == TReferentialAction::raCascade)
+      text += " ON DELETE CASCADE";
+    else if (FItem->DeleteAction == TReferentialAction::raSetNull)
+      text += " ON DELETE SET NULL";
+    if (const auto* oracle = dynamic_cast<const TOracleForeignKey*>(FItem)) {
+      if (oracle->Deferrable && oracle->Deferred)
+        text += " DEFERRABLE INITIALLY DEFERRED";
+      else if (oracle->Deferrable)
+        text += " DEFERRABLE";
+      if (oracle->Rely)
+        text += " RELY";
+      if (!oracle->LostUpdateRule.empty())
+        AddAlert(TErrorState::esWarning, "Foreign Key",
+                 fmt::format("Oracle has no ON UPDATE {}: the foreign key {} of {} is created "
+                             "without it",
+                             oracle->LostUpdateRule, QName(FItem->KeyName, true),
+                             DisplayObjectName(FItem->FKTable)),
+                 -1, DisplayObjectName(FItem->FKTable), false);
     }
-    if (FItem->Disabled)
-      DescribeDisableFK(FItem);
-    return true;
-  } catch (...) {
-    return false;
+    AddStr(text, TEOC::teSemi);
   }
+  if (FItem->Disabled)
+    DescribeDisableFK(FItem);
+  return true;
 }
 
 bool TOracleTableScript::DescribeDropFK(TForeignKey* FItem) {
   if (!FItem || IgnoresForeignKeys(FOptions) || !TextIsWritable(FItem->KeyName, "foreign key"))
     return false;
-  try {
-    DoShowPrint(fmt::format("Dropping Foreign Key {}", FItem->KeyName), true);
-    AddStr(fmt::format("ALTER TABLE {} DROP CONSTRAINT {}", DisplayObjectName(FItem->FKTable),
-                       QName(FItem->KeyName, true)),
-           TEOC::teSemi);
-    return true;
-  } catch (...) {
-    return false;
-  }
+  DoShowPrint(fmt::format("Dropping Foreign Key {}", FItem->KeyName), true);
+  AddStr(fmt::format("ALTER TABLE {} DROP CONSTRAINT {}", DisplayObjectName(FItem->FKTable),
+                     QName(FItem->KeyName, true)),
+         TEOC::teSemi);
+  return true;
 }
 
 bool TOracleTableScript::DescribeDisableFK(TForeignKey* FItem) {
   if (!FItem || IgnoresForeignKeys(FOptions))
     return false;
-  try {
-    DoShowPrint(fmt::format("Disable Foreign Key {}", FItem->KeyName), true);
-    AddStr(fmt::format("ALTER TABLE {} DISABLE CONSTRAINT {}", DisplayObjectName(FItem->FKTable),
-                       QName(FItem->KeyName, true)),
-           TEOC::teSemi);
-    return true;
-  } catch (...) {
-    return false;
-  }
+  DoShowPrint(fmt::format("Disable Foreign Key {}", FItem->KeyName), true);
+  AddStr(fmt::format("ALTER TABLE {} DISABLE CONSTRAINT {}", DisplayObjectName(FItem->FKTable),
+                     QName(FItem->KeyName, true)),
+         TEOC::teSemi);
+  return true;
 }
 
 } // namespace orv

@@ -366,8 +366,6 @@ void TSQLSvr_MakeScriptEngine::RecreateKeyDependents(TBasicObject* Column,
     }
   } catch (const std::exception& error) {
     AlertSkipped("Protecting the keys and checks", table, &error);
-  } catch (...) {
-    AlertSkipped("Protecting the keys and checks", table, nullptr);
   }
 }
 
@@ -501,8 +499,6 @@ void TSQLSvr_MakeScriptEngine::AddNeededColumnUDTs(TBaseObject* Table) {
     }
   } catch (const std::exception& error) {
     AlertSkipped("Rebinding the column types", table, &error);
-  } catch (...) {
-    AlertSkipped("Rebinding the column types", table, nullptr);
   }
 }
 

@@ -61,22 +61,18 @@ TBaseObject* TSQLSvr_MakeScriptEngine::LocateSrcTable(TBaseObject* Obj) {
   auto [entry, fresh] = FSourceTableOf.try_emplace(Obj, nullptr);
   if (!fresh)
     return entry->second;
-  try {
-    if (!FSourceTablesIndexed) {
-      FSourceTablesIndexed = true;
-      for (TObject* object : FSourceSchema->Tables())
-        if (auto* table = dynamic_cast<TBaseObject*>(object))
-          FSourceTableByKey.try_emplace(SourceTableKey(table->GetName(), table->GetOwner()),
-                                        table);
-    }
-    auto found = FSourceTableByKey.find(SourceTableKey(Obj->GetName(), Obj->GetOwner()));
-    if (found != FSourceTableByKey.end())
-      entry->second = found->second;
-    else if (IsKeptInTarget(Obj, TObjectType::otTable, false))
-      entry->second = Obj;
-  } catch (...) {
-    entry->second = nullptr;
+  if (!FSourceTablesIndexed) {
+    FSourceTablesIndexed = true;
+    for (TObject* object : FSourceSchema->Tables())
+      if (auto* table = dynamic_cast<TBaseObject*>(object))
+        FSourceTableByKey.try_emplace(SourceTableKey(table->GetName(), table->GetOwner()),
+                                      table);
   }
+  auto found = FSourceTableByKey.find(SourceTableKey(Obj->GetName(), Obj->GetOwner()));
+  if (found != FSourceTableByKey.end())
+    entry->second = found->second;
+  else if (IsKeptInTarget(Obj, TObjectType::otTable, false))
+    entry->second = Obj;
   return entry->second;
 }
 
@@ -158,8 +154,6 @@ void TSQLSvr_MakeScriptEngine::ProtectReferencingFKs(TBaseList* TableList, TBase
     }
   } catch (const std::exception& error) {
     AlertSkipped("Protecting the foreign keys that reference the table", table, &error);
-  } catch (...) {
-    AlertSkipped("Protecting the foreign keys that reference the table", table, nullptr);
   }
 }
 

@@ -373,7 +373,8 @@ std::string TSQLSvrScript::ConvertDefinition(TLoadType From, const std::string& 
       HasCreate = hasCreate;
       return parser.ProcessedScript();
     }
-  } catch (...) {
+  } catch (const std::exception& error) {
+    AlertDefinitionNotRewritten(ObjectName, error);
   }
   return Value;
 }

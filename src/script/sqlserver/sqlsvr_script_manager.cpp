@@ -149,11 +149,8 @@ std::unique_ptr<TSQLSvrScript> TSQLScriptManager::CreateScriptObject(TBasicObjec
         writer = create(name);
       if (!writer) {
         std::string detail = "NA";
-        try {
-          if (Object)
-            detail = Object->ClassName() + " " + name;
-        } catch (...) {
-        }
+        if (Object)
+          detail = Object->ClassName() + " " + name;
         throw std::runtime_error(fmt::format("Unknown Class Type {}: {}", GroupName(group), detail));
       }
     } else {
@@ -206,7 +203,8 @@ std::unique_ptr<TSQLSvrScript> TSQLScriptManager::CreateScriptObjectByClass(TBas
       writer = AsSqlWriter(ScriptRegistry().CreateWriter(TLoadType::ltSQLServer, name, FSchema,
                                                          FTargetSchema, Object, FMapList.get(),
                                                          this));
-  } catch (...) {
+  } catch (const std::exception&) {
+    // A failing lookup is reported as this fixed internal error, whatever its own text.
     throw std::runtime_error("Internal error! A request has been made to generate a script for an "
                              "object that is of unknown type. Please contact support");
   }

@@ -114,10 +114,6 @@ bool RunWriterStep(TSQLSvrScript& Writer, const TBasicObject* Object, const char
     AddWriterAlert(Writer, Object,
                    std::string("Script failed: ") + Operation + " of " + WriterObjectName(Object),
                    Error.what());
-  } catch (...) {
-    AddWriterAlert(Writer, Object,
-                   std::string("Script failed: ") + Operation + " of " + WriterObjectName(Object),
-                   "unknown error");
   }
   return false;
 }
