@@ -601,6 +601,7 @@ void TMyQuery::DoClose() noexcept {
     FMy.DrainResults(SQL());
     FMy.EndStatement(SQL(), /*Throw=*/false);
   } catch (const EDbError&) {
+    // Closing must not fail (noexcept); a session left unusable fails the next statement.
   }
 }
 

@@ -114,6 +114,7 @@ std::string TBasePhysicalConnect::Literal(const std::string& Value) const {
       try {
         return FDB->QuoteLiteral(Value);
       } catch (const db::EDbError&) {
+        // The driver could not quote (the session went meanwhile): the dialect's rules below do.
       }
     }
     return db::QuoteLiteralFor(FDB->Dialect(), Value);

@@ -259,6 +259,7 @@ bool TMySQLPhysicalConnect::IsSSLDisabled() {
       return true;
     }
   } catch (const std::exception&) {
+    // A server that will not say is not taken for one with SSL switched off.
   }
   return false;
 }
@@ -287,6 +288,7 @@ bool TMySQLPhysicalConnect::IsSSLActive() {
     std::optional<std::string> have = ShowValue("SHOW GLOBAL VARIABLES LIKE 'have_ssl';");
     SSLDisabled = have && SameText(*have, "DISABLED");
   } catch (const std::exception&) {
+    // A session whose encryption cannot be asked about is reported as not encrypted.
   }
   return false;
 }

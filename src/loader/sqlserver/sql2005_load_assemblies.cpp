@@ -99,6 +99,7 @@ bool TSQL2005Load::LoadAssemblies() {
         try {
           assembly->SetModified(query.FieldAsDateTime(3, 0));
         } catch (const std::exception&) {
+          // An unreadable modified date stays unset: it is shown, never compared or scripted.
         }
       const int32_t permission_set = Int(4, 0);
       if (const std::optional<TAccessLevel> access = AccessOf(permission_set)) {
@@ -165,6 +166,7 @@ bool TSQL2005Load::LoadXMLSchemaCollections() {
         try {
           collection->SetModified(query.FieldAsDateTime(4, 0));
         } catch (const std::exception&) {
+          // An unreadable modified date stays unset: it is shown, never compared or scripted.
         }
       const std::string content = Str(5, TErrorState::esBad, "xmlDef is Null in ");
       collection->XMLDef.clear();

@@ -153,6 +153,7 @@ bool TSQL2005Load::LoadQueues() {
         try {
           queue->SetModified(query.FieldAsDateTime(3, 0));
         } catch (const std::exception&) {
+          // An unreadable modified date stays unset: it is shown, never compared or scripted.
         }
       queue->MaxReaders = Int(4, 0);
       queue->ActivationProcedure = Str(5);
@@ -252,7 +253,10 @@ bool TSQL2005Load::LoadRoutes() {
       if (!IsNull(5))
         try {
           route->Lifetime = query.FieldAsDateTime(5, 0);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+          AddAlert(fmt::format("The lifetime of the route {} could not be read: {}",
+                               route->GetName(), e.what()),
+                   TErrorState::esWarning, "Routes");
         }
       route->Address = Str(6, TErrorState::esIgnore, {}, route->Address);
       route->MirrorAddress = Str(7);

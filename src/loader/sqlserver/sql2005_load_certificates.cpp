@@ -118,7 +118,10 @@ bool TSQL2005Load::LoadCertificates() {
         if (!IsNull(column))
           try {
             *target = query.FieldAsDateTime(column, 0);
-          } catch (const std::exception&) {
+          } catch (const std::exception& e) {
+            AddAlert(fmt::format("A date of the certificate {} could not be read: {}", name,
+                                 e.what()),
+                     TErrorState::esWarning, "Certificates");
           }
       if (!IsNull(10)) {
         const std::vector<uint8_t> bytes = query.Query().AsBytes(10);
@@ -215,7 +218,10 @@ bool TSQL2005Load::LoadSymmetricKeys() {
               key->Created = value;
             else
               key->SetModified(value);
-          } catch (const std::exception&) {
+          } catch (const std::exception& e) {
+            AddAlert(fmt::format("A date of the symmetric key {} could not be read: {}",
+                                 key->GetName(), e.what()),
+                     TErrorState::esWarning, "Symmetric Keys");
           }
       key->SetDefinition({});
       SqlSchema().SymmetricKeys().Add(std::move(key));

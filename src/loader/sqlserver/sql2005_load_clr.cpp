@@ -73,6 +73,7 @@ void TSQL2005Load::ReadCLRModuleRow(TComplexDefinition& Routine) {
     try {
       Routine.SetModified(FConnect->FQ()->FieldAsDateTime(4, 0));
     } catch (const std::exception&) {
+      // An unreadable modified date stays unset: it is shown, never compared or scripted.
     }
   Routine.SetDefinition({});
   Routine.Encrypted = false;
@@ -212,6 +213,7 @@ bool TSQL2005Load::LoadCLRTriggers() {
         try {
           trigger->SetModified(query.FieldAsDateTime(5, 0));
         } catch (const std::exception&) {
+          // An unreadable modified date stays unset: it is shown, never compared or scripted.
         }
       trigger->ParentID = Int(2, 0);
       trigger->TriggerOwner = IsNull(10) ? TTriggerOwner::toDB

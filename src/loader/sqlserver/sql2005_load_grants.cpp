@@ -111,7 +111,13 @@ bool TSQL2005Load::LoadExtendedProperties() {
       if (!IsNull(1))
         try {
           property->PropValue = TVariant(FConnect->FQ()->FieldAsString(1, "", false));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+          // Loaded empty, the value would be compared and scripted as if it were empty.
+          AddAlert(fmt::format("The value of the extended property {} could not be read and "
+                               "the property is not loaded: {}",
+                               property->PropName, e.what()),
+                   TErrorState::esBad, "Extended Properties");
+          continue;
         }
       // A row without its object id or class cannot be placed: it never borrows the previous
       // row's values.
@@ -127,6 +133,7 @@ bool TSQL2005Load::LoadExtendedProperties() {
         if (!IsNull(13))
           property->PropValueDT = Str(13, TErrorState::esIgnore, {}, "nvarchar");
       } catch (const std::exception&) {
+        // The value's base type is optional: without it the value is typed as nvarchar.
       }
       if (ep_class == 0) {
         if (!database) {

@@ -410,6 +410,7 @@ bool TSQL2005Load::LoadFunctions() {
         try {
           function->SetModified(query.FieldAsDateTime(4, 0));
         } catch (const std::exception&) {
+          // An unreadable modified date stays unset: it is shown, never compared or scripted.
         }
       function->Quoted = Bool(5);
       function->AnsiNulls = Bool(6);
@@ -492,6 +493,7 @@ bool TSQL2005Load::LoadTriggers() {
           try {
             trigger->SetModified(query.FieldAsDateTime(3, 0));
           } catch (const std::exception&) {
+            // An unreadable modified date stays unset: it is shown, never compared or scripted.
           }
         if (!IsNull(4))
           trigger->Quoted = Bool(4);
@@ -579,6 +581,7 @@ bool TSQL2005Load::LoadSynonyms() {
         try {
           synonym->SetModified(query.FieldAsDateTime(3, 0));
         } catch (const std::exception&) {
+          // An unreadable modified date stays unset: it is shown, never compared or scripted.
         }
       synonym->Reference = Str(4, TErrorState::esBad,
                                fmt::format("Reference Object is Null for Synonym {} ",

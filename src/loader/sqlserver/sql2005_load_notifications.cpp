@@ -94,6 +94,7 @@ bool TSQL2005Load::LoadEventNotifications() {
         try {
           notification->SetModified(query.FieldAsDateTime(3, 0));
         } catch (const std::exception&) {
+          // An unreadable modified date stays unset: it is shown, never compared or scripted.
         }
       notification->DatabaseScope = Int(4, 0) == 0;
       notification->QueueName = Str(5);
@@ -157,6 +158,7 @@ bool TSQL2005Load::LoadFullTextStoplists() {
         try {
           stoplist->SetModified(query.FieldAsDateTime(3, 0));
         } catch (const std::exception&) {
+          // An unreadable modified date stays unset: it is shown, never compared or scripted.
         }
       words->Close();
       words->ClearParams();
@@ -214,6 +216,7 @@ bool TSQL2005Load::LoadPlanGuides() {
         try {
           guide->SetModified(query.FieldAsDateTime(2, 0));
         } catch (const std::exception&) {
+          // An unreadable modified date stays unset: it is shown, never compared or scripted.
         }
       if (IsNull(3))
         AddAlert(fmt::format("Disabled is Null in {}", name), TErrorState::esBad, "Value Assign");

@@ -76,6 +76,7 @@ bool TSQL2005Load::LoadPartitionFunctions() {
         try {
           function->SetModified(query.FieldAsDateTime(2, 0));
         } catch (const std::exception&) {
+          // An unreadable modified date stays unset: it is shown, never compared or scripted.
         }
       function->RightBoundary = Bool(3);
       while (!params->Eof() && param_row.Int(0) < function->ID())

@@ -58,7 +58,9 @@ bool TSQL2005Load::LoadSchemas() {
       list.clear();
     }
     schema.SchemasList = list;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    AddAlert(fmt::format("The schema names of the database could not be read: {}", e.what()),
+             TErrorState::esBad, "Schema");
   }
   if (FConnect->IsStopLoad("Schema"))
     return true;

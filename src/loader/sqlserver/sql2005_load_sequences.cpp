@@ -148,6 +148,7 @@ bool TSQL2005Load::LoadSequences() {
         try {
           sequence->SetModified(query.FieldAsDateTime(3, 0));
         } catch (const std::exception&) {
+          // An unreadable modified date stays unset: it is shown, never compared or scripted.
         }
       // A value the model cannot hold is never kept as another number.
       bool readable = true;

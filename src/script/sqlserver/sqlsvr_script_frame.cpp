@@ -175,46 +175,43 @@ std::string TSQLScriptManager::Describe_MissingFileSpaces() {
   if (GenScriptAs <= 2004 || GenScriptAs == 2006 || !source || !target ||
       target->FileSpaces().Count() == 0)
     return result;
-  try {
-    for (int i = 0; i < source->FileSpaces().Count(); ++i) {
-      auto* space = source->FileSpaces().As<TSQLFileSpace>(i);
-      if (!space)
+  for (int i = 0; i < source->FileSpaces().Count(); ++i) {
+    auto* space = source->FileSpaces().As<TSQLFileSpace>(i);
+    if (!space)
+      continue;
+    bool found = false;
+    for (int k = 0; k < target->FileSpaces().Count(); ++k) {
+      const auto* other = target->FileSpaces().As<TSQLFileSpace>(k);
+      if (!other)
         continue;
-      bool found = false;
-      for (int k = 0; k < target->FileSpaces().Count(); ++k) {
-        const auto* other = target->FileSpaces().As<TSQLFileSpace>(k);
-        if (!other)
-          continue;
-        if (space->TypeCode == "FX" && other->TypeCode == "FX") {
-          found = true;
-          break;
-        }
-        if (LowerCaseAscii(space->GetName()) != LowerCaseAscii(other->GetName()))
-          continue;
-        if (space->TypeCode == other->TypeCode) {
-          found = true;
-        } else {
-          AddAlert(TErrorState::esBad, "Conflicted Data Space Name",
-                   fmt::format("Data Space Name {} was found in source and target however the "
-                               "type is {} for source and {} for target. This may create script "
-                               "problems.",
-                               space->GetName(), space->TypeCode, other->TypeCode),
-                   -1, space->GetName(), false);
-        }
+      if (space->TypeCode == "FX" && other->TypeCode == "FX") {
+        found = true;
         break;
       }
-      if (found)
+      if (LowerCaseAscii(space->GetName()) != LowerCaseAscii(other->GetName()))
         continue;
-      auto writer = AsSqlFileSpaceWriter(space);
-      if (!writer)
-        continue;
-      if (auto* fileSpaces = dynamic_cast<TSQLFileSpaceScript*>(writer.get()))
-        fileSpaces->Describe(space);
-      else
-        writer->Describe();
-      result += writer->ScriptAsText();
+      if (space->TypeCode == other->TypeCode) {
+        found = true;
+      } else {
+        AddAlert(TErrorState::esBad, "Conflicted Data Space Name",
+                 fmt::format("Data Space Name {} was found in source and target however the "
+                             "type is {} for source and {} for target. This may create script "
+                             "problems.",
+                             space->GetName(), space->TypeCode, other->TypeCode),
+                 -1, space->GetName(), false);
+      }
+      break;
     }
-  } catch (const std::exception&) {
+    if (found)
+      continue;
+    auto writer = AsSqlFileSpaceWriter(space);
+    if (!writer)
+      continue;
+    if (auto* fileSpaces = dynamic_cast<TSQLFileSpaceScript*>(writer.get()))
+      fileSpaces->Describe(space);
+    else
+      writer->Describe();
+    result += writer->ScriptAsText();
   }
   return result;
 }
