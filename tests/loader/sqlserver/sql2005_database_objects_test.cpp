@@ -375,6 +375,38 @@ TEST_F(TSQL2005DatabaseObjectsTest, ValuesTheModelCannotHoldFailTheirFamilyWithA
   }
 }
 
+TEST_F(TSQL2005DatabaseObjectsTest, AnUnreadableDateIsNamedAndItsObjectStaysLoaded) {
+  // Without a word the object would carry no date, and a script would drop its expiry or
+  // lifetime unseen.
+  struct TCase {
+    const char* Part;
+    int Row, Column;
+    const char* Alert;
+  } cases[] = {
+      {"From sys.certificates c", 1, 9, "A date of the certificate SalesCert could not be read"},
+      {"From sys.symmetric_keys s", 1, 6, "A date of the symmetric key SalesSym could not be read"},
+      {"From sys.routes r", 1, 5, "The lifetime of the route RemoteRoute could not be read"},
+  };
+  const auto kept = [](const TSchema& Loaded) {
+    const auto& schema = dynamic_cast<const TSQLSvrSchema&>(Loaded);
+    return Names(schema.Certificates()) + "|" + Names(schema.SymmetricKeys()) + "|" +
+           Names(schema.Routes());
+  };
+  std::unique_ptr<TSchema> as_stored = Load();
+  ASSERT_NE(as_stored, nullptr);
+  const std::string all = kept(*as_stored);
+  EXPECT_THAT(all, HasSubstr("SalesCert"));
+  EXPECT_THAT(all, HasSubstr("RemoteRoute"));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Alert);
+    std::unique_ptr<TSchema> loaded = Load(With(
+        c.Part, [&](db::TFixtureEntry& E) { E.Rows[c.Row][c.Column] = Cell("not a date"); }));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(kept(*loaded), all);
+    EXPECT_THAT(Alerts(), HasSubstr(c.Alert));
+  }
+}
+
 TEST_F(TSQL2005DatabaseObjectsTest, RowsThatCannotBeReadAreLeftOutWithAnAlert) {
   // A message type without its validation borrows none from another row.
   std::unique_ptr<TSchema> loaded = Load(With("Select m.message_type_id", [](db::TFixtureEntry& E) {
