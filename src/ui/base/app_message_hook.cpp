@@ -18,7 +18,7 @@ struct THookState {
   QPointer<QObject> Filter;
 };
 
-THookState& State() {
+THookState& HookState() {
   static THookState state;
   return state;
 }
@@ -29,7 +29,7 @@ public:
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
-    TAppMessageHandler* handler = State().Installed;
+    TAppMessageHandler* handler = HookState().Installed;
     return handler && handler->AppMessage(Watched, Event);
   }
 };
@@ -38,7 +38,7 @@ protected:
 
 void InstallAppMessageFilter() {
   QCoreApplication* app = QCoreApplication::instance();
-  THookState& state = State();
+  THookState& state = HookState();
   if (!app || state.Filter)
     return;
   // Owned by the application, and gone with it.
@@ -46,19 +46,19 @@ void InstallAppMessageFilter() {
   app->installEventFilter(state.Filter);
 }
 
-TAppMessageHandler* InstalledAppMessageHook() { return State().Installed; }
+TAppMessageHandler* InstalledAppMessageHook() { return HookState().Installed; }
 
-void InstallAppMessageHook(TAppMessageHandler* Handler) { State().Installed = Handler; }
+void InstallAppMessageHook(TAppMessageHandler* Handler) { HookState().Installed = Handler; }
 
 void SetBaseAppMessageHook(TAppMessageHandler* Handler) {
-  THookState& state = State();
+  THookState& state = HookState();
   state.Stack.clear();
   state.Stack.push_back(Handler);
   state.Installed = Handler;
 }
 
 void AddAppMessageHook(TAppMessageHandler* Handler) {
-  THookState& state = State();
+  THookState& state = HookState();
   if (state.Stack.size() <= 1 && (state.Stack.empty() || state.Installed != state.Stack.front()))
     SetBaseAppMessageHook(state.Installed);
   state.Stack.push_back(Handler);
@@ -66,7 +66,7 @@ void AddAppMessageHook(TAppMessageHandler* Handler) {
 }
 
 void RemoveAppMessageHook(TAppMessageHandler* Handler) {
-  THookState& state = State();
+  THookState& state = HookState();
   auto found = std::find(state.Stack.begin(), state.Stack.end(), Handler);
   if (found == state.Stack.end() || found == state.Stack.begin())
     return;
@@ -76,6 +76,6 @@ void RemoveAppMessageHook(TAppMessageHandler* Handler) {
     state.Installed = state.Stack.back();
 }
 
-int AppMessageHookCount() { return static_cast<int>(State().Stack.size()); }
+int AppMessageHookCount() { return static_cast<int>(HookState().Stack.size()); }
 
 } // namespace orv::ui

@@ -1,12 +1,11 @@
 #include "ui/base/larch_application.h"
 
-#include "core/log_file.h"
+#include "ui/base/ui_log.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QMessageBox>
 
-#include <cstdio>
 #include <exception>
 
 namespace orv::ui {
@@ -34,8 +33,7 @@ bool TLarchApplication::notify(QObject* Receiver, QEvent* Event) {
 
 void TLarchApplication::ReportHandlerError(const std::string& Text) {
   ++FErrorCount;
-  std::fprintf(stderr, "orvmain: %s\n", Text.c_str());
-  WriteLogLine("Error: " + Text, /*Close=*/false);
+  LogUiMessage("Error: " + Text);
   if (!FShown.insert(Text).second || !FErrorView)
     return;
   try {

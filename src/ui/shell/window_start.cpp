@@ -3,7 +3,10 @@
 #include "app/single_instance.h"
 #include "app/window_start.h"
 #include "core/cmd_line_data.h"
+#include "core/core_settings.h"
 #include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
 #include "platform/cancel_signals.h"
 #include "ui/base/app_message_hook.h"
 #include "ui/base/larch_application.h"
@@ -11,6 +14,10 @@
 #include "ui/base/ui_resources.h"
 #include "ui/base/window_events.h"
 #include "ui/shell/master_form.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/svg_icons.h"
+#include "ui/theme/theme_mgr.h"
+#include "ui/theme/theme_register.h"
 
 #include <QtCore/QPointer>
 
@@ -51,6 +58,14 @@ private:
   QPointer<TfMaster7> FMaster;
 };
 
+/// The preferences' project folder, else the core settings' one.
+std::string ProjectFolder(const TManagePreferences& Preferences) {
+  if (const TPreferences* preferences = Preferences.Preferences())
+    if (const TLarchFolders* folders = preferences->LarchFolders(); folders && !folders->ProjectFolder.empty())
+      return folders->ProjectFolder;
+  return Preferences.CoreSettings().ProjectFolder();
+}
+
 } // namespace
 
 int RunDesktopWindow(TWindowStartArgs& Args) {
@@ -59,6 +74,10 @@ int RunDesktopWindow(TWindowStartArgs& Args) {
   InstallAppMessageFilter();
   TMainThreadQueue queue;
   TMainThreadPump pump(queue);
+  LarchThemeRegister();
+  TThemeMgr::Instance()->RegisterSVGCollection(&MasterIcons(), 384);
+  TThemeMgr::Instance()->SetSVGDefaultColor();
+  SetColorList(MakeStartColorList(ProjectFolder(Args.Preferences)));
   TfMaster7 master(&Args.CmdLine);
   SetBaseAppMessageHook(&master);
   master.show();
@@ -77,6 +96,8 @@ int RunDesktopWindow(TWindowStartArgs& Args) {
     master.close();
   const int result = app.exec();
   link->Close();
+  SetColorList(nullptr);
+  LarchThemeUnregister();
   platform::InstallCancelSignals(nullptr);
   if (const int signal = platform::CancelSignal())
     return platform::CancelledExitStatus(signal);
