@@ -159,7 +159,9 @@ bool ApplyStyle(const std::string& Name) {
     return false;
   CaptureSystemStyle();
   TStyleState& state = StyleState();
+  // Named first: the controls hear of the switch while it runs.
   if (Name == kSystemStyleName) {
+    state.Active = Name;
     QApplication::setStyle(QStyleFactory::create(state.SystemStyle));
     QApplication::setPalette(state.SystemPalette);
   } else if (Name == kFusionLightStyleName || Name == kFusionDarkStyleName) {
@@ -168,12 +170,12 @@ bool ApplyStyle(const std::string& Name) {
       return false;
     const QPalette palette =
         Name == kFusionDarkStyleName ? FusionDarkPalette() : fusion->standardPalette();
+    state.Active = Name;
     QApplication::setStyle(fusion);
     QApplication::setPalette(palette);
   } else {
     return false;
   }
-  state.Active = Name;
   return true;
 }
 

@@ -320,7 +320,8 @@ bool TThemeMgr::IsStyleHooked(const QObject* AObject) const {
 
 bool TThemeMgr::eventFilter(QObject* Watched, QEvent* Event) {
   const int type = Event->type();
-  if (type == QEvent::Polish && Watched->isWidgetType()) {
+  // A new style reaches a polished control as a style change, not as another polish.
+  if ((type == QEvent::Polish || type == QEvent::StyleChange) && Watched->isWidgetType()) {
     auto* widget = static_cast<QWidget*>(Watched);
     const bool hooked = IsStyleHooked(widget);
     // Under the system style every control registers when it is made; under another style the

@@ -124,6 +124,11 @@ TEST_F(OrvmainWindowTest, ASecondStartWithoutProjectsRaisesTheWindowAndEnds) {
   while (!fs::exists(Socket()) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(fs::exists(Socket()));
+  // The window's start wrote the colour file of the project folder.
+  int colour_files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(FTemp.Path() / "home"))
+    colour_files += entry.path().filename() == "LarchColors.json";
+  EXPECT_EQ(colour_files, 1);
   EXPECT_EQ(Run("offscreen", ""), 0) << FStdErr;
   // Projects of a second start are still not run beside the window.
   EXPECT_EQ(Run("offscreen", "/L:2 Some"), 2) << FStdErr;
