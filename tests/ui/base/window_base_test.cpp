@@ -214,3 +214,31 @@ TEST(LarchApplicationTest, AnErrorEscapingAHandlerIsCaughtLoggedAndShownOnce) {
 
 } // namespace
 } // namespace orv::ui
+
+#include "ui/support/screenshot_check.h"
+
+#include <QtGui/QPainter>
+
+namespace orv::ui {
+namespace {
+
+TEST(ScreenshotCheckTest, AUniformPictureIsBlankAndAFormIsNot) {
+  QImage plain(200, 100, QImage::Format_RGB32);
+  plain.fill(Qt::white);
+  EXPECT_TRUE(test::IsBlankPicture(plain));
+  EXPECT_TRUE(test::IsBlankPicture(QImage()));
+  // A few pixels of noise do not make a form.
+  plain.setPixelColor(3, 3, Qt::black);
+  EXPECT_TRUE(test::IsBlankPicture(plain));
+  QWidget form;
+  form.resize(200, 100);
+  auto* label = new QLabel("Example Text with some words", &form);
+  label->move(10, 10);
+  auto* button = new QPushButton("Restore All Defaults", &form);
+  button->move(10, 50);
+  EXPECT_FALSE(test::IsBlankPicture(form.grab().toImage()))
+      << test::BlankReason(form.grab().toImage());
+}
+
+} // namespace
+} // namespace orv::ui
