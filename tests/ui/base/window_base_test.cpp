@@ -218,6 +218,8 @@ TEST(LarchApplicationTest, AnErrorEscapingAHandlerIsCaughtLoggedAndShownOnce) {
 #include "ui/support/screenshot_check.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 namespace orv::ui {
 namespace {
