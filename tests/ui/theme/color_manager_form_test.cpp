@@ -177,5 +177,20 @@ TEST_F(ColorPageTest, RestoreInAFolderThatCannotBeWrittenChangesNothing) {
   EXPECT_FALSE(FPage.HasColorChange());
 }
 
+TEST_F(ColorPageTest, CheckShowsItsLinesAndRebuildsTheTreeOnTheReloadedList) {
+  Open(FTemp.Path().string());
+  FPage.Tree()->setCurrentItem(EntryItem(1, 4));
+  FPage.CheckDefaults();
+  ASSERT_EQ(FLog.Infos.size(), 1u);
+  EXPECT_EQ(FLog.Infos[0], "Your lists differ Default: 49 Loaded: 0");
+  // The entries were replaced: the tree points at the new ones, and moving on stores into them.
+  EXPECT_EQ(FPage.Tree()->currentItem(), EntryItem(0, 0));
+  FLog.Picked = 0x0F0F0F;
+  FPage.ColorDisplay(Child<QToolButton>("bBackLightPalette"));
+  FPage.Tree()->setCurrentItem(EntryItem(0, 1));
+  EXPECT_EQ(FPage.List()->Color("ProjectGrid.Error").LightBackground, 0x0F0F0F);
+  EXPECT_EQ(FPage.List()->Count(), 49);
+}
+
 } // namespace
 } // namespace orv::ui
