@@ -1,7 +1,9 @@
 // orvmain: the main program. It runs the projects named on its command line with no display
 // and ends with their merged exit code. Given two snapshot files (not projects) instead, it
 // loads both sides through the same side-of-comparison driver a project run uses and writes a
-// load summary (the shipped example job).
+// load summary (the shipped example job). Given no project, it opens the desktop window; the
+// command line is parsed and judged before anything of the window exists, so the runs that
+// need no display never load one.
 
 #include "app/cmd_line_parse.h"
 #include "app/cmd_line_runner.h"
@@ -10,6 +12,7 @@
 #include "app/secret_args.h"
 #include "app/single_instance.h"
 #include "app/version.h"
+#include "app/window_start.h"
 #include "core/alert_list.h"
 #include "core/base_list.h"
 #include "core/cmd_line_data.h"
@@ -125,7 +128,14 @@ int RunSnapshotPair(const std::vector<std::string>& Args) {
   return 0;
 }
 
-int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
+/// A start that opens the window: no project, nothing for an unattended run, no monitor
+/// request for a running window.
+bool OpensWindow(const orv::TCmdLineData& Data, bool HasProjects) {
+  return !HasProjects && !Data.IsSilentRunning && !Data.IsChangeMonitor;
+}
+
+int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
+  const char* Program = Argv[0];
   orv::TCmdLineData data;
   const orv::TCmdLineParse parse = orv::ParseCmdLine(Args, data);
   if (!parse.Error.empty()) {
@@ -159,12 +169,27 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
     if (!has_projects)
       return delivered ? 0 : orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
-  if (!has_projects) {
-    std::fprintf(stderr, "orvmain: no project given, and there is no desktop window yet "
+  const bool opens_window = OpensWindow(data, has_projects);
+  if (opens_window && !data.IsFirstTime) {
+    // One window per user: a second one would share the list and settings files, and its
+    // later save would drop the first's changes.
+    if (instance.SendRaise())
+      return 0;
+    std::fprintf(stderr, "orvmain: SQL Larch is already running without a window (an "
+                         "unattended run); open the window when that run has ended\n");
+    return orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  const orv::TWindowStart window_start = orv::RegisteredWindowStart();
+  if (opens_window && !window_start) {
+    std::fprintf(stderr, "orvmain: no project given, and this program has no desktop window "
                          "(see orvmain --help)\n");
     return orv::ProcessExitStatus(orv::kExitCannotProcess);
   }
-  if (data.IsFirstTime)
+  if (!has_projects && !opens_window) {
+    std::fprintf(stderr, "orvmain: no project given (see orvmain --help)\n");
+    return orv::ProcessExitStatus(orv::kExitCannotProcess);
+  }
+  if (data.IsFirstTime && !opens_window)
     instance.Listen([](int Monitor) {
       std::fprintf(stderr, "orvmain: a later start asked for monitor %d; this run has no window\n",
                    Monitor);
@@ -189,6 +214,10 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
                                       &folders->ReportFolder, &folders->TmpDataFolder})
       if (!folder->empty())
         orv::platform::RemoveStaleTemporaries(*folder);
+  if (opens_window) {
+    orv::TWindowStartArgs window{Argc, Argv, data, instance, preferences};
+    return window_start(window);
+  }
   orv::InstallOnCompletionHost(preferences);
   orv::TCmdLineRunner runner(data, preferences);
   runner.OnError = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
@@ -218,5 +247,5 @@ int main(int argc, char** argv) {
   orv::Crypto::SetCreateUserPasswordKey(true);
   if (IsSnapshotPairJob(args))
     return RunSnapshotPair(args);
-  return RunCmdLine(argv[0], args);
+  return RunCmdLine(argc, argv, args);
 }

@@ -68,7 +68,7 @@ static bool SocketAddress(const std::string& File, sockaddr_un& Address) {
   return true;
 }
 
-bool TSingleInstance::Listen(std::function<void(int)> Handler) {
+bool TSingleInstance::Listen(std::function<void(int)> Handler, std::function<bool()> Raise) {
   if (!FIsFirstTime || FHandle < 0 || FListener >= 0)
     return false;
   sockaddr_un address{};
@@ -86,11 +86,16 @@ bool TSingleInstance::Listen(std::function<void(int)> Handler) {
     return false;
   }
   FHandler = std::move(Handler);
+  FRaise = std::move(Raise);
   FServer = std::jthread([this](std::stop_token Stop) { Serve(Stop); });
   return true;
 }
 
-/// Reads "M <number>\n" (at most 32 bytes); the number, or -1 for anything else.
+/// What a later start asks for: "M <number>\n" (a monitor), "R\n" (raise the window).
+static constexpr int kRaiseRequest = -2;
+
+/// Reads one request (at most 32 bytes): the monitor number, kRaiseRequest, or -1 for anything
+/// else.
 static int ReadRequest(int Client) {
   char buffer[33] = {};
   size_t got = 0;
@@ -106,6 +111,8 @@ static int ReadRequest(int Client) {
       break;
   }
   const std::string_view text(buffer, got);
+  if (text == "R\n")
+    return kRaiseRequest;
   if (text.size() < 4 || text.substr(0, 2) != "M " || text.back() != '\n')
     return -1;
   int monitor = -1;
@@ -129,17 +136,26 @@ void TSingleInstance::Serve(std::stop_token Stop) {
     socklen_t size = sizeof peer;
     const bool own = ::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
                      peer.uid == ::getuid();
-    const int monitor = own ? ReadRequest(client) : -1;
-    if (monitor >= 0) {
+    const int request = own ? ReadRequest(client) : -1;
+    if (request >= 0) {
       if (FHandler)
-        FHandler(monitor);
+        FHandler(request);
       (void)!::write(client, "OK\n", 3);
+    } else if (request == kRaiseRequest) {
+      const bool raised = FRaise && FRaise();
+      (void)!::write(client, raised ? "OK\n" : "NO\n", 3);
     }
     ::close(client);
   }
 }
 
 bool TSingleInstance::SendMonitor(int Monitor) const {
+  return SendRequest("M " + std::to_string(Monitor) + "\n");
+}
+
+bool TSingleInstance::SendRaise() const { return SendRequest("R\n"); }
+
+bool TSingleInstance::SendRequest(const std::string& Request) const {
   sockaddr_un address{};
   if (FIsFirstTime || !SocketAddress(FSocketFile, address))
     return false;
@@ -148,8 +164,7 @@ bool TSingleInstance::SendMonitor(int Monitor) const {
     return false;
   bool confirmed = false;
   if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    const std::string request = "M " + std::to_string(Monitor) + "\n";
-    if (::write(client, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+    if (::write(client, Request.data(), Request.size()) == static_cast<ssize_t>(Request.size())) {
       pollfd wait{client, POLLIN, 0};
       char answer[4] = {};
       confirmed = ::poll(&wait, 1, 1000) > 0 && ::read(client, answer, 3) == 3 &&

@@ -1,7 +1,8 @@
 #pragma once
 // TSingleInstance: whether this process is the first running orvmain of the user, by a lock
 // file in the user's runtime folder (held until the process ends), and the local socket beside
-// it through which a second start hands its monitor request to the first.
+// it through which a second start hands its monitor request to the first, or asks the first's
+// window to come to the front.
 
 #include "platform/environment.h"
 
@@ -27,15 +28,21 @@ public:
   const std::string& LockFile() const { return FLockFile; }
   const std::string& SocketFile() const { return FSocketFile; }
 
-  /// The first instance: listens for monitor requests of later starts and calls Handler (on a
-  /// thread of its own) with each monitor number. False when the socket cannot be made.
-  bool Listen(std::function<void(int /*Monitor*/)> Handler);
+  /// The first instance: listens for requests of later starts and calls Handler (on a thread
+  /// of its own) with each monitor number, and Raise for each request to show the window; a
+  /// raise is confirmed only when Raise exists and returns True. False when the socket cannot
+  /// be made.
+  bool Listen(std::function<void(int /*Monitor*/)> Handler, std::function<bool()> Raise = {});
   /// A second instance: hands the monitor number to the first. False when no instance listens
   /// or it did not confirm within a second.
   bool SendMonitor(int Monitor) const;
+  /// A second instance: asks the first to bring its window to the front. False when no
+  /// instance listens, it has no window, or it did not confirm within a second.
+  bool SendRaise() const;
 
 private:
   void Serve(std::stop_token Stop);
+  bool SendRequest(const std::string& Request) const;
 
   int FHandle = -1;
   bool FIsFirstTime = true;
@@ -43,6 +50,7 @@ private:
   std::string FSocketFile;
   int FListener = -1;
   std::function<void(int)> FHandler;
+  std::function<bool()> FRaise;
   std::jthread FServer;
 };
 

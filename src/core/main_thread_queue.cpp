@@ -29,12 +29,21 @@ bool TMainThreadQueue::IsMainThread() const {
   return FMainThread == std::this_thread::get_id();
 }
 
+void TMainThreadQueue::SetWakeUp(std::function<void()> WakeUp) {
+  std::lock_guard lock(FMutex);
+  FWakeUp = std::move(WakeUp);
+}
+
 void TMainThreadQueue::Post(TCall Call) {
+  std::function<void()> wake_up;
   {
     std::lock_guard lock(FMutex);
     FItems.push_back(TItem{std::move(Call)});
+    wake_up = FWakeUp;
   }
   FArrived.notify_all();
+  if (wake_up)
+    wake_up();
 }
 
 void TMainThreadQueue::Send(const TCall& Call) {
@@ -47,6 +56,13 @@ void TMainThreadQueue::Send(const TCall& Call) {
   std::unique_lock lock(FMutex);
   FItems.push_back(TItem{Call, &done, &error});
   FArrived.notify_all();
+  if (FWakeUp) {
+    // The wake-up may take locks of its own (an event loop's); it must not run under ours.
+    const std::function<void()> wake_up = FWakeUp;
+    lock.unlock();
+    wake_up();
+    lock.lock();
+  }
   FFinished.wait(lock, [&] { return done; });
   if (error)
     std::rethrow_exception(error);

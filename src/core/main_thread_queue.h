@@ -24,6 +24,9 @@ public:
 
   void SetMainThread(std::thread::id Id);
   bool IsMainThread() const;
+  /// Called, from the posting thread and outside the queue's lock, each time a call arrives:
+  /// an event loop (the desktop window's) uses it to schedule a ProcessPending. Empty clears it.
+  void SetWakeUp(std::function<void()> WakeUp);
 
   /// Queues Call and returns at once. On the main thread the call is queued as well, so that
   /// it never runs inside the caller.
@@ -50,6 +53,7 @@ private:
   std::condition_variable FFinished;
   std::deque<TItem> FItems;
   std::thread::id FMainThread;
+  std::function<void()> FWakeUp;
 };
 
 } // namespace orv

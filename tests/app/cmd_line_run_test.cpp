@@ -344,6 +344,23 @@ TEST_F(CmdLineRunTest, ASecondStartHandsItsMonitorToTheFirst) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(CmdLineRunTest, ASecondStartWithoutProjectsAsksTheFirstToRaiseItsWindow) {
+  TSingleInstance first(FHome.Env());
+  ASSERT_TRUE(first.IsFirstTime());
+  std::atomic<int> raises{0};
+  std::atomic<bool> has_window{false};
+  ASSERT_TRUE(first.Listen([](int) {}, [&] {
+    ++raises;
+    return has_window.load();
+  }));
+  // An unattended first run has no window to show: the second start says so.
+  EXPECT_EQ(RunOrvmain({}), 2);
+  EXPECT_NE(StdErr().find("without a window"), std::string::npos) << StdErr();
+  has_window = true;
+  EXPECT_EQ(RunOrvmain({}), 0) << StdErr();
+  EXPECT_EQ(raises.load(), 2);
+}
+
 // Runs the runner in this process and records the order in which the run tabs open and close,
 // and how many were open when a tab closed.
 struct TRunWatch {

@@ -58,5 +58,26 @@ TEST(MainThreadQueueTest, SendOnTheMainThreadRunsAtOnceAndErrorsReachTheSender) 
   worker.join();
 }
 
+TEST(MainThreadQueueTest, EveryArrivalWakesTheLoopOutsideTheLock) {
+  TMainThreadQueue queue;
+  std::atomic<int> wakes{0};
+  // The wake-up asks the queue again, as an event loop's may: under the queue's lock this
+  // would deadlock.
+  queue.SetWakeUp([&] {
+    (void)queue.HasPending();
+    ++wakes;
+  });
+  queue.Post([] {});
+  EXPECT_EQ(wakes.load(), 1);
+  std::thread worker([&] { queue.Send([] {}); });
+  while (wakes.load() < 2)
+    std::this_thread::yield();
+  EXPECT_EQ(queue.ProcessPending(), 2);
+  worker.join();
+  queue.SetWakeUp(nullptr);
+  queue.Post([] {});
+  EXPECT_EQ(wakes.load(), 2);
+}
+
 } // namespace
 } // namespace orv

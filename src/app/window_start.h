@@ -1,0 +1,31 @@
+#pragma once
+// The seam through which orvmain opens its desktop window. The window library, the only one
+// with a display toolkit, registers the start; the layers below never depend on it, and a
+// program built without it runs its command lines all the same.
+
+namespace orv {
+
+struct TCmdLineData;
+class TManagePreferences;
+class TSingleInstance;
+
+/// What a start without projects hands to the window: the process's arguments (the toolkit
+/// may take its own from them), the parsed command line, the lock it holds as the first
+/// instance (to listen for later starts on) and the loaded preferences.
+struct TWindowStartArgs {
+  int& Argc;
+  char** Argv;
+  TCmdLineData& CmdLine;
+  TSingleInstance& Instance;
+  TManagePreferences& Preferences;
+};
+
+/// Runs the window until it closes and gives the process's exit status.
+using TWindowStart = int (*)(TWindowStartArgs& Args);
+
+/// Registers the window start; a second registration replaces the first.
+void RegisterWindowStart(TWindowStart Start);
+/// The registered start, or nullptr when the program has no window library.
+TWindowStart RegisteredWindowStart();
+
+} // namespace orv

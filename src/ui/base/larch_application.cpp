@@ -1,0 +1,48 @@
+#include "ui/base/larch_application.h"
+
+#include "ui/base/ui_log.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QMessageBox>
+
+#include <exception>
+
+namespace orv::ui {
+
+TLarchApplication::TLarchApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+  setApplicationName("SQL Larch");
+  FErrorView = [](const std::string& Text) {
+    // After the event that failed: a box opened inside a handler would run its loop there.
+    QTimer::singleShot(0, [Text] {
+      QMessageBox::critical(QApplication::activeWindow(), "SQL Larch", QString::fromStdString(Text));
+    });
+  };
+}
+
+bool TLarchApplication::notify(QObject* Receiver, QEvent* Event) {
+  try {
+    return QApplication::notify(Receiver, Event);
+  } catch (const std::exception& e) {
+    ReportHandlerError(e.what());
+  } catch (...) {
+    ReportHandlerError("An unexpected error occurred");
+  }
+  return false;
+}
+
+void TLarchApplication::ReportHandlerError(const std::string& Text) {
+  ++FErrorCount;
+  LogUiMessage("Error: " + Text);
+  if (!FShown.insert(Text).second || !FErrorView)
+    return;
+  try {
+    FErrorView(Text);
+  } catch (...) {
+    // Showing must not raise again from where the first error was caught.
+  }
+}
+
+TLarchApplication* LarchApp() { return dynamic_cast<TLarchApplication*>(QCoreApplication::instance()); }
+
+} // namespace orv::ui

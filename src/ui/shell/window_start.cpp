@@ -1,0 +1,109 @@
+#include "ui/shell/window_start.h"
+
+#include "app/single_instance.h"
+#include "app/window_start.h"
+#include "core/cmd_line_data.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "platform/cancel_signals.h"
+#include "ui/base/app_message_hook.h"
+#include "ui/base/larch_application.h"
+#include "ui/base/main_thread_pump.h"
+#include "ui/base/ui_resources.h"
+#include "ui/base/window_events.h"
+#include "ui/shell/master_form.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/svg_icons.h"
+#include "ui/theme/theme_mgr.h"
+#include "ui/theme/theme_register.h"
+
+#include <QtCore/QPointer>
+
+#include <memory>
+#include <mutex>
+
+namespace orv::ui {
+
+namespace {
+
+// What the single-instance listener (a thread of its own) may reach of the window: it posts
+// into the main-thread queue, and only while the window runs.
+class TWindowLink {
+public:
+  TWindowLink(TMainThreadQueue& Queue, TfMaster7& Master) : FQueue(&Queue), FMaster(&Master) {}
+
+  /// False once the window has closed.
+  bool Post(std::function<void(TfMaster7&)> Call) {
+    std::lock_guard lock(FMutex);
+    if (!FQueue)
+      return false;
+    QPointer<TfMaster7> master = FMaster;
+    FQueue->Post([master, Call = std::move(Call)] {
+      if (master)
+        Call(*master);
+    });
+    return true;
+  }
+
+  void Close() {
+    std::lock_guard lock(FMutex);
+    FQueue = nullptr;
+  }
+
+private:
+  std::mutex FMutex;
+  TMainThreadQueue* FQueue;
+  QPointer<TfMaster7> FMaster;
+};
+
+/// The preferences' project folder, else the core settings' one.
+std::string ProjectFolder(const TManagePreferences& Preferences) {
+  if (const TPreferences* preferences = Preferences.Preferences())
+    if (const TLarchFolders* folders = preferences->LarchFolders(); folders && !folders->ProjectFolder.empty())
+      return folders->ProjectFolder;
+  return Preferences.CoreSettings().ProjectFolder();
+}
+
+} // namespace
+
+int RunDesktopWindow(TWindowStartArgs& Args) {
+  TLarchApplication app(Args.Argc, Args.Argv);
+  InitUiResources();
+  InstallAppMessageFilter();
+  TMainThreadQueue queue;
+  TMainThreadPump pump(queue);
+  LarchThemeRegister();
+  TThemeMgr::Instance()->RegisterSVGCollection(&MasterIcons(), 384);
+  TThemeMgr::Instance()->SetSVGDefaultColor();
+  SetColorList(MakeStartColorList(ProjectFolder(Args.Preferences)));
+  TfMaster7 master(&Args.CmdLine);
+  SetBaseAppMessageHook(&master);
+  master.show();
+  auto link = std::make_shared<TWindowLink>(queue, master);
+  Args.Instance.Listen(
+      [link](int Monitor) {
+        link->Post([Monitor](TfMaster7& Form) {
+          SendWindowMessage(&Form, wmChangeMonitor, Monitor);
+        });
+      },
+      [link] { return link->Post([](TfMaster7& Form) { Form.BringToFront(); }); });
+  // A cancelling signal closes the window as the user would.
+  platform::InstallCancelSignals(
+      [link](int) { link->Post([](TfMaster7& Form) { Form.close(); }); });
+  if (platform::CancelSignal())
+    master.close();
+  const int result = app.exec();
+  link->Close();
+  SetColorList(nullptr);
+  LarchThemeUnregister();
+  platform::InstallCancelSignals(nullptr);
+  if (const int signal = platform::CancelSignal())
+    return platform::CancelledExitStatus(signal);
+  if (result != 0)
+    return result;
+  return ProcessExitStatus(Args.CmdLine.ExitErrorCode);
+}
+
+} // namespace orv::ui

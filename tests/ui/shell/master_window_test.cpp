@@ -1,0 +1,146 @@
+// The main window's frame, and orvmain's start: the runs that need no display never load one,
+// a start without projects opens the window, and a second such start raises the first.
+
+#include "core/cmd_line_data.h"
+#include "core/temp_folder.h"
+#include "support/shell_text.h"
+#include "ui/base/app_message_hook.h"
+#include "ui/base/window_events.h"
+#include "ui/shell/master_form.h"
+#include "ui/support/ui_test_support.h"
+
+#include <QtWidgets/QTabBar>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+TEST(MasterWindowTest, TheFrameHasItsCaptionAnEmptyTabAreaAndMovesOnTheMonitorMessage) {
+  TCmdLineData data;
+  TfMaster7 master(&data);
+  master.show();
+  EXPECT_EQ(master.windowTitle().toStdString(), "SQL Orv Summit");
+  EXPECT_EQ(master.minimumSize(), QSize(876, 650));
+  ASSERT_NE(master.TabBar(), nullptr);
+  EXPECT_EQ(master.TabBar()->count(), 0);
+  EXPECT_EQ(master.TabBar()->objectName().toStdString(), "tbMaster");
+  EXPECT_EQ(master.CmdLineData(), &data);
+  // A monitor past the last one is the primary; the window stays on screen.
+  EXPECT_TRUE(SendWindowMessage(&master, wmChangeMonitor, 7));
+  EXPECT_TRUE(master.isVisible());
+  SetBaseAppMessageHook(&master);
+  EXPECT_EQ(InstalledAppMessageHook(), &master);
+}
+
+// Runs orvmain in a home of its own; the runtime folder holds its single-instance lock.
+class OrvmainWindowTest : public ::testing::Test {
+protected:
+  std::string Environment(const std::string& Platform) const {
+    const fs::path home = FTemp.Path() / "home";
+    fs::create_directories(home / "Documents");
+    fs::create_directories(FTemp.Path() / "run");
+    std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=" + Platform;
+    env += " HOME=" + orv::test::ShellQuoted(home.string());
+    env += " XDG_CONFIG_HOME=" + orv::test::ShellQuoted((home / ".config").string());
+    env += " XDG_DATA_HOME=" + orv::test::ShellQuoted((home / ".local/share").string());
+    env += " XDG_RUNTIME_DIR=" + orv::test::ShellQuoted((FTemp.Path() / "run").string());
+    return env;
+  }
+
+  /// The exit status (128 + signal when killed) and the error output.
+  int Run(const std::string& Platform, const std::string& Args) {
+    const fs::path err = FTemp.Path() / "stderr.txt";
+    const std::string command = Environment(Platform) + " " + ORV_ORVMAIN + " " + Args +
+                                " >/dev/null 2>" + orv::test::ShellQuoted(err.string());
+    const int status = std::system(command.c_str());
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    FStdErr = text.str();
+    if (WIFSIGNALED(status))
+      return 128 + WTERMSIG(status);
+    return WEXITSTATUS(status);
+  }
+
+  fs::path Socket() const { return FTemp.Path() / "run" / "orv" / "orvmain.sock"; }
+
+  orv::test::TTempFolder FTemp;
+  std::string FStdErr;
+};
+
+TEST_F(OrvmainWindowTest, RunsThatNeedNoDisplayNeverLoadOne) {
+  // With the X platform and no display, making a QGuiApplication would abort the program.
+  struct TCase {
+    std::string Args;
+    int Status;
+  };
+  for (const TCase& c : {TCase{"--version", 0}, TCase{"--help", 0}, TCase{"'/?'", 0},
+                         TCase{"/Q:2 NoSuchProject", 1}, TCase{"/M:1", 2}}) {
+    SCOPED_TRACE(c.Args);
+    EXPECT_EQ(Run("xcb", c.Args), c.Status) << FStdErr;
+    EXPECT_EQ(FStdErr.find("qt.qpa"), std::string::npos) << FStdErr;
+  }
+  // The start that opens the window does need one: the test above can tell.
+  EXPECT_NE(Run("xcb", ""), 0);
+}
+
+TEST_F(OrvmainWindowTest, ASecondStartWithoutProjectsRaisesTheWindowAndEnds) {
+  const std::string command =
+      "exec " + Environment("offscreen") + " " + ORV_ORVMAIN + " >/dev/null 2>&1";
+  // Ends the window should the test stop early.
+  struct TChild {
+    pid_t Pid = -1;
+    ~TChild() {
+      if (Pid > 0) {
+        ::kill(Pid, SIGKILL);
+        ::waitpid(Pid, nullptr, 0);
+      }
+    }
+  } child;
+  child.Pid = fork();
+  ASSERT_GE(child.Pid, 0);
+  if (child.Pid == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const pid_t first = child.Pid;
+  // The window listens once it is up.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!fs::exists(Socket()) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fs::exists(Socket()));
+  // The window's start wrote the colour file of the project folder.
+  int colour_files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(FTemp.Path() / "home"))
+    colour_files += entry.path().filename() == "LarchColors.json";
+  EXPECT_EQ(colour_files, 1);
+  EXPECT_EQ(Run("offscreen", ""), 0) << FStdErr;
+  // Projects of a second start are still not run beside the window.
+  EXPECT_EQ(Run("offscreen", "/L:2 Some"), 2) << FStdErr;
+  EXPECT_NE(FStdErr.find("already running"), std::string::npos) << FStdErr;
+  // A cancelling signal closes the window as the user would.
+  ASSERT_EQ(::kill(first, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(first, &status, 0), first);
+  child.Pid = -1;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+}
+
+} // namespace
+} // namespace orv::ui
