@@ -181,7 +181,9 @@ void ShortOracleColumnNames(TSchema& Converted, TAlertList& Alerts) {
       }
       taken.insert(candidate);
       renamed[table][name] = candidate;
-      renamed[table][base] = candidate;
+      // Key columns were cut already; two long names that cut alike leave one cut name, which
+      // stands for the first of them.
+      renamed[table].emplace(base, candidate);
       column->ColName = column->ColName.front() == '"' ? "\"" + candidate + "\"" : candidate;
       Alerts.AddAlert(TErrorState::esWarning, "",
                       fmt::format("Column {} of table {} is named {} on Oracle, which takes no "
@@ -220,10 +222,20 @@ void ShortOracleColumnNames(TSchema& Converted, TAlertList& Alerts) {
         if (auto* key = dynamic_cast<TForeignKey*>(f))
           follow(key->Columns(), own->second);
     }
-    for (TObject* f : table->ForeignKeys())
-      if (auto* key = dynamic_cast<TForeignKey*>(f); key && key->RefTable)
-        if (const auto referenced = renamed.find(key->RefTable); referenced != renamed.end())
-          follow(key->References(), referenced->second);
+    for (TObject* f : table->ForeignKeys()) {
+      auto* key = dynamic_cast<TForeignKey*>(f);
+      if (!key)
+        continue;
+      // The referenced table is resolved later: before that it is known by name and owner.
+      const TBaseTable* referenced_table = key->RefTable;
+      for (const auto& [candidate, names] : renamed)
+        if (!referenced_table && Unquoted(candidate->GetName()) == Unquoted(key->RefTableName) &&
+            (key->RefTableOwner.empty() || candidate->GetOwner().empty() ||
+             Unquoted(candidate->GetOwner()) == Unquoted(key->RefTableOwner)))
+          referenced_table = candidate;
+      if (const auto referenced = renamed.find(referenced_table); referenced != renamed.end())
+        follow(key->References(), referenced->second);
+    }
   }
 }
 

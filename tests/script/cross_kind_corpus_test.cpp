@@ -564,5 +564,26 @@ CREATE TABLE child (
   ExpectScriptsParse(TParseDialect::pdOracle, {{"fixture for Oracle 11g", "11g", run.Script}});
 }
 
+TEST_F(CrossKindCorpus, MySQLTriggerBodiesNeverReachSqlServerUntranslated) {
+  ORV_REQUIRE_MARIADB(server);
+  const std::string ddl = R"sql(
+CREATE TABLE stamped (id int NOT NULL PRIMARY KEY, changed datetime, n int);
+CREATE TRIGGER stamped_bi BEFORE INSERT ON stamped FOR EACH ROW SET NEW.changed = NOW();
+CREATE TRIGGER stamped_bu BEFORE UPDATE ON stamped FOR EACH ROW SET NEW.n = OLD.n + 1;
+)sql";
+  const TTargetRun run = ScriptFixtureFor(server, "_fixture_trg", ddl,
+                                          std::make_unique<TSQL2019Schema>(), "TSQLConnection");
+  ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+  const std::string alerts = Joined(run.Alerts) + Joined(run.SchemaAlerts);
+  SCOPED_TRACE(run.Script + alerts);
+  // A MySQL row trigger has no T-SQL form here: its text is an alert for a manual conversion,
+  // never a statement with NEW in it.
+  EXPECT_FALSE(
+      std::regex_search(run.Script, std::regex(R"((^|\n)\s*SET\s+NEW\.)", std::regex::icase)));
+  EXPECT_NE(alerts.find("stamped_bi"), std::string::npos);
+  EXPECT_NE(alerts.find("stamped_bu"), std::string::npos);
+  ExpectScriptsParse(TParseDialect::pdTSql, {{"fixture for SQL Server 2019", "2019", run.Script}});
+}
+
 } // namespace
 } // namespace orv::test

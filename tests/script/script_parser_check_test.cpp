@@ -79,8 +79,10 @@ TEST(ScriptParserCheck, RefusesWhatTheServerRefusesAndPassesTheAllowList) {
         "SET NEW.a = 1\n"}});
   EXPECT_EQ(tsql.Statements, 3);
   EXPECT_EQ(tsql.Accepted, 1);
-  EXPECT_EQ(tsql.KnownFaults, 1);
-  EXPECT_EQ(tsql.Refused.size(), 1u);
+  // T-SQL has no NEW row: such a statement is refused, never listed.
+  EXPECT_EQ(tsql.KnownFaults, 0);
+  ASSERT_EQ(tsql.Refused.size(), 2u);
+  EXPECT_NE(tsql.Refused[1].find("SET NEW.a = 1"), std::string::npos);
   const TParseTally oracle = ParseScripts(
       TParseDialect::pdOracle,
       {{"case", "o",
