@@ -20,6 +20,7 @@
 #include "mapping/mapping_services.h"
 #include "model/model_classes.h"
 #include "model/oracle/oracle_column.h"
+#include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_classes.h"
 #include "model/oracle/oracle_schema.h"
 #include "model/oracle_connection.h"
@@ -274,6 +275,34 @@ TEST_F(CrossKindRecorded, OracleExpressionsAreTranslatedOrRefusedForSqlServer) {
     EXPECT_EQ(column.Computed, *c.Computed != 0);
     EXPECT_EQ(column.ComputedValue(), c.Computed);
   }
+}
+
+TEST_F(CrossKindRecorded, SqlServerOwnersTheOracleTargetLacksAreNamed) {
+  TOptions options;
+  auto target = std::make_unique<TOracle12Schema>();
+  target->ServerVersion = "12.2.0.1.0";
+  // A live target lists its users; this one has SYSTEM alone.
+  auto system = std::make_unique<TOraDBSchema>();
+  system->SetName("SYSTEM");
+  system->SchemaName = "SYSTEM";
+  target->Schemas().Add(std::move(system));
+  TTargetRun run = ScriptAgainstEmpty(LoadSqlServer2019(options), "TSQLConnection",
+                                      std::move(target), "TOracleConnection");
+  ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+  std::string alerts;
+  for (const std::string& alert : run.Alerts)
+    alerts += alert + "\n";
+  SCOPED_TRACE(alerts);
+  // Users are left out of the comparison by default: each owner the new objects need and the
+  // target lacks is said once, so that the script's CREATE statements do not fail unexplained.
+  for (const char* owner : {"dbo", "sales", "graph"}) {
+    SCOPED_TRACE(owner);
+    const std::string needs = std::string("needs the user ") + owner + ", which the target lacks";
+    const size_t found = alerts.find(needs);
+    ASSERT_NE(found, std::string::npos);
+    EXPECT_EQ(alerts.find(needs, found + 1), std::string::npos);
+  }
+  EXPECT_EQ(alerts.find("needs the user SYSTEM"), std::string::npos);
 }
 
 } // namespace
