@@ -305,5 +305,25 @@ TEST_F(CrossKindRecorded, SqlServerOwnersTheOracleTargetLacksAreNamed) {
   EXPECT_EQ(alerts.find("needs the user SYSTEM"), std::string::npos);
 }
 
+TEST_F(CrossKindRecorded, SqlServerOwnersAreNamedWhenTheOracleTargetsUsersAreUnknown) {
+  TOptions options;
+  auto target = std::make_unique<TOracle12Schema>();
+  target->ServerVersion = "12.2.0.1.0";
+  TTargetRun run = ScriptAgainstEmpty(LoadSqlServer2019(options), "TSQLConnection",
+                                      std::move(target), "TOracleConnection");
+  ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+  std::string alerts;
+  for (const std::string& alert : run.Alerts)
+    alerts += alert + "\n";
+  SCOPED_TRACE(alerts);
+  for (const char* owner : {"dbo", "sales", "graph"}) {
+    SCOPED_TRACE(owner);
+    const std::string needs = std::string("needs the user ") + owner + "; the target's users";
+    const size_t found = alerts.find(needs);
+    ASSERT_NE(found, std::string::npos);
+    EXPECT_EQ(alerts.find(needs, found + 1), std::string::npos);
+  }
+}
+
 } // namespace
 } // namespace orv::test
