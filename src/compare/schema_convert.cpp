@@ -7,6 +7,8 @@
 #include "core/enum_info.h"
 #include "core/object_copy.h"
 #include "model/base_schema.h"
+#include "model/column.h"
+#include "model/constraint_object.h"
 #include "mapping/data_map_list.h"
 #include "model/data_map.h"
 #include "model/map_name.h"
@@ -27,6 +29,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -137,6 +140,102 @@ std::string Unquoted(const std::string& Name) {
   return Name;
 }
 
+// The longest start of Text within Bytes bytes that ends on a whole UTF-8 character.
+std::string Utf8Prefix(const std::string& Text, size_t Bytes) {
+  if (Text.size() <= Bytes)
+    return Text;
+  size_t end = Bytes;
+  while (end > 0 && (static_cast<unsigned char>(Text[end]) & 0xC0) == 0x80)
+    --end;
+  return Text.substr(0, end);
+}
+
+// Column names over 30 bytes, which 11g refuses, are cut as every Oracle name is, numbered
+// when the cut name is taken in the table; the key, index and reference columns that name them
+// follow (they hold the names cut already, or the names as they were), and the rename is said.
+void ShortOracleColumnNames(TSchema& Converted, TAlertList& Alerts) {
+  // Table -> old column name -> new one, for the references of other tables' keys.
+  std::map<const TBaseTable*, std::map<std::string, std::string>> renamed;
+  for (TObject* item : Converted.Tables()) {
+    auto* table = dynamic_cast<TBaseTable*>(item);
+    if (!table)
+      continue;
+    std::set<std::string> taken;
+    for (TObject* c : table->Columns())
+      if (auto* column = dynamic_cast<TBaseColumn*>(c))
+        taken.insert(Unquoted(column->ColName));
+    for (TObject* c : table->Columns()) {
+      auto* column = dynamic_cast<TBaseColumn*>(c);
+      if (!column || Unquoted(column->ColName).size() <= 30)
+        continue;
+      const std::string name = Unquoted(column->ColName);
+      TOracleIndex scratch;
+      const std::string base = scratch.FixUpIdentifier(name, 30);
+      std::string candidate = base;
+      for (int n = 2; taken.count(candidate); ++n) {
+        const std::string tail = "_" + std::to_string(n);
+        candidate = Utf8Prefix(base, 30 - tail.size()) + tail;
+      }
+      taken.insert(candidate);
+      renamed[table][name] = candidate;
+      // Key columns were cut already; two long names that cut alike leave one cut name, which
+      // stands for the first of them.
+      renamed[table].emplace(base, candidate);
+      column->ColName = column->ColName.front() == '"' ? "\"" + candidate + "\"" : candidate;
+      Alerts.AddAlert(TErrorState::esWarning, "",
+                      fmt::format("Column {} of table {} is named {} on Oracle, which takes no "
+                                  "name over 30 bytes before 12.2.",
+                                  name, table->DisplayName(), candidate),
+                      -1, "", false);
+    }
+  }
+  if (renamed.empty())
+    return;
+  auto follow = [](TBaseList& Columns, const std::map<std::string, std::string>& Names) {
+    for (TObject* c : Columns)
+      if (auto* column = dynamic_cast<TBaseColumn*>(c)) {
+        const auto found = Names.find(Unquoted(column->ColName));
+        if (found != Names.end())
+          column->ColName = !column->ColName.empty() && column->ColName.front() == '"'
+                                ? "\"" + found->second + "\""
+                                : found->second;
+      }
+  };
+  for (TObject* item : Converted.Tables()) {
+    auto* table = dynamic_cast<TBaseTable*>(item);
+    if (!table)
+      continue;
+    if (const auto own = renamed.find(table); own != renamed.end()) {
+      for (TObject* c : table->Constraints())
+        if (auto* constraint = dynamic_cast<TConstraintObject*>(c)) {
+          follow(constraint->Columns(), own->second);
+          if (auto* oracle = dynamic_cast<TOracleConstraint*>(c); oracle && oracle->Indexed())
+            follow(oracle->Indexed()->Columns(), own->second);
+        }
+      for (TObject* i : table->Indexes())
+        if (auto* index = dynamic_cast<TConstraintObject*>(i))
+          follow(index->Columns(), own->second);
+      for (TObject* f : table->ForeignKeys())
+        if (auto* key = dynamic_cast<TForeignKey*>(f))
+          follow(key->Columns(), own->second);
+    }
+    for (TObject* f : table->ForeignKeys()) {
+      auto* key = dynamic_cast<TForeignKey*>(f);
+      if (!key)
+        continue;
+      // The referenced table is resolved later: before that it is known by name and owner.
+      const TBaseTable* referenced_table = key->RefTable;
+      for (const auto& [candidate, names] : renamed)
+        if (!referenced_table && Unquoted(candidate->GetName()) == Unquoted(key->RefTableName) &&
+            (key->RefTableOwner.empty() || candidate->GetOwner().empty() ||
+             Unquoted(candidate->GetOwner()) == Unquoted(key->RefTableOwner)))
+          referenced_table = candidate;
+      if (const auto referenced = renamed.find(referenced_table); referenced != renamed.end())
+        follow(key->References(), referenced->second);
+    }
+  }
+}
+
 // MySQL names an index within its table, Oracle within the schema; an 11g target also takes no
 // name over 30 bytes. Each index that clashes or is too long gets a name made from its table's
 // and its own (cut as every Oracle name is cut), numbered when that is taken too, in table
@@ -156,7 +255,7 @@ void UniqueOracleIndexNames(TSchema& Converted, bool Max30, TAlertList& Alerts) 
       std::string candidate = base;
       for (int n = 2; Taken && Taken->count(candidate); ++n) {
         const std::string tail = "_" + std::to_string(n);
-        candidate = base.substr(0, std::min(base.size(), 30 - tail.size())) + tail;
+        candidate = Utf8Prefix(base, 30 - tail.size()) + tail;
       }
       if (Taken)
         Taken->insert(candidate);
@@ -185,6 +284,8 @@ void UniqueOracleIndexNames(TSchema& Converted, bool Max30, TAlertList& Alerts) 
             key->KeyName = shorten(key->KeyName, "Foreign key", &constraints);
       }
   }
+  if (Max30)
+    ShortOracleColumnNames(Converted, Alerts);
   std::set<std::string> taken;
   auto quoted = [](const std::string& Name) {
     return OracleSchemaTypes::OraQuotedName(Name).value_or(Name);
@@ -209,7 +310,7 @@ void UniqueOracleIndexNames(TSchema& Converted, bool Max30, TAlertList& Alerts) 
       std::string candidate = base;
       for (int n = 2; taken.count(candidate) || (Max30 && candidate.size() > 30); ++n) {
         const std::string tail = "_" + std::to_string(n);
-        candidate = base.substr(0, std::min(base.size(), 30 - tail.size())) + tail;
+        candidate = Utf8Prefix(base, 30 - tail.size()) + tail;
       }
       taken.insert(candidate);
       const std::string old_name = index->IndexName();

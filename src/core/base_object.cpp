@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <vector>
 #include <random>
 #include <stdexcept>
 
@@ -75,14 +76,30 @@ std::string TBasicObject::GetDictName(const TObject*) const { return {}; }
 std::string TBasicObject::FixUpIdentifier(const std::string& AName, int MaxLen) {
   // Every caller passes Oracle's limit of 30; the cut points below are fixed for it.
   (void)MaxLen;
-  const size_t len = AName.size();
-  if (len <= 30)
+  if (AName.size() <= 30)
     return AName;
   NameFixed = true;
-  // The last character is dropped; the characters before it keep the name distinct.
-  if (len <= 35)
-    return AName.substr(0, 27) + "_" + AName.substr(len - 3, 2);
-  return AName.substr(0, 24) + "_" + AName.substr(len - 6, 5);
+  // Oracle counts bytes; a name is cut only between whole UTF-8 characters, so that a cut name
+  // is still text. For a name of single-byte characters this is the first 27 (or 24) characters,
+  // "_" and the 2 (or 5) characters before the last one.
+  std::vector<size_t> starts; // the byte offset of each character
+  for (size_t i = 0; i < AName.size(); ++i)
+    if ((static_cast<unsigned char>(AName[i]) & 0xC0) != 0x80)
+      starts.push_back(i);
+  const size_t chars = starts.size();
+  const size_t kept = chars <= 35 ? 2 : 5;
+  if (chars < kept + 2)
+    return AName.substr(0, 30); // never reached by text: 30 bytes hold at least 7 characters
+  const size_t tail_begin = starts[chars - 1 - kept];
+  const std::string tail = AName.substr(tail_begin, starts[chars - 1] - tail_begin);
+  const size_t budget = tail.size() < 29 ? 29 - tail.size() : 0;
+  size_t head_end = 0;
+  for (size_t start : starts) {
+    if (start > budget)
+      break;
+    head_end = start;
+  }
+  return AName.substr(0, head_end) + "_" + tail;
 }
 
 // ---- TBaseObject ------------------------------------------------------------------------------
@@ -156,6 +173,10 @@ std::string TBaseObject::TransStr(const std::string& Value, const std::string& P
   // An Oracle object's quoted name becomes a plain name in any other dialect.
   if (PropName == "Name" && ObjClass &&
       ObjClass->ClassDialect() == TOrigin::tdboOracle)
+    return WithoutDoubleQuotes(result);
+  // So does its owner: "OTHER" is the schema OTHER elsewhere, never one named with quotes.
+  if (PropName == "Owner" && ObjClass && ObjClass->ClassDialect() == TOrigin::tdboOracle &&
+      ClassDialect() != TOrigin::tdboOracle)
     return WithoutDoubleQuotes(result);
   return result;
 }

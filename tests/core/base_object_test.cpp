@@ -35,6 +35,37 @@ TEST(BaseObject, FixUpIdentifierShortensToThirtyCharacters) {
   }
 }
 
+// Oracle counts bytes: a name of two-byte characters is cut between whole characters, to at
+// most 30 bytes, and stays valid UTF-8.
+TEST(BaseObject, FixUpIdentifierCutsMultibyteNamesBetweenCharacters) {
+  const std::string umlauts = "\xc3\xa4\xc3\xb6\xc3\xbc"; // three two-byte characters
+  const std::string cases[] = {
+      std::string(14, 'a') + umlauts + umlauts,          // 26 bytes in 20 characters: kept
+      std::string(20, 'a') + umlauts + umlauts,          // 32 bytes in 26 characters
+      umlauts + umlauts + umlauts + umlauts + umlauts,   // 30 bytes: kept
+      umlauts + umlauts + umlauts + umlauts + umlauts + umlauts + "xy",
+      "customer_" + umlauts + umlauts + umlauts + umlauts + "_reference_number",
+  };
+  for (const std::string& name : cases) {
+    SCOPED_TRACE(name);
+    TBasicObject o;
+    const std::string result = o.FixUpIdentifier(name, 30);
+    EXPECT_LE(result.size(), 30u);
+    EXPECT_EQ(o.NameFixed, name.size() > 30);
+    if (name.size() <= 30)
+      EXPECT_EQ(result, name);
+    // Every lead byte is followed by as many continuation bytes as it announces.
+    for (size_t i = 0; i < result.size();) {
+      const auto lead = static_cast<unsigned char>(result[i]);
+      const size_t width = lead < 0x80 ? 1 : lead >= 0xE0 ? 3 : 2;
+      ASSERT_LE(i + width, result.size()) << "cut inside a character";
+      for (size_t k = 1; k < width; ++k)
+        ASSERT_EQ(static_cast<unsigned char>(result[i + k]) & 0xC0, 0x80);
+      i += width;
+    }
+  }
+}
+
 TEST(BaseObject, DisplayNamesAndOracleNames) {
   struct Case {
     std::string owner, name;

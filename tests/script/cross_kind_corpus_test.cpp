@@ -478,5 +478,112 @@ CREATE TABLE a_table_whose_name_is_far_too_long_for_11g (
   ExpectScriptsParse(TParseDialect::pdOracle, {{"fixture for Oracle 11g", "11g", run.Script}});
 }
 
+TEST_F(CrossKindCorpus, MySQLFractionalSecondsStayTimestampsOnOracle) {
+  ORV_REQUIRE_MARIADB(server);
+  // Oracle's DATE holds whole seconds; a fraction needs TIMESTAMP(n).
+  const std::string ddl = R"sql(
+CREATE TABLE times (
+  id int NOT NULL PRIMARY KEY,
+  whole datetime,
+  milli datetime(3) NOT NULL DEFAULT CURRENT_TIMESTAMP(3),
+  micro datetime(6),
+  span time(2)
+);
+)sql";
+  auto target = std::make_unique<TOracle12Schema>();
+  target->ServerVersion = "12.2.0.1.0";
+  const TTargetRun run =
+      ScriptFixtureFor(server, "_fixture_times", ddl, std::move(target), "TOracleConnection");
+  ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+  SCOPED_TRACE(run.Script + Joined(run.Alerts));
+  const std::map<std::string, std::string> types = ScriptedColumnTypes(run.Script);
+  const std::pair<const char*, const char*> expected[] = {
+      {"times.whole", "date"},
+      {"times.milli", "timestamp(n)"},
+      {"times.micro", "timestamp(n)"},
+      {"times.span", "timestamp(n)"},
+  };
+  for (const auto& [column, type] : expected) {
+    const auto found = types.find(column);
+    ASSERT_NE(found, types.end()) << column;
+    EXPECT_EQ(found->second, type) << column;
+  }
+  EXPECT_NE(run.Script.find("\"milli\" timestamp(3)"), std::string::npos);
+  EXPECT_NE(run.Script.find("\"micro\" timestamp(6)"), std::string::npos);
+  ExpectScriptsParse(TParseDialect::pdOracle, {{"fixture for Oracle 12c", "12c", run.Script}});
+}
+
+TEST_F(CrossKindCorpus, MySQLColumnNamesAreShortAndUniqueOnOracle11g) {
+  ORV_REQUIRE_MARIADB(server);
+  // Two names that cut to the same 30 bytes, a name of two-byte letters, and a key, an index
+  // and a reference from another table that name them.
+  const std::string ddl = R"sql(
+CREATE TABLE parent (
+  id int NOT NULL PRIMARY KEY,
+  a_column_name_that_is_much_too_long_for_it_1 int NOT NULL,
+  a_column_name_that_is_much_too_long_for_it_2 int,
+  `größe_der_bestellung_in_kilogramm_brutto` int,
+  UNIQUE KEY parent_long (a_column_name_that_is_much_too_long_for_it_1),
+  KEY parent_size (`größe_der_bestellung_in_kilogramm_brutto`)
+);
+CREATE TABLE child (
+  id int NOT NULL PRIMARY KEY,
+  parent_value int,
+  CONSTRAINT child_parent FOREIGN KEY (parent_value)
+    REFERENCES parent (a_column_name_that_is_much_too_long_for_it_1)
+);
+)sql";
+  auto target = std::make_unique<TOracle11Schema>();
+  target->ServerVersion = "11.2.0.4.0";
+  const TTargetRun run =
+      ScriptFixtureFor(server, "_fixture_columns", ddl, std::move(target), "TOracleConnection");
+  ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+  const std::string alerts = Joined(run.Alerts) + Joined(run.SchemaAlerts);
+  SCOPED_TRACE(run.Script + alerts);
+  std::set<std::string> columns;
+  for (const auto& [column, type] : ScriptedColumnTypes(run.Script))
+    if (column.starts_with("parent."))
+      EXPECT_TRUE(columns.insert(column).second) << column;
+  EXPECT_EQ(columns.size(), 4u);
+  static const std::regex quoted(R"re("([^"]+)")re");
+  std::set<std::string> names;
+  for (std::sregex_iterator it(run.Script.begin(), run.Script.end(), quoted), end; it != end;
+       ++it) {
+    const std::string name = (*it)[1].str();
+    names.insert(name);
+    EXPECT_LE(name.size(), 30u) << name;
+    // Never cut inside a two-byte letter: no lead byte stands last.
+    EXPECT_NE(static_cast<unsigned char>(name.back()) & 0xE0, 0xC0) << name;
+  }
+  // The first long name is cut as every Oracle name is; the key and the reference of the other
+  // table name the column as the table has it.
+  const std::string cut = "a_column_name_that_is_mu_r_it_";
+  EXPECT_TRUE(names.count(cut)) << cut;
+  EXPECT_NE(run.Script.find("REFERENCES \"parent\" (\"" + cut + "\")"), std::string::npos);
+  EXPECT_NE(alerts.find("a_column_name_that_is_much_too_long_for_it_2"), std::string::npos);
+  ExpectScriptsParse(TParseDialect::pdOracle, {{"fixture for Oracle 11g", "11g", run.Script}});
+}
+
+TEST_F(CrossKindCorpus, MySQLTriggerBodiesNeverReachSqlServerUntranslated) {
+  ORV_REQUIRE_MARIADB(server);
+  const std::string ddl = R"sql(
+CREATE TABLE stamped (id int NOT NULL PRIMARY KEY, changed datetime, n int);
+CREATE TRIGGER stamped_bi BEFORE INSERT ON stamped FOR EACH ROW SET NEW.changed = NOW();
+CREATE TRIGGER stamped_bu BEFORE UPDATE ON stamped FOR EACH ROW SET NEW.n = OLD.n + 1;
+)sql";
+  const TTargetRun run = ScriptFixtureFor(server, "_fixture_trg", ddl,
+                                          std::make_unique<TSQL2019Schema>(), "TSQLConnection");
+  ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+  const std::string alerts = Joined(run.Alerts) + Joined(run.SchemaAlerts);
+  SCOPED_TRACE(run.Script + alerts);
+  // A MySQL row trigger has no T-SQL form here: its text is an alert for a manual conversion,
+  // never a statement with NEW in it.
+  EXPECT_FALSE(
+      std::regex_search(run.Script, std::regex(R"((^|\n)\s*SET\s+NEW\.)", std::regex::icase)));
+  EXPECT_NE(alerts.find("stamped_bi"), std::string::npos);
+  EXPECT_NE(alerts.find("stamped_bu"), std::string::npos);
+  ExpectScriptsParse(TParseDialect::pdTSql, {{"fixture for SQL Server 2019", "2019", run.Script}});
+}
+
 } // namespace
 } // namespace orv::test

@@ -11,6 +11,9 @@
 #include "project/options.h"
 #include "project/schema_compare_project.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +76,20 @@ inline TTargetRun ScriptAgainstEmpty(std::unique_ptr<TSchema> Source, const std:
   };
   handler.BuildSchemaScript();
   return run;
+}
+
+/// With ORV_CROSS_KIND_DUMP naming a folder, the script and its alerts are written there as
+/// Name, for reading by eye.
+inline void DumpRun(const TTargetRun& Run, const std::string& Name) {
+  const char* dump = std::getenv("ORV_CROSS_KIND_DUMP");
+  if (!dump || !*dump)
+    return;
+  std::ofstream out(std::filesystem::path(dump) / Name, std::ios::binary);
+  out << Run.Script;
+  for (const std::string& alert : Run.Alerts)
+    out << "-- alert " << alert << "\n";
+  for (const std::string& alert : Run.SchemaAlerts)
+    out << "-- schema alert " << alert << "\n";
 }
 
 } // namespace orv::test

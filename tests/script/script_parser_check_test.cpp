@@ -72,12 +72,17 @@ TEST(ScriptParserCheck, CutsAsSqlPlusDoes) {
 }
 
 TEST(ScriptParserCheck, RefusesWhatTheServerRefusesAndPassesTheAllowList) {
-  const TParseTally tsql =
-      ParseScripts(TParseDialect::pdTSql,
-                   {{"case", "t", "GRANT UPDATE ([c]) TO [x]\nGO\nCREATE TABLE [t] ([a] int)\n"}});
-  EXPECT_EQ(tsql.Statements, 2);
+  const TParseTally tsql = ParseScripts(
+      TParseDialect::pdTSql,
+      {{"case", "t",
+        "GRANT UPDATE ([c]) TO [x]\nGO\nCREATE TABLE [t] ([a] int)\nGO\n"
+        "SET NEW.a = 1\n"}});
+  EXPECT_EQ(tsql.Statements, 3);
   EXPECT_EQ(tsql.Accepted, 1);
-  EXPECT_EQ(tsql.Refused.size(), 1u);
+  // T-SQL has no NEW row: such a statement is refused, never listed.
+  EXPECT_EQ(tsql.KnownFaults, 0);
+  ASSERT_EQ(tsql.Refused.size(), 2u);
+  EXPECT_NE(tsql.Refused[1].find("SET NEW.a = 1"), std::string::npos);
   const TParseTally oracle = ParseScripts(
       TParseDialect::pdOracle,
       {{"case", "o",
@@ -87,9 +92,11 @@ TEST(ScriptParserCheck, RefusesWhatTheServerRefusesAndPassesTheAllowList) {
         "CREATE INDEX j ON t () TABLESPACE users;\n"}});
   EXPECT_EQ(oracle.Statements, 4);
   EXPECT_EQ(oracle.AllowListed, 2);
-  EXPECT_EQ(oracle.KnownFaults, 1);
-  ASSERT_EQ(oracle.Refused.size(), 1u);
-  EXPECT_NE(oracle.Refused[0].find("CREATE INDEX j ON t ()"), std::string::npos);
+  // A parallel clause without its values is refused: the allow-list names only the full form.
+  EXPECT_EQ(oracle.KnownFaults, 0);
+  ASSERT_EQ(oracle.Refused.size(), 2u);
+  EXPECT_NE(oracle.Refused[0].find("PARALLEL (DEGREE INSTANCES )"), std::string::npos);
+  EXPECT_NE(oracle.Refused[1].find("CREATE INDEX j ON t ()"), std::string::npos);
 }
 
 // ---- The goldens ----------------------------------------------------------------------------

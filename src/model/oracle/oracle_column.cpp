@@ -98,8 +98,36 @@ int TOracleColumn::SortColumn(const TObject* Item1, const TObject* Item2) {
   return pa < pb ? -1 : (pa > pb ? 1 : 0);
 }
 
+// The fractional digits of a MySQL datetime(n) or time(n); 0 for none.
+static int MySQLFractionDigits(const std::string& Type) {
+  const std::string type = LowerCaseAscii(Type);
+  for (const char* base : {"datetime(", "time("}) {
+    const std::string head = base;
+    if (type.rfind(head, 0) != 0)
+      continue;
+    const size_t close = type.find(')', head.size());
+    if (close == std::string::npos || close == head.size())
+      return 0;
+    const std::string digits = type.substr(head.size(), close - head.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos)
+      return 0;
+    return std::min(9, std::stoi(digits));
+  }
+  return 0;
+}
+
 void TOracleColumn::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
   TColumn::SetTableView(TableViewObject, OriginalObject);
+  // Oracle's DATE holds whole seconds: a MySQL datetime(n) or time(n) keeps its fraction only
+  // as TIMESTAMP(n).
+  if (IsMySQL(OriginalObject) && SameText(GetDataType(), "date"))
+    if (const int digits = MySQLFractionDigits(OrgDataType); digits > 0) {
+      SetDataType("timestamp");
+      BaseType = "timestamp";
+      SizeType.clear();
+      Scale = digits;
+      SetRawSize(8);
+    }
   if (!TableViewObject || !OriginalObject || DefaultValue.empty())
     return;
   if (IsMySQL(OriginalObject))

@@ -3,6 +3,7 @@
 
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_definition.h"
+#include "model/oracle/oracle_column.h"
 
 #include "model/model_text.h"
 #include "model/constraint.h"
@@ -17,6 +18,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 namespace orv {
 
@@ -150,9 +153,134 @@ std::string TSQLBaseColumn::MySQLTransStr(const std::string& Value, const std::s
   return Value;
 }
 
+// An Oracle default or virtual-column expression in T-SQL terms: "X" becomes [X] (an inner "]"
+// doubled), the niladic date, user and GUID functions take their T-SQL names, NVL becomes
+// ISNULL and LENGTH LEN. Anything else Oracle calls, and the || operator, has no safe T-SQL
+// form here: nothing is returned and Refusal names what stopped it.
+static std::optional<std::string> OracleExpressionToTSql(const std::string& Text, bool Offset,
+                                                         std::string& Refusal) {
+  static const char* const kShared[] = {
+      "abs",   "ceiling", "coalesce", "floor", "lower", "ltrim", "nullif", "power",
+      "replace", "round", "rtrim",   "sign",  "sqrt",  "upper", "cast",   "isnull"};
+  std::string out;
+  size_t i = 0;
+  const size_t n = Text.size();
+  while (i < n) {
+    const char c = Text[i];
+    if (c == '\'') { // a literal, '' inside it kept
+      size_t j = i + 1;
+      while (j < n && !(Text[j] == '\'' && (j + 1 >= n || Text[j + 1] != '\'')))
+        j += Text[j] == '\'' ? 2 : 1;
+      out += Text.substr(i, std::min(j + 1, n) - i);
+      i = j + 1;
+      continue;
+    }
+    if (c == '"') {
+      const size_t close = Text.find('"', i + 1);
+      if (close == std::string::npos) {
+        Refusal = "an unclosed quoted name";
+        return std::nullopt;
+      }
+      std::string name = Text.substr(i + 1, close - i - 1);
+      std::string quoted = "[";
+      for (char ch : name)
+        quoted += ch == ']' ? std::string("]]") : std::string(1, ch);
+      out += quoted + "]";
+      i = close + 1;
+      continue;
+    }
+    if (c == '|' && i + 1 < n && Text[i + 1] == '|') {
+      Refusal = "the || operator";
+      return std::nullopt;
+    }
+    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+      size_t j = i;
+      while (j < n && (std::isalnum(static_cast<unsigned char>(Text[j])) || Text[j] == '_' ||
+                       Text[j] == '$' || Text[j] == '#' || Text[j] == '.'))
+        ++j;
+      const std::string word = Text.substr(i, j - i);
+      const std::string lower = LowerCaseAscii(word);
+      size_t k = j;
+      while (k < n && std::isspace(static_cast<unsigned char>(Text[k])))
+        ++k;
+      const bool call = k < n && Text[k] == '(';
+      std::string mapped;
+      if (lower == "sysdate")
+        mapped = "getdate()";
+      else if (lower == "systimestamp" || lower == "current_timestamp" ||
+               lower == "localtimestamp")
+        mapped = lower == "systimestamp" && Offset ? "sysdatetimeoffset()" : "sysdatetime()";
+      else if (lower == "current_date")
+        mapped = "cast(getdate() as date)";
+      else if (lower == "user" && !call)
+        mapped = "user_name()";
+      else if (lower == "sys_guid" && call)
+        mapped = "newid";
+      else if (lower == "nvl" && call)
+        mapped = "isnull";
+      else if (lower == "length" && call)
+        mapped = "len";
+      if (!mapped.empty()) {
+        out += mapped;
+        // A niladic function given a precision, SYSTIMESTAMP(3), loses it: T-SQL takes none.
+        if (mapped.back() == ')' && call) {
+          const size_t close = Text.find(')', k);
+          j = close == std::string::npos ? n : close + 1;
+        }
+        i = j;
+        continue;
+      }
+      // Oracle 12c's DEFAULT seq.NEXTVAL is T-SQL's NEXT VALUE FOR seq.
+      if (lower.size() > 8 && lower.ends_with(".nextval")) {
+        out += "NEXT VALUE FOR " + word.substr(0, word.size() - 8);
+        i = j;
+        continue;
+      }
+      if (lower.ends_with(".currval")) {
+        Refusal = "a sequence's CURRVAL";
+        return std::nullopt;
+      }
+      if (call && std::find(std::begin(kShared), std::end(kShared), lower) == std::end(kShared)) {
+        Refusal = "the Oracle function " + word;
+        return std::nullopt;
+      }
+      out += word; // a keyword or an unquoted name, which T-SQL reads alike
+      i = j;
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
 void TSQLBaseColumn::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
   TColumn::SetTableView(TableViewObject, OriginalObject);
   auto* table = dynamic_cast<TBaseTable*>(TableViewObject);
+  if (const auto* oracle = dynamic_cast<const TOracleColumn*>(OriginalObject);
+      oracle && oracle->VirtualColumn && !oracle->DefaultValue.empty()) {
+    // An Oracle virtual column is SQL Server's computed column, its expression in T-SQL terms;
+    // one that cannot be read so is left out, never written as a default.
+    std::string refusal;
+    const std::optional<std::string> expression =
+        OracleExpressionToTSql(ModelText::Trimmed(oracle->DefaultValue), false, refusal);
+    if (expression) {
+      Computed = true;
+      SetComputedValue("(" + *expression + ")");
+      DefaultValue.clear();
+      return;
+    }
+    AbortCopy = true;
+    if (table && table->ParentSchema)
+      table->ParentSchema->SchemaAlerts().AddAlert(
+          TErrorState::esWarning, "",
+          fmt::format("Virtual column {} of table {} computes {}, which uses {} and has no SQL "
+                      "Server form here; the column is left out.",
+                      ColName, table->DisplayName(), ModelText::Trimmed(oracle->DefaultValue),
+                      refusal),
+          -1, "", false);
+    return;
+  }
   if (!table || !IsMySQL(OriginalObject) || !dynamic_cast<const TColumn*>(OriginalObject))
     return;
   const std::vector<std::string> values = MySQLEnumValues(OrgDataType);
@@ -221,12 +349,26 @@ std::string TSQLBaseColumn::OracleTransStr(const std::string& Value, const std::
     return data_type;
   }
   if (PropName == "DefaultValue" && !Value.empty()) {
-    std::string result = Value;
+    const auto* source = dynamic_cast<const TColumn*>(ObjClass);
+    // A virtual column's expression is made a computed column once the column is complete.
+    if (const auto* oracle = dynamic_cast<const TOracleColumn*>(ObjClass);
+        oracle && oracle->VirtualColumn)
+      return Value;
+    std::string refusal;
+    const std::optional<std::string> translated = OracleExpressionToTSql(
+        ModelText::Trimmed(Value), SameText(BaseType, "datetimeoffset"), refusal);
+    if (!translated) {
+      Warn(FuncMapList,
+           fmt::format("The default {} of column {} uses {}, which has no SQL Server form here; "
+                       "the column is created without a default.",
+                       ModelText::Trimmed(Value), WithoutDoubleQuotes(ColName), refusal));
+      return {};
+    }
+    std::string result = *translated;
     if (IsTypeIn(BaseType, "nchar,nvarchar,ntext"))
-      result = "N" + Value;
+      result = "N" + result;
     else if (SameText(BaseType, "timestamp"))
       result.clear();
-    const auto* source = dynamic_cast<const TColumn*>(ObjClass);
     if (source && source->InTable)
       result = ModelText::Trimmed(
           CvtForDefault(result, TProcessStyle::psOracle, TProcessStyle::psSQLServer));

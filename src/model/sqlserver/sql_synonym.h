@@ -11,6 +11,10 @@ public:
   TSQLSynonym();
 
   std::string ScriptClass() const override { return "TSQLSvrSynonymScript"; }
+  /// From Oracle: the referenced name in brackets; a public synonym goes to dbo, and one that
+  /// reaches its object through a database link is left out with an alert.
+  std::string TransStr(const std::string& Value, const std::string& PropName,
+                       const TObject* ObjClass, TDataMapList* FuncMapList) override;
 };
 
 } // namespace orv

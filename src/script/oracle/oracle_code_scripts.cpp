@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <optional>
+#include <vector>
 
 namespace orv {
 
@@ -416,6 +418,44 @@ bool TOracleMaterialViewScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
 
 static bool IsPublic(const TBaseObject& Object) { return UpperCaseAscii(Object.GetOwner()) == "PUBLIC"; }
 
+// The parts of a SQL Server name as written ([a].[b] or a.b, "]]" inside brackets); nothing when
+// the text is no such name.
+static std::optional<std::vector<std::string>> TSqlNameParts(const std::string& Text) {
+  std::vector<std::string> parts(1);
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (c == '[') {
+      size_t j = i + 1;
+      std::string part;
+      for (; j < Text.size(); ++j) {
+        if (Text[j] == ']') {
+          if (j + 1 < Text.size() && Text[j + 1] == ']') {
+            part += ']';
+            ++j;
+            continue;
+          }
+          break;
+        }
+        part += Text[j];
+      }
+      if (j >= Text.size())
+        return std::nullopt;
+      parts.back() += part;
+      i = j;
+    } else if (c == '.') {
+      parts.emplace_back();
+    } else if (std::isspace(static_cast<unsigned char>(c))) {
+      continue;
+    } else {
+      parts.back() += c;
+    }
+  }
+  for (const std::string& part : parts)
+    if (part.empty())
+      return std::nullopt;
+  return parts;
+}
+
 std::string TOracleSynonymScript::DescribeName(int Style) {
   auto* synonym = dynamic_cast<TOracleSynonym*>(GetScriptObject());
   if (!synonym)
@@ -460,12 +500,35 @@ bool TOracleSynonymScript::Describe() {
   if (ShowHints)
     AddStr("-- Synonym", TEOC::teNo);
   DoShowPrint(fmt::format("{} Synonym", name), false);
-  if (GenScriptMode == TGenScriptMode::gsmDisplay)
+  if (GenScriptMode == TGenScriptMode::gsmDisplay) {
     AddStr(fmt::format("{}FOR {}", DescribeName(0), synonym->Reference), TEOC::teSemi);
-  else
-    AddStr(fmt::format("{}FOR {}", DescribeName(3),
-                       OraTrim(synonym->MappedDef.empty() ? synonym->Reference : synonym->MappedDef)),
-           TEOC::teSemi);
+    return true;
+  }
+  std::string reference =
+      OraTrim(synonym->MappedDef.empty() ? synonym->Reference : synonym->MappedDef);
+  // A synonym converted from SQL Server names its object in brackets: [schema].[object] is
+  // "schema"."object" here; a name in another database or on a linked server has no Oracle
+  // form without a database link, and the synonym is left out.
+  if (reference.find('[') != std::string::npos) {
+    const auto parts = TSqlNameParts(reference);
+    bool quotable = parts && parts->size() <= 2;
+    for (size_t i = 0; quotable && i < parts->size(); ++i)
+      quotable = (*parts)[i].find('"') == std::string::npos;
+    if (!quotable) {
+      AddAlert(TErrorState::esWarning, "Synonym",
+               fmt::format("The synonym {} is left out: it refers to {}, {}", name, reference,
+                           parts && parts->size() > 2
+                               ? "an object of another database or server, which Oracle reaches "
+                                 "only through a database link"
+                               : "a name Oracle cannot hold"),
+               -1, name, false);
+      return true;
+    }
+    reference.clear();
+    for (const std::string& part : *parts)
+      reference += (reference.empty() ? "" : ".") + ("\"" + part + "\"");
+  }
+  AddStr(fmt::format("{}FOR {}", DescribeName(3), reference), TEOC::teSemi);
   return true;
 }
 

@@ -327,7 +327,24 @@ void TOracle_MakeScriptEngine::CheckNewOwner(TBaseObject* Object) {
     return;
   const std::string owner = TargetOwnerOf(*Object);
   // PUBLIC owns public synonyms and links but is no user.
-  if (owner.empty() || SameText(owner, "PUBLIC") || !TargetLacksOwner(owner))
+  if (owner.empty() || SameText(owner, "PUBLIC"))
+    return;
+  const auto* target = dynamic_cast<const TOracleSchema*>(FTargetSchema);
+  // A schema converted from another kind of server brings owners of that server (dbo, say):
+  // when the target's users are not known, each one is named, so that its objects' statements
+  // do not fail unexplained.
+  if (target && target->Schemas().Empty() && FSourceSchema && FSourceSchema->OriginalSchemaClass &&
+      FSourceSchema->OriginalSchemaClass->Name().find("Oracle") == std::string::npos) {
+    if (FUnknownOwnersSaid.insert(UpperCaseAscii(owner)).second && FScripter)
+      FScripter->AddAlert(
+          TErrorState::esWarning, "Missing Schema",
+          fmt::format("{} needs the user {}; the target's users were not read, so the script "
+                      "does not create it: create it or map the owner before the script runs",
+                      Object->DisplayName(), owner),
+          -1, Object->DisplayName(), false);
+    return;
+  }
+  if (!TargetLacksOwner(owner))
     return;
   FNewSchemaList->Add(Object);
 }

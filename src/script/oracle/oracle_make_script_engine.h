@@ -121,6 +121,8 @@ private:
   /// The target's user names in upper case, read once per bound project.
   std::unordered_set<std::string> FTargetOwners;
   bool FTargetOwnersRead = false;
+  /// Owners already named as unknown to a target whose users were not read.
+  std::unordered_set<std::string> FUnknownOwnersSaid;
   /// Users made for owners the source has no user object of; they live as long as the steps.
   std::vector<std::unique_ptr<TOracleUser>> FOwnerStandIns;
 };

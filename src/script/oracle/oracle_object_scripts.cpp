@@ -8,6 +8,7 @@
 #include "core/text_compare.h"
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_security.h"
+#include "model/schema.h"
 #include "project/ora_options.h"
 #include "project/options.h"
 
@@ -95,11 +96,37 @@ void TOracleUDTScript::FixAlterTypes(const std::string& Owner, const std::string
   }
 }
 
+// Whether a type's text holds more than the statement head (a definition regenerated from an
+// empty one is "CREATE OR REPLACE TYPE" and a "/" line).
+static bool HasSpecification(const std::string& Definition) {
+  std::string text = OraTrim(Definition);
+  if (StartsWithText(text, "CREATE OR REPLACE TYPE"))
+    text = text.substr(std::string("CREATE OR REPLACE TYPE").size());
+  return text.find_first_not_of(" \t\r\n/;") != std::string::npos;
+}
+
 bool TOracleUDTScript::Describe() {
   ClearAllScript();
   auto* type = dynamic_cast<TOracleUDT*>(GetScriptObject());
   if (!type || !NameIsWritable(type))
     return false;
+  // A type without a specification would be a bare CREATE OR REPLACE TYPE. SQL Server's alias
+  // and CLR types come so: Oracle has neither, and the columns of an alias type already take
+  // its base type.
+  if (!IsCompare(*this) && !HasSpecification(type->Definition()) &&
+      OraTrim(type->TypeBody).empty()) {
+    const std::string name = DisplayObjectName(type);
+    const bool from_sql_server = FSchema && FSchema->OriginalSchemaClass &&
+                                 FSchema->OriginalSchemaClass->Name().find("TSQL") == 0;
+    AddAlert(TErrorState::esWarning, "Type",
+             from_sql_server
+                 ? fmt::format("The type {} is a SQL Server alias or CLR type, which Oracle has "
+                               "no form of: it is left out, and its columns take its base type",
+                               name)
+                 : fmt::format("The type {} is left out: it has no specification", name),
+             -1, name, false);
+    return true;
+  }
   if (ShowHints && IncludeAddionalObjects)
     AddStr("-- Type (User Defined)", TEOC::teNo);
   DoShowPrint(fmt::format("{} Type(User Defined)", DisplayObjectName(type)), false);

@@ -25,6 +25,8 @@ namespace orv {
 template <class TWriter> std::unique_ptr<TWriter> TSQLSvrScript::SubWriter(TBasicObject* Object) {
   auto writer = std::make_unique<TWriter>(FSchema, FTargetSchema, Object, FMapList, FScriptMgr);
   writer->SetItems(*this);
+  // What a part of this object cannot write (a trigger left out, say) is said with its alerts.
+  writer->SetAlerts(Alerts());
   return writer;
 }
 

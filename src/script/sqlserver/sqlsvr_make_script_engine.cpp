@@ -313,8 +313,16 @@ void TSQLSvr_MakeScriptEngine::ScriptDropItem(TObjectType Kind, TCompareResult& 
 void TSQLSvr_MakeScriptEngine::ScriptCreateItem(TObjectType Kind, TCompareResult& Result) {
   TScriptManager& m = *FScripter;
   TBaseObject* source = dynamic_cast<TBaseObject*>(SourceOf(Result));
-  if (FSourceSchema && FSourceSchema->OriginalSchemaLevel == 2000 && FTargetSchema &&
-      FTargetSchema->SchemaLevel() > 2000 && source)
+  // A 2000 source and a schema converted from another kind of server carry their schemas only
+  // as owner names: each one the target lacks is created before its first object.
+  // (Only objects that live in a schema: a converted user or role is no schema's.)
+  const bool converted_from_other_kind =
+      FSourceSchema && FSourceSchema->OriginalSchemaClass &&
+      FSourceSchema->OriginalSchemaClass->Name().find("TSQL") == std::string::npos &&
+      (Kind == K::otTable || Kind == K::otView || Kind == K::otSP || Kind == K::otFunction ||
+       Kind == K::otUDT || Kind == K::otSynonym || Kind == K::otSequence);
+  if (FSourceSchema && (FSourceSchema->OriginalSchemaLevel == 2000 || converted_from_other_kind) &&
+      FTargetSchema && FTargetSchema->SchemaLevel() > 2000 && source)
     CheckNewSchema(source);
   const auto create = [&](D Phase) {
     if (source)
@@ -576,6 +584,11 @@ void TSQLSvr_MakeScriptEngine::CheckNewSchema(TBaseObject* Object) {
         if (const auto* schema = dynamic_cast<const TBaseObject*>(s))
           FTargetSchemaNames.insert(schema->GetName());
   }
+  // The schemas every database has are never created.
+  static const char* const kBuiltIn[] = {"dbo", "sys", "guest", "INFORMATION_SCHEMA"};
+  for (const char* name : kBuiltIn)
+    if (SameText(owner, name))
+      return;
   if (!FTargetSchemaNames.count(owner))
     FNewSchemaList->Add(Object);
 }

@@ -177,7 +177,11 @@ std::string TSQLSvrScript::Describe_SpecialSchema(const TBaseObject* Item) {
     return {};
   const std::string schema = Item->GetOwner();
   const auto* compare = dynamic_cast<const TSQLSvrCompareOptions*>(CompareOpts());
-  std::string text = compare && compare->IgnoreAuthorization
+  // A schema of a source converted from another kind of server has no principal of its name
+  // on the target: it is left to the database owner.
+  const bool converted = FSchema && FSchema->OriginalSchemaClass &&
+                         FSchema->OriginalSchemaClass->Name().find("TSQL") == std::string::npos;
+  std::string text = (compare && compare->IgnoreAuthorization) || converted
                          ? fmt::format("CREATE SCHEMA {}", Q(schema))
                          : fmt::format("CREATE SCHEMA {}\r\nAUTHORIZATION {}", Q(schema),
                                        Q(schema));
