@@ -18,6 +18,9 @@ class TDCTable;
 class TDC_Result;
 class TOptions;
 class TBaseDataCompareOptions;
+namespace db {
+struct TDialectTraits;
+}
 
 /// The dialect of the other side, for cross-dialect value rules.
 enum class TCvtTo { cvtNone, cvtSQLSvr, cvtMySQL, cvtOracle };
@@ -29,9 +32,9 @@ public:
   TBaseDataReader(const TBaseDataReader&) = delete;
   TBaseDataReader& operator=(const TBaseDataReader&) = delete;
 
-  /// The reader's class name, which the comparison rules test ("TSQLSvrDataReader",
-  /// "TMySQLDataReader", "TOracleDataReader", "TPGDataReader").
-  virtual std::string ReaderClassName() const = 0;
+  /// The dialect row of the server the reader reads, by which the comparison rules tell the
+  /// sides apart.
+  virtual const db::TDialectTraits& Dialect() const = 0;
   /// Connects and checks the server; a failure is an esFatal alert and false.
   virtual bool ValidateConnection() { return true; }
   /// Starts Table: the base records it and resets the counts; dialect readers open the

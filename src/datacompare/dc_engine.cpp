@@ -3,6 +3,7 @@
 
 #include "core/alert_list.h"
 #include "core/base_list.h"
+#include "db/dialect_traits.h"
 #include "model/mysql_connection.h"
 #include "project/data_option_families.h"
 #include "project/dc_result.h"
@@ -12,6 +13,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace orv {
 
@@ -53,7 +55,7 @@ std::unique_ptr<TBaseList> TBaseDCEngine::ReleaseDataResults() { return std::mov
 
 void TBaseDCEngine::SetSrcReader(std::unique_ptr<TBaseDataReader> Reader) {
   FSrcReader = std::move(Reader);
-  ReadReaderClasses();
+  ReadReaderDialects();
   if (FSrcReader) {
     FSrcReader->DataAlerts = FDataAlerts.get();
     FSrcReader->LoadOptions = FLoadOptions;
@@ -62,7 +64,7 @@ void TBaseDCEngine::SetSrcReader(std::unique_ptr<TBaseDataReader> Reader) {
 
 void TBaseDCEngine::SetTgtReader(std::unique_ptr<TBaseDataReader> Reader) {
   FTgtReader = std::move(Reader);
-  ReadReaderClasses();
+  ReadReaderDialects();
   if (FTgtReader) {
     FTgtReader->DataAlerts = FDataAlerts.get();
     FTgtReader->LoadOptions = FLoadOptions;
@@ -106,22 +108,24 @@ void TBaseDCEngine::UpdateTables(const std::string& AStr) {
   }
 }
 
-void TBaseDCEngine::ReadReaderClasses() {
-  const std::string source = FSrcReader ? FSrcReader->ReaderClassName() : "";
-  const std::string target = FTgtReader ? FTgtReader->ReaderClassName() : "";
-  FSrcMode = SrcServerMode();
-  FTgtMode = TgtServerMode();
-  FSqlServerMySQLPair = (source == "TSQLSvrDataReader" && target == "TMySQLDataReader") ||
-                        (source == "TMySQLDataReader" && target == "TSQLSvrDataReader");
-  FOracleSide = source == "TOracleDataReader" || target == "TOracleDataReader";
+/// How values of Reader's dialect are shown to the text rules.
+static DCValue::TServerMode ServerModeOf(const TBaseDataReader* Reader) {
+  return Reader && Reader->Dialect().Provider == db::TDbProvider::dpOracle ? DCValue::smOracle : DCValue::smSQLServer;
 }
 
-int TBaseDCEngine::SrcServerMode() const {
-  return FSrcReader && FSrcReader->ReaderClassName() == "TOracleDataReader" ? 2 : 0;
+void TBaseDCEngine::ReadReaderDialects() {
+  using enum db::TDbProvider;
+  // A provider no reader has: a missing side matches no dialect pair.
+  const db::TDbProvider source = FSrcReader ? FSrcReader->Dialect().Provider : dpRecorded;
+  const db::TDbProvider target = FTgtReader ? FTgtReader->Dialect().Provider : dpRecorded;
+  FSrcMode = SrcServerMode();
+  FTgtMode = TgtServerMode();
+  FSqlServerMySQLPair = (source == dpSQLServer && target == dpMySQL) || (source == dpMySQL && target == dpSQLServer);
+  FOracleSide = source == dpOracle || target == dpOracle;
 }
-int TBaseDCEngine::TgtServerMode() const {
-  return FTgtReader && FTgtReader->ReaderClassName() == "TOracleDataReader" ? 2 : 0;
-}
+
+DCValue::TServerMode TBaseDCEngine::SrcServerMode() const { return ServerModeOf(FSrcReader.get()); }
+DCValue::TServerMode TBaseDCEngine::TgtServerMode() const { return ServerModeOf(FTgtReader.get()); }
 
 void TBaseDCEngine::SetResultOptions() {
   if (!FCurrentResult)
@@ -302,7 +306,7 @@ bool TBaseDCEngine::CreateResultFiles(const TDCTable& Table) {
   return false;
 }
 
-void TBaseDCEngine::StoreRow(int8_t Outcome, uint8_t Side, const TLarchRow& Row) {
+void TBaseDCEngine::StoreRow(TRowOutcome Outcome, uint8_t Side, const TLarchRow& Row) {
   if (!FWriter || FTableFailed)
     return;
   TResultFileWriter::TSelection selection{SelectAll, SelectSource, SelectTarget, SelectDiff};
@@ -357,7 +361,7 @@ bool TBaseDCEngine::Compare() {
     FTgtReader->HasMySQL = true;
   if (dynamic_cast<const TMySQLConnection*>(FTgtReader->Connection))
     FSrcReader->HasMySQL = true;
-  ReadReaderClasses();
+  ReadReaderDialects();
   FExpectedCount = MappedTables->ActiveCount();
   bool last_compare = false;
   auto end_readers = [&] {
@@ -599,9 +603,10 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
         FTgtReader->Close();
         return false;
       }
-      int outcome = -1;
+      // Set when one side has ended: the other side's row has no partner.
+      TRowOutcome outcome = TRowOutcome::roNone;
       if (FSrcReader->GetEOF()) {
-        outcome = 3;
+        outcome = TRowOutcome::roInTarget;
         FSrcRecData.clear();
       } else {
         FSrcReader->FillRecData();
@@ -613,7 +618,7 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
         break;
       }
       if (FTgtReader->GetEOF()) {
-        outcome = 2;
+        outcome = TRowOutcome::roInSource;
         FTgtRecData.clear();
       } else {
         FTgtReader->FillRecData();
@@ -641,30 +646,31 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
                               (target ? FTgtRecData : FSrcRecData)[static_cast<size_t>(target ? target_bad : source_bad)].Value));
         break;
       }
-      if (outcome == -1) {
+      if (outcome == TRowOutcome::roNone) {
         outcome = CompareKeys(Table);
         // A row with a value that cannot be read is left out, and so is its partner: a script
         // must neither insert half a row nor delete the row it would have matched.
-        const bool source_left_out = source_bad >= 0 && (outcome == 1 || outcome == 2);
-        const bool target_left_out = target_bad >= 0 && (outcome == 1 || outcome == 3);
+        const bool same_key = outcome == TRowOutcome::roSameKey;
+        const bool source_left_out = source_bad >= 0 && (same_key || outcome == TRowOutcome::roInSource);
+        const bool target_left_out = target_bad >= 0 && (same_key || outcome == TRowOutcome::roInTarget);
         if (source_left_out || target_left_out) {
           LeaveOutRow(Table, source_left_out, target_left_out, source_bad, target_bad);
           ++result.Errors;
-          const bool moved = outcome == 1   ? FSrcReader->Next() && FTgtReader->Next()
-                             : outcome == 2 ? FSrcReader->Next()
-                                            : FTgtReader->Next();
+          const bool moved = same_key                                ? FSrcReader->Next() && FTgtReader->Next()
+                             : outcome == TRowOutcome::roInSource ? FSrcReader->Next()
+                                                                  : FTgtReader->Next();
           if (!moved) {
             FailTable(fmt::format("Reading {} stopped at row {}", Table.SrcTable, FCurrentTableRow));
             break;
           }
           continue;
         }
-        // CompareKeys gives 1 same key, 2 source only, 3 target only; CompareFields 1 or 4.
-        if (outcome == 1)
+        if (same_key)
           outcome = CompareFields(Table);
-      } else if ((outcome == 2 && source_bad >= 0) || (outcome == 3 && target_bad >= 0)) {
+      } else if ((outcome == TRowOutcome::roInSource && source_bad >= 0) ||
+                 (outcome == TRowOutcome::roInTarget && target_bad >= 0)) {
         // The other side has ended: the row has no partner to keep.
-        const bool source_side = outcome == 2;
+        const bool source_side = outcome == TRowOutcome::roInSource;
         LeaveOutRow(Table, source_side, !source_side, source_bad, target_bad);
         ++result.Errors;
         if (!(source_side ? FSrcReader->Next() : FTgtReader->Next())) {
@@ -675,38 +681,42 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
       }
       bool moved = true;
       switch (outcome) {
-      case 0:
+      case TRowOutcome::roFailed:
         ++result.Errors;
         moved = FSrcReader->Next() && FTgtReader->Next();
         break;
-      case 1:
+      case TRowOutcome::roIdentical:
         ++result.Identical;
         if (StoreIdenticalData)
-          StoreRow(roIdentical, 1, FSrcRecData);
+          StoreRow(TRowOutcome::roIdentical, 1, FSrcRecData);
         moved = FSrcReader->Next() && FTgtReader->Next();
         break;
-      case 2:
+      case TRowOutcome::roInSource:
         ++result.InSource;
         if (StoreInSourceData)
-          StoreRow(roInSource, 1, FSrcRecData);
+          StoreRow(TRowOutcome::roInSource, 1, FSrcRecData);
         moved = FSrcReader->Next();
         break;
-      case 3:
+      case TRowOutcome::roInTarget:
         ++result.InTarget;
         if (StoreInTargetData)
-          StoreRow(roInTarget, 2, FTgtRecData);
+          StoreRow(TRowOutcome::roInTarget, 2, FTgtRecData);
         moved = FTgtReader->Next();
         break;
-      case 4:
+      case TRowOutcome::roDifferent:
         ++result.Different;
         if (StoreDiffData) {
-          StoreRow(roDiffSource, 1, FSrcRecData);
-          StoreRow(roDiffTarget, 2, FTgtRecData);
+          StoreRow(TRowOutcome::roDiffSource, 1, FSrcRecData);
+          StoreRow(TRowOutcome::roDiffTarget, 2, FTgtRecData);
         }
         moved = FSrcReader->Next() && FTgtReader->Next();
         break;
-      default:
-        break;
+      case TRowOutcome::roNone:
+      case TRowOutcome::roSameKey:
+      case TRowOutcome::roDiffSource:
+      case TRowOutcome::roDiffTarget:
+        // Neither the keys nor the fields give these; a pair left undecided would loop.
+        throw std::logic_error("the merge has no verdict on the row pair");
       }
       if (!moved) {
         // Which side stopped, on which table, and what its server said.

@@ -9,6 +9,7 @@
 
 #include "db/connect_params.h"
 #include "db/db_connection.h"
+#include "db/dialect_traits.h"
 
 #include <condition_variable>
 #include <cstdint>
