@@ -8,6 +8,7 @@
 #include "core/core_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orv {
@@ -54,6 +55,14 @@ public:
   void ClearData();
   /// Ends the comparison (closes the connection); never fails.
   virtual void EndReader() {}
+  /// Whether Row may follow the row whose key fields Previous holds, in the comparer's key
+  /// order; it then keeps Row's key fields in Previous (empty before the first row).
+  using TKeyOrderCheck = std::function<bool(const TLarchRow& Row, TLarchRow& Previous)>;
+  /// Whether the reader checks the order of the rows itself as it reads them (on its own
+  /// thread), with KeyOrderCheck; the engine then asks CurrentRowOutOfOrder instead.
+  virtual bool ChecksKeyOrder() const { return false; }
+  /// Whether the current row came out of key order, by KeyOrderCheck.
+  virtual bool CurrentRowOutOfOrder() const { return false; }
   /// Whether this dialect compares values of ValType as text.
   virtual bool KnownStrTypes(uint8_t ValType) const;
   /// Adds an alert to DataAlerts and remembers it; returns 0.
@@ -80,6 +89,8 @@ public:
   uint8_t AsTgtLoadType = 0;
   int64_t CurrentTableRow = 0;
   TDC_Result* CurrentResult = nullptr;
+  /// Set by the engine for each table before Prepare; it must not change while rows are read.
+  TKeyOrderCheck KeyOrderCheck;
   TDCTable* TableItem() const { return FTableItem; }
   const std::string& CurQuery() const { return FCurQuery; }
 

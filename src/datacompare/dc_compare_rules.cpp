@@ -398,7 +398,7 @@ TValueOrder TBaseDCEngine::CompareValues(const TLarchData& Source, const TLarchD
 }
 
 int TBaseDCEngine::CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const TDCTable& Table, bool BothSource,
-                                  bool BothTarget) {
+                                  bool BothTarget) const {
   const TBaseDataReader& left = BothTarget ? *FTgtReader : *FSrcReader;
   const TBaseDataReader& right = BothSource ? *FSrcReader : *FTgtReader;
   const DCValue::TServerMode left_mode = BothTarget ? FTgtMode : FSrcMode;
@@ -440,7 +440,7 @@ TRowOutcome TBaseDCEngine::CompareKeys(const TDCTable& Table) {
   }
 }
 
-bool TBaseDCEngine::KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLarchRow& Previous, bool Target) {
+bool TBaseDCEngine::KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLarchRow& Previous, bool Target) const {
   try {
     if (!Previous.empty() && CompareKeyRows(Previous, Row, Table, !Target, Target) > 0)
       return false;

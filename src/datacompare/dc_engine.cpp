@@ -13,7 +13,9 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <exception>
 #include <stdexcept>
+#include <thread>
 
 namespace orv {
 
@@ -353,9 +355,13 @@ bool TBaseDCEngine::Compare() {
     return fatal("Table mapping failed. Please recreate the project from scratch if this happens again.");
   if (!FSrcReader || !FTgtReader)
     return fatal("Source or Target reader not found");
-  if (!FSrcReader->ValidateConnection())
+  // Both servers are connected at once; the target's alerts follow the source's, as when the
+  // target connected second, and are dropped when the source fails (it would not have tried).
+  const auto [source_connected, target_connected] =
+      OnBothReaders([](TBaseDataReader& Reader) { return Reader.ValidateConnection(); });
+  if (!source_connected)
     return fatal("Could not connect to Source server");
-  if (!FTgtReader->ValidateConnection())
+  if (!target_connected)
     return fatal("Could not connect to Target server");
   if (dynamic_cast<const TMySQLConnection*>(FSrcReader->Connection))
     FTgtReader->HasMySQL = true;
@@ -432,6 +438,12 @@ bool TBaseDCEngine::Compare() {
     for (auto [reader, rows] : {std::pair{FSrcReader.get(), &FSrcRecData}, std::pair{FTgtReader.get(), &FTgtRecData}}) {
       reader->CurrentResult = FCurrentResult;
       reader->RecData = rows;
+      // The rules only read the table's facts, which stay as they are while its rows are read,
+      // so a reader may check the order on its own thread.
+      reader->KeyOrderCheck = [this, &table, target = reader == FTgtReader.get()](const TLarchRow& Row,
+                                                                                 TLarchRow& Previous) {
+        return KeysAscend(table, Row, Previous, target);
+      };
     }
     auto prepare_failed = [&] {
       // A table that cannot be read fails the run, though the others are still compared.
@@ -446,7 +458,11 @@ bool TBaseDCEngine::Compare() {
       }
       return false;
     };
-    if (!FSrcReader->Prepare(table)) {
+    // Both sides plan and open their queries at once, each server while the other does.
+    const auto [source_prepared, target_prepared] =
+        OnBothReaders([&table](TBaseDataReader& Reader) { return Reader.Prepare(table); });
+    if (!source_prepared) {
+      FTgtReader->Close();
       FinishResultFiles();
       if (prepare_failed())
         break;
@@ -458,7 +474,7 @@ bool TBaseDCEngine::Compare() {
       end_readers();
       return true;
     }
-    if (!FTgtReader->Prepare(table)) {
+    if (!target_prepared) {
       FSrcReader->Close();
       FinishResultFiles();
       if (prepare_failed())
@@ -513,6 +529,52 @@ bool TBaseDCEngine::Compare() {
   return last_compare;
 }
 
+std::pair<bool, bool> TBaseDCEngine::OnBothReaders(const std::function<bool(TBaseDataReader&)>& Step) {
+  // The target gathers its alerts and column messages apart, the two lists not being shared
+  // between threads; they are added after the source's, in the order a run one side after the
+  // other gives.
+  TAlertList target_alerts;
+  TDC_Result target_result;
+  TDC_Result* const current = FTgtReader->CurrentResult;
+  TAlertList* const alerts = FTgtReader->DataAlerts;
+  FTgtReader->DataAlerts = &target_alerts;
+  if (current)
+    FTgtReader->CurrentResult = &target_result;
+  bool target_done = false;
+  std::exception_ptr target_error;
+  std::thread target([&] {
+    try {
+      target_done = Step(*FTgtReader);
+    } catch (...) {
+      target_error = std::current_exception(); // rethrown on the engine's thread below
+    }
+  });
+  bool source_done = false;
+  std::exception_ptr source_error;
+  try {
+    source_done = Step(*FSrcReader);
+  } catch (...) {
+    source_error = std::current_exception(); // rethrown once the target's thread has ended
+  }
+  target.join();
+  FTgtReader->DataAlerts = alerts;
+  FTgtReader->CurrentResult = current;
+  if (source_error)
+    std::rethrow_exception(source_error);
+  if (target_error)
+    std::rethrow_exception(target_error);
+  if (!source_done)
+    return {false, target_done};
+  for (int k = 0; alerts && k < target_alerts.Count(); ++k) {
+    const TAlertListItem& alert = *target_alerts.Items(k);
+    alerts->AddAlert(alert.AlertType, alert.Header, alert.Msg, alert.ObjectType, alert.ObjectName, alert.IsDrop);
+  }
+  if (current)
+    for (int k = 0; k < target_result.ConvertError().Count(); ++k)
+      current->ConvertError().Add(target_result.ConvertError()[k]);
+  return {true, target_done};
+}
+
 std::string TBaseDCEngine::LastAlertText() const {
   for (int k = FDataAlerts->Count() - 1; k >= 0; --k)
     if (FDataAlerts->Items(k)->AlertType != TErrorState::esWarning)
@@ -565,6 +627,15 @@ void TBaseDCEngine::LeaveOutRow(const TDCTable& Table, bool Source, bool Target,
                        target_side ? Table.TgtTable : Table.SrcTable, key, target_side ? "target" : "source",
                        FieldColumnName(Table, field), row[static_cast<size_t>(field)].Value),
            TErrorState::esBad, FCurrentTableRow);
+}
+
+bool TBaseDCEngine::OutOfKeyOrder(const TDCTable& Table, const TBaseDataReader& Reader, const TLarchRow& Row,
+                                  TLarchRow& Previous, bool Target) const {
+  if (Reader.GetEOF())
+    return false;
+  if (Reader.ChecksKeyOrder())
+    return Reader.CurrentRowOutOfOrder();
+  return !KeysAscend(Table, Row, Previous, Target);
 }
 
 bool TBaseDCEngine::CompareTable(TDCTable& Table) {
@@ -630,8 +701,8 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
         break;
       }
       // The merge is only right when both streams ascend under the comparer's own order.
-      if ((!FSrcReader->GetEOF() && !KeysAscend(Table, FSrcRecData, FPrevSrcKey, false)) ||
-          (!FTgtReader->GetEOF() && !KeysAscend(Table, FTgtRecData, FPrevTgtKey, true))) {
+      if (OutOfKeyOrder(Table, *FSrcReader, FSrcRecData, FPrevSrcKey, false) ||
+          OutOfKeyOrder(Table, *FTgtReader, FTgtRecData, FPrevTgtKey, true)) {
         FailTable(fmt::format("The rows of {} do not come in key order (at row {}); the table was not compared",
                               Table.SrcTable, FCurrentTableRow));
         break;

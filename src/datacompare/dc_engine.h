@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -119,6 +120,10 @@ private:
                       bool Forced);
   int SmoothMinutes(int Minutes);
   bool PrepareTempFolder();
+  /// Runs Step on the source and the target reader at once; whether each succeeded. The
+  /// target's alerts and column messages follow the source's, and are dropped when the source
+  /// failed. A throw of either is rethrown once both have ended.
+  std::pair<bool, bool> OnBothReaders(const std::function<bool(TBaseDataReader&)>& Step);
   /// Whether the temporary folder's volume has NeededBytes (at least 4 MiB) free; a fatal
   /// alert with both figures when not.
   bool EnoughSpace(uint64_t NeededBytes, const std::string& Table, int64_t Rows);
@@ -129,9 +134,15 @@ private:
   void StoreRow(TRowOutcome Outcome, uint8_t Side, const TLarchRow& Row);
   void FinishResultFiles();
   void FailTable(const std::string& Why);
-  bool KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLarchRow& Previous, bool Target);
+  /// Whether Row may follow Previous in key order; keeps Row's key fields in Previous. Reads
+  /// only the table's facts, so the readers' threads may call it while the merge runs.
+  bool KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLarchRow& Previous, bool Target) const;
+  /// Whether Reader's current row Row breaks the key order: asked of a reader that checks it
+  /// as it reads, else worked out here with Previous.
+  bool OutOfKeyOrder(const TDCTable& Table, const TBaseDataReader& Reader, const TLarchRow& Row,
+                     TLarchRow& Previous, bool Target) const;
   int CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const TDCTable& Table, bool BothSource,
-                     bool BothTarget);
+                     bool BothTarget) const;
 
   /// The facts of the readers' dialects the rules ask per value, read once.
   void ReadReaderDialects();

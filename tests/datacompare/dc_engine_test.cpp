@@ -531,6 +531,18 @@ TEST_F(DCEngineTest, AFailingReaderIsReportedAsTheSideThatFailed) {
   }
 }
 
+// Both sides open their tables at once, yet the alerts read as if the target opened after the
+// source: a target the source's failure would have stopped says nothing.
+TEST_F(DCEngineTest, ATargetOpenedBesideAFailedSourceAddsNoAlert) {
+  AddTable(FTables, "A");
+  FTables.Items(0)->TgtTable = "A2";
+  FSource->PrepareFails = true;
+  FTarget->PrepareFails = true;
+  EXPECT_FALSE(FEngine.Compare());
+  EXPECT_EQ("Cannot read the table A\n", Alerts());
+  EXPECT_EQ("Cannot read the table A", FEngine.FatalErrorMsg());
+}
+
 TEST_F(DCEngineTest, TheFreeSpaceCheckAsksForWhatTheResultFilesWillTake) {
   AddTable(FTables, "Big");
   const auto rows = [](int64_t Count) {
