@@ -454,6 +454,7 @@ void TSqlDataReader::CopyLoop() {
   } catch (const TStopStream&) {
     return;
   } catch (...) {
+    // Handed to the reader, which rethrows it when the rows before it have been taken.
     FinishBatches(batch, used, std::current_exception());
     return;
   }
@@ -481,6 +482,7 @@ void TSqlDataReader::WorkerLoop() {
         return;
     }
   } catch (...) {
+    // Handed to the reader, which rethrows it when the rows before it have been taken.
     FinishBatches(batch, used, std::current_exception());
     return;
   }
