@@ -8,6 +8,7 @@
 #include "core/core_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orv {
@@ -18,6 +19,9 @@ class TDCTable;
 class TDC_Result;
 class TOptions;
 class TBaseDataCompareOptions;
+namespace db {
+struct TDialectTraits;
+}
 
 /// The dialect of the other side, for cross-dialect value rules.
 enum class TCvtTo { cvtNone, cvtSQLSvr, cvtMySQL, cvtOracle };
@@ -29,9 +33,9 @@ public:
   TBaseDataReader(const TBaseDataReader&) = delete;
   TBaseDataReader& operator=(const TBaseDataReader&) = delete;
 
-  /// The reader's class name, which the comparison rules test ("TSQLSvrDataReader",
-  /// "TMySQLDataReader", "TOracleDataReader", "TPGDataReader").
-  virtual std::string ReaderClassName() const = 0;
+  /// The dialect row of the server the reader reads, by which the comparison rules tell the
+  /// sides apart.
+  virtual const db::TDialectTraits& Dialect() const = 0;
   /// Connects and checks the server; a failure is an esFatal alert and false.
   virtual bool ValidateConnection() { return true; }
   /// Starts Table: the base records it and resets the counts; dialect readers open the
@@ -51,6 +55,14 @@ public:
   void ClearData();
   /// Ends the comparison (closes the connection); never fails.
   virtual void EndReader() {}
+  /// Whether Row may follow the row whose key fields Previous holds, in the comparer's key
+  /// order; it then keeps Row's key fields in Previous (empty before the first row).
+  using TKeyOrderCheck = std::function<bool(const TLarchRow& Row, TLarchRow& Previous)>;
+  /// Whether the reader checks the order of the rows itself as it reads them (on its own
+  /// thread), with KeyOrderCheck; the engine then asks CurrentRowOutOfOrder instead.
+  virtual bool ChecksKeyOrder() const { return false; }
+  /// Whether the current row came out of key order, by KeyOrderCheck.
+  virtual bool CurrentRowOutOfOrder() const { return false; }
   /// Whether this dialect compares values of ValType as text.
   virtual bool KnownStrTypes(uint8_t ValType) const;
   /// Adds an alert to DataAlerts and remembers it; returns 0.
@@ -77,6 +89,8 @@ public:
   uint8_t AsTgtLoadType = 0;
   int64_t CurrentTableRow = 0;
   TDC_Result* CurrentResult = nullptr;
+  /// Set by the engine for each table before Prepare; it must not change while rows are read.
+  TKeyOrderCheck KeyOrderCheck;
   TDCTable* TableItem() const { return FTableItem; }
   const std::string& CurQuery() const { return FCurQuery; }
 

@@ -287,7 +287,9 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
   }
   table->CalcIndexCols();
   FLayoutTable = nullptr;
-  const int outcome = Action == TAction::taDelete ? roInTarget : Action == TAction::taUpdate ? roDiffSource : roInSource;
+  const TRowOutcome outcome = Action == TAction::taDelete   ? TRowOutcome::roInTarget
+                             : Action == TAction::taUpdate ? TRowOutcome::roDiffSource
+                                                           : TRowOutcome::roInSource;
   const int state = Action == TAction::taDelete   ? DR.InTgtSelState
                     : Action == TAction::taUpdate ? DR.DiffSelState
                                                   : DR.InSrcSelState;
@@ -310,7 +312,8 @@ bool TData_MakeScriptEngine::RowLoop(TDC_Result& DR, TAction Action) {
     // cost follows the differences and stored identical rows are never read again.
     const TDataMgrHeader& header = DData->DataHeader();
     const size_t family = Action == TAction::taDelete ? 1 : Action == TAction::taUpdate ? 2 : 0;
-    const int64_t chain_length = family == 2 ? header.TotalRows[3] + header.TotalRows[4] : header.TotalRows[outcome];
+    const int64_t chain_length = family == 2 ? header.TotalRows[3] + header.TotalRows[4]
+                                             : header.TotalRows[static_cast<size_t>(outcome)];
     int64_t number = header.FirstDiff[family] == kNoEntry ? -1 : static_cast<int64_t>(header.FirstDiff[family]);
     for (int64_t walked = 0; going && number >= 0 && walked < chain_length; ++walked) {
       TIndexData entry;

@@ -148,8 +148,8 @@ struct TRuleContext {
   const TBaseDataReader& Source;
   const TBaseDataReader& Target;
   const TBaseDataCompareOptions* Options;
-  int SourceMode;
-  int TargetMode;
+  TServerMode SourceMode;
+  TServerMode TargetMode;
   /// The readers' classes, read once per comparison rather than per value.
   bool SqlServerMySQLPair;
   bool OracleSide;
@@ -296,57 +296,75 @@ int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& C
   return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options);
 }
 
-int FieldValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& Column, int Index,
-                      const TRuleContext& C) {
+TValueOrder SameOrDiffers(bool Same) { return Same ? TValueOrder::voSame : TValueOrder::voDiffers; }
+
+/// The order of two NULL keys or a NULL beside a value; nullopt when neither is NULL.
+std::optional<TValueOrder> NullOrder(const TLarchData& S, const TLarchData& T) {
+  if (S.IsNull() && T.IsNull())
+    return TValueOrder::voBothNull;
+  if (S.IsNull())
+    return TValueOrder::voLess;
+  if (T.IsNull())
+    return TValueOrder::voGreater;
+  return std::nullopt; // neither: the values decide
+}
+
+TValueOrder OrderOfSign(int Sign) {
+  return Sign < 0 ? TValueOrder::voLess : Sign > 0 ? TValueOrder::voGreater : TValueOrder::voSame;
+}
+
+TValueOrder FieldValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& Column, int Index,
+                              const TRuleContext& C) {
   if (C.Options && C.Options->MatchNull_toString && IsIntegerCode(S.ValType) && (S.IsNull() || T.IsNull()))
-    return Sign(S.IsNull() ? 0 : NumberAsInt(S), T.IsNull() ? 0 : NumberAsInt(T));
+    return SameOrDiffers((S.IsNull() ? 0 : NumberAsInt(S)) == (T.IsNull() ? 0 : NumberAsInt(T)));
   if (NullMatchesEmptyText(S, T, C))
-    return 0;
+    return TValueOrder::voSame;
   if (S.IsNull() || T.IsNull())
-    return S.IsNull() && T.IsNull() ? 5 : (S.IsNull() ? -1 : 1);
+    return S.IsNull() && T.IsNull() ? TValueOrder::voBothNull : TValueOrder::voDiffers;
   // The same bytes of the same type are the same value under every rule below.
   if (S.ValType == T.ValType && S.NumForm == T.NumForm && S.Value == T.Value)
-    return 0;
+    return TValueOrder::voSame;
   if (auto r = NumberTextPairRule(S, T, C))
-    return *r == 0 ? 0 : 1;
+    return SameOrDiffers(*r == 0);
   if (C.IsSpatial(Column, Index))
-    return SameNumbersInText(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode)) ? 0 : 1;
+    return SameOrDiffers(SameNumbersInText(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode)));
   for (auto rule : {NumericTextRule(S, T, C), GuidRule(S, T, Column, C), DateTimeTextRule(S, T, Column, C)})
     if (rule)
-      return *rule == 0 ? 0 : 1;
+      return SameOrDiffers(*rule == 0);
   const bool case_sensitive = C.Options && !C.Options->IgnoreCase;
+  auto same_texts = [&] {
+    return SameOrDiffers(
+        CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options) == 0);
+  };
   if (C.Source.KnownStrTypes(S.ValType) || C.Target.KnownStrTypes(T.ValType))
-    return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options) == 0 ? 0 : 1;
+    return same_texts();
   if (C.Source.ConvertTo == TCvtTo::cvtSQLSvr &&
       (C.Target.ConvertTo == TCvtTo::cvtMySQL || C.Target.ConvertTo == TCvtTo::cvtOracle) &&
       (S.ValType == 15 || S.ValType == 16) && C.Target.KnownStrTypes(T.ValType))
-    return ShortestFloatText(NumberAsDouble(S)) == TextOf(T, C.TargetMode) ? 0 : 1;
+    return SameOrDiffers(ShortestFloatText(NumberAsDouble(S)) == TextOf(T, C.TargetMode));
   if ((S.ValType == 15 || S.ValType == 16) && S.NumForm[1] == -1)
     // A real beside a double: both as doubles, where a real is exact.
-    return (S.Value.size() == T.Value.size() ? SameFloatValue(S.Value, T.Value, static_cast<int32_t>(S.Value.size()))
-                                             : IsFloatCode(T.ValType) && NumberAsDouble(S) == NumberAsDouble(T))
-               ? 0
-               : 1;
+    return SameOrDiffers(S.Value.size() == T.Value.size()
+                             ? SameFloatValue(S.Value, T.Value, static_cast<int32_t>(S.Value.size()))
+                             : IsFloatCode(T.ValType) && NumberAsDouble(S) == NumberAsDouble(T));
   if (S.ValType == 34) {
     if (S.NumForm[0] != T.NumForm[0])
-      return 1;
+      return TValueOrder::voDiffers;
     if (S.NumForm[0] == 9)
-      return S.Value == T.Value ? 0 : 1;
-    return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options) == 0 ? 0 : 1;
+      return SameOrDiffers(S.Value == T.Value);
+    return same_texts();
   }
   if (S.Value.size() != T.Value.size())
-    return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options) == 0 ? 0 : 1;
-  return S.Value == T.Value ? 0 : 1;
+    return same_texts();
+  return SameOrDiffers(S.Value == T.Value);
 }
 
-int NullRule(const TLarchData& S, const TLarchData& T) {
-  if (S.IsNull() && T.IsNull())
-    return 5;
-  if (S.IsNull())
-    return -1;
-  if (T.IsNull())
-    return 1;
-  return 2; // neither: the values decide
+/// A key column's order of two values, NULLs first.
+TValueOrder KeyOrder(const TLarchData& S, const TLarchData& T, const TDCColumn& Column, int Index,
+                     const TRuleContext& C) {
+  if (const auto null_order = NullOrder(S, T))
+    return *null_order;
+  return OrderOfSign(KeyValueCompare(S, T, Column, Index, C));
 }
 
 } // namespace
@@ -367,8 +385,8 @@ void TBaseDCEngine::PrepareColumnFacts(const TDCTable& Table) {
   }
 }
 
-int TBaseDCEngine::CompareValues(const TLarchData& Source, const TLarchData& Target, bool IsKey,
-                                 const TDCColumn& Column, int ColumnIndex) const {
+TValueOrder TBaseDCEngine::CompareValues(const TLarchData& Source, const TLarchData& Target, bool IsKey,
+                                         const TDCColumn& Column, int ColumnIndex) const {
   TRuleContext context{*FSrcReader,     *FTgtReader, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
                        FSrcMode,        FTgtMode,    FSqlServerMySQLPair,
                        FOracleSide};
@@ -376,52 +394,53 @@ int TBaseDCEngine::CompareValues(const TLarchData& Source, const TLarchData& Tar
     context.Spatial = &FSpatialColumns;
   if (!IsKey)
     return FieldValueCompare(Source, Target, Column, ColumnIndex, context);
-  const int null_rule = NullRule(Source, Target);
-  return null_rule != 2 ? null_rule : KeyValueCompare(Source, Target, Column, ColumnIndex, context);
+  return KeyOrder(Source, Target, Column, ColumnIndex, context);
 }
 
 int TBaseDCEngine::CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const TDCTable& Table, bool BothSource,
-                                  bool BothTarget) {
+                                  bool BothTarget) const {
   const TBaseDataReader& left = BothTarget ? *FTgtReader : *FSrcReader;
   const TBaseDataReader& right = BothSource ? *FSrcReader : *FTgtReader;
-  const int left_mode = BothTarget ? FTgtMode : FSrcMode;
-  const int right_mode = BothSource ? FSrcMode : FTgtMode;
+  const DCValue::TServerMode left_mode = BothTarget ? FTgtMode : FSrcMode;
+  const DCValue::TServerMode right_mode = BothSource ? FSrcMode : FTgtMode;
   const TRuleContext context{left,      right,          FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
                              left_mode, right_mode,     FSqlServerMySQLPair && !BothSource && !BothTarget,
                              FOracleSide, &FSpatialColumns};
   (void)Table;
   for (const TKeyField& key : FKeyFields) {
     const TDCColumn& column = *key.Column;
-    const int column_index = key.ColumnIndex;
     const int field = key.Field;
     if (field < 0 || static_cast<size_t>(field) >= A.size() || static_cast<size_t>(field) >= B.size())
       throw std::out_of_range("the key column " + column.SrcCol + " has no field in the row");
-    const int null_rule = NullRule(A[static_cast<size_t>(field)], B[static_cast<size_t>(field)]);
-    const int r = null_rule != 2 ? null_rule
-                                 : KeyValueCompare(A[static_cast<size_t>(field)], B[static_cast<size_t>(field)], column,
-                                                   column_index, context);
-    if (r == 5 || r == 0)
+    switch (KeyOrder(A[static_cast<size_t>(field)], B[static_cast<size_t>(field)], column, key.ColumnIndex, context)) {
+    case TValueOrder::voLess:
+      return -1;
+    case TValueOrder::voGreater:
+    case TValueOrder::voDiffers:
+      return 1;
+    case TValueOrder::voSame:
+    case TValueOrder::voBothNull:
       continue;
-    return r < 0 ? -1 : 1;
+    }
   }
   return 0;
 }
 
-int TBaseDCEngine::CompareKeys(const TDCTable& Table) {
+TRowOutcome TBaseDCEngine::CompareKeys(const TDCTable& Table) {
   if (FSrcRecData.empty())
-    return 3;
+    return TRowOutcome::roInTarget;
   if (FTgtRecData.empty())
-    return 2;
+    return TRowOutcome::roInSource;
   try {
     const int r = CompareKeyRows(FSrcRecData, FTgtRecData, Table, false, false);
-    return r == 0 ? 1 : (r < 0 ? 2 : 3);
+    return r == 0 ? TRowOutcome::roSameKey : (r < 0 ? TRowOutcome::roInSource : TRowOutcome::roInTarget);
   } catch (const std::exception& error) {
     AddAlert(std::string("Key Field Compare Error: ") + error.what(), TErrorState::esBad, FCurrentTableRow);
-    return 0;
+    return TRowOutcome::roFailed;
   }
 }
 
-bool TBaseDCEngine::KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLarchRow& Previous, bool Target) {
+bool TBaseDCEngine::KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLarchRow& Previous, bool Target) const {
   try {
     if (!Previous.empty() && CompareKeyRows(Previous, Row, Table, !Target, Target) > 0)
       return false;
@@ -439,8 +458,8 @@ bool TBaseDCEngine::KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLar
   return true;
 }
 
-int TBaseDCEngine::CompareFields(const TDCTable& Table) {
-  int result = 1;
+TRowOutcome TBaseDCEngine::CompareFields(const TDCTable& Table) {
+  TRowOutcome result = TRowOutcome::roIdentical;
   if (StopCompare)
     return result;
   try {
@@ -452,11 +471,11 @@ int TBaseDCEngine::CompareFields(const TDCTable& Table) {
         continue;
       if (static_cast<size_t>(p) >= FSrcRecData.size() || static_cast<size_t>(p) >= FTgtRecData.size())
         throw std::out_of_range("the column " + column.SrcCol + " has no field in the row");
-      const int r =
+      const TValueOrder order =
           CompareValues(FSrcRecData[static_cast<size_t>(p)], FTgtRecData[static_cast<size_t>(p)], false, column, index);
-      if (r == 0 || r == 5)
+      if (order == TValueOrder::voSame || order == TValueOrder::voBothNull)
         continue;
-      result = 4;
+      result = TRowOutcome::roDifferent;
       FSrcRecData[static_cast<size_t>(p)].Status |= 2;
       FTgtRecData[static_cast<size_t>(p)].Status |= 2;
       if (FWriter)
@@ -465,7 +484,7 @@ int TBaseDCEngine::CompareFields(const TDCTable& Table) {
     return result;
   } catch (const std::exception& error) {
     AddAlert(std::string("Field Compare Error: ") + error.what(), TErrorState::esBad, FCurrentTableRow);
-    return 0;
+    return TRowOutcome::roFailed;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/alert_list.h"
 #include "core/base_list.h"
+#include "db/dialect_traits.h"
 #include "model/mysql_connection.h"
 #include "project/data_option_families.h"
 #include "project/dc_result.h"
@@ -12,6 +13,9 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <thread>
 
 namespace orv {
 
@@ -53,7 +57,7 @@ std::unique_ptr<TBaseList> TBaseDCEngine::ReleaseDataResults() { return std::mov
 
 void TBaseDCEngine::SetSrcReader(std::unique_ptr<TBaseDataReader> Reader) {
   FSrcReader = std::move(Reader);
-  ReadReaderClasses();
+  ReadReaderDialects();
   if (FSrcReader) {
     FSrcReader->DataAlerts = FDataAlerts.get();
     FSrcReader->LoadOptions = FLoadOptions;
@@ -62,7 +66,7 @@ void TBaseDCEngine::SetSrcReader(std::unique_ptr<TBaseDataReader> Reader) {
 
 void TBaseDCEngine::SetTgtReader(std::unique_ptr<TBaseDataReader> Reader) {
   FTgtReader = std::move(Reader);
-  ReadReaderClasses();
+  ReadReaderDialects();
   if (FTgtReader) {
     FTgtReader->DataAlerts = FDataAlerts.get();
     FTgtReader->LoadOptions = FLoadOptions;
@@ -106,22 +110,24 @@ void TBaseDCEngine::UpdateTables(const std::string& AStr) {
   }
 }
 
-void TBaseDCEngine::ReadReaderClasses() {
-  const std::string source = FSrcReader ? FSrcReader->ReaderClassName() : "";
-  const std::string target = FTgtReader ? FTgtReader->ReaderClassName() : "";
-  FSrcMode = SrcServerMode();
-  FTgtMode = TgtServerMode();
-  FSqlServerMySQLPair = (source == "TSQLSvrDataReader" && target == "TMySQLDataReader") ||
-                        (source == "TMySQLDataReader" && target == "TSQLSvrDataReader");
-  FOracleSide = source == "TOracleDataReader" || target == "TOracleDataReader";
+/// How values of Reader's dialect are shown to the text rules.
+static DCValue::TServerMode ServerModeOf(const TBaseDataReader* Reader) {
+  return Reader && Reader->Dialect().Provider == db::TDbProvider::dpOracle ? DCValue::smOracle : DCValue::smSQLServer;
 }
 
-int TBaseDCEngine::SrcServerMode() const {
-  return FSrcReader && FSrcReader->ReaderClassName() == "TOracleDataReader" ? 2 : 0;
+void TBaseDCEngine::ReadReaderDialects() {
+  using enum db::TDbProvider;
+  // A provider no reader has: a missing side matches no dialect pair.
+  const db::TDbProvider source = FSrcReader ? FSrcReader->Dialect().Provider : dpRecorded;
+  const db::TDbProvider target = FTgtReader ? FTgtReader->Dialect().Provider : dpRecorded;
+  FSrcMode = SrcServerMode();
+  FTgtMode = TgtServerMode();
+  FSqlServerMySQLPair = (source == dpSQLServer && target == dpMySQL) || (source == dpMySQL && target == dpSQLServer);
+  FOracleSide = source == dpOracle || target == dpOracle;
 }
-int TBaseDCEngine::TgtServerMode() const {
-  return FTgtReader && FTgtReader->ReaderClassName() == "TOracleDataReader" ? 2 : 0;
-}
+
+DCValue::TServerMode TBaseDCEngine::SrcServerMode() const { return ServerModeOf(FSrcReader.get()); }
+DCValue::TServerMode TBaseDCEngine::TgtServerMode() const { return ServerModeOf(FTgtReader.get()); }
 
 void TBaseDCEngine::SetResultOptions() {
   if (!FCurrentResult)
@@ -302,7 +308,7 @@ bool TBaseDCEngine::CreateResultFiles(const TDCTable& Table) {
   return false;
 }
 
-void TBaseDCEngine::StoreRow(int8_t Outcome, uint8_t Side, const TLarchRow& Row) {
+void TBaseDCEngine::StoreRow(TRowOutcome Outcome, uint8_t Side, const TLarchRow& Row) {
   if (!FWriter || FTableFailed)
     return;
   TResultFileWriter::TSelection selection{SelectAll, SelectSource, SelectTarget, SelectDiff};
@@ -349,15 +355,19 @@ bool TBaseDCEngine::Compare() {
     return fatal("Table mapping failed. Please recreate the project from scratch if this happens again.");
   if (!FSrcReader || !FTgtReader)
     return fatal("Source or Target reader not found");
-  if (!FSrcReader->ValidateConnection())
+  // Both servers are connected at once; the target's alerts follow the source's, as when the
+  // target connected second, and are dropped when the source fails (it would not have tried).
+  const auto [source_connected, target_connected] =
+      OnBothReaders([](TBaseDataReader& Reader) { return Reader.ValidateConnection(); });
+  if (!source_connected)
     return fatal("Could not connect to Source server");
-  if (!FTgtReader->ValidateConnection())
+  if (!target_connected)
     return fatal("Could not connect to Target server");
   if (dynamic_cast<const TMySQLConnection*>(FSrcReader->Connection))
     FTgtReader->HasMySQL = true;
   if (dynamic_cast<const TMySQLConnection*>(FTgtReader->Connection))
     FSrcReader->HasMySQL = true;
-  ReadReaderClasses();
+  ReadReaderDialects();
   FExpectedCount = MappedTables->ActiveCount();
   bool last_compare = false;
   auto end_readers = [&] {
@@ -428,6 +438,12 @@ bool TBaseDCEngine::Compare() {
     for (auto [reader, rows] : {std::pair{FSrcReader.get(), &FSrcRecData}, std::pair{FTgtReader.get(), &FTgtRecData}}) {
       reader->CurrentResult = FCurrentResult;
       reader->RecData = rows;
+      // The rules only read the table's facts, which stay as they are while its rows are read,
+      // so a reader may check the order on its own thread.
+      reader->KeyOrderCheck = [this, &table, target = reader == FTgtReader.get()](const TLarchRow& Row,
+                                                                                 TLarchRow& Previous) {
+        return KeysAscend(table, Row, Previous, target);
+      };
     }
     auto prepare_failed = [&] {
       // A table that cannot be read fails the run, though the others are still compared.
@@ -442,7 +458,11 @@ bool TBaseDCEngine::Compare() {
       }
       return false;
     };
-    if (!FSrcReader->Prepare(table)) {
+    // Both sides plan and open their queries at once, each server while the other does.
+    const auto [source_prepared, target_prepared] =
+        OnBothReaders([&table](TBaseDataReader& Reader) { return Reader.Prepare(table); });
+    if (!source_prepared) {
+      FTgtReader->Close();
       FinishResultFiles();
       if (prepare_failed())
         break;
@@ -454,7 +474,7 @@ bool TBaseDCEngine::Compare() {
       end_readers();
       return true;
     }
-    if (!FTgtReader->Prepare(table)) {
+    if (!target_prepared) {
       FSrcReader->Close();
       FinishResultFiles();
       if (prepare_failed())
@@ -507,6 +527,52 @@ bool TBaseDCEngine::Compare() {
     return false;
   }
   return last_compare;
+}
+
+std::pair<bool, bool> TBaseDCEngine::OnBothReaders(const std::function<bool(TBaseDataReader&)>& Step) {
+  // The target gathers its alerts and column messages apart, the two lists not being shared
+  // between threads; they are added after the source's, in the order a run one side after the
+  // other gives.
+  TAlertList target_alerts;
+  TDC_Result target_result;
+  TDC_Result* const current = FTgtReader->CurrentResult;
+  TAlertList* const alerts = FTgtReader->DataAlerts;
+  FTgtReader->DataAlerts = &target_alerts;
+  if (current)
+    FTgtReader->CurrentResult = &target_result;
+  bool target_done = false;
+  std::exception_ptr target_error;
+  std::thread target([&] {
+    try {
+      target_done = Step(*FTgtReader);
+    } catch (...) {
+      target_error = std::current_exception(); // rethrown on the engine's thread below
+    }
+  });
+  bool source_done = false;
+  std::exception_ptr source_error;
+  try {
+    source_done = Step(*FSrcReader);
+  } catch (...) {
+    source_error = std::current_exception(); // rethrown once the target's thread has ended
+  }
+  target.join();
+  FTgtReader->DataAlerts = alerts;
+  FTgtReader->CurrentResult = current;
+  if (source_error)
+    std::rethrow_exception(source_error);
+  if (target_error)
+    std::rethrow_exception(target_error);
+  if (!source_done)
+    return {false, target_done};
+  for (int k = 0; alerts && k < target_alerts.Count(); ++k) {
+    const TAlertListItem& alert = *target_alerts.Items(k);
+    alerts->AddAlert(alert.AlertType, alert.Header, alert.Msg, alert.ObjectType, alert.ObjectName, alert.IsDrop);
+  }
+  if (current)
+    for (int k = 0; k < target_result.ConvertError().Count(); ++k)
+      current->ConvertError().Add(target_result.ConvertError()[k]);
+  return {true, target_done};
 }
 
 std::string TBaseDCEngine::LastAlertText() const {
@@ -563,6 +629,15 @@ void TBaseDCEngine::LeaveOutRow(const TDCTable& Table, bool Source, bool Target,
            TErrorState::esBad, FCurrentTableRow);
 }
 
+bool TBaseDCEngine::OutOfKeyOrder(const TDCTable& Table, const TBaseDataReader& Reader, const TLarchRow& Row,
+                                  TLarchRow& Previous, bool Target) const {
+  if (Reader.GetEOF())
+    return false;
+  if (Reader.ChecksKeyOrder())
+    return Reader.CurrentRowOutOfOrder();
+  return !KeysAscend(Table, Row, Previous, Target);
+}
+
 bool TBaseDCEngine::CompareTable(TDCTable& Table) {
   try {
     FCurrentTableRow = 0;
@@ -599,9 +674,10 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
         FTgtReader->Close();
         return false;
       }
-      int outcome = -1;
+      // Set when one side has ended: the other side's row has no partner.
+      TRowOutcome outcome = TRowOutcome::roNone;
       if (FSrcReader->GetEOF()) {
-        outcome = 3;
+        outcome = TRowOutcome::roInTarget;
         FSrcRecData.clear();
       } else {
         FSrcReader->FillRecData();
@@ -613,7 +689,7 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
         break;
       }
       if (FTgtReader->GetEOF()) {
-        outcome = 2;
+        outcome = TRowOutcome::roInSource;
         FTgtRecData.clear();
       } else {
         FTgtReader->FillRecData();
@@ -625,8 +701,8 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
         break;
       }
       // The merge is only right when both streams ascend under the comparer's own order.
-      if ((!FSrcReader->GetEOF() && !KeysAscend(Table, FSrcRecData, FPrevSrcKey, false)) ||
-          (!FTgtReader->GetEOF() && !KeysAscend(Table, FTgtRecData, FPrevTgtKey, true))) {
+      if (OutOfKeyOrder(Table, *FSrcReader, FSrcRecData, FPrevSrcKey, false) ||
+          OutOfKeyOrder(Table, *FTgtReader, FTgtRecData, FPrevTgtKey, true)) {
         FailTable(fmt::format("The rows of {} do not come in key order (at row {}); the table was not compared",
                               Table.SrcTable, FCurrentTableRow));
         break;
@@ -641,30 +717,31 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
                               (target ? FTgtRecData : FSrcRecData)[static_cast<size_t>(target ? target_bad : source_bad)].Value));
         break;
       }
-      if (outcome == -1) {
+      if (outcome == TRowOutcome::roNone) {
         outcome = CompareKeys(Table);
         // A row with a value that cannot be read is left out, and so is its partner: a script
         // must neither insert half a row nor delete the row it would have matched.
-        const bool source_left_out = source_bad >= 0 && (outcome == 1 || outcome == 2);
-        const bool target_left_out = target_bad >= 0 && (outcome == 1 || outcome == 3);
+        const bool same_key = outcome == TRowOutcome::roSameKey;
+        const bool source_left_out = source_bad >= 0 && (same_key || outcome == TRowOutcome::roInSource);
+        const bool target_left_out = target_bad >= 0 && (same_key || outcome == TRowOutcome::roInTarget);
         if (source_left_out || target_left_out) {
           LeaveOutRow(Table, source_left_out, target_left_out, source_bad, target_bad);
           ++result.Errors;
-          const bool moved = outcome == 1   ? FSrcReader->Next() && FTgtReader->Next()
-                             : outcome == 2 ? FSrcReader->Next()
-                                            : FTgtReader->Next();
+          const bool moved = same_key                                ? FSrcReader->Next() && FTgtReader->Next()
+                             : outcome == TRowOutcome::roInSource ? FSrcReader->Next()
+                                                                  : FTgtReader->Next();
           if (!moved) {
             FailTable(fmt::format("Reading {} stopped at row {}", Table.SrcTable, FCurrentTableRow));
             break;
           }
           continue;
         }
-        // CompareKeys gives 1 same key, 2 source only, 3 target only; CompareFields 1 or 4.
-        if (outcome == 1)
+        if (same_key)
           outcome = CompareFields(Table);
-      } else if ((outcome == 2 && source_bad >= 0) || (outcome == 3 && target_bad >= 0)) {
+      } else if ((outcome == TRowOutcome::roInSource && source_bad >= 0) ||
+                 (outcome == TRowOutcome::roInTarget && target_bad >= 0)) {
         // The other side has ended: the row has no partner to keep.
-        const bool source_side = outcome == 2;
+        const bool source_side = outcome == TRowOutcome::roInSource;
         LeaveOutRow(Table, source_side, !source_side, source_bad, target_bad);
         ++result.Errors;
         if (!(source_side ? FSrcReader->Next() : FTgtReader->Next())) {
@@ -675,38 +752,42 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
       }
       bool moved = true;
       switch (outcome) {
-      case 0:
+      case TRowOutcome::roFailed:
         ++result.Errors;
         moved = FSrcReader->Next() && FTgtReader->Next();
         break;
-      case 1:
+      case TRowOutcome::roIdentical:
         ++result.Identical;
         if (StoreIdenticalData)
-          StoreRow(roIdentical, 1, FSrcRecData);
+          StoreRow(TRowOutcome::roIdentical, 1, FSrcRecData);
         moved = FSrcReader->Next() && FTgtReader->Next();
         break;
-      case 2:
+      case TRowOutcome::roInSource:
         ++result.InSource;
         if (StoreInSourceData)
-          StoreRow(roInSource, 1, FSrcRecData);
+          StoreRow(TRowOutcome::roInSource, 1, FSrcRecData);
         moved = FSrcReader->Next();
         break;
-      case 3:
+      case TRowOutcome::roInTarget:
         ++result.InTarget;
         if (StoreInTargetData)
-          StoreRow(roInTarget, 2, FTgtRecData);
+          StoreRow(TRowOutcome::roInTarget, 2, FTgtRecData);
         moved = FTgtReader->Next();
         break;
-      case 4:
+      case TRowOutcome::roDifferent:
         ++result.Different;
         if (StoreDiffData) {
-          StoreRow(roDiffSource, 1, FSrcRecData);
-          StoreRow(roDiffTarget, 2, FTgtRecData);
+          StoreRow(TRowOutcome::roDiffSource, 1, FSrcRecData);
+          StoreRow(TRowOutcome::roDiffTarget, 2, FTgtRecData);
         }
         moved = FSrcReader->Next() && FTgtReader->Next();
         break;
-      default:
-        break;
+      case TRowOutcome::roNone:
+      case TRowOutcome::roSameKey:
+      case TRowOutcome::roDiffSource:
+      case TRowOutcome::roDiffTarget:
+        // Neither the keys nor the fields give these; a pair left undecided would loop.
+        throw std::logic_error("the merge has no verdict on the row pair");
       }
       if (!moved) {
         // Which side stopped, on which table, and what its server said.

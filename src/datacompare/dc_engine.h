@@ -5,6 +5,7 @@
 
 #include "datacompare/data_reader.h"
 #include "datacompare/result_file.h"
+#include "datacompare/value_text.h"
 
 #include "core/core_types.h"
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -30,6 +32,10 @@ class TOptions;
 /// Progress and messages of a run: the text, the position and the total (-1 for none).
 /// Returning true asks the run to stop.
 using TDCProcessCallback = std::function<bool(const std::string& Text, int64_t Position, int64_t Total)>;
+
+/// How two values of a column compare: in the comparer's key order, or the same; two NULLs are
+/// the same by a rule of their own, and values compared only for equality may just differ.
+enum class TValueOrder : int8_t { voLess, voSame, voGreater, voBothNull, voDiffers };
 
 /// Where each mapped column's fields lie in the stored rows: active columns take one field,
 /// a column whose conversions are both compare-only takes two (the compare value first).
@@ -63,8 +69,10 @@ public:
   TAlertList& DataAlerts() const { return *FDataAlerts; }
   std::string ActiveTables() const;
   void UpdateTables(const std::string& AStr);
-  int SrcServerMode() const;
-  int TgtServerMode() const;
+  /// How the side's values are shown for the rules that compare texts: Oracle's own way, or
+  /// the SQL Server way for every other dialect (and without a reader).
+  DCValue::TServerMode SrcServerMode() const;
+  DCValue::TServerMode TgtServerMode() const;
 
   TDC_Tables* MappedTables = nullptr;
   /// The temporary data folder of the run (a copy: the user's preferences stay as they are).
@@ -91,13 +99,15 @@ public:
   const std::string& FatalErrorMsg() const { return FFatalErrorMsg; }
 
   // The comparison rules.
-  /// 1 same key, 2 only in the source, 3 only in the target, 0 failed.
-  virtual int CompareKeys(const TDCTable& Table);
-  /// 1 same values, 4 different, 0 failed.
-  virtual int CompareFields(const TDCTable& Table);
-  /// A key or field value comparison: -1, 0, 1, or 5 for two NULLs. ColumnIndex, the
-  /// column's place in the current table's map, lets the per-table facts be used.
-  int CompareValues(const TLarchData& Source, const TLarchData& Target, bool IsKey,
+  /// The current pair's keys: roSameKey, roInSource (the source's key comes first, or the
+  /// target has ended), roInTarget, or roFailed with an alert.
+  virtual TRowOutcome CompareKeys(const TDCTable& Table);
+  /// The current pair's compared fields: roIdentical, roDifferent, or roFailed with an alert.
+  virtual TRowOutcome CompareFields(const TDCTable& Table);
+  /// A key value comparison in key order (NULL first), or a field value comparison: voSame,
+  /// voBothNull or voDiffers. ColumnIndex, the column's place in the current table's map, lets
+  /// the per-table facts be used.
+  TValueOrder CompareValues(const TLarchData& Source, const TLarchData& Target, bool IsKey,
                     const TDCColumn& Column, int ColumnIndex = -1) const;
 
 protected:
@@ -110,6 +120,10 @@ private:
                       bool Forced);
   int SmoothMinutes(int Minutes);
   bool PrepareTempFolder();
+  /// Runs Step on the source and the target reader at once; whether each succeeded. The
+  /// target's alerts and column messages follow the source's, and are dropped when the source
+  /// failed. A throw of either is rethrown once both have ended.
+  std::pair<bool, bool> OnBothReaders(const std::function<bool(TBaseDataReader&)>& Step);
   /// Whether the temporary folder's volume has NeededBytes (at least 4 MiB) free; a fatal
   /// alert with both figures when not.
   bool EnoughSpace(uint64_t NeededBytes, const std::string& Table, int64_t Rows);
@@ -117,14 +131,21 @@ private:
   /// every row is stored; 0 when only differences are. Rows gets the rows counted.
   uint64_t EstimatedResultBytes(int64_t& Rows);
   bool CreateResultFiles(const TDCTable& Table);
-  void StoreRow(int8_t Outcome, uint8_t Side, const TLarchRow& Row);
+  void StoreRow(TRowOutcome Outcome, uint8_t Side, const TLarchRow& Row);
   void FinishResultFiles();
   void FailTable(const std::string& Why);
-  bool KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLarchRow& Previous, bool Target);
+  /// Whether Row may follow Previous in key order; keeps Row's key fields in Previous. Reads
+  /// only the table's facts, so the readers' threads may call it while the merge runs.
+  bool KeysAscend(const TDCTable& Table, const TLarchRow& Row, TLarchRow& Previous, bool Target) const;
+  /// Whether Reader's current row Row breaks the key order: asked of a reader that checks it
+  /// as it reads, else worked out here with Previous.
+  bool OutOfKeyOrder(const TDCTable& Table, const TBaseDataReader& Reader, const TLarchRow& Row,
+                     TLarchRow& Previous, bool Target) const;
   int CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const TDCTable& Table, bool BothSource,
-                     bool BothTarget);
+                     bool BothTarget) const;
 
-  void ReadReaderClasses();
+  /// The facts of the readers' dialects the rules ask per value, read once.
+  void ReadReaderDialects();
   /// The first field of Row that the reader could not convert, or -1.
   static int UnreadableField(const TLarchRow& Row);
   bool IsKeyField(int Field) const;
@@ -133,8 +154,8 @@ private:
   void LeaveOutRow(const TDCTable& Table, bool Source, bool Target, int SourceField, int TargetField);
 
   std::unique_ptr<TBaseDataReader> FSrcReader;
-  int FSrcMode = 0;
-  int FTgtMode = 0;
+  DCValue::TServerMode FSrcMode = DCValue::smSQLServer;
+  DCValue::TServerMode FTgtMode = DCValue::smSQLServer;
   bool FSqlServerMySQLPair = false;
   bool FOracleSide = false;
   std::unique_ptr<TBaseDataReader> FTgtReader;

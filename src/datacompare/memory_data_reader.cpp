@@ -43,6 +43,8 @@ bool TMemoryDataReader::Prepare(TDCTable& Table) {
   FOpen = true;
   const auto fail = FFailAfter.find(name);
   FCurrentFailAfter = fail == FFailAfter.end() ? -1 : fail->second;
+  const auto fail_load = FFailLoadAt.find(name);
+  FCurrentFailLoadAt = fail_load == FFailLoadAt.end() ? -1 : fail_load->second;
   Load();
   return true;
 }
@@ -65,6 +67,10 @@ void TMemoryDataReader::MoveNext() {
 int64_t TMemoryDataReader::FillRecData() {
   if (!RecData)
     return 0;
+  if (FIndex == FCurrentFailLoadAt) {
+    ErrorState = TErrorState::esFatal;
+    return 0;
+  }
   *RecData = FRow;
   int64_t length = 0;
   for (const auto& field : FRow)

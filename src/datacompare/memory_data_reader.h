@@ -5,6 +5,8 @@
 
 #include "datacompare/data_reader.h"
 
+#include "db/dialect_traits.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -17,15 +19,18 @@ public:
   /// Makes row Index of a table into Row; false when there are no more rows.
   using TRowSource = std::function<bool(int64_t Index, TLarchRow& Row)>;
 
-  explicit TMemoryDataReader(std::string ClassName = "TMemoryDataReader") : FClassName(std::move(ClassName)) {}
+  /// Stands for a reader of Provider's dialect; by default for none (the recorded row).
+  explicit TMemoryDataReader(db::TDbProvider Provider = db::TDbProvider::dpRecorded) : FProvider(Provider) {}
 
-  std::string ReaderClassName() const override { return FClassName; }
+  const db::TDialectTraits& Dialect() const override { return db::DialectTraits(FProvider); }
   /// Serves Rows for the table named Table (the side's own table name).
   void SetRows(const std::string& Table, std::vector<TLarchRow> Rows);
   /// Serves rows made by Source for Table.
   void SetRowSource(const std::string& Table, TRowSource Source, int64_t Count = -1);
   /// Makes the move after row Index fail, as a broken connection would.
   void FailMoveAfter(const std::string& Table, int64_t Index) { FFailAfter[Table] = Index; }
+  /// Makes loading row Index fail, as a value the driver cannot hand over would.
+  void FailLoadAt(const std::string& Table, int64_t Index) { FFailLoadAt[Table] = Index; }
 
   bool Prepare(TDCTable& Table) override;
   bool Close() override;
@@ -40,7 +45,7 @@ protected:
 private:
   void Load();
 
-  std::string FClassName;
+  db::TDbProvider FProvider;
   std::map<std::string, TRowSource> FSources;
   std::map<std::string, int64_t> FCounts;
   TRowSource FCurrent;
@@ -50,6 +55,8 @@ private:
   bool FAtEnd = true;
   std::map<std::string, int64_t> FFailAfter;
   int64_t FCurrentFailAfter = -1;
+  std::map<std::string, int64_t> FFailLoadAt;
+  int64_t FCurrentFailLoadAt = -1;
 };
 
 } // namespace orv

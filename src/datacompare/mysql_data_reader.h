@@ -11,7 +11,7 @@ class TMySQLDataReader : public TSqlDataReader {
 public:
   using TSqlDataReader::TSqlDataReader;
 
-  std::string ReaderClassName() const override { return "TMySQLDataReader"; }
+  const db::TDialectTraits& Dialect() const override { return db::DialectTraits(db::TDbProvider::dpMySQL); }
   bool KnownStrTypes(uint8_t ValType) const override;
   std::string QuoteName(const std::string& Name) const override;
   std::string BuildSelectSQL(bool ForColumnCheck) override;

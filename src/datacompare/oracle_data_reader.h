@@ -11,7 +11,7 @@ class TOracleDataReader : public TSqlDataReader {
 public:
   using TSqlDataReader::TSqlDataReader;
 
-  std::string ReaderClassName() const override { return "TOracleDataReader"; }
+  const db::TDialectTraits& Dialect() const override { return db::DialectTraits(db::TDbProvider::dpOracle); }
   bool KnownStrTypes(uint8_t ValType) const override;
   std::string QuoteName(const std::string& Name) const override;
   std::string BuildSelectSQL(bool ForColumnCheck) override;

@@ -94,7 +94,7 @@ TIndexData TIndexData::Decode(const char* Bytes) {
   TIndexData entry;
   entry.ID = GetLE<uint32_t>(Bytes);
   entry.Start = GetLE<int64_t>(Bytes + 8);
-  entry.Status = static_cast<int8_t>(Bytes[16]);
+  entry.Status = static_cast<TRowOutcome>(static_cast<int8_t>(Bytes[16]));
   entry.EndOfRec = GetLE<uint32_t>(Bytes + 20);
   entry.Side = static_cast<uint8_t>(Bytes[24]);
   entry.Selected = Bytes[25] != 0;
@@ -299,7 +299,7 @@ bool TResultFileWriter::WriteEntry(const TIndexData& Entry) {
                  static_cast<int64_t>(kIndexHeaderSize) + int64_t{Entry.ID} * kIndexEntrySize);
 }
 
-bool TResultFileWriter::StoreRow(int8_t Outcome, uint8_t Side, const TLarchRow& Fields,
+bool TResultFileWriter::StoreRow(TRowOutcome Outcome, uint8_t Side, const TLarchRow& Fields,
                                  const TSelection& Selection) {
   if (!FError.empty() || FDataFd < 0)
     return false;
@@ -311,6 +311,7 @@ bool TResultFileWriter::StoreRow(int8_t Outcome, uint8_t Side, const TLarchRow& 
   entry.Status = Outcome;
   entry.EndOfRec = static_cast<uint32_t>(static_cast<uint64_t>(FOffset + static_cast<int64_t>(row.size())));
   entry.Side = Side;
+  using enum TRowOutcome;
   entry.Selected = Selection.All || (Outcome == roInSource && Selection.Source) ||
                    (Outcome == roInTarget && Selection.Target) ||
                    ((Outcome == roDiffSource || Outcome == roDiffTarget) && Selection.Different);
@@ -350,8 +351,11 @@ bool TResultFileWriter::StoreRow(int8_t Outcome, uint8_t Side, const TLarchRow& 
   case roDiffTarget:
     linked = link(FLastDiff, &TIndexData::Next_Diff, &TIndexData::Prev_Diff, 2);
     break;
-  default:
-    return Fail("Unknown outcome " + std::to_string(Outcome) + " for a stored row");
+  case roNone:
+  case roSameKey:
+  case roDifferent:
+  case roFailed:
+    return Fail("Unknown outcome " + std::to_string(static_cast<int>(Outcome)) + " for a stored row");
   }
   if (!linked || !WriteEntry(entry))
     return false;

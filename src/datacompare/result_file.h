@@ -20,14 +20,29 @@ inline constexpr uint32_t kNoEntry = 0xFFFFFFFFu;
 /// The column-difference bitmap covers field positions 0 to 1023.
 inline constexpr int kBitmapPositions = 1024;
 
-/// Outcome codes of stored rows.
-enum TRowOutcome : int8_t {
+/// What the comparison makes of a row: the codes 0 to 4 are those of stored rows and a file
+/// format; the others are the merge's verdicts on a pair and never stored.
+enum class TRowOutcome : int8_t {
+  /// No row (an entry not found).
+  roNone = -1,
   roIdentical = 0,
   roInSource = 1,
   roInTarget = 2,
+  /// The source row of a pair that differs; its target row follows as roDiffTarget.
   roDiffSource = 3,
-  roDiffTarget = 4
+  roDiffTarget = 4,
+  /// Both sides hold the key; their fields decide between roIdentical and roDifferent.
+  roSameKey = 5,
+  /// The fields of a pair with the same key differ.
+  roDifferent = 6,
+  /// The pair could not be compared (an alert says why).
+  roFailed = 7
 };
+
+/// Whether Outcome is one a stored row carries.
+constexpr bool IsStoredOutcome(TRowOutcome Outcome) {
+  return Outcome >= TRowOutcome::roIdentical && Outcome <= TRowOutcome::roDiffTarget;
+}
 
 /// State byte values of the header.
 inline constexpr uint8_t kStateCreated = 99;
@@ -71,7 +86,7 @@ struct TDataMgrHeader {
 struct TIndexData {
   uint32_t ID = 0;
   int64_t Start = 0;
-  int8_t Status = 0;
+  TRowOutcome Status = TRowOutcome::roIdentical;
   uint32_t EndOfRec = 0;
   uint8_t Side = 0;
   bool Selected = false;
@@ -128,7 +143,7 @@ public:
               std::function<int()> Draw = {});
   /// Appends a row of Outcome read from Side (1 source, 2 target), with its initial selection
   /// from Selection, and links it into its family.
-  bool StoreRow(int8_t Outcome, uint8_t Side, const TLarchRow& Fields, const TSelection& Selection);
+  bool StoreRow(TRowOutcome Outcome, uint8_t Side, const TLarchRow& Fields, const TSelection& Selection);
   /// Marks a field position at which a pair differs (bitmap).
   void MarkColumn(int Position) { FHeader.MarkColumn(Position); }
   void SetState(uint8_t State) { FHeader.Info[0] = State; }

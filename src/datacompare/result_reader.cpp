@@ -142,7 +142,8 @@ bool TDC_Data::Selectable(const TIndexData& Entry) const {
 }
 
 bool TDC_Data::MatchesDType(const TIndexData& Entry, int DType) const {
-  return DType == 0 || Entry.Status == DType || (DType == 3 && Entry.Status == roDiffTarget);
+  return DType == 0 || static_cast<int>(Entry.Status) == DType ||
+         (DType == 3 && Entry.Status == TRowOutcome::roDiffTarget);
 }
 
 bool TDC_Data::GetIndex(int64_t ARow, TIndexData& Entry, bool PreventTypeRestrict, bool Force) {
@@ -173,8 +174,9 @@ bool TDC_Data::GetIndex(int64_t ARow, TIndexData& Entry, bool PreventTypeRestric
       break;
     }
     if (restricted) {
-      const int outcome = Entry.Status == roDiffTarget && !IgnoreTargetDiff ? int{roDiffSource} : int{Entry.Status};
-      if (outcome != RestrictValue) {
+      const TRowOutcome outcome =
+          Entry.Status == TRowOutcome::roDiffTarget && !IgnoreTargetDiff ? TRowOutcome::roDiffSource : Entry.Status;
+      if (static_cast<int>(outcome) != RestrictValue) {
         ++c;
         continue;
       }
@@ -216,7 +218,7 @@ bool TDC_Data::GetIndexRestricted(int64_t ARow, TIndexData& Entry, bool PreventT
       FEOF = true;
       break;
     }
-    if (Entry.Status != roIdentical && Selectable(Entry))
+    if (Entry.Status != TRowOutcome::roIdentical && Selectable(Entry))
       break;
     ++c;
   }
@@ -261,7 +263,7 @@ bool TDC_Data::GetRowByNumber(int64_t ARow) {
   const bool found = GetIndex(ARow, FIDx, false, false);
   if (found && !FEOF)
     return GetRow(FIDx.Start, FIDx.RowLength());
-  FIDx.Status = -1;
+  FIDx.Status = TRowOutcome::roNone;
   return found;
 }
 
@@ -269,11 +271,11 @@ bool TDC_Data::FindRow(int64_t& ARow, int DType, bool OnlySelected, bool SkipTar
   FIDx = TIndexData{};
   for (;;) {
     if (!GetIndex(ARow, FIDx, false, false) || FEOF) {
-      FIDx.Status = -1;
+      FIDx.Status = TRowOutcome::roNone;
       return false;
     }
     if (MatchesDType(FIDx, DType) && (!OnlySelected || FIDx.Selected) &&
-        (!SkipTargetDiff || FIDx.Status != roDiffTarget))
+        (!SkipTargetDiff || FIDx.Status != TRowOutcome::roDiffTarget))
       return true;
     ++ARow;
   }
@@ -288,10 +290,10 @@ bool TDC_Data::GetRowByNumberFilteredSelected(int64_t& ARow, int DType) {
 }
 
 bool TDC_Data::GetSideBySideRow(const TIndexData& Entry, TDCCellList& DataList, int Offset) {
-  if (Entry.Status == roDiffTarget)
+  if (Entry.Status == TRowOutcome::roDiffTarget)
     return false;
   const bool read = GetRow(Entry.Start, Entry.RowLength(), DataList);
-  if (Entry.Status != roDiffSource) {
+  if (Entry.Status != TRowOutcome::roDiffSource) {
     TDCCellList out(DataList.begin(), DataList.begin() + std::min<size_t>(static_cast<size_t>(Offset), DataList.size()));
     for (size_t k = static_cast<size_t>(Offset); k < DataList.size(); ++k) {
       out.push_back(DataList[k]);
@@ -302,7 +304,7 @@ bool TDC_Data::GetSideBySideRow(const TIndexData& Entry, TDCCellList& DataList, 
   }
   TIndexData partner;
   TDCCellList target;
-  if (ReadEntry(Entry.ID + 1, partner) && partner.Status == roDiffTarget) {
+  if (ReadEntry(Entry.ID + 1, partner) && partner.Status == TRowOutcome::roDiffTarget) {
     FLastIndexRow = Entry.ID + 1;
     GetRow(partner.Start, partner.RowLength(), target);
     if (target.size() == DataList.size()) {
@@ -337,7 +339,7 @@ bool TDC_Data::WriteSelectChange(int64_t Row, bool NewSelect, int DType, bool Is
   TIndexData entry;
   if (!FActive || !ReadEntry(Row, entry) || !MatchesDType(entry, DType))
     return false;
-  FLastIndexStatus = entry.Status;
+  FLastIndexStatus = static_cast<int>(entry.Status);
   entry.Selected = NewSelect;
   entry.ManualSelect = IsManual ? (NewSelect ? 2 : 1) : 0;
   const auto bytes = entry.Encode();
@@ -442,13 +444,13 @@ int64_t TDC_Data::ExportData(std::filesystem::path& Filename, int DType, int Exp
       static const char* kBackground[] = {"background-color: white;", "background-color: #E6F7E8;",
                                           "background-color: #FFF5E8;", "background-color: #E3F2FF;",
                                           "background-color: #E3F2FF;"};
-      text += "<tr style = \"" + std::string(kBackground[std::clamp<int>(FIDx.Status, 0, 4)]) + "\">";
+      text += "<tr style = \"" + std::string(kBackground[std::clamp(static_cast<int>(FIDx.Status), 0, 4)]) + "\">";
       if (HeaderList) {
         for (size_t k = 1; k < HeaderList->size(); ++k) {
           if (k == 1)
             text += FIDx.Side == 1 ? "<td>A</td>" : "<td>B</td>";
           else if (k == 2)
-            text += fmt::format("<td>{}</td>", FIDx.Status);
+            text += fmt::format("<td>{}</td>", static_cast<int>(FIDx.Status));
           else
             text += "<td>" + HtmlEscape(cell_at((*HeaderList)[k].OriginalPos - 3)) + "</td>";
         }

@@ -285,6 +285,9 @@ bool TSqlDataReader::OpenFull() {
     return false;
   }
   FRowsRead = 0;
+  FRowsTaken = 0;
+  FDisorderAt.store(-1, std::memory_order_relaxed);
+  FPreviousKey.clear();
   FAtEnd = false;
   if (Prefetch)
     StartWorker();
@@ -349,6 +352,8 @@ bool TSqlDataReader::ReadRow(TLarchRow& Row) {
       return false;
     ++FRowsRead;
     ConvertRow(FQuery->CurrentRow(), FRowsRead, Row);
+    CheckKeyOrder(Row, FRowsRead, FPreviousKey);
+    ++FRowsTaken;
     return true;
   }
   if (FBatchPos >= FCurrentBatch.size()) {
@@ -368,7 +373,21 @@ bool TSqlDataReader::ReadRow(TLarchRow& Row) {
     FChanged.notify_all();
   }
   Row.swap(FCurrentBatch[FBatchPos++]);
+  ++FRowsTaken;
   return true;
+}
+
+void TSqlDataReader::CheckKeyOrder(const TLarchRow& Row, int64_t RowNumber, TLarchRow& Previous) {
+  if (!KeyOrderCheck || FDisorderAt.load(std::memory_order_relaxed) >= 0)
+    return;
+  if (!KeyOrderCheck(Row, Previous))
+    FDisorderAt.store(RowNumber, std::memory_order_relaxed);
+}
+
+bool TSqlDataReader::CurrentRowOutOfOrder() const {
+  // The number is stored before its row's batch is queued, and read after the batch was taken
+  // under the queue's lock.
+  return !FAtEnd && FDisorderAt.load(std::memory_order_relaxed) == FRowsTaken;
 }
 
 void TSqlDataReader::StartWorker() {
@@ -423,14 +442,19 @@ void TSqlDataReader::CopyLoop() {
   size_t used = 0;
   try {
     db::TDbRow cells;
+    TLarchRow previous_key;
+    int64_t row_number = 0;
     FDB->CopyOut(CopyStatement(FCurQuery), [&](std::string_view Line) {
-      ConvertCopyLine(Line, cells, NextSlot(batch, used));
+      TLarchRow& row = NextSlot(batch, used);
+      ConvertCopyLine(Line, cells, row);
+      CheckKeyOrder(row, ++row_number, previous_key);
       if (used >= kBatchRows && !PushBatch(batch, used))
         throw TStopStream{};
     });
   } catch (const TStopStream&) {
     return;
   } catch (...) {
+    // Handed to the reader, which rethrows it when the rows before it have been taken.
     FinishBatches(batch, used, std::current_exception());
     return;
   }
@@ -442,6 +466,7 @@ void TSqlDataReader::WorkerLoop() {
   size_t used = 0;
   try {
     int64_t row_number = 0;
+    TLarchRow previous_key;
     bool first = true;
     for (;;) {
       if (!first && !FQuery->Next())
@@ -450,11 +475,14 @@ void TSqlDataReader::WorkerLoop() {
       if (FQuery->Eof())
         break;
       ++row_number;
-      ConvertRow(FQuery->CurrentRow(), row_number, NextSlot(batch, used));
+      TLarchRow& row = NextSlot(batch, used);
+      ConvertRow(FQuery->CurrentRow(), row_number, row);
+      CheckKeyOrder(row, row_number, previous_key);
       if (used >= kBatchRows && !PushBatch(batch, used))
         return;
     }
   } catch (...) {
+    // Handed to the reader, which rethrows it when the rows before it have been taken.
     FinishBatches(batch, used, std::current_exception());
     return;
   }

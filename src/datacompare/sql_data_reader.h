@@ -9,7 +9,9 @@
 
 #include "db/connect_params.h"
 #include "db/db_connection.h"
+#include "db/dialect_traits.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -37,6 +39,8 @@ public:
   bool GetEOF() const override { return FAtEnd; }
   int64_t FillRecData() override;
   void EndReader() override;
+  bool ChecksKeyOrder() const override { return static_cast<bool>(KeyOrderCheck); }
+  bool CurrentRowOutOfOrder() const override;
 
   /// The dialect's quoted identifier (the closing quote doubled inside).
   virtual std::string QuoteName(const std::string& Name) const = 0;
@@ -139,8 +143,17 @@ private:
   /// Queues the last rows and ends the stream, with the failure that ended it, if any.
   void FinishBatches(TBatch& Batch, size_t Used, std::exception_ptr Error);
   void FinishTable();
+  /// Checks the order of converted row RowNumber (from 1) against the row before it, keeping
+  /// the number of the first row out of order.
+  void CheckKeyOrder(const TLarchRow& Row, int64_t RowNumber, TLarchRow& Previous);
 
   TLarchRow FRow;
+  /// The rows taken so far; FRow is row FRowsTaken.
+  int64_t FRowsTaken = 0;
+  /// The first row out of key order, -1 for none; written by the reading thread.
+  std::atomic<int64_t> FDisorderAt{-1};
+  /// The key fields of the last row checked, when the rows are read on this thread.
+  TLarchRow FPreviousKey;
   bool FFilled = false;
   bool FAtEnd = true;
   bool FInTransaction = false;

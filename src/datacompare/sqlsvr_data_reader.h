@@ -12,7 +12,7 @@ class TSQLSvrDataReader : public TSqlDataReader {
 public:
   using TSqlDataReader::TSqlDataReader;
 
-  std::string ReaderClassName() const override { return "TSQLSvrDataReader"; }
+  const db::TDialectTraits& Dialect() const override { return db::DialectTraits(db::TDbProvider::dpSQLServer); }
   bool KnownStrTypes(uint8_t ValType) const override;
   std::string QuoteName(const std::string& Name) const override;
   std::string BuildSelectSQL(bool ForColumnCheck) override;

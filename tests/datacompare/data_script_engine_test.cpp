@@ -49,8 +49,8 @@ protected:
   /// Compares both tables: rows 1 and 2 only in the source, 3 only in the target, 4 changed,
   /// and the Same rows identical.
   void Compare(const std::vector<std::pair<int, std::string>>& Same = {}) {
-    auto source = std::make_unique<TMemoryDataReader>("TPGDataReader");
-    auto target = std::make_unique<TMemoryDataReader>("TPGDataReader");
+    auto source = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpPostgres);
+    auto target = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpPostgres);
     std::vector<std::pair<int, std::string>> source_rows{{1, "a"}, {2, "b"}, {4, "d"}};
     std::vector<std::pair<int, std::string>> target_rows{{3, "c"}, {4, "x"}};
     source_rows.insert(source_rows.end(), Same.begin(), Same.end());
@@ -154,9 +154,9 @@ TEST_F(DataScriptEngineTest, TheScriptReadsOnlyTheDifferingRowsAlongTheirLinks) 
       file.seekg(at + 16);
       if (!file.get(status))
         break;
-      if (status == roIdentical) {
+      if (status == static_cast<char>(TRowOutcome::roIdentical)) {
         file.seekp(at + 16);
-        file.put(static_cast<char>(roInSource));
+        file.put(static_cast<char>(TRowOutcome::roInSource));
         ++identical;
       }
     }

@@ -137,7 +137,8 @@ TEST_F(DCEngineTest, EveryOutcomeIsCountedStoredAndLinked) {
   EXPECT_EQ(1, result.DiffSelState);
   const auto entries = Entries(result.Filename);
   ASSERT_EQ(5u, entries.size());
-  const int8_t expected[] = {roInSource, roIdentical, roInTarget, roDiffSource, roDiffTarget};
+  using enum TRowOutcome;
+  const TRowOutcome expected[] = {roInSource, roIdentical, roInTarget, roDiffSource, roDiffTarget};
   for (size_t k = 0; k < 5; ++k)
     EXPECT_EQ(expected[k], entries[k].Status) << k;
   const auto header = Header(result.Filename);
@@ -300,16 +301,19 @@ TEST_F(DCRulesTest, KeysNullsOptionsAndFloats) {
   TLarchData a = Double(sum);
   TLarchData b = Double(0.3);
   const TDCColumn& column = *FTables.Items(0)->MappedCols().Items(2);
-  EXPECT_EQ(1, FEngine.CompareValues(a, b, /*IsKey=*/true, column)) << "as a key the sum comes after 0.3";
+  EXPECT_EQ(TValueOrder::voGreater, FEngine.CompareValues(a, b, /*IsKey=*/true, column))
+      << "as a key the sum comes after 0.3";
   TLarchData null_int = Null(9);
   TLarchData zero = Int(0);
-  EXPECT_NE(0, FEngine.CompareValues(null_int, zero, false, column));
+  EXPECT_EQ(TValueOrder::voLess, FEngine.CompareValues(null_int, zero, /*IsKey=*/true, column)) << "NULL keys first";
+  EXPECT_EQ(TValueOrder::voDiffers, FEngine.CompareValues(null_int, zero, false, column));
+  EXPECT_EQ(TValueOrder::voBothNull, FEngine.CompareValues(null_int, null_int, false, column));
   options.GetDataCompareOptions()->MatchNull_toString = true;
-  EXPECT_EQ(0, FEngine.CompareValues(null_int, zero, false, column));
+  EXPECT_EQ(TValueOrder::voSame, FEngine.CompareValues(null_int, zero, false, column));
   TLarchData one = Int(1);
-  EXPECT_NE(0, FEngine.CompareValues(null_int, one, false, column));
-  const int both_null = FEngine.CompareValues(null_int, null_int, false, column);
-  EXPECT_TRUE(both_null == 0 || both_null == 5) << "two NULLs are the same";
+  EXPECT_EQ(TValueOrder::voDiffers, FEngine.CompareValues(null_int, one, false, column));
+  EXPECT_EQ(TValueOrder::voSame, FEngine.CompareValues(null_int, null_int, false, column))
+      << "two NULLs are the same, as NULL and 0 are";
 }
 
 TEST_F(DCRulesTest, CompareOnlyColumnsTakeTwoFields) {
@@ -434,7 +438,7 @@ TEST_F(DCRulesTest, FloatsAreComparedByTheirExactStoredValue) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.What);
-    EXPECT_EQ(c.Same, FEngine.CompareValues(c.A, c.B, /*IsKey=*/false, column) == 0);
+    EXPECT_EQ(c.Same, FEngine.CompareValues(c.A, c.B, /*IsKey=*/false, column) == TValueOrder::voSame);
   }
 }
 
@@ -471,6 +475,72 @@ TEST_F(DCEngineTest, ASideThatFailsNamesItselfTheTableAndTheMessage) {
   const std::string why = FEngine.FatalErrorMsg();
   EXPECT_NE(std::string::npos, why.find("The target side failed while reading Broken at row")) << why;
   EXPECT_EQ(TCompareState::csDone, FTables.Items(1)->CompareState) << "the other tables are still compared";
+}
+
+// A failing target was once reported as "... for Source" with the source's table.
+TEST_F(DCEngineTest, AFailingReaderIsReportedAsTheSideThatFailed) {
+  enum class TFailure { fLoad, fMove, fPrepare };
+  const struct {
+    bool Target;
+    TFailure Failure;
+    const char* Expected;
+  } kCases[] = {
+      {true, TFailure::fLoad, "Data Load Failure at record 2 for Target Dst"},
+      {false, TFailure::fLoad, "Data Load Failure at record 2 for Source Src"},
+      {true, TFailure::fMove,
+       "The target side failed while reading Dst at row 1: the connection was lost; the table was not compared to its "
+       "end"},
+      {false, TFailure::fMove,
+       "The source side failed while reading Src at row 1: the connection was lost; the table was not compared to its "
+       "end"},
+      {true, TFailure::fPrepare, "Cannot read the table Dst"},
+      {false, TFailure::fPrepare, "Cannot read the table Src"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Expected);
+    TTempFolder folder;
+    TDC_Tables tables;
+    AddTable(tables, "Src");
+    tables.Items(0)->TgtTable = "Dst";
+    TBaseDCEngine engine;
+    engine.TempFolder = folder.Path();
+    engine.MappedTables = &tables;
+    auto source = std::make_unique<TMemoryDataReader>();
+    auto target = std::make_unique<TMemoryDataReader>();
+    target->IsTgt = true;
+    source->SetRows("Src", IdName({{1, "a"}, {2, "b"}, {3, "c"}}));
+    target->SetRows("Dst", IdName({{1, "a"}, {2, "b"}, {3, "c"}}));
+    TMemoryDataReader& failing = c.Target ? *target : *source;
+    const std::string table = c.Target ? "Dst" : "Src";
+    switch (c.Failure) {
+    case TFailure::fLoad:
+      failing.FailLoadAt(table, 1);
+      break;
+    case TFailure::fMove:
+      failing.FailMoveAfter(table, 0);
+      break;
+    case TFailure::fPrepare:
+      failing.PrepareFails = true;
+      break;
+    }
+    engine.SetSrcReader(std::move(source));
+    engine.SetTgtReader(std::move(target));
+    EXPECT_FALSE(engine.Compare());
+    EXPECT_EQ(c.Expected, engine.FatalErrorMsg());
+    EXPECT_EQ(TCompareState::csError == tables.Items(0)->CompareState, c.Failure != TFailure::fPrepare);
+  }
+}
+
+// Both sides open their tables at once, yet the alerts read as if the target opened after the
+// source: a target the source's failure would have stopped says nothing.
+TEST_F(DCEngineTest, ATargetOpenedBesideAFailedSourceAddsNoAlert) {
+  AddTable(FTables, "A");
+  FTables.Items(0)->TgtTable = "A2";
+  FSource->PrepareFails = true;
+  FTarget->PrepareFails = true;
+  EXPECT_FALSE(FEngine.Compare());
+  EXPECT_EQ("Cannot read the table A\n", Alerts());
+  EXPECT_EQ("Cannot read the table A", FEngine.FatalErrorMsg());
 }
 
 TEST_F(DCEngineTest, TheFreeSpaceCheckAsksForWhatTheResultFilesWillTake) {

@@ -53,8 +53,8 @@ TEST(KeyOrderTest, TextKeysBeyondTheBmpPairInCodePointOrder) {
   std::vector<TLarchRow> rows;
   for (const std::string& text : keys)
     rows.push_back({Wide(text)});
-  auto source = std::make_unique<TMemoryDataReader>("TPGDataReader");
-  auto target = std::make_unique<TMemoryDataReader>("TPGDataReader");
+  auto source = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpPostgres);
+  auto target = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpPostgres);
   source->SetRows("T", rows);
   target->SetRows("T", rows);
   TBaseDCEngine engine;

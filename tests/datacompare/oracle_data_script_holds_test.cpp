@@ -130,8 +130,8 @@ protected:
 
   /// DEPT: 1 new, 2 changed, 3 gone; EMP: 10 new, 11 gone.
   void Compare() {
-    auto source = std::make_unique<TMemoryDataReader>("TOracleDataReader");
-    auto target = std::make_unique<TMemoryDataReader>("TOracleDataReader");
+    auto source = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpOracle);
+    auto target = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpOracle);
     source->SetRows("DEPT", {{Wide("1"), Wide("a")}, {Wide("2"), Wide("b")}});
     target->SetRows("DEPT", {{Wide("2"), Wide("x")}, {Wide("3"), Wide("c")}});
     source->SetRows("EMP", {{Wide("10"), Wide("1")}});

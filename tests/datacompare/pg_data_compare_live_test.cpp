@@ -172,5 +172,32 @@ TEST_F(PgDataCompareLiveTest, AFilterCannotChangeTheDatabase) {
   EXPECT_EQ(2, query->AsInt64(0)) << "the rows are still there";
 }
 
+// The reader checks the key order on its own thread: a conversion of the key that the server
+// still orders by the stored value (the alias is another name) gives the rows backwards, which
+// the merge must refuse.
+TEST_F(PgDataCompareLiveTest, RowsOutOfKeyOrderAreRefusedByTheReadingThread) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dc2_order_src");
+  test::TPgTestDatabase target(server, "orv_dc2_order_tgt");
+  for (auto* database : {&source, &target})
+    database->Exec("create table t (id integer primary key, v text);"
+                   "insert into t select g, 'v' || g from generate_series(1, 3000) g;");
+  for (const bool target_side : {false, true}) {
+    SCOPED_TRACE(target_side ? "target" : "source");
+    TDataCompareProject project;
+    MapProject(project, server, source.Name(), target.Name());
+    ASSERT_EQ(1, project.MappedTables().Count());
+    TDCColumn& id = *project.MappedTables().Items(0)->MappedCols().Items(0);
+    ASSERT_EQ("id", id.SrcCol);
+    (target_side ? id.TgtCvt : id.SrcCvt) = "3001 - id AS flipped";
+    std::string alerts;
+    const auto counts = Compare(project, server, source, target, &alerts);
+    EXPECT_FALSE(counts.at("t").Completed);
+    // The other side's 3000 rows all come first; the flipped side's second row is the first
+    // that breaks the order, met at the merge's row 3001.
+    EXPECT_NE(std::string::npos, alerts.find("The rows of t do not come in key order (at row 3001)")) << alerts;
+  }
+}
+
 } // namespace
 } // namespace orv

@@ -42,13 +42,15 @@ TDataMgrHeader Header(const std::filesystem::path& DataFile) {
 
 class ResultFileTest : public ::testing::Test {
 protected:
+  /// Stores rows of the outcome codes Outcomes, as the file spells them.
   std::filesystem::path Store(const std::vector<int8_t>& Outcomes, std::array<int64_t, 5> Counts) {
     TResultFileWriter writer;
     std::string error;
     EXPECT_TRUE(writer.Create(FFolder.Path(), "dbo.T", error, [] { return 7; })) << error;
-    for (int8_t outcome : Outcomes) {
-      const uint8_t side = outcome == roInTarget || outcome == roDiffTarget ? 2 : 1;
-      EXPECT_TRUE(writer.StoreRow(outcome, side, Row("v" + std::to_string(outcome)), {}));
+    for (int8_t code : Outcomes) {
+      const auto outcome = static_cast<TRowOutcome>(code);
+      const uint8_t side = outcome == TRowOutcome::roInTarget || outcome == TRowOutcome::roDiffTarget ? 2 : 1;
+      EXPECT_TRUE(writer.StoreRow(outcome, side, Row("v" + std::to_string(code)), {}));
     }
     EXPECT_TRUE(writer.Finish(13, Counts));
     return writer.DataPath();
@@ -177,7 +179,8 @@ TEST_F(ResultFileTest, LinksHoldAcrossWrittenBlocks) {
     const bool miss = n % 9973 == 5;
     if (miss)
       misses.push_back(n);
-    ASSERT_TRUE(writer.StoreRow(miss ? roInSource : roIdentical, 1, Row(std::to_string(n)), {}));
+    const TRowOutcome outcome = miss ? TRowOutcome::roInSource : TRowOutcome::roIdentical;
+    ASSERT_TRUE(writer.StoreRow(outcome, 1, Row(std::to_string(n)), {}));
   }
   ASSERT_TRUE(writer.Finish(0, {50000 - static_cast<int64_t>(misses.size()), static_cast<int64_t>(misses.size()), 0, 0, 0}));
   const auto entries = Entries(writer.DataPath());

@@ -47,13 +47,13 @@ protected:
     std::string error;
     ASSERT_TRUE(writer.Create(FFolder.Path(), "T", error));
     const TResultFileWriter::TSelection all{true, true, true, true};
-    writer.StoreRow(roInSource, 1, {Text("1"), Text("only source")}, all);
-    writer.StoreRow(roIdentical, 1, {Text("2"), Text("same")}, all);
-    writer.StoreRow(roDiffSource, 1, {Text("3"), Text("a\"b", true)}, all);
-    writer.StoreRow(roDiffTarget, 2, {Text("3"), NullText()}, all);
-    writer.StoreRow(roInTarget, 2, {Text("4"), Text("<b>&")}, all);
-    writer.StoreRow(roDiffSource, 1, {Text("5"), Text("x", true)}, all);
-    writer.StoreRow(roDiffTarget, 2, {Text("5"), Text("y", true)}, all);
+    writer.StoreRow(TRowOutcome::roInSource, 1, {Text("1"), Text("only source")}, all);
+    writer.StoreRow(TRowOutcome::roIdentical, 1, {Text("2"), Text("same")}, all);
+    writer.StoreRow(TRowOutcome::roDiffSource, 1, {Text("3"), Text("a\"b", true)}, all);
+    writer.StoreRow(TRowOutcome::roDiffTarget, 2, {Text("3"), NullText()}, all);
+    writer.StoreRow(TRowOutcome::roInTarget, 2, {Text("4"), Text("<b>&")}, all);
+    writer.StoreRow(TRowOutcome::roDiffSource, 1, {Text("5"), Text("x", true)}, all);
+    writer.StoreRow(TRowOutcome::roDiffTarget, 2, {Text("5"), Text("y", true)}, all);
     ASSERT_TRUE(writer.Finish(11, {1, 1, 1, 2, 2}));
     FFile = writer.DataPath();
   }
@@ -95,7 +95,7 @@ TEST_F(ResultReaderTest, NavigationAlongOutcomes) {
   data.RestrictToType = false;
   data.RestrictValue = 0;
   EXPECT_FALSE(data.GetRowByNumber(7));
-  EXPECT_EQ(-1, data.IDx().Status);
+  EXPECT_EQ(TRowOutcome::roNone, data.IDx().Status);
 }
 
 TEST_F(ResultReaderTest, RowsSideBySideAndTheFilter) {

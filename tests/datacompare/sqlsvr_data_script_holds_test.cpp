@@ -159,8 +159,8 @@ protected:
   /// Parent: 1 only in the source, 2 changed, 3 only in the target; Child: 10 new, 11 gone;
   /// the history table: 100 new.
   void Compare() {
-    auto source = std::make_unique<TMemoryDataReader>("TSQLSvrDataReader");
-    auto target = std::make_unique<TMemoryDataReader>("TSQLSvrDataReader");
+    auto source = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpSQLServer);
+    auto target = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpSQLServer);
     source->SetRows("Parent", {{Int(1), Text("a")}, {Int(2), Text("b")}});
     target->SetRows("Parent", {{Int(2), Text("x")}, {Int(3), Text("c")}});
     source->SetRows("Child", {{Int(10), Int(1)}});

@@ -500,8 +500,9 @@ TEST_F(ResultFileRowsTest, RowsComeFromTheTablesResultFiles) {
     name.Value = Name;
     return TLarchRow{id, name};
   };
+  using enum TRowOutcome;
   const struct {
-    int8_t Outcome;
+    TRowOutcome Outcome;
     uint8_t Side;
     const char* Id;
     const char* Name;

@@ -150,7 +150,7 @@ TEST_F(SafeWriteKindsTest, AFailedResultFileWriteFailsTheTable) {
     ASSERT_TRUE(writer.Create(FFolder, "dbo.Orders", error)) << error;
     TLarchData field;
     field.Value = "x";
-    ASSERT_TRUE(writer.StoreRow(roInSource, 0, {field}, {}));
+    ASSERT_TRUE(writer.StoreRow(TRowOutcome::roInSource, 0, {field}, {}));
     platform::InjectSafeWriteFault(TSafeWriteFault{step, ENOSPC, 0});
     EXPECT_FALSE(writer.Finish(0, {1, 1, 0, 0, 0}));
     platform::InjectSafeWriteFault(std::nullopt);

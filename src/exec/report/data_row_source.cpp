@@ -49,9 +49,9 @@ public:
   bool Next(TDataRow& Row) override {
     while (FRow < FTotal) {
       const int64_t number = FRow++;
-      if (!FData.GetRowByNumber(number) || FData.IDx().Status < 0)
+      if (!FData.GetRowByNumber(number) || static_cast<int>(FData.IDx().Status) < 0)
         continue;
-      Row.Kind = FData.IDx().Status;
+      Row.Kind = static_cast<int>(FData.IDx().Status);
       Row.Side = FData.IDx().Side == 1 ? "A" : FData.IDx().Side == 2 ? "B" : "";
       Row.Cells.clear();
       for (const TDCCell& cell : FData.DRecord())
