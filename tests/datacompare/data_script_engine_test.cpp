@@ -7,8 +7,12 @@
 #include "datacompare/memory_data_reader.h"
 #include "datacompare/pg_data_script_engine.h"
 
+#include "platform/safe_file.h"
+
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace orv {
@@ -72,6 +76,15 @@ protected:
 
   TDC_Result& Result(int Index) { return *static_cast<TDC_Result*>(Project.DataCompareResults()->Get(Index)); }
 
+  /// Temporary files of the safe writer left in the folder.
+  std::vector<std::string> Temporaries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder.Path()))
+      if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+        names.push_back(entry.path().filename().string());
+    return names;
+  }
+
   test::TTempFolder Folder;
   TDataCompareProject Project;
 };
@@ -87,7 +100,7 @@ TEST_F(DataScriptEngineTest, ACancelledGenerationLeavesNoScript) {
   engine.SetProject(&Project);
   engine.GenerateScript();
   EXPECT_FALSE(std::filesystem::exists(Folder / "sync.sql"));
-  EXPECT_FALSE(std::filesystem::exists(Folder / "sync.sql.partial")) << "nothing half-written is left";
+  EXPECT_EQ(Temporaries(), std::vector<std::string>{}) << "nothing half-written is left";
   EXPECT_NE(std::string::npos, test::AlertsTextOf(*engine.Alerts()).find("cancelled"));
 }
 
@@ -100,6 +113,41 @@ TEST_F(DataScriptEngineTest, AFileThatCannotBeMadeIsReported) {
   EXPECT_EQ("-- Cannot generate the script file " + (Folder / "no such folder" / "sync.sql").string() + "\r\n",
             engine.ScriptText());
   EXPECT_NE(std::string::npos, test::AlertsTextOf(*engine.Alerts()).find("Cannot generate the script file"));
+}
+
+// A disk that fails at any step of the script's write: no script, an error naming the file and
+// the system's reason, the older script of that name as it was, and no temporary file.
+TEST_F(DataScriptEngineTest, AFailedWriteKeepsTheOlderScriptAndLeavesNoTemporary) {
+  using platform::TSafeWriteStep;
+  Compare();
+  const struct {
+    TSafeWriteStep Step;
+    int Errno;
+  } faults[] = {{TSafeWriteStep::swsCreate, EACCES}, {TSafeWriteStep::swsWrite, ENOSPC},
+                {TSafeWriteStep::swsFlush, EIO},     {TSafeWriteStep::swsSync, EIO},
+                {TSafeWriteStep::swsClose, EDQUOT},  {TSafeWriteStep::swsRename, EFBIG}};
+  test::WriteBytes(Folder / "sync.sql", "older script");
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(std::strerror(fault.Errno));
+    TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+    engine.SetScriptFileName((Folder / "sync.sql").string());
+    engine.SetProject(&Project);
+    platform::InjectSafeWriteFault(platform::TSafeWriteFault{fault.Step, fault.Errno, 0});
+    engine.GenerateScript();
+    platform::InjectSafeWriteFault(std::nullopt);
+    EXPECT_NE(std::string::npos, engine.ErrorMsg.find((Folder / "sync.sql").string())) << engine.ErrorMsg;
+    EXPECT_NE(std::string::npos, engine.ErrorMsg.find(std::strerror(fault.Errno))) << engine.ErrorMsg;
+    EXPECT_NE(std::string::npos, test::AlertsTextOf(*engine.Alerts()).find(std::strerror(fault.Errno)));
+    EXPECT_EQ("older script", test::ReadScript(Folder / "sync.sql", /*Utf16=*/false));
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+  }
+  // The seam spent, the same run puts its script in place.
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  engine.SetScriptFileName((Folder / "sync.sql").string());
+  engine.SetProject(&Project);
+  engine.GenerateScript();
+  EXPECT_TRUE(engine.ErrorMsg.empty()) << engine.ErrorMsg;
+  EXPECT_NE("older script", test::ReadScript(Folder / "sync.sql", /*Utf16=*/false)) << "a sound run replaces it";
 }
 
 TEST_F(DataScriptEngineTest, FailedTablesAndMissingFilesAreNotScripted) {
