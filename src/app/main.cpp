@@ -17,6 +17,7 @@
 #include "core/manage_preferences.h"
 #include "core/password_key.h"
 #include "core/preferences.h"
+#include "datacompare/result_file.h"
 #include "loader/server.h"
 #include "model/base_schema.h"
 #include "model/snapshot_connection.h"
@@ -189,6 +190,10 @@ int RunCmdLine(const char* Program, const std::vector<std::string>& Args) {
                                       &folders->ReportFolder, &folders->TmpDataFolder})
       if (!folder->empty())
         orv::platform::RemoveStaleTemporaries(*folder);
+  // A data comparison killed mid-run left its result files in the Temp folder.
+  if (const orv::TLarchFolders* folders = preferences.Preferences()->LarchFolders())
+    if (!folders->TmpDataFolder.empty())
+      orv::RemoveStaleResultFiles(folders->TmpDataFolder);
   orv::InstallOnCompletionHost(preferences);
   orv::TCmdLineRunner runner(data, preferences);
   runner.OnError = [](const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); };
