@@ -4,8 +4,14 @@
 
 #include "recorded_compare_support.h"
 
+#include "datacompare/datacompare_services.h"
 #include "datacompare/memory_data_reader.h"
 #include "datacompare/pg_data_script_engine.h"
+
+#include "core/preferences.h"
+#include "model/base_schema.h"
+#include "loader/control_types.h"
+#include "script/script_handler.h"
 
 #include "platform/safe_file.h"
 
@@ -148,6 +154,37 @@ TEST_F(DataScriptEngineTest, AFailedWriteKeepsTheOlderScriptAndLeavesNoTemporary
   engine.GenerateScript();
   EXPECT_TRUE(engine.ErrorMsg.empty()) << engine.ErrorMsg;
   EXPECT_NE("older script", test::ReadScript(Folder / "sync.sql", /*Utf16=*/false)) << "a sound run replaces it";
+}
+
+// The run that asked for the script hears of the failure as a failure, never as a script file
+// that is not there: an unattended run ends with "cannot process", not as having a script.
+TEST_F(DataScriptEngineTest, AScriptThatCouldNotBeWrittenFailsTheCommand) {
+  InstallDatacompareServices();
+  Compare();
+  auto target = std::make_unique<TBaseSchema>();
+  target->DatabaseName = "sales";
+  Project.SetTargetDataSchema(std::move(target));
+  TPreferences preferences;
+  preferences.LarchFolders()->ScriptFolder = Folder.Path().string();
+  TStatusResult status = TStatusResult::srNone;
+  std::string message;
+  TScriptHandler handler(&Project, &preferences);
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                           TStatusResult Status, bool&) {
+    if (Status == TStatusResult::srCmdFail || Status == TStatusResult::srProjectDone) {
+      status = Status;
+      message = CommandText(Data);
+    }
+  };
+  platform::InjectSafeWriteFault(platform::TSafeWriteFault{platform::TSafeWriteStep::swsSync, EIO, 0});
+  handler.BuildDataScript();
+  platform::InjectSafeWriteFault(std::nullopt);
+  EXPECT_EQ(TStatusResult::srCmdFail, status);
+  EXPECT_NE(std::string::npos, message.find("No data script was written")) << message;
+  EXPECT_NE(std::string::npos, message.find((Folder / "sales.sql").string())) << message;
+  EXPECT_NE(std::string::npos, message.find(std::strerror(EIO))) << message;
+  EXPECT_FALSE(std::filesystem::exists(Folder / "sales.sql"));
+  EXPECT_EQ(Temporaries(), std::vector<std::string>{});
 }
 
 TEST_F(DataScriptEngineTest, FailedTablesAndMissingFilesAreNotScripted) {
