@@ -352,28 +352,4 @@ void CopyFileAtomic(const std::filesystem::path& Source, const std::filesystem::
   file.Commit();
 }
 
-void CommitTempFile(const std::filesystem::path& Temp, const std::filesystem::path& Target) {
-  auto fail = [&](TSafeWriteStep Step, int Errno) {
-    RemoveQuietly(Temp);
-    throw ESafeWriteError(Target, Step, Errno);
-  };
-  if (CancelSignal() != 0)
-    fail(TSafeWriteStep::swsRename, ECANCELED);
-  const int fd = ::open(Temp.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    fail(TSafeWriteStep::swsSync, errno);
-  int err = InjectedFault(TSafeWriteStep::swsSync);
-  if (err == 0 && ::fsync(fd) != 0)
-    err = errno;
-  ::close(fd);
-  if (err != 0)
-    fail(TSafeWriteStep::swsSync, err);
-  err = InjectedFault(TSafeWriteStep::swsRename);
-  if (err == 0 && ::rename(Temp.c_str(), Target.c_str()) != 0)
-    err = errno;
-  if (err != 0)
-    fail(TSafeWriteStep::swsRename, err);
-  SyncFolder(Target);
-}
-
 } // namespace orv::platform

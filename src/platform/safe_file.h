@@ -113,10 +113,6 @@ void CopyFileAtomic(const std::filesystem::path& Source, const std::filesystem::
 /// A temporary path beside Target ("name.tmp-<pid>-<n>"), unique within this process.
 std::filesystem::path TempPathBeside(const std::filesystem::path& Target);
 
-/// Syncs Temp and renames it over Target, for a temporary file written by other means; removes
-/// Temp and throws ESafeWriteError (naming Target) on failure.
-void CommitTempFile(const std::filesystem::path& Temp, const std::filesystem::path& Target);
-
 /// Removes, from Folder, the temporary files of our naming whose process no longer runs (owned
 /// by this user, regular files only). Returns how many were removed; errors are ignored.
 int RemoveStaleTemporaries(const std::filesystem::path& Folder);
