@@ -20,6 +20,7 @@
 #include "core/manage_preferences.h"
 #include "core/password_key.h"
 #include "core/preferences.h"
+#include "datacompare/result_file.h"
 #include "loader/server.h"
 #include "model/base_schema.h"
 #include "model/snapshot_connection.h"
@@ -214,6 +215,10 @@ int RunCmdLine(int& Argc, char** Argv, const std::vector<std::string>& Args) {
                                       &folders->ReportFolder, &folders->TmpDataFolder})
       if (!folder->empty())
         orv::platform::RemoveStaleTemporaries(*folder);
+  // A data comparison killed mid-run left its result files in the Temp folder.
+  if (const orv::TLarchFolders* folders = preferences.Preferences()->LarchFolders())
+    if (!folders->TmpDataFolder.empty())
+      orv::RemoveStaleResultFiles(folders->TmpDataFolder);
   if (opens_window) {
     orv::TWindowStartArgs window{Argc, Argv, data, instance, preferences};
     return window_start(window);

@@ -510,7 +510,8 @@ void TTabManager::AppendLine(const std::string& LogFile, const std::string& Line
     return;
   std::lock_guard guard(FLogLock);
   // The same writer as the On Completion lines, so that one log never mixes encodings. A log
-  // that cannot be opened gets no line; the run goes on.
+  // that cannot be opened or written gets no line (the writer takes back a part-line); the run
+  // goes on, its exit code unchanged.
   TLogFile log;
   if (!log.Open(LogFile, /*Append=*/true, /*NoHeader=*/true))
     return;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -265,13 +266,30 @@ void TJsonLocal::ReadSimpleProperty(const TJson& Member, const TPropInfo& Prop, 
 
 // ---- Files --------------------------------------------------------------------------------
 
+/// A member named like a password with a value: the file is its owner's only, as a project's is.
+static bool HoldsPassword(const TJson& Value) {
+  if (Value.is_array())
+    return std::any_of(Value.begin(), Value.end(), [](const TJson& Item) { return HoldsPassword(Item); });
+  if (!Value.is_object())
+    return false;
+  for (auto it = Value.begin(); it != Value.end(); ++it) {
+    const bool named = ContainsText(it.key(), "password");
+    if (named && it.value().is_string() && !it.value().get_ref<const std::string&>().empty())
+      return true;
+    if (HoldsPassword(it.value()))
+      return true;
+  }
+  return false;
+}
+
 bool TJsonLocal::SaveObjectToFile(const std::string& AFileName, const TObject* AnObject,
                                   bool AllowPublic) {
   if (!AnObject)
     throw EJsonConversion("You object could not be converted into json");
   TJson json = ObjectToJsonObject(AnObject, AllowPublic);
   try {
-    platform::WriteFileAtomic(AFileName, json.dump(-1, ' ', /*ensure_ascii=*/true));
+    platform::WriteFileAtomic(AFileName, json.dump(-1, ' ', /*ensure_ascii=*/true),
+                              HoldsPassword(json) ? platform::kPrivateFileMode : platform::kPublicFileMode);
     return true;
   } catch (const std::exception& e) {
     FErrorMsg = e.what();

@@ -5,6 +5,11 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -33,14 +38,18 @@ TLogFile::~TLogFile() { Close(); }
 
 bool TLogFile::IsOpen() const {
   std::lock_guard guard(FLock);
-  return FFile != nullptr;
+  return FHandle >= 0;
+}
+
+void TLogFile::CloseUnlocked() {
+  if (FHandle >= 0)
+    ::close(FHandle);
+  FHandle = -1;
 }
 
 void TLogFile::Close() {
   std::lock_guard guard(FLock);
-  if (FFile)
-    std::fclose(FFile);
-  FFile = nullptr;
+  CloseUnlocked();
 }
 
 bool TLogFile::Open(const std::filesystem::path& FileName, bool Append, bool NoHeader) {
@@ -48,40 +57,42 @@ bool TLogFile::Open(const std::filesystem::path& FileName, bool Append, bool NoH
     return false;
   std::lock_guard guard(FLock);
   std::error_code ec;
-  if (FFile) {
+  if (FHandle >= 0) {
     if (FileName == FFileName || std::filesystem::equivalent(FileName, FFileName, ec))
       return true;
-    std::fclose(FFile);
-    FFile = nullptr;
+    CloseUnlocked();
     FFileName.clear();
   }
-  // A log grows line by line while a run goes on, so it is written in place, not replaced.
+  // A log grows line by line while a run goes on, so it is written in place, not replaced
+  // through a temporary file: its lines must be there even when the run is killed.
   FUtf8 = false;
+  bool needs_mark = true;
   if (Append && std::filesystem::exists(FileName, ec)) {
     // A file goes on in the encoding it was started in: UTF-16 after its mark, else (a log
     // an older program or another tool began) UTF-8, so that one file never mixes the two.
     char mark[2] = {0, 0};
-    size_t got = 0;
-    if (std::FILE* in = std::fopen(FileName.c_str(), "rb")) {
-      got = std::fread(mark, 1, 2, in);
-      std::fclose(in);
+    ssize_t got = 0;
+    if (const int in = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC); in >= 0) {
+      got = ::read(in, mark, 2);
+      ::close(in);
     }
-    FFile = std::fopen(FileName.c_str(), "ab");
-    if (FFile && got == 0 && std::fwrite("\xFF\xFE", 1, 2, FFile) != 2) {
-      std::fclose(FFile);
-      FFile = nullptr;
-    }
+    FHandle = ::open(FileName.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    needs_mark = got <= 0;
     FUtf8 = got > 0 && !(got == 2 && mark[0] == '\xFF' && mark[1] == '\xFE');
   } else {
     if (FileName.has_parent_path())
       std::filesystem::create_directories(FileName.parent_path(), ec);
-    FFile = std::fopen(FileName.c_str(), "wb");
-    if (FFile && std::fwrite("\xFF\xFE", 1, 2, FFile) != 2) {
-      std::fclose(FFile);
-      FFile = nullptr;
-    }
+    FHandle = ::open(FileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   }
-  if (!FFile)
+  if (FHandle < 0)
+    return false;
+  struct stat st {};
+  if (::fstat(FHandle, &st) != 0 || !S_ISREG(st.st_mode)) {
+    CloseUnlocked();
+    return false;
+  }
+  FGoodSize = st.st_size;
+  if (needs_mark && !WriteBytes("\xFF\xFE"))
     return false;
   FFileName = FileName;
   if (NoHeader)
@@ -90,22 +101,46 @@ bool TLogFile::Open(const std::filesystem::path& FileName, bool Append, bool NoH
          WriteUnlocked(LogCreatedLine(FClock()));
 }
 
+bool TLogFile::WriteBytes(std::string_view Bytes) {
+  if (FHandle < 0)
+    return false;
+  int err = 0;
+  size_t done = 0;
+  while (err == 0 && done < Bytes.size()) {
+    const ssize_t n = ::write(FHandle, Bytes.data() + done, Bytes.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      err = n < 0 ? errno : ENOSPC;
+    else
+      done += static_cast<size_t>(n);
+  }
+  if (err == 0) {
+    FGoodSize += static_cast<int64_t>(Bytes.size());
+    return true;
+  }
+  // What reached the file of this line is cut off again, unless another writer appended
+  // meanwhile (its lines are not ours to cut); the log ends here for this run.
+  struct stat st {};
+  if (done > 0 && ::fstat(FHandle, &st) == 0 && st.st_size == FGoodSize + static_cast<int64_t>(done))
+    (void)::ftruncate(FHandle, FGoodSize);
+  CloseUnlocked();
+  return false;
+}
+
 bool TLogFile::WriteUnlocked(std::string_view Text) {
   std::string line(Text);
   line += "\r\n";
-  const std::string bytes = FUtf8 ? line : Utf8ToUtf16Bytes(line);
-  return std::fwrite(bytes.data(), 1, bytes.size(), FFile) == bytes.size() && std::fflush(FFile) == 0;
+  return WriteBytes(FUtf8 ? line : Utf8ToUtf16Bytes(line));
 }
 
 bool TLogFile::WriteLine(std::string_view Text, bool Close) {
   std::lock_guard guard(FLock);
-  if (!FFile)
+  if (FHandle < 0)
     return false;
   const bool written = WriteUnlocked(Text);
-  if (Close) {
-    std::fclose(FFile);
-    FFile = nullptr;
-  }
+  if (Close)
+    CloseUnlocked();
   return written;
 }
 

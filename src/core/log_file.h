@@ -2,6 +2,7 @@
 // The run log: one UTF-16LE text file at a time that runs write line by line.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,7 +14,9 @@ namespace orv {
 
 /// One open log file at most. Lines are UTF-16 little-endian ending in CR LF, after the mark
 /// FF FE (appended to a file begun without the mark: UTF-8 with CR LF); each line reaches the
-/// file before WriteLine returns. Failures are results, not errors.
+/// file before WriteLine returns. Failures are results, not errors: a log is written at best
+/// effort and never fails a run. A line that cannot be written whole is taken back and the log
+/// closed, so that a full disk never leaves half a line nor a UTF-16 text out of step.
 class TLogFile {
 public:
   using TClock = std::function<std::chrono::system_clock::time_point()>;
@@ -36,11 +39,15 @@ public:
 
 private:
   bool WriteUnlocked(std::string_view Text);
+  bool WriteBytes(std::string_view Bytes);
+  void CloseUnlocked();
 
   TClock FClock;
   mutable std::mutex FLock;
-  std::FILE* FFile = nullptr;
+  int FHandle = -1;
   std::filesystem::path FFileName;
+  /// The file's size after its last whole line: where a failed line is cut back to.
+  int64_t FGoodSize = 0;
   /// The open file was started in UTF-8 (no UTF-16 mark): its lines go on in UTF-8.
   bool FUtf8 = false;
 };

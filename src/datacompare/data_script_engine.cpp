@@ -131,7 +131,7 @@ std::string TData_MakeScriptEngine::PendingText() {
 // ---- The script file ----
 
 bool TData_MakeScriptEngine::CreateScriptStream() {
-  if (FStream.is_open())
+  if (FFile)
     return true;
   try {
     if (FScriptFileName.empty()) {
@@ -145,14 +145,15 @@ bool TData_MakeScriptEngine::CreateScriptStream() {
         candidate = fs::path(folder) / fmt::format("{}_{}.sql", base, number);
       FScriptFileName = candidate.string();
     }
-    // The script is written under a temporary name and renamed only when it is complete, so
-    // that no half-script can be run.
-    FPartialFileName = FScriptFileName + ".partial";
-    FStream.open(FPartialFileName, std::ios::binary | std::ios::trunc);
+    // The script is written under a temporary name and takes its own only when it is complete,
+    // so that no half-script can be run and an older script of that name stays as it was.
+    FFile = std::make_unique<platform::TSafeFile>(FScriptFileName);
     FCurStreamSize = 0;
-    FWriteFailed = !FStream.is_open();
-    return FStream.is_open();
-  } catch (const std::exception&) {
+    FWriteFailed = false;
+    FWriteError.clear();
+    return true;
+  } catch (const std::exception& error) {
+    FWriteError = error.what();
     return false;
   }
 }
@@ -164,38 +165,45 @@ bool TData_MakeScriptEngine::WriteAndClearScript() {
     text += "\r\n";
   }
   Script().Clear();
-  if (text.empty() || !FStream.is_open())
+  if (FWriteFailed)
+    return false;
+  if (text.empty() || !FFile)
     return true;
-  if (!WritesUtf16()) {
-    FStream.write(text.data(), static_cast<std::streamsize>(text.size()));
-    FCurStreamSize += static_cast<int64_t>(text.size());
-    if (!FStream)
-      FWriteFailed = true;
-    return !FWriteFailed;
-  }
-  if (FCurStreamSize == 0)
-    FStream.write("\xFF\xFE", 2);
-  const std::string wide = Utf8ToUtf16Bytes(text);
-  FStream.write(wide.data(), static_cast<std::streamsize>(wide.size()));
-  FCurStreamSize += static_cast<int64_t>(wide.size());
-  if (!FStream)
+  try {
+    if (!WritesUtf16()) {
+      FFile->Write(text);
+      FCurStreamSize += static_cast<int64_t>(text.size());
+      return true;
+    }
+    if (FCurStreamSize == 0)
+      FFile->Write("\xFF\xFE");
+    const std::string wide = Utf8ToUtf16Bytes(text);
+    FFile->Write(wide);
+    FCurStreamSize += static_cast<int64_t>(wide.size());
+    return true;
+  } catch (const platform::ESafeWriteError& error) {
+    // The temporary file is gone already; every later write of this run is refused.
     FWriteFailed = true;
-  return !FWriteFailed;
+    FWriteError = error.what();
+    return false;
+  }
 }
 
-void TData_MakeScriptEngine::CloseStream(bool Keep) {
-  if (!FStream.is_open())
-    return;
-  FStream.close();
-  std::error_code error;
-  if (Keep && !FWriteFailed) {
-    fs::rename(FPartialFileName, FScriptFileName, error);
-    if (!error)
-      return;
-    AddAlertLine(fmt::format("The data script {} cannot be written: {}", FScriptFileName, error.message()),
-                 TErrorState::esFatal);
+bool TData_MakeScriptEngine::CloseStream(bool Keep) {
+  if (!FFile)
+    return !Keep;
+  std::unique_ptr<platform::TSafeFile> file = std::move(FFile);
+  FCurStreamSize = 0;
+  if (!Keep || FWriteFailed)
+    return false; // the file's destructor removes the temporary file
+  try {
+    file->Commit();
+    return true;
+  } catch (const platform::ESafeWriteError& error) {
+    FWriteFailed = true;
+    FWriteError = error.what();
+    return false;
   }
-  fs::remove(FPartialFileName, error);
 }
 
 // ---- Header and footer ----
@@ -639,7 +647,9 @@ void TData_MakeScriptEngine::GenerateScript() {
     const std::string why = "-- Cannot generate the script file " + FScriptFileName;
     Script().Clear();
     Script().Add(why);
-    AddAlertLine(why.substr(3), TErrorState::esFatal);
+    AddAlertLine(FWriteError.empty() ? why.substr(3) : why.substr(3) + " (" + FWriteError + ")",
+                 TErrorState::esFatal);
+    ErrorMsg = FWriteError.empty() ? why.substr(3) : FWriteError;
     return;
   }
   bool complete = false;
@@ -647,7 +657,7 @@ void TData_MakeScriptEngine::GenerateScript() {
   try {
     DescribeScriptHeader();
     if (!WriteAndClearScript())
-      throw std::runtime_error("the script file cannot be written");
+      throw std::runtime_error(FWriteError);
     BuildScriptTableList();
     FDataProject->Notes().Clear();
     const int total = static_cast<int>(FActiveResults.size());
@@ -696,13 +706,16 @@ void TData_MakeScriptEngine::GenerateScript() {
       complete = !Cancelled() && !FWriteFailed;
     }
     if (FWriteFailed)
-      failure = "the script file " + FScriptFileName + " cannot be written";
+      failure = FWriteError;
   } catch (const std::exception& error) {
     failure = error.what();
     Script().Clear();
     Script().Add("-- Generating script process failed due to " + failure);
   }
-  CloseStream(complete);
+  if (!CloseStream(complete) && complete) {
+    complete = false;
+    failure = FWriteError;
+  }
   if (complete)
     return;
   const std::string why = Cancelled() ? "the generation was cancelled"

@@ -12,6 +12,7 @@
 #include "script/make_script_engine.h"
 
 #include "core/string_list.h"
+#include "platform/safe_file.h"
 
 #include <chrono>
 #include <cstdint>
@@ -188,7 +189,9 @@ private:
   enum class TAction { taDelete, taUpdate, taInsert };
   void BuildScriptTableList();
   bool CreateScriptStream();
-  void CloseStream(bool Keep);
+  /// Puts a kept script in place (or drops it); false with FWriteError when the file could not
+  /// be finished.
+  bool CloseStream(bool Keep);
   bool ScriptAction(TDC_Result& DR, TAction Action);
   bool RowLoop(TDC_Result& DR, TAction Action);
   void AppendPreScripts();
@@ -214,10 +217,12 @@ private:
 
   TDataCompareProject* FDataProject = nullptr;
   std::string FScriptFileName;
-  std::string FPartialFileName;
-  std::ofstream FStream;
+  /// The script being written, under a temporary name until it is complete.
+  std::unique_ptr<platform::TSafeFile> FFile;
   int64_t FCurStreamSize = 0;
   bool FWriteFailed = false;
+  /// Why the script file could not be made or written: the file and the system's reason.
+  std::string FWriteError;
   std::vector<TDC_Result*> FActiveResults;
   const TDCTable* FLayoutTable = nullptr;
   TFieldLayout FLayout;

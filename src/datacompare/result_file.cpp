@@ -10,8 +10,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <utility>
+#include <mutex>
 #include <random>
+#include <set>
+#include <string_view>
+#include <utility>
 
 namespace orv {
 
@@ -166,10 +169,52 @@ bool DecodeAllFields(std::string_view Bytes, TLarchRow& Row) {
   return true;
 }
 
+static constexpr std::string_view kResultPrefix = "DC_Larch_Tmp";
+
 std::filesystem::path ResultDataFileName(const std::filesystem::path& Folder, int Number,
                                          const std::string& SourceTable) {
-  return Folder / ("DC_Larch_Tmp" + std::to_string(Number) + "_" +
+  return Folder / (std::string(kResultPrefix) + std::to_string(Number) + "-" +
+                   std::to_string(::getpid()) + "_" +
                    Utility::Helper::CleanFileName(SourceTable, "_") + ".Tmp");
+}
+
+int ResultFileOwner(const std::string& FileName) {
+  const std::string_view name = FileName;
+  if (!name.starts_with(kResultPrefix) || !(name.ends_with(".Tmp") || name.ends_with(".dex")))
+    return 0;
+  // The table's name follows the first "_" after the number and the process id, so digits or
+  // dashes in it cannot be taken for either.
+  auto digits = [&](size_t From) {
+    size_t end = From;
+    while (end < name.size() && name[end] >= '0' && name[end] <= '9')
+      ++end;
+    return end;
+  };
+  const size_t number_end = digits(kResultPrefix.size());
+  if (number_end == kResultPrefix.size() || number_end >= name.size() || name[number_end] != '-')
+    return 0;
+  const size_t pid_end = digits(number_end + 1);
+  if (pid_end == number_end + 1 || pid_end - number_end - 1 > 9 || pid_end >= name.size() ||
+      name[pid_end] != '_')
+    return 0;
+  return std::stoi(std::string(name.substr(number_end + 1, pid_end - number_end - 1)));
+}
+
+int RemoveStaleResultFiles(const std::filesystem::path& Folder) {
+  return platform::RemoveStaleFiles(
+      Folder, [](const std::string& Name) { return static_cast<pid_t>(ResultFileOwner(Name)); });
+}
+
+/// The first table compared into a folder clears the files a killed run left there.
+static void SweepResultFolderOnce(const std::filesystem::path& Folder) {
+  static std::mutex lock;
+  static std::set<std::filesystem::path> swept;
+  {
+    std::lock_guard guard(lock);
+    if (!swept.insert(Folder).second)
+      return;
+  }
+  RemoveStaleResultFiles(Folder);
 }
 
 std::filesystem::path ResultIndexFileName(const std::filesystem::path& DataFile) {
@@ -193,6 +238,7 @@ bool TResultFileWriter::Create(const std::filesystem::path& Folder, const std::s
         std::chrono::steady_clock::now().time_since_epoch().count()));
     Draw = [generator] { return static_cast<int>((*generator)() % 10000); };
   }
+  SweepResultFolderOnce(Folder);
   // The name is taken by creating the file exclusively: no window in which another process
   // could take the same name between a test and the create.
   for (int attempt = 0; attempt < 3 && FDataFd < 0; ++attempt) {

@@ -112,9 +112,15 @@ bool DecodeRow(std::string_view Bytes, size_t FieldCount, TLarchRow& Row);
 /// Every field of a stored row, as far as Bytes holds whole fields; false when it ends inside one.
 bool DecodeAllFields(std::string_view Bytes, TLarchRow& Row);
 
-/// The row data file's path for number Number: Folder/"DC_Larch_Tmp<n>_<clean name>.Tmp".
+/// The row data file's path for number Number: Folder/"DC_Larch_Tmp<n>-<pid>_<clean name>.Tmp",
+/// with this process's id, so that a later run can tell the files of a run that was killed.
 std::filesystem::path ResultDataFileName(const std::filesystem::path& Folder, int Number,
                                          const std::string& SourceTable);
+/// The process id a result file name of ours carries (data or index file), or 0 for any other
+/// name (and for the names of older versions, which carry none).
+int ResultFileOwner(const std::string& FileName);
+/// Removes from Folder the result files of runs whose process no longer runs; returns how many.
+int RemoveStaleResultFiles(const std::filesystem::path& Folder);
 /// The index file of a row data file: the same path with ".dex".
 std::filesystem::path ResultIndexFileName(const std::filesystem::path& DataFile);
 

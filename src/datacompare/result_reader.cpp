@@ -479,12 +479,9 @@ int64_t TDC_Data::ExportData(std::filesystem::path& Filename, int DType, int Exp
   try {
     const std::string encoded = EncodeText(text, encoding);
     if (Append) {
-      std::ofstream out(Filename, std::ios::binary | std::ios::app);
-      if (!out)
-        throw std::runtime_error("Cannot open \"" + Filename.string() + "\" to append to it");
-      out << encoded;
-      if (!out.flush())
-        throw std::runtime_error("Cannot write \"" + Filename.string() + "\"");
+      // The earlier rows are copied into the new file first: a failed append leaves the file
+      // as it was, never with half a block of rows at its end.
+      platform::AppendFileAtomic(Filename, encoded);
     } else {
       platform::WriteFileAtomic(Filename, std::string(EncodingPreamble(encoding)) + encoded);
     }

@@ -1,5 +1,7 @@
 #include "exec/on_completion.h"
 
+#include "platform/safe_file.h"
+
 #include "exec/mail_sender.h"
 #include "exec/script_save.h"
 #include "exec/std_data_display.h"
@@ -589,16 +591,21 @@ bool TOnCHandler::MoveDataScript(TBaseProject& Project, TOncTab& Tab) {
     return false;
   }
   fs::rename(source, destination, ec);
+  std::string why = ec ? ec.message() : std::string();
   if (ec == std::errc::cross_device_link) {
-    ec.clear();
-    fs::copy_file(source, destination, fs::copy_options::overwrite_existing, ec);
-    if (!ec)
+    // Across file systems the script is copied whole under a temporary name first: a disk that
+    // fills never leaves half a script in place of an older one.
+    why.clear();
+    try {
+      platform::CopyFileAtomic(source, destination);
       fs::remove(source, ec);
+    } catch (const platform::ESafeWriteError& error) {
+      why = error.what();
+    }
   }
-  if (ec) {
+  if (!why.empty()) {
     StepFailed(&Tab, Project,
-               fmt::format("Unable to rename generated data script from {} to {} ({})", source, destination,
-                           ec.message()));
+               fmt::format("Unable to rename generated data script from {} to {} ({})", source, destination, why));
     return false;
   }
   SQLDetail->ScriptFilename = destination;

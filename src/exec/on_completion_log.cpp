@@ -35,6 +35,7 @@ std::string Trim(std::string_view Text) { return std::string(Utility::Helper::Tr
 void AppendLines(const std::string& FileName, const std::vector<std::string>& Lines, bool Header = false) {
   if (FileName.empty() || Lines.empty())
     return;
+  // Best effort: a log that cannot be written loses its lines (never half of one), not the run.
   TLogFile log;
   if (!log.Open(FileName, /*Append=*/true, /*NoHeader=*/!Header))
     return;

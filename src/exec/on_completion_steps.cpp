@@ -316,6 +316,7 @@ void TOnCHandler::ExecuteCustomScript(int TabID, TCompleteItem& Step, TBaseProje
   const TOnCompletion* completion = Project.OnCompletion();
   if ((Tab.PMItem && Tab.PMItem->DoDefaultLog) || (completion && completion->Active && completion->ActiveLog)) {
     const std::string log = Trim(Project.LogFileName());
+    // Best effort: the custom script runs whether or not its start reaches the log.
     TLogFile file;
     if (!log.empty() && file.Open(log, /*Append=*/true, /*NoHeader=*/false)) {
       file.WriteLine("Begin execute a custom script", false);

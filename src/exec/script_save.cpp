@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <stdexcept>
 
 namespace orv {
@@ -91,72 +90,14 @@ bool CheckDiskSpaceForEdit(const fs::path& FileName, TSpaceCheck Purpose,
   return false;
 }
 
-static std::string RandomName() {
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device device;
-  std::mt19937 generator(device());
-  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kChars) - 2);
-  std::string name;
-  for (int index = 0; index < 12; ++index)
-    name += kChars[pick(generator)];
-  return name;
-}
-
-static std::runtime_error SaveError(const fs::path& Target, const char* What, int Error) {
-  return std::runtime_error("script \"" + Target.string() + "\" " + What + ": " +
-                            std::strerror(Error));
-}
-
 void WriteSnapshotFile(const fs::path& Target, const fs::path& Source) {
-  int source = ::open(Source.c_str(), O_RDONLY | O_CLOEXEC);
+  // A text that cannot be read says so, rather than as a failed write of the target.
+  const int source = ::open(Source.c_str(), O_RDONLY | O_CLOEXEC);
   if (source < 0)
-    throw SaveError(Target, "cannot be saved, its text cannot be read", errno);
-  fs::path temp;
-  int out = -1;
-  for (int attempt = 0; attempt < 10 && out < 0; ++attempt) {
-    temp = Target.parent_path() / (Target.filename().string() + "." + RandomName() + ".tmp");
-    out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0 && errno != EEXIST)
-      break;
-  }
-  if (out < 0) {
-    const int error = errno;
-    ::close(source);
-    throw SaveError(Target, "cannot be saved, no temporary file", error);
-  }
-  auto fail = [&](const char* What, int Error) {
-    ::close(source);
-    ::close(out);
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return SaveError(Target, What, Error);
-  };
-  std::string block(1 << 16, '\0');
-  for (;;) {
-    const ssize_t got = ::read(source, block.data(), block.size());
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0)
-      throw fail("cannot be saved, its text cannot be read", errno);
-    if (got == 0)
-      break;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t wrote = ::write(out, block.data() + done, static_cast<size_t>(got - done));
-      if (wrote < 0 && errno == EINTR)
-        continue;
-      if (wrote <= 0)
-        throw fail("cannot be written", errno);
-      done += wrote;
-    }
-  }
+    throw std::runtime_error("script \"" + Target.string() + "\" cannot be saved, its text cannot be read: " +
+                             std::strerror(errno));
   ::close(source);
-  if (::close(out) != 0) {
-    const int error = errno;
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    throw SaveError(Target, "cannot be written", error);
-  }
-  platform::CommitTempFile(temp, Target);
+  platform::CopyFileAtomic(Source, Target);
 }
 
 bool IsRtfFileName(const fs::path& Name) { return SameText(Name.extension().string(), ".rtf"); }

@@ -35,9 +35,9 @@ bool CheckDiskSpaceForEdit(const std::filesystem::path& FileName, TSpaceCheck Pu
                                                     const std::string& Text)>& Tell,
                            const TFreeSpaceFn& FreeSpace = AvailableSpace);
 
-/// Copies Source to Target block by block through "<target name>.<12 random characters>.tmp",
-/// created exclusively in Target's folder, flushed and renamed over Target. On failure the
-/// temporary file is removed, Target is left as it was and std::runtime_error names Target.
+/// Copies Source to Target through the safe writer (a temporary file beside Target, synced and
+/// renamed over it). On failure the temporary file is removed, Target is left as it was and
+/// std::runtime_error names Target and the reason.
 void WriteSnapshotFile(const std::filesystem::path& Target, const std::filesystem::path& Source);
 
 /// Whether Name ends in ".rtf", letter case ignored.

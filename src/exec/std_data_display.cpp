@@ -298,6 +298,7 @@ std::string TStdDataDisplay::DeploymentDateTime() const {
   return text;
 }
 
+// The deployment lines are best effort: a log that fails never fails the deployment it records.
 void TStdDataDisplay::WriteDeploymentStart() {
   const std::string log = FProject->LogFileName();
   if (log.empty() || !OpenLog(log, /*Append=*/true, /*NoHeader=*/true))

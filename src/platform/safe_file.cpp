@@ -152,14 +152,15 @@ std::filesystem::path TempPathBeside(const std::filesystem::path& Target) {
   return Target.parent_path() / (base + suffix);
 }
 
-int RemoveStaleTemporaries(const std::filesystem::path& Folder) {
+int RemoveStaleFiles(const std::filesystem::path& Folder,
+                     const std::function<pid_t(const std::string&)>& OwnerOf) {
   std::error_code ec;
   std::filesystem::directory_iterator it(Folder.empty() ? std::filesystem::path(".") : Folder, ec);
   if (ec)
     return 0;
   int removed = 0;
   for (const auto& entry : it) {
-    const pid_t pid = TemporaryOwner(entry.path().filename().string());
+    const pid_t pid = OwnerOf(entry.path().filename().string());
     if (pid <= 0 || pid == ::getpid())
       continue;
     struct stat st {};
@@ -169,6 +170,10 @@ int RemoveStaleTemporaries(const std::filesystem::path& Folder) {
       ++removed;
   }
   return removed;
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& Folder) {
+  return RemoveStaleFiles(Folder, TemporaryOwner);
 }
 
 TSafeFile::TSafeFile(std::filesystem::path Target, mode_t Mode) : FTarget(std::move(Target)) {
@@ -296,28 +301,55 @@ void WriteFileAtomic(const std::filesystem::path& Target, std::string_view Conte
   file.Commit();
 }
 
-void CommitTempFile(const std::filesystem::path& Temp, const std::filesystem::path& Target) {
-  auto fail = [&](TSafeWriteStep Step, int Errno) {
-    RemoveQuietly(Temp);
-    throw ESafeWriteError(Target, Step, Errno);
-  };
-  if (CancelSignal() != 0)
-    fail(TSafeWriteStep::swsRename, ECANCELED);
-  const int fd = ::open(Temp.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+/// Copies the file open as Source into File; false with errno when Source cannot be read.
+bool CopyInto(int Source, TSafeFile& File) {
+  std::string block(kBufferSize, '\0');
+  for (;;) {
+    const ssize_t got = ::read(Source, block.data(), block.size());
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0)
+      return false;
+    if (got == 0)
+      return true;
+    File.Write(std::string_view(block.data(), static_cast<size_t>(got)));
+  }
+}
+
+/// Source's bytes into File; throws ESafeWriteError naming Target at Step when Source cannot be
+/// opened or read. A missing Source copies nothing when Missing allows it.
+enum class TMissing { msFail, msEmpty };
+void CopyFileInto(const std::filesystem::path& Source, TSafeFile& File, TSafeWriteStep Step,
+                  TMissing Missing) {
+  const int fd = ::open(Source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT && Missing == TMissing::msEmpty)
+    return;
   if (fd < 0)
-    fail(TSafeWriteStep::swsSync, errno);
-  int err = InjectedFault(TSafeWriteStep::swsSync);
-  if (err == 0 && ::fsync(fd) != 0)
-    err = errno;
-  ::close(fd);
-  if (err != 0)
-    fail(TSafeWriteStep::swsSync, err);
-  err = InjectedFault(TSafeWriteStep::swsRename);
-  if (err == 0 && ::rename(Temp.c_str(), Target.c_str()) != 0)
-    err = errno;
-  if (err != 0)
-    fail(TSafeWriteStep::swsRename, err);
-  SyncFolder(Target);
+    throw ESafeWriteError(File.Target(), Step, errno);
+  struct TCloser {
+    int Fd;
+    ~TCloser() { ::close(Fd); }
+  } closer{fd};
+  if (!CopyInto(fd, File))
+    throw ESafeWriteError(File.Target(), Step, errno);
+}
+
+} // namespace
+
+void AppendFileAtomic(const std::filesystem::path& Target, std::string_view Content, mode_t Mode) {
+  TSafeFile file(Target, Mode);
+  CopyFileInto(Target, file, TSafeWriteStep::swsCreate, TMissing::msEmpty);
+  file.Write(Content);
+  file.Commit();
+}
+
+void CopyFileAtomic(const std::filesystem::path& Source, const std::filesystem::path& Target,
+                    mode_t Mode) {
+  TSafeFile file(Target, Mode);
+  CopyFileInto(Source, file, TSafeWriteStep::swsWrite, TMissing::msFail);
+  file.Commit();
 }
 
 } // namespace orv::platform

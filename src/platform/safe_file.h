@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -98,15 +99,28 @@ private:
 void WriteFileAtomic(const std::filesystem::path& Target, std::string_view Content,
                      mode_t Mode = kPublicFileMode);
 
+/// Appends Content to Target without ever leaving it half-appended: Target's bytes are copied to
+/// a temporary file, Content follows, and the whole takes Target's place. A missing Target is
+/// made. Throws ESafeWriteError (a Target that cannot be read fails as its creation would).
+void AppendFileAtomic(const std::filesystem::path& Target, std::string_view Content,
+                      mode_t Mode = kPublicFileMode);
+
+/// Writes to Target a copy of Source through TSafeFile. Throws ESafeWriteError (naming Target;
+/// a Source that cannot be read fails as a write would).
+void CopyFileAtomic(const std::filesystem::path& Source, const std::filesystem::path& Target,
+                    mode_t Mode = kPublicFileMode);
+
 /// A temporary path beside Target ("name.tmp-<pid>-<n>"), unique within this process.
 std::filesystem::path TempPathBeside(const std::filesystem::path& Target);
-
-/// Syncs Temp and renames it over Target, for a temporary file written by other means; removes
-/// Temp and throws ESafeWriteError (naming Target) on failure.
-void CommitTempFile(const std::filesystem::path& Temp, const std::filesystem::path& Target);
 
 /// Removes, from Folder, the temporary files of our naming whose process no longer runs (owned
 /// by this user, regular files only). Returns how many were removed; errors are ignored.
 int RemoveStaleTemporaries(const std::filesystem::path& Folder);
+
+/// Removes, from Folder, the files whose name OwnerOf gives a process id (0: not ours) of a
+/// process that no longer runs (owned by this user, regular files only). Returns how many were
+/// removed; errors are ignored.
+int RemoveStaleFiles(const std::filesystem::path& Folder,
+                     const std::function<pid_t(const std::string&)>& OwnerOf);
 
 } // namespace orv::platform

@@ -255,6 +255,9 @@ void TScriptHandler::BuildDataScript() {
   engine.GenerateScript();
   if (FCancel || engine.CancelScript())
     ReportFailure(engine.ScriptFileName());
+  else if (!engine.ErrorMsg.empty())
+    // No file was kept: a name reported as the script would read as success.
+    ReportFailure("No data script was written: " + engine.ErrorMsg);
   else
     ReportScript("", engine.ScriptFileName(), engine.TakeAlerts());
   engine.SetSourceDepList(nullptr);

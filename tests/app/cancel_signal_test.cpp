@@ -229,6 +229,38 @@ TEST_F(OrvmainSignalTest, TheNextStartClearsTheTemporaryFilesOfAKilledRun) {
   EXPECT_TRUE(fs::exists(live));
 }
 
+// A data comparison killed outright (no cancel, no clean-up of its own) leaves its result
+// files; the next start knows them by the dead run's process id and removes them.
+TEST_F(OrvmainSignalTest, TheNextStartClearsTheResultFilesOfAKilledDataComparison) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  for (auto* db : {&source, &target}) {
+    db->Exec("create table t (id int primary key, v varchar(20))");
+    db->Exec("insert into t select seq, concat('value ', seq) from seq_1_to_300000");
+  }
+  target.Exec("update t set v = 'changed' where id % 3 = 0");
+  const std::string file =
+      SaveProject("KillData", server, source.Name, target.Name, "", TProjectType::ptDataCompare);
+  auto result_files = [&] {
+    std::vector<std::string> names;
+    for (const std::string& name : LeftOver())
+      if (name.find("DC_Larch_Tmp") != std::string::npos)
+        names.push_back(name);
+    return names;
+  };
+  const pid_t run = Start({"/Q:2", "/SP:" + server.Password, "/TP:" + server.Password, file}, Environment());
+  for (int i = 0; i < 3000 && result_files().empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ::kill(run, SIGKILL);
+  EXPECT_EQ(Wait(run), 128 + SIGKILL);
+  ASSERT_FALSE(result_files().empty()) << "the comparison wrote its result files before the kill\n"
+                                       << ReadText(FHome.Root() / "stderr.txt");
+  const pid_t next = Start({"/Q", FProjects + "nothere.xlp"}, Environment());
+  EXPECT_EQ(Wait(next), 1) << ReadText(FHome.Root() / "stderr.txt");
+  EXPECT_EQ(result_files(), std::vector<std::string>{});
+}
+
 // A project saved with its password is private to its owner, and its password is ciphered with
 // the owner's own key: another local user gets no password from it, even from a copy.
 TEST_F(OrvmainSignalTest, AnotherUserGetsNoPasswordFromASavedProject) {

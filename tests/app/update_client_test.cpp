@@ -5,12 +5,16 @@
 #include "core/crypto.h"
 #include "core/main_thread_queue.h"
 #include "core/temp_folder.h"
+#include "platform/safe_file.h"
 #include "web_test_support.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <zip.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace orv {
 namespace {
@@ -245,6 +249,37 @@ TEST_F(UpdateStagingTest, RefusedPackages) {
       EXPECT_NE("x", entry.path().filename()) << entry.path();
   }
   EXPECT_FALSE(std::filesystem::exists("/tmp/orv-evil"));
+}
+
+// The disk fails while the package is downloaded or while it is unpacked: the error names the
+// file and the system's reason, and the staging folder goes with everything in it.
+TEST_F(UpdateStagingTest, AFailedWriteLeavesNoStagingFolder) {
+  using platform::TSafeWriteStep;
+  const struct {
+    const char* Name;
+    TSafeWriteStep Step;
+    int Errno;
+    int Skip;
+    const char* File;
+  } cases[] = {
+      {"download written", TSafeWriteStep::swsWrite, ENOSPC, 0, "orv-6.1.zip"},
+      {"download synced", TSafeWriteStep::swsSync, EIO, 0, "orv-6.1.zip"},
+      {"download named", TSafeWriteStep::swsRename, EDQUOT, 0, "orv-6.1.zip"},
+      {"manifest unpacked", TSafeWriteStep::swsWrite, ENOSPC, 1, "orvupdate-package.json"},
+      {"program unpacked", TSafeWriteStep::swsClose, EFBIG, 2, "orvmain"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string error;
+    std::filesystem::path root;
+    platform::InjectSafeWriteFault(platform::TSafeWriteFault{c.Step, c.Errno, c.Skip});
+    EXPECT_FALSE(Stage(kGoodPackage, "right", error, root));
+    platform::InjectSafeWriteFault(std::nullopt);
+    EXPECT_NE(std::string::npos, error.find(c.File)) << error;
+    EXPECT_NE(std::string::npos, error.find(std::strerror(c.Errno))) << error;
+    EXPECT_TRUE(root.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(FFolder / "staging"));
+  }
 }
 
 TEST(UpdateArchiveTest, NotAZipFileIsNamed) {

@@ -5,6 +5,7 @@
 #include "core/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 namespace orv {
@@ -64,6 +65,19 @@ void TJsonRecord::DeclareProperties(TClassBuilder<TJsonRecord>& B) {
   B.Field("Child", &TJsonRecord::Child);
   B.Field("Items", &TJsonRecord::Items);
   B.Field("PublicOnly", &TJsonRecord::PublicOnly).Public();
+}
+
+class TJsonLogin : public TPersistent {
+  ORV_CLASS(TJsonLogin, TPersistent)
+public:
+  TJsonLogin() = default;
+  std::string Server;
+  std::string SavedPassword;
+};
+ORV_IMPLEMENT_CLASS(TJsonLogin)
+void TJsonLogin::DeclareProperties(TClassBuilder<TJsonLogin>& B) {
+  B.Field("Server", &TJsonLogin::Server);
+  B.Field("SavedPassword", &TJsonLogin::SavedPassword);
 }
 
 class TJsonSetHolder : public TPersistent {
@@ -170,6 +184,28 @@ TEST(JsonLocalTest, FileRoundTripIsAsciiAndRestoresValues) {
   EXPECT_EQ(target.Child->Label, "kid");
   ASSERT_EQ(target.Items->Count(), 2);
   EXPECT_EQ(target.Items->As<TJsonChild>(0)->Label, "a");
+}
+
+// A file that holds a password is its owner's only; any other keeps the usual permissions.
+TEST(JsonLocalTest, AFileWithAPasswordIsPrivate) {
+  test::TTempFolder temp;
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  const struct {
+    const char* Password;
+    mode_t Mode;
+  } cases[] = {{"", 0644 & ~mask}, {"secret", 0600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Password);
+    const std::string file = (temp / (std::string("login") + c.Password + ".json")).string();
+    TJsonLogin login;
+    login.Server = "db1";
+    login.SavedPassword = c.Password;
+    ASSERT_TRUE(TJsonLocal().SaveObjectToFile(file, &login, false));
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(file.c_str(), &st));
+    EXPECT_EQ(c.Mode, st.st_mode & 0777) << test::ReadBytes(file);
+  }
 }
 
 TEST(JsonLocalTest, NestedObjectWithoutReverterIsWrittenButNotRead) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <thread>
 
 using namespace orv;
@@ -57,6 +60,35 @@ TEST(LogFileTest, AppendAndReplace) {
   ASSERT_TRUE(log.Open(file, /*Append=*/false, /*NoHeader=*/true));
   log.WriteLine("new", /*Close=*/true);
   EXPECT_EQ(ReadBytes(file), "\xFF\xFE" + Utf16("new\r\n"));
+}
+
+// A disk that fills in the middle of a line (here: the process's file size limit, which cuts a
+// write short and then refuses it): the part of the line written is taken back and the log
+// ends, so that the file holds whole UTF-16 lines only and later lines cannot go out of step.
+TEST(LogFileTest, ALineThatCannotBeWrittenWholeIsTakenBackAndTheLogEnds) {
+  TTempFolder dir;
+  const auto file = dir / "run.log";
+  TLogFile log(FixedTime);
+  ASSERT_TRUE(log.Open(file, /*Append=*/false, /*NoHeader=*/true));
+  ASSERT_TRUE(log.WriteLine("first", /*Close=*/false));
+  const std::string before = ReadBytes(file);
+  rlimit was{};
+  ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &was));
+  const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = was;
+  small.rlim_cur = before.size() + 7; // an odd count of bytes fits: half a UTF-16 character
+  ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
+  const bool written = log.WriteLine("a line far longer than what still fits", /*Close=*/false);
+  ::setrlimit(RLIMIT_FSIZE, &was);
+  ::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(log.IsOpen());
+  EXPECT_FALSE(log.WriteLine("later", /*Close=*/false)) << "no line after a lost one";
+  EXPECT_EQ(ReadBytes(file), before);
+  // The next run's lines follow the last whole one.
+  ASSERT_TRUE(log.Open(file, /*Append=*/true, /*NoHeader=*/true));
+  EXPECT_TRUE(log.WriteLine("next run", /*Close=*/true));
+  EXPECT_EQ(ReadLogFile(file), "first\r\nnext run\r\n");
 }
 
 TEST(LogFileTest, ASecondOpenSwitchesToTheNewLogInsteadOfWritingIntoTheFirst) {

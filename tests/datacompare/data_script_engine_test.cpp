@@ -4,11 +4,21 @@
 
 #include "recorded_compare_support.h"
 
+#include "datacompare/datacompare_services.h"
 #include "datacompare/memory_data_reader.h"
 #include "datacompare/pg_data_script_engine.h"
 
+#include "core/preferences.h"
+#include "model/base_schema.h"
+#include "loader/control_types.h"
+#include "script/script_handler.h"
+
+#include "platform/safe_file.h"
+
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace orv {
@@ -72,6 +82,15 @@ protected:
 
   TDC_Result& Result(int Index) { return *static_cast<TDC_Result*>(Project.DataCompareResults()->Get(Index)); }
 
+  /// Temporary files of the safe writer left in the folder.
+  std::vector<std::string> Temporaries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder.Path()))
+      if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+        names.push_back(entry.path().filename().string());
+    return names;
+  }
+
   test::TTempFolder Folder;
   TDataCompareProject Project;
 };
@@ -87,7 +106,7 @@ TEST_F(DataScriptEngineTest, ACancelledGenerationLeavesNoScript) {
   engine.SetProject(&Project);
   engine.GenerateScript();
   EXPECT_FALSE(std::filesystem::exists(Folder / "sync.sql"));
-  EXPECT_FALSE(std::filesystem::exists(Folder / "sync.sql.partial")) << "nothing half-written is left";
+  EXPECT_EQ(Temporaries(), std::vector<std::string>{}) << "nothing half-written is left";
   EXPECT_NE(std::string::npos, test::AlertsTextOf(*engine.Alerts()).find("cancelled"));
 }
 
@@ -100,6 +119,72 @@ TEST_F(DataScriptEngineTest, AFileThatCannotBeMadeIsReported) {
   EXPECT_EQ("-- Cannot generate the script file " + (Folder / "no such folder" / "sync.sql").string() + "\r\n",
             engine.ScriptText());
   EXPECT_NE(std::string::npos, test::AlertsTextOf(*engine.Alerts()).find("Cannot generate the script file"));
+}
+
+// A disk that fails at any step of the script's write: no script, an error naming the file and
+// the system's reason, the older script of that name as it was, and no temporary file.
+TEST_F(DataScriptEngineTest, AFailedWriteKeepsTheOlderScriptAndLeavesNoTemporary) {
+  using platform::TSafeWriteStep;
+  Compare();
+  const struct {
+    TSafeWriteStep Step;
+    int Errno;
+  } faults[] = {{TSafeWriteStep::swsCreate, EACCES}, {TSafeWriteStep::swsWrite, ENOSPC},
+                {TSafeWriteStep::swsFlush, EIO},     {TSafeWriteStep::swsSync, EIO},
+                {TSafeWriteStep::swsClose, EDQUOT},  {TSafeWriteStep::swsRename, EFBIG}};
+  test::WriteBytes(Folder / "sync.sql", "older script");
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(std::strerror(fault.Errno));
+    TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+    engine.SetScriptFileName((Folder / "sync.sql").string());
+    engine.SetProject(&Project);
+    platform::InjectSafeWriteFault(platform::TSafeWriteFault{fault.Step, fault.Errno, 0});
+    engine.GenerateScript();
+    platform::InjectSafeWriteFault(std::nullopt);
+    EXPECT_NE(std::string::npos, engine.ErrorMsg.find((Folder / "sync.sql").string())) << engine.ErrorMsg;
+    EXPECT_NE(std::string::npos, engine.ErrorMsg.find(std::strerror(fault.Errno))) << engine.ErrorMsg;
+    EXPECT_NE(std::string::npos, test::AlertsTextOf(*engine.Alerts()).find(std::strerror(fault.Errno)));
+    EXPECT_EQ("older script", test::ReadScript(Folder / "sync.sql", /*Utf16=*/false));
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+  }
+  // The seam spent, the same run puts its script in place.
+  TPostgreSQL_Data_MakeScriptEngine engine(nullptr);
+  engine.SetScriptFileName((Folder / "sync.sql").string());
+  engine.SetProject(&Project);
+  engine.GenerateScript();
+  EXPECT_TRUE(engine.ErrorMsg.empty()) << engine.ErrorMsg;
+  EXPECT_NE("older script", test::ReadScript(Folder / "sync.sql", /*Utf16=*/false)) << "a sound run replaces it";
+}
+
+// The run that asked for the script hears of the failure as a failure, never as a script file
+// that is not there: an unattended run ends with "cannot process", not as having a script.
+TEST_F(DataScriptEngineTest, AScriptThatCouldNotBeWrittenFailsTheCommand) {
+  InstallDatacompareServices();
+  Compare();
+  auto target = std::make_unique<TBaseSchema>();
+  target->DatabaseName = "sales";
+  Project.SetTargetDataSchema(std::move(target));
+  TPreferences preferences;
+  preferences.LarchFolders()->ScriptFolder = Folder.Path().string();
+  TStatusResult status = TStatusResult::srNone;
+  std::string message;
+  TScriptHandler handler(&Project, &preferences);
+  handler.OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                           TStatusResult Status, bool&) {
+    if (Status == TStatusResult::srCmdFail || Status == TStatusResult::srProjectDone) {
+      status = Status;
+      message = CommandText(Data);
+    }
+  };
+  platform::InjectSafeWriteFault(platform::TSafeWriteFault{platform::TSafeWriteStep::swsSync, EIO, 0});
+  handler.BuildDataScript();
+  platform::InjectSafeWriteFault(std::nullopt);
+  EXPECT_EQ(TStatusResult::srCmdFail, status);
+  EXPECT_NE(std::string::npos, message.find("No data script was written")) << message;
+  EXPECT_NE(std::string::npos, message.find((Folder / "sales.sql").string())) << message;
+  EXPECT_NE(std::string::npos, message.find(std::strerror(EIO))) << message;
+  EXPECT_FALSE(std::filesystem::exists(Folder / "sales.sql"));
+  EXPECT_EQ(Temporaries(), std::vector<std::string>{});
 }
 
 TEST_F(DataScriptEngineTest, FailedTablesAndMissingFilesAreNotScripted) {

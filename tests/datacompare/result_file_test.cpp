@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -140,7 +143,8 @@ TEST_F(ResultFileTest, FieldsNullsAndTheBitmap) {
 }
 
 TEST_F(ResultFileTest, NamesAreTakenExclusivelyAndCleaned) {
-  EXPECT_EQ(FFolder.Path() / "DC_Larch_Tmp42_a_b_c.Tmp", ResultDataFileName(FFolder.Path(), 42, "a:b/c"));
+  EXPECT_EQ(FFolder.Path() / ("DC_Larch_Tmp42-" + std::to_string(::getpid()) + "_a_b_c.Tmp"),
+            ResultDataFileName(FFolder.Path(), 42, "a:b/c"));
   // Three names taken: the table is not compared.
   for (int number : {1, 2, 3})
     std::ofstream(ResultDataFileName(FFolder.Path(), number, "T")) << "taken";
@@ -160,6 +164,39 @@ TEST_F(ResultFileTest, NamesAreTakenExclusivelyAndCleaned) {
   writer.Discard();
   EXPECT_FALSE(std::filesystem::exists(writer.DataPath()));
   EXPECT_FALSE(std::filesystem::exists(ResultIndexFileName(writer.DataPath())));
+}
+
+// The names carry the process id, so that the files a killed run left are known as its own: the
+// next run removes them, and leaves those of a run that goes on and every name not of ours.
+TEST_F(ResultFileTest, TheFilesOfARunThatEndedAreRemoved) {
+  const pid_t gone = ::fork();
+  if (gone == 0)
+    ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone);
+  const std::string live = std::to_string(::getppid());
+  const struct {
+    std::string Name;
+    int Owner;
+    bool Removed;
+  } cases[] = {
+      {"DC_Larch_Tmp7-" + dead + "_dbo.T.Tmp", gone, true},
+      {"DC_Larch_Tmp7-" + dead + "_dbo.T.dex", gone, true},
+      {"DC_Larch_Tmp12-" + dead + "_T-1_2.Tmp", gone, true},
+      {"DC_Larch_Tmp7-" + live + "_dbo.T.Tmp", ::getppid(), false},
+      {"DC_Larch_Tmp7_" + dead + "-x.Tmp", 0, false}, // an older version's name: no process id
+      {"DC_Larch_Tmp-" + dead + "_T.Tmp", 0, false},
+      {"DC_Larch_Tmp7-" + dead + "_T.txt", 0, false},
+      {"Other7-" + dead + "_T.Tmp", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Owner, ResultFileOwner(c.Name));
+    std::ofstream(FFolder.Path() / c.Name) << "rows";
+  }
+  EXPECT_EQ(3, RemoveStaleResultFiles(FFolder.Path()));
+  for (const auto& c : cases)
+    EXPECT_EQ(!c.Removed, std::filesystem::exists(FFolder.Path() / c.Name)) << c.Name;
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 // as it was, and no temporary file is left beside it.
 
 #include "datacompare/result_file.h"
+#include "datacompare/result_reader.h"
 #include "exec/report/report_files.h"
 #include "model/file_schema.h"
 #include "platform/safe_file.h"
 #include "project/base_project.h"
+#include "project/data_option_families.h"
 #include "project/options.h"
 #include "project/project_classes.h"
 
@@ -101,13 +103,53 @@ protected:
                        return WriteReportFile(folder + "report.html", std::string(100000, 'r'),
                                               TReportWrite::rwReplace, Why);
                      }});
+    // A data comparison's rows exported to CSV: made anew, or appended to what the file holds.
+    for (const bool append : {false, true}) {
+      const std::string file = folder + (append ? "appended.csv" : "export.csv");
+      kinds.push_back({append ? "CSV export appended" : "CSV export", file, [this, file, append](std::string& Why) {
+                         TDC_Data data;
+                         if (!data.Open(ResultFile(), true)) {
+                           Why = "the result file cannot be read";
+                           return false;
+                         }
+                         TBaseDataExportOptions options;
+                         const std::vector<THeadInfo> header = {
+                             {"", 0, false, ""}, {"Side", 1, false, ""}, {"Kind", 2, false, ""}, {"id", 3, true, ""}};
+                         std::filesystem::path target = file;
+                         const int64_t rows = data.ExportData(target, 0, 1, &header, &options, append, false);
+                         Why = data.ExportError;
+                         return rows > 0 && Why.empty();
+                       }});
+    }
     return kinds;
+  }
+
+  /// A result file of two rows, outside the folder the saves write to.
+  fs::path ResultFile() {
+    if (!FResultFile.empty())
+      return FResultFile;
+    const fs::path folder = FHome.Root() / "results";
+    fs::create_directories(folder);
+    TResultFileWriter writer;
+    std::string error;
+    EXPECT_TRUE(writer.Create(folder, "T", error)) << error;
+    const TResultFileWriter::TSelection all{true, true, true, true};
+    for (const char* id : {"1", "2"}) {
+      TLarchData field;
+      field.ValType = 1;
+      field.Value = id;
+      writer.StoreRow(roInSource, 1, {field}, all);
+    }
+    EXPECT_TRUE(writer.Finish(1, {0, 2, 0, 0, 0}));
+    FResultFile = writer.DataPath();
+    return FResultFile;
   }
 
   test::TSettingsHome FHome;
   fs::path FFolder;
   std::unique_ptr<TLarchCoreSettings> FCore;
   std::unique_ptr<TManagePreferences> FManager;
+  fs::path FResultFile;
 };
 
 } // namespace

@@ -120,7 +120,7 @@ TEST_F(ScriptSaveFolderTest, AFailedReplaceLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_THROW(WriteSnapshotFile(blocked, source), std::runtime_error);
   EXPECT_TRUE(fs::is_directory(blocked / "inside"));
   for (const auto& entry : fs::directory_iterator(FProjects))
-    EXPECT_NE(entry.path().extension(), ".tmp") << "left behind: " << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
   EXPECT_THROW(WriteSnapshotFile(target, FProjects + "missing.sql"), std::runtime_error);
   EXPECT_EQ(ReadAll(target), "select 1;\n");
 }

@@ -318,8 +318,9 @@ void TNetCom::Deliver(const TReply& Reply) {
 
 namespace {
 struct TDownload {
-  std::FILE* File = nullptr;
-  bool Failed = false;
+  platform::TSafeFile* File = nullptr;
+  /// The write error that stopped the transfer: the file and the system's reason.
+  std::string WriteError;
   std::string StatusText;
 };
 
@@ -340,8 +341,11 @@ size_t DownloadHeader(char* Data, size_t Size, size_t Count, void* User) {
 size_t WriteToFile(char* Data, size_t Size, size_t Count, void* User) {
   auto& download = *static_cast<TDownload*>(User);
   const size_t bytes = Size * Count;
-  if (std::fwrite(Data, 1, bytes, download.File) != bytes) {
-    download.Failed = true;
+  // Nothing may be thrown through the transfer library: the error ends the transfer instead.
+  try {
+    download.File->Write(std::string_view(Data, bytes));
+  } catch (const platform::ESafeWriteError& error) {
+    download.WriteError = error.what();
     return 0;
   }
   return bytes;
@@ -357,19 +361,16 @@ bool TNetCom::DownloadToFile(const std::string& AUrl, const std::filesystem::pat
     AErrorText = "Only https:// addresses are downloaded: " + url;
     return false;
   }
-  const std::filesystem::path temp = platform::TempPathBeside(Target);
   try {
     TCurlSession session;
     CURL* curl = session.Handle();
     session.ApplyTls(CAFile);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    std::FILE* file = std::fopen(temp.c_str(), "wbx");
-    if (!file) {
-      AErrorText = "Cannot create the download file \"" + temp.string() + "\"";
-      return false;
-    }
+    // The download takes its name only when it is complete: a broken transfer or a full disk
+    // leaves no part-file and keeps an older file of that name.
+    platform::TSafeFile file(Target);
     TDownload download;
-    download.File = file;
+    download.File = &file;
     const std::string agent = TrimmedText(AUserAgent).empty() ? "sqllarch-net" : TrimmedText(AUserAgent);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
@@ -383,28 +384,22 @@ bool TNetCom::DownloadToFile(const std::string& AUrl, const std::filesystem::pat
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, DownloadHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &download);
     const CURLcode code = session.Perform();
-    const bool closed = std::fclose(file) == 0;
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (code != CURLE_OK || download.Failed || !closed) {
-      AErrorText = download.Failed || !closed
-                       ? "Cannot write the download file \"" + temp.string() + "\""
-                       : session.ErrorText(code);
+    if (!download.WriteError.empty()) {
+      AErrorText = download.WriteError;
+    } else if (code != CURLE_OK) {
+      AErrorText = session.ErrorText(code);
     } else if (status == 0) {
       AErrorText = "The website did not return a response.";
     } else if (status < 200 || status > 299) {
       AErrorText = TrimmedText(fmt::format("HTTP {} {}", status, download.StatusText));
     }
-    if (!AErrorText.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return false;
-    }
-    platform::CommitTempFile(temp, Target);
+    if (!AErrorText.empty())
+      return false; // the file's destructor removes the temporary file
+    file.Commit();
     return true;
   } catch (const std::exception& error) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
     AErrorText = error.what();
     return false;
   }

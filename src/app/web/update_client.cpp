@@ -238,6 +238,16 @@ bool TUpdateClient::TryStageInPlaceUpdatePackage(std::filesystem::path& APackage
     return false;
   }
   const std::filesystem::path staging = pattern;
+  // A package that is not staged to its end leaves nothing: no part-download, no half package.
+  struct TDropUnlessKept {
+    std::filesystem::path Folder;
+    bool Keep = false;
+    ~TDropUnlessKept() {
+      std::error_code ignored;
+      if (!Keep)
+        std::filesystem::remove_all(Folder, ignored);
+    }
+  } drop{staging};
   const std::filesystem::path archive = staging / file_name;
   const std::filesystem::path package_root = staging / "package";
   std::string download_error;
@@ -269,6 +279,7 @@ bool TUpdateClient::TryStageInPlaceUpdatePackage(std::filesystem::path& APackage
     return false;
   }
   APackageRoot = package_root;
+  drop.Keep = true;
   return true;
 }
 

@@ -1,12 +1,13 @@
 #include "app/web/update_package.h"
 
-#include <fcntl.h>
+#include "platform/safe_file.h"
+
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace orv {
@@ -78,27 +79,24 @@ void WriteEntry(const std::filesystem::path& Archive, zip_t* Zip, const TEntry& 
   std::unique_ptr<zip_file_t, TZipFileCloser> in(zip_fopen_index(Zip, Entry.Index, 0));
   if (!in)
     Refuse(Archive, Entry.Relative.string(), std::string("cannot be read: ") + zip_strerror(Zip));
-  const int fd = ::open(Target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0)
-    Refuse(Archive, Entry.Relative.string(), "cannot be written to \"" + Target.string() + "\"");
-  std::vector<char> buffer(64 * 1024);
-  bool ok = true;
-  for (;;) {
-    const zip_int64_t got = zip_fread(in.get(), buffer.data(), buffer.size());
-    if (got < 0) {
-      ok = false;
-      break;
+  try {
+    // A file that fails part-way never appears under its name; a name taken already (an entry
+    // given twice) is never replaced.
+    platform::TSafeFile file(Target);
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+      const zip_int64_t got = zip_fread(in.get(), buffer.data(), buffer.size());
+      if (got < 0)
+        Refuse(Archive, Entry.Relative.string(), std::string("could not be extracted (damaged archive): ") +
+                                                     zip_file_strerror(in.get()));
+      if (got == 0)
+        break;
+      file.Write(std::string_view(buffer.data(), static_cast<size_t>(got)));
     }
-    if (got == 0)
-      break;
-    if (::write(fd, buffer.data(), static_cast<size_t>(got)) != got) {
-      ok = false;
-      break;
-    }
+    file.Commit(platform::TSafeFile::TReplace::rpKeepExisting);
+  } catch (const platform::ESafeWriteError& error) {
+    Refuse(Archive, Entry.Relative.string(), std::string("could not be extracted: ") + error.what());
   }
-  ok = ::close(fd) == 0 && ok;
-  if (!ok)
-    Refuse(Archive, Entry.Relative.string(), "could not be extracted (damaged archive or disk full)");
 }
 
 } // namespace
