@@ -52,7 +52,8 @@ std::string WithoutCR(std::string_view Text) {
   return out;
 }
 
-bool IsBlank(std::string_view Text) {
+// Blank as the splitter counts it: blanks, tabs and line breaks only.
+bool IsBlankBatch(std::string_view Text) {
   return Text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
@@ -92,7 +93,7 @@ void CheckPieces(const std::string& Script, const TRun& Run, const TSplitCase& C
   std::size_t from = 0, last_at = 0;
   const std::string* previous = nullptr;
   for (const std::string& batch : Run.Batches) {
-    if (IsBlank(batch))
+    if (IsBlankBatch(batch))
       Fail("a blank batch was run");
     const std::string piece = WithoutCR(batch);
     if (previous && *previous == batch) {

@@ -64,10 +64,6 @@ const TClass& GetClass(std::string_view Name) {
   throw EClassNotFound("Class \"" + std::string(Name) + "\" not found");
 }
 
-static bool IsBlank(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
 const TClass* ResolveClassName(std::string_view Name) {
   if (IsBlank(Name))
     return nullptr;

@@ -54,6 +54,13 @@ bool EndsText(std::string_view Part, std::string_view Text) {
   return Text.size() >= Part.size() && SameText(Text.substr(Text.size() - Part.size()), Part);
 }
 
+bool IsBlank(std::string_view Text) {
+  for (const char c : Text)
+    if (static_cast<unsigned char>(c) > ' ')
+      return false;
+  return true;
+}
+
 std::string_view TrimWhitespace(std::string_view Text) {
   constexpr std::string_view kWhite = " \t\r\n\f\v";
   const size_t first = Text.find_first_not_of(kWhite);

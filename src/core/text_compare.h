@@ -25,6 +25,10 @@ bool EndsText(std::string_view Part, std::string_view Text);
 std::string_view TrimWhitespace(std::string_view Text);
 inline std::string TrimmedText(std::string_view Text) { return std::string(TrimWhitespace(Text)); }
 
+/// Whether Text is empty or holds nothing but blanks, line breaks and other control characters
+/// (every byte up to the space).
+bool IsBlank(std::string_view Text);
+
 /// ASCII upper and lower case; other bytes unchanged.
 std::string UpperCaseAscii(std::string_view Text);
 std::string LowerCaseAscii(std::string_view Text);

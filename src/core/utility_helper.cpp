@@ -50,8 +50,6 @@ std::string ReplaceAll(std::string_view S, std::string_view From, std::string_vi
   }
 }
 
-bool IsBlank(std::string_view S) { return TrimText(S).empty(); }
-
 struct TGuidBytes {
   std::array<unsigned char, 16> Bytes{};
 };

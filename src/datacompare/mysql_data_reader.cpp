@@ -43,7 +43,7 @@ bool TMySQLDataReader::KnownStrTypes(uint8_t ValType) const {
 }
 
 std::string TMySQLDataReader::QuoteName(const std::string& Name) const {
-  return QuoteDoubling(Name, '`', '`');
+  return db::QuoteIdentifierFor(db::TDbProvider::dpMySQL, Name);
 }
 
 bool TMySQLDataReader::IsCharBase(const std::string& Base) const {

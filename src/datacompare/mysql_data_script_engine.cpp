@@ -2,6 +2,7 @@
 
 #include "datacompare/dc_text.h"
 #include "datacompare/data_script_literals.h"
+#include "db/dialect_traits.h"
 #include "datacompare/value_text.h"
 
 #include "core/text_compare.h"
@@ -123,7 +124,7 @@ std::string TMySQL_Data_MakeScriptEngine::EscapeMySQLText(const std::string& Tex
 }
 
 std::string TMySQL_Data_MakeScriptEngine::QuotedName(const std::string& Name) const {
-  return "`" + DCScript::DoubleChar(Name, '`') + "`";
+  return db::QuoteIdentifierFor(db::TDbProvider::dpMySQL, Name);
 }
 
 int64_t TMySQL_Data_MakeScriptEngine::GetMaxPacketSize() const {

@@ -38,7 +38,7 @@ bool TOracleDataReader::KnownStrTypes(uint8_t ValType) const {
 }
 
 std::string TOracleDataReader::QuoteName(const std::string& Name) const {
-  return QuoteDoubling(Name, '"', '"');
+  return db::QuoteIdentifierFor(db::TDbProvider::dpOracle, Name);
 }
 
 bool TOracleDataReader::IsCharBase(const std::string& Base) const {

@@ -2,6 +2,7 @@
 
 #include "datacompare/dc_text.h"
 #include "datacompare/data_script_literals.h"
+#include "db/dialect_traits.h"
 
 #include "script/oracle/oracle_script_manager.h"
 
@@ -87,7 +88,7 @@ TOracle_Data_MakeScriptEngine::TOracle_Data_MakeScriptEngine(TPreferences* SysSe
 }
 
 std::string TOracle_Data_MakeScriptEngine::QuoteOraName(const std::string& Name) {
-  return "\"" + DCScript::DoubleChar(Name, '"') + "\"";
+  return db::QuoteIdentifierFor(db::TDbProvider::dpOracle, Name);
 }
 
 std::string TOracle_Data_MakeScriptEngine::TableName(const TDC_Result& DR) const {

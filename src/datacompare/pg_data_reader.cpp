@@ -63,7 +63,7 @@ bool TPGDataReader::KnownStrTypes(uint8_t ValType) const {
 }
 
 std::string TPGDataReader::QuoteName(const std::string& Name) const {
-  return QuoteDoubling(Name, '"', '"');
+  return db::QuoteIdentifierFor(db::TDbProvider::dpPostgres, Name);
 }
 
 bool TPGDataReader::IsCharBase(const std::string& Base) const {

@@ -4,6 +4,7 @@
 #include "datacompare/data_script_literals.h"
 
 #include "core/text_compare.h"
+#include "db/dialect_traits.h"
 #include "model/base_schema.h"
 #include "model/postgres/pg_model_column.h"
 #include "model/table.h"
@@ -67,13 +68,13 @@ TPostgreSQL_Data_MakeScriptEngine::TPostgreSQL_Data_MakeScriptEngine(TPreference
 }
 
 std::string TPostgreSQL_Data_MakeScriptEngine::QuotePGName(const std::string& Name) {
-  return "\"" + DCScript::DoubleChar(Name, '"') + "\"";
+  return db::QuoteIdentifierFor(db::TDbProvider::dpPostgres, Name);
 }
 
 std::string TPostgreSQL_Data_MakeScriptEngine::QuotePGText(const std::string& Value) {
   if (DCScript::HasNul(Value))
     throw std::runtime_error("the value holds a NUL character, which PostgreSQL text cannot store");
-  return "'" + DCScript::DoubleChar(Value, '\'') + "'";
+  return db::QuoteLiteralFor(db::TDbProvider::dpPostgres, Value);
 }
 
 std::string TPostgreSQL_Data_MakeScriptEngine::FormatValue(const std::string& Value, const TDCColumn& Column, int,

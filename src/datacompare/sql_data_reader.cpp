@@ -84,16 +84,6 @@ std::string TSqlDataReader::QualifiedName(const std::string& Owner, const std::s
   return Owner.empty() ? QuoteName(Name) : QuoteName(Owner) + "." + QuoteName(Name);
 }
 
-std::string TSqlDataReader::QuoteDoubling(const std::string& Name, char Open, char Close) {
-  std::string out(1, Open);
-  for (char c : Name) {
-    if (c == Close)
-      out += Close;
-    out += c;
-  }
-  return out + Close;
-}
-
 std::string TSqlDataReader::OrderedSelectSQL(const char* Head, const char* TableHint, const char* Tail) {
   std::string sql = std::string("SELECT ") + Head + SelectList() + " FROM " +
                     QualifiedName(OwnerName(), TableName()) + TableHint;

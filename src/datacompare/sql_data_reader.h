@@ -42,10 +42,9 @@ public:
   bool ChecksKeyOrder() const override { return static_cast<bool>(KeyOrderCheck); }
   bool CurrentRowOutOfOrder() const override;
 
-  /// The dialect's quoted identifier (the closing quote doubled inside).
+  /// The dialect's quoted identifier, by its dialect row (the closing quote doubled inside; an
+  /// empty name or a NUL character throws EDbError).
   virtual std::string QuoteName(const std::string& Name) const = 0;
-  /// Name between Open and Close, each Close inside doubled.
-  static std::string QuoteDoubling(const std::string& Name, char Open, char Close);
   /// Owner and name quoted and joined by "."; the name alone for an empty owner.
   virtual std::string QualifiedName(const std::string& Owner, const std::string& Name) const;
   /// The SELECT of the current table: the one-row probe or the full ordered query.

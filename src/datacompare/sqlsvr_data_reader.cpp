@@ -31,7 +31,7 @@ bool TSQLSvrDataReader::KnownStrTypes(uint8_t ValType) const {
 }
 
 std::string TSQLSvrDataReader::QuoteName(const std::string& Name) const {
-  return QuoteDoubling(Name, '[', ']');
+  return db::QuoteIdentifierFor(db::TDbProvider::dpSQLServer, Name);
 }
 
 bool TSQLSvrDataReader::IsCharBase(const std::string& Base) const {

@@ -2,6 +2,7 @@
 
 #include "datacompare/dc_text.h"
 #include "datacompare/data_script_literals.h"
+#include "db/dialect_traits.h"
 #include "datacompare/sqlsvr_data_hold_steps.h"
 
 #include "script/sqlserver/sqlsvr_script_manager.h"
@@ -167,7 +168,7 @@ std::vector<std::string> TSQLSvr_Data_MakeScriptEngine::TakeManagerLines() {
 }
 
 std::string TSQLSvr_Data_MakeScriptEngine::QuoteSqlName(const std::string& Name) {
-  return "[" + DCScript::DoubleChar(Name, ']') + "]";
+  return db::QuoteIdentifierFor(db::TDbProvider::dpSQLServer, Name);
 }
 
 std::string TSQLSvr_Data_MakeScriptEngine::TableName(const TDC_Result& DR) const {

@@ -70,10 +70,33 @@ static void RejectNul(std::string_view Text, const char* What) {
     throw EDbError(std::string(What) + " holds a NUL character");
 }
 
+// The name as a message can show it: a NUL as \0, so the user sees which object is meant.
+static std::string ShownName(std::string_view Name) {
+  std::string shown;
+  for (const char c : Name)
+    if (c == '\0')
+      shown += "\\0";
+    else
+      shown += c;
+  return shown;
+}
+
+static std::string QuotedIdentifier(const TDialectTraits& Dialect, std::string_view Name);
+
 std::string QuoteIdentifierFor(const TDialectTraits& Dialect, std::string_view Name) {
   if (Name.empty())
     throw EDbError("an empty name cannot be quoted as an identifier");
-  RejectNul(Name, "identifier");
+  return QuotedIdentifier(Dialect, Name);
+}
+
+std::string QuoteScriptIdentifierFor(TDbProvider Provider, std::string_view Name) {
+  return QuotedIdentifier(DialectTraits(Provider), Name);
+}
+
+static std::string QuotedIdentifier(const TDialectTraits& Dialect, std::string_view Name) {
+  if (Name.find('\0') != std::string_view::npos)
+    throw EDbError("the name \"" + ShownName(Name) +
+                   "\" holds a NUL character and cannot be quoted as an identifier");
   std::string quoted(1, Dialect.QuoteOpen);
   for (const char c : Name) {
     quoted += c;

@@ -69,11 +69,23 @@ TDbProvider ProviderOfLoadType(TLoadType LoadType);
 std::optional<TDbProvider> ProviderOfName(std::string_view Name);
 
 /// Name as an identifier of the dialect: quoted, with the closing quote doubled inside. Throws
-/// EDbError for an empty name or one holding a NUL character.
+/// EDbError for an empty name or one holding a NUL character; the message shows the name.
+/// The script writers and data readers of every dialect quote their names through here.
 std::string QuoteIdentifierFor(const TDialectTraits& Dialect, std::string_view Name);
+inline std::string QuoteIdentifierFor(TDbProvider Provider, std::string_view Name) {
+  return QuoteIdentifierFor(DialectTraits(Provider), Name);
+}
+
+/// As QuoteIdentifierFor, for the script writers: an empty name gives the two quotes alone, as
+/// their scripts and goldens have always written a part the source left blank. A NUL character
+/// still throws.
+std::string QuoteScriptIdentifierFor(TDbProvider Provider, std::string_view Name);
 
 /// Value as a string literal by the dialect's own rule, for dialects whose driver has no
 /// escaping function of its own (ODBC, recorded). Throws EDbError for a NUL character.
 std::string QuoteLiteralFor(const TDialectTraits& Dialect, std::string_view Value);
+inline std::string QuoteLiteralFor(TDbProvider Provider, std::string_view Value) {
+  return QuoteLiteralFor(DialectTraits(Provider), Value);
+}
 
 } // namespace orv::db

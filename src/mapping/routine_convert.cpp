@@ -19,10 +19,6 @@ namespace orv {
 
 static bool IsWord(std::uint16_t Token) { return Token == tkSymbol || Token == '*'; }
 
-static bool IsBlankText(std::string_view Text) {
-  return Text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
 // The line break at the end of Text, if any.
 static size_t TrailingLineBreakStart(const std::string& Text) {
   size_t end = Text.size();
@@ -54,7 +50,7 @@ bool TMapParser::ConvertParamList(TProcessStyle CvtFrom, TProcessStyle CvtTo, bo
   bool closed_by_element = false;
   std::string end_word;
   const auto finish = [&] {
-    if (!IsBlankText(text))
+    if (!IsBlank(text))
       params.Add().SetValue(text);
     text.clear();
   };
@@ -209,7 +205,7 @@ bool TMapParser::CvtProcFunc(TProcessStyle CvtFrom, TProcessStyle CvtTo, bool Is
     const bool to_ss = IsSqlServerStyle(CvtTo);
     const bool to_oracle = CvtTo == TProcessStyle::psOracle;
     const bool to_mysql = CvtTo == TProcessStyle::psMySQL;
-    if (!IsBlankText(FHoldStr))
+    if (!IsBlank(FHoldStr))
       FProcessedScript += FHoldStr;
     FHoldStr.clear();
     const size_t start = FProcessedScript.size();

@@ -3,6 +3,7 @@
 #include "script/script_manager.h"
 
 #include "core/text_compare.h"
+#include "db/dialect_traits.h"
 #include "model/map_list.h"
 #include "model/schema.h"
 #include "project/options.h"
@@ -198,15 +199,20 @@ std::string TBaseScript::MapOwner(const std::string& Value, bool IgnoreCase, boo
   const std::string owner = MapName(Value, IgnoreCase);
   if (IgnoreBrackets)
     return NoDot ? owner : owner + ".";
-  const std::string bracketed = LeftBracket() + owner + RightBracket();
+  const std::string bracketed = QuoteIdent(owner);
   return NoDot ? bracketed : bracketed + ".";
 }
 
 std::string TBaseScript::DisplayOwnerName(const std::string& AOwner,
                                           const std::string& AName) const {
   if (AOwner.empty() || IgnoresOwners(FOptions))
-    return LeftBracket() + AName + RightBracket();
-  return MapOwner(AOwner, true, false, false) + LeftBracket() + AName + RightBracket();
+    return QuoteIdent(AName);
+  return MapOwner(AOwner, true, false, false) + QuoteIdent(AName);
+}
+
+std::string TBaseScript::QuoteIdent(const std::string& Name) const {
+  const db::TDialectTraits* dialect = NameQuoting();
+  return dialect ? db::QuoteScriptIdentifierFor(dialect->Provider, Name) : Name;
 }
 
 std::string TBaseScript::DescribeSetIdent(TBasicObject*, bool) { return {}; }

@@ -6,6 +6,8 @@
 #include "script/depender.h"
 #include "script/script_types.h"
 
+#include "db/dialect_traits.h"
+
 #include <exception>
 #include <memory>
 #include <string>
@@ -77,8 +79,12 @@ public:
   virtual bool CheckForDependAction(TDependItem* Item, TDependStyle DepStyle);
   /// Clears the five sections unless IgnoreClear.
   virtual void ClearAllScript();
-  virtual std::string LeftBracket() const { return {}; }
-  virtual std::string RightBracket() const { return {}; }
+  /// The dialect whose identifier quotes this writer puts around names, or null when it writes
+  /// them bare (no brackets asked for, or a dialect that quotes names by rules of its own).
+  virtual const db::TDialectTraits* NameQuoting() const { return nullptr; }
+  /// Name quoted by that dialect's row (the closing quote doubled inside), or bare without one.
+  /// Throws EDbError, showing the name, for a name holding a NUL character.
+  std::string QuoteIdent(const std::string& Name) const;
   virtual std::string ISpaces() const { return std::string(std::max(IndentSpaces, 0), ' '); }
   virtual unsigned StripStyle() const { return 0; }
   virtual std::string GenRecreateTableName(const std::string& StartName) const;

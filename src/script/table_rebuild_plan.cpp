@@ -1,14 +1,11 @@
 #include "script/table_rebuild_plan.h"
 
+#include "core/text_compare.h"
+
 #include <algorithm>
 #include <stdexcept>
 
 namespace orv {
-
-static bool IsBlank(const std::string& AText) {
-  return std::all_of(AText.begin(), AText.end(),
-                     [](char c) { return static_cast<unsigned char>(c) <= 32; });
-}
 
 TTableRebuildPlan::TTableRebuildPlan(std::string ASourceIdentity, std::string ATargetIdentity,
                                      TTableRebuildReason AReason)

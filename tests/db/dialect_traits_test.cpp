@@ -36,6 +36,19 @@ TEST(DialectTraitsTest, IdentifiersQuoteAndDoubleTheClosingQuote) {
   }
   EXPECT_THROW(QuoteIdentifierFor(DialectTraits(dpPostgres), ""), EDbError);
   EXPECT_THROW(QuoteIdentifierFor(DialectTraits(dpPostgres), std::string("a\0b", 3)), EDbError);
+  // The writers' form keeps a blank part as the two quotes; a NUL is refused by both, the
+  // message showing the name.
+  EXPECT_EQ(QuoteScriptIdentifierFor(dpSQLServer, ""), "[]");
+  EXPECT_EQ(QuoteScriptIdentifierFor(dpMySQL, "a`b"), "`a``b`");
+  for (const auto& quote : {+[](std::string_view N) { return QuoteIdentifierFor(dpOracle, N); },
+                            +[](std::string_view N) { return QuoteScriptIdentifierFor(dpOracle, N); }}) {
+    try {
+      quote(std::string("a\0b", 3));
+      ADD_FAILURE() << "a NUL character was quoted";
+    } catch (const EDbError& e) {
+      EXPECT_NE(std::string(e.what()).find("\"a\\0b\""), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(DialectTraitsTest, LiteralsByRuleForDriversWithoutEscaping) {

@@ -118,8 +118,9 @@ TEST(BaseScript, OptionTests) {
 TEST(BaseScript, OwnerNames) {
   struct TBracketed : TBaseScript {
     using TBaseScript::TBaseScript;
-    std::string LeftBracket() const override { return "["; }
-    std::string RightBracket() const override { return "]"; }
+    const db::TDialectTraits* NameQuoting() const override {
+      return &db::DialectTraits(db::TDbProvider::dpSQLServer);
+    }
   };
   TProjectFixture f;
   TBracketed writer{f.Source, f.Target, nullptr, nullptr, nullptr};

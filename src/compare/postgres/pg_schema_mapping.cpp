@@ -1,5 +1,6 @@
 #include "compare/postgres/pg_schema_mapping.h"
 
+#include "core/text_compare.h"
 #include "model/map_list.h"
 #include "model/postgres/pg_identifier.h"
 
@@ -23,17 +24,6 @@ struct TEntry {
 };
 
 using TEntries = std::vector<TEntry>;
-
-char AsciiLower(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C + 32) : C; }
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size())
-    return false;
-  for (size_t pos = 0; pos < A.size(); ++pos)
-    if (AsciiLower(A[pos]) != AsciiLower(B[pos]))
-      return false;
-  return true;
-}
 
 /// The schema entries that take part: mtSchema items naming both sides, in list order.
 TEntries SchemaEntries(const TMapList* AMap) {
@@ -63,7 +53,7 @@ const std::string* LookupExact(const TEntries& Entries, const std::string& Value
 /// An unquoted word can never name a schema whose name has upper-case letters.
 const std::string* LookupFolded(const TEntries& Entries, std::string_view Word) {
   for (const TEntry& entry : Entries)
-    if (!entry.SourceHasUpper && SameTextAscii(entry.Source, Word))
+    if (!entry.SourceHasUpper && SameText(entry.Source, Word))
       return &entry.Target;
   return nullptr;
 }
@@ -149,10 +139,7 @@ bool IsReservedWord(std::string_view Name) {
 }
 
 bool IsReservedWordAscii(std::string_view Word) {
-  std::string lower(Word);
-  for (char& c : lower)
-    c = AsciiLower(c);
-  return IsReservedWord(lower);
+  return IsReservedWord(LowerCaseAscii(Word));
 }
 
 bool CanStayBare(const std::string& Name) {
@@ -181,14 +168,14 @@ bool CastToObjectName(std::string_view Text, size_t Pos) {
   if (Text.substr(Pos, 2) != "::")
     return false;
   Pos = SkipWhiteSpace(Text, Pos + 2);
-  if (SameTextAscii(Text.substr(Pos, 11), "pg_catalog."))
+  if (SameText(Text.substr(Pos, 11), "pg_catalog."))
     Pos += 11;
   size_t end = Pos;
   while (end < Text.size() && IsIdentifierChar(Text[end]))
     ++end;
   const std::string_view word = Text.substr(Pos, end - Pos);
   for (const std::string_view cast : kObjectCasts)
-    if (SameTextAscii(word, cast))
+    if (SameText(word, cast))
       return true;
   return false;
 }
@@ -482,10 +469,10 @@ private:
     } else {
       CopyTo(Frame, pos);
     }
-    if (SameTextAscii(word, "SCHEMA"))
+    if (SameText(word, "SCHEMA"))
       Frame.AfterSchema = true;
-    else if (Frame.AfterSchema && !SameTextAscii(word, "IF") && !SameTextAscii(word, "NOT") &&
-             !SameTextAscii(word, "EXISTS"))
+    else if (Frame.AfterSchema && !SameText(word, "IF") && !SameText(word, "NOT") &&
+             !SameText(word, "EXISTS"))
       Frame.AfterSchema = false;
   }
 
@@ -516,7 +503,7 @@ private:
   /// also called, as its qualified uses would be rewritten with the schema's.
   static void CheckAlias(TFrame& Frame, std::string_view Name, bool IsMappedSchema, bool Dotted,
                          bool AWord) {
-    if (AWord && SameTextAscii(Name, "AS")) {
+    if (AWord && SameText(Name, "AS")) {
       Frame.AsPending = true;
       return;
     }
@@ -528,9 +515,9 @@ private:
         Frame.From = TFromState::fsAfterAlias;
       return;
     }
-    if (AWord && (SameTextAscii(Name, "FROM") || SameTextAscii(Name, "JOIN"))) {
+    if (AWord && (SameText(Name, "FROM") || SameText(Name, "JOIN"))) {
       Frame.From = TFromState::fsRelation;
-      Frame.InFromList = Frame.InFromList || SameTextAscii(Name, "FROM");
+      Frame.InFromList = Frame.InFromList || SameText(Name, "FROM");
       return;
     }
     switch (Frame.From) {

@@ -6,6 +6,7 @@
 #include "core/text_compare.h"
 #include "loader/general_query.h"
 #include "loader/sqlserver/sql2005_load.h"
+#include "loader/sqlserver/sql_connection_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "model/catalog.h"
 #include "model/sql_connection.h"
@@ -19,20 +20,6 @@
 #include <fmt/format.h>
 
 namespace orv {
-
-/// "[owner].[name]" with every "]" inside a bracket doubled.
-static std::string BracketedTwoPartName(const std::string& Owner, const std::string& Name) {
-  const auto quote = [](const std::string& Part) {
-    std::string text = "[";
-    for (const char c : Part) {
-      text += c;
-      if (c == ']')
-        text += ']';
-    }
-    return text + "]";
-  };
-  return quote(Owner) + "." + quote(Name);
-}
 
 static bool InTypeList(const char* List, const std::string& Type) {
   return std::string(List).find("," + Type + ",") != std::string::npos;
@@ -104,7 +91,7 @@ void TSQLLoad::ReadColumnRow(TSQL2000Table& Table, bool& HasTextOrImage) {
     column->SetDefaultName(Str(16));
     column->SetDefaultOwner(Str(17));
     column->DefaultValue =
-        IsNull(18) ? BracketedTwoPartName(column->GetDefaultOwner(), column->GetDefaultName())
+        IsNull(18) ? QuoteSQLServerObject(column->GetDefaultOwner(), column->GetDefaultName())
                    : Str(18);
   } else {
     column->SetDefaultName({});
@@ -311,7 +298,7 @@ bool TSQLLoad::LoadConstraintsAndDefaults() {
             if (auto* def = dynamic_cast<TBaseObject*>(found); def && def->ID() == column->DefaultID) {
               column->SetDefaultName(def->GetName());
               column->SetDefaultOwner(def->GetOwner());
-              column->DefaultValue = BracketedTwoPartName(def->GetOwner(), def->GetName());
+              column->DefaultValue = QuoteSQLServerObject(def->GetOwner(), def->GetName());
               break;
             }
         if (column->RuleID > 0 && column->RuleName.empty())

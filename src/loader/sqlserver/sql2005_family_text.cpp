@@ -2,6 +2,7 @@
 
 #include "core/text_compare.h"
 #include "core/utility_helper.h"
+#include "loader/sqlserver/sql_connection_text.h"
 
 #include <algorithm>
 #include <array>
@@ -224,14 +225,6 @@ std::string StripOuterParentheses(const std::string& Text) {
   return depth == 1 ? Text.substr(1, Text.size() - 2) : Text;
 }
 
-std::string BracketName(const std::string& Name) {
-  std::string out = "[";
-  for (char c : Name) {
-    out += c;
-    if (c == ']')
-      out += ']';
-  }
-  return out + "]";
-}
+std::string BracketName(const std::string& Name) { return QuoteSQLServerName(Name); }
 
 } // namespace orv

@@ -1,5 +1,6 @@
 #include "loader/sqlserver/sql_connection_text.h"
 
+#include "db/dialect_traits.h"
 #include "loader/physical_connect.h"
 #include "model/sql_connection.h"
 
@@ -8,13 +9,7 @@
 namespace orv {
 
 std::string QuoteSQLServerName(const std::string& Name) {
-  std::string text = "[";
-  for (const char c : Name) {
-    text += c;
-    if (c == ']')
-      text += ']';
-  }
-  return text + "]";
+  return db::QuoteIdentifierFor(db::TDbProvider::dpSQLServer, Name);
 }
 
 std::string QuoteSQLServerObject(const std::string& Owner, const std::string& Name) {
@@ -22,13 +17,7 @@ std::string QuoteSQLServerObject(const std::string& Owner, const std::string& Na
 }
 
 std::string SQLServerLiteral(const std::string& Value) {
-  std::string text = "N'";
-  for (const char c : Value) {
-    text += c;
-    if (c == '\'')
-      text += '\'';
-  }
-  return text + "'";
+  return db::QuoteLiteralFor(db::TDbProvider::dpSQLServer, Value);
 }
 
 static const char* EntraKindName(TSQLAuthType Mode) {

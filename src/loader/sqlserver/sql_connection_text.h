@@ -13,11 +13,12 @@ namespace orv {
 
 class TSQLConnection;
 
-/// Name in brackets with every "]" doubled: [a]]b].
+/// Name in brackets with every "]" doubled: [a]]b] (the SQL Server dialect row's rule; an empty
+/// name or a NUL character throws EDbError).
 std::string QuoteSQLServerName(const std::string& Name);
 /// [Owner].[Name], each part quoted by QuoteSQLServerName.
 std::string QuoteSQLServerObject(const std::string& Owner, const std::string& Name);
-/// N'Value' with every single quote doubled.
+/// N'Value' with every single quote doubled; a NUL character throws EDbError.
 std::string SQLServerLiteral(const std::string& Value);
 
 /// Why the description cannot be opened with FreeTDS (an Entra sign-in kind), or nullopt.

@@ -1,5 +1,6 @@
 #include "model/postgres/pg_ddl.h"
 
+#include "core/text_compare.h"
 #include "model/postgres/pg_identifier.h"
 #include "model/postgres/pg_model_triggers.h"
 
@@ -11,14 +12,6 @@
 namespace orv::PostgreSQL::DDL {
 
 static constexpr const char* kCRLF = "\r\n";
-
-static std::string AsciiLower(std::string_view Text) {
-  std::string lower(Text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
 
 static std::string Q(const std::string& Name) { return TPostgreSQLIdentifier::Quote(Name); }
 
@@ -60,7 +53,7 @@ void RequireText(const std::string& Value, const std::string& Label) {
 static bool IsEventTriggerEvent(const std::string& EventName) {
   static constexpr std::array<std::string_view, 5> kEvents = {
       "ddl_command_start", "ddl_command_end", "sql_drop", "table_rewrite", "login"};
-  const std::string lower = AsciiLower(TrimSQLText(EventName));
+  const std::string lower = LowerCaseAscii(TrimSQLText(EventName));
   for (const std::string_view event : kEvents)
     if (lower == event)
       return true;
@@ -90,7 +83,7 @@ static std::string TagFilterSQL(const std::string& TagsJSON) {
 
 // The ALTER clause that sets a mode other than the normal one; empty for origin or no mode.
 static std::string ModeClause(const std::string& EnabledMode) {
-  const std::string mode = AsciiLower(TrimSQLText(EnabledMode));
+  const std::string mode = LowerCaseAscii(TrimSQLText(EnabledMode));
   if (mode.empty() || mode == "origin")
     return {};
   if (mode == "disabled")

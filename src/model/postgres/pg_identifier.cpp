@@ -1,5 +1,7 @@
 #include "model/postgres/pg_identifier.h"
 
+#include "db/dialect_traits.h"
+
 namespace orv {
 
 static constexpr const char* kEmpty = "PostgreSQL identifier cannot be empty";
@@ -11,8 +13,13 @@ static bool IsAsciiDigit(char C) { return C >= '0' && C <= '9'; }
 void ValidateIdentifier(const std::string& S) {
   if (S.empty())
     throw EPostgreSQLIdentifier(kEmpty);
-  if (S.find('\0') != std::string::npos)
-    throw EPostgreSQLIdentifier("PostgreSQL identifier cannot contain a zero byte");
+  if (S.find('\0') != std::string::npos) {
+    // The name is shown, with the zero byte as \0, so the user can tell which object it is.
+    std::string shown;
+    for (const char c : S)
+      shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    throw EPostgreSQLIdentifier("PostgreSQL identifier \"" + shown + "\" cannot contain a zero byte");
+  }
 }
 
 std::string UnquoteIdentifier(const std::string& S) {
@@ -70,13 +77,7 @@ TPostgreSQLIdentifier TPostgreSQLIdentifier::FromToken(const std::string& AToken
 
 std::string TPostgreSQLIdentifier::Quote(const std::string& AValue) {
   ValidateIdentifier(AValue);
-  std::string quoted = "\"";
-  for (char c : AValue) {
-    if (c == '"')
-      quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
+  return db::QuoteIdentifierFor(db::TDbProvider::dpPostgres, AValue);
 }
 
 TPostgreSQLQualifiedName TPostgreSQLQualifiedName::Create(const std::string& ASchemaName,

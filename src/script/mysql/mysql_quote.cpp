@@ -1,15 +1,11 @@
 #include "script/mysql/mysql_quote.h"
 
+#include "db/dialect_traits.h"
+
 namespace orv {
 
 std::string MySQLQuoteIdent(std::string_view Name) {
-  std::string out = "`";
-  for (char c : Name) {
-    out += c;
-    if (c == '`')
-      out += '`';
-  }
-  return out + "`";
+  return db::QuoteScriptIdentifierFor(db::TDbProvider::dpMySQL, Name);
 }
 
 std::string MySQLEscapeLiteral(std::string_view Text) {

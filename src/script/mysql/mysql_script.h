@@ -54,8 +54,9 @@ public:
   /// DROP <type> <name>; false (nothing written) for anything but a named object.
   bool DescribeDrop(TBasicObject* SchemaTargetObject) override;
 
-  std::string LeftBracket() const override { return WithBrackets ? "`" : ""; }
-  std::string RightBracket() const override { return WithBrackets ? "`" : ""; }
+  const db::TDialectTraits* NameQuoting() const override {
+    return WithBrackets ? &db::DialectTraits(db::TDbProvider::dpMySQL) : nullptr;
+  }
   /// A name as an identifier: back-quoted with inner back-quotes doubled, bare without brackets.
   std::string Q(const std::string& Name) const;
   /// The quoted name of an object (TempTableName while that is set); empty for nil.

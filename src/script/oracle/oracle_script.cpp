@@ -6,6 +6,7 @@
 
 #include "core/crypto.h"
 #include "core/text_compare.h"
+#include "db/dialect_traits.h"
 #include "model/map_list.h"
 #include "model/oracle/oracle_quoting.h"
 #include "model/oracle/oracle_keys.h"
@@ -144,7 +145,7 @@ std::string TOracleScript::QName(const std::string& AName, bool ForceQuotes) {
     return OraQuotedName(AName).value_or(AName);
   if (AName.find('"') != std::string::npos)
     return AName;
-  return "\"" + AName + "\"";
+  return db::QuoteScriptIdentifierFor(db::TDbProvider::dpOracle, AName);
 }
 
 std::string TOracleScript::Ident(const std::string& AName) const {

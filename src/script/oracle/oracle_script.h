@@ -76,8 +76,9 @@ public:
              TToStringList ForceSetTo = TToStringList::ttNah, bool Raw = false) override;
   void AddRow(const std::string& Value, bool ClearEnding, bool NoGo, bool AddSemi) override;
   bool GetDependentItems(TStringList& ADependList, bool IgnoreFK) override;
-  std::string LeftBracket() const override { return WithBrackets ? "\"" : ""; }
-  std::string RightBracket() const override { return WithBrackets ? "\"" : ""; }
+  const db::TDialectTraits* NameQuoting() const override {
+    return WithBrackets ? &db::DialectTraits(db::TDbProvider::dpOracle) : nullptr;
+  }
   std::string GenRecreateTableName(const std::string& StartName) const override;
   std::string ConvertDefinition(TLoadType From, const std::string& Value,
                                 const std::string& ObjectName, bool NoOwner,

@@ -27,21 +27,6 @@ namespace DDL = PostgreSQL::DDL;
 
 std::string Trim(const std::string& AText) { return DDL::TrimSQLText(AText); }
 
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size())
-    return false;
-  for (size_t pos = 0; pos < A.size(); ++pos) {
-    char a = A[pos], b = B[pos];
-    if (a >= 'A' && a <= 'Z')
-      a = static_cast<char>(a + 32);
-    if (b >= 'A' && b <= 'Z')
-      b = static_cast<char>(b + 32);
-    if (a != b)
-      return false;
-  }
-  return true;
-}
-
 std::string Format(std::string_view APattern, std::string_view AFirst, std::string_view ASecond,
                    std::string_view AThird) {
   const std::string_view values[] = {AFirst, ASecond, AThird};
@@ -123,7 +108,7 @@ static bool AnyNestedForcedRecreate(const TCompareResult& AResult) {
         if (result->ForceTableRecreate)
           for (const std::string& entry : ModFieldEntries(result->ModFieldsList()))
             for (std::string_view field : kRebuildFields)
-              if (SameTextAscii(entry, field))
+              if (SameText(entry, field))
                 return true;
         if (AnyNestedForcedRecreate(*result))
           return true;
@@ -142,7 +127,7 @@ bool HasForcedTableRecreate(const TCompareResult& AResult) {
     bool columns_differ = false;
     for (TObject* item : AResult.Properties())
       if (auto* group = dynamic_cast<const TCompareResultGroup*>(item);
-          group && SameTextAscii(group->ObjectType(), "Columns") && GroupHasDifferences(*group))
+          group && SameText(group->ObjectType(), "Columns") && GroupHasDifferences(*group))
         columns_differ = true;
     if (source && target && columns_differ && !AnyNestedForcedRecreate(AResult) &&
         InPlaceKeepsColumnOrder(*source, *target))
@@ -201,7 +186,7 @@ bool AnyPropertyGroupDiffers(const TCompareResult& AResult) {
 
 static bool IsSingleFieldChange(const TCompareResult& AResult, std::string_view AField) {
   const std::vector<std::string> entries = ModFieldEntries(AResult.ModFieldsList());
-  return entries.size() == 1 && SameTextAscii(entries[0], AField) &&
+  return entries.size() == 1 && SameText(entries[0], AField) &&
          !HasAnyDifferenceFlag(AResult) && !AnyPropertyGroupDiffers(AResult);
 }
 
@@ -216,7 +201,7 @@ bool IsPermissionOnlyChange(const TCompareResult& AResult) {
   bool permissions = false;
   for (TObject* item : AResult.Properties())
     if (auto* group = dynamic_cast<const TCompareResultGroup*>(item); group && GroupHasDifferences(*group)) {
-      if (!SameTextAscii(group->ObjectType(), "Permissions"))
+      if (!SameText(group->ObjectType(), "Permissions"))
         return false;
       permissions = true;
     }
@@ -241,7 +226,7 @@ static bool FieldsMatchDifferences(const std::string& AList,
       continue;
     bool known = false;
     for (size_t idx = 0; idx < AAllowed.size(); ++idx)
-      if (SameTextAscii(entry, AAllowed[idx].first)) {
+      if (SameText(entry, AAllowed[idx].first)) {
         listed[idx] = true;
         known = true;
       }
@@ -275,8 +260,8 @@ bool IsTableOptionOnlyChange(const TCompareResult& AResult) {
   if (entries.empty())
     return false;
   return std::all_of(entries.begin(), entries.end(), [](const std::string& entry) {
-    return SameTextAscii(entry, "RowSecurity") || SameTextAscii(entry, "ForceRowSecurity") ||
-           SameTextAscii(entry, "Persistence");
+    return SameText(entry, "RowSecurity") || SameText(entry, "ForceRowSecurity") ||
+           SameText(entry, "Persistence");
   });
 }
 
@@ -309,7 +294,7 @@ bool IsTopLevelPostgreSQLObject(const TBasicObject* AObject) {
 
 static bool EndsWithNotValid(const std::string& ADefinition) {
   const std::string text = Trim(ADefinition);
-  return text.size() >= 9 && SameTextAscii(std::string_view(text).substr(text.size() - 9), "NOT VALID");
+  return text.size() >= 9 && SameText(std::string_view(text).substr(text.size() - 9), "NOT VALID");
 }
 
 std::string StripNotValid(const std::string& ADefinition) {
@@ -354,7 +339,7 @@ std::vector<const TCompareResultGroup*> GroupsNamed(const TCompareResult& AResul
   std::vector<const TCompareResultGroup*> groups;
   for (TObject* item : AResult.Properties())
     if (auto* group = dynamic_cast<const TCompareResultGroup*>(item);
-        group && SameTextAscii(group->ObjectType(), AName))
+        group && SameText(group->ObjectType(), AName))
       groups.push_back(group);
   return groups;
 }

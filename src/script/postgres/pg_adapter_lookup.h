@@ -6,6 +6,7 @@
 #include "script/postgres/pg_change_records.h"
 
 #include "compare/compare_result.h"
+#include "core/text_compare.h"
 
 #include <set>
 #include <string>
@@ -61,7 +62,6 @@ bool IsForeignKeyValidationOnly(const TPostgreSQLModelForeignKey* ASource,
 /// Trimmed, then one trailing NOT VALID (any case) removed and trimmed again.
 std::string StripNotValid(const std::string& ADefinition);
 std::string Trim(const std::string& AText);
-bool SameTextAscii(std::string_view A, std::string_view B);
 
 /// The property groups of AResult named AName (ASCII case ignored).
 std::vector<const TCompareResultGroup*> GroupsNamed(const TCompareResult& AResult,

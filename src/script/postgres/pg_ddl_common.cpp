@@ -136,7 +136,7 @@ static std::string_view AllowedPrivileges(const std::string& Kind) {
 }
 
 std::string GrantPrivilegeSQL(const TPostgreSQLModelGrant& AGrant) {
-  const std::string privilege = AsciiUpper(TrimSQLText(AGrant.PrivilegeName));
+  const std::string privilege = UpperCaseAscii(TrimSQLText(AGrant.PrivilegeName));
   if (privilege.empty())
     throw EPostgreSQLDDL("PostgreSQL grant privilege cannot be empty");
   const bool plain_word = privilege.find_first_of(" \t\r\n") == std::string::npos;
@@ -151,7 +151,7 @@ std::string GrantPrivilegeSQL(const TPostgreSQLModelGrant& AGrant) {
 
 std::string GranteeSQL(const std::string& AGrantee) {
   const std::string grantee = TrimSQLText(AGrantee);
-  if (SameTextAscii(grantee, "PUBLIC"))
+  if (SameText(grantee, "PUBLIC"))
     return "PUBLIC";
   return Q(grantee);
 }

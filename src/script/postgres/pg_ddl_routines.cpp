@@ -100,11 +100,11 @@ std::string RenameProcedureSQL(const TPostgreSQLModelProcedure* ATargetProcedure
 
 /// The ALTER TABLE clause that gives a trigger a mode other than the normal one, or empty.
 static std::string TriggerModeClause(const std::string& EnabledMode) {
-  if (SameTextAscii(EnabledMode, "disabled"))
+  if (SameText(EnabledMode, "disabled"))
     return "DISABLE";
-  if (SameTextAscii(EnabledMode, "replica"))
+  if (SameText(EnabledMode, "replica"))
     return "ENABLE REPLICA";
-  if (SameTextAscii(EnabledMode, "always"))
+  if (SameText(EnabledMode, "always"))
     return "ENABLE ALWAYS";
   return {};
 }

@@ -36,7 +36,7 @@ static std::string GeneratedClause(const TPostgreSQLModelColumn& Column) {
   if (Column.GeneratedKind != "stored" && Column.GeneratedKind != "virtual")
     throw EPostgreSQLDDL("Unsupported PostgreSQL generated kind: " + Column.GeneratedKind);
   RequireText(Column.ComputedValue(), "PostgreSQL generated expression");
-  return " GENERATED ALWAYS AS (" + Column.ComputedValue() + ") " + AsciiUpper(Column.GeneratedKind);
+  return " GENERATED ALWAYS AS (" + Column.ComputedValue() + ") " + UpperCaseAscii(Column.GeneratedKind);
 }
 
 static std::string IdentityClause(const TPostgreSQLModelColumn& Column) {
@@ -332,7 +332,7 @@ std::string DropForeignKeySQL(const TPostgreSQLModelTable* ATable, const std::st
 static std::string WithoutOnOnly(std::string Text) {
   static constexpr std::string_view kOnOnly = " ON ONLY ";
   for (size_t pos = 0; pos + kOnOnly.size() <= Text.size();) {
-    if (SameTextAscii(std::string_view(Text).substr(pos, kOnOnly.size()), kOnOnly)) {
+    if (SameText(std::string_view(Text).substr(pos, kOnOnly.size()), kOnOnly)) {
       Text.replace(pos, kOnOnly.size(), " ON ");
       pos += 4;
       continue;

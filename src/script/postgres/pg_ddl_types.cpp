@@ -26,7 +26,7 @@ static std::string CascadeClause(TPostgreSQLCascade ACascade) {
 // Types.
 
 static bool IsKind(const TPostgreSQLModelType& Type, const char* Kind) {
-  return SameTextAscii(Type.TypeKind, Kind);
+  return SameText(Type.TypeKind, Kind);
 }
 
 static std::string TypeName(const TPostgreSQLModelType& Type) {
@@ -192,7 +192,7 @@ static std::string PolicyLabel(const TPostgreSQLModelPolicy& Policy) {
 
 static bool IsPolicyCommand(const std::string& Command) {
   for (const char* known : {"ALL", "SELECT", "INSERT", "UPDATE", "DELETE"})
-    if (SameTextAscii(Command, known))
+    if (SameText(Command, known))
       return true;
   return false;
 }

@@ -30,7 +30,7 @@ static std::string SequenceName(const TPostgreSQLModelSequence& Sequence) {
 
 /// The option run shared by CREATE and ALTER SEQUENCE, after its checks.
 static std::string SequenceOptions(const TPostgreSQLModelSequence& Sequence) {
-  const std::string type = AsciiLower(TrimSQLText(Sequence.SysType));
+  const std::string type = LowerCaseAscii(TrimSQLText(Sequence.SysType));
   if (type != "smallint" && type != "integer" && type != "bigint")
     throw EPostgreSQLDDL("Unsupported PostgreSQL sequence type: " + Sequence.SysType);
   if (Sequence.Increment == 0)
@@ -228,8 +228,8 @@ std::string ViewOptionNamesSQL(const std::string& AOptions) {
     const size_t equals = item.find('=');
     if (equals == std::string::npos || equals == 0)
       throw EPostgreSQLDDL("Unsupported PostgreSQL view option: " + item);
-    const std::string name = AsciiLower(TrimSQLText(item.substr(0, equals)));
-    const std::string value = AsciiLower(TrimSQLText(item.substr(equals + 1)));
+    const std::string name = LowerCaseAscii(TrimSQLText(item.substr(0, equals)));
+    const std::string value = LowerCaseAscii(TrimSQLText(item.substr(equals + 1)));
     CheckViewOption(item, name, value);
     if (!seen.insert(name).second)
       throw EPostgreSQLDDL("Duplicate PostgreSQL regular-view option: " + name);

@@ -82,7 +82,7 @@ void ValidateAdditiveTableChange(const TCompareResult& AResult, const TPostgreSQ
       continue;
     bool known = false;
     for (const TGroupFlag& flag : flags)
-      if (SameTextAscii(group->ObjectType(), flag.Name)) {
+      if (SameText(group->ObjectType(), flag.Name)) {
         known = true;
         if (!flag.Flag)
           Refuse(flag.Message);
@@ -102,8 +102,8 @@ void CollectNestedTriggerPolicyChanges(const TCompareResult& AResult,
     auto* group = dynamic_cast<const TCompareResultGroup*>(item);
     if (!group || !GroupHasDifferences(*group))
       continue;
-    const bool triggers = SameTextAscii(group->ObjectType(), "Triggers");
-    if (!triggers && !SameTextAscii(group->ObjectType(), "Policies"))
+    const bool triggers = SameText(group->ObjectType(), "Triggers");
+    if (!triggers && !SameText(group->ObjectType(), "Policies"))
       continue;
     auto fits = [triggers](const TBasicObject* AObject) {
       return triggers ? dynamic_cast<const TPostgreSQLModelTrigger*>(AObject) != nullptr
@@ -216,10 +216,10 @@ void ValidateMaterializedViewNestedChanges(const TCompareResult& AResult) {
     auto* group = dynamic_cast<const TCompareResultGroup*>(item);
     if (!group || !GroupHasDifferences(*group))
       continue;
-    if (SameTextAscii(group->ObjectType(), "Columns")) {
+    if (SameText(group->ObjectType(), "Columns")) {
       if (!AResult.ColumnModified)
         Refuse("PostgreSQL materialized-view column changes are not reflected by the view result");
-    } else if (SameTextAscii(group->ObjectType(), "Indexes")) {
+    } else if (SameText(group->ObjectType(), "Indexes")) {
       if (!AResult.IndexModified)
         Refuse("PostgreSQL materialized-view index changes are not reflected by the view result");
     } else {

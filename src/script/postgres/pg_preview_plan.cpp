@@ -212,11 +212,11 @@ void TPreviewBuilder::ClassifyView(const TCompareResult& AResult) {
 
 void TPreviewBuilder::ClassifyType(const TCompareResult& AResult) {
   const auto* source = static_cast<const TPostgreSQLModelType*>(AResult.Source());
-  if (SameTextAscii(source->TypeKind, "enum"))
+  if (SameText(source->TypeKind, "enum"))
     CollectEnumAdditions(AResult, FContext, FEnumAdditions, FOwnerChanges);
-  else if (SameTextAscii(source->TypeKind, "domain"))
+  else if (SameText(source->TypeKind, "domain"))
     CollectDomainAlteration(AResult, FContext, FDomainAlterations, FDomainConstraintChanges, FOwnerChanges);
-  else if (SameTextAscii(source->TypeKind, "composite"))
+  else if (SameText(source->TypeKind, "composite"))
     CollectCompositeChanges(AResult, FContext, FCompositeChanges, FOwnerChanges);
   else
     Refuse(Format("Clean PostgreSQL preview cannot alter this type kind: %s", source->DisplayName()));

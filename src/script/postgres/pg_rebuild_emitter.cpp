@@ -42,7 +42,6 @@ namespace PostgreSQL::TableRebuild {
 
 namespace DDL = PostgreSQL::DDL;
 using Adapter::Format;
-using Adapter::SameTextAscii;
 using Adapter::Trim;
 using P = TTableRebuildPhase;
 
@@ -89,7 +88,7 @@ std::string L(const std::string& AText) { return DDL::QuoteLiteral(AText); }
 
 bool HasIdentity(const TPostgreSQLModelColumn& AColumn) {
   const std::string kind = Trim(AColumn.IdentityKind);
-  return !kind.empty() && !SameTextAscii(kind, "none");
+  return !kind.empty() && !SameText(kind, "none");
 }
 
 std::vector<const TPostgreSQLModelColumn*> ColumnsOf(const TPostgreSQLModelTable& ATable) {

@@ -15,7 +15,6 @@
 namespace orv::PostgreSQL::TableRebuild {
 
 using Adapter::Format;
-using Adapter::SameTextAscii;
 using Adapter::Trim;
 
 bool ModelHoldsIdentity(const TPostgreSQLSchemaModel& AModel, const std::string& AIdentity) {
@@ -107,7 +106,7 @@ void CheckRebuildTable(const TPostgreSQLModelTable* ATable, const std::string& A
 const TPostgreSQLModelColumn* FindColumnByName(const TPostgreSQLModelTable& ATable, const std::string& AName) {
   for (TObject* item : ATable.Columns())
     if (auto* column = dynamic_cast<const TPostgreSQLModelColumn*>(item);
-        column && SameTextAscii(column->ColName, AName))
+        column && SameText(column->ColName, AName))
       return column;
   return nullptr;
 }
@@ -148,7 +147,7 @@ std::unique_ptr<TTableRebuildPlan> BuildTableRebuildPlan(const TPostgreSQLModelT
                                                          bool AClosureComplete) {
   CheckRebuildTable(ASource, "source");
   CheckRebuildTable(ATarget, "target");
-  if (!SameTextAscii(ASource->GetName(), ATarget->GetName()))
+  if (!SameText(ASource->GetName(), ATarget->GetName()))
     throw EPostgreSQLTableRebuildPlanner("PostgreSQL table rebuild cannot rename the table in the same operation");
   if (!AClosureComplete)
     throw EPostgreSQLTableRebuildPlanner(
@@ -160,7 +159,7 @@ std::unique_ptr<TTableRebuildPlan> BuildTableRebuildPlan(const TPostgreSQLModelT
   std::set<std::string> used;
   for (TObject* item : ASource->Columns()) {
     auto* column = dynamic_cast<const TPostgreSQLModelColumn*>(item);
-    if (!column || !SameTextAscii(column->GeneratedKind, "none"))
+    if (!column || !SameText(column->GeneratedKind, "none"))
       continue;
     if (!Trim(column->TypeExtensionName).empty())
       throw EPostgreSQLTableRebuildPlanner(
@@ -179,13 +178,13 @@ std::unique_ptr<TTableRebuildPlan> BuildTableRebuildPlan(const TPostgreSQLModelT
       throw EPostgreSQLTableRebuildPlanner(Format("PostgreSQL table rebuild maps target column more than once: %s.%s",
                                                   ATarget->DisplayName(), target->ColName));
     plan->AddTransfer(target->ColName, column->ColName,
-                      SameTextAscii(column->IdentityKind, "always") ? TTableRebuildTransferKind::trtkCopyIdentity
+                      SameText(column->IdentityKind, "always") ? TTableRebuildTransferKind::trtkCopyIdentity
                                                                     : TTableRebuildTransferKind::trtkCopy);
   }
   // Their data is lost with the old table; the report names them.
   for (TObject* item : ATarget->Columns())
     if (auto* column = dynamic_cast<const TPostgreSQLModelColumn*>(item);
-        column && !used.count(LowerAscii(column->ColName)) && SameTextAscii(column->GeneratedKind, "none"))
+        column && !used.count(LowerAscii(column->ColName)) && SameText(column->GeneratedKind, "none"))
       plan->AddUntransferredColumn(column->ColName);
   for (const TStepText& step : kSteps)
     plan->AddStep(step.Phase, step.Description);

@@ -1,17 +1,12 @@
 #include "script/postgres/pg_script_plan.h"
 
-namespace orv {
+#include "core/text_compare.h"
 
-static bool IsBlankText(const std::string& Text) {
-  for (const char c : Text)
-    if (static_cast<unsigned char>(c) > 0x20)
-      return false;
-  return true;
-}
+namespace orv {
 
 void TPostgreSQLScriptPlan::Add(TPostgreSQLScriptPhase APhase, const std::string& ARootObjectName,
                                 const std::string& AObjectName, const std::string& ASQL) {
-  if (IsBlankText(ASQL))
+  if (IsBlank(ASQL))
     throw EPostgreSQLScriptPlan("PostgreSQL script statement cannot be empty");
   // Builders mostly add in phase order, so the scan from the end usually stops at once.
   size_t position = FStatements.size();

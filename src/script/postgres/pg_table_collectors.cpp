@@ -78,7 +78,7 @@ void CollectColumnChanges(const TCompareResult& AResult,
   const TCompareResultGroup* group = nullptr;
   for (TObject* item : AResult.Properties())
     if (auto* candidate = dynamic_cast<const TCompareResultGroup*>(item);
-        candidate && SameTextAscii(candidate->ObjectType(), "Columns") && candidate->ColNamesList) {
+        candidate && SameText(candidate->ObjectType(), "Columns") && candidate->ColNamesList) {
       if (group)
         Refuse("Clean PostgreSQL preview found multiple name-based column result groups");
       group = candidate;

@@ -119,8 +119,8 @@ void CheckPairing(const TTypePair& APair, const TCompareResult& AResult, const T
       !AContext.Target.HasType(*APair.Target) ||
       SchemaMapping::MapQualifiedName(APair.Source->GetOwner(), AContext.Map) != APair.Target->GetOwner() ||
       APair.Source->GetName() != APair.Target->GetName() ||
-      !SameTextAscii(APair.Source->TypeKind, ARules.Kind) ||
-      !SameTextAscii(APair.Target->TypeKind, ARules.Kind))
+      !SameText(APair.Source->TypeKind, ARules.Kind) ||
+      !SameText(APair.Target->TypeKind, ARules.Kind))
     Refuse(ARules.PairingMessage);
   (void)AResult;
 }
@@ -135,7 +135,7 @@ void CheckNestedAndMetadata(const TTypePair& APair, const TCompareResult& AResul
     if (entry.empty())
       continue;
     const bool allowed = std::any_of(ARules.Allowed.begin(), ARules.Allowed.end(),
-                                     [&](std::string_view name) { return SameTextAscii(entry, name); });
+                                     [&](std::string_view name) { return SameText(entry, name); });
     if (!allowed)
       Refuse(Format(ARules.MetadataMessage, entry));
   }

@@ -245,7 +245,7 @@ void TSQLSvr_MakeScriptEngine::RecreateComputedColumns(const std::string& Column
                                                        bool AllItems) {
   if (!Table || !FScripter)
     return;
-  const std::string needle = "[" + AnsiLowerCase(ColumnName) + "]";
+  const std::string needle = TSqlQuoteIdent(AnsiLowerCase(ColumnName));
   // Most tables have no computed column over the name: the source table is looked for only
   // when one does.
   bool any = false;
@@ -347,7 +347,7 @@ void TSQLSvr_MakeScriptEngine::RecreateKeyDependents(TBasicObject* Column,
     }
     if (!column)
       return;
-    std::string needle = "[" + name + "]";
+    std::string needle = TSqlQuoteIdent(name);
     if (IgnoreNCase)
       needle = AnsiLowerCase(needle);
     for (TObject* object : table->CheckConstraints()) {

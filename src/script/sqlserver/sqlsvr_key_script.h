@@ -19,9 +19,7 @@ protected:
   /// "--" lines: the opening rule, the labelled values, the closing text and rule.
   void WriteBlock(const std::vector<std::pair<std::string, std::string>>& Lines,
                   const std::string& Closing, const std::string& Rule);
-  std::string Bracketed(const std::string& Value) const {
-    return LeftBracket() + Value + RightBracket();
-  }
+  std::string Bracketed(const std::string& Value) const { return QuoteIdent(Value); }
   std::string EncryptionText(TEncryptionType Value) const;
   std::string AlgorithmText(TAlgorithmType Value) const;
 };

@@ -122,8 +122,9 @@ public:
   std::string DescribeSetIdent(TBasicObject* SchemaObject, bool ToOff) override;
 
   // ---- Names ----
-  std::string LeftBracket() const override { return FWithBrackets ? "[" : ""; }
-  std::string RightBracket() const override { return FWithBrackets ? "]" : ""; }
+  const db::TDialectTraits* NameQuoting() const override {
+    return FWithBrackets ? &db::DialectTraits(db::TDbProvider::dpSQLServer) : nullptr;
+  }
   /// Name between the brackets ("]" doubled), or bare without brackets.
   std::string Q(const std::string& Name) const;
   std::string MapOwner(const std::string& Value, bool IgnoreCase, bool IgnoreBrackets,

@@ -37,10 +37,6 @@ std::string IsoNow() {
   return buffer;
 }
 
-bool IsBlank(const std::string& Text) {
-  return Text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
 } // namespace
 
 bool TSQLScriptManager::TransactionGateClosed() const {

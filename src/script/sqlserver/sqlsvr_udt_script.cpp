@@ -142,9 +142,12 @@ bool TSQLSvrUDTScript::DefaultNeedsToBeUnbound() {
   auto same = [ignoreCase](const std::string& A, const std::string& B) {
     return ignoreCase ? LowerCaseAscii(A) == LowerCaseAscii(B) : A == B;
   };
-  const std::string typeKey = "[" + udt->GetOwner() + "].[" + udt->GetName() + "]";
-  const std::string defaultKey =
-      "[" + udt->GetDefaultOwner() + "].[" + udt->GetDefaultName() + "]";
+  // Owner and name apart, so no name can pass for another (the parts may be empty).
+  auto ownedKey = [](const std::string& Owner, const std::string& Name) {
+    return Owner + '\0' + Name;
+  };
+  const std::string typeKey = ownedKey(udt->GetOwner(), udt->GetName());
+  const std::string defaultKey = ownedKey(udt->GetDefaultOwner(), udt->GetDefaultName());
   for (int t = 0; t < schema->Tables().Count(); ++t) {
     auto* table = schema->Tables().As<TBaseTable>(t);
     if (!table)
@@ -155,10 +158,9 @@ bool TSQLSvrUDTScript::DefaultNeedsToBeUnbound() {
       if (!column || !column->InTable)
         continue;
       const std::string key = withOwner && !column->UDTOwner.empty()
-                                  ? "[" + column->UDTOwner + "].[" + column->GetDataType() + "]"
-                                  : "[" + column->GetDataType() + "]";
-      const std::string columnDefault =
-          "[" + column->GetDefaultOwner() + "].[" + column->GetDefaultName() + "]";
+                                  ? ownedKey(column->UDTOwner, column->GetDataType())
+                                  : column->GetDataType();
+      const std::string columnDefault = ownedKey(column->GetDefaultOwner(), column->GetDefaultName());
       if (!same(key, typeKey) || same(columnDefault, defaultKey))
         continue;
       const std::string target = TSqlQuoteIdent(column->InTable->GetOwner()) + "." +

@@ -1,18 +1,11 @@
 #include "script/sqlserver/tsql_quote.h"
 
+#include "db/dialect_traits.h"
+
 namespace orv {
 
 std::string TSqlQuoteIdent(std::string_view Name) {
-  std::string result;
-  result.reserve(Name.size() + 2);
-  result += '[';
-  for (char c : Name) {
-    result += c;
-    if (c == ']')
-      result += ']';
-  }
-  result += ']';
-  return result;
+  return db::QuoteScriptIdentifierFor(db::TDbProvider::dpSQLServer, Name);
 }
 
 std::string TSqlPlainName(std::string_view Name) {
@@ -30,12 +23,20 @@ std::string TSqlPlainName(std::string_view Name) {
 }
 
 std::string TSqlEscapeLiteral(std::string_view Text, int Levels) {
+  // The first level is the row's own literal rule (it also refuses a NUL); each level around it
+  // doubles every quote once more. No level at all is the text as it stands.
+  if (Levels <= 0)
+    return std::string(Text);
+  const std::string literal = db::QuoteLiteralFor(db::TDbProvider::dpSQLServer, Text);
+  const std::string_view inside = std::string_view(literal).substr(2, literal.size() - 3);
   std::size_t copies = 1;
-  for (int level = 0; level < Levels; ++level)
+  for (int level = 1; level < Levels; ++level)
     copies *= 2;
+  if (copies == 1)
+    return std::string(inside);
   std::string result;
-  result.reserve(Text.size() + 8);
-  for (char c : Text) {
+  result.reserve(inside.size() + 8);
+  for (char c : inside) {
     if (c == '\'')
       result.append(copies, '\'');
     else

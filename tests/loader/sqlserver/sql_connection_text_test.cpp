@@ -5,6 +5,7 @@
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "loader/sqlserver/sql_server_version.h"
 
+#include "db/db_error.h"
 #include "db/odbc_connection_string.h"
 #include "model/sql_connection.h"
 
@@ -54,6 +55,16 @@ TEST(SQLServerTextTest, NamesAndLiteralsAreQuotedByTheTSqlRule) {
   EXPECT_EQ(QuoteSQLServerName("a]b"), "[a]]b]");
   EXPECT_EQ(QuoteSQLServerObject("dbo", "Zero]Def"), "[dbo].[Zero]]Def]");
   EXPECT_EQ(SQLServerLiteral("O'Brien"), "N'O''Brien'");
+  EXPECT_EQ(QuoteSQLServerObject("a\"`'", "x\ny"), "[a\"`'].[x\ny]");
+  // A catalog name with a NUL in it is refused, naming it; so is an empty one.
+  try {
+    QuoteSQLServerObject("dbo", std::string("t\0x", 3));
+    ADD_FAILURE() << "a NUL character was quoted";
+  } catch (const db::EDbError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"t\\0x\""), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(QuoteSQLServerName(""), db::EDbError);
+  EXPECT_THROW(SQLServerLiteral(std::string("a\0b", 3)), db::EDbError);
 }
 
 static void Describe(TSQLConnection& info, const std::string& Server, const std::string& User,

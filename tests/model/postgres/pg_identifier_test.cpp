@@ -14,7 +14,9 @@ const std::string kMalformed = "Malformed quoted PostgreSQL identifier";
 const std::string kLoneQuote = "A quote inside a PostgreSQL identifier must be doubled";
 const std::string kNotSimple = "Only simple ASCII unquoted identifiers are accepted by this "
                                "boundary; use a catalog name or quoted identifier";
-const std::string kZeroByte = "PostgreSQL identifier cannot contain a zero byte";
+std::string ZeroByte(const std::string& Shown) {
+  return "PostgreSQL identifier \"" + Shown + "\" cannot contain a zero byte";
+}
 
 struct TTokenCase {
   std::string Token;
@@ -47,7 +49,7 @@ TEST(PostgreSQLIdentifierTest, FromTokenFoldsUnquotesOrRejects) {
       {"caf\xC3\xA9", "", false, kNotSimple},
       {"a-b", "", false, kNotSimple},
       {"a b", "", false, kNotSimple},
-      {std::string("\"a\0b\"", 5), "", false, kZeroByte},
+      {std::string("\"a\0b\"", 5), "", false, ZeroByte("a\\0b")},
   };
   for (const TTokenCase& c : cases) {
     SCOPED_TRACE(c.Token);
@@ -89,7 +91,7 @@ TEST(PostgreSQLIdentifierTest, InvalidCatalogNamesAndQualifiedNamesRaise) {
     std::string Schema, Object, Error;
   } cases[] = {{"", "t", kEmpty},
                {"s", "", kEmpty},
-               {std::string("s\0x", 3), "t", kZeroByte}};
+               {std::string("s\0x", 3), "t", ZeroByte("s\\0x")}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Error);
     try {

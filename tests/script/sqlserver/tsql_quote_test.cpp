@@ -1,5 +1,7 @@
 #include "script/sqlserver/tsql_quote.h"
 
+#include "db/db_error.h"
+
 #include <gtest/gtest.h>
 
 namespace orv {
@@ -30,6 +32,13 @@ TEST(TSqlQuote, IdentifiersPlainNamesAndLiteralLevels) {
     EXPECT_EQ(TSqlEscapeLiteral(c.Name), c.Literal1);
     EXPECT_EQ(TSqlEscapeLiteral(c.Name, 2), c.Literal2);
   }
+}
+
+TEST(TSqlQuote, NulCharactersAreRefused) {
+  EXPECT_THROW(TSqlQuoteIdent(std::string("a\0b", 3)), db::EDbError);
+  EXPECT_THROW(TSqlNLiteral(std::string("a\0b", 3)), db::EDbError);
+  EXPECT_THROW(TSqlEscapeLiteral(std::string("a\0b", 3), 2), db::EDbError);
+  EXPECT_EQ(TSqlEscapeLiteral("", 2), "");
 }
 
 TEST(TSqlQuote, PlainNameLeavesUnbracketedTextAlone) {

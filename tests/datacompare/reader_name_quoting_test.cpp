@@ -1,0 +1,94 @@
+// The table and column names every data reader puts into its SELECT, and the PostgreSQL data
+// script's names: quoted by the dialect's own rule, so a name holding a quote character or a
+// line break stays one name, and a NUL character is refused with the name shown.
+
+#include "datacompare/mysql_data_reader.h"
+#include "datacompare/oracle_data_reader.h"
+#include "datacompare/pg_data_reader.h"
+#include "datacompare/oracle_data_script_engine.h"
+#include "datacompare/pg_data_script_engine.h"
+#include "datacompare/sqlsvr_data_script_engine.h"
+#include "datacompare/sqlsvr_data_reader.h"
+
+#include "db/connection_factory.h"
+#include "db/db_error.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orv {
+namespace {
+
+using db::TDbProvider;
+
+std::unique_ptr<TSqlDataReader> ReaderFor(TDbProvider Provider) {
+  auto connection = db::CreateConnection(Provider);
+  switch (Provider) {
+  case TDbProvider::dpSQLServer:
+    return std::make_unique<TSQLSvrDataReader>(std::move(connection), db::TDbConnectParams{});
+  case TDbProvider::dpOracle:
+    return std::make_unique<TOracleDataReader>(std::move(connection), db::TDbConnectParams{});
+  case TDbProvider::dpMySQL:
+    return std::make_unique<TMySQLDataReader>(std::move(connection), db::TDbConnectParams{});
+  default:
+    return std::make_unique<TPGDataReader>(std::move(connection), db::TDbConnectParams{});
+  }
+}
+
+struct TReaderCase {
+  TDbProvider Provider;
+  std::string Name;
+  std::string Quoted;
+};
+
+TEST(ReaderNameQuoting, EachReaderDoublesItsOwnClosingQuote) {
+  const std::string line_break = "a\nb";
+  const TReaderCase cases[] = {
+      {TDbProvider::dpSQLServer, "a]b", "[a]]b]"},
+      {TDbProvider::dpSQLServer, "a\"b'`", "[a\"b'`]"},
+      {TDbProvider::dpSQLServer, line_break, "[" + line_break + "]"},
+      {TDbProvider::dpOracle, "a\"b", "\"a\"\"b\""},
+      {TDbProvider::dpOracle, "a]b'`", "\"a]b'`\""},
+      {TDbProvider::dpOracle, line_break, "\"" + line_break + "\""},
+      {TDbProvider::dpMySQL, "a`b", "`a``b`"},
+      {TDbProvider::dpMySQL, "a]b\"'", "`a]b\"'`"},
+      {TDbProvider::dpMySQL, line_break, "`" + line_break + "`"},
+      {TDbProvider::dpPostgres, "a\"b", "\"a\"\"b\""},
+      {TDbProvider::dpPostgres, "a]b'`", "\"a]b'`\""},
+      {TDbProvider::dpPostgres, line_break, "\"" + line_break + "\""},
+  };
+  for (const TReaderCase& c : cases) {
+    SCOPED_TRACE(c.Quoted);
+    const auto reader = ReaderFor(c.Provider);
+    EXPECT_EQ(reader->QuoteName(c.Name), c.Quoted);
+    EXPECT_EQ(reader->QualifiedName(c.Name, c.Name), c.Quoted + "." + c.Quoted);
+  }
+  EXPECT_EQ(TPostgreSQL_Data_MakeScriptEngine::QuotePGName("a\"b"), "\"a\"\"b\"");
+  EXPECT_EQ(TSQLSvr_Data_MakeScriptEngine::QuoteSqlName("a]b"), "[a]]b]");
+  EXPECT_EQ(TOracle_Data_MakeScriptEngine::QuoteOraName("a\"b"), "\"a\"\"b\"");
+  EXPECT_EQ(TPostgreSQL_Data_MakeScriptEngine::QuotePGText("a'b\"c"), "'a''b\"c'");
+}
+
+TEST(ReaderNameQuoting, ANulOrAnEmptyNameIsRefusedNamingIt) {
+  const std::string nul("t\0x", 3);
+  for (const TDbProvider provider : {TDbProvider::dpSQLServer, TDbProvider::dpOracle,
+                                     TDbProvider::dpMySQL, TDbProvider::dpPostgres}) {
+    SCOPED_TRACE(static_cast<int>(provider));
+    const auto reader = ReaderFor(provider);
+    try {
+      reader->QualifiedName("owner", nul);
+      ADD_FAILURE() << "a NUL character was quoted";
+    } catch (const db::EDbError& e) {
+      EXPECT_NE(std::string(e.what()).find("\"t\\0x\""), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(reader->QuoteName(""), db::EDbError);
+  }
+  EXPECT_THROW(TPostgreSQL_Data_MakeScriptEngine::QuotePGName(nul), db::EDbError);
+  EXPECT_THROW(TSQLSvr_Data_MakeScriptEngine::QuoteSqlName(nul), db::EDbError);
+  EXPECT_THROW(TOracle_Data_MakeScriptEngine::QuoteOraName(nul), db::EDbError);
+  EXPECT_THROW(TPostgreSQL_Data_MakeScriptEngine::QuotePGText(nul), std::runtime_error);
+}
+
+} // namespace
+} // namespace orv
