@@ -5,7 +5,6 @@
 #include "app/tab_model.h"
 
 #include "compare/compare_results.h"
-#include "core/alert_list.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "exec/on_completion.h"
@@ -126,11 +125,6 @@ public:
                       result->Action == TCUAction::taGenDataScript)) {
             result->ActiveScript = (*script)->ActiveScript;
             result->ActiveScriptFileName = (*script)->ActiveScriptFileName;
-            if (const TAlertList* alerts = (*script)->FAlerts.get())
-              for (int i = 0; i < alerts->Count(); ++i)
-                if (const TAlertListItem* alert = alerts->Items(i);
-                    alert && alert->AlertType == TErrorState::esFatal)
-                  result->ScriptFaults.push_back(alert->Msg);
           }
         },
         nullptr,

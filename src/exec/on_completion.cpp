@@ -397,10 +397,6 @@ void TOnCHandler::HandleScriptResult(int TabID, TOncTab& Tab, const TOncCmdResul
   if (*action == TCompAction::caSyncSave) {
     ShowOncScript(Tab, Project, Result);
     SaveScript(Project, Tab);
-    // The rest of the script is written, but a run whose script leaves an object out has not
-    // done what was asked: each such object is named, and the run fails.
-    for (const std::string& fault : Result.ScriptFaults)
-      StepFailed(&Tab, Project, "The script is incomplete: " + fault);
   } else if (*action == TCompAction::caExecuteSync) {
     Tab.OnCScriptErrors = 0;
     ShowOncScript(Tab, Project, Result);

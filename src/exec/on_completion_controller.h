@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace orv {
 
@@ -78,8 +77,6 @@ struct TOncCmdResult {
   std::string ActiveScriptFileName;
   /// Why a failed command failed (a report writer's ErrorMsg, a snapshot save's error).
   std::string Message;
-  /// The fatal alerts of a script generation: each names an object the script leaves out.
-  std::vector<std::string> ScriptFaults;
 };
 
 /// Called on the main thread, exactly once per command, also when it fails.
