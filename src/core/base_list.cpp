@@ -21,8 +21,7 @@ TBaseList::TBaseList(std::string AListName, const TClass& AStoreClass)
 
 TBaseList::~TBaseList() {
   // The dictionary goes first; the owning list then frees the items.
-  FDict.clear();
-  FKeysOf.clear();
+  FDictionary.reset();
   FUseHashList = false;
 }
 
@@ -30,33 +29,34 @@ void TBaseList::SetUseHashList(bool Value) {
   if (FUseHashList == Value)
     return;
   FUseHashList = Value;
-  FDict.clear();
-  FKeysOf.clear();
+  FDictionary = Value ? std::make_unique<TDictionary>() : nullptr;
 }
 
 void TBaseList::Register(const std::string& Key, TObject* AObject) {
-  FDict[Key] = AObject;
-  FKeysOf[AObject].push_back(Key);
+  FDictionary->Keys[Key] = AObject;
+  FDictionary->KeysOf[AObject].push_back(Key);
 }
 
 void TBaseList::Unregister(const std::string& Key) {
-  auto it = FDict.find(Key);
-  if (it == FDict.end())
+  auto& dict = FDictionary->Keys;
+  auto& keysOf = FDictionary->KeysOf;
+  auto it = dict.find(Key);
+  if (it == dict.end())
     return;
-  auto keys = FKeysOf.find(it->second);
-  if (keys != FKeysOf.end()) {
+  auto keys = keysOf.find(it->second);
+  if (keys != keysOf.end()) {
     std::erase(keys->second, Key);
     if (keys->second.empty())
-      FKeysOf.erase(keys);
+      keysOf.erase(keys);
   }
-  FDict.erase(it);
+  dict.erase(it);
 }
 
 int TBaseList::AddDict(const std::string& Key, std::unique_ptr<TObject> AObject) {
   TObject* raw = AObject.get();
   int index = Add(std::move(AObject));
   // A taken key keeps pointing to the earlier object.
-  if (FUseHashList && !FDict.contains(Key))
+  if (FUseHashList && !FDictionary->Keys.contains(Key))
     Register(Key, raw);
   return index;
 }
@@ -93,26 +93,26 @@ int TBaseList::UpdateDict(const std::string& Key, TObject* AObject) {
     return 0;
   Unregister(Key);
   Register(Key, AObject);
-  return static_cast<int>(FDict.size());
+  return static_cast<int>(FDictionary->Keys.size());
 }
 
 TObject* TBaseList::GetDict(const std::string& Key) const {
   if (!FUseHashList)
     return nullptr;
-  auto it = FDict.find(Key);
-  return it == FDict.end() ? nullptr : it->second;
+  auto it = FDictionary->Keys.find(Key);
+  return it == FDictionary->Keys.end() ? nullptr : it->second;
 }
 
 bool TBaseList::RenameDict(const std::string& OldKey, const std::string& NewKey) {
   if (!FUseHashList)
     return false;
-  auto it = FDict.find(OldKey);
-  if (it == FDict.end())
+  auto it = FDictionary->Keys.find(OldKey);
+  if (it == FDictionary->Keys.end())
     return false;
   if (OldKey == NewKey)
     return true;
   // Renaming onto a taken key would lose the object from the dictionary: keep it where it is.
-  if (FDict.contains(NewKey))
+  if (FDictionary->Keys.contains(NewKey))
     return false;
   TObject* obj = it->second;
   Unregister(OldKey);
@@ -123,8 +123,8 @@ bool TBaseList::RenameDict(const std::string& OldKey, const std::string& NewKey)
 void TBaseList::RemoveByDict(const std::string& Key) {
   if (!FUseHashList)
     return;
-  auto it = FDict.find(Key);
-  if (it == FDict.end())
+  auto it = FDictionary->Keys.find(Key);
+  if (it == FDictionary->Keys.end())
     return;
   TObject* obj = it->second;
   Unregister(Key);
@@ -138,11 +138,12 @@ void TBaseList::Notify(TObject* Item, TListNotification Action) {
   // and a lookup must never find an object the list no longer holds.
   if ((Action == TListNotification::lnDeleted || Action == TListNotification::lnExtracted) &&
       FUseHashList) {
-    auto keys = FKeysOf.find(Item);
-    if (keys != FKeysOf.end()) {
+    auto& keysOf = FDictionary->KeysOf;
+    auto keys = keysOf.find(Item);
+    if (keys != keysOf.end()) {
       for (const std::string& key : keys->second)
-        FDict.erase(key);
-      FKeysOf.erase(keys);
+        FDictionary->Keys.erase(key);
+      keysOf.erase(keys);
     }
   }
   TObjectList::Notify(Item, Action);
@@ -231,15 +232,33 @@ void TBaseViewList::AddAll(const TCustomList& From) {
     Add(item);
 }
 
+// A list of model objects sorts by a key made once per object, not twice per comparison (the
+// same order as the comparison functions above give); a list holding anything else sorts by
+// those functions.
+template <class TList, class KeyFn>
+static void SortBaseObjects(TList& List, KeyFn Key, int (*Fallback)(const TObject*, const TObject*)) {
+  for (TObject* item : List)
+    if (!dynamic_cast<const TBaseObject*>(item)) {
+      List.Sort(Fallback);
+      return;
+    }
+  List.SortByKey([&](const TObject* Item) { return Key(*dynamic_cast<const TBaseObject*>(Item)); },
+                 [](const std::string& A, const std::string& B) { return AnsiCompareText(A, B); });
+}
+
+static std::string NameKey(const TBaseObject& O) { return O.SortName(); }
+static std::string NameOwnerKey(const TBaseObject& O) { return O.SortName() + " " + O.SortOWner(); }
+static std::string OwnerNameKey(const TBaseObject& O) { return O.SortOWner() + " " + O.SortName(); }
+
 void TBaseViewList::SortIDList() { Sort(SortID); }
-void TBaseViewList::SortNameList() { Sort(SortName); }
-void TBaseViewList::SortNameOwnerList() { Sort(SortNameOwner); }
-void TBaseViewList::SortOwnerNameList() { Sort(SortOwnerName); }
+void TBaseViewList::SortNameList() { SortBaseObjects(*this, NameKey, SortName); }
+void TBaseViewList::SortNameOwnerList() { SortBaseObjects(*this, NameOwnerKey, SortNameOwner); }
+void TBaseViewList::SortOwnerNameList() { SortBaseObjects(*this, OwnerNameKey, SortOwnerName); }
 
 void TBaseList::SortIDList() { Sort(SortID); }
-void TBaseList::SortNameList() { Sort(SortName); }
-void TBaseList::SortNameOwnerList() { Sort(SortNameOwner); }
-void TBaseList::SortOwnerNameList() { Sort(SortOwnerName); }
+void TBaseList::SortNameList() { SortBaseObjects(*this, NameKey, SortName); }
+void TBaseList::SortNameOwnerList() { SortBaseObjects(*this, NameOwnerKey, SortNameOwner); }
+void TBaseList::SortOwnerNameList() { SortBaseObjects(*this, OwnerNameKey, SortOwnerName); }
 
 void SortDependencyIDList(TCustomList& List) {
   List.Sort([](const TObject* A, const TObject* B) {

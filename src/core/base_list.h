@@ -5,6 +5,7 @@
 
 #include "core/lists.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -75,12 +76,18 @@ private:
   void Register(const std::string& Key, TObject* AObject);
   void Unregister(const std::string& Key);
 
+  struct TDictionary {
+    std::unordered_map<std::string, TObject*> Keys;
+    // The keys each object is registered under, so that deleting an item touches only its own
+    // entries instead of scanning the whole dictionary.
+    std::unordered_map<const TObject*, std::vector<std::string>> KeysOf;
+  };
+
   const TClass* FStoreClass;
   bool FUseHashList = false;
-  std::unordered_map<std::string, TObject*> FDict;
-  // The keys each object is registered under, so that deleting an item touches only its own
-  // entries instead of scanning the whole dictionary.
-  std::unordered_map<const TObject*, std::vector<std::string>> FKeysOf;
+  // Made only for a list that uses a dictionary: most of the model's lists (a table's keys,
+  // an index's columns) never do, and two empty maps would cost each of them a hundred bytes.
+  std::unique_ptr<TDictionary> FDictionary;
 };
 
 /// A named list of references to model objects that live in an owning list elsewhere (a

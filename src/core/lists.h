@@ -186,6 +186,26 @@ public:
       return Compare(list_detail::RawOf(A), list_detail::RawOf(B)) < 0;
     });
   }
+  /// Sorts in place by one key per item, made once per item (KeyFn: TObject* to the key),
+  /// compared by Compare (negative, zero, positive): the order Sort gives with a comparison that
+  /// makes both keys each time, equal keys keeping their order.
+  template <class KeyFn, class CompareFn> void SortByKey(KeyFn Key, CompareFn Compare) {
+    using TKey = decltype(Key(static_cast<const TObject*>(nullptr)));
+    std::vector<TKey> keys;
+    keys.reserve(FItems.size());
+    for (const TSlot& item : FItems)
+      keys.push_back(Key(list_detail::RawOf(item)));
+    std::vector<size_t> order(FItems.size());
+    for (size_t k = 0; k < order.size(); ++k)
+      order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t A, size_t B) { return Compare(keys[A], keys[B]) < 0; });
+    std::vector<TSlot> sorted;
+    sorted.reserve(FItems.size());
+    for (size_t k : order)
+      sorted.push_back(std::move(FItems[k]));
+    FItems = std::move(sorted);
+  }
 
   iterator begin() const { return iterator(FItems.cbegin()); }
   iterator end() const { return iterator(FItems.cend()); }

@@ -20,12 +20,57 @@ static TDefinitionRewriter GDefinitionRewriter = nullptr;
 void SetDefinitionRewriter(TDefinitionRewriter Rewriter) { GDefinitionRewriter = Rewriter; }
 TDefinitionRewriter DefinitionRewriter() { return GDefinitionRewriter; }
 
-void AppendLines(TStringList& List, const std::string& Value) {
+/// Where the next line break outside quotes of Value lies from Start (npos when there is none).
+/// A line break inside a quoted name or literal belongs to the object's name or value, so it
+/// stays inside the line; a break inside a line comment ends the comment.
+static std::size_t NextLineBreak(const std::string& Value, std::size_t Start, TLineQuoting Quoting) {
+  if (Quoting == TLineQuoting::lqPlain)
+    return Value.find_first_of("\r\n", Start);
+  const bool backslashes = Quoting == TLineQuoting::lqMySQL;
+  char quote = 0;
+  bool lineComment = false, blockComment = false;
+  for (std::size_t i = Start; i < Value.size(); ++i) {
+    const char c = Value[i];
+    if (quote) {
+      if (backslashes && c == '\\' && quote != '`')
+        ++i;
+      else if (c == quote)
+        quote = 0;
+      continue;
+    }
+    if (c == '\r' || c == '\n')
+      return i;
+    if (lineComment)
+      continue;
+    if (blockComment) {
+      if (c == '*' && i + 1 < Value.size() && Value[i + 1] == '/') {
+        blockComment = false;
+        ++i;
+      }
+      continue;
+    }
+    const char next = i + 1 < Value.size() ? Value[i + 1] : '\0';
+    if (c == '-' && next == '-' &&
+        (!backslashes || i + 2 >= Value.size() ||
+         static_cast<unsigned char>(Value[i + 2]) <= ' '))
+      lineComment = true;
+    else if (c == '#' && backslashes)
+      lineComment = true;
+    else if (c == '/' && next == '*') {
+      blockComment = true;
+      ++i;
+    } else if (c == '\'' || c == '"' || (c == '`' && backslashes))
+      quote = c;
+  }
+  return std::string::npos;
+}
+
+void AppendLines(TStringList& List, const std::string& Value, TLineQuoting Quoting) {
   if (Value.empty())
     return;
   std::size_t start = 0;
   while (start < Value.size()) {
-    std::size_t end = Value.find_first_of("\r\n", start);
+    std::size_t end = NextLineBreak(Value, start, Quoting);
     if (end == std::string::npos) {
       List.Add(Value.substr(start));
       return;
@@ -235,11 +280,12 @@ void TBaseScript::SetItems(const TBaseScript& Origin) {
   GenScriptMode = Origin.GenScriptMode;
   CurrentSetMode = Origin.CurrentSetMode;
   TempTableName = Origin.TempTableName;
+  LineQuoting = Origin.LineQuoting;
 }
 
 void TBaseScript::AddRow(const std::string& Value, bool, bool, bool AddSemi) {
   TStringList& list = Resolve(TToStringList::ttNah);
-  AppendLines(list, Value);
+  AppendLines(list, Value, LineQuoting);
   if (!AddSemi || list.Empty())
     return;
   const std::string last = list[list.Count() - 1];
@@ -280,9 +326,9 @@ int TBaseScript::AddStr(const std::string& Value, TEOC EOC, TToStringList ForceS
     // Raw text continues the last line instead of starting a new one.
     std::string joined = list[list.Count() - 1] + value;
     list.Delete(list.Count() - 1);
-    AppendLines(list, joined);
+    AppendLines(list, joined, LineQuoting);
   } else {
-    AppendLines(list, value);
+    AppendLines(list, value, LineQuoting);
   }
   if ((EOC == TEOC::teGO || EOC == TEOC::teSemiGo) && !FoundGo(&list))
     AddGo(list);

@@ -61,6 +61,8 @@ public:
   std::string TempTableName;
   bool AsFinalScript = false;
   int32_t SpecialFeature = 0;
+  /// How the writer's text is split into lines (a dialect's writers set their quoting).
+  TLineQuoting LineQuoting = TLineQuoting::lqPlain;
   bool AddExistsDrops = false;
   bool AddNotExistCheck = false;
   int32_t CurrentTransCount() const { return FTransCount; }
@@ -168,8 +170,10 @@ private:
   int32_t FTransCount = 0;
 };
 
-/// Appends the lines of Value to List (a trailing line break adds no empty line).
-void AppendLines(TStringList& List, const std::string& Value);
+/// Appends the lines of Value to List (a trailing line break adds no empty line). With a
+/// dialect's quoting, a line break inside a quoted name or literal stays inside its line.
+void AppendLines(TStringList& List, const std::string& Value,
+                 TLineQuoting Quoting = TLineQuoting::lqPlain);
 /// Appends every line of From to To.
 void AppendList(TStringList& To, const TStringList& From);
 

@@ -23,6 +23,10 @@ ORV_ENUM(THintMode, hmNone, hmAsComment, hmAsPrint)
 ORV_ENUM(TScriptMode, sCreate, sAlter, sDrop)
 ORV_ENUM(TDescDataAction, ddaSetIdentON, ddaSetIdentOFF)
 ORV_ENUM(TDependStyle, dsDropping, dpAltering, dpCreating)
+/// How a writer's text splits into lines: at every line break (lqPlain), or outside the quoted
+/// names and literals of a dialect (lqMySQL: backticks and backslash escapes; lqStandard: '
+/// and " quotes with doubling only).
+ORV_ENUM(TLineQuoting, lqPlain, lqMySQL, lqStandard)
 
 /// Five owned string lists with CR LF line breaks, indexed by section.
 class TScriptSections {

@@ -49,6 +49,33 @@ TEST_F(TWriterFixture, AddRowWithSemicolon) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"-- comment", ";", "select 1;"}));
 }
 
+// A line break inside a quoted name or literal stays inside its line; one outside quotes, or
+// ending a comment, splits. The quote marks of a comment open nothing.
+TEST(BaseScript, LinesSplitOutsideTheDialectsQuotes) {
+  struct TCase {
+    std::string Text;
+    TLineQuoting Quoting;
+    std::vector<std::string> Lines;
+  };
+  const std::vector<TCase> cases = {
+      {"a `b\rc`\r\nd", TLineQuoting::lqMySQL, {"a `b\rc`", "d"}},
+      {"`x``\ny` 'p\\'q\r\n' \"r\ns\"\nt", TLineQuoting::lqMySQL,
+       {"`x``\ny` 'p\\'q\r\n' \"r\ns\"", "t"}},
+      {"-- don't\nselect 'a\nb'", TLineQuoting::lqMySQL, {"-- don't", "select 'a\nb'"}},
+      {"# it's\r/* it's\n */ x--y '\r'", TLineQuoting::lqMySQL, {"# it's", "/* it's", " */ x--y '\r'"}},
+      {"x--y 'a\nb'", TLineQuoting::lqStandard, {"x--y 'a", "b'"}},
+      {"'it''s\n' \"a\\\"\nb", TLineQuoting::lqStandard, {"'it''s\n' \"a\\\"", "b"}},
+      {"`a\rb` 'c\nd'", TLineQuoting::lqPlain, {"`a", "b` 'c", "d'"}},
+      // A quote left open keeps the rest of the text on its line, bytes unchanged.
+      {"select 'open\nmore", TLineQuoting::lqMySQL, {"select 'open\nmore"}},
+  };
+  for (const TCase& c : cases) {
+    TStringList list;
+    AppendLines(list, c.Text, c.Quoting);
+    EXPECT_EQ(list.ToVector(), c.Lines) << c.Text;
+  }
+}
+
 TEST(BaseScript, FoundSemiAndGo) {
   EXPECT_TRUE(TBaseScript::FoundSemi("select 1;"));
   EXPECT_FALSE(TBaseScript::FoundSemi("select 1; "));

@@ -79,15 +79,28 @@ std::string TMySQLIndex::DisplayColumns(const TBaseList* AList, bool UseBrackets
   return out;
 }
 
+std::string TMySQLIndex::SortKey(const TIndex& Index) {
+  return fmt::format("{:2d} {} {}", Ord(Index.IndexType), Index.IsUnique ? "0" : "1",
+                     Index.IndexName());
+}
+
 int TMySQLIndex::SortIndex(const TObject* Item1, const TObject* Item2) {
   const auto* a = dynamic_cast<const TIndex*>(Item1);
   const auto* b = dynamic_cast<const TIndex*>(Item2);
   if (!a || !b)
     return 0;
-  auto key = [](const TIndex& I) {
-    return fmt::format("{:2d} {} {}", Ord(I.IndexType), I.IsUnique ? "0" : "1", I.IndexName());
-  };
-  return CompareSortKeys(key(*a), key(*b));
+  return CompareSortKeys(SortKey(*a), SortKey(*b));
+}
+
+void TMySQLIndex::SortIndexes(TBaseList& Indexes) {
+  for (TObject* item : Indexes)
+    if (!dynamic_cast<const TIndex*>(item)) {
+      Indexes.Sort(&SortIndex);
+      return;
+    }
+  // One key per index, not two per comparison: the same order.
+  Indexes.SortByKey([](const TObject* Item) { return SortKey(*dynamic_cast<const TIndex*>(Item)); },
+                    CompareSortKeys);
 }
 
 void TMySQLIndex::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {

@@ -50,6 +50,10 @@ public:
 
   /// By type, unique before non-unique, then name; clustering plays no part.
   static int SortIndex(const TObject* Item1, const TObject* Item2);
+  /// What SortIndex compares: the kind, unique ones first, then the name.
+  static std::string SortKey(const TIndex& Index);
+  /// Sorts a table's indexes in SortIndex's order.
+  static void SortIndexes(TBaseList& Indexes);
 };
 
 class TMySQL8Index : public TMySQLIndex {

@@ -54,7 +54,7 @@ void TMySQLSchema::SortTables() {
     auto* table = dynamic_cast<TBaseTable*>(item);
     if (!table)
       continue;
-    table->Indexes().Sort(&TMySQLIndex::SortIndex);
+    TMySQLIndex::SortIndexes(table->Indexes());
     table->FullTextIndexes().Sort(&TMySQLFullTextIndex::SortFullText);
     table->Triggers().SortNameOwnerList();
   }

@@ -34,7 +34,7 @@ static bool RefusedAsEmpty(TMySQLScript& Writer, const TBasicObject& Object,
   if (!TrimLeft(Body).empty())
     return false;
   Writer.AddStr(fmt::format("-- ** ERROR ** {} {} has no definition and is not scripted", Kind,
-                            Object.DisplayName()),
+                            MySQLCommentText(Object.DisplayName())),
                 TEOC::teNo);
   if (TScriptManager* manager = Writer.ScriptMgr())
     manager->AddAlert(TErrorState::esFatal, Kind,

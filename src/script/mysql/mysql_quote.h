@@ -17,6 +17,15 @@ inline std::string MySQLLiteral(std::string_view Text) {
   return "'" + MySQLEscapeLiteral(Text) + "'";
 }
 
+/// Text for a "--" comment line: a line break would end the comment and run the rest of the
+/// text as a statement, so each becomes a blank.
+inline std::string MySQLCommentText(std::string Text) {
+  for (char& c : Text)
+    if (c == '\r' || c == '\n')
+      c = ' ';
+  return Text;
+}
+
 /// Text without trailing blanks and line breaks.
 inline std::string MySQLTrimRight(std::string Text) {
   while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t' || Text.back() == '\r' ||

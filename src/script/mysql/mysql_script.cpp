@@ -33,7 +33,9 @@ namespace orv {
 
 TMySQLScript::TMySQLScript(TSchema* ASchema, TSchema* ATargetSchema, TBasicObject* AScriptObject,
                            TMapList* AMapList, TScriptManager* ScriptMgr)
-    : TBaseScript(ASchema, ATargetSchema, AScriptObject, AMapList, ScriptMgr) {}
+    : TBaseScript(ASchema, ATargetSchema, AScriptObject, AMapList, ScriptMgr) {
+  LineQuoting = TLineQuoting::lqMySQL;
+}
 
 TMySQLScript::~TMySQLScript() = default;
 
@@ -174,7 +176,8 @@ std::string TMySQLScript::DescribeRefreshModule() {
   DoShowPrint(fmt::format("{} Refresh Module", DisplayObjectName(object)), false);
   // A bare ALTER VIEW or ALTER FUNCTION is a syntax error in MySQL; the object needs no
   // refresh there, so the step leaves a note instead of a failing statement.
-  AddStr(fmt::format("-- {} needs no refresh", DisplayObjectName(object)), TEOC::teNo);
+  AddStr(fmt::format("-- {} needs no refresh", MySQLCommentText(DisplayObjectName(object))),
+         TEOC::teNo);
   return {};
 }
 
@@ -282,7 +285,7 @@ bool TMySQLScript::DescribeIndexes() {
       TStringList& main = Script();
       if (!main.Empty())
         main.SetStrings(main.Count() - 1, main[main.Count() - 1] + ",");
-      AppendLines(main, text);
+      AppendLines(main, text, LineQuoting);
     }
     return true;
   }
@@ -394,7 +397,7 @@ void TMySQLScript::GenEmbeddedTrigger(TBasicObject* AObject) {
   if (!table)
     return;
   if (!table->Triggers().Empty() && ShowHints)
-    AppendLines(Script(), "\r\n-- Triggers");
+    AppendLines(Script(), "\r\n-- Triggers", LineQuoting);
   for (TObject* item : table->Triggers())
     DescribeTrigger(dynamic_cast<TTrigger*>(item));
 }

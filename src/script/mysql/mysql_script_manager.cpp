@@ -399,7 +399,7 @@ void TMySQLScriptManager::DescribeStdAlter(TBasicObject* Source, TBasicObject* T
   TDefConvert convert;
   const std::string text = convert.ChangeToAlter(writer->ScriptAsText(), TSchemaBind::sbKeep);
   writer->Script().Clear();
-  AppendLines(writer->Script(), text);
+  AppendLines(writer->Script(), text, TLineQuoting::lqMySQL);
   AssignAllScripts(writer.get(), false);
 }
 
@@ -512,7 +512,8 @@ std::string TMySQLScriptManager::DescribeCreateAllIndexes(TBasicObject* Table) {
   if (!indexes.Empty()) {
     AppendLines(Script(), fmt::format("\r\nSELECT 'Recreating index{} for {}';",
                                       indexes.Count() >= 3 ? "es" : "",
-                                      MySQLEscapeLiteral(table->DisplayName())));
+                                      MySQLEscapeLiteral(table->DisplayName())),
+                TLineQuoting::lqMySQL);
     AppendList(Script(), indexes);
   }
   return indexes.Text();

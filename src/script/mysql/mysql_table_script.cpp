@@ -321,7 +321,7 @@ bool TMySQLTableScript::DescribeColumnAlter(TColumn* ColItem, int Mode, const st
   case 4: {
     writer->SetOptions(FOptions);
     writer->SetItems(*this);
-    AppendLines(Script(), DescribeName(1));
+    AppendLines(Script(), DescribeName(1), LineQuoting);
     writer->AsAlter = false;
     std::string text = ISpaces() + " MODIFY COLUMN " + TrimmedText(writer->DescribeAsAlter());
     if (Mode == 4) {
@@ -348,7 +348,7 @@ bool TMySQLTableScript::DescribeColumnAlter(TColumn* ColItem, int Mode, const st
     writer->SetOptions(FOptions);
     writer->SetItems(*this);
     writer->AsAlter = false;
-    AppendLines(Script(), DescribeName(1));
+    AppendLines(Script(), DescribeName(1), LineQuoting);
     AddStr(ISpaces() + " CHANGE " + Q(OldName) + " " + TrimmedText(writer->DescribeAsAlter()),
            TEOC::teSemi);
     break;
@@ -410,7 +410,7 @@ bool TMySQLTableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
   if (!HasInsertColumns(InsertColumns)) {
     // Dropping the old table without copying a single column loses all its rows.
     AddStr(fmt::format("-- ERROR: {} cannot be rebuilt: no column of it keeps its data",
-                       table->DisplayName()),
+                       MySQLCommentText(table->DisplayName())),
            TEOC::teNo);
     AddAlert(TErrorState::esBad, "Recreate Table",
              fmt::format("The table {} would be rebuilt without any of its data; the rebuild is "
@@ -448,7 +448,7 @@ void TMySQLTableScript::DescribeDataCopy(TMySQLTable* S, TBaseTable* TargetTable
     Script().Add("-- Internal Error: Cannot script data copy");
     return;
   }
-  AppendLines(Script(), "\r\nINSERT INTO " + DisplayObjectName(S) + " ");
+  AppendLines(Script(), "\r\nINSERT INTO " + DisplayObjectName(S) + " ", LineQuoting);
   std::string columns;
   std::string values;
   for (TObject* item : *InsertColumns) {

@@ -28,10 +28,11 @@ void WriteFileText(const fs::path& File, const std::string& Text) {
 }
 
 TClientRun RunMariaDBClient(const TTestServer& Server, const std::string& Database,
-                            const fs::path& File) {
+                            const fs::path& File, bool BinaryMode) {
   const fs::path errors = fs::path(File.string() + ".client-errors");
   std::string command = "MYSQL_PWD=" + ShellQuoted(Server.Password) +
-                        " mariadb --no-defaults --protocol=TCP -h " + ShellQuoted(Server.Host) +
+                        " mariadb --no-defaults " + (BinaryMode ? "--binary-mode " : "") +
+                        "--protocol=TCP -h " + ShellQuoted(Server.Host) +
                         " -P " + std::to_string(Server.Port) + " -u " + ShellQuoted(Server.User) +
                         " -D " + ShellQuoted(Database) + " <" + ShellQuoted(File.string()) +
                         " >/dev/null 2>" + ShellQuoted(errors.string());

@@ -18,9 +18,10 @@ struct TClientRun {
 };
 
 /// Runs File through `mariadb` on Database of Server, as `mariadb db < file`; the password
-/// goes through the environment, never the command line.
+/// goes through the environment, never the command line. Out of binary mode the client drops
+/// the CR of every CR LF, inside quotes too; BinaryMode passes `--binary-mode`, which keeps it.
 TClientRun RunMariaDBClient(const TTestServer& Server, const std::string& Database,
-                            const std::filesystem::path& File);
+                            const std::filesystem::path& File, bool BinaryMode = false);
 
 /// The text of a file, byte for byte.
 std::string ReadFileText(const std::filesystem::path& File);

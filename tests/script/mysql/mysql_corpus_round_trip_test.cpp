@@ -669,5 +669,37 @@ TEST_F(MySQLExampleScriptTest, TheExampleScriptConvergesOnADatabaseOfItsTarget) 
       << SnapshotDifferences(source_snapshot.Filename, db) << "\nscript:\n" << text;
 }
 
+// A snapshot whose view has lost its definition: the unattended run writes the rest of the
+// script, names the view where its statement would stand, and does not end as a clean run.
+class MySQLIncompleteScriptTest : public ::testing::Test, protected TOrvmainRuns {};
+
+TEST_F(MySQLIncompleteScriptTest, AViewWithoutADefinitionIsNamedAndTheRestIsWritten) {
+  ORV_REQUIRE_MARIADB(server);
+  InstallMySQLTestServices();
+  TMySQLTestDatabase db(server, "_i");
+  std::string snapshot = ReadFileText("examples/source.xml");
+  for (const std::string element : {"Definition", "OriginalDefinition"}) {
+    const std::string open = "<" + element + ">", close = "</" + element + ">";
+    const std::size_t from = snapshot.find(open);
+    ASSERT_NE(from, std::string::npos) << element;
+    const std::size_t to = snapshot.find(close, from);
+    snapshot.erase(from + open.size(), to - from - open.size());
+  }
+  const fs::path source = FFolder / "no-view-body.xml";
+  WriteFileText(source, snapshot);
+  TSnapshotConnection from_snapshot;
+  from_snapshot.Filename = source.string();
+  const fs::path script = FFolder / "incomplete.sql";
+  const int status = RunOrvmain(
+      FFolder / "orv",
+      {"/Q:2", SaveProject("Incomplete", &from_snapshot, db, {{TCompAction::caSyncSave, script}})});
+  EXPECT_NE(status, 0) << ReadFileText(FFolder / "orv" / "stderr.txt");
+  ASSERT_TRUE(fs::exists(script)) << ReadFileText(FFolder / "orv" / "stderr.txt");
+  const std::string text = ReadFileText(script);
+  EXPECT_NE(text.find("CREATE TABLE `orders`"), std::string::npos) << text;
+  EXPECT_NE(text.find("-- ** ERROR ** View big_orders has no definition"), std::string::npos) << text;
+  EXPECT_EQ(text.find("CREATE VIEW `big_orders`"), std::string::npos) << text;
+}
+
 } // namespace
 } // namespace orv::test

@@ -18,13 +18,13 @@ namespace {
 
 std::string Q(const std::string& Name) { return MySQLQuoteIdent(Name); }
 
-// Bodies, literals and comments hold line breaks too; names hold every special but those (a
-// line break inside a quoted name is not yet kept through the script's line handling).
-const std::string kSpecials = "]\"'`;\\--/*\t\n\r";
-const std::string kNameSpecials = "]\"'`;\\--/*\t";
-const std::string kTable = "t" + kNameSpecials + " \xC3\xB1\xE2\x82\xAC x";
+// Names, bodies, literals and comments hold LF and a lone CR: the script keeps each byte for
+// byte inside quotes, or the client creates or looks up another object. (A CR LF has a test of
+// its own: the client keeps its CR only in binary mode.)
+const std::string kSpecials = "]\"'`;\\--/*\t\n\r ";
+const std::string kTable = "t" + kSpecials + " \xC3\xB1\xE2\x82\xAC x";
 const std::string kOrder = " order";
-const std::string kColumn = "c" + kNameSpecials + " \xC3\xA9";
+const std::string kColumn = "c" + kSpecials + " \xC3\xA9";
 const std::string kLead = " lead";
 
 std::vector<std::string> HostileSchema() {
@@ -32,20 +32,23 @@ std::vector<std::string> HostileSchema() {
       "CREATE TABLE " + Q(kTable) + " (" + Q("id") + " INT PRIMARY KEY, " + Q(kColumn) +
           " VARCHAR(40) DEFAULT " + MySQLLiteral("d" + kSpecials) + " COMMENT " +
           MySQLLiteral("note " + kSpecials) + ", `select` INT DEFAULT 0, " + Q(kLead) +
-          " INT, KEY " + Q("i`x;--/*\\ \t y") + " (" + Q(kColumn) + "), CONSTRAINT " +
+          " INT, KEY " + Q("i`x;--/*\\ \t\r y") + " (" + Q(kColumn) + "), CONSTRAINT " +
           Q("ck'\"` ;") + " CHECK (`select` >= 0)) COMMENT " + MySQLLiteral("table " + kSpecials),
       "CREATE TABLE " + Q(kOrder) + " (" + Q("from") + " INT PRIMARY KEY, " + Q("ref") +
-          " INT, CONSTRAINT " + Q("fk`'\\;") + " FOREIGN KEY (" + Q("ref") + ") REFERENCES " +
+          " INT, CONSTRAINT " + Q("fk`'\n\\;") + " FOREIGN KEY (" + Q("ref") + ") REFERENCES " +
           Q(kTable) + " (" + Q("id") + "))",
       "CREATE VIEW " + Q(" v lead") + " AS SELECT " + Q(kColumn) + " AS " + Q("a;b") + " FROM " +
           Q(kTable),
-      "CREATE VIEW " + Q("v" + kNameSpecials + "x") + " AS SELECT 'lit " + MySQLEscapeLiteral(kSpecials) +
+      "CREATE VIEW " + Q("v" + kSpecials + "x") + " AS SELECT 'lit " + MySQLEscapeLiteral(kSpecials) +
           "' AS " + Q("l") + ", " + Q("from") + " FROM " + Q(kOrder),
-      "CREATE PROCEDURE " + Q("p'`;\\--/* \t x") + "()\nBEGIN\n  SELECT 'a\\\\b;--/*' AS " +
+      "CREATE PROCEDURE " + Q("p'`;\\--/* \t\n\r x") + "()\nBEGIN\n  SELECT 'a\\\\b;--/*' AS " +
           Q("x") + ", \"q\"\"d\" AS " + Q("y") + ";\n  SELECT COUNT(*) FROM " + Q(kTable) +
           ";\nEND",
-      "CREATE FUNCTION " + Q("f`;\\") + "() RETURNS VARCHAR(20) DETERMINISTIC RETURN 'x\\\\y\\r\\nz'",
-      "CREATE TRIGGER " + Q("tr`'\\;") + " BEFORE INSERT ON " + Q(kTable) +
+      "CREATE FUNCTION " + Q("f`;\r\\") + "() RETURNS VARCHAR(20) DETERMINISTIC RETURN 'x\\\\y\\r\\nz'",
+      // Raw line breaks inside a body's literal: a lone CR and LF.
+      "CREATE FUNCTION " + Q("raw\rbreaks") + "() RETURNS VARCHAR(20) DETERMINISTIC RETURN " +
+          "'a\rb\nc'",
+      "CREATE TRIGGER " + Q("tr`'\r\\;") + " BEFORE INSERT ON " + Q(kTable) +
           " FOR EACH ROW SET NEW.`select` = LENGTH('a\\\\b')",
   };
 }
@@ -60,7 +63,8 @@ protected:
   }
 
   /// The script from Source to Target, applied with the client; the differences left.
-  void RoundTrip(TMySQLTestDatabase& Source, TMySQLTestDatabase& Target, const std::string& Name) {
+  void RoundTrip(TMySQLTestDatabase& Source, TMySQLTestDatabase& Target, const std::string& Name,
+                 bool BinaryMode = false) {
     SCOPED_TRACE(Name);
     auto project = MySQLScriptProject();
     std::string differences;
@@ -69,13 +73,16 @@ protected:
     ASSERT_NE(differences, "");
     const std::filesystem::path file = FFolder / (Name + ".sql");
     WriteFileText(file, outcome.Script);
-    const TClientRun run = RunMariaDBClient(*FServer, Target.Name, file);
+    const TClientRun run = RunMariaDBClient(*FServer, Target.Name, file, BinaryMode);
     ASSERT_TRUE(run.Ok()) << run.Errors << "\nscript:\n" << outcome.Script;
     auto check = MySQLScriptProject();
     std::string left;
     ASSERT_TRUE(MakeScript(*check, Source, Target, &left).Succeeded);
     EXPECT_EQ(left, "") << "before:\n" << differences << "\nscript:\n" << outcome.Script;
+    FLastScript = outcome.Script;
   }
+
+  std::string FLastScript;
 
   std::optional<TTestServer> FServer;
   TTempFolder FFolder;
@@ -91,6 +98,9 @@ TEST_F(MySQLHostileNamesTest, EveryObjectIsCreatedAndDroppedAndMatchesItself) {
   created.Exec("INSERT INTO " + Q(kTable) + " (" + Q("id") + ") VALUES (1)");
   EXPECT_EQ(QueryRows(created, "SELECT `select` FROM " + Q(kTable)),
             std::vector<std::string>{"3"});
+  // The function that was created returns its literal's line breaks as they were.
+  const std::string call = "SELECT HEX(" + Q("raw\rbreaks") + "())";
+  EXPECT_EQ(QueryRows(created, call), QueryRows(hostile, call));
   RoundTrip(empty, created, "drop");
 
   auto project = MySQLScriptProject();
@@ -98,6 +108,27 @@ TEST_F(MySQLHostileNamesTest, EveryObjectIsCreatedAndDroppedAndMatchesItself) {
   TScriptOutcome same = MakeScript(*project, hostile, hostile, &differences);
   ASSERT_TRUE(same.Succeeded) << same.Message;
   EXPECT_EQ(differences, "");
+}
+
+// A CR LF inside a quoted name or a body's literal reaches the script as it stands (a line
+// split there would make it the script's own line end); the client, in binary mode, creates the
+// very names and values of the source.
+TEST_F(MySQLHostileNamesTest, CrLfInsideQuotesIsKeptByteForByte) {
+  const std::string table = "crlf\r\nt", column = "c\r\nx", function = "fn\r\nz";
+  TMySQLTestDatabase source(*FServer, "_s");
+  TMySQLTestDatabase target(*FServer, "_t");
+  source.ExecAll({
+      "CREATE TABLE " + Q(table) + " (" + Q(column) + " INT PRIMARY KEY)",
+      "CREATE VIEW " + Q("v\r\nw") + " AS SELECT " + Q(column) + " AS " + Q("a\r\nb") + " FROM " +
+          Q(table),
+      "CREATE FUNCTION " + Q(function) + "() RETURNS VARCHAR(20) DETERMINISTIC RETURN 'a\r\nb'",
+  });
+  RoundTrip(source, target, "crlf", true);
+  for (const std::string& name : {table, column, function, std::string("v\r\nw")})
+    EXPECT_NE(FLastScript.find(Q(name)), std::string::npos) << "script:\n" << FLastScript;
+  EXPECT_NE(FLastScript.find("'a\r\nb'"), std::string::npos) << FLastScript;
+  const std::string call = "SELECT HEX(" + Q(function) + "())";
+  EXPECT_EQ(QueryRows(target, call), std::vector<std::string>{"610D0A62"});
 }
 
 } // namespace
