@@ -74,10 +74,10 @@ public:
     for (const auto& item : MakeList()) {
       auto* source = dynamic_cast<TBaseObject*>(SourceOf(*item->CompareResult));
       auto* target = dynamic_cast<TBaseObject*>(TargetOf(*item->CompareResult));
-      if (item->Status == Ord(TObjectStatus::osDeleted)) {
+      if (item->Status == TObjectStatus::osDeleted) {
         s.NewCreateScript(source, nullptr, TDescription::tdCreateObject);
         ScriptNewTableSubItems(source);
-      } else if (item->Status == Ord(TObjectStatus::osAdded)) {
+      } else if (item->Status == TObjectStatus::osAdded) {
         DropObjectTriggers(target);
         s.NewDropScript(target, nullptr, TDescription::tdDropTable);
       }

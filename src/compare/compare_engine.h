@@ -266,16 +266,14 @@ private:
   struct TPlanKey {
     const TClass* Source;
     const TClass* Target;
-    std::string NoCompare;
     bool operator==(const TPlanKey&) const = default;
   };
   struct TPlanKeyHash {
     size_t operator()(const TPlanKey& Key) const {
-      return std::hash<const void*>()(Key.Source) ^ (std::hash<const void*>()(Key.Target) << 1) ^
-             std::hash<std::string>()(Key.NoCompare);
+      return std::hash<const void*>()(Key.Source) ^ (std::hash<const void*>()(Key.Target) << 1);
     }
   };
-  // The property positions compared for each pair of classes (and never-compare list).
+  // The property positions compared for each pair of classes.
   mutable std::unordered_map<TPlanKey, std::vector<size_t>, TPlanKeyHash> FComparePlans;
   // Options do not change during a run: each answer of AllowCompare is asked once.
   mutable std::unordered_map<std::string, bool> FAllowCompareCache;

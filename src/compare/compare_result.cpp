@@ -3,7 +3,9 @@
 #include "compare/compare_result_group.h"
 #include "core/base_object.h"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace orv {
 
@@ -54,7 +56,7 @@ void TCompareResult::DeclareProperties(TClassBuilder<TCompareResult>& B) {
   B.Field("SubPropertyModified", &TCompareResult::SubPropertyModified);
   B.ReadOnly("ResultParent", &TCompareResult::ResultParent).Public();
   B.Field("DefinitionModified", &TCompareResult::DefinitionModified);
-  B.Prop("ModFieldsList", &TCompareResult::ModFieldsList, &TCompareResult::SetModFieldsList);
+  B.ReadOnly("ModFieldsList", &TCompareResult::ModFieldsList);
   B.Field("ScriptSelected", &TCompareResult::ScriptSelected).Public();
   B.Field("GenRecreate", &TCompareResult::GenRecreate).Public();
   B.Prop("GenStatus", &TCompareResult::GenStatus, &TCompareResult::SetGenStatus).Public();
@@ -88,13 +90,74 @@ void TCompareResult::ShareProperties(TCompareResult& Other) {
   FProperties = Other.FProperties;
 }
 
-bool TCompareResult::HasModField(const std::string& PropName) const {
-  const std::string needle = PropName + ",";
-  for (size_t at = FModFieldsList.find(needle); at != std::string::npos;
-       at = FModFieldsList.find(needle, at + 1))
-    if (at == 0 || FModFieldsList[at - 1] == ',')
-      return true;
-  return false;
+void TCompareResult::SetSource(const TBasicObject* Value) {
+  if (FChanged.empty() || !FSource || !Value || &FSource->ClassType() == &Value->ClassType()) {
+    FSource = Value;
+    return;
+  }
+  const std::vector<const TPropInfo*> changed = ChangedProperties();
+  FChanged.clear();
+  FSource = Value;
+  for (const TPropInfo* prop : changed)
+    MarkChanged(prop->Name());
+}
+
+static uint16_t SlotOf(const TBasicObject* Source, const TPropInfo* Prop, std::string_view Name) {
+  if (!Source)
+    throw std::logic_error("property \"" + std::string(Name) +
+                           "\" marked changed on a compare result without a source");
+  const auto& props = Source->ClassType().PublishedProperties();
+  for (size_t slot = 0; slot < props.size(); ++slot)
+    if (props[slot] == Prop)
+      return static_cast<uint16_t>(slot);
+  const int slot = Source->ClassType().PublishedIndexOf(Name);
+  if (slot < 0)
+    throw std::logic_error("property \"" + std::string(Name) + "\" marked changed is not one of " +
+                           Source->ClassName());
+  return static_cast<uint16_t>(slot);
+}
+
+void TCompareResult::MarkChanged(const TPropInfo& Prop) {
+  const uint16_t slot = SlotOf(FSource, &Prop, Prop.Name());
+  auto at = std::lower_bound(FChanged.begin(), FChanged.end(), slot);
+  if (at == FChanged.end() || *at != slot)
+    FChanged.insert(at, slot);
+}
+
+void TCompareResult::MarkChanged(std::string_view PropName) {
+  const TPropInfo* prop = FSource ? FSource->ClassType().FindPublished(PropName) : nullptr;
+  if (!prop)
+    SlotOf(FSource, nullptr, PropName); // throws, naming the property
+  MarkChanged(*prop);
+}
+
+bool TCompareResult::Changed(std::string_view PropName) const {
+  if (!FSource || FChanged.empty())
+    return false;
+  const int slot = FSource->ClassType().PublishedIndexOf(PropName);
+  return slot >= 0 &&
+         std::binary_search(FChanged.begin(), FChanged.end(), static_cast<uint16_t>(slot));
+}
+
+bool TCompareResult::OnlyChanged(std::string_view PropName) const {
+  return FChanged.size() == 1 && Changed(PropName);
+}
+
+std::vector<const TPropInfo*> TCompareResult::ChangedProperties() const {
+  std::vector<const TPropInfo*> props;
+  if (!FSource)
+    return props;
+  const auto& published = FSource->ClassType().PublishedProperties();
+  for (uint16_t slot : FChanged)
+    props.push_back(published[slot]);
+  return props;
+}
+
+std::string TCompareResult::ModFieldsList() const {
+  std::string text;
+  for (const TPropInfo* prop : ChangedProperties())
+    text.append(prop->Name()).append(",");
+  return text;
 }
 
 bool TCompareResult::CountsAsDifference() const {
@@ -122,7 +185,7 @@ void TCompareResult::Assign(const TPersistent* Source) {
   SubPropertyModified = other->SubPropertyModified;
   DefinitionModified = other->DefinitionModified;
   ForceDropCreate = other->ForceDropCreate;
-  FModFieldsList = other->FModFieldsList;
+  FChanged = other->FChanged;
 }
 
 } // namespace orv

@@ -4,8 +4,11 @@
 #include "core/base_list.h"
 #include "core/rtti.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace orv {
 
@@ -31,7 +34,9 @@ public:
   TObjectStatus Status() const { return FStatus; }
   void SetStatus(TObjectStatus Value) { FStatus = Value; }
   const TBasicObject* Source() const { return FSource; }
-  void SetSource(const TBasicObject* Value) { FSource = Value; }
+  /// Sets the source object; properties already marked changed keep their names when the new
+  /// source is of another class (std::logic_error when it has no such property).
+  void SetSource(const TBasicObject* Value);
   const TBasicObject* Target() const { return FTarget; }
   void SetTarget(const TBasicObject* Value) { FTarget = Value; }
   bool Selected() const { return FSelected; }
@@ -48,12 +53,23 @@ public:
 
   TCompareResult* ResultParent() const { return FResultParent; }
   void SetResultParent(TCompareResult* Value) { FResultParent = Value; }
-  const std::string& ModFieldsList() const { return FModFieldsList; }
-  void SetModFieldsList(std::string Value) { FModFieldsList = std::move(Value); }
-  /// Appends a differing property's name followed by a comma.
-  void AddModField(const std::string& PropName) { FModFieldsList += PropName + ","; }
-  /// Whether PropName followed by a comma occurs in ModFieldsList.
-  bool HasModField(const std::string& PropName) const;
+
+  // The properties whose values differ: slots of the source's published properties.
+  /// Notes that Prop, a published property of the source's class, differs; throws
+  /// std::logic_error when there is no source or its class has no such property.
+  void MarkChanged(const TPropInfo& Prop);
+  /// MarkChanged for the source's published property of that name (ASCII case ignored).
+  void MarkChanged(std::string_view PropName);
+  /// Whether the source's published property of that name (ASCII case ignored) differs.
+  bool Changed(std::string_view PropName) const;
+  /// Whether any property differs.
+  bool AnyChanged() const { return !FChanged.empty(); }
+  /// Whether the named property differs and no other does.
+  bool OnlyChanged(std::string_view PropName) const;
+  /// The properties that differ, in the source class's declared order.
+  std::vector<const TPropInfo*> ChangedProperties() const;
+  /// The names of the properties that differ, each followed by a comma, as reports show them.
+  std::string ModFieldsList() const;
   TObjectStatus GenStatus() const { return FGenStatus; }
   void SetGenStatus(TObjectStatus Value) { FGenStatus = Value; }
   bool IsACopy() const { return FIsACopy; }
@@ -92,7 +108,7 @@ private:
   std::unique_ptr<TBaseList> FOwnProperties;
   TBaseList* FProperties = nullptr; // FOwnProperties, or a shared list when IsACopy
   TCompareResult* FResultParent = nullptr;
-  std::string FModFieldsList;
+  std::vector<uint16_t> FChanged; // ascending slots in the source's PublishedProperties()
 };
 
 } // namespace orv

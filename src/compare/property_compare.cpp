@@ -67,14 +67,15 @@ std::string OrdinalLogText(const TPropInfo& Prop, int64_t Value) {
 std::string TCompareEngine::ReadText(const TObject& Object, const TPropInfo& Prop,
                                      TCompareSide Side) const {
   // An ownerless object the matching gave an owner is compared under that owner.
-  if (Prop.Name() == "Owner")
+  if (Prop.CompareKind() == TCompareKind::ckOwner)
     if (const auto* base = dynamic_cast<const TBaseObject*>(&Object))
       return EffectiveOwner(*base, Side);
   return Prop.GetStr(Object);
 }
 
 int64_t TCompareEngine::ReadOrdinal(const TObject& Object, const TPropInfo& Prop) const {
-  if (FIgnoreColumnPositions && Prop.Name() == "ColPos" && dynamic_cast<const TColumn*>(&Object))
+  if (FIgnoreColumnPositions && Prop.CompareKind() == TCompareKind::ckColumnPosition &&
+      dynamic_cast<const TColumn*>(&Object))
     return 0;
   if (Prop.Kind() != TTypeKind::tkEnumeration)
     return Prop.GetOrd(Object);
@@ -83,12 +84,9 @@ int64_t TCompareEngine::ReadOrdinal(const TObject& Object, const TPropInfo& Prop
 
 const std::vector<size_t>& TCompareEngine::ComparablePositions(const TObject& Source,
                                                                const TObject& Target) const {
-  // What decides the positions depends on the two classes and the source's list of properties
-  // never compared; it is worked out once per such combination in a run.
-  std::string no_compare;
-  if (const auto* basic = dynamic_cast<const TBasicObject*>(&Source))
-    no_compare = basic->NoCompareList();
-  TPlanKey key{&Source.ClassType(), &Target.ClassType(), std::move(no_compare)};
+  // What decides the positions depends on the two classes only; it is worked out once per pair
+  // in a run. Properties the source's class skips for some objects only are asked per object.
+  TPlanKey key{&Source.ClassType(), &Target.ClassType()};
   auto found = FComparePlans.find(key);
   if (found != FComparePlans.end())
     return found->second;
@@ -100,7 +98,7 @@ const std::vector<size_t>& TCompareEngine::ComparablePositions(const TObject& So
     const TPropInfo& prop_s = *props_s[prop_idx];
     const TPropInfo& prop_t = *props_t[prop_idx];
     if (prop_s.Kind() != prop_t.Kind() || !SameText(prop_s.Name(), prop_t.Name()) ||
-        key.NoCompare.find(" " + prop_s.Name() + ",") != std::string::npos)
+        key.Source->NeverCompared(prop_idx))
       continue;
     if (SameText(prop_s.Name(), "NativeCompile") && azure12 && !azure12->AllowMemoryBased())
       continue;
@@ -131,11 +129,14 @@ bool TCompareEngine::CompareItems(TCompareResult& Result, std::string FromSrcLis
   if (const auto* table = dynamic_cast<const TBaseColumnObject*>(state.Source))
     state.MustRecreate = FResults->TableMustRecreate(table);
   try {
-    const auto& props_s = state.Source->ClassType().PublishedProperties();
+    const TClass& class_s = state.Source->ClassType();
+    const auto& props_s = class_s.PublishedProperties();
     const auto& props_t = state.Target->ClassType().PublishedProperties();
     for (size_t prop_idx : ComparablePositions(*state.Source, *state.Target)) {
       if (ClosingDown())
         return false;
+      if (!class_s.IsCompared(prop_idx, *state.Source))
+        continue;
       const TPropInfo& prop_s = *props_s[prop_idx];
       const TPropInfo& prop_t = *props_t[prop_idx];
       if (!prop_s.IsStored(*state.Source) || !prop_t.IsStored(*state.Target))
@@ -161,7 +162,7 @@ bool TCompareEngine::CompareProperty(TCompareResult& Result, const TPropInfo& Pr
                                      const TPropInfo& PropT, TItemState& State) {
   if (PropS.Kind() == TTypeKind::tkClass)
     return CompareObjectProperty(Result, PropS, PropT, State);
-  if (PropS.Name() == "Definition") {
+  if (PropS.CompareKind() == TCompareKind::ckDefinition) {
     const auto* def_s = dynamic_cast<const TBaseDefinition*>(State.Source);
     const auto* def_t = dynamic_cast<const TBaseDefinition*>(State.Target);
     if (!def_s || !def_t || !def_s->HasExtDef())
@@ -171,7 +172,7 @@ bool TCompareEngine::CompareProperty(TCompareResult& Result, const TPropInfo& Pr
     };
     return CompareDefinition(Result, PropS, PropT, text_of(*def_s), text_of(*def_t), State);
   }
-  if (PropS.Name() == "Reference") {
+  if (PropS.CompareKind() == TCompareKind::ckReference) {
     const auto* syn_s = dynamic_cast<const TSynonym*>(State.Source);
     const auto* syn_t = dynamic_cast<const TSynonym*>(State.Target);
     if (syn_s && syn_t) {
@@ -265,7 +266,7 @@ bool TCompareEngine::CompareScalar(TCompareResult& Result, const TPropInfo& Prop
                                    State.Context, &source, TCompareSide::csSource);
     text_t = NormalizeCompareValue(ReadText(target, PropT, TCompareSide::csTarget), PropT.Name(),
                                    State.Context, &target, TCompareSide::csTarget);
-    if (PropS.Name() == "DefaultValue" || PropS.Name() == "ComputedValue")
+    if (PropS.CompareKind() == TCompareKind::ckMappedDefault)
       differ = MappedDefinitionsDiffer(text_s, text_t);
     else
       differ = text_s != text_t;
@@ -313,7 +314,7 @@ void TCompareEngine::AfterScalarDifference(TCompareResult& Result, const TPropIn
   State.Modified = true;
   if (FLogResults)
     SaveLogData(&PropS, &PropT, State.Context, TextS, TextT, State.Source, State.Target);
-  Result.AddModField(PropS.Name());
+  Result.MarkChanged(PropS);
   const auto* column = dynamic_cast<const TColumn*>(State.Source);
   if (column && !State.MustRecreate)
     State.MustRecreate = IsTableRecreate(PropS.Name(), TextS, TextT);
@@ -451,7 +452,7 @@ bool TCompareEngine::CompareNestedObject(TCompareResult& Result, const TPropInfo
     group.AddResult(std::move(sub));
     if (text_s != text_t) {
       State.Modified = true;
-      Result.AddModField(PropS.Name());
+      Result.MarkChanged(PropS);
       if (FLogResults)
         SaveLogData(&PropS, &PropT, State.Context, text_s, text_t, State.Source, State.Target);
     }
@@ -482,7 +483,7 @@ bool TCompareEngine::CompareNestedObject(TCompareResult& Result, const TPropInfo
   if (!differs)
     return true;
   State.Modified = true;
-  Result.AddModField(PropS.Name());
+  Result.MarkChanged(PropS);
   if (FLogResults)
     SaveLogData(&PropS, &PropT, State.Context, "", "", State.Source, State.Target);
   return true;

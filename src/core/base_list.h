@@ -56,7 +56,6 @@ public:
   /// Appends a fresh copy of each of AList's items, each made by its own registered class and
   /// filled by Assign; items of unregistered classes are skipped. Always true.
   virtual bool Copy(const TBaseList* AList);
-  virtual std::string NoCompareList() const { return {}; }
 
   void SortIDList();
   void SortNameList();

@@ -44,8 +44,6 @@ void TBasicObject::Assign(const TPersistent* Source) {
 
 std::string TBasicObject::Get_SortValue() const { return {}; }
 
-std::string TBasicObject::NoCompareList() const { return " Active, MappedTablespace, "; }
-
 int TBasicObject::Get_ObjectScriptPosition() const { return 0; }
 
 std::string TBasicObject::DisplayName() const {
@@ -106,13 +104,15 @@ std::string TBasicObject::FixUpIdentifier(const std::string& AName, int MaxLen) 
 
 ORV_IMPLEMENT_CLASS(TBaseObject)
 void TBaseObject::DeclareProperties(TClassBuilder<TBaseObject>& B) {
-  B.Prop("ID", &TBaseObject::ID, &TBaseObject::SetID);
+  B.Prop("ID", &TBaseObject::ID, &TBaseObject::SetID).NotCompared();
   B.Prop("Name", &TBaseObject::GetName, &TBaseObject::SetName);
-  B.Prop("Owner", &TBaseObject::GetOwner, &TBaseObject::SetOwner);
+  B.Prop("Owner", &TBaseObject::GetOwner, &TBaseObject::SetOwner).CompareAs(TCompareKind::ckOwner);
   B.Prop("ObjectType", &TBaseObject::ObjectType, &TBaseObject::SetObjectType);
   B.Prop("SystemObject", &TBaseObject::SystemObject, &TBaseObject::SetSystemObject);
   B.Prop("Principal", &TBaseObject::Principal, &TBaseObject::SetPrincipal);
-  B.Prop("Modified", &TBaseObject::Modified, &TBaseObject::SetModified).AsType(TypeInfoDateTime());
+  B.Prop("Modified", &TBaseObject::Modified, &TBaseObject::SetModified)
+      .AsType(TypeInfoDateTime())
+      .NotCompared();
   B.Field("UseOraName", &TBaseObject::UseOraName).Public();
   B.Field("Origin", &TBaseObject::Origin).Public();
   B.ReadOnly("SortName", &TBaseObject::SortName).Public();
@@ -149,10 +149,6 @@ std::string TBaseObject::CleanOwner() const {
 
 std::string TBaseObject::Get_SortValue() const {
   return (UseOraName ? OraName() : GetName()) + " " + GetOwner();
-}
-
-std::string TBaseObject::NoCompareList() const {
-  return TBasicObject::NoCompareList() + " ID, Modified, ";
 }
 
 std::string TBaseObject::DisplayName() const {
@@ -228,31 +224,23 @@ std::string TBaseObject::GenPassword() {
 
 ORV_IMPLEMENT_CLASS(TBaseDefinition)
 void TBaseDefinition::DeclareProperties(TClassBuilder<TBaseDefinition>& B) {
-  B.Prop("Definition", &TBaseDefinition::Definition, &TBaseDefinition::SetDefinition);
-  B.Prop("HasExtDef", &TBaseDefinition::HasExtDef, &TBaseDefinition::SetHasExtDef);
+  B.Prop("Definition", &TBaseDefinition::Definition, &TBaseDefinition::SetDefinition)
+      .CompareAs(TCompareKind::ckDefinition);
+  B.Prop("HasExtDef", &TBaseDefinition::HasExtDef, &TBaseDefinition::SetHasExtDef).NotCompared();
   B.ReadOnly("FilledDefinition", &TBaseDefinition::FilledDefinition).Public();
 }
 
 std::string TBaseDefinition::GetFilledDefinition() const { return FDefinition; }
 
-std::string TBaseDefinition::NoCompareList() const {
-  return TBaseObject::NoCompareList() + " HasExtDef, ";
-}
-
 ORV_IMPLEMENT_CLASS(TDefinition)
 void TDefinition::DeclareProperties(TClassBuilder<TDefinition>& B) {
-  B.Field("QualifiedName", &TDefinition::QualifiedName);
-  B.Field("IncorrectName", &TDefinition::IncorrectName);
-  B.Field("OwnerLine", &TDefinition::OwnerLine);
-  B.Field("OwnerPos", &TDefinition::OwnerPos);
-  B.Field("BracketName", &TDefinition::BracketName);
-  B.Field("QuoteName", &TDefinition::QuoteName);
-  B.Field("NameFixed", &TDefinition::DefNameFixed);
-}
-
-std::string TDefinition::NoCompareList() const {
-  return TBaseDefinition::NoCompareList() +
-         " QualifiedName, IncorrectName, OwnerLine, OwnerPos, BracketName, QuoteName, NameFixed, ";
+  B.Field("QualifiedName", &TDefinition::QualifiedName).NotCompared();
+  B.Field("IncorrectName", &TDefinition::IncorrectName).NotCompared();
+  B.Field("OwnerLine", &TDefinition::OwnerLine).NotCompared();
+  B.Field("OwnerPos", &TDefinition::OwnerPos).NotCompared();
+  B.Field("BracketName", &TDefinition::BracketName).NotCompared();
+  B.Field("QuoteName", &TDefinition::QuoteName).NotCompared();
+  B.Field("NameFixed", &TDefinition::DefNameFixed).NotCompared();
 }
 
 // ---- TDependency ------------------------------------------------------------------------------

@@ -58,8 +58,6 @@ public:
   void Assign(const TPersistent* Source) override;
 
   virtual std::string Get_SortValue() const;
-  /// The published properties the comparison engine skips, each as blank, name and comma.
-  virtual std::string NoCompareList() const;
   virtual int Get_ObjectScriptPosition() const;
   /// The name shown to users; every displayed class overrides it. Empty here.
   virtual std::string DisplayName() const;
@@ -117,7 +115,6 @@ public:
   std::string SortOWner() const;
 
   std::string Get_SortValue() const override;
-  std::string NoCompareList() const override;
   /// "owner.name" when the trimmed owner is not empty, else the trimmed name.
   std::string DisplayName() const override;
   std::string TransStr(const std::string& Value, const std::string& PropName,
@@ -171,7 +168,6 @@ public:
   std::string FilledDefinition() const { return GetFilledDefinition(); }
   /// The definition text; subclasses fill in placeholders.
   virtual std::string GetFilledDefinition() const;
-  std::string NoCompareList() const override;
 
 private:
   std::string FDefinition;
@@ -192,8 +188,6 @@ public:
   bool QuoteName = false;
   /// The name was shortened in the definition text; distinct from TBasicObject::NameFixed.
   bool DefNameFixed = false;
-
-  std::string NoCompareList() const override;
 };
 
 class TBaseObject;

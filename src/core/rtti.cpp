@@ -186,6 +186,29 @@ TPropInfo& TPropInfo::Public() {
   return *this;
 }
 
+TPropInfo& TPropInfo::NotCompared() {
+  FNotCompared = true;
+  return *this;
+}
+
+TPropInfo& TPropInfo::CompareAs(TCompareKind Kind) {
+  FCompareKind = Kind;
+  return *this;
+}
+
+void TCompareRule::Add(const TCompareRule& Other) {
+  Never = Never || Other.Never;
+  if (!Other.SkipWhen)
+    return;
+  if (!SkipWhen) {
+    SkipWhen = Other.SkipWhen;
+    return;
+  }
+  SkipWhen = [mine = SkipWhen, other = Other.SkipWhen](const TObject& o) {
+    return mine(o) || other(o);
+  };
+}
+
 // ---- Classes ----------------------------------------------------------------------------------
 
 TClass::TClass(std::string Name, const TClass* Parent, TFactory Factory, TDeclareFn Declare)
@@ -216,27 +239,60 @@ TPropInfo& TClass::AddProperty(std::unique_ptr<TPropInfo> Prop) {
   return *FOwn.back();
 }
 
-static void MergeInto(std::vector<const TPropInfo*>& List, const TPropInfo* Prop) {
-  for (const TPropInfo*& slot : List)
-    if (SameText(slot->Name(), Prop->Name())) {
-      slot = Prop; // a redeclared property keeps its ancestor's slot
-      return;
+// The slot Prop takes in List: a redeclared property keeps its ancestor's slot, which it
+// returns with the ancestor's property; a new one is appended.
+static std::pair<size_t, const TPropInfo*> MergeInto(std::vector<const TPropInfo*>& List,
+                                                     const TPropInfo* Prop) {
+  for (size_t slot = 0; slot < List.size(); ++slot)
+    if (SameText(List[slot]->Name(), Prop->Name())) {
+      const TPropInfo* ancestor = List[slot];
+      List[slot] = Prop;
+      return {slot, ancestor};
     }
   List.push_back(Prop);
+  return {List.size() - 1, nullptr};
 }
 
 void TClass::BuildLists() {
   if (FParent) {
     FPublished = FParent->FPublished;
     FAll = FParent->FAll;
+    FCompareRules = FParent->FCompareRules;
   }
   for (const auto& prop : FOwn) {
-    MergeInto(FAll, prop.get());
-    if (prop->IsPublished())
-      MergeInto(FPublished, prop.get());
+    auto [any_slot, any_ancestor] = MergeInto(FAll, prop.get());
+    // A redeclared property is compared the way its ancestor was.
+    if (any_ancestor && prop->FCompareKind == TCompareKind::ckPlain)
+      prop->FCompareKind = any_ancestor->FCompareKind;
+    if (!prop->IsPublished())
+      continue;
+    const size_t slot = MergeInto(FPublished, prop.get()).first;
+    if (slot == FCompareRules.size())
+      FCompareRules.emplace_back();
+    if (prop->FNotCompared)
+      FCompareRules[slot].Never = true;
   }
   // A property redeclared as public drops out of the published list.
-  std::erase_if(FPublished, [](const TPropInfo* p) { return !p->IsPublished(); });
+  for (size_t slot = FPublished.size(); slot-- > 0;)
+    if (!FPublished[slot]->IsPublished()) {
+      FPublished.erase(FPublished.begin() + static_cast<std::ptrdiff_t>(slot));
+      FCompareRules.erase(FCompareRules.begin() + static_cast<std::ptrdiff_t>(slot));
+    }
+  for (auto& [name, rule] : FCompareMarks) {
+    const int slot = PublishedIndexOf(name);
+    if (slot < 0)
+      throw std::logic_error("class " + FName + " marks \"" + name +
+                             "\" for the compare, but has no published property of that name");
+    if (rule)
+      FCompareRules[static_cast<size_t>(slot)].Add(*rule);
+    else
+      FCompareRules[static_cast<size_t>(slot)] = TCompareRule{};
+  }
+  FCompareMarks.clear();
+}
+
+void TClass::MarkCompare(std::string Name, std::optional<TCompareRule> Rule) {
+  FCompareMarks.emplace_back(std::move(Name), std::move(Rule));
 }
 
 const TPropInfo* TClass::FindPublished(std::string_view Name) const {

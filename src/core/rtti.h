@@ -118,6 +118,26 @@ public:
 
 ORV_ENUM(TPropVisibility, pvPublic, pvPublished)
 
+/// How the compare walk reads a property beyond its type kind. ckDefinition: a definition text,
+/// compared through the definition conversion and only where the object carries one;
+/// ckReference: a synonym's reference, compared like a definition; ckOwner: compared under the
+/// owner the matching gave an ownerless object; ckMappedDefault: a default or computed
+/// expression, compared as mapped definitions; ckColumnPosition: read as zero when column
+/// positions are ignored.
+ORV_ENUM(TCompareKind, ckPlain, ckDefinition, ckReference, ckOwner, ckMappedDefault,
+         ckColumnPosition)
+
+/// Whether the compare walk skips a property of a class: never, always, or for the instances a
+/// predicate picks. A class's rules are its ancestors' rules plus its own marks.
+struct TCompareRule {
+  bool Never = false;
+  std::function<bool(const TObject&)> SkipWhen;
+
+  bool Skips(const TObject& Instance) const { return Never || (SkipWhen && SkipWhen(Instance)); }
+  /// Adds Other's skips to these: a mark never makes an inherited skip compared again.
+  void Add(const TCompareRule& Other);
+};
+
 /// One property of a class: its name, type, accessors, stored predicate and default.
 class TPropInfo {
 public:
@@ -144,6 +164,7 @@ public:
   /// Whether the property's stored specifier is true for Instance.
   bool IsStored(const TObject& Instance) const { return !FStored || FStored(Instance); }
   const std::optional<int64_t>& Default() const { return FDefault; }
+  TCompareKind CompareKind() const { return FCompareKind; }
 
   /// The value; throws EPropertyError when the property cannot be read.
   TPropValue GetValue(const TObject& Instance) const;
@@ -172,6 +193,9 @@ public:
   TPropInfo& DefaultValue(int64_t Value);
   TPropInfo& AsType(const TTypeInfo& Type);
   TPropInfo& Public();
+  /// The compare walk never looks at the property, in this class and its descendants.
+  TPropInfo& NotCompared();
+  TPropInfo& CompareAs(TCompareKind Kind);
 
 private:
   friend class TClass;
@@ -191,6 +215,8 @@ private:
   TObjectSetter FObjectSetter;
   TStoredFn FStored;
   std::optional<int64_t> FDefault;
+  TCompareKind FCompareKind = TCompareKind::ckPlain;
+  bool FNotCompared = false;
 };
 
 /// A class: its name, its parent, how to create an instance, and its properties.
@@ -230,12 +256,22 @@ public:
   const TPropInfo* FindProperty(std::string_view Name) const;
   /// The position of a published property in PublishedProperties(), or -1.
   int PublishedIndexOf(std::string_view Name) const;
+  /// Whether the compare walk never looks at published property Slot of this class.
+  bool NeverCompared(size_t Slot) const { return FCompareRules[Slot].Never; }
+  /// Whether the compare walk looks at published property Slot of Instance, an object of this
+  /// class.
+  bool IsCompared(size_t Slot, const TObject& Instance) const {
+    return !FCompareRules[Slot].Skips(Instance);
+  }
 
   /// The type info of properties declared with this class as their type.
   const TTypeInfo& TypeInfo() const { return FTypeInfo; }
 
   /// Adds a property during declaration; used by TClassBuilder.
   TPropInfo& AddProperty(std::unique_ptr<TPropInfo> Prop);
+  /// Marks a published property of this class, inherited or its own, by name during
+  /// declaration: Rule adds skips; no Rule compares it again. Used by TClassBuilder.
+  void MarkCompare(std::string Name, std::optional<TCompareRule> Rule);
 
 private:
   static const TClass& SelfFn();
@@ -248,6 +284,8 @@ private:
   std::vector<std::unique_ptr<TPropInfo>> FOwn;
   std::vector<const TPropInfo*> FPublished;
   std::vector<const TPropInfo*> FAll;
+  std::vector<TCompareRule> FCompareRules; // one per published property, in the same order
+  std::vector<std::pair<std::string, std::optional<TCompareRule>>> FCompareMarks;
   TTypeInfo FTypeInfo;
 };
 
@@ -604,6 +642,22 @@ public:
       };
     return p;
   }
+
+  /// The compare walk never looks at an inherited property in C and its descendants.
+  void NotCompared(std::string Name) {
+    FClass.MarkCompare(std::move(Name), TCompareRule{true, {}});
+  }
+  /// The compare walk skips a property for the objects of C that Skip (called with a const C&)
+  /// picks.
+  template <class F> void NotComparedWhen(std::string Name, F Skip) {
+    TCompareRule rule;
+    rule.SkipWhen = [Skip](const TObject& o) {
+      return std::invoke(Skip, static_cast<const C&>(o));
+    };
+    FClass.MarkCompare(std::move(Name), std::move(rule));
+  }
+  /// Compares in C a property an ancestor marked as not compared.
+  void Compared(std::string Name) { FClass.MarkCompare(std::move(Name), std::nullopt); }
 
 private:
   template <class E, class Getter> static TPropInfo::TGetter ObjectGetter(Getter G) {

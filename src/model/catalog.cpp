@@ -7,8 +7,9 @@ namespace orv {
 
 ORV_IMPLEMENT_CLASS(TCatalog)
 void TCatalog::DeclareProperties(TClassBuilder<TCatalog>& B) {
-  B.Field("Path", &TCatalog::Path);
+  B.Field("Path", &TCatalog::Path).NotCompared();
   B.Field("Default", &TCatalog::Default);
+  B.NotCompared("Principal");
 }
 
 TCatalog::TCatalog() : FPermissions(MakeOwningList("Permissions", TPermission::StaticClass())) {
@@ -16,9 +17,5 @@ TCatalog::TCatalog() : FPermissions(MakeOwningList("Permissions", TPermission::S
 }
 
 TCatalog::~TCatalog() = default;
-
-std::string TCatalog::NoCompareList() const {
-  return TBaseObject::NoCompareList() + " Path, Principal, ";
-}
 
 } // namespace orv

@@ -23,7 +23,6 @@ public:
   const TBaseList& Permissions() const { return *FPermissions; }
   TBaseList& Permissions() { return *FPermissions; }
 
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 2; }
   std::string ScriptClass() const override { return "TSQLSvrCatalogScript"; }
   /// The storage name, empty when it is the default one.

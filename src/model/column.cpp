@@ -13,24 +13,22 @@ using ModelText::IsFromDialect;
 ORV_IMPLEMENT_CLASS(TBaseColumn)
 void TBaseColumn::DeclareProperties(TClassBuilder<TBaseColumn>& B) {
   B.Field("ColName", &TBaseColumn::ColName);
-  B.Field("ColPos", &TBaseColumn::ColPos);
-  B.Field("ID", &TBaseColumn::ID);
-}
-
-std::string TBaseColumn::NoCompareList() const {
-  return TBasicObject::NoCompareList() + " ColPos, ID, ";
+  B.Field("ColPos", &TBaseColumn::ColPos).NotCompared().CompareAs(TCompareKind::ckColumnPosition);
+  B.Field("ID", &TBaseColumn::ID).NotCompared();
 }
 
 ORV_IMPLEMENT_CLASS(TColumn)
 void TColumn::DeclareProperties(TClassBuilder<TColumn>& B) {
-  B.Field("UDTType", &TColumn::UDTType);
+  B.Field("UDTType", &TColumn::UDTType).NotCompared();
   B.Prop("DataType", &TColumn::GetDataType, &TColumn::SetDataType);
-  B.Field("BaseType", &TColumn::BaseType);
+  B.Field("BaseType", &TColumn::BaseType).NotCompared();
   B.ReadOnly("Size", &TColumn::Size);
-  B.ReadOnly("BaseSize", &TColumn::BaseSize);
+  B.ReadOnly("BaseSize", &TColumn::BaseSize).NotCompared();
   B.Field("Precision", &TColumn::Precision);
   B.Field("Scale", &TColumn::Scale);
-  B.FieldWithSetter("RawSize", &TColumn::FRawSize, &TColumn::SetRawSize);
+  B.NotComparedWhen("Precision", &TColumn::HasUnscaledType);
+  B.NotComparedWhen("Scale", &TColumn::HasUnscaledType);
+  B.FieldWithSetter("RawSize", &TColumn::FRawSize, &TColumn::SetRawSize).NotCompared();
   B.Field("Collation", &TColumn::Collation);
   B.Field("Identity", &TColumn::Identity);
   B.Field("IdentitySettings", &TColumn::IdentitySettings);
@@ -43,24 +41,9 @@ void TColumn::SetRawSize(int32_t Value) {
   FBaseSize = FSize;
 }
 
-std::string TColumn::NoCompareList() const {
-  std::string list = TBaseColumn::NoCompareList();
-  list.append(NoCompareData()).append(" RawSize, DefaultNameIsSys,");
-  // Precision and scale only mean something for the types that carry them.
+bool TColumn::HasUnscaledType() const {
   static const std::string kScaledTypes = ",datetime2,datetimeoffset,time,decimal,numeric,";
-  if (kScaledTypes.find("," + BaseType + ",") == std::string::npos)
-    list += " Precision, Scale,";
-  return list;
-}
-
-std::string_view TColumn::NoCompareData() const {
-  static constexpr std::string_view kPlain =
-      " UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, ";
-  static constexpr std::string_view kAzure =
-      " UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, "
-      "NotForReplication, GUIDCol, IsXMLDocument, DefaultName, DefaultOwner, "
-      "DefaultValue, RuleName, RuleOwner, ";
-  return FAzureNoCompare ? kAzure : kPlain;
+  return kScaledTypes.find("," + BaseType + ",") == std::string::npos;
 }
 
 void TColumn::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {

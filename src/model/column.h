@@ -25,7 +25,6 @@ public:
 
   std::string DisplayName() const override { return ColName; }
   std::string Get_SortValue() const override { return ColName; }
-  std::string NoCompareList() const override;
   /// Whether the column's data can be scripted.
   virtual bool ColIsDataScriptable() const { return true; }
 };
@@ -89,9 +88,11 @@ public:
   void SetDefaultOwner(const std::string& Value) { FDefaultOwner = Value; }
   const std::string& ComputedValue() const { return FComputedValue; }
   void SetComputedValue(const std::string& Value) { FComputedValue = Value; }
-  std::string_view NoCompareData() const;
+  /// Whether the column sits in an Azure table, where fewer of its properties are compared.
+  bool InAzureTable() const { return FAzureNoCompare; }
+  /// Whether the column's type carries no precision and scale, so that they are not compared.
+  bool HasUnscaledType() const;
 
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 31; }
   /// Attaches the column to a table; a column copied from MySQL or Oracle has its default
   /// passed through the default conversion.
@@ -116,7 +117,7 @@ protected:
 
   // Beside the flags above, so that no padding is left (see TBasicObject's FActive).
   int32_t FRawSize = 0;
-  // Which of the two fixed no-compare texts applies: Azure tables compare fewer properties.
+  // Whether the column sits in an Azure table, which compares fewer of its properties.
   bool FAzureNoCompare = false;
   std::string FDataType;
   std::string FSize;

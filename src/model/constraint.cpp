@@ -6,15 +6,11 @@ namespace orv {
 
 ORV_IMPLEMENT_CLASS(TConstraint)
 void TConstraint::DeclareProperties(TClassBuilder<TConstraint>& B) {
-  B.Field("ConstraintName", &TConstraint::ConstraintName);
+  B.Field("ConstraintName", &TConstraint::ConstraintName).NotCompared();
   B.Field("ConstraintType", &TConstraint::ConstraintType);
   B.Field("IsClustered", &TConstraint::IsClustered);
   B.Field("CheckClause", &TConstraint::CheckClause);
   B.Field("Disabled", &TConstraint::Disabled);
-}
-
-std::string TConstraint::NoCompareList() const {
-  return TConstraintObject::NoCompareList() + " ConstraintName, ForceTrusted, ID, ";
 }
 
 void TConstraint::SetTableView(TObject* TableViewObject, TObject*) {

@@ -38,7 +38,6 @@ public:
   std::string DisplayName() const override { return ConstraintName; }
   std::string GetCompareName() const override { return ConstraintName; }
   bool IsPK() const override { return ConstraintType == TConstraintType::ctPrimary; }
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 34; }
   void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;
   /// The storage name, empty when it is the default one.

@@ -19,7 +19,7 @@ void TExtendedProperty::DeclareProperties(TClassBuilder<TExtendedProperty>& B) {
   B.Field("ParentOwner", &TExtendedProperty::ParentOwner);
   B.Field("OwnerName", &TExtendedProperty::OwnerName);
   B.Field("OwnerType", &TExtendedProperty::OwnerType);
-  B.Field("TypeDesc", &TExtendedProperty::TypeDesc);
+  B.Field("TypeDesc", &TExtendedProperty::TypeDesc).NotCompared();
   B.Field("PropName", &TExtendedProperty::PropName);
   B.Field("PropValue", &TExtendedProperty::PropValue);
   B.Field("ForeignKey", &TExtendedProperty::ForeignKey);
@@ -28,10 +28,6 @@ void TExtendedProperty::DeclareProperties(TClassBuilder<TExtendedProperty>& B) {
 
 std::string TExtendedProperty::Get_SortValue() const {
   return fmt::format("{} {} {}", OwnerName, OwnerType, PropName);
-}
-
-std::string TExtendedProperty::NoCompareList() const {
-  return TBasicObject::NoCompareList() + " TypeDesc, ";
 }
 
 void TExtendedProperty::SetTableView(TObject*, TObject*) {}

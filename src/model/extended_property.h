@@ -29,7 +29,6 @@ public:
 
   std::string DisplayName() const override { return PropName; }
   std::string Get_SortValue() const override;
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 98; }
   void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;
   /// A comment copied from Oracle becomes "MS_Description", re-attached to its object when it

@@ -8,16 +8,16 @@ namespace orv {
 
 ORV_IMPLEMENT_CLASS(TForeignKey)
 void TForeignKey::DeclareProperties(TClassBuilder<TForeignKey>& B) {
-  B.Field("ID", &TForeignKey::ID);
+  B.Field("ID", &TForeignKey::ID).NotCompared();
   B.Field("KeyName", &TForeignKey::KeyName);
-  B.Field("RefTableID", &TForeignKey::RefTableID);
-  B.Field("FKIndex", &TForeignKey::FKIndex);
+  B.Field("RefTableID", &TForeignKey::RefTableID).NotCompared();
+  B.Field("FKIndex", &TForeignKey::FKIndex).NotCompared();
   B.Field("UpdateAction", &TForeignKey::UpdateAction);
   B.Field("DeleteAction", &TForeignKey::DeleteAction);
   B.Field("NotTrusted", &TForeignKey::NotTrusted);
   B.Field("NotReplicatedFK", &TForeignKey::NotReplicated);
   B.Field("Disabled", &TForeignKey::Disabled);
-  B.Field("ForceTrusted", &TForeignKey::ForceTrusted);
+  B.Field("ForceTrusted", &TForeignKey::ForceTrusted).NotCompared();
   B.Field("References", &TForeignKey::FReferences);
 }
 
@@ -25,10 +25,6 @@ TForeignKey::TForeignKey()
     : FReferences(MakeOwningList("Foreign Key References", TConstraintCol::StaticClass())) {}
 
 TForeignKey::~TForeignKey() = default;
-
-std::string TForeignKey::NoCompareList() const {
-  return TConstraintObject::NoCompareList() + " ID, RefTableID, FKIndex, ForceTrusted, ";
-}
 
 void TForeignKey::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
   const auto* source = dynamic_cast<const TForeignKey*>(OriginalObject);

@@ -43,7 +43,6 @@ public:
 
   std::string DisplayName() const override { return KeyName; }
   std::string GetCompareName() const override { return KeyName; }
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 37; }
   /// Attaches the key to its table; a key copied from Oracle takes over the referenced names,
   /// and one copied from MySQL turns RESTRICT into no action.

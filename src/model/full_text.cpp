@@ -7,11 +7,7 @@ namespace orv {
 ORV_IMPLEMENT_CLASS(TFullTextColumn)
 void TFullTextColumn::DeclareProperties(TClassBuilder<TFullTextColumn>& B) {
   B.Field("ColName", &TFullTextColumn::ColName);
-  B.Field("Catalog", &TFullTextColumn::Catalog);
-}
-
-std::string TFullTextColumn::NoCompareList() const {
-  return TBasicObject::NoCompareList() + " Catalog, ";
+  B.Field("Catalog", &TFullTextColumn::Catalog).NotCompared();
 }
 
 int TFullTextColumn::SortFTColumn(const TObject*, const TObject*) const { return 0; }

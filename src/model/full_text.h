@@ -23,7 +23,6 @@ public:
 
   std::string DisplayName() const override { return ColName; }
   std::string Get_SortValue() const override { return ColName; }
-  std::string NoCompareList() const override;
   /// The order of full-text columns; every pair compares equal in the neutral model.
   virtual int SortFTColumn(const TObject* Item1, const TObject* Item2) const;
   static int SortFullText(const TObject*, const TObject*) { return 0; }

@@ -12,14 +12,10 @@ namespace orv {
 
 ORV_IMPLEMENT_CLASS(TIndex)
 void TIndex::DeclareProperties(TClassBuilder<TIndex>& B) {
-  B.Prop("IndexName", &TIndex::IndexName, &TIndex::SetIndexName);
+  B.Prop("IndexName", &TIndex::IndexName, &TIndex::SetIndexName).NotCompared();
   B.Field("IndexType", &TIndex::IndexType);
   B.Field("IsUnique", &TIndex::IsUnique);
-  B.Field("ID", &TIndex::ID);
-}
-
-std::string TIndex::NoCompareList() const {
-  return TConstraintObject::NoCompareList() + " IndexName, ID, IndexID, ";
+  B.Field("ID", &TIndex::ID).NotCompared();
 }
 
 void TIndex::SetTableView(TObject* TableViewObject, TObject*) {

@@ -39,7 +39,6 @@ public:
   bool IsPK() const override { return IndexType == TIndexType::itPrimary; }
   bool IsIdxUnique() const override { return IsUnique; }
   bool IsActive() const override { return !Disabled; }
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 36; }
   void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;
   /// A MySQL primary key is the clustered index: copying one marks this index clustered.

@@ -11,10 +11,8 @@ void TPermission::DeclareProperties(TClassBuilder<TPermission>& B) {
   B.Field("User", &TPermission::User);
   B.Field("ProtectType", &TPermission::ProtectType);
   B.Field("Column", &TPermission::Column);
-  B.Field("ID", &TPermission::ID);
+  B.Field("ID", &TPermission::ID).NotCompared();
 }
-
-std::string TPermission::NoCompareList() const { return TBasicObject::NoCompareList() + " ID,"; }
 
 std::string TPermission::ActionAsString() const {
   switch (Action & 0xFF) {

@@ -22,7 +22,6 @@ public:
   std::string ActionName;
 
   std::string DisplayName() const override { return Column; }
-  std::string NoCompareList() const override;
   /// The action as SQL words ("SELECT", "EXECUTE", ...); empty for an unknown code.
   virtual std::string ActionAsString() const;
   /// "Grant With Grant", "Grant" or "Deny"; empty for any other protect type.

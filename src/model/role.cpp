@@ -7,7 +7,8 @@ void TRole::DeclareProperties(TClassBuilder<TRole>& B) {
   B.Field("AppRole", &TRole::AppRole);
   B.Field("Users", &TRole::FUsers);
   B.Field("DefaultSchema", &TRole::DefaultSchema);
-  B.Field("Password", &TRole::Password);
+  B.Field("Password", &TRole::Password).NotCompared();
+  B.NotCompared("Definition");
 }
 
 TRole::TRole() : FUsers(std::make_unique<TStringList>()) {
@@ -16,10 +17,6 @@ TRole::TRole() : FUsers(std::make_unique<TStringList>()) {
 }
 
 TRole::~TRole() = default;
-
-std::string TRole::NoCompareList() const {
-  return TGeneralDefinition::NoCompareList() + " Password, Definition, ";
-}
 
 std::string TRole::TransStr(const std::string& Value, const std::string& PropName,
                             const TObject* ObjClass, TDataMapList* FuncMapList) {

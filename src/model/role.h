@@ -23,7 +23,6 @@ public:
   /// The member names, sorted.
   TStringList& Users() const { return *FUsers; }
 
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 1; }
   /// A default schema copied from a SQL Server 2005 role of another class is dropped.
   std::string TransStr(const std::string& Value, const std::string& PropName,

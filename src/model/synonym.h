@@ -16,7 +16,6 @@ public:
   std::string Reference;
   int32_t ReferenceID = 0;
 
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 70; }
 };
 

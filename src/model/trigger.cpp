@@ -4,7 +4,7 @@ namespace orv {
 
 ORV_IMPLEMENT_CLASS(TTrigger)
 void TTrigger::DeclareProperties(TClassBuilder<TTrigger>& B) {
-  B.Field("ParentID", &TTrigger::ParentID);
+  B.Field("ParentID", &TTrigger::ParentID).NotCompared();
   B.Field("TriggerType", &TTrigger::TriggerType);
   B.Field("TriggerOwner", &TTrigger::TriggerOwner);
   B.Field("Enabled", &TTrigger::Enabled);
@@ -17,10 +17,6 @@ TTrigger::TTrigger() {
   SetObjectType(TObjectType::otTrigger);
   Quoted = true;
   AnsiNulls = true;
-}
-
-std::string TTrigger::NoCompareList() const {
-  return TComplexDefinition::NoCompareList() + " ParentID, ";
 }
 
 } // namespace orv

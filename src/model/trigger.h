@@ -24,7 +24,6 @@ public:
   std::string OwnerName;
   bool OwnerFound = true;
 
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 55; }
   std::string ScriptClass() const override { return "TSQLSvrTriggerScript"; }
 };

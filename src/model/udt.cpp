@@ -6,9 +6,9 @@ ORV_IMPLEMENT_CLASS(TUDT)
 void TUDT::DeclareProperties(TClassBuilder<TUDT>& B) {
   B.Field("BaseType", &TUDT::BaseType);
   B.ReadOnly("Size", &TUDT::Size);
-  B.Field("Precision", &TUDT::Precision);
-  B.Field("Scale", &TUDT::Scale);
-  B.FieldWithSetter("RawSize", &TUDT::FRawSize, &TUDT::SetRawSize);
+  B.Field("Precision", &TUDT::Precision).NotCompared();
+  B.Field("Scale", &TUDT::Scale).NotCompared();
+  B.FieldWithSetter("RawSize", &TUDT::FRawSize, &TUDT::SetRawSize).NotCompared();
   B.Field("Nullable", &TUDT::Nullable);
   B.Field("UDTType", &TUDT::UDTType);
 }
@@ -16,10 +16,6 @@ void TUDT::DeclareProperties(TClassBuilder<TUDT>& B) {
 void TUDT::SetRawSize(int32_t Value) {
   FRawSize = Value;
   FSize = std::to_string(Value);
-}
-
-std::string TUDT::NoCompareList() const {
-  return TGeneralDefinition::NoCompareList() + " Precision, Scale, RawSize, DefaultID, RuleID,";
 }
 
 void TUDT::SetTableView(TObject*, TObject*) {}

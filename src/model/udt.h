@@ -39,7 +39,6 @@ public:
   void SetDefaultName(const std::string& Value) { FDefaultName = Value; }
   void SetDefaultOwner(const std::string& Value) { FDefaultOwner = Value; }
 
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 5; }
   void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;
   /// CLR and table types copied from SQL Server 2008 (or from a plain SQL Server type of

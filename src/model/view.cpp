@@ -22,10 +22,6 @@ TBaseView::TBaseView()
 
 TBaseView::~TBaseView() = default;
 
-std::string TBaseView::NoCompareList() const {
-  return TComplexDefinition::NoCompareList() + " Columns, ";
-}
-
 TExtendedProperty* TBaseView::GetExtendedProperty(const std::string& SubPropName) const {
   for (TObject* item : Properties())
     if (auto* p = dynamic_cast<TExtendedProperty*>(item); p && p->OwnerName == SubPropName)

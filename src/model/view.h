@@ -35,7 +35,6 @@ public:
   /// The schema that holds the view (not owned).
   TBaseSchema* ParentSchema = nullptr;
 
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 30; }
 
   /// The first extended property whose OwnerName is exactly SubPropName, or nullptr.

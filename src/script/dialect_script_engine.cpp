@@ -143,14 +143,14 @@ void TDialectScriptEngine::WalkItem(TMakeItem& Item) {
   if (!result)
     return;
   bool recreate = false;
-  const bool drop = Item.Status == Ord(TObjectStatus::osAdded);
+  const bool drop = Item.Status == TObjectStatus::osAdded;
   auto* object = dynamic_cast<TBaseObject*>(drop ? TargetOf(*result) : SourceOf(*result));
   if (Item.FromDepend && object)
     Scripter()->AddAlert(TErrorState::esSuggestion, "Dependent Object",
                          fmt::format("Dependent {} was automatically added",
                                      object->DisplayName()),
                          -1, "", false);
-  const TObjectType kind = static_cast<TObjectType>(Item.ObjectKind);
+  const TObjectType kind = Item.ObjectKind;
   const TDialectSteps& steps = Steps();
   if (drop) {
     if (ScriptDropItem(Item, *result, object))
@@ -159,15 +159,14 @@ void TDialectScriptEngine::WalkItem(TMakeItem& Item) {
     AddStep(found == steps.Drops.end() ? steps.DefaultDrop : found->second, object);
     return;
   }
-  if (Item.Status == Ord(TObjectStatus::osDeleted)) {
+  if (Item.Status == TObjectStatus::osDeleted) {
     if (ScriptCreateItem(Item, *result, object))
       return;
     auto found = steps.Creates.find(kind);
     AddStep(found == steps.Creates.end() ? steps.DefaultCreate : found->second, object);
     return;
   }
-  if (Item.Status == Ord(TObjectStatus::osModified) ||
-      Item.Status == Ord(TObjectStatus::osColOrderDiffers))
+  if (Item.Status == TObjectStatus::osModified || Item.Status == TObjectStatus::osColOrderDiffers)
     ScriptAlterItem(Item, *result, recreate);
 }
 

@@ -34,16 +34,14 @@ static bool IgnoreNameCase(const TBaseProject* Project) {
 }
 
 void TMakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCol, TBaseObject* SrcTable,
-                                           TBaseObject* TgtTable, bool AllKeys, bool DropOnly,
-                                           bool, bool, bool KeysOnly, bool, bool, bool,
-                                           bool SkipSchemaBound) {
+                                           TBaseObject* TgtTable, TKeyRecreateRequest Request) {
   if (!TgtCol || !FScripter)
     return;
   TBaseTable* t = TgtCol->InTable ? TgtCol->InTable : dynamic_cast<TBaseTable*>(TgtTable);
   if (!t)
     return;
   const bool ignore_case = IgnoreNameCase(FProject);
-  if (!DropOnly && (!SrcCol || !SrcTable)) {
+  if (!Request.DropOnly && (!SrcCol || !SrcTable)) {
     if (!SrcTable && FSourceSchema)
       for (TObject* object : FSourceSchema->Tables())
         if (auto* table = dynamic_cast<TBaseTable*>(object))
@@ -58,7 +56,7 @@ void TMakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCol, TBa
             if (NameEquals(column->ColName, TgtCol->ColName, ignore_case))
               SrcCol = column;
     if (!SrcCol)
-      DropOnly = true;
+      Request.DropOnly = true;
   }
   TDependSorter2* drop = FScripter->DependSortDrop();
   TDependSorter2* create = FScripter->DependSortCreate();
@@ -69,19 +67,20 @@ void TMakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCol, TBa
       continue;
     for (TObject* c : fk->Columns()) {
       const auto* column = dynamic_cast<const TBaseColumn*>(c);
-      if (!column || (!AllKeys && !NameEquals(column->ColName, TgtCol->ColName, ignore_case)))
+      if (!column ||
+          (!Request.AllItems && !NameEquals(column->ColName, TgtCol->ColName, ignore_case)))
         continue;
       if (drop)
         ProtectDrop(drop, fk, TgtTable, D::tdDropRefFK);
-      if (!DropOnly && create && src_table)
+      if (!Request.DropOnly && create && src_table)
         if (TForeignKey* source_fk = FindTableFK(fk, src_table))
           ProtectCreate(create, source_fk, SrcTable, D::tdCreateRefFK);
     }
   }
-  if (KeysOnly)
+  if (Request.NoDependents)
     return;
-  RecreateKeyDependents(TgtCol, t, SrcTable, DropOnly, true);
-  if (TgtTable && !SkipSchemaBound) {
+  RecreateKeyDependents(TgtCol, t, SrcTable, Request.DropOnly, true);
+  if (TgtTable && !Request.NoTableLevel) {
     RecreateDependentSchemaBoundViews(TgtTable);
     CheckForSchemaBoundPermDrops();
   }
@@ -262,9 +261,9 @@ void TMakeScriptEngine::DropDependViews(TBaseObject* ATable) {
       continue;
     TBasicObject* source = item->CompareResult ? SourceOf(*item->CompareResult) : nullptr;
     const bool source_view = dynamic_cast<TBaseView*>(source) != nullptr;
-    if (item->Status == Ord(TObjectStatus::osAdded)) {
+    if (item->Status == TObjectStatus::osAdded) {
       FScripter->NewScript(nullptr, nullptr, view, nullptr, D::tdDropTmpView, D::tdNone, true);
-    } else if (item->Status == Ord(TObjectStatus::osModified)) {
+    } else if (item->Status == TObjectStatus::osModified) {
       if (source_view) {
         FScripter->NewDropScript(view, nullptr, D::tdDropTmpView);
         FScripter->NewCreateScript(source, nullptr, D::tdCreateView);
@@ -337,9 +336,7 @@ bool TMakeScriptEngine::ScriptModifiedView(TCompareResult& ResValue, bool& ReCre
     return true;
   }
   bool answer = false;
-  const std::string& fields = ResValue.ModFieldsList();
-  if (ResValue.DefinitionModified || fields.find("AnsiNulls") != std::string::npos ||
-      fields.find("Quoted") != std::string::npos) {
+  if (ResValue.DefinitionModified || ResValue.Changed("AnsiNulls") || ResValue.Changed("Quoted")) {
     if (!AlterViewItem(source, target)) {
       ReCreate = true;
       return true;
@@ -402,8 +399,7 @@ bool TMakeScriptEngine::ScriptModifiedView(TCompareResult& ResValue, bool& ReCre
       answer = true;
     }
   });
-  if (fields.find("Principal") != std::string::npos &&
-      source->Principal() != target->Principal()) {
+  if (ResValue.Changed("Principal") && source->Principal() != target->Principal()) {
     FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone, D::tdCreateAuth, false);
     answer = true;
   }
@@ -459,8 +455,8 @@ void TMakeScriptEngine::RecreateDependentColumnExpressions(const TBaseObject* Ob
       TColumn* s = source && i < source->Columns().Count() ? source->Columns().As<TColumn>(i)
                                                             : nullptr;
       if (ExpressionUses(c->ComputedValue(), name)) {
-        DropAndRecreateKey(c, nullptr, source, target, false, false, false, false, false, true,
-                           false, true, false);
+        DropAndRecreateKey(c, nullptr, source, target,
+                           {.KeepPK = true, .WithComputedColumns = true});
         ProtectDrop(drop, c, target, D::tdDropColumn);
         FScripter->NewDropScript(target, target, D::tdUpdateTableDrops);
         if (s && s->ComputedValue() == c->ComputedValue() && create) {
@@ -468,8 +464,8 @@ void TMakeScriptEngine::RecreateDependentColumnExpressions(const TBaseObject* Ob
           FScripter->NewCreateScript(source, source, D::tdUpdateTableCreates);
         }
       } else if (ExpressionUses(c->DefaultValue, name)) {
-        DropAndRecreateKey(c, nullptr, source, target, false, false, false, false, false, true,
-                           false, true, false);
+        DropAndRecreateKey(c, nullptr, source, target,
+                           {.KeepPK = true, .WithComputedColumns = true});
         ProtectDrop(drop, c, target, D::tdDropDefault);
         if (s && s->DefaultValue == c->DefaultValue && create)
           ProtectCreate(create, s, source, D::tdCreateDefault);

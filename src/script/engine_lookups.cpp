@@ -65,12 +65,12 @@ void TMakeScriptEngine::BuildMakeIndex() {
     const TCompareResult* result = item->CompareResult;
     if (const TBaseObject* object = MakeItemObject(*item))
       FMakeIndex->ByObject.emplace(
-          TMakeIndex::Key(item->ObjectKind, object->GetName(),
+          TMakeIndex::Key(Ord(item->ObjectKind), object->GetName(),
                           MappedOwnerPrefix(object->GetOwner(), false, true)),
           item.get());
     if (!result)
       continue;
-    if (item->ObjectKind == Ord(TObjectType::otTable)) {
+    if (item->ObjectKind == TObjectType::otTable) {
       if (const TBaseObject* source = AsObject(SourceOf(*result)))
         FMakeIndex->TableBySource.emplace(
             TMakeIndex::Key(0, source->GetName(),
@@ -113,10 +113,10 @@ bool TMakeScriptEngine::IsObjectChanged(const TBaseObject* Obj, TObjectType Kind
   if (!item || !item->CompareResult)
     return false;
   const TCompareResult& r = *item->CompareResult;
-  const int s = item->Status;
+  const TObjectStatus s = item->Status;
   if (Kind != TObjectType::otTable)
-    return s == Ord(TObjectStatus::osModified) ? r.DefinitionModified : s != 0;
-  if (s == 0)
+    return s == TObjectStatus::osModified ? r.DefinitionModified : s != TObjectStatus::osSame;
+  if (s == TObjectStatus::osSame)
     return false;
   if (!r.SubPropertyModified || r.ForceTableRecreate || r.ColumnModified ||
       r.ConstraintModified)
@@ -124,26 +124,6 @@ bool TMakeScriptEngine::IsObjectChanged(const TBaseObject* Obj, TObjectType Kind
   if (!r.IndexModified && !r.CheckConstraintModified)
     return r.DefinitionModified;
   return true;
-}
-
-/// Whether ModFieldsList names Name as one of its comma-separated entries (case ignored).
-static bool NamedInModFields(const std::string& ModFieldsList, const std::string& Name) {
-  const std::string name = AnsiLowerCase(Name);
-  std::size_t start = 0;
-  while (start <= ModFieldsList.size()) {
-    std::size_t end = ModFieldsList.find(',', start);
-    if (end == std::string::npos)
-      end = ModFieldsList.size();
-    std::string entry = ModFieldsList.substr(start, end - start);
-    const std::size_t b = entry.find_first_not_of(' ');
-    entry = b == std::string::npos ? std::string() : entry.substr(b);
-    while (!entry.empty() && entry.back() == ' ')
-      entry.pop_back();
-    if (!entry.empty() && AnsiLowerCase(entry) == name)
-      return true;
-    start = end + 1;
-  }
-  return false;
 }
 
 /// Whether the "Indexes" group of Result shows Index unchanged.
@@ -194,14 +174,13 @@ bool TMakeScriptEngine::CheckSourceTableItem(const TBasicObject* Item, const TBa
   }
   const TMakeItem& item = *found->second;
   const TCompareResult& r = *item.CompareResult;
-  if (item.Status == Ord(TObjectStatus::osAdded) ||
-      item.Status == Ord(TObjectStatus::osDeleted) || item.ForceRecreate ||
-      r.ForceTableRecreate)
+  if (item.Status == TObjectStatus::osAdded || item.Status == TObjectStatus::osDeleted ||
+      item.ForceRecreate || r.ForceTableRecreate)
     return false;
-  if (item.Status == 0 || !r.ColumnModified)
+  if (item.Status == TObjectStatus::osSame || !r.ColumnModified)
     return true;
   if (const auto* column = dynamic_cast<const TColumn*>(Item))
-    return !NamedInModFields(r.ModFieldsList(), column->ColName);
+    return !r.Changed(column->ColName);
   if (dynamic_cast<const TIndex*>(Item))
     return !(IndexGroupUnchanged(r, Item, true) && !StepTargets(Scripter(), Item));
   return true;
@@ -217,14 +196,13 @@ bool TMakeScriptEngine::CheckTargetTableItem(const TBasicObject* Item, const TBa
     return true;
   const TMakeItem& item = *found->second;
   const TCompareResult& r = *item.CompareResult;
-  if (item.Status == Ord(TObjectStatus::osAdded) ||
-      item.Status == Ord(TObjectStatus::osDeleted) || item.ForceRecreate ||
-      r.ForceTableRecreate)
+  if (item.Status == TObjectStatus::osAdded || item.Status == TObjectStatus::osDeleted ||
+      item.ForceRecreate || r.ForceTableRecreate)
     return false;
-  if (item.Status == 0)
+  if (item.Status == TObjectStatus::osSame)
     return true;
   if (const auto* column = dynamic_cast<const TColumn*>(Item))
-    return !NamedInModFields(r.ModFieldsList(), column->ColName);
+    return !r.Changed(column->ColName);
   if (dynamic_cast<const TIndex*>(Item))
     return IndexGroupUnchanged(r, Item, false) && !StepTargets(Scripter(), Item);
   return true;

@@ -219,26 +219,26 @@ void TMakeScriptEngine::ProcessColumns(TCompareResult& ResValue,
       if (!FScripter)
         continue;
       if (c->Status() == S::osAdded && t) {
-        DropAndRecreateKey(t, t, src_table, tgt_table, false, true, false, false, false, false,
-                           false, true, false);
+        DropAndRecreateKey(t, t, src_table, tgt_table,
+                           {.DropOnly = true, .WithComputedColumns = true});
         if (drop)
           ProtectDrop(drop, t, tgt_table, D::tdDropColumn);
         FScripter->NewScript(nullptr, nullptr, tgt_table, tgt_table, D::tdUpdateTableDrops,
                              D::tdNone, false);
       } else if (c->Status() == S::osDeleted && s) {
-        DropAndRecreateKey(t, s, src_table, tgt_table, false, false, false, false, false, false,
-                           false, false, false);
+        DropAndRecreateKey(t, s, src_table, tgt_table, {});
         if (create)
           ProtectCreate(create, s, src_table, D::tdCreateColumn);
         FScripter->NewScript(src_table, src_table, nullptr, tgt_table, D::tdNone,
                              D::tdUpdateTableCreates, false);
       } else if (c->Status() == S::osModified && s && t) {
-        const std::string& fields = c->ModFieldsList();
-        const bool default_only = fields == "DefaultValue," || fields == "Comment," ||
-                                  fields == "DefaultName," || fields == "DefaultOwner,";
+        const bool default_only = c->OnlyChanged("DefaultValue") || c->OnlyChanged("Comment") ||
+                                  c->OnlyChanged("DefaultName") || c->OnlyChanged("DefaultOwner");
         if (!default_only)
-          DropAndRecreateKey(t, s, src_table, tgt_table, false, false, true, false, false, false,
-                             fields.find("ColName,") != std::string::npos, true, false);
+          DropAndRecreateKey(t, s, src_table, tgt_table,
+                             {.WithIndexes = true,
+                              .NameChanged = c->Changed("ColName"),
+                              .WithComputedColumns = true});
         size_alerts(s, t);
         if (create)
           ProtectAlter(create, s, src_table, t, tgt_table, D::tdAlterColumn);
@@ -390,8 +390,7 @@ bool TMakeScriptEngine::MapRenamedColumn(TCompareResult& R, TCompareResultGroup*
                                          bool CheckOnly) {
   TColumn* s = SourceColumn(R);
   TColumn* t = TargetColumn(R);
-  if (!s || !t || NameEquals(s->ColName, t->ColName, WantIgnoreCase) ||
-      R.ModFieldsList().find("ColName,") == std::string::npos)
+  if (!s || !t || NameEquals(s->ColName, t->ColName, WantIgnoreCase) || !R.Changed("ColName"))
     return false;
   const TScriptOptions* script = ScriptOptionsOf(FProject);
   const auto mark_rebuild = [&] {
@@ -456,7 +455,7 @@ void TMakeScriptEngine::PairRenamedColumns(TCompareResultGroup* NameGroup) {
         auto trial = std::make_unique<TCompareResult>();
         trial->Assign(dropped);
         trial->SetSource(added->Source());
-        trial->SetModFieldsList(trial->ModFieldsList() + ",ColName,");
+        trial->MarkChanged("ColName");
         trial->SetStatus(S::osModified);
         TCompareResult* kept = trial.get();
         FHoldList.push_back(std::move(trial));
@@ -546,7 +545,7 @@ bool TMakeScriptEngine::Table_RecreateTest(TCompareResult* CheckItem,
   if (s->Nullable || !t->Nullable || fa) {
     if (!NameEquals(s->ColName, t->ColName, IgnoreCase))
       return false;
-    if (CheckItem->ModFieldsList().find("Identity,") != std::string::npos)
+    if (CheckItem->Changed("Identity"))
       return true;
     const std::string type = t->BaseType.empty() ? t->GetDataType() : t->BaseType;
     if (s->GetDataType() != t->GetDataType() &&
@@ -742,15 +741,14 @@ bool TMakeScriptEngine::TableMod_CheckModified(TCompareResult& Item, TCompareRes
     return false;
   auto* source_table = dynamic_cast<TBaseTable*>(SourceOf(ResValue));
   auto* target_table = dynamic_cast<TBaseTable*>(TargetOf(ResValue));
-  const std::string& fields = Item.ModFieldsList();
   if (!Item.DefinitionModified) {
     if (Item.SubPropertyModified && !Item.Properties().Empty())
       ProcessTableSubItems(&Item.Properties(), source_table, target_table, 0);
-    if (fields.find("Enabled") != std::string::npos) {
+    if (Item.Changed("Enabled") || Item.Changed("EnabledMode")) {
       FScripter->NewCreateScript(trigger, source_table, D::tdEnableTrigger);
       return true;
     }
-    if (fields.find("Quoted,") == std::string::npos)
+    if (!Item.Changed("Quoted"))
       return true;
   }
   FScripter->NewDropScript(TargetOf(Item), target_table, D::tdDropTrigger);

@@ -80,8 +80,12 @@ void TMakeScriptEngine::ScriptReCreateTable(TCompareResult& ResValue, TDescripti
   RecreateKeyDependents(t->Columns().As<TColumn>(0), t, s, true, false);
   for (TObject* object : t->Columns())
     if (auto* column = dynamic_cast<TColumn*>(object))
-      DropAndRecreateKey(column, column, s, t, true, false, false, false, true, true, false, true,
-                         true);
+      DropAndRecreateKey(column, column, s, t,
+                         {.AllItems = true,
+                          .NoDependents = true,
+                          .KeepPK = true,
+                          .WithComputedColumns = true,
+                          .NoTableLevel = true});
   if (s && FScripter->DependSortCreate())
     for (TObject* object : s->ForeignKeys())
       if (auto* fk = dynamic_cast<TForeignKey*>(object))

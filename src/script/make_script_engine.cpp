@@ -229,7 +229,7 @@ bool TMakeScriptEngine::ScriptTriggerInPlace(TCompareResult& Result, TTrigger* S
     else if (Sub.Status() == S::osModified && dynamic_cast<TExtendedProperty*>(SourceOf(Sub)))
       FScripter->NewCreateScript(SourceOf(Sub), Source, D::tdAlterExtProp);
   });
-  return Result.ModFieldsList() == "Enabled,";
+  return Result.OnlyChanged("Enabled");
 }
 
 void TMakeScriptEngine::ClearRefFKCache() {
@@ -581,20 +581,22 @@ void TMakeScriptEngine::PreparePrimary() {
     auto item = std::make_unique<TMakeItem>();
     item->CompareResult = t.CResult;
     item->FromDepend = t.FromDepend;
-    item->Status = t.Status;
+    item->Status = static_cast<TObjectStatus>(t.Status);
     item->ForceRecreate = t.ForceRecreate;
-    item->ObjectKind = t.TypeImgID;
+    item->ObjectKind = static_cast<TObjectType>(t.TypeImgID);
     item->Sequence = n++;
     const TBasicObject* target = t.CResult ? TargetOf(*t.CResult) : nullptr;
     const TBasicObject* source = t.CResult ? SourceOf(*t.CResult) : nullptr;
-    if (item->Status == Ord(TObjectStatus::osAdded)) {
-      const int kind = item->ObjectKind;
-      item->SortGroup = (kind == Ord(TObjectType::otUDT) || kind == Ord(TObjectType::otUser) ||
-                         kind == Ord(TObjectType::otRole) || kind == Ord(TObjectType::otSchema))
+    if (item->Status == TObjectStatus::osAdded) {
+      const TObjectType kind = item->ObjectKind;
+      item->SortGroup = (kind == TObjectType::otUDT || kind == TObjectType::otUser ||
+                         kind == TObjectType::otRole || kind == TObjectType::otSchema)
                             ? 2
                             : 0;
       item->SortPosition = target ? -target->ObjectScriptPosition() : 0;
-    } else if (item->Status >= 2 && item->Status <= 4) {
+    } else if (item->Status == TObjectStatus::osDeleted ||
+               item->Status == TObjectStatus::osModified ||
+               item->Status == TObjectStatus::osColOrderDiffers) {
       item->SortGroup = 1;
       item->SortPosition = source ? source->ObjectScriptPosition() : 0;
       if (item->SortPosition < 0)

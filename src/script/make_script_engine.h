@@ -52,10 +52,13 @@ struct TResult {
   int32_t Special = 0;
 };
 
+/// The kind of a make item whose result has no target to name one; no handler takes it.
+inline constexpr TObjectType kNoObjectKind = static_cast<TObjectType>(99);
+
 /// One item of the make list or the need list.
 struct TMakeItem {
-  int32_t ObjectKind = 0;
-  int32_t Status = 0;
+  TObjectType ObjectKind = TObjectType::otTable;
+  TObjectStatus Status = TObjectStatus::osSame;
   bool ForceRecreate = false;
   bool FromDepend = false;
   TCompareResult* CompareResult = nullptr;
@@ -63,6 +66,20 @@ struct TMakeItem {
   int32_t SortPosition = 0;
   int32_t Sequence = 0;
   bool Expanded = false;
+};
+
+/// What DropAndRecreateKey drops around a target column and makes again from the source; each
+/// dialect acts only on the fields it knows.
+struct TKeyRecreateRequest {
+  bool AllItems = false;            // every key and index of the table, not only the column's
+  bool DropOnly = false;            // nothing is made again (also when the column has no source)
+  bool WithIndexes = false;         // the column's indexes too, made again from the source
+  bool KeepDefaultAndRule = false;  // SQL Server: the column's default and rule stay
+  bool NoDependents = false;        // the keys only: what depends on them is left alone
+  bool KeepPK = false;              // the primary key stays
+  bool NameChanged = false;         // the column is renamed (SQL Server only notes it)
+  bool WithComputedColumns = false; // computed (virtual) columns over the column too
+  bool NoTableLevel = false;        // table-level dependants (schema-bound views) stay
 };
 
 struct TFKCacheEntry {
@@ -184,9 +201,7 @@ public:
   void RecreateDependentColumnExpressions(const TBaseObject* Obj);
   bool CheckAndScriptForPermissionChanges(TCompareResult& ResValue);
   virtual void DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCol, TBaseObject* SrcTable,
-                                  TBaseObject* TgtTable, bool AllKeys, bool DropOnly, bool X8,
-                                  bool X9, bool KeysOnly, bool X11, bool X12, bool X13,
-                                  bool SkipSchemaBound);
+                                  TBaseObject* TgtTable, TKeyRecreateRequest Request);
   virtual void ProtectReferencingFKs(TBaseList* TableList, TBaseObject* Table,
                                      const std::string& Name, int Mode, bool DropOnly);
   virtual void RecreateReferencingFKs(TBaseObject* Table);

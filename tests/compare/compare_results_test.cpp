@@ -1,6 +1,8 @@
 // The result set's counting rules, status texts and ownership.
 
 #include "compare/compare_results.h"
+#include "model/column.h"
+#include "model/sqlserver/sql_column.h"
 
 #include <gtest/gtest.h>
 
@@ -55,15 +57,48 @@ TEST(CompareResultTest, CreateStartsSameWithEmptyOwnedProperties) {
   EXPECT_EQ(result.Properties().StoreClass().Name(), "TCompareResultGroup");
 }
 
-TEST(CompareResultTest, ModFieldsListMatchesWholeNamesOnly) {
+// The changed properties are slots of the source's class: asked by whole name (letter case
+// ignored) and shown in declared order, whatever order they were marked in.
+TEST(CompareResultTest, ChangedPropertiesAreSlotsOfTheSourceClass) {
+  TColumn source;
   TCompareResult result;
-  result.AddModField("NotEnabled");
-  result.AddModField("Size");
-  EXPECT_EQ(result.ModFieldsList(), "NotEnabled,Size,");
-  EXPECT_TRUE(result.HasModField("Size"));
-  EXPECT_TRUE(result.HasModField("NotEnabled"));
-  EXPECT_FALSE(result.HasModField("Enabled"));
-  EXPECT_FALSE(result.HasModField("Siz"));
+  result.SetSource(&source);
+  for (const char* name : {"Nullable", "Size", "colname", "Nullable"})
+    result.MarkChanged(name);
+  EXPECT_EQ(result.ModFieldsList(), "ColName,Size,Nullable,");
+  EXPECT_TRUE(result.Changed("SIZE"));
+  EXPECT_FALSE(result.Changed("Siz"));
+  EXPECT_FALSE(result.Changed("Name")) << "a property the source's class does not have";
+  EXPECT_FALSE(result.OnlyChanged("Size"));
+  // Another source class keeps the names that were marked.
+  TSQL2005Column other;
+  result.SetSource(&other);
+  EXPECT_EQ(result.ModFieldsList(), "ColName,Size,Nullable,");
+  EXPECT_TRUE(result.Changed("Nullable"));
+}
+
+TEST(CompareResultTest, MarkingAPropertyTheSourceLacksIsRefusedByName) {
+  TColumn source;
+  TCompareResult with_source;
+  with_source.SetSource(&source);
+  TCompareResult without_source;
+  struct TCase {
+    TCompareResult* Result;
+    const char* Message;
+  } cases[] = {
+      {&with_source, "property \"Missing\" marked changed is not one of TColumn"},
+      {&without_source, "property \"Missing\" marked changed on a compare result without a source"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Message);
+    try {
+      c.Result->MarkChanged("Missing");
+      ADD_FAILURE() << "accepted";
+    } catch (const std::logic_error& error) {
+      EXPECT_EQ(std::string(error.what()), c.Message);
+    }
+    EXPECT_EQ(c.Result->ModFieldsList(), "");
+  }
 }
 
 TEST(CompareResultTest, AssignCopiesPairAndFlagsButNotOwnList) {
@@ -75,7 +110,9 @@ TEST(CompareResultTest, AssignCopiesPairAndFlagsButNotOwnList) {
   from.SetResultParent(&parent);
   from.ColumnModified = from.DefinitionModified = from.ForceDropCreate = true;
   from.FKModified = from.StopAutoMap = from.IsMapped = true;
-  from.SetModFieldsList("Definition,");
+  TBaseDefinition definition;
+  from.SetSource(&definition);
+  from.MarkChanged("Definition");
   from.AddGroup(std::make_unique<TCompareResultGroup>("Columns"));
 
   TCompareResult to;

@@ -1,6 +1,7 @@
 #include "core/base_object.h"
 #include "core/hash_lookup3.h"
 #include "core/string_list.h"
+#include "support/compare_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -207,16 +208,16 @@ TEST(BaseObject, OracleNamesAreUnquotedByTheSourceTagNotTheClassName) {
   }
 }
 
-TEST(BaseObject, DefaultsAndNoCompareLists) {
+TEST(BaseObject, DefaultsAndCompareMarks) {
   TBaseDefinition d;
   EXPECT_TRUE(d.GetActive());
   EXPECT_EQ(d.ObjectType(), TObjectType::otTable);
   EXPECT_EQ(d.ScriptClass(), "TBaseScript");
   EXPECT_EQ(d.IDAsStr(), "0");
   EXPECT_EQ(d.GetFilledDefinition(), "");
-  EXPECT_EQ(TBasicObject().NoCompareList(), " Active, MappedTablespace, ");
-  EXPECT_EQ(d.NoCompareList().rfind(TBaseObject().NoCompareList(), 0), 0u)
-      << "a subclass appends to its parent's list";
+  EXPECT_EQ(SkippedProperties(TBaseObject()), (std::set<std::string>{"ID", "Modified"}));
+  EXPECT_EQ(SkippedProperties(d), (std::set<std::string>{"ID", "Modified", "HasExtDef"}))
+      << "a subclass skips what its parent skips";
   EXPECT_EQ(TBasicObject().DisplayName(), "");
   TDependency dep;
   dep.ReferencedID = 12;

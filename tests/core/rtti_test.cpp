@@ -75,6 +75,83 @@ TEST(Rtti, PropertiesComeAncestorsFirstAndARedeclaredPropertyKeepsItsSlot) {
   EXPECT_NE(TTestDerived::StaticClass().FindProperty("hidden64"), nullptr);
 }
 
+// Compare marks: declared once on a property, inherited by slot, and set by a class for an
+// inherited property.
+class TMarkBase : public TPersistent {
+  ORV_CLASS(TMarkBase, TPersistent)
+public:
+  int32_t Id = 0;
+  std::string Text;
+  int32_t Size = 0;
+  std::string Note;
+};
+ORV_IMPLEMENT_CLASS(TMarkBase)
+void TMarkBase::DeclareProperties(TClassBuilder<TMarkBase>& B) {
+  B.Field("Id", &TMarkBase::Id).NotCompared();
+  B.Field("Text", &TMarkBase::Text).CompareAs(TCompareKind::ckDefinition);
+  B.Field("Size", &TMarkBase::Size);
+  B.Field("Note", &TMarkBase::Note).NotCompared();
+}
+
+class TMarkChild : public TMarkBase {
+  ORV_CLASS(TMarkChild, TMarkBase)
+public:
+  bool Loose = false;
+  int32_t Extra = 0;
+};
+ORV_IMPLEMENT_CLASS(TMarkChild)
+void TMarkChild::DeclareProperties(TClassBuilder<TMarkChild>& B) {
+  B.Field("Id", &TMarkChild::Id);     // redeclared: keeps the ancestor's mark
+  B.Field("Text", &TMarkChild::Text); // redeclared: keeps the ancestor's kind
+  B.Field("Extra", &TMarkChild::Extra).NotCompared();
+  B.Compared("Note");
+  B.NotComparedWhen("Size", [](const TMarkChild& Child) { return Child.Loose; });
+}
+
+class TMarkTypo : public TPersistent {
+  ORV_CLASS(TMarkTypo, TPersistent)
+};
+ORV_IMPLEMENT_CLASS(TMarkTypo)
+void TMarkTypo::DeclareProperties(TClassBuilder<TMarkTypo>& B) { B.NotCompared("Missing"); }
+
+static std::string SkippedNames(const TObject& Object) {
+  std::string names;
+  const TClass& cls = Object.ClassType();
+  for (size_t slot = 0; slot < cls.PublishedProperties().size(); ++slot)
+    if (!cls.IsCompared(slot, Object))
+      names += cls.PublishedProperties()[slot]->Name() + " ";
+  return names;
+}
+
+TEST(Rtti, CompareMarksAreInheritedBySlotAndSetByClassesForInheritedProperties) {
+  TMarkBase base;
+  EXPECT_EQ(SkippedNames(base), "Id Note ");
+  TMarkChild child;
+  EXPECT_EQ(PublishedNames(TMarkChild::StaticClass()),
+            (std::vector<std::string>{"Id", "Text", "Size", "Note", "Extra"}));
+  EXPECT_EQ(SkippedNames(child), "Id Extra ");
+  child.Loose = true;
+  EXPECT_EQ(SkippedNames(child), "Id Size Extra ");
+  // A mark that depends on the object is never part of what a class skips for every object.
+  EXPECT_FALSE(TMarkChild::StaticClass().NeverCompared(2)); // Size
+  EXPECT_TRUE(TMarkChild::StaticClass().NeverCompared(0));
+  EXPECT_EQ(TMarkChild::StaticClass().FindPublished("Text")->CompareKind(),
+            TCompareKind::ckDefinition);
+  EXPECT_EQ(TMarkChild::StaticClass().FindPublished("Size")->CompareKind(), TCompareKind::ckPlain);
+  // The ancestor's rules are untouched by the child's marks.
+  EXPECT_EQ(SkippedNames(base), "Id Note ");
+}
+
+TEST(Rtti, CompareMarkOfAnUnknownPropertyNamesClassAndProperty) {
+  try {
+    TMarkTypo::StaticClass();
+    FAIL() << "a mark of an unknown property was accepted";
+  } catch (const std::logic_error& error) {
+    EXPECT_EQ(std::string(error.what()), "class TMarkTypo marks \"Missing\" for the compare, but "
+                                         "has no published property of that name");
+  }
+}
+
 TEST(Rtti, ModelClassesPublishTheirPropertiesInFileOrder) {
   struct Case {
     const TClass* cls;

@@ -8,6 +8,7 @@
 #include "model/data_map.h"
 #include "model/index.h"
 #include "model/table.h"
+#include "support/compare_marks.h"
 
 namespace orv {
 
@@ -117,9 +118,11 @@ TEST_F(ColumnTest, SetRawSizeAndCompareLists) {
   EXPECT_EQ(col.Size(), "42");
   EXPECT_EQ(col.BaseSize(), "42");
   col.BaseType = "decimal";
-  EXPECT_EQ(col.NoCompareList().find("Precision, Scale"), std::string::npos);
+  EXPECT_TRUE(IsCompared(col, "Precision"));
+  EXPECT_TRUE(IsCompared(col, "Scale"));
   col.BaseType = "int";
-  EXPECT_NE(col.NoCompareList().find(" Precision, Scale,"), std::string::npos);
+  EXPECT_FALSE(IsCompared(col, "Precision"));
+  EXPECT_FALSE(IsCompared(col, "Scale"));
   col.AllowDefaultName = false;
   col.SetDefaultName("df_x");
   EXPECT_EQ(col.GetDefaultName(), "");

@@ -3,6 +3,7 @@
 #include "script/make_script_engine.h"
 
 #include "script_fixture.h"
+#include "support/changed_list.h"
 #include "test_dialect.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ TEST_F(TDependentsFixture, ModifiedViews) {
   result.SetSource(source);
   result.SetTarget(target);
   result.SetStatus(S::osModified);
-  result.SetModFieldsList("AnsiNulls,");
+  MarkChangedList(result, "AnsiNulls,");
   bool recreate = true;
   EXPECT_FALSE(E->ScriptModifiedView(result, recreate));
   EXPECT_FALSE(recreate);

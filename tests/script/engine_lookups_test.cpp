@@ -6,6 +6,7 @@
 #include "test_dialect.h"
 
 #include "model/map_list.h"
+#include "support/changed_list.h"
 
 #include <gtest/gtest.h>
 
@@ -71,17 +72,17 @@ TEST_F(TLookupFixture, KeptInTargetUnlessASelectedDropRemovesIt) {
   EXPECT_TRUE(E->IsKeptInTarget(unselected, TObjectType::otTable, false));
 }
 
-// A column name that is only part of a changed property's name does not count as changed.
+// A column counts as changed only when a changed property has its whole name.
 TEST_F(TLookupFixture, ColumnNamesMatchWholeModifiedFieldEntries) {
   TBaseTable* s = AddTable(*P.Source, "dbo", "T", {{"Id"}, {"Name"}});
   TBaseTable* t = AddTable(*P.Target, "dbo", "T", {{"Id"}, {"Name"}});
   TCompareResult* r = Make(s, t, S::osModified);
   r->ColumnModified = true;
-  r->SetModFieldsList("FullName,Identity,");
+  MarkChangedList(*r, "Owner,");
   Prepare();
   EXPECT_TRUE(E->CheckSourceTableItem(Col(*s, 1), s));
   EXPECT_TRUE(E->CheckTargetTableItem(Col(*t, 1), t));
-  r->SetModFieldsList("Id,Name,");
+  MarkChangedList(*r, "Id,Name,");
   EXPECT_FALSE(E->CheckSourceTableItem(Col(*s, 1), s));
   EXPECT_FALSE(E->CheckTargetTableItem(Col(*t, 0), t));
 }

@@ -44,7 +44,8 @@ struct TEngineFixture : ::testing::Test {
     for (const auto& item : E->MakeList()) {
       const TCompareResult& r = *item->CompareResult;
       const auto* object = dynamic_cast<const TBaseObject*>(SourceOf(r) ? SourceOf(r) : TargetOf(r));
-      order.push_back(std::string(item->Status == 1 ? "drop " : "create ") + object->GetName());
+      order.push_back(std::string(item->Status == TObjectStatus::osAdded ? "drop " : "create ") +
+                      object->GetName());
     }
     return order;
   }

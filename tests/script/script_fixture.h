@@ -16,6 +16,7 @@
 #include "project/options.h"
 #include "project/schema_compare_project.h"
 #include "project/schema_option_families.h"
+#include "support/changed_list.h"
 
 #include <initializer_list>
 #include <memory>
@@ -36,8 +37,9 @@ struct TColSpec {
   bool Computed;
 };
 
-inline TBaseTable* AddTable(TSchema& Schema, const std::string& Owner, const std::string& Name,
-                            std::initializer_list<TColSpec> Columns, int32_t ID = 0) {
+template <class TCol = TColumn>
+TBaseTable* AddTable(TSchema& Schema, const std::string& Owner, const std::string& Name,
+                     std::initializer_list<TColSpec> Columns, int32_t ID = 0) {
   auto table = std::make_unique<TBaseTable>();
   table->SetName(Name);
   table->SetOwner(Owner);
@@ -45,7 +47,7 @@ inline TBaseTable* AddTable(TSchema& Schema, const std::string& Owner, const std
   TBaseTable* raw = table.get();
   int pos = 0;
   for (const TColSpec& spec : Columns) {
-    auto column = std::make_unique<TColumn>();
+    auto column = std::make_unique<TCol>();
     column->ColName = spec.Name;
     column->ColPos = pos++;
     column->SetDataType(spec.Type);
@@ -92,7 +94,7 @@ inline TCompareResult* AddResult(TCompareResultGroup& Group, TBasicObject* Sourc
   result->SetTarget(Target);
   result->SetStatus(Status);
   result->SetSelected(Selected);
-  result->SetModFieldsList(ModFields);
+  MarkChangedList(*result, ModFields);
   return &Group.AddResult(std::move(result));
 }
 

@@ -1,10 +1,12 @@
 // Decisions for a changed table: renames mapped automatically, drops and adds, rebuilds.
 
+#include "model/sqlserver/sql_column.h"
 #include "script/make_script_engine.h"
 #include "script/recreate_check.h"
 
-#include "script_fixture.h"
 #include "model/constraint_col.h"
+#include "script_fixture.h"
+#include "support/changed_list.h"
 #include "test_dialect.h"
 
 #include <gtest/gtest.h>
@@ -181,8 +183,9 @@ TEST_F(TTableChangeFixture, DroppingEveryColumnRebuilds) {
 }
 
 TEST_F(TTableChangeFixture, DefaultOnlyChangeKeepsKeys) {
-  Src = AddTable(*P.Source, "dbo", "T", {{"Id"}});
-  Tgt = AddTable(*P.Target, "dbo", "T", {{"Id"}});
+  // A column that publishes its default.
+  Src = AddTable<TSQL2005Column>(*P.Source, "dbo", "T", {{"Id"}});
+  Tgt = AddTable<TSQL2005Column>(*P.Target, "dbo", "T", {{"Id"}});
   Table.SetSource(Src);
   Table.SetTarget(Tgt);
   auto key = std::make_unique<TForeignKey>();
@@ -197,7 +200,7 @@ TEST_F(TTableChangeFixture, DefaultOnlyChangeKeepsKeys) {
   bool recreate = false;
   E->ScriptModifiedTable(Table, recreate, false);
   EXPECT_EQ(E->Scripter()->DependSortDrop()->ProtectedCount(), 0);
-  Order->Results().As<TCompareResult>(0)->SetModFieldsList("Nullable,");
+  Order->Results().As<TCompareResult>(0)->MarkChanged("Nullable");
   E->ScriptModifiedTable(Table, recreate, false);
   EXPECT_EQ(E->Scripter()->DependSortDrop()->ProtectedCount(), 1);
 }

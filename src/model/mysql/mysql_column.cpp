@@ -31,14 +31,15 @@ void TMySQLColumn::DeclareProperties(TClassBuilder<TMySQLColumn>& B) {
   B.Field("CharSetName", &TMySQLColumn::CharSetName);
   B.Field("Comment", &TMySQLColumn::Comment);
   B.Field("HasDefault", &TMySQLColumn::HasDefault);
-  B.Field("DefaultValue", &TMySQLColumn::DefaultValue);
-  B.Field("Computed", &TMySQLColumn::Computed);
-  B.FieldWithSetter("ComputedValue", &TMySQLColumn::FComputedValue,
-                    &TMySQLColumn::SetComputedValue);
+  B.Field("DefaultValue", &TMySQLColumn::DefaultValue).CompareAs(TCompareKind::ckMappedDefault);
+  B.Field("Computed", &TMySQLColumn::Computed).NotCompared();
+  B.FieldWithSetter("ComputedValue", &TMySQLColumn::FComputedValue, &TMySQLColumn::SetComputedValue)
+      .CompareAs(TCompareKind::ckMappedDefault);
   B.Field("IsStored", &TMySQLColumn::IsStored);
   B.Field("IsPersistent", &TMySQLColumn::IsPersistent);
   B.Field("SRS_ID", &TMySQLColumn::SRS_ID);
   B.Field("IsUnsigned", &TMySQLColumn::IsUnsigned);
+  B.NotComparedWhen("DefaultValue", &TColumn::InAzureTable);
 }
 
 void TMySQLColumn::SetRawSize(int32_t Value) {

@@ -54,11 +54,11 @@ static std::string TransRoutineStr(TBaseDefinition& Self, const std::string& Val
 
 ORV_IMPLEMENT_DIALECT_CLASS(TMySQLView, TOrigin::tdboMySQL)
 void TMySQLView::DeclareProperties(TClassBuilder<TMySQLView>& B) {
-  B.ReadOnly("Columns", &TMySQLView::ColumnsList);
-  B.Field("ColumnList", &TMySQLView::ColumnList);
+  B.ReadOnly("Columns", &TMySQLView::ColumnsList).NotCompared();
+  B.Field("ColumnList", &TMySQLView::ColumnList).NotCompared();
   B.Field("CheckOption", &TMySQLView::CheckOption);
   B.Field("Permissions", &TMySQLView::FPermissions);
-  B.Field("OriginalDefinition", &TMySQLView::OriginalDefinition);
+  B.Field("OriginalDefinition", &TMySQLView::OriginalDefinition).NotCompared();
 }
 
 TMySQLView::TMySQLView() {
@@ -66,10 +66,6 @@ TMySQLView::TMySQLView() {
   Indexes().ChangeStoreClass(TMySQLIndex::StaticClass());
   Columns().ChangeStoreClass(TMySQLColumn::StaticClass());
   Triggers().ChangeStoreClass(TMySQLTrigger::StaticClass());
-}
-
-std::string TMySQLView::NoCompareList() const {
-  return TBaseView::NoCompareList() + " OriginalDefinition, ColumnList, ";
 }
 
 // The view name as Oracle stores it in a quoted literal: enclosing quotes off, doubled ones single.

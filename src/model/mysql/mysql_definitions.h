@@ -25,7 +25,6 @@ public:
   /// The definition as loaded.
   std::string OriginalDefinition;
 
-  std::string NoCompareList() const override;
   std::string ScriptClass() const override { return "TMySQLViewScript"; }
   std::string TransStr(const std::string& Value, const std::string& PropName,
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;

@@ -10,7 +10,7 @@ namespace orv {
 
 ORV_IMPLEMENT_DIALECT_CLASS(TMySQLFullTextColumn, TOrigin::tdboMySQL)
 void TMySQLFullTextColumn::DeclareProperties(TClassBuilder<TMySQLFullTextColumn>& B) {
-  B.Field("ColPos", &TMySQLFullTextColumn::ColPos);
+  B.Field("ColPos", &TMySQLFullTextColumn::ColPos).CompareAs(TCompareKind::ckColumnPosition);
   B.Field("Size", &TMySQLFullTextColumn::Size);
 }
 

@@ -48,6 +48,9 @@ void TMySQLTable::DeclareProperties(TClassBuilder<TMySQLTable>& B) {
   B.Field("BaseCollation", &TMySQLTable::BaseCollation);
   B.Field("BaseCharSet", &TMySQLTable::BaseCharSet);
   B.Field("Partitions", &TMySQLTable::FPartitions);
+  // A table converted from another family keeps the engine and character set it was given.
+  for (const char* name : {"AutoInc", "BaseCollation", "BaseCharSet", "Engine"})
+    B.NotComparedWhen(name, [](const TMySQLTable& Table) { return Table.Converted; });
 }
 
 TMySQLTable::TMySQLTable()
@@ -78,13 +81,6 @@ int TMySQLTable::AutoIncCol() const {
     if (auto* col = dynamic_cast<TColumn*>((*FColumns)[k]); col && col->Identity)
       return k;
   return -1;
-}
-
-std::string TMySQLTable::NoCompareList() const {
-  std::string list = TBaseTable::NoCompareList();
-  if (Converted)
-    list += " AutoInc, BaseCollation, BaseCharSet, Engine, ";
-  return list;
 }
 
 std::string TMySQLTable::TransStr(const std::string& Value, const std::string& PropName,

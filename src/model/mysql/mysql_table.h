@@ -56,7 +56,6 @@ public:
   bool HasPK() const override;
   /// The position in Columns of the first identity column; -1 when none.
   int AutoIncCol() const;
-  std::string NoCompareList() const override;
   std::string ScriptClass() const override { return "TMySQLTableScript"; }
   /// Adapts a table copied from SQL Server or Oracle (engine, auto-increment key, character
   /// sets, computed columns) and fills implicit defaults copied from another MySQL table.

@@ -22,7 +22,7 @@ ORV_IMPLEMENT_DIALECT_CLASS(TOracleColumn, TOrigin::tdboOracle)
 void TOracleColumn::DeclareProperties(TClassBuilder<TOracleColumn>& B) {
   using C = TOracleColumn;
   B.Field("UDTOwner", &C::UDTOwner);
-  B.Field("DefaultValue", &C::DefaultValue);
+  B.Field("DefaultValue", &C::DefaultValue).CompareAs(TCompareKind::ckMappedDefault);
   B.Field("SizeType", &C::SizeType);
   B.Field("DataTypeMod", &C::DataTypeMod);
   B.Field("VirtualColumn", &C::VirtualColumn);
@@ -40,6 +40,7 @@ void TOracleColumn::DeclareProperties(TClassBuilder<TOracleColumn>& B) {
   B.Field("ScopedName", &C::ScopedName);
   B.Prop("Lob", &C::Lob, &C::SetLob);
   B.Prop("VArray", &C::VArray, &C::SetVArray);
+  B.NotComparedWhen("DefaultValue", &TColumn::InAzureTable);
 }
 
 TOracleColumn::~TOracleColumn() = default;

@@ -29,14 +29,14 @@ ORV_IMPLEMENT_DIALECT_CLASS(TOracleView, TOrigin::tdboOracle)
 void TOracleView::DeclareProperties(TClassBuilder<TOracleView>& B) {
   using V = TOracleView;
   B.ReadOnly("Indexes", &V::IndexesList);
-  B.ReadOnly("Columns", &V::ColumnsList);
+  B.ReadOnly("Columns", &V::ColumnsList).NotCompared();
   B.ReadOnly("Triggers", &V::TriggersList);
   B.Field("OIDText", &V::OIDText);
   B.Field("TypeOwner", &V::TypeOwner);
   B.Field("TypeName", &V::TypeName);
   B.Field("Superview", &V::Superview);
   B.Field("IsReadOnly", &V::IsReadOnly);
-  B.Field("WithCheckName", &V::WithCheckName);
+  B.Field("WithCheckName", &V::WithCheckName).NotCompared();
   B.Field("Editioning", &V::Editioning);
   B.Field("Constraints", &V::FConstraints);
   B.Field("Permissions", &V::FPermissions);
@@ -57,10 +57,6 @@ TOracleView::TOracleView()
 }
 
 TOracleView::~TOracleView() = default;
-
-std::string TOracleView::NoCompareList() const {
-  return TBaseView::NoCompareList() + " Valid, WithCheckName,Properties,";
-}
 
 std::string TOracleView::GetDictName(const TObject* AObject) const {
   return OracleDictName<TOracleView>(AObject);
@@ -96,7 +92,7 @@ void TOracleMaterializedView::DeclareProperties(TClassBuilder<TOracleMaterialize
   B.Field("BuildMode", &V::BuildMode);
   B.Field("PrebuiltWithout", &V::PrebuiltWithout);
   B.Field("NoUseIndex", &V::NoUseIndex);
-  B.Field("State", &V::State);
+  B.Field("State", &V::State).NotCompared();
   B.Field("TrustedConstraints", &V::TrustedConstraints);
   B.Field("IndexType", &V::IndexType);
   B.Field("NextRefresh", &V::NextRefresh);
@@ -110,10 +106,6 @@ TOracleMaterializedView::TOracleMaterializedView() {
 }
 
 TOracleMaterializedView::~TOracleMaterializedView() = default;
-
-std::string TOracleMaterializedView::NoCompareList() const {
-  return TBaseView::NoCompareList() + " State,";
-}
 
 std::string TOracleMaterializedView::GetDictName(const TObject* AObject) const {
   return OracleDictName<TOracleMaterializedView>(AObject);
@@ -145,7 +137,7 @@ TOracleMaterializedViewLog::~TOracleMaterializedViewLog() = default;
 
 ORV_IMPLEMENT_DIALECT_CLASS(TOracleStoredProcedure, TOrigin::tdboOracle)
 void TOracleStoredProcedure::DeclareProperties(TClassBuilder<TOracleStoredProcedure>& B) {
-  B.Field("Title", &TOracleStoredProcedure::Title);
+  B.Field("Title", &TOracleStoredProcedure::Title).NotCompared();
   B.Field("Permissions", &TOracleStoredProcedure::FPermissions);
 }
 
@@ -154,10 +146,6 @@ TOracleStoredProcedure::TOracleStoredProcedure() {
   FProperties->ChangeStoreClass(TOracleExtendedProperty::StaticClass());
   FProperties->SetUseHashList(true);
   FPermissions->ChangeStoreClass(TOraclePermission::StaticClass());
-}
-
-std::string TOracleStoredProcedure::NoCompareList() const {
-  return TBaseDefinition::NoCompareList() + " Title,";
 }
 
 std::string TOracleStoredProcedure::GetDictName(const TObject* AObject) const {
@@ -182,7 +170,7 @@ std::string TOracleStoredProcedure::TransStr(const std::string& Value, const std
 
 ORV_IMPLEMENT_DIALECT_CLASS(TOracleUserFunction, TOrigin::tdboOracle)
 void TOracleUserFunction::DeclareProperties(TClassBuilder<TOracleUserFunction>& B) {
-  B.Field("Title", &TOracleUserFunction::Title);
+  B.Field("Title", &TOracleUserFunction::Title).NotCompared();
   B.Field("Permissions", &TOracleUserFunction::FPermissions);
 }
 
@@ -191,10 +179,6 @@ TOracleUserFunction::TOracleUserFunction() {
   FProperties->ChangeStoreClass(TOracleExtendedProperty::StaticClass());
   FProperties->SetUseHashList(true);
   FPermissions->ChangeStoreClass(TOraclePermission::StaticClass());
-}
-
-std::string TOracleUserFunction::NoCompareList() const {
-  return TBaseDefinition::NoCompareList() + " Title, Valid, ";
 }
 
 std::string TOracleUserFunction::GetDictName(const TObject* AObject) const {
@@ -215,12 +199,8 @@ std::string TOracleUserFunction::TransStr(const std::string& Value, const std::s
 
 ORV_IMPLEMENT_DIALECT_CLASS(TOraclePackage, TOrigin::tdboOracle)
 void TOraclePackage::DeclareProperties(TClassBuilder<TOraclePackage>& B) {
-  B.Field("Title", &TOraclePackage::Title);
+  B.Field("Title", &TOraclePackage::Title).NotCompared();
   B.Field("Permissions", &TOraclePackage::FPermissions);
-}
-
-std::string TOraclePackage::NoCompareList() const {
-  return TBaseDefinition::NoCompareList() + " Title,";
 }
 
 std::string TOraclePackage::GetDictName(const TObject* AObject) const {
@@ -229,12 +209,8 @@ std::string TOraclePackage::GetDictName(const TObject* AObject) const {
 
 ORV_IMPLEMENT_DIALECT_CLASS(TOraclePackageBody, TOrigin::tdboOracle)
 void TOraclePackageBody::DeclareProperties(TClassBuilder<TOraclePackageBody>& B) {
-  B.Field("Title", &TOraclePackageBody::Title);
+  B.Field("Title", &TOraclePackageBody::Title).NotCompared();
   B.Field("Permissions", &TOraclePackageBody::FPermissions);
-}
-
-std::string TOraclePackageBody::NoCompareList() const {
-  return TBaseDefinition::NoCompareList() + " Title, ";
 }
 
 std::string TOraclePackageBody::GetDictName(const TObject* AObject) const {
@@ -250,8 +226,8 @@ int32_t TOraclePackageBody::OraID() const {
 
 ORV_IMPLEMENT_DIALECT_CLASS(TOracleTrigger, TOrigin::tdboOracle)
 void TOracleTrigger::DeclareProperties(TClassBuilder<TOracleTrigger>& B) {
-  B.Field("TrigDef", &TOracleTrigger::TrigDef);
-  B.Field("TrigBody", &TOracleTrigger::TrigBody);
+  B.Field("TrigDef", &TOracleTrigger::TrigDef).NotCompared();
+  B.Field("TrigBody", &TOracleTrigger::TrigBody).NotCompared();
   B.Field("Permissions", &TOracleTrigger::FPermissions);
 }
 
@@ -260,10 +236,6 @@ TOracleTrigger::TOracleTrigger() {
   FProperties->ChangeStoreClass(TOracleExtendedProperty::StaticClass());
   FProperties->SetUseHashList(true);
   FPermissions->ChangeStoreClass(TOraclePermission::StaticClass());
-}
-
-std::string TOracleTrigger::NoCompareList() const {
-  return TTrigger::NoCompareList() + " TrigDef, TrigBody, Valid, ";
 }
 
 std::string TOracleTrigger::GetDictName(const TObject* AObject) const {
@@ -279,13 +251,13 @@ std::string TOracleTrigger::TransStr(const std::string& Value, const std::string
 ORV_IMPLEMENT_DIALECT_CLASS(TOracleUDT, TOrigin::tdboOracle)
 void TOracleUDT::DeclareProperties(TClassBuilder<TOracleUDT>& B) {
   using U = TOracleUDT;
-  B.Field("SuperOwner", &U::SuperOwner);
-  B.Field("SuperName", &U::SuperName);
-  B.Field("ElementOwner", &U::ElementOwner);
-  B.FieldWithSetter("ElementName", &U::ElementName, &U::SetElementName);
+  B.Field("SuperOwner", &U::SuperOwner).NotCompared();
+  B.Field("SuperName", &U::SuperName).NotCompared();
+  B.Field("ElementOwner", &U::ElementOwner).NotCompared();
+  B.FieldWithSetter("ElementName", &U::ElementName, &U::SetElementName).NotCompared();
   B.Field("TypeBody", &U::TypeBody);
-  B.Field("Title", &U::Title);
-  B.Field("BodyTitle", &U::BodyTitle);
+  B.Field("Title", &U::Title).NotCompared();
+  B.Field("BodyTitle", &U::BodyTitle).NotCompared();
   B.Field("Permissions", &U::FPermissions);
 }
 
@@ -294,11 +266,6 @@ TOracleUDT::TOracleUDT() {
   FProperties->ChangeStoreClass(TOracleExtendedProperty::StaticClass());
   FProperties->SetUseHashList(true);
   FPermissions->ChangeStoreClass(TOraclePermission::StaticClass());
-}
-
-std::string TOracleUDT::NoCompareList() const {
-  return TUDT::NoCompareList() +
-         " SuperOwner, SuperName, ElementOwner, ElementName, Title, BodyTitle, ";
 }
 
 std::string TOracleUDT::GetDictName(const TObject* AObject) const {

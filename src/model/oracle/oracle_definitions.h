@@ -35,7 +35,6 @@ public:
   const TBaseList& Constraints() const { return *FConstraints; }
   TBaseList& Constraints() { return *FConstraints; }
 
-  std::string NoCompareList() const override;
   std::string GetDictName(const TObject* AObject) const override;
   std::string ScriptClass() const override { return "TOracleViewScript"; }
   std::string TransStr(const std::string& Value, const std::string& PropName,
@@ -74,7 +73,6 @@ public:
   /// The container table, owned; nullptr when not loaded.
   std::unique_ptr<TBaseTable> ContainerTable;
 
-  std::string NoCompareList() const override;
   std::string GetDictName(const TObject* AObject) const override;
   std::string ScriptClass() const override { return "TOracleMaterialViewScript"; }
   std::string GetFilledDefinition() const override { return "CREATE " + Definition(); }
@@ -110,7 +108,6 @@ class TOracleStoredProcedure : public TStoredProcedure {
 public:
   TOracleStoredProcedure();
 
-  std::string NoCompareList() const override;
   std::string GetDictName(const TObject* AObject) const override;
   std::string ScriptClass() const override { return "TOracleSPScript"; }
   std::string TransStr(const std::string& Value, const std::string& PropName,
@@ -122,7 +119,6 @@ class TOracleUserFunction : public TUserFunction {
 public:
   TOracleUserFunction();
 
-  std::string NoCompareList() const override;
   std::string GetDictName(const TObject* AObject) const override;
   std::string ScriptClass() const override { return "TOracleFuncScript"; }
   std::string TransStr(const std::string& Value, const std::string& PropName,
@@ -134,7 +130,6 @@ class TOraclePackage : public TGeneralDefinition {
 public:
   TOraclePackage() { SetObjectType(TObjectType::otPackage); }
 
-  std::string NoCompareList() const override;
   std::string GetDictName(const TObject* AObject) const override;
   std::string ScriptClass() const override { return "TOraclePackageScript"; }
   std::string GetFilledDefinition() const override { return "CREATE " + Definition(); }
@@ -145,7 +140,6 @@ class TOraclePackageBody : public TGeneralDefinition {
 public:
   TOraclePackageBody() { SetObjectType(TObjectType::otPackageBody); }
 
-  std::string NoCompareList() const override;
   std::string GetDictName(const TObject* AObject) const override;
   std::string ScriptClass() const override { return "TOraclePackageBodyScript"; }
   std::string GetFilledDefinition() const override { return "CREATE " + Definition(); }
@@ -162,7 +156,6 @@ public:
   std::string TrigDef;
   std::string TrigBody;
 
-  std::string NoCompareList() const override;
   std::string GetDictName(const TObject* AObject) const override;
   std::string ScriptClass() const override { return "TOracleTriggerScript"; }
   std::string TransStr(const std::string& Value, const std::string& PropName,
@@ -186,7 +179,6 @@ public:
   /// The type body after name mapping.
   std::string MappedTypeBody;
 
-  std::string NoCompareList() const override;
   std::string GetDictName(const TObject* AObject) const override;
   std::string ScriptClass() const override { return "TOracleUDTScript"; }
   std::string TransStr(const std::string& Value, const std::string& PropName,

@@ -64,7 +64,7 @@ void TOracleIndex::DeclareProperties(TClassBuilder<TOracleIndex>& B) {
   using I = TOracleIndex;
   B.Field("IndexOwner", &I::IndexOwner);
   B.Prop("IndexGroup", &I::GetIndexGroupValue, &I::SetIndexGroupValue);
-  B.Field("SysName", &I::SysName);
+  B.Field("SysName", &I::SysName).NotCompared();
   B.Field("OwnerOwner", &I::OwnerOwner);
   B.Field("OwnerName", &I::OwnerName);
   B.Field("OwnerType", &I::OwnerType);
@@ -76,11 +76,11 @@ void TOracleIndex::DeclareProperties(TClassBuilder<TOracleIndex>& B) {
   B.Field("DomainParams", &I::DomainParams);
   B.Field("LastColumn", &I::LastColumn);
   B.Field("IniTrans", &I::IniTrans);
-  B.Field("MaxTrans", &I::MaxTrans);
-  B.Field("InitialExtent", &I::InitialExtent);
-  B.Field("NextExtent", &I::NextExtent);
-  B.Field("MinExtent", &I::MinExtent);
-  B.Field("MaxExtent", &I::MaxExtent);
+  B.Field("MaxTrans", &I::MaxTrans).NotCompared();
+  B.Field("InitialExtent", &I::InitialExtent).NotCompared();
+  B.Field("NextExtent", &I::NextExtent).NotCompared();
+  B.Field("MinExtent", &I::MinExtent).NotCompared();
+  B.Field("MaxExtent", &I::MaxExtent).NotCompared();
   B.Field("PCTIncrease", &I::PCTIncrease);
   B.Field("PCTFree", &I::PCTFree);
   B.Field("PCTThreshold", &I::PCTThreshold);
@@ -89,7 +89,7 @@ void TOracleIndex::DeclareProperties(TClassBuilder<TOracleIndex>& B) {
   B.Field("Logging", &I::Logging);
   B.Field("BufferPool", &I::BufferPool);
   B.Field("Degree", &I::Degree);
-  B.Field("Instances", &I::Instances);
+  B.Field("Instances", &I::Instances).NotCompared();
   B.Field("Partitioned", &I::Partitioned);
   B.Field("PartitionType", &I::PartitionType);
   B.Field("PartitionSubType", &I::PartitionSubType);
@@ -97,11 +97,11 @@ void TOracleIndex::DeclareProperties(TClassBuilder<TOracleIndex>& B) {
   B.Field("PartitionSubCount", &I::PartitionSubCount);
   B.Field("PartitionInterval", &I::PartitionInterval);
   B.Field("PartitionLocal", &I::PartitionLocal);
-  B.Field("Partitions", &I::FPartitions);
+  B.Field("Partitions", &I::FPartitions).NotCompared();
   B.Field("PartitionCols", &I::FPartitionCols);
   B.Field("SubpartitionCols", &I::FSubpartitionCols);
   B.Field("BitmapColumns", &I::FBitmapColumns);
-  B.Field("MappedTablespace", &I::MappedTablespace);
+  B.Field("MappedTablespace", &I::MappedTablespace).NotCompared();
 }
 
 TOracleIndex::TOracleIndex()
@@ -115,11 +115,6 @@ TOracleIndex::TOracleIndex()
 }
 
 TOracleIndex::~TOracleIndex() = default;
-
-std::string TOracleIndex::NoCompareList() const {
-  return TIndex::NoCompareList() + " InitialExtent, MinExtent, NextExtent, MaxExtent, MaxTrans, "
-                                   "Partitions, Instances, SysName, MappedTablespace,";
-}
 
 std::string TOracleIndex::TransStr(const std::string& Value, const std::string& PropName,
                                    const TObject* ObjClass, TDataMapList* FuncMapList) {
@@ -237,9 +232,9 @@ void TOracleConstraint::DeclareProperties(TClassBuilder<TOracleConstraint>& B) {
   using C = TOracleConstraint;
   B.Field("Deferrable", &C::Deferrable);
   B.Field("Deferred", &C::Deferred);
-  B.Field("Validated", &C::Validated);
+  B.Field("Validated", &C::Validated).NotCompared();
   B.Field("Rely", &C::Rely);
-  B.Field("SystemGeneratedName", &C::SystemGeneratedName);
+  B.Field("SystemGeneratedName", &C::SystemGeneratedName).NotCompared();
   B.Field("Invalid", &C::Invalid);
   B.Field("IndexOwner", &C::IndexOwner);
   B.Field("IndexName", &C::IndexName);
@@ -253,10 +248,6 @@ TOracleConstraint::TOracleConstraint() {
 }
 
 TOracleConstraint::~TOracleConstraint() = default;
-
-std::string TOracleConstraint::NoCompareList() const {
-  return TConstraint::NoCompareList() + " SystemGeneratedName, Validated,";
-}
 
 // The index just past the string literal that opens at Open; a doubled quote is part of the
 // text. An unterminated literal runs to the end.
@@ -380,7 +371,7 @@ void TOracleForeignKey::DeclareProperties(TClassBuilder<TOracleForeignKey>& B) {
   using K = TOracleForeignKey;
   B.Field("Deferrable", &K::Deferrable);
   B.Field("Deferred", &K::Deferred);
-  B.Field("Validated", &K::Validated);
+  B.Field("Validated", &K::Validated).NotCompared();
   B.Field("RefConstraintOwner", &K::RefConstraintOwner);
   B.Field("RefConstraintName", &K::RefConstraintName);
   B.Field("RefTableName", &K::RefTableName);
@@ -392,10 +383,6 @@ void TOracleForeignKey::DeclareProperties(TClassBuilder<TOracleForeignKey>& B) {
 TOracleForeignKey::TOracleForeignKey() {
   LeftBracket.clear();
   RightBracket.clear();
-}
-
-std::string TOracleForeignKey::NoCompareList() const {
-  return TForeignKey::NoCompareList() + " Validated,";
 }
 
 std::string TOracleForeignKey::TransStr(const std::string& Value, const std::string& PropName,

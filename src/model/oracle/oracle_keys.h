@@ -86,7 +86,6 @@ public:
   const TBaseList& BitmapColumns() const { return *FBitmapColumns; }
   TBaseList& BitmapColumns() { return *FBitmapColumns; }
 
-  std::string NoCompareList() const override;
   std::string TransStr(const std::string& Value, const std::string& PropName,
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
   /// IndexName, a point and the owner (the table's owner when IndexOwner is empty).
@@ -135,7 +134,6 @@ public:
   TOracleIndex* Indexed() const { return FIndexed.get(); }
   void SetIndexed(std::unique_ptr<TOracleIndex> Value) { FIndexed = std::move(Value); }
 
-  std::string NoCompareList() const override;
   std::string TransStr(const std::string& Value, const std::string& PropName,
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
   /// ConstraintName, a point and IndexOwner.
@@ -168,7 +166,6 @@ public:
   /// dialect.
   std::string InternalRefTableName;
 
-  std::string NoCompareList() const override;
   std::string TransStr(const std::string& Value, const std::string& PropName,
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
   /// Oracle has no ON UPDATE action: one copied from another dialect is dropped.

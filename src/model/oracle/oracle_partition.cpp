@@ -16,7 +16,7 @@ void TOraclePartition::DeclareProperties(TClassBuilder<TOraclePartition>& B) {
   B.Field("LobSubpartition", &P::LobSubpartition);
   B.Field("LobIndexPartition", &P::LobIndexPartition);
   B.Field("LobIndexSubPartition", &P::LobIndexSubPartition);
-  B.Field("Position", &P::Position);
+  B.Field("Position", &P::Position).NotCompared();
   B.Field("Tablespace", &P::Tablespace);
   B.Field("Composite", &P::Composite);
   B.Field("Chunk", &P::Chunk);
@@ -35,24 +35,24 @@ void TOraclePartition::DeclareProperties(TClassBuilder<TOraclePartition>& B) {
   B.Field("FreelistGroups", &P::FreelistGroups);
   B.Field("Logging", &P::Logging);
   B.Field("BufferPool", &P::BufferPool);
-  B.Field("FlashCache", &P::FlashCache);
-  B.Field("CellFlashCache", &P::CellFlashCache);
+  B.Field("FlashCache", &P::FlashCache).NotCompared();
+  B.Field("CellFlashCache", &P::CellFlashCache).NotCompared();
   B.Field("Encrypt", &P::Encrypt);
   B.Field("Compression", &P::Compression);
-  B.Field("CompressFor", &P::CompressFor);
-  B.Field("Deduplication", &P::Deduplication);
+  B.Field("CompressFor", &P::CompressFor).NotCompared();
+  B.Field("Deduplication", &P::Deduplication).NotCompared();
   B.Field("SecureFile", &P::SecureFile);
   B.Field("SegmentCreated", &P::SegmentCreated);
   B.Field("HighValue", &P::HighValue);
   B.Field("HighValueLength", &P::HighValueLength);
   B.Field("PCTFree", &P::PCTFree);
-  B.Field("PCTUsed", &P::PCTUsed);
+  B.Field("PCTUsed", &P::PCTUsed).NotCompared();
   B.Field("IniTrans", &P::IniTrans);
   B.Field("MaxTrans", &P::MaxTrans);
   B.Field("Parameters", &P::Parameters);
   B.Field("Interval", &P::Interval);
   B.Field("SubPartitions", &P::FSubPartitions);
-  B.Field("MappedTablespace", &P::MappedTablespace);
+  B.Field("MappedTablespace", &P::MappedTablespace).NotCompared();
 }
 
 TOraclePartition::TOraclePartition()
@@ -64,12 +64,6 @@ std::string TOraclePartition::Get_SortValue() const {
   if (PartitionItemType == TPartitionItemType::piLob)
     return Column + " " + LobName + " " + std::to_string(Position);
   return Partition + " " + std::to_string(Position);
-}
-
-std::string TOraclePartition::NoCompareList() const {
-  return TBaseObject::NoCompareList() +
-         " Position, FlashCache, CellFlashCache, Deduplication, CompressFor, PCTUsed, "
-         "MappedTablespace,";
 }
 
 std::string TOraclePartition::GetDictName(const TObject* AObject) const {

@@ -66,7 +66,6 @@ public:
 
   /// LOB partitions: column, LOB name and position; others: partition name and position.
   std::string Get_SortValue() const override;
-  std::string NoCompareList() const override;
   /// The display name of another TOraclePartition; empty for other objects.
   std::string GetDictName(const TObject* AObject) const override;
 

@@ -74,10 +74,6 @@ TOracleSchema::~TOracleSchema() {
   FNestedTables->Clear();
 }
 
-std::string TOracleSchema::NoCompareList() const {
-  return TBaseSchema::NoCompareList() + " Triggers,";
-}
-
 std::string TOracleSchema::CvtObjectType(TObjectType Value, bool AsPlural, bool AsDisplay) const {
   const std::string plural = AsPlural ? "s" : "";
   switch (Value) {

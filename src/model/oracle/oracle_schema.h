@@ -54,7 +54,6 @@ public:
   bool SelectCatalogRole = false;
   bool MapPerms = false;
 
-  std::string NoCompareList() const override;
   TLoadType GetSchemaType() const override { return TLoadType::ltOracle; }
   std::string CvtObjectType(TObjectType Value, bool AsPlural, bool AsDisplay) const override;
   int SchemaLevel() const override { return 800; }

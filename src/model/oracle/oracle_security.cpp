@@ -30,13 +30,14 @@ void TOracleQuota::DeclareProperties(TClassBuilder<TOracleQuota>& B) {
 
 ORV_IMPLEMENT_DIALECT_CLASS(TOracleUser, TOrigin::tdboOracle)
 void TOracleUser::DeclareProperties(TClassBuilder<TOracleUser>& B) {
-  B.Field("Password", &TOracleUser::Password);
+  B.Field("Password", &TOracleUser::Password).NotCompared();
   B.Field("TempSchema", &TOracleUser::TempSchema);
   B.Field("Profile", &TOracleUser::Profile);
   B.Field("Status", &TOracleUser::Status);
   B.Field("ExternalName", &TOracleUser::ExternalName);
   B.Field("AssignedRoles", &TOracleUser::FAssignedRoles);
-  B.Field("Permissions", &TOracleUser::FPermissions);
+  B.Field("Permissions", &TOracleUser::FPermissions).NotCompared();
+  B.NotCompared("Definition");
 }
 
 TOracleUser::TOracleUser()
@@ -44,10 +45,6 @@ TOracleUser::TOracleUser()
       FQuotas(MakeOwningList("Quotas", TOracleQuota::StaticClass())) {}
 
 TOracleUser::~TOracleUser() = default;
-
-std::string TOracleUser::NoCompareList() const {
-  return TBaseDefinition::NoCompareList() + " Password, Definition, Permissions, ";
-}
 
 ORV_IMPLEMENT_DIALECT_CLASS(TOracleRole, TOrigin::tdboOracle)
 void TOracleRole::DeclareProperties(TClassBuilder<TOracleRole>& B) {
@@ -63,7 +60,7 @@ TOracleRole::~TOracleRole() = default;
 ORV_IMPLEMENT_DIALECT_CLASS(TOraclePermission, TOrigin::tdboOracle)
 void TOraclePermission::DeclareProperties(TClassBuilder<TOraclePermission>& B) {
   B.Field("Grantor", &TOraclePermission::Grantor);
-  B.Field("Owner", &TOraclePermission::Owner);
+  B.Field("Owner", &TOraclePermission::Owner).CompareAs(TCompareKind::ckOwner);
   B.Field("Name", &TOraclePermission::Name);
   B.Field("Hierarchy", &TOraclePermission::Hierarchy);
   B.Field("ActionName", &TOraclePermission::ActionName);

@@ -55,7 +55,6 @@ public:
   const TBaseList& Quotas() const { return *FQuotas; }
   TBaseList& Quotas() { return *FQuotas; }
 
-  std::string NoCompareList() const override;
   std::string ScriptClass() const override { return "TOracleUserScript"; }
 
 private:

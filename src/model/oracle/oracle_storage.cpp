@@ -13,11 +13,6 @@ TOracleLob::TOracleLob()
 
 TOracleLob::~TOracleLob() = default;
 
-std::string TOracleLob::NoCompareList() const {
-  return TBasicObject::NoCompareList() +
-         " Retention, SegmentCreated, Tablespace, MappedTablespace, ";
-}
-
 // LOB and VARRAY storage is never a list item, so no dictionary ever asks for its key.
 std::string TOracleLob::GetDictName(const TObject*) const { return {}; }
 
@@ -25,11 +20,11 @@ ORV_IMPLEMENT_DIALECT_CLASS(TOracle8Lob, TOrigin::tdboOracle)
 void TOracle8Lob::DeclareProperties(TClassBuilder<TOracle8Lob>& B) {
   using L = TOracle8Lob;
   B.Field("Segment", &L::Segment);
-  B.Field("Tablespace", &L::Tablespace);
+  B.Field("Tablespace", &L::Tablespace).NotCompared();
   B.Field("Index", &L::Index);
   B.Field("Chunk", &L::Chunk);
   B.Field("PCTVersion", &L::PCTVersion);
-  B.Field("Retention", &L::Retention);
+  B.Field("Retention", &L::Retention).NotCompared();
   B.Field("Freepools", &L::Freepools);
   B.Field("Cache", &L::Cache);
   B.Field("Logging", &L::Logging);
@@ -46,7 +41,7 @@ void TOracle11Lob::DeclareProperties(TClassBuilder<TOracle11Lob>& B) {
   B.Field("Compression", &L::Compression);
   B.Field("Deduplication", &L::Deduplication);
   B.Field("SecureFile", &L::SecureFile);
-  B.Field("SegmentCreated", &L::SegmentCreated);
+  B.Field("SegmentCreated", &L::SegmentCreated).NotCompared();
 }
 
 ORV_IMPLEMENT_DIALECT_CLASS(TOracleVArray, TOrigin::tdboOracle)

@@ -39,7 +39,6 @@ public:
   const TBaseList& Partitions() const { return *FPartitions; }
   TBaseList& Partitions() { return *FPartitions; }
 
-  std::string NoCompareList() const override;
   std::string GetDictName(const TObject* AObject) const override;
 
 protected:

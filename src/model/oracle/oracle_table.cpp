@@ -68,7 +68,7 @@ void TOracleTable::DeclareProperties(TClassBuilder<TOracleTable>& B) {
   B.Field("IniTrans", &T::IniTrans);
   B.Field("MaxTrans", &T::MaxTrans);
   B.Field("InitialExtent", &T::InitialExtent);
-  B.Field("NextExtent", &T::NextExtent);
+  B.Field("NextExtent", &T::NextExtent).NotCompared();
   B.Field("MinExtent", &T::MinExtent);
   B.Field("MaxExtent", &T::MaxExtent);
   B.Field("PCTIncrease", &T::PCTIncrease);
@@ -76,7 +76,7 @@ void TOracleTable::DeclareProperties(TClassBuilder<TOracleTable>& B) {
   B.Field("FreelistGroups", &T::FreelistGroups);
   B.Field("Logging", &T::Logging);
   B.Field("Degree", &T::Degree);
-  B.Field("Instances", &T::Instances);
+  B.Field("Instances", &T::Instances).NotCompared();
   B.Field("Cache", &T::Cache);
   B.Field("TableLock", &T::TableLock);
   B.Field("Temporary", &T::Temporary);
@@ -110,7 +110,7 @@ void TOracleTable::DeclareProperties(TClassBuilder<TOracleTable>& B) {
   B.Field("ExternalLocations", &T::FExternalLocations);
   B.Field("LogGroups", &T::FLogGroups);
   B.Prop("Hidden", &T::GetHidden, &T::SetHidden);
-  B.Field("MappedTablespace", &T::MappedTablespace);
+  B.Field("MappedTablespace", &T::MappedTablespace).NotCompared();
 }
 
 TOracleTable::TOracleTable()
@@ -139,10 +139,6 @@ TOracleTable::TOracleTable()
 }
 
 TOracleTable::~TOracleTable() = default;
-
-std::string TOracleTable::NoCompareList() const {
-  return TBaseTable::NoCompareList() + " NextExtent, Instances, MappedTablespace,";
-}
 
 std::string TOracleTable::TransStr(const std::string& Value, const std::string& PropName,
                                    const TObject* ObjClass, TDataMapList* FuncMapList) {

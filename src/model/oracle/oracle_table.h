@@ -130,7 +130,6 @@ public:
   TBaseList& LogGroups() { return *FLogGroups; }
   TStringList& ExternalLocations() const { return *FExternalLocations; }
 
-  std::string NoCompareList() const override;
   std::string TransStr(const std::string& Value, const std::string& PropName,
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
   std::string GetDictName(const TObject* AObject) const override;

@@ -4,10 +4,12 @@ namespace orv {
 
 ORV_IMPLEMENT_CLASS(TPostgreSQLModelColumn)
 void TPostgreSQLModelColumn::DeclareProperties(TClassBuilder<TPostgreSQLModelColumn>& B) {
-  B.Field("DefaultValue", &TPostgreSQLModelColumn::DefaultValue);
-  B.Field("Computed", &TPostgreSQLModelColumn::Computed);
+  B.Field("DefaultValue", &TPostgreSQLModelColumn::DefaultValue)
+      .CompareAs(TCompareKind::ckMappedDefault);
+  B.Field("Computed", &TPostgreSQLModelColumn::Computed).NotCompared();
   B.Prop("ComputedValue", &TPostgreSQLModelColumn::ComputedValue,
-         &TPostgreSQLModelColumn::SetComputedValue);
+         &TPostgreSQLModelColumn::SetComputedValue)
+      .CompareAs(TCompareKind::ckMappedDefault);
   B.Field("TypeSchema", &TPostgreSQLModelColumn::TypeSchema);
   B.Field("TypeName", &TPostgreSQLModelColumn::TypeName);
   B.Field("IdentityKind", &TPostgreSQLModelColumn::IdentityKind);
@@ -16,6 +18,7 @@ void TPostgreSQLModelColumn::DeclareProperties(TClassBuilder<TPostgreSQLModelCol
   B.Field("CollationSchema", &TPostgreSQLModelColumn::CollationSchema);
   B.Field("CollationName", &TPostgreSQLModelColumn::CollationName);
   B.Field("TypeExtensionName", &TPostgreSQLModelColumn::TypeExtensionName);
+  B.NotComparedWhen("DefaultValue", &TColumn::InAzureTable);
 }
 
 } // namespace orv

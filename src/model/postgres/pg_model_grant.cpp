@@ -8,7 +8,7 @@ void TPostgreSQLModelGrant::DeclareProperties(TClassBuilder<TPostgreSQLModelGran
   B.Field("SchemaName", &TPostgreSQLModelGrant::SchemaName);
   B.Field("ObjectName", &TPostgreSQLModelGrant::ObjectName);
   B.Field("IdentityArguments", &TPostgreSQLModelGrant::IdentityArguments);
-  B.Field("GrantorName", &TPostgreSQLModelGrant::GrantorName);
+  B.Field("GrantorName", &TPostgreSQLModelGrant::GrantorName).NotCompared();
   B.Field("PrivilegeName", &TPostgreSQLModelGrant::PrivilegeName);
 }
 
@@ -24,10 +24,6 @@ std::string TPostgreSQLModelGrant::DisplayName() const {
   if (ProtectType == kGrantWithGrantOptionProtectType)
     text += " WITH GRANT OPTION";
   return text;
-}
-
-std::string TPostgreSQLModelGrant::NoCompareList() const {
-  return TPermission::NoCompareList() + " GrantorName, ActionName, Action, ";
 }
 
 } // namespace orv

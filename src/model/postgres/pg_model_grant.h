@@ -23,7 +23,6 @@ public:
   /// for a grant with grant option.
   std::string DisplayName() const override;
   std::string Get_SortValue() const override { return DisplayName(); }
-  std::string NoCompareList() const override;
 };
 
 } // namespace orv

@@ -7,7 +7,8 @@ namespace orv {
 
 ORV_IMPLEMENT_CLASS(TPostgreSQLModelConstraint)
 void TPostgreSQLModelConstraint::DeclareProperties(TClassBuilder<TPostgreSQLModelConstraint>& B) {
-  B.Field("Definition", &TPostgreSQLModelConstraint::Definition);
+  B.Field("Definition", &TPostgreSQLModelConstraint::Definition)
+      .CompareAs(TCompareKind::ckDefinition);
   B.Field("Deferrable", &TPostgreSQLModelConstraint::Deferrable);
   B.Field("InitiallyDeferred", &TPostgreSQLModelConstraint::InitiallyDeferred);
   B.Field("Validated", &TPostgreSQLModelConstraint::Validated);
@@ -16,7 +17,8 @@ void TPostgreSQLModelConstraint::DeclareProperties(TClassBuilder<TPostgreSQLMode
 
 ORV_IMPLEMENT_CLASS(TPostgreSQLModelForeignKey)
 void TPostgreSQLModelForeignKey::DeclareProperties(TClassBuilder<TPostgreSQLModelForeignKey>& B) {
-  B.Field("Definition", &TPostgreSQLModelForeignKey::Definition);
+  B.Field("Definition", &TPostgreSQLModelForeignKey::Definition)
+      .CompareAs(TCompareKind::ckDefinition);
   B.Field("Deferrable", &TPostgreSQLModelForeignKey::Deferrable);
   B.Field("InitiallyDeferred", &TPostgreSQLModelForeignKey::InitiallyDeferred);
   B.Field("Validated", &TPostgreSQLModelForeignKey::Validated);
@@ -26,7 +28,7 @@ void TPostgreSQLModelForeignKey::DeclareProperties(TClassBuilder<TPostgreSQLMode
 ORV_IMPLEMENT_CLASS(TPostgreSQLModelIndex)
 void TPostgreSQLModelIndex::DeclareProperties(TClassBuilder<TPostgreSQLModelIndex>& B) {
   B.Field("AccessMethod", &TPostgreSQLModelIndex::AccessMethod);
-  B.Field("Definition", &TPostgreSQLModelIndex::Definition);
+  B.Field("Definition", &TPostgreSQLModelIndex::Definition).CompareAs(TCompareKind::ckDefinition);
   B.Field("Predicate", &TPostgreSQLModelIndex::Predicate);
   B.Field("IncludedColumns", &TPostgreSQLModelIndex::IncludedColumns);
   B.Field("TablespaceName", &TPostgreSQLModelIndex::TablespaceName);

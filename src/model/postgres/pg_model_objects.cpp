@@ -40,10 +40,9 @@ void TPostgreSQLModelRole::DeclareProperties(TClassBuilder<TPostgreSQLModelRole>
   B.Field("ConnectionLimit", &TPostgreSQLModelRole::ConnectionLimit);
   B.Field("ValidUntil", &TPostgreSQLModelRole::ValidUntil);
   B.Field("MemberOf", &TPostgreSQLModelRole::MemberOf);
-}
-
-std::string TPostgreSQLModelRole::NoCompareList() const {
-  return TRole::NoCompareList() + " AppRole, DefaultSchema, Password, Users, Definition, ";
+  B.NotCompared("AppRole");
+  B.NotCompared("Users");
+  B.NotCompared("DefaultSchema");
 }
 
 } // namespace orv

@@ -45,8 +45,6 @@ public:
   int32_t ConnectionLimit = -1;
   std::string ValidUntil;
   std::string MemberOf;
-
-  std::string NoCompareList() const override;
 };
 
 } // namespace orv

@@ -27,8 +27,6 @@ public:
   std::string TagsJSON;
   std::string EnabledMode;
   std::string RoleOwner;
-
-  std::string NoCompareList() const override;
 };
 
 class TPostgreSQLModelRule : public TGeneralDefinition {

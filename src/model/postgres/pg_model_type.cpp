@@ -7,7 +7,8 @@ namespace orv {
 ORV_IMPLEMENT_CLASS(TPostgreSQLModelType)
 void TPostgreSQLModelType::DeclareProperties(TClassBuilder<TPostgreSQLModelType>& B) {
   B.Field("TypeKind", &TPostgreSQLModelType::TypeKind);
-  B.Field("Definition", &TPostgreSQLModelType::FTypeDefinition);
+  B.Field("Definition", &TPostgreSQLModelType::FTypeDefinition)
+      .CompareAs(TCompareKind::ckDefinition);
   B.Field("EnumLabels", &TPostgreSQLModelType::EnumLabels);
   B.Field("DomainDefault", &TPostgreSQLModelType::DomainDefault);
   B.Field("DomainNotNull", &TPostgreSQLModelType::DomainNotNull);

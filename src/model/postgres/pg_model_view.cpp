@@ -9,7 +9,7 @@ namespace orv {
 
 ORV_IMPLEMENT_CLASS(TPostgreSQLModelView)
 void TPostgreSQLModelView::DeclareProperties(TClassBuilder<TPostgreSQLModelView>& B) {
-  B.ReadOnly("Columns", &TPostgreSQLModelView::ColumnList);
+  B.ReadOnly("Columns", &TPostgreSQLModelView::ColumnList).NotCompared();
   B.ReadOnly("Indexes", &TPostgreSQLModelView::IndexList);
   B.ReadOnly("Triggers", &TPostgreSQLModelView::TriggerList);
   B.Field("RoleOwner", &TPostgreSQLModelView::RoleOwner);

@@ -8,8 +8,8 @@ namespace orv {
 ORV_IMPLEMENT_DIALECT_CLASS(TAssemblyFile, TOrigin::tdboSQLSvr)
 void TAssemblyFile::DeclareProperties(TClassBuilder<TAssemblyFile>& B) {
   B.Field("ID", &TAssemblyFile::FileID);
-  B.Field("Name", &TAssemblyFile::FileName);
-  B.Field("ParentID", &TAssemblyFile::ParentID);
+  B.Field("Name", &TAssemblyFile::FileName).NotCompared();
+  B.Field("ParentID", &TAssemblyFile::ParentID).NotCompared();
   B.Field("Content", &TAssemblyFile::Content);
 }
 
@@ -19,13 +19,6 @@ TAssemblyFile::TAssemblyFile() : FContentStream(std::make_unique<TMemoryStream>(
 }
 
 TAssemblyFile::~TAssemblyFile() = default;
-
-std::string TAssemblyFile::NoCompareList() const {
-  std::string list = TSQLBaseObject::NoCompareList();
-  if (!list.empty())
-    list += ", ";
-  return list + " ID, Name, ParentID, ";
-}
 
 ORV_IMPLEMENT_DIALECT_CLASS(TAssembly, TOrigin::tdboSQLSvr)
 void TAssembly::DeclareProperties(TClassBuilder<TAssembly>& B) {

@@ -30,7 +30,6 @@ public:
   std::vector<uint8_t> ContentData;
   TMemoryStream& ContentStream() const { return *FContentStream; }
 
-  std::string NoCompareList() const override;
   std::string ScriptClass() const override { return "TSQLSvrAssemblyScript"; }
 
 private:

@@ -19,7 +19,7 @@ void TContractMessage::DeclareProperties(TClassBuilder<TContractMessage>& B) {
 
 ORV_IMPLEMENT_DIALECT_CLASS(TContract, TOrigin::tdboSQLSvr)
 void TContract::DeclareProperties(TClassBuilder<TContract>& B) {
-  B.Field("Messages", &TContract::FMessages);
+  B.Field("Messages", &TContract::FMessages).NotCompared();
 }
 
 TContract::TContract() : FMessages(MakeOwningList("Messages", TContractMessage::StaticClass())) {
@@ -27,10 +27,6 @@ TContract::TContract() : FMessages(MakeOwningList("Messages", TContractMessage::
 }
 
 TContract::~TContract() = default;
-
-std::string TContract::NoCompareList() const {
-  return TBaseDefinition::NoCompareList() + " Messages, ";
-}
 
 ORV_IMPLEMENT_DIALECT_CLASS(TQueue, TOrigin::tdboSQLSvr)
 void TQueue::DeclareProperties(TClassBuilder<TQueue>& B) {
@@ -75,13 +71,10 @@ ORV_IMPLEMENT_DIALECT_CLASS(TRoute, TOrigin::tdboSQLSvr)
 void TRoute::DeclareProperties(TClassBuilder<TRoute>& B) {
   B.Field("ServiceName", &TRoute::ServiceName);
   B.Field("BrokerInstance", &TRoute::BrokerInstance);
-  B.Field("Lifetime", &TRoute::Lifetime).AsType(TypeInfoDateTime());
+  B.Field("Lifetime", &TRoute::Lifetime).AsType(TypeInfoDateTime()).NotCompared();
   B.Field("Address", &TRoute::Address);
   B.Field("MirrorAddress", &TRoute::MirrorAddress);
-}
-
-std::string TRoute::NoCompareList() const {
-  return TBaseDefinition::NoCompareList() + " Lifetime, Definition, ";
+  B.NotCompared("Definition");
 }
 
 ORV_IMPLEMENT_DIALECT_CLASS(TRemoteServiceBinding, TOrigin::tdboSQLSvr)

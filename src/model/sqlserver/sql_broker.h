@@ -47,8 +47,6 @@ public:
 
   TBaseList& Messages() { return *FMessages; }
 
-  /// A contract's messages are never reported as differences.
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 42; }
   std::string ScriptClass() const override { return "TSQLSvrContractScript"; }
 
@@ -120,8 +118,6 @@ public:
   std::string Address;
   std::string MirrorAddress;
 
-  /// A route's lifetime and definition are never reported as differences.
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 37; }
   std::string ScriptClass() const override { return "TSQLSvrRouteScript"; }
 };

@@ -34,17 +34,22 @@ std::string SQLServerSizeText(const std::string& BaseType, int32_t Value, int32_
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSQLBaseColumn, TOrigin::tdboSQLSvr)
 void TSQLBaseColumn::DeclareProperties(TClassBuilder<TSQLBaseColumn>& B) {
-  B.Field("DefaultID", &TSQLBaseColumn::DefaultID);
+  B.Field("DefaultID", &TSQLBaseColumn::DefaultID).NotCompared();
   B.Prop("DefaultName", &TSQLBaseColumn::GetDefaultName, &TSQLBaseColumn::SetDefaultName);
   B.Prop("DefaultOwner", &TSQLBaseColumn::GetDefaultOwner, &TSQLBaseColumn::SetDefaultOwner);
-  B.Field("DefaultValue", &TSQLBaseColumn::DefaultValue);
-  B.Field("RuleID", &TSQLBaseColumn::RuleID);
+  B.Field("DefaultValue", &TSQLBaseColumn::DefaultValue).CompareAs(TCompareKind::ckMappedDefault);
+  B.Field("RuleID", &TSQLBaseColumn::RuleID).NotCompared();
   B.Field("RuleName", &TSQLBaseColumn::RuleName);
   B.Field("RuleOwner", &TSQLBaseColumn::RuleOwner);
   B.Field("NotForReplication", &TSQLBaseColumn::NotForReplication);
-  B.Field("Computed", &TSQLBaseColumn::Computed);
-  B.Prop("ComputedValue", &TSQLBaseColumn::ComputedValue, &TSQLBaseColumn::SetComputedValue);
+  B.Field("Computed", &TSQLBaseColumn::Computed).NotCompared();
+  B.Prop("ComputedValue", &TSQLBaseColumn::ComputedValue, &TSQLBaseColumn::SetComputedValue)
+      .CompareAs(TCompareKind::ckMappedDefault);
   B.Field("GUIDCol", &TSQLBaseColumn::GUIDCol);
+  // Azure tables compare fewer of a column's properties.
+  for (const char* name : {"NotForReplication", "GUIDCol", "DefaultName", "DefaultOwner",
+                           "DefaultValue", "RuleName", "RuleOwner"})
+    B.NotComparedWhen(name, &TColumn::InAzureTable);
 }
 
 void TSQLBaseColumn::SetRawSize(int32_t Value) {
@@ -56,31 +61,23 @@ void TSQLBaseColumn::SetRawSize(int32_t Value) {
     FSize.clear();
 }
 
-std::string TSQLBaseColumn::NoCompareList() const {
-  return TColumn::NoCompareList() + " AnsiPadded,";
-}
-
 // ---- TSQL2000Column ---------------------------------------------------------------------------
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSQL2000Column, TOrigin::tdboSQLSvr)
 void TSQL2000Column::DeclareProperties(TClassBuilder<TSQL2000Column>&) {}
-
-std::string TSQL2000Column::NoCompareList() const {
-  return TSQLBaseColumn::NoCompareList() +
-         " CollectionName, CollectionOwner, IsXMLDocument, Persisted, UDTOwner,";
-}
 
 // ---- TSQLColumn -------------------------------------------------------------------------------
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSQLColumn, TOrigin::tdboSQLSvr)
 void TSQLColumn::DeclareProperties(TClassBuilder<TSQLColumn>& B) {
   B.Field("UDTOwner", &TSQLColumn::UDTOwner);
-  B.Field("DefaultNameIsSys", &TSQLColumn::DefaultNameIsSys);
-  B.Field("AnsiPadded", &TSQLColumn::AnsiPadded);
-  B.Field("CollectionID", &TSQLColumn::CollectionID);
+  B.Field("DefaultNameIsSys", &TSQLColumn::DefaultNameIsSys).NotCompared();
+  B.Field("AnsiPadded", &TSQLColumn::AnsiPadded).NotCompared();
+  B.Field("CollectionID", &TSQLColumn::CollectionID).NotCompared();
   B.Field("CollectionName", &TSQLColumn::CollectionName);
   B.Field("CollectionOwner", &TSQLColumn::CollectionOwner);
   B.Field("IsXMLDocument", &TSQLColumn::IsXMLDocument);
+  B.NotComparedWhen("IsXMLDocument", &TColumn::InAzureTable);
 }
 
 void TSQLColumn::FixUpSnapshot() {
@@ -99,18 +96,16 @@ void TSQLParamColumn::DeclareProperties(TClassBuilder<TSQLParamColumn>& B) {
 ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005Column, TOrigin::tdboSQLSvr)
 void TSQL2005Column::DeclareProperties(TClassBuilder<TSQL2005Column>& B) {
   B.Field("Persisted", &TSQL2005Column::Persisted);
+  // The types that carry precision and scale, as this family spells them.
+  for (const char* name : {"Precision", "Scale"})
+    B.NotComparedWhen(name, [](const TSQL2005Column& Column) {
+      return !IsBaseTypeIn(Column.BaseType, "decimal,numeric,datetime2,datetimeoffset,time");
+    });
 }
 
 bool TSQL2005Column::ColIsDataScriptable() const {
   return TSQLColumn::ColIsDataScriptable() && GetDataType() != "timestamp" &&
          BaseType != "timestamp";
-}
-
-std::string TSQL2005Column::NoCompareList() const {
-  std::string list = TSQLColumn::NoCompareList() + " DefaultNameIsSys,";
-  if (!IsBaseTypeIn(BaseType, "decimal,numeric,datetime2,datetimeoffset,time"))
-    list += " Precision, Scale,";
-  return list;
 }
 
 // ---- TSQL2008Column and later -----------------------------------------------------------------
@@ -176,10 +171,7 @@ void TSQLAzure12Column::DeclareProperties(TClassBuilder<TSQLAzure12Column>& B) {
   B.Field("GraphType", &TSQLAzure12Column::GraphType);
   B.Field("VectorDims", &TSQLAzure12Column::VectorDims);
   B.Field("VectorBaseType", &TSQLAzure12Column::VectorBaseType);
-}
-
-std::string TSQLAzure12Column::NoCompareList() const {
-  return TSQL2008Column::NoCompareList() + " RuleID, RuleName, RuleOwner";
+  B.NotCompared("RuleName");
 }
 
 } // namespace orv

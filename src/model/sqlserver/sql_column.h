@@ -33,7 +33,6 @@ public:
   const TDataItemMap* DataMapItem() const { return FDataMapItem ? &*FDataMapItem : nullptr; }
 
   void SetRawSize(int32_t Value) override;
-  std::string NoCompareList() const override;
   std::string TransStr(const std::string& Value, const std::string& PropName,
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
   int64_t TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,
@@ -73,7 +72,6 @@ class TSQL2000Column : public TSQLBaseColumn {
 public:
   TSQL2000Column() = default;
 
-  std::string NoCompareList() const override;
   std::string TransStr(const std::string& Value, const std::string& PropName,
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
   int64_t TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,
@@ -123,7 +121,6 @@ public:
   TSQL2005Column() = default;
 
   bool ColIsDataScriptable() const override;
-  std::string NoCompareList() const override;
   std::string TransStr(const std::string& Value, const std::string& PropName,
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
   int64_t TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,
@@ -197,7 +194,6 @@ class TSQLAzure12Column : public TSQL2008Column {
 public:
   TSQLAzure12Column() = default;
 
-  std::string NoCompareList() const override;
   std::string TransStr(const std::string& Value, const std::string& PropName,
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
   int64_t TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,

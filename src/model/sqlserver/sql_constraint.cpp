@@ -35,14 +35,14 @@ void TSQLBaseConstraint::DeclareProperties(TClassBuilder<TSQLBaseConstraint>& B)
   B.Field("NotReplicated", &TSQLBaseConstraint::NotReplicated);
   B.Prop("ConstraintGroup", &TSQLBaseConstraint::GetConstraintGroup,
          &TSQLBaseConstraint::SetConstraintGroup);
-  B.Field("ForceTrusted", &TSQLBaseConstraint::ForceTrusted);
+  B.Field("ForceTrusted", &TSQLBaseConstraint::ForceTrusted).NotCompared();
   B.Field("NoRecompute", &TSQLBaseConstraint::NoRecompute);
   B.Field("AllowRowLocks", &TSQLBaseConstraint::AllowRowLocks);
   B.Field("AllowPageLocks", &TSQLBaseConstraint::AllowPageLocks);
   B.Field("PadIndex", &TSQLBaseConstraint::PadIndex);
   B.Field("PartitionCol", &TSQLBaseConstraint::PartitionCol);
   B.Field("IgnoreDupKey", &TSQLBaseConstraint::IgnoreDupKey);
-  B.Field("ID", &TSQLBaseConstraint::ID);
+  B.Field("ID", &TSQLBaseConstraint::ID).NotCompared();
 }
 
 std::string TSQLBaseConstraint::DisplayColumns(const TBaseList* AList, bool UseBrackets,

@@ -11,7 +11,7 @@ namespace orv {
 ORV_IMPLEMENT_DIALECT_CLASS(TSQLFullTextIndex, TOrigin::tdboSQLSvr)
 void TSQLFullTextIndex::DeclareProperties(TClassBuilder<TSQLFullTextIndex>& B) {
   B.Field("UniqueIndex", &TSQLFullTextIndex::UniqueIndex);
-  B.Field("Active", &TSQLFullTextIndex::Active);
+  B.Field("Active", &TSQLFullTextIndex::Active).NotCompared();
   B.Field("TrackChanges", &TSQLFullTextIndex::TrackChanges);
 }
 
@@ -67,17 +67,10 @@ void TSQLCatalog::DeclareProperties(TClassBuilder<TSQLCatalog>& B) {
   B.Field("AccentSensitive", &TSQLCatalog::AccentSensitive);
   B.Prop("FileGroup", &TSQLCatalog::GetFileGroup, &TSQLCatalog::SetFileGroupField);
   B.ReadOnly("Permissions", &TSQLCatalog::PermissionsList);
+  B.Compared("Principal");
 }
 
 TSQLCatalog::TSQLCatalog() { Permissions().ChangeStoreClass(TSQLPermission::StaticClass()); }
-
-std::string TSQLCatalog::NoCompareList() const {
-  std::string list = TCatalog::NoCompareList();
-  const size_t at = list.find(" Principal,");
-  if (at != std::string::npos)
-    list.erase(at, std::string(" Principal,").size());
-  return list;
-}
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSQLStopword, TOrigin::tdboSQLSvr)
 void TSQLStopword::DeclareProperties(TClassBuilder<TSQLStopword>& B) {

@@ -79,8 +79,6 @@ public:
   void SetFileGroupField(const std::string& Value) { FileGroup = Value; }
   TBaseList* PermissionsList() const { return &const_cast<TSQLCatalog*>(this)->Permissions(); }
 
-  /// The principal is compared, the path is not.
-  std::string NoCompareList() const override;
   std::string ScriptClass() const override { return "TSQLSvrCatalogScript"; }
 };
 

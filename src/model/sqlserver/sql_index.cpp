@@ -29,7 +29,7 @@ void TSQLIndex::DeclareProperties(TClassBuilder<TSQLIndex>& B) {
   B.Field("Statistic", &TSQLIndex::Statistic);
   B.Field("Disabled", &TSQLIndex::Disabled);
   B.Prop("IndexGroup", &TSQLIndex::GetIndexGroup, &TSQLIndex::SetIndexGroupField);
-  B.Field("IndexID", &TSQLIndex::IndexID);
+  B.Field("IndexID", &TSQLIndex::IndexID).NotCompared();
 }
 
 TSQLIndex::TSQLIndex() : FXMLPaths(MakeOwningList("XMLPaths", TSQLXMLPath::StaticClass())) {}
@@ -305,17 +305,13 @@ void TSQL2014Index::DeclareProperties(TClassBuilder<TSQL2014Index>& B) {
   B.Field("Bucket_count", &TSQL2014Index::Bucket_count);
   B.Field("IsPrimaryKey", &TSQL2014Index::IsPrimaryKey);
   B.Field("XML_Index_Type", &TSQL2014Index::XML_Index_Type);
-  B.Field("XML_Path_ID", &TSQL2014Index::XML_Path_ID);
-  B.Field("XML_Second_ID", &TSQL2014Index::XML_Second_ID);
+  B.Field("XML_Path_ID", &TSQL2014Index::XML_Path_ID).NotCompared();
+  B.Field("XML_Second_ID", &TSQL2014Index::XML_Second_ID).NotCompared();
   B.Field("XML_Second_Name", &TSQL2014Index::XML_Second_Name);
   B.Field("XML_URI", &TSQL2014Index::XML_URI);
   B.Field("XML_NS_Prefix", &TSQL2014Index::XML_NS_Prefix);
   B.Field("XMLPaths", &TSQL2014Index::FXMLPaths);
   B.Field("InternalNodeCol", &TSQL2014Index::InternalNodeCol);
-}
-
-std::string TSQL2014Index::NoCompareList() const {
-  return TSQL2012Index::NoCompareList() + " XML_Path_ID, XML_Second_ID, ";
 }
 
 bool TSQL2014Index::IsPK() const { return IndexType == TIndexType::itPrimary || IsPrimaryKey; }
@@ -360,7 +356,7 @@ void TSQLAZ12Index::SetTableView(TObject* TableViewObject, TObject* OriginalObje
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSQLXMLPath, TOrigin::tdboSQLSvr)
 void TSQLXMLPath::DeclareProperties(TClassBuilder<TSQLXMLPath>& B) {
-  B.Field("PathID", &TSQLXMLPath::PathID);
+  B.Field("PathID", &TSQLXMLPath::PathID).NotCompared();
   B.Field("PathType", &TSQLXMLPath::PathType);
   B.Field("PathName", &TSQLXMLPath::PathName);
   B.Field("Path", &TSQLXMLPath::Path);
@@ -375,14 +371,10 @@ void TSQLXMLPath::DeclareProperties(TClassBuilder<TSQLXMLPath>& B) {
   B.Field("IsSingleton", &TSQLXMLPath::IsSingleton);
 }
 
-std::string TSQLXMLPath::NoCompareList() const { return TBaseObject::NoCompareList() + " PathID, "; }
-
 ORV_IMPLEMENT_DIALECT_CLASS(TSQLJSONPath, TOrigin::tdboSQLSvr)
 void TSQLJSONPath::DeclareProperties(TClassBuilder<TSQLJSONPath>& B) {
-  B.Field("PathID", &TSQLJSONPath::PathID);
+  B.Field("PathID", &TSQLJSONPath::PathID).NotCompared();
   B.Field("Path", &TSQLJSONPath::Path);
 }
-
-std::string TSQLJSONPath::NoCompareList() const { return TBaseObject::NoCompareList() + " PathID, "; }
 
 } // namespace orv

@@ -140,7 +140,6 @@ class TSQL2014Index : public TSQL2012Index {
 public:
   TSQL2014Index() = default;
 
-  std::string NoCompareList() const override;
   bool IsPK() const override;
 };
 
@@ -199,8 +198,6 @@ public:
   std::string Collation;
   bool IsNode = false;
   bool IsSingleton = false;
-
-  std::string NoCompareList() const override;
 };
 
 /// One path of a JSON index.
@@ -211,8 +208,6 @@ public:
 
   int32_t PathID = 0;
   std::string Path;
-
-  std::string NoCompareList() const override;
 };
 
 } // namespace orv

@@ -22,11 +22,7 @@ TPartitionFunction::~TPartitionFunction() = default;
 ORV_IMPLEMENT_DIALECT_CLASS(TPartitionScheme, TOrigin::tdboSQLSvr)
 void TPartitionScheme::DeclareProperties(TClassBuilder<TPartitionScheme>& B) {
   B.Field("FunctionName", &TPartitionScheme::FunctionName);
-  B.Field("FileGroups", &TPartitionScheme::FileGroups);
-}
-
-std::string TPartitionScheme::NoCompareList() const {
-  return TBaseDefinition::NoCompareList() + " FileGroups, ";
+  B.Field("FileGroups", &TPartitionScheme::FileGroups).NotCompared();
 }
 
 } // namespace orv

@@ -37,8 +37,6 @@ public:
   std::string FunctionName;
   std::string FileGroups;
 
-  /// Two schemes that differ only in their file groups compare as equal.
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 7; }
   std::string ScriptClass() const override { return "TSQLSvrPartitionSchemeScript"; }
 };

@@ -9,7 +9,7 @@ namespace orv {
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSQLPermission, TOrigin::tdboSQLSvr)
 void TSQLPermission::DeclareProperties(TClassBuilder<TSQLPermission>& B) {
-  B.Field("Action", &TSQLPermission::Action);
+  B.Field("Action", &TSQLPermission::Action).NotCompared();
   B.Field("ActionName", &TSQLPermission::ActionName);
   B.Field("DatabasePermission", &TSQLPermission::DatabasePermission);
   B.Field("IncludeOwner", &TSQLPermission::IncludeOwner);
@@ -18,10 +18,6 @@ void TSQLPermission::DeclareProperties(TClassBuilder<TSQLPermission>& B) {
 
 std::string TSQLPermission::Get_SortValue() const {
   return fmt::format("{} {} {} {} ", User, ActionName, ProtectType, Column);
-}
-
-std::string TSQLPermission::NoCompareList() const {
-  return TPermission::NoCompareList() + " Action,";
 }
 
 std::string TSQLPermission::TransStr(const std::string& Value, const std::string& PropName,

@@ -18,7 +18,6 @@ public:
   bool IncludeOwner = false;
 
   std::string Get_SortValue() const override;
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 99; }
   /// Drops permissions of dialects that are not SQL-based (Oracle), fills an empty action
   /// name from the action code, and never lets a column permission lose its column.

@@ -255,7 +255,8 @@ void TSQLAzure12Schema::DeclareProperties(TClassBuilder<TSQLAzure12Schema>& B) {
   B.Field("ColEncKeys", &TSQLAzure12Schema::FColEncKeys);
   B.Field("SecurityPolicy", &TSQLAzure12Schema::FSecurityPolicy);
   B.FieldWithSetter("AllowMemoryBased", &TSQLAzure12Schema::FAllowMemoryBased,
-                    &TSQLAzure12Schema::SetAllowMemoryBased);
+                    &TSQLAzure12Schema::SetAllowMemoryBased)
+      .NotCompared();
 }
 
 TSQLAzure12Schema::TSQLAzure12Schema() {
@@ -272,10 +273,6 @@ TSQLAzure12Schema::TSQLAzure12Schema() {
 TSet<TObjectType> TSQLAzure12Schema::ObjectKinds() const {
   using enum TObjectType;
   return {otTable, otView, otSP, otFunction, otUDT, otUser, otRole, otSynonym, otSchema};
-}
-
-std::string TSQLAzure12Schema::NoCompareList() const {
-  return TSQLAzureSchema::NoCompareList() + " AllowMemoryBased,";
 }
 
 void TSQLAzure12Schema::SetAllowMemoryBased(bool Value) {

@@ -155,8 +155,6 @@ public:
   TBaseList* SequencesList() const { return FSequences.get(); }
 
   int SchemaLevel() const override { return 2013; }
-  /// The setting is never reported as a difference.
-  std::string NoCompareList() const override;
   /// New tables are made memory-capable or not; tables already in the list keep their class.
   void SetAllowMemoryBased(bool Value) override;
 

@@ -8,6 +8,7 @@ namespace orv {
 ORV_IMPLEMENT_DIALECT_CLASS(TDBSchema, TOrigin::tdboSQLSvr)
 void TDBSchema::DeclareProperties(TClassBuilder<TDBSchema>& B) {
   B.Field("SchemaName", &TDBSchema::SchemaName);
+  B.NotCompared("Name");
 }
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSymmetricKey, TOrigin::tdboSQLSvr)
@@ -45,7 +46,7 @@ TVariant TAsymmetricKey::GetThumbprintStream() const { return StreamValue(*FThum
 ORV_IMPLEMENT_DIALECT_CLASS(TCertificate, TOrigin::tdboSQLSvr)
 void TCertificate::DeclareProperties(TClassBuilder<TCertificate>& B) {
   B.Field("EncryptionType", &TCertificate::EncryptionType);
-  B.Field("Active", &TCertificate::Active);
+  B.Field("Active", &TCertificate::Active).NotCompared();
   B.Field("Issuer", &TCertificate::Issuer);
   B.Field("SerialNumber", &TCertificate::SerialNumber);
   B.Field("Subject", &TCertificate::Subject);

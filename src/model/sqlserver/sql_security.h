@@ -19,7 +19,6 @@ public:
 
   std::string SchemaName;
 
-  std::string NoCompareList() const override { return TSQLDefinition::NoCompareList() + " Name, "; }
   int Get_ObjectScriptPosition() const override { return 3; }
   std::string ScriptClass() const override { return "TSQLSvrDBSchemaScript"; }
 };

@@ -133,16 +133,13 @@ void TSQL2000Table::DeclareProperties(TClassBuilder<TSQL2000Table>& B) {
   B.Field("Properties", &TSQL2000Table::FProperties);
   B.Prop("FileGroup", &TSQL2000Table::GetFileGroup, &TSQL2000Table::SetFileGroupField);
   B.Prop("TextFileGroup", &TSQL2000Table::GetTextFileGroup, &TSQL2000Table::SetTextFileGroupField);
+  B.NotCompared("Principal");
 }
 
 TSQL2000Table::TSQL2000Table() {
   FColumns->ChangeStoreClass(TSQL2000Column::StaticClass());
   FConstraints->ChangeStoreClass(TSQL2000Constraint::StaticClass());
   FCheckConstraints->ChangeStoreClass(TSQL2000Constraint::StaticClass());
-}
-
-std::string TSQL2000Table::NoCompareList() const {
-  return TSQLTable::NoCompareList() + " Principal,";
 }
 
 std::string TSQL2000Table::TransStr(const std::string& Value, const std::string& PropName,
@@ -306,19 +303,13 @@ void TSQL2014Table::DeclareProperties(TClassBuilder<TSQL2014Table>& B) {
   B.Field("IsMemoryOpt", &TSQL2014Table::IsMemoryOpt);
   B.Field("Durability", &TSQL2014Table::Durability);
   B.Field("DuraDesc", &TSQL2014Table::DuraDesc);
+  B.NotComparedWhen("DuraDesc", [](const TSQL2014Table& Table) { return !Table.IsMemoryOpt; });
 }
 
 TSQL2014Table::TSQL2014Table() {
   FIndexes->ChangeStoreClass(TSQL2014Index::StaticClass());
   FIndexList->ChangeStoreClass(TSQL2014Index::StaticClass());
   FTriggers->ChangeStoreClass(TSQL2014Trigger::StaticClass());
-}
-
-std::string TSQL2014Table::NoCompareList() const {
-  std::string list = TSQL2012Table::NoCompareList();
-  if (!IsMemoryOpt)
-    list += " DuraDesc,";
-  return list;
 }
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSQL2016Table, TOrigin::tdboSQLSvr)
@@ -341,10 +332,6 @@ void TSQL2016Table::DeclareProperties(TClassBuilder<TSQL2016Table>& B) {
 TSQL2016Table::TSQL2016Table() {
   FColumns->ChangeStoreClass(TSQL2016Column::StaticClass());
   FColList->ChangeStoreClass(TSQL2016Column::StaticClass());
-}
-
-std::string TSQL2016Table::NoCompareList() const {
-  return TSQL2014Table::NoCompareList() + " HistoryTable_ID,";
 }
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSQL2017Table, TOrigin::tdboSQLSvr)
@@ -451,17 +438,18 @@ TSQLFileTable::TSQLFileTable() { SetObjectType(TObjectType::otFileTable); }
 ORV_IMPLEMENT_DIALECT_CLASS(TUDTTable, TOrigin::tdboSQLSvr)
 void TUDTTable::DeclareProperties(TClassBuilder<TUDTTable>& B) {
   B.Field("IsMemoryOpt", &TUDTTable::IsMemoryOpt);
+  B.NotCompared("Name");
+  B.NotCompared("Columns");
+  B.NotCompared("Indexes");
+  B.NotCompared("Constraints");
+  B.NotCompared("ForeignKeys");
+  B.NotCompared("Properties");
 }
 
 TUDTTable::TUDTTable() {
   FColumns->ChangeStoreClass(TSQL2008Column::StaticClass());
   FIndexes->ChangeStoreClass(TSQL2008Index::StaticClass());
   FPermissions->ChangeStoreClass(TSQL2005Permission::StaticClass());
-}
-
-std::string TUDTTable::NoCompareList() const {
-  return TSQL2005Table::NoCompareList() +
-         " Name, Columns, Indexes, Constraints, ForeignKeys, Properties, ";
 }
 
 } // namespace orv

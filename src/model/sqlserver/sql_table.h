@@ -55,7 +55,6 @@ class TSQL2000Table : public TSQLTable {
 public:
   TSQL2000Table();
 
-  std::string NoCompareList() const override;
   /// Values unchanged; a file group from SQL Server 2005 or later is dropped.
   std::string TransStr(const std::string& Value, const std::string& PropName,
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
@@ -141,16 +140,12 @@ class TSQL2014Table : public TSQL2012Table {
   ORV_CLASS(TSQL2014Table, TSQL2012Table)
 public:
   TSQL2014Table();
-
-  std::string NoCompareList() const override;
 };
 
 class TSQL2016Table : public TSQL2014Table {
   ORV_CLASS(TSQL2016Table, TSQL2014Table)
 public:
   TSQL2016Table();
-
-  std::string NoCompareList() const override;
 };
 
 class TSQL2017Table : public TSQL2016Table {
@@ -211,8 +206,6 @@ public:
   TUDTTable();
 
   bool IsMemoryOpt = false;
-
-  std::string NoCompareList() const override;
 };
 
 } // namespace orv

@@ -15,10 +15,6 @@ void TSQLTrigger::DeclareProperties(TClassBuilder<TSQLTrigger>& B) {
 
 TSQLTrigger::TSQLTrigger() { FPermissions->ChangeStoreClass(TSQLPermission::StaticClass()); }
 
-std::string TSQLTrigger::NoCompareList() const {
-  return TTrigger::NoCompareList() + " IsInsert, IsUpdate, IsDelete, IsInsteadOf, ";
-}
-
 std::string TSQLTrigger::TransStr(const std::string& Value, const std::string& PropName,
                                   const TObject* ObjClass, TDataMapList* FuncMapList) {
   std::string result = TTrigger::TransStr(Value, PropName, ObjClass, FuncMapList);
@@ -55,10 +51,10 @@ std::string TSQLTrigger::TriggerTypeName() const {
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSQLAZTrigger, TOrigin::tdboSQLSvr)
 void TSQLAZTrigger::DeclareProperties(TClassBuilder<TSQLAZTrigger>& B) {
-  B.Field("IsInsteadOf", &TSQLAZTrigger::IsInsteadOf);
-  B.Field("IsInsert", &TSQLAZTrigger::IsInsert);
-  B.Field("IsUpdate", &TSQLAZTrigger::IsUpdate);
-  B.Field("IsDelete", &TSQLAZTrigger::IsDelete);
+  B.Field("IsInsteadOf", &TSQLAZTrigger::IsInsteadOf).NotCompared();
+  B.Field("IsInsert", &TSQLAZTrigger::IsInsert).NotCompared();
+  B.Field("IsUpdate", &TSQLAZTrigger::IsUpdate).NotCompared();
+  B.Field("IsDelete", &TSQLAZTrigger::IsDelete).NotCompared();
   B.Field("IsFirst", &TSQLAZTrigger::IsFirst);
   B.Field("IsLast", &TSQLAZTrigger::IsLast);
   B.Field("GroupType", &TSQLAZTrigger::GroupType);
@@ -71,7 +67,7 @@ void TSQL2005Trigger::DeclareProperties(TClassBuilder<TSQL2005Trigger>& B) {
   B.Field("Assembly", &TSQL2005Trigger::Assembly);
   B.Field("AssemblyClass", &TSQL2005Trigger::AssemblyClass);
   B.Field("AssemblyMethod", &TSQL2005Trigger::AssemblyMethod);
-  B.Field("IsInsteadOf", &TSQL2005Trigger::IsInsteadOf);
+  B.Field("IsInsteadOf", &TSQL2005Trigger::IsInsteadOf).NotCompared();
 }
 
 TSQL2005Trigger::TSQL2005Trigger() {
@@ -85,9 +81,9 @@ void TSQL2008Trigger::DeclareProperties(TClassBuilder<TSQL2008Trigger>& B) {
   B.Field("AssemblyClass", &TSQL2008Trigger::AssemblyClass);
   B.Field("AssemblyMethod", &TSQL2008Trigger::AssemblyMethod);
   B.Field("IsInsteadOf", &TSQL2008Trigger::IsInsteadOf);
-  B.Field("IsInsert", &TSQL2008Trigger::IsInsert);
-  B.Field("IsUpdate", &TSQL2008Trigger::IsUpdate);
-  B.Field("IsDelete", &TSQL2008Trigger::IsDelete);
+  B.Field("IsInsert", &TSQL2008Trigger::IsInsert).NotCompared();
+  B.Field("IsUpdate", &TSQL2008Trigger::IsUpdate).NotCompared();
+  B.Field("IsDelete", &TSQL2008Trigger::IsDelete).NotCompared();
   B.Field("IsFirst", &TSQL2008Trigger::IsFirst);
   B.Field("IsLast", &TSQL2008Trigger::IsLast);
   B.Field("GroupType", &TSQL2008Trigger::GroupType);

@@ -25,7 +25,6 @@ public:
   std::string GroupTypeDesc;
   int32_t GroupType = 0;
 
-  std::string NoCompareList() const override;
   std::string TransStr(const std::string& Value, const std::string& PropName,
                        const TObject* ObjClass, TDataMapList* FuncMapList) override;
   /// A MySQL trigger's event sets the matching event flag.

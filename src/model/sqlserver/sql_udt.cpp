@@ -42,10 +42,10 @@ bool TSQLUDT::AddTable(int32_t ID, const std::string& Name, const std::string& O
 
 // SQL Server 2000 and 2005 publish the bound default and rule of an alias type.
 template <class C> static void DeclareBindings(TClassBuilder<C>& B) {
-  B.Field("DefaultID", &C::DefaultID);
+  B.Field("DefaultID", &C::DefaultID).NotCompared();
   B.Prop("DefaultName", &C::GetDefaultName, &C::SetDefaultName);
   B.Prop("DefaultOwner", &C::GetDefaultOwner, &C::SetDefaultOwner);
-  B.Field("RuleID", &C::RuleID);
+  B.Field("RuleID", &C::RuleID).NotCompared();
   B.Field("RuleName", &C::RuleName);
   B.Field("RuleOwner", &C::RuleOwner);
 }
@@ -64,23 +64,18 @@ TSQL2005UDT::TSQL2005UDT() { FPermissions->ChangeStoreClass(TSQL2005Permission::
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSQL2008UDT, TOrigin::tdboSQLSvr)
 void TSQL2008UDT::DeclareProperties(TClassBuilder<TSQL2008UDT>& B) {
-  B.Prop("Table", &TSQL2008UDT::Table, &TSQL2008UDT::SetTable);
+  B.Prop("Table", &TSQL2008UDT::Table, &TSQL2008UDT::SetTable).NotCompared();
+  B.NotCompared("Permissions");
 }
 
 TSQL2008UDT::TSQL2008UDT() { FPermissions->ChangeStoreClass(TSQLPermission::StaticClass()); }
 
-std::string TSQL2008UDT::NoCompareList() const {
-  return TSQL2005UDT::NoCompareList() + " ID, Modified, Table, Permissions, ";
-}
-
 ORV_IMPLEMENT_DIALECT_CLASS(TSQLAzureUDT, TOrigin::tdboSQLSvr)
-void TSQLAzureUDT::DeclareProperties(TClassBuilder<TSQLAzureUDT>&) {}
-
-std::string TSQLAzureUDT::NoCompareList() const {
-  std::string list = TSQL2008UDT::NoCompareList();
-  if (UDTType == TUDTType::utUserDefined)
-    list += ", DefaultName, DefaultOwner, RuleName, RuleOwner, ";
-  return list;
+void TSQLAzureUDT::DeclareProperties(TClassBuilder<TSQLAzureUDT>& B) {
+  // Azure keeps no bound default or rule on an alias type.
+  for (const char* name : {"DefaultName", "DefaultOwner", "RuleName", "RuleOwner"})
+    B.NotComparedWhen(
+        name, [](const TSQLAzureUDT& Type) { return Type.UDTType == TUDTType::utUserDefined; });
 }
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSQLAzure12UDT, TOrigin::tdboSQLSvr)

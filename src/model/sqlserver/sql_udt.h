@@ -56,7 +56,6 @@ class TSQL2008UDT : public TSQL2005UDT {
 public:
   TSQL2008UDT();
 
-  std::string NoCompareList() const override;
   std::string ScriptClass() const override { return "TSQLSvr2008UDTScript"; }
 };
 
@@ -64,9 +63,6 @@ class TSQLAzureUDT : public TSQL2008UDT {
   ORV_CLASS(TSQLAzureUDT, TSQL2008UDT)
 public:
   TSQLAzureUDT() = default;
-
-  /// Azure SQL Database has no bound defaults and rules: an alias type does not compare them.
-  std::string NoCompareList() const override;
 };
 
 class TSQLAzure12UDT : public TSQLAzureUDT {

@@ -5,10 +5,9 @@
 namespace orv {
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSQLLogin, TOrigin::tdboSQLSvr)
-void TSQLLogin::DeclareProperties(TClassBuilder<TSQLLogin>&) {}
-
-std::string TSQLLogin::NoCompareList() const {
-  return TSQLBaseObject::NoCompareList() + " ObjectType, Permissions, ";
+void TSQLLogin::DeclareProperties(TClassBuilder<TSQLLogin>& B) {
+  B.NotCompared("ObjectType");
+  B.NotCompared("Permissions");
 }
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005Login, TOrigin::tdboSQLSvr)
@@ -23,16 +22,12 @@ void TSQL2005Login::DeclareProperties(TClassBuilder<TSQL2005Login>& B) {
   B.Field("CredentialID", &TSQL2005Login::CredentialID);
   B.Field("PolicyChecked", &TSQL2005Login::PolicyChecked);
   B.Field("ExpirationChecked", &TSQL2005Login::ExpirationChecked);
-  B.Field("Password", &TSQL2005Login::Password);
+  B.Field("Password", &TSQL2005Login::Password).NotCompared();
 }
 
 TSQL2005Login::TSQL2005Login() {
   SetObjectType(TObjectType::otLogin);
   FPermissions->ChangeStoreClass(TSQLPermission::StaticClass());
-}
-
-std::string TSQL2005Login::NoCompareList() const {
-  return TSQLLogin::NoCompareList() + " Password, ";
 }
 
 void TSQL2005Login::GeneratePassword() {
@@ -44,7 +39,8 @@ ORV_IMPLEMENT_DIALECT_CLASS(TSQLUser, TOrigin::tdboSQLSvr)
 void TSQLUser::DeclareProperties(TClassBuilder<TSQLUser>& B) {
   B.Prop("Login", &TSQLUser::Login, &TSQLUser::SetLogin);
   B.Field("Properties", &TSQLUser::FProperties);
-  B.Field("Permissions", &TSQLUser::FPermissions);
+  B.Field("Permissions", &TSQLUser::FPermissions).NotCompared();
+  B.NotCompared("Definition");
 }
 
 TSQLUser::TSQLUser() : FLogin(std::make_unique<TSQLLogin>()) {
@@ -52,10 +48,6 @@ TSQLUser::TSQLUser() : FLogin(std::make_unique<TSQLLogin>()) {
 }
 
 TSQLUser::~TSQLUser() = default;
-
-std::string TSQLUser::NoCompareList() const {
-  return TBaseUser::NoCompareList() + " Password, Definition, Permissions, ";
-}
 
 ORV_IMPLEMENT_DIALECT_CLASS(TSQL2005User, TOrigin::tdboSQLSvr)
 void TSQL2005User::DeclareProperties(TClassBuilder<TSQL2005User>& B) {

@@ -15,7 +15,6 @@ class TSQLLogin : public TSQLBaseObject {
 public:
   TSQLLogin() = default;
 
-  std::string NoCompareList() const override;
   std::string ScriptClass() const override { return "TSQLSvrLoginScript"; }
 };
 
@@ -39,7 +38,6 @@ public:
   bool PolicyChecked = false;
   bool ExpirationChecked = false;
 
-  std::string NoCompareList() const override;
   int Get_ObjectScriptPosition() const override { return 1; }
   /// A login without a password gets the default login password; one with a password keeps it.
   void GeneratePassword();
@@ -55,7 +53,6 @@ public:
   /// The login is owned by the user and filled in place: a value given is ignored.
   void SetLogin(std::unique_ptr<TSQLLogin>) {}
 
-  std::string NoCompareList() const override;
   std::string ScriptClass() const override { return "TSQLSvrUserScript"; }
 
 private:

@@ -14,7 +14,7 @@ namespace orv {
 ORV_IMPLEMENT_DIALECT_CLASS(TSQLView, TOrigin::tdboSQLSvr)
 void TSQLView::DeclareProperties(TClassBuilder<TSQLView>& B) {
   B.ReadOnly("Indexes", &TSQLView::IndexesList);
-  B.ReadOnly("Columns", &TSQLView::ColumnsList);
+  B.ReadOnly("Columns", &TSQLView::ColumnsList).NotCompared();
   B.ReadOnly("Triggers", &TSQLView::TriggersList);
   B.Field("SchemaBound", &TSQLView::SchemaBound);
   B.Field("ViewMetadata", &TSQLView::ViewMetadata);

@@ -95,7 +95,7 @@ bool TMySQL_MakeScriptEngine::ScriptCreateItem(TMakeItem&, TCompareResult&, TBas
 
 void TMySQL_MakeScriptEngine::ScriptAlterItem(TMakeItem& Item, TCompareResult& Result,
                                               bool& ReCreate) {
-  switch (static_cast<TObjectType>(Item.ObjectKind)) {
+  switch (Item.ObjectKind) {
   case TObjectType::otTable:
     Trace(9312);
     ScriptModifiedTable(Result, ReCreate, false);
@@ -394,16 +394,14 @@ static bool Mentions(const TBasicObject* Item, const std::string& Column, bool I
 
 void TMySQL_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCol,
                                                  TBaseObject* SrcTable, TBaseObject* TgtTable,
-                                                 bool AllKeys, bool DropOnly, bool KeepSource,
-                                                 bool, bool NoDependents, bool PassDropFlag, bool,
-                                                 bool, bool) {
+                                                 TKeyRecreateRequest Request) {
   if (!TgtCol || !FScripter)
     return;
   TBaseTable* table = TgtCol->InTable ? TgtCol->InTable : dynamic_cast<TBaseTable*>(TgtTable);
   if (!table)
     return;
   const bool ignore_case = IgnoreCase();
-  if (!DropOnly && (!SrcCol || !SrcTable)) {
+  if (!Request.DropOnly && (!SrcCol || !SrcTable)) {
     // The last source table of the name, found from the end of the list.
     if (!SrcTable && FSourceSchema) {
       const std::string name = table->DisplayName();
@@ -420,7 +418,7 @@ void TMySQL_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCo
               column && NameEquals(column->ColName, TgtCol->ColName, ignore_case))
             SrcCol = column;
     if (!SrcCol)
-      DropOnly = true;
+      Request.DropOnly = true;
   }
   TDependSorter2* drop = FScripter->DependSortDrop();
   TDependSorter2* create = FScripter->DependSortCreate();
@@ -431,24 +429,25 @@ void TMySQL_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCo
       continue;
     for (TObject* c : fk->Columns()) {
       const auto* column = dynamic_cast<const TBaseColumn*>(c);
-      if (!column || (!AllKeys && !NameEquals(column->ColName, TgtCol->ColName, ignore_case)))
+      if (!column ||
+          (!Request.AllItems && !NameEquals(column->ColName, TgtCol->ColName, ignore_case)))
         continue;
       ProtectDrop(drop, fk, TgtTable, D::tdDropRefFK);
-      if (!DropOnly && source_table)
+      if (!Request.DropOnly && source_table)
         if (TForeignKey* source_fk = FindTableFK(fk, source_table))
           ProtectCreate(create, source_fk, source_table, D::tdCreateRefFK);
     }
   }
   // MODIFY and CHANGE keep a column's indexes: they are dropped and made again only when the
   // column goes or the whole table is rebuilt.
-  const bool indexes = AllKeys || DropOnly;
+  const bool indexes = Request.AllItems || Request.DropOnly;
   if (indexes)
     for (TObject* item : table->Indexes()) {
       auto* index = dynamic_cast<TIndex*>(item);
-      if (!index || (!AllKeys && !Mentions(index, TgtCol->ColName, ignore_case)))
+      if (!index || (!Request.AllItems && !Mentions(index, TgtCol->ColName, ignore_case)))
         continue;
       if (index->IndexType == TIndexType::itPrimary) {
-        if (PassDropFlag)
+        if (Request.KeepPK)
           continue;
         if (FTargetSchema)
           ProtectReferencingFKs(&FTargetSchema->Tables(), table, index->IndexName(), 1, false);
@@ -456,9 +455,9 @@ void TMySQL_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCo
       } else {
         ProtectDrop(drop, index, TgtTable, D::tdDropIndex);
       }
-      ProtectIndexDependents(index, TgtTable, PassDropFlag);
+      ProtectIndexDependents(index, TgtTable, Request.KeepPK);
     }
-  if (indexes && !AllKeys && (KeepSource || !DropOnly) && source_table) {
+  if (indexes && !Request.AllItems && (Request.WithIndexes || !Request.DropOnly) && source_table) {
     const std::string name = SrcCol ? SrcCol->ColName : TgtCol->ColName;
     for (TObject* item : source_table->Indexes()) {
       auto* index = dynamic_cast<TIndex*>(item);
@@ -469,9 +468,9 @@ void TMySQL_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCo
                                                               : D::tdCreateTableItem);
     }
   }
-  if (NoDependents)
+  if (Request.NoDependents)
     return;
-  RecreateKeyDependents(TgtCol, table, SrcTable, DropOnly, true);
+  RecreateKeyDependents(TgtCol, table, SrcTable, Request.DropOnly, true);
   CheckForSchemaBoundPermDrops();
 }
 
@@ -761,13 +760,12 @@ bool TMySQL_MakeScriptEngine::ScriptModifiedObject(TCompareResult& Result, bool 
     drop_create();
     counted = true;
   }
-  if (!counted && !Result.ModFieldsList().empty()) {
+  if (!counted && Result.AnyChanged()) {
     drop_create();
     counted = true;
   }
   if (!counted && Result.SubPropertyModified && source && target) {
-    if (Result.ModFieldsList().find("Principal") != std::string::npos &&
-        source->Principal() != target->Principal()) {
+    if (Result.Changed("Principal") && source->Principal() != target->Principal()) {
       FScripter->NewScript(source, nullptr, target, nullptr, D::tdAlterAuth, D::tdNone, false);
     } else {
       if (auto* f = dynamic_cast<TUserFunction*>(target); f && FTargetSchema)

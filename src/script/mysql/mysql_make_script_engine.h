@@ -27,9 +27,7 @@ public:
   void RecreateFullTextIndex(TBaseTable* SourceTable, TBaseTable* TargetTable, bool AsAlter,
                              bool WithDrop);
   void DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCol, TBaseObject* SrcTable,
-                          TBaseObject* TgtTable, bool AllKeys, bool DropOnly, bool KeepSource,
-                          bool X9, bool NoDependents, bool PassDropFlag, bool X12,
-                          bool VirtualColumns, bool X14) override;
+                          TBaseObject* TgtTable, TKeyRecreateRequest Request) override;
   void RecreateKeyDependents(TBasicObject* Column, TBaseObject* TargetTable,
                              TBaseObject* SourceTable, bool DropOnly, bool ByColumn) override;
   void ProtectIndexDependents(TIndex* Index, TBaseObject* DropParent, bool DropOnly);

@@ -53,9 +53,7 @@ std::string BareName(const std::string& Name) {
 
 void TOracle_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCol,
                                                   TBaseObject* SrcTable, TBaseObject* TgtTable,
-                                                  bool AllKeys, bool DropOnly, bool KeepSource,
-                                                  bool, bool NoDependents, bool PassDropFlag,
-                                                  bool, bool VirtualColumns, bool) {
+                                                  TKeyRecreateRequest Request) {
   if (!TgtCol || !FScripter)
     return;
   TBaseTable* table = TgtCol->InTable ? TgtCol->InTable : dynamic_cast<TBaseTable*>(TgtTable);
@@ -63,7 +61,7 @@ void TOracle_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcC
     return;
   const bool ignore_case = IgnoreCase();
   const std::string column_name = BareName(TgtCol->ColName);
-  if (!DropOnly && (!SrcCol || !SrcTable)) {
+  if (!Request.DropOnly && (!SrcCol || !SrcTable)) {
     if (!SrcTable && FSourceSchema)
       for (TObject* item : FSourceSchema->Tables())
         if (auto* candidate = dynamic_cast<TBaseTable*>(item);
@@ -76,8 +74,8 @@ void TOracle_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcC
               column && NameEquals(column->ColName, TgtCol->ColName, ignore_case))
             SrcCol = column;
   }
-  if (!SrcCol && !DropOnly)
-    DropOnly = true;
+  if (!SrcCol && !Request.DropOnly)
+    Request.DropOnly = true;
   auto* source_table = dynamic_cast<TBaseTable*>(SrcTable);
   TDependSorter2* drop = FScripter->DependSortDrop();
   TDependSorter2* create = FScripter->DependSortCreate();
@@ -88,20 +86,20 @@ void TOracle_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcC
     for (TObject* c : fk->Columns()) {
       const auto* column = dynamic_cast<const TBaseColumn*>(c);
       if (!column ||
-          (!AllKeys && !NameEquals(BareName(column->ColName), column_name, ignore_case)))
+          (!Request.AllItems && !NameEquals(BareName(column->ColName), column_name, ignore_case)))
         continue;
       ProtectDrop(drop, fk, TgtTable, D::tdDropRefFK);
-      if (!DropOnly && source_table)
+      if (!Request.DropOnly && source_table)
         if (TForeignKey* source_fk = FindTableFK(fk, source_table))
           ProtectCreate(create, source_fk, source_table, D::tdCreateRefFK);
     }
   }
-  if (VirtualColumns)
+  if (Request.WithComputedColumns)
     DropVirtualColumnsUsing(column_name, table, true);
-  if (AllKeys || DropOnly || KeepSource)
+  if (Request.AllItems || Request.DropOnly || Request.WithIndexes)
     for (TObject* item : table->Indexes()) {
       auto* index = dynamic_cast<TIndex*>(item);
-      if (!index || (!AllKeys && !Mentions(index, column_name, ignore_case)))
+      if (!index || (!Request.AllItems && !Mentions(index, column_name, ignore_case)))
         continue;
       D action = D::tdDropIndex;
       if (index->IndexType == TIndexType::itPrimary) {
@@ -112,13 +110,13 @@ void TOracle_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcC
         action = D::tdDropXMLIndex;
       }
       ProtectDrop(drop, index, TgtTable, action);
-      ProtectIndexDependents(index, TgtTable, PassDropFlag, DropOnly);
+      ProtectIndexDependents(index, TgtTable, Request.KeepPK, Request.DropOnly);
     }
-  if ((KeepSource || !DropOnly) && source_table) {
+  if ((Request.WithIndexes || !Request.DropOnly) && source_table) {
     const std::string source_name = SrcCol ? BareName(SrcCol->ColName) : column_name;
     for (TObject* item : source_table->Indexes()) {
       auto* index = dynamic_cast<TIndex*>(item);
-      if (!index || (!AllKeys && !Mentions(index, source_name, ignore_case)))
+      if (!index || (!Request.AllItems && !Mentions(index, source_name, ignore_case)))
         continue;
       D action = D::tdCreateTableItem;
       if (index->IndexType == TIndexType::itPrimary) {
@@ -132,9 +130,9 @@ void TOracle_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcC
       ProtectCreate(create, index, source_table, action);
     }
   }
-  if (NoDependents)
+  if (Request.NoDependents)
     return;
-  RecreateKeyDependents(TgtCol, table, SrcTable, DropOnly, true);
+  RecreateKeyDependents(TgtCol, table, SrcTable, Request.DropOnly, true);
   if (TgtTable) {
     RecreateDependentSchemaBoundViews(TgtTable);
     CheckForSchemaBoundPermDrops();
@@ -241,8 +239,9 @@ void TOracle_MakeScriptEngine::DropVirtualColumnsUsing(const std::string& ColNam
     if (counterpart)
       FScripter->NewCreateScript(counterpart, source_table, D::tdCreateColumn);
     if (WithKeys)
-      DropAndRecreateKey(column, nullptr, nullptr, table, false, counterpart == nullptr,
-                         counterpart != nullptr, false, false, false, false, false, false);
+      DropAndRecreateKey(
+          column, nullptr, nullptr, table,
+          {.DropOnly = counterpart == nullptr, .WithIndexes = counterpart != nullptr});
     FScripter->NewScript(nullptr, source_table, nullptr, table, D::tdNone,
                          D::tdUpdateTableCreates, false);
   }

@@ -40,10 +40,6 @@ using S = TObjectStatus;
 
 namespace {
 
-bool Contains(const std::string& Text, const char* Part) {
-  return Text.find(Part) != std::string::npos;
-}
-
 bool IsOracleView(const TBasicObject* Object) {
   return dynamic_cast<const TOracleView*>(Object) != nullptr;
 }
@@ -222,12 +218,11 @@ bool TOracle_MakeScriptEngine::ScriptModifiedObject(TCompareResult& Result, bool
   });
   if (stop)
     return true;
-  const std::string& fields = Result.ModFieldsList();
   if (Result.DefinitionModified && materialized) {
     rebuild_materialized();
     return true;
   }
-  if ((Result.DefinitionModified || Contains(fields, "AnsiNulls") || Contains(fields, "Quoted")) &&
+  if ((Result.DefinitionModified || Result.Changed("AnsiNulls") || Result.Changed("Quoted")) &&
       source) {
     D action = D::tdAlterDefObject;
     if (const auto* definition = dynamic_cast<const TBaseDefinition*>(source);
@@ -245,7 +240,7 @@ bool TOracle_MakeScriptEngine::ScriptModifiedObject(TCompareResult& Result, bool
     replace_item(action);
     scripted = true;
   }
-  if (!scripted && !fields.empty()) {
+  if (!scripted && Result.AnyChanged()) {
     replace_item(D::tdAlterDefObject);
     scripted = true;
   }
@@ -254,7 +249,7 @@ bool TOracle_MakeScriptEngine::ScriptModifiedObject(TCompareResult& Result, bool
   if (!source_object || !target_object)
     return true;
   bool owner_change = false;
-  if (Contains(fields, "Principal") && source_object->Principal() != target_object->Principal()) {
+  if (Result.Changed("Principal") && source_object->Principal() != target_object->Principal()) {
     FScripter->NewScript(source, nullptr, target, nullptr, D::tdAlterAuth, D::tdNone, false);
     owner_change = true;
   }
@@ -312,9 +307,9 @@ void TOracle_MakeScriptEngine::ScriptModifiedUDT(TCompareResult& Result, bool Fo
   if (!source || !target)
     throw std::runtime_error("Cannot have null UDTs for alter script");
   const bool recreate = Forced || source->GetName() != target->GetName() ||
-                        Contains(LowerCaseAscii(Result.ModFieldsList()), "typebody,") ||
-                        Result.DefinitionModified || source->Size() != target->Size() ||
-                        source->Nullable != target->Nullable || source->UDTType != target->UDTType;
+                        Result.Changed("TypeBody") || Result.DefinitionModified ||
+                        source->Size() != target->Size() || source->Nullable != target->Nullable ||
+                        source->UDTType != target->UDTType;
   if (!recreate) {
     ForEachSubResult(Result, [&](TCompareResult& Sub) {
       TBasicObject* s = SourceOf(Sub);
@@ -338,10 +333,10 @@ void TOracle_MakeScriptEngine::ScriptModifiedUDT(TCompareResult& Result, bool Fo
   }
   // Columns of kept tables declared with the type hold data that a FORCE drop throws away.
   const std::vector<std::pair<TColumn*, TBaseTable*>> kept = KeptColumnsUsing(*target);
-  if (!kept.empty() && !Forced &&
-      !Contains(LowerCaseAscii(Result.ModFieldsList()), "typebody,") &&
-      source->TypeBody == (dynamic_cast<TOracleUDT*>(target) ? static_cast<TOracleUDT*>(target)->TypeBody
-                                                              : std::string()) &&
+  if (!kept.empty() && !Forced && !Result.Changed("TypeBody") &&
+      source->TypeBody == (dynamic_cast<TOracleUDT*>(target)
+                               ? static_cast<TOracleUDT*>(target)->TypeBody
+                               : std::string()) &&
       OracleTypeAlterStatements(*source, *target, source->GetName()).has_value()) {
     // Altered in place, with CASCADE, the columns keep their values.
     FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone, D::tdAlterUDTObject, false);
@@ -441,8 +436,8 @@ void TOracle_MakeScriptEngine::AddDependentAlterItems(const TBaseObject* Object)
       continue;
     const auto* target = dynamic_cast<const TBaseObject*>(TargetOf(*result));
     auto item = std::make_unique<TMakeItem>();
-    item->ObjectKind = target ? Ord(target->ObjectType()) : 99;
-    item->Status = Ord(S::osModified);
+    item->ObjectKind = target ? target->ObjectType() : kNoObjectKind;
+    item->Status = S::osModified;
     item->ForceRecreate = true;
     item->FromDepend = true;
     item->CompareResult = result;

@@ -143,8 +143,7 @@ bool TOracle_MakeScriptEngine::Table_RecreateTest(TCompareResult* CheckItem,
     return source && DataType_test.find("," + source->GetDataType() + ",") != std::string::npos;
   if (source && LowerCaseAscii(source->GetDataType()).find("sdo_") != std::string::npos)
     return true;
-  const std::string fields = LowerCaseAscii(CheckItem->ModFieldsList());
-  return fields.find("lob,") != std::string::npos || fields.find("varray,") != std::string::npos;
+  return CheckItem->Changed("Lob") || CheckItem->Changed("VArray");
 }
 
 void TOracle_MakeScriptEngine::ScriptModTableNonColumns(TCompareResultGroup& AProps,

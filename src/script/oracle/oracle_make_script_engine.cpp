@@ -165,7 +165,7 @@ bool TOracle_MakeScriptEngine::ScriptDropItem(TMakeItem& Item, TCompareResult& R
   if (!FScripter)
     return true;
   TBasicObject* target = TargetOf(Result);
-  switch (static_cast<K>(Item.ObjectKind)) {
+  switch (Item.ObjectKind) {
   case K::otTable:
     if (!Object)
       return true;
@@ -196,8 +196,7 @@ bool TOracle_MakeScriptEngine::ScriptDropItem(TMakeItem& Item, TCompareResult& R
   case K::otQueue:
   case K::otService:
     FScripter->NewScript(nullptr, nullptr, target, dynamic_cast<TBaseObject*>(FTargetSchema),
-                         static_cast<K>(Item.ObjectKind) == K::otQueue ? D::tdDropQueue
-                                                                       : D::tdDropService,
+                         Item.ObjectKind == K::otQueue ? D::tdDropQueue : D::tdDropService,
                          D::tdNone, false);
     return true;
   case K::otSchema:
@@ -214,7 +213,7 @@ bool TOracle_MakeScriptEngine::ScriptCreateItem(TMakeItem& Item, TCompareResult&
     return true;
   CheckNewOwner(Object);
   TBasicObject* source = SourceOf(Result);
-  switch (static_cast<K>(Item.ObjectKind)) {
+  switch (Item.ObjectKind) {
   case K::otTable:
     if (!Object)
       return true;
@@ -250,13 +249,13 @@ void TOracle_MakeScriptEngine::ScriptAlterItem(TMakeItem& Item, TCompareResult& 
     const TBaseObject* named = source ? source : target;
     throw std::runtime_error(fmt::format("Scripting the change of {} ({}): {}",
                                          named ? named->DisplayName() : std::string("an object"),
-                                         EnumName(static_cast<K>(Item.ObjectKind)), error.what()));
+                                         EnumName(Item.ObjectKind), error.what()));
   }
 }
 
 void TOracle_MakeScriptEngine::AlterItem(TMakeItem& Item, TCompareResult& Result, bool& ReCreate,
                                          TBaseObject* source, TBaseObject* target) {
-  switch (static_cast<K>(Item.ObjectKind)) {
+  switch (Item.ObjectKind) {
   case K::otTable:
     ScriptModifiedTable(Result, ReCreate, false);
     return;
@@ -369,7 +368,7 @@ bool TOracle_MakeScriptEngine::TargetLacksOwner(const std::string& Owner) {
 
 bool TOracle_MakeScriptEngine::RunCreatesUser(const std::string& Owner) const {
   for (const auto& item : FMakeList) {
-    if (item->ObjectKind != Ord(K::otUser) || item->Status != Ord(TObjectStatus::osDeleted) ||
+    if (item->ObjectKind != K::otUser || item->Status != TObjectStatus::osDeleted ||
         !item->CompareResult)
       continue;
     if (const auto* user = dynamic_cast<const TBaseObject*>(SourceOf(*item->CompareResult));

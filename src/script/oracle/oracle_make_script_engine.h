@@ -59,9 +59,7 @@ public:
 
   // ---- Keys, dependent indexes and columns ----
   void DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCol, TBaseObject* SrcTable,
-                          TBaseObject* TgtTable, bool AllKeys, bool DropOnly, bool KeepSource,
-                          bool X9, bool NoDependents, bool PassDropFlag, bool X12,
-                          bool VirtualColumns, bool X14) override;
+                          TBaseObject* TgtTable, TKeyRecreateRequest Request) override;
   void RecreateKeyDependents(TBasicObject* Column, TBaseObject* TargetTable,
                              TBaseObject* SourceTable, bool DropOnly, bool ByColumn) override;
   /// The XML and spatial indexes of a primary key's table (Key: a primary-key index or

@@ -106,10 +106,9 @@ static bool AnyNestedForcedRecreate(const TCompareResult& AResult) {
         if (!result)
           continue;
         if (result->ForceTableRecreate)
-          for (const std::string& entry : ModFieldEntries(result->ModFieldsList()))
-            for (std::string_view field : kRebuildFields)
-              if (SameText(entry, field))
-                return true;
+          for (std::string_view field : kRebuildFields)
+            if (result->Changed(field))
+              return true;
         if (AnyNestedForcedRecreate(*result))
           return true;
       }
@@ -151,25 +150,6 @@ bool GroupHasDifferences(const TCompareResultGroup& AGroup) {
   return false;
 }
 
-std::vector<std::string> ModFieldEntries(const std::string& AList) {
-  std::string text = Trim(AList);
-  while (!text.empty() && text.back() == ',')
-    text.pop_back();
-  std::vector<std::string> entries;
-  if (text.empty())
-    return entries;
-  size_t start = 0;
-  while (true) {
-    const size_t comma = text.find(',', start);
-    entries.push_back(Trim(text.substr(start, comma == std::string::npos ? std::string::npos
-                                                                         : comma - start)));
-    if (comma == std::string::npos)
-      break;
-    start = comma + 1;
-  }
-  return entries;
-}
-
 bool HasAnyDifferenceFlag(const TCompareResult& AResult) {
   return AResult.ColumnModified || AResult.IndexModified || AResult.ConstraintModified ||
          AResult.CheckConstraintModified || AResult.FKModified || AResult.SubPropertyModified ||
@@ -185,15 +165,13 @@ bool AnyPropertyGroupDiffers(const TCompareResult& AResult) {
 }
 
 static bool IsSingleFieldChange(const TCompareResult& AResult, std::string_view AField) {
-  const std::vector<std::string> entries = ModFieldEntries(AResult.ModFieldsList());
-  return entries.size() == 1 && SameText(entries[0], AField) &&
-         !HasAnyDifferenceFlag(AResult) && !AnyPropertyGroupDiffers(AResult);
+  return AResult.OnlyChanged(AField) && !HasAnyDifferenceFlag(AResult) &&
+         !AnyPropertyGroupDiffers(AResult);
 }
 
 bool IsPermissionOnlyChange(const TCompareResult& AResult) {
-  for (const std::string& entry : ModFieldEntries(AResult.ModFieldsList()))
-    if (!entry.empty())
-      return false;
+  if (AResult.AnyChanged())
+    return false;
   if (AResult.ColumnModified || AResult.IndexModified || AResult.ConstraintModified ||
       AResult.CheckConstraintModified || AResult.FKModified || AResult.DefinitionModified ||
       AResult.ForceTableRecreate || AResult.ForceDropCreate)
@@ -216,14 +194,13 @@ bool IsPopulatedOnlyChange(const TCompareResult& AResult) {
   return IsSingleFieldChange(AResult, "Populated");
 }
 
-/// Every non-empty entry is one of AAllowed, and each allowed name is listed exactly when its
+/// Every changed property is one of AAllowed, and each allowed one is changed exactly when its
 /// difference holds.
-static bool FieldsMatchDifferences(const std::string& AList,
+static bool FieldsMatchDifferences(const TCompareResult& AResult,
                                    const std::vector<std::pair<std::string_view, bool>>& AAllowed) {
   std::vector<bool> listed(AAllowed.size(), false);
-  for (const std::string& entry : ModFieldEntries(AList)) {
-    if (entry.empty())
-      continue;
+  for (const TPropInfo* changed : AResult.ChangedProperties()) {
+    const std::string& entry = changed->Name();
     bool known = false;
     for (size_t idx = 0; idx < AAllowed.size(); ++idx)
       if (SameText(entry, AAllowed[idx].first)) {
@@ -241,25 +218,25 @@ static bool FieldsMatchDifferences(const std::string& AList,
 
 bool ViewChangeFieldsConsistent(const TCompareResult& AResult, const TPostgreSQLModelView& ASource,
                                 const TPostgreSQLModelView& ATarget) {
-  return FieldsMatchDifferences(AResult.ModFieldsList(),
-                                {{"Options", ASource.Options != ATarget.Options},
-                                 {"RoleOwner", ASource.RoleOwner != ATarget.RoleOwner},
-                                 {"Populated", ASource.Populated != ATarget.Populated}});
+  return FieldsMatchDifferences(AResult, {{"Options", ASource.Options != ATarget.Options},
+                                          {"RoleOwner", ASource.RoleOwner != ATarget.RoleOwner},
+                                          {"Populated", ASource.Populated != ATarget.Populated}});
 }
 
 bool RoutineChangeFieldsConsistent(const TCompareResult& AResult, const TBaseObject& ASource,
                                    const TBaseObject& ATarget) {
   return FieldsMatchDifferences(
-      AResult.ModFieldsList(),
-      {{"IdentityArguments", RoutineIdentityArguments(&ASource) != RoutineIdentityArguments(&ATarget)},
-       {"RoleOwner", RoutineRoleOwner(&ASource) != RoutineRoleOwner(&ATarget)}});
+      AResult, {{"IdentityArguments",
+                 RoutineIdentityArguments(&ASource) != RoutineIdentityArguments(&ATarget)},
+                {"RoleOwner", RoutineRoleOwner(&ASource) != RoutineRoleOwner(&ATarget)}});
 }
 
 bool IsTableOptionOnlyChange(const TCompareResult& AResult) {
-  const std::vector<std::string> entries = ModFieldEntries(AResult.ModFieldsList());
-  if (entries.empty())
+  const std::vector<const TPropInfo*> changed = AResult.ChangedProperties();
+  if (changed.empty())
     return false;
-  return std::all_of(entries.begin(), entries.end(), [](const std::string& entry) {
+  return std::all_of(changed.begin(), changed.end(), [](const TPropInfo* prop) {
+    const std::string& entry = prop->Name();
     return SameText(entry, "RowSecurity") || SameText(entry, "ForceRowSecurity") ||
            SameText(entry, "Persistence");
   });
@@ -270,11 +247,8 @@ bool IsPartitionParentSchemaOnlyChange(const TCompareResult& AResult) {
   const auto* target = dynamic_cast<const TPostgreSQLModelTable*>(AResult.Target());
   if (!source || !target)
     return false;
-  std::string list = Trim(AResult.ModFieldsList());
-  while (!list.empty() && list.back() == ',')
-    list.pop_back();
-  return list == "PartitionParentSchema" && source->IsPartition && target->IsPartition &&
-         source->PartitionParentSchema == source->GetOwner() &&
+  return AResult.OnlyChanged("PartitionParentSchema") && source->IsPartition &&
+         target->IsPartition && source->PartitionParentSchema == source->GetOwner() &&
          target->PartitionParentSchema == target->GetOwner() &&
          source->PartitionParentName == target->PartitionParentName &&
          source->PartitionBound == target->PartitionBound;

@@ -38,8 +38,6 @@ bool IsResultSelected(const TCompareResult& AResult);
 /// Set on the result or on any result below it.
 bool HasForcedTableRecreate(const TCompareResult& AResult);
 bool GroupHasDifferences(const TCompareResultGroup& AGroup);
-/// The changed-field list trimmed, trailing commas removed, split at commas, entries trimmed.
-std::vector<std::string> ModFieldEntries(const std::string& AList);
 /// Any of the nine difference flags.
 bool HasAnyDifferenceFlag(const TCompareResult& AResult);
 bool AnyPropertyGroupDiffers(const TCompareResult& AResult);

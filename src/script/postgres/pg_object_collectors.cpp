@@ -40,8 +40,7 @@ void ValidateAdditiveTableChange(const TCompareResult& AResult, const TPostgreSQ
                          AResult.FKModified || AResult.SubPropertyModified;
   const bool reviewed = (!AResult.DefinitionModified || options_only) &&
                         !HasForcedTableRecreate(AResult) && !AResult.ForceDropCreate &&
-                        (Trim(AResult.ModFieldsList()).empty() || options_only ||
-                         partition_schema_only) &&
+                        (!AResult.AnyChanged() || options_only || partition_schema_only) &&
                         (some_flag || options_only);
   if (!reviewed)
     Refuse(Format("Clean PostgreSQL preview supports only reviewed native changes and constraint "

@@ -131,9 +131,8 @@ void CheckNestedAndMetadata(const TTypePair& APair, const TCompareResult& AResul
       AResult.CheckConstraintModified || AResult.FKModified || AResult.SubPropertyModified ||
       AResult.ForceTableRecreate || AResult.ForceDropCreate)
     Refuse(Format(ARules.NestedMessage, APair.Source->DisplayName()));
-  for (const std::string& entry : ModFieldEntries(AResult.ModFieldsList())) {
-    if (entry.empty())
-      continue;
+  for (const TPropInfo* changed : AResult.ChangedProperties()) {
+    const std::string& entry = changed->Name();
     const bool allowed = std::any_of(ARules.Allowed.begin(), ARules.Allowed.end(),
                                      [&](std::string_view name) { return SameText(entry, name); });
     if (!allowed)

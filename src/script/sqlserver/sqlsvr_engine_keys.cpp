@@ -91,10 +91,7 @@ void TSQLSvr_MakeScriptEngine::AlertSkipped(const std::string& Operation,
 
 void TSQLSvr_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCol,
                                                   TBaseObject* SrcTable, TBaseObject* TgtTable,
-                                                  bool AllItems, bool DropOnly, bool WithIndexes,
-                                                  bool KeepDefaultAndRule, bool NoDependents,
-                                                  bool KeepPK, bool /*NameChanged*/,
-                                                  bool WithComputedColumns, bool NoTableLevel) {
+                                                  TKeyRecreateRequest Request) {
   if (!TgtCol || !FScripter)
     return;
   auto* table = dynamic_cast<TBaseTable*>(TgtCol->InTable ? TgtCol->InTable : TgtTable);
@@ -106,21 +103,21 @@ void TSQLSvr_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcC
   const std::string& name = TgtCol->ColName;
   auto* source = dynamic_cast<TBaseTable*>(SrcTable);
   // 1. The source side; without a source column the column is only dropped.
-  if (!DropOnly) {
+  if (!Request.DropOnly) {
     if (!source)
       source = dynamic_cast<TBaseTable*>(LocateSrcTable(table));
     if (!SrcCol && source)
       SrcCol = FindCol(TgtCol, source);
     if (!SrcCol)
-      DropOnly = true;
+      Request.DropOnly = true;
   }
   // 2. The table's own foreign keys over the column.
   for (TObject* object : table->ForeignKeys()) {
     auto* fk = dynamic_cast<TForeignKey*>(object);
-    if (!fk || !(AllItems || ListNamesColumn(fk->Columns(), name)))
+    if (!fk || !(Request.AllItems || ListNamesColumn(fk->Columns(), name)))
       continue;
     ProtectDrop(drop, fk, table, D::tdDropRefFK);
-    if (!DropOnly && source)
+    if (!Request.DropOnly && source)
       if (TForeignKey* key = FindTableFK(fk, source))
         ProtectCreate(create, key, source, D::tdCreateRefFK);
   }
@@ -129,35 +126,36 @@ void TSQLSvr_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcC
   if (!TgtCol->DefaultValue.empty()) {
     if (TgtCol->DefaultValue.front() == '[') {
       ProtectDrop(drop, TgtCol, table, D::tdDropDefault);
-      if (!DropOnly && match && !match->DefaultValue.empty() && match->DefaultValue.front() == '[')
+      if (!Request.DropOnly && match && !match->DefaultValue.empty() &&
+          match->DefaultValue.front() == '[')
         ProtectCreate(create, match, source, D::tdBindDefault);
     } else {
-      if (!(KeepDefaultAndRule && !DropOnly))
+      if (!(Request.KeepDefaultAndRule && !Request.DropOnly))
         ProtectDrop(drop, TgtCol, table, D::tdDropDefault);
-      if (!(AllItems || DropOnly || KeepDefaultAndRule) && match)
+      if (!(Request.AllItems || Request.DropOnly || Request.KeepDefaultAndRule) && match)
         ProtectCreate(create, match, source, D::tdBindDefault);
     }
   }
   // 4. Computed columns over it.
-  if (WithComputedColumns)
-    RecreateComputedColumns(name, table, true, AllItems);
+  if (Request.WithComputedColumns)
+    RecreateComputedColumns(name, table, true, Request.AllItems);
   // 5. The rule.
   if (!TgtCol->RuleName.empty()) {
-    if (!(KeepDefaultAndRule && !DropOnly))
+    if (!(Request.KeepDefaultAndRule && !Request.DropOnly))
       ProtectDrop(drop, TgtCol, table, D::tdDropRule);
-    if (!(DropOnly || KeepDefaultAndRule) && match)
+    if (!(Request.DropOnly || Request.KeepDefaultAndRule) && match)
       ProtectCreate(create, match, source, D::tdCreateRule);
   }
   // 6. The target's indexes over it.
   const bool versioned = SystemVersioned(table);
-  if (AllItems || DropOnly || WithIndexes) {
+  if (Request.AllItems || Request.DropOnly || Request.WithIndexes) {
     const auto* memory = dynamic_cast<const TSQL2008Table*>(table);
     const bool memory_opt = memory && memory->IsMemoryOpt;
     bool primary_xml_seen = false;
     bool azure_alerted = false;
     for (int i = 0; i < table->Indexes().Count(); ++i) {
       auto* index = table->Indexes().As<TIndex>(i);
-      if (!index || !(AllItems || IndexUsesColumn(*index, name)))
+      if (!index || !(Request.AllItems || IndexUsesColumn(*index, name)))
         continue;
       if ((memory_opt && i == 0) || versioned)
         continue;
@@ -165,7 +163,7 @@ void TSQLSvr_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcC
       if (index->IsPK()) {
         if (FTargetSchema)
           ProtectReferencingFKs(&FTargetSchema->Tables(), table, index->IndexName(), 1, false);
-        if (!KeepPK) {
+        if (!Request.KeepPK) {
           if (dynamic_cast<const TSQLAzureTable*>(table)) {
             if (!azure_alerted)
               m.AddAlert(TErrorState::esBad, "Cannot Drop PK",
@@ -189,11 +187,11 @@ void TSQLSvr_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcC
       if (phase == D::tdNone)
         continue;
       ProtectDrop(drop, index, table, phase);
-      ProtectIndexDependents(index, table, KeepPK, DropOnly);
+      ProtectIndexDependents(index, table, Request.KeepPK, Request.DropOnly);
     }
   }
   // 7. The source's indexes over it.
-  if ((!DropOnly || WithIndexes) && !AllItems && source && !versioned) {
+  if ((!Request.DropOnly || Request.WithIndexes) && !Request.AllItems && source && !versioned) {
     for (TObject* object : source->Indexes()) {
       auto* index = dynamic_cast<TIndex*>(object);
       if (!index || !IndexUsesColumn(*index, name))
@@ -230,9 +228,9 @@ void TSQLSvr_MakeScriptEngine::DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcC
   fulltext_columns(table, true);
   fulltext_columns(source, false);
   // 9. Keys and checks over the column, then the table's schema-bound dependants once a run.
-  if (!NoDependents)
-    RecreateKeyDependents(TgtCol, table, source, DropOnly, true);
-  if (!NoTableLevel && FCheckedTableLevelTargets.insert(table).second) {
+  if (!Request.NoDependents)
+    RecreateKeyDependents(TgtCol, table, source, Request.DropOnly, true);
+  if (!Request.NoTableLevel && FCheckedTableLevelTargets.insert(table).second) {
     RecreateDependentSchemaBoundViews(table);
     CheckForSchemaBoundPermDrops();
   }
@@ -293,8 +291,8 @@ void TSQLSvr_MakeScriptEngine::RecreateComputedColumns(const std::string& Column
       m.NewScript(source, source, nullptr, Table, D::tdNone, D::tdUpdateTableCreates, false);
     }
     if (WithKeys)
-      DropAndRecreateKey(column, nullptr, nullptr, Table, false, !again, again != nullptr, false,
-                         false, false, false, false, false);
+      DropAndRecreateKey(column, nullptr, nullptr, Table,
+                         {.DropOnly = !again, .WithIndexes = again != nullptr});
   }
 }
 

@@ -47,14 +47,9 @@ const TScriptOptions* ScriptOptionsOf(const TBaseProject* Project) {
   return Project && Project->Options() ? Project->Options()->GetScriptOptions() : nullptr;
 }
 
-bool Contains(const std::string& Text, const char* Part) {
-  return Text.find(Part) != std::string::npos;
-}
-
 /// A changed definition, or a changed module setting that only the definition carries.
 bool DefinitionChanged(const TCompareResult& Result) {
-  return Result.DefinitionModified || Contains(Result.ModFieldsList(), "AnsiNulls") ||
-         Contains(Result.ModFieldsList(), "Quoted");
+  return Result.DefinitionModified || Result.Changed("AnsiNulls") || Result.Changed("Quoted");
 }
 
 bool CarriesDefinition(const TBasicObject* Object) {
@@ -74,7 +69,7 @@ bool ForcesRecreate(const TCompareResult& Result) {
   const auto* t = dynamic_cast<const TBaseObject*>(target);
   if (s && t && !s->SystemObject() && t->SystemObject())
     return true;
-  return ContainsText(Result.ModFieldsList(), "executeas,");
+  return Result.Changed("ExecuteAs");
 }
 
 bool ImplementedIn(const std::string& Assembly, const std::string& Name) {
@@ -295,18 +290,17 @@ bool TSQLSvr_MakeScriptEngine::ScriptModifiedObject(TCompareResult& ResValue, bo
     if (sub_handled)
       handled = result = true;
   });
-  const std::string& fields = ResValue.ModFieldsList();
   if (DefinitionChanged(ResValue) && CarriesDefinition(rs)) {
     ScriptChangedDefinition(*this, *FScripter, ResValue);
     handled = result = true;
   }
-  if (Contains(fields, "Principal") && rs_object && rt_object &&
+  if (ResValue.Changed("Principal") && rs_object && rt_object &&
       rs_object->Principal() != rt_object->Principal()) {
     FScripter->NewScript(rs, nullptr, rt, nullptr, D::tdNone, D::tdCreateAuth, false);
     result = true;
-    handled = fields == "Principal,";
+    handled = ResValue.OnlyChanged("Principal");
   }
-  if (!handled && !fields.empty()) {
+  if (!handled && ResValue.AnyChanged()) {
     FScripter->NewScript(rs, nullptr, rt, nullptr, D::tdNone, D::tdAlterDefObject, false);
     handled = result = true;
   }

@@ -103,8 +103,7 @@ void TSQLSvr_MakeScriptEngine::ModifiedRole(TCompareResult& ResValue) {
     FScripter->NewScript(rs, nullptr, rt, nullptr, D::tdNone, D::tdAlterDefObject, false);
     return;
   }
-  const std::string& fields = ResValue.ModFieldsList();
-  if (fields.empty() && !SameMembers(source->Users(), target->Users())) {
+  if (!ResValue.AnyChanged() && !SameMembers(source->Users(), target->Users())) {
     FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone, D::tdAlterRoleMember, false);
     return;
   }
@@ -112,7 +111,7 @@ void TSQLSvr_MakeScriptEngine::ModifiedRole(TCompareResult& ResValue) {
     FScripter->NewScript(source, nullptr, target, nullptr, D::tdNone, D::tdAlterCommon, false);
     return;
   }
-  if (fields.find("Principal") != std::string::npos && source->Principal() != target->Principal()) {
+  if (ResValue.Changed("Principal") && source->Principal() != target->Principal()) {
     FScripter->NewScript(source, nullptr, target, nullptr, D::tdAlterAuth, D::tdNone, false);
     return;
   }

@@ -209,19 +209,19 @@ void TSQLSvr_MakeScriptEngine::CoreGenerateScript(TStringList* MasterList) {
   for (std::size_t i = 0; i < FMakeList.size(); ++i) {
     TMakeItem& item = *FMakeList[i];
     if (TCompareResult* result = item.CompareResult) {
-      if (item.FromDepend && item.Status != Ord(S::osSame))
+      if (item.FromDepend && item.Status != S::osSame)
         if (const auto* object = dynamic_cast<const TBaseObject*>(
-                item.Status == Ord(S::osAdded) ? result->Target() : result->Source()))
+                item.Status == S::osAdded ? result->Target() : result->Source()))
           manager->AddAlert(TErrorState::esSuggestion, "Dependent Object",
                             fmt::format("Dependent {} was automatically added",
                                         object->DisplayName()),
                             -1, "", false);
-      const auto kind = static_cast<K>(item.ObjectKind);
-      if (item.Status == Ord(S::osAdded))
+      const K kind = item.ObjectKind;
+      if (item.Status == S::osAdded)
         ScriptDropItem(kind, *result);
-      else if (item.Status == Ord(S::osDeleted))
+      else if (item.Status == S::osDeleted)
         ScriptCreateItem(kind, *result);
-      else if (item.Status == Ord(S::osModified))
+      else if (item.Status == S::osModified)
         ScriptChangedItem(kind, item, *result, recreate_objects);
     }
     if (MasterList) {
@@ -558,8 +558,8 @@ void TSQLSvr_MakeScriptEngine::AddDependentsToMakeList(TBaseObject* Object, bool
       continue;
     const auto* target = dynamic_cast<const TBaseObject*>(result->Target());
     auto item = std::make_unique<TMakeItem>();
-    item->ObjectKind = target ? Ord(target->ObjectType()) : 99;
-    item->Status = Ord(S::osModified);
+    item->ObjectKind = target ? target->ObjectType() : kNoObjectKind;
+    item->Status = S::osModified;
     item->ForceRecreate = true;
     item->FromDepend = true;
     item->CompareResult = result;

@@ -165,9 +165,7 @@ public:
                              TBaseObject* SourceTable, bool DropOnly, bool ByColumn) override;
   void ProtectIndexDependents(TIndex* Index, TBaseObject* Table, bool KeepA, bool KeepB);
   void DropAndRecreateKey(TColumn* TgtCol, TColumn* SrcCol, TBaseObject* SrcTable,
-                          TBaseObject* TgtTable, bool AllItems, bool DropOnly, bool WithIndexes,
-                          bool KeepDefaultAndRule, bool NoDependents, bool KeepPK,
-                          bool NameChanged, bool WithComputedColumns, bool NoTableLevel) override;
+                          TBaseObject* TgtTable, TKeyRecreateRequest Request) override;
   void RecreateComputedColumns(const std::string& ColumnName, TBaseTable* Table, bool WithKeys,
                                bool AllItems);
   void DropConstraintExtProps(TBasicObject* Constraint, TBaseTable* Table);

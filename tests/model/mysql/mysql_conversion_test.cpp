@@ -12,6 +12,7 @@
 #include "model/translator_services.h"
 
 #include "core/object_copy.h"
+#include "support/compare_marks.h"
 
 namespace orv {
 
@@ -214,8 +215,8 @@ TEST_F(MySQLConversionTest, AnIdentityColumnLeadsAKeyInTheConvertedTable) {
   EXPECT_EQ(pk->IndexName(), "PRIMARY");
   EXPECT_TRUE(pk->IsUnique);
   EXPECT_EQ(pk->DisplayColumns(nullptr, true, false), "`id`");
-  EXPECT_NE(table.NoCompareList().find(" AutoInc, BaseCollation, BaseCharSet, Engine, "),
-            std::string::npos);
+  for (const char* name : {"AutoInc", "BaseCollation", "BaseCharSet", "Engine"})
+    EXPECT_FALSE(IsCompared(table, name)) << name;
 }
 
 TEST_F(MySQLConversionTest, OldServersGetImplicitTimestampDefaults) {

@@ -20,6 +20,7 @@
 #include "model/user.h"
 
 #include "core/class_registry.h"
+#include "support/compare_marks.h"
 
 #include <algorithm>
 #include <vector>
@@ -197,7 +198,7 @@ TEST_F(PostgreSQLSchemaModelTest, DisplayNamesAndSortValues) {
   grant.ProtectType = 204;
   EXPECT_EQ(grant.DisplayName(), "r SELECT (x) WITH GRANT OPTION");
   EXPECT_EQ(grant.SortValue(), grant.DisplayName());
-  EXPECT_NE(grant.NoCompareList().find(" GrantorName, ActionName, Action, "), std::string::npos);
+  EXPECT_FALSE(IsCompared(grant, "GrantorName"));
 
   TPostgreSQLModelFunction by_int, by_text;
   for (auto* f : {&by_int, &by_text}) {
@@ -227,12 +228,11 @@ TEST_F(PostgreSQLSchemaModelTest, DisplayNamesAndSortValues) {
   policy.SetOwner("s");
   EXPECT_EQ(policy.SortValue(), "p1");
 
-  EXPECT_NE(TPostgreSQLModelRole().NoCompareList().find(
-                " AppRole, DefaultSchema, Password, Users, Definition, "),
-            std::string::npos);
-  EXPECT_NE(TPostgreSQLModelEventTrigger().NoCompareList().find(
-                " TriggerType, TriggerOwner, OwnerFound, Enabled, OwnerOwner, OwnerName, "),
-            std::string::npos);
+  for (const char* name : {"AppRole", "DefaultSchema", "Password", "Users", "Definition"})
+    EXPECT_FALSE(IsCompared(TPostgreSQLModelRole(), name)) << name;
+  for (const char* name :
+       {"TriggerType", "TriggerOwner", "OwnerFound", "Enabled", "OwnerOwner", "OwnerName"})
+    EXPECT_FALSE(IsCompared(TPostgreSQLModelEventTrigger(), name)) << name;
 
   TPostgreSQLModelColumn column;
   column.SetRawSize(40);

@@ -10,6 +10,7 @@
 #include "core/class_registry.h"
 #include "core/object_copy.h"
 #include "core/text_compare.h"
+#include "support/compare_marks.h"
 
 namespace orv {
 namespace {
@@ -102,16 +103,18 @@ TEST_F(SQLServerColumnTest, DataScriptableByGeneration) {
 }
 
 TEST_F(SQLServerColumnTest, NoCompareNamesByGeneration) {
-  const std::string int_list = Column<TSQL2005Column>("int")->NoCompareList();
-  EXPECT_NE(int_list.find(" DefaultNameIsSys,"), std::string::npos);
-  EXPECT_NE(int_list.find(" AnsiPadded,"), std::string::npos);
-  // The neutral column and the 2005 column each skip precision and scale of an int once.
-  EXPECT_NE(int_list.find(" Precision, Scale,"), int_list.rfind(" Precision, Scale,"));
-  const std::string dec_list = Column<TSQL2005Column>("decimal")->NoCompareList();
-  EXPECT_EQ(dec_list.find(" Precision, Scale,"), std::string::npos);
-  EXPECT_NE(Column<TSQL2000Column>("int")->NoCompareList().find(" UDTOwner,"), std::string::npos);
-  EXPECT_TRUE(EndsText(" RuleID, RuleName, RuleOwner",
-                       Column<TSQLAzure12Column>("int")->NoCompareList()));
+  const auto int_column = Column<TSQL2005Column>("int");
+  for (const char* name : {"DefaultNameIsSys", "AnsiPadded", "Precision", "Scale"})
+    EXPECT_FALSE(IsCompared(*int_column, name)) << name;
+  const auto dec_column = Column<TSQL2005Column>("decimal");
+  EXPECT_TRUE(IsCompared(*dec_column, "Precision"));
+  EXPECT_TRUE(IsCompared(*dec_column, "Scale"));
+  // The 2000 column has no type owner at all; Azure 12 skips the rule's name, not its owner.
+  EXPECT_EQ(Column<TSQL2000Column>("int")->ClassType().FindPublished("UDTOwner"), nullptr);
+  const auto azure12 = Column<TSQLAzure12Column>("int");
+  EXPECT_FALSE(IsCompared(*azure12, "RuleID"));
+  EXPECT_FALSE(IsCompared(*azure12, "RuleName"));
+  EXPECT_TRUE(IsCompared(*azure12, "RuleOwner"));
 }
 
 TEST_F(SQLServerColumnTest, ComputedColumnReadFromASnapshotHasNoSize) {

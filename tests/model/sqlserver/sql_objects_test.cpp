@@ -23,6 +23,7 @@
 #include "model/sqlserver/sql_view.h"
 
 #include "core/object_copy.h"
+#include "support/compare_marks.h"
 
 namespace orv {
 namespace {
@@ -142,8 +143,8 @@ TEST_F(SQLServerObjectsTest, TableTypesAndTypeSizes) {
   }
   TSQLAzureUDT azure_alias, azure_clr;
   azure_clr.UDTType = TUDTType::utCLRType;
-  EXPECT_NE(azure_alias.NoCompareList().find("DefaultName"), std::string::npos);
-  EXPECT_EQ(azure_clr.NoCompareList().find("DefaultName"), std::string::npos);
+  EXPECT_FALSE(IsCompared(azure_alias, "DefaultName"));
+  EXPECT_TRUE(IsCompared(azure_clr, "DefaultName"));
 }
 
 TEST_F(SQLServerObjectsTest, LoginsUsersKeysAndPredicates) {
@@ -334,8 +335,8 @@ TEST_F(SQLServerObjectsTest, FullTextBrokerAndStorageObjects) {
     words.push_back(dynamic_cast<TSQLStopword*>(item)->Word);
   EXPECT_EQ(words, (std::vector<std::string>{"der", "An", "the"}));
 
-  EXPECT_EQ(TSQLCatalog().NoCompareList().find("Principal"), std::string::npos);
-  EXPECT_NE(TSQLCatalog().NoCompareList().find("Path"), std::string::npos);
+  EXPECT_TRUE(IsCompared(TSQLCatalog(), "Principal"));
+  EXPECT_FALSE(IsCompared(TSQLCatalog(), "Path"));
 
   TQueue queue;
   queue.FileGroup = queue.DefaultFileGroup = "PRIMARY";
@@ -346,14 +347,16 @@ TEST_F(SQLServerObjectsTest, FullTextBrokerAndStorageObjects) {
   EXPECT_EQ(service.GetContracts(), "A\r\nB\r\n");
   service.SetContracts(service.GetContracts());
   EXPECT_EQ(service.ContractNames().Count(), 2);
-  EXPECT_NE(TRoute().NoCompareList().find(" Lifetime, Definition, "), std::string::npos);
+  EXPECT_FALSE(IsCompared(TRoute(), "Lifetime"));
+  EXPECT_FALSE(IsCompared(TRoute(), "Definition"));
   EXPECT_EQ(TEventNotification().Permissions().StoreClass().Name(), "TSQL2005Permission");
   EXPECT_EQ(TQueue().Permissions().StoreClass().Name(), "TSQLPermission");
 
   TAssemblyFile file;
   file.FileName = "lib.dll";
   EXPECT_EQ(file.GetName(), "");
-  EXPECT_NE(file.NoCompareList().find(" ID, Name, ParentID, "), std::string::npos);
+  for (const char* name : {"ID", "Name", "ParentID"})
+    EXPECT_FALSE(IsCompared(file, name)) << name;
   TAssembly assembly;
   EXPECT_TRUE(assembly.HasTrustedListing);
   EXPECT_EQ(assembly.Access, TAccessLevel::alSafe);
@@ -381,7 +384,7 @@ TEST_F(SQLServerObjectsTest, SchemaKindsWordsImagesAndSchemaNames) {
   EXPECT_EQ(azure12.Tables().StoreClass().Name(), "TSQLAzure12MTable");
   azure12.SetAllowMemoryBased(false);
   EXPECT_EQ(azure12.Tables().StoreClass().Name(), "TSQLAzure12Table");
-  EXPECT_NE(azure12.NoCompareList().find(" AllowMemoryBased,"), std::string::npos);
+  EXPECT_FALSE(IsCompared(azure12, "AllowMemoryBased"));
 
   TSQL2008Schema schema;
   for (auto [name, system] : {std::pair{"dbo", true}, std::pair{"sys", true},

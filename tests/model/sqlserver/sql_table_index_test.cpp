@@ -12,6 +12,7 @@
 
 #include "core/class_registry.h"
 #include "core/object_copy.h"
+#include "support/compare_marks.h"
 
 namespace orv {
 namespace {
@@ -315,10 +316,10 @@ TEST_F(SQLServerTableIndexTest, TableValuesAcrossGenerations) {
   EXPECT_EQ(azure.HistoryRetentionUnit, "");
   EXPECT_EQ(TSQL2017Table().HistoryRetentionPeriod, -1);
   EXPECT_EQ(TSQL2016Table().HistoryRetentionPeriod, 0);
-  EXPECT_NE(TSQL2014Table().NoCompareList().find(" DuraDesc,"), std::string::npos);
+  EXPECT_FALSE(IsCompared(TSQL2014Table(), "DuraDesc"));
   TSQL2014Table memory;
   memory.IsMemoryOpt = true;
-  EXPECT_EQ(memory.NoCompareList().find(" DuraDesc,"), std::string::npos);
+  EXPECT_TRUE(IsCompared(memory, "DuraDesc"));
 }
 
 TEST_F(SQLServerTableIndexTest, ScriptClassesOfTables) {

@@ -452,8 +452,7 @@ TEST_F(TDecisions, ADroppedColumnDropsOnlyTheChecksOverIt) {
   }
   TMySQL_MakeScriptEngine engine(nullptr);
   engine.SetProject(Project.get());
-  engine.DropAndRecreateKey(&c, &c, sides.Source, sides.Target, false, true, false, false, false,
-                            false, false, false, false);
+  engine.DropAndRecreateKey(&c, &c, sides.Source, sides.Target, {.DropOnly = true});
   std::vector<std::string> dropped;
   for (TObject* item : *engine.Scripter()->DependentList())
     if (auto* step = dynamic_cast<TDependItem*>(item); step && step->TgtDepend)

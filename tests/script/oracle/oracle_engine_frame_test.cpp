@@ -8,6 +8,7 @@
 #include "compare/compare_result_group.h"
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_security.h"
+#include "support/changed_list.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,8 @@ template <class T> T& Named(std::unique_ptr<T>& Holder, const std::string& Name)
 
 void Walk(TOraPair& P, K Kind, S Status, TCompareResult& Result, bool Force = false) {
   auto item = std::make_unique<TMakeItem>();
-  item->ObjectKind = Ord(Kind);
-  item->Status = Ord(Status);
+  item->ObjectKind = Kind;
+  item->Status = Status;
   item->ForceRecreate = Force;
   item->CompareResult = &Result;
   P.Bound().MakeList().push_back(std::move(item));
@@ -120,7 +121,7 @@ TEST(OracleEngineFrame, ForcedChangesAreOneReplaceItemWithBothSides) {
   source.SetName("S");
   target.SetName("S");
   auto result = OraResult(&source, &target, S::osModified);
-  result->AddModField("Definition");
+  result->MarkChanged("Definition");
   Walk(p, K::otSynonym, S::osModified, *result);
   ASSERT_EQ(p.Steps(), std::vector<std::string>{"create tdCreateObject S"});
   auto* step = p.Manager().DependentList()->As<TDependItem>(0);
@@ -196,8 +197,8 @@ TEST(OracleEngineFrame, AReCreatedSequenceKeepsTheTargetsPosition) {
     p.Script().DropAndRecreateObjects = true;
     auto result = OraResult(source.get(), target.get(), S::osModified);
     auto item = std::make_unique<TMakeItem>();
-    item->ObjectKind = Ord(K::otSequence);
-    item->Status = Ord(S::osModified);
+    item->ObjectKind = K::otSequence;
+    item->Status = S::osModified;
     item->CompareResult = result.get();
     p.Bound().MakeList().push_back(std::move(item));
     p.Engine->GenerateScript();
@@ -268,8 +269,8 @@ TEST(OracleEngineFrame, AChangedSequenceIsAlteredInPlace) {
              c.SourceGrant ? S::osDeleted : S::osAdded);
     }
     auto item = std::make_unique<TMakeItem>();
-    item->ObjectKind = Ord(K::otSequence);
-    item->Status = Ord(S::osModified);
+    item->ObjectKind = K::otSequence;
+    item->Status = S::osModified;
     item->CompareResult = result.get();
     p.Bound().MakeList().push_back(std::move(item));
     p.Engine->GenerateScript();

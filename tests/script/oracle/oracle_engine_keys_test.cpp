@@ -26,8 +26,11 @@ struct TKeys {
   TOracleColumn& TargetColumn = OraColumn(Target, "DEPT", "NUMBER");
   TOracleColumn& SourceColumn = OraColumn(Source, "DEPT", "NUMBER");
   void Change(bool DropOnly, bool KeepSource, bool AllKeys = false, bool Virtual = false) {
-    P.Bound().DropAndRecreateKey(&TargetColumn, &SourceColumn, &Source, &Target, AllKeys, DropOnly,
-                                 KeepSource, false, false, false, false, Virtual, false);
+    P.Bound().DropAndRecreateKey(&TargetColumn, &SourceColumn, &Source, &Target,
+                                 {.AllItems = AllKeys,
+                                  .DropOnly = DropOnly,
+                                  .WithIndexes = KeepSource,
+                                  .WithComputedColumns = Virtual});
   }
 };
 

@@ -8,6 +8,7 @@
 #include "compare/compare_result_group.h"
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_security.h"
+#include "support/changed_list.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST(OracleEngineObjects, DatabaseTriggers) {
     source->Enabled = false;
     auto result = OraResult(source.get(), target.get(), S::osModified);
     result->DefinitionModified = c.Body;
-    result->SetModFieldsList(c.Body ? "Enabled,Definition," : "Enabled,");
+    MarkChangedList(*result, c.Body ? "Enabled,Definition," : "Enabled,");
     p.Bound().ScriptModifiedTrigger(*result);
     EXPECT_EQ(p.Steps(), c.Steps);
   }
@@ -76,7 +77,7 @@ TEST(OracleEngineObjects, GeneralRule) {
     std::unique_ptr<TBaseObject> source = c.Make();
     std::unique_ptr<TBaseObject> target = c.Make();
     auto result = OraResult(source.get(), target.get(), S::osModified);
-    result->SetModFieldsList(c.Fields);
+    MarkChangedList(*result, c.Fields);
     std::vector<std::unique_ptr<TOracleIndex>> keep;
     if (c.WithSubResults) {
       TCompareResultGroup& group = OraGroup(*result, "Indexes");
@@ -112,7 +113,7 @@ TEST(OracleEngineObjects, ARecreatedTypeTakesItsColumnsDownAndUp) {
   };
   const TCase cases[] = {
       {"renamed", "ADDRESS2_T", "", true},
-      {"type body among other fields", "ADDRESS_T", "Attributes,TypeBody,", true},
+      {"type body among other fields", "ADDRESS_T", "SuperName,TypeBody,", true},
       {"only a grant", "ADDRESS_T", "", false},
   };
   for (const TCase& c : cases) {
@@ -120,7 +121,7 @@ TEST(OracleEngineObjects, ARecreatedTypeTakesItsColumnsDownAndUp) {
     TTypePair t;
     t.Source->SetName(c.SourceName);
     auto result = OraResult(t.Source.get(), t.Target.get(), S::osModified);
-    result->SetModFieldsList(c.Fields);
+    MarkChangedList(*result, c.Fields);
     t.P.Bound().ScriptModifiedUDT(*result, false);
     const std::vector<std::string> steps = t.P.Steps();
     const bool dropped =
@@ -143,8 +144,8 @@ TEST(OracleEngineObjects, AnAlterOfSomethingThatIsNoTypeEndsTheRun) {
   EXPECT_THROW(p.Bound().ScriptModifiedUDT(*result, false), std::runtime_error);
   // Through the walk the message names the object and the step.
   auto item = std::make_unique<TMakeItem>();
-  item->ObjectKind = Ord(K::otUDT);
-  item->Status = Ord(S::osModified);
+  item->ObjectKind = K::otUDT;
+  item->Status = S::osModified;
   item->CompareResult = result.get();
   p.Bound().MakeList().push_back(std::move(item));
   TStringList master;
@@ -168,10 +169,10 @@ TEST(OracleEngineObjects, AChangedUserIsAlteredNotCreatedAgain) {
   source->Password = "S:0123456789ABCDEF";
   target->Password = "S:FEDCBA9876543210";
   auto result = OraResult(source.get(), target.get(), S::osModified);
-  result->SetModFieldsList("Profile,Status,");
+  MarkChangedList(*result, "Profile,Status,");
   auto item = std::make_unique<TMakeItem>();
-  item->ObjectKind = Ord(K::otUser);
-  item->Status = Ord(S::osModified);
+  item->ObjectKind = K::otUser;
+  item->Status = S::osModified;
   item->CompareResult = result.get();
   p.Bound().MakeList().push_back(std::move(item));
   p.Engine->GenerateScript();

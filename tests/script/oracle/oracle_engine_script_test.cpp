@@ -11,6 +11,7 @@
 #include "model/map_list.h"
 #include "model/oracle/oracle_definitions.h"
 #include "model/oracle/oracle_security.h"
+#include "support/changed_list.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,8 @@ struct TScriptRun {
   TCompareResult& Item(K Kind, const TBasicObject* Source, const TBasicObject* Target, S Status) {
     Results.push_back(OraResult(Source, Target, Status));
     auto item = std::make_unique<TMakeItem>();
-    item->ObjectKind = Ord(Kind);
-    item->Status = Ord(Status);
+    item->ObjectKind = Kind;
+    item->Status = Status;
     item->CompareResult = Results.back().get();
     P.Bound().MakeList().push_back(std::move(item));
     return *Results.back();
@@ -147,7 +148,7 @@ TEST(OracleEngineScript, AMaterializedViewIsBuiltAfterItsTablesAreAltered) {
     TCompareResult& view_result = r.Item(K::otMaterializedView, &source,
                                          c.Status == S::osDeleted ? nullptr : &target, c.Status);
     view_result.DefinitionModified = c.Status == S::osModified;
-    view_result.SetModFieldsList(c.Status == S::osModified ? "Definition," : "");
+    MarkChangedList(view_result, c.Status == S::osModified ? "Definition," : "");
     ColumnGroups(r.Changed(es, et), {{&sid, &tid}, {&bonus, nullptr}});
     const std::string text = r.Run();
     const std::size_t added = text.find("\"BONUS\"");

@@ -5,6 +5,7 @@
 
 #include "compare/compare_result.h"
 #include "compare/compare_result_group.h"
+#include "support/changed_list.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +198,7 @@ TEST(OracleEngineTables, ColumnChangesThatForceARecreate) {
     TOracleColumn& source = OraColumn(t.Source, "C", c.Type, 0, true);
     TOracleColumn& target = OraColumn(t.Target, "C", c.Type, 0, true);
     auto result = OraResult(&source, c.Status == S::osDeleted ? nullptr : &target, c.Status);
-    result->SetModFieldsList(c.Fields);
+    MarkChangedList(*result, c.Fields);
     TOracle_MakeScriptEngine& engine = t.P.Bound();
     EXPECT_EQ(engine.Table_RecreateTest(result.get(), engine.RecreateDataTypes(), false),
               c.ReCreate);

@@ -131,8 +131,8 @@ TEST(OracleTypeAlter, TheAlteredTypeIsWrittenAsAlterTypeCascade) {
   auto result = OraResult(t.Source.get(), t.Target.get(), S::osModified);
   result->DefinitionModified = true;
   auto item = std::make_unique<TMakeItem>();
-  item->ObjectKind = Ord(TObjectType::otUDT);
-  item->Status = Ord(S::osModified);
+  item->ObjectKind = TObjectType::otUDT;
+  item->Status = S::osModified;
   item->CompareResult = result.get();
   t.P.Bound().MakeList().push_back(std::move(item));
   t.P.Engine->GenerateScript();

@@ -16,6 +16,7 @@
 
 #include "compare/compare_test_support.h"
 #include "pg_plan_fixture.h"
+#include "support/changed_list.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -206,7 +207,7 @@ const std::vector<TRefusalCase> kRefusalCases = {
          return TModelBuilder::Add<TPostgreSQLModelType>(AModel.Model.UDTs(), std::move(type));
        };
        TCompareResult& result = f.Pair(&make(f.Source, "not json"), &make(f.Target, "[\"a\"]"), TStatus::osModified);
-       result.SetModFieldsList("EnumLabels,");
+       MarkChangedList(result, "EnumLabels,");
      },
      "refused: PostgreSQL enum labels must be a JSON array"},
     {"domain constraint validated given as text",
@@ -249,7 +250,7 @@ const std::vector<TRefusalCase> kRefusalCases = {
          return TModelBuilder::Add<TPostgreSQLModelType>(AModel.Model.UDTs(), std::move(type));
        };
        f.Pair(&make(f.Source, R"(["a","b"])"), &make(f.Target, R"(["a"])"), TStatus::osModified)
-           .SetModFieldsList("EnumLabels,");
+           .MarkChanged("EnumLabels");
        f.Pair(&f.Source.Table("s", "t2"), nullptr, TStatus::osDeleted);
        f.Target.Table("s", "kept");
      },

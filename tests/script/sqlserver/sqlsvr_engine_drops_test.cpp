@@ -194,8 +194,8 @@ TEST(SqlSvrEngineDrops, SchemaBoundRowOfAChangedViewIsScannedOnce) {
   TCompareResult& changed = f.Result(source, target, S::osModified);
   changed.DefinitionModified = true;
   auto item = std::make_unique<TMakeItem>();
-  item->ObjectKind = static_cast<int32_t>(TObjectType::otView);
-  item->Status = static_cast<int32_t>(S::osModified);
+  item->ObjectKind = TObjectType::otView;
+  item->Status = S::osModified;
   item->CompareResult = &changed;
   f.Run().MakeList().push_back(std::move(item));
   f.Scripter().NewScript(source, nullptr, target, nullptr, TDescription::tdDropSchemaBoundView,

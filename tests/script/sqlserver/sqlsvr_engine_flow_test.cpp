@@ -10,19 +10,20 @@
 #include "script/sqlserver/sqlsvr_script_manager.h"
 
 #include "core/base_object.h"
-#include "model/sqlserver/sql_broker.h"
-#include "model/sqlserver/sql_diagram.h"
-#include "model/sqlserver/sql_udt.h"
-#include "model/sqlserver/sql_database_objects.h"
-#include "model/sqlserver/sql_partition.h"
 #include "model/constraint_col.h"
+#include "model/sqlserver/sql_broker.h"
+#include "model/sqlserver/sql_database_objects.h"
+#include "model/sqlserver/sql_diagram.h"
 #include "model/sqlserver/sql_full_text.h"
 #include "model/sqlserver/sql_index.h"
+#include "model/sqlserver/sql_partition.h"
 #include "model/sqlserver/sql_role.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_security.h"
 #include "model/sqlserver/sql_sequence.h"
+#include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_view.h"
+#include "support/changed_list.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,8 @@ struct TFlow : TEngineOpsFixture<TSourceSchema, TTargetSchema> {
   /// Appends a make item for the result, as the framework's make list holds it.
   TMakeItem& Item(K Kind, TCompareResult& Result, bool FromDepend = false) {
     auto item = std::make_unique<TMakeItem>();
-    item->ObjectKind = Ord(Kind);
-    item->Status = Ord(Result.Status());
+    item->ObjectKind = Kind;
+    item->Status = Result.Status();
     item->FromDepend = FromDepend;
     item->CompareResult = &Result;
     item->Sequence = static_cast<int32_t>(E().MakeList().size());
@@ -229,8 +230,8 @@ TEST(TSQLSvrEngineFlow, DependantsOfAChangedTypeAreAppendedOnce) {
   ASSERT_EQ(f.E().MakeList().size(), 1u);
   const TMakeItem& item = *f.E().MakeList()[0];
   EXPECT_EQ(item.CompareResult, &unchanged);
-  EXPECT_EQ(item.ObjectKind, Ord(K::otView));
-  EXPECT_EQ(item.Status, Ord(S::osModified));
+  EXPECT_EQ(item.ObjectKind, K::otView);
+  EXPECT_EQ(item.Status, S::osModified);
   EXPECT_TRUE(item.ForceRecreate && item.FromDepend);
 }
 
@@ -465,7 +466,7 @@ TEST(TSQLSvrEngineFlow, ATableChangedInPlace) {
     AddSub(changed, by_name ? "Columns " : group, SqlCol(*source, 0), SqlCol(*target, 0), S::osSame);
     AddSub(changed, by_name ? "Columns " : group, SqlCol(*source, 1), SqlCol(*target, 1),
            S::osModified)
-        .SetModFieldsList("RawSize,");
+        .MarkChanged("RawSize");
     AddSub(changed, by_name ? "Columns " : group, SqlCol(*source, 2), nullptr, S::osDeleted);
   }
   // The second column group is the one by name.

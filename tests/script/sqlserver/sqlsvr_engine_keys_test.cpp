@@ -94,12 +94,12 @@ struct TKeysTest : ::testing::Test {
 
   /// ProcessColumns' flags for a dropped column and for a changed one.
   void Dropped(TColumn* Column, TBaseTable* Source, TBaseTable* Target) {
-    F.Run().DropAndRecreateKey(Column, Column, Source, Target, false, true, false, false, false,
-                               false, false, true, false);
+    F.Run().DropAndRecreateKey(Column, Column, Source, Target,
+                               {.DropOnly = true, .WithComputedColumns = true});
   }
   void Changed(TColumn* Column, TColumn* New, TBaseTable* Source, TBaseTable* Target) {
-    F.Run().DropAndRecreateKey(Column, New, Source, Target, false, false, true, false, false,
-                               false, false, true, false);
+    F.Run().DropAndRecreateKey(Column, New, Source, Target,
+                               {.WithIndexes = true, .WithComputedColumns = true});
   }
 };
 
@@ -200,8 +200,8 @@ TEST_F(TKeysTest, PrimaryKeysThatAreNeverDroppedHere) {
     t->Columns().Add(std::move(column));
     Idx(*t, "PK_Cloud", TIndexType::itPrimary, {"id"});
     Idx(*t, "PK_Cloud2", TIndexType::itPrimary, {"id"});
-    azure.Run().DropAndRecreateKey(id, id, nullptr, t, false, true, false, false, false, false,
-                                   false, true, false);
+    azure.Run().DropAndRecreateKey(id, id, nullptr, t,
+                                   {.DropOnly = true, .WithComputedColumns = true});
     EXPECT_TRUE(azure.Protected(true).empty());
     EXPECT_EQ(azure.Alerts(),
               (TStrings{"esBad Cannot Drop PK: Cannot drop Primary Key on Azure Table dbo.Cloud"}));

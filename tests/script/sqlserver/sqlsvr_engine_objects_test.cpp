@@ -34,10 +34,10 @@ TEST(SqlSvrEngineObjects, OwnerAndFieldChangesAlterInPlace) {
   const std::string alter = "tdNone|tdAlterDefObject dbo.p -> dbo.p";
   const TCase cases[] = {
       {"owner only", "Principal,", false, {auth}},
-      {"owner and a setting", "Principal,Comment,", false, {auth, alter}},
+      {"owner and a setting", "Principal,Encrypted,", false, {auth, alter}},
       // The definition step already asked for the alter; it is not asked twice.
-      {"owner and definition", "Principal,Comment,", true, {alter, auth}},
-      {"setting only", "Comment,", false, {alter}},
+      {"owner and definition", "Principal,Encrypted,", true, {alter, auth}},
+      {"setting only", "Encrypted,", false, {alter}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -63,8 +63,8 @@ TEST(SqlSvrEngineObjects, ChangesThatCannotBeAlteredRecreate) {
   };
   const TCase cases[] = {
       {"execute as, any case", "ExecuteAs,", false, false},
-      {"natively compiled", "Comment,", true, false},
-      {"system object only in the target", "Comment,", false, true},
+      {"natively compiled", "Encrypted,", true, false},
+      {"system object only in the target", "Encrypted,", false, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -14,6 +14,7 @@
 #include "project/schema_compare_project.h"
 #include "project/schema_option_families.h"
 #include "project/sqlsvr_options.h"
+#include "support/changed_list.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ struct TEngineOpsFixture {
     result->SetTarget(ATarget);
     result->SetStatus(Status);
     result->SetSelected(true);
-    result->SetModFieldsList(ModFields);
+    MarkChangedList(*result, ModFields);
     Results.push_back(std::move(result));
     return *Results.back();
   }

@@ -14,6 +14,7 @@
 #include "model/sqlserver/sql_trigger.h"
 #include "model/sqlserver/sql_udt.h"
 #include "model/sqlserver/sql_user.h"
+#include "support/changed_list.h"
 
 #include <algorithm>
 
@@ -33,8 +34,8 @@ template <class TFixture> std::string RunScript(TFixture& F, std::vector<TCompar
   for (TCompareResult* result : Results) {
     const TBasicObject* object = result->Source() ? result->Source() : result->Target();
     auto item = std::make_unique<TMakeItem>();
-    item->ObjectKind = static_cast<int32_t>(dynamic_cast<const TBaseObject&>(*object).ObjectType());
-    item->Status = static_cast<int32_t>(result->Status());
+    item->ObjectKind = dynamic_cast<const TBaseObject&>(*object).ObjectType();
+    item->Status = result->Status();
     item->CompareResult = result;
     engine.MakeList().push_back(std::move(item));
   }
@@ -254,7 +255,7 @@ TEST(SqlSvrEngineScripts, NewCatalogComesBeforeTheIndexOfATableAlteredInPlace) {
   }
   TCompareResult& changed = f.Result(source, target, S::osModified);
   AddColumnGroups(changed, *source, *target);
-  AddSub(changed, "Full Text", indexes[0], indexes[1], S::osModified).SetModFieldsList("Catalog,");
+  AddSub(changed, "Full Text", indexes[0], indexes[1], S::osModified).MarkChanged("Catalog");
   const std::string text =
       RunScript(f, {&changed, &f.Result(catalog, nullptr, S::osDeleted)});
   const std::size_t created = text.find("CREATE FULLTEXT CATALOG [docs2]");

@@ -30,10 +30,14 @@ TEST(SqlSvrEngineSecurity, RoleChangesTakeTheFirstStepThatApplies) {
   const TCase cases[] = {
       {"members only", "", "carol", "", "", {"tdNone|tdAlterRoleMember sales -> sales"}},
       // A new default schema is the only step taken, whatever else differs.
-      {"default schema", "DefaultSchema,", "carol", "app", "bob",
+      {"default schema",
+       "DefaultSchema,",
+       "carol",
+       "app",
+       "bob",
        {"tdNone|tdAlterCommon sales -> sales"}},
       {"owner listed", "Principal,", "alice", "", "bob", {"tdAlterAuth|tdNone sales -> sales"}},
-      {"owner not listed", "Comment,", "alice", "", "bob", {}},
+      {"owner not listed", "AppRole,", "alice", "", "bob", {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
