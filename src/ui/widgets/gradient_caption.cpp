@@ -25,7 +25,7 @@ TCaptionLayout GradientCaptionLayout(const QFontMetrics& Metrics, const QRect& R
   return layout;
 }
 
-static void FillVertical(QPainter& Painter, const QRect& Rect, TColor From, TColor To) {
+static void CaptionFillVertical(QPainter& Painter, const QRect& Rect, TColor From, TColor To) {
   if (Rect.isEmpty())
     return;
   QLinearGradient gradient(Rect.topLeft(), Rect.bottomLeft());
@@ -37,8 +37,8 @@ static void FillVertical(QPainter& Painter, const QRect& Rect, TColor From, TCol
 void DrawGradientCaption(QPainter& Painter, TColor Start1, TColor End1, TColor Start2, TColor End2,
                          const QRect& Rect, const QString& Text) {
   const int half = Rect.height() / 2;
-  FillVertical(Painter, QRect(Rect.left(), Rect.top(), Rect.width(), half), Start1, End1);
-  FillVertical(Painter, QRect(Rect.left(), Rect.top() + half, Rect.width(), Rect.height() - half),
+  CaptionFillVertical(Painter, QRect(Rect.left(), Rect.top(), Rect.width(), half), Start1, End1);
+  CaptionFillVertical(Painter, QRect(Rect.left(), Rect.top() + half, Rect.width(), Rect.height() - half),
                Start2, End2);
   const TCaptionLayout layout = GradientCaptionLayout(Painter.fontMetrics(), Rect, Text);
   Painter.save();
