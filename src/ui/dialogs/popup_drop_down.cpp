@@ -40,10 +40,9 @@ TDropDownPanel::TDropDownPanel(QWidget* Owner)
     : QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   // Shown without taking the activation from the window it drops from.
   setAttribute(Qt::WA_ShowWithoutActivating);
+  // White in the light look; a fixed white would leave the dark look's light texts unreadable.
   setAutoFillBackground(true);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
+  setBackgroundRole(QPalette::Base);
   hide();
 }
 
