@@ -70,7 +70,7 @@ TEST(PopupPositionTest, APopupStaysOnItsMonitorByOpeningToTheOtherSide) {
   }
 }
 
-class TQuietHandler : public TAppMessageHandler {
+class TPopupQuietBase : public TAppMessageHandler {
 public:
   bool AppMessage(QObject*, QEvent*) override { return false; }
 };
@@ -112,7 +112,7 @@ protected:
   }
   TAppMessageHandler* Host(TDropDownPanel* Panel) { return Panel; }
 
-  TQuietHandler FBase;
+  TPopupQuietBase FBase;
   std::unique_ptr<QWidget> FWindow;
   TKivoPanelButton* FButton = nullptr;
   TEditComboPanel* FCombo = nullptr;
@@ -248,7 +248,7 @@ TEST_F(PopupFixture, TheEditsDropButtonOpensOnALeftClickOnlyAndNotWhenReadOnly) 
 }
 
 // Sends a mouse event through the application, as the window system delivers one.
-void SendMouse(QWidget* Target, QEvent::Type Type, QPoint Local, Qt::MouseButton Button) {
+void SendPopupMouse(QWidget* Target, QEvent::Type Type, QPoint Local, Qt::MouseButton Button) {
   const QPointF global = Target->mapToGlobal(QPointF(Local));
   const Qt::MouseButtons buttons = Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
   QMouseEvent event(Type, QPointF(Local), QPointF(Local), global, Button, buttons, Qt::NoModifier);
@@ -289,16 +289,16 @@ TEST_F(PopupFixture, OnlyAnEmbeddedPopupFormFollowsItsTopBar) {
       EXPECT_EQ(form.pos(), QPoint(100, 37));
     }
     const QPoint start = form.pos();
-    SendMouse(bar, QEvent::MouseButtonPress, QPoint(10, 5), Qt::LeftButton);
+    SendPopupMouse(bar, QEvent::MouseButtonPress, QPoint(10, 5), Qt::LeftButton);
     EXPECT_TRUE(form.Dragging());
-    SendMouse(bar, QEvent::MouseMove, QPoint(40, 25), Qt::NoButton);
-    SendMouse(bar, QEvent::MouseButtonRelease, QPoint(10, 5), Qt::LeftButton);
+    SendPopupMouse(bar, QEvent::MouseMove, QPoint(40, 25), Qt::NoButton);
+    SendPopupMouse(bar, QEvent::MouseButtonRelease, QPoint(10, 5), Qt::LeftButton);
     EXPECT_FALSE(form.Dragging());
     EXPECT_EQ(form.pos(), embedded ? start + QPoint(30, 20) : start);
     // A press below the bar starts no drag.
-    SendMouse(&form, QEvent::MouseButtonPress, QPoint(10, 40), Qt::LeftButton);
+    SendPopupMouse(&form, QEvent::MouseButtonPress, QPoint(10, 40), Qt::LeftButton);
     EXPECT_FALSE(form.Dragging());
-    SendMouse(&form, QEvent::MouseButtonRelease, QPoint(10, 40), Qt::LeftButton);
+    SendPopupMouse(&form, QEvent::MouseButtonRelease, QPoint(10, 40), Qt::LeftButton);
     form.Close();
   }
 }
@@ -326,7 +326,7 @@ TEST_F(PopupFixture, APopupFormThatRefusesToCloseStaysOnTheStack) {
 }
 
 // Records the keys that reach it past its child.
-class TKeyWitness : public QWidget {
+class TComboKeyWitness : public QWidget {
 public:
   std::vector<int> Keys;
 
@@ -338,7 +338,7 @@ protected:
 };
 
 TEST(NewKivoComboTest, CtrlF4IsSwallowedAndOtherKeysGoOn) {
-  TKeyWitness parent;
+  TComboKeyWitness parent;
   auto* combo = new TNewKivoCombo(&parent);
   combo->addItems({"one", "two"});
   QTest::keyClick(combo, Qt::Key_F4, Qt::ControlModifier);

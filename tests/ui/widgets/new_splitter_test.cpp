@@ -123,7 +123,7 @@ struct TSplitterFixture {
   }
 };
 
-bool Near(const QColor& A, const QColor& B, int Tolerance = 12) {
+bool SplitterNear(const QColor& A, const QColor& B, int Tolerance = 12) {
   return std::abs(A.red() - B.red()) <= Tolerance && std::abs(A.green() - B.green()) <= Tolerance &&
          std::abs(A.blue() - B.blue()) <= Tolerance;
 }
@@ -151,7 +151,7 @@ TEST(NewSplitterTest, TheHoverLookShowsOnlyWhileTheMouseIsOverTheBar) {
     fixture.Hover(c.Over);
     EXPECT_EQ(fixture.Bar()->MouseInControl(), c.Over);
     const QColor seen = fixture.Bar()->grab().toImage().pixelColor(c.At);
-    EXPECT_TRUE(Near(seen, c.Expected, 40)) << seen.name().toStdString();
+    EXPECT_TRUE(SplitterNear(seen, c.Expected, 40)) << seen.name().toStdString();
   }
 }
 
@@ -160,8 +160,8 @@ TEST(NewSplitterTest, WithoutAMirrorTheGradientRunsLeftToRightOverTheWholeBar) {
   fixture.Splitter->MirrorColorFrom = clNone;
   fixture.Hover(true);
   const QImage picture = fixture.Bar()->grab().toImage();
-  EXPECT_TRUE(Near(picture.pixelColor(0, 7), QColor(255, 0, 0)));
-  EXPECT_TRUE(Near(picture.pixelColor(99, 0), QColor(0, 0, 255)));
+  EXPECT_TRUE(SplitterNear(picture.pixelColor(0, 7), QColor(255, 0, 0)));
+  EXPECT_TRUE(SplitterNear(picture.pixelColor(99, 0), QColor(0, 0, 255)));
   // With ColorFrom clNone the bar keeps its colour under the mouse.
   fixture.Splitter->ColorFrom = clNone;
   EXPECT_EQ(fixture.Bar()->grab().toImage().pixelColor(5, 0), QColor(200, 200, 200));
