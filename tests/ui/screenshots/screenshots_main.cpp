@@ -2,7 +2,9 @@
 // the folder named on the command line (build/screenshots/ by default). Ends with 1, naming
 // the pictures, when any comes out blank.
 
+#include "ui/base/app_message_hook.h"
 #include "ui/base/larch_application.h"
+#include "ui/dialogs/popup_drop_controls.h"
 #include "ui/base/ui_resources.h"
 #include "ui/support/screenshot_check.h"
 #include "ui/theme/color_list.h"
@@ -11,10 +13,15 @@
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/theme_mgr.h"
 #include "ui/theme/theme_register.h"
+#include "ui/widgets/new_splitter.h"
+#include "ui/widgets/small_controls.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
 
 #include <cstdio>
 #include <functional>
@@ -29,6 +36,8 @@ using namespace orv::ui;
 struct TShot {
   std::string Name;
   std::function<std::unique_ptr<QWidget>(const std::string& Folder)> Open;
+  /// The picture of the opened form; its own grab when empty.
+  std::function<QImage(QWidget* Form)> Picture;
 };
 
 // The colour page on the defaults, an entry of the general grids in focus.
@@ -48,6 +57,54 @@ void Settle() {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+// A form with a title panel, a splitter and a panel button whose option panel is down.
+std::unique_ptr<QWidget> OpenDropDown(const std::string&) {
+  auto form = std::make_unique<QWidget>();
+  auto* layout = new QVBoxLayout(form.get());
+  auto* title = new TTitlePanel(form.get());
+  title->SetTitle("Compare options");
+  title->SetTitleWithTheme(true);
+  title->setMinimumHeight(60);
+  auto* button = new TKivoPanelButton(title);
+  button->setText("Objects to compare");
+  button->setGeometry(8, 31, 160, 26);
+  layout->addWidget(title);
+  auto* splitter = new TNewSplitter(Qt::Vertical, form.get());
+  splitter->addWidget(new QPlainTextEdit("CREATE TABLE dbo.Orders (OrderID int NOT NULL);"));
+  splitter->addWidget(new QPlainTextEdit("CREATE TABLE dbo.Orders (OrderID bigint NOT NULL);"));
+  splitter->DotsColor = 0x808080;
+  layout->addWidget(splitter);
+  auto* panel = new TKivoDropPanel;
+  auto* panel_layout = new QVBoxLayout(panel);
+  for (const char* kind : {"Tables", "Views", "Procedures", "Functions", "Triggers"}) {
+    auto* check = new QCheckBox(kind, panel);
+    check->setChecked(kind[0] != 'T' || kind[1] == 'a');
+    panel_layout->addWidget(check);
+  }
+  panel->resize(180, 150);
+  button->SetDropDownPanel(panel);
+  form->resize(520, 360);
+  form->show();
+  Settle();
+  button->ShowPanel();
+  return form;
+}
+
+// The form with its drop-down laid over it where the screen shows it.
+QImage GrabWithDropDown(QWidget* Form) {
+  QImage picture = Form->grab().toImage();
+  auto* button = Form->findChild<TKivoPanelButton*>();
+  if (!button || !button->IsPanelVislble())
+    return {};
+  TDropDownPanel* host = button->PanelForm();
+  QPainter painter(&picture);
+  painter.drawPixmap(host->geometry().topLeft() - Form->mapToGlobal(QPoint(0, 0)), host->grab());
+  painter.setPen(Qt::gray);
+  painter.drawRect(QRect(host->geometry().topLeft() - Form->mapToGlobal(QPoint(0, 0)), host->size())
+                       .adjusted(0, 0, -1, -1));
+  return picture;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +116,9 @@ int main(int argc, char** argv) {
   QTemporaryDir projects;
   SetColorList(MakeStartColorList(projects.path().toStdString()));
   QDir().mkpath(QString::fromStdString(folder));
-  const std::vector<TShot> shots = {{"color_page", OpenColorPage}};
+  InstallAppMessageFilter();
+  const std::vector<TShot> shots = {{"color_page", OpenColorPage, {}},
+                                    {"drop_down", OpenDropDown, GrabWithDropDown}};
   const std::pair<const char*, const char*> looks[] = {{kFusionLightStyleName, "light"},
                                                        {kFusionDarkStyleName, "dark"}};
   int blank = 0;
@@ -69,7 +128,7 @@ int main(int argc, char** argv) {
     for (const TShot& shot : shots) {
       const std::unique_ptr<QWidget> form = shot.Open(projects.path().toStdString());
       Settle();
-      const QImage picture = form->grab().toImage();
+      const QImage picture = shot.Picture ? shot.Picture(form.get()) : form->grab().toImage();
       const std::string file = folder + "/" + shot.Name + "_" + look + ".png";
       if (!picture.save(QString::fromStdString(file))) {
         std::fprintf(stderr, "orv_screenshots: %s could not be written\n", file.c_str());

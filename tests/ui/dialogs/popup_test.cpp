@@ -1,0 +1,350 @@
+// Pop-up forms and drop-down panels: where they open on a monitor, how stacked drop-downs
+// hand the application's hook back, what closes them and where the focus goes, the events
+// of the controls that open them, and the pop-up form's outside clicks and dragging.
+
+#include "ui/base/app_message_hook.h"
+#include "ui/dialogs/popup_drop_controls.h"
+#include "ui/dialogs/popup_drop_down.h"
+#include "ui/dialogs/popup_form.h"
+#include "ui/dialogs/popup_position.h"
+#include "ui/support/ui_test_support.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv::ui {
+namespace {
+
+TEST(PopupPositionTest, APopupStaysOnItsMonitorByOpeningToTheOtherSide) {
+  // Two monitors side by side; the second is shorter.
+  const QRect left(0, 0, 1920, 1080), right(1920, 0, 1280, 1024);
+  const TMonitorAt monitor_at = [&](QPoint P) { return P.x() >= 1920 ? right : left; };
+  struct TCase {
+    const char* Name;
+    QPoint XY;
+    QSize Size;
+    bool HasControl;
+    std::optional<QRect> Control;
+    bool IsVertical;
+    QPoint Expected;
+  };
+  const QSize menu(300, 200);
+  const TCase cases[] = {
+      {"point, fits", {100, 100}, menu, false, {}, false, {100, 100}},
+      {"point, ends exactly on the edges", {1620, 880}, menu, false, {}, false, {1620, 880}},
+      {"point past the right edge", {1800, 100}, menu, false, {}, false, {1500, 100}},
+      {"point past the bottom edge", {100, 1000}, menu, false, {}, false, {100, 800}},
+      {"left and top edges play no part", {-50, -20}, menu, false, {}, false, {-50, -20}},
+      {"control without a parent", {100, 100}, menu, true, std::nullopt, false, {0, 0}},
+      {"below the control", {}, menu, true, QRect(100, 100, 80, 24), false, {100, 124}},
+      {"near the bottom: opens above", {}, menu, true, QRect(100, 1040, 80, 24), false, {100, 840}},
+      {"near the right: right-aligned with the control", {}, menu, true, QRect(1800, 100, 80, 24),
+       false, {1580, 124}},
+      {"control past the monitor: aligned with the monitor", {}, menu, true, QRect(1850, 100, 120, 24),
+       false, {1620, 124}},
+      {"beside the control", {}, menu, true, QRect(100, 100, 80, 24), true, {180, 100}},
+      {"beside, past the right: opens to the left", {}, menu, true, QRect(1700, 100, 80, 24), true,
+       {1400, 100}},
+      {"beside, past the bottom: bottom-aligned with the control", {}, menu, true,
+       QRect(100, 1000, 80, 24), true, {180, 824}},
+      {"beside, control past the bottom: aligned with the monitor", {}, menu, true,
+       QRect(100, 1000, 80, 100), true, {180, 880}},
+      {"second monitor decides by its own bottom", {}, menu, true, QRect(2000, 900, 80, 24), false,
+       {2000, 700}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(PopupPositionOn(monitor_at, c.XY.x(), c.XY.y(), c.Size.width(), c.Size.height(),
+                              c.HasControl, c.Control, c.IsVertical),
+              c.Expected);
+  }
+}
+
+class TPopupQuietBase : public TAppMessageHandler {
+public:
+  bool AppMessage(QObject*, QEvent*) override { return false; }
+};
+
+// A window with a panel button, an edit that opens a panel, and a plain edit, with the
+// application's hook stack on a base of its own.
+class PopupFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InstallAppMessageFilter();
+    SetBaseAppMessageHook(&FBase);
+    FWindow = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(FWindow.get());
+    FButton = new TKivoPanelButton(FWindow.get());
+    FButton->setText("Options");
+    FCombo = new TEditComboPanel(FWindow.get());
+    FOther = new QLineEdit(FWindow.get());
+    layout->addWidget(FButton);
+    layout->addWidget(FCombo);
+    layout->addWidget(FOther);
+    FButtonPanel = new TKivoDropPanel;
+    FButtonPanel->resize(160, 90);
+    FButton->SetDropDownPanel(FButtonPanel);
+    FComboPanel = new TKivoDropPanel;
+    FComboPanel->resize(50, 120);
+    FCombo->SetDropDownPanel(FComboPanel);
+    FWindow->resize(300, 200);
+    FWindow->show();
+    FWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FWindow.get()));
+    FOther->setFocus();
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return FOther->hasFocus(); }));
+  }
+  void TearDown() override {
+    FWindow.reset();
+    delete FButtonPanel; // still parented to a host that went with the window, or free
+    delete FComboPanel;
+    SetBaseAppMessageHook(nullptr);
+  }
+  TAppMessageHandler* Host(TDropDownPanel* Panel) { return Panel; }
+
+  TPopupQuietBase FBase;
+  std::unique_ptr<QWidget> FWindow;
+  TKivoPanelButton* FButton = nullptr;
+  TEditComboPanel* FCombo = nullptr;
+  QLineEdit* FOther = nullptr;
+  QPointer<TKivoDropPanel> FButtonPanel;
+  QPointer<TKivoDropPanel> FComboPanel;
+};
+
+TEST_F(PopupFixture, StackedDropDownsHandTheHookBackInOrder) {
+  TDropDownPanel first, second;
+  first.ShowPop(10, 10, 50, 50, false);
+  second.ShowPop(100, 10, 50, 50, false);
+  EXPECT_EQ(InstalledAppMessageHook(), Host(&second));
+  second.ClosePop(false, false);
+  EXPECT_EQ(InstalledAppMessageHook(), Host(&first));
+  first.ClosePop(false, false);
+  EXPECT_EQ(InstalledAppMessageHook(), &FBase);
+  // Closing the first while the second is still down leaves the second installed.
+  first.ShowPop(10, 10, 50, 50, false);
+  second.ShowPop(100, 10, 50, 50, false);
+  first.ClosePop(false, false);
+  EXPECT_FALSE(first.isVisible());
+  EXPECT_EQ(InstalledAppMessageHook(), Host(&second));
+  second.ClosePop(false, false);
+  EXPECT_EQ(InstalledAppMessageHook(), &FBase);
+  EXPECT_EQ(AppMessageHookCount(), 1);
+}
+
+TEST_F(PopupFixture, EscClosesWithoutSelectionAndLeavesTheFocusWhereItIs) {
+  std::vector<bool> closes;
+  FButtonPanel->OnClose = [&](QObject*, bool Selected) { closes.push_back(Selected); };
+  FButton->ShowPanel();
+  TDropDownPanel* host = FButton->PanelForm();
+  ASSERT_TRUE(host->isVisible());
+  EXPECT_TRUE(FOther->hasFocus());
+  QTest::keyClick(FOther, Qt::Key_Escape);
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return !host->isVisible(); }));
+  EXPECT_TRUE(FOther->hasFocus());
+  EXPECT_EQ(closes, std::vector<bool>{false});
+  EXPECT_EQ(InstalledAppMessageHook(), &FBase);
+}
+
+TEST_F(PopupFixture, AClickElsewhereClosesAndGivesThePopupControlTheFocus) {
+  FButton->ShowPanel();
+  TDropDownPanel* host = FButton->PanelForm();
+  ASSERT_TRUE(host->isVisible());
+  QTest::mouseClick(FOther, Qt::LeftButton);
+  EXPECT_FALSE(host->isVisible());
+  EXPECT_TRUE(FButton->hasFocus());
+  // Without FocusOnClose the click goes on to its target, which takes the focus.
+  host->FocusOnClose = false;
+  FButton->ShowPanel();
+  ASSERT_TRUE(host->isVisible());
+  QTest::mouseClick(FOther, Qt::LeftButton);
+  EXPECT_FALSE(host->isVisible());
+  EXPECT_TRUE(FOther->hasFocus());
+}
+
+TEST_F(PopupFixture, TheOpeningButtonTogglesThePanelAndTheHookLeavesItsClicksAlone) {
+  int dropped = 0, closed = 0;
+  FButton->OnDropped = [&](QObject*) { ++dropped; };
+  FButton->OnClosed = [&](QObject*) { ++closed; };
+  QTest::mouseClick(FButton, Qt::LeftButton);
+  TDropDownPanel* host = FButton->PanelForm();
+  EXPECT_TRUE(host->isVisible());
+  EXPECT_EQ(host->geometry(),
+            QRect(FButton->mapToGlobal(QPoint(0, FButton->height())), QSize(161, 91)));
+  EXPECT_EQ(FButtonPanel->parentWidget(), host);
+  EXPECT_EQ(FButtonPanel->pos(), QPoint(1, 1));
+  // The host's drop event and the button's own.
+  EXPECT_EQ(dropped, 2);
+  QTest::mouseClick(FButton, Qt::LeftButton);
+  EXPECT_FALSE(host->isVisible());
+  EXPECT_EQ(closed, 2);
+  // Hiding a panel that is not down still tells the form.
+  FButton->HidePanel();
+  EXPECT_EQ(closed, 3);
+}
+
+TEST_F(PopupFixture, TheApplicationLosingActivationClosesTheDropDown) {
+  FButton->ShowPanel();
+  TDropDownPanel* host = FButton->PanelForm();
+  QEvent deactivate(QEvent::ApplicationDeactivate);
+  QCoreApplication::sendEvent(qApp, &deactivate);
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return !host->isVisible(); }));
+  EXPECT_TRUE(FOther->hasFocus());
+}
+
+TEST_F(PopupFixture, DroppingFiresTheEventsInOrderAndTheEditsPanelTakesItsWidth) {
+  std::vector<std::string> events;
+  FCombo->OnDropped = [&](QObject*) { events.push_back("edit dropped"); };
+  FCombo->OnClosed = [&](QObject*) { events.push_back("edit closed"); };
+  FCombo->OnInvokePanel = [&](QObject*) { events.push_back("invoke"); };
+  FComboPanel->OnBeforeDrop = [&](QObject*) { events.push_back("panel before drop"); };
+  FComboPanel->OnDrop = [&](QObject*) { events.push_back("panel drop"); };
+  FComboPanel->OnClose = [&](QObject*, bool) { events.push_back("panel close"); };
+  // Down opens, a second Down closes.
+  QTest::keyClick(FCombo, Qt::Key_Down);
+  TDropDownPanel* host = FCombo->PanelForm();
+  ASSERT_TRUE(host->isVisible());
+  EXPECT_TRUE(FCombo->Showing());
+  EXPECT_EQ(FComboPanel->width(), FCombo->width());
+  EXPECT_EQ(FComboPanel->PopupControl(), FCombo);
+  EXPECT_EQ(FComboPanel->DropDownPanel(), host);
+  QTest::keyClick(FCombo, Qt::Key_Down);
+  EXPECT_FALSE(host->isVisible());
+  EXPECT_FALSE(FCombo->Showing());
+  EXPECT_EQ(events, (std::vector<std::string>{"panel before drop", "panel drop", "edit dropped", "invoke",
+                                              "panel close", "edit closed", "invoke"}));
+}
+
+TEST_F(PopupFixture, TheEditsDropButtonOpensOnALeftClickOnlyAndNotWhenReadOnly) {
+  TDropDownPanel* host = FCombo->PanelForm();
+  const QPoint button = FCombo->ButtonRect().center();
+  EXPECT_EQ(FCombo->ButtonRect().right(), FCombo->width() - 3);
+  EXPECT_EQ(FCombo->ButtonRect().width(), 24);
+  QTest::mouseClick(FCombo, Qt::RightButton, {}, button);
+  EXPECT_FALSE(host->isVisible());
+  QTest::mouseClick(FCombo, Qt::LeftButton, {}, QPoint(3, FCombo->height() / 2)); // the text
+  EXPECT_FALSE(host->isVisible());
+  QTest::mouseClick(FCombo, Qt::LeftButton, {}, button);
+  EXPECT_TRUE(host->isVisible());
+  EXPECT_TRUE(FCombo->hasFocus());
+  FCombo->HidePanel();
+  FCombo->SetReadOnly(true);
+  QTest::mouseClick(FCombo, Qt::LeftButton, {}, button);
+  EXPECT_FALSE(host->isVisible());
+  EXPECT_EQ(FCombo->cursor().shape(), Qt::ArrowCursor);
+  // A destroyed panel takes its host with it.
+  delete FComboPanel;
+  EXPECT_EQ(FCombo->DropDownPanel(), nullptr);
+  EXPECT_EQ(FCombo->PanelForm(), nullptr);
+}
+
+// Sends a mouse event through the application, as the window system delivers one.
+void SendPopupMouse(QWidget* Target, QEvent::Type Type, QPoint Local, Qt::MouseButton Button) {
+  const QPointF global = Target->mapToGlobal(QPointF(Local));
+  const Qt::MouseButtons buttons = Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+  QMouseEvent event(Type, QPointF(Local), QPointF(Local), global, Button, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(Target, &event);
+}
+
+TEST_F(PopupFixture, APopupFormClosesOnAClickElsewhereUnlessItIgnoresIt) {
+  for (const bool ignore : {false, true}) {
+    SCOPED_TRACE(ignore ? "IgnoreCMExit" : "closes");
+    TAutoForm form(FWindow.get());
+    form.resize(120, 80);
+    form.SetIgnoreCMExit(ignore);
+    form.ShowPopup(QPoint(10, 10));
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(InstalledAppMessageHook(), static_cast<TAppMessageHandler*>(&form));
+    QTest::mouseClick(FOther, Qt::LeftButton);
+    EXPECT_EQ(form.isVisible(), ignore);
+    if (!ignore) {
+      EXPECT_EQ(InstalledAppMessageHook(), &FBase);
+    }
+  }
+  EXPECT_EQ(InstalledAppMessageHook(), &FBase);
+}
+
+TEST_F(PopupFixture, OnlyAnEmbeddedPopupFormFollowsItsTopBar) {
+  for (const bool embedded : {true, false}) {
+    SCOPED_TRACE(embedded ? "embedded" : "window");
+    TAutoForm form(FWindow.get());
+    if (embedded)
+      form.EmbedIn(FWindow.get());
+    form.resize(100, 50);
+    auto* bar = new QLabel("Find", &form);
+    bar->setGeometry(0, 0, 100, 20);
+    form.SetTopBar(bar);
+    form.ShowPopup();
+    if (embedded) {
+      // Centred across, in the upper part: (300 − 100) / 2, (200 − 50) / 2 / 2.
+      EXPECT_EQ(form.pos(), QPoint(100, 37));
+    }
+    const QPoint start = form.pos();
+    SendPopupMouse(bar, QEvent::MouseButtonPress, QPoint(10, 5), Qt::LeftButton);
+    EXPECT_TRUE(form.Dragging());
+    SendPopupMouse(bar, QEvent::MouseMove, QPoint(40, 25), Qt::NoButton);
+    SendPopupMouse(bar, QEvent::MouseButtonRelease, QPoint(10, 5), Qt::LeftButton);
+    EXPECT_FALSE(form.Dragging());
+    EXPECT_EQ(form.pos(), embedded ? start + QPoint(30, 20) : start);
+    // A press below the bar starts no drag.
+    SendPopupMouse(&form, QEvent::MouseButtonPress, QPoint(10, 40), Qt::LeftButton);
+    EXPECT_FALSE(form.Dragging());
+    SendPopupMouse(&form, QEvent::MouseButtonRelease, QPoint(10, 40), Qt::LeftButton);
+    form.Close();
+  }
+}
+
+// A form that refuses to close keeps its handler.
+class TStubbornForm : public TAutoForm {
+public:
+  using TAutoForm::TAutoForm;
+  bool Allow = false;
+
+protected:
+  bool CloseQuery() override { return Allow; }
+};
+
+TEST_F(PopupFixture, APopupFormThatRefusesToCloseStaysOnTheStack) {
+  TStubbornForm form(FWindow.get());
+  form.resize(80, 40);
+  form.ShowPopup(QPoint(0, 0));
+  EXPECT_FALSE(form.Close());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(InstalledAppMessageHook(), static_cast<TAppMessageHandler*>(&form));
+  form.Allow = true;
+  EXPECT_TRUE(form.Close());
+  EXPECT_EQ(InstalledAppMessageHook(), &FBase);
+}
+
+// Records the keys that reach it past its child.
+class TComboKeyWitness : public QWidget {
+public:
+  std::vector<int> Keys;
+
+protected:
+  void keyPressEvent(QKeyEvent* Event) override {
+    if (Event->key() != Qt::Key_Control)
+      Keys.push_back(Event->key());
+  }
+};
+
+TEST(NewKivoComboTest, CtrlF4IsSwallowedAndOtherKeysGoOn) {
+  TComboKeyWitness parent;
+  auto* combo = new TNewKivoCombo(&parent);
+  combo->addItems({"one", "two"});
+  QTest::keyClick(combo, Qt::Key_F4, Qt::ControlModifier);
+  QTest::keyClick(combo, Qt::Key_F5, Qt::ControlModifier);
+  EXPECT_EQ(parent.Keys, std::vector<int>{Qt::Key_F5});
+}
+
+} // namespace
+} // namespace orv::ui
