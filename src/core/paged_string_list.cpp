@@ -26,7 +26,7 @@ public:
   public:
     virtual ~TSink() = default;
     virtual bool WantsText() = 0;
-    virtual void Line(std::string_view Bytes, int64_t Chars, int64_t EndByte) = 0;
+    virtual void Line(std::string_view Bytes, int64_t Chars, int64_t EndByte, std::u32string_view Break) = 0;
   };
 
   TSplitter(TTextEncoding Encoding, int64_t Offset, TSink& Sink)
@@ -76,6 +76,7 @@ private:
     if (FStage == SkipCount())
       return false;
     ++FStage;
+    FBreak += static_cast<char32_t>(U);
     return true;
   }
   void StartLine() {
@@ -85,8 +86,9 @@ private:
     FKeep = FSink.WantsText();
   }
   void Emit() {
-    FSink.Line(FText, FChars, FOffset);
+    FSink.Line(FText, FChars, FOffset, FBreak);
     FText.clear();
+    FBreak.clear();
     FChars = 0;
     FStarted = false;
     FInBreak = false;
@@ -122,6 +124,7 @@ private:
   int64_t FOffset;
   TSink& FSink;
   std::string FText;
+  std::u32string FBreak;
   int64_t FChars = 0;
   bool FStarted = false;
   bool FInBreak = false;
@@ -187,6 +190,7 @@ void TVirtualStringList2::Clear() {
   FEncoding = TTextEncoding::teASCII;
   FEncodingSz = 1;
   FLastActivePage = nullptr;
+  FFirstLineBreak.clear();
   FStopRequested = false;
 }
 
@@ -268,10 +272,12 @@ void TVirtualStringList2::Scan() {
       const int32_t capacity = FList.FScanRowCapacity;
       return capacity <= 0 || FList.FCount < 4 * static_cast<int64_t>(capacity);
     }
-    void Line(std::string_view Bytes, int64_t Chars, int64_t EndByte) override {
-      FList.AddScannedLine(Bytes, FKeep = WantsText(), Chars, EndByte);
+    void Line(std::string_view Bytes, int64_t Chars, int64_t EndByte, std::u32string_view Break) override {
+      if (FList.FCount == 0)
+        for (char32_t c : Break)
+          AppendUtf8(FList.FFirstLineBreak, c);
+      FList.AddScannedLine(Bytes, WantsText(), Chars, EndByte);
     }
-    bool FKeep = false;
 
   private:
     TVirtualStringList2& FList;
@@ -318,7 +324,9 @@ void TVirtualStringList2::ReadPage(TPage& Page) {
   public:
     TPageSink(const TVirtualStringList2& List, TPageBuffer& Buffer) : FList(List), FBuffer(Buffer) {}
     bool WantsText() override { return true; }
-    void Line(std::string_view Bytes, int64_t, int64_t) override { FBuffer.Push(FList.DecodeLine(Bytes)); }
+    void Line(std::string_view Bytes, int64_t, int64_t, std::u32string_view) override {
+      FBuffer.Push(FList.DecodeLine(Bytes));
+    }
 
   private:
     const TVirtualStringList2& FList;

@@ -93,6 +93,8 @@ public:
   uint32_t BOMSize() const { return FBOMSize; }
   uint32_t LongestLine() const { return FLongestLine; }
   int64_t TotalCharCount() const { return FTotalCharCount; }
+  /// The line break that ends the first line, as UTF-8; empty when it has none.
+  const std::string& FirstLineBreak() const { return FFirstLineBreak; }
 
 private:
   struct TPageBuffer {
@@ -126,6 +128,7 @@ private:
   TPage* FLastActivePage = nullptr;
   uint32_t FLongestLine = 0;
   int64_t FTotalCharCount = 0;
+  std::string FFirstLineBreak;
   bool FIsReadOnly = true;
   std::atomic<bool> FIsLoading{false};
   std::atomic<bool> FStopRequested{false};
