@@ -34,8 +34,7 @@ public:
 
   void Feed(std::string_view Bytes) {
     if (FUnitSize == 1) {
-      for (char c : Bytes)
-        Unit(static_cast<unsigned char>(c), &c);
+      FeedBytes(Bytes);
       return;
     }
     for (char c : Bytes) {
@@ -92,6 +91,37 @@ private:
     FChars = 0;
     FStarted = false;
     FInBreak = false;
+  }
+
+  // Runs of text between breaks are taken whole; breaks go through Unit.
+  void FeedBytes(std::string_view Bytes) {
+    size_t i = 0;
+    while (i < Bytes.size()) {
+      if (!FInBreak) {
+        size_t j = i;
+        int64_t chars = 0;
+        for (; j < Bytes.size(); ++j) {
+          const auto byte = static_cast<unsigned char>(Bytes[j]);
+          if (byte == 0x0D || byte == 0x0A)
+            break;
+          if (FEncoding != TTextEncoding::teUTF8)
+            ++chars;
+          else if ((byte & 0xC0) != 0x80)
+            chars += byte >= 0xF0 ? 2 : 1;
+        }
+        if (j > i) {
+          StartLine();
+          if (FKeep)
+            FText.append(Bytes.data() + i, j - i);
+          FChars += chars;
+          FOffset += static_cast<int64_t>(j - i);
+          i = j;
+          continue;
+        }
+      }
+      Unit(static_cast<unsigned char>(Bytes[i]), Bytes.data() + i);
+      ++i;
+    }
   }
 
   void Unit(uint32_t U, const char* Bytes) {
