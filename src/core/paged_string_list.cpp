@@ -313,7 +313,7 @@ void TVirtualStringList2::Scan() {
     TVirtualStringList2& FList;
   };
 
-  TBufferedFileStream file(FListFileName, FIsReadOnly ? TFileMode::fmOpenRead : TFileMode::fmOpenReadWrite);
+  TBufferedFileStream file(FListFileName, TFileMode::fmOpenRead);
   TLoadingGuard loading(FIsLoading);
   FActualSz = file.Size();
   if (FActualSz == 0)
@@ -363,7 +363,7 @@ void TVirtualStringList2::ReadPage(TPage& Page) {
     TPageBuffer& FBuffer;
   };
 
-  TBufferedFileStream file(FListFileName, FIsReadOnly ? TFileMode::fmOpenRead : TFileMode::fmOpenReadWrite);
+  TBufferedFileStream file(FListFileName, TFileMode::fmOpenRead);
   const int64_t size = file.Size();
   if (size == 0)
     return;

@@ -58,6 +58,8 @@ public:
   /// Takes effect at the next scan; 0 or less keeps every line in page 0.
   void SetRowCapacity(int32_t Value) { FRowCapacity = Value; }
   int32_t RowCapacity() const { return FRowCapacity; }
+  /// Whether the owner lets the text be edited. The file is opened for reading either way: the
+  /// list never writes it, and other programs may read and write it meanwhile.
   void SetIsReadOnly(bool Value) { FIsReadOnly = Value; }
   bool IsReadOnly() const { return FIsReadOnly; }
 
