@@ -236,8 +236,14 @@ void ExpectCorpusTypeMapping(
   EXPECT_TRUE(faults.empty()) << "corpus column types off the mapping table:\n" << faults;
 }
 
-TEST_F(CrossKindCorpus, MySQLSchemasScriptForSqlServerAndOracle) {
+// One test per schema, so that each stays well inside the per-test limit on a slow machine and
+// the schemas run beside each other where there are cores for it.
+class CrossKindCorpusSchema : public CrossKindCorpus,
+                              public ::testing::WithParamInterface<TCorpusSchema> {};
+
+TEST_P(CrossKindCorpusSchema, ScriptsForSqlServerAndOracle) {
   ORV_REQUIRE_MARIADB(server);
+  const TCorpusSchema& schema = GetParam();
   const TTarget targets[] = {
       {"2005", TParseDialect::pdTSql,
        [] {
@@ -261,18 +267,18 @@ TEST_F(CrossKindCorpus, MySQLSchemasScriptForSqlServerAndOracle) {
          return schema;
        }},
   };
-  const fs::path dir = fs::temp_directory_path() / ("orv-cross-" + std::to_string(::getpid()));
+  const fs::path dir = fs::temp_directory_path() /
+                       ("orv-cross-" + std::to_string(::getpid()) + "-" + schema.Name);
   fs::create_directories(dir);
   const char* dump = std::getenv("ORV_CROSS_KIND_DUMP");
   // Source type shape -> target -> the type shapes the scripts gave it.
   std::map<std::string, std::map<std::string, std::set<std::string>>> mapping;
-  for (const TCorpusSchema& schema : kSchemas) {
-    SCOPED_TRACE(schema.Name);
+  {
     const std::optional<fs::path> found = CorpusFile(schema.Package, schema.Relative);
     if (!found) {
-      ADD_FAILURE() << "corpus file " << schema.Package << ": " << schema.Relative
-                    << " not found: run through scripts/test, which fetches it";
-      continue;
+      fs::remove_all(dir);
+      FAIL() << "corpus file " << schema.Package << ": " << schema.Relative
+             << " not found: run through scripts/test, which fetches it";
     }
     TMySQLTestDatabase database(server, std::string("_") + schema.Name);
     for (const fs::path& file : SchemaFiles(*found))
@@ -340,7 +346,7 @@ TEST_F(CrossKindCorpus, MySQLSchemasScriptForSqlServerAndOracle) {
   }
   fs::remove_all(dir);
   if (dump) {
-    std::ofstream out(fs::path(dump) / "type_mapping.tsv");
+    std::ofstream out(fs::path(dump) / (std::string(schema.Name) + ".type_mapping.tsv"));
     for (const auto& [source, byTarget] : mapping)
       for (const auto& [label, types] : byTarget)
         for (const std::string& type : types)
@@ -348,6 +354,11 @@ TEST_F(CrossKindCorpus, MySQLSchemasScriptForSqlServerAndOracle) {
   }
   ExpectCorpusTypeMapping(mapping);
 }
+
+INSTANTIATE_TEST_SUITE_P(DebianSchemas, CrossKindCorpusSchema, ::testing::ValuesIn(kSchemas),
+                         [](const ::testing::TestParamInfo<TCorpusSchema>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 
 /// A small MySQL schema of the constructs SQL Server writes otherwise, loaded with the client
