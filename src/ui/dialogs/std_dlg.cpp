@@ -11,6 +11,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFrame>
@@ -99,6 +100,8 @@ TfStdDlg::TfStdDlg(QWidget* Owner) : QWidget(Owner, Qt::Window | Qt::FramelessWi
   title.setColor(QPalette::Window, palette().color(QPalette::Highlight));
   title.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
   pTitle->setPalette(title);
+  // Its own role: children take the form's (the window colour) otherwise.
+  pTitle->setBackgroundRole(QPalette::Window);
   pTitle->setGeometry(0, 0, width(), 29);
   lTitle = new QLabel(pTitle);
   lTitle->setObjectName("lTitle");
@@ -137,6 +140,14 @@ void TfStdDlg::Metrics(bool WithTitle) {
 
 QRect TfStdDlg::GetMsgSize(const std::string& AMsg, int DefaultWidth) const {
   const std::string text = IsRtf(AMsg) ? RTFToString(AMsg) : AMsg;
+  if (!IsRtf(AMsg) && Qt::mightBeRichText(Q(AMsg))) {
+    // HTML is measured as the rich body lays it out.
+    QTextDocument document;
+    document.setDefaultFont(font());
+    document.setHtml(Q(AMsg));
+    document.setTextWidth(DefaultWidth);
+    return QRect(0, 0, DefaultWidth, int(std::ceil(document.size().height())));
+  }
   const QFontMetrics fm(font());
   int flags = Qt::TextWordWrap | Qt::TextExpandTabs;
   flags |= layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
