@@ -143,6 +143,8 @@ int THintController::ProcessHint(THintItem& Item, QWidget* Form) {
     Item.HasShownInSession = true;
     return 1;
   case THintStyle::tsExecute: {
+    // Once per run, as every hint.
+    Item.HasShownInSession = true;
     const int answer = ShowHint(Item, FMainForm);
     return answer == mrOk || answer == mrYes || answer == mrClose ? 2 : 3;
   }

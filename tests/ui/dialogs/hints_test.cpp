@@ -10,6 +10,7 @@
 #include "ui/dialogs/hints_types.h"
 #include "ui/dialogs/std_dlg.h"
 #include "ui/support/ui_test_support.h"
+#include "ui/base/larch_application.h"
 #include "ui/base/window_events.h"
 
 #include <QtCore/QTemporaryDir>
@@ -324,6 +325,36 @@ TEST_F(HintsTest, ADamagedFileTurnsHintsOffNamesTheFileAndIsKept) {
   WriteLogLine("", /*Close=*/true);
   EXPECT_NE(ReadLogFile(log).find(FFile), std::string::npos);
   EXPECT_EQ(ReadText(FFile), damaged);
+}
+
+TEST_F(HintsTest, AFailedSaveInsideAnActionIsReportedOnceAndTheRunGoesOn) {
+  WriteHints([&](THintMgr& mgr) {
+    THintItem& hint = Add(mgr, "fMaster7", THintStyle::tsExecute);
+    hint.ActionName = "aDrop";
+    hint.HintShowStyle = THintShow::thsAlways;
+  });
+  TLarchApplication* app = LarchApp();
+  ASSERT_NE(app, nullptr);
+  std::vector<std::string> shown;
+  app->SetErrorView([&](const std::string& Text) { shown.push_back(Text); });
+  THintController controller(FFile, &FMain, [] { return kNow; });
+  auto* drop = new TLarchAction("Drop", &FMain);
+  drop->setObjectName("aDrop");
+  int drops = 0;
+  QObject::connect(drop, &TLarchAction::Execute, [&] { ++drops; });
+  controller.DoActiveForm(&FMain);
+  for (int run = 0; run < 2; ++run) {
+    platform::InjectSafeWriteFault(platform::TSafeWriteFault{platform::TSafeWriteStep::swsRename, EACCES});
+    if (run == 0)
+      AnswerNextDialog("OK");
+    drop->trigger();
+  }
+  platform::InjectSafeWriteFault(std::nullopt);
+  EXPECT_EQ(drops, 2);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("Failed to save hints ", 0), 0u) << shown[0];
+  SetActionExecuteHook(nullptr);
+  app->SetErrorView(nullptr);
 }
 
 TEST_F(HintsTest, AFileThatCannotBeWrittenKeepsItsOldVersion) {
