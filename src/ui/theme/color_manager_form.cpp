@@ -3,6 +3,7 @@
 #include "core/core_settings.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
+#include "ui/dialogs/dialog_services.h"
 #include "ui/theme/color_box.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/color_targets.h"
@@ -18,7 +19,6 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
@@ -35,15 +35,15 @@ constexpr int kGroupRole = Qt::UserRole + 1;
 
 class TDefaultColorPageDialogs : public TColorPageDialogs {
 public:
+  // The program's own dialogs, inside the dimmed page.
   bool Confirm(QWidget* Parent, const std::string& Text) override {
-    return QMessageBox::question(Parent, "Confirm", QString::fromStdString(Text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return Dlg().Msg(Parent, Text, mtConfirmation, {mbYes, mbNo}) == mrYes;
   }
   void Error(QWidget* Parent, const std::string& Text) override {
-    QMessageBox::critical(Parent, "Error", QString::fromStdString(Text));
+    Dlg().MsgOk(Parent, Text, mtError, "");
   }
   void Info(QWidget* Parent, const std::string& Text) override {
-    QMessageBox::information(Parent, "Information", QString::fromStdString(Text));
+    Dlg().MsgOk(Parent, Text, mtInformation, "");
   }
   std::optional<TColor> PickColor(QWidget* Parent, TColor Initial,
                                   const std::vector<std::string>& CustomColors) override {

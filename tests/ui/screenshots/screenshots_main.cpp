@@ -6,6 +6,9 @@
 #include "ui/base/larch_application.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/base/ui_resources.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/std_dlg.h"
+#include "ui/dialogs/toast.h"
 #include "ui/support/screenshot_check.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/color_manager_form.h"
@@ -20,6 +23,14 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtCore/QTimer>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTextEdit>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -105,6 +116,93 @@ QImage GrabWithDropDown(QWidget* Form) {
   return picture;
 }
 
+// Writes Picture to File; 1 when it cannot be written or is blank.
+int SavePicture(const QImage& Picture, const std::string& File) {
+  if (!Picture.save(QString::fromStdString(File))) {
+    std::fprintf(stderr, "orv_screenshots: %s could not be written\n", File.c_str());
+    return 1;
+  }
+  if (const std::string reason = test::BlankReason(Picture); !reason.empty()) {
+    std::fprintf(stderr, "orv_screenshots: %s is blank (%s)\n", File.c_str(), reason.c_str());
+    return 1;
+  }
+  std::printf("%s\n", File.c_str());
+  return 0;
+}
+
+// A main window with a tab bar and one tab's page of controls, the region dialogs dim.
+struct TTabWindow {
+  std::unique_ptr<QMainWindow> Window = std::make_unique<QMainWindow>();
+  QWidget* Page = nullptr;
+  TTabWindow() {
+    Window->resize(1000, 640);
+    auto* central = new QWidget(Window.get());
+    auto* column = new QVBoxLayout(central);
+    auto* tabs = new QTabBar(central);
+    tabs->addTab("Sales schema");
+    tabs->addTab("Orders data");
+    column->addWidget(tabs);
+    Page = new QWidget(central);
+    auto* page_column = new QVBoxLayout(Page);
+    auto* group = new QGroupBox("Connection", Page);
+    auto* group_column = new QVBoxLayout(group);
+    group_column->addWidget(new QLineEdit("server01.example.org", group));
+    group_column->addWidget(new QPushButton("Compare", group));
+    page_column->addWidget(group);
+    auto* text = new QTextEdit(Page);
+    text->setPlainText("CREATE TABLE dbo.Orders (\n  OrderID int NOT NULL,\n  Placed datetime2 NULL\n);");
+    page_column->addWidget(text);
+    column->addWidget(Page, 1);
+    Window->setCentralWidget(central);
+    Window->show();
+    SetDialogMainForm(Window.get());
+  }
+  ~TTabWindow() { SetDialogMainForm(nullptr); }
+};
+
+// Runs Open, which shows a dialog in its loop; once it stands, the window is photographed
+// and the dialog cancelled.
+int ShootDialog(const std::string& File, const std::function<void(TTabWindow&)>& Open) {
+  TTabWindow tab;
+  Settle();
+  int blank = 0;
+  QTimer::singleShot(400, [&] {
+    blank = SavePicture(tab.Window->grab().toImage(), File);
+    Dlg().CancelPop();
+  });
+  Open(tab);
+  return blank;
+}
+
+int ShootToasts(const std::string& File) {
+  TTabWindow tab;
+  TfToast::ShowToast("The schema comparison has finished.", 60000);
+  TfToast::ShowToast("Script saved to Sales_sync.sql", 60000);
+  TfToast::ShowToast("Two differences were found.\\nThe script is ready.", 60000);
+  Settle();
+  const int blank = SavePicture(tab.Window->grab().toImage(), File);
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i))
+      toast->close();
+  Settle();
+  return blank;
+}
+
+int ShootDialogs(const std::string& Folder, const std::string& Look) {
+  int blank = ShootDialog(Folder + "/message_dialog_" + Look + ".png", [](TTabWindow& tab) {
+    Dlg().Msg(tab.Page, "The target has changed since it was loaded. Load it again before the "
+                        "script is generated?",
+              mtConfirmation, {mbYes, mbNo, mbCancel}, "");
+  });
+  blank += ShootDialog(Folder + "/hint_dialog_" + Look + ".png", [](TTabWindow& tab) {
+    Dlg().HintMain(tab.Page, "<p><b>Filters</b> keep objects out of the comparison.</p><p>Open the "
+                             "filter page from the project editor.</p>",
+                   "Tip", {mbOK}, htMedium, /*WithIgnore=*/true);
+  });
+  blank += ShootToasts(Folder + "/toasts_" + Look + ".png");
+  return blank;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +223,7 @@ int main(int argc, char** argv) {
   for (const auto& [style, look] : looks) {
     TThemeMgr::Instance()->SwitchStyle(style);
     TThemeMgr::Instance()->SetSVGDefaultColor();
+    blank += ShootDialogs(folder, look);
     for (const TShot& shot : shots) {
       const std::unique_ptr<QWidget> form = shot.Open(projects.path().toStdString());
       Settle();

@@ -1,0 +1,417 @@
+#include "ui/dialogs/find_replace_dlg.h"
+
+#include "ui/dialogs/dialog_services.h"
+
+#include <QtCore/QEventLoop>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStackedWidget>
+
+#include <stdexcept>
+
+namespace orv::ui {
+
+namespace {
+
+constexpr int kTimedMs = 6000;
+constexpr unsigned kRed = 0x000000FF; // 0x00BBGGRR
+
+std::vector<std::string>& FindList() {
+  static std::vector<std::string> list;
+  return list;
+}
+
+std::vector<std::string>& ReplaceList() {
+  static std::vector<std::string> list;
+  return list;
+}
+
+// A new non-empty text joins the list (letter case ignored); the box then lists it all.
+void UpdateHistory(std::vector<std::string>& List, QComboBox* Box, const std::string& Text,
+                   bool PutInBox) {
+  const QString text = QString::fromStdString(Text);
+  if (!Text.empty()) {
+    bool known = false;
+    for (const std::string& s : List)
+      known = known || QString::fromStdString(s).compare(text, Qt::CaseInsensitive) == 0;
+    if (!known)
+      List.push_back(Text);
+  }
+  const QString current = Box->currentText();
+  Box->clear();
+  for (const std::string& s : List)
+    Box->addItem(QString::fromStdString(s));
+  Box->setCurrentText(PutInBox ? text : current);
+}
+
+QPushButton* Button(QWidget* Parent, const char* Name, const char* Caption, QRect Where,
+                    const char* Hint = nullptr) {
+  auto* button = new QPushButton(Caption, Parent);
+  button->setObjectName(Name);
+  button->setGeometry(Where);
+  if (Hint)
+    button->setToolTip(Hint);
+  return button;
+}
+
+QCheckBox* Check(QWidget* Parent, const char* Name, const char* Caption, QRect Where,
+                 const char* Hint = nullptr) {
+  auto* box = new QCheckBox(Caption, Parent);
+  box->setObjectName(Name);
+  box->setGeometry(Where);
+  if (Hint)
+    box->setToolTip(Hint);
+  return box;
+}
+
+} // namespace
+
+const std::vector<std::string>& FindHistory() { return FindList(); }
+const std::vector<std::string>& ReplaceHistory() { return ReplaceList(); }
+
+TfReplaceDlg* TfReplaceDlg::MakeReplaceDlg(TSearchTarget* AEditor, TLFindOptions Options) {
+  if (!AEditor)
+    throw std::logic_error("You must provide an editor and the control cannot be nil");
+  QWidget* editor = AEditor->EditorWidget();
+  QWidget* parent = editor ? (editor->parentWidget() ? editor->parentWidget() : editor) : nullptr;
+  auto* dialog = new TfReplaceDlg(AEditor, parent);
+  dialog->FOptions = Options;
+  AEditor->OnReplaceText = [dialog](const std::string& Search, const std::string& Replace) {
+    return dialog->Confirm(Search, Replace);
+  };
+  dialog->cbCase->setChecked(HasFindOption(Options, frMatchCase));
+  dialog->cbWholeWords->setChecked(HasFindOption(Options, frWholeWord));
+  dialog->cbRegEx->setChecked(HasFindOption(Options, frRegEx));
+  dialog->cbPrompt->setChecked(true);
+  (HasFindOption(Options, frUp) ? dialog->rbBackward : dialog->rbForward)->setChecked(true);
+  return dialog;
+}
+
+TfReplaceDlg::TfReplaceDlg(TSearchTarget* AEditor, QWidget* Parent)
+    : QWidget(Parent, Parent ? Qt::Widget : Qt::Window | Qt::FramelessWindowHint),
+      FEditor(AEditor) {
+  setObjectName("fReplaceDlg");
+  setWindowTitle("Search and Replace");
+  setAutoFillBackground(true);
+  resize(400, 278);
+  BuildControls();
+  hide();
+}
+
+TfReplaceDlg::~TfReplaceDlg() {
+  if (FConfirmLoop)
+    FConfirmLoop->quit();
+  if (FEditor)
+    FEditor->OnReplaceText = nullptr;
+}
+
+void TfReplaceDlg::BuildControls() {
+  pTitle = new QWidget(this);
+  pTitle->setObjectName("pTitle");
+  pTitle->setGeometry(0, 0, 400, 29);
+  pTitle->setAutoFillBackground(true);
+  QPalette title = pTitle->palette();
+  title.setColor(QPalette::Window, palette().color(QPalette::Highlight));
+  title.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
+  pTitle->setPalette(title);
+  pTitle->installEventFilter(this);
+  lTitle = new QLabel("Search and Replace", pTitle);
+  lTitle->setObjectName("lTitle");
+  lTitle->setGeometry(10, 6, 380, 17);
+
+  Pages = new QStackedWidget(this);
+  Pages->setObjectName("Pages");
+  Pages->setGeometry(0, 29, 400, 249);
+  tSearch = new QWidget(Pages);
+  tSearch->setObjectName("tSearch");
+  tDlg = new QWidget(Pages);
+  tDlg->setObjectName("tDlg");
+  Pages->addWidget(tSearch);
+  Pages->addWidget(tDlg);
+
+  auto* find_label = new QLabel("F&ind Text:", tSearch);
+  find_label->setGeometry(10, 10, 100, 22);
+  cbFind = new QComboBox(tSearch);
+  cbFind->setObjectName("cbFind");
+  cbFind->setEditable(true);
+  cbFind->setInsertPolicy(QComboBox::NoInsert);
+  cbFind->setGeometry(110, 10, 280, 24);
+  find_label->setBuddy(cbFind);
+  auto* replace_label = new QLabel("&Replace Text:", tSearch);
+  replace_label->setGeometry(10, 42, 100, 22);
+  cbReplace = new QComboBox(tSearch);
+  cbReplace->setObjectName("cbReplace");
+  cbReplace->setEditable(true);
+  cbReplace->setInsertPolicy(QComboBox::NoInsert);
+  cbReplace->setGeometry(110, 42, 280, 24);
+  replace_label->setBuddy(cbReplace);
+  cbCase = Check(tSearch, "cbCase", "Case &Sensitive", {10, 76, 190, 22});
+  cbWholeWords = Check(tSearch, "cbWholeWords", "Match &Whole Words", {10, 100, 190, 22});
+  cbPrompt = Check(tSearch, "cbPrompt", "&Prompt on Replace", {10, 124, 190, 22},
+                   "Prompt before replacing any text");
+  cbRegEx = Check(tSearch, "cbRegEx", "&Use Regular Expression", {10, 148, 190, 22},
+                  "Use a perl style regular expression for searching\nInvalid expressions are "
+                  "ignored");
+  auto* direction = new QGroupBox("Direction", tSearch);
+  direction->setGeometry(210, 76, 180, 70);
+  rbForward = new QRadioButton("Forward", direction);
+  rbForward->setObjectName("rbForward");
+  rbForward->setGeometry(10, 20, 160, 22);
+  rbForward->setChecked(true);
+  rbBackward = new QRadioButton("Backward", direction);
+  rbBackward->setObjectName("rbBackward");
+  rbBackward->setGeometry(10, 42, 160, 22);
+  QPushButton* find = Button(tSearch, "bFind", "&Find", {100, 200, 90, 28}, "Find text from cursor");
+  find->setDefault(true);
+  QPushButton* all = Button(tSearch, "bReplaceAll", "Replace &All", {198, 200, 100, 28},
+                            "Find text from beginning");
+  QPushButton* cancel = Button(tSearch, "bCancel", "&Cancel", {306, 200, 84, 28});
+  connect(find, &QPushButton::clicked, this, [this] { DoFind(false); });
+  connect(all, &QPushButton::clicked, this, [this] { DoFind(true); });
+  connect(cancel, &QPushButton::clicked, this, [this] { CloseDlg(); });
+
+  lMsg = new QLabel(tDlg);
+  lMsg->setObjectName("lMsg");
+  lMsg->setGeometry(20, 10, 345, 65);
+  lMsg->setWordWrap(true);
+  QPushButton* yes = Button(tDlg, "bDlgYes", "&Yes", {20, 100, 80, 28});
+  yes->setDefault(true);
+  QPushButton* skip = Button(tDlg, "bDlgSkip", "&Skip", {108, 100, 80, 28});
+  QPushButton* every = Button(tDlg, "bDlgAll", "&All", {196, 100, 80, 28}, "Replace all without prompt");
+  QPushButton* stop = Button(tDlg, "bDlgCancel", "&Cancel", {284, 100, 80, 28});
+  connect(yes, &QPushButton::clicked, this, [this] { Answer(TReplaceAction::raReplace); });
+  connect(skip, &QPushButton::clicked, this, [this] { Answer(TReplaceAction::raSkip); });
+  connect(every, &QPushButton::clicked, this, [this] { Answer(TReplaceAction::raReplaceAll); });
+  connect(stop, &QPushButton::clicked, this, [this] { Answer(TReplaceAction::raCancel); });
+}
+
+QPushButton* TfReplaceDlg::ButtonByName(const char* Name) const {
+  return findChild<QPushButton*>(Name);
+}
+
+bool TfReplaceDlg::IsConfirming() const { return isVisible() && Pages->currentWidget() == tDlg; }
+
+void TfReplaceDlg::ShowSearchPage() {
+  Pages->setCurrentWidget(tSearch);
+  resize(400, 278);
+  Pages->resize(400, 249);
+}
+
+void TfReplaceDlg::DoShowDlg(const std::string& InitFindText) {
+  ShowSearchPage();
+  if (FPosition == QPoint(-1, -1)) {
+    QWidget* editor = FEditor->EditorWidget();
+    if (editor && editor->parentWidget()) {
+      const QWidget* parent = editor->parentWidget();
+      FPosition = QPoint((parent->x() + editor->width() - width()) / 2 + editor->x(),
+                         (parent->y() + editor->height() - height()) / 2 + editor->y());
+    } else {
+      FPosition = pos();
+    }
+  }
+  move(FPosition);
+  if (!InitFindText.empty())
+    UpdateHistory(FindList(), cbFind, InitFindText, /*PutInBox=*/true);
+  else
+    SetTextFromEditor();
+  FIsActive = false;
+  show();
+  raise();
+  cbFind->setFocus();
+}
+
+void TfReplaceDlg::SetTextFromEditor() {
+  std::string text = FEditor->SelectedText();
+  if (text.empty())
+    text = FEditor->WordAtCaret();
+  UpdateHistory(FindList(), cbFind, text, /*PutInBox=*/true);
+}
+
+TLFindOptions TfReplaceDlg::SaveOptions() const {
+  TLFindOptions options = 0;
+  if (cbCase->isChecked())
+    options |= FindOption(frMatchCase);
+  if (cbWholeWords->isChecked())
+    options |= FindOption(frWholeWord);
+  if (cbRegEx->isChecked())
+    options |= FindOption(frRegEx);
+  if (cbPrompt->isChecked())
+    options |= FindOption(frPrompt);
+  if (rbBackward->isChecked())
+    options |= FindOption(frUp);
+  return options;
+}
+
+void TfReplaceDlg::DoFind(bool AsAll) {
+  const std::string find = cbFind->currentText().toStdString();
+  const std::string replace = cbReplace->currentText().toStdString();
+  if (find.empty()) {
+    Dlg().ShowTimerMsg(cbFind, "Find text is required", kTimedMs, kRed);
+    cbFind->setFocus();
+    return;
+  }
+  FOptions = SaveOptions();
+  FEditor->SetRegExEngine(HasFindOption(FOptions, frRegEx));
+  const bool prompt = HasFindOption(FOptions, frPrompt);
+  MyOpt = TSearchOptions{};
+  MyOpt.MatchCase = HasFindOption(FOptions, frMatchCase);
+  MyOpt.WholeWord = HasFindOption(FOptions, frWholeWord);
+  MyOpt.Backwards = HasFindOption(FOptions, frUp);
+  if (AsAll) {
+    MyOpt.EntireScope = true;
+    MyOpt.Replace = true;
+    MyOpt.ReplaceAll = true;
+    MyOpt.Prompt = prompt;
+  } else if (prompt && !replace.empty()) {
+    // Find replaces only match by match, after the user said Yes; without prompting, or with
+    // nothing to put in, it only finds.
+    MyOpt.Replace = true;
+    MyOpt.ReplaceAll = true;
+    MyOpt.Prompt = true;
+  }
+  UpdateHistory(FindList(), cbFind, find, /*PutInBox=*/true);
+  UpdateHistory(ReplaceList(), cbReplace, replace, /*PutInBox=*/true);
+  FIsActive = true;
+  int found = 0;
+  try {
+    found = FEditor->SearchReplace(find, replace, MyOpt);
+  } catch (const ESearchPattern& e) {
+    const std::string what = e.what();
+    const size_t colon = what.find(':');
+    std::string reason = colon == std::string::npos ? what : what.substr(colon + 1);
+    reason.erase(0, reason.find_first_not_of(' '));
+    Dlg().ShowTimerMsg(cbFind, "\"" + find + "\" failed as RegEx with \n" + reason, kTimedMs, kRed);
+    FIsActive = false;
+    return;
+  }
+  if (found == 0 && isVisible() && Pages->currentWidget() == tSearch) {
+    Dlg().ShowTimerMsg(cbFind, "\"" + find + "\" not found", kTimedMs, kRed);
+    FIsActive = false;
+    return;
+  }
+  if (MyOpt.Replace)
+    FEditor->CollapseSelectionAtCaret();
+  FIsActive = false;
+  CloseDlg();
+}
+
+TReplaceAction TfReplaceDlg::Confirm(const std::string& Search, const std::string& Replace) {
+  lMsg->setText(QString::fromStdString("Confirm replace \"" + Search + "\"\nwith " + Replace));
+  FAnswer = -1;
+  Pages->setCurrentWidget(tDlg);
+  resize(400, 175);
+  Pages->resize(400, 146);
+  show();
+  ButtonByName("bDlgYes")->setFocus();
+  QEventLoop loop;
+  FConfirmLoop = &loop;
+  QMetaObject::Connection quit =
+      connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+  if (FAnswer < 0 && FIsActive)
+    loop.exec();
+  disconnect(quit);
+  FConfirmLoop = nullptr;
+  if (FAnswer < 0 || !FIsActive || FAnswer == int(TReplaceAction::raCancel)) {
+    FIsActive = false;
+    CloseDlg();
+    return TReplaceAction::raCancel;
+  }
+  return TReplaceAction(FAnswer);
+}
+
+void TfReplaceDlg::Answer(TReplaceAction Action) {
+  FAnswer = int(Action);
+  if (FConfirmLoop)
+    FConfirmLoop->quit();
+}
+
+void TfReplaceDlg::DoReplaceRepeat() {
+  const std::string find = cbFind->currentText().toStdString();
+  if (find.empty())
+    return;
+  const int caret = FEditor->CaretPos();
+  if (MyOpt.Backwards)
+    FEditor->CaretToPrevWordStart();
+  else
+    FEditor->CaretToNextWordStart();
+  ShowSearchPage();
+  MyOpt.EntireScope = false;
+  FIsActive = true;
+  int found = 0;
+  try {
+    found = FEditor->SearchReplace(find, cbReplace->currentText().toStdString(), MyOpt);
+  } catch (const ESearchPattern&) {
+    found = 0;
+  }
+  FIsActive = false;
+  if (found > 0 || IsConfirming()) {
+    hide();
+    if (MyOpt.Replace)
+      FEditor->CollapseSelectionAtCaret();
+    FocusEditor();
+    return;
+  }
+  FEditor->SetCaretPos(caret);
+  Dlg().Toast("Search text \"" + find + "\" was not found", kTimedMs);
+}
+
+void TfReplaceDlg::CloseDlg() {
+  if (FConfirmLoop) {
+    FIsActive = false;
+    FConfirmLoop->quit();
+  }
+  if (isVisible())
+    FPosition = pos();
+  hide();
+  FocusEditor();
+}
+
+void TfReplaceDlg::FocusEditor() {
+  if (QWidget* editor = FEditor->EditorWidget(); editor && editor->isVisible())
+    editor->setFocus();
+}
+
+void TfReplaceDlg::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Escape) {
+    if (IsConfirming())
+      Answer(TReplaceAction::raCancel);
+    else
+      CloseDlg();
+    return;
+  }
+  if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
+    if (IsConfirming())
+      Answer(TReplaceAction::raReplace);
+    else
+      DoFind(false);
+    return;
+  }
+  QWidget::keyPressEvent(Event);
+}
+
+// The title bar drags the dialog.
+bool TfReplaceDlg::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched != pTitle)
+    return QWidget::eventFilter(Watched, Event);
+  if (Event->type() == QEvent::MouseButtonPress) {
+    FDragFrom = static_cast<QMouseEvent*>(Event)->globalPosition().toPoint() - pos();
+    return true;
+  }
+  if (Event->type() == QEvent::MouseMove &&
+      (static_cast<QMouseEvent*>(Event)->buttons() & Qt::LeftButton)) {
+    move(static_cast<QMouseEvent*>(Event)->globalPosition().toPoint() - FDragFrom);
+    FPosition = pos();
+    return true;
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
+} // namespace orv::ui

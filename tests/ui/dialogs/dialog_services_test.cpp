@@ -1,0 +1,344 @@
+// The dialog services: the pop-up loop and its lifetime guard, nested regions, the button,
+// action and menu locks of the dimmer, the standard messages and prompts, the hint dialog's
+// size classes and check box, and the timed message label.
+
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/dialog_services_action.h"
+#include "ui/dialogs/dialog_services_dimmer.h"
+#include "ui/dialogs/std_dlg.h"
+#include "ui/support/ui_test_support.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace orv::ui {
+namespace {
+
+// Runs Step once the pop-up loop that is about to start is running.
+void WhenLooping(std::function<void()> Step) { QTimer::singleShot(0, std::move(Step)); }
+
+// Runs Step once the current standard dialog is shown in its dimmer.
+void WhenDialogShown(std::function<void(TfStdDlg&)> Step) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [Step, poll] {
+    TfStdDlg* dialog = Dlg().DialogForm();
+    if (dialog && dialog->isVisible())
+      Step(*dialog);
+    else
+      QTimer::singleShot(5, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+class DialogServicesTest : public testing::Test {
+protected:
+  void SetUp() override {
+    FMain = new QMainWindow;
+    FMain->resize(1000, 900);
+    auto* central = new QWidget(FMain);
+    auto* column = new QVBoxLayout(central);
+    FRegionA = new QWidget(central);
+    FRegionA->setObjectName("RegionA");
+    FRegionB = new QWidget(central);
+    FRegionB->setObjectName("RegionB");
+    column->addWidget(FRegionA);
+    column->addWidget(FRegionB);
+    FMain->setCentralWidget(central);
+    FMain->show();
+    SetDialogMainForm(FMain);
+    test::ProcessEventsNow();
+  }
+  void TearDown() override {
+    Dlg().CancelPop();
+    delete FMain.data();
+    SetDialogMainForm(nullptr);
+    test::ProcessEventsNow();
+    EXPECT_EQ(Dlg().DlgCount(), 0);
+  }
+  // A plain form as pop-up, with one button that gives Result.
+  QWidget* MakePop(int Result) {
+    auto* pop = new QWidget(FMain, Qt::Window);
+    pop->resize(300, 120);
+    auto* button = new QPushButton("Done", pop);
+    button->setObjectName("Done");
+    QObject::connect(button, &QPushButton::clicked, pop, [pop, Result] { SetModalResult(pop, Result); });
+    return pop;
+  }
+
+  QPointer<QMainWindow> FMain;
+  QPointer<QWidget> FRegionA;
+  QPointer<QWidget> FRegionB;
+};
+
+TEST_F(DialogServicesTest, PopWithDimWithoutADialogGivesMinusTwo) {
+  EXPECT_EQ(Dlg().PopWithDim(FRegionA, nullptr, nullptr), -2);
+  EXPECT_FALSE(Dlg().IsDimActive());
+  // Nothing open: cancelling does nothing, and a nil region has no pop-ups.
+  Dlg().CancelPop();
+  EXPECT_FALSE(Dlg().CancelPopsForRegion(nullptr));
+}
+
+TEST_F(DialogServicesTest, ThePopUpGivesItsResultAndSitsInTheDimmedRegion) {
+  QPointer<QWidget> pop = MakePop(mrYes);
+  WhenLooping([&] {
+    EXPECT_TRUE(Dlg().IsDimActive());
+    EXPECT_EQ(Dlg().FindDlg(FRegionA), 0);
+    ASSERT_NE(Dlg().GetDimmer(), nullptr);
+    EXPECT_EQ(pop->parentWidget(), Dlg().GetDimmer());
+    EXPECT_EQ(Dlg().GetDimmer()->parentWidget(), FRegionA.data());
+    pop->findChild<QPushButton*>("Done")->click();
+  });
+  EXPECT_EQ(Dlg().PopWithDim(FRegionA, pop, nullptr), mrYes);
+  EXPECT_FALSE(Dlg().IsDimActive());
+  EXPECT_EQ(Dlg().FindDlg(FRegionA), -1);
+  test::ProcessEventsNow();
+  EXPECT_EQ(FRegionA->findChild<TfDimmer*>(), nullptr);
+  EXPECT_FALSE(pop.isNull());
+  delete pop.data();
+}
+
+TEST_F(DialogServicesTest, ADestroyedRegionOrDialogEndsTheLoopWithThree) {
+  for (bool destroy_region : {false, true}) {
+    SCOPED_TRACE(destroy_region);
+    QPointer<QWidget> region = new QWidget(FMain->centralWidget());
+    region->resize(400, 300);
+    region->show();
+    QPointer<QWidget> pop = MakePop(mrOk);
+    WhenLooping([&] {
+      if (destroy_region)
+        delete region.data();
+      else
+        delete pop.data();
+    });
+    EXPECT_EQ(Dlg().PopWithDim(region, pop, nullptr), mrAbort);
+    EXPECT_FALSE(Dlg().IsDimActive());
+    delete region.data();
+    delete pop.data();
+  }
+}
+
+TEST_F(DialogServicesTest, TwoRegionsHoldPopUpsAtOnceAndEndApart) {
+  QPointer<QWidget> outer = MakePop(mrOk);
+  QPointer<QWidget> inner = MakePop(mrNo);
+  int inner_result = -1;
+  WhenLooping([&] {
+    WhenLooping([&] {
+      EXPECT_EQ(Dlg().FindDlg(FRegionA), 0);
+      EXPECT_EQ(Dlg().FindDlg(FRegionB), 1);
+      // Cancelling the second leaves the first running.
+      EXPECT_TRUE(Dlg().CancelPopsForRegion(FRegionB));
+    });
+    inner_result = Dlg().PopWithDim(FRegionB, inner, nullptr);
+    EXPECT_TRUE(Dlg().IsDimActive());
+    EXPECT_EQ(Dlg().FindDlg(FRegionB), -1);
+    outer->findChild<QPushButton*>("Done")->click();
+  });
+  EXPECT_EQ(Dlg().PopWithDim(FRegionA, outer, nullptr), mrOk);
+  EXPECT_EQ(inner_result, mrAbort);
+  delete outer.data();
+  delete inner.data();
+}
+
+TEST_F(DialogServicesTest, CancelDialogAndQuittingEndEveryLoop) {
+  QPointer<QWidget> pop = MakePop(mrOk);
+  WhenLooping([&] { Dlg().SetCancelDialog(true); });
+  EXPECT_EQ(Dlg().PopWithDim(FRegionA, pop, nullptr), mrAbort);
+  WhenLooping([&] { Dlg().ClearDim(Dlg().GetDimmer()); });
+  EXPECT_EQ(Dlg().PopWithDim(FRegionA, pop, nullptr), mrAbort);
+  delete pop.data();
+}
+
+TEST_F(DialogServicesTest, ButtonTagsAndStatesSurviveTheLock) {
+  auto* plain = new QPushButton("Run", FRegionA);
+  auto* kept = new QPushButton("Stop", FRegionA);
+  SetWidgetTag(kept, kTagKeep);
+  auto* disabled = new QPushButton("Save", FRegionA);
+  disabled->setEnabled(false);
+  SetWidgetTag(disabled, 5);
+  auto* outside = new QPushButton("Other", FRegionB);
+  QPointer<QWidget> pop = MakePop(mrOk);
+  WhenLooping([&] {
+    EXPECT_FALSE(plain->isEnabled());
+    EXPECT_EQ(WidgetTag(plain), kTagLocked);
+    EXPECT_FALSE(kept->isEnabled());
+    EXPECT_EQ(WidgetTag(kept), kTagLockedKeep);
+    EXPECT_EQ(WidgetTag(disabled), 5);
+    EXPECT_TRUE(outside->isEnabled());
+    // The pop-up's own buttons stay usable.
+    QPushButton* done = pop->findChild<QPushButton*>("Done");
+    EXPECT_TRUE(done->isEnabled());
+    done->click();
+  });
+  EXPECT_EQ(Dlg().PopWithDim(FRegionA, pop, nullptr), mrOk);
+  test::ProcessEventsNow();
+  EXPECT_TRUE(plain->isEnabled());
+  EXPECT_EQ(WidgetTag(plain), 0);
+  EXPECT_TRUE(kept->isEnabled());
+  EXPECT_EQ(WidgetTag(kept), kTagKeep);
+  EXPECT_FALSE(disabled->isEnabled());
+  EXPECT_EQ(WidgetTag(disabled), 5);
+  delete pop.data();
+}
+
+TEST_F(DialogServicesTest, TheFormsActionsAndMenuAreLockedWhileDimmed) {
+  auto* action = new TLarchAction("Compare", FMain);
+  int runs = 0;
+  QObject::connect(action, &TLarchAction::Execute, [&] { ++runs; });
+  QMenu* file = FMain->menuBar()->addMenu("&File");
+  QAction* open = file->addAction("Open");
+  QAction* closed = file->addAction("Close");
+  closed->setEnabled(false);
+  QPointer<QWidget> pop = MakePop(mrOk);
+  WhenLooping([&] {
+    action->trigger();
+    EXPECT_FALSE(open->isEnabled());
+    EXPECT_FALSE(file->menuAction()->isEnabled());
+    pop->findChild<QPushButton*>("Done")->click();
+  });
+  // Over the form itself: the menu is held as well.
+  EXPECT_EQ(Dlg().PopWithDim(FMain, pop, nullptr), mrOk);
+  EXPECT_EQ(runs, 0);
+  test::ProcessEventsNow();
+  action->trigger();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(open->isEnabled());
+  EXPECT_TRUE(file->menuAction()->isEnabled());
+  EXPECT_FALSE(closed->isEnabled());
+  EXPECT_EQ(WidgetTag(open), 0);
+  delete pop.data();
+}
+
+TEST_F(DialogServicesTest, TheDimmerBlendsTheRegionHalfOverGrey) {
+  FRegionA->setAutoFillBackground(true);
+  QPalette white = FRegionA->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  FRegionA->setPalette(white);
+  FRegionA->resize(400, 300);
+  TfDimmer* dimmer = Dlg().DimWithMsg(FRegionA, "Comparing|please wait", /*WithStateManagement=*/true);
+  ASSERT_FALSE(dimmer->DimImage().isNull());
+  const QColor pixel = dimmer->DimImage().pixelColor(10, 10);
+  EXPECT_NEAR(pixel.red(), 191, 2);
+  EXPECT_EQ(dimmer->geometry(), FRegionA->rect().adjusted(1, 1, -1, -1));
+  EXPECT_EQ(dimmer->MsgPanel()->text().toStdString(), "Comparing\nplease wait");
+  EXPECT_TRUE(dimmer->MsgPanel()->isVisible());
+  // A region that grows takes its dimmer along.
+  FRegionA->resize(500, 320);
+  test::ProcessEventsNow();
+  EXPECT_EQ(dimmer->DimImage().size(), QSize(498, 318));
+  QPointer<TfDimmer> gone = dimmer;
+  Dlg().ClearDim(dimmer);
+  test::ProcessEventsNow();
+  EXPECT_TRUE(gone.isNull());
+  EXPECT_EQ(Dlg().GetDimmer(), nullptr);
+}
+
+TEST_F(DialogServicesTest, AMessageAnswersWithTheButtonsResult) {
+  WhenDialogShown([](TfStdDlg& dialog) {
+    EXPECT_EQ(dialog.height(), 340);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Confirm");
+    dialog.findChild<QPushButton*>("Yes")->click();
+  });
+  EXPECT_EQ(Dlg().Msg(FRegionA, "Drop the table?", mtConfirmation, {mbYes, mbNo}), mrYes);
+  EXPECT_EQ(Dlg().DialogForm(), nullptr);
+  EXPECT_EQ(Dlg().FirstResponse(), "");
+  WhenDialogShown([](TfStdDlg& dialog) {
+    EXPECT_EQ(dialog.height(), 200);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  EXPECT_EQ(Dlg().MsgShort(FRegionA, "Drop it?", mtConfirmation, {mbYes, mbNo}), mrNo);
+}
+
+TEST_F(DialogServicesTest, FirstResponseIsTheTextTypedIntoThePrompt) {
+  WhenDialogShown([](TfStdDlg& dialog) {
+    ASSERT_NE(dialog.Edit(), nullptr);
+    EXPECT_EQ(dialog.Edit()->placeholderText().toStdString(), "project name");
+    QTest::keyClicks(dialog.Edit(), "Sales");
+    dialog.findChild<QPushButton*>("OK")->click();
+  });
+  EXPECT_EQ(Dlg().PopEdit(FRegionA, "Name", "New project", "project name", ""), mrOk);
+  EXPECT_EQ(Dlg().FirstResponse(), "Sales");
+  WhenDialogShown([](TfStdDlg& dialog) {
+    EXPECT_EQ(dialog.Edit()->text().toStdString(), "Old");
+    dialog.findChild<QPushButton*>("Cancel")->click();
+  });
+  EXPECT_EQ(Dlg().PopEdit(FRegionA, "Name", "Rename", "", "Old"), mrCancel);
+  EXPECT_EQ(Dlg().FirstResponse(), "Old");
+}
+
+// A text of about Target pixels at the hint dialog's width.
+std::string TextOfHeight(int Target) {
+  TfStdDlg probe;
+  std::string text = "Hint";
+  while (probe.GetMsgSize(text, probe.width()).height() < Target)
+    text += "\nAnother line of the hint";
+  return text;
+}
+
+TEST_F(DialogServicesTest, HintSizeClassFollowsTheTextAndTheBoxAddsTheFlag) {
+  FRegionA->resize(900, 600);
+  struct TCase {
+    int TextHeight;
+    TfHintType Asked;
+    TfHintType Shown;
+    bool Tick;
+    int Result;
+  };
+  const TCase cases[] = {{300, htMedium, htSemiLarge, true, mrOk + kIgnoreFlag},
+                         {100, htMedium, htSmall, false, mrOk},
+                         {180, htMedium, htMedium, false, mrOk},
+                         {100, htLarge, htLarge, true, mrOk + kIgnoreFlag}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.TextHeight);
+    TfHintType shown = htSmall;
+    int height = 0;
+    WhenDialogShown([&](TfStdDlg& dialog) {
+      shown = dialog.HintType();
+      height = dialog.height();
+      ASSERT_NE(dialog.IgnoreBox(), nullptr);
+      if (c.Tick)
+        dialog.IgnoreBox()->click();
+      dialog.findChild<QPushButton*>("OK")->click();
+    });
+    EXPECT_EQ(Dlg().HintMain(FRegionA, TextOfHeight(c.TextHeight), "Tip", {mbOK}, c.Asked, true),
+              c.Result);
+    EXPECT_EQ(shown, c.Shown);
+    if (c.Shown == htSemiLarge) {
+      EXPECT_EQ(height, int(FRegionA->height() * 0.5));
+    }
+    if (c.Shown == htSmall) { // starts at 140 and grows to fit
+      EXPECT_GE(height, 140);
+    }
+  }
+}
+
+TEST_F(DialogServicesTest, ATimedMessageStandsUnderItsControl) {
+  auto* edit = new QLineEdit(FRegionA);
+  edit->setGeometry(10, 20, 200, 24);
+  Dlg().ShowTimerMsg(edit, "Find text is required", 6000, 0x0000FF);
+  QPointer<QWidget> first = Dlg().TimerLabel();
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(first->pos(), QPoint(10, 20 + 24 + 3));
+  EXPECT_EQ(first->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  Dlg().ShowTimerMsg(edit, "Two\nlines", 6000, 0x0000FF);
+  EXPECT_FALSE(first->isVisible());
+  EXPECT_EQ(Dlg().TimerLabel()->height(), 100);
+  Dlg().ClearActiveTimer();
+  EXPECT_EQ(Dlg().TimerLabel(), nullptr);
+}
+
+} // namespace
+} // namespace orv::ui

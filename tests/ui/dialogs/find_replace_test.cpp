@@ -1,0 +1,238 @@
+// The find and replace dialog over an in-memory search target: prompting page by page, find
+// without prompting only finds, Replace All from the start, the timed messages, regular
+// expressions through PCRE2, repeats, the shared history and the remembered position.
+
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/find_replace_dlg.h"
+#include "ui/dialogs/find_replace_target.h"
+#include "ui/dialogs/std_dlg.h"
+#include "ui/dialogs/toast.h"
+#include "ui/support/ui_test_support.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace orv::ui {
+namespace {
+
+TEST(TextSearchTargetTest, SearchesAsTheOptionsSay) {
+  struct TCase {
+    std::string Text, Find, Replace;
+    bool RegEx;
+    TSearchOptions Options;
+    int Caret;
+    std::string After;
+    int Found;
+  };
+  TSearchOptions find_only;
+  TSearchOptions all;
+  all.Replace = all.ReplaceAll = all.EntireScope = true;
+  TSearchOptions all_case = all;
+  all_case.MatchCase = true;
+  TSearchOptions all_words = all;
+  all_words.WholeWord = true;
+  TSearchOptions next;
+  next.Replace = true;
+  TSearchOptions back = next;
+  back.Backwards = true;
+  const TCase cases[] = {
+      {"Order order ORDER", "order", "x", false, all, 0, "x x x", 3},
+      {"Order order ORDER", "order", "x", false, all_case, 0, "Order x ORDER", 1},
+      {"id idx id_2 id", "id", "k", false, all_words, 0, "k idx id_2 k", 2},
+      {"a1 b22 c333", "[0-9]+", "#", true, all, 0, "a# b# c#", 3},
+      {"a.b a.b", "a.b", "c", false, next, 1, "a.b c", 1},
+      {"a.b a.b", "a.b", "c", false, back, 7, "a.b c", 1},
+      {"select 1", "from", "x", false, find_only, 0, "select 1", 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text + " / " + c.Find);
+    TTextSearchTarget target(c.Text);
+    target.SetRegExEngine(c.RegEx);
+    target.SetCaretPos(c.Caret);
+    EXPECT_EQ(target.SearchReplace(c.Find, c.Replace, c.Options), c.Found);
+    EXPECT_EQ(target.Text(), c.After);
+  }
+  TTextSearchTarget target("x");
+  target.SetRegExEngine(true);
+  EXPECT_THROW(target.SearchReplace("(", "", all), ESearchPattern);
+}
+
+class FindReplaceTest : public testing::Test {
+protected:
+  void SetUp() override {
+    FMain.resize(900, 700);
+    FMain.show();
+    SetDialogMainForm(&FMain);
+    FPanel = new QWidget(&FMain);
+    FPanel->setGeometry(0, 0, 900, 700);
+    FEditorWidget = new QWidget(FPanel);
+    FEditorWidget->setGeometry(20, 40, 800, 600);
+    FPanel->show();
+    FTarget = std::make_unique<TTextSearchTarget>("a x b x c x", FEditorWidget);
+    FDialog = TfReplaceDlg::MakeReplaceDlg(FTarget.get(), 0);
+  }
+  void TearDown() override {
+    for (int i = 0; i < TfToast::StackCount(); ++i)
+      if (TfToast* t = TfToast::StackItem(i))
+        t->close();
+    delete FDialog;
+    Dlg().ClearActiveTimer();
+    SetDialogMainForm(nullptr);
+    test::ProcessEventsNow();
+  }
+  // Answers each confirmation with the next button of Buttons, noting the question.
+  void AnswerWith(std::deque<std::string> Buttons) {
+    FAnswers = std::move(Buttons);
+    QTimer* timer = new QTimer(FDialog);
+    QObject::connect(timer, &QTimer::timeout, [this, timer] {
+      if (!FDialog->IsConfirming() || FAnswers.empty())
+        return;
+      FQuestions.push_back(FDialog->ConfirmLabel()->text().toStdString());
+      const std::string button = FAnswers.front();
+      FAnswers.pop_front();
+      FDialog->ButtonByName(button.c_str())->click();
+      if (FAnswers.empty())
+        timer->stop();
+    });
+    timer->start(1);
+  }
+  void Search(const std::string& Find, const std::string& Replace, bool Prompt) {
+    FDialog->DoShowDlg(Find);
+    FDialog->ReplaceBox()->setCurrentText(QString::fromStdString(Replace));
+    FDialog->PromptBox()->setChecked(Prompt);
+  }
+  std::string TimedText() const {
+    auto* label = qobject_cast<QLabel*>(Dlg().TimerLabel());
+    return label && label->isVisible() ? label->text().toStdString() : "";
+  }
+
+  QMainWindow FMain;
+  QWidget* FPanel = nullptr;
+  QWidget* FEditorWidget = nullptr;
+  std::unique_ptr<TTextSearchTarget> FTarget;
+  TfReplaceDlg* FDialog = nullptr;
+  std::deque<std::string> FAnswers;
+  std::vector<std::string> FQuestions;
+};
+
+TEST_F(FindReplaceTest, PromptingAsksForEachMatch) {
+  struct TCase {
+    std::deque<std::string> Answers;
+    std::string After;
+    size_t Questions;
+  };
+  const TCase cases[] = {
+      {{"bDlgYes", "bDlgSkip", "bDlgYes"}, "a y b x c y", 3},
+      {{"bDlgSkip", "bDlgAll"}, "a x b y c y", 2},
+      {{"bDlgYes", "bDlgCancel"}, "a y b x c x", 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.After);
+    FTarget->SetText("a x b x c x");
+    FQuestions.clear();
+    Search("x", "y", /*Prompt=*/true);
+    AnswerWith(c.Answers);
+    FDialog->ButtonByName("bFind")->click();
+    EXPECT_EQ(FTarget->Text(), c.After);
+    ASSERT_EQ(FQuestions.size(), c.Questions);
+    EXPECT_EQ(FQuestions[0], "Confirm replace \"x\"\nwith y");
+    EXPECT_FALSE(FDialog->isVisible());
+  }
+}
+
+TEST_F(FindReplaceTest, FindWithoutPromptOrReplaceTextOnlyFinds) {
+  for (const auto& [replace, prompt] : {std::pair{"y", false}, std::pair{"", true}}) {
+    SCOPED_TRACE(replace);
+    FTarget->SetText("a x b x c x");
+    Search("x", replace, prompt);
+    FDialog->ButtonByName("bFind")->click();
+    EXPECT_EQ(FTarget->Text(), "a x b x c x");
+    EXPECT_EQ(FTarget->SelStart(), 2);
+    EXPECT_EQ(FTarget->SelLength(), 1);
+    EXPECT_FALSE(FDialog->IsConfirming());
+  }
+}
+
+TEST_F(FindReplaceTest, ReplaceAllStartsAtTheTop) {
+  FTarget->SetCaretPos(int(FTarget->Text().size()));
+  Search("x", "z", /*Prompt=*/false);
+  FDialog->ButtonByName("bReplaceAll")->click();
+  EXPECT_EQ(FTarget->Text(), "a z b z c z");
+}
+
+TEST_F(FindReplaceTest, TimedMessagesStandUnderTheFindBox) {
+  struct TCase {
+    std::string Find;
+    bool RegEx;
+    std::string Message;
+  };
+  const TCase cases[] = {
+      {"", false, "Find text is required"},
+      {"q", false, "\"q\" not found"},
+      {"(x", true, "\"(x\" failed as RegEx with \nmissing closing parenthesis at offset 2"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Message);
+    FDialog->DoShowDlg();
+    FDialog->FindBox()->setCurrentText(QString::fromStdString(c.Find));
+    FDialog->RegExBox()->setChecked(c.RegEx);
+    FDialog->ButtonByName("bFind")->click();
+    EXPECT_EQ(TimedText(), c.Message);
+    EXPECT_TRUE(FDialog->isVisible());
+    EXPECT_EQ(FTarget->Text(), "a x b x c x");
+  }
+}
+
+TEST_F(FindReplaceTest, RepeatFindsTheNextOccurrenceUntilThereIsNone) {
+  Search("x", "", /*Prompt=*/false);
+  FDialog->ButtonByName("bFind")->click();
+  EXPECT_EQ(FTarget->SelStart(), 2);
+  FDialog->DoReplaceRepeat();
+  EXPECT_EQ(FTarget->SelStart(), 6);
+  FDialog->DoReplaceRepeat();
+  EXPECT_EQ(FTarget->SelStart(), 10);
+  const int caret = FTarget->CaretPos();
+  FDialog->DoReplaceRepeat();
+  EXPECT_EQ(FTarget->CaretPos(), caret);
+  ASSERT_GT(TfToast::StackCount(), 0);
+  EXPECT_EQ(TfToast::StackItem(TfToast::StackCount() - 1)->MessageLabel()->text().toStdString(),
+            "Search text \"x\" was not found");
+}
+
+TEST_F(FindReplaceTest, TheHistoryIsSharedAndTheDialogReopensWhereItWasLeft) {
+  TTextSearchTarget other("", FEditorWidget);
+  std::unique_ptr<TfReplaceDlg> second(TfReplaceDlg::MakeReplaceDlg(&other, FindOption(frUp)));
+  EXPECT_TRUE(second->BackwardButton()->isChecked());
+  FDialog->DoShowDlg("Orders");
+  FDialog->DoShowDlg("orders");
+  second->DoShowDlg("Lines");
+  size_t orders = 0;
+  for (const std::string& s : FindHistory())
+    orders += s == "Orders" || s == "orders";
+  EXPECT_EQ(orders, 1u);
+  EXPECT_GE(second->FindBox()->findText("Orders"), 0);
+  // Centred over the editor at first; later where the user left it.
+  const QPoint first = FDialog->pos();
+  EXPECT_EQ(first, QPoint((FPanel->x() + FEditorWidget->width() - FDialog->width()) / 2 + 20,
+                          (FPanel->y() + FEditorWidget->height() - FDialog->height()) / 2 + 40));
+  FDialog->move(first + QPoint(30, 15));
+  FDialog->ButtonByName("bCancel")->click();
+  EXPECT_FALSE(FDialog->isVisible());
+  FDialog->DoShowDlg();
+  EXPECT_EQ(FDialog->pos(), first + QPoint(30, 15));
+  EXPECT_THROW(TfReplaceDlg::MakeReplaceDlg(nullptr, 0), std::logic_error);
+}
+
+} // namespace
+} // namespace orv::ui

@@ -1,0 +1,258 @@
+// The standard dialog's buttons, defaults, titles, measuring and copy text, and the toasts'
+// sizes and stacking.
+
+#include "ui/dialogs/std_dlg.h"
+#include "ui/dialogs/toast.h"
+#include "ui/support/ui_test_support.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace orv::ui {
+namespace {
+
+std::string Name(const QWidget* W) { return W ? W->objectName().toStdString() : ""; }
+
+QPushButton* DefaultButton(const TfStdDlg& Dialog) {
+  for (QPushButton* b : Dialog.findChildren<QPushButton*>())
+    if (b->isDefault())
+      return b;
+  return nullptr;
+}
+
+TEST(StdDlgTest, DefaultAndCancelButtonsFollowTheButtonSet) {
+  struct TCase {
+    TMsgDlgButtons Buttons;
+    std::string Default;
+    int EscResult; // what Esc gives: the cancel button's result, 0 without one
+  };
+  const TCase cases[] = {
+      {{mbYes, mbNo}, "Yes", mrNo},
+      {{mbOK, mbCancel}, "OK", mrCancel},
+      {{mbYes, mbNo, mbCancel}, "Yes", mrCancel},
+      // Retry and OK are not in the set: no default button and no cancel button.
+      {{mbAbort, mbIgnore}, "", 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Default);
+    TfStdDlg dialog;
+    dialog.Init("Go on?", mtConfirmation, c.Buttons, "", htMedium);
+    dialog.WithLabel("Go on?");
+    EXPECT_EQ(Name(DefaultButton(dialog)), c.Default);
+    EXPECT_EQ(Name(dialog.FocusControl()), c.Default);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(ModalResult(&dialog), c.EscResult);
+  }
+}
+
+TEST(StdDlgTest, EachButtonHasItsCaptionAndResultInTableOrder) {
+  TfStdDlg dialog;
+  dialog.Init("All of them", mtCustom,
+              {mbClose, mbHelp, mbYesToAll, mbNoToAll, mbAll, mbIgnore, mbRetry, mbAbort,
+               mbCancel, mbOK, mbNo, mbYes},
+              "", htMedium);
+  struct TRow {
+    const char* Name;
+    const char* Caption;
+    int Result;
+  };
+  const TRow rows[] = {{"Yes", "&Yes", 6},          {"No", "&No", 7},
+                       {"OK", "OK", 1},             {"Cancel", "Cancel", 2},
+                       {"Abort", "&Abort", 3},      {"Retry", "&Retry", 4},
+                       {"Ignore", "&Ignore", 5},    {"All", "&All", 12},
+                       {"NoToAll", "N&o to All", 13}, {"YesToAll", "Yes to &All", 14},
+                       {"Help", "&Help", 0},        {"Close", "&Close", 8}};
+  int last_x = -100000; // twelve buttons start left of the form
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    auto* button = dialog.findChild<QPushButton*>(row.Name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text().toStdString(), row.Caption);
+    EXPECT_GT(button->x(), last_x); // left to right in the table's order
+    last_x = button->x();
+    SetModalResult(&dialog, -1);
+    button->click();
+    EXPECT_EQ(ModalResult(&dialog), row.Result);
+  }
+}
+
+TEST(StdDlgTest, AnEmptyTitleGivesTheTypesDefault) {
+  struct TCase {
+    TMsgDlgType Type;
+    std::string Title;
+    std::string Caption;
+    bool HasIcon;
+  };
+  const TCase cases[] = {{mtWarning, "", "Warning", true},   {mtError, "", "Error", true},
+                         {mtInformation, "", "Information", true},
+                         {mtConfirmation, "", "Confirm", true}, {mtCustom, "", "", false},
+                         {mtError, "Load failed", "Load failed", true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    TfStdDlg dialog;
+    dialog.Init("Text", c.Type, {mbOK}, c.Title, htMedium);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), c.Caption);
+    EXPECT_EQ(dialog.findChild<QLabel*>("lTitle")->text().toStdString(), c.Caption);
+    EXPECT_EQ(dialog.findChild<QLabel*>("Image") != nullptr, c.HasIcon);
+  }
+}
+
+TEST(StdDlgTest, CtrlCCopiesCaptionMessageAndButtonsBetweenDashLines) {
+  TfStdDlg dialog;
+  dialog.Init("The table was changed.", mtWarning, {mbYes, mbNo}, "Save changes", htMedium);
+  dialog.WithLabel("The table was changed.");
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(&dialog, Qt::Key_C, Qt::ControlModifier);
+  const QString dash = QString(27, '-') + "\r\n";
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            dash + "Save changes\r\n" + dash + "The table was changed.\r\n" + dash +
+                "Yes   No   \r\n" + dash);
+  // With another modifier the key is the form's.
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(&dialog, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+}
+
+TEST(StdDlgTest, RichTextIsMeasuredByItsPlainText) {
+  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Segoe UI;}}{\\colortbl;\\red0\\green0\\blue0;}"
+                          "\\f0 First line\\par Second \\b bold\\b0  line\\par}";
+  EXPECT_EQ(TfStdDlg::RTFToString(rtf), "First line\r\nSecond bold line");
+  TfStdDlg dialog;
+  EXPECT_EQ(dialog.GetMsgSize(rtf, 300), dialog.GetMsgSize("First line\r\nSecond bold line", 300));
+  // The label body shows rich text as it is; a rich body shows its plain text.
+  dialog.Init(rtf, mtInformation, {mbOK}, "", htMedium);
+  dialog.WithLabel(rtf);
+  EXPECT_EQ(dialog.MessageLabel()->text().toStdString(), rtf);
+}
+
+TEST(StdDlgTest, ASmallDialogGrowsToFitItsText) {
+  std::string text;
+  for (int line = 0; line < 12; ++line)
+    text += "A line of the hint\n";
+  TfStdDlg dialog;
+  dialog.resize(540, 140);
+  const int height = dialog.GetMsgSize(text, 400).height();
+  dialog.Init(text, mtInformation, {mbOK}, "", htSmall);
+  EXPECT_GT(dialog.height(), 140);
+  EXPECT_GT(dialog.height(), height);
+  EXPECT_LE(dialog.ButtonTop() + dialog.ButtonHeight(), dialog.height());
+}
+
+TEST(StdDlgTest, TheEditLineKeepsItsTextAtEachButtonPress) {
+  TfStdDlg dialog;
+  dialog.Init("Name", mtConfirmation, {mbOK, mbCancel}, "", htMedium);
+  dialog.WithExistingEdit("Name", "orders");
+  EXPECT_EQ(Name(dialog.FocusControl()), "eInput");
+  dialog.findChild<QPushButton*>("Cancel")->click();
+  QTest::keyClicks(dialog.Edit(), "_2");
+  dialog.findChild<QPushButton*>("OK")->click();
+  EXPECT_EQ(dialog.Values(), (std::vector<std::string>{"orders", "orders_2"}));
+  EXPECT_EQ(ModalResult(&dialog), mrOk);
+}
+
+TEST(StdDlgTest, APopupHintClosesOnOkAndByItself) {
+  QWidget anchor;
+  anchor.resize(200, 30);
+  anchor.show();
+  for (bool by_timer : {false, true}) {
+    SCOPED_TRACE(by_timer);
+    QPointer<TfStdDlg> dialog = new TfStdDlg;
+    dialog->SetShowIgnore(true);
+    dialog->InitPopup(&anchor, "Click to sort", mtInformation, htSmall);
+    dialog->WithRichView("Click to sort");
+    EXPECT_EQ(dialog->PopTimer()->interval(), 20000);
+    EXPECT_FALSE(dialog->TitlePanel()->isVisible());
+    EXPECT_EQ(dialog->pos(), anchor.mapToGlobal(QPoint(0, anchor.height() + 2)));
+    ASSERT_NE(dialog->IgnoreBox(), nullptr);
+    dialog->PopTimer()->start();
+    dialog->show();
+    if (by_timer)
+      QMetaObject::invokeMethod(dialog->PopTimer(), "timeout", Qt::DirectConnection);
+    else
+      dialog->findChild<QPushButton*>("OK")->click();
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return dialog.isNull(); }));
+  }
+}
+
+// ---- Toasts ----------------------------------------------------------------------------------
+
+class ToastTest : public testing::Test {
+protected:
+  void SetUp() override {
+    FMain.resize(1000, 700);
+    FMain.show();
+    SetDialogMainForm(&FMain);
+  }
+  void TearDown() override {
+    for (int i = 0; i < TfToast::StackCount(); ++i)
+      if (TfToast* t = TfToast::StackItem(i))
+        t->close();
+    test::ProcessEventsNow();
+    SetDialogMainForm(nullptr);
+  }
+  QMainWindow FMain;
+};
+
+TEST_F(ToastTest, HeightAndTimeFollowTheLabel) {
+  struct TCase {
+    int Label, Height, Interval;
+  };
+  const TCase cases[] = {{20, 50, 6000}, {49, 50, 6000},   {50, 100, 6000},
+                         {99, 100, 6000}, {100, 115, 7200}, {120, 135, 7200}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const TToastSize size = ToastSizeFor(c.Label, 6000);
+    EXPECT_EQ(size.Height, c.Height);
+    EXPECT_EQ(size.Interval, c.Interval);
+  }
+  // A tall text: the toast is its label plus 15 and stays up 1.2 times as long.
+  std::string tall = "Line";
+  for (int i = 0; i < 9; ++i)
+    tall += "\\nLine";
+  TfToast* toast = TfToast::ShowToast(tall, 6000);
+  ASSERT_NE(toast, nullptr);
+  const int label = toast->MessageLabel()->heightForWidth(toast->width() - 12);
+  ASSERT_GE(label, 100);
+  EXPECT_EQ(toast->height(), label + 15);
+  EXPECT_EQ(toast->Timer()->interval(), 7200);
+  EXPECT_EQ(toast->MessageLabel()->text().count('\n'), 9); // "\n" as written in the text
+}
+
+TEST_F(ToastTest, ToastsStackFivePixelsApartUntilAllAreClosed) {
+  TfToast* first = TfToast::ShowToast("Saved", 6000);
+  TfToast* second = TfToast::ShowToast("Compared", 6000);
+  TfToast* third = TfToast::ShowToast("Two\\nlines", 6000);
+  ASSERT_TRUE(first && second && third);
+  EXPECT_EQ(first->y(), 5);
+  EXPECT_EQ(first->x(), FMain.width() - first->width() - 5);
+  EXPECT_EQ(second->y(), first->y() + first->height() + 5);
+  EXPECT_EQ(third->y(), second->y() + second->height() + 5);
+  EXPECT_EQ(third->MessageLabel()->text().toStdString(), "Two\nlines");
+  // Closing the middle one leaves its place; the next toast goes below the last.
+  second->close();
+  TfToast* fourth = TfToast::ShowToast("More", 6000);
+  EXPECT_EQ(fourth->y(), third->y() + third->height() + 5);
+  EXPECT_EQ(TfToast::StackCount(), 4);
+  first->close();
+  third->close();
+  EXPECT_EQ(TfToast::StackCount(), 4);
+  fourth->close();
+  EXPECT_EQ(TfToast::StackCount(), 0);
+  EXPECT_EQ(TfToast::ShowToast("Again", 6000)->y(), 5);
+}
+
+} // namespace
+} // namespace orv::ui
