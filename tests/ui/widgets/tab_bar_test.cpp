@@ -7,6 +7,7 @@
 
 #include <QtGui/QAccessible>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 namespace orv::ui {
