@@ -28,6 +28,8 @@ TVirtualPMV2::TVirtualPMV2(QWidget* AOwner) : QWidget(AOwner) {
   FScrollBar = new QScrollBar(Qt::Vertical, this);
   FScrollBar->setFocusPolicy(Qt::NoFocus);
   FViewport->setFocusProxy(nullptr);
+  // The hot row follows the mouse without a button held.
+  FViewport->setMouseTracking(true);
   FViewport->installEventFilter(this);
   FViewport->OnIsRowSelected = [this](TVirtualPMV2Viewport&, int32_t AIndex, bool& ASelected) {
     ASelected = IsRowSelected(AIndex);
