@@ -1,0 +1,180 @@
+#pragma once
+// TVirtualPMV2: the owner-drawn scrolling list of rows of different heights (project list,
+// script messages). It owns the row records, a geometry model, the paint surface and a
+// vertical scroll bar, and does focus, multi-selection, keys, mouse and scroll lock; the owner
+// paints each row of the visible band. Nothing is created per row.
+
+#include "ui/widgets/row_list_model.h"
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QScrollBar;
+
+namespace orv::ui {
+
+class TVirtualPMV2Viewport;
+
+enum class TVirtualRowKind { vrkItem, vrkGroup };
+enum class TVPMKeyAction {
+  vkaUp, vkaDown, vkaLeft, vkaRight, vkaPageUp, vkaPageDown, vkaHome, vkaEnd, vkaEnter,
+  vkaSpace, vkaDelete,
+};
+
+/// Flags the owners keep on a row; the control never changes them.
+enum TRowStateFlag : uint8_t {
+  rsInitialized = 1, rsHasLayout = 2, rsHasContent = 4, rsDirtyLayout = 8, rsDirtyContent = 16,
+};
+enum TGroupStateFlag : uint8_t { gsInitialized = 1, gsHasContent = 2, gsDirtyContent = 4 };
+
+struct TVirtualRow {
+  TVirtualRowKind Kind = TVirtualRowKind::vrkItem;
+  /// -1 while hidden.
+  int32_t Top = -1;
+  int32_t Height = 0;
+  /// The owner's object; freed by the owner (OnFreeRowData).
+  void* Data = nullptr;
+  int32_t GroupIndex = -1;
+  bool Visible = true;
+  int64_t Tag = 0;
+  uint8_t State = 0;
+  uint8_t GroupState = 0;
+};
+
+using TVPMPaintRowState = TVPMV2RowVisualState;
+
+class TVirtualPMV2 : public QWidget {
+  Q_OBJECT
+public:
+  explicit TVirtualPMV2(QWidget* AOwner = nullptr);
+  ~TVirtualPMV2() override;
+
+  // Settings.
+  int DefaultItemHeight = 54;
+  int DefaultGroupHeight = 36;
+  bool FollowLastRowWhileLocked = false;
+  bool FollowLastRowOnUnlock = false;
+  bool HideScrollBarWhenLocked = false;
+  std::string EmptyMessage;
+  QColor FocusBarColor;
+  int FocusBarWidth = 3;
+  bool ShowFocusBar = true;
+
+  // Events.
+  using TPaintRow = std::function<void(TVirtualPMV2&, QPainter&, int32_t, const TVirtualRow&,
+                                       const QRect&, const TVPMPaintRowState&)>;
+  using TRowMouse = std::function<void(TVirtualPMV2&, int32_t, const TVirtualRow&,
+                                       Qt::MouseButton, Qt::KeyboardModifiers, int, int)>;
+  TPaintRow OnPaintItemRow;
+  TPaintRow OnPaintGroupRow;
+  std::function<void(TVirtualPMV2&, int32_t, TVirtualRowKind, bool&)> OnCanFocus;
+  std::function<void(TVirtualPMV2&, int32_t, int32_t)> OnFocusChanged;
+  std::function<void(TVirtualPMV2&)> OnSelectionChanged;
+  std::function<void(TVirtualPMV2&, TVPMKeyAction, Qt::KeyboardModifiers, bool&)> OnKeyAction;
+  std::function<void(TVirtualPMV2&, int32_t, bool)> OnProjectRun;
+  std::function<void(TVirtualPMV2&, int32_t)> OnProjectEdit;
+  TRowMouse OnRowMouseDown;
+  std::function<void(TVirtualPMV2&, int32_t, const TVirtualRow&, Qt::KeyboardModifiers, int, int)>
+      OnRowMouseMove;
+  std::function<void(TVirtualPMV2&, int32_t, const TVirtualRow&, Qt::KeyboardModifiers, int, int)>
+      OnRowDblClick;
+  std::function<void(TVirtualPMV2&, int32_t)> OnScrollChanged;
+  std::function<void(TVirtualPMV2&)> OnSync;
+  std::function<void(TVirtualPMV2&, int32_t, TVirtualRow*)> OnFreeRowData;
+
+  /// Height 0 or less takes the default of the kind; relayout unless an update is open.
+  int32_t AddRow(TVirtualRowKind AKind, int32_t AHeight, void* AData, int32_t AGroupIndex,
+                 bool AVisible, int64_t ATag);
+  void BeginUpdate() { ++FUpdateCount; }
+  /// Without a BeginUpdate nothing happens; the outermost one relayouts.
+  void EndUpdate();
+  void ClearRows();
+  /// Throws std::out_of_range outside the rows.
+  TVirtualRow GetRow(int32_t AIndex) const;
+  int32_t RowCount() const { return int32_t(FRows.size()); }
+  void SetRowVisible(int32_t AIndex, bool AVisible);
+  void SetRowHeight(int32_t AIndex, int32_t AHeight);
+  void SetRowData(int32_t AIndex, void* AData);
+  void SetRowTag(int32_t AIndex, int64_t ATag);
+  void RecalcPositions() { RelayoutRows(); }
+
+  int32_t FindNextVisible(int32_t AFromIndex, int ADirection) const;
+  bool IsRowFocusable(int32_t AIndex) const;
+  int32_t FindFocusableRow(int32_t AFrom, int ADirection) const;
+  void FocusFirst();
+  void FocusLast();
+  int32_t FocusedIndex() const { return FFocusedIndex; }
+  void SetFocusedIndex(int32_t AIndex) { SelectSingleRow(AIndex, /*AScroll=*/true); }
+  int32_t HotRowIndex() const { return FHotRowIndex; }
+  void SetHotRow(int32_t ARowIndex);
+
+  void ScrollIntoView(int32_t AIndex);
+  void EnsureRowRangeVisible(int32_t ATopIndex, int32_t ABottomIndex);
+  int32_t ScrollTop() const;
+  int32_t ViewportHeight() const;
+  void GetVisibleRange(int32_t& AFirst, int32_t& ALast) const;
+  void GetVisibleRangeEx(int32_t& AFirst, int32_t& ALast, int32_t& AFirstItemIdx,
+                         int32_t& AFirstGroupIdx) const;
+  QRect GetRowViewRect(int32_t ARowIndex) const;
+  bool ScrollLocked() const { return FScrollLocked; }
+  void SetScrollLocked(bool V);
+
+  void InvalidateRow(int32_t AIndex);
+  void InvalidateAll();
+  void Sync();
+  void UpdatePoolSizes() { SyncScrollBar(); }
+
+  bool IsRowSelected(int32_t AIndex) const;
+  int32_t SelectionCount() const { return int32_t(FSelectedRows.size()); }
+  const std::vector<int32_t>& SelectedRows() const { return FSelectedRows; }
+  void SelectAll(bool ASelect);
+  void SelectSingleRow(int32_t AIndex, bool AScroll);
+  void ToggleRowSelection(int32_t AIndex, bool AScroll);
+  void SelectRowRange(int32_t AAnchor, int32_t AIndex, bool AExtend, bool AScroll);
+  void ClearRowSelection();
+  /// The control's key handling for a key the owner received; true when consumed.
+  bool HandleKeyDown(int AKey, Qt::KeyboardModifiers AShift);
+
+  const TVirtualPMV2Model& Model() const { return FModel; }
+  TVirtualPMV2Viewport& Viewport() const { return *FViewport; }
+  QScrollBar& ScrollBar() const { return *FScrollBar; }
+
+protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
+  void focusInEvent(QFocusEvent* AEvent) override;
+
+private:
+  void RelayoutRows();
+  void SyncScrollBar();
+  void KeepLastRowInView();
+  void ApplyFocus(int32_t AIndex, bool AScroll);
+  void MoveTo(int32_t ARow, Qt::KeyboardModifiers AShift);
+  void PaintDefaultRow(QPainter& ACanvas, int32_t AIndex, const TVirtualRow& ARow,
+                       const QRect& ARect, const TVPMPaintRowState& AState) const;
+  void PaintRow(QPainter& ACanvas, int32_t AIndex, const QRect& ARect,
+                const TVPMPaintRowState& AState);
+  void ScrollBarPositionChanged(int APosition);
+  void ViewportScrollChanged(int32_t AScrollTop);
+  void LayoutChildren();
+  void FocusViewport();
+  bool ValidIndex(int32_t AIndex) const { return AIndex >= 0 && AIndex < RowCount(); }
+
+  std::vector<TVirtualRow> FRows;
+  TVirtualPMV2Model FModel;
+  TVirtualPMV2Viewport* FViewport = nullptr;
+  QScrollBar* FScrollBar = nullptr;
+  std::vector<int32_t> FSelectedRows;
+  int32_t FFocusedIndex = -1;
+  int32_t FHotRowIndex = -1;
+  int32_t FSelectionAnchor = -1;
+  int FUpdateCount = 0;
+  bool FScrollLocked = false;
+  bool FSyncingBar = false;
+};
+
+} // namespace orv::ui

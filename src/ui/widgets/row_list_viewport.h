@@ -1,0 +1,84 @@
+#pragma once
+// TVirtualPMV2Viewport: the focusable paint surface of the virtual row list. It scrolls over a
+// TVirtualPMV2Model, hit-tests rows and paints the rows of the visible band into one back
+// buffer through the owner's paint events; nothing is created per row.
+
+#include "ui/widgets/row_list_model.h"
+
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class QPainter;
+
+namespace orv::ui {
+
+class TVirtualPMV2Viewport : public QWidget {
+  Q_OBJECT
+public:
+  explicit TVirtualPMV2Viewport(QWidget* AOwner = nullptr);
+  ~TVirtualPMV2Viewport() override;
+
+  using TRowSelectedEvent = std::function<void(TVirtualPMV2Viewport&, int32_t, bool&)>;
+  using TPaintRowEvent = std::function<void(TVirtualPMV2Viewport&, QPainter&, int32_t,
+                                            const TVPMV2Row&, const QRect&,
+                                            const TVPMV2RowVisualState&)>;
+  using TScrollEvent = std::function<void(TVirtualPMV2Viewport&, int32_t)>;
+
+  TRowSelectedEvent OnIsRowSelected;
+  TPaintRowEvent OnPaintItemRow;
+  TPaintRowEvent OnPaintGroupRow;
+  TScrollEvent OnScroll;
+
+  int32_t FocusedRowIndex() const { return FFocusedRowIndex; }
+  void SetFocusedRowIndex(int32_t V);
+  int32_t HotRowIndex() const { return FHotRowIndex; }
+  void SetHotRowIndex(int32_t V);
+  int32_t SelectedRowIndex() const { return FSelectedRowIndex; }
+  void SetSelectedRowIndex(int32_t V);
+  TVirtualPMV2Model* Model() const { return FModel; }
+  /// A new model also clamps ScrollTop.
+  void SetModel(TVirtualPMV2Model* AModel);
+  int32_t ScrollTop() const { return FScrollTop; }
+  /// Clamped into 0..MaxScrollTop; a change raises OnScroll and repaints.
+  void SetScrollTop(int32_t V);
+  /// max(0, TotalHeight − client height); 0 without a model.
+  int32_t MaxScrollTop() const;
+
+  /// Clamps ScrollTop and repaints.
+  void RefreshLayout();
+  /// The row's rectangle in client coordinates; empty without a model, for an index outside
+  /// the rows and for a hidden row.
+  QRect GetRowViewRect(int32_t ARowIndex) const;
+  /// The visible row under client Y; -1 when none or without a model.
+  int32_t RowIndexAt(int32_t AY) const;
+  /// Scrolls the least that shows the row (its bottom edge when it is taller than the view).
+  void EnsureRowVisible(int32_t ARowIndex);
+  void ScrollBy(int32_t AAmount) { SetScrollTop(FScrollTop + AAmount); }
+
+  QColor Color() const { return FColor; }
+  void SetColor(const QColor& AColor);
+  /// The back buffer as last painted (for tests and pictures).
+  const QImage& BackBuffer() const { return FBackBuffer; }
+  /// Paints the band into the back buffer, as a paint event does.
+  void PaintBackBuffer();
+
+protected:
+  bool event(QEvent* AEvent) override;
+  void paintEvent(QPaintEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
+
+private:
+  void Repaint();
+
+  QImage FBackBuffer;
+  int32_t FFocusedRowIndex = -1;
+  int32_t FHotRowIndex = -1;
+  int32_t FSelectedRowIndex = -1;
+  TVirtualPMV2Model* FModel = nullptr;
+  int32_t FScrollTop = 0;
+  QColor FColor = Qt::white;
+};
+
+} // namespace orv::ui

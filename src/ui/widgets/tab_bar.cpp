@@ -1,0 +1,292 @@
+#include "ui/widgets/tab_bar.h"
+
+#include "ui/widgets/tab_painter.h"
+
+#include <QtGui/QAccessible>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAccessibleWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace orv::ui {
+
+namespace {
+// The bar paints its tabs itself, so assistive tools learn of them from this interface: a
+// page tab list whose value is the selected tab's caption.
+class TTabBarAccessible : public QAccessibleWidget {
+public:
+  explicit TTabBarAccessible(QWidget* AWidget)
+      : QAccessibleWidget(AWidget, QAccessible::PageTabList) {}
+  QString text(QAccessible::Text AText) const override {
+    if (AText != QAccessible::Value)
+      return QAccessibleWidget::text(AText);
+    const auto* bar = static_cast<const TLTabBar*>(widget());
+    const TLTabBarItem* selected = bar->SelectedTab();
+    return selected ? QString::fromStdString(selected->Caption) : QString();
+  }
+};
+
+QAccessibleInterface* TabBarAccessibleFactory(const QString& AClassName, QObject* AObject) {
+  if (AClassName == QLatin1String("orv::ui::TLTabBar") && AObject && AObject->isWidgetType())
+    return new TTabBarAccessible(static_cast<QWidget*>(AObject));
+  return nullptr;
+}
+} // namespace
+
+int TLTabBarItem::Index() const { return FBar->IndexOf(this); }
+bool TLTabBarItem::Selected() const { return FBar->SelectedTab() == this; }
+bool TLTabBarItem::Hot() const { return FBar->HotTab() == this; }
+bool TLTabBarItem::Closing() const { return FBar->ClosingTab() == this; }
+bool TLTabBarItem::CanSelect() const {
+  return Visible && Enabled && (!FBar->OnTabSelecting || FBar->OnTabSelecting(*this));
+}
+
+TLTabBar::TLTabBar(QWidget* AParent) : QWidget(AParent) {
+  static const bool factory_installed = [] {
+    QAccessible::installFactory(TabBarAccessibleFactory);
+    return true;
+  }();
+  (void)factory_installed;
+  FOwnPainter = std::make_unique<TJvTabBarWinXPainter>();
+  SetPainter(FOwnPainter.get());
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(tr("Tabs"));
+}
+
+TLTabBar::~TLTabBar() = default;
+
+TLTabBarItem& TLTabBar::AddTab(const std::string& ACaption) {
+  FTabs.push_back(std::make_unique<TLTabBarItem>(*this));
+  FTabs.back()->Caption = ACaption;
+  Relayout();
+  return *FTabs.back();
+}
+
+int TLTabBar::IndexOf(const TLTabBarItem* ATab) const {
+  for (std::size_t i = 0; i < FTabs.size(); ++i)
+    if (FTabs[i].get() == ATab)
+      return int(i);
+  return -1;
+}
+
+void TLTabBar::SetSelectedTab(TLTabBarItem* ATab) {
+  if (ATab == FSelectedTab)
+    return;
+  FSelectedTab = ATab;
+  Relayout();
+  ReportFocus();
+  if (OnTabSelected)
+    OnTabSelected(ATab);
+}
+
+void TLTabBar::ReportFocus() {
+  if (!QAccessible::isActive())
+    return;
+  QAccessibleValueChangeEvent event(this, FSelectedTab ? QString::fromStdString(FSelectedTab->Caption)
+                                                       : QString());
+  QAccessible::updateAccessibility(&event);
+}
+
+void TLTabBar::SetPainter(TJvTabBarWinXPainter* APainter) {
+  if (FPainter)
+    disconnect(FPainter, nullptr, this, nullptr);
+  FPainter = APainter ? APainter : FOwnPainter.get();
+  connect(FPainter, &TJvTabBarWinXPainter::PainterChanged, this, [this] { Relayout(); });
+  Relayout();
+}
+
+TLTabBarItem* TLTabBar::TabAt(QPoint APos) const {
+  for (const auto& tab : FTabs)
+    if (tab->Visible && tab->DisplayRect.contains(APos))
+      return tab.get();
+  return nullptr;
+}
+
+TLTabBarItem* TLTabBar::FindAdjacentVisibleTab(bool AMoveForward) const {
+  const int count = Count();
+  if (count == 0)
+    return nullptr;
+  int start = 0;
+  int tries = count;
+  if (FSelectedTab) {
+    start = FSelectedTab->Index();
+    if (start < 0)
+      return nullptr;
+    tries = count - 1;
+  } else {
+    start = AMoveForward ? -1 : 0;
+  }
+  for (int i = 1; i <= tries; ++i) {
+    const int index = AMoveForward ? (start + i) % count : (start + 2 * count - i) % count;
+    TLTabBarItem& tab = Tab(index);
+    if (tab.Visible && tab.CanSelect())
+      return &tab;
+  }
+  return nullptr;
+}
+
+void TLTabBar::Relayout() {
+  int x = Margin;
+  const int top = FPainter ? FPainter->TabTopMargin() : 0;
+  for (const auto& tab : FTabs) {
+    if (!tab->Visible) {
+      tab->DisplayRect = QRect();
+      continue;
+    }
+    const QSize size = FPainter->GetTabSize(*tab);
+    tab->DisplayRect = QRect(x, top, size.width(), size.height());
+    x += size.width() + FPainter->GetDividerWidth();
+  }
+  update();
+}
+
+QSize TLTabBar::sizeHint() const {
+  int width = Margin + RightMargin;
+  for (const auto& tab : FTabs)
+    if (tab->Visible)
+      width += tab->DisplayRect.width() + FPainter->GetDividerWidth();
+  return {width, 30};
+}
+
+bool TLTabBar::TryCloseTab(TLTabBarItem& ATab) {
+  if (OnTabClosing && !OnTabClosing(ATab))
+    return false;
+  if (OnTabClosed)
+    OnTabClosed(ATab);
+  if (AutoFreeClosedTabs)
+    RemoveTab(ATab);
+  return true;
+}
+
+void TLTabBar::RemoveTab(TLTabBarItem& ATab) {
+  const int index = IndexOf(&ATab);
+  if (index < 0)
+    return;
+  if (FHotTab == &ATab)
+    FHotTab = nullptr;
+  if (FClosingTab == &ATab)
+    FClosingTab = nullptr;
+  if (FDragTab == &ATab)
+    FDragTab = nullptr;
+  if (FSelectedTab == &ATab) {
+    TLTabBarItem* next = FindAdjacentVisibleTab(/*AMoveForward=*/true);
+    FSelectedTab = nullptr;
+    SetSelectedTab(next);
+  }
+  FTabs.erase(FTabs.begin() + index);
+  Relayout();
+}
+
+void TLTabBar::SetHotTab(TLTabBarItem* ATab) {
+  if (!HotTracking)
+    ATab = nullptr;
+  if (ATab == FHotTab)
+    return;
+  FHotTab = ATab;
+  update();
+}
+
+void TLTabBar::paintEvent(QPaintEvent* /*AEvent*/) {
+  QPainter painter(this);
+  FPainter->DrawBackground(painter, *this, rect());
+  for (const auto& tab : FTabs)
+    if (tab->Visible && tab.get() != FSelectedTab)
+      FPainter->DrawTab(painter, *tab, tab->DisplayRect);
+  // The selected tab last, over the bottom lines of its neighbours.
+  if (FSelectedTab && FSelectedTab->Visible)
+    FPainter->DrawTab(painter, *FSelectedTab, FSelectedTab->DisplayRect);
+  if (FDragTab && FHotTab && FHotTab != FDragTab)
+    FPainter->DrawMoveDivider(painter, *FHotTab, FHotTab->DisplayRect,
+                              FHotTab->Index() < FDragTab->Index());
+}
+
+void TLTabBar::mousePressEvent(QMouseEvent* AEvent) {
+  const QPoint pos = AEvent->position().toPoint();
+  TLTabBarItem* tab = TabAt(pos);
+  bool can_drag = AEvent->button() == Qt::LeftButton && tab && !FClosingTab && AllowTabMoving;
+  if (DragOnlySelectedTab && tab != FSelectedTab)
+    can_drag = false;
+  // The bar's own press: a close button arms the close, a tab is selected.
+  if (tab && AEvent->button() == Qt::LeftButton) {
+    if (FPainter->GetCloseRect(*tab, tab->DisplayRect).contains(pos) && CloseButton &&
+        tab->Tag != kTabTagNoClose && (tab->Hot() || tab->Selected())) {
+      FClosingTab = tab;
+      can_drag = false;
+    } else if (tab->CanSelect()) {
+      SetSelectedTab(tab);
+    }
+    update();
+  }
+  FCanDrag = can_drag;
+  FDragStart = pos;
+}
+
+void TLTabBar::mouseMoveEvent(QMouseEvent* AEvent) {
+  const QPoint pos = AEvent->position().toPoint();
+  SetHotTab(TabAt(pos));
+  if (!FCanDrag || FDragTab)
+    return;
+  if (std::abs(pos.x() - FDragStart.x()) <= DragThreshold &&
+      std::abs(pos.y() - FDragStart.y()) <= DragThreshold)
+    return;
+  FCanDrag = false;
+  FDragTab = TabAt(FDragStart);
+  if (FDragTab && OnDragStart)
+    OnDragStart(*FDragTab);
+}
+
+void TLTabBar::mouseReleaseEvent(QMouseEvent* AEvent) {
+  FCanDrag = false;
+  const QPoint pos = AEvent->position().toPoint();
+  TLTabBarItem* tab = TabAt(pos);
+  if (AEvent->button() == Qt::MiddleButton && tab && !FClosingTab && CloseButton) {
+    TryCloseTab(*tab);
+    return;
+  }
+  // The bar's own release: a drop moves the dragged tab, an armed close button closes.
+  if (FDragTab) {
+    TLTabBarItem* dragged = FDragTab;
+    FDragTab = nullptr;
+    if (tab && tab != dragged) {
+      const int from = IndexOf(dragged);
+      const int to = IndexOf(tab);
+      auto moved = std::move(FTabs[std::size_t(from)]);
+      FTabs.erase(FTabs.begin() + from);
+      FTabs.insert(FTabs.begin() + to, std::move(moved));
+      Relayout();
+    }
+    update();
+    return;
+  }
+  if (TLTabBarItem* closing = FClosingTab) {
+    FClosingTab = nullptr;
+    if (tab == closing && FPainter->GetCloseRect(*tab, tab->DisplayRect).contains(pos))
+      TryCloseTab(*closing);
+    update();
+  }
+}
+
+void TLTabBar::leaveEvent(QEvent* AEvent) {
+  SetHotTab(nullptr);
+  QWidget::leaveEvent(AEvent);
+}
+
+void TLTabBar::resizeEvent(QResizeEvent* AEvent) {
+  QWidget::resizeEvent(AEvent);
+  Relayout();
+}
+
+void TLTabBar::keyPressEvent(QKeyEvent* AEvent) {
+  if (AEvent->key() == Qt::Key_Right || AEvent->key() == Qt::Key_Left) {
+    if (TLTabBarItem* next = FindAdjacentVisibleTab(AEvent->key() == Qt::Key_Right))
+      SetSelectedTab(next);
+    return;
+  }
+  QWidget::keyPressEvent(AEvent);
+}
+
+} // namespace orv::ui

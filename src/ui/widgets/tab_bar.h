@@ -1,0 +1,128 @@
+#pragma once
+// TLTabBar: a row of tabs painted by a TJvTabBarWinXPainter. It starts dragging a tab only
+// past a distance threshold, closes a tab on a middle click (after the close query) and
+// finds the next or previous selectable tab with wrap-around.
+
+#include <QtCore/QPoint>
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv::ui {
+
+class TLTabBar;
+class TJvTabBarWinXPainter;
+
+class TLTabBarItem {
+public:
+  explicit TLTabBarItem(TLTabBar& ABar) : FBar(&ABar) {}
+
+  TLTabBar& Bar() const { return *FBar; }
+  int Index() const;
+  bool Selected() const;
+  bool Hot() const;
+  bool Closing() const;
+  /// Visible, enabled and not refused by the bar's selection check.
+  bool CanSelect() const;
+
+  std::string Caption;
+  /// The state the painter shows: 1 no close button, 20 and 21 busy.
+  int Tag = 0;
+  bool Visible = true;
+  bool Enabled = true;
+  /// Index into the bar's Images, or -1.
+  int ImageIndex = -1;
+  /// Where the bar laid the tab out last.
+  QRect DisplayRect;
+
+private:
+  TLTabBar* FBar;
+};
+
+class TLTabBar : public QWidget {
+  Q_OBJECT
+public:
+  explicit TLTabBar(QWidget* AParent = nullptr);
+  ~TLTabBar() override;
+
+  TLTabBarItem& AddTab(const std::string& ACaption);
+  int Count() const { return int(FTabs.size()); }
+  TLTabBarItem& Tab(int AIndex) const { return *FTabs[std::size_t(AIndex)]; }
+  int IndexOf(const TLTabBarItem* ATab) const;
+
+  TLTabBarItem* SelectedTab() const { return FSelectedTab; }
+  void SetSelectedTab(TLTabBarItem* ATab);
+  TLTabBarItem* HotTab() const { return FHotTab; }
+  TLTabBarItem* ClosingTab() const { return FClosingTab; }
+  TLTabBarItem* TabAt(QPoint APos) const;
+
+  /// The next (or previous) visible tab that can be selected after the selected one, wrapping
+  /// around; nullptr when there is none.
+  TLTabBarItem* FindAdjacentVisibleTab(bool AMoveForward) const;
+  /// Forgets a pending drag.
+  void StopDrag() { FCanDrag = false; }
+  bool CanDrag() const { return FCanDrag; }
+  /// The tab being dragged, or nullptr.
+  TLTabBarItem* DraggingTab() const { return FDragTab; }
+
+  /// Asks the close query (OnTabClosing) and closes ATab when it allows; true when closed.
+  bool TryCloseTab(TLTabBarItem& ATab);
+
+  TJvTabBarWinXPainter* Painter() const { return FPainter; }
+  void SetPainter(TJvTabBarWinXPainter* APainter);
+
+  int DragThreshold = 10;
+  bool DragOnlySelectedTab = false;
+  bool AllowTabMoving = true;
+  bool CloseButton = true;
+  bool HotTracking = true;
+  bool AutoFreeClosedTabs = true;
+  /// Left of the first tab (and the themed caption's indent).
+  int Margin = 8;
+  int RightMargin = 0;
+  std::vector<QImage> Images;
+
+  /// The close query: false keeps the tab.
+  std::function<bool(TLTabBarItem&)> OnTabClosing;
+  /// After a tab was closed (before it is freed).
+  std::function<void(TLTabBarItem&)> OnTabClosed;
+  std::function<void(TLTabBarItem*)> OnTabSelected;
+  /// A drag began with this tab.
+  std::function<void(TLTabBarItem&)> OnDragStart;
+  /// A further check of whether a tab can be selected.
+  std::function<bool(const TLTabBarItem&)> OnTabSelecting;
+
+  /// Lays the tabs out in a row from Margin.
+  void Relayout();
+  QSize sizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* AEvent) override;
+  void mousePressEvent(QMouseEvent* AEvent) override;
+  void mouseMoveEvent(QMouseEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  void leaveEvent(QEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
+  void keyPressEvent(QKeyEvent* AEvent) override;
+
+private:
+  void SetHotTab(TLTabBarItem* ATab);
+  void RemoveTab(TLTabBarItem& ATab);
+  void ReportFocus();
+
+  std::vector<std::unique_ptr<TLTabBarItem>> FTabs;
+  TLTabBarItem* FSelectedTab = nullptr;
+  TLTabBarItem* FHotTab = nullptr;
+  TLTabBarItem* FClosingTab = nullptr;
+  TLTabBarItem* FDragTab = nullptr;
+  TJvTabBarWinXPainter* FPainter = nullptr;
+  std::unique_ptr<TJvTabBarWinXPainter> FOwnPainter;
+  QPoint FDragStart;
+  bool FCanDrag = false;
+};
+
+} // namespace orv::ui

@@ -1,0 +1,296 @@
+#include "ui/widgets/row_list.h"
+#include "ui/widgets/row_list_viewport.h"
+
+#include <QtTest/QTest>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace orv::ui {
+namespace {
+
+// A project list: group 0, items 1-5, group 6, items 7-8; groups never take the focus.
+struct TListFixture {
+  TVirtualPMV2 List;
+  int SelectionEvents = 0;
+  std::vector<std::pair<int32_t, int32_t>> FocusChanges;
+  std::vector<std::pair<int32_t, bool>> Runs;
+  std::vector<int32_t> Edits;
+  TListFixture() {
+    List.resize(220, 160);
+    List.OnCanFocus = [](TVirtualPMV2&, int32_t, TVirtualRowKind AKind, bool& AAllow) {
+      AAllow = AKind == TVirtualRowKind::vrkItem;
+    };
+    List.OnSelectionChanged = [this](TVirtualPMV2&) { ++SelectionEvents; };
+    List.OnFocusChanged = [this](TVirtualPMV2&, int32_t AOld, int32_t ANew) {
+      FocusChanges.emplace_back(AOld, ANew);
+    };
+    List.OnProjectRun = [this](TVirtualPMV2&, int32_t ARow, bool AIgnore) {
+      Runs.emplace_back(ARow, AIgnore);
+    };
+    List.OnProjectEdit = [this](TVirtualPMV2&, int32_t ARow) { Edits.push_back(ARow); };
+    List.BeginUpdate();
+    for (int i = 0; i < 9; ++i)
+      List.AddRow(i == 0 || i == 6 ? TVirtualRowKind::vrkGroup : TVirtualRowKind::vrkItem, 0,
+                  nullptr, i < 6 ? 0 : 1, true, i);
+    List.EndUpdate();
+    List.show();
+    List.Viewport().setFocus();
+  }
+  QWidget& View() { return List.Viewport(); }
+  QPoint RowPoint(int32_t ARow) { return {20, List.GetRowViewRect(ARow).center().y()}; }
+  void Click(int32_t ARow, Qt::KeyboardModifiers AMods = {}) {
+    List.ScrollIntoView(ARow);
+    QTest::mouseClick(&View(), Qt::LeftButton, AMods, RowPoint(ARow));
+  }
+};
+
+TEST(RowList, RowsTakeDefaultHeightsAndHidingShiftsLaterRows) {
+  TListFixture f;
+  EXPECT_EQ(f.List.GetRow(0).Height, 36);
+  EXPECT_EQ(f.List.GetRow(1).Height, 54);
+  EXPECT_EQ(f.List.GetRow(2).Top, 36 + 54);
+  EXPECT_EQ(f.List.Model().TotalHeight(), 2 * 36 + 7 * 54);
+  f.List.SetRowVisible(1, false);
+  EXPECT_EQ(f.List.GetRow(1).Top, -1);
+  EXPECT_EQ(f.List.GetRow(2).Top, 36);
+  EXPECT_TRUE(f.List.GetRowViewRect(1).isEmpty());
+  EXPECT_EQ(f.List.Model().TotalHeight(), 2 * 36 + 6 * 54);
+  EXPECT_THROW(f.List.GetRow(9), std::out_of_range);
+}
+
+TEST(RowList, UpdateBracketsRelayoutOnceAtTheOutermostEnd) {
+  TVirtualPMV2 list;
+  int syncs = 0;
+  list.OnSync = [&](TVirtualPMV2&) { ++syncs; };
+  list.EndUpdate();
+  EXPECT_EQ(syncs, 0);
+  list.BeginUpdate();
+  list.BeginUpdate();
+  list.AddRow(TVirtualRowKind::vrkItem, 10, nullptr, -1, true, 0);
+  list.EndUpdate();
+  EXPECT_EQ(syncs, 0);
+  EXPECT_EQ(list.Model().RowCount(), 0);
+  list.EndUpdate();
+  EXPECT_EQ(syncs, 1);
+  EXPECT_EQ(list.Model().RowCount(), 1);
+}
+
+TEST(RowList, HidingTheFocusedRowMovesTheFocusDown) {
+  TListFixture f;
+  f.List.SetFocusedIndex(5);
+  f.FocusChanges.clear();
+  f.List.SetRowVisible(5, false);
+  EXPECT_EQ(f.List.FocusedIndex(), 7);
+  EXPECT_EQ(f.FocusChanges, (std::vector<std::pair<int32_t, int32_t>>{{5, 7}}));
+  EXPECT_TRUE(f.List.IsRowSelected(5));
+  f.List.SetFocusedIndex(8);
+  f.List.SetRowVisible(8, false);
+  EXPECT_EQ(f.List.FocusedIndex(), -1);
+}
+
+TEST(RowList, ClearRowsFreesEachRowOnce) {
+  TListFixture f;
+  std::vector<int32_t> freed;
+  int syncs = 0;
+  f.List.OnFreeRowData = [&](TVirtualPMV2&, int32_t AIndex, TVirtualRow* ARow) {
+    freed.push_back(AIndex);
+    EXPECT_EQ(ARow->Tag, AIndex);
+  };
+  f.List.OnSync = [&](TVirtualPMV2&) { ++syncs; };
+  f.List.SetFocusedIndex(2);
+  f.FocusChanges.clear();
+  f.SelectionEvents = 0;
+  f.List.ClearRows();
+  EXPECT_EQ(freed, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_TRUE(f.FocusChanges.empty());
+  EXPECT_EQ(f.SelectionEvents, 1);
+  EXPECT_EQ(syncs, 1);
+  f.List.ClearRows();
+  EXPECT_EQ(f.SelectionEvents, 1);
+}
+
+TEST(RowList, ScrollBarFollowsContentAndLock) {
+  TListFixture f;
+  QScrollBar& bar = f.List.ScrollBar();
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_TRUE(bar.isEnabled());
+  f.List.HideScrollBarWhenLocked = true;
+  f.List.SetScrollLocked(true);
+  EXPECT_FALSE(bar.isVisible());
+  // Locked: the wheel is swallowed, Page Down still scrolls.
+  QApplication::setWheelScrollLines(1);
+  QWheelEvent down(QPointF(20, 20), QPointF(f.View().mapToGlobal(QPoint(20, 20))), QPoint(),
+                   QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&f.View(), &down);
+  EXPECT_TRUE(down.isAccepted());
+  EXPECT_EQ(f.List.ScrollTop(), 0);
+  f.List.SetFocusedIndex(1);
+  QTest::keyClick(&f.View(), Qt::Key_PageDown);
+  EXPECT_EQ(f.List.ScrollTop(), f.List.ViewportHeight());
+  f.List.SetScrollLocked(false);
+  EXPECT_TRUE(bar.isVisible());
+  QApplication::sendEvent(&f.View(), &down);
+  EXPECT_EQ(f.List.ScrollTop(), f.List.ViewportHeight() + 54);
+  EXPECT_EQ(bar.value(), f.List.ScrollTop());
+  // A notch scrolls the desktop's wheel lines, each a row step.
+  f.List.Viewport().SetScrollTop(0);
+  QApplication::setWheelScrollLines(3);
+  QApplication::sendEvent(&f.View(), &down);
+  EXPECT_EQ(f.List.ScrollTop(), 3 * 54);
+
+  TVirtualPMV2 shortList;
+  shortList.resize(200, 400);
+  shortList.AddRow(TVirtualRowKind::vrkItem, 0, nullptr, -1, true, 0);
+  shortList.show();
+  EXPECT_EQ(shortList.Viewport().MaxScrollTop(), 0);
+  EXPECT_FALSE(shortList.ScrollBar().isVisible());
+  EXPECT_FALSE(shortList.ScrollBar().isEnabled());
+}
+
+TEST(RowList, RangeThatDoesNotFitShowsItsTopRow) {
+  TListFixture f;
+  f.List.EnsureRowRangeVisible(8, 2);
+  EXPECT_EQ(f.List.ScrollTop(), f.List.GetRow(2).Top);
+  f.List.EnsureRowRangeVisible(7, 8);
+  EXPECT_EQ(f.List.ScrollTop(), f.List.GetRow(8).Top + 54 - f.List.ViewportHeight());
+  const int32_t before = f.List.ScrollTop();
+  f.List.EnsureRowRangeVisible(-1, 3);
+  f.List.EnsureRowRangeVisible(3, 9);
+  EXPECT_EQ(f.List.ScrollTop(), before);
+}
+
+TEST(RowList, KeyTable) {
+  struct TCase {
+    int32_t Focused;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Mods;
+    int32_t NewFocus;
+    std::vector<int32_t> Selection;
+    int SelectionEvents;
+  };
+  const TCase cases[] = {
+      {1, Qt::Key_Down, {}, 2, {2}, 1},
+      {5, Qt::Key_Down, {}, 7, {7}, 1},
+      {8, Qt::Key_Down, {}, 8, {8}, 1},
+      {1, Qt::Key_Up, {}, 1, {1}, 0},
+      {7, Qt::Key_Up, {}, 5, {5}, 1},
+      {4, Qt::Key_Home, {}, 1, {1}, 1},
+      {2, Qt::Key_End, {}, 8, {8}, 1},
+      {2, Qt::Key_Down, Qt::ShiftModifier, 3, {2, 3}, 1},
+      {5, Qt::Key_End, Qt::ShiftModifier, 8, {5, 7, 8}, 1},
+      {-1, Qt::Key_Down, {}, 2, {2}, 2},
+      {3, Qt::Key_Space, {}, 3, {3}, 0},
+      {3, Qt::Key_PageDown, {}, 3, {3}, 0},
+  };
+  for (const TCase& c : cases) {
+    TListFixture f;
+    if (c.Focused >= 0)
+      f.List.SetFocusedIndex(c.Focused);
+    f.SelectionEvents = 0;
+    QTest::keyClick(&f.View(), c.Key, c.Mods);
+    EXPECT_EQ(f.List.FocusedIndex(), c.NewFocus) << c.Focused << " key " << c.Key;
+    EXPECT_EQ(f.List.SelectedRows(), c.Selection) << c.Focused << " key " << c.Key;
+    EXPECT_EQ(f.SelectionEvents, c.SelectionEvents) << c.Focused << " key " << c.Key;
+  }
+}
+
+TEST(RowList, EnterRunsOrEditsAndOwnersMayTakeKeys) {
+  TListFixture f;
+  f.List.SetFocusedIndex(2);
+  QTest::keyClick(&f.View(), Qt::Key_Return);
+  QTest::keyClick(&f.View(), Qt::Key_Return, Qt::AltModifier);
+  QTest::keyClick(&f.View(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(f.Runs, (std::vector<std::pair<int32_t, bool>>{{2, false}, {2, true}}));
+  EXPECT_EQ(f.Edits, (std::vector<int32_t>{2}));
+
+  std::vector<TVPMKeyAction> actions;
+  f.List.OnKeyAction = [&](TVirtualPMV2&, TVPMKeyAction AAction, Qt::KeyboardModifiers,
+                           bool& AHandled) {
+    actions.push_back(AAction);
+    AHandled = AAction == TVPMKeyAction::vkaDown;
+  };
+  QTest::keyClick(&f.View(), Qt::Key_Down);
+  EXPECT_EQ(f.List.FocusedIndex(), 2);
+  QTest::keyClick(&f.View(), Qt::Key_Delete);
+  EXPECT_EQ(actions, (std::vector<TVPMKeyAction>{TVPMKeyAction::vkaDown, TVPMKeyAction::vkaDelete}));
+  // Tab stays in the list.
+  QTest::keyClick(&f.View(), Qt::Key_Tab);
+  EXPECT_FALSE(f.List.HandleKeyDown(Qt::Key_Tab, {}));
+  EXPECT_EQ(f.List.FocusedIndex(), 2);
+}
+
+TEST(RowList, MouseTable) {
+  TListFixture f;
+  f.Click(2);
+  EXPECT_EQ(f.List.SelectedRows(), (std::vector<int32_t>{2}));
+  f.Click(4, Qt::ShiftModifier);
+  EXPECT_EQ(f.List.SelectedRows(), (std::vector<int32_t>{2, 3, 4}));
+  EXPECT_EQ(f.List.FocusedIndex(), 4);
+  f.Click(3, Qt::ControlModifier);
+  EXPECT_EQ(f.List.SelectedRows(), (std::vector<int32_t>{2, 4}));
+  f.Click(8, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(f.List.SelectedRows(), (std::vector<int32_t>{2, 4, 3, 5, 7, 8}));
+  // A group header takes neither focus nor selection.
+  f.Click(6);
+  EXPECT_EQ(f.List.FocusedIndex(), -1);
+
+  // Ctrl+click on the only selected row empties the selection; the focus stays.
+  f.Click(1);
+  f.Click(1, Qt::ControlModifier);
+  EXPECT_EQ(f.List.SelectionCount(), 0);
+  EXPECT_EQ(f.List.Viewport().SelectedRowIndex(), -1);
+  EXPECT_EQ(f.List.FocusedIndex(), 1);
+
+  // Shift+click with the anchor on a row now hidden selects only the clicked row.
+  f.Click(3);
+  f.List.SetRowVisible(3, false);
+  f.Click(5, Qt::ShiftModifier);
+  EXPECT_EQ(f.List.SelectedRows(), (std::vector<int32_t>{5}));
+
+  // Off the rows nothing changes.
+  f.List.resize(220, 1000);
+  QTest::mouseClick(&f.View(), Qt::LeftButton, {}, QPoint(20, 990));
+  EXPECT_EQ(f.List.SelectedRows(), (std::vector<int32_t>{5}));
+}
+
+TEST(RowList, DoubleClickRunsUnlessTheOwnerTakesIt) {
+  TListFixture f;
+  QTest::mouseDClick(&f.View(), Qt::LeftButton, {}, f.RowPoint(1));
+  QTest::mouseDClick(&f.View(), Qt::LeftButton, Qt::ControlModifier, f.RowPoint(2));
+  QTest::mouseDClick(&f.View(), Qt::LeftButton, {}, f.RowPoint(0));
+  EXPECT_EQ(f.Runs, (std::vector<std::pair<int32_t, bool>>{{1, false}}));
+  EXPECT_EQ(f.Edits, (std::vector<int32_t>{2}));
+  std::vector<int32_t> clicked;
+  f.List.OnRowDblClick = [&](TVirtualPMV2&, int32_t ARow, const TVirtualRow&,
+                             Qt::KeyboardModifiers, int, int AY) {
+    clicked.push_back(ARow);
+    EXPECT_GE(AY, 0);
+  };
+  QTest::mouseDClick(&f.View(), Qt::LeftButton, {}, f.RowPoint(1));
+  EXPECT_EQ(clicked, (std::vector<int32_t>{1}));
+  EXPECT_EQ(f.Runs.size(), 1u);
+}
+
+TEST(RowList, HotRowFollowsTheMouse) {
+  TListFixture f;
+  std::vector<int32_t> moves;
+  f.List.OnRowMouseMove = [&](TVirtualPMV2&, int32_t ARow, const TVirtualRow&,
+                              Qt::KeyboardModifiers, int, int) { moves.push_back(ARow); };
+  QMouseEvent move(QEvent::MouseMove, QPointF(f.RowPoint(2)),
+                   QPointF(f.View().mapToGlobal(f.RowPoint(2))), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&f.View(), &move);
+  EXPECT_EQ(f.List.HotRowIndex(), 2);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&f.View(), &leave);
+  EXPECT_EQ(f.List.HotRowIndex(), -1);
+  EXPECT_FALSE(moves.empty());
+}
+
+} // namespace
+} // namespace orv::ui

@@ -1,0 +1,268 @@
+#include "ui/widgets/tab_bar.h"
+#include "ui/widgets/tab_painter.h"
+
+#include "ui/theme/color_procs.h"
+#include "ui/theme/qt_colors.h"
+#include "ui/theme/style_colors.h"
+
+#include <QtGui/QAccessible>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+
+namespace orv::ui {
+namespace {
+
+// Five tabs "t0".."t4", laid out in a bar of the main window's size.
+struct TBarFixture {
+  TLTabBar Bar;
+  TBarFixture() {
+    Bar.resize(600, 30);
+    for (int i = 0; i < 5; ++i)
+      Bar.AddTab("t" + std::to_string(i));
+  }
+  TLTabBarItem* T(int I) { return &Bar.Tab(I); }
+  int Adjacent(bool AForward) {
+    TLTabBarItem* tab = Bar.FindAdjacentVisibleTab(AForward);
+    return tab ? tab->Index() : -1;
+  }
+};
+
+TEST(TabBar, FindAdjacentVisibleTabWrapsAndSkips) {
+  struct TCase {
+    int Selected;
+    std::vector<int> Hidden;
+    std::vector<int> Disabled;
+    int Forward;
+    int Backward;
+  };
+  const TCase cases[] = {
+      {2, {3}, {}, 4, 1},
+      {4, {3}, {}, 0, 2},
+      {0, {}, {}, 1, 4},
+      {-1, {}, {}, 0, 4},
+      {-1, {0, 4}, {}, 1, 3},
+      {2, {}, {3, 1}, 4, 0},
+      // The selected tab is the only selectable one.
+      {2, {0, 1}, {3, 4}, -1, -1},
+  };
+  for (const TCase& c : cases) {
+    TBarFixture f;
+    for (const int i : c.Hidden)
+      f.T(i)->Visible = false;
+    for (const int i : c.Disabled)
+      f.T(i)->Enabled = false;
+    f.Bar.SetSelectedTab(c.Selected < 0 ? nullptr : f.T(c.Selected));
+    EXPECT_EQ(f.Adjacent(true), c.Forward) << "selected " << c.Selected;
+    EXPECT_EQ(f.Adjacent(false), c.Backward) << "selected " << c.Selected;
+  }
+  TLTabBar empty;
+  EXPECT_EQ(empty.FindAdjacentVisibleTab(true), nullptr);
+}
+
+TEST(TabBar, SelectionCheckRefusesTabs) {
+  TBarFixture f;
+  f.Bar.OnTabSelecting = [](const TLTabBarItem& ATab) { return ATab.Caption != "t1"; };
+  f.Bar.SetSelectedTab(f.T(0));
+  EXPECT_EQ(f.Adjacent(true), 2);
+}
+
+static void Send(QWidget& AWidget, QEvent::Type AType, QPoint APos, Qt::MouseButton AButton,
+                 Qt::MouseButtons AButtons) {
+  QMouseEvent event(AType, QPointF(APos), QPointF(AWidget.mapToGlobal(APos)), AButton, AButtons,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&AWidget, &event);
+}
+
+static void Press(QWidget& W, QPoint P, Qt::MouseButton B) {
+  Send(W, QEvent::MouseButtonPress, P, B, B);
+}
+static void Release(QWidget& W, QPoint P, Qt::MouseButton B) {
+  Send(W, QEvent::MouseButtonRelease, P, B, Qt::NoButton);
+}
+static void DragTo(QWidget& W, QPoint P) {
+  Send(W, QEvent::MouseMove, P, Qt::NoButton, Qt::LeftButton);
+}
+
+TEST(TabBar, DragStartsPastTheThreshold) {
+  for (const QPoint step : {QPoint(11, 0), QPoint(0, 11), QPoint(-11, 3)}) {
+    TBarFixture f;
+    int drags = 0;
+    f.Bar.OnDragStart = [&](TLTabBarItem& ATab) {
+      ++drags;
+      EXPECT_EQ(ATab.Index(), 1);
+    };
+    const QPoint start = f.T(1)->DisplayRect.center();
+    Press(f.Bar, start, Qt::LeftButton);
+    EXPECT_TRUE(f.Bar.CanDrag());
+    DragTo(f.Bar, start + QPoint(10, 10));
+    DragTo(f.Bar, start - QPoint(10, 10));
+    EXPECT_EQ(drags, 0);
+    DragTo(f.Bar, start + step);
+    EXPECT_EQ(drags, 1);
+    EXPECT_FALSE(f.Bar.CanDrag());
+    EXPECT_EQ(f.Bar.DraggingTab(), f.T(1));
+    // Dropped on the fourth tab: the dragged one takes its place.
+    Release(f.Bar, f.T(3)->DisplayRect.center(), Qt::LeftButton);
+    EXPECT_EQ(f.Bar.Tab(3).Caption, "t1");
+    EXPECT_EQ(f.Bar.DraggingTab(), nullptr);
+  }
+}
+
+TEST(TabBar, NoDragForOtherButtonsOrUnselectedTabsWhenOnlySelectedDrags) {
+  TBarFixture f;
+  f.Bar.SetSelectedTab(f.T(0));
+  f.Bar.DragOnlySelectedTab = true;
+  int drags = 0;
+  f.Bar.OnDragStart = [&](TLTabBarItem&) { ++drags; };
+  const QPoint start = f.T(2)->DisplayRect.center();
+  Press(f.Bar, start, Qt::LeftButton);
+  DragTo(f.Bar, start + QPoint(40, 0));
+  Release(f.Bar, start + QPoint(40, 0), Qt::LeftButton);
+  EXPECT_EQ(drags, 0);
+
+  f.Bar.DragOnlySelectedTab = false;
+  f.Bar.AllowTabMoving = false;
+  Press(f.Bar, start, Qt::LeftButton);
+  DragTo(f.Bar, start + QPoint(40, 0));
+  EXPECT_EQ(drags, 0);
+  f.Bar.StopDrag();
+}
+
+TEST(TabBar, MiddleClickAsksTheCloseQuery) {
+  TBarFixture f;
+  f.T(0)->Tag = kTabTagNoClose;
+  std::vector<std::string> asked;
+  std::vector<std::string> closed;
+  bool allow = false;
+  f.Bar.OnTabClosing = [&](TLTabBarItem& ATab) {
+    asked.push_back(ATab.Caption);
+    return allow;
+  };
+  f.Bar.OnTabClosed = [&](TLTabBarItem& ATab) { closed.push_back(ATab.Caption); };
+  const QPoint first = f.T(0)->DisplayRect.center();
+  Press(f.Bar, first, Qt::MiddleButton);
+  Release(f.Bar, first, Qt::MiddleButton);
+  EXPECT_EQ(asked, (std::vector<std::string>{"t0"}));
+  EXPECT_TRUE(closed.empty());
+  EXPECT_EQ(f.Bar.Count(), 5);
+
+  allow = true;
+  Press(f.Bar, first, Qt::MiddleButton);
+  Release(f.Bar, first, Qt::MiddleButton);
+  EXPECT_EQ(closed, (std::vector<std::string>{"t0"}));
+  EXPECT_EQ(f.Bar.Count(), 4);
+  EXPECT_EQ(f.Bar.Tab(0).Caption, "t1");
+
+  // Without close buttons a middle click closes nothing.
+  f.Bar.CloseButton = false;
+  const QPoint next = f.T(0)->DisplayRect.center();
+  Press(f.Bar, next, Qt::MiddleButton);
+  Release(f.Bar, next, Qt::MiddleButton);
+  EXPECT_EQ(f.Bar.Count(), 4);
+  // Off the tabs, nothing is asked.
+  f.Bar.CloseButton = true;
+  Release(f.Bar, QPoint(599, 29), Qt::MiddleButton);
+  EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST(TabPainter, TabWidths) {
+  EXPECT_EQ(TabWidthFor(50, 100, 0, true), 76);
+  EXPECT_EQ(TabWidthFor(200, 100, 0, true), 140);
+  EXPECT_EQ(TabWidthFor(50, 0, 0, false), 68);
+  EXPECT_EQ(TabWidthFor(50, 0, 0, true), 88);
+  EXPECT_EQ(TabWidthFor(50, 0, 16, true), 106);
+  EXPECT_EQ(TabWidthFor(50, -1, 16, false), 86);
+
+  TBarFixture f;
+  f.Bar.Painter()->SetUseThemes(false);
+  f.Bar.Painter()->SetFixedTabSize(100);
+  f.Bar.Painter()->SetTabTopMargin(7);
+  const TLTabBarItem& tab = *f.T(0);
+  const int text = QFontMetrics(f.Bar.Painter()->Font).horizontalAdvance("t0");
+  EXPECT_EQ(f.Bar.Painter()->GetTabSize(tab), QSize(std::min(text + 26, 140), 23));
+  EXPECT_EQ(tab.DisplayRect.width(), std::min(text + 26, 140));
+  // Tabs follow each other with the divider between them.
+  EXPECT_EQ(f.T(1)->DisplayRect.left(), tab.DisplayRect.right() + 1 + 3);
+}
+
+TEST(TabPainter, BusyTabIsLightenedUnlessSelected) {
+  TBarFixture f;
+  TJvTabBarWinXPainter& painter = *f.Bar.Painter();
+  painter.SetUseThemes(false);
+  painter.SetTabStateColor({0x7ECF8E, 0x37954A});
+  painter.SetTabState2Color({0x035176, 0x046B9D});
+  painter.SetTabColor({0xFBEDDB, 0xDECBBE});
+  painter.SetTabSelectColor({0xF8F8F8, 0x14B9F9});
+  painter.SetTabHotColor({0xFDFFF4, 0xD8FF20});
+  f.T(1)->Tag = kTabTagBusy;
+  f.T(2)->Tag = kTabTagBusy2;
+  const TColor light = LightenColor(0x7ECF8E, 75);
+  EXPECT_EQ(painter.ClassicColorsOf(*f.T(1)).Color, light);
+  EXPECT_EQ(painter.ClassicColorsOf(*f.T(2)).Color, LightenColor(0x035176, 75));
+  EXPECT_EQ(ClassicTabColors(kTabTagBusy, false, true, {}, {}, {}, {0x7ECF8E, 0}, {}).Color, light);
+  EXPECT_EQ(ClassicTabColors(0, false, true, {1, 0}, {2, 0}, {3, 0}, {}, {}).Color, 2);
+  EXPECT_EQ(ClassicTabColors(0, true, true, {1, 0}, {2, 0}, {3, 0}, {}, {}).Color, 2);
+  EXPECT_EQ(ClassicTabColors(0, true, false, {1, 0}, {2, 0}, {3, 0}, {}, {}).Color, 3);
+
+  // The painted tab shows the lightened fill, hot or not, and the plain fill once selected.
+  f.T(1)->Caption.clear();
+  f.Bar.Relayout();
+  const QPoint inside = f.T(1)->DisplayRect.topLeft() + QPoint(3, 3);
+  const auto pixel = [&] { return FromQColor(f.Bar.grab().toImage().pixelColor(inside)); };
+  EXPECT_EQ(pixel(), light);
+  Send(f.Bar, QEvent::MouseMove, inside, Qt::NoButton, Qt::NoButton);
+  ASSERT_EQ(f.Bar.HotTab(), f.T(1));
+  EXPECT_EQ(pixel(), light);
+  f.Bar.SetSelectedTab(f.T(1));
+  EXPECT_EQ(pixel(), 0x7ECF8E);
+}
+
+TEST(TabPainter, ShadeOfTheBottomLine) {
+  EXPECT_EQ(BaseBorderShade(0x000000), 276);
+  EXPECT_EQ(BaseBorderShade(0xFFFFFF), 50);
+  const int shade = BaseBorderShade(0x808080);
+  EXPECT_GT(shade, 50);
+  EXPECT_LT(shade, 276);
+}
+
+TEST(TabPainter, ThemedLookComesFromTheStyle) {
+  TBarFixture f;
+  f.Bar.SetSelectedTab(f.T(0));
+  f.Bar.Painter()->SetBackground({0x000000, clWindow});
+  ASSERT_TRUE(IsSystemStyleActive());
+  EXPECT_FALSE(f.Bar.Painter()->ThemedActive());
+  EXPECT_EQ(f.Bar.Painter()->GetDividerWidth(), 3);
+  const QImage classic = f.Bar.grab().toImage();
+  EXPECT_EQ(FromQColor(classic.pixelColor(599, 0)), 0x000000);
+  ASSERT_TRUE(ApplyStyle(kFusionDarkStyleName));
+  EXPECT_TRUE(f.Bar.Painter()->ThemedActive());
+  EXPECT_EQ(f.Bar.Painter()->GetDividerWidth(), 4);
+  f.Bar.Relayout();
+  const QImage themed = f.Bar.grab().toImage();
+  EXPECT_NE(classic, themed);
+  EXPECT_EQ(FromQColor(themed.pixelColor(599, 0)), f.Bar.Painter()->GetBackroundColor());
+  // Busy tabs take the state colours in the themed look too.
+  f.T(2)->Tag = kTabTagBusy;
+  f.Bar.Painter()->SetTabStateColor({0x7ECF8E, 0x37954A});
+  EXPECT_EQ(f.Bar.Painter()->GetTabBackgroundColor(*f.T(2), false, false, 0x202020), 0x7ECF8E);
+  EXPECT_EQ(f.Bar.Painter()->GetTabBackgroundColor(*f.T(2), true, true, 0x202020),
+            ColorAdjustLuma(0x7ECF8E, 25));
+  EXPECT_EQ(f.Bar.Painter()->GetTabBackgroundColor(*f.T(1), false, true, 0x202020),
+            ColorAdjustLuma(0x202020, 35));
+  EXPECT_EQ(f.Bar.Painter()->GetTabBackgroundColor(*f.T(1), false, false, 0x202020), 0x202020);
+  ASSERT_TRUE(ApplyStyle(kSystemStyleName));
+}
+
+TEST(TabBar, ReportsItselfAsATabListWithTheSelectedTab) {
+  TBarFixture f;
+  f.Bar.SetSelectedTab(f.T(3));
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&f.Bar);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::PageTabList);
+  EXPECT_EQ(face->text(QAccessible::Value), "t3");
+  EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
+}
+
+} // namespace
+} // namespace orv::ui
