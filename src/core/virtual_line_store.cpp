@@ -642,6 +642,7 @@ void TVirtualSynEditStringList::UnhookEditor() {
   try {
     FHookedEditor->SetReadOnly(false);
   } catch (...) {
+    // Unhooked already: an editor that cannot leave read-only mode stays so, and the store is free.
   }
   FIsHooked = false;
 }
