@@ -23,9 +23,6 @@ enum : int {
   kGeometry = 255
 };
 
-/// The alias prefix of a date or time column read as its text.
-constexpr const char* kTemporalAlias = "__LDate__";
-
 bool IsUnsignedType(TFieldType Type) {
   return Type == TFieldType::ftByte || Type == TFieldType::ftWord || Type == TFieldType::ftLongWord ||
          Type == TFieldType::ftLargeUint;
@@ -72,9 +69,6 @@ std::string TMySQLDataReader::DefaultItem(TDCColumn& Column) {
   // widened to a double it comes exactly.
   if (LowerTrimmed(BaseType(Column)) == "float")
     return fmt::format("CAST({} AS DOUBLE) AS {}", QuoteName(name), QuoteName(name));
-  // The client library gives a zero date (0000-00-00) as NULL; as text it stays the value it is.
-  if (InList(",date,datetime,timestamp,", LowerTrimmed(BaseType(Column))))
-    return fmt::format("CAST({} AS CHAR) AS {}", QuoteName(name), QuoteName(std::string(kTemporalAlias) + name));
   return QuoteName(name);
 }
 
@@ -110,8 +104,6 @@ std::optional<int64_t> TMySQLDataReader::EstimateRowCount() {
 TFieldPlan TMySQLDataReader::PlanField(const db::TFieldDef& Field) const {
   if (Field.Name.starts_with("__LNum__"))
     return NumberTextPlan();
-  if (Field.Name.starts_with(kTemporalAlias))
-    return TemporalTextPlan();
   const int type = std::atoi(Field.NativeType.c_str());
   const bool is_unsigned = IsUnsignedType(Field.DataType);
   auto integer = [&](int Bytes) { return is_unsigned ? UnsignedPlan(Bytes) : SignedPlan(Bytes); };

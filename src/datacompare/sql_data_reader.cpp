@@ -212,8 +212,11 @@ bool TSqlDataReader::Prepare(TDCTable& Table) {
     ErrorState = TErrorState::esFatal;
     return false;
   }
-  if (!FQuery)
+  if (!FQuery) {
     FQuery = FDB->CreateQuery();
+    // A MariaDB zero date is a stored value to compare and script like any other.
+    FQuery->SetZeroDatesAsText(true);
+  }
   const auto* options = CompareOptions();
   FTrimText = options && options->RightTrimColumns;
   FTrimFixed = FTrimText || HasMySQL;

@@ -86,6 +86,12 @@ public:
 
   /// The current row as the driver delivered it.
   const TDbRow& CurrentRow() const;
+
+  /// MySQL and MariaDB store zero dates ("0000-00-00", "0000-00-00 00:00:00"), which are no
+  /// date: by default they read as null. On, they read as their text (AsDateTime still refuses
+  /// them), for callers that must keep every stored value as it is. Takes effect at Open().
+  void SetZeroDatesAsText(bool On) { FZeroDatesAsText = On; }
+  bool ZeroDatesAsText() const { return FZeroDatesAsText; }
   TDbConnection& Connection() const { return FConnection; }
 
   /// Reads the unread rest of the result into memory and frees the connection for another
@@ -127,6 +133,7 @@ private:
   std::deque<TDbRow> FBuffered;
   std::exception_ptr FBufferedError;
   std::int64_t FRowsAffected = -1;
+  bool FZeroDatesAsText = false;
 };
 
 } // namespace orv::db

@@ -180,6 +180,8 @@ private:
   TMyConnection& FMy;
   MYSQL_RES* FResult = nullptr;
   bool FSent = false;
+  // Zero dates read as their text rather than as null (the query's option when it was opened).
+  bool FKeepZeroDates = false;
   std::vector<enum_field_types> FTypes;
 };
 
@@ -536,6 +538,7 @@ TMyQuery::TMyQuery(TMyConnection& Connection) : TDbQuery(Connection), FMy(Connec
 
 void TMyQuery::DoOpen() {
   const std::string sql = FMy.BindParams(SQL(), Params());
+  FKeepZeroDates = ZeroDatesAsText();
   FSent = true;
   FMy.Send(sql, SQL());
   FResult = mysql_use_result(FMy.Handle());
@@ -578,8 +581,8 @@ bool TMyQuery::DoFetch(TDbRow& Row) {
       cell.Data = BitValueText(values[column], lengths[column]);
     else
       cell.Data.assign(values[column], lengths[column]);
-    // A zero date is no date.
-    if (IsDateType(FTypes[column]) && cell.Data.starts_with("0000-00-00")) {
+    // A zero date is no date, unless the caller keeps it as the value it is stored as.
+    if (!FKeepZeroDates && IsDateType(FTypes[column]) && cell.Data.starts_with("0000-00-00")) {
       cell.Null = true;
       cell.Data.clear();
     }

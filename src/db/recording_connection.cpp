@@ -18,6 +18,7 @@ protected:
     PassStatement();
     FPending = TFixtureEntry{.Sql = SQL(), .Params = Params()};
     try {
+      FInner->SetZeroDatesAsText(ZeroDatesAsText());
       FInner->Open();
     } catch (const EDbError& error) {
       FPending->Error = error.Info();

@@ -3,6 +3,7 @@
 
 #include "db/connection_factory.h"
 #include "db/db_error.h"
+#include "db/recording_connection.h"
 #include "support/db/db_test_helpers.h"
 
 #include <gmock/gmock.h>
@@ -111,6 +112,51 @@ TEST(MySQLConnectionTest, TypedValuesOfCommonColumnTypes) {
   EXPECT_TRUE(query->IsNull(17)) << "a zero date reads as null";
   EXPECT_TRUE(query->IsNull(18));
   EXPECT_FALSE(query->Next());
+}
+
+// Zero dates are null to the callers that read dates as dates; a caller that keeps every stored
+// value asks for their text, also through the recording wrapper.
+TEST(MySQLConnectionTest, ZeroDatesAreNullUnlessAskedForAsText) {
+  ORV_REQUIRE_MARIADB(server);
+  auto connection = OpenMariaDB(server);
+  TScratchTable table(*connection, "zero_dates");
+  connection->ExecSQL("SET SESSION sql_mode = ''");
+  connection->ExecSQL("CREATE TABLE " + table.Quoted() +
+                      " (id int, d date NULL, dt datetime(3) NULL, ts timestamp NULL, "
+                      "part date NULL, v varchar(20))");
+  connection->ExecSQL("INSERT INTO " + table.Quoted() +
+                      " VALUES (1, '0000-00-00', '0000-00-00 00:00:00', '0000-00-00 00:00:00', "
+                      "'2024-00-00', '0000-00-00'), (2, NULL, NULL, NULL, NULL, NULL)");
+  const std::string select = "SELECT d, dt, ts, part, v FROM " + table.Quoted() + " ORDER BY id";
+  using TCells = std::vector<db::TDbCell>;
+  auto cell = [](const char* Text) { return db::TDbCell{false, Text}; };
+  auto read = [&](db::TDbConnection& Via, bool AsText) {
+    auto query = Via.CreateQuery();
+    query->SetZeroDatesAsText(AsText);
+    query->SetSQL(select);
+    query->Open();
+    std::vector<TCells> rows;
+    for (; !query->Eof(); query->Next())
+      rows.push_back(query->CurrentRow());
+    return rows;
+  };
+  const TCells by_default = {{}, {}, {}, cell("2024-00-00"), cell("0000-00-00")};
+  const TCells as_text = {cell("0000-00-00"), cell("0000-00-00 00:00:00.000"), cell("0000-00-00 00:00:00"),
+                          cell("2024-00-00"), cell("0000-00-00")};
+  const TCells all_null(5, db::TDbCell{});
+  EXPECT_EQ(read(*connection, false), (std::vector<TCells>{by_default, all_null}));
+  EXPECT_EQ(read(*connection, true), (std::vector<TCells>{as_text, all_null})) << "a null stays null";
+
+  db::TRecordingConnection recording(OpenMariaDB(server));
+  EXPECT_EQ(read(recording, true), (std::vector<TCells>{as_text, all_null}));
+  EXPECT_EQ(read(recording, false), (std::vector<TCells>{by_default, all_null}));
+
+  auto query = connection->CreateQuery();
+  query->SetZeroDatesAsText(true);
+  query->SetSQL(select);
+  query->Open();
+  EXPECT_THROW(query->AsDateTime(0), EDbError) << "a zero date is still no date";
+  EXPECT_EQ(query->AsString(0), "0000-00-00");
 }
 
 TEST(MySQLConnectionTest, ParametersStayValuesWhateverTheyHold) {
