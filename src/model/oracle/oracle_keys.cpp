@@ -109,8 +109,7 @@ TOracleIndex::TOracleIndex()
       FPartitionCols(MakeOwningList("PartitionCols", TBaseColumn::StaticClass())),
       FSubpartitionCols(MakeOwningList("SubpartitionCols", TBaseColumn::StaticClass())),
       FBitmapColumns(MakeOwningList("BitmapColumns", TOracleConstraintCol::StaticClass())) {
-  LeftBracket.clear();
-  RightBracket.clear();
+  ColumnQuoting.reset();
   FColumns->ChangeStoreClass(TOracleConstraintCol::StaticClass());
 }
 
@@ -247,8 +246,7 @@ void TOracleConstraint::DeclareProperties(TClassBuilder<TOracleConstraint>& B) {
 }
 
 TOracleConstraint::TOracleConstraint() {
-  LeftBracket.clear();
-  RightBracket.clear();
+  ColumnQuoting.reset();
   FColumns->ChangeStoreClass(TOracleConstraintCol::StaticClass());
 }
 
@@ -331,7 +329,7 @@ std::string TOracleConstraint::GetDictName(const TObject* AObject) const {
 std::string TOracleConstraint::DisplayColumns(const TBaseList *AList, bool UseBrackets,
                                               bool) const {
   return JoinKeyColumns(AList ? *AList : *FColumns, [this, UseBrackets](const std::string &Name) {
-    return UseBrackets ? LeftBracket + Name + RightBracket : Name;
+    return UseBrackets ? QuoteColumn(Name) : Name;
   });
 }
 
@@ -390,8 +388,7 @@ void TOracleForeignKey::DeclareProperties(TClassBuilder<TOracleForeignKey>& B) {
 }
 
 TOracleForeignKey::TOracleForeignKey() {
-  LeftBracket.clear();
-  RightBracket.clear();
+  ColumnQuoting.reset();
 }
 
 std::string TOracleForeignKey::NoCompareList() const {
