@@ -125,7 +125,9 @@ TEST_F(TSQLSvrIndexes, PlainKeyColumnsDoubleTheirClosingBracket) {
     index.Columns().Add(std::move(col));
   }
   const std::string text = Writer()->DescribeIndex(&index, "T", "dbo", false, 0, false);
-  EXPECT_EQ(text, "");
+  EXPECT_EQ(text, "IF NOT EXISTS  ( SELECT 1 FROM sys.indexes WHERE object_id = "
+                  "OBJECT_ID('[dbo].[T]') AND name = N'ix' )\r\n"
+                  "CREATE NONCLUSTERED INDEX [ix] ON [dbo].[T] ([c]]d], [e]) ");
   ExpectRunnableTSql(text + "\r\nGO\r\n");
 }
 
