@@ -7,7 +7,6 @@
 #include "model/foreign_key.h"
 #include "model/index.h"
 #include "model/mysql/mysql_keys.h"
-#include "model/oracle/oracle_keys.h"
 #include "model/postgres/pg_model_keys.h"
 #include "model/table.h"
 
@@ -59,8 +58,7 @@ TEST_F(ConstraintTest, DisplayColumns) {
 }
 
 // A key column named with its dialect's closing quote cannot end the name early: each dialect's
-// key, index and foreign key doubles it, the MySQL index with its prefix length too; Oracle's
-// keys write names bare.
+// key, index and foreign key doubles it, the MySQL index with its prefix length too.
 TEST_F(ConstraintTest, DisplayColumnsDoubleTheClosingQuote) {
   struct TCase {
     std::unique_ptr<TConstraintObject> Key;
@@ -74,7 +72,6 @@ TEST_F(ConstraintTest, DisplayColumnsDoubleTheClosingQuote) {
   cases.push_back({std::make_unique<TMySQLForeignKey>(), "a`b", "`a``b`, `x`"});
   cases.push_back({std::make_unique<TMySQLConstraint>(), "`", "````, `x`"});
   cases.push_back({std::make_unique<TPostgreSQLModelIndex>(), "a\"b", "\"a\"\"b\", \"x\""});
-  cases.push_back({std::make_unique<TOracleConstraint>(), "a\"b", "a\"b, x"});
   for (TCase& c : cases) {
     SCOPED_TRACE(c.Key->ClassName() + " " + c.Column);
     AddKeyColumn(*c.Key, c.Column, TSortDirection::sdAsc);

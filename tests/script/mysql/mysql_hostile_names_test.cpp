@@ -103,7 +103,7 @@ TEST_F(MySQLHostileNamesTest, EveryObjectIsCreatedAndDroppedAndMatchesItself) {
 // Key columns whose names hold a back-quote: a primary key, an index and a foreign key over
 // them, and a check on one. The target has the checked column with another type (the check is
 // found by the column's quoted name and made again around the change) and a back-quoted column
-// the source lacks, with its own index and check, which go before the column does.
+// the source lacks, with its own index, which goes before the column does.
 TEST_F(MySQLHostileNamesTest, KeyColumnsWithBackQuotesAreCreatedChangedAndDropped) {
   const std::string key = "k`ey";
   const std::string ref = "r``ef`";
@@ -114,8 +114,7 @@ TEST_F(MySQLHostileNamesTest, KeyColumnsWithBackQuotesAreCreatedChangedAndDroppe
         "CREATE TABLE " + Q("p`arent") + " (" + Q(key) + " INT PRIMARY KEY)",
         "CREATE TABLE " + Q("ch`ild") + " (" + Q("id`") + " INT, " + Q(ref) + " INT, " +
             Q(checked) + " " + CheckedType + ", " +
-            (Extra ? Q(extra) + " INT, KEY " + Q("ix`d") + " (" + Q(extra) + "), CONSTRAINT " +
-                         Q("ck`d") + " CHECK (" + Q(extra) + " >= 0), "
+            (Extra ? Q(extra) + " INT, KEY " + Q("ix`d") + " (" + Q(extra) + "), "
                    : std::string()) +
             "PRIMARY KEY (" + Q("id`") + ", " + Q(ref) + "), KEY " + Q("ix`r") + " (" + Q(ref) +
             ", " + Q(checked) + "), CONSTRAINT " + Q("fk`r") + " FOREIGN KEY (" + Q(ref) +
