@@ -138,7 +138,7 @@ protected:
       TLarchData field;
       field.ValType = 1;
       field.Value = id;
-      writer.StoreRow(roInSource, 1, {field}, all);
+      writer.StoreRow(TRowOutcome::roInSource, 1, {field}, all);
     }
     EXPECT_TRUE(writer.Finish(1, {0, 2, 0, 0, 0}));
     FResultFile = writer.DataPath();
