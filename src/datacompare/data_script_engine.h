@@ -8,6 +8,7 @@
 #include "datacompare/dc_engine.h"
 #include "datacompare/result_reader.h"
 #include "datacompare/value_text.h"
+#include "db/dialect_traits.h"
 
 #include "script/make_script_engine.h"
 
@@ -46,8 +47,6 @@ public:
   /// The lines not yet written (and, after a run that made no file, the reason).
   std::string ScriptText() override { return Script().Text(); }
 
-  const std::string& LeftBracket() const { return FLeftBracket; }
-  const std::string& RightBracket() const { return FRightBracket; }
   const std::string& LineTerm() const { return FLineTerm; }
 
   // Literals and statement parts, public for their tests.
@@ -101,6 +100,11 @@ protected:
   bool CloseLastBlock(int64_t RowsInBlock, const TDC_Result& DR);
   /// The dialect's word for itself in messages ("PostgreSQL").
   virtual std::string DialectName() const = 0;
+  /// The dialect row the target's names are quoted by.
+  virtual const db::TDialectTraits& Dialect() const = 0;
+  /// A target name as the dialect row quotes it, its closing quote doubled inside. Throws
+  /// EDbError, showing the name, for a name holding a NUL character.
+  std::string QuoteName(const std::string& Name) const;
   /// Whether the script file is UTF-16LE with a byte-order mark (what SQL Server's and
   /// Oracle's tools read); otherwise UTF-8 without one, which psql and the mysql client read.
   virtual bool WritesUtf16() const { return true; }
@@ -166,8 +170,6 @@ protected:
   bool WriteAndClearScript();
   /// Further parts of a long value waiting for DescribeLargeValueParts.
   std::vector<std::string> FLargeData;
-  std::string FLeftBracket;
-  std::string FRightBracket;
   std::string FIsNull_Stmt;
   std::string FLineTerm;
   bool FDoAsExec = false;

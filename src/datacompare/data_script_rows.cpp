@@ -40,6 +40,10 @@ std::string ReplaceMarker(std::string Head, const std::string& By) {
 
 } // namespace
 
+std::string TData_MakeScriptEngine::QuoteName(const std::string& Name) const {
+  return db::QuoteScriptIdentifierFor(Dialect().Provider, Name);
+}
+
 std::string TData_MakeScriptEngine::FormatValue(const std::string&, const TDCColumn&, int, bool, bool) { return {}; }
 
 std::string TData_MakeScriptEngine::BuildInsertColumnList(const TDC_Result& DR) {
@@ -54,8 +58,7 @@ std::string TData_MakeScriptEngine::BuildInsertColumnList(const TDC_Result& DR) 
       continue;
     if (!list.empty())
       list += ",";
-    list += FLeftBracket + DCScript::DoubleChar(column.TgtCol, FRightBracket.empty() ? '\0' : FRightBracket[0]) +
-            FRightBracket;
+    list += QuoteName(column.TgtCol);
   }
   if (const std::string extra = ExtraInsertColumns(DR, *table); !extra.empty())
     list += (list.empty() ? "" : ",") + extra;
@@ -83,8 +86,7 @@ std::string TData_MakeScriptEngine::DescribeKeyWhere(const TDC_Result& DR, const
                                                   : "=" + FormatValue(cell.Text, key, -1, key.IsTgtClr, Quote);
     if (i > 0)
       where += " AND ";
-    where += FLeftBracket + DCScript::DoubleChar(key.TgtCol, FRightBracket.empty() ? '\0' : FRightBracket[0]) +
-             FRightBracket + part;
+    where += QuoteName(key.TgtCol) + part;
   }
   return where;
 }
@@ -237,9 +239,7 @@ bool TData_MakeScriptEngine::ScriptUpdateRow(const TDC_Result& DR, const TDCCell
           AddOnText += (AddOnText.empty() ? "" : "\r\n") + parts;
         FLargeData.clear();
       }
-      set_list += (set_list.empty() ? "" : ",") + FLeftBracket +
-                  DCScript::DoubleChar(column.TgtCol, FRightBracket.empty() ? '\0' : FRightBracket[0]) +
-                  FRightBracket + "=" + value;
+      set_list += (set_list.empty() ? "" : ",") + QuoteName(column.TgtCol) + "=" + value;
     }
     if (set_list.empty()) {
       Script().Add("-- There are no columns available to be updated");

@@ -97,8 +97,6 @@ std::vector<std::string> CutPieces(const std::string& Value, size_t Size, bool U
 
 TMySQL_Data_MakeScriptEngine::TMySQL_Data_MakeScriptEngine(TPreferences* SysSettings)
     : TData_MakeScriptEngine(SysSettings) {
-  FLeftBracket = "`";
-  FRightBracket = "`";
   FLineTerm = ";";
   FIsNull_Stmt = "IS NULL";
   FServerMode = DCValue::smMySQL;

@@ -36,6 +36,9 @@ protected:
   std::string DescribeUpdateHead(const TDC_Result& DR, const TDCTable& Table) override;
   std::string DescribeDeleteHead(const TDC_Result& DR, const TDCTable& Table) override;
   std::string DialectName() const override { return "MySQL"; }
+  const db::TDialectTraits& Dialect() const override {
+    return db::DialectTraits(db::TDbProvider::dpMySQL);
+  }
   bool WritesUtf16() const override { return false; }
   bool RefusesUnfilledColumns() const override { return true; }
   std::string OneRowWhere(const TDC_Result&, const std::string& Where) override { return Where + " LIMIT 1"; }

@@ -80,8 +80,6 @@ bool IsTimeOnly(const std::string& Value) { return Value.size() >= 8 && Value[2]
 
 TOracle_Data_MakeScriptEngine::TOracle_Data_MakeScriptEngine(TPreferences* SysSettings)
     : TData_MakeScriptEngine(SysSettings) {
-  FLeftBracket = "\"";
-  FRightBracket = "\"";
   FIsNull_Stmt = "IS NULL";
   FLineTerm = ";";
   FServerMode = DCValue::smOracle;

@@ -37,6 +37,9 @@ protected:
   std::string DescribeDeleteHead(const TDC_Result& DR, const TDCTable& Table) override;
   std::string GetNullText(const TDCColumn& Column, const TDCTable& Table) override;
   std::string DialectName() const override { return "Oracle"; }
+  const db::TDialectTraits& Dialect() const override {
+    return db::DialectTraits(db::TDbProvider::dpOracle);
+  }
   bool MatchesOwner() const override { return true; }
   std::unique_ptr<TScriptManager> CreateDataScripter() override;
 

@@ -60,8 +60,6 @@ std::string ByteaLiteral(const std::string& Value) {
 
 TPostgreSQL_Data_MakeScriptEngine::TPostgreSQL_Data_MakeScriptEngine(TPreferences* SysSettings)
     : TData_MakeScriptEngine(SysSettings) {
-  FLeftBracket = "\"";
-  FRightBracket = "\"";
   FIsNull_Stmt = "IS NULL";
   FLineTerm = ";";
   FServerMode = DCValue::smMySQL;

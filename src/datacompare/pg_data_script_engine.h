@@ -29,6 +29,9 @@ protected:
   std::string DescribeUpdateHead(const TDC_Result& DR, const TDCTable& Table) override;
   std::string DescribeDeleteHead(const TDC_Result& DR, const TDCTable& Table) override;
   std::string DialectName() const override { return "PostgreSQL"; }
+  const db::TDialectTraits& Dialect() const override {
+    return db::DialectTraits(db::TDbProvider::dpPostgres);
+  }
   bool WritesUtf16() const override { return false; }
   bool RefusesUnfilledColumns() const override { return true; }
   std::string OneRowWhere(const TDC_Result& DR, const std::string& Where) override;

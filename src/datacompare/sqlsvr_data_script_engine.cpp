@@ -111,8 +111,6 @@ std::string FallbackValue(const std::string& Type) {
 
 TSQLSvr_Data_MakeScriptEngine::TSQLSvr_Data_MakeScriptEngine(TPreferences* SysSettings)
     : TData_MakeScriptEngine(SysSettings) {
-  FLeftBracket = "[";
-  FRightBracket = "]";
   FIsNull_Stmt = "IS NULL";
   FServerMode = DCValue::smSQLServer;
 }

@@ -56,6 +56,9 @@ protected:
   std::string DescribeUpdateHead(const TDC_Result& DR, const TDCTable& Table) override;
   std::string DescribeDeleteHead(const TDC_Result& DR, const TDCTable& Table) override;
   std::string DialectName() const override { return "SQL Server"; }
+  const db::TDialectTraits& Dialect() const override {
+    return db::DialectTraits(db::TDbProvider::dpSQLServer);
+  }
 
 private:
   TSQLScriptManager* SqlManager() const;

@@ -6,6 +6,7 @@
 #include "mapping/concat_pipes.h"
 
 #include "core/text_compare.h"
+#include "db/dialect_traits.h"
 #include "mapping/data_map_list.h"
 #include "mapping/name_parts.h"
 #include "sqltext/lexor.h"
@@ -156,8 +157,13 @@ static bool IsFixUpObjectWord(std::string_view Word) {
   return false;
 }
 
-static std::string BracketName(std::string_view Name) {
-  return "[" + QuoteInner(Name, ']') + "]";
+// Owner.Name as the SQL Server dialect row quotes a name; an empty owner gives the name alone,
+// since "[]" names no schema and would not parse.
+static std::string BracketedName(std::string_view Owner, std::string_view Name) {
+  const std::string name = db::QuoteScriptIdentifierFor(db::TDbProvider::dpSQLServer, Name);
+  if (Owner.empty())
+    return name;
+  return db::QuoteScriptIdentifierFor(db::TDbProvider::dpSQLServer, Owner) + "." + name;
 }
 
 std::string TMapParser::DefinitionNameFixUp(const std::string& Script,
@@ -195,7 +201,7 @@ std::string TMapParser::DefinitionNameFixUp(const std::string& Script,
               SameText(bare, ExpectedName))
             header += WrittenElement();
           else
-            header += BracketName(ExpectedOwner) + "." + BracketName(ExpectedName) +
+            header += BracketedName(ExpectedOwner, ExpectedName) +
                       std::string(BreakText(CurrentBreak()));
           break;
         }

@@ -4,6 +4,7 @@
 #include "model/model_text.h"
 
 #include "core/text_compare.h"
+#include "db/dialect_traits.h"
 
 namespace orv {
 
@@ -29,13 +30,17 @@ std::string TConstraintObject::DisplayColumns(const TBaseList* AList, bool UseBr
       out += ", ";
     const bool is_expression = col->ColName.find('(') != std::string::npos;
     if (UseBrackets && !is_expression)
-      out += LeftBracket + col->ColName + RightBracket;
+      out += QuoteColumn(col->ColName);
     else
       out += col->ColName;
     if (col->SortDir == TSortDirection::sdDesc && !IgnoreSort)
       out += " DESC";
   }
   return out;
+}
+
+std::string TConstraintObject::QuoteColumn(const std::string& Name) const {
+  return ColumnQuoting ? db::QuoteScriptIdentifierFor(*ColumnQuoting, Name) : Name;
 }
 
 int CompareSortKeys(const std::string& A, const std::string& B) { return AnsiCompareText(A, B); }

@@ -3,8 +3,10 @@
 
 #include "core/base_list.h"
 #include "core/base_object.h"
+#include "db/connect_params.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orv {
@@ -18,9 +20,12 @@ public:
   const TBaseList& Columns() const { return *FColumns; }
 
   TBaseList& Columns() { return *FColumns; }
-  /// The quotes put around column names in a displayed column list.
-  std::string LeftBracket = "[";
-  std::string RightBracket = "]";
+  /// The dialect whose identifier quotes go around column names in a displayed column list;
+  /// none: the names stay bare.
+  std::optional<db::TDbProvider> ColumnQuoting = db::TDbProvider::dpSQLServer;
+  /// Name quoted by ColumnQuoting's dialect row (its closing quote doubled inside), or bare
+  /// without one. Throws EDbError, showing the name, for a name holding a NUL character.
+  std::string QuoteColumn(const std::string& Name) const;
 
   /// The key columns of AList (nil: the object's own) joined by ", ": names in brackets when
   /// UseBrackets (never an expression holding "("), " DESC" after descending ones unless

@@ -32,6 +32,9 @@ TEST(TranslateHeaderTest, DefinitionNameFixUp) {
       // A "]" in a name is doubled: the name cannot close its brackets and rewrite the header.
       {"CREATE VIEW v1 AS SELECT 1", "x] AS SELECT 2 --", "dbo",
        "CREATE VIEW [dbo].[x]] AS SELECT 2 --] AS SELECT 1"},
+      // Without an owner the name stands alone: "[]" would name no schema.
+      {"CREATE VIEW v1 AS SELECT 1", "v]2", "", "CREATE VIEW [v]]2] AS SELECT 1"},
+      {"CREATE VIEW v1 AS SELECT 1", "v1", "", "CREATE VIEW v1 AS SELECT 1"},
       {"SELECT 1", "P2", "dbo", "SELECT 1"},
       {"CREATE PROCEDURE", "P2", "dbo", "CREATE PROCEDURE"},
   };

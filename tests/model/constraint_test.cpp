@@ -6,7 +6,11 @@
 #include "model/constraint_col.h"
 #include "model/foreign_key.h"
 #include "model/index.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/postgres/pg_model_keys.h"
 #include "model/table.h"
+
+#include "db/db_error.h"
 
 namespace orv {
 
@@ -51,6 +55,47 @@ TEST_F(ConstraintTest, DisplayColumns) {
   TBaseList empty("e", TConstraintCol::StaticClass());
   EXPECT_EQ(index.DisplayColumns(&empty, true, false), "");
   EXPECT_EQ(index.ColsAsText(), "a,b,lower(c),");
+}
+
+// A key column named with its dialect's closing quote cannot end the name early: each dialect's
+// key, index and foreign key doubles it, the MySQL index with its prefix length too.
+TEST_F(ConstraintTest, DisplayColumnsDoubleTheClosingQuote) {
+  struct TCase {
+    std::unique_ptr<TConstraintObject> Key;
+    std::string Column;
+    std::string Expected;
+  };
+  std::vector<TCase> cases;
+  cases.push_back({std::make_unique<TIndex>(), "a]b", "[a]]b], [x]"});
+  cases.push_back({std::make_unique<TConstraint>(), "a]]", "[a]]]]], [x]"});
+  cases.push_back({std::make_unique<TForeignKey>(), "]", "[]]], [x]"});
+  cases.push_back({std::make_unique<TMySQLForeignKey>(), "a`b", "`a``b`, `x`"});
+  cases.push_back({std::make_unique<TMySQLConstraint>(), "`", "````, `x`"});
+  cases.push_back({std::make_unique<TPostgreSQLModelIndex>(), "a\"b", "\"a\"\"b\", \"x\""});
+  for (TCase& c : cases) {
+    SCOPED_TRACE(c.Key->ClassName() + " " + c.Column);
+    AddKeyColumn(*c.Key, c.Column, TSortDirection::sdAsc);
+    AddKeyColumn(*c.Key, "x", TSortDirection::sdAsc);
+    EXPECT_EQ(c.Key->DisplayColumns(nullptr, true, false), c.Expected);
+    EXPECT_EQ(c.Key->DisplayColumns(nullptr, false, false), c.Column + ", x");
+  }
+
+  TMySQLIndex index;
+  auto col = std::make_unique<TMySQLConstraintCol>();
+  col->ColName = "a`b";
+  col->Size = "10";
+  col->SortDir = TSortDirection::sdDesc;
+  index.Columns().Add(std::move(col));
+  EXPECT_EQ(index.DisplayColumns(nullptr, true, false), "`a``b`(10) DESC");
+
+  TIndex nul;
+  AddKeyColumn(nul, std::string("a\0b", 3), TSortDirection::sdAsc);
+  try {
+    nul.DisplayColumns(nullptr, true, false);
+    ADD_FAILURE() << "a NUL character was quoted";
+  } catch (const db::EDbError& e) {
+    EXPECT_NE(std::string(e.what()).find("a\\0b"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(ConstraintTest, SortOrders) {

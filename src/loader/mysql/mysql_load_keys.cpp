@@ -51,8 +51,7 @@ static bool HasIndexComments(TMySQLVersion V) { return V >= TMySQLVersion::svMy5
 
 static void FillIndex(TMySQLIndex& Index, const TIndexRows& Rows, TMySQLVersion Version) {
   const TIndexRow& first = Rows.Rows.front();
-  Index.LeftBracket = "`";
-  Index.RightBracket = "`";
+  Index.ColumnQuoting = db::TDbProvider::dpMySQL;
   Index.SetIndexName(first.IndexName);
   Index.IndexStyle = first.IndexType;
   if (Index.IndexName() == "PRIMARY")
@@ -379,8 +378,7 @@ bool TMySQLLoad::LoadForeignKeys() {
       const std::string& key_name = first.Name;
       const std::string& ref_name = first.RefTable;
       auto key = std::make_unique<TMySQLForeignKey>();
-      key->LeftBracket = "`";
-      key->RightBracket = "`";
+      key->ColumnQuoting = db::TDbProvider::dpMySQL;
       key->KeyName = key_name;
       key->FKTable = table;
       key->UpdateAction = inno_action(ActionOf(first.UpdateRule, key->UpdateAction));

@@ -12,6 +12,8 @@
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_trigger.h"
 
+#include "db/dialect_traits.h"
+
 #include <fmt/format.h>
 
 namespace orv {
@@ -20,25 +22,24 @@ using enum TSQLServerVersion;
 
 namespace {
 
-std::string DoubledQuotes(const std::string& Text) {
-  std::string out;
-  for (char c : Text) {
-    out += c;
-    if (c == '\'')
-      out += '\'';
-  }
-  return out;
+/// Value as the SQL Server dialect row quotes a literal; without the row's N prefix unless
+/// Unicode.
+std::string DefaultLiteral(const std::string& Value, bool Unicode) {
+  db::TDialectTraits row = db::DialectTraits(db::TDbProvider::dpSQLServer);
+  if (!Unicode)
+    row.LiteralPrefix = "";
+  return db::QuoteLiteralFor(row, Value);
 }
 
 /// The default clause of a parameter: a literal of the base type's kind.
 std::string DefaultClause(const std::string& Value, const std::string& BaseType) {
   const std::string key = "," + BaseType + ",";
   if (std::string(",nchar,nvarchar,ntext,sql_variant,").find(key) != std::string::npos)
-    return fmt::format(" = N'{}'", DoubledQuotes(Value));
+    return " = " + DefaultLiteral(Value, true);
   if (std::string(",binary,image,varbinary,,char,varchar,uniqueidentifier,text,,date,datetime,"
                   "datetime2,datetimeoffset,smalldatetime,time,,timestamp,")
           .find(key) != std::string::npos)
-    return fmt::format(" = '{}'", DoubledQuotes(Value));
+    return " = " + DefaultLiteral(Value, false);
   return " = " + Value;
 }
 

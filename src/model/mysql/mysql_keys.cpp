@@ -44,8 +44,7 @@ void TMySQLIndex::DeclareProperties(TClassBuilder<TMySQLIndex>& B) {
 }
 
 TMySQLIndex::TMySQLIndex() {
-  LeftBracket = "`";
-  RightBracket = "`";
+  ColumnQuoting = db::TDbProvider::dpMySQL;
   FColumns->ChangeStoreClass(TMySQLConstraintCol::StaticClass());
 }
 
@@ -64,7 +63,7 @@ std::string TMySQLIndex::DisplayColumns(const TBaseList* AList, bool UseBrackets
     if (!col->ColName.empty()) {
       part = col->ColName.find('(') != std::string::npos || !UseBrackets
                  ? col->ColName
-                 : LeftBracket + col->ColName + RightBracket;
+                 : QuoteColumn(col->ColName);
       if (!col->Size.empty())
         part += "(" + col->Size + ")";
     } else if (dynamic_cast<TMySQL8ConstraintCol*>(col) && !col->Expression.empty()) {
@@ -105,8 +104,7 @@ void TMySQLIndex::SortIndexes(TBaseList& Indexes) {
 
 void TMySQLIndex::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {
   TIndex::SetTableView(TableViewObject, OriginalObject);
-  LeftBracket = "`";
-  RightBracket = "`";
+  ColumnQuoting = db::TDbProvider::dpMySQL;
 }
 
 int64_t TMySQLIndex::TransInt(int64_t Value, const std::string& PropName, const TObject* ObjClass,
@@ -170,8 +168,7 @@ ORV_IMPLEMENT_DIALECT_CLASS(TMySQLConstraint, TOrigin::tdboMySQL)
 void TMySQLConstraint::DeclareProperties(TClassBuilder<TMySQLConstraint>&) {}
 
 TMySQLConstraint::TMySQLConstraint() {
-  LeftBracket = "`";
-  RightBracket = "`";
+  ColumnQuoting = db::TDbProvider::dpMySQL;
   FColumns->ChangeStoreClass(TMySQLConstraintCol::StaticClass());
 }
 
@@ -221,8 +218,7 @@ ORV_IMPLEMENT_DIALECT_CLASS(TMySQLForeignKey, TOrigin::tdboMySQL)
 void TMySQLForeignKey::DeclareProperties(TClassBuilder<TMySQLForeignKey>&) {}
 
 TMySQLForeignKey::TMySQLForeignKey() {
-  LeftBracket = "`";
-  RightBracket = "`";
+  ColumnQuoting = db::TDbProvider::dpMySQL;
 }
 
 void TMySQLForeignKey::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {

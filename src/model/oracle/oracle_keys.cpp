@@ -109,8 +109,7 @@ TOracleIndex::TOracleIndex()
       FPartitionCols(MakeOwningList("PartitionCols", TBaseColumn::StaticClass())),
       FSubpartitionCols(MakeOwningList("SubpartitionCols", TBaseColumn::StaticClass())),
       FBitmapColumns(MakeOwningList("BitmapColumns", TOracleConstraintCol::StaticClass())) {
-  LeftBracket.clear();
-  RightBracket.clear();
+  ColumnQuoting.reset();
   FColumns->ChangeStoreClass(TOracleConstraintCol::StaticClass());
 }
 
@@ -242,8 +241,7 @@ void TOracleConstraint::DeclareProperties(TClassBuilder<TOracleConstraint>& B) {
 }
 
 TOracleConstraint::TOracleConstraint() {
-  LeftBracket.clear();
-  RightBracket.clear();
+  ColumnQuoting.reset();
   FColumns->ChangeStoreClass(TOracleConstraintCol::StaticClass());
 }
 
@@ -322,7 +320,7 @@ std::string TOracleConstraint::GetDictName(const TObject* AObject) const {
 std::string TOracleConstraint::DisplayColumns(const TBaseList *AList, bool UseBrackets,
                                               bool) const {
   return JoinKeyColumns(AList ? *AList : *FColumns, [this, UseBrackets](const std::string &Name) {
-    return UseBrackets ? LeftBracket + Name + RightBracket : Name;
+    return UseBrackets ? QuoteColumn(Name) : Name;
   });
 }
 
@@ -381,8 +379,7 @@ void TOracleForeignKey::DeclareProperties(TClassBuilder<TOracleForeignKey>& B) {
 }
 
 TOracleForeignKey::TOracleForeignKey() {
-  LeftBracket.clear();
-  RightBracket.clear();
+  ColumnQuoting.reset();
 }
 
 std::string TOracleForeignKey::TransStr(const std::string& Value, const std::string& PropName,

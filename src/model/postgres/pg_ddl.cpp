@@ -1,6 +1,7 @@
 #include "model/postgres/pg_ddl.h"
 
 #include "core/text_compare.h"
+#include "db/dialect_traits.h"
 #include "model/postgres/pg_identifier.h"
 #include "model/postgres/pg_model_triggers.h"
 
@@ -19,13 +20,7 @@ std::string QuoteLiteral(const std::string& Text) {
   // libpq would cut the statement at the zero byte, leaving SQL other than the one built.
   if (Text.find('\0') != std::string::npos)
     throw EPostgreSQLDDL("PostgreSQL literal cannot contain a zero byte");
-  std::string quoted = "'";
-  for (const char c : Text) {
-    if (c == '\'')
-      quoted += '\'';
-    quoted += c;
-  }
-  return quoted + "'";
+  return db::QuoteLiteralFor(db::TDbProvider::dpPostgres, Text);
 }
 
 std::string QualifiedNameSQL(const std::string& SchemaName, const std::string& ObjectName) {

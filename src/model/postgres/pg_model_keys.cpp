@@ -43,8 +43,7 @@ void TPostgreSQLModelIndex::DeclareProperties(TClassBuilder<TPostgreSQLModelInde
 
 TPostgreSQLModelIndex::TPostgreSQLModelIndex() {
   Columns().ChangeStoreClass(TConstraintCol::StaticClass());
-  LeftBracket = "\"";
-  RightBracket = "\"";
+  ColumnQuoting = db::TDbProvider::dpPostgres;
 }
 
 void TPostgreSQLModelIndex::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {

@@ -47,7 +47,7 @@ void TSQLBaseConstraint::DeclareProperties(TClassBuilder<TSQLBaseConstraint>& B)
 
 std::string TSQLBaseConstraint::DisplayColumns(const TBaseList* AList, bool UseBrackets,
                                                bool IgnoreSort) const {
-  if (LeftBracket != "[" || RightBracket != "]")
+  if (ColumnQuoting != db::TDbProvider::dpSQLServer)
     return TConstraint::DisplayColumns(AList, UseBrackets, IgnoreSort);
   return SQLServerColumnList(*this, AList, UseBrackets, IgnoreSort);
 }

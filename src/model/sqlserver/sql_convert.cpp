@@ -2,6 +2,7 @@
 
 #include "core/byte_stream.h"
 #include "core/text_compare.h"
+#include "db/dialect_traits.h"
 
 #include <fmt/format.h>
 
@@ -108,13 +109,7 @@ int ClassNameLevel(std::string_view Name) {
 }
 
 std::string BracketName(std::string_view Name) {
-  std::string out = "[";
-  for (char c : Name) {
-    out += c;
-    if (c == ']')
-      out += ']';
-  }
-  return out + "]";
+  return db::QuoteScriptIdentifierFor(db::TDbProvider::dpSQLServer, Name);
 }
 
 std::string MySQLQuotesToBrackets(std::string_view Text) {

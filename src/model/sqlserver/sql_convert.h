@@ -30,8 +30,9 @@ std::string BytesToHex(const std::vector<uint8_t>& Data, bool LineBreaks);
 /// names with "AZ" 2006, with "AZ12" 2014.
 int ClassNameLevel(std::string_view Name);
 
-/// Name as a T-SQL delimited identifier: "[" + name + "]" with every "]" inside doubled, so
-/// that a name can never close the brackets early.
+/// Name as a T-SQL delimited identifier by the SQL Server dialect row: "[" + name + "]" with
+/// every "]" inside doubled, so that a name can never close the brackets early; an empty name
+/// gives "[]". Throws EDbError, showing the name, for a name holding a NUL character.
 std::string BracketName(std::string_view Name);
 
 /// A MySQL expression (a CHECK clause, a generated column) with its backquoted names

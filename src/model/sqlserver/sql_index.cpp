@@ -38,7 +38,7 @@ TSQLIndex::~TSQLIndex() = default;
 
 std::string TSQLIndex::DisplayColumns(const TBaseList* AList, bool UseBrackets,
                                       bool IgnoreSort) const {
-  if (LeftBracket != "[" || RightBracket != "]")
+  if (ColumnQuoting != db::TDbProvider::dpSQLServer)
     return TIndex::DisplayColumns(AList, UseBrackets, IgnoreSort);
   return SQLServerColumnList(*this, AList, UseBrackets, IgnoreSort);
 }

@@ -384,7 +384,7 @@ static bool Mentions(const TBasicObject* Item, const std::string& Column, bool I
     text = constraint->DisplayColumns(nullptr, true, false) + " " + constraint->CheckClause;
   else if (const auto* object = dynamic_cast<const TConstraintObject*>(Item))
     text = object->DisplayColumns(nullptr, true, false);
-  std::string name = "`" + Column + "`";
+  std::string name = MySQLQuoteIdent(Column);
   if (IgnoreCase) {
     text = LowerCaseAscii(text);
     name = LowerCaseAscii(name);

@@ -158,7 +158,7 @@ TEST_F(PostgreSQLSchemaModelTest, ListsHoldThePostgreSQLClasses) {
 
   TPostgreSQLModelIndex index;
   EXPECT_EQ(&index.Columns().StoreClass(), &TConstraintCol::StaticClass());
-  EXPECT_EQ(index.LeftBracket + index.RightBracket, "\"\"");
+  EXPECT_EQ(index.ColumnQuoting, db::TDbProvider::dpPostgres);
 
   TPostgreSQLModelEventTrigger event;
   EXPECT_EQ(event.ObjectType(), TObjectType::otDDLTrigger);

@@ -131,5 +131,35 @@ TEST_F(MySQLHostileNamesTest, CrLfInsideQuotesIsKeptByteForByte) {
   EXPECT_EQ(QueryRows(target, call), std::vector<std::string>{"610D0A62"});
 }
 
+// Key columns whose names hold a back-quote: a primary key, an index and a foreign key over
+// them, and a check on one. The target has the checked column with another type (the check is
+// found by the column's quoted name and made again around the change) and a back-quoted column
+// the source lacks, with its own index, which goes before the column does.
+TEST_F(MySQLHostileNamesTest, KeyColumnsWithBackQuotesAreCreatedChangedAndDropped) {
+  const std::string key = "k`ey";
+  const std::string ref = "r``ef`";
+  const std::string checked = "c`x";
+  const std::string extra = "d`rop";
+  const auto schema = [&](const std::string& CheckedType, bool Extra) {
+    return std::vector<std::string>{
+        "CREATE TABLE " + Q("p`arent") + " (" + Q(key) + " INT PRIMARY KEY)",
+        "CREATE TABLE " + Q("ch`ild") + " (" + Q("id`") + " INT, " + Q(ref) + " INT, " +
+            Q(checked) + " " + CheckedType + ", " +
+            (Extra ? Q(extra) + " INT, KEY " + Q("ix`d") + " (" + Q(extra) + "), "
+                   : std::string()) +
+            "PRIMARY KEY (" + Q("id`") + ", " + Q(ref) + "), KEY " + Q("ix`r") + " (" + Q(ref) +
+            ", " + Q(checked) + "), CONSTRAINT " + Q("fk`r") + " FOREIGN KEY (" + Q(ref) +
+            ") REFERENCES " + Q("p`arent") + " (" + Q(key) + "), CONSTRAINT " + Q("ck`x") +
+            " CHECK (" + Q(checked) + " >= 0))"};
+  };
+  TMySQLTestDatabase source(*FServer, "_ks");
+  TMySQLTestDatabase empty(*FServer, "_ke");
+  TMySQLTestDatabase target(*FServer, "_kt");
+  source.ExecAll(schema("INT", false));
+  RoundTrip(source, empty, "keys_create");
+  target.ExecAll(schema("SMALLINT", true));
+  RoundTrip(source, target, "keys_change");
+}
+
 } // namespace
 } // namespace orv::test

@@ -4,6 +4,7 @@
 
 #include "model/constraint.h"
 #include "model/constraint_col.h"
+#include "model/index.h"
 #include "model/sqlserver/sql_base_object.h"
 #include "model/sqlserver/sql_index.h"
 
@@ -108,6 +109,26 @@ TEST_F(TSQLSvrIndexes, HostileNamesInIndexStatementsAndGuards) {
   EXPECT_EQ(Text(writer->Script()),
             "IF EXISTS ( SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('[a\"b].[a''b]') "
             "AND name = N'a]b' )\r\nDROP INDEX [a]]b] ON [a\"b].[a'b]\r\nGO\r\n");
+}
+
+// A key that is no SQL Server class of its own (as a foreign dialect's model hands over) still
+// lists its columns by the SQL Server row: a "]" in a column name is doubled, and the statement
+// parses.
+TEST_F(TSQLSvrIndexes, PlainKeyColumnsDoubleTheirClosingBracket) {
+  TIndex index;
+  index.IndexType = TIndexType::itIndex;
+  index.SetIndexName("ix");
+  index.InTableView = Table.get();
+  for (const char* name : {"c]d", "e"}) {
+    auto col = std::make_unique<TConstraintCol>();
+    col->ColName = name;
+    index.Columns().Add(std::move(col));
+  }
+  const std::string text = Writer()->DescribeIndex(&index, "T", "dbo", false, 0, false);
+  EXPECT_EQ(text, "IF NOT EXISTS  ( SELECT 1 FROM sys.indexes WHERE object_id = "
+                  "OBJECT_ID('[dbo].[T]') AND name = N'ix' )\r\n"
+                  "CREATE NONCLUSTERED INDEX [ix] ON [dbo].[T] ([c]]d], [e]) ");
+  ExpectRunnableTSql(text + "\r\nGO\r\n");
 }
 
 TEST_F(TSQLSvrIndexes, StatisticsEmptyColumnsAndTemporaryNames) {
