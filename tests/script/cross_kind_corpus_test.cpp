@@ -553,8 +553,9 @@ CREATE TABLE child (
   SCOPED_TRACE(run.Script + alerts);
   std::set<std::string> columns;
   for (const auto& [column, type] : ScriptedColumnTypes(run.Script))
-    if (column.starts_with("parent."))
+    if (column.starts_with("parent.")) {
       EXPECT_TRUE(columns.insert(column).second) << column;
+    }
   EXPECT_EQ(columns.size(), 4u);
   static const std::regex quoted(R"re("([^"]+)")re");
   std::set<std::string> names;
