@@ -147,34 +147,43 @@ TColor TColorList::BGColor(const std::string& AColorName, TShadeState AState) co
   return shade(25);
 }
 
-TColor TColorList::PaintFGColor(const std::string& AColorName) const {
+namespace {
+
+// A colour asked for while painting: an unknown name is logged once (per side) and the default
+// set answers, so that a damaged colour file never stops a paint.
+template <typename TGet, typename TKnown>
+TColor PaintColorOr(const TColorList& List, const std::string& Path, const std::string& Name,
+                    TGet Get, TKnown Known, TColor Fallback) {
   try {
-    return FGColor(AColorName);
+    return Get(List, Name);
   } catch (const EColorList& e) {
     static std::set<std::string> logged;
-    if (logged.insert(AColorName).second)
+    if (logged.insert(Name).second)
       LogUiMessage(std::string(e.what()) + "; the default colours are used");
-    TColorList defaults(FPath);
+    TColorList defaults(Path);
     defaults.SetDefaults();
-    if (defaults.FindByName(AColorName))
-      return defaults.FGColor(AColorName);
-    return clWindowText;
+    if (Known(defaults, Name))
+      return Get(defaults, Name);
+    return Fallback;
   }
 }
 
+} // namespace
+
+TColor TColorList::PaintFGColor(const std::string& AColorName) const {
+  return PaintColorOr(
+      *this, FPath, AColorName,
+      [](const TColorList& List, const std::string& Name) { return List.FGColor(Name); },
+      [](const TColorList& List, const std::string& Name) { return List.FindByName(Name) != nullptr; },
+      clWindowText);
+}
+
 TColor TColorList::PaintBGColor(const std::string& AColorName) const {
-  try {
-    return BGColor(AColorName);
-  } catch (const EColorList& e) {
-    static std::set<std::string> logged;
-    if (logged.insert(AColorName).second)
-      LogUiMessage(std::string(e.what()) + "; the default colours are used");
-    TColorList defaults(FPath);
-    defaults.SetDefaults();
-    if (defaults.FindByName(AColorName))
-      return defaults.BGColor(AColorName);
-    return clWindow;
-  }
+  return PaintColorOr(
+      *this, FPath, AColorName,
+      [](const TColorList& List, const std::string& Name) { return List.BGColor(Name); },
+      [](const TColorList& List, const std::string& Name) { return List.FindByName(Name) != nullptr; },
+      clWindow);
 }
 
 TColorLayout& TColorList::Color(const std::string& AColorName) {
