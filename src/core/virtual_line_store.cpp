@@ -2,6 +2,7 @@
 
 #include "core/buffered_file_stream.h"
 #include "core/byte_stream.h"
+#include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 #include "platform/safe_file.h"
 
@@ -193,10 +194,13 @@ struct TVirtualSynEditStringList::TLoadState {
 TVirtualSynEditStringList::TVirtualSynEditStringList() : FList(std::make_unique<TVirtualStringList2>()) {}
 
 TVirtualSynEditStringList::~TVirtualSynEditStringList() {
+  // A failing editor must not stop the store's end; what failed is kept as a diagnostic.
   try {
     Clear();
-  } catch (...) {
-    // A failing editor must not stop the store's end.
+  } catch (const std::exception& e) {
+    AddDiagnostic("line store", fmt::format("Clearing the store at its end failed: {}", e.what()));
+  } catch (...) { // an editor's own exception type
+    AddDiagnostic("line store", "Clearing the store at its end failed with an editor's own error");
   }
 }
 
@@ -634,15 +638,23 @@ void TVirtualSynEditStringList::HookEditor(TLineStoreEditor* Editor) {
 void TVirtualSynEditStringList::UnhookEditor() {
   if (!FIsHooked || !FHookedEditor)
     return;
+  // An editor that fails to let go keeps what it had (and stays hooked); one that cannot leave
+  // read-only mode stays so. Either is kept as a diagnostic, and the store goes on.
   try {
     FHookedEditor->UnHookTextBuffer();
-  } catch (...) {
-    return; // the editor keeps what it had; nothing more to do
+  } catch (const std::exception& e) {
+    AddDiagnostic("line store", fmt::format("Unhooking the editor failed: {}", e.what()));
+    return;
+  } catch (...) { // an editor's own exception type
+    AddDiagnostic("line store", "Unhooking the editor failed with an editor's own error");
+    return;
   }
   try {
     FHookedEditor->SetReadOnly(false);
-  } catch (...) {
-    // Unhooked already: an editor that cannot leave read-only mode stays so, and the store is free.
+  } catch (const std::exception& e) {
+    AddDiagnostic("line store", fmt::format("The unhooked editor stays read-only: {}", e.what()));
+  } catch (...) { // an editor's own exception type
+    AddDiagnostic("line store", "The unhooked editor stays read-only after an editor's own error");
   }
   FIsHooked = false;
 }

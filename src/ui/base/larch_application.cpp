@@ -36,10 +36,14 @@ void TLarchApplication::ReportHandlerError(const std::string& Text) {
   LogUiMessage("Error: " + Text);
   if (!FShown.insert(Text).second || !FErrorView)
     return;
+  // Showing must not raise again from where the first error was caught: a failure to show is
+  // logged beside the error itself.
   try {
     FErrorView(Text);
-  } catch (...) {
-    // Showing must not raise again from where the first error was caught.
+  } catch (const std::exception& e) {
+    LogUiMessage(std::string("The error could not be shown: ") + e.what());
+  } catch (...) { // a foreign exception from the view
+    LogUiMessage("The error could not be shown: the view failed with an unknown error");
   }
 }
 

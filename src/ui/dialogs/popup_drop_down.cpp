@@ -222,8 +222,8 @@ bool TDropDownPanel::AppMessage(QObject* Target, QEvent* Event) {
   } catch (const std::exception& error) {
     // The drop-down stays open; the event goes on as if unseen.
     LogUiMessage(std::string("Drop-down message hook failed: ") + error.what());
-  } catch (...) {
-    LogUiMessage("Drop-down message hook failed");
+  } catch (...) { // a foreign exception from a hook
+    LogUiMessage("Drop-down message hook failed with an unknown error");
   }
   return false;
 }
