@@ -304,13 +304,19 @@ TEST_F(OrvmainSignalTest, AnotherUserGetsNoPasswordFromASavedProject) {
   const fs::path other = FHome.Root() / "other";
   fs::create_directories(other / "Documents");
   fs::copy_file(file, other / "copy.xlp");
+  // The program runs from a copy the other user can reach: the build folder may sit in a
+  // checkout that only its owner may enter.
+  const fs::path program = other / "orvmain";
+  fs::copy_file(ORV_ORVMAIN, program);
+  fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
   ASSERT_EQ(std::system(("chown -R " + user + " " + other.string() + " && chmod 0755 " +
                          FHome.Root().string()).c_str()), 0);
   auto as_other = [&](const std::string& Project) {
     // The test's paths hold no single quote.
     const std::string command = "setpriv --reuid=" + user + " --regid=" + user +
                                 " --init-groups env -i 'HOME=" + other.string() +
-                                "' 'XDG_RUNTIME_DIR=" + other.string() + "' '" + ORV_ORVMAIN +
+                                "' 'XDG_RUNTIME_DIR=" + other.string() + "' '" + program.string() +
                                 "' /Q '" + Project + "' >>'" + (other / "out.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
