@@ -71,6 +71,15 @@ enum TWindowMessage : int {
   wmApplyFilter = 35073,
   /// Browser form: wait for the browser, then load the help pages.
   wmBrowserHelp = 35590,
+  /// Browser form, to itself, for each browser event: created (wParam the result code);
+  /// navigation started; navigation ended (wParam success, the URL with it); history changed
+  /// (wParam can go back); the page asked to close; PDF written (wParam success).
+  wmBrowserCreated = 35591,
+  wmBrowserNavStarting = 35592,
+  wmBrowserNavCompleted = 35593,
+  wmBrowserHistory = 35594,
+  wmBrowserCloseRequested = 35595,
+  wmBrowserPdfDone = 35596,
   /// The theme or the colours changed (WM_THEME_CHANGED); the style of a control changed.
   wmThemeChanged = 45137,
   wmStyleChanged = 45137,

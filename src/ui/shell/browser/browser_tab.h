@@ -1,0 +1,203 @@
+#pragma once
+// TfEdgeBrowser: the tab form that shows HTML in the embedded browser: the print tab with the
+// report the print command wrote (Print, Save as PDF, Auto Delete), and the help tab with the
+// product's help site. The browser is started only when its helper program can run, its
+// creation is watched by a timer with a bounded number of checks, every browser event is
+// deferred to the form's own queue, and the desktop's default browser takes over when the
+// embedded one cannot be used. The browser engine's headers stay inside the form's source.
+
+#include "ui/dialogs/popup_drop_down.h"
+
+#include "loader/control_types.h"
+
+#include <QtCore/QVariant>
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenuBar;
+class QPrinter;
+class QSlider;
+class QStackedLayout;
+class QTimer;
+class QToolButton;
+class QWebEngineView;
+
+namespace orv {
+class TBaseProject;
+class TProjectListItem;
+}
+
+namespace orv::ui {
+
+class TKivoProgress;
+
+enum class TReadyState { rsNotReady, rsGettingReady, rsReady, rsFailed, rsClosing, rsClosed };
+
+class TfEdgeBrowser : public QWidget {
+  Q_OBJECT
+public:
+  static constexpr int kCreateInterval = 300;
+  static constexpr int kMaxCreateAttempts = 64;
+  static constexpr const char* kNoFileSelected = "No file selected";
+
+  explicit TfEdgeBrowser(QWidget* Parent = nullptr);
+  ~TfEdgeBrowser() override;
+
+  /// Starts the browser unless it is started already; a given item becomes the tab's project.
+  /// A failed browser shows its failure again.
+  void CreateBrowser(TProjectListItem* ACurPMItem);
+  /// Creates the browser when not yet asked; false only when it failed.
+  bool IsContextReady();
+  /// Navigates to NormalizeUrl(aUrl); false (with a toast) unless the browser is ready, or when
+  /// the browser refuses the address.
+  bool SetUrl(const std::string& aUrl);
+  /// Shows AReason (or the general failure text) on the waiting panel; the form may close.
+  void SetFailed(const std::string& AReason = "");
+  /// The print command's result (called by the tab manager).
+  void ThreadDone(int TabID, TCUAction Action, TConnectSide Side, TCommandData& Data,
+                  const TBaseProject* Project, TStatusResult Status, bool& DoCancel);
+  /// Kept for the tab manager's start-up: the engine needs nothing loaded beforehand.
+  static void LoadChromeApplication() {}
+
+  /// Pumps events while the browser gets ready (and, with CountLoading, while a page loads), up
+  /// to Seconds whole seconds; then fails with Reason. True when the browser is ready.
+  bool WaitForReady(int Seconds, bool CountLoading, const std::string& Reason);
+  /// Opens NormalizeUrl(Target) in the desktop's default browser; on success the waiting panel
+  /// shows Message with a note and a toast says so.
+  bool OpenInDefaultBrowser(const std::string& Target, const std::string& Message);
+  /// Opens the help site: waits for the browser, else hands the site to the default browser.
+  void OpenHelp();
+  /// One check of the creation timer: posts the creation once the browser exists, and fails
+  /// after the last allowed check.
+  void CheckWebViewCreated();
+  /// Flips the forced dark preview, with its toast.
+  void ToggleDarkMode();
+  void Print();
+  /// Asks for a file (AskPdfFileName) and writes the page there as a landscape PDF.
+  void SavePdf();
+  void FileLabelClick();
+  void CloseBrowser();
+
+  TReadyState ReadyState() const { return FReadyState; }
+  TProjectListItem* CurPMItem() const { return FCurPMItem; }
+  bool AsReports() const { return FAsReports; }
+  /// Shows or hides the Auto Delete, Print and Save actions.
+  void SetAsReports(bool Value);
+  const std::string& ReportsPath() const { return FReportsPath; }
+  void SetReportsPath(const std::string& Value) { FReportsPath = Value; }
+  const std::string& DefaultSavePath() const { return FDefaultSavePath; }
+  void SetDefaultSavePath(const std::string& Value) { FDefaultSavePath = Value; }
+  bool IsLoading() const { return FIsLoading; }
+  bool ThreadRunning() const { return FThreadRunning; }
+  void SetThreadRunning(bool Value) { FThreadRunning = Value; }
+  bool ForceDarkMode() const { return FForceDarkMode; }
+  int Attempts() const { return FAttempts; }
+  bool CanClose() const { return FCanClose; }
+
+  /// The zoom factor of the track bar's position (0.2 to 1.8); the engine itself shows no
+  /// less than AppliedZoomFactor's lower bound of 0.25.
+  static double ZoomFactorFor(int Position);
+  double ZoomFactor() const;
+  double AppliedZoomFactor() const;
+  /// The waiting panel's text, as set (CR LF line ends).
+  const std::string& StatusText() const { return FStatusText; }
+  bool StatusVisible() const;
+  std::string FileLabelText() const;
+  /// The address of the page shown, fully encoded; empty without a browser.
+  std::string CurrentUrl() const;
+  /// Runs a script in the page and waits for its result (at most TimeoutMs); invalid without
+  /// a ready browser or when it does not answer in time.
+  QVariant EvaluateScript(const QString& Script, int TimeoutMs = 5000);
+  /// The page as shown.
+  QImage GrabPage() const;
+
+  /// Raised when the browser becomes ready.
+  TNotifyEvent OnReady;
+  /// The project manager's alert for the tab's item (the print is ready).
+  std::function<void(TProjectListItem* Item, const std::string& Msg, TStatusResult Status)> OnProjectAlert;
+  /// The Save as PDF dialog: the chosen file, or empty when cancelled.
+  std::function<std::string(const std::string& StartFolder)> AskPdfFileName;
+
+  QAction* aRefresh = nullptr;
+  QAction* aBack = nullptr;
+  QAction* aPrint = nullptr;
+  QAction* aAutoDeleteReport = nullptr;
+  QAction* aSavePDF = nullptr;
+  QAction* aDarkToggle = nullptr;
+  QSlider* tbZoom = nullptr;
+  QLabel* lFile = nullptr;
+  QLabel* lStatus = nullptr;
+  QWidget* pOffScreen = nullptr;
+  QToolButton* btnAutoDelete = nullptr;
+
+protected:
+  /// Asks the engine for the browser; false with Error when it cannot be asked. The browser
+  /// exists once its first, empty page has loaded.
+  virtual bool StartBrowserCreation(std::string& Error);
+  bool BrowserExists() const { return FBrowserCreated; }
+
+  bool event(QEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  void BuildForm();
+  void Post(int Message, std::intptr_t WParam);
+  void ShowStatus(const std::string& Text);
+  std::string FailureText(const std::string& Reason) const;
+  void StartLoading();
+  void StopLoading();
+  void ApplyDarkMode();
+  void ApplyZoom();
+  void CreationCompleted(int ResultCode);
+  void NavigationCompleted(bool Success, const std::string& Url);
+  void PdfDone(bool Success);
+  void AutoDeleteReport();
+  void UpdateDarkAction();
+
+  TProjectListItem* FCurPMItem = nullptr;
+  TReadyState FReadyState = TReadyState::rsNotReady;
+  bool FAsReports = false;
+  std::string FReportsPath;
+  std::string FDefaultSavePath;
+  bool FIsLoading = false;
+  bool FThreadRunning = false;
+  bool FForceDarkMode = false;
+  QTimer* FTimerCreate = nullptr;
+  int FAttempts = 0;
+  std::string FPendingPdfFileName;
+  bool FCanClose = false;
+  bool FClosing = false;
+  bool FShown = false;
+  bool FBrowserCreated = false;
+  /// Why the engine cannot start here (the helper check); empty when it can.
+  std::string FStartupProblem;
+  /// The exit code of a page process that ended abnormally; 0 while none did.
+  int FLastErrorCode = 0;
+  std::string FStatusText;
+  QWebEngineView* FBrowser = nullptr;
+  std::unique_ptr<QPrinter> FPrinter;
+  QMenuBar* FMenu = nullptr;
+  QWidget* pHeader = nullptr;
+  QWidget* pWaiting = nullptr;
+  QWidget* pBrowserHost = nullptr;
+  QStackedLayout* FStack = nullptr;
+  TKivoProgress* pbLoading = nullptr;
+  QLabel* lZoom = nullptr;
+};
+
+/// The entry points of the tab manager: a print tab for a project item ("Print " + the
+/// project's name), whose browser starts at once, and the help tab ("Help"), which opens the
+/// help site once its browser is ready. Parent owns the form.
+TfEdgeBrowser* OpenPrintTab(QWidget* Parent, TProjectListItem* Item);
+TfEdgeBrowser* OpenHelpTab(QWidget* Parent);
+
+} // namespace orv::ui

@@ -1,0 +1,358 @@
+// The browser tab on a real engine: the report writer's page for a small comparison opened
+// from a folder whose name holds a blank and a percent sign, zoom, the forced dark preview,
+// Save as PDF, Auto Delete on close; and without a usable engine: a missing helper program,
+// the creation time-out, a report file that has gone, and the default browser taking over.
+// The cases that start the engine need a display (the test runs under Xvfb).
+
+#include "report_fixture.h"
+
+#include "ui/dialogs/std_dlg.h"
+#include "ui/dialogs/toast.h"
+#include "ui/shell/browser/browser_tab.h"
+#include "ui/shell/browser/browser_url.h"
+#include "ui/shell/browser/embedded_browser.h"
+#include "ui/support/ui_test_support.h"
+
+#include "project/project_list.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QSlider>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace orv::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using orv::test::ReadFile;
+
+std::string LastToast() {
+  for (int i = TfToast::StackCount() - 1; i >= 0; --i)
+    if (TfToast* toast = TfToast::StackItem(i))
+      return toast->MessageLabel()->text().toStdString();
+  return {};
+}
+
+void CloseToasts() {
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i))
+      toast->close();
+}
+
+// Sets an environment variable for one scope, putting back what was there.
+class TScopedEnv {
+public:
+  TScopedEnv(const char* Name, const char* Value) : FName(Name) {
+    if (const char* old = std::getenv(Name))
+      FOld = old;
+    if (Value)
+      setenv(Name, Value, 1);
+    else
+      unsetenv(Name);
+  }
+  ~TScopedEnv() {
+    if (FOld)
+      setenv(FName, FOld->c_str(), 1);
+    else
+      unsetenv(FName);
+  }
+
+private:
+  const char* FName;
+  std::optional<std::string> FOld;
+};
+
+// The default browser as the tests see it: every URL handed to it, and its answer.
+struct TRecordingOpener {
+  std::vector<std::string> Urls;
+  bool Answer = true;
+  Embedded::Browser::TOpenUrl Previous;
+  TRecordingOpener() {
+    Previous = Embedded::Browser::SetDefaultBrowserOpener([this](const std::string& Url) {
+      Urls.push_back(Url);
+      return Answer;
+    });
+  }
+  ~TRecordingOpener() { Embedded::Browser::SetDefaultBrowserOpener(Previous); }
+};
+
+// A browser whose engine never answers the request to create it.
+class TSilentBrowser : public TfEdgeBrowser {
+protected:
+  bool StartBrowserCreation(std::string&) override { return true; }
+};
+
+class BrowserTabTest : public orv::test::ReportFixture {
+protected:
+  void SetUp() override {
+    ReportFixture::SetUp();
+    FOddReports = FFolder.Path() / "a b%c";
+    fs::create_directories(FOddReports);
+    FPreferences.LarchFolders()->ReportFolder = FOddReports.string() + "/";
+    FMain.resize(1100, 800);
+    FMain.show();
+    SetDialogMainForm(&FMain);
+    FItem.ProjectName = "Sales";
+    FItem.AutoDeletePrint = false;
+  }
+  void TearDown() override {
+    CloseToasts();
+    test::ProcessEventsNow();
+    SetDialogMainForm(nullptr);
+    ReportFixture::TearDown();
+  }
+  static bool HasDisplay() { return QGuiApplication::platformName() == "xcb"; }
+
+  /// The schema comparison report of the fixture, written into the odd folder.
+  std::string WriteReport() {
+    TSchemaCompareProject& project = MakeSchemaProject("Sales", TLoadType::ltMySQL);
+    auto writer = Writer<TMySQLPrint>(project);
+    EXPECT_TRUE(writer->PrintSchemaCompare(nullptr, std::nullopt)) << writer->ErrorMsg();
+    project.PrintFilename = writer->PrintFileName();
+    EXPECT_EQ(fs::path(project.PrintFilename).parent_path(), FOddReports);
+    return project.PrintFilename;
+  }
+  void ReportDone(TfEdgeBrowser& Form, TStatusResult Status = TStatusResult::srProjectDone) {
+    TCommandData data;
+    bool cancel = false;
+    Form.ThreadDone(1, TCUAction::taPrint, TConnectSide::csiBoth, data, FSchemaProject.get(), Status, cancel);
+  }
+  /// A print tab in the main window with the report shown.
+  std::unique_ptr<TfEdgeBrowser> OpenReport(const std::string& Report) {
+    auto form = std::make_unique<TfEdgeBrowser>(&FMain);
+    form->setGeometry(0, 0, 1100, 800);
+    form->CreateBrowser(&FItem);
+    form->show();
+    ReportDone(*form);
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !form->IsLoading() && !form->FileLabelText().empty(); }, 20000))
+        << form->StatusText();
+    EXPECT_EQ(form->FileLabelText(), Report);
+    return form;
+  }
+
+  fs::path FOddReports;
+  QMainWindow FMain;
+  TProjectListItem FItem;
+};
+
+TEST_F(BrowserTabTest, ReportFromAFolderWithBlankAndPercentOpensAsAnEncodedFileUrl) {
+  if (!HasDisplay())
+    GTEST_SKIP() << "no display (run under xvfb-run): the embedded browser is not started";
+  const std::string report = WriteReport();
+  std::vector<std::string> alerts;
+  auto form = std::make_unique<TfEdgeBrowser>(&FMain);
+  form->OnProjectAlert = [&](TProjectListItem*, const std::string& Msg, TStatusResult) { alerts.push_back(Msg); };
+  form->setGeometry(0, 0, 1100, 800);
+  form->CreateBrowser(&FItem);
+  form->show();
+  ReportDone(*form);
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return !form->IsLoading() && !form->FileLabelText().empty(); }, 20000))
+      << form->StatusText();
+  ASSERT_EQ(form->ReadyState(), TReadyState::rsReady) << form->StatusText();
+
+  const std::string folder_url = "file://" + std::regex_replace(std::regex_replace(FOddReports.string(), std::regex("%"), "%25"),
+                                                                std::regex(" "), "%20");
+  EXPECT_NE(form->CurrentUrl().find("/a%20b%25c/"), std::string::npos) << form->CurrentUrl();
+  EXPECT_EQ(form->CurrentUrl(), folder_url + "/" + fs::path(report).filename().string());
+  EXPECT_EQ(form->FileLabelText(), report) << "the label shows the file, decoded";
+  EXPECT_EQ(form->ReportsPath(), FOddReports.string());
+  EXPECT_TRUE(form->AsReports());
+  EXPECT_TRUE(form->aSavePDF->isVisible());
+  EXPECT_EQ(alerts, std::vector<std::string>{"Print ready"});
+  // The page is the report itself, not an error page.
+  EXPECT_NE(form->EvaluateScript("document.body.innerText").toString().indexOf("orders"), -1);
+
+  // The zoom track bar: 20 % a step; the engine shows no less than a quarter.
+  const struct {
+    int Position;
+    double Factor, Applied;
+  } zooms[] = {{1, 0.2, 0.25}, {9, 1.8, 1.8}, {5, 1.0, 1.0}};
+  for (const auto& zoom : zooms) {
+    SCOPED_TRACE(zoom.Position);
+    form->tbZoom->setValue(zoom.Position);
+    EXPECT_DOUBLE_EQ(form->ZoomFactor(), zoom.Factor);
+    EXPECT_NEAR(form->AppliedZoomFactor(), zoom.Applied, 1e-9);
+  }
+
+  // The forced dark preview turns the page's own dark rules on, and off again.
+  const QString background = "getComputedStyle(document.body).backgroundColor";
+  const QString light = form->EvaluateScript(background).toString();
+  form->aDarkToggle->trigger();
+  EXPECT_EQ(LastToast(), "Forced dark mode preview enabled.");
+  EXPECT_EQ(form->aDarkToggle->toolTip().toStdString(), "Return the browser preview to the system color scheme");
+  const QString dark = form->EvaluateScript(background).toString();
+  EXPECT_NE(dark, light) << light.toStdString();
+  form->aDarkToggle->trigger();
+  EXPECT_EQ(LastToast(), "Forced dark mode preview disabled.");
+  EXPECT_EQ(form->EvaluateScript(background).toString(), light);
+
+  // Auto Delete on: the report goes when the tab closes.
+  form->aAutoDeleteReport->setChecked(true);
+  EXPECT_TRUE(FItem.AutoDeletePrint);
+  form->close();
+  EXPECT_EQ(form->ReadyState(), TReadyState::rsClosed);
+  EXPECT_FALSE(fs::exists(report));
+}
+
+TEST_F(BrowserTabTest, SaveWritesTheReportAsALandscapePdf) {
+  if (!HasDisplay())
+    GTEST_SKIP() << "no display (run under xvfb-run): the embedded browser is not started";
+  const std::string report = WriteReport();
+  auto form = OpenReport(report);
+  ASSERT_EQ(form->ReadyState(), TReadyState::rsReady) << form->StatusText();
+  const fs::path pdf = FFolder.Path() / "a b%c" / "Sales report.pdf";
+  std::string asked_in;
+  form->SetDefaultSavePath(FFolder.Path().string());
+  form->AskPdfFileName = [&](const std::string& StartFolder) {
+    asked_in = StartFolder;
+    return pdf.string();
+  };
+  form->aSavePDF->trigger();
+  const std::string saved = "Saved your PDF to " + pdf.string();
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return LastToast() == saved; }, 20000)) << LastToast();
+  EXPECT_EQ(asked_in, FFolder.Path().string());
+  const std::string bytes = ReadFile(pdf);
+  EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
+  std::smatch box;
+  ASSERT_TRUE(std::regex_search(bytes, box, std::regex(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+))")));
+  EXPECT_GT(std::stod(box[1]), std::stod(box[2])) << "landscape";
+
+  // A file that cannot be written is said so.
+  form->AskPdfFileName = [&](const std::string&) { return (FFolder.Path() / "no such folder" / "x.pdf").string(); };
+  form->aSavePDF->trigger();
+  const std::string failed = "Could not save your PDF to " + (FFolder.Path() / "no such folder" / "x.pdf").string();
+  EXPECT_TRUE(test::ProcessEventsUntil([&] { return LastToast() == failed; }, 20000)) << LastToast();
+}
+
+TEST_F(BrowserTabTest, AReportFileThatHasGoneIsNamedOnTheWaitingPanel) {
+  WriteReport();
+  const std::string gone = (FOddReports / "gone.html").string();
+  FSchemaProject->PrintFilename = gone;
+  TSilentBrowser form;
+  ReportDone(form);
+  EXPECT_EQ(form.StatusText(), "The generated report HTML could not be found.\r\nExpected file: " + gone);
+  EXPECT_TRUE(form.StatusVisible());
+  EXPECT_EQ(LastToast(), "Failed to locate the generated report HTML");
+  EXPECT_TRUE(form.CanClose());
+
+  // Another status is the command's own message, or a general one.
+  ReportDone(form, TStatusResult::srCmdFail);
+  EXPECT_EQ(LastToast(), "Failed to create the report");
+}
+
+TEST_F(BrowserTabTest, AMissingHelperFailsAndTheReportGoesToTheDefaultBrowser) {
+  const std::string report = WriteReport();
+  TScopedEnv config("XDG_CONFIG_HOME", FFolder.Path().c_str());
+  for (const bool answer : {true, false}) {
+    SCOPED_TRACE(answer);
+    TScopedEnv helper("QTWEBENGINEPROCESS_PATH", "/nonexistent/libexec/QtWebEngineProcess");
+    TRecordingOpener opener;
+    opener.Answer = answer;
+    Embedded::Browser::InitializeBrowser();
+    EXPECT_TRUE(Embedded::Browser::BrowserInitFailed());
+    EXPECT_FALSE(Embedded::Browser::IsBrowserInitialized());
+    TfEdgeBrowser form;
+    form.CreateBrowser(&FItem);
+    EXPECT_EQ(form.ReadyState(), TReadyState::rsFailed);
+    const std::string missing =
+        "Embedded browser initialization failed because QtWebEngineProcess is missing.\r\n"
+        "Expected file: /nonexistent/libexec/QtWebEngineProcess\r\n";
+    EXPECT_EQ(form.StatusText().rfind(missing, 0), 0u) << form.StatusText();
+    EXPECT_FALSE(form.IsContextReady());
+
+    ReportDone(form);
+    ASSERT_EQ(opener.Urls.size(), 1u);
+    EXPECT_EQ(opener.Urls[0], ToFileUrl(report));
+    EXPECT_NE(opener.Urls[0].find("/a%20b%25c/"), std::string::npos);
+    if (answer) {
+      EXPECT_EQ(LastToast(), "Opened in your default browser.");
+      EXPECT_NE(form.StatusText().find("\r\n\r\nOpened in your default browser."), std::string::npos);
+    } else {
+      EXPECT_EQ(LastToast(), "Failed to create the browser");
+    }
+
+    // Help goes the same way, to the help site's host.
+    opener.Urls.clear();
+    form.SetAsReports(false);
+    form.OpenHelp();
+    EXPECT_EQ(opener.Urls, std::vector<std::string>{std::string("https://") + Embedded::Browser::kDefaultHelpHost});
+    if (!answer) {
+      EXPECT_EQ(LastToast(), "Could not open help in your default browser.");
+    }
+    CloseToasts();
+  }
+  if (::geteuid() == 0) {
+    // As root the sandbox cannot run, and the program does not switch it off itself.
+    TScopedEnv sandbox("QTWEBENGINE_DISABLE_SANDBOX", nullptr);
+    TfEdgeBrowser form;
+    form.CreateBrowser(nullptr);
+    EXPECT_EQ(form.ReadyState(), TReadyState::rsFailed);
+    EXPECT_NE(form.StatusText().find("root user"), std::string::npos) << form.StatusText();
+  }
+}
+
+TEST_F(BrowserTabTest, SixtyFourChecksWithoutABrowserTimeOut) {
+  TSilentBrowser form;
+  form.CreateBrowser(nullptr);
+  ASSERT_EQ(form.ReadyState(), TReadyState::rsGettingReady) << form.StatusText();
+  for (int check = 1; check < TfEdgeBrowser::kMaxCreateAttempts; ++check)
+    form.CheckWebViewCreated();
+  EXPECT_EQ(form.ReadyState(), TReadyState::rsGettingReady);
+  EXPECT_EQ(form.Attempts(), 63);
+  form.CheckWebViewCreated();
+  EXPECT_EQ(form.ReadyState(), TReadyState::rsFailed);
+  EXPECT_EQ(form.StatusText(), "Timed out waiting for the embedded browser to initialize.");
+  EXPECT_FALSE(form.SetUrl("about:blank"));
+  EXPECT_EQ(LastToast(), "The browser window is not ready (3)");
+  form.aSavePDF->trigger();
+  EXPECT_EQ(LastToast(), "The browser window is not ready.");
+  form.close();
+  EXPECT_EQ(form.ReadyState(), TReadyState::rsClosed);
+}
+
+TEST(BrowserUrlTest, NormalizeUrlTurnsTextsIntoAddresses) {
+  const std::string program = QCoreApplication::applicationDirPath().toStdString();
+  struct TCase {
+    std::string Text;
+    bool ReportMode;
+    std::string ReportsPath;
+    std::string Url;
+  } cases[] = {
+      {"", false, "", ""},
+      {"   ", true, "/r", ""},
+      {" about:blank ", false, "", "about:blank"},
+      {"ABOUT:config", false, "", "ABOUT:config"},
+      {"Data:text/html,<b>x</b>", false, "", "Data:text/html,<b>x</b>"},
+      {"https://example.org/a b", false, "", "https://example.org/a b"},
+      {"ftp://files.example.org", false, "", "ftp://files.example.org"},
+      {"help.example.org", false, "", "https://help.example.org"},
+      {"/tmp/a b%c/r.html", false, "", "file:///tmp/a%20b%25c/r.html"},
+      // "#" and "?" belong to the path, not to a fragment or a query.
+      {"/tmp/x#1/r?.html", false, "", "file:///tmp/x%231/r%3F.html"},
+      {"report 1.html", true, "/srv/a b%c", "file:///srv/a%20b%25c/report%201.html"},
+      {"report.html", true, "", "file://" + program + "/report.html"},
+      {"/abs/report.html", true, "/srv/reports", "file:///abs/report.html"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(NormalizeUrl(c.Text, c.ReportMode, c.ReportsPath), c.Url);
+  }
+  EXPECT_EQ(ExpandLocalPath(" sub/../r.html "), program + "/r.html");
+  EXPECT_EQ(FileUrlToPath("file:///tmp/a%20b%25c/x%23y.html"), "/tmp/a b%c/x#y.html");
+  EXPECT_EQ(FileUrlToPath("about:blank"), "about:blank");
+}
+
+} // namespace
+} // namespace orv::ui
