@@ -13,6 +13,8 @@
 #include "ui/shell/browser/embedded_browser.h"
 #include "ui/support/ui_test_support.h"
 
+#include "core/core_settings.h"
+#include "platform/settings_store.h"
 #include "project/project_list.h"
 
 #include <QtCore/QCoreApplication>
@@ -234,6 +236,25 @@ TEST_F(BrowserTabTest, SaveWritesTheReportAsALandscapePdf) {
   form->aSavePDF->trigger();
   const std::string failed = "Could not save your PDF to " + (FFolder.Path() / "no such folder" / "x.pdf").string();
   EXPECT_TRUE(test::ProcessEventsUntil([&] { return LastToast() == failed; }, 20000)) << LastToast();
+}
+
+TEST_F(BrowserTabTest, TheHelpTabOpensTheHostOfTheSetting) {
+  if (!HasDisplay())
+    GTEST_SKIP() << "no display (run under xvfb-run): the embedded browser is not started";
+  TScopedEnv config("XDG_CONFIG_HOME", FFolder.Path().c_str());
+  platform::TSettingsStore store = platform::TSettingsStore::ForUser(platform::ProcessEnvironment);
+  store.WriteString(kLarchRegistryKey, "Help Host", "data:text/html,<title>Larch help</title>Help pages");
+  store.Save();
+  // Opened as the tab manager opens it: the help request waits in the form's queue, and the
+  // form need not be shown for it.
+  std::unique_ptr<TfEdgeBrowser> form(OpenHelpTab(&FMain));
+  EXPECT_EQ(form->windowTitle().toStdString(), "Help");
+  ASSERT_TRUE(test::ProcessEventsUntil(
+      [&] { return form->ReadyState() == TReadyState::rsReady && !form->IsLoading() && form->CurrentUrl().rfind("data:", 0) == 0; },
+      20000))
+      << form->StatusText();
+  EXPECT_EQ(form->EvaluateScript("document.title").toString().toStdString(), "Larch help");
+  EXPECT_FALSE(form->aSavePDF->isVisible()) << "no report actions on the help tab";
 }
 
 TEST_F(BrowserTabTest, AReportFileThatHasGoneIsNamedOnTheWaitingPanel) {

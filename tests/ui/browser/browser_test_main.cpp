@@ -5,6 +5,7 @@
 
 #include "ui/base/larch_application.h"
 #include "ui/base/ui_resources.h"
+#include "ui/shell/browser/embedded_browser.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", /*overwrite=*/1);
   // Listing the tests must not need a display; a display given is used.
   setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", /*overwrite=*/0);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  orv::ui::Embedded::Browser::PrepareBeforeApplication();
   orv::ui::TLarchApplication app(argc, argv);
   orv::ui::InitUiResources();
   return RUN_ALL_TESTS();

@@ -16,8 +16,20 @@
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/theme_mgr.h"
 #include "ui/theme/theme_register.h"
+#include "ui/widgets/alerts_panel.h"
 #include "ui/widgets/new_splitter.h"
 #include "ui/widgets/small_controls.h"
+
+#include "core/alert_list.h"
+
+#ifdef ORV_HAVE_BROWSER_TAB
+#include "report_fixture.h"
+#include "ui/shell/browser/browser_tab.h"
+#include "ui/shell/browser/embedded_browser.h"
+#include "ui/support/ui_test_support.h"
+
+#include <unistd.h>
+#endif
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -116,6 +128,77 @@ QImage GrabWithDropDown(QWidget* Form) {
   return picture;
 }
 
+// The alerts of a comparison in their panel, hung into a pane of a form.
+std::unique_ptr<QWidget> OpenAlerts(const std::string&) {
+  auto form = std::make_unique<QWidget>();
+  auto* alerts = new TfAlerts(form.get());
+  alerts->SetOnCloseDisplay([](QObject*) {});
+  orv::TAlertList list;
+  const std::pair<orv::TErrorState, const char*> rows[] = {
+      {orv::TErrorState::esFatal, "Table dbo.Orders could not be loaded: permission denied on the catalog"},
+      {orv::TErrorState::esBad, "Column Placed of dbo.Orders is dropped: its data is lost|Back up the table first"},
+      {orv::TErrorState::esWarning, "View dbo.OpenOrders refers to a missing table\\nIt is left out of the script"},
+      {orv::TErrorState::esBad, "Index IX_Orders_Placed is dropped"},
+      {orv::TErrorState::esSuggestion, "Statistics of dbo.Customers are out of date"}};
+  for (const auto& [type, text] : rows) {
+    orv::TAlertListItem* item = list.Add();
+    item->AlertType = type;
+    item->Msg = text;
+    item->IsDrop = std::string(text).find("dropped") != std::string::npos;
+  }
+  alerts->dpAlerts->setParent(form.get());
+  alerts->dpAlerts->setGeometry(0, 0, 520, 300);
+  alerts->dpAlerts->show();
+  alerts->Load(&list, nullptr);
+  form->resize(520, 300);
+  form->show();
+  return form;
+}
+
+#ifdef ORV_HAVE_BROWSER_TAB
+// The report writer's page of the fixture comparison, written once for both looks.
+class TReportPages : public orv::test::ReportFixture {
+public:
+  TReportPages() { SetUp(); }
+  ~TReportPages() override { TearDown(); }
+  void TestBody() override {}
+  const orv::TBaseProject* Report() {
+    if (FSchemaProject)
+      return FSchemaProject.get();
+    orv::TSchemaCompareProject& project = MakeSchemaProject("Sales", orv::TLoadType::ltMySQL);
+    auto writer = Writer<orv::TMySQLPrint>(project);
+    if (!writer->PrintSchemaCompare(nullptr, std::nullopt))
+      return nullptr;
+    project.PrintFilename = writer->PrintFileName();
+    return &project;
+  }
+};
+
+TReportPages& ReportPages() {
+  static TReportPages pages;
+  return pages;
+}
+
+// A print tab showing the report; in the dark look with the dark preview forced.
+std::unique_ptr<QWidget> OpenReportTab(const std::string&) {
+  auto form = std::make_unique<TfEdgeBrowser>();
+  form->setWindowTitle("Print Sales");
+  form->resize(1000, 700);
+  form->show();
+  const orv::TBaseProject* report = ReportPages().Report();
+  orv::TCommandData data;
+  bool cancel = false;
+  form->ThreadDone(1, orv::TCUAction::taPrint, orv::TConnectSide::csiBoth, data, report,
+                   orv::TStatusResult::srProjectDone, cancel);
+  test::ProcessEventsUntil([&] { return !form->IsLoading() && !form->FileLabelText().empty(); }, 20000);
+  if (!TThemeMgr::IsInLightRange(384))
+    form->ToggleDarkMode();
+  // The page paints a moment after it has loaded.
+  test::ProcessEventsUntil([] { return false; }, 700);
+  return form;
+}
+#endif
+
 // Writes Picture to File; 1 when it cannot be written or is blank.
 int SavePicture(const QImage& Picture, const std::string& File) {
   if (!Picture.save(QString::fromStdString(File))) {
@@ -207,6 +290,13 @@ int ShootDialogs(const std::string& Folder, const std::string& Look) {
 
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : "screenshots";
+#ifdef ORV_HAVE_BROWSER_TAB
+  // The browser engine shares its contexts with the window's; as root its sandbox cannot run,
+  // and this test program (never the program itself) switches it off.
+  orv::ui::Embedded::Browser::PrepareBeforeApplication();
+  if (::geteuid() == 0)
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", /*overwrite=*/1);
+#endif
   TLarchApplication app(argc, argv);
   InitUiResources();
   LarchThemeRegister();
@@ -215,8 +305,12 @@ int main(int argc, char** argv) {
   SetColorList(MakeStartColorList(projects.path().toStdString()));
   QDir().mkpath(QString::fromStdString(folder));
   InstallAppMessageFilter();
-  const std::vector<TShot> shots = {{"color_page", OpenColorPage, {}},
-                                    {"drop_down", OpenDropDown, GrabWithDropDown}};
+  std::vector<TShot> shots = {{"color_page", OpenColorPage, {}},
+                              {"drop_down", OpenDropDown, GrabWithDropDown},
+                              {"alerts_panel", OpenAlerts, {}}};
+#ifdef ORV_HAVE_BROWSER_TAB
+  shots.push_back({"report_tab", OpenReportTab, {}});
+#endif
   const std::pair<const char*, const char*> looks[] = {{kFusionLightStyleName, "light"},
                                                        {kFusionDarkStyleName, "dark"}};
   int blank = 0;

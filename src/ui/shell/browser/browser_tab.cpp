@@ -231,7 +231,7 @@ void TfEdgeBrowser::BuildForm() {
 }
 
 void TfEdgeBrowser::Post(int Message, std::intptr_t WParam) {
-  // Only while the window exists: a message to a form being destroyed is dropped.
+  // A message still queued when the form goes is dropped with it.
   QCoreApplication::postEvent(this, new TWindowMessageEvent(static_cast<TWindowMessage>(Message), WParam));
 }
 
@@ -555,6 +555,8 @@ void TfEdgeBrowser::ThreadDone(int /*TabID*/, TCUAction /*Action*/, TConnectSide
 
 void TfEdgeBrowser::OpenHelp() {
   const std::string host = Embedded::Browser::HelpHost();
+  // A help tab not shown yet has not asked for its browser: waiting alone would only time out.
+  IsContextReady();
   if (WaitForReady(kWaitSeconds, /*CountLoading=*/true, "Timed out waiting for the help browser to become ready."))
     SetUrl(host);
   if (FReadyState != TReadyState::rsFailed)
@@ -649,6 +651,7 @@ void TfEdgeBrowser::AutoDeleteReport() {
     return;
   std::error_code ignored;
   std::filesystem::remove(file, ignored);
+  // No data comparison tab keeps report data for printing yet, so none is told to drop it.
 }
 
 void TfEdgeBrowser::closeEvent(QCloseEvent* Event) {

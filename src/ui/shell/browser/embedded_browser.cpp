@@ -3,6 +3,7 @@
 #include "core/core_settings.h"
 #include "platform/settings_store.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLibraryInfo>
 #include <QtCore/QUrl>
@@ -63,6 +64,8 @@ std::string StartupProblem() {
            "to run the embedded browser without its sandbox.";
   return {};
 }
+
+void PrepareBeforeApplication() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
 
 void InitializeBrowser() {
   TBrowserState& state = State();

@@ -22,6 +22,10 @@ std::string HelperProcessPath();
 /// choice).
 std::string StartupProblem();
 
+/// What the engine needs set before the application is made: its contexts are shared with
+/// the window's. Call before QApplication exists.
+void PrepareBeforeApplication();
+
 /// Prepares the engine for the process: sets the initialised flag, or the failed flag when it
 /// cannot start. Main thread, with the application made.
 void InitializeBrowser();
