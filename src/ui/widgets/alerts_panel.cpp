@@ -21,6 +21,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
 namespace orv::ui {
 
 namespace {

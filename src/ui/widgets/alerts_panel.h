@@ -12,6 +12,7 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
