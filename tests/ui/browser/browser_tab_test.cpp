@@ -327,6 +327,32 @@ TEST_F(BrowserTabTest, AMissingHelperFailsAndTheReportGoesToTheDefaultBrowser) {
   }
 }
 
+TEST_F(BrowserTabTest, TheFileLabelRevealsAnExistingFileOnly) {
+  const std::string report = WriteReport();
+  // No file manager answers on this bus: the file's folder goes to the desktop's opener.
+  TScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+  TRecordingOpener opener;
+  TSilentBrowser form;
+  const struct {
+    std::string Label, Toast;
+    std::vector<std::string> Opened;
+  } cases[] = {
+      {TfEdgeBrowser::kNoFileSelected, "", {}},
+      {(FOddReports / "gone.html").string(), "Could not locate the file.", {}},
+      {report, "", {ToFileUrl(FOddReports.string())}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    CloseToasts();
+    test::ProcessEventsNow();
+    opener.Urls.clear();
+    form.lFile->setText(QString::fromStdString(c.Label));
+    form.FileLabelClick();
+    EXPECT_EQ(LastToast(), c.Toast);
+    EXPECT_EQ(opener.Urls, c.Opened);
+  }
+}
+
 TEST_F(BrowserTabTest, SixtyFourChecksWithoutABrowserTimeOut) {
   TSilentBrowser form;
   form.CreateBrowser(nullptr);
