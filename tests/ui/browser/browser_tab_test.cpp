@@ -20,6 +20,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtGui/QGuiApplication>
+#include <QtPrintSupport/QPrinter>
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
@@ -211,7 +212,7 @@ TEST_F(BrowserTabTest, ReportFromAFolderWithBlankAndPercentOpensAsAnEncodedFileU
   EXPECT_FALSE(fs::exists(report));
 }
 
-TEST_F(BrowserTabTest, SaveWritesTheReportAsALandscapePdf) {
+TEST_F(BrowserTabTest, SaveAndPrintWriteTheReportAsPdf) {
   if (!HasDisplay())
     GTEST_SKIP() << "no display (run under xvfb-run): the embedded browser is not started";
   const std::string report = WriteReport();
@@ -233,6 +234,21 @@ TEST_F(BrowserTabTest, SaveWritesTheReportAsALandscapePdf) {
   std::smatch box;
   ASSERT_TRUE(std::regex_search(bytes, box, std::regex(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+))")));
   EXPECT_GT(std::stod(box[1]), std::stod(box[2])) << "landscape";
+
+  // Print goes to the printer the dialog set up: here a PDF file.
+  const fs::path printed = FFolder.Path() / "printed.pdf";
+  form->AskPrinter = [&](QPrinter& Printer) {
+    Printer.setOutputFormat(QPrinter::PdfFormat);
+    Printer.setOutputFileName(QString::fromStdString(printed.string()));
+    return true;
+  };
+  form->aPrint->trigger();
+  EXPECT_TRUE(form->Printing());
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return !form->Printing(); }, 20000));
+  EXPECT_EQ(ReadFile(printed).rfind("%PDF", 0), 0u);
+  form->AskPrinter = [](QPrinter&) { return false; };
+  form->aPrint->trigger();
+  EXPECT_FALSE(form->Printing()) << "a cancelled dialog prints nothing";
 
   // A file that cannot be written is said so.
   form->AskPdfFileName = [&](const std::string&) { return (FFolder.Path() / "no such folder" / "x.pdf").string(); };
@@ -368,6 +384,8 @@ TEST_F(BrowserTabTest, SixtyFourChecksWithoutABrowserTimeOut) {
   EXPECT_EQ(LastToast(), "The browser window is not ready (3)");
   form.aSavePDF->trigger();
   EXPECT_EQ(LastToast(), "The browser window is not ready.");
+  form.aPrint->trigger();
+  EXPECT_EQ(LastToast(), "Could not open the print dialog.");
   form.close();
   EXPECT_EQ(form.ReadyState(), TReadyState::rsClosed);
 }

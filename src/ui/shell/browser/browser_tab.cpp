@@ -110,6 +110,7 @@ TfEdgeBrowser::TfEdgeBrowser(QWidget* Parent) : QWidget(Parent) {
   SetAsReports(false);
   UpdateDarkAction();
   AskPdfFileName = [this](const std::string& StartFolder) { return DefaultPdfDialog(this, StartFolder); };
+  AskPrinter = [this](QPrinter& Printer) { return QPrintDialog(&Printer, this).exec() == QDialog::Accepted; };
 }
 
 TfEdgeBrowser::~TfEdgeBrowser() = default;
@@ -574,8 +575,7 @@ void TfEdgeBrowser::Print() {
     return;
   }
   FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  QPrintDialog dialog(FPrinter.get(), this);
-  if (dialog.exec() != QDialog::Accepted) {
+  if (!AskPrinter || !AskPrinter(*FPrinter)) {
     FPrinter.reset();
     return;
   }

@@ -122,6 +122,10 @@ public:
   TNotifyEvent OnReady;
   /// The project manager's alert for the tab's item (the print is ready).
   std::function<void(TProjectListItem* Item, const std::string& Msg, TStatusResult Status)> OnProjectAlert;
+  /// The print dialog over Printer: true when the user chose to print.
+  std::function<bool(QPrinter& Printer)> AskPrinter;
+  /// A print is being made (the printer is kept until the engine has finished with it).
+  bool Printing() const { return static_cast<bool>(FPrinter); }
   /// The Save as PDF dialog: the chosen file, or empty when cancelled.
   std::function<std::string(const std::string& StartFolder)> AskPdfFileName;
 
