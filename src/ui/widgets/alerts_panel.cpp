@@ -138,6 +138,7 @@ void TAlertTree::GridColorsChanged() {
 TfAlerts::TfAlerts(QWidget* Parent) : QWidget(Parent) {
   setObjectName("fAlerts");
   dpAlerts = new TAlertsDropPanel(this);
+  FPanel = dpAlerts;
   dpAlerts->setObjectName("dpAlerts");
   dpAlerts->resize(420, 260);
   auto* column = new QVBoxLayout(dpAlerts);
@@ -198,7 +199,10 @@ TfAlerts::TfAlerts(QWidget* Parent) : QWidget(Parent) {
   PlaceControls();
 }
 
-TfAlerts::~TfAlerts() = default;
+TfAlerts::~TfAlerts() {
+  // The panel's handlers call into this form: it must not outlive it in a host's pane.
+  delete FPanel.data();
+}
 
 bool TfAlerts::IsCritical(TErrorState AlertType) {
   return AlertType == TErrorState::esFatal || AlertType == TErrorState::esBad;

@@ -9,6 +9,7 @@
 
 #include "core/core_types.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QWidget>
 
@@ -63,6 +64,7 @@ class TfAlerts : public QWidget {
   Q_OBJECT
 public:
   explicit TfAlerts(QWidget* Parent = nullptr);
+  /// Takes the drop panel with it, also when a host has moved it into a pane of its own.
   ~TfAlerts() override;
 
   /// Shows the alerts of one or two lists. With a source list the panel's copy is emptied
@@ -119,6 +121,7 @@ private:
   void PlaceControls();
 
   std::unique_ptr<TAlertList> FAlertList;
+  QPointer<TAlertsDropPanel> FPanel;
   int FCritical = 0;
   int FWarning = 0;
   int FColDrops = 0;

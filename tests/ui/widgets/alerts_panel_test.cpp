@@ -11,6 +11,7 @@
 
 #include "core/alert_list.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -220,6 +221,20 @@ TEST_F(AlertsPanelTest, CloseButtonShowsOnlyWithItsEventAndPassesTheForm) {
   FForm.SetShowTitle(false);
   FForm.Load(alerts.get(), nullptr);
   EXPECT_FALSE(FForm.pTitle->isVisibleTo(FForm.dpAlerts));
+}
+
+TEST_F(AlertsPanelTest, TheDropPanelGoesWithItsFormFromAHostsPane) {
+  QWidget pane;
+  QPointer<TAlertsDropPanel> panel;
+  {
+    TfAlerts form;
+    panel = form.dpAlerts;
+    form.dpAlerts->setParent(&pane);
+    const auto alerts = MakeAlerts({{TErrorState::esWarning, "x"}});
+    form.Load(alerts.get(), nullptr);
+  }
+  EXPECT_TRUE(panel.isNull());
+  pane.resize(300, 200); // nothing of the form is called any more
 }
 
 TEST_F(AlertsPanelTest, RowsCarryTheirIconAndTheGridColours) {
