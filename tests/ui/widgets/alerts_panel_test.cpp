@@ -30,19 +30,19 @@
 namespace orv::ui {
 namespace {
 
-struct TAlertSpec {
+struct TAlertRow {
   TErrorState Type;
   std::string Msg;
   bool Drop = false;
 };
 
-std::unique_ptr<TAlertList> MakeAlerts(const std::vector<TAlertSpec>& Specs) {
+std::unique_ptr<TAlertList> MakeAlerts(const std::vector<TAlertRow>& Rows) {
   auto list = std::make_unique<TAlertList>();
-  for (const TAlertSpec& spec : Specs) {
+  for (const TAlertRow& row : Rows) {
     TAlertListItem* item = list->Add();
-    item->AlertType = spec.Type;
-    item->Msg = spec.Msg;
-    item->IsDrop = spec.Drop;
+    item->AlertType = row.Type;
+    item->Msg = row.Msg;
+    item->IsDrop = row.Drop;
   }
   return list;
 }
@@ -125,7 +125,7 @@ TEST_F(AlertsPanelTest, CountersNameCriticalDropsAndWarningsAndFilterByAClick) {
 TEST_F(AlertsPanelTest, CounterWordsFollowTheCounts) {
   struct TCase {
     const char* Name;
-    std::vector<TAlertSpec> Alerts;
+    std::vector<TAlertRow> Alerts;
     std::string Critical, Warning;
   } cases[] = {
       {"one critical", {{TErrorState::esFatal, "x"}}, "1 Critical", "0 Warning"},
