@@ -9,12 +9,15 @@
 
 #include "ui/theme/color_procs.h"
 
+#include "ui/widgets/manual_notice_timer.h"
+
 #include <gtest/gtest.h>
 
 namespace orv::ui {
 namespace {
 
 using enum TLineMark;
+using test::TManualTimer;
 
 TEST(GraphSettings, DefaultsAssignAndBrighterColors) {
   TGraphSettings settings, other;
@@ -201,23 +204,6 @@ TEST(CmpNavigation, WheelTakesWholeNotches) {
   EXPECT_EQ(20, WheelLinesPerNotch(-1, 20));
   EXPECT_EQ(20, WheelLinesPerNotch(30, 20));
 }
-
-// A timer the test fires.
-class TManualTimer : public TNoticeTimer {
-public:
-  void Start(int AMilliseconds) override {
-    Interval = AMilliseconds;
-    Active = true;
-  }
-  void Stop() override { Active = false; }
-  bool IsActive() const override { return Active; }
-  void Fire() {
-    Active = false;
-    OnTimeout();
-  }
-  int Interval = 0;
-  bool Active = false;
-};
 
 TEST(CmpNotice, EndsWhenItsTenSecondsAreUp) {
   TManualTimer* timer = nullptr;
