@@ -1,6 +1,8 @@
 // The compare panel's panes over the program's SQL editor view.
 #include "ui/widgets/cmp_pane.h"
 
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/widgets/sql_highlighter.h"
 #include "ui/widgets/syn_edit.h"
 
@@ -16,11 +18,19 @@ class TEditorPane : public TCmpPane {
 public:
   explicit TEditorPane(bool ACompareTarget) : FView(new TSynEdit) {
     FView->setFrameShape(QFrame::NoFrame);
-    if (TLarchSQLHighlight* highlighter = FView->Highlighter())
+    if (TLarchSQLHighlight* highlighter = FView->Highlighter()) {
       highlighter->SetIsCompareTarget(ACompareTarget);
-    // The editor counts lines from 0, the line records from 1.
-    FView->OnSpecialLineColors = [this](int64_t ALine, QColor& AFore, QColor& ABack) {
-      return OnLineColors && OnLineColors(static_cast<int>(ALine) + 1, AFore, ABack);
+      // A marked line paints its own background behind every token, so the changed words
+      // stand out by their text.
+      TSynHighlighterAttributes* difference = highlighter->DifferenceAttri();
+      difference->SetForeground(ToQColor(TColorList::AsColor(0x0000C0, 0x6080FF)));
+      difference->SetStyle(TSynHighlighterAttributes::fsBold);
+    }
+    // The editor counts lines from 0, the line records from 1. A marked line keeps its
+    // tokens' colours: only its background comes from the panel.
+    FView->OnSpecialLineColors = [this](int64_t ALine, QColor&, QColor& ABack) {
+      QColor fore;
+      return OnLineColors && OnLineColors(static_cast<int>(ALine) + 1, fore, ABack);
     };
     FView->OnGutterText = [this](int64_t ALine) {
       const int line = static_cast<int>(ALine) + 1;

@@ -1,5 +1,6 @@
 #include "ui/widgets/larch_cmp_panel.h"
 
+#include "ui/theme/color_list.h"
 #include "ui/theme/color_procs.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/theme/theme_mgr.h"
@@ -624,6 +625,17 @@ void TLarchCmpPanel::ClearSearchTerm() {
 }
 
 // ---- Properties ----------------------------------------------------------------------------
+
+void TLarchCmpPanel::ApplyColorList(const TColorList& AList) {
+  AList.EditorColor("Editor", FLeft->Widget());
+  AList.EditorColor("Editor", FRight->Widget());
+  DiffModLineCol = AList.BGColor("Editor.DifferentRow");
+  DiffAddLineCol = AList.BGColor("Editor.EmptyRow");
+  DiffDelLineCol = DiffAddLineCol;
+  DiffHighLineCol = TColorList::AsColor(0xA8F7C9, 0x10B455);
+  SetCenterColor(AList.BGColor("Editor.Gutter"));
+  RepaintAll();
+}
 
 void TLarchCmpPanel::SetCenterColor(TColor AValue) {
   if (AValue == FCenterColor)

@@ -30,6 +30,7 @@ class QToolButton;
 namespace orv::ui {
 
 class TCmpColumn;
+class TColorList;
 
 /// The colours of search hits in both panes.
 class TCmpSearchColors : public QObject {
@@ -47,6 +48,9 @@ class TLarchCmpPanel : public QWidget {
   // Reached by the theme lists by name.
   Q_PROPERTY(QObject* GraphOptions READ GraphOptionsObject)
   Q_PROPERTY(QObject* SearchHighlight READ SearchHighlightObject)
+  // The panel's own text colour, kept apart from its palette so that the panes, which take
+  // their colours from the editor settings, do not inherit it.
+  Q_PROPERTY(QColor fontColor MEMBER FFontColor)
 public:
   /// AFactory makes the navigation notice's timer (tests inject their own).
   explicit TLarchCmpPanel(QWidget* AParent = nullptr, TNoticeTimerFactory ATimerFactory = {});
@@ -146,6 +150,11 @@ public:
   /// gives its tab width to both when the panel has none yet.
   void SetPaneLeft(std::unique_ptr<TCmpPane> APane);
   void SetPaneRight(std::unique_ptr<TCmpPane> APane);
+
+  /// The colours the views give the panel from the colour list: both panes the "Editor"
+  /// group, changed lines "Editor.DifferentRow", added and deleted lines "Editor.EmptyRow",
+  /// the centre column "Editor.Gutter" (backgrounds), the found line a green of each look.
+  void ApplyColorList(const TColorList& AList);
 
   TGraphSettings& GraphOptions() const { return *FGraphOptions; }
   void SetGraphOptions(const TGraphSettings& AValue) { FGraphOptions->Assign(AValue); }
@@ -252,6 +261,7 @@ private:
   int FLastTopLine = -1;
   TCmpPane* FLastFocused = nullptr;
   TCmpPane* FMenuPane = nullptr;
+  QColor FFontColor;
   TColor FCenterColor = 0xA8DADB;
   bool FCenterShow = true;
   int FCenterWidth = 30;

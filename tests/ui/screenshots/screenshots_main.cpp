@@ -16,6 +16,8 @@
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/theme_mgr.h"
 #include "ui/theme/theme_register.h"
+#include "exec/report/line_rows.h"
+#include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/new_splitter.h"
 #include "ui/widgets/small_controls.h"
 
@@ -35,6 +37,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,6 +70,36 @@ std::unique_ptr<QWidget> OpenColorPage(const std::string& Folder) {
 void Settle() {
   for (int pass = 0; pass < 5; ++pass)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The lines of a fixture file under tests/fixtures/ui/, without the empty one after the last
+// break.
+std::vector<std::string> FixtureLines(const std::string& Name) {
+  std::string path = ORV_SOURCE_DIR;
+  path.append("/tests/fixtures/ui/").append(Name);
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  std::vector<std::string> lines = orv::SplitLines(text.str());
+  if (!lines.empty() && lines.back().empty())
+    lines.pop_back();
+  return lines;
+}
+
+// The compare panel on two definitions of a view, the second difference found by navigation.
+std::unique_ptr<QWidget> OpenComparePanel(const std::string&) {
+  auto panel = std::make_unique<TLarchCmpPanel>();
+  TThemeMgr::Instance()->ApplyTheme(panel.get());
+  panel->ApplyColorList(*ColorList());
+  panel->LeftText = FixtureLines("compare_panel/view_source.sql");
+  panel->RightText = FixtureLines("compare_panel/view_target.sql");
+  panel->resize(900, 300);
+  panel->show();
+  Settle();
+  panel->Compare();
+  panel->NextDiff();
+  panel->NextDiff();
+  return panel;
 }
 
 // A form with a title panel, a splitter and a panel button whose option panel is down.
@@ -216,7 +250,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(QString::fromStdString(folder));
   InstallAppMessageFilter();
   const std::vector<TShot> shots = {{"color_page", OpenColorPage, {}},
-                                    {"drop_down", OpenDropDown, GrabWithDropDown}};
+                                    {"drop_down", OpenDropDown, GrabWithDropDown},
+                                    {"compare_panel", OpenComparePanel, {}}};
   const std::pair<const char*, const char*> looks[] = {{kFusionLightStyleName, "light"},
                                                        {kFusionDarkStyleName, "dark"}};
   int blank = 0;

@@ -10,6 +10,7 @@
 #include "ui/theme/theme_mgr.h"
 #include "ui/theme/theme_register.h"
 #include "ui/widgets/cmp_overview.h"
+#include "ui/widgets/syn_edit.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QImage>
@@ -144,6 +145,31 @@ TEST(LarchCmpPanel, AChangedPairWhoseWordsAllMatchIsMarkedAndFound) {
   f.Panel.PaneLeft().CenterLine(9);
   f.Panel.NextDiff();
   EXPECT_EQ(10, f.Panel.LastDiffFound());
+}
+
+TEST(LarchCmpPanel, BothHighlightersColourTheirSideOfTheWordRuns) {
+  TPanelFixture f;
+  ASSERT_TRUE(f.Panel.Compare());
+  auto* left = f.Panel.findChild<TSynEdit*>("SLeft");
+  auto* right = f.Panel.findChild<TSynEdit*>("SRight");
+  ASSERT_TRUE(left && right);
+  EXPECT_EQ(&f.Panel.WordDiffs(), left->Highlighter()->WrongWordList());
+  EXPECT_EQ(&f.Panel.WordDiffs(), right->Highlighter()->WrongWordList());
+  EXPECT_FALSE(left->Highlighter()->IsCompareTarget());
+  EXPECT_TRUE(right->Highlighter()->IsCompareTarget());
+  // The right side's run starts at "d.UnitPrice" and takes its token there.
+  const std::string line = f.Panel.RightText[4];
+  const TWordDiff& run = f.Panel.WordDiffs().front();
+  TLarchSQLHighlight& highlighter = *right->Highlighter();
+  highlighter.SetLine(QString::fromStdString(line), 5);
+  while (!highlighter.GetEol() && highlighter.GetTokenPos() < run.fStartPosR - 1)
+    highlighter.Next();
+  EXPECT_EQ(tkDifference, highlighter.GetTokenKind());
+  EXPECT_EQ(run.fRangeR, highlighter.GetTokenLen());
+  // Identical texts hand no list over.
+  f.Panel.RightText = f.Panel.LeftText;
+  ASSERT_TRUE(f.Panel.Compare());
+  EXPECT_EQ(nullptr, right->Highlighter()->WrongWordList());
 }
 
 TEST(LarchCmpPanel, CentreIconsSitOnTheirRows) {
