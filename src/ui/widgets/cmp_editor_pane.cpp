@@ -119,6 +119,8 @@ public:
   }
   void ClearSearchTerms() override { FView->SearchHighlight().ClearSearchTerms(); }
 
+  TSearchTarget& SearchTarget() override { return *FView; }
+
   void Repaint() override { FView->viewport()->update(); }
 
 private:

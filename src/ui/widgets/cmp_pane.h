@@ -20,6 +20,7 @@ class QWidget;
 namespace orv::ui {
 
 enum class THighlightOperator;
+class TSearchTarget;
 
 class TCmpPane {
 public:
@@ -77,6 +78,9 @@ public:
   virtual void AddSearchTerm(const QString& AValue, THighlightOperator AOper, bool ACaseInsensitive,
                              const QColor& AFore, const QColor& ABack) = 0;
   virtual void ClearSearchTerms() = 0;
+
+  /// What the find dialog searches in this pane.
+  virtual TSearchTarget& SearchTarget() = 0;
 
   virtual void Repaint() = 0;
 

@@ -1,5 +1,7 @@
 #include "ui/widgets/larch_cmp_panel.h"
 
+#include "ui/dialogs/find_replace_dlg.h"
+#include "ui/dialogs/find_replace_target.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/color_procs.h"
 #include "ui/theme/qt_colors.h"
@@ -13,6 +15,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
@@ -44,6 +47,30 @@ protected:
     if (OnPress)
       OnPress(AEvent);
   }
+};
+
+/// The find dialog's target: the pane that was active when the search was asked for.
+class TCmpSearchProxy : public TSearchTarget {
+public:
+  TCmpPane* Pane = nullptr;
+
+  QWidget* EditorWidget() const override { return Target().EditorWidget(); }
+  std::string SelectedText() const override { return Target().SelectedText(); }
+  std::string WordAtCaret() const override { return Target().WordAtCaret(); }
+  void SetRegExEngine(bool RegEx) override { Target().SetRegExEngine(RegEx); }
+  int SearchReplace(const std::string& Find, const std::string& Replace, const TSearchOptions& Options) override {
+    TSearchTarget& target = Target();
+    target.OnReplaceText = OnReplaceText;
+    return target.SearchReplace(Find, Replace, Options);
+  }
+  void CollapseSelectionAtCaret() override { Target().CollapseSelectionAtCaret(); }
+  int CaretPos() const override { return Target().CaretPos(); }
+  void SetCaretPos(int Pos) override { Target().SetCaretPos(Pos); }
+  void CaretToPrevWordStart() override { Target().CaretToPrevWordStart(); }
+  void CaretToNextWordStart() override { Target().CaretToNextWordStart(); }
+
+private:
+  TSearchTarget& Target() const { return Pane->SearchTarget(); }
 };
 
 namespace {
@@ -129,6 +156,8 @@ TLarchCmpPanel::TLarchCmpPanel(QWidget* AParent, TNoticeTimerFactory ATimerFacto
 }
 
 TLarchCmpPanel::~TLarchCmpPanel() {
+  // The dialog lets go of its target when it goes: before the target does.
+  delete FFindDlg;
   // The panes' highlighters borrow the word differences; they let go before the rows go.
   for (TCmpPane* pane : {FLeft.get(), FRight.get()})
     if (pane)
@@ -284,6 +313,8 @@ bool TLarchCmpPanel::Compare() {
     pane->SetWordDiffs(nullptr);
   }
   FNotice.End();
+  if (FFindDlg)
+    FFindDlg->FindBox()->clearEditText();
   std::string failure;
   try {
     FResultOnlyDiffs = ShowOnlyDiffs;
@@ -605,6 +636,24 @@ void TLarchCmpPanel::mPaste() { ActivePane().PasteFromClipboard(); }
 void TLarchCmpPanel::mSelectAll() {
   TCmpPane* pane = PaneAt(QCursor::pos());
   (pane ? *pane : ActivePane()).SelectAll();
+}
+
+void TLarchCmpPanel::mFind() {
+  if (!FSearchProxy)
+    FSearchProxy = std::make_unique<TCmpSearchProxy>();
+  FSearchProxy->Pane = &ActivePane();
+  if (!FFindDlg)
+    FFindDlg = TfReplaceDlg::MakeReplaceDlg(FSearchProxy.get(), FindOption(frDown));
+  FFindDlg->DoShowDlg();
+}
+
+void TLarchCmpPanel::mFindNext() {
+  if (!FFindDlg || FFindDlg->FindBox()->currentText().isEmpty()) {
+    mFind();
+    return;
+  }
+  FSearchProxy->Pane = &ActivePane();
+  FFindDlg->DoReplaceRepeat();
 }
 
 // ---- Search highlighting -------------------------------------------------------------------

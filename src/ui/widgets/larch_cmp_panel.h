@@ -30,6 +30,8 @@ class QToolButton;
 namespace orv::ui {
 
 class TCmpColumn;
+class TCmpSearchProxy;
+class TfReplaceDlg;
 class TColorList;
 
 /// The colours of search hits in both panes.
@@ -137,6 +139,13 @@ public:
   /// The pane the commands and navigation act on.
   TCmpPane& ActivePane() const;
 
+  /// The find dialog on the active pane, made at the first use.
+  void mFind();
+  /// Searches again in the active pane with the dialog's text; without one, as mFind.
+  void mFindNext();
+  /// The find dialog, nullptr before the first mFind.
+  TfReplaceDlg* FindDialog() const { return FFindDlg; }
+
   // ---- Search highlighting ---------------------------------------------------------------
   void AddSearchTerm(const std::string& AValue, THighlightOperator AOper, bool AIgnoreCase);
   void ClearSearchTerm();
@@ -239,6 +248,8 @@ private:
   QToolButton* FPrevDiffButton = nullptr;
   QToolButton* FNextDiffButton = nullptr;
   QMenu* FPopMenu = nullptr;
+  std::unique_ptr<TCmpSearchProxy> FSearchProxy;
+  TfReplaceDlg* FFindDlg = nullptr;
   QAction* FCut = nullptr;
   QAction* FPaste = nullptr;
   TGraphSettings* FGraphOptions = nullptr;

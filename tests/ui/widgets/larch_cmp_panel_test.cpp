@@ -4,6 +4,7 @@
 
 #include "ui/widgets/larch_cmp_panel.h"
 
+#include "ui/dialogs/find_replace_dlg.h"
 #include "ui/support/ui_test_support.h"
 #include "ui/theme/color_procs.h"
 #include "ui/theme/qt_colors.h"
@@ -16,7 +17,10 @@
 #include <QtGui/QImage>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
+#include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include "ui/widgets/manual_notice_timer.h"
 
@@ -69,6 +73,12 @@ struct TPanelFixture {
     test::ProcessEventsNow();
   }
   std::vector<TLineMark> Marks() const { return Panel.Marks(); }
+  // Gives the pane the keyboard focus, as a click into it does.
+  void Focus(TCmpPane& APane) {
+    Panel.activateWindow();
+    APane.Widget()->setFocus();
+    test::ProcessEventsNow();
+  }
   QImage Grab(QWidget* AWidget) {
     test::ProcessEventsNow();
     return AWidget->grab().toImage();
@@ -411,6 +421,53 @@ TEST(LarchCmpPanel, LineBreakDifferencesShowAsBarsInTheCentre) {
   EXPECT_FALSE(f.Panel.FindCRLFDiff("SELECT 1", "select 1")) << "letter case only";
 }
 
+TEST(LarchCmpPanel, MenuCommandsActOnTheActivePane) {
+  TPanelFixture f;
+  ASSERT_TRUE(f.Panel.Compare());
+  QMenu* menu = f.Panel.CmpPopMenu();
+  EXPECT_EQ("popLarchPMenu", menu->objectName().toStdString());
+  std::vector<std::string> items;
+  for (QAction* action : menu->actions())
+    items.push_back(action->text().toStdString());
+  EXPECT_EQ((std::vector<std::string>{"Cu&t", "&Copy", "&Paste", "Select &All"}), items);
+  f.Panel.SetReadOnly(true);
+  EXPECT_FALSE(menu->actions()[0]->isEnabled());
+  EXPECT_TRUE(menu->actions()[1]->isEnabled());
+  EXPECT_FALSE(menu->actions()[2]->isEnabled());
+
+  // Without a selection Copy takes the whole pane and leaves the selection as it was.
+  f.Focus(f.Panel.PaneRight());
+  f.Panel.PaneRight().CenterLine(3);
+  ASSERT_EQ(&f.Panel.PaneRight(), &f.Panel.ActivePane());
+  f.Panel.mCopy();
+  std::string whole = f.Panel.PaneRight().Text();
+  std::erase(whole, '\r');
+  EXPECT_EQ(whole, QApplication::clipboard()->text().remove('\r').toStdString());
+  EXPECT_FALSE(f.Panel.PaneRight().HasSelection());
+  EXPECT_NE(std::string::npos, f.Panel.PaneRight().Text().find("LEFT JOIN dbo.Customers"));
+}
+
+TEST(LarchCmpPanel, FindSearchesThePaneThatWasActive) {
+  TPanelFixture f;
+  ASSERT_TRUE(f.Panel.Compare());
+  EXPECT_EQ(nullptr, f.Panel.FindDialog());
+  f.Focus(f.Panel.PaneRight());
+  f.Panel.mFind();
+  TfReplaceDlg* dialog = f.Panel.FindDialog();
+  ASSERT_NE(nullptr, dialog);
+  dialog->FindBox()->setCurrentText("Customers");
+  dialog->DoFind(false);
+  EXPECT_EQ("Customers", f.Panel.findChild<TSynEdit*>("SRight")->SelectedText());
+  // Again, now from the left pane: the same text is searched there.
+  dialog->FindBox()->setCurrentText("UnitPrice");
+  f.Focus(f.Panel.PaneLeft());
+  f.Panel.mFindNext();
+  EXPECT_EQ("UnitPrice", f.Panel.findChild<TSynEdit*>("SLeft")->SelectedText());
+  // A new comparison empties the search text.
+  ASSERT_TRUE(f.Panel.Compare());
+  EXPECT_TRUE(dialog->FindBox()->currentText().isEmpty());
+}
+
 // A pane over the panel's own that cannot take lines while Broken is set.
 class TBrokenPane : public TCmpPane {
 public:
@@ -462,6 +519,7 @@ public:
     FInner->AddSearchTerm(V, O, C, F, B);
   }
   void ClearSearchTerms() override { FInner->ClearSearchTerms(); }
+  TSearchTarget& SearchTarget() override { return FInner->SearchTarget(); }
   void Repaint() override { FInner->Repaint(); }
 
 private:
