@@ -242,7 +242,9 @@ void TSynEdit::SetFontSize(int Points) {
     return;
   QFont f = font();
   f.setPointSize(Points);
+  FZooming = true;
   setFont(f);
+  FZooming = false;
   emit ZoomChanged(Points);
 }
 
@@ -251,6 +253,17 @@ void TSynEdit::ZoomReset() { SetFontSize(FDefaultFontSize); }
 void TSynEdit::changeEvent(QEvent* Event) {
   QAbstractScrollArea::changeEvent(Event);
   if (Event->type() == QEvent::FontChange) {
+    // The painting counts columns: a font the system lacks (the theme's Consolas, say) gives
+    // way to the system's fixed-pitch font of the same size.
+    if (!FFixingFont && !QFontInfo(font()).fixedPitch()) {
+      QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+      fixed.setPointSize(font().pointSize());
+      FFixingFont = true;
+      setFont(fixed);
+      FFixingFont = false;
+    }
+    if (!FZooming && !FFixingFont)
+      FDefaultFontSize = font().pointSize();
     UpdateFontMetrics();
     UpdateScrollBars();
     viewport()->update();
@@ -489,10 +502,12 @@ void TSynEdit::PaintLine(QPainter& P, int64_t Line, int Y, bool& InComment) {
     const int x = left + 3 + (start_column - FLeftChar) * FCharWidth;
     if (x > viewport()->width())
       break;
+    // A line's own colours hide the token colours, but not those of its difference words.
+    const bool difference = FHighlighter->GetTokenKind() == tkDifference;
     QColor fore = attr && attr->Foreground().isValid() ? attr->Foreground() : font_color;
-    if (special && line_fore.isValid())
+    if (special && line_fore.isValid() && !(difference && attr->Foreground().isValid()))
       fore = line_fore;
-    if (attr && attr->Background().isValid() && !(special && line_back.isValid()))
+    if (attr && attr->Background().isValid() && (difference || !(special && line_back.isValid())))
       P.fillRect(QRect(x, Y, int(shown.size()) * FCharWidth, FLineHeight), attr->Background());
     QFont f = base;
     if (attr) {

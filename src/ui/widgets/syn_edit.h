@@ -361,6 +361,8 @@ private:
   bool FCaretShown = true;
   bool FMouseSelecting = false;
   bool FSettingScroll = false;
+  bool FZooming = false;
+  bool FFixingFont = false;
   std::vector<TUndoItem> FUndo;
   std::vector<TUndoItem> FRedo;
   int FUndoGroup = 0;
