@@ -1,6 +1,7 @@
 #include "ui/widgets/syn_edit.h"
 
 #include "core/main_thread_queue.h"
+#include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 
 #include <QtGui/QClipboard>
@@ -95,6 +96,8 @@ TSynEdit::TSynEdit(QWidget* AParent)
     viewport()->update(CharRect(FCaret).adjusted(-2, 0, 2, 0));
   });
   UpdateFontMetrics();
+  if (TColorList* list = ColorList())
+    list->EditorColor("Editor", this);
 }
 
 TSynEdit::~TSynEdit() {
@@ -232,7 +235,14 @@ QColor TSynEdit::ActiveLineColor() const {
   return FColors.ActiveLineColor ? ToQColor(*FColors.ActiveLineColor) : QColor();
 }
 
-void TSynEdit::EditorColorsChanged() { viewport()->update(); }
+void TSynEdit::EditorColorsChanged() {
+  // The brackets take the group's bracket colours along with the rest.
+  if (const TColorList* list = ColorList()) {
+    BracketFore = ToQColor(list->FGColor("Editor", "BracketHighlight"));
+    BracketBack = ToQColor(list->BGColor("Editor", "BracketHighlight"));
+  }
+  viewport()->update();
+}
 
 int TSynEdit::FontSize() const { return font().pointSize(); }
 
