@@ -20,11 +20,10 @@ public:
     FView->setFrameShape(QFrame::NoFrame);
     if (TLarchSQLHighlight* highlighter = FView->Highlighter()) {
       highlighter->SetIsCompareTarget(ACompareTarget);
-      // A marked line paints its own background behind every token, so the changed words
-      // stand out by their text.
+      // The changed words stand on a background of their own inside the marked line.
       TSynHighlighterAttributes* difference = highlighter->DifferenceAttri();
-      difference->SetForeground(ToQColor(TColorList::AsColor(0x0000C0, 0x6080FF)));
-      difference->SetStyle(TSynHighlighterAttributes::fsBold);
+      difference->SetBackground(ToQColor(TColorList::AsColor(0x99D6FF, 0x14506E)));
+      difference->SetForeground(ToQColor(TColorList::AsColor(clBlack, 0xE6E6E6)));
     }
     // The editor counts lines from 0, the line records from 1. A marked line keeps its
     // tokens' colours: only its background comes from the panel.

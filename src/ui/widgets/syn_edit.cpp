@@ -1,6 +1,7 @@
 #include "ui/widgets/syn_edit.h"
 
 #include "core/main_thread_queue.h"
+#include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 
 #include <QtGui/QClipboard>
@@ -95,6 +96,8 @@ TSynEdit::TSynEdit(QWidget* AParent)
     viewport()->update(CharRect(FCaret).adjusted(-2, 0, 2, 0));
   });
   UpdateFontMetrics();
+  if (TColorList* list = ColorList())
+    list->EditorColor("Editor", this);
 }
 
 TSynEdit::~TSynEdit() {
@@ -232,7 +235,14 @@ QColor TSynEdit::ActiveLineColor() const {
   return FColors.ActiveLineColor ? ToQColor(*FColors.ActiveLineColor) : QColor();
 }
 
-void TSynEdit::EditorColorsChanged() { viewport()->update(); }
+void TSynEdit::EditorColorsChanged() {
+  // The brackets take the group's bracket colours along with the rest.
+  if (const TColorList* list = ColorList()) {
+    BracketFore = ToQColor(list->FGColor("Editor", "BracketHighlight"));
+    BracketBack = ToQColor(list->BGColor("Editor", "BracketHighlight"));
+  }
+  viewport()->update();
+}
 
 int TSynEdit::FontSize() const { return font().pointSize(); }
 
@@ -242,7 +252,9 @@ void TSynEdit::SetFontSize(int Points) {
     return;
   QFont f = font();
   f.setPointSize(Points);
+  FZooming = true;
   setFont(f);
+  FZooming = false;
   emit ZoomChanged(Points);
 }
 
@@ -251,6 +263,17 @@ void TSynEdit::ZoomReset() { SetFontSize(FDefaultFontSize); }
 void TSynEdit::changeEvent(QEvent* Event) {
   QAbstractScrollArea::changeEvent(Event);
   if (Event->type() == QEvent::FontChange) {
+    // The painting counts columns: a font the system lacks (the theme's Consolas, say) gives
+    // way to the system's fixed-pitch font of the same size.
+    if (!FFixingFont && !QFontInfo(font()).fixedPitch()) {
+      QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+      fixed.setPointSize(font().pointSize());
+      FFixingFont = true;
+      setFont(fixed);
+      FFixingFont = false;
+    }
+    if (!FZooming && !FFixingFont)
+      FDefaultFontSize = font().pointSize();
     UpdateFontMetrics();
     UpdateScrollBars();
     viewport()->update();
@@ -489,10 +512,12 @@ void TSynEdit::PaintLine(QPainter& P, int64_t Line, int Y, bool& InComment) {
     const int x = left + 3 + (start_column - FLeftChar) * FCharWidth;
     if (x > viewport()->width())
       break;
+    // A line's own colours hide the token colours, but not those of its difference words.
+    const bool difference = FHighlighter->GetTokenKind() == tkDifference;
     QColor fore = attr && attr->Foreground().isValid() ? attr->Foreground() : font_color;
-    if (special && line_fore.isValid())
+    if (special && line_fore.isValid() && !(difference && attr->Foreground().isValid()))
       fore = line_fore;
-    if (attr && attr->Background().isValid() && !(special && line_back.isValid()))
+    if (attr && attr->Background().isValid() && (difference || !(special && line_back.isValid())))
       P.fillRect(QRect(x, Y, int(shown.size()) * FCharWidth, FLineHeight), attr->Background());
     QFont f = base;
     if (attr) {

@@ -19,8 +19,10 @@
 //   program's editor commands (ExecuteCommand).
 // - Zoom: FontSize steps (ZoomIn, ZoomOut, ZoomReset) and the ZoomChanged signal.
 // - Find and replace: the view is the dialog's TSearchTarget.
-// Colours come from the colour list's group "Editor" (TColorEditor); the theme sets the font
+// Colours come from the colour list's group "Editor" (TColorEditor; taken at construction when
+// a colour list is set, and again whenever the list colours the view); the theme sets the font
 // and the highlighter's attributes (the class is named as the theme lists know it).
+// A store that a host hooks to the view must be cleared or freed before the view is.
 
 #include "core/virtual_line_store.h"
 #include "ui/dialogs/find_replace_target.h"
@@ -184,7 +186,8 @@ public:
   bool GutterVisible() const { return FGutterVisible; }
   void SetGutterVisible(bool Value);
   int GutterWidth() const;
-  /// Paint the bracket at the caret and its partner in BracketFore / BracketBack.
+  /// Paint the bracket at the caret and its partner in BracketFore / BracketBack (the colour
+  /// list's "Editor.BracketHighlight" when it colours the view).
   bool BracketHighlight = true;
   QColor BracketFore;
   QColor BracketBack;
@@ -361,6 +364,8 @@ private:
   bool FCaretShown = true;
   bool FMouseSelecting = false;
   bool FSettingScroll = false;
+  bool FZooming = false;
+  bool FFixingFont = false;
   std::vector<TUndoItem> FUndo;
   std::vector<TUndoItem> FRedo;
   int FUndoGroup = 0;

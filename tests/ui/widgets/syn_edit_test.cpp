@@ -1,23 +1,34 @@
 #include "ui/widgets/syn_edit.h"
 
 #include "core/main_thread_queue.h"
-#include "ui/dialogs/find_replace_dlg.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/find_replace_dlg.h"
+#include "ui/dialogs/std_dlg.h"
+#include "ui/dialogs/toast.h"
 #include "ui/support/ui_test_support.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 #include <fstream>
+#include <optional>
+
+#include <unistd.h>
 
 namespace orv::ui {
+
+void PrintTo(const TBufferCoord& P, std::ostream* Out) { *Out << "{" << P.Char << ", " << P.Line << "}"; }
+
 namespace {
 
 constexpr const char* kScript = "SELECT a, b\r\nFROM t\r\nWHERE a = 'x'";
@@ -336,6 +347,178 @@ TEST(SynEditTest, EditorCommandsRunThroughTheView) {
     f.Editor.Undo();
     EXPECT_EQ(f.Lines(), "a|b|a|c");
   }
+}
+
+
+TEST(SynEditSearchTest, SearchReplaceWorksLineByLine) {
+  const struct {
+    const char* Name;
+    std::string Find;
+    std::string Replace;
+    bool RegEx;
+    TSearchOptions Options;
+    TBufferCoord Caret;
+    int Found;
+    std::string Lines;
+    TBufferCoord SelBegin;
+    TBufferCoord SelEnd;
+  } cases[] = {
+      {"forward from the caret, onto a later line", "a", "", false, {}, {9, 1}, 1, "SELECT a, b|FROM t|WHERE a = 'x'", {7, 3}, {8, 3}},
+      {"backwards from the caret", "a", "", false, {.Backwards = true}, {1, 3}, 1, "SELECT a, b|FROM t|WHERE a = 'x'", {8, 1}, {9, 1}},
+      {"whole words only", "t", "", false, {.WholeWord = true}, {1, 1}, 1, "SELECT a, b|FROM t|WHERE a = 'x'", {6, 2}, {7, 2}},
+      {"match case", "from", "", false, {.MatchCase = true}, {1, 1}, 0, "SELECT a, b|FROM t|WHERE a = 'x'", {1, 1}, {1, 1}},
+      {"replace all from the top", "a", "zz", false, {.EntireScope = true, .ReplaceAll = true}, {5, 2}, 2,
+       "SELECT zz, b|FROM t|WHERE zz = 'x'", {9, 3}, {9, 3}},
+      {"a pattern with character properties", "\\w+é", "", true, {}, {1, 1}, 1, "", {1, 1}, {1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TEditorFixture f;
+    if (c.RegEx)
+      f.Editor.SetText("x = 'café'");
+    f.Editor.SetRegExEngine(c.RegEx);
+    f.Editor.SetCaretXY(c.Caret);
+    EXPECT_EQ(f.Editor.SearchReplace(c.Find, c.Replace, c.Options), c.Found);
+    if (c.RegEx) {
+      EXPECT_EQ(f.Editor.SelectedText(), "café");
+      continue;
+    }
+    EXPECT_EQ(f.Lines(), c.Lines);
+    if (c.Found > 0) {
+      EXPECT_EQ(f.Editor.BlockBegin(), c.SelBegin);
+      EXPECT_EQ(f.Editor.BlockEnd(), c.SelEnd);
+    }
+  }
+  TEditorFixture f;
+  f.Editor.SearchReplace("a", "b", {.EntireScope = true, .ReplaceAll = true});
+  f.Editor.Undo();
+  EXPECT_EQ(f.Lines(), "SELECT a, b|FROM t|WHERE a = 'x'") << "a replace-all is one undo step";
+  f.Editor.SetRegExEngine(true);
+  EXPECT_THROW(f.Editor.SearchReplace("(", "", {}), ESearchPattern);
+  // The dialog's save and restore of the caret position.
+  f.Editor.SetCaretXY({3, 3});
+  const int pos = f.Editor.CaretPos();
+  f.Editor.SetCaretXY({1, 1});
+  f.Editor.SetCaretPos(pos);
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{3, 3}));
+}
+
+class SynEditFindDialogTest : public testing::Test {
+protected:
+  void SetUp() override {
+    FMain.resize(900, 700);
+    FMain.show();
+    SetDialogMainForm(&FMain);
+    FEditor = new TSynEdit(&FMain);
+    FEditor->setGeometry(20, 40, 800, 600);
+    FEditor->SetText("a x b\nx c x");
+    FEditor->show();
+    FDialog = TfReplaceDlg::MakeReplaceDlg(FEditor, 0);
+  }
+  void TearDown() override {
+    for (int i = 0; i < TfToast::StackCount(); ++i)
+      if (TfToast* t = TfToast::StackItem(i))
+        t->close();
+    delete FDialog;
+    Dlg().ClearActiveTimer();
+    SetDialogMainForm(nullptr);
+    test::ProcessEventsNow();
+  }
+  QMainWindow FMain;
+  TSynEdit* FEditor = nullptr;
+  TfReplaceDlg* FDialog = nullptr;
+};
+
+TEST_F(SynEditFindDialogTest, TheDialogFindsAndReplacesInTheView) {
+  FDialog->DoShowDlg("x");
+  FDialog->ButtonByName("bFind")->click();
+  EXPECT_EQ(FEditor->BlockBegin(), (TBufferCoord{3, 1}));
+  EXPECT_EQ(FEditor->SelectedText(), "x");
+  FDialog->DoShowDlg("x");
+  FDialog->ReplaceBox()->setCurrentText("yy");
+  FDialog->PromptBox()->setChecked(false);
+  FDialog->ButtonByName("bReplaceAll")->click();
+  EXPECT_EQ(FEditor->Text(), "a yy b\r\nyy c yy");
+}
+
+TEST(SynEditStoreTest, AFileShowsTheWaitingTextThenItsLines) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("orv-editor-store-" + std::to_string(::getpid()) + ".sql");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "SELECT 1\nGO\nSELECT 2\n";
+  }
+  TMainThreadQueue queue;
+  TSynEdit editor;
+  editor.resize(400, 200);
+  std::optional<std::string> finished;
+  editor.LoadFileInBackground(path, queue, [&](const std::string& Error) { finished = Error; });
+  EXPECT_EQ(editor.LineText(0), TSynEdit::kWaitingText);
+  EXPECT_EQ(editor.LineCount(), 1);
+  EXPECT_TRUE(editor.ReadOnly()) << "the waiting text is not for editing";
+  for (int i = 0; i < 100 && !finished; ++i)
+    queue.WaitAndProcess(50);
+  ASSERT_TRUE(finished.has_value());
+  EXPECT_EQ(*finished, "");
+  EXPECT_EQ(editor.LineCount(), 3);
+  EXPECT_EQ(editor.LineText(2), "SELECT 2");
+  EXPECT_EQ(&editor.Source(), &editor.Source());
+  EXPECT_FALSE(editor.ReadOnly());
+  // Edits go to the store, which keeps the file's line break.
+  editor.SetCaretXY({9, 1});
+  QTest::keyClicks(&editor, "0");
+  EXPECT_EQ(editor.OwnStore()->Strings(0), "SELECT 10");
+  EXPECT_EQ(editor.Text(), "SELECT 10\nGO\nSELECT 2");
+  std::filesystem::remove(path);
+}
+
+TEST(SynEditStoreTest, AnUnreadableFileIsNamedAndTheViewStaysUsable) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "orv-editor-missing" / "gone.sql";
+  TMainThreadQueue queue;
+  TSynEdit editor;
+  editor.resize(400, 200);
+  std::optional<std::string> finished;
+  editor.LoadFileInBackground(path, queue, [&](const std::string& Error) { finished = Error; });
+  for (int i = 0; i < 100 && !finished; ++i)
+    queue.WaitAndProcess(50);
+  ASSERT_TRUE(finished.has_value());
+  EXPECT_FALSE(finished->empty());
+  EXPECT_NE(editor.LineText(0).find(path.string()), std::string::npos) << editor.LineText(0);
+  EXPECT_EQ(editor.LineText(1), *finished);
+  EXPECT_FALSE(editor.ReadOnly());
+  editor.SelectAll();
+  QTest::keyClicks(&editor, "ok");
+  EXPECT_EQ(editor.Text(), "ok");
+  // And it opens a good file after that.
+  const std::filesystem::path good =
+      std::filesystem::temp_directory_path() / ("orv-editor-good-" + std::to_string(::getpid()) + ".sql");
+  std::ofstream(good, std::ios::binary) << "x\r\ny";
+  finished.reset();
+  editor.LoadFileInBackground(good, queue, [&](const std::string& Error) { finished = Error; });
+  for (int i = 0; i < 100 && !finished; ++i)
+    queue.WaitAndProcess(50);
+  EXPECT_EQ(editor.Text(), "x\r\ny");
+  std::filesystem::remove(good);
+}
+
+// Freeing the view while its store still reads the file stops the scan first.
+TEST(SynEditStoreTest, FreeingTheViewDuringALoadIsSafe) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("orv-editor-free-" + std::to_string(::getpid()) + ".sql");
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < 200000; ++i)
+      out << "SELECT " << i << " FROM t;\n";
+  }
+  TMainThreadQueue queue;
+  bool finished = false;
+  {
+    TSynEdit editor;
+    editor.LoadFileInBackground(path, queue, [&](const std::string&) { finished = true; });
+  }
+  queue.WaitAndProcess(100);
+  EXPECT_FALSE(finished);
+  std::filesystem::remove(path);
 }
 
 } // namespace
