@@ -43,6 +43,10 @@ public:
       if (OnLeftCharChanged)
         OnLeftCharChanged();
     });
+    FView->SearchHighlight().OnError = [this](const std::string& AMessage) {
+      if (OnSearchError)
+        OnSearchError(AMessage);
+    };
     for (auto signal : {&TSynEdit::CaretMoved, &TSynEdit::TextChanged})
       QObject::connect(FView, signal, [this] {
         if (OnCommand)
@@ -115,6 +119,9 @@ public:
     plugin.AddSearchTerm(AValue, AOper, ACaseInsensitive);
     plugin.Attribute()->SetForeground(AFore);
     plugin.Attribute()->SetBackground(ABack);
+  }
+  void AddSearchRegEx(TRegExEvent AOnSearchRegEx) override {
+    FView->SearchHighlight().AddSearchRegEx(std::move(AOnSearchRegEx));
   }
   void ClearSearchTerms() override { FView->SearchHighlight().ClearSearchTerms(); }
 

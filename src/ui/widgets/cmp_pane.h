@@ -6,6 +6,7 @@
 
 #include "exec/report/line_rows.h"
 #include "ui/widgets/editor_commands.h"
+#include "ui/widgets/sql_highlighter.h"
 
 #include <QtGui/QColor>
 #include <QtCore/QString>
@@ -19,7 +20,6 @@ class QWidget;
 
 namespace orv::ui {
 
-enum class THighlightOperator;
 class TSearchTarget;
 
 class TCmpPane {
@@ -77,6 +77,8 @@ public:
 
   virtual void AddSearchTerm(const QString& AValue, THighlightOperator AOper, bool ACaseInsensitive,
                              const QColor& AFore, const QColor& ABack) = 0;
+  /// Attaches a matcher to the term added last (for regular-expression terms).
+  virtual void AddSearchRegEx(TRegExEvent AOnSearchRegEx) = 0;
   virtual void ClearSearchTerms() = 0;
 
   /// What the find dialog searches in this pane.
@@ -92,6 +94,8 @@ public:
   std::function<void()> OnLeftCharChanged;
   /// The caret moved or the text changed: a command was processed in the pane.
   std::function<void()> OnCommand;
+  /// A search term that cannot be used, once per term, with the reason.
+  std::function<void(const std::string& Message)> OnSearchError;
 };
 
 /// A pane over the program's SQL editor view; the right one colours the right side of the

@@ -215,6 +215,8 @@ void TLarchCmpPanel::PlacePane(TCmpPane& APane, QWidget* AHolder) {
   APane.SetSyntaxColor(FShowSyntaxColor);
   if (FTabWidth > 0)
     APane.SetTabWidth(FTabWidth);
+  if (FUseRegEx)
+    APane.SearchTarget().SetRegExEngine(true);
 }
 
 void TLarchCmpPanel::WirePane(TCmpPane& APane, TPaneSide) {
@@ -239,6 +241,13 @@ void TLarchCmpPanel::WirePane(TCmpPane& APane, TPaneSide) {
     FSyncing = true;
     Other(*pane).SetLeftChar(pane->LeftChar());
     FSyncing = false;
+  };
+  // A term both panes fail on is told once; painting goes on without it.
+  APane.OnSearchError = [this](const std::string& AMessage) {
+    if (AMessage == FShownSearchError)
+      return;
+    FShownSearchError = AMessage;
+    ShowHint("  " + AMessage);
   };
   APane.OnCommand = [this, pane] {
     if (FSyncing || FCompareActive)
@@ -662,8 +671,18 @@ void TLarchCmpPanel::AddSearchTerm(const std::string& AValue, THighlightOperator
   for (TCmpPane* pane : {FLeft.get(), FRight.get()}) {
     pane->AddSearchTerm(QString::fromStdString(AValue), AOper, AIgnoreCase, FSearchColors->Foreground,
                         FSearchColors->Background);
+    if (OnHighlightRegEx)
+      pane->AddSearchRegEx(OnHighlightRegEx);
     pane->Repaint();
   }
+}
+
+void TLarchCmpPanel::SetUseRegEx(bool AValue) {
+  if (AValue == FUseRegEx)
+    return;
+  FUseRegEx = AValue;
+  FLeft->SearchTarget().SetRegExEngine(AValue);
+  FRight->SearchTarget().SetRegExEngine(AValue);
 }
 
 void TLarchCmpPanel::ClearSearchTerm() {

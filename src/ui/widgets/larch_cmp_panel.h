@@ -149,6 +149,13 @@ public:
   // ---- Search highlighting ---------------------------------------------------------------
   void AddSearchTerm(const std::string& AValue, THighlightOperator AOper, bool AIgnoreCase);
   void ClearSearchTerm();
+  /// Removes all terms (the panes' plug-ins stay; they belong to the panes).
+  void DeactivateSearchHighlight() { ClearSearchTerm(); }
+  /// Search with regular expressions in both panes' find.
+  bool UseRegEx() const { return FUseRegEx; }
+  void SetUseRegEx(bool AValue);
+  /// The matcher given to each new term, when set.
+  TRegExEvent OnHighlightRegEx;
   /// True keeps search hits when the user enters a pane; False clears them then.
   void ChangeClear(bool AKeep) { FKeepSearchOnEnter = AKeep; }
 
@@ -268,6 +275,8 @@ private:
   bool FCompareActive = false;
   bool FSyncing = false;
   bool FKeepSearchOnEnter = false;
+  bool FUseRegEx = false;
+  std::string FShownSearchError;
   int FLastDiffFound = 0;
   int FLastTopLine = -1;
   TCmpPane* FLastFocused = nullptr;

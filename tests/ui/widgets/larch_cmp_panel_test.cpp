@@ -468,6 +468,36 @@ TEST(LarchCmpPanel, FindSearchesThePaneThatWasActive) {
   EXPECT_TRUE(dialog->FindBox()->currentText().isEmpty());
 }
 
+TEST(LarchCmpPanel, SearchTermsInBothPanesAndAFailingPatternToldOnce) {
+  TPanelFixture f;
+  ASSERT_TRUE(f.Panel.Compare());
+  TSynEdit* left = f.Panel.findChild<TSynEdit*>("SLeft");
+  TSynEdit* right = f.Panel.findChild<TSynEdit*>("SRight");
+  f.Panel.AddSearchTerm("orderid", THighlightOperator::hoContains, /*AIgnoreCase=*/true);
+  for (TSynEdit* pane : {left, right}) {
+    ASSERT_EQ(1u, pane->SearchHighlight().SearchList().size());
+    EXPECT_EQ(2u, pane->SearchHighlight().LineHits(pane->LineQText(6)).size());
+    EXPECT_EQ(f.Panel.SearchHighlightColor().Background, pane->SearchHighlight().Attribute()->Background());
+  }
+  // Entering a pane clears the terms, unless the host keeps them.
+  f.Panel.ChangeClear(true);
+  f.Focus(f.Panel.PaneRight());
+  EXPECT_EQ(1u, right->SearchHighlight().SearchList().size());
+  f.Panel.ChangeClear(false);
+  f.Focus(f.Panel.PaneLeft());
+  EXPECT_TRUE(left->SearchHighlight().SearchList().empty());
+  EXPECT_TRUE(right->SearchHighlight().SearchList().empty());
+
+  f.Panel.AddSearchTerm("([", THighlightOperator::hoRegEx, /*AIgnoreCase=*/false);
+  left->grab();
+  right->grab();
+  EXPECT_TRUE(f.Panel.IsHintVisible());
+  EXPECT_NE(std::string::npos, f.Panel.HintText().find("\"([\" failed as RegEx")) << f.Panel.HintText();
+  f.Panel.HideHint();
+  left->grab();
+  EXPECT_FALSE(f.Panel.IsHintVisible()) << "told once";
+}
+
 // A pane over the panel's own that cannot take lines while Broken is set.
 class TBrokenPane : public TCmpPane {
 public:
@@ -518,6 +548,7 @@ public:
   void AddSearchTerm(const QString& V, THighlightOperator O, bool C, const QColor& F, const QColor& B) override {
     FInner->AddSearchTerm(V, O, C, F, B);
   }
+  void AddSearchRegEx(TRegExEvent A) override { FInner->AddSearchRegEx(std::move(A)); }
   void ClearSearchTerms() override { FInner->ClearSearchTerms(); }
   TSearchTarget& SearchTarget() override { return FInner->SearchTarget(); }
   void Repaint() override { FInner->Repaint(); }
