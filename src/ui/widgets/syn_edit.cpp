@@ -111,6 +111,7 @@ TSynEdit::~TSynEdit() {
 
 void TSynEdit::SetSource(TEditorLineSource* Source) {
   FSource = Source;
+  FCommentCacheLine = -1;
   ResetView();
 }
 
@@ -168,6 +169,7 @@ void TSynEdit::UnHookTextBuffer() {
     return;
   FSource = FOwnLines.get();
   FStoreSource.reset();
+  FCommentCacheLine = -1;
   ResetView();
   emit TextChanged();
 }
@@ -238,8 +240,8 @@ QColor TSynEdit::ActiveLineColor() const {
 void TSynEdit::EditorColorsChanged() {
   // The brackets take the group's bracket colours along with the rest.
   if (const TColorList* list = ColorList()) {
-    BracketFore = ToQColor(list->FGColor("Editor", "BracketHighlight"));
-    BracketBack = ToQColor(list->BGColor("Editor", "BracketHighlight"));
+    BracketFore = ToQColor(list->FGColor("Editor.BracketHighlight"));
+    BracketBack = ToQColor(list->BGColor("Editor.BracketHighlight"));
   }
   viewport()->update();
 }
@@ -397,6 +399,8 @@ TBufferCoord TSynEdit::PixelToBuffer(const QPoint& Point) const {
 }
 
 bool TSynEdit::InBlockCommentAt(int64_t Line) const {
+  if (Line == FCommentCacheLine)
+    return FCommentCacheState;
   bool comment = false;
   TLarchSQLHighlight& hl = *FHighlighter;
   const std::vector<TWordDiff>* diffs = hl.WrongWordList();
@@ -406,6 +410,8 @@ bool TSynEdit::InBlockCommentAt(int64_t Line) const {
     comment = hl.EndsInBlockComment();
   }
   hl.SetWrongWordList(diffs);
+  FCommentCacheLine = Line;
+  FCommentCacheState = comment;
   return comment;
 }
 
@@ -666,6 +672,7 @@ TBufferCoord TSynEdit::ReplaceRange(TBufferCoord From, TBufferCoord To, const QS
 }
 
 void TSynEdit::Changed() {
+  FCommentCacheLine = -1;
   SetModified(true);
   UpdateScrollBars();
   viewport()->update();
@@ -1190,12 +1197,21 @@ void TSynEdit::keyPressEvent(QKeyEvent* Event) {
     break;
   }
   const QString typed = Event->text();
-  if (!typed.isEmpty() && !ctrl && typed[0].isPrint()) {
+  // AltGr arrives as Ctrl+Alt: its characters are typed too.
+  const bool command = ctrl && !(Event->modifiers() & Qt::AltModifier);
+  if (!typed.isEmpty() && !command && typed[0].isPrint()) {
     FGrouping = grouping;
     InsertTyped(typed);
     return;
   }
   QAbstractScrollArea::keyPressEvent(Event);
+}
+
+bool TSynEdit::focusNextPrevChild(bool Next) {
+  // Tab reaches keyPressEvent, which types it.
+  if (WantTabs && !FReadOnly)
+    return false;
+  return QAbstractScrollArea::focusNextPrevChild(Next);
 }
 
 void TSynEdit::inputMethodEvent(QInputMethodEvent* Event) {
@@ -1272,23 +1288,31 @@ std::string TSynEdit::WordAtCaret() const {
 }
 
 // A caret position as one number: the characters before the caret line, each line break
-// counting one, plus the column. Only the dialog's save and restore of the caret use it.
-int64_t TSynEdit::PosToOffset(TBufferCoord Pos) const {
+// counting one, plus the column. Only the dialog's save and restore of the caret use it; a
+// store knows the characters before a line, so a huge script is not read for it.
+int64_t TSynEdit::LineOffset(int64_t Line) const {
+  if (const std::optional<int64_t> chars = FSource->LineCharIndex(Line))
+    return *chars + Line;
   int64_t offset = 0;
-  for (int line = 1; line < Pos.Line; ++line)
-    offset += LineQText(line - 1).size() + 1;
-  return offset + Pos.Char - 1;
+  for (int64_t i = 0; i < Line; ++i)
+    offset += LineQText(i).size() + 1;
+  return offset;
 }
 
+int64_t TSynEdit::PosToOffset(TBufferCoord Pos) const { return LineOffset(Pos.Line - 1) + Pos.Char - 1; }
+
 TBufferCoord TSynEdit::OffsetToPos(int64_t Offset) const {
-  int line = 1;
-  for (; line < LineCount(); ++line) {
-    const int64_t length = LineQText(line - 1).size() + 1;
-    if (Offset < length)
-      break;
-    Offset -= length;
+  // The last line that starts at or before Offset.
+  int64_t low = 0;
+  int64_t high = LineCount() - 1;
+  while (low < high) {
+    const int64_t mid = low + (high - low + 1) / 2;
+    if (LineOffset(mid) <= Offset)
+      low = mid;
+    else
+      high = mid - 1;
   }
-  return Clamp({int(Offset) + 1, line});
+  return Clamp({int(Offset - LineOffset(low)) + 1, int(low + 1)});
 }
 
 int TSynEdit::CaretPos() const { return int(std::min<int64_t>(PosToOffset(FCaret), INT32_MAX)); }

@@ -60,6 +60,9 @@ public:
   /// Index may be LineCount (append).
   virtual void InsertLines(int64_t Index, const std::vector<std::string>& Lines) = 0;
   virtual void DeleteLines(int64_t Index, int64_t Count) = 0;
+  /// Characters before line Index, line breaks not counted, when the source knows them without
+  /// reading the lines before (nullopt: the view counts them itself).
+  virtual std::optional<int64_t> LineCharIndex(int64_t /*Index*/) { return std::nullopt; }
 };
 
 /// Lines held in memory: the view's own list.
@@ -95,6 +98,7 @@ public:
     FStore.InsertStrings(Index, Lines);
   }
   void DeleteLines(int64_t Index, int64_t Count) override { FStore.DeleteLines(Index, Count); }
+  std::optional<int64_t> LineCharIndex(int64_t Index) override { return FStore.LineCharIndex(Index); }
   TVirtualSynEditStringList& Store() { return FStore; }
 
 private:
@@ -186,6 +190,8 @@ public:
   bool GutterVisible() const { return FGutterVisible; }
   void SetGutterVisible(bool Value);
   int GutterWidth() const;
+  /// The Tab key types a tab (true) or moves the focus on.
+  bool WantTabs = true;
   /// Paint the bracket at the caret and its partner in BracketFore / BracketBack (the colour
   /// list's "Editor.BracketHighlight" when it colours the view).
   bool BracketHighlight = true;
@@ -302,6 +308,7 @@ protected:
   void focusOutEvent(QFocusEvent* Event) override;
   void changeEvent(QEvent* Event) override;
   void inputMethodEvent(QInputMethodEvent* Event) override;
+  bool focusNextPrevChild(bool Next) override;
 
 private:
   struct TUndoItem {
@@ -334,6 +341,7 @@ private:
   void ApplyTextEdit(const std::function<void(TEditorText&)>& Edit);
   TEditorText CommandText() const;
   int64_t PosToOffset(TBufferCoord Pos) const;
+  int64_t LineOffset(int64_t Line) const;
   TBufferCoord OffsetToPos(int64_t Offset) const;
 
   std::unique_ptr<TMemoryLineSource> FOwnLines;
@@ -365,6 +373,9 @@ private:
   bool FMouseSelecting = false;
   bool FSettingScroll = false;
   bool FZooming = false;
+  // The block-comment state at the start of one line, until the text changes.
+  mutable int64_t FCommentCacheLine = -1;
+  mutable bool FCommentCacheState = false;
   bool FFixingFont = false;
   std::vector<TUndoItem> FUndo;
   std::vector<TUndoItem> FRedo;

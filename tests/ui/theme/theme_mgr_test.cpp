@@ -19,6 +19,10 @@
 
 namespace orv::ui {
 
+// The widgets carry the class names the theme lists are written for, in a namespace of their
+// own: the program has its own TSynEdit.
+namespace themed {
+
 // Widgets shaped like the ones the registered lists are written for.
 class TTestAttri : public QObject {
   Q_OBJECT
@@ -120,7 +124,11 @@ private:
   TTestPainter* FPainter = new TTestPainter(this);
 };
 
+} // namespace themed
+
 namespace {
+
+using namespace themed;
 
 QColor Rgb(TColor C) { return ToQColor(C); }
 

@@ -100,12 +100,60 @@ TEST(SynEditTest, TypingMovingAndSelectingEditTheLines) {
   }
 }
 
-TEST(SynEditTest, ReturnKeepsTheIndentation) {
+TEST(SynEditTest, ReturnKeepsTheIndentationAndTabTypesATab) {
   TEditorFixture f("  a");
   f.Key(Qt::Key_End);
   f.Key(Qt::Key_Return);
   f.Keys("b");
-  EXPECT_EQ(f.Lines(), "  a|  b");
+  f.Key(Qt::Key_Tab);
+  EXPECT_EQ(f.Lines(), "  a|  b\t");
+  EXPECT_TRUE(f.Editor.hasFocus() || !f.Editor.isVisible());
+}
+
+TEST(SynEditTest, MouseClicksPlaceTheCaretAndSelect) {
+  TEditorFixture f;
+  f.Editor.show();
+  test::ProcessEventsNow();
+  QWidget* port = f.Editor.viewport();
+  const auto at = [&](TBufferCoord P) { return f.Editor.CharRect(P).topLeft() + QPoint(1, 2); };
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, at({3, 2}));
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{3, 2}));
+  EXPECT_FALSE(f.Editor.SelAvail());
+  QTest::mouseClick(port, Qt::LeftButton, Qt::ShiftModifier, at({2, 3}));
+  EXPECT_EQ(f.Editor.SelText(), "OM t\nW");
+  QTest::mouseDClick(port, Qt::LeftButton, Qt::NoModifier, at({9, 1}));
+  EXPECT_EQ(f.Editor.SelText(), "a");
+  // A drag from "FROM" to the end of the line.
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at({1, 2}));
+  QMouseEvent move(QEvent::MouseMove, QPointF(at({7, 2})), port->mapToGlobal(QPointF(at({7, 2}))), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &move);
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at({7, 2}));
+  EXPECT_EQ(f.Editor.SelText(), "FROM t");
+  // Below the last line: the last line.
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, QPoint(f.Editor.GutterWidth() + 400, 250));
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{14, 3}));
+}
+
+TEST(SynEditStoreTest, AHookedStoreShowsUntilItIsCleared) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("orv-editor-hook-" + std::to_string(::getpid()) + ".sql");
+  std::ofstream(path, std::ios::binary) << "a\nb\nc\n";
+  TSynEdit editor;
+  editor.SetText("own");
+  {
+    TVirtualSynEditStringList store;
+    store.Open(&editor, path);
+    EXPECT_EQ(editor.LineCount(), 3);
+    EXPECT_EQ(editor.LineText(1), "b");
+    EXPECT_TRUE(editor.ReadOnly()) << "the store does not allow editing";
+    QTest::keyClicks(&editor, "x");
+    EXPECT_EQ(store.Strings(0), "a");
+    store.Clear();
+    EXPECT_EQ(editor.LineText(0), "own") << "back to the view's own lines";
+    EXPECT_FALSE(editor.ReadOnly());
+  }
+  std::filesystem::remove(path);
 }
 
 TEST(SynEditTest, UndoTakesBackATypedRunThenEachEditAndRedoRepeats) {
@@ -462,7 +510,7 @@ TEST(SynEditStoreTest, AFileShowsTheWaitingTextThenItsLines) {
   EXPECT_EQ(*finished, "");
   EXPECT_EQ(editor.LineCount(), 3);
   EXPECT_EQ(editor.LineText(2), "SELECT 2");
-  EXPECT_EQ(&editor.Source(), &editor.Source());
+  EXPECT_NE(dynamic_cast<TStoreLineSource*>(&editor.Source()), nullptr) << "the view shows the store, no copy";
   EXPECT_FALSE(editor.ReadOnly());
   // Edits go to the store, which keeps the file's line break.
   editor.SetCaretXY({9, 1});
