@@ -18,12 +18,10 @@
 #include <memory>
 
 namespace orv::ui {
+// Widgets shaped like the ones the registered lists are written for. Their own namespace keeps
+// them apart from the window library's classes of the same (unqualified) names.
+namespace theme_fakes {
 
-// The widgets carry the class names the theme lists are written for, in a namespace of their
-// own: the program has its own TSynEdit.
-namespace themed {
-
-// Widgets shaped like the ones the registered lists are written for.
 class TTestAttri : public QObject {
   Q_OBJECT
   Q_PROPERTY(QColor Foreground READ Foreground WRITE SetForeground)
@@ -124,11 +122,11 @@ private:
   TTestPainter* FPainter = new TTestPainter(this);
 };
 
-} // namespace themed
+} // namespace theme_fakes
 
 namespace {
 
-using namespace themed;
+using namespace theme_fakes;
 
 QColor Rgb(TColor C) { return ToQColor(C); }
 
