@@ -116,6 +116,7 @@ void TSynEdit::SetSource(TEditorLineSource* Source) {
 }
 
 void TSynEdit::ResetView() {
+  std::fill(std::begin(FBookmarks), std::end(FBookmarks), 0);
   FUndo.clear();
   FRedo.clear();
   FCaret = FAnchor = {1, 1};
@@ -557,6 +558,20 @@ void TSynEdit::PaintGutter(QPainter& P, int64_t Line, int Y) {
     P.drawText(QRect(FGutterMarkWidth, Y, FGutterDigits * FCharWidth + 2, FLineHeight),
                Qt::AlignRight | Qt::AlignVCenter, number);
   }
+  for (int number = 0; number <= 9; ++number) {
+    if (FBookmarks[number] != Line + 1 || FGutterMarkWidth < 8)
+      continue;
+    const QRect mark(1, Y + 1, FGutterMarkWidth - 2, FLineHeight - 2);
+    P.fillRect(mark, palette().color(QPalette::Highlight));
+    P.setPen(palette().color(QPalette::HighlightedText));
+    QFont small = P.font();
+    small.setPointSizeF(std::max(4.0, small.pointSizeF() * 0.7));
+    const QFont before = P.font();
+    P.setFont(small);
+    P.drawText(mark, Qt::AlignCenter, QString::number(number));
+    P.setFont(before);
+    break;
+  }
   if (OnGutterPaint)
     OnGutterPaint(P, rect, Line);
 }
@@ -663,6 +678,13 @@ TBufferCoord TSynEdit::ReplaceRange(TBufferCoord From, TBufferCoord To, const QS
     FSource->DeleteLines(From.Line - 1 + common, old_count - common);
   else if (new_count > old_count)
     FSource->InsertLines(From.Line - 1 + common, std::vector<std::string>(parts.begin() + common, parts.end()));
+  // Bookmarks below the edit move with their lines; those on removed lines go to its start.
+  for (int& mark : FBookmarks) {
+    if (mark > To.Line)
+      mark += int(new_count - old_count);
+    else if (mark > From.Line)
+      mark = std::min<int>(mark, From.Line + int(new_count) - 1);
+  }
   if (RecordUndo) {
     FUndo.push_back({From, end, old_text, FCaret, FAnchor, FUndoGroup});
     FRedo.clear();
@@ -1034,6 +1056,34 @@ void TSynEdit::NewLine() {
   MoveCaret(ReplaceRange(BlockBegin(), BlockEnd(), u'\n' + text.left(indent)), false);
 }
 
+// The digit of a bookmark key: with Shift held, the key code is still the digit's on most
+// layouts, but the text is the shifted character.
+static int BookmarkKey(const QKeyEvent* Event) {
+  const int key = Event->key();
+  if (key >= Qt::Key_0 && key <= Qt::Key_9)
+    return key - Qt::Key_0;
+  static const QString kShifted = QStringLiteral(")!@#$%^&*(");
+  const qsizetype shifted = Event->text().isEmpty() ? -1 : kShifted.indexOf(Event->text()[0]);
+  return int(shifted);
+}
+
+int TSynEdit::BookmarkLine(int Number) const { return Number >= 0 && Number <= 9 ? FBookmarks[Number] : 0; }
+
+void TSynEdit::ToggleBookmark(int Number) {
+  if (Number < 0 || Number > 9)
+    return;
+  FBookmarks[Number] = FBookmarks[Number] == FCaret.Line ? 0 : FCaret.Line;
+  viewport()->update();
+}
+
+bool TSynEdit::GotoBookmark(int Number) {
+  const int line = BookmarkLine(Number);
+  if (line <= 0)
+    return false;
+  SetCaretXY({1, line});
+  return true;
+}
+
 void TSynEdit::keyPressEvent(QKeyEvent* Event) {
   const bool shift = Event->modifiers() & Qt::ShiftModifier;
   const bool ctrl = Event->modifiers() & Qt::ControlModifier;
@@ -1187,14 +1237,15 @@ void TSynEdit::keyPressEvent(QKeyEvent* Event) {
       return;
     }
     break;
-  case Qt::Key_0:
-    if (ctrl && !shift) {
-      ZoomReset();
-      return;
-    }
-    break;
   default:
     break;
+  }
+  if (ctrl && BookmarkKey(Event) >= 0) {
+    if (shift)
+      ToggleBookmark(BookmarkKey(Event));
+    else
+      GotoBookmark(BookmarkKey(Event));
+    return;
   }
   const QString typed = Event->text();
   // AltGr arrives as Ctrl+Alt: its characters are typed too.
@@ -1234,6 +1285,16 @@ void TSynEdit::mouseMoveEvent(QMouseEvent* Event) {
   if (!FMouseSelecting || !(Event->buttons() & Qt::LeftButton))
     return;
   MoveCaret(PixelToBuffer(Event->position().toPoint()), /*Select=*/true);
+}
+
+void TSynEdit::mouseReleaseEvent(QMouseEvent* Event) {
+  // Hosts pop their editor menu up on a right-button release: it is passed on.
+  if (Event->button() == Qt::LeftButton) {
+    FMouseSelecting = false;
+    Event->accept();
+    return;
+  }
+  QAbstractScrollArea::mouseReleaseEvent(Event);
 }
 
 void TSynEdit::mouseDoubleClickEvent(QMouseEvent* Event) {

@@ -207,8 +207,9 @@ public:
   TEditorColors& EditorColors() override { return FColors; }
   void EditorColorsChanged() override;
 
-  /// Zoom: the font size in points, FontSize steps of 1 within 3..72; ZoomReset goes back to the
-  /// size the font had when the view was made or last themed.
+  /// Zoom: the font size in points, FontSize steps of 1 within 3..72 (Ctrl+plus, Ctrl+minus,
+  /// Ctrl+wheel); ZoomReset goes back to the size the font had when the view was made or last
+  /// themed.
   int FontSize() const;
   void SetFontSize(int Points);
   void ZoomIn() { SetFontSize(FontSize() + 1); }
@@ -267,6 +268,13 @@ public:
   void CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();
+  /// Bookmarks 0..9: a line each (1-based, 0 for none), moved along by edits above them and
+  /// drawn in the gutter's mark area. Ctrl+Shift+digit toggles one at the caret, Ctrl+digit
+  /// goes to it.
+  int BookmarkLine(int Number) const;
+  void ToggleBookmark(int Number);
+  /// False when the bookmark is not set.
+  bool GotoBookmark(int Number);
   /// Runs one of the program's commands; false when it does not apply (read-only, say).
   bool ExecuteCommand(TEditorCommand Command);
   TSQLDialect Dialect = TSQLDialect::sqlMSSQL2K;
@@ -301,6 +309,7 @@ protected:
   void keyPressEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void wheelEvent(QWheelEvent* Event) override;
   void scrollContentsBy(int Dx, int Dy) override;
@@ -380,6 +389,7 @@ private:
   std::vector<TUndoItem> FUndo;
   std::vector<TUndoItem> FRedo;
   int FUndoGroup = 0;
+  int FBookmarks[10] = {};
   bool FGrouping = false;
   QTimer* FBlink = nullptr;
 };

@@ -245,9 +245,31 @@ TEST(SynEditTest, ZoomStepsTheFontWithinItsLimits) {
   EXPECT_EQ(f.Editor.FontSize(), TSynEdit::kMinFontSize);
   f.Editor.SetFontSize(500);
   EXPECT_EQ(f.Editor.FontSize(), TSynEdit::kMaxFontSize);
-  f.Key(Qt::Key_0, Qt::ControlModifier);
+  f.Editor.ZoomReset();
   EXPECT_EQ(f.Editor.FontSize(), start);
-  EXPECT_EQ(told, (std::vector<int>{start + 1, start + 2, TSynEdit::kMinFontSize, TSynEdit::kMaxFontSize, start}));
+  f.Key(Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(f.Editor.FontSize(), start + 1);
+  f.Key(Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(told, (std::vector<int>{start + 1, start + 2, TSynEdit::kMinFontSize, TSynEdit::kMaxFontSize, start,
+                                    start + 1, start}));
+}
+
+TEST(SynEditTest, BookmarksToggleJumpAndFollowTheirLines) {
+  TEditorFixture f("a\nb\nc\nd");
+  f.Editor.SetCaretXY({1, 3});
+  f.Key(Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(f.Editor.BookmarkLine(3), 3);
+  f.Editor.SetCaretXY({1, 1});
+  f.Key(Qt::Key_Return);
+  EXPECT_EQ(f.Editor.BookmarkLine(3), 4) << "a line inserted above moves it down";
+  f.Editor.SetCaretXY({2, 1});
+  f.Key(Qt::Key_3, Qt::ControlModifier);
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{1, 4}));
+  EXPECT_EQ(f.Editor.LineText(3), "c");
+  f.Key(Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(f.Editor.BookmarkLine(3), 0) << "toggled off on its own line";
+  EXPECT_FALSE(f.Editor.GotoBookmark(3));
+  EXPECT_FALSE(f.Editor.GotoBookmark(12));
 }
 
 TEST(SynEditTest, TopLineSignalAndSetterKeepTwoViewsTogether) {
