@@ -101,7 +101,12 @@ TSynEdit::TSynEdit(QWidget* AParent)
 }
 
 TSynEdit::~TSynEdit() {
-  // The store calls back into the view while it detaches.
+  // The store calls back into the view while it detaches: the hosts hear nothing of it.
+  blockSignals(true);
+  OnSpecialLineColors = {};
+  OnGutterText = {};
+  OnGutterPaint = {};
+  OnAfterPaint = {};
   if (FOwnStore)
     FOwnStore->Clear();
   FOwnStore.reset();

@@ -11,12 +11,14 @@
 //   numbers at GutterDigits fixed digits (OnGutterText replaces a line's number, empty for
 //   none); OnSpecialLineColors colours a whole line; OnGutterPaint draws marks in the gutter;
 //   OnAfterPaint draws over the text; the search highlight plug-in and the matching brackets.
+//   A block comment is seen from up to 200 lines above the first painted line, so that a jump
+//   into a huge script reads only the pages it shows.
 // - Scrolling: TopLine / SetTopLine (0-based) and the TopLineChanged signal, LeftChar /
 //   SetLeftChar and LeftCharChanged, so that two views scroll together; the wheel turns
 //   QApplication::wheelScrollLines() lines a notch.
 // - Editing: caret and selection (1-based TBufferCoord, columns in UTF-16 code units), undo and
 //   redo, read-only, tab width, keys for moving, selecting, editing and the clipboard, and the
-//   program's editor commands (ExecuteCommand).
+//   program's editor commands (ExecuteCommand), bookmarks 0..9.
 // - Zoom: FontSize steps (ZoomIn, ZoomOut, ZoomReset) and the ZoomChanged signal.
 // - Find and replace: the view is the dialog's TSearchTarget.
 // Colours come from the colour list's group "Editor" (TColorEditor; taken at construction when
