@@ -18,6 +18,7 @@
 #include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -509,6 +510,25 @@ TEST_F(SynEditFindDialogTest, TheDialogFindsAndReplacesInTheView) {
   FDialog->PromptBox()->setChecked(false);
   FDialog->ButtonByName("bReplaceAll")->click();
   EXPECT_EQ(FEditor->Text(), "a yy b\r\nyy c yy");
+}
+
+TEST_F(SynEditFindDialogTest, PromptedReplacementsSkipAndReplaceAcrossLines) {
+  std::deque<std::string> answers = {"bDlgYes", "bDlgSkip", "bDlgYes"};
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (!FDialog->IsConfirming() || answers.empty())
+      return;
+    const std::string button = answers.front();
+    answers.pop_front();
+    FDialog->ButtonByName(button.c_str())->click();
+  });
+  timer.start(1);
+  FDialog->DoShowDlg("x");
+  FDialog->ReplaceBox()->setCurrentText("y");
+  FDialog->PromptBox()->setChecked(true);
+  FDialog->ButtonByName("bFind")->click();
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(FEditor->Text(), "a y b\r\nx c y");
 }
 
 TEST(SynEditStoreTest, AFileShowsTheWaitingTextThenItsLines) {
