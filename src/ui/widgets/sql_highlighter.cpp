@@ -112,19 +112,17 @@ void TLarchSQLHighlight::Scan(qsizetype From, bool InBlockComment) {
 const TWordDiff* TLarchSQLHighlight::DifferenceAt(qsizetype Column) const {
   if (!FWrongWordList || FWrongWordList->empty())
     return nullptr;
-  const TWordDiff* of_line = nullptr;
   for (const TWordDiff& diff : *FWrongWordList) {
+    // Records are in line order: the scan ends at the first of a later line.
     if (diff.fLine > FLineNumber)
       break;
     if (diff.fLine != FLineNumber)
       continue;
-    of_line = &diff;
     const int32_t s = FIsCompareTarget ? diff.fStartPosR : diff.fStartPosL;
     const int32_t r = FIsCompareTarget ? diff.fRangeR : diff.fRangeL;
     if (r > 0 && s - 1 <= Column && Column < s + r - 1)
       return &diff;
   }
-  (void)of_line;
   return nullptr;
 }
 
@@ -329,7 +327,15 @@ TSearchRowResults TSearchTextHightlightPlugin::LineHits(const QString& Line) {
         if (rest.endsWith(term))
           hit = a + rest.size() - n;
         break;
-      default: { // hoEqual: the first whole-word occurrence
+      case THighlightOperator::hoNotContains:
+      case THighlightOperator::hoNotStartsWith:
+      case THighlightOperator::hoNotEndsWith:
+      case THighlightOperator::hoNotEqual:
+      case THighlightOperator::hoRegEx:
+      case THighlightOperator::hoInList:
+      case THighlightOperator::hoNotInList:
+        break;
+      case THighlightOperator::hoEqual: { // the first whole-word occurrence
         for (qsizetype p = rest.indexOf(term); p >= 0; p = rest.indexOf(term, p + 1)) {
           const qsizetype at = a - 1 + p; // 0-based in line
           const bool before = at > 0 && IsSearchWordChar(line[at - 1]);

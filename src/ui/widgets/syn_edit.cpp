@@ -101,7 +101,12 @@ TSynEdit::TSynEdit(QWidget* AParent)
 }
 
 TSynEdit::~TSynEdit() {
-  // The store calls back into the view while it detaches.
+  // The store calls back into the view while it detaches: the hosts hear nothing of it.
+  blockSignals(true);
+  OnSpecialLineColors = {};
+  OnGutterText = {};
+  OnGutterPaint = {};
+  OnAfterPaint = {};
   if (FOwnStore)
     FOwnStore->Clear();
   FOwnStore.reset();
@@ -111,10 +116,12 @@ TSynEdit::~TSynEdit() {
 
 void TSynEdit::SetSource(TEditorLineSource* Source) {
   FSource = Source;
+  FCommentCacheLine = -1;
   ResetView();
 }
 
 void TSynEdit::ResetView() {
+  std::fill(std::begin(FBookmarks), std::end(FBookmarks), 0);
   FUndo.clear();
   FRedo.clear();
   FCaret = FAnchor = {1, 1};
@@ -168,6 +175,7 @@ void TSynEdit::UnHookTextBuffer() {
     return;
   FSource = FOwnLines.get();
   FStoreSource.reset();
+  FCommentCacheLine = -1;
   ResetView();
   emit TextChanged();
 }
@@ -238,8 +246,8 @@ QColor TSynEdit::ActiveLineColor() const {
 void TSynEdit::EditorColorsChanged() {
   // The brackets take the group's bracket colours along with the rest.
   if (const TColorList* list = ColorList()) {
-    BracketFore = ToQColor(list->FGColor("Editor", "BracketHighlight"));
-    BracketBack = ToQColor(list->BGColor("Editor", "BracketHighlight"));
+    BracketFore = ToQColor(list->FGColor("Editor.BracketHighlight"));
+    BracketBack = ToQColor(list->BGColor("Editor.BracketHighlight"));
   }
   viewport()->update();
 }
@@ -397,6 +405,8 @@ TBufferCoord TSynEdit::PixelToBuffer(const QPoint& Point) const {
 }
 
 bool TSynEdit::InBlockCommentAt(int64_t Line) const {
+  if (Line == FCommentCacheLine)
+    return FCommentCacheState;
   bool comment = false;
   TLarchSQLHighlight& hl = *FHighlighter;
   const std::vector<TWordDiff>* diffs = hl.WrongWordList();
@@ -406,6 +416,8 @@ bool TSynEdit::InBlockCommentAt(int64_t Line) const {
     comment = hl.EndsInBlockComment();
   }
   hl.SetWrongWordList(diffs);
+  FCommentCacheLine = Line;
+  FCommentCacheState = comment;
   return comment;
 }
 
@@ -551,6 +563,20 @@ void TSynEdit::PaintGutter(QPainter& P, int64_t Line, int Y) {
     P.drawText(QRect(FGutterMarkWidth, Y, FGutterDigits * FCharWidth + 2, FLineHeight),
                Qt::AlignRight | Qt::AlignVCenter, number);
   }
+  for (int number = 0; number <= 9; ++number) {
+    if (FBookmarks[number] != Line + 1 || FGutterMarkWidth < 8)
+      continue;
+    const QRect mark(1, Y + 1, FGutterMarkWidth - 2, FLineHeight - 2);
+    P.fillRect(mark, palette().color(QPalette::Highlight));
+    P.setPen(palette().color(QPalette::HighlightedText));
+    QFont small = P.font();
+    small.setPointSizeF(std::max(4.0, small.pointSizeF() * 0.7));
+    const QFont before = P.font();
+    P.setFont(small);
+    P.drawText(mark, Qt::AlignCenter, QString::number(number));
+    P.setFont(before);
+    break;
+  }
   if (OnGutterPaint)
     OnGutterPaint(P, rect, Line);
 }
@@ -657,6 +683,13 @@ TBufferCoord TSynEdit::ReplaceRange(TBufferCoord From, TBufferCoord To, const QS
     FSource->DeleteLines(From.Line - 1 + common, old_count - common);
   else if (new_count > old_count)
     FSource->InsertLines(From.Line - 1 + common, std::vector<std::string>(parts.begin() + common, parts.end()));
+  // Bookmarks below the edit move with their lines; those on removed lines go to its start.
+  for (int& mark : FBookmarks) {
+    if (mark > To.Line)
+      mark += int(new_count - old_count);
+    else if (mark > From.Line)
+      mark = std::min<int>(mark, From.Line + int(new_count) - 1);
+  }
   if (RecordUndo) {
     FUndo.push_back({From, end, old_text, FCaret, FAnchor, FUndoGroup});
     FRedo.clear();
@@ -666,6 +699,7 @@ TBufferCoord TSynEdit::ReplaceRange(TBufferCoord From, TBufferCoord To, const QS
 }
 
 void TSynEdit::Changed() {
+  FCommentCacheLine = -1;
   SetModified(true);
   UpdateScrollBars();
   viewport()->update();
@@ -1027,6 +1061,34 @@ void TSynEdit::NewLine() {
   MoveCaret(ReplaceRange(BlockBegin(), BlockEnd(), u'\n' + text.left(indent)), false);
 }
 
+// The digit of a bookmark key: with Shift held, the key code is still the digit's on most
+// layouts, but the text is the shifted character.
+static int BookmarkKey(const QKeyEvent* Event) {
+  const int key = Event->key();
+  if (key >= Qt::Key_0 && key <= Qt::Key_9)
+    return key - Qt::Key_0;
+  static const QString kShifted = QStringLiteral(")!@#$%^&*(");
+  const qsizetype shifted = Event->text().isEmpty() ? -1 : kShifted.indexOf(Event->text()[0]);
+  return int(shifted);
+}
+
+int TSynEdit::BookmarkLine(int Number) const { return Number >= 0 && Number <= 9 ? FBookmarks[Number] : 0; }
+
+void TSynEdit::ToggleBookmark(int Number) {
+  if (Number < 0 || Number > 9)
+    return;
+  FBookmarks[Number] = FBookmarks[Number] == FCaret.Line ? 0 : FCaret.Line;
+  viewport()->update();
+}
+
+bool TSynEdit::GotoBookmark(int Number) {
+  const int line = BookmarkLine(Number);
+  if (line <= 0)
+    return false;
+  SetCaretXY({1, line});
+  return true;
+}
+
 void TSynEdit::keyPressEvent(QKeyEvent* Event) {
   const bool shift = Event->modifiers() & Qt::ShiftModifier;
   const bool ctrl = Event->modifiers() & Qt::ControlModifier;
@@ -1180,22 +1242,32 @@ void TSynEdit::keyPressEvent(QKeyEvent* Event) {
       return;
     }
     break;
-  case Qt::Key_0:
-    if (ctrl && !shift) {
-      ZoomReset();
-      return;
-    }
-    break;
   default:
     break;
   }
+  if (ctrl && BookmarkKey(Event) >= 0) {
+    if (shift)
+      ToggleBookmark(BookmarkKey(Event));
+    else
+      GotoBookmark(BookmarkKey(Event));
+    return;
+  }
   const QString typed = Event->text();
-  if (!typed.isEmpty() && !ctrl && typed[0].isPrint()) {
+  // AltGr arrives as Ctrl+Alt: its characters are typed too.
+  const bool command = ctrl && !(Event->modifiers() & Qt::AltModifier);
+  if (!typed.isEmpty() && !command && typed[0].isPrint()) {
     FGrouping = grouping;
     InsertTyped(typed);
     return;
   }
   QAbstractScrollArea::keyPressEvent(Event);
+}
+
+bool TSynEdit::focusNextPrevChild(bool Next) {
+  // Tab reaches keyPressEvent, which types it.
+  if (WantTabs && !FReadOnly)
+    return false;
+  return QAbstractScrollArea::focusNextPrevChild(Next);
 }
 
 void TSynEdit::inputMethodEvent(QInputMethodEvent* Event) {
@@ -1218,6 +1290,16 @@ void TSynEdit::mouseMoveEvent(QMouseEvent* Event) {
   if (!FMouseSelecting || !(Event->buttons() & Qt::LeftButton))
     return;
   MoveCaret(PixelToBuffer(Event->position().toPoint()), /*Select=*/true);
+}
+
+void TSynEdit::mouseReleaseEvent(QMouseEvent* Event) {
+  // Hosts pop their editor menu up on a right-button release: it is passed on.
+  if (Event->button() == Qt::LeftButton) {
+    FMouseSelecting = false;
+    Event->accept();
+    return;
+  }
+  QAbstractScrollArea::mouseReleaseEvent(Event);
 }
 
 void TSynEdit::mouseDoubleClickEvent(QMouseEvent* Event) {
@@ -1272,23 +1354,31 @@ std::string TSynEdit::WordAtCaret() const {
 }
 
 // A caret position as one number: the characters before the caret line, each line break
-// counting one, plus the column. Only the dialog's save and restore of the caret use it.
-int64_t TSynEdit::PosToOffset(TBufferCoord Pos) const {
+// counting one, plus the column. Only the dialog's save and restore of the caret use it; a
+// store knows the characters before a line, so a huge script is not read for it.
+int64_t TSynEdit::LineOffset(int64_t Line) const {
+  if (const std::optional<int64_t> chars = FSource->LineCharIndex(Line))
+    return *chars + Line;
   int64_t offset = 0;
-  for (int line = 1; line < Pos.Line; ++line)
-    offset += LineQText(line - 1).size() + 1;
-  return offset + Pos.Char - 1;
+  for (int64_t i = 0; i < Line; ++i)
+    offset += LineQText(i).size() + 1;
+  return offset;
 }
 
+int64_t TSynEdit::PosToOffset(TBufferCoord Pos) const { return LineOffset(Pos.Line - 1) + Pos.Char - 1; }
+
 TBufferCoord TSynEdit::OffsetToPos(int64_t Offset) const {
-  int line = 1;
-  for (; line < LineCount(); ++line) {
-    const int64_t length = LineQText(line - 1).size() + 1;
-    if (Offset < length)
-      break;
-    Offset -= length;
+  // The last line that starts at or before Offset.
+  int64_t low = 0;
+  int64_t high = LineCount() - 1;
+  while (low < high) {
+    const int64_t mid = low + (high - low + 1) / 2;
+    if (LineOffset(mid) <= Offset)
+      low = mid;
+    else
+      high = mid - 1;
   }
-  return Clamp({int(Offset) + 1, line});
+  return Clamp({int(Offset - LineOffset(low)) + 1, int(low + 1)});
 }
 
 int TSynEdit::CaretPos() const { return int(std::min<int64_t>(PosToOffset(FCaret), INT32_MAX)); }

@@ -11,12 +11,14 @@
 //   numbers at GutterDigits fixed digits (OnGutterText replaces a line's number, empty for
 //   none); OnSpecialLineColors colours a whole line; OnGutterPaint draws marks in the gutter;
 //   OnAfterPaint draws over the text; the search highlight plug-in and the matching brackets.
+//   A block comment is seen from up to 200 lines above the first painted line, so that a jump
+//   into a huge script reads only the pages it shows.
 // - Scrolling: TopLine / SetTopLine (0-based) and the TopLineChanged signal, LeftChar /
 //   SetLeftChar and LeftCharChanged, so that two views scroll together; the wheel turns
 //   QApplication::wheelScrollLines() lines a notch.
 // - Editing: caret and selection (1-based TBufferCoord, columns in UTF-16 code units), undo and
 //   redo, read-only, tab width, keys for moving, selecting, editing and the clipboard, and the
-//   program's editor commands (ExecuteCommand).
+//   program's editor commands (ExecuteCommand), bookmarks 0..9.
 // - Zoom: FontSize steps (ZoomIn, ZoomOut, ZoomReset) and the ZoomChanged signal.
 // - Find and replace: the view is the dialog's TSearchTarget.
 // Colours come from the colour list's group "Editor" (TColorEditor; taken at construction when
@@ -60,6 +62,9 @@ public:
   /// Index may be LineCount (append).
   virtual void InsertLines(int64_t Index, const std::vector<std::string>& Lines) = 0;
   virtual void DeleteLines(int64_t Index, int64_t Count) = 0;
+  /// Characters before line Index, line breaks not counted, when the source knows them without
+  /// reading the lines before (nullopt: the view counts them itself).
+  virtual std::optional<int64_t> LineCharIndex(int64_t /*Index*/) { return std::nullopt; }
 };
 
 /// Lines held in memory: the view's own list.
@@ -95,6 +100,7 @@ public:
     FStore.InsertStrings(Index, Lines);
   }
   void DeleteLines(int64_t Index, int64_t Count) override { FStore.DeleteLines(Index, Count); }
+  std::optional<int64_t> LineCharIndex(int64_t Index) override { return FStore.LineCharIndex(Index); }
   TVirtualSynEditStringList& Store() { return FStore; }
 
 private:
@@ -186,6 +192,8 @@ public:
   bool GutterVisible() const { return FGutterVisible; }
   void SetGutterVisible(bool Value);
   int GutterWidth() const;
+  /// The Tab key types a tab (true) or moves the focus on.
+  bool WantTabs = true;
   /// Paint the bracket at the caret and its partner in BracketFore / BracketBack (the colour
   /// list's "Editor.BracketHighlight" when it colours the view).
   bool BracketHighlight = true;
@@ -201,8 +209,9 @@ public:
   TEditorColors& EditorColors() override { return FColors; }
   void EditorColorsChanged() override;
 
-  /// Zoom: the font size in points, FontSize steps of 1 within 3..72; ZoomReset goes back to the
-  /// size the font had when the view was made or last themed.
+  /// Zoom: the font size in points, FontSize steps of 1 within 3..72 (Ctrl+plus, Ctrl+minus,
+  /// Ctrl+wheel); ZoomReset goes back to the size the font had when the view was made or last
+  /// themed.
   int FontSize() const;
   void SetFontSize(int Points);
   void ZoomIn() { SetFontSize(FontSize() + 1); }
@@ -261,6 +270,13 @@ public:
   void CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();
+  /// Bookmarks 0..9: a line each (1-based, 0 for none), moved along by edits above them and
+  /// drawn in the gutter's mark area. Ctrl+Shift+digit toggles one at the caret, Ctrl+digit
+  /// goes to it.
+  int BookmarkLine(int Number) const;
+  void ToggleBookmark(int Number);
+  /// False when the bookmark is not set.
+  bool GotoBookmark(int Number);
   /// Runs one of the program's commands; false when it does not apply (read-only, say).
   bool ExecuteCommand(TEditorCommand Command);
   TSQLDialect Dialect = TSQLDialect::sqlMSSQL2K;
@@ -295,6 +311,7 @@ protected:
   void keyPressEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void wheelEvent(QWheelEvent* Event) override;
   void scrollContentsBy(int Dx, int Dy) override;
@@ -302,6 +319,7 @@ protected:
   void focusOutEvent(QFocusEvent* Event) override;
   void changeEvent(QEvent* Event) override;
   void inputMethodEvent(QInputMethodEvent* Event) override;
+  bool focusNextPrevChild(bool Next) override;
 
 private:
   struct TUndoItem {
@@ -334,6 +352,7 @@ private:
   void ApplyTextEdit(const std::function<void(TEditorText&)>& Edit);
   TEditorText CommandText() const;
   int64_t PosToOffset(TBufferCoord Pos) const;
+  int64_t LineOffset(int64_t Line) const;
   TBufferCoord OffsetToPos(int64_t Offset) const;
 
   std::unique_ptr<TMemoryLineSource> FOwnLines;
@@ -365,10 +384,14 @@ private:
   bool FMouseSelecting = false;
   bool FSettingScroll = false;
   bool FZooming = false;
+  // The block-comment state at the start of one line, until the text changes.
+  mutable int64_t FCommentCacheLine = -1;
+  mutable bool FCommentCacheState = false;
   bool FFixingFont = false;
   std::vector<TUndoItem> FUndo;
   std::vector<TUndoItem> FRedo;
   int FUndoGroup = 0;
+  int FBookmarks[10] = {};
   bool FGrouping = false;
   QTimer* FBlink = nullptr;
 };

@@ -125,7 +125,7 @@ std::unique_ptr<QWidget> OpenSqlEditor(const std::string&) {
   editor->OnSpecialLineColors = [](int64_t Line, QColor&, QColor& Back) {
     if (Line != 5 || !ColorList())
       return false;
-    Back = ToQColor(ColorList()->BGColor("Editor", "DifferentRow"));
+    Back = ToQColor(ColorList()->BGColor("Editor.DifferentRow"));
     return true;
   };
   editor->SearchHighlight().AddSearchTerm("orders", THighlightOperator::hoContains, /*ACaseInsensitive=*/true);
@@ -133,8 +133,8 @@ std::unique_ptr<QWidget> OpenSqlEditor(const std::string&) {
   editor->SearchHighlight().Attribute()->SetForeground(QColor(0, 0, 0));
   if (ColorList()) {
     ColorList()->EditorColor("Editor", editor.get());
-    editor->BracketFore = ToQColor(ColorList()->FGColor("Editor", "BracketHighlight"));
-    editor->BracketBack = ToQColor(ColorList()->BGColor("Editor", "BracketHighlight"));
+    editor->BracketFore = ToQColor(ColorList()->FGColor("Editor.BracketHighlight"));
+    editor->BracketBack = ToQColor(ColorList()->BGColor("Editor.BracketHighlight"));
   }
   TThemeMgr::Instance()->ApplyTheme(editor.get());
   editor->resize(760, 260);

@@ -18,6 +18,7 @@
 #include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -100,12 +101,60 @@ TEST(SynEditTest, TypingMovingAndSelectingEditTheLines) {
   }
 }
 
-TEST(SynEditTest, ReturnKeepsTheIndentation) {
+TEST(SynEditTest, ReturnKeepsTheIndentationAndTabTypesATab) {
   TEditorFixture f("  a");
   f.Key(Qt::Key_End);
   f.Key(Qt::Key_Return);
   f.Keys("b");
-  EXPECT_EQ(f.Lines(), "  a|  b");
+  f.Key(Qt::Key_Tab);
+  EXPECT_EQ(f.Lines(), "  a|  b\t");
+  EXPECT_TRUE(f.Editor.hasFocus() || !f.Editor.isVisible());
+}
+
+TEST(SynEditTest, MouseClicksPlaceTheCaretAndSelect) {
+  TEditorFixture f;
+  f.Editor.show();
+  test::ProcessEventsNow();
+  QWidget* port = f.Editor.viewport();
+  const auto at = [&](TBufferCoord P) { return f.Editor.CharRect(P).topLeft() + QPoint(1, 2); };
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, at({3, 2}));
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{3, 2}));
+  EXPECT_FALSE(f.Editor.SelAvail());
+  QTest::mouseClick(port, Qt::LeftButton, Qt::ShiftModifier, at({2, 3}));
+  EXPECT_EQ(f.Editor.SelText(), "OM t\nW");
+  QTest::mouseDClick(port, Qt::LeftButton, Qt::NoModifier, at({9, 1}));
+  EXPECT_EQ(f.Editor.SelText(), "a");
+  // A drag from "FROM" to the end of the line.
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at({1, 2}));
+  QMouseEvent move(QEvent::MouseMove, QPointF(at({7, 2})), port->mapToGlobal(QPointF(at({7, 2}))), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &move);
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at({7, 2}));
+  EXPECT_EQ(f.Editor.SelText(), "FROM t");
+  // Below the last line: the last line.
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, QPoint(f.Editor.GutterWidth() + 400, 250));
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{14, 3}));
+}
+
+TEST(SynEditStoreTest, AHookedStoreShowsUntilItIsCleared) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("orv-editor-hook-" + std::to_string(::getpid()) + ".sql");
+  std::ofstream(path, std::ios::binary) << "a\nb\nc\n";
+  TSynEdit editor;
+  editor.SetText("own");
+  {
+    TVirtualSynEditStringList store;
+    store.Open(&editor, path);
+    EXPECT_EQ(editor.LineCount(), 3);
+    EXPECT_EQ(editor.LineText(1), "b");
+    EXPECT_TRUE(editor.ReadOnly()) << "the store does not allow editing";
+    QTest::keyClicks(&editor, "x");
+    EXPECT_EQ(store.Strings(0), "a");
+    store.Clear();
+    EXPECT_EQ(editor.LineText(0), "own") << "back to the view's own lines";
+    EXPECT_FALSE(editor.ReadOnly());
+  }
+  std::filesystem::remove(path);
 }
 
 TEST(SynEditTest, UndoTakesBackATypedRunThenEachEditAndRedoRepeats) {
@@ -197,9 +246,31 @@ TEST(SynEditTest, ZoomStepsTheFontWithinItsLimits) {
   EXPECT_EQ(f.Editor.FontSize(), TSynEdit::kMinFontSize);
   f.Editor.SetFontSize(500);
   EXPECT_EQ(f.Editor.FontSize(), TSynEdit::kMaxFontSize);
-  f.Key(Qt::Key_0, Qt::ControlModifier);
+  f.Editor.ZoomReset();
   EXPECT_EQ(f.Editor.FontSize(), start);
-  EXPECT_EQ(told, (std::vector<int>{start + 1, start + 2, TSynEdit::kMinFontSize, TSynEdit::kMaxFontSize, start}));
+  f.Key(Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(f.Editor.FontSize(), start + 1);
+  f.Key(Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(told, (std::vector<int>{start + 1, start + 2, TSynEdit::kMinFontSize, TSynEdit::kMaxFontSize, start,
+                                    start + 1, start}));
+}
+
+TEST(SynEditTest, BookmarksToggleJumpAndFollowTheirLines) {
+  TEditorFixture f("a\nb\nc\nd");
+  f.Editor.SetCaretXY({1, 3});
+  f.Key(Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(f.Editor.BookmarkLine(3), 3);
+  f.Editor.SetCaretXY({1, 1});
+  f.Key(Qt::Key_Return);
+  EXPECT_EQ(f.Editor.BookmarkLine(3), 4) << "a line inserted above moves it down";
+  f.Editor.SetCaretXY({2, 1});
+  f.Key(Qt::Key_3, Qt::ControlModifier);
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{1, 4}));
+  EXPECT_EQ(f.Editor.LineText(3), "c");
+  f.Key(Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(f.Editor.BookmarkLine(3), 0) << "toggled off on its own line";
+  EXPECT_FALSE(f.Editor.GotoBookmark(3));
+  EXPECT_FALSE(f.Editor.GotoBookmark(12));
 }
 
 TEST(SynEditTest, TopLineSignalAndSetterKeepTwoViewsTogether) {
@@ -441,6 +512,25 @@ TEST_F(SynEditFindDialogTest, TheDialogFindsAndReplacesInTheView) {
   EXPECT_EQ(FEditor->Text(), "a yy b\r\nyy c yy");
 }
 
+TEST_F(SynEditFindDialogTest, PromptedReplacementsSkipAndReplaceAcrossLines) {
+  std::deque<std::string> answers = {"bDlgYes", "bDlgSkip", "bDlgYes"};
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (!FDialog->IsConfirming() || answers.empty())
+      return;
+    const std::string button = answers.front();
+    answers.pop_front();
+    FDialog->ButtonByName(button.c_str())->click();
+  });
+  timer.start(1);
+  FDialog->DoShowDlg("x");
+  FDialog->ReplaceBox()->setCurrentText("y");
+  FDialog->PromptBox()->setChecked(true);
+  FDialog->ButtonByName("bFind")->click();
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(FEditor->Text(), "a y b\r\nx c y");
+}
+
 TEST(SynEditStoreTest, AFileShowsTheWaitingTextThenItsLines) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("orv-editor-store-" + std::to_string(::getpid()) + ".sql");
@@ -462,7 +552,7 @@ TEST(SynEditStoreTest, AFileShowsTheWaitingTextThenItsLines) {
   EXPECT_EQ(*finished, "");
   EXPECT_EQ(editor.LineCount(), 3);
   EXPECT_EQ(editor.LineText(2), "SELECT 2");
-  EXPECT_EQ(&editor.Source(), &editor.Source());
+  EXPECT_NE(dynamic_cast<TStoreLineSource*>(&editor.Source()), nullptr) << "the view shows the store, no copy";
   EXPECT_FALSE(editor.ReadOnly());
   // Edits go to the store, which keeps the file's line break.
   editor.SetCaretXY({9, 1});
