@@ -7,6 +7,7 @@
 #include "ui/widgets/syn_edit.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 
 #include <algorithm>
 
@@ -130,7 +131,8 @@ public:
   void Repaint() override { FView->viewport()->update(); }
 
 private:
-  TSynEdit* FView;
+  // Once placed, the panel's widgets own the view; it may go before the pane object.
+  QPointer<TSynEdit> FView;
   bool FSyntaxColor = true;
 };
 

@@ -52,6 +52,8 @@ protected:
 /// The find dialog's target: the pane that was active when the search was asked for.
 class TCmpSearchProxy : public TSearchTarget {
 public:
+  explicit TCmpSearchProxy(const TLarchCmpPanel& APanel) : FPanel(APanel) {}
+  /// The pane searched; the panel's active one when it has gone.
   TCmpPane* Pane = nullptr;
 
   QWidget* EditorWidget() const override { return Target().EditorWidget(); }
@@ -70,7 +72,9 @@ public:
   void CaretToNextWordStart() override { Target().CaretToNextWordStart(); }
 
 private:
-  TSearchTarget& Target() const { return Pane->SearchTarget(); }
+  TSearchTarget& Target() const { return (Pane ? *Pane : FPanel.ActivePane()).SearchTarget(); }
+
+  const TLarchCmpPanel& FPanel;
 };
 
 namespace {
@@ -158,10 +162,27 @@ TLarchCmpPanel::TLarchCmpPanel(QWidget* AParent, TNoticeTimerFactory ATimerFacto
 TLarchCmpPanel::~TLarchCmpPanel() {
   // The dialog lets go of its target when it goes: before the target does.
   delete FFindDlg;
-  // The panes' highlighters borrow the word differences; they let go before the rows go.
-  for (TCmpPane* pane : {FLeft.get(), FRight.get()})
-    if (pane)
-      pane->SetWordDiffs(nullptr);
+  // The panes go while the panel is whole: their highlighters borrow the word differences,
+  // and their events reach the panel's filter.
+  DropPane(FLeft);
+  DropPane(FRight);
+}
+
+void TLarchCmpPanel::DropPane(std::unique_ptr<TCmpPane>& APane) {
+  if (!APane)
+    return;
+  if (FLastFocused == APane.get())
+    FLastFocused = nullptr;
+  if (FMenuPane == APane.get())
+    FMenuPane = nullptr;
+  if (FSearchProxy && FSearchProxy->Pane == APane.get())
+    FSearchProxy->Pane = nullptr;
+  APane->SetWordDiffs(nullptr);
+  QWidget* widget = APane->Widget();
+  widget->removeEventFilter(this);
+  APane->Viewport()->removeEventFilter(this);
+  delete widget;
+  APane.reset();
 }
 
 void TLarchCmpPanel::MakeMenu() {
@@ -185,6 +206,7 @@ void TLarchCmpPanel::SetPaneLeft(std::unique_ptr<TCmpPane> APane) {
   if (!APane)
     return;
   const bool take_tabs = FTabWidth == 0;
+  DropPane(FLeft);
   FLeft = std::move(APane);
   PlacePane(*FLeft, FPanelLeft);
   WirePane(*FLeft, TPaneSide::psLeft);
@@ -196,6 +218,7 @@ void TLarchCmpPanel::SetPaneLeft(std::unique_ptr<TCmpPane> APane) {
 void TLarchCmpPanel::SetPaneRight(std::unique_ptr<TCmpPane> APane) {
   if (!APane)
     return;
+  DropPane(FRight);
   FRight = std::move(APane);
   PlacePane(*FRight, FPanelRight);
   WirePane(*FRight, TPaneSide::psRight);
@@ -649,7 +672,7 @@ void TLarchCmpPanel::mSelectAll() {
 
 void TLarchCmpPanel::mFind() {
   if (!FSearchProxy)
-    FSearchProxy = std::make_unique<TCmpSearchProxy>();
+    FSearchProxy = std::make_unique<TCmpSearchProxy>(*this);
   FSearchProxy->Pane = &ActivePane();
   if (!FFindDlg)
     FFindDlg = TfReplaceDlg::MakeReplaceDlg(FSearchProxy.get(), FindOption(frDown));

@@ -230,6 +230,7 @@ protected:
 
 private:
   void MakeMenu();
+  void DropPane(std::unique_ptr<TCmpPane>& APane);
   void WirePane(TCmpPane& APane, TPaneSide ASide);
   void PlacePane(TCmpPane& APane, QWidget* AHolder);
   void Layout();

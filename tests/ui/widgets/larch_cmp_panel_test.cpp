@@ -562,6 +562,7 @@ TEST(LarchCmpPanel, ACompareThatFailsSaysWhyAndThePanelStaysUsable) {
   auto broken = std::make_unique<TBrokenPane>(MakeEditorPane(/*ACompareTarget=*/true));
   TBrokenPane* pane = broken.get();
   f.Panel.SetPaneRight(std::move(broken));
+  EXPECT_EQ(2, f.Panel.findChildren<TSynEdit*>().size()) << "the replaced pane has gone";
   EXPECT_FALSE(f.Panel.Compare());
   EXPECT_TRUE(f.Panel.IsHintVisible());
   EXPECT_EQ("  The texts could not be compared: the pane cannot take 11 lines", f.Panel.HintText());
