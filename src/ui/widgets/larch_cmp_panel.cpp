@@ -128,11 +128,13 @@ TLarchCmpPanel::TLarchCmpPanel(QWidget* AParent, TNoticeTimerFactory ATimerFacto
   FPanelLeft = new QWidget(this);
   FPanelMid = new TCmpColumn(this);
   FPanelMid->setObjectName("CenterColumn");
+  FPanelMid->setAccessibleName("Difference marks");
   FPanelMid->Background = [this] { return ToQColor(FCenterColor); };
   FPanelMid->OnPaint = [this](QPainter& APainter) { PaintCenter(APainter); };
   FPanelRight = new QWidget(this);
   FPanelGraph = new TCmpColumn(this);
   FPanelGraph->setObjectName("Overview");
+  FPanelGraph->setAccessibleName("Comparison overview");
   FPanelGraph->Background = [this] { return ToQColor(FGraphOptions->GraphColor()); };
   FPanelGraph->OnPaint = [this](QPainter& APainter) { PaintOverview(APainter); };
   FPanelGraph->OnPress = [this](QMouseEvent* AEvent) { GraphMouseDown(AEvent->position().toPoint().y()); };

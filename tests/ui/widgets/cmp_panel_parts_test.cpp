@@ -229,5 +229,14 @@ TEST(CmpNotice, EndsWhenItsTenSecondsAreUp) {
   EXPECT_EQ(2, changes);
 }
 
+TEST(CmpNotice, WithoutAnInjectedTimerTheEventLoopsTimerRuns) {
+  TCmpNotice notice;
+  notice.Start(2);
+  ASSERT_NE(nullptr, notice.Timer());
+  EXPECT_TRUE(notice.Timer()->IsActive());
+  notice.End();
+  EXPECT_FALSE(notice.Timer()->IsActive());
+}
+
 } // namespace
 } // namespace orv::ui

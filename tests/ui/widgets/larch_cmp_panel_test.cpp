@@ -342,6 +342,25 @@ TEST(LarchCmpPanel, WheelAndScrollKeepThePanesTogether) {
   EXPECT_FALSE(handled);
 }
 
+TEST(LarchCmpPanel, APressOnTheOverviewGoesThereInBothPanes) {
+  TPanelFixture f;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 400; ++i)
+    lines.push_back("SELECT " + std::to_string(i));
+  f.Panel.LeftText = lines;
+  f.Panel.RightText = lines;
+  ASSERT_TRUE(f.Panel.Compare());
+  QWidget* overview = f.Panel.Overview();
+  const int y = overview->height() / 2;
+  QTest::mouseClick(overview, Qt::LeftButton, Qt::NoModifier, QPoint(5, y));
+  const int line = OverviewLineAt(y, overview->height(), 400) + 1;
+  TCmpPane& left = f.Panel.PaneLeft();
+  EXPECT_EQ(line, left.CaretLine());
+  EXPECT_LE(left.TopLine(), line);
+  EXPECT_GE(left.TopLine() + left.LinesInWindow(), line);
+  EXPECT_EQ(left.TopLine(), f.Panel.PaneRight().TopLine());
+}
+
 TEST(LarchCmpPanel, DifferencesOnlyViewAndBack) {
   TPanelFixture f;
   ASSERT_TRUE(f.Panel.Compare());
