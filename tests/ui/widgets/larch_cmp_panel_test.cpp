@@ -14,6 +14,7 @@
 #include "ui/widgets/syn_edit.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
@@ -199,6 +200,33 @@ TEST(LarchCmpPanel, CentreIconsSitOnTheirRows) {
       painted = painted || column.pixelColor(x, y) != center;
     EXPECT_EQ(kViewMarks[size_t(line - 1)] != lmEqual, painted);
   }
+}
+
+TEST(LarchCmpPanel, OwnPicturesLoadAndTheDeletedIconSwaps) {
+  for (const char* name : {":/cmp/IDB_CROSS", ":/cmp/IDB_DIFF", ":/cmp/IDB_BLUEARR", ":/cmp/IDB_GREENARR",
+                           ":/cmp/IDB_UPARR", ":/cmp/IDB_DOWNARR"}) {
+    SCOPED_TRACE(name);
+    const QImage image = QIcon(name).pixmap(16, 16).toImage();
+    ASSERT_FALSE(image.isNull());
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; ++y)
+      for (int x = 0; x < image.width() && !drawn; ++x)
+        drawn = qAlpha(image.pixel(x, y)) > 0;
+    EXPECT_TRUE(drawn);
+  }
+  TPanelFixture f;
+  ASSERT_TRUE(f.Panel.Compare());
+  // The deleted line's icon (line 11): blue arrow, green once swapped.
+  const auto icon_colour = [&] {
+    const QImage column = f.Grab(f.Panel.CenterColumn());
+    const int y = 10 * f.Panel.PaneLeft().LineHeight() + 8;
+    return column.pixelColor(f.Panel.ImageLeft + 8, y);
+  };
+  const QColor blue = icon_colour();
+  EXPECT_GT(blue.blue(), blue.green());
+  f.Panel.SwapArrowImg(/*AIsReverse=*/true);
+  const QColor green = icon_colour();
+  EXPECT_GT(green.green(), green.blue());
 }
 
 TEST(LarchCmpPanel, OverviewBandsForFewAndForManyLines) {
