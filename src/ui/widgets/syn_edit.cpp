@@ -116,7 +116,7 @@ TSynEdit::~TSynEdit() {
 
 void TSynEdit::SetSource(TEditorLineSource* Source) {
   FSource = Source;
-  FCommentCacheLine = -1;
+  ForgetCommentStates();
   ResetView();
 }
 
@@ -175,7 +175,7 @@ void TSynEdit::UnHookTextBuffer() {
     return;
   FSource = FOwnLines.get();
   FStoreSource.reset();
-  FCommentCacheLine = -1;
+  ForgetCommentStates();
   ResetView();
   emit TextChanged();
 }
@@ -405,8 +405,9 @@ TBufferCoord TSynEdit::PixelToBuffer(const QPoint& Point) const {
 }
 
 bool TSynEdit::InBlockCommentAt(int64_t Line) const {
-  if (Line == FCommentCacheLine)
-    return FCommentCacheState;
+  for (const TCommentState& known : FCommentCache)
+    if (known.Line == Line)
+      return known.InComment;
   bool comment = false;
   TLarchSQLHighlight& hl = *FHighlighter;
   const std::vector<TWordDiff>* diffs = hl.WrongWordList();
@@ -416,8 +417,8 @@ bool TSynEdit::InBlockCommentAt(int64_t Line) const {
     comment = hl.EndsInBlockComment();
   }
   hl.SetWrongWordList(diffs);
-  FCommentCacheLine = Line;
-  FCommentCacheState = comment;
+  FCommentCache[1] = FCommentCache[0];
+  FCommentCache[0] = {Line, comment};
   return comment;
 }
 
@@ -699,7 +700,7 @@ TBufferCoord TSynEdit::ReplaceRange(TBufferCoord From, TBufferCoord To, const QS
 }
 
 void TSynEdit::Changed() {
-  FCommentCacheLine = -1;
+  ForgetCommentStates();
   SetModified(true);
   UpdateScrollBars();
   viewport()->update();

@@ -384,9 +384,14 @@ private:
   bool FMouseSelecting = false;
   bool FSettingScroll = false;
   bool FZooming = false;
-  // The block-comment state at the start of one line, until the text changes.
-  mutable int64_t FCommentCacheLine = -1;
-  mutable bool FCommentCacheState = false;
+  // The block-comment state at the start of two lines (the top line and the caret's, say),
+  // until the text changes.
+  struct TCommentState {
+    int64_t Line = -1;
+    bool InComment = false;
+  };
+  mutable TCommentState FCommentCache[2];
+  void ForgetCommentStates() const { FCommentCache[0] = FCommentCache[1] = {}; }
   bool FFixingFont = false;
   std::vector<TUndoItem> FUndo;
   std::vector<TUndoItem> FRedo;

@@ -347,6 +347,22 @@ TEST(SynEditTest, PaintsOnlyVisibleLinesWithTheirColoursNumbersAndMarks) {
   EXPECT_TRUE(RowHas(shot, mid(14), QColor(255, 0, 0), f.Editor.GutterWidth())) << "SELECT in the key colour";
 }
 
+TEST(SynEditTest, ABlockCommentColoursTheLinesItSpans) {
+  TEditorFixture f("/* one\ntwo ( )\nthree */ SELECT (1)\nFROM t");
+  TLarchSQLHighlight& h = *f.Editor.Highlighter();
+  EXPECT_EQ(f.Editor.AttributeAt({1, 2}), h.CommentAttri());
+  EXPECT_EQ(f.Editor.AttributeAt({5, 2}), h.CommentAttri()) << "a bracket inside the comment";
+  EXPECT_EQ(f.Editor.AttributeAt({1, 3}), h.CommentAttri());
+  EXPECT_EQ(f.Editor.AttributeAt({10, 3}), h.KeyAttri());
+  EXPECT_EQ(f.Editor.AttributeAt({17, 3}), h.SymbolAttri());
+  EXPECT_EQ(f.Editor.AttributeAt({1, 4}), h.KeyAttri());
+  // Closing the comment on line 1 changes the lines below at once.
+  f.Editor.SetCaretXY({7, 1});
+  f.Keys(" */");
+  EXPECT_EQ(f.Editor.AttributeAt({1, 2}), h.IdentifierAttri());
+  EXPECT_EQ(f.Editor.AttributeAt({5, 2}), h.SymbolAttri());
+}
+
 TEST(SynEditTest, GutterDigitsAreFixed) {
   TEditorFixture f;
   const int six = f.Editor.GutterWidth();
