@@ -88,6 +88,23 @@ TEST(LineCompareTest, RowsKeepTheLinesAsGivenAndNumberThePanes) {
   EXPECT_TRUE(CompareLines({"a", "b"}, {"a", "b"}, {}).WordDiffs.empty());
 }
 
+TEST(LineCompareTest, RowsNameTheLinesOfBothTexts) {
+  // Left and right line of each row, 0 on a placeholder side; the differences-only view keeps
+  // the lines' own numbers although the rows' places no longer tell them.
+  using TLines = std::vector<std::pair<int32_t, int32_t>>;
+  const auto lines = [](const TLineComparison& C) {
+    TLines out;
+    for (const auto& row : C.Rows)
+      out.emplace_back(row.LeftLine, row.RightLine);
+    return out;
+  };
+  const std::vector<std::string> left{"a", "b", "c", "d"}, right{"a", "x", "c", "y", "d", "e"};
+  EXPECT_EQ((TLines{{1, 1}, {2, 2}, {3, 3}, {0, 4}, {4, 5}, {0, 6}}), lines(CompareLines(left, right, {})));
+  EXPECT_EQ((TLines{{2, 2}, {0, 4}, {0, 6}}), lines(CompareLines(left, right, Opts(true, false, false, true))));
+  EXPECT_EQ((TLines{{1, 0}, {2, 0}}), lines(CompareLines({"a", "b"}, {}, {})));
+  EXPECT_EQ((TLines{{0, 1}}), lines(CompareLines({}, {"a"}, Opts(true, false, false, true))));
+}
+
 TEST(LineCompareTest, WordsAreCutAtTheirSeparators) {
   struct TCase {
     std::string Line;

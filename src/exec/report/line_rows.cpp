@@ -127,20 +127,23 @@ int8_t WordDiffType(TChangeKind Kind) {
   return 0;
 }
 
-void AddRow(TLineComparison& Result, std::string Left, std::string Right, TLineMark Mark, int32_t Number) {
-  Result.Rows.push_back({std::move(Left), std::move(Right), Mark, Number});
+// LeftIndex and RightIndex are the 0-based lines of the two texts, -1 for a placeholder side.
+void AddRow(TLineComparison& Result, std::string Left, std::string Right, TLineMark Mark, int32_t Number,
+            int32_t LeftIndex, int32_t RightIndex) {
+  Result.Rows.push_back({std::move(Left), std::move(Right), Mark, Number, LeftIndex + 1, RightIndex + 1});
 }
 
 // One text empty: every line of the other is a row of its own kind, and the counter stays 1.
 void AddOneSided(TLineComparison& Result, const std::vector<std::string>& Lines, TLineMark Mark,
                  const TLineCompareOptions& Options) {
   int32_t number = 1;
-  for (const auto& line : Lines) {
+  for (size_t index = 0; index < Lines.size(); ++index) {
     const int32_t shown = Options.ShowOnlyDiffs ? 0 : number++;
+    const auto line = static_cast<int32_t>(index);
     if (Mark == TLineMark::lmDeleted)
-      AddRow(Result, line, {}, Mark, shown);
+      AddRow(Result, Lines[index], {}, Mark, shown, line, -1);
     else
-      AddRow(Result, {}, line, Mark, shown);
+      AddRow(Result, {}, Lines[index], Mark, shown, -1, line);
   }
   Result.DiffCount = static_cast<int32_t>(Lines.size());
 }
@@ -166,24 +169,24 @@ void BuildRows(const std::vector<std::string>& Left, const std::vector<std::stri
     const auto l = static_cast<size_t>(rec.oldIndex1), r = static_cast<size_t>(rec.oldIndex2);
     switch (rec.Kind) {
     case TChangeKind::ckAdd:
-      AddRow(Result, {}, Right.at(r), TLineMark::lmAdded, number());
+      AddRow(Result, {}, Right.at(r), TLineMark::lmAdded, number(), -1, rec.oldIndex2);
       break;
     case TChangeKind::ckDelete:
-      AddRow(Result, Left.at(l), {}, TLineMark::lmDeleted, number());
+      AddRow(Result, Left.at(l), {}, TLineMark::lmDeleted, number(), rec.oldIndex1, -1);
       break;
     case TChangeKind::ckModify:
       CompareLineWords(Left.at(l), Right.at(r), n, Options, Result.WordDiffs);
-      AddRow(Result, Left[l], Right[r], TLineMark::lmChanged, number());
+      AddRow(Result, Left[l], Right[r], TLineMark::lmChanged, number(), rec.oldIndex1, rec.oldIndex2);
       break;
     case TChangeKind::ckNone:
       if (left_norm.at(l) != right_norm.at(r)) { // equal hashes of different lines
         CompareLineWords(Left[l], Right.at(r), n, Options, Result.WordDiffs);
-        AddRow(Result, Left[l], Right[r], TLineMark::lmChanged, number());
+        AddRow(Result, Left[l], Right[r], TLineMark::lmChanged, number(), rec.oldIndex1, rec.oldIndex2);
         break;
       }
       if (Options.ShowOnlyDiffs)
         continue;
-      AddRow(Result, Left[l], Right.at(r), TLineMark::lmEqual, number());
+      AddRow(Result, Left[l], Right.at(r), TLineMark::lmEqual, number(), rec.oldIndex1, rec.oldIndex2);
       ++n;
       continue;
     }

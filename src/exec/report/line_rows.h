@@ -21,6 +21,10 @@ struct TLineRow {
   std::string Right;
   TLineMark Mark = TLineMark::lmEqual;
   int32_t Number = 0;
+  /// The 1-based line of each text that the row shows, 0 on a placeholder side: what a gutter
+  /// numbers by when the row's place in the pane says nothing (the differences-only view).
+  int32_t LeftLine = 0;
+  int32_t RightLine = 0;
 };
 
 struct TLineCompareOptions {

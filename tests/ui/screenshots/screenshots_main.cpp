@@ -12,13 +12,17 @@
 #include "ui/support/screenshot_check.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/color_manager_form.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/theme/style_colors.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/theme_mgr.h"
 #include "ui/theme/theme_register.h"
+#include "exec/report/line_rows.h"
 #include "ui/widgets/alerts_panel.h"
+#include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/new_splitter.h"
 #include "ui/widgets/small_controls.h"
+#include "ui/widgets/syn_edit.h"
 
 #include "core/alert_list.h"
 
@@ -48,6 +52,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +85,77 @@ std::unique_ptr<QWidget> OpenColorPage(const std::string& Folder) {
 void Settle() {
   for (int pass = 0; pass < 5; ++pass)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The lines of a fixture file under tests/fixtures/ui/, without the empty one after the last
+// break.
+std::vector<std::string> FixtureLines(const std::string& Name) {
+  std::string path = ORV_SOURCE_DIR;
+  path.append("/tests/fixtures/ui/").append(Name);
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  std::vector<std::string> lines = orv::SplitLines(text.str());
+  if (!lines.empty() && lines.back().empty())
+    lines.pop_back();
+  return lines;
+}
+
+// The compare panel on two definitions of a view, the second difference found by navigation.
+std::unique_ptr<QWidget> OpenComparePanel(const std::string&) {
+  auto panel = std::make_unique<TLarchCmpPanel>();
+  TThemeMgr::Instance()->ApplyTheme(panel.get());
+  panel->ApplyColorList(*ColorList());
+  panel->LeftText = FixtureLines("compare_panel/view_source.sql");
+  panel->RightText = FixtureLines("compare_panel/view_target.sql");
+  panel->resize(900, 300);
+  panel->show();
+  Settle();
+  panel->Compare();
+  panel->NextDiff();
+  panel->NextDiff();
+  return panel;
+}
+
+// The SQL editor on a coloured script in the "Editor" colours and the theme's highlighter
+// colours: a changed line with its difference words, a search hit, the caret at a bracket.
+std::unique_ptr<QWidget> OpenSqlEditor(const std::string&) {
+  auto editor = std::make_unique<TSynEdit>();
+  editor->setObjectName("SqlEditor");
+  editor->SetText("/* Orders that have not shipped,\r\n   newest first */\r\n"
+                  "CREATE VIEW [dbo].[OpenOrders] AS\r\n"
+                  "SELECT o.OrderID, o.CustomerID, CAST(o.Total AS decimal(12, 2)) AS Total\r\n"
+                  "FROM dbo.Orders o\r\n"
+                  "WHERE o.ShippedDate IS NULL AND o.Status <> 'Cancelled' -- still open\r\n"
+                  "  AND o.OrderDate >= DATEADD(day, -30, GETDATE())\r\n"
+                  "GO\r\n"
+                  "DECLARE @count int = 42;\r\n"
+                  "PRINT 'Rows: ' + CONVERT(varchar(10), @count);");
+  static const std::vector<orv::TWordDiff> diffs = {{6, 2, 0, 0, 11, 45}};
+  editor->Highlighter()->SetWrongWordList(&diffs);
+  editor->Highlighter()->DifferenceAttri()->SetBackground(QColor(255, 214, 153));
+  editor->Highlighter()->DifferenceAttri()->SetForeground(QColor(0, 0, 0));
+  editor->OnSpecialLineColors = [](int64_t Line, QColor&, QColor& Back) {
+    if (Line != 5 || !ColorList())
+      return false;
+    Back = ToQColor(ColorList()->BGColor("Editor.DifferentRow"));
+    return true;
+  };
+  editor->SearchHighlight().AddSearchTerm("orders", THighlightOperator::hoContains, /*ACaseInsensitive=*/true);
+  editor->SearchHighlight().Attribute()->SetBackground(QColor(168, 218, 219));
+  editor->SearchHighlight().Attribute()->SetForeground(QColor(0, 0, 0));
+  if (ColorList()) {
+    ColorList()->EditorColor("Editor", editor.get());
+    editor->BracketFore = ToQColor(ColorList()->FGColor("Editor.BracketHighlight"));
+    editor->BracketBack = ToQColor(ColorList()->BGColor("Editor.BracketHighlight"));
+  }
+  TThemeMgr::Instance()->ApplyTheme(editor.get());
+  editor->resize(760, 260);
+  editor->show();
+  editor->activateWindow();
+  editor->setFocus();
+  editor->SetCaretXY({38, 4});
+  return editor;
 }
 
 // A form with a title panel, a splitter and a panel button whose option panel is down.
@@ -308,7 +385,9 @@ int main(int argc, char** argv) {
   InstallAppMessageFilter();
   std::vector<TShot> shots = {{"color_page", OpenColorPage, {}},
                               {"drop_down", OpenDropDown, GrabWithDropDown},
-                              {"alerts_panel", OpenAlerts, {}}};
+                              {"alerts_panel", OpenAlerts, {}},
+                              {"sql_editor", OpenSqlEditor, {}},
+                              {"compare_panel", OpenComparePanel, {}}};
 #ifdef ORV_HAVE_BROWSER_TAB
   shots.push_back({"report_tab", OpenReportTab, {}});
 #endif

@@ -18,8 +18,10 @@
 #include <memory>
 
 namespace orv::ui {
+// Widgets shaped like the ones the registered lists are written for. Their own namespace keeps
+// them apart from the window library's classes of the same (unqualified) names.
+namespace theme_fakes {
 
-// Widgets shaped like the ones the registered lists are written for.
 class TTestAttri : public QObject {
   Q_OBJECT
   Q_PROPERTY(QColor Foreground READ Foreground WRITE SetForeground)
@@ -120,7 +122,11 @@ private:
   TTestPainter* FPainter = new TTestPainter(this);
 };
 
+} // namespace theme_fakes
+
 namespace {
+
+using namespace theme_fakes;
 
 QColor Rgb(TColor C) { return ToQColor(C); }
 

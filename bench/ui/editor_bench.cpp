@@ -1,0 +1,95 @@
+// The SQL editor over a generated 200 MB script in the line store: one screen painted at a
+// jump anywhere in the file, and how much the process's memory grew by opening and scrolling
+// (the store pages the file: the growth stays well below its size). Runs on Qt's offscreen
+// platform unless another one is set; ORV_BENCH_SCRIPT_MB replaces the size.
+#include "ui/widgets/syn_edit.h"
+
+#include "core/virtual_line_store.h"
+
+#include "../support/peak_memory.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+std::size_t ScriptBytes() {
+  const char* size = std::getenv("ORV_BENCH_SCRIPT_MB");
+  const std::size_t mib = size && *size ? std::strtoull(size, nullptr, 10) : 200;
+  return mib << 20;
+}
+
+struct TBenchFile {
+  std::filesystem::path Path;
+  ~TBenchFile() {
+    std::error_code ignored;
+    std::filesystem::remove(Path, ignored);
+  }
+};
+
+const TBenchFile& ScriptFile() {
+  static const TBenchFile file = [] {
+    TBenchFile f;
+    f.Path = std::filesystem::temp_directory_path() / ("orv-editor-bench-" + std::to_string(::getpid()) + ".sql");
+    std::ofstream out(f.Path, std::ios::binary);
+    std::size_t written = 0;
+    const std::size_t target = ScriptBytes();
+    for (std::size_t i = 0; written < target; ++i) {
+      const std::string line = i % 50 == 49 ? "GO\r\n"
+                               : i % 50 == 0 ? "/* batch " + std::to_string(i / 50) + " */\r\n"
+                                             : "INSERT INTO [dbo].[Orders] ([Id], [Name]) VALUES (" +
+                                                   std::to_string(i) + ", N'caf\xC3\xA9 " + std::to_string(i % 977) +
+                                                   "'); -- row\r\n";
+      out << line;
+      written += line.size();
+    }
+    return f;
+  }();
+  return file;
+}
+
+void BM_EditorPaintScreenOfHugeStore(benchmark::State& State) {
+  const TBenchFile& file = ScriptFile();
+  const auto file_size = static_cast<double>(std::filesystem::file_size(file.Path));
+  const std::size_t before = orv::bench::ResidentKiB();
+  orv::ui::TSynEdit editor;
+  editor.resize(1000, 700);
+  orv::TVirtualSynEditStringList store;
+  store.Open(&editor, file.Path);
+  if (editor.LineCount() != store.Count() || editor.LineText(0).rfind("/* batch", 0) != 0)
+    State.SkipWithError("the editor does not show the store");
+  QImage screen(editor.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  int64_t step = 0;
+  for (auto _ : State) {
+    // Jumps all over the file, as a dragged scroll thumb does.
+    editor.SetTopLine((step++ * 7919 * 4099) % store.Count());
+    QPainter painter(&screen);
+    editor.viewport()->render(&painter);
+  }
+  const double growth_kib = static_cast<double>(orv::bench::ResidentKiB()) - static_cast<double>(before);
+  State.counters["lines"] = static_cast<double>(store.Count());
+  State.counters["file_MiB"] = file_size / (1 << 20);
+  State.counters["growth_MiB"] = growth_kib / 1024;
+  State.counters["growth_of_file"] = growth_kib * 1024 / file_size;
+}
+BENCHMARK(BM_EditorPaintScreenOfHugeStore)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,404 @@
+#pragma once
+// TSynEdit: the program's SQL editor view. It paints lines it asks of a line source (a list in
+// memory, or the paged line store of a script of any size) and keeps no copy of the text: only
+// the visible lines are read, tokenised and painted.
+//
+// What the view offers its hosts (the script runner tab, the text compare panel):
+// - Lines: SetLines / SetText (an own list in memory), or a store hooked through
+//   TLineStoreEditor; LoadFileInBackground opens a file through a store of its own, showing
+//   "Just a moment, loading a large file..." until the store has read it.
+// - Painting: tokens through the TLarchSQLHighlight of Highlighter(); the gutter with line
+//   numbers at GutterDigits fixed digits (OnGutterText replaces a line's number, empty for
+//   none); OnSpecialLineColors colours a whole line; OnGutterPaint draws marks in the gutter;
+//   OnAfterPaint draws over the text; the search highlight plug-in and the matching brackets.
+//   A block comment is seen from up to 200 lines above the first painted line, so that a jump
+//   into a huge script reads only the pages it shows.
+// - Scrolling: TopLine / SetTopLine (0-based) and the TopLineChanged signal, LeftChar /
+//   SetLeftChar and LeftCharChanged, so that two views scroll together; the wheel turns
+//   QApplication::wheelScrollLines() lines a notch.
+// - Editing: caret and selection (1-based TBufferCoord, columns in UTF-16 code units), undo and
+//   redo, read-only, tab width, keys for moving, selecting, editing and the clipboard, and the
+//   program's editor commands (ExecuteCommand), bookmarks 0..9.
+// - Zoom: FontSize steps (ZoomIn, ZoomOut, ZoomReset) and the ZoomChanged signal.
+// - Find and replace: the view is the dialog's TSearchTarget.
+// Colours come from the colour list's group "Editor" (TColorEditor; taken at construction when
+// a colour list is set, and again whenever the list colours the view); the theme sets the font
+// and the highlighter's attributes (the class is named as the theme lists know it).
+// A store that a host hooks to the view must be cleared or freed before the view is.
+
+#include "core/virtual_line_store.h"
+#include "ui/dialogs/find_replace_target.h"
+#include "ui/theme/color_targets.h"
+#include "ui/widgets/editor_commands.h"
+#include "ui/widgets/sql_highlighter.h"
+
+#include <QtWidgets/QAbstractScrollArea>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv {
+class TMainThreadQueue;
+}
+
+namespace orv::ui {
+
+/// Where a view's lines come from. Lines are UTF-8 without their break; indexes from 0.
+class TEditorLineSource {
+public:
+  virtual ~TEditorLineSource() = default;
+  virtual int64_t LineCount() = 0;
+  virtual std::string Line(int64_t Index) = 0;
+  /// The break written between lines when the text is copied out whole ("\r\n", "\n").
+  virtual std::string LineBreak() = 0;
+  /// The longest line's length in characters (for the horizontal scroll range).
+  virtual int64_t MaxLineLength() = 0;
+  virtual void PutLine(int64_t Index, const std::string& Text) = 0;
+  /// Index may be LineCount (append).
+  virtual void InsertLines(int64_t Index, const std::vector<std::string>& Lines) = 0;
+  virtual void DeleteLines(int64_t Index, int64_t Count) = 0;
+  /// Characters before line Index, line breaks not counted, when the source knows them without
+  /// reading the lines before (nullopt: the view counts them itself).
+  virtual std::optional<int64_t> LineCharIndex(int64_t /*Index*/) { return std::nullopt; }
+};
+
+/// Lines held in memory: the view's own list.
+class TMemoryLineSource : public TEditorLineSource {
+public:
+  explicit TMemoryLineSource(std::vector<std::string> ALines = {}, std::string ALineBreak = "\r\n")
+      : FLines(std::move(ALines)), FLineBreak(std::move(ALineBreak)) {}
+  int64_t LineCount() override { return int64_t(FLines.size()); }
+  std::string Line(int64_t Index) override;
+  std::string LineBreak() override { return FLineBreak; }
+  int64_t MaxLineLength() override;
+  void PutLine(int64_t Index, const std::string& Text) override;
+  void InsertLines(int64_t Index, const std::vector<std::string>& Lines) override;
+  void DeleteLines(int64_t Index, int64_t Count) override;
+  const std::vector<std::string>& Lines() const { return FLines; }
+
+private:
+  std::vector<std::string> FLines;
+  std::string FLineBreak;
+  int64_t FMaxLength = -1;
+};
+
+/// The paged line store as a line source (not owned).
+class TStoreLineSource : public TEditorLineSource {
+public:
+  explicit TStoreLineSource(TVirtualSynEditStringList& AStore) : FStore(AStore) {}
+  int64_t LineCount() override { return FStore.Count(); }
+  std::string Line(int64_t Index) override { return FStore.Strings(Index); }
+  std::string LineBreak() override { return FStore.LineBreak; }
+  int64_t MaxLineLength() override { return FStore.MaxWidth(); }
+  void PutLine(int64_t Index, const std::string& Text) override { FStore.Put(Index, Text); }
+  void InsertLines(int64_t Index, const std::vector<std::string>& Lines) override {
+    FStore.InsertStrings(Index, Lines);
+  }
+  void DeleteLines(int64_t Index, int64_t Count) override { FStore.DeleteLines(Index, Count); }
+  std::optional<int64_t> LineCharIndex(int64_t Index) override { return FStore.LineCharIndex(Index); }
+  TVirtualSynEditStringList& Store() { return FStore; }
+
+private:
+  TVirtualSynEditStringList& FStore;
+};
+
+/// The program's editor commands, run through ExecuteCommand.
+enum class TEditorCommand {
+  ecToggleComment,    // "-- " on the caret line or the selected lines
+  ecCleanUpPaste,     // paste the clipboard as the value of a program-source string expression
+  ecCopyLine,         // copy the caret line (CR LF) when nothing is selected, else the selection
+  ecCutLine,          // cut likewise
+  ecCopySQLName,      // copy the SQL name at the caret, without its quotes
+  ecCopyLineDown,     // repeat the caret line (or the selected lines) below
+  ecMoveLineUp,       // swap the caret line (or the selected lines) with the line above
+  ecMoveLineDown,     // ... with the line below
+  ecSelectAll,
+  ecUndo,
+  ecRedo,
+  ecCopy,
+  ecCut,
+  ecPaste,
+  ecZoomIn,
+  ecZoomOut,
+  ecZoomReset
+};
+
+/// Colours a whole line: set Fore and/or Back (an invalid colour keeps the default) and
+/// return true.
+using TSpecialLineColorsEvent = std::function<bool(int64_t Line, QColor& Fore, QColor& Back)>;
+
+class TSynEdit : public QAbstractScrollArea,
+                 public TSearchTarget,
+                 public TLineStoreEditor,
+                 public TColorEditor {
+  Q_OBJECT
+  Q_PROPERTY(QObject* Highlighter READ HighlighterObject)
+  Q_PROPERTY(QColor RightEdgeColor READ RightEdgeColor WRITE SetRightEdgeColor)
+  Q_PROPERTY(QColor ScrollHintColor READ ScrollHintColor WRITE SetScrollHintColor)
+public:
+  explicit TSynEdit(QWidget* AParent = nullptr);
+  ~TSynEdit() override;
+
+  // ---- Lines -----------------------------------------------------------------------------
+  /// Shows Lines from the view's own list (a store, if hooked, is unhooked first); clears the
+  /// undo history, the caret goes to 1, 1.
+  void SetLines(std::vector<std::string> Lines);
+  /// The same for a text split at CR LF, LF or CR.
+  void SetText(const std::string& Text);
+  /// The whole text joined with the source's line break (for small texts: it copies them).
+  std::string Text();
+  /// Lines shown (at least 1: an empty text is one empty line), and one line's text.
+  int64_t LineCount() const;
+  std::string LineText(int64_t Index) const;
+  QString LineQText(int64_t Index) const;
+  TEditorLineSource& Source() const { return *FSource; }
+  /// Opens FileName through a store of the view's own on a worker thread: the waiting text
+  /// shows until the store finished; then its lines, or, on failure, a text naming the file and
+  /// the reason (the view stays usable). Finished, when set, is told the error ("" on success).
+  void LoadFileInBackground(const std::filesystem::path& FileName, TMainThreadQueue& Queue,
+                            std::function<void(const std::string& Error)> Finished = {});
+  /// The view's own store (nullptr before LoadFileInBackground).
+  TVirtualSynEditStringList* OwnStore() const { return FOwnStore.get(); }
+  static constexpr const char* kWaitingText = "Just a moment, loading a large file...";
+
+  // TLineStoreEditor
+  void HookTextBuffer(TVirtualSynEditStringList& Store) override;
+  void UnHookTextBuffer() override;
+  void SetReadOnly(bool ReadOnly) override;
+  void SetPerformanceDefaults() override {}
+
+  bool ReadOnly() const { return FReadOnly; }
+  bool Modified() const { return FModified; }
+  void SetModified(bool Value);
+
+  // ---- Looks -----------------------------------------------------------------------------
+  TLarchSQLHighlight* Highlighter() const { return FHighlighter; }
+  QObject* HighlighterObject() const { return FHighlighter; }
+  TSearchTextHightlightPlugin& SearchHighlight() { return *FSearchPlugin; }
+  int TabWidth() const { return FTabWidth; }
+  void SetTabWidth(int Value);
+  /// Digits the gutter's numbers take (fixed, so the text does not move as lines grow); 0 hides
+  /// the numbers.
+  int GutterDigits() const { return FGutterDigits; }
+  void SetGutterDigits(int Value);
+  /// Pixels for marks left of the numbers.
+  int GutterMarkWidth() const { return FGutterMarkWidth; }
+  void SetGutterMarkWidth(int Value);
+  bool GutterVisible() const { return FGutterVisible; }
+  void SetGutterVisible(bool Value);
+  int GutterWidth() const;
+  /// The Tab key types a tab (true) or moves the focus on.
+  bool WantTabs = true;
+  /// Paint the bracket at the caret and its partner in BracketFore / BracketBack (the colour
+  /// list's "Editor.BracketHighlight" when it colours the view).
+  bool BracketHighlight = true;
+  QColor BracketFore;
+  QColor BracketBack;
+  /// The caret line's background (invalid: none).
+  QColor ActiveLineColor() const;
+  QColor RightEdgeColor() const { return FRightEdgeColor; }
+  void SetRightEdgeColor(const QColor& C) { FRightEdgeColor = C; viewport()->update(); }
+  QColor ScrollHintColor() const { return FScrollHintColor; }
+  void SetScrollHintColor(const QColor& C) { FScrollHintColor = C; }
+  /// TColorEditor: the "Editor" group's colours.
+  TEditorColors& EditorColors() override { return FColors; }
+  void EditorColorsChanged() override;
+
+  /// Zoom: the font size in points, FontSize steps of 1 within 3..72 (Ctrl+plus, Ctrl+minus,
+  /// Ctrl+wheel); ZoomReset goes back to the size the font had when the view was made or last
+  /// themed.
+  int FontSize() const;
+  void SetFontSize(int Points);
+  void ZoomIn() { SetFontSize(FontSize() + 1); }
+  void ZoomOut() { SetFontSize(FontSize() - 1); }
+  void ZoomReset();
+  int DefaultFontSize() const { return FDefaultFontSize; }
+  static constexpr int kMinFontSize = 3;
+  static constexpr int kMaxFontSize = 72;
+
+  /// Host callbacks (lines 0-based).
+  TSpecialLineColorsEvent OnSpecialLineColors;
+  /// Replaces the number the gutter shows for a line ("" for none: a placeholder line).
+  std::function<QString(int64_t Line)> OnGutterText;
+  /// Draws in the gutter rectangle of a line, after the number.
+  std::function<void(QPainter& Painter, const QRect& Gutter, int64_t Line)> OnGutterPaint;
+  /// Draws over the text after lines First..Last were painted.
+  std::function<void(QPainter& Painter, int64_t First, int64_t Last)> OnAfterPaint;
+
+  // ---- Geometry and scrolling --------------------------------------------------------------
+  int LineHeight() const;
+  int CharWidth() const;
+  int LinesInWindow() const;
+  int64_t TopLine() const { return FTopLine; }
+  void SetTopLine(int64_t Line);
+  int LeftChar() const { return FLeftChar; }
+  void SetLeftChar(int Column);
+  /// The pixel rectangle of a buffer position's character (in viewport coordinates).
+  QRect CharRect(TBufferCoord Pos) const;
+  /// The buffer position under a viewport point.
+  TBufferCoord PixelToBuffer(const QPoint& Point) const;
+  /// Display column (0-based, tabs expanded) of a 1-based character column of a line.
+  int DisplayColumn(const QString& Line, int Char) const;
+  /// The highlighter attribute at a position (nullptr outside the text).
+  TSynHighlighterAttributes* AttributeAt(TBufferCoord Pos) const;
+
+  // ---- Caret, selection, editing -----------------------------------------------------------
+  TBufferCoord CaretXY() const { return FCaret; }
+  void SetCaretXY(TBufferCoord Pos);
+  /// Scrolls so that the caret shows.
+  void EnsureCaretVisible();
+  TBufferCoord BlockBegin() const;
+  TBufferCoord BlockEnd() const;
+  bool SelAvail() const { return FAnchor != FCaret; }
+  void SetSelection(TBufferCoord From, TBufferCoord To);
+  void SelectAll();
+  QString SelText() const;
+  /// Replaces the selection (or inserts at the caret) with Text; nothing when read-only.
+  void SetSelText(const QString& Text);
+  /// The matching bracket of the one at Pos, over ( ) [ ] { } < > (nullopt when none).
+  std::optional<TBufferCoord> MatchingBracket(TBufferCoord Pos) const;
+  bool CanUndo() const { return !FUndo.empty(); }
+  bool CanRedo() const { return !FRedo.empty(); }
+  void Undo();
+  void Redo();
+  void ClearUndo();
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  /// Bookmarks 0..9: a line each (1-based, 0 for none), moved along by edits above them and
+  /// drawn in the gutter's mark area. Ctrl+Shift+digit toggles one at the caret, Ctrl+digit
+  /// goes to it.
+  int BookmarkLine(int Number) const;
+  void ToggleBookmark(int Number);
+  /// False when the bookmark is not set.
+  bool GotoBookmark(int Number);
+  /// Runs one of the program's commands; false when it does not apply (read-only, say).
+  bool ExecuteCommand(TEditorCommand Command);
+  TSQLDialect Dialect = TSQLDialect::sqlMSSQL2K;
+  /// The SQL name at the caret without its quotes; empty when there is none. Throws
+  /// EEditorCommands "Unknown server type" for a dialect without name quoting rules.
+  std::string CaretSQLName() const;
+
+  // TSearchTarget
+  QWidget* EditorWidget() const override { return const_cast<TSynEdit*>(this); }
+  std::string SelectedText() const override { return SelText().toStdString(); }
+  std::string WordAtCaret() const override;
+  void SetRegExEngine(bool RegEx) override { FRegExEngine = RegEx; }
+  int SearchReplace(const std::string& Find, const std::string& Replace,
+                    const TSearchOptions& Options) override;
+  void CollapseSelectionAtCaret() override { FAnchor = FCaret; viewport()->update(); }
+  int CaretPos() const override;
+  void SetCaretPos(int Pos) override;
+  void CaretToPrevWordStart() override;
+  void CaretToNextWordStart() override;
+
+signals:
+  void TopLineChanged(qint64 TopLine);
+  void LeftCharChanged(int LeftChar);
+  void CaretMoved();
+  void TextChanged();
+  void ZoomChanged(int FontSize);
+  void ModifiedChanged(bool Modified);
+
+protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
+  void scrollContentsBy(int Dx, int Dy) override;
+  void focusInEvent(QFocusEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
+  void inputMethodEvent(QInputMethodEvent* Event) override;
+  bool focusNextPrevChild(bool Next) override;
+
+private:
+  struct TUndoItem {
+    TBufferCoord From;
+    TBufferCoord To; // end of the text now in place
+    QString OldText;
+    TBufferCoord CaretBefore;
+    TBufferCoord AnchorBefore;
+    int Group = 0;
+  };
+
+  void SetSource(TEditorLineSource* Source);
+  void ResetView();
+  void UpdateScrollBars();
+  void UpdateFontMetrics();
+  TBufferCoord Clamp(TBufferCoord Pos) const;
+  void MoveCaret(TBufferCoord Pos, bool Select);
+  /// Puts Text in place of From..To, keeps the undo item; returns the end of the new text.
+  TBufferCoord ReplaceRange(TBufferCoord From, TBufferCoord To, const QString& Text, bool RecordUndo = true);
+  QString RangeText(TBufferCoord From, TBufferCoord To) const;
+  void Changed();
+  bool InBlockCommentAt(int64_t Line) const;
+  void PaintLine(QPainter& P, int64_t Line, int Y, bool& InComment);
+  void PaintGutter(QPainter& P, int64_t Line, int Y);
+  TBufferCoord WordLeft(TBufferCoord Pos) const;
+  TBufferCoord WordRight(TBufferCoord Pos) const;
+  void InsertTyped(const QString& Text);
+  void DeleteChar(bool Backwards, bool Word);
+  void NewLine();
+  void ApplyTextEdit(const std::function<void(TEditorText&)>& Edit);
+  TEditorText CommandText() const;
+  int64_t PosToOffset(TBufferCoord Pos) const;
+  int64_t LineOffset(int64_t Line) const;
+  TBufferCoord OffsetToPos(int64_t Offset) const;
+
+  std::unique_ptr<TMemoryLineSource> FOwnLines;
+  std::unique_ptr<TStoreLineSource> FStoreSource;
+  std::unique_ptr<TVirtualSynEditStringList> FOwnStore;
+  TEditorLineSource* FSource = nullptr;
+  TLarchSQLHighlight* FHighlighter = nullptr;
+  std::unique_ptr<TSearchTextHightlightPlugin> FSearchPlugin;
+  TEditorColors FColors;
+  QColor FRightEdgeColor;
+  QColor FScrollHintColor;
+  int FTabWidth = 8;
+  int FGutterDigits = 6;
+  int FGutterMarkWidth = 13;
+  bool FGutterVisible = true;
+  int FDefaultFontSize = 10;
+  bool FReadOnly = false;
+  bool FModified = false;
+  bool FRegExEngine = false;
+  int64_t FTopLine = 0;
+  int FLeftChar = 0;
+  int FCharWidth = 8;
+  int FLineHeight = 16;
+  int FAscent = 12;
+  TBufferCoord FCaret;
+  TBufferCoord FAnchor;
+  int FWantedDisplayColumn = -1;
+  bool FCaretShown = true;
+  bool FMouseSelecting = false;
+  bool FSettingScroll = false;
+  bool FZooming = false;
+  // The block-comment state at the start of two lines (the top line and the caret's, say),
+  // until the text changes.
+  struct TCommentState {
+    int64_t Line = -1;
+    bool InComment = false;
+  };
+  mutable TCommentState FCommentCache[2];
+  void ForgetCommentStates() const { FCommentCache[0] = FCommentCache[1] = {}; }
+  bool FFixingFont = false;
+  std::vector<TUndoItem> FUndo;
+  std::vector<TUndoItem> FRedo;
+  int FUndoGroup = 0;
+  int FBookmarks[10] = {};
+  bool FGrouping = false;
+  QTimer* FBlink = nullptr;
+};
+
+} // namespace orv::ui
