@@ -508,6 +508,8 @@ void TSynEdit::PaintLine(QPainter& P, int64_t Line, int Y, bool& InComment) {
   for (; !FHighlighter->GetEol(); FHighlighter->Next()) {
     const QString token = FHighlighter->GetToken();
     TSynHighlighterAttributes* attr = FHighlighter->GetTokenAttribute();
+    if (!SyntaxColoring && FHighlighter->GetTokenKind() != tkDifference)
+      attr = nullptr;
     QString shown;
     const int start_column = column;
     for (QChar c : token) {
