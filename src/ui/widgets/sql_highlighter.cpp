@@ -5,6 +5,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <QtCore/QLocale>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -303,7 +304,8 @@ TSearchRowResults TSearchTextHightlightPlugin::LineHits(const QString& Line) {
     if (op != THighlightOperator::hoContains && op != THighlightOperator::hoStartsWith &&
         op != THighlightOperator::hoEndsWith && op != THighlightOperator::hoEqual)
       continue;
-    const QString term = item.CaseInsensitive ? item.SearchValue.toLower() : item.SearchValue;
+    // The term by the user's language rules, the line by A to Z alone.
+    const QString term = item.CaseInsensitive ? QLocale().toLower(item.SearchValue) : item.SearchValue;
     const QString line = item.CaseInsensitive ? SearchSimpleLower(Line) : Line;
     const qsizetype n = term.size();
     if (n == 0)

@@ -488,17 +488,21 @@ void TSynEdit::PaintLine(QPainter& P, int64_t Line, int Y, bool& InComment) {
     P.fillRect(row, line_back);
   else if (Line + 1 == FCaret.Line && ActiveLineColor().isValid() && !SelAvail())
     P.fillRect(row, ActiveLineColor());
-  // The selection behind the text.
+  // The selection: its background behind the text, its text colour over it afterwards.
+  QRect selection;
+  QColor selection_back;
   if (SelAvail()) {
     const TBufferCoord b = BlockBegin();
     const TBufferCoord e = BlockEnd();
     if (Line + 1 >= b.Line && Line + 1 <= e.Line) {
       const int from = Line + 1 == b.Line ? DisplayColumn(text, b.Char) : 0;
       const int to = Line + 1 == e.Line ? DisplayColumn(text, e.Char) : DisplayColumn(text, int(text.size()) + 1) + 1;
-      const QColor sel = FColors.SelectionBackground ? ToQColor(*FColors.SelectionBackground)
-                                                     : palette().color(QPalette::Highlight);
-      P.fillRect(QRect(left + 3 + (from - FLeftChar) * FCharWidth, Y, (to - from) * FCharWidth, FLineHeight),
-                 sel.isValid() ? sel : palette().color(QPalette::Highlight));
+      selection_back = FColors.SelectionBackground ? ToQColor(*FColors.SelectionBackground) : QColor();
+      if (!selection_back.isValid())
+        selection_back = palette().color(QPalette::Highlight);
+      selection = QRect(left + 3 + (from - FLeftChar) * FCharWidth, Y, (to - from) * FCharWidth, FLineHeight)
+                      .intersected(row);
+      P.fillRect(selection, selection_back);
     }
   }
   FHighlighter->SetLine(text, int(Line + 1), InComment);
@@ -508,6 +512,8 @@ void TSynEdit::PaintLine(QPainter& P, int64_t Line, int Y, bool& InComment) {
   for (; !FHighlighter->GetEol(); FHighlighter->Next()) {
     const QString token = FHighlighter->GetToken();
     TSynHighlighterAttributes* attr = FHighlighter->GetTokenAttribute();
+    if (!SyntaxColoring && FHighlighter->GetTokenKind() != tkDifference)
+      attr = nullptr;
     QString shown;
     const int start_column = column;
     for (QChar c : token) {
@@ -546,6 +552,21 @@ void TSynEdit::PaintLine(QPainter& P, int64_t Line, int Y, bool& InComment) {
   }
   P.setClipping(false);
   P.setFont(base);
+  if (selection.isEmpty())
+    return;
+  // Token backgrounds may have covered it: the selected part is painted again, plainly.
+  QString shown;
+  int columns = 0;
+  for (QChar c : text) {
+    const int next = c == u'\t' ? (columns / FTabWidth + 1) * FTabWidth : columns + 1;
+    shown += c == u'\t' ? QString(next - columns, u' ') : QString(c);
+    columns = next;
+  }
+  P.fillRect(selection, selection_back);
+  P.setClipRect(selection);
+  P.setPen(palette().color(QPalette::HighlightedText));
+  P.drawText(left + 3 - FLeftChar * FCharWidth, Y + FAscent, shown);
+  P.setClipping(false);
 }
 
 void TSynEdit::PaintGutter(QPainter& P, int64_t Line, int Y) {

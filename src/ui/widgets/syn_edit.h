@@ -192,6 +192,9 @@ public:
   bool GutterVisible() const { return FGutterVisible; }
   void SetGutterVisible(bool Value);
   int GutterWidth() const;
+  /// Tokens in their highlighter colours (true) or all in the text colour; difference words
+  /// keep theirs either way.
+  bool SyntaxColoring = true;
   /// The Tab key types a tab (true) or moves the focus on.
   bool WantTabs = true;
   /// Paint the bracket at the caret and its partner in BracketFore / BracketBack (the colour

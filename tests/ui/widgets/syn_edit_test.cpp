@@ -345,6 +345,8 @@ TEST(SynEditTest, PaintsOnlyVisibleLinesWithTheirColoursNumbersAndMarks) {
   EXPECT_EQ(shot.pixelColor(1, mid(12)), QColor(0, 0, 255));
   EXPECT_NE(shot.pixelColor(1, mid(14)), QColor(0, 0, 255));
   EXPECT_TRUE(RowHas(shot, mid(14), QColor(255, 0, 0), f.Editor.GutterWidth())) << "SELECT in the key colour";
+  f.Editor.SyntaxColoring = false;
+  EXPECT_FALSE(RowHas(f.Shot(), mid(14), QColor(255, 0, 0), f.Editor.GutterWidth())) << "without syntax colours";
 }
 
 TEST(SynEditTest, ABlockCommentColoursTheLinesItSpans) {
