@@ -21,8 +21,11 @@
 #include "ui/widgets/alerts_panel.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/new_splitter.h"
+#include "ui/widgets/row_list.h"
 #include "ui/widgets/small_controls.h"
 #include "ui/widgets/syn_edit.h"
+#include "ui/widgets/tab_bar.h"
+#include "ui/widgets/tab_painter.h"
 
 #include "core/alert_list.h"
 
@@ -156,6 +159,78 @@ std::unique_ptr<QWidget> OpenSqlEditor(const std::string&) {
   editor->setFocus();
   editor->SetCaretXY({38, 4});
   return editor;
+}
+
+// The tab bar as the window will hold it: the project list without a close button, two busy
+// tabs (a running comparison and a running script), the selected tab and a quiet one.
+std::unique_ptr<QWidget> OpenTabBar(const std::string&) {
+  auto bar = std::make_unique<TLTabBar>();
+  bar->AddTab("Projects").Tag = kTabTagNoClose;
+  bar->AddTab("SC: sales - sales_copy").Tag = kTabTagBusy;
+  bar->AddTab("Script: sales_copy").Tag = kTabTagBusy2;
+  TLTabBarItem& selected = bar->AddTab("SV: inventory");
+  bar->AddTab("DC: orders - orders_copy");
+  bar->SetSelectedTab(&selected);
+  TThemeMgr::Instance()->ApplyTheme(bar.get());
+  bar->resize(760, bar->sizeHint().height());
+  bar->show();
+  return bar;
+}
+
+// The owner-drawn row list with two groups of projects, one row focused and one hot.
+std::unique_ptr<QWidget> OpenRowList(const std::string&) {
+  static const char* const kRows[][2] = {
+      {"Schema comparisons", nullptr},
+      {"Sales: production to staging", "SQL Server  srchost.sales  \u2192  tgthost.sales_copy"},
+      {"Inventory nightly", "PostgreSQL  pg1.inventory  \u2192  pg2.inventory"},
+      {"Data comparisons", nullptr},
+      {"Orders since June", "MariaDB  db1.orders  \u2192  db2.orders_copy"},
+      {"Price lists", "Oracle  ORCL.PRICES  \u2192  TEST.PRICES"}};
+  auto list = std::make_unique<TVirtualPMV2>();
+  list->BeginUpdate();
+  int32_t group = -1;
+  for (const auto& row : kRows) {
+    if (!row[1])
+      group = list->AddRow(TVirtualRowKind::vrkGroup, 0, (void*)row, -1, true, 0);
+    else
+      list->AddRow(TVirtualRowKind::vrkItem, 0, (void*)row, group, true, 0);
+  }
+  list->EndUpdate();
+  const QColor text = ColorList() ? ToQColor(ColorList()->FGColor("Grid.Normal")) : QColor(Qt::black);
+  const QColor base = ColorList() ? ToQColor(ColorList()->BGColor("Grid.Normal")) : QColor(Qt::white);
+  list->OnPaintGroupRow = [=](TVirtualPMV2&, QPainter& Canvas, int32_t, const TVirtualRow& Row,
+                              const QRect& Rect, const TVPMPaintRowState&) {
+    Canvas.fillRect(Rect, base.darker(115));
+    QFont font = Canvas.font();
+    font.setBold(true);
+    Canvas.setFont(font);
+    Canvas.setPen(text);
+    Canvas.drawText(Rect.adjusted(12, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                    QString::fromUtf8(static_cast<const char* const*>(Row.Data)[0]));
+  };
+  list->OnPaintItemRow = [=](TVirtualPMV2&, QPainter& Canvas, int32_t, const TVirtualRow& Row,
+                             const QRect& Rect, const TVPMPaintRowState& State) {
+    QColor back = State.IsHot ? base.darker(106) : base;
+    if (State.IsSelected)
+      back = QColor(0x33, 0x99, 0xff).lighter(170);
+    Canvas.fillRect(Rect, back);
+    const auto* row = static_cast<const char* const*>(Row.Data);
+    Canvas.setPen(State.IsSelected ? QColor(Qt::black) : text);
+    Canvas.drawText(Rect.adjusted(24, 6, 0, -Rect.height() / 2), Qt::AlignVCenter | Qt::AlignLeft,
+                    QString::fromUtf8(row[0]));
+    Canvas.setPen(State.IsSelected ? QColor(Qt::darkGray)
+                                     : QColor((text.red() + base.red()) / 2, (text.green() + base.green()) / 2,
+                                              (text.blue() + base.blue()) / 2));
+    Canvas.drawText(Rect.adjusted(24, Rect.height() / 2, 0, -4), Qt::AlignVCenter | Qt::AlignLeft,
+                    QString::fromUtf8(row[1]));
+  };
+  TThemeMgr::Instance()->ApplyTheme(list.get());
+  list->resize(520, 300);
+  list->show();
+  Settle();
+  list->SetFocusedIndex(2);
+  list->SetHotRow(4);
+  return list;
 }
 
 // A form with a title panel, a splitter and a panel button whose option panel is down.
@@ -387,7 +462,9 @@ int main(int argc, char** argv) {
                               {"drop_down", OpenDropDown, GrabWithDropDown},
                               {"alerts_panel", OpenAlerts, {}},
                               {"sql_editor", OpenSqlEditor, {}},
-                              {"compare_panel", OpenComparePanel, {}}};
+                              {"compare_panel", OpenComparePanel, {}},
+                              {"tab_bar", OpenTabBar, {}},
+                              {"row_list", OpenRowList, {}}};
 #ifdef ORV_HAVE_BROWSER_TAB
   shots.push_back({"report_tab", OpenReportTab, {}});
 #endif
