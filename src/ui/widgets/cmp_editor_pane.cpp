@@ -98,7 +98,10 @@ public:
     if (TLarchSQLHighlight* highlighter = FView->Highlighter())
       highlighter->SetWrongWordList(ADiffs);
   }
-  void SetSyntaxColor(bool AOn) override { FSyntaxColor = AOn; }
+  void SetSyntaxColor(bool AOn) override {
+    FView->SyntaxColoring = AOn;
+    FView->viewport()->update();
+  }
   void SetBracketPaint(bool AOn, const QColor& AFore, const QColor& ABack) override {
     FView->BracketHighlight = AOn;
     FView->BracketFore = AFore;
@@ -133,7 +136,6 @@ public:
 private:
   // Once placed, the panel's widgets own the view; it may go before the pane object.
   QPointer<TSynEdit> FView;
-  bool FSyntaxColor = true;
 };
 
 } // namespace

@@ -183,6 +183,18 @@ TEST(LarchCmpPanel, BothHighlightersColourTheirSideOfTheWordRuns) {
   EXPECT_EQ(nullptr, right->Highlighter()->WrongWordList());
 }
 
+TEST(LarchCmpPanel, SyntaxColourSwitchReachesBothPanes) {
+  TPanelFixture f;
+  auto* left = f.Panel.findChild<TSynEdit*>("SLeft");
+  auto* right = f.Panel.findChild<TSynEdit*>("SRight");
+  ASSERT_TRUE(left && right);
+  f.Panel.SetShowSyntaxColor(false);
+  EXPECT_FALSE(left->SyntaxColoring);
+  EXPECT_FALSE(right->SyntaxColoring);
+  f.Panel.SetShowSyntaxColor(true);
+  EXPECT_TRUE(left->SyntaxColoring && right->SyntaxColoring);
+}
+
 TEST(LarchCmpPanel, CentreIconsSitOnTheirRows) {
   TPanelFixture f;
   ASSERT_TRUE(f.Panel.Compare());
