@@ -119,12 +119,14 @@ public:
             *failed = true;
             result->Status = TStatusResult::srCmdFail;
             result->Message = CommandText(Data);
-          } else if (const auto* script = std::get_if<std::unique_ptr<TMakeScriptResult>>(&Data);
+          } else if (auto* script = std::get_if<std::unique_ptr<TMakeScriptResult>>(&Data);
                      Status == TStatusResult::srProjectDone && script && *script &&
                      (result->Action == TCUAction::taMakeScript ||
                       result->Action == TCUAction::taGenDataScript)) {
             result->ActiveScript = (*script)->ActiveScript;
             result->ActiveScriptFileName = (*script)->ActiveScriptFileName;
+            // The writers' alerts go with the script: what it leaves out must reach the run.
+            result->Alerts = std::move((*script)->FAlerts);
           }
         },
         nullptr,
@@ -152,6 +154,10 @@ public:
   void RecordLogFile(const std::string& Name) override { FTabs->RecordLogFile(Name); }
   void ShowPMAlert(TProjectListItem*, const std::string& Msg, TStatusResult Status) override {
     if (IsFailureStatus(Status) && FTabs->OnError)
+      FTabs->OnError(Msg);
+  }
+  void ShowRunNotice(TProjectListItem*, const std::string& Msg) override {
+    if (FTabs->OnError)
       FTabs->OnError(Msg);
   }
   void StopItemRun(TProjectListItem*) override {}

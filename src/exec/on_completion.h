@@ -15,6 +15,7 @@
 
 namespace orv {
 
+class TAlertList;
 class TBaseProject;
 class TCompleteItem;
 class TPreferences;
@@ -76,6 +77,10 @@ private:
   bool WaitWhileStepRuns(int TabID);
   bool NeedsAutoScript(TOncTab& Tab, int From, TCUAction Action, TBaseProject& Project) const;
   void HandleScriptResult(int TabID, TOncTab& Tab, const TOncCmdResult& Result, TBaseProject& Project);
+  /// The critical and warning alerts that came with a script, each as a line of the log and
+  /// of the run's console, and when any is critical a line saying that the script is
+  /// incomplete.
+  void ReportScriptAlerts(TOncTab& Tab, const TBaseProject& Project, const TAlertList* Alerts);
   void StartScriptGeneration(int TabID, TOncTab& Tab, TCompleteItem& Step, TBaseProject& Project, TCUAction Command);
   bool RunNextProject(TOncTab& Tab, TCompleteItem& Step, TBaseProject& Project);
   TRunEnd CloseTabStep(int TabID, TOncTab& Tab, int Index, TBaseProject& Project);

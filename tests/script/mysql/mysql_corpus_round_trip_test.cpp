@@ -8,6 +8,7 @@
 #include "mysql_client.h"
 #include "mysql_round_trip.h"
 
+#include "core/log_file.h"
 #include "model/on_completion.h"
 #include "loader/snapshot_load.h"
 #include "model/snapshot_connection.h"
@@ -473,7 +474,7 @@ protected:
     std::string text;
     for (const auto& entry : fs::recursive_directory_iterator(FFolder.Path()))
       if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
-        text += ReadFileText(entry.path());
+        text += ReadLogFile(entry.path());
     return text + ReadFileText(FFolder / "orv" / "stdout.txt");
   }
 
@@ -699,6 +700,18 @@ TEST_F(MySQLIncompleteScriptTest, AViewWithoutADefinitionIsNamedAndTheRestIsWrit
   EXPECT_NE(text.find("CREATE TABLE `orders`"), std::string::npos) << text;
   EXPECT_NE(text.find("-- ** ERROR ** View big_orders has no definition"), std::string::npos) << text;
   EXPECT_EQ(text.find("CREATE VIEW `big_orders`"), std::string::npos) << text;
+
+  // The console and the log name the view and say that the script is incomplete; the run
+  // still ends as one that found differences.
+  EXPECT_EQ(status, 5);
+  const std::string console = ReadFileText(FFolder / "orv" / "stderr.txt");
+  const std::string left_out = "Project \"Incomplete\": script alert: View big_orders has no definition: it "
+                               "is left out and the script is incomplete";
+  const std::string incomplete = "Project \"Incomplete\": the sync script is incomplete (1 critical alert)";
+  for (const std::string& line : {left_out, incomplete}) {
+    EXPECT_NE(console.find(line), std::string::npos) << console;
+    EXPECT_NE(ProjectLog("Incomplete").find(line), std::string::npos) << ProjectLog("Incomplete");
+  }
 }
 
 } // namespace
