@@ -434,9 +434,10 @@ void TOnCHandler::HandleScriptResult(int TabID, TOncTab& Tab, const TOncCmdResul
   }
 }
 
-void TOnCHandler::ReportScriptAlerts(TOncTab& Tab, const TBaseProject& Project, const TAlertList* Alerts) {
+std::vector<std::string> ScriptAlertLines(const std::string& ProjectName, const TAlertList* Alerts) {
+  std::vector<std::string> lines;
   if (!Alerts)
-    return;
+    return lines;
   int critical = 0;
   for (int i = 0; i < Alerts->Count(); ++i) {
     const TAlertListItem* alert = Alerts->Items(i);
@@ -444,17 +445,20 @@ void TOnCHandler::ReportScriptAlerts(TOncTab& Tab, const TBaseProject& Project, 
       continue;
     const bool is_critical = IsCriticalAlert(alert->AlertType);
     critical += is_critical ? 1 : 0;
-    const std::string line = fmt::format("Project \"{}\": script {}: {}", Project.ProjectName(),
-                                         is_critical ? "alert" : "warning", AlertLine(*alert));
+    lines.push_back(fmt::format("Project \"{}\": script {}: {}", ProjectName, is_critical ? "alert" : "warning",
+                                AlertLine(*alert)));
+  }
+  if (critical > 0)
+    lines.push_back(fmt::format("Project \"{}\": the sync script is incomplete ({} critical alert{})", ProjectName,
+                                critical, critical == 1 ? "" : "s"));
+  return lines;
+}
+
+void TOnCHandler::ReportScriptAlerts(TOncTab& Tab, const TBaseProject& Project, const TAlertList* Alerts) {
+  for (const std::string& line : ScriptAlertLines(Project.ProjectName(), Alerts)) {
     OutcomeLog(line, Project, &Tab);
     FController.ShowRunNotice(Tab.PMItem, line);
   }
-  if (critical == 0)
-    return;
-  const std::string line = fmt::format("Project \"{}\": the sync script is incomplete ({} critical alert{})",
-                                       Project.ProjectName(), critical, critical == 1 ? "" : "s");
-  OutcomeLog(line, Project, &Tab);
-  FController.ShowRunNotice(Tab.PMItem, line);
 }
 
 bool TOnCHandler::RunNextProject(TOncTab& Tab, TCompleteItem& Step, TBaseProject& Project) {

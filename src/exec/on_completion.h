@@ -26,6 +26,11 @@ class TMailSender;
 /// for nil.
 std::string StepDescription(const TCompleteItem* Step);
 
+/// What a script's writers raised, as lines for the run's console and log: one per critical or
+/// warning alert ("Project "P": script alert: ..." or "... script warning: ..."), and after
+/// them, when any is critical, one saying that the script is incomplete. Empty for none.
+std::vector<std::string> ScriptAlertLines(const std::string& ProjectName, const TAlertList* Alerts);
+
 /// Text with every password it may hold replaced by asterisks: the values in Secrets, and the
 /// value after "password=", "pwd=" (any case, "=" or ":").
 std::string MaskSecrets(const std::string& Text, const std::vector<std::string>& Secrets);

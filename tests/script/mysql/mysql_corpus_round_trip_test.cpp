@@ -615,6 +615,24 @@ TEST_F(MySQLIncompleteScriptTest, AViewWithoutADefinitionIsNamedAndTheRestIsWrit
     EXPECT_NE(console.find(line), std::string::npos) << console;
     EXPECT_NE(ProjectLog("Incomplete").find(line), std::string::npos) << ProjectLog("Incomplete");
   }
+
+  // Deployed by the command line itself (/R): the script runs without an error, the console
+  // and the log say what it left out, and the view still missing keeps the run from 0.
+  const std::string deployed = SaveProject("IncompleteDeployed", &from_snapshot, db, {});
+  EXPECT_EQ(RunOrvmain(FFolder / "orv", {"/Q:2", "/R", deployed}), 5)
+      << ReadFileText(FFolder / "orv" / "stderr.txt");
+  const std::string deploy_console = ReadFileText(FFolder / "orv" / "stderr.txt");
+  const std::string deploy_log = ProjectLog("IncompleteDeployed");
+  EXPECT_NE(deploy_log.find("Deployment script completed with 0 error(s)"), std::string::npos) << deploy_log;
+  for (std::string line : {left_out, incomplete}) {
+    line.replace(line.find("Incomplete"), std::string("Incomplete").size(), "IncompleteDeployed");
+    EXPECT_NE(deploy_console.find(line), std::string::npos) << deploy_console;
+    EXPECT_NE(deploy_log.find(line), std::string::npos) << deploy_log;
+  }
+  EXPECT_EQ(QueryRows(db, "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                          "TABLE_NAME = 'orders'"),
+            std::vector<std::string>{"1"})
+      << "the rest of the script ran";
 }
 
 } // namespace
