@@ -22,9 +22,10 @@ const std::vector<std::string> kWithoutTheColumn = {
     "CREATE TABLE t (id INT NOT NULL PRIMARY KEY, a INT, b INT, CONSTRAINT ck_a CHECK (a >= 0))",
 };
 
-// A check on the column alone and a check over it and a kept column.
+// A check on the column alone, a check over it and a kept column, and a check written with
+// the column (MariaDB names that one after the column and drops it only with the column).
 const std::vector<std::string> kWithTheColumn = {
-    "CREATE TABLE t (id INT NOT NULL PRIMARY KEY, a INT, b INT, x INT, "
+    "CREATE TABLE t (id INT NOT NULL PRIMARY KEY, a INT, b INT, x INT CHECK (x < 100), "
     "CONSTRAINT ck_a CHECK (a >= 0), CONSTRAINT ck_x CHECK (x > 0), CONSTRAINT ck_xa CHECK (x > a))",
 };
 
@@ -56,7 +57,8 @@ int Drops(const std::string& Script, const std::string& Name) {
 }
 
 // Named after the fault: the compare's drop of a check and the drop that the column's own
-// drop asks for came out as two statements, and the server refused the second.
+// drop asks for came out as two statements, and the server refused the second; a check
+// written with its column was dropped by name, which MariaDB refuses as well.
 TEST_P(MySQLCheckDropRoundTripTest, ChecksOverADroppedColumnAreDroppedOnce) {
   const bool target_has_column = GetParam();
   TMySQLTestDatabase source(*FServer, "_s");
@@ -88,6 +90,7 @@ TEST_P(MySQLCheckDropRoundTripTest, ChecksOverADroppedColumnAreDroppedOnce) {
     for (const char* check : {"ck_x", "ck_xa"})
       EXPECT_EQ(Drops(text, check), target_has_column ? 1 : 0) << check << "\n" << text;
     EXPECT_EQ(Drops(text, "ck_a"), 0) << text;
+    EXPECT_EQ(Drops(text, "x"), 0) << "a check written with its column goes with it\n" << text;
     const TClientRun applied = RunMariaDBClient(*FServer, target->Name, script);
     ASSERT_TRUE(applied.Ok()) << applied.Errors << "\nscript:\n" << text;
     EXPECT_EQ(Left(source, *target), "") << "script:\n" << text;
