@@ -121,15 +121,17 @@ void TActionThread::MakeScriptAndRun() {
   FCmdScriptErrors = 0;
   FCmdLastError.clear();
   FScriptData.clear();
+  FScriptAlerts.reset();
   TStatusResult failure = TStatusResult::srNone;
   std::string failure_text;
   {
     TScriptStep step(FScriptHandler, FServerLock, CreateScriptHandler(false));
     FScriptHandler->OnCallback = [&](int, TCUAction, TConnectSide, TCommandData& Data,
                                      const TBaseProject*, TStatusResult Status, bool&) {
-      const auto* result = std::get_if<std::unique_ptr<TMakeScriptResult>>(&Data);
+      auto* result = std::get_if<std::unique_ptr<TMakeScriptResult>>(&Data);
       if (Status == TStatusResult::srProjectDone && result && *result) {
         FScriptData = schema ? (*result)->ActiveScript : (*result)->ActiveScriptFileName;
+        FScriptAlerts = std::move((*result)->FAlerts);
       } else if (Status != TStatusResult::srFlowStart && Status != TStatusResult::srFlowProgress &&
                  Status != TStatusResult::srFlowDone) {
         failure = Status;
@@ -224,7 +226,12 @@ void TActionThread::RunScriptOnTarget(const std::string& Text, bool IsFile) {
     return;
   }
   project.SetCmdError(FCmdScriptErrors, FCmdLastError);
-  ReportNoData(TStatusResult::srProjectDone, FForSide, &project);
+  // The script ran; what its writers left out goes with the result, for the run to say.
+  auto ran = std::make_unique<TMakeScriptResult>();
+  ran->FAlerts = std::move(FScriptAlerts);
+  TCommandData data = std::move(ran);
+  bool cancel = false;
+  DoCallback(FTabID, FCurrentAction, FForSide, data, &project, TStatusResult::srProjectDone, cancel);
 }
 
 void TActionThread::PrintProject() {

@@ -166,6 +166,8 @@ private:
   std::unique_ptr<TScriptHandler> FScriptHandler;
   std::atomic<bool> FWaitForScript{false};
   std::string FScriptData;
+  /// The alerts of the script a deployment runs, handed on with its result.
+  std::unique_ptr<TAlertList> FScriptAlerts;
   std::atomic<int> FCmdScriptErrors{0};
   std::string FCmdLastError;
   std::unique_ptr<TFlowChannel> FFlow;

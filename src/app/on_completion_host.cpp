@@ -119,21 +119,28 @@ public:
             *failed = true;
             result->Status = TStatusResult::srCmdFail;
             result->Message = CommandText(Data);
-          } else if (const auto* script = std::get_if<std::unique_ptr<TMakeScriptResult>>(&Data);
-                     Status == TStatusResult::srProjectDone && script && *script &&
-                     (result->Action == TCUAction::taMakeScript ||
-                      result->Action == TCUAction::taGenDataScript)) {
-            result->ActiveScript = (*script)->ActiveScript;
-            result->ActiveScriptFileName = (*script)->ActiveScriptFileName;
+          } else if (auto* script = std::get_if<std::unique_ptr<TMakeScriptResult>>(&Data);
+                     Status == TStatusResult::srProjectDone && script && *script) {
+            if (result->Action == TCUAction::taMakeScript || result->Action == TCUAction::taGenDataScript) {
+              result->ActiveScript = (*script)->ActiveScript;
+              result->ActiveScriptFileName = (*script)->ActiveScriptFileName;
+            }
+            // The writers' alerts go with the script: what it leaves out must reach the run.
+            result->Alerts = std::move((*script)->FAlerts);
           }
         },
         nullptr,
         // The worker has delivered everything: the answer goes out on a later turn of the queue.
-        [&queue, this, TabID, result, Done] {
-          queue.Post([this, TabID, result, Done] {
-            if (Done)
+        [&queue, this, TabID, result, Done, project = &Project] {
+          queue.Post([this, TabID, result, Done, project] {
+            if (Done) {
               Done(TabID, *result);
-            else if (TTabItem* tab = FTabs->FindTab(TabID))
+              return;
+            }
+            // A script the run made and ran itself: nothing comes back to a step, so what the
+            // script left out is said here.
+            FTabs->ReportScriptAlerts(*project, result->Alerts.get());
+            if (TTabItem* tab = FTabs->FindTab(TabID))
               tab->OnC.OnCThreading = false;
           });
         });
@@ -152,6 +159,10 @@ public:
   void RecordLogFile(const std::string& Name) override { FTabs->RecordLogFile(Name); }
   void ShowPMAlert(TProjectListItem*, const std::string& Msg, TStatusResult Status) override {
     if (IsFailureStatus(Status) && FTabs->OnError)
+      FTabs->OnError(Msg);
+  }
+  void ShowRunNotice(TProjectListItem*, const std::string& Msg) override {
+    if (FTabs->OnError)
       FTabs->OnError(Msg);
   }
   void StopItemRun(TProjectListItem*) override {}

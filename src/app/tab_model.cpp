@@ -5,6 +5,7 @@
 #include "app/on_completion_standin.h"
 
 #include "compare/compare_results.h"
+#include "exec/on_completion.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -416,9 +417,19 @@ void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, TCo
       RunFailed(AProject, "Deployment script: " + why);
       UpdateCmdLineExitCode(kExitCannotProcess, AProject->FullFileName(), false);
     } else {
+      // What the deployed script left out is said, whatever its run gave.
+      const auto* script = std::get_if<std::unique_ptr<TMakeScriptResult>>(&Data);
+      const TAlertList* alerts = script && *script ? (*script)->FAlerts.get() : nullptr;
+      ReportScriptAlerts(*AProject, alerts);
+      // A script that left something out leaves that difference on the target: its clean run
+      // still ends as one with differences, never as 0.
+      const bool incomplete =
+          alerts && alerts->ErrorStateExists({TErrorState::esFatal, TErrorState::esBad});
       const TCmdErrors errors = AProject->ScriptErrors();
       const int32_t count = errors.FScriptErrorCount;
-      if (count == 0)
+      if (count == 0 && incomplete)
+        UpdateCmdLineExitCode(kExitDifferencesFound, AProject->FullFileName(), false);
+      else if (count == 0)
         UpdateCmdLineExitCode(0, AProject->FullFileName(), true);
       else
         UpdateCmdLineExitCode(count, AProject->FullFileName(), false);
@@ -450,6 +461,14 @@ void TTabManager::CmdLineThreadDone(int AID, TCUAction Action, TConnectSide, TCo
   if (tab)
     tab->OnCThreading = false;
   FCmdScriptRun = false;
+}
+
+void TTabManager::ReportScriptAlerts(const TBaseProject& Project, const TAlertList* Alerts) {
+  for (const std::string& line : ScriptAlertLines(Project.ProjectName(), Alerts)) {
+    if (OnError)
+      OnError(line);
+    WriteCmdLogLine(&Project, line, 0);
+  }
 }
 
 void TTabManager::OnCompletionUnavailable(const TOnCPassThru& PassThru, const std::string& Why) {

@@ -145,6 +145,9 @@ public:
   /// The result callback of a command-line deployment.
   void CmdLineThreadDone(int AID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                          const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel);
+  /// What a script's writers left out or warned of, on the console and in the command-line
+  /// log; nothing for no alerts.
+  void ReportScriptAlerts(const TBaseProject& Project, const TAlertList* Alerts);
   /// Ends a hand-off that no completion handler can take: the reason in the logs and exit 2.
   void OnCompletionUnavailable(const TOnCPassThru& PassThru, const std::string& Why);
 

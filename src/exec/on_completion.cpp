@@ -6,6 +6,7 @@
 #include "exec/script_save.h"
 #include "exec/std_data_display.h"
 
+#include "core/alert_list.h"
 #include "core/cmd_line_data.h"
 #include "core/main_thread_queue.h"
 #include "core/preferences.h"
@@ -67,6 +68,29 @@ bool IsDataProject(const TBaseProject& Project) { return Project.ProjectType() =
 
 bool FormIsComparison(const TOncTab& Tab) {
   return Tab.Form && (Tab.Form->Kind() == TProjectType::ptSchemaCompare || Tab.Form->Kind() == TProjectType::ptDataCompare);
+}
+
+bool IsCriticalAlert(TErrorState Level) { return Level == TErrorState::esFatal || Level == TErrorState::esBad; }
+
+/// An alert as one line: its header leads unless the message already begins with it, and the
+/// message's own line breaks become " | ".
+std::string AlertLine(const TAlertListItem& Alert) {
+  std::string text = Alert.Msg;
+  if (!Alert.Header.empty() && text.compare(0, Alert.Header.size(), Alert.Header) != 0)
+    text = text.empty() ? Alert.Header : Alert.Header + ": " + text;
+  std::string line;
+  line.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') {
+      line += text[i];
+      continue;
+    }
+    while (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n'))
+      ++i;
+    if (i + 1 < text.size())
+      line += " | ";
+  }
+  return line;
 }
 
 } // namespace
@@ -396,6 +420,10 @@ void TOnCHandler::HandleScriptResult(int TabID, TOncTab& Tab, const TOncCmdResul
   const auto action = ActionOf(Tab.CurrentOnC);
   if (!action)
     return;
+  // Said before the script is saved or run: whoever reads the console or the log learns what
+  // the script leaves out whatever becomes of it.
+  if (*action == TCompAction::caSyncSave || *action == TCompAction::caExecuteSync)
+    ReportScriptAlerts(Tab, Project, Result.Alerts.get());
   if (*action == TCompAction::caSyncSave) {
     ShowOncScript(Tab, Project, Result);
     SaveScript(Project, Tab);
@@ -403,6 +431,33 @@ void TOnCHandler::HandleScriptResult(int TabID, TOncTab& Tab, const TOncCmdResul
     Tab.OnCScriptErrors = 0;
     ShowOncScript(Tab, Project, Result);
     ExecuteScript(TabID, Project, Tab);
+  }
+}
+
+std::vector<std::string> ScriptAlertLines(const std::string& ProjectName, const TAlertList* Alerts) {
+  std::vector<std::string> lines;
+  if (!Alerts)
+    return lines;
+  int critical = 0;
+  for (int i = 0; i < Alerts->Count(); ++i) {
+    const TAlertListItem* alert = Alerts->Items(i);
+    if (!alert || (!IsCriticalAlert(alert->AlertType) && alert->AlertType != TErrorState::esWarning))
+      continue;
+    const bool is_critical = IsCriticalAlert(alert->AlertType);
+    critical += is_critical ? 1 : 0;
+    lines.push_back(fmt::format("Project \"{}\": script {}: {}", ProjectName, is_critical ? "alert" : "warning",
+                                AlertLine(*alert)));
+  }
+  if (critical > 0)
+    lines.push_back(fmt::format("Project \"{}\": the sync script is incomplete ({} critical alert{})", ProjectName,
+                                critical, critical == 1 ? "" : "s"));
+  return lines;
+}
+
+void TOnCHandler::ReportScriptAlerts(TOncTab& Tab, const TBaseProject& Project, const TAlertList* Alerts) {
+  for (const std::string& line : ScriptAlertLines(Project.ProjectName(), Alerts)) {
+    OutcomeLog(line, Project, &Tab);
+    FController.ShowRunNotice(Tab.PMItem, line);
   }
 }
 

@@ -15,6 +15,7 @@
 
 namespace orv {
 
+class TAlertList;
 class TBaseProject;
 class TCompleteItem;
 class TPreferences;
@@ -24,6 +25,11 @@ class TMailSender;
 /// The log text of a step ("save sync script", "run project \"P\"", ...); "unknown action"
 /// for nil.
 std::string StepDescription(const TCompleteItem* Step);
+
+/// What a script's writers raised, as lines for the run's console and log: one per critical or
+/// warning alert ("Project "P": script alert: ..." or "... script warning: ..."), and after
+/// them, when any is critical, one saying that the script is incomplete. Empty for none.
+std::vector<std::string> ScriptAlertLines(const std::string& ProjectName, const TAlertList* Alerts);
 
 /// Text with every password it may hold replaced by asterisks: the values in Secrets, and the
 /// value after "password=", "pwd=" (any case, "=" or ":").
@@ -76,6 +82,10 @@ private:
   bool WaitWhileStepRuns(int TabID);
   bool NeedsAutoScript(TOncTab& Tab, int From, TCUAction Action, TBaseProject& Project) const;
   void HandleScriptResult(int TabID, TOncTab& Tab, const TOncCmdResult& Result, TBaseProject& Project);
+  /// The critical and warning alerts that came with a script, each as a line of the log and
+  /// of the run's console, and when any is critical a line saying that the script is
+  /// incomplete.
+  void ReportScriptAlerts(TOncTab& Tab, const TBaseProject& Project, const TAlertList* Alerts);
   void StartScriptGeneration(int TabID, TOncTab& Tab, TCompleteItem& Step, TBaseProject& Project, TCUAction Command);
   bool RunNextProject(TOncTab& Tab, TCompleteItem& Step, TBaseProject& Project);
   TRunEnd CloseTabStep(int TabID, TOncTab& Tab, int Index, TBaseProject& Project);

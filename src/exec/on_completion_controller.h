@@ -13,6 +13,7 @@
 
 namespace orv {
 
+class TAlertList;
 class TBaseConnection;
 class TBaseProject;
 class TCompleteItem;
@@ -77,6 +78,9 @@ struct TOncCmdResult {
   std::string ActiveScriptFileName;
   /// Why a failed command failed (a report writer's ErrorMsg, a snapshot save's error).
   std::string Message;
+  /// What the script's writers raised while making it (objects left out, changes that may
+  /// lose data); nil when the command made no script or raised nothing.
+  std::shared_ptr<const TAlertList> Alerts;
 };
 
 /// Called on the main thread, exactly once per command, also when it fails.
@@ -123,6 +127,9 @@ public:
   virtual void RecordLogFile(const std::string& Name) = 0;
   /// The project manager's message for the entry.
   virtual void ShowPMAlert(TProjectListItem* Item, const std::string& Msg, TStatusResult Status) = 0;
+  /// A line for whoever watches the run that is no failure of it (what a script left out): an
+  /// unattended run writes it to its console.
+  virtual void ShowRunNotice(TProjectListItem* Item, const std::string& Msg) = 0;
   virtual void StopItemRun(TProjectListItem* Item) = 0;
   virtual void UpdateVisibleRows(TProjectListItem* Item) = 0;
   /// Ends the program as if its main window were closed (a headless run ends its loop).

@@ -617,6 +617,58 @@ void AddSaveStep(const std::string& File, const std::string& Script, TManagePref
   ASSERT_TRUE(p->SaveProject(false)) << p->ProcessError();
 }
 
+// A snapshot whose view lost its text, compared with one without the view: whichever
+// dialect's writers leave the view out, the run's console and its log name the view and say
+// that the script is incomplete; the script is still saved and the run ends with 5.
+TEST_F(CmdLineRunTest, AScriptThatLeavesAViewOutSaysSoOnTheConsoleAndInTheLog) {
+  InstallRunServices();
+  struct TCase {
+    const char* Name;
+    const char* Seed;
+    std::string Alert;
+    /// The classes the snapshot of the schema's server version holds.
+    std::vector<std::pair<std::string, std::string>> Classes = {};
+  };
+  const TCase cases[] = {
+      {"SQLServer", "fuzz/snapshot_load/seed_sqlserver.xml",
+       "script alert: Not scripted: view dbo.v_orders has no definition: The view's text is missing; it was "
+       "left out of the script.",
+       {{"\"SQLTable\"", "\"SQL2017Table\""}, {"\"SQLColumn\"", "\"SQL2017Column\""}, {"\"SQLView\"", "\"SQL2012View\""}}},
+      {"Oracle", "fuzz/snapshot_load/seed_oracle.xml",
+       "script alert: View: The view \"dbo\".\"v_orders\" is left out: it has no definition"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string seed = ReadText(test::FixturePath(c.Seed));
+    for (const auto& [from, to] : c.Classes)
+      for (std::size_t at = seed.find(from); at != std::string::npos; at = seed.find(from, at + to.size()))
+        seed.replace(at, from.size(), to);
+    const std::string view = "<Definition>create view v_orders as select id from orders where id &gt; 0</Definition>";
+    ASSERT_NE(seed.find(view), std::string::npos);
+    std::string source = seed;
+    source.replace(source.find(view), view.size(), "<Definition></Definition>");
+    std::string target = seed;
+    const std::size_t from = target.find("<Views>") + std::string("<Views>").size();
+    target.erase(from, target.find("</Views>") - from);
+    const fs::path work = FHome.Root() / c.Name;
+    fs::create_directories(work);
+    std::ofstream(work / "source.xml") << source;
+    std::ofstream(work / "target.xml") << target;
+    const std::string name = std::string("LeftOut") + c.Name;
+    const std::string file =
+        SaveProject(TProjectType::ptSchemaCompare, name, (work / "source.xml").string(), (work / "target.xml").string());
+    const fs::path script = work / "sync.sql";
+    AddSaveStep(file, script.string(), *FManager);
+    EXPECT_EQ(RunOrvmain({"/Q:2", file}), 5) << StdErr();
+    EXPECT_TRUE(fs::exists(script)) << StdErr();
+    const std::string prefix = "Project \"" + name + "\": ";
+    for (const std::string& line : {prefix + c.Alert, prefix + "the sync script is incomplete (1 critical alert)"}) {
+      EXPECT_NE(StdErr().find(line), std::string::npos) << StdErr();
+      EXPECT_NE(ProjectLog(name).find(line), std::string::npos) << ProjectLog(name);
+    }
+  }
+}
+
 /// What a CI job reads of one run: the status, the lines on standard error and in the log,
 /// and whether the script file is there.
 struct TProcessCase {

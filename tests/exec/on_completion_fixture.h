@@ -184,6 +184,8 @@ public:
     if (Status != TStatusResult::srFlowProgress)
       Alerts.push_back(Msg);
   }
+  void ShowRunNotice(TProjectListItem*, const std::string& Msg) override { Notices.push_back(Msg); }
+  std::vector<std::string> Notices;
   void StopItemRun(TProjectListItem*) override {}
   void UpdateVisibleRows(TProjectListItem*) override {}
   void CloseApplication() override { ++Quits; }

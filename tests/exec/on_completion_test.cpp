@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <tuple>
 
 namespace orv {
 namespace {
@@ -160,6 +161,69 @@ TEST_F(OnCompletionTest, SchemaScriptIsSavedAndExecutedWithItsErrorsLogged) {
   EXPECT_NE(error_file, LogPath()) << "a file of its own";
   EXPECT_EQ("Unknown table 'nope'\r\n", test::ReadBytes(error_file));
   EXPECT_EQ(1, FForm.ScriptsExecuted);
+}
+
+// What the writers left out reaches the console and the log, for a saved as for an executed
+// script; warnings are named without calling the script incomplete, suggestions stay in the
+// script tab's panel.
+TEST_F(OnCompletionTest, ScriptAlertsReachTheRunAndNameAnIncompleteScript) {
+  struct TCase {
+    const char* Name;
+    TCompAction Step;
+    std::vector<std::tuple<TErrorState, std::string, std::string>> Alerts;
+    std::vector<std::string> Notices;
+  };
+  const TCase cases[] = {
+      {"left out, saved",
+       TCompAction::caSyncSave,
+       {{TErrorState::esFatal, "View", "View v has no definition: it is left out and the script is incomplete"},
+        {TErrorState::esSuggestion, "Hint", "an index would help"},
+        {TErrorState::esBad, "Not scripted: procedure dbo.p has no definition",
+         "The procedure's text is missing;\r\nit was left out of the script."}},
+       {"Project \"Sales\": script alert: View v has no definition: it is left out and the script is incomplete",
+        "Project \"Sales\": script alert: Not scripted: procedure dbo.p has no definition: The procedure's "
+        "text is missing; | it was left out of the script.",
+        "Project \"Sales\": the sync script is incomplete (2 critical alerts)"}},
+      {"left out, executed",
+       TCompAction::caExecuteSync,
+       {{TErrorState::esFatal, "Trigger", "Trigger t has no definition: it is left out and the script is incomplete"}},
+       {"Project \"Sales\": script alert: Trigger t has no definition: it is left out and the script is incomplete",
+        "Project \"Sales\": the sync script is incomplete (1 critical alert)"}},
+      {"a warning only",
+       TCompAction::caSyncSave,
+       {{TErrorState::esWarning, "Data size change", "The target column t.c data size change to 5 may cause truncation"}},
+       {"Project \"Sales\": script warning: Data size change: The target column t.c data size change to 5 may "
+        "cause truncation"}},
+      {"no alerts", TCompAction::caSyncSave, {}, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove(LogPath());
+    FController.Notices.clear();
+    FController.ExitCodes.clear();
+    FController.FakeInteract().Runs.clear();
+    MakeProject<TSchemaCompareProject>("Sales", "TMySQLConnection");
+    FController.ScriptResult.ActiveScript = "CREATE TABLE t (a INT);";
+    auto alerts = std::make_shared<TAlertList>();
+    for (const auto& [level, header, message] : c.Alerts)
+      alerts->AddAlert(level, header, message, -1, "", false);
+    FController.ScriptResult.Alerts = alerts;
+    const fs::path saved = FFolder.Path() / "Script" / "sync.sql";
+    AddStep(c.Step, saved.string());
+    Run();
+    EXPECT_EQ(c.Notices, FController.Notices);
+    const std::string log = LogText();
+    for (const std::string& notice : c.Notices)
+      EXPECT_THAT(log, HasSubstr(notice));
+    EXPECT_THAT(log, Not(HasSubstr("an index would help")));
+    if (c.Step == TCompAction::caSyncSave) {
+      EXPECT_TRUE(fs::exists(saved)) << "an incomplete script is still written";
+      EXPECT_THAT(log, HasSubstr("Saved Deployment Script " + saved.string()));
+    } else {
+      EXPECT_EQ(1u, FController.FakeInteract().Runs.size());
+    }
+    EXPECT_TRUE(FController.ExitCodes.empty()) << "the comparison's own exit code stands";
+  }
 }
 
 TEST_F(OnCompletionTest, ReportStepWritesTheReportOrMergesExitCodeTwo) {

@@ -196,6 +196,7 @@ namespace {
 /// One row of the check-constraint step: a CHECK of TABLE_CONSTRAINTS with its clause.
 struct TCheckRow {
   std::string Name, Table, Enforced, Clause;
+  bool ColumnLevel = false;
 };
 } // namespace
 
@@ -211,17 +212,22 @@ bool TMySQLLoad::LoadCheckConstraints() {
     const bool maria = version == TMySQLVersion::svMaria;
     TGeneralQuery& query = *FMyConnect->FQ();
     // The clauses: a name is unique in its database on MySQL, within its table on MariaDB.
-    OpenLines({std::string("SELECT CONSTRAINT_NAME, ") + (maria ? "TABLE_NAME, " : "") +
-                   "CHECK_CLAUSE",
+    // MariaDB says which checks were written with their column (LEVEL, from 10.5.10): they
+    // go only with the column. Every column is read, so that an older server reads too.
+    OpenLines({maria ? std::string("SELECT *") : std::string("SELECT CONSTRAINT_NAME, CHECK_CLAUSE"),
                "FROM INFORMATION_SCHEMA.CHECK_CONSTRAINTS", "WHERE CONSTRAINT_SCHEMA = ?"},
               {Database()});
-    std::multimap<std::pair<std::string, std::string>, std::string> clauses;
+    struct TClause {
+      std::string Text;
+      bool ColumnLevel = false;
+    };
+    std::multimap<std::pair<std::string, std::string>, TClause> clauses;
     {
       const int f_name = Field("CONSTRAINT_NAME"), f_table = Field("TABLE_NAME"),
-                f_clause = Field("CHECK_CLAUSE");
+                f_clause = Field("CHECK_CLAUSE"), f_level = maria ? Field("LEVEL") : -1;
       for (; !query.Eof(); query.Next())
         clauses.emplace(std::make_pair(Str(f_name), maria ? Str(f_table) : std::string()),
-                        Str(f_clause));
+                        TClause{Str(f_clause), f_level >= 0 && SameText(Str(f_level), "Column")});
       query.Close();
     }
     OpenLines({std::string("SELECT CONSTRAINT_NAME, TABLE_NAME, CONSTRAINT_TYPE") +
@@ -241,7 +247,7 @@ bool TMySQLLoad::LoadCheckConstraints() {
         const auto [first, last] = clauses.equal_range({name, maria ? table : std::string()});
         for (auto match = first; match != last; ++match)
           rows.push_back({name, table, maria ? std::string("YES") : Str(f_enforced),
-                          match->second});
+                          match->second.Text, match->second.ColumnLevel});
       }
       query.Close();
     }
@@ -259,6 +265,7 @@ bool TMySQLLoad::LoadCheckConstraints() {
       check->CheckClause = row.Clause;
       check->ConstraintType = TConstraintType::ctCheck;
       check->Disabled = !SameText(row.Enforced, "YES");
+      check->ColumnLevel = row.ColumnLevel;
       table->CheckConstraints().Add(std::move(check));
     }
   } catch (const std::exception& e) {

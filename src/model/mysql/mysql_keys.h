@@ -70,6 +70,11 @@ class TMySQLConstraint : public TConstraint {
 public:
   TMySQLConstraint();
 
+  /// A MariaDB check written with its column: the server names it after the column, keeps it
+  /// in the column's definition and drops it only with the column. Read from a live server
+  /// (CHECK_CONSTRAINTS.LEVEL); not kept in snapshots and not compared.
+  bool ColumnLevel = false;
+
   /// Attaches the constraint and adds the index that stands for it in MySQL.
   void SetTableView(TObject* TableViewObject, TObject* OriginalObject) override;
   std::string TransStr(const std::string& Value, const std::string& PropName,

@@ -501,11 +501,12 @@ void TMySQL_MakeScriptEngine::RecreateKeyDependents(TBasicObject* Column, TBaseO
       auto* constraint = dynamic_cast<TConstraint*>(item);
       if (!constraint || (ByColumn && !Mentions(constraint, column->ColName, ignore_case)))
         continue;
-      // Only the constraints over the column go; those the source keeps come back.
-      FScripter->NewScript(nullptr, source_table, constraint, table, D::tdDropConstraint,
-                           D::tdNone, false);
+      // Only the constraints over the column go; those the source keeps come back. Both
+      // through the sorters, where the comparison asks for a check's own drop and create:
+      // a check is dropped and made once, however many changes ask for it.
+      ProtectDrop(FScripter->DependSortDrop(), constraint, table, D::tdDropConstraint);
       if (TBasicObject* keep = source_check(*constraint))
-        FScripter->NewCreateScript(keep, source_table, D::tdCreateTableItem);
+        ProtectCreate(FScripter->DependSortCreate(), keep, source_table, D::tdCreateTableItem);
     }
   }
 }

@@ -9,6 +9,7 @@
 
 #include "core/text_compare.h"
 #include "model/constraint.h"
+#include "model/column.h"
 #include "model/constraint_col.h"
 #include "model/definitions.h"
 #include "model/index.h"
@@ -350,9 +351,32 @@ bool TMySQLScript::DescribeDropIndex(TIndex* CItem) {
   return true;
 }
 
+// A MariaDB check written with its column lives in the column's definition: the server
+// refuses to drop it by name and drops it with the column. When the source's table has no such
+// column, the column goes in this script and takes the check with it.
+static bool GoesWithItsColumn(const TConstraint& Check, const TSchema* Source) {
+  const auto* check = dynamic_cast<const TMySQLConstraint*>(&Check);
+  if (!check || !check->ColumnLevel || !check->InTable || !Source)
+    return false;
+  for (const TObject* item : Source->Tables()) {
+    const auto* table = dynamic_cast<const TBaseTable*>(item);
+    if (!table || table->GetName() != check->InTable->GetName())
+      continue;
+    for (const TObject* c : table->Columns())
+      if (const auto* column = dynamic_cast<const TBaseColumn*>(c); column && SameText(column->ColName, check->ConstraintName))
+        return false;
+    return true;
+  }
+  return false;
+}
+
 bool TMySQLScript::DescribeDropConstraint(TConstraint* CItem) {
   if (!CItem || !Want_IndexConstraints(true))
     return false;
+  if (GoesWithItsColumn(*CItem, GetSchema())) {
+    AddStr(fmt::format("-- Check {} goes with its column", MySQLCommentText(CItem->ConstraintName)), TEOC::teNo);
+    return true;
+  }
   DoShowPrint(fmt::format("Dropping Constraint {}", CItem->ConstraintName), true);
   AddStr(fmt::format("ALTER TABLE {} DROP CONSTRAINT {}", DisplayObjectName(CItem->InTable),
                      Q(CItem->ConstraintName)),

@@ -96,10 +96,11 @@ bool TOracleViewScript::Describe() {
   // A view without a readable query (one the source server keeps encrypted) would be a CREATE
   // VIEW ... AS with nothing after it: it is left out, said.
   if (!IsCompare(*this) && OnlyComments(SourceText(*view))) {
+    const bool missing = OraTrim(SourceText(*view)).empty();
     AddAlert(TErrorState::esBad, "View",
-             fmt::format("The view {} is left out: its query text is not readable (encrypted "
-                         "at the source)",
-                         name),
+             fmt::format("The view {} is left out: {}", name,
+                         missing ? "it has no definition"
+                                 : "its query text is not readable (encrypted at the source)"),
              -1, name, false);
     return true;
   }
@@ -183,6 +184,19 @@ static bool LeftOutUntranslated(TOracleScript& Writer, TBasicObject* Object, con
   return true;
 }
 
+/// A PL/SQL unit without a text would be a bare CREATE OR REPLACE the server refuses: it is
+/// left out with an alert naming it, and the rest of the script is written.
+static bool LeftOutEmpty(TOracleScript& Writer, TBasicObject* Object, const char* Kind,
+                         const std::string& Definition) {
+  if (!OnlyComments(Definition))
+    return false;
+  const std::string name = Writer.DisplayObjectName(Object);
+  Writer.AddAlert(TErrorState::esBad, Kind,
+                  fmt::format("The {} {} is left out: it has no definition", LowerCaseAscii(Kind), name), -1,
+                  name, false);
+  return true;
+}
+
 template <class TObject_>
 static bool DescribeRoutine(TOracleScript& Writer, TBasicObject* Object, const char* Kind,
                             std::string& TmpMappedDef) {
@@ -193,8 +207,9 @@ static bool DescribeRoutine(TOracleScript& Writer, TBasicObject* Object, const c
   if (Writer.ShowHints && Writer.IncludeAddionalObjects)
     Writer.AddStr(fmt::format("-- {}", Kind), TEOC::teNo);
   Writer.DoShowPrint(fmt::format("{} {}", Writer.DisplayObjectName(routine), Kind), false);
-  if (!IsCompare(Writer) && LeftOutUntranslated(Writer, routine, Kind, routine->Definition(),
-                                                 /*IsTrigger=*/false))
+  if (!IsCompare(Writer) && (LeftOutEmpty(Writer, routine, Kind, routine->Definition()) ||
+                              LeftOutUntranslated(Writer, routine, Kind, routine->Definition(),
+                                                  /*IsTrigger=*/false)))
     return true;
   TmpMappedDef = routine->MappedDef;
   const std::string text = Writer.DescribeName(0) + OraTrimLeft(routine->Definition());
@@ -276,7 +291,8 @@ bool TOracleTriggerScript::Describe() {
   if (!trigger || !NameIsWritable(trigger))
     return false;
   if (!IsCompare(*this) &&
-      LeftOutUntranslated(*this, trigger, "Trigger", trigger->Definition(), /*IsTrigger=*/true))
+      (LeftOutEmpty(*this, trigger, "Trigger", trigger->Definition()) ||
+       LeftOutUntranslated(*this, trigger, "Trigger", trigger->Definition(), /*IsTrigger=*/true)))
     return true;
   if (ShowHints && IncludeAddionalObjects)
     AddStr("-- Trigger", TEOC::teNo);

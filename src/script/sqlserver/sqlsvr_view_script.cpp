@@ -55,6 +55,13 @@ bool TSQLSvrViewScript::Describe() {
       if (!view->Encrypted || DecryptWanted(FOptions)) {
         CheckSets(view, true);
         definition = view->Definition();
+        // A view whose text is missing writes no statement: the script must say it left
+        // the view out, as it does for a procedure without its text.
+        if (GenScriptMode == TGenScriptMode::gsmScripter &&
+            definition.find_first_not_of(" \t\r\n") == std::string::npos)
+          AddWriterAlert(*this, view,
+                         "Not scripted: view " + WriterObjectName(view) + " has no definition",
+                         "The view's text is missing; it was left out of the script.");
       } else {
         AddStr("-- Encrypted View definition is not available, try Decrypt With Encryption "
                "option",

@@ -7,7 +7,9 @@
 
 #include "mysql_client.h"
 #include "mysql_round_trip.h"
+#include "orvmain_runs.h"
 
+#include "core/log_file.h"
 #include "model/on_completion.h"
 #include "loader/snapshot_load.h"
 #include "model/snapshot_connection.h"
@@ -382,104 +384,6 @@ void PrintTo(const TCorpusCase& Case, std::ostream* Out) {
        << (Case.PreserveOrder ? " preserving the column order" : "");
 }
 
-/// Projects run through orvmain, in a folder of the test's own.
-class TOrvmainRuns {
-protected:
-  /// Options of every project of the test (orvmain's and the checks').
-  std::function<void(TOptions&)> FOptions;
-
-  /// A project of the pair with On Completion steps, saved into the test's folder.
-  std::string SaveProject(const std::string& Name, TBaseConnection* Source,
-                          const TMySQLTestDatabase& Target,
-                          const std::vector<std::pair<TCompAction, fs::path>>& Steps) {
-    auto project = MySQLScriptProject();
-    if (FOptions)
-      FOptions(*project->Options());
-    project->SetProjectName(Name);
-    project->SetFilePath((FFolder.Path() / "").string());
-    if (dynamic_cast<TSnapshotConnection*>(Source))
-      project->SetSourceType("TSnapshotConnection");
-    project->SourceConnection()->Assign(Source);
-    project->TargetConnection()->Assign(Target.Connection().get());
-    project->OnCompletion()->Active = !Steps.empty();
-    for (const auto& [action, file] : Steps) {
-      TCompleteItem& step = *project->OnCompletion()->Add();
-      step.SetAnAction(action);
-      step.ItemName = file.string();
-    }
-    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
-    return project->FullFileName();
-  }
-
-  /// The example project with its options, comparing Source with the live Target and no
-  /// On Completion steps; saved into the test's folder.
-  std::string SaveExampleCheck(const std::string& Name, const fs::path& Source,
-                               const TMySQLTestDatabase& Target) {
-    std::unique_ptr<TBaseProject> loaded;
-    TBaseProject::CreateAndLoadProject(fs::absolute("examples/Example.xlp").string(),
-                                       TProjectType::ptSchemaCompare, loaded, nullptr);
-    auto* project = dynamic_cast<TSchemaCompareProject*>(loaded.get());
-    EXPECT_TRUE(project) << "examples/Example.xlp does not load";
-    if (!project)
-      return {};
-    project->SetProjectName(Name);
-    project->SetFilePath((FFolder.Path() / "").string());
-    static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = Source.string();
-    project->SetTargetType("TMySQLConnection");
-    project->TargetConnection()->Assign(Target.Connection().get());
-    project->OnCompletion()->Clear();
-    project->OnCompletion()->Active = false;
-    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
-    return project->FullFileName();
-  }
-
-  /// The differences between a snapshot and the database, compared in this process with the
-  /// example project's options.
-  std::string SnapshotDifferences(const fs::path& Snapshot, const TMySQLTestDatabase& Db) {
-    std::unique_ptr<TBaseProject> loaded;
-    TBaseProject::CreateAndLoadProject(fs::absolute("examples/Example.xlp").string(),
-                                       TProjectType::ptSchemaCompare, loaded, nullptr);
-    auto* project = dynamic_cast<TSchemaCompareProject*>(loaded.get());
-    if (!project)
-      return "examples/Example.xlp does not load";
-    TSnapshotConnection connection;
-    connection.Filename = Snapshot.string();
-    connection.SetLoadType(TLoadType::ltMySQL);
-    TSnapshotLoad load(nullptr);
-    load.LoadOptions = project->Options();
-    if (!load.OpenConnection(&connection) || !load.LoadSchema())
-      return "snapshot load failed: " + load.ErrorMsg();
-    std::unique_ptr<TSchema> target = LoadMySQL(Db, *project->Options());
-    if (!target)
-      return "load failed";
-    project->SetSourceSchema(load.TakeSchema(), false);
-    project->SetTargetSchema(std::move(target), false);
-    TCompareEngine engine(project);
-    if (!engine.CompareSchemas())
-      return "compare failed: " + engine.ErrorMsg();
-    return DifferenceText(*engine.CompareResults());
-  }
-
-  /// orvmain's exit status for the project, run unattended.
-  int RunProject(const std::string& File) {
-    const int status = RunOrvmain(FFolder / "orv", {"/Q:2", File});
-    EXPECT_TRUE(status == 0 || status == 5) << "orvmain exit status " << status << "\n"
-                                            << ReadFileText(FFolder / "orv" / "stderr.txt");
-    return status;
-  }
-
-  /// Every log orvmain wrote for the project Name.
-  std::string ProjectLog(const std::string& Name) {
-    std::string text;
-    for (const auto& entry : fs::recursive_directory_iterator(FFolder.Path()))
-      if (entry.path().filename() == "SQLLarchLog_" + Name + ".log")
-        text += ReadFileText(entry.path());
-    return text + ReadFileText(FFolder / "orv" / "stdout.txt");
-  }
-
-  TTempFolder FFolder;
-};
-
 class MySQLCorpusRoundTripTest : public ::testing::TestWithParam<TCorpusCase>,
                                  protected TOrvmainRuns {
 protected:
@@ -699,6 +603,36 @@ TEST_F(MySQLIncompleteScriptTest, AViewWithoutADefinitionIsNamedAndTheRestIsWrit
   EXPECT_NE(text.find("CREATE TABLE `orders`"), std::string::npos) << text;
   EXPECT_NE(text.find("-- ** ERROR ** View big_orders has no definition"), std::string::npos) << text;
   EXPECT_EQ(text.find("CREATE VIEW `big_orders`"), std::string::npos) << text;
+
+  // The console and the log name the view and say that the script is incomplete; the run
+  // still ends as one that found differences.
+  EXPECT_EQ(status, 5);
+  const std::string console = ReadFileText(FFolder / "orv" / "stderr.txt");
+  const std::string left_out = "Project \"Incomplete\": script alert: View big_orders has no definition: it "
+                               "is left out and the script is incomplete";
+  const std::string incomplete = "Project \"Incomplete\": the sync script is incomplete (1 critical alert)";
+  for (const std::string& line : {left_out, incomplete}) {
+    EXPECT_NE(console.find(line), std::string::npos) << console;
+    EXPECT_NE(ProjectLog("Incomplete").find(line), std::string::npos) << ProjectLog("Incomplete");
+  }
+
+  // Deployed by the command line itself (/R): the script runs without an error, the console
+  // and the log say what it left out, and the view still missing keeps the run from 0.
+  const std::string deployed = SaveProject("IncompleteDeployed", &from_snapshot, db, {});
+  EXPECT_EQ(RunOrvmain(FFolder / "orv", {"/Q:2", "/R", deployed}), 5)
+      << ReadFileText(FFolder / "orv" / "stderr.txt");
+  const std::string deploy_console = ReadFileText(FFolder / "orv" / "stderr.txt");
+  const std::string deploy_log = ProjectLog("IncompleteDeployed");
+  EXPECT_NE(deploy_log.find("Deployment script completed with 0 error(s)"), std::string::npos) << deploy_log;
+  for (std::string line : {left_out, incomplete}) {
+    line.replace(line.find("Incomplete"), std::string("Incomplete").size(), "IncompleteDeployed");
+    EXPECT_NE(deploy_console.find(line), std::string::npos) << deploy_console;
+    EXPECT_NE(deploy_log.find(line), std::string::npos) << deploy_log;
+  }
+  EXPECT_EQ(QueryRows(db, "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                          "TABLE_NAME = 'orders'"),
+            std::vector<std::string>{"1"})
+      << "the rest of the script ran";
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "script/mysql/mysql_table_script.h"
 
 #include "compare/compare_result_group.h"
+#include "compare/depend_sorter.h"
+#include "script/compare_links.h"
 #include "model/dependency.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_column.h"
@@ -453,10 +455,21 @@ TEST_F(TDecisions, ADroppedColumnDropsOnlyTheChecksOverIt) {
   TMySQL_MakeScriptEngine engine(nullptr);
   engine.SetProject(Project.get());
   engine.DropAndRecreateKey(&c, &c, sides.Source, sides.Target, {.DropOnly = true});
+  // The comparison asks for the same check's drop, as it does for a check the source lacks:
+  // one drop is asked for in all.
+  auto* chk_c = sides.Target->CheckConstraints().As<TMySQLConstraint>(0);
+  ProtectDrop(engine.Scripter()->DependSortDrop(), chk_c, sides.Target, TDescription::tdDropConstraint);
   std::vector<std::string> dropped;
+  const auto add = [&](const TDependItem& Step) {
+    if (Step.TgtDepend)
+      dropped.push_back(EnumName(Step.DropAction) + " " + Step.TgtDepend->DisplayName());
+  };
   for (TObject* item : *engine.Scripter()->DependentList())
-    if (auto* step = dynamic_cast<TDependItem*>(item); step && step->TgtDepend)
-      dropped.push_back(EnumName(step->DropAction) + " " + step->TgtDepend->DisplayName());
+    if (auto* step = dynamic_cast<TDependItem*>(item))
+      add(*step);
+  const TDependSorter2& sorter = *engine.Scripter()->DependSortDrop();
+  for (int i = 0; i < sorter.ProtectedCount(); ++i)
+    add(sorter.ProtectedItem(i));
   EXPECT_EQ(dropped, std::vector<std::string>{"tdDropConstraint chk_c"});
 }
 

@@ -591,6 +591,38 @@ TEST_F(TOracleCases, DropHeadsHaveNoExistenceGuard) {
     EXPECT_EQ(c.Writer->DescribeName(2), c.Expected);
 }
 
+// A code object whose text is missing would be a bare CREATE OR REPLACE the server refuses:
+// it is left out with an alert naming it, and no statement is written for it.
+TEST_F(TOracleCases, CodeObjectsWithoutADefinitionAreLeftOutWithAnAlert) {
+  struct TCase {
+    std::unique_ptr<TOracleScript> Writer;
+    TBasicObject* Object;
+    const char* Definition;
+    const char* Alert;
+  };
+  std::vector<TCase> cases;
+  cases.push_back({Run.Make<TOracleViewScript>(HR.EmpDetailsView, M::gsmScripter), HR.EmpDetailsView, "",
+                   "The view \"HR\".\"EMP_DETAILS_VIEW\" is left out: it has no definition"});
+  cases.push_back({Run.Make<TOracleSPScript>(HR.AddJobHistory, M::gsmScripter), HR.AddJobHistory,
+                   " \n-- nothing here\n", "The procedure \"HR\".\"ADD_JOB_HISTORY\" is left out: it has no definition"});
+  cases.push_back({Run.Make<TOracleFuncScript>(HR.GetSalary, M::gsmScripter), HR.GetSalary, " ",
+                   "The function \"HR\".\"GET_SALARY\" is left out: it has no definition"});
+  cases.push_back({Run.Make<TOracleTriggerScript>(HR.UpdateJobHistory, M::gsmScripter), HR.UpdateJobHistory,
+                   "\r\n/* none */", "The trigger \"HR\".\"UPDATE_JOB_HISTORY\" is left out: it has no definition"});
+  for (TCase& c : cases) {
+    SCOPED_TRACE(c.Alert);
+    Run.Alerts.Clear();
+    auto& object = dynamic_cast<TBaseDefinition&>(*c.Object);
+    object.SetDefinition(c.Definition);
+    object.MappedDef.clear();
+    EXPECT_TRUE(c.Writer->Describe());
+    EXPECT_FALSE(Contains(Text(*c.Writer), "CREATE")) << Text(*c.Writer);
+    ASSERT_EQ(Run.Alerts.Count(), 1);
+    EXPECT_EQ(Run.Alerts.Items(0)->AlertType, TErrorState::esBad);
+    EXPECT_EQ(Run.Alerts.Items(0)->Msg, c.Alert);
+  }
+}
+
 TEST_F(TOracleCases, MaterializedViewsAndSynonyms) {
   auto* mview = dynamic_cast<TOracleMaterializedView*>(HR.EmpMView);
   TOracleMaterializedView target;
