@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <cstring>
+
 namespace orv {
 
 using DCText::InList;
@@ -167,11 +169,8 @@ static void Unescape(std::string_view Text, std::string& Out) {
   }
 }
 
-/// The value of one COPY field: the field itself when it has no escape, else its unescaped
-/// text (bytea as its bytes) in Scratch.
+/// The unescaped text of a COPY field that holds an escape (bytea as its bytes), in Scratch.
 static std::string_view CopyFieldValue(std::string_view Field, bool Binary, std::string& Scratch) {
-  if (Field.find('\\') == std::string_view::npos)
-    return Field;
   Unescape(Field, Scratch);
   // bytea arrives as its hexadecimal text output.
   if (Binary && Scratch.starts_with("\\x")) {
@@ -191,13 +190,31 @@ static void ForEachCopyField(std::string_view Line, const std::vector<TFieldPlan
                              TEach&& Each) {
   if (Cells.size() < Plans.size())
     Cells.resize(Plans.size());
-  size_t start = 0;
+  const char* at = Line.data();
+  const char* const end = at + Line.size();
   for (size_t index = 0; index < Plans.size(); ++index) {
-    const size_t tab = Line.find('\t', start);
-    const std::string_view field = Line.substr(start, tab == std::string_view::npos ? Line.size() - start : tab - start);
-    start = tab == std::string_view::npos ? Line.size() : tab + 1;
+    // Most fields are short: one walk finds both the field's end and whether it holds an
+    // escape, where two searches would cost more. A long field is searched instead.
+    constexpr ptrdiff_t kWalked = 64;
+    const char* stop = at;
+    const char* const walk_end = end - at > kWalked ? at + kWalked : end;
+    bool escaped = false;
+    while (stop != walk_end && *stop != '\t') {
+      escaped |= *stop == '\\';
+      ++stop;
+    }
+    if (stop == walk_end && stop != end) {
+      const void* tab = std::memchr(stop, '\t', static_cast<size_t>(end - stop));
+      const char* field_end = tab ? static_cast<const char*>(tab) : end;
+      escaped = escaped || std::memchr(stop, '\\', static_cast<size_t>(field_end - stop)) != nullptr;
+      stop = field_end;
+    }
+    const std::string_view field(at, static_cast<size_t>(stop - at));
+    at = stop == end ? end : stop + 1;
     if (field == "\\N")
       Each(index, true, std::string_view());
+    else if (!escaped)
+      Each(index, false, field);
     else
       Each(index, false, CopyFieldValue(field, Plans[index].Store == TFieldStore::fsBinary, Cells[index].Data));
   }
