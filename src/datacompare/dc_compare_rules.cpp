@@ -16,6 +16,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace orv {
 
@@ -423,13 +424,20 @@ int TBaseDCEngine::CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const 
   const TBaseDataReader& right = BothSource ? *FSrcReader : *FTgtReader;
   const DCValue::TServerMode left_mode = BothTarget ? FTgtMode : FSrcMode;
   const DCValue::TServerMode right_mode = BothSource ? FSrcMode : FTgtMode;
-  TRuleContext context{left,      right,          FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
-                       left_mode, right_mode,     FSqlServerMySQLPair && !BothSource && !BothTarget,
-                       FOracleSide, &FSpatialColumns};
   const std::array<bool, 256>& left_text = BothTarget ? FTgtTextTypes : FSrcTextTypes;
   const std::array<bool, 256>& right_text = BothSource ? FSrcTextTypes : FTgtTextTypes;
-  context.SourceTextTypes = &left_text;
-  context.TargetTextTypes = &right_text;
+  // Made only for a key the integer test below does not settle.
+  std::optional<TRuleContext> rules;
+  auto context = [&]() -> const TRuleContext& {
+    if (!rules) {
+      rules.emplace(TRuleContext{left, right, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
+                                 left_mode, right_mode, FSqlServerMySQLPair && !BothSource && !BothTarget,
+                                 FOracleSide, &FSpatialColumns});
+      rules->SourceTextTypes = &left_text;
+      rules->TargetTextTypes = &right_text;
+    }
+    return *rules;
+  };
   (void)Table;
   for (const TKeyField& key : FKeyFields) {
     const TDCColumn& column = *key.Column;
@@ -447,7 +455,7 @@ int TBaseDCEngine::CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const 
         return x < y ? -1 : 1;
       continue;
     }
-    switch (KeyOrder(a, b, column, key.ColumnIndex, context)) {
+    switch (KeyOrder(a, b, column, key.ColumnIndex, context())) {
     case TValueOrder::voLess:
       return -1;
     case TValueOrder::voGreater:
