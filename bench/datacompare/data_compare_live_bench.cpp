@@ -12,6 +12,8 @@
 // On a machine loaded by others one read and one compare say little: ORV_DC_LIVE_BENCH_REPEATS=N
 // runs the sorted read and the compare N times in turn; the times are then the medians, and
 // best_ratio is the best compare beside the best read (the runs the load disturbed least).
+// cpu_ratio sets the client's CPU time of the compare beside that of the sorted read, a figure
+// the load of others on the machine hardly moves.
 
 #include "datacompare/dc_engine.h"
 #include "datacompare/mysql_data_reader.h"
@@ -79,9 +81,11 @@ int Repeats() {
 
 /// The times of the repeated runs, for their medians and the best of each.
 struct TRepeatedFigures {
-  std::vector<double> Read, Compare, Cpu, Script;
-  void Add(double ReadSeconds, double CompareSeconds, double CpuSeconds, double ScriptSeconds) {
+  std::vector<double> Read, ReadCpu, Compare, Cpu, Script;
+  void Add(double ReadSeconds, double ReadCpuSeconds, double CompareSeconds, double CpuSeconds,
+           double ScriptSeconds) {
     Read.push_back(ReadSeconds);
+    ReadCpu.push_back(ReadCpuSeconds);
     Compare.push_back(CompareSeconds);
     Cpu.push_back(CpuSeconds);
     Script.push_back(ScriptSeconds);
@@ -220,7 +224,13 @@ void ReportFigures(benchmark::State& State, const TRunFigures& Figures, int64_t 
   State.counters["rows"] = static_cast<double>(Rows);
   State.counters["runs"] = static_cast<double>(Runs.Read.size());
   State.counters["compare_s"] = compare;
-  State.counters["compare_cpu_s"] = TRepeatedFigures::Median(Runs.Cpu);
+  const double compare_cpu = TRepeatedFigures::Median(Runs.Cpu);
+  const double read_cpu = TRepeatedFigures::Median(Runs.ReadCpu);
+  State.counters["compare_cpu_s"] = compare_cpu;
+  // The client's CPU beside that of the bare sorted read: what the load of others on the
+  // machine cannot stretch, where the wall-time ratio follows the servers' pace and the load.
+  State.counters["sorted_read_cpu_s"] = read_cpu;
+  State.counters["cpu_ratio"] = read_cpu > 0 ? compare_cpu / read_cpu : 0;
   State.counters["script_s"] = script;
   State.counters["script_bytes"] = static_cast<double>(Figures.ScriptBytes);
   State.counters["sorted_read_s"] = read;
@@ -333,11 +343,13 @@ void LivePostgreSQLRun(benchmark::State& State) {
   for (auto _ : State) {
     for (int run = 0; run < Repeats(); ++run) {
       auto start = std::chrono::steady_clock::now();
+      const double read_cpu_start = ProcessCpuSeconds();
       int64_t read_source = 0, read_target = 0;
       std::thread other([&] { read_target = PgCopyRead(server.Params, target); });
       read_source = PgCopyRead(server.Params, source);
       other.join();
       const double read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double read_cpu = ProcessCpuSeconds() - read_cpu_start;
       start = std::chrono::steady_clock::now();
       {
         auto connection = db::CreateConnection(db::TDbProvider::dpPostgres);
@@ -360,7 +372,7 @@ void LivePostgreSQLRun(benchmark::State& State) {
       };
       TPostgreSQL_Data_MakeScriptEngine script(nullptr);
       figures = RunEngine(make(source), make(target), project, script);
-      runs.Add(read_seconds, figures.Seconds, figures.CpuSeconds, figures.ScriptSeconds);
+      runs.Add(read_seconds, read_cpu, figures.Seconds, figures.CpuSeconds, figures.ScriptSeconds);
       benchmark::DoNotOptimize(read_source + read_target);
       }
     State.SetIterationTime(TRepeatedFigures::Median(runs.Compare));
@@ -455,11 +467,13 @@ void LiveMariaDBRun(benchmark::State& State) {
   for (auto _ : State) {
     for (int run = 0; run < Repeats(); ++run) {
       const auto start = std::chrono::steady_clock::now();
+      const double read_cpu_start = ProcessCpuSeconds();
       int64_t read_source = 0, read_target = 0;
       std::thread other([&] { read_target = MyOrderedRead(server.Params, target); });
       read_source = MyOrderedRead(server.Params, source);
       other.join();
       const double read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double read_cpu = ProcessCpuSeconds() - read_cpu_start;
       TDataCompareProject project;
       MapPair(project.MappedTables(), source, target);
       auto make = [&](const std::string& Database) {
@@ -469,7 +483,7 @@ void LiveMariaDBRun(benchmark::State& State) {
       };
       TMySQL_Data_MakeScriptEngine script(nullptr);
       figures = RunEngine(make(source), make(target), project, script);
-      runs.Add(read_seconds, figures.Seconds, figures.CpuSeconds, figures.ScriptSeconds);
+      runs.Add(read_seconds, read_cpu, figures.Seconds, figures.CpuSeconds, figures.ScriptSeconds);
       benchmark::DoNotOptimize(read_source + read_target);
       }
     State.SetIterationTime(TRepeatedFigures::Median(runs.Compare));

@@ -16,6 +16,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace orv {
 
@@ -155,6 +156,15 @@ struct TRuleContext {
   bool OracleSide;
   /// Per mapped column, whether both sides are spatial; nil: worked out from the column.
   const std::vector<char>* Spatial = nullptr;
+  /// Per value type, the sides' KnownStrTypes answers; nil: asked of the reader.
+  const std::array<bool, 256>* SourceTextTypes = nullptr;
+  const std::array<bool, 256>* TargetTextTypes = nullptr;
+  bool SourceText(uint8_t ValType) const {
+    return SourceTextTypes ? (*SourceTextTypes)[ValType] : Source.KnownStrTypes(ValType);
+  }
+  bool TargetText(uint8_t ValType) const {
+    return TargetTextTypes ? (*TargetTextTypes)[ValType] : Target.KnownStrTypes(ValType);
+  }
   bool IsSpatial(const TDCColumn& Column, int Index) const {
     if (Spatial && Index >= 0 && static_cast<size_t>(Index) < Spatial->size())
       return (*Spatial)[static_cast<size_t>(Index)] != 0;
@@ -257,8 +267,8 @@ int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& C
                     const TRuleContext& C) {
   // Integer keys, the common case, meet none of the rules below: they compare as numbers at
   // once, without the text and type tests every key field would otherwise pass through.
-  if (IsIntegerCode(S.ValType) && IsIntegerCode(T.ValType) && !C.Source.KnownStrTypes(S.ValType) &&
-      !C.Target.KnownStrTypes(T.ValType) && !C.IsSpatial(Column, Index) && S.ValType != 39 && T.ValType != 39 &&
+  if (IsIntegerCode(S.ValType) && IsIntegerCode(T.ValType) && !C.SourceText(S.ValType) &&
+      !C.TargetText(T.ValType) && !C.IsSpatial(Column, Index) && S.ValType != 39 && T.ValType != 39 &&
       !Column.IsSrcGUID && !Column.IsTgtGUID)
     return Sign(NumberAsInt(S), NumberAsInt(T));
   if (C.IsSpatial(Column, Index))
@@ -273,9 +283,9 @@ int KeyValueCompare(const TLarchData& S, const TLarchData& T, const TDCColumn& C
     return *r;
   const bool case_sensitive = C.Options && !C.Options->IgnoreKeyCase;
   if (case_sensitive && !C.Options->ConvertToCRLF && IsWideTextCode(S.ValType) && IsWideTextCode(T.ValType) &&
-      C.Source.KnownStrTypes(S.ValType) && C.Target.KnownStrTypes(T.ValType))
+      C.SourceText(S.ValType) && C.TargetText(T.ValType))
     return CompareUtf16CodePoints(S.Value, T.Value);
-  if (C.Source.KnownStrTypes(S.ValType) || C.Target.KnownStrTypes(T.ValType))
+  if (C.SourceText(S.ValType) || C.TargetText(T.ValType))
     return CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options);
   const bool oracle = C.OracleSide;
   if (IsIntegerCode(T.ValType))
@@ -336,11 +346,11 @@ TValueOrder FieldValueCompare(const TLarchData& S, const TLarchData& T, const TD
     return SameOrDiffers(
         CompareTexts(TextOf(S, C.SourceMode), TextOf(T, C.TargetMode), case_sensitive, C.Options) == 0);
   };
-  if (C.Source.KnownStrTypes(S.ValType) || C.Target.KnownStrTypes(T.ValType))
+  if (C.SourceText(S.ValType) || C.TargetText(T.ValType))
     return same_texts();
   if (C.Source.ConvertTo == TCvtTo::cvtSQLSvr &&
       (C.Target.ConvertTo == TCvtTo::cvtMySQL || C.Target.ConvertTo == TCvtTo::cvtOracle) &&
-      (S.ValType == 15 || S.ValType == 16) && C.Target.KnownStrTypes(T.ValType))
+      (S.ValType == 15 || S.ValType == 16) && C.TargetText(T.ValType))
     return SameOrDiffers(ShortestFloatText(NumberAsDouble(S)) == TextOf(T, C.TargetMode));
   if ((S.ValType == 15 || S.ValType == 16) && S.NumForm[1] == -1)
     // A real beside a double: both as doubles, where a real is exact.
@@ -379,9 +389,20 @@ void TBaseDCEngine::PrepareColumnFacts(const TDCTable& Table) {
   FKeyFields.clear();
   for (const TDCColumn* column : Table.IndexCols()) {
     const int index = column->Index();
-    FKeyFields.push_back({column, index, index >= 0 && static_cast<size_t>(index) < FLayout.FieldOf.size()
-                                             ? FLayout.FieldOf[static_cast<size_t>(index)]
-                                             : -1});
+    const bool spatial = index >= 0 && static_cast<size_t>(index) < FSpatialColumns.size()
+                             ? FSpatialColumns[static_cast<size_t>(index)] != 0
+                             : IsSpatialType(column->SrcType(), column->SrcBaseType) &&
+                                   IsSpatialType(column->TgtType(), column->TgtBaseType);
+    FKeyFields.push_back({column, index,
+                          index >= 0 && static_cast<size_t>(index) < FLayout.FieldOf.size()
+                              ? FLayout.FieldOf[static_cast<size_t>(index)]
+                              : -1,
+                          !spatial && !column->IsSrcGUID && !column->IsTgtGUID});
+  }
+  for (int code = 0; code < 256; ++code) {
+    const auto type = static_cast<uint8_t>(code);
+    FSrcTextTypes[static_cast<size_t>(code)] = FSrcReader && FSrcReader->KnownStrTypes(type);
+    FTgtTextTypes[static_cast<size_t>(code)] = FTgtReader && FTgtReader->KnownStrTypes(type);
   }
 }
 
@@ -403,16 +424,38 @@ int TBaseDCEngine::CompareKeyRows(const TLarchRow& A, const TLarchRow& B, const 
   const TBaseDataReader& right = BothSource ? *FSrcReader : *FTgtReader;
   const DCValue::TServerMode left_mode = BothTarget ? FTgtMode : FSrcMode;
   const DCValue::TServerMode right_mode = BothSource ? FSrcMode : FTgtMode;
-  const TRuleContext context{left,      right,          FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
-                             left_mode, right_mode,     FSqlServerMySQLPair && !BothSource && !BothTarget,
-                             FOracleSide, &FSpatialColumns};
+  const std::array<bool, 256>& left_text = BothTarget ? FTgtTextTypes : FSrcTextTypes;
+  const std::array<bool, 256>& right_text = BothSource ? FSrcTextTypes : FTgtTextTypes;
+  // Made only for a key the integer test below does not settle.
+  std::optional<TRuleContext> rules;
+  auto context = [&]() -> const TRuleContext& {
+    if (!rules) {
+      rules.emplace(TRuleContext{left, right, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
+                                 left_mode, right_mode, FSqlServerMySQLPair && !BothSource && !BothTarget,
+                                 FOracleSide, &FSpatialColumns});
+      rules->SourceTextTypes = &left_text;
+      rules->TargetTextTypes = &right_text;
+    }
+    return *rules;
+  };
   (void)Table;
   for (const TKeyField& key : FKeyFields) {
     const TDCColumn& column = *key.Column;
     const int field = key.Field;
     if (field < 0 || static_cast<size_t>(field) >= A.size() || static_cast<size_t>(field) >= B.size())
       throw std::out_of_range("the key column " + column.SrcCol + " has no field in the row");
-    switch (KeyOrder(A[static_cast<size_t>(field)], B[static_cast<size_t>(field)], column, key.ColumnIndex, context)) {
+    const TLarchData& a = A[static_cast<size_t>(field)];
+    const TLarchData& b = B[static_cast<size_t>(field)];
+    // Integer keys, nearly every key, as the first of the key rules has them: by their numbers.
+    if (key.PlainInteger && !a.IsNull() && !b.IsNull() && IsIntegerCode(a.ValType) && IsIntegerCode(b.ValType) &&
+        !left_text[a.ValType] && !right_text[b.ValType]) {
+      const int64_t x = NumberAsInt(a);
+      const int64_t y = NumberAsInt(b);
+      if (x != y)
+        return x < y ? -1 : 1;
+      continue;
+    }
+    switch (KeyOrder(a, b, column, key.ColumnIndex, context())) {
     case TValueOrder::voLess:
       return -1;
     case TValueOrder::voGreater:
@@ -463,6 +506,12 @@ TRowOutcome TBaseDCEngine::CompareFields(const TDCTable& Table) {
   if (StopCompare)
     return result;
   try {
+    // Made once for the row: the rules of every field read the same options and facts.
+    TRuleContext context{*FSrcReader, *FTgtReader, FLoadOptions ? FLoadOptions->GetDataCompareOptions() : nullptr,
+                         FSrcMode,    FTgtMode,    FSqlServerMySQLPair,
+                         FOracleSide, &FSpatialColumns};
+    context.SourceTextTypes = &FSrcTextTypes;
+    context.TargetTextTypes = &FTgtTextTypes;
     const TDC_Columns& columns = Table.MappedCols();
     for (int index = 0; index < columns.Count(); ++index) {
       const TDCColumn& column = *columns.Items(index);
@@ -471,8 +520,14 @@ TRowOutcome TBaseDCEngine::CompareFields(const TDCTable& Table) {
         continue;
       if (static_cast<size_t>(p) >= FSrcRecData.size() || static_cast<size_t>(p) >= FTgtRecData.size())
         throw std::out_of_range("the column " + column.SrcCol + " has no field in the row");
-      const TValueOrder order =
-          CompareValues(FSrcRecData[static_cast<size_t>(p)], FTgtRecData[static_cast<size_t>(p)], false, column, index);
+      const TLarchData& source = FSrcRecData[static_cast<size_t>(p)];
+      const TLarchData& target = FTgtRecData[static_cast<size_t>(p)];
+      // Two values, neither NULL, of one type, form and bytes are the same under every rule;
+      // most fields of most rows are, and are settled here without the rules' tests.
+      if (((source.Status | target.Status) & 1) == 0 && source.ValType == target.ValType &&
+          source.NumForm == target.NumForm && source.Value == target.Value)
+        continue;
+      const TValueOrder order = FieldValueCompare(source, target, column, index, context);
       if (order == TValueOrder::voSame || order == TValueOrder::voBothNull)
         continue;
       result = TRowOutcome::roDifferent;

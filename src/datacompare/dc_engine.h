@@ -176,8 +176,14 @@ private:
     const TDCColumn* Column = nullptr;
     int ColumnIndex = -1;
     int Field = -1;
+    /// Neither spatial nor a GUID on either side: two integer values of it compare as numbers.
+    bool PlainInteger = false;
   };
   std::vector<TKeyField> FKeyFields;
+  /// Per value type, whether the source's and the target's reader compare it as text: their
+  /// answers, asked once per table instead of for every value.
+  std::array<bool, 256> FSrcTextTypes{};
+  std::array<bool, 256> FTgtTextTypes{};
   void PrepareColumnFacts(const TDCTable& Table);
   TDC_Result* FCurrentResult = nullptr;
   int FCurrentTableNum = 0;

@@ -6,6 +6,12 @@
 
 #include <fmt/format.h>
 
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orv {
 
 using DCText::InList;
@@ -167,11 +173,8 @@ static void Unescape(std::string_view Text, std::string& Out) {
   }
 }
 
-/// The value of one COPY field: the field itself when it has no escape, else its unescaped
-/// text (bytea as its bytes) in Scratch.
+/// The unescaped text of a COPY field that holds an escape (bytea as its bytes), in Scratch.
 static std::string_view CopyFieldValue(std::string_view Field, bool Binary, std::string& Scratch) {
-  if (Field.find('\\') == std::string_view::npos)
-    return Field;
   Unescape(Field, Scratch);
   // bytea arrives as its hexadecimal text output.
   if (Binary && Scratch.starts_with("\\x")) {
@@ -191,16 +194,60 @@ static void ForEachCopyField(std::string_view Line, const std::vector<TFieldPlan
                              TEach&& Each) {
   if (Cells.size() < Plans.size())
     Cells.resize(Plans.size());
-  size_t start = 0;
-  for (size_t index = 0; index < Plans.size(); ++index) {
-    const size_t tab = Line.find('\t', start);
-    const std::string_view field = Line.substr(start, tab == std::string_view::npos ? Line.size() - start : tab - start);
-    start = tab == std::string_view::npos ? Line.size() : tab + 1;
+  const size_t count = Plans.size();
+  size_t index = 0;
+  size_t start = 0; // of the field being read
+  bool escaped = false;
+  auto emit = [&](size_t End) {
+    const std::string_view field = Line.substr(start, End - start);
     if (field == "\\N")
       Each(index, true, std::string_view());
+    else if (!escaped)
+      Each(index, false, field);
     else
       Each(index, false, CopyFieldValue(field, Plans[index].Store == TFieldStore::fsBinary, Cells[index].Data));
+    ++index;
+    escaped = false;
+  };
+  const char* const data = Line.data();
+  const size_t size = Line.size();
+  size_t at = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: where the tabs are that end the fields, and whether a field holds
+  // a backslash that starts an escape, from one pass over the line.
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i slash = _mm_set1_epi8('\\');
+  for (; at + 16 <= size && index < count; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    auto tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)));
+    auto slashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, slash)));
+    while (tabs != 0 && index < count) {
+      const auto bit = static_cast<unsigned>(std::countr_zero(tabs));
+      const unsigned up_to_tab = (2u << bit) - 1;
+      escaped = escaped || (slashes & up_to_tab) != 0;
+      emit(at + bit);
+      start = at + bit + 1;
+      slashes &= ~up_to_tab;
+      tabs &= tabs - 1;
+    }
+    escaped = escaped || slashes != 0;
   }
+#endif
+  for (; at < size && index < count; ++at) {
+    if (data[at] == '\t') {
+      emit(at);
+      start = at + 1;
+    } else {
+      escaped = escaped || data[at] == '\\';
+    }
+  }
+  // The last field runs to the end of the line; the fields a short line lacks are empty.
+  if (index < count) {
+    emit(size);
+    start = size;
+  }
+  while (index < count)
+    emit(size);
 }
 
 void TPGDataReader::ParseCopyLine(std::string_view Line, db::TDbRow& Cells) const {

@@ -265,15 +265,29 @@ static unsigned char WidenBytes(const char* In, size_t Size, char* Out) {
   unsigned char seen = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  __m128i any = zero;
-  for (; k + 16 <= Size; k += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + k));
-    any = _mm_or_si128(any, bytes);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * k), _mm_unpacklo_epi8(bytes, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * k + 16), _mm_unpackhi_epi8(bytes, zero));
+  auto widen16 = [&](size_t At) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + At));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * At), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * At + 16), _mm_unpackhi_epi8(bytes, zero));
+    return bytes;
+  };
+  if (Size >= 16) {
+    __m128i any = zero;
+    for (; k + 16 <= Size; k += 16)
+      any = _mm_or_si128(any, widen16(k));
+    // The tail as the last sixteen bytes, overlapping what is done: the same units again.
+    if (k < Size)
+      any = _mm_or_si128(any, widen16(Size - 16));
+    return _mm_movemask_epi8(any) != 0 ? 0x80 : 0;
   }
-  if (_mm_movemask_epi8(any) != 0)
-    seen = 0x80;
+  if (Size >= 8) {
+    // Most values are short: two eight-byte pieces, overlapping, cover them.
+    const __m128i head = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(In));
+    const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(In + Size - 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), _mm_unpacklo_epi8(head, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * (Size - 8)), _mm_unpacklo_epi8(tail, zero));
+    return _mm_movemask_epi8(_mm_or_si128(head, tail)) != 0 ? 0x80 : 0;
+  }
 #endif
   for (; k < Size; ++k) {
     seen |= static_cast<unsigned char>(In[k]);
@@ -292,13 +306,9 @@ static void WideBytes(std::string_view Data, std::string& Out) {
 }
 
 /// WideBytes of CanonicalTemporalText(Text), written straight into Out: the pieces of an ASCII
-/// value are widened where they lie, so a date or time costs no temporary text.
+/// value are widened where they lie, so a date or time costs no temporary text. Whether the
+/// value was ASCII is told by the widening itself; one that was not is made again by decoding.
 static void WideTemporal(std::string_view Text, std::string& Out) {
-  for (char c : Text)
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      WideBytes(CanonicalTemporalText(Text), Out);
-      return;
-    }
   const TTemporalSplit split = SplitTemporal(Text);
   const std::string_view head = Text.substr(0, split.HeadEnd);
   const std::string_view zone = Text.substr(split.ZoneStart);
@@ -309,18 +319,22 @@ static void WideTemporal(std::string_view Text, std::string& Out) {
     *out++ = C;
     *out++ = '\0';
   };
-  WidenBytes(head.data(), head.size(), out);
+  unsigned char seen = WidenBytes(head.data(), head.size(), out);
   if (head.size() > 10 && head[10] == 'T' && IsDigit(head[9]))
     out[20] = ' ';
   out += 2 * head.size();
   for (size_t k = 0; k < zone.size(); ++k) {
     if (k == colon_at)
       put(':');
+    seen |= static_cast<unsigned char>(zone[k]);
     put(zone[k]);
   }
   if (split.AddMinutes)
     for (char c : std::string_view(":00"))
       put(c);
+  // Between the head and the zone lie only the fraction's trailing zeros.
+  if (seen >= 0x80)
+    WideBytes(CanonicalTemporalText(Text), Out);
 }
 
 void StoreFieldValue(const TFieldPlan& Plan, std::string_view Data, TLarchData& Field) {

@@ -323,13 +323,17 @@ void TSqlDataReader::ConvertField(size_t Index, bool Null, std::string_view Data
   }
 }
 
-void TSqlDataReader::ConvertRow(const db::TDbRow& Cells, int64_t /*RowNumber*/, TLarchRow& Row) const {
+template <typename TCells> void TSqlDataReader::ConvertCells(const TCells& Cells, TLarchRow& Row) const {
   if (Cells.size() != FPlans.size())
     throw std::runtime_error(fmt::format("Query no longer returning {} columns and expected {} columns", Cells.size(),
                                          FPlans.size()));
   Row.resize(Cells.size());
   for (size_t index = 0; index < Cells.size(); ++index)
     ConvertField(index, Cells[index].Null, Cells[index].Data, Row);
+}
+
+void TSqlDataReader::ConvertRow(const db::TDbRow& Cells, int64_t /*RowNumber*/, TLarchRow& Row) const {
+  ConvertCells(Cells, Row);
 }
 
 void TSqlDataReader::ConvertCopyLine(std::string_view Line, db::TDbRow& Cells, TLarchRow& Row) const {
@@ -460,20 +464,21 @@ void TSqlDataReader::WorkerLoop() {
   try {
     int64_t row_number = 0;
     TLarchRow previous_key;
-    bool first = true;
-    for (;;) {
-      if (!first && !FQuery->Next())
-        break;
-      first = false;
-      if (FQuery->Eof())
-        break;
+    auto take = [&](auto& Cells) {
       ++row_number;
       TLarchRow& row = NextSlot(batch, used);
-      ConvertRow(FQuery->CurrentRow(), row_number, row);
+      ConvertCells(Cells, row);
       CheckKeyOrder(row, row_number, previous_key);
-      if (used >= kBatchRows && !PushBatch(batch, used))
+      return used < kBatchRows || PushBatch(batch, used);
+    };
+    // The opened query holds its first row; the others are converted where the driver has
+    // them, without a copy of every value on the way.
+    if (!FQuery->Eof() && !take(FQuery->CurrentRow()))
+      return;
+    db::TDbRowView cells;
+    while (FQuery->NextView(cells))
+      if (!take(cells))
         return;
-    }
   } catch (...) {
     // Handed to the reader, which rethrows it when the rows before it have been taken.
     FinishBatches(batch, used, std::current_exception());

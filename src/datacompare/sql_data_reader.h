@@ -132,6 +132,8 @@ private:
   using TBatch = std::vector<TLarchRow>;
   bool OpenFull();
   void ConvertRow(const db::TDbRow& Cells, int64_t RowNumber, TLarchRow& Row) const;
+  /// The cells of a row (stored or viewed) as the stored fields of Row.
+  template <typename TCells> void ConvertCells(const TCells& Cells, TLarchRow& Row) const;
   bool ReadRow(TLarchRow& Row);
   void StartWorker();
   void StopWorker();

@@ -94,6 +94,45 @@ bool TDbQuery::Next() {
   return !FEof;
 }
 
+static void ViewsOf(const TDbRow& Row, TDbRowView& Cells) {
+  Cells.resize(Row.size());
+  for (std::size_t k = 0; k < Row.size(); ++k)
+    Cells[k] = {Row[k].Null, Row[k].Data};
+}
+
+bool TDbQuery::DoFetchView(TDbRowView& Cells, TDbRow& Scratch) {
+  if (!DoFetch(Scratch))
+    return false;
+  ViewsOf(Scratch, Cells);
+  return true;
+}
+
+bool TDbQuery::NextView(TDbRowView& Cells) {
+  if (!FActive || FEof)
+    return false;
+  if (!FStreaming) {
+    // Rows read ahead for another statement are in memory already.
+    FEof = !FetchRow();
+    if (!FEof)
+      ViewsOf(FRow, Cells);
+    return !FEof;
+  }
+  // The row is the driver's now: the kept one would read as the current row.
+  FRow.clear();
+  bool fetched = false;
+  try {
+    fetched = DoFetchView(Cells, FViewScratch);
+  } catch (...) {
+    FinishResult();
+    throw;
+  }
+  if (!fetched) {
+    FinishResult();
+    FEof = true;
+  }
+  return fetched;
+}
+
 void TDbQuery::Close() noexcept {
   FinishResult();
   FBuffered.clear();

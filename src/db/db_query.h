@@ -24,6 +24,13 @@ struct TDbCell {
   bool operator==(const TDbCell&) const = default;
 };
 using TDbRow = std::vector<TDbCell>;
+/// One value of a row read without copying it out of the driver: valid until the query moves
+/// again, or another statement runs on the connection.
+struct TDbCellView {
+  bool Null = true;
+  std::string_view Data;
+};
+using TDbRowView = std::vector<TDbCellView>;
 
 /// A statement on a connection. "?" in the text stands for the next parameter. Rows are read one
 /// at a time from the server; only the current row is held, so a result of any size reads in
@@ -86,6 +93,11 @@ public:
 
   /// The current row as the driver delivered it.
   const TDbRow& CurrentRow() const;
+  /// Moves to the next row like Next(), and gives its values in Cells as views into the
+  /// driver's own buffers where the driver has them, so that a long result costs no copy of
+  /// each value. The row is not kept: CurrentRow() and the typed readers have no row after it.
+  /// False (and Eof()) after the last row; throws EDbError when reading fails.
+  bool NextView(TDbRowView& Cells);
 
   /// MySQL and MariaDB store zero dates ("0000-00-00", "0000-00-00 00:00:00"), which are no
   /// date: by default they read as null. On, they read as their text (AsDateTime still refuses
@@ -109,6 +121,9 @@ protected:
   virtual void DoOpen() = 0;
   /// Reads the next row into Row; false when the result has no more rows.
   virtual bool DoFetch(TDbRow& Row) = 0;
+  /// Reads the next row as views into Cells (see NextView); by default through DoFetch into
+  /// Scratch, which the views then show.
+  virtual bool DoFetchView(TDbRowView& Cells, TDbRow& Scratch);
   /// Frees what the open result holds on the connection; must not throw.
   virtual void DoClose() noexcept = 0;
   /// Runs SQL() with Params() as a statement without rows; returns rows changed or -1.
@@ -126,6 +141,7 @@ private:
   std::string FSql;
   std::vector<TDbValue> FParams;
   TDbRow FRow;
+  TDbRow FViewScratch;
   bool FActive = false;
   bool FEof = true;
   // The result still holds the connection's line.

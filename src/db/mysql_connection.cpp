@@ -173,6 +173,7 @@ public:
 protected:
   void DoOpen() override;
   bool DoFetch(TDbRow& Row) override;
+  bool DoFetchView(TDbRowView& Cells, TDbRow& Scratch) override;
   void DoClose() noexcept override;
   std::int64_t DoExecSQL() override;
 
@@ -183,6 +184,11 @@ private:
   // Zero dates read as their text rather than as null (the query's option when it was opened).
   bool FKeepZeroDates = false;
   std::vector<enum_field_types> FTypes;
+
+  static constexpr std::size_t kAllColumns = static_cast<std::size_t>(-1);
+  MYSQL_ROW FetchNext();
+  /// Fills the cells of Row from the driver's row, every one or only column Only.
+  void FillRow(MYSQL_ROW Values, const unsigned long* Lengths, TDbRow& Row, std::size_t Only = kAllColumns) const;
 };
 
 class TMyConnection final : public TDbConnection {
@@ -556,8 +562,19 @@ void TMyQuery::DoOpen() {
 }
 
 bool TMyQuery::DoFetch(TDbRow& Row) {
-  if (FResult == nullptr)
+  MYSQL_ROW values = FetchNext();
+  if (values == nullptr)
     return false;
+  const unsigned long* lengths = mysql_fetch_lengths(FResult);
+  FillRow(values, lengths, Row);
+  return true;
+}
+
+/// The next row of the result, or nullptr at its end (the result then finished); throws for a
+/// failed read.
+MYSQL_ROW TMyQuery::FetchNext() {
+  if (FResult == nullptr)
+    return nullptr;
   MYSQL_ROW values = mysql_fetch_row(FResult);
   if (values == nullptr) {
     if (mysql_errno(FMy.Handle()) != 0)
@@ -566,28 +583,54 @@ bool TMyQuery::DoFetch(TDbRow& Row) {
     FResult = nullptr;
     FMy.DrainResults(SQL());
     FMy.EndStatement(SQL(), /*Throw=*/true);
-    return false;
   }
+  return values;
+}
+
+bool TMyQuery::DoFetchView(TDbRowView& Cells, TDbRow& Scratch) {
+  MYSQL_ROW values = FetchNext();
+  if (values == nullptr)
+    return false;
   const unsigned long* lengths = mysql_fetch_lengths(FResult);
-  Row.resize(FTypes.size());
+  Cells.resize(FTypes.size());
   for (std::size_t column = 0; column < FTypes.size(); ++column) {
+    TDbCellView& cell = Cells[column];
+    const enum_field_types type = FTypes[column];
+    if (values[column] == nullptr) {
+      cell = {};
+    } else if (type == MYSQL_TYPE_BIT || (!FKeepZeroDates && IsDateType(type))) {
+      // Values whose text the driver does not give as they read (bits, zero dates read as
+      // NULL): made as DoFetch makes them, in the scratch row.
+      FillRow(values, lengths, Scratch, column);
+      cell = {Scratch[column].Null, Scratch[column].Data};
+    } else {
+      cell = {false, std::string_view(values[column], lengths[column])};
+    }
+  }
+  return true;
+}
+
+void TMyQuery::FillRow(MYSQL_ROW Values, const unsigned long* Lengths, TDbRow& Row, std::size_t Only) const {
+  Row.resize(FTypes.size());
+  const std::size_t first = Only == kAllColumns ? 0 : Only;
+  const std::size_t last = Only == kAllColumns ? FTypes.size() : Only + 1;
+  for (std::size_t column = first; column < last; ++column) {
     TDbCell& cell = Row[column];
-    cell.Null = values[column] == nullptr;
+    cell.Null = Values[column] == nullptr;
     if (cell.Null) {
       cell.Data.clear();
       continue;
     }
     if (FTypes[column] == MYSQL_TYPE_BIT)
-      cell.Data = BitValueText(values[column], lengths[column]);
+      cell.Data = BitValueText(Values[column], Lengths[column]);
     else
-      cell.Data.assign(values[column], lengths[column]);
+      cell.Data.assign(Values[column], Lengths[column]);
     // A zero date is no date, unless the caller keeps it as the value it is stored as.
     if (!FKeepZeroDates && IsDateType(FTypes[column]) && cell.Data.starts_with("0000-00-00")) {
       cell.Null = true;
       cell.Data.clear();
     }
   }
-  return true;
 }
 
 void TMyQuery::DoClose() noexcept {

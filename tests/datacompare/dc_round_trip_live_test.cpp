@@ -277,6 +277,25 @@ TEST_F(PgRoundTripTest, TextKeysNullsNumbersBinaryJsonEnumsAndLongTexts) {
   RoundTrip(server, pair);
 }
 
+// Escapes the COPY stream writes far into a long field (a tab, a backslash, a newline after
+// the first 64 bytes), long fields without any and long bytea read as their characters, so
+// the script writes them back as they are stored.
+TEST_F(PgRoundTripTest, EscapesFarIntoLongFieldsReadAsTheirCharacters) {
+  ORV_REQUIRE_POSTGRES(server);
+  const std::string table = "create table esc (k integer primary key, t text, b bytea);";
+  const std::string shared =
+      "insert into esc values (1, repeat('x', 70) || E'\\t\\\\' || repeat('y', 70), "
+      "decode(repeat('ab', 40), 'hex')), (3, repeat('q', 80), decode(repeat('5c', 50), 'hex'));";
+  TPairCase pair;
+  pair.Source = table + shared +
+                "insert into esc values (2, repeat('z', 100) || E'\\n' || 'end', null), (4, E'a\\\\b', '\\x09');";
+  pair.Target = table + shared +
+                "update esc set t = repeat('x', 70) || E'\\t/' || repeat('y', 70) where k = 1;"
+                "insert into esc values (5, repeat('w', 65) || E'\\r\\\\', '\\x5c');";
+  pair.Expected = {{"esc", C{1, 2, 1, 1, true}}};
+  RoundTrip(server, pair);
+}
+
 TEST_F(PgRoundTripTest, ASideThatStopsNamesItselfTheTableAndTheServersMessage) {
   ORV_REQUIRE_POSTGRES(server);
   test::TPgTestDatabase source(server, "orv_rt_stop_src");

@@ -33,6 +33,10 @@ TEST(ReaderValuesTest, TemporalValuesAreStoredAsTheirCanonicalText) {
       {"2024-01-01", "2024-01-01"},
       {"", ""},
       {"10:00:00.5 Europe/Zürich", "10:00:00.5 Europe/Zürich"},
+      // A character beyond ASCII before the time, in a short head and in a head past sixteen
+      // bytes: the value is made again by decoding, never widened byte by byte.
+      {"é 10:00:00.50", "é 10:00:00.5"},
+      {"2024-01-01 é 10:00:00.500+02", "2024-01-01 é 10:00:00.5+02:00"},
   };
   const TFieldPlan plan = TemporalTextPlan();
   TLarchData field;
@@ -59,6 +63,12 @@ TEST(ReaderValuesTest, TextsAreStoredAsTheirUtf16WhereverANonAsciiCharacterFalls
       "\xc3\xa9" + block,
       block.substr(0, 15) + "\xc3\xa9" + block,
       block + block + "\xe2\x82\xac",
+      // Eight to fifteen bytes go as two overlapping pieces of eight.
+      block.substr(0, 8),
+      "1234567\xc3\xa9",
+      "ab\xc3\xa9" + block.substr(0, 9),
+      "\xc3\xa9" + block.substr(0, 11) + "\xc3\xa9",
+      block.substr(0, 7),
       "customer 1234 \xf0\x9f\x98\x80 and more text after it",
   };
   TLarchData field;

@@ -159,6 +159,64 @@ TEST(MySQLConnectionTest, ZeroDatesAreNullUnlessAskedForAsText) {
   EXPECT_EQ(query->AsString(0), "0000-00-00");
 }
 
+// Rows read as views into the driver's buffers hold what the stored rows hold: NULLs, bits as
+// their text, zero dates by the query's option, bytes with a NUL; also once a second statement
+// has read the rest of the result aside.
+TEST(MySQLConnectionTest, RowsReadAsViewsHoldWhatTheStoredRowsHold) {
+  ORV_REQUIRE_MARIADB(server);
+  auto connection = OpenMariaDB(server);
+  TScratchTable table(*connection, "row_views");
+  connection->ExecSQL("SET SESSION sql_mode = ''");
+  connection->ExecSQL("CREATE TABLE " + table.Quoted() +
+                      " (id int, b bit(10) NULL, d date NULL, v varchar(20) NULL, x varbinary(8) NULL)");
+  connection->ExecSQL("INSERT INTO " + table.Quoted() +
+                      " VALUES (1, b'1000000001', '0000-00-00', 'eins', x'00ff'), (2, NULL, NULL, NULL, NULL), "
+                      "(3, b'0', '2024-02-29', '', x''), (4, b'11', '1999-12-31', 'vier', x'41')");
+  const std::string select = "SELECT id, b, d, v, x FROM " + table.Quoted() + " ORDER BY id";
+  using TCells = std::vector<db::TDbCell>;
+  auto stored = [&](bool ZeroDatesAsText) {
+    auto query = connection->CreateQuery();
+    query->SetZeroDatesAsText(ZeroDatesAsText);
+    query->SetSQL(select);
+    query->Open();
+    std::vector<TCells> rows;
+    for (; !query->Eof(); query->Next())
+      rows.push_back(query->CurrentRow());
+    return rows;
+  };
+  // The first row comes with Open, the others as views; AsideAfter > 0 runs a second
+  // statement on the connection after that many views.
+  auto viewed = [&](bool ZeroDatesAsText, int AsideAfter) {
+    auto query = connection->CreateQuery();
+    query->SetZeroDatesAsText(ZeroDatesAsText);
+    query->SetSQL(select);
+    query->Open();
+    std::vector<TCells> rows{query->CurrentRow()};
+    db::TDbRowView cells;
+    int views = 0;
+    while (query->NextView(cells)) {
+      TCells row;
+      for (const db::TDbCellView& cell : cells)
+        row.push_back({cell.Null, std::string(cell.Data)});
+      rows.push_back(row);
+      if (++views == AsideAfter) {
+        EXPECT_EQ(OpenQuery(*connection, "SELECT 7")->AsInteger(0), 7);
+      }
+    }
+    EXPECT_TRUE(query->Eof());
+    EXPECT_FALSE(query->NextView(cells)) << "the end stays the end";
+    return rows;
+  };
+  for (const bool as_text : {false, true}) {
+    const std::vector<TCells> expected = stored(as_text);
+    ASSERT_EQ(expected.size(), 4u);
+    EXPECT_EQ(expected[0][2].Null, !as_text) << "the zero date by the option";
+    EXPECT_EQ(expected[0][4].Data, std::string("\0\xff", 2));
+    EXPECT_EQ(viewed(as_text, 0), expected) << "zero dates as text: " << as_text;
+    EXPECT_EQ(viewed(as_text, 1), expected) << "the rest read aside; zero dates as text: " << as_text;
+  }
+}
+
 TEST(MySQLConnectionTest, ParametersStayValuesWhateverTheyHold) {
   ORV_REQUIRE_MARIADB(server);
   auto connection = OpenMariaDB(server);
