@@ -159,13 +159,21 @@ std::string TCompareEngine::FilterCompareChars(std::string V, const std::string&
     drop += '"';
   if (dialect == TLoadType::ltOracle)
     drop += '\r';
+  std::array<bool, 256> dropped{};
+  for (char c : drop)
+    dropped[static_cast<unsigned char>(c)] = true;
+  // Most values hold nothing to drop, and quotes matter only around what would be dropped.
+  if (std::none_of(V.begin(), V.end(),
+                   [&](char c) { return dropped[static_cast<unsigned char>(c)]; }))
+    return V;
   // Quotes open and close where they are kept; inside them nothing is dropped.
   std::string r;
+  r.reserve(V.size());
   bool quoted = false;
   for (char c : V) {
     if (ClosingDown())
       return r;
-    const bool droppable = drop.find(c) != std::string::npos;
+    const bool droppable = dropped[static_cast<unsigned char>(c)];
     if ((c == '"' || c == '\'') && !droppable)
       quoted = !quoted;
     if (quoted || !droppable)
