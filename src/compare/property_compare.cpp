@@ -332,14 +332,14 @@ void TCompareEngine::AfterScalarDifference(TCompareResult& Result, const TPropIn
                            column->OrgDataType, column->GetDataType()));
     ++DataTypeChangeWarns;
   }
-  if (column && !column->OrgDefaultValue.empty() &&
-      column->OrgDefaultValue != column->DefaultValue) {
+  if (column && !column->OrgDefaultValue().empty() &&
+      column->OrgDefaultValue() != column->DefaultValue) {
     if (DefaultChangeWarns < 10)
       AddAlert(fmt::format("Default {} was converted to {} during object conversion",
-                           column->OrgDefaultValue, column->DefaultValue));
+                           column->OrgDefaultValue(), column->DefaultValue));
     else if (DefaultChangeWarns == 10)
       AddAlert(fmt::format("Many Defaults such as {} to {} have been converted",
-                           column->OrgDefaultValue, column->DefaultValue));
+                           column->OrgDefaultValue(), column->DefaultValue));
     ++DefaultChangeWarns;
   }
   const auto* basic = ClassCast<TBasicObject>(State.Source);
