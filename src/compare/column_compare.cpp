@@ -4,6 +4,7 @@
 // The name order is a view of the run; the schemas' lists keep their order.
 
 #include "compare/compare_engine.h"
+#include "compare/class_cast.h"
 
 #include "core/trace_ids.h"
 
@@ -26,7 +27,7 @@ std::vector<const TColumn*> VisibleColumns(const TBaseList& Columns) {
   std::vector<const TColumn*> columns;
   columns.reserve(Columns.Count());
   for (TObject* item : Columns)
-    if (const auto* column = dynamic_cast<const TColumn*>(item); column && !column->HiddenColumn)
+    if (const auto* column = ClassCast<TColumn>(item); column && !column->HiddenColumn)
       columns.push_back(column);
   return columns;
 }
@@ -133,9 +134,9 @@ bool TCompareEngine::ColumnLoop(const std::vector<const TColumn*>& SourceCols,
     auto column_result = std::make_unique<TCompareResult>();
     column_result->SetResultParent(&Result);
     if (!Trim(changes_a.Strings(line_idx)).empty())
-      column_result->SetSource(dynamic_cast<const TBasicObject*>(changes_a.Objects(line_idx)));
+      column_result->SetSource(ClassCast<TBasicObject>(changes_a.Objects(line_idx)));
     if (!Trim(changes_b.Strings(line_idx)).empty())
-      column_result->SetTarget(dynamic_cast<const TBasicObject*>(changes_b.Objects(line_idx)));
+      column_result->SetTarget(ClassCast<TBasicObject>(changes_b.Objects(line_idx)));
     bool compared = false;
     if (IgnorePositions) {
       // Positions read as 0 on both sides for this pass; the columns themselves stay as loaded.

@@ -1,4 +1,5 @@
 #include "compare/compare_engine.h"
+#include "compare/class_cast.h"
 #include "compare/name_fold.h"
 
 #include "compare/schema_convert.h"
@@ -71,8 +72,8 @@ static void SetNormaliserSwitches(TDefConvert& Convert, const TBaseCompareOption
   Convert.SetIgnoreWhiteSpace(Compare.IgnoreSpaces);
   Convert.SetHasOwnerMapping(MappingActive);
   Convert.SetStrictDefinitionCompare(Compare.StrictDefinitionCompare);
-  const bool sql_server = dynamic_cast<const TSQLSvrCompareOptions*>(&Compare) != nullptr;
-  const bool oracle = dynamic_cast<const TOraCompareOptions*>(&Compare) != nullptr;
+  const bool sql_server = ClassCast<TSQLSvrCompareOptions>(&Compare) != nullptr;
+  const bool oracle = ClassCast<TOraCompareOptions>(&Compare) != nullptr;
   if (!sql_server && !oracle)
     return;
   Convert.SetIgnoreSetStatements(Compare.IgnoreSET_Statements);
@@ -119,7 +120,7 @@ TCompareEngine::~TCompareEngine() = default;
 
 void TCompareEngine::CopyRunFlags() {
   const TBaseCompareOptions* compare = FCompareOptions;
-  const bool sql_server = dynamic_cast<const TSQLSvrCompareOptions*>(compare) != nullptr;
+  const bool sql_server = ClassCast<TSQLSvrCompareOptions>(compare) != nullptr;
   IgnoreValueCase = compare && compare->IgnoreScriptCase;
   IgnoreNameCase = compare && compare->IgnoreObjectNameCase;
   IgnoreSqBracket =
@@ -128,7 +129,7 @@ void TCompareEngine::CopyRunFlags() {
   IgnoreTabs = compare && compare->IgnoreTabs;
   IgnoreCRLF = compare && compare->IgnoreCRLF;
   IgnoreMatchName = (compare && compare->IgnoreObjectNameCase) ||
-                    dynamic_cast<const TMySQLSchema*>(FTargetSchema) != nullptr;
+                    ClassCast<TMySQLSchema>(FTargetSchema) != nullptr;
   IgnoreOwners = compare && compare->IgnoreOwners;
   FLogResults = compare && compare->LogResults;
 }
@@ -232,6 +233,7 @@ bool TCompareEngine::RunSteps() {
   if (RefuseUnconvertedPair())
     return false;
   FAllowCompareCache.clear();
+  FComparePlans.clear();
   FOwnerList[0] = FSourceSchema->OwnerNameList();
   FOwnerList[1] = FTargetSchema->OwnerNameList();
   FStorageList[0] = FSourceSchema->FileGroupName();
@@ -243,13 +245,13 @@ bool TCompareEngine::RunSteps() {
   if (FLogResults)
     WriteLogHeader();
 
-  const auto* sql_source = dynamic_cast<const TSQL2005Schema*>(FSourceSchema);
-  const auto* sql_target = dynamic_cast<const TSQL2005Schema*>(FTargetSchema);
+  const auto* sql_source = ClassCast<TSQL2005Schema>(FSourceSchema);
+  const auto* sql_target = ClassCast<TSQL2005Schema>(FTargetSchema);
   if (sql_source && sql_target &&
       !SameText(sql_source->DatabaseCollation(), sql_target->DatabaseCollation()))
     AddAlert(fmt::format("The Database Collation in Source {} differs from Target {}",
                          sql_source->DatabaseCollation(), sql_target->DatabaseCollation()));
-  if (dynamic_cast<const TMySQLSchema*>(FTargetSchema))
+  if (ClassCast<TMySQLSchema>(FTargetSchema))
     IgnoreMatchName = true;
 
   if (!CheckMapList())
@@ -273,7 +275,7 @@ bool TCompareEngine::RunSteps() {
     }
   }
   // The permissions mapping of an Oracle target is a setting of this run, not of the schema.
-  if (dynamic_cast<const TOracleSchema*>(FTargetSchema) && FOptions->GetScriptOptions())
+  if (ClassCast<TOracleSchema>(FTargetSchema) && FOptions->GetScriptOptions())
     FMapPerms = FOptions->GetScriptOptions()->AllowAutoMap;
   return WalkSchemaLists();
 }
@@ -333,7 +335,7 @@ std::vector<TSchemaListProp> SchemaLists(const TSchema& Schema) {
   for (const TPropInfo* prop : Schema.ClassType().PublishedProperties()) {
     if (prop->Kind() != TTypeKind::tkClass)
       continue;
-    const auto* list = dynamic_cast<const TBaseList*>(prop->GetObject(Schema));
+    const auto* list = ClassCast<TBaseList>(prop->GetObject(Schema));
     if (!list && !DeclaresList(*prop))
       continue;
     lists.push_back({prop, list, prop->IsStored(Schema)});
@@ -365,7 +367,7 @@ bool TCompareEngine::WalkSchemaLists() {
   std::vector<TSchemaListProp> source_lists = SchemaLists(*FSourceSchema);
   std::vector<TSchemaListProp> target_lists = SchemaLists(*FTargetSchema);
   const bool diagrams_unsupported = FSourceOriginalLevel < 2005 && FTargetOriginalLevel > 2000 &&
-                                    dynamic_cast<const TSQLSvrBaseSchema*>(FSourceSchema);
+                                    ClassCast<TSQLSvrBaseSchema>(FSourceSchema);
 
   // Lists pair by their names, not by their places in the two classes: a list the other
   // class publishes elsewhere is still compared, never silently left out.
@@ -424,7 +426,7 @@ bool TCompareEngine::AddNotSupportedGroup(const TBaseList& List, TCompareSide Si
       FResults->AddGroup(std::make_unique<TCompareResultGroup>(List.ListName));
   group.NotSupportedGroup = true;
   for (TObject* item : List) {
-    const auto* object = dynamic_cast<const TBasicObject*>(item);
+    const auto* object = ClassCast<TBasicObject>(item);
     if (!object)
       continue;
     auto result = std::make_unique<TCompareResult>();
@@ -463,7 +465,7 @@ bool TCompareEngine::CompareList(const TBaseList* SourceList, const TBaseList* T
     for (TObject* item : side_list) {
       if (ClosingDown())
         return false;
-      const auto* object = dynamic_cast<const TBasicObject*>(item);
+      const auto* object = ClassCast<TBasicObject>(item);
       if (!object)
         continue;
       auto result = std::make_unique<TCompareResult>();
@@ -474,8 +476,8 @@ bool TCompareEngine::CompareList(const TBaseList* SourceList, const TBaseList* T
     }
     return true;
   }
-  if (!dynamic_cast<const TBaseObject*>(SourceList->First()) ||
-      !dynamic_cast<const TBaseObject*>(TargetList->First()))
+  if (!ClassCast<TBaseObject>(SourceList->First()) ||
+      !ClassCast<TBaseObject>(TargetList->First()))
     return true;
 
   std::vector<TOrderItem> pairs;
@@ -487,8 +489,8 @@ bool TCompareEngine::CompareList(const TBaseList* SourceList, const TBaseList* T
   for (const TOrderItem& pair : pairs) {
     if (ClosingDown())
       return false;
-    const auto* schema_s = dynamic_cast<const TDBSchema*>(pair.Source);
-    const auto* schema_t = dynamic_cast<const TDBSchema*>(pair.Target);
+    const auto* schema_s = ClassCast<TDBSchema>(pair.Source);
+    const auto* schema_t = ClassCast<TDBSchema>(pair.Target);
     if ((schema_s || schema_t) &&
         ((schema_s && schema_s->IsSystem) || (schema_t && schema_t->IsSystem)))
       continue;

@@ -224,8 +224,8 @@ private:
   void ApplyExpressionForms(std::string& R, const std::string& PropName,
                             const std::string& ListName, const TObject* Obj,
                             TCompareSide Side) const;
-  const std::vector<size_t>& ComparablePositions(const TObject& Source,
-                                                 const TObject& Target) const;
+  const std::vector<size_t>& ComparablePositions(const TObject& Source, const TObject& Target,
+                                                 const std::string& Context) const;
   std::string ReadText(const TObject& Object, const TPropInfo& Prop, TCompareSide Side) const;
   int64_t ReadOrdinal(const TObject& Object, const TPropInfo& Prop) const;
 
@@ -266,14 +266,17 @@ private:
   struct TPlanKey {
     const TClass* Source;
     const TClass* Target;
+    std::string Context;
     bool operator==(const TPlanKey&) const = default;
   };
   struct TPlanKeyHash {
     size_t operator()(const TPlanKey& Key) const {
-      return std::hash<const void*>()(Key.Source) ^ (std::hash<const void*>()(Key.Target) << 1);
+      return std::hash<const void*>()(Key.Source) ^ (std::hash<const void*>()(Key.Target) << 1) ^
+             (std::hash<std::string>()(Key.Context) << 2);
     }
   };
-  // The property positions compared for each pair of classes.
+  // The property positions compared for each pair of classes in each list context, the
+  // options' answers included.
   mutable std::unordered_map<TPlanKey, std::vector<size_t>, TPlanKeyHash> FComparePlans;
   // Options do not change during a run: each answer of AllowCompare is asked once.
   mutable std::unordered_map<std::string, bool> FAllowCompareCache;

@@ -3,6 +3,7 @@
 // key column lists differ.
 
 #include "compare/compare_engine.h"
+#include "compare/class_cast.h"
 #include "compare/name_fold.h"
 
 #include "compare/value_normalise.h"
@@ -52,7 +53,7 @@ bool TCompareEngine::IsTableRecreate(const std::string& ItemName, const std::str
 namespace {
 
 bool IsImplicitTimestampVersion(const TSchema* Schema) {
-  const auto* mysql = dynamic_cast<const TMySQLSchema*>(Schema);
+  const auto* mysql = ClassCast<TMySQLSchema>(Schema);
   if (!mysql)
     return false;
   switch (mysql->SchemaVersion) {
@@ -102,13 +103,13 @@ std::string TimestampText(const std::string& Value) {
 }
 
 int TimestampClass(const TObject* Object) {
-  const auto* column = dynamic_cast<const TMySQLColumn*>(Object);
+  const auto* column = ClassCast<TMySQLColumn>(Object);
   if (!column || column->Nullable || !IsTimestampColumn(*column) || !column->InTable)
     return 0;
   int ordinal = 0;
   int found = 0;
   for (TObject* item : column->InTable->Columns()) {
-    const auto* other = dynamic_cast<const TMySQLColumn*>(item);
+    const auto* other = ClassCast<TMySQLColumn>(item);
     if (!other || !IsTimestampColumn(*other))
       continue;
     ++ordinal;
@@ -157,7 +158,7 @@ std::string TCompareEngine::ConvertDefinitionForMap(const std::string& Text) con
   static const TProcessStyle kStyles[] = {TProcessStyle::psSQLServer, TProcessStyle::psOracle,
                                           TProcessStyle::psMySQL, TProcessStyle::psPG};
   const TProcessStyle style = kStyles[static_cast<int>(FSourceSchema->GetSchemaType())];
-  const auto* base = dynamic_cast<const TBaseSchema*>(FSourceSchema);
+  const auto* base = ClassCast<TBaseSchema>(FSourceSchema);
   const std::unique_ptr<TStringList> schemas = base ? base->GetSchemaList() : nullptr;
   return ConvertForMap(Text, style, /*IgnoreOwners=*/false, &map->MapNames(), schemas.get());
 }

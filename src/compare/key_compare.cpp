@@ -3,6 +3,7 @@
 // keyed lookups, so a table with many keys pairs them in linear time.
 
 #include "compare/compare_engine.h"
+#include "compare/class_cast.h"
 #include "compare/name_fold.h"
 
 #include "core/trace_ids.h"
@@ -31,7 +32,7 @@ std::vector<const TConstraintObject*> KeyMembers(const TBaseList& List,
   std::vector<const TConstraintObject*> members;
   members.reserve(List.Count());
   for (TObject* item : List)
-    if (const auto* member = dynamic_cast<const TConstraintObject*>(item))
+    if (const auto* member = ClassCast<TConstraintObject>(item))
       members.push_back(member);
   if (ListName == "Indexes")
     return members;
@@ -48,7 +49,7 @@ std::vector<const TConstraintObject*> KeyMembers(const TBaseList& List,
 std::string ColumnsKey(const TBaseList& Columns, bool Fold, bool WithSortDir) {
   std::string key;
   for (TObject* item : Columns) {
-    const auto* column = dynamic_cast<const TConstraintCol*>(item);
+    const auto* column = ClassCast<TConstraintCol>(item);
     if (!column) {
       key += "\x01?";
       continue;
@@ -65,7 +66,7 @@ std::string ColumnsKey(const TBaseList& Columns, bool Fold, bool WithSortDir) {
 /// The clause of a check whose name the server made, white space runs as one blank; empty for
 /// any other member. Such names differ from one database to the next, the clause does not.
 std::string GeneratedCheckKey(const TConstraintObject& Member) {
-  const auto* check = dynamic_cast<const TConstraint*>(&Member);
+  const auto* check = ClassCast<TConstraint>(&Member);
   if (!check || check->ConstraintType != TConstraintType::ctCheck || !check->SystemGeneratedName)
     return {};
   std::string key;
@@ -157,7 +158,7 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& Sour
     // Column pass: keys whose columns (and, for foreign keys, referenced columns) match.
     auto columns_key = [&](const TConstraintObject& Member) {
       std::string key = ColumnsKey(Member.Columns(), fold, /*WithSortDir=*/true);
-      if (const auto* fk = dynamic_cast<const TForeignKey*>(&Member))
+      if (const auto* fk = ClassCast<TForeignKey>(&Member))
         key += '\x03' + ColumnsKey(fk->References(), fold, /*WithSortDir=*/false);
       return key;
     };
@@ -190,8 +191,8 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& Sour
 }
 
 void TCompareEngine::CheckReferencedTable(TCompareResult& Result) const {
-  const auto* key_s = dynamic_cast<const TForeignKey*>(Result.Source());
-  const auto* key_t = dynamic_cast<const TForeignKey*>(Result.Target());
+  const auto* key_s = ClassCast<TForeignKey>(Result.Source());
+  const auto* key_t = ClassCast<TForeignKey>(Result.Target());
   if (!key_s || !key_t)
     return;
   const TBaseTable* table_a = key_s->RefTable;

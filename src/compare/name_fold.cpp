@@ -6,7 +6,7 @@ namespace orv {
 
 static bool LocaleFoldsAsciiPlainly() {
   const std::string& name = UserCollator().LocaleName();
-  const std::string language = name.substr(0, 2);
+  const std::string_view language = std::string_view(name).substr(0, 2);
   return language != "tr" && language != "az" && language != "lt";
 }
 

@@ -2,6 +2,7 @@
 // ways servers store one thing differently.
 
 #include "compare/compare_engine.h"
+#include "compare/class_cast.h"
 #include "compare/postgres/pg_schema_mapping.h"
 #include "compare/name_fold.h"
 
@@ -20,18 +21,28 @@
 #include "project/schema_option_families.h"
 #include "project/sqlsvr_options.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace orv {
 
+using namespace std::string_view_literals;
+
 namespace {
 
-bool ListedIn(const std::string& PropName, const std::string& List) {
-  return List.find(PropName + ",") != std::string::npos;
+// Whether PropName followed by a comma stands anywhere in List, found without building the
+// text to look for: the walk asks it for every compared value.
+bool ListedIn(std::string_view PropName, std::string_view List) {
+  for (size_t at = List.find(PropName); at != std::string_view::npos;
+       at = List.find(PropName, at + 1))
+    if (at + PropName.size() < List.size() && List[at + PropName.size()] == ',')
+      return true;
+  return false;
 }
 
-bool OneOf(const std::string& PropName, std::initializer_list<const char*> Names) {
-  for (const char* name : Names)
+bool OneOf(std::string_view PropName, std::initializer_list<std::string_view> Names) {
+  for (std::string_view name : Names)
     if (PropName == name)
       return true;
   return false;
@@ -42,7 +53,17 @@ const char* const kNameProperties =
     "ColName,Name,Owner,DatabaseName,Column,ActionName,User,DefaultName,RuleName,RuleOwner,"
     "DefaultOwner,CollectionName,CollectionOwner,UDTOwner,ConstraintName,IndexName,KeyName,";
 
+bool ContainsIgnoreCase(std::string_view Text, std::string_view What) {
+  // The same folding as LowerCaseAscii, which the replacement searches with.
+  auto lower = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
+  return std::search(Text.begin(), Text.end(), What.begin(), What.end(),
+                     [&](char A, char B) { return lower(A) == lower(B); }) != Text.end();
+}
+
 void ReplaceAllIgnoreCase(std::string& Text, const std::string& From, const std::string& To) {
+  // Most values hold nothing to replace: they are not copied to find that out.
+  if (From.empty() || !ContainsIgnoreCase(Text, From))
+    return;
   const std::string lower_from = LowerCaseAscii(From);
   std::string lower = LowerCaseAscii(Text);
   for (size_t at = lower.find(lower_from); at != std::string::npos;
@@ -76,10 +97,10 @@ std::optional<std::string> TCompareEngine::MapCompareNames(std::string V,
       OneOf(PropName, {"Collation", "BaseCollation", "DatabaseCollation", "CharSetName",
                        "BaseCharSet", "DefaultCharSet"}))
     V = NormalizeMySQLCharset(V);
-  if (FTableOptions && PropName == "DataType" && FTableOptions->Ignore_Str_Types &&
+  if (FTableOptions && PropName == "DataType"sv && FTableOptions->Ignore_Str_Types &&
       (SameText(V, "varchar") || SameText(V, "nvarchar")))
     return std::nullopt;
-  if (PropName == "DataType" && dynamic_cast<const TMySQLColumn*>(Obj) &&
+  if (PropName == "DataType"sv && ClassCast<TMySQLColumn>(Obj) &&
       SameText(V, "geomcollection"))
     return std::nullopt;
   if (dialect == TLoadType::ltOracle)
@@ -93,15 +114,15 @@ std::optional<std::string> TCompareEngine::MapCompareNames(std::string V,
     owner_mapped = true;
   } else if (dialect == TLoadType::ltOracle && !is_target &&
              ListedIn(PropName, side_list(FStorageList[0], &TSchema::FileGroupName))) {
-    if (const auto* basic = dynamic_cast<const TBasicObject*>(Obj)) {
+    if (const auto* basic = ClassCast<TBasicObject>(Obj)) {
       const std::string mapped = FResults->MappedTablespace(basic);
       if (!mapped.empty())
         V = mapped;
     }
   }
   if (FMappingActive && !is_target && !owner_mapped &&
-      dynamic_cast<const TPostgreSQLSchemaModel*>(FSourceSchema) &&
-      dynamic_cast<const TPostgreSQLSchemaModel*>(FTargetSchema)) {
+      ClassCast<TPostgreSQLSchemaModel>(FSourceSchema) &&
+      ClassCast<TPostgreSQLSchemaModel>(FTargetSchema)) {
     if (OneOf(PropName, {"TypeSchema", "CollationSchema", "OwnedTableOwner", "DataType",
                          "PartitionParentSchema", "ParentIndexSchema", "RelationSchema",
                          "SchemaName"}))
@@ -127,8 +148,8 @@ std::string TCompareEngine::FilterCompareChars(std::string V, const std::string&
   if (!IgnoreSpaces && !IgnoreTabs && !IgnoreCRLF && !brackets)
     return V;
   std::string drop;
-  if ((PropName == "DefaultValue" || PropName == "ComputedValue") &&
-      (ListName == "CvtTo2000" || ListName == "CvtTo2005"))
+  if ((PropName == "DefaultValue"sv || PropName == "ComputedValue"sv) &&
+      (ListName == "CvtTo2000"sv || ListName == "CvtTo2005"sv))
     drop += '.';
   if (IgnoreSpaces)
     drop += ' ';
@@ -138,13 +159,21 @@ std::string TCompareEngine::FilterCompareChars(std::string V, const std::string&
     drop += '"';
   if (dialect == TLoadType::ltOracle)
     drop += '\r';
+  std::array<bool, 256> dropped{};
+  for (char c : drop)
+    dropped[static_cast<unsigned char>(c)] = true;
+  // Most values hold nothing to drop, and quotes matter only around what would be dropped.
+  if (std::none_of(V.begin(), V.end(),
+                   [&](char c) { return dropped[static_cast<unsigned char>(c)]; }))
+    return V;
   // Quotes open and close where they are kept; inside them nothing is dropped.
   std::string r;
+  r.reserve(V.size());
   bool quoted = false;
   for (char c : V) {
     if (ClosingDown())
       return r;
-    const bool droppable = drop.find(c) != std::string::npos;
+    const bool droppable = dropped[static_cast<unsigned char>(c)];
     if ((c == '"' || c == '\'') && !droppable)
       quoted = !quoted;
     if (quoted || !droppable)
@@ -154,15 +183,15 @@ std::string TCompareEngine::FilterCompareChars(std::string V, const std::string&
 }
 
 void TCompareEngine::ApplyMySQLColumnForms(std::string& R, const std::string& PropName) const {
-  if (PropName == "Extra") {
+  if (PropName == "Extra"sv) {
     ReplaceAllIgnoreCase(R, "current_timestamp()", "current_timestamp");
     if (FTableOptions && (FTableOptions->IgnoreAutoInc || FTableOptions->IgnoreIdentitySettings)) {
       ReplaceAllIgnoreCase(R, "auto_increment", "");
       R = TrimText(R);
     }
-  } else if (PropName == "DataType") {
+  } else if (PropName == "DataType"sv) {
     R = NormalizeMySQLDecimal(R);
-  } else if (PropName == "DefaultValue" && !R.empty() && R.front() != '\'') {
+  } else if (PropName == "DefaultValue"sv && !R.empty() && R.front() != '\'') {
     ReplaceAllIgnoreCase(R, "current_timestamp()", "current_timestamp");
   }
 }
@@ -171,28 +200,28 @@ void TCompareEngine::ApplyExpressionForms(std::string& R, const std::string& Pro
                                           const std::string& ListName, const TObject* Obj,
                                           TCompareSide Side) const {
   const bool is_target = Side == TCompareSide::csTarget;
-  const auto* sql_compare = dynamic_cast<const TSQLSvrCompareOptions*>(FCompareOptions);
+  const auto* sql_compare = ClassCast<TSQLSvrCompareOptions>(FCompareOptions);
   auto not_bound = [&R] { return R.empty() || R.front() != '['; };
-  if (ListName == "Synonyms" && PropName == "Reference" && sql_compare &&
+  if (ListName == "Synonyms"sv && PropName == "Reference"sv && sql_compare &&
       sql_compare->IgnoreDatabaseNameInSynonyms) {
     R = Utility::Helper::LastTwoNameParts(R);
-  } else if (PropName == "CheckClause" && Obj &&
+  } else if (PropName == "CheckClause"sv && Obj &&
              SameText(Obj->ClassName(), "TPostgreSQLModelConstraint")) {
     R = NormalizePostgreSQLDefinition(R);
-  } else if (ListName == "CheckConstraints" && PropName == "CheckClause" &&
-             dynamic_cast<const TSQL2000Constraint*>(Obj)) {
+  } else if (ListName == "CheckConstraints"sv && PropName == "CheckClause"sv &&
+             ClassCast<TSQL2000Constraint>(Obj)) {
     R = WrapStrippedExpression(R, true);
-  } else if (ListName == "CheckConstraints" && PropName == "CheckClause" &&
-             dynamic_cast<const TConstraint*>(Obj)) {
+  } else if (ListName == "CheckConstraints"sv && PropName == "CheckClause"sv &&
+             ClassCast<TConstraint>(Obj)) {
     R = StripNumberParentheses(R, true);
-  } else if (ListName == "CvtTo2000" && !is_target && dynamic_cast<const TSQL2005Column*>(Obj) &&
-             ((PropName == "DefaultValue" && not_bound()) || PropName == "ComputedValue")) {
+  } else if (ListName == "CvtTo2000"sv && !is_target && ClassCast<TSQL2005Column>(Obj) &&
+             ((PropName == "DefaultValue"sv && not_bound()) || PropName == "ComputedValue"sv)) {
     R = WrapStrippedExpression(R, true);
-  } else if (ListName == "CvtTo2005" && !is_target && dynamic_cast<const TSQL2000Column*>(Obj) &&
-             (PropName == "DefaultValue" || PropName == "ComputedValue") && not_bound()) {
+  } else if (ListName == "CvtTo2005"sv && !is_target && ClassCast<TSQL2000Column>(Obj) &&
+             (PropName == "DefaultValue"sv || PropName == "ComputedValue"sv) && not_bound()) {
     R = ParenthesizeNumericTerms(R);
-  } else if (PropName == "ComputedValue" && (dynamic_cast<const TSQL2005Column*>(Obj) ||
-                                             dynamic_cast<const TSQLAzureColumn*>(Obj))) {
+  } else if (PropName == "ComputedValue"sv && (ClassCast<TSQL2005Column>(Obj) ||
+                                             ClassCast<TSQLAzureColumn>(Obj))) {
     R = StripNumberParentheses(R, true);
   }
 }
@@ -207,13 +236,13 @@ std::string TCompareEngine::NormalizeCompareValue(const std::string& Value,
   if (!mapped) {
     // Types that compare alike by rule: string types under Ignore_Str_Types, and MySQL's two
     // names of the geometry collection.
-    if (PropName == "DataType" && dynamic_cast<const TMySQLColumn*>(Obj) &&
+    if (PropName == "DataType"sv && ClassCast<TMySQLColumn>(Obj) &&
         SameText(Value, "geomcollection"))
       return "geometrycollection";
     return {};
   }
   std::string r = FilterCompareChars(std::move(*mapped), PropName, ListName);
-  if (dynamic_cast<const TMySQLColumn*>(Obj))
+  if (ClassCast<TMySQLColumn>(Obj))
     ApplyMySQLColumnForms(r, PropName);
   ApplyExpressionForms(r, PropName, ListName, Obj, Side);
   if (ListedIn(PropName, kNameProperties) ? IgnoreNameCase : IgnoreValueCase)

@@ -4,6 +4,7 @@
 // wins, as a search from the start of the remaining targets would find.
 
 #include "compare/compare_engine.h"
+#include "compare/class_cast.h"
 
 #include "core/trace_ids.h"
 
@@ -76,7 +77,7 @@ std::vector<const TBaseObject*> BaseObjects(const TBaseList& List) {
   std::vector<const TBaseObject*> objects;
   objects.reserve(List.Count());
   for (TObject* item : List)
-    if (const auto* object = dynamic_cast<const TBaseObject*>(item))
+    if (const auto* object = ClassCast<TBaseObject>(item))
       objects.push_back(object);
   return objects;
 }
@@ -116,7 +117,7 @@ void SortPairs(std::vector<TOrderItem>& Pairs) {
   std::vector<std::pair<std::string, TOrderItem>> keyed;
   keyed.reserve(Pairs.size());
   for (const TOrderItem& pair : Pairs) {
-    const auto* object = dynamic_cast<const TBaseObject*>(pair.Object());
+    const auto* object = ClassCast<TBaseObject>(pair.Object());
     keyed.emplace_back(object ? object->SortName() + " " + object->SortOWner() : "", pair);
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& A, const auto& B) {
@@ -139,7 +140,7 @@ std::string TCompareEngine::EffectiveOwner(const TBaseObject& Object, TCompareSi
     return owner;
   const bool active = Side == TCompareSide::csSource ? SrcEmptyOwnerActive : TgtEmptyOwnerActive;
   // Catalogs keep no owner, except where the name map decides owners.
-  if (!active || (!FMappingActive && dynamic_cast<const TCatalog*>(&Object)))
+  if (!active || (!FMappingActive && ClassCast<TCatalog>(&Object)))
     return owner;
   return Side == TCompareSide::csSource ? SourceEmptyOwner : TargetEmptyOwner;
 }

@@ -1,4 +1,5 @@
 #include "compare/order_item.h"
+#include "compare/class_cast.h"
 
 #include "core/base_object.h"
 #include "core/text_compare.h"
@@ -11,8 +12,8 @@
 namespace orv {
 
 int SortOrderItemNameOwner(const TOrderItem& Item1, const TOrderItem& Item2) {
-  const auto* object1 = dynamic_cast<const TBaseObject*>(Item1.Object());
-  const auto* object2 = dynamic_cast<const TBaseObject*>(Item2.Object());
+  const auto* object1 = ClassCast<TBaseObject>(Item1.Object());
+  const auto* object2 = ClassCast<TBaseObject>(Item2.Object());
   if (!object1 || !object2)
     return 0;
   return AnsiCompareText(fmt::format("{} {}", object1->SortName(), object1->SortOWner()),
@@ -21,19 +22,19 @@ int SortOrderItemNameOwner(const TOrderItem& Item1, const TOrderItem& Item2) {
 
 static std::optional<std::pair<std::string, std::string>> TypeNameTexts(const TBasicObject* A,
                                                                        const TBasicObject* B) {
-  const auto* index1 = dynamic_cast<const TIndex*>(A);
-  const auto* index2 = dynamic_cast<const TIndex*>(B);
+  const auto* index1 = ClassCast<TIndex>(A);
+  const auto* index2 = ClassCast<TIndex>(B);
   if (index1 && index2)
     return std::pair{fmt::format("{} {}", Ord(index1->IndexType), index1->IndexName()),
                      fmt::format("{} {}", Ord(index2->IndexType), index2->IndexName())};
-  const auto* constraint1 = dynamic_cast<const TConstraint*>(A);
-  const auto* constraint2 = dynamic_cast<const TConstraint*>(B);
+  const auto* constraint1 = ClassCast<TConstraint>(A);
+  const auto* constraint2 = ClassCast<TConstraint>(B);
   if (constraint1 && constraint2)
     return std::pair{
         fmt::format("{} {}", Ord(constraint1->ConstraintType), constraint1->ConstraintName),
         fmt::format("{} {}", Ord(constraint2->ConstraintType), constraint2->ConstraintName)};
-  const auto* key1 = dynamic_cast<const TForeignKey*>(A);
-  const auto* key2 = dynamic_cast<const TForeignKey*>(B);
+  const auto* key1 = ClassCast<TForeignKey>(A);
+  const auto* key2 = ClassCast<TForeignKey>(B);
   if (key1 && key2)
     return std::pair{key1->KeyName, key2->KeyName};
   return std::nullopt;

@@ -2,6 +2,7 @@
 // published properties of both classes in step.
 
 #include "compare/compare_engine.h"
+#include "compare/class_cast.h"
 #include "mapping/map_parser.h"
 
 
@@ -46,7 +47,7 @@ bool IsKeyListName(const std::string& Name) {
 /// level unset and one with it medium, are the same.
 int64_t CompareTimeOrdinal(const TObject& Object, const TPropInfo& Prop, int64_t Value) {
   static const char* const kGridLevels[] = {"Lvl1Grid", "Lvl2Grid", "Lvl3Grid", "Lvl4Grid"};
-  if (!dynamic_cast<const TSQL2008Index*>(&Object))
+  if (!ClassCast<TSQL2008Index>(&Object))
     return Value;
   for (const char* name : kGridLevels)
     if (Prop.Name() == name && Value == Ord(TGridLevel::glNotSet))
@@ -68,14 +69,14 @@ std::string TCompareEngine::ReadText(const TObject& Object, const TPropInfo& Pro
                                      TCompareSide Side) const {
   // An ownerless object the matching gave an owner is compared under that owner.
   if (Prop.CompareKind() == TCompareKind::ckOwner)
-    if (const auto* base = dynamic_cast<const TBaseObject*>(&Object))
+    if (const auto* base = ClassCast<TBaseObject>(&Object))
       return EffectiveOwner(*base, Side);
   return Prop.GetStr(Object);
 }
 
 int64_t TCompareEngine::ReadOrdinal(const TObject& Object, const TPropInfo& Prop) const {
   if (FIgnoreColumnPositions && Prop.CompareKind() == TCompareKind::ckColumnPosition &&
-      dynamic_cast<const TColumn*>(&Object))
+      ClassCast<TColumn>(&Object))
     return 0;
   if (Prop.Kind() != TTypeKind::tkEnumeration)
     return Prop.GetOrd(Object);
@@ -83,16 +84,19 @@ int64_t TCompareEngine::ReadOrdinal(const TObject& Object, const TPropInfo& Prop
 }
 
 const std::vector<size_t>& TCompareEngine::ComparablePositions(const TObject& Source,
-                                                               const TObject& Target) const {
-  // What decides the positions depends on the two classes only; it is worked out once per pair
-  // in a run. Properties the source's class skips for some objects only are asked per object.
-  TPlanKey key{&Source.ClassType(), &Target.ClassType()};
+                                                               const TObject& Target,
+                                                               const std::string& Context) const {
+  // What decides the positions depends on the two classes and the list context only (the
+  // options do not change during a run); it is worked out once per pair in a run. Properties
+  // the source's class skips for some objects only, or that some objects do not store, are
+  // asked per object.
+  TPlanKey key{&Source.ClassType(), &Target.ClassType(), Context};
   auto found = FComparePlans.find(key);
   if (found != FComparePlans.end())
     return found->second;
   const auto& props_s = Source.ClassType().PublishedProperties();
   const auto& props_t = Target.ClassType().PublishedProperties();
-  const auto* azure12 = dynamic_cast<const TSQLAzure12Schema*>(FTargetSchema);
+  const auto* azure12 = ClassCast<TSQLAzure12Schema>(FTargetSchema);
   std::vector<size_t> positions;
   for (size_t prop_idx = 0; prop_idx < props_s.size() && prop_idx < props_t.size(); ++prop_idx) {
     const TPropInfo& prop_s = *props_s[prop_idx];
@@ -101,6 +105,8 @@ const std::vector<size_t>& TCompareEngine::ComparablePositions(const TObject& So
         key.Source->NeverCompared(prop_idx))
       continue;
     if (SameText(prop_s.Name(), "NativeCompile") && azure12 && !azure12->AllowMemoryBased())
+      continue;
+    if (!AllowCompare(prop_s.Name(), prop_t.Name(), Context))
       continue;
     positions.push_back(prop_idx);
   }
@@ -126,13 +132,13 @@ bool TCompareEngine::CompareItems(TCompareResult& Result, std::string FromSrcLis
   state.Context = FromSrcList;
   state.Source = Result.Source();
   state.Target = Result.Target();
-  if (const auto* table = dynamic_cast<const TBaseColumnObject*>(state.Source))
+  if (const auto* table = ClassCast<TBaseColumnObject>(state.Source))
     state.MustRecreate = FResults->TableMustRecreate(table);
   try {
     const TClass& class_s = state.Source->ClassType();
     const auto& props_s = class_s.PublishedProperties();
     const auto& props_t = state.Target->ClassType().PublishedProperties();
-    for (size_t prop_idx : ComparablePositions(*state.Source, *state.Target)) {
+    for (size_t prop_idx : ComparablePositions(*state.Source, *state.Target, state.Context)) {
       if (ClosingDown())
         return false;
       if (!class_s.IsCompared(prop_idx, *state.Source))
@@ -140,8 +146,6 @@ bool TCompareEngine::CompareItems(TCompareResult& Result, std::string FromSrcLis
       const TPropInfo& prop_s = *props_s[prop_idx];
       const TPropInfo& prop_t = *props_t[prop_idx];
       if (!prop_s.IsStored(*state.Source) || !prop_t.IsStored(*state.Target))
-        continue;
-      if (!AllowCompare(prop_s.Name(), prop_t.Name(), state.Context))
         continue;
       if (!CompareProperty(Result, prop_s, prop_t, state))
         return false;
@@ -153,7 +157,7 @@ bool TCompareEngine::CompareItems(TCompareResult& Result, std::string FromSrcLis
   if (state.Modified)
     Result.SetStatus(TObjectStatus::osModified);
   Result.SetSelected(state.Modified);
-  if (state.Modified && dynamic_cast<const TColumn*>(state.Source))
+  if (state.Modified && ClassCast<TColumn>(state.Source))
     Result.ForceTableRecreate = state.MustRecreate;
   return true;
 }
@@ -163,8 +167,8 @@ bool TCompareEngine::CompareProperty(TCompareResult& Result, const TPropInfo& Pr
   if (PropS.Kind() == TTypeKind::tkClass)
     return CompareObjectProperty(Result, PropS, PropT, State);
   if (PropS.CompareKind() == TCompareKind::ckDefinition) {
-    const auto* def_s = dynamic_cast<const TBaseDefinition*>(State.Source);
-    const auto* def_t = dynamic_cast<const TBaseDefinition*>(State.Target);
+    const auto* def_s = ClassCast<TBaseDefinition>(State.Source);
+    const auto* def_t = ClassCast<TBaseDefinition>(State.Target);
     if (!def_s || !def_t || !def_s->HasExtDef())
       return true;
     auto text_of = [](const TBaseDefinition& Def) {
@@ -173,8 +177,8 @@ bool TCompareEngine::CompareProperty(TCompareResult& Result, const TPropInfo& Pr
     return CompareDefinition(Result, PropS, PropT, text_of(*def_s), text_of(*def_t), State);
   }
   if (PropS.CompareKind() == TCompareKind::ckReference) {
-    const auto* syn_s = dynamic_cast<const TSynonym*>(State.Source);
-    const auto* syn_t = dynamic_cast<const TSynonym*>(State.Target);
+    const auto* syn_s = ClassCast<TSynonym>(State.Source);
+    const auto* syn_t = ClassCast<TSynonym>(State.Target);
     if (syn_s && syn_t) {
       auto text_of = [](const TSynonym& Syn) {
         return Syn.MappedDef.empty() ? Syn.Reference : Syn.MappedDef;
@@ -193,14 +197,14 @@ bool TCompareEngine::CompareDefinition(TCompareResult& Result, const TPropInfo& 
                                        const std::string& TargetText, TItemState& State) {
   std::string source = SourceText;
   std::string target = TargetText;
-  if (FMappingActive && dynamic_cast<const TPostgreSQLSchemaModel*>(FSourceSchema) &&
-      dynamic_cast<const TPostgreSQLSchemaModel*>(FTargetSchema))
+  if (FMappingActive && ClassCast<TPostgreSQLSchemaModel>(FSourceSchema) &&
+      ClassCast<TPostgreSQLSchemaModel>(FTargetSchema))
     source = MapPostgreSQLSchemas(source, /*QualifiedName=*/false);
   if (FCompareOptions && FCompareOptions->IgnoreWithEncryption) {
     // Where the clause stands depends on the kind of routine the source is.
-    const int kind = dynamic_cast<const TSQLTrigger*>(State.Source)           ? 2
-                     : dynamic_cast<const TSQLUserFunction*>(State.Source)    ? 1
-                     : dynamic_cast<const TSQLStoredProcedure*>(State.Source) ? 0
+    const int kind = ClassCast<TSQLTrigger>(State.Source)           ? 2
+                     : ClassCast<TSQLUserFunction>(State.Source)    ? 1
+                     : ClassCast<TSQLStoredProcedure>(State.Source) ? 0
                                                                                : 3;
     TMapParser parser;
     source = parser.RemoveWithEncryption(source, static_cast<TObjStyle>(kind));
@@ -315,7 +319,7 @@ void TCompareEngine::AfterScalarDifference(TCompareResult& Result, const TPropIn
   if (FLogResults)
     SaveLogData(&PropS, &PropT, State.Context, TextS, TextT, State.Source, State.Target);
   Result.MarkChanged(PropS);
-  const auto* column = dynamic_cast<const TColumn*>(State.Source);
+  const auto* column = ClassCast<TColumn>(State.Source);
   if (column && !State.MustRecreate)
     State.MustRecreate = IsTableRecreate(PropS.Name(), TextS, TextT);
   if (column && !column->OrgDataType.empty() &&
@@ -328,17 +332,17 @@ void TCompareEngine::AfterScalarDifference(TCompareResult& Result, const TPropIn
                            column->OrgDataType, column->GetDataType()));
     ++DataTypeChangeWarns;
   }
-  if (column && !column->OrgDefaultValue.empty() &&
-      column->OrgDefaultValue != column->DefaultValue) {
+  if (column && !column->OrgDefaultValue().empty() &&
+      column->OrgDefaultValue() != column->DefaultValue) {
     if (DefaultChangeWarns < 10)
       AddAlert(fmt::format("Default {} was converted to {} during object conversion",
-                           column->OrgDefaultValue, column->DefaultValue));
+                           column->OrgDefaultValue(), column->DefaultValue));
     else if (DefaultChangeWarns == 10)
       AddAlert(fmt::format("Many Defaults such as {} to {} have been converted",
-                           column->OrgDefaultValue, column->DefaultValue));
+                           column->OrgDefaultValue(), column->DefaultValue));
     ++DefaultChangeWarns;
   }
-  const auto* basic = dynamic_cast<const TBasicObject*>(State.Source);
+  const auto* basic = ClassCast<TBasicObject>(State.Source);
   if (basic && basic->NameFixed && FConverted && HasFixedName == 0) {
     HasFixedName = 1;
     AddAlert("Source Object Name changed. Server rules limit the object name size.");
@@ -349,8 +353,8 @@ bool TCompareEngine::CompareObjectProperty(TCompareResult& Result, const TPropIn
                                            const TPropInfo& PropT, TItemState& State) {
   const TObject* value_s = PropS.GetObject(*State.Source);
   const TObject* value_t = PropT.GetObject(*State.Target);
-  const auto* list_s = dynamic_cast<const TBaseList*>(value_s);
-  const auto* list_t = dynamic_cast<const TBaseList*>(value_t);
+  const auto* list_s = ClassCast<TBaseList>(value_s);
+  const auto* list_t = ClassCast<TBaseList>(value_t);
   if (list_s && list_t)
     return CompareListProperty(Result, PropS, PropT, list_s, list_t, State);
   if (!value_s && !value_t)
@@ -365,7 +369,7 @@ bool TCompareEngine::CompareListProperty(TCompareResult& Result, const TPropInfo
   if (list_name == "Columns") {
     bool modified_pos = false;
     bool modified_name = false;
-    const auto* table = dynamic_cast<const TBaseColumnObject*>(State.Source);
+    const auto* table = ClassCast<TBaseColumnObject>(State.Source);
     bool must_recreate = table && FResults->TableMustRecreate(table);
     bool has_col_diff = table && FResults->TableHasColDiff(table);
     if (!CompareColumns(*ListS, *ListT, Result, modified_pos, modified_name, must_recreate,
@@ -423,8 +427,8 @@ bool TCompareEngine::CompareListProperty(TCompareResult& Result, const TPropInfo
 bool TCompareEngine::CompareNestedObject(TCompareResult& Result, const TPropInfo& PropS,
                                          const TPropInfo& PropT, const TObject* ValueS,
                                          const TObject* ValueT, TItemState& State) {
-  const auto* list_s = dynamic_cast<const TBaseList*>(ValueS);
-  const auto* list_t = dynamic_cast<const TBaseList*>(ValueT);
+  const auto* list_s = ClassCast<TBaseList>(ValueS);
+  const auto* list_t = ClassCast<TBaseList>(ValueT);
   if ((list_s && !ValueT) || (list_t && !ValueS)) {
     bool changed = false;
     if (!CompareSubList(list_s, list_t, Result, changed))
@@ -440,8 +444,8 @@ bool TCompareEngine::CompareNestedObject(TCompareResult& Result, const TPropInfo
       Result.AddGroup(std::make_unique<TCompareResultGroup>(PropS.Name()));
   auto sub = std::make_unique<TCompareResult>();
   sub->SetResultParent(&Result);
-  const auto* strings_s = dynamic_cast<const TStringList*>(ValueS);
-  const auto* strings_t = dynamic_cast<const TStringList*>(ValueT);
+  const auto* strings_s = ClassCast<TStringList>(ValueS);
+  const auto* strings_t = ClassCast<TStringList>(ValueT);
   if (strings_s && strings_t) {
     const std::string text_s = NormalizeCompareValue(strings_s->Text(), PropS.Name(),
                                                      State.Context, State.Source,
@@ -458,8 +462,8 @@ bool TCompareEngine::CompareNestedObject(TCompareResult& Result, const TPropInfo
     }
     return true;
   }
-  const auto* basic_s = dynamic_cast<const TBasicObject*>(ValueS);
-  const auto* basic_t = dynamic_cast<const TBasicObject*>(ValueT);
+  const auto* basic_s = ClassCast<TBasicObject>(ValueS);
+  const auto* basic_t = ClassCast<TBasicObject>(ValueT);
   sub->SetSource(basic_s);
   sub->SetTarget(basic_t);
   TCompareResult& added = group.AddResult(std::move(sub));

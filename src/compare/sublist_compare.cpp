@@ -3,6 +3,7 @@
 // by the rule it merges with, so that lists loaded in another order still pair their entries.
 
 #include "compare/compare_engine.h"
+#include "compare/class_cast.h"
 
 #include "core/trace_ids.h"
 
@@ -63,7 +64,7 @@ std::string TCompareEngine::PermissionKey(const TPermission& Permission,
   const std::string action =
       Permission.ActionName.empty() ? Permission.ActionAsString() : Permission.ActionName;
   std::string object;
-  if (const auto* oracle = dynamic_cast<const TOraclePermission*>(&Permission)) {
+  if (const auto* oracle = ClassCast<TOraclePermission>(&Permission)) {
     std::string owner = oracle->Owner;
     if (IgnoreOwners)
       owner.clear();
@@ -77,30 +78,30 @@ std::string TCompareEngine::PermissionKey(const TPermission& Permission,
 std::string TCompareEngine::SubListKey(const TObject& Object, const TObject* Other,
                                        TCompareSide Side) const {
   const bool fold = FCompareOptions && FCompareOptions->IgnoreObjectNameCase;
-  const auto* base = dynamic_cast<const TBaseObject*>(&Object);
-  const auto* basic = dynamic_cast<const TBasicObject*>(&Object);
+  const auto* base = ClassCast<TBaseObject>(&Object);
+  const auto* basic = ClassCast<TBasicObject>(&Object);
   if (!basic)
     return {};
-  if (IgnoreOwners && dynamic_cast<const TTrigger*>(&Object))
+  if (IgnoreOwners && ClassCast<TTrigger>(&Object))
     return FoldName(base->SortName(), fold);
   // A grant class without a key of its own would pair its grants by their places.
-  if (const auto* permission = dynamic_cast<const TPermission*>(&Object);
+  if (const auto* permission = ClassCast<TPermission>(&Object);
       permission && permission->Get_SortValue().empty())
     return FoldName(PermissionKey(*permission, Side), fold);
   std::string key = basic->Get_SortValue();
   if (base && FMappingActive) {
     // Owners of the two sides are told apart only through the name map.
     std::string owner = base->GetOwner();
-    const bool sql_or_oracle = dynamic_cast<const TSQLSvrCompareOptions*>(FCompareOptions) ||
-                               dynamic_cast<const TOraCompareOptions*>(FCompareOptions);
+    const bool sql_or_oracle = ClassCast<TSQLSvrCompareOptions>(FCompareOptions) ||
+                               ClassCast<TOraCompareOptions>(FCompareOptions);
     if (sql_or_oracle && IgnoreOwners)
       owner.clear();
     else if (Side == TCompareSide::csTarget)
       owner = FMapList->MappedValue(owner, IgnoreNameCase);
     key = (base->UseOraName ? base->OraName() : base->GetName()) + " " + owner;
   }
-  const auto* trigger = dynamic_cast<const TTrigger*>(&Object);
-  const auto* other_trigger = dynamic_cast<const TTrigger*>(Other);
+  const auto* trigger = ClassCast<TTrigger>(&Object);
+  const auto* other_trigger = ClassCast<TTrigger>(Other);
   if (trigger && other_trigger && Side == TCompareSide::csTarget && !IgnoreOwners) {
     const std::string mapped =
         MapTargetName(other_trigger->SortOWner(), trigger->SortOWner(), fold);
@@ -116,11 +117,11 @@ bool TCompareEngine::ComparePermissionEntry(TCompareResult& Result,
     Result.SetStatus(TObjectStatus::osSame);
     return true;
   }
-  const auto* permission = dynamic_cast<const TPermission*>(Result.Source());
+  const auto* permission = ClassCast<TPermission>(Result.Source());
   bool user_present = false;
   if (permission && TargetList)
     for (TObject* item : *TargetList)
-      if (const auto* other = dynamic_cast<const TPermission*>(item);
+      if (const auto* other = ClassCast<TPermission>(item);
           other && SameText(other->User, permission->User)) {
         user_present = true;
         break;
@@ -155,7 +156,7 @@ bool TCompareEngine::CompareSubList(const TBaseList* SourceList, const TBaseList
         return entries;
       const TObject* other_first = Other && !Other->Empty() ? Other->First() : nullptr;
       for (TObject* item : *List)
-        if (const auto* object = dynamic_cast<const TBasicObject*>(item))
+        if (const auto* object = ClassCast<TBasicObject>(item))
           entries.push_back({SubListKey(*object, other_first, Side), object});
       std::stable_sort(entries.begin(), entries.end(), [](const TKeyed& A, const TKeyed& B) {
         return CompareKeys(A.Key, B.Key) < 0;

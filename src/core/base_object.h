@@ -43,7 +43,6 @@ private:
   bool FActive = true;
 
 public:
-  std::string MappedTablespace;
   /// The function map handed in by the last TransStr call (not owned).
   TDataMapList* FuncMapList = nullptr;
 

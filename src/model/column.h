@@ -4,6 +4,7 @@
 
 #include "core/base_object.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,6 @@ public:
   std::string ColName;
   int32_t ColPos = 0;
   int32_t ID = -1;
-  std::string PendingDefault;
 
   std::string DisplayName() const override { return ColName; }
   std::string Get_SortValue() const override { return ColName; }
@@ -46,10 +46,8 @@ public:
   std::string UDTOwner;
   /// "CHAR" for Oracle character-length semantics, else usually empty.
   std::string SizeType;
-  std::string ReverseName;
-  /// The data type and default as loaded, before any translation.
+  /// The data type as loaded, before any translation.
   std::string OrgDataType;
-  std::string OrgDefaultValue;
   /// The table that owns the column (not owned).
   TBaseTable* InTable = nullptr;
   /// The column's user-defined type (not owned), or nullptr.
@@ -82,12 +80,27 @@ public:
   /// Sets the raw size and both size texts to its decimal form.
   virtual void SetRawSize(int32_t Value);
   /// The bound default's name and owner; empty when AllowDefaultName is off.
-  std::string GetDefaultName() const { return AllowDefaultName ? FDefaultName : std::string(); }
-  std::string GetDefaultOwner() const { return AllowDefaultName ? FDefaultOwner : std::string(); }
-  void SetDefaultName(const std::string& Value) { FDefaultName = Value; }
-  void SetDefaultOwner(const std::string& Value) { FDefaultOwner = Value; }
-  const std::string& ComputedValue() const { return FComputedValue; }
-  void SetComputedValue(const std::string& Value) { FComputedValue = Value; }
+  std::string GetDefaultName() const {
+    return AllowDefaultName ? Rare().DefaultName : std::string();
+  }
+  std::string GetDefaultOwner() const {
+    return AllowDefaultName ? Rare().DefaultOwner : std::string();
+  }
+  void SetDefaultName(const std::string& Value) { SetRare(&TRareTexts::DefaultName, Value); }
+  void SetDefaultOwner(const std::string& Value) { SetRare(&TRareTexts::DefaultOwner, Value); }
+  const std::string& ComputedValue() const { return Rare().ComputedValue; }
+  void SetComputedValue(const std::string& Value) { SetRare(&TRareTexts::ComputedValue, Value); }
+  /// The other side's name of a column the script renames; empty when not renamed.
+  const std::string& ReverseName() const { return Rare().ReverseName; }
+  void SetReverseName(const std::string& Value) { SetRare(&TRareTexts::ReverseName, Value); }
+  /// The default as loaded, before any translation; empty when none was kept.
+  const std::string& OrgDefaultValue() const { return Rare().OrgDefaultValue; }
+  void SetOrgDefaultValue(const std::string& Value) {
+    SetRare(&TRareTexts::OrgDefaultValue, Value);
+  }
+  /// A default a conversion holds back until the column's DefaultValue arrives.
+  const std::string& PendingDefault() const { return Rare().PendingDefault; }
+  void SetPendingDefault(const std::string& Value) { SetRare(&TRareTexts::PendingDefault, Value); }
   /// Whether the column sits in an Azure table, where fewer of its properties are compared.
   bool InAzureTable() const { return FAzureNoCompare; }
   /// Whether the column's type carries no precision and scale, so that they are not compared.
@@ -122,11 +135,34 @@ protected:
   std::string FDataType;
   std::string FSize;
   std::string FBaseSize;
-  std::string FDefaultName;
-  std::string FDefaultOwner;
-  std::string FComputedValue;
 
 private:
+  // Texts that most columns of every dialect leave empty, held apart: a load makes tens of
+  // thousands of columns, and each text held in place costs every one of them its size.
+  struct TRareTexts {
+    std::string DefaultName;
+    std::string DefaultOwner;
+    std::string ComputedValue;
+    std::string ReverseName;
+    std::string OrgDefaultValue;
+    std::string PendingDefault;
+  };
+  std::unique_ptr<TRareTexts> FRare;
+
+  const TRareTexts& Rare() const {
+    static const TRareTexts kNone;
+    return FRare ? *FRare : kNone;
+  }
+  // An empty text is not worth a record; once one is there, every text goes into it.
+  void SetRare(std::string TRareTexts::*Text, const std::string& Value) {
+    if (!FRare) {
+      if (Value.empty())
+        return;
+      FRare = std::make_unique<TRareTexts>();
+    }
+    (*FRare).*Text = Value;
+  }
+
   int32_t CharLengthRule(int32_t Value, const TObject* Other) const;
   int32_t ApplyMaxType(int32_t Value, const TObject* Other, const TDataItemMap& Map);
 };

@@ -425,9 +425,9 @@ bool TMakeScriptEngine::MapRenamedColumn(TCompareResult& R, TCompareResultGroup*
     return true;
   FColResGroup->AddReference(R);
   s->IsSchemaMapped = true;
-  s->ReverseName = t->ColName;
+  s->SetReverseName(t->ColName);
   t->IsSchemaMapped = true;
-  t->ReverseName = s->ColName;
+  t->SetReverseName(s->ColName);
   if (s->InTable)
     s->InTable->IsSchemaMapped = true;
   if (t->InTable)

@@ -198,7 +198,7 @@ struct TColumnMapping {
       return;
     }
     if (Engine.CanTransferColumnData(sc, tc)) {
-      const bool renamed = !sc.ReverseName.empty() && sc.ReverseName == tc.ColName;
+      const bool renamed = !sc.ReverseName().empty() && sc.ReverseName() == tc.ColName;
       const bool similar = TMakeScriptEngine::NamesSoundSimilar(sc.ColName, tc.ColName);
       if (similar && !renamed)
         Alert(TErrorState::esWarning, "Change of name",

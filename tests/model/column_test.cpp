@@ -128,6 +128,29 @@ TEST_F(ColumnTest, SetRawSizeAndCompareLists) {
   EXPECT_EQ(col.GetDefaultName(), "");
 }
 
+// The texts most columns leave empty are held apart; each one still reads back as last set,
+// an emptied one included, and setting one leaves the others as they were.
+TEST_F(ColumnTest, RarelySetTextsReadBackAsLastSet) {
+  TColumn col;
+  EXPECT_EQ(col.ComputedValue(), "");
+  EXPECT_EQ(col.ReverseName(), "");
+  col.SetComputedValue("");
+  EXPECT_EQ(col.GetDefaultName(), "");
+  col.SetReverseName("old_name");
+  col.SetComputedValue("a + b");
+  col.SetDefaultName("df_a");
+  col.SetDefaultOwner("dbo");
+  col.SetPendingDefault("(sysdatetime())");
+  col.SetOrgDefaultValue("0");
+  col.SetComputedValue("");
+  EXPECT_EQ(col.ComputedValue(), "");
+  EXPECT_EQ(col.ReverseName(), "old_name");
+  EXPECT_EQ(col.GetDefaultName(), "df_a");
+  EXPECT_EQ(col.GetDefaultOwner(), "dbo");
+  EXPECT_EQ(col.PendingDefault(), "(sysdatetime())");
+  EXPECT_EQ(col.OrgDefaultValue(), "0");
+}
+
 TEST_F(ColumnTest, TableKeyListsAndLookups) {
   TBaseTable table;
   table.SetName("orders");

@@ -80,8 +80,8 @@ TEST_F(TTableChangeFixture, RenameIsMappedAutomatically) {
             "Column CustomerName in dbo.T was automatically mapped to CustName and will be "
             "renamed");
   EXPECT_TRUE(Col(*Src, 1)->IsSchemaMapped);
-  EXPECT_EQ(Col(*Src, 1)->ReverseName, "CustName");
-  EXPECT_EQ(Col(*Tgt, 1)->ReverseName, "CustomerName");
+  EXPECT_EQ(Col(*Src, 1)->ReverseName(), "CustName");
+  EXPECT_EQ(Col(*Tgt, 1)->ReverseName(), "CustomerName");
   EXPECT_TRUE(Src->IsSchemaMapped);
 }
 

@@ -81,7 +81,7 @@ TEST_F(TRebuildFixture, AcceptedRenameCarriesData) {
   AcceptAll();
   TBaseTable* s = AddTable(*P.Source, "dbo", "T", {{"Id"}, {"FullName"}});
   TBaseTable* t = AddTable(*P.Target, "dbo", "T", {{"Id"}, {"Name"}});
-  Col(*s, 1)->ReverseName = "Name";
+  Col(*s, 1)->SetReverseName("Name");
   E->MapRecreateTable(s, t);
   EXPECT_TRUE(Col(*s, 1)->Keep);
   EXPECT_EQ(Col(*s, 1)->TargetName, "CAST(Name)");

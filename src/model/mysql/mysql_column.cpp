@@ -33,7 +33,7 @@ void TMySQLColumn::DeclareProperties(TClassBuilder<TMySQLColumn>& B) {
   B.Field("HasDefault", &TMySQLColumn::HasDefault);
   B.Field("DefaultValue", &TMySQLColumn::DefaultValue).CompareAs(TCompareKind::ckMappedDefault);
   B.Field("Computed", &TMySQLColumn::Computed).NotCompared();
-  B.FieldWithSetter("ComputedValue", &TMySQLColumn::FComputedValue, &TMySQLColumn::SetComputedValue)
+  B.Prop("ComputedValue", &TMySQLColumn::ComputedValue, &TMySQLColumn::SetComputedValue)
       .CompareAs(TCompareKind::ckMappedDefault);
   B.Field("IsStored", &TMySQLColumn::IsStored);
   B.Field("IsPersistent", &TMySQLColumn::IsPersistent);

@@ -39,6 +39,9 @@ public:
   TOracleIndex();
   ~TOracleIndex() override;
 
+  /// The tablespace a script puts the object in when tablespaces are mapped to the users'
+  /// defaults.
+  std::string MappedTablespace;
   std::string IndexOwner;
   bool SysName = false;
   std::string OwnerOwner;

@@ -17,6 +17,9 @@ public:
   TOraclePartition();
   ~TOraclePartition() override;
 
+  /// The tablespace a script puts the object in when tablespaces are mapped to the users'
+  /// defaults.
+  std::string MappedTablespace;
   TPartitionItemType PartitionItemType = TPartitionItemType::piLob;
   std::string Column;
   std::string LobName;

@@ -67,6 +67,9 @@ public:
   TOracleTable();
   ~TOracleTable() override;
 
+  /// The tablespace a script puts the object in when tablespaces are mapped to the users'
+  /// defaults.
+  std::string MappedTablespace;
   std::string Cluster;
   std::string ClusterOwner;
   std::string TypeOwner;

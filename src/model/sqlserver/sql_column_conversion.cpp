@@ -120,10 +120,10 @@ std::string TSQLBaseColumn::MySQLTransStr(const std::string& Value, const std::s
     if (ContainsText(Value, "national"))
       SetDataType("n" + GetDataType());
     else if (SameText(OrgDataType, "timestamp"))
-      PendingDefault = "(sysdatetime())";
+      SetPendingDefault("(sysdatetime())");
     return GetDataType();
   }
-  if (PropName == "DefaultValue" && (!Value.empty() || !PendingDefault.empty())) {
+  if (PropName == "DefaultValue" && (!Value.empty() || !PendingDefault().empty())) {
     std::string result = Value;
     if (IsTypeIn(BaseType, "nchar,nvarchar,ntext"))
       result = "N" + Value;
@@ -140,8 +140,8 @@ std::string TSQLBaseColumn::MySQLTransStr(const std::string& Value, const std::s
     // CURRENT_TIMESTAMP takes no precision in T-SQL: current_timestamp(6) is refused.
     else if (IsCurrentTimestamp(Value))
       result = "getdate()";
-    if (!PendingDefault.empty())
-      return PendingDefault;
+    if (!PendingDefault().empty())
+      return PendingDefault();
     return WrapDefault(result);
   }
   if (PropName == "ComputedValue" && !Value.empty())
