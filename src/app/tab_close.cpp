@@ -145,9 +145,10 @@ void TTabManager::CloseRelatedTabs(TProjectListItem* AProjectItem, bool IncEdit,
   FClosingRelated = was;
 }
 
-bool TTabManager::FormMayClose(TTabForm* Form) {
+bool TTabManager::FormMayClose(TTabItem& Tab) {
+  TTabForm* Form = Tab.Form.get();
   if (!Form)
-    return true;
+    return !Tab.CommandRunning();
   if (IsFormThreadRunning(Form, true))
     return false;
   if (!Form->IsVisible())
@@ -205,7 +206,7 @@ bool TTabManager::CloseTabItem(TTabBarItem* ATabItem, bool DoWait) {
     return true;
   }
   for (;;) {
-    if (ForceShutdown || FormMayClose(tab->Form.get()))
+    if (ForceShutdown || FormMayClose(*tab))
       break;
     if (!DoWait) {
       tab->Closing = false;

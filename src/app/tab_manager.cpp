@@ -3,6 +3,7 @@
 
 #include "app/tab_model.h"
 
+#include "app/action_thread.h"
 #include "app/control_unit.h"
 
 #include "core/main_thread_queue.h"
@@ -23,15 +24,18 @@ namespace {
 class TControlPort : public TTabCommandPort {
 public:
   explicit TControlPort(TControlUnit& Control) : FControl(Control) {}
-  void CmdEvent(int TabID, TCUAction Action, const std::string& AProjectName, TProjectType AProjectType,
-                TConnectSide AForSide, TControlCallback CallBack,
-                TFlowControlCallback AFlowCallback) override {
-    FControl.CmdEvent(TabID, Action, AProjectName, AProjectType, AForSide, std::move(CallBack),
-                      std::move(AFlowCallback));
+  std::shared_ptr<TActionThread> CmdEvent(int TabID, TCUAction Action, const std::string& AProjectName,
+                                          TProjectType AProjectType, TConnectSide AForSide,
+                                          TControlCallback CallBack,
+                                          TFlowControlCallback AFlowCallback) override {
+    return FControl.CmdEventWaitable(TabID, Action, AProjectName, AProjectType, AForSide, std::move(CallBack),
+                                     std::move(AFlowCallback));
   }
-  void ReplayCmd(int AID, TCUAction Action, TBaseProject* AProject, TConnectSide AForSide,
-                 TControlCallback CallBack, TFlowControlCallback AFlowCallback) override {
-    FControl.ReplayCmd(AID, Action, AProject, AForSide, std::move(CallBack), std::move(AFlowCallback));
+  std::shared_ptr<TActionThread> ReplayCmd(int AID, TCUAction Action, TBaseProject* AProject,
+                                           TConnectSide AForSide, TControlCallback CallBack,
+                                           TFlowControlCallback AFlowCallback) override {
+    return FControl.ReplayCmdWaitable(AID, Action, AProject, AForSide, std::move(CallBack),
+                                      std::move(AFlowCallback));
   }
   void ConnectCommand(TCUAction Action, const TObject* AConnect, TControlCallback CallBack) override {
     FControl.ConnectCommand(Action, AConnect, std::move(CallBack));
@@ -42,6 +46,21 @@ private:
 };
 
 } // namespace
+
+bool TTabItem::CommandRunning() const {
+  return std::any_of(Commands.begin(), Commands.end(),
+                     [](const std::shared_ptr<TActionThread>& C) { return C && !C->Finished(); });
+}
+
+void TTabManager::Watch(TTabItem& Tab, std::shared_ptr<TActionThread> Command) {
+  if (!Command)
+    return;
+  // Ended commands go; one still delivering (the caller may be inside its callback) stays.
+  Tab.Commands.erase(std::remove_if(Tab.Commands.begin(), Tab.Commands.end(),
+                                    [](const std::shared_ptr<TActionThread>& C) { return !C || C->Finished(); }),
+                     Tab.Commands.end());
+  Tab.Commands.push_back(std::move(Command));
+}
 
 // ---- Wiring ----
 
@@ -587,6 +606,18 @@ bool TTabManager::CheckForCancel(TTabItem* ATabItem) const {
 }
 
 bool TTabManager::IsFormThreadRunning(TTabForm* AForm, bool RequestCancel) {
+  // A tab whose commands are watched runs while one of them does, whatever its form says.
+  for (const auto& tab : FTabs)
+    if (tab->Form.get() == AForm && AForm && !tab->Commands.empty()) {
+      if (RequestCancel) {
+        AForm->SetCancelCmd(true);
+        for (const auto& command : tab->Commands)
+          if (command && !command->Finished())
+            command->RequestCancel();
+        ProcessPending();
+      }
+      return tab->CommandRunning();
+    }
   if (!AForm)
     return false;
   try {

@@ -148,6 +148,12 @@ public:
   std::string LogName;
   /// The tab as the On Completion steps see it while they run.
   TOncTab OnC;
+  /// The project a run tab loaded; the form shows it and its commands work on it.
+  std::shared_ptr<TBaseProject> Project;
+  /// The commands started for the tab, while they may still run.
+  std::vector<std::shared_ptr<TActionThread>> Commands;
+  /// Whether a command started for the tab has not ended yet.
+  bool CommandRunning() const;
 };
 
 /// One item of the tab bar as the tab manager sees it; the bar owns it.
@@ -275,11 +281,14 @@ public:
 class TTabCommandPort {
 public:
   virtual ~TTabCommandPort() = default;
-  virtual void CmdEvent(int TabID, TCUAction Action, const std::string& AProjectName,
-                        TProjectType AProjectType, TConnectSide AForSide, TControlCallback CallBack,
-                        TFlowControlCallback AFlowCallback) = 0;
-  virtual void ReplayCmd(int AID, TCUAction Action, TBaseProject* AProject, TConnectSide AForSide,
-                         TControlCallback CallBack, TFlowControlCallback AFlowCallback) = 0;
+  /// Each gives the command's thread, or nil when it has none to watch.
+  virtual std::shared_ptr<TActionThread> CmdEvent(int TabID, TCUAction Action, const std::string& AProjectName,
+                                                  TProjectType AProjectType, TConnectSide AForSide,
+                                                  TControlCallback CallBack,
+                                                  TFlowControlCallback AFlowCallback) = 0;
+  virtual std::shared_ptr<TActionThread> ReplayCmd(int AID, TCUAction Action, TBaseProject* AProject,
+                                                   TConnectSide AForSide, TControlCallback CallBack,
+                                                   TFlowControlCallback AFlowCallback) = 0;
   virtual void ConnectCommand(TCUAction Action, const TObject* AConnect, TControlCallback CallBack) = 0;
 };
 
@@ -566,7 +575,11 @@ private:
   void KeyboardStep(bool Next);
   void RemoveFromHistory(TTabBarItem* Item);
   void RemoveTab(TTabBarItem* Item, TTabItem* Tab);
-  bool FormMayClose(TTabForm* Form);
+  bool FormMayClose(TTabItem& Tab);
+  /// Keeps a command of Tab to watch whether it still runs.
+  void Watch(TTabItem& Tab, std::shared_ptr<TActionThread> Command);
+  /// Loads a run tab's project, then runs it.
+  void LoadAndRun(TTabItem& Tab, TConnectSide Side);
   void RestartTimer();
   void EnableTimer(bool Value);
   void CloseFirstOfType(TProjectListItem* Entry, TTabType Type);

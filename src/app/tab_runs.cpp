@@ -3,6 +3,7 @@
 
 #include "app/tab_model.h"
 
+#include "app/action_thread.h"
 #include "app/control_unit.h"
 
 #include "core/main_thread_queue.h"
@@ -71,12 +72,12 @@ TTabItem* TTabManager::GeneralTabCreation(TProjectListItem* AProjectItem, TTabTy
     if (form)
       form->FormInit(e, &FPreferences);
     set_running();
-    Commands().CmdEvent(id,
+    Watch(*tab, Commands().CmdEvent(id,
                         ATabType == TTabType::ttProjectEdit ? TCUAction::taEditProject
                                                             : TCUAction::taImportProject,
                         e ? e->ProjectFilename : std::string(),
                         e ? e->ProjectType : TProjectType::ptSchemaCompare, TConnectSide::csiBoth,
-                        editor_done, nullptr);
+                        editor_done, nullptr));
     break;
   case TTabType::ttProjectDup: {
     set_running();
@@ -98,9 +99,9 @@ TTabItem* TTabManager::GeneralTabCreation(TProjectListItem* AProjectItem, TTabTy
     if (form)
       form->FormInit(e, &FPreferences);
     tab->PMItem = copy ? copy : e;
-    Commands().CmdEvent(id, TCUAction::taDupProject, e ? e->ProjectFilename : std::string(),
-                        e ? e->ProjectType : TProjectType::ptSchemaCompare, TConnectSide::csiBoth,
-                        editor_done, nullptr);
+    Watch(*tab, Commands().CmdEvent(id, TCUAction::taDupProject, e ? e->ProjectFilename : std::string(),
+                                    e ? e->ProjectType : TProjectType::ptSchemaCompare, TConnectSide::csiBoth,
+                                    editor_done, nullptr));
     break;
   }
   case TTabType::ttSchemaCompare:
@@ -130,9 +131,7 @@ TTabItem* TTabManager::GeneralTabCreation(TProjectListItem* AProjectItem, TTabTy
       item->Tag = 20;
       FTabBar->ItemChanged(item);
     }
-    Commands().CmdEvent(id, TCUAction::taRunProject, e->ProjectFilename, e->ProjectType,
-                        view ? TConnectSide::csiSource : TConnectSide::csiBoth, DoneCallback(),
-                        FlowCallback());
+    LoadAndRun(*tab, view ? TConnectSide::csiSource : TConnectSide::csiBoth);
     break;
   }
   default:
@@ -141,6 +140,47 @@ TTabItem* TTabManager::GeneralTabCreation(TProjectListItem* AProjectItem, TTabTy
   if (FTabBar)
     FTabBar->Repaint();
   return tab;
+}
+
+void TTabManager::LoadAndRun(TTabItem& Tab, TConnectSide Side) {
+  // The controller's run of a file keeps the project it loads to itself; the tab loads it
+  // first so that the project stays with the tab (for its refresh, script and report), then
+  // runs it.
+  const int id = Tab.TabID;
+  TProjectListItem* e = Tab.PMItem;
+  auto loaded = [this, id, Side](int AID, TCUAction, TConnectSide ConnectSide, TCommandData& Data,
+                                 const TBaseProject*, TStatusResult AStatus, bool& DoCancel) {
+    TTabItem* tab = FindTab(id);
+    if (!tab)
+      return;
+    if (IsFailureStatus(AStatus)) {
+      TabThreadDone(AID, TCUAction::taRunProject, ConnectSide, Data, nullptr, AStatus, DoCancel);
+      return;
+    }
+    std::unique_ptr<TBaseProject> project = TakeProject(Data);
+    if (AStatus != TStatusResult::srCmdSuccess || !project)
+      return;
+    if (tab->Closed || FClosingApplication || (tab->Form && tab->Form->CancelCmd())) {
+      DoCancel = true;
+      return;
+    }
+    tab->Project = std::move(project);
+    if (tab->PMItem)
+      TActionThread::ApplyEntryOverrides(*tab->Project, *tab->PMItem);
+    // The callbacks keep the project alive for as long as the command may report on it.
+    std::shared_ptr<TBaseProject> keep = tab->Project;
+    Watch(*tab, Commands().ReplayCmd(
+                    id, TCUAction::taRunProject, keep.get(), Side,
+                    [this, keep](int I, TCUAction A, TConnectSide S, TCommandData& D, const TBaseProject* P,
+                                 TStatusResult R, bool& C) { TabThreadDone(I, A, S, D, P, R, C); },
+                    [this, keep](int I, TCUAction A, TConnectSide S, const std::string& M, const TBaseProject* P,
+                                 TStatusResult R, bool& C, int64_t Pos, int64_t Total) {
+                      TabFlow(I, A, S, M, P, R, C, Pos, Total);
+                    }));
+  };
+  Watch(Tab, Commands().CmdEvent(id, TCUAction::taLoadProject, e ? e->ProjectFilename : std::string(),
+                                 e ? e->ProjectType : TProjectType::ptSchemaCompare, TConnectSide::csiBoth,
+                                 loaded, FlowCallback()));
 }
 
 TTabItem* TTabManager::NewProjectEditTab(TProjectListItem* AProjectItem) {
@@ -227,8 +267,8 @@ void TTabManager::RefreshProjectTab(TTabBarItem* ATab) {
       e->ProgressPosition = e->ProgressTotal = 0;
       e->UpdateMsg.clear();
     }
-    Commands().ReplayCmd(tab->TabID, TCUAction::taRunProject, project, TConnectSide::csiBoth,
-                         DoneCallback(), FlowCallback());
+    Watch(*tab, Commands().ReplayCmd(tab->TabID, TCUAction::taRunProject, project, TConnectSide::csiBoth,
+                                     DoneCallback(), FlowCallback()));
   }
   if (FTabBar)
     FTabBar->Repaint();
@@ -245,8 +285,8 @@ void TTabManager::SwitchSchemaProject(TProjectListItem* AProjectItem) {
     throw std::runtime_error("The required project is no longer available");
   tab->Form->SetThreadRunning(true);
   CloseRelatedTabs(AProjectItem, false, false);
-  Commands().ReplayCmd(tab->TabID, TCUAction::taSwitch, project, TConnectSide::csiBoth, DoneCallback(),
-                       FlowCallback());
+  Watch(*tab, Commands().ReplayCmd(tab->TabID, TCUAction::taSwitch, project, TConnectSide::csiBoth,
+                                   DoneCallback(), FlowCallback()));
 }
 
 TTabItem* TTabManager::ScriptProjectTab(TTabItem* ATabItem, TTabCloseEvent ACloseEvent, bool) {
@@ -301,14 +341,16 @@ TTabItem* TTabManager::ScriptProjectTab(TTabItem* ATabItem, TTabCloseEvent AClos
     FTabBar->ItemChanged(item);
   }
   const int id = tab->TabID;
-  Commands().ReplayCmd(
+  // The comparison's project outlives its tab while the script is made from it.
+  std::shared_ptr<TBaseProject> keep = ATabItem->Project;
+  Watch(*tab, Commands().ReplayCmd(
       id, action, project, TConnectSide::csiBoth,
-      [this](int AID, TCUAction A, TConnectSide Side, TCommandData& Data, const TBaseProject* P,
+      [this, keep](int AID, TCUAction A, TConnectSide Side, TCommandData& Data, const TBaseProject* P,
              TStatusResult S, bool& DoCancel) { ScriptTabThreadDone(AID, A, Side, Data, P, S, DoCancel); },
-      [this](int AID, TCUAction A, TConnectSide Side, const std::string& Msg, const TBaseProject* P,
-             TStatusResult S, bool& DoCancel, int64_t Pos, int64_t Total) {
+      [this, keep](int AID, TCUAction A, TConnectSide Side, const std::string& Msg, const TBaseProject* P,
+                   TStatusResult S, bool& DoCancel, int64_t Pos, int64_t Total) {
         ScriptTabFlow(AID, A, Side, Msg, P, S, DoCancel, Pos, Total);
-      });
+      }));
   return tab;
 }
 
@@ -344,8 +386,12 @@ TTabItem* TTabManager::PrintProjectTab(TTabItem* ATabItem) {
     form->SetThreadRunning(true);
     form->FormInit(e, &FPreferences);
   }
-  Commands().ReplayCmd(tab->TabID, TCUAction::taPrint, project, TConnectSide::csiBoth, DoneCallback(),
-                       nullptr);
+  std::shared_ptr<TBaseProject> keep = ATabItem->Project;
+  Watch(*tab, Commands().ReplayCmd(tab->TabID, TCUAction::taPrint, project, TConnectSide::csiBoth,
+                                   [this, keep](int I, TCUAction A, TConnectSide S, TCommandData& D,
+                                                const TBaseProject* P, TStatusResult R,
+                                                bool& C) { TabThreadDone(I, A, S, D, P, R, C); },
+                                   nullptr));
   return tab;
 }
 
@@ -419,39 +465,24 @@ void TTabManager::TabThreadDone(int AID, TCUAction Action, TConnectSide ConnectS
       if (TTabItem* data = FindActiveTab(tab->PMItem, {TTabType::ttDataCompare}); data && data->Form)
         data->Form->ThreadDone(AID, Action, ConnectSide, Data, AProject, AStatus, DoCancel);
   }
-  if (IsFailureStatus(AStatus)) {
-    // A failed run of the command line ends it with exit code 2, whether or not its tab is
-    // still open; nothing goes on to the completion steps.
-    if (cmd_line) {
-      const std::string why = CommandText(Data, "the run failed");
-      if (OnError)
-        OnError(AProject ? "Project \"" + AProject->ProjectName() + "\" failed: " + why : why);
+  if (cmd_line) {
+    // A run of the command line ends as the runner's own runs do: a failure exits with 2 and
+    // hands nothing on, whether or not its tab is still open; a success goes on to its steps
+    // or its deployment and records its exit code.
+    if (tab && !tab->Closed && kRunTabs.Contains(tab->TabType) && Action != TCUAction::taPrint)
+      HeadlessThreadDone(*tab, Action, ConnectSide, Data, const_cast<TBaseProject*>(AProject), AStatus,
+                         DoCancel);
+    else if (IsFailureStatus(AStatus))
       UpdateCmdLineExitCode(kExitCannotProcess, AProject ? AProject->FullFileName() : std::string(), false);
-    }
     return;
   }
-  bool posted = false;
-  if (tab && tab->Form && !tab->Closed && tab->PMItem) {
-    const TProjectListItem& e = *tab->PMItem;
-    const bool run_action = Action == TCUAction::taRunProject || Action == TCUAction::taRunWithCompletion;
-    if (!DoCancel && Action != TCUAction::taSwitch && !e.PreventOnComp && !(e.IsOnCComplete && run_action) &&
-        !FControl.IgnoreOnCompletion && AProject && OnCompletionDue(AProject)) {
-      WriteCmdLogLine(AProject,
-                      "On Completion starting with " + std::to_string(AProject->OnCompletion()->Count()) +
-                          " step(s)",
-                      2);
-      const TCUAction action = AStatus == TStatusResult::srProjectDone && cmd_line && FCurrentCmdLineData->IsAutoRun
-                                   ? TCUAction::taRunWithCompletion
-                                   : Action;
-      PostPassThrough(*tab, action, ConnectSide, const_cast<TBaseProject*>(AProject), AStatus, DoCancel);
-      posted = true;
-    }
-  }
-  if (AProject && AStatus == TStatusResult::srProjectDone && cmd_line) {
-    if (!posted)
-      WriteCmdLogLine(AProject, "Compare completed for project \"" + AProject->ProjectName() + "\"", 2);
-    UpdateCmdLineCompareExitCode(AProject);
-  }
+  if (IsFailureStatus(AStatus) || !tab || !tab->Form || tab->Closed || !tab->PMItem)
+    return;
+  const TProjectListItem& e = *tab->PMItem;
+  const bool run_action = Action == TCUAction::taRunProject || Action == TCUAction::taRunWithCompletion;
+  if (!DoCancel && Action != TCUAction::taSwitch && !e.PreventOnComp && !(e.IsOnCComplete && run_action) &&
+      !FControl.IgnoreOnCompletion && AProject && OnCompletionDue(AProject))
+    PostPassThrough(*tab, Action, ConnectSide, const_cast<TBaseProject*>(AProject), AStatus, DoCancel);
 }
 
 void TTabManager::ScriptTabFlow(int AID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,

@@ -62,9 +62,6 @@ void TRunTabStandIn::ThreadDone(int, TCUAction, TConnectSide, TCommandData& Data
                                 const TBaseProject*, TStatusResult AStatus, bool& DoCancel) {
   if (FCancelCmd)
     DoCancel = true;
-  // The project the run loaded belongs to the form from now on.
-  if (std::unique_ptr<TBaseProject> project = TakeProject(Data))
-    FProject = std::move(project);
   const bool failed = IsFailureStatus(AStatus);
   const bool ended = failed || AStatus == TStatusResult::srProjectDone ||
                      AStatus == TStatusResult::srCmdSuccess;

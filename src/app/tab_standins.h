@@ -51,7 +51,7 @@ public:
             int64_t TotalCount) override;
   void ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                   const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) override;
-  TBaseProject* GetCurrentProject() const override { return FProject.get(); }
+  TBaseProject* GetCurrentProject() const override { return FTab.Project.get(); }
   /// Opens the script tab of this comparison.
   TTabItem* Script();
   /// Opens the report tab of this comparison.
@@ -64,7 +64,6 @@ public:
 private:
   TTabManager& FTabs;
   TTabItem& FTab;
-  std::unique_ptr<TBaseProject> FProject;
   std::vector<std::string> FLines;
   TStatusResult FResult = TStatusResult::srNone;
 };

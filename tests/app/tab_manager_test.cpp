@@ -3,6 +3,7 @@
 // connection commands for owner forms.
 
 #include "app/control_unit.h"
+#include "app/run_services.h"
 #include "app/tab_model.h"
 #include "app/tab_standins.h"
 
@@ -13,8 +14,11 @@
 #include "core/preferences.h"
 #include "core/settings_env.h"
 #include "model/on_completion.h"
+#include "model/snapshot_connection.h"
 #include "project/base_project.h"
 #include "project/project_list.h"
+#include "project/schema_compare_project.h"
+#include "support/fixtures.h"
 #include "support/tab_doubles.h"
 
 #include <gtest/gtest.h>
@@ -206,17 +210,25 @@ TEST_F(TabManagerTest, RunTabsStartTheirCommandAndAnOpenTabIsReused) {
   view->TargetPassword = "tgt-pw";
   TTabItem* tab = FTabs->RunProjectTab(*view, false);
   ASSERT_EQ(1u, FCommands->Calls.size());
-  EXPECT_EQ(TCUAction::taRunProject, FCommands->Calls[0].Action);
-  EXPECT_EQ(TConnectSide::csiSource, FCommands->Calls[0].Side) << "a view reads the source alone";
+  EXPECT_EQ(TCUAction::taLoadProject, FCommands->Calls[0].Action) << "the tab keeps the project it loads";
   EXPECT_EQ(tab->TabID, FCommands->Calls[0].TabID);
   EXPECT_EQ("src-pw", FControl->TempPassword.Src);
   EXPECT_FALSE(FControl->TempPassword.IsTgtSet);
   EXPECT_TRUE(view->Running);
   EXPECT_TRUE(FormOf(tab)->ThreadRunning());
+  std::unique_ptr<TBaseProject> loaded;
+  TBaseProject::CreateProject(TProjectType::ptSchemaView, loaded, FManager->Preferences());
+  TBaseProject* project = loaded.get();
+  FCommands->Deliver(0, TStatusResult::srCmdSuccess, project, std::move(loaded));
+  ASSERT_EQ(2u, FCommands->Calls.size());
+  EXPECT_EQ(TCUAction::taRunProject, FCommands->Calls[1].Action);
+  EXPECT_EQ(TConnectSide::csiSource, FCommands->Calls[1].Side) << "a view reads the source alone";
+  EXPECT_EQ(project, FCommands->Calls[1].Project);
+  EXPECT_EQ(project, tab->Project.get());
 
   EXPECT_EQ(tab, FTabs->RunProjectTab(*view, false)) << "the open tab is selected, not a second one";
   EXPECT_EQ(BarOf(tab), FBar.SelectedTab());
-  EXPECT_EQ(1u, FCommands->Calls.size());
+  EXPECT_EQ(2u, FCommands->Calls.size());
 
   // With AutoJumpToRun off a new run tab leaves the selection where it was.
   General().AutoJumpToRun = false;
@@ -536,6 +548,97 @@ TEST_F(TabManagerTest, StandInFormsShowARunsResultInTheTabAndTheProjectManager) 
   FCommands->Deliver(FCommands->Calls.size() - 1, TStatusResult::srCmdFail, nullptr, std::string("gone"));
   EXPECT_EQ("gone", dynamic_cast<TEditTabStandIn*>(edit->Form.get())->Text());
   EXPECT_THROW(FTabs->EditProjectEditTab(nullptr), std::runtime_error);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+bool PumpUntil(TMainThreadQueue& Queue, const std::function<bool()>& Done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!Done()) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return false;
+    Queue.WaitAndProcess(20);
+  }
+  return true;
+}
+
+/// The stand-in forms over the real controller, on a saved project with snapshot sides.
+class TabRunLiveTest : public TabManagerTest {
+protected:
+  void SetUp() override {
+    TabManagerTest::SetUp();
+    InstallRunServices();
+    FStandIns = std::make_unique<TStandInFormFactory>(*FTabs);
+    Start(*FStandIns);
+    FTabs->SetCommandPort(nullptr);
+  }
+  void TearDown() override {
+    FTabs.reset();
+    FStandIns.reset();
+    TabManagerTest::TearDown();
+  }
+  TProjectListItem* SavedEntry(const std::string& Name) {
+    const fs::path examples = test::FixturesDir().parent_path().parent_path() / "examples";
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+    p->SetProjectName(Name);
+    p->SetFilePath(FProjects);
+    p->SetSourceType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = (examples / "source.xml").string();
+    auto* compare = static_cast<TSchemaCompareProject*>(p.get());
+    compare->SetTargetType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(compare->TargetConnection())->Filename = (examples / "target.xml").string();
+    p->CreateOptions();
+    EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
+    TProjectListItem* entry = Entry(Name);
+    entry->ProjectFilename = p->FullFileName();
+    return entry;
+  }
+  std::unique_ptr<TStandInFormFactory> FStandIns;
+};
+
+TEST_F(TabRunLiveTest, ARunGoesThroughTheControllerAndEndsItsBusyMark) {
+  TProjectListItem* entry = SavedEntry("Live");
+  TTabItem* tab = FTabs->RunProjectTab(*entry, false);
+  auto* run = dynamic_cast<TRunTabStandIn*>(tab->Form.get());
+  ASSERT_NE(nullptr, run);
+  EXPECT_EQ(20, BarOf(tab)->Tag);
+  ASSERT_TRUE(PumpUntil(FQueue, [&] { return run->Result() != TStatusResult::srNone; }));
+  EXPECT_EQ(TStatusResult::srProjectDone, run->Result()) << run->Lines().back();
+  EXPECT_NE(nullptr, run->GetCurrentProject()) << "the tab keeps the project it ran";
+  EXPECT_EQ(0, BarOf(tab)->Tag);
+  EXPECT_FALSE(entry->Running);
+  EXPECT_FALSE(FTabs->AnyRunning());
+}
+
+TEST_F(TabRunLiveTest, ClosingMidRunHidesCancelsAndFreesOnceTheThreadEnded) {
+  TTabItem* tab = FTabs->RunProjectTab(*SavedEntry("Closing"), false);
+  TTabBarItem* item = BarOf(tab);
+  TTabForm* form = tab->Form.get();
+  ASSERT_TRUE(FBar.UserClose(item));
+  EXPECT_FALSE(item->Visible);
+  // The pass asks the command to stop and tries again until the thread has gone.
+  ASSERT_TRUE(PumpUntil(FQueue, [&] {
+    FTabs->Timer()->Fire();
+    return FBar.Count() == 1;
+  }));
+  EXPECT_TRUE(FTabs->TabRemove().empty());
+  (void)form;
+}
+
+TEST_F(TabRunLiveTest, ACommandLineRunInTheWindowEndsWithItsExitCode) {
+  TProjectListItem* entry = SavedEntry("FromCmdLine");
+  TCmdLineData data;
+  data.HasCmdLine = true;
+  data.ProjectList = {entry->ProjectName};
+  FTabs->HandleCmdLine(&data);
+  EXPECT_EQ(kExitDifferencesFound, data.ExitErrorCode);
+  EXPECT_FALSE(data.HasCmdLine);
+  EXPECT_EQ(1, FBar.Count()) << "the run's tab is closed again";
 }
 
 } // namespace

@@ -122,13 +122,17 @@ public:
     TFlowControlCallback Flow;
   };
   explicit TFakeCommands(TControlUnit& Control) : FControl(Control) {}
-  void CmdEvent(int TabID, TCUAction Action, const std::string& AProjectName, TProjectType,
-                TConnectSide AForSide, TControlCallback CallBack, TFlowControlCallback AFlowCallback) override {
+  std::shared_ptr<TActionThread> CmdEvent(int TabID, TCUAction Action, const std::string& AProjectName,
+                                          TProjectType, TConnectSide AForSide, TControlCallback CallBack,
+                                          TFlowControlCallback AFlowCallback) override {
     Calls.push_back({TabID, Action, AProjectName, nullptr, AForSide, std::move(CallBack), std::move(AFlowCallback)});
+    return nullptr;
   }
-  void ReplayCmd(int AID, TCUAction Action, TBaseProject* AProject, TConnectSide AForSide,
-                 TControlCallback CallBack, TFlowControlCallback AFlowCallback) override {
+  std::shared_ptr<TActionThread> ReplayCmd(int AID, TCUAction Action, TBaseProject* AProject,
+                                           TConnectSide AForSide, TControlCallback CallBack,
+                                           TFlowControlCallback AFlowCallback) override {
     Calls.push_back({AID, Action, std::string(), AProject, AForSide, std::move(CallBack), std::move(AFlowCallback)});
+    return nullptr;
   }
   void ConnectCommand(TCUAction Action, const TObject*, TControlCallback CallBack) override {
     Calls.push_back({-1, Action, std::string(), nullptr, TConnectSide::csiBoth, std::move(CallBack), nullptr});
