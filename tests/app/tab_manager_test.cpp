@@ -471,6 +471,74 @@ TEST_F(TabResultTest, WithoutABrowserReportsAndHelpToastOnceAndDoNothingAfter) {
   EXPECT_EQ(TCUAction::taPrint, FCommands->Calls.back().Action);
 }
 
+TEST_F(TabResultTest, RefreshAndSwitchReplayTheTabsOwnProject) {
+  auto project = ProjectWithSteps();
+  TTabItem* compare = IdleRunTab("A");
+  TProjectListItem* entry = compare->PMItem;
+  FormOf(compare)->Project = project.get();
+  BarOf(compare)->Tag = 0;
+  TTabItem* script = FTabs->CreateBlankTab("Script A", -1, TTabType::ttScript);
+  script->PMItem = entry;
+
+  FTabs->RefreshProjectTab(BarOf(compare));
+  EXPECT_TRUE(script->Closed) << "a refresh closes the old script";
+  EXPECT_EQ(20, BarOf(compare)->Tag);
+  EXPECT_TRUE(entry->Running);
+  EXPECT_EQ(TCUAction::taRunProject, FCommands->Calls.back().Action);
+  EXPECT_EQ(project.get(), FCommands->Calls.back().Project);
+
+  BarOf(compare)->Tag = 0;
+  FTabs->SwitchSchemaProject(entry);
+  EXPECT_EQ(TCUAction::taSwitch, FCommands->Calls.back().Action);
+  EXPECT_EQ(0, BarOf(compare)->Tag) << "a switch sets no busy mark";
+
+  // A form that asked to cancel starts nothing; one that lost its project says so.
+  const size_t calls = FCommands->Calls.size();
+  FormOf(compare)->SetCancelCmd(true);
+  FTabs->RefreshProjectTab(BarOf(compare));
+  EXPECT_EQ(calls, FCommands->Calls.size());
+  FormOf(compare)->SetCancelCmd(false);
+  FormOf(compare)->Project = nullptr;
+  try {
+    FTabs->RefreshProjectTab(BarOf(compare));
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ("The required project is no longer available", e.what());
+  }
+}
+
+TEST_F(TabResultTest, AProjectWhoseStepsRanStartsThemNoMoreOnARefresh) {
+  auto project = ProjectWithSteps();
+  TTabItem* tab = FTabs->RunProjectTab(*Entry("A"), false);
+  tab->PMItem->IsOnCComplete = true;
+  Done(tab, TStatusResult::srProjectDone, project.get());
+  EXPECT_EQ(0, FShell.Count(TTabMessage::PMOnComplete));
+}
+
+TEST_F(TabManagerTest, TheProgramsCloseShowsARunningScriptAndWaitsForTheUser) {
+  TTabItem* compare = IdleRunTab("A");
+  TTabItem* script = FTabs->CreateBlankTab("Script A", -1, TTabType::ttScript);
+  script->PMItem = compare->PMItem;
+  FormOf(script)->SetThreadRunning(true);
+  FormOf(script)->RefuseClose = true;
+  Select(compare);
+  EXPECT_FALSE(FTabs->CheckApplicationCanClose());
+  EXPECT_EQ(BarOf(script), FBar.SelectedTab()) << "the user sees the running script before answering";
+  EXPECT_TRUE(FormOf(script)->CancelCmd());
+
+  FormOf(script)->RefuseClose = false;
+  EXPECT_TRUE(FTabs->CheckApplicationCanClose());
+  EXPECT_TRUE(FTabs->SetApplicationClosed());
+  EXPECT_TRUE(FTabs->ClosingApplication());
+  EXPECT_EQ(nullptr, FTabs->RunProjectTab(*Entry("B"), false)) << "nothing new starts while closing";
+
+  // A forced shutdown closes a tab whose thread still runs; the project manager goes last.
+  FTabs->ForceShutdown = true;
+  FTabs->CloseAll();
+  EXPECT_EQ(0, FBar.Count());
+  EXPECT_EQ(nullptr, FTabs->ProjectMgr());
+}
+
 /// An owner form of connection commands: every frame of this class gives the same callback.
 class TFrame : public TCmdActionOwner {
 public:
