@@ -729,6 +729,14 @@ bool TTabManager::HandleCmdLine(TCmdLineData* CmdLineData) {
     return true;
   }
   FCurrentCmdLineData = CmdLineData;
+  // The window moves to the monitor the command line names before anything runs.
+  if (CmdLineData->IsChangeMonitor && FShell) {
+    TPostedMessage message;
+    message.Message = TTabMessage::ChangeMonitor;
+    message.WParam = CmdLineData->NewMonitor;
+    Post(message);
+    ProcessPending();
+  }
   // The passwords given for the run are used as typed ones: for that side's connection of any
   // kind, without being stored.
   FControl.TempPassword.Src = CmdLineData->SrcPass;

@@ -456,7 +456,7 @@ void TTabManager::TabThreadDone(int AID, TCUAction Action, TConnectSide ConnectS
     FShell->RestoreCursor();
   const bool cmd_line = FCurrentCmdLineData && FCurrentCmdLineData->HasCmdLine;
   TTabItem* tab = AID >= 0 ? FindTab(AID) : nullptr;
-  if (OnRunState && tab && tab->PMItem)
+  if (OnRunState && tab && tab->PMItem && (IsFailureStatus(AStatus) || AStatus == TStatusResult::srProjectDone))
     OnRunState(tab->PMItem->ProjectFilename, false);
   if (tab && tab->Form && !tab->Closed) {
     tab->Form->ThreadDone(AID, Action, ConnectSide, Data, AProject, AStatus, DoCancel);

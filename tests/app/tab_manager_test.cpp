@@ -703,8 +703,14 @@ TEST_F(TabRunLiveTest, ACommandLineRunInTheWindowEndsWithItsExitCode) {
   TCmdLineData data;
   data.HasCmdLine = true;
   data.ProjectList = {entry->ProjectName};
+  data.IsChangeMonitor = true;
+  data.NewMonitor = 2;
   FTabs->HandleCmdLine(&data);
   EXPECT_EQ(kExitDifferencesFound, data.ExitErrorCode);
+  ASSERT_EQ(1, FShell.Count(TTabMessage::ChangeMonitor));
+  EXPECT_EQ(2, std::find_if(FShell.Posted.begin(), FShell.Posted.end(), [](const TPostedMessage& M) {
+                 return M.Message == TTabMessage::ChangeMonitor;
+               })->WParam);
   EXPECT_FALSE(data.HasCmdLine);
   EXPECT_EQ(1, FBar.Count()) << "the run's tab is closed again";
 }
