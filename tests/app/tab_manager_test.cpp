@@ -717,3 +717,26 @@ TEST_F(TabRunLiveTest, ACommandLineRunInTheWindowEndsWithItsExitCode) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TabRunLiveTest, ConnectionCommandsOfTwoFramesOfOneKindReachEachItsOwn) {
+  const fs::path examples = test::FixturesDir().parent_path().parent_path() / "examples";
+  TSnapshotConnection source, target;
+  source.Filename = (examples / "source.xml").string();
+  target.Filename = (examples / "target.xml").string();
+  TFrame a, b, hidden;
+  hidden.Visible = false;
+  FTabs->RunCmdAction(&a, TCUAction::taTestConnect, &source, a.CallBack());
+  FTabs->RunCmdAction(&b, TCUAction::taTestConnect, &target, b.CallBack());
+  FTabs->RunCmdAction(&hidden, TCUAction::taTestConnect, &source, hidden.CallBack());
+  ASSERT_TRUE(PumpUntil(FQueue, [&] { return FTabs->RunCmdCount() == 0 && FControl->RunningCount() == 0; }));
+  // One result each, none lost and none twice; the hidden frame's is dropped.
+  EXPECT_EQ(1u, a.Got.size());
+  EXPECT_EQ(1u, b.Got.size());
+  EXPECT_TRUE(hidden.Got.empty());
+}
+
+} // namespace
+} // namespace orv
