@@ -677,12 +677,20 @@ uint64_t TTabManager::RunCmdAction(TCmdActionOwner* AOwner, TCUAction Action, co
   // give the same callback never get each other's results.
   const uint64_t ticket = ++FNextTicket;
   FRunCmdList.push_back({ticket, AOwner, std::move(CallBack)});
-  Commands().ConnectCommand(Action, AConnect,
-                            [this, ticket](int, TCUAction A, TConnectSide Side, TCommandData& Data,
-                                           const TBaseProject* Project, TStatusResult Status,
-                                           bool& DoCancel) {
-                              DeliverCmdResult(ticket, A, Side, Data, Project, Status, DoCancel);
-                            });
+  try {
+    Commands().ConnectCommand(Action, AConnect,
+                              [this, ticket](int, TCUAction A, TConnectSide Side, TCommandData& Data,
+                                             const TBaseProject* Project, TStatusResult Status,
+                                             bool& DoCancel) {
+                                DeliverCmdResult(ticket, A, Side, Data, Project, Status, DoCancel);
+                              });
+  } catch (...) {
+    // A command that could not start has no result to wait for.
+    FRunCmdList.erase(std::remove_if(FRunCmdList.begin(), FRunCmdList.end(),
+                                     [ticket](const TCmdRunItem& Item) { return Item.Ticket == ticket; }),
+                      FRunCmdList.end());
+    throw;
+  }
   return ticket;
 }
 

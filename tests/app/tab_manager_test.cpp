@@ -577,6 +577,18 @@ TEST_F(TabManagerTest, ConnectionResultsReachOnlyTheirOwnRegisteredVisibleOwner)
   FCommands->Deliver(4, TStatusResult::srCmdSuccess, nullptr, std::string("cancelled"));
   EXPECT_EQ(2u, b.Got.size());
 
+  // A command that cannot start leaves nothing waiting.
+  struct TRefusing : TFakeCommands {
+    using TFakeCommands::TFakeCommands;
+    void ConnectCommand(TCUAction, const TObject*, TControlCallback) override {
+      throw std::logic_error("ConnectCmd must send through a connection");
+    }
+  } throwing(*FControl);
+  FTabs->SetCommandPort(&throwing);
+  EXPECT_THROW(FTabs->RunCmdAction(&b, TCUAction::taTestConnect, nullptr, b.CallBack()), std::logic_error);
+  EXPECT_EQ(0u, FTabs->RunCmdCount());
+  FTabs->SetCommandPort(FCommands.get());
+
   // Once the program closes, a result asks its command to stop.
   FTabs->RunCmdAction(&b, TCUAction::taTestConnect, nullptr, b.CallBack());
   FTabs->SetApplicationClosed();
