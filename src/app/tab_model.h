@@ -577,6 +577,7 @@ private:
   void PostPassThroughMessage(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide,
                               TBaseProject* AProject, TStatusResult AStatus, bool DoCancel);
   void KeyboardStep(bool Next);
+  void KeyboardSwitch(bool Next, bool IsCtrlDown);
   void RemoveFromHistory(TTabBarItem* Item);
   void RemoveTab(TTabBarItem* Item, TTabItem* Tab);
   bool FormMayClose(TTabItem& Tab);
