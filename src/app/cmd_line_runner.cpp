@@ -38,7 +38,7 @@ void TCmdLineRunner::RequestCancel() {
   FQueue->Post([this] {
     for (TTabItem* tab : FTabs->Tabs())
       if (tab->Form)
-        tab->Form->CancelCmd();
+        tab->Form->SetCancelCmd(true);
   });
 }
 

@@ -59,7 +59,9 @@ THeadlessRunForm::~THeadlessRunForm() {
     FTabs.Queue().WaitAndProcess(10);
 }
 
-void THeadlessRunForm::CancelCmd() {
+void THeadlessRunForm::SetCancelCmd(bool Value) {
+  if (!Value)
+    return;
   FCancel = true;
   if (FThread)
     FThread->RequestCancel();
@@ -98,7 +100,7 @@ void THeadlessRunForm::Flow(int, TCUAction Action, TConnectSide Side, const std:
                             int64_t CurPos, int64_t TotalCount) {
   if (FCancel)
     DoCancel = true;
-  FTabs.TabFlow(FTab, Action, Side, Msg, AStatus,
+  FTabs.HeadlessFlow(FTab, Action, Side, Msg, AStatus,
                 CurPos, TotalCount);
 }
 
@@ -120,7 +122,7 @@ void THeadlessRunForm::ThreadDone(int, TCUAction Action, TConnectSide Side, TCom
         TActionThread::ApplyEntryOverrides(*FProject, *FTab.PMItem);
       if (FCancel) {
         FEnded = true;
-        FTabs.TabThreadDone(FTab, TCUAction::taRunProject, Side,
+        FTabs.HeadlessThreadDone(FTab, TCUAction::taRunProject, Side,
                             TCommandData(std::string("The run was cancelled")), FProject.get(),
                             TStatusResult::srCmdFail, DoCancel);
         return;
@@ -134,7 +136,7 @@ void THeadlessRunForm::ThreadDone(int, TCUAction Action, TConnectSide Side, TCom
     }
     if (IsFailureStatus(AStatus)) {
       FEnded = true;
-      FTabs.TabThreadDone(FTab, Action, Side, Data, nullptr, AStatus, DoCancel);
+      FTabs.HeadlessThreadDone(FTab, Action, Side, Data, nullptr, AStatus, DoCancel);
     }
     return;
   }
@@ -143,11 +145,11 @@ void THeadlessRunForm::ThreadDone(int, TCUAction Action, TConnectSide Side, TCom
                             AStatus == TStatusResult::srLoadDoneNoDep);
   if (AStatus == TStatusResult::srProjectDone || view_loaded) {
     FEnded = true;
-    FTabs.TabThreadDone(FTab, Action, Side, TCommandData(), FProject.get(), TStatusResult::srProjectDone,
+    FTabs.HeadlessThreadDone(FTab, Action, Side, TCommandData(), FProject.get(), TStatusResult::srProjectDone,
                         DoCancel);
   } else if (IsFailureStatus(AStatus)) {
     FEnded = true;
-    FTabs.TabThreadDone(FTab, Action, Side, Data, FProject.get(), AStatus, DoCancel);
+    FTabs.HeadlessThreadDone(FTab, Action, Side, Data, FProject.get(), AStatus, DoCancel);
   }
 }
 
@@ -167,18 +169,49 @@ void THeadlessRunForm::ScriptThreadDone(int, TCUAction, TConnectSide, TCommandDa
 
 TTabManager::TTabManager(TControlUnit& Control, TMainThreadQueue& Queue,
                          TManagePreferences& Preferences, TProjectList* ProjectList)
-    : FControl(Control), FQueue(Queue), FPreferences(Preferences), FProjectList(ProjectList) {
-  // The first tab is the project manager's; it never closes.
-  auto manager = std::make_unique<TTabItem>();
-  manager->TabType = TTabType::ttProjectMgr;
-  manager->TabCaption = "Projects";
-  manager->TabID = 0;
-  FTabs.push_back(std::move(manager));
+    : FControl(Control), FQueue(Queue), FPreferences(Preferences), FProjectList(ProjectList),
+      FTimer(std::make_unique<TTabTimer>()) {
+  FTimer->SetInterval(kClearTimerMs);
+  FTimer->OnTimer = [this] { DoClearClosed(); };
+  // Results of connection commands pass this filter before they reach their owners.
+  FControl.DefaultCmdActionCallback = [this](const TControlCallback& CallBack, TCUAction Action,
+                                             TConnectSide Side, TCommandData& Data,
+                                             const TBaseProject* AProject, TStatusResult AStatus,
+                                             bool& DoCancel) {
+    CmdActionDone(CallBack, Action, Side, Data, AProject, AStatus, DoCancel);
+  };
+  // The first tab is the project manager's (id 1); it never closes. The window gives it its
+  // form and bar item through CreateProjectManager.
+  MakeTabItem(TTabType::ttProjectMgr, "Project Manager",
+              "Showing SQL Larch Projects (Quick switch with Alt+0)");
 }
 
 TTabManager::~TTabManager() {
-  while (FTabs.size() > 1)
-    CloseTabItem(FTabs.back().get(), /*DoWait=*/false);
+  FRecentForm = nullptr;
+  FRecentTab = nullptr;
+  if (FTimer) {
+    FTimer->SetEnabled(false);
+    FTimer->OnTimer = nullptr;
+  }
+  // A last clean-up pass: what it cannot close goes with the lists below.
+  if (FTabBar)
+    ClearClosedTabs();
+  FControl.DefaultCmdActionCallback = nullptr;
+  FRunCmdList.clear();
+  if (FTabBar)
+    FTabBar->SetEvents(nullptr);
+  while (FTabs.size() > 1) {
+    TTabItem* last = FTabs.back().get();
+    if (TTabBarItem* bar = FindTab(last))
+      RemoveTab(bar, last);
+    else
+      CloseTabItem(last, /*DoWait=*/false);
+  }
+  if (FTabBar && !FTabs.empty())
+    if (TTabBarItem* bar = FindTab(FTabs.front().get()))
+      FTabBar->Delete(bar);
+  FProjectManager = nullptr;
+  FTabs.clear();
   CleanUpCmdLineItems();
 }
 
@@ -204,19 +237,18 @@ static TTabType RunTabType(TProjectType Type) {
   }
 }
 
-TTabItem* TTabManager::GeneralTabCreation(TTabType Type, const std::string& Caption,
-                                          TProjectListItem* Entry) {
-  auto tab = std::make_unique<TTabItem>();
-  tab->TabType = Type;
-  tab->TabCaption = Caption;
-  tab->TabID = FNextTabID++;
+TTabItem* TTabManager::HeadlessTab(TTabType Type, const std::string& Caption, TProjectListItem* Entry) {
+  TTabItem* tab = MakeTabItem(Type, Caption, std::string());
   tab->PMItem = Entry;
-  FTabs.push_back(std::move(tab));
-  return FTabs.back().get();
+  return tab;
 }
 
-TTabItem* TTabManager::RunProjectTab(TProjectListItem& Entry, bool) {
-  TTabItem* tab = GeneralTabCreation(RunTabType(Entry.ProjectType), Entry.ProjectName, &Entry);
+TTabItem* TTabManager::RunProjectTab(TProjectListItem& Entry, bool ForceRun) {
+  // With a window the forms come from its factory and the run from the tab manager's own
+  // callbacks; without one the headless form loads and runs the project itself.
+  if (FFactory)
+    return WindowRunProjectTab(Entry, ForceRun);
+  TTabItem* tab = HeadlessTab(RunTabType(Entry.ProjectType), Entry.ProjectName, &Entry);
   auto form = std::make_unique<THeadlessRunForm>(*this, *tab);
   THeadlessRunForm* run = form.get();
   tab->Form = std::move(form);
@@ -250,10 +282,17 @@ void TTabManager::CloseTabItem(TTabItem* Tab, bool DoWait) {
                                   [Tab](const std::unique_ptr<TTabItem>& T) { return T.get() == Tab; });
   if (found == FTabs.end() || Tab->TabType == TTabType::ttProjectMgr)
     return;
+  // A tab on the window's bar closes as the user's close would.
+  if (TTabBarItem* bar = FindTab(Tab)) {
+    if (!DoWait && Tab->Form)
+      Tab->Form->SetCancelCmd(true);
+    CloseTabItem(bar, /*DoWait=*/true);
+    return;
+  }
   Tab->Closing = true;
   if (Tab->Form) {
     if (!DoWait)
-      Tab->Form->CancelCmd();
+      Tab->Form->SetCancelCmd(true);
     while (Tab->Form->ThreadRunning() || Tab->OnCThreading || Tab->OnC.OnCThreading)
       FQueue.WaitAndProcess(10);
   }
@@ -268,7 +307,7 @@ void TTabManager::CloseTabItem(TTabItem* Tab, bool DoWait) {
   closing->Form.reset();
 }
 
-void TTabManager::TabFlow(TTabItem& Tab, TCUAction, TConnectSide, const std::string& Msg,
+void TTabManager::HeadlessFlow(TTabItem& Tab, TCUAction, TConnectSide, const std::string& Msg,
                           TStatusResult, int64_t, int64_t) {
   // The progress of a run reaches the log only at the most verbose level.
   if (Tab.Form && Tab.Form->GetCurrentProject() && !Msg.empty())
@@ -296,7 +335,7 @@ void TTabManager::RunFailed(const TBaseProject* Project, const std::string& Text
   WriteCmdLogLine(Project, line, 0);
 }
 
-void TTabManager::TabThreadDone(TTabItem& Tab, TCUAction, TConnectSide ConnectSide,
+void TTabManager::HeadlessThreadDone(TTabItem& Tab, TCUAction, TConnectSide ConnectSide,
                                 const TCommandData& Data, TBaseProject* AProject, TStatusResult AStatus,
                                 bool& DoCancel) {
   if (Tab.PMItem)
@@ -386,13 +425,24 @@ void TTabManager::PostPassThrough(TTabItem& Tab, TCUAction Action, TConnectSide 
   pass.AStatus = AStatus;
   pass.DoCancel = DoCancel;
   // The tab stays open while the hand-off is due: OnCThreading or the deployment flag keep
-  // the runner waiting.
-  FQueue.Post([this, pass] {
-    if (pass.Action == TCUAction::taMakeScriptAndRun)
-      StartDeployment(pass.ATabItem, pass.AProject);
-    else
-      OnCompletionService().Run(pass, *this);
-  });
+  // the runner waiting. With a window the hand-off is a message to the project manager, whose
+  // handler gives it back to ProcessPassThrough once the callback has returned.
+  if (FShell && FProjectManager) {
+    TPostedMessage message;
+    message.Message = TTabMessage::PMOnComplete;
+    message.Target = FProjectManager;
+    message.PassThru = std::make_shared<TOnCPassThru>(pass);
+    Post(message);
+    return;
+  }
+  FQueue.Post([this, pass] { ProcessPassThrough(pass); });
+}
+
+void TTabManager::ProcessPassThrough(const TOnCPassThru& PassThru) {
+  if (PassThru.Action == TCUAction::taMakeScriptAndRun)
+    StartDeployment(PassThru.ATabItem, PassThru.AProject);
+  else
+    OnCompletionService().Run(PassThru, *this);
 }
 
 void TTabManager::StartDeployment(TTabItem* Tab, TBaseProject* Project) {
@@ -698,6 +748,14 @@ bool TTabManager::HandleCmdLine(TCmdLineData* CmdLineData) {
     return true;
   }
   FCurrentCmdLineData = CmdLineData;
+  // The window moves to the monitor the command line names before anything runs.
+  if (CmdLineData->IsChangeMonitor && FShell) {
+    TPostedMessage message;
+    message.Message = TTabMessage::ChangeMonitor;
+    message.WParam = CmdLineData->NewMonitor;
+    Post(message);
+    ProcessPending();
+  }
   // The passwords given for the run are used as typed ones: for that side's connection of any
   // kind, without being stored.
   FControl.TempPassword.Src = CmdLineData->SrcPass;

@@ -1,8 +1,12 @@
 #pragma once
 // The tab model without a display: the tabs of the main window as objects, the one interface
-// every run form offers the tab manager, the headless run form, and the tab manager's run,
-// wait, close and command-line parts (exit codes, command-line log lines, the On Completion
-// hand-off). The Qt tab bar and forms attach to the same model later.
+// every tab form offers the tab manager (each member with a default), and the tab manager
+// itself: making, finding and selecting tabs with their history, captions and busy marks, the
+// two-stage close with its clean-up pass, the run, script, report and help entry points with
+// their callbacks, connection commands for owner forms, and the command-line parts (exit
+// codes, command-line log lines, the On Completion hand-off). The window implements the tab
+// bar, its services and a form factory over the interfaces here; without them the tab manager
+// runs headless forms for the command line.
 
 #include "app/control_types.h"
 
@@ -10,6 +14,8 @@
 #include "exec/on_completion_controller.h"
 #include "project/project_types.h"
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,29 +30,101 @@ class TCompleteItem;
 class TControlUnit;
 class TMainThreadQueue;
 class TManagePreferences;
+class TObject;
+class TPreferences;
+class TProjectFilesManager;
 class TProjectList;
 class TProjectListItem;
 class TTabManager;
 
-/// What the tab manager asks of the form of a tab, whatever draws it.
+/// The state of a browser form (report and help tabs).
+enum class TReadyState { rsNotReady, rsGettingReady, rsReady, rsFailed, rsClosing, rsClosed };
+
+/// Told by a script tab as it closes, to the comparison tab that opened it.
+using TTabCloseEvent =
+    std::function<void(bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete)>;
+
+/// What the tab manager asks of the form of a tab, whatever draws it. Every member has a
+/// default, so a form that has no use for one (a comparison has no script progress of its
+/// own) simply does not override it.
 class TTabForm {
 public:
   virtual ~TTabForm() = default;
-  virtual void Flow(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
-                    const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel,
-                    int64_t CurPos, int64_t TotalCount) = 0;
-  virtual void ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
-                          const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) = 0;
-  virtual void ScriptFlow(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
-                          const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel,
-                          int64_t CurPos, int64_t TotalCount) = 0;
-  virtual void ScriptThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
-                                const TBaseProject* AProject, TStatusResult AStatus,
-                                bool& DoCancel) = 0;
-  virtual void CancelCmd() = 0;
-  virtual bool ThreadRunning() const = 0;
-  virtual TBaseProject* GetCurrentProject() const = 0;
+  virtual void Flow(int /*ATabID*/, TCUAction /*Action*/, TConnectSide /*ConnectSide*/,
+                    const std::string& /*Msg*/, const TBaseProject* /*AProject*/,
+                    TStatusResult /*AStatus*/, bool& /*DoCancel*/, int64_t /*CurPos*/,
+                    int64_t /*TotalCount*/) {}
+  virtual void ThreadDone(int /*ATabID*/, TCUAction /*Action*/, TConnectSide /*ConnectSide*/,
+                          TCommandData& /*Data*/, const TBaseProject* /*AProject*/,
+                          TStatusResult /*AStatus*/, bool& /*DoCancel*/) {}
+  virtual void ScriptFlow(int /*ATabID*/, TCUAction /*Action*/, TConnectSide /*ConnectSide*/,
+                          const std::string& /*Msg*/, const TBaseProject* /*AProject*/,
+                          TStatusResult /*AStatus*/, bool& /*DoCancel*/, int64_t /*CurPos*/,
+                          int64_t /*TotalCount*/) {}
+  virtual void ScriptThreadDone(int /*ATabID*/, TCUAction /*Action*/, TConnectSide /*ConnectSide*/,
+                                TCommandData& /*Data*/, const TBaseProject* /*AProject*/,
+                                TStatusResult /*AStatus*/, bool& /*DoCancel*/) {}
+  /// The form wants its command cancelled.
+  virtual bool CancelCmd() const { return FCancelCmd; }
+  virtual void SetCancelCmd(bool Value) { FCancelCmd = Value; }
+  /// A command of the form runs on a worker thread.
+  virtual bool ThreadRunning() const { return FThreadRunning; }
+  virtual void SetThreadRunning(bool Value) { FThreadRunning = Value; }
+  /// The project the form shows.
+  virtual TBaseProject* GetCurrentProject() const { return nullptr; }
+
+  // The window side of a form; the defaults suit a form with no display.
+  /// Gives the form its project list entry and the preferences, once, after it is made.
+  virtual void FormInit(TProjectListItem* /*Entry*/, TManagePreferences* /*Preferences*/) {}
+  virtual bool IsVisible() const { return FVisible; }
+  virtual void Show() { FVisible = true; }
+  virtual void Hide() { FVisible = false; }
+  virtual bool IsDestroying() const { return false; }
+  /// Whether the form, and every form it owns, agrees to close.
+  virtual bool CloseQuery() { return true; }
+  /// Closes the form; the tab manager frees it afterwards.
+  virtual void Close() {}
+  virtual void FocusFirst() {}
+  virtual void Repaint() {}
+  /// The menus the form hands over while it is shown (inserted before "Help").
+  virtual std::vector<std::string> Menus() const { return {}; }
+
+  // A browser form (report and help tabs).
+  virtual bool IsBrowser() const { return false; }
+  virtual TReadyState ReadyState() const { return TReadyState::rsClosed; }
+  // A project editor.
+  virtual bool IsEditor() const { return false; }
+  virtual void SetProjectNameError(const std::string& /*Msg*/, bool /*Show*/) {}
+  virtual void FillGroups() {}
+  /// The editor does not save itself as it closes.
+  virtual void StopAutoSave() {}
+  // A script form: the comparison tab that opened it hears of its close.
+  virtual bool IsScriptForm() const { return false; }
+  TTabCloseEvent OnSyncTabClose;
+
+protected:
+  bool FCancelCmd = false;
+  bool FThreadRunning = false;
+  bool FVisible = false;
 };
+
+/// What the tab manager asks of the project manager's form beyond a tab form's members.
+class TProjectManagerForm : public TTabForm {
+public:
+  /// The entry shows an error, or a progress text.
+  virtual void ProcessingError(const std::string& /*Msg*/, TProjectListItem* /*Entry*/) {}
+  virtual void Processing(const std::string& /*Msg*/, TProjectListItem* /*Entry*/) {}
+  virtual void StopItemRun(TProjectListItem* /*Entry*/) {}
+  virtual void UpdateVisibleRows(TProjectListItem* /*Entry*/) {}
+  virtual void FocusNode(TProjectListItem* /*Entry*/, bool /*Select*/) {}
+  virtual void InvalidateList() {}
+  virtual void LoadList() {}
+  virtual void LocateLastActive() {}
+  /// Stops the timer that saves the project list.
+  virtual void StopSaveTimer() {}
+};
+
+class TTabBarItem;
 
 /// One tab.
 class TTabItem {
@@ -56,11 +134,15 @@ public:
   int TabID = 0;
   TTabType TabType = TTabType::ttNA;
   bool Pending = false;
+  /// A close of this tab is under way.
   bool Closing = false;
+  /// The user closed the tab; it waits for the clean-up pass.
   bool Closed = false;
   std::string TabHint;
   TProjectListItem* PMItem = nullptr;
+  /// The comparison tab that opened this script tab.
   TTabItem* ParentTab = nullptr;
+  TTabItem* OwnerTabItem = nullptr;
   TCompleteItem* CurrentOnC = nullptr;
   /// Set while a step of the completion actions runs on a thread: the runner keeps waiting.
   bool OnCThreading = false;
@@ -70,7 +152,170 @@ public:
   std::string LogName;
   /// The tab as the On Completion steps see it while they run.
   TOncTab OnC;
+  /// The project a run tab loaded; the form shows it and its commands work on it.
+  std::shared_ptr<TBaseProject> Project;
+  /// The commands started for the tab, while they may still run.
+  std::vector<std::shared_ptr<TActionThread>> Commands;
+  /// Whether a command started for the tab has not ended yet.
+  bool CommandRunning() const;
 };
+
+/// One item of the tab bar as the tab manager sees it; the bar owns it.
+class TTabBarItem {
+public:
+  virtual ~TTabBarItem() = default;
+  std::string Caption;
+  std::string Hint;
+  /// 1 the project manager's tab (no close button), 20 a run, 21 a script in the making.
+  int Tag = 0;
+  bool Visible = true;
+  bool Enabled = true;
+  /// The tab item this bar item shows.
+  TTabItem* Data = nullptr;
+  bool CanSelect() const { return Visible && Enabled; }
+};
+
+/// What the tab manager's bar handlers are; the bar calls them.
+class TTabBarEvents {
+public:
+  virtual ~TTabBarEvents() = default;
+  virtual void DoTabSelecting(TTabBarItem* Item, bool& AllowSelect) = 0;
+  virtual void DoTabSelected(TTabBarItem* Item) = 0;
+  virtual void DoTabCloseQuery(TTabBarItem* Item, bool& CanClose) = 0;
+  virtual void DoTabClosed(TTabBarItem* Item) = 0;
+  virtual void DoTabDblClick() = 0;
+};
+
+/// The tab bar of the main window, as the tab manager drives it. The window implements it
+/// over its tab bar widget. Selecting an item (by the user or through SetSelectedTab) raises
+/// DoTabSelecting and then DoTabSelected on the events the manager installs; the user's close
+/// raises DoTabCloseQuery and, when allowed, DoTabClosed. Closed items are never freed by the
+/// bar on its own: the tab manager deletes them.
+class TTabBarView {
+public:
+  virtual ~TTabBarView() = default;
+  virtual void SetEvents(TTabBarEvents* Events) = 0;
+  virtual int Count() const = 0;
+  virtual TTabBarItem* Item(int Index) const = 0;
+  virtual int IndexOf(const TTabBarItem* Item) const = 0;
+  /// Adds an item at Position (-1 or beyond the end: at the end) and returns it.
+  virtual TTabBarItem* AddTab(const std::string& Caption, int Position) = 0;
+  virtual void Delete(TTabBarItem* Item) = 0;
+  virtual TTabBarItem* SelectedTab() const = 0;
+  virtual void SetSelectedTab(TTabBarItem* Item) = 0;
+  /// The caption, hint, tag or visibility of an item changed; repaint it.
+  virtual void ItemChanged(TTabBarItem* /*Item*/) {}
+  virtual void Repaint() {}
+};
+
+/// Messages the tab manager posts; the window turns each into a posted event.
+enum class TTabMessage : int {
+  SelectTab = 15028,
+  TabActivated = 11037,
+  PMUpdateItem = 11039,
+  PMRefresh = 11110,
+  PMOnComplete = 11113,
+  LoadHelp = 35590,
+  StartUp = 0x5220,
+  UpdateCheck = 0x5221,
+  ChangeMonitor = 15034,
+};
+
+/// One posted message: its number, whom it goes to (nil: the main window), its parameters.
+struct TPostedMessage {
+  TTabMessage Message = TTabMessage::SelectTab;
+  TTabForm* Target = nullptr;
+  intptr_t WParam = 0;
+  intptr_t LParam = 0;
+  TTabBarItem* Item = nullptr;
+  /// The end of a run handed to the project manager (11113); the receiver hands it back to
+  /// TTabManager::ProcessPassThrough.
+  std::shared_ptr<TOnCPassThru> PassThru;
+};
+
+/// The services of the main window that the tab manager uses.
+class TTabShell {
+public:
+  virtual ~TTabShell() = default;
+  virtual void PostMessage(const TPostedMessage& Message) = 0;
+  /// Runs the window's pending events once (after the main-thread queue has been pumped).
+  virtual void ProcessEvents() {}
+  virtual bool IsCtrlDown() const { return false; }
+  virtual void Toast(const std::string& /*Text*/, int /*DurationMs*/) {}
+  /// True while a pop-up dialog is active.
+  virtual bool IsDimActive() const { return false; }
+  virtual void RestoreCursor() {}
+  /// The main window's close has started.
+  virtual bool IsAppCloseRequested() const { return false; }
+  virtual void MergeMenus(const std::vector<std::string>& /*Menus*/) {}
+  virtual void UnmergeMenus(const std::vector<std::string>& /*Menus*/) {}
+  /// The embedded browser: already running; start it (true when it could be started).
+  virtual bool BrowserInitialized() const { return false; }
+  virtual bool InitializeBrowser() { return false; }
+};
+
+/// The clean-up timer: the window gives one over a real timer; Fire runs the handler.
+class TTabTimer {
+public:
+  virtual ~TTabTimer() = default;
+  virtual void SetEnabled(bool Value) { FEnabled = Value; }
+  bool Enabled() const { return FEnabled; }
+  int Interval() const { return FInterval; }
+  void SetInterval(int Value) { FInterval = Value; }
+  std::function<void()> OnTimer;
+  void Fire() {
+    if (OnTimer)
+      OnTimer();
+  }
+
+private:
+  bool FEnabled = false;
+  int FInterval = 0;
+};
+
+/// Makes the form of a tab by its type; nil for a type without a form.
+class TTabFormFactory {
+public:
+  virtual ~TTabFormFactory() = default;
+  virtual std::unique_ptr<TTabForm> MakeForm(TTabType Type, TTabItem& Tab) = 0;
+};
+
+/// The controller's commands as the tab manager starts them. The default goes to the
+/// controller; tests put their own in its place.
+class TTabCommandPort {
+public:
+  virtual ~TTabCommandPort() = default;
+  /// Each gives the command's thread, or nil when it has none to watch.
+  virtual std::shared_ptr<TActionThread> CmdEvent(int TabID, TCUAction Action, const std::string& AProjectName,
+                                                  TProjectType AProjectType, TConnectSide AForSide,
+                                                  TControlCallback CallBack,
+                                                  TFlowControlCallback AFlowCallback) = 0;
+  virtual std::shared_ptr<TActionThread> ReplayCmd(int AID, TCUAction Action, TBaseProject* AProject,
+                                                   TConnectSide AForSide, TControlCallback CallBack,
+                                                   TFlowControlCallback AFlowCallback) = 0;
+  virtual void ConnectCommand(TCUAction Action, const TObject* AConnect, TControlCallback CallBack) = 0;
+};
+
+/// A form or object that starts connection commands through the tab manager.
+class TCmdActionOwner {
+public:
+  virtual ~TCmdActionOwner() = default;
+  /// A hidden owner gets no result.
+  virtual bool OwnerVisible() const { return true; }
+};
+
+/// The kinds of tab the tab manager treats alike.
+inline constexpr TTabTypes kRunTabs{TTabType::ttSchemaCompare, TTabType::ttSchemaView,
+                                    TTabType::ttDataCompare};
+inline constexpr TTabTypes kScriptTabs{TTabType::ttScript, TTabType::ttDataScript};
+inline constexpr TTabTypes kWorkTabs{TTabType::ttSchemaCompare, TTabType::ttSchemaView,
+                                     TTabType::ttDataCompare, TTabType::ttScript,
+                                     TTabType::ttDataScript};
+inline constexpr TTabTypes kEditTabs{TTabType::ttProjectEdit, TTabType::ttProjectDup,
+                                     TTabType::ttProjectImport};
+
+/// What ShowPMAlert does to the project's tab after showing the message.
+enum class TTabAction { taNone, taClose, taSelect };
 
 /// The run form of a tab with no display: it loads the tab's project through the controller,
 /// runs it and hands the end of the run to the tab manager.
@@ -93,8 +338,9 @@ public:
   void ScriptThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                         const TBaseProject* AProject, TStatusResult AStatus,
                         bool& DoCancel) override;
-  /// Stops the tab's commands at their next check.
-  void CancelCmd() override;
+  /// True stops the tab's commands at their next check.
+  void SetCancelCmd(bool Value) override;
+  bool CancelCmd() const override { return FCancel; }
   bool ThreadRunning() const override;
   TBaseProject* GetCurrentProject() const override { return FProject.get(); }
 
@@ -113,31 +359,176 @@ private:
   bool FEnded = false;
 };
 
-class TTabManager {
+class TTabManager : public TTabBarEvents {
 public:
   TTabManager(TControlUnit& Control, TMainThreadQueue& Queue, TManagePreferences& Preferences,
               TProjectList* ProjectList);
-  ~TTabManager();
+  ~TTabManager() override;
+
+  // ---- The window's side, installed before the project manager's tab is made ----
+  /// The tab bar; the manager installs its handlers on it.
+  void SetTabBar(TTabBarView* Bar);
+  void SetShell(TTabShell* Shell) { FShell = Shell; }
+  void SetFormFactory(TTabFormFactory* Factory) { FFactory = Factory; }
+  /// Replaces the clean-up timer (the window's runs on its event loop).
+  void SetTimer(std::unique_ptr<TTabTimer> Timer);
+  TTabTimer* Timer() const { return FTimer.get(); }
+  /// Puts Port in place of the controller for the commands the manager starts.
+  void SetCommandPort(TTabCommandPort* Port);
+  /// The clock of the waits (the browser's close, a clean-up pass).
+  std::function<std::chrono::steady_clock::time_point()> Clock;
+  TTabBarView* TabBar() const { return FTabBar; }
+
+  // ---- Making and finding tabs ----
+  TTabItem* MakeTabItem(TTabType ATabType, const std::string& ACaption, const std::string& AHint);
+  int SetNextTabID() { return ++FCurrentTabID; }
+  int CurrentTabID() const { return FCurrentTabID; }
+  /// The project manager's tab: the first, Tag 1.
+  TTabItem* CreateProjectManager();
+  TTabItem* CreateBlankTab(const std::string& ACaption, int APosition, TTabType ATabType);
+  /// Makes the bar item of a tab at Position (-1: at the end).
+  TTabBarItem* MakeTab(TTabItem& Tab, int Position);
+  TTabItem* FindActiveTab(TProjectListItem* AProjectItem, TTabTypes AsTabType) const;
+  TTabBarItem* FindActiveTabBarItem(TProjectListItem* AProjectItem, TTabTypes AsTabType) const;
+  bool IsProjectItemTabbed(TProjectListItem* AProjectItem, TTabTypes AsTabType);
+  TTabBarItem* FindTab(const TTabItem* ATabItem) const;
+  TTabItem* FindTabItemByID(int AID) const { return FindTab(AID); }
+  TTabItem* FindTabItemByPItem(const TTabItem* ATabItem) const;
+  TTabItem* FindTabItemByBarItem(const TTabBarItem* ABarItem, bool OnlyOpen) const;
+  TTabItem* FindOpenTabItemByBarItem(const TTabBarItem* ABarItem) const {
+    return FindTabItemByBarItem(ABarItem, true);
+  }
+  TProjectListItem* FindProjectItem(const std::string& AName) const;
+  TTabItem* ActiveTabItem() const;
+  TProjectManagerForm* ProjectMgr() const { return FProjectManager; }
+  int TabCount() const;
+  /// -1 without a tab bar, else the open tabs after the first that are not help tabs.
+  int ProjectTabCount() const;
+
+  // ---- Selecting ----
+  void SelectFirstTab();
+  void SelectTabByItem(TTabItem* ATabItem);
+  void SetRecentActiveTab();
+  void KeyboardNextTab(bool IsCtrlDown);
+  void KeyboardPreviousTab(bool IsCtrlDown);
+  void KeyboardNumberTab(int TabNumber);
+  void MakeTabHistory(TTabBarItem* NewTab);
+  /// The end of a selection: the window's handler of the posted select message calls it.
+  void FromMasterSelectTab(TTabBarItem* Item);
+  const std::vector<TTabBarItem*>& TabHistory() const { return FTabHistory; }
+  TTabBarItem* RecentTab() const { return FRecentTab; }
+  TTabForm* RecentForm() const { return FRecentForm; }
+  void RefreshMenu();
+
+  void DoTabSelecting(TTabBarItem* Item, bool& AllowSelect) override;
+  void DoTabSelected(TTabBarItem* Item) override;
+  void DoTabCloseQuery(TTabBarItem* Item, bool& CanClose) override;
+  void DoTabClosed(TTabBarItem* Item) override;
+  void DoTabDblClick() override;
+
+  // ---- Captions, busy marks, results in the project manager ----
+  /// The caption of a run tab; sets CaptionHint.
+  std::string MakeTabCaption(TProjectListItem* AProjectItem, TTabType ATabType);
+  const std::string& CaptionHint() const { return FCaptionHint; }
+  void UpdateTab(TProjectListItem* AProjectItem, TTabTypes AsTabType);
+  void UpdateEditGroups();
+  void SetTabAction(TProjectListItem* AProjectItem, TTabType ATabType);
+  void SetTabAsActionDone(TProjectListItem* AProjectItem, TTabType ATabType);
+  void ResetRunState(TProjectListItem* AProjectItem);
+  bool CheckForCancel(TTabItem* ATabItem) const;
+  void ShowPMAlert(TProjectListItem* AProjectItem, const std::string& AMsg, TStatusResult AStatus,
+                   TTabAction ATabAction, TTabType ATabType);
+  /// Calls the form's ThreadRunning; with RequestCancel also sets its CancelCmd and lets pending
+  /// work run once.
+  bool IsFormThreadRunning(TTabForm* AForm, bool RequestCancel);
+
+  // ---- Closing ----
+  void DoCloseTab(TTabBarItem* Item);
+  void CloseSelectedTab();
+  void CloseTabByItem(TProjectListItem* AProjectItem, TTabType ATabType);
+  void CloseRelatedTabs(TProjectListItem* AProjectItem, bool IncEdit, bool DoAll);
+  /// True when the tab is gone (or there was nothing to close); false when its form refused
+  /// and DoWait is false.
+  bool CloseTabItem(TTabBarItem* ATabItem, bool DoWait);
+  void DoClearClosed();
+  void ClearClosedTabs();
+  void WaitForCleaning();
+  bool CloseActiveTabs();
+  void CloseAll();
+  bool CheckApplicationCanClose();
+  bool SetApplicationClosed();
+  const std::vector<TTabBarItem*>& TabRemove() const { return FTabRemove; }
+  bool ForceShutdown = false;
+  bool ClosingApplication() const { return FClosingApplication; }
+  /// Pumps the main-thread queue, then the window's events.
+  void ProcessPending();
+  /// How long a browser tab's close waits for its browser to end.
+  static constexpr int kBrowserCloseWaitMs = 10000;
+  static constexpr int kClearTimerMs = 20000;
+
+  // ---- Opening and running ----
+  TTabItem* GeneralTabCreation(TProjectListItem* AProjectItem, TTabType ATabType,
+                               const std::string& ATitle, const std::string& AHint);
+  TTabItem* NewProjectEditTab(TProjectListItem* AProjectItem);
+  TTabItem* EditProjectEditTab(TProjectListItem* AProjectItem);
+  TTabItem* DuplicateProjectEditTab(TProjectListItem* AProjectItem);
+  TTabItem* ImportProjectTab(TProjectListItem* AProjectItem);
+  void RefreshProjectTab(TTabBarItem* ATab);
+  void SwitchSchemaProject(TProjectListItem* AProjectItem);
+  TTabItem* ScriptProjectTab(TTabItem* ATabItem, TTabCloseEvent ACloseEvent, bool AsSingle);
+  TTabItem* PrintProjectTab(TTabItem* ATabItem);
+  void HelpTab();
+  bool EnsureBrowser();
+  /// 0 not tried, 1 available, 2 not available.
+  int IsChromeFound() const { return FIsChromeFound; }
+  void TabFlow(int AID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
+               const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel, int64_t CurPos,
+               int64_t TotalCount);
+  void TabThreadDone(int AID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
+                     const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel);
+  void ScriptTabFlow(int AID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
+                     const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel,
+                     int64_t CurPos, int64_t TotalCount);
+  void ScriptTabThreadDone(int AID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
+                           const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel);
+  /// The project manager's handler of the posted hand-over: runs the On Completion steps.
+  void ProcessPassThrough(const TOnCPassThru& PassThru);
+  bool TabActionHappened = false;
+  /// Owner of the project list files; the project manager's form sets it.
+  TProjectFilesManager* ProjectFilesMgr = nullptr;
+
+  // ---- Connection commands for owner forms ----
+  /// Starts a connection command for Owner; its result reaches CallBack only while Owner is
+  /// registered (not cancelled) and visible. Returns the command's ticket.
+  uint64_t RunCmdAction(TCmdActionOwner* AOwner, TCUAction Action, const TObject* AConnect,
+                        TControlCallback CallBack);
+  /// The controller's default command callback: passes a result on to its command's own
+  /// callback, which delivers it by ticket.
+  void CmdActionDone(const TControlCallback& CallBack, TCUAction Action, TConnectSide ConnectSide,
+                     TCommandData& Data, const TBaseProject* AProject, TStatusResult AStatus,
+                     bool& DoCancel);
+  void CancelRunCmd(TCmdActionOwner* AOwner);
+  size_t RunCmdCount() const { return FRunCmdList.size(); }
 
   // The tabs.
   /// Opens (or reuses) the run tab of a project list entry and starts its run.
   TTabItem* RunProjectTab(TProjectListItem& Entry, bool ForceRun);
-  TTabItem* GeneralTabCreation(TTabType Type, const std::string& Caption, TProjectListItem* Entry);
   TTabItem* FindTab(int TabID) const;
   /// The tabs that are open, in order.
   std::vector<TTabItem*> Tabs() const;
   /// True while a form runs a command, a tab runs a completion step on a thread, or a
   /// command-line deployment runs.
   bool AnyRunning() const;
-  /// Closes a tab; with DoWait first waits (pumping the main-thread queue) while it runs.
+  /// Closes a tab that has no bar item (a run without a window); with DoWait first waits
+  /// (pumping the main-thread queue) while it runs.
   void CloseTabItem(TTabItem* Tab, bool DoWait);
   /// Pumps the main-thread queue until nothing runs any more.
   void WaitWhileRunning();
 
   // What the forms call.
-  void TabFlow(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
-               TStatusResult AStatus, int64_t CurPos, int64_t TotalCount);
-  void TabThreadDone(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide, const TCommandData& Data,
+  void HeadlessFlow(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
+                    TStatusResult AStatus, int64_t CurPos, int64_t TotalCount);
+  void HeadlessThreadDone(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide, const TCommandData& Data,
                      TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel);
   /// Hands the end of a run to the completion actions on a later turn of the main thread.
   void PostPassThrough(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide,
@@ -163,6 +554,8 @@ public:
 
   TControlUnit& Control() const { return FControl; }
   TCmdLineData* CurrentCmdLineData() const { return FCurrentCmdLineData; }
+  /// The command line being run (HandleCmdLine sets it).
+  void SetCurrentCmdLineData(TCmdLineData* Data) { FCurrentCmdLineData = Data; }
   TProjectList* ProjectList() const { return FProjectList; }
   TManagePreferences& Preferences() const { return FPreferences; }
   TMainThreadQueue& Queue() const { return FQueue; }
@@ -173,6 +566,37 @@ public:
   std::function<void(const std::string&, bool)> OnRunState;
 
 private:
+  struct TCmdRunItem {
+    uint64_t Ticket = 0;
+    TCmdActionOwner* Owner = nullptr;
+    TControlCallback CallBack;
+  };
+  TTabItem* HeadlessTab(TTabType Type, const std::string& Caption, TProjectListItem* Entry);
+  TTabItem* WindowRunProjectTab(TProjectListItem& Entry, bool ForceRun);
+  void DeliverCmdResult(uint64_t Ticket, TCUAction Action, TConnectSide ConnectSide,
+                        TCommandData& Data, const TBaseProject* AProject, TStatusResult AStatus,
+                        bool& DoCancel);
+  void Post(TPostedMessage Message);
+  void PostPassThroughMessage(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide,
+                              TBaseProject* AProject, TStatusResult AStatus, bool DoCancel);
+  void KeyboardStep(bool Next);
+  void KeyboardSwitch(bool Next, bool IsCtrlDown);
+  void RemoveFromHistory(TTabBarItem* Item);
+  void RemoveTab(TTabBarItem* Item, TTabItem* Tab);
+  bool FormMayClose(TTabItem& Tab);
+  /// Keeps a command of Tab to watch whether it still runs.
+  void Watch(TTabItem& Tab, std::shared_ptr<TActionThread> Command);
+  /// Loads a run tab's project, then runs it.
+  void LoadAndRun(TTabItem& Tab, TConnectSide Side);
+  void RestartTimer();
+  void EnableTimer(bool Value);
+  void CloseFirstOfType(TProjectListItem* Entry, TTabType Type);
+  TTabForm* MakeForm(TTabType Type, TTabItem& Tab);
+  TControlCallback DoneCallback();
+  TFlowControlCallback FlowCallback();
+  TTabCommandPort& Commands();
+  std::chrono::steady_clock::time_point Now() const;
+  TPreferences* Prefs() const;
   void RunProjectFile(const std::string& Name, bool AsGroup);
   void RunNamedProject(const std::string& Name, bool AsGroup);
   void RunOrStart(TProjectListItem& Entry, bool AsGroup);
@@ -199,6 +623,32 @@ private:
   mutable std::mutex FLogLock;
   std::vector<TProjectListItem*> FOverrideItems;
   std::vector<TProjectListItem*> FTemporaryItems;
+
+  TTabBarView* FTabBar = nullptr;
+  TTabShell* FShell = nullptr;
+  TTabFormFactory* FFactory = nullptr;
+  std::unique_ptr<TTabCommandPort> FOwnPort;
+  TTabCommandPort* FPort = nullptr;
+  std::unique_ptr<TTabTimer> FTimer;
+  TProjectManagerForm* FProjectManager = nullptr;
+  std::vector<TTabBarItem*> FTabHistory;
+  std::vector<TTabBarItem*> FTabRemove;
+  TTabForm* FRecentForm = nullptr;
+  TTabBarItem* FRecentTab = nullptr;
+  TTabItem* FDeselectTab = nullptr;
+  std::vector<std::string> FMergedMenus;
+  int FCurrentTabID = 0;
+  std::string FCaptionHint;
+  bool FLockHistory = false;
+  TTabBarItem* FLastTabHistory = nullptr;
+  bool FCleaningTabs = false;
+  std::chrono::steady_clock::time_point FCleaningStart{};
+  bool FClosingApplication = false;
+  bool FClosingRelated = false;
+  bool FClosingAll = false;
+  int FIsChromeFound = 0;
+  std::vector<TCmdRunItem> FRunCmdList;
+  uint64_t FNextTicket = 0;
 };
 
 /// The local date and time as the command-line log writes it.

@@ -112,6 +112,11 @@ public:
   int32_t NodeIndex = 0;
   const std::string& ShortSource() const { return FShortSource; }
   const std::string& ShortTarget() const { return FShortTarget; }
+  /// Sets the short forms apart from Source and Target (which otherwise give them).
+  void SetShortForms(const std::string& ShortSource, const std::string& ShortTarget) {
+    FShortSource = ShortSource;
+    FShortTarget = ShortTarget;
+  }
   TTabType TabType() const;
   TBaseConnection* TmpConnect = nullptr;
 

@@ -46,6 +46,8 @@ TWebConfig LoadWebConfig(const platform::TEnvironment& Env) {
   config.Endpoint = read(kWebEndpointValue);
   config.LocalEndpoint = read(kWebLocalEndpointValue);
   config.CAFile = read(kWebCAFileValue);
+  config.SupportURL = read(kWebSupportURLValue);
+  config.PrivacyURL = read(kWebPrivacyURLValue);
   const std::string secret_file = read(kWebSecretFileValue);
   if (!secret_file.empty()) {
     config.ClientSecret = ReadWebSecretFile(secret_file);

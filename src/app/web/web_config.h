@@ -26,6 +26,9 @@ struct TWebConfig {
   std::string ClientSecret;
   /// A CA bundle to verify servers with, in place of the system's trusted roots.
   std::string CAFile;
+  /// The product's support and privacy pages; empty hides the button or link that opens one.
+  std::string SupportURL;
+  std::string PrivacyURL;
 };
 
 /// Value names under the product key of the settings store.
@@ -33,6 +36,8 @@ inline constexpr const char* kWebEndpointValue = "WebServiceURL";
 inline constexpr const char* kWebLocalEndpointValue = "WebServiceTestURL";
 inline constexpr const char* kWebSecretFileValue = "WebSecretFile";
 inline constexpr const char* kWebCAFileValue = "WebCAFile";
+inline constexpr const char* kWebSupportURLValue = "SupportURL";
+inline constexpr const char* kWebPrivacyURLValue = "PrivacyURL";
 /// The secret file used when the settings name none: <config folder>/web.secret.
 inline constexpr const char* kWebSecretFileName = "web.secret";
 

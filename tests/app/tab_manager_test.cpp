@@ -1,0 +1,754 @@
+// The tab manager over a fake tab bar, window and controller: ids, keyboard switching,
+// captions, busy marks, the two-stage close, runs and their results, and the results of
+// connection commands for owner forms.
+
+#include "app/control_unit.h"
+#include "app/run_services.h"
+#include "app/tab_model.h"
+#include "app/tab_standins.h"
+
+#include "core/cmd_line_data.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/settings_env.h"
+#include "model/on_completion.h"
+#include "model/snapshot_connection.h"
+#include "project/base_project.h"
+#include "project/project_list.h"
+#include "project/schema_compare_project.h"
+#include "support/fixtures.h"
+#include "support/tab_doubles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace orv {
+namespace {
+
+using test::TFakeCommands;
+using test::TFakeShell;
+using test::TFakeTabBar;
+using test::TTestFactory;
+using test::TTestForm;
+
+class TabManagerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FProjects = (FHome.Documents() / "SQL Orv").string() + "/";
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    FControl = std::make_unique<TControlUnit>(FQueue, FCore.get(), FManager.get());
+    FList = std::make_unique<TProjectList>(FManager.get());
+    FCommands = std::make_unique<TFakeCommands>(*FControl);
+    Start(FFactory);
+  }
+  void TearDown() override {
+    FTabs.reset();
+    FControl.reset();
+  }
+
+  void Start(TTabFormFactory& Factory) {
+    FTabs.reset();
+    FTabs = std::make_unique<TTabManager>(*FControl, FQueue, *FManager, FList.get());
+    FTabs->SetTabBar(&FBar);
+    FTabs->SetShell(&FShell);
+    FTabs->SetFormFactory(&Factory);
+    FTabs->SetCommandPort(FCommands.get());
+    FTabs->CreateProjectManager();
+  }
+
+  TGeneralSettings& General() { return *FManager->Preferences()->GeneralSettings(); }
+
+  TProjectListItem* Entry(const std::string& Name, TProjectType Type = TProjectType::ptSchemaCompare) {
+    TProjectListItem* entry = FList->Add();
+    entry->ProjectName = Name;
+    entry->ProjectFilename = FProjects + Name + ".orvp";
+    entry->ProjectType = Type;
+    return entry;
+  }
+  TTestForm* FormOf(TTabItem* Tab) { return Tab ? dynamic_cast<TTestForm*>(Tab->Form.get()) : nullptr; }
+  TTabBarItem* BarOf(TTabItem* Tab) { return FTabs->FindTab(Tab); }
+  /// A run tab whose command has ended, shown.
+  TTabItem* IdleRunTab(const std::string& Name) {
+    TTabItem* tab = FTabs->RunProjectTab(*Entry(Name), false);
+    FormOf(tab)->SetThreadRunning(false);
+    FormOf(tab)->Show();
+    return tab;
+  }
+  void Select(TTabItem* Tab) {
+    FBar.SetSelectedTab(BarOf(Tab));
+    FShell.DeliverSelections(*FTabs);
+  }
+
+  test::TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+  TMainThreadQueue FQueue;
+  std::unique_ptr<TControlUnit> FControl;
+  std::unique_ptr<TProjectList> FList;
+  std::unique_ptr<TFakeCommands> FCommands;
+  TFakeTabBar FBar;
+  TFakeShell FShell;
+  TTestFactory FFactory;
+  std::unique_ptr<TTabManager> FTabs;
+};
+
+TEST_F(TabManagerTest, IdsAreNeverReusedAndProjectTabsCountWithoutTheManagerOrHelp) {
+  TTabItem* manager = FTabs->FindTabItemByBarItem(FBar.Item(0), false);
+  ASSERT_NE(nullptr, manager);
+  EXPECT_EQ(1, manager->TabID);
+  EXPECT_EQ(1, FBar.Item(0)->Tag) << "the project manager's tab has no close button";
+  EXPECT_EQ("Project Manager", FBar.Item(0)->Caption);
+  EXPECT_EQ("Showing SQL Larch Projects (Quick switch with Alt+0)", FBar.Item(0)->Hint);
+  EXPECT_EQ(0, FTabs->ProjectTabCount());
+
+  TTabItem* first = IdleRunTab("A");
+  EXPECT_EQ(2, first->TabID);
+  EXPECT_EQ(1, FTabs->ProjectTabCount());
+  ASSERT_TRUE(FBar.UserClose(BarOf(first)));
+  EXPECT_EQ(0, FTabs->ProjectTabCount()) << "a closed tab waiting for clean-up does not count";
+  FTabs->Timer()->Fire();
+  EXPECT_EQ(1, FBar.Count());
+
+  EXPECT_EQ(3, IdleRunTab("B")->TabID);
+  FTabs->HelpTab();
+  EXPECT_EQ(3, FBar.Count());
+  EXPECT_EQ(1, FTabs->ProjectTabCount()) << "the help tab is not a project tab";
+
+  // Without a tab bar there is nothing to count.
+  TControlUnit control(FQueue, FCore.get(), FManager.get());
+  TTabManager bare(control, FQueue, *FManager, FList.get());
+  EXPECT_EQ(-1, bare.ProjectTabCount());
+}
+
+TEST_F(TabManagerTest, CtrlTabWalksTheHistoryThenTheBarAndReleasingCtrlRecordsTheTab) {
+  General().TabHistoryAsLastFocus = true;
+  TTabItem* a = IdleRunTab("A");
+  TTabItem* b = IdleRunTab("B");
+  TTabItem* c = IdleRunTab("C");
+  Select(b);
+  Select(a);
+  Select(c);
+  ASSERT_EQ((std::vector<TTabBarItem*>{BarOf(c), BarOf(a), BarOf(b)}), FTabs->TabHistory());
+
+  FShell.CtrlDown = true;
+  FTabs->KeyboardNextTab(false);
+  FShell.DeliverSelections(*FTabs);
+  EXPECT_EQ(BarOf(a), FBar.SelectedTab()) << "the first press goes to the tab used before";
+  FTabs->KeyboardNextTab(true);
+  FShell.DeliverSelections(*FTabs);
+  EXPECT_EQ(BarOf(b), FBar.SelectedTab()) << "a repeat while Ctrl is down steps in bar order";
+  EXPECT_EQ(BarOf(c), FTabs->TabHistory().front()) << "the history waits for Ctrl to go up";
+  FShell.CtrlDown = false;
+  FTabs->MakeTabHistory(FBar.SelectedTab());
+  EXPECT_EQ((std::vector<TTabBarItem*>{BarOf(b), BarOf(c), BarOf(a)}), FTabs->TabHistory());
+
+  General().TabHistoryAsLastFocus = false;
+  Select(c);
+  FTabs->KeyboardNextTab(false);
+  EXPECT_EQ(FBar.Item(0), FBar.SelectedTab()) << "from the last tab, bar order wraps to the first";
+  FTabs->KeyboardPreviousTab(false);
+  EXPECT_EQ(BarOf(c), FBar.SelectedTab());
+
+  FTabs->KeyboardNumberTab(9);
+  EXPECT_EQ(BarOf(c), FBar.SelectedTab());
+  FTabs->KeyboardNumberTab(2);
+  EXPECT_EQ(BarOf(b), FBar.SelectedTab());
+}
+
+TEST_F(TabManagerTest, CaptionsAndHintsByDisplaySettingAndTabType) {
+  struct TCase {
+    int TabDisplay;
+    TTabType Type;
+    std::string Target;
+    std::string Caption;
+    std::string Hint;
+  };
+  const TCase cases[] = {
+      {0, TTabType::ttSchemaCompare, "T1", "SC: s1 - t1", "Compare S1 T1"},
+      {0, TTabType::ttSchemaCompare, "", "SC: P1", "Compare S1 "},
+      {1, TTabType::ttSchemaCompare, "T1", "SC: P1", "Comparing two schema s1 - t1"},
+      {0, TTabType::ttDataCompare, "T1", "DC: s1 - t1", "Compare S1 T1"},
+      {0, TTabType::ttSchemaView, "", "SV: s1", "View S1"},
+      {1, TTabType::ttSchemaView, "", "SV: P1", "Viewing the schema s1"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Caption + " / " + c.Hint);
+    TProjectListItem* entry = Entry("P1");
+    entry->SetSource("S1");
+    entry->SetTarget(c.Target);
+    entry->SetShortForms("s1", c.Target.empty() ? "" : "t1");
+    General().TabDisplay = c.TabDisplay;
+    EXPECT_EQ(c.Caption, FTabs->MakeTabCaption(entry, c.Type));
+    EXPECT_EQ(c.Hint, FTabs->CaptionHint());
+  }
+
+  // A run tab carries them on its bar item.
+  General().TabDisplay = 0;
+  TProjectListItem* entry = Entry("P2");
+  entry->SetSource("S1");
+  entry->SetTarget("T1");
+  entry->SetShortForms("s1", "t1");
+  TTabBarItem* item = BarOf(FTabs->RunProjectTab(*entry, false));
+  EXPECT_EQ("SC: s1 - t1", item->Caption);
+  EXPECT_EQ("Compare S1 T1", item->Hint);
+  EXPECT_EQ(20, item->Tag) << "busy while it runs";
+}
+
+TEST_F(TabManagerTest, RunTabsStartTheirCommandAndAnOpenTabIsReused) {
+  TProjectListItem* view = Entry("V", TProjectType::ptSchemaView);
+  view->SourcePassword = "src-pw";
+  view->TargetPassword = "tgt-pw";
+  TTabItem* tab = FTabs->RunProjectTab(*view, false);
+  ASSERT_EQ(1u, FCommands->Calls.size());
+  EXPECT_EQ(TCUAction::taLoadProject, FCommands->Calls[0].Action) << "the tab keeps the project it loads";
+  EXPECT_EQ(tab->TabID, FCommands->Calls[0].TabID);
+  EXPECT_EQ("src-pw", FControl->TempPassword.Src);
+  EXPECT_FALSE(FControl->TempPassword.IsTgtSet);
+  EXPECT_TRUE(view->Running);
+  EXPECT_TRUE(FormOf(tab)->ThreadRunning());
+  std::unique_ptr<TBaseProject> loaded;
+  TBaseProject::CreateProject(TProjectType::ptSchemaView, loaded, FManager->Preferences());
+  TBaseProject* project = loaded.get();
+  FCommands->Deliver(0, TStatusResult::srCmdSuccess, project, std::move(loaded));
+  ASSERT_EQ(2u, FCommands->Calls.size());
+  EXPECT_EQ(TCUAction::taRunProject, FCommands->Calls[1].Action);
+  EXPECT_EQ(TConnectSide::csiSource, FCommands->Calls[1].Side) << "a view reads the source alone";
+  EXPECT_EQ(project, FCommands->Calls[1].Project);
+  EXPECT_EQ(project, tab->Project.get());
+
+  EXPECT_EQ(tab, FTabs->RunProjectTab(*view, false)) << "the open tab is selected, not a second one";
+  EXPECT_EQ(BarOf(tab), FBar.SelectedTab());
+  EXPECT_EQ(2u, FCommands->Calls.size());
+
+  // With AutoJumpToRun off a new run tab leaves the selection where it was.
+  General().AutoJumpToRun = false;
+  TTabItem* other = FTabs->RunProjectTab(*Entry("W"), false);
+  EXPECT_NE(BarOf(other), FBar.SelectedTab());
+  General().AutoJumpToRun = true;
+  TTabItem* jumped = FTabs->RunProjectTab(*Entry("X"), false);
+  EXPECT_EQ(BarOf(jumped), FBar.SelectedTab());
+
+  // ForceRun closes the open tab and runs in a new one.
+  FormOf(tab)->SetThreadRunning(false);
+  TTabItem* again = FTabs->RunProjectTab(*view, true);
+  EXPECT_NE(tab->TabID, again->TabID);
+  EXPECT_TRUE(tab->Closed);
+}
+
+TEST_F(TabManagerTest, BusyMarksByTabType) {
+  TProjectListItem* entry = Entry("A");
+  TTabItem* run = IdleRunTab("B");
+  TTabItem* print = FTabs->CreateBlankTab("Print A", -1, TTabType::ttPrint);
+  print->PMItem = entry;
+  TTabItem* compare = FTabs->CreateBlankTab("SC", -1, TTabType::ttSchemaCompare);
+  compare->PMItem = entry;
+  FTabs->SetTabAction(entry, TTabType::ttPrint);
+  EXPECT_EQ(0, BarOf(print)->Tag) << "a report tab is never marked busy";
+  FTabs->SetTabAction(entry, TTabType::ttNA);
+  EXPECT_EQ(20, BarOf(compare)->Tag);
+  FTabs->SetTabAsActionDone(entry, TTabType::ttNA);
+  EXPECT_EQ(0, BarOf(compare)->Tag);
+  EXPECT_EQ(20, BarOf(run)->Tag) << "another project's mark is left alone";
+}
+
+TEST_F(TabManagerTest, ClosingHidesAtOnceAndTheCleanUpPassFreesOnceTheThreadEnded) {
+  // The project manager's tab never closes.
+  EXPECT_FALSE(FBar.UserClose(FBar.Item(0)));
+  Select(FTabs->FindTabItemByBarItem(FBar.Item(0), false));
+  FTabs->CloseSelectedTab();
+  EXPECT_TRUE(FTabs->TabRemove().empty());
+
+  TTabItem* tab = FTabs->RunProjectTab(*Entry("A"), false);
+  TTestForm* form = FormOf(tab);
+  TTabBarItem* item = BarOf(tab);
+  ASSERT_TRUE(FBar.UserClose(item));
+  EXPECT_FALSE(item->Visible);
+  EXPECT_TRUE(tab->Closed);
+  EXPECT_TRUE(FTabs->Timer()->Enabled());
+  EXPECT_EQ(TTabManager::kClearTimerMs, FTabs->Timer()->Interval());
+
+  FTabs->Timer()->Fire();
+  EXPECT_EQ(2, FBar.Count()) << "a running command keeps the tab for a later pass";
+  EXPECT_TRUE(form->CancelCmd()) << "the pass asks the command to stop";
+  EXPECT_EQ(1u, FTabs->TabRemove().size());
+
+  form->SetThreadRunning(false);
+  FTabs->Timer()->Fire();
+  EXPECT_EQ(1, FBar.Count());
+  EXPECT_TRUE(FTabs->TabRemove().empty());
+  EXPECT_EQ(nullptr, FTabs->FindTabItemByID(2));
+}
+
+TEST_F(TabManagerTest, CloseActiveTabsStopsAtTheFirstRefusalAndCanBeTriedAgain) {
+  TTabItem* middle = IdleRunTab("A");
+  IdleRunTab("B");
+  FormOf(middle)->RefuseClose = true;
+  EXPECT_FALSE(FTabs->CloseActiveTabs());
+  EXPECT_EQ(2, FBar.Count()) << "the last tab went, the refusing one stays";
+  EXPECT_EQ(BarOf(middle), FBar.Item(1));
+  EXPECT_FALSE(middle->Closing) << "a refused close can be tried again";
+
+  FormOf(middle)->RefuseClose = false;
+  EXPECT_TRUE(FTabs->CloseActiveTabs());
+  EXPECT_EQ(1, FBar.Count());
+}
+
+TEST_F(TabManagerTest, ClosingAProjectsTabsLeavesItsDataComparisonOpen) {
+  TProjectListItem* entry = Entry("A");
+  const TTabType types[] = {TTabType::ttSchemaCompare, TTabType::ttSchemaView, TTabType::ttDataCompare,
+                            TTabType::ttProjectEdit,   TTabType::ttScript,     TTabType::ttPrint,
+                            TTabType::ttPrint};
+  for (TTabType type : types)
+    FTabs->CreateBlankTab("tab", -1, type)->PMItem = entry;
+  FTabs->CloseTabByItem(entry, TTabType::ttScript);
+  EXPECT_EQ(nullptr, FTabs->FindActiveTab(entry, {TTabType::ttScript}));
+  EXPECT_NE(nullptr, FTabs->FindActiveTab(entry, {TTabType::ttPrint})) << "one type only";
+
+  FTabs->CloseTabByItem(entry, TTabType::ttNA);
+  for (TTabType type : types)
+    EXPECT_EQ(type == TTabType::ttDataCompare, FTabs->FindActiveTab(entry, {type}) != nullptr)
+        << static_cast<int>(type);
+  EXPECT_EQ(6u, FTabs->TabRemove().size());
+}
+
+TEST_F(TabManagerTest, ClosingAComparisonClosesItsScriptAndReportTabsButNotItsEditor) {
+  TProjectListItem* entry = Entry("A");
+  TTabItem* compare = FTabs->RunProjectTab(*entry, false);
+  FormOf(compare)->SetThreadRunning(false);
+  TTabItem* first_script = FTabs->CreateBlankTab("tab", -1, TTabType::ttScript);
+  first_script->PMItem = entry;
+  first_script->ParentTab = compare;
+  ASSERT_TRUE(FBar.UserClose(BarOf(first_script)));
+  EXPECT_EQ(0, FShell.Count(TTabMessage::PMUpdateItem)) << "the comparison is still open";
+  EXPECT_EQ(BarOf(compare), FBar.SelectedTab()) << "the script tab's comparison is selected";
+
+  for (TTabType type : {TTabType::ttScript, TTabType::ttPrint, TTabType::ttPrint, TTabType::ttProjectEdit})
+    FTabs->CreateBlankTab("tab", -1, type)->PMItem = entry;
+  ASSERT_TRUE(FBar.UserClose(BarOf(compare)));
+  EXPECT_EQ(nullptr, FTabs->FindActiveTab(entry, {TTabType::ttScript, TTabType::ttPrint}));
+  EXPECT_NE(nullptr, FTabs->FindActiveTab(entry, {TTabType::ttProjectEdit}));
+  ASSERT_LE(1, FShell.Count(TTabMessage::PMUpdateItem)) << "the project's last work tab closed";
+  EXPECT_EQ(entry->ID, FShell.Posted.back().LParam);
+}
+
+TEST_F(TabManagerTest, ABrowserThatNeverEndsLosesItsTabAfterTenSeconds) {
+  auto now = std::chrono::steady_clock::time_point{};
+  FTabs->Clock = [&now] { return now += std::chrono::milliseconds(500); };
+  TTabItem* report = FTabs->CreateBlankTab("Print A", -1, TTabType::ttPrint);
+  FormOf(report)->State = TReadyState::rsClosing;
+  const auto start = now;
+  EXPECT_TRUE(FTabs->CloseTabItem(BarOf(report), /*DoWait=*/false));
+  EXPECT_EQ(1, FBar.Count());
+  EXPECT_GE(now - start, std::chrono::seconds(10));
+  EXPECT_LT(now - start, std::chrono::seconds(12));
+}
+
+class TabResultTest : public TabManagerTest {
+protected:
+  /// A project with an active On Completion list of two steps.
+  std::unique_ptr<TBaseProject> ProjectWithSteps() {
+    std::unique_ptr<TBaseProject> project;
+    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, project, FManager->Preferences());
+    if (!project->OnCompletion())
+      project->CreateOptions();
+    TOnCompletion* steps = project->OnCompletion();
+    steps->Active = true;
+    steps->Add();
+    steps->Add();
+    return project;
+  }
+  void Done(TTabItem* Tab, TStatusResult Status, const TBaseProject* Project) {
+    TCommandData data;
+    bool cancel = false;
+    FTabs->TabThreadDone(Tab->TabID, TCUAction::taRunProject, TConnectSide::csiBoth, data, Project, Status,
+                         cancel);
+  }
+};
+
+TEST_F(TabResultTest, ASuccessfulRunWithStepsPostsOneHandOverAndNoneWhenIgnored) {
+  auto project = ProjectWithSteps();
+  TTabItem* tab = FTabs->RunProjectTab(*Entry("A"), false);
+  Done(tab, TStatusResult::srProjectDone, project.get());
+  ASSERT_EQ(1, FShell.Count(TTabMessage::PMOnComplete));
+  const TPostedMessage& posted = FShell.Posted.back();
+  ASSERT_TRUE(posted.PassThru);
+  EXPECT_EQ(tab->TabID, posted.PassThru->AID);
+  EXPECT_EQ(project.get(), posted.PassThru->AProject);
+  EXPECT_EQ(FTabs->ProjectMgr(), posted.Target);
+  EXPECT_EQ((std::vector<TStatusResult>{TStatusResult::srProjectDone}), FormOf(tab)->Results);
+
+  FShell.Posted.clear();
+  FControl->IgnoreOnCompletion = true;
+  Done(FTabs->RunProjectTab(*Entry("B"), false), TStatusResult::srProjectDone, project.get());
+  EXPECT_EQ(0, FShell.Count(TTabMessage::PMOnComplete));
+}
+
+TEST_F(TabResultTest, AFailedCommandLineRunEndsWithTwoAndHandsNothingOver) {
+  TCmdLineData data;
+  data.HasCmdLine = true;
+  FTabs->SetCurrentCmdLineData(&data);
+  auto project = ProjectWithSteps();
+  TTabItem* tab = FTabs->RunProjectTab(*Entry("A"), false);
+  Done(tab, TStatusResult::srCmdFail, project.get());
+  EXPECT_EQ(2, data.ExitErrorCode);
+  EXPECT_EQ(0, FShell.Count(TTabMessage::PMOnComplete));
+
+  // A result for a tab that was closed reaches no form, yet still fails the run.
+  TCmdLineData second;
+  second.HasCmdLine = true;
+  FTabs->SetCurrentCmdLineData(&second);
+  TTabItem* closed = FTabs->RunProjectTab(*Entry("B"), false);
+  TTestForm* form = FormOf(closed);
+  FBar.UserClose(BarOf(closed));
+  Done(closed, TStatusResult::srConnectFail, nullptr);
+  EXPECT_TRUE(form->Results.empty());
+  EXPECT_EQ(2, second.ExitErrorCode);
+  FTabs->SetCurrentCmdLineData(nullptr);
+}
+
+TEST_F(TabResultTest, ScriptTabsOpenOnceBesideTheirComparison) {
+  auto project = ProjectWithSteps();
+  TTabItem* compare = IdleRunTab("A");
+  FormOf(compare)->Project = project.get();
+  const size_t before = FCommands->Calls.size();
+  TTabItem* script = FTabs->ScriptProjectTab(compare, nullptr, false);
+  ASSERT_NE(nullptr, script);
+  EXPECT_EQ(FBar.IndexOf(BarOf(compare)) + 1, FBar.IndexOf(BarOf(script)));
+  EXPECT_EQ(21, BarOf(script)->Tag);
+  EXPECT_EQ(compare, script->ParentTab);
+  ASSERT_EQ(before + 1, FCommands->Calls.size());
+  EXPECT_EQ(TCUAction::taMakeScript, FCommands->Calls.back().Action);
+
+  EXPECT_EQ(nullptr, FTabs->ScriptProjectTab(compare, nullptr, false));
+  EXPECT_EQ(BarOf(script), FBar.SelectedTab()) << "the open script tab is selected instead";
+  EXPECT_EQ(before + 1, FCommands->Calls.size());
+
+  // A comparison form has no script progress of its own: passing it on is no error.
+  bool cancel = false;
+  FTabs->ScriptTabFlow(script->TabID, TCUAction::taMakeScript, TConnectSide::csiBoth, "step", project.get(),
+                       TStatusResult::srFlowProgress, cancel, 1, 2);
+  EXPECT_EQ((std::vector<std::string>{"step"}), FormOf(script)->Flows);
+
+  EXPECT_THROW(FTabs->ScriptProjectTab(nullptr, nullptr, false), std::logic_error);
+}
+
+TEST_F(TabResultTest, WithoutABrowserReportsAndHelpToastOnceAndDoNothingAfter) {
+  FShell.BrowserAvailable = false;
+  TTabItem* compare = IdleRunTab("A");
+  auto project = ProjectWithSteps();
+  FormOf(compare)->Project = project.get();
+  EXPECT_EQ(nullptr, FTabs->PrintProjectTab(compare));
+  EXPECT_EQ(nullptr, FTabs->PrintProjectTab(compare));
+  FTabs->HelpTab();
+  EXPECT_EQ((std::vector<std::string>{"Embedded browser components are not available"}), FShell.Toasts);
+  EXPECT_EQ(1, FShell.BrowserStarts);
+  EXPECT_EQ(2, FTabs->IsChromeFound());
+  EXPECT_EQ(2, FBar.Count());
+
+  // With one, a report of a hidden comparison is refused with a toast.
+  FShell.BrowserAvailable = true;
+  Start(FFactory);
+  TTabItem* hidden = IdleRunTab("B");
+  FormOf(hidden)->Project = project.get();
+  FormOf(hidden)->Hide();
+  FShell.Toasts.clear();
+  EXPECT_EQ(nullptr, FTabs->PrintProjectTab(hidden));
+  EXPECT_EQ((std::vector<std::string>{"Print failed: Attempting to print using closed tab"}), FShell.Toasts);
+  FormOf(hidden)->Show();
+  TTabItem* report = FTabs->PrintProjectTab(hidden);
+  ASSERT_NE(nullptr, report);
+  EXPECT_EQ("Print B", report->TabCaption);
+  EXPECT_EQ(TCUAction::taPrint, FCommands->Calls.back().Action);
+}
+
+TEST_F(TabResultTest, RefreshAndSwitchReplayTheTabsOwnProject) {
+  auto project = ProjectWithSteps();
+  TTabItem* compare = IdleRunTab("A");
+  TProjectListItem* entry = compare->PMItem;
+  FormOf(compare)->Project = project.get();
+  BarOf(compare)->Tag = 0;
+  TTabItem* script = FTabs->CreateBlankTab("Script A", -1, TTabType::ttScript);
+  script->PMItem = entry;
+
+  FTabs->RefreshProjectTab(BarOf(compare));
+  EXPECT_TRUE(script->Closed) << "a refresh closes the old script";
+  EXPECT_EQ(20, BarOf(compare)->Tag);
+  EXPECT_TRUE(entry->Running);
+  EXPECT_EQ(TCUAction::taRunProject, FCommands->Calls.back().Action);
+  EXPECT_EQ(project.get(), FCommands->Calls.back().Project);
+
+  BarOf(compare)->Tag = 0;
+  FTabs->SwitchSchemaProject(entry);
+  EXPECT_EQ(TCUAction::taSwitch, FCommands->Calls.back().Action);
+  EXPECT_EQ(0, BarOf(compare)->Tag) << "a switch sets no busy mark";
+
+  // A form that asked to cancel starts nothing; one that lost its project says so.
+  const size_t calls = FCommands->Calls.size();
+  FormOf(compare)->SetCancelCmd(true);
+  FTabs->RefreshProjectTab(BarOf(compare));
+  EXPECT_EQ(calls, FCommands->Calls.size());
+  FormOf(compare)->SetCancelCmd(false);
+  FormOf(compare)->Project = nullptr;
+  try {
+    FTabs->RefreshProjectTab(BarOf(compare));
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ("The required project is no longer available", e.what());
+  }
+}
+
+TEST_F(TabResultTest, AProjectWhoseStepsRanStartsThemNoMoreOnARefresh) {
+  auto project = ProjectWithSteps();
+  TTabItem* tab = FTabs->RunProjectTab(*Entry("A"), false);
+  tab->PMItem->IsOnCComplete = true;
+  Done(tab, TStatusResult::srProjectDone, project.get());
+  EXPECT_EQ(0, FShell.Count(TTabMessage::PMOnComplete));
+}
+
+TEST_F(TabManagerTest, TheProgramsCloseShowsARunningScriptAndWaitsForTheUser) {
+  TTabItem* compare = IdleRunTab("A");
+  TTabItem* script = FTabs->CreateBlankTab("Script A", -1, TTabType::ttScript);
+  script->PMItem = compare->PMItem;
+  FormOf(script)->SetThreadRunning(true);
+  FormOf(script)->RefuseClose = true;
+  Select(compare);
+  EXPECT_FALSE(FTabs->CheckApplicationCanClose());
+  EXPECT_EQ(BarOf(script), FBar.SelectedTab()) << "the user sees the running script before answering";
+  EXPECT_TRUE(FormOf(script)->CancelCmd());
+
+  FormOf(script)->RefuseClose = false;
+  EXPECT_TRUE(FTabs->CheckApplicationCanClose());
+  EXPECT_TRUE(FTabs->SetApplicationClosed());
+  EXPECT_TRUE(FTabs->ClosingApplication());
+  EXPECT_EQ(nullptr, FTabs->RunProjectTab(*Entry("B"), false)) << "nothing new starts while closing";
+
+  // A forced shutdown closes a tab whose thread still runs; the project manager goes last.
+  FTabs->ForceShutdown = true;
+  FTabs->CloseAll();
+  EXPECT_EQ(0, FBar.Count());
+  EXPECT_EQ(nullptr, FTabs->ProjectMgr());
+}
+
+/// An owner form of connection commands: every frame of this class gives the same callback.
+class TFrame : public TCmdActionOwner {
+public:
+  bool OwnerVisible() const override { return Visible; }
+  TControlCallback CallBack() {
+    return [this](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*, TStatusResult,
+                  bool&) { Got.push_back(CommandText(Data)); };
+  }
+  bool Visible = true;
+  std::vector<std::string> Got;
+};
+
+TEST_F(TabManagerTest, ConnectionResultsReachOnlyTheirOwnRegisteredVisibleOwner) {
+  TFrame a, b;
+  FTabs->RunCmdAction(&a, TCUAction::taLoadDatabases, nullptr, a.CallBack());
+  FTabs->RunCmdAction(&b, TCUAction::taLoadDatabases, nullptr, b.CallBack());
+  // Results in the other order: each still goes to the frame that asked.
+  FCommands->Deliver(1, TStatusResult::srCmdSuccess, nullptr, std::string("for b"));
+  FCommands->Deliver(0, TStatusResult::srCmdSuccess, nullptr, std::string("for a"));
+  EXPECT_EQ((std::vector<std::string>{"for a"}), a.Got);
+  EXPECT_EQ((std::vector<std::string>{"for b"}), b.Got);
+  EXPECT_EQ(0u, FTabs->RunCmdCount());
+
+  // A hidden owner gets nothing, and its result goes to no one else.
+  a.Visible = false;
+  FTabs->RunCmdAction(&a, TCUAction::taLoadDatabases, nullptr, a.CallBack());
+  FTabs->RunCmdAction(&b, TCUAction::taLoadDatabases, nullptr, b.CallBack());
+  FCommands->Deliver(2, TStatusResult::srCmdSuccess, nullptr, std::string("hidden a"));
+  FCommands->Deliver(3, TStatusResult::srCmdSuccess, nullptr, std::string("second b"));
+  EXPECT_EQ(1u, a.Got.size());
+  EXPECT_EQ((std::vector<std::string>{"for b", "second b"}), b.Got);
+
+  // A cancelled owner gets nothing either.
+  FTabs->RunCmdAction(&b, TCUAction::taTestConnect, nullptr, b.CallBack());
+  FTabs->CancelRunCmd(&b);
+  FCommands->Deliver(4, TStatusResult::srCmdSuccess, nullptr, std::string("cancelled"));
+  EXPECT_EQ(2u, b.Got.size());
+
+  // A command that cannot start leaves nothing waiting.
+  struct TRefusing : TFakeCommands {
+    using TFakeCommands::TFakeCommands;
+    void ConnectCommand(TCUAction, const TObject*, TControlCallback) override {
+      throw std::logic_error("ConnectCmd must send through a connection");
+    }
+  } throwing(*FControl);
+  FTabs->SetCommandPort(&throwing);
+  EXPECT_THROW(FTabs->RunCmdAction(&b, TCUAction::taTestConnect, nullptr, b.CallBack()), std::logic_error);
+  EXPECT_EQ(0u, FTabs->RunCmdCount());
+  FTabs->SetCommandPort(FCommands.get());
+
+  // Once the program closes, a result asks its command to stop.
+  FTabs->RunCmdAction(&b, TCUAction::taTestConnect, nullptr, b.CallBack());
+  FTabs->SetApplicationClosed();
+  EXPECT_TRUE(FCommands->Deliver(5, TStatusResult::srCmdSuccess, nullptr, std::string("late")));
+  EXPECT_EQ(2u, b.Got.size());
+}
+
+TEST_F(TabManagerTest, StandInFormsShowARunsResultInTheTabAndTheProjectManager) {
+  TStandInFormFactory standins(*FTabs);
+  Start(standins);
+  TProjectListItem* entry = Entry("Vanished");
+  auto* manager = dynamic_cast<TProjectManagerStandIn*>(FTabs->ProjectMgr());
+  ASSERT_NE(nullptr, manager);
+  EXPECT_EQ(TProjectManagerStandIn::kCaption, FBar.Item(0)->Caption);
+  TTabItem* tab = FTabs->RunProjectTab(*entry, false);
+  auto* run = dynamic_cast<TRunTabStandIn*>(tab->Form.get());
+  ASSERT_NE(nullptr, run);
+  EXPECT_EQ(20, BarOf(tab)->Tag);
+
+  bool cancel = false;
+  FTabs->TabFlow(tab->TabID, TCUAction::taRunProject, TConnectSide::csiBoth, "Loading source",
+                 nullptr, TStatusResult::srFlowProgress, cancel, 1, 3);
+  EXPECT_EQ("Loading source", manager->ShownFor(entry));
+  // The project file went away before the run: the controller's failure is what both show.
+  FCommands->Deliver(0, TStatusResult::srCmdFail, nullptr, std::string("Cannot find project file x.orvp"));
+  EXPECT_EQ((std::vector<std::string>{"Loading source", "Cannot find project file x.orvp"}), run->Lines());
+  EXPECT_EQ("Cannot find project file x.orvp", manager->ShownFor(entry));
+  EXPECT_EQ(0, BarOf(tab)->Tag) << "no longer busy";
+  EXPECT_FALSE(entry->Running);
+  EXPECT_FALSE(run->ThreadRunning());
+
+  // The editor stand-in shows the load error too.
+  TTabItem* edit = FTabs->EditProjectEditTab(entry);
+  ASSERT_NE(nullptr, edit);
+  EXPECT_EQ(TCUAction::taEditProject, FCommands->Calls.back().Action);
+  EXPECT_EQ(nullptr, FTabs->EditProjectEditTab(entry)) << "the open editor is selected instead";
+  FCommands->Deliver(FCommands->Calls.size() - 1, TStatusResult::srCmdFail, nullptr, std::string("gone"));
+  EXPECT_EQ("gone", dynamic_cast<TEditTabStandIn*>(edit->Form.get())->Text());
+  EXPECT_THROW(FTabs->EditProjectEditTab(nullptr), std::runtime_error);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+bool PumpUntil(TMainThreadQueue& Queue, const std::function<bool()>& Done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!Done()) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return false;
+    Queue.WaitAndProcess(20);
+  }
+  return true;
+}
+
+/// The stand-in forms over the real controller, on a saved project with snapshot sides.
+class TabRunLiveTest : public TabManagerTest {
+protected:
+  void SetUp() override {
+    TabManagerTest::SetUp();
+    InstallRunServices();
+    FStandIns = std::make_unique<TStandInFormFactory>(*FTabs);
+    Start(*FStandIns);
+    FTabs->SetCommandPort(nullptr);
+  }
+  void TearDown() override {
+    FTabs.reset();
+    FStandIns.reset();
+    TabManagerTest::TearDown();
+  }
+  TProjectListItem* SavedEntry(const std::string& Name) {
+    const fs::path examples = test::FixturesDir().parent_path().parent_path() / "examples";
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+    p->SetProjectName(Name);
+    p->SetFilePath(FProjects);
+    p->SetSourceType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = (examples / "source.xml").string();
+    auto* compare = static_cast<TSchemaCompareProject*>(p.get());
+    compare->SetTargetType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(compare->TargetConnection())->Filename = (examples / "target.xml").string();
+    p->CreateOptions();
+    EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
+    TProjectListItem* entry = Entry(Name);
+    entry->ProjectFilename = p->FullFileName();
+    return entry;
+  }
+  std::unique_ptr<TStandInFormFactory> FStandIns;
+};
+
+TEST_F(TabRunLiveTest, ARunGoesThroughTheControllerAndEndsItsBusyMark) {
+  TProjectListItem* entry = SavedEntry("Live");
+  TTabItem* tab = FTabs->RunProjectTab(*entry, false);
+  auto* run = dynamic_cast<TRunTabStandIn*>(tab->Form.get());
+  ASSERT_NE(nullptr, run);
+  EXPECT_EQ(20, BarOf(tab)->Tag);
+  ASSERT_TRUE(PumpUntil(FQueue, [&] { return run->Result() != TStatusResult::srNone; }));
+  EXPECT_EQ(TStatusResult::srProjectDone, run->Result()) << run->Lines().back();
+  EXPECT_NE(nullptr, run->GetCurrentProject()) << "the tab keeps the project it ran";
+  EXPECT_EQ(0, BarOf(tab)->Tag);
+  EXPECT_FALSE(entry->Running);
+  EXPECT_FALSE(FTabs->AnyRunning());
+}
+
+TEST_F(TabRunLiveTest, ClosingMidRunHidesCancelsAndFreesOnceTheThreadEnded) {
+  TTabItem* tab = FTabs->RunProjectTab(*SavedEntry("Closing"), false);
+  TTabBarItem* item = BarOf(tab);
+  TTabForm* form = tab->Form.get();
+  ASSERT_TRUE(FBar.UserClose(item));
+  EXPECT_FALSE(item->Visible);
+  // The pass asks the command to stop and tries again until the thread has gone.
+  ASSERT_TRUE(PumpUntil(FQueue, [&] {
+    FTabs->Timer()->Fire();
+    return FBar.Count() == 1;
+  }));
+  EXPECT_TRUE(FTabs->TabRemove().empty());
+  (void)form;
+}
+
+TEST_F(TabRunLiveTest, ACommandLineRunInTheWindowEndsWithItsExitCode) {
+  TProjectListItem* entry = SavedEntry("FromCmdLine");
+  TCmdLineData data;
+  data.HasCmdLine = true;
+  data.ProjectList = {entry->ProjectName};
+  data.IsChangeMonitor = true;
+  data.NewMonitor = 2;
+  FTabs->HandleCmdLine(&data);
+  EXPECT_EQ(kExitDifferencesFound, data.ExitErrorCode);
+  ASSERT_EQ(1, FShell.Count(TTabMessage::ChangeMonitor));
+  EXPECT_EQ(2, std::find_if(FShell.Posted.begin(), FShell.Posted.end(), [](const TPostedMessage& M) {
+                 return M.Message == TTabMessage::ChangeMonitor;
+               })->WParam);
+  EXPECT_FALSE(data.HasCmdLine);
+  EXPECT_EQ(1, FBar.Count()) << "the run's tab is closed again";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TabRunLiveTest, ConnectionCommandsOfTwoFramesOfOneKindReachEachItsOwn) {
+  const fs::path examples = test::FixturesDir().parent_path().parent_path() / "examples";
+  TSnapshotConnection source, target;
+  source.Filename = (examples / "source.xml").string();
+  target.Filename = (examples / "target.xml").string();
+  TFrame a, b, hidden;
+  hidden.Visible = false;
+  FTabs->RunCmdAction(&a, TCUAction::taTestConnect, &source, a.CallBack());
+  FTabs->RunCmdAction(&b, TCUAction::taTestConnect, &target, b.CallBack());
+  FTabs->RunCmdAction(&hidden, TCUAction::taTestConnect, &source, hidden.CallBack());
+  ASSERT_TRUE(PumpUntil(FQueue, [&] { return FTabs->RunCmdCount() == 0 && FControl->RunningCount() == 0; }));
+  // One result each, none lost and none twice; the hidden frame's is dropped.
+  EXPECT_EQ(1u, a.Got.size());
+  EXPECT_EQ(1u, b.Got.size());
+  EXPECT_TRUE(hidden.Got.empty());
+}
+
+} // namespace
+} // namespace orv
