@@ -9,7 +9,7 @@
 #include "ui/shell/master_form.h"
 #include "ui/support/ui_test_support.h"
 
-#include <QtWidgets/QTabBar>
+#include "ui/widgets/tab_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(MasterWindowTest, TheFrameHasItsCaptionAnEmptyTabAreaAndMovesOnTheMonitorMe
   EXPECT_EQ(master.windowTitle().toStdString(), "SQL Orv Summit");
   EXPECT_EQ(master.minimumSize(), QSize(876, 650));
   ASSERT_NE(master.TabBar(), nullptr);
-  EXPECT_EQ(master.TabBar()->count(), 0);
+  EXPECT_EQ(master.TabBar()->Count(), 0);
   EXPECT_EQ(master.TabBar()->objectName().toStdString(), "tbMaster");
   EXPECT_EQ(master.CmdLineData(), &data);
   // A monitor past the last one is the primary; the window stays on screen.
