@@ -10,12 +10,12 @@
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
 #include "ui/base/larch_application.h"
+#include "ui/base/ui_log.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/std_dlg.h"
 #include "ui/shell/master_forms.h"
 #include "ui/shell/master_tab_bar.h"
-#include "ui/theme/theme_mgr.h"
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QDateTime>
@@ -34,7 +34,6 @@
 #include <QtWidgets/QWidget>
 
 #include <cstdlib>
-#include <iostream>
 
 namespace orv::ui {
 
@@ -605,7 +604,12 @@ void TfMaster7::ExecutePreferences() {
     FTabs->ProjectMgr()->InvalidateList();
 }
 
-void TfMaster7::ApplyTheme() { TThemeMgr::Instance()->ApplyTheme(this); }
+void TfMaster7::ApplyTheme() {
+  // The look is chosen by the preferences dialog, which applies it; the window lays its tab
+  // bar out again and repaints in it.
+  FTabBar->Relayout();
+  update();
+}
 
 void TfMaster7::ReloadProjectFolderSettings() {
   TManagePreferences& preferences = *FServices.Preferences;
@@ -640,7 +644,7 @@ void TfMaster7::HandleAppException(const std::string& Message) {
   try {
     const std::string stamp = QTime::currentTime().toString("HH:mm:ss").toStdString();
     FErrorList.emplace_back(stamp, Message);
-    std::cerr << stamp << " " << Message << "\n";
+    LogUiMessage(stamp + " " + Message);
     const auto now = Now();
     const bool quiet = FLastErrorTime && now - *FLastErrorTime < std::chrono::seconds(kErrorQuietSeconds);
     if (FErrorList.size() > kMaxErrors) {

@@ -128,6 +128,9 @@ void TMasterTabBar::ItemChanged(TTabBarItem* Item) {
     tab->Tag = Item->Tag;
     tab->Visible = Item->Visible;
     tab->Enabled = Item->Enabled;
+    // A hidden tab gives up the selection to its neighbour, as a closed one would.
+    if (!tab->Visible && FBar.SelectedTab() == tab)
+      FBar.SetSelectedTab(FBar.FindAdjacentVisibleTab(/*AMoveForward=*/false));
     FBar.Relayout();
     FBar.update();
   }
