@@ -14,6 +14,12 @@
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/std_dlg.h"
+#include "app/about_info.h"
+#include "app/web/feedback.h"
+#include "app/web/web_config.h"
+#include "app/version.h"
+#include "ui/shell/about_form.h"
+#include "ui/shell/feedback_form.h"
 #include "ui/shell/master_forms.h"
 #include "ui/shell/master_tab_bar.h"
 #include "ui/widgets/tab_bar.h"
@@ -29,6 +35,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
@@ -170,8 +177,8 @@ void TfMaster7::BuildActions() {
   connect(add("aHelp", "Documentation"), &QAction::triggered, this, [this] { HelpExecute(); });
   connect(add("aOptions", "Options"), &QAction::triggered, this, [this] { OptionsExecute(); });
   connect(add("aPreferences", "Preferences"), &QAction::triggered, this, [this] { ExecutePreferences(); });
-  add("aAbout", "About");
-  add("aReleaseNotes", "Release Notes");
+  connect(add("aAbout", "About"), &QAction::triggered, this, [this] { ShowAbout(); });
+  connect(add("aReleaseNotes", "Release Notes"), &QAction::triggered, this, [this] { ShowReleaseNotes(); });
   add("aBulk", "Bulk Project Tools");
   // The update actions wait for the updater.
   QAction* check = add("aCheckUpdates", "Check for Updates");
@@ -548,7 +555,85 @@ void TfMaster7::HelpExecute() {
     FTabs->HelpTab();
 }
 
-void TfMaster7::FeedbackExecute() {}
+void TfMaster7::FeedbackExecute() { ShowFeedback(); }
+
+TfFeedback* TfMaster7::FeedbackForm() const { return FFeedbackForm; }
+TfAbout* TfMaster7::AboutForm() const { return FAbout; }
+TfReleaseNotes* TfMaster7::ReleaseNotesForm() const { return FReleaseNotes; }
+
+void TfMaster7::ShowFeedback() {
+  if (!FServices.Queue)
+    return;
+  if (!FFeedback) {
+    TLarchWebSettings* proxy = nullptr;
+    if (FServices.Preferences && FServices.Preferences->Preferences())
+      proxy = FServices.Preferences->Preferences()->Proxy();
+    FFeedback = std::make_unique<TFeedback>(*FServices.Queue, proxy);
+  }
+  FFeedback->Clear();
+  const QImage shot = grab().toImage();
+  FFeedback->SetScreenshot(JpegEncoderOf(shot));
+  if (FServices.Preferences)
+    FFeedback->Version = FServices.Preferences->CoreSettings().LarchData().VersionForWeb;
+  FFeedback->OnDoneFeedback = [this](bool, bool Success, const std::string& Msg) { FeedbackDone(Success, Msg); };
+  if (!FFeedbackForm)
+    FFeedbackForm = new TfFeedback(this);
+  std::string email;
+  bool contact = true;
+  if (FServices.Preferences && FServices.Preferences->Preferences())
+    if (const TGeneralSettings* general = FServices.Preferences->Preferences()->GeneralSettings()) {
+      email = general->FBEmail;
+      contact = general->FBContactAllowed;
+    }
+  FFeedbackForm->OnToast = [this](const std::string& Text) { Toast(Text, kToastMs); };
+  FFeedbackForm->Prepare(*FFeedback, email, contact, shot, ShowPrivacyLink(WebConfig()));
+  // Its right edge at the feedback button's left edge, 2 pixels under the button.
+  QWidget* button = FMenuPanel->findChild<QWidget*>("bFeedback");
+  const QPoint anchor = button ? button->mapTo(this, QPoint(0, button->height() + 2)) : QPoint(width(), 40);
+  FFeedbackForm->move(std::max(0, anchor.x() - FFeedbackForm->width()), anchor.y());
+  FFeedbackForm->show();
+  FFeedbackForm->raise();
+  FFeedbackForm->CommentBox()->setFocus();
+}
+
+void TfMaster7::FeedbackDone(bool Success, const std::string& Msg) {
+  if (Success) {
+    Toast(Msg, kToastMs);
+    if (FFeedbackForm)
+      FFeedbackForm->deleteLater();
+    FFeedbackForm = nullptr;
+    return;
+  }
+  if (FFeedbackForm && FFeedbackForm->isVisible())
+    Toast("There was a problem with feedback.\r\n" + Msg, kToastMs);
+  if (FFeedbackForm)
+    FFeedbackForm->hide();
+}
+
+void TfMaster7::ShowAbout() {
+  if (FAbout)
+    FAbout->deleteLater();
+  std::string version = kProductVersion;
+  if (FServices.Preferences && !FServices.Preferences->CoreSettings().LarchData().ProductVersion.empty())
+    version = FServices.Preferences->CoreSettings().LarchData().ProductVersion;
+  FAbout = new TfAbout(this, MakeAboutInfo(version, WebConfig()));
+  FAbout->setAttribute(Qt::WA_DeleteOnClose);
+  connect(FAbout->CloseButton(), &QPushButton::clicked, FAbout.data(), &QWidget::close);
+  FAbout->move((width() - FAbout->width()) / 2, (height() - FAbout->height()) / 2);
+  FAbout->show();
+  FAbout->raise();
+}
+
+void TfMaster7::ShowReleaseNotes() {
+  if (FReleaseNotes)
+    FReleaseNotes->deleteLater();
+  FReleaseNotes = new TfReleaseNotes(this);
+  FReleaseNotes->setAttribute(Qt::WA_DeleteOnClose);
+  FReleaseNotes->Load();
+  FReleaseNotes->move((width() - FReleaseNotes->width()) / 2, (height() - FReleaseNotes->height()) / 2);
+  FReleaseNotes->show();
+  FReleaseNotes->raise();
+}
 
 void TfMaster7::ExecutePreferences() {
   if (!FServices.MakePreferencesDialog || !FServices.Preferences)

@@ -10,6 +10,7 @@
 #include "core/monitor_settings.h"
 #include "ui/base/app_message_hook.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
 
 #include <chrono>
@@ -27,6 +28,7 @@ class QToolButton;
 class QWidget;
 
 namespace orv {
+class TFeedback;
 struct TCmdLineData;
 class TControlUnit;
 class TManagePreferences;
@@ -37,6 +39,9 @@ class TProjectFilesManager;
 
 namespace orv::ui {
 
+class TfAbout;
+class TfFeedback;
+class TfReleaseNotes;
 class TLTabBar;
 class TMasterTabBar;
 class TMasterFormFactory;
@@ -108,6 +113,16 @@ public:
   void HandleAppException(const std::string& Message);
   /// The messages collected by HandleAppException, with the time of day each came.
   const std::vector<std::pair<std::string, std::string>>& ErrorList() const { return FErrorList; }
+  /// The feedback pop-up over a capture of the window (made on first use).
+  void ShowFeedback();
+  /// The outcome of a send while no form has taken it.
+  void FeedbackDone(bool Success, const std::string& Msg);
+  void ShowAbout();
+  void ShowReleaseNotes();
+  TfFeedback* FeedbackForm() const;
+  TFeedback* Feedback() const { return FFeedback.get(); }
+  TfAbout* AboutForm() const;
+  TfReleaseNotes* ReleaseNotesForm() const;
   /// The preferences dialog and what follows from its outcome.
   void ExecutePreferences();
   /// Reloads the settings of the project folder the preferences now name.
@@ -179,6 +194,10 @@ private:
   std::unique_ptr<TMasterTabBar> FBarView;
   std::unique_ptr<TTabManager> FTabs;
   std::unique_ptr<TMasterFormFactory> FFactory;
+  std::unique_ptr<TFeedback> FFeedback;
+  QPointer<TfFeedback> FFeedbackForm;
+  QPointer<TfAbout> FAbout;
+  QPointer<TfReleaseNotes> FReleaseNotes;
 
   std::vector<std::pair<std::string, std::string>> FErrorList;
   std::optional<std::chrono::steady_clock::time_point> FLastErrorTime;

@@ -13,6 +13,8 @@
 #include "core/settings_env.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/toast.h"
+#include "ui/shell/about_form.h"
+#include "ui/shell/feedback_form.h"
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_tab_bar.h"
 #include "ui/widgets/tab_bar.h"
@@ -22,7 +24,12 @@
 #include <QtWidgets/QApplication>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
@@ -452,6 +459,89 @@ TEST_F(MainWindowTest, ACloseWithNothingRunningClosesTheWindow) {
   EXPECT_FALSE(FMaster->isVisible());
   EXPECT_EQ(0, FMaster->TabBar()->Count());
   EXPECT_EQ(-1, FTerminated);
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(MainWindowTest, FeedbackOpensOverACaptureAndChecksTheAddressBeforeSending) {
+  Start();
+  std::vector<std::string> toasts;
+  QTest::keyClick(FMaster.get(), Qt::Key_F11);
+  TfFeedback* form = FMaster->FeedbackForm();
+  ASSERT_NE(nullptr, form);
+  EXPECT_TRUE(form->isVisible());
+  ASSERT_NE(nullptr, FMaster->Feedback());
+  EXPECT_TRUE(FMaster->Feedback()->HasScreenshot());
+  form->OnToast = [&toasts](const std::string& Text) { toasts.push_back(Text); };
+
+  struct TCase {
+    std::string Comment;
+    std::string Email;
+    bool Contact;
+    std::string Refusal;
+  };
+  const TCase cases[] = {
+      {"  ", "a@b.c", true, "Please enter some comment information"},
+      {"Nice", "", true, "Your email address is required for us to contact you."},
+      {"Nice", "a@b", true, "Your email address must be valid."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Email);
+    toasts.clear();
+    form->CommentBox()->setPlainText(QString::fromStdString(c.Comment));
+    form->EmailBox()->setText(QString::fromStdString(c.Email));
+    form->ContactBox()->setChecked(c.Contact);
+    form->SendButton()->click();
+    EXPECT_EQ(std::vector<std::string>{c.Refusal}, toasts);
+    EXPECT_TRUE(form->SendButton()->isEnabled()) << "nothing was sent";
+    EXPECT_FALSE(FMaster->Feedback()->Sending());
+  }
+  // The outcome of a send: a failure keeps the form, a success closes it.
+  FMaster->Feedback()->OnDoneFeedback(true, false, "Server failed to receive feedback");
+  EXPECT_EQ("Server failed to receive feedback", toasts.back());
+  EXPECT_TRUE(form->isVisible());
+  FMaster->Feedback()->OnDoneFeedback(true, true, "Thank you");
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST(FeedbackJpegTest, TheEncoderWritesJpegFilesThatShrinkWithTheQuality) {
+  QImage image(320, 200, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * y) % 256, (x ^ y) % 256));
+  const TJpegEncoder encode = JpegEncoderOf(image);
+  const std::string best = encode(100);
+  const std::string worst = encode(10);
+  ASSERT_GE(best.size(), 3u);
+  EXPECT_EQ("\xFF\xD8\xFF", best.substr(0, 3)) << "a JPEG file";
+  EXPECT_LT(worst.size(), best.size());
+}
+
+TEST_F(MainWindowTest, AboutShowsTheProductAndTheReleaseNotesTheirDocumentOrTheFallback) {
+  Start();
+  FMaster->Action("aAbout")->trigger();
+  TfAbout* about = FMaster->AboutForm();
+  ASSERT_NE(nullptr, about);
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_EQ("SQL Orv 7 (64-bit) Summit", about->ProductName()->text().toStdString());
+  EXPECT_FALSE(about->Copyright()->text().isEmpty());
+  about->CloseButton()->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(nullptr, FMaster->AboutForm()) << "the box frees itself when closed";
+
+  FMaster->Action("aReleaseNotes")->trigger();
+  TfReleaseNotes* notes = FMaster->ReleaseNotesForm();
+  ASSERT_NE(nullptr, notes);
+  const std::optional<std::string> resource = ReleaseNotesResource();
+  ASSERT_TRUE(resource.has_value()) << "the notes are compiled into the program";
+  EXPECT_FALSE(notes->Notes()->toPlainText().contains("Error loading data.."));
+  notes->Load([] { return std::optional<std::string>(); });
+  EXPECT_TRUE(notes->Notes()->toPlainText().contains("SQL Larch Release Notes"));
+  EXPECT_TRUE(notes->Notes()->toPlainText().contains("Error loading data.."));
 }
 
 } // namespace
