@@ -16,12 +16,11 @@ namespace orv::ui {
 
 namespace {
 
-void MakeWhite(QFrame& Frame) {
+void MakePopupFrame(QFrame& Frame) {
   Frame.setFrameShape(QFrame::Box);
   Frame.setAutoFillBackground(true);
-  QPalette white = Frame.palette();
-  white.setColor(QPalette::Window, Qt::white);
-  Frame.setPalette(white);
+  // White in the light look; the dark look keeps its own base colour.
+  Frame.setBackgroundRole(QPalette::Base);
 }
 
 } // namespace
@@ -29,7 +28,7 @@ void MakeWhite(QFrame& Frame) {
 TfAbout::TfAbout(QWidget* Owner, const TAboutInfo& Info) : QFrame(Owner) {
   setObjectName("fAbout");
   setWindowTitle("About SQL Orv");
-  MakeWhite(*this);
+  MakePopupFrame(*this);
   setFixedSize(440, 260);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 16, 20, 16);
@@ -76,7 +75,7 @@ std::optional<std::string> ReleaseNotesResource() {
 TfReleaseNotes::TfReleaseNotes(QWidget* Owner) : QFrame(Owner) {
   setObjectName("fReleaseNotes");
   setWindowTitle("Release Notes");
-  MakeWhite(*this);
+  MakePopupFrame(*this);
   setFixedSize(620, 460);
   auto* column = new QVBoxLayout(this);
   FNotes = new QTextBrowser(this);

@@ -28,9 +28,7 @@ TfFeedback::TfFeedback(QWidget* Owner) : QFrame(Owner) {
   setObjectName("fFeedback");
   setFrameShape(QFrame::Box);
   setAutoFillBackground(true);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
+  setBackgroundRole(QPalette::Base);
   setFixedSize(420, 470);
   auto* column = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;

@@ -22,7 +22,10 @@
 #include "ui/shell/feedback_form.h"
 #include "ui/shell/master_forms.h"
 #include "ui/shell/master_tab_bar.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/svg_icons.h"
 #include "ui/widgets/tab_bar.h"
+#include "ui/widgets/tab_painter.h"
 
 #include <QtCore/QDateTime>
 #include <QtGui/QCloseEvent>
@@ -264,8 +267,10 @@ void TfMaster7::BuildFrame() {
   auto* buttons = new QHBoxLayout(FMenuPanel);
   buttons->setContentsMargins(4, 3, 4, 3);
   buttons->setSpacing(4);
-  auto button = [this, buttons](const char* Name, const char* ActionName) {
+  auto button = [this, buttons](const char* Name, const char* ActionName, const char* Icon) {
+    Action(ActionName)->setIcon(MasterIcons().Icon(Icon));
     auto* b = new QToolButton(FMenuPanel);
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     b->setObjectName(Name);
     b->setAutoRaise(true);
     b->setFixedSize(22, 24);
@@ -273,9 +278,10 @@ void TfMaster7::BuildFrame() {
     buttons->addWidget(b);
     return b;
   };
-  button("bFeedback", "aFeedback");
-  button("bHelp", "aHelp");
-  FOptionsButton = button("bOptions", "aOptions");
+  button("bFeedback", "aFeedback", "comment");
+  button("bHelp", "aHelp", "circle-question");
+  FOptionsButton = button("bOptions", "aOptions", "gear-complex");
+  ApplyTabBarColors();
   row->addWidget(FMenuPanel);
 
   FBasePanel = new QWidget(central);
@@ -689,7 +695,26 @@ void TfMaster7::ExecutePreferences() {
     FTabs->ProjectMgr()->InvalidateList();
 }
 
+void TfMaster7::ApplyTabBarColors() {
+  TJvTabBarWinXPainter* painter = FTabBar->Painter();
+  TColorList* colors = ColorList();
+  if (!painter || !colors)
+    return;
+  try {
+    colors->SetTabCloseImage(painter, &MasterIcons());
+  } catch (const std::exception& e) {
+    LogUiMessage(std::string("The tab close image could not be made: ") + e.what());
+  }
+  // Busy tabs: a running comparison, a script in the making.
+  const TColor compare = colors->PaintBGColor("Tab.Compare");
+  const TColor script = colors->PaintBGColor("Tab.Script");
+  painter->SetTabStateColor(TComplexColor{compare, compare});
+  painter->SetTabState2Color(TComplexColor{script, script});
+  FTabBar->update();
+}
+
 void TfMaster7::ApplyTheme() {
+  ApplyTabBarColors();
   // The look is chosen by the preferences dialog, which applies it; the window lays its tab
   // bar out again and repaints in it.
   FTabBar->Relayout();

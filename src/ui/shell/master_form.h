@@ -172,6 +172,7 @@ private:
   void CloseRequest();
   void PlaceFromHistory();
   void ApplyTheme();
+  void ApplyTabBarColors();
   std::chrono::steady_clock::time_point Now() const;
   bool ShiftHeld() const;
 
