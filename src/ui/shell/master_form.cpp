@@ -830,8 +830,11 @@ void TfMaster7::CloseRequest() {
   if (!FTabs)
     return;
   if (first) {
+    // The list files record the window's placement as they are saved; the settings keep it.
     if (FFiles && !FFiles->HasNewItems())
       FFiles->Save(TListProtectType::ptAll);
+    if (FServices.Preferences)
+      FServices.Preferences->SaveSettings();
   }
   FTabs->CloseAll();
   if (FTabs->ForceShutdown) {

@@ -20,6 +20,8 @@
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QEventLoop>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtCore/QTimer>
@@ -542,6 +544,37 @@ TEST_F(MainWindowTest, AboutShowsTheProductAndTheReleaseNotesTheirDocumentOrTheF
   notes->Load([] { return std::optional<std::string>(); });
   EXPECT_TRUE(notes->Notes()->toPlainText().contains("SQL Larch Release Notes"));
   EXPECT_TRUE(notes->Notes()->toPlainText().contains("Error loading data.."));
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// Runs on the offscreen platform, and under Xvfb as a test of its own.
+TEST_F(MainWindowTest, AMovedAndResizedWindowReopensThere) {
+  Start();
+  const QRect area = FMaster->screen()->availableGeometry();
+  const QRect wanted(area.left() + 40, area.top() + 30, 900, 660);
+  FMaster->setGeometry(wanted);
+  Pump();
+  ASSERT_EQ(wanted, FMaster->geometry());
+  FMaster->close();
+  Pump();
+  ASSERT_TRUE(FMaster->CloseStarted());
+  FMaster.reset();
+
+  // The next start reads the settings afresh.
+  FManager = std::make_unique<TManagePreferences>(*FCore);
+  ASSERT_TRUE(FManager->LoadSettings(FProjects));
+  Start();
+  EXPECT_EQ(wanted, FMaster->geometry());
+
+  // A monitor request for one that does not exist gives the primary monitor's default place.
+  FMaster->ChangeMonitor(9);
+  const QRect primary = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(primary.adjusted(100, 100, -100, -100).topLeft(), FMaster->geometry().topLeft());
 }
 
 } // namespace
