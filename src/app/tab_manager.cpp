@@ -406,21 +406,23 @@ void TTabManager::KeyboardStep(bool Next) {
     FTabBar->SetSelectedTab(target);
 }
 
-void TTabManager::KeyboardNextTab(bool IsCtrlDown) {
+void TTabManager::KeyboardSwitch(bool Next, bool IsCtrlDown) {
   if (!FTabBar || FTabBar->Count() < 2)
     return;
+  // The selections made here do not reorder the history; the window records the tab chosen
+  // once Ctrl is released.
   FLockHistory = true;
   struct TUnlock {
     bool& Flag;
     ~TUnlock() { Flag = false; }
   } unlock{FLockHistory};
   (void)unlock;
-  const bool next = true;
   if (!Prefs()->GeneralSettings()->TabHistoryAsLastFocus) {
-    KeyboardStep(next);
+    KeyboardStep(Next);
     return;
   }
   if (!IsCtrlDown) {
+    // The first press goes back through the history: both directions walk it alike.
     FLastTabHistory = nullptr;
     TTabBarItem* selected = FTabBar->SelectedTab();
     TTabBarItem* target = nullptr;
@@ -442,48 +444,13 @@ void TTabManager::KeyboardNextTab(bool IsCtrlDown) {
       return;
     }
   }
-  KeyboardStep(next);
+  KeyboardStep(Next);
   FLastTabHistory = FTabBar->SelectedTab();
 }
 
-void TTabManager::KeyboardPreviousTab(bool IsCtrlDown) {
-  if (!FTabBar || FTabBar->Count() < 2)
-    return;
-  FLockHistory = true;
-  struct TUnlock {
-    bool& Flag;
-    ~TUnlock() { Flag = false; }
-  } unlock{FLockHistory};
-  (void)unlock;
-  if (!Prefs()->GeneralSettings()->TabHistoryAsLastFocus) {
-    KeyboardStep(false);
-    return;
-  }
-  if (!IsCtrlDown) {
-    FLastTabHistory = nullptr;
-    TTabBarItem* selected = FTabBar->SelectedTab();
-    TTabBarItem* target = nullptr;
-    if (selected && FTabHistory.size() > 1) {
-      auto at = std::find(FTabHistory.begin(), FTabHistory.end(), selected);
-      if (at == FTabHistory.end()) {
-        if (FTabHistory.front() != selected && FTabHistory.front()->Visible)
-          target = FTabHistory.front();
-      } else {
-        for (auto it = at + 1; it != FTabHistory.end(); ++it)
-          if (*it && (*it)->Visible) {
-            target = *it;
-            break;
-          }
-      }
-    }
-    if (target) {
-      FTabBar->SetSelectedTab(target);
-      return;
-    }
-  }
-  KeyboardStep(false);
-  FLastTabHistory = FTabBar->SelectedTab();
-}
+void TTabManager::KeyboardNextTab(bool IsCtrlDown) { KeyboardSwitch(true, IsCtrlDown); }
+
+void TTabManager::KeyboardPreviousTab(bool IsCtrlDown) { KeyboardSwitch(false, IsCtrlDown); }
 
 // ---- Captions and busy marks ----
 
@@ -677,12 +644,20 @@ uint64_t TTabManager::RunCmdAction(TCmdActionOwner* AOwner, TCUAction Action, co
   // give the same callback never get each other's results.
   const uint64_t ticket = ++FNextTicket;
   FRunCmdList.push_back({ticket, AOwner, std::move(CallBack)});
-  Commands().ConnectCommand(Action, AConnect,
-                            [this, ticket](int, TCUAction A, TConnectSide Side, TCommandData& Data,
-                                           const TBaseProject* Project, TStatusResult Status,
-                                           bool& DoCancel) {
-                              DeliverCmdResult(ticket, A, Side, Data, Project, Status, DoCancel);
-                            });
+  try {
+    Commands().ConnectCommand(Action, AConnect,
+                              [this, ticket](int, TCUAction A, TConnectSide Side, TCommandData& Data,
+                                             const TBaseProject* Project, TStatusResult Status,
+                                             bool& DoCancel) {
+                                DeliverCmdResult(ticket, A, Side, Data, Project, Status, DoCancel);
+                              });
+  } catch (...) {
+    // A command that could not start has no result to wait for.
+    FRunCmdList.erase(std::remove_if(FRunCmdList.begin(), FRunCmdList.end(),
+                                     [ticket](const TCmdRunItem& Item) { return Item.Ticket == ticket; }),
+                      FRunCmdList.end());
+    throw;
+  }
   return ticket;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // The tab model without a display: the tabs of the main window as objects, the one interface
-// every run form offers the tab manager, the headless run form, and the tab manager's run,
-// wait, close and command-line parts (exit codes, command-line log lines, the On Completion
-// hand-off). The Qt tab bar and forms attach to the same model later.
+// every tab form offers the tab manager (each member with a default), and the tab manager
+// itself: making, finding and selecting tabs with their history, captions and busy marks, the
+// two-stage close with its clean-up pass, the run, script, report and help entry points with
+// their callbacks, connection commands for owner forms, and the command-line parts (exit
+// codes, command-line log lines, the On Completion hand-off). The window implements the tab
+// bar, its services and a form factory over the interfaces here; without them the tab manager
+// runs headless forms for the command line.
 
 #include "app/control_types.h"
 
@@ -573,6 +577,7 @@ private:
   void PostPassThroughMessage(TTabItem& Tab, TCUAction Action, TConnectSide ConnectSide,
                               TBaseProject* AProject, TStatusResult AStatus, bool DoCancel);
   void KeyboardStep(bool Next);
+  void KeyboardSwitch(bool Next, bool IsCtrlDown);
   void RemoveFromHistory(TTabBarItem* Item);
   void RemoveTab(TTabBarItem* Item, TTabItem* Tab);
   bool FormMayClose(TTabItem& Tab);

@@ -577,6 +577,18 @@ TEST_F(TabManagerTest, ConnectionResultsReachOnlyTheirOwnRegisteredVisibleOwner)
   FCommands->Deliver(4, TStatusResult::srCmdSuccess, nullptr, std::string("cancelled"));
   EXPECT_EQ(2u, b.Got.size());
 
+  // A command that cannot start leaves nothing waiting.
+  struct TRefusing : TFakeCommands {
+    using TFakeCommands::TFakeCommands;
+    void ConnectCommand(TCUAction, const TObject*, TControlCallback) override {
+      throw std::logic_error("ConnectCmd must send through a connection");
+    }
+  } throwing(*FControl);
+  FTabs->SetCommandPort(&throwing);
+  EXPECT_THROW(FTabs->RunCmdAction(&b, TCUAction::taTestConnect, nullptr, b.CallBack()), std::logic_error);
+  EXPECT_EQ(0u, FTabs->RunCmdCount());
+  FTabs->SetCommandPort(FCommands.get());
+
   // Once the program closes, a result asks its command to stop.
   FTabs->RunCmdAction(&b, TCUAction::taTestConnect, nullptr, b.CallBack());
   FTabs->SetApplicationClosed();
@@ -713,6 +725,29 @@ TEST_F(TabRunLiveTest, ACommandLineRunInTheWindowEndsWithItsExitCode) {
                })->WParam);
   EXPECT_FALSE(data.HasCmdLine);
   EXPECT_EQ(1, FBar.Count()) << "the run's tab is closed again";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(TabRunLiveTest, ConnectionCommandsOfTwoFramesOfOneKindReachEachItsOwn) {
+  const fs::path examples = test::FixturesDir().parent_path().parent_path() / "examples";
+  TSnapshotConnection source, target;
+  source.Filename = (examples / "source.xml").string();
+  target.Filename = (examples / "target.xml").string();
+  TFrame a, b, hidden;
+  hidden.Visible = false;
+  FTabs->RunCmdAction(&a, TCUAction::taTestConnect, &source, a.CallBack());
+  FTabs->RunCmdAction(&b, TCUAction::taTestConnect, &target, b.CallBack());
+  FTabs->RunCmdAction(&hidden, TCUAction::taTestConnect, &source, hidden.CallBack());
+  ASSERT_TRUE(PumpUntil(FQueue, [&] { return FTabs->RunCmdCount() == 0 && FControl->RunningCount() == 0; }));
+  // One result each, none lost and none twice; the hidden frame's is dropped.
+  EXPECT_EQ(1u, a.Got.size());
+  EXPECT_EQ(1u, b.Got.size());
+  EXPECT_TRUE(hidden.Got.empty());
 }
 
 } // namespace
