@@ -749,7 +749,7 @@ void TfMaster7::ReloadProjectFolderSettings() {
 // ---- Errors ----
 
 void TfMaster7::HandleAppException(const std::string& Message) {
-  if (FCloseStarted)
+  if (FCloseStarted || FExitCode != 0)
     return;
   try {
     const std::string stamp = QTime::currentTime().toString("HH:mm:ss").toStdString();
@@ -792,7 +792,9 @@ void TfMaster7::closeEvent(QCloseEvent* Event) {
   // a close request that comes while it waits is the user's second one.
   Event->ignore();
   if (FCloseRunning) {
-    CloseRequest();
+    // Before the tabs agreed to close there is nothing to repeat: the close under way asks.
+    if (FCloseStarted)
+      CloseRequest();
     return;
   }
   FCloseRunning = true;
