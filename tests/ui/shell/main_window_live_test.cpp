@@ -148,7 +148,10 @@ TEST_F(MainWindowLiveTest, ASchemaComparisonRunsInItsTabAndAClosedRunIsFreedAfte
   tabs.DoCloseTab(secondItem);
   EXPECT_FALSE(secondItem->Visible) << "hidden at once";
   ASSERT_NE(nullptr, tabs.FindTab(id)) << "kept while its thread may run";
-  EXPECT_TRUE(second->Form->CancelCmd() || !second->CommandRunning());
+  // The clean-up pass cancels what still runs, and waits for it.
+  tabs.Timer()->Fire();
+  if (TTabItem* kept = tabs.FindTab(id))
+    EXPECT_TRUE(!kept->Form || kept->Form->CancelCmd()) << "the run is asked to stop";
   ASSERT_TRUE(PumpUntil([&] {
     if (TTabItem* t = tabs.FindTab(id); t && t->CommandRunning())
       return false;
