@@ -11,6 +11,7 @@
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/settings_env.h"
+#include "ui/base/larch_application.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/toast.h"
 #include "ui/shell/about_form.h"
@@ -33,6 +34,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -575,6 +577,40 @@ TEST_F(MainWindowTest, AMovedAndResizedWindowReopensThere) {
   FMaster->ChangeMonitor(9);
   const QRect primary = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_EQ(primary.adjusted(100, 100, -100, -100).topLeft(), FMaster->geometry().topLeft());
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(MainWindowTest, ASelectedFormsMenusStandBeforeHelp) {
+  Start();
+  RunTab("A");
+  auto titles = [this] {
+    std::vector<std::string> out;
+    for (QAction* action : FMaster->menuBar()->actions())
+      out.push_back(action->text().toStdString());
+    return out;
+  };
+  QTest::keyClick(FMaster.get(), Qt::Key_1, Qt::AltModifier);
+  Pump();
+  EXPECT_EQ((std::vector<std::string>{"Edit", "&Tabs", "&Comparison", "Help"}), titles());
+  QTest::keyClick(FMaster.get(), Qt::Key_0, Qt::AltModifier);
+  Pump();
+  EXPECT_EQ((std::vector<std::string>{"Edit", "&Tabs", "Help"}), titles());
+}
+
+TEST(LarchApplicationErrorTest, TheWindowsHandlerHearsEveryErrorRepeatsIncluded) {
+  TLarchApplication* app = LarchApp();
+  ASSERT_NE(nullptr, app);
+  std::vector<std::string> heard;
+  app->SetErrorHandler([&heard](const std::string& Text) { heard.push_back(Text); });
+  app->ReportHandlerError("out of resources");
+  app->ReportHandlerError("out of resources");
+  app->SetErrorHandler(nullptr);
+  EXPECT_EQ((std::vector<std::string>{"out of resources", "out of resources"}), heard);
 }
 
 } // namespace
