@@ -8,6 +8,8 @@
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/settings_env.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
 #include "ui/base/app_message_hook.h"
 #include "ui/shell/about_form.h"
 #include "ui/shell/feedback_form.h"
@@ -240,6 +242,13 @@ int ShootMainWindow(const std::string& Folder, const std::string& Look) {
     master.show();
     Settle();
     orv::TTabManager& tabs = *master.Tabs();
+    if (orv::TProjectList* list = master.ProjectFiles()->ProjectList()) {
+      for (const char* name : {"Sales to test", "Orders copy", "HR schema"}) {
+        orv::TProjectListItem* entry = list->Add();
+        entry->ProjectName = name;
+      }
+      tabs.ProjectMgr()->LoadList();
+    }
     const char* captions[] = {"SC: sales - sales_test", "DC: orders - orders_copy", "SV: hr"};
     const int tags[] = {20, 21, 0};
     for (int i = 0; i < 3; ++i) {
