@@ -142,6 +142,8 @@ TfMaster7::TfMaster7(TCmdLineData* CmdLine, TMasterServices Services, QWidget* P
   resize(1173, 650);
   BuildActions();
   BuildFrame();
+  // The preferences open through the dialog the window is given; without one there is none.
+  Action("aPreferences")->setEnabled(static_cast<bool>(FServices.MakePreferencesDialog));
   if (FServices.Preferences && FServices.Queue) {
     PlaceFromHistory();
     // The heavy part of the start runs once the event loop does.
