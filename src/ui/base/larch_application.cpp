@@ -34,6 +34,14 @@ bool TLarchApplication::notify(QObject* Receiver, QEvent* Event) {
 void TLarchApplication::ReportHandlerError(const std::string& Text) {
   ++FErrorCount;
   LogUiMessage("Error: " + Text);
+  if (FErrorHandler) {
+    try {
+      FErrorHandler(Text);
+    } catch (...) { // the handler swallows its own failures; this is the last guard
+      LogUiMessage("The error handler failed");
+    }
+    return;
+  }
   if (!FShown.insert(Text).second || !FErrorView)
     return;
   // Showing must not raise again from where the first error was caught: a failure to show is

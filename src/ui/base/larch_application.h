@@ -20,6 +20,9 @@ public:
   bool notify(QObject* Receiver, QEvent* Event) override;
 
   void SetErrorView(TErrorView View) { FErrorView = std::move(View); }
+  /// Takes every handler error after it is logged, repeated texts included (the main window's
+  /// rule of what to show); while set, the error view is not used.
+  void SetErrorHandler(TErrorView Handler) { FErrorHandler = std::move(Handler); }
   /// Logs Text (the process log when one is open, and the error output) and shows it, each
   /// distinct text once per run.
   void ReportHandlerError(const std::string& Text);
@@ -27,6 +30,7 @@ public:
 
 private:
   TErrorView FErrorView;
+  TErrorView FErrorHandler;
   std::set<std::string> FShown;
   int FErrorCount = 0;
 };

@@ -1,22 +1,249 @@
 #include "ui/shell/master_form.h"
 
+#include "app/control_unit.h"
+#include "app/tab_standins.h"
+#include "core/cmd_line_data.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "ui/base/larch_application.h"
+#include "ui/base/ui_log.h"
 #include "ui/base/window_events.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/std_dlg.h"
+#include "app/about_info.h"
+#include "app/web/feedback.h"
+#include "app/web/web_config.h"
+#include "app/version.h"
+#include "ui/shell/about_form.h"
+#include "ui/shell/feedback_form.h"
+#include "ui/shell/master_forms.h"
+#include "ui/shell/master_tab_bar.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/svg_icons.h"
+#include "ui/widgets/tab_bar.h"
+#include "ui/widgets/tab_painter.h"
 
+#include <QtCore/QDateTime>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QTabBar>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
+#include <cstdlib>
+
 namespace orv::ui {
 
-TfMaster7::TfMaster7(TCmdLineData* CmdLine, QWidget* Parent)
-    : QMainWindow(Parent), FCmdLineData(CmdLine) {
+namespace {
+
+QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height()); }
+TRect ToTRect(const QRect& R) { return TRect{R.left(), R.top(), R.left() + R.width(), R.top() + R.height()}; }
+
+/// The tab manager's messages, as the window's posted events.
+constexpr TTabMessage kTabMessages[] = {
+    TTabMessage::SelectTab,   TTabMessage::TabActivated, TTabMessage::PMUpdateItem,
+    TTabMessage::PMRefresh,   TTabMessage::PMOnComplete, TTabMessage::LoadHelp,
+    TTabMessage::StartUp,     TTabMessage::UpdateCheck,  TTabMessage::ChangeMonitor};
+
+bool IsTabMessage(int Type) {
+  for (TTabMessage message : kTabMessages)
+    if (static_cast<int>(message) == Type)
+      return true;
+  return false;
+}
+
+bool ContainsNoCase(const std::string& Text, const char* Part) {
+  return QString::fromStdString(Text).contains(QString::fromUtf8(Part), Qt::CaseInsensitive);
+}
+
+/// The clean-up timer of the tab manager over a timer of the event loop.
+class TQtTabTimer : public TTabTimer {
+public:
+  explicit TQtTabTimer(QObject* Owner) : FTimer(new QTimer(Owner)) {
+    QObject::connect(FTimer, &QTimer::timeout, FTimer, [this] { Fire(); });
+  }
+  ~TQtTabTimer() override { delete FTimer.data(); }
+  void SetEnabled(bool Value) override {
+    TTabTimer::SetEnabled(Value);
+    if (!FTimer)
+      return;
+    if (Value)
+      FTimer->start(Interval() > 0 ? Interval() : TTabManager::kClearTimerMs);
+    else
+      FTimer->stop();
+  }
+
+private:
+  QPointer<QTimer> FTimer;
+};
+
+} // namespace
+
+// ---- TQtScreens ----
+
+int TQtScreens::MonitorCount() const { return static_cast<int>(QGuiApplication::screens().size()); }
+
+TRect TQtScreens::WorkArea(int Index) const {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (Index < 0 || Index >= screens.size())
+    return TRect{};
+  return ToTRect(screens[Index]->availableGeometry());
+}
+
+int TQtScreens::PrimaryMonitor() const {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  const int index = static_cast<int>(screens.indexOf(QGuiApplication::primaryScreen()));
+  return index < 0 ? 0 : index;
+}
+
+int TQtScreens::MonitorNearest(const TRect& Area) const {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  const QPoint centre = ToQRect(Area).center();
+  int best = PrimaryMonitor();
+  long long bestDistance = -1;
+  for (int i = 0; i < screens.size(); ++i) {
+    const QRect geometry = screens[i]->geometry();
+    if (geometry.contains(centre))
+      return i;
+    const QPoint delta = geometry.center() - centre;
+    const long long distance = 1LL * delta.x() * delta.x() + 1LL * delta.y() * delta.y();
+    if (bestDistance < 0 || distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+    }
+  }
+  return best;
+}
+
+bool TQtScreens::SizeOnly() const { return QGuiApplication::platformName().startsWith("wayland"); }
+
+// ---- TfMaster7 ----
+
+TfMaster7::TfMaster7(TCmdLineData* CmdLine, QWidget* Parent) : TfMaster7(CmdLine, TMasterServices{}, Parent) {}
+
+TfMaster7::TfMaster7(TCmdLineData* CmdLine, TMasterServices Services, QWidget* Parent)
+    : QMainWindow(Parent), FCmdLineData(CmdLine), FServices(std::move(Services)) {
   setObjectName("fMaster7");
   setWindowTitle("SQL Orv Summit");
   setMinimumSize(876, 650);
   resize(1173, 650);
+  BuildActions();
+  BuildFrame();
+  // The preferences open through the dialog the window is given; without one there is none.
+  Action("aPreferences")->setEnabled(static_cast<bool>(FServices.MakePreferencesDialog));
+  if (FServices.Preferences && FServices.Queue) {
+    PlaceFromHistory();
+    // The heavy part of the start runs once the event loop does.
+    TPostedMessage start;
+    start.Message = TTabMessage::StartUp;
+    PostMessage(start);
+  }
+}
+
+TfMaster7::~TfMaster7() {
+  if (InstalledAppMessageHook() == this)
+    SetBaseAppMessageHook(nullptr);
+  if (DialogMainForm() == this)
+    SetDialogMainForm(nullptr);
+  if (TLarchApplication* app = LarchApp())
+    app->SetErrorHandler(nullptr);
+  if (FSetCancelDialog)
+    Dlg().SetCancelDialog(false);
+  // The tabs' forms live in the base panel: they go before the widgets do.
+  FTabs.reset();
+  FBarView.reset();
+  FFactory.reset();
+  FControl.reset();
+  if (FFiles)
+    TProjectFilesManager::WaitAndFree(FFiles);
+}
+
+void TfMaster7::BuildActions() {
+  auto add = [this](const char* Name, const char* Caption) {
+    auto* action = new QAction(QString::fromUtf8(Caption), this);
+    action->setObjectName(Name);
+    FActions[Name] = action;
+    return action;
+  };
+  connect(add("aFeedback", "Feedback"), &QAction::triggered, this, [this] { FeedbackExecute(); });
+  connect(add("aHelp", "Documentation"), &QAction::triggered, this, [this] { HelpExecute(); });
+  connect(add("aOptions", "Options"), &QAction::triggered, this, [this] { OptionsExecute(); });
+  connect(add("aPreferences", "Preferences"), &QAction::triggered, this, [this] { ExecutePreferences(); });
+  connect(add("aAbout", "About"), &QAction::triggered, this, [this] { ShowAbout(); });
+  connect(add("aReleaseNotes", "Release Notes"), &QAction::triggered, this, [this] { ShowReleaseNotes(); });
+  add("aBulk", "Bulk Project Tools");
+  // The update actions wait for the updater.
+  QAction* check = add("aCheckUpdates", "Check for Updates");
+  check->setEnabled(kUpdateActionsAvailable);
+  QAction* update = add("aUpdate", "Update Now");
+  update->setToolTip("A new version is available. Run the updater to install.");
+  update->setEnabled(kUpdateActionsAvailable);
+  update->setVisible(false);
+  connect(add("aNextTab", "Next Tab"), &QAction::triggered, this, [this] {
+    if (FTabs) {
+      FTabs->KeyboardNextTab(false);
+      FTabs->MakeTabHistory(FTabs->TabBar()->SelectedTab());
+    }
+  });
+  connect(add("aPrevTab", "Previous Tab"), &QAction::triggered, this, [this] {
+    if (FTabs) {
+      FTabs->KeyboardPreviousTab(false);
+      FTabs->MakeTabHistory(FTabs->TabBar()->SelectedTab());
+    }
+  });
+  connect(add("aExit", "E&xit"), &QAction::triggered, this, [this] { close(); });
+  QAction* closeTab = add("aCloseTab", "Close Tab");
+  connect(closeTab, &QAction::triggered, this, [this] {
+    if (FTabs)
+      FTabs->CloseSelectedTab();
+  });
+  add("aHintEditor", "Hint Editor")->setVisible(false);
+}
+
+QAction* TfMaster7::Action(const std::string& Name) const {
+  auto it = FActions.find(Name);
+  return it == FActions.end() ? nullptr : it->second;
+}
+
+void TfMaster7::BuildFrame() {
+  // The main menu: tab forms merge their menus in before "Help".
+  QMenu* edit = menuBar()->addMenu("Edit");
+  edit->addAction(Action("aPreferences"));
+  QMenu* tabs = menuBar()->addMenu("&Tabs");
+  tabs->addAction(Action("aNextTab"));
+  tabs->addAction(Action("aPrevTab"));
+  FHelpMenu = menuBar()->addMenu("Help");
+  FHelpMenu->addAction(Action("aHelp"));
+  FHelpMenu->addAction(Action("aFeedback"));
+  FHelpMenu->addAction(Action("aCheckUpdates"));
+  FHelpMenu->addAction(Action("aUpdate"));
+  FHelpMenu->addSeparator();
+  FHelpMenu->addAction(Action("aReleaseNotes"));
+  FHelpMenu->addAction(Action("aAbout"));
+
+  FOptionsMenu = new QMenu(this);
+  FOptionsMenu->setObjectName("pAppOptions");
+  FOptionsMenu->addAction(Action("aPreferences"));
+  FOptionsMenu->addSeparator();
+  FOptionsMenu->addAction(Action("aCheckUpdates"));
+  FOptionsMenu->addAction(Action("aUpdate"));
+  FOptionsMenu->addSeparator();
+  FOptionsMenu->addAction(Action("aReleaseNotes"));
+  FOptionsMenu->addAction(Action("aAbout"));
+
   auto* central = new QWidget(this);
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
@@ -25,27 +252,630 @@ TfMaster7::TfMaster7(TCmdLineData* CmdLine, QWidget* Parent)
   FTabPanel->setObjectName("gpTabPanel");
   FTabPanel->setFixedHeight(32);
   auto* row = new QHBoxLayout(FTabPanel);
-  row->setContentsMargins(8, 0, 120, 0);
-  FTabBar = new QTabBar(FTabPanel);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  FTabBar = new TLTabBar(FTabPanel);
   FTabBar->setObjectName("tbMaster");
   FTabBar->setAccessibleName("Tabs");
-  FTabBar->setMovable(true);
+  FTabBar->Margin = 8;
+  FTabBar->RightMargin = 120;
+  FTabBar->HotTracking = true;
   // Shown once the tabs exist.
   FTabBar->hide();
-  row->addWidget(FTabBar);
-  row->addStretch();
+  row->addWidget(FTabBar, 1);
+  FMenuPanel = new QWidget(FTabPanel);
+  FMenuPanel->setObjectName("pMenu");
+  FMenuPanel->setFixedSize(106, 30);
+  auto* buttons = new QHBoxLayout(FMenuPanel);
+  buttons->setContentsMargins(4, 3, 4, 3);
+  buttons->setSpacing(4);
+  auto button = [this, buttons](const char* Name, const char* ActionName, const char* Icon) {
+    Action(ActionName)->setIcon(MasterIcons().Icon(Icon));
+    auto* b = new QToolButton(FMenuPanel);
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->setObjectName(Name);
+    b->setAutoRaise(true);
+    b->setFixedSize(22, 24);
+    b->setDefaultAction(Action(ActionName));
+    buttons->addWidget(b);
+    return b;
+  };
+  button("bFeedback", "aFeedback", "comment");
+  button("bHelp", "aHelp", "circle-question");
+  FOptionsButton = button("bOptions", "aOptions", "gear-complex");
+  ApplyTabBarColors();
+  row->addWidget(FMenuPanel);
+
   FBasePanel = new QWidget(central);
   FBasePanel->setObjectName("pBasePanel");
+  auto* host = new QVBoxLayout(FBasePanel);
+  host->setContentsMargins(0, 0, 0, 0);
+  FBaseCaption = new QLabel(kLoadingCaption, FBasePanel);
+  FBaseCaption->setAlignment(Qt::AlignCenter);
+  host->addWidget(FBaseCaption);
   FBasePanel->hide();
   column->addWidget(FTabPanel);
   column->addWidget(FBasePanel, 1);
-  column->addStretch();
   setCentralWidget(central);
 }
 
-TfMaster7::~TfMaster7() {
-  if (InstalledAppMessageHook() == this)
-    SetBaseAppMessageHook(nullptr);
+std::string TfMaster7::BasePanelCaption() const {
+  return FBaseCaption && !FBaseCaption->isHidden() ? FBaseCaption->text().toStdString() : std::string();
+}
+
+std::chrono::steady_clock::time_point TfMaster7::Now() const {
+  return FServices.Clock ? FServices.Clock() : std::chrono::steady_clock::now();
+}
+
+bool TfMaster7::ShiftHeld() const {
+  if (FServices.ShiftDown)
+    return FServices.ShiftDown();
+  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+void TfMaster7::PlaceFromHistory() {
+  TPreferences* preferences = FServices.Preferences->Preferences();
+  if (!preferences || !preferences->MonitorHistory())
+    return;
+  TMonitorSettings settings(*preferences->MonitorHistory(), FScreens,
+                            FServices.Preferences->CoreSettings().ProjectFolder() + "LarchOptions.xml");
+  settings.SetLastPosition(*this);
+}
+
+void TfMaster7::ProceedToProjectManager() {
+  if (FInProceed || !FServices.Preferences || !FServices.Queue)
+    return;
+  FInProceed = true;
+  TManagePreferences& preferences = *FServices.Preferences;
+  FControl = std::make_unique<TControlUnit>(*FServices.Queue, &preferences.CoreSettings(), &preferences);
+  FFiles = std::make_unique<TProjectFilesManager>(&preferences, FServices.Queue);
+  FFiles->RecordPlacement = TMonitorSettings::PlacementRecorder(FScreens, *this);
+  FFiles->Load();
+  FTabs = std::make_unique<TTabManager>(*FControl, *FServices.Queue, preferences, FFiles->ProjectList());
+  FBarView = std::make_unique<TMasterTabBar>(*FTabBar);
+  FFactory = std::make_unique<TMasterFormFactory>(*FTabs, FBasePanel);
+  FTabs->SetTabBar(FBarView.get());
+  FTabs->SetShell(this);
+  FTabs->SetFormFactory(FFactory.get());
+  FTabs->SetTimer(std::make_unique<TQtTabTimer>(this));
+  if (FServices.Clock)
+    FTabs->Clock = FServices.Clock;
+  FTabs->ProjectFilesMgr = FFiles.get();
+  FControl->ProjectFilesMgr = FFiles.get();
+  if (const TPreferences* prefs = preferences.Preferences())
+    if (const TGeneralSettings* general = prefs->GeneralSettings())
+      FTabBar->AllowTabMoving = general->AllowTabMove;
+  FTabs->CreateProjectManager();
+  FBasePanel->show();
+  if (FCmdLineData && FCmdLineData->HasCmdLine) {
+    if (!FCmdLineData->IsSilentRunning) {
+      FTabs->SelectFirstTab();
+      FTabBar->show();
+      FTabs->ProcessPending();
+    }
+    if (!FTabs->HandleCmdLine(FCmdLineData))
+      return;
+  } else {
+    FTabs->SelectFirstTab();
+  }
+  FTabBar->show();
+  FBaseCaption->hide();
+  FBarView->Repaint();
+  if (!FCmdLineData || !FCmdLineData->HasCmdLine) {
+    TPostedMessage check;
+    check.Message = TTabMessage::UpdateCheck;
+    PostMessage(check);
+  }
+}
+
+// ---- Messages ----
+
+void TfMaster7::PostMessage(const TPostedMessage& Message) {
+  QCoreApplication::postEvent(
+      this, new TPayloadEvent<TPostedMessage>(static_cast<TWindowMessage>(static_cast<int>(Message.Message)),
+                                              Message, Message.WParam, Message.LParam));
+}
+
+bool TfMaster7::IsLiveForm(const TTabForm* Form) const {
+  if (!FTabs || !Form)
+    return false;
+  if (Form == FTabs->ProjectMgr())
+    return true;
+  for (TTabItem* tab : FTabs->Tabs())
+    if (tab->Form.get() == Form)
+      return true;
+  return false;
+}
+
+void TfMaster7::HandlePosted(const TPostedMessage& Message) {
+  switch (Message.Message) {
+  case TTabMessage::StartUp:
+    ProceedToProjectManager();
+    return;
+  case TTabMessage::ChangeMonitor:
+    ChangeMonitor(static_cast<int>(Message.WParam));
+    return;
+  case TTabMessage::UpdateCheck:
+    // The automatic update check waits for the updater.
+    return;
+  default:
+    break;
+  }
+  if (!FTabs)
+    return;
+  switch (Message.Message) {
+  case TTabMessage::SelectTab:
+    // The item may have gone while the message waited.
+    if (Message.Item && FBarView->IndexOf(Message.Item) >= 0)
+      FTabs->FromMasterSelectTab(Message.Item);
+    break;
+  case TTabMessage::TabActivated:
+    if (IsLiveForm(Message.Target))
+      Message.Target->FocusFirst();
+    break;
+  case TTabMessage::PMUpdateItem:
+    if (TProjectManagerForm* manager = FTabs->ProjectMgr())
+      manager->InvalidateList();
+    break;
+  case TTabMessage::PMRefresh:
+    if (TProjectManagerForm* manager = FTabs->ProjectMgr())
+      manager->LoadList();
+    break;
+  case TTabMessage::PMOnComplete:
+    if (Message.PassThru)
+      FTabs->ProcessPassThrough(*Message.PassThru);
+    break;
+  default:
+    break;
+  }
+  FBarView->Repaint();
+}
+
+bool TfMaster7::event(QEvent* Event) {
+  const int type = static_cast<int>(Event->type());
+  if (IsTabMessage(type)) {
+    if (auto* posted = dynamic_cast<TPayloadEvent<TPostedMessage>*>(Event)) {
+      HandlePosted(posted->Payload);
+      return true;
+    }
+    if (type == static_cast<int>(wmChangeMonitor)) {
+      ChangeMonitor(static_cast<int>(static_cast<TWindowMessageEvent*>(Event)->WParam));
+      return true;
+    }
+  }
+  return QMainWindow::event(Event);
+}
+
+void TfMaster7::ProcessEvents() {
+  QCoreApplication::processEvents();
+  if (FBarView)
+    FBarView->Repaint();
+}
+
+void TfMaster7::Toast(const std::string& Text, int DurationMs) { Dlg().Toast(Text, DurationMs); }
+
+bool TfMaster7::IsDimActive() const { return Dlg().IsDimActive(); }
+
+void TfMaster7::MergeMenus(const std::vector<std::string>& Menus) {
+  QAction* before = FHelpMenu->menuAction();
+  for (const std::string& name : Menus) {
+    if (FMergedMenus.count(name))
+      continue;
+    auto* menu = new QMenu(QString::fromStdString(name), this);
+    menuBar()->insertMenu(before, menu);
+    FMergedMenus[name] = menu;
+  }
+}
+
+void TfMaster7::UnmergeMenus(const std::vector<std::string>& Menus) {
+  for (const std::string& name : Menus) {
+    auto it = FMergedMenus.find(name);
+    if (it == FMergedMenus.end())
+      continue;
+    menuBar()->removeAction(it->second->menuAction());
+    it->second->deleteLater();
+    FMergedMenus.erase(it);
+  }
+}
+
+// ---- Keys ----
+
+bool TfMaster7::HandleKey(int Key, Qt::KeyboardModifiers Modifiers) {
+  if (!FTabs || Dlg().FindDlg(this) >= 0)
+    return false;
+  const Qt::KeyboardModifiers mods = Modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if ((Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && mods.testFlag(Qt::ControlModifier)) {
+    if (Key == Qt::Key_Backtab || mods.testFlag(Qt::ShiftModifier))
+      FTabs->KeyboardPreviousTab(FIsCtrlActive);
+    else
+      FTabs->KeyboardNextTab(FIsCtrlActive);
+    FIsCtrlActive = true;
+    return true;
+  }
+  if (mods == Qt::AltModifier && Key >= Qt::Key_0 && Key <= Qt::Key_9) {
+    FTabs->KeyboardNumberTab(Key - Qt::Key_0);
+    return true;
+  }
+  if (mods == Qt::ControlModifier && (Key == Qt::Key_W || Key == Qt::Key_F4)) {
+    FTabs->CloseSelectedTab();
+    return true;
+  }
+  if (mods == Qt::NoModifier) {
+    switch (Key) {
+    case Qt::Key_F10:
+      Action("aOptions")->trigger();
+      return true;
+    case Qt::Key_F1:
+      Action("aHelp")->trigger();
+      return true;
+    case Qt::Key_F11:
+      Action("aFeedback")->trigger();
+      return true;
+    default:
+      break;
+    }
+  }
+  return false;
+}
+
+bool TfMaster7::AppMessage(QObject* Target, QEvent* Event) {
+  if (Event->type() != QEvent::KeyPress && Event->type() != QEvent::KeyRelease)
+    return false;
+  auto* widget = qobject_cast<QWidget*>(Target);
+  if (!widget || widget->window() != this)
+    return false;
+  auto* key = static_cast<QKeyEvent*>(Event);
+  if (Event->type() == QEvent::KeyRelease) {
+    keyReleaseEvent(key);
+    return false;
+  }
+  FCtrlHeld = key->modifiers().testFlag(Qt::ControlModifier);
+  return HandleKey(key->key(), key->modifiers());
+}
+
+void TfMaster7::keyPressEvent(QKeyEvent* Event) {
+  FCtrlHeld = Event->modifiers().testFlag(Qt::ControlModifier);
+  if (HandleKey(Event->key(), Event->modifiers()))
+    Event->accept();
+  else
+    QMainWindow::keyPressEvent(Event);
+}
+
+void TfMaster7::keyReleaseEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Control) {
+    FCtrlHeld = false;
+    if (FIsCtrlActive && FTabs)
+      FTabs->MakeTabHistory(FTabs->TabBar()->SelectedTab());
+    FIsCtrlActive = false;
+  }
+  QMainWindow::keyReleaseEvent(Event);
+}
+
+// ---- Actions ----
+
+void TfMaster7::OptionsExecute() {
+  const QPoint below = FOptionsButton->mapToGlobal(QPoint(FOptionsButton->width() / 2, FOptionsButton->height()));
+  FOptionsMenu->popup(below);
+}
+
+void TfMaster7::HelpExecute() {
+  if (FTabs)
+    FTabs->HelpTab();
+}
+
+void TfMaster7::FeedbackExecute() { ShowFeedback(); }
+
+TfFeedback* TfMaster7::FeedbackForm() const { return FFeedbackForm; }
+TfAbout* TfMaster7::AboutForm() const { return FAbout; }
+TfReleaseNotes* TfMaster7::ReleaseNotesForm() const { return FReleaseNotes; }
+
+void TfMaster7::ShowFeedback() {
+  if (!FServices.Queue)
+    return;
+  if (!FFeedback) {
+    TLarchWebSettings* proxy = nullptr;
+    if (FServices.Preferences && FServices.Preferences->Preferences())
+      proxy = FServices.Preferences->Preferences()->Proxy();
+    FFeedback = std::make_unique<TFeedback>(*FServices.Queue, proxy);
+  }
+  FFeedback->Clear();
+  const QImage shot = grab().toImage();
+  FFeedback->SetScreenshot(JpegEncoderOf(shot));
+  if (FServices.Preferences)
+    FFeedback->Version = FServices.Preferences->CoreSettings().LarchData().VersionForWeb;
+  FFeedback->OnDoneFeedback = [this](bool, bool Success, const std::string& Msg) { FeedbackDone(Success, Msg); };
+  if (!FFeedbackForm)
+    FFeedbackForm = new TfFeedback(this);
+  std::string email;
+  bool contact = true;
+  if (FServices.Preferences && FServices.Preferences->Preferences())
+    if (const TGeneralSettings* general = FServices.Preferences->Preferences()->GeneralSettings()) {
+      email = general->FBEmail;
+      contact = general->FBContactAllowed;
+    }
+  FFeedbackForm->OnToast = [this](const std::string& Text) { Toast(Text, kToastMs); };
+  FFeedbackForm->Prepare(*FFeedback, email, contact, shot, ShowPrivacyLink(WebConfig()));
+  // Its right edge at the feedback button's left edge, 2 pixels under the button.
+  QWidget* button = FMenuPanel->findChild<QWidget*>("bFeedback");
+  const QPoint anchor = button ? button->mapTo(this, QPoint(0, button->height() + 2)) : QPoint(width(), 40);
+  FFeedbackForm->move(std::max(0, anchor.x() - FFeedbackForm->width()), anchor.y());
+  FFeedbackForm->show();
+  FFeedbackForm->raise();
+  FFeedbackForm->CommentBox()->setFocus();
+}
+
+void TfMaster7::FeedbackDone(bool Success, const std::string& Msg) {
+  if (Success) {
+    Toast(Msg, kToastMs);
+    if (FFeedbackForm)
+      FFeedbackForm->deleteLater();
+    FFeedbackForm = nullptr;
+    return;
+  }
+  if (FFeedbackForm && FFeedbackForm->isVisible())
+    Toast("There was a problem with feedback.\r\n" + Msg, kToastMs);
+  if (FFeedbackForm)
+    FFeedbackForm->hide();
+}
+
+void TfMaster7::ShowAbout() {
+  if (FAbout)
+    FAbout->deleteLater();
+  std::string version = kProductVersion;
+  if (FServices.Preferences && !FServices.Preferences->CoreSettings().LarchData().ProductVersion.empty())
+    version = FServices.Preferences->CoreSettings().LarchData().ProductVersion;
+  FAbout = new TfAbout(this, MakeAboutInfo(version, WebConfig()));
+  FAbout->setAttribute(Qt::WA_DeleteOnClose);
+  connect(FAbout->CloseButton(), &QPushButton::clicked, FAbout.data(), &QWidget::close);
+  FAbout->move((width() - FAbout->width()) / 2, (height() - FAbout->height()) / 2);
+  FAbout->show();
+  FAbout->raise();
+}
+
+void TfMaster7::ShowReleaseNotes() {
+  if (FReleaseNotes)
+    FReleaseNotes->deleteLater();
+  FReleaseNotes = new TfReleaseNotes(this);
+  FReleaseNotes->setAttribute(Qt::WA_DeleteOnClose);
+  FReleaseNotes->Load();
+  FReleaseNotes->move((width() - FReleaseNotes->width()) / 2, (height() - FReleaseNotes->height()) / 2);
+  FReleaseNotes->show();
+  FReleaseNotes->raise();
+}
+
+void TfMaster7::ExecutePreferences() {
+  if (!FServices.MakePreferencesDialog || !FServices.Preferences)
+    return;
+  TProjectManagerForm* manager = FTabs ? FTabs->ProjectMgr() : nullptr;
+  if (manager)
+    manager->StopSaveTimer();
+  std::unique_ptr<TPreferencesDialog> dialog = FServices.MakePreferencesDialog();
+  if (!dialog)
+    return;
+  const bool ok = dialog->Execute(*FServices.Preferences);
+  const TPrefChangeState state = dialog->SaveState();
+  const bool themeChanged = dialog->ThemeChangeRequired();
+  const bool sortOrRow = dialog->SortOrRowChanged();
+  const bool colours = dialog->ColorChangeRequired();
+  dialog.reset();
+  if (sortOrRow && manager)
+    manager->InvalidateList();
+  if (const TPreferences* prefs = FServices.Preferences->Preferences())
+    if (const TGeneralSettings* general = prefs->GeneralSettings())
+      FTabBar->AllowTabMoving = general->AllowTabMove;
+  if (!ok)
+    return;
+  bool theme = themeChanged;
+  switch (state) {
+  case TPrefChangeState::pcsLoad:
+  case TPrefChangeState::pcsNew:
+    if (FTabs && FTabs->CloseActiveTabs()) {
+      ReloadProjectFolderSettings();
+      theme = true;
+    } else {
+      Toast("There are active tabs that cannot be closed. Shutdown and restart.\r\n"
+            "Your changes will be shown on restart",
+            kToastMs);
+    }
+    break;
+  case TPrefChangeState::pcsOverwrite:
+  case TPrefChangeState::pcsSave:
+    if (FFiles)
+      FFiles->ChangePath();
+    Toast("Saving your current settings to the new folder", kToastMs);
+    break;
+  default:
+    break;
+  }
+  if (FFiles && !FFiles->HasNewItems())
+    FFiles->Save(TListProtectType::ptAll);
+  if (theme) {
+    ProcessEvents();
+    ApplyTheme();
+  }
+  if (colours && FTabs && FTabs->ProjectMgr())
+    FTabs->ProjectMgr()->InvalidateList();
+}
+
+void TfMaster7::ApplyTabBarColors() {
+  TJvTabBarWinXPainter* painter = FTabBar->Painter();
+  TColorList* colors = ColorList();
+  if (!painter || !colors)
+    return;
+  try {
+    colors->SetTabCloseImage(painter, &MasterIcons());
+  } catch (const std::exception& e) {
+    LogUiMessage(std::string("The tab close image could not be made: ") + e.what());
+  }
+  // Busy tabs: a running comparison, a script in the making.
+  const TColor compare = colors->PaintBGColor("Tab.Compare");
+  const TColor script = colors->PaintBGColor("Tab.Script");
+  painter->SetTabStateColor(TComplexColor{compare, compare});
+  painter->SetTabState2Color(TComplexColor{script, script});
+  FTabBar->update();
+}
+
+void TfMaster7::ApplyTheme() {
+  ApplyTabBarColors();
+  // The look is chosen by the preferences dialog, which applies it; the window lays its tab
+  // bar out again and repaints in it.
+  FTabBar->Relayout();
+  update();
+}
+
+void TfMaster7::ReloadProjectFolderSettings() {
+  TManagePreferences& preferences = *FServices.Preferences;
+  std::string folder;
+  if (const TPreferences* prefs = preferences.Preferences())
+    if (const TLarchFolders* folders = prefs->LarchFolders())
+      folder = folders->ProjectFolder;
+  if (!preferences.LoadSettings(folder)) {
+    Toast("The new project folder settings could not be loaded.\r\nYour existing settings will be kept.", kToastMs);
+    return;
+  }
+  if (TPreferences* prefs = preferences.Preferences())
+    if (TLarchFolders* folders = prefs->LarchFolders(); folders && folders->ProjectFolder != folder)
+      folders->ProjectFolder = folder;
+  preferences.CoreSettings().SaveToRegistry();
+  if (!FFiles || !FTabs)
+    return;
+  FFiles->Reset();
+  if (!FFiles->Load())
+    Toast("Project list files could not be loaded. Project list has been reset.", kToastMs);
+  if (TProjectManagerForm* manager = FTabs->ProjectMgr()) {
+    manager->LoadList();
+    manager->LocateLastActive();
+  }
+}
+
+// ---- Errors ----
+
+void TfMaster7::HandleAppException(const std::string& Message) {
+  if (FCloseStarted || FExitCode != 0)
+    return;
+  try {
+    const std::string stamp = QTime::currentTime().toString("HH:mm:ss").toStdString();
+    FErrorList.emplace_back(stamp, Message);
+    LogUiMessage(stamp + " " + Message);
+    const auto now = Now();
+    const bool quiet = FLastErrorTime && now - *FLastErrorTime < std::chrono::seconds(kErrorQuietSeconds);
+    if (FErrorList.size() > kMaxErrors) {
+      // So many errors leave nothing to trust: shut down in order (the list files are saved
+      // on the way), with the exit code of a failure.
+      FExitCode = 1;
+      close();
+      return;
+    }
+    if (quiet)
+      return;
+    FLastErrorTime = now;
+    if (ContainsNoCase(Message, "out of system resources") || ContainsNoCase(Message, "out of resources")) {
+      Toast(kOutOfResourcesText, kToastMs);
+      if (FTabs) {
+        FTabs->CloseActiveTabs();
+        FTabs->ProcessPending();
+      }
+    } else {
+      Toast(Message, kToastMs);
+    }
+  } catch (...) { // the handler of last resort raises nothing
+  }
+}
+
+// ---- Closing ----
+
+void TfMaster7::closeEvent(QCloseEvent* Event) {
+  if (FCloseDone || !FTabs) {
+    FCloseStarted = true;
+    QMainWindow::closeEvent(Event);
+    return;
+  }
+  // Closing waits for the tabs while the event loop runs, so the close itself happens later:
+  // a close request that comes while it waits is the user's second one.
+  Event->ignore();
+  if (FCloseRunning) {
+    // Before the tabs agreed to close there is nothing to repeat: the close under way asks.
+    if (FCloseStarted)
+      CloseRequest();
+    return;
+  }
+  FCloseRunning = true;
+  QTimer::singleShot(0, this, [this] {
+    if (!FCloseStarted && !FTabs->CheckApplicationCanClose()) {
+      FCloseRunning = false;
+      return;
+    }
+    if (!FCloseStarted)
+      FTabs->SetApplicationClosed();
+    CloseRequest();
+    FCloseRunning = false;
+    if (FCloseDone)
+      close();
+  });
+}
+
+void TfMaster7::CloseRequest() {
+  const bool first = !FCloseStarted;
+  FCloseStarted = true;
+  Dlg().SetCancelDialog(true);
+  FSetCancelDialog = true;
+  if (first) {
+    FLastCloseRequested = Now();
+    menuBar()->setEnabled(false);
+  } else if (FTabs) {
+    const auto waited = Now() - *FLastCloseRequested;
+    if (ShiftHeld() || waited > std::chrono::seconds(120))
+      FTabs->ForceShutdown = true;
+    else if (waited > std::chrono::seconds(10))
+      Toast(kWaitingText, kToastMs);
+  }
+  if (FServices.Queue)
+    FServices.Queue->WaitAndProcess(5);
+  if (!FTabs)
+    return;
+  if (first) {
+    // The list files record the window's placement as they are saved; the settings keep it.
+    if (FFiles && !FFiles->HasNewItems())
+      FFiles->Save(TListProtectType::ptAll);
+    if (FServices.Preferences)
+      FServices.Preferences->SaveSettings();
+  }
+  FTabs->CloseAll();
+  if (FTabs->ForceShutdown) {
+    if (FServices.Terminate)
+      FServices.Terminate(1);
+    else
+      std::_Exit(1);
+    return;
+  }
+  if (first)
+    FCloseDone = true;
+}
+
+// ---- Placement ----
+
+TRect TfMaster7::Bounds() const { return ToTRect(isMaximized() ? normalGeometry() : geometry()); }
+
+void TfMaster7::SetBounds(const TRect& Bounds) { setGeometry(ToQRect(Bounds)); }
+
+void TfMaster7::SetMaximised(bool Value) {
+  if (Value)
+    setWindowState(windowState() | Qt::WindowMaximized);
+  else
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+void TfMaster7::ChangeMonitor(int Monitor) {
+  TMonitorHistory scratch;
+  TMonitorHistory* history = &scratch;
+  if (FServices.Preferences)
+    if (TPreferences* prefs = FServices.Preferences->Preferences(); prefs && prefs->MonitorHistory())
+      history = prefs->MonitorHistory();
+  TMonitorSettings settings(*history, FScreens);
+  settings.SetMonitorPosition(Monitor, *this);
+  if (FBarView)
+    FBarView->Repaint();
+  BringToFront();
 }
 
 void TfMaster7::BringToFront() {
@@ -57,28 +887,18 @@ void TfMaster7::BringToFront() {
   activateWindow();
 }
 
-void TfMaster7::MoveToMonitor(int Monitor) {
-  const QList<QScreen*> screens = QGuiApplication::screens();
-  QScreen* screen = Monitor > 0 && Monitor < screens.size() ? screens[Monitor]
-                                                            : QGuiApplication::primaryScreen();
-  if (!screen)
-    return;
-  const QRect area = screen->availableGeometry();
-  QRect frame = frameGeometry();
-  frame.moveCenter(area.center());
-  move(frame.topLeft().x() < area.left() ? area.left() : frame.topLeft().x(),
-       frame.topLeft().y() < area.top() ? area.top() : frame.topLeft().y());
-  BringToFront();
-}
-
-bool TfMaster7::AppMessage(QObject*, QEvent*) { return false; }
-
-bool TfMaster7::event(QEvent* Event) {
-  if (Event->type() == EventType(wmChangeMonitor)) {
-    MoveToMonitor(static_cast<int>(static_cast<TWindowMessageEvent*>(Event)->WParam));
-    return true;
+void TfMaster7::showEvent(QShowEvent* Event) {
+  QMainWindow::showEvent(Event);
+  if (!FScreenHooked && windowHandle()) {
+    FScreenHooked = true;
+    // A move to a screen of another pixel density lays the window out again.
+    connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen*) {
+      ApplyTheme();
+      if (FBarView)
+        FBarView->Repaint();
+      FTabBar->Relayout();
+    });
   }
-  return QMainWindow::event(Event);
 }
 
 } // namespace orv::ui

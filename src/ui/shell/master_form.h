@@ -1,47 +1,217 @@
 #pragma once
-// TfMaster7: the program's one main window, here its frame: caption, size, the tab panel
-// along the top and the base panel that hosts the tab forms. The main window's own handler is
-// the base of the application's message hook stack.
+// TfMaster7: the program's one main window. Its frame (caption, tab panel, base panel, the
+// options menu and main menu) exists at once; the controller, the tab manager and the project
+// manager's tab are made from a message the window posts to itself, once the event loop runs.
+// It carries the key table of the tabs, turns the tab manager's messages into posted events,
+// acts on errors that reach the event loop, and runs the close sequence that waits for
+// running tasks.
 
+#include "app/tab_model.h"
+#include "core/monitor_settings.h"
 #include "ui/base/app_message_hook.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
 
-class QTabBar;
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolButton;
 class QWidget;
 
 namespace orv {
+class TFeedback;
 struct TCmdLineData;
-}
+class TControlUnit;
+class TManagePreferences;
+class TMainThreadQueue;
+class TPreferencesDialog;
+class TProjectFilesManager;
+} // namespace orv
 
 namespace orv::ui {
 
-class TfMaster7 : public QMainWindow, public TAppMessageHandler {
+class TfAbout;
+class TfFeedback;
+class TfReleaseNotes;
+class TLTabBar;
+class TMasterTabBar;
+class TMasterFormFactory;
+
+/// What the window is given beyond the command line. Without preferences and a queue it is
+/// the frame alone: no tabs are made.
+struct TMasterServices {
+  TManagePreferences* Preferences = nullptr;
+  TMainThreadQueue* Queue = nullptr;
+  /// The clock of the close and error rules; unset: the steady clock.
+  std::function<std::chrono::steady_clock::time_point()> Clock;
+  /// Whether Shift is held; unset: the keyboard's state.
+  std::function<bool()> ShiftDown;
+  /// Ends the process at once with the code (a forced shutdown); unset: _Exit.
+  std::function<void(int)> Terminate;
+  /// The preferences dialog; unset: the Preferences action does nothing.
+  std::function<std::unique_ptr<TPreferencesDialog>()> MakePreferencesDialog;
+};
+
+/// The window's screens as placement sees them.
+class TQtScreens : public TScreenInfo {
+public:
+  int MonitorCount() const override;
+  TRect WorkArea(int Index) const override;
+  int PrimaryMonitor() const override;
+  int MonitorNearest(const TRect& Area) const override;
+  bool SizeOnly() const override;
+};
+
+class TfMaster7 : public QMainWindow, public TAppMessageHandler, public TTabShell, public TPlacedWindow {
   Q_OBJECT
 public:
   /// CmdLine is the process's command-line record; it must outlive the window.
   explicit TfMaster7(TCmdLineData* CmdLine, QWidget* Parent = nullptr);
+  TfMaster7(TCmdLineData* CmdLine, TMasterServices Services, QWidget* Parent = nullptr);
   ~TfMaster7() override;
 
+  static constexpr const char* kLoadingCaption = "Loading project manager ...";
+  static constexpr const char* kWaitingText =
+      "Waiting for tasks to complete\r\nHold Shift and click Close to end";
+  static constexpr const char* kOutOfResourcesText =
+      "Out of system resources. Automatically closing active tabs";
+  static constexpr int kToastMs = 6000;
+  static constexpr int kErrorQuietSeconds = 15;
+  static constexpr size_t kMaxErrors = 100;
+
   TCmdLineData* CmdLineData() const { return FCmdLineData; }
-  QTabBar* TabBar() const { return FTabBar; }
+  TLTabBar* TabBar() const { return FTabBar; }
   QWidget* BasePanel() const { return FBasePanel; }
+  /// The text the base panel shows until the tabs exist; empty after.
+  std::string BasePanelCaption() const;
+  TTabManager* Tabs() const { return FTabs.get(); }
+  TMasterTabBar* TabBarView() const { return FBarView.get(); }
+  TProjectFilesManager* ProjectFiles() const { return FFiles.get(); }
+  QMenu* OptionsMenu() const { return FOptionsMenu; }
+  QAction* Action(const std::string& Name) const;
 
   /// Shows the window (restored when minimised) in front of the others.
   void BringToFront();
-  /// Moves the window to monitor Monitor (0 the primary; one past the last counts as it).
-  void MoveToMonitor(int Monitor);
+  /// Moves the window to monitor Monitor, counted from 1; 0 or one that does not exist is the
+  /// primary monitor's default place.
+  void ChangeMonitor(int Monitor);
+  /// Kept for the callers that count from 0.
+  void MoveToMonitor(int Monitor) { ChangeMonitor(Monitor + 1); }
 
+  /// Makes the controller, the tab manager and the project manager's tab (once).
+  void ProceedToProjectManager();
+  /// The handler of every error that reaches the event loop.
+  void HandleAppException(const std::string& Message);
+  /// The messages collected by HandleAppException, with the time of day each came.
+  const std::vector<std::pair<std::string, std::string>>& ErrorList() const { return FErrorList; }
+  /// The feedback pop-up over a capture of the window (made on first use).
+  void ShowFeedback();
+  /// The outcome of a send while no form has taken it.
+  void FeedbackDone(bool Success, const std::string& Msg);
+  void ShowAbout();
+  void ShowReleaseNotes();
+  TfFeedback* FeedbackForm() const;
+  TFeedback* Feedback() const { return FFeedback.get(); }
+  TfAbout* AboutForm() const;
+  TfReleaseNotes* ReleaseNotesForm() const;
+  /// The preferences dialog and what follows from its outcome.
+  void ExecutePreferences();
+  /// Reloads the settings of the project folder the preferences now name.
+  void ReloadProjectFolderSettings();
+  /// The process's exit code as the window sets it (1 after the error limit), else 0.
+  int ExitCode() const { return FExitCode; }
+  bool CloseStarted() const { return FCloseStarted; }
+
+  /// Handles a key of the key table; true when it was one.
+  bool HandleKey(int Key, Qt::KeyboardModifiers Modifiers);
   bool AppMessage(QObject* Target, QEvent* Event) override;
+
+  // The tab manager's window.
+  void PostMessage(const TPostedMessage& Message) override;
+  void ProcessEvents() override;
+  bool IsCtrlDown() const override { return FCtrlHeld; }
+  void Toast(const std::string& Text, int DurationMs) override;
+  bool IsDimActive() const override;
+  bool IsAppCloseRequested() const override { return FCloseStarted; }
+  void MergeMenus(const std::vector<std::string>& Menus) override;
+  void UnmergeMenus(const std::vector<std::string>& Menus) override;
+
+  // The window as placement sees it.
+  TRect Bounds() const override;
+  bool IsMaximised() const override { return isMaximized(); }
+  void SetBounds(const TRect& Bounds) override;
+  void Resize(int32_t Width, int32_t Height) override { resize(Width, Height); }
+  void SetMaximised(bool Value) override;
+  const TQtScreens& Screens() const { return FScreens; }
 
 protected:
   bool event(QEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void keyReleaseEvent(QKeyEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
 
 private:
+  void BuildFrame();
+  void BuildActions();
+  void HandlePosted(const TPostedMessage& Message);
+  bool IsLiveForm(const TTabForm* Form) const;
+  void OptionsExecute();
+  void HelpExecute();
+  void FeedbackExecute();
+  /// The close sequence: the first request waits for the tabs; a later one may force it.
+  void CloseRequest();
+  void PlaceFromHistory();
+  void ApplyTheme();
+  void ApplyTabBarColors();
+  std::chrono::steady_clock::time_point Now() const;
+  bool ShiftHeld() const;
+
   TCmdLineData* FCmdLineData;
+  TMasterServices FServices;
+  TQtScreens FScreens;
   QWidget* FTabPanel = nullptr;
-  QTabBar* FTabBar = nullptr;
+  TLTabBar* FTabBar = nullptr;
   QWidget* FBasePanel = nullptr;
+  QLabel* FBaseCaption = nullptr;
+  QWidget* FMenuPanel = nullptr;
+  QToolButton* FOptionsButton = nullptr;
+  QMenu* FOptionsMenu = nullptr;
+  QMenu* FHelpMenu = nullptr;
+  std::map<std::string, QAction*> FActions;
+  std::map<std::string, QMenu*> FMergedMenus;
+
+  std::unique_ptr<TControlUnit> FControl;
+  std::unique_ptr<TProjectFilesManager> FFiles;
+  std::unique_ptr<TMasterTabBar> FBarView;
+  std::unique_ptr<TTabManager> FTabs;
+  std::unique_ptr<TMasterFormFactory> FFactory;
+  std::unique_ptr<TFeedback> FFeedback;
+  QPointer<TfFeedback> FFeedbackForm;
+  QPointer<TfAbout> FAbout;
+  QPointer<TfReleaseNotes> FReleaseNotes;
+
+  std::vector<std::pair<std::string, std::string>> FErrorList;
+  std::optional<std::chrono::steady_clock::time_point> FLastErrorTime;
+  std::optional<std::chrono::steady_clock::time_point> FLastCloseRequested;
+  bool FCloseStarted = false;
+  bool FCloseRunning = false;
+  bool FCloseDone = false;
+  bool FInProceed = false;
+  bool FIsCtrlActive = false;
+  bool FCtrlHeld = false;
+  bool FScreenHooked = false;
+  bool FSetCancelDialog = false;
+  int FExitCode = 0;
 };
 
 } // namespace orv::ui

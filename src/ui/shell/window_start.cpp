@@ -13,6 +13,7 @@
 #include "ui/base/main_thread_pump.h"
 #include "ui/base/ui_resources.h"
 #include "ui/base/window_events.h"
+#include "ui/dialogs/std_dlg.h"
 #include "ui/shell/master_form.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/svg_icons.h"
@@ -78,8 +79,13 @@ int RunDesktopWindow(TWindowStartArgs& Args) {
   TThemeMgr::Instance()->RegisterSVGCollection(&MasterIcons(), 384);
   TThemeMgr::Instance()->SetSVGDefaultColor();
   SetColorList(MakeStartColorList(ProjectFolder(Args.Preferences)));
-  TfMaster7 master(&Args.CmdLine);
+  TMasterServices services;
+  services.Preferences = &Args.Preferences;
+  services.Queue = &queue;
+  TfMaster7 master(&Args.CmdLine, std::move(services));
   SetBaseAppMessageHook(&master);
+  SetDialogMainForm(&master);
+  app.SetErrorHandler([&master](const std::string& Text) { master.HandleAppException(Text); });
   master.show();
   auto link = std::make_shared<TWindowLink>(queue, master);
   Args.Instance.Listen(
@@ -96,6 +102,7 @@ int RunDesktopWindow(TWindowStartArgs& Args) {
     master.close();
   const int result = app.exec();
   link->Close();
+  app.SetErrorHandler(nullptr);
   SetColorList(nullptr);
   LarchThemeUnregister();
   platform::InstallCancelSignals(nullptr);
@@ -103,6 +110,8 @@ int RunDesktopWindow(TWindowStartArgs& Args) {
     return platform::CancelledExitStatus(signal);
   if (result != 0)
     return result;
+  if (master.ExitCode() != 0)
+    return master.ExitCode();
   return ProcessExitStatus(Args.CmdLine.ExitErrorCode);
 }
 

@@ -66,6 +66,20 @@ TLTabBarItem& TLTabBar::AddTab(const std::string& ACaption) {
   return *FTabs.back();
 }
 
+TLTabBarItem& TLTabBar::InsertTab(const std::string& ACaption, int APosition) {
+  const std::size_t at = APosition < 0 || APosition > Count() ? FTabs.size() : std::size_t(APosition);
+  auto& tab = *FTabs.insert(FTabs.begin() + std::ptrdiff_t(at), std::make_unique<TLTabBarItem>(*this));
+  tab->Caption = ACaption;
+  Relayout();
+  return *tab;
+}
+
+void TLTabBar::DeleteTab(TLTabBarItem& ATab, bool SelectNext) {
+  if (!SelectNext && FSelectedTab == &ATab)
+    FSelectedTab = nullptr;
+  RemoveTab(ATab);
+}
+
 int TLTabBar::IndexOf(const TLTabBarItem* ATab) const {
   for (std::size_t i = 0; i < FTabs.size(); ++i)
     if (FTabs[i].get() == ATab)
@@ -251,7 +265,7 @@ void TLTabBar::mouseReleaseEvent(QMouseEvent* AEvent) {
   if (FDragTab) {
     TLTabBarItem* dragged = FDragTab;
     FDragTab = nullptr;
-    if (tab && tab != dragged) {
+    if (tab && tab != dragged && (!OnDragOver || OnDragOver(*dragged, *tab))) {
       const int from = IndexOf(dragged);
       const int to = IndexOf(tab);
       auto moved = std::move(FTabs[std::size_t(from)]);

@@ -50,6 +50,10 @@ public:
   ~TLTabBar() override;
 
   TLTabBarItem& AddTab(const std::string& ACaption);
+  /// Adds a tab at APosition (negative or past the end: at the end).
+  TLTabBarItem& InsertTab(const std::string& ACaption, int APosition);
+  /// Removes and frees ATab; the selected tab passes to the next one only with SelectNext.
+  void DeleteTab(TLTabBarItem& ATab, bool SelectNext);
   int Count() const { return int(FTabs.size()); }
   TLTabBarItem& Tab(int AIndex) const { return *FTabs[std::size_t(AIndex)]; }
   int IndexOf(const TLTabBarItem* ATab) const;
@@ -93,6 +97,8 @@ public:
   std::function<void(TLTabBarItem*)> OnTabSelected;
   /// A drag began with this tab.
   std::function<void(TLTabBarItem&)> OnDragStart;
+  /// Whether a dragged tab may be dropped on Target; unset: always.
+  std::function<bool(const TLTabBarItem& Dragged, const TLTabBarItem& Target)> OnDragOver;
   /// A further check of whether a tab can be selected.
   std::function<bool(const TLTabBarItem&)> OnTabSelecting;
 

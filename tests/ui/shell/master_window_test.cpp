@@ -9,7 +9,7 @@
 #include "ui/shell/master_form.h"
 #include "ui/support/ui_test_support.h"
 
-#include <QtWidgets/QTabBar>
+#include "ui/widgets/tab_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(MasterWindowTest, TheFrameHasItsCaptionAnEmptyTabAreaAndMovesOnTheMonitorMe
   EXPECT_EQ(master.windowTitle().toStdString(), "SQL Orv Summit");
   EXPECT_EQ(master.minimumSize(), QSize(876, 650));
   ASSERT_NE(master.TabBar(), nullptr);
-  EXPECT_EQ(master.TabBar()->count(), 0);
+  EXPECT_EQ(master.TabBar()->Count(), 0);
   EXPECT_EQ(master.TabBar()->objectName().toStdString(), "tbMaster");
   EXPECT_EQ(master.CmdLineData(), &data);
   // A monitor past the last one is the primary; the window stays on screen.
@@ -130,6 +130,8 @@ TEST_F(OrvmainWindowTest, ASecondStartWithoutProjectsRaisesTheWindowAndEnds) {
     colour_files += entry.path().filename() == "LarchColors.json";
   EXPECT_EQ(colour_files, 1);
   EXPECT_EQ(Run("offscreen", ""), 0) << FStdErr;
+  // The desktop file's "Move to Primary" reaches the running window, which confirms it.
+  EXPECT_EQ(Run("offscreen", "-M"), 0) << FStdErr;
   // Projects of a second start are still not run beside the window.
   EXPECT_EQ(Run("offscreen", "/L:2 Some"), 2) << FStdErr;
   EXPECT_NE(FStdErr.find("already running"), std::string::npos) << FStdErr;
@@ -140,6 +142,19 @@ TEST_F(OrvmainWindowTest, ASecondStartWithoutProjectsRaisesTheWindowAndEnds) {
   child.Pid = -1;
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+}
+
+TEST(DesktopFileTest, TheMoveToPrimaryActionStartsTheProgramWithM) {
+  std::ifstream in(std::string(ORV_BINARY_DIR) + "/orvmain.desktop");
+  ASSERT_TRUE(in.good());
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string desktop = text.str();
+  EXPECT_NE(desktop.find("Actions=MoveToPrimary;"), std::string::npos);
+  const size_t action = desktop.find("[Desktop Action MoveToPrimary]");
+  ASSERT_NE(action, std::string::npos);
+  EXPECT_NE(desktop.find("Name=Move to Primary", action), std::string::npos);
+  EXPECT_NE(desktop.find("Exec=orvmain -M", action), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// TfAbout and TfReleaseNotes: the two small pop-ups of the main window. The About box shows
+// the product, its version (the web-service endpoint as its hint), the copyright and the
+// support page's button; the release notes show the Markdown document compiled into the
+// program, or their two fallback lines.
+
+#include "app/about_info.h"
+
+#include <QtWidgets/QFrame>
+
+class QLabel;
+class QPushButton;
+class QTextBrowser;
+
+namespace orv::ui {
+
+class TfAbout : public QFrame {
+  Q_OBJECT
+public:
+  TfAbout(QWidget* Owner, const TAboutInfo& Info);
+  QLabel* ProductName() const { return FProductName; }
+  QLabel* Version() const { return FVersion; }
+  QLabel* Copyright() const { return FCopyright; }
+  QPushButton* WebSite() const { return FWebSite; }
+  QPushButton* CloseButton() const { return FClose; }
+
+private:
+  QLabel* FProductName = nullptr;
+  QLabel* FVersion = nullptr;
+  QLabel* FCopyright = nullptr;
+  QPushButton* FWebSite = nullptr;
+  QPushButton* FClose = nullptr;
+};
+
+/// The release notes document compiled into the program, or nothing.
+std::optional<std::string> ReleaseNotesResource();
+
+class TfReleaseNotes : public QFrame {
+  Q_OBJECT
+public:
+  explicit TfReleaseNotes(QWidget* Owner);
+  /// Loads the document Resource gives; without one, the two fallback lines.
+  void Load(const std::function<std::optional<std::string>()>& Resource = ReleaseNotesResource);
+  QTextBrowser* Notes() const { return FNotes; }
+
+private:
+  QTextBrowser* FNotes = nullptr;
+};
+
+} // namespace orv::ui

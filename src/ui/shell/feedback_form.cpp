@@ -1,0 +1,131 @@
+#include "ui/shell/feedback_form.h"
+
+#include "ui/dialogs/dialog_services.h"
+
+#include <QtCore/QBuffer>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace orv::ui {
+
+TJpegEncoder JpegEncoderOf(const QImage& Image) {
+  return [Image](int Quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Image.save(&buffer, "JPEG", Quality);
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+  };
+}
+
+TfFeedback::TfFeedback(QWidget* Owner) : QFrame(Owner) {
+  setObjectName("fFeedback");
+  setFrameShape(QFrame::Box);
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Base);
+  setFixedSize(420, 470);
+  auto* column = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  auto* title = new QLabel("Feedback", this);
+  QFont big = title->font();
+  big.setPointSize(big.pointSize() + 4);
+  title->setFont(big);
+  top->addWidget(title);
+  top->addStretch();
+  FPrivacy = new QLabel("<a href=\"#\">Privacy Information</a>", this);
+  FPrivacy->setObjectName("lPrivacy");
+  FPrivacy->setToolTip("View our privacy statement");
+  FPrivacy->setCursor(Qt::PointingHandCursor);
+  top->addWidget(FPrivacy);
+  column->addLayout(top);
+  auto* intro = new QLabel(
+      "Your feedback is important for product improvement. Adding your email address allows us "
+      "to respond to you.\n\nThank you for taking the time.",
+      this);
+  intro->setWordWrap(true);
+  column->addWidget(intro);
+  FKind = new QComboBox(this);
+  FKind->setObjectName("cbType");
+  FKind->addItems({"Thoughts..", "Improvement", "Report a bug", "A feature that was in version 6"});
+  column->addWidget(FKind);
+  FComment = new QPlainTextEdit(this);
+  FComment->setObjectName("mComment");
+  FComment->setPlaceholderText("Your comment");
+  column->addWidget(FComment, 1);
+  FEmail = new QLineEdit(this);
+  FEmail->setObjectName("eEmail");
+  FEmail->setPlaceholderText("Email address");
+  column->addWidget(FEmail);
+  FContact = new QCheckBox("Please contact me", this);
+  FContact->setChecked(true);
+  column->addWidget(FContact);
+  FScreenCap = new QCheckBox("Include Screen Capture", this);
+  column->addWidget(FScreenCap);
+  FPreview = new QLabel(this);
+  FPreview->setObjectName("iPreview");
+  FPreview->setFixedHeight(90);
+  FPreview->setAlignment(Qt::AlignCenter);
+  column->addWidget(FPreview);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  FSend = new QPushButton("Send", this);
+  FSend->setObjectName("bSend");
+  auto* close = new QPushButton("Close", this);
+  close->setObjectName("bClose");
+  buttons->addWidget(FSend);
+  buttons->addWidget(close);
+  column->addLayout(buttons);
+  connect(FSend, &QPushButton::clicked, this, [this] { SendClick(); });
+  connect(close, &QPushButton::clicked, this, [this] { hide(); });
+  hide();
+}
+
+void TfFeedback::Prepare(TFeedback& AFeedback, const std::string& FBEmail, bool FBContactAllowed,
+                         const QImage& Shot, bool ShowPrivacy) {
+  FFeedback = &AFeedback;
+  FModel.Prepare(AFeedback, FBEmail, FBContactAllowed);
+  // The outcome goes through the model and then to the widgets.
+  AFeedback.OnDoneFeedback = [this](bool, bool Success, const std::string& Msg) { Outcome(Success, Msg); };
+  FEmail->setText(QString::fromStdString(FBEmail));
+  FContact->setChecked(FBContactAllowed);
+  FSend->setEnabled(true);
+  FPrivacy->setVisible(ShowPrivacy);
+  FPreview->setPixmap(Shot.isNull() ? QPixmap()
+                                    : QPixmap::fromImage(Shot.scaled(FPreview->width(), FPreview->height(),
+                                                                     Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void TfFeedback::Toast(const std::string& Text) {
+  if (OnToast)
+    OnToast(Text);
+  else
+    Dlg().Toast(Text, 6000);
+}
+
+void TfFeedback::SendClick() {
+  FModel.Comment = FComment->toPlainText().toStdString();
+  FModel.Email = FEmail->text().toStdString();
+  FModel.Contact = FContact->isChecked();
+  FModel.ScreenCap = FScreenCap->isChecked();
+  FModel.Kind = static_cast<TFeedbackForm::TKind>(FKind->currentIndex() + 1);
+  const std::string refused = FModel.SendClick();
+  FSend->setEnabled(FModel.SendEnabled());
+  if (!refused.empty())
+    Toast(refused);
+}
+
+void TfFeedback::Outcome(bool Success, const std::string& Msg) {
+  FModel.SendCompleted(Success, Msg);
+  FSend->setEnabled(true);
+  Toast(FModel.Shown());
+  if (FModel.CloseRequested())
+    hide();
+}
+
+} // namespace orv::ui

@@ -1,0 +1,62 @@
+#pragma once
+// TfFeedback: the feedback pop-up of the main window over the feedback form's model: the
+// comment, the kind, the address and its contact box, the screen capture and its preview.
+
+#include "app/web/feedback.h"
+
+#include <QtGui/QImage>
+#include <QtWidgets/QFrame>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace orv::ui {
+
+/// The JPEG encoder of the feedback sender over an image: the file's bytes at a quality.
+TJpegEncoder JpegEncoderOf(const QImage& Image);
+
+class TfFeedback : public QFrame {
+  Q_OBJECT
+public:
+  explicit TfFeedback(QWidget* Owner);
+
+  /// Takes the sender and the address and contact choice last used; the preview shows Shot.
+  /// ShowPrivacy hides the privacy link when there is no address for it.
+  void Prepare(TFeedback& AFeedback, const std::string& FBEmail, bool FBContactAllowed,
+               const QImage& Shot, bool ShowPrivacy);
+  /// The send button.
+  void SendClick();
+  TFeedbackForm& Model() { return FModel; }
+
+  QPlainTextEdit* CommentBox() const { return FComment; }
+  QLineEdit* EmailBox() const { return FEmail; }
+  QCheckBox* ContactBox() const { return FContact; }
+  QCheckBox* ScreenCapBox() const { return FScreenCap; }
+  QComboBox* KindBox() const { return FKind; }
+  QPushButton* SendButton() const { return FSend; }
+  QLabel* PrivacyLink() const { return FPrivacy; }
+
+  /// A toast, shown by the main window; unset: TDlg's toast.
+  std::function<void(const std::string&)> OnToast;
+
+private:
+  void Outcome(bool Success, const std::string& Msg);
+  void Toast(const std::string& Text);
+
+  TFeedbackForm FModel;
+  TFeedback* FFeedback = nullptr;
+  QPlainTextEdit* FComment = nullptr;
+  QComboBox* FKind = nullptr;
+  QLineEdit* FEmail = nullptr;
+  QCheckBox* FContact = nullptr;
+  QCheckBox* FScreenCap = nullptr;
+  QLabel* FPreview = nullptr;
+  QLabel* FPrivacy = nullptr;
+  QPushButton* FSend = nullptr;
+};
+
+} // namespace orv::ui

@@ -1,0 +1,164 @@
+#include "ui/shell/master_forms.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace orv::ui {
+
+// ---- TFormPanel ----
+
+TFormPanel::TFormPanel(QWidget* Host, const char* Name) {
+  FPanel = new QWidget(Host);
+  FPanel->setObjectName(Name);
+  auto* column = new QVBoxLayout(FPanel);
+  column->setContentsMargins(8, 8, 8, 8);
+  FList = new QListWidget(FPanel);
+  FList->setObjectName("lbLines");
+  column->addWidget(FList, 1);
+  FButtons = new QWidget(FPanel);
+  auto* row = new QHBoxLayout(FButtons);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addStretch();
+  FButtons->hide();
+  column->addWidget(FButtons);
+  if (Host && Host->layout())
+    Host->layout()->addWidget(FPanel);
+  FPanel->hide();
+}
+
+TFormPanel::~TFormPanel() { delete FPanel.data(); }
+
+void TFormPanel::SetLines(const std::vector<std::string>& Lines) {
+  if (!FPanel)
+    return;
+  FList->clear();
+  for (const std::string& line : Lines)
+    FList->addItem(QString::fromStdString(line));
+}
+
+void TFormPanel::SetVisible(bool Value) {
+  if (FPanel)
+    FPanel->setVisible(Value);
+}
+
+void TFormPanel::AddButton(const char* Caption, std::function<void()> OnClick) {
+  auto* button = new QPushButton(QString::fromUtf8(Caption), FButtons);
+  button->setObjectName(QString("b") + Caption);
+  QObject::connect(button, &QPushButton::clicked, button, [OnClick = std::move(OnClick)] { OnClick(); });
+  static_cast<QHBoxLayout*>(FButtons->layout())->addWidget(button);
+  FButtons->show();
+}
+
+// ---- TQtProjectManagerForm ----
+
+TQtProjectManagerForm::TQtProjectManagerForm(TProjectList* List, QWidget* Host)
+    : TProjectManagerStandIn(List), FPanel(Host, "fProjectManager") {}
+
+void TQtProjectManagerForm::LoadList() {
+  TProjectManagerStandIn::LoadList();
+  FPanel.SetLines(Lines());
+}
+
+void TQtProjectManagerForm::ProcessingError(const std::string& Msg, TProjectListItem* Entry) {
+  TProjectManagerStandIn::ProcessingError(Msg, Entry);
+  FPanel.SetLines(Lines());
+}
+
+void TQtProjectManagerForm::Processing(const std::string& Msg, TProjectListItem* Entry) {
+  TProjectManagerStandIn::Processing(Msg, Entry);
+  FPanel.SetLines(Lines());
+}
+
+void TQtProjectManagerForm::Show() {
+  TTabForm::Show();
+  FPanel.SetVisible(true);
+}
+
+void TQtProjectManagerForm::Hide() {
+  TTabForm::Hide();
+  FPanel.SetVisible(false);
+}
+
+// ---- TQtRunTabForm ----
+
+TQtRunTabForm::TQtRunTabForm(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
+    : TRunTabStandIn(Tabs, Tab), FPanel(Host, "fRunTab") {
+  FPanel.AddButton("Script", [this] { Script(); });
+  FPanel.AddButton("Print", [this] { Print(); });
+}
+
+void TQtRunTabForm::Flow(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
+                         const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel,
+                         int64_t CurPos, int64_t TotalCount) {
+  TRunTabStandIn::Flow(ATabID, Action, ConnectSide, Msg, AProject, AStatus, DoCancel, CurPos, TotalCount);
+  FPanel.SetLines(Lines());
+}
+
+void TQtRunTabForm::ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide,
+                               TCommandData& Data, const TBaseProject* AProject,
+                               TStatusResult AStatus, bool& DoCancel) {
+  TRunTabStandIn::ThreadDone(ATabID, Action, ConnectSide, Data, AProject, AStatus, DoCancel);
+  FPanel.SetLines(Lines());
+}
+
+void TQtRunTabForm::Show() {
+  TRunTabStandIn::Show();
+  FPanel.SetVisible(true);
+}
+
+void TQtRunTabForm::Hide() {
+  TRunTabStandIn::Hide();
+  FPanel.SetVisible(false);
+}
+
+// ---- TQtEditTabForm ----
+
+TQtEditTabForm::TQtEditTabForm(QWidget* Host) : FPanel(Host, "fEditTab") {}
+
+void TQtEditTabForm::Refresh() { FPanel.SetLines({Text()}); }
+
+void TQtEditTabForm::ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide,
+                                TCommandData& Data, const TBaseProject* AProject,
+                                TStatusResult AStatus, bool& DoCancel) {
+  TEditTabStandIn::ThreadDone(ATabID, Action, ConnectSide, Data, AProject, AStatus, DoCancel);
+  Refresh();
+}
+
+void TQtEditTabForm::SetProjectNameError(const std::string& Msg, bool Show) {
+  TEditTabStandIn::SetProjectNameError(Msg, Show);
+  Refresh();
+}
+
+void TQtEditTabForm::Show() {
+  TEditTabStandIn::Show();
+  FPanel.SetVisible(true);
+}
+
+void TQtEditTabForm::Hide() {
+  TEditTabStandIn::Hide();
+  FPanel.SetVisible(false);
+}
+
+// ---- TMasterFormFactory ----
+
+std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& Tab) {
+  switch (Type) {
+  case TTabType::ttProjectMgr:
+    return std::make_unique<TQtProjectManagerForm>(FTabs.ProjectList(), FHost);
+  case TTabType::ttProjectEdit:
+  case TTabType::ttProjectDup:
+  case TTabType::ttProjectImport:
+    return std::make_unique<TQtEditTabForm>(FHost);
+  case TTabType::ttSchemaCompare:
+  case TTabType::ttSchemaView:
+  case TTabType::ttDataCompare:
+    return std::make_unique<TQtRunTabForm>(FTabs, Tab, FHost);
+  default:
+    return nullptr;
+  }
+}
+
+} // namespace orv::ui

@@ -1,0 +1,92 @@
+#pragma once
+// The forms of the main window's tabs while their own views are stand-ins: each is the model
+// stand-in drawn as a panel of the base panel (a list of lines and, for runs, Script and
+// Print). The factory makes them by tab type.
+
+#include "app/tab_standins.h"
+#include "project/base_project.h"
+
+#include <QtCore/QPointer>
+
+#include <memory>
+
+class QListWidget;
+class QWidget;
+
+namespace orv::ui {
+
+/// A list panel in the base panel that shows and hides with its form.
+class TFormPanel {
+public:
+  explicit TFormPanel(QWidget* Host, const char* Name);
+  ~TFormPanel();
+  void SetLines(const std::vector<std::string>& Lines);
+  void SetVisible(bool Value);
+  QWidget* Widget() const { return FPanel; }
+  QListWidget* List() const { return FList; }
+  /// Adds a button under the list.
+  void AddButton(const char* Caption, std::function<void()> OnClick);
+
+private:
+  QPointer<QWidget> FPanel;
+  QListWidget* FList = nullptr;
+  QWidget* FButtons = nullptr;
+};
+
+class TQtProjectManagerForm : public TProjectManagerStandIn {
+public:
+  TQtProjectManagerForm(TProjectList* List, QWidget* Host);
+  void LoadList() override;
+  void ProcessingError(const std::string& Msg, TProjectListItem* Entry) override;
+  void Processing(const std::string& Msg, TProjectListItem* Entry) override;
+  void Show() override;
+  void Hide() override;
+  QWidget* Panel() const { return FPanel.Widget(); }
+
+private:
+  TFormPanel FPanel;
+};
+
+class TQtRunTabForm : public TRunTabStandIn {
+public:
+  TQtRunTabForm(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
+  void Flow(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
+            const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel, int64_t CurPos,
+            int64_t TotalCount) override;
+  void ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
+                  const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) override;
+  void Show() override;
+  void Hide() override;
+  std::vector<std::string> Menus() const override { return {"&Comparison"}; }
+  QWidget* Panel() const { return FPanel.Widget(); }
+
+private:
+  TFormPanel FPanel;
+};
+
+class TQtEditTabForm : public TEditTabStandIn {
+public:
+  explicit TQtEditTabForm(QWidget* Host);
+  void ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
+                  const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) override;
+  void SetProjectNameError(const std::string& Msg, bool Show) override;
+  void Show() override;
+  void Hide() override;
+
+private:
+  void Refresh();
+  TFormPanel FPanel;
+};
+
+/// The forms of every tab type, hosted in the base panel.
+class TMasterFormFactory : public TTabFormFactory {
+public:
+  TMasterFormFactory(TTabManager& Tabs, QWidget* Host) : FTabs(Tabs), FHost(Host) {}
+  std::unique_ptr<TTabForm> MakeForm(TTabType Type, TTabItem& Tab) override;
+
+private:
+  TTabManager& FTabs;
+  QWidget* FHost;
+};
+
+} // namespace orv::ui

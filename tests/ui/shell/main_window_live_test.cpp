@@ -1,0 +1,165 @@
+// Runs from the main window's tabs against the MariaDB test server: a schema comparison runs
+// through the controller with its busy mark, and a tab closed mid-run is hidden, cancelled and
+// freed once its thread has ended.
+
+#include "app/run_services.h"
+#include "app/tab_model.h"
+#include "core/cmd_line_data.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/password_key.h"
+#include "core/preferences.h"
+#include "core/settings_env.h"
+#include "loader/mysql/mysql_test_database.h"
+#include "model/link_settings.h"
+#include "project/base_project.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "project/schema_compare_project.h"
+#include "support/test_servers.h"
+#include "ui/shell/master_form.h"
+#include "ui/shell/master_forms.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+class MainWindowLiveTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InstallRunServices();
+    Crypto::SetPasswordKeyText(std::string("main-window-live-test-key"));
+    FProjects = FHome.SuggestedProjectFolder();
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+  }
+  void TearDown() override {
+    FMaster.reset();
+    Crypto::SetPasswordKeyText(std::nullopt);
+  }
+
+  std::string SaveProject(const std::string& Name, const test::TTestServer& Server,
+                          const std::string& SourceDb, const std::string& TargetDb) {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+    auto* project = static_cast<TSchemaCompareProject*>(p.get());
+    project->SetProjectName(Name);
+    project->SetFilePath(FProjects);
+    project->SetSourceType("TMySQLConnection");
+    project->SetTargetType("TMySQLConnection");
+    const std::pair<TBaseConnection*, std::string> sides[] = {
+        {project->SourceConnection(), SourceDb}, {project->TargetConnection(), TargetDb}};
+    for (const auto& [side, database] : sides) {
+      side->SetServerName(Server.Host);
+      dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
+      side->SetUserName(Server.User);
+      side->SetDatabase(database);
+      side->SetSavePassword(true);
+      side->SetPassword(Server.Password);
+    }
+    project->CreateOptions();
+    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
+    return project->FullFileName();
+  }
+
+  void Start() {
+    TMasterServices services;
+    services.Preferences = FManager.get();
+    services.Queue = &FQueue;
+    services.Terminate = [](int) {};
+    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster->show();
+    Pump();
+  }
+  void Pump() {
+    FQueue.ProcessPending();
+    QCoreApplication::processEvents();
+  }
+  /// Pumps until Done or a minute has passed; Done's last answer.
+  bool PumpUntil(const std::function<bool()>& Done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Done() && std::chrono::steady_clock::now() < deadline) {
+      FQueue.WaitAndProcess(20);
+      QCoreApplication::processEvents();
+    }
+    return Done();
+  }
+  TProjectListItem* Entry(const std::string& Name, const std::string& File) {
+    TProjectList* list = FMaster->ProjectFiles()->ProjectList();
+    TProjectListItem* entry = list->Add();
+    entry->ProjectName = Name;
+    entry->ProjectFilename = File;
+    entry->ProjectType = TProjectType::ptSchemaCompare;
+    return entry;
+  }
+
+  test::TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+  TMainThreadQueue FQueue;
+  TCmdLineData FCmd;
+  std::unique_ptr<TfMaster7> FMaster;
+};
+
+TEST_F(MainWindowLiveTest, ASchemaComparisonRunsInItsTabAndAClosedRunIsFreedAfterItsThread) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  source.Exec("create table t (id integer primary key, v varchar(10))");
+  target.Exec("create table t (id integer primary key, v varchar(10), w integer)");
+  const std::string file = SaveProject("LiveWindow", server, source.Name, target.Name);
+  Start();
+  ASSERT_NE(nullptr, FMaster->Tabs());
+  TTabManager& tabs = *FMaster->Tabs();
+
+  TTabItem* tab = tabs.RunProjectTab(*Entry("LiveWindow", file), false);
+  ASSERT_NE(nullptr, tab);
+  TTabBarItem* item = tabs.FindTab(tab);
+  ASSERT_NE(nullptr, item);
+  EXPECT_EQ(20, item->Tag) << "busy while it runs";
+  auto* form = dynamic_cast<TQtRunTabForm*>(tab->Form.get());
+  ASSERT_NE(nullptr, form);
+  ASSERT_TRUE(PumpUntil([form] { return form->Result() != TStatusResult::srNone; }));
+  EXPECT_FALSE(IsFailureStatus(form->Result())) << ::testing::PrintToString(form->Lines());
+  EXPECT_EQ("Run completed", form->Lines().back());
+  EXPECT_TRUE(PumpUntil([item] { return item->Tag != 20; })) << "the busy mark goes with the run";
+
+  // A second run, closed as soon as it started.
+  TTabItem* second = tabs.RunProjectTab(*Entry("LiveWindow2", file), false);
+  ASSERT_NE(nullptr, second);
+  const int id = second->TabID;
+  TTabBarItem* secondItem = tabs.FindTab(second);
+  ASSERT_TRUE(second->CommandRunning() || (second->Form && second->Form->ThreadRunning()));
+  tabs.DoCloseTab(secondItem);
+  EXPECT_FALSE(secondItem->Visible) << "hidden at once";
+  ASSERT_NE(nullptr, tabs.FindTab(id)) << "kept while its thread may run";
+  // The clean-up pass cancels what still runs, and waits for it.
+  tabs.Timer()->Fire();
+  if (TTabItem* kept = tabs.FindTab(id))
+    EXPECT_TRUE(!kept->Form || kept->Form->CancelCmd()) << "the run is asked to stop";
+  ASSERT_TRUE(PumpUntil([&] {
+    if (TTabItem* t = tabs.FindTab(id); t && t->CommandRunning())
+      return false;
+    tabs.Timer()->Fire();
+    return tabs.FindTab(id) == nullptr;
+  }));
+  EXPECT_EQ(nullptr, tabs.FindTab(id)) << "freed in the pass after its thread ended";
+}
+
+} // namespace
+} // namespace orv::ui

@@ -1,0 +1,617 @@
+// The main window over its tab manager: the start from the posted message, the key table, the
+// drop rule of the tab bar, the close sequence that waits for running tasks, the error rule and
+// the outcomes of the preferences dialog.
+
+#include "app/control_unit.h"
+#include "app/tab_model.h"
+#include "app/tab_standins.h"
+#include "core/cmd_line_data.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/settings_env.h"
+#include "ui/base/larch_application.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/toast.h"
+#include "ui/shell/about_form.h"
+#include "ui/shell/feedback_form.h"
+#include "ui/shell/master_form.h"
+#include "ui/shell/master_tab_bar.h"
+#include "ui/widgets/tab_bar.h"
+
+#include <QtCore/QEventLoop>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTextBrowser>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// The texts of the toasts now up.
+std::vector<std::string> ToastTexts() {
+  std::vector<std::string> out;
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
+      out.push_back(toast->MessageLabel()->text().toStdString());
+  return out;
+}
+
+bool ToastShown(const std::string& Text) {
+  for (const std::string& shown : ToastTexts())
+    if (shown == Text)
+      return true;
+  return false;
+}
+
+void CloseToasts() {
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i))
+      toast->close();
+  QCoreApplication::processEvents();
+}
+
+/// A preferences dialog that ends as the test says and may change the preferences first.
+class TFakePreferencesDialog : public TPreferencesDialog {
+public:
+  bool Ok = true;
+  TPrefChangeState State = TPrefChangeState::pcsNone;
+  std::function<void(TManagePreferences&)> Change;
+  bool Execute(TManagePreferences& Preferences) override {
+    if (Change)
+      Change(Preferences);
+    return Ok;
+  }
+  TPrefChangeState SaveState() const override { return State; }
+  bool ThemeChangeRequired() const override { return false; }
+  bool SortOrRowChanged() const override { return false; }
+  bool ColorChangeRequired() const override { return false; }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FProjects = FHome.SuggestedProjectFolder();
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    CloseToasts();
+  }
+  void TearDown() override {
+    FMaster.reset();
+    CloseToasts();
+    Dlg().SetCancelDialog(false);
+  }
+
+  /// Makes the window; with Proceed, lets it run the posted start.
+  void Start(bool Proceed = true) {
+    TMasterServices services;
+    services.Preferences = FManager.get();
+    services.Queue = &FQueue;
+    services.Clock = [this] { return FNow; };
+    services.ShiftDown = [this] { return FShift; };
+    services.Terminate = [this](int Code) {
+      FTerminated = Code;
+      if (FTerminateExits)
+        _exit(Code);
+    };
+    services.MakePreferencesDialog = [this]() -> std::unique_ptr<TPreferencesDialog> {
+      auto dialog = std::make_unique<TFakePreferencesDialog>();
+      dialog->Ok = FDialog.Ok;
+      dialog->State = FDialog.State;
+      dialog->Change = FDialog.Change;
+      return dialog;
+    };
+    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster->show();
+    if (Proceed)
+      Pump();
+  }
+  void Pump() {
+    for (int i = 0; i < 3; ++i) {
+      FQueue.ProcessPending();
+      QCoreApplication::processEvents();
+    }
+  }
+  TTabManager& Tabs() { return *FMaster->Tabs(); }
+  /// A run tab whose form has no command running.
+  TTabItem* RunTab(const std::string& Caption) {
+    TTabItem* tab = Tabs().CreateBlankTab(Caption, -1, TTabType::ttSchemaView);
+    Pump();
+    return tab;
+  }
+  TTabBarItem* BarOf(TTabItem* Tab) { return Tabs().FindTab(Tab); }
+  std::string SelectedCaption() {
+    TTabBarItem* item = Tabs().TabBar()->SelectedTab();
+    return item ? item->Caption : std::string("(none)");
+  }
+
+  test::TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+  TMainThreadQueue FQueue;
+  TCmdLineData FCmd;
+  std::chrono::steady_clock::time_point FNow = std::chrono::steady_clock::time_point{} + 1000h;
+  bool FShift = false;
+  int FTerminated = -1;
+  /// In a child process the forced end really ends it.
+  bool FTerminateExits = false;
+  TFakePreferencesDialog FDialog;
+  std::unique_ptr<TfMaster7> FMaster;
+};
+
+TEST_F(MainWindowTest, TheTabsExistOnlyAfterThePostedStartAndTheFirstHoldsTheProjectManager) {
+  Start(/*Proceed=*/false);
+  EXPECT_EQ("SQL Orv Summit", FMaster->windowTitle().toStdString());
+  EXPECT_EQ("Loading project manager ...", FMaster->BasePanelCaption());
+  EXPECT_EQ(nullptr, FMaster->Tabs());
+  EXPECT_FALSE(FMaster->TabBar()->isVisible());
+
+  Pump();
+  ASSERT_NE(nullptr, FMaster->Tabs());
+  EXPECT_EQ("", FMaster->BasePanelCaption());
+  EXPECT_TRUE(FMaster->TabBar()->isVisible());
+  ASSERT_EQ(1, FMaster->TabBar()->Count());
+  TTabBarItem* first = Tabs().TabBar()->Item(0);
+  EXPECT_EQ("Project Manager", first->Caption);
+  EXPECT_EQ(1, first->Tag);
+  EXPECT_EQ(1, FMaster->TabBar()->Tab(0).Tag) << "the bar shows no close button on it";
+  EXPECT_EQ("Showing SQL Larch Projects (Quick switch with Alt+0)", first->Hint);
+  EXPECT_EQ(first, Tabs().TabBar()->SelectedTab());
+  EXPECT_TRUE(Tabs().ProjectMgr()->IsVisible());
+  // The start runs once, however often its message comes.
+  FMaster->ProceedToProjectManager();
+  EXPECT_EQ(1, FMaster->TabBar()->Count());
+  // The updater is not part of the window yet.
+  EXPECT_FALSE(FMaster->Action("aCheckUpdates")->isEnabled());
+  EXPECT_FALSE(FMaster->Action("aUpdate")->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheKeyTable) {
+  Start();
+  TTabItem* a = RunTab("A");
+  RunTab("B");
+  TTabItem* c = RunTab("C");
+  Tabs().SelectFirstTab();
+  Pump();
+
+  QTest::keyClick(FMaster.get(), Qt::Key_3, Qt::AltModifier);
+  Pump();
+  EXPECT_EQ("C", SelectedCaption());
+  EXPECT_TRUE(c->Form->IsVisible()) << "the selected tab's form is shown";
+  EXPECT_FALSE(a->Form->IsVisible());
+  QTest::keyClick(FMaster.get(), Qt::Key_0, Qt::AltModifier);
+  Pump();
+  EXPECT_EQ("Project Manager", SelectedCaption());
+
+  QTest::keyClick(FMaster.get(), Qt::Key_3, Qt::AltModifier);
+  Pump();
+  ASSERT_EQ(3, Tabs().ProjectTabCount());
+  QTest::keyClick(FMaster.get(), Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+  Pump();
+  EXPECT_EQ(3, Tabs().ProjectTabCount()) << "Ctrl+Shift+W closes nothing";
+  QTest::keyClick(FMaster.get(), Qt::Key_W, Qt::ControlModifier);
+  Pump();
+  EXPECT_EQ(2, Tabs().ProjectTabCount()) << "Ctrl+W closes the selected tab";
+  EXPECT_NE("C", SelectedCaption());
+
+  int feedback = 0;
+  QObject::connect(FMaster->Action("aFeedback"), &QAction::triggered, [&feedback] { ++feedback; });
+  QTest::keyClick(FMaster.get(), Qt::Key_F11);
+  EXPECT_EQ(1, feedback);
+
+  // Help needs the embedded browser, which this window has not got.
+  QTest::keyClick(FMaster.get(), Qt::Key_F1);
+  Pump();
+  EXPECT_TRUE(ToastShown("Embedded browser components are not available"));
+
+  QTest::keyClick(FMaster.get(), Qt::Key_F10);
+  Pump();
+  EXPECT_TRUE(FMaster->OptionsMenu()->isVisible());
+  const std::vector<std::string> expected{"Preferences", "", "Check for Updates", "Update Now", "",
+                                          "Release Notes", "About"};
+  std::vector<std::string> captions;
+  for (QAction* action : FMaster->OptionsMenu()->actions())
+    captions.push_back(action->text().toStdString());
+  EXPECT_EQ(expected, captions);
+  FMaster->OptionsMenu()->hide();
+}
+
+TEST_F(MainWindowTest, CtrlTabStepsWhileCtrlIsHeldAndReleasingItRecordsTheTab) {
+  Start();
+  RunTab("A");
+  RunTab("B");
+  Tabs().SelectFirstTab();
+  Pump();
+  // Ctrl stays down over both presses of Tab.
+  QTest::keyPress(FMaster.get(), Qt::Key_Tab, Qt::ControlModifier);
+  Pump();
+  EXPECT_EQ("A", SelectedCaption());
+  QTest::keyPress(FMaster.get(), Qt::Key_Tab, Qt::ControlModifier);
+  Pump();
+  EXPECT_EQ("B", SelectedCaption()) << "a repeat while Ctrl is held steps on";
+  QTest::keyRelease(FMaster.get(), Qt::Key_Control);
+  ASSERT_FALSE(Tabs().TabHistory().empty());
+  EXPECT_EQ("B", Tabs().TabHistory().front()->Caption);
+}
+
+TEST_F(MainWindowTest, ADragOntoTheFirstTabIsRefused) {
+  FManager->Preferences()->GeneralSettings()->AllowTabMove = true;
+  Start();
+  RunTab("A");
+  RunTab("B");
+  TLTabBar& bar = *FMaster->TabBar();
+  ASSERT_TRUE(bar.AllowTabMoving);
+  bar.resize(800, 32);
+  bar.Relayout();
+  auto send = [&bar](QEvent::Type Type, QPoint Pos, Qt::MouseButton Button, Qt::MouseButtons Buttons) {
+    QMouseEvent event(Type, QPointF(Pos), QPointF(bar.mapToGlobal(Pos)), Button, Buttons, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &event);
+  };
+  auto drag = [&bar, &send](int From, int To) {
+    // Left in the tab, away from its close button.
+    auto at = [&bar](int Index) {
+      const QRect r = bar.Tab(Index).DisplayRect;
+      return QPoint(r.left() + 6, r.center().y());
+    };
+    const QPoint start = at(From);
+    const QPoint end = at(To);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPoint(bar.DragThreshold + 5, 0), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+  };
+  auto order = [&bar] {
+    std::vector<std::string> out;
+    for (int i = 0; i < bar.Count(); ++i)
+      out.push_back(bar.Tab(i).Caption);
+    return out;
+  };
+  drag(2, 0);
+  EXPECT_EQ((std::vector<std::string>{"Project Manager", "A", "B"}), order());
+  // The project manager's tab moves nowhere either.
+  drag(0, 2);
+  EXPECT_EQ((std::vector<std::string>{"Project Manager", "A", "B"}), order());
+  // Between other tabs the drop stands.
+  drag(2, 1);
+  EXPECT_EQ((std::vector<std::string>{"Project Manager", "B", "A"}), order());
+  EXPECT_EQ("B", Tabs().TabBar()->Item(1)->Caption) << "the model reads the bar's order";
+}
+
+TEST_F(MainWindowTest, ResourceErrorsCloseTheActiveTabsOnceWithinFifteenSeconds) {
+  Start();
+  RunTab("A");
+  RunTab("B");
+  ASSERT_EQ(2, Tabs().ProjectTabCount());
+  FMaster->HandleAppException("Error: OUT OF SYSTEM RESOURCES now");
+  Pump();
+  EXPECT_EQ(0, Tabs().ProjectTabCount());
+  EXPECT_TRUE(ToastShown("Out of system resources. Automatically closing active tabs"));
+  CloseToasts();
+
+  RunTab("C");
+  FNow += 14s;
+  FMaster->HandleAppException("out of resources again");
+  FMaster->HandleAppException("The clipboard is busy");
+  Pump();
+  EXPECT_EQ(1, Tabs().ProjectTabCount()) << "within 15 seconds nothing is acted upon";
+  EXPECT_TRUE(ToastTexts().empty());
+
+  FNow += 2s;
+  FMaster->HandleAppException("The clipboard is busy");
+  EXPECT_TRUE(ToastShown("The clipboard is busy"));
+  FNow += 16s;
+  FMaster->HandleAppException("Access violation at 0");
+  EXPECT_TRUE(ToastShown("Access violation at 0")) << "other errors are shown by the same rule";
+  EXPECT_EQ(1, Tabs().ProjectTabCount());
+  ASSERT_EQ(5u, FMaster->ErrorList().size()) << "every message is kept, shown or not";
+  EXPECT_EQ("out of resources again", FMaster->ErrorList()[1].second);
+  EXPECT_EQ(8u, FMaster->ErrorList()[1].first.size()) << "with its time of day";
+}
+
+TEST_F(MainWindowTest, TheHundredAndFirstErrorShutsDownInOrderWithExitCodeOne) {
+  Start();
+  for (int i = 0; i < 100; ++i)
+    FMaster->HandleAppException("error " + std::to_string(i));
+  EXPECT_FALSE(FMaster->CloseStarted());
+  EXPECT_EQ(0, FMaster->ExitCode());
+  FMaster->HandleAppException("error 100");
+  Pump();
+  EXPECT_EQ(1, FMaster->ExitCode());
+  EXPECT_TRUE(FMaster->CloseStarted());
+  EXPECT_FALSE(FMaster->isVisible()) << "the window closed through its shutdown sequence";
+  EXPECT_EQ(-1, FTerminated) << "not an abrupt end";
+  // After the close started, errors are no longer collected.
+  FMaster->HandleAppException("late");
+  EXPECT_EQ(101u, FMaster->ErrorList().size());
+}
+
+TEST_F(MainWindowTest, ThePreferenceOutcomesGiveTheirToasts) {
+  // A folder whose only settings are an older file that cannot be read.
+  const std::string damaged = FProjects + "damaged/";
+  fs::create_directories(damaged);
+  std::ofstream(damaged + "SystemSettings.xml") << "<SystemSettings><broken";
+  struct TCase {
+    const char* Name;
+    bool Ok;
+    TPrefChangeState State;
+    bool RunningTab;
+    std::string Folder;
+    std::string Toast;
+  };
+  const TCase cases[] = {
+      {"cancelled", false, TPrefChangeState::pcsLoad, false, "", ""},
+      {"another folder that cannot be read", true, TPrefChangeState::pcsLoad, false, damaged,
+       "The new project folder settings could not be loaded.\r\nYour existing settings will be kept."},
+      {"a tab that cannot close", true, TPrefChangeState::pcsNew, true, "",
+       "There are active tabs that cannot be closed. Shutdown and restart.\r\nYour changes will be shown on restart"},
+      {"settings saved to the new folder", true, TPrefChangeState::pcsSave, false, "",
+       "Saving your current settings to the new folder"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Start();
+    if (c.RunningTab)
+      RunTab("Busy")->Form->SetThreadRunning(true);
+    FDialog.Ok = c.Ok;
+    FDialog.State = c.State;
+    const std::string folder = c.Folder;
+    FDialog.Change = [folder](TManagePreferences& Preferences) {
+      if (!folder.empty())
+        Preferences.Preferences()->LarchFolders()->ProjectFolder = folder;
+    };
+    FMaster->Action("aPreferences")->trigger();
+    Pump();
+    if (c.Toast.empty())
+      EXPECT_TRUE(ToastTexts().empty());
+    else
+      EXPECT_TRUE(ToastShown(c.Toast)) << ::testing::PrintToString(ToastTexts());
+    if (c.RunningTab)
+      for (TTabItem* tab : Tabs().Tabs())
+        if (tab->Form)
+          tab->Form->SetThreadRunning(false);
+    FMaster.reset();
+    CloseToasts();
+    Dlg().SetCancelDialog(false);
+    if (!c.Folder.empty()) {
+      FManager = std::make_unique<TManagePreferences>(*FCore);
+      ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    }
+  }
+}
+
+// The close sequence ends the process when forced, so each case runs in a child process.
+class MainWindowCloseTest : public MainWindowTest {
+protected:
+  /// In a child: a tab whose command never ends, the first close, then a second close after
+  /// 5 s (no toast) and one after 11 s (the waiting toast), then Force. The child's exit status:
+  /// 1 from the forced shutdown; 3, 4 or 5 for a wrong step.
+  int RunChild(std::function<void(MainWindowCloseTest&)> Force) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      FTerminateExits = true;
+      Start();
+      RunTab("Busy")->Form->SetThreadRunning(true);
+      QTimer::singleShot(50, [this, Force] {
+        FNow += 5s;
+        FMaster->close();
+        if (ToastShown(TfMaster7::kWaitingText))
+          _exit(3);
+        FNow += 6s;
+        FMaster->close();
+        if (!ToastShown(TfMaster7::kWaitingText))
+          _exit(4);
+        Force(*this);
+        FMaster->close();
+        _exit(5);
+      });
+      FMaster->close();
+      QEventLoop loop;
+      QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+      loop.exec();
+      _exit(6);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+};
+
+TEST_F(MainWindowCloseTest, ShiftOnALaterCloseEndsWithCodeOne) {
+  EXPECT_EQ(1, RunChild([this](MainWindowCloseTest&) { FShift = true; }));
+}
+
+TEST_F(MainWindowCloseTest, ACloseMoreThan120SecondsAfterTheFirstEndsWithCodeOne) {
+  EXPECT_EQ(1, RunChild([this](MainWindowCloseTest&) { FNow += 110s; }));
+}
+
+TEST_F(MainWindowTest, ACloseWithNothingRunningClosesTheWindow) {
+  Start();
+  RunTab("A");
+  FMaster->close();
+  Pump();
+  EXPECT_TRUE(FMaster->CloseStarted());
+  EXPECT_FALSE(FMaster->isVisible());
+  EXPECT_EQ(0, FMaster->TabBar()->Count());
+  EXPECT_EQ(-1, FTerminated);
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(MainWindowTest, FeedbackOpensOverACaptureAndChecksTheAddressBeforeSending) {
+  Start();
+  std::vector<std::string> toasts;
+  QTest::keyClick(FMaster.get(), Qt::Key_F11);
+  TfFeedback* form = FMaster->FeedbackForm();
+  ASSERT_NE(nullptr, form);
+  EXPECT_TRUE(form->isVisible());
+  ASSERT_NE(nullptr, FMaster->Feedback());
+  EXPECT_TRUE(FMaster->Feedback()->HasScreenshot());
+  form->OnToast = [&toasts](const std::string& Text) { toasts.push_back(Text); };
+
+  struct TCase {
+    std::string Comment;
+    std::string Email;
+    bool Contact;
+    std::string Refusal;
+  };
+  const TCase cases[] = {
+      {"  ", "a@b.c", true, "Please enter some comment information"},
+      {"Nice", "", true, "Your email address is required for us to contact you."},
+      {"Nice", "a@b", true, "Your email address must be valid."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Email);
+    toasts.clear();
+    form->CommentBox()->setPlainText(QString::fromStdString(c.Comment));
+    form->EmailBox()->setText(QString::fromStdString(c.Email));
+    form->ContactBox()->setChecked(c.Contact);
+    form->SendButton()->click();
+    EXPECT_EQ(std::vector<std::string>{c.Refusal}, toasts);
+    EXPECT_TRUE(form->SendButton()->isEnabled()) << "nothing was sent";
+    EXPECT_FALSE(FMaster->Feedback()->Sending());
+  }
+  // The outcome of a send: a failure keeps the form, a success closes it.
+  FMaster->Feedback()->OnDoneFeedback(true, false, "Server failed to receive feedback");
+  EXPECT_EQ("Server failed to receive feedback", toasts.back());
+  EXPECT_TRUE(form->isVisible());
+  FMaster->Feedback()->OnDoneFeedback(true, true, "Thank you");
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST(FeedbackJpegTest, TheEncoderWritesJpegFilesThatShrinkWithTheQuality) {
+  QImage image(320, 200, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * y) % 256, (x ^ y) % 256));
+  const TJpegEncoder encode = JpegEncoderOf(image);
+  const std::string best = encode(100);
+  const std::string worst = encode(10);
+  ASSERT_GE(best.size(), 3u);
+  EXPECT_EQ("\xFF\xD8\xFF", best.substr(0, 3)) << "a JPEG file";
+  EXPECT_LT(worst.size(), best.size());
+}
+
+TEST_F(MainWindowTest, AboutShowsTheProductAndTheReleaseNotesTheirDocumentOrTheFallback) {
+  Start();
+  FMaster->Action("aAbout")->trigger();
+  TfAbout* about = FMaster->AboutForm();
+  ASSERT_NE(nullptr, about);
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_EQ("SQL Orv 7 (64-bit) Summit", about->ProductName()->text().toStdString());
+  EXPECT_FALSE(about->Copyright()->text().isEmpty());
+  about->CloseButton()->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(nullptr, FMaster->AboutForm()) << "the box frees itself when closed";
+
+  FMaster->Action("aReleaseNotes")->trigger();
+  TfReleaseNotes* notes = FMaster->ReleaseNotesForm();
+  ASSERT_NE(nullptr, notes);
+  const std::optional<std::string> resource = ReleaseNotesResource();
+  ASSERT_TRUE(resource.has_value()) << "the notes are compiled into the program";
+  EXPECT_FALSE(notes->Notes()->toPlainText().contains("Error loading data.."));
+  notes->Load([] { return std::optional<std::string>(); });
+  EXPECT_TRUE(notes->Notes()->toPlainText().contains("SQL Larch Release Notes"));
+  EXPECT_TRUE(notes->Notes()->toPlainText().contains("Error loading data.."));
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// Runs on the offscreen platform, and under Xvfb as a test of its own.
+TEST_F(MainWindowTest, AMovedAndResizedWindowReopensThere) {
+  Start();
+  const QRect area = FMaster->screen()->availableGeometry();
+  const QRect wanted(area.left() + 40, area.top() + 30, 900, 660);
+  FMaster->setGeometry(wanted);
+  Pump();
+  ASSERT_EQ(wanted, FMaster->geometry());
+  FMaster->close();
+  Pump();
+  ASSERT_TRUE(FMaster->CloseStarted());
+  FMaster.reset();
+
+  // The next start reads the settings afresh.
+  FManager = std::make_unique<TManagePreferences>(*FCore);
+  ASSERT_TRUE(FManager->LoadSettings(FProjects));
+  Start();
+  EXPECT_EQ(wanted, FMaster->geometry());
+
+  // A monitor request for one that does not exist gives the primary monitor's default place.
+  FMaster->ChangeMonitor(9);
+  const QRect primary = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(primary.adjusted(100, 100, -100, -100).topLeft(), FMaster->geometry().topLeft());
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(MainWindowTest, ASelectedFormsMenusStandBeforeHelp) {
+  Start();
+  RunTab("A");
+  auto titles = [this] {
+    std::vector<std::string> out;
+    for (QAction* action : FMaster->menuBar()->actions())
+      out.push_back(action->text().toStdString());
+    return out;
+  };
+  QTest::keyClick(FMaster.get(), Qt::Key_1, Qt::AltModifier);
+  Pump();
+  EXPECT_EQ((std::vector<std::string>{"Edit", "&Tabs", "&Comparison", "Help"}), titles());
+  QTest::keyClick(FMaster.get(), Qt::Key_0, Qt::AltModifier);
+  Pump();
+  EXPECT_EQ((std::vector<std::string>{"Edit", "&Tabs", "Help"}), titles());
+}
+
+TEST(LarchApplicationErrorTest, TheWindowsHandlerHearsEveryErrorRepeatsIncluded) {
+  TLarchApplication* app = LarchApp();
+  ASSERT_NE(nullptr, app);
+  std::vector<std::string> heard;
+  app->SetErrorHandler([&heard](const std::string& Text) { heard.push_back(Text); });
+  app->ReportHandlerError("out of resources");
+  app->ReportHandlerError("out of resources");
+  app->SetErrorHandler(nullptr);
+  EXPECT_EQ((std::vector<std::string>{"out of resources", "out of resources"}), heard);
+}
+
+} // namespace
+} // namespace orv::ui
