@@ -53,8 +53,9 @@ TEST(BaseObject, FixUpIdentifierCutsMultibyteNamesBetweenCharacters) {
     const std::string result = o.FixUpIdentifier(name, 30);
     EXPECT_LE(result.size(), 30u);
     EXPECT_EQ(o.NameFixed, name.size() > 30);
-    if (name.size() <= 30)
+    if (name.size() <= 30) {
       EXPECT_EQ(result, name);
+    }
     // Every lead byte is followed by as many continuation bytes as it announces.
     for (size_t i = 0; i < result.size();) {
       const auto lead = static_cast<unsigned char>(result[i]);

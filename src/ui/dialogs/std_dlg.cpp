@@ -2,6 +2,7 @@
 
 #include "core/utility_text_formats.h"
 
+#include <QtWidgets/QStyle>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtCore/QVariant>

@@ -27,6 +27,8 @@
 #include "ui/widgets/tab_bar.h"
 #include "ui/widgets/tab_painter.h"
 
+#include <QtWidgets/QPlainTextEdit>
+#include <QtCore/QTimer>
 #include <QtCore/QDateTime>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>

@@ -4,6 +4,7 @@
 #include "ui/theme/style_colors.h"
 #include "ui/theme/svg_icons.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QStyleOptionButton>

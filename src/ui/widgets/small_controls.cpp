@@ -4,6 +4,8 @@
 #include "ui/theme/style_colors.h"
 #include "ui/theme/svg_icons.h"
 
+#include <QtCore/QEvent>
+#include <QtWidgets/QStyle>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 

@@ -4,6 +4,7 @@
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>

@@ -150,8 +150,9 @@ TEST_F(MainWindowLiveTest, ASchemaComparisonRunsInItsTabAndAClosedRunIsFreedAfte
   ASSERT_NE(nullptr, tabs.FindTab(id)) << "kept while its thread may run";
   // The clean-up pass cancels what still runs, and waits for it.
   tabs.Timer()->Fire();
-  if (TTabItem* kept = tabs.FindTab(id))
+  if (TTabItem* kept = tabs.FindTab(id)) {
     EXPECT_TRUE(!kept->Form || kept->Form->CancelCmd()) << "the run is asked to stop";
+  }
   ASSERT_TRUE(PumpUntil([&] {
     if (TTabItem* t = tabs.FindTab(id); t && t->CommandRunning())
       return false;
