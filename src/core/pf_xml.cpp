@@ -261,8 +261,11 @@ void TPFXMLNodes::WriteProperty(const TObject& AObject, const TPropInfo& Prop) {
   const std::string& name = Prop.Name();
   const TTypeKind kind = Prop.Kind();
   if (kind == TTypeKind::tkInteger || kind == TTypeKind::tkEnumeration ||
-      kind == TTypeKind::tkInt64)
-    WriteValueElement(name, std::to_string(Prop.GetOrd(AObject)));
+      kind == TTypeKind::tkInt64) {
+    const int64_t value = Prop.GetOrd(AObject);
+    if (value != 0 || !Prop.OmittedWhenZero())
+      WriteValueElement(name, std::to_string(value));
+  }
   else if (kind == TTypeKind::tkFloat)
     WriteValueElement(name, FloatToXMLText(Prop.GetFloat(AObject)));
   else if (Prop.Type().IsString() || kind == TTypeKind::tkVariant)

@@ -186,6 +186,11 @@ TPropInfo& TPropInfo::Public() {
   return *this;
 }
 
+TPropInfo& TPropInfo::OmitWhenZero() {
+  FOmittedWhenZero = true;
+  return *this;
+}
+
 TPropInfo& TPropInfo::NotCompared() {
   FNotCompared = true;
   return *this;

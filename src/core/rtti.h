@@ -165,6 +165,9 @@ public:
   bool IsStored(const TObject& Instance) const { return !FStored || FStored(Instance); }
   const std::optional<int64_t>& Default() const { return FDefault; }
   TCompareKind CompareKind() const { return FCompareKind; }
+  /// Whether files leave the property out while its value is zero (false): a file without it
+  /// reads as zero, so files of objects that never set it stay as they were.
+  bool OmittedWhenZero() const { return FOmittedWhenZero; }
 
   /// The value; throws EPropertyError when the property cannot be read.
   TPropValue GetValue(const TObject& Instance) const;
@@ -196,6 +199,8 @@ public:
   /// The compare walk never looks at the property, in this class and its descendants.
   TPropInfo& NotCompared();
   TPropInfo& CompareAs(TCompareKind Kind);
+  /// Files write the property only when its ordinal value is not zero.
+  TPropInfo& OmitWhenZero();
 
 private:
   friend class TClass;
@@ -217,6 +222,7 @@ private:
   std::optional<int64_t> FDefault;
   TCompareKind FCompareKind = TCompareKind::ckPlain;
   bool FNotCompared = false;
+  bool FOmittedWhenZero = false;
 };
 
 /// A class: its name, its parent, how to create an instance, and its properties.

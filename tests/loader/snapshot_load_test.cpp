@@ -4,6 +4,10 @@
 #include "model/base_schema.h"
 #include "model/file_schema.h"
 #include "model/model_classes.h"
+#include "model/mysql/mysql_classes.h"
+#include "model/mysql/mysql_keys.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/mysql/mysql_table.h"
 #include "model/postgres/pg_classes.h"
 #include "model/postgres/pg_model_table.h"
 #include "model/postgres/pg_schema_model.h"
@@ -17,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -234,6 +239,46 @@ TEST_F(SnapshotLoadTest, TheSchemaInTheFileDecidesHowItIsCompleted) {
   auto* base = dynamic_cast<TBaseSchema*>(back.get());
   ASSERT_NE(base, nullptr);
   EXPECT_EQ(Names(base->Tables()), (std::vector<std::string>{"orders", "customers"}));
+}
+
+} // namespace orv
+
+namespace orv {
+
+// A MariaDB check written with its column is kept as such, and only such a check writes the
+// level: a file without it (every file before, every other check) reads as a table check.
+TEST_F(SnapshotLoadTest, AMySQLCheckKeepsItsColumnLevelAndOthersWriteNoLevel) {
+  RegisterMySQLClasses();
+  auto schema = std::make_unique<TMySQLSchema>();
+  auto table = std::make_unique<TMySQLTable>();
+  table->SetName("t");
+  for (const auto& [name, column_level] : {std::pair{"k", true}, std::pair{"ck_c", false}}) {
+    auto check = std::make_unique<TMySQLConstraint>();
+    check->ConstraintName = name;
+    check->ConstraintType = TConstraintType::ctCheck;
+    check->CheckClause = std::string("`") + name + "` > 0";
+    check->ColumnLevel = column_level;
+    table->Constraints().Add(std::move(check));
+  }
+  schema->Tables().Add(std::move(table));
+  const fs::path file = Save(*schema, "levels");
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t first = text.find("<ColumnLevel>1</ColumnLevel>");
+  EXPECT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find("<ColumnLevel>", first + 1), std::string::npos) << text;
+
+  std::string error;
+  auto back = Load(file, "", TLoadType::ltMySQL, false, &error);
+  ASSERT_NE(back, nullptr) << error;
+  ASSERT_EQ(back->Tables().Count(), 1);
+  auto* loaded = dynamic_cast<TBaseTable*>(back->Tables().Get(0));
+  ASSERT_NE(loaded, nullptr);
+  std::map<std::string, bool> levels;
+  for (const TObject* item : loaded->CombinedConstraints())
+    if (const auto* check = dynamic_cast<const TMySQLConstraint*>(item))
+      levels[check->ConstraintName] = check->ColumnLevel;
+  EXPECT_EQ(levels, (std::map<std::string, bool>{{"ck_c", false}, {"k", true}}));
 }
 
 } // namespace orv

@@ -165,7 +165,10 @@ static void CopyKeyColumns(const TBaseList& Source, TBaseList& Target) {
 }
 
 ORV_IMPLEMENT_DIALECT_CLASS(TMySQLConstraint, TOrigin::tdboMySQL)
-void TMySQLConstraint::DeclareProperties(TClassBuilder<TMySQLConstraint>&) {}
+void TMySQLConstraint::DeclareProperties(TClassBuilder<TMySQLConstraint>& B) {
+  // Only MariaDB's column checks carry it: other snapshots keep their text.
+  B.Field("ColumnLevel", &TMySQLConstraint::ColumnLevel).OmitWhenZero().NotCompared();
+}
 
 TMySQLConstraint::TMySQLConstraint() {
   ColumnQuoting = db::TDbProvider::dpMySQL;

@@ -72,7 +72,7 @@ public:
 
   /// A MariaDB check written with its column: the server names it after the column, keeps it
   /// in the column's definition and drops it only with the column. Read from a live server
-  /// (CHECK_CONSTRAINTS.LEVEL); not kept in snapshots and not compared.
+  /// (CHECK_CONSTRAINTS.LEVEL); kept in snapshots only when set, and not compared.
   bool ColumnLevel = false;
 
   /// Attaches the constraint and adds the index that stands for it in MySQL.

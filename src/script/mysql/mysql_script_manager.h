@@ -86,6 +86,10 @@ public:
   void DescribeTableColumnAlter(TColumn* SourceColumn, TColumn* TargetColumn,
                                 TBaseTable* SourceTable, TBaseTable* TargetTable);
   void RecreateItemExtProperty(TBasicObject* Item, TBasicObject* Parent);
+  /// Drops a check of the target table. A MariaDB check written with its column lives in the
+  /// column's definition and cannot be dropped by name: when the column stays, a MODIFY of the
+  /// column without the check removes it, or the script's own MODIFY or CHANGE of the column.
+  void DescribeDropCheck(TMySQLTableScript& Writer, TConstraint* Check);
 
   /// Makes a writer of a kind, set up from the manager; raises for the class kind when the
   /// object's script class is not registered.
@@ -107,6 +111,9 @@ private:
   void DescribeRefreshObject(TBasicObject* Object);
   void UnknownItem(TBasicObject* Item, TToStringList Section, const std::string& Lead);
   void ScriptBatch(TBaseList& Alter, int First);
+  /// Whether the script alters Target (a column of the target) to Source with a MODIFY or a
+  /// CHANGE, which writes the whole definition again; no alerts are raised.
+  bool ScriptRewritesColumn(const TColumn& Source, const TColumn& Target);
 };
 
 /// What the MySQL manager's describes shared with Oracle's take as MySQL's (see

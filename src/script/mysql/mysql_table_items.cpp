@@ -18,6 +18,7 @@
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_full_text.h"
+#include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_table.h"
 #include "model/permission.h"
 #include "model/table.h"
@@ -86,7 +87,7 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceItem,
     } else if (auto* constraint = dynamic_cast<TConstraint*>(TargetItem)) {
       // Check constraints are dropped by name; other key constraints are indexes in MySQL.
       if (constraint->ConstraintType == TConstraintType::ctCheck) {
-        writer->DescribeDropConstraint(constraint);
+        DescribeDropCheck(*writer, constraint);
         AssignAllScripts(writer.get(), true);
       }
       if (ItRedo)
@@ -166,10 +167,10 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceItem,
       create();
     } else if (Mode == TScriptMode::sAlter) {
       if (auto* target = dynamic_cast<TConstraint*>(TargetItem))
-        writer->DescribeDropConstraint(target);
+        DescribeDropCheck(*writer, target);
       create();
     } else {
-      writer->DescribeDropConstraint(constraint);
+      DescribeDropCheck(*writer, constraint);
     }
     AssignAllScripts(writer.get(), false);
     return;
@@ -296,6 +297,96 @@ void TMySQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceItem,
   }
   Script().Add((Mode == TScriptMode::sCreate ? "-- Create a new " : "-- Alter ") +
                ClassNameOf(SourceItem));
+}
+
+// ---- Checks written with their column ----------------------------------------------------
+
+/// The column of Table named Name, letter case ignored as MySQL does; nullptr when absent.
+static TColumn* ColumnNamed(TBasicObject* Table, const std::string& Name) {
+  auto* table = dynamic_cast<TBaseTable*>(Table);
+  if (!table)
+    return nullptr;
+  for (TObject* item : table->Columns())
+    if (auto* column = dynamic_cast<TColumn*>(item); column && SameText(column->ColName, Name))
+      return column;
+  return nullptr;
+}
+
+/// The source table of the same name as Target, letter case ignored; nullptr when absent.
+static TBaseTable* SourceTableNamed(TSchema* Source, const TBaseObject& Target) {
+  if (!Source)
+    return nullptr;
+  for (TObject* item : Source->Tables())
+    if (auto* table = dynamic_cast<TBaseTable*>(item); table && SameText(table->GetName(), Target.GetName()))
+      return table;
+  return nullptr;
+}
+
+bool TMySQLScriptManager::ScriptRewritesColumn(const TColumn& Source, const TColumn& Target) {
+  // Only a column the compare found changed is altered: its step is listed, or its change is
+  // collected for the table's batch.
+  const auto listed = [&Target](const TCustomList* List) {
+    if (!List)
+      return false;
+    for (int i = 0; i < List->Count(); ++i)
+      if (const auto* item = dynamic_cast<const TDependItem*>(List->Get(i));
+          item && item->CreateAction == D::tdAlterColumn && item->TgtDepend == &Target)
+        return true;
+    return false;
+  };
+  bool collected = false;
+  for (int i = 0; i < AlterList().Count() && !collected; ++i)
+    if (const auto* change = AlterList().As<TChangeItem>(i))
+      collected = change->Action == 2 && change->TgtItem == &Target;
+  if (!collected && !listed(DependentList()) && !listed(CreateList.get()))
+    return false;
+  // The alter's own choice (DescribeTableColumnAlter) without its alerts: a full alter, a
+  // rename, a collation or a comment writes MODIFY or CHANGE; a default alone does not.
+  const int flags = ColumnDefaultFlags(Source, Target);
+  if (flags & (1 | 524288))
+    return true;
+  if (Source.BaseType != Target.BaseType || Source.Size() != Target.Size() ||
+      Source.RawSize() != Target.RawSize() || Source.GetDataType() != Target.GetDataType() ||
+      Source.Nullable != Target.Nullable)
+    return true;
+  const auto* s = dynamic_cast<const TMySQLColumn*>(&Source);
+  const auto* t = dynamic_cast<const TMySQLColumn*>(&Target);
+  return s && t &&
+         (s->Identity != t->Identity || s->Extra != t->Extra || s->Hidden != t->Hidden ||
+          s->Computed != t->Computed || s->ComputedValue() != t->ComputedValue() ||
+          s->IsStored != t->IsStored || s->CharSetName != t->CharSetName || s->Comment != t->Comment);
+}
+
+void TMySQLScriptManager::DescribeDropCheck(TMySQLTableScript& Writer, TConstraint* Check) {
+  const auto* check = dynamic_cast<const TMySQLConstraint*>(Check);
+  TColumn* target_column = check && check->ColumnLevel && check->InTable
+                               ? ColumnNamed(check->InTable, check->ConstraintName)
+                               : nullptr;
+  TBaseTable* source_table =
+      target_column ? SourceTableNamed(Schema(), *check->InTable) : nullptr;
+  TColumn* source_column =
+      source_table ? ColumnNamed(source_table, check->ConstraintName) : nullptr;
+  // A column that goes takes its check along: the writer says so.
+  if (!source_column) {
+    Writer.DescribeDropConstraint(Check);
+    return;
+  }
+  if (ScriptRewritesColumn(*source_column, *target_column)) {
+    Writer.AddStr(fmt::format("-- Check {} goes with its column",
+                              MySQLCommentText(Check->ConstraintName)),
+                  TEOC::teNo);
+    return;
+  }
+  // The column stays as it is: its own definition, which the writer writes without checks,
+  // replaces the one that holds the check. MODIFY keeps the column's place in the table.
+  Writer.DoShowPrint(fmt::format("Dropping Constraint {}", Check->ConstraintName), true);
+  std::unique_ptr<TMySQLTableScript> column_writer = TableWriter(check->InTable);
+  PrepareScriptObject(*column_writer);
+  column_writer->CurrentSetMode = Writer.CurrentSetMode;
+  column_writer->DescribeColumnAlter(target_column, 0, "");
+  using S = TToStringList;
+  for (S section : {S::ttTranPre, S::ttPre, S::ttStd, S::ttPost, S::ttTranPost})
+    AppendList(Writer.Section(section), column_writer->Sections()[section]);
 }
 
 // ---- Column changes ------------------------------------------------------------------------

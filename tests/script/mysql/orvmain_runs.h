@@ -34,6 +34,12 @@ protected:
   std::string SaveProject(const std::string& Name, TBaseConnection* Source,
                           const TMySQLTestDatabase& Target,
                           const std::vector<std::pair<TCompAction, std::filesystem::path>>& Steps) {
+    return SaveProject(Name, Source, Target.Connection().get(), Steps);
+  }
+
+  /// The same with any target connection: a live database or a snapshot.
+  std::string SaveProject(const std::string& Name, TBaseConnection* Source, TBaseConnection* Target,
+                          const std::vector<std::pair<TCompAction, std::filesystem::path>>& Steps) {
     auto project = MySQLScriptProject();
     if (FOptions)
       FOptions(*project->Options());
@@ -41,8 +47,10 @@ protected:
     project->SetFilePath((FFolder.Path() / "").string());
     if (dynamic_cast<TSnapshotConnection*>(Source))
       project->SetSourceType("TSnapshotConnection");
+    if (dynamic_cast<TSnapshotConnection*>(Target))
+      project->SetTargetType("TSnapshotConnection");
     project->SourceConnection()->Assign(Source);
-    project->TargetConnection()->Assign(Target.Connection().get());
+    project->TargetConnection()->Assign(Target);
     project->OnCompletion()->Active = !Steps.empty();
     for (const auto& [action, file] : Steps) {
       TCompleteItem& step = *project->OnCompletion()->Add();
