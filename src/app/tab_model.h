@@ -587,7 +587,7 @@ private:
   /// Keeps a command of Tab to watch whether it still runs.
   void Watch(TTabItem& Tab, std::shared_ptr<TActionThread> Command);
   /// Loads a run tab's project, then runs it.
-  void LoadAndRun(TTabItem& Tab, TConnectSide Side);
+  void LoadAndRun(TTabItem& Tab);
   void RestartTimer();
   void EnableTimer(bool Value);
   void CloseFirstOfType(TProjectListItem* Entry, TTabType Type);

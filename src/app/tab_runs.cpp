@@ -131,7 +131,7 @@ TTabItem* TTabManager::GeneralTabCreation(TProjectListItem* AProjectItem, TTabTy
       item->Tag = 20;
       FTabBar->ItemChanged(item);
     }
-    LoadAndRun(*tab, view ? TConnectSide::csiSource : TConnectSide::csiBoth);
+    LoadAndRun(*tab);
     break;
   }
   default:
@@ -142,13 +142,13 @@ TTabItem* TTabManager::GeneralTabCreation(TProjectListItem* AProjectItem, TTabTy
   return tab;
 }
 
-void TTabManager::LoadAndRun(TTabItem& Tab, TConnectSide Side) {
+void TTabManager::LoadAndRun(TTabItem& Tab) {
   // The controller's run of a file keeps the project it loads to itself; the tab loads it
   // first so that the project stays with the tab (for its refresh, script and report), then
   // runs it.
   const int id = Tab.TabID;
   TProjectListItem* e = Tab.PMItem;
-  auto loaded = [this, id, Side](int AID, TCUAction, TConnectSide ConnectSide, TCommandData& Data,
+  auto loaded = [this, id](int AID, TCUAction, TConnectSide ConnectSide, TCommandData& Data,
                                  const TBaseProject*, TStatusResult AStatus, bool& DoCancel) {
     TTabItem* tab = FindTab(id);
     if (!tab)
@@ -169,8 +169,10 @@ void TTabManager::LoadAndRun(TTabItem& Tab, TConnectSide Side) {
       TActionThread::ApplyEntryOverrides(*tab->Project, *tab->PMItem);
     // The callbacks keep the project alive for as long as the command may report on it.
     std::shared_ptr<TBaseProject> keep = tab->Project;
+    // A run always asks for both sides, as the controller's own run of a file does: the
+    // thread narrows a schema view to the side it has. Asking for one side is refused.
     Watch(*tab, Commands().ReplayCmd(
-                    id, TCUAction::taRunProject, keep.get(), Side,
+                    id, TCUAction::taRunProject, keep.get(), TConnectSide::csiBoth,
                     [this, keep](int I, TCUAction A, TConnectSide S, TCommandData& D, const TBaseProject* P,
                                  TStatusResult R, bool& C) { TabThreadDone(I, A, S, D, P, R, C); },
                     [this, keep](int I, TCUAction A, TConnectSide S, const std::string& M, const TBaseProject* P,

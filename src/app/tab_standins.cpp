@@ -63,8 +63,10 @@ void TRunTabStandIn::ThreadDone(int, TCUAction, TConnectSide, TCommandData& Data
   if (FCancelCmd)
     DoCancel = true;
   const bool failed = IsFailureStatus(AStatus);
+  // A schema view's run ends with its loaded schema rather than a comparison's end.
   const bool ended = failed || AStatus == TStatusResult::srProjectDone ||
-                     AStatus == TStatusResult::srCmdSuccess;
+                     AStatus == TStatusResult::srCmdSuccess || AStatus == TStatusResult::srLoadDone ||
+                     AStatus == TStatusResult::srLoadDoneNoDep;
   if (!ended)
     return;
   FResult = AStatus;

@@ -222,7 +222,9 @@ TEST_F(TabManagerTest, RunTabsStartTheirCommandAndAnOpenTabIsReused) {
   FCommands->Deliver(0, TStatusResult::srCmdSuccess, project, std::move(loaded));
   ASSERT_EQ(2u, FCommands->Calls.size());
   EXPECT_EQ(TCUAction::taRunProject, FCommands->Calls[1].Action);
-  EXPECT_EQ(TConnectSide::csiSource, FCommands->Calls[1].Side) << "a view reads the source alone";
+  // A run asks for both sides; the thread narrows a schema view to its source (the window's
+  // live test runs one against PostgreSQL), and only the source password was handed over.
+  EXPECT_EQ(TConnectSide::csiBoth, FCommands->Calls[1].Side) << "a one-sided run is refused by the thread";
   EXPECT_EQ(project, FCommands->Calls[1].Project);
   EXPECT_EQ(project, tab->Project.get());
 

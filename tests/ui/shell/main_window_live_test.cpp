@@ -1,6 +1,6 @@
-// Runs from the main window's tabs against the MariaDB test server: a schema comparison runs
+// Runs from the main window's tabs against the test servers: a MariaDB schema comparison runs
 // through the controller with its busy mark, and a tab closed mid-run is hidden, cancelled and
-// freed once its thread has ended.
+// freed once its thread has ended; a PostgreSQL schema view reads its source alone.
 
 #include "app/run_services.h"
 #include "app/tab_model.h"
@@ -12,11 +12,13 @@
 #include "core/preferences.h"
 #include "core/settings_env.h"
 #include "loader/mysql/mysql_test_database.h"
+#include "loader/postgres/pg_test_database.h"
 #include "model/link_settings.h"
 #include "project/base_project.h"
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
+#include "project/view_projects.h"
 #include "support/test_servers.h"
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_forms.h"
@@ -160,6 +162,44 @@ TEST_F(MainWindowLiveTest, ASchemaComparisonRunsInItsTabAndAClosedRunIsFreedAfte
     return tabs.FindTab(id) == nullptr;
   }));
   EXPECT_EQ(nullptr, tabs.FindTab(id)) << "freed in the pass after its thread ended";
+}
+
+// A schema view has only a source: it runs with the source's password alone and never reaches
+// for a target (which here names no server at all).
+TEST_F(MainWindowLiveTest, APostgreSQLSchemaViewRunsOnItsSourceAlone) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase database(server, "orv_view");
+  database.Exec("create table orders (id integer primary key, placed date not null)");
+  std::unique_ptr<TBaseProject> p;
+  TBaseProject::CreateProject(TProjectType::ptSchemaView, p, FManager->Preferences());
+  auto* project = dynamic_cast<TSchemaViewProject*>(p.get());
+  ASSERT_NE(nullptr, project);
+  project->SetProjectName("LiveView");
+  project->SetFilePath(FProjects);
+  project->SetSourceType("TPGConnection");
+  TBaseConnection* side = project->SourceConnection();
+  ASSERT_NE(nullptr, side);
+  side->SetServerName(server.Host);
+  dynamic_cast<TLinkSettings&>(*side).Port = server.Port;
+  side->SetUserName(server.User);
+  side->SetDatabase(database.Name());
+  side->SetSavePassword(true);
+  side->SetPassword(server.Password);
+  project->CreateOptions();
+  ASSERT_TRUE(project->SaveProject(false)) << project->ProcessError();
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  Start();
+  ASSERT_NE(nullptr, FMaster->Tabs());
+  TProjectListItem* entry = Entry("LiveView", project->FullFileName());
+  entry->ProjectType = TProjectType::ptSchemaView;
+  TTabItem* tab = FMaster->Tabs()->RunProjectTab(*entry, false);
+  ASSERT_NE(nullptr, tab);
+  auto* form = dynamic_cast<TQtRunTabForm*>(tab->Form.get());
+  ASSERT_NE(nullptr, form);
+  ASSERT_TRUE(PumpUntil([form] { return form->Result() != TStatusResult::srNone; }))
+      << ::testing::PrintToString(form->Lines());
+  EXPECT_FALSE(IsFailureStatus(form->Result())) << ::testing::PrintToString(form->Lines());
+  EXPECT_EQ("Run completed", form->Lines().back());
 }
 
 } // namespace
