@@ -528,11 +528,18 @@ void TTabManager::UpdateEditGroups() {
       tab->Form->FillGroups();
 }
 
-void TTabManager::SetTabAction(TProjectListItem* AProjectItem, TTabType ATabType) {
+// The bar item of an entry's open tab of the given type (the entry's own type for ttNA).
+static TTabBarItem* BusyMarkItem(TTabManager& Tabs, TProjectListItem* AProjectItem, TTabType ATabType,
+                                 TTabType& AType) {
   if (!AProjectItem)
-    return;
-  const TTabType type = ATabType == TTabType::ttNA ? AProjectItem->TabType() : ATabType;
-  TTabBarItem* item = FindActiveTabBarItem(AProjectItem, {type});
+    return nullptr;
+  AType = ATabType == TTabType::ttNA ? AProjectItem->TabType() : ATabType;
+  return Tabs.FindActiveTabBarItem(AProjectItem, {AType});
+}
+
+void TTabManager::SetTabAction(TProjectListItem* AProjectItem, TTabType ATabType) {
+  TTabType type = ATabType;
+  TTabBarItem* item = BusyMarkItem(*this, AProjectItem, ATabType, type);
   if (!item)
     return;
   if (kRunTabs.Contains(type))
@@ -544,10 +551,8 @@ void TTabManager::SetTabAction(TProjectListItem* AProjectItem, TTabType ATabType
 }
 
 void TTabManager::SetTabAsActionDone(TProjectListItem* AProjectItem, TTabType ATabType) {
-  if (!AProjectItem)
-    return;
-  const TTabType type = ATabType == TTabType::ttNA ? AProjectItem->TabType() : ATabType;
-  TTabBarItem* item = FindActiveTabBarItem(AProjectItem, {type});
+  TTabType type = ATabType;
+  TTabBarItem* item = BusyMarkItem(*this, AProjectItem, ATabType, type);
   if (!item)
     return;
   item->Tag = 0;

@@ -588,6 +588,9 @@ private:
   void Watch(TTabItem& Tab, std::shared_ptr<TActionThread> Command);
   /// Loads a run tab's project, then runs it.
   void LoadAndRun(TTabItem& Tab);
+  /// The open tab with a form that a progress report for AID goes to; none (and a cancel
+  /// request while the program closes) otherwise.
+  TTabItem* FlowTab(int AID, bool& DoCancel);
   void RestartTimer();
   void EnableTimer(bool Value);
   void CloseFirstOfType(TProjectListItem* Entry, TTabType Type);

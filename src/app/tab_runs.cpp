@@ -426,17 +426,20 @@ void TTabManager::HelpTab() {
   Post(message);
 }
 
+TTabItem* TTabManager::FlowTab(int AID, bool& DoCancel) {
+  if (FClosingApplication) {
+    DoCancel = true;
+    return nullptr;
+  }
+  TTabItem* tab = AID >= 0 ? FindTab(AID) : nullptr;
+  return tab && tab->Form ? tab : nullptr;
+}
+
 void TTabManager::TabFlow(int AID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
                           const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel,
                           int64_t CurPos, int64_t TotalCount) {
-  if (FClosingApplication) {
-    DoCancel = true;
-    return;
-  }
-  if (AID < 0)
-    return;
-  TTabItem* tab = FindTab(AID);
-  if (!tab || !tab->Form)
+  TTabItem* tab = FlowTab(AID, DoCancel);
+  if (!tab)
     return;
   bool cancel = DoCancel;
   try {
@@ -490,14 +493,8 @@ void TTabManager::TabThreadDone(int AID, TCUAction Action, TConnectSide ConnectS
 void TTabManager::ScriptTabFlow(int AID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
                                 const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel,
                                 int64_t CurPos, int64_t TotalCount) {
-  if (FClosingApplication) {
-    DoCancel = true;
-    return;
-  }
-  if (AID < 0)
-    return;
-  TTabItem* tab = FindTab(AID);
-  if (!tab || !tab->Form)
+  TTabItem* tab = FlowTab(AID, DoCancel);
+  if (!tab)
     return;
   try {
     tab->Form->Flow(AID, Action, ConnectSide, Msg, AProject, AStatus, DoCancel, CurPos, TotalCount);
