@@ -2,6 +2,7 @@
 // allows it), closing a project's related tabs, and the shutdown of the tab set.
 
 #include "app/tab_model.h"
+#include "core/diagnostics.h"
 
 #include "core/main_thread_queue.h"
 #include "project/project_files_manager.h"
@@ -53,6 +54,7 @@ void TTabManager::DoTabClosed(TTabBarItem* Item) {
                                 entry->AutoDeleteDS);
     } catch (...) {
       // The comparison tab's answer never keeps the script tab open.
+      AddCaughtDiagnostic("tabs", "A comparison tab failed to answer its script tab's close");
     }
   }
   if (std::find(FTabRemove.begin(), FTabRemove.end(), Item) == FTabRemove.end()) {
@@ -195,6 +197,7 @@ bool TTabManager::CloseTabItem(TTabBarItem* ATabItem, bool DoWait) {
     try {
       form->Close();
     } catch (...) {
+      AddCaughtDiagnostic("tabs", "A browser tab failed to close");
     }
     const auto deadline = Now() + std::chrono::milliseconds(kBrowserCloseWaitMs);
     while (form->ReadyState() != TReadyState::rsClosed && Now() < deadline) {
@@ -234,6 +237,7 @@ bool TTabManager::CloseTabItem(TTabBarItem* ATabItem, bool DoWait) {
       }
     } catch (...) {
       // The tab goes all the same.
+      AddCaughtDiagnostic("tabs", "A tab's form failed while it was freed");
     }
   }
   RemoveTab(ATabItem, tab);

@@ -6,6 +6,7 @@
 #include "app/action_thread.h"
 #include "app/control_unit.h"
 
+#include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -284,6 +285,7 @@ void TTabManager::FromMasterSelectTab(TTabBarItem* Item) {
       }
     } catch (...) {
       // Leaving a tab never stops the selection.
+      AddCaughtDiagnostic("tabs", "A tab's form failed as it was left");
     }
     FDeselectTab = nullptr;
   }
@@ -303,6 +305,7 @@ void TTabManager::FromMasterSelectTab(TTabBarItem* Item) {
       MakeTabHistory(Item);
     } catch (...) {
       // A form that fails to show keeps its tab selected all the same.
+      AddCaughtDiagnostic("tabs", "A tab's form failed to show");
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "app/action_thread.h"
 #include "app/control_unit.h"
 
+#include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -447,6 +448,7 @@ void TTabManager::TabFlow(int AID, TCUAction Action, TConnectSide ConnectSide, c
     DoCancel = cancel;
   } catch (...) {
     // Progress never stops a run.
+    AddCaughtDiagnostic("tabs", "A tab's form failed to show a run's progress");
   }
 }
 
@@ -503,6 +505,7 @@ void TTabManager::ScriptTabFlow(int AID, TCUAction Action, TConnectSide ConnectS
                                        TotalCount);
   } catch (...) {
     // Progress never stops a script.
+    AddCaughtDiagnostic("tabs", "A tab's form failed to show a script's progress");
   }
 }
 

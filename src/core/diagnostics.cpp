@@ -1,5 +1,6 @@
 #include "core/diagnostics.h"
 
+#include <exception>
 #include <mutex>
 
 namespace orv {
@@ -41,6 +42,22 @@ void ClearDiagnostics() {
   TDiagnosticStore& store = Store();
   std::lock_guard guard(store.Lock);
   store.Lines.clear();
+}
+
+} // namespace orv
+
+namespace orv {
+
+void AddCaughtDiagnostic(std::string_view Category, std::string_view Where) noexcept {
+  std::string text(Where);
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    text.append(": ").append(e.what());
+  } catch (...) {
+    text.append(": an exception that is not a std::exception");
+  }
+  AddDiagnostic(Category, text);
 }
 
 } // namespace orv
