@@ -41,6 +41,7 @@
 #include "ui/widgets/tab_painter.h"
 
 #include "core/alert_list.h"
+#include "shot_registry.h"
 
 #ifdef ORV_HAVE_BROWSER_TAB
 #include "report_fixture.h"
@@ -76,9 +77,34 @@
 #include <string>
 #include <vector>
 
+namespace orv::ui::shots {
+
+void Settle() {
+  for (int pass = 0; pass < 5; ++pass)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// Writes Picture to File; 1 when it cannot be written or is blank.
+int SavePicture(const QImage& Picture, const std::string& File) {
+  if (!Picture.save(QString::fromStdString(File))) {
+    std::fprintf(stderr, "orv_screenshots: %s could not be written\n", File.c_str());
+    return 1;
+  }
+  if (const std::string reason = test::BlankReason(Picture); !reason.empty()) {
+    std::fprintf(stderr, "orv_screenshots: %s is blank (%s)\n", File.c_str(), reason.c_str());
+    return 1;
+  }
+  std::printf("%s\n", File.c_str());
+  return 0;
+}
+
+} // namespace orv::ui::shots
+
 namespace {
 
 using namespace orv::ui;
+using orv::ui::shots::SavePicture;
+using orv::ui::shots::Settle;
 
 struct TShot {
   std::string Name;
@@ -99,10 +125,6 @@ std::unique_ptr<QWidget> OpenColorPage(const std::string& Folder) {
   return page;
 }
 
-void Settle() {
-  for (int pass = 0; pass < 5; ++pass)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
 
 // The lines of a fixture file under tests/fixtures/ui/, without the empty one after the last
 // break.
@@ -366,19 +388,6 @@ std::unique_ptr<QWidget> OpenReportTab(const std::string&) {
 }
 #endif
 
-// Writes Picture to File; 1 when it cannot be written or is blank.
-int SavePicture(const QImage& Picture, const std::string& File) {
-  if (!Picture.save(QString::fromStdString(File))) {
-    std::fprintf(stderr, "orv_screenshots: %s could not be written\n", File.c_str());
-    return 1;
-  }
-  if (const std::string reason = test::BlankReason(Picture); !reason.empty()) {
-    std::fprintf(stderr, "orv_screenshots: %s is blank (%s)\n", File.c_str(), reason.c_str());
-    return 1;
-  }
-  std::printf("%s\n", File.c_str());
-  return 0;
-}
 
 // A main window with a tab bar and one tab's page of controls, the region dialogs dim.
 struct TTabWindow {
@@ -572,6 +581,8 @@ int main(int argc, char** argv) {
     TThemeMgr::Instance()->SetSVGDefaultColor();
     blank += ShootDialogs(folder, look);
     blank += ShootMainWindow(folder, look);
+    for (const shots::TShotSet& set : shots::ShotSets())
+      blank += set.Shoot(folder, look);
     for (const TShot& shot : shots) {
       const std::unique_ptr<QWidget> form = shot.Open(projects.path().toStdString());
       Settle();
