@@ -123,34 +123,22 @@ void TTextSearchTarget::CaretToPrevWordStart() {
   SetCaretPos(int(pos));
 }
 
-int TTextSearchTarget::SearchReplace(const std::string& Find, const std::string& Replace,
-                                     const TSearchOptions& Options) {
-  const TTextSearcher searcher(Find, FRegEx, Options.MatchCase, Options.WholeWord);
-  const bool forward = !Options.Backwards;
-  size_t pos = Options.EntireScope ? (forward ? 0 : FText.size()) : FCaret;
-  if (!Options.EntireScope && !forward && FSelLength > 0)
-    pos = FSelStart; // backwards from the start of the selected match
+int RunSearchReplace(const TSearchTarget& Target, TReplaceWalk& Walk, const std::string& Find,
+                     const std::string& Replace, const TSearchOptions& Options) {
   bool prompt = Options.Prompt;
   bool replace_all = Options.ReplaceAll;
   int count = 0;
-  for (;;) {
-    const std::optional<TTextMatch> match =
-        forward ? searcher.FindForward(FText, pos) : searcher.FindBackward(FText, pos);
-    if (!match)
-      break;
+  while (Walk.FindNext()) {
     ++count;
-    Select(int(match->Start), int(match->Length));
-    if (!forward)
-      FCaret = match->Start;
     if (!Options.Replace && !replace_all)
       break;
     TReplaceAction action = TReplaceAction::raReplace;
-    if (prompt && OnReplaceText)
-      action = OnReplaceText(Find, Replace);
+    if (prompt && Target.OnReplaceText)
+      action = Target.OnReplaceText(Find, Replace);
     if (action == TReplaceAction::raCancel)
       break;
     if (action == TReplaceAction::raSkip) {
-      pos = forward ? match->Start + std::max<size_t>(match->Length, 1) : match->Start;
+      Walk.SkipMatch();
       if (!replace_all)
         break;
       continue;
@@ -159,14 +147,56 @@ int TTextSearchTarget::SearchReplace(const std::string& Find, const std::string&
       prompt = false;
       replace_all = true;
     }
-    FText.replace(match->Start, match->Length, Replace);
-    FSelLength = 0;
-    FCaret = forward ? match->Start + Replace.size() : match->Start;
-    pos = forward ? FCaret + (match->Length == 0 ? 1 : 0) : match->Start;
-    if (!replace_all)
+    if (!Walk.ReplaceMatch(Replace) || !replace_all)
       break;
   }
   return count;
+}
+
+int TTextSearchTarget::SearchReplace(const std::string& Find, const std::string& Replace,
+                                     const TSearchOptions& Options) {
+  // The whole text is one string: positions are byte offsets into it.
+  class TTextWalk : public TReplaceWalk {
+  public:
+    TTextWalk(TTextSearchTarget& Target, const TTextSearcher& Searcher, bool Forward, size_t Pos)
+        : FTarget(Target), FSearcher(Searcher), FForward(Forward), FPos(Pos) {}
+
+    bool FindNext() override {
+      const std::string& text = FTarget.FText;
+      FMatch = FForward ? FSearcher.FindForward(text, FPos) : FSearcher.FindBackward(text, FPos);
+      if (!FMatch)
+        return false;
+      FTarget.Select(int(FMatch->Start), int(FMatch->Length));
+      if (!FForward)
+        FTarget.FCaret = FMatch->Start;
+      return true;
+    }
+    void SkipMatch() override {
+      FPos = FForward ? FMatch->Start + std::max<size_t>(FMatch->Length, 1) : FMatch->Start;
+    }
+    bool ReplaceMatch(const std::string& Replace) override {
+      FTarget.FText.replace(FMatch->Start, FMatch->Length, Replace);
+      FTarget.FSelLength = 0;
+      FTarget.FCaret = FForward ? FMatch->Start + Replace.size() : FMatch->Start;
+      FPos = FForward ? FTarget.FCaret + (FMatch->Length == 0 ? 1 : 0) : FMatch->Start;
+      return true;
+    }
+
+  private:
+    TTextSearchTarget& FTarget;
+    const TTextSearcher& FSearcher;
+    bool FForward;
+    size_t FPos;
+    std::optional<TTextMatch> FMatch;
+  };
+
+  const TTextSearcher searcher(Find, FRegEx, Options.MatchCase, Options.WholeWord);
+  const bool forward = !Options.Backwards;
+  size_t pos = Options.EntireScope ? (forward ? 0 : FText.size()) : FCaret;
+  if (!Options.EntireScope && !forward && FSelLength > 0)
+    pos = FSelStart; // backwards from the start of the selected match
+  TTextWalk walk(*this, searcher, forward, pos);
+  return RunSearchReplace(*this, walk, Find, Replace, Options);
 }
 
 } // namespace orv::ui

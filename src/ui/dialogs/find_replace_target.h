@@ -60,6 +60,28 @@ public:
       OnReplaceText;
 };
 
+/// One pass of a target's search and replace over its own text, driven by RunSearchReplace:
+/// the target knows where matches are and how its text changes, the loop decides which
+/// matches to replace.
+class TReplaceWalk {
+public:
+  virtual ~TReplaceWalk() = default;
+  /// Finds the next match from where the walk stands and selects it; false when none is left.
+  virtual bool FindNext() = 0;
+  /// Steps past the match found last, leaving it as it stands.
+  virtual void SkipMatch() = 0;
+  /// Replaces the match found last and steps past the replacement; false when the text cannot
+  /// be changed (the walk ends there).
+  virtual bool ReplaceMatch(const std::string& Replace) = 0;
+};
+
+/// Walks the matches as Options say: a plain search stops at the first, a replacement replaces
+/// one or (ReplaceAll) all, asking Target.OnReplaceText before each when prompting; its answer
+/// skips, cancels, or replaces all further matches without asking. The number of matches
+/// reached.
+int RunSearchReplace(const TSearchTarget& Target, TReplaceWalk& Walk, const std::string& Find,
+                     const std::string& Replace, const TSearchOptions& Options);
+
 /// One match: its byte offset and length.
 struct TTextMatch {
   size_t Start = 0;

@@ -18,11 +18,13 @@
 #include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <set>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include <unistd.h>
 
@@ -438,6 +440,45 @@ TEST(SynEditTest, EditorCommandsRunThroughTheView) {
   }
 }
 
+
+// A prompted replace answers alike over the editor's lines and over a text in memory: the
+// same answers reach the same matches, replace the same ones and stop at the same place.
+TEST(SynEditSearchTest, PromptedReplaceFollowsTheAnswersAsTheTextTargetDoes) {
+  using A = TReplaceAction;
+  const struct {
+    const char* Name;
+    bool Backwards;
+    std::vector<A> Answers;
+    int Asked;
+    int Found;
+    std::string Lines;
+  } cases[] = {
+      {"skip, replace, then cancel", false, {A::raSkip, A::raReplace, A::raCancel}, 3, 3, "a bb|a a"},
+      {"replace, then all the rest unasked", false, {A::raReplace, A::raReplaceAll}, 2, 4, "bb bb|bb bb"},
+      {"backwards: skip, then all the rest", true, {A::raSkip, A::raReplaceAll}, 2, 4, "bb bb|bb a"},
+      {"skip every one", false, {A::raSkip, A::raSkip, A::raSkip, A::raSkip}, 4, 4, "a a|a a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TEditorFixture f("a a\na a");
+    TTextSearchTarget text("a a\na a");
+    const TSearchOptions options{.Backwards = c.Backwards, .EntireScope = true, .ReplaceAll = true,
+                                 .Prompt = true};
+    for (TSearchTarget* target : {static_cast<TSearchTarget*>(&f.Editor), static_cast<TSearchTarget*>(&text)}) {
+      size_t asked = 0;
+      target->OnReplaceText = [&](const std::string& Find, const std::string& Replace) {
+        EXPECT_EQ(Find + ">" + Replace, "a>bb");
+        return asked < c.Answers.size() ? c.Answers[asked++] : A::raCancel;
+      };
+      EXPECT_EQ(target->SearchReplace("a", "bb", options), c.Found);
+      EXPECT_EQ(int(asked), c.Asked);
+    }
+    EXPECT_EQ(f.Lines(), c.Lines);
+    std::string joined = text.Text();
+    std::replace(joined.begin(), joined.end(), '\n', '|');
+    EXPECT_EQ(joined, c.Lines);
+  }
+}
 
 TEST(SynEditSearchTest, SearchReplaceWorksLineByLine) {
   const struct {
