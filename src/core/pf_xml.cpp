@@ -836,6 +836,7 @@ bool TPXMLMapList::LoadListFromFile(const std::string& StartNodeName,
         ParseObject(ObjectToLoad, start);
     }
   } catch (...) {
+    // Whatever a loading object raised goes on unchanged, once the parsed file is let go.
     FLoadXML->CleanUp();
     throw;
   }

@@ -194,13 +194,13 @@ struct TVirtualSynEditStringList::TLoadState {
 TVirtualSynEditStringList::TVirtualSynEditStringList() : FList(std::make_unique<TVirtualStringList2>()) {}
 
 TVirtualSynEditStringList::~TVirtualSynEditStringList() {
-  // A failing editor must not stop the store's end; what failed is kept as a diagnostic.
   try {
     Clear();
-  } catch (const std::exception& e) {
-    AddDiagnostic("line store", fmt::format("Clearing the store at its end failed: {}", e.what()));
-  } catch (...) { // an editor's own exception type
-    AddDiagnostic("line store", "Clearing the store at its end failed with an editor's own error");
+  } catch (...) {
+    // A destructor: nothing may leave it. The hooked editor is the window's, which may raise
+    // an exception type of its own; a failing editor must not stop the store's end, and what
+    // failed is kept as a diagnostic.
+    AddCaughtDiagnostic("line store", "Clearing the store at its end failed");
   }
 }
 
@@ -640,21 +640,17 @@ void TVirtualSynEditStringList::UnhookEditor() {
     return;
   // An editor that fails to let go keeps what it had (and stays hooked); one that cannot leave
   // read-only mode stays so. Either is kept as a diagnostic, and the store goes on.
+  // The editor is the window's, which may raise an exception type of its own.
   try {
     FHookedEditor->UnHookTextBuffer();
-  } catch (const std::exception& e) {
-    AddDiagnostic("line store", fmt::format("Unhooking the editor failed: {}", e.what()));
-    return;
-  } catch (...) { // an editor's own exception type
-    AddDiagnostic("line store", "Unhooking the editor failed with an editor's own error");
+  } catch (...) {
+    AddCaughtDiagnostic("line store", "Unhooking the editor failed");
     return;
   }
   try {
     FHookedEditor->SetReadOnly(false);
-  } catch (const std::exception& e) {
-    AddDiagnostic("line store", fmt::format("The unhooked editor stays read-only: {}", e.what()));
-  } catch (...) { // an editor's own exception type
-    AddDiagnostic("line store", "The unhooked editor stays read-only after an editor's own error");
+  } catch (...) {
+    AddCaughtDiagnostic("line store", "The unhooked editor stays read-only");
   }
   FIsHooked = false;
 }

@@ -451,7 +451,9 @@ void TSqlDataReader::CopyLoop() {
   } catch (const TStopStream&) {
     return;
   } catch (...) {
-    // Handed to the reader, which rethrows it when the rows before it have been taken.
+    // This is the worker thread, which an exception must not leave (it would end the
+    // process), and the driver or a conversion may raise anything: handed to the reader,
+    // which rethrows it when the rows before it have been taken.
     FinishBatches(batch, used, std::current_exception());
     return;
   }
@@ -480,7 +482,8 @@ void TSqlDataReader::WorkerLoop() {
       if (!take(cells))
         return;
   } catch (...) {
-    // Handed to the reader, which rethrows it when the rows before it have been taken.
+    // The worker thread, as in CopyLoop: handed to the reader, which rethrows it when the
+    // rows before it have been taken.
     FinishBatches(batch, used, std::current_exception());
     return;
   }

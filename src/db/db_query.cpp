@@ -4,6 +4,7 @@
 #include "db/db_error.h"
 #include "db/value_text.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 
 #include <fmt/format.h>
@@ -55,6 +56,8 @@ bool TDbQuery::FetchRow() {
     if (DoFetch(FRow))
       return true;
   } catch (...) {
+    // Whatever the driver raised goes on unchanged; the connection's line is freed first, or
+    // no other statement could run on it.
     FinishResult();
     throw;
   }
@@ -73,6 +76,7 @@ void TDbQuery::Open() {
   try {
     DoOpen();
   } catch (...) {
+    // As in FetchRow: the driver's exception goes on once the line is freed.
     FinishResult();
     FFields.clear();
     throw;
@@ -82,6 +86,7 @@ void TDbQuery::Open() {
   try {
     FEof = !FetchRow();
   } catch (...) {
+    // The first row's failure goes on unchanged; the query is left closed, not half open.
     Close();
     throw;
   }
@@ -123,6 +128,7 @@ bool TDbQuery::NextView(TDbRowView& Cells) {
   try {
     fetched = DoFetchView(Cells, FViewScratch);
   } catch (...) {
+    // As in FetchRow: the driver's exception goes on once the line is freed.
     FinishResult();
     throw;
   }
@@ -152,7 +158,8 @@ void TDbQuery::Detach() {
     while (DoFetch(row))
       FBuffered.push_back(std::move(row));
   } catch (...) {
-    // Kept, not swallowed: the Next() that reaches it throws it.
+    // Whatever the driver raised, of any type: kept, not swallowed, as the statement that needs
+    // the line must not fail for this one's rows; the Next() that reaches it throws it.
     FBufferedError = std::current_exception();
   }
   FStreaming = false;
@@ -169,8 +176,10 @@ void TDbQuery::Abandon() noexcept {
         EDbError(TDbErrorInfo{.Message = "the connection was closed while rows were left to read",
                               .Server = FConnection.ServerName(),
                               .Statement = TruncateStatement(FSql)}));
-  } catch (...) {
-    // Only the error text could not be made: the closed query still refuses further reads.
+  } catch (const std::exception&) {
+    // Only the error could not be made (no memory for its text), and Abandon runs where
+    // nothing may throw: the reason is kept as a diagnostic.
+    AddCaughtDiagnostic("db", "The error of a query closed with rows left to read was lost");
   }
 }
 

@@ -5,6 +5,8 @@
 #include "db/sql_placeholders.h"
 #include "db/value_text.h"
 
+#include "core/diagnostics.h"
+
 #include <fmt/format.h>
 #include <mysql.h>
 
@@ -522,8 +524,10 @@ void TMyConnection::KillRunning() const noexcept {
       return;
     const std::string kill = fmt::format("KILL QUERY {}", FThreadId);
     mysql_real_query(killer.get(), kill.data(), kill.size());
-  } catch (...) {
-    // Without a second session the statement runs to its end.
+  } catch (const std::exception&) {
+    // The second session could not be opened or asked (EDbError), and a cancel must not fail:
+    // the statement runs to its end, and why is kept as a diagnostic.
+    AddCaughtDiagnostic("db", "A MySQL statement could not be cancelled through a second session");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "db/recording_connection.h"
 
+#include "core/diagnostics.h"
 #include "platform/safe_file.h"
 
 #include <optional>
@@ -78,8 +79,10 @@ private:
       return;
     try {
       FRecording.AddEntry(std::move(*FPending));
-    } catch (...) {
-      // Commit runs from destructors (noexcept): a recording that cannot grow loses this entry only.
+    } catch (const std::exception&) {
+      // Commit runs from destructors (noexcept): a recording that cannot grow (no memory)
+      // loses this entry only, and says so in the diagnostics.
+      AddCaughtDiagnostic("db", "A recorded statement was lost");
     }
     FPending.reset();
   }

@@ -3,6 +3,7 @@
 #include "core/virtual_line_store.h"
 
 #include "core/byte_stream.h"
+#include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 #include "temp_folder.h"
 
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <stdexcept>
 #include <thread>
 
 namespace orv {
@@ -259,6 +262,59 @@ TEST(VirtualLineStoreTest, HookingFollowsEditingAndClear) {
   store.Open(&editor, folder / "s.sql");
   EXPECT_FALSE(editor.ReadOnly);
   EXPECT_TRUE(editor.Defaults);
+}
+
+// An editor that fails to let go, with an exception of ours or of a type of its own, does not
+// stop the store: Clear ends, and what failed is a diagnostic with its text.
+TEST(VirtualLineStoreTest, AFailingEditorBecomesADiagnosticAndTheStoreGoesOn) {
+  class TFailingEditor final : public TLineStoreEditor {
+  public:
+    void HookTextBuffer(TVirtualSynEditStringList&) override {}
+    void UnHookTextBuffer() override {
+      if (FailUnhook)
+        FailUnhook();
+    }
+    void SetReadOnly(bool Value) override {
+      if (!Value && FailReadOnly)
+        FailReadOnly();
+    }
+    void SetPerformanceDefaults() override {}
+    std::function<void()> FailUnhook;
+    std::function<void()> FailReadOnly;
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> FailUnhook;
+    std::function<void()> FailReadOnly;
+    bool StaysHooked;
+    std::string Diagnostic;
+  } cases[] = {
+      {"unhooking fails", [] { throw std::runtime_error("busy"); }, nullptr, true,
+       "Unhooking the editor failed: busy"},
+      {"unhooking fails with a foreign type", [] { throw 7; }, nullptr, true,
+       "Unhooking the editor failed: an exception that is not a std::exception"},
+      {"leaving read-only fails", nullptr, [] { throw std::runtime_error("locked"); }, false,
+       "The unhooked editor stays read-only: locked"},
+  };
+  test::TTempFolder folder;
+  test::WriteBytes(folder / "s.sql", Lines(3));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFailingEditor editor;
+    TVirtualSynEditStringList store;
+    store.Open(&editor, folder / "s.sql");
+    ClearDiagnostics();
+    editor.FailUnhook = c.FailUnhook;
+    editor.FailReadOnly = c.FailReadOnly;
+    EXPECT_NO_THROW(store.Clear());
+    EXPECT_EQ(c.StaysHooked, store.IsHooked());
+    const std::vector<TDiagnosticLine> lines = DiagnosticLines();
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ("line store", lines[0].Category);
+    EXPECT_EQ(c.Diagnostic, lines[0].Text);
+    editor.FailUnhook = nullptr;
+  }
+  ClearDiagnostics();
 }
 
 // Pumps the queue until Done or a time limit.

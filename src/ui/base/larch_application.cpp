@@ -26,6 +26,8 @@ bool TLarchApplication::notify(QObject* Receiver, QEvent* Event) {
   } catch (const std::exception& e) {
     ReportHandlerError(e.what());
   } catch (...) {
+    // Qt's event loop must not be crossed by an exception, and an event handler may raise
+    // anything (foreign code's own types too): it ends here, reported, and the loop goes on.
     ReportHandlerError("An unexpected error occurred");
   }
   return false;
@@ -37,7 +39,11 @@ void TLarchApplication::ReportHandlerError(const std::string& Text) {
   if (FErrorHandler) {
     try {
       FErrorHandler(Text);
-    } catch (...) { // the handler swallows its own failures; this is the last guard
+    } catch (const std::exception& e) {
+      // The handler keeps its own failures; one that escapes it would leave the event handler
+      // this runs in, across Qt.
+      LogUiMessage(std::string("The error handler failed: ") + e.what());
+    } catch (...) { // a foreign exception type from the handler, for the same reason
       LogUiMessage("The error handler failed");
     }
     return;
@@ -50,7 +56,7 @@ void TLarchApplication::ReportHandlerError(const std::string& Text) {
     FErrorView(Text);
   } catch (const std::exception& e) {
     LogUiMessage(std::string("The error could not be shown: ") + e.what());
-  } catch (...) { // a foreign exception from the view
+  } catch (...) { // a foreign exception type from the view, which must not cross Qt either
     LogUiMessage("The error could not be shown: the view failed with an unknown error");
   }
 }

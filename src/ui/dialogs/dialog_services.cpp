@@ -300,6 +300,8 @@ int TDlg::PopWithDim(QWidget* ARegion, QWidget* PopDlg, QWidget* PopFocusControl
       result = ModalResult(g->Dialog);
     }
   } catch (...) {
+    // Whatever the dialog's own loop raised (its handlers may throw anything) goes on to the
+    // caller unchanged; only the loop's entry and the dimming are undone on the way.
     std::erase_if(d.FLoops, [&loop](const TImpl::TLoop& l) { return l.Loop == &loop; });
     clean_up();
     throw;
@@ -454,6 +456,7 @@ int TDlg::Msg(QWidget* ARegion, const std::string& Msg, TMsgDlgType DlgType,
   try {
     result = PopWithDim(ARegion, dialog, dialog->FocusControl());
   } catch (...) {
+    // Whatever showing the box raised goes on to the caller unchanged, once the box is freed.
     delete guard.data();
     F->FAsShort = false;
     throw;

@@ -220,9 +220,10 @@ bool TDropDownPanel::AppMessage(QObject* Target, QEvent* Event) {
   try {
     return MessageHook(Target, Event);
   } catch (const std::exception& error) {
-    // The drop-down stays open; the event goes on as if unseen.
+    // This filters the application's events for Qt, which an exception must not cross: the
+    // drop-down stays open, and the event goes on as if unseen.
     LogUiMessage(std::string("Drop-down message hook failed: ") + error.what());
-  } catch (...) { // a foreign exception from a hook
+  } catch (...) { // a foreign exception type from a hook: it must not cross Qt either
     LogUiMessage("Drop-down message hook failed with an unknown error");
   }
   return false;

@@ -3,6 +3,7 @@
 #include "app/control_unit.h"
 #include "app/tab_standins.h"
 #include "core/cmd_line_data.h"
+#include "core/diagnostics.h"
 #include "core/core_settings.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
@@ -780,7 +781,11 @@ void TfMaster7::HandleAppException(const std::string& Message) {
     } else {
       Toast(Message, kToastMs);
     }
-  } catch (...) { // the handler of last resort raises nothing
+  } catch (...) {
+    // The handler of last resort, called from the application's event guard: whatever
+    // showing or counting the error raised (a toast, the tabs it closes) must not leave it,
+    // so it is kept as a diagnostic beside the error itself.
+    AddCaughtDiagnostic("window", "Handling an error failed");
   }
 }
 
