@@ -2,6 +2,7 @@
 // one, then evaluated against a few names.
 
 #include "fuzz_input_file.h"
+#include "fuzz_set_up.h"
 
 #include "model/filter_list.h"
 #include "model/model_classes.h"
@@ -12,11 +13,9 @@
 using namespace orv;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static const bool ready = [] {
+  fuzz::OncePerProcess([] {
     RegisterModelClasses();
-    return true;
-  }();
-  (void)ready;
+  });
   const std::string file = fuzz::TFuzzFolder::Get().Write(
       "fuzz.dcf", std::string_view(reinterpret_cast<const char*>(Data), Size));
   TFilterList filters;

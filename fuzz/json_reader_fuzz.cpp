@@ -2,6 +2,7 @@
 // into the preferences object through the JSON reflection reader.
 
 #include "fuzz_input_file.h"
+#include "fuzz_set_up.h"
 
 #include "core/json_local.h"
 #include "core/manage_preferences.h"
@@ -14,12 +15,10 @@
 using namespace orv;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static const bool ready = [] {
+  fuzz::OncePerProcess([] {
     Crypto::SetPasswordKeyText("fuzz key");
     RegisterSettingsClasses();
-    return true;
-  }();
-  (void)ready;
+  });
   const std::string file = fuzz::TFuzzFolder::Get().Write(
       "fuzz.json", std::string_view(reinterpret_cast<const char*>(Data), Size));
   for (bool allow_public : {false, true}) {

@@ -2,6 +2,7 @@
 // look-up read one.
 
 #include "fuzz_input_file.h"
+#include "fuzz_set_up.h"
 
 #include "project/option_classes.h"
 #include "project/options.h"
@@ -14,12 +15,10 @@
 using namespace orv;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static const bool ready = [] {
+  fuzz::OncePerProcess([] {
     Crypto::SetPasswordKeyText("fuzz key");
     RegisterOptionClasses();
-    return true;
-  }();
-  (void)ready;
+  });
   const std::string file = fuzz::TFuzzFolder::Get().Write(
       "fuzz.xlo", std::string_view(reinterpret_cast<const char*>(Data), Size));
   TOptions options;

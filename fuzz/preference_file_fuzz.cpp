@@ -2,6 +2,7 @@
 // preferences the way the program reads them at start.
 
 #include "fuzz_input_file.h"
+#include "fuzz_set_up.h"
 
 #include "core/manage_preferences.h"
 #include "core/password_key.h"
@@ -14,12 +15,10 @@
 using namespace orv;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static const bool ready = [] {
+  fuzz::OncePerProcess([] {
     Crypto::SetPasswordKeyText("fuzz key");
     RegisterSettingsClasses();
-    return true;
-  }();
-  (void)ready;
+  });
   const std::string file = fuzz::TFuzzFolder::Get().Write(
       "LarchOptions.xml", std::string_view(reinterpret_cast<const char*>(Data), Size));
   TPreferences preferences;

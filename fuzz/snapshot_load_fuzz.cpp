@@ -2,6 +2,7 @@
 // preview, with and without an object filter, as either side of a project would read it.
 
 #include "fuzz_input_file.h"
+#include "fuzz_set_up.h"
 
 #include "loader/snapshot_load.h"
 
@@ -74,15 +75,13 @@ void Load(const std::string& File, const TLoadCase& Case) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static const bool registered = [] {
+  fuzz::OncePerProcess([] {
     RegisterSQLServerClasses();
     RegisterOracleClasses();
     RegisterMySQLClasses();
     RegisterPostgreSQLClasses();
     RegisterOptionClasses();
-    return true;
-  }();
-  (void)registered;
+  });
   const std::string file = fuzz::TFuzzFolder::Get().Write(
       "fuzz_snapshot.xml", std::string_view(reinterpret_cast<const char*>(Data), Size));
   for (const TLoadCase& c : kCases)

@@ -1,5 +1,7 @@
 // Fuzz target: the XML parser and the object reader over any bytes.
 
+#include "fuzz_set_up.h"
+
 #include "core/alert_list.h"
 #include "core/base_list.h"
 #include "core/core_classes.h"
@@ -44,11 +46,9 @@ void TFuzzRecord::DeclareProperties(orv::TClassBuilder<TFuzzRecord>& B) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static const bool registered = [] {
+  orv::fuzz::OncePerProcess([] {
     orv::RegisterCoreClasses();
-    return true;
-  }();
-  (void)registered;
+  });
   orv::TLarchStream stream =
       orv::TLarchStream::FromAnsi(std::string_view(reinterpret_cast<const char*>(Data), Size));
   for (bool preview : {false, true}) {

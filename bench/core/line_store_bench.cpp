@@ -3,54 +3,25 @@
 
 #include "core/virtual_line_store.h"
 
+#include "../support/bench_script_file.h"
 #include "../support/peak_memory.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 namespace {
 
-// ORV_BENCH_SCRIPT_MB, when set, replaces the size.
-std::size_t ScriptBytes() {
-  const char* size = std::getenv("ORV_BENCH_SCRIPT_MB");
-  const std::size_t mib = size && *size ? std::strtoull(size, nullptr, 10) : 200;
-  return mib << 20;
-}
+using orv::bench::TBenchScriptFile;
 
-struct TBenchFile {
-  std::filesystem::path Path;
-  std::size_t Lines = 0;
-  ~TBenchFile() {
-    std::error_code ignored;
-    std::filesystem::remove(Path, ignored);
-  }
-};
-
-const TBenchFile& ScriptFile() {
-  static const TBenchFile file = [] {
-    TBenchFile f;
-    f.Path = std::filesystem::temp_directory_path() / ("orv-line-store-bench-" + std::to_string(::getpid()) + ".sql");
-    std::ofstream out(f.Path, std::ios::binary);
-    out << "\xEF\xBB\xBF";
-    std::size_t written = 3;
-    const std::size_t target = ScriptBytes();
-    for (std::size_t i = 0; written < target; ++i) {
-      const std::string line = i % 50 == 49 ? "GO\r\n"
-                                             : "INSERT INTO [dbo].[Orders] ([Id], [Name]) VALUES (" +
-                                                   std::to_string(i) + ", N'caf\xC3\xA9 " + std::to_string(i % 977) +
-                                                   "');\r\n";
-      out << line;
-      written += line.size();
-      ++f.Lines;
-    }
-    return f;
-  }();
+const TBenchScriptFile& ScriptFile() {
+  static const TBenchScriptFile file("orv-line-store-bench", "\xEF\xBB\xBF", [](std::size_t i) {
+    return i % 50 == 49 ? std::string("GO\r\n")
+                        : "INSERT INTO [dbo].[Orders] ([Id], [Name]) VALUES (" + std::to_string(i) +
+                              ", N'caf\xC3\xA9 " + std::to_string(i % 977) + "');\r\n";
+  });
   return file;
 }
 
@@ -58,7 +29,7 @@ const TBenchFile& ScriptFile() {
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BM_LineStoreOpen(benchmark::State& state) {
-  const TBenchFile& file = ScriptFile();
+  const TBenchScriptFile& file = ScriptFile();
   const auto file_size = static_cast<double>(std::filesystem::file_size(file.Path));
   double growth_kib = 0;
   for (auto _ : state) {

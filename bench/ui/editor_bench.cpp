@@ -6,58 +6,32 @@
 
 #include "core/virtual_line_store.h"
 
+#include "../support/bench_script_file.h"
 #include "../support/peak_memory.h"
+#include "../support/qt_bench_main.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-#include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
-std::size_t ScriptBytes() {
-  const char* size = std::getenv("ORV_BENCH_SCRIPT_MB");
-  const std::size_t mib = size && *size ? std::strtoull(size, nullptr, 10) : 200;
-  return mib << 20;
-}
+using orv::bench::TBenchScriptFile;
 
-struct TBenchFile {
-  std::filesystem::path Path;
-  ~TBenchFile() {
-    std::error_code ignored;
-    std::filesystem::remove(Path, ignored);
-  }
-};
-
-const TBenchFile& ScriptFile() {
-  static const TBenchFile file = [] {
-    TBenchFile f;
-    f.Path = std::filesystem::temp_directory_path() / ("orv-editor-bench-" + std::to_string(::getpid()) + ".sql");
-    std::ofstream out(f.Path, std::ios::binary);
-    std::size_t written = 0;
-    const std::size_t target = ScriptBytes();
-    for (std::size_t i = 0; written < target; ++i) {
-      const std::string line = i % 50 == 49 ? "GO\r\n"
-                               : i % 50 == 0 ? "/* batch " + std::to_string(i / 50) + " */\r\n"
-                                             : "INSERT INTO [dbo].[Orders] ([Id], [Name]) VALUES (" +
-                                                   std::to_string(i) + ", N'caf\xC3\xA9 " + std::to_string(i % 977) +
-                                                   "'); -- row\r\n";
-      out << line;
-      written += line.size();
-    }
-    return f;
-  }();
+const TBenchScriptFile& ScriptFile() {
+  static const TBenchScriptFile file("orv-editor-bench", "", [](std::size_t i) {
+    return i % 50 == 49 ? std::string("GO\r\n")
+           : i % 50 == 0 ? "/* batch " + std::to_string(i / 50) + " */\r\n"
+                         : "INSERT INTO [dbo].[Orders] ([Id], [Name]) VALUES (" + std::to_string(i) +
+                               ", N'caf\xC3\xA9 " + std::to_string(i % 977) + "'); -- row\r\n";
+  });
   return file;
 }
 
 void BM_EditorPaintScreenOfHugeStore(benchmark::State& State) {
-  const TBenchFile& file = ScriptFile();
+  const TBenchScriptFile& file = ScriptFile();
   const auto file_size = static_cast<double>(std::filesystem::file_size(file.Path));
   const std::size_t before = orv::bench::ResidentKiB();
   orv::ui::TSynEdit editor;
@@ -84,12 +58,4 @@ BENCHMARK(BM_EditorPaintScreenOfHugeStore)->Unit(benchmark::kMillisecond)->Itera
 
 } // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::RunQtBenchmarks(argc, argv); }

@@ -3,10 +3,9 @@
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/row_list_viewport.h"
 
-#include <QtWidgets/QApplication>
-#include <benchmark/benchmark.h>
+#include "../support/qt_bench_main.h"
 
-#include <cstdlib>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -58,12 +57,4 @@ BENCHMARK(BM_HitTest);
 
 } // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::RunQtBenchmarks(argc, argv); }

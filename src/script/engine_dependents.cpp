@@ -111,6 +111,26 @@ void TMakeScriptEngine::BuildRefFKCache(TBaseList* TableList) {
   }
 }
 
+void TMakeScriptEngine::ProtectReferencingFK(TForeignKey* FK, TBaseTable* Holder, bool InTarget,
+                                             bool SourceList, bool DropOnly) {
+  if (InTarget)
+    ProtectDrop(FScripter->DependSortDrop(), FK, Holder, D::tdDropRefFK);
+  if (DropOnly)
+    return;
+  TBaseObject* source = Holder;
+  if (!SourceList)
+    if (TBaseObject* located = LocateSrcTable(Holder))
+      source = located;
+  auto* source_table = dynamic_cast<TBaseTable*>(source);
+  if (!source_table || !IsKeptInTarget(source_table, TObjectType::otTable, true))
+    return;
+  for (TObject* object : source_table->ForeignKeys())
+    if (auto* key = dynamic_cast<TForeignKey*>(object); key && key->KeyName == FK->KeyName) {
+      ProtectCreate(FScripter->DependSortCreate(), key, source_table, D::tdCreateRefFK);
+      break;
+    }
+}
+
 void TMakeScriptEngine::ProtectReferencingFKs(TBaseList* TableList, TBaseObject* Table,
                                               const std::string& Name, int Mode, bool DropOnly) {
   auto* table = dynamic_cast<TBaseTable*>(Table);
@@ -133,24 +153,7 @@ void TMakeScriptEngine::ProtectReferencingFKs(TBaseList* TableList, TBaseObject*
       }
       in_target = FTargetFKNames.contains(fk->DisplayName());
     }
-    if (in_target && FScripter->DependSortDrop())
-      ProtectDrop(FScripter->DependSortDrop(), fk, holder, D::tdDropRefFK);
-    if (DropOnly)
-      return;
-    TBaseObject* source = holder;
-    if (!source_list)
-      if (TBaseObject* located = LocateSrcTable(holder))
-        source = located;
-    auto* source_table = dynamic_cast<TBaseTable*>(source);
-    if (!source_table || !IsKeptInTarget(source_table, TObjectType::otTable, true))
-      return;
-    for (TObject* object : source_table->ForeignKeys())
-      if (auto* key = dynamic_cast<TForeignKey*>(object))
-        if (key->KeyName == fk->KeyName) {
-          if (FScripter->DependSortCreate())
-            ProtectCreate(FScripter->DependSortCreate(), key, source_table, D::tdCreateRefFK);
-          break;
-        }
+    ProtectReferencingFK(fk, holder, in_target, source_list, DropOnly);
   };
   if (Mode == 0) {
     BuildRefFKCache(TableList);

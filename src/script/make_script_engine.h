@@ -204,6 +204,12 @@ public:
                                   TBaseObject* TgtTable, TKeyRecreateRequest Request);
   virtual void ProtectReferencingFKs(TBaseList* TableList, TBaseObject* Table,
                                      const std::string& Name, int Mode, bool DropOnly);
+  /// One key FK of Holder that references a changed table: its drop is protected when the
+  /// target holds a key of its name (InTarget), and unless DropOnly the create of the source
+  /// table's key of that name, where that table stays in the target. SourceList: Holder is a
+  /// source table already.
+  void ProtectReferencingFK(TForeignKey* FK, TBaseTable* Holder, bool InTarget, bool SourceList,
+                            bool DropOnly);
   virtual void RecreateReferencingFKs(TBaseObject* Table);
   virtual void RecreateKeyDependents(TBasicObject*, TBaseObject*, TBaseObject*, bool, bool) {}
   virtual void ProtectIndexDependents() {}

@@ -14,6 +14,7 @@
 
 #include "core/settings_env.h"
 #include "loader/mysql/mysql_test_database.h"
+#include "support/settings_home_test.h"
 #include "support/test_servers.h"
 #include "support/file_text.h"
 
@@ -40,48 +41,20 @@ namespace {
 
 using test::ReadText;
 
-class OrvmainSignalTest : public ::testing::Test {
+class OrvmainSignalTest : public test::TSettingsHomeTest {
 protected:
   void SetUp() override {
     RegisterSettingsClasses();
     RegisterProjectClasses();
     FHome.Set("XDG_RUNTIME_DIR", (FHome.Root() / "run").string());
-    FProjects = (FHome.Documents() / "SQL Orv").string() + "/";
-    fs::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    ASSERT_NO_FATAL_FAILURE(LoadHomeSettings());
     FManager->Preferences()->LarchFolders()->ProjectFolder = FProjects;
   }
 
   std::string SaveProject(const std::string& Name, const test::TTestServer& Server,
                           const std::string& SourceDb, const std::string& TargetDb,
-                          const std::string& StoredPassword = "",
-                          TProjectType Type = TProjectType::ptSchemaCompare) {
-    std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(Type, p, FManager->Preferences());
-    auto* project = static_cast<TSchemaCompareProject*>(p.get());
-    project->SetProjectName(Name);
-    project->SetFilePath(FProjects);
-    project->SetSourceType("TMySQLConnection");
-    project->SetTargetType("TMySQLConnection");
-    const std::pair<TBaseConnection*, std::string> sides[] = {
-        {project->SourceConnection(), SourceDb}, {project->TargetConnection(), TargetDb}};
-    for (const auto& [side, database] : sides) {
-      side->SetServerName(Server.Host);
-      dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
-      side->SetUserName(Server.User);
-      side->SetDatabase(database);
-      side->SetSavePassword(!StoredPassword.empty());
-      if (!StoredPassword.empty())
-        side->SetPassword(StoredPassword);
-    }
-    project->CreateOptions();
-    if (auto* data = dynamic_cast<TDataCompareProject*>(project))
-      data->SetUpdateMode(1); // every table pair of the run is selected
-    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
-    return project->FullFileName();
+                          const test::TLiveProject& How = {}) {
+    return SaveLiveProject(Name, "TMySQLConnection", Server, SourceDb, TargetDb, How);
   }
 
   /// Runs File and sends Signal once it has run for Delay: the run ends as cancelled, with
@@ -112,8 +85,8 @@ protected:
   /// orvmain's argument vector and environment for a run in the test's home.
   std::vector<std::string> Environment(const std::string& Extra = "") const {
     std::vector<std::string> env;
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_RUNTIME_DIR"})
-      env.push_back(std::string(name) + "=" + FHome.Env()(name).value_or(""));
+    for (const auto& [name, value] : HomeVariables())
+      env.push_back(name + "=" + value);
     env.push_back("PATH=/usr/bin:/bin");
     if (!Extra.empty())
       env.push_back(Extra);
@@ -164,11 +137,6 @@ protected:
     }
     return names;
   }
-
-  test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
 };
 
 /// A MariaDB schema large enough that its load outlasts the signal's delay.
@@ -207,7 +175,7 @@ TEST_F(OrvmainSignalTest, SigintAndSigtermCancelADataComparisonAndLeaveNoResultF
   std::vector<std::string> files;
   for (int i = 0; i < 12; ++i)
     files.push_back(SaveProject("CancelData" + std::to_string(i), server, source.Name, target.Name,
-                                "", TProjectType::ptDataCompare));
+                                {.Type = TProjectType::ptDataCompare}));
   for (int signal : {SIGINT, SIGTERM})
     CancelRun(files, server, signal, std::chrono::milliseconds(1200));
 }
@@ -241,7 +209,7 @@ TEST_F(OrvmainSignalTest, TheNextStartClearsTheResultFilesOfAKilledDataCompariso
   }
   target.Exec("update t set v = 'changed' where id % 3 = 0");
   const std::string file =
-      SaveProject("KillData", server, source.Name, target.Name, "", TProjectType::ptDataCompare);
+      SaveProject("KillData", server, source.Name, target.Name, {.Type = TProjectType::ptDataCompare});
   auto result_files = [&] {
     std::vector<std::string> names;
     for (const std::string& name : LeftOver())
@@ -283,7 +251,7 @@ TEST_F(OrvmainSignalTest, AnotherUserGetsNoPasswordFromASavedProject) {
     ::setenv("XDG_CONFIG_HOME", FHome.Env()("XDG_CONFIG_HOME")->c_str(), 1);
     Crypto::SetPasswordKeyText(std::nullopt);
     Crypto::SetCreateUserPasswordKey(true);
-    const std::string saved = SaveProject("Private", server, source.Name, target.Name, server.Password);
+    const std::string saved = SaveProject("Private", server, source.Name, target.Name, {.StoredPassword = server.Password});
     Crypto::SetCreateUserPasswordKey(false);
     Crypto::SetPasswordKeyText(std::nullopt);
     if (was)

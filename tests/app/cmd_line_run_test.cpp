@@ -32,6 +32,7 @@
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/postgres/pg_test_database.h"
 #include "support/fixtures.h"
+#include "support/settings_home_test.h"
 #include "support/test_servers.h"
 #include "support/shell_text.h"
 #include "support/file_text.h"
@@ -69,19 +70,14 @@ std::string ReadLog(const fs::path& File) {
   return text;
 }
 
-class CmdLineRunTest : public ::testing::Test {
+class CmdLineRunTest : public test::TSettingsHomeTest {
 protected:
   void SetUp() override {
     RegisterSettingsClasses();
     RegisterProjectClasses();
     FHome.Set("XDG_RUNTIME_DIR", (FHome.Root() / "run").string());
     // The project folder orvmain finds by default in the test's home.
-    FProjects = (FHome.Documents() / "SQL Orv").string() + "/";
-    fs::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    ASSERT_NO_FATAL_FAILURE(LoadHomeSettings());
     FManager->Preferences()->LarchFolders()->ProjectFolder = FProjects;
   }
 
@@ -111,8 +107,8 @@ protected:
     std::string command = Folder.empty() ? std::string() : "cd " + test::ShellQuoted(Folder) + " && ";
     command += "env -u DISPLAY -u WAYLAND_DISPLAY -u ORV_SRC_PASSWORD -u ORV_TGT_PASSWORD";
     command += Variables;
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_RUNTIME_DIR"})
-      command += std::string(" ") + name + "=" + test::ShellQuoted(FHome.Env()(name).value_or(""));
+    for (const auto& [name, value] : HomeVariables())
+      command += " " + name + "=" + test::ShellQuoted(value);
     command += " " + test::ShellQuoted(ORV_ORVMAIN);
     for (const std::string& arg : Args)
       command += " " + test::ShellQuoted(arg);
@@ -132,50 +128,11 @@ protected:
     return text;
   }
 
-  /// A saved project of two live sides of ConnectionType on Server's databases, without their
-  /// passwords (the run takes them from the variables).
-  std::string SaveLiveProject(const std::string& Name, const std::string& ConnectionType,
-                              const test::TTestServer& Server, const std::string& SourceDb,
-                              const std::string& TargetDb,
-                              TProjectType Type = TProjectType::ptSchemaCompare,
-                              const std::string& TargetUser = "") {
-    std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(Type, p, FManager->Preferences());
-    auto* project = static_cast<TSchemaCompareProject*>(p.get());
-    project->SetProjectName(Name);
-    project->SetFilePath(FProjects);
-    project->SetSourceType(ConnectionType);
-    project->SetTargetType(ConnectionType);
-    const std::pair<TBaseConnection*, std::string> sides[] = {
-        {project->SourceConnection(), SourceDb}, {project->TargetConnection(), TargetDb}};
-    for (const auto& [side, database] : sides) {
-      side->SetServerName(Server.Host);
-      dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
-      side->SetUserName(Server.User);
-      side->SetDatabase(database);
-      side->SetSavePassword(false);
-    }
-    if (!TargetUser.empty())
-      project->TargetConnection()->SetUserName(TargetUser);
-    project->CreateOptions();
-    if (auto* data = dynamic_cast<TDataCompareProject*>(project)) {
-      // Every table pair of the run is selected, as a new adaptive project has it.
-      data->SetUpdateMode(1);
-    }
-    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
-    return project->FullFileName();
-  }
-
   static std::string PasswordVariables(const std::string& Password) {
     return " ORV_SRC_PASSWORD=" + test::ShellQuoted(Password) + " ORV_TGT_PASSWORD=" + test::ShellQuoted(Password);
   }
 
   std::string StdErr() { return ReadText(FHome.Root() / "stderr.txt"); }
-
-  test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
 };
 
 const char* kSource = "examples/source.xml";
@@ -474,7 +431,7 @@ TEST_F(CmdLineRunTest, DataCompareProjectsRunOnLiveSidesOfBothServers) {
     for (auto* db : {&source, &target})
       db->Exec("create table t (id integer primary key, v varchar(10))");
     const std::string file = SaveLiveProject("DataMy", "TMySQLConnection", *my, source.Name,
-                                             target.Name, TProjectType::ptDataCompare);
+                                             target.Name, {.Type = TProjectType::ptDataCompare});
     for (const TCase& c : cases) {
       TStandInReaders readers({TLoadType::ltMySQL}, c.TargetRows);
       run(file, my->Password, c.Code);
@@ -487,7 +444,7 @@ TEST_F(CmdLineRunTest, DataCompareProjectsRunOnLiveSidesOfBothServers) {
     for (auto* db : {&source, &target})
       db->Exec("create table t (id integer primary key, v text)");
     const std::string file = SaveLiveProject("DataPg", "TPGConnection", *pg, source.Name(),
-                                             target.Name(), TProjectType::ptDataCompare);
+                                             target.Name(), {.Type = TProjectType::ptDataCompare});
     // The PostgreSQL loader is switched on for the run, as a user does in the preferences.
     ::setenv("SQLLARCH_USE_CLEAN_PG_LOADER", "1", 1);
     struct TUnset {
@@ -534,7 +491,7 @@ TEST_F(CmdLineRunTest, DeploymentOnMariaDBCountsTheErrorsOfItsScript) {
   source.AtEnd("DROP USER IF EXISTS '" + reader + "'@'127.0.0.1'");
   source.Exec("GRANT SELECT ON `" + target.Name + "`.* TO '" + reader + "'@'127.0.0.1'");
   const std::string denied = SaveLiveProject("DeployDenied", "TMySQLConnection", server, source.Name,
-                                             target.Name, TProjectType::ptSchemaCompare, reader);
+                                             target.Name, {.TargetUser = reader});
   const std::string both_passwords = " ORV_SRC_PASSWORD=" + test::ShellQuoted(server.Password) +
                                      " ORV_TGT_PASSWORD=" + test::ShellQuoted(reader_password);
   EXPECT_EQ(RunOrvmain({"/Q:2", "/R", denied}, both_passwords), 3) << StdErr();
@@ -998,7 +955,7 @@ TEST_F(CmdLineRunTest, RoutinesTheTargetUserMayNotReadAreNamedInAWarning) {
   source.Exec("GRANT SELECT ON `" + target.Name + "`.* TO '" + reader + "'@'127.0.0.1'");
   source.Exec("GRANT EXECUTE ON PROCEDURE `" + target.Name + "`.`count_t` TO '" + reader + "'@'127.0.0.1'");
   const std::string file = SaveLiveProject("Hidden", "TMySQLConnection", server, source.Name, target.Name,
-                                           TProjectType::ptSchemaCompare, reader);
+                                           {.TargetUser = reader});
   const std::string passwords =
       " ORV_SRC_PASSWORD=" + test::ShellQuoted(server.Password) + " ORV_TGT_PASSWORD=" + test::ShellQuoted(reader_password);
   RunOrvmain({"/Q:2", file}, passwords);
@@ -1145,7 +1102,7 @@ TEST_F(CmdLineRunTest, AnExecutedPostgreSQLScriptThatFailsLeavesTheTargetAsItWas
   target.Exec("create table b (id integer); grant create, usage on schema public to " + user +
               "; grant select on b to " + user);
   const std::string file = SaveLiveProject("ExecPg", "TPGConnection", server, source.Name(), target.Name(),
-                                           TProjectType::ptSchemaCompare, user);
+                                           {.TargetUser = user});
   {
     std::unique_ptr<TBaseProject> p;
     ASSERT_EQ(LoadProjectFile(file, TProjectType::ptSchemaCompare, p, *FManager), TItemStatus::psNone);

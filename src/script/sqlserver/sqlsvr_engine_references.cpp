@@ -112,26 +112,6 @@ void TSQLSvr_MakeScriptEngine::ProtectReferencingFKs(TBaseList* TableList, TBase
         FProject && FProject->Options() ? FProject->Options()->GetCompareOptions() : nullptr;
     const bool ignore_case = compare && compare->IgnoreObjectNameCase;
     const bool source_list = FSourceSchema && TableList == &FSourceSchema->Tables();
-    TDependSorter2* drop = FScripter->DependSortDrop();
-    TDependSorter2* create = FScripter->DependSortCreate();
-    const auto protect = [&](TForeignKey* fk, TBaseTable* holder) {
-      if (TargetHoldsKey(*fk))
-        ProtectDrop(drop, fk, holder, D::tdDropRefFK);
-      if (DropOnly)
-        return;
-      TBaseObject* source = holder;
-      if (!source_list)
-        if (TBaseObject* located = LocateSrcTable(holder))
-          source = located;
-      auto* source_table = dynamic_cast<TBaseTable*>(source);
-      if (!source_table || !IsKeptInTarget(source_table, TObjectType::otTable, true))
-        return;
-      for (TObject* object : source_table->ForeignKeys())
-        if (auto* key = dynamic_cast<TForeignKey*>(object); key && key->KeyName == fk->KeyName) {
-          ProtectCreate(create, key, source_table, D::tdCreateRefFK);
-          break;
-        }
-    };
     for (bool by_id : {false, true}) {
       for (const TFKCacheEntry& entry : KeysReferencing(*TableList, *table, by_id)) {
         TForeignKey* fk = entry.ForeignKey;
@@ -146,7 +126,7 @@ void TSQLSvr_MakeScriptEngine::ProtectReferencingFKs(TBaseList* TableList, TBase
                 column && NameEquals(column->ColName, Name, ignore_case))
               wanted = true;
         if (wanted)
-          protect(fk, entry.HolderTable);
+          ProtectReferencingFK(fk, entry.HolderTable, TargetHoldsKey(*fk), source_list, DropOnly);
       }
       // A table with a name is found by it; the ID serves keys that do not name their table.
       if (table->GetName().empty())

@@ -19,6 +19,7 @@
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "project/view_projects.h"
+#include "support/settings_home_test.h"
 #include "support/test_servers.h"
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_forms.h"
@@ -37,17 +38,12 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-class MainWindowLiveTest : public ::testing::Test {
+class MainWindowLiveTest : public test::TSettingsHomeTest {
 protected:
   void SetUp() override {
     InstallRunServices();
     Crypto::SetPasswordKeyText(std::string("main-window-live-test-key"));
-    FProjects = FHome.SuggestedProjectFolder();
-    fs::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    ASSERT_NO_FATAL_FAILURE(LoadHomeSettings());
   }
   void TearDown() override {
     FMaster.reset();
@@ -56,26 +52,8 @@ protected:
 
   std::string SaveProject(const std::string& Name, const test::TTestServer& Server,
                           const std::string& SourceDb, const std::string& TargetDb) {
-    std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
-    auto* project = static_cast<TSchemaCompareProject*>(p.get());
-    project->SetProjectName(Name);
-    project->SetFilePath(FProjects);
-    project->SetSourceType("TMySQLConnection");
-    project->SetTargetType("TMySQLConnection");
-    const std::pair<TBaseConnection*, std::string> sides[] = {
-        {project->SourceConnection(), SourceDb}, {project->TargetConnection(), TargetDb}};
-    for (const auto& [side, database] : sides) {
-      side->SetServerName(Server.Host);
-      dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
-      side->SetUserName(Server.User);
-      side->SetDatabase(database);
-      side->SetSavePassword(true);
-      side->SetPassword(Server.Password);
-    }
-    project->CreateOptions();
-    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
-    return project->FullFileName();
+    return SaveLiveProject(Name, "TMySQLConnection", Server, SourceDb, TargetDb,
+                           {.StoredPassword = Server.Password});
   }
 
   void Start() {
@@ -109,10 +87,6 @@ protected:
     return entry;
   }
 
-  test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
   TMainThreadQueue FQueue;
   TCmdLineData FCmd;
   std::unique_ptr<TfMaster7> FMaster;

@@ -10,7 +10,7 @@
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
-#include "core/settings_env.h"
+#include "support/settings_home_test.h"
 #include "ui/base/larch_application.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/toast.h"
@@ -94,15 +94,10 @@ public:
   bool ColorChangeRequired() const override { return false; }
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::TSettingsHomeTest {
 protected:
   void SetUp() override {
-    FProjects = FHome.SuggestedProjectFolder();
-    fs::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    ASSERT_NO_FATAL_FAILURE(LoadHomeSettings());
     CloseToasts();
   }
   void TearDown() override {
@@ -154,10 +149,6 @@ protected:
     return item ? item->Caption : std::string("(none)");
   }
 
-  test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
   TMainThreadQueue FQueue;
   TCmdLineData FCmd;
   std::chrono::steady_clock::time_point FNow = std::chrono::steady_clock::time_point{} + 1000h;
