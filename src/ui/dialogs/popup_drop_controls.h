@@ -3,7 +3,7 @@
 // button at its edge (TEditComboPanel), and the views' combo box (TNewKivoCombo).
 
 #include "ui/dialogs/popup_drop_down.h"
-#include "ui/widgets/new_button.h"
+#include "ui/dialogs/new_button.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>

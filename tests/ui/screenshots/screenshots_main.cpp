@@ -24,7 +24,7 @@
 #include "ui/dialogs/toast.h"
 #include "ui/support/screenshot_check.h"
 #include "ui/theme/color_list.h"
-#include "ui/theme/color_manager_form.h"
+#include "ui/dialogs/color_manager_form.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/theme/style_colors.h"
 #include "ui/theme/svg_icons.h"

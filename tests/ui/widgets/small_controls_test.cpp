@@ -2,12 +2,12 @@
 // colour, the title panel's band and border, the marquee, the edit's image buttons and the
 // gradient caption.
 
+#include "ui/dialogs/new_button.h"
 #include "ui/theme/color_procs.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/theme/style_colors.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/widgets/gradient_caption.h"
-#include "ui/widgets/new_button.h"
 #include "ui/widgets/small_controls.h"
 
 #include <QtGui/QFontMetrics>

@@ -1,4 +1,4 @@
-#include "ui/widgets/new_button.h"
+#include "ui/dialogs/new_button.h"
 
 #include "ui/theme/color_procs.h"
 #include "ui/theme/style_colors.h"

@@ -5,7 +5,7 @@
 #include "ui/support/ui_test_support.h"
 #include "ui/theme/color_box.h"
 #include "ui/theme/color_list.h"
-#include "ui/theme/color_manager_form.h"
+#include "ui/dialogs/color_manager_form.h"
 #include "ui/theme/style_colors.h"
 
 #include <QtWidgets/QGroupBox>

@@ -1,4 +1,4 @@
-#include "ui/theme/color_manager_form.h"
+#include "ui/dialogs/color_manager_form.h"
 
 #include "core/core_settings.h"
 #include "core/manage_preferences.h"
