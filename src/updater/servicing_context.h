@@ -1,0 +1,26 @@
+#pragma once
+// What a servicing run takes from its surroundings: the environment, whether it runs as root,
+// and the command that asks for elevated rights. Tests pass their own.
+
+#include "platform/environment.h"
+
+#include <string>
+
+namespace orv::updater {
+
+/// Between a report's head line and its detail.
+inline constexpr const char* kTwoBreaks = "\r\n\r\n";
+
+struct TServicingContext {
+  platform::TEnvironment Env = platform::ProcessEnvironment;
+  bool AsRoot = false;
+  /// The program that re-runs the updater with the rights to write the install folder:
+  /// $ORV_ELEVATION_COMMAND, else "pkexec".
+  std::string ElevationCommand() const;
+  std::string Value(const char* Name) const;
+};
+
+/// The context of this process.
+TServicingContext ProcessContext();
+
+} // namespace orv::updater
