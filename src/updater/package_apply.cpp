@@ -180,7 +180,8 @@ int ApplyPackage(const inst::TOrvupdateRequest& Request, const std::string& OwnE
                          kTwoBreaks, running.ImagePath, running.ProcessId);
     return 22;
   }
-  if (!Context.AsRoot && !CanWriteInstallFolder(plan.InstallPath))
+  const bool writable = Context.CanWrite ? Context.CanWrite(plan.InstallPath) : CanWriteInstallFolder(plan.InstallPath);
+  if (!Context.AsRoot && !writable)
     return ApplyElevated(Request, OwnExecutable, plan, Context, Report);
   const bool protect = Request.Mode == TOrvupdateMode::oumUpdate || IsInsideFolder(OwnExecutable, plan.InstallPath);
   const std::string protected_path = protect ? OwnExecutable : std::string();

@@ -4,6 +4,7 @@
 
 #include "platform/environment.h"
 
+#include <functional>
 #include <string>
 
 namespace orv::updater {
@@ -14,6 +15,9 @@ inline constexpr const char* kTwoBreaks = "\r\n\r\n";
 struct TServicingContext {
   platform::TEnvironment Env = platform::ProcessEnvironment;
   bool AsRoot = false;
+  /// Whether this process may write the install folder; unset: the folder's (or its nearest
+  /// existing parent's) write permission for this process.
+  std::function<bool(const std::string& Folder)> CanWrite;
   /// The program that re-runs the updater with the rights to write the install folder:
   /// $ORV_ELEVATION_COMMAND, else "pkexec".
   std::string ElevationCommand() const;

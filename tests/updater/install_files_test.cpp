@@ -5,10 +5,12 @@
 #include "inst_test_folder.h"
 #include "support/file_text.h"
 #include "updater/install_files.h"
+#include "updater/package_apply.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +93,68 @@ TEST(PayloadCopy, ProtectedFileIsSkippedAndSizesAreChecked) {
   manifest.PayloadRoot = "missing";
   EXPECT_FALSE(CopyPackagePayload(folder / "pkg", install, manifest, "", copied, skipped, error));
   EXPECT_EQ(error, "Package payload folder \"" + (folder / "pkg/missing") + "\" was not found.");
+}
+
+} // namespace
+} // namespace orv::updater
+
+namespace orv::updater {
+namespace {
+
+/// A folder this user may not write is updated by the same request run through the elevation
+/// command, without /restart; the restart then happens here, as the user.
+TEST(ElevatedApply, RunsThroughTheElevationCommandAndRestartsAsTheUser) {
+  test::TTestFolder folder;
+  const std::string install = folder / "orv";
+  const std::string marker = folder / "restarted";
+  folder.Write("orv/launch", "#!/bin/sh\ntouch '" + marker + "'\n");
+  ::chmod((install + "/launch").c_str(), 0755);
+  folder.Write("pkg/payload/launch", "new");
+  std::string digest;
+  int64_t size = 0;
+  inst::FileDigest(folder / "pkg/payload/launch", digest, size);
+  folder.Write("pkg/orvupdate-package.json",
+               R"({"format_version":1,"package_id":"p","package_version":"1","architecture":"x64",)"
+               R"("payload_root":"payload","launch_executable":"launch","allow_inplace_update":true,)"
+               R"("files":[{"source":"launch","target":"launch","sha256":")" + digest + R"(","size":3}]})");
+  const std::string args = folder / "args.txt";
+  const std::string stub = folder.Write("elevate", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + args + "'\nexit $CODE\n");
+  ::chmod(stub.c_str(), 0755);
+
+  inst::TOrvupdateRequest request;
+  request.Mode = inst::TOrvupdateMode::oumUpdate;
+  request.PackagePath = folder / "pkg";
+  request.InstallPath = install;
+  request.Restart = true;
+  request.ParentPid = 0;
+  TServicingContext context;
+  context.AsRoot = false;
+  context.CanWrite = [](const std::string&) { return false; };
+  for (const char* code : {"126", "0"}) {
+    SCOPED_TRACE(code);
+    ::setenv("CODE", code, 1);
+    context.Env = [stub](const std::string& Name) -> std::optional<std::string> {
+      if (Name == "ORV_ELEVATION_COMMAND")
+        return stub;
+      return std::nullopt;
+    };
+    std::string report;
+    const int exit_code = ApplyPackage(request, "/usr/lib/orv/orvupdate", context, report);
+    const std::string recorded = test::ReadText(args);
+    EXPECT_EQ(recorded, "/usr/lib/orv/orvupdate\n/update\n/package=" + (folder / "pkg") + "\n/installpath=" + install + "\n");
+    if (std::string(code) == "126") {
+      EXPECT_EQ(exit_code, 20);
+      EXPECT_EQ(report, kElevationRefused);
+      EXPECT_FALSE(std::filesystem::exists(marker));
+    } else {
+      EXPECT_EQ(exit_code, 0) << report;
+      EXPECT_NE(report.find("Restarted Application: " + install + "/launch"), std::string::npos) << report;
+      for (int tick = 0; tick < 100 && !std::filesystem::exists(marker); ++tick)
+        ::usleep(50000);
+      EXPECT_TRUE(std::filesystem::exists(marker)) << "the restart is this user's";
+    }
+  }
+  ::unsetenv("CODE");
 }
 
 } // namespace
