@@ -57,7 +57,11 @@ void TMasterUpdates::CheckAndShowVersionState() {
     return;
   const TPreferences* prefs = FPreferences ? FPreferences->Preferences() : nullptr;
   const TGeneralSettings* general = prefs ? prefs->GeneralSettings() : nullptr;
-  if (!general || !general->AutoUpdateCheck || NowAsDateTime() < FClient->GetNextWebVersionCheck())
+  if (!general || !general->AutoUpdateCheck)
+    return;
+  // The due time first: while none is set it is "now", which must not lie after the now below.
+  const double due = FClient->GetNextWebVersionCheck();
+  if (NowAsDateTime() < due)
     return;
   // A failed automatic check shows nothing.
   FClient->CheckForVersion([this](TWebActionType, bool Success, const std::string& Text) {

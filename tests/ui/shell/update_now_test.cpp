@@ -9,6 +9,7 @@
 #include "core/core_settings.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
+#include "core/preferences.h"
 #include "core/settings_env.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/toast.h"
@@ -128,7 +129,9 @@ protected:
     SetWebConfig(config);
   }
 
-  void Start() {
+  /// Automatic checks off unless Auto: the manual check is then the only one.
+  void Start(bool Auto = false) {
+    FManager->Preferences()->GeneralSettings()->AutoUpdateCheck = Auto;
     TMasterServices services;
     services.Preferences = FManager.get();
     services.Queue = &FQueue;
@@ -175,6 +178,15 @@ protected:
   int FPort = 0;
   std::unique_ptr<TfMaster7> FMaster;
 };
+
+TEST_F(UpdateNowTest, TheStartCheckOffersThePackageWithoutContactingToast) {
+  StartStub();
+  Start(/*Auto=*/true);
+  ASSERT_TRUE(PumpUntil([&] { return FMaster->Action("aUpdate")->isVisible(); }));
+  EXPECT_FALSE(ToastContains(TMasterUpdates::kContacting));
+  EXPECT_TRUE(PumpUntil([] { return ToastContains("Use Update Now to install this release in place."); }, 2000))
+      << "an available update is told of";
+}
 
 TEST_F(UpdateNowTest, AManualCheckOffersTheInPlacePackage) {
   StartStub();
