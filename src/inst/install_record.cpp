@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace orv::inst {
@@ -271,14 +272,25 @@ bool RegisterUninstall(const std::string& InstallFolder, const std::string& Laun
   record.DisplayIcon = icon;
   record.Version = TrimBlanks(PackageVersion);
   record.Prefix = folder;
-  for (const std::string& target : Targets) {
+  std::set<std::string> listed;
+  auto add = [&](const std::string& Relative) {
     TInstalledFile file;
-    file.Path = NormalizeRelativePath(target);
+    file.Path = NormalizeRelativePath(Relative);
     const std::string path = ResolveInstallFile(folder, file.Path);
-    if (path.empty() || !FileDigest(path, file.Sha256, file.Size))
-      continue;
+    if (path.empty() || listed.count(file.Path) || !FileDigest(path, file.Sha256, file.Size))
+      return;
+    listed.insert(file.Path);
     record.Files.push_back(std::move(file));
-  }
+  };
+  for (const std::string& target : Targets)
+    add(target);
+  // Files an earlier version installed stay listed while they are there, so that the
+  // uninstall still removes them.
+  TInstallRecord earlier;
+  std::string ignored;
+  if (ReadInstallRecord(folder, earlier, ignored))
+    for (const TInstalledFile& file : earlier.Files)
+      add(file.Path);
   if (!WriteInstallRecord(folder, record, Warning))
     return false;
   return true;

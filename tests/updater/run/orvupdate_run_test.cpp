@@ -301,6 +301,16 @@ TEST_F(OrvupdateRun, UninstallAndItsCleanupCopyRemoveTheInstall) {
   EXPECT_NE(Log("cleanup").find("[CLEANUP] Orvupdate cleanup completed."), std::string::npos) << Log("cleanup");
 }
 
+TEST_F(OrvupdateRun, AFileThatAnEarlierVersionInstalledIsStillRemoved) {
+  std::vector<TPackageFile> v1 = Release("main v1");
+  v1.push_back({"share/old/dropped.txt", "old", "support"});
+  ASSERT_EQ(Install(Package("v1", v1)).Code, 0);
+  ASSERT_EQ(Install(Package("v2", Release("main v2"))).Code, 0);
+  EXPECT_NE(ReadText(FPrefix + "/orv-install.json").find("share/old/dropped.txt"), std::string::npos);
+  ASSERT_EQ(Run(FPrefix + "/orvupdate", {"/uninstall", "/quiet"}).Code, 0) << Log("uninstall");
+  EXPECT_TRUE(WaitFor([&] { return !fs::exists(FPrefix) && !HelperFoldersLeft(); })) << Log("cleanup");
+}
+
 TEST_F(OrvupdateRun, AUsersOwnFileKeepsTheFolder) {
   ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
   FRoot.Write("opt/orv/mine.txt", "mine");
