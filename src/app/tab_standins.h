@@ -11,10 +11,6 @@
 
 namespace orv {
 
-/// The update check and the update actions stay off until the updater is part of the window:
-/// the window disables both actions and the automatic check's message does nothing.
-inline constexpr bool kUpdateActionsAvailable = false;
-
 /// Stand-in of the project manager's form: the tab "Project Manager" (Tag 1) with a list of
 /// the entries, each with the last text a run showed for it.
 class TProjectManagerStandIn : public TProjectManagerForm {

@@ -14,6 +14,9 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <thread>
 #include <cstring>
 
 namespace orv {
@@ -117,9 +120,55 @@ TEST(UpdateReplyTest, InPlaceArtifactReasonsAndTheUpdateAction) {
     }
   }
   EXPECT_EQ("", RefreshUpdateAction(nullptr, true, "", false).Toast);
+}
+
+/// The updater is started from the program's own folder with each switch as one argument,
+/// and logs to the private state folder; a folder without it is named in the message.
+TEST(UpdateClientTest, StartUpdaterStartsTheFoldersUpdater) {
+  test::TTempFolder folder;
+  const std::filesystem::path program = folder.Path() / "my orv";
+  std::filesystem::create_directories(program);
+  TUpdaterStartOptions options;
+  options.ProgramFolder = program;
+  options.ParentPid = 4242;
+  const std::string state = (folder.Path() / "state").string();
+  options.Env = [state](const std::string& Name) -> std::optional<std::string> {
+    if (Name == "XDG_STATE_HOME")
+      return state;
+    return std::nullopt;
+  };
   std::string error;
-  EXPECT_FALSE(StartUpdater("/nowhere", error));
-  EXPECT_EQ("The updater is not available in this build.", error);
+  EXPECT_FALSE(StartUpdater("/pkg", error, options));
+  EXPECT_EQ("orvupdate is not installed in this SQL Larch folder.", error);
+
+  const std::filesystem::path record = folder.Path() / "args.txt";
+  {
+    std::ofstream stub(program / "orvupdate");
+    stub << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record.string() << ".part'\n"
+         << "pwd >> '" << record.string() << ".part'\nmv '" << record.string() << ".part' '" << record.string() << "'\n";
+  }
+  std::filesystem::permissions(program / "orvupdate", std::filesystem::perms::owner_all);
+  ASSERT_TRUE(StartUpdater("/pkg root", error, options)) << error;
+  for (int tick = 0; tick < 100 && !std::filesystem::exists(record); ++tick)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::ifstream in(record);
+  std::vector<std::string> args;
+  for (std::string line; std::getline(in, line);)
+    args.push_back(line);
+  ASSERT_EQ(args.size(), 10u);
+  EXPECT_EQ(args[0], "/update");
+  EXPECT_EQ(args[1], "/caller=larch");
+  EXPECT_EQ(args[2], "/package=/pkg root");
+  EXPECT_EQ(args[3], "/installpath=" + program.string());
+  EXPECT_EQ(args[4].rfind("/log=" + state + "/SQL Larch/Logs/orvupdate-", 0), 0u) << args[4];
+  EXPECT_EQ(args[5].rfind("/session=larch-", 0), 0u) << args[5];
+  EXPECT_EQ(args[6], "/parentpid=4242");
+  EXPECT_EQ(args[7], "/quiet");
+  EXPECT_EQ(args[8], "/restart");
+  EXPECT_EQ(args[9], program.string()) << "it runs in the program folder";
+  struct stat info {};
+  ASSERT_EQ(0, ::stat((state + "/SQL Larch").c_str(), &info));
+  EXPECT_EQ(0700u, info.st_mode & 0777) << "the update log folder is private";
 }
 
 /// A ZIP archive with the given entries; a link entry gets the mode of a symbolic link.

@@ -5,9 +5,16 @@
 #include "app/web/update_package.h"
 #include "core/crypto.h"
 #include "core/utility_text_formats.h"
+#include "inst/inst_logging.h"
+#include "inst/inst_process.h"
+#include "inst/package_manifest.h"
+#include "inst/updater_launch.h"
+#include "platform/environment.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -274,7 +281,7 @@ bool TUpdateClient::TryStageInPlaceUpdatePackage(std::filesystem::path& APackage
     AErrorText = std::string("The update package could not be extracted. ") + failure.what();
     return false;
   }
-  if (!std::filesystem::is_regular_file(package_root / kUpdateManifestName, error)) {
+  if (!std::filesystem::is_regular_file(package_root / inst::kUpdateManifestName, error)) {
     AErrorText = "The downloaded update package is missing its manifest and cannot be applied.";
     return false;
   }
@@ -310,9 +317,55 @@ TUpdateActionState RefreshUpdateAction(const TUpdateClient* Client, bool ShowToa
   return state;
 }
 
-bool StartUpdater(const std::filesystem::path&, std::string& ErrorText) {
-  ErrorText = "The updater is not available in this build.";
-  return false;
+std::string UpdaterLogFolder(const std::function<std::optional<std::string>(const std::string&)>& Env) {
+  auto value = [&](const char* Name) { return Env ? Env(Name).value_or("") : std::string(); };
+  std::string root = value("XDG_STATE_HOME");
+  if (root.empty() && !value("HOME").empty())
+    root = value("HOME") + "/.local/state";
+  if (root.empty())
+    return {};
+  return inst::NormalizeLogFolder(root) + "/SQL Larch/Logs";
+}
+
+bool StartUpdater(const std::filesystem::path& PackageRoot, std::string& ErrorText,
+                  const TUpdaterStartOptions& Options) {
+  ErrorText.clear();
+  std::string folder = Options.ProgramFolder.string();
+  if (folder.empty())
+    folder = std::filesystem::path(inst::OwnExecutablePath()).parent_path().string();
+  folder = inst::WithoutTrailingSlash(folder);
+  const std::string updater = folder + "/" + inst::kUpdaterFileName;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(updater, error)) {
+    ErrorText = "orvupdate is not installed in this SQL Larch folder.";
+    return false;
+  }
+  const auto env = Options.Env ? Options.Env : platform::TEnvironment(platform::ProcessEnvironment);
+  // The log goes to the user's private state folder, never to a shared temporary one.
+  const std::string log_folder = UpdaterLogFolder(env);
+  std::string log_file;
+  if (!log_folder.empty() && inst::MakePrivateFolders(log_folder))
+    log_file = log_folder + "/orvupdate-" + LocalStamp("%Y%m%d-%H%M%S") + ".log";
+  inst::TOrvupdateRequest request;
+  request.Mode = inst::TOrvupdateMode::oumUpdate;
+  request.Caller = inst::TOrvupdateCaller::oucLarch;
+  request.PackagePath = PackageRoot.string();
+  request.InstallPath = folder;
+  request.LogPath = log_file;
+  request.SessionId = "larch-" + LocalStamp("%Y%m%d%H%M%S");
+  request.ParentPid = Options.ParentPid != 0 ? Options.ParentPid : static_cast<uint32_t>(::getpid());
+  request.Quiet = true;
+  request.Restart = true;
+  std::vector<std::string> argv{updater};
+  for (std::string& part : inst::ComposeUpdaterArgv(request))
+    argv.push_back(std::move(part));
+  pid_t pid = 0;
+  std::string spawn_error;
+  if (!inst::SpawnDetached(updater, argv, folder, pid, spawn_error)) {
+    ErrorText = "SQL Larch could not start orvupdate to continue the update.";
+    return false;
+  }
+  return true;
 }
 
 } // namespace orv

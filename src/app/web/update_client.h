@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orv {
@@ -42,9 +43,6 @@ struct TVersionCheckState {
 
 /// The response of one check: (kind, success, the service's or the failure's text).
 using TRapidProc = std::function<void(TWebActionType Action, bool Success, const std::string& Text)>;
-
-/// The manifest every update package carries at its root.
-inline constexpr const char* kUpdateManifestName = "orvupdate-package.json";
 
 class TUpdateClient {
 public:
@@ -101,7 +99,24 @@ struct TUpdateActionState {
 TUpdateActionState RefreshUpdateAction(const TUpdateClient* Client, bool ShowToast,
                                        const std::string& Message, bool OnlyIfAvailable);
 
-/// Starting the updater waits for the updater program of this build.
-bool StartUpdater(const std::filesystem::path& PackageRoot, std::string& ErrorText);
+/// What StartUpdater takes from the running program; tests give their own.
+struct TUpdaterStartOptions {
+  /// The folder of the running program; empty: the folder of /proc/self/exe.
+  std::filesystem::path ProgramFolder;
+  /// The process the updater waits for; 0: this one.
+  uint32_t ParentPid = 0;
+  /// Where the state folder is found ($XDG_STATE_HOME, $HOME); unset: the process environment.
+  std::function<std::optional<std::string>(const std::string&)> Env;
+};
+
+/// Starts "<program folder>/orvupdate" in its own session with /update /caller=larch, the
+/// package, the program folder, a log file in the private state folder
+/// ("$XDG_STATE_HOME/SQL Larch/Logs", mode 0700), a session, /parentpid, /quiet and /restart,
+/// each as one argument. False with ErrorText when it is not installed or cannot start.
+bool StartUpdater(const std::filesystem::path& PackageRoot, std::string& ErrorText,
+                  const TUpdaterStartOptions& Options = {});
+/// The log folder of the updater runs that the main program starts; empty when neither
+/// $XDG_STATE_HOME nor $HOME is known.
+std::string UpdaterLogFolder(const std::function<std::optional<std::string>(const std::string&)>& Env);
 
 } // namespace orv

@@ -23,6 +23,7 @@
 #include "ui/shell/feedback_form.h"
 #include "ui/shell/master_forms.h"
 #include "ui/shell/master_tab_bar.h"
+#include "ui/shell/master_updates.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/widgets/tab_bar.h"
@@ -188,13 +189,15 @@ void TfMaster7::BuildActions() {
   connect(add("aAbout", "About"), &QAction::triggered, this, [this] { ShowAbout(); });
   connect(add("aReleaseNotes", "Release Notes"), &QAction::triggered, this, [this] { ShowReleaseNotes(); });
   add("aBulk", "Bulk Project Tools");
-  // The update actions wait for the updater.
-  QAction* check = add("aCheckUpdates", "Check for Updates");
-  check->setEnabled(kUpdateActionsAvailable);
+  // The update side keeps to its own file; the actions only call it.
+  FUpdates = new TMasterUpdates(*this, FServices.Queue, FServices.Preferences);
+  connect(add("aCheckUpdates", "Check for Updates"), &QAction::triggered, this,
+          [this] { FUpdates->CheckUpdatesExecute(); });
   QAction* update = add("aUpdate", "Update Now");
   update->setToolTip("A new version is available. Run the updater to install.");
-  update->setEnabled(kUpdateActionsAvailable);
+  update->setEnabled(false);
   update->setVisible(false);
+  connect(update, &QAction::triggered, this, [this] { FUpdates->UpdateExecute(); });
   connect(add("aNextTab", "Next Tab"), &QAction::triggered, this, [this] {
     if (FTabs) {
       FTabs->KeyboardNextTab(false);
@@ -399,7 +402,7 @@ void TfMaster7::HandlePosted(const TPostedMessage& Message) {
     ChangeMonitor(static_cast<int>(Message.WParam));
     return;
   case TTabMessage::UpdateCheck:
-    // The automatic update check waits for the updater.
+    FUpdates->CheckAndShowVersionState();
     return;
   default:
     break;

@@ -45,6 +45,7 @@ class TfReleaseNotes;
 class TLTabBar;
 class TMasterTabBar;
 class TMasterFormFactory;
+class TMasterUpdates;
 
 /// What the window is given beyond the command line. Without preferences and a queue it is
 /// the frame alone: no tabs are made.
@@ -98,6 +99,8 @@ public:
   TProjectFilesManager* ProjectFiles() const { return FFiles.get(); }
   QMenu* OptionsMenu() const { return FOptionsMenu; }
   QAction* Action(const std::string& Name) const;
+  /// The version check and "Update Now".
+  TMasterUpdates* Updates() const { return FUpdates; }
 
   /// Shows the window (restored when minimised) in front of the others.
   void BringToFront();
@@ -189,6 +192,7 @@ private:
   QMenu* FHelpMenu = nullptr;
   std::map<std::string, QAction*> FActions;
   std::map<std::string, QMenu*> FMergedMenus;
+  TMasterUpdates* FUpdates = nullptr;
 
   std::unique_ptr<TControlUnit> FControl;
   std::unique_ptr<TProjectFilesManager> FFiles;

@@ -182,9 +182,9 @@ TEST_F(MainWindowTest, TheTabsExistOnlyAfterThePostedStartAndTheFirstHoldsThePro
   // The start runs once, however often its message comes.
   FMaster->ProceedToProjectManager();
   EXPECT_EQ(1, FMaster->TabBar()->Count());
-  // The updater is not part of the window yet.
-  EXPECT_FALSE(FMaster->Action("aCheckUpdates")->isEnabled());
-  EXPECT_FALSE(FMaster->Action("aUpdate")->isEnabled());
+  // A check can always be asked for; "Update Now" shows only once a check offers a package.
+  EXPECT_TRUE(FMaster->Action("aCheckUpdates")->isEnabled());
+  EXPECT_FALSE(FMaster->Action("aUpdate")->isVisible());
 }
 
 TEST_F(MainWindowTest, TheKeyTable) {

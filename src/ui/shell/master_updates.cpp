@@ -1,0 +1,121 @@
+#include "ui/shell/master_updates.h"
+
+#include "app/tab_model.h"
+#include "app/web/web_config.h"
+#include "core/core_settings.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/text_compare.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/shell/master_form.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMetaObject>
+#include <QtGui/QAction>
+
+#include <chrono>
+
+namespace orv::ui {
+
+TMasterUpdates::TMasterUpdates(TfMaster7& Window, TMainThreadQueue* Queue, TManagePreferences* Preferences)
+    : QObject(&Window), FWindow(Window), FPreferences(Preferences) {
+  if (Queue) {
+    std::string version;
+    if (Preferences)
+      version = Preferences->CoreSettings().LarchData().VersionForWeb;
+    FClient = std::make_unique<TUpdateClient>(*Queue, version, WebConfig());
+  }
+}
+
+TMasterUpdates::~TMasterUpdates() = default;
+
+QAction* TMasterUpdates::UpdateAction() const { return FWindow.Action("aUpdate"); }
+
+void TMasterUpdates::RefreshUpdateAction(bool ShowToast, const std::string& Message, bool OnlyIfAvailable) {
+  const TUpdateActionState state = orv::RefreshUpdateAction(FClient.get(), ShowToast, Message, OnlyIfAvailable);
+  if (QAction* update = UpdateAction()) {
+    update->setVisible(state.Visible);
+    update->setEnabled(state.Visible);
+    update->setToolTip(QString::fromStdString(state.Hint));
+  }
+  if (!state.Toast.empty())
+    FWindow.Toast(state.Toast, TfMaster7::kToastMs);
+}
+
+/// Now as a TDateTime (days from 1899-12-30).
+static double NowAsDateTime() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0 + 25569.0;
+}
+
+/// After a check the next automatic one is due a day later.
+static void ScheduleNextCheck(TUpdateClient& Client) { Client.SetNextWebVersionCheck(NowAsDateTime() + 1.0); }
+
+void TMasterUpdates::CheckAndShowVersionState() {
+  RefreshUpdateAction(false, "", false);
+  if (!FClient)
+    return;
+  const TPreferences* prefs = FPreferences ? FPreferences->Preferences() : nullptr;
+  const TGeneralSettings* general = prefs ? prefs->GeneralSettings() : nullptr;
+  if (!general || !general->AutoUpdateCheck)
+    return;
+  // The due time first: while none is set it is "now", which must not lie after the now below.
+  const double due = FClient->GetNextWebVersionCheck();
+  if (NowAsDateTime() < due)
+    return;
+  // A failed automatic check shows nothing.
+  FClient->CheckForVersion([this](TWebActionType, bool Success, const std::string& Text) {
+    ScheduleNextCheck(*FClient);
+    if (Success)
+      RefreshUpdateAction(FClient->LastVersionState().UpdateAvailable, Text, false);
+  });
+}
+
+void TMasterUpdates::CheckUpdatesExecute() {
+  FWindow.Toast(kContacting, TfMaster7::kToastMs);
+  if (!FClient) {
+    FWindow.Toast(kServiceUnavailable, TfMaster7::kToastMs);
+    return;
+  }
+  FClient->CheckForVersion([this](TWebActionType, bool Success, const std::string& Text) {
+    if (Success) {
+      ScheduleNextCheck(*FClient);
+      RefreshUpdateAction(true, Text, false);
+    } else if (!TrimmedText(Text).empty()) {
+      FWindow.Toast(Text, TfMaster7::kToastMs);
+    }
+  });
+}
+
+void TMasterUpdates::UpdateExecute() {
+  if (!FClient) {
+    FWindow.Toast(kServiceUnavailable, TfMaster7::kToastMs);
+    return;
+  }
+  if (TTabManager* tabs = FWindow.Tabs()) {
+    if (!tabs->CloseActiveTabs())
+      return;
+    tabs->SelectFirstTab();
+    FWindow.ProcessEvents();
+  }
+  if (!Dlg().GetDimmer()) {
+    Dlg().DimWithMsg(&FWindow, kPreparing, false);
+    QCoreApplication::processEvents();
+  }
+  if (QAction* update = UpdateAction())
+    update->setEnabled(false);
+  std::filesystem::path root;
+  std::string error;
+  if (FClient->TryStageInPlaceUpdatePackage(root, error) && StartUpdater(root, error, StartOptions)) {
+    // The program closes its normal way while the updater waits for it.
+    QMetaObject::invokeMethod(&FWindow, "close", Qt::QueuedConnection);
+    return;
+  }
+  if (QAction* update = UpdateAction())
+    update->setEnabled(true);
+  Dlg().ClearDim();
+  if (!TrimmedText(error).empty())
+    FWindow.Toast(error, TfMaster7::kToastMs);
+}
+
+} // namespace orv::ui

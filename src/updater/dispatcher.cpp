@@ -1,0 +1,116 @@
+#include "updater/dispatcher.h"
+
+#include "inst/inst_logging.h"
+#include "inst/package_manifest.h"
+#include "updater/cleanup.h"
+#include "updater/command_line.h"
+#include "updater/package_apply.h"
+#include "updater/uninstall.h"
+#include "updater/update_copy.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <typeinfo>
+
+namespace orv::updater {
+
+using inst::TOrvupdateMode;
+
+std::string YesNoText(bool Flag) { return Flag ? "yes" : "no"; }
+
+std::string DescribeRequest(const inst::TOrvupdateRequest& Request) {
+  return "Orvupdate parsed the servicing request, but the handler is not implemented yet.\r\n\r\nMode: " +
+         inst::UpdateModeToText(Request.Mode) + "\r\nCaller: " + inst::UpdateCallerToText(Request.Caller) +
+         "\r\nPackage: " + Request.PackagePath + "\r\nInstall Path: " + Request.InstallPath +
+         "\r\nLog: " + Request.LogPath + "\r\nSession: " + Request.SessionId + "\r\nRestart: " +
+         YesNoText(Request.Restart);
+}
+
+std::string DescribeUnhandledException(const std::exception& Error) {
+  const char* mangled = typeid(Error).name();
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                        &std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : mangled;
+  if (const size_t colon = name.rfind("::"); colon != std::string::npos)
+    name = name.substr(colon + 2);
+  return "Unhandled Orvupdate exception: " + name + ": " + Error.what();
+}
+
+/// A terminal shows one line break where the log keeps CR LF.
+static std::string TerminalText(const std::string& Text) {
+  std::string text;
+  for (size_t index = 0; index < Text.size(); ++index)
+    if (!(Text[index] == '\r' && index + 1 < Text.size() && Text[index + 1] == '\n'))
+      text += Text[index];
+  return text;
+}
+
+void TMessageSink::Information(const std::string& Text) const { Out << TerminalText(Text) << std::endl; }
+void TMessageSink::Error(const std::string& Text) const { Err << TerminalText(Text) << std::endl; }
+
+int DispatchRequest(const inst::TOrvupdateRequest& Request, const std::string& OwnProgram,
+                    const TServicingContext& Context, const TMessageSink& Messages) {
+  int code = 10;
+  std::string report;
+  switch (Request.Mode) {
+  case TOrvupdateMode::oumInstall:
+  case TOrvupdateMode::oumUpdate:
+    code = ApplyPackage(Request, OwnProgram, Context, report);
+    break;
+  case TOrvupdateMode::oumUninstall:
+    code = ExecuteUninstall(Request, OwnProgram, Context, report);
+    break;
+  case TOrvupdateMode::oumCleanup:
+    RunCleanupMode(Request, OwnProgram, Context, code, report);
+    break;
+  case TOrvupdateMode::oumInteractive:
+    report = DescribeRequest(Request);
+    break;
+  }
+  const std::string shown =
+      Request.Mode == TOrvupdateMode::oumUninstall && code == 0 ? "SQL Orv has been uninstalled." : report;
+  std::string log_path;
+  inst::AppendLogLine(Request, OwnProgram, report, Context.Env, Context.AsRoot, log_path);
+  if (!Request.Quiet)
+    Messages.Information(shown);
+  return code;
+}
+
+int RunUpdater(const std::vector<std::string>& Arguments, const std::string& OwnProgram,
+               const TServicingContext& Context, const TMessageSink& Messages) {
+  if (Arguments.empty()) {
+    // No window here: the name and the usage, and nothing logged.
+    Messages.Information("SQL Larch Update\r\n\r\n" + UsageText());
+    return 0;
+  }
+  inst::TOrvupdateRequest request;
+  if (!ParseArguments(Arguments, request)) {
+    if (!request.Quiet)
+      Messages.Error(request.ValidationError + "\r\n\r\n" + UsageText());
+    return 2;
+  }
+  int code = 20;
+  std::string failure;
+  try {
+    code = DispatchRequest(request, OwnProgram, Context, Messages);
+  } catch (const std::exception& error) {
+    failure = DescribeUnhandledException(error);
+  } catch (...) {
+    failure = "Unhandled Orvupdate fault outside the standard exception hierarchy.";
+  }
+  if (!failure.empty()) {
+    std::string log_path;
+    inst::AppendLogLine(request, OwnProgram, failure, Context.Env, Context.AsRoot, log_path);
+    if (!request.Quiet)
+      Messages.Error(failure);
+    code = 20;
+  }
+  RemoveHelperCopy(OwnProgram);
+  return code;
+}
+
+} // namespace orv::updater

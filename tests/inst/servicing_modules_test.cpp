@@ -1,0 +1,305 @@
+// The request's texts, the updater's command-line writer, the install-folder paths, the
+// install record's naming and size rules, the log's place and entries, and the desktop entry.
+
+#include "inst/install_record.h"
+#include "inst/inst_logging.h"
+#include "inst/inst_process.h"
+#include "inst/inst_types.h"
+#include "inst/shortcuts.h"
+#include "inst/updater_launch.h"
+#include "inst_test_folder.h"
+#include "support/file_text.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
+namespace orv::inst {
+namespace {
+
+platform::TEnvironment EnvOf(std::map<std::string, std::string> Values) {
+  return [Values](const std::string& Name) -> std::optional<std::string> {
+    auto it = Values.find(Name);
+    if (it == Values.end() || it->second.empty())
+      return std::nullopt;
+    return it->second;
+  };
+}
+
+TEST(ServicingRequest, TextsOfModeAndCaller) {
+  EXPECT_EQ(UpdateModeToText(static_cast<TOrvupdateMode>(9)), "interactive");
+  EXPECT_EQ(UpdateModeToText(TOrvupdateMode::oumCleanup), "cleanup");
+  EXPECT_EQ(UpdateCallerToText(TOrvupdateCaller::oucWindowsUninstall), "uninstall");
+  EXPECT_EQ(UpdateCallerToText(static_cast<TOrvupdateCaller>(-1)), "unknown");
+}
+
+TEST(UpdaterLaunch, CommandLines) {
+  TOrvupdateRequest uninstall;
+  uninstall.Mode = TOrvupdateMode::oumUninstall;
+  uninstall.Caller = TOrvupdateCaller::oucWindowsUninstall;
+  uninstall.Quiet = true;
+  EXPECT_EQ(ComposeUpdaterCommandLine("/opt/orv/orvupdate", uninstall),
+            "\"/opt/orv/orvupdate\" /uninstall /caller=uninstall /quiet");
+
+  TOrvupdateRequest full;
+  full.Mode = TOrvupdateMode::oumUpdate;
+  full.Caller = TOrvupdateCaller::oucLarch;
+  full.PackagePath = "/tmp/pkg";
+  full.InstallPath = "/home/a b/orv";
+  full.LogPath = "/l.log";
+  full.SessionId = "s1";
+  full.ParentPid = 42;
+  full.Quiet = true;
+  full.Restart = true;
+  EXPECT_EQ(ComposeUpdaterArguments(full), "/update /caller=larch /package=/tmp/pkg \"/installpath=/home/a b/orv\" "
+                                           "/log=/l.log /session=s1 /parentpid=42 /quiet /restart");
+  EXPECT_EQ(ComposeUpdaterArgv(full)[3], "/installpath=/home/a b/orv") << "an argument vector needs no quotes";
+
+  TOrvupdateRequest bare;
+  bare.Mode = TOrvupdateMode::oumInstall;
+  EXPECT_EQ(ComposeUpdaterArguments(bare), "/install");
+  EXPECT_EQ(UpdaterPathBeside("/opt/orv/orvmain"), "/opt/orv/orvupdate");
+}
+
+TEST(InstallPaths, InsideFolderIsExactAndWholeComponents) {
+  test::TTestFolder folder;
+  struct TCase {
+    std::string Path;
+    std::string Folder;
+    bool Inside;
+  } cases[] = {
+      {"/Orv/a", "/Orv/", true},     {"/Orv/a", "/orv", false},   {"/Orv", "/Orv", false},
+      {"/Orv2/a", "/Orv", false},    {"/Orv/a", "", false},       {"/Orv/x/../a", "/Orv", true},
+      {"/Orv/../a", "/Orv", false},  {"/a", "/", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Path + " in " + c.Folder);
+    EXPECT_EQ(IsPathInsideFolder(c.Path, c.Folder), c.Inside);
+  }
+  // A link into the folder counts where it points.
+  std::filesystem::create_directories(folder / "real");
+  std::filesystem::create_symlink(folder / "real", folder / "link");
+  EXPECT_TRUE(IsPathInsideFolder(folder / "link/a", folder / "real"));
+  EXPECT_EQ(NormalizeFolderPath(folder / "link/"), folder / "real");
+  EXPECT_EQ(NormalizeFolderPath(" "), "");
+}
+
+TEST(InstallPaths, ExecutablesAreFilesWithAnExecuteBit) {
+  test::TTestFolder folder;
+  folder.Write("orvmain", "x");
+  folder.Write("orvupdate", "x");
+  folder.Write("notes.txt", "x");
+  folder.Write("sub/tool", "x");
+  ::chmod((folder / "orvmain").c_str(), 0755);
+  ::chmod((folder / "orvupdate").c_str(), 0755);
+  ::chmod((folder / "sub/tool").c_str(), 0755);
+  EXPECT_EQ(ListInstallExecutables(folder.Path(), "/elsewhere/orvupdate"), std::vector<std::string>{"orvmain"});
+  TOrvupdateRunningProcess process;
+  EXPECT_FALSE(FindRunningInstallProcess(folder / "missing", "", process));
+}
+
+TEST(InstallRecord, NamesAndSize) {
+  struct TCase {
+    const char* Code;
+    const char* Name;
+    const char* Version;
+    const char* Arch;
+    const char* Key;
+    const char* Display;
+  } cases[] = {
+      {"ORVSU", "SQL Orv Summit", "7.3", "x64", "ORVSU-x64", "SQL Orv Summit 7.3 (64-bit)"},
+      {"", "", "", "x86", "SQLLarch-x86", "SQL Orv"},
+      {"O R/V", "", " 1 ", " Win64 ", "ORV-win64", "SQL Orv 1 (64-bit)"},
+      {"", "Orv Prime!", "", "", "OrvPrime", "Orv Prime!"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Key);
+    EXPECT_EQ(UninstallKeyName(c.Code, c.Name, c.Arch), c.Key);
+    EXPECT_EQ(UninstallDisplayName(c.Name, c.Version, c.Arch), c.Display);
+  }
+  test::TTestFolder folder;
+  EXPECT_EQ(EstimatedSizeKB(folder / "missing"), 0);
+  EXPECT_EQ(EstimatedSizeKB(folder.Path()), 0);
+  folder.Write("a", "1");
+  EXPECT_EQ(EstimatedSizeKB(folder.Path()), 1);
+  folder.Write("sub/b", std::string(1024, 'x'));
+  EXPECT_EQ(EstimatedSizeKB(folder.Path()), 2);
+  EXPECT_EQ(ResolveInstallFile(folder.Path(), "..\\x"), "");
+  EXPECT_EQ(ResolveInstallFile(folder.Path(), "sub\\b"), folder / "sub/b");
+}
+
+TEST(InstallRecord, RegistrationWritesEntryValuesAndFileDigests) {
+  test::TTestFolder folder;
+  const std::string install = folder / "orv";
+  folder.Write("orv/orvupdate", "u");
+  folder.Write("orv/bin/orvmain", "m");
+  TOrvupdatePackageManifest manifest;
+  manifest.ProductCode = "ORVSU";
+  manifest.ProductName = "SQL Orv Summit";
+  manifest.PackageVersion = "7.3.5.11";
+  manifest.DisplayVersion = "7.3";
+  manifest.Architecture = "x64";
+  manifest.MainExecutable = "bin\\orvmain";
+  manifest.UpdaterExecutable = "orvupdate";
+  manifest.Files = {{"bin/orvmain", "bin\\orvmain"}, {"orvupdate", "orvupdate"}};
+  std::string key;
+  std::string warning;
+  ASSERT_TRUE(RegisterUninstallFromManifest(install, manifest, key, warning)) << warning;
+  EXPECT_EQ(key, "ORVSU-x64");
+  const auto json = nlohmann::json::parse(test::ReadText(install + "/orv-install.json"));
+  EXPECT_EQ(json["DisplayName"], "SQL Orv Summit 7.3 (64-bit)");
+  EXPECT_EQ(json["UninstallString"], "\"" + install + "/orvupdate\" /uninstall /caller=uninstall");
+  EXPECT_EQ(json["QuietUninstallString"], "\"" + install + "/orvupdate\" /uninstall /caller=uninstall /quiet");
+  EXPECT_EQ(json["DisplayIcon"], install + "/bin/orvmain");
+  EXPECT_EQ(json["EstimatedSize"], 1);
+  EXPECT_EQ(json["version"], "7.3.5.11");
+  ASSERT_EQ(json["files"].size(), 2u);
+  EXPECT_EQ(json["files"][0]["path"], "bin/orvmain");
+  EXPECT_EQ(json["files"][0]["sha256"], "62c66a7a5dd70c3146618063c344e531e6d4b59e379808443ce962b3abd63c5a");
+  EXPECT_EQ(json["files"][0]["size"], 1);
+
+  TInstallRecord record;
+  ASSERT_TRUE(ReadInstallRecord(install, record, warning)) << warning;
+  EXPECT_EQ(record.Files.size(), 2u);
+  folder.Write("orv/orv-install.json", R"({"files":[{"path":"../etc/passwd"}]})");
+  EXPECT_FALSE(ReadInstallRecord(install, record, warning));
+  EXPECT_NE(warning.find(install + "/orv-install.json"), std::string::npos) << warning;
+
+  std::filesystem::remove(install + "/orvupdate");
+  EXPECT_FALSE(RegisterUninstallFromManifest(install, manifest, key, warning));
+  EXPECT_EQ(warning, "The installed Orvupdate executable was not found for uninstall registration.");
+}
+
+TEST(ServicingLog, RootFolderInOrderOfChoice) {
+  struct TCase {
+    const char* Name;
+    std::map<std::string, std::string> Env;
+    bool Root;
+    const char* Expected;
+  } cases[] = {
+      {"state home", {{"XDG_STATE_HOME", "/s/"}, {"HOME", "/h"}}, true, "/s"},
+      {"root", {{"HOME", "/root"}}, true, "/var/log"},
+      {"user", {{"HOME", "/h"}, {"TMPDIR", "/t"}}, false, "/h/.local/state"},
+      {"temp", {{"TMPDIR", "/t"}}, false, "/t"},
+      {"own folder", {}, false, "/opt/orv"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(LogRootFolder("/opt/orv/orvupdate", EnvOf(c.Env), c.Root), c.Expected);
+  }
+  TOrvupdateRequest request;
+  request.Mode = TOrvupdateMode::oumUninstall;
+  EXPECT_EQ(DefaultLogPath(request, "/s/"), "/s/SQL Larch/Logs/orvupdate-uninstall.log");
+  request.LogPath = "/given/x.log";
+  EXPECT_EQ(DefaultLogPath(request, "/s"), "/given/x.log");
+}
+
+TEST(ServicingLog, EntriesAppendAndNeverFollowALink) {
+  test::TTestFolder folder;
+  const auto env = EnvOf({{"XDG_STATE_HOME", folder / "state"}});
+  TOrvupdateRequest request;
+  request.Mode = TOrvupdateMode::oumInstall;
+  std::string path;
+  AppendLogLine(request, "", "first\r\nline two", env, false, path);
+  AppendLogLine(request, "", "second", env, false, path);
+  EXPECT_EQ(path, folder / "state/SQL Larch/Logs/orvupdate-install.log");
+  const std::string text = test::ReadText(path);
+  ASSERT_EQ(text.size(), 19 + 28 + 19 + 19) << text;
+  EXPECT_EQ(text.substr(19, 28), " [INSTALL] first\r\nline two\r\n");
+  EXPECT_EQ(text.substr(19 + 28 + 19), " [INSTALL] second\r\n");
+  struct stat info {};
+  ASSERT_EQ(::stat((folder / "state/SQL Larch").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u) << "the log folders are private";
+
+  // A link planted at the log's name leaves its target untouched and the entry lost.
+  const std::string victim = folder.Write("victim", "keep");
+  std::filesystem::create_symlink(victim, folder / "planted.log");
+  request.LogPath = folder / "planted.log";
+  AppendLogLine(request, "", "entry", env, false, path);
+  EXPECT_EQ(test::ReadText(victim), "keep");
+  request.LogPath = folder / "victim/cannot/be.log";
+  AppendLogLine(request, "", "entry", env, false, path);
+  EXPECT_FALSE(std::filesystem::exists(folder / "victim/cannot"));
+}
+
+TEST(DesktopEntry, NamesFoldersAndExecutable) {
+  EXPECT_EQ(ShortcutFileName("/a", true), "/a/sql-orv-summit-64bit.desktop");
+  EXPECT_EQ(ShortcutFileName("/a", false), "/a/sql-orv-summit.desktop");
+  EXPECT_EQ(ApplicationsFolder("/opt/orv/", EnvOf({{"XDG_DATA_HOME", "/d"}})), "/usr/share/applications");
+  EXPECT_EQ(ApplicationsFolder("/x", EnvOf({{"XDG_DATA_HOME", "/d"}})), "/d/applications");
+  EXPECT_EQ(ApplicationsFolder("/x", EnvOf({{"HOME", "/h"}})), "/h/.local/share/applications");
+
+  struct TCase {
+    const char* Arch;
+    const char* Launch;
+    const char* Main;
+    bool Ok;
+    bool Is64;
+    const char* Error;
+  } cases[] = {
+      {"X64", "orvmain", "", true, true, ""},
+      {"win64", "", " orvmain ", true, false, ""},
+      {"x64", "..\\other", "", false, true, "Package executable path \"..\\other\" is invalid."},
+      {"x64", " ", "", false, true, "Package manifest does not declare a launch or main executable."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Arch);
+    TOrvupdatePackageManifest manifest;
+    manifest.Architecture = c.Arch;
+    manifest.LaunchExecutable = c.Launch;
+    manifest.MainExecutable = c.Main;
+    std::string executable;
+    std::string error;
+    bool is_64 = false;
+    EXPECT_EQ(ResolveLaunchExecutable("/opt/orv", manifest, executable, error, is_64), c.Ok);
+    EXPECT_EQ(is_64, c.Is64);
+    EXPECT_EQ(error, c.Error);
+    if (c.Ok)
+      EXPECT_EQ(executable, "/opt/orv/orvmain");
+  }
+}
+
+TEST(DesktopEntry, WrittenReadBackAndRemovedWithItsFolder) {
+  test::TTestFolder folder;
+  const std::string install = folder / "my \"orv\" $x";
+  const std::string target = folder.Write("my \"orv\" $x/orvmain", "m");
+  const auto env = EnvOf({{"XDG_DATA_HOME", folder / "data"}});
+  TOrvupdatePackageManifest manifest;
+  manifest.Architecture = "x64";
+  manifest.LaunchExecutable = "orvmain";
+  manifest.Files = {{"icons/orvmain.svg", "icons/orvmain.svg"}};
+  std::string shortcut;
+  std::string error;
+  ASSERT_TRUE(RefreshShortcutFromManifest(install, manifest, env, shortcut, error)) << error;
+  EXPECT_EQ(shortcut, folder / "data/applications/sql-orv-summit-64bit.desktop");
+  const std::string text = test::ReadText(shortcut);
+  EXPECT_NE(text.find("Name=SQL Orv Summit (64-bit)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Comment=SQL Server + Oracle + MySQL Compare and View tool\n"), std::string::npos);
+  EXPECT_NE(text.find("Icon=" + install + "/icons/orvmain.svg\n"), std::string::npos) << text;
+  std::string read;
+  ASSERT_TRUE(ReadShortcutTarget(shortcut, read));
+  EXPECT_EQ(read, target) << "the quoted Exec reads back as the program";
+  ASSERT_TRUE(RefreshShortcutFromManifest(install, manifest, env, shortcut, error)) << "a second refresh overwrites";
+
+  // A user's own entry in a sub-folder pointing into the install goes too, with its folder;
+  // entries that point elsewhere or cannot be read stay.
+  folder.Write("data/applications/mine/sub/own.desktop", DesktopEntryText(target, false, "orvmain"));
+  folder.Write("data/applications/other.desktop", "[Desktop Entry]\nExec=/usr/bin/true\n");
+  folder.Write("data/applications/broken.desktop", "garbage");
+  folder.Write("data/applications/prefix.desktop", "[Desktop Entry]\nExec=\"" + install + "2/orvmain\"\n");
+  int removed = 0;
+  ASSERT_TRUE(RemoveInstallShortcuts(install, env, removed, error)) << error;
+  EXPECT_EQ(removed, 2);
+  EXPECT_FALSE(std::filesystem::exists(folder / "data/applications/mine"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "data/applications/other.desktop"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "data/applications/broken.desktop"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "data/applications/prefix.desktop"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "data/applications"));
+}
+
+} // namespace
+} // namespace orv::inst

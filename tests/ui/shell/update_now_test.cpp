@@ -1,0 +1,241 @@
+// The main window's update side against the HTTPS stub: the manual check and its toasts,
+// "Update Now" staging the published package, starting orvupdate from the program folder and
+// closing the window, and the folder without an updater.
+
+#include "app/web/update_client.h"
+#include "app/web/web_config.h"
+#include "app/web_test_support.h"
+#include "core/cmd_line_data.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/settings_env.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/toast.h"
+#include "ui/shell/master_form.h"
+#include "ui/shell/master_updates.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QLabel>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+std::vector<std::string> ShownToasts() {
+  std::vector<std::string> out;
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
+      out.push_back(toast->MessageLabel()->text().toStdString());
+  return out;
+}
+
+bool ToastContains(const std::string& Text) {
+  for (const std::string& shown : ShownToasts())
+    if (shown.find(Text) != std::string::npos)
+      return true;
+  return false;
+}
+
+void CloseToasts() {
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i))
+      toast->close();
+  QCoreApplication::processEvents();
+}
+
+class UpdateNowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!::orv::test::HaveTestCerts() || !::orv::test::HaveSystemPython("ssl"))
+      GTEST_SKIP() << "no test CA or no python3 for the HTTPS stub";
+    FFolder = fs::path(FHome.SuggestedProjectFolder()).parent_path() / "update-now";
+    fs::create_directories(FFolder / "program");
+    fs::create_directories(FFolder / "staging");
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FHome.SuggestedProjectFolder());
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FHome.SuggestedProjectFolder()));
+    CloseToasts();
+  }
+  void TearDown() override {
+    FMaster.reset();
+    FServer.reset();
+    SetWebConfig(std::nullopt);
+    CloseToasts();
+    Dlg().ClearDim();
+  }
+
+  /// Serves a version check that offers an in-place x64 package, and that package.
+  void StartStub() {
+    const fs::path archive = FFolder / "pkg.zip";
+    // Entries as an archiver on Linux writes them: plain files with their mode.
+    const std::string script = "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w')\n"
+                               "for n,d in (('orvupdate-package.json','{}'),('payload/bin/orvmain','m')):\n"
+                               "  i=zipfile.ZipInfo(n)\n  i.external_attr=0o100644<<16\n  z.writestr(i,d)\n"
+                               "z.close()\n";
+    std::ofstream(FFolder / "zip.py") << script;
+    ASSERT_EQ(0, std::system((std::string(::orv::test::kSystemPython) + " '" + (FFolder / "zip.py").string() + "' '" +
+                              archive.string() + "'")
+                                 .c_str()));
+    FPort = 0;
+    // The reply names the package by the stub's port, which is known only once it runs: the
+    // package route is served from a file written after the start.
+    nlohmann::json routes = {{"/api/vercheck", {{"file", (FFolder / "reply.json").string()}}},
+                             {"/pkg.zip", {{"file", archive.string()}, {"type", "application/zip"}}}};
+    std::ofstream(FFolder / "routes.json") << routes.dump();
+    std::ofstream(FFolder / "reply.json") << "{}";
+    const auto certs = ::orv::test::TestCertDir();
+    FServer = std::make_unique<::orv::test::TChildServer>(std::vector<std::string>{
+        ::orv::test::kSystemPython, (::orv::test::AppSupportDir() / "https_stub.py").string(), (certs / "server.pem").string(),
+        (certs / "server.key").string(), (FFolder / "routes.json").string(), (FFolder / "requests.log").string()});
+    ASSERT_TRUE(FServer->Running());
+    FPort = FServer->Port();
+    char hash[65] = {};
+    {
+      const std::string command = "sha256sum '" + archive.string() + "'";
+      FILE* pipe = ::popen(command.c_str(), "r");
+      ASSERT_NE(nullptr, pipe);
+      ASSERT_EQ(64u, std::fread(hash, 1, 64, pipe));
+      ::pclose(pipe);
+    }
+    const nlohmann::json reply = {
+        {"status", "ok"},
+        {"message", "SQL Larch 7.4 is out. <a>Release notes</a>"},
+        {"version_state",
+         {{"update_available", true},
+          {"available_version", "7.4"},
+          {"allow_inplace_update", true},
+          {"package_artifacts",
+           {{"x64",
+             {{"filename", "orv-7.4.zip"},
+              {"file_hash", std::string(hash)},
+              {"download_url", "https://127.0.0.1:" + std::to_string(FPort) + "/pkg.zip"}}}}}}}};
+    std::ofstream(FFolder / "reply.json") << reply.dump();
+    TWebConfig config;
+    config.Endpoint = "https://127.0.0.1:" + std::to_string(FPort) + "/api/";
+    config.CAFile = (certs / "ca.pem").string();
+    SetWebConfig(config);
+  }
+
+  /// Automatic checks off unless Auto: the manual check is then the only one.
+  void Start(bool Auto = false) {
+    FManager->Preferences()->GeneralSettings()->AutoUpdateCheck = Auto;
+    TMasterServices services;
+    services.Preferences = FManager.get();
+    services.Queue = &FQueue;
+    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster->Updates()->StartOptions.ProgramFolder = FFolder / "program";
+    FMaster->Updates()->Client()->StagingParent = FFolder / "staging";
+    FMaster->show();
+    PumpUntil([] { return false; }, 300);
+  }
+
+  bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 20000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+    while (!Done()) {
+      if (std::chrono::steady_clock::now() >= deadline)
+        return false;
+      FQueue.ProcessPending();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+  }
+
+  /// A program folder whose orvupdate writes its arguments, one a line, to args.txt.
+  void StubUpdater() {
+    const std::string record = (FFolder / "args.txt").string();
+    std::ofstream(FFolder / "program/orvupdate")
+        << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record << ".part'\nmv '" << record
+        << ".part' '" << record << "'\n";
+    fs::permissions(FFolder / "program/orvupdate", fs::perms::owner_all);
+  }
+
+  void CheckNow() {
+    FMaster->Action("aCheckUpdates")->trigger();
+    EXPECT_TRUE(ToastContains(TMasterUpdates::kContacting));
+    ASSERT_TRUE(PumpUntil([&] { return FMaster->Action("aUpdate")->isVisible(); }));
+  }
+
+  ::orv::test::TSettingsHome FHome;
+  fs::path FFolder;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+  TMainThreadQueue FQueue;
+  TCmdLineData FCmd;
+  std::unique_ptr<::orv::test::TChildServer> FServer;
+  int FPort = 0;
+  std::unique_ptr<TfMaster7> FMaster;
+};
+
+TEST_F(UpdateNowTest, TheStartCheckOffersThePackageWithoutContactingToast) {
+  StartStub();
+  Start(/*Auto=*/true);
+  ASSERT_TRUE(PumpUntil([&] { return FMaster->Action("aUpdate")->isVisible(); }));
+  EXPECT_FALSE(ToastContains(TMasterUpdates::kContacting));
+  EXPECT_TRUE(PumpUntil([] { return ToastContains("Use Update Now to install this release in place."); }, 2000))
+      << "an available update is told of";
+}
+
+TEST_F(UpdateNowTest, AManualCheckOffersTheInPlacePackage) {
+  StartStub();
+  Start();
+  EXPECT_FALSE(FMaster->Action("aUpdate")->isVisible());
+  CheckNow();
+  EXPECT_TRUE(FMaster->Action("aUpdate")->isEnabled());
+  EXPECT_EQ("Download and install 7.4", FMaster->Action("aUpdate")->toolTip().toStdString());
+  EXPECT_TRUE(PumpUntil([] { return ToastContains("Use Update Now to install this release in place."); }, 2000));
+  EXPECT_TRUE(ToastContains("SQL Larch 7.4 is out."));
+  EXPECT_FALSE(ToastContains("Release notes")) << "the link part is not shown";
+}
+
+TEST_F(UpdateNowTest, UpdateNowStagesStartsTheUpdaterAndClosesTheWindow) {
+  StartStub();
+  StubUpdater();
+  Start();
+  CheckNow();
+  FMaster->Action("aUpdate")->trigger();
+  const fs::path record = FFolder / "args.txt";
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(record); })) << ::testing::PrintToString(ShownToasts());
+  std::ifstream in(record);
+  std::vector<std::string> args;
+  for (std::string line; std::getline(in, line);)
+    args.push_back(line);
+  ASSERT_EQ(9u, args.size());
+  EXPECT_EQ("/update", args[0]);
+  EXPECT_EQ("/caller=larch", args[1]);
+  EXPECT_EQ(0u, args[2].rfind("/package=" + (FFolder / "staging").string() + "/SQLLarch-Update-orv-7.4-", 0)) << args[2];
+  EXPECT_TRUE(fs::exists(args[2].substr(9) + "/orvupdate-package.json")) << "the staged package is handed over";
+  EXPECT_EQ("/installpath=" + (FFolder / "program").string(), args[3]);
+  EXPECT_EQ("/parentpid=" + std::to_string(::getpid()), args[6]);
+  EXPECT_EQ("/quiet", args[7]);
+  EXPECT_EQ("/restart", args[8]);
+  EXPECT_TRUE(PumpUntil([&] { return !FMaster->isVisible(); })) << "the window closes for the updater";
+}
+
+TEST_F(UpdateNowTest, AFolderWithoutTheUpdaterSaysSoAndStaysOpen) {
+  StartStub();
+  Start();
+  CheckNow();
+  FMaster->Action("aUpdate")->trigger();
+  ASSERT_TRUE(PumpUntil([] { return ToastContains("orvupdate is not installed in this SQL Larch folder."); }))
+      << ::testing::PrintToString(ShownToasts()) << " enabled " << FMaster->Action("aUpdate")->isEnabled()
+      << " dim " << (Dlg().GetDimmer() != nullptr);
+  EXPECT_TRUE(FMaster->Action("aUpdate")->isEnabled()) << "it can be tried again";
+  EXPECT_TRUE(FMaster->isVisible());
+  EXPECT_EQ(nullptr, Dlg().GetDimmer());
+}
+
+} // namespace
+} // namespace orv::ui

@@ -1,0 +1,106 @@
+// The updater's command-line reader and the name and argument rules of its temporary copies.
+
+#include "updater/cleanup.h"
+#include "updater/command_line.h"
+#include "updater/update_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace orv::updater {
+namespace {
+
+using inst::TOrvupdateCaller;
+using inst::TOrvupdateMode;
+
+TEST(UpdaterCommandLine, RefusalsAndTheirMessages) {
+  const std::string cwd = std::filesystem::current_path().string();
+  struct TCase {
+    std::vector<std::string> Args;
+    bool Ok;
+    const char* Error;
+  } cases[] = {
+      {{}, true, ""},
+      {{"/quiet", "/bogus"}, false, "Unsupported switch \"bogus\"."},
+      {{"install"}, false, "Unsupported argument \"install\"."},
+      {{""}, false, "Unsupported argument \"\"."},
+      {{"/=x"}, false, "Unsupported argument \"/=x\"."},
+      {{"/Install=YES", "/INSTALL", "/package=p", "/installpath=i"}, true, ""},
+      {{"/install", "/update"}, false, "Only one servicing mode can be specified."},
+      {{"/update", "/caller="}, false, "Unknown caller \"\"."},
+      {{"/update", "/caller=nobody"}, false, "Unknown caller \"nobody\"."},
+      {{"/cleanup", "/parentpid=0"}, false, "Invalid parent process id \"0\"."},
+      {{"/cleanup", "/parentpid=-4"}, false, "Invalid parent process id \"-4\"."},
+      {{"/cleanup", "/parentpid=abc"}, false, "Invalid parent process id \"abc\"."},
+      {{"/cleanup", "/parentpid=4294967295"}, false, "Invalid parent process id \"4294967295\"."},
+      {{"/update", "/package=p"}, true, ""},
+      {{"/install", "/package=p"}, false, "An install path is required for install mode."},
+      {{"/install", "/package=", "/installpath=i"}, false, "A package path is required for install and update modes."},
+      {{"/cleanup", "/installpath=i"}, false, "A parent process id is required for cleanup mode."},
+      {{"/cleanup", "/parentpid=5"}, false, "An install path is required for cleanup mode."},
+      {{"/caller=setup"}, false, "A servicing mode is required when command-line arguments are provided."},
+      {{"-uninstall", "-QUIET"}, true, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args.empty() ? "(none)" : c.Args[0] + " " + (c.Args.size() > 1 ? c.Args[1] : ""));
+    inst::TOrvupdateRequest request;
+    EXPECT_EQ(ParseArguments(c.Args, request), c.Ok);
+    EXPECT_EQ(request.ValidationError, c.Error);
+  }
+}
+
+TEST(UpdaterCommandLine, FieldsAsRead) {
+  inst::TOrvupdateRequest request;
+  ASSERT_TRUE(ParseArguments({"/update", "/caller=Setup", "/package=pkg", "/session=a b=c", "/parentpid=0x10",
+                              "/log=/l.log", "/restart=no", "/quiet"},
+                             request));
+  EXPECT_EQ(request.Mode, TOrvupdateMode::oumUpdate);
+  EXPECT_EQ(request.Caller, TOrvupdateCaller::oucSetup);
+  EXPECT_EQ(request.PackagePath, std::filesystem::current_path().string() + "/pkg");
+  EXPECT_EQ(request.SessionId, "a b=c");
+  EXPECT_EQ(request.ParentPid, 16u);
+  EXPECT_EQ(request.LogPath, "/l.log");
+  EXPECT_TRUE(request.Restart);
+  EXPECT_TRUE(request.Quiet);
+
+  // Reading stops at the refusal: a /quiet after it is never seen.
+  ASSERT_FALSE(ParseArguments({"/bogus", "/quiet"}, request));
+  EXPECT_FALSE(request.Quiet);
+  ASSERT_FALSE(ParseArguments({"/quiet", "/bogus"}, request));
+  EXPECT_TRUE(request.Quiet);
+}
+
+TEST(UpdaterCopies, SessionNamesAndCleanupArguments) {
+  struct TCase {
+    const char* Session;
+    const char* Name;
+  } cases[] = {{"abc 12/x", "abc-12-x"}, {"", "default"}, {"larch-20261218", "larch-20261218"}, {"ä", "--"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Session);
+    EXPECT_EQ(SanitizeSessionId(c.Session), c.Name);
+  }
+  inst::TOrvupdateRequest request;
+  request.SessionId = "abc 12/x";
+  EXPECT_EQ(UpdateHelperPath(request, "/t/"), "/t/orvupdate-update-abc-12-x");
+  request.SessionId = "setup-uninstall-20261218-0600";
+  request.LogPath = "/var/l.log";
+  EXPECT_EQ(CleanupHelperPath(request, "/t"), "/t/orvupdate-cleanup-setup-uninstall-20261218-0600");
+  EXPECT_EQ(BuildCleanupArguments(request, "/opt/my orv", 77),
+            "/cleanup /caller=cleanup \"/installpath=/opt/my orv\" /parentpid=77 /quiet /log=/var/l.log "
+            "/session=setup-uninstall-20261218-0600");
+  request.LogPath = "/a b/l.log";
+  request.SessionId.clear();
+  EXPECT_EQ(BuildCleanupArguments(request, "/o", 1), "/cleanup /caller=cleanup /installpath=/o /parentpid=1 /quiet "
+                                                     "\"/log=/a b/l.log\"");
+
+  TServicingContext context;
+  context.Env = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+  EXPECT_EQ(ResolveTempFolder("", context), "/tmp");
+  EXPECT_TRUE(IsHelperCopy("/tmp/sql-larch-orvupdate-Ab12Cd/orvupdate-update-default"));
+  EXPECT_FALSE(IsHelperCopy("/opt/orv/orvupdate"));
+  EXPECT_FALSE(IsHelperCopy("/tmp/elsewhere/orvupdate-cleanup-default"));
+}
+
+} // namespace
+} // namespace orv::updater

@@ -1,0 +1,161 @@
+// The updater's file work: waiting for a process, the folders an uninstall refuses, and the
+// payload copy's protected file and its checks before anything is written.
+
+#include "inst/install_record.h"
+#include "inst_test_folder.h"
+#include "support/file_text.h"
+#include "updater/install_files.h"
+#include "updater/package_apply.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+
+namespace orv::updater {
+namespace {
+
+TEST(ProcessWait, EndedMissingAndRunningProcesses) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(WaitForProcessExit(static_cast<uint32_t>(child), 200)) << "a running process is waited for";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190));
+  ::kill(child, SIGKILL);
+  EXPECT_TRUE(WaitForProcessExit(static_cast<uint32_t>(child), 5000)) << "an ended, unreaped process has ended";
+  ::waitpid(child, nullptr, 0);
+  EXPECT_TRUE(WaitForProcessExit(static_cast<uint32_t>(child), 5000));
+  EXPECT_TRUE(WaitForProcessExit(2147483000u, 5000)) << "no such process";
+}
+
+TEST(UninstallFolders, OnlyAFolderThatAnInstallCouldOwn) {
+  TServicingContext context;
+  const std::map<std::string, std::string> values{{"HOME", "/home/u"}, {"XDG_DATA_HOME", "/d/data"}, {"TMPDIR", "/t"}};
+  context.Env = [values](const std::string& Name) -> std::optional<std::string> {
+    auto it = values.find(Name);
+    return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+  };
+  struct TCase {
+    const char* Folder;
+    bool Refused;
+  } cases[] = {{"/", true},           {"/home/u/", true},       {"/d/data", true},          {"/home/u/.local", true},
+               {"/usr", true},        {"", true},               {"/home/u/.local/opt/orv", false},
+               {"/opt/orv", false},   {"/home/u/Documents/orv", false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Folder);
+    EXPECT_EQ(!RefusedUninstallFolder(c.Folder, context).empty(), c.Refused);
+  }
+}
+
+TEST(PayloadCopy, ProtectedFileIsSkippedAndSizesAreChecked) {
+  test::TTestFolder folder;
+  folder.Write("pkg/payload/a", "aaa");
+  folder.Write("pkg/payload/u", "new updater");
+  const std::string install = folder / "orv";
+  const std::string updater = folder.Write("orv/u", "old updater");
+  inst::TOrvupdatePackageManifest manifest;
+  manifest.PayloadRoot = "payload";
+  for (const char* name : {"a", "u"}) {
+    inst::TOrvupdatePackageFile file{name, name};
+    inst::FileDigest(folder / (std::string("pkg/payload/") + name), file.Sha256, file.Size);
+    file.SizeGiven = true;
+    manifest.Files.push_back(file);
+  }
+  int copied = 0;
+  int skipped = 0;
+  std::string error;
+  ASSERT_TRUE(CopyPackagePayload(folder / "pkg", install, manifest, updater, copied, skipped, error)) << error;
+  EXPECT_EQ(copied, 1);
+  EXPECT_EQ(skipped, 1);
+  EXPECT_EQ(test::ReadText(updater), "old updater");
+  EXPECT_EQ(test::ReadText(install + "/a"), "aaa");
+
+  // A right first file is not put in place beside a wrong second one.
+  folder.Write("pkg/payload/a", "bbb");
+  inst::FileDigest(folder / "pkg/payload/a", manifest.Files[0].Sha256, manifest.Files[0].Size);
+  manifest.Files[1].Size += 1;
+  EXPECT_FALSE(CopyPackagePayload(folder / "pkg", install, manifest, "", copied, skipped, error));
+  EXPECT_EQ(error, "Package file \"u\" does not match the SHA-256 digest and size of its manifest entry.");
+  EXPECT_EQ(test::ReadText(install + "/a"), "aaa");
+  EXPECT_EQ(test::ReadText(updater), "old updater");
+  manifest.Files[0].SizeGiven = false;
+  EXPECT_FALSE(CopyPackagePayload(folder / "pkg", install, manifest, "", copied, skipped, error));
+  EXPECT_EQ(error, "Package file \"a\" has no SHA-256 digest and size in the manifest.");
+  manifest.Files[0].SizeGiven = true;
+  manifest.PayloadRoot = "missing";
+  EXPECT_FALSE(CopyPackagePayload(folder / "pkg", install, manifest, "", copied, skipped, error));
+  EXPECT_EQ(error, "Package payload folder \"" + (folder / "pkg/missing") + "\" was not found.");
+}
+
+} // namespace
+} // namespace orv::updater
+
+namespace orv::updater {
+namespace {
+
+/// A folder this user may not write is updated by the same request run through the elevation
+/// command, without /restart; the restart then happens here, as the user.
+TEST(ElevatedApply, RunsThroughTheElevationCommandAndRestartsAsTheUser) {
+  test::TTestFolder folder;
+  const std::string install = folder / "orv";
+  const std::string marker = folder / "restarted";
+  folder.Write("orv/launch", "#!/bin/sh\ntouch '" + marker + "'\n");
+  ::chmod((install + "/launch").c_str(), 0755);
+  folder.Write("pkg/payload/launch", "new");
+  std::string digest;
+  int64_t size = 0;
+  inst::FileDigest(folder / "pkg/payload/launch", digest, size);
+  folder.Write("pkg/orvupdate-package.json",
+               R"({"format_version":1,"package_id":"p","package_version":"1","architecture":"x64",)"
+               R"("payload_root":"payload","launch_executable":"launch","allow_inplace_update":true,)"
+               R"("files":[{"source":"launch","target":"launch","sha256":")" + digest + R"(","size":3}]})");
+  const std::string args = folder / "args.txt";
+  const std::string stub = folder.Write("elevate", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + args + "'\nexit $CODE\n");
+  ::chmod(stub.c_str(), 0755);
+
+  inst::TOrvupdateRequest request;
+  request.Mode = inst::TOrvupdateMode::oumUpdate;
+  request.PackagePath = folder / "pkg";
+  request.InstallPath = install;
+  request.Restart = true;
+  request.ParentPid = 0;
+  TServicingContext context;
+  context.AsRoot = false;
+  context.CanWrite = [](const std::string&) { return false; };
+  for (const char* code : {"126", "0"}) {
+    SCOPED_TRACE(code);
+    ::setenv("CODE", code, 1);
+    context.Env = [stub](const std::string& Name) -> std::optional<std::string> {
+      if (Name == "ORV_ELEVATION_COMMAND")
+        return stub;
+      return std::nullopt;
+    };
+    std::string report;
+    const int exit_code = ApplyPackage(request, "/usr/lib/orv/orvupdate", context, report);
+    const std::string recorded = test::ReadText(args);
+    EXPECT_EQ(recorded, "/usr/lib/orv/orvupdate\n/update\n/package=" + (folder / "pkg") + "\n/installpath=" + install + "\n");
+    if (std::string(code) == "126") {
+      EXPECT_EQ(exit_code, 20);
+      EXPECT_EQ(report, kElevationRefused);
+      EXPECT_FALSE(std::filesystem::exists(marker));
+    } else {
+      EXPECT_EQ(exit_code, 0) << report;
+      EXPECT_NE(report.find("Restarted Application: " + install + "/launch"), std::string::npos) << report;
+      for (int tick = 0; tick < 100 && !std::filesystem::exists(marker); ++tick)
+        ::usleep(50000);
+      EXPECT_TRUE(std::filesystem::exists(marker)) << "the restart is this user's";
+    }
+  }
+  ::unsetenv("CODE");
+}
+
+} // namespace
+} // namespace orv::updater

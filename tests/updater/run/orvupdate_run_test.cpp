@@ -1,0 +1,349 @@
+// The built orvupdate on packages that the tests write, with a temporary prefix and its own
+// XDG_DATA_HOME, XDG_STATE_HOME, HOME and TMPDIR: install, update with the hand-off copy,
+// refusals, uninstall with the cleanup copy.
+
+#include "inst/install_record.h"
+#include "inst_test_folder.h"
+#include "support/file_text.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+namespace orv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRunResult {
+  int Code = -1;
+  std::string Out;
+  std::string Err;
+};
+
+/// One file of a test package: its target, its bytes, its kind.
+struct TPackageFile {
+  std::string Target;
+  std::string Content;
+  std::string Kind = "support";
+};
+
+class OrvupdateRun : public ::testing::Test {
+protected:
+  TTestFolder FRoot;
+  std::string FPrefix = FRoot / "opt/orv";
+  std::string FUpdater = ORV_ORVUPDATE;
+
+  void SetUp() override {
+    for (const char* folder : {"data", "state", "tmp", "home"})
+      fs::create_directories(FRoot / folder);
+  }
+
+  std::vector<std::string> Environment() const {
+    return {"PATH=/usr/bin:/bin", "HOME=" + (FRoot / "home"), "XDG_DATA_HOME=" + (FRoot / "data"),
+            "XDG_STATE_HOME=" + (FRoot / "state"), "TMPDIR=" + (FRoot / "tmp")};
+  }
+
+  pid_t Start(const std::string& Program, const std::vector<std::string>& Args, const std::string& Out,
+              const std::string& Err) const {
+    std::vector<std::string> argv_text{Program};
+    argv_text.insert(argv_text.end(), Args.begin(), Args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argv_text)
+      argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_text = Environment();
+    std::vector<char*> env;
+    for (std::string& item : env_text)
+      env.push_back(item.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int result = posix_spawn(&pid, Program.c_str(), &actions, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return result == 0 ? pid : -1;
+  }
+
+  TRunResult Run(const std::string& Program, const std::vector<std::string>& Args) const {
+    TRunResult result;
+    const std::string out = FRoot / "run.out";
+    const std::string err = FRoot / "run.err";
+    const pid_t pid = Start(Program, Args, out, err);
+    if (pid < 0)
+      return result;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Out = ReadText(out);
+    result.Err = ReadText(err);
+    return result;
+  }
+
+  /// Writes a package below Name: the manifest with each file's digest and size, and the
+  /// payload. Edit changes the manifest before it is written.
+  std::string Package(const std::string& Name, const std::vector<TPackageFile>& Files,
+                      const std::function<void(nlohmann::ordered_json&)>& Edit = {}) const {
+    const std::string root = FRoot / Name;
+    nlohmann::ordered_json manifest{{"format_version", 1},       {"package_id", "orv-test"},
+                                    {"package_version", "7.3.5.11"}, {"display_version", "7.3"},
+                                    {"product_code", "ORVSU"},   {"product_name", "SQL Orv Summit"},
+                                    {"architecture", "x64"},     {"payload_root", "payload"},
+                                    {"main_executable", "orvmain-run"}, {"updater_executable", "orvupdate"},
+                                    {"allow_inplace_update", true}};
+    nlohmann::ordered_json files = nlohmann::ordered_json::array();
+    for (const TPackageFile& file : Files) {
+      const std::string source = "bin/" + fs::path(file.Target).filename().string();
+      FRoot.Write(Name + "/payload/" + source, file.Content);
+      std::string digest;
+      int64_t size = 0;
+      inst::FileDigest(root + "/payload/" + source, digest, size);
+      files.push_back({{"source", source}, {"target", file.Target}, {"kind", file.Kind}, {"sha256", digest},
+                       {"size", size}});
+    }
+    manifest["files"] = files;
+    if (Edit)
+      Edit(manifest);
+    FRoot.Write(Name + "/orvupdate-package.json", manifest.dump(2));
+    return root;
+  }
+
+  std::vector<TPackageFile> Release(const std::string& Main) const {
+    return {{"orvupdate", ReadText(FUpdater), "updater"}, {"orvmain-run", Main, "app"},
+            {"share/readme.txt", "read me", "support"}};
+  }
+
+  TRunResult Install(const std::string& Package) const {
+    return Run(FUpdater, {"/install", "/package=" + Package, "/installpath=" + FPrefix, "/quiet"});
+  }
+
+  std::string Log(const std::string& Mode) const { return ReadText(FRoot / ("state/SQL Larch/Logs/orvupdate-" + Mode + ".log")); }
+  std::string DesktopEntry() const { return FRoot / "data/applications/sql-orv-summit-64bit.desktop"; }
+
+  /// Waits until Done holds, up to 45 s (a copy may wait 30 s for its parent).
+  static bool WaitFor(const std::function<bool()>& Done) {
+    for (int tick = 0; tick < 450; ++tick) {
+      if (Done())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return Done();
+  }
+
+  bool HelperFoldersLeft() const {
+    for (const auto& entry : fs::directory_iterator(FRoot / "tmp"))
+      if (entry.path().filename().string().rfind("sql-larch-orvupdate-", 0) == 0)
+        return true;
+    return false;
+  }
+};
+
+TEST_F(OrvupdateRun, RefusedCommandLinesLeaveNoLog) {
+  TRunResult quiet = Run(FUpdater, {"/quiet", "/bogus"});
+  EXPECT_EQ(quiet.Code, 2);
+  EXPECT_EQ(quiet.Out + quiet.Err, "");
+  TRunResult loud = Run(FUpdater, {"/bogus", "/quiet"});
+  EXPECT_EQ(loud.Code, 2);
+  EXPECT_EQ(loud.Err.rfind("Unsupported switch \"bogus\".\n\nSupported modes:\n", 0), 0u) << loud.Err;
+  TRunResult none = Run(FUpdater, {});
+  EXPECT_EQ(none.Code, 0);
+  EXPECT_EQ(none.Out.rfind("SQL Larch Update\n", 0), 0u) << none.Out;
+  EXPECT_TRUE(fs::is_empty(FRoot / "state"));
+}
+
+TEST_F(OrvupdateRun, InstallWritesFilesRecordDesktopEntryAndLog) {
+  const TRunResult run = Install(Package("v1", Release("main v1")));
+  ASSERT_EQ(run.Code, 0) << Log("install");
+  EXPECT_EQ(ReadText(FPrefix + "/orvmain-run"), "main v1");
+  EXPECT_EQ(ReadText(FPrefix + "/share/readme.txt"), "read me");
+  EXPECT_EQ(fs::status(FPrefix + "/orvupdate").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+  const auto record = nlohmann::json::parse(ReadText(FPrefix + "/orv-install.json"));
+  ASSERT_EQ(record["files"].size(), 3u);
+  std::string digest;
+  int64_t size = 0;
+  inst::FileDigest(FPrefix + "/orvmain-run", digest, size);
+  EXPECT_EQ(record["files"][1]["path"], "orvmain-run");
+  EXPECT_EQ(record["files"][1]["sha256"], digest);
+  EXPECT_EQ(record["files"][1]["size"], 7);
+  EXPECT_EQ(record["UninstallString"], "\"" + FPrefix + "/orvupdate\" /uninstall /caller=uninstall");
+  EXPECT_NE(ReadText(DesktopEntry()).find("Exec=\"" + FPrefix + "/orvmain-run\"\n"), std::string::npos);
+  EXPECT_NE(Log("install").find("[INSTALL] Orvupdate package apply completed.\r\n"), std::string::npos) << Log("install");
+}
+
+TEST_F(OrvupdateRun, APayloadFileThatDiffersFromItsDigestChangesNothing) {
+  ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
+  const std::string record = ReadText(FPrefix + "/orv-install.json");
+  // The first file would be copied before the second is found wrong: nothing may take its place.
+  const std::string bad = Package("v2", Release("main v2"), [](nlohmann::ordered_json& Manifest) {
+    Manifest["files"][2]["sha256"] = std::string(64, '0');
+  });
+  TRunResult run = Install(bad);
+  EXPECT_EQ(run.Code, 20);
+  EXPECT_NE(Log("install").find("Package file \"bin/readme.txt\" does not match the SHA-256 digest"), std::string::npos)
+      << Log("install");
+  EXPECT_EQ(ReadText(FPrefix + "/orvmain-run"), "main v1");
+  EXPECT_EQ(ReadText(FPrefix + "/orv-install.json"), record);
+  for (const auto& entry : fs::recursive_directory_iterator(FPrefix))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+
+  const std::string unsigned_package = Package("v3", Release("main v3"), [](nlohmann::ordered_json& Manifest) {
+    Manifest["files"][1].erase("sha256");
+  });
+  EXPECT_EQ(Install(unsigned_package).Code, 20);
+  EXPECT_NE(Log("install").find("Package file \"bin/orvmain-run\" has no SHA-256 digest and size in the manifest."),
+            std::string::npos);
+  EXPECT_EQ(ReadText(FPrefix + "/orvmain-run"), "main v1");
+}
+
+TEST_F(OrvupdateRun, BadPackagesAndBlockedUpdates) {
+  const std::string blocked = Package("blocked", Release("main"), [](nlohmann::ordered_json& Manifest) {
+    Manifest["allow_inplace_update"] = false;
+  });
+  TRunResult run = Run(FUpdater, {"/update", "/package=" + blocked, "/installpath=" + FPrefix});
+  EXPECT_EQ(run.Code, 23);
+  EXPECT_EQ(run.Out, "This release cannot be applied in place. Run setup for this version.\n");
+  EXPECT_EQ(Install(blocked).Code, 0) << "install ignores the flag";
+
+  const std::string cast = Package("cast", Release("main"), [](nlohmann::ordered_json& Manifest) {
+    Manifest["files"] = nlohmann::ordered_json::object();
+  });
+  run = Run(FUpdater, {"/install", "/package=" + cast, "/installpath=" + FPrefix});
+  EXPECT_EQ(run.Code, 20);
+  EXPECT_EQ(run.Err.rfind("Unhandled Orvupdate exception: EInvalidCast: ", 0), 0u) << run.Err;
+  EXPECT_NE(Log("install").find("Unhandled Orvupdate exception: EInvalidCast: "), std::string::npos);
+
+  FRoot.Write("utf16/orvupdate-package.json", std::string("\xFF\xFE{\0}\0", 6));
+  run = Run(FUpdater, {"/install", "/package=" + (FRoot / "utf16"), "/installpath=" + FPrefix, "/quiet"});
+  EXPECT_EQ(run.Code, 20);
+  EXPECT_NE(Log("install").find("Orvupdate package validation failed.\r\n\r\nPackage manifest is not valid JSON."),
+            std::string::npos);
+
+  const std::string escape = Package("escape", Release("main"), [](nlohmann::ordered_json& Manifest) {
+    Manifest["files"][0]["target"] = "../outside";
+  });
+  EXPECT_EQ(Install(escape).Code, 20);
+  EXPECT_FALSE(fs::exists(FRoot / "opt/outside"));
+}
+
+TEST_F(OrvupdateRun, ARunningProgramOfTheFolderStopsTheApply) {
+  ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
+  fs::copy_file("/bin/sleep", FPrefix + "/orvmain");
+  const pid_t stub = Start(FPrefix + "/orvmain", {"30"}, FRoot / "stub.out", FRoot / "stub.err");
+  ASSERT_GT(stub, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  TRunResult run = Run(FUpdater, {"/install", "/package=" + (FRoot / "v1"), "/installpath=" + FPrefix});
+  ::kill(stub, SIGKILL);
+  ::waitpid(stub, nullptr, 0);
+  EXPECT_EQ(run.Code, 22);
+  EXPECT_EQ(run.Out, "SQL Larch is still running. Close it and rerun the package apply.\n\nProcess: orvmain\nProcess Id: " +
+                         std::to_string(stub) + "\n");
+}
+
+TEST_F(OrvupdateRun, UpdateFromTheFolderHandsOffToACopyThatReplacesTheUpdater) {
+  ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
+  std::vector<TPackageFile> files = Release("main v2");
+  files[0].Content += "new updater";  // still a working program, with another digest
+  const std::string v2 = Package("v2", files);
+  TRunResult run = Run(FPrefix + "/orvupdate", {"/update", "/package=" + v2, "/quiet", "/session=abc 12/x"});
+  ASSERT_EQ(run.Code, 0) << Log("update");
+  EXPECT_NE(Log("update").find("Orvupdate update handoff launched from a temporary copy."), std::string::npos);
+  ASSERT_TRUE(WaitFor([&] { return Log("update").find("apply completed") != std::string::npos && !HelperFoldersLeft(); }))
+      << Log("update");
+  EXPECT_EQ(ReadText(FPrefix + "/orvupdate"), files[0].Content);
+  EXPECT_EQ(ReadText(FPrefix + "/orvmain-run"), "main v2");
+  EXPECT_NE(Log("update").find("Install Path: " + FPrefix + "\r\n"), std::string::npos) << "the copy updates the folder";
+  EXPECT_NE(Log("update").find("/orvupdate-update-abc-12-x\"."), std::string::npos) << Log("update");
+}
+
+TEST_F(OrvupdateRun, UpdateWithParentAndRestartStartsTheLaunchProgram) {
+  const std::string marker = FRoot / "restarted.txt";
+  std::vector<TPackageFile> files = Release("main");
+  files.push_back({"launch-stub", "#!/bin/sh\npwd > '" + marker + "'\n", "app"});
+  const std::string package = Package("v1", files, [](nlohmann::ordered_json& Manifest) {
+    Manifest["launch_executable"] = "launch-stub";
+  });
+  ASSERT_EQ(Install(package).Code, 0);
+  const pid_t ended = Start("/bin/true", {}, FRoot / "t.out", FRoot / "t.err");
+  ::waitpid(ended, nullptr, 0);
+  TRunResult run = Run(FPrefix + "/orvupdate", {"/update", "/caller=larch", "/package=" + package, "/parentpid=" + std::to_string(ended),
+                                                "/quiet", "/restart"});
+  ASSERT_EQ(run.Code, 0) << Log("update");
+  EXPECT_NE(Log("update").find("Skipped Files: 1\r\n"), std::string::npos) << "the running updater is protected";
+  EXPECT_NE(Log("update").find("Waited For Parent: " + std::to_string(ended)), std::string::npos);
+  EXPECT_NE(Log("update").find("Restarted Application: " + FPrefix + "/launch-stub"), std::string::npos) << Log("update");
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(marker); }));
+  EXPECT_EQ(ReadText(marker), FPrefix + "\n");
+}
+
+TEST_F(OrvupdateRun, UninstallAndItsCleanupCopyRemoveTheInstall) {
+  ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
+  ASSERT_TRUE(fs::exists(DesktopEntry()));
+  TRunResult run = Run(FPrefix + "/orvupdate", {"/uninstall", "/caller=uninstall"});
+  ASSERT_EQ(run.Code, 0) << Log("uninstall");
+  EXPECT_EQ(run.Out, "SQL Orv has been uninstalled.\n");
+  EXPECT_NE(Log("uninstall").find("Orvupdate uninstall main phase completed."), std::string::npos);
+  ASSERT_TRUE(WaitFor([&] { return !fs::exists(FPrefix) && !HelperFoldersLeft(); })) << Log("cleanup");
+  EXPECT_FALSE(fs::exists(DesktopEntry()));
+  EXPECT_NE(Log("cleanup").find("[CLEANUP] Orvupdate cleanup completed."), std::string::npos) << Log("cleanup");
+}
+
+TEST_F(OrvupdateRun, AFileThatAnEarlierVersionInstalledIsStillRemoved) {
+  std::vector<TPackageFile> v1 = Release("main v1");
+  v1.push_back({"share/old/dropped.txt", "old", "support"});
+  ASSERT_EQ(Install(Package("v1", v1)).Code, 0);
+  ASSERT_EQ(Install(Package("v2", Release("main v2"))).Code, 0);
+  EXPECT_NE(ReadText(FPrefix + "/orv-install.json").find("share/old/dropped.txt"), std::string::npos);
+  ASSERT_EQ(Run(FPrefix + "/orvupdate", {"/uninstall", "/quiet"}).Code, 0) << Log("uninstall");
+  EXPECT_TRUE(WaitFor([&] { return !fs::exists(FPrefix) && !HelperFoldersLeft(); })) << Log("cleanup");
+}
+
+TEST_F(OrvupdateRun, AUsersOwnFileKeepsTheFolder) {
+  ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
+  FRoot.Write("opt/orv/mine.txt", "mine");
+  ASSERT_EQ(Run(FPrefix + "/orvupdate", {"/uninstall", "/quiet"}).Code, 0) << Log("uninstall");
+  ASSERT_TRUE(WaitFor([&] { return !Log("cleanup").empty() && !HelperFoldersLeft(); }));
+  EXPECT_NE(Log("cleanup").find("Install directory \"" + FPrefix + "\" is not empty after cleanup."), std::string::npos)
+      << Log("cleanup");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(FPrefix))
+    left.push_back(entry.path().string());
+  EXPECT_EQ(left, std::vector<std::string>{FPrefix + "/mine.txt"});
+}
+
+TEST_F(OrvupdateRun, UninstallRefusesFoldersThatNoInstallOwns) {
+  FRoot.Write("home/keep.txt", "keep");
+  TRunResult run = Run(FUpdater, {"/uninstall", "/installpath=" + (FRoot / "home"), "/quiet"});
+  EXPECT_EQ(run.Code, 21);
+  EXPECT_NE(Log("uninstall").find("Orvupdate uninstall preflight failed."), std::string::npos);
+  FRoot.Write("plain/keep.txt", "keep");
+  run = Run(FUpdater, {"/uninstall", "/installpath=" + (FRoot / "plain"), "/quiet"});
+  EXPECT_EQ(run.Code, 21);
+  EXPECT_NE(Log("uninstall").find("\"" + (FRoot / "plain/orv-install.json") + "\""), std::string::npos) << Log("uninstall");
+  EXPECT_TRUE(fs::exists(FRoot / "home/keep.txt"));
+  EXPECT_TRUE(fs::exists(FRoot / "plain/keep.txt"));
+}
+
+TEST_F(OrvupdateRun, CleanupFromInsideTheFolderIsRefused) {
+  ASSERT_EQ(Install(Package("v1", Release("main v1"))).Code, 0);
+  TRunResult run = Run(FPrefix + "/orvupdate", {"/cleanup", "/installpath=" + FPrefix, "/parentpid=1", "/quiet"});
+  EXPECT_EQ(run.Code, 20);
+  EXPECT_NE(Log("cleanup").find("Cleanup must run from a temporary copy outside the install folder."), std::string::npos);
+  EXPECT_TRUE(fs::exists(FPrefix + "/orvmain-run"));
+}
+
+} // namespace
+} // namespace orv::test
