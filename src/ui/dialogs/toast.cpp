@@ -8,6 +8,8 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace orv::ui {
@@ -59,11 +61,17 @@ TfToast* TfToast::ShowToast(const std::string& AMsg, int ADuration, QWidget* Mai
   toasts.emplace_back(toast);
   QString text = QString::fromStdString(AMsg);
   text.replace("\\n", "\n");
+  // A CR LF pair is one line break, as the messages that carry them mean it.
+  text.replace("\r\n", "\n");
   toast->lMsg->setText(text);
   const int label_width = toast->width() - 12;
-  const TToastSize size = ToastSizeFor(toast->lMsg->heightForWidth(label_width), ADuration);
+  const int label_height = toast->lMsg->heightForWidth(label_width);
+  const TToastSize size = ToastSizeFor(label_height, ADuration);
   toast->resize(toast->width(), size.Height);
-  toast->lMsg->setGeometry(6, 6, label_width, size.Height - 12);
+  // The toast's height comes in steps (50, 100, then the label's own): a label just under a
+  // step would lose its last line to a 6-pixel margin, so the margin gives way to the text.
+  const int margin = std::clamp((size.Height - label_height) / 2, 0, 6);
+  toast->lMsg->setGeometry(6, margin, label_width, size.Height - 2 * margin);
   toast->FTimer->setInterval(size.Interval);
   int top = 5;
   if (toasts.size() > 1)

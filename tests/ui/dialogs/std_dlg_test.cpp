@@ -231,6 +231,28 @@ TEST_F(ToastTest, HeightAndTimeFollowTheLabel) {
   EXPECT_EQ(toast->MessageLabel()->text().count('\n'), 9); // "\n" as written in the text
 }
 
+// However many lines, written with "\\n" or CR LF, the label is never shorter than its text: a
+// text just under a height step kept only its margin and lost its last line.
+TEST_F(ToastTest, EveryLineOfTheTextFitsTheLabel) {
+  for (const char* separator : {"\\n", "\r\n"}) {
+    std::string text = "Contacting SQL Larch website to collect the latest update information";
+    for (int lines = 1; lines <= 8; ++lines) {
+      SCOPED_TRACE(std::string(separator == std::string("\\n") ? "\\n" : "CR LF") + " lines " +
+                   std::to_string(lines));
+      TfToast* toast = TfToast::ShowToast(text, 6000);
+      ASSERT_NE(toast, nullptr);
+      QLabel* label = toast->MessageLabel();
+      EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+      EXPECT_LE(label->geometry().bottom(), toast->height() - 1);
+      EXPECT_EQ(label->text().count('\r'), 0);
+      toast->close();
+      test::ProcessEventsNow();
+      text += separator;
+      text += "Line " + std::to_string(lines + 1);
+    }
+  }
+}
+
 TEST_F(ToastTest, ToastsStackFivePixelsApartUntilAllAreClosed) {
   TfToast* first = TfToast::ShowToast("Saved", 6000);
   TfToast* second = TfToast::ShowToast("Compared", 6000);
