@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+class QHelpEvent;
 class QIcon;
+class QStandardItem;
 class QModelIndex;
 class QStandardItemModel;
 class QTreeView;
@@ -80,8 +82,8 @@ private:
   QWidget* DropEdit() const;
   void DeleteFocused();
   void AddRowItems(TServerListItem* Entry, bool ServerRow, const std::string& Text,
-                   class QStandardItem* Parent);
-  void ShowHint(class QHelpEvent* Event);
+                   QStandardItem* Parent);
+  void ShowHint(QHelpEvent* Event);
 
   QTreeView* FTree;
   QStandardItemModel* FModel;
