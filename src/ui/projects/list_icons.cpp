@@ -1,6 +1,9 @@
 #include "ui/projects/list_icons.h"
 
 #include "ui/theme/svg_icons.h"
+#include "ui/theme/theme_mgr.h"
+
+#include <QtWidgets/QWidget>
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -72,6 +75,19 @@ static QIcon Draw(int Index) {
   }
   painter.end();
   return QIcon(picture);
+}
+
+QColor ViewColor(QColor Light) {
+  if (TThemeMgr::IsInLightRange(384))
+    return Light;
+  return QColor::fromHsl(Light.hslHue(), Light.hslSaturation() / 3, 58 + Light.lightness() / 12);
+}
+
+void PaintBackground(QWidget* Widget, QColor Light) {
+  Widget->setAutoFillBackground(true);
+  QPalette palette = Widget->palette();
+  palette.setColor(QPalette::Window, ViewColor(Light));
+  Widget->setPalette(palette);
 }
 
 QIcon ListIcon(int Index) {

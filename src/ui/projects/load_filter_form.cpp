@@ -1,3 +1,4 @@
+#include "ui/projects/list_icons.h"
 #include "ui/projects/load_filter_form.h"
 
 #include "core/text_compare.h"
@@ -48,17 +49,11 @@ static QPushButton* Button(const char* Text, const char* Hint, QWidget* Parent) 
 TfLoadFilter::TfLoadFilter(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("fLoadFilter"));
   resize(698, 246);
-  setAutoFillBackground(true);
-  QPalette page = palette();
-  page.setColor(QPalette::Window, QColor(0xDB, 0xEB, 0xFD));
-  setPalette(page);
+  PaintBackground(this, QColor(0xDB, 0xEB, 0xFD));
 
   FHeader = new QWidget(this);
   FHeader->setObjectName(QStringLiteral("sHead"));
-  FHeader->setAutoFillBackground(true);
-  QPalette head = FHeader->palette();
-  head.setColor(QPalette::Window, QColor(0xC0, 0xD7, 0xE9));
-  FHeader->setPalette(head);
+  PaintBackground(FHeader, QColor(0xC0, 0xD7, 0xE9));
   auto* head_layout = new QHBoxLayout(FHeader);
   head_layout->setContentsMargins(6, 2, 6, 2);
   cbActive = new QCheckBox(QStringLiteral("Load Filter Active"), FHeader);

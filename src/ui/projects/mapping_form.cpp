@@ -94,18 +94,12 @@ TfMapping::TfMapping(QWidget* Parent) : QWidget(Parent) {
   AddTrace(3510);
   setObjectName(QStringLiteral("fMapping"));
   resize(739, 353);
-  setAutoFillBackground(true);
-  QPalette page = palette();
-  page.setColor(QPalette::Window, QColor(0xDB, 0xEB, 0xFD));
-  setPalette(page);
+  PaintBackground(this, QColor(0xDB, 0xEB, 0xFD));
 
   auto* header = new QWidget(this);
   header->setObjectName(QStringLiteral("Shape1"));
   header->setFixedHeight(24);
-  header->setAutoFillBackground(true);
-  QPalette head = header->palette();
-  head.setColor(QPalette::Window, QColor(0xC0, 0xD7, 0xE9));
-  header->setPalette(head);
+  PaintBackground(header, QColor(0xC0, 0xD7, 0xE9));
   auto* head_layout = new QHBoxLayout(header);
   head_layout->setContentsMargins(6, 0, 6, 0);
   cbActive = new QCheckBox(QStringLiteral("Schema Filters and Mapping"), header);
@@ -209,8 +203,9 @@ TMappingList* TfMapping::MakeList(const char* Name, const char* Title, const cha
   list->setAllColumnsShowFocus(true);
   list->setMouseTracking(true);
   list->setIconSize(QSize(16, 16));
-  list->setStyleSheet(QStringLiteral("QTreeView::item { height: 28px; }"
-                                     "QTreeView::item:hover { background: #A0CAE9; }"));
+  list->setItemDelegate(new TRowHeightDelegate(28, list));
+  list->setStyleSheet(QStringLiteral("QTreeView::item:hover { background: %1; }")
+                          .arg(ViewColor(QColor(0xA0, 0xCA, 0xE9)).name()));
   if (Hint)
     list->setToolTip(QString::fromUtf8(Hint));
   (void)Title;
@@ -754,6 +749,13 @@ void TfMapping::ListDoubleClick(QTreeView* List) {
 }
 
 bool TfMapping::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == VTMap->viewport() && Event->type() == QEvent::Resize) {
+    AddTrace(3524);
+    // "Source" and "Target" share what "Type" and the delete column leave.
+    const int side = (VTMap->viewport()->width() - 85) / 2;
+    VTMap->header()->resizeSection(0, std::max(side, 40));
+    VTMap->header()->resizeSection(2, std::max(side, 40));
+  }
   if (Event->type() == QEvent::MouseButtonDblClick) {
     if (Watched == VTSource->viewport())
       ListDoubleClick(VTSource);

@@ -8,6 +8,7 @@
 #include "model/stored_lists.h"
 #include "project/base_project.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/projects/list_icons.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/theme/color_list.h"
 #include "ui/widgets/syn_edit.h"
@@ -79,7 +80,8 @@ std::string MySQLEntryName(const std::string& Entry) {
 static QLabel* HeaderText(const char* Text, QWidget* Parent) {
   auto* label = new QLabel(QString::fromUtf8(Text), Parent);
   label->setWordWrap(true);
-  label->setStyleSheet(QStringLiteral("QLabel { background: #EAF3FB; padding: 8px; }"));
+  label->setMargin(8);
+  PaintBackground(label, QColor(0xEA, 0xF3, 0xFB));
   return label;
 }
 
@@ -87,16 +89,13 @@ TfNewDatabase::TfNewDatabase(TTabManager& Tabs, QWidget* Owner)
     : TAutoForm(Owner), FTabs(Tabs), Interact(&Tabs.Control()) {
   setObjectName(QStringLiteral("fNewDatabase"));
   resize(613, 371);
-  setAutoFillBackground(true);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
+  PaintBackground(this, QColor(Qt::white));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 8);
 
   auto* pTitle = new QWidget(this);
   pTitle->setObjectName(QStringLiteral("pTitle"));
-  pTitle->setStyleSheet(QStringLiteral("background: #C0D7E9;"));
+  PaintBackground(pTitle, QColor(0xC0, 0xD7, 0xE9));
   auto* title_layout = new QHBoxLayout(pTitle);
   lTitle = new QLabel(QStringLiteral("Create New Database on Server"), pTitle);
   lTitle->setObjectName(QStringLiteral("lTitle"));

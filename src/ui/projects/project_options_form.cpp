@@ -8,6 +8,7 @@
 #include "project/base_project.h"
 #include "project/option_display.h"
 #include "project/options.h"
+#include "ui/projects/list_icons.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/dialogs/std_dlg_types.h"
@@ -128,6 +129,11 @@ public:
     connect(combo, &QComboBox::activated, combo, [this, row](int Chosen) { FPage.ChooseValue(*row, Chosen); });
     return combo;
   }
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(Option, Index);
+    size.setHeight(std::max(size.height(), 28));
+    return size;
+  }
   void setEditorData(QWidget*, const QModelIndex&) const override {}
   void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
 
@@ -145,19 +151,13 @@ static QPushButton* Button(const char* Text, const char* Hint, QWidget* Parent) 
 TfProjectOptions::TfProjectOptions(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("fProjectOptions"));
   resize(699, 624);
-  setAutoFillBackground(true);
-  QPalette page = palette();
-  page.setColor(QPalette::Window, QColor(0xDB, 0xEB, 0xFD));
-  setPalette(page);
+  PaintBackground(this, QColor(0xDB, 0xEB, 0xFD));
 
   auto* title = new QLabel(QStringLiteral("Project Options"), this);
   title->setObjectName(QStringLiteral("TitlePanel1"));
   title->setFixedHeight(27);
   title->setContentsMargins(8, 0, 8, 0);
-  title->setAutoFillBackground(true);
-  QPalette title_colours = title->palette();
-  title_colours.setColor(QPalette::Window, QColor(0x8A, 0xD7, 0xFF));
-  title->setPalette(title_colours);
+  PaintBackground(title, QColor(0x8A, 0xD7, 0xFF));
 
   bFind = new QLineEdit(this);
   bFind->setPlaceholderText(QStringLiteral("Filter Options"));
@@ -170,12 +170,11 @@ TfProjectOptions::TfProjectOptions(QWidget* Parent) : QWidget(Parent) {
   VT->setEditTriggers(QAbstractItemView::NoEditTriggers);
   VT->setMouseTracking(true);
   VT->setAllColumnsShowFocus(true);
-  VT->setStyleSheet(QStringLiteral("QTreeView::item { height: 28px; border-right: 1px solid #D0D8E0; }"));
   FModel = new TOptionsModel(FRows, this);
   VT->setModel(FModel);
+  VT->setItemDelegate(new TRowHeightDelegate(28, VT));
   VT->setItemDelegateForColumn(1, new TOptionComboDelegate(*this, *FModel));
   VT->header()->setStretchLastSection(false);
-  VT->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   mHelp = new QPlainTextEdit(this);
   mHelp->setReadOnly(true);
   mHelp->setMaximumHeight(90);
@@ -210,10 +209,7 @@ TfProjectOptions::TfProjectOptions(QWidget* Parent) : QWidget(Parent) {
   auto* panel_layout = new QVBoxLayout(dpEditText);
   panel_layout->setContentsMargins(1, 1, 1, 1);
   lTxtTitle = new QLabel(QStringLiteral("Define Row Filters for object"), dpEditText);
-  lTxtTitle->setAutoFillBackground(true);
-  QPalette strip = lTxtTitle->palette();
-  strip.setColor(QPalette::Window, QColor(0xC0, 0xD7, 0xE9));
-  lTxtTitle->setPalette(strip);
+  PaintBackground(lTxtTitle, QColor(0xC0, 0xD7, 0xE9));
   eTxt = new QPlainTextEdit(dpEditText);
   eTxt->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   panel_layout->addWidget(lTxtTitle);
@@ -253,6 +249,7 @@ TfProjectOptions::TfProjectOptions(QWidget* Parent) : QWidget(Parent) {
   connect(bRevert, &QPushButton::clicked, this, [this] { Revert(); });
   connect(bMakeDefault, &QPushButton::clicked, this, [this] { MakeGlobalDefault(); });
   VT->installEventFilter(this);
+  VT->viewport()->installEventFilter(this);
   bFind->installEventFilter(this);
 }
 
@@ -649,6 +646,11 @@ void TfProjectOptions::MakeGlobalDefault() {
 }
 
 bool TfProjectOptions::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == VT->viewport() && Event->type() == QEvent::Resize) {
+    const int value = static_cast<int>(VT->viewport()->width() * 0.35);
+    VT->header()->resizeSection(1, value);
+    VT->header()->resizeSection(0, std::max(VT->viewport()->width() - value, 40));
+  }
   if (Event->type() != QEvent::KeyPress)
     return QWidget::eventFilter(Watched, Event);
   auto* key = static_cast<QKeyEvent*>(Event);

@@ -4,6 +4,7 @@
 #include "model/connection.h"
 #include "model/stored_lists.h"
 #include "project/view_projects.h"
+#include "ui/projects/list_icons.h"
 #include "ui/dialogs/dialog_services.h"
 
 #include <QtCore/QPointer>
@@ -23,18 +24,12 @@ namespace orv::ui {
 TfSchemaFilter::TfSchemaFilter(TTabManager& Tabs, QWidget* Parent) : QWidget(Parent), FTabs(Tabs) {
   setObjectName(QStringLiteral("fSchemaFilter"));
   resize(339, 352);
-  setAutoFillBackground(true);
-  QPalette page = palette();
-  page.setColor(QPalette::Window, QColor(0xDB, 0xEB, 0xFD));
-  setPalette(page);
+  PaintBackground(this, QColor(0xDB, 0xEB, 0xFD));
 
   auto* header = new QWidget(this);
   header->setObjectName(QStringLiteral("Shape1"));
   header->setFixedHeight(23);
-  header->setAutoFillBackground(true);
-  QPalette head = header->palette();
-  head.setColor(QPalette::Window, QColor(0xC0, 0xD7, 0xE9));
-  header->setPalette(head);
+  PaintBackground(header, QColor(0xC0, 0xD7, 0xE9));
   auto* head_layout = new QHBoxLayout(header);
   head_layout->setContentsMargins(6, 0, 6, 0);
   cbFilter = new QCheckBox(QStringLiteral("Filter Schema"), header);
@@ -63,10 +58,7 @@ TfSchemaFilter::TfSchemaFilter(TTabManager& Tabs, QWidget* Parent) : QWidget(Par
   lAction = new QLabel(QStringLiteral("Check Filter Schema for list"), pAction);
   lAction->setAlignment(Qt::AlignCenter);
   lAction->setWordWrap(true);
-  lAction->setAutoFillBackground(true);
-  QPalette action = lAction->palette();
-  action.setColor(QPalette::Window, QColor(0xF4, 0xFA, 0xFF));
-  lAction->setPalette(action);
+  PaintBackground(lAction, QColor(0xF4, 0xFA, 0xFF));
   action_layout->setContentsMargins(0, 0, 0, 0);
   action_layout->addWidget(lAction);
   FStack->addWidget(lbSchemaList);
