@@ -11,6 +11,7 @@
 #include "ui/projects/list_icons.h"
 #include "ui/dialogs/std_dlg_types.h"
 #include "ui/theme/color_list.h"
+#include "ui/widgets/sql_highlighter.h"
 #include "ui/widgets/syn_edit.h"
 
 #include <QtWidgets/QApplication>
@@ -114,6 +115,7 @@ TfNewDatabase::TfNewDatabase(TTabManager& Tabs, QWidget* Owner)
   DataSQL = new TSynEdit(Card3);
   DataSQL->setObjectName(QStringLiteral("DataSQL"));
   DataSQL->SetText("Waiting for script...");
+  DataSQL->Highlighter()->SQLDialect = TProcessStyle::psSQLServer;
   script_layout->addWidget(DataSQL);
   Cards->addWidget(Card1);
   Cards->addWidget(Card2);

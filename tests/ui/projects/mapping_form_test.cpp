@@ -231,6 +231,19 @@ TEST_F(MappingFormTest, TheHostHandsBothPagesTheProjectAndShowsThemAgainAfterACo
   host.NowShow();
   EXPECT_EQ(FFake->Calls.size(), fetches + 2) << "a changed connection fetches the lists again";
   EXPECT_FALSE(host.ConnectChanged());
+
+  // The editor posts its message when the tab is selected; a reload is asked for by flag.
+  host.SetForceReload(true);
+  QCoreApplication::postEvent(&host, new QEvent(QEvent::Type(QEvent::User + TfMapAndFilter::kNowShowMessage)));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(FFake->Calls.size(), fetches + 4);
+  EXPECT_FALSE(host.ForceReload());
+
+  // Every key pressed on the host goes to the editor's handler.
+  int keys = 0;
+  host.PPFormKeyDown = [&](QKeyEvent* Key) { keys += Key->key() == Qt::Key_Right; };
+  QTest::keyClick(&host, Qt::Key_Right, Qt::AltModifier);
+  EXPECT_EQ(keys, 1);
 }
 
 } // namespace
