@@ -249,6 +249,16 @@ std::string TMySQLPhysicalConnect::GetCollationList() {
   }
 }
 
+std::string TMySQLPhysicalConnect::GetServerDefaults() {
+  // The new database dialog offers the character sets from the first line and the
+  // collations from the second.
+  const std::string sets = GetCollationList();
+  TMySQLConnection* info = LocalConnectInfo();
+  if (sets.empty() || !info)
+    return sets;
+  return info->CharSetList + "\r" + info->CollationList;
+}
+
 bool TMySQLPhysicalConnect::IsSSLDisabled() {
   if (!OpenConnection(ConnectInfo()))
     return false;

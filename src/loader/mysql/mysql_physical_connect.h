@@ -44,8 +44,9 @@ public:
   std::string ServerVerAsTxt(TSQLServerVersion) const override;
   /// The databases, comma-separated; empty when the server cannot be reached.
   std::string GetDatabaseList() override;
-  /// The character sets (see GetCollationList).
-  std::string GetServerDefaults() override { return GetCollationList(); }
+  /// The character sets, a carriage return and their default collations (see
+  /// GetCollationList); empty when the server gave none.
+  std::string GetServerDefaults() override;
 
   /// The description when it is a TMySQLConnection, else nil.
   TMySQLConnection* LocalConnectInfo() const;

@@ -8,6 +8,7 @@
 #include "script/script_registry.h"
 
 #include "core/text_compare.h"
+#include "model/stored_lists.h"
 #include "model/constraint.h"
 #include "model/column.h"
 #include "model/constraint_col.h"
@@ -432,10 +433,8 @@ void TMySQLScript::DescribeDropTrigger(TTrigger* AObject) { DescribeDrop(AObject
 
 std::string TMySQLScript::Describe_CreateDB(const std::string& Details) {
   Script().Clear();
-  TStringList items;
-  items.SetStrictDelimiter(true);
-  items.SetCommaText(Details);
-  if (items.Count() != 4)
+  const std::vector<std::string> items = ReadCreateInfo(Details);
+  if (items.size() != 4)
     return "-- Failed: The Scripter could not find the Database Name";
   // The back-quotes are written whatever the bracket setting says: a database name is never
   // safe bare.

@@ -8,6 +8,7 @@
 #include "core/text_compare.h"
 #include "mapping/map_parser.h"
 #include "model/definitions.h"
+#include "model/stored_lists.h"
 #include "model/routines.h"
 #include "model/schema.h"
 #include "model/sqlserver/sql_assembly.h"
@@ -223,16 +224,8 @@ std::string TSQLSvrScript::Describe_Alter_DB_Change_Track() {
 
 std::string TSQLSvrScript::Describe_CreateDB(const std::string& Details) {
   Script().Clear();
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = Details.find(',', start);
-    items.push_back(Details.substr(start, comma == std::string::npos ? std::string::npos
-                                                                     : comma - start));
-    if (comma == std::string::npos)
-      break;
-    start = comma + 1;
-  }
+  // Parts holding a comma, a blank or a quote come in double quotes.
+  const std::vector<std::string> items = ReadCreateInfo(Details);
   if (items.size() != 4)
     return "-- Failed: The Scripter could not find the Database Name";
   const std::string& name = items[0];

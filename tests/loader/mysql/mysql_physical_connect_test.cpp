@@ -82,6 +82,20 @@ static std::unique_ptr<TMySQLPhysicalConnect> RecordedConnect(const std::string&
   return connect;
 }
 
+TEST(MySQLPhysicalConnectRecorded, TheServerDefaultsGiveTheCollationsOnASecondLine) {
+  TMySQLConnection info;
+  auto connect = RecordedConnect(R"([
+    {"sql": "SHOW CHARACTER SET;",
+     "columns": [{"name": "Charset"}, {"name": "Description"}, {"name": "Default collation"},
+                 {"name": "Maxlen"}],
+     "rows": [["latin1", "cp1252 West European", "latin1_swedish_ci", 1],
+              ["utf8mb4", "UTF-8 Unicode", "utf8mb4_0900_ai_ci", 4]]}])",
+                                 info);
+  EXPECT_EQ(connect->GetServerDefaults(),
+            "latin1 - cp1252 West European;utf8mb4 - UTF-8 Unicode\r"
+            "latin1_swedish_ci - cp1252 West European;utf8mb4_0900_ai_ci - UTF-8 Unicode");
+}
+
 TEST(MySQLPhysicalConnectRecorded, CharacterSetsAndAFailingPacketSize) {
   TMySQLConnection info;
   auto connect = RecordedConnect(R"([

@@ -172,6 +172,11 @@ TEST(TSQLSvrStatements, DatabaseStatements) {
             "   COLLATE Latin1_General_CI_AS\r\nGO\r\n");
   EXPECT_EQ(writer->Describe_CreateDB("sales,C:\\Data,NONE"),
             "-- Failed: The Scripter could not find the Database Name");
+  // A comma in a name or folder comes quoted and no longer shifts the parts.
+  EXPECT_EQ(writer->Describe_CreateDB("\"Sales, EU\",\"D:\\Data, old\",NONE,NONE"),
+            "CREATE DATABASE [Sales, EU]\r\n"
+            "   ON PRIMARY ( NAME = N'Sales, EU_dat', FILENAME = N'D:\\Data, old\\sales, eudat.mdf' )\r\n"
+            "GO\r\n");
 
   auto table = MakeSqlTable("dbo", "T");
   auto source = dynamic_cast<TSQL2008Schema*>(fx.Source.get());

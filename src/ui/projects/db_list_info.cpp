@@ -1,0 +1,145 @@
+#include "ui/projects/db_list_info.h"
+
+#include "core/string_list.h"
+#include "core/text_compare.h"
+#include "ui/dialogs/popup_drop_controls.h"
+#include "ui/dialogs/popup_drop_down.h"
+#include "ui/projects/dp_cntr.h"
+#include "ui/projects/list_icons.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QTreeView>
+
+namespace orv::ui {
+
+TDBListInfo::TDBListInfo(QObject* Owner, QTreeView* Tree)
+    : QObject(Owner), FTree(Tree), FModel(new QStandardItemModel(this)) {
+  FContainer = qobject_cast<TfDPCntr*>(Owner);
+  if (FContainer)
+    FDropPanel = FContainer->DBDropDownPanel;
+  if (!FTree)
+    return;
+  FTree->setModel(FModel);
+  FTree->installEventFilter(this);
+  connect(FTree, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { Pick(); });
+}
+
+void TDBListInfo::SetEmptyListMsg(const std::string& Value) {
+  FEmptyListMsg = Value;
+  if (FTree)
+    FTree->setToolTip(QString::fromStdString(Value));
+}
+
+void TDBListInfo::SyncRowCount() {
+  const int wanted = DatabaseList ? DatabaseList->Count() : 0;
+  if (FModel->rowCount() == wanted)
+    return;
+  FModel->clear();
+  for (int i = 0; i < wanted; ++i) {
+    auto* item = new QStandardItem(ListIcon(1), QString::fromStdString((*DatabaseList)[i]));
+    item->setEditable(false);
+    FModel->appendRow(item);
+  }
+}
+
+void TDBListInfo::Load() {
+  FModel->clear();
+  SyncRowCount();
+  Processing(/*TurnOff=*/true);
+}
+
+void TDBListInfo::DoDropDown() {
+  if (DatabaseList && DatabaseList->Count() > 0)
+    Load();
+  DroppedDown();
+}
+
+QWidget* TDBListInfo::DropEdit() const {
+  return FDropPanel ? FDropPanel->PopupControl() : nullptr;
+}
+
+void TDBListInfo::DroppedDown() {
+  try {
+    SyncRowCount();
+    auto* edit = qobject_cast<TEditComboPanel*>(DropEdit());
+    if (!edit || !FTree || FModel->rowCount() == 0)
+      return;
+    const std::string wanted = TrimmedText(edit->text().toStdString());
+    int found = 0;
+    for (int row = 0; row < FModel->rowCount() && !wanted.empty(); ++row)
+      if (SameText(FModel->index(row, 0).data().toString().toStdString(), wanted)) {
+        found = row;
+        break;
+      }
+    FTree->setCurrentIndex(FModel->index(found, 0));
+    FTree->scrollTo(FModel->index(found, 0));
+  } catch (const std::exception&) {
+    // The list stays as it was.
+  }
+}
+
+void TDBListInfo::Processing(bool TurnOff) {
+  if (!FContainer)
+    return;
+  if (!TurnOff) {
+    FTree->hide();
+    FContainer->lInfo->setText(QStringLiteral("Loading Database List..."));
+    FContainer->lInfo->show();
+    FContainer->PB->setEnabled(true);
+    FContainer->PB->setRange(0, 0); // marquee
+    FContainer->PB->show();
+    return;
+  }
+  FTree->show();
+  FContainer->lInfo->hide();
+  FContainer->PB->setEnabled(false);
+  FContainer->PB->setRange(0, 100);
+  FContainer->PB->hide();
+  if (FModel->rowCount() > 0 && FTree->isVisible() && FTree->isEnabled())
+    FTree->setFocus();
+}
+
+void TDBListInfo::ShowError(const std::string& Message) {
+  if (!FContainer)
+    return;
+  FTree->hide();
+  FContainer->lInfo->setText(QString::fromStdString(Message));
+  FContainer->lInfo->show();
+  FContainer->PB->setEnabled(false);
+  FContainer->PB->setRange(0, 100);
+  FContainer->PB->hide();
+}
+
+void TDBListInfo::Pick() {
+  try {
+    const QModelIndex row = FTree ? FTree->currentIndex() : QModelIndex();
+    if (!row.isValid())
+      return;
+    const std::string name =
+        DatabaseList && row.row() < DatabaseList->Count() ? (*DatabaseList)[row.row()] : std::string();
+    if (auto* edit = qobject_cast<TEditComboPanel*>(DropEdit())) {
+      edit->setText(QString::fromStdString(name));
+      edit->HidePanel();
+    }
+    if (SelectedDBItem)
+      SelectedDBItem(this);
+  } catch (const std::exception&) {
+    // The drop-down stays as it was.
+  }
+}
+
+bool TDBListInfo::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FTree && Event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      Pick();
+      return true;
+    }
+  }
+  return QObject::eventFilter(Watched, Event);
+}
+
+} // namespace orv::ui

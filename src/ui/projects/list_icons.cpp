@@ -1,0 +1,101 @@
+#include "ui/projects/list_icons.h"
+
+#include "ui/theme/svg_icons.h"
+#include "ui/theme/theme_mgr.h"
+
+#include <QtWidgets/QWidget>
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPixmap>
+
+#include <cmath>
+#include <map>
+
+namespace orv::ui {
+
+static QPolygonF Star(QPointF Centre, double Outer, double Inner) {
+  QPolygonF star;
+  for (int i = 0; i < 10; ++i) {
+    const double angle = -M_PI / 2 + i * M_PI / 5;
+    const double radius = i % 2 ? Inner : Outer;
+    star << QPointF(Centre.x() + radius * std::cos(angle), Centre.y() + radius * std::sin(angle));
+  }
+  return star;
+}
+
+static QIcon Draw(int Index) {
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  switch (Index) {
+  case 0: // a server: a tower with two slots
+    painter.setPen(QColor(0x2F, 0x4F, 0x6F));
+    painter.setBrush(QColor(0x9B, 0xB7, 0xC6));
+    painter.drawRoundedRect(QRectF(3.5, 1.5, 9, 13), 1.5, 1.5);
+    painter.drawLine(QPointF(5.5, 5), QPointF(10.5, 5));
+    painter.drawLine(QPointF(5.5, 8), QPointF(10.5, 8));
+    break;
+  case 1:   // a database: a cylinder
+  case 9: { // a schema: the same, lighter
+    painter.setPen(QColor(0x2F, 0x4F, 0x6F));
+    painter.setBrush(Index == 1 ? QColor(0xE6, 0xB8, 0x4A) : QColor(0xA0, 0xCA, 0xE9));
+    painter.drawRect(QRectF(2.5, 4, 11, 9));
+    painter.drawEllipse(QRectF(2.5, 11, 11, 4));
+    painter.drawEllipse(QRectF(2.5, 2, 11, 4));
+    break;
+  }
+  case 2:
+  case 3:
+    painter.setPen(QColor(0xB0, 0x80, 0x00));
+    painter.setBrush(Index == 3 ? QColor(0xF5, 0xC0, 0x18) : QColor(Qt::transparent));
+    painter.drawPolygon(Star(QPointF(8, 8.5), 7, 3));
+    break;
+  case 4:
+  case 10: {
+    const QImage mark = MasterIcons().Render("xmark", QSize(12, 12), 0x2020C0);
+    if (!mark.isNull()) {
+      painter.drawImage(2, 2, mark);
+    } else {
+      painter.setPen(QPen(QColor(0xC0, 0x20, 0x20), 2));
+      painter.drawLine(4, 4, 12, 12);
+      painter.drawLine(12, 4, 4, 12);
+    }
+    break;
+  }
+  case 11: // a map: an arrow from one side to the other
+    painter.setPen(QPen(QColor(0x2F, 0x4F, 0x6F), 1.5));
+    painter.drawLine(QPointF(2, 8), QPointF(13, 8));
+    painter.drawLine(QPointF(10, 5), QPointF(13, 8));
+    painter.drawLine(QPointF(10, 11), QPointF(13, 8));
+    break;
+  default:
+    return {};
+  }
+  painter.end();
+  return QIcon(picture);
+}
+
+QColor ViewColor(QColor Light) {
+  if (TThemeMgr::IsInLightRange(384))
+    return Light;
+  return QColor::fromHsl(Light.hslHue(), Light.hslSaturation() / 3, 58 + Light.lightness() / 12);
+}
+
+void PaintBackground(QWidget* Widget, QColor Light) {
+  Widget->setAutoFillBackground(true);
+  QPalette palette = Widget->palette();
+  palette.setColor(QPalette::Window, ViewColor(Light));
+  Widget->setPalette(palette);
+}
+
+QIcon ListIcon(int Index) {
+  static std::map<int, QIcon> icons;
+  auto found = icons.find(Index);
+  if (found == icons.end())
+    found = icons.emplace(Index, Draw(Index)).first;
+  return found->second;
+}
+
+} // namespace orv::ui

@@ -1,0 +1,140 @@
+// The load filter page: entries typed and added, the family tokens, the switch that discards
+// both filters, deleting rows, and the project's two texts after each change.
+
+#include "project/schema_compare_project.h"
+#include "ui/projects/load_filter_form.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orv::ui {
+namespace {
+
+using TNames = std::vector<std::string>;
+
+class LoadFilterFormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Page.UpdateProject(&Project);
+    Page.show();
+  }
+  void Load(const std::string& Objects, const std::string& Columns) {
+    Project.SetObjectLoadFilter(Objects);
+    Project.SetColumnLoadFilter(Columns);
+    Page.Load();
+  }
+  TSchemaCompareProject Project;
+  TfLoadFilter Page;
+};
+
+TEST_F(LoadFilterFormTest, TypedEntriesLoseTheirCommasAndStoreByTheDelimitedRule) {
+  Load("", "");
+  EXPECT_FALSE(Page.pObjectFilter->isEnabled());
+  Page.cbActive->click();
+  ASSERT_TRUE(Page.pObjectFilter->isEnabled());
+  Page.cbNewObj->setFocus();
+  QTest::keyClicks(Page.cbNewObj, "a,b");
+  QTest::keyClick(Page.cbNewObj, Qt::Key_Return);
+  EXPECT_EQ(TfLoadFilter::Entries(Page.lbObjList), (TNames{"ab"}));
+  EXPECT_EQ(Page.cbNewObj->currentText(), "");
+
+  Page.cbNewObj->setEditText("{Table}");
+  Page.bAddObj->click();
+  Page.cbNewObj->setEditText("%tmp ");
+  Page.bAddObj->click();
+  EXPECT_EQ(Project.ObjectLoadFilter(), "ab,{Table},\"%tmp \"");
+
+  QTest::keyClicks(Page.eNewCol, "%_old");
+  QTest::keyClick(Page.eNewCol, Qt::Key_Return);
+  EXPECT_EQ(Page.eNewCol->text(), "%_old") << "the column edit keeps its text";
+  EXPECT_EQ(Project.ColumnLoadFilter(), "%_old");
+
+  // Replace needs a selected row and a text.
+  Page.lbObjList->setCurrentRow(0);
+  Page.cbNewObj->setEditText("x,y");
+  Page.bOvrObj->click();
+  EXPECT_EQ(Project.ObjectLoadFilter(), "xy,{Table},\"%tmp \"");
+}
+
+TEST_F(LoadFilterFormTest, AStoredTextReadsBackAndReplacesWhatThePageShowed) {
+  Load("{Table},\"%tmp \"", "colA");
+  EXPECT_TRUE(Page.cbActive->isChecked());
+  EXPECT_EQ(TfLoadFilter::Entries(Page.lbObjList), (TNames{"{Table}", "%tmp "}));
+  Load("alpha beta", "");
+  EXPECT_EQ(TfLoadFilter::Entries(Page.lbObjList), (TNames{"alpha", "beta"}));
+  EXPECT_TRUE(TfLoadFilter::Entries(Page.lbColList).empty()) << "no column filter: an empty list";
+  EXPECT_EQ(Page.cbNewObj->count(), 36);
+}
+
+TEST_F(LoadFilterFormTest, AddAllAddsEachFamilyOnce) {
+  Load("{table}", "");
+  Page.bAddAll->click();
+  Page.bAddAll->click();
+  const TNames entries = TfLoadFilter::Entries(Page.lbObjList);
+  ASSERT_EQ(entries.size(), 36u) << "{table} already held counts as {Table}";
+  EXPECT_EQ(entries[0], "{table}");
+  EXPECT_EQ(entries[1], "{View}");
+  EXPECT_EQ(entries[35], "{MaterializedViewLog}");
+}
+
+TEST_F(LoadFilterFormTest, SwitchingTheFilterOffDiscardsBothFilters) {
+  Load("{View},%x", "c1");
+  Page.cbActive->click();
+  EXPECT_EQ(Project.ObjectLoadFilter(), "");
+  EXPECT_EQ(Project.ColumnLoadFilter(), "");
+  EXPECT_EQ(Page.lbObjList->count(), 0);
+  EXPECT_FALSE(Page.pColFilter->isEnabled());
+  Page.cbActive->click();
+  EXPECT_EQ(Page.lbObjList->count(), 0) << "on again, it starts empty";
+}
+
+TEST_F(LoadFilterFormTest, DeletingARowKeepsTheSelectionInPlaceOrOnTheNewLastRow) {
+  struct TCase {
+    int Selected;
+    TNames Left;
+    int SelectedAfter;
+  };
+  const TCase cases[] = {{1, {"a", "c"}, 1}, {2, {"a", "b"}, 1}, {0, {"b", "c"}, 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Selected);
+    Load("a,b,c", "");
+    Page.lbObjList->setCurrentRow(c.Selected);
+    Page.bDelRowObj->click();
+    EXPECT_EQ(TfLoadFilter::Entries(Page.lbObjList), c.Left);
+    EXPECT_EQ(Page.lbObjList->currentRow(), c.SelectedAfter);
+    EXPECT_TRUE(Page.lbObjList->currentItem()->isSelected());
+    EXPECT_EQ(Project.ObjectLoadFilter(), c.Left[0] + "," + c.Left[1]);
+  }
+  // Nothing selected: nothing deleted; the Delete key works as the button.
+  Load("a", "");
+  Page.lbObjList->clearSelection();
+  Page.bDelRowObj->click();
+  EXPECT_EQ(Page.lbObjList->count(), 1);
+  Page.lbObjList->setCurrentRow(0);
+  QTest::keyClick(Page.lbObjList, Qt::Key_Delete);
+  EXPECT_EQ(Page.lbObjList->count(), 0);
+  EXPECT_EQ(Project.ObjectLoadFilter(), "");
+}
+
+TEST(LoadFilterFormLoadTest, LoadingWithoutAProjectSaysSo) {
+  TfLoadFilter page;
+  try {
+    page.Load();
+    FAIL() << "no exception";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "Edit Project nil at mapping load");
+  }
+}
+
+} // namespace
+} // namespace orv::ui

@@ -1,0 +1,250 @@
+// The schema mapping page with its schema-name commands recorded: pairing by click and by
+// name, removing, switching the map off and on, and the re-match after the lists load,
+// including a side that fails or comes back empty.
+
+#include "model/map_list.h"
+#include "project/schema_compare_project.h"
+#include "ui/projects/map_and_filter_form.h"
+#include "ui/projects/mapping_form.h"
+
+#include "project_views_fixture.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
+
+namespace orv::ui {
+namespace {
+
+using TNames = std::vector<std::string>;
+
+class MappingFormTest : public test::ProjectViewsTest {
+protected:
+  void SetUp() override {
+    StartViews(/*RealCommands=*/false);
+    Project.SetSourceType("TMySQLConnection");
+    Project.SetTargetType("TMySQLConnection");
+    for (TBaseConnection* side : {Project.SourceConnection(), Project.TargetConnection()}) {
+      side->SetServerName("db.example");
+      side->SetUserName("u");
+      side->SetDatabase("d");
+    }
+    Page = new TfMapping(FHost.get());
+    Page->Commands = FFake.get();
+    Page->UpdateProject(&Project);
+    Page->TargetConnect = Project.TargetConnection();
+    Page->resize(800, 400);
+    Page->show();
+  }
+  void AddMap(const char* Source, const char* Target, bool Default = false) {
+    TMapItem* item = Project.MapList()->Add();
+    item->SetSourceName(Source);
+    item->SetTargetName(Target);
+    item->IsDefaultItem = Default;
+  }
+  /// Switches the map on and answers both fetches.
+  void Activate(const std::string& Source, const std::string& Target,
+                TStatusResult SourceStatus = TStatusResult::srCmdSuccess,
+                TStatusResult TargetStatus = TStatusResult::srCmdSuccess) {
+    Page->cbActive->click();
+    Answer(TConnectSide::csiSource, SourceStatus, Source);
+    Answer(TConnectSide::csiTarget, TargetStatus, Target);
+  }
+  void Answer(TConnectSide Side, TStatusResult Status, const std::string& Text) {
+    for (size_t i = FFake->Calls.size(); i-- > 0;)
+      if (FFake->Calls[i].Side == Side && FFake->Calls[i].Action == TCUAction::taLoadSchemaNames) {
+        FFake->Deliver(i, Status, nullptr, TCommandData(Text));
+        return;
+      }
+    ADD_FAILURE() << "no fetch for that side";
+  }
+  void ClickSource(const std::string& Upper) {
+    for (int row = 0; row < Page->VTSource->model()->rowCount(); ++row)
+      if (Page->VTSource->model()->index(row, 0).data().toString().toStdString() == Upper)
+        Page->VTSource->setCurrentIndex(Page->VTSource->model()->index(row, 0));
+    Page->SourceClick();
+  }
+  void FocusMap(int Row) { Page->VTMap->setCurrentIndex(Page->VTMap->model()->index(Row, 0)); }
+
+  TSchemaCompareProject Project;
+  TfMapping* Page = nullptr;
+};
+
+TEST_F(MappingFormTest, MatchAllPairsEachSourceWithTheFirstFreeTargetOfItsName) {
+  Page->Load();
+  Activate("A,B,C", "b,c,d");
+  Page->bAllMatch->click();
+  EXPECT_EQ(Page->MapRows(), (TNames{"B>B", "C>C"}));
+  EXPECT_EQ(Page->VisibleNames(Page->VTSource), (TNames{"A"}));
+  EXPECT_EQ(Page->VisibleNames(Page->VTTarget), (TNames{"D"}));
+  EXPECT_EQ(Project.MapList()->GetItem(0)->TargetID, 0);
+}
+
+TEST_F(MappingFormTest, AClickedSourceTakesItsTargetOnlyWithAutoAddAndNeverWithShift) {
+  Page->Load();
+  Activate("MAIN,other", "main,x");
+  ClickSource("MAIN");
+  EXPECT_EQ(Page->MapRows(), (TNames{"MAIN>MAIN"}));
+  EXPECT_EQ(Page->VisibleNames(Page->VTSource), (TNames{"OTHER"}));
+  EXPECT_EQ(Page->VisibleNames(Page->VTTarget), (TNames{"X"}));
+
+  Page->RemoveAll();
+  Page->cbAutoAdd->setChecked(false);
+  ClickSource("MAIN");
+  EXPECT_EQ(Page->MapRows(), (TNames{"MAIN><New>"}));
+  EXPECT_EQ(Page->VTTarget->currentIndex().data().toString(), "MAIN") << "only focused";
+  EXPECT_EQ(Page->VisibleNames(Page->VTTarget), (TNames{"MAIN", "X"}));
+
+  Page->HeldModifiers = [] { return Qt::KeyboardModifiers(Qt::ShiftModifier); };
+  ClickSource("OTHER");
+  Page->HeldModifiers = [] { return Qt::KeyboardModifiers(Qt::ControlModifier); };
+  ClickSource("OTHER");
+  EXPECT_EQ(Page->MapRows(), (TNames{"MAIN><New>"})) << "Shift moves the focus only";
+}
+
+TEST_F(MappingFormTest, RemoveAllKeepsDefaultRowsAndGivesTheOthersBack) {
+  AddMap("dbo", "dbo", /*Default=*/true);
+  AddMap("sales", "sales");
+  Page->Load();
+  Activate("dbo,sales,hr", "dbo,sales");
+  ASSERT_EQ(Page->MapRows(), (TNames{"DBO>DBO", "SALES>SALES"}));
+  EXPECT_EQ(Page->VisibleNames(Page->VTSource), (TNames{"HR"}));
+  Page->bRemove->click();
+  EXPECT_EQ(Page->MapRows(), (TNames{"DBO>DBO"}));
+  EXPECT_EQ(Page->VisibleNames(Page->VTSource), (TNames{"SALES", "HR"}));
+  EXPECT_EQ(Page->VisibleNames(Page->VTTarget), (TNames{"SALES"}));
+
+  // A double click on a side gives only that side back.
+  FocusMap(0);
+  Page->RemoveMapPart(2);
+  EXPECT_EQ(Page->MapRows(), (TNames{"DBO><New>"}));
+  EXPECT_EQ(Page->VisibleNames(Page->VTTarget), (TNames{"DBO", "SALES"}));
+}
+
+TEST_F(MappingFormTest, SwitchingOffEmptiesTheMapAndOracleAppliesTheFilterOnFirstActivationOnly) {
+  Project.SetSourceType("TOracleConnection");
+  Project.SourceConnection()->SetServerName("ora");
+  Project.SourceConnection()->SetUserName("u");
+  Page->Load();
+  Page->cbActive->click();
+  EXPECT_TRUE(Page->cbFilter->isChecked());
+  EXPECT_TRUE(Project.MapList()->ApplyAsFilter);
+  AddMap("a", "b");
+  Page->UpdateMapping();
+  EXPECT_EQ(Page->MapRowCount(), 1);
+
+  Page->cbActive->click();
+  EXPECT_EQ(Project.MapList()->Count(), 0);
+  EXPECT_FALSE(Project.MapList()->ApplyAsFilter);
+  EXPECT_FALSE(Page->cbFilter->isChecked());
+  EXPECT_FALSE(Page->bAllMatch->isEnabled());
+
+  // On again: the map starts empty, and the filter is left alone once the map was used...
+  Project.MapList()->ApplyAsFilter = false;
+  Page->cbFilter->setChecked(false);
+  Project.MapList()->SetActive(true);
+  Page->cbActive->setChecked(false);
+  Page->cbActive->click();
+  EXPECT_FALSE(Page->cbFilter->isChecked()) << "not a first activation";
+  EXPECT_EQ(Page->MapRowCount(), 0);
+}
+
+TEST_F(MappingFormTest, AfterTheListsLoadAMissingSchemaBecomesNewAndARowNewOnBothSidesGoes) {
+  AddMap("gone", "kept");
+  AddMap("gone2", "gone3");
+  AddMap("Sales", "sales");
+  Page->Load();
+  Activate("sales,other", "kept,SALES");
+  EXPECT_EQ(Page->MapRows(), (TNames{"<New>>KEPT", "SALES>SALES"}));
+  EXPECT_EQ(Page->VisibleNames(Page->VTSource), (TNames{"OTHER"}));
+}
+
+TEST_F(MappingFormTest, AnUnreachableOrEmptySideLeavesEveryRowAsItWas) {
+  struct TCase {
+    const char* Name;
+    TStatusResult SourceStatus;
+    const char* SourceAnswer;
+    QString Status;
+  };
+  const TCase cases[] = {
+      {"unreachable", TStatusResult::srConnectFail, "Can't connect to server 'db.example'",
+       "Can't connect to server 'db.example'<br><br>Double Click to retry"},
+      {"empty (no permission)", TStatusResult::srCmdSuccess, "", "No Schema found"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Project.MapList()->SetActive(false);
+    AddMap("gone", "kept");
+    Page->cbActive->setChecked(false);
+    Page->Reset();
+    Page->Load();
+    Page->cbActive->setChecked(false);
+    FFake->Calls.clear();
+    Activate(c.SourceAnswer, "kept,other", c.SourceStatus);
+    EXPECT_EQ(Page->MapRows(), (TNames{"GONE>KEPT"}));
+    EXPECT_FALSE(Page->IsLoaded());
+    EXPECT_EQ(Page->StatusTextOf(Page->VTSource), c.Status);
+    EXPECT_EQ(Page->VisibleNames(Page->VTTarget), (TNames{"KEPT", "OTHER"})) << "the other list is filled";
+    EXPECT_EQ(Page->StatusTextOf(Page->VTTarget), "");
+  }
+  // The retry fetches again.
+  const size_t before = FFake->Calls.size();
+  QTest::mouseDClick(Page->VTSource->viewport(), Qt::LeftButton);
+  EXPECT_GT(FFake->Calls.size(), before);
+  EXPECT_EQ(Page->StatusTextOf(Page->VTSource), "Loading...");
+}
+
+TEST_F(MappingFormTest, NamesWithBlanksOrQuotedCommasStayWholeAndIncompleteDetailsFetchNothing) {
+  Page->Load();
+  Activate("my schema,\"a,b\",x'y", "t");
+  EXPECT_EQ(Page->SrcList(), (TNames{"my schema", "a,b", "x'y"}));
+
+  TfMapping fresh(FHost.get());
+  fresh.Commands = FFake.get();
+  TSchemaCompareProject empty;
+  empty.SetSourceType("TMySQLConnection");
+  empty.SetTargetType("TMySQLConnection");
+  fresh.UpdateProject(&empty);
+  fresh.show();
+  FFake->Calls.clear();
+  fresh.Load();
+  fresh.cbActive->click();
+  EXPECT_TRUE(FFake->Calls.empty());
+  EXPECT_EQ(fresh.StatusTextOf(fresh.VTSource),
+            "Source Connection details incomplete<br><br>Double Click to retry");
+}
+
+TEST_F(MappingFormTest, TheHostHandsBothPagesTheProjectAndShowsThemAgainAfterAConnectionChange) {
+  TfMapAndFilter host(nullptr, FHost.get());
+  host.UpdateProject(&Project);
+  Project.SetObjectLoadFilter("{View}");
+  host.Load(Project.SourceConnection(), Project.TargetConnection(), nullptr);
+  ASSERT_NE(host.Mapping, nullptr);
+  host.Mapping->Commands = FFake.get();
+  host.show();
+  EXPECT_EQ(host.Mapping->CurrentProject(), &Project);
+  EXPECT_EQ(host.Mapping->TargetConnect, Project.TargetConnection());
+  host.Mapping->cbActive->click();
+  const size_t fetches = FFake->Calls.size();
+  EXPECT_EQ(fetches, 2u);
+  host.SetConnectChanged(true);
+  host.NowShow();
+  EXPECT_EQ(FFake->Calls.size(), fetches + 2) << "a changed connection fetches the lists again";
+  EXPECT_FALSE(host.ConnectChanged());
+
+  // The editor posts its message when the tab is selected; a reload is asked for by flag.
+  host.SetForceReload(true);
+  QCoreApplication::postEvent(&host, new QEvent(QEvent::Type(QEvent::User + TfMapAndFilter::kNowShowMessage)));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(FFake->Calls.size(), fetches + 4);
+  EXPECT_FALSE(host.ForceReload());
+
+  // Every key pressed on the host goes to the editor's handler.
+  int keys = 0;
+  host.PPFormKeyDown = [&](QKeyEvent* Key) { keys += Key->key() == Qt::Key_Right; };
+  QTest::keyClick(&host, Qt::Key_Right, Qt::AltModifier);
+  EXPECT_EQ(keys, 1);
+}
+
+} // namespace
+} // namespace orv::ui
