@@ -1,5 +1,7 @@
 // The window library's sub-folders depend one way: each includes only the folders before it in
-// base, theme, dialogs, widgets, shell (the browser tab under shell with it).
+// base, theme, dialogs, widgets, then the views (projects, script, schema, data) and shell last
+// (the browser tab under shell with it). The installer's wizard, setup, stands apart before them
+// all: it may include none of them.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,8 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-const std::vector<std::string> kFolderOrder = {"base", "theme", "dialogs", "widgets", "shell"};
+const std::vector<std::string> kFolderOrder = {"setup",    "base",   "theme",  "dialogs", "widgets",
+                                               "projects", "script", "schema", "data",    "shell"};
 
 int RankOf(const std::string& Folder) {
   const auto found = std::find(kFolderOrder.begin(), kFolderOrder.end(), Folder);
