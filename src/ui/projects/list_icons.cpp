@@ -1,8 +1,11 @@
 #include "ui/projects/list_icons.h"
 
+#include <QtWidgets/QPushButton>
+
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/theme_mgr.h"
 
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
 #include <QtGui/QPainter>
@@ -88,6 +91,12 @@ void PaintBackground(QWidget* Widget, QColor Light) {
   QPalette palette = Widget->palette();
   palette.setColor(QPalette::Window, ViewColor(Light));
   Widget->setPalette(palette);
+}
+
+QPushButton* PageButton(const char* Text, const char* Hint, QWidget* Parent) {
+  auto* button = new QPushButton(QString::fromUtf8(Text), Parent);
+  button->setToolTip(QString::fromUtf8(Hint));
+  return button;
 }
 
 QIcon ListIcon(int Index) {

@@ -7,6 +7,8 @@
 #include <QtGui/QIcon>
 #include <QtWidgets/QStyledItemDelegate>
 
+class QPushButton;
+
 namespace orv::ui {
 
 /// A 16-pixel picture drawn for the index; an empty icon for an unknown one.
@@ -17,6 +19,8 @@ QIcon ListIcon(int Index);
 QColor ViewColor(QColor Light);
 /// Fills Widget's background with ViewColor(Light).
 void PaintBackground(class QWidget* Widget, QColor Light);
+/// A push button of a project view's page, its hint as the tool tip.
+QPushButton* PageButton(const char* Text, const char* Hint, QWidget* Parent);
 
 /// Rows of a fixed height (the lists of the project views use 28 pixels).
 class TRowHeightDelegate : public QStyledItemDelegate {

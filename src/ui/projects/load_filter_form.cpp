@@ -40,12 +40,6 @@ static QString WithoutCommas(const QString& Text) {
   return out;
 }
 
-static QPushButton* Button(const char* Text, const char* Hint, QWidget* Parent) {
-  auto* button = new QPushButton(QString::fromUtf8(Text), Parent);
-  button->setToolTip(QString::fromUtf8(Hint));
-  return button;
-}
-
 TfLoadFilter::TfLoadFilter(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("fLoadFilter"));
   resize(698, 246);
@@ -98,7 +92,7 @@ QWidget* TfLoadFilter::BuildObjectPanel() {
   cbNewObj->setEditable(true);
   cbNewObj->setInsertPolicy(QComboBox::NoInsert);
   cbNewObj->lineEdit()->setPlaceholderText(QStringLiteral("Add New Object Text"));
-  bAddObj = Button("Add",
+  bAddObj = PageButton("Add",
                    "During the schema load a text filter can be applied to the object load.\r"
                    "The filter is a SQL query using \"not like\" so % can be applied. Each text "
                    "item is ANDed together.\r\r"
@@ -106,15 +100,15 @@ QWidget* TfLoadFilter::BuildObjectPanel() {
                    "that prevent the entire loading of an object type. \r"
                    "These codes override any text filter for that object type.",
                    panel);
-  bAddAll = Button("", "All of the Standard filter object items such as {TABLE}, {VIEW} will be "
+  bAddAll = PageButton("", "All of the Standard filter object items such as {TABLE}, {VIEW} will be "
                        "added to the list.", panel);
   bAddAll->setText(QStringLiteral("+"));
   bAddAll->setFixedWidth(28);
   lbObjList = new QListWidget(panel);
   lbObjList->setObjectName(QStringLiteral("lbObjList"));
-  bOvrObj = Button("Replace", "Overwrite current row", panel);
-  bDelRowObj = Button("Delete Row", "Remove selected row", panel);
-  bDelAllObj = Button("Remove All", "Remove all object filters", panel);
+  bOvrObj = PageButton("Replace", "Overwrite current row", panel);
+  bDelRowObj = PageButton("Delete Row", "Remove selected row", panel);
+  bDelAllObj = PageButton("Remove All", "Remove all object filters", panel);
   grid->addWidget(cbNewObj, 1, 0);
   grid->addWidget(bAddObj, 1, 1);
   grid->addWidget(bAddAll, 1, 2);
@@ -151,12 +145,12 @@ QWidget* TfLoadFilter::BuildColumnPanel() {
   grid->addWidget(new QLabel(QStringLiteral("Exclude Column names matching filter"), panel), 0, 0, 1, 2);
   eNewCol = new QLineEdit(panel);
   eNewCol->setPlaceholderText(QStringLiteral("Add New Column name"));
-  bAddCol = Button("Add", "Add text to Column Filter List\rUse % symbol for like", panel);
+  bAddCol = PageButton("Add", "Add text to Column Filter List\rUse % symbol for like", panel);
   lbColList = new QListWidget(panel);
   lbColList->setObjectName(QStringLiteral("lbColList"));
-  bOvrCol = Button("Replace", "Overwrite current row", panel);
-  bDelRowCol = Button("Delete Row", "Remove selected Column filters", panel);
-  bDelAllCol = Button("Remove All", "Remove all Column filters", panel);
+  bOvrCol = PageButton("Replace", "Overwrite current row", panel);
+  bDelRowCol = PageButton("Delete Row", "Remove selected Column filters", panel);
+  bDelAllCol = PageButton("Remove All", "Remove all Column filters", panel);
   grid->addWidget(eNewCol, 1, 0);
   grid->addWidget(bAddCol, 1, 1);
   grid->addWidget(lbColList, 2, 0, 4, 1);

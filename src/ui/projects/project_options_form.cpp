@@ -142,12 +142,6 @@ private:
   TOptionsModel& FModel;
 };
 
-static QPushButton* Button(const char* Text, const char* Hint, QWidget* Parent) {
-  auto* button = new QPushButton(QString::fromUtf8(Text), Parent);
-  button->setToolTip(QString::fromUtf8(Hint));
-  return button;
-}
-
 TfProjectOptions::TfProjectOptions(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("fProjectOptions"));
   resize(699, 624);
@@ -178,10 +172,10 @@ TfProjectOptions::TfProjectOptions(QWidget* Parent) : QWidget(Parent) {
   mHelp = new QPlainTextEdit(this);
   mHelp->setReadOnly(true);
   mHelp->setMaximumHeight(90);
-  bLoadOptions = Button("Load Options", "Load and Replace current options from external file", this);
-  bSaveOptions = Button("Save Options", "Export Project Options to external file", this);
-  bRevert = Button("Revert", "Revert  to Global Default (or original) options", this);
-  bMakeDefault = Button("Make Global Default",
+  bLoadOptions = PageButton("Load Options", "Load and Replace current options from external file", this);
+  bSaveOptions = PageButton("Save Options", "Export Project Options to external file", this);
+  bRevert = PageButton("Revert", "Revert  to Global Default (or original) options", this);
+  bMakeDefault = PageButton("Make Global Default",
                         "Make current options the Global Default options (system-wide). \n"
                         "Global default options are stored in an XML file in project folders.\n"
                         "Delete the file to cancel the global defaults",
