@@ -159,7 +159,15 @@ TEST(BaseScript, OwnerNames) {
   EXPECT_EQ(writer.DisplayOwnerName("dbo", "T"), "[T]");
 }
 
+// Puts back the rewriter that was installed when it was made: a test that installs its own
+// must not leave the process without the one the program installs once.
+struct TRewriterRestore {
+  TDefinitionRewriter Saved = DefinitionRewriter();
+  ~TRewriterRestore() { SetDefinitionRewriter(Saved); }
+};
+
 TEST(BaseScript, ConvertDefinitionThroughTheRewriterOrUnchanged) {
+  const TRewriterRestore restore;
   TBaseSchema schema;
   schema.DatabaseName = "shop";
   TBaseScript writer{&schema, nullptr, nullptr, nullptr, nullptr};
@@ -187,6 +195,7 @@ TEST(BaseScript, ConvertDefinitionThroughTheRewriterOrUnchanged) {
 }
 
 TEST(BaseScript, ADefinitionTheRewriterRefusesIsWrittenAsReadWithAWarning) {
+  const TRewriterRestore restore;
   // The text keeps the source's owner and names: the user must learn that it was not mapped.
   TBaseSchema schema;
   TBaseScript writer{&schema, nullptr, nullptr, nullptr, nullptr};

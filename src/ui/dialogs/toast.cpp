@@ -61,8 +61,6 @@ TfToast* TfToast::ShowToast(const std::string& AMsg, int ADuration, QWidget* Mai
   toasts.emplace_back(toast);
   QString text = QString::fromStdString(AMsg);
   text.replace("\\n", "\n");
-  // A CR LF pair is one line break, as the messages that carry them mean it.
-  text.replace("\r\n", "\n");
   toast->lMsg->setText(text);
   const int label_width = toast->width() - 12;
   const int label_height = toast->lMsg->heightForWidth(label_width);

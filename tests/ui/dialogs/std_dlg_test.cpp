@@ -244,7 +244,6 @@ TEST_F(ToastTest, EveryLineOfTheTextFitsTheLabel) {
       QLabel* label = toast->MessageLabel();
       EXPECT_GE(label->height(), label->heightForWidth(label->width()));
       EXPECT_LE(label->geometry().bottom(), toast->height() - 1);
-      EXPECT_EQ(label->text().count('\r'), 0);
       toast->close();
       test::ProcessEventsNow();
       text += separator;
