@@ -1,0 +1,411 @@
+// The schema compare tab in the main window, offscreen, over the real controller on snapshot
+// pairs: the waiting state, the tree after the run, the caption, the checks and their count,
+// the focused row's display, refresh, the run log, the On Completion messages and failures.
+
+#include "app/run_services.h"
+#include "app/tab_model.h"
+#include "app/tab_standins.h"
+#include "compare/compare_results.h"
+#include "core/cmd_line_data.h"
+#include "core/core_settings.h"
+#include "core/log_file.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/settings_env.h"
+#include "core/string_list.h"
+#include "model/on_completion.h"
+#include "model/snapshot_connection.h"
+#include "project/base_project.h"
+#include "project/layouts.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "project/schema_compare_project.h"
+#include "support/fixtures.h"
+#include "ui/base/window_events.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/toast.h"
+#include "ui/schema/results_view.h"
+#include "ui/schema/schema_compare.h"
+#include "ui/shell/master_form.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+std::vector<std::string> ToastTexts() {
+  std::vector<std::string> out;
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
+      out.push_back(toast->MessageLabel()->text().toStdString());
+  return out;
+}
+
+void CloseToasts() {
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i))
+      toast->close();
+  QCoreApplication::processEvents();
+}
+
+std::string ReadFile(const fs::path& File) {
+  std::ifstream in(File, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class SchemaCompareTabTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InstallRunServices();
+    FProjects = FHome.SuggestedProjectFolder();
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    CloseToasts();
+  }
+  void TearDown() override {
+    FMaster.reset();
+    CloseToasts();
+  }
+
+  static fs::path Examples() { return test::FixturesDir().parent_path().parent_path() / "examples"; }
+
+  /// A saved comparison of two snapshot files.
+  std::string SaveProject(const std::string& Name, const fs::path& Source, const fs::path& Target,
+                          const std::function<void(TSchemaCompareProject&)>& Change = nullptr) {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+    auto* project = static_cast<TSchemaCompareProject*>(p.get());
+    project->SetProjectName(Name);
+    project->SetFilePath(FProjects);
+    project->SetSourceType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = Source.string();
+    project->SetTargetType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(project->TargetConnection())->Filename = Target.string();
+    project->CreateOptions();
+    if (Change)
+      Change(*project);
+    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
+    return project->FullFileName();
+  }
+
+  void Start() {
+    TMasterServices services;
+    services.Preferences = FManager.get();
+    services.Queue = &FQueue;
+    services.Terminate = [](int) {};
+    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster->resize(1200, 800);
+    FMaster->show();
+    Pump();
+  }
+  void Pump() {
+    for (int i = 0; i < 3; ++i) {
+      FQueue.ProcessPending();
+      QCoreApplication::processEvents();
+    }
+  }
+  bool PumpUntil(const std::function<bool()>& Done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Done() && std::chrono::steady_clock::now() < deadline) {
+      FQueue.WaitAndProcess(10);
+      QCoreApplication::processEvents();
+    }
+    return Done();
+  }
+  TProjectListItem* Entry(const std::string& Name, const std::string& File) {
+    TProjectList* list = FMaster->ProjectFiles()->ProjectList();
+    TProjectListItem* entry = list->Add();
+    entry->ProjectName = Name;
+    entry->ProjectFilename = File;
+    entry->ProjectType = TProjectType::ptSchemaCompare;
+    return entry;
+  }
+  /// Runs the entry in its tab until the tab is ready (or gone).
+  TfSchemaCompare* Run(TProjectListItem* Entry, TTabItem** Tab = nullptr) {
+    TTabItem* tab = FMaster->Tabs()->RunProjectTab(*Entry, false);
+    if (!tab)
+      return nullptr;
+    auto* form = dynamic_cast<TfSchemaCompare*>(tab->Form.get());
+    if (!form)
+      return nullptr;
+    if (Tab)
+      *Tab = tab;
+    const int id = tab->TabID;
+    EXPECT_TRUE(PumpUntil([&] {
+      TTabItem* t = FMaster->Tabs()->FindTab(id);
+      return !t || t->Closed || !form->IsPending();
+    }));
+    Pump();
+    return form;
+  }
+  TfSchemaCompare* RunMySQLPair(const std::string& Name, TProjectListItem** Out = nullptr) {
+    const std::string file = SaveProject(Name, Examples() / "source.xml", Examples() / "target.xml");
+    TProjectListItem* entry = Entry(Name, file);
+    if (Out)
+      *Out = entry;
+    return Run(entry);
+  }
+
+  test::TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+  TMainThreadQueue FQueue;
+  TCmdLineData FCmd;
+  std::unique_ptr<TfMaster7> FMaster;
+};
+
+TEST_F(SchemaCompareTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnections) {
+  const std::string file = SaveProject("Shop", Examples() / "source.xml", Examples() / "target.xml");
+  Start();
+  TProjectListItem* entry = Entry("Shop", file);
+  TTabItem* tab = FMaster->Tabs()->RunProjectTab(*entry, false);
+  ASSERT_NE(nullptr, tab);
+  auto* form = dynamic_cast<TfSchemaCompare*>(tab->Form.get());
+  ASSERT_NE(nullptr, form) << "the comparison has a tab of its own";
+  EXPECT_TRUE(form->IsPending());
+  EXPECT_EQ("Waiting for compare...", form->WaitText());
+  EXPECT_FALSE(form->Action("aRefresh")->isEnabled());
+  EXPECT_FALSE(form->Tree()->isVisibleTo(form->Widget()));
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+  EXPECT_EQ("", form->WaitText());
+  EXPECT_TRUE(form->Action("aRefresh")->isEnabled());
+  EXPECT_TRUE(form->Tree()->isVisibleTo(form->Widget()));
+  EXPECT_GT(form->Model()->rowCount(), 0);
+  EXPECT_EQ(0, form->Caption().rfind("SC: ", 0));
+  // MySQL has no owners to show.
+  EXPECT_TRUE(form->Tree()->isColumnHidden(1));
+  EXPECT_TRUE(form->Tree()->isColumnHidden(5));
+  EXPECT_FALSE(entry->Running);
+  EXPECT_EQ(TItemStatus::psLoadDone, entry->ItemStatus);
+  EXPECT_NE(nullptr, form->GetCurrentProject());
+  // The count label reads the checks: every difference starts checked.
+  const TCheckedCount count = CountChecked(form->Rows());
+  EXPECT_EQ(count.Text, form->SelectedText());
+  EXPECT_EQ(form->CurrentTotalSelected(), count.Checked);
+}
+
+TEST_F(SchemaCompareTabTest, AFailedRunClosesTheTabWithTheControllersText) {
+  const std::string file = SaveProject("Broken", Examples() / "missing-source.xml", Examples() / "target.xml");
+  Start();
+  TProjectListItem* entry = Entry("Broken", file);
+  TTabItem* tab = nullptr;
+  TfSchemaCompare* form = Run(entry, &tab);
+  ASSERT_NE(nullptr, form);
+  TTabBarItem* bar = FMaster->Tabs()->FindTab(tab);
+  EXPECT_TRUE(!bar || !bar->Visible) << "the failed run's tab closes";
+  EXPECT_EQ(TItemStatus::psLoadFailed, entry->ItemStatus);
+  // The controller's text stays on the entry in the project manager.
+  auto* manager = dynamic_cast<TProjectManagerStandIn*>(FMaster->Tabs()->ProjectMgr());
+  ASSERT_NE(nullptr, manager);
+  const std::string shown = manager->ShownFor(entry);
+  EXPECT_FALSE(shown.empty());
+  EXPECT_NE("Internal error", shown);
+  EXPECT_EQ(shown, entry->AlertMsg);
+}
+
+TEST_F(SchemaCompareTabTest, ProgressOutsideTheFlowStatusesChangesNothingButTheCancel) {
+  Start();
+  TfSchemaCompare* form = RunMySQLPair("Flow");
+  ASSERT_NE(nullptr, form);
+  bool cancel = false;
+  form->Flow(0, TCUAction::taRunProject, TConnectSide::csiBoth, "text", nullptr, TStatusResult::srFlowStart,
+             cancel, 1, 2);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ("", form->WaitText()) << "no dimmer: nothing shown";
+  form->SetCancelCmd(true);
+  form->Flow(0, TCUAction::taRunProject, TConnectSide::csiBoth, "text", nullptr, TStatusResult::srProjectDone,
+             cancel, 1, 2);
+  EXPECT_TRUE(cancel);
+  form->SetCancelCmd(false);
+}
+
+TEST_F(SchemaCompareTabTest, ChecksCountAndSurviveARefresh) {
+  Start();
+  TProjectListItem* entry = nullptr;
+  TfSchemaCompare* form = RunMySQLPair("Checks", &entry);
+  ASSERT_NE(nullptr, form);
+  TCompareRows& rows = form->Rows();
+  TResult* first = nullptr;
+  int differing = 0;
+  for (const auto& row : rows.AllRows())
+    if (row->CanCheck()) {
+      ++differing;
+      if (!first)
+        first = row.get();
+    }
+  ASSERT_NE(nullptr, first) << "the example pair differs";
+  EXPECT_EQ("All " + std::to_string(differing) + " Selected", form->SelectedText());
+  // A click on the check cell unchecks the row.
+  const QModelIndex cell = form->Model()->IndexOf(first, 4);
+  ASSERT_TRUE(cell.isValid());
+  form->Tree()->scrollTo(cell);
+  const QRect rect = form->Tree()->visualRect(cell);
+  form->Tree()->OnCellPress(cell, rect.center(), Qt::NoModifier);
+  EXPECT_FALSE(first->Selected);
+  EXPECT_EQ(std::to_string(differing - 1) + " Selected of " + std::to_string(differing), form->SelectedText());
+  const std::string key = UnselectedKey(*first);
+  EXPECT_TRUE(entry->IsUnselected(key));
+
+  form->Refresh();
+  EXPECT_TRUE(form->IsPending());
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+  int unchecked = 0;
+  for (const auto& row : form->Rows().AllRows())
+    if (row->CanCheck() && !row->Selected) {
+      ++unchecked;
+      EXPECT_EQ(key, UnselectedKey(*row));
+    }
+  EXPECT_EQ(1, unchecked) << "the unchecked row stays unchecked after F5";
+
+  // The header's glyphs: check all, uncheck all.
+  form->CheckAll();
+  EXPECT_EQ("All " + std::to_string(differing) + " Selected", form->SelectedText());
+  form->UncheckAll();
+  EXPECT_EQ("None Selected of " + std::to_string(differing), form->SelectedText());
+  // Nothing checked: the script is refused.
+  EXPECT_EQ(0, form->CurrentTotalSelected());
+}
+
+TEST_F(SchemaCompareTabTest, GroupingsAndTheJumpBetweenGroups) {
+  Start();
+  TfSchemaCompare* form = RunMySQLPair("Groups");
+  ASSERT_NE(nullptr, form);
+  form->ChangeGroupStyle(2);
+  ASSERT_EQ(TGroupStyle::gsDifferences, form->Layout()->GroupStyle);
+  ASSERT_EQ(4, form->Model()->rowCount());
+  EXPECT_EQ("Not in Target", form->Model()->GroupAt(form->Model()->index(0, 0))->GroupName);
+  form->ExpandContract(0);
+  // From the first group's rows Ctrl+Down reaches the next group, Ctrl+Up comes back.
+  form->SetNewFocusGroup(0);
+  form->FocusNextGroup();
+  EXPECT_EQ(1, form->Tree()->currentIndex().row());
+  EXPECT_TRUE(form->Model()->IsGroupRow(form->Tree()->currentIndex()));
+  form->FocusPreviousGroup();
+  EXPECT_EQ(0, form->Tree()->currentIndex().row());
+  form->SetNewFocusGroup(3);
+  form->FocusNextGroup();
+  EXPECT_EQ(3, form->Tree()->currentIndex().row()) << "from the last group the focus stays";
+  form->ChangeGroupStyle(1);
+  EXPECT_GT(form->Model()->rowCount(), 0);
+  EXPECT_TRUE(form->Model()->IsGroupRow(form->Model()->index(0, 0)));
+  form->ChangeGroupStyle(0);
+  EXPECT_FALSE(form->Model()->IsGroupRow(form->Model()->index(0, 0)));
+  EXPECT_FALSE(form->Action("aExpandContract")->isVisible());
+}
+
+TEST_F(SchemaCompareTabTest, QuickFocusMovesShowOneResult) {
+  Start();
+  TfSchemaCompare* form = RunMySQLPair("Focus");
+  ASSERT_NE(nullptr, form);
+  // Let the first display happen, then move the focus ten times before the timer fires.
+  form->FocusTimer().stop();
+  const int before = form->ShownResults();
+  form->FocusTimer().setInterval(60000); // the test fires it
+  std::string shown_source;
+  form->OnShowResult = [&](const TResult&, const std::string& Source, const std::string&) { shown_source = Source; };
+  std::vector<QModelIndex> items;
+  for (const auto& row : form->Rows().AllRows())
+    items.push_back(form->Model()->IndexOf(row.get()));
+  ASSERT_GT(items.size(), 1U);
+  for (int i = 0; i < 10; ++i)
+    form->Tree()->setCurrentIndex(items[i % items.size()]);
+  Pump();
+  EXPECT_EQ(before, form->ShownResults()) << "nothing shown before the timer fires";
+  ASSERT_TRUE(form->FocusTimer().isActive());
+  QMetaObject::invokeMethod(&form->FocusTimer(), "timeout", Qt::DirectConnection);
+  EXPECT_EQ(before + 1, form->ShownResults());
+  EXPECT_EQ(form->Model()->RowAt(form->Tree()->currentIndex()), form->ShownRow());
+  EXPECT_FALSE(form->FocusTimer().isActive());
+  const TResult* row = form->ShownRow();
+  if (row->CResult->Source())
+    EXPECT_FALSE(shown_source.empty()) << "the source side is described";
+}
+
+TEST_F(SchemaCompareTabTest, OnCompletionMessagesLockAndReleaseTheTab) {
+  Start();
+  TfSchemaCompare* form = RunMySQLPair("OnC");
+  ASSERT_NE(nullptr, form);
+  form->LockForOmComp(false);
+  EXPECT_EQ("Running On Completion Events", form->OnCText());
+  EXPECT_FALSE(form->Action("aScript")->isEnabled());
+  EXPECT_FALSE(form->Action("aRefresh")->isEnabled());
+  form->ShowOnCStatus("Step 1 of 2", false);
+  Pump();
+  EXPECT_EQ("Step 1 of 2", form->OnCText());
+  EXPECT_TRUE(form->DispOnComp());
+  form->ShowOnCStatus("Done", true);
+  Pump();
+  EXPECT_FALSE(form->DispOnComp());
+  EXPECT_TRUE(form->Action("aScript")->isEnabled());
+  EXPECT_TRUE(form->Action("aRefresh")->isEnabled());
+  // A status that arrives while the tab waits is still freed (the event owns it) and shows
+  // nothing.
+  form->Pending(true);
+  form->ShowOnCStatus("late", true);
+  Pump();
+  EXPECT_NE("late", form->OnCText());
+}
+
+TEST_F(SchemaCompareTabTest, TheRunLogIsWrittenWhenTheEntryAsksForIt) {
+  const fs::path log = fs::path(FProjects) / "run.log";
+  const std::string file = SaveProject("Logged", Examples() / "source.xml", Examples() / "target.xml",
+                                       [&](TSchemaCompareProject& Project) {
+                                         Project.OnCompletion()->LogFileName = log.string();
+                                       });
+  Start();
+  TProjectListItem* entry = Entry("Logged", file);
+  entry->DoDefaultLog = true;
+  TfSchemaCompare* form = Run(entry);
+  ASSERT_NE(nullptr, form);
+  const std::string text = ReadLogFile(form->Project()->LogFileName());
+  EXPECT_NE(std::string::npos, text.find("Schema Compare Project: Logged ")) << text;
+  EXPECT_NE(std::string::npos,
+            text.find("Compare Complete: Located " + std::to_string(form->Rows().Total) + " Objects, " +
+                      std::to_string(form->Rows().Total - form->Rows().TotalSame) + " Different and " +
+                      std::to_string(form->Rows().TotalSame) + " Equal"))
+      << text;
+}
+
+TEST_F(SchemaCompareTabTest, AFailedLogSaveIsToldNamingTheFile) {
+  Start();
+  TfSchemaCompare* form = RunMySQLPair("LogSave");
+  ASSERT_NE(nullptr, form);
+  auto* results = dynamic_cast<TCompareResults*>(form->Project()->CompareResults());
+  ASSERT_NE(nullptr, results);
+  auto lines = std::make_unique<TStringList>();
+  lines->Add("line one");
+  results->SetLogFile(std::move(lines));
+  const fs::path good = fs::path(FProjects) / "compare.txt";
+  EXPECT_TRUE(form->SaveLogTo(good.string()));
+  EXPECT_EQ("line one\r\n", ReadFile(good));
+  const fs::path bad = fs::path(FProjects) / "no-such-folder" / "compare.txt";
+  CloseToasts();
+  EXPECT_FALSE(form->SaveLogTo(bad.string()));
+  bool told = false;
+  for (const std::string& text : ToastTexts())
+    told = told || text.find(bad.string()) != std::string::npos;
+  EXPECT_TRUE(told) << ::testing::PrintToString(ToastTexts());
+}
+
+} // namespace
+} // namespace orv::ui
