@@ -24,6 +24,8 @@
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
+#include "ui/schema/compare_display.h"
+#include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
 
 #include <QtCore/QCoreApplication>
@@ -555,6 +557,7 @@ void TfSchemaCompare::Load() {
     Action("aIgnoreDepend")->setChecked(FEntry->IgnoreDependents);
     Action("aAllowDrops")->setChecked(FEntry->AllowDependDrops);
     MakeScriptManagers();
+    MakeDisplay();
     UpdateCaption();
 
     RebuildResults();
@@ -878,6 +881,12 @@ void TfSchemaCompare::ChangeGroupStyle(int NewStyle) {
   }
   FLayout->IsNew = true;
   SaveLayout();
+  if (FCD && FCD->isVisible()) {
+    FCD->Panel()->DeactivateSearchHighlight();
+    delete FCD;
+    FCD = nullptr;
+    FDetailsCaption->show();
+  }
   // The checks live in the results; the rebuild reads them back.
   std::map<const TCompareResult*, bool> checks;
   for (const auto& row : FRows.AllRows())
@@ -1115,10 +1124,12 @@ void TfSchemaCompare::MakeFirstFocusNode(bool Force) {
         if (FRows.Row(-1, i)->Visible)
           first = FRows.Row(-1, i);
     }
-    if (first)
+    if (first) {
       SetNewFocusNode(first);
-    else
-      FDetailsCaption->setText("Nothing Selected");
+    } else if (FCD) {
+      FCD->hide();
+      FDetailsCaption->show();
+    }
     if (FTree->isVisible())
       FTree->setFocus();
   } catch (const std::exception&) {
@@ -1160,11 +1171,53 @@ void TfSchemaCompare::ShowResult(const TResult* Row) {
     const std::string target = ObjectDefinition(Row->CResult, true);
     ++FShownResults;
     FShownRow = Row;
-    FDetailsCaption->setText(QS(Row->SourceName.empty() ? Row->TargetName : Row->SourceName));
+    DisplayCompare(source, target, Row->CResult);
     if (OnShowResult)
       OnShowResult(*Row, source, target);
   } catch (const std::exception&) {
   }
+}
+
+void TfSchemaCompare::MakeDisplay() {
+  if (FCD)
+    return;
+  TDisplayHost host;
+  host.Layout = [this] { return FLayout; };
+  host.Switched = [this] { return FEntry && FEntry->SwitchActive; };
+  host.ScriptManager = [this](bool Target) { return Target ? FSMTarget.get() : FSMSource.get(); };
+  host.SaveLayout = [this] { SaveLayout(); };
+  FCD = new TfCompareDisplay(FDetails, std::move(host), FSystemSettings);
+  FDetails->layout()->addWidget(FCD);
+  TSchemaCompareProject* project = Project();
+  FCD->Initialise(project ? project->SourceSchema() : nullptr, project ? project->TargetSchema() : nullptr,
+                  project ? project->Options() : nullptr);
+  TTabsMode mode = TTabsMode::tmoSQLSvr;
+  if (const TSchema* source = project ? project->SourceSchema() : nullptr) {
+    switch (source->GetSchemaType()) {
+    case TLoadType::ltOracle: mode = TTabsMode::tmoOracle; break;
+    case TLoadType::ltMySQL: mode = TTabsMode::tmoMySQL; break;
+    case TLoadType::ltPostgres: mode = TTabsMode::tmoPostgreSQL; break;
+    default: break;
+    }
+  }
+  FCD->SetTabsMode(mode);
+  FCD->hide();
+}
+
+void TfSchemaCompare::DisplayCompare(const std::string& DefSource, const std::string& DefTarget,
+                                     const TCompareResult* CR) {
+  if (FPending)
+    return;
+  MakeDisplay();
+  FCD->setUpdatesEnabled(false);
+  try {
+    FCD->Load(DefSource, DefTarget, CR);
+    FDetailsCaption->hide();
+    FCD->show();
+  } catch (const std::exception&) {
+  }
+  FChangingFocus = false;
+  FCD->setUpdatesEnabled(true);
 }
 
 void TfSchemaCompare::CopyGroupItemsToClip() {

@@ -31,6 +31,7 @@ class TScriptManager;
 
 namespace orv::ui {
 
+class TfCompareDisplay;
 class TfDimmer;
 class TResultsDelegate;
 class TResultsModel;
@@ -113,6 +114,8 @@ public:
   QWidget* Widget() const;
   TResultsTree* Tree() const { return FTree; }
   TResultsModel* Model() const { return FModel.get(); }
+  /// The side-by-side display, nil until the first load.
+  TfCompareDisplay* Display() const { return FCD; }
   TCompareRows& Rows() { return FRows; }
   QAction* Action(const std::string& Name) const;
   QToolButton* Button(const std::string& Name) const;
@@ -156,6 +159,8 @@ private:
   void StartFocusTimer();
   void FocusTimerTick();
   void ShowResult(const TResult* Row);
+  void MakeDisplay();
+  void DisplayCompare(const std::string& DefSource, const std::string& DefTarget, const TCompareResult* CR);
   void FocusChanged();
   bool TreeKey(QKeyEvent* Event);
   void CellPress(const QModelIndex& Index, QPoint At, Qt::KeyboardModifiers Modifiers);
@@ -187,6 +192,7 @@ private:
   QLabel* FSelected = nullptr;
   QLabel* FDoingOC = nullptr;
   QLabel* FDetailsCaption = nullptr;
+  TfCompareDisplay* FCD = nullptr;
   QPointer<TfDimmer> FDimmer;
   std::map<std::string, QAction*> FActions;
   std::map<std::string, QToolButton*> FButtons;

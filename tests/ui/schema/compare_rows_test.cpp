@@ -11,6 +11,7 @@
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "ui/schema/compare_rows.h"
+#include "ui/schema/display_tabs.h"
 
 #include <gtest/gtest.h>
 
@@ -430,6 +431,84 @@ TEST(SchemaRunLogTest, SummaryLinesCountTheRealDifferences) {
   // Nothing was checked, yet the differences are counted as they are.
   EXPECT_EQ(none[1], "Compare Complete: Located 10 Objects, 3 Different and 7 Equal");
   EXPECT_EQ(none[2], "Schema Compare Project: P1 has nothing to script");
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(DisplayTabsTest, CaptionsCountTheDifferencesOfEachPart) {
+  TSQLTable source, target;
+  TCompareResult result;
+  result.SetStatus(S::osModified);
+  result.SetSource(&source);
+  result.SetTarget(&target);
+  auto add_group = [&](const char* Name, bool NamesList, int Different) {
+    auto group = std::make_unique<TCompareResultGroup>(Name);
+    group->ColNamesList = NamesList;
+    for (int i = 0; i < Different; ++i) {
+      auto r = std::make_unique<TCompareResult>();
+      r->SetStatus(S::osModified);
+      group->AddResult(std::move(r));
+    }
+    result.AddGroup(std::move(group));
+  };
+  add_group("Columns", false, 5); // the positional list is not counted
+  add_group("Columns", true, 3);
+  add_group("Constraints", false, 1);
+  add_group("CheckConstraints", false, 2);
+  add_group("Indexes", false, 0);
+  const auto states = DisplayTabStates(&result, TTabsMode::tmoSQLSvr);
+  EXPECT_EQ(states[dtSQL].Caption, "SQL");
+  EXPECT_EQ(states[dtColumns].Caption, "Columns (3)");
+  EXPECT_EQ(states[dtConstraints].Caption, "Constraints (3)");
+  EXPECT_EQ(states[dtIndexes].Caption, "Indexes");
+  for (const auto& state : states)
+    EXPECT_TRUE(state.Visible);
+  const auto mysql = DisplayTabStates(&result, TTabsMode::tmoMySQL);
+  EXPECT_FALSE(mysql[dtForeignKeys].Visible);
+  EXPECT_FALSE(mysql[dtProperties].Visible);
+  EXPECT_FALSE(mysql[dtPermissions].Visible);
+  EXPECT_TRUE(mysql[dtTriggers].Visible);
+
+  TSQLView view;
+  TCompareResult other;
+  other.SetSource(&view);
+  const auto view_states = DisplayTabStates(&other, TTabsMode::tmoSQLSvr);
+  EXPECT_TRUE(view_states[dtSQL].Visible);
+  for (int id = 1; id < kDisplayTabCount; ++id)
+    EXPECT_FALSE(view_states[id].Visible) << id;
+  TSQLFileTable file_table;
+  TCompareResult file;
+  file.SetSource(&file_table);
+  EXPECT_FALSE(IsTableResult(&file));
+}
+
+TEST(DisplayTabsTest, TitlesAndSidesFollowTheResultAndTheDirection) {
+  TSQLTable source;
+  source.SetName("orders");
+  source.SetOwner("dbo");
+  TCompareResult result;
+  result.SetStatus(S::osDeleted);
+  result.SetSource(&source);
+  TDisplayTitles titles = DisplayTitles(&result, false);
+  EXPECT_EQ(titles.Source, "Source: dbo.orders");
+  EXPECT_EQ(titles.Target, "Target: Object not in database");
+  EXPECT_EQ(CompareStateOf(&result, TLocalCompareState::lcsBoth), TLocalCompareState::lcsSource);
+  titles = DisplayTitles(&result, true);
+  EXPECT_EQ(titles.Source, "Target: dbo.orders");
+  EXPECT_EQ(titles.Target, "Source: Object not in database");
+  EXPECT_EQ(CompareStateOf(nullptr, TLocalCompareState::lcsTarget), TLocalCompareState::lcsTarget);
+}
+
+TEST(DisplayTabsTest, TabsOrderMovesEachTabToItsDigit) {
+  const std::vector<int> natural{0, 1, 2, 3, 4, 5, 6, 7};
+  EXPECT_EQ(ApplyTabsOrder(natural, "01234"), natural);
+  EXPECT_EQ(ApplyTabsOrder(natural, "1"), (std::vector<int>{1, 0, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(ApplyTabsOrder(natural, "x0"), (std::vector<int>{1, 0, 2, 3, 4, 5, 6, 7})) << "a non-digit stays";
+  EXPECT_EQ(ApplyTabsOrder(natural, "9"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0})) << "past the end: last";
 }
 
 } // namespace

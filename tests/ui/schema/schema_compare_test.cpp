@@ -25,7 +25,9 @@
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/toast.h"
+#include "ui/schema/compare_display.h"
 #include "ui/schema/results_view.h"
+#include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/schema_compare.h"
 #include "ui/shell/master_form.h"
 
@@ -405,6 +407,46 @@ TEST_F(SchemaCompareTabTest, AFailedLogSaveIsToldNamingTheFile) {
   for (const std::string& text : ToastTexts())
     told = told || text.find(bad.string()) != std::string::npos;
   EXPECT_TRUE(told) << ::testing::PrintToString(ToastTexts());
+}
+
+TEST_F(SchemaCompareTabTest, TheDisplayShowsTheFocusedResultSideBySide) {
+  Start();
+  TfSchemaCompare* form = RunMySQLPair("Display");
+  ASSERT_NE(nullptr, form);
+  // A one-sided table: its missing side is named so, and MySQL offers no foreign key,
+  // property or permission tab.
+  const TResult* one_sided = nullptr;
+  for (const auto& row : form->Rows().AllRows())
+    if (row->CResult->Source() && !row->CResult->Target() && row->TypeImgID == 0)
+      one_sided = row.get();
+  ASSERT_NE(nullptr, one_sided) << "the example pair has a table only the source holds";
+  form->SetNewFocusNode(one_sided);
+  QMetaObject::invokeMethod(&form->FocusTimer(), "timeout", Qt::DirectConnection);
+  TfCompareDisplay* display = form->Display();
+  ASSERT_NE(nullptr, display);
+  EXPECT_TRUE(display->isVisibleTo(form->Widget()));
+  EXPECT_EQ("Target: Object not in database", display->TargetTitle());
+  EXPECT_EQ(0, display->SourceTitle().rfind("Source: ", 0));
+  EXPECT_EQ(TLocalCompareState::lcsSource, display->CompareState());
+  const std::vector<std::string> tabs = display->VisibleTabs();
+  for (const char* hidden : {"Foreign Keys", "Properties", "Permissions"})
+    for (const std::string& tab : tabs)
+      EXPECT_EQ(std::string::npos, tab.find(hidden)) << tab;
+  EXPECT_EQ("SQL", tabs.front());
+  EXPECT_GT(display->Panel()->LeftText.size(), 0U) << "the source's definition is shown";
+  EXPECT_TRUE(display->Panel()->RightText.empty());
+  // A grid tab turns to the grids page; the text options leave the menu.
+  display->SelectTab(dtColumns);
+  EXPECT_EQ(1, display->PageIndex());
+  EXPECT_FALSE(display->OptionAction("mShowDiffsOnly")->isVisible());
+  display->SelectTab(dtSQL);
+  EXPECT_EQ(0, display->PageIndex());
+  // Differences-only is kept in the layout and opens the next result so.
+  display->OptionAction("mShowDiffsOnly")->trigger();
+  EXPECT_TRUE(form->Layout()->ShowDiffsOnly);
+  form->SetNewFocusNode(form->Rows().AllRows().front().get());
+  QMetaObject::invokeMethod(&form->FocusTimer(), "timeout", Qt::DirectConnection);
+  EXPECT_TRUE(display->Panel()->ShowOnlyDiffs);
 }
 
 } // namespace
