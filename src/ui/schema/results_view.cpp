@@ -152,7 +152,10 @@ QVariant TResultsModel::headerData(int Section, Qt::Orientation Orientation, int
     return {};
   static const char* const kCaptions[kColumns] = {"Type", "Source Owner", "Source Name", "", "", "Target Owner",
                                                   "Target Name"};
-  return Section >= 0 && Section < kColumns ? QString(kCaptions[Section]) : QVariant();
+  // Reversed, the left pair holds the side the scripts change.
+  static const char* const kSwitched[kColumns] = {"Type", "Target Owner", "Target Name", "", "", "Source Owner",
+                                                  "Source Name"};
+  return Section >= 0 && Section < kColumns ? QString((Switched ? kSwitched : kCaptions)[Section]) : QVariant();
 }
 
 // ---- Painting ----

@@ -1,5 +1,6 @@
 #include "ui/schema/schema_compare.h"
 
+#include "app/control_unit.h"
 #include "compare/compare_results.h"
 #include "core/base_object.h"
 #include "core/manage_preferences.h"
@@ -38,6 +39,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -169,9 +171,20 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   FInfo->setObjectName("gpInfo");
   auto* info = new QHBoxLayout(FInfo);
   info->setContentsMargins(8, 4, 8, 4);
+  FSourceLabel = new QLabel(FInfo);
+  FSourceLabel->setObjectName("lSource");
+  info->addWidget(FSourceLabel);
+  FTargetLabel = new QLabel(FInfo);
+  FTargetLabel->setObjectName("lTarget");
+  info->addWidget(FTargetLabel);
+  info->addSpacing(16);
   FSelected = new QLabel(FInfo);
   FSelected->setObjectName("lSelected");
   info->addWidget(FSelected);
+  FWarnSwitch = new QLabel("Deploying changes affects Source DB", FInfo);
+  FWarnSwitch->setObjectName("lWarnSwitch");
+  FWarnSwitch->hide();
+  info->addWidget(FWarnSwitch);
   info->addStretch();
   FDoingOC = new QLabel(FInfo);
   FDoingOC->setObjectName("lDoingOC");
@@ -219,8 +232,8 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   QObject::connect(&FFocusTimer, &QTimer::timeout, FRoot, [this] { FocusTimerTick(); });
 
   // The tools: every action of the tab, each with its button or key.
-  AddButton("bSync", AddAction("aScript", "Script", "Generate the script of the checked objects", QKeySequence(Qt::Key_F9),
-                               [this] { Script(); }));
+  AddButton("bSync", AddAction("aScript", "Script", "Generate and show deployment script for the target database.",
+                               QKeySequence(Qt::Key_F9), [this] { Script(); }));
   AddButton("bRefresh", AddAction("aRefresh", "Refresh", "Refresh the comparison by reloading the schema and comparing",
                                   QKeySequence(Qt::Key_F5), [this] { Refresh(); }));
   AddButton("bPrint", AddAction("aPrint", "Print", "Print a report of the comparison", {}, [this] {
@@ -236,14 +249,36 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   QToolButton* uncheck =
       AddButton("bUnCheck", AddAction("aUnCheck", "Decheck All", "Decheck all scriptable items", {}, [this] { UncheckAll(); }));
   uncheck->setToolTip("Uncheck all scriptable items");
-  QAction* depend = AddAction("aIgnoreDepend", "Depend ON", "Ignore the dependencies of the checked objects", {},
-                              [this] { SetToolStates(); });
+  QAction* depend = AddAction(
+      "aIgnoreDepend", "Depend",
+      "Some script actions may depend upon other unselected objects and their related changes for a successful "
+      "deployment.\rWhen Depend is ON then SQL Larch will automatically script all objects needed for a successful "
+      "deployment. This is regardless of whether you have selected the object for sync.\rSwitch depend to OFF to "
+      "script only selected objects.\rBy default a dependent DROP will not be scripted unless Allow Drop is active.",
+      {}, [this] { SetIgnoreDepend(Action("aIgnoreDepend")->isChecked()); });
   depend->setCheckable(true);
   AddButton("bIgnoreDep", depend);
-  QAction* drops = AddAction("aAllowDrops", "Allow Drops", "Allow dependent objects to be dropped", {}, [] {});
+  QAction* drops = AddAction("aAllowDrop", "Allow Drop", "This applies when Depend is ON and to unselected objects.", {},
+                             [this] { SetAllowDrops(Action("aAllowDrop")->isChecked()); });
   drops->setCheckable(true);
   AddButton("bAllowDrops", drops);
-  AddButton("bSingleScript", AddAction("aSingleScript", "Single", "Script the focused object alone", {}, [] {}));
+  AddButton("bSingleScript", AddAction("aSingleScript", "Single", "", QKeySequence(Qt::SHIFT | Qt::Key_F9),
+                                       [this] { SingleScript(); }));
+  QAction* snapshot = AddAction("aSnapshot", "Snapshot", "Save databases as XML snapshots that can be compared", {}, [] {});
+  QToolButton* snap_button = AddButton("bSnapshot", snapshot);
+  auto* pop_snap = new QMenu(snap_button);
+  pop_snap->setObjectName("popSnap");
+  QAction* source_snap = AddAction("aSaveSrcSnap", "Save Source Snapshot", "", {}, [this] { SaveSideSnapshot(true); });
+  QAction* target_snap = AddAction("aSaveTgtSnap", "Save Target Snapshot", "", {}, [this] { SaveSideSnapshot(false); });
+  pop_snap->addAction(source_snap);
+  pop_snap->addAction(target_snap);
+  QObject::connect(snapshot, &QAction::triggered, FRoot, [pop_snap, snap_button] {
+    pop_snap->popup(snap_button->mapToGlobal(QPoint(-15, snap_button->height())));
+  });
+  QToolButton* direction = AddButton(
+      "bDirection", AddAction("aDirection", "Change Direction", "Change sync direction", {}, [this] { ChangeDirection(); }));
+  direction->setToolTip("Change sync direction\r\n\r\nInstead of the default Source to Target sync script\r\nthis will "
+                        "create a script to update the Source.");
   QToolButton* log = AddButton("bLog", AddAction("aLog", "Log", "Save Compare Log File", {}, [this] { SaveLog(); }));
   log->hide();
   AddButton("bExpandContract", AddAction("aExpandContract", "Expand", "Toggle expand or contract groups", {},
@@ -395,6 +430,7 @@ void TfSchemaCompare::Flow(int, TCUAction, TConnectSide, const std::string& Msg,
 void TfSchemaCompare::FailurePath(TCUAction Action, const std::string& Text, TStatusResult Status) {
   if (Action == TCUAction::taSwitch && FSwitchRequestPending && FEntry) {
     FEntry->SwitchActive = FSwitchRequestPriorState;
+    ApplySwitchState();
     FSwitchRequestPending = false;
   }
   if (!FEntry)
@@ -409,6 +445,19 @@ void TfSchemaCompare::FailurePath(TCUAction Action, const std::string& Text, TSt
 
 void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
                                  const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
+  if (Action == TCUAction::taSaveSnapshot) {
+    // A snapshot runs beside nothing else and its end only tells how it went: it never ends
+    // the waiting of another command.
+    FSnapshotRunning = false;
+    if (FClosing)
+      return;
+    if (AStatus == TStatusResult::srCmdFail || AStatus == TStatusResult::srCmdFailErr)
+      Dlg().Toast(CommandText(Data, "The snapshot could not be saved"), kToastMs);
+    else
+      Dlg().Toast(ConnectSide != TConnectSide::csiSource ? "Target Snapshot saved" : "Source Snapshot saved", kToastMs);
+    UpdateCommandActions();
+    return;
+  }
   FThreadRunning = false;
   if (FClosing)
     return;
@@ -430,13 +479,6 @@ void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide
       FailurePath(Action, text, AStatus);
       return;
     }
-    if (Action == TCUAction::taSaveSnapshot) {
-      if (AStatus == TStatusResult::srCmdFail || AStatus == TStatusResult::srCmdFailErr)
-        Dlg().Toast(text, kToastMs);
-      else
-        Dlg().Toast(ConnectSide != TConnectSide::csiSource ? "Target Snapshot saved" : "Source Snapshot saved", kToastMs);
-      return;
-    }
     FEntry->Running = false;
     FEntry->LastRun = NowAsDateTime();
     FEntry->UpdateMsg.clear();
@@ -455,9 +497,9 @@ void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide
     this->Action("aSingleScript")->setVisible(single);
     FButtons["bSingleScript"]->setVisible(single);
     FLoaded = true;
-    Load();
     if (Action == TCUAction::taSwitch)
       FSwitchRequestPending = false;
+    Load();
     FTabs.ShowPMAlert(FEntry, text, AStatus, TTabAction::taSelect, TTabType::ttNA);
     if (FRoot)
       PostWindowMessage(FRoot, wmPMSelected);
@@ -555,7 +597,10 @@ void TfSchemaCompare::Load() {
     FTree->show();
     FDetails->show();
     Action("aIgnoreDepend")->setChecked(FEntry->IgnoreDependents);
-    Action("aAllowDrops")->setChecked(FEntry->AllowDependDrops);
+    Action("aAllowDrop")->setChecked(FEntry->AllowDependDrops);
+    ApplySwitchState();
+    Action("aSaveSrcSnap")->setEnabled(IsLiveConnect(project->SourceConnection()));
+    Action("aSaveTgtSnap")->setEnabled(IsLiveConnect(project->TargetConnection()));
     MakeScriptManagers();
     MakeDisplay();
     UpdateCaption();
@@ -574,6 +619,7 @@ void TfSchemaCompare::Load() {
     DisplayTotalChecked();
     MakeFirstFocusNode(false);
     FWaitingRefresh = false;
+    UpdateCommandActions();
     TOnCompletion* completion = project->OnCompletion();
     if (!FEntry->PreventOnComp && completion && completion->Active && !FEntry->IsOnCComplete)
       LockForOmComp(false);
@@ -671,31 +717,261 @@ void TfSchemaCompare::Edit() {
 }
 
 void TfSchemaCompare::Script() {
-  if (FPending || !FEntry || FNoSync || FDispOnComp)
+  if (FEntry)
+    FEntry->AsSingleScript = false;
+  DoSync(TSyncOnComp::socNone);
+}
+
+void TfSchemaCompare::DoSync(TSyncOnComp OnComp) {
+  if (FPending || !FEntry || CommandRunning())
     return;
-  if (FCurrentTotalSelected == 0) {
-    Dlg().MsgOk(FRoot, "Please select one or more objects to script", mtInformation, "Script");
+  if (FCurrentTotalSelected > 0) {
+    FEntry->AsSingleScript = false;
+    GenSync();
     return;
   }
-  FNoSync = true;
+  if (OnComp == TSyncOnComp::socNone)
+    Dlg().Toast("Please select one or more objects to script", kToastMs);
+  GenerateLog(true);
+}
+
+void TfSchemaCompare::GenSync() {
+  if (!FEntry)
+    return;
+  TTabItem* tab = FTabs.FindActiveTab(FEntry, {TTabType::ttSchemaCompare});
+  if (!tab)
+    return;
+  FEntry->IgnoreDependents = Action("aIgnoreDepend")->isChecked();
+  FEntry->AllowDependDrops = Action("aAllowDrop")->isChecked();
+  std::weak_ptr<bool> alive = FAlive;
+  try {
+    FTabs.ScriptProjectTab(tab, [this, alive](bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete) {
+      if (auto live = alive.lock(); live && *live)
+        SyncTabClosed(IsSyncComplete, HasAutoRefresh, HasAutoDelete);
+    }, false);
+  } catch (const std::exception& e) {
+    Dlg().Toast(e.what(), kToastMs);
+    return;
+  }
   Action("aScript")->setEnabled(false);
   Action("aSingleScript")->setEnabled(false);
-  FEntry->IgnoreDependents = Action("aIgnoreDepend")->isChecked();
-  FEntry->AllowDependDrops = Action("aAllowDrops")->isChecked();
-  QPointer<TSchemaCompareView> root = FRoot;
-  TTabItem* script = FTabs.ScriptProjectTab(&FTab, [this, root](bool, bool, bool) {
-    if (!root || FClosing)
-      return;
-    FNoSync = false;
-    Action("aScript")->setEnabled(!FPending && !FDispOnComp);
-    Action("aSingleScript")->setEnabled(!FPending && !FDispOnComp && !(FEntry && FEntry->SwitchActive));
-  }, false);
-  if (!script) {
-    FNoSync = false;
-    Action("aScript")->setEnabled(true);
-    Action("aSingleScript")->setEnabled(true);
-  }
+  FNoSync = true;
+  FEntry->Updated = false;
 }
+
+void TfSchemaCompare::SingleScript() {
+  if (FPending || !FEntry || CommandRunning())
+    return;
+  if (FEntry->SwitchActive) {
+    Dlg().Toast("Single object scripting is currently blocked in switched mode", kToastMs);
+    return;
+  }
+  FEntry->ScriptDisplay = TScriptDisplay::sdAlways;
+  if (FCurrentTotalSelected == 0) {
+    Dlg().Toast("Please select one or more objects to script", kToastMs);
+    GenerateLog(true);
+    return;
+  }
+  FEntry->AsSingleScript = true;
+  std::weak_ptr<bool> alive = FAlive;
+  try {
+    FTabs.ScriptProjectTab(&FTab, [this, alive](bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete) {
+      if (auto live = alive.lock(); live && *live)
+        SyncTabClosed(IsSyncComplete, HasAutoRefresh, HasAutoDelete);
+    }, true);
+  } catch (const std::exception& e) {
+    Dlg().Toast(e.what(), kToastMs);
+    return;
+  }
+  Action("aScript")->setEnabled(false);
+  FNoSync = true;
+  FEntry->Updated = false;
+}
+
+void TfSchemaCompare::SyncTabClosed(bool IsSyncComplete, bool HasAutoRefresh, bool) {
+  if (FClosing || !FEntry)
+    return;
+  if (!FPending) {
+    Action("aRefresh")->setEnabled(true);
+    if (!IsSyncComplete) {
+      FNoSync = false;
+      Action("aScript")->setEnabled(true);
+      EnableSingleScript(true);
+    }
+  }
+  if (!FEntry->SwitchActive && !FCancelCmd && IsSyncComplete && !FPending && (HasAutoRefresh || FEntry->AsCmdDone))
+    Refresh();
+}
+
+void TfSchemaCompare::SetIgnoreDepend(bool Value) {
+  if (FEntry)
+    FEntry->IgnoreDependents = Value;
+  SetToolStates();
+}
+
+void TfSchemaCompare::SetAllowDrops(bool Value) {
+  if (FPending)
+    return;
+  if (FEntry)
+    FEntry->AllowDependDrops = Value;
+  SetToolStates();
+}
+
+std::string TfSchemaCompare::AskFile(const std::string& Proposed, const std::string& Filter, const std::string& DefaultExt) {
+  if (AskSaveFile)
+    return AskSaveFile(Proposed, Filter, DefaultExt);
+  const QString filter = Filter == "Txt|*.txt" ? "Txt (*.txt)" : "XML (*.xml)";
+  std::string file = QFileDialog::getSaveFileName(FRoot, {}, QS(Proposed), filter).toStdString();
+  if (!file.empty() && !std::filesystem::path(file).has_extension())
+    file += DefaultExt;
+  return file;
+}
+
+void TfSchemaCompare::SaveSideSnapshot(bool AsSource) {
+  TSchemaCompareProject* project = Project();
+  if (FPending || !project || !project->SourceSchema() || CommandRunning())
+    return;
+  TSchema* schema = AsSource ? project->SourceSchema() : project->TargetSchema();
+  TBaseConnection* connection = AsSource ? project->SourceConnection() : project->TargetConnection();
+  if (!schema || !connection)
+    return;
+  const std::string file =
+      AskFile(fmt::format("Snap_{}_{}", schema->ServerName, schema->DatabaseName), "XML|*.xml", ".xml");
+  if (file.empty())
+    return;
+  connection->SnapshotName = file;
+  FSnapshotRunning = true;
+  UpdateCommandActions();
+  std::weak_ptr<bool> alive = FAlive;
+  FTabs.Control().ReplayCmd(
+      -1, TCUAction::taSaveSnapshot, project, AsSource ? TConnectSide::csiSource : TConnectSide::csiTarget,
+      [this, alive](int ATabID, TCUAction Action, TConnectSide Side, TCommandData& Data, const TBaseProject* AProject,
+                    TStatusResult Status, bool& DoCancel) {
+        if (auto live = alive.lock(); live && *live)
+          ThreadDone(ATabID, Action, Side, Data, AProject, Status, DoCancel);
+      },
+      nullptr);
+}
+
+void TfSchemaCompare::ChangeDirection() {
+  if (!FEntry || FEntry->Updated || FPending || !Action("aRefresh")->isEnabled() || CommandRunning())
+    return;
+  if (FEntry->Scripting) {
+    Dlg().MsgOk(FRoot,
+                "A script is currently executing and refreshing the project at this time may not read all of the "
+                "updated details. Either wait for the script to complete or terminate the active script",
+                mtWarning, "Script Running");
+    return;
+  }
+  ClearResultsView(true, false);
+  FSwitchRequestPending = true;
+  FSwitchRequestPriorState = FEntry->SwitchActive;
+  FEntry->SwitchActive = !FEntry->SwitchActive;
+  UpdateCommandActions();
+  try {
+    FTabs.SwitchSchemaProject(FEntry);
+  } catch (const std::exception& e) {
+    FEntry->SwitchActive = FSwitchRequestPriorState;
+    FSwitchRequestPending = false;
+    ApplySwitchState();
+    UpdateCommandActions();
+    Dlg().Toast(e.what(), kToastMs);
+    return;
+  }
+  FLastKnownWidth = 0;
+}
+
+void TfSchemaCompare::UpdateCommandActions() {
+  // One command per project: while one runs, nothing else may start on it.
+  const bool idle = !CommandRunning() && !FDispOnComp;
+  Action("aRefresh")->setEnabled(idle);
+  Action("aDirection")->setEnabled(idle && !(FEntry && FEntry->Updated));
+  Action("aSnapshot")->setEnabled(idle);
+  Action("aPrint")->setEnabled(idle);
+  Action("aScript")->setEnabled(idle && !FNoSync);
+  EnableSingleScript(idle && !FNoSync);
+}
+
+void TfSchemaCompare::ApplySwitchState() {
+  if (FEntry && FEntry->SwitchActive)
+    EnterSwitchMode();
+  else
+    LeaveSwitchMode();
+  EnableSingleScript(!FNoSync);
+  SetSwitchDisplay();
+}
+
+void TfSchemaCompare::EnterSwitchMode() {
+  if (!FEntry)
+    return;
+  if (!FSwitchSessionCaptured) {
+    FSwitchSavedAutoRefresh = FEntry->AutoRefresh;
+    FSwitchSavedPreventOnComp = FEntry->PreventOnComp;
+    FSwitchSessionCaptured = true;
+  }
+  FEntry->PreventOnComp = true;
+  FEntry->AutoRefresh = false;
+  FEntry->SOC = TSyncOnComp::socNone;
+  FEntry->IsOnCComplete = false;
+  FEntry->AsHistory = false;
+  FEntry->DidSwitch = true;
+  if (TSchemaCompareProject* project = Project())
+    project->SetAutoRefreshAfterCompare(false);
+}
+
+void TfSchemaCompare::LeaveSwitchMode() {
+  if (!FEntry)
+    return;
+  FEntry->SOC = TSyncOnComp::socNone;
+  FEntry->IsOnCComplete = false;
+  FEntry->AsHistory = false;
+  if (FSwitchSessionCaptured) {
+    FEntry->PreventOnComp = FSwitchSavedPreventOnComp;
+    FEntry->AutoRefresh = FSwitchSavedAutoRefresh;
+    if (TSchemaCompareProject* project = Project())
+      project->SetAutoRefreshAfterCompare(FSwitchSavedAutoRefresh);
+    FSwitchSessionCaptured = false;
+  }
+  FEntry->DidSwitch = false;
+}
+
+bool TfSchemaCompare::SingleScriptAllowed() const { return FEntry && !FEntry->SwitchActive; }
+
+void TfSchemaCompare::EnableSingleScript(bool Value) {
+  Action("aSingleScript")->setEnabled(Value && SingleScriptAllowed());
+}
+
+void TfSchemaCompare::SetSwitchDisplay() {
+  const bool switched = FEntry && FEntry->SwitchActive;
+  const TSchemaCompareProject* project = Project();
+  const TBaseConnection* source = project ? project->SourceConnection() : nullptr;
+  const TBaseConnection* target = project ? project->TargetConnection() : nullptr;
+  FSourceLabel->setText(QS(source ? source->ShortDisplayName() : std::string()));
+  FTargetLabel->setText(QS(target ? target->ShortDisplayName() : std::string()));
+  const char* source_colour = switched ? "#0066CC" : "#006600";
+  const char* target_colour = switched ? "#006600" : "#0066CC";
+  FSourceLabel->setStyleSheet(QString("color: %1;%2").arg(source_colour, switched ? " font-weight: bold;" : ""));
+  FTargetLabel->setStyleSheet(QString("color: %1;").arg(target_colour));
+  FWarnSwitch->setVisible(switched);
+  if (switched) {
+    FInfo->setAutoFillBackground(true);
+    FInfo->setStyleSheet("QWidget#gpInfo { background: #FAEAD6; }");
+    FWarnSwitch->setText("Updating Source: generated scripts will change the original source database");
+    FWarnSwitch->setStyleSheet("color: #783800; font-weight: bold;");
+    FWarnSwitch->setToolTip("Compare and script direction is reversed. Generated scripts will deploy to the original "
+                            "source database. Use Switch Direction again to return to the normal source to target flow.");
+  } else {
+    FInfo->setStyleSheet({});
+    FWarnSwitch->setText("Deploying changes affects Source DB");
+    FWarnSwitch->setStyleSheet("color: #808080;");
+    FWarnSwitch->setToolTip("Compare and Script direction has been reversed and changes will deploy to original Source Database");
+  }
+  FModel->Switched = switched;
+  emit FModel->headerDataChanged(Qt::Horizontal, 0, 6);
+}
+
+std::string TfSchemaCompare::WarnSwitchText() const { return FWarnSwitch->text().toStdString(); }
+bool TfSchemaCompare::WarnSwitchVisible() const { return FWarnSwitch->isVisibleTo(FRoot); }
 
 bool TfSchemaCompare::ScriptExecute() {
   if (!FRoot)
@@ -792,9 +1068,11 @@ bool TfSchemaCompare::CloseQuery() {
 
 void TfSchemaCompare::Close() {
   FClosing = true;
+  *FAlive = false;
   FFocusTimer.stop();
   FCancelCmd = true;
   FThreadRunning = false;
+  LeaveSwitchMode();
   ClearResultsView(true, true);
   if (FEntry) {
     FEntry->SwitchActive = false;
@@ -1422,11 +1700,7 @@ bool TfSchemaCompare::SaveLogTo(const std::string& FileName) {
 void TfSchemaCompare::SaveLog() {
   if (FPending || !Project())
     return;
-  std::string file;
-  if (AskSaveFile)
-    file = AskSaveFile("Txt|*.txt", ".txt");
-  else
-    file = QFileDialog::getSaveFileName(FRoot, "Save Compare Log File", {}, "Txt (*.txt)").toStdString();
+  const std::string file = AskFile({}, "Txt|*.txt", ".txt");
   if (!file.empty())
     SaveLogTo(file);
 }

@@ -6,6 +6,7 @@
 
 #include "app/tab_model.h"
 #include "exec/on_completion_controller.h"
+#include "project/project_list.h"
 #include "ui/schema/compare_rows.h"
 
 #include <QtCore/QPointer>
@@ -79,6 +80,25 @@ public:
   void Edit();
   /// The checked rows go to the script tab (F9).
   void Script();
+  void DoSync(TSyncOnComp OnComp);
+  void GenSync();
+  void SingleScript();
+  /// The script tab of the entry closed.
+  void SyncTabClosed(bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete);
+  void SetIgnoreDepend(bool Value);
+  void SetAllowDrops(bool Value);
+  /// Saves one side as a snapshot file; the name comes from AskSaveFile.
+  void SaveSideSnapshot(bool AsSource);
+  /// Reverses the direction of the comparison.
+  void ChangeDirection();
+  void ApplySwitchState();
+  void EnterSwitchMode();
+  void LeaveSwitchMode();
+  void EnableSingleScript(bool Value);
+  bool SingleScriptAllowed() const;
+  void SetSwitchDisplay();
+  /// Whether a command of this tab's project runs (refresh, switch, snapshot).
+  bool CommandRunning() const { return FPending || FThreadRunning || FSnapshotRunning || FSwitchRequestPending; }
   void RebuildResults();
   void ChangeGroupStyle(int NewStyle);
   void CheckSelectedRows(int Action, int Group = -1);
@@ -139,8 +159,12 @@ public:
   QTimer& FocusTimer() { return FFocusTimer; }
   /// Told when the focused result is shown, with its two definition texts.
   std::function<void(const TResult&, const std::string&, const std::string&)> OnShowResult;
-  /// The file dialog of the log save; empty cancels. Tests put their own in its place.
-  std::function<std::string(const std::string& Filter, const std::string& DefaultExt)> AskSaveFile;
+  /// The save dialog (log, snapshots): the proposed name, filter and extension; empty cancels.
+  /// Tests put their own in its place.
+  std::function<std::string(const std::string& Proposed, const std::string& Filter, const std::string& DefaultExt)>
+      AskSaveFile;
+  std::string WarnSwitchText() const;
+  bool WarnSwitchVisible() const;
   void SaveLog();
   /// Handles the tab's posted messages (11089, 11111).
   bool HandleMessage(QEvent* Event);
@@ -170,6 +194,9 @@ private:
   TResult* FocusedRow() const;
   int FocusedGroup() const;
   bool ScriptRunning() const;
+  /// Enables the project's commands when none runs, and only then.
+  void UpdateCommandActions();
+  std::string AskFile(const std::string& Proposed, const std::string& Filter, const std::string& DefaultExt);
   void UpdateCaption();
 
   TTabManager& FTabs;
@@ -212,6 +239,15 @@ private:
   bool FSwitchRequestPriorState = false;
   bool FShowLockEscalation = false;
   bool FLoaded = false;
+  bool FSnapshotRunning = false;
+  bool FSwitchSessionCaptured = false;
+  bool FSwitchSavedAutoRefresh = false;
+  bool FSwitchSavedPreventOnComp = false;
+  QLabel* FSourceLabel = nullptr;
+  QLabel* FTargetLabel = nullptr;
+  QLabel* FWarnSwitch = nullptr;
+  /// Shared with the commands the tab starts itself: their ends find the tab gone.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   int FCurrentTotalSelected = 0;
   int FActiveSortCol = 0;
   bool FActiveSortDir = false;

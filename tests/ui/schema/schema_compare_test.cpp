@@ -449,5 +449,144 @@ TEST_F(SchemaCompareTabTest, TheDisplayShowsTheFocusedResultSideBySide) {
   EXPECT_TRUE(display->Panel()->ShowOnlyDiffs);
 }
 
+/// Commands that are recorded and never run: the tab waits for an end the test gives.
+class THeldPort : public TTabCommandPort {
+public:
+  std::shared_ptr<TActionThread> CmdEvent(int, TCUAction Action, const std::string&, TProjectType, TConnectSide,
+                                          TControlCallback, TFlowControlCallback) override {
+    Actions.push_back(Action);
+    return nullptr;
+  }
+  std::shared_ptr<TActionThread> ReplayCmd(int, TCUAction Action, TBaseProject*, TConnectSide, TControlCallback,
+                                           TFlowControlCallback) override {
+    Actions.push_back(Action);
+    return nullptr;
+  }
+  void ConnectCommand(TCUAction, const TObject*, TControlCallback) override {}
+  std::vector<TCUAction> Actions;
+};
+
+bool Toasted(const std::string& Text) {
+  for (const std::string& shown : ToastTexts())
+    if (shown == Text)
+      return true;
+  return false;
+}
+
+TEST_F(SchemaCompareTabTest, ScriptNeedsACheckedRowAndOpensTheScriptTabOnce) {
+  Start();
+  TProjectListItem* entry = nullptr;
+  TfSchemaCompare* form = RunMySQLPair("Scripted", &entry);
+  ASSERT_NE(nullptr, form);
+  THeldPort port;
+  FMaster->Tabs()->SetCommandPort(&port);
+  form->CheckSelectedRows(8);
+  CloseToasts();
+  form->Action("aScript")->trigger();
+  EXPECT_TRUE(Toasted("Please select one or more objects to script")) << ::testing::PrintToString(ToastTexts());
+  EXPECT_FALSE(form->NoSync());
+  form->CheckSelectedRows(7);
+  form->Action("aScript")->trigger();
+  EXPECT_TRUE(form->NoSync());
+  EXPECT_FALSE(form->Action("aScript")->isEnabled());
+  EXPECT_FALSE(form->Action("aSingleScript")->isEnabled());
+  int script_tabs = 0;
+  for (TTabItem* tab : FMaster->Tabs()->Tabs())
+    if (tab->TabType == TTabType::ttScript) {
+      ++script_tabs;
+      EXPECT_EQ("Script Scripted", tab->TabCaption);
+    }
+  EXPECT_EQ(1, script_tabs);
+  EXPECT_EQ(std::vector<TCUAction>{TCUAction::taMakeScript}, port.Actions);
+  // A second press while the script tab is open opens no other.
+  form->Script();
+  script_tabs = 0;
+  for (TTabItem* tab : FMaster->Tabs()->Tabs())
+    script_tabs += tab->TabType == TTabType::ttScript;
+  EXPECT_EQ(1, script_tabs);
+  // The script tab closing without a run gives the Script action back.
+  form->SyncTabClosed(false, false, false);
+  EXPECT_FALSE(form->NoSync());
+  EXPECT_TRUE(form->Action("aScript")->isEnabled());
+  FMaster->Tabs()->SetCommandPort(nullptr);
+}
+
+TEST_F(SchemaCompareTabTest, OneCommandAtATime) {
+  Start();
+  TProjectListItem* entry = nullptr;
+  TfSchemaCompare* form = RunMySQLPair("OneAtATime", &entry);
+  ASSERT_NE(nullptr, form);
+  THeldPort port;
+  FMaster->Tabs()->SetCommandPort(&port);
+  // The switch runs: nothing else may start on the project meanwhile.
+  form->ChangeDirection();
+  ASSERT_EQ(std::vector<TCUAction>{TCUAction::taSwitch}, port.Actions);
+  for (const char* name : {"aRefresh", "aScript", "aSingleScript", "aSnapshot", "aPrint", "aDirection"})
+    EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
+  form->Refresh();
+  form->ChangeDirection();
+  form->DoSync(TSyncOnComp::socNone);
+  EXPECT_EQ(std::vector<TCUAction>{TCUAction::taSwitch}, port.Actions) << "no second command";
+  // The switch fails: the entry's direction is what it was before the request.
+  EXPECT_TRUE(entry->SwitchActive);
+  TCommandData data = std::string("Schema compare failed with internal error");
+  bool cancel = false;
+  form->ThreadDone(0, TCUAction::taSwitch, TConnectSide::csiBoth, data, form->Project(), TStatusResult::srCmdFail,
+                   cancel);
+  EXPECT_FALSE(entry->SwitchActive);
+  FMaster->Tabs()->SetCommandPort(nullptr);
+}
+
+TEST_F(SchemaCompareTabTest, ASnapshotEndOnlyToastsAndNeverEndsAnotherWait) {
+  Start();
+  TfSchemaCompare* form = RunMySQLPair("Snap");
+  ASSERT_NE(nullptr, form);
+  form->Pending(true); // a refresh waits
+  CloseToasts();
+  TCommandData data;
+  bool cancel = false;
+  form->ThreadDone(-1, TCUAction::taSaveSnapshot, TConnectSide::csiTarget, data, form->Project(),
+                   TStatusResult::srCmdSuccess, cancel);
+  EXPECT_TRUE(Toasted("Target Snapshot saved"));
+  EXPECT_TRUE(form->IsPending()) << "the refresh still waits";
+  EXPECT_EQ("Waiting for compare...", form->WaitText());
+  EXPECT_FALSE(form->Action("aRefresh")->isEnabled());
+}
+
+TEST_F(SchemaCompareTabTest, TheSwitchedDirectionShowsItselfAndClosingRestoresTheEntry) {
+  Start();
+  TProjectListItem* entry = nullptr;
+  TfSchemaCompare* form = RunMySQLPair("Switched", &entry);
+  ASSERT_NE(nullptr, form);
+  entry->AutoRefresh = true;
+  entry->PreventOnComp = false;
+  const int total = form->Total();
+  form->ChangeDirection();
+  ASSERT_TRUE(PumpUntil([&] { return !form->CommandRunning(); }));
+  Pump();
+  EXPECT_TRUE(entry->SwitchActive);
+  EXPECT_EQ(total, form->Total());
+  EXPECT_EQ("Target Owner", form->Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+  EXPECT_EQ("Source Name", form->Model()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+  EXPECT_TRUE(form->WarnSwitchVisible());
+  EXPECT_EQ("Updating Source: generated scripts will change the original source database", form->WarnSwitchText());
+  EXPECT_TRUE(entry->PreventOnComp);
+  EXPECT_FALSE(entry->AutoRefresh);
+  CloseToasts();
+  form->SingleScript();
+  EXPECT_TRUE(Toasted("Single object scripting is currently blocked in switched mode"));
+  EXPECT_FALSE(form->Action("aSingleScript")->isEnabled());
+  // The display names the sides the other way round.
+  ASSERT_NE(nullptr, form->Display());
+  form->SetNewFocusNode(form->Rows().AllRows().front().get());
+  QMetaObject::invokeMethod(&form->FocusTimer(), "timeout", Qt::DirectConnection);
+  EXPECT_EQ(0, form->Display()->SourceTitle().rfind("Target: ", 0));
+  ASSERT_TRUE(form->CloseQuery());
+  form->Close();
+  EXPECT_TRUE(entry->AutoRefresh);
+  EXPECT_FALSE(entry->PreventOnComp);
+  EXPECT_FALSE(entry->SwitchActive);
+}
+
 } // namespace
 } // namespace orv::ui
