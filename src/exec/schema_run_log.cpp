@@ -41,10 +41,10 @@ std::vector<std::string> SchemaRunLogLines(bool AsNoScript, const TBaseProject& 
   return lines;
 }
 
-bool BuildLog(bool AsNoScript, const TBaseProject& Project, const TResultTotals& Totals) {
+bool BuildLog(bool AsNoScript, const TBaseProject& Project, const TResultTotals& Totals, bool ForceAppend) {
   try {
     const std::string file = Project.LogFileName();
-    if (file.empty() || !OpenLog(file, Project.IsAppendLog(), false))
+    if (file.empty() || !OpenLog(file, ForceAppend || Project.IsAppendLog(), false))
       return false;
     const std::vector<std::string> lines = SchemaRunLogLines(AsNoScript, Project, Totals);
     bool ok = true;

@@ -16,8 +16,9 @@ class TBaseProject;
 std::vector<std::string> SchemaRunLogLines(bool AsNoScript, const TBaseProject& Project,
                                            const TResultTotals& Totals);
 
-/// Opens the project's log (reusing a log already open), writes the summary lines and closes
-/// the log. False when the log could not be opened or written; never throws.
-bool BuildLog(bool AsNoScript, const TBaseProject& Project, const TResultTotals& Totals);
+/// Opens the project's log (reusing a log already open; appending when the project appends or
+/// ForceAppend asks), writes the summary lines and closes the log. False when the log could
+/// not be opened or written; never throws.
+bool BuildLog(bool AsNoScript, const TBaseProject& Project, const TResultTotals& Totals, bool ForceAppend = false);
 
 } // namespace orv
