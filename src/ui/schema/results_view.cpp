@@ -263,33 +263,36 @@ void TResultsDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opti
     } else if (FTree.viewport()->width() < 1024) {
       text.clear(); // a narrow tree shows the type as its picture alone
     }
-    const int image = column == 0 ? kImage : 0;
     const QFontMetrics metrics(Option.font);
-    const int room = cell.width() - image - 3;
-    text = metrics.elidedText(text, Qt::ElideRight, std::max(room, 0));
     QColor colour = Option.palette.text().color();
     if (Option.state & QStyle::State_Selected)
       colour = Option.palette.highlightedText().color();
     Painter->setPen(colour);
-    const QRect area = cell.adjusted(column == 0 ? 0 : image + 3, 0, -(image + 3), 0);
-    const Qt::Alignment align =
-        column == 0 ? Qt::AlignHCenter : Qt::Alignment(Index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
-    if (second.isEmpty()) {
-      Painter->drawText(area, int(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
-    } else {
-      Painter->drawText(area.adjusted(0, 2, 0, 0), int(align | Qt::AlignTop | Qt::TextSingleLine), text);
-      QFont small = Option.font;
-      small.setPointSize(8);
-      Painter->setFont(small);
-      Painter->setPen(Option.palette.text().color());
-      Painter->drawText(area.adjusted(0, metrics.height() + 2, 0, 0), int(align | Qt::AlignTop | Qt::TextSingleLine),
-                        second);
-    }
     if (column == 0) {
-      const int text_width = metrics.horizontalAdvance(text);
-      const int left = std::max(cell.left(), cell.left() + cell.width() / 2 - text_width / 2 - kImage - 3);
-      ObjectImage(row->TypeImgID).paint(Painter, QRect(text.isEmpty() ? cell.left() + (cell.width() - kImage) / 2 : left, top,
-                                                       kImage, kImage));
+      // The picture just left of the centred name; a narrow tree shows the picture alone.
+      text = metrics.elidedText(text, Qt::ElideRight, std::max(cell.width() - kImage - 6, 0));
+      const int text_width = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
+      const int pair = kImage + (text.isEmpty() ? 0 : 3 + text_width);
+      const int left = std::max(cell.left(), cell.left() + (cell.width() - pair) / 2);
+      ObjectImage(row->TypeImgID).paint(Painter, QRect(left, top, kImage, kImage));
+      if (!text.isEmpty())
+        Painter->drawText(QRect(left + kImage + 3, cell.top(), text_width + 1, cell.height()),
+                          int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), text);
+    } else {
+      text = metrics.elidedText(text, Qt::ElideRight, std::max(cell.width() - 3, 0));
+      const QRect area = cell.adjusted(3, 0, -3, 0);
+      const Qt::Alignment align = Qt::Alignment(Index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+      if (second.isEmpty()) {
+        Painter->drawText(area, int(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
+      } else {
+        Painter->drawText(area.adjusted(0, 2, 0, 0), int(align | Qt::AlignTop | Qt::TextSingleLine), text);
+        QFont small = Option.font;
+        small.setPointSize(8);
+        Painter->setFont(small);
+        Painter->setPen(Option.palette.text().color());
+        Painter->drawText(area.adjusted(0, metrics.height() + 2, 0, 0), int(align | Qt::AlignTop | Qt::TextSingleLine),
+                          second);
+      }
     }
   }
   Painter->restore();

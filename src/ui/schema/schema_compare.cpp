@@ -208,8 +208,9 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   FDetailsCaption->setObjectName("lDetailsCaption");
   FDetailsCaption->setAlignment(Qt::AlignCenter);
   details->addWidget(FDetailsCaption);
-  split->setStretchFactor(0, 3);
-  split->setStretchFactor(1, 2);
+  split->setStretchFactor(0, 2);
+  split->setStretchFactor(1, 3);
+  split->setSizes({300, 420});
 
   FModel->TypeName = [this](const TResult& Row) {
     std::string name = RowObjectTypeName(&Row, false);
@@ -946,18 +947,25 @@ void TfSchemaCompare::SetSwitchDisplay() {
   const TSchemaCompareProject* project = Project();
   const TBaseConnection* source = project ? project->SourceConnection() : nullptr;
   const TBaseConnection* target = project ? project->TargetConnection() : nullptr;
-  FSourceLabel->setText(QS(source ? source->ShortDisplayName() : std::string()));
-  FTargetLabel->setText(QS(target ? target->ShortDisplayName() : std::string()));
-  const char* source_colour = switched ? "#0066CC" : "#006600";
-  const char* target_colour = switched ? "#006600" : "#0066CC";
+  auto side_text = [this](const TBaseConnection* Connection) {
+    const QString text = QS(Connection ? Connection->ShortDisplayName() : std::string());
+    return FSourceLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, 280);
+  };
+  FSourceLabel->setText(side_text(source));
+  FTargetLabel->setText(side_text(target));
+  const bool dark = FRoot->palette().color(QPalette::Window).lightness() < 128;
+  const char* green = dark ? "#96D696" : "#006600";
+  const char* blue = dark ? "#89BEFF" : "#0066CC";
+  const char* source_colour = switched ? blue : green;
+  const char* target_colour = switched ? green : blue;
   FSourceLabel->setStyleSheet(QString("color: %1;%2").arg(source_colour, switched ? " font-weight: bold;" : ""));
   FTargetLabel->setStyleSheet(QString("color: %1;").arg(target_colour));
   FWarnSwitch->setVisible(switched);
   if (switched) {
     FInfo->setAutoFillBackground(true);
-    FInfo->setStyleSheet("QWidget#gpInfo { background: #FAEAD6; }");
+    FInfo->setStyleSheet(dark ? "QWidget#gpInfo { background: #4E3419; }" : "QWidget#gpInfo { background: #FAEAD6; }");
     FWarnSwitch->setText("Updating Source: generated scripts will change the original source database");
-    FWarnSwitch->setStyleSheet("color: #783800; font-weight: bold;");
+    FWarnSwitch->setStyleSheet(dark ? "color: #FFE4BC; font-weight: bold;" : "color: #783800; font-weight: bold;");
     FWarnSwitch->setToolTip("Compare and script direction is reversed. Generated scripts will deploy to the original "
                             "source database. Use Switch Direction again to return to the normal source to target flow.");
   } else {

@@ -449,6 +449,31 @@ TEST_F(SchemaCompareTabTest, TheDisplayShowsTheFocusedResultSideBySide) {
   EXPECT_TRUE(display->Panel()->ShowOnlyDiffs);
 }
 
+TEST_F(SchemaCompareTabTest, ASQLServerPairShowsItsOwnersAndEveryTabOfATable) {
+  const fs::path fixtures = test::FixturesDir() / "ui" / "schema_compare";
+  const std::string file = SaveProject("Sales", fixtures / "sqlserver_source.xml", fixtures / "sqlserver_target.xml");
+  Start();
+  TProjectListItem* entry = Entry("Sales", file);
+  TfSchemaCompare* form = Run(entry);
+  ASSERT_NE(nullptr, form);
+  ASSERT_FALSE(form->IsPending()) << entry->AlertMsg;
+  EXPECT_EQ(TItemStatus::psLoadDone, entry->ItemStatus) << entry->AlertMsg;
+  EXPECT_FALSE(form->Tree()->isColumnHidden(1));
+  EXPECT_FALSE(form->Tree()->isColumnHidden(5));
+  const TResult* table = nullptr;
+  for (const auto& row : form->Rows().AllRows())
+    if (row->TypeImgID == 0 && row->ObjectStatus() == TObjectStatus::osModified)
+      table = row.get();
+  ASSERT_NE(nullptr, table);
+  EXPECT_EQ("dbo", table->SourceOwner);
+  form->SetNewFocusNode(table);
+  QMetaObject::invokeMethod(&form->FocusTimer(), "timeout", Qt::DirectConnection);
+  ASSERT_NE(nullptr, form->Display());
+  const std::vector<std::string> tabs = form->Display()->VisibleTabs();
+  EXPECT_EQ(8U, tabs.size()) << ::testing::PrintToString(tabs);
+  EXPECT_EQ(0, form->Display()->SourceTitle().rfind("Source: dbo.", 0));
+}
+
 /// Commands that are recorded and never run: the tab waits for an end the test gives.
 class THeldPort : public TTabCommandPort {
 public:
