@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace orv {
 
@@ -493,6 +494,57 @@ TColumnWidths EvenColumns(int ClientWidth, bool WithoutOwners, int& SessionColZe
   widths.Widths[2] = widths.Widths[6] = name;
   widths.Widths[3] = widths.Widths[4] = 40;
   return widths;
+}
+
+TColumnsLayout ReadColumnsLayout(const std::string& Order, const std::string& Align, const std::string& Widths,
+                                 const TColumnsLayout& Current) {
+  TColumnsLayout columns = Current;
+  for (int i = 0; i < 7; ++i) {
+    columns.Position[i] = i < int(Order.size()) && Order[i] >= '0' && Order[i] <= '9' ? Order[i] - '0' : i;
+    const char a = i < int(Align.size()) ? Align[i] : ' ';
+    if (a == 'C' || a == 'L' || a == 'R')
+      columns.Align[i] = a;
+    columns.Width[i] = 0;
+  }
+  columns.StoredTotal = 0;
+  if (!Widths.empty()) {
+    size_t start = 0;
+    for (int i = 0; i < 7 && start <= Widths.size(); ++i) {
+      const size_t comma = Widths.find(',', start);
+      const std::string piece = Widths.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      if (piece.empty() && comma == std::string::npos)
+        break; // the closing comma ends the list
+      int width = 10;
+      try {
+        size_t used = 0;
+        const int value = std::stoi(piece, &used);
+        if (used == piece.size())
+          width = value;
+      } catch (const std::exception&) {
+      }
+      columns.Width[i] = width;
+      columns.StoredTotal += width;
+      if (comma == std::string::npos)
+        break;
+      start = comma + 1;
+    }
+  }
+  return columns;
+}
+
+void WriteColumnsLayout(const TColumnsLayout& Columns, std::string& Order, std::string& Align, std::string& Widths) {
+  Order.clear();
+  Align.clear();
+  Widths.clear();
+  for (int i = 0; i < 7; ++i) {
+    Order += char('0' + std::clamp(Columns.Position[i], 0, 9));
+    Align += Columns.Align[i] == 'R' || Columns.Align[i] == 'C' ? Columns.Align[i] : 'L';
+    Widths += std::to_string(Columns.Width[i]) + ",";
+  }
+}
+
+bool UseStoredWidths(const std::string& Order, bool IsNew, bool ManualColumnsSz, int StoredTotal, int ClientWidth) {
+  return Order.size() == 7 && !IsNew && ManualColumnsSz && StoredTotal >= static_cast<int>(ClientWidth * 0.8);
 }
 
 TToolStates ToolStates(int ClientWidth, bool AlertsVisible, bool LogVisible) {

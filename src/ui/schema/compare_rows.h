@@ -179,6 +179,25 @@ struct TColumnWidths {
 /// wide trees (raised from 40 to 140 on first use).
 TColumnWidths EvenColumns(int ClientWidth, bool WithoutOwners, int& SessionColZero);
 
+/// The result columns as the compare layout keeps them: each column's position, its alignment
+/// ('L', 'C' or 'R') and its width, in column order.
+struct TColumnsLayout {
+  int Position[7] = {0, 1, 2, 3, 4, 5, 6};
+  char Align[7] = {'C', 'L', 'L', 'C', 'C', 'L', 'L'};
+  int Width[7] = {};
+  /// The sum of the widths read.
+  int StoredTotal = 0;
+};
+/// Reads the layout's three strings over Current: a missing or non-digit position leaves the
+/// designed one, a missing or unknown alignment leaves the current one, a width that is no number
+/// reads 10 and a missing one 0.
+TColumnsLayout ReadColumnsLayout(const std::string& Order, const std::string& Align, const std::string& Widths,
+                                 const TColumnsLayout& Current = {});
+/// The three strings back: a position digit, an alignment letter, a width and a comma per column.
+void WriteColumnsLayout(const TColumnsLayout& Columns, std::string& Order, std::string& Align, std::string& Widths);
+/// Whether the stored widths are used rather than computed ones for a tree ClientWidth wide.
+bool UseStoredWidths(const std::string& Order, bool IsNew, bool ManualColumnsSz, int StoredTotal, int ClientWidth);
+
 /// Which tool buttons show their captions for a client width.
 struct TToolStates {
   bool Compact = false;

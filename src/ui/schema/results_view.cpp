@@ -139,12 +139,21 @@ QVariant TResultsModel::data(const QModelIndex& Index, int Role) const {
       return Q(CheckHint(*row, DependIgnored));
     return {};
   case Qt::TextAlignmentRole:
-    return Index.column() == 0 || Index.column() == 3 || Index.column() == 4
-               ? QVariant(Qt::AlignCenter)
-               : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    return Index.column() >= 0 && Index.column() < 7 ? QVariant(int(Align[Index.column()] | Qt::AlignVCenter))
+                                                     : QVariant();
   default:
     return {};
   }
+}
+
+void TResultsModel::CycleAlignment(int Column) {
+  if (Column < 0 || Column >= 7)
+    return;
+  const Qt::Alignment now = Align[Column] & Qt::AlignHorizontal_Mask;
+  Align[Column] = now == Qt::AlignLeft ? Qt::AlignHCenter : now == Qt::AlignHCenter ? Qt::AlignRight : Qt::AlignLeft;
+  if (rowCount() > 0)
+    emit dataChanged(index(0, Column), index(rowCount() - 1, Column), {Qt::TextAlignmentRole});
+  emit headerDataChanged(Qt::Horizontal, Column, Column);
 }
 
 QVariant TResultsModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
@@ -269,14 +278,26 @@ void TResultsDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opti
       colour = Option.palette.highlightedText().color();
     Painter->setPen(colour);
     if (column == 0) {
-      // The picture just left of the centred name; a narrow tree shows the picture alone.
+      // The picture stands by the column's alignment: at the left edge with the name after it, at the right
+      // edge with the name before it, or just left of the centred name. A narrow tree shows the picture alone.
+      const Qt::Alignment align = Qt::Alignment(Index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
       text = metrics.elidedText(text, Qt::ElideRight, std::max(cell.width() - kImage - 6, 0));
       const int text_width = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
-      const int pair = kImage + (text.isEmpty() ? 0 : 3 + text_width);
-      const int left = std::max(cell.left(), cell.left() + (cell.width() - pair) / 2);
-      ObjectImage(row->TypeImgID).paint(Painter, QRect(left, top, kImage, kImage));
+      int image_left = 0, text_left = 0;
+      if (align == Qt::AlignLeft) {
+        image_left = cell.left() + 3;
+        text_left = image_left + kImage + 3;
+      } else if (align == Qt::AlignRight) {
+        image_left = cell.right() - kImage - 3;
+        text_left = image_left - 3 - text_width;
+      } else {
+        const int pair = kImage + (text.isEmpty() ? 0 : 3 + text_width);
+        image_left = std::max(cell.left(), cell.left() + (cell.width() - pair) / 2);
+        text_left = image_left + kImage + 3;
+      }
+      ObjectImage(row->TypeImgID).paint(Painter, QRect(image_left, top, kImage, kImage));
       if (!text.isEmpty())
-        Painter->drawText(QRect(left + kImage + 3, cell.top(), text_width + 1, cell.height()),
+        Painter->drawText(QRect(text_left, cell.top(), text_width + 1, cell.height()),
                           int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), text);
     } else {
       text = metrics.elidedText(text, Qt::ElideRight, std::max(cell.width() - 3, 0));

@@ -36,6 +36,11 @@ public:
   /// The status hints read the direction.
   bool Switched = false;
   bool DependIgnored = false;
+  /// Each column's horizontal alignment, as designed until the user cycles it.
+  Qt::Alignment Align[7] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter,
+                            Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft};
+  /// Left, centre, right, left; repaints the column.
+  void CycleAlignment(int Column);
 
   TResult* RowAt(const QModelIndex& Index) const;
   /// The group record of a group row; nil for item rows.

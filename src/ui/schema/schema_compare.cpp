@@ -41,6 +41,8 @@
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
+
+#include <algorithm>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -194,6 +196,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   results_column->addWidget(FInfo);
 
   auto* split = new QSplitter(Qt::Vertical, results);
+  FSplit = split;
   split->setObjectName("MainSplit");
   results_column->addWidget(split, 1);
   FTree = new TResultsTree(split);
@@ -230,6 +233,27 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   auto* header = static_cast<TResultsHeader*>(FTree->header());
   header->OnClick = [this](int Column, int X, Qt::KeyboardModifiers Modifiers) { HeaderClick(Column, X, Modifiers); };
   header->OnRightPress = [this](int Column) { HeaderRightPress(Column); };
+  // The user sizing a column: the Type column's width is kept for this load on wide trees, the
+  // others mark the widths as the user's own.
+  QObject::connect(header, &QHeaderView::sectionResized, FRoot, [this](int Column, int, int NewSize) {
+    if (FApplyingColumns || FPending || !FLayout)
+      return;
+    if (Column == 0 && FTree->viewport()->width() > 1024)
+      FSessionColZeroSize = NewSize;
+    if (Column >= 1 && Column <= 4 && !FSaveLayoutOff)
+      FLayout->ManualColumnsSz = true;
+    SaveLayout();
+  });
+  QObject::connect(header, &QHeaderView::sectionMoved, FRoot, [this] {
+    if (!FApplyingColumns)
+      SaveLayout();
+  });
+  QObject::connect(split, &QSplitter::splitterMoved, FRoot, [this] {
+    if (!FLayout || FPending)
+      return;
+    FLayout->ManualVSplit = true;
+    SaveLayout();
+  });
   QObject::connect(&FFocusTimer, &QTimer::timeout, FRoot, [this] { FocusTimerTick(); });
 
   // The tools: every action of the tab, each with its button or key.
@@ -1133,11 +1157,57 @@ void TfSchemaCompare::RebuildResults() {
 }
 
 void TfSchemaCompare::LayoutTree() {
-  // Owners mean nothing where the dialect has none.
+  // Owners mean nothing where both sides have none.
   const TSchemaCompareProject* project = Project();
-  const bool no_owners = project && project->SourceSchema() &&
-                         project->SourceSchema()->GetSchemaType() == TLoadType::ltMySQL;
-  SetEvenColumns(no_owners);
+  const bool no_owners = project && project->SourceSchema() && project->TargetSchema() &&
+                         project->SourceSchema()->GetSchemaType() == TLoadType::ltMySQL &&
+                         project->TargetSchema()->GetSchemaType() == TLoadType::ltMySQL;
+  if (!FLayout) {
+    SetEvenColumns(no_owners);
+    return;
+  }
+  const bool save_off = FSaveLayoutOff;
+  FSaveLayoutOff = true;
+  FApplyingColumns = true;
+  TColumnsLayout now;
+  for (int i = 0; i < 7; ++i) {
+    const Qt::Alignment a = FModel->Align[i] & Qt::AlignHorizontal_Mask;
+    now.Align[i] = a == Qt::AlignRight ? 'R' : a == Qt::AlignHCenter ? 'C' : 'L';
+  }
+  const TColumnsLayout columns =
+      ReadColumnsLayout(FLayout->ColumnsOrder, FLayout->ColumnsAlign, FLayout->ColumnsWidths, now);
+  // Positions: the columns in the order of their stored positions, ties in column order.
+  int order[7] = {0, 1, 2, 3, 4, 5, 6};
+  std::stable_sort(order, order + 7, [&](int A, int B) { return columns.Position[A] < columns.Position[B]; });
+  QHeaderView* header = FTree->header();
+  for (int v = 0; v < 7; ++v)
+    if (header->visualIndex(order[v]) != v)
+      header->moveSection(header->visualIndex(order[v]), v);
+  for (int i = 0; i < 7; ++i)
+    FModel->Align[i] = columns.Align[i] == 'R' ? Qt::AlignRight : columns.Align[i] == 'C' ? Qt::AlignHCenter
+                                                                                           : Qt::AlignLeft;
+  if (UseStoredWidths(FLayout->ColumnsOrder, FLayout->IsNew, FLayout->ManualColumnsSz, columns.StoredTotal,
+                      FTree->viewport()->width())) {
+    for (int i = 0; i < 7; ++i)
+      if (columns.Width[i] > 10)
+        FTree->setColumnWidth(i, columns.Width[i]);
+    FTree->setColumnHidden(1, no_owners);
+    FTree->setColumnHidden(5, no_owners);
+  } else {
+    SetEvenColumns(no_owners);
+  }
+  // The tree's height against the display below it.
+  if (FSplit && FSplit->height() > 0) {
+    const int client = FSplit->height();
+    const int tree = !FLayout->IsNew && FLayout->ManualVSplit && FLayout->SplitHeight > 0 &&
+                             FLayout->SplitHeight < client
+                         ? FLayout->SplitHeight
+                         : client / 2;
+    FSplit->setSizes({tree, std::max(client - tree - FSplit->handleWidth(), 0)});
+  }
+  FModel->RowsChanged();
+  FApplyingColumns = false;
+  FSaveLayoutOff = save_off;
 }
 
 void TfSchemaCompare::ApplyRowVisibility() {
@@ -1253,7 +1323,7 @@ void TfSchemaCompare::HeaderRightPress(int Column) {
   if (!FModel)
     return;
   // Left, centre, right, left: kept with the layout.
-  (void)Column;
+  FModel->CycleAlignment(Column);
   SaveLayout();
 }
 
@@ -1577,8 +1647,17 @@ void TfSchemaCompare::SetEvenColumns(bool WithoutOwners) {
 
 void TfSchemaCompare::Resized() {
   SetToolStates();
-  if (FRows.HasResults())
-    LayoutTree();
+  // Only a change of width lays the columns out again, and then the widths are computed anew.
+  const int width = FTree ? FTree->viewport()->width() : 0;
+  if (!FRows.HasResults() || width == FLastTreeWidth)
+    return;
+  const bool save_off = FSaveLayoutOff;
+  FSaveLayoutOff = true;
+  if (FLayout && FLastTreeWidth >= 0)
+    FLayout->ManualColumnsSz = false;
+  LayoutTree();
+  FLastTreeWidth = width;
+  FSaveLayoutOff = save_off;
 }
 
 void TfSchemaCompare::SetToolStates() {
@@ -1601,8 +1680,20 @@ void TfSchemaCompare::SetToolStates() {
 
 void TfSchemaCompare::SaveLayout() {
   // Written back to the layout file only while the view saves its layout changes.
-  if (FSaveLayoutOff || !FLayout || !FLayout->AutoSave)
+  if (FSaveLayoutOff || !FLayout || !FLayout->AutoSave || !FTree)
     return;
+  TColumnsLayout columns;
+  QHeaderView* header = FTree->header();
+  for (int i = 0; i < 7; ++i) {
+    columns.Position[i] = header->visualIndex(i);
+    const Qt::Alignment a = FModel->Align[i] & Qt::AlignHorizontal_Mask;
+    columns.Align[i] = a == Qt::AlignRight ? 'R' : a == Qt::AlignHCenter ? 'C' : 'L';
+    columns.Width[i] = header->sectionSize(i);
+  }
+  WriteColumnsLayout(columns, FLayout->ColumnsOrder, FLayout->ColumnsAlign, FLayout->ColumnsWidths);
+  if (QWidget* results = FRoot->findChild<QWidget*>("pResults"))
+    FLayout->TopHeight = results->height();
+  FLayout->SplitHeight = FTree->height();
 }
 
 // ---- Texts ----

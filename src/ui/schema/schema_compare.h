@@ -19,6 +19,7 @@
 
 class QAction;
 class QLabel;
+class QSplitter;
 class QToolButton;
 class QWidget;
 
@@ -253,6 +254,10 @@ private:
   bool FActiveSortDir = false;
   int FSessionColZeroSize = 40;
   int FLastKnownWidth = 0;
+  int FLastTreeWidth = -1;
+  /// Set while the tab itself sizes or moves the columns.
+  bool FApplyingColumns = false;
+  QSplitter* FSplit = nullptr;
   int FShownResults = 0;
   const TResult* FShownRow = nullptr;
 };

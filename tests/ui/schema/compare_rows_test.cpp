@@ -339,6 +339,56 @@ TEST(CompareRowsTest, ColumnWidthsFollowTheTreeWidth) {
   EXPECT_EQ(narrow.Widths[6], (900 - 40 - 104) / 2);
 }
 
+TEST(CompareRowsTest, ColumnLayoutStringsFallBackPerColumn) {
+  TColumnsLayout current;
+  current.Align[3] = 'R';
+  struct Case {
+    const char* Order;
+    const char* Align;
+    const char* Widths;
+    int Position[7];
+    const char* Aligns;
+    int Width[7];
+    int Total;
+  };
+  const Case cases[] = {
+      // What the tab writes reads back whole.
+      {"0123465", "CLRCCLL", "80,100,300,32,45,100,590,", {0, 1, 2, 3, 4, 6, 5}, "CLRCCLL",
+       {80, 100, 300, 32, 45, 100, 590}, 1247},
+      // Too short: designed positions, the current alignment and no width past the end.
+      {"10", "R", "50,60", {1, 0, 2, 3, 4, 5, 6}, "RLLRCLL", {50, 60, 0, 0, 0, 0, 0}, 110},
+      // Bad characters: a non-digit position, an unknown letter, a width that is no number.
+      {"x1y", "lZC", "abc,,7q,90", {0, 1, 2, 3, 4, 5, 6}, "CLCRCLL", {10, 10, 10, 90, 0, 0, 0}, 120},
+      // Nothing stored.
+      {"", "", "", {0, 1, 2, 3, 4, 5, 6}, "CLLRCLL", {0, 0, 0, 0, 0, 0, 0}, 0},
+      // More pieces than columns: the rest is ignored.
+      {"6543210", "LLLLLLLL", "1,2,3,4,5,6,7,8,9", {6, 5, 4, 3, 2, 1, 0}, "LLLLLLL", {1, 2, 3, 4, 5, 6, 7}, 28},
+  };
+  for (const Case& c : cases) {
+    const TColumnsLayout read = ReadColumnsLayout(c.Order, c.Align, c.Widths, current);
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_EQ(c.Position[i], read.Position[i]) << c.Order << " column " << i;
+      EXPECT_EQ(c.Aligns[i], read.Align[i]) << c.Align << " column " << i;
+      EXPECT_EQ(c.Width[i], read.Width[i]) << c.Widths << " column " << i;
+    }
+    EXPECT_EQ(c.Total, read.StoredTotal) << c.Widths;
+  }
+  std::string order, align, widths;
+  WriteColumnsLayout(ReadColumnsLayout("0123465", "CLRCCLL", "80,100,300,32,45,100,590,"), order, align, widths);
+  EXPECT_EQ("0123465", order);
+  EXPECT_EQ("CLRCCLL", align);
+  EXPECT_EQ("80,100,300,32,45,100,590,", widths);
+}
+
+TEST(CompareRowsTest, StoredWidthsNeedAFullOrderAManualSizeAndMostOfTheWidth) {
+  EXPECT_TRUE(UseStoredWidths("0123456", false, true, 800, 1000));
+  EXPECT_TRUE(UseStoredWidths("0123456", false, true, 799, 999)) << "80 % of 999 truncates to 799";
+  EXPECT_FALSE(UseStoredWidths("0123456", false, true, 799, 1000));
+  EXPECT_FALSE(UseStoredWidths("012345", false, true, 1000, 1000));
+  EXPECT_FALSE(UseStoredWidths("0123456", true, true, 1000, 1000));
+  EXPECT_FALSE(UseStoredWidths("0123456", false, false, 1000, 1000));
+}
+
 TEST(CompareRowsTest, ToolClassesByWidthWithAlertsAndLogShown) {
   struct TCase {
     int Width;

@@ -33,6 +33,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
@@ -313,6 +314,91 @@ TEST_F(SchemaCompareTabTest, GroupingsAndTheJumpBetweenGroups) {
   form->ChangeGroupStyle(0);
   EXPECT_FALSE(form->Model()->IsGroupRow(form->Model()->index(0, 0)));
   EXPECT_FALSE(form->Action("aExpandContract")->isVisible());
+}
+
+TEST_F(SchemaCompareTabTest, ARightPressOnAHeaderCyclesThatColumnsAlignment) {
+  Start();
+  TfSchemaCompare* form = RunMySQLPair("Align");
+  ASSERT_NE(nullptr, form);
+  QHeaderView* header = form->Tree()->header();
+  ASSERT_FALSE(form->Rows().AllRows().empty());
+  const TResult* item = form->Rows().AllRows().front().get();
+  const auto align = [&](int Column) {
+    const QModelIndex at = form->Model()->IndexOf(item, Column);
+    return Qt::Alignment(at.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+  };
+  const auto press = [&](int Column) {
+    const QPoint at(header->sectionViewportPosition(Column) + header->sectionSize(Column) / 2, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseRelease(header->viewport(), Qt::RightButton, Qt::NoModifier, at);
+  };
+  // Left, centre, right, left, from wherever the layout started the column.
+  const auto next = [](Qt::Alignment A) {
+    return A == Qt::AlignLeft ? Qt::AlignHCenter : A == Qt::AlignHCenter ? Qt::AlignRight : Qt::AlignLeft;
+  };
+  const int sorted_by = header->sortIndicatorSection();
+  const Qt::SortOrder sorted_order = header->sortIndicatorOrder();
+  const Qt::Alignment start = align(2);
+  const Qt::Alignment other = align(1);
+  Qt::Alignment expected = start;
+  for (int i = 0; i < 3; ++i) {
+    press(2);
+    expected = next(expected);
+    EXPECT_EQ(expected, align(2)) << "press " << i + 1;
+  }
+  EXPECT_EQ(start, align(2)) << "three presses come round";
+  press(2);
+  EXPECT_EQ(next(start), align(2));
+  EXPECT_EQ(other, align(1)) << "only the pressed column turns";
+  EXPECT_EQ(sorted_by, header->sortIndicatorSection()) << "a right press does not sort";
+  EXPECT_EQ(sorted_order, header->sortIndicatorOrder());
+}
+
+TEST_F(SchemaCompareTabTest, TheColumnsComeBackFromTheLayoutAndGoBackIntoIt) {
+  Start();
+  TfSchemaCompare* form = RunMySQLPair("ColumnLayout");
+  ASSERT_NE(nullptr, form);
+  QHeaderView* header = form->Tree()->header();
+  const int width = form->Tree()->viewport()->width();
+  ASSERT_GT(width, 700);
+  TCompareLayout* layout = form->Layout();
+  layout->IsNew = false;
+  layout->ManualColumnsSz = true;
+  layout->AutoSave = true;
+  layout->ColumnsOrder = "0123465";
+  layout->ColumnsAlign = "CLRCCLL";
+  layout->ColumnsWidths = "80,100,300,32,45,100," + std::to_string(width - 657) + ",";
+  form->Refresh();
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+  EXPECT_EQ(300, header->sectionSize(2));
+  EXPECT_EQ(80, header->sectionSize(0));
+  EXPECT_EQ(6, header->visualIndex(5));
+  EXPECT_EQ(5, header->visualIndex(6));
+  ASSERT_FALSE(form->Rows().AllRows().empty());
+  const QModelIndex item = form->Model()->IndexOf(form->Rows().AllRows().front().get(), 2);
+  EXPECT_EQ(Qt::AlignRight, Qt::Alignment(item.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask);
+  EXPECT_TRUE(header->isSectionHidden(1)) << "a MySQL pair has no owners";
+
+  // A cycled alignment is written back with the columns as they stand.
+  const QPoint at(header->sectionViewportPosition(2) + 10, header->height() / 2);
+  QTest::mousePress(header->viewport(), Qt::RightButton, Qt::NoModifier, at);
+  EXPECT_EQ("0123465", layout->ColumnsOrder);
+  EXPECT_EQ("CLLCCLL", layout->ColumnsAlign);
+  EXPECT_EQ("80,", layout->ColumnsWidths.substr(0, 3));
+  EXPECT_EQ(form->Tree()->height(), layout->SplitHeight);
+
+  // Too little of the width stored: the widths are computed again.
+  layout->ColumnsWidths = "80,100,300,32,45,100,50,";
+  form->Refresh();
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+  EXPECT_NE(300, header->sectionSize(2));
+  EXPECT_EQ(6, header->visualIndex(5)) << "the order still comes from the layout";
+  // A new width of the tab forgets the user's widths.
+  FMaster->resize(1100, 800);
+  Pump();
+  EXPECT_FALSE(layout->ManualColumnsSz);
 }
 
 TEST_F(SchemaCompareTabTest, QuickFocusMovesShowOneResult) {
