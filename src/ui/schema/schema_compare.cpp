@@ -42,7 +42,12 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
 
+#include <QtCore/QDate>
+#include <QtCore/QLocale>
+
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -173,6 +178,10 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   FInfo->setObjectName("gpInfo");
   auto* info = new QHBoxLayout(FInfo);
   info->setContentsMargins(8, 4, 8, 4);
+  FProjectLabel = new QLabel(FInfo);
+  FProjectLabel->setObjectName("lProject");
+  info->addWidget(FProjectLabel);
+  info->addSpacing(12);
   FSourceLabel = new QLabel(FInfo);
   FSourceLabel->setObjectName("lSource");
   info->addWidget(FSourceLabel);
@@ -960,6 +969,27 @@ void TfSchemaCompare::LeaveSwitchMode() {
   FEntry->DidSwitch = false;
 }
 
+std::string SideInfoText(const TBaseConnection* Connection, const TSchema* Schema, std::string& Hint) {
+  Hint.clear();
+  if (!Connection)
+    throw std::runtime_error("no connection");
+  if (Connection->ConnectType() == TConnectType::ctSnapshot) {
+    if (!Schema)
+      return Connection->DisplayName();
+    const QDate created = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(Schema->Created)));
+    return fmt::format("{} ({})", Connection->DisplayName(),
+                       QLocale().toString(created, QLocale::ShortFormat).toStdString());
+  }
+  if (Schema && Schema->GetSchemaType() == TLoadType::ltOracle) {
+    std::string schemas = Connection->GetSchemaToInclude();
+    schemas.erase(std::remove(schemas.begin(), schemas.end(), '\''), schemas.end());
+    return fmt::format("{} ({})", Connection->DisplayName(), schemas);
+  }
+  if (Schema)
+    Hint = "Actual Version: " + Schema->ServerVersion;
+  return Connection->DisplayName();
+}
+
 bool TfSchemaCompare::SingleScriptAllowed() const { return FEntry && !FEntry->SwitchActive; }
 
 void TfSchemaCompare::EnableSingleScript(bool Value) {
@@ -971,12 +1001,23 @@ void TfSchemaCompare::SetSwitchDisplay() {
   const TSchemaCompareProject* project = Project();
   const TBaseConnection* source = project ? project->SourceConnection() : nullptr;
   const TBaseConnection* target = project ? project->TargetConnection() : nullptr;
-  auto side_text = [this](const TBaseConnection* Connection) {
-    const QString text = QS(Connection ? Connection->ShortDisplayName() : std::string());
-    return FSourceLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, 280);
+  // Each side by its connection: a snapshot with its date, Oracle with its schemas, a server with
+  // its version as the hint; the entry's own text when that cannot be told.
+  auto side = [this](QLabel* Label, const TBaseConnection* Connection, const TSchema* Schema, bool Target) {
+    std::string hint;
+    std::string text;
+    try {
+      text = SideInfoText(Connection, Schema, hint);
+    } catch (const std::exception&) {
+      text = !FEntry ? std::string() : Target ? FEntry->Target() : FEntry->Source();
+    }
+    Label->setText(Label->fontMetrics().elidedText(QS(text), Qt::ElideMiddle, 280));
+    Label->setToolTip(QS(!hint.empty() ? hint : text));
   };
-  FSourceLabel->setText(side_text(source));
-  FTargetLabel->setText(side_text(target));
+  side(FSourceLabel, source, project ? project->SourceSchema() : nullptr, false);
+  side(FTargetLabel, target, project ? project->TargetSchema() : nullptr, true);
+  FProjectLabel->setText(FEntry ? QS("Schema Compare: " + FEntry->ProjectName) : QString());
+  FProjectLabel->setVisible(FEntry != nullptr);
   const bool dark = FRoot->palette().color(QPalette::Window).lightness() < 128;
   const char* green = dark ? "#96D696" : "#006600";
   const char* blue = dark ? "#89BEFF" : "#0066CC";

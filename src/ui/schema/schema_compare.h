@@ -24,9 +24,11 @@ class QToolButton;
 class QWidget;
 
 namespace orv {
+class TBaseConnection;
 class TCompareLayout;
 class TFilterList;
 class TPreferences;
+class TSchema;
 class TSchemaCompareProject;
 class TScriptManager;
 } // namespace orv
@@ -39,6 +41,10 @@ class TResultsDelegate;
 class TResultsModel;
 class TResultsTree;
 class TSchemaCompareView;
+
+/// The information panel's text of one side (a snapshot with its creation date, Oracle with its
+/// schemas) and, for a server, its version as Hint. Throws without a connection.
+std::string SideInfoText(const TBaseConnection* Connection, const TSchema* Schema, std::string& Hint);
 
 class TfSchemaCompare : public TTabForm, public TOncCompareForm {
 public:
@@ -165,6 +171,10 @@ public:
   std::function<std::string(const std::string& Proposed, const std::string& Filter, const std::string& DefaultExt)>
       AskSaveFile;
   std::string WarnSwitchText() const;
+  /// The texts and hints of the information panel.
+  QLabel* SourceLabel() const { return FSourceLabel; }
+  QLabel* TargetLabel() const { return FTargetLabel; }
+  QLabel* ProjectLabel() const { return FProjectLabel; }
   bool WarnSwitchVisible() const;
   void SaveLog();
   /// Handles the tab's posted messages (11089, 11111).
@@ -246,6 +256,7 @@ private:
   bool FSwitchSavedPreventOnComp = false;
   QLabel* FSourceLabel = nullptr;
   QLabel* FTargetLabel = nullptr;
+  QLabel* FProjectLabel = nullptr;
   QLabel* FWarnSwitch = nullptr;
   /// Shared with the commands the tab starts itself: their ends find the tab gone.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);

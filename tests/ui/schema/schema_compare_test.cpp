@@ -15,7 +15,11 @@
 #include "core/settings_env.h"
 #include "core/string_list.h"
 #include "model/on_completion.h"
+#include "model/oracle/oracle_schema.h"
+#include "model/oracle_connection.h"
 #include "model/snapshot_connection.h"
+#include "model/sql_connection.h"
+#include "model/sqlserver/sql_schema_versions.h"
 #include "project/base_project.h"
 #include "project/layouts.h"
 #include "project/project_files_manager.h"
@@ -32,6 +36,8 @@
 #include "ui/shell/master_form.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
+#include <QtCore/QLocale>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -474,6 +480,36 @@ TEST_F(SchemaCompareTabTest, TheRunLogIsWrittenWhenTheEntryAsksForIt) {
       << text;
 }
 
+TEST(SchemaCompareInfoTest, EachSideReadsByItsConnectionAndSchema) {
+  std::string hint;
+  EXPECT_THROW(SideInfoText(nullptr, nullptr, hint), std::exception);
+
+  TSQLConnection server;
+  server.SetServerName("sql01");
+  server.SetDatabase("sales");
+  TSQL2000Schema sql_schema;
+  sql_schema.ServerVersion = "8.00.2039";
+  EXPECT_EQ(server.DisplayName(), SideInfoText(&server, &sql_schema, hint));
+  EXPECT_EQ("Actual Version: 8.00.2039", hint);
+  EXPECT_EQ(server.DisplayName(), SideInfoText(&server, nullptr, hint));
+  EXPECT_EQ("", hint) << "no version without a schema";
+
+  TOracleConnection oracle;
+  oracle.SetServerName("orcl");
+  oracle.SetSchemaToInclude("'HR','SCOTT'");
+  TOracle12Schema oracle_schema;
+  EXPECT_EQ(oracle.DisplayName() + " (HR,SCOTT)", SideInfoText(&oracle, &oracle_schema, hint));
+  EXPECT_EQ("", hint);
+  EXPECT_EQ(oracle.DisplayName(), SideInfoText(&oracle, nullptr, hint)) << "Oracle is told by its schema";
+
+  TSnapshotConnection snapshot;
+  TSQL2000Schema taken;
+  taken.Created = 46373.5; // 17 December 2026, midday
+  const QString day = QLocale().toString(QDate(2026, 12, 17), QLocale::ShortFormat);
+  EXPECT_EQ(snapshot.DisplayName() + " (" + day.toStdString() + ")", SideInfoText(&snapshot, &taken, hint));
+  EXPECT_EQ(snapshot.DisplayName(), SideInfoText(&snapshot, nullptr, hint));
+}
+
 TEST_F(SchemaCompareTabTest, AFailedLogSaveIsToldNamingTheFile) {
   Start();
   TfSchemaCompare* form = RunMySQLPair("LogSave");
@@ -546,6 +582,15 @@ TEST_F(SchemaCompareTabTest, ASQLServerPairShowsItsOwnersAndEveryTabOfATable) {
   EXPECT_EQ(TItemStatus::psLoadDone, entry->ItemStatus) << entry->AlertMsg;
   EXPECT_FALSE(form->Tree()->isColumnHidden(1));
   EXPECT_FALSE(form->Tree()->isColumnHidden(5));
+  // The information panel: each snapshot with the day it was taken, the project by name.
+  const TSchema* source = form->Project()->SourceSchema();
+  ASSERT_NE(nullptr, source);
+  const QString taken =
+      QLocale().toString(QDate(1899, 12, 30).addDays(qint64(source->Created)), QLocale::ShortFormat);
+  EXPECT_TRUE(form->SourceLabel()->toolTip().endsWith(" (" + taken + ")")) << form->SourceLabel()->toolTip().toStdString();
+  EXPECT_TRUE(form->SourceLabel()->toolTip().startsWith(QString::fromStdString(
+      form->Project()->SourceConnection()->DisplayName())));
+  EXPECT_EQ("Schema Compare: Sales", form->ProjectLabel()->text().toStdString());
   const TResult* table = nullptr;
   for (const auto& row : form->Rows().AllRows())
     if (row->TypeImgID == 0 && row->ObjectStatus() == TObjectStatus::osModified)
