@@ -328,6 +328,20 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   AddAction("aGroupObjects", "Group by Object", "", {}, [this] { ChangeGroupStyle(1); });
   AddAction("aGroupDifferences", "Group by Difference", "", {}, [this] { ChangeGroupStyle(2); });
   static_cast<QHBoxLayout*>(FPM->layout())->addStretch();
+  // The counts of each kind of result, right-aligned: not in target, different, not in source, equal.
+  const std::pair<const char*, int> counts[] = {{"iAdded", 2}, {"iDiff", 3}, {"iDelete", 1}, {"iSum", 0}};
+  for (const auto& [name, image] : counts) {
+    auto* count = new QToolButton(FPM);
+    count->setObjectName(name);
+    count->setIcon(SmallImage(image));
+    count->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    count->setAutoRaise(true);
+    count->setText(" 0");
+    FPM->layout()->addWidget(count);
+    FButtons[name] = count;
+  }
+  FButtons["iSum"]->setToolTip("Number of objects that are the same");
+  FButtons["iDiff"]->setToolTip("Number of objects that differ\r\nClick to filter and hide this difference type.");
   FButtons["bSingleScript"]->hide();
   FRoot->hide();
   if (Host && Host->layout())
@@ -636,7 +650,7 @@ void TfSchemaCompare::Load() {
     Action("aSaveSrcSnap")->setEnabled(IsLiveConnect(project->SourceConnection()));
     Action("aSaveTgtSnap")->setEnabled(IsLiveConnect(project->TargetConnection()));
     MakeScriptManagers();
-    MakeDisplay();
+    MakeDisplay(true);
     UpdateCaption();
 
     RebuildResults();
@@ -651,6 +665,7 @@ void TfSchemaCompare::Load() {
     if (FLayout->SaveSort)
       GoSort(std::abs(FLayout->ResultsSort) - 1, FLayout->ResultsSort < 0, false);
     DisplayTotalChecked();
+    SetStatus();
     MakeFirstFocusNode(false);
     FWaitingRefresh = false;
     UpdateCommandActions();
@@ -1039,6 +1054,14 @@ void TfSchemaCompare::SetSwitchDisplay() {
     FWarnSwitch->setStyleSheet("color: #808080;");
     FWarnSwitch->setToolTip("Compare and Script direction has been reversed and changes will deploy to original Source Database");
   }
+  // The count hints: reversed, the side that loses its objects is the original source.
+  FButtons["iDelete"]->setToolTip(
+      switched ? "Number of objects not in the source\r\nClick to filter and hide this difference type.\r\nNot In Source "
+                 "objects will be dropped from the target.\r\nDon't forget Source is the database that will be changed!!"
+               : "Number of objects not in the source\r\nClick to filter and hide this difference type.\r\nNot In Source "
+                 "objects will be dropped from the target.");
+  FButtons["iAdded"]->setToolTip("Number of objects not in the target\r\nClick to filter and hide this difference "
+                                 "type.\r\nNot In Target objects will be added to the target.");
   FModel->Switched = switched;
   emit FModel->headerDataChanged(Qt::Horizontal, 0, 6);
 }
@@ -1303,6 +1326,20 @@ void TfSchemaCompare::ChangeGroupStyle(int NewStyle) {
   if (FLayout->SaveSort)
     GoSort(std::abs(FLayout->ResultsSort) - 1, FLayout->ResultsSort < 0, false);
   MakeFirstFocusNode(false);
+}
+
+void TfSchemaCompare::SetStatus() {
+  const auto show = [this](const char* Name, int Count) {
+    FButtons[Name]->setText(QString(" %1").arg(Count));
+    FButtons[Name]->adjustSize();
+  };
+  show("iSum", FRows.TotalSame);
+  show("iAdded", FRows.TotalNIT);
+  show("iDiff", FRows.TotalDiff);
+  show("iDelete", FRows.TotalNIS);
+  FButtons["bDirection"]->setToolTip(FRows.TotalDiff + FRows.TotalNIS + FRows.TotalNIT > 0
+                                         ? "Change compare and scripting direction"
+                                         : "Schema equal - Nothing to script");
 }
 
 void TfSchemaCompare::DisplayTotalChecked() {
@@ -1575,9 +1612,14 @@ void TfSchemaCompare::ShowResult(const TResult* Row) {
   }
 }
 
-void TfSchemaCompare::MakeDisplay() {
-  if (FCD)
+void TfSchemaCompare::MakeDisplay(bool Reload) {
+  if (FCD && !Reload)
     return;
+  if (FCD) {
+    // A new run brings new schemas and options; the display forgets the old ones.
+    InitialiseDisplay();
+    return;
+  }
   TDisplayHost host;
   host.Layout = [this] { return FLayout; };
   host.Switched = [this] { return FEntry && FEntry->SwitchActive; };
@@ -1585,6 +1627,11 @@ void TfSchemaCompare::MakeDisplay() {
   host.SaveLayout = [this] { SaveLayout(); };
   FCD = new TfCompareDisplay(FDetails, std::move(host), FSystemSettings);
   FDetails->layout()->addWidget(FCD);
+  InitialiseDisplay();
+  FCD->hide();
+}
+
+void TfSchemaCompare::InitialiseDisplay() {
   TSchemaCompareProject* project = Project();
   FCD->Initialise(project ? project->SourceSchema() : nullptr, project ? project->TargetSchema() : nullptr,
                   project ? project->Options() : nullptr);
@@ -1598,7 +1645,6 @@ void TfSchemaCompare::MakeDisplay() {
     }
   }
   FCD->SetTabsMode(mode);
-  FCD->hide();
 }
 
 void TfSchemaCompare::DisplayCompare(const std::string& DefSource, const std::string& DefTarget,

@@ -114,6 +114,8 @@ public:
   void CheckAll();
   void UncheckAll();
   void DisplayTotalChecked();
+  /// The count buttons and the direction hint.
+  void SetStatus();
   void ExpandContract(int Style);
   void ToggleExpandAll();
   void ToggleCurrentGroup();
@@ -194,7 +196,8 @@ private:
   void StartFocusTimer();
   void FocusTimerTick();
   void ShowResult(const TResult* Row);
-  void MakeDisplay();
+  void MakeDisplay(bool Reload = false);
+  void InitialiseDisplay();
   void DisplayCompare(const std::string& DefSource, const std::string& DefTarget, const TCompareResult* CR);
   void FocusChanged();
   bool TreeKey(QKeyEvent* Event);

@@ -26,6 +26,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,8 @@ TEST_F(SchemaCompareLiveTest, APostgreSQLTargetSnapshotComparesEqualToItsDatabas
   EXPECT_GT(equal->Total(), 0);
   EXPECT_EQ(equal->Total(), equal->Rows().TotalSame);
   EXPECT_EQ(std::to_string(equal->Total()) + " Objects are Equal", equal->SelectedText());
+  EXPECT_EQ("Schema equal - Nothing to script", equal->Button("bDirection")->toolTip().toStdString());
+  EXPECT_EQ(" " + std::to_string(equal->Total()), equal->Button("iSum")->text().toStdString());
 }
 
 } // namespace

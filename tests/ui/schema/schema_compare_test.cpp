@@ -591,6 +591,12 @@ TEST_F(SchemaCompareTabTest, ASQLServerPairShowsItsOwnersAndEveryTabOfATable) {
   EXPECT_TRUE(form->SourceLabel()->toolTip().startsWith(QString::fromStdString(
       form->Project()->SourceConnection()->DisplayName())));
   EXPECT_EQ("Schema Compare: Sales", form->ProjectLabel()->text().toStdString());
+  // The counts of each kind with a leading blank; with differences the direction can be changed.
+  const std::pair<const char*, const char*> counts[] = {{"iSum", " 4"}, {"iAdded", " 1"}, {"iDiff", " 1"}, {"iDelete", " 1"}};
+  for (const auto& [name, text] : counts)
+    EXPECT_EQ(text, form->Button(name)->text().toStdString()) << name;
+  EXPECT_EQ("Change compare and scripting direction", form->Button("bDirection")->toolTip().toStdString());
+  EXPECT_EQ(std::string::npos, form->Button("iDelete")->toolTip().toStdString().find("Don't forget"));
   const TResult* table = nullptr;
   for (const auto& row : form->Rows().AllRows())
     if (row->TypeImgID == 0 && row->ObjectStatus() == TObjectStatus::osModified)
@@ -603,6 +609,23 @@ TEST_F(SchemaCompareTabTest, ASQLServerPairShowsItsOwnersAndEveryTabOfATable) {
   const std::vector<std::string> tabs = form->Display()->VisibleTabs();
   EXPECT_EQ(8U, tabs.size()) << ::testing::PrintToString(tabs);
   EXPECT_EQ(0, form->Display()->SourceTitle().rfind("Source: dbo.", 0));
+  // Every definition reads in the pair's own dialect, on both sides.
+  for (const auto& row : form->Rows().AllRows())
+    for (const bool from_target : {false, true}) {
+      const std::string text = form->ObjectDefinition(row->CResult, from_target);
+      EXPECT_EQ(std::string::npos, text.find('`')) << row->SourceName << row->TargetName << "\n" << text;
+    }
+  // And again with the direction reversed.
+  form->ChangeDirection();
+  ASSERT_TRUE(PumpUntil([&] { return !form->CommandRunning() && !form->IsPending(); }));
+  Pump();
+  ASSERT_TRUE(entry->SwitchActive);
+  ASSERT_FALSE(form->Rows().AllRows().empty());
+  for (const auto& row : form->Rows().AllRows())
+    for (const bool from_target : {false, true}) {
+      const std::string text = form->ObjectDefinition(row->CResult, from_target);
+      EXPECT_EQ(std::string::npos, text.find('`')) << "reversed " << row->SourceName << row->TargetName << "\n" << text;
+    }
 }
 
 /// Commands that are recorded and never run: the tab waits for an end the test gives.

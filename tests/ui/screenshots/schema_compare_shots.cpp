@@ -64,8 +64,12 @@ int ShootSchemaCompare(const std::string& Folder, const std::string& Look) {
   project->SetFilePath(projects);
   project->SetSourceType("TSnapshotConnection");
   static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = (fixtures / "sqlserver_source.xml").string();
+  project->SourceConnection()->SetServerName("sql01");
+  project->SourceConnection()->SetDatabase("sales");
   project->SetTargetType("TSnapshotConnection");
   static_cast<TSnapshotConnection*>(project->TargetConnection())->Filename = (fixtures / "sqlserver_target.xml").string();
+  project->TargetConnection()->SetServerName("sql01");
+  project->TargetConnection()->SetDatabase("sales_test");
   project->CreateOptions();
   if (!project->SaveProject(false)) {
     std::fprintf(stderr, "orv_screenshots: the schema compare project could not be saved\n");
