@@ -431,8 +431,9 @@ TEST_F(SchemaCompareTabTest, QuickFocusMovesShowOneResult) {
   EXPECT_EQ(form->Model()->RowAt(form->Tree()->currentIndex()), form->ShownRow());
   EXPECT_FALSE(form->FocusTimer().isActive());
   const TResult* row = form->ShownRow();
-  if (row->CResult->Source())
+  if (row->CResult->Source()) {
     EXPECT_FALSE(shown_source.empty()) << "the source side is described";
+  }
 }
 
 TEST_F(SchemaCompareTabTest, OnCompletionMessagesLockAndReleaseTheTab) {
