@@ -174,6 +174,11 @@ private:
     Tab.OnC.TabID = Tab.TabID;
     Tab.OnC.TabType = Tab.TabType;
     Tab.OnC.PMItem = Tab.PMItem;
+    // A tab with a comparison view of its own answers the steps itself.
+    if (auto* view = dynamic_cast<TOncCompareForm*>(Tab.Form.get())) {
+      Tab.OnC.Form = view;
+      return;
+    }
     auto& form = FForms[Tab.TabID];
     if (!form)
       form = std::make_unique<THeadlessCompareForm>(Tab);

@@ -6,6 +6,7 @@
 
 #include "compare/compare_results.h"
 #include "exec/on_completion.h"
+#include "exec/schema_run_log.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -360,6 +361,9 @@ void TTabManager::HeadlessThreadDone(TTabItem& Tab, TCUAction, TConnectSide Conn
   if (AStatus != TStatusResult::srProjectDone || !AProject)
     return;
   ReportLoadWarnings(*AProject);
+  // A comparison run for a log adds its summary to the lines the run has written so far.
+  if (Tab.PMItem && Tab.PMItem->DoDefaultLog && AProject->ProjectType() == TProjectType::ptSchemaCompare)
+    BuildLog(false, *AProject, AProject->GetCompareTotals(), /*ForceAppend=*/true);
   const TOnCompletion* steps = AProject->OnCompletion();
   if (FCurrentCmdLineData->IsAutoLog || (steps && steps->Active && steps->ActiveLog))
     RecordLogFile(*AProject);

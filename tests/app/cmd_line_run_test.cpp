@@ -160,6 +160,12 @@ TEST_F(CmdLineRunTest, ComparisonsExitWithTheirCodeAndLogTheirEnd) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("Exit code " + std::to_string(c.Status)), std::string::npos) << log;
+    // The comparison's summary joins the lines of the run, which it leaves in place.
+    EXPECT_NE(log.find("Schema Compare Project: " + c.Project + " "), std::string::npos) << log;
+    EXPECT_NE(log.find("Compare Complete: Located "), std::string::npos) << log;
+    EXPECT_NE(log.find("Not found in Source Total: "), std::string::npos) << log;
+    EXPECT_NE(log.find("Total Source Alerts: "), std::string::npos) << log;
+    EXPECT_LT(log.find("Schema Compare Project: "), log.find(" CLI Compare completed for project")) << log;
   }
 }
 

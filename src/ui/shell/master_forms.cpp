@@ -1,5 +1,7 @@
 #include "ui/shell/master_forms.h"
 
+#include "ui/schema/schema_compare.h"
+
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QListWidget>
@@ -153,6 +155,7 @@ std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& 
   case TTabType::ttProjectImport:
     return std::make_unique<TQtEditTabForm>(FHost);
   case TTabType::ttSchemaCompare:
+    return std::make_unique<TfSchemaCompare>(FTabs, Tab, FHost);
   case TTabType::ttSchemaView:
   case TTabType::ttDataCompare:
     return std::make_unique<TQtRunTabForm>(FTabs, Tab, FHost);

@@ -21,6 +21,8 @@
 #include "project/view_projects.h"
 #include "support/settings_home_test.h"
 #include "support/test_servers.h"
+#include "ui/schema/results_view.h"
+#include "ui/schema/schema_compare.h"
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_forms.h"
 
@@ -108,11 +110,12 @@ TEST_F(MainWindowLiveTest, ASchemaComparisonRunsInItsTabAndAClosedRunIsFreedAfte
   TTabBarItem* item = tabs.FindTab(tab);
   ASSERT_NE(nullptr, item);
   EXPECT_EQ(20, item->Tag) << "busy while it runs";
-  auto* form = dynamic_cast<TQtRunTabForm*>(tab->Form.get());
+  auto* form = dynamic_cast<TfSchemaCompare*>(tab->Form.get());
   ASSERT_NE(nullptr, form);
-  ASSERT_TRUE(PumpUntil([form] { return form->Result() != TStatusResult::srNone; }));
-  EXPECT_FALSE(IsFailureStatus(form->Result())) << ::testing::PrintToString(form->Lines());
-  EXPECT_EQ("Run completed", form->Lines().back());
+  TProjectListItem* first = tab->PMItem;
+  ASSERT_TRUE(PumpUntil([form] { return !form->IsPending(); }));
+  EXPECT_EQ(TItemStatus::psLoadDone, first->ItemStatus) << first->AlertMsg;
+  EXPECT_GT(form->Model()->rowCount(), 0) << "the results tree shows the comparison";
   EXPECT_TRUE(PumpUntil([item] { return item->Tag != 20; })) << "the busy mark goes with the run";
 
   // A second run, closed as soon as it started.

@@ -1,0 +1,60 @@
+#include "exec/schema_run_log.h"
+
+#include "core/alert_list.h"
+#include "core/log_file.h"
+#include "model/connection.h"
+#include "model/schema.h"
+#include "project/base_project.h"
+#include "project/schema_compare_project.h"
+
+#include <fmt/format.h>
+
+namespace orv {
+
+std::vector<std::string> SchemaRunLogLines(bool AsNoScript, const TBaseProject& Project,
+                                           const TResultTotals& Totals) {
+  // The difference count is the real one also when nothing was checked for a script: a run
+  // whose differences were left unscripted must not read as one without differences.
+  const int64_t different = Totals.FTotalTotal - Totals.FSame;
+  std::vector<std::string> lines{""};
+  if (AsNoScript) {
+    lines.push_back(fmt::format("Compare Complete: Located {} Objects, {} Different and {} Equal",
+                                Totals.FTotalTotal, different, Totals.FSame));
+    lines.push_back(fmt::format("Schema Compare Project: {} has nothing to script", Project.ProjectName()));
+    return lines;
+  }
+  const TBaseConnection* source = Project.SourceConnection();
+  const TBaseConnection* target = Project.TargetConnection();
+  lines.push_back(fmt::format("Schema Compare Project: {} ", Project.ProjectName()));
+  lines.push_back(fmt::format("Source: {}, Target: {} ", source ? source->DisplayName() : std::string(),
+                              target ? target->DisplayName() : std::string()));
+  lines.push_back(fmt::format("Compare Complete: Located {} Objects, {} Different and {} Equal",
+                              Totals.FTotalTotal, different, Totals.FSame));
+  lines.push_back(fmt::format("Not found in Source Total: {}  Different Total: {}  Not found in Target Total: {}",
+                              Totals.FInSource, Totals.FDifferent, Totals.FInTarget));
+  const auto* compare = dynamic_cast<const TSchemaCompareProject*>(&Project);
+  const TSchema* source_schema = Project.SourceSchema();
+  const TSchema* target_schema = compare ? compare->TargetSchema() : nullptr;
+  lines.push_back(fmt::format("Total Source Alerts: {}  Total Target Alerts: {} ",
+                              source_schema ? source_schema->SchemaAlerts().Count() : 0,
+                              target_schema ? target_schema->SchemaAlerts().Count() : 0));
+  return lines;
+}
+
+bool BuildLog(bool AsNoScript, const TBaseProject& Project, const TResultTotals& Totals, bool ForceAppend) {
+  try {
+    const std::string file = Project.LogFileName();
+    if (file.empty() || !OpenLog(file, ForceAppend || Project.IsAppendLog(), false))
+      return false;
+    const std::vector<std::string> lines = SchemaRunLogLines(AsNoScript, Project, Totals);
+    bool ok = true;
+    for (size_t i = 0; i < lines.size(); ++i)
+      ok = WriteLogLine(lines[i], i + 1 == lines.size()) && ok;
+    return ok;
+  } catch (const std::exception&) {
+    WriteLogLine("", true);
+    return false;
+  }
+}
+
+} // namespace orv

@@ -1,0 +1,421 @@
+#include "ui/schema/results_view.h"
+
+#include "compare/compare_result.h"
+#include "core/base_object.h"
+#include "model/table.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+
+#include <map>
+
+namespace orv::ui {
+
+namespace {
+
+constexpr int kColumns = 7;
+constexpr int kImage = 16;
+
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+
+} // namespace
+
+QIcon SmallImage(int Entry) {
+  static std::map<int, QIcon> cache;
+  auto it = cache.find(Entry);
+  if (it == cache.end())
+    it = cache.emplace(Entry, QIcon(QString(":/schema/small_%1").arg(Entry))).first;
+  return it->second;
+}
+
+QIcon ObjectImage(int TypeOrdinal) {
+  const char* name = "other";
+  switch (static_cast<TObjectType>(TypeOrdinal)) {
+  case TObjectType::otTable: name = "table"; break;
+  case TObjectType::otView: name = "view"; break;
+  case TObjectType::otSP:
+  case TObjectType::otFunction:
+  case TObjectType::otPackage: name = "code"; break;
+  case TObjectType::otTrigger:
+  case TObjectType::otDDLTrigger: name = "trigger"; break;
+  default: break;
+  }
+  static std::map<std::string, QIcon> cache;
+  auto it = cache.find(name);
+  if (it == cache.end())
+    it = cache.emplace(name, QIcon(QString(":/schema/obj_%1").arg(name))).first;
+  return it->second;
+}
+
+// ---- TResultsModel ----
+// Group rows carry internal id 0; an item row under group g carries g + 1, so its parent is
+// found without a search. In the flat display every top-level row is an item (id 0).
+
+void TResultsModel::SetRows(TCompareRows* Rows) {
+  beginResetModel();
+  FRows = Rows;
+  endResetModel();
+}
+
+void TResultsModel::RowsChanged() {
+  if (!FRows)
+    return;
+  emit layoutAboutToBeChanged();
+  emit layoutChanged();
+}
+
+QModelIndex TResultsModel::index(int Row, int Column, const QModelIndex& Parent) const {
+  if (!FRows || Column < 0 || Column >= kColumns || Row < 0 || Row >= rowCount(Parent))
+    return {};
+  if (!Parent.isValid())
+    return createIndex(Row, Column, quintptr(0));
+  return createIndex(Row, Column, quintptr(Parent.row() + 1));
+}
+
+QModelIndex TResultsModel::parent(const QModelIndex& Child) const {
+  if (!Child.isValid() || Child.internalId() == 0)
+    return {};
+  return createIndex(static_cast<int>(Child.internalId()) - 1, 0, quintptr(0));
+}
+
+int TResultsModel::rowCount(const QModelIndex& Parent) const {
+  if (!FRows)
+    return 0;
+  if (!Parent.isValid())
+    return FRows->Grouped() ? FRows->GroupCount() : FRows->RowCount(-1);
+  if (Parent.column() != 0 || Parent.internalId() != 0 || !FRows->Grouped())
+    return 0;
+  return FRows->RowCount(Parent.row());
+}
+
+int TResultsModel::columnCount(const QModelIndex&) const { return kColumns; }
+
+TResult* TResultsModel::RowAt(const QModelIndex& Index) const {
+  if (!FRows || !Index.isValid())
+    return nullptr;
+  if (Index.internalId() == 0)
+    return FRows->Grouped() ? nullptr : FRows->Row(-1, Index.row());
+  return FRows->Row(static_cast<int>(Index.internalId()) - 1, Index.row());
+}
+
+const TResultGroup* TResultsModel::GroupAt(const QModelIndex& Index) const {
+  if (!FRows || !Index.isValid() || Index.internalId() != 0 || !FRows->Grouped())
+    return nullptr;
+  if (Index.row() >= FRows->GroupCount())
+    return nullptr;
+  return &FRows->Groups()[Index.row()];
+}
+
+QModelIndex TResultsModel::GroupIndex(int Group, int Column) const {
+  if (!FRows || !FRows->Grouped() || Group < 0 || Group >= FRows->GroupCount())
+    return {};
+  return createIndex(Group, Column, quintptr(0));
+}
+
+QModelIndex TResultsModel::IndexOf(const TResult* Row, int Column) const {
+  if (!FRows || !Row)
+    return {};
+  const int position = FRows->PositionOf(Row);
+  if (position < 0)
+    return {};
+  return createIndex(position, Column, quintptr(Row->GroupID < 0 ? 0 : Row->GroupID + 1));
+}
+
+QVariant TResultsModel::data(const QModelIndex& Index, int Role) const {
+  const TResult* row = RowAt(Index);
+  if (Role == Qt::SizeHintRole)
+    return QSize(-1, row && ShowModDate ? 35 : 24);
+  if (!row)
+    return {};
+  switch (Role) {
+  case Qt::DisplayRole:
+    return Q(CellText(*row, Index.column(), ShowModDate, TypeName));
+  case Qt::ToolTipRole:
+    if (Index.column() == 3)
+      return Q(StatusHint(*row, Switched));
+    if (Index.column() == 4)
+      return Q(CheckHint(*row, DependIgnored));
+    return {};
+  case Qt::TextAlignmentRole:
+    return Index.column() >= 0 && Index.column() < 7 ? QVariant(int(Align[Index.column()] | Qt::AlignVCenter))
+                                                     : QVariant();
+  default:
+    return {};
+  }
+}
+
+void TResultsModel::CycleAlignment(int Column) {
+  if (Column < 0 || Column >= 7)
+    return;
+  const Qt::Alignment now = Align[Column] & Qt::AlignHorizontal_Mask;
+  Align[Column] = now == Qt::AlignLeft ? Qt::AlignHCenter : now == Qt::AlignHCenter ? Qt::AlignRight : Qt::AlignLeft;
+  if (rowCount() > 0)
+    emit dataChanged(index(0, Column), index(rowCount() - 1, Column), {Qt::TextAlignmentRole});
+  emit headerDataChanged(Qt::Horizontal, Column, Column);
+}
+
+QVariant TResultsModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+  if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole)
+    return {};
+  static const char* const kCaptions[kColumns] = {"Type", "Source Owner", "Source Name", "", "", "Target Owner",
+                                                  "Target Name"};
+  // Reversed, the left pair holds the side the scripts change.
+  static const char* const kSwitched[kColumns] = {"Type", "Target Owner", "Target Name", "", "", "Source Owner",
+                                                  "Source Name"};
+  return Section >= 0 && Section < kColumns ? QString((Switched ? kSwitched : kCaptions)[Section]) : QVariant();
+}
+
+// ---- Painting ----
+
+TGroupGlyphs GroupGlyphRects(const QRect& RowRect) {
+  // Right of the group's name and counts, at fixed places so that clicks find them.
+  const int top = RowRect.top() + (RowRect.height() - kImage) / 2;
+  TGroupGlyphs glyphs;
+  glyphs.Check = QRect(RowRect.left() + 6, top, kImage, kImage);
+  glyphs.UnCheck = QRect(RowRect.left() + 26, top, kImage, kImage);
+  return glyphs;
+}
+
+void TResultsDelegate::PaintGroup(QPainter* Painter, const QStyleOptionViewItem& Option,
+                                  const TResultGroup& Group) const {
+  // A group row spans the whole width: the check and uncheck glyphs, the type picture, the
+  // name and the counts.
+  QRect row(0, Option.rect.top(), FTree.viewport()->width(), Option.rect.height());
+  Painter->save();
+  Painter->fillRect(row, Option.palette.alternateBase());
+  if (Option.state & QStyle::State_Selected)
+    Painter->fillRect(row, Option.palette.highlight().color().lighter(160));
+  const TGroupGlyphs glyphs = GroupGlyphRects(row);
+  if (!Group.NotSupported) {
+    SmallImage(6).paint(Painter, glyphs.Check);
+    SmallImage(5).paint(Painter, glyphs.UnCheck);
+  }
+  int x = glyphs.UnCheck.right() + 8;
+  if (Group.GroupType == 0) {
+    ObjectImage(Group.GroupObjectType).paint(Painter, QRect(x, glyphs.Check.top(), kImage, kImage));
+    x += kImage + 6;
+  }
+  QFont bold = Option.font;
+  bold.setBold(true);
+  Painter->setFont(bold);
+  Painter->setPen(Option.palette.text().color());
+  const QString name = Q(Group.GroupName);
+  Painter->drawText(QRect(x, row.top(), row.width() - x, row.height()), Qt::AlignVCenter | Qt::AlignLeft, name);
+  x += QFontMetrics(bold).horizontalAdvance(name) + 14;
+  Painter->setFont(Option.font);
+  QString counts;
+  if (Group.GroupType == 0 && !Group.NotSupported)
+    counts = QString("%1 Objects  %2 Not in Target  %3 Different  %4 Not in Source  %5 Same")
+                 .arg(Group.Total)
+                 .arg(Group.NotInTarget)
+                 .arg(Group.Different)
+                 .arg(Group.NotInSource)
+                 .arg(Group.Same);
+  else
+    counts = QString("%1 Objects").arg(Group.Children);
+  Painter->setPen(Option.palette.placeholderText().color());
+  Painter->drawText(QRect(x, row.top(), row.width() - x, row.height()), Qt::AlignVCenter | Qt::AlignLeft, counts);
+  Painter->restore();
+}
+
+void TResultsDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+  if (const TResultGroup* group = FModel.GroupAt(Index)) {
+    if (Index.column() == 0)
+      PaintGroup(Painter, Option, *group);
+    return;
+  }
+  const TResult* row = FModel.RowAt(Index);
+  if (!row) {
+    QStyledItemDelegate::paint(Painter, Option, Index);
+    return;
+  }
+  QStyleOptionViewItem option = Option;
+  initStyleOption(&option, Index);
+  option.text.clear();
+  option.icon = QIcon();
+  QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &option, Painter, &FTree);
+  const QRect cell = Option.rect;
+  const int top = cell.top() + (cell.height() - kImage) / 2;
+  Painter->save();
+  const int column = Index.column();
+  if (column == 3) {
+    int entry = row->StateImgID;
+    if (FModel.Switched && row->ObjectStatus() == TObjectStatus::osDeleted)
+      entry = 79;
+    if (row->Special == 1)
+      entry = 90;
+    int badge = -1;
+    if (row->CResult && row->CResult->ForceDropCreate)
+      badge = 60;
+    else if (const auto* table = row->CResult ? dynamic_cast<const TBaseTable*>(row->CResult->Source()) : nullptr;
+             table && table->IsSchemaMapped)
+      badge = row->CResult->StopAutoMap ? 89 : 87;
+    const int width = badge < 0 ? kImage : 2 * kImage + 1;
+    const int left = cell.left() + (cell.width() - width) / 2;
+    SmallImage(entry).paint(Painter, QRect(left, top, kImage, kImage));
+    if (badge >= 0)
+      SmallImage(badge).paint(Painter, QRect(left + kImage + 1, top, kImage, kImage));
+  } else if (column == 4) {
+    const int entry = row->Selected ? 6 : row->CanCheck() ? 5 : 7;
+    SmallImage(entry).paint(Painter, QRect(cell.left() + (cell.width() - kImage) / 2, top, kImage, kImage));
+  } else {
+    QString text = Index.data(Qt::DisplayRole).toString();
+    QString second;
+    if (column != 0) {
+      const int cr = text.indexOf('\r');
+      if (cr >= 0) {
+        second = text.mid(cr + 2);
+        text = text.left(cr);
+      }
+    } else if (FTree.viewport()->width() < 1024) {
+      text.clear(); // a narrow tree shows the type as its picture alone
+    }
+    const QFontMetrics metrics(Option.font);
+    QColor colour = Option.palette.text().color();
+    if (Option.state & QStyle::State_Selected)
+      colour = Option.palette.highlightedText().color();
+    Painter->setPen(colour);
+    if (column == 0) {
+      // The picture stands by the column's alignment: at the left edge with the name after it, at the right
+      // edge with the name before it, or just left of the centred name. A narrow tree shows the picture alone.
+      const Qt::Alignment align = Qt::Alignment(Index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+      text = metrics.elidedText(text, Qt::ElideRight, std::max(cell.width() - kImage - 6, 0));
+      const int text_width = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
+      int image_left = 0, text_left = 0;
+      if (align == Qt::AlignLeft) {
+        image_left = cell.left() + 3;
+        text_left = image_left + kImage + 3;
+      } else if (align == Qt::AlignRight) {
+        image_left = cell.right() - kImage - 3;
+        text_left = image_left - 3 - text_width;
+      } else {
+        const int pair = kImage + (text.isEmpty() ? 0 : 3 + text_width);
+        image_left = std::max(cell.left(), cell.left() + (cell.width() - pair) / 2);
+        text_left = image_left + kImage + 3;
+      }
+      ObjectImage(row->TypeImgID).paint(Painter, QRect(image_left, top, kImage, kImage));
+      if (!text.isEmpty())
+        Painter->drawText(QRect(text_left, cell.top(), text_width + 1, cell.height()),
+                          int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), text);
+    } else {
+      text = metrics.elidedText(text, Qt::ElideRight, std::max(cell.width() - 3, 0));
+      const QRect area = cell.adjusted(3, 0, -3, 0);
+      const Qt::Alignment align = Qt::Alignment(Index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+      if (second.isEmpty()) {
+        Painter->drawText(area, int(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
+      } else {
+        Painter->drawText(area.adjusted(0, 2, 0, 0), int(align | Qt::AlignTop | Qt::TextSingleLine), text);
+        QFont small = Option.font;
+        small.setPointSize(8);
+        Painter->setFont(small);
+        Painter->setPen(Option.palette.text().color());
+        Painter->drawText(area.adjusted(0, metrics.height() + 2, 0, 0), int(align | Qt::AlignTop | Qt::TextSingleLine),
+                          second);
+      }
+    }
+  }
+  Painter->restore();
+}
+
+QSize TResultsDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+  QSize size = QStyledItemDelegate::sizeHint(Option, Index);
+  const QVariant hint = Index.data(Qt::SizeHintRole);
+  size.setHeight(hint.isValid() ? hint.toSize().height() : 24);
+  return size;
+}
+
+// ---- TResultsHeader ----
+
+TResultsHeader::TResultsHeader(QWidget* Parent) : QHeaderView(Qt::Horizontal, Parent) {
+  setSectionsClickable(true);
+  setSectionsMovable(true);
+  setHighlightSections(false);
+  setFixedHeight(22);
+}
+
+void TResultsHeader::paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const {
+  QHeaderView::paintSection(Painter, Rect, LogicalIndex);
+  if (LogicalIndex != 4)
+    return;
+  // The check and uncheck glyphs side by side, at left + 3, top + 3.
+  SmallImage(6).paint(Painter, QRect(Rect.left() + 3 + 2, Rect.top() + 3, kImage, kImage));
+  SmallImage(5).paint(Painter, QRect(Rect.left() + 3 + 19, Rect.top() + 3, kImage, kImage));
+}
+
+void TResultsHeader::mousePressEvent(QMouseEvent* Event) {
+  if (Event->button() == Qt::RightButton) {
+    const int column = logicalIndexAt(Event->position().toPoint());
+    if (column >= 0 && OnRightPress)
+      OnRightPress(column);
+    return;
+  }
+  QHeaderView::mousePressEvent(Event);
+}
+
+void TResultsHeader::mouseReleaseEvent(QMouseEvent* Event) {
+  const QPoint at = Event->position().toPoint();
+  const int column = logicalIndexAt(at);
+  const bool was_click = Event->button() == Qt::LeftButton;
+  QHeaderView::mouseReleaseEvent(Event);
+  if (was_click && column >= 0 && OnClick)
+    OnClick(column, at.x() + offset(), Event->modifiers());
+}
+
+// ---- TResultsTree ----
+
+TResultsTree::TResultsTree(QWidget* Parent) : QTreeView(Parent) {
+  setHeader(new TResultsHeader(this));
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setUniformRowHeights(false);
+  setIndentation(0);
+  setRootIsDecorated(false);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setMouseTracking(true);
+  setExpandsOnDoubleClick(false);
+  setItemsExpandable(true);
+  setAllColumnsShowFocus(true);
+}
+
+std::vector<TResult*> TResultsTree::SelectedRows() const {
+  std::vector<TResult*> rows;
+  auto* results = dynamic_cast<TResultsModel*>(model());
+  if (!results || !selectionModel())
+    return rows;
+  for (const QModelIndex& index : selectionModel()->selectedRows())
+    if (TResult* row = results->RowAt(index))
+      rows.push_back(row);
+  return rows;
+}
+
+void TResultsTree::keyPressEvent(QKeyEvent* Event) {
+  if (OnKey && OnKey(Event))
+    return;
+  QTreeView::keyPressEvent(Event);
+}
+
+void TResultsTree::mousePressEvent(QMouseEvent* Event) {
+  const QPoint at = Event->position().toPoint();
+  const QModelIndex index = indexAt(at);
+  QTreeView::mousePressEvent(Event);
+  if (Event->button() == Qt::LeftButton && index.isValid() && OnCellPress)
+    OnCellPress(index, at, Event->modifiers());
+}
+
+void TResultsTree::mouseDoubleClickEvent(QMouseEvent* Event) {
+  const QModelIndex index = indexAt(Event->position().toPoint());
+  if (index.isValid() && OnDoubleClick)
+    OnDoubleClick(index);
+  else
+    QTreeView::mouseDoubleClickEvent(Event);
+}
+
+void TResultsTree::resizeEvent(QResizeEvent* Event) {
+  QTreeView::resizeEvent(Event);
+  if (OnResized)
+    OnResized();
+}
+
+} // namespace orv::ui

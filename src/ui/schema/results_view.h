@@ -1,0 +1,122 @@
+#pragma once
+// The results tree of the schema compare tab: a model over the row records (TCompareRows),
+// indexed by group and position; a delegate that paints the icons, the two-line names and the
+// group rows, and that gives the rectangles its clicks and hints test; the tree view itself.
+
+#include "ui/schema/compare_rows.h"
+
+#include <QtCore/QAbstractItemModel>
+#include <QtGui/QIcon>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QTreeView>
+
+#include <functional>
+
+namespace orv::ui {
+
+/// The numbered pictures of the results tree: plSmall entries (status, boxes, badges) and the
+/// object type pictures by TObjectType ordinal.
+QIcon SmallImage(int Entry);
+QIcon ObjectImage(int TypeOrdinal);
+
+class TResultsModel : public QAbstractItemModel {
+  Q_OBJECT
+public:
+  explicit TResultsModel(QObject* Parent = nullptr) : QAbstractItemModel(Parent) {}
+
+  /// Shows Rows (nil: nothing); the caller keeps them.
+  void SetRows(TCompareRows* Rows);
+  TCompareRows* Rows() const { return FRows; }
+  /// Repaints everything after the rows changed in place (checks, order).
+  void RowsChanged();
+  /// The row's texts: the type name of column 0 and the modified-date setting.
+  std::function<std::string(const TResult&)> TypeName;
+  bool ShowModDate = false;
+  /// The status hints read the direction.
+  bool Switched = false;
+  bool DependIgnored = false;
+  /// Each column's horizontal alignment, as designed until the user cycles it.
+  Qt::Alignment Align[7] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter,
+                            Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft};
+  /// Left, centre, right, left; repaints the column.
+  void CycleAlignment(int Column);
+
+  TResult* RowAt(const QModelIndex& Index) const;
+  /// The group record of a group row; nil for item rows.
+  const TResultGroup* GroupAt(const QModelIndex& Index) const;
+  bool IsGroupRow(const QModelIndex& Index) const { return GroupAt(Index) != nullptr; }
+  QModelIndex IndexOf(const TResult* Row, int Column = 0) const;
+  QModelIndex GroupIndex(int Group, int Column = 0) const;
+
+  QModelIndex index(int Row, int Column, const QModelIndex& Parent = {}) const override;
+  QModelIndex parent(const QModelIndex& Child) const override;
+  int rowCount(const QModelIndex& Parent = {}) const override;
+  int columnCount(const QModelIndex& Parent = {}) const override;
+  QVariant data(const QModelIndex& Index, int Role) const override;
+  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+
+private:
+  TCompareRows* FRows = nullptr;
+};
+
+/// Where the check and uncheck glyphs of a group row and of the check-column header stand.
+struct TGroupGlyphs {
+  QRect Check, UnCheck;
+};
+TGroupGlyphs GroupGlyphRects(const QRect& RowRect);
+
+class TResultsDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+public:
+  TResultsDelegate(TResultsModel& Model, QTreeView& Tree) : QStyledItemDelegate(&Tree), FModel(Model), FTree(Tree) {}
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+
+private:
+  void PaintGroup(QPainter* Painter, const QStyleOptionViewItem& Option, const TResultGroup& Group) const;
+  TResultsModel& FModel;
+  QTreeView& FTree;
+};
+
+/// The check column's header: the check and uncheck glyphs side by side.
+class TResultsHeader : public QHeaderView {
+  Q_OBJECT
+public:
+  explicit TResultsHeader(QWidget* Parent);
+  /// The glyph areas of the check column (4) in header coordinates, as clicks test them:
+  /// check strictly between left + 4 and left + 17, uncheck between left + 20 and left + 34.
+  static bool InCheckGlyph(int X, int ColumnLeft) { return X > ColumnLeft + 4 && X < ColumnLeft + 17; }
+  static bool InUnCheckGlyph(int X, int ColumnLeft) { return X > ColumnLeft + 20 && X < ColumnLeft + 34; }
+  /// A click on a column: its logical index, the x in header coordinates and the modifiers.
+  std::function<void(int Column, int X, Qt::KeyboardModifiers Modifiers)> OnClick;
+  /// A right-button press on a column.
+  std::function<void(int Column)> OnRightPress;
+
+protected:
+  void paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+};
+
+/// The tree: its keys and clicks go to the tab.
+class TResultsTree : public QTreeView {
+  Q_OBJECT
+public:
+  explicit TResultsTree(QWidget* Parent);
+  /// A key the tab takes; true when it handled it.
+  std::function<bool(QKeyEvent*)> OnKey;
+  /// A press on a cell (index, position in viewport coordinates, modifiers).
+  std::function<void(const QModelIndex&, QPoint, Qt::KeyboardModifiers)> OnCellPress;
+  std::function<void(const QModelIndex&)> OnDoubleClick;
+  std::function<void()> OnResized;
+  std::vector<TResult*> SelectedRows() const;
+
+protected:
+  void keyPressEvent(QKeyEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+};
+
+} // namespace orv::ui

@@ -1,0 +1,1894 @@
+#include "ui/schema/schema_compare.h"
+
+#include "app/control_unit.h"
+#include "compare/compare_results.h"
+#include "core/base_object.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/string_list.h"
+#include "model/file_schema.h"
+#include "model/on_completion.h"
+#include "project/schema_option_families.h"
+#include "exec/schema_run_log.h"
+#include "model/connection.h"
+#include "model/definitions.h"
+#include "model/filter_list.h"
+#include "model/schema.h"
+#include "model/sqlserver/sql_table.h"
+#include "project/layouts.h"
+#include "project/options.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "project/schema_compare_project.h"
+#include "script/script_manager.h"
+#include "script/script_registry.h"
+#include "ui/base/window_events.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/dialog_services_dimmer.h"
+#include "ui/schema/compare_display.h"
+#include "ui/widgets/larch_cmp_panel.h"
+#include "ui/schema/results_view.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QSplitter>
+
+#include <QtCore/QDate>
+#include <QtCore/QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+namespace orv::ui {
+
+namespace {
+
+QString QS(const std::string& Text) { return QString::fromStdString(Text); }
+
+constexpr int kToastMs = 6000;
+
+bool IsLiveConnect(const TBaseConnection* Connection) {
+  if (!Connection)
+    return false;
+  switch (Connection->ConnectType()) {
+  case TConnectType::ctSQLServer:
+  case TConnectType::ctOracle:
+  case TConnectType::ctMySQL:
+  case TConnectType::ctPostgres: return true;
+  default: return false;
+  }
+}
+
+} // namespace
+
+/// The tab's own widget: its messages and its size changes go to the form.
+class TSchemaCompareView : public QWidget {
+public:
+  TSchemaCompareView(TfSchemaCompare& Form, QWidget* Parent) : QWidget(Parent), FForm(Form) {}
+
+protected:
+  bool event(QEvent* Event) override {
+    if (FForm.HandleMessage(Event))
+      return true;
+    return QWidget::event(Event);
+  }
+  void resizeEvent(QResizeEvent* Event) override {
+    QWidget::resizeEvent(Event);
+    FForm.Resized();
+  }
+
+private:
+  TfSchemaCompare& FForm;
+};
+
+// ---- Making ----
+
+TfSchemaCompare::TfSchemaCompare(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
+    : FTabs(Tabs), FTab(Tab), FModel(std::make_unique<TResultsModel>()) {
+  FFocusTimer.setInterval(25);
+  BuildWidgets(Host);
+}
+
+TfSchemaCompare::~TfSchemaCompare() {
+  FDestroying = true;
+  FClosing = true;
+  FFocusTimer.stop();
+  QObject::disconnect(&FFocusTimer, nullptr, nullptr, nullptr);
+  if (FDimmer)
+    Dlg().ClearDim(FDimmer);
+  if (FTree)
+    FTree->setModel(nullptr);
+  delete FRoot.data();
+}
+
+QWidget* TfSchemaCompare::Widget() const { return FRoot; }
+
+QAction* TfSchemaCompare::AddAction(const char* Name, const char* Caption, const char* Hint,
+                                    const QKeySequence& Key, std::function<void()> Handler) {
+  auto* action = new QAction(QString::fromUtf8(Caption), FRoot);
+  action->setObjectName(Name);
+  action->setToolTip(QString::fromUtf8(Hint));
+  if (!Key.isEmpty()) {
+    action->setShortcut(Key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  }
+  QObject::connect(action, &QAction::triggered, FRoot, [Handler = std::move(Handler)] { Handler(); });
+  FRoot->addAction(action);
+  FActions[Name] = action;
+  return action;
+}
+
+QToolButton* TfSchemaCompare::AddButton(const char* Name, QAction* Action) {
+  auto* button = new QToolButton(FPM);
+  button->setObjectName(Name);
+  button->setDefaultAction(Action);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  FPM->layout()->addWidget(button);
+  FButtons[Name] = button;
+  return button;
+}
+
+void TfSchemaCompare::BuildWidgets(QWidget* Host) {
+  FRoot = new TSchemaCompareView(*this, Host);
+  FRoot->setObjectName("fSchemaCompare");
+  FRoot->setWindowTitle("Schema Compare");
+  auto* column = new QVBoxLayout(FRoot);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  FPM = new QWidget(FRoot);
+  FPM->setObjectName("PM");
+  FPM->setFixedHeight(65);
+  auto* tools = new QHBoxLayout(FPM);
+  tools->setContentsMargins(5, 5, 5, 5);
+  tools->setSpacing(5);
+  column->addWidget(FPM);
+
+  auto* results = new QWidget(FRoot);
+  results->setObjectName("pResults");
+  auto* results_column = new QVBoxLayout(results);
+  results_column->setContentsMargins(0, 0, 0, 0);
+  results_column->setSpacing(0);
+  column->addWidget(results, 1);
+  FResultsCaption = new QLabel(results);
+  FResultsCaption->setObjectName("lResultsCaption");
+  FResultsCaption->setAlignment(Qt::AlignCenter);
+  FResultsCaption->hide();
+  results_column->addWidget(FResultsCaption, 1);
+
+  FInfo = new QWidget(results);
+  FInfo->setObjectName("gpInfo");
+  auto* info = new QHBoxLayout(FInfo);
+  info->setContentsMargins(8, 4, 8, 4);
+  FProjectLabel = new QLabel(FInfo);
+  FProjectLabel->setObjectName("lProject");
+  info->addWidget(FProjectLabel);
+  info->addSpacing(12);
+  FSourceLabel = new QLabel(FInfo);
+  FSourceLabel->setObjectName("lSource");
+  info->addWidget(FSourceLabel);
+  FTargetLabel = new QLabel(FInfo);
+  FTargetLabel->setObjectName("lTarget");
+  info->addWidget(FTargetLabel);
+  info->addSpacing(16);
+  FSelected = new QLabel(FInfo);
+  FSelected->setObjectName("lSelected");
+  info->addWidget(FSelected);
+  FWarnSwitch = new QLabel("Deploying changes affects Source DB", FInfo);
+  FWarnSwitch->setObjectName("lWarnSwitch");
+  FWarnSwitch->hide();
+  info->addWidget(FWarnSwitch);
+  info->addStretch();
+  FDoingOC = new QLabel(FInfo);
+  FDoingOC->setObjectName("lDoingOC");
+  FDoingOC->setStyleSheet("color: #c00000;");
+  FDoingOC->hide();
+  info->addWidget(FDoingOC);
+  results_column->addWidget(FInfo);
+
+  auto* split = new QSplitter(Qt::Vertical, results);
+  FSplit = split;
+  split->setObjectName("MainSplit");
+  results_column->addWidget(split, 1);
+  FTree = new TResultsTree(split);
+  FTree->setObjectName("vtResults");
+  FTree->setModel(FModel.get());
+  FDelegate = new TResultsDelegate(*FModel, *FTree);
+  FTree->setItemDelegate(FDelegate);
+  FDetails = new QWidget(split);
+  FDetails->setObjectName("pDetails");
+  auto* details = new QVBoxLayout(FDetails);
+  FDetailsCaption = new QLabel("Nothing Selected", FDetails);
+  FDetailsCaption->setObjectName("lDetailsCaption");
+  FDetailsCaption->setAlignment(Qt::AlignCenter);
+  details->addWidget(FDetailsCaption);
+  split->setStretchFactor(0, 2);
+  split->setStretchFactor(1, 3);
+  split->setSizes({300, 420});
+
+  FModel->TypeName = [this](const TResult& Row) {
+    std::string name = RowObjectTypeName(&Row, false);
+    return name.empty() ? RowObjectTypeName(&Row, true) : name;
+  };
+  FTree->OnKey = [this](QKeyEvent* Event) { return TreeKey(Event); };
+  FTree->OnCellPress = [this](const QModelIndex& Index, QPoint At, Qt::KeyboardModifiers Modifiers) {
+    CellPress(Index, At, Modifiers);
+  };
+  FTree->OnDoubleClick = [this](const QModelIndex& Index) {
+    if (FModel->IsGroupRow(Index)) {
+      SetNewFocusGroup(Index.row());
+      ToggleCurrentGroup();
+    }
+  };
+  FTree->OnResized = [this] { Resized(); };
+  auto* header = static_cast<TResultsHeader*>(FTree->header());
+  header->OnClick = [this](int Column, int X, Qt::KeyboardModifiers Modifiers) { HeaderClick(Column, X, Modifiers); };
+  header->OnRightPress = [this](int Column) { HeaderRightPress(Column); };
+  // The user sizing a column: the Type column's width is kept for this load on wide trees, the
+  // others mark the widths as the user's own.
+  QObject::connect(header, &QHeaderView::sectionResized, FRoot, [this](int Column, int, int NewSize) {
+    if (FApplyingColumns || FPending || !FLayout)
+      return;
+    if (Column == 0 && FTree->viewport()->width() > 1024)
+      FSessionColZeroSize = NewSize;
+    if (Column >= 1 && Column <= 4 && !FSaveLayoutOff)
+      FLayout->ManualColumnsSz = true;
+    SaveLayout();
+  });
+  QObject::connect(header, &QHeaderView::sectionMoved, FRoot, [this] {
+    if (!FApplyingColumns)
+      SaveLayout();
+  });
+  QObject::connect(split, &QSplitter::splitterMoved, FRoot, [this] {
+    if (!FLayout || FPending)
+      return;
+    FLayout->ManualVSplit = true;
+    SaveLayout();
+  });
+  QObject::connect(&FFocusTimer, &QTimer::timeout, FRoot, [this] { FocusTimerTick(); });
+
+  // The tools: every action of the tab, each with its button or key.
+  AddButton("bSync", AddAction("aScript", "Script", "Generate and show deployment script for the target database.",
+                               QKeySequence(Qt::Key_F9), [this] { Script(); }));
+  AddButton("bRefresh", AddAction("aRefresh", "Refresh", "Refresh the comparison by reloading the schema and comparing",
+                                  QKeySequence(Qt::Key_F5), [this] { Refresh(); }));
+  AddButton("bPrint", AddAction("aPrint", "Print", "Print a report of the comparison", {}, [this] {
+              if (!FPending)
+                FTabs.PrintProjectTab(&FTab);
+            }));
+  AddButton("bEditProject",
+            AddAction("aEdit", "Edit",
+                      "Open an Edit Project tab.\r\n\r\nChanges made to the edit project are not automatically "
+                      "reflected here. \r\nAfter saving the changes click Refresh.",
+                      QKeySequence(Qt::CTRL | Qt::Key_E), [this] { Edit(); }));
+  AddButton("bCheck", AddAction("aCheck", "Check All", "Check all scriptable items", {}, [this] { CheckAll(); }));
+  QToolButton* uncheck =
+      AddButton("bUnCheck", AddAction("aUnCheck", "Decheck All", "Decheck all scriptable items", {}, [this] { UncheckAll(); }));
+  uncheck->setToolTip("Uncheck all scriptable items");
+  QAction* depend = AddAction(
+      "aIgnoreDepend", "Depend",
+      "Some script actions may depend upon other unselected objects and their related changes for a successful "
+      "deployment.\rWhen Depend is ON then SQL Larch will automatically script all objects needed for a successful "
+      "deployment. This is regardless of whether you have selected the object for sync.\rSwitch depend to OFF to "
+      "script only selected objects.\rBy default a dependent DROP will not be scripted unless Allow Drop is active.",
+      {}, [this] { SetIgnoreDepend(Action("aIgnoreDepend")->isChecked()); });
+  depend->setCheckable(true);
+  AddButton("bIgnoreDep", depend);
+  QAction* drops = AddAction("aAllowDrop", "Allow Drop", "This applies when Depend is ON and to unselected objects.", {},
+                             [this] { SetAllowDrops(Action("aAllowDrop")->isChecked()); });
+  drops->setCheckable(true);
+  AddButton("bAllowDrops", drops);
+  AddButton("bSingleScript", AddAction("aSingleScript", "Single", "", QKeySequence(Qt::SHIFT | Qt::Key_F9),
+                                       [this] { SingleScript(); }));
+  QAction* snapshot = AddAction("aSnapshot", "Snapshot", "Save databases as XML snapshots that can be compared", {}, [] {});
+  QToolButton* snap_button = AddButton("bSnapshot", snapshot);
+  auto* pop_snap = new QMenu(snap_button);
+  pop_snap->setObjectName("popSnap");
+  QAction* source_snap = AddAction("aSaveSrcSnap", "Save Source Snapshot", "", {}, [this] { SaveSideSnapshot(true); });
+  QAction* target_snap = AddAction("aSaveTgtSnap", "Save Target Snapshot", "", {}, [this] { SaveSideSnapshot(false); });
+  pop_snap->addAction(source_snap);
+  pop_snap->addAction(target_snap);
+  QObject::connect(snapshot, &QAction::triggered, FRoot, [pop_snap, snap_button] {
+    pop_snap->popup(snap_button->mapToGlobal(QPoint(-15, snap_button->height())));
+  });
+  QToolButton* direction = AddButton(
+      "bDirection", AddAction("aDirection", "Change Direction", "Change sync direction", {}, [this] { ChangeDirection(); }));
+  direction->setToolTip("Change sync direction\r\n\r\nInstead of the default Source to Target sync script\r\nthis will "
+                        "create a script to update the Source.");
+  QToolButton* log = AddButton("bLog", AddAction("aLog", "Log", "Save Compare Log File", {}, [this] { SaveLog(); }));
+  log->hide();
+  AddButton("bExpandContract", AddAction("aExpandContract", "Expand", "Toggle expand or contract groups", {},
+                                         [this] { ToggleExpandAll(); }));
+  AddAction("aECNode", "Expand Group", "Toggle expand or contract current group", {}, [this] { ToggleCurrentGroup(); });
+  AddAction("mSwitch", "Switch Windows", "", QKeySequence(Qt::Key_F7), [this] {
+    if (FTree->hasFocus() && FDetails->isVisible())
+      FDetails->setFocus();
+    else
+      FTree->setFocus();
+  });
+  AddAction("aGroupNone", "No Grouping", "", {}, [this] { ChangeGroupStyle(0); });
+  AddAction("aGroupObjects", "Group by Object", "", {}, [this] { ChangeGroupStyle(1); });
+  AddAction("aGroupDifferences", "Group by Difference", "", {}, [this] { ChangeGroupStyle(2); });
+  static_cast<QHBoxLayout*>(FPM->layout())->addStretch();
+  // The counts of each kind of result, right-aligned: not in target, different, not in source, equal.
+  const std::pair<const char*, int> counts[] = {{"iAdded", 2}, {"iDiff", 3}, {"iDelete", 1}, {"iSum", 0}};
+  for (const auto& [name, image] : counts) {
+    auto* count = new QToolButton(FPM);
+    count->setObjectName(name);
+    count->setIcon(SmallImage(image));
+    count->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    count->setAutoRaise(true);
+    count->setText(" 0");
+    FPM->layout()->addWidget(count);
+    FButtons[name] = count;
+  }
+  FButtons["iSum"]->setToolTip("Number of objects that are the same");
+  FButtons["iDiff"]->setToolTip("Number of objects that differ\r\nClick to filter and hide this difference type.");
+  FButtons["bSingleScript"]->hide();
+  FRoot->hide();
+  if (Host && Host->layout())
+    Host->layout()->addWidget(FRoot);
+}
+
+QAction* TfSchemaCompare::Action(const std::string& Name) const {
+  auto it = FActions.find(Name);
+  return it == FActions.end() ? nullptr : it->second;
+}
+
+QToolButton* TfSchemaCompare::Button(const std::string& Name) const {
+  auto it = FButtons.find(Name);
+  return it == FButtons.end() ? nullptr : it->second;
+}
+
+TSchemaCompareProject* TfSchemaCompare::Project() const {
+  return dynamic_cast<TSchemaCompareProject*>(FTab.Project.get());
+}
+
+TBaseProject* TfSchemaCompare::GetCurrentProject() const { return FLoaded ? FTab.Project.get() : nullptr; }
+
+void TfSchemaCompare::SetActionsEnabled(bool Value) {
+  for (auto& [name, action] : FActions)
+    action->setEnabled(Value);
+}
+
+void TfSchemaCompare::Show() {
+  TTabForm::Show();
+  if (FRoot)
+    FRoot->show();
+}
+
+void TfSchemaCompare::Hide() {
+  TTabForm::Hide();
+  if (FRoot)
+    FRoot->hide();
+}
+
+std::string TfSchemaCompare::WaitText() const {
+  if (!FDimmer || !FDimmer->MsgPanel())
+    return {};
+  return FDimmer->MsgPanel()->text().toStdString();
+}
+
+std::string TfSchemaCompare::SelectedText() const { return FSelected->text().toStdString(); }
+std::string TfSchemaCompare::OnCText() const { return FDoingOC->isVisibleTo(FRoot) ? FDoingOC->text().toStdString() : std::string(); }
+
+// ---- Lifecycle ----
+
+void TfSchemaCompare::FormInit(TProjectListItem* Entry, TManagePreferences* Preferences) {
+  FEntry = Entry;
+  SetCancelCmd(false);
+  FSystemSettings = Preferences ? Preferences->Preferences() : nullptr;
+  const bool single = FSystemSettings && FSystemSettings->GeneralSettings()->AllowSingleFeature;
+  Action("aSingleScript")->setVisible(single);
+  Pending(false);
+}
+
+void TfSchemaCompare::SetCancelCmd(bool Value) {
+  FCancelCmd = Value;
+  if (FEntry)
+    FTabs.SetTabAsActionDone(FEntry, TTabType::ttNA);
+}
+
+void TfSchemaCompare::UpdateCaption() {
+  FCaption = "SC";
+  std::string hint = "Comparing two schema";
+  const TSchemaCompareProject* project = Project();
+  const TBaseConnection* source = project ? project->SourceConnection() : nullptr;
+  const TBaseConnection* target = project ? project->TargetConnection() : nullptr;
+  if (FSystemSettings && FSystemSettings->GeneralSettings()->TabDisplay == 1 && FEntry)
+    FCaption = fmt::format("SC: {}", FEntry->ProjectName);
+  else if (source && target)
+    FCaption = fmt::format("SC: {} - {}", source->ShortDisplayName(), target->ShortDisplayName());
+  if (source && target)
+    hint = fmt::format("Schema Compare: {} - {}", source->DisplayName(), target->DisplayName());
+  if (FRoot) {
+    FRoot->setWindowTitle(QS(FCaption));
+    FRoot->setToolTip(QS(hint));
+  }
+}
+
+void TfSchemaCompare::Pending(bool AsRefresh) {
+  TDlg::HideButtons(FPM, true);
+  if (AsRefresh)
+    QCoreApplication::processEvents();
+  SetActionsEnabled(false);
+  if (!FDimmer)
+    FDimmer = Dlg().DimWithMsg(FRoot, "Waiting for compare...", true);
+  else
+    FDimmer->ShowWaitMsg("Waiting for compare...", true);
+  FPending = true;
+  FNoSync = false;
+  SetToolStates();
+  if (AsRefresh) {
+    FWaitingRefresh = true;
+    ClearResultsView(true, true);
+    if (FEntry) {
+      if (!FEntry->SwitchActive)
+        FEntry->DidSwitch = false;
+      FEntry->ResetVariables(true);
+    }
+    return;
+  }
+  FInfo->hide();
+  FTree->hide();
+  FDetails->hide();
+  UpdateCaption();
+}
+
+void TfSchemaCompare::Flow(int, TCUAction, TConnectSide, const std::string& Msg, const TBaseProject*,
+                           TStatusResult AStatus, bool& DoCancel, int64_t CurPos, int64_t TotalCount) {
+  DoCancel = FCancelCmd;
+  if (FClosing || FCancelCmd || !FDimmer || Msg.empty())
+    return;
+  switch (AStatus) {
+  case TStatusResult::srFlowStart:
+  case TStatusResult::srFlowProgress:
+  case TStatusResult::srFlowDone:
+  case TStatusResult::srFlowFail: break;
+  default: return;
+  }
+  if (FEntry) {
+    FEntry->UpdateMsg = Msg;
+    FEntry->ProgressPosition = CurPos;
+    FEntry->ProgressTotal = TotalCount;
+  }
+  FDimmer->ShowWaitMsg(Msg, true);
+  if (FEntry)
+    FTabs.ShowPMAlert(FEntry, Msg, AStatus, TTabAction::taNone, TTabType::ttNA);
+}
+
+void TfSchemaCompare::FailurePath(TCUAction Action, const std::string& Text, TStatusResult Status) {
+  if (Action == TCUAction::taSwitch && FSwitchRequestPending && FEntry) {
+    FEntry->SwitchActive = FSwitchRequestPriorState;
+    ApplySwitchState();
+    FSwitchRequestPending = false;
+  }
+  if (!FEntry)
+    return;
+  if (!Text.empty()) {
+    FEntry->SetStatus(TItemStatus::psLoadFailed, Text);
+    FTabs.ShowPMAlert(FEntry, Text, Status, TTabAction::taClose, TTabType::ttNA);
+  } else {
+    FTabs.ShowPMAlert(FEntry, "Internal error", Status, TTabAction::taClose, TTabType::ttNA);
+  }
+}
+
+void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
+                                 const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
+  if (Action == TCUAction::taSaveSnapshot) {
+    // A snapshot runs beside nothing else and its end only tells how it went: it never ends
+    // the waiting of another command.
+    FSnapshotRunning = false;
+    if (FClosing)
+      return;
+    if (AStatus == TStatusResult::srCmdFail || AStatus == TStatusResult::srCmdFailErr)
+      Dlg().Toast(CommandText(Data, "The snapshot could not be saved"), kToastMs);
+    else
+      Dlg().Toast(ConnectSide != TConnectSide::csiSource ? "Target Snapshot saved" : "Source Snapshot saved", kToastMs);
+    UpdateCommandActions();
+    return;
+  }
+  FThreadRunning = false;
+  if (FClosing)
+    return;
+  try {
+    DoCancel = FCancelCmd;
+    if (!FEntry) {
+      Dlg().Toast("Missing project manager item after finishing Schema Compare", kToastMs);
+      return;
+    }
+    const std::string text = CommandText(Data);
+    if (FDimmer) {
+      Dlg().ClearDim(FDimmer);
+      FDimmer = nullptr;
+    }
+    TDlg::HideButtons(FPM, false);
+    SetActionsEnabled(true);
+    FTabs.SetTabAsActionDone(FEntry, TTabType::ttNA);
+    if (!AProject || !Project() || FCancelCmd) {
+      FailurePath(Action, text, AStatus);
+      return;
+    }
+    FEntry->Running = false;
+    FEntry->LastRun = NowAsDateTime();
+    FEntry->UpdateMsg.clear();
+    if (Action == TCUAction::taEditProject) {
+      FTabs.CloseTabByItem(FEntry, TTabType::ttSchemaCompare);
+      FTabs.EditProjectEditTab(FEntry);
+      return;
+    }
+    if (IsFailureStatus(AStatus)) {
+      FailurePath(Action, text, AStatus);
+      return;
+    }
+    FEntry->ItemStatus = TItemStatus::psLoadDone;
+    FEntry->RunStyle = TRunStyle::rsNormal;
+    const bool single = FSystemSettings && FSystemSettings->GeneralSettings()->AllowSingleFeature;
+    this->Action("aSingleScript")->setVisible(single);
+    FButtons["bSingleScript"]->setVisible(single);
+    FLoaded = true;
+    if (Action == TCUAction::taSwitch)
+      FSwitchRequestPending = false;
+    Load();
+    FTabs.ShowPMAlert(FEntry, text, AStatus, TTabAction::taSelect, TTabType::ttNA);
+    if (FRoot)
+      PostWindowMessage(FRoot, wmPMSelected);
+  } catch (const std::exception&) {
+    // The end of a run never takes the window down; the entry keeps what it had.
+  }
+}
+
+void TfSchemaCompare::MakeScriptManagers() {
+  FSMSource.reset();
+  FSMTarget.reset();
+  TSchemaCompareProject* project = Project();
+  TSchema* source = project ? project->SourceSchema() : nullptr;
+  TSchema* target = project ? project->TargetSchema() : nullptr;
+  if (!source || !target)
+    return;
+  const TLoadType kind = source->GetSchemaType();
+  auto make = [&](TSchema* From, TSchema* To, bool DetectSource) -> std::unique_ptr<TScriptManager> {
+    try {
+      std::unique_ptr<TScriptManager> manager = ScriptRegistry().CreateManager(kind, From, To, FSystemSettings, DetectSource);
+      if (!manager)
+        return manager;
+      if (project->Options())
+        manager->SetOptions(project->Options());
+      manager->BasicMode = true;
+      manager->GenScriptMode = TGenScriptMode::gsmDisplay;
+      manager->ScriptHintMode = THintMode::hmAsComment;
+      return manager;
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  };
+  // Only the SQL Server target manager detects its own source.
+  const bool sql = kind == TLoadType::ltSQLServer;
+  FSMSource = make(source, target, false);
+  FSMTarget = make(target, source, sql);
+  if (FSMSource && sql && target->GetSchemaType() == TLoadType::ltSQLServer && target->SchemaLevel() < source->SchemaLevel())
+    FSMSource->GenScriptAs = target->SchemaLevel();
+}
+
+void TfSchemaCompare::Load() {
+  if (!FRoot)
+    return;
+  FRoot->setUpdatesEnabled(false);
+  try {
+    FPM->show();
+    TSchemaCompareProject* project = Project();
+    if (!FEntry || !project) {
+      FRoot->setUpdatesEnabled(true);
+      return;
+    }
+    if (!project->SourceSchema() || !project->TargetSchema()) {
+      FEntry->SetStatus(TItemStatus::psLoadFailed,
+                        !project->SourceSchema() ? "Source Schema failed to load" : "Target Schema failed to load");
+      FRoot->setUpdatesEnabled(true);
+      return;
+    }
+    FNoSync = false;
+    FActiveSortCol = 0;
+    FActiveSortDir = false;
+    FResultsCaption->hide();
+    FEntry->Updated = false;
+
+    // The layout of this entry from the layout file, else one of the tab's own.
+    FLayout = nullptr;
+    if (FTabs.ProjectFilesMgr)
+      if (TSystemLayoutCfg* system = FTabs.ProjectFilesMgr->SysLayout())
+        if (TCompareLayouts* layouts = system->CompareLayoutsList())
+          FLayout = layouts->GetProjectLayout(FEntry->ID);
+    if (!FLayout) {
+      if (!FOwnLayout)
+        FOwnLayout = std::make_unique<TCompareLayout>();
+      FLayout = FOwnLayout.get();
+    }
+    FCompareFilter = FEntry->FilterList();
+    if (FCompareFilter) {
+      if (!FEntry->FilterListUsed) {
+        FEntry->FilterListUsed = true;
+        if (!FCompareFilter->Persist) {
+          FCompareFilter->Persist = FSystemSettings && FSystemSettings->GeneralSettings()->AutoPersistFilters;
+          FCompareFilter->Reset();
+        }
+      }
+      if (!FCompareFilter->Persist && !FWaitingRefresh)
+        FCompareFilter->Reset();
+    }
+    FCurrentTotalSelected = 0;
+    FPending = false;
+    FIsOnCompletion = false;
+    FDispOnComp = false;
+
+    if (FTree->viewport()->width() > FSessionColZeroSize)
+      FSessionColZeroSize = 140;
+    FInfo->show();
+    FTree->show();
+    FDetails->show();
+    Action("aIgnoreDepend")->setChecked(FEntry->IgnoreDependents);
+    Action("aAllowDrop")->setChecked(FEntry->AllowDependDrops);
+    ApplySwitchState();
+    Action("aSaveSrcSnap")->setEnabled(IsLiveConnect(project->SourceConnection()));
+    Action("aSaveTgtSnap")->setEnabled(IsLiveConnect(project->TargetConnection()));
+    MakeScriptManagers();
+    MakeDisplay(true);
+    UpdateCaption();
+
+    RebuildResults();
+    {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      ReinstateUnSelected(FRows, FEntry);
+      ApplyRowVisibility();
+      QApplication::restoreOverrideCursor();
+    }
+    if (FLayout->ExpandAll)
+      ExpandContract(0);
+    if (FLayout->SaveSort)
+      GoSort(std::abs(FLayout->ResultsSort) - 1, FLayout->ResultsSort < 0, false);
+    DisplayTotalChecked();
+    SetStatus();
+    MakeFirstFocusNode(false);
+    FWaitingRefresh = false;
+    UpdateCommandActions();
+    TOnCompletion* completion = project->OnCompletion();
+    if (!FEntry->PreventOnComp && completion && completion->Active && !FEntry->IsOnCComplete)
+      LockForOmComp(false);
+    if (!FEntry->PreventOnComp && !FEntry->IsOnCComplete && FEntry->RunStyle == TRunStyle::rsNormal) {
+      GenerateLog(false);
+      FEntry->ErrorState = FRows.Total - FRows.TotalSame;
+    }
+    if (FCurrentTotalSelected == 0)
+      FEntry->AsHistory = false;
+    SetToolStates();
+    FLastKnownWidth = FRoot->width();
+  } catch (const std::exception&) {
+    // A load that fails leaves the tab as far as it came; the window is unlocked below.
+  }
+  FRoot->setUpdatesEnabled(true);
+}
+
+void TfSchemaCompare::PMSelected() {
+  FSaveLayoutOff = false;
+  try {
+    if (!FRoot || !FRoot->isVisible() || !FSystemSettings || FPending || FModel->rowCount() == 0)
+      return;
+    if (TResult* row = FocusedRow(); row && row->Visible) {
+      ShowResult(row);
+      if (FTree->isVisible())
+        FTree->setFocus();
+    } else {
+      MakeFirstFocusNode(false);
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+void TfSchemaCompare::LockForOmComp(bool DoRelease) {
+  static const char* const kButtons[] = {"bPrint", "bEditProject", "bIgnoreDep", "bAllowDrops", "bCheck", "bUnCheck"};
+  if (!DoRelease) {
+    Action("aSingleScript")->setEnabled(false);
+    Action("aScript")->setEnabled(false);
+    Action("aRefresh")->setEnabled(false);
+    for (const char* name : kButtons)
+      FButtons[name]->setEnabled(false);
+    FDoingOC->setText("Running On Completion Events");
+    FDoingOC->show();
+    FDispOnComp = true;
+    FInfo->setFixedHeight(55);
+    FInfo->repaint();
+    return;
+  }
+  if (!FNoSync) {
+    Action("aScript")->setEnabled(true);
+    Action("aSingleScript")->setEnabled(!(FEntry && FEntry->SwitchActive));
+  }
+  Action("aRefresh")->setEnabled(true);
+  for (const char* name : kButtons)
+    FButtons[name]->setEnabled(true);
+  FDoingOC->hide();
+  FDispOnComp = false;
+  FInfo->setMinimumHeight(0);
+  FInfo->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
+bool TfSchemaCompare::ScriptRunning() const {
+  return FEntry && (FEntry->GeneratingScript || FEntry->Scripting || FEntry->DataScripting);
+}
+
+void TfSchemaCompare::Refresh() {
+  if (FClosing || FCancelCmd || !FEntry || FPending || FThreadRunning || !Action("aRefresh")->isEnabled() ||
+      FTabs.ClosingApplication())
+    return;
+  if (FEntry->Scripting) {
+    Dlg().MsgOk(FRoot,
+                "A script is currently executing and refresh may result in unexpected data loss. Either wait for "
+                "the script to finish or close the active script tab",
+                mtWarning, "Script Running");
+    return;
+  }
+  TTabBarItem* bar = FTabs.FindActiveTabBarItem(FEntry, {TTabType::ttSchemaCompare});
+  if (!bar)
+    return;
+  FEntry->RunStyle = TRunStyle::rsRefreshSchema;
+  Pending(true);
+  if (FClosing || FCancelCmd)
+    return;
+  FLoaded = true;
+  try {
+    FTabs.RefreshProjectTab(bar);
+  } catch (const std::exception& e) {
+    Dlg().Toast(e.what(), kToastMs);
+  }
+}
+
+void TfSchemaCompare::Edit() {
+  if (!FPending && FEntry)
+    FTabs.EditProjectEditTab(FEntry);
+}
+
+void TfSchemaCompare::Script() {
+  if (FEntry)
+    FEntry->AsSingleScript = false;
+  DoSync(TSyncOnComp::socNone);
+}
+
+void TfSchemaCompare::DoSync(TSyncOnComp OnComp) {
+  if (FPending || !FEntry || CommandRunning())
+    return;
+  if (FCurrentTotalSelected > 0) {
+    FEntry->AsSingleScript = false;
+    GenSync();
+    return;
+  }
+  if (OnComp == TSyncOnComp::socNone)
+    Dlg().Toast("Please select one or more objects to script", kToastMs);
+  GenerateLog(true);
+}
+
+void TfSchemaCompare::GenSync() {
+  if (!FEntry)
+    return;
+  TTabItem* tab = FTabs.FindActiveTab(FEntry, {TTabType::ttSchemaCompare});
+  if (!tab)
+    return;
+  FEntry->IgnoreDependents = Action("aIgnoreDepend")->isChecked();
+  FEntry->AllowDependDrops = Action("aAllowDrop")->isChecked();
+  std::weak_ptr<bool> alive = FAlive;
+  try {
+    FTabs.ScriptProjectTab(tab, [this, alive](bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete) {
+      if (auto live = alive.lock(); live && *live)
+        SyncTabClosed(IsSyncComplete, HasAutoRefresh, HasAutoDelete);
+    }, false);
+  } catch (const std::exception& e) {
+    Dlg().Toast(e.what(), kToastMs);
+    return;
+  }
+  Action("aScript")->setEnabled(false);
+  Action("aSingleScript")->setEnabled(false);
+  FNoSync = true;
+  FEntry->Updated = false;
+}
+
+void TfSchemaCompare::SingleScript() {
+  if (FPending || !FEntry || CommandRunning())
+    return;
+  if (FEntry->SwitchActive) {
+    Dlg().Toast("Single object scripting is currently blocked in switched mode", kToastMs);
+    return;
+  }
+  FEntry->ScriptDisplay = TScriptDisplay::sdAlways;
+  if (FCurrentTotalSelected == 0) {
+    Dlg().Toast("Please select one or more objects to script", kToastMs);
+    GenerateLog(true);
+    return;
+  }
+  FEntry->AsSingleScript = true;
+  std::weak_ptr<bool> alive = FAlive;
+  try {
+    FTabs.ScriptProjectTab(&FTab, [this, alive](bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete) {
+      if (auto live = alive.lock(); live && *live)
+        SyncTabClosed(IsSyncComplete, HasAutoRefresh, HasAutoDelete);
+    }, true);
+  } catch (const std::exception& e) {
+    Dlg().Toast(e.what(), kToastMs);
+    return;
+  }
+  Action("aScript")->setEnabled(false);
+  FNoSync = true;
+  FEntry->Updated = false;
+}
+
+void TfSchemaCompare::SyncTabClosed(bool IsSyncComplete, bool HasAutoRefresh, bool) {
+  if (FClosing || !FEntry)
+    return;
+  if (!FPending) {
+    Action("aRefresh")->setEnabled(true);
+    if (!IsSyncComplete) {
+      FNoSync = false;
+      Action("aScript")->setEnabled(true);
+      EnableSingleScript(true);
+    }
+  }
+  if (!FEntry->SwitchActive && !FCancelCmd && IsSyncComplete && !FPending && (HasAutoRefresh || FEntry->AsCmdDone))
+    Refresh();
+}
+
+void TfSchemaCompare::SetIgnoreDepend(bool Value) {
+  if (FEntry)
+    FEntry->IgnoreDependents = Value;
+  SetToolStates();
+}
+
+void TfSchemaCompare::SetAllowDrops(bool Value) {
+  if (FPending)
+    return;
+  if (FEntry)
+    FEntry->AllowDependDrops = Value;
+  SetToolStates();
+}
+
+std::string TfSchemaCompare::AskFile(const std::string& Proposed, const std::string& Filter, const std::string& DefaultExt) {
+  if (AskSaveFile)
+    return AskSaveFile(Proposed, Filter, DefaultExt);
+  const QString filter = Filter == "Txt|*.txt" ? "Txt (*.txt)" : "XML (*.xml)";
+  std::string file = QFileDialog::getSaveFileName(FRoot, {}, QS(Proposed), filter).toStdString();
+  if (!file.empty() && !std::filesystem::path(file).has_extension())
+    file += DefaultExt;
+  return file;
+}
+
+void TfSchemaCompare::SaveSideSnapshot(bool AsSource) {
+  TSchemaCompareProject* project = Project();
+  if (FPending || !project || !project->SourceSchema() || CommandRunning())
+    return;
+  TSchema* schema = AsSource ? project->SourceSchema() : project->TargetSchema();
+  TBaseConnection* connection = AsSource ? project->SourceConnection() : project->TargetConnection();
+  if (!schema || !connection)
+    return;
+  const std::string file =
+      AskFile(fmt::format("Snap_{}_{}", schema->ServerName, schema->DatabaseName), "XML|*.xml", ".xml");
+  if (file.empty())
+    return;
+  connection->SnapshotName = file;
+  FSnapshotRunning = true;
+  UpdateCommandActions();
+  std::weak_ptr<bool> alive = FAlive;
+  FTabs.Control().ReplayCmd(
+      -1, TCUAction::taSaveSnapshot, project, AsSource ? TConnectSide::csiSource : TConnectSide::csiTarget,
+      [this, alive](int ATabID, TCUAction Action, TConnectSide Side, TCommandData& Data, const TBaseProject* AProject,
+                    TStatusResult Status, bool& DoCancel) {
+        if (auto live = alive.lock(); live && *live)
+          ThreadDone(ATabID, Action, Side, Data, AProject, Status, DoCancel);
+      },
+      nullptr);
+}
+
+void TfSchemaCompare::ChangeDirection() {
+  if (!FEntry || FEntry->Updated || FPending || !Action("aRefresh")->isEnabled() || CommandRunning())
+    return;
+  if (FEntry->Scripting) {
+    Dlg().MsgOk(FRoot,
+                "A script is currently executing and refreshing the project at this time may not read all of the "
+                "updated details. Either wait for the script to complete or terminate the active script",
+                mtWarning, "Script Running");
+    return;
+  }
+  ClearResultsView(true, false);
+  FSwitchRequestPending = true;
+  FSwitchRequestPriorState = FEntry->SwitchActive;
+  FEntry->SwitchActive = !FEntry->SwitchActive;
+  UpdateCommandActions();
+  try {
+    FTabs.SwitchSchemaProject(FEntry);
+  } catch (const std::exception& e) {
+    FEntry->SwitchActive = FSwitchRequestPriorState;
+    FSwitchRequestPending = false;
+    ApplySwitchState();
+    UpdateCommandActions();
+    Dlg().Toast(e.what(), kToastMs);
+    return;
+  }
+  FLastKnownWidth = 0;
+}
+
+void TfSchemaCompare::UpdateCommandActions() {
+  // One command per project: while one runs, nothing else may start on it.
+  const bool idle = !CommandRunning() && !FDispOnComp;
+  Action("aRefresh")->setEnabled(idle);
+  Action("aDirection")->setEnabled(idle && !(FEntry && FEntry->Updated));
+  Action("aSnapshot")->setEnabled(idle);
+  Action("aPrint")->setEnabled(idle);
+  Action("aScript")->setEnabled(idle && !FNoSync);
+  EnableSingleScript(idle && !FNoSync);
+}
+
+void TfSchemaCompare::ApplySwitchState() {
+  if (FEntry && FEntry->SwitchActive)
+    EnterSwitchMode();
+  else
+    LeaveSwitchMode();
+  EnableSingleScript(!FNoSync);
+  SetSwitchDisplay();
+}
+
+void TfSchemaCompare::EnterSwitchMode() {
+  if (!FEntry)
+    return;
+  if (!FSwitchSessionCaptured) {
+    FSwitchSavedAutoRefresh = FEntry->AutoRefresh;
+    FSwitchSavedPreventOnComp = FEntry->PreventOnComp;
+    FSwitchSessionCaptured = true;
+  }
+  FEntry->PreventOnComp = true;
+  FEntry->AutoRefresh = false;
+  FEntry->SOC = TSyncOnComp::socNone;
+  FEntry->IsOnCComplete = false;
+  FEntry->AsHistory = false;
+  FEntry->DidSwitch = true;
+  if (TSchemaCompareProject* project = Project())
+    project->SetAutoRefreshAfterCompare(false);
+}
+
+void TfSchemaCompare::LeaveSwitchMode() {
+  if (!FEntry)
+    return;
+  FEntry->SOC = TSyncOnComp::socNone;
+  FEntry->IsOnCComplete = false;
+  FEntry->AsHistory = false;
+  if (FSwitchSessionCaptured) {
+    FEntry->PreventOnComp = FSwitchSavedPreventOnComp;
+    FEntry->AutoRefresh = FSwitchSavedAutoRefresh;
+    if (TSchemaCompareProject* project = Project())
+      project->SetAutoRefreshAfterCompare(FSwitchSavedAutoRefresh);
+    FSwitchSessionCaptured = false;
+  }
+  FEntry->DidSwitch = false;
+}
+
+std::string SideInfoText(const TBaseConnection* Connection, const TSchema* Schema, std::string& Hint) {
+  Hint.clear();
+  if (!Connection)
+    throw std::runtime_error("no connection");
+  if (Connection->ConnectType() == TConnectType::ctSnapshot) {
+    if (!Schema)
+      return Connection->DisplayName();
+    const QDate created = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(Schema->Created)));
+    return fmt::format("{} ({})", Connection->DisplayName(),
+                       QLocale().toString(created, QLocale::ShortFormat).toStdString());
+  }
+  if (Schema && Schema->GetSchemaType() == TLoadType::ltOracle) {
+    std::string schemas = Connection->GetSchemaToInclude();
+    schemas.erase(std::remove(schemas.begin(), schemas.end(), '\''), schemas.end());
+    return fmt::format("{} ({})", Connection->DisplayName(), schemas);
+  }
+  if (Schema)
+    Hint = "Actual Version: " + Schema->ServerVersion;
+  return Connection->DisplayName();
+}
+
+bool TfSchemaCompare::SingleScriptAllowed() const { return FEntry && !FEntry->SwitchActive; }
+
+void TfSchemaCompare::EnableSingleScript(bool Value) {
+  Action("aSingleScript")->setEnabled(Value && SingleScriptAllowed());
+}
+
+void TfSchemaCompare::SetSwitchDisplay() {
+  const bool switched = FEntry && FEntry->SwitchActive;
+  const TSchemaCompareProject* project = Project();
+  const TBaseConnection* source = project ? project->SourceConnection() : nullptr;
+  const TBaseConnection* target = project ? project->TargetConnection() : nullptr;
+  // Each side by its connection: a snapshot with its date, Oracle with its schemas, a server with
+  // its version as the hint; the entry's own text when that cannot be told.
+  auto side = [this](QLabel* Label, const TBaseConnection* Connection, const TSchema* Schema, bool Target) {
+    std::string hint;
+    std::string text;
+    try {
+      text = SideInfoText(Connection, Schema, hint);
+    } catch (const std::exception&) {
+      text = !FEntry ? std::string() : Target ? FEntry->Target() : FEntry->Source();
+    }
+    Label->setText(Label->fontMetrics().elidedText(QS(text), Qt::ElideMiddle, 280));
+    Label->setToolTip(QS(!hint.empty() ? hint : text));
+  };
+  side(FSourceLabel, source, project ? project->SourceSchema() : nullptr, false);
+  side(FTargetLabel, target, project ? project->TargetSchema() : nullptr, true);
+  FProjectLabel->setText(FEntry ? QS("Schema Compare: " + FEntry->ProjectName) : QString());
+  FProjectLabel->setVisible(FEntry != nullptr);
+  const bool dark = FRoot->palette().color(QPalette::Window).lightness() < 128;
+  const char* green = dark ? "#96D696" : "#006600";
+  const char* blue = dark ? "#89BEFF" : "#0066CC";
+  const char* source_colour = switched ? blue : green;
+  const char* target_colour = switched ? green : blue;
+  FSourceLabel->setStyleSheet(QString("color: %1;%2").arg(source_colour, switched ? " font-weight: bold;" : ""));
+  FTargetLabel->setStyleSheet(QString("color: %1;").arg(target_colour));
+  FWarnSwitch->setVisible(switched);
+  if (switched) {
+    FInfo->setAutoFillBackground(true);
+    FInfo->setStyleSheet(dark ? "QWidget#gpInfo { background: #4E3419; }" : "QWidget#gpInfo { background: #FAEAD6; }");
+    FWarnSwitch->setText("Updating Source: generated scripts will change the original source database");
+    FWarnSwitch->setStyleSheet(dark ? "color: #FFE4BC; font-weight: bold;" : "color: #783800; font-weight: bold;");
+    FWarnSwitch->setToolTip("Compare and script direction is reversed. Generated scripts will deploy to the original "
+                            "source database. Use Switch Direction again to return to the normal source to target flow.");
+  } else {
+    FInfo->setStyleSheet({});
+    FWarnSwitch->setText("Deploying changes affects Source DB");
+    FWarnSwitch->setStyleSheet("color: #808080;");
+    FWarnSwitch->setToolTip("Compare and Script direction has been reversed and changes will deploy to original Source Database");
+  }
+  // The count hints: reversed, the side that loses its objects is the original source.
+  FButtons["iDelete"]->setToolTip(
+      switched ? "Number of objects not in the source\r\nClick to filter and hide this difference type.\r\nNot In Source "
+                 "objects will be dropped from the target.\r\nDon't forget Source is the database that will be changed!!"
+               : "Number of objects not in the source\r\nClick to filter and hide this difference type.\r\nNot In Source "
+                 "objects will be dropped from the target.");
+  FButtons["iAdded"]->setToolTip("Number of objects not in the target\r\nClick to filter and hide this difference "
+                                 "type.\r\nNot In Target objects will be added to the target.");
+  FModel->Switched = switched;
+  emit FModel->headerDataChanged(Qt::Horizontal, 0, 6);
+}
+
+std::string TfSchemaCompare::WarnSwitchText() const { return FWarnSwitch->text().toStdString(); }
+bool TfSchemaCompare::WarnSwitchVisible() const { return FWarnSwitch->isVisibleTo(FRoot); }
+
+bool TfSchemaCompare::ScriptExecute() {
+  if (!FRoot)
+    return false;
+  Script();
+  return true;
+}
+
+void TfSchemaCompare::ShowOnCStatus(const std::string& Text, bool End) {
+  if (FRoot)
+    PostWindowMessage(FRoot, wmOnCStatus, std::string(Text), 0, End ? 1 : 0);
+}
+
+void TfSchemaCompare::ScriptExecuted() {
+  if (FRoot)
+    PostWindowMessage(FRoot, wmOnCScriptDone);
+}
+
+bool TfSchemaCompare::HandleMessage(QEvent* Event) {
+  switch (static_cast<int>(Event->type())) {
+  case wmPMSelected:
+    PMSelected();
+    return true;
+  case wmOnCScriptDone:
+    if (!FClosing && !FPending) {
+      LockForOmComp(true);
+      if (FEntry && !FEntry->Updated) {
+        Action("aScript")->setEnabled(true);
+        Action("aSingleScript")->setEnabled(!FEntry->SwitchActive);
+      }
+    }
+    return true;
+  case wmOnCStatus: {
+    // The event owns the text: it goes with the event whatever happens here.
+    auto* message = static_cast<TPayloadEvent<std::string>*>(Event);
+    if (!FClosing && Project() && !FPending) {
+      FDoingOC->setText(QS(message->Payload));
+      FDoingOC->show();
+      FDoingOC->repaint();
+      if (message->LParam == 1)
+        LockForOmComp(true);
+    }
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+bool TfSchemaCompare::CloseQuery() {
+  if (!FEntry)
+    return true;
+  FChangingFocus = true;
+  if (ScriptRunning()) {
+    if (FRoot && FRoot->isVisible()) {
+      const int answer = Dlg().Msg(FRoot,
+                                   "A script is currently executing and closing this tab will also terminate the "
+                                   "script possibly leaving your database in an unexpected state. Are you sure you "
+                                   "want to close now?",
+                                   mtWarning, {mbYes, mbNo}, "Script Running");
+      if (answer != mrYes) {
+        FChangingFocus = false;
+        return false;
+      }
+    }
+    // The script stops through its own tab; its flags clear only once its end has been
+    // reported, so nothing reads a running script as stopped.
+    if (TTabItem* script = FTabs.FindActiveTab(FEntry, kScriptTabs); script && script->Form)
+      script->Form->SetCancelCmd(true);
+    SetCancelCmd(true);
+    FClosing = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (ScriptRunning() && std::chrono::steady_clock::now() < deadline) {
+      FTabs.ProcessPending();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+  } else {
+    FEntry->RunStyle = TRunStyle::rsNormal;
+  }
+  FClosing = true;
+  SetCancelCmd(true);
+  if (FThreadRunning) {
+    if (FDimmer) {
+      Dlg().ClearDim(FDimmer);
+      FDimmer = nullptr;
+    }
+    FThreadRunning = false;
+  }
+  if (FRoot && FRoot->isVisible())
+    SaveLayout();
+  FEntry->IsOnCComplete = false;
+  return true;
+}
+
+void TfSchemaCompare::Close() {
+  FClosing = true;
+  *FAlive = false;
+  FFocusTimer.stop();
+  FCancelCmd = true;
+  FThreadRunning = false;
+  LeaveSwitchMode();
+  ClearResultsView(true, true);
+  if (FEntry) {
+    FEntry->SwitchActive = false;
+    FEntry->DidSwitch = false;
+  }
+  FLayout = nullptr;
+}
+
+// ---- Rows ----
+
+void TfSchemaCompare::ClearResultsView(bool ClearLists, bool FreeScriptManagers) {
+  FChangingFocus = false;
+  FFocusTimer.stop();
+  if (FreeScriptManagers) {
+    FSMSource.reset();
+    FSMTarget.reset();
+  }
+  FShownRow = nullptr;
+  FModel->SetRows(nullptr);
+  if (ClearLists)
+    FRows.Clear();
+}
+
+void TfSchemaCompare::ShowNoResults() {
+  FTree->hide();
+  FDetails->hide();
+  FResultsCaption->setText("No Compare Results Available");
+  FResultsCaption->show();
+}
+
+void TfSchemaCompare::RebuildResults() {
+  TSchemaCompareProject* project = Project();
+  auto* results = project ? dynamic_cast<TCompareResults*>(project->CompareResults()) : nullptr;
+  FModel->SetRows(nullptr);
+  FShownRow = nullptr;
+  FRows.Build(results, FLayout ? FLayout->GroupStyle : TGroupStyle::gsNone);
+  if (!results) {
+    ShowNoResults();
+    return;
+  }
+  FButtons["bLog"]->setVisible(FRows.HasLogLines());
+  Action("aExpandContract")->setVisible(FRows.Grouped());
+  Action("aECNode")->setVisible(FRows.Grouped());
+  FModel->ShowModDate = FLayout && FLayout->ShowModDate;
+  FModel->Switched = FEntry && FEntry->SwitchActive;
+  FModel->SetRows(&FRows);
+  for (int g = 0; g < FRows.GroupCount(); ++g)
+    FTree->setFirstColumnSpanned(g, QModelIndex(), true);
+  LayoutTree();
+}
+
+void TfSchemaCompare::LayoutTree() {
+  // Owners mean nothing where both sides have none.
+  const TSchemaCompareProject* project = Project();
+  const bool no_owners = project && project->SourceSchema() && project->TargetSchema() &&
+                         project->SourceSchema()->GetSchemaType() == TLoadType::ltMySQL &&
+                         project->TargetSchema()->GetSchemaType() == TLoadType::ltMySQL;
+  if (!FLayout) {
+    SetEvenColumns(no_owners);
+    return;
+  }
+  const bool save_off = FSaveLayoutOff;
+  FSaveLayoutOff = true;
+  FApplyingColumns = true;
+  TColumnsLayout now;
+  for (int i = 0; i < 7; ++i) {
+    const Qt::Alignment a = FModel->Align[i] & Qt::AlignHorizontal_Mask;
+    now.Align[i] = a == Qt::AlignRight ? 'R' : a == Qt::AlignHCenter ? 'C' : 'L';
+  }
+  const TColumnsLayout columns =
+      ReadColumnsLayout(FLayout->ColumnsOrder, FLayout->ColumnsAlign, FLayout->ColumnsWidths, now);
+  // Positions: the columns in the order of their stored positions, ties in column order.
+  int order[7] = {0, 1, 2, 3, 4, 5, 6};
+  std::stable_sort(order, order + 7, [&](int A, int B) { return columns.Position[A] < columns.Position[B]; });
+  QHeaderView* header = FTree->header();
+  for (int v = 0; v < 7; ++v)
+    if (header->visualIndex(order[v]) != v)
+      header->moveSection(header->visualIndex(order[v]), v);
+  for (int i = 0; i < 7; ++i)
+    FModel->Align[i] = columns.Align[i] == 'R' ? Qt::AlignRight : columns.Align[i] == 'C' ? Qt::AlignHCenter
+                                                                                           : Qt::AlignLeft;
+  if (UseStoredWidths(FLayout->ColumnsOrder, FLayout->IsNew, FLayout->ManualColumnsSz, columns.StoredTotal,
+                      FTree->viewport()->width())) {
+    for (int i = 0; i < 7; ++i)
+      if (columns.Width[i] > 10)
+        FTree->setColumnWidth(i, columns.Width[i]);
+    FTree->setColumnHidden(1, no_owners);
+    FTree->setColumnHidden(5, no_owners);
+  } else {
+    SetEvenColumns(no_owners);
+  }
+  // The tree's height against the display below it.
+  if (FSplit && FSplit->height() > 0) {
+    const int client = FSplit->height();
+    const int tree = !FLayout->IsNew && FLayout->ManualVSplit && FLayout->SplitHeight > 0 &&
+                             FLayout->SplitHeight < client
+                         ? FLayout->SplitHeight
+                         : client / 2;
+    FSplit->setSizes({tree, std::max(client - tree - FSplit->handleWidth(), 0)});
+  }
+  FModel->RowsChanged();
+  FApplyingColumns = false;
+  FSaveLayoutOff = save_off;
+}
+
+void TfSchemaCompare::ApplyRowVisibility() {
+  if (!FRows.Grouped()) {
+    for (int i = 0; i < FRows.RowCount(-1); ++i)
+      FTree->setRowHidden(i, QModelIndex(), !FRows.Row(-1, i)->Visible);
+    return;
+  }
+  for (int g = 0; g < FRows.GroupCount(); ++g) {
+    const QModelIndex group = FModel->GroupIndex(g);
+    for (int i = 0; i < FRows.RowCount(g); ++i)
+      FTree->setRowHidden(i, group, !FRows.Row(g, i)->Visible);
+  }
+}
+
+void TfSchemaCompare::ChangeGroupStyle(int NewStyle) {
+  if (!FLayout || FPending)
+    return;
+  switch (NewStyle) {
+  case 0: FLayout->GroupStyle = TGroupStyle::gsNone; break;
+  case 1: FLayout->GroupStyle = TGroupStyle::gsObjects; break;
+  case 2: FLayout->GroupStyle = TGroupStyle::gsDifferences; break;
+  case 20: FLayout->RevertToFactoryDefault(); break;
+  case 21: FLayout->RevertToV6Look(); break;
+  case 22: FLayout->RevertToV5Look(); break;
+  default: return;
+  }
+  FLayout->IsNew = true;
+  SaveLayout();
+  if (FCD && FCD->isVisible()) {
+    FCD->Panel()->DeactivateSearchHighlight();
+    delete FCD;
+    FCD = nullptr;
+    FDetailsCaption->show();
+  }
+  // The checks live in the results; the rebuild reads them back.
+  std::map<const TCompareResult*, bool> checks;
+  for (const auto& row : FRows.AllRows())
+    checks[row->CResult] = row->Selected;
+  RebuildResults();
+  for (const auto& row : FRows.AllRows())
+    if (auto it = checks.find(row->CResult); it != checks.end() && row->CanCheck()) {
+      row->Selected = it->second;
+      row->CResult->SetSelected(it->second);
+    }
+  if (FLayout->ExpandAll)
+    ExpandContract(0);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ApplyRowVisibility();
+  QApplication::restoreOverrideCursor();
+  DisplayTotalChecked();
+  if (FLayout->SaveSort)
+    GoSort(std::abs(FLayout->ResultsSort) - 1, FLayout->ResultsSort < 0, false);
+  MakeFirstFocusNode(false);
+}
+
+void TfSchemaCompare::SetStatus() {
+  const auto show = [this](const char* Name, int Count) {
+    FButtons[Name]->setText(QString(" %1").arg(Count));
+    FButtons[Name]->adjustSize();
+  };
+  show("iSum", FRows.TotalSame);
+  show("iAdded", FRows.TotalNIT);
+  show("iDiff", FRows.TotalDiff);
+  show("iDelete", FRows.TotalNIS);
+  FButtons["bDirection"]->setToolTip(FRows.TotalDiff + FRows.TotalNIS + FRows.TotalNIT > 0
+                                         ? "Change compare and scripting direction"
+                                         : "Schema equal - Nothing to script");
+}
+
+void TfSchemaCompare::DisplayTotalChecked() {
+  const TCheckedCount count = CountChecked(FRows);
+  FSelected->setText(QS(count.Text));
+  FCurrentTotalSelected = count.Checked;
+}
+
+void TfSchemaCompare::CheckSelectedRows(int Action, int Group) {
+  if (FPending || FDoingOC->isVisibleTo(FRoot) || !FRows.HasResults())
+    return;
+  CheckRows(FRows, Action, FTree->SelectedRows(), Group, FEntry);
+  DisplayTotalChecked();
+  FTree->viewport()->update();
+}
+
+void TfSchemaCompare::HeaderCheckClick(int X, bool Ctrl) {
+  const int left = FTree->header()->sectionPosition(4);
+  if (TResultsHeader::InCheckGlyph(X, left))
+    CheckSelectedRows(Ctrl ? 7 : 3);
+  else if (TResultsHeader::InUnCheckGlyph(X, left))
+    CheckSelectedRows(Ctrl ? 8 : 4);
+}
+
+void TfSchemaCompare::CheckAll() {
+  if (!FEntry || FPending)
+    return;
+  HeaderCheckClick(FTree->header()->sectionPosition(4) + 6,
+                   QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+  if (FTree->isVisible())
+    FTree->setFocus();
+}
+
+void TfSchemaCompare::UncheckAll() {
+  if (!FEntry || FPending)
+    return;
+  HeaderCheckClick(FTree->header()->sectionPosition(4) + 26,
+                   QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+  if (FTree->isVisible())
+    FTree->setFocus();
+}
+
+void TfSchemaCompare::HeaderClick(int Column, int X, Qt::KeyboardModifiers Modifiers) {
+  if (FPending)
+    return;
+  if (Column == 4) {
+    HeaderCheckClick(X, Modifiers.testFlag(Qt::ControlModifier));
+    return;
+  }
+  // A plain click does not sort; with Ctrl the direction turns.
+  if (!Modifiers.testFlag(Qt::ControlModifier) || Column < 0 || Column > 6)
+    return;
+  const bool desc = FTree->header()->sortIndicatorOrder() == Qt::AscendingOrder &&
+                    FTree->header()->isSortIndicatorShown() && FTree->header()->sortIndicatorSection() == Column;
+  GoSort(Column, desc, true);
+}
+
+void TfSchemaCompare::HeaderRightPress(int Column) {
+  if (!FModel)
+    return;
+  // Left, centre, right, left: kept with the layout.
+  FModel->CycleAlignment(Column);
+  SaveLayout();
+}
+
+void TfSchemaCompare::CellPress(const QModelIndex& Index, QPoint At, Qt::KeyboardModifiers) {
+  if (FDoingOC->isVisibleTo(FRoot) || FPending)
+    return;
+  if (const TResultGroup* group = FModel->GroupAt(Index)) {
+    const QRect rect = FTree->visualRect(Index);
+    const TGroupGlyphs glyphs = GroupGlyphRects(QRect(0, rect.top(), FTree->viewport()->width(), rect.height()));
+    if (group->NotSupported)
+      return;
+    if (glyphs.Check.contains(At))
+      CheckSelectedRows(5, Index.row());
+    else if (glyphs.UnCheck.contains(At))
+      CheckSelectedRows(6, Index.row());
+    return;
+  }
+  TResult* row = FModel->RowAt(Index);
+  if (!row)
+    return;
+  WantCheckRow(*row, Index.column(), 0, FEntry);
+  DisplayTotalChecked();
+  FTree->viewport()->update();
+}
+
+bool TfSchemaCompare::TreeKey(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Space && Event->modifiers() == Qt::NoModifier) {
+    CheckSelectedRows(0);
+    return true;
+  }
+  if (Event->modifiers().testFlag(Qt::ControlModifier) && FRows.Grouped()) {
+    if (Event->key() == Qt::Key_Down) {
+      FocusNextGroup();
+      return true;
+    }
+    if (Event->key() == Qt::Key_Up) {
+      FocusPreviousGroup();
+      return true;
+    }
+  }
+  return false;
+}
+
+TResult* TfSchemaCompare::FocusedRow() const { return FModel->RowAt(FTree->currentIndex()); }
+
+int TfSchemaCompare::FocusedGroup() const {
+  const QModelIndex current = FTree->currentIndex();
+  if (FModel->IsGroupRow(current))
+    return current.row();
+  if (const TResult* row = FModel->RowAt(current))
+    return row->GroupID;
+  return -1;
+}
+
+void TfSchemaCompare::ExpandContract(int Style) {
+  for (int g = 0; g < FRows.GroupCount(); ++g) {
+    const QModelIndex group = FModel->GroupIndex(g);
+    const bool expand = Style == 0 || (Style == 2 && !FTree->isExpanded(group));
+    FTree->setExpanded(group, expand);
+  }
+}
+
+void TfSchemaCompare::ToggleExpandAll() {
+  if (!FLayout || FPending)
+    return;
+  FLayout->ExpandAll = !FLayout->ExpandAll;
+  ExpandContract(FLayout->ExpandAll ? 0 : 1);
+}
+
+void TfSchemaCompare::ToggleCurrentGroup() {
+  if (!FRows.Grouped() || FPending)
+    return;
+  const int group = FocusedGroup();
+  if (group < 0)
+    return;
+  const QModelIndex index = FModel->GroupIndex(group);
+  if (FTree->currentIndex() != index)
+    FTree->setCurrentIndex(index);
+  FTree->setExpanded(index, !FTree->isExpanded(index));
+}
+
+void TfSchemaCompare::FocusNextGroup() {
+  if (!FLayout || !FRows.Grouped())
+    return;
+  const int group = FocusedGroup();
+  if (group < 0)
+    return;
+  // The next visible group row below; none: the focus stays.
+  for (int g = group + 1; g < FRows.GroupCount(); ++g)
+    if (!FTree->isRowHidden(g, QModelIndex())) {
+      SetNewFocusGroup(g);
+      return;
+    }
+}
+
+void TfSchemaCompare::FocusPreviousGroup() {
+  if (!FLayout || !FRows.Grouped())
+    return;
+  const QModelIndex current = FTree->currentIndex();
+  int group = FocusedGroup();
+  if (group < 0)
+    return;
+  // From an item row its own group; from a group row the one above.
+  if (FModel->IsGroupRow(current))
+    --group;
+  for (int g = group; g >= 0; --g)
+    if (!FTree->isRowHidden(g, QModelIndex())) {
+      SetNewFocusGroup(g);
+      return;
+    }
+}
+
+void TfSchemaCompare::SetNewFocusGroup(int Group) {
+  const QModelIndex index = FModel->GroupIndex(Group);
+  if (!index.isValid())
+    return;
+  FTree->selectionModel()->clearSelection();
+  FTree->setCurrentIndex(index);
+  FTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void TfSchemaCompare::SetNewFocusNode(const TResult* Row) {
+  const QModelIndex index = FModel->IndexOf(Row);
+  if (!index.isValid())
+    return;
+  FTree->selectionModel()->clearSelection();
+  if (index.parent().isValid())
+    FTree->setExpanded(index.parent(), true);
+  FTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  FTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  StartFocusTimer();
+}
+
+void TfSchemaCompare::MakeFirstFocusNode(bool Force) {
+  try {
+    if (!FTree->selectionModel())
+      return;
+    QObject::disconnect(FTree->selectionModel(), nullptr, FRoot, nullptr);
+    QObject::connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, FRoot, [this] { FocusChanged(); });
+    if (!Force)
+      if (TResult* row = FocusedRow(); row && row->Visible) {
+        FTree->scrollTo(FTree->currentIndex(), QAbstractItemView::PositionAtCenter);
+        ShowResult(row);
+        return;
+      }
+    const TResult* first = nullptr;
+    if (FRows.Grouped()) {
+      for (int g = 0; g < FRows.GroupCount() && !first; ++g)
+        for (int i = 0; i < FRows.RowCount(g) && !first; ++i)
+          if (FRows.Row(g, i)->Visible)
+            first = FRows.Row(g, i);
+    } else {
+      for (int i = 0; i < FRows.RowCount(-1) && !first; ++i)
+        if (FRows.Row(-1, i)->Visible)
+          first = FRows.Row(-1, i);
+    }
+    if (first) {
+      SetNewFocusNode(first);
+    } else if (FCD) {
+      FCD->hide();
+      FDetailsCaption->show();
+    }
+    if (FTree->isVisible())
+      FTree->setFocus();
+  } catch (const std::exception&) {
+  }
+}
+
+void TfSchemaCompare::FocusChanged() { StartFocusTimer(); }
+
+void TfSchemaCompare::StartFocusTimer() {
+  if (FChangingFocus) {
+    FReFocus = true;
+    return;
+  }
+  FFocusTimer.start();
+}
+
+void TfSchemaCompare::FocusTimerTick() {
+  if (FChangingFocus || FClosing)
+    return;
+  TResult* row = FocusedRow();
+  if (!row) {
+    FFocusTimer.stop();
+    return;
+  }
+  FChangingFocus = true;
+  FReFocus = false;
+  ShowResult(row);
+  if (!FReFocus)
+    FFocusTimer.stop();
+  FChangingFocus = false;
+  FReFocus = false;
+}
+
+void TfSchemaCompare::ShowResult(const TResult* Row) {
+  if (!Row || !Row->CResult || !FRows.HasResults() || FPending)
+    return;
+  try {
+    const std::string source = ObjectDefinition(Row->CResult, false);
+    const std::string target = ObjectDefinition(Row->CResult, true);
+    ++FShownResults;
+    FShownRow = Row;
+    DisplayCompare(source, target, Row->CResult);
+    if (OnShowResult)
+      OnShowResult(*Row, source, target);
+  } catch (const std::exception&) {
+  }
+}
+
+void TfSchemaCompare::MakeDisplay(bool Reload) {
+  if (FCD && !Reload)
+    return;
+  if (FCD) {
+    // A new run brings new schemas and options; the display forgets the old ones.
+    InitialiseDisplay();
+    return;
+  }
+  TDisplayHost host;
+  host.Layout = [this] { return FLayout; };
+  host.Switched = [this] { return FEntry && FEntry->SwitchActive; };
+  host.ScriptManager = [this](bool Target) { return Target ? FSMTarget.get() : FSMSource.get(); };
+  host.SaveLayout = [this] { SaveLayout(); };
+  FCD = new TfCompareDisplay(FDetails, std::move(host), FSystemSettings);
+  FDetails->layout()->addWidget(FCD);
+  InitialiseDisplay();
+  FCD->hide();
+}
+
+void TfSchemaCompare::InitialiseDisplay() {
+  TSchemaCompareProject* project = Project();
+  FCD->Initialise(project ? project->SourceSchema() : nullptr, project ? project->TargetSchema() : nullptr,
+                  project ? project->Options() : nullptr);
+  TTabsMode mode = TTabsMode::tmoSQLSvr;
+  if (const TSchema* source = project ? project->SourceSchema() : nullptr) {
+    switch (source->GetSchemaType()) {
+    case TLoadType::ltOracle: mode = TTabsMode::tmoOracle; break;
+    case TLoadType::ltMySQL: mode = TTabsMode::tmoMySQL; break;
+    case TLoadType::ltPostgres: mode = TTabsMode::tmoPostgreSQL; break;
+    default: break;
+    }
+  }
+  FCD->SetTabsMode(mode);
+}
+
+void TfSchemaCompare::DisplayCompare(const std::string& DefSource, const std::string& DefTarget,
+                                     const TCompareResult* CR) {
+  if (FPending)
+    return;
+  MakeDisplay();
+  FCD->setUpdatesEnabled(false);
+  try {
+    FCD->Load(DefSource, DefTarget, CR);
+    FDetailsCaption->hide();
+    FCD->show();
+  } catch (const std::exception&) {
+  }
+  FChangingFocus = false;
+  FCD->setUpdatesEnabled(true);
+}
+
+void TfSchemaCompare::CopyGroupItemsToClip() {
+  if (FPending)
+    return;
+  const QModelIndex current = FTree->currentIndex();
+  if (!current.isValid())
+    return;
+  std::vector<const TResult*> rows;
+  if (FModel->IsGroupRow(current)) {
+    for (int i = 0; i < FRows.RowCount(current.row()); ++i)
+      if (const TResult* row = FRows.Row(current.row(), i); row->Visible)
+        rows.push_back(row);
+  } else if (const TResult* focused = FocusedRow()) {
+    for (int i = std::max(0, FRows.PositionOf(focused)); i < FRows.RowCount(focused->GroupID); ++i)
+      if (const TResult* row = FRows.Row(focused->GroupID, i); row->Visible)
+        rows.push_back(row);
+  }
+  std::string text;
+  for (const TResult* row : rows) {
+    if (!row->CResult)
+      continue;
+    if (!text.empty())
+      text += "\r\n";
+    if (const auto* source = dynamic_cast<const TBaseObject*>(row->CResult->Source()))
+      text += fmt::format("Source: {} ", source->DisplayName());
+    text += row->CResult->StatusName() + " ";
+    if (const auto* target = dynamic_cast<const TBaseObject*>(row->CResult->Target()))
+      text += fmt::format("Target: {}", target->DisplayName());
+  }
+  if (!text.empty())
+    QGuiApplication::clipboard()->setText(QS(text));
+}
+
+// ---- Columns, sorting, tools ----
+
+void TfSchemaCompare::GoSort(int HitCol, bool Desc, bool FromClick) {
+  if (FPending || FModel->rowCount() == 0)
+    return;
+  const TSortChoice choice = ChooseSort(HitCol, Desc, FromClick);
+  FActiveSortCol = choice.ActiveSortCol;
+  FActiveSortDir = choice.Desc;
+  if (FLayout)
+    FLayout->ResultsSort = choice.Stored;
+  if (choice.Column < 0 || choice.Column > 6)
+    return; // a stored 0: the order stays
+  FTree->header()->setSortIndicatorShown(true);
+  FTree->header()->setSortIndicator(choice.Column, Desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+  const int column = choice.Column;
+  const int key = FActiveSortCol;
+  FRows.SortRows([&](const TResult& A, const TResult& B) {
+    const int c = CompareRowsFor(A, B, column, key, FModel->TypeName);
+    return Desc ? c > 0 : c < 0;
+  });
+  FModel->RowsChanged();
+  ApplyRowVisibility();
+  SaveLayout();
+}
+
+void TfSchemaCompare::SetEvenColumns(bool WithoutOwners) {
+  if (!FTree)
+    return;
+  const TColumnWidths widths = EvenColumns(FTree->viewport()->width(), WithoutOwners, FSessionColZeroSize);
+  for (int i = 0; i < 7; ++i)
+    FTree->setColumnWidth(i, widths.Widths[i]);
+  FTree->setColumnHidden(1, !widths.OwnersVisible);
+  FTree->setColumnHidden(5, !widths.OwnersVisible);
+  FTree->header()->setSectionResizeMode(3, QHeaderView::Fixed);
+  FTree->header()->setSectionResizeMode(4, QHeaderView::Fixed);
+}
+
+void TfSchemaCompare::Resized() {
+  SetToolStates();
+  // Only a change of width lays the columns out again, and then the widths are computed anew.
+  const int width = FTree ? FTree->viewport()->width() : 0;
+  if (!FRows.HasResults() || width == FLastTreeWidth)
+    return;
+  const bool save_off = FSaveLayoutOff;
+  FSaveLayoutOff = true;
+  if (FLayout && FLastTreeWidth >= 0)
+    FLayout->ManualColumnsSz = false;
+  LayoutTree();
+  FLastTreeWidth = width;
+  FSaveLayoutOff = save_off;
+}
+
+void TfSchemaCompare::SetToolStates() {
+  QAction* depend = Action("aIgnoreDepend");
+  depend->setText(depend->isChecked() ? "Depend OFF" : "Depend ON");
+  FModel->DependIgnored = depend->isChecked();
+  if (!FRoot)
+    return;
+  const TToolStates states =
+      ToolStates(FRoot->width(), FButtons["bAlerts"] && FButtons["bAlerts"]->isVisible(), FButtons["bLog"]->isVisible());
+  auto style = [](QToolButton* Button, bool Caption) {
+    if (Button && Button->isVisible())
+      Button->setToolButtonStyle(Caption ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+  };
+  style(FButtons["bIgnoreDep"], states.DependCaptions);
+  style(FButtons["bAllowDrops"], states.DependCaptions);
+  style(FButtons["bSingleScript"], states.SingleCaption);
+  style(FButtons["bLog"], states.LogCaption);
+}
+
+void TfSchemaCompare::SaveLayout() {
+  // Written back to the layout file only while the view saves its layout changes.
+  if (FSaveLayoutOff || !FLayout || !FLayout->AutoSave || !FTree)
+    return;
+  TColumnsLayout columns;
+  QHeaderView* header = FTree->header();
+  for (int i = 0; i < 7; ++i) {
+    columns.Position[i] = header->visualIndex(i);
+    const Qt::Alignment a = FModel->Align[i] & Qt::AlignHorizontal_Mask;
+    columns.Align[i] = a == Qt::AlignRight ? 'R' : a == Qt::AlignHCenter ? 'C' : 'L';
+    columns.Width[i] = header->sectionSize(i);
+  }
+  WriteColumnsLayout(columns, FLayout->ColumnsOrder, FLayout->ColumnsAlign, FLayout->ColumnsWidths);
+  if (QWidget* results = FRoot->findChild<QWidget*>("pResults"))
+    FLayout->TopHeight = results->height();
+  FLayout->SplitHeight = FTree->height();
+}
+
+// ---- Texts ----
+
+std::string TfSchemaCompare::RowObjectTypeName(const TResult* Row, bool FromTarget) const {
+  if (!Row || !Row->CResult)
+    return {};
+  const TSchemaCompareProject* project = Project();
+  const TSchema* schema = !project ? nullptr : FromTarget ? project->TargetSchema() : project->SourceSchema();
+  if (!schema)
+    return {};
+  return schema->CvtObjectType(static_cast<TObjectType>(Row->TypeImgID), false, true);
+}
+
+std::string TfSchemaCompare::ObjectDefinition(const TCompareResult* Result, bool FromTarget) {
+  if (!Result)
+    return {};
+  const TBasicObject* object = FromTarget ? Result->Target() : Result->Source();
+  if (!object)
+    return {};
+  TScriptManager* manager = FromTarget ? FSMTarget.get() : FSMSource.get();
+  if (!manager)
+    return {};
+  auto* mutable_object = const_cast<TBasicObject*>(object);
+  if (dynamic_cast<TGeneralDefinition*>(mutable_object))
+    return manager->Describe(mutable_object);
+  if (!dynamic_cast<TBaseObject*>(mutable_object))
+    return "Internal Error: Cannot calculate the schema definition for this object type";
+  // Two SQL Server 2008 tables that both escalate locks by table show no difference there.
+  TSchemaCompareProject* project = Project();
+  auto* options = project && project->Options() ? project->Options()->TableOptions() : nullptr;
+  const auto* source = dynamic_cast<const TSQL2008Table*>(Result->Source());
+  const auto* target = dynamic_cast<const TSQL2008Table*>(Result->Target());
+  FShowLockEscalation = options && options->IgnoreLockEscalation;
+  if (options && source && target && source->LockEscalation == TLockEscalation::leTable &&
+      target->LockEscalation == TLockEscalation::leTable)
+    options->IgnoreLockEscalation = true;
+  std::string text;
+  try {
+    text = manager->Describe(mutable_object);
+  } catch (...) {
+    if (options)
+      options->IgnoreLockEscalation = FShowLockEscalation;
+    throw;
+  }
+  if (options)
+    options->IgnoreLockEscalation = FShowLockEscalation;
+  return text;
+}
+
+void TfSchemaCompare::GenerateLog(bool AsNoScript) {
+  try {
+    TSchemaCompareProject* project = Project();
+    if (FPending || !project || !FEntry)
+      return;
+    TOnCompletion* completion = project->OnCompletion();
+    if (!FEntry->DoDefaultLog && !(completion && completion->Active && completion->ActiveLog))
+      return;
+    TResultTotals totals;
+    totals.FTotalTotal = FRows.Total;
+    totals.FSame = FRows.TotalSame;
+    totals.FInSource = FRows.TotalNIS;
+    totals.FDifferent = FRows.TotalDiff;
+    totals.FInTarget = FRows.TotalNIT;
+    BuildLog(AsNoScript, *project, totals);
+    if (completion)
+      completion->LastCompError = FRows.Total - FRows.TotalSame;
+  } catch (const std::exception&) {
+  }
+}
+
+bool TfSchemaCompare::SaveLogTo(const std::string& FileName) {
+  TSchemaCompareProject* project = Project();
+  auto* results = project ? dynamic_cast<TCompareResults*>(project->CompareResults()) : nullptr;
+  if (!results || !results->LogFile())
+    return false;
+  namespace fs = std::filesystem;
+  const fs::path target(FileName);
+  fs::path temporary = target;
+  temporary += ".tmp";
+  try {
+    {
+      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+      if (!out)
+        throw std::runtime_error("cannot be written");
+      const TStringList& lines = *results->LogFile();
+      for (int i = 0; i < lines.Count(); ++i)
+        out << lines[i] << "\r\n";
+      out.flush();
+      if (!out)
+        throw std::runtime_error("cannot be written");
+    }
+    fs::rename(temporary, target);
+    return true;
+  } catch (const std::exception& e) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    Dlg().Toast(fmt::format("The log could not be saved to {}: {}", FileName, e.what()), kToastMs);
+    return false;
+  }
+}
+
+void TfSchemaCompare::SaveLog() {
+  if (FPending || !Project())
+    return;
+  const std::string file = AskFile({}, "Txt|*.txt", ".txt");
+  if (!file.empty())
+    SaveLogTo(file);
+}
+
+} // namespace orv::ui
