@@ -1,5 +1,7 @@
 #include "ui/shell/master_forms.h"
 
+#include "ui/projects/project_manager_form.h"
+
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QListWidget>
@@ -147,7 +149,7 @@ void TQtEditTabForm::Hide() {
 std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& Tab) {
   switch (Type) {
   case TTabType::ttProjectMgr:
-    return std::make_unique<TQtProjectManagerForm>(FTabs.ProjectList(), FHost);
+    return std::make_unique<TfProjectManager>(FTabs, FHost);
   case TTabType::ttProjectEdit:
   case TTabType::ttProjectDup:
   case TTabType::ttProjectImport:
