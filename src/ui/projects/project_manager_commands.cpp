@@ -451,7 +451,10 @@ void TfProjectManager::GroupAction(TActionType AAction, int32_t AGroupID) {
     if (count < 1) {
       if (!Ask("Delete the group?", ""))
         return;
-      groups->Delete(g);
+      // Its deleted entries go first, or their group would come back with them.
+      SaveProjectList();
+      if (const int at = groups->IDPosInList(AGroupID); at >= 0)
+        groups->Delete(at);
       RefreshProjectList();
       FTabs.UpdateEditGroups();
       return;

@@ -693,8 +693,37 @@ void TfProjectManager::LocateLastActive() {
 
 void TfProjectManager::SaveProjectList() {
   // A list that failed to load is never written over by the empty one that stands in for it.
-  if (FProjectFilesMgr && !FLoadFailed)
-    FProjectFilesMgr->Save(TListProtectType::ptAll);
+  if (!FProjectFilesMgr || FLoadFailed)
+    return;
+  PurgeDeletedEntries();
+  FProjectFilesMgr->Save(TListProtectType::ptAll);
+}
+
+void TfProjectManager::PurgeDeletedEntries() {
+  // The user's deletes end here: the entry goes, and its file too when the preferences allow
+  // deleting or the delete asked for it (the list refuses files outside the project folder).
+  TProjectList* list = Projects();
+  if (!list)
+    return;
+  bool removed = false;
+  for (int i = list->Count() - 1; i >= 0; --i) {
+    TProjectListItem* entry = list->GetItem(i);
+    if (!entry->ScheduleForDelete || entry->IsActive())
+      continue;
+    if (entry == FFocusedItem)
+      FFocusedItem = nullptr;
+    if (entry == MenuPI)
+      MenuPI = nullptr;
+    std::erase(FPendingRowUpdates, entry->ID);
+    if (const std::string refusal = list->Delete(i); !refusal.empty())
+      Toast(refusal);
+    removed = true;
+  }
+  if (removed && FList) {
+    // The rows point at the entries: none may outlive its entry.
+    FList->ClearRows();
+    RebuildList(false);
+  }
 }
 
 void TfProjectManager::SaveTimerTimer() {

@@ -226,6 +226,7 @@ private:
   void SetViewportHint(const std::string& AText, bool AHand);
   void ClearViewportHint();
   void CleanLoadedList();
+  void PurgeDeletedEntries();
   void PostRefresh();
   void PostNeedPassword(int32_t AProjectID);
   bool IsRowHotOrFocused(int32_t ARowIndex) const;
