@@ -615,6 +615,7 @@ void TfProjectManager::ShowHistory() {
     FHistoryPanel->ShowHistory(History());
     slideHistory->setFixedWidth(450);
     slideHistory->show();
+    FormResize();
     bHistory->setChecked(true);
     Action("aHistory")->setChecked(true);
     FHistoryPanel->HistoryFocus();
@@ -624,6 +625,7 @@ void TfProjectManager::ShowHistory() {
 
 void TfProjectManager::CloseSidePanel() {
   slideHistory->hide();
+  FormResize();
   bHistory->setChecked(false);
   for (const char* name : {"aHistory", "aRepair", "aBulkImport"})
     Action(name)->setChecked(false);

@@ -740,9 +740,15 @@ void TfProjectManager::SaveTimerTimer() {
 void TfProjectManager::SetAllColors() {
   if (!FList)
     return;
-  QPalette palette = FList->palette();
-  palette.setColor(QPalette::Window, ToQColor(WindowPMColors().BG("ProjectGrid.Normal")));
-  FList->setPalette(palette);
+  const QColor back = ToQColor(WindowPMColors().BG("ProjectGrid.Normal"));
+  for (QWidget* w : {static_cast<QWidget*>(FList), static_cast<QWidget*>(&FList->Viewport())}) {
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, back);
+    palette.setColor(QPalette::Base, back);
+    w->setPalette(palette);
+    w->setAutoFillBackground(true);
+  }
+  FList->Viewport().SetColor(back);
   if (!DoingStartup)
     InvalidateList();
 }
@@ -1038,7 +1044,8 @@ void TfProjectManager::FormResize() {
     return;
   HideInlinePanels();
   QCoreApplication::postEvent(FWidget, new QEvent(kAlignHeaderEvent));
-  const int list_width = FList->width() > 0 ? FList->width() : FWidget->width();
+  // The list's width as the layout will give it: the form less the docked side pane.
+  const int list_width = FWidget->width() - (slideHistory->isVisible() ? slideHistory->width() : 0);
   iDeleteGroup->move(list_width - 2 * iDeleteGroup->width() - 4, 5);
   iGroupRun->move(iDeleteGroup->x() - 4 - iGroupRun->width(), 5);
   bEditAll->move(iGroupRun->x() - 4 - bEditAll->width(), 5);
