@@ -3,6 +3,7 @@
 // history pane.
 
 #include "ui/projects/project_manager_form.h"
+#include "ui/projects/repair_form.h"
 
 #include "ui/projects/pm_panels.h"
 #include "ui/theme/svg_icons.h"
@@ -613,6 +614,9 @@ void TfProjectManager::ShowHistory() {
     FHistoryPanel->FProjectList = Projects();
     FHistoryPanel->FFocusTarget = FList;
     FHistoryPanel->ShowHistory(History());
+    if (FRepair)
+      FRepair->hide();
+    FHistoryPanel->show();
     slideHistory->setFixedWidth(450);
     slideHistory->show();
     FormResize();
@@ -631,6 +635,45 @@ void TfProjectManager::CloseSidePanel() {
     Action(name)->setChecked(false);
   FList->Sync();
   FList->setFocus();
+}
+
+void TfProjectManager::aRepairExecute() {
+  if (FTabs.ProjectTabCount() > 0) {
+    Action("aRepair")->setChecked(false);
+    Toast("All project tabs must be closed before running any maintenance.");
+    return;
+  }
+  if (slideHistory->isVisible())
+    CloseSidePanel();
+  const bool running = FRepair && FRepair->ThreadRunning();
+  if (!FRepair) {
+    FRepair = new TfRepair(slideHistory, FTabs.Control(), FTabs.Queue(), {Services.Ask, Services.Toast});
+    FRepair->OnRequestHide = [this] { CloseToolPanels(); };
+    slideHistory->layout()->addWidget(FRepair);
+  }
+  FHistoryPanel->hide();
+  FRepair->show();
+  slideHistory->setFixedWidth(591);
+  slideHistory->show();
+  FormResize();
+  Action("aRepair")->setChecked(true);
+  QCoreApplication::processEvents();
+  if (!running)
+    FRepair->FormInit(FTabs.Preferences().Preferences(), FProjectFilesMgr);
+  QCoreApplication::processEvents();
+}
+
+void TfProjectManager::CloseToolPanels() {
+  CloseSidePanel();
+  if (TfRepair* repair = FRepair) {
+    FRepair = nullptr;
+    if (repair->ThreadRunning())
+      repair->CancelScan();
+    repair->HideAndWait();
+    repair->deleteLater();
+  }
+  FHistoryPanel->show();
+  RefreshProjectList();
 }
 
 void TfProjectManager::UpdateActionStates() {

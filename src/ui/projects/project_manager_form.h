@@ -40,6 +40,7 @@ class TProjectListSettings;
 namespace orv::ui {
 
 class TfHistoryPanel;
+class TfRepair;
 class TGroupRenamePanel;
 class TPasswordPanel;
 class TPMFormWidget;
@@ -167,6 +168,11 @@ public:
   void aHistoryExecute();
   void ShowHistory();
   void CloseSidePanel();
+  /// The maintenance window, docked in the side panel; refused while a project tab is open.
+  void aRepairExecute();
+  /// Closes the side panel, and the maintenance window after its scan and saves end.
+  void CloseToolPanels();
+  TfRepair* Repair() const { return FRepair; }
   void UpdateActionStates();
   void NeedPassword(TProjectListItem* AItem);
   void PasswordAccept(TProjectListItem* AItem, const std::string& ASource, const std::string& ATarget);
@@ -302,6 +308,7 @@ private:
   TPasswordPanel* FPasswordPanel = nullptr;
   TGroupRenamePanel* FGroupRenamePanel = nullptr;
   TfHistoryPanel* FHistoryPanel = nullptr;
+  TfRepair* FRepair = nullptr;
 };
 
 } // namespace orv::ui

@@ -5,6 +5,7 @@
 #include "ui/projects/project_manager_form.h"
 
 #include "ui/projects/pm_panels.h"
+#include "ui/projects/repair_form.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/row_list_viewport.h"
 
@@ -484,6 +485,34 @@ TEST_F(ProjectManagerFormTest, ADamagedListFileIsReportedAndNeverOverwritten) {
   std::ifstream in(FProjects + "SLSS_ProjectList7.xml");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ("<ProjectManager><broken", text);
+}
+
+TEST_F(ProjectManagerFormTest, MaintenanceWaitsForProjectTabsThenDocksAndCloses) {
+  SeedTenInThreeGroups();
+  Start();
+  FTabs->RunProjectTab(*Named("P1"), false);
+  PM().aRepairExecute();
+  EXPECT_EQ(std::vector<std::string>{"All project tabs must be closed before running any maintenance."}, Toasts);
+  EXPECT_EQ(nullptr, PM().Repair());
+  for (TTabItem* tab : FTabs->Tabs())
+    if (tab->TabType == TTabType::ttDataCompare) {
+      tab->Form->SetThreadRunning(false);
+      FTabs->CloseTabItem(FTabs->FindTab(tab), true);
+    }
+  FTabs->ClearClosedTabs();
+  ASSERT_EQ(0, FTabs->ProjectTabCount());
+  PM().aRepairExecute();
+  ASSERT_NE(nullptr, PM().Repair());
+  EXPECT_TRUE(PM().SidePanel()->isVisible());
+  EXPECT_EQ(591, PM().SidePanel()->width());
+  for (int i = 0; i < 2000 && PM().Repair()->ThreadRunning(); ++i) {
+    FQueue.WaitAndProcess(5);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(10u, PM().Repair()->Scanner()->ScanList().size());
+  PM().CloseToolPanels();
+  EXPECT_EQ(nullptr, PM().Repair());
+  EXPECT_FALSE(PM().SidePanel()->isVisible());
 }
 
 } // namespace
