@@ -4,6 +4,7 @@
 
 #include "ui/projects/project_manager_form.h"
 #include "ui/projects/repair_form.h"
+#include "ui/projects/bulk_manager_form.h"
 
 #include "ui/projects/pm_panels.h"
 #include "ui/theme/svg_icons.h"
@@ -616,6 +617,8 @@ void TfProjectManager::ShowHistory() {
     FHistoryPanel->ShowHistory(History());
     if (FRepair)
       FRepair->hide();
+    if (FBulk)
+      FBulk->hide();
     FHistoryPanel->show();
     slideHistory->setFixedWidth(450);
     slideHistory->show();
@@ -652,6 +655,8 @@ void TfProjectManager::aRepairExecute() {
     slideHistory->layout()->addWidget(FRepair);
   }
   FHistoryPanel->hide();
+  if (FBulk)
+    FBulk->hide();
   FRepair->show();
   slideHistory->setFixedWidth(591);
   slideHistory->show();
@@ -663,6 +668,35 @@ void TfProjectManager::aRepairExecute() {
   QCoreApplication::processEvents();
 }
 
+void TfProjectManager::aBulkImportExecute() {
+  if (FRepair && FRepair->ThreadRunning()) {
+    Action("aBulkImport")->setChecked(false);
+    Toast("Maintenance is running and must complete before running Bulk Project manager");
+    return;
+  }
+  if (slideHistory->isVisible())
+    CloseSidePanel();
+  const bool existed = FBulk != nullptr;
+  if (!FBulk) {
+    FBulk = new TfBulkManager(slideHistory, FTabs.Queue(), {Services.Ask, Services.Toast});
+    FBulk->OnRequestHide = [this] { CloseToolPanels(); };
+    FBulk->OnImported = [this] { RefreshProjectList(); };
+    slideHistory->layout()->addWidget(FBulk);
+  }
+  FHistoryPanel->hide();
+  if (FRepair)
+    FRepair->hide();
+  FBulk->show();
+  slideHistory->setFixedWidth(591);
+  slideHistory->show();
+  FormResize();
+  Action("aBulkImport")->setChecked(true);
+  QCoreApplication::processEvents();
+  if (!existed)
+    FBulk->FormInit(FTabs.Preferences().Preferences(), FProjectFilesMgr);
+  QCoreApplication::processEvents();
+}
+
 void TfProjectManager::CloseToolPanels() {
   CloseSidePanel();
   if (TfRepair* repair = FRepair) {
@@ -671,6 +705,15 @@ void TfProjectManager::CloseToolPanels() {
       repair->CancelScan();
     repair->HideAndWait();
     repair->deleteLater();
+  }
+  if (TfBulkManager* bulk = FBulk) {
+    FBulk = nullptr;
+    if (bulk->Finder())
+      bulk->Finder()->CancelProcess(60);
+    bulk->HideAndWait();
+    bulk->deleteLater();
+    if (FProjectFilesMgr)
+      FProjectFilesMgr->Save(TListProtectType::ptProject);
   }
   FHistoryPanel->show();
   RefreshProjectList();

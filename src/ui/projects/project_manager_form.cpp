@@ -207,8 +207,6 @@ void TfProjectManager::BuildActions() {
   AddAction("aUseRegEx", "Use RegEx", "When using text filter apply using RegEx", "");
   for (const char* checkable : {"aHistory", "aRepair", "aBulkImport", "aFilter", "aShowGroups", "aUseRegEx"})
     Action(checkable)->setCheckable(true);
-  // The bulk import window is not part of the form yet.
-  Action("aBulkImport")->setEnabled(false);
   for (auto& [name, action] : FActions)
     if (!action->shortcut().isEmpty()) {
       action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -232,6 +230,7 @@ void TfProjectManager::BuildActions() {
   on("aFindAndRun", [this] { aFindAndRunExecute(); });
   on("aHistory", [this] { aHistoryExecute(); });
   on("aRepair", [this] { aRepairExecute(); });
+  on("aBulkImport", [this] { aBulkImportExecute(); });
   on("aDeleteProject", [this] {
     if (FFocusedItem)
       DeleteProject(nullptr);

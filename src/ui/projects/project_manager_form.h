@@ -41,6 +41,7 @@ namespace orv::ui {
 
 class TfHistoryPanel;
 class TfRepair;
+class TfBulkManager;
 class TGroupRenamePanel;
 class TPasswordPanel;
 class TPMFormWidget;
@@ -173,6 +174,9 @@ public:
   /// Closes the side panel, and the maintenance window after its scan and saves end.
   void CloseToolPanels();
   TfRepair* Repair() const { return FRepair; }
+  /// The bulk loader, docked in the side panel; refused while the maintenance scan runs.
+  void aBulkImportExecute();
+  TfBulkManager* BulkManager() const { return FBulk; }
   void UpdateActionStates();
   void NeedPassword(TProjectListItem* AItem);
   void PasswordAccept(TProjectListItem* AItem, const std::string& ASource, const std::string& ATarget);
@@ -309,6 +313,7 @@ private:
   TGroupRenamePanel* FGroupRenamePanel = nullptr;
   TfHistoryPanel* FHistoryPanel = nullptr;
   TfRepair* FRepair = nullptr;
+  TfBulkManager* FBulk = nullptr;
 };
 
 } // namespace orv::ui

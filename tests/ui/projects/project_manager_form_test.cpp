@@ -5,6 +5,7 @@
 #include "ui/projects/project_manager_form.h"
 
 #include "ui/projects/pm_panels.h"
+#include "ui/projects/bulk_manager_form.h"
 #include "ui/projects/repair_form.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/row_list_viewport.h"
@@ -487,7 +488,7 @@ TEST_F(ProjectManagerFormTest, ADamagedListFileIsReportedAndNeverOverwritten) {
   EXPECT_EQ("<ProjectManager><broken", text);
 }
 
-TEST_F(ProjectManagerFormTest, MaintenanceWaitsForProjectTabsThenDocksAndCloses) {
+TEST_F(ProjectManagerFormTest, MaintenanceWaitsForProjectTabsThenItAndTheBulkLoaderDockAndClose) {
   SeedTenInThreeGroups();
   Start();
   FTabs->RunProjectTab(*Named("P1"), false);
@@ -512,6 +513,13 @@ TEST_F(ProjectManagerFormTest, MaintenanceWaitsForProjectTabsThenDocksAndCloses)
   EXPECT_EQ(10u, PM().Repair()->Scanner()->ScanList().size());
   PM().CloseToolPanels();
   EXPECT_EQ(nullptr, PM().Repair());
+  EXPECT_FALSE(PM().SidePanel()->isVisible());
+
+  PM().aBulkImportExecute();
+  ASSERT_NE(nullptr, PM().BulkManager());
+  EXPECT_EQ(591, PM().SidePanel()->width());
+  PM().CloseToolPanels();
+  EXPECT_EQ(nullptr, PM().BulkManager());
   EXPECT_FALSE(PM().SidePanel()->isVisible());
 }
 
