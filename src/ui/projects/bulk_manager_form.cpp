@@ -228,6 +228,7 @@ TfBulkManager::TfBulkManager(QWidget* AOwner, TMainThreadQueue& AQueue, TBulkFor
   vtList->header()->setStretchLastSection(true);
   vtList->setColumnWidth(0, 75);
   vtList->setColumnWidth(1, 164);
+  HeaderCheck = AttachHeaderCheck(vtList, FRows);
   vtList->header()->setSortIndicator(-1, Qt::AscendingOrder);
   resultsColumn->addWidget(vtList, 1);
   Cards->addWidget(results);
@@ -370,6 +371,7 @@ void TfBulkManager::aFilterExecute() {
                                                         : TBulkHandler::TTextfilter::tfBoth;
   }
   FRows->SetItems(FFinder->GetEnumerator(TBulkHandler::TScanFilter::sfFilter).ToArray(), false);
+  HeaderCheck->setChecked(false);
   bReset->show();
 }
 

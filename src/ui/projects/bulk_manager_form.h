@@ -74,6 +74,7 @@ public:
             *cbCaseSensitive = nullptr, *cbIgnoreExists = nullptr;
   QComboBox* cbSide = nullptr;
   QTreeView* vtList = nullptr;
+  QCheckBox* HeaderCheck = nullptr;
 
 private:
   void SearchFinished(TScanTask ATask, const std::string& AInfo);

@@ -206,6 +206,8 @@ Qt::ItemFlags TScanRowsModel::flags(const QModelIndex& AIndex) const {
 }
 
 QVariant TScanRowsModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const {
+  if (AOrientation == Qt::Horizontal && ARole == Qt::TextAlignmentRole && ASection == 0)
+    return QVariant(Qt::AlignCenter);
   if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole)
     return {};
   static const char* const kTitles[] = {"Type", "Project Name", "Source/Target"};
@@ -237,6 +239,21 @@ void TScanRowsModel::sort(int AColumn, Qt::SortOrder AOrder) {
     FChecks[i] = rows[i].second;
   }
   endResetModel();
+}
+
+QCheckBox* AttachHeaderCheck(QTreeView* AView, TScanRowsModel* ARows) {
+  auto* box = new QCheckBox(AView->header());
+  box->setObjectName("HeaderCheck");
+  box->setToolTip("Check or clear every row");
+  const QSize size = box->sizeHint();
+  box->setGeometry(4, std::max(0, (AView->header()->sizeHint().height() - size.height()) / 2), size.width(),
+                   size.height());
+  QObject::connect(box, &QCheckBox::clicked, ARows, [ARows](bool AChecked) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ARows->CheckAll(AChecked);
+    QGuiApplication::restoreOverrideCursor();
+  });
+  return box;
 }
 
 // ---- The window ----
@@ -431,6 +448,7 @@ TfRepair::TfRepair(QWidget* AOwner, TControlUnit& AControl, TMainThreadQueue& AQ
   vtList->header()->setStretchLastSection(true);
   vtList->setColumnWidth(0, 75);
   vtList->setColumnWidth(1, 179);
+  HeaderCheck = AttachHeaderCheck(vtList, FRows);
   vtList->header()->setSortIndicator(-1, Qt::AscendingOrder);
   resultsColumn->addWidget(vtList, 1);
   Cards->addWidget(results);
@@ -539,6 +557,7 @@ void TfRepair::SetView(TBulkHandler::TScanFilter AFilter, bool AKeepChecks) {
   FCurrentFilter = AFilter;
   TBulkHandler::TScanEnum& view = FScanner->GetEnumerator(AFilter);
   FRows->SetItems(view.ToArray(), AKeepChecks);
+  HeaderCheck->setChecked(false);
 }
 
 void TfRepair::aApplyExecute() {

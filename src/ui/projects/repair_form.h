@@ -74,6 +74,10 @@ private:
   std::vector<char> FChecks;
 };
 
+/// The check box over the header of a list's first column: checking it checks every row,
+/// clearing it clears every row, with the wait cursor while it runs.
+QCheckBox* AttachHeaderCheck(QTreeView* AView, TScanRowsModel* ARows);
+
 /// A Yes/No confirmation and a toast; the window's dialogs when not given.
 struct TBulkFormServices {
   std::function<bool(const std::string& AText, const std::string& ACaption)> Ask;
@@ -122,6 +126,7 @@ public:
   QWidget* pHeader = nullptr;
   QGroupBox* gbReplace = nullptr;
   QTreeView* vtList = nullptr;
+  QCheckBox* HeaderCheck = nullptr;
 
 private:
   void ScanFinished(TScanTask ATask, const std::string& AInfo);

@@ -145,6 +145,10 @@ TEST_F(BulkManagerFormTest, CheckCountsExistingNamesAndTheImport) {
 
   FBulk->aResetExecute();
   ASSERT_EQ(3u, RowNames().size());
+  FBulk->HeaderCheck->click();
+  EXPECT_EQ("3 Projects checked", FBulk->lSelected->text().toStdString()) << "the header box checks every row";
+  FBulk->HeaderCheck->click();
+  EXPECT_EQ("None checked", FBulk->lSelected->text().toStdString());
   FBulk->Rows()->SetChecked(RowOf("Sales compare"), true);
   FAnswer = false;
   FBulk->aAddExecute();
