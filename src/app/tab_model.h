@@ -120,6 +120,10 @@ public:
   virtual void InvalidateList() {}
   virtual void LoadList() {}
   virtual void LocateLastActive() {}
+  /// The posted refresh of the whole list (11110); a form without rows of its own reloads.
+  virtual void RefreshProjectList() { LoadList(); }
+  /// The posted refresh of one entry's row (11039, the entry's ID).
+  virtual void UpdateItemByID(int32_t /*AID*/) { InvalidateList(); }
   /// Stops the timer that saves the project list.
   virtual void StopSaveTimer() {}
 };

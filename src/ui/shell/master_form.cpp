@@ -421,11 +421,11 @@ void TfMaster7::HandlePosted(const TPostedMessage& Message) {
     break;
   case TTabMessage::PMUpdateItem:
     if (TProjectManagerForm* manager = FTabs->ProjectMgr())
-      manager->InvalidateList();
+      manager->UpdateItemByID(static_cast<int32_t>(Message.LParam));
     break;
   case TTabMessage::PMRefresh:
     if (TProjectManagerForm* manager = FTabs->ProjectMgr())
-      manager->LoadList();
+      manager->RefreshProjectList();
     break;
   case TTabMessage::PMOnComplete:
     if (Message.PassThru)

@@ -1,5 +1,6 @@
 #include "ui/shell/master_forms.h"
 
+#include "ui/projects/project_manager_form.h"
 #include "ui/schema/schema_compare.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -149,7 +150,7 @@ void TQtEditTabForm::Hide() {
 std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& Tab) {
   switch (Type) {
   case TTabType::ttProjectMgr:
-    return std::make_unique<TQtProjectManagerForm>(FTabs.ProjectList(), FHost);
+    return std::make_unique<TfProjectManager>(FTabs, FHost);
   case TTabType::ttProjectEdit:
   case TTabType::ttProjectDup:
   case TTabType::ttProjectImport:

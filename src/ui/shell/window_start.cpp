@@ -14,6 +14,7 @@
 #include "ui/base/ui_resources.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/std_dlg.h"
+#include "ui/projects/preferences_form.h"
 #include "ui/shell/master_form.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/svg_icons.h"
@@ -82,7 +83,12 @@ int RunDesktopWindow(TWindowStartArgs& Args) {
   TMasterServices services;
   services.Preferences = &Args.Preferences;
   services.Queue = &queue;
+  QWidget* dialogOwner = nullptr;
+  services.MakePreferencesDialog = [&dialogOwner, &queue]() -> std::unique_ptr<TPreferencesDialog> {
+    return std::make_unique<TQtPreferencesDialog>(dialogOwner, &queue);
+  };
   TfMaster7 master(&Args.CmdLine, std::move(services));
+  dialogOwner = &master;
   SetBaseAppMessageHook(&master);
   SetDialogMainForm(&master);
   app.SetErrorHandler([&master](const std::string& Text) { master.HandleAppException(Text); });

@@ -11,6 +11,8 @@
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "support/settings_home_test.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
 #include "ui/base/larch_application.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/toast.h"
@@ -98,7 +100,17 @@ class MainWindowTest : public test::TSettingsHomeTest {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(LoadHomeSettings());
+    SeedProjectList();
     CloseToasts();
+  }
+  // One saved entry: an empty list would open a new project's tab at the start.
+  void SeedProjectList() {
+    TProjectFilesManager files(FManager.get());
+    files.Load();
+    TProjectListItem* entry = files.ProjectList()->Add();
+    entry->ProjectName = "Existing";
+    entry->IsNew = false;
+    ASSERT_TRUE(files.Save(TListProtectType::ptAll)) << files.ErrorMsg();
   }
   void TearDown() override {
     FMaster.reset();

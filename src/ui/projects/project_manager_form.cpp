@@ -1,0 +1,1141 @@
+#include "ui/projects/project_manager_form.h"
+
+#include "ui/dialogs/dialog_services.h"
+#include "ui/projects/pm_panels.h"
+#include "ui/projects/pm_renderer.h"
+#include "ui/projects/pm_search.h"
+#include "ui/theme/qt_colors.h"
+#include "ui/theme/svg_icons.h"
+#include "ui/widgets/row_list.h"
+#include "ui/widgets/row_list_viewport.h"
+
+#include "project/history_list.h"
+#include "project/project_files_manager.h"
+#include "project/project_groups.h"
+#include "project/project_list.h"
+
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/text_compare.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+
+namespace orv::ui {
+
+namespace {
+
+// The form's own posted messages.
+constexpr QEvent::Type kRefreshEvent = QEvent::Type(QEvent::User + 11110);
+constexpr QEvent::Type kNeedPasswordEvent = QEvent::Type(QEvent::User + 15026);
+constexpr QEvent::Type kAlignHeaderEvent = QEvent::Type(QEvent::User + 11115);
+
+class TIdEvent : public QEvent {
+public:
+  TIdEvent(QEvent::Type AType, int32_t AID) : QEvent(AType), ID(AID) {}
+  int32_t ID;
+};
+
+QToolButton* MakeToolButton(QWidget* AParent, QAction* AAction, const char* AName, int AWidth, int AHeight) {
+  auto* button = new QToolButton(AParent);
+  button->setObjectName(AName);
+  button->setDefaultAction(AAction);
+  button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  button->setAutoRaise(true);
+  button->setIconSize(QSize(24, 24));
+  button->setFixedSize(AWidth, AHeight);
+  return button;
+}
+
+QToolButton* SmallButton(QWidget* AParent, const char* AName, const char* AIcon, const char* AHint) {
+  auto* button = new QToolButton(AParent);
+  button->setObjectName(AName);
+  button->setIcon(MasterIcons().Icon(AIcon, 16));
+  button->setToolTip(QString::fromUtf8(AHint));
+  button->setAutoRaise(true);
+  button->setFixedSize(20, 20);
+  return button;
+}
+
+} // namespace
+
+/// The widget of the form: hands its size changes and posted messages to the form.
+class TPMFormWidget : public QWidget {
+public:
+  TPMFormWidget(TfProjectManager& AForm, QWidget* AHost) : QWidget(AHost), FForm(AForm) {
+    setObjectName("fProjectManager");
+  }
+
+protected:
+  void resizeEvent(QResizeEvent* AEvent) override {
+    QWidget::resizeEvent(AEvent);
+    FForm.FormResize();
+  }
+  bool event(QEvent* AEvent) override {
+    if (AEvent->type() == kRefreshEvent) {
+      FForm.HandleRefreshPosted();
+      return true;
+    }
+    if (AEvent->type() == kNeedPasswordEvent) {
+      FForm.HandleNeedPasswordPosted(static_cast<TIdEvent*>(AEvent)->ID);
+      return true;
+    }
+    if (AEvent->type() == kAlignHeaderEvent) {
+      FForm.AlignHeaderLabels();
+      return true;
+    }
+    return QWidget::event(AEvent);
+  }
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AWatched == FForm.eFind && FForm.FindBoxEvent(AEvent))
+      return true;
+    return QWidget::eventFilter(AWatched, AEvent);
+  }
+
+private:
+  TfProjectManager& FForm;
+};
+
+// ---- Construction ----
+
+TfProjectManager::TfProjectManager(TTabManager& ATabs, QWidget* AHost, TPMFormServices AServices)
+    : Services(std::move(AServices)), FTabs(ATabs) {
+  if (!Services.Ask)
+    Services.Ask = [this](const std::string& AText, const std::string& ACaption) {
+      return Dlg().Msg(FList, AText, mtConfirmation, {mbYes, mbNo}, ACaption) == mrYes;
+    };
+  if (!Services.Toast)
+    Services.Toast = [](const std::string& AText) { Dlg().Toast(AText, kToastMs); };
+  if (!Services.Modifiers)
+    Services.Modifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
+  if (!Services.ImportFiles)
+    Services.ImportFiles = [this] {
+      std::vector<std::string> files;
+      for (const QString& f : QFileDialog::getOpenFileNames(
+               FWidget, "Import SQL Larch Project", QString(),
+               "SQL Larch Project (*.xlp);;SQL Larch 4-5 Project (*.slp);;SQL Larch Oracle Project (*.olp);;"
+               "SQl Larch 5 Project List (*.xml)"))
+        files.push_back(f.toStdString());
+      return files;
+    };
+  if (!Services.ExportFile)
+    Services.ExportFile = [this] {
+      QFileDialog dialog(FWidget, "Export SQL Larch Project", QString(), "SQL Larch Project (*.xlp)");
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setDefaultSuffix("xlp");
+      return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                 ? dialog.selectedFiles().front().toStdString()
+                 : std::string();
+    };
+  BuildForm(AHost);
+}
+
+TfProjectManager::~TfProjectManager() {
+  FClosing = true;
+  FDestroying = true;
+  if (FRunTimer)
+    FRunTimer->stop();
+  if (FSaveTimer)
+    FSaveTimer->stop();
+  if (FList)
+    FList->ClearRows();
+  delete FWidget.data();
+}
+
+QWidget* TfProjectManager::Widget() const { return FWidget.data(); }
+
+QAction* TfProjectManager::Action(const std::string& AName) const {
+  const auto found = FActions.find(AName);
+  return found == FActions.end() ? nullptr : found->second;
+}
+
+QAction* TfProjectManager::AddAction(const char* AName, const char* ACaption, const char* AHint,
+                                     const char* AIcon) {
+  auto* action = new QAction(QString::fromUtf8(ACaption), FWidget);
+  action->setObjectName(AName);
+  if (AHint && *AHint)
+    action->setToolTip(QString::fromUtf8(AHint));
+  if (AIcon && *AIcon)
+    action->setIcon(MasterIcons().Icon(AIcon, 24));
+  FActions[AName] = action;
+  return action;
+}
+
+void TfProjectManager::BuildActions() {
+  RegisterProjectIcons();
+  auto on = [this](const char* AName, std::function<void()> AHandler) {
+    QObject::connect(Action(AName), &QAction::triggered, FWidget, [AHandler = std::move(AHandler)] { AHandler(); });
+  };
+  AddAction("aNewProject", "&New Project", "Create a new project", "file-plus")->setShortcut(QKeySequence("Ctrl+N"));
+  AddAction("aDuplicate", "&Duplicate", "Copy the selected project and create a new project using the copied details.", "copy");
+  AddAction("aImport", "Import", "Import a project.\r\rIf you delete a project it can be added back into the project list by using import.", "upload");
+  AddAction("aExport", "Export", "Copy the current project to a new location. Basically this is the same a copying from File Manager.", "folder-arrow-down");
+  AddAction("aRunProject", "Run", "Execute the selected project.", "circle-play");
+  AddAction("aEditProject", "Edit", "Edit the selected project", "pen-to-square")->setShortcut(QKeySequence("Ctrl+Return"));
+  AddAction("aFindAndRun", "Find and Run", "", "circle-play");
+  AddAction("aHistory", "History", "Show a list of recent project activity", "rectangle-history")->setShortcut(QKeySequence("Ctrl+H"));
+  AddAction("aDeleteProject", "Delete Project", "", "trash-can");
+  AddAction("aMarkFavorite", "Mark as Favorite", "", "");
+  AddAction("aCollapseAll", "Collapse All Groups", "", "");
+  AddAction("aExpandAllGroups", "Expand All Groups", "", "");
+  AddAction("aRunAllChecked", "Run All Checked", "Run All Checked Projects", "circle-play");
+  AddAction("aEditAllChecked", "Edit All Checked", "Edit All Checked Projects", "pen-to-square");
+  AddAction("aDeleteAllChecked", "Delete All Checked", "Delete All Checked Projects", "trash-can");
+  AddAction("aRepair", "Maintain Project List", "", "list-check");
+  AddAction("aBulkImport", "Bulk Import", "", "up-from-bracket");
+  AddAction("aSort", "Sort", "Sort List", "circle-sort");
+  AddAction("aFilter", "Filter", "Change the way the Project List is displayed\rRestrict to specific project types, remove or display Project Groups", "filter")->setShortcut(QKeySequence("F4"));
+  AddAction("aApplyFilter", "&Find text", "", "magnifying-glass")->setShortcut(QKeySequence("Ctrl+F"));
+  AddAction("aShowGroups", "Show in Groups", "Show project items in groups", "");
+  AddAction("aUseRegEx", "Use RegEx", "When using text filter apply using RegEx", "");
+  for (const char* checkable : {"aHistory", "aRepair", "aBulkImport", "aFilter", "aShowGroups", "aUseRegEx"})
+    Action(checkable)->setCheckable(true);
+  for (auto& [name, action] : FActions)
+    if (!action->shortcut().isEmpty()) {
+      action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      FWidget->addAction(action);
+    }
+  on("aNewProject", [this] { NewProject(); });
+  on("aDuplicate", [this] {
+    if (Projects() && Projects()->Count() > 0) {
+      if (TProjectListItem* item = ItemOfRow(FList->FocusedIndex()))
+        SetFocusedItem(item, false);
+      DupProject(nullptr);
+    }
+  });
+  on("aImport", [this] { aImportExecute(); });
+  on("aExport", [this] { aExportExecute(); });
+  on("aRunProject", [this] { aRunProjectExecute(); });
+  on("aEditProject", [this] {
+    if (Projects() && Projects()->Count() > 0)
+      EditProject(nullptr);
+  });
+  on("aFindAndRun", [this] { aFindAndRunExecute(); });
+  on("aHistory", [this] { aHistoryExecute(); });
+  on("aRepair", [this] { aRepairExecute(); });
+  on("aBulkImport", [this] { aBulkImportExecute(); });
+  on("aDeleteProject", [this] {
+    if (FFocusedItem)
+      DeleteProject(nullptr);
+    else if (int32_t group = GroupIDOfRow(FList->FocusedIndex()); group >= 0)
+      GroupAction(TActionType::atDelete, group);
+  });
+  on("aMarkFavorite", [this] { aMarkFavoriteExecute(); });
+  on("aCollapseAll", [this] { aCollapseAllExecute(); });
+  on("aExpandAllGroups", [this] { aExpandAllGroupsExecute(); });
+  on("aRunAllChecked", [this] {
+    if (Projects() && Projects()->Count() > 0)
+      ProcessCheckedNodes(TActionType::atRun, true);
+  });
+  on("aEditAllChecked", [this] {
+    if (Projects() && Projects()->Count() > 0)
+      ProcessCheckedNodes(TActionType::atEdit, true);
+  });
+  on("aDeleteAllChecked", [this] {
+    if (Projects() && Projects()->Count() > 0)
+      ProcessCheckedNodes(TActionType::atDelete, false);
+  });
+  on("aFilter", [this] { aFilterExecute(); });
+  on("aApplyFilter", [this] { aApplyFilterExecute(); });
+}
+
+void TfProjectManager::BuildToolbar() {
+  PM = new QWidget(FWidget);
+  PM->setObjectName("PM");
+  PM->setFixedHeight(65);
+  static const std::pair<const char*, const char*> kButtons[] = {
+      {"aNewProject", "bNewProject"}, {"aDuplicate", "bDuplicate"}, {"aImport", "bImport"},
+      {"aExport", "bExport"},         {"aRunProject", "bRun"},      {"aEditProject", "bEdit"},
+  };
+  for (const auto& [action, name] : kButtons)
+    FToolButtons.push_back(MakeToolButton(PM, Action(action), name, 90, 55));
+  FToolButtons[2]->setToolTip("Import a project and add to the project list.\r\n\r\nIf you delete a project it "
+                              "can be added back \r\ninto the project list by using import.");
+  FToolButtons[3]->setToolTip("Copy the current project to a new file location. \r\nBasically this is the same "
+                              "a copying from File Manager.");
+  // Duplicate, Import and Export 4 px apart after New Project; Run and Edit 6 px apart.
+  int x = 4;
+  for (size_t i = 0; i < FToolButtons.size(); ++i) {
+    FToolButtons[i]->move(x, 5);
+    x += 90 + (i >= 3 ? 6 : 4);
+  }
+  eFind = new QLineEdit(PM);
+  eFind->setObjectName("eFind");
+  eFind->setPlaceholderText("Filter List");
+  eFind->setToolTip("Filter projects. Shortcuts: /sc Schema Compare, /dc Data Compare, /sv Schema View; /s "
+                    "source only; /t target only; /r regex.");
+  eFind->setFixedHeight(26);
+  QAction* find = eFind->addAction(MasterIcons().Icon("magnifying-glass", 16), QLineEdit::LeadingPosition);
+  QObject::connect(find, &QAction::triggered, FWidget, [this] { aApplyFilterExecute(); });
+  FFindClear = eFind->addAction(MasterIcons().Icon("xmark", 16), QLineEdit::TrailingPosition);
+  FFindClear->setVisible(false);
+  QObject::connect(FFindClear, &QAction::triggered, FWidget, [this] { eFindRightButtonClick(); });
+  QObject::connect(eFind, &QLineEdit::textChanged, FWidget,
+                   [this](const QString& AText) { FFindClear->setVisible(!AText.isEmpty()); });
+  eFind->installEventFilter(FWidget);
+  bFilter = MakeToolButton(PM, Action("aFilter"), "bFilter", 60, 55);
+  bHistory = MakeToolButton(PM, Action("aHistory"), "bHistory", 60, 55);
+}
+
+void TfProjectManager::BuildFilterPanel() {
+  pFilter = new QWidget(FWidget);
+  pFilter->setObjectName("pFilter");
+  pFilter->setFixedHeight(45);
+  pFilter->hide();
+  lFilterFrom = new QLabel("Filter from list:", pFilter);
+  lFilterFrom->move(8, 14);
+  auto toggle = [this](const char* AName, const char* ACaption, const char* AHint, const char* AIcon) {
+    auto* button = new QToolButton(pFilter);
+    button->setObjectName(AName);
+    button->setText(QString::fromUtf8(ACaption));
+    button->setToolTip(QString::fromUtf8(AHint));
+    button->setIcon(MasterIcons().Icon(AIcon, 16));
+    button->setCheckable(true);
+    button->setFixedHeight(32);
+    QObject::connect(button, &QToolButton::clicked, FWidget, [this] { ManageFilters(false); });
+    return button;
+  };
+  bSchemaFilter = toggle("bSchemaFilter", "Schema Compare", "Hide Schema Compare projects", "schema-compare-24");
+  bDatafilter = toggle("bDatafilter", "Data Compare", "Hide Data Compare Projects", "data-compare-24");
+  bViewFilter = toggle("bViewFilter", "Schema View", "Hide Schema View projects", "schema-view-24");
+  bUnchecked = toggle("bUnchecked", "Show Checked", "Show checked projects", "square-check");
+  cbGroups = new QCheckBox("Show in Groups", pFilter);
+  cbGroups->setObjectName("cbGroups");
+  cbGroups->setToolTip("Show project items in groups");
+  cbGroups->setChecked(true);
+  cbUseRegEx = new QCheckBox("Use RegEx", pFilter);
+  cbUseRegEx->setObjectName("cbUseRegEx");
+  cbUseRegEx->setToolTip("When using text filter apply using RegEx");
+  QObject::connect(cbGroups, &QCheckBox::clicked, FWidget, [this] { ManageFilters(false); });
+  QObject::connect(cbUseRegEx, &QCheckBox::clicked, FWidget, [this] { ManageFilters(false); });
+  cbSortList = new QComboBox(pFilter);
+  cbSortList->setObjectName("cbSortList");
+  cbSortList->addItems({"By Run Date Recent", "By Run Date Oldest", "By Name Ascending", "By Name Descending"});
+  cbSortList->setToolTip("Sort the project list");
+  QObject::connect(cbSortList, &QComboBox::activated, FWidget, [this] { cbSortListChange(); });
+}
+
+void TfProjectManager::BuildHeader() {
+  pHeader = new QWidget(FWidget);
+  pHeader->setObjectName("pHeader");
+  pHeader->setFixedHeight(30);
+  iExpandCollapse = SmallButton(pHeader, "iExpandCollapse", "angle-down", "Expand/Contract all groups");
+  iExpandCollapse->move(8, 5);
+  iAllCheck = SmallButton(pHeader, "iAllCheck", "square-check", "Check All Projects");
+  iAllCheck->move(32, 5);
+  iAllUnCheck = SmallButton(pHeader, "iAllUnCheck", "square", "De-check All Projects");
+  iAllUnCheck->move(54, 5);
+  lProject = new QLabel("Project", pHeader);
+  lProject->setObjectName("lProject");
+  lDetail = new QLabel("Project Details", pHeader);
+  lDetail->setObjectName("lDetail");
+  for (QLabel* label : {lProject, lDetail}) {
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->adjustSize();
+  }
+  iGroupRun = SmallButton(pHeader, "iGroupRun", "circle-play", "Run All Checked");
+  bEditAll = SmallButton(pHeader, "bEditAll", "pen-to-square", "Edit All Checked");
+  iDeleteGroup = SmallButton(pHeader, "iDeleteGroup", "trash-can", "Delete All Checked");
+  QObject::connect(iGroupRun, &QToolButton::clicked, Action("aRunAllChecked"), &QAction::trigger);
+  QObject::connect(bEditAll, &QToolButton::clicked, Action("aEditAllChecked"), &QAction::trigger);
+  QObject::connect(iDeleteGroup, &QToolButton::clicked, Action("aDeleteAllChecked"), &QAction::trigger);
+  QObject::connect(iAllCheck, &QToolButton::clicked, FWidget, [this] {
+    MarkProjectListItems(-1, true);
+    InvalidateList();
+  });
+  QObject::connect(iAllUnCheck, &QToolButton::clicked, FWidget, [this] {
+    MarkProjectListItems(-1, false);
+    InvalidateList();
+  });
+  QObject::connect(iExpandCollapse, &QToolButton::clicked, FWidget, [this] {
+    if (!FExpandShowsDown)
+      aExpandAllGroupsExecute();
+    else
+      aCollapseAllExecute();
+  });
+}
+
+void TfProjectManager::BuildMenus() {
+  popMenu = new QMenu(FWidget);
+  popMenu->setObjectName("popMenu");
+  auto add = [this](const char* ACaption, const char* AAction) {
+    QAction* entry = popMenu->addAction(QString::fromUtf8(ACaption));
+    QObject::connect(entry, &QAction::triggered, Action(AAction), &QAction::trigger);
+    return entry;
+  };
+  add("&Run Project", "aRunProject");
+  add("&Edit Project", "aEditProject");
+  popMenu->addSeparator();
+  popMenu->addAction(Action("aNewProject"));
+  add("&Duplicate Project", "aDuplicate");
+  popMenu->addAction(Action("aDeleteProject"));
+  add("&Import Project", "aImport");
+  add("E&xport Project", "aExport");
+  popMenu->addSeparator();
+  popMenu->addAction(Action("aMarkFavorite"));
+  popMenu->addAction(Action("aFindAndRun"));
+  popMenu->addSeparator();
+  QMenu* sort = popMenu->addMenu("Sort");
+  int index = 0;
+  for (const char* caption : {"By Run Date Recent", "By Run Date Oldest", "By Name Ascending", "By Name Descending"}) {
+    QObject::connect(sort->addAction(caption), &QAction::triggered, FWidget, [this, index] {
+      cbSortList->setCurrentIndex(index);
+      cbSortListChange();
+    });
+    ++index;
+  }
+  FChangeGroupMenu = popMenu->addMenu("Change Group");
+  FChangeGroupMenu->addAction("Default");
+  QObject::connect(popMenu, &QMenu::aboutToShow, FWidget, [this] { PopMenuPopup(); });
+}
+
+void TfProjectManager::BuildForm(QWidget* AHost) {
+  FWidget = new TPMFormWidget(*this, AHost);
+  FWidget->resize(1118, 658);
+  QFont font("Calibri");
+  font.setPixelSize(15);
+  FWidget->setFont(font);
+  BuildActions();
+  BuildToolbar();
+  BuildFilterPanel();
+  BuildHeader();
+  pBase = new QWidget(FWidget);
+  pBase->setObjectName("pBase");
+  auto* base_row = new QHBoxLayout(pBase);
+  base_row->setContentsMargins(0, 0, 0, 0);
+  base_row->setSpacing(0);
+  FList = new TVirtualPMV2(pBase);
+  FList->setObjectName("vEd");
+  FList->DefaultItemHeight = kItemHeight;
+  FList->DefaultGroupHeight = kGroupHeight;
+  FList->FocusBarColor = ToQColor(4227327);
+  FList->setContextMenuPolicy(Qt::CustomContextMenu);
+  base_row->addWidget(FList, 1);
+  slideHistory = new QWidget(pBase);
+  slideHistory->setObjectName("slideHistory");
+  slideHistory->setFixedWidth(450);
+  auto* slide_column = new QVBoxLayout(slideHistory);
+  slide_column->setContentsMargins(0, 0, 0, 0);
+  slideHistory->hide();
+  base_row->addWidget(slideHistory);
+  auto* column = new QVBoxLayout(FWidget);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(PM);
+  column->addWidget(pFilter);
+  column->addWidget(pHeader);
+  column->addWidget(pBase, 1);
+  BuildMenus();
+  QObject::connect(FList, &QWidget::customContextMenuRequested, FWidget,
+                   [this](const QPoint& AAt) { popMenu->popup(FList->mapToGlobal(AAt)); });
+  FRunTimer = new QTimer(FWidget);
+  FRunTimer->setInterval(kRunTimerMs);
+  QObject::connect(FRunTimer, &QTimer::timeout, FWidget, [this] { RuntimerTimer(); });
+  FSaveTimer = new QTimer(FWidget);
+  FSaveTimer->setInterval(kSaveTimerMs);
+  QObject::connect(FSaveTimer, &QTimer::timeout, FWidget, [this] { SaveTimerTimer(); });
+  if (AHost && AHost->layout())
+    AHost->layout()->addWidget(FWidget);
+  FWidget->hide();
+}
+
+// ---- Access ----
+
+TProjectList* TfProjectManager::Projects() const {
+  return FProjectFilesMgr ? FProjectFilesMgr->ProjectList() : nullptr;
+}
+TProjectGroups* TfProjectManager::Groups() const {
+  return FProjectFilesMgr ? FProjectFilesMgr->ProjectGroups() : nullptr;
+}
+TProjectListSettings* TfProjectManager::Settings() const {
+  return FProjectFilesMgr ? FProjectFilesMgr->ProjectSettings() : nullptr;
+}
+THistoryList* TfProjectManager::History() const {
+  return FProjectFilesMgr ? FProjectFilesMgr->HistoryList() : nullptr;
+}
+
+bool TfProjectManager::AlternateRows() const {
+  const TPreferences* prefs = FManagePreferences ? FManagePreferences->Preferences() : nullptr;
+  return prefs && prefs->GeneralSettings() && prefs->GeneralSettings()->AlternateRowColor;
+}
+
+bool TfProjectManager::ShiftHas(Qt::KeyboardModifier AKey) const { return Services.Modifiers().testFlag(AKey); }
+bool TfProjectManager::AltOnly() const { return Services.Modifiers() == Qt::AltModifier; }
+void TfProjectManager::Toast(const std::string& AText) const { Services.Toast(AText); }
+bool TfProjectManager::Ask(const std::string& AText, const std::string& ACaption) const {
+  return Services.Ask(AText, ACaption);
+}
+bool TfProjectManager::IsGoneOrClosing() const { return FClosing || FDestroying || !FWidget; }
+
+TProjectListItem* TfProjectManager::ItemOfRow(int32_t ARowIndex) const {
+  if (ARowIndex < 0 || ARowIndex >= FList->RowCount())
+    return nullptr;
+  const TVirtualRow row = FList->GetRow(ARowIndex);
+  return row.Kind == TVirtualRowKind::vrkItem ? static_cast<TProjectListItem*>(row.Data) : nullptr;
+}
+
+TProjectGroup* TfProjectManager::GroupOfRow(int32_t ARowIndex) const {
+  if (ARowIndex < 0 || ARowIndex >= FList->RowCount() || !Groups())
+    return nullptr;
+  const TVirtualRow row = FList->GetRow(ARowIndex);
+  if (row.Kind != TVirtualRowKind::vrkGroup || row.GroupIndex < 0 || row.GroupIndex >= Groups()->Count())
+    return nullptr;
+  return Groups()->GetItem(row.GroupIndex);
+}
+
+int32_t TfProjectManager::GroupIDOfRow(int32_t ARowIndex) const {
+  const TProjectGroup* group = GroupOfRow(ARowIndex);
+  return group ? group->GroupID : -1;
+}
+
+bool TfProjectManager::IsRowHotOrFocused(int32_t ARowIndex) const {
+  return ARowIndex >= 0 && (ARowIndex == FList->HotRowIndex() || ARowIndex == FList->FocusedIndex());
+}
+
+// ---- Lifecycle ----
+
+void TfProjectManager::FormInit(TProjectListItem* /*AEntry*/, TManagePreferences* APreferences) {
+  FManagePreferences = APreferences;
+  FProjectFilesMgr = FTabs.ProjectFilesMgr;
+  DisplayWithGroups = true;
+  WantedToRun = false;
+  FActiveViewportHint.clear();
+  FViewportHintSuspendCount = 0;
+  FillRowIcons(FRowIcons);
+  FillGroupIcons(FGroupIcons);
+  FPasswordPanel = new TPasswordPanel(FList->Viewport().parentWidget() ? FList : FList);
+  FPasswordPanel->OnAccept = [this](TPasswordPanel&, TProjectListItem* AItem, const std::string& ASource,
+                                    const std::string& ATarget) { PasswordAccept(AItem, ASource, ATarget); };
+  FPasswordPanel->OnCancel = [this](TPasswordPanel&, TProjectListItem*) { PasswordCancel(); };
+  FGroupRenamePanel = new TGroupRenamePanel(FList);
+  FGroupRenamePanel->OnAccept = [this](TGroupRenamePanel&, TProjectGroup* AGroup, int32_t AIndex,
+                                       const std::string& AValue) { GroupRenameAccept(AGroup, AIndex, AValue); };
+  FGroupRenamePanel->OnCancel = [this](TGroupRenamePanel&, TProjectGroup*, int32_t AIndex) {
+    const int32_t row = RowIndexOfGroup(AIndex);
+    if (row >= 0)
+      FList->SetFocusedIndex(row);
+    FList->setFocus();
+  };
+  FHistoryPanel = new TfHistoryPanel(slideHistory);
+  slideHistory->layout()->addWidget(FHistoryPanel);
+  FHistoryPanel->FProjectList = Projects();
+  FHistoryPanel->FFocusTarget = FList;
+  FHistoryPanel->AltDown = [this] { return AltOnly(); };
+  FHistoryPanel->OnRunHistory = [this](TfHistoryPanel&, int32_t APID, bool AAutoDep, bool AIgnoreOnC) {
+    RunHistory(APID, AAutoDep, AIgnoreOnC);
+  };
+  FHistoryPanel->OnFocusNode = [this](TfHistoryPanel&, TProjectListItem* AItem) { FocusNode(AItem, false); };
+
+  FList->OnPaintItemRow = [this](TVirtualPMV2&, QPainter& ACanvas, int32_t AIndex, const TVirtualRow& ARow,
+                                 const QRect& ARect, const TVPMPaintRowState& AState) {
+    PaintItemRow(ACanvas, AIndex, ARow, ARect, {AState.IsFocused, AState.IsSelected, AState.IsHot, AState.IsOdd});
+  };
+  FList->OnPaintGroupRow = [this](TVirtualPMV2&, QPainter& ACanvas, int32_t AIndex, const TVirtualRow& ARow,
+                                  const QRect& ARect, const TVPMPaintRowState& AState) {
+    PaintGroupRow(ACanvas, AIndex, ARow, ARect, {AState.IsFocused, AState.IsSelected, AState.IsHot, AState.IsOdd});
+  };
+  FList->OnFocusChanged = [this](TVirtualPMV2&, int32_t AOld, int32_t ANew) { FocusChanged(AOld, ANew); };
+  FList->OnKeyAction = [this](TVirtualPMV2&, TVPMKeyAction AAction, Qt::KeyboardModifiers AShift, bool& AHandled) {
+    AHandled = KeyAction(AAction, AShift);
+  };
+  FList->OnProjectRun = [this](TVirtualPMV2&, int32_t ARow, bool) { RunProject(ItemOfRow(ARow), false, false); };
+  FList->OnProjectEdit = [this](TVirtualPMV2&, int32_t ARow) {
+    if (TProjectListItem* item = ItemOfRow(ARow))
+      EditProject(item);
+  };
+  FList->OnRowMouseDown = [this](TVirtualPMV2&, int32_t ARow, const TVirtualRow&, Qt::MouseButton AButton,
+                                 Qt::KeyboardModifiers, int X, int Y) {
+    if (AButton == Qt::LeftButton)
+      RowMouseDown(ARow, X, Y);
+  };
+  FList->OnRowDblClick = [this](TVirtualPMV2&, int32_t ARow, const TVirtualRow&, Qt::KeyboardModifiers, int X,
+                                int Y) { RowDblClick(ARow, X, Y); };
+  FList->OnRowMouseMove = [this](TVirtualPMV2&, int32_t ARow, const TVirtualRow&, Qt::KeyboardModifiers, int X,
+                                 int Y) { RowMouseMove(ARow, X, Y); };
+  FList->OnScrollChanged = [this](TVirtualPMV2&, int32_t) {
+    ClearViewportHint();
+    HideInlinePanels();
+  };
+  FList->OnSelectionChanged = [this](TVirtualPMV2&) {
+    ClearViewportHint();
+    HideInlinePanels();
+    InvalidateList();
+  };
+  FList->OnCanFocus = [](TVirtualPMV2&, int32_t, TVirtualRowKind, bool& AAllow) { AAllow = true; };
+  FInitDone = true;
+  // The window loads the files before the tab set exists; its failure shows here.
+  if (FProjectFilesMgr && !FProjectFilesMgr->ErrorMsg().empty()) {
+    FLoadFailed = true;
+    Toast("The project list failed to load.\r\n" + FProjectFilesMgr->ErrorMsg());
+  }
+  SetAllColors();
+  FormResize();
+}
+
+void TfProjectManager::Show() {
+  TTabForm::Show();
+  if (!FWidget)
+    return;
+  FWidget->show();
+  ClearViewportHint();
+  FSaveTimer->start();
+}
+
+void TfProjectManager::Hide() {
+  TTabForm::Hide();
+  if (FWidget)
+    FWidget->hide();
+}
+
+void TfProjectManager::Close() {
+  FClosing = true;
+  FRunTimer->stop();
+  FSaveTimer->stop();
+  SaveProjectList();
+  if (FWidget)
+    FWidget->hide();
+}
+
+void TfProjectManager::StopSaveTimer() {
+  if (FSaveTimer)
+    FSaveTimer->stop();
+}
+
+void TfProjectManager::FocusFirst() {
+  if (FClosing || FDestroying || !FWidget || !FWidget->isVisible())
+    return;
+  try {
+    AlignHeaderLabels();
+    if (FList->RowCount() > 0 && FList->isEnabled()) {
+      LocateLastActive();
+      if (FList->FocusedIndex() < 0)
+        MakeFirstFocusNode();
+      FFocusedItem = ItemOfRow(FList->FocusedIndex());
+      FList->setFocus();
+    }
+    DoingStartup = false;
+  } catch (...) {
+    // A failed first activation leaves the start-up state set.
+  }
+}
+
+void TfProjectManager::CleanLoadedList() {
+  TProjectList* list = Projects();
+  if (!list)
+    return;
+  bool removed = false;
+  for (int i = list->Count() - 1; i >= 0; --i) {
+    TProjectListItem* entry = list->GetItem(i);
+    entry->ScheduleForDelete = false;
+    if (!entry->IsNew && !entry->IsTemporary)
+      continue;
+    std::erase(FPendingRowUpdates, entry->ID);
+    if (entry->IsTemporary)
+      list->RemoveEntry(i); // a temporary entry's file is never deleted here
+    else
+      list->Delete(i);
+    removed = true;
+  }
+  if (removed)
+    SaveProjectList();
+}
+
+void TfProjectManager::LoadList() {
+  CleanLoadedList();
+  if (FTabs.ClosingApplication())
+    return;
+  ApplyLoadedFilterSettings();
+  SetDisplayWithGroups(true);
+}
+
+void TfProjectManager::LocateLastActive() {
+  try {
+    if (FList->RowCount() == 0) {
+      QCoreApplication::processEvents();
+      NewProject();
+      return;
+    }
+    const TProjectListSettings* settings = Settings();
+    if (!settings)
+      return;
+    for (int32_t i = 0; i < FList->RowCount(); ++i) {
+      const TVirtualRow row = FList->GetRow(i);
+      auto* item = static_cast<TProjectListItem*>(row.Data);
+      if (row.Kind == TVirtualRowKind::vrkItem && row.Visible && item && item->ID == settings->LastActive) {
+        SetFocusedItem(item, true);
+        FList->setFocus();
+        return;
+      }
+    }
+  } catch (...) {
+  }
+}
+
+void TfProjectManager::SaveProjectList() {
+  // A list that failed to load is never written over by the empty one that stands in for it.
+  if (!FProjectFilesMgr || FLoadFailed)
+    return;
+  PurgeDeletedEntries();
+  FProjectFilesMgr->Save(TListProtectType::ptAll);
+}
+
+void TfProjectManager::PurgeDeletedEntries() {
+  // The user's deletes end here: the entry goes, and its file too when the preferences allow
+  // deleting or the delete asked for it (the list refuses files outside the project folder).
+  TProjectList* list = Projects();
+  if (!list)
+    return;
+  bool removed = false;
+  for (int i = list->Count() - 1; i >= 0; --i) {
+    TProjectListItem* entry = list->GetItem(i);
+    if (!entry->ScheduleForDelete || entry->IsActive())
+      continue;
+    if (entry == FFocusedItem)
+      FFocusedItem = nullptr;
+    if (entry == MenuPI)
+      MenuPI = nullptr;
+    std::erase(FPendingRowUpdates, entry->ID);
+    if (const std::string refusal = list->Delete(i); !refusal.empty())
+      Toast(refusal);
+    removed = true;
+  }
+  if (removed && FList) {
+    // The rows point at the entries: none may outlive its entry.
+    FList->ClearRows();
+    RebuildList(false);
+  }
+}
+
+void TfProjectManager::SaveTimerTimer() {
+  if (!FProjectFilesMgr || FTabs.ProjectTabCount() > 0)
+    return;
+  if (FProjectFilesMgr->LastChanged() == 0 && !FTabs.TabActionHappened)
+    return;
+  SaveProjectList();
+  QCoreApplication::processEvents();
+  FTabs.ProcessPending();
+  FTabs.TabActionHappened = false;
+}
+
+void TfProjectManager::SetAllColors() {
+  if (!FList)
+    return;
+  const QColor back = ToQColor(WindowPMColors().BG("ProjectGrid.Normal"));
+  for (QWidget* w : {static_cast<QWidget*>(FList), static_cast<QWidget*>(&FList->Viewport())}) {
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, back);
+    palette.setColor(QPalette::Base, back);
+    w->setPalette(palette);
+    w->setAutoFillBackground(true);
+  }
+  FList->Viewport().SetColor(back);
+  if (!DoingStartup)
+    InvalidateList();
+}
+
+void TfProjectManager::InvalidateList() {
+  if (FList)
+    FList->InvalidateAll();
+}
+
+void TfProjectManager::ClearList() {
+  FList->ClearRows();
+  FFocusedItem = nullptr;
+}
+
+// ---- Rebuild ----
+
+bool TfProjectManager::GroupedDisplay() const {
+  return DisplayWithGroups && Groups() && Groups()->Count() > 0;
+}
+
+void TfProjectManager::SortProjectList() {
+  TProjectList* list = Projects();
+  if (!list || !Settings())
+    return;
+  const bool grouped = DisplayWithGroups;
+  switch (Settings()->SortValue) {
+  case 1: list->Sort(grouped ? TSortStyle::ssGroupRunDate : TSortStyle::ssRunDate, true); break;
+  case 2: list->Sort(grouped ? TSortStyle::ssGroupName : TSortStyle::ssProjectName, true); break;
+  case 3: list->Sort(grouped ? TSortStyle::ssGroupName : TSortStyle::ssProjectName, false); break;
+  default: list->Sort(grouped ? TSortStyle::ssGroupRunDate : TSortStyle::ssRunDate, false); break;
+  }
+}
+
+void TfProjectManager::RebuildList(bool AInitial) {
+  TProjectGroups* groups = Groups();
+  if (!Projects() || !groups)
+    return;
+  const TPreferences* prefs = FManagePreferences ? FManagePreferences->Preferences() : nullptr;
+  groups->CaseSensitive = !(prefs && prefs->DBSettings() && prefs->DBSettings()->PGIgnoreCaseSort);
+  if (DisplayWithGroups && AInitial) {
+    groups->Sort(TGroupSortStyle::gssFavName, true);
+    Projects()->SetActiveGroups(*groups);
+  }
+  SortProjectList();
+  iExpandCollapse->setVisible(GroupedDisplay());
+  ++FViewportHintSuspendCount;
+  ClearViewportHint();
+  FList->BeginUpdate();
+  try {
+    FillRows();
+    if (DisplayWithGroups) {
+      bool any_expanded = false;
+      for (int i = 0; i < groups->Count(); ++i)
+        any_expanded = any_expanded || groups->GetItem(i)->Expanded;
+      FExpandShowsDown = any_expanded;
+      iExpandCollapse->setIcon(MasterIcons().Icon(any_expanded ? "angle-down" : "angle-right", 16));
+    }
+  } catch (...) {
+    FList->EndUpdate();
+    FViewportHintSuspendCount = std::max(FViewportHintSuspendCount - 1, 0);
+    throw;
+  }
+  FList->EndUpdate();
+  FViewportHintSuspendCount = std::max(FViewportHintSuspendCount - 1, 0);
+  FilterProjectListByStyle();
+}
+
+void TfProjectManager::FillRows() {
+  TProjectList* list = Projects();
+  TProjectGroups* groups = Groups();
+  std::map<int32_t, std::vector<TProjectListItem*>> buckets;
+  for (int i = 0; i < list->Count(); ++i)
+    buckets[list->GetItem(i)->ProjectGroupID].push_back(list->GetItem(i));
+  FGroupCountCache.clear();
+  for (int g = 0; g < groups->Count(); ++g) {
+    const int32_t id = groups->GetItem(g)->GroupID;
+    int32_t count = 0;
+    for (const TProjectListItem* entry : buckets[id])
+      count += entry->ScheduleForDelete ? 0 : 1;
+    FGroupCountCache[id] = count;
+  }
+  auto height = [](const TProjectListItem* AEntry) {
+    return AEntry->AlertMsg.empty() && AEntry->AlertMsgTarget.empty() ? kItemHeight : kAlertItemHeight;
+  };
+  FList->BeginUpdate();
+  FList->ClearRows();
+  if (GroupedDisplay()) {
+    for (int g = 0; g < groups->Count(); ++g) {
+      const TProjectGroup* group = groups->GetItem(g);
+      FList->AddRow(TVirtualRowKind::vrkGroup, kGroupHeight, nullptr, g, true, 0);
+      for (TProjectListItem* entry : buckets[group->GroupID])
+        FList->AddRow(TVirtualRowKind::vrkItem, height(entry), entry, g, group->Expanded, 0);
+    }
+  } else {
+    for (int i = 0; i < list->Count(); ++i)
+      FList->AddRow(TVirtualRowKind::vrkItem, height(list->GetItem(i)), list->GetItem(i), -1, true, 0);
+  }
+  FList->UpdatePoolSizes();
+  FList->EndUpdate();
+  if (!DoingStartup)
+    InvalidateList();
+}
+
+void TfProjectManager::RefreshProjectList() {
+  TProjectListItem* remembered = FFocusedItem;
+  RebuildList(true);
+  if (remembered && Projects() && Projects()->IndexOf(remembered) >= 0)
+    FocusNode(remembered, true);
+  else
+    MakeFirstFocusNode();
+  FRefreshPosted = false;
+  ProcessPendingRowUpdates();
+}
+
+void TfProjectManager::HandleRefreshPosted() {
+  FRefreshPosted = false;
+  RefreshProjectList();
+}
+
+// ---- Finding and focusing rows ----
+
+int32_t TfProjectManager::RowIndexOfItem(const TProjectListItem* AItem) const {
+  if (!AItem)
+    return -1;
+  for (int32_t i = 0; i < FList->RowCount(); ++i) {
+    const TVirtualRow row = FList->GetRow(i);
+    if (row.Kind == TVirtualRowKind::vrkItem && row.Data == AItem)
+      return i;
+  }
+  return -1;
+}
+
+int32_t TfProjectManager::VisibleRowOfItem(TProjectListItem* AItem) {
+  int32_t row = RowIndexOfItem(AItem);
+  if (row < 0)
+    return -1;
+  if (FList->GetRow(row).Visible)
+    return row;
+  if (!GroupedDisplay())
+    return -1;
+  const int g = Groups()->IDPosInList(AItem->ProjectGroupID);
+  if (g >= 0 && !Groups()->GetItem(g)->Expanded) {
+    Groups()->GetItem(g)->Expanded = true;
+    FilterProjectListByStyle();
+  }
+  row = RowIndexOfItem(AItem);
+  return row >= 0 && FList->GetRow(row).Visible ? row : -1;
+}
+
+int32_t TfProjectManager::RowIndexOfGroup(int32_t AGroupIndex) const {
+  for (int32_t i = 0; i < FList->RowCount(); ++i) {
+    const TVirtualRow row = FList->GetRow(i);
+    if (row.Kind == TVirtualRowKind::vrkGroup && row.Visible && row.GroupIndex == AGroupIndex)
+      return i;
+  }
+  return -1;
+}
+
+void TfProjectManager::SetFocusedItem(TProjectListItem* AItem, bool AGiveKeyboardFocus) {
+  if (AItem != FFocusedItem) {
+    FFocusedItem = AItem;
+    UpdateActionStates();
+  }
+  const int32_t row = RowIndexOfItem(AItem);
+  if (AItem && row >= 0 && FList->GetRow(row).Visible && FList->FocusedIndex() != row)
+    FList->SetFocusedIndex(row);
+  else if (!AItem && FList->FocusedIndex() >= 0)
+    FList->SetFocusedIndex(-1);
+  FFocusedItem = AItem;
+  if (AGiveKeyboardFocus && FList->isVisible() && FList->isEnabled())
+    FList->setFocus();
+}
+
+void TfProjectManager::FocusNode(TProjectListItem* AItem, bool AGiveKeyboardFocus) {
+  if (!AItem)
+    return;
+  try {
+    const int32_t row = VisibleRowOfItem(AItem);
+    if (row < 0)
+      return;
+    SetFocusedItem(AItem, AGiveKeyboardFocus);
+    if (FList->FocusedIndex() != row)
+      FList->SetFocusedIndex(row);
+    FList->ScrollIntoView(row);
+  } catch (...) {
+  }
+}
+
+void TfProjectManager::MakeFirstFocusNode() {
+  try {
+    const int32_t focused = RowIndexOfItem(FFocusedItem);
+    if (focused >= 0 && FList->GetRow(focused).Visible)
+      return;
+    for (int32_t i = 0; i < FList->RowCount(); ++i) {
+      const TVirtualRow row = FList->GetRow(i);
+      if (row.Kind == TVirtualRowKind::vrkItem && row.Visible && row.Data) {
+        SetFocusedItem(static_cast<TProjectListItem*>(row.Data), true);
+        return;
+      }
+    }
+  } catch (...) {
+  }
+}
+
+void TfProjectManager::FocusChanged(int32_t AOldIndex, int32_t ANewIndex) {
+  ClearViewportHint();
+  if (AOldIndex != ANewIndex)
+    HideInlinePanels();
+  FFocusedItem = ItemOfRow(ANewIndex);
+  UpdateActionStates();
+  InvalidateList();
+}
+
+void TfProjectManager::HideInlinePanels() {
+  if (FGroupRenamePanel && FGroupRenamePanel->isVisible())
+    FGroupRenamePanel->HidePanel();
+  if (FPasswordPanel && FPasswordPanel->isVisible())
+    FPasswordPanel->HidePanel();
+  WantedToRun = false;
+}
+
+void TfProjectManager::DoAllCount() {
+  TotalNoGroup = 0;
+  for (int32_t i = 0; i < FList->RowCount(); ++i)
+    if (FList->GetRow(i).Kind == TVirtualRowKind::vrkItem)
+      ++TotalNoGroup;
+}
+
+// ---- Single rows ----
+
+void TfProjectManager::PostRefresh() {
+  if (FRefreshPosted || !FWidget)
+    return;
+  QCoreApplication::postEvent(FWidget, new QEvent(kRefreshEvent));
+  FRefreshPosted = true;
+  ++FRefreshPostCount;
+}
+
+void TfProjectManager::PostNeedPassword(int32_t AProjectID) {
+  if (FWidget)
+    QCoreApplication::postEvent(FWidget, new TIdEvent(kNeedPasswordEvent, AProjectID));
+}
+
+void TfProjectManager::UpdateItemRow(TProjectListItem* AItem, bool AQueue) {
+  if (!AItem || IsGoneOrClosing())
+    return;
+  try {
+    if (AItem->IsActive() && !FRunTimer->isActive())
+      StartItemRun();
+    const int32_t row = RowIndexOfItem(AItem);
+    if (row >= 0) {
+      std::erase(FPendingRowUpdates, AItem->ID);
+      const int wanted = AItem->AlertMsg.empty() && AItem->AlertMsgTarget.empty() ? kItemHeight : kAlertItemHeight;
+      if (FList->GetRow(row).Height != wanted) {
+        FList->SetRowHeight(row, wanted);
+        FList->RecalcPositions();
+      }
+      FList->InvalidateRow(row);
+      return;
+    }
+    if (AQueue && std::find(FPendingRowUpdates.begin(), FPendingRowUpdates.end(), AItem->ID) == FPendingRowUpdates.end())
+      FPendingRowUpdates.push_back(AItem->ID);
+    PostRefresh();
+  } catch (...) {
+  }
+}
+
+void TfProjectManager::UpdateItemByID(int32_t AID) {
+  if (TProjectList* list = Projects())
+    if (TProjectListItem* item = list->FindByID(AID))
+      UpdateItemRow(item, true);
+}
+
+void TfProjectManager::ProcessPendingRowUpdates() {
+  if (FProcessingPendingRows || IsGoneOrClosing() || FPendingRowUpdates.empty() || !Projects())
+    return;
+  FProcessingPendingRows = true;
+  try {
+    const std::vector<int32_t> pending = std::move(FPendingRowUpdates);
+    FPendingRowUpdates.clear();
+    for (int32_t id : pending)
+      if (TProjectListItem* item = Projects()->FindByID(id); item && !item->ScheduleForDelete)
+        UpdateItemRow(item, true);
+  } catch (...) {
+  }
+  FProcessingPendingRows = false;
+}
+
+// ---- Header ----
+
+void TfProjectManager::FormResize() {
+  if (!FInitDone || !FWidget)
+    return;
+  HideInlinePanels();
+  QCoreApplication::postEvent(FWidget, new QEvent(kAlignHeaderEvent));
+  // The list's width as the layout will give it: the form less the docked side pane.
+  const int list_width = FWidget->width() - (slideHistory->isVisible() ? slideHistory->width() : 0);
+  iDeleteGroup->move(list_width - 2 * iDeleteGroup->width() - 4, 5);
+  iGroupRun->move(iDeleteGroup->x() - 4 - iGroupRun->width(), 5);
+  bEditAll->move(iGroupRun->x() - 4 - bEditAll->width(), 5);
+  const int client = FWidget->width();
+  bHistory->move(client - bHistory->width() - 4, 5);
+  bFilter->move(bHistory->x() - bFilter->width() - 2, 5);
+  const int search_width = client <= 921 ? client - 714 : 208;
+  eFind->setFixedWidth(std::max(search_width, 0));
+  eFind->move(bFilter->x() - 8 - eFind->width(), 20);
+  if (pFilter->isVisible())
+    ArrangeFilterPanel();
+}
+
+void TfProjectManager::AlignHeaderLabels() {
+  if (!FList)
+    return;
+  const TPMV2ColumnWidths w = PMContracts::ItemColumnWidths(std::max(FList->Viewport().width(), 320));
+  lProject->move(w.Left + (w.Project - lProject->width()) / 2, 6);
+  lDetail->adjustSize();
+  lDetail->move(w.Left + w.Project + (w.Detail - lDetail->width()) / 2, 6);
+  if (!DoingStartup)
+    InvalidateList();
+}
+
+void TfProjectManager::HintAnswer(int AResult, int AEventID, bool& AUserIgnored) {
+  if (AResult >= 1024) {
+    AUserIgnored = true;
+    AResult -= 1024;
+  }
+  if (AResult != mrYes || !FManagePreferences || !FManagePreferences->Preferences())
+    return;
+  TGeneralSettings* general = FManagePreferences->Preferences()->GeneralSettings();
+  if (!general)
+    return;
+  if (AEventID == 20)
+    general->AutoJumpToRun = true;
+  else if (AEventID == 21)
+    general->AutoSaveProject = true;
+}
+
+// ---- Painting ----
+
+TPMV2ItemLayout TfProjectManager::ItemLayoutOf(int32_t ARowIndex) const {
+  const QRect rect = FList->GetRowViewRect(ARowIndex);
+  const TProjectListItem* item = ItemOfRow(ARowIndex);
+  const bool show_target = item && (item->ProjectType == TProjectType::ptSchemaCompare ||
+                                    item->ProjectType == TProjectType::ptDataCompare);
+  const bool alert = item && (!item->AlertMsg.empty() || !item->AlertMsgTarget.empty());
+  return PMV2Layout::BuildItemLayout(MakeRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1),
+                                     show_target, alert);
+}
+
+void TfProjectManager::PaintItemRow(QPainter& ACanvas, int32_t ARowIndex, const TVirtualRow& ARow,
+                                    const QRect& ARect, const TPMRowState& AState) {
+  auto* item = static_cast<TProjectListItem*>(ARow.Data);
+  if (!item)
+    return;
+  bool odd = AState.IsOdd;
+  const bool alternate = AlternateRows();
+  if (alternate)
+    odd = GroupRowParity(ARowIndex, odd, GroupedDisplay(), FList->RowCount(), [this](int32_t AIndex) {
+      const TVirtualRow row = FList->GetRow(AIndex);
+      return TPMParityRow{row.Kind == TVirtualRowKind::vrkItem, row.GroupIndex, row.Visible};
+    });
+  const TPMV2ItemPresentation data =
+      BuildItemPresentation(ARowIndex, item, MakeRect(ARect.left(), ARect.top(), ARect.right() + 1, ARect.bottom() + 1),
+                            AState, alternate, odd, WindowPMColors());
+  const QFont font = FList->font();
+  TPMV2Renderer::PaintItemRow(ACanvas, data, AState, &font, FRowIcons);
+}
+
+void TfProjectManager::PaintGroupRow(QPainter& ACanvas, int32_t ARowIndex, const TVirtualRow& ARow,
+                                     const QRect& ARect, const TPMRowState& AState) {
+  TProjectGroups* groups = Groups();
+  if (!groups || ARow.GroupIndex < 0 || ARow.GroupIndex >= groups->Count())
+    return;
+  const TProjectGroup* group = groups->GetItem(ARow.GroupIndex);
+  int32_t count = 0;
+  if (!FFilterValue.empty()) {
+    for (int32_t i = 0; i < FList->RowCount(); ++i) {
+      const TVirtualRow row = FList->GetRow(i);
+      count += row.Kind == TVirtualRowKind::vrkItem && row.Visible && row.GroupIndex == ARow.GroupIndex ? 1 : 0;
+    }
+  } else if (auto found = FGroupCountCache.find(group->GroupID); found != FGroupCountCache.end()) {
+    count = found->second;
+  }
+  const TPMV2GroupPresentation data = BuildGroupPresentation(
+      ARowIndex, ARow.GroupIndex, group, MakeRect(ARect.left(), ARect.top(), ARect.right() + 1, ARect.bottom() + 1),
+      count, AState, WindowPMColors());
+  const QFont font = FList->font();
+  TPMV2Renderer::PaintGroupRow(ACanvas, data, AState, &font, FGroupIcons);
+}
+
+} // namespace orv::ui

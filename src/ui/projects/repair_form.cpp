@@ -1,0 +1,746 @@
+#include "ui/projects/repair_form.h"
+
+#include "ui/dialogs/dialog_services.h"
+#include "ui/projects/pm_icons.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/svg_icons.h"
+#include "ui/theme/theme_mgr.h"
+
+#include "app/control_unit.h"
+#include "core/main_thread_queue.h"
+#include "project/base_project.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+
+namespace orv::ui {
+
+namespace {
+
+constexpr uint32_t kRed = 0x0000FF;
+
+QColor FromBGR(uint32_t AColor) { return QColor(int(AColor & 0xFF), int((AColor >> 8) & 0xFF), int((AColor >> 16) & 0xFF)); }
+
+uint32_t ThemeGrey() {
+  if (ColorList())
+    return uint32_t(TColorList::AsColor(12632256, 11119017));
+  return TThemeMgr::IsInLightRange(384) ? 12632256u : 11119017u;
+}
+
+const char* TypeIcon(TProjectType AType) {
+  switch (AType) {
+  case TProjectType::ptDataCompare: return "data-compare-24";
+  case TProjectType::ptSchemaView: return "schema-view-24";
+  default: return "schema-compare-24";
+  }
+}
+
+QToolButton* FlatButton(QWidget* AParent, const char* AName, const char* AText, const char* AHint, const char* AIcon) {
+  auto* button = new QToolButton(AParent);
+  button->setObjectName(AName);
+  button->setText(QString::fromUtf8(AText));
+  if (AHint)
+    button->setToolTip(QString::fromUtf8(AHint));
+  if (AIcon)
+    button->setIcon(MasterIcons().Icon(AIcon, 16));
+  button->setToolButtonStyle(AText && *AText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+  button->setAutoRaise(true);
+  return button;
+}
+
+QPushButton* Button(QWidget* AParent, const char* AName, const char* AText, const char* AHint) {
+  auto* button = new QPushButton(QString::fromUtf8(AText), AParent);
+  button->setObjectName(AName);
+  if (AHint)
+    button->setToolTip(QString::fromUtf8(AHint));
+  return button;
+}
+
+} // namespace
+
+// ---- Rows ----
+
+void TScanRowsModel::SetItems(std::vector<TScanItem*> AItems, bool AKeepChecks) {
+  beginResetModel();
+  FItems = std::move(AItems);
+  if (!AKeepChecks)
+    FChecks.assign(FItems.size(), 0);
+  else
+    FChecks.resize(FItems.size(), 0);
+  endResetModel();
+  if (OnCheckChanged)
+    OnCheckChanged();
+}
+
+void TScanRowsModel::SetChecked(int ARow, bool AValue) {
+  if (ARow < 0 || ARow >= int(FChecks.size()))
+    return;
+  FChecks[size_t(ARow)] = AValue;
+  emit dataChanged(index(ARow, 0), index(ARow, 0), {Qt::CheckStateRole});
+  if (OnCheckChanged)
+    OnCheckChanged();
+}
+
+void TScanRowsModel::CheckAll(bool AValue) {
+  std::fill(FChecks.begin(), FChecks.end(), char(AValue));
+  if (!FChecks.empty())
+    emit dataChanged(index(0, 0), index(int(FChecks.size()) - 1, 0), {Qt::CheckStateRole});
+  if (OnCheckChanged)
+    OnCheckChanged();
+}
+
+int TScanRowsModel::CheckedCount() const { return int(std::count(FChecks.begin(), FChecks.end(), char(1))); }
+
+void TScanRowsModel::Repaint() {
+  if (!FItems.empty())
+    emit dataChanged(index(0, 0), index(int(FItems.size()) - 1, 2));
+}
+
+int TScanRowsModel::rowCount(const QModelIndex& AParent) const { return AParent.isValid() ? 0 : int(FItems.size()); }
+int TScanRowsModel::columnCount(const QModelIndex& AParent) const { return AParent.isValid() ? 0 : 3; }
+
+std::string TScanRowsModel::NameText(const TScanItem& AItem, TKind AKind) {
+  if (AKind == TKind::kBulk && AItem.FProject)
+    return AItem.FProject->ProjectName();
+  return AItem.FProjectItem ? AItem.FProjectItem->ProjectName : std::string();
+}
+
+std::string TScanRowsModel::SourceTargetText(const TScanItem& AItem, TKind AKind) {
+  if (AKind == TKind::kBulk && AItem.FProject)
+    return AItem.FProject->SourceAndTarget();
+  if (!AItem.FProjectItem)
+    return "";
+  return AItem.FProjectItem->ProjectType == TProjectType::ptSchemaView ? AItem.FProjectItem->Source()
+                                                                       : AItem.FProjectItem->SourceAndTarget();
+}
+
+std::string TScanRowsModel::HintText(const TScanItem& AItem, TKind AKind) {
+  if (AKind == TKind::kBulk) {
+    if (!AItem.FProject)
+      return "Missing project list item";
+    std::string hint = AItem.FProject->FullFileName();
+    if (AItem.IsProjectMissing)
+      hint += " is missing";
+    if (AItem.FProjectItem)
+      hint += "\r\nProject name already exists";
+    return hint;
+  }
+  if (!AItem.FProjectItem)
+    return "Missing project list item";
+  return AItem.FProjectItem->ProjectFilename + (AItem.IsProjectMissing ? " is missing" : "");
+}
+
+uint32_t TScanRowsModel::RowColor(const TScanItem& AItem, TKind AKind) {
+  const TProjectListItem* entry = AItem.FProjectItem;
+  if (AKind == TKind::kBulk) {
+    uint32_t colour = 0;
+    if (entry || AItem.IsProjectMissing)
+      colour = kRed;
+    if (AItem.SaveState == TScanItem::TSaveState::ssSaved || (entry && (entry->IsNew || entry->IsTemporary)))
+      colour = ThemeGrey();
+    return colour;
+  }
+  if (AItem.IsProjectMissing)
+    return entry && entry->IsNew ? ThemeGrey() : kRed;
+  return entry && (entry->IsNew || entry->IsTemporary) ? ThemeGrey() : 0;
+}
+
+QVariant TScanRowsModel::data(const QModelIndex& AIndex, int ARole) const {
+  if (!AIndex.isValid() || AIndex.row() >= int(FItems.size()) || !FItems[size_t(AIndex.row())])
+    return {};
+  const TScanItem& item = *FItems[size_t(AIndex.row())];
+  const int column = AIndex.column();
+  switch (ARole) {
+  case Qt::DisplayRole:
+    if (column == 1)
+      return QString::fromStdString(NameText(item, FKind));
+    if (column == 2)
+      return QString::fromStdString(SourceTargetText(item, FKind));
+    return {};
+  case Qt::ToolTipRole:
+    return column == 1 ? QVariant(QString::fromStdString(HintText(item, FKind))) : QVariant();
+  case Qt::DecorationRole:
+    return column == 0 ? QVariant(MasterIcons().Icon(TypeIcon(item.FProjectType), 16)) : QVariant();
+  case Qt::CheckStateRole:
+    return column == 0 ? QVariant(FChecks[size_t(AIndex.row())] ? Qt::Checked : Qt::Unchecked) : QVariant();
+  case Qt::ForegroundRole:
+    if (const uint32_t colour = RowColor(item, FKind))
+      return FromBGR(colour);
+    return {};
+  default:
+    return {};
+  }
+}
+
+bool TScanRowsModel::setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole) {
+  if (ARole != Qt::CheckStateRole || AIndex.column() != 0)
+    return false;
+  SetChecked(AIndex.row(), AValue.toInt() == Qt::Checked);
+  return true;
+}
+
+Qt::ItemFlags TScanRowsModel::flags(const QModelIndex& AIndex) const {
+  Qt::ItemFlags result = QAbstractTableModel::flags(AIndex);
+  if (AIndex.column() == 0)
+    result |= Qt::ItemIsUserCheckable;
+  return result;
+}
+
+QVariant TScanRowsModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const {
+  if (AOrientation == Qt::Horizontal && ARole == Qt::TextAlignmentRole && ASection == 0)
+    return QVariant(Qt::AlignCenter);
+  if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole)
+    return {};
+  static const char* const kTitles[] = {"Type", "Project Name", "Source/Target"};
+  return ASection >= 0 && ASection < 3 ? QVariant(QString::fromUtf8(kTitles[ASection])) : QVariant();
+}
+
+void TScanRowsModel::sort(int AColumn, Qt::SortOrder AOrder) {
+  std::vector<std::pair<TScanItem*, char>> rows;
+  for (size_t i = 0; i < FItems.size(); ++i)
+    rows.emplace_back(FItems[i], FChecks[i]);
+  const TKind kind = FKind;
+  auto key = [AColumn, kind](const TScanItem* AItem) -> std::string {
+    return AColumn == 1 ? NameText(*AItem, kind) : SourceTargetText(*AItem, kind);
+  };
+  auto less = [&](const std::pair<TScanItem*, char>& A, const std::pair<TScanItem*, char>& B) {
+    if (!A.first || !B.first)
+      return false;
+    if (AColumn == 0)
+      return int(A.first->FProjectType) < int(B.first->FProjectType);
+    // Ordinal and case-sensitive.
+    return key(A.first) < key(B.first);
+  };
+  std::stable_sort(rows.begin(), rows.end(), [&](const auto& A, const auto& B) {
+    return AOrder == Qt::AscendingOrder ? less(A, B) : less(B, A);
+  });
+  beginResetModel();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    FItems[i] = rows[i].first;
+    FChecks[i] = rows[i].second;
+  }
+  endResetModel();
+}
+
+QCheckBox* AttachHeaderCheck(QTreeView* AView, TScanRowsModel* ARows) {
+  auto* box = new QCheckBox(AView->header());
+  box->setObjectName("HeaderCheck");
+  box->setToolTip("Check or clear every row");
+  const QSize size = box->sizeHint();
+  box->setGeometry(4, std::max(0, (AView->header()->sizeHint().height() - size.height()) / 2), size.width(),
+                   size.height());
+  QObject::connect(box, &QCheckBox::clicked, ARows, [ARows](bool AChecked) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ARows->CheckAll(AChecked);
+    QGuiApplication::restoreOverrideCursor();
+  });
+  return box;
+}
+
+// ---- The window ----
+
+TfRepair::TfRepair(QWidget* AOwner, TControlUnit& AControl, TMainThreadQueue& AQueue, TBulkFormServices AServices)
+    : QWidget(AOwner), FControl(AControl), FQueue(AQueue), FServices(std::move(AServices)) {
+  if (!FServices.Ask)
+    FServices.Ask = [this](const std::string& AText, const std::string& ACaption) {
+      return Dlg().MsgShort(this, AText, mtConfirmation, {mbYes, mbNo}, ACaption) == mrYes;
+    };
+  if (!FServices.Toast)
+    FServices.Toast = [](const std::string& AText) { Dlg().Toast(AText, kTimedMs); };
+  RegisterProjectIcons();
+  setObjectName("fRepair");
+  resize(591, 822);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* top = new QWidget(this);
+  top->setObjectName("pTop");
+  top->setFixedHeight(32);
+  top->setAutoFillBackground(true);
+  QPalette topPalette = top->palette();
+  topPalette.setColor(QPalette::Window, FromBGR(16772313));
+  topPalette.setColor(QPalette::WindowText, Qt::black);
+  top->setPalette(topPalette);
+  auto* topRow = new QHBoxLayout(top);
+  topRow->setContentsMargins(8, 0, 4, 0);
+  auto* title = new QLabel("Repair and Manage Projects", top);
+  QFont titleFont = title->font();
+  titleFont.setPointSize(12);
+  title->setFont(titleFont);
+  topRow->addWidget(title, 1);
+  bClose = FlatButton(top, "bClose", "", "Close the repair view", "circle-xmark");
+  connect(bClose, &QToolButton::clicked, this, [this] { aCloseExecute(); });
+  topRow->addWidget(bClose);
+  outer->addWidget(top);
+
+  Cards = new QStackedWidget(this);
+  Cards->setObjectName("Cards");
+  outer->addWidget(Cards, 1);
+
+  // The scan page.
+  auto* scan = new QWidget(Cards);
+  scan->setObjectName("cStartup");
+  auto* scanColumn = new QVBoxLayout(scan);
+  auto* intro = new QLabel("This process loads each project found in the project list to confirm it still exists and is "
+                           "valid. This will also reset any differences between the actual project data and the "
+                           "project list display data.",
+                           scan);
+  intro->setWordWrap(true);
+  scanColumn->addWidget(intro);
+  lTitle = new QLabel("Scanning project list to validate existing items.", scan);
+  lTitle->setObjectName("lTitle");
+  lTitle->setWordWrap(true);
+  scanColumn->addWidget(lTitle);
+  pb = new QProgressBar(scan);
+  pb->setObjectName("pb");
+  pb->setTextVisible(false);
+  scanColumn->addWidget(pb);
+  bCancel = Button(scan, "bCancel", "Cancel", nullptr);
+  connect(bCancel, &QPushButton::clicked, this, [this] { aCancelExecute(); });
+  scanColumn->addWidget(bCancel, 0, Qt::AlignRight);
+  scanColumn->addStretch();
+  Cards->addWidget(scan);
+
+  // The results page.
+  auto* results = new QWidget(Cards);
+  results->setObjectName("cDetails");
+  auto* resultsColumn = new QVBoxLayout(results);
+  resultsColumn->setContentsMargins(0, 0, 0, 0);
+  pHeader = new QWidget(results);
+  pHeader->setObjectName("pHeader");
+  auto* headerColumn = new QVBoxLayout(pHeader);
+  auto* filter = new QGroupBox(" Filter ", pHeader);
+  filter->setObjectName("GroupBox1");
+  auto* filterGrid = new QGridLayout(filter);
+  filterGrid->addWidget(new QLabel("Find", filter), 0, 0);
+  eSearch = new QLineEdit(filter);
+  eSearch->setObjectName("eSearch");
+  filterGrid->addWidget(eSearch, 0, 1, 1, 2);
+  cbProjTypes = new QToolButton(filter);
+  cbProjTypes->setObjectName("cbProjTypes");
+  cbProjTypes->setText("Filter Types");
+  cbProjTypes->setPopupMode(QToolButton::InstantPopup);
+  auto* typeMenu = new QMenu(cbProjTypes);
+  for (const char* name : {"Schema Compare", "Data Compare", "Schema View"}) {
+    QAction* check = typeMenu->addAction(QString::fromUtf8(name));
+    check->setCheckable(true);
+    check->setChecked(true);
+    TypeChecks.push_back(check);
+  }
+  cbProjTypes->setMenu(typeMenu);
+  filterGrid->addWidget(cbProjTypes, 0, 3);
+  bApply = Button(filter, "bApply", "Apply", "Filter list by search text");
+  connect(bApply, &QPushButton::clicked, this, [this] { aApplyExecute(); });
+  filterGrid->addWidget(bApply, 0, 4);
+  cbWholeWord = new QCheckBox("Whole words", filter);
+  cbWholeWord->setObjectName("cbWholeWord");
+  cbCaseSensitive = new QCheckBox("Case sensitive", filter);
+  cbCaseSensitive->setObjectName("cbCaseSensitive");
+  cbSide = new QComboBox(filter);
+  cbSide->setObjectName("cbSide");
+  cbSide->addItems({"Both", "Source", "Target"});
+  filterGrid->addWidget(cbWholeWord, 1, 1);
+  filterGrid->addWidget(cbCaseSensitive, 1, 2);
+  filterGrid->addWidget(cbSide, 1, 3);
+  bReset = Button(filter, "NewButton1", "Reset", "Clear filter");
+  bReset->hide();
+  connect(bReset, &QPushButton::clicked, this, [this] { aResetExecute(); });
+  filterGrid->addWidget(bReset, 1, 4);
+  auto* missingRow = new QHBoxLayout;
+  bMissing = Button(filter, "bMissing", "Missing", "Show any projects that were not found");
+  connect(bMissing, &QPushButton::clicked, this, [this] { aMissingExecute(); });
+  lMissing = new QLabel("None", filter);
+  lMissing->setObjectName("lMissing");
+  bRemoveMissing = FlatButton(filter, "bRemoveMissing", "", "Mark for removal the project items with missing projects",
+                              "trash-can");
+  bRemoveMissing->hide();
+  connect(bRemoveMissing, &QToolButton::clicked, this, [this] { aRemoveMissingExecute(); });
+  missingRow->addWidget(bMissing);
+  missingRow->addSpacing(4);
+  missingRow->addWidget(lMissing);
+  missingRow->addSpacing(4);
+  missingRow->addWidget(bRemoveMissing);
+  missingRow->addStretch();
+  filterGrid->addLayout(missingRow, 2, 0, 1, 5);
+  headerColumn->addWidget(filter);
+  auto* replaceBar = new QHBoxLayout;
+  bClear = FlatButton(pHeader, "bClear", "Clear", "Clear all replace values", nullptr);
+  connect(bClear, &QToolButton::clicked, this, [this] { aClearReplaceExecute(); });
+  bMore = FlatButton(pHeader, "bMore", "More", "Show more options", "angle-down");
+  bMore->setCheckable(true);
+  connect(bMore, &QToolButton::clicked, this, [this] { aMoreExecute(); });
+  replaceBar->addStretch();
+  replaceBar->addWidget(bClear);
+  replaceBar->addWidget(bMore);
+  headerColumn->addLayout(replaceBar);
+  gbReplace = new QGroupBox(" Replace Wtih ", pHeader);
+  gbReplace->setObjectName("gbReplace");
+  auto* replaceGrid = new QGridLayout(gbReplace);
+  replaceGrid->addWidget(new QLabel("Server:", gbReplace), 0, 0);
+  eReplaceServer = new QLineEdit(gbReplace);
+  eReplaceServer->setObjectName("eReplaceServer");
+  replaceGrid->addWidget(eReplaceServer, 0, 1);
+  replaceGrid->addWidget(new QLabel("Database:", gbReplace), 0, 2);
+  eReplaceDatabase = new QLineEdit(gbReplace);
+  eReplaceDatabase->setObjectName("eReplaceDatabase");
+  replaceGrid->addWidget(eReplaceDatabase, 0, 3);
+  bReplace = Button(gbReplace, "NewButton2", "Replace",
+                    "For each checked project item replace with corresponding text.\r\nPartial server match will "
+                    "replace the partial text.\r\nThis alters projects and cannot be undone.");
+  connect(bReplace, &QPushButton::clicked, this, [this] { aReplaceExecute(); });
+  replaceGrid->addWidget(bReplace, 0, 4);
+  FMoreRows = new QWidget(gbReplace);
+  auto* moreGrid = new QGridLayout(FMoreRows);
+  moreGrid->setContentsMargins(0, 0, 0, 0);
+  moreGrid->addWidget(new QLabel("Authentication:", FMoreRows), 0, 0);
+  cbAuthType = new QComboBox(FMoreRows);
+  cbAuthType->setObjectName("cbAuthType");
+  cbAuthType->addItems({"No Change", "Windows Authentication", "SQL Server Authentication",
+                        "Active Directory Integrated Authentication", "Active Directory Interactive Authentication",
+                        "Active Directory Password Authentication"});
+  cbAuthType->setToolTip("Select SQL Server Authentication type. \r\nOnly newer SQL Server connection drivers support "
+                         "Active Directory");
+  moreGrid->addWidget(cbAuthType, 0, 1, 1, 3);
+  moreGrid->addWidget(new QLabel("User:", FMoreRows), 1, 0);
+  eReplaceUser = new QLineEdit(FMoreRows);
+  eReplaceUser->setObjectName("eReplaceUser");
+  moreGrid->addWidget(eReplaceUser, 1, 1);
+  moreGrid->addWidget(new QLabel("Password:", FMoreRows), 1, 2);
+  eReplacePassword = new QLineEdit(FMoreRows);
+  eReplacePassword->setObjectName("eReplacePassword");
+  eReplacePassword->setEchoMode(QLineEdit::Password);
+  moreGrid->addWidget(eReplacePassword, 1, 3);
+  replaceGrid->addWidget(FMoreRows, 1, 0, 1, 5);
+  pbRepair = new QProgressBar(gbReplace);
+  pbRepair->setObjectName("pbRepair");
+  pbRepair->setRange(0, 0);
+  pbRepair->setFixedHeight(8);
+  pbRepair->setTextVisible(false);
+  replaceGrid->addWidget(pbRepair, 2, 0, 1, 5);
+  headerColumn->addWidget(gbReplace);
+  resultsColumn->addWidget(pHeader);
+  vtList = new QTreeView(results);
+  vtList->setObjectName("vtList");
+  vtList->setRootIsDecorated(false);
+  vtList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  vtList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  vtList->setSortingEnabled(true);
+  FRows = new TScanRowsModel(TScanRowsModel::TKind::kRepair, vtList);
+  vtList->setModel(FRows);
+  vtList->header()->setStretchLastSection(true);
+  vtList->setColumnWidth(0, 75);
+  vtList->setColumnWidth(1, 179);
+  HeaderCheck = AttachHeaderCheck(vtList, FRows);
+  vtList->header()->setSortIndicator(-1, Qt::AscendingOrder);
+  resultsColumn->addWidget(vtList, 1);
+  Cards->addWidget(results);
+}
+
+TfRepair::~TfRepair() {
+  *FAlive = false;
+  if (FScanner)
+    FScanner->CancelProcess(60);
+}
+
+void TfRepair::FormInit(TPreferences* APreferences, TProjectFilesManager* AProjectFilesMgr) {
+  Cards->setCurrentIndex(0);
+  FPreferences = APreferences;
+  FProjectFilesMgr = AProjectFilesMgr;
+  bMore->setChecked(false);
+  aMoreExecute();
+  FSavingCount = 0;
+  FIsFix = false;
+  FFailed.clear();
+  if (!FProjectFilesMgr->ProjectList())
+    FProjectFilesMgr->Load();
+  FScanner.reset();
+  FScanner = std::make_unique<TScanner>(FProjectFilesMgr, FPreferences);
+  std::weak_ptr<bool> alive = FAlive;
+  FScanner->OnFinishedTask = [this, alive](TScanTask ATask, const std::string& AInfo) {
+    if (!alive.expired() && *alive.lock())
+      ScanFinished(ATask, AInfo);
+  };
+  FScanner->OnFlowCallback = [this](TScanTask, int, int ATotal) {
+    if (ATotal != pb->maximum())
+      pb->setMaximum(ATotal);
+    pb->setValue(std::min(pb->value() + 1, pb->maximum()));
+  };
+  FScanner->OnSaveRequired = [this](TScanItem& AItem) { SaveRequired(AItem); };
+  pb->setRange(1, 100);
+  pb->setValue(1);
+  pbRepair->hide();
+  pbRepair->setEnabled(false);
+  bCancel->show();
+  pb->show();
+  FIsLoaded = true;
+  FRows->SetItems({}, false);
+  cbAuthType->setEnabled(true);
+  for (QAction* check : TypeChecks)
+    check->setChecked(true);
+  FScanner->LoadProjectList();
+}
+
+bool TfRepair::ThreadRunning() const { return (FScanner && FScanner->ThreadRunning()) || FSavingCount > 0; }
+
+void TfRepair::CancelScan() {
+  if (FScanner)
+    FScanner->CancelProcess(60);
+}
+
+void TfRepair::HideAndWait() {
+  hide();
+  while (ThreadRunning()) {
+    FQueue.WaitAndProcess(20);
+    QCoreApplication::processEvents();
+  }
+  FQueue.WaitAndProcess(0);
+  close();
+}
+
+void TfRepair::ShowTimerMsg(QWidget* AControl, const std::string& AText) {
+  FTimedMessage = AText;
+  Dlg().ShowTimerMsg(AControl, AText, kTimedMs, 0x0000FF);
+}
+
+void TfRepair::ScanFinished(TScanTask ATask, const std::string& AInfo) {
+  bCancel->hide();
+  pb->hide();
+  lTitle->setText(QString::fromStdString(AInfo));
+  FIsLoaded = true;
+  if (ATask == TScanTask::stError) {
+    if (AInfo.empty())
+      lTitle->setText("The project list scan failed.");
+    return;
+  }
+  if (FScanner->FixIDValues() > 0) {
+    // The new IDs live in the list too: it must be written.
+    FProjectFilesMgr->SetHasChanged();
+    FIsFix = true;
+    for (const auto& item : FScanner->ScanList())
+      if (item->SaveState == TScanItem::TSaveState::ssRequired) {
+        SaveRequired(*item);
+        QCoreApplication::processEvents();
+      }
+  }
+  if (FScanner->MissingCount() == 0) {
+    lMissing->setText("All projects found");
+    bMissing->hide();
+    bRemoveMissing->hide();
+  } else {
+    bMissing->show();
+    bRemoveMissing->show();
+    lMissing->setText(QString("%1 projects not found").arg(FScanner->MissingCount()));
+  }
+  Cards->setCurrentIndex(1);
+  aResetExecute();
+}
+
+void TfRepair::SetView(TBulkHandler::TScanFilter AFilter, bool AKeepChecks) {
+  FCurrentFilter = AFilter;
+  TBulkHandler::TScanEnum& view = FScanner->GetEnumerator(AFilter);
+  FRows->SetItems(view.ToArray(), AKeepChecks);
+  HeaderCheck->setChecked(false);
+}
+
+void TfRepair::aApplyExecute() {
+  if (!FScanner)
+    return;
+  const bool anyType = std::any_of(TypeChecks.begin(), TypeChecks.end(), [](QAction* A) { return A->isChecked(); });
+  const std::string text = eSearch->text().toStdString();
+  if (text.empty() && !anyType) {
+    ShowTimerMsg(eSearch, "A filter is required to apply");
+    return;
+  }
+  if (anyType) {
+    FScanner->FilterProjectType = {};
+    const TProjectType types[] = {TProjectType::ptSchemaCompare, TProjectType::ptDataCompare,
+                                  TProjectType::ptSchemaView};
+    for (size_t i = 0; i < TypeChecks.size(); ++i)
+      if (TypeChecks[i]->isChecked())
+        FScanner->SetTypeFilter(types[i]);
+    TStringSearchOptions options{TStringSearchOption::soDown};
+    if (cbWholeWord->isChecked())
+      options.Include(TStringSearchOption::soWholeWord);
+    if (cbCaseSensitive->isChecked())
+      options.Include(TStringSearchOption::soMatchCase);
+    FScanner->SearchOptions = options;
+  }
+  FScanner->TextFilter = TBulkHandler::TTextfilter::tfNone;
+  if (!text.empty()) {
+    FScanner->SetSearchText(text);
+    FScanner->TextFilter = cbSide->currentIndex() == 1   ? TBulkHandler::TTextfilter::tfSource
+                           : cbSide->currentIndex() == 2 ? TBulkHandler::TTextfilter::tfTarget
+                                                         : TBulkHandler::TTextfilter::tfBoth;
+  }
+  SetView(TBulkHandler::TScanFilter::sfFilter, false);
+  bReset->show();
+}
+
+void TfRepair::aMissingExecute() {
+  if (!FScanner)
+    return;
+  bReset->show();
+  eSearch->clear();
+  SetView(TBulkHandler::TScanFilter::sfMissing, false);
+}
+
+void TfRepair::aResetExecute() {
+  if (!FScanner)
+    return;
+  SetView(TBulkHandler::TScanFilter::sfNone, true);
+  bReset->hide();
+  eSearch->clear();
+  for (QAction* check : TypeChecks)
+    check->setChecked(true);
+}
+
+void TfRepair::aRemoveMissingExecute() {
+  if (!FScanner)
+    return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  for (TScanItem* item : FScanner->GetEnumerator(TBulkHandler::TScanFilter::sfMissing).ToArray())
+    if (item->FProjectItem && item->IsProjectMissing)
+      item->FProjectItem->IsNew = true;
+  QGuiApplication::restoreOverrideCursor();
+  FRows->Repaint();
+}
+
+void TfRepair::MarkCheckedItems() {
+  for (const auto& item : FScanner->ScanList())
+    item->CheckedState = TScanItem::TCheckedState::csNone;
+  for (int row = 0; row < int(FRows->Items().size()); ++row)
+    if (FRows->IsChecked(row) && FRows->Items()[size_t(row)]) {
+      FRows->Items()[size_t(row)]->CheckedState = TScanItem::TCheckedState::csChecked;
+      QCoreApplication::processEvents();
+    }
+}
+
+void TfRepair::aReplaceExecute() {
+  if (!FScanner)
+    return;
+  FScanner->ReplaceServerText = eReplaceServer->text().toStdString();
+  FScanner->ReplaceUserText = eReplaceUser->text().toStdString();
+  FScanner->ReplacePasswordText = eReplacePassword->text().toStdString();
+  FScanner->ReplaceDatabaseText = eReplaceDatabase->text().toStdString();
+  FScanner->ReplaceAuth = std::max(cbAuthType->currentIndex(), 0);
+  MarkCheckedItems();
+  if (FRows->CheckedCount() == 0) {
+    FServices.Toast("At least one item must be checked for Replace");
+    return;
+  }
+  if (!FServices.Ask("This will automatically update and save checked projects.\r\nContinue?", "Confirm"))
+    return;
+  TBulkHandler::TScanEnum& current = FScanner->GetEnumerator(FCurrentFilter);
+  if (FScanner->ReplaceUsingFilter(&current) > 0)
+    FScanner->SaveChanged();
+  FRows->Repaint();
+}
+
+void TfRepair::aClearReplaceExecute() {
+  for (QLineEdit* edit : {eReplaceServer, eReplaceDatabase, eReplaceUser, eReplacePassword})
+    edit->clear();
+  cbAuthType->setCurrentIndex(0);
+}
+
+void TfRepair::aMoreExecute() {
+  const bool more = bMore->isChecked();
+  pHeader->setFixedHeight(more ? 300 : 209);
+  gbReplace->setFixedHeight(more ? 151 : 63);
+  FMoreRows->setVisible(more);
+  bMore->setText(more ? "Less" : "More");
+  bMore->setIcon(MasterIcons().Icon(more ? "angle-right" : "angle-down", 16));
+}
+
+void TfRepair::aCancelExecute() {
+  if (FScanner)
+    FScanner->SetIsCancel(true);
+  QCoreApplication::processEvents();
+}
+
+void TfRepair::aCloseExecute() {
+  if (OnRequestHide)
+    OnRequestHide();
+}
+
+// ---- Saving ----
+
+void TfRepair::SaveRequired(TScanItem& AItem) {
+  if (!AItem.FProject)
+    return;
+  pbRepair->setEnabled(true);
+  pbRepair->show();
+  ++FSavingCount;
+  std::weak_ptr<bool> alive = FAlive;
+  FControl.ReplayCmd(-1, TCUAction::taSaveProject, AItem.FProject.get(), TConnectSide::csiBoth,
+                     [this, alive](int, TCUAction AAction, TConnectSide, TCommandData& AData,
+                                   const TBaseProject* AProject, TStatusResult AStatus, bool&) {
+                       const std::string* text = std::get_if<std::string>(&AData);
+                       if (!alive.expired() && *alive.lock())
+                         SaveReported(AAction, AProject, AStatus, text ? *text : std::string());
+                     },
+                     nullptr);
+}
+
+void TfRepair::SaveReported(TCUAction AAction, const TBaseProject* AProject, TStatusResult AStatus,
+                            const std::string& AMsg) {
+  if (AAction == TCUAction::taSaveProject) {
+    if (TScanItem* item = FScanner ? FScanner->FindItemByProject(AProject) : nullptr) {
+      // Only a save that succeeded marks its item: a failed one stays listed to try again.
+      if (AStatus == TStatusResult::srSaved)
+        item->SaveState = TScanItem::TSaveState::ssSaved;
+      else {
+        FFailedItems.push_back(item);
+        FFailed.push_back(item->FProject->ProjectName() + ": " +
+                          (!AMsg.empty()                               ? AMsg
+                           : !item->FProject->ProcessError().empty() ? item->FProject->ProcessError()
+                                                                     : std::string("the save failed")));
+      }
+    }
+  }
+  if (--FSavingCount > 0)
+    return;
+  FSavingCount = 0;
+  pbRepair->setEnabled(false);
+  pbRepair->hide();
+  if (!FFailed.empty()) {
+    std::string text = "These projects were not saved:";
+    for (const std::string& failed : FFailed)
+      text += "\r\n" + failed;
+    FServices.Toast(text);
+  } else if (!FIsFix) {
+    FServices.Toast("Finished updating checked projects");
+  }
+  FFailed.clear();
+  if (!FIsFix) {
+    aApplyExecute();
+    // A project that failed to save stays listed even when its changed values no longer match.
+    std::vector<TScanItem*> rows = FRows->Items();
+    for (TScanItem* failed : FFailedItems)
+      if (std::find(rows.begin(), rows.end(), failed) == rows.end())
+        rows.push_back(failed);
+    if (rows.size() != FRows->Items().size())
+      FRows->SetItems(std::move(rows), true);
+  }
+  FFailedItems.clear();
+  FIsFix = false;
+}
+
+} // namespace orv::ui

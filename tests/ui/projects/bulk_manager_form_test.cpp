@@ -1,0 +1,167 @@
+// The bulk project loader offscreen over a copy of the finder fixture tree: the blank and
+// empty searches, the checked-count label, the existing-name filter and the import with its
+// confirmation and toasts.
+
+#include "ui/projects/bulk_manager_form.h"
+
+#include "project/project_test_support.h"
+
+#include "core/main_thread_queue.h"
+#include "project/base_project.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "support/fixtures.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+class BulkManagerFormTest : public test::TProjectFolderTest {
+protected:
+  void SetUp() override {
+    TProjectFolderTest::SetUp();
+    FFiles = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
+    FFiles->NewFilename = FProjects + "SLSS_ProjectList7.xml";
+    ASSERT_TRUE(FFiles->Load());
+    FTree = FHome.Root() / "tree";
+    fs::copy(test::FixturePath("project/finder"), FTree, fs::copy_options::recursive);
+    FBulk = std::make_unique<TfBulkManager>(nullptr, FQueue,
+                                            TBulkFormServices{[this](const std::string& AText, const std::string&) {
+                                                                FAsked.push_back(AText);
+                                                                return FAnswer;
+                                                              },
+                                                              [this](const std::string& AText) {
+                                                                FToasts.push_back(AText);
+                                                              }});
+    FBulk->OnImported = [this] { ++FRefreshes; };
+  }
+  void TearDown() override {
+    FBulk.reset();
+    TProjectFilesManager::WaitAndFree(FFiles);
+    TProjectFolderTest::TearDown();
+  }
+
+  void Search(const std::string& AFolder) {
+    FBulk->eFind->setText(QString::fromStdString(AFolder));
+    FBulk->aApplyExecute();
+    for (int i = 0; i < 4000 && FBulk->ThreadRunning(); ++i) {
+      FQueue.WaitAndProcess(5);
+      QCoreApplication::processEvents();
+    }
+    FQueue.WaitAndProcess(5);
+    QCoreApplication::processEvents();
+  }
+
+  std::vector<std::string> RowNames() const {
+    std::vector<std::string> names;
+    for (TScanItem* item : FBulk->Rows()->Items())
+      names.push_back(TScanRowsModel::NameText(*item, TScanRowsModel::TKind::kBulk));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  int RowOf(const std::string& AName) const {
+    const auto& items = FBulk->Rows()->Items();
+    for (size_t i = 0; i < items.size(); ++i)
+      if (TScanRowsModel::NameText(*items[i], TScanRowsModel::TKind::kBulk) == AName)
+        return int(i);
+    return -1;
+  }
+
+  TMainThreadQueue FQueue;
+  std::unique_ptr<TProjectFilesManager> FFiles;
+  std::unique_ptr<TfBulkManager> FBulk;
+  fs::path FTree;
+  std::vector<std::string> FAsked, FToasts;
+  bool FAnswer = true;
+  int FRefreshes = 0;
+};
+
+TEST_F(BulkManagerFormTest, BlankAndEmptySearchesStayOnTheSearchPage) {
+  FBulk->FormInit(Prefs(), FFiles.get());
+  Search("   ");
+  EXPECT_EQ("A blank path is not allowed", FBulk->TimedMessage());
+  const fs::path empty = FHome.Root() / "empty";
+  fs::create_directories(empty);
+  Search(empty.string());
+  EXPECT_EQ("No project files found in " + empty.string(), FBulk->TimedMessage());
+  EXPECT_EQ(0, FBulk->Cards->currentIndex());
+  EXPECT_TRUE(FBulk->bScan->isEnabled());
+}
+
+TEST_F(BulkManagerFormTest, CheckCountsExistingNamesAndTheImport) {
+  TProjectListItem* existing = FFiles->ProjectList()->Add();
+  existing->ProjectName = "Stock view";
+  existing->ProjectFilename = FProjects + "elsewhere.xlp";
+  existing->IsNew = false;
+  FBulk->FormInit(Prefs(), FFiles.get());
+  Search(FTree.string());
+  ASSERT_EQ(1, FBulk->Cards->currentIndex());
+  EXPECT_FALSE(FBulk->bBack->isHidden());
+  ASSERT_EQ((std::vector<std::string>{"Sales compare", "Sales compare", "Stock view"}), RowNames());
+  const TScanItem& clash = *FBulk->Rows()->Items()[size_t(RowOf("Stock view"))];
+  EXPECT_EQ(0x0000FFu, TScanRowsModel::RowColor(clash, TScanRowsModel::TKind::kBulk));
+  EXPECT_NE(std::string::npos, TScanRowsModel::HintText(clash, TScanRowsModel::TKind::kBulk)
+                                   .find("\r\nProject name already exists"));
+
+  EXPECT_EQ("None checked", FBulk->lSelected->text().toStdString());
+  FBulk->aAddExecute();
+  EXPECT_EQ(std::vector<std::string>{"At least one project must be checked for Add"}, FToasts);
+  FBulk->Rows()->SetChecked(RowOf("Sales compare"), true);
+  EXPECT_EQ("1 Project checked", FBulk->lSelected->text().toStdString());
+  FBulk->Rows()->SetChecked(RowOf("Stock view"), true);
+  EXPECT_EQ("2 Projects checked", FBulk->lSelected->text().toStdString());
+
+  // Hiding existing names drops the clash and clears the checks.
+  FBulk->cbIgnoreExists->setChecked(true);
+  FBulk->aFilterExecute();
+  EXPECT_EQ((std::vector<std::string>{"Sales compare", "Sales compare"}), RowNames());
+  EXPECT_EQ("None checked", FBulk->lSelected->text().toStdString());
+  EXPECT_FALSE(FBulk->bReset->isHidden());
+
+  // A name search with only Name ticked, whatever the type.
+  FBulk->cbIgnoreExists->setChecked(false);
+  FBulk->cbServer->setChecked(false);
+  FBulk->cbDatabase->setChecked(false);
+  FBulk->eSearch->setText("stock");
+  FBulk->aFilterExecute();
+  EXPECT_EQ(std::vector<std::string>{"Stock view"}, RowNames());
+  FBulk->cbName->setChecked(false);
+  FBulk->aFilterExecute();
+  EXPECT_TRUE(RowNames().empty()) << "a search text with nowhere to look finds nothing";
+
+  FBulk->aResetExecute();
+  ASSERT_EQ(3u, RowNames().size());
+  FBulk->HeaderCheck->click();
+  EXPECT_EQ("3 Projects checked", FBulk->lSelected->text().toStdString()) << "the header box checks every row";
+  FBulk->HeaderCheck->click();
+  EXPECT_EQ("None checked", FBulk->lSelected->text().toStdString());
+  FBulk->Rows()->SetChecked(RowOf("Sales compare"), true);
+  FAnswer = false;
+  FBulk->aAddExecute();
+  ASSERT_EQ(1u, FAsked.size());
+  EXPECT_EQ("This will automatically add checked projects.\r\nContinue?", FAsked[0]);
+  EXPECT_EQ(nullptr, FFiles->ProjectList()->FindByName("Sales compare")) << "No adds nothing";
+  FAnswer = true;
+  FBulk->aAddExecute();
+  ASSERT_EQ(2u, FToasts.size());
+  EXPECT_EQ("Imported 1 project", FToasts[1]);
+  EXPECT_NE(nullptr, FFiles->ProjectList()->FindByName("Sales compare"));
+  EXPECT_EQ(1, FRefreshes);
+}
+
+} // namespace
+} // namespace orv::ui

@@ -1,0 +1,154 @@
+// The password and group-rename strips and the history pane: their layouts as tables, and
+// what they hand on when accepted, cancelled or re-shown.
+
+#include "ui/projects/pm_panels.h"
+
+#include "project/history_list.h"
+#include "project/project_groups.h"
+#include "project/project_list.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace orv::ui {
+namespace {
+
+TEST(PasswordPanelLayoutTest, ColumnsForTheSidesAsked) {
+  // Both sides at 600: half = (546 - 18) / 2 = 264.
+  const TPasswordPanelLayout both = PasswordPanelLayout(600, 40, true, true, true);
+  EXPECT_EQ(both.Height, 46);
+  EXPECT_EQ(both.Name, (TPMBox{8, 4, 264, 16}));
+  EXPECT_EQ(both.Detail, (TPMBox{282, 4, 264, 16}));
+  EXPECT_EQ(both.SrcEdit, (TPMBox{68, 21, 204, 20}));
+  EXPECT_EQ(both.TgtEdit, (TPMBox{342, 21, 204, 20}));
+  EXPECT_EQ(both.Accept, (TPMBox{554, 22, 18, 18}));
+  EXPECT_EQ(both.Cancel, (TPMBox{576, 22, 18, 18}));
+  // Narrower than 274: each half stays 101 and each edit 48.
+  const TPasswordPanelLayout narrow = PasswordPanelLayout(200, 46, true, true, false);
+  EXPECT_EQ(narrow.Name.Width, 101);
+  EXPECT_EQ(narrow.SrcEdit.Width, 48);
+  EXPECT_EQ(narrow.TgtEdit.Width, 48);
+  // Target only: one edit at 66, no second column.
+  const TPasswordPanelLayout target = PasswordPanelLayout(320, 46, false, true, true);
+  EXPECT_FALSE(target.SrcEdit.Visible);
+  EXPECT_EQ(target.TgtEdit, (TPMBox{66, 21, 200, 20}));
+  EXPECT_FALSE(target.Detail.Visible);
+  EXPECT_FALSE(target.TgtLabel.Visible);
+}
+
+TEST(PasswordPanelLayoutTest, PlacementOverTheRow) {
+  const TPMV2ItemLayout row = PMV2Layout::BuildItemLayout(MakeRect(0, 54, 1000, 108), true, false);
+  const TPMBox both = PasswordPromptPlacement(row, 1000, 600, true, true);
+  EXPECT_EQ(both.Top, 60);
+  EXPECT_EQ(both.Left, row.Source.Bounds.Left - 4);
+  EXPECT_EQ(both.Width, row.Target.Bounds.Right - both.Left + 8);
+  EXPECT_EQ(PasswordPromptPlacement(PMV2Layout::BuildItemLayout(MakeRect(0, 0, 1400, 54), true, false), 1400,
+                                    600, true, true).Width, 440);
+  const TPMBox one = PasswordPromptPlacement(row, 1000, 600, true, false);
+  EXPECT_EQ(one.Width, std::clamp(RectWidth(row.Source.Bounds) + 28, 220, 320));
+  // Near the bottom the strip stays inside the client.
+  EXPECT_EQ(PasswordPromptPlacement(row, 1000, 80, true, false).Top, 34);
+  const TPMBox rename = GroupRenamePlacement(MakeRect(168, 6, 700, 25), 36, 60);
+  EXPECT_EQ(rename, (TPMBox{164, 40, 180, 28}));
+  EXPECT_EQ(GroupRenamePlacement(MakeRect(6, 6, 700, 25), 0, 400).Left, 0);
+  EXPECT_EQ(GroupRenamePlacement(MakeRect(6, 6, 700, 25), 0, 400).Width, 320);
+}
+
+TEST(PasswordPanelTest, ReShowKeepsTypingAndAnotherProjectClearsIt) {
+  QWidget host;
+  host.resize(800, 300);
+  host.show();
+  TPasswordPanel panel(&host);
+  TProjectListItem a, b;
+  panel.ShowForItem(&a, &host, QRect(10, 10, 500, 46), "srv", "tgt");
+  panel.FSrcEdit->setText("secret");
+  panel.ShowForItem(&a, &host, QRect(10, 10, 520, 46), "srv", "tgt");
+  EXPECT_EQ(panel.FSrcEdit->text(), "secret");
+  panel.ShowForItem(&b, &host, QRect(10, 10, 520, 46), "srv", "tgt");
+  EXPECT_TRUE(panel.FSrcEdit->text().isEmpty());
+
+  std::string got_source, got_target;
+  TProjectListItem* got_item = nullptr;
+  panel.OnAccept = [&](TPasswordPanel&, TProjectListItem* item, const std::string& s, const std::string& t) {
+    got_item = item;
+    got_source = s;
+    got_target = t;
+  };
+  panel.FSrcEdit->setText("p1");
+  panel.FTgtEdit->setText("p2");
+  QTest::keyClick(panel.FTgtEdit, Qt::Key_Return);
+  EXPECT_EQ(got_item, &b);
+  EXPECT_EQ(got_source, "p1");
+  EXPECT_EQ(got_target, "p2");
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_EQ(panel.Item(), nullptr);
+}
+
+TEST(GroupRenamePanelTest, EscapeCancelsWithTheGroupIndex) {
+  QWidget host;
+  host.resize(800, 300);
+  host.show();
+  TGroupRenamePanel panel(&host);
+  TProjectGroup group;
+  group.GroupName = "Sales";
+  panel.ShowForGroup(&group, 3, &host, QRect(160, 40, 240, 28));
+  EXPECT_EQ(panel.FNameEdit->text(), "Sales");
+  int cancelled_index = -5;
+  panel.OnCancel = [&](TGroupRenamePanel&, TProjectGroup*, int32_t index) { cancelled_index = index; };
+  QTest::keyClick(panel.FNameEdit, Qt::Key_Escape);
+  EXPECT_EQ(cancelled_index, 3);
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_EQ(panel.GroupIndex(), -1);
+}
+
+TEST(HistoryPanelTest, EntriesNewestFirstWithTheirHints) {
+  TfHistoryPanel panel(nullptr);
+  THistoryList history;
+  THistoryItem* once = history.Add();
+  once->PID = 1;
+  once->HistoryName = "Once";
+  once->Frequency = 1;
+  once->ProjectType = 0;
+  once->LastUsed = 45000;
+  THistoryItem* twice = history.Add();
+  twice->PID = 2;
+  twice->HistoryName = "Twice";
+  twice->Frequency = 2;
+  twice->ProjectType = 2;
+  twice->LastUsed = 45001;
+  panel.ShowHistory(&history);
+  ASSERT_EQ(panel.RowCount(), 2);
+  EXPECT_EQ(panel.CellHint(0, 2), "Run 2 times");
+  EXPECT_EQ(panel.CellHint(0, 0), "Schema View");
+  EXPECT_EQ(panel.CellHint(1, 2), "Run 1 time");
+  // An empty list after a full one leaves no rows.
+  THistoryList empty;
+  panel.ShowHistory(&empty);
+  EXPECT_EQ(panel.RowCount(), 0);
+}
+
+TEST(HistoryPanelTest, RunOfAGoneProjectStillReportsItsID) {
+  TfHistoryPanel panel(nullptr);
+  TProjectList projects;
+  panel.FProjectList = &projects;
+  THistoryList history;
+  THistoryItem* gone = history.Add();
+  gone->PID = 77;
+  gone->HistoryName = "Gone";
+  panel.ShowHistory(&history);
+  panel.vHistory->setCurrentIndex(panel.vHistory->model()->index(0, 1));
+  int focus_calls = 0, run_pid = -1;
+  panel.OnFocusNode = [&](TfHistoryPanel&, TProjectListItem*) { ++focus_calls; };
+  panel.OnRunHistory = [&](TfHistoryPanel&, int32_t pid, bool, bool) { run_pid = pid; };
+  panel.AltDown = [] { return false; };
+  panel.RunFocused();
+  EXPECT_EQ(focus_calls, 0);
+  EXPECT_EQ(run_pid, 77);
+}
+
+} // namespace
+} // namespace orv::ui

@@ -1,0 +1,273 @@
+// The preferences dialog offscreen over a project folder in a private home: its width under a
+// narrow owner, what Save writes from bad or untouched boxes, the folder checks, the card for a
+// new project folder holding an older list, and the test e-mail against loopback SMTP sinks.
+
+#include "ui/projects/preferences_form.h"
+
+#include "app/web_test_support.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/settings_env.h"
+#include "core/web_settings.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QStackedWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+std::string ReadAll(const fs::path& AFile) {
+  std::ifstream in(AFile, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class PreferencesFormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FProjects = (FHome.Documents() / "SQL Orv").string() + "/";
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    ASSERT_TRUE(FManager->SaveSettings());
+    FOwner.resize(1200, 800);
+  }
+
+  /// A fresh manager that reads what was saved.
+  std::unique_ptr<TManagePreferences> Reloaded() {
+    auto manager = std::make_unique<TManagePreferences>(*FCore);
+    EXPECT_TRUE(FManager->Preferences() != nullptr);
+    EXPECT_TRUE(manager->LoadSettings(FProjects));
+    return manager;
+  }
+
+  std::unique_ptr<TfPreferences> Open() {
+    auto dialog = std::make_unique<TfPreferences>(&FOwner, &FQueue);
+    dialog->Load(*FManager);
+    return dialog;
+  }
+
+  fs::path SettingsFile() const { return fs::path(FProjects) / (std::string(kLarchOptionsCoreName) + ".xml"); }
+
+  test::TSettingsHome FHome;
+  std::string FProjects;
+  TMainThreadQueue FQueue;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+  QWidget FOwner;
+};
+
+TEST_F(PreferencesFormTest, ANarrowOwnerGivesNinetyFivePercentOfItsWidth) {
+  FOwner.resize(900, 700);
+  EXPECT_EQ(855, Open()->width());
+  FOwner.resize(1024, 700);
+  EXPECT_EQ(933, Open()->width()) << "a wide owner keeps the designed width";
+}
+
+TEST_F(PreferencesFormTest, SaveWritesTheBoxesAndFallsBackOnBadNumbers) {
+  FManager->Preferences()->DBSettings()->ConnectionTimeout = 75;
+  auto dialog = Open();
+  EXPECT_EQ("75", dialog->eConTimeOut->text().toStdString());
+  struct TCase {
+    const char* Text;
+    int Saved;
+  } cases[] = {{"abc", 30}, {"", 30}, {" 12 ", 12}, {"4x", 30}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    dialog->eConTimeOut->setText(c.Text);
+    dialog->eCmdTimeOut->setText(c.Text);
+    dialog->cbServerSide->setChecked(true);
+    ASSERT_TRUE(dialog->SaveSettings()) << dialog->ErrorLine()->text().toStdString();
+    auto saved = Reloaded();
+    EXPECT_EQ(c.Saved, saved->Preferences()->DBSettings()->ConnectionTimeout);
+    EXPECT_EQ(c.Saved, saved->Preferences()->DBSettings()->CommandTimeout);
+    EXPECT_TRUE(saved->Preferences()->DBSettings()->ServerSide);
+  }
+}
+
+TEST_F(PreferencesFormTest, FolderChecksWarnButSaveStillSaves) {
+  auto dialog = Open();
+  dialog->cbDefaultProjectType->setCurrentIndex(0);
+  dialog->eReportFolder->setText(QString::fromStdString(FProjects + "Reports"));
+  dialog->FolderEditExit(dialog->eReportFolder);
+  EXPECT_EQ(FProjects + "Reports/", dialog->eReportFolder->text().toStdString()) << "the folder gains its delimiter";
+  EXPECT_EQ("A project type must be selected", dialog->TimedMessage());
+  EXPECT_TRUE(dialog->TimedMessageIsError());
+  dialog->bSaveClick();
+  EXPECT_EQ(QDialog::Accepted, dialog->result()) << dialog->ErrorLine()->text().toStdString();
+  EXPECT_EQ(FProjects + "Reports/", Reloaded()->Preferences()->LarchFolders()->ReportFolder);
+
+  // A project folder that does not exist puts every folder back as stored.
+  auto second = Open();
+  second->eDataFolder->setText(QString::fromStdString(FProjects + "nowhere"));
+  second->eScriptFolder->setText("/tmp/elsewhere/");
+  second->FolderEditExit(second->eScriptFolder);
+  EXPECT_EQ("The path does not exist", second->TimedMessage());
+  EXPECT_EQ(FProjects, second->eDataFolder->text().toStdString());
+  EXPECT_EQ(FManager->Preferences()->LarchFolders()->ScriptFolder, second->eScriptFolder->text().toStdString());
+  second->eDataFolder->setText(QString::fromStdString(FProjects + "a|b"));
+  second->FolderEditExit(second->eReportFolder);
+  EXPECT_EQ("The path has invalid content", second->TimedMessage());
+}
+
+TEST_F(PreferencesFormTest, ANewFolderWithAnOlderListOffersLoadNowWithoutWritingSettings) {
+  const fs::path other = fs::path(FHome.Documents()) / "Other Projects";
+  fs::create_directories(other);
+  const std::string otherFolder = other.string() + "/";
+  std::ofstream(FManager->GetListProspectiveFilename(otherFolder, true)) << "<ProjectList/>";
+  const std::string before = ReadAll(SettingsFile());
+  const auto stamp = fs::last_write_time(SettingsFile());
+
+  auto dialog = Open();
+  dialog->eDataFolder->setText(QString::fromStdString(other.string()));
+  dialog->eDataFolderExit();
+  ASSERT_EQ(7, dialog->CurrentCard()) << "the new-folder card shows";
+  EXPECT_FALSE(dialog->bSave->isEnabled());
+  EXPECT_EQ("Load Now", dialog->bLoadNow->text().toStdString());
+  EXPECT_EQ("Overwrite", dialog->bOverwrite->text().toStdString());
+  EXPECT_EQ(0u, dialog->eReportFolder->text().toStdString().rfind(otherFolder, 0)) << "the sub-folders follow";
+  dialog->bLoadNowClick();
+  EXPECT_EQ(QDialog::Accepted, dialog->result());
+  EXPECT_EQ(TPrefChangeState::pcsLoad, dialog->SaveState());
+  EXPECT_EQ(otherFolder, FCore->ProjectFolder());
+  EXPECT_EQ(before, ReadAll(SettingsFile())) << "Load Now writes no settings";
+  EXPECT_EQ(stamp, fs::last_write_time(SettingsFile()));
+  EXPECT_FALSE(fs::exists(other / (std::string(kLarchOptionsCoreName) + ".xml")));
+
+  // An empty folder offers to save there instead; cancelling the change puts the folders back.
+  const fs::path empty = fs::path(FHome.Documents()) / "Empty";
+  fs::create_directories(empty);
+  FCore->UpdateProjectFolder(FProjects);
+  FManager->Preferences()->LarchFolders()->ProjectFolder = FProjects;
+  auto second = Open();
+  second->eDataFolder->setText(QString::fromStdString(empty.string()));
+  second->eDataFolderExit();
+  ASSERT_EQ(7, second->CurrentCard());
+  EXPECT_EQ("Save Settings", second->bLoadNow->text().toStdString());
+  EXPECT_EQ("Start Fresh", second->bOverwrite->text().toStdString());
+  second->bCancelChangeClick();
+  EXPECT_EQ(0, second->CurrentCard());
+  EXPECT_EQ(FProjects, second->eDataFolder->text().toStdString());
+  EXPECT_EQ(TPrefChangeState::pcsNone, second->SaveState());
+}
+
+TEST_F(PreferencesFormTest, ALongStoredMailPasswordStaysOutOfTheBoxAndIsKeptUntouched) {
+  // A password whose stored (encrypted) form reaches 2048 characters.
+  std::string longPassword(600, 'p');
+  for (FManager->Preferences()->Email()->SetPassword(longPassword);
+       FManager->Preferences()->Email()->GetPassword().size() < 2048;
+       FManager->Preferences()->Email()->SetPassword(longPassword))
+    longPassword += 'p';
+  ASSERT_TRUE(FManager->SaveSettings());
+  {
+    auto dialog = Open();
+    EXPECT_TRUE(dialog->eEmailPass->text().isEmpty());
+    dialog->eHost->setText("mail.test.example");
+    ASSERT_TRUE(dialog->SaveSettings()) << dialog->ErrorLine()->text().toStdString();
+  }
+  auto saved = Reloaded();
+  EXPECT_EQ("mail.test.example", saved->Preferences()->Email()->Server);
+  EXPECT_EQ(longPassword, saved->Preferences()->Email()->GetPlainPassword()) << "an untouched box keeps it";
+
+  FManager->Preferences()->Email()->SetPassword("short-one");
+  auto dialog = Open();
+  EXPECT_EQ("short-one", dialog->eEmailPass->text().toStdString());
+  dialog->eEmailPass->selectAll();
+  QTest::keyClicks(dialog->eEmailPass, "typed");
+  ASSERT_TRUE(dialog->SaveSettings());
+  EXPECT_EQ("typed", Reloaded()->Preferences()->Email()->GetPlainPassword()) << "a typed password is saved";
+}
+
+class PreferencesMailTest : public PreferencesFormTest {
+protected:
+  void SetUp() override {
+    if (!test::HaveTestCerts())
+      GTEST_SKIP() << "openssl is missing: no test CA";
+    if (!test::HaveSystemPython("aiosmtpd"))
+      GTEST_SKIP() << "python3-aiosmtpd is missing: no SMTP sink";
+    PreferencesFormTest::SetUp();
+    fs::create_directories(FMail);
+  }
+  void TearDown() override { fs::remove_all(FMail); }
+
+  std::unique_ptr<test::TChildServer> StartSink(const std::string& AMode) {
+    fs::remove_all(FMail);
+    fs::create_directories(FMail);
+    const auto certs = test::TestCertDir();
+    auto sink = std::make_unique<test::TChildServer>(std::vector<std::string>{
+        test::kSystemPython, (test::AppSupportDir() / "smtp_sink.py").string(), AMode,
+        (certs / "server.pem").string(), (certs / "server.key").string(), FMail.string(), "mailer",
+        "smtp-secret-pw"});
+    EXPECT_TRUE(sink->Running()) << "the SMTP sink did not start";
+    return sink;
+  }
+
+  fs::path FMail = fs::temp_directory_path() / ("orv-pref-mail-" + std::to_string(::getpid()));
+};
+
+TEST_F(PreferencesMailTest, TheTestMailUsesTheChosenTlsMode) {
+  struct TCase {
+    const char* Sink;
+    int Mode;
+    const char* User;
+    const char* Password;
+    bool Sent;
+    const char* Expected;
+  } cases[] = {
+      {"plain", 0, "", "", true, "The test email has been sent"},
+      {"implicit", 1, "mailer", "smtp-secret-pw", true, "The test email has been sent"},
+      {"starttls", 2, "mailer", "smtp-secret-pw", true, "The test email has been sent"},
+      {"starttls", 3, "mailer", "smtp-secret-pw", true, "The test email has been sent"},
+      {"starttls", 2, "mailer", "wrong-pw", false, "Failed to authenticate"},
+      {"plainauth", 0, "mailer", "smtp-secret-pw", false, "would send the password without TLS"},
+      {"plainauth", 3, "mailer", "smtp-secret-pw", false, "does not offer STARTTLS"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Sink) + " mode " + std::to_string(c.Mode));
+    auto sink = StartSink(c.Sink);
+    auto dialog = Open();
+    dialog->CAFile = (test::TestCertDir() / "ca.pem").string();
+    dialog->eHost->setText("127.0.0.1");
+    dialog->sePort->setValue(sink->Port());
+    dialog->eUser->setText(c.User);
+    dialog->eEmailPass->clear();
+    QTest::keyClicks(dialog->eEmailPass, c.Password);
+    dialog->eSender->setText("orv@test.example");
+    dialog->eSendTo->setText("me@test.example");
+    dialog->cbTLS->setCurrentIndex(c.Mode);
+    dialog->bTestEmailClick();
+    EXPECT_EQ(!c.Sent, dialog->TimedMessageIsError()) << dialog->TimedMessage();
+    EXPECT_NE(std::string::npos, dialog->TimedMessage().find(c.Expected)) << dialog->TimedMessage();
+    EXPECT_EQ(c.Sent, fs::exists(FMail / "1.eml"));
+    if (c.Sent)
+      EXPECT_NE(std::string::npos, ReadAll(FMail / "1.eml").find("Subject: Test Email from SQL Larch"));
+    EXPECT_TRUE(dialog->bTestEmail->isEnabled());
+  }
+  // No recipient: nothing is sent.
+  auto dialog = Open();
+  dialog->eSendTo->setText("  ");
+  dialog->bTestEmailClick();
+  EXPECT_EQ("An email To address is required", dialog->TimedMessage());
+}
+
+} // namespace
+} // namespace orv::ui

@@ -1,0 +1,527 @@
+// The project manager tab offscreen over a tab manager with fake commands, on a folder of ten
+// projects in three groups: rows, refreshes, groups, the save timer, the search box, the
+// commands and the password prompt.
+
+#include "ui/projects/project_manager_form.h"
+
+#include "ui/projects/pm_panels.h"
+#include "ui/projects/bulk_manager_form.h"
+#include "ui/projects/repair_form.h"
+#include "ui/widgets/row_list.h"
+#include "ui/widgets/row_list_viewport.h"
+
+#include "app/control_unit.h"
+#include "app/support/tab_doubles.h"
+#include "app/tab_standins.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/settings_env.h"
+#include "project/base_project.h"
+#include "project/history_list.h"
+#include "project/project_files_manager.h"
+#include "project/project_groups.h"
+#include "project/project_list.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+/// The project manager with the test's services; edit and run tabs are the stand-ins.
+class TPMFactory : public TTabFormFactory {
+public:
+  TPMFactory(QWidget* AHost, TPMFormServices AServices) : FHost(AHost), FServices(std::move(AServices)) {}
+  TTabManager* Tabs = nullptr;
+  std::unique_ptr<TTabForm> MakeForm(TTabType AType, TTabItem& ATab) override {
+    switch (AType) {
+    case TTabType::ttProjectMgr: return std::make_unique<TfProjectManager>(*Tabs, FHost, FServices);
+    case TTabType::ttProjectEdit:
+    case TTabType::ttProjectDup:
+    case TTabType::ttProjectImport: return std::make_unique<TEditTabStandIn>();
+    default: return std::make_unique<TRunTabStandIn>(*Tabs, ATab);
+    }
+  }
+
+private:
+  QWidget* FHost;
+  TPMFormServices FServices;
+};
+
+class ProjectManagerFormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FProjects = (FHome.Documents() / "SQL Orv").string() + "/";
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    FControl = std::make_unique<TControlUnit>(FQueue, FCore.get(), FManager.get());
+    FCommands = std::make_unique<test::TFakeCommands>(*FControl);
+    FHost.resize(1118, 760);
+    new QVBoxLayout(&FHost);
+    FHost.layout()->setContentsMargins(0, 0, 0, 0);
+  }
+  void TearDown() override {
+    FTabs.reset();
+    if (FFiles)
+      TProjectFilesManager::WaitAndFree(FFiles);
+    FControl.reset();
+  }
+
+  /// Ten projects: "Default" (0) with four, "Sales" (1) with four, "Ops" (2, collapsed) with two.
+  void SeedTenInThreeGroups() {
+    TProjectFilesManager files(FManager.get());
+    files.Load();
+    TProjectGroups& groups = *files.ProjectGroups();
+    groups.Clear();
+    const char* names[] = {"Default", "Sales", "Ops"};
+    for (int g = 0; g < 3; ++g) {
+      TProjectGroup* group = groups.Add();
+      group->GroupID = g;
+      group->GroupName = names[g];
+      group->Expanded = g != 2;
+    }
+    const int group_of[] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2};
+    const TProjectType type_of[] = {TProjectType::ptSchemaCompare, TProjectType::ptDataCompare,
+                                    TProjectType::ptSchemaView,    TProjectType::ptSchemaCompare,
+                                    TProjectType::ptSchemaCompare, TProjectType::ptDataCompare,
+                                    TProjectType::ptSchemaCompare, TProjectType::ptSchemaView,
+                                    TProjectType::ptSchemaCompare, TProjectType::ptDataCompare};
+    for (int i = 0; i < 10; ++i) {
+      TProjectListItem* e = files.ProjectList()->Add();
+      e->ProjectName = "P" + std::to_string(i);
+      e->ProjectFilename = FProjects + e->ProjectName + ".xlp";
+      e->ProjectType = type_of[i];
+      e->ProjectGroupID = group_of[i];
+      e->SetSource("src" + std::to_string(i) + ":db");
+      e->SetTarget("tgt" + std::to_string(i) + ":db");
+      e->SetAskSrcPassword(false);
+      e->SetAskTgtPassword(false);
+      e->LastRun = 45000 + i;
+      e->IsNew = false;
+    }
+    files.ProjectSettings()->SetGroupsOn(true);
+    ASSERT_TRUE(files.Save(TListProtectType::ptAll)) << files.ErrorMsg();
+  }
+
+  void Start() {
+    FFiles = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
+    FFiles->Load();
+    TPMFormServices services;
+    services.Ask = [this](const std::string& AText, const std::string& ACaption) {
+      Questions.push_back(AText + " [" + ACaption + "]");
+      return Answer;
+    };
+    services.Toast = [this](const std::string& AText) { Toasts.push_back(AText); };
+    services.Modifiers = [this] { return Modifiers; };
+    services.ImportFiles = [this] { return ImportChoice; };
+    services.ExportFile = [] { return std::string(); };
+    FFactory = std::make_unique<TPMFactory>(&FHost, services);
+    FTabs = std::make_unique<TTabManager>(*FControl, FQueue, *FManager, FFiles->ProjectList());
+    FFactory->Tabs = FTabs.get();
+    FTabs->SetTabBar(&FBar);
+    FTabs->SetShell(&FShell);
+    FTabs->SetFormFactory(FFactory.get());
+    FTabs->SetCommandPort(FCommands.get());
+    FTabs->ProjectFilesMgr = FFiles.get();
+    FHost.show();
+    FTabs->CreateProjectManager();
+    PM().Show();
+    PM().Widget()->resize(1118, 760);
+    Pump();
+    PM().FocusFirst();
+  }
+  void Pump() {
+    for (int i = 0; i < 3; ++i) {
+      FQueue.ProcessPending();
+      QCoreApplication::processEvents();
+    }
+  }
+  TfProjectManager& PM() { return *dynamic_cast<TfProjectManager*>(FTabs->ProjectMgr()); }
+  TProjectList& List() { return *FFiles->ProjectList(); }
+  TProjectListItem* Named(const std::string& AName) { return List().FindByName(AName); }
+  TVirtualPMV2& Rows() { return *PM().List(); }
+  int VisibleItems() {
+    int n = 0;
+    for (int32_t i = 0; i < Rows().RowCount(); ++i)
+      n += Rows().GetRow(i).Kind == TVirtualRowKind::vrkItem && Rows().GetRow(i).Visible ? 1 : 0;
+    return n;
+  }
+  bool RowVisible(const std::string& AName) {
+    const int32_t row = PM().RowIndexOfItem(Named(AName));
+    return row >= 0 && Rows().GetRow(row).Visible;
+  }
+  /// The run tabs opened.
+  int RunCalls() const {
+    int n = 0;
+    for (TTabItem* tab : FTabs->Tabs())
+      n += tab->TabType == TTabType::ttSchemaCompare || tab->TabType == TTabType::ttDataCompare ||
+                   tab->TabType == TTabType::ttSchemaView
+               ? 1
+               : 0;
+    return n;
+  }
+  /// A click at the centre of a rectangle of a row.
+  void ClickRow(int32_t ARow, const TPMRect& ARect) {
+    const QRect view = Rows().GetRowViewRect(ARow);
+    const QPoint at((ARect.Left + ARect.Right) / 2, (ARect.Top + ARect.Bottom) / 2);
+    (void)view;
+    QTest::mouseClick(&Rows().Viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  }
+  TPMV2ItemLayout LayoutOf(int32_t ARow) {
+    const QRect r = Rows().GetRowViewRect(ARow);
+    const TProjectListItem* item = static_cast<TProjectListItem*>(Rows().GetRow(ARow).Data);
+    return PMV2Layout::BuildItemLayout(MakeRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1),
+                                       item->ProjectType != TProjectType::ptSchemaView,
+                                       !item->AlertMsg.empty());
+  }
+
+  test::TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+  TMainThreadQueue FQueue;
+  std::unique_ptr<TControlUnit> FControl;
+  std::unique_ptr<test::TFakeCommands> FCommands;
+  std::unique_ptr<TProjectFilesManager> FFiles;
+  test::TFakeTabBar FBar;
+  test::TFakeShell FShell;
+  QWidget FHost;
+  std::unique_ptr<TPMFactory> FFactory;
+  std::unique_ptr<TTabManager> FTabs;
+  std::vector<std::string> Questions, Toasts;
+  bool Answer = true;
+  Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
+  std::vector<std::string> ImportChoice;
+};
+
+TEST_F(ProjectManagerFormTest, AnEmptyListOpensANewEditTab) {
+  Start();
+  ASSERT_EQ(2, FBar.Count());
+  EXPECT_EQ(1, List().Count());
+  EXPECT_TRUE(List().GetItem(0)->IsNew);
+  // At the next load the unsaved new entry is dropped again.
+  PM().LoadList();
+  EXPECT_EQ(0, List().Count());
+}
+
+TEST_F(ProjectManagerFormTest, RowsGroupsAndAlertHeights) {
+  SeedTenInThreeGroups();
+  Start();
+  ASSERT_EQ(1, FBar.Count()) << "a list with entries opens no tab";
+  ASSERT_EQ(13, Rows().RowCount());
+  int groups = 0;
+  for (int32_t i = 0; i < Rows().RowCount(); ++i) {
+    const TVirtualRow row = Rows().GetRow(i);
+    EXPECT_EQ(row.Kind == TVirtualRowKind::vrkGroup ? 36 : 54, row.Height);
+    groups += row.Kind == TVirtualRowKind::vrkGroup ? 1 : 0;
+  }
+  EXPECT_EQ(3, groups);
+  EXPECT_EQ(8, VisibleItems()) << "the collapsed group hides its two";
+  EXPECT_EQ("Details  (8 shown out of 10)", PM().DetailLabel()->text().toStdString());
+
+  // An alert grows the row; its close button clears it and the error status.
+  TProjectListItem* p0 = Named("P0");
+  PM().FocusNode(p0, true);
+  p0->ItemStatus = TItemStatus::psCntFailed;
+  PM().ProcessingError("Login failed|details", p0);
+  const int32_t row = PM().RowIndexOfItem(p0);
+  EXPECT_EQ(84, Rows().GetRow(row).Height);
+  ClickRow(row, LayoutOf(row).AlertCloseRect);
+  EXPECT_EQ(54, Rows().GetRow(row).Height);
+  EXPECT_TRUE(p0->AlertMsg.empty());
+  EXPECT_EQ(TItemStatus::psNone, p0->ItemStatus);
+}
+
+TEST_F(ProjectManagerFormTest, ManyMissesPostOneRefreshAndACollapsedGroupOpensForItsEntry) {
+  SeedTenInThreeGroups();
+  Start();
+  const int posts = PM().RefreshPostCount();
+  TProjectListItem* added = List().Add();
+  added->ProjectName = "Late";
+  added->IsNew = false;
+  for (int i = 0; i < 5; ++i)
+    PM().UpdateVisibleRows(added);
+  EXPECT_EQ(posts + 1, PM().RefreshPostCount());
+  EXPECT_EQ(std::vector<int32_t>{added->ID}, PM().PendingRowUpdates());
+  Pump();
+  EXPECT_GE(PM().RowIndexOfItem(added), 0);
+  EXPECT_TRUE(PM().PendingRowUpdates().empty());
+
+  TProjectListItem* p8 = Named("P8");
+  EXPECT_FALSE(RowVisible("P8"));
+  PM().FocusNode(p8, true);
+  EXPECT_TRUE(RowVisible("P8"));
+  EXPECT_TRUE(FFiles->ProjectGroups()->GetItem(2)->Expanded);
+  EXPECT_EQ(p8, PM().FocusedItem());
+}
+
+TEST_F(ProjectManagerFormTest, TheSaveTimerWaitsForProjectTabsAndForAChange) {
+  SeedTenInThreeGroups();
+  Start();
+  EXPECT_EQ(0, FFiles->LastChanged());
+  PM().SaveTimerTimer();
+  EXPECT_EQ(0, FFiles->LastChanged());
+  FTabs->RunProjectTab(*Named("P1"), false);
+  FFiles->SetHasChanged();
+  PM().SaveTimerTimer();
+  EXPECT_NE(0, FFiles->LastChanged()) << "nothing is saved while a project tab is open";
+  for (TTabItem* tab : FTabs->Tabs())
+    if (tab->TabType == TTabType::ttDataCompare) {
+      tab->Form->SetThreadRunning(false);
+      FTabs->CloseTabItem(FTabs->FindTab(tab), true);
+    }
+  FTabs->ClearClosedTabs();
+  ASSERT_EQ(0, FTabs->ProjectTabCount());
+  PM().SaveTimerTimer();
+  EXPECT_EQ(0, FFiles->LastChanged());
+}
+
+TEST_F(ProjectManagerFormTest, TheSearchBoxWidthFollowsTheClientWidth) {
+  SeedTenInThreeGroups();
+  Start();
+  for (auto [width, expected] : {std::pair{1118, 208}, {922, 208}, {921, 207}, {900, 186}}) {
+    SCOPED_TRACE(width);
+    PM().Widget()->resize(width, 600);
+    Pump();
+    EXPECT_EQ(expected, PM().SearchBox()->width());
+  }
+}
+
+TEST_F(ProjectManagerFormTest, SearchTextsAndTheirMessages) {
+  SeedTenInThreeGroups();
+  Start();
+  PM().ApplyFilterText("/dc");
+  EXPECT_EQ(3, VisibleItems()) << "type matches of the collapsed group show too";
+  EXPECT_EQ("Details  (3 shown out of 10)", PM().DetailLabel()->text().toStdString());
+  PM().ApplyFilterText("/sc /dc");
+  EXPECT_EQ(std::vector<std::string>{"Use only one project type filter: /sc, /dc or /sv."}, Toasts);
+  EXPECT_EQ(3, VisibleItems()) << "the rows stay as they were";
+  Toasts.clear();
+  FFiles->ProjectSettings()->UseRegEx = true;
+  PM().ApplyFilterText("p(");
+  EXPECT_EQ(std::vector<std::string>{"Your RegEx expression is not valid, try again or switch off regex"}, Toasts);
+  FFiles->ProjectSettings()->UseRegEx = false;
+  PM().ApplyFilterText("");
+  EXPECT_EQ(8, VisibleItems());
+  EXPECT_EQ("Details  (8 shown out of 10)", PM().DetailLabel()->text().toStdString());
+  PM().aExpandAllGroupsExecute();
+  EXPECT_EQ("Project Details", PM().DetailLabel()->text().toStdString());
+}
+
+TEST_F(ProjectManagerFormTest, DeleteAllCheckedWithNoneCheckedAsksAboutTheFocusedProjectOnly) {
+  SeedTenInThreeGroups();
+  Start();
+  std::ofstream(FProjects + "P3.xlp") << "<Project/>";
+  PM().FocusNode(Named("P3"), true);
+  Modifiers = Qt::ControlModifier;
+  PM().Action("aDeleteAllChecked")->trigger();
+  EXPECT_EQ(std::vector<std::string>{"Delete P3 project [Confirmation]"}, Questions);
+  EXPECT_TRUE(Named("P3")->ScheduleForDelete);
+  EXPECT_TRUE(Named("P3")->AlsoRemoveFile);
+  EXPECT_FALSE(RowVisible("P3"));
+  EXPECT_TRUE(fs::exists(FProjects + "P3.xlp")) << "the file goes at the next save";
+  PM().SaveProjectList();
+  EXPECT_FALSE(fs::exists(FProjects + "P3.xlp"));
+  EXPECT_EQ(nullptr, Named("P3"));
+}
+
+TEST_F(ProjectManagerFormTest, ImportSkipsOtherExtensionsAndAnExistingNameOpensThatProject) {
+  SeedTenInThreeGroups();
+  const std::string fixture = std::string(ORV_SOURCE_DIR) + "/tests/fixtures/project/finder/sales_compare.xlp";
+  fs::copy_file(fixture, FProjects + "upper.XLP");
+  Start();
+  ImportChoice = {FProjects + "upper.XLP"};
+  PM().aImportExecute();
+  EXPECT_EQ(10, List().Count());
+  EXPECT_EQ(1, FBar.Count());
+
+  TProjectListItem* existing = List().Add();
+  existing->ProjectName = "Sales compare";
+  existing->IsNew = false;
+  PM().RefreshProjectList();
+  ImportChoice = {fixture};
+  PM().aImportExecute();
+  ASSERT_EQ(1u, Toasts.size());
+  EXPECT_NE(std::string::npos, Toasts[0].find("already has a project named \"Sales compare\""));
+  ASSERT_EQ(2, FBar.Count()) << "the existing project opens for editing";
+  EXPECT_EQ("Edit Sales compare", FBar.Item(1)->Caption);
+  EXPECT_EQ(existing, PM().FocusedItem());
+}
+
+TEST_F(ProjectManagerFormTest, FindAndRunRunsTheCounterpartAndANewProjectIsNotDuplicated) {
+  SeedTenInThreeGroups();
+  Start();
+  TProjectListItem* twin = List().Add();
+  twin->ProjectName = "Twin";
+  twin->ProjectType = TProjectType::ptDataCompare;
+  twin->SetSource("src0:db");
+  twin->SetTarget("tgt0:db");
+  twin->SetAskSrcPassword(false);
+  twin->SetAskTgtPassword(false);
+  twin->IsNew = false;
+  PM().RefreshProjectList();
+  EXPECT_EQ(twin, PM().FindCounterpartProject(Named("P0")));
+  EXPECT_EQ(Named("P0"), PM().FindCounterpartProject(twin));
+  EXPECT_EQ(nullptr, PM().FindCounterpartProject(Named("P2"))) << "a schema view has none";
+  PM().FocusNode(Named("P0"), true);
+  PM().PopMenuPopup();
+  EXPECT_EQ("Run DC \"Twin\"", PM().Action("aFindAndRun")->text().toStdString());
+  PM().aFindAndRunExecute();
+  EXPECT_EQ(1, RunCalls());
+  EXPECT_TRUE(twin->Running || twin->DataRunning || FTabs->FindActiveTab(twin, TTabTypes{TTabType::ttDataCompare}));
+
+  TProjectListItem* fresh = List().Add();
+  PM().DupProject(fresh);
+  EXPECT_EQ(std::vector<std::string>{"Save the new project first and then you can create a duplicate."}, Toasts);
+}
+
+TEST_F(ProjectManagerFormTest, GroupDeletesKeepTheEmptyGroupAndTheOnlyGroupZeroStays) {
+  SeedTenInThreeGroups();
+  Start();
+  PM().GroupAction(TActionType::atDelete, 2);
+  EXPECT_EQ(std::vector<std::string>{"Delete all projects within the group? []"}, Questions);
+  EXPECT_TRUE(Named("P8")->ScheduleForDelete);
+  EXPECT_TRUE(Named("P9")->ScheduleForDelete);
+  EXPECT_EQ(3, FFiles->ProjectGroups()->Count()) << "the group itself stays";
+  Questions.clear();
+  PM().GroupAction(TActionType::atDelete, 2);
+  EXPECT_EQ(std::vector<std::string>{"Delete the group? []"}, Questions);
+  EXPECT_EQ(2, FFiles->ProjectGroups()->Count());
+
+  // Only group 0 is left, with nothing in it: it cannot go.
+  for (int i = 0; i < List().Count(); ++i)
+    PM().DeleteProjectItem(List().GetItem(i), false);
+  PM().SaveProjectList();
+  PM().RefreshProjectList();
+  PM().GroupAction(TActionType::atDelete, 1);
+  ASSERT_EQ(1, FFiles->ProjectGroups()->Count());
+  Questions.clear();
+  PM().GroupAction(TActionType::atDelete, 0);
+  EXPECT_TRUE(Questions.empty());
+  EXPECT_EQ(1, FFiles->ProjectGroups()->Count());
+}
+
+TEST_F(ProjectManagerFormTest, AltSuppressesOnCompletionAndTheToolbarRunRecordsNoHistory) {
+  SeedTenInThreeGroups();
+  Start();
+  TProjectListItem* p4 = Named("P4");
+  PM().FocusNode(p4, true);
+  Modifiers = Qt::AltModifier;
+  ASSERT_TRUE(PM().RunProject(p4, false, false));
+  EXPECT_TRUE(p4->PreventOnComp);
+  ASSERT_NE(nullptr, FFiles->HistoryList()->FindByID(p4->ID));
+  EXPECT_EQ(1, FFiles->HistoryList()->FindByID(p4->ID)->Frequency);
+
+  TProjectListItem* p5 = Named("P5");
+  PM().FocusNode(p5, true);
+  PM().Action("aRunProject")->trigger();
+  EXPECT_EQ(2, RunCalls());
+  EXPECT_EQ(nullptr, FFiles->HistoryList()->FindByID(p5->ID)) << "the toolbar run records no history";
+  EXPECT_FALSE(p5->PreventOnComp) << "nor reads Alt";
+}
+
+TEST_F(ProjectManagerFormTest, APasswordPromptRunsOnAcceptAndAFocusMoveCancels) {
+  SeedTenInThreeGroups();
+  Start();
+  TProjectListItem* p6 = Named("P6");
+  p6->SetAskSrcPassword(true);
+  PM().FocusNode(p6, true);
+  EXPECT_FALSE(PM().RunProject(p6, false, false));
+  Pump();
+  ASSERT_TRUE(PM().PasswordPanel()->isVisible());
+  EXPECT_EQ(TItemStatus::psNeedPass, p6->ItemStatus);
+  EXPECT_EQ(0, RunCalls());
+  PM().PasswordPanel()->FSrcEdit->setText("pw");
+  PM().PasswordPanel()->Accept();
+  EXPECT_EQ("pw", p6->SourcePassword);
+  EXPECT_EQ(1, RunCalls());
+
+  TProjectListItem* p0 = Named("P0");
+  p0->SetAskSrcPassword(true);
+  PM().FocusNode(p0, true);
+  PM().RunProject(p0, false, false);
+  Pump();
+  ASSERT_TRUE(PM().PasswordPanel()->isVisible());
+  PM().FocusNode(Named("P1"), true);
+  EXPECT_FALSE(PM().PasswordPanel()->isVisible());
+  EXPECT_FALSE(PM().WantedToRun);
+  EXPECT_EQ(1, RunCalls());
+}
+
+TEST_F(ProjectManagerFormTest, HistoryRunOfAGoneProjectRunsNothing) {
+  SeedTenInThreeGroups();
+  Start();
+  THistoryItem* gone = FFiles->HistoryList()->Add();
+  gone->PID = 999;
+  gone->HistoryName = "Gone";
+  PM().ShowHistory();
+  EXPECT_TRUE(PM().SidePanel()->isVisible());
+  PM().RunHistory(999, false, false);
+  EXPECT_EQ(0, RunCalls());
+  EXPECT_NE(nullptr, FFiles->HistoryList()->FindByID(999));
+}
+
+TEST_F(ProjectManagerFormTest, ADamagedListFileIsReportedAndNeverOverwritten) {
+  std::ofstream(FProjects + "SLSS_ProjectList7.xml") << "<ProjectManager><broken";
+  Start();
+  ASSERT_FALSE(Toasts.empty());
+  EXPECT_EQ(0u, Toasts[0].find("The project list failed to load.\r\n"));
+  EXPECT_NE(std::string::npos, Toasts[0].find("SLSS_ProjectList7.xml")) << Toasts[0];
+  PM().SaveProjectList();
+  std::ifstream in(FProjects + "SLSS_ProjectList7.xml");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ("<ProjectManager><broken", text);
+}
+
+TEST_F(ProjectManagerFormTest, MaintenanceWaitsForProjectTabsThenItAndTheBulkLoaderDockAndClose) {
+  SeedTenInThreeGroups();
+  Start();
+  FTabs->RunProjectTab(*Named("P1"), false);
+  PM().aRepairExecute();
+  EXPECT_EQ(std::vector<std::string>{"All project tabs must be closed before running any maintenance."}, Toasts);
+  EXPECT_EQ(nullptr, PM().Repair());
+  for (TTabItem* tab : FTabs->Tabs())
+    if (tab->TabType == TTabType::ttDataCompare) {
+      tab->Form->SetThreadRunning(false);
+      FTabs->CloseTabItem(FTabs->FindTab(tab), true);
+    }
+  FTabs->ClearClosedTabs();
+  ASSERT_EQ(0, FTabs->ProjectTabCount());
+  PM().aRepairExecute();
+  ASSERT_NE(nullptr, PM().Repair());
+  EXPECT_TRUE(PM().SidePanel()->isVisible());
+  EXPECT_EQ(591, PM().SidePanel()->width());
+  for (int i = 0; i < 2000 && PM().Repair()->ThreadRunning(); ++i) {
+    FQueue.WaitAndProcess(5);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(10u, PM().Repair()->Scanner()->ScanList().size());
+  PM().CloseToolPanels();
+  EXPECT_EQ(nullptr, PM().Repair());
+  EXPECT_FALSE(PM().SidePanel()->isVisible());
+
+  PM().aBulkImportExecute();
+  ASSERT_NE(nullptr, PM().BulkManager());
+  EXPECT_EQ(591, PM().SidePanel()->width());
+  PM().CloseToolPanels();
+  EXPECT_EQ(nullptr, PM().BulkManager());
+  EXPECT_FALSE(PM().SidePanel()->isVisible());
+}
+
+} // namespace
+} // namespace orv::ui

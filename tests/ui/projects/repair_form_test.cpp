@@ -1,0 +1,223 @@
+// The project list maintenance window offscreen over a project folder and the real controller:
+// the scan's results, missing projects marked for removal, duplicated IDs repaired without a
+// toast, and replacements saved through the controller, a failed save included.
+
+#include "ui/projects/repair_form.h"
+
+#include "project/project_test_support.h"
+
+#include "app/control_unit.h"
+#include "core/main_thread_queue.h"
+#include "project/base_project.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "project/schema_compare_project.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+#include <QtGui/QAction>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+class RepairFormTest : public test::TProjectFolderTest {
+protected:
+  void SetUp() override {
+    TProjectFolderTest::SetUp();
+    FFiles = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
+    FFiles->NewFilename = FProjects + "SLSS_ProjectList7.xml";
+    ASSERT_TRUE(FFiles->Load());
+    FControl = std::make_unique<TControlUnit>(FQueue, FCore.get(), FManager.get());
+  }
+  void TearDown() override {
+    FRepair.reset();
+    FControl.reset();
+    TProjectFilesManager::WaitAndFree(FFiles);
+    TProjectFolderTest::TearDown();
+  }
+
+  std::string SaveProject(const std::string& Name, const std::string& Server, int32_t ProjectID) {
+    TSchemaCompareProject p(nullptr, Prefs());
+    p.SetProjectName(Name);
+    p.SetFilePath(FProjects);
+    p.SetSourceType("TSQLConnection");
+    p.SourceConnection()->SetServerName(Server);
+    p.SourceConnection()->SetDatabase("db");
+    p.SetTargetType("TSQLConnection");
+    p.TargetConnection()->SetServerName("target");
+    p.TargetConnection()->SetDatabase("db");
+    p.ProjectID = ProjectID;
+    EXPECT_TRUE(p.SaveProject(false)) << p.ProcessError();
+    return p.FullFileName();
+  }
+
+  TProjectListItem* AddEntry(const std::string& Name, const std::string& File, int32_t ID,
+                             const std::string& Server = "srv") {
+    TProjectListItem* e = FFiles->ProjectList()->Add();
+    e->ProjectName = Name;
+    e->ProjectFilename = File;
+    e->ID = ID;
+    e->SetSource(Server + ":db");
+    e->SetTarget("target:db");
+    e->SetLastSaved(1);
+    return e;
+  }
+
+  /// Opens the window, scans, and waits for the scan and any saves it started.
+  void Scan() {
+    FRepair = std::make_unique<TfRepair>(nullptr, *FControl, FQueue,
+                                         TBulkFormServices{[this](const std::string& AText, const std::string&) {
+                                                             FAsked.push_back(AText);
+                                                             return FAnswer;
+                                                           },
+                                                           [this](const std::string& AText) {
+                                                             FToasts.push_back(AText);
+                                                           }});
+    FRepair->FormInit(Prefs(), FFiles.get());
+    Settle();
+  }
+
+  void Settle() {
+    for (int i = 0; i < 2000 && (FRepair->ThreadRunning() || FRepair->Cards->currentIndex() == 0); ++i) {
+      FQueue.WaitAndProcess(5);
+      QCoreApplication::processEvents();
+    }
+    FQueue.WaitAndProcess(5);
+    ASSERT_FALSE(FRepair->ThreadRunning());
+  }
+
+  std::vector<std::string> RowNames() const {
+    std::vector<std::string> names;
+    for (TScanItem* item : FRepair->Rows()->Items())
+      names.push_back(TScanRowsModel::NameText(*item, TScanRowsModel::TKind::kRepair));
+    return names;
+  }
+
+  TMainThreadQueue FQueue;
+  std::unique_ptr<TProjectFilesManager> FFiles;
+  std::unique_ptr<TControlUnit> FControl;
+  std::unique_ptr<TfRepair> FRepair;
+  std::vector<std::string> FAsked, FToasts;
+  bool FAnswer = true;
+};
+
+TEST_F(RepairFormTest, AllFoundThenTwoMissingMarkedGreyAndGoneAfterTheSave) {
+  AddEntry("One", SaveProject("One", "srv", 1), 1);
+  AddEntry("Two", SaveProject("Two", "srv", 2), 2);
+  Scan();
+  EXPECT_EQ(1, FRepair->Cards->currentIndex());
+  EXPECT_EQ("All projects found", FRepair->lMissing->text().toStdString());
+  EXPECT_TRUE(FRepair->bMissing->isHidden());
+  EXPECT_TRUE(FRepair->bRemoveMissing->isHidden());
+  EXPECT_EQ((std::vector<std::string>{"One", "Two"}), RowNames());
+
+  AddEntry("Gone A", FProjects + "gone_a.xlp", 3);
+  AddEntry("Gone B", FProjects + "gone_b.xlp", 4);
+  Scan();
+  EXPECT_EQ("2 projects not found", FRepair->lMissing->text().toStdString());
+  EXPECT_FALSE(FRepair->bRemoveMissing->isHidden());
+  FRepair->aMissingExecute();
+  ASSERT_EQ((std::vector<std::string>{"Gone A", "Gone B"}), RowNames());
+  const TScanItem& gone = *FRepair->Rows()->Items()[0];
+  EXPECT_EQ(0x0000FFu, TScanRowsModel::RowColor(gone, TScanRowsModel::TKind::kRepair));
+  EXPECT_EQ(FProjects + "gone_a.xlp is missing", TScanRowsModel::HintText(gone, TScanRowsModel::TKind::kRepair));
+  FRepair->aRemoveMissingExecute();
+  EXPECT_NE(0x0000FFu, TScanRowsModel::RowColor(gone, TScanRowsModel::TKind::kRepair)) << "marked rows turn grey";
+  EXPECT_NE(0u, TScanRowsModel::RowColor(gone, TScanRowsModel::TKind::kRepair));
+  FRepair.reset();
+  ASSERT_TRUE(FFiles->Save(TListProtectType::ptAll));
+  TProjectFilesManager reread(FManager.get(), &FQueue);
+  reread.NewFilename = FFiles->NewFilename;
+  ASSERT_TRUE(reread.Load());
+  EXPECT_EQ(nullptr, reread.ProjectList()->FindByName("Gone A"));
+  EXPECT_EQ(nullptr, reread.ProjectList()->FindByName("Gone B"));
+  EXPECT_NE(nullptr, reread.ProjectList()->FindByName("One"));
+}
+
+TEST_F(RepairFormTest, ADuplicatedIDIsRepairedAndSavedWithoutAToast) {
+  AddEntry("First", SaveProject("First", "srv", 5), 5);
+  const std::string twinFile = SaveProject("Twin", "srv", 5);
+  TProjectListItem* twin = AddEntry("Twin", twinFile, 5);
+  const TDateTime changedBefore = FFiles->LastChanged();
+  const auto written = fs::last_write_time(twinFile);
+  Scan();
+  EXPECT_NE(5, twin->ID);
+  const TScanItem* saved = FRepair->Scanner()->FindItemByProject(nullptr);
+  for (const auto& item : FRepair->Scanner()->ScanList())
+    if (item->FProjectItem == twin)
+      saved = item.get();
+  ASSERT_NE(nullptr, saved);
+  EXPECT_EQ(twin->ID, saved->FProject->ProjectID);
+  EXPECT_EQ(TScanItem::TSaveState::ssSaved, saved->SaveState) << "its project went through the save";
+  EXPECT_GT(fs::last_write_time(twinFile), written);
+  EXPECT_EQ(5, FFiles->ProjectList()->FindByName("First")->ID);
+  EXPECT_TRUE(FToasts.empty()) << (FToasts.empty() ? "" : FToasts.front());
+  EXPECT_GT(FFiles->LastChanged(), changedBefore) << "the list is marked for its next save";
+}
+
+TEST_F(RepairFormTest, ReplaceSavesCheckedProjectsAndKeepsTheFailedOnesListed) {
+  AddEntry("East", SaveProject("East", "old-east", 1), 1, "old-east");
+  const std::string brokenFile = SaveProject("Broken", "old-west", 2);
+  AddEntry("Broken", brokenFile, 2, "old-west");
+  AddEntry("Other", SaveProject("Other", "keep", 3), 3, "keep");
+  Scan();
+
+  // Wrong use first.
+  for (QAction* type : FRepair->TypeChecks)
+    type->setChecked(false);
+  FRepair->aApplyExecute();
+  EXPECT_EQ("A filter is required to apply", FRepair->TimedMessage());
+  for (QAction* type : FRepair->TypeChecks)
+    type->setChecked(true);
+  FRepair->aReplaceExecute();
+  ASSERT_EQ(1u, FToasts.size());
+  EXPECT_EQ("At least one item must be checked for Replace", FToasts[0]);
+  EXPECT_TRUE(FAsked.empty());
+
+  FRepair->eSearch->setText("old-");
+  FRepair->aApplyExecute();
+  ASSERT_EQ((std::vector<std::string>{"East", "Broken"}), RowNames());
+  FRepair->Rows()->CheckAll(true);
+  FRepair->eReplaceServer->setText("new");
+  // The broken project's file can no longer be written.
+  fs::remove(brokenFile);
+  fs::create_directory(brokenFile);
+  FAnswer = false;
+  FRepair->aReplaceExecute();
+  ASSERT_EQ(1u, FAsked.size());
+  EXPECT_EQ("This will automatically update and save checked projects.\r\nContinue?", FAsked[0]);
+  EXPECT_EQ(1u, FToasts.size()) << "No changes nothing";
+  FAnswer = true;
+  FRepair->aReplaceExecute();
+  Settle();
+  ASSERT_EQ(2u, FToasts.size());
+  EXPECT_NE(std::string::npos, FToasts[1].find("Broken: ")) << FToasts[1];
+  EXPECT_EQ(std::string::npos, FToasts[1].find("Finished updating checked projects")) << FToasts[1];
+  EXPECT_EQ((std::vector<std::string>{"Broken"}), RowNames()) << "the saved project leaves, the failed one stays";
+  TScanItem* east = nullptr;
+  for (const auto& item : FRepair->Scanner()->ScanList())
+    if (item->FProjectItem && item->FProjectItem->ProjectName == "East")
+      east = item.get();
+  ASSERT_NE(nullptr, east);
+  EXPECT_EQ(TScanItem::TSaveState::ssSaved, east->SaveState);
+  TSchemaCompareProject reread(nullptr, Prefs());
+  reread.SetFullFileName(east->FProject->FullFileName());
+  ASSERT_TRUE(reread.LoadProject()) << reread.ProcessError();
+  EXPECT_EQ(0u, reread.SourceConnection()->ServerName().rfind("new", 0)) << reread.SourceConnection()->ServerName();
+
+}
+
+} // namespace
+} // namespace orv::ui
