@@ -5,7 +5,7 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/hints_controller.h"
 #include "ui/theme/color_list.h"
-#include "ui/theme/color_manager_form.h"
+#include "ui/dialogs/color_manager_form.h"
 #include "ui/theme/style_colors.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/theme_mgr.h"

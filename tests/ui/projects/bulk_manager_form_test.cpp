@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-class BulkManagerFormTest : public test::TProjectFolderTest {
+class BulkManagerFormTest : public orv::test::TProjectFolderTest {
 protected:
   void SetUp() override {
     TProjectFolderTest::SetUp();
@@ -37,7 +37,7 @@ protected:
     FFiles->NewFilename = FProjects + "SLSS_ProjectList7.xml";
     ASSERT_TRUE(FFiles->Load());
     FTree = FHome.Root() / "tree";
-    fs::copy(test::FixturePath("project/finder"), FTree, fs::copy_options::recursive);
+    fs::copy(orv::test::FixturePath("project/finder"), FTree, fs::copy_options::recursive);
     FBulk = std::make_unique<TfBulkManager>(nullptr, FQueue,
                                             TBulkFormServices{[this](const std::string& AText, const std::string&) {
                                                                 FAsked.push_back(AText);

@@ -68,7 +68,7 @@ protected:
 
   fs::path SettingsFile() const { return fs::path(FProjects) / (std::string(kLarchOptionsCoreName) + ".xml"); }
 
-  test::TSettingsHome FHome;
+  orv::test::TSettingsHome FHome;
   std::string FProjects;
   TMainThreadQueue FQueue;
   std::unique_ptr<TLarchCoreSettings> FCore;
@@ -200,21 +200,21 @@ TEST_F(PreferencesFormTest, ALongStoredMailPasswordStaysOutOfTheBoxAndIsKeptUnto
 class PreferencesMailTest : public PreferencesFormTest {
 protected:
   void SetUp() override {
-    if (!test::HaveTestCerts())
+    if (!orv::test::HaveTestCerts())
       GTEST_SKIP() << "openssl is missing: no test CA";
-    if (!test::HaveSystemPython("aiosmtpd"))
+    if (!orv::test::HaveSystemPython("aiosmtpd"))
       GTEST_SKIP() << "python3-aiosmtpd is missing: no SMTP sink";
     PreferencesFormTest::SetUp();
     fs::create_directories(FMail);
   }
   void TearDown() override { fs::remove_all(FMail); }
 
-  std::unique_ptr<test::TChildServer> StartSink(const std::string& AMode) {
+  std::unique_ptr<orv::test::TChildServer> StartSink(const std::string& AMode) {
     fs::remove_all(FMail);
     fs::create_directories(FMail);
-    const auto certs = test::TestCertDir();
-    auto sink = std::make_unique<test::TChildServer>(std::vector<std::string>{
-        test::kSystemPython, (test::AppSupportDir() / "smtp_sink.py").string(), AMode,
+    const auto certs = orv::test::TestCertDir();
+    auto sink = std::make_unique<orv::test::TChildServer>(std::vector<std::string>{
+        orv::test::kSystemPython, (orv::test::AppSupportDir() / "smtp_sink.py").string(), AMode,
         (certs / "server.pem").string(), (certs / "server.key").string(), FMail.string(), "mailer",
         "smtp-secret-pw"});
     EXPECT_TRUE(sink->Running()) << "the SMTP sink did not start";
@@ -245,7 +245,7 @@ TEST_F(PreferencesMailTest, TheTestMailUsesTheChosenTlsMode) {
     SCOPED_TRACE(std::string(c.Sink) + " mode " + std::to_string(c.Mode));
     auto sink = StartSink(c.Sink);
     auto dialog = Open();
-    dialog->CAFile = (test::TestCertDir() / "ca.pem").string();
+    dialog->CAFile = (orv::test::TestCertDir() / "ca.pem").string();
     dialog->eHost->setText("127.0.0.1");
     dialog->sePort->setValue(sink->Port());
     dialog->eUser->setText(c.User);

@@ -70,7 +70,7 @@ protected:
     FManager = std::make_unique<TManagePreferences>(*FCore);
     ASSERT_TRUE(FManager->LoadSettings(FProjects));
     FControl = std::make_unique<TControlUnit>(FQueue, FCore.get(), FManager.get());
-    FCommands = std::make_unique<test::TFakeCommands>(*FControl);
+    FCommands = std::make_unique<orv::test::TFakeCommands>(*FControl);
     FHost.resize(1118, 760);
     new QVBoxLayout(&FHost);
     FHost.layout()->setContentsMargins(0, 0, 0, 0);
@@ -190,16 +190,16 @@ protected:
                                        !item->AlertMsg.empty());
   }
 
-  test::TSettingsHome FHome;
+  orv::test::TSettingsHome FHome;
   std::string FProjects;
   std::unique_ptr<TLarchCoreSettings> FCore;
   std::unique_ptr<TManagePreferences> FManager;
   TMainThreadQueue FQueue;
   std::unique_ptr<TControlUnit> FControl;
-  std::unique_ptr<test::TFakeCommands> FCommands;
+  std::unique_ptr<orv::test::TFakeCommands> FCommands;
   std::unique_ptr<TProjectFilesManager> FFiles;
-  test::TFakeTabBar FBar;
-  test::TFakeShell FShell;
+  orv::test::TFakeTabBar FBar;
+  orv::test::TFakeShell FShell;
   QWidget FHost;
   std::unique_ptr<TPMFactory> FFactory;
   std::unique_ptr<TTabManager> FTabs;

@@ -59,7 +59,7 @@ protected:
   }
 
   /// A saved comparison; the source password is saved only with ASourcePassword.
-  std::string SaveProject(const std::string& AName, const char* AConnection, const test::TTestServer& AServer,
+  std::string SaveProject(const std::string& AName, const char* AConnection, const orv::test::TTestServer& AServer,
                           const std::string& ASourceDb, const std::string& ATargetDb, bool ASourcePassword,
                           const std::string& APassword) {
     std::unique_ptr<TBaseProject> p;
@@ -130,7 +130,7 @@ protected:
     return n;
   }
 
-  test::TSettingsHome FHome;
+  orv::test::TSettingsHome FHome;
   std::string FProjects;
   std::unique_ptr<TLarchCoreSettings> FCore;
   std::unique_ptr<TManagePreferences> FManager;
@@ -141,8 +141,8 @@ protected:
 
 TEST_F(ProjectManagerLiveTest, AMariaDBRunWithoutASavedPasswordAsksAndRunsOnAccept) {
   ORV_REQUIRE_MARIADB(server);
-  test::TMySQLTestDatabase source(server, "_s");
-  test::TMySQLTestDatabase target(server, "_t");
+  orv::test::TMySQLTestDatabase source(server, "_s");
+  orv::test::TMySQLTestDatabase target(server, "_t");
   source.Exec("create table t (id integer primary key, v varchar(10))");
   target.Exec("create table t (id integer primary key, v varchar(10), w integer)");
   const std::string file = SaveProject("AskFirst", "TMySQLConnection", server, source.Name, target.Name,
@@ -189,7 +189,7 @@ TEST_F(ProjectManagerLiveTest, AMariaDBRunWithoutASavedPasswordAsksAndRunsOnAcce
 
 TEST_F(ProjectManagerLiveTest, AFailingPostgreSQLConnectionGrowsTheRowWithItsAlert) {
   ORV_REQUIRE_POSTGRES(server);
-  test::TPgTestDatabase database(server, "orv_pm_alert");
+  orv::test::TPgTestDatabase database(server, "orv_pm_alert");
   const std::string file = SaveProject("WrongPassword", "TPGConnection", server, database.Name(), database.Name(),
                                        /*ASourcePassword=*/true, "not-the-password");
   Start();

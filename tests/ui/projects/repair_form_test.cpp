@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-class RepairFormTest : public test::TProjectFolderTest {
+class RepairFormTest : public orv::test::TProjectFolderTest {
 protected:
   void SetUp() override {
     TProjectFolderTest::SetUp();

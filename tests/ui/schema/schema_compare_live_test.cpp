@@ -57,7 +57,7 @@ protected:
     FMaster.reset();
     Crypto::SetPasswordKeyText(std::nullopt);
   }
-  void Side(TBaseConnection* Side, const test::TTestServer& Server, const std::string& Database) {
+  void Side(TBaseConnection* Side, const orv::test::TTestServer& Server, const std::string& Database) {
     Side->SetServerName(Server.Host);
     dynamic_cast<TLinkSettings&>(*Side).Port = Server.Port;
     Side->SetUserName(Server.User);
@@ -118,7 +118,7 @@ protected:
     return false;
   }
 
-  test::TSettingsHome FHome;
+  orv::test::TSettingsHome FHome;
   std::string FProjects;
   std::unique_ptr<TLarchCoreSettings> FCore;
   std::unique_ptr<TManagePreferences> FManager;
@@ -129,8 +129,8 @@ protected:
 
 TEST_F(SchemaCompareLiveTest, APostgreSQLTargetSnapshotComparesEqualToItsDatabaseAndASwitchCompletes) {
   ORV_REQUIRE_POSTGRES(server);
-  test::TPgTestDatabase source(server, "orv_sc_src");
-  test::TPgTestDatabase target(server, "orv_sc_tgt");
+  orv::test::TPgTestDatabase source(server, "orv_sc_src");
+  orv::test::TPgTestDatabase target(server, "orv_sc_tgt");
   source.Exec("create table orders (id integer primary key, placed date not null, note varchar(20))");
   source.Exec("create view recent as select id from orders");
   target.Exec("create table orders (id integer primary key, placed date)");

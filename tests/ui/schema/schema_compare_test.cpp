@@ -93,7 +93,7 @@ protected:
     CloseToasts();
   }
 
-  static fs::path Examples() { return test::FixturesDir().parent_path().parent_path() / "examples"; }
+  static fs::path Examples() { return orv::test::FixturesDir().parent_path().parent_path() / "examples"; }
 
   /// A saved comparison of two snapshot files.
   std::string SaveProject(const std::string& Name, const fs::path& Source, const fs::path& Target,
@@ -172,7 +172,7 @@ protected:
     return Run(entry);
   }
 
-  test::TSettingsHome FHome;
+  orv::test::TSettingsHome FHome;
   std::string FProjects;
   std::unique_ptr<TLarchCoreSettings> FCore;
   std::unique_ptr<TManagePreferences> FManager;
@@ -573,7 +573,7 @@ TEST_F(SchemaCompareTabTest, TheDisplayShowsTheFocusedResultSideBySide) {
 }
 
 TEST_F(SchemaCompareTabTest, ASQLServerPairShowsItsOwnersAndEveryTabOfATable) {
-  const fs::path fixtures = test::FixturesDir() / "ui" / "schema_compare";
+  const fs::path fixtures = orv::test::FixturesDir() / "ui" / "schema_compare";
   const std::string file = SaveProject("Sales", fixtures / "sqlserver_source.xml", fixtures / "sqlserver_target.xml");
   Start();
   TProjectListItem* entry = Entry("Sales", file);
