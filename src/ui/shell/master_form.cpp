@@ -45,6 +45,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace orv::ui {
@@ -621,17 +622,19 @@ void TfMaster7::FeedbackDone(bool Success, const std::string& Msg) {
 }
 
 void TfMaster7::ShowAbout() {
+  // One box at a time: it waits over the dimmed window until it is closed.
   if (FAbout)
-    FAbout->deleteLater();
+    return;
   std::string version = kProductVersion;
   if (FServices.Preferences && !FServices.Preferences->CoreSettings().LarchData().ProductVersion.empty())
     version = FServices.Preferences->CoreSettings().LarchData().ProductVersion;
-  FAbout = new TfAbout(this, MakeAboutInfo(version, WebConfig()));
-  FAbout->setAttribute(Qt::WA_DeleteOnClose);
-  connect(FAbout->CloseButton(), &QPushButton::clicked, FAbout.data(), &QWidget::close);
-  FAbout->move((width() - FAbout->width()) / 2, (height() - FAbout->height()) / 2);
-  FAbout->show();
-  FAbout->raise();
+  auto* about = new TfAbout(this, MakeAboutInfo(version, WebConfig()));
+  about->hide();
+  FAbout = about;
+  Dlg().PopWithDim(this, about, about->CloseButton());
+  if (FAbout)
+    FAbout->deleteLater();
+  FAbout = nullptr;
 }
 
 void TfMaster7::ShowReleaseNotes() {
@@ -640,9 +643,9 @@ void TfMaster7::ShowReleaseNotes() {
   FReleaseNotes = new TfReleaseNotes(this);
   FReleaseNotes->setAttribute(Qt::WA_DeleteOnClose);
   FReleaseNotes->Load();
-  FReleaseNotes->move((width() - FReleaseNotes->width()) / 2, (height() - FReleaseNotes->height()) / 2);
-  FReleaseNotes->show();
-  FReleaseNotes->raise();
+  // Centred on the window.
+  FReleaseNotes->ShowPopup(QPoint(std::max(width() - FReleaseNotes->width(), 0) / 2,
+                                  std::max(height() - FReleaseNotes->height(), 0) / 2));
 }
 
 void TfMaster7::ExecutePreferences() {

@@ -21,6 +21,7 @@
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QEventLoop>
+#include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QMouseEvent>
@@ -525,27 +526,49 @@ TEST(FeedbackJpegTest, TheEncoderWritesJpegFilesThatShrinkWithTheQuality) {
   EXPECT_LT(worst.size(), best.size());
 }
 
-TEST_F(MainWindowTest, AboutShowsTheProductAndTheReleaseNotesTheirDocumentOrTheFallback) {
+TEST_F(MainWindowTest, AboutWaitsOverTheDimmedWindowAndTheReleaseNotesShowTheirDocumentOrTheFallback) {
   Start();
+  Tabs().SelectTabByItem(RunTab("A"));
+  Pump();
+  ASSERT_EQ("A", SelectedCaption());
+  // The box waits for its result: what it shows is read while it is up.
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    TfAbout* about = FMaster->AboutForm();
+    ASSERT_NE(nullptr, about);
+    seen = true;
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_TRUE(Dlg().IsDimActive()) << "the window is dimmed under it";
+    EXPECT_GE(Dlg().FindDlg(FMaster.get()), 0);
+    EXPECT_EQ("SQL Orv 7 (64-bit) Summit", about->ProductName()->text().toStdString());
+    EXPECT_FALSE(about->Copyright()->text().isEmpty());
+    // The key table rests while a pop-up of the window is up.
+    const std::string selected = SelectedCaption();
+    QTest::keyClick(FMaster.get(), Qt::Key_0, Qt::AltModifier);
+    EXPECT_EQ(selected, SelectedCaption());
+    about->CloseButton()->click();
+  });
   FMaster->Action("aAbout")->trigger();
-  TfAbout* about = FMaster->AboutForm();
-  ASSERT_NE(nullptr, about);
-  EXPECT_TRUE(about->isVisible());
-  EXPECT_EQ("SQL Orv 7 (64-bit) Summit", about->ProductName()->text().toStdString());
-  EXPECT_FALSE(about->Copyright()->text().isEmpty());
-  about->CloseButton()->click();
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(Dlg().IsDimActive());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(nullptr, FMaster->AboutForm()) << "the box frees itself when closed";
+  EXPECT_EQ(nullptr, FMaster->AboutForm()) << "the box is freed once closed";
 
   FMaster->Action("aReleaseNotes")->trigger();
-  TfReleaseNotes* notes = FMaster->ReleaseNotesForm();
-  ASSERT_NE(nullptr, notes);
+  QPointer<TfReleaseNotes> notes = FMaster->ReleaseNotesForm();
+  ASSERT_NE(nullptr, notes.data());
+  EXPECT_EQ(FMaster.get(), notes->parentWidget()) << "placed inside the window";
+  EXPECT_TRUE(notes->isVisible());
+  EXPECT_FALSE(Dlg().IsDimActive()) << "the notes do not dim the window";
   const std::optional<std::string> resource = ReleaseNotesResource();
   ASSERT_TRUE(resource.has_value()) << "the notes are compiled into the program";
   EXPECT_FALSE(notes->Notes()->toPlainText().contains("Error loading data.."));
   notes->Load([] { return std::optional<std::string>(); });
   EXPECT_TRUE(notes->Notes()->toPlainText().contains("SQL Larch Release Notes"));
   EXPECT_TRUE(notes->Notes()->toPlainText().contains("Error loading data.."));
+  notes->CloseButton()->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(nullptr, notes.data()) << "the notes free themselves when closed";
 }
 
 } // namespace
