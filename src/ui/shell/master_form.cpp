@@ -820,13 +820,20 @@ void TfMaster7::closeEvent(QCloseEvent* Event) {
 }
 
 void TfMaster7::CloseRequest() {
-  const bool first = !FCloseStarted;
   FCloseStarted = true;
+  menuBar()->setEnabled(false);
+  // Every pop-up's loop ends on the cancel flag, but only once this request has returned to
+  // it: while one is up the close comes again later, and counts as a request only then (so a
+  // Shift held now forces nothing while a dialog still waits on the stack).
   Dlg().SetCancelDialog(true);
   FSetCancelDialog = true;
+  if (Dlg().IsDimActive()) {
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    return;
+  }
+  const bool first = !FLastCloseRequested;
   if (first) {
     FLastCloseRequested = Now();
-    menuBar()->setEnabled(false);
   } else if (FTabs) {
     const auto waited = Now() - *FLastCloseRequested;
     if (ShiftHeld() || waited > std::chrono::seconds(120))

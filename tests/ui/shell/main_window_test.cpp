@@ -121,8 +121,9 @@ protected:
     services.ShiftDown = [this] { return FShift; };
     services.Terminate = [this](int Code) {
       FTerminated = Code;
+      // A forced end while a dialog still waits on the stack is a wrong step of its own.
       if (FTerminateExits)
-        _exit(Code);
+        _exit(Dlg().IsDimActive() ? 7 : Code);
     };
     services.MakePreferencesDialog = [this]() -> std::unique_ptr<TPreferencesDialog> {
       auto dialog = std::make_unique<TFakePreferencesDialog>();
@@ -453,6 +454,59 @@ TEST_F(MainWindowCloseTest, ShiftOnALaterCloseEndsWithCodeOne) {
 
 TEST_F(MainWindowCloseTest, ACloseMoreThan120SecondsAfterTheFirstEndsWithCodeOne) {
   EXPECT_EQ(1, RunChild([this](MainWindowCloseTest&) { FNow += 110s; }));
+}
+
+// A close while a dialog is up ends the dialog and comes again; only the close that comes
+// again counts as a request.
+TEST_F(MainWindowCloseTest, ShiftOnACloseWhileADialogIsUpEndsTheDialogFirstThenCodeOne) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    FTerminateExits = true;
+    Start();
+    RunTab("Busy")->Form->SetThreadRunning(true);
+    // The first close waits for the busy tab; meanwhile a dialog comes up.
+    std::function<void()> dialog;
+    dialog = [this, &dialog] {
+      if (!FMaster->CloseStarted()) {
+        QTimer::singleShot(10, dialog);
+        return;
+      }
+      QTimer::singleShot(0, [this] {
+        FShift = true;
+        FMaster->close();
+        if (!Dlg().IsDimActive())
+          _exit(3);
+      });
+      // Without a region: a dimmer's painting would wait for Qt's image threads, which a
+      // forked child does not have.
+      if (Dlg().MsgOk(nullptr, "Still here?", "") != mrAbort)
+        _exit(4);
+      // Back in the first close's wait: the close that was posted again forces the end.
+    };
+    QTimer::singleShot(10, dialog);
+    FMaster->close();
+    QEventLoop loop;
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    _exit(6);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+TEST_F(MainWindowTest, ACloseWhileTheAboutBoxIsUpEndsTheBoxThenClosesTheWindow) {
+  Start();
+  RunTab("A");
+  QTimer::singleShot(0, [this] { FMaster->close(); });
+  FMaster->ShowAbout();
+  EXPECT_TRUE(FMaster->isVisible()) << "the box ended first";
+  EXPECT_TRUE(FMaster->CloseStarted());
+  Pump();
+  Pump();
+  EXPECT_FALSE(FMaster->isVisible());
+  EXPECT_EQ(0, FMaster->TabBar()->Count());
+  EXPECT_EQ(-1, FTerminated);
 }
 
 TEST_F(MainWindowTest, ACloseWithNothingRunningClosesTheWindow) {
