@@ -19,6 +19,11 @@
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_tab_bar.h"
 #include "ui/widgets/tab_bar.h"
+#include "app/web/web_config.h"
+#include "app/web_test_support.h"
+#include "core/temp_folder.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
@@ -565,6 +570,66 @@ TEST_F(MainWindowTest, FeedbackOpensOverACaptureAndChecksTheAddressBeforeSending
   EXPECT_TRUE(form->isVisible());
   FMaster->Feedback()->OnDoneFeedback(true, true, "Thank you");
   EXPECT_FALSE(form->isVisible());
+}
+
+// The window's feedback pop-up sends through the real web client to the loopback HTTPS stub:
+// a success closes the pop-up, a failure keeps it with the reason.
+TEST_F(MainWindowTest, FeedbackSentFromTheWindowReachesTheServiceAndItsOutcomeShows) {
+  if (!test::HaveTestCerts())
+    GTEST_SKIP() << "openssl is missing: no test CA";
+  struct TCase {
+    nlohmann::json Reply;
+    std::string Shown;
+    bool Closes;
+  };
+  const TCase cases[] = {
+      {{{"body", R"({"status":"SUCCESS","message":"Thank you"})"}}, "Thank you", true},
+      {{{"status", 500}, {"body", R"({"status":"failed"})"}}, "Server failed to receive feedback", false},
+  };
+  test::TTempFolder folder;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    CloseToasts();
+    std::filesystem::remove(folder / "requests.log");
+    std::ofstream(folder / "routes.json") << nlohmann::json{{"/api/feedback", c.Reply}}.dump();
+    const auto certs = test::TestCertDir();
+    test::TChildServer server({test::kSystemPython, (test::AppSupportDir() / "https_stub.py").string(),
+                               (certs / "server.pem").string(), (certs / "server.key").string(),
+                               (folder / "routes.json").string(), (folder / "requests.log").string()});
+    ASSERT_TRUE(server.Running()) << "the HTTPS stub did not start";
+    TWebConfig config;
+    config.Endpoint = "https://127.0.0.1:" + std::to_string(server.Port()) + "/api/";
+    config.ClientSecret = "secret";
+    config.CAFile = (certs / "ca.pem").string();
+    SetWebConfig(config);
+    // The window's sender takes the service's address as it is made.
+    Start();
+    QTest::keyClick(FMaster.get(), Qt::Key_F11);
+    TfFeedback* form = FMaster->FeedbackForm();
+    ASSERT_NE(nullptr, form);
+    form->CommentBox()->setPlainText("The tabs are quick");
+    form->EmailBox()->setText("me@example.org");
+    form->ContactBox()->setChecked(true);
+    form->ScreenCapBox()->setChecked(true);
+    form->SendButton()->click();
+    EXPECT_FALSE(form->SendButton()->isEnabled()) << "one send at a time";
+    EXPECT_TRUE(test::PumpUntil(FQueue, [this] { return !FMaster->Feedback()->Sending(); }));
+    QCoreApplication::processEvents();
+    SetWebConfig(std::nullopt);
+
+    EXPECT_TRUE(ToastShown(c.Shown));
+    EXPECT_EQ(!c.Closes, form->isVisible());
+    EXPECT_TRUE(form->SendButton()->isEnabled());
+    // What was posted: the comment, the address as typed and the window's capture.
+    std::istringstream lines(test::ReadWholeFile(folder / "requests.log"));
+    std::string line;
+    ASSERT_TRUE(static_cast<bool>(std::getline(lines, line)));
+    const std::string body = nlohmann::json::parse(line)["body"].get<std::string>();
+    EXPECT_NE(std::string::npos, body.find("&comment=The%20tabs%20are%20quick&")) << body.substr(0, 200);
+    EXPECT_EQ(0u, body.find("EM=me%40example.org&")) << body.substr(0, 200);
+    EXPECT_NE(std::string::npos, body.find("&cap=ffd8ff")) << "the capture as JPEG hex";
+    FMaster.reset();
+  }
 }
 
 TEST(FeedbackJpegTest, TheEncoderWritesJpegFilesThatShrinkWithTheQuality) {
