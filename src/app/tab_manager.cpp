@@ -5,6 +5,7 @@
 
 #include "app/action_thread.h"
 #include "app/control_unit.h"
+#include "app/on_completion_standin.h"
 
 #include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
@@ -305,6 +306,8 @@ void TTabManager::FromMasterSelectTab(TTabBarItem* Item) {
       message.Target = form;
       Post(message);
       MakeTabHistory(Item);
+      if (FHintController && !IsFormThreadRunning(form, false))
+        FHintController->DoActiveForm(form);
     } catch (...) {
       // Whatever the form of another area or the window's menus raise as it is shown: the
       // tab stays selected (the bar already shows it so), and the failure is noted.
@@ -588,6 +591,8 @@ bool TTabManager::CheckForCancel(TTabItem* ATabItem) const {
     return true;
   return ATabItem->Form->CancelCmd();
 }
+
+int TTabManager::TotalActiveOnC() const { return OnCompletionService().ActiveOnC(); }
 
 bool TTabManager::IsFormThreadRunning(TTabForm* AForm, bool RequestCancel) {
   // A tab whose commands are watched runs while one of them does, whatever its form says.

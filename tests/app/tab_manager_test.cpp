@@ -3,6 +3,7 @@
 // connection commands for owner forms.
 
 #include "app/control_unit.h"
+#include "app/on_completion_standin.h"
 #include "app/run_services.h"
 #include "app/tab_model.h"
 #include "app/tab_standins.h"
@@ -355,6 +356,54 @@ TEST_F(TabManagerTest, AFormThatRaisesIsNotedAndTheTabSetGoesOn) {
   EXPECT_EQ(nullptr, FTabs->FindTabItemByID(tab->TabID));
   EXPECT_EQ(2, FBar.Count());
   EXPECT_TRUE(DiagnosedWith("A tab's form failed while it was freed: the form could not close"));
+}
+
+/// The hint controller as the tab manager tells it.
+struct THintRecorder : TTabHintHook {
+  void DoActiveForm(TTabForm* Form) override { Forms.push_back(Form); }
+  std::vector<TTabForm*> Forms;
+};
+
+TEST_F(TabManagerTest, TheHintControllerHearsOfSelectedFormsWhoseCommandsHaveEnded) {
+  TTabItem* idle = IdleRunTab("A");
+  TTabItem* busy = IdleRunTab("B");
+  Select(idle);
+  // Without a controller (a command-line start) nothing is told.
+  THintRecorder hints;
+  FTabs->SetHintController(&hints);
+  EXPECT_EQ(&hints, FTabs->HintController());
+  FormOf(busy)->SetThreadRunning(true);
+  Select(busy);
+  EXPECT_TRUE(hints.Forms.empty()) << "no hint over a running command";
+  Select(idle);
+  EXPECT_EQ(std::vector<TTabForm*>{idle->Form.get()}, hints.Forms);
+  FormOf(busy)->SetThreadRunning(false);
+  Select(busy);
+  EXPECT_EQ((std::vector<TTabForm*>{idle->Form.get(), busy->Form.get()}), hints.Forms);
+  FTabs->SetHintController(nullptr);
+}
+
+TEST_F(TabManagerTest, TheRunningStepsAreCountedAndActionListsSwitchedAsOne) {
+  struct TCounting : TOnCompletionService {
+    void Run(const TOnCPassThru&, TTabManager&) override {}
+    int ActiveOnC() const override { return 2; }
+  };
+  EXPECT_EQ(0, FTabs->TotalActiveOnC()) << "the stand-in runs no steps";
+  SetOnCompletionService(std::make_shared<TCounting>());
+  EXPECT_EQ(2, FTabs->TotalActiveOnC());
+  SetOnCompletionService(nullptr);
+
+  struct TAction {
+    bool Enabled = true;
+    void setEnabled(bool Value) { Enabled = Value; }
+  };
+  TAction a, b;
+  const std::vector<TAction*> list{&a, nullptr, &b};
+  TTabManager::ChangeActionState(list, false);
+  EXPECT_FALSE(a.Enabled);
+  EXPECT_FALSE(b.Enabled);
+  TTabManager::ChangeActionState(list, true);
+  EXPECT_TRUE(a.Enabled && b.Enabled);
 }
 
 /// A form that knows whether it still exists when it is asked, and whose cancel request lets

@@ -13,6 +13,7 @@
 #include "ui/base/ui_log.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/hints_controller.h"
 #include "ui/dialogs/std_dlg.h"
 #include "app/about_info.h"
 #include "app/web/feedback.h"
@@ -93,6 +94,16 @@ private:
   QPointer<QTimer> FTimer;
 };
 
+/// The hint controller told of the tabs' forms as widgets.
+class TMasterHintHook : public TTabHintHook {
+public:
+  explicit TMasterHintHook(THintController& Controller) : FController(Controller) {}
+  void DoActiveForm(TTabForm* Form) override { FController.DoActiveForm(TabFormWidget(Form)); }
+
+private:
+  THintController& FController;
+};
+
 } // namespace
 
 // ---- TQtScreens ----
@@ -170,6 +181,8 @@ TfMaster7::~TfMaster7() {
   FBarView.reset();
   FFactory.reset();
   FControl.reset();
+  FHintHook.reset();
+  FHintController.reset();
   if (FFiles)
     TProjectFilesManager::WaitAndFree(FFiles);
 }
@@ -350,6 +363,19 @@ void TfMaster7::ProceedToProjectManager() {
       FTabBar->AllowTabMoving = general->AllowTabMove;
   FTabs->CreateProjectManager();
   FBasePanel->show();
+  // Hints are for the user at the window: a command-line start reads no hints file.
+  if ((!FCmdLineData || !FCmdLineData->HasCmdLine) && !FHintController) {
+    std::string folder;
+    if (const TPreferences* prefs = preferences.Preferences())
+      if (const TLarchFolders* folders = prefs->LarchFolders())
+        folder = folders->HintsFolder;
+    if (!folder.empty() && folder.back() != '/')
+      folder += '/';
+    FHintController = std::make_unique<THintController>(folder + "Larchhints.json",
+                                                         TabFormWidget(FTabs->ProjectMgr()));
+    FHintHook = std::make_unique<TMasterHintHook>(*FHintController);
+    FTabs->SetHintController(FHintHook.get());
+  }
   if (FCmdLineData && FCmdLineData->HasCmdLine) {
     if (!FCmdLineData->IsSilentRunning) {
       FTabs->SelectFirstTab();

@@ -40,6 +40,7 @@ class TProjectFilesManager;
 namespace orv::ui {
 
 class TfAbout;
+class THintController;
 class TfFeedback;
 class TfReleaseNotes;
 class TLTabBar;
@@ -122,6 +123,8 @@ public:
   TfFeedback* FeedbackForm() const;
   TFeedback* Feedback() const { return FFeedback.get(); }
   TfAbout* AboutForm() const;
+  /// The hint controller of an interactive start; nil with a command line.
+  THintController* HintController() const { return FHintController.get(); }
   TfReleaseNotes* ReleaseNotesForm() const;
   /// The preferences dialog and what follows from its outcome.
   void ExecutePreferences();
@@ -196,6 +199,8 @@ private:
   std::unique_ptr<TTabManager> FTabs;
   std::unique_ptr<TMasterFormFactory> FFactory;
   std::unique_ptr<TFeedback> FFeedback;
+  std::unique_ptr<THintController> FHintController;
+  std::unique_ptr<TTabHintHook> FHintHook;
   QPointer<TfFeedback> FFeedbackForm;
   QPointer<TfAbout> FAbout;
   QPointer<TfReleaseNotes> FReleaseNotes;

@@ -161,4 +161,18 @@ std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& 
   }
 }
 
+QWidget* TabFormWidget(TTabForm* Form) {
+  if (!Form)
+    return nullptr;
+  if (auto* widget = dynamic_cast<QWidget*>(Form))
+    return widget;
+  if (auto* manager = dynamic_cast<TQtProjectManagerForm*>(Form))
+    return manager->Panel();
+  if (auto* run = dynamic_cast<TQtRunTabForm*>(Form))
+    return run->Panel();
+  if (auto* edit = dynamic_cast<TQtEditTabForm*>(Form))
+    return edit->Panel();
+  return nullptr;
+}
+
 } // namespace orv::ui

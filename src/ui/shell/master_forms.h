@@ -72,11 +72,16 @@ public:
   void SetProjectNameError(const std::string& Msg, bool Show) override;
   void Show() override;
   void Hide() override;
+  QWidget* Panel() const { return FPanel.Widget(); }
 
 private:
   void Refresh();
   TFormPanel FPanel;
 };
+
+/// The widget that shows a tab's form: the form itself when it is a widget, else its panel;
+/// nil for none.
+QWidget* TabFormWidget(TTabForm* Form);
 
 /// The forms of every tab type, hosted in the base panel.
 class TMasterFormFactory : public TTabFormFactory {

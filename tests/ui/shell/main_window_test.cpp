@@ -13,6 +13,7 @@
 #include "core/settings_env.h"
 #include "ui/base/larch_application.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/hints_controller.h"
 #include "ui/dialogs/toast.h"
 #include "ui/shell/about_form.h"
 #include "ui/shell/feedback_form.h"
@@ -201,6 +202,29 @@ TEST_F(MainWindowTest, TheTabsExistOnlyAfterThePostedStartAndTheFirstHoldsThePro
   // The updater is not part of the window yet.
   EXPECT_FALSE(FMaster->Action("aCheckUpdates")->isEnabled());
   EXPECT_FALSE(FMaster->Action("aUpdate")->isEnabled());
+}
+
+// Hints are for an interactive start: the controller reads the hints file of the hints folder
+// and hears of each selected tab's form; a command-line start makes none.
+TEST_F(MainWindowTest, OnlyAnInteractiveStartMakesTheHintController) {
+  Start();
+  THintController* hints = FMaster->HintController();
+  ASSERT_NE(nullptr, hints);
+  const std::string folder = FManager->Preferences()->LarchFolders()->HintsFolder;
+  EXPECT_EQ(fs::path(folder) / "Larchhints.json", fs::path(hints->HintFilename()));
+  EXPECT_NE(nullptr, Tabs().HintController());
+  // The selection goes on as before with the controller told of each form.
+  Tabs().SelectTabByItem(RunTab("A"));
+  Pump();
+  EXPECT_EQ("A", SelectedCaption());
+  FMaster.reset();
+
+  FCmd.HasCmdLine = true;
+  FCmd.IsSilentRunning = true;
+  Start();
+  ASSERT_NE(nullptr, FMaster->Tabs());
+  EXPECT_EQ(nullptr, FMaster->HintController());
+  EXPECT_EQ(nullptr, Tabs().HintController());
 }
 
 TEST_F(MainWindowTest, TheKeyTable) {
