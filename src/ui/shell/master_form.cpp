@@ -25,6 +25,8 @@
 #include "ui/shell/master_tab_bar.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/svg_icons.h"
+#include "ui/theme/style_colors.h"
+#include "ui/theme/theme_mgr.h"
 #include "ui/widgets/tab_bar.h"
 #include "ui/widgets/tab_painter.h"
 
@@ -159,6 +161,7 @@ TfMaster7::TfMaster7(TCmdLineData* CmdLine, TMasterServices Services, QWidget* P
   // The preferences open through the dialog the window is given; without one there is none.
   Action("aPreferences")->setEnabled(static_cast<bool>(FServices.MakePreferencesDialog));
   if (FServices.Preferences && FServices.Queue) {
+    ApplyTheme();
     PlaceFromHistory();
     // The heavy part of the start runs once the event loop does.
     TPostedMessage start;
@@ -462,6 +465,11 @@ void TfMaster7::HandlePosted(const TPostedMessage& Message) {
 
 bool TfMaster7::event(QEvent* Event) {
   const int type = static_cast<int>(Event->type());
+  if (type == static_cast<int>(EventType(wmCustomStyleChanged))) {
+    // Another look: the tab bar takes its colours again.
+    ApplyTabBarColors();
+    return true;
+  }
   if (IsTabMessage(type)) {
     if (auto* posted = dynamic_cast<TPayloadEvent<TPostedMessage>*>(Event)) {
       HandlePosted(posted->Payload);
@@ -746,11 +754,29 @@ void TfMaster7::ApplyTabBarColors() {
   FTabBar->update();
 }
 
+std::string TfMaster7::PreferredStyleName() const {
+  if (FServices.Preferences)
+    if (const TPreferences* prefs = FServices.Preferences->Preferences())
+      if (const TEditorSettings* editor = prefs->EditorSettings())
+        return editor->CurrentStyleName;
+  return std::string();
+}
+
 void TfMaster7::ApplyTheme() {
+  // The look the preferences name (none named: the one running stays), then the icons' and
+  // the registered controls' colours for it, and the tab bar laid out and painted again.
+  if (TThemeMgr* themes = TThemeMgr::Instance()) {
+    const std::string style = PreferredStyleName();
+    if (!style.empty() && style != ActiveStyleName() && !themes->SwitchStyle(style))
+      LogUiMessage("The look \"" + style + "\" is not known; the current look stays");
+    themes->SetSVGDefaultColor();
+    themes->ChangeOfThemeForRegisteredControls();
+  }
+  ++FThemeApplied;
   ApplyTabBarColors();
-  // The look is chosen by the preferences dialog, which applies it; the window lays its tab
-  // bar out again and repaints in it.
   FTabBar->Relayout();
+  if (FTabs && FTabs->ProjectMgr())
+    FTabs->ProjectMgr()->Repaint();
   update();
 }
 
@@ -925,17 +951,27 @@ void TfMaster7::BringToFront() {
   activateWindow();
 }
 
+void TfMaster7::ScreenChanged(qreal Ratio) {
+  // Only a move to a screen of another pixel density, once the window stands, takes the
+  // theme again (its pictures and metrics are made for one density).
+  const qreal ratio = Ratio;
+  const bool changed = FLastPixelRatio > 0 && ratio != FLastPixelRatio;
+  FLastPixelRatio = ratio;
+  if (changed && FInProceed)
+    ApplyTheme();
+  if (FBarView)
+    FBarView->Repaint();
+}
+
 void TfMaster7::showEvent(QShowEvent* Event) {
+  if (FLastPixelRatio <= 0)
+    FLastPixelRatio = devicePixelRatioF();
   QMainWindow::showEvent(Event);
   if (!FScreenHooked && windowHandle()) {
     FScreenHooked = true;
     // A move to a screen of another pixel density lays the window out again.
-    connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen*) {
-      ApplyTheme();
-      if (FBarView)
-        FBarView->Repaint();
-      FTabBar->Relayout();
-    });
+    connect(windowHandle(), &QWindow::screenChanged, this,
+            [this](QScreen*) { ScreenChanged(devicePixelRatioF()); });
   }
 }
 

@@ -133,6 +133,10 @@ public:
   /// The process's exit code as the window sets it (1 after the error limit), else 0.
   int ExitCode() const { return FExitCode; }
   bool CloseStarted() const { return FCloseStarted; }
+  /// How often the theme was applied to the window.
+  int ThemeApplied() const { return FThemeApplied; }
+  /// The window stands on another screen, of pixel density Ratio.
+  void ScreenChanged(qreal Ratio);
 
   /// Handles a key of the key table; true when it was one.
   bool HandleKey(int Key, Qt::KeyboardModifiers Modifiers);
@@ -174,7 +178,9 @@ private:
   /// The close sequence: the first request waits for the tabs; a later one may force it.
   void CloseRequest();
   void PlaceFromHistory();
+  /// The theme the preferences name, applied to the window.
   void ApplyTheme();
+  std::string PreferredStyleName() const;
   void ApplyTabBarColors();
   std::chrono::steady_clock::time_point Now() const;
   bool ShiftHeld() const;
@@ -217,6 +223,8 @@ private:
   bool FScreenHooked = false;
   bool FSetCancelDialog = false;
   int FExitCode = 0;
+  int FThemeApplied = 0;
+  qreal FLastPixelRatio = 0;
 };
 
 } // namespace orv::ui

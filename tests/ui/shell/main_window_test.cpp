@@ -20,6 +20,9 @@
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_tab_bar.h"
 #include "ui/widgets/tab_bar.h"
+#include "ui/theme/style_colors.h"
+#include "ui/theme/theme_mgr.h"
+#include "ui/theme/theme_register.h"
 #include "app/web/web_config.h"
 #include "app/web_test_support.h"
 #include "core/temp_folder.h"
@@ -89,6 +92,7 @@ class TFakePreferencesDialog : public TPreferencesDialog {
 public:
   bool Ok = true;
   TPrefChangeState State = TPrefChangeState::pcsNone;
+  bool Theme = false;
   std::function<void(TManagePreferences&)> Change;
   bool Execute(TManagePreferences& Preferences) override {
     if (Change)
@@ -96,7 +100,7 @@ public:
     return Ok;
   }
   TPrefChangeState SaveState() const override { return State; }
-  bool ThemeChangeRequired() const override { return false; }
+  bool ThemeChangeRequired() const override { return Theme; }
   bool SortOrRowChanged() const override { return false; }
   bool ColorChangeRequired() const override { return false; }
 };
@@ -135,6 +139,7 @@ protected:
       auto dialog = std::make_unique<TFakePreferencesDialog>();
       dialog->Ok = FDialog.Ok;
       dialog->State = FDialog.State;
+      dialog->Theme = FDialog.Theme;
       dialog->Change = FDialog.Change;
       return dialog;
     };
@@ -225,6 +230,42 @@ TEST_F(MainWindowTest, OnlyAnInteractiveStartMakesTheHintController) {
   ASSERT_NE(nullptr, FMaster->Tabs());
   EXPECT_EQ(nullptr, FMaster->HintController());
   EXPECT_EQ(nullptr, Tabs().HintController());
+}
+
+// The look the preferences name is applied as the window is made, again after the preferences
+// dialog changed it, and again after a move to a screen of another pixel density.
+TEST_F(MainWindowTest, TheThemeIsAppliedAfterAPreferencesChangeAndAScreenOfAnotherDensity) {
+  LarchThemeRegister();
+  const std::string before = ActiveStyleName();
+  TThemeMgr::Instance()->SwitchStyle(kFusionLightStyleName);
+  FManager->Preferences()->EditorSettings()->CurrentStyleName = kFusionLightStyleName;
+  Start();
+  EXPECT_EQ(1, FMaster->ThemeApplied());
+
+  FDialog.Theme = true;
+  FDialog.Change = [](TManagePreferences& Preferences) {
+    Preferences.Preferences()->EditorSettings()->CurrentStyleName = kFusionDarkStyleName;
+  };
+  FMaster->Action("aPreferences")->trigger();
+  EXPECT_EQ(2, FMaster->ThemeApplied());
+  EXPECT_EQ(kFusionDarkStyleName, ActiveStyleName());
+
+  // A cancelled dialog changes nothing.
+  FDialog.Ok = false;
+  FMaster->Action("aPreferences")->trigger();
+  EXPECT_EQ(2, FMaster->ThemeApplied());
+
+  const qreal ratio = FMaster->devicePixelRatioF();
+  FMaster->ScreenChanged(ratio);
+  EXPECT_EQ(2, FMaster->ThemeApplied()) << "a screen of the same density";
+  FMaster->ScreenChanged(ratio * 2);
+  EXPECT_EQ(3, FMaster->ThemeApplied());
+  FMaster->ScreenChanged(ratio * 2);
+  EXPECT_EQ(3, FMaster->ThemeApplied());
+
+  FMaster.reset();
+  TThemeMgr::Instance()->SwitchStyle(before);
+  LarchThemeUnregister();
 }
 
 TEST_F(MainWindowTest, TheKeyTable) {
