@@ -493,6 +493,16 @@ void TfMaster7::Toast(const std::string& Text, int DurationMs) { Dlg().Toast(Tex
 
 bool TfMaster7::IsDimActive() const { return Dlg().IsDimActive(); }
 
+bool TfMaster7::BrowserInitialized() const {
+  const TBrowserTabSupport* browser = BrowserTabs();
+  return browser && browser->Initialized && browser->Initialized();
+}
+
+bool TfMaster7::InitializeBrowser() {
+  const TBrowserTabSupport* browser = BrowserTabs();
+  return browser && browser->Initialize && browser->Initialize();
+}
+
 void TfMaster7::MergeMenus(const std::vector<std::string>& Menus) {
   QAction* before = FHelpMenu->menuAction();
   for (const std::string& name : Menus) {

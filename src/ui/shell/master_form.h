@@ -149,6 +149,8 @@ public:
   void Toast(const std::string& Text, int DurationMs) override;
   bool IsDimActive() const override;
   bool IsAppCloseRequested() const override { return FCloseStarted; }
+  bool BrowserInitialized() const override;
+  bool InitializeBrowser() override;
   void MergeMenus(const std::vector<std::string>& Menus) override;
   void UnmergeMenus(const std::vector<std::string>& Menus) override;
 

@@ -15,6 +15,7 @@
 #include "ui/base/window_events.h"
 #include "ui/dialogs/std_dlg.h"
 #include "ui/shell/master_form.h"
+#include "ui/shell/master_forms.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/theme_mgr.h"
@@ -70,6 +71,8 @@ std::string ProjectFolder(const TManagePreferences& Preferences) {
 } // namespace
 
 int RunDesktopWindow(TWindowStartArgs& Args) {
+  if (const TBrowserTabSupport* browser = BrowserTabs(); browser && browser->BeforeApplication)
+    browser->BeforeApplication();
   TLarchApplication app(Args.Argc, Args.Argv);
   InitUiResources();
   InstallAppMessageFilter();

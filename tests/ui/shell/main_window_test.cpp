@@ -18,6 +18,7 @@
 #include "ui/shell/about_form.h"
 #include "ui/shell/feedback_form.h"
 #include "ui/shell/master_form.h"
+#include "ui/shell/master_forms.h"
 #include "ui/shell/master_tab_bar.h"
 #include "ui/widgets/tab_bar.h"
 #include "ui/theme/style_colors.h"
@@ -266,6 +267,61 @@ TEST_F(MainWindowTest, TheThemeIsAppliedAfterAPreferencesChangeAndAScreenOfAnoth
   FMaster.reset();
   TThemeMgr::Instance()->SwitchStyle(before);
   LarchThemeUnregister();
+}
+
+/// A browser tab's form as a browser library gives it.
+class TFakeBrowserForm : public TTabForm {
+public:
+  explicit TFakeBrowserForm(TTabType Type) : Type(Type) {}
+  bool IsBrowser() const override { return true; }
+  void Close() override { ++Closes; }
+  TTabType Type;
+  int Closes = 0;
+};
+
+// Report and help tabs get their form from the browser support the program registers, and the
+// window's browser start is the support's; without it there is neither.
+TEST_F(MainWindowTest, HelpAndReportTabsOpenTheRegisteredBrowserForm) {
+  Start();
+  EXPECT_FALSE(FMaster->BrowserInitialized());
+  EXPECT_FALSE(FMaster->InitializeBrowser()) << "no browser library registered";
+
+  int starts = 0;
+  bool ready = false;
+  std::vector<TTabType> made;
+  TBrowserTabSupport support;
+  support.Initialized = [&ready] { return ready; };
+  support.Initialize = [&] {
+    ++starts;
+    ready = true;
+    return true;
+  };
+  support.MakeForm = [&made](TTabManager&, TTabType Type, QWidget* Host) -> std::unique_ptr<TTabForm> {
+    EXPECT_NE(nullptr, Host);
+    made.push_back(Type);
+    return std::make_unique<TFakeBrowserForm>(Type);
+  };
+  RegisterBrowserTabs(support);
+  QTest::keyClick(FMaster.get(), Qt::Key_F1);
+  Pump();
+  EXPECT_EQ(1, starts) << "the engine starts with the first browser tab";
+  ASSERT_EQ(std::vector<TTabType>{TTabType::ttHelp}, made);
+  EXPECT_EQ("Help", SelectedCaption());
+  TTabItem* help = Tabs().FindActiveTab(nullptr, {TTabType::ttHelp});
+  ASSERT_NE(nullptr, help);
+  ASSERT_NE(nullptr, dynamic_cast<TFakeBrowserForm*>(help->Form.get()));
+  // A second F1 finds the help tab; the engine is not started again.
+  QTest::keyClick(FMaster.get(), Qt::Key_F1);
+  Pump();
+  EXPECT_EQ(1, starts);
+  EXPECT_EQ(1u, made.size());
+
+  // The browser tab closes as browsers do: asked, then gone once it has ended.
+  Tabs().CloseSelectedTab();
+  Tabs().Timer()->Fire();
+  EXPECT_EQ(nullptr, Tabs().FindActiveTab(nullptr, {TTabType::ttHelp}));
+  FMaster.reset();
+  RegisterBrowserTabs(TBrowserTabSupport{});
 }
 
 TEST_F(MainWindowTest, TheKeyTable) {
