@@ -171,6 +171,11 @@ TfMaster7::TfMaster7(TCmdLineData* CmdLine, TMasterServices Services, QWidget* P
 }
 
 TfMaster7::~TfMaster7() {
+  // The pop-ups hook the application's messages above the hint controller: they leave the
+  // chain before it goes, so that it never hands messages back to a handler that is gone.
+  delete FReleaseNotes.data();
+  delete FAbout.data();
+  delete FFeedbackForm.data();
   if (InstalledAppMessageHook() == this)
     SetBaseAppMessageHook(nullptr);
   if (DialogMainForm() == this)

@@ -11,6 +11,7 @@
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/settings_env.h"
+#include "ui/base/app_message_hook.h"
 #include "ui/base/larch_application.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/hints_controller.h"
@@ -223,7 +224,12 @@ TEST_F(MainWindowTest, OnlyAnInteractiveStartMakesTheHintController) {
   Tabs().SelectTabByItem(RunTab("A"));
   Pump();
   EXPECT_EQ("A", SelectedCaption());
+  // A pop-up open as the window goes leaves the application's message chain before the hint
+  // controller does: no message is handed to a controller that is gone.
+  FMaster->ShowReleaseNotes();
+  const TAppMessageHandler* gone = hints;
   FMaster.reset();
+  EXPECT_NE(gone, InstalledAppMessageHook());
 
   FCmd.HasCmdLine = true;
   FCmd.IsSilentRunning = true;
