@@ -13,6 +13,7 @@
 #include "ui/base/ui_log.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/dialogs/hints_controller.h"
 #include "ui/dialogs/std_dlg.h"
 #include "app/about_info.h"
@@ -888,7 +889,11 @@ void TfMaster7::closeEvent(QCloseEvent* Event) {
 
 void TfMaster7::CloseRequest() {
   FCloseStarted = true;
-  menuBar()->setEnabled(false);
+  // The user sees that the program is ending; its menus are gone for good.
+  if (!FDimForm) {
+    FDimForm = Dlg().DimWithMsg(this, kShuttingDownText, /*WithStateManagement=*/false);
+    menuBar()->hide();
+  }
   // Every pop-up's loop ends on the cancel flag, but only once this request has returned to
   // it: while one is up the close comes again later, and counts as a request only then (so a
   // Shift held now forces nothing while a dialog still waits on the stack).

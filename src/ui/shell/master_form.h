@@ -83,6 +83,7 @@ public:
   static constexpr const char* kLoadingCaption = "Loading project manager ...";
   static constexpr const char* kWaitingText =
       "Waiting for tasks to complete\r\nHold Shift and click Close to end";
+  static constexpr const char* kShuttingDownText = "Shutting down...";
   static constexpr const char* kOutOfResourcesText =
       "Out of system resources. Automatically closing active tabs";
   static constexpr int kToastMs = 6000;
@@ -133,6 +134,8 @@ public:
   /// The process's exit code as the window sets it (1 after the error limit), else 0.
   int ExitCode() const { return FExitCode; }
   bool CloseStarted() const { return FCloseStarted; }
+  /// The dimmer over the window while it shuts down; nil before.
+  QWidget* ShutdownDimmer() const { return FDimForm; }
   /// How often the theme was applied to the window.
   int ThemeApplied() const { return FThemeApplied; }
   /// The window stands on another screen, of pixel density Ratio.
@@ -211,6 +214,8 @@ private:
   std::unique_ptr<TTabHintHook> FHintHook;
   QPointer<TfFeedback> FFeedbackForm;
   QPointer<TfAbout> FAbout;
+  /// The dimmer over the window while it shuts down.
+  QPointer<QWidget> FDimForm;
   QPointer<TfReleaseNotes> FReleaseNotes;
 
   std::vector<std::pair<std::string, std::string>> FErrorList;

@@ -14,6 +14,7 @@
 #include "ui/base/app_message_hook.h"
 #include "ui/base/larch_application.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/dialogs/hints_controller.h"
 #include "ui/dialogs/toast.h"
 #include "ui/shell/about_form.h"
@@ -50,6 +51,7 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +60,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -546,16 +550,46 @@ TEST_F(MainWindowTest, ThePreferenceOutcomesGiveTheirToasts) {
 // The close sequence ends the process when forced, so each case runs in a child process.
 class MainWindowCloseTest : public MainWindowTest {
 protected:
+  /// Runs Child in a fresh process of this test program that runs only the current case, and
+  /// gives its exit status. (A fresh process, not a fork: painting waits for Qt's image
+  /// threads, which a forked child of a process that painted does not have.) In that process
+  /// Child runs here and ends it; returning from it gives 6.
+  int RunInChild(const std::function<void()>& Child) {
+    if (std::getenv(kChildVariable)) {
+      FTerminateExits = true;
+      Child();
+      _exit(6);
+    }
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string filter = std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+    std::string program = "/proc/self/exe";
+    char* argv[] = {program.data(), filter.data(), nullptr};
+    std::vector<std::string> variables{std::string(kChildVariable) + "=1"};
+    for (char** e = environ; *e; ++e)
+      variables.emplace_back(*e);
+    std::vector<char*> env;
+    for (std::string& v : variables)
+      env.push_back(v.data());
+    env.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, env.data()) != 0)
+      return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  static constexpr const char* kChildVariable = "ORV_TEST_CLOSE_CHILD";
+
   /// In a child: a tab whose command never ends, the first close, then a second close after
   /// 5 s (no toast) and one after 11 s (the waiting toast), then Force. The child's exit status:
-  /// 1 from the forced shutdown; 3, 4 or 5 for a wrong step.
+  /// 1 from the forced shutdown; 3, 4, 5 or 8 for a wrong step.
   int RunChild(std::function<void(MainWindowCloseTest&)> Force) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      FTerminateExits = true;
+    return RunInChild([this, Force] {
       Start();
       RunTab("Busy")->Form->SetThreadRunning(true);
       QTimer::singleShot(50, [this, Force] {
+        if (!FMaster->ShutdownDimmer())
+          _exit(8);
         FNow += 5s;
         FMaster->close();
         if (ToastShown(TfMaster7::kWaitingText))
@@ -572,11 +606,7 @@ protected:
       QEventLoop loop;
       QTimer::singleShot(20000, &loop, &QEventLoop::quit);
       loop.exec();
-      _exit(6);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    });
   }
 };
 
@@ -591,9 +621,7 @@ TEST_F(MainWindowCloseTest, ACloseMoreThan120SecondsAfterTheFirstEndsWithCodeOne
 // A close while a dialog is up ends the dialog and comes again; only the close that comes
 // again counts as a request.
 TEST_F(MainWindowCloseTest, ShiftOnACloseWhileADialogIsUpEndsTheDialogFirstThenCodeOne) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    FTerminateExits = true;
+  EXPECT_EQ(1, RunInChild([this] {
     Start();
     RunTab("Busy")->Form->SetThreadRunning(true);
     // The first close waits for the busy tab; meanwhile a dialog comes up.
@@ -609,9 +637,7 @@ TEST_F(MainWindowCloseTest, ShiftOnACloseWhileADialogIsUpEndsTheDialogFirstThenC
         if (!Dlg().IsDimActive())
           _exit(3);
       });
-      // Without a region: a dimmer's painting would wait for Qt's image threads, which a
-      // forked child does not have.
-      if (Dlg().MsgOk(nullptr, "Still here?", "") != mrAbort)
+      if (Dlg().MsgOk(FMaster.get(), "Still here?", "") != mrAbort)
         _exit(4);
       // Back in the first close's wait: the close that was posted again forces the end.
     };
@@ -620,11 +646,7 @@ TEST_F(MainWindowCloseTest, ShiftOnACloseWhileADialogIsUpEndsTheDialogFirstThenC
     QEventLoop loop;
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
-    _exit(6);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  }));
 }
 
 TEST_F(MainWindowTest, ACloseWhileTheAboutBoxIsUpEndsTheBoxThenClosesTheWindow) {
@@ -647,6 +669,11 @@ TEST_F(MainWindowTest, ACloseWithNothingRunningClosesTheWindow) {
   FMaster->close();
   Pump();
   EXPECT_TRUE(FMaster->CloseStarted());
+  // The window is dimmed with the shutdown's message and its menus are gone.
+  auto* dimmer = qobject_cast<TfDimmer*>(FMaster->ShutdownDimmer());
+  ASSERT_NE(nullptr, dimmer);
+  EXPECT_EQ(TfMaster7::kShuttingDownText, dimmer->MsgPanel()->text().toStdString());
+  EXPECT_FALSE(FMaster->menuBar()->isVisible());
   EXPECT_FALSE(FMaster->isVisible());
   EXPECT_EQ(0, FMaster->TabBar()->Count());
   EXPECT_EQ(-1, FTerminated);
