@@ -46,6 +46,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
@@ -571,7 +572,21 @@ bool TfMaster7::HandleKey(int Key, Qt::KeyboardModifiers Modifiers) {
   return false;
 }
 
+bool TfMaster7::ShowLongHint(QObject* Target, QEvent* Event) {
+  auto* widget = qobject_cast<QWidget*>(Target);
+  if (!widget || widget->window() != this)
+    return false;
+  const QString text = widget->toolTip();
+  // A long hint needs time to be read; shorter ones keep the toolkit's own time.
+  if (text.size() <= kLongHintChars)
+    return false;
+  QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(), text, widget, QRect(), kLongHintMs);
+  return true;
+}
+
 bool TfMaster7::AppMessage(QObject* Target, QEvent* Event) {
+  if (Event->type() == QEvent::ToolTip)
+    return ShowLongHint(Target, Event);
   if (Event->type() != QEvent::KeyPress && Event->type() != QEvent::KeyRelease)
     return false;
   auto* widget = qobject_cast<QWidget*>(Target);

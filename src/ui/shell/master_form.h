@@ -87,6 +87,9 @@ public:
   static constexpr const char* kOutOfResourcesText =
       "Out of system resources. Automatically closing active tabs";
   static constexpr int kToastMs = 6000;
+  /// Hints longer than this stay up kLongHintMs.
+  static constexpr int kLongHintChars = 200;
+  static constexpr int kLongHintMs = 15000;
   static constexpr int kErrorQuietSeconds = 15;
   static constexpr size_t kMaxErrors = 100;
 
@@ -144,6 +147,9 @@ public:
   /// Handles a key of the key table; true when it was one.
   bool HandleKey(int Key, Qt::KeyboardModifiers Modifiers);
   bool AppMessage(QObject* Target, QEvent* Event) override;
+  /// A hint (tool tip) asked for over a control of the window: a long one is shown here, for
+  /// longer; true when it was.
+  bool ShowLongHint(QObject* Target, QEvent* Event);
 
   // The tab manager's window.
   void PostMessage(const TPostedMessage& Message) override;

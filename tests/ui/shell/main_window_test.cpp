@@ -48,6 +48,8 @@
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolTip>
+#include <QtGui/QHelpEvent>
 
 #include <gtest/gtest.h>
 
@@ -332,6 +334,33 @@ TEST_F(MainWindowTest, HelpAndReportTabsOpenTheRegisteredBrowserForm) {
   EXPECT_EQ(nullptr, Tabs().FindActiveTab(nullptr, {TTabType::ttHelp}));
   FMaster.reset();
   RegisterBrowserTabs(TBrowserTabSupport{});
+}
+
+// A hint of more than 200 characters is shown by the window, for 15 seconds; one of 200 keeps
+// the toolkit's own way.
+TEST_F(MainWindowTest, AHintOfMoreThanTwoHundredCharactersIsShownLonger) {
+  Start();
+  auto* label = new QLabel("hinted", FMaster->BasePanel());
+  label->show();
+  for (const int length : {200, 201}) {
+    SCOPED_TRACE(length);
+    QToolTip::hideText();
+    const QString text(length, QChar('h'));
+    label->setToolTip(text);
+    QHelpEvent ask(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    const bool shown = FMaster->AppMessage(label, &ask);
+    EXPECT_EQ(length > 200, shown);
+    if (shown) {
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(text, QToolTip::text());
+    }
+  }
+  QToolTip::hideText();
+  // Another window's hints are its own.
+  QLabel elsewhere("elsewhere");
+  elsewhere.setToolTip(QString(300, QChar('h')));
+  QHelpEvent ask(QEvent::ToolTip, QPoint(2, 2), QPoint(2, 2));
+  EXPECT_FALSE(FMaster->AppMessage(&elsewhere, &ask));
 }
 
 TEST_F(MainWindowTest, TheKeyTable) {
