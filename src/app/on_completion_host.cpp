@@ -72,6 +72,8 @@ public:
     tab->OnCThreading = false;
   }
 
+  int ActiveOnC() const override { return FHandler ? FHandler->ActiveOnC : 0; }
+
   // ---- TOncController ----
   TMainThreadQueue& Queue() override { return FTabs->Queue(); }
   const TCmdLineData* CurrentCmdLine() const override { return FTabs->CurrentCmdLineData(); }

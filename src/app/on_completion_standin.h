@@ -32,6 +32,8 @@ class TOnCompletionService {
 public:
   virtual ~TOnCompletionService() = default;
   virtual void Run(const TOnCPassThru& PassThru, TTabManager& Tabs) = 0;
+  /// How many runs' steps are under way.
+  virtual int ActiveOnC() const { return 0; }
 };
 
 /// The installed services (the stand-ins until others are set). Set nullptr to go back to them.

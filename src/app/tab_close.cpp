@@ -12,6 +12,23 @@
 
 namespace orv {
 
+namespace {
+
+/// Sets a flag of the tab manager for one scope and gives it back its value however the
+/// scope ends, a failure of a form included.
+class TFlagScope {
+public:
+  explicit TFlagScope(bool& Flag) : FFlag(Flag), FWas(Flag) { FFlag = true; }
+  ~TFlagScope() { FFlag = FWas; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+  bool& FFlag;
+  bool FWas;
+};
+
+} // namespace
 
 void TTabManager::DoTabCloseQuery(TTabBarItem* Item, bool& CanClose) {
   CanClose = true;
@@ -53,7 +70,8 @@ void TTabManager::DoTabClosed(TTabBarItem* Item) {
       tab->Form->OnSyncTabClose(entry->Updated || entry->DataUpdated, entry->AutoRefresh,
                                 entry->AutoDeleteDS);
     } catch (...) {
-      // The comparison tab's answer never keeps the script tab open.
+      // Whatever the comparison tab's form (another area's) raises as it takes the script
+      // tab's answer: the script tab closes all the same, so the failure is only noted.
       AddCaughtDiagnostic("tabs", "A comparison tab failed to answer its script tab's close");
     }
   }
@@ -120,31 +138,24 @@ void TTabManager::CloseFirstOfType(TProjectListItem* Entry, TTabType Type) {
 void TTabManager::CloseRelatedTabs(TProjectListItem* AProjectItem, bool IncEdit, bool DoAll) {
   if (!AProjectItem)
     return;
-  const bool was = FClosingRelated;
-  FClosingRelated = true;
-  try {
-    for (TTabType type : {TTabType::ttScript, TTabType::ttDataScript, TTabType::ttSingleScript})
-      CloseFirstOfType(AProjectItem, type);
-    // Every report tab of the project; a tab that refuses ends the loop.
-    for (TTabBarItem* last = nullptr;;) {
-      TTabBarItem* item = FindActiveTabBarItem(AProjectItem, {TTabType::ttPrint});
-      if (!item || item == last)
-        break;
-      last = item;
-      DoCloseTab(item);
-    }
-    if (IncEdit || DoAll)
-      for (TTabType type : {TTabType::ttProjectEdit, TTabType::ttProjectDup, TTabType::ttProjectImport})
-        CloseFirstOfType(AProjectItem, type);
-    // A data comparison stays open: its results are the user's work.
-    if (DoAll)
-      for (TTabType type : {TTabType::ttSchemaCompare, TTabType::ttSchemaView})
-        CloseFirstOfType(AProjectItem, type);
-  } catch (...) {
-    FClosingRelated = was;
-    throw;
+  TFlagScope related(FClosingRelated);
+  for (TTabType type : {TTabType::ttScript, TTabType::ttDataScript, TTabType::ttSingleScript})
+    CloseFirstOfType(AProjectItem, type);
+  // Every report tab of the project; a tab that refuses ends the loop.
+  for (TTabBarItem* last = nullptr;;) {
+    TTabBarItem* item = FindActiveTabBarItem(AProjectItem, {TTabType::ttPrint});
+    if (!item || item == last)
+      break;
+    last = item;
+    DoCloseTab(item);
   }
-  FClosingRelated = was;
+  if (IncEdit || DoAll)
+    for (TTabType type : {TTabType::ttProjectEdit, TTabType::ttProjectDup, TTabType::ttProjectImport})
+      CloseFirstOfType(AProjectItem, type);
+  // A data comparison stays open: its results are the user's work.
+  if (DoAll)
+    for (TTabType type : {TTabType::ttSchemaCompare, TTabType::ttSchemaView})
+      CloseFirstOfType(AProjectItem, type);
 }
 
 bool TTabManager::FormMayClose(TTabItem& Tab) {
@@ -197,6 +208,8 @@ bool TTabManager::CloseTabItem(TTabBarItem* ATabItem, bool DoWait) {
     try {
       form->Close();
     } catch (...) {
+      // Whatever the browser form raises as it is asked to close: the wait below still ends
+      // and the tab goes, so the failure is only noted.
       AddCaughtDiagnostic("tabs", "A browser tab failed to close");
     }
     const auto deadline = Now() + std::chrono::milliseconds(kBrowserCloseWaitMs);
@@ -236,7 +249,8 @@ bool TTabManager::CloseTabItem(TTabBarItem* ATabItem, bool DoWait) {
         ProjectFilesMgr = nullptr;
       }
     } catch (...) {
-      // The tab goes all the same.
+      // Whatever the form of another area raises as it closes or is freed: the tab must go
+      // all the same (a tab left behind would be closed again for ever), so it is only noted.
       AddCaughtDiagnostic("tabs", "A tab's form failed while it was freed");
     }
   }
@@ -252,24 +266,18 @@ void TTabManager::DoClearClosed() {
 void TTabManager::ClearClosedTabs() {
   WaitForCleaning();
   FCleaningStart = Now();
-  FCleaningTabs = true;
-  try {
-    size_t i = 0;
-    while (i < FTabRemove.size()) {
-      TTabBarItem* item = FTabRemove[i];
-      if (CloseTabItem(item, /*DoWait=*/false)) {
-        // A close that found nothing to remove still takes the entry off the list.
-        if (i < FTabRemove.size() && FTabRemove[i] == item)
-          FTabRemove.erase(FTabRemove.begin() + static_cast<std::ptrdiff_t>(i));
-      } else {
-        ++i;
-      }
+  TFlagScope cleaning(FCleaningTabs);
+  size_t i = 0;
+  while (i < FTabRemove.size()) {
+    TTabBarItem* item = FTabRemove[i];
+    if (CloseTabItem(item, /*DoWait=*/false)) {
+      // A close that found nothing to remove still takes the entry off the list.
+      if (i < FTabRemove.size() && FTabRemove[i] == item)
+        FTabRemove.erase(FTabRemove.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
     }
-  } catch (...) {
-    FCleaningTabs = false;
-    throw;
   }
-  FCleaningTabs = false;
 }
 
 void TTabManager::WaitForCleaning() {
@@ -305,12 +313,7 @@ bool TTabManager::CloseActiveTabs() {
 void TTabManager::CloseAll() {
   if (!FTimer || !FTabBar || FClosingAll)
     return;
-  FClosingAll = true;
-  struct TReset {
-    bool& Flag;
-    ~TReset() { Flag = false; }
-  } reset{FClosingAll};
-  (void)reset;
+  TFlagScope closing(FClosingAll);
   EnableTimer(false);
   WaitForCleaning();
   ProcessPending();

@@ -5,6 +5,7 @@
 
 #include "app/action_thread.h"
 #include "app/control_unit.h"
+#include "app/on_completion_standin.h"
 
 #include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
@@ -16,6 +17,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace orv {
 
@@ -284,7 +286,8 @@ void TTabManager::FromMasterSelectTab(TTabBarItem* Item) {
         FMergedMenus.clear();
       }
     } catch (...) {
-      // Leaving a tab never stops the selection.
+      // Whatever the form of another area or the window's menus raise as the tab is left
+      // (their types are theirs): the selection of the next tab goes on, so it is only noted.
       AddCaughtDiagnostic("tabs", "A tab's form failed as it was left");
     }
     FDeselectTab = nullptr;
@@ -303,8 +306,11 @@ void TTabManager::FromMasterSelectTab(TTabBarItem* Item) {
       message.Target = form;
       Post(message);
       MakeTabHistory(Item);
+      if (FHintController && !IsFormThreadRunning(form, false))
+        FHintController->DoActiveForm(form);
     } catch (...) {
-      // A form that fails to show keeps its tab selected all the same.
+      // Whatever the form of another area or the window's menus raise as it is shown: the
+      // tab stays selected (the bar already shows it so), and the failure is noted.
       AddCaughtDiagnostic("tabs", "A tab's form failed to show");
     }
   }
@@ -463,6 +469,8 @@ std::string TTabManager::MakeTabCaption(TProjectListItem* AProjectItem, TTabType
                                                                   : "SC";
   if (!AProjectItem)
     return prefix;
+  const TPreferences* prefs = Prefs();
+  const TGeneralSettings* general = prefs ? prefs->GeneralSettings() : nullptr;
   try {
     const TProjectListItem& e = *AProjectItem;
     const bool view = ATabType == TTabType::ttSchemaView;
@@ -472,7 +480,7 @@ std::string TTabManager::MakeTabCaption(TProjectListItem* AProjectItem, TTabType
     else if (view && !e.Source().empty())
       connection = e.ShortSource();
     std::string caption;
-    if (Prefs()->GeneralSettings()->TabDisplay == 1) {
+    if (general && general->TabDisplay == 1) {
       caption = prefix + ": " + e.ProjectName;
       FCaptionHint = (view ? "Viewing the schema " : "Comparing two schema ") + connection;
     } else {
@@ -480,7 +488,11 @@ std::string TTabManager::MakeTabCaption(TProjectListItem* AProjectItem, TTabType
       FCaptionHint = view ? "View " + e.Source() : "Compare " + e.Source() + " " + e.Target();
     }
     return caption;
-  } catch (...) {
+  } catch (const std::exception&) {
+    // Only the texts' allocation can fail here. A tab without its full caption still opens
+    // under its kind's prefix, which is why the failure goes no further than the log.
+    AddCaughtDiagnostic("tabs", "A tab's caption could not be made");
+    FCaptionHint.clear();
     return prefix;
   }
 }
@@ -580,29 +592,52 @@ bool TTabManager::CheckForCancel(TTabItem* ATabItem) const {
   return ATabItem->Form->CancelCmd();
 }
 
+int TTabManager::TotalActiveOnC() const { return OnCompletionService().ActiveOnC(); }
+
 bool TTabManager::IsFormThreadRunning(TTabForm* AForm, bool RequestCancel) {
   // A tab whose commands are watched runs while one of them does, whatever its form says.
   for (const auto& tab : FTabs)
     if (tab->Form.get() == AForm && AForm && !tab->Commands.empty()) {
-      if (RequestCancel) {
-        AForm->SetCancelCmd(true);
-        for (const auto& command : tab->Commands)
-          if (command && !command->Finished())
-            command->RequestCancel();
-        ProcessPending();
-      }
-      return tab->CommandRunning();
+      if (!RequestCancel)
+        return tab->CommandRunning();
+      AForm->SetCancelCmd(true);
+      for (const auto& command : tab->Commands)
+        if (command && !command->Finished())
+          command->RequestCancel();
+      // The pending results may close the tab: it is looked up again.
+      const int id = tab->TabID;
+      ProcessPending();
+      const TTabItem* still = FindTab(id);
+      return still && still->CommandRunning();
     }
   if (!AForm)
     return false;
+  bool running = false;
   try {
-    const bool running = AForm->ThreadRunning();
-    if (RequestCancel) {
+    running = AForm->ThreadRunning();
+    if (RequestCancel)
       AForm->SetCancelCmd(true);
-      ProcessPending();
-    }
+  } catch (...) {
+    // Whatever the form of another area raises when asked about its thread. A form that
+    // cannot say whether it runs could never be waited for, and closing or shutting down
+    // must not hang on it: it counts as not running, and the failure is noted.
+    AddCaughtDiagnostic("tabs", "A tab's form failed to say whether its command runs");
+    return false;
+  }
+  if (!RequestCancel)
+    return running;
+  // The pending results may end the command; what they raise is not the form's answer and
+  // goes to the caller. They may also close the tab and free its form.
+  ProcessPending();
+  const bool alive = std::any_of(FTabs.begin(), FTabs.end(),
+                                 [AForm](const auto& Tab) { return Tab->Form.get() == AForm; });
+  if (!alive)
+    return false;
+  try {
     return running && AForm->ThreadRunning();
   } catch (...) {
+    // As above: a form that cannot answer any more is not waited for.
+    AddCaughtDiagnostic("tabs", "A tab's form failed to say whether its command runs");
     return false;
   }
 }
@@ -660,7 +695,9 @@ uint64_t TTabManager::RunCmdAction(TCmdActionOwner* AOwner, TCUAction Action, co
                                 DeliverCmdResult(ticket, A, Side, Data, Project, Status, DoCancel);
                               });
   } catch (...) {
-    // A command that could not start has no result to wait for.
+    // Whatever the controller raises when the command cannot start (it says why): the
+    // command has no result to wait for, so its ticket goes, and the failure goes on to the
+    // owner that asked.
     FRunCmdList.erase(std::remove_if(FRunCmdList.begin(), FRunCmdList.end(),
                                      [ticket](const TCmdRunItem& Item) { return Item.Ticket == ticket; }),
                       FRunCmdList.end());

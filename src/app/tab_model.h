@@ -237,6 +237,13 @@ struct TPostedMessage {
   std::shared_ptr<TOnCPassThru> PassThru;
 };
 
+/// The hint controller as the tab manager sees it: told which tab's form became active.
+class TTabHintHook {
+public:
+  virtual ~TTabHintHook() = default;
+  virtual void DoActiveForm(TTabForm* Form) = 0;
+};
+
 /// The services of the main window that the tab manager uses.
 class TTabShell {
 public:
@@ -374,6 +381,10 @@ public:
   void SetTabBar(TTabBarView* Bar);
   void SetShell(TTabShell* Shell) { FShell = Shell; }
   void SetFormFactory(TTabFormFactory* Factory) { FFactory = Factory; }
+  /// The hint controller, told of each selected tab's form while no command of it runs; nil:
+  /// none (command-line starts have none).
+  void SetHintController(TTabHintHook* AController) { FHintController = AController; }
+  TTabHintHook* HintController() const { return FHintController; }
   /// Replaces the clean-up timer (the window's runs on its event loop).
   void SetTimer(std::unique_ptr<TTabTimer> Timer);
   TTabTimer* Timer() const { return FTimer.get(); }
@@ -440,6 +451,16 @@ public:
   void SetTabAsActionDone(TProjectListItem* AProjectItem, TTabType ATabType);
   void ResetRunState(TProjectListItem* AProjectItem);
   bool CheckForCancel(TTabItem* ATabItem) const;
+  /// How many runs' On Completion steps are under way.
+  int TotalActiveOnC() const;
+  /// Enables or disables every action of a form's list (any list of pointers to actions
+  /// with setEnabled, a form's QActions among them).
+  template <typename TActions>
+  static void ChangeActionState(const TActions& AsActions, bool AsEnabled) {
+    for (auto* action : AsActions)
+      if (action)
+        action->setEnabled(AsEnabled);
+  }
   void ShowPMAlert(TProjectListItem* AProjectItem, const std::string& AMsg, TStatusResult AStatus,
                    TTabAction ATabAction, TTabType ATabType);
   /// Calls the form's ThreadRunning; with RequestCancel also sets its CancelCmd and lets pending
@@ -633,6 +654,7 @@ private:
 
   TTabBarView* FTabBar = nullptr;
   TTabShell* FShell = nullptr;
+  TTabHintHook* FHintController = nullptr;
   TTabFormFactory* FFactory = nullptr;
   std::unique_ptr<TTabCommandPort> FOwnPort;
   TTabCommandPort* FPort = nullptr;

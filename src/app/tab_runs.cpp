@@ -436,20 +436,30 @@ TTabItem* TTabManager::FlowTab(int AID, bool& DoCancel) {
   return tab && tab->Form ? tab : nullptr;
 }
 
+/// Hands a run's progress to the forms Show reaches. Whatever the form of another area raises
+/// as it shows progress stays here: a progress report is a posted call that nobody waits for,
+/// so a failure passed up would vanish in the queue unrecorded, and the run goes on either way.
+/// The failure is noted; the cancel request stays as it was before the form failed.
+template <typename TShow>
+static void ShowProgress(const char* Where, bool& DoCancel, TShow&& Show) {
+  bool cancel = DoCancel;
+  try {
+    Show(cancel);
+    DoCancel = cancel;
+  } catch (...) {
+    AddCaughtDiagnostic("tabs", Where);
+  }
+}
+
 void TTabManager::TabFlow(int AID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
                           const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel,
                           int64_t CurPos, int64_t TotalCount) {
   TTabItem* tab = FlowTab(AID, DoCancel);
   if (!tab)
     return;
-  bool cancel = DoCancel;
-  try {
-    tab->Form->Flow(AID, Action, ConnectSide, Msg, AProject, AStatus, cancel, CurPos, TotalCount);
-    DoCancel = cancel;
-  } catch (...) {
-    // Progress never stops a run.
-    AddCaughtDiagnostic("tabs", "A tab's form failed to show a run's progress");
-  }
+  ShowProgress("A tab's form failed to show a run's progress", DoCancel, [&](bool& Cancel) {
+    tab->Form->Flow(AID, Action, ConnectSide, Msg, AProject, AStatus, Cancel, CurPos, TotalCount);
+  });
 }
 
 static bool OnCompletionDue(const TBaseProject* Project) {
@@ -498,15 +508,12 @@ void TTabManager::ScriptTabFlow(int AID, TCUAction Action, TConnectSide ConnectS
   TTabItem* tab = FlowTab(AID, DoCancel);
   if (!tab)
     return;
-  try {
-    tab->Form->Flow(AID, Action, ConnectSide, Msg, AProject, AStatus, DoCancel, CurPos, TotalCount);
+  ShowProgress("A tab's form failed to show a script's progress", DoCancel, [&](bool& Cancel) {
+    tab->Form->Flow(AID, Action, ConnectSide, Msg, AProject, AStatus, Cancel, CurPos, TotalCount);
     if (tab->ParentTab && tab->ParentTab->Form)
-      tab->ParentTab->Form->ScriptFlow(AID, Action, ConnectSide, Msg, AProject, AStatus, DoCancel, CurPos,
+      tab->ParentTab->Form->ScriptFlow(AID, Action, ConnectSide, Msg, AProject, AStatus, Cancel, CurPos,
                                        TotalCount);
-  } catch (...) {
-    // Progress never stops a script.
-    AddCaughtDiagnostic("tabs", "A tab's form failed to show a script's progress");
-  }
+  });
 }
 
 void TTabManager::ScriptTabThreadDone(int AID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,

@@ -3,12 +3,14 @@
 // connection commands for owner forms.
 
 #include "app/control_unit.h"
+#include "app/on_completion_standin.h"
 #include "app/run_services.h"
 #include "app/tab_model.h"
 #include "app/tab_standins.h"
 
 #include "core/cmd_line_data.h"
 #include "core/core_settings.h"
+#include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -24,6 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -303,6 +308,160 @@ TEST_F(TabManagerTest, CloseActiveTabsStopsAtTheFirstRefusalAndCanBeTriedAgain) 
   FormOf(middle)->RefuseClose = false;
   EXPECT_TRUE(FTabs->CloseActiveTabs());
   EXPECT_EQ(1, FBar.Count());
+}
+
+bool DiagnosedWith(const std::string& Text) {
+  for (const TDiagnosticLine& line : DiagnosticLines())
+    if (line.Category == "tabs" && line.Text == Text)
+      return true;
+  return false;
+}
+
+// A form of another area that raises never stops the tab manager: the failure is noted with
+// its text, and the selection, the progress and the close go on.
+TEST_F(TabManagerTest, AFormThatRaisesIsNotedAndTheTabSetGoesOn) {
+  ClearDiagnostics();
+  TTabItem* tab = IdleRunTab("A");
+  TTestForm* form = FormOf(tab);
+  bool cancel = false;
+
+  form->FailIn = "Flow";
+  FTabs->TabFlow(tab->TabID, TCUAction::taRunProject, TConnectSide::csiBoth, "Loading", nullptr,
+                 TStatusResult::srFlowProgress, cancel, 0, 0);
+  FTabs->ScriptTabFlow(tab->TabID, TCUAction::taRunProject, TConnectSide::csiBoth, "Scripting", nullptr,
+                       TStatusResult::srFlowProgress, cancel, 0, 0);
+  EXPECT_EQ((std::vector<std::string>{"Loading", "Scripting"}), form->Flows);
+  EXPECT_FALSE(cancel) << "a failing form's cancel request does not stand";
+  EXPECT_TRUE(DiagnosedWith("A tab's form failed to show a run's progress: the form's label is gone"));
+  EXPECT_TRUE(DiagnosedWith("A tab's form failed to show a script's progress: the form's label is gone"));
+
+  // Leaving it for another tab.
+  form->FailIn = "Hide";
+  TTabItem* other = IdleRunTab("B");
+  Select(tab);
+  Select(other);
+  EXPECT_EQ(BarOf(other), FBar.SelectedTab());
+  EXPECT_TRUE(DiagnosedWith("A tab's form failed as it was left: the form could not hide"));
+
+  // A form that cannot say whether it runs is not waited for.
+  form->FailIn = "ThreadRunning";
+  EXPECT_FALSE(FTabs->IsFormThreadRunning(form, false));
+  EXPECT_FALSE(FTabs->IsFormThreadRunning(form, true));
+  EXPECT_TRUE(DiagnosedWith("A tab's form failed to say whether its command runs: the form's thread state is gone"));
+
+  // Nor one that fails as it closes: the tab goes all the same.
+  form->FailIn = "Close";
+  ASSERT_TRUE(FBar.UserClose(BarOf(tab)));
+  FTabs->Timer()->Fire();
+  EXPECT_EQ(nullptr, FTabs->FindTabItemByID(tab->TabID));
+  EXPECT_EQ(2, FBar.Count());
+  EXPECT_TRUE(DiagnosedWith("A tab's form failed while it was freed: the form could not close"));
+}
+
+/// The hint controller as the tab manager tells it.
+struct THintRecorder : TTabHintHook {
+  void DoActiveForm(TTabForm* Form) override { Forms.push_back(Form); }
+  std::vector<TTabForm*> Forms;
+};
+
+TEST_F(TabManagerTest, TheHintControllerHearsOfSelectedFormsWhoseCommandsHaveEnded) {
+  TTabItem* idle = IdleRunTab("A");
+  TTabItem* busy = IdleRunTab("B");
+  Select(idle);
+  // Without a controller (a command-line start) nothing is told.
+  THintRecorder hints;
+  FTabs->SetHintController(&hints);
+  EXPECT_EQ(&hints, FTabs->HintController());
+  FormOf(busy)->SetThreadRunning(true);
+  Select(busy);
+  EXPECT_TRUE(hints.Forms.empty()) << "no hint over a running command";
+  Select(idle);
+  EXPECT_EQ(std::vector<TTabForm*>{idle->Form.get()}, hints.Forms);
+  FormOf(busy)->SetThreadRunning(false);
+  Select(busy);
+  EXPECT_EQ((std::vector<TTabForm*>{idle->Form.get(), busy->Form.get()}), hints.Forms);
+  FTabs->SetHintController(nullptr);
+}
+
+TEST_F(TabManagerTest, TheRunningStepsAreCountedAndActionListsSwitchedAsOne) {
+  struct TCounting : TOnCompletionService {
+    void Run(const TOnCPassThru&, TTabManager&) override {}
+    int ActiveOnC() const override { return 2; }
+  };
+  EXPECT_EQ(0, FTabs->TotalActiveOnC()) << "the stand-in runs no steps";
+  SetOnCompletionService(std::make_shared<TCounting>());
+  EXPECT_EQ(2, FTabs->TotalActiveOnC());
+  SetOnCompletionService(nullptr);
+
+  struct TAction {
+    bool Enabled = true;
+    void setEnabled(bool Value) { Enabled = Value; }
+  };
+  TAction a, b;
+  const std::vector<TAction*> list{&a, nullptr, &b};
+  TTabManager::ChangeActionState(list, false);
+  EXPECT_FALSE(a.Enabled);
+  EXPECT_FALSE(b.Enabled);
+  TTabManager::ChangeActionState(list, true);
+  EXPECT_TRUE(a.Enabled && b.Enabled);
+}
+
+/// A form that knows whether it still exists when it is asked, and whose cancel request lets
+/// the queue close its tab.
+class TVanishingForm : public TTestForm {
+public:
+  using TTestForm::TTestForm;
+  ~TVanishingForm() override { Live().erase(this); }
+  static std::set<const TTabForm*>& Live() {
+    static std::set<const TTabForm*> live;
+    return live;
+  }
+  static inline bool AskedWhenGone = false;
+  bool ThreadRunning() const override {
+    if (!Live().count(this))
+      AskedWhenGone = true;
+    return TTestForm::ThreadRunning();
+  }
+  void SetCancelCmd(bool Value) override {
+    TTestForm::SetCancelCmd(Value);
+    if (Value && OnCancel)
+      std::exchange(OnCancel, nullptr)();
+  }
+  std::function<void()> OnCancel;
+};
+
+class TVanishingFactory : public TTestFactory {
+public:
+  std::unique_ptr<TTabForm> MakeForm(TTabType Type, TTabItem& Tab) override {
+    if (Type == TTabType::ttProjectMgr)
+      return TTestFactory::MakeForm(Type, Tab);
+    auto form = std::make_unique<TVanishingForm>(Type);
+    TVanishingForm::Live().insert(form.get());
+    return form;
+  }
+};
+
+TEST_F(TabManagerTest, AFormFreedWhileItsCancelIsHandledIsNotAskedAgain) {
+  TVanishingFactory factory;
+  Start(factory);
+  TTabItem* tab = FTabs->CreateBlankTab("A", -1, TTabType::ttSchemaCompare);
+  auto* form = dynamic_cast<TVanishingForm*>(tab->Form.get());
+  ASSERT_NE(nullptr, form);
+  form->SetThreadRunning(true);
+  TTabBarItem* item = BarOf(tab);
+  // The command's end arrives with the cancel and closes the tab at once.
+  form->OnCancel = [this, form, item] {
+    FQueue.Post([this, form, item] {
+      form->SetThreadRunning(false);
+      FTabs->CloseTabItem(item, false);
+    });
+  };
+  TVanishingForm::AskedWhenGone = false;
+  EXPECT_FALSE(FTabs->IsFormThreadRunning(form, true));
+  EXPECT_FALSE(TVanishingForm::AskedWhenGone);
+  EXPECT_FALSE(FQueue.HasPending());
+  EXPECT_EQ(1, FBar.Count());
+  FTabs.reset();
 }
 
 TEST_F(TabManagerTest, ClosingAProjectsTabsLeavesItsDataComparisonOpen) {

@@ -1,6 +1,9 @@
 #include "ui/shell/about_form.h"
 
 #include "app/web/browse_url.h"
+#include "ui/dialogs/std_dlg_types.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 
 #include <QtCore/QFile>
 #include <QtWidgets/QHBoxLayout>
@@ -59,6 +62,8 @@ TfAbout::TfAbout(QWidget* Owner, const TAboutInfo& Info) : QFrame(Owner) {
   buttons->addStretch();
   FClose = new QPushButton("Close", this);
   FClose->setObjectName("bCancel");
+  // The box ends with OK.
+  connect(FClose, &QPushButton::clicked, this, [this] { SetModalResult(this, mrOk); });
   buttons->addWidget(FClose);
   column->addLayout(buttons);
 }
@@ -72,10 +77,14 @@ std::optional<std::string> ReleaseNotesResource() {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-TfReleaseNotes::TfReleaseNotes(QWidget* Owner) : QFrame(Owner) {
+TfReleaseNotes::TfReleaseNotes(QWidget* Owner) : TAutoForm(Owner) {
   setObjectName("fReleaseNotes");
   setWindowTitle("Release Notes");
-  MakePopupFrame(*this);
+  EmbedIn(Owner);
+  SetShowBorder(true);
+  SetBorderWidth(1);
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Base);
   setFixedSize(620, 460);
   auto* column = new QVBoxLayout(this);
   FNotes = new QTextBrowser(this);
@@ -85,16 +94,25 @@ TfReleaseNotes::TfReleaseNotes(QWidget* Owner) : QFrame(Owner) {
   column->addWidget(FNotes, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
-  auto* closeButton = new QPushButton("Close", this);
-  closeButton->setObjectName("bClose");
-  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-  bottom->addWidget(closeButton);
+  FClose = new QPushButton("Close", this);
+  FClose->setObjectName("bClose");
+  connect(FClose, &QPushButton::clicked, this, [this] { Close(); });
+  bottom->addWidget(FClose);
   column->addLayout(bottom);
 }
 
 void TfReleaseNotes::Load(const std::function<std::optional<std::string>()>& Resource) {
   const TReleaseNotes notes = LoadReleaseNotes(Resource);
   FNotes->setMarkdown(QString::fromStdString(notes.Markdown));
+  // The colours of the program's editors and grids, in either look.
+  if (TColorList* colors = ColorList()) {
+    QPalette palette = FNotes->palette();
+    if (const QColor text = ToQColor(colors->PaintFGColor("Editor.Normal")); text.isValid())
+      palette.setColor(QPalette::Text, text);
+    if (const QColor base = ToQColor(colors->PaintBGColor("Grid.Normal")); base.isValid())
+      palette.setColor(QPalette::Base, base);
+    FNotes->setPalette(palette);
+  }
 }
 
 } // namespace orv::ui

@@ -1,12 +1,18 @@
 #pragma once
 // TfAbout and TfReleaseNotes: the two small pop-ups of the main window. The About box shows
 // the product, its version (the web-service endpoint as its hint), the copyright and the
-// support page's button; the release notes show the Markdown document compiled into the
-// program, or their two fallback lines.
+// support page's button, over the dimmed window until it is closed; the release notes show the
+// Markdown document compiled into the program, or their two fallback lines, in a pop-up placed
+// inside the window that closes when the user works elsewhere.
 
 #include "app/about_info.h"
+#include "ui/dialogs/popup_form.h"
 
 #include <QtWidgets/QFrame>
+
+#include <functional>
+#include <optional>
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -35,16 +41,19 @@ private:
 /// The release notes document compiled into the program, or nothing.
 std::optional<std::string> ReleaseNotesResource();
 
-class TfReleaseNotes : public QFrame {
+class TfReleaseNotes : public TAutoForm {
   Q_OBJECT
 public:
+  /// Placed inside Owner.
   explicit TfReleaseNotes(QWidget* Owner);
   /// Loads the document Resource gives; without one, the two fallback lines.
   void Load(const std::function<std::optional<std::string>()>& Resource = ReleaseNotesResource);
   QTextBrowser* Notes() const { return FNotes; }
+  QPushButton* CloseButton() const { return FClose; }
 
 private:
   QTextBrowser* FNotes = nullptr;
+  QPushButton* FClose = nullptr;
 };
 
 } // namespace orv::ui

@@ -14,6 +14,8 @@
 #include "ui/base/ui_log.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/dialog_services_dimmer.h"
+#include "ui/dialogs/hints_controller.h"
 #include "ui/dialogs/std_dlg.h"
 #include "app/about_info.h"
 #include "app/web/feedback.h"
@@ -26,6 +28,8 @@
 #include "ui/shell/master_updates.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/svg_icons.h"
+#include "ui/theme/style_colors.h"
+#include "ui/theme/theme_mgr.h"
 #include "ui/widgets/tab_bar.h"
 #include "ui/widgets/tab_painter.h"
 
@@ -44,9 +48,11 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace orv::ui {
@@ -92,6 +98,16 @@ public:
 
 private:
   QPointer<QTimer> FTimer;
+};
+
+/// The hint controller told of the tabs' forms as widgets.
+class TMasterHintHook : public TTabHintHook {
+public:
+  explicit TMasterHintHook(THintController& Controller) : FController(Controller) {}
+  void DoActiveForm(TTabForm* Form) override { FController.DoActiveForm(TabFormWidget(Form)); }
+
+private:
+  THintController& FController;
 };
 
 } // namespace
@@ -149,6 +165,7 @@ TfMaster7::TfMaster7(TCmdLineData* CmdLine, TMasterServices Services, QWidget* P
   // The preferences open through the dialog the window is given; without one there is none.
   Action("aPreferences")->setEnabled(static_cast<bool>(FServices.MakePreferencesDialog));
   if (FServices.Preferences && FServices.Queue) {
+    ApplyTheme();
     PlaceFromHistory();
     // The heavy part of the start runs once the event loop does.
     TPostedMessage start;
@@ -158,6 +175,11 @@ TfMaster7::TfMaster7(TCmdLineData* CmdLine, TMasterServices Services, QWidget* P
 }
 
 TfMaster7::~TfMaster7() {
+  // The pop-ups hook the application's messages above the hint controller: they leave the
+  // chain before it goes, so that it never hands messages back to a handler that is gone.
+  delete FReleaseNotes.data();
+  delete FAbout.data();
+  delete FFeedbackForm.data();
   if (InstalledAppMessageHook() == this)
     SetBaseAppMessageHook(nullptr);
   if (DialogMainForm() == this)
@@ -171,6 +193,8 @@ TfMaster7::~TfMaster7() {
   FBarView.reset();
   FFactory.reset();
   FControl.reset();
+  FHintHook.reset();
+  FHintController.reset();
   if (FFiles)
     TProjectFilesManager::WaitAndFree(FFiles);
 }
@@ -353,6 +377,19 @@ void TfMaster7::ProceedToProjectManager() {
       FTabBar->AllowTabMoving = general->AllowTabMove;
   FTabs->CreateProjectManager();
   FBasePanel->show();
+  // Hints are for the user at the window: a command-line start reads no hints file.
+  if ((!FCmdLineData || !FCmdLineData->HasCmdLine) && !FHintController) {
+    std::string folder;
+    if (const TPreferences* prefs = preferences.Preferences())
+      if (const TLarchFolders* folders = prefs->LarchFolders())
+        folder = folders->HintsFolder;
+    if (!folder.empty() && folder.back() != '/')
+      folder += '/';
+    FHintController = std::make_unique<THintController>(folder + "Larchhints.json",
+                                                         TabFormWidget(FTabs->ProjectMgr()));
+    FHintHook = std::make_unique<TMasterHintHook>(*FHintController);
+    FTabs->SetHintController(FHintHook.get());
+  }
   if (FCmdLineData && FCmdLineData->HasCmdLine) {
     if (!FCmdLineData->IsSilentRunning) {
       FTabs->SelectFirstTab();
@@ -439,6 +476,11 @@ void TfMaster7::HandlePosted(const TPostedMessage& Message) {
 
 bool TfMaster7::event(QEvent* Event) {
   const int type = static_cast<int>(Event->type());
+  if (type == static_cast<int>(EventType(wmCustomStyleChanged))) {
+    // Another look: the tab bar takes its colours again.
+    ApplyTabBarColors();
+    return true;
+  }
   if (IsTabMessage(type)) {
     if (auto* posted = dynamic_cast<TPayloadEvent<TPostedMessage>*>(Event)) {
       HandlePosted(posted->Payload);
@@ -461,6 +503,16 @@ void TfMaster7::ProcessEvents() {
 void TfMaster7::Toast(const std::string& Text, int DurationMs) { Dlg().Toast(Text, DurationMs); }
 
 bool TfMaster7::IsDimActive() const { return Dlg().IsDimActive(); }
+
+bool TfMaster7::BrowserInitialized() const {
+  const TBrowserTabSupport* browser = BrowserTabs();
+  return browser && browser->Initialized && browser->Initialized();
+}
+
+bool TfMaster7::InitializeBrowser() {
+  const TBrowserTabSupport* browser = BrowserTabs();
+  return browser && browser->Initialize && browser->Initialize();
+}
 
 void TfMaster7::MergeMenus(const std::vector<std::string>& Menus) {
   QAction* before = FHelpMenu->menuAction();
@@ -524,7 +576,21 @@ bool TfMaster7::HandleKey(int Key, Qt::KeyboardModifiers Modifiers) {
   return false;
 }
 
+bool TfMaster7::ShowLongHint(QObject* Target, QEvent* Event) {
+  auto* widget = qobject_cast<QWidget*>(Target);
+  if (!widget || widget->window() != this)
+    return false;
+  const QString text = widget->toolTip();
+  // A long hint needs time to be read; shorter ones keep the toolkit's own time.
+  if (text.size() <= kLongHintChars)
+    return false;
+  QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(), text, widget, QRect(), kLongHintMs);
+  return true;
+}
+
 bool TfMaster7::AppMessage(QObject* Target, QEvent* Event) {
+  if (Event->type() == QEvent::ToolTip)
+    return ShowLongHint(Target, Event);
   if (Event->type() != QEvent::KeyPress && Event->type() != QEvent::KeyRelease)
     return false;
   auto* widget = qobject_cast<QWidget*>(Target);
@@ -625,17 +691,19 @@ void TfMaster7::FeedbackDone(bool Success, const std::string& Msg) {
 }
 
 void TfMaster7::ShowAbout() {
+  // One box at a time: it waits over the dimmed window until it is closed.
   if (FAbout)
-    FAbout->deleteLater();
+    return;
   std::string version = kProductVersion;
   if (FServices.Preferences && !FServices.Preferences->CoreSettings().LarchData().ProductVersion.empty())
     version = FServices.Preferences->CoreSettings().LarchData().ProductVersion;
-  FAbout = new TfAbout(this, MakeAboutInfo(version, WebConfig()));
-  FAbout->setAttribute(Qt::WA_DeleteOnClose);
-  connect(FAbout->CloseButton(), &QPushButton::clicked, FAbout.data(), &QWidget::close);
-  FAbout->move((width() - FAbout->width()) / 2, (height() - FAbout->height()) / 2);
-  FAbout->show();
-  FAbout->raise();
+  auto* about = new TfAbout(this, MakeAboutInfo(version, WebConfig()));
+  about->hide();
+  FAbout = about;
+  Dlg().PopWithDim(this, about, about->CloseButton());
+  if (FAbout)
+    FAbout->deleteLater();
+  FAbout = nullptr;
 }
 
 void TfMaster7::ShowReleaseNotes() {
@@ -644,9 +712,9 @@ void TfMaster7::ShowReleaseNotes() {
   FReleaseNotes = new TfReleaseNotes(this);
   FReleaseNotes->setAttribute(Qt::WA_DeleteOnClose);
   FReleaseNotes->Load();
-  FReleaseNotes->move((width() - FReleaseNotes->width()) / 2, (height() - FReleaseNotes->height()) / 2);
-  FReleaseNotes->show();
-  FReleaseNotes->raise();
+  // Centred on the window.
+  FReleaseNotes->ShowPopup(QPoint(std::max(width() - FReleaseNotes->width(), 0) / 2,
+                                  std::max(height() - FReleaseNotes->height(), 0) / 2));
 }
 
 void TfMaster7::ExecutePreferences() {
@@ -721,11 +789,29 @@ void TfMaster7::ApplyTabBarColors() {
   FTabBar->update();
 }
 
+std::string TfMaster7::PreferredStyleName() const {
+  if (FServices.Preferences)
+    if (const TPreferences* prefs = FServices.Preferences->Preferences())
+      if (const TEditorSettings* editor = prefs->EditorSettings())
+        return editor->CurrentStyleName;
+  return std::string();
+}
+
 void TfMaster7::ApplyTheme() {
+  // The look the preferences name (none named: the one running stays), then the icons' and
+  // the registered controls' colours for it, and the tab bar laid out and painted again.
+  if (TThemeMgr* themes = TThemeMgr::Instance()) {
+    const std::string style = PreferredStyleName();
+    if (!style.empty() && style != ActiveStyleName() && !themes->SwitchStyle(style))
+      LogUiMessage("The look \"" + style + "\" is not known; the current look stays");
+    themes->SetSVGDefaultColor();
+    themes->ChangeOfThemeForRegisteredControls();
+  }
+  ++FThemeApplied;
   ApplyTabBarColors();
-  // The look is chosen by the preferences dialog, which applies it; the window lays its tab
-  // bar out again and repaints in it.
   FTabBar->Relayout();
+  if (FTabs && FTabs->ProjectMgr())
+    FTabs->ProjectMgr()->Repaint();
   update();
 }
 
@@ -825,13 +911,24 @@ void TfMaster7::closeEvent(QCloseEvent* Event) {
 }
 
 void TfMaster7::CloseRequest() {
-  const bool first = !FCloseStarted;
   FCloseStarted = true;
+  // The user sees that the program is ending; its menus are gone for good.
+  if (!FDimForm) {
+    FDimForm = Dlg().DimWithMsg(this, kShuttingDownText, /*WithStateManagement=*/false);
+    menuBar()->hide();
+  }
+  // Every pop-up's loop ends on the cancel flag, but only once this request has returned to
+  // it: while one is up the close comes again later, and counts as a request only then (so a
+  // Shift held now forces nothing while a dialog still waits on the stack).
   Dlg().SetCancelDialog(true);
   FSetCancelDialog = true;
+  if (Dlg().IsDimActive()) {
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    return;
+  }
+  const bool first = !FLastCloseRequested;
   if (first) {
     FLastCloseRequested = Now();
-    menuBar()->setEnabled(false);
   } else if (FTabs) {
     const auto waited = Now() - *FLastCloseRequested;
     if (ShiftHeld() || waited > std::chrono::seconds(120))
@@ -897,17 +994,27 @@ void TfMaster7::BringToFront() {
   activateWindow();
 }
 
+void TfMaster7::ScreenChanged(qreal Ratio) {
+  // Only a move to a screen of another pixel density, once the window stands, takes the
+  // theme again (its pictures and metrics are made for one density).
+  const qreal ratio = Ratio;
+  const bool changed = FLastPixelRatio > 0 && ratio != FLastPixelRatio;
+  FLastPixelRatio = ratio;
+  if (changed && FInProceed)
+    ApplyTheme();
+  if (FBarView)
+    FBarView->Repaint();
+}
+
 void TfMaster7::showEvent(QShowEvent* Event) {
+  if (FLastPixelRatio <= 0)
+    FLastPixelRatio = devicePixelRatioF();
   QMainWindow::showEvent(Event);
   if (!FScreenHooked && windowHandle()) {
     FScreenHooked = true;
     // A move to a screen of another pixel density lays the window out again.
-    connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen*) {
-      ApplyTheme();
-      if (FBarView)
-        FBarView->Repaint();
-      FTabBar->Relayout();
-    });
+    connect(windowHandle(), &QWindow::screenChanged, this,
+            [this](QScreen*) { ScreenChanged(devicePixelRatioF()); });
   }
 }
 

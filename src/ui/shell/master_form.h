@@ -40,6 +40,7 @@ class TProjectFilesManager;
 namespace orv::ui {
 
 class TfAbout;
+class THintController;
 class TfFeedback;
 class TfReleaseNotes;
 class TLTabBar;
@@ -83,9 +84,13 @@ public:
   static constexpr const char* kLoadingCaption = "Loading project manager ...";
   static constexpr const char* kWaitingText =
       "Waiting for tasks to complete\r\nHold Shift and click Close to end";
+  static constexpr const char* kShuttingDownText = "Shutting down...";
   static constexpr const char* kOutOfResourcesText =
       "Out of system resources. Automatically closing active tabs";
   static constexpr int kToastMs = 6000;
+  /// Hints longer than this stay up kLongHintMs.
+  static constexpr int kLongHintChars = 200;
+  static constexpr int kLongHintMs = 15000;
   static constexpr int kErrorQuietSeconds = 15;
   static constexpr size_t kMaxErrors = 100;
 
@@ -125,6 +130,8 @@ public:
   TfFeedback* FeedbackForm() const;
   TFeedback* Feedback() const { return FFeedback.get(); }
   TfAbout* AboutForm() const;
+  /// The hint controller of an interactive start; nil with a command line.
+  THintController* HintController() const { return FHintController.get(); }
   TfReleaseNotes* ReleaseNotesForm() const;
   /// The preferences dialog and what follows from its outcome.
   void ExecutePreferences();
@@ -133,10 +140,19 @@ public:
   /// The process's exit code as the window sets it (1 after the error limit), else 0.
   int ExitCode() const { return FExitCode; }
   bool CloseStarted() const { return FCloseStarted; }
+  /// The dimmer over the window while it shuts down; nil before.
+  QWidget* ShutdownDimmer() const { return FDimForm; }
+  /// How often the theme was applied to the window.
+  int ThemeApplied() const { return FThemeApplied; }
+  /// The window stands on another screen, of pixel density Ratio.
+  void ScreenChanged(qreal Ratio);
 
   /// Handles a key of the key table; true when it was one.
   bool HandleKey(int Key, Qt::KeyboardModifiers Modifiers);
   bool AppMessage(QObject* Target, QEvent* Event) override;
+  /// A hint (tool tip) asked for over a control of the window: a long one is shown here, for
+  /// longer; true when it was.
+  bool ShowLongHint(QObject* Target, QEvent* Event);
 
   // The tab manager's window.
   void PostMessage(const TPostedMessage& Message) override;
@@ -145,6 +161,8 @@ public:
   void Toast(const std::string& Text, int DurationMs) override;
   bool IsDimActive() const override;
   bool IsAppCloseRequested() const override { return FCloseStarted; }
+  bool BrowserInitialized() const override;
+  bool InitializeBrowser() override;
   void MergeMenus(const std::vector<std::string>& Menus) override;
   void UnmergeMenus(const std::vector<std::string>& Menus) override;
 
@@ -174,7 +192,9 @@ private:
   /// The close sequence: the first request waits for the tabs; a later one may force it.
   void CloseRequest();
   void PlaceFromHistory();
+  /// The theme the preferences name, applied to the window.
   void ApplyTheme();
+  std::string PreferredStyleName() const;
   void ApplyTabBarColors();
   std::chrono::steady_clock::time_point Now() const;
   bool ShiftHeld() const;
@@ -200,8 +220,12 @@ private:
   std::unique_ptr<TTabManager> FTabs;
   std::unique_ptr<TMasterFormFactory> FFactory;
   std::unique_ptr<TFeedback> FFeedback;
+  std::unique_ptr<THintController> FHintController;
+  std::unique_ptr<TTabHintHook> FHintHook;
   QPointer<TfFeedback> FFeedbackForm;
   QPointer<TfAbout> FAbout;
+  /// The dimmer over the window while it shuts down.
+  QPointer<QWidget> FDimForm;
   QPointer<TfReleaseNotes> FReleaseNotes;
 
   std::vector<std::pair<std::string, std::string>> FErrorList;
@@ -216,6 +240,8 @@ private:
   bool FScreenHooked = false;
   bool FSetCancelDialog = false;
   int FExitCode = 0;
+  int FThemeApplied = 0;
+  qreal FLastPixelRatio = 0;
 };
 
 } // namespace orv::ui

@@ -160,9 +160,43 @@ std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& 
   case TTabType::ttSchemaView:
   case TTabType::ttDataCompare:
     return std::make_unique<TQtRunTabForm>(FTabs, Tab, FHost);
+  case TTabType::ttPrint:
+  case TTabType::ttHelp:
+    if (const TBrowserTabSupport* browser = BrowserTabs(); browser && browser->MakeForm)
+      return browser->MakeForm(FTabs, Type, FHost);
+    return nullptr;
   default:
     return nullptr;
   }
+}
+
+namespace {
+
+std::unique_ptr<TBrowserTabSupport>& BrowserSupport() {
+  static std::unique_ptr<TBrowserTabSupport> support;
+  return support;
+}
+
+} // namespace
+
+void RegisterBrowserTabs(TBrowserTabSupport Support) {
+  BrowserSupport() = std::make_unique<TBrowserTabSupport>(std::move(Support));
+}
+
+const TBrowserTabSupport* BrowserTabs() { return BrowserSupport().get(); }
+
+QWidget* TabFormWidget(TTabForm* Form) {
+  if (!Form)
+    return nullptr;
+  if (auto* widget = dynamic_cast<QWidget*>(Form))
+    return widget;
+  if (auto* manager = dynamic_cast<TQtProjectManagerForm*>(Form))
+    return manager->Panel();
+  if (auto* run = dynamic_cast<TQtRunTabForm*>(Form))
+    return run->Panel();
+  if (auto* edit = dynamic_cast<TQtEditTabForm*>(Form))
+    return edit->Panel();
+  return nullptr;
 }
 
 } // namespace orv::ui

@@ -8,6 +8,7 @@
 
 #include <QtCore/QPointer>
 
+#include <functional>
 #include <memory>
 
 class QListWidget;
@@ -72,11 +73,32 @@ public:
   void SetProjectNameError(const std::string& Msg, bool Show) override;
   void Show() override;
   void Hide() override;
+  QWidget* Panel() const { return FPanel.Widget(); }
 
 private:
   void Refresh();
   TFormPanel FPanel;
 };
+
+/// The browser tab of report and help tabs, when the program links the browser library: its
+/// forms, and the engine's process-wide start. Without it those tabs have no form and the tab
+/// manager says the browser is not available.
+struct TBrowserTabSupport {
+  /// Before the application object exists (the engine shares its contexts with the window's).
+  std::function<void()> BeforeApplication;
+  std::function<bool()> Initialized;
+  /// Starts the engine for the process; false when it cannot start here.
+  std::function<bool()> Initialize;
+  /// A form for ttPrint or ttHelp in Host.
+  std::function<std::unique_ptr<TTabForm>(TTabManager& Tabs, TTabType Type, QWidget* Host)> MakeForm;
+};
+/// Registered once, before main runs, by the program's entry; nil when not linked.
+void RegisterBrowserTabs(TBrowserTabSupport Support);
+const TBrowserTabSupport* BrowserTabs();
+
+/// The widget that shows a tab's form: the form itself when it is a widget, else its panel;
+/// nil for none.
+QWidget* TabFormWidget(TTabForm* Form);
 
 /// The forms of every tab type, hosted in the base panel.
 class TMasterFormFactory : public TTabFormFactory {

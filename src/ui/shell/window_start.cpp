@@ -16,6 +16,7 @@
 #include "ui/dialogs/std_dlg.h"
 #include "ui/projects/preferences_form.h"
 #include "ui/shell/master_form.h"
+#include "ui/shell/master_forms.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/theme/theme_mgr.h"
@@ -71,6 +72,8 @@ std::string ProjectFolder(const TManagePreferences& Preferences) {
 } // namespace
 
 int RunDesktopWindow(TWindowStartArgs& Args) {
+  if (const TBrowserTabSupport* browser = BrowserTabs(); browser && browser->BeforeApplication)
+    browser->BeforeApplication();
   TLarchApplication app(Args.Argc, Args.Argv);
   InitUiResources();
   InstallAppMessageFilter();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -160,8 +161,22 @@ class TTestForm : public TTabForm {
 public:
   explicit TTestForm(TTabType Type) : FType(Type) {}
   void Flow(int, TCUAction, TConnectSide, const std::string& Msg, const TBaseProject*, TStatusResult,
-            bool&, int64_t, int64_t) override {
+            bool& DoCancel, int64_t, int64_t) override {
     Flows.push_back(Msg);
+    if (FailIn == "Flow") {
+      DoCancel = true;
+      throw std::runtime_error("the form's label is gone");
+    }
+  }
+  bool ThreadRunning() const override {
+    if (FailIn == "ThreadRunning")
+      throw std::runtime_error("the form's thread state is gone");
+    return TTabForm::ThreadRunning();
+  }
+  void Hide() override {
+    TTabForm::Hide();
+    if (FailIn == "Hide")
+      throw std::runtime_error("the form could not hide");
   }
   void ThreadDone(int, TCUAction, TConnectSide, TCommandData&, const TBaseProject*, TStatusResult AStatus,
                   bool&) override {
@@ -169,7 +184,11 @@ public:
     FThreadRunning = false;
   }
   bool CloseQuery() override { return !RefuseClose; }
-  void Close() override { ++Closes; }
+  void Close() override {
+    ++Closes;
+    if (FailIn == "Close")
+      throw std::runtime_error("the form could not close");
+  }
   TBaseProject* GetCurrentProject() const override { return Project; }
   bool IsBrowser() const override { return FType == TTabType::ttPrint || FType == TTabType::ttHelp; }
   TReadyState ReadyState() const override { return State; }
@@ -177,6 +196,8 @@ public:
   bool IsEditor() const override { return FType == TTabType::ttProjectEdit; }
 
   TTabType FType;
+  /// The member that raises: "Flow", "ThreadRunning", "Hide" or "Close"; empty: none.
+  std::string FailIn;
   bool RefuseClose = false;
   int Closes = 0;
   TBaseProject* Project = nullptr;

@@ -9,6 +9,14 @@
 #include "ui/dialogs/std_dlg.h"
 #include "ui/dialogs/toast.h"
 #include "ui/shell/browser/browser_tab.h"
+#include "ui/shell/browser/browser_tab_form.h"
+#include "ui/shell/master_form.h"
+#include "ui/shell/master_forms.h"
+#include "app/tab_model.h"
+#include "core/cmd_line_data.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/settings_env.h"
 #include "ui/shell/browser/browser_url.h"
 #include "ui/shell/browser/embedded_browser.h"
 #include "ui/support/ui_test_support.h"
@@ -388,6 +396,61 @@ TEST_F(BrowserTabTest, SixtyFourChecksWithoutABrowserTimeOut) {
   EXPECT_EQ(LastToast(), "Could not open the print dialog.");
   form.close();
   EXPECT_EQ(form.ReadyState(), TReadyState::rsClosed);
+}
+
+// Last of the tab's cases: the engine it starts stays started for the process.
+// The program's window opens its help tab in the embedded browser once the browser library
+// has registered its support, and the tab closes as a browser does.
+TEST_F(BrowserTabTest, TheMainWindowOpensItsHelpTabInTheEmbeddedBrowser) {
+  if (!HasDisplay())
+    GTEST_SKIP() << "no display (run under xvfb-run): the embedded browser is not started";
+  TScopedEnv config("XDG_CONFIG_HOME", FFolder.Path().c_str());
+  platform::TSettingsStore store = platform::TSettingsStore::ForUser(platform::ProcessEnvironment);
+  store.WriteString(kLarchRegistryKey, "Help Host", "data:text/html,<title>Window help</title>Help pages");
+  store.Save();
+  orv::test::TSettingsHome home;
+  const std::string projects = home.SuggestedProjectFolder();
+  fs::create_directories(projects);
+  TLarchCoreSettings core("", "orvmain", home.Env());
+  core.UpdateProjectFolder(projects);
+  TManagePreferences preferences(core);
+  ASSERT_TRUE(preferences.LoadSettings(projects));
+  TMainThreadQueue queue;
+  TCmdLineData command_line;
+  TMasterServices services;
+  services.Preferences = &preferences;
+  services.Queue = &queue;
+  RegisterBrowserTabSupport();
+  // The cases before may have left the engine failed on purpose: it is prepared again here.
+  Embedded::Browser::InitializeBrowser();
+  ASSERT_TRUE(Embedded::Browser::IsBrowserInitialized());
+  {
+    TfMaster7 master(&command_line, services);
+    master.show();
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return master.Tabs() != nullptr; }, 5000));
+    master.Action("aHelp")->trigger();
+    TTabItem* help = master.Tabs()->FindActiveTab(nullptr, {TTabType::ttHelp});
+    ASSERT_NE(nullptr, help);
+    auto* form = dynamic_cast<TBrowserTabForm*>(help->Form.get());
+    ASSERT_NE(nullptr, form);
+    ASSERT_NE(nullptr, form->Browser());
+    EXPECT_EQ(master.BasePanel(), form->Browser()->parentWidget()) << "shown in the tabs' area";
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [&] {
+          queue.ProcessPending();
+          return form->Browser()->ReadyState() == TReadyState::rsReady && !form->Browser()->IsLoading() &&
+                 form->Browser()->CurrentUrl().rfind("data:", 0) == 0;
+        },
+        20000))
+        << form->Browser()->StatusText();
+    EXPECT_EQ(form->Browser()->EvaluateScript("document.title").toString().toStdString(), "Window help");
+    EXPECT_EQ(orv::TReadyState::rsReady, form->ReadyState());
+
+    master.Tabs()->CloseSelectedTab();
+    master.Tabs()->Timer()->Fire();
+    EXPECT_EQ(nullptr, master.Tabs()->FindActiveTab(nullptr, {TTabType::ttHelp}));
+  }
+  RegisterBrowserTabs(TBrowserTabSupport{});
 }
 
 TEST(BrowserUrlTest, NormalizeUrlTurnsTextsIntoAddresses) {

@@ -462,88 +462,6 @@ int ShootDialogs(const std::string& Folder, const std::string& Look) {
   return blank;
 }
 
-// The main window with the project manager and three run tabs (two busy), its options menu,
-// the feedback pop-up, the About box and the release notes.
-int ShootMainWindow(const std::string& Folder, const std::string& Look) {
-  orv::test::TSettingsHome home;
-  const std::string projects = home.SuggestedProjectFolder();
-  QDir().mkpath(QString::fromStdString(projects));
-  orv::TLarchCoreSettings core("", "orvmain", home.Env());
-  core.UpdateProjectFolder(projects);
-  orv::TManagePreferences preferences(core);
-  preferences.LoadSettings(projects);
-  orv::TMainThreadQueue queue;
-  orv::TCmdLineData command_line;
-  TMasterServices services;
-  services.Preferences = &preferences;
-  services.Queue = &queue;
-  int blank = 0;
-  auto shoot = [&](const char* Name, const QImage& Picture) {
-    blank += SavePicture(Picture, Folder + "/" + Name + "_" + Look + ".png");
-  };
-  {
-    TfMaster7 master(&command_line, services);
-    master.resize(1100, 650);
-    master.show();
-    Settle();
-    orv::TTabManager& tabs = *master.Tabs();
-    if (orv::TProjectList* list = master.ProjectFiles()->ProjectList()) {
-      for (const char* name : {"Sales to test", "Orders copy", "HR schema"}) {
-        orv::TProjectListItem* entry = list->Add();
-        entry->ProjectName = name;
-      }
-      tabs.ProjectMgr()->LoadList();
-    }
-    const char* captions[] = {"SC: sales - sales_test", "DC: orders - orders_copy", "SV: hr"};
-    const int tags[] = {20, 21, 0};
-    for (int i = 0; i < 3; ++i) {
-      orv::TTabItem* tab = tabs.CreateBlankTab(captions[i], -1, orv::TTabType::ttSchemaCompare);
-      orv::TTabBarItem* item = tabs.FindTab(tab);
-      item->Tag = tags[i];
-      tabs.TabBar()->ItemChanged(item);
-    }
-    Settle();
-    tabs.SelectFirstTab();
-    Settle();
-    shoot("main_window", master.grab().toImage());
-
-    master.Action("aOptions")->trigger();
-    Settle();
-    // The menu drops down past the window's right edge, as on screen: the picture holds both.
-    const QImage window_picture = master.grab().toImage();
-    QImage with_menu = window_picture;
-    if (QMenu* menu = master.OptionsMenu(); menu->isVisible()) {
-      const QPoint at = menu->geometry().topLeft() - master.mapToGlobal(QPoint(0, 0));
-      const QRect all = QRect(QPoint(0, 0), window_picture.size()).united(QRect(at, menu->size()));
-      with_menu = QImage(all.size(), QImage::Format_RGB32);
-      with_menu.fill(Qt::gray);
-      QPainter painter(&with_menu);
-      painter.drawImage(QPoint(0, 0), window_picture);
-      painter.drawPixmap(at, menu->grab());
-    }
-    master.OptionsMenu()->hide();
-    shoot("options_menu", with_menu);
-
-    master.ShowFeedback();
-    Settle();
-    shoot("feedback", master.grab().toImage());
-    if (TfFeedback* form = master.FeedbackForm())
-      form->hide();
-
-    master.ShowAbout();
-    Settle();
-    shoot("about", master.grab().toImage());
-    if (TfAbout* about = master.AboutForm())
-      about->close();
-
-    master.ShowReleaseNotes();
-    Settle();
-    shoot("release_notes", master.grab().toImage());
-  }
-  Settle();
-  return blank;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -580,7 +498,6 @@ int main(int argc, char** argv) {
     TThemeMgr::Instance()->SwitchStyle(style);
     TThemeMgr::Instance()->SetSVGDefaultColor();
     blank += ShootDialogs(folder, look);
-    blank += ShootMainWindow(folder, look);
     for (const shots::TShotSet& set : shots::ShotSets())
       blank += set.Shoot(folder, look);
     for (const TShot& shot : shots) {

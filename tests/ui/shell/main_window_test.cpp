@@ -13,16 +13,29 @@
 #include "support/settings_home_test.h"
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
+#include "ui/base/app_message_hook.h"
 #include "ui/base/larch_application.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/dialog_services_dimmer.h"
+#include "ui/dialogs/hints_controller.h"
 #include "ui/dialogs/toast.h"
 #include "ui/shell/about_form.h"
 #include "ui/shell/feedback_form.h"
 #include "ui/shell/master_form.h"
+#include "ui/shell/master_forms.h"
 #include "ui/shell/master_tab_bar.h"
 #include "ui/widgets/tab_bar.h"
+#include "ui/theme/style_colors.h"
+#include "ui/theme/theme_mgr.h"
+#include "ui/theme/theme_register.h"
+#include "app/web/web_config.h"
+#include "app/web_test_support.h"
+#include "core/temp_folder.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QtCore/QEventLoop>
+#include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QMouseEvent>
@@ -37,9 +50,12 @@
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolTip>
+#include <QtGui/QHelpEvent>
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +64,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -84,6 +102,7 @@ class TFakePreferencesDialog : public TPreferencesDialog {
 public:
   bool Ok = true;
   TPrefChangeState State = TPrefChangeState::pcsNone;
+  bool Theme = false;
   std::function<void(TManagePreferences&)> Change;
   bool Execute(TManagePreferences& Preferences) override {
     if (Change)
@@ -91,7 +110,7 @@ public:
     return Ok;
   }
   TPrefChangeState SaveState() const override { return State; }
-  bool ThemeChangeRequired() const override { return false; }
+  bool ThemeChangeRequired() const override { return Theme; }
   bool SortOrRowChanged() const override { return false; }
   bool ColorChangeRequired() const override { return false; }
 };
@@ -127,13 +146,15 @@ protected:
     services.ShiftDown = [this] { return FShift; };
     services.Terminate = [this](int Code) {
       FTerminated = Code;
+      // A forced end while a dialog still waits on the stack is a wrong step of its own.
       if (FTerminateExits)
-        _exit(Code);
+        _exit(Dlg().IsDimActive() ? 7 : Code);
     };
     services.MakePreferencesDialog = [this]() -> std::unique_ptr<TPreferencesDialog> {
       auto dialog = std::make_unique<TFakePreferencesDialog>();
       dialog->Ok = FDialog.Ok;
       dialog->State = FDialog.State;
+      dialog->Theme = FDialog.Theme;
       dialog->Change = FDialog.Change;
       return dialog;
     };
@@ -197,6 +218,152 @@ TEST_F(MainWindowTest, TheTabsExistOnlyAfterThePostedStartAndTheFirstHoldsThePro
   // A check can always be asked for; "Update Now" shows only once a check offers a package.
   EXPECT_TRUE(FMaster->Action("aCheckUpdates")->isEnabled());
   EXPECT_FALSE(FMaster->Action("aUpdate")->isVisible());
+}
+
+// Hints are for an interactive start: the controller reads the hints file of the hints folder
+// and hears of each selected tab's form; a command-line start makes none.
+TEST_F(MainWindowTest, OnlyAnInteractiveStartMakesTheHintController) {
+  Start();
+  THintController* hints = FMaster->HintController();
+  ASSERT_NE(nullptr, hints);
+  const std::string folder = FManager->Preferences()->LarchFolders()->HintsFolder;
+  EXPECT_EQ(fs::path(folder) / "Larchhints.json", fs::path(hints->HintFilename()));
+  EXPECT_NE(nullptr, Tabs().HintController());
+  // The selection goes on as before with the controller told of each form.
+  Tabs().SelectTabByItem(RunTab("A"));
+  Pump();
+  EXPECT_EQ("A", SelectedCaption());
+  // A pop-up open as the window goes leaves the application's message chain before the hint
+  // controller does: no message is handed to a controller that is gone.
+  FMaster->ShowReleaseNotes();
+  const TAppMessageHandler* gone = hints;
+  FMaster.reset();
+  EXPECT_NE(gone, InstalledAppMessageHook());
+
+  FCmd.HasCmdLine = true;
+  FCmd.IsSilentRunning = true;
+  Start();
+  ASSERT_NE(nullptr, FMaster->Tabs());
+  EXPECT_EQ(nullptr, FMaster->HintController());
+  EXPECT_EQ(nullptr, Tabs().HintController());
+}
+
+// The look the preferences name is applied as the window is made, again after the preferences
+// dialog changed it, and again after a move to a screen of another pixel density.
+TEST_F(MainWindowTest, TheThemeIsAppliedAfterAPreferencesChangeAndAScreenOfAnotherDensity) {
+  LarchThemeRegister();
+  const std::string before = ActiveStyleName();
+  TThemeMgr::Instance()->SwitchStyle(kFusionLightStyleName);
+  FManager->Preferences()->EditorSettings()->CurrentStyleName = kFusionLightStyleName;
+  Start();
+  EXPECT_EQ(1, FMaster->ThemeApplied());
+
+  FDialog.Theme = true;
+  FDialog.Change = [](TManagePreferences& Preferences) {
+    Preferences.Preferences()->EditorSettings()->CurrentStyleName = kFusionDarkStyleName;
+  };
+  FMaster->Action("aPreferences")->trigger();
+  EXPECT_EQ(2, FMaster->ThemeApplied());
+  EXPECT_EQ(kFusionDarkStyleName, ActiveStyleName());
+
+  // A cancelled dialog changes nothing.
+  FDialog.Ok = false;
+  FMaster->Action("aPreferences")->trigger();
+  EXPECT_EQ(2, FMaster->ThemeApplied());
+
+  const qreal ratio = FMaster->devicePixelRatioF();
+  FMaster->ScreenChanged(ratio);
+  EXPECT_EQ(2, FMaster->ThemeApplied()) << "a screen of the same density";
+  FMaster->ScreenChanged(ratio * 2);
+  EXPECT_EQ(3, FMaster->ThemeApplied());
+  FMaster->ScreenChanged(ratio * 2);
+  EXPECT_EQ(3, FMaster->ThemeApplied());
+
+  FMaster.reset();
+  TThemeMgr::Instance()->SwitchStyle(before);
+  LarchThemeUnregister();
+}
+
+/// A browser tab's form as a browser library gives it.
+class TFakeBrowserForm : public TTabForm {
+public:
+  explicit TFakeBrowserForm(TTabType Type) : Type(Type) {}
+  bool IsBrowser() const override { return true; }
+  void Close() override { ++Closes; }
+  TTabType Type;
+  int Closes = 0;
+};
+
+// Report and help tabs get their form from the browser support the program registers, and the
+// window's browser start is the support's; without it there is neither.
+TEST_F(MainWindowTest, HelpAndReportTabsOpenTheRegisteredBrowserForm) {
+  Start();
+  EXPECT_FALSE(FMaster->BrowserInitialized());
+  EXPECT_FALSE(FMaster->InitializeBrowser()) << "no browser library registered";
+
+  int starts = 0;
+  bool ready = false;
+  std::vector<TTabType> made;
+  TBrowserTabSupport support;
+  support.Initialized = [&ready] { return ready; };
+  support.Initialize = [&] {
+    ++starts;
+    ready = true;
+    return true;
+  };
+  support.MakeForm = [&made](TTabManager&, TTabType Type, QWidget* Host) -> std::unique_ptr<TTabForm> {
+    EXPECT_NE(nullptr, Host);
+    made.push_back(Type);
+    return std::make_unique<TFakeBrowserForm>(Type);
+  };
+  RegisterBrowserTabs(support);
+  QTest::keyClick(FMaster.get(), Qt::Key_F1);
+  Pump();
+  EXPECT_EQ(1, starts) << "the engine starts with the first browser tab";
+  ASSERT_EQ(std::vector<TTabType>{TTabType::ttHelp}, made);
+  EXPECT_EQ("Help", SelectedCaption());
+  TTabItem* help = Tabs().FindActiveTab(nullptr, {TTabType::ttHelp});
+  ASSERT_NE(nullptr, help);
+  ASSERT_NE(nullptr, dynamic_cast<TFakeBrowserForm*>(help->Form.get()));
+  // A second F1 finds the help tab; the engine is not started again.
+  QTest::keyClick(FMaster.get(), Qt::Key_F1);
+  Pump();
+  EXPECT_EQ(1, starts);
+  EXPECT_EQ(1u, made.size());
+
+  // The browser tab closes as browsers do: asked, then gone once it has ended.
+  Tabs().CloseSelectedTab();
+  Tabs().Timer()->Fire();
+  EXPECT_EQ(nullptr, Tabs().FindActiveTab(nullptr, {TTabType::ttHelp}));
+  FMaster.reset();
+  RegisterBrowserTabs(TBrowserTabSupport{});
+}
+
+// A hint of more than 200 characters is shown by the window, for 15 seconds; one of 200 keeps
+// the toolkit's own way.
+TEST_F(MainWindowTest, AHintOfMoreThanTwoHundredCharactersIsShownLonger) {
+  Start();
+  auto* label = new QLabel("hinted", FMaster->BasePanel());
+  label->show();
+  for (const int length : {200, 201}) {
+    SCOPED_TRACE(length);
+    QToolTip::hideText();
+    const QString text(length, QChar('h'));
+    label->setToolTip(text);
+    QHelpEvent ask(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    const bool shown = FMaster->AppMessage(label, &ask);
+    EXPECT_EQ(length > 200, shown);
+    if (shown) {
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(text, QToolTip::text());
+    }
+  }
+  QToolTip::hideText();
+  // Another window's hints are its own.
+  QLabel elsewhere("elsewhere");
+  elsewhere.setToolTip(QString(300, QChar('h')));
+  QHelpEvent ask(QEvent::ToolTip, QPoint(2, 2), QPoint(2, 2));
+  EXPECT_FALSE(FMaster->AppMessage(&elsewhere, &ask));
 }
 
 TEST_F(MainWindowTest, TheKeyTable) {
@@ -415,16 +582,46 @@ TEST_F(MainWindowTest, ThePreferenceOutcomesGiveTheirToasts) {
 // The close sequence ends the process when forced, so each case runs in a child process.
 class MainWindowCloseTest : public MainWindowTest {
 protected:
+  /// Runs Child in a fresh process of this test program that runs only the current case, and
+  /// gives its exit status. (A fresh process, not a fork: painting waits for Qt's image
+  /// threads, which a forked child of a process that painted does not have.) In that process
+  /// Child runs here and ends it; returning from it gives 6.
+  int RunInChild(const std::function<void()>& Child) {
+    if (std::getenv(kChildVariable)) {
+      FTerminateExits = true;
+      Child();
+      _exit(6);
+    }
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string filter = std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+    std::string program = "/proc/self/exe";
+    char* argv[] = {program.data(), filter.data(), nullptr};
+    std::vector<std::string> variables{std::string(kChildVariable) + "=1"};
+    for (char** e = environ; *e; ++e)
+      variables.emplace_back(*e);
+    std::vector<char*> env;
+    for (std::string& v : variables)
+      env.push_back(v.data());
+    env.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, env.data()) != 0)
+      return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  static constexpr const char* kChildVariable = "ORV_TEST_CLOSE_CHILD";
+
   /// In a child: a tab whose command never ends, the first close, then a second close after
   /// 5 s (no toast) and one after 11 s (the waiting toast), then Force. The child's exit status:
-  /// 1 from the forced shutdown; 3, 4 or 5 for a wrong step.
+  /// 1 from the forced shutdown; 3, 4, 5 or 8 for a wrong step.
   int RunChild(std::function<void(MainWindowCloseTest&)> Force) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      FTerminateExits = true;
+    return RunInChild([this, Force] {
       Start();
       RunTab("Busy")->Form->SetThreadRunning(true);
       QTimer::singleShot(50, [this, Force] {
+        if (!FMaster->ShutdownDimmer())
+          _exit(8);
         FNow += 5s;
         FMaster->close();
         if (ToastShown(TfMaster7::kWaitingText))
@@ -441,11 +638,7 @@ protected:
       QEventLoop loop;
       QTimer::singleShot(20000, &loop, &QEventLoop::quit);
       loop.exec();
-      _exit(6);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    });
   }
 };
 
@@ -457,12 +650,62 @@ TEST_F(MainWindowCloseTest, ACloseMoreThan120SecondsAfterTheFirstEndsWithCodeOne
   EXPECT_EQ(1, RunChild([this](MainWindowCloseTest&) { FNow += 110s; }));
 }
 
+// A close while a dialog is up ends the dialog and comes again; only the close that comes
+// again counts as a request.
+TEST_F(MainWindowCloseTest, ShiftOnACloseWhileADialogIsUpEndsTheDialogFirstThenCodeOne) {
+  EXPECT_EQ(1, RunInChild([this] {
+    Start();
+    RunTab("Busy")->Form->SetThreadRunning(true);
+    // The first close waits for the busy tab; meanwhile a dialog comes up.
+    std::function<void()> dialog;
+    dialog = [this, &dialog] {
+      if (!FMaster->CloseStarted()) {
+        QTimer::singleShot(10, dialog);
+        return;
+      }
+      QTimer::singleShot(0, [this] {
+        FShift = true;
+        FMaster->close();
+        if (!Dlg().IsDimActive())
+          _exit(3);
+      });
+      if (Dlg().MsgOk(FMaster.get(), "Still here?", "") != mrAbort)
+        _exit(4);
+      // Back in the first close's wait: the close that was posted again forces the end.
+    };
+    QTimer::singleShot(10, dialog);
+    FMaster->close();
+    QEventLoop loop;
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+  }));
+}
+
+TEST_F(MainWindowTest, ACloseWhileTheAboutBoxIsUpEndsTheBoxThenClosesTheWindow) {
+  Start();
+  RunTab("A");
+  QTimer::singleShot(0, [this] { FMaster->close(); });
+  FMaster->ShowAbout();
+  EXPECT_TRUE(FMaster->isVisible()) << "the box ended first";
+  EXPECT_TRUE(FMaster->CloseStarted());
+  Pump();
+  Pump();
+  EXPECT_FALSE(FMaster->isVisible());
+  EXPECT_EQ(0, FMaster->TabBar()->Count());
+  EXPECT_EQ(-1, FTerminated);
+}
+
 TEST_F(MainWindowTest, ACloseWithNothingRunningClosesTheWindow) {
   Start();
   RunTab("A");
   FMaster->close();
   Pump();
   EXPECT_TRUE(FMaster->CloseStarted());
+  // The window is dimmed with the shutdown's message and its menus are gone.
+  auto* dimmer = qobject_cast<TfDimmer*>(FMaster->ShutdownDimmer());
+  ASSERT_NE(nullptr, dimmer);
+  EXPECT_EQ(TfMaster7::kShuttingDownText, dimmer->MsgPanel()->text().toStdString());
+  EXPECT_FALSE(FMaster->menuBar()->isVisible());
   EXPECT_FALSE(FMaster->isVisible());
   EXPECT_EQ(0, FMaster->TabBar()->Count());
   EXPECT_EQ(-1, FTerminated);
@@ -515,6 +758,66 @@ TEST_F(MainWindowTest, FeedbackOpensOverACaptureAndChecksTheAddressBeforeSending
   EXPECT_FALSE(form->isVisible());
 }
 
+// The window's feedback pop-up sends through the real web client to the loopback HTTPS stub:
+// a success closes the pop-up, a failure keeps it with the reason.
+TEST_F(MainWindowTest, FeedbackSentFromTheWindowReachesTheServiceAndItsOutcomeShows) {
+  if (!test::HaveTestCerts())
+    GTEST_SKIP() << "openssl is missing: no test CA";
+  struct TCase {
+    nlohmann::json Reply;
+    std::string Shown;
+    bool Closes;
+  };
+  const TCase cases[] = {
+      {{{"body", R"({"status":"SUCCESS","message":"Thank you"})"}}, "Thank you", true},
+      {{{"status", 500}, {"body", R"({"status":"failed"})"}}, "Server failed to receive feedback", false},
+  };
+  test::TTempFolder folder;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    CloseToasts();
+    std::filesystem::remove(folder / "requests.log");
+    std::ofstream(folder / "routes.json") << nlohmann::json{{"/api/feedback", c.Reply}}.dump();
+    const auto certs = test::TestCertDir();
+    test::TChildServer server({test::kSystemPython, (test::AppSupportDir() / "https_stub.py").string(),
+                               (certs / "server.pem").string(), (certs / "server.key").string(),
+                               (folder / "routes.json").string(), (folder / "requests.log").string()});
+    ASSERT_TRUE(server.Running()) << "the HTTPS stub did not start";
+    TWebConfig config;
+    config.Endpoint = "https://127.0.0.1:" + std::to_string(server.Port()) + "/api/";
+    config.ClientSecret = "secret";
+    config.CAFile = (certs / "ca.pem").string();
+    SetWebConfig(config);
+    // The window's sender takes the service's address as it is made.
+    Start();
+    QTest::keyClick(FMaster.get(), Qt::Key_F11);
+    TfFeedback* form = FMaster->FeedbackForm();
+    ASSERT_NE(nullptr, form);
+    form->CommentBox()->setPlainText("The tabs are quick");
+    form->EmailBox()->setText("me@example.org");
+    form->ContactBox()->setChecked(true);
+    form->ScreenCapBox()->setChecked(true);
+    form->SendButton()->click();
+    EXPECT_FALSE(form->SendButton()->isEnabled()) << "one send at a time";
+    EXPECT_TRUE(test::PumpUntil(FQueue, [this] { return !FMaster->Feedback()->Sending(); }));
+    QCoreApplication::processEvents();
+    SetWebConfig(std::nullopt);
+
+    EXPECT_TRUE(ToastShown(c.Shown));
+    EXPECT_EQ(!c.Closes, form->isVisible());
+    EXPECT_TRUE(form->SendButton()->isEnabled());
+    // What was posted: the comment, the address as typed and the window's capture.
+    std::istringstream lines(test::ReadWholeFile(folder / "requests.log"));
+    std::string line;
+    ASSERT_TRUE(static_cast<bool>(std::getline(lines, line)));
+    const std::string body = nlohmann::json::parse(line)["body"].get<std::string>();
+    EXPECT_NE(std::string::npos, body.find("&comment=The%20tabs%20are%20quick&")) << body.substr(0, 200);
+    EXPECT_EQ(0u, body.find("EM=me%40example.org&")) << body.substr(0, 200);
+    EXPECT_NE(std::string::npos, body.find("&cap=ffd8ff")) << "the capture as JPEG hex";
+    FMaster.reset();
+  }
+}
+
 TEST(FeedbackJpegTest, TheEncoderWritesJpegFilesThatShrinkWithTheQuality) {
   QImage image(320, 200, QImage::Format_RGB32);
   for (int y = 0; y < image.height(); ++y)
@@ -528,27 +831,49 @@ TEST(FeedbackJpegTest, TheEncoderWritesJpegFilesThatShrinkWithTheQuality) {
   EXPECT_LT(worst.size(), best.size());
 }
 
-TEST_F(MainWindowTest, AboutShowsTheProductAndTheReleaseNotesTheirDocumentOrTheFallback) {
+TEST_F(MainWindowTest, AboutWaitsOverTheDimmedWindowAndTheReleaseNotesShowTheirDocumentOrTheFallback) {
   Start();
+  Tabs().SelectTabByItem(RunTab("A"));
+  Pump();
+  ASSERT_EQ("A", SelectedCaption());
+  // The box waits for its result: what it shows is read while it is up.
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    TfAbout* about = FMaster->AboutForm();
+    ASSERT_NE(nullptr, about);
+    seen = true;
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_TRUE(Dlg().IsDimActive()) << "the window is dimmed under it";
+    EXPECT_GE(Dlg().FindDlg(FMaster.get()), 0);
+    EXPECT_EQ("SQL Orv 7 (64-bit) Summit", about->ProductName()->text().toStdString());
+    EXPECT_FALSE(about->Copyright()->text().isEmpty());
+    // The key table rests while a pop-up of the window is up.
+    const std::string selected = SelectedCaption();
+    QTest::keyClick(FMaster.get(), Qt::Key_0, Qt::AltModifier);
+    EXPECT_EQ(selected, SelectedCaption());
+    about->CloseButton()->click();
+  });
   FMaster->Action("aAbout")->trigger();
-  TfAbout* about = FMaster->AboutForm();
-  ASSERT_NE(nullptr, about);
-  EXPECT_TRUE(about->isVisible());
-  EXPECT_EQ("SQL Orv 7 (64-bit) Summit", about->ProductName()->text().toStdString());
-  EXPECT_FALSE(about->Copyright()->text().isEmpty());
-  about->CloseButton()->click();
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(Dlg().IsDimActive());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(nullptr, FMaster->AboutForm()) << "the box frees itself when closed";
+  EXPECT_EQ(nullptr, FMaster->AboutForm()) << "the box is freed once closed";
 
   FMaster->Action("aReleaseNotes")->trigger();
-  TfReleaseNotes* notes = FMaster->ReleaseNotesForm();
-  ASSERT_NE(nullptr, notes);
+  QPointer<TfReleaseNotes> notes = FMaster->ReleaseNotesForm();
+  ASSERT_NE(nullptr, notes.data());
+  EXPECT_EQ(FMaster.get(), notes->parentWidget()) << "placed inside the window";
+  EXPECT_TRUE(notes->isVisible());
+  EXPECT_FALSE(Dlg().IsDimActive()) << "the notes do not dim the window";
   const std::optional<std::string> resource = ReleaseNotesResource();
   ASSERT_TRUE(resource.has_value()) << "the notes are compiled into the program";
   EXPECT_FALSE(notes->Notes()->toPlainText().contains("Error loading data.."));
   notes->Load([] { return std::optional<std::string>(); });
   EXPECT_TRUE(notes->Notes()->toPlainText().contains("SQL Larch Release Notes"));
   EXPECT_TRUE(notes->Notes()->toPlainText().contains("Error loading data.."));
+  notes->CloseButton()->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(nullptr, notes.data()) << "the notes free themselves when closed";
 }
 
 } // namespace
