@@ -356,7 +356,11 @@ public:
       return FSchemaProject.get();
     orv::TSchemaCompareProject& project = MakeSchemaProject("Sales", orv::TLoadType::ltMySQL);
     auto writer = Writer<orv::TMySQLPrint>(project);
-    if (!writer->PrintSchemaCompare(nullptr, std::nullopt))
+    const bool printed = writer->PrintSchemaCompare(nullptr, std::nullopt);
+    // The fixture's fake describers serve this report alone: the forms photographed after it
+    // describe their objects through the real script managers.
+    orv::ScriptRegistry().Restore(FSavedRegistry);
+    if (!printed)
       return nullptr;
     project.PrintFilename = writer->PrintFileName();
     return &project;
