@@ -4,6 +4,7 @@
 
 #include "core/core_settings.h"
 #include "core/crypto.h"
+#include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -121,6 +122,7 @@ void TActionThread::DoCallback(int, TCUAction Action, TConnectSide ConnectSide, 
         FOnCallback(FTabID, FCurrentAction, ConnectSide, Data, AProject, AStatus, cancel);
     } catch (...) {
       // A receiver's failure is the receiver's: the command and the other receivers go on.
+      AddCaughtDiagnostic("tabs", "A command's receiver failed on its result");
     }
     if (cancel)
       FCancelAction = true;

@@ -1,5 +1,6 @@
 #include "app/flow_channel.h"
 
+#include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 
 #include <atomic>
@@ -50,6 +51,7 @@ struct TFlowChannel::TState {
                        message.Status, cancelled, message.CurPos, message.TotalCount);
       } catch (...) {
         // A receiver's failure must not stop the delivery of the rest.
+        AddCaughtDiagnostic("tabs", "A receiver failed on a command's message");
       }
       if (cancelled) {
         Self->CancelAction = true;

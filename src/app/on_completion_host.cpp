@@ -66,6 +66,8 @@ public:
       FHandler->ProcessOnComplete(tab->TabID, TCUAction::taRunProject, PassThru.ConnectSide, nullptr,
                                   *PassThru.AProject, TStatusResult::srCmdSuccess);
     } catch (const std::exception& e) {
+      // Whatever the On Completion steps raise before their own commands start: the finished
+      // run must still be released below, so the tabs are told why the steps stopped.
       Tabs.OnCompletionUnavailable(PassThru, std::string("On Completion stopped: ") + e.what());
     }
     // The steps' own commands may still be ending; the tab waits for them through OnC.

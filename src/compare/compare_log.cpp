@@ -3,6 +3,7 @@
 
 #include "compare/compare_engine.h"
 
+#include "core/diagnostics.h"
 #include "core/string_list.h"
 #include "core/text_compare.h"
 #include "model/schema.h"
@@ -171,6 +172,7 @@ void TCompareEngine::SaveLogData(const TPropInfo* PropInfoS, const TPropInfo* Pr
       FLogFile->Add("Object difference | Context=" + EscapeLogValue(ListName));
   } catch (const std::exception&) {
     // A log line that cannot be written is lost; logging never fails a compare.
+    AddCaughtDiagnostic("compare", "A line of the comparison log could not be written");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "core/buffered_file_stream.h"
 
+#include "core/diagnostics.h"
 #include "platform/safe_file.h"
 
 #include <fcntl.h>
@@ -60,6 +61,7 @@ TBufferedFileStream::~TBufferedFileStream() {
       FlushBuffer();
   } catch (const EFileIOError&) {
     // A destructor cannot report; callers that must know call FlushBuffer or Commit.
+    AddCaughtDiagnostic("files", "A file's last buffer could not be written as it closed");
   }
   // A created file not committed is removed by its safe file.
   if (FHandle >= 0 && !FSafe)

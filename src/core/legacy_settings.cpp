@@ -1,6 +1,7 @@
 #include "core/legacy_settings.h"
 
 #include "core/collection.h"
+#include "core/diagnostics.h"
 #include "core/pf_xml.h"
 #include "core/preferences.h"
 
@@ -151,6 +152,7 @@ bool TLegacySystemSettings::LoadProjectHistory(TCollection& History) {
                           &History);
   } catch (const std::exception&) {
     // A damaged history is no reason to stop the conversion; the history simply stays empty.
+    AddCaughtDiagnostic("settings", "The old history could not be read while converting the settings");
   }
   return true;
 }

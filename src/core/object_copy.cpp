@@ -5,6 +5,7 @@
 #include "core/base_list.h"
 #include "core/base_object.h"
 #include "core/collection.h"
+#include "core/diagnostics.h"
 #include "core/string_list.h"
 
 namespace orv {
@@ -216,6 +217,7 @@ static bool ConvertImpl(const TObject* Source, TObject* Target, bool InCompatMod
         ConvertValue(sp, *Source, tp, *Target, InCompatMode, FuncMapList);
       } catch (const EPropertyError&) {
         // The other dialect declares the name with a kind or range this value does not fit.
+        AddCaughtDiagnostic("settings", "A property value does not fit the other dialect's property");
       }
       if (Aborted(Target))
         return false;
@@ -268,6 +270,7 @@ static void CopyClassProperty(const TPropInfo& SProp, const TObject& Source,
       }
     } catch (const std::exception&) {
       // As in a conversion: the items copied so far stay.
+      AddCaughtDiagnostic("settings", "A list's items could not all be copied");
     }
     return;
   }
@@ -321,6 +324,7 @@ bool CopyObjectProperties(const TObject* Source, TObject* Target) {
       CopyValue(sp, *Source, tp, *Target);
     } catch (const EPropertyError&) {
       // Same name, another kind: nothing sensible to copy.
+      AddCaughtDiagnostic("settings", "A property of the same name but another kind was not copied");
     }
   }
   CallSetFK(Source, Target);

@@ -3,6 +3,7 @@
 // elements. What it cannot read exactly as the tree reader would, it hands back, undoing what
 // it changed, so that the tree reader reads the file instead.
 
+#include "core/diagnostics.h"
 #include "core/pf_xml.h"
 
 #include "core/base_list.h"
@@ -495,6 +496,7 @@ void TXMLObjectStream::Undo() {
       }
     } catch (const std::exception&) {
       // Undoing only goes back to what was there; the tree reader reads every value again.
+      AddCaughtDiagnostic("settings", "A value could not be put back while undoing a read");
     }
   }
   FUndo.clear();
@@ -504,6 +506,7 @@ void TXMLObjectStream::Undo() {
     } catch (const std::exception&) {
       // The value was read from this object: it can be set again; if not, the tree reader
       // reads it anew.
+      AddCaughtDiagnostic("settings", "A kept value could not be set again");
     }
   }
   FKept.clear();

@@ -1,5 +1,7 @@
 #include "core/trace_ids.h"
 
+#include "core/diagnostics.h"
+
 namespace orv {
 
 namespace {
@@ -45,6 +47,7 @@ void AddTraceTo(std::int32_t Id, TAI& Trace) noexcept {
     AddBounded(Id, Trace);
   } catch (...) {
     // Tracing must never disturb the code it observes.
+    AddCaughtDiagnostic("trace", "A trace step could not be kept");
   }
 }
 

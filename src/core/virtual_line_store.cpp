@@ -341,6 +341,7 @@ void TVirtualSynEditStringList::DetectTrailingLineBreak() {
     }
   } catch (const std::exception&) {
     // Unreadable now: the save simply ends without a break.
+    AddCaughtDiagnostic("line store", "The text's last line break could not be read");
   }
 }
 

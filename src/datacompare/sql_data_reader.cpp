@@ -1,6 +1,7 @@
 #include "datacompare/sql_data_reader.h"
 
 #include "core/alert_list.h"
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "core/utility_helper.h"
 #include "db/db_error.h"
@@ -185,6 +186,7 @@ void TSqlDataReader::FinishTable() {
       // Nothing was changed; a failed query has already ended the transaction on some servers.
       FDB->ExecSQL("COMMIT");
     } catch (const std::exception&) {
+      AddCaughtDiagnostic("data compare", "Ending the reading transaction failed");
     }
   }
 }
@@ -228,6 +230,7 @@ bool TSqlDataReader::Prepare(TDCTable& Table) {
     }
   } catch (const std::exception&) {
     // The total only feeds progress.
+    AddCaughtDiagnostic("data compare", "The rows' total could not be read");
   }
   try {
     if (ReadOnlyTransactions()) {

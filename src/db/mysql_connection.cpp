@@ -652,6 +652,7 @@ void TMyQuery::DoClose() noexcept {
     FMy.EndStatement(SQL(), /*Throw=*/false);
   } catch (const EDbError&) {
     // Closing must not fail (noexcept); a session left unusable fails the next statement.
+    AddCaughtDiagnostic("db", "A MySQL statement could not be closed cleanly");
   }
 }
 

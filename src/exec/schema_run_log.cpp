@@ -1,6 +1,7 @@
 #include "exec/schema_run_log.h"
 
 #include "core/alert_list.h"
+#include "core/diagnostics.h"
 #include "core/log_file.h"
 #include "model/connection.h"
 #include "model/schema.h"
@@ -52,6 +53,9 @@ bool BuildLog(bool AsNoScript, const TBaseProject& Project, const TResultTotals&
       ok = WriteLogLine(lines[i], i + 1 == lines.size()) && ok;
     return ok;
   } catch (const std::exception&) {
+    // The log's lines cannot be made or written: the log is closed and the answer says it
+    // failed (a log never stops the run it tells of), with the reason recorded.
+    AddCaughtDiagnostic("log", "The comparison log could not be written");
     WriteLogLine("", true);
     return false;
   }

@@ -179,6 +179,7 @@ bool ReadInstallRecord(const std::string& InstallFolder, TInstallRecord& Record,
       Record.Files.push_back(std::move(entry));
     }
   } catch (const std::exception& failure) {
+    // JSON that does not parse or has fields of the wrong type: the error result names the file.
     Error = fmt::format("The install record \"{}\" is not valid: {}", path, failure.what());
     return false;
   }
@@ -191,6 +192,7 @@ bool WriteInstallRecord(const std::string& InstallFolder, const TInstallRecord& 
   try {
     platform::WriteFileAtomic(path, InstallRecordText(Record));
   } catch (const std::exception& failure) {
+    // The safe write fails (a full disk, no rights): the error result names the file.
     Error = fmt::format("Failed writing install record \"{}\": {}", path, failure.what());
     return false;
   }

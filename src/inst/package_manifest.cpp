@@ -1,5 +1,6 @@
 #include "inst/package_manifest.h"
 
+#include "core/diagnostics.h"
 #include "inst/inst_text.h"
 #include "inst/inst_process.h"
 
@@ -171,6 +172,9 @@ std::optional<TJsonValue> ParseJsonText(const std::string& Text) {
   try {
     ok = nlohmann::json::sax_parse(Text, &builder, nlohmann::json::input_format_t::json, /*strict=*/true);
   } catch (const nlohmann::json::exception&) {
+    // The parser's own error on text that is no JSON: the empty answer is the error result
+    // the callers report with the file's name, and the parser's reason is recorded.
+    AddCaughtDiagnostic("install", "A JSON text could not be parsed");
     ok = false;
   }
   if (!ok)
@@ -314,6 +318,7 @@ bool ResolvePackageManifest(const std::string& Path, std::string& PackageRoot, s
     if (ParsePackageManifest(text.str(), Manifest))
       return true;
   } catch (const EInvalidCast& failure) {
+    // A field of the wrong type goes on up, with the manifest's name added to its message.
     throw EInvalidCast(fmt::format("{} (package manifest \"{}\")", failure.what(), ManifestPath));
   }
   // The file's name goes with the message, so that a bad package is found at once.

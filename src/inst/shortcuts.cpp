@@ -134,6 +134,7 @@ bool CreateStartMenuShortcut(const std::string& Target, bool Is64Bit, const std:
     fs::create_directories(Folder);
     platform::WriteFileAtomic(path, DesktopEntryText(target, Is64Bit, Icon));
   } catch (const std::exception& failure) {
+    // The folder or the file cannot be written: the error result names the shortcut.
     Error = fmt::format("Failed creating shortcut \"{}\": {}", path, failure.what());
     return false;
   }

@@ -1,5 +1,6 @@
 #include "loader/physical_connect.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "db/db_error.h"
 #include "db/dialect_traits.h"
@@ -35,6 +36,7 @@ TBasePhysicalConnect::~TBasePhysicalConnect() {
       FDB->Cancel();
   } catch (...) {
     // See above: the destructor must not throw; the close below still runs.
+    AddCaughtDiagnostic("load", "A running data load could not be cancelled as its connection went");
   }
   for (int waited = 0; DataLoadActive && waited < 2000; ++waited)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -115,6 +117,7 @@ std::string TBasePhysicalConnect::Literal(const std::string& Value) const {
         return FDB->QuoteLiteral(Value);
       } catch (const db::EDbError&) {
         // The driver could not quote (the session went meanwhile): the dialect's rules below do.
+        AddCaughtDiagnostic("load", "The driver could not quote a literal");
       }
     }
     return db::QuoteLiteralFor(FDB->Dialect(), Value);
@@ -472,6 +475,7 @@ void TBasePhysicalConnect::SetHeader(TGeneralQuery* RS) {
     OnDataHeader(this, std::move(header), status);
   } catch (...) {
     // Without a header the rows still arrive; the view then shows them without column facts.
+    AddCaughtDiagnostic("load", "The data rows' header could not be passed on");
   }
 }
 

@@ -148,6 +148,7 @@ void TServer::ClosePhysical() {
     FPhysicalConnect->CloseConnection();
   } catch (...) {
     // Closing after the command is done: the command's own outcome is already reported.
+    AddCaughtDiagnostic("load", "A connection could not be closed after its command");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "project/xml_project_list.h"
 
+#include "core/diagnostics.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
 #include "core/pf_xml.h"
@@ -126,11 +127,13 @@ bool TXMLProjectList::Load(const std::string& AFilename) {
     FSystemLayout->Load(LayoutFileName());
   } catch (const std::exception&) {
     // A bad layout file leaves the default layout; the list itself loaded.
+    AddCaughtDiagnostic("projects", "The layout file could not be read");
   }
   try {
     LoadHistory();
   } catch (const std::exception&) {
     // A bad history file leaves the history empty; the list itself loaded.
+    AddCaughtDiagnostic("projects", "The history file could not be read");
   }
   RaiseIDMarkPastReferences();
   AlignHistory();

@@ -98,8 +98,11 @@ int RunUpdater(const std::vector<std::string>& Arguments, const std::string& Own
   try {
     code = DispatchRequest(request, OwnProgram, Context, Messages);
   } catch (const std::exception& error) {
+    // The updater's last guard: any failure of the request is logged and shown below and
+    // ends the program with its failure code, never an unhandled exit.
     failure = DescribeUnhandledException(error);
   } catch (...) {
+    // Foreign code (the platform's, a library's) may throw anything; the same guard.
     failure = "Unhandled Orvupdate fault outside the standard exception hierarchy.";
   }
   if (!failure.empty()) {

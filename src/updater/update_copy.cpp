@@ -88,6 +88,8 @@ bool MakeHelperCopy(const TServicingContext& Context, const std::function<std::s
   try {
     fs::copy_file(self, path, fs::copy_options::overwrite_existing);
   } catch (const std::exception& failure) {
+    // The copy cannot be made (std::filesystem's error): the half copy goes and the error
+    // result says why.
     return fail(failure.what());
   }
   if (::chmod(path.c_str(), 0700) != 0)

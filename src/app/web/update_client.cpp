@@ -4,6 +4,7 @@
 
 #include "app/web/update_package.h"
 #include "core/crypto.h"
+#include "core/diagnostics.h"
 #include "core/utility_text_formats.h"
 #include "inst/inst_logging.h"
 #include "inst/inst_process.h"
@@ -62,8 +63,11 @@ int64_t ParseInt64(const std::string& Text) {
     size_t used = 0;
     const long long value = std::stoll(text, &used);
     return used == text.size() ? static_cast<int64_t>(value) : 0;
-  } catch (const std::exception&) {
-    return 0; // not a whole number, or out of range: the size is only informative
+  } catch (const std::logic_error&) {
+    // Not a whole number, or out of range (std::stoll's two errors): the size is only
+    // informative, so it reads as unknown, and the reply's text is recorded.
+    AddCaughtDiagnostic("updates", "A size in the update reply is not a whole number");
+    return 0;
   }
 }
 
@@ -91,7 +95,10 @@ void TUpdateClient::CheckForVersion(TRapidProc Response) {
       try {
         message = Utility::Helper::JsonReadText(*Json, "message");
       } catch (const std::exception&) {
-        message.clear(); // a message that is no text is not shown
+        // A message that is no text, in a reply handled on the window's thread: it is not
+        // shown, the check itself still answers, and the failure is recorded.
+        AddCaughtDiagnostic("updates", "The update reply's message is not a text");
+        message.clear();
       }
     }
     if (FRapidProc)
@@ -108,6 +115,7 @@ void TUpdateClient::CheckForVersion(TRapidProc Response) {
     FWebAccess->Prepare(FVersionForWeb);
     FWebAccess->SendRequestToLarch(TWebActionType::watVerCheck);
   } catch (const std::exception& error) {
+    // The request cannot be made or sent: the caller's answer says why, as a failed check.
     if (FRapidProc)
       FRapidProc(TWebActionType::watVerCheck, false, error.what());
   }
@@ -164,7 +172,9 @@ void TUpdateClient::ReadVersionState(const nlohmann::ordered_json& Reply) {
     if (Utility::Helper::JsonPathExists(Reply, "version_state.package_artifacts.x64"))
       state.PackageX64 = ReadArtifact(Reply, "version_state.package_artifacts.x64", "x64");
   } catch (const std::exception&) {
-    // A reply whose fields have the wrong types offers nothing: no update is shown from it.
+    // A reply whose fields have the wrong types offers nothing: no update is shown from it,
+    // and why is recorded.
+    AddCaughtDiagnostic("updates", "The update reply's version state could not be read");
     FLastVersionState.Clear();
   }
 }
@@ -278,6 +288,7 @@ bool TUpdateClient::TryStageInPlaceUpdatePackage(std::filesystem::path& APackage
   try {
     ExtractUpdateArchive(archive, package_root);
   } catch (const std::exception& failure) {
+    // The archive cannot be read or written out: the error text tells the user why.
     AErrorText = std::string("The update package could not be extracted. ") + failure.what();
     return false;
   }

@@ -5,6 +5,7 @@
 #include "exec/report/report_templates.h"
 #include "exec/report/sql_html.h"
 
+#include "core/diagnostics.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "core/text_file_encoding.h"
@@ -135,6 +136,7 @@ void TBasePrint::WritePicture(const std::string& Name) {
     platform::WriteFileAtomic(fs::path(FReportFolder) / Name, ReportPicturePng(Name));
   } catch (const std::exception&) {
     // A missing picture leaves a gap in the page, not a failed report.
+    AddCaughtDiagnostic("report", "A report picture could not be written");
   }
 }
 

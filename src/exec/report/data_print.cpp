@@ -10,6 +10,7 @@
 #include "exec/report/report_templates.h"
 #include "exec/report/sql_html.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "core/text_encoding.h"
 #include "core/utility_helper.h"
@@ -112,6 +113,7 @@ void TDataComparePrinter::CheckForNeedPNG() const {
       platform::WriteFileAtomic(fs::path(ReportFolder) / name, ReportPicturePng(name));
     } catch (const std::exception&) {
       // The pictures only decorate the report, which reads without them; the next one retries.
+      AddCaughtDiagnostic("report", "A data report picture could not be written");
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "exec/report/line_rows.h"
 
 #include "compare/sequence_diff.h"
+#include "core/diagnostics.h"
 #include "core/hash_lookup3.h"
 
 #include <cctype>
@@ -440,6 +441,7 @@ bool FindCRLFDiff(const std::string& Left, const std::string& Right, int32_t Dif
     TBreakWalk(left, right, HiddenDiff).Run();
   } catch (const std::exception&) {
     // The marks found so far stand.
+    AddCaughtDiagnostic("report", "The hidden differences of a text could not all be marked");
   }
   return true;
 }

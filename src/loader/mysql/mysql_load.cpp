@@ -1,5 +1,6 @@
 #include "loader/mysql/mysql_load.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "loader/mysql/mysql_physical_connect.h"
 #include "model/data_map.h"
@@ -157,6 +158,7 @@ void TMySQLLoad::LoadEngines() {
     }
   } catch (const std::exception&) {
     // A server without the engines view loads with what was read.
+    AddCaughtDiagnostic("load", "The MySQL engines could not all be read");
   }
   FMyConnect->FQ()->Close();
 }

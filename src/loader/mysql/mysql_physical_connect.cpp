@@ -1,5 +1,6 @@
 #include "loader/mysql/mysql_physical_connect.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "db/db_error.h"
 #include "db/mysql_connection.h"
@@ -270,6 +271,7 @@ bool TMySQLPhysicalConnect::IsSSLDisabled() {
     }
   } catch (const std::exception&) {
     // A server that will not say is not taken for one with SSL switched off.
+    AddCaughtDiagnostic("load", "The MySQL server's SSL state could not be read");
   }
   return false;
 }
@@ -299,6 +301,7 @@ bool TMySQLPhysicalConnect::IsSSLActive() {
     SSLDisabled = have && SameText(*have, "DISABLED");
   } catch (const std::exception&) {
     // A session whose encryption cannot be asked about is reported as not encrypted.
+    AddCaughtDiagnostic("load", "The MySQL session's encryption could not be read");
   }
   return false;
 }

@@ -1,6 +1,7 @@
 #include "loader/oracle/oracle_catalog_row.h"
 
 #include "core/core_types.h"
+#include "core/diagnostics.h"
 
 namespace orv {
 
@@ -44,6 +45,7 @@ void TOracleCatalogRow::DateTime(int Index, TDateTime& Value) const {
     Value = FQuery.FieldAsDateTime(Index, Value);
   } catch (const std::exception&) {
     // An unreadable time keeps the object's own.
+    AddCaughtDiagnostic("load", "An Oracle time could not be read");
   }
 }
 

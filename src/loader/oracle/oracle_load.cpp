@@ -1,5 +1,6 @@
 #include "loader/oracle/oracle_load.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "loader/oracle/oracle_catalog_text.h"
 #include "loader/oracle/oracle_physical_connect.h"
@@ -355,6 +356,7 @@ bool TOracleLoad::LoadSchemas() {
     }
   } catch (const std::exception&) {
     // The schema list only helps the mapping; what was read stays.
+    AddCaughtDiagnostic("load", "The Oracle schema list could not all be read");
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include "loader/oracle/oracle_load.h"
 #include "loader/oracle/oracle_physical_connect.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "model/oracle/oracle_column.h"
 #include "model/oracle/oracle_definitions.h"
@@ -47,6 +48,7 @@ bool TOracleLoad::LoadViews() {
           view->SetModified(q.FieldAsDateTime(2, view->Modified()));
         } catch (const std::exception&) {
           // An unreadable time keeps the view's own.
+          AddCaughtDiagnostic("load", "An Oracle view's time could not be read");
         }
       }
       view->SetDefinition(row.Text(3, "View definition is null"));

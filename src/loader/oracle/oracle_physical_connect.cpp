@@ -1,5 +1,6 @@
 #include "loader/oracle/oracle_physical_connect.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "db/db_error.h"
 #include "db/odbc_connection.h"
@@ -193,6 +194,7 @@ std::string TOraclePhysicalConnect::SchemaList() {
     }
   } catch (const std::exception&) {
     // The names read so far are the answer.
+    AddCaughtDiagnostic("load", "The Oracle names could not all be read");
   }
   CloseConnection();
   return result;

@@ -3,6 +3,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "core/diagnostics.h"
 #include "loader/sqlserver/sql2005_database_text.h"
 #include "loader/sqlserver/sql2005_family_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
@@ -100,6 +101,7 @@ bool TSQL2005Load::LoadAssemblies() {
           assembly->SetModified(query.FieldAsDateTime(3, 0));
         } catch (const std::exception&) {
           // An unreadable modified date stays unset: it is shown, never compared or scripted.
+          AddCaughtDiagnostic("load", "An assembly's modified date could not be read");
         }
       const int32_t permission_set = Int(4, 0);
       if (const std::optional<TAccessLevel> access = AccessOf(permission_set)) {
@@ -167,6 +169,7 @@ bool TSQL2005Load::LoadXMLSchemaCollections() {
           collection->SetModified(query.FieldAsDateTime(4, 0));
         } catch (const std::exception&) {
           // An unreadable modified date stays unset: it is shown, never compared or scripted.
+          AddCaughtDiagnostic("load", "A schema collection's modified date could not be read");
         }
       const std::string content = Str(5, TErrorState::esBad, "xmlDef is Null in ");
       collection->XMLDef.clear();

@@ -10,6 +10,7 @@
 #include "model/sqlserver/sql_broker.h"
 #include "model/sqlserver/sql_schema_versions.h"
 
+#include "core/diagnostics.h"
 #include "core/string_list.h"
 
 #include <fmt/format.h>
@@ -154,6 +155,7 @@ bool TSQL2005Load::LoadQueues() {
           queue->SetModified(query.FieldAsDateTime(3, 0));
         } catch (const std::exception&) {
           // An unreadable modified date stays unset: it is shown, never compared or scripted.
+          AddCaughtDiagnostic("load", "A queue's modified date could not be read");
         }
       queue->MaxReaders = Int(4, 0);
       queue->ActivationProcedure = Str(5);

@@ -3,6 +3,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "core/diagnostics.h"
 #include "loader/sqlserver/sql2005_module_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "loader/sqlserver/sql_row_reader.h"
@@ -75,6 +76,7 @@ void TSQL2005Load::ReadCLRModuleRow(TComplexDefinition& Routine) {
       Routine.SetModified(FConnect->FQ()->FieldAsDateTime(4, 0));
     } catch (const std::exception&) {
       // An unreadable modified date stays unset: it is shown, never compared or scripted.
+      AddCaughtDiagnostic("load", "A CLR routine's modified date could not be read");
     }
   Routine.SetDefinition({});
   Routine.Encrypted = false;
@@ -215,6 +217,7 @@ bool TSQL2005Load::LoadCLRTriggers() {
           trigger->SetModified(query.FieldAsDateTime(5, 0));
         } catch (const std::exception&) {
           // An unreadable modified date stays unset: it is shown, never compared or scripted.
+          AddCaughtDiagnostic("load", "A CLR trigger's modified date could not be read");
         }
       trigger->ParentID = Int(2, 0);
       trigger->TriggerOwner = IsNull(10) ? TTriggerOwner::toDB

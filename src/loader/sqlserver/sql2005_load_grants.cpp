@@ -3,6 +3,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "core/diagnostics.h"
 #include "loader/sqlserver/sql2005_module_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
 #include "model/extended_property.h"
@@ -134,6 +135,7 @@ bool TSQL2005Load::LoadExtendedProperties() {
           property->PropValueDT = Str(13, TErrorState::esIgnore, {}, "nvarchar");
       } catch (const std::exception&) {
         // The value's base type is optional: without it the value is typed as nvarchar.
+        AddCaughtDiagnostic("load", "An extended property's base type could not be read");
       }
       if (ep_class == 0) {
         if (!database) {

@@ -1,6 +1,7 @@
 // TSQL2005Load: views and their columns, procedures, functions, triggers and synonyms.
 
 #include "loader/sqlserver/sql2005_load.h"
+#include "core/diagnostics.h"
 #include "loader/sqlserver/sql_trigger_attach.h"
 
 #include "loader/sqlserver/sql2005_module_text.h"
@@ -104,6 +105,7 @@ void TSQL2005Load::ReadModuleHeader(TComplexDefinition& Object, int DateColumn) 
       Object.SetModified(FConnect->FQ()->FieldAsDateTime(DateColumn, 0));
     } catch (const std::exception&) {
       // A date that cannot be converted leaves the modification date as it was.
+      AddCaughtDiagnostic("load", "A module's modified date could not be read");
     }
   if (!IsNull(DateColumn + 1))
     Object.Quoted = Bool(DateColumn + 1);
@@ -411,6 +413,7 @@ bool TSQL2005Load::LoadFunctions() {
           function->SetModified(query.FieldAsDateTime(4, 0));
         } catch (const std::exception&) {
           // An unreadable modified date stays unset: it is shown, never compared or scripted.
+          AddCaughtDiagnostic("load", "A function's modified date could not be read");
         }
       function->Quoted = Bool(5);
       function->AnsiNulls = Bool(6);
@@ -494,6 +497,7 @@ bool TSQL2005Load::LoadTriggers() {
             trigger->SetModified(query.FieldAsDateTime(3, 0));
           } catch (const std::exception&) {
             // An unreadable modified date stays unset: it is shown, never compared or scripted.
+            AddCaughtDiagnostic("load", "A trigger's modified date could not be read");
           }
         if (!IsNull(4))
           trigger->Quoted = Bool(4);
@@ -582,6 +586,7 @@ bool TSQL2005Load::LoadSynonyms() {
           synonym->SetModified(query.FieldAsDateTime(3, 0));
         } catch (const std::exception&) {
           // An unreadable modified date stays unset: it is shown, never compared or scripted.
+          AddCaughtDiagnostic("load", "A synonym's modified date could not be read");
         }
       synonym->Reference = Str(4, TErrorState::esBad,
                                fmt::format("Reference Object is Null for Synonym {} ",

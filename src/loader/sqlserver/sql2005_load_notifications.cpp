@@ -3,6 +3,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "core/diagnostics.h"
 #include "loader/sqlserver/sql2005_database_text.h"
 #include "loader/sqlserver/sql2005_family_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
@@ -95,6 +96,7 @@ bool TSQL2005Load::LoadEventNotifications() {
           notification->SetModified(query.FieldAsDateTime(3, 0));
         } catch (const std::exception&) {
           // An unreadable modified date stays unset: it is shown, never compared or scripted.
+          AddCaughtDiagnostic("load", "An event notification's modified date could not be read");
         }
       notification->DatabaseScope = Int(4, 0) == 0;
       notification->QueueName = Str(5);
@@ -159,6 +161,7 @@ bool TSQL2005Load::LoadFullTextStoplists() {
           stoplist->SetModified(query.FieldAsDateTime(3, 0));
         } catch (const std::exception&) {
           // An unreadable modified date stays unset: it is shown, never compared or scripted.
+          AddCaughtDiagnostic("load", "A stoplist's modified date could not be read");
         }
       words->Close();
       words->ClearParams();
@@ -217,6 +220,7 @@ bool TSQL2005Load::LoadPlanGuides() {
           guide->SetModified(query.FieldAsDateTime(2, 0));
         } catch (const std::exception&) {
           // An unreadable modified date stays unset: it is shown, never compared or scripted.
+          AddCaughtDiagnostic("load", "A plan guide's modified date could not be read");
         }
       if (IsNull(3))
         AddAlert(fmt::format("Disabled is Null in {}", name), TErrorState::esBad, "Value Assign");

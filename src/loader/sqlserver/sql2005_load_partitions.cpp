@@ -3,6 +3,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "core/diagnostics.h"
 #include "loader/sqlserver/sql2005_database_text.h"
 #include "loader/sqlserver/sql2005_family_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
@@ -77,6 +78,7 @@ bool TSQL2005Load::LoadPartitionFunctions() {
           function->SetModified(query.FieldAsDateTime(2, 0));
         } catch (const std::exception&) {
           // An unreadable modified date stays unset: it is shown, never compared or scripted.
+          AddCaughtDiagnostic("load", "A partition function's modified date could not be read");
         }
       function->RightBoundary = Bool(3);
       while (!params->Eof() && param_row.Int(0) < function->ID())

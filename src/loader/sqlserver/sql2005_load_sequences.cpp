@@ -3,6 +3,7 @@
 
 #include "loader/sqlserver/sql2005_load.h"
 
+#include "core/diagnostics.h"
 #include "loader/sqlserver/sql2005_database_text.h"
 #include "loader/sqlserver/sql2005_family_text.h"
 #include "loader/sqlserver/sql_physical_connect.h"
@@ -149,6 +150,7 @@ bool TSQL2005Load::LoadSequences() {
           sequence->SetModified(query.FieldAsDateTime(3, 0));
         } catch (const std::exception&) {
           // An unreadable modified date stays unset: it is shown, never compared or scripted.
+          AddCaughtDiagnostic("load", "A sequence's modified date could not be read");
         }
       // A value the model cannot hold is never kept as another number.
       bool readable = true;

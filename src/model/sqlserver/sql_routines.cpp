@@ -1,5 +1,6 @@
 #include "model/sqlserver/sql_routines.h"
 
+#include "core/diagnostics.h"
 #include "model/model_text.h"
 #include "model/sqlserver/sql_column.h"
 #include "model/sqlserver/sql_definition.h"
@@ -66,6 +67,7 @@ bool TSQL2005StoredProcedure::AddNumberedProcedure(int32_t Number, const std::st
     FNumberedProcedures->Add(std::move(numbered));
   } catch (const std::exception&) {
     // The numbered procedure is left out.
+    AddCaughtDiagnostic("model", "A numbered procedure was left out");
   }
   return true;
 }

@@ -13,6 +13,7 @@
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_trigger.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 
 namespace orv {
@@ -97,6 +98,7 @@ void TSQLTable::SetTableView(TObject* TableViewObject, TObject* OriginalObject) 
         index->Columns().Add(std::move(col));
       } catch (const std::exception&) {
         // A key column that cannot be carried over is left out.
+        AddCaughtDiagnostic("model", "A key column could not be carried over");
       }
     }
     FIndexes->Add(std::move(index));

@@ -9,6 +9,7 @@
 #include "script/manager_describe.h"
 #include "script/script_registry.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "loader/oracle/oracle_load.h"
 #include "model/column.h"
@@ -360,6 +361,7 @@ void FillOracleDefinitions(TSchema& Schema, TOptions* LoadOptions, TMapList* Map
         manager.Describe(definition);
       } catch (const std::exception&) {
         // An object its writer cannot normalise is compared by its loaded text.
+        AddCaughtDiagnostic("script", "An Oracle object's text could not be normalised");
       }
     }
   };

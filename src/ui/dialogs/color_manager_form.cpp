@@ -1,6 +1,7 @@
 #include "ui/dialogs/color_manager_form.h"
 
 #include "core/core_settings.h"
+#include "core/diagnostics.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "ui/dialogs/dialog_services.h"
@@ -402,6 +403,9 @@ void TfColorManager::RefreshPreview() {
       light_page = FColorList->Color("ProjectGrid.Normal").LightBackground;
       dark_page = FColorList->Color("ProjectGrid.Normal").DarkBackground;
     } catch (const EColorList&) {
+      // A colour list without the grid's entry (an edited file): the preview, a best-effort
+      // display, keeps the plain page colours, and the missing entry is recorded.
+      AddCaughtDiagnostic("colours", "The project grid's colours are missing from the colour list");
     }
     Paint(FLightBar, QPalette::Window, PreviewBack(light_page, TLookKind::lkLight));
     Paint(FDarkBar, QPalette::Window, PreviewBack(dark_page, TLookKind::lkDark));

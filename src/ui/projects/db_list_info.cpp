@@ -1,5 +1,6 @@
 #include "ui/projects/db_list_info.h"
 
+#include "core/diagnostics.h"
 #include "core/string_list.h"
 #include "core/text_compare.h"
 #include "ui/dialogs/popup_drop_controls.h"
@@ -77,7 +78,9 @@ void TDBListInfo::DroppedDown() {
     FTree->setCurrentIndex(FModel->index(found, 0));
     FTree->scrollTo(FModel->index(found, 0));
   } catch (const std::exception&) {
-    // The list stays as it was.
+    // Finding the typed name as the list drops down, from the drop-down's event (Qt): the
+    // list stays as it was, and the failure is recorded.
+    AddCaughtDiagnostic("projects", "The database list could not find the typed name");
   }
 }
 
@@ -127,7 +130,9 @@ void TDBListInfo::Pick() {
     if (SelectedDBItem)
       SelectedDBItem(this);
   } catch (const std::exception&) {
-    // The drop-down stays as it was.
+    // Taking the picked database, or the owner's handler of it, from the list's click (Qt):
+    // the drop-down stays as it was, and the failure is recorded.
+    AddCaughtDiagnostic("projects", "The picked database could not be taken");
   }
 }
 

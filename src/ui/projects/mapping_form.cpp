@@ -2,6 +2,7 @@
 
 #include "app/control_unit.h"
 #include "app/tab_model.h"
+#include "core/diagnostics.h"
 #include "core/string_list.h"
 #include "core/text_compare.h"
 #include "core/trace_ids.h"
@@ -523,7 +524,9 @@ void TfMapping::SyncMapWithLists() {
       SetMapCount(map->Count());
     VTMap->viewport()->update();
   } catch (const std::exception&) {
-    // The map stays as far as it got.
+    // Matching the map to the two lists, after a list loads (Qt's events): the map stays as
+    // far as it got, and the failure is recorded.
+    AddCaughtDiagnostic("projects", "The map could not be matched to the object lists");
   }
 }
 

@@ -3,6 +3,7 @@
 #include "project/project_groups.h"
 #include "project/project_list.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 
 #include <chrono>
@@ -216,8 +217,10 @@ TPMV2ItemPresentation BuildItemPresentation(int32_t ARowIndex, const TProjectLis
     const TPMRowColors colors = GetItemRowColors(AItem, AAlternateRows, AOdd, AState, AColors);
     p.BackgroundColor = colors.Background;
     p.ForegroundColor = PMContracts::ContrastTextColor(colors.Background, colors.Foreground);
-  } catch (...) {
-    // A row that cannot be described paints what was filled.
+  } catch (const std::exception&) {
+    // An entry's texts or colours that cannot be made, while the list paints (a best-effort
+    // display): the row paints what was filled, and the failure is recorded.
+    AddCaughtDiagnostic("projects", "A project row could not be described");
   }
   return p;
 }

@@ -845,6 +845,7 @@ bool TfPreferences::SaveSettings() {
     try {
       mail.SetPassword(eEmailPass->text().toStdString());
     } catch (const std::invalid_argument& e) {
+      // A password the store refuses (too long): the form says why and stays open.
       lError->setText(e.what());
       lError->show();
       return false;

@@ -17,6 +17,7 @@
 #include "project/project_groups.h"
 #include "project/project_list.h"
 
+#include "core/diagnostics.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
@@ -267,7 +268,11 @@ void TfProjectManager::ChangeGroupClick(int32_t AGroupID) {
   try {
     SaveProjectList();
     RefreshProjectList();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    // The list cannot be saved or shown again after a group change (a menu action, from Qt):
+    // the wait cursor goes below whatever happens, and the user is told.
+    AddCaughtDiagnostic("projects", "The project list could not be saved after a group change");
+    Toast(std::string("The project list could not be saved: ") + e.what());
   }
   QApplication::restoreOverrideCursor();
 }
@@ -482,7 +487,10 @@ void TfProjectManager::GroupAction(TActionType AAction, int32_t AGroupID) {
   try {
     MakeFirstFocusNode();
     FList->setFocus();
-  } catch (...) {
+  } catch (const std::exception&) {
+    // Focusing a row after the group's action, which is done already (a menu action, from
+    // Qt): the list keeps its focus as it was, and the failure is recorded.
+    AddCaughtDiagnostic("projects", "Focusing a project after a group action failed");
   }
 }
 
@@ -626,7 +634,10 @@ void TfProjectManager::ShowHistory() {
     bHistory->setChecked(true);
     Action("aHistory")->setChecked(true);
     FHistoryPanel->HistoryFocus();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    // The history cannot be read or shown (a command action, from Qt): the user is told.
+    AddCaughtDiagnostic("projects", "The history could not be shown");
+    Toast(std::string("The history could not be shown: ") + e.what());
   }
 }
 

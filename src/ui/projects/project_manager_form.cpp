@@ -14,6 +14,7 @@
 #include "project/project_groups.h"
 #include "project/project_list.h"
 
+#include "core/diagnostics.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
@@ -633,8 +634,10 @@ void TfProjectManager::FocusFirst() {
       FList->setFocus();
     }
     DoingStartup = false;
-  } catch (...) {
-    // A failed first activation leaves the start-up state set.
+  } catch (const std::exception&) {
+    // Focusing the first project as the list is first shown (Qt's show event): a failed first
+    // activation leaves the start-up state set, and the failure is recorded.
+    AddCaughtDiagnostic("projects", "The project list's first activation failed");
   }
 }
 
@@ -686,7 +689,10 @@ void TfProjectManager::LocateLastActive() {
         return;
       }
     }
-  } catch (...) {
+  } catch (const std::exception&) {
+    // Finding the last active project, or opening a new one on an empty list, at start-up:
+    // the list stays without a focused row, and the failure is recorded.
+    AddCaughtDiagnostic("projects", "The last active project could not be focused");
   }
 }
 
@@ -806,6 +812,7 @@ void TfProjectManager::RebuildList(bool AInitial) {
       iExpandCollapse->setIcon(MasterIcons().Icon(any_expanded ? "angle-down" : "angle-right", 16));
     }
   } catch (...) {
+    // Whatever filling the list raised goes on unchanged, once the list is out of its update.
     FList->EndUpdate();
     FViewportHintSuspendCount = std::max(FViewportHintSuspendCount - 1, 0);
     throw;
@@ -932,7 +939,10 @@ void TfProjectManager::FocusNode(TProjectListItem* AItem, bool AGiveKeyboardFocu
     if (FList->FocusedIndex() != row)
       FList->SetFocusedIndex(row);
     FList->ScrollIntoView(row);
-  } catch (...) {
+  } catch (const std::exception&) {
+    // Focusing a row, from the list's and the tabs' events: the focus stays where it was,
+    // and the failure is recorded.
+    AddCaughtDiagnostic("projects", "A project could not be focused");
   }
 }
 
@@ -948,7 +958,10 @@ void TfProjectManager::MakeFirstFocusNode() {
         return;
       }
     }
-  } catch (...) {
+  } catch (const std::exception&) {
+    // Focusing the first visible project, after the list changed: the focus stays where it
+    // was, and the failure is recorded.
+    AddCaughtDiagnostic("projects", "The first project could not be focused");
   }
 }
 
@@ -1011,7 +1024,10 @@ void TfProjectManager::UpdateItemRow(TProjectListItem* AItem, bool AQueue) {
     if (AQueue && std::find(FPendingRowUpdates.begin(), FPendingRowUpdates.end(), AItem->ID) == FPendingRowUpdates.end())
       FPendingRowUpdates.push_back(AItem->ID);
     PostRefresh();
-  } catch (...) {
+  } catch (const std::exception&) {
+    // Repainting one entry's row, from a running command's messages: the row shows its old
+    // state until the next repaint, and the failure is recorded.
+    AddCaughtDiagnostic("projects", "A project row could not be updated");
   }
 }
 
@@ -1031,7 +1047,10 @@ void TfProjectManager::ProcessPendingRowUpdates() {
     for (int32_t id : pending)
       if (TProjectListItem* item = Projects()->FindByID(id); item && !item->ScheduleForDelete)
         UpdateItemRow(item, true);
-  } catch (...) {
+  } catch (const std::exception&) {
+    // The queued row updates, from a posted window message: the flag is cleared below
+    // whatever happens, and the failure is recorded.
+    AddCaughtDiagnostic("projects", "The queued project rows could not be updated");
   }
   FProcessingPendingRows = false;
 }

@@ -11,6 +11,7 @@
 #include "project/project_groups.h"
 #include "project/project_list.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 
 #include <QtGui/QCursor>
@@ -140,7 +141,10 @@ void TfProjectManager::ManageFilters(bool /*AInit*/) {
       SetDisplayWithGroups(true);
     }
     FilterProjectListByStyle();
-  } catch (...) {
+  } catch (const std::exception&) {
+    // The list cannot be grouped or filtered as asked (a control's change, from Qt): it
+    // keeps what it showed, the wait cursor goes below whatever happens, and it is recorded.
+    AddCaughtDiagnostic("projects", "The project list could not be filtered");
   }
   QApplication::restoreOverrideCursor();
   UpdateActionStates();
@@ -191,7 +195,10 @@ void TfProjectManager::aApplyFilterExecute() {
       const int32_t row = RowIndexOfItem(FFocusedItem);
       if (row < 0 || !FList->GetRow(row).Visible)
         MakeFirstFocusNode();
-    } catch (...) {
+    } catch (const std::exception&) {
+      // Focusing a row the filter left visible (a command action, from Qt): the filter is
+      // applied already, and the failure is recorded.
+      AddCaughtDiagnostic("projects", "A project could not be focused after filtering");
     }
     FList->setFocus();
     return;

@@ -1,5 +1,6 @@
 #include "ui/projects/project_options_form.h"
 
+#include "core/diagnostics.h"
 #include "core/object_copy.h"
 #include "core/text_compare.h"
 #include "core/preferences.h"
@@ -498,7 +499,10 @@ void TfProjectOptions::CloseTextEditor(const std::string& Text) {
       const int value = std::stoi(TrimmedText(Text), &used);
       if (used == TrimmedText(Text).size())
         row->IntResult = value;
-    } catch (const std::exception&) {
+    } catch (const std::logic_error&) {
+      // Not a number, or out of range (std::stoi's two errors), as the editor closes (Qt):
+      // the value stays as it was, and the refused text is recorded.
+      AddCaughtDiagnostic("projects", "An option's text is not a whole number");
     }
   } else if (row->IsString()) {
     row->StrResult = Text;
@@ -635,6 +639,7 @@ void TfProjectOptions::MakeGlobalDefault() {
     else
       Dlg().Toast("Could not save the global options<br>" + FOptions->LastError(), 6000);
   } catch (const std::exception& e) {
+    // The defaults cannot be written (a command action, from Qt): the user is told why.
     Dlg().Toast(std::string("Could not save the global options<br>") + e.what(), 6000);
   }
 }

@@ -1,5 +1,6 @@
 #include "ui/projects/server_list_info.h"
 
+#include "core/diagnostics.h"
 #include "core/text_compare.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/dialogs/popup_drop_down.h"
@@ -266,7 +267,9 @@ void TServerListInfo::Pick() {
     if (SelectedServerItem)
       SelectedServerItem(this);
   } catch (const std::exception&) {
-    // The drop-down stays as it was.
+    // Taking the picked server, or the owner's handler of it, from the list's click (Qt): the
+    // drop-down stays as it was, and the failure is recorded.
+    AddCaughtDiagnostic("projects", "The picked server could not be taken");
   }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/schema/compare_display.h"
 
 #include "compare/compare_result.h"
+#include "core/diagnostics.h"
 #include "core/preferences.h"
 #include "model/dependency.h"
 #include "model/table.h"
@@ -207,6 +208,9 @@ void TfCompareDisplay::Initialise(TSchema*, TSchema*, TOptions* Options) {
     if (FSystemSettings && FSystemSettings->EditorSettings())
       FPanel->SetTabWidth(FSystemSettings->EditorSettings()->TabStops);
   } catch (const std::exception&) {
+    // Options or settings that cannot be read (their families are another area's): the panel
+    // falls back to ignoring case and white space, which a display can go on with.
+    AddCaughtDiagnostic("schema compare", "The compare display's options could not be read");
     FPanel->IgnoreCase = FPanel->IgnoreSpaces = FPanel->IgnoreTabs = true;
   }
   FLastTabSelected = 0;
@@ -304,6 +308,9 @@ void TfCompareDisplay::Load(const std::string& DefinitionA, const std::string& D
     FSourceTitle->setText(QString::fromStdString(titles.Source));
     FTargetTitle->setText(QString::fromStdString(titles.Target));
   } catch (const std::exception&) {
+    // Titles that cannot be made for the result: a best-effort caption, so the titles keep
+    // what they showed and the definitions are shown all the same.
+    AddCaughtDiagnostic("schema compare", "The compare display's titles could not be made");
   }
   TabSelected(FItems[selected]);
 }
@@ -343,6 +350,9 @@ void TfCompareDisplay::TabSelected(TLTabBarItem* Item) {
         right = describe(FCR->Target(), true);
       }
     } catch (const std::exception&) {
+      // A script manager that cannot describe the triggers, reached from the tab bar (Qt): the
+      // page shows what could be described, and the failure is recorded.
+      AddCaughtDiagnostic("schema compare", "The triggers could not be described");
     }
     ShowTexts(left, right);
   } else {

@@ -3,6 +3,7 @@
 #include "compare/compare_result_group.h"
 #include "compare/compare_results.h"
 #include "core/base_object.h"
+#include "core/diagnostics.h"
 #include "core/string_list.h"
 #include "core/text_compare.h"
 #include "model/column.h"
@@ -520,7 +521,10 @@ TColumnsLayout ReadColumnsLayout(const std::string& Order, const std::string& Al
         const int value = std::stoi(piece, &used);
         if (used == piece.size())
           width = value;
-      } catch (const std::exception&) {
+      } catch (const std::logic_error&) {
+        // Not a number, or out of range (std::stoi's two errors): a stored layout that was
+        // edited by hand keeps its default width there rather than failing the whole layout.
+        AddCaughtDiagnostic("schema compare", "A stored column width is not a number");
       }
       columns.Width[i] = width;
       columns.StoredTotal += width;

@@ -3,6 +3,7 @@
 #include "app/control_unit.h"
 #include "compare/compare_results.h"
 #include "core/base_object.h"
+#include "core/diagnostics.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/string_list.h"
@@ -551,8 +552,12 @@ void TfSchemaCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide
     FTabs.ShowPMAlert(FEntry, text, AStatus, TTabAction::taSelect, TTabType::ttNA);
     if (FRoot)
       PostWindowMessage(FRoot, wmPMSelected);
-  } catch (const std::exception&) {
-    // The end of a run never takes the window down; the entry keeps what it had.
+  } catch (const std::exception& e) {
+    // Whatever showing the finished run raises (the tabs, the load of its results): this ends
+    // a command's message on the window's thread, which an exception must not leave; the
+    // entry keeps what it had and the user is told the results are not all shown.
+    AddCaughtDiagnostic("schema compare", "Showing a finished comparison failed");
+    Dlg().Toast(std::string("The comparison's results could not be shown: ") + e.what(), kToastMs);
   }
 }
 
@@ -577,6 +582,9 @@ void TfSchemaCompare::MakeScriptManagers() {
       manager->ScriptHintMode = THintMode::hmAsComment;
       return manager;
     } catch (const std::exception&) {
+      // A manager that cannot be made or set up (its options, its registry): the tab then
+      // shows no definitions for that side, which is no reason to stop it opening.
+      AddCaughtDiagnostic("schema compare", "A script manager for the definitions could not be made");
       return nullptr;
     }
   };
@@ -681,7 +689,9 @@ void TfSchemaCompare::Load() {
     SetToolStates();
     FLastKnownWidth = FRoot->width();
   } catch (const std::exception&) {
-    // A load that fails leaves the tab as far as it came; the window is unlocked below.
+    // Whatever filling the results raises: a load that fails leaves the tab as far as it
+    // came, and the window must be unlocked below, so it goes no further than the record.
+    AddCaughtDiagnostic("schema compare", "Loading the comparison's results failed");
   }
   FRoot->setUpdatesEnabled(true);
 }
@@ -699,6 +709,9 @@ void TfSchemaCompare::PMSelected() {
       MakeFirstFocusNode(false);
     }
   } catch (const std::exception&) {
+    // Showing the focused result as the tab comes forward, from a window message: the tab
+    // stays shown without its details, and an exception must not cross Qt.
+    AddCaughtDiagnostic("schema compare", "Showing the focused result failed");
   }
 }
 
@@ -756,6 +769,8 @@ void TfSchemaCompare::Refresh() {
   try {
     FTabs.RefreshProjectTab(bar);
   } catch (const std::exception& e) {
+    // The tabs refuse or fail to start the refresh (a command action, from Qt): the user is
+    // told why, and the tab stays as it is.
     Dlg().Toast(e.what(), kToastMs);
   }
 }
@@ -799,6 +814,7 @@ void TfSchemaCompare::GenSync() {
         SyncTabClosed(IsSyncComplete, HasAutoRefresh, HasAutoDelete);
     }, false);
   } catch (const std::exception& e) {
+    // The script tab cannot be opened (a command action, from Qt): the user is told why.
     Dlg().Toast(e.what(), kToastMs);
     return;
   }
@@ -829,6 +845,8 @@ void TfSchemaCompare::SingleScript() {
         SyncTabClosed(IsSyncComplete, HasAutoRefresh, HasAutoDelete);
     }, true);
   } catch (const std::exception& e) {
+    // The single-object script tab cannot be opened (a command action, from Qt): the user is
+    // told why.
     Dlg().Toast(e.what(), kToastMs);
     return;
   }
@@ -920,6 +938,8 @@ void TfSchemaCompare::ChangeDirection() {
   try {
     FTabs.SwitchSchemaProject(FEntry);
   } catch (const std::exception& e) {
+    // The switched run cannot start (a command action, from Qt): the direction goes back to
+    // what it was and the user is told why.
     FEntry->SwitchActive = FSwitchRequestPriorState;
     FSwitchRequestPending = false;
     ApplySwitchState();
@@ -1024,6 +1044,9 @@ void TfSchemaCompare::SetSwitchDisplay() {
     try {
       text = SideInfoText(Connection, Schema, hint);
     } catch (const std::exception&) {
+      // A connection or snapshot that cannot describe itself: the caption falls back to the
+      // entry's own text, a best-effort display that must not stop the tab showing.
+      AddCaughtDiagnostic("schema compare", "A side's caption could not be made");
       text = !FEntry ? std::string() : Target ? FEntry->Target() : FEntry->Source();
     }
     Label->setText(Label->fontMetrics().elidedText(QS(text), Qt::ElideMiddle, 280));
@@ -1567,6 +1590,9 @@ void TfSchemaCompare::MakeFirstFocusNode(bool Force) {
     if (FTree->isVisible())
       FTree->setFocus();
   } catch (const std::exception&) {
+    // Focusing the first visible result, from Qt's events and the window's messages: the
+    // tree keeps its focus as it was, and an exception must not cross Qt.
+    AddCaughtDiagnostic("schema compare", "Focusing the first result failed");
   }
 }
 
@@ -1609,6 +1635,9 @@ void TfSchemaCompare::ShowResult(const TResult* Row) {
     if (OnShowResult)
       OnShowResult(*Row, source, target);
   } catch (const std::exception&) {
+    // A definition that cannot be described or shown, reached from the tree's focus (Qt): the
+    // details keep what they showed, and the failure is recorded.
+    AddCaughtDiagnostic("schema compare", "A result's definitions could not be shown");
   }
 }
 
@@ -1658,6 +1687,9 @@ void TfSchemaCompare::DisplayCompare(const std::string& DefSource, const std::st
     FDetailsCaption->hide();
     FCD->show();
   } catch (const std::exception&) {
+    // The display cannot load the two definitions: the window's updates are turned back on
+    // below whatever happens, and the details keep what they showed.
+    AddCaughtDiagnostic("schema compare", "The compare display could not load the definitions");
   }
   FChangingFocus = false;
   FCD->setUpdatesEnabled(true);
@@ -1822,6 +1854,7 @@ std::string TfSchemaCompare::ObjectDefinition(const TCompareResult* Result, bool
   try {
     text = manager->Describe(mutable_object);
   } catch (...) {
+    // Whatever the script manager raises goes on unchanged, once the option is put back.
     if (options)
       options->IgnoreLockEscalation = FShowLockEscalation;
     throw;
@@ -1848,7 +1881,11 @@ void TfSchemaCompare::GenerateLog(bool AsNoScript) {
     BuildLog(AsNoScript, *project, totals);
     if (completion)
       completion->LastCompError = FRows.Total - FRows.TotalSame;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // The log cannot be made or written, at the end of a run or from a command action: the
+    // results stay shown, and the user is told the log is missing.
+    AddCaughtDiagnostic("schema compare", "The comparison log could not be made");
+    Dlg().Toast(std::string("The comparison log could not be made: ") + e.what(), kToastMs);
   }
 }
 
@@ -1876,6 +1913,8 @@ bool TfSchemaCompare::SaveLogTo(const std::string& FileName) {
     fs::rename(temporary, target);
     return true;
   } catch (const std::exception& e) {
+    // The log file cannot be written or renamed into place: the half-written copy goes and
+    // the user is told; the answer says it was not saved.
     std::error_code ignored;
     fs::remove(temporary, ignored);
     Dlg().Toast(fmt::format("The log could not be saved to {}: {}", FileName, e.what()), kToastMs);

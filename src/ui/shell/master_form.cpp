@@ -779,6 +779,8 @@ void TfMaster7::ApplyTabBarColors() {
   try {
     colors->SetTabCloseImage(painter, &MasterIcons());
   } catch (const std::exception& e) {
+    // The close image cannot be drawn (its icon or colours): the tabs keep their old image,
+    // a best-effort display that must not stop the colours being applied; it is logged.
     LogUiMessage(std::string("The tab close image could not be made: ") + e.what());
   }
   // Busy tabs: a running comparison, a script in the making.

@@ -1,5 +1,6 @@
 #include "ui/theme/color_list.h"
 
+#include "core/diagnostics.h"
 #include "ui/base/ui_log.h"
 #include "ui/theme/color_procs.h"
 #include "ui/theme/color_targets.h"
@@ -229,6 +230,7 @@ void TColorList::GridColor(const std::string& AColorGroup, QObject* AGrid) const
     colors.UnfocusedSelectionBorderColor = colors.UnfocusedSelectionColor;
   } catch (const EColorList&) {
     // A group without every state keeps what it has.
+    AddCaughtDiagnostic("colours", "A colour group lacks a state's colours");
   }
   grid->GridColorsChanged();
 }

@@ -1,5 +1,6 @@
 #include "ui/widgets/sql_highlighter.h"
 
+#include "core/diagnostics.h"
 #include "ui/widgets/syn_edit.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -454,6 +455,7 @@ void PaintMatchingBrackets(TSynEdit& AEditor, QPainter& ACanvas, TTransientType 
     }
   } catch (const std::exception&) {
     // A bracket that cannot be resolved is simply not painted.
+    AddCaughtDiagnostic("window", "A bracket's partner could not be painted");
   }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/shell/browser/embedded_browser.h"
 
 #include "core/core_settings.h"
+#include "core/diagnostics.h"
 #include "platform/settings_store.h"
 
 #include <QtCore/QCoreApplication>
@@ -89,6 +90,7 @@ std::string HelpHost() {
       return *host;
   } catch (const platform::ESettingsStore&) {
     // An unreadable settings file keeps the default site.
+    AddCaughtDiagnostic("window", "The help host could not be read from the settings");
   }
   return kDefaultHelpHost;
 }
