@@ -1,5 +1,7 @@
 #include "ui/shell/master_forms.h"
 
+#include "ui/script/svr_sync_form.h"
+
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QListWidget>
@@ -156,6 +158,9 @@ std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& 
   case TTabType::ttSchemaView:
   case TTabType::ttDataCompare:
     return std::make_unique<TQtRunTabForm>(FTabs, Tab, FHost);
+  case TTabType::ttScript:
+  case TTabType::ttDataScript:
+    return std::make_unique<TfSvrSync>(FTabs, Tab, FHost);
   default:
     return nullptr;
   }
