@@ -22,6 +22,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSplitter>
@@ -168,6 +169,29 @@ TfSvrSync::~TfSvrSync() {
   // The runner lives on until its run has reported its end (see Close).
   delete SQLDetail;
   SQLDetail = nullptr;
+}
+
+void TfSvrSync::keyPressEvent(QKeyEvent* Event) {
+  const auto mods = Event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  if (Event->key() == Qt::Key_F6 && mods == Qt::NoModifier) {
+    if (FExecute->isEnabled())
+      StartScriptExecution();
+    return;
+  }
+  if (Event->key() == Qt::Key_P && mods == Qt::ControlModifier) {
+    if (FPrint->isEnabled())
+      PrintSchemaScript(false);
+    return;
+  }
+  QWidget::keyPressEvent(Event);
+}
+
+void TfSvrSync::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  if (FWait->isVisible())
+    FWait->setGeometry(rect());
+  ArrangeHeaderLabels();
+  ShowDirectionNotice();
 }
 
 TBaseProject* TfSvrSync::GetCurrentProject() const { return Project; }

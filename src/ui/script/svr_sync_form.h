@@ -92,6 +92,10 @@ public:
   const TAlertList* ActiveAlerts() const { return FActiveAlerts.get(); }
   bool ConfirmCloseTab = false;
 
+protected:
+  void keyPressEvent(QKeyEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+
 private:
   void SetActionsEnabled(bool Value);
   void FailureReport(TProjectListItem* Item, const std::string& Text, TStatusResult Status,
