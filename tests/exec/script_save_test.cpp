@@ -222,6 +222,33 @@ TEST_F(ScriptSaveFolderTest, StopRequestsAndSecondRuns) {
   EXPECT_EQ(display.Runner()->FTotalErrors, 0);
 }
 
+TEST_F(ScriptSaveFolderTest, ReportsAfterTheRunnerIsGoneGoNowhereAndStopTheWorker) {
+  TSchemaCompareProject project(nullptr, Prefs());
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  TProjectListItem item;
+  item.SetAskTgtPassword(false);
+  TFakeService service;
+  TRecordingView view;
+  auto display = std::make_unique<TStdDataDisplay>(&item, service, &view);
+  display->Load("select 1");
+  display->RunQuery(&project, false);
+  ASSERT_TRUE(display->ThreadRunning());
+  display.reset();
+  TInteractReport late;
+  late.Status = TDataStatus::dsPrint;
+  late.Row = std::make_unique<TRowData>();
+  late.Row->ColData = {"printed after the tab closed"};
+  bool cancel = false;
+  service.Callback(1, late, cancel);
+  EXPECT_TRUE(cancel);
+  TInteractReport end;
+  bool cancel_end = false;
+  service.Callback(1, end, cancel_end);
+  EXPECT_TRUE(cancel_end);
+  EXPECT_TRUE(view.Toasts.empty());
+}
+
 /// Waits, pumping the queue, until Done holds (at most five seconds).
 template <class F>
 bool PumpUntil(TMainThreadQueue& Queue, F Done) {

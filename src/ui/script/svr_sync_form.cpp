@@ -661,6 +661,11 @@ void TfSvrSync::StopScripting(intptr_t ItemID) {
   }
 }
 
+void TfSvrSync::Exit() {
+  if (QWidget* top = window(); top && top != this)
+    QMetaObject::invokeMethod(top, "close", Qt::QueuedConnection);
+}
+
 void TfSvrSync::PMSelected() {
   if ((Project || FAsNewDB) && SQLDetail) {
     SQLDetail->show();
@@ -699,8 +704,6 @@ void TfSvrSync::Close() {
   // (the tab manager frees this form only after ThreadRunning has gone false), and the
   // reports after the cancel go nowhere.
   SetCancelCmd(true);
-  if (SQLDetail)
-    SQLDetail->SetStop(true);
   FIsScripting = false;
   Hide();
 }

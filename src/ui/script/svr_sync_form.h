@@ -68,6 +68,8 @@ public:
   void CopyClick();
   void SetAutoRefresh(bool Value);
   void StopScripting(intptr_t ItemID);
+  /// The File menu's Exit: the main window is asked to close, as the application's close.
+  void Exit();
   void PMSelected();
   TTabType GetScriptType() const;
   bool IsScripting() const { return FIsScripting; }
