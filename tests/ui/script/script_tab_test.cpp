@@ -6,6 +6,8 @@
 
 #include "core/alert_list.h"
 #include "core/log_file.h"
+#include "app/on_completion_host.h"
+#include "exec/result_rows.h"
 #include "loader/control_types.h"
 #include "model/base_schema.h"
 #include "model/mysql/mysql_schema.h"
@@ -163,6 +165,37 @@ TEST_F(ScriptTabTest, ADataScriptShowsItsFileRevealsItAndItsNotes) {
   EXPECT_EQ(entry->ItemStatus, TItemStatus::psLoadFailed);
   EXPECT_EQ(entry->AlertMsg, "The script filename is blank");
   form.ConfirmCloseTab = true;
+}
+
+TEST_F(ScriptTabTest, TheWindowInstallsItsRunPlatformAndCompletionRunnersOnTheBasePanel) {
+  InstallOnCompletionHost(*FManager);
+  Start();
+  EXPECT_NE(dynamic_cast<TDesktopRunPlatform*>(&RunPlatform()), nullptr);
+  // A comparison whose completion actions save its script.
+  const fs::path saved = fs::path(FProjects) / "Script" / "completion_saved.sql";
+  const fs::path examples = fs::path(ORV_SOURCE_DIR) / "examples";
+  std::unique_ptr<TBaseProject> p;
+  TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+  p->SetProjectName("SnapCompletion");
+  p->SetFilePath(FProjects);
+  p->SetSourceType("TSnapshotConnection");
+  static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = (examples / "source.xml").string();
+  static_cast<TSchemaCompareProject*>(p.get())->SetTargetType("TSnapshotConnection");
+  static_cast<TSnapshotConnection*>(p->TargetConnection())->Filename = (examples / "target.xml").string();
+  p->CreateOptions();
+  p->OnCompletion()->Active = true;
+  TCompleteItem* step = p->OnCompletion()->Add();
+  step->SetAnAction(TCompAction::caSyncSave);
+  step->ItemName = saved.string();
+  ASSERT_TRUE(p->SaveProject(false)) << p->ProcessError();
+  TProjectListItem* entry = Entry("SnapCompletion", p->FullFileName());
+  ASSERT_NE(Tabs().RunProjectTab(*entry, false), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(saved); }, 30)) << "the completion step saves the script";
+  const auto runners = FMaster->BasePanel()->findChildren<TfStdDataDisplay*>();
+  ASSERT_FALSE(runners.empty()) << "through a runner form on the base panel";
+  EXPECT_NE(ReadLogFile(saved).find("CREATE"), std::string::npos);
+  FMaster.reset();
+  EXPECT_EQ(dynamic_cast<TDesktopRunPlatform*>(&RunPlatform()), nullptr) << "the window takes it away again";
 }
 
 } // namespace
