@@ -141,6 +141,30 @@ TfStdDataDisplay::TfStdDataDisplay(TProjectListItem* Item, TInteractService& Ser
     UpdateStatusLine();
   });
 
+  // Show Special Chars: white space, control characters and line ends drawn over the text.
+  FEditor->OnAfterPaint = [this](QPainter& P, int64_t First, int64_t Last) {
+    if (!FShowSpecial)
+      return;
+    P.save();
+    QColor mark = FEditor->palette().color(QPalette::Text);
+    mark.setAlpha(110);
+    P.setPen(mark);
+    for (int64_t line = First; line <= Last; ++line) {
+      const QString text = FEditor->LineQText(line);
+      for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t glyph = c == ' ' ? u'\u00B7' : c == '\t' ? u'\u2192' : c.unicode() < 0x20 ? u'\u00A4' : 0;
+        if (glyph)
+          P.drawText(FEditor->CharRect({i + 1, int(line + 1)}), Qt::AlignCenter, QString(QChar(glyph)));
+      }
+      if (line + 1 < FEditor->LineCount()) {
+        const QRect end = FEditor->CharRect({int(text.size()) + 1, int(line + 1)});
+        P.drawText(QRect(end.left(), end.top(), end.width() * 2, end.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString(QChar(u'\u00B6')));
+      }
+    }
+    P.restore();
+  };
   FModel.OnAdd = [this](int32_t ListIndex, int32_t Source) { AddResultViewRow(ListIndex, Source); };
   FModel.OnClear = [this] { FResultView->ClearRows(); };
   ShowOnlySQL();

@@ -409,6 +409,22 @@ TEST_F(ScriptRunnerTest, TheEditorSettingsAreStoredWithTheEntry) {
   EXPECT_TRUE(again->RegEx);
 }
 
+TEST_F(ScriptRunnerTest, ShowSpecialCharsDrawsWhiteSpaceAndLineEndsAndHidesThemAgain) {
+  auto form = MakeForm();
+  form->Load(&FSchema, "select\t a ,  b\nfrom t\n");
+  // Without the focus no caret blinks between the pictures.
+  form->SearchBox()->setFocus();
+  form->Editor().clearFocus();
+  test::ProcessEventsNow();
+  const QImage plain = form->Editor().viewport()->grab().toImage();
+  form->ToggleSpecialChars();
+  EXPECT_TRUE(form->ShowSpecial());
+  const QImage special = form->Editor().viewport()->grab().toImage();
+  EXPECT_NE(plain, special) << "the marks are drawn";
+  form->ToggleSpecialChars();
+  EXPECT_EQ(plain, form->Editor().viewport()->grab().toImage()) << "and gone again";
+}
+
 TEST_F(ScriptRunnerTest, CopyAsRtfPutsRichTextAndPlainTextOnTheClipboard) {
   auto form = MakeForm();
   form->Load(&FSchema, "select 'a' from t;\n");
