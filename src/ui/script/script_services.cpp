@@ -72,6 +72,10 @@ bool TScriptViewServices::Print(TSynEdit& Editor, bool AutoSend, std::string& Er
   try {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName("SQL Larch Script Print");
+    if (!PrintToPdf.empty()) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(PrintToPdf));
+    }
     bool selection_only = false;
     if (!AutoSend) {
       QPrintDialog dialog(&printer, &Editor);

@@ -33,6 +33,8 @@ public:
   /// else the print dialog asks. False with Error set on failure; false and no error when the
   /// dialog was cancelled.
   virtual bool Print(TSynEdit& Editor, bool AutoSend, std::string& Error);
+  /// When set, printing writes this PDF file instead of going to a printer.
+  std::string PrintToPdf;
   /// Puts Plain (and Rtf as "text/rtf" when not empty) on the clipboard.
   virtual void SetClipboard(const std::string& Plain, const std::string& Rtf);
 };

@@ -63,6 +63,16 @@ TEST_F(ScriptTabTest, ASchemaScriptShowsItsConnectionsAndCaption) {
   EXPECT_TRUE(FServices.LastAutoSend);
   EXPECT_NE(ReadLogFile(project->LogFileName()).find("Sent Script to default printer"), std::string::npos)
       << project->LogFileName();
+
+  // The desktop's printing, on a PDF printer.
+  TScriptViewServices desktop;
+  desktop.PrintToPdf = (fs::path(FProjects) / "script.pdf").string();
+  std::string error;
+  ASSERT_TRUE(desktop.Print(form->Runner()->Editor(), /*AutoSend=*/true, error)) << error;
+  std::ifstream pdf(desktop.PrintToPdf, std::ios::binary);
+  std::string head(4, '\0');
+  pdf.read(head.data(), 4);
+  EXPECT_EQ(head, "%PDF");
 }
 
 TEST_F(ScriptTabTest, ASwitchedDirectionNamesTheOriginalSidesAndRunsNothingOnCompletion) {
