@@ -1,6 +1,7 @@
 #include "exec/script_save.h"
 #include "exec/std_data_display.h"
 
+#include "core/log_file.h"
 #include "core/main_thread_queue.h"
 #include "model/model_classes.h"
 #include "model/on_completion.h"
@@ -247,6 +248,29 @@ TEST_F(ScriptSaveFolderTest, ReportsAfterTheRunnerIsGoneGoNowhereAndStopTheWorke
   service.Callback(1, end, cancel_end);
   EXPECT_TRUE(cancel_end);
   EXPECT_TRUE(view.Toasts.empty());
+}
+
+TEST_F(ScriptSaveFolderTest, TheDeploymentLogOfAFileScriptNamesTheFile) {
+  TSchemaCompareProject project(nullptr, Prefs());
+  project.SetProjectName("LogLines");
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  project.OnCompletion()->ActiveLog = true;
+  TProjectListItem item;
+  item.SetAskTgtPassword(false);
+  TFakeService service;
+  TRecordingView view;
+  TStdDataDisplay display(&item, service, &view);
+  const fs::path file = FProjects + "deploy.sql";
+  WriteAll(file, "select 1;\n");
+  display.LoadFromFile(file.string());
+  ASSERT_TRUE(display.PagesLoaded) << "without a queue the file is paged at once";
+  display.RunQuery(&project, false);
+  ASSERT_EQ(service.Runs, (std::vector<std::string>{"file:" + file.string()}));
+  const std::string log = ReadLogFile(project.LogFileName());
+  const size_t started = log.find("Generating Deployment Script file for execution. Started at ");
+  ASSERT_NE(started, std::string::npos) << log;
+  EXPECT_NE(log.find("Script filename: " + file.string(), started), std::string::npos) << log;
 }
 
 /// Waits, pumping the queue, until Done holds (at most five seconds).
