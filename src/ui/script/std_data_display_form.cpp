@@ -455,7 +455,8 @@ void TfStdDataDisplay::ApplyEditorSettings() {
                      : FRun.Dialect == TProcessStyle::psMySQL ? TSQLDialect::sqlMySQL
                                                               : TSQLDialect::sqlMSSQL2K;
   const TPreferences* prefs = FSystemSettings ? FSystemSettings : (FProject ? FProject->Preferences() : nullptr);
-  (void)prefs;
+  if (prefs && prefs->EditorSettings())
+    FEditor->SetTabWidth(std::max(1, prefs->EditorSettings()->TabStops));
   // The entry's editor settings.
   const int size = FItem && FItem->ScriptFontSize() > 0 ? FItem->ScriptFontSize() : kResetFont;
   FEditor->SetFontSize(size);
@@ -552,13 +553,10 @@ void TfStdDataDisplay::RunningChanged(bool Running) {
     FModel.SetRows(FRun.Runner());
     FModel.Clear();
     FModel.ResetFlushState();
-    FModel.RunStartMs = FModel.TickMs ? int64_t(FModel.TickMs()) : -1;
-    if (FModel.RunStartMs < 0) {
-      FModel.TickMs = nullptr;
-      FModel.RunStartMs = int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      std::chrono::steady_clock::now().time_since_epoch())
-                                      .count());
-    }
+    FModel.RunStartMs = FModel.TickMs ? int64_t(FModel.TickMs())
+                                      : int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                    std::chrono::steady_clock::now().time_since_epoch())
+                                                    .count());
     FResultFlushPosted = false;
     ShowSQLAndMore(1);
     RunPlatform().KeepSystemAwake();

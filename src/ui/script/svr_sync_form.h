@@ -52,6 +52,8 @@ public:
   bool CloseQuery() override;
   void Close() override;
   bool IsScriptForm() const override { return true; }
+  /// The tab was selected (message 11037): the runner's editor takes the focus.
+  void FocusFirst() override { PMSelected(); }
   std::vector<std::string> Menus() const override { return {"&File", "&Edit"}; }
 
   void Pending(TProjectListItem* APMItem);
