@@ -397,7 +397,7 @@ void TfSvrSync::ScriptData() {
       }
     if (!fAlerts) {
       fAlerts = new TfAlerts(FAlertPane);
-      FAlertPane->layout()->addWidget(fAlerts);
+      fAlerts->hide();
       fAlerts->SetOnCloseDisplay([this](QObject*) { ClearAlertDisplay(); });
     }
     fAlerts->SetShowTitle(false);
@@ -551,9 +551,16 @@ void TfSvrSync::ShowAlerts() {
   }
   if (!fAlerts) {
     fAlerts = new TfAlerts(FAlertPane);
-    FAlertPane->layout()->addWidget(fAlerts);
+    fAlerts->hide();
     fAlerts->SetOnCloseDisplay([this](QObject*) { ClearAlertDisplay(); });
   }
+  // The drop panel itself fills the pane.
+  if (fAlerts->dpAlerts && fAlerts->dpAlerts->parentWidget() != FAlertPane) {
+    fAlerts->dpAlerts->setParent(FAlertPane);
+    FAlertPane->layout()->addWidget(fAlerts->dpAlerts);
+  }
+  if (fAlerts->dpAlerts)
+    fAlerts->dpAlerts->show();
   fAlerts->SetShowTitle(true);
   fAlerts->Load(alerts, nullptr);
   FAlertPane->show();
