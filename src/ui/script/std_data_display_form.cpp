@@ -34,19 +34,19 @@
 
 namespace orv::ui {
 
-namespace runner_form {
+namespace {
 
-constexpr QEvent::Type kFlushEventType = QEvent::Type(QEvent::User + 0x75);
-constexpr int kMaxFont = 21, kMinFont = 3, kResetFont = 9;
+constexpr QEvent::Type kRunnerFlushEvent = QEvent::Type(QEvent::User + 0x75);
+constexpr int kRunnerMaxFont = 21, kRunnerMinFont = 3, kRunnerResetFont = 9;
 
-QString QStr(const std::string& S) { return QString::fromStdString(S); }
+QString RunnerText(const std::string& S) { return QString::fromStdString(S); }
 
-void SetBoxLook(QLineEdit* Box, bool NotFound) {
+void RunnerBoxLook(QLineEdit* Box, bool NotFound) {
   Box->setStyleSheet(NotFound ? "QLineEdit { border: 1px solid rgb(255,0,0); background: rgb(255,215,215); }"
                               : "QLineEdit { border: 1px solid rgb(0,128,255); background: white; }");
 }
 
-QToolButton* MakeButton(QWidget* Parent, const char* Text, const char* Hint) {
+QToolButton* RunnerButton(QWidget* Parent, const char* Text, const char* Hint) {
   auto* b = new QToolButton(Parent);
   b->setText(Text);
   b->setToolTip(Hint);
@@ -55,30 +55,20 @@ QToolButton* MakeButton(QWidget* Parent, const char* Text, const char* Hint) {
 }
 
 /// The text colour that reads on Back: Wanted when it differs enough, else black or white.
-QColor Contrast(const QColor& Back, const QColor& Wanted) {
+QColor RunnerContrast(const QColor& Back, const QColor& Wanted) {
   auto luma = [](const QColor& C) { return 0.299 * C.red() + 0.587 * C.green() + 0.114 * C.blue(); };
   if (std::abs(luma(Back) - luma(Wanted)) >= 90)
     return Wanted;
   return luma(Back) > 128 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
-QColor Pair(TColor Light, TColor Dark) { return ToQColor(TColorList::AsColor(Light, Dark)); }
-QColor Blend(const QColor& A, const QColor& B, int Level) {
+QColor RunnerPair(TColor Light, TColor Dark) { return ToQColor(TColorList::AsColor(Light, Dark)); }
+QColor RunnerBlend(const QColor& A, const QColor& B, int Level) {
   return ToQColor(TColorList::AsBlendColor(FromQColor(A), FromQColor(B), Level));
 }
 
-} // namespace runner_form
+} // namespace
 
-using runner_form::kFlushEventType;
-using runner_form::kMaxFont;
-using runner_form::kMinFont;
-using runner_form::kResetFont;
-using runner_form::QStr;
-using runner_form::SetBoxLook;
-using runner_form::MakeButton;
-using runner_form::Contrast;
-using runner_form::Pair;
-using runner_form::Blend;
 
 TfStdDataDisplay::TfStdDataDisplay(TProjectListItem* Item, TInteractService& Service,
                                    TMainThreadQueue* Queue, QWidget* Parent)
@@ -126,7 +116,7 @@ TfStdDataDisplay::TfStdDataDisplay(TProjectListItem* Item, TInteractService& Ser
   connect(FFlushTimer, &QTimer::timeout, this, [this] {
     if (!FResultFlushPosted) {
       FResultFlushPosted = true;
-      QCoreApplication::postEvent(this, new QEvent(kFlushEventType));
+      QCoreApplication::postEvent(this, new QEvent(kRunnerFlushEvent));
     }
   });
   FLoadTimer = new QTimer(this);
@@ -221,13 +211,13 @@ void TfStdDataDisplay::BuildActionBar(QWidget* Bar) {
   FSearch->setClearButtonEnabled(true);
   FSearch->setFixedWidth(220);
   FSearch->installEventFilter(this);
-  SetBoxLook(FSearch, false);
+  RunnerBoxLook(FSearch, false);
   connect(FSearch, &QLineEdit::textChanged, this, [this] { ShowEditorSearchResult(true); });
   row->addWidget(FSearch);
-  auto* next = MakeButton(Bar, "Next", "Find Next (F3)");
-  auto* prev = MakeButton(Bar, "Previous", "Find Previous (Shift F3)");
-  auto* replace = MakeButton(Bar, "Replace", "Search and Replace text (Ctrl + R)");
-  auto* options = MakeButton(Bar, "Edit", "Edit Options (Alt+E)");
+  auto* next = RunnerButton(Bar, "Next", "Find Next (F3)");
+  auto* prev = RunnerButton(Bar, "Previous", "Find Previous (Shift F3)");
+  auto* replace = RunnerButton(Bar, "Replace", "Search and Replace text (Ctrl + R)");
+  auto* options = RunnerButton(Bar, "Edit", "Edit Options (Alt+E)");
   connect(next, &QToolButton::clicked, this, [this] { SearchEditor(false); });
   connect(prev, &QToolButton::clicked, this, [this] { SearchEditor(true); });
   connect(replace, &QToolButton::clicked, this, [this] { ShowReplace(); });
@@ -249,16 +239,16 @@ void TfStdDataDisplay::BuildResultPanel() {
   bar->setFixedHeight(44);
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(6, 4, 6, 4);
-  FActions = MakeButton(bar, "Actions", "");
-  FOnlyErrors = MakeButton(bar, "Only Errors", "Filter showing only error messages");
+  FActions = RunnerButton(bar, "Actions", "");
+  FOnlyErrors = RunnerButton(bar, "Only Errors", "Filter showing only error messages");
   FOnlyErrors->setCheckable(true);
   FResultSearch = new QLineEdit(bar);
   FResultSearch->setPlaceholderText("Search Text");
   FResultSearch->setFixedWidth(200);
   FResultSearch->installEventFilter(this);
-  SetBoxLook(FResultSearch, false);
-  auto* next = MakeButton(bar, "Next", "Find Next (F3)");
-  auto* prev = MakeButton(bar, "Previous", "Find Previous (Shift+F3)");
+  RunnerBoxLook(FResultSearch, false);
+  auto* next = RunnerButton(bar, "Next", "Find Next (F3)");
+  auto* prev = RunnerButton(bar, "Previous", "Find Previous (Shift+F3)");
   FErrorCount = new QLabel("Error Count", bar);
   FErrorCount->hide();
   FRunProgress = new QProgressBar(bar);
@@ -458,7 +448,7 @@ void TfStdDataDisplay::ApplyEditorSettings() {
   if (prefs && prefs->EditorSettings())
     FEditor->SetTabWidth(std::max(1, prefs->EditorSettings()->TabStops));
   // The entry's editor settings.
-  const int size = FItem && FItem->ScriptFontSize() > 0 ? FItem->ScriptFontSize() : kResetFont;
+  const int size = FItem && FItem->ScriptFontSize() > 0 ? FItem->ScriptFontSize() : kRunnerResetFont;
   FEditor->SetFontSize(size);
   if (FItem) {
     if (FItem->Script_ShowSpecial() && !FShowSpecial)
@@ -540,7 +530,7 @@ void TfStdDataDisplay::SetEditorReadOnly(bool ReadOnly) { FEditor->SetReadOnly(R
 void TfStdDataDisplay::MarkSaved() { FEditor->SetModified(false); }
 
 void TfStdDataDisplay::ErrorLabelChanged(const std::string& Text) {
-  FErrorCount->setText(QStr(Text));
+  FErrorCount->setText(RunnerText(Text));
   FErrorCount->show();
 }
 
@@ -614,8 +604,8 @@ void TfStdDataDisplay::UpdateStatusLine() {
 
 void TfStdDataDisplay::SetStatusText(const std::string& Text, const std::string& Hint, bool ShowProgress) {
   FStatusLabel->setVisible(!Text.empty());
-  FStatusLabel->setText(QStr(Text));
-  FStatusLabel->setToolTip(QStr(Hint));
+  FStatusLabel->setText(RunnerText(Text));
+  FStatusLabel->setToolTip(RunnerText(Hint));
   FStatusProgress->setVisible(ShowProgress);
   FStatusProgress->setEnabled(ShowProgress);
   if (TColorList* list = ColorList()) {
@@ -675,7 +665,7 @@ void TfStdDataDisplay::SearchEditor(bool Backwards) {
 
 void TfStdDataDisplay::ShowEditorSearchResult(bool Found) {
   FEditorNotFound = !Found;
-  SetBoxLook(FSearch, !Found);
+  RunnerBoxLook(FSearch, !Found);
   FNotFound->setVisible(!Found);
   if (!Found)
     FNotFoundTimer->start();
@@ -731,9 +721,9 @@ void TfStdDataDisplay::ToggleComment() {
   }
 }
 
-void TfStdDataDisplay::IncreaseTextSize() { FEditor->SetFontSize(std::min(kMaxFont, FEditor->FontSize() + 1)); }
-void TfStdDataDisplay::DecreaseTextSize() { FEditor->SetFontSize(std::max(kMinFont, FEditor->FontSize() - 1)); }
-void TfStdDataDisplay::ResetTextSize() { FEditor->SetFontSize(kResetFont); }
+void TfStdDataDisplay::IncreaseTextSize() { FEditor->SetFontSize(std::min(kRunnerMaxFont, FEditor->FontSize() + 1)); }
+void TfStdDataDisplay::DecreaseTextSize() { FEditor->SetFontSize(std::max(kRunnerMinFont, FEditor->FontSize() - 1)); }
+void TfStdDataDisplay::ResetTextSize() { FEditor->SetFontSize(kRunnerResetFont); }
 
 void TfStdDataDisplay::ToggleWordWrap() {
   TVirtualSynEditStringList* store = FRun.Store();
@@ -913,7 +903,7 @@ bool TfStdDataDisplay::eventFilter(QObject* Watched, QEvent* Event) {
         return true;
       if (mods == Qt::ControlModifier && k->key() == Qt::Key_F) {
         const std::string word = FEditor->SelAvail() ? FEditor->SelectedText() : FEditor->WordAtCaret();
-        FSearch->setText(QStr(word));
+        FSearch->setText(RunnerText(word));
         FSearch->setFocus();
         return true;
       }
@@ -972,7 +962,7 @@ bool TfStdDataDisplay::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 bool TfStdDataDisplay::event(QEvent* Event) {
-  if (Event->type() == kFlushEventType) {
+  if (Event->type() == kRunnerFlushEvent) {
     FResultFlushPosted = false;
     FlushResultRows();
     if (FResultInvalidatePending) {
@@ -1003,7 +993,7 @@ int32_t TfStdDataDisplay::ResultRowHeight(const TRowData& Row) const {
     return FResultView->DefaultItemHeight;
   const int width = std::max(220, FResultView->width() - 48);
   const QRect r = QFontMetrics(FResultView->font())
-                      .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, QStr(RecordRowText(Row)));
+                      .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, RunnerText(RecordRowText(Row)));
   return std::max(FResultView->DefaultItemHeight, r.height() + 12);
 }
 
@@ -1089,7 +1079,7 @@ void TfStdDataDisplay::ScheduleResultFlush(bool Invalidate) {
     FFlushTimer->stop();
     if (!FResultFlushPosted) {
       FResultFlushPosted = true;
-      QCoreApplication::postEvent(this, new QEvent(kFlushEventType));
+      QCoreApplication::postEvent(this, new QEvent(kRunnerFlushEvent));
     }
     return;
   }
@@ -1121,7 +1111,7 @@ void TfStdDataDisplay::UpdateResultEmptyText() {
     FEmptyPanel->hide();
     return;
   }
-  FEmptyPanel->setText(QStr(text));
+  FEmptyPanel->setText(RunnerText(text));
   FEmptyPanel->setGeometry(FResultView->geometry());
   FEmptyPanel->show();
   FEmptyPanel->raise();
@@ -1135,54 +1125,54 @@ void TfStdDataDisplay::PaintResultRow(QPainter& P, int32_t Index, const QRect& R
   const QColor base = FResultView->palette().color(QPalette::Base);
   const QColor accent = FResultView->FocusBarColor.isValid() ? FResultView->FocusBarColor
                                                              : palette().color(QPalette::Highlight);
-  const QColor normal = Contrast(base, palette().color(QPalette::Text));
+  const QColor normal = RunnerContrast(base, palette().color(QPalette::Text));
   const bool error = IsErrorRecord(*row);
   QColor text;
   if (error) {
-    QColor bg = Pair(RGBColor(255, 228, 228), RGBColor(82, 24, 24));
-    const QColor text_base = Contrast(bg, Pair(RGBColor(120, 0, 0), RGBColor(255, 214, 214)));
-    QColor border = Blend(bg, Pair(RGBColor(170, 32, 32), RGBColor(255, 130, 130)), 45);
+    QColor bg = RunnerPair(RGBColor(255, 228, 228), RGBColor(82, 24, 24));
+    const QColor text_base = RunnerContrast(bg, RunnerPair(RGBColor(120, 0, 0), RGBColor(255, 214, 214)));
+    QColor border = RunnerBlend(bg, RunnerPair(RGBColor(170, 32, 32), RGBColor(255, 130, 130)), 45);
     if (Focused) {
-      bg = Blend(bg, accent, 28);
-      border = Blend(border, accent, 55);
+      bg = RunnerBlend(bg, accent, 28);
+      border = RunnerBlend(border, accent, 55);
     } else if (Selected) {
-      bg = Blend(bg, accent, 18);
-      border = Blend(border, accent, 35);
+      bg = RunnerBlend(bg, accent, 18);
+      border = RunnerBlend(border, accent, 35);
     } else if (Hot) {
-      bg = Blend(bg, text_base, 6);
-      border = Blend(border, text_base, 18);
+      bg = RunnerBlend(bg, text_base, 6);
+      border = RunnerBlend(border, text_base, 18);
     } else if (Odd) {
-      bg = Blend(bg, Qt::black, 3);
+      bg = RunnerBlend(bg, Qt::black, 3);
     }
     P.fillRect(R, bg);
     P.setPen(border);
     P.drawRect(R.adjusted(0, 0, -1, -1));
-    text = Contrast(bg, text_base);
+    text = RunnerContrast(bg, text_base);
   } else {
     text = normal;
     QColor fill = base;
     if (Focused)
-      fill = Blend(base, accent, 20);
+      fill = RunnerBlend(base, accent, 20);
     else if (Selected)
-      fill = Blend(base, accent, 14);
+      fill = RunnerBlend(base, accent, 14);
     else if (Hot)
-      fill = Blend(base, normal, 6);
+      fill = RunnerBlend(base, normal, 6);
     else if (Odd)
-      fill = Blend(base, normal, 4);
+      fill = RunnerBlend(base, normal, 4);
     P.fillRect(R, fill);
   }
   if (Focused)
     P.fillRect(QRect(R.left(), R.top(), 3, R.height()), accent);
   // The status icon: a filled circle with a cross or a tick.
-  const QColor icon = error ? Pair(RGBColor(170, 32, 32), RGBColor(255, 130, 130))
-                            : Pair(RGBColor(0, 102, 0), RGBColor(150, 214, 150));
+  const QColor icon = error ? RunnerPair(RGBColor(170, 32, 32), RGBColor(255, 130, 130))
+                            : RunnerPair(RGBColor(0, 102, 0), RGBColor(150, 214, 150));
   const QPoint c(R.left() + 8 + 8, R.top() + R.height() / 2);
   P.save();
   P.setRenderHint(QPainter::Antialiasing);
   P.setBrush(icon);
-  P.setPen(Blend(icon, Qt::black, 25));
+  P.setPen(RunnerBlend(icon, Qt::black, 25));
   P.drawEllipse(c, 7, 7);
-  P.setPen(QPen(Contrast(icon, Qt::white), 2));
+  P.setPen(QPen(RunnerContrast(icon, Qt::white), 2));
   if (error) {
     P.drawLine(c + QPoint(-4, -4), c + QPoint(4, 4));
     P.drawLine(c + QPoint(-4, 4), c + QPoint(4, -4));
@@ -1193,7 +1183,7 @@ void TfStdDataDisplay::PaintResultRow(QPainter& P, int32_t Index, const QRect& R
   P.restore();
   P.setPen(text);
   const QRect area = R.adjusted(34, 5, -8, -5);
-  const QString message = QStr(RecordRowText(*row));
+  const QString message = RunnerText(RecordRowText(*row));
   if (error)
     P.drawText(area, Qt::TextWordWrap | Qt::AlignVCenter, message);
   else
@@ -1203,7 +1193,7 @@ void TfStdDataDisplay::PaintResultRow(QPainter& P, int32_t Index, const QRect& R
 
 void TfStdDataDisplay::SetResultFindNotFound(bool Value) {
   FResultNotFound = Value;
-  SetBoxLook(FResultSearch, Value);
+  RunnerBoxLook(FResultSearch, Value);
   if (Value)
     FResultFindTimer->start();
   else
@@ -1222,7 +1212,7 @@ void TfStdDataDisplay::SearchResults(bool Backwards) {
     auto matches = [&](int32_t I) {
       const TRowData* row = FModel.RecordOf(I);
       return row && !row->ColData.empty() &&
-             QStr(CleanMessageText(row->ColData[0])).contains(wanted, Qt::CaseInsensitive);
+             RunnerText(CleanMessageText(row->ColData[0])).contains(wanted, Qt::CaseInsensitive);
     };
     int32_t start = Backwards ? (focused <= 0 ? count - 1 : focused - 1)
                               : (focused < 0 || focused >= count - 1 ? 0 : focused + 1);
