@@ -17,6 +17,9 @@
 #include "ui/widgets/syn_edit.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>

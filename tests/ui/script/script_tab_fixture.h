@@ -24,6 +24,8 @@
 #include "ui/shell/master_forms.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 

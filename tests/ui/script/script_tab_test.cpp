@@ -206,6 +206,9 @@ TEST_F(ScriptTabTest, TheWindowInstallsItsRunPlatformAndCompletionRunnersOnTheBa
   EXPECT_NE(ReadLogFile(saved).find("CREATE"), std::string::npos);
   FMaster.reset();
   EXPECT_EQ(dynamic_cast<TDesktopRunPlatform*>(&RunPlatform()), nullptr) << "the window takes it away again";
+  // The completion host keeps its commands; it goes while this test's queue still exists.
+  SetOnCompletionService(nullptr);
+  SetReportService(nullptr);
 }
 
 } // namespace
