@@ -22,6 +22,11 @@ namespace orv {
 
 namespace {
 
+TOncScriptTabMaker& ScriptTabMaker() {
+  static TOncScriptTabMaker maker;
+  return maker;
+}
+
 /// The comparison view of a run tab without a display.
 class THeadlessCompareForm : public TOncCompareForm {
 public:
@@ -99,7 +104,9 @@ public:
     if (TTabItem* tab = FTabs->FindTab(TabID))
       tab->OnC.Closed = true;
   }
-  TStdDataDisplay& OpenScriptTab(TOncTab& Parent, TBaseProject&) override {
+  TStdDataDisplay& OpenScriptTab(TOncTab& Parent, TBaseProject& Project) override {
+    if (const TOncScriptTabMaker& maker = ScriptTabMaker())
+      return maker(Parent, Project);
     FRunners.push_back(std::make_unique<TStdDataDisplay>(Parent.PMItem, Interact(), nullptr));
     FRunners.back()->Queue = &Queue();
     return *FRunners.back();
@@ -207,6 +214,8 @@ public:
     return RunPrintRequest(Project, Preferences ? Preferences->Preferences() : nullptr, Request, Error);
   }
 };
+
+void SetOnCompletionScriptTabs(TOncScriptTabMaker Maker) { ScriptTabMaker() = std::move(Maker); }
 
 void InstallOnCompletionHost(TManagePreferences& Preferences) {
   SetReportService(std::make_shared<TReportWriters>());

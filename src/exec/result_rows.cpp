@@ -92,8 +92,15 @@ void TResultRows::Start(TBaseConnection& Connection, const std::string& Filename
   FThreadRunning = true;
   if (!Service)
     throw std::runtime_error("No script execution service is available.");
+  // Reports may still arrive after the runner is gone (its tab closed mid-run): they go
+  // nowhere, and the worker is told to stop.
+  std::weak_ptr<bool> alive = FAlive;
   Service->Interact(1, Connection, Filename,
-                    [this](int AID, TInteractReport& Report, bool& DoCancel) {
+                    [this, alive](int AID, TInteractReport& Report, bool& DoCancel) {
+                      if (!alive.lock()) {
+                        DoCancel = true;
+                        return;
+                      }
                       InteractFlow(AID, Report, DoCancel);
                     });
 }

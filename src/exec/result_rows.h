@@ -100,6 +100,8 @@ private:
   void ListRecord(TInteractReport& Report);
   void ListNoRecordFailure(TInteractReport& Report);
   bool* FDoCancel = nullptr;
+  /// Expires with the runner, so that a report delivered later finds nobody.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 } // namespace orv

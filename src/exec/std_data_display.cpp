@@ -2,6 +2,7 @@
 
 #include "core/log_file.h"
 #include "core/text_compare.h"
+#include "core/virtual_line_store.h"
 #include "core/utility_helper.h"
 #include "exec/script_run_texts.h"
 #include "platform/safe_file.h"
@@ -53,6 +54,8 @@ TStdDataDisplay::TStdDataDisplay(TProjectListItem* Item, TInteractService& Servi
 
 TStdDataDisplay::~TStdDataDisplay() {
   FAlive.reset();
+  // The store lets go of the editor (and stops a background open) before anything else goes.
+  FStore.reset();
   if (FSaveThread.joinable())
     FSaveThread.join();
   if (FRunner)
@@ -60,7 +63,7 @@ TStdDataDisplay::~TStdDataDisplay() {
 }
 
 void TStdDataDisplay::RunQuery(TBaseProject* AProject, bool UseTempCon) {
-  if (ScriptFromFile ? ScriptFilename.empty() : ScriptText.empty())
+  if (ScriptFromFile ? ScriptFilename.empty() : CurrentText().empty())
     return;
   if (FAsyncSaveInProgress) {
     FObserver->ShowToast("A script save is already in progress.");

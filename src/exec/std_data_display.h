@@ -8,6 +8,7 @@
 #include "project/project_types.h"
 
 #include "exec/script_save.h"
+#include "core/core_types.h"
 
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,9 @@ namespace orv {
 class TMainThreadQueue;
 class TBaseProject;
 class TProjectListItem;
+class TSchema;
+class TLineStoreEditor;
+class TVirtualSynEditStringList;
 
 /// What the tab shows of a run; every call comes on the main thread. All do nothing here.
 class TRunViewObserver {
@@ -40,6 +44,20 @@ public:
   virtual void CloseNow() {}
   /// A message box with an OK button.
   virtual void MessageBox(const std::string& /*Title*/, const std::string& /*Text*/) {}
+  /// The save dialog ("Save Script"): the chosen file, or empty when cancelled or when there
+  /// is nobody to ask.
+  virtual std::string AskSaveFileName(const std::string& /*InitialFolder*/,
+                                      const std::string& /*SuggestedName*/) {
+    return {};
+  }
+  /// The text the user sees of a text script, when a window edits it (false: ScriptText).
+  virtual bool EditorText(std::string& /*Text*/) { return false; }
+  /// Loading, editing permission or a background save changed: the status line.
+  virtual void StateChanged() {}
+  /// The editor's read-only state.
+  virtual void SetEditorReadOnly(bool /*ReadOnly*/) {}
+  /// The editor was saved: its modified mark and change marks go.
+  virtual void MarkSaved() {}
 };
 
 class TStdDataDisplay {
@@ -58,14 +76,16 @@ public:
   // ---- loading and saving ----
   /// Shows a script held in memory.
   void Load(const std::string& Script);
-  /// Shows a script file. A file stands for itself here: it counts as loaded at once, and a
-  /// pending reload-then-run starts.
+  /// Shows a script file: the line store pages it, indexing it on a background task (through
+  /// Queue; at once without one); PagesLoaded is set when that ends, and a pending
+  /// reload-then-run starts then. A file that cannot be read gives "Cannot load script file".
   void LoadFromFile(const std::string& Filename);
-  /// Saves to FName (resolved into the script folder); nothing without a name. A file script
-  /// is copied in the background; ".rtf" (any case) waits for the rich-text export.
+  /// Saves to FName (resolved into the script folder); without a name the observer's save
+  /// dialog chooses one. A file script's store is saved in the background; ".rtf" (any case)
+  /// writes the script as Rich Text.
   void SaveScript(const std::string& FName);
-  /// Copies the script file to FileName on a thread of its own; the result comes back through
-  /// Queue (at once without one) and may start a run. Throws without a file name.
+  /// Saves the store's snapshot to FileName on a thread of its own; the result comes back
+  /// through Queue (at once without one) and may start a run. Throws without a file name.
   void QueueVirtualScriptSave(const std::string& FileName, TBaseProject* AProject,
                               bool UseTempCon, bool RunAfterSave);
   /// Loads the script file again and runs it.
@@ -77,6 +97,34 @@ public:
   TFreeSpaceFn FreeSpace = AvailableSpace;
   bool Modified = false;
   bool PagesLoaded = true;
+  /// The "Calculating Pages" state: a file script is still being indexed.
+  bool LoadingPages() const { return FLoadingStatusVisible; }
+
+  /// The project the script belongs to (its preferences and names); a run sets it too.
+  void SetProject(TBaseProject* AProject) { FProject = AProject; }
+  /// The schema the script is for; it decides the SQL dialect.
+  void SetSchema(TSchema* ASchema);
+  TSchema* Schema() const { return FSchema; }
+  TProcessStyle Dialect = TProcessStyle::psSQLServer;
+  /// The editor the line store shows its lines in (the window's); none headless.
+  TLineStoreEditor* Editor = nullptr;
+  /// The paged line store of a file script (nil before one is loaded).
+  TVirtualSynEditStringList* Store() const { return FStore.get(); }
+  /// A data-compare script file opens read-only until its first edit asks for room.
+  bool DefersVirtualEditing(const std::string& FileName) const;
+  bool DeferredEditing() const { return FDeferredVirtualEditing; }
+  /// Makes a deferred file editable when its drive has room; false (nothing changes) else.
+  bool EnableDeferredEditing();
+  /// Whether the drive of FileName has room to save an edit (a message box when not).
+  bool CheckDiskSpaceForEdit(const std::string& FileName, bool OpeningFile);
+  /// "SL_" + the database name + ".sql": the target's for a schema comparison that has one,
+  /// else the source's.
+  std::string SuggestedSaveName() const;
+  /// The editor's modified mark and change marks go; the status line is refreshed.
+  void MarkScriptSaved();
+  /// The script's lines (the store's for a file script).
+  int64_t LineCount();
+  std::string LineAt(int64_t Index);
 
   // ---- run control ----
   /// Starts a run of the script text or the script file; nothing for an empty script.
@@ -131,7 +179,15 @@ private:
   void LoadingPagesDone();
   void ScriptSaveDone(bool Success, const std::string& ErrorText);
   void SavedTo(const std::string& FileName);
+  void WriteRtf(const std::string& Target);
+  std::string CurrentText();
   bool FAsyncSaveInProgress = false;
+  bool FLoadingStatusVisible = false;
+  bool FDeferredVirtualEditing = false;
+  bool FRestoreReadOnlyAfterSave = false;
+  bool FEditorReadOnly = false;
+  TSchema* FSchema = nullptr;
+  std::unique_ptr<TVirtualSynEditStringList> FStore;
   bool FPendingRunAfterSave = false, FPendingRunUseTempCon = false;
   TBaseProject* FPendingRunProject = nullptr;
   std::string FPendingSaveFilename;

@@ -1,12 +1,15 @@
 #include "exec/script_save.h"
 #include "exec/std_data_display.h"
 
+#include "core/log_file.h"
 #include "core/main_thread_queue.h"
 #include "model/model_classes.h"
 #include "model/on_completion.h"
 #include "model/sql_connection.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
+#include "core/virtual_line_store.h"
+#include "model/mysql/mysql_schema.h"
 #include "project_test_support.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +48,14 @@ struct TFakeService : TInteractService {
 struct TRecordingView : TRunViewObserver {
   std::vector<std::string> Toasts, Boxes;
   int Closed = 0;
+  std::vector<std::string> Asked;
+  std::string Answer;
+  bool ReadOnly = false;
+  std::string AskSaveFileName(const std::string& Folder, const std::string& Suggested) override {
+    Asked.push_back(Folder + "|" + Suggested);
+    return Answer;
+  }
+  void SetEditorReadOnly(bool Value) override { ReadOnly = Value; }
   void ShowToast(const std::string& Text) override { Toasts.push_back(Text); }
   void MessageBox(const std::string& Title, const std::string& Text) override {
     Boxes.push_back(Title + ": " + Text);
@@ -148,8 +159,8 @@ TEST_F(ScriptSaveFolderTest, SavingTextAndFilesAndTheRunsThatFollow) {
   EXPECT_EQ(step->ActualFileName, saved);
 
   display.SaveScript("rich.RTF");
-  EXPECT_FALSE(fs::exists(script_folder + "rich.RTF")) << "never plain text under an RTF name";
-  ASSERT_FALSE(view.Toasts.empty());
+  EXPECT_EQ(ReadAll(script_folder + "rich.RTF").rfind("{\\rtf1", 0), 0u)
+      << "Rich Text under an RTF name in any letter case";
 
   // A file script is copied in the background and then run.
   TMainThreadQueue queue;
@@ -210,6 +221,189 @@ TEST_F(ScriptSaveFolderTest, StopRequestsAndSecondRuns) {
   display.RunQuery(&project, false);
   EXPECT_EQ(service.Runs.size(), 2u) << "a new run starts after a stopped one";
   EXPECT_EQ(display.Runner()->FTotalErrors, 0);
+}
+
+TEST_F(ScriptSaveFolderTest, ReportsAfterTheRunnerIsGoneGoNowhereAndStopTheWorker) {
+  TSchemaCompareProject project(nullptr, Prefs());
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  TProjectListItem item;
+  item.SetAskTgtPassword(false);
+  TFakeService service;
+  TRecordingView view;
+  auto display = std::make_unique<TStdDataDisplay>(&item, service, &view);
+  display->Load("select 1");
+  display->RunQuery(&project, false);
+  ASSERT_TRUE(display->ThreadRunning());
+  display.reset();
+  TInteractReport late;
+  late.Status = TDataStatus::dsPrint;
+  late.Row = std::make_unique<TRowData>();
+  late.Row->ColData = {"printed after the tab closed"};
+  bool cancel = false;
+  service.Callback(1, late, cancel);
+  EXPECT_TRUE(cancel);
+  TInteractReport end;
+  bool cancel_end = false;
+  service.Callback(1, end, cancel_end);
+  EXPECT_TRUE(cancel_end);
+  EXPECT_TRUE(view.Toasts.empty());
+}
+
+TEST_F(ScriptSaveFolderTest, TheDeploymentLogOfAFileScriptNamesTheFile) {
+  TSchemaCompareProject project(nullptr, Prefs());
+  project.SetProjectName("LogLines");
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  project.OnCompletion()->ActiveLog = true;
+  TProjectListItem item;
+  item.SetAskTgtPassword(false);
+  TFakeService service;
+  TRecordingView view;
+  TStdDataDisplay display(&item, service, &view);
+  const fs::path file = FProjects + "deploy.sql";
+  WriteAll(file, "select 1;\n");
+  display.LoadFromFile(file.string());
+  ASSERT_TRUE(display.PagesLoaded) << "without a queue the file is paged at once";
+  display.RunQuery(&project, false);
+  ASSERT_EQ(service.Runs, (std::vector<std::string>{"file:" + file.string()}));
+  const std::string log = ReadLogFile(project.LogFileName());
+  const size_t started = log.find("Generating Deployment Script file for execution. Started at ");
+  ASSERT_NE(started, std::string::npos) << log;
+  EXPECT_NE(log.find("Script filename: " + file.string(), started), std::string::npos) << log;
+}
+
+/// Waits, pumping the queue, until Done holds (at most five seconds).
+template <class F>
+bool PumpUntil(TMainThreadQueue& Queue, F Done) {
+  for (int pass = 0; pass < 500 && !Done(); ++pass)
+    Queue.WaitAndProcess(10);
+  return Done();
+}
+
+TEST_F(ScriptSaveFolderTest, FilesArePagedInTheBackgroundAndSavedFromTheStore) {
+  TSchemaCompareProject project(nullptr, Prefs());
+  TProjectListItem item;
+  TFakeService service;
+  TRecordingView view;
+  TMainThreadQueue queue;
+  TStdDataDisplay display(&item, service, &view);
+  display.Queue = &queue;
+  display.SetProject(&project);
+  const fs::path file = FProjects + "paged.sql";
+  WriteAll(file, "select 1;\nselect 2;\n");
+
+  display.LoadFromFile(file.string());
+  EXPECT_FALSE(display.PagesLoaded) << "the file is indexed in the background, not at once";
+  EXPECT_TRUE(display.LoadingPages());
+  ASSERT_TRUE(PumpUntil(queue, [&] { return display.PagesLoaded; }));
+  EXPECT_FALSE(display.LoadingPages());
+  ASSERT_NE(display.Store(), nullptr);
+  EXPECT_EQ(display.LineCount(), 2);
+
+  // An edit in the store is what the save writes: its snapshot, not a copy of the file.
+  display.Store()->Put(1, "select 22;");
+  display.SaveScript("paged_copy");
+  EXPECT_TRUE(display.AsyncSaveInProgress());
+  EXPECT_TRUE(view.ReadOnly) << "the editor is read-only while the save runs";
+  display.SaveScript("again");
+  EXPECT_EQ(view.Toasts.back(), "A script save is already in progress.");
+  ASSERT_TRUE(PumpUntil(queue, [&] { return !display.AsyncSaveInProgress(); }));
+  EXPECT_FALSE(view.ReadOnly);
+  EXPECT_EQ(ReadAll(script_folder + "paged_copy.sql"), "select 1;\nselect 22;\n");
+  EXPECT_EQ(display.ScriptFilename, script_folder + "paged_copy.sql");
+
+  // Rich Text, streamed from the store.
+  display.SaveScript(script_folder + "paged.Rtf");
+  const std::string rtf = ReadAll(script_folder + "paged.Rtf");
+  EXPECT_NE(rtf.find("\\cf7 22"), std::string::npos) << rtf;
+
+  // A failed replacement leaves the target and no temporary file.
+  const fs::path blocked = script_folder + "blocked.sql";
+  fs::create_directories(blocked / "inside");
+  display.SaveScript(blocked.string());
+  ASSERT_TRUE(PumpUntil(queue, [&] { return !display.AsyncSaveInProgress(); }));
+  EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+  EXPECT_FALSE(view.Toasts.empty());
+  for (const auto& entry : fs::directory_iterator(script_folder))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+
+  // A file that vanished names itself.
+  view.Toasts.clear();
+  display.LoadFromFile(FProjects + "gone.sql");
+  ASSERT_TRUE(PumpUntil(queue, [&] { return display.PagesLoaded; }));
+  ASSERT_EQ(view.Toasts.size(), 1u);
+  EXPECT_EQ(view.Toasts[0].rfind("Cannot load script file\r\n" + FProjects + "gone.sql", 0), 0u)
+      << view.Toasts[0];
+}
+
+TEST_F(ScriptSaveFolderTest, ADataCompareFileOpensReadOnlyUntilTheFirstEditFindsRoom) {
+  constexpr std::uintmax_t MiB = 1024 * 1024;
+  TSchemaCompareProject project(nullptr, Prefs());
+  TProjectListItem item;
+  item.ProjectType = TProjectType::ptDataCompare;
+  TFakeService service;
+  TRecordingView view;
+  TMainThreadQueue queue;
+  TStdDataDisplay display(&item, service, &view);
+  display.Queue = &queue;
+  display.SetProject(&project);
+  const fs::path file = FProjects + "data.sql";
+  WriteAll(file, std::string(1000 * 1000, 'x'));
+  std::uintmax_t free_space = 19 * MiB;
+  display.FreeSpace = [&](const fs::path&) { return std::optional<std::uintmax_t>(free_space); };
+
+  display.LoadFromFile(file.string());
+  ASSERT_TRUE(PumpUntil(queue, [&] { return display.PagesLoaded; }));
+  EXPECT_TRUE(view.ReadOnly);
+  EXPECT_TRUE(display.DeferredEditing());
+  EXPECT_TRUE(view.Boxes.empty()) << "opening a deferred file asks nothing yet";
+  EXPECT_FALSE(display.EnableDeferredEditing()) << "19 MiB is short of the 20 MiB a 1 MB file needs";
+  EXPECT_EQ(view.Boxes, (std::vector<std::string>{
+                            "Insufficient Disk Space: Not enough disk space to save edit.\r\n\r\n"
+                            "The file will be opened read only."}));
+  EXPECT_TRUE(view.ReadOnly);
+  free_space = 20 * MiB;
+  EXPECT_TRUE(display.EnableDeferredEditing());
+  EXPECT_FALSE(view.ReadOnly);
+  EXPECT_TRUE(display.Store()->AllowEditing());
+  EXPECT_TRUE(display.EnableDeferredEditing()) << "once enabled it stays";
+
+  // A schema-compare file on a full drive opens read-only at once, with the message.
+  TProjectListItem schema_item;
+  TRecordingView schema_view;
+  TStdDataDisplay schema_display(&schema_item, service, &schema_view);
+  schema_display.Queue = &queue;
+  schema_display.FreeSpace = display.FreeSpace;
+  free_space = 19 * MiB;
+  schema_display.LoadFromFile(file.string());
+  ASSERT_TRUE(PumpUntil(queue, [&] { return schema_display.PagesLoaded; }));
+  EXPECT_TRUE(schema_view.ReadOnly);
+  EXPECT_EQ(schema_view.Boxes.size(), 1u);
+}
+
+TEST_F(ScriptSaveFolderTest, SavingWithoutANameAsksWithTheDatabaseName) {
+  TSchemaCompareProject project(nullptr, Prefs());
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  auto target = std::make_unique<TMySQLSchema>();
+  target->DatabaseName = "sales/db";
+  project.SetTargetSchema(std::move(target), false);
+  TProjectListItem item;
+  TFakeService service;
+  TRecordingView view;
+  TStdDataDisplay display(&item, service, &view);
+  display.SetProject(&project);
+  display.SetSchema(project.TargetSchema());
+  EXPECT_EQ(display.Dialect, TProcessStyle::psMySQL);
+  display.Load("select 1;");
+  display.SaveScript("");
+  ASSERT_EQ(view.Asked.size(), 1u);
+  EXPECT_EQ(view.Asked[0], script_folder + "|SL_" + MakeValidFileName("sales/db", false, false) + ".sql");
+  EXPECT_TRUE(display.ScriptActualFilename.empty()) << "a cancelled dialog saves nothing";
+  view.Answer = script_folder + "chosen.sql";
+  display.SaveScript("");
+  EXPECT_EQ(ReadAll(script_folder + "chosen.sql"), "\xEF\xBB\xBFselect 1;");
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "model/mysql/mysql_column.h"
 #include "model/mysql/mysql_definitions.h"
 #include "model/mysql/mysql_full_text.h"
+#include "model/schema.h"
 #include "model/mysql/mysql_keys.h"
 #include "model/mysql/mysql_table.h"
 #include "model/permission.h"

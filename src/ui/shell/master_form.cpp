@@ -1,5 +1,7 @@
 #include "ui/shell/master_form.h"
 
+#include "ui/script/script_views_install.h"
+
 #include "app/control_unit.h"
 #include "app/tab_standins.h"
 #include "core/cmd_line_data.h"
@@ -189,6 +191,7 @@ TfMaster7::~TfMaster7() {
   if (FSetCancelDialog)
     Dlg().SetCancelDialog(false);
   // The tabs' forms live in the base panel: they go before the widgets do.
+  UninstallScriptViews();
   FTabs.reset();
   FBarView.reset();
   FFactory.reset();
@@ -367,6 +370,7 @@ void TfMaster7::ProceedToProjectManager() {
   FTabs->SetTabBar(FBarView.get());
   FTabs->SetShell(this);
   FTabs->SetFormFactory(FFactory.get());
+  InstallScriptViews(*FTabs, FBasePanel);
   FTabs->SetTimer(std::make_unique<TQtTabTimer>(this));
   if (FServices.Clock)
     FTabs->Clock = FServices.Clock;

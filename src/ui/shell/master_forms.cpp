@@ -2,6 +2,7 @@
 
 #include "ui/projects/project_manager_form.h"
 #include "ui/schema/schema_compare.h"
+#include "ui/script/svr_sync_form.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLayout>
@@ -165,6 +166,9 @@ std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& 
     if (const TBrowserTabSupport* browser = BrowserTabs(); browser && browser->MakeForm)
       return browser->MakeForm(FTabs, Type, FHost);
     return nullptr;
+  case TTabType::ttScript:
+  case TTabType::ttDataScript:
+    return std::make_unique<TfSvrSync>(FTabs, Tab, FHost);
   default:
     return nullptr;
   }

@@ -90,6 +90,7 @@ void TVirtualPMV2::ClearRows() {
       OnFreeRowData(*this, i, &copy);
   }
   FRows.clear();
+  FLayoutDirty = true;
   FFocusedIndex = -1;
   FHotRowIndex = -1;
   FViewport->SetFocusedRowIndex(-1);
@@ -109,6 +110,7 @@ void TVirtualPMV2::SetRowVisible(int32_t AIndex, bool AVisible) {
   if (!ValidIndex(AIndex) || FRows[std::size_t(AIndex)].Visible == AVisible)
     return;
   FRows[std::size_t(AIndex)].Visible = AVisible;
+  FLayoutDirty = true;
   RelayoutRows();
 }
 
@@ -116,6 +118,7 @@ void TVirtualPMV2::SetRowHeight(int32_t AIndex, int32_t AHeight) {
   if (!ValidIndex(AIndex) || FRows[std::size_t(AIndex)].Height == AHeight)
     return;
   FRows[std::size_t(AIndex)].Height = AHeight;
+  FLayoutDirty = true;
   RelayoutRows();
 }
 
@@ -123,26 +126,35 @@ void TVirtualPMV2::SetRowData(int32_t AIndex, void* AData) {
   if (!ValidIndex(AIndex))
     return;
   FRows[std::size_t(AIndex)].Data = AData;
+  FLayoutDirty = true;
   RelayoutRows();
 }
 
 void TVirtualPMV2::SetRowTag(int32_t AIndex, int64_t ATag) {
-  if (ValidIndex(AIndex))
+  if (ValidIndex(AIndex)) {
     FRows[std::size_t(AIndex)].Tag = ATag;
+    FLayoutDirty = true;
+  }
 }
 
 void TVirtualPMV2::RelayoutRows() {
   if (FUpdateCount > 0)
     return;
-  FModel.Clear();
-  int32_t sum = 0;
-  for (TVirtualRow& row : FRows) {
+  // Rows only appended since the last layout (a message list that grows by a few rows a
+  // pass) are laid out alone; any other change lays out every row.
+  const bool append_only = !FLayoutDirty && FModel.RowCount() <= RowCount();
+  if (!append_only)
+    FModel.Clear();
+  int32_t sum = FModel.TotalHeight();
+  for (std::size_t i = std::size_t(FModel.RowCount()); i < FRows.size(); ++i) {
+    TVirtualRow& row = FRows[i];
     row.Top = row.Visible ? sum : -1;
     if (row.Visible)
       sum += std::max(row.Height, 0);
     FModel.AddRow(ModelKind(row.Kind), row.Height, row.Data, row.GroupIndex, row.Visible,
                   row.Tag);
   }
+  FLayoutDirty = false;
   int32_t candidate = FFocusedIndex;
   if (FFocusedIndex >= 0 && (FFocusedIndex >= RowCount() || !FRows[std::size_t(FFocusedIndex)].Visible))
     candidate = RowCount() == 0 ? -1 : FindFocusableRow(std::min(FFocusedIndex, RowCount() - 1), 1);

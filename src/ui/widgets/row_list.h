@@ -175,6 +175,8 @@ private:
   int FUpdateCount = 0;
   bool FScrollLocked = false;
   bool FSyncingBar = false;
+  /// A row changed other than by being appended: the next layout redoes every row.
+  bool FLayoutDirty = true;
 };
 
 } // namespace orv::ui

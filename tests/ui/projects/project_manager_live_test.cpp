@@ -2,6 +2,7 @@
 // source password is not saved asks for it and runs once it is given; a PostgreSQL project that
 // cannot connect shows its alert in a grown row.
 
+#include "ui/schema/schema_compare.h"
 #include "ui/projects/project_manager_form.h"
 
 #include "ui/projects/pm_panels.h"
@@ -174,10 +175,11 @@ TEST_F(ProjectManagerLiveTest, AMariaDBRunWithoutASavedPasswordAsksAndRunsOnAcce
   for (TTabItem* t : FMaster->Tabs()->Tabs())
     if (t->TabType == TTabType::ttSchemaCompare)
       tab = t;
-  auto* form = dynamic_cast<TQtRunTabForm*>(tab->Form.get());
+  ASSERT_NE(nullptr, tab);
+  auto* form = dynamic_cast<TfSchemaCompare*>(tab->Form.get());
   ASSERT_NE(nullptr, form);
-  ASSERT_TRUE(PumpUntil([form] { return form->Result() != TStatusResult::srNone; }));
-  EXPECT_FALSE(IsFailureStatus(form->Result())) << ::testing::PrintToString(form->Lines());
+  ASSERT_TRUE(PumpUntil([form] { return !form->IsPending(); }));
+  EXPECT_NE(TItemStatus::psLoadFailed, entry->ItemStatus) << entry->AlertMsg;
   ASSERT_TRUE(PumpUntil([entry] { return !entry->IsActive(); }));
   Pump();
   EXPECT_TRUE(entry->AlertMsg.empty()) << entry->AlertMsg;

@@ -807,10 +807,15 @@ TEST_F(MainWindowTest, FeedbackSentFromTheWindowReachesTheServiceAndItsOutcomeSh
     EXPECT_EQ(!c.Closes, form->isVisible());
     EXPECT_TRUE(form->SendButton()->isEnabled());
     // What was posted: the comment, the address as typed and the window's capture.
+    // The window's start-up version check may reach the same service first: take the feedback.
     std::istringstream lines(test::ReadWholeFile(folder / "requests.log"));
-    std::string line;
-    ASSERT_TRUE(static_cast<bool>(std::getline(lines, line)));
-    const std::string body = nlohmann::json::parse(line)["body"].get<std::string>();
+    std::string body;
+    for (std::string line; body.empty() && std::getline(lines, line);) {
+      const nlohmann::json request = nlohmann::json::parse(line);
+      if (request["path"].get<std::string>().find("/feedback") != std::string::npos)
+        body = request["body"].get<std::string>();
+    }
+    ASSERT_FALSE(body.empty()) << "no feedback request reached the service";
     EXPECT_NE(std::string::npos, body.find("&comment=The%20tabs%20are%20quick&")) << body.substr(0, 200);
     EXPECT_EQ(0u, body.find("EM=me%40example.org&")) << body.substr(0, 200);
     EXPECT_NE(std::string::npos, body.find("&cap=ffd8ff")) << "the capture as JPEG hex";

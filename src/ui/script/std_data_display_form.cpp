@@ -1,0 +1,1351 @@
+#include "ui/script/std_data_display_form.h"
+
+#include "core/preferences.h"
+#include "core/virtual_line_store.h"
+#include "exec/result_rows.h"
+#include "model/schema.h"
+#include "project/base_project.h"
+#include "project/project_list.h"
+#include "ui/dialogs/find_replace_dlg.h"
+#include "ui/script/script_services.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
+#include "ui/widgets/row_list.h"
+#include "ui/widgets/syn_edit.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <fmt/format.h>
+
+namespace orv::ui {
+
+namespace {
+
+constexpr QEvent::Type kRunnerFlushEvent = QEvent::Type(QEvent::User + 0x75);
+constexpr int kRunnerMaxFont = 21, kRunnerMinFont = 3, kRunnerResetFont = 9;
+
+QString RunnerText(const std::string& S) { return QString::fromStdString(S); }
+
+void RunnerBoxLook(QLineEdit* Box, bool NotFound) {
+  Box->setStyleSheet(NotFound ? "QLineEdit { border: 1px solid rgb(255,0,0); background: rgb(255,215,215); }"
+                              : "QLineEdit { border: 1px solid rgb(0,128,255); background: white; }");
+}
+
+QToolButton* RunnerButton(QWidget* Parent, const char* Text, const char* Hint) {
+  auto* b = new QToolButton(Parent);
+  b->setText(Text);
+  b->setToolTip(Hint);
+  b->setAutoRaise(true);
+  return b;
+}
+
+/// The text colour that reads on Back: Wanted when it differs enough, else black or white.
+QColor RunnerContrast(const QColor& Back, const QColor& Wanted) {
+  auto luma = [](const QColor& C) { return 0.299 * C.red() + 0.587 * C.green() + 0.114 * C.blue(); };
+  if (std::abs(luma(Back) - luma(Wanted)) >= 90)
+    return Wanted;
+  return luma(Back) > 128 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QColor RunnerPair(TColor Light, TColor Dark) { return ToQColor(TColorList::AsColor(Light, Dark)); }
+QColor RunnerBlend(const QColor& A, const QColor& B, int Level) {
+  return ToQColor(TColorList::AsBlendColor(FromQColor(A), FromQColor(B), Level));
+}
+
+} // namespace
+
+
+TfStdDataDisplay::TfStdDataDisplay(TProjectListItem* Item, TInteractService& Service,
+                                   TMainThreadQueue* Queue, QWidget* Parent)
+    : QWidget(Parent), FItem(Item), FQueue(Queue), FRun(Item, Service, this),
+      FServices(&ScriptViewServices()) {
+  setObjectName("TfStdDataDisplay");
+  FRun.Queue = Queue;
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FActionBar = new QWidget(this);
+  FActionBar->setFixedHeight(37);
+  BuildActionBar(FActionBar);
+  layout->addWidget(FActionBar);
+
+  FSplit = new QSplitter(Qt::Vertical, this);
+  FSplit->setHandleWidth(4);
+  FSplit->setChildrenCollapsible(false);
+  FEditor = new TSynEdit(FSplit);
+  FEditor->setObjectName("DataSQL");
+  FEditor->SetGutterDigits(6);
+  FEditor->SetGutterMarkWidth(13);
+  FEditor->WantTabs = true;
+  FEditor->SetText(TSynEdit::kWaitingText);
+  FEditor->installEventFilter(this);
+  FEditor->viewport()->installEventFilter(this);
+  FRun.Editor = FEditor;
+  FSplit->addWidget(FEditor);
+  BuildResultPanel();
+  FSplit->addWidget(FResultPanel);
+  layout->addWidget(FSplit);
+  BuildMenus();
+
+  FNotFoundTimer = new QTimer(this);
+  FNotFoundTimer->setSingleShot(true);
+  FNotFoundTimer->setInterval(5000);
+  connect(FNotFoundTimer, &QTimer::timeout, this, [this] { ShowEditorSearchResult(true); });
+  FResultFindTimer = new QTimer(this);
+  FResultFindTimer->setSingleShot(true);
+  FResultFindTimer->setInterval(5000);
+  connect(FResultFindTimer, &QTimer::timeout, this, [this] { SetResultFindNotFound(false); });
+  FFlushTimer = new QTimer(this);
+  FFlushTimer->setSingleShot(true);
+  FFlushTimer->setObjectName(QString::number(kFlushTimerId));
+  connect(FFlushTimer, &QTimer::timeout, this, [this] {
+    if (!FResultFlushPosted) {
+      FResultFlushPosted = true;
+      QCoreApplication::postEvent(this, new QEvent(kRunnerFlushEvent));
+    }
+  });
+  FLoadTimer = new QTimer(this);
+  FLoadTimer->setSingleShot(true);
+  FLoadTimer->setInterval(2000);
+  connect(FLoadTimer, &QTimer::timeout, this, [this] {
+    if (!FRun.PagesLoaded)
+      UpdateStatusLine();
+  });
+  connect(FEditor, &TSynEdit::ModifiedChanged, this, [this](bool Modified) {
+    FRun.Modified = Modified;
+    UpdateStatusLine();
+  });
+
+  // Show Special Chars: white space, control characters and line ends drawn over the text.
+  FEditor->OnAfterPaint = [this](QPainter& P, int64_t First, int64_t Last) {
+    if (!FShowSpecial)
+      return;
+    P.save();
+    QColor mark = FEditor->palette().color(QPalette::Text);
+    mark.setAlpha(110);
+    P.setPen(mark);
+    for (int64_t line = First; line <= Last; ++line) {
+      const QString text = FEditor->LineQText(line);
+      for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t glyph = c == ' ' ? u'\u00B7' : c == '\t' ? u'\u2192' : c.unicode() < 0x20 ? u'\u00A4' : 0;
+        if (glyph)
+          P.drawText(FEditor->CharRect({i + 1, int(line + 1)}), Qt::AlignCenter, QString(QChar(glyph)));
+      }
+      if (line + 1 < FEditor->LineCount()) {
+        const QRect end = FEditor->CharRect({int(text.size()) + 1, int(line + 1)});
+        P.drawText(QRect(end.left(), end.top(), end.width() * 2, end.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString(QChar(u'\u00B6')));
+      }
+    }
+    P.restore();
+  };
+  FModel.OnAdd = [this](int32_t ListIndex, int32_t Source) { AddResultViewRow(ListIndex, Source); };
+  FModel.OnClear = [this] { FResultView->ClearRows(); };
+  ShowOnlySQL();
+  SetAllColors();
+  UpdateStatusLine();
+}
+
+TfStdDataDisplay::~TfStdDataDisplay() {
+  FDestroying = true;
+  FAlive.reset();
+  FFlushTimer->stop();
+  // The list forgets its rows before the records go; the store lets go of the editor.
+  FModel.OnAdd = nullptr;
+  FModel.OnClear = nullptr;
+  FResultView->OnFreeRowData = nullptr;
+  FResultView->ClearRows();
+  FModel.SetRows(nullptr);
+  FRun.Editor = nullptr;
+  if (FRun.Store())
+    FRun.Store()->Clear();
+}
+
+void TfStdDataDisplay::FormInit(TProjectListItem* APMItem, TBaseProject* AProject,
+                                TPreferences* ASystemSettings) {
+  FItem = APMItem;
+  FProject = AProject;
+  FSystemSettings = ASystemSettings;
+  FRun.SetProject(AProject);
+}
+
+void TfStdDataDisplay::SetTickClock(std::function<uint64_t()> Clock) { FModel.TickMs = std::move(Clock); }
+
+// ---- Layout ------------------------------------------------------------------------------
+
+void TfStdDataDisplay::BuildActionBar(QWidget* Bar) {
+  auto* row = new QHBoxLayout(Bar);
+  row->setContentsMargins(6, 4, 6, 4);
+  FStatusLabel = new QLabel(Bar);
+  FStatusLabel->setObjectName("lStatus");
+  FStatusProgress = new QProgressBar(Bar);
+  FStatusProgress->setRange(0, 0);
+  FStatusProgress->setFixedSize(60, 8);
+  FStatusProgress->setTextVisible(false);
+  row->addWidget(FStatusLabel);
+  row->addWidget(FStatusProgress);
+  row->addStretch(1);
+  FNotFound = new QLabel("Not Found", Bar);
+  FNotFound->setStyleSheet("color: rgb(255,0,0);");
+  FNotFound->hide();
+  row->addWidget(FNotFound);
+  FSearch = new QLineEdit(Bar);
+  FSearch->setObjectName("eSearch");
+  FSearch->setPlaceholderText("Search Text");
+  FSearch->setClearButtonEnabled(true);
+  FSearch->setFixedWidth(220);
+  FSearch->installEventFilter(this);
+  RunnerBoxLook(FSearch, false);
+  connect(FSearch, &QLineEdit::textChanged, this, [this] { ShowEditorSearchResult(true); });
+  row->addWidget(FSearch);
+  auto* next = RunnerButton(Bar, "Next", "Find Next (F3)");
+  auto* prev = RunnerButton(Bar, "Previous", "Find Previous (Shift F3)");
+  auto* replace = RunnerButton(Bar, "Replace", "Search and Replace text (Ctrl + R)");
+  auto* options = RunnerButton(Bar, "Edit", "Edit Options (Alt+E)");
+  connect(next, &QToolButton::clicked, this, [this] { SearchEditor(false); });
+  connect(prev, &QToolButton::clicked, this, [this] { SearchEditor(true); });
+  connect(replace, &QToolButton::clicked, this, [this] { ShowReplace(); });
+  connect(options, &QToolButton::clicked, this, [this, options] {
+    FEditorMenu->popup(options->mapToGlobal(QPoint(-15, options->height())));
+    FEditor->setFocus();
+  });
+  for (QToolButton* b : {next, prev, replace, options})
+    row->addWidget(b);
+}
+
+void TfStdDataDisplay::BuildResultPanel() {
+  FResultPanel = new QWidget(FSplit);
+  FResultPanel->setObjectName("pResults");
+  auto* column = new QVBoxLayout(FResultPanel);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* bar = new QWidget(FResultPanel);
+  bar->setFixedHeight(44);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(6, 4, 6, 4);
+  FActions = RunnerButton(bar, "Actions", "");
+  FOnlyErrors = RunnerButton(bar, "Only Errors", "Filter showing only error messages");
+  FOnlyErrors->setCheckable(true);
+  FResultSearch = new QLineEdit(bar);
+  FResultSearch->setPlaceholderText("Search Text");
+  FResultSearch->setFixedWidth(200);
+  FResultSearch->installEventFilter(this);
+  RunnerBoxLook(FResultSearch, false);
+  auto* next = RunnerButton(bar, "Next", "Find Next (F3)");
+  auto* prev = RunnerButton(bar, "Previous", "Find Previous (Shift+F3)");
+  FErrorCount = new QLabel("Error Count", bar);
+  FErrorCount->hide();
+  FRunProgress = new QProgressBar(bar);
+  FRunProgress->setRange(0, 0);
+  FRunProgress->setFixedHeight(4);
+  FRunProgress->setTextVisible(false);
+  FRunProgress->hide();
+  row->addWidget(FActions);
+  row->addWidget(FOnlyErrors);
+  row->addWidget(FResultSearch);
+  row->addWidget(next);
+  row->addWidget(prev);
+  row->addStretch(1);
+  row->addWidget(FErrorCount);
+  column->addWidget(bar);
+  column->addWidget(FRunProgress);
+  connect(FOnlyErrors, &QToolButton::clicked, this, [this] {
+    if (isVisible())
+      FilterErrors(FOnlyErrors->isChecked());
+  });
+  connect(next, &QToolButton::clicked, this, [this] { SearchResults(false); });
+  connect(prev, &QToolButton::clicked, this, [this] { SearchResults(true); });
+  connect(FResultSearch, &QLineEdit::textChanged, this, [this] { SetResultFindNotFound(false); });
+
+  auto* area = new QWidget(FResultPanel);
+  auto* stack = new QVBoxLayout(area);
+  stack->setContentsMargins(4, 4, 4, 4);
+  FResultView = new TVirtualPMV2(area);
+  FResultView->setObjectName("ResultView");
+  FResultView->EmptyMessage = "No script messages";
+  FResultView->FollowLastRowWhileLocked = true;
+  FResultView->FollowLastRowOnUnlock = true;
+  FResultView->HideScrollBarWhenLocked = true;
+  FResultView->DefaultItemHeight = DefaultRowHeight();
+  FResultView->setFocusPolicy(Qt::StrongFocus);
+  FResultView->installEventFilter(this);
+  FResultView->OnPaintItemRow = [this](TVirtualPMV2&, QPainter& P, int32_t Index, const TVirtualRow&,
+                                       const QRect& R, const TVPMPaintRowState& S) {
+    PaintResultRow(P, Index, R, S.IsFocused, S.IsSelected, S.IsHot, S.IsOdd);
+  };
+  FResultView->OnFocusChanged = [this](TVirtualPMV2&, int32_t, int32_t Now) {
+    if (AutoLocate)
+      GotoRecordLine(Now);
+  };
+  FResultView->OnSelectionChanged = [this](TVirtualPMV2&) { UpdateResultEmptyText(); };
+  FResultView->OnRowMouseDown = [this](TVirtualPMV2&, int32_t, const TVirtualRow&, Qt::MouseButton,
+                                       Qt::KeyboardModifiers, int, int) { StopAutoFollow(); };
+  FResultView->OnRowDblClick = [this](TVirtualPMV2&, int32_t Index, const TVirtualRow&,
+                                      Qt::KeyboardModifiers, int, int) {
+    StopAutoFollow();
+    GotoRecordLine(Index);
+  };
+  FResultView->OnKeyAction = [this](TVirtualPMV2&, TVPMKeyAction Action, Qt::KeyboardModifiers, bool&) {
+    StopAutoFollow();
+    if (Action == TVPMKeyAction::vkaEnter)
+      GotoRecordLine(-1);
+    else if (Action == TVPMKeyAction::vkaDelete)
+      FilterErrors(FOnlyErrors->isChecked());
+  };
+  FResultView->OnScrollChanged = [this](TVirtualPMV2&, int32_t) {
+    if (!FResultViewProgrammaticScroll)
+      StopAutoFollow();
+  };
+  stack->addWidget(FResultView);
+  FEmptyPanel = new QLabel(area);
+  FEmptyPanel->setAlignment(Qt::AlignCenter);
+  FEmptyPanel->hide();
+  column->addWidget(area, 1);
+}
+
+void TfStdDataDisplay::BuildMenus() {
+  FEditorMenu = new QMenu(this);
+  auto add = [this](QMenu* Menu, const char* Text, const QKeySequence& Keys, auto Slot) {
+    QAction* a = Menu->addAction(Text);
+    if (!Keys.isEmpty()) {
+      a->setShortcut(Keys);
+      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      addAction(a);
+    }
+    connect(a, &QAction::triggered, this, Slot);
+    return a;
+  };
+  add(FEditorMenu, "Undo", QKeySequence("Ctrl+Z"), [this] { if (FRun.EnableDeferredEditing()) FEditor->Undo(); });
+  add(FEditorMenu, "Redo", QKeySequence("Ctrl+Shift+Z"), [this] { if (FRun.EnableDeferredEditing()) FEditor->Redo(); });
+  add(FEditorMenu, "Cut", {}, [this] {
+    if (FRun.EnableDeferredEditing() && PrepExporter(1))
+      FEditor->CutToClipboard();
+  });
+  add(FEditorMenu, "Copy", {}, [this] {
+    if (PrepExporter(1))
+      FEditor->CopyToClipboard();
+  });
+  add(FEditorMenu, "Copy as RTF", {}, [this] { CopyAsRtf(); });
+  add(FEditorMenu, "Paste", {}, [this] { if (FRun.EnableDeferredEditing()) FEditor->PasteFromClipboard(); });
+  add(FEditorMenu, "Select All", {}, [this] { FEditor->SelectAll(); });
+  QMenu* options = FEditorMenu->addMenu("Editor Options");
+  FWordWrapAction = add(options, "Word Wrap", {}, [this] { ToggleWordWrap(); });
+  FWordWrapAction->setCheckable(true);
+  FSpecialAction = add(options, "Show Special Chars", {}, [this] { ToggleSpecialChars(); });
+  FSpecialAction->setCheckable(true);
+  add(options, "Increase Text Size", {}, [this] { IncreaseTextSize(); });
+  add(options, "Decrease Text Size", {}, [this] { DecreaseTextSize(); });
+  add(options, "Reset Text Size", {}, [this] { ResetTextSize(); });
+  QMenu* marks = FEditorMenu->addMenu("Bookmarks");
+  QMenu* toggle = marks->addMenu("Toggle Bookmark");
+  QMenu* go = marks->addMenu("Goto Bookmark");
+  for (int k = 1; k <= 10; ++k) {
+    const int n = k % 10;
+    toggle->addAction(QString("Bookmark %1").arg(n), this, [this, n] { FEditor->ToggleBookmark(n); });
+    go->addAction(QString("Goto Bookmark %1").arg(n), this, [this, n] { FEditor->GotoBookmark(n); });
+  }
+  add(FEditorMenu, "Toggle Comment", {}, [this] { ToggleComment(); });
+  FSwitchAction = add(FEditorMenu, "Switch Window Focus", {}, [this] { SwitchFocus(); });
+  add(FEditorMenu, "Save Script", {}, [this] {
+    SaveScript(FRun.ScriptFromFile ? FRun.ScriptFilename : std::string());
+  });
+
+  FSearchMenu = new QMenu(this);
+  FCaseAction = FSearchMenu->addAction("Case Sensitve");
+  FWholeAction = FSearchMenu->addAction("Whole Words");
+  FRegExAction = FSearchMenu->addAction("Use Regular Expression");
+  FWrapAction = FSearchMenu->addAction("Wrap Search");
+  for (QAction* a : {FCaseAction, FWholeAction, FRegExAction, FWrapAction})
+    a->setCheckable(true);
+  connect(FCaseAction, &QAction::toggled, this, [this](bool V) { CaseSensitive = V; });
+  connect(FWholeAction, &QAction::toggled, this, [this](bool V) { WholeWords = V; });
+  connect(FRegExAction, &QAction::toggled, this, [this](bool V) {
+    RegEx = V;
+    FEditor->SetRegExEngine(V);
+  });
+  connect(FWrapAction, &QAction::toggled, this, [this](bool V) { WrapSearch = V; });
+  QAction* options_action = FSearch->addAction(QIcon::fromTheme("edit-find"), QLineEdit::LeadingPosition);
+  connect(options_action, &QAction::triggered, this, [this] {
+    FSearchMenu->popup(FSearch->mapToGlobal(QPoint(0, FSearch->height())));
+  });
+
+  FActionsMenu = new QMenu(this);
+  FActionsMenu->addAction("Select All", this, [this] { FResultView->SelectAll(true); });
+  FActionsMenu->addAction("Copy Selection", this, [this] { CopySelectedResults(); });
+  FActionsMenu->addAction("Save As HTML", this, [this] { SaveResultsAs(TSaveStyle::ssHTML); });
+  FActionsMenu->addAction("Save as Text", this, [this] { SaveResultsAs(TSaveStyle::ssText); });
+  FAutoLocateAction = FActionsMenu->addAction("Auto Locate");
+  FAutoLocateAction->setCheckable(true);
+  connect(FAutoLocateAction, &QAction::toggled, this, [this](bool V) { AutoLocate = V; });
+  connect(FActions, &QToolButton::clicked, this, [this] {
+    FActionsMenu->popup(FActions->mapToGlobal(QPoint(-15, FActions->height())));
+    FResultView->setFocus();
+  });
+}
+
+// ---- Panes -------------------------------------------------------------------------------
+
+void TfStdDataDisplay::ShowOnlySQL() {
+  FResultPanel->hide();
+  UpdateSwitchEnabled();
+}
+
+void TfStdDataDisplay::ShowSQLAndMore(int Style) {
+  FResultPanel->show();
+  const int half = std::max(1, height() / 2);
+  FSplit->setSizes({half, std::max(1, height() - half)});
+  if (Style == 1) {
+    FResultView->show();
+    FOnlyErrors->setChecked(false);
+  }
+  UpdateSwitchEnabled();
+}
+
+bool TfStdDataDisplay::BothPanesShown() const {
+  return !FEditor->isHidden() && !FResultPanel->isHidden() && !FResultView->isHidden();
+}
+
+void TfStdDataDisplay::UpdateSwitchEnabled() {
+  if (FSwitchAction)
+    FSwitchAction->setEnabled(BothPanesShown());
+}
+
+void TfStdDataDisplay::SwitchFocus() {
+  if (!BothPanesShown())
+    return;
+  QWidget* focus = QApplication::focusWidget();
+  const bool in_list = focus && (focus == FResultView || FResultView->isAncestorOf(focus));
+  if (in_list)
+    FEditor->setFocus();
+  else
+    FResultView->setFocus();
+}
+
+// ---- Loading and saving --------------------------------------------------------------------
+
+void TfStdDataDisplay::ApplyEditorSettings() {
+  FEditor->BracketHighlight = !FRun.Running();
+  FEditor->Dialect = FRun.Dialect == TProcessStyle::psOracle  ? TSQLDialect::sqlOracle
+                     : FRun.Dialect == TProcessStyle::psMySQL ? TSQLDialect::sqlMySQL
+                                                              : TSQLDialect::sqlMSSQL2K;
+  const TPreferences* prefs = FSystemSettings ? FSystemSettings : (FProject ? FProject->Preferences() : nullptr);
+  if (prefs && prefs->EditorSettings())
+    FEditor->SetTabWidth(std::max(1, prefs->EditorSettings()->TabStops));
+  // The entry's editor settings.
+  const int size = FItem && FItem->ScriptFontSize() > 0 ? FItem->ScriptFontSize() : kRunnerResetFont;
+  FEditor->SetFontSize(size);
+  if (FItem) {
+    if (FItem->Script_ShowSpecial() && !FShowSpecial)
+      ToggleSpecialChars();
+    FCaseAction->setChecked(FItem->Script_CaseSens());
+    FWholeAction->setChecked(FItem->Script_Whole());
+    FWrapAction->setChecked(FItem->Script_WrapS());
+    FRegExAction->setChecked(FItem->Script_RegEx());
+    FWordWrapAction->setChecked(FItem->Script_WW());
+    FWordWrap = FItem->Script_WW();
+  }
+  AutoLocate = false;
+  FAutoLocateAction->setChecked(false);
+}
+
+void TfStdDataDisplay::Load(TSchema* ASchema, const std::string& Script) {
+  if (!ASchema)
+    return;
+  FRun.SetSchema(ASchema);
+  FRun.Load(Script);
+  FEditor->SetText(Script);
+  FEditor->SetReadOnly(false);
+  const int digits = int(std::to_string(FEditor->LineCount()).size());
+  FEditor->SetGutterDigits(std::max(4, digits));
+  FLoadTimer->stop();
+  ApplyEditorSettings();
+  FEditor->SetModified(false);
+  UpdateStatusLine();
+  ShowOnlySQL();
+}
+
+void TfStdDataDisplay::LoadFromFile(TSchema* ASchema, const std::string& Filename) {
+  if (!ASchema)
+    return;
+  FRun.SetSchema(ASchema);
+  ApplyEditorSettings();
+  FEditor->SetGutterDigits(9);
+  FWordWrap = false;
+  FWordWrapAction->setChecked(false);
+  ShowOnlySQL();
+  FRun.LoadFromFile(Filename);
+}
+
+void TfStdDataDisplay::SaveScript(const std::string& FName) { FRun.SaveScript(FName); }
+
+void TfStdDataDisplay::RunQuery(TBaseProject* AProject, bool UseTempCon) {
+  FRun.RunQuery(AProject, UseTempCon);
+}
+
+// ---- Observer ------------------------------------------------------------------------------
+
+void TfStdDataDisplay::ShowToast(const std::string& Text) { FServices->Toast(Text, 6000); }
+
+void TfStdDataDisplay::MessageBox(const std::string& Title, const std::string& Text) {
+  FServices->MessageBox(this, Title, Text);
+}
+
+std::string TfStdDataDisplay::AskSaveFileName(const std::string& InitialFolder,
+                                              const std::string& SuggestedName) {
+  return FServices->SaveFileName(this, "Save Script", "SQL Script|*.sql|Rich Text|*.rtf", InitialFolder,
+                                 SuggestedName, ".sql");
+}
+
+bool TfStdDataDisplay::EditorText(std::string& Text) {
+  Text = FEditor->Text();
+  return true;
+}
+
+void TfStdDataDisplay::StateChanged() {
+  if (FRun.ScriptFromFile && FRun.PagesLoaded) {
+    const int64_t lines = FRun.Store() ? FRun.Store()->Count() : FEditor->LineCount();
+    FEditor->SetGutterDigits(std::max<int>(4, int(std::to_string(lines).size())));
+  }
+  UpdateStatusLine();
+}
+
+void TfStdDataDisplay::SetEditorReadOnly(bool ReadOnly) { FEditor->SetReadOnly(ReadOnly); }
+
+void TfStdDataDisplay::MarkSaved() { FEditor->SetModified(false); }
+
+void TfStdDataDisplay::ErrorLabelChanged(const std::string& Text) {
+  FErrorCount->setText(RunnerText(Text));
+  FErrorCount->show();
+}
+
+void TfStdDataDisplay::RunningChanged(bool Running) {
+  FRunProgress->setVisible(Running);
+  FEditor->BracketHighlight = !Running;
+  FModel.Running = Running;
+  if (Running) {
+    // A new run: the list starts empty and follows the newest row.
+    FModel.SetRows(FRun.Runner());
+    FModel.Clear();
+    FModel.ResetFlushState();
+    FModel.RunStartMs = FModel.TickMs ? int64_t(FModel.TickMs())
+                                      : int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                    std::chrono::steady_clock::now().time_since_epoch())
+                                                    .count());
+    FResultFlushPosted = false;
+    ShowSQLAndMore(1);
+    RunPlatform().KeepSystemAwake();
+  } else {
+    // Whatever is left comes in passes; when nothing is, the last row is focused.
+    FlushResultRows();
+    if (FModel.Backlog() == 0 && FModel.Following && FResultView->RowCount() > 0)
+      FResultView->SetFocusedIndex(FResultView->RowCount() - 1);
+  }
+  UpdateResultEmptyText();
+  UpdateStatusLine();
+}
+
+void TfStdDataDisplay::RowsChanged() {
+  if (FRun.Running())
+    RunPlatform().KeepSystemAwake();
+  ScheduleResultFlush(false);
+}
+
+void TfStdDataDisplay::TabBusy(TProjectListItem* Item, TTabType Type, bool Busy) {
+  if (OnTabBusy)
+    OnTabBusy(Item, Type, Busy);
+}
+
+void TfStdDataDisplay::ProjectManagerAlert(TProjectListItem* Item, const std::string& Text) {
+  if (OnProjectManagerAlert)
+    OnProjectManagerAlert(Item, Text);
+}
+
+void TfStdDataDisplay::ScriptDone() {
+  if (OnScriptDone)
+    OnScriptDone();
+}
+
+void TfStdDataDisplay::CloseNow() {
+  FClosePending = false;
+  if (OnCloseNow)
+    OnCloseNow();
+}
+
+// ---- Status line ---------------------------------------------------------------------------
+
+void TfStdDataDisplay::UpdateStatusLine() {
+  TRunnerStatusInput in;
+  in.SavingInBackground = FRun.AsyncSaveInProgress();
+  in.CalculatingPages = FRun.LoadingPages();
+  in.Modified = FEditor && FEditor->Modified();
+  in.RunOrSaveActive = FRun.Running() || FRun.ThreadRunning() || FRun.AsyncSaveInProgress();
+  in.ThrottleActive = FModel.ThrottleActive();
+  in.Backlog = FModel.Rows() ? FModel.Backlog() : 0;
+  in.ThrottleLevel = FModel.Rows() ? FModel.CurrentThrottle().Level : 0;
+  const TRunnerStatus s = RunnerStatusLine(in);
+  SetStatusText(s.Text, s.Hint, s.Progress);
+}
+
+void TfStdDataDisplay::SetStatusText(const std::string& Text, const std::string& Hint, bool ShowProgress) {
+  FStatusLabel->setVisible(!Text.empty());
+  FStatusLabel->setText(RunnerText(Text));
+  FStatusLabel->setToolTip(RunnerText(Hint));
+  FStatusProgress->setVisible(ShowProgress);
+  FStatusProgress->setEnabled(ShowProgress);
+  if (TColorList* list = ColorList()) {
+    try {
+      FStatusLabel->setStyleSheet(QString("color: %1; background: transparent;")
+                                      .arg(ToQColor(list->PaintFGColor("Editor.Find")).name()));
+    } catch (...) {
+    }
+  }
+  if (!FDestroying)
+    FActionBar->update();
+}
+
+// ---- Searching the editor ------------------------------------------------------------------
+
+void TfStdDataDisplay::SearchEditor(bool Backwards) {
+  const std::string text = FSearch->text().toStdString();
+  if (text.empty())
+    return;
+  FIsReplaceLast = false;
+  const TBufferCoord start = FEditor->CaretXY();
+  const TBufferCoord anchor = FEditor->BlockBegin() == start ? FEditor->BlockEnd() : FEditor->BlockBegin();
+  if (Backwards)
+    FEditor->CaretToPrevWordStart();
+  else
+    FEditor->CaretToNextWordStart();
+  TSearchOptions options;
+  options.MatchCase = CaseSensitive;
+  options.WholeWord = WholeWords;
+  options.Backwards = Backwards;
+  FEditor->SetRegExEngine(RegEx);
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  int found = 0;
+  try {
+    found = FEditor->SearchReplace(text, "", options);
+    if (found == 0 && WrapSearch) {
+      if (Backwards) {
+        const int64_t last = FEditor->LineCount();
+        FEditor->SetCaretXY({int(FEditor->LineText(last - 1).size()) + 1, int(last)});
+      } else {
+        FEditor->SetCaretXY({1, 1});
+      }
+      found = FEditor->SearchReplace(text, "", options);
+    }
+  } catch (const std::exception&) {
+    found = 0;
+  }
+  QGuiApplication::restoreOverrideCursor();
+  if (found == 0) {
+    FEditor->SetSelection(anchor, start);
+    FEditor->SetCaretXY(start);
+    ShowEditorSearchResult(false);
+  }
+  if (FEditor->isEnabled())
+    FEditor->setFocus();
+}
+
+void TfStdDataDisplay::ShowEditorSearchResult(bool Found) {
+  FEditorNotFound = !Found;
+  RunnerBoxLook(FSearch, !Found);
+  FNotFound->setVisible(!Found);
+  if (!Found)
+    FNotFoundTimer->start();
+  else
+    FNotFoundTimer->stop();
+}
+
+void TfStdDataDisplay::ShowReplace() {
+  if (FDestroying || IsReplaceActiveForTab || !FRun.EnableDeferredEditing())
+    return;
+  IsReplaceActiveForTab = true;
+  RepOptions |= 0x2000;
+  if (!fSearchReplace)
+    fSearchReplace = TfReplaceDlg::MakeReplaceDlg(FEditor, RepOptions);
+  FIsReplaceLast = true;
+  fSearchReplace->DoShowDlg();
+  IsReplaceActiveForTab = false;
+}
+
+// ---- Editor commands -----------------------------------------------------------------------
+
+void TfStdDataDisplay::ToggleComment() {
+  if (FEditor->ReadOnly() && !FRun.EnableDeferredEditing())
+    return;
+  const bool selection = FEditor->SelAvail();
+  const TBufferCoord begin = FEditor->BlockBegin();
+  const TBufferCoord end = FEditor->BlockEnd();
+  int first = selection ? begin.Line : FEditor->CaretXY().Line;
+  int last = selection ? end.Line : first;
+  // A selection over several lines leaves its last line out.
+  if (selection && last > first)
+    --last;
+  for (int line = first; line <= last; ++line) {
+    const QString text = FEditor->LineQText(line - 1);
+    int column = 1;
+    if (selection) {
+      column = std::min<int>(begin.Char, int(text.size()) + 1);
+      while (column > 1 && (text[column - 2].isLetterOrNumber() || text[column - 2] == '_'))
+        --column;
+    }
+    if (text.mid(column - 1, 2) == "--") {
+      FEditor->SetSelection({column, line}, {column + 2, line});
+      FEditor->SetSelText("");
+    } else {
+      FEditor->SetSelection({1, line}, {1, line});
+      FEditor->SetSelText("--");
+    }
+  }
+  if (selection) {
+    FEditor->SetSelection(begin, end);
+  } else {
+    FEditor->SetCaretXY({1, std::min<int>(first + 1, int(FEditor->LineCount()))});
+  }
+}
+
+void TfStdDataDisplay::IncreaseTextSize() { FEditor->SetFontSize(std::min(kRunnerMaxFont, FEditor->FontSize() + 1)); }
+void TfStdDataDisplay::DecreaseTextSize() { FEditor->SetFontSize(std::max(kRunnerMinFont, FEditor->FontSize() - 1)); }
+void TfStdDataDisplay::ResetTextSize() { FEditor->SetFontSize(kRunnerResetFont); }
+
+void TfStdDataDisplay::ToggleWordWrap() {
+  TVirtualSynEditStringList* store = FRun.Store();
+  if (FRun.ScriptFromFile && store && store->ApplyPerformanceDefaults) {
+    FWordWrap = false;
+    FWordWrapAction->setChecked(false);
+    ShowToast("Word wrap is not supported for virtual files");
+    return;
+  }
+  FWordWrap = !FWordWrap;
+  if (FRun.ScriptFromFile) {
+    FEditor->SetCaretXY({1, 1});
+    FRun.PagesLoaded = false;
+    FLoadTimer->start();
+  }
+  FWordWrapAction->setChecked(FWordWrap);
+}
+
+void TfStdDataDisplay::ToggleSpecialChars() {
+  FShowSpecial = !FShowSpecial;
+  FSpecialAction->setChecked(FShowSpecial);
+  FEditor->viewport()->update();
+}
+
+bool TfStdDataDisplay::PrepExporter(int Mode, std::string* Rtf) {
+  if (FRun.ScriptFromFile && FEditor->SelAvail()) {
+    const int64_t span = int64_t(FEditor->BlockEnd().Line) - FEditor->BlockBegin().Line + 1;
+    if (span * 256 > 700000000) {
+      ShowToast("Very large amount of text to copy. Try export");
+      return false;
+    }
+  }
+  if (!Rtf)
+    return true;
+  try {
+    std::vector<std::string> lines;
+    if (Mode == 1 && FEditor->SelAvail()) {
+      for (const QString& l : FEditor->SelText().split(QRegularExpression("\r\n|\n|\r")))
+        lines.push_back(l.toStdString());
+    } else {
+      for (int64_t i = 0; i < FEditor->LineCount(); ++i)
+        lines.push_back(FEditor->LineText(i));
+    }
+    Rtf->clear();
+    WriteScriptRtf(int64_t(lines.size()), [&](int64_t I) { return lines[size_t(I)]; }, FRun.Dialect,
+                   [Rtf](std::string_view Part) { Rtf->append(Part); });
+  } catch (const std::exception& e) {
+    ShowToast(e.what());
+  }
+  return true;
+}
+
+void TfStdDataDisplay::CopyAsRtf() {
+  std::string rtf;
+  if (!PrepExporter(1, &rtf))
+    return;
+  const std::string plain = FEditor->SelAvail() ? FEditor->SelText().toStdString() : FEditor->Text();
+  FServices->SetClipboard(plain, rtf);
+}
+
+void TfStdDataDisplay::ScriptCopy() {
+  const bool had_selection = FEditor->SelAvail();
+  const TBufferCoord caret = FEditor->CaretXY();
+  const int64_t top = FEditor->TopLine();
+  FEditor->setUpdatesEnabled(false);
+  if (!had_selection)
+    FEditor->SelectAll();
+  try {
+    if (PrepExporter(0))
+      FServices->SetClipboard(FEditor->SelText().toStdString(), {});
+  } catch (const std::exception& e) {
+    ShowToast(fmt::format("The Clipboard is currently unavailable.|{}", e.what()));
+  }
+  if (!had_selection) {
+    FEditor->SetCaretXY(caret);
+    FEditor->SetTopLine(top);
+  }
+  FEditor->setUpdatesEnabled(true);
+}
+
+void TfStdDataDisplay::PrintScript(bool AutoSend) {
+  std::string error;
+  if (!FServices->Print(*FEditor, AutoSend, error) && !error.empty())
+    ShowToast("Cannot print at this time\r\n" + error);
+}
+
+bool TfStdDataDisplay::IsEditingCommand(int Key, Qt::KeyboardModifiers Modifiers, const QString& Text) const {
+  const bool ctrl = Modifiers & Qt::ControlModifier;
+  switch (Key) {
+  case Qt::Key_Backspace:
+  case Qt::Key_Delete:
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+  case Qt::Key_Tab:
+  case Qt::Key_Backtab:
+    return true;
+  case Qt::Key_X:
+  case Qt::Key_V:
+  case Qt::Key_Y:
+  case Qt::Key_Slash:
+  case Qt::Key_N:
+  case Qt::Key_I:
+  case Qt::Key_U:
+    if (ctrl)
+      return true;
+    break;
+  case Qt::Key_Insert:
+    return Modifiers & Qt::ShiftModifier;
+  default:
+    break;
+  }
+  return !ctrl && !(Modifiers & Qt::AltModifier) && !Text.isEmpty() && Text[0].isPrint();
+}
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+bool TfStdDataDisplay::HandleFormKey(QKeyEvent* K) {
+  const auto mods = K->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  const int key = K->key();
+  if (key == Qt::Key_F7 && mods == Qt::NoModifier) {
+    SwitchFocus();
+    return true;
+  }
+  if (mods == Qt::AltModifier) {
+    switch (key) {
+    case Qt::Key_C:
+      FCaseAction->toggle();
+      return true;
+    case Qt::Key_R:
+      FRegExAction->toggle();
+      return true;
+    case Qt::Key_W:
+      FWholeAction->toggle();
+      return true;
+    case Qt::Key_L:
+      FAutoLocateAction->toggle();
+      return true;
+    default:
+      break;
+    }
+  }
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && (focus == FResultView || FResultView->isAncestorOf(focus))) {
+    if (mods == Qt::ControlModifier && key == Qt::Key_C) {
+      CopySelectedResults();
+      return true;
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_A) {
+      FResultView->SelectAll(true);
+      return true;
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_F) {
+      FResultSearch->setFocus();
+      return true;
+    }
+    if (key == Qt::Key_F3) {
+      SearchResults(mods == Qt::ShiftModifier);
+      return true;
+    }
+    if (key == Qt::Key_F4) {
+      FilterErrors(FOnlyErrors->isChecked());
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TfStdDataDisplay::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(Event);
+    if (HandleFormKey(k))
+      return true;
+    const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (Watched == FEditor) {
+      if (FRun.DeferredEditing() && IsEditingCommand(k->key(), mods, k->text()) &&
+          !FRun.EnableDeferredEditing())
+        return true;
+      if (mods == Qt::ControlModifier && k->key() == Qt::Key_F) {
+        const std::string word = FEditor->SelAvail() ? FEditor->SelectedText() : FEditor->WordAtCaret();
+        FSearch->setText(RunnerText(word));
+        FSearch->setFocus();
+        return true;
+      }
+      if (k->key() == Qt::Key_F3) {
+        if (mods == Qt::NoModifier && FIsReplaceLast && fSearchReplace)
+          fSearchReplace->DoReplaceRepeat();
+        else
+          SearchEditor(mods == Qt::ShiftModifier);
+        return true;
+      }
+      if (mods == Qt::ControlModifier && (k->key() == Qt::Key_R || k->key() == Qt::Key_H)) {
+        ShowReplace();
+        return true;
+      }
+      if (mods == Qt::ControlModifier && k->key() == Qt::Key_Slash) {
+        ToggleComment();
+        return true;
+      }
+      if (mods == Qt::ControlModifier && k->key() == Qt::Key_S) {
+        SaveScript(FRun.ScriptFromFile ? FRun.ScriptFilename : std::string());
+        return true;
+      }
+      if (mods == Qt::AltModifier && k->key() == Qt::Key_E) {
+        QCoreApplication::processEvents();
+        FEditorMenu->popup(mapToGlobal(QPoint(width() - 15, FActionBar->height())));
+        return true;
+      }
+    } else if (Watched == FSearch || Watched == FResultSearch) {
+      auto* box = static_cast<QLineEdit*>(Watched);
+      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        if (box == FSearch)
+          SearchEditor(false);
+        else
+          SearchResults(false);
+        return true;
+      }
+      if (k->key() == Qt::Key_Escape) {
+        box->clear();
+        if (box == FSearch)
+          FEditor->setFocus();
+        return true;
+      }
+    } else if (Watched == FResultView) {
+      StopAutoFollow();
+    }
+  } else if (Event->type() == QEvent::MouseButtonRelease && Watched == FEditor->viewport()) {
+    auto* m = static_cast<QMouseEvent*>(Event);
+    if (m->button() == Qt::RightButton) {
+      FEditorMenu->popup(m->globalPosition().toPoint());
+      return true;
+    }
+  } else if (Event->type() == QEvent::MouseButtonPress && (Watched == FSearch)) {
+    ShowEditorSearchResult(true);
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
+bool TfStdDataDisplay::event(QEvent* Event) {
+  if (Event->type() == kRunnerFlushEvent) {
+    FResultFlushPosted = false;
+    FlushResultRows();
+    if (FResultInvalidatePending) {
+      FResultInvalidatePending = false;
+      FResultView->InvalidateAll();
+    }
+    return true;
+  }
+  return QWidget::event(Event);
+}
+
+void TfStdDataDisplay::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  if (FResultView && FLastResultViewWidth != FResultView->width() && FModel.RowCount() > 0)
+    FilterErrors(FOnlyErrors->isChecked());
+}
+
+// ---- The result list -----------------------------------------------------------------------
+
+int TfStdDataDisplay::DefaultRowHeight() const {
+  if (!FResultView)
+    return 24;
+  return std::max(24, QFontMetrics(FResultView->font()).height() + 12);
+}
+
+int32_t TfStdDataDisplay::ResultRowHeight(const TRowData& Row) const {
+  if (!IsErrorRecord(Row))
+    return FResultView->DefaultItemHeight;
+  const int width = std::max(220, FResultView->width() - 48);
+  const QRect r = QFontMetrics(FResultView->font())
+                      .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, RunnerText(RecordRowText(Row)));
+  return std::max(FResultView->DefaultItemHeight, r.height() + 12);
+}
+
+void TfStdDataDisplay::AddResultViewRow(int32_t, int32_t SourceIndex) {
+  const TResultRows* rows = FModel.Rows();
+  if (!rows || SourceIndex < 0 || SourceIndex >= rows->RowCount())
+    return;
+  const TRowData& row = *rows->RowList[size_t(SourceIndex)];
+  FResultView->AddRow(TVirtualRowKind::vrkItem, ResultRowHeight(row), nullptr, -1, true, SourceIndex);
+}
+
+void TfStdDataDisplay::RebuildResultView() {
+  const int32_t focused = FResultView->FocusedIndex();
+  const int32_t focused_source = focused >= 0 && focused < int32_t(FModel.Visible().size())
+                                     ? FModel.Visible()[size_t(focused)]
+                                     : -1;
+  FResultView->BeginUpdate();
+  FModel.OnlyErrors = FOnlyErrors->isChecked();
+  FModel.Rebuild();
+  FResultView->EndUpdate();
+  int32_t target = -1;
+  for (size_t i = 0; i < FModel.Visible().size(); ++i)
+    if (FModel.Visible()[i] == focused_source)
+      target = int32_t(i);
+  if (target >= 0)
+    FResultView->SetFocusedIndex(target);
+  else if (FResultView->RowCount() > 0)
+    FResultView->FocusFirst();
+  FLastResultViewWidth = FResultView->width();
+  UpdateResultEmptyText();
+}
+
+void TfStdDataDisplay::FilterErrors(bool) { RebuildResultView(); }
+
+void TfStdDataDisplay::SetOnlyErrors(bool Value) {
+  FOnlyErrors->setChecked(Value);
+  FilterErrors(Value);
+}
+
+void TfStdDataDisplay::FlushResultRows() {
+  if (!FModel.Rows())
+    return;
+  FModel.OnlyErrors = FOnlyErrors->isChecked();
+  bool updating = false;
+  auto add = FModel.OnAdd;
+  FModel.OnAdd = [&](int32_t ListIndex, int32_t Source) {
+    if (!updating) {
+      FResultView->BeginUpdate();
+      updating = true;
+    }
+    add(ListIndex, Source);
+  };
+  TResultListModel::TFlushOutcome out;
+  try {
+    out = FModel.Flush();
+  } catch (...) {
+  }
+  FModel.OnAdd = add;
+  if (updating)
+    FResultView->EndUpdate();
+  if (out.ScrollToEnd && FResultView->RowCount() > 0) {
+    FResultViewProgrammaticScroll = true;
+    FResultView->ScrollIntoView(FResultView->RowCount() - 1);
+    FResultViewProgrammaticScroll = false;
+  }
+  if (out.ScheduleNext)
+    ScheduleResultFlush(out.Invalidate);
+  if (out.RefreshStatus)
+    UpdateStatusLine();
+  UpdateResultEmptyText();
+}
+
+void TfStdDataDisplay::ScheduleResultFlush(bool Invalidate) {
+  if (Invalidate)
+    FResultInvalidatePending = true;
+  if (FDestroying || !FModel.Rows())
+    return;
+  int delay = 0;
+  const TFlushSchedule how = FModel.Schedule(delay);
+  if (how == TFlushSchedule::fsNone)
+    return;
+  if (how == TFlushSchedule::fsPostNow) {
+    FFlushTimer->stop();
+    if (!FResultFlushPosted) {
+      FResultFlushPosted = true;
+      QCoreApplication::postEvent(this, new QEvent(kRunnerFlushEvent));
+    }
+    return;
+  }
+  if (!FResultFlushPosted && !FFlushTimer->isActive())
+    FFlushTimer->start(delay);
+}
+
+void TfStdDataDisplay::StopAutoFollow() {
+  if (!FRun.Running())
+    return;
+  FModel.Following = false;
+  FResultView->SetScrollLocked(false);
+}
+
+std::string TfStdDataDisplay::EmptyText() const {
+  if (FResultView->RowCount() > 0)
+    return "No script messages";
+  if (FOnlyErrors->isChecked())
+    return "There are no errors";
+  if (FRun.Running())
+    return "Waiting for server or script execution";
+  return "No script processed";
+}
+
+void TfStdDataDisplay::UpdateResultEmptyText() {
+  const std::string text = EmptyText();
+  FResultView->EmptyMessage = text;
+  if (FResultView->RowCount() > 0) {
+    FEmptyPanel->hide();
+    return;
+  }
+  FEmptyPanel->setText(RunnerText(text));
+  FEmptyPanel->setGeometry(FResultView->geometry());
+  FEmptyPanel->show();
+  FEmptyPanel->raise();
+}
+
+void TfStdDataDisplay::PaintResultRow(QPainter& P, int32_t Index, const QRect& R, bool Focused,
+                                      bool Selected, bool Hot, bool Odd) {
+  const TRowData* row = FModel.RecordOf(Index);
+  if (!row)
+    return;
+  const QColor base = FResultView->palette().color(QPalette::Base);
+  const QColor accent = FResultView->FocusBarColor.isValid() ? FResultView->FocusBarColor
+                                                             : palette().color(QPalette::Highlight);
+  const QColor normal = RunnerContrast(base, palette().color(QPalette::Text));
+  const bool error = IsErrorRecord(*row);
+  QColor text;
+  if (error) {
+    QColor bg = RunnerPair(RGBColor(255, 228, 228), RGBColor(82, 24, 24));
+    const QColor text_base = RunnerContrast(bg, RunnerPair(RGBColor(120, 0, 0), RGBColor(255, 214, 214)));
+    QColor border = RunnerBlend(bg, RunnerPair(RGBColor(170, 32, 32), RGBColor(255, 130, 130)), 45);
+    if (Focused) {
+      bg = RunnerBlend(bg, accent, 28);
+      border = RunnerBlend(border, accent, 55);
+    } else if (Selected) {
+      bg = RunnerBlend(bg, accent, 18);
+      border = RunnerBlend(border, accent, 35);
+    } else if (Hot) {
+      bg = RunnerBlend(bg, text_base, 6);
+      border = RunnerBlend(border, text_base, 18);
+    } else if (Odd) {
+      bg = RunnerBlend(bg, Qt::black, 3);
+    }
+    P.fillRect(R, bg);
+    P.setPen(border);
+    P.drawRect(R.adjusted(0, 0, -1, -1));
+    text = RunnerContrast(bg, text_base);
+  } else {
+    text = normal;
+    QColor fill = base;
+    if (Focused)
+      fill = RunnerBlend(base, accent, 20);
+    else if (Selected)
+      fill = RunnerBlend(base, accent, 14);
+    else if (Hot)
+      fill = RunnerBlend(base, normal, 6);
+    else if (Odd)
+      fill = RunnerBlend(base, normal, 4);
+    P.fillRect(R, fill);
+  }
+  if (Focused)
+    P.fillRect(QRect(R.left(), R.top(), 3, R.height()), accent);
+  // The status icon: a filled circle with a cross or a tick.
+  const QColor icon = error ? RunnerPair(RGBColor(170, 32, 32), RGBColor(255, 130, 130))
+                            : RunnerPair(RGBColor(0, 102, 0), RGBColor(150, 214, 150));
+  const QPoint c(R.left() + 8 + 8, R.top() + R.height() / 2);
+  P.save();
+  P.setRenderHint(QPainter::Antialiasing);
+  P.setBrush(icon);
+  P.setPen(RunnerBlend(icon, Qt::black, 25));
+  P.drawEllipse(c, 7, 7);
+  P.setPen(QPen(RunnerContrast(icon, Qt::white), 2));
+  if (error) {
+    P.drawLine(c + QPoint(-4, -4), c + QPoint(4, 4));
+    P.drawLine(c + QPoint(-4, 4), c + QPoint(4, -4));
+  } else {
+    P.drawLine(c + QPoint(-4, 0), c + QPoint(-1, 4));
+    P.drawLine(c + QPoint(-1, 4), c + QPoint(5, -4));
+  }
+  P.restore();
+  P.setPen(text);
+  const QRect area = R.adjusted(34, 5, -8, -5);
+  const QString message = RunnerText(RecordRowText(*row));
+  if (error)
+    P.drawText(area, Qt::TextWordWrap | Qt::AlignVCenter, message);
+  else
+    P.drawText(area, Qt::AlignVCenter | Qt::TextSingleLine,
+               QFontMetrics(P.font()).elidedText(message, Qt::ElideRight, area.width()));
+}
+
+void TfStdDataDisplay::SetResultFindNotFound(bool Value) {
+  FResultNotFound = Value;
+  RunnerBoxLook(FResultSearch, Value);
+  if (Value)
+    FResultFindTimer->start();
+  else
+    FResultFindTimer->stop();
+}
+
+void TfStdDataDisplay::SearchResults(bool Backwards) {
+  const int32_t count = FResultView->RowCount();
+  if (count == 0)
+    return;
+  const QString wanted = FResultSearch->text();
+  if (wanted.isEmpty())
+    return;
+  try {
+    const int32_t focused = FResultView->FocusedIndex();
+    auto matches = [&](int32_t I) {
+      const TRowData* row = FModel.RecordOf(I);
+      return row && !row->ColData.empty() &&
+             RunnerText(CleanMessageText(row->ColData[0])).contains(wanted, Qt::CaseInsensitive);
+    };
+    int32_t start = Backwards ? (focused <= 0 ? count - 1 : focused - 1)
+                              : (focused < 0 || focused >= count - 1 ? 0 : focused + 1);
+    int32_t i = start;
+    do {
+      if (matches(i)) {
+        FResultView->SetFocusedIndex(i);
+        FResultView->ScrollIntoView(i);
+        return;
+      }
+      i = Backwards ? (i == 0 ? count - 1 : i - 1) : (i + 1) % count;
+    } while (i != start);
+    if (Backwards)
+      SetResultFindNotFound(true);
+  } catch (...) {
+  }
+}
+
+void TfStdDataDisplay::GotoRecordLine(int ViewIndex) {
+  try {
+    const int32_t index = ViewIndex == -1 ? FResultView->FocusedIndex() : ViewIndex;
+    const TRowData* row = FModel.RecordOf(index);
+    if (!row)
+      return;
+    const int64_t line = ScriptLineOfRecord(*row, FRun.LineCount(),
+                                            [this](int64_t I) { return FRun.LineAt(I); });
+    if (line <= 0)
+      return;
+    FEditor->SetCaretXY({1, int(line)});
+    FEditor->SetTopLine(std::max<int64_t>(0, line - 1 - FEditor->LinesInWindow() / 2));
+  } catch (...) {
+  }
+}
+
+void TfStdDataDisplay::SaveGridToFile(const std::string& Filename, TSaveStyle Style, bool IncHeader,
+                                      bool ErrorsOnly) {
+  const TResultRows* rows = FModel.Rows();
+  if (!rows)
+    return;
+  try {
+    // Every record the list is to hold, whether a flush has shown it yet or not.
+    if (SaveResultGrid(Filename, *rows, FModel.TargetSources(), Style, IncHeader, ErrorsOnly))
+      ShowToast("Saved " + Filename);
+  } catch (const std::exception& e) {
+    ShowToast(fmt::format("Cannot save the file ({})", e.what()));
+  }
+}
+
+void TfStdDataDisplay::SaveResultsAs(TSaveStyle Style) {
+  try {
+    const bool html = Style == TSaveStyle::ssHTML;
+    std::string folder;
+    const TPreferences* prefs = FSystemSettings ? FSystemSettings : (FProject ? FProject->Preferences() : nullptr);
+    if (prefs && prefs->LarchFolders())
+      folder = prefs->LarchFolders()->ScriptFolder;
+    const std::string db = FRun.Schema() ? FRun.Schema()->DatabaseName : std::string();
+    const std::string name = MakeValidFileName(db, false, false) + (html ? ".html" : ".txt");
+    const std::string file =
+        FServices->SaveFileName(this, "Save Script Messages", html ? "HTML File|*.html" : "Text File|*.txt",
+                                folder, name, html ? ".html" : ".txt");
+    if (file.empty())
+      return;
+    SaveGridToFile(file, Style, true, false);
+  } catch (const std::exception& e) {
+    ShowToast(e.what());
+  }
+}
+
+void TfStdDataDisplay::CopySelectedResults() {
+  std::vector<std::string> texts;
+  std::vector<int32_t> selected = FResultView->SelectedRows();
+  std::sort(selected.begin(), selected.end());
+  for (int32_t index : selected)
+    if (const TRowData* row = FModel.RecordOf(index))
+      texts.push_back(RecordRowText(*row));
+  FServices->SetClipboard(ResultRowsText(texts, " "), {});
+}
+
+// ---- Colours, focus, closing ---------------------------------------------------------------
+
+void TfStdDataDisplay::SetAllColors() {
+  if (TColorList* list = ColorList()) {
+    try {
+      list->EditorColor("Editor", FEditor);
+      QPalette p = FResultView->palette();
+      p.setColor(QPalette::Base, ToQColor(list->PaintBGColor("ProjectGrid.Normal")));
+      FResultView->setPalette(p);
+    } catch (...) {
+    }
+  }
+  FResultView->FocusBarColor = palette().color(QPalette::Highlight);
+  FRunProgress->setStyleSheet("QProgressBar::chunk { background: rgb(124,252,0); }");
+  const int height = DefaultRowHeight();
+  if (height != FDefaultRowHeight || FResultView->DefaultItemHeight != height) {
+    FDefaultRowHeight = height;
+    FResultView->DefaultItemHeight = height;
+    if (FModel.RowCount() > 0)
+      RebuildResultView();
+  }
+  FResultView->InvalidateAll();
+}
+
+void TfStdDataDisplay::PMSelected() {
+  try {
+    if (isVisible() && FRun.PagesLoaded && FEditor->isEnabled())
+      FEditor->setFocus();
+  } catch (...) {
+  }
+}
+
+void TfStdDataDisplay::StoreEditorSettings() {
+  if (!FItem)
+    return;
+  FItem->SetScriptFontSize(FEditor->FontSize());
+  FItem->SetScriptFlag(3, FShowSpecial);
+  FItem->SetScriptFlag(4, CaseSensitive);
+  FItem->SetScriptFlag(5, WholeWords);
+  FItem->SetScriptFlag(6, WrapSearch);
+  FItem->SetScriptFlag(7, RegEx);
+  FItem->SetScriptFlag(8, FWordWrap);
+}
+
+bool TfStdDataDisplay::CloseQuery() {
+  StoreEditorSettings();
+  if (FRun.AsyncSaveInProgress() || FRun.ThreadRunning()) {
+    // Carried out when the save or the run has finished; a run that was to follow a save
+    // does not start.
+    FClosePending = true;
+    FRun.RequestClose();
+    return false;
+  }
+  return true;
+}
+
+} // namespace orv::ui

@@ -1,0 +1,159 @@
+#pragma once
+// TfSvrSync: the script tab of a schema or data comparison. The tab manager makes it for
+// ttScript and ttDataScript and starts the script command; the script arrives in ThreadDone
+// and goes into the embedded runner form, under a header with the connections it applies to
+// and the actions to execute, print, save, copy or reveal it, and over the notes pane.
+
+#include "app/tab_model.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+#include <string>
+
+class QLabel;
+class QSplitter;
+class QToolButton;
+
+namespace orv {
+class TAlertList;
+class TSchemaCompareProject;
+}
+
+namespace orv::ui {
+
+class TfStdDataDisplay;
+class TfAlerts;
+class TScriptViewServices;
+
+class TfSvrSync : public QWidget, public TTabForm {
+  Q_OBJECT
+public:
+  static constexpr int kStopMessage = 11064;
+
+  TfSvrSync(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
+  ~TfSvrSync() override;
+
+  // TTabForm
+  void FormInit(TProjectListItem* Entry, TManagePreferences* Preferences) override;
+  void Flow(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
+            const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel, int64_t CurPos,
+            int64_t TotalCount) override;
+  void ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
+                  const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) override;
+  bool ThreadRunning() const override;
+  void SetCancelCmd(bool Value) override;
+  TBaseProject* GetCurrentProject() const override;
+  bool IsVisible() const override { return FVisible; }
+  void Show() override;
+  void Hide() override;
+  bool IsDestroying() const override { return FDestroying; }
+  bool CloseQuery() override;
+  void Close() override;
+  bool IsScriptForm() const override { return true; }
+  /// The tab was selected (message 11037): the runner's editor takes the focus.
+  void FocusFirst() override { PMSelected(); }
+  std::vector<std::string> Menus() const override { return {"&File", "&Edit"}; }
+
+  void Pending(TProjectListItem* APMItem);
+  void Load(TProjectListItem* ACurPMItem, bool AsNewDB, bool AsDataScript);
+  void ScriptData();
+  void FinalizeDisplay();
+  void ShowAlerts();
+  void ClearAlertDisplay();
+  bool CanRunScript() const;
+  void StartScriptExecution();
+  void PrintSchemaScript(bool ToDefaultPrinter);
+  void SaveClick();
+  void SaveSchemaScript();
+  void CopyClick();
+  void SetAutoRefresh(bool Value);
+  void StopScripting(intptr_t ItemID);
+  /// The File menu's Exit: the main window is asked to close, as the application's close.
+  void Exit();
+  void PMSelected();
+  TTabType GetScriptType() const;
+  bool IsScripting() const { return FIsScripting; }
+  bool Pending() const { return FPending; }
+
+  // Read by tests and screenshots.
+  TfStdDataDisplay* Runner() const { return SQLDetail; }
+  QLabel* ServerLabel() const { return FServer; }
+  QLabel* DatabaseLabel() const { return FDatabase; }
+  QLabel* ScriptFileLabel() const { return FScriptFile; }
+  QLabel* ModeWarning() const { return FModeWarning; }
+  QToolButton* ExecuteButton() const { return FExecute; }
+  QToolButton* SaveButton() const { return FSave; }
+  QToolButton* NotesButton() const { return FNotes; }
+  QToolButton* AutoRefreshButton() const { return FAutoRefresh; }
+  QToolButton* AutoDeleteButton() const { return FAutoDelete; }
+  QWidget* AlertPane() const { return FAlertPane; }
+  QLabel* WaitLabel() const { return FWait; }
+  std::string Caption() const { return FCaption; }
+  /// The save button reveals the file (a data script) instead of saving.
+  bool SaveReveals() const { return FSaveReveals; }
+  const TAlertList* ActiveAlerts() const { return FActiveAlerts.get(); }
+  bool ConfirmCloseTab = false;
+
+protected:
+  void keyPressEvent(QKeyEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+
+private:
+  void SetActionsEnabled(bool Value);
+  void FailureReport(TProjectListItem* Item, const std::string& Text, TStatusResult Status,
+                     const TCommandData& Data);
+  void ShowDirectionNotice();
+  void ArrangeHeaderLabels();
+  void SetHeaderLabelColors();
+  void DoScriptDone();
+  void Log(const std::string& Line);
+  TSchemaCompareProject* CompareProject() const;
+
+  TTabManager& FTabs;
+  TTabItem& FTab;
+  TProjectListItem* CurPMItem = nullptr;
+  TManagePreferences* FSystemSettings = nullptr;
+  std::shared_ptr<TBaseProject> FKeep;
+  TBaseProject* Project = nullptr;
+  std::string FActiveScript;
+  std::string DataScriptFilename;
+  std::unique_ptr<TAlertList> FActiveAlerts;
+  std::unique_ptr<TAlertList> FNotesAlerts;
+  TfStdDataDisplay* SQLDetail = nullptr;
+  TfAlerts* fAlerts = nullptr;
+  TScriptViewServices* FServices;
+  bool FPending = false;
+  bool FIsScripting = false;
+  bool FWaitForCancel = false;
+  bool FAsNewDB = false;
+  bool FDestroying = false;
+  bool FSaveReveals = false;
+  bool FExecuted = false;
+  bool FVisible = false;
+  std::string FCaption;
+
+  QWidget* FHeader = nullptr;
+  QToolButton* FExecute = nullptr;
+  QToolButton* FPrint = nullptr;
+  QToolButton* FSave = nullptr;
+  QToolButton* FCopy = nullptr;
+  QToolButton* FAutoRefresh = nullptr;
+  QToolButton* FNotes = nullptr;
+  QToolButton* FAutoDelete = nullptr;
+  QLabel* FServer = nullptr;
+  QLabel* FDatabase = nullptr;
+  QLabel* FScriptFile = nullptr;
+  QLabel* FModeWarning = nullptr;
+  QLabel* FWarnIcon = nullptr;
+  QLabel* FWait = nullptr;
+  QWidget* FBase = nullptr;
+  QWidget* FResults = nullptr;
+  QLabel* FResultsCaption = nullptr;
+  QSplitter* FMainSplit = nullptr;
+  QWidget* FAlertPane = nullptr;
+  QColor FDefaultPMColor;
+};
+
+} // namespace orv::ui

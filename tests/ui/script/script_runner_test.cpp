@@ -1,0 +1,441 @@
+// The script runner tab offscreen: the result list's throttled passes on an injected clock,
+// the filter and its empty texts, following, the results search and saving; the editor's
+// search, text size, comment toggle, panes, word wrap and large copies; closing during a
+// background save; the editor settings kept with the project list entry.
+
+#include "ui/script/script_services.h"
+#include "ui/script/std_data_display_form.h"
+
+#include "core/main_thread_queue.h"
+#include "core/virtual_line_store.h"
+#include "exec/result_rows.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/sql_connection.h"
+#include "project/project_list.h"
+#include "ui/support/ui_test_support.h"
+#include "ui/widgets/row_list.h"
+#include "ui/widgets/syn_edit.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+struct TFakeServices : TScriptViewServices {
+  std::vector<std::string> Toasts, Boxes, Reveals, SaveAsks;
+  std::string SaveAnswer;
+  bool Yes = true;
+  int Questions = 0;
+  std::string ClipPlain, ClipRtf;
+  int Prints = 0;
+  void Toast(const std::string& Text, int) override { Toasts.push_back(Text); }
+  void MessageBox(QWidget*, const std::string& Title, const std::string& Text) override {
+    Boxes.push_back(Title + ": " + Text);
+  }
+  bool AskYesNo(QWidget*, const std::string&) override {
+    ++Questions;
+    return Yes;
+  }
+  std::string SaveFileName(QWidget*, const std::string& Title, const std::string& Filter, const std::string&,
+                           const std::string& Suggested, const std::string&) override {
+    SaveAsks.push_back(Title + "|" + Filter + "|" + Suggested);
+    return SaveAnswer;
+  }
+  void Reveal(const std::string& File) override { Reveals.push_back(File); }
+  bool Print(TSynEdit&, bool, std::string&) override {
+    ++Prints;
+    return true;
+  }
+  void SetClipboard(const std::string& Plain, const std::string& Rtf) override {
+    ClipPlain = Plain;
+    ClipRtf = Rtf;
+  }
+};
+
+struct TFakeService : TInteractService {
+  std::vector<std::string> Runs;
+  TInteractCallback Callback;
+  void Interact(int, const TBaseConnection& Connection, const std::string& QueryFilename,
+                TInteractCallback ACallback) override {
+    Runs.push_back(QueryFilename.empty() ? "text:" + Connection.ObjectQuery : "file:" + QueryFilename);
+    Callback = std::move(ACallback);
+  }
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetScriptViewServices(&FServices);
+    FFolder = fs::temp_directory_path() / ("orv_runner_" + std::to_string(::getpid()));
+    fs::create_directories(FFolder);
+  }
+  void TearDown() override {
+    SetScriptViewServices(nullptr);
+    fs::remove_all(FFolder);
+  }
+  std::unique_ptr<TfStdDataDisplay> MakeForm(TProjectListItem* Item = nullptr) {
+    auto form = std::make_unique<TfStdDataDisplay>(Item, FService, &FQueue);
+    form->resize(900, 700);
+    form->show();
+    return form;
+  }
+  void Pump(TfStdDataDisplay&) {
+    FQueue.ProcessPending();
+    test::ProcessEventsNow();
+  }
+  bool PumpUntil(const std::function<bool()>& Done) {
+    for (int i = 0; i < 1000 && !Done(); ++i) {
+      FQueue.WaitAndProcess(5);
+      test::ProcessEventsNow();
+    }
+    return Done();
+  }
+  static std::string ReadAll(const fs::path& File) {
+    std::ifstream in(File, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  TFakeServices FServices;
+  TFakeService FService;
+  TMainThreadQueue FQueue;
+  TMySQLSchema FSchema;
+  fs::path FFolder;
+};
+
+TEST_F(ScriptRunnerTest, ThreeHundredThousandRecordsKeepEachPassWithinItsBudget) {
+  auto form = MakeForm();
+  // Each row shown costs a quarter of a millisecond on this clock.
+  uint64_t base = 1000;
+  form->SetTickClock([&] { return base + uint64_t(form->ResultView().RowCount()) / 4; });
+  form->Load(&FSchema, "select 1;\n");
+  TStdDataDisplay& run = form->Runner();
+  run.BeginProcessedScriptExecution(nullptr);
+  EXPECT_FALSE(form->ResultPanel()->isHidden()) << "a run shows the result list";
+  run.Runner()->FErrorStopValue = 0; // errors here are spread out, never a reason to stop
+  constexpr int kRecords = 300000;
+  for (int i = 0; i < kRecords; ++i)
+    run.AddProcessedScriptMessage("message " + std::to_string(i), i % 1000 == 7, i + 1);
+  TResultListModel& model = form->ResultModel();
+  int passes = 0;
+  auto pass = [&] {
+    const int budget = model.CurrentThrottle().BudgetMs;
+    form->FlushResultRows();
+    ++passes;
+    EXPECT_LE(model.LastFlushMs(), uint32_t(budget)) << "pass " << passes;
+  };
+  for (int i = 0; i < 40; ++i)
+    pass();
+  EXPECT_EQ(model.CurrentThrottle().Level, 7);
+  form->UpdateStatusLine();
+  EXPECT_TRUE(form->StatusLabel()->text().startsWith("Live output throttled, ")) << form->StatusLabel()->text().toStdString();
+  EXPECT_TRUE(form->StatusLabel()->text().endsWith(" messages buffered"));
+
+  run.EndProcessedScriptExecution();
+  EXPECT_FALSE(run.Running());
+  const QRegularExpression rendering("^Rendering buffered output, ([0-9,]+) message(s?) remaining$");
+  int64_t last_shown = -1;
+  int countdowns = 0;
+  while (model.Backlog() > 0 && passes < 200000) {
+    pass();
+    base += 1; // time passes between passes too
+    form->UpdateStatusLine();
+    const QString text = form->StatusLabel()->text();
+    if (model.Backlog() == 0)
+      break;
+    const auto match = rendering.match(text);
+    if (model.CurrentThrottle().Level >= 2) {
+      ASSERT_TRUE(match.hasMatch()) << text.toStdString();
+      const int64_t shown = match.captured(1).remove(',').toLongLong();
+      EXPECT_EQ(shown, model.Backlog());
+      EXPECT_EQ(match.captured(2).isEmpty(), shown == 1);
+      if (last_shown >= 0) {
+        EXPECT_LT(shown, last_shown);
+      }
+      last_shown = shown;
+      ++countdowns;
+    }
+  }
+  EXPECT_GT(countdowns, 100);
+  EXPECT_EQ(model.Backlog(), 0);
+  EXPECT_EQ(form->ResultView().RowCount(), kRecords + 1) << "every record and the completion record";
+  form->FlushResultRows();
+  EXPECT_TRUE(form->StatusLabel()->text().isEmpty());
+  EXPECT_FALSE(form->StatusLabel()->isVisible());
+}
+
+TEST_F(ScriptRunnerTest, OnlyErrorsHoldsTheErrorsThenTheCompletionRecordAndTheEmptyTexts) {
+  auto form = MakeForm();
+  form->Load(&FSchema, "select 1;\n");
+  EXPECT_EQ(form->EmptyText(), "No script processed");
+  form->SetOnlyErrors(true);
+  EXPECT_EQ(form->EmptyText(), "There are no errors");
+  form->SetOnlyErrors(false);
+  TStdDataDisplay& run = form->Runner();
+  run.BeginProcessedScriptExecution(nullptr);
+  EXPECT_EQ(form->EmptyText(), "Waiting for server or script execution");
+  run.AddProcessedScriptMessage("first", false, 1);
+  run.AddProcessedScriptMessage("bad one (Line: 1)", true, 2);
+  run.AddProcessedScriptMessage("third", false, 3);
+  run.AddProcessedScriptMessage("bad two", true, 4);
+  run.EndProcessedScriptExecution();
+  Pump(*form);
+  EXPECT_EQ(form->EmptyText(), "No script messages");
+  ASSERT_EQ(form->ResultView().RowCount(), 5);
+  form->SetOnlyErrors(true);
+  ASSERT_EQ(form->ResultView().RowCount(), 3);
+  const TResultRows& rows = *run.Runner();
+  const auto& visible = form->ResultModel().Visible();
+  EXPECT_EQ(rows.RowList[size_t(visible[0])]->ColData[0], "bad one (Line: 1)");
+  EXPECT_EQ(rows.RowList[size_t(visible[1])]->ColData[0], "bad two");
+  EXPECT_TRUE(IsCompletionRecord(*rows.RowList[size_t(visible[2])]));
+
+  // A run without errors shows only the completion record under the filter.
+  auto clean = MakeForm();
+  clean->Load(&FSchema, "select 1;\n");
+  clean->Runner().BeginProcessedScriptExecution(nullptr);
+  clean->Runner().AddProcessedScriptMessage("fine", false, 1);
+  clean->Runner().EndProcessedScriptExecution();
+  clean->SetOnlyErrors(true);
+  ASSERT_EQ(clean->ResultView().RowCount(), 1);
+  EXPECT_TRUE(IsCompletionRecord(*clean->ResultModel().RecordOf(0)));
+}
+
+TEST_F(ScriptRunnerTest, AUserScrollStopsFollowing) {
+  auto form = MakeForm();
+  form->Load(&FSchema, "select 1;\n");
+  form->Runner().BeginProcessedScriptExecution(nullptr);
+  for (int i = 0; i < 400; ++i)
+    form->Runner().AddProcessedScriptMessage("row " + std::to_string(i), false, i + 1);
+  for (int i = 0; i < 10; ++i)
+    form->FlushResultRows();
+  EXPECT_TRUE(form->ResultModel().Following);
+  QScrollBar& bar = form->ResultView().ScrollBar();
+  ASSERT_GT(bar.maximum(), 0);
+  EXPECT_EQ(bar.value(), bar.maximum()) << "the list followed the newest row";
+  bar.setValue(0);
+  EXPECT_FALSE(form->ResultModel().Following) << "the user's scroll stops following";
+  form->Runner().AddProcessedScriptMessage("more", false, 500);
+  form->FlushResultRows();
+  EXPECT_EQ(bar.value(), 0) << "and the list stays where the user put it";
+  form->Runner().EndProcessedScriptExecution();
+}
+
+TEST_F(ScriptRunnerTest, ResultSearchAndSavingEveryRecordOfTheList) {
+  auto form = MakeForm();
+  form->Load(&FSchema, "select 1;\nselect 2;\n");
+  form->Runner().BeginProcessedScriptExecution(nullptr);
+  form->Runner().AddProcessedScriptMessage("alpha <b> & co", false, 1);
+  form->Runner().AddProcessedScriptMessage("Beta failed\r\nsecond line", true, 2);
+  form->FlushResultRows();
+  // Records that no pass has shown yet still go into the saved file.
+  for (int i = 0; i < 2000; ++i)
+    form->Runner().AddProcessedScriptMessage("bulk " + std::to_string(i), false, 3);
+  form->ResultSearchBox()->setText("beta");
+  form->SearchResults(false);
+  ASSERT_EQ(form->ResultView().FocusedIndex(), 1);
+  form->ResultSearchBox()->setText("nowhere");
+  form->SearchResults(false);
+  EXPECT_FALSE(form->ResultNotFound()) << "Find Next without a hit changes nothing";
+  EXPECT_EQ(form->ResultView().FocusedIndex(), 1);
+  form->SearchResults(true);
+  EXPECT_TRUE(form->ResultNotFound()) << "Find Previous without a hit turns the box red";
+  EXPECT_TRUE(form->ResultFindTimer()->isActive());
+  EXPECT_EQ(form->ResultFindTimer()->interval(), 5000);
+  EXPECT_NE(form->ResultSearchBox()->styleSheet().indexOf("rgb(255,215,215)"), -1);
+  QMetaObject::invokeMethod(form->ResultFindTimer(), "timeout");
+  EXPECT_FALSE(form->ResultNotFound()) << "the timer's tick resets the box";
+
+  const fs::path html = FFolder / "messages.html";
+  FServices.SaveAnswer = html.string();
+  form->SaveResultsAs(TSaveStyle::ssHTML);
+  ASSERT_EQ(FServices.SaveAsks.size(), 1u);
+  EXPECT_EQ(FServices.SaveAsks[0].substr(0, 31), "Save Script Messages|HTML File|");
+  EXPECT_EQ(FServices.Toasts.back(), "Saved " + html.string());
+  const std::string saved = ReadAll(html);
+  EXPECT_NE(saved.find("<td>alpha &lt;b&gt; &amp; co (1)</td>"), std::string::npos);
+  EXPECT_NE(saved.find("<div class=\"error\">Beta failed<br>second line (2)</div>"), std::string::npos);
+  EXPECT_NE(saved.find("bulk 1999 (3)"), std::string::npos) << "unflushed records are saved too";
+
+  FServices.SaveAnswer = (FFolder / "no" / "such" / "m.txt").string();
+  form->SaveResultsAs(TSaveStyle::ssText);
+  EXPECT_EQ(FServices.Toasts.back().rfind("Cannot save the file (", 0), 0u) << FServices.Toasts.back();
+  form->Runner().EndProcessedScriptExecution();
+
+  // A row outside the list, and a line text without a number, jump nowhere.
+  form->GotoRecordLine(99999);
+  EXPECT_EQ(form->Editor().CaretXY().Line, 1);
+}
+
+TEST_F(ScriptRunnerTest, EditorSearchTextSizeCommentAndPanes) {
+  auto form = MakeForm();
+  form->Load(&FSchema, "select a\nfrom t\nwhere b = 1\nselect c;\n");
+  TSynEdit& editor = form->Editor();
+  editor.SetCaretXY({3, 2});
+  form->SearchBox()->setText("nothing here");
+  form->SearchEditor(false);
+  EXPECT_TRUE(form->NotFoundLabel()->isVisibleTo(form.get()));
+  EXPECT_TRUE(form->NotFoundTimer()->isActive());
+  EXPECT_EQ(form->NotFoundTimer()->interval(), 5000);
+  EXPECT_EQ(editor.CaretXY(), (TBufferCoord{3, 2})) << "the caret stays where it was";
+  QMetaObject::invokeMethod(form->NotFoundTimer(), "timeout");
+  EXPECT_FALSE(form->NotFoundLabel()->isVisibleTo(form.get()));
+  form->SearchBox()->setText("select");
+  form->SearchEditor(false);
+  EXPECT_EQ(editor.CaretXY().Line, 4) << "the next hit";
+  EXPECT_FALSE(form->EditorNotFound());
+
+  struct TStep {
+    std::function<void()> Do;
+    int Want;
+  };
+  const std::vector<TStep> sizes = {
+      {[&] { for (int i = 0; i < 30; ++i) form->IncreaseTextSize(); }, 21},
+      {[&] { for (int i = 0; i < 30; ++i) form->DecreaseTextSize(); }, 3},
+      {[&] { form->ResetTextSize(); }, 9},
+  };
+  for (const TStep& s : sizes) {
+    s.Do();
+    EXPECT_EQ(editor.FontSize(), s.Want);
+  }
+
+  // Three lines selected, ending inside the third: only the first two are toggled.
+  editor.SetSelection({1, 1}, {3, 3});
+  form->ToggleComment();
+  EXPECT_EQ(editor.LineText(0), "--select a");
+  EXPECT_EQ(editor.LineText(1), "--from t");
+  EXPECT_EQ(editor.LineText(2), "where b = 1");
+  editor.SetSelection({1, 1}, {3, 3});
+  form->ToggleComment();
+  EXPECT_EQ(editor.LineText(0), "select a");
+  EXPECT_EQ(editor.LineText(1), "from t");
+  EXPECT_EQ(editor.LineText(2), "where b = 1");
+  // Without a selection the caret's line, and the caret moves down.
+  editor.SetCaretXY({4, 1});
+  form->ToggleComment();
+  EXPECT_EQ(editor.LineText(0), "--select a");
+  EXPECT_EQ(editor.CaretXY().Line, 2);
+
+  // F7 does nothing while only the editor is shown.
+  editor.setFocus();
+  EXPECT_FALSE(form->BothPanesShown());
+  EXPECT_FALSE(form->SwitchFocusAction()->isEnabled());
+  form->SwitchFocus();
+  EXPECT_TRUE(editor.hasFocus() || QApplication::focusWidget() == nullptr);
+  form->ShowSQLAndMore(1);
+  EXPECT_TRUE(form->BothPanesShown());
+  EXPECT_TRUE(form->SwitchFocusAction()->isEnabled());
+}
+
+TEST_F(ScriptRunnerTest, PagedFilesRefuseWordWrapAndVeryLargeCopies) {
+  const fs::path file = FFolder / "big.sql";
+  {
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < 2734377; ++i)
+      out << "x\n";
+  }
+  auto form = MakeForm();
+  form->LoadFromFile(&FSchema, file.string());
+  ASSERT_TRUE(PumpUntil([&] { return form->Runner().PagesLoaded; }));
+  EXPECT_EQ(form->Editor().LineCount(), 2734377);
+  form->ToggleWordWrap();
+  EXPECT_EQ(FServices.Toasts.back(), "Word wrap is not supported for virtual files");
+  EXPECT_FALSE(form->WordWrap());
+  form->Editor().SetSelection({1, 1}, {1, 2734377});
+  EXPECT_FALSE(form->PrepExporter(1));
+  EXPECT_EQ(FServices.Toasts.back(), "Very large amount of text to copy. Try export");
+  // 700,000,000 / 256 lines are still copied.
+  form->Editor().SetSelection({1, 3}, {1, 2734377});
+  EXPECT_TRUE(form->PrepExporter(1));
+}
+
+TEST_F(ScriptRunnerTest, ACloseDuringABackgroundSaveWaitsClosesAndItsRunDoesNotStart) {
+  const fs::path file = FFolder / "s.sql";
+  std::ofstream(file) << "select 1;\n";
+  TProjectListItem item;
+  auto form = MakeForm(&item);
+  int closed = 0;
+  form->OnCloseNow = [&] { ++closed; };
+  form->LoadFromFile(&FSchema, file.string());
+  ASSERT_TRUE(PumpUntil([&] { return form->Runner().PagesLoaded; }));
+  form->Runner().QueueVirtualScriptSave((FFolder / "copy.sql").string(), nullptr, false, /*RunAfterSave=*/true);
+  EXPECT_FALSE(form->CloseQuery()) << "refused while the save runs";
+  EXPECT_TRUE(form->ClosePending());
+  form->UpdateStatusLine();
+  EXPECT_EQ(form->StatusLabel()->text(), "Saving script...");
+  ASSERT_TRUE(PumpUntil([&] { return closed == 1; }));
+  EXPECT_TRUE(FService.Runs.empty()) << "the run that was to follow the save does not start";
+  EXPECT_EQ(ReadAll(FFolder / "copy.sql"), "select 1;\n");
+}
+
+TEST_F(ScriptRunnerTest, TheEditorSettingsAreStoredWithTheEntry) {
+  TProjectListItem item;
+  auto form = MakeForm(&item);
+  form->Load(&FSchema, "select 1;\n");
+  EXPECT_EQ(form->Editor().FontSize(), 9) << "the default size";
+  form->IncreaseTextSize();
+  form->IncreaseTextSize();
+  form->ToggleSpecialChars();
+  form->CaseSensitive = true;
+  form->RegEx = true;
+  ASSERT_TRUE(form->CloseQuery());
+  EXPECT_EQ(item.ScriptFontSize(), 11);
+  EXPECT_TRUE(item.Script_ShowSpecial());
+  EXPECT_TRUE(item.Script_CaseSens());
+  EXPECT_FALSE(item.Script_Whole());
+  EXPECT_FALSE(item.Script_WrapS());
+  EXPECT_TRUE(item.Script_RegEx());
+  EXPECT_FALSE(item.Script_WW());
+  // The next load takes them back.
+  auto again = MakeForm(&item);
+  again->Load(&FSchema, "select 1;\n");
+  EXPECT_EQ(again->Editor().FontSize(), 11);
+  EXPECT_TRUE(again->ShowSpecial());
+  EXPECT_TRUE(again->CaseSensitive);
+  EXPECT_TRUE(again->RegEx);
+}
+
+TEST_F(ScriptRunnerTest, ShowSpecialCharsDrawsWhiteSpaceAndLineEndsAndHidesThemAgain) {
+  auto form = MakeForm();
+  form->Load(&FSchema, "select\t a ,  b\nfrom t\n");
+  // Without the focus no caret blinks between the pictures.
+  form->SearchBox()->setFocus();
+  form->Editor().clearFocus();
+  test::ProcessEventsNow();
+  const QImage plain = form->Editor().viewport()->grab().toImage();
+  form->ToggleSpecialChars();
+  EXPECT_TRUE(form->ShowSpecial());
+  const QImage special = form->Editor().viewport()->grab().toImage();
+  EXPECT_NE(plain, special) << "the marks are drawn";
+  form->ToggleSpecialChars();
+  EXPECT_EQ(plain, form->Editor().viewport()->grab().toImage()) << "and gone again";
+}
+
+TEST_F(ScriptRunnerTest, CopyAsRtfPutsRichTextAndPlainTextOnTheClipboard) {
+  auto form = MakeForm();
+  form->Load(&FSchema, "select 'a' from t;\n");
+  form->Editor().SelectAll();
+  form->CopyAsRtf();
+  EXPECT_EQ(FServices.ClipRtf.rfind("{\\rtf1", 0), 0u);
+  EXPECT_EQ(FServices.ClipPlain.rfind("select 'a' from t;", 0), 0u);
+}
+
+} // namespace
+} // namespace orv::ui

@@ -1,0 +1,168 @@
+#pragma once
+// The main window on a project folder of its own, with the script views' services replaced,
+// for the script tab's tests: snapshot projects offscreen and live projects on the test
+// servers.
+
+#include "app/run_services.h"
+#include "app/tab_model.h"
+#include "core/cmd_line_data.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/password_key.h"
+#include "core/preferences.h"
+#include "core/settings_env.h"
+#include "model/snapshot_connection.h"
+#include "project/base_project.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "project/schema_compare_project.h"
+#include "ui/script/script_services.h"
+#include "ui/script/std_data_display_form.h"
+#include "ui/script/svr_sync_form.h"
+#include "ui/shell/master_form.h"
+#include "ui/shell/master_forms.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace orv::ui::test_script {
+
+using orv::test::TSettingsHome;
+
+struct TRecordingServices : TScriptViewServices {
+  std::vector<std::string> Toasts, Reveals, Questions;
+  bool Yes = true;
+  int Prints = 0;
+  bool LastAutoSend = false;
+  void Toast(const std::string& Text, int) override { Toasts.push_back(Text); }
+  void MessageBox(QWidget*, const std::string& Title, const std::string& Text) override {
+    Toasts.push_back(Title + ": " + Text);
+  }
+  bool AskYesNo(QWidget*, const std::string& Text) override {
+    Questions.push_back(Text);
+    return Yes;
+  }
+  std::string SaveFileName(QWidget*, const std::string&, const std::string&, const std::string&,
+                           const std::string&, const std::string&) override {
+    return {};
+  }
+  void Reveal(const std::string& File) override { Reveals.push_back(File); }
+  bool Print(TSynEdit&, bool AutoSend, std::string&) override {
+    ++Prints;
+    LastAutoSend = AutoSend;
+    return true;
+  }
+  void SetClipboard(const std::string&, const std::string&) override {}
+};
+
+class ScriptTabFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InstallRunServices();
+    SetScriptViewServices(&FServices);
+    Crypto::SetPasswordKeyText(std::string("script-tab-test-key"));
+    FProjects = FHome.SuggestedProjectFolder();
+    std::filesystem::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+  }
+  void TearDown() override {
+    FMaster.reset();
+    SetScriptViewServices(nullptr);
+    Crypto::SetPasswordKeyText(std::nullopt);
+  }
+  void Start() {
+    TMasterServices services;
+    services.Preferences = FManager.get();
+    services.Queue = &FQueue;
+    services.Terminate = [](int) {};
+    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster->resize(1100, 800);
+    FMaster->show();
+    Pump();
+  }
+  void Pump() {
+    FQueue.ProcessPending();
+    QCoreApplication::processEvents();
+  }
+  bool PumpUntil(const std::function<bool()>& Done, int Seconds = 60) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+    while (!Done() && std::chrono::steady_clock::now() < deadline) {
+      FQueue.WaitAndProcess(10);
+      QCoreApplication::processEvents();
+    }
+    return Done();
+  }
+  TTabManager& Tabs() { return *FMaster->Tabs(); }
+  TProjectListItem* Entry(const std::string& Name, const std::string& File,
+                          TProjectType Type = TProjectType::ptSchemaCompare) {
+    TProjectList* list = FMaster->ProjectFiles()->ProjectList();
+    TProjectListItem* entry = list->Add();
+    entry->ProjectName = Name;
+    entry->ProjectFilename = File;
+    entry->ProjectType = Type;
+    return entry;
+  }
+  /// A schema comparison of the two example snapshots, saved in the project folder.
+  std::string SnapshotProject(const std::string& Name) {
+    const std::filesystem::path examples = std::filesystem::path(ORV_SOURCE_DIR) / "examples";
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+    p->SetProjectName(Name);
+    p->SetFilePath(FProjects);
+    p->SetSourceType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = (examples / "source.xml").string();
+    auto* compare = static_cast<TSchemaCompareProject*>(p.get());
+    compare->SetTargetType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(compare->TargetConnection())->Filename = (examples / "target.xml").string();
+    p->CreateOptions();
+    EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
+    return p->FullFileName();
+  }
+  /// Runs the entry's comparison tab to its end, then opens its script tab and waits for the
+  /// script. The script tab's form, or nil.
+  TfSvrSync* OpenScriptTab(TProjectListItem& Entry, TTabItem** ScriptTab = nullptr) {
+    TTabItem* run = Tabs().RunProjectTab(Entry, false);
+    if (!run)
+      return nullptr;
+    auto* form = dynamic_cast<TQtRunTabForm*>(run->Form.get());
+    if (!form || !PumpUntil([form] { return form->Result() != TStatusResult::srNone; }))
+      return nullptr;
+    EXPECT_FALSE(IsFailureStatus(form->Result())) << ::testing::PrintToString(form->Lines());
+    TTabItem* tab = form->Script();
+    if (!tab)
+      return nullptr;
+    if (ScriptTab)
+      *ScriptTab = tab;
+    if (TTabBarItem* bar = Tabs().FindTab(tab))
+      FTagAtOpen = bar->Tag;
+    auto* script = dynamic_cast<TfSvrSync*>(tab->Form.get());
+    if (!script)
+      return nullptr;
+    EXPECT_TRUE(PumpUntil([script] { return !script->Pending(); })) << "the script arrives";
+    return script;
+  }
+
+  TRecordingServices FServices;
+  int FTagAtOpen = -1;
+  TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+  TMainThreadQueue FQueue;
+  TCmdLineData FCmd;
+  std::unique_ptr<TfMaster7> FMaster;
+};
+
+} // namespace orv::ui::test_script

@@ -1,0 +1,153 @@
+// The script tab on the test servers: a MariaDB comparison's script executed from its tab
+// converges the target; a long script is stopped by the stop message, and a close answered
+// Yes cancels it while the form lives on until the run has ended; a PostgreSQL target cannot
+// be executed against.
+
+#include "script_tab_fixture.h"
+
+#include "exec/result_rows.h"
+#include "exec/result_view.h"
+#include "loader/mysql/mysql_test_database.h"
+#include "loader/postgres/pg_test_database.h"
+#include "model/link_settings.h"
+#include "support/test_servers.h"
+#include "ui/widgets/syn_edit.h"
+
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QToolButton>
+
+namespace orv::ui::test_script {
+namespace {
+
+class ScriptTabLiveTest : public ScriptTabFixture {
+protected:
+  std::string SaveProject(const std::string& Name, const std::string& Type, const orv::test::TTestServer& Server,
+                          const std::string& SourceDb, const std::string& TargetDb) {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+    auto* project = static_cast<TSchemaCompareProject*>(p.get());
+    project->SetProjectName(Name);
+    project->SetFilePath(FProjects);
+    project->SetSourceType(Type);
+    project->SetTargetType(Type);
+    const std::pair<TBaseConnection*, std::string> sides[] = {
+        {project->SourceConnection(), SourceDb}, {project->TargetConnection(), TargetDb}};
+    for (const auto& [side, database] : sides) {
+      side->SetServerName(Server.Host);
+      dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
+      side->SetUserName(Server.User);
+      side->SetDatabase(database);
+      side->SetSavePassword(true);
+      side->SetPassword(Server.Password);
+    }
+    project->CreateOptions();
+    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
+    return project->FullFileName();
+  }
+  /// An entry whose saved passwords are known, as the project manager lists one.
+  TProjectListItem* LiveEntry(const std::string& Name, const std::string& File) {
+    TProjectListItem* entry = Entry(Name, File);
+    entry->SetAskSrcPassword(false);
+    entry->SetAskTgtPassword(false);
+    return entry;
+  }
+  static bool LastIsCompletion(TfSvrSync& Form) {
+    const TResultRows* rows = Form.Runner()->Runner().Runner();
+    return rows && !rows->RowList.empty() && IsCompletionRecord(*rows->RowList.back());
+  }
+};
+
+TEST_F(ScriptTabLiveTest, AMariaDBScriptExecutedFromItsTabConvergesTheTarget) {
+  ORV_REQUIRE_MARIADB(server);
+  orv::test::TMySQLTestDatabase source(server, "_ss");
+  orv::test::TMySQLTestDatabase target(server, "_st");
+  source.Exec("create table t (id integer primary key, v varchar(10), w integer)");
+  source.Exec("create table extra (id integer primary key)");
+  target.Exec("create table t (id integer primary key, v varchar(10))");
+  const std::string file = SaveProject("LiveScript", "TMySQLConnection", server, source.Name, target.Name);
+  Start();
+  TProjectListItem* entry = LiveEntry("LiveScript", file);
+  TfSvrSync* form = OpenScriptTab(*entry);
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->ExecuteButton()->isEnabled()) << "a MariaDB target can be run against";
+  form->Show();
+  QTest::keyClick(form, Qt::Key_F6);
+  // F6 is the Execute button's shortcut: the button's click follows after its animation.
+  EXPECT_TRUE(PumpUntil([&] { return form->IsScripting() || LastIsCompletion(*form); }, 5)) << "F6 executes";
+  ASSERT_TRUE(PumpUntil([&] { return !form->Runner()->Running() && !form->IsScripting(); }));
+  ASSERT_TRUE(LastIsCompletion(*form)) << ::testing::PrintToString(FServices.Toasts);
+  EXPECT_EQ(form->Runner()->Runner().Runner()->FTotalErrors, 0);
+  EXPECT_TRUE(form->ExecuteButton()->isEnabled()) << "the end of the run enables the actions again";
+
+  // Comparing again finds nothing left to do.
+  TTabItem* again = Tabs().RunProjectTab(*Entry("LiveScriptAgain", file), true);
+  ASSERT_NE(again, nullptr);
+  auto* run = dynamic_cast<TQtRunTabForm*>(again->Form.get());
+  ASSERT_TRUE(PumpUntil([run] { return run->Result() != TStatusResult::srNone; }));
+  ASSERT_NE(run->GetCurrentProject(), nullptr);
+  const TResultTotals totals = run->GetCurrentProject()->GetCompareTotals();
+  EXPECT_EQ(totals.FInSource + totals.FDifferent + totals.FInTarget, 0);
+}
+
+TEST_F(ScriptTabLiveTest, ALongScriptStopsOnRequestAndACloseAnsweredYesCancelsIt) {
+  ORV_REQUIRE_MARIADB(server);
+  orv::test::TMySQLTestDatabase source(server, "_ls");
+  orv::test::TMySQLTestDatabase target(server, "_lt");
+  source.Exec("create table t (id integer primary key, w integer)");
+  target.Exec("create table t (id integer primary key)");
+  const std::string file = SaveProject("LongScript", "TMySQLConnection", server, source.Name, target.Name);
+  Start();
+  TProjectListItem* entry = LiveEntry("LongScript", file);
+  TTabItem* tab = nullptr;
+  TfSvrSync* form = OpenScriptTab(*entry, &tab);
+  ASSERT_NE(form, nullptr);
+  std::string script;
+  for (int i = 0; i < 300; ++i)
+    script += "select sleep(0.1);\n";
+  form->Runner()->Editor().SetText(script);
+  form->StartScriptExecution();
+  ASSERT_TRUE(form->Runner()->Running()) << ::testing::PrintToString(FServices.Toasts);
+  ASSERT_TRUE(PumpUntil([&] { return form->Runner()->Runner().Runner()->RowList.size() >= 2; }));
+  // The stop message names the tab's entry.
+  form->StopScripting(reinterpret_cast<intptr_t>(entry));
+  ASSERT_TRUE(PumpUntil([&] { return !form->Runner()->Running(); }, 20));
+  EXPECT_EQ(form->Runner()->Runner().Runner()->RowList.back()->ColData[0], "*** Script stopped by request ***");
+
+  // Again, and this time the tab is closed mid-run.
+  form->StartScriptExecution();
+  ASSERT_TRUE(form->Runner()->ThreadRunning());
+  const int id = tab->TabID;
+  TTabBarItem* bar = Tabs().FindTab(tab);
+  QPointer<TfStdDataDisplay> runner = form->Runner();
+  Tabs().DoCloseTab(bar);
+  EXPECT_EQ(FServices.Questions.size(), 1u) << "closing a running script asks";
+  EXPECT_FALSE(bar->Visible) << "the tab leaves the bar at once";
+  ASSERT_NE(Tabs().FindTab(id), nullptr) << "the form lives while its run reports";
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        Tabs().Timer()->Fire();
+        return Tabs().FindTab(id) == nullptr;
+      },
+      30))
+      << "the cancelled run ends and the tab is freed";
+  EXPECT_TRUE(runner.isNull());
+}
+
+TEST_F(ScriptTabLiveTest, APostgreSQLTargetLeavesExecuteDisabled) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase source(server, "orv_ss");
+  orv::test::TPgTestDatabase target(server, "orv_st");
+  source.Exec("create table t (id integer primary key, w integer)");
+  target.Exec("create table t (id integer primary key)");
+  const std::string file = SaveProject("PgScript", "TPGConnection", server, source.Name(), target.Name());
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  Start();
+  TfSvrSync* form = OpenScriptTab(*Entry("PgScript", file));
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->ExecuteButton()->isEnabled());
+  EXPECT_FALSE(form->CanRunScript());
+}
+
+} // namespace
+} // namespace orv::ui::test_script

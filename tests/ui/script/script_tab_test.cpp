@@ -1,0 +1,215 @@
+// The script tab through the tab manager and the controller, on the example snapshots: its
+// header and caption in both directions, what a data script shows, the failures that close
+// it, printing with its log line.
+
+#include "script_tab_fixture.h"
+
+#include "core/alert_list.h"
+#include "core/log_file.h"
+#include "app/on_completion_host.h"
+#include "exec/result_rows.h"
+#include "loader/control_types.h"
+#include "model/base_schema.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/on_completion.h"
+#include "project/data_compare_project.h"
+#include "ui/widgets/syn_edit.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+
+#include <fstream>
+#include <sstream>
+
+namespace orv::ui::test_script {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptTabTest : public ScriptTabFixture {};
+
+TEST_F(ScriptTabTest, ASchemaScriptShowsItsConnectionsAndCaption) {
+  Start();
+  TProjectListItem* entry = Entry("SnapScript", SnapshotProject("SnapScript"));
+  TTabItem* tab = nullptr;
+  TfSvrSync* form = OpenScriptTab(*entry, &tab);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(tab->TabType, TTabType::ttScript);
+  EXPECT_EQ(FTagAtOpen, 21) << "tagged while the script is made";
+  TTabBarItem* bar = Tabs().FindTab(tab);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->Caption, form->Caption());
+  TBaseProject* project = form->GetCurrentProject();
+  ASSERT_NE(project, nullptr);
+  const std::string source = project->SourceConnection()->DisplayName();
+  const std::string target = project->TargetConnection()->DisplayName();
+  EXPECT_EQ(form->ServerLabel()->text().toStdString(), "Using " + source + " : SOURCE");
+  EXPECT_EQ(form->DatabaseLabel()->text().toStdString(), "To Update " + target + " : TARGET");
+  EXPECT_EQ(form->Caption(), "Script from " + project->SourceConnection()->ShortDisplayName() + " to " +
+                                 project->TargetConnection()->ShortDisplayName());
+  EXPECT_FALSE(form->ModeWarning()->isVisibleTo(form));
+  EXPECT_FALSE(form->ExecuteButton()->isEnabled()) << "a snapshot target cannot be run against";
+  ASSERT_NE(form->Runner(), nullptr);
+  EXPECT_GT(form->Runner()->Editor().LineCount(), 1) << "the script is in the editor";
+  EXPECT_NE(form->Runner()->Editor().Text().find("CREATE"), std::string::npos);
+  EXPECT_TRUE(form->AutoRefreshButton()->isEnabled());
+  EXPECT_FALSE(form->SaveReveals());
+
+  // Printing: to the default printer, with its log line when the log is on.
+  project->OnCompletion()->ActiveLog = true;
+  fs::create_directories(fs::path(project->LogFileName()).parent_path());
+  form->PrintSchemaScript(true);
+  EXPECT_EQ(FServices.Prints, 1);
+  EXPECT_TRUE(FServices.LastAutoSend);
+  EXPECT_NE(ReadLogFile(project->LogFileName()).find("Sent Script to default printer"), std::string::npos)
+      << project->LogFileName();
+
+  // The desktop's printing, on a PDF printer.
+  TScriptViewServices desktop;
+  desktop.PrintToPdf = (fs::path(FProjects) / "script.pdf").string();
+  std::string error;
+  ASSERT_TRUE(desktop.Print(form->Runner()->Editor(), /*AutoSend=*/true, error)) << error;
+  std::ifstream pdf(desktop.PrintToPdf, std::ios::binary);
+  std::string head(4, '\0');
+  pdf.read(head.data(), 4);
+  EXPECT_EQ(head, "%PDF");
+}
+
+TEST_F(ScriptTabTest, ASwitchedDirectionNamesTheOriginalSidesAndRunsNothingOnCompletion) {
+  Start();
+  TProjectListItem* entry = Entry("SnapSwitched", SnapshotProject("SnapSwitched"));
+  entry->SwitchActive = true;
+  entry->AutoRefresh = true;
+  entry->SOC = TSyncOnComp::socRun;
+  TfSvrSync* form = OpenScriptTab(*entry);
+  ASSERT_NE(form, nullptr);
+  TBaseProject* project = form->GetCurrentProject();
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(form->ServerLabel()->text().toStdString(),
+            "Using " + project->SourceConnection()->DisplayName() + " : ORIGINAL TARGET");
+  EXPECT_EQ(form->DatabaseLabel()->text().toStdString(),
+            "To Update " + project->TargetConnection()->DisplayName() + " : ORIGINAL SOURCE");
+  EXPECT_TRUE(form->ServerLabel()->font().bold());
+  EXPECT_EQ(form->Caption(), "Script from original target " + project->SourceConnection()->ShortDisplayName() +
+                                 " to original source " + project->TargetConnection()->ShortDisplayName());
+  EXPECT_TRUE(form->ModeWarning()->isVisibleTo(form));
+  EXPECT_EQ(form->ModeWarning()->text().toStdString(),
+            "Updating Source: this script deploys to the original source database");
+  EXPECT_FALSE(form->AutoRefreshButton()->isChecked());
+  EXPECT_FALSE(form->AutoRefreshButton()->isEnabled());
+  EXPECT_FALSE(entry->AutoRefresh);
+  EXPECT_EQ(entry->SOC, TSyncOnComp::socNone) << "the requested run is dropped";
+  EXPECT_FALSE(form->IsScripting());
+  EXPECT_FALSE(form->Runner()->Running());
+}
+
+TEST_F(ScriptTabTest, FailedScriptsCloseTheTab) {
+  Start();
+  TProjectListItem* entry = Entry("SnapFail", SnapshotProject("SnapFail"));
+  TTabItem* tab = nullptr;
+  TfSvrSync* form = OpenScriptTab(*entry, &tab);
+  ASSERT_NE(form, nullptr);
+  TTabBarItem* bar = Tabs().FindTab(tab);
+  ASSERT_TRUE(bar->Visible);
+  // The same tab told of a script whose project has lost its schemas.
+  TSchemaCompareProject empty(nullptr, FManager->Preferences());
+  TCommandData data = std::make_unique<TMakeScriptResult>();
+  bool cancel = false;
+  form->ThreadDone(tab->TabID, TCUAction::taMakeScript, TConnectSide::csiBoth, data, &empty,
+                   TStatusResult::srProjectDone, cancel);
+  EXPECT_EQ(entry->ItemStatus, TItemStatus::psLoadFailed);
+  EXPECT_EQ(entry->AlertMsg, "Schema no longer exists in project");
+  EXPECT_FALSE(bar->Visible) << "the alert closes the tab";
+}
+
+TEST_F(ScriptTabTest, ADataScriptShowsItsFileRevealsItAndItsNotes) {
+  Start();
+  const fs::path file = fs::path(FProjects) / "data_script.sql";
+  std::ofstream(file) << "update t set a = 1;\n";
+  TProjectListItem* entry = Entry("DataScript", "", TProjectType::ptDataCompare);
+  TTabItem* tab = Tabs().MakeTabItem(TTabType::ttDataScript, "Script DataScript", "");
+  tab->PMItem = entry;
+  TfSvrSync form(Tabs(), *tab, FMaster->BasePanel());
+  form.FormInit(entry, FManager.get());
+  EXPECT_TRUE(form.Pending());
+  EXPECT_EQ(form.WaitLabel()->text().toStdString(), "Waiting for script...");
+
+  struct TCase {
+    std::vector<std::string> Notes;
+    bool NotesShown;
+  };
+  for (const TCase& c : {TCase{{}, false}, TCase{{"A table was skipped", "No key"}, true}}) {
+    TDataCompareProject project(nullptr, FManager->Preferences());
+    project.SetSourceType("TSnapshotConnection");
+    project.SetTargetType("TSnapshotConnection");
+    project.SetTargetDataSchema(std::make_unique<TBaseSchema>());
+    for (const std::string& note : c.Notes)
+      project.Notes().Add(note);
+    auto result = std::make_unique<TMakeScriptResult>();
+    result->ActiveScriptFileName = file.string();
+    TCommandData data = std::move(result);
+    bool cancel = false;
+    form.ThreadDone(tab->TabID, TCUAction::taGenDataScript, TConnectSide::csiBoth, data, &project,
+                    TStatusResult::srProjectDone, cancel);
+    ASSERT_FALSE(form.Pending());
+    EXPECT_EQ(form.ScriptFileLabel()->text().toStdString(), "Script File: " + file.string());
+    EXPECT_TRUE(form.ScriptFileLabel()->isVisibleTo(&form));
+    EXPECT_EQ(form.NotesButton()->isVisibleTo(&form), c.NotesShown);
+    EXPECT_TRUE(form.AutoDeleteButton()->isVisibleTo(&form));
+    EXPECT_TRUE(form.SaveReveals());
+    ASSERT_TRUE(PumpUntil([&] { return form.Runner()->Runner().PagesLoaded; }));
+    EXPECT_EQ(form.Runner()->Editor().LineText(0), "update t set a = 1;");
+    EXPECT_TRUE(form.Runner()->Editor().ReadOnly()) << "a data script opens read-only";
+    FServices.Reveals.clear();
+    form.SaveClick();
+    EXPECT_EQ(FServices.Reveals, (std::vector<std::string>{file.string()})) << "Save reveals the file";
+  }
+
+  // A data script without a file name fails.
+  TDataCompareProject project(nullptr, FManager->Preferences());
+  project.SetTargetDataSchema(std::make_unique<TBaseSchema>());
+  TCommandData data = std::make_unique<TMakeScriptResult>();
+  bool cancel = false;
+  form.ThreadDone(tab->TabID, TCUAction::taGenDataScript, TConnectSide::csiBoth, data, &project,
+                  TStatusResult::srProjectDone, cancel);
+  EXPECT_EQ(entry->ItemStatus, TItemStatus::psLoadFailed);
+  EXPECT_EQ(entry->AlertMsg, "The script filename is blank");
+  form.ConfirmCloseTab = true;
+}
+
+TEST_F(ScriptTabTest, TheWindowInstallsItsRunPlatformAndCompletionRunnersOnTheBasePanel) {
+  InstallOnCompletionHost(*FManager);
+  Start();
+  EXPECT_NE(dynamic_cast<TDesktopRunPlatform*>(&RunPlatform()), nullptr);
+  // A comparison whose completion actions save its script.
+  const fs::path saved = fs::path(FProjects) / "Script" / "completion_saved.sql";
+  const fs::path examples = fs::path(ORV_SOURCE_DIR) / "examples";
+  std::unique_ptr<TBaseProject> p;
+  TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+  p->SetProjectName("SnapCompletion");
+  p->SetFilePath(FProjects);
+  p->SetSourceType("TSnapshotConnection");
+  static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = (examples / "source.xml").string();
+  static_cast<TSchemaCompareProject*>(p.get())->SetTargetType("TSnapshotConnection");
+  static_cast<TSnapshotConnection*>(p->TargetConnection())->Filename = (examples / "target.xml").string();
+  p->CreateOptions();
+  p->OnCompletion()->Active = true;
+  TCompleteItem* step = p->OnCompletion()->Add();
+  step->SetAnAction(TCompAction::caSyncSave);
+  step->ItemName = saved.string();
+  ASSERT_TRUE(p->SaveProject(false)) << p->ProcessError();
+  TProjectListItem* entry = Entry("SnapCompletion", p->FullFileName());
+  ASSERT_NE(Tabs().RunProjectTab(*entry, false), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(saved); }, 30)) << "the completion step saves the script";
+  const auto runners = FMaster->BasePanel()->findChildren<TfStdDataDisplay*>();
+  ASSERT_FALSE(runners.empty()) << "through a runner form on the base panel";
+  EXPECT_NE(ReadLogFile(saved).find("CREATE"), std::string::npos);
+  FMaster.reset();
+  EXPECT_EQ(dynamic_cast<TDesktopRunPlatform*>(&RunPlatform()), nullptr) << "the window takes it away again";
+  // The completion host keeps its commands; it goes while this test's queue still exists.
+  SetOnCompletionService(nullptr);
+  SetReportService(nullptr);
+}
+
+} // namespace
+} // namespace orv::ui::test_script
