@@ -1,5 +1,6 @@
 #include "exec/result_rows.h"
 
+#include "core/diagnostics.h"
 #include "exec/script_run_texts.h"
 #include "model/connection.h"
 #include "project/base_project.h"
@@ -120,6 +121,8 @@ void TResultRows::ExecQuery(const std::string& Qry, bool UseTempCon) {
   try {
     Start(*connection, std::string());
   } catch (const std::exception& e) {
+    // The query's thread cannot start (the connection's set-up, the thread itself): nothing
+    // runs, so the tab is free again and the user is told why.
     FThreadRunning = false;
     if (OnToast)
       OnToast(e.what());
@@ -141,8 +144,13 @@ void TResultRows::ExecFileQuery(const std::string& Filename) {
   connection->ExecScriptAction = TExecScriptAction::esaRunQryFile;
   try {
     Start(*connection, Filename);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // As for a query: the file's run cannot start, the tab is free again and the user is told
+    // why (a run that never started must not read as one that found nothing).
     FThreadRunning = false;
+    AddCaughtDiagnostic("script", "A script file's run could not start");
+    if (OnToast)
+      OnToast(e.what());
   }
 }
 

@@ -125,6 +125,7 @@ void TStdDataDisplay::PrepareRun(TBaseProject* AProject, bool CreateDBMode) {
     FObserver->RunningChanged(true);
     FObserver->RowsChanged();
   } catch (const std::exception& e) {
+    // The run cannot be prepared: the user sees why, and the failure goes on to the caller.
     FObserver->ShowToast(e.what());
     throw;
   }
@@ -378,6 +379,7 @@ bool TStdDataDisplay::WriteErrorFile(int Format) {
   try {
     platform::WriteFileAtomic(file, content);
   } catch (const std::exception& e) {
+    // The error file cannot be written: the user is told, and the answer says it failed.
     FObserver->ShowToast(e.what());
     return false;
   }

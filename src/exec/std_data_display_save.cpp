@@ -118,10 +118,12 @@ void TStdDataDisplay::LoadFromFile(const std::string& Filename) {
     try {
       FStore->Open(Editor, Filename);
     } catch (const std::exception& e) {
+      // The file cannot be read: the error goes to the same ending as a load in a thread.
       error = e.what();
     }
     finished(*FStore, error);
   } catch (const std::exception& e) {
+    // The load cannot start (a command of the tab, from Qt): the user is told why.
     FLoadingStatusVisible = false;
     FObserver->StateChanged();
     FObserver->ShowToast(std::string("Cannot load script file\r\n") + e.what());
@@ -267,6 +269,7 @@ void TStdDataDisplay::SaveScript(const std::string& FName) {
     }
     SavedTo(target);
   } catch (const std::exception& e) {
+    // The script cannot be saved (a command of the tab, from Qt): the user is told why.
     FObserver->ShowToast(e.what());
   }
 }
@@ -306,6 +309,7 @@ void TStdDataDisplay::QueueVirtualScriptSave(const std::string& FileName, TBaseP
     if (FStore && !FStore->Loading() && !FStore->ListFileName().empty())
       snapshot = FStore->CreateSaveSnapshot();
   } catch (...) {
+    // Whatever taking the snapshot raised goes on unchanged, once the save's state is undone.
     FAsyncSaveInProgress = false;
     FPendingRunAfterSave = false;
     FPendingRunProject = nullptr;
@@ -323,6 +327,7 @@ void TStdDataDisplay::QueueVirtualScriptSave(const std::string& FileName, TBaseP
         WriteSnapshotFile(FileName, source);
       return {true, std::string()};
     } catch (const std::exception& e) {
+      // Run on a worker thread, which an exception must not leave: the error is the result.
       return {false, e.what()};
     }
   };

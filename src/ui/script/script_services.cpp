@@ -114,6 +114,7 @@ bool TScriptViewServices::Print(TSynEdit& Editor, bool AutoSend, std::string& Er
     }
     return true;
   } catch (const std::exception& e) {
+    // The printer or the page cannot be made: the error result says why.
     Error = e.what();
     return false;
   }

@@ -1,5 +1,6 @@
 #include "ui/script/std_data_display_form.h"
 
+#include "core/diagnostics.h"
 #include "core/preferences.h"
 #include "core/virtual_line_store.h"
 #include "exec/result_rows.h"
@@ -613,7 +614,10 @@ void TfStdDataDisplay::SetStatusText(const std::string& Text, const std::string&
     try {
       FStatusLabel->setStyleSheet(QString("color: %1; background: transparent;")
                                       .arg(ToQColor(list->PaintFGColor("Editor.Find")).name()));
-    } catch (...) {
+    } catch (const std::exception&) {
+      // A colour list without the find colour: the status, a best-effort display, keeps its
+      // colour, and the missing entry is recorded.
+      AddCaughtDiagnostic("script", "The status colour could not be read");
     }
   }
   if (!FDestroying)
@@ -651,7 +655,11 @@ void TfStdDataDisplay::SearchEditor(bool Backwards) {
       }
       found = FEditor->SearchReplace(text, "", options);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // A pattern the search refuses (a bad regular expression), from the search box (Qt): it
+    // reads as not found, and the user is told why.
+    AddCaughtDiagnostic("script", "Searching the script failed");
+    ShowToast(e.what());
     found = 0;
   }
   QGuiApplication::restoreOverrideCursor();
@@ -772,6 +780,7 @@ bool TfStdDataDisplay::PrepExporter(int Mode, std::string* Rtf) {
     WriteScriptRtf(int64_t(lines.size()), [&](int64_t I) { return lines[size_t(I)]; }, FRun.Dialect,
                    [Rtf](std::string_view Part) { Rtf->append(Part); });
   } catch (const std::exception& e) {
+    // The exporter cannot be made (a command of the tab, from Qt): the user is told why.
     ShowToast(e.what());
   }
   return true;
@@ -796,6 +805,7 @@ void TfStdDataDisplay::ScriptCopy() {
     if (PrepExporter(0))
       FServices->SetClipboard(FEditor->SelText().toStdString(), {});
   } catch (const std::exception& e) {
+    // The clipboard refuses the text (a command of the tab, from Qt): the user is told.
     ShowToast(fmt::format("The Clipboard is currently unavailable.|{}", e.what()));
   }
   if (!had_selection) {
@@ -1050,7 +1060,10 @@ void TfStdDataDisplay::FlushResultRows() {
   TResultListModel::TFlushOutcome out;
   try {
     out = FModel.Flush();
-  } catch (...) {
+  } catch (const std::exception&) {
+    // The rows cannot all be taken into the view, from the run's timer (Qt): the view keeps
+    // what came, its update is ended below, and the failure is recorded.
+    AddCaughtDiagnostic("script", "The result rows could not all be shown");
   }
   FModel.OnAdd = add;
   if (updating)
@@ -1228,7 +1241,10 @@ void TfStdDataDisplay::SearchResults(bool Backwards) {
     } while (i != start);
     if (Backwards)
       SetResultFindNotFound(true);
-  } catch (...) {
+  } catch (const std::exception&) {
+    // Searching the results, from the search box (Qt): the focus stays where it was, and the
+    // failure is recorded.
+    AddCaughtDiagnostic("script", "Searching the results failed");
   }
 }
 
@@ -1244,7 +1260,10 @@ void TfStdDataDisplay::GotoRecordLine(int ViewIndex) {
       return;
     FEditor->SetCaretXY({1, int(line)});
     FEditor->SetTopLine(std::max<int64_t>(0, line - 1 - FEditor->LinesInWindow() / 2));
-  } catch (...) {
+  } catch (const std::exception&) {
+    // Going to a result's line, from the list's click (Qt): the editor stays where it was,
+    // and the failure is recorded.
+    AddCaughtDiagnostic("script", "A result's script line could not be shown");
   }
 }
 
@@ -1301,7 +1320,10 @@ void TfStdDataDisplay::SetAllColors() {
       QPalette p = FResultView->palette();
       p.setColor(QPalette::Base, ToQColor(list->PaintBGColor("ProjectGrid.Normal")));
       FResultView->setPalette(p);
-    } catch (...) {
+    } catch (const std::exception&) {
+      // A colour list without the editor's or the grid's entries: the tab, a best-effort
+      // display, keeps its colours, and the failure is recorded.
+      AddCaughtDiagnostic("script", "The script tab's colours could not be applied");
     }
   }
   FResultView->FocusBarColor = palette().color(QPalette::Highlight);
@@ -1320,7 +1342,10 @@ void TfStdDataDisplay::PMSelected() {
   try {
     if (isVisible() && FRun.PagesLoaded && FEditor->isEnabled())
       FEditor->setFocus();
-  } catch (...) {
+  } catch (const std::exception&) {
+    // Focusing the editor as the tab comes forward, from a window message: the focus stays
+    // where it was, and the failure is recorded.
+    AddCaughtDiagnostic("script", "The script editor could not be focused");
   }
 }
 

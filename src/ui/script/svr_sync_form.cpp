@@ -2,6 +2,7 @@
 
 #include "app/control_unit.h"
 #include "core/alert_list.h"
+#include "core/diagnostics.h"
 #include "core/log_file.h"
 #include "core/main_thread_queue.h"
 #include "core/preferences.h"
@@ -405,6 +406,9 @@ void TfSvrSync::ScriptData() {
     ClearAlertDisplay();
     FinalizeDisplay();
   } catch (const std::exception&) {
+    // The data script or its notes cannot be shown (the tab's set-up, from Qt): the caption
+    // says the display failed, and why is recorded.
+    AddCaughtDiagnostic("script", "The data script could not be shown");
     ClearAlertDisplay();
     SQLDetail->ResultPanel()->hide();
     FResultsCaption->setText("Script display failed");
@@ -630,6 +634,7 @@ void TfSvrSync::SaveClick() {
     if (SQLDetail)
       SQLDetail->SaveScript("");
   } catch (const std::exception& e) {
+    // The script cannot be saved (a button's click, from Qt): the user is told why.
     FServices->Toast(e.what(), 6000);
   }
 }
