@@ -3,6 +3,7 @@
 #include "exec/script_run_texts.h"
 #include "exec/std_data_display.h"
 #include "model/model_classes.h"
+#include "model/pg_connection.h"
 #include "project/base_project.h"
 #include "project/project_list.h"
 
@@ -240,6 +241,27 @@ TEST(ResultRowsTest, TheEndOfARunKeepsAwakeAndPlaysItsTune) {
   SetRunPlatform(nullptr);
   EXPECT_EQ(platform.Calls, (std::vector<std::string>{"awake", "beep 1400/250", "pause 250",
                                                       "beep 1200/250"}));
+}
+
+// A run whose thread cannot start (here: no execution service) tells the user why, a script
+// file's as much as a query's, and leaves the runner free for the next run.
+TEST(ResultRowsTest, ARunThatCannotStartIsToldAndFreesTheRunner) {
+  for (const bool file : {false, true}) {
+    SCOPED_TRACE(file ? "script file" : "query");
+    TProjectListItem item;
+    item.SetAskSrcPassword(false);
+    TPGConnection connection;
+    item.TmpConnect = &connection;
+    TResultRows rows(&item, nullptr);
+    std::vector<std::string> toasts;
+    rows.OnToast = [&](const std::string& Text) { toasts.push_back(Text); };
+    if (file)
+      rows.ExecFileQuery("script.sql");
+    else
+      rows.ExecQuery("select 1", false);
+    EXPECT_EQ(toasts, std::vector<std::string>{"No script execution service is available."});
+    EXPECT_FALSE(rows.FThreadRunning);
+  }
 }
 
 TEST(ErrorFileTest, NameAndEscaping) {
