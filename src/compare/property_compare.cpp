@@ -34,6 +34,8 @@ struct TCompareEngine::TItemState {
   const TObject* Target = nullptr;
   bool Modified = false;
   bool MustRecreate = false;
+  // The property at hand is normalised alike on both sides (see TCompareStep).
+  bool SameRules = false;
 };
 
 namespace {
@@ -74,6 +76,16 @@ std::string TCompareEngine::ReadText(const TObject& Object, const TPropInfo& Pro
   return Prop.GetStr(Object);
 }
 
+const std::string& TCompareEngine::ReadTextInPlace(const TObject& Object, const TPropInfo& Prop,
+                                                   TCompareSide Side,
+                                                   std::string& Buffer) const {
+  if (Prop.CompareKind() != TCompareKind::ckOwner)
+    if (const std::string* held = Prop.TextRef(Object))
+      return *held;
+  Buffer = ReadText(Object, Prop, Side);
+  return Buffer;
+}
+
 int64_t TCompareEngine::ReadOrdinal(const TObject& Object, const TPropInfo& Prop) const {
   if (FIgnoreColumnPositions && Prop.CompareKind() == TCompareKind::ckColumnPosition &&
       ClassCast<TColumn>(&Object))
@@ -83,9 +95,9 @@ int64_t TCompareEngine::ReadOrdinal(const TObject& Object, const TPropInfo& Prop
   return CompareTimeOrdinal(Object, Prop, Prop.GetOrd(Object));
 }
 
-const std::vector<size_t>& TCompareEngine::ComparablePositions(const TObject& Source,
-                                                               const TObject& Target,
-                                                               const std::string& Context) const {
+const std::vector<TCompareEngine::TCompareStep>&
+TCompareEngine::ComparablePositions(const TObject& Source, const TObject& Target,
+                                    const std::string& Context) const {
   // What decides the positions depends on the two classes and the list context only (the
   // options do not change during a run); it is worked out once per pair in a run. Properties
   // the source's class skips for some objects only, or that some objects do not store, are
@@ -97,7 +109,10 @@ const std::vector<size_t>& TCompareEngine::ComparablePositions(const TObject& So
   const auto& props_s = Source.ClassType().PublishedProperties();
   const auto& props_t = Target.ClassType().PublishedProperties();
   const auto* azure12 = ClassCast<TSQLAzure12Schema>(FTargetSchema);
-  std::vector<size_t> positions;
+  // The dialect rules look at the class of each side's object: only objects of one class are
+  // sure to have their values treated alike.
+  const bool one_class = key.Source == key.Target;
+  std::vector<TCompareStep> steps;
   for (size_t prop_idx = 0; prop_idx < props_s.size() && prop_idx < props_t.size(); ++prop_idx) {
     const TPropInfo& prop_s = *props_s[prop_idx];
     const TPropInfo& prop_t = *props_t[prop_idx];
@@ -108,9 +123,9 @@ const std::vector<size_t>& TCompareEngine::ComparablePositions(const TObject& So
       continue;
     if (!AllowCompare(prop_s.Name(), prop_t.Name(), Context))
       continue;
-    positions.push_back(prop_idx);
+    steps.push_back({prop_idx, one_class && SidesNormaliseAlike(prop_s, Context)});
   }
-  return FComparePlans.emplace(std::move(key), std::move(positions)).first->second;
+  return FComparePlans.emplace(std::move(key), std::move(steps)).first->second;
 }
 
 bool TCompareEngine::CompareItems(TCompareResult& Result, std::string FromSrcList) {
@@ -138,15 +153,18 @@ bool TCompareEngine::CompareItems(TCompareResult& Result, std::string FromSrcLis
     const TClass& class_s = state.Source->ClassType();
     const auto& props_s = class_s.PublishedProperties();
     const auto& props_t = state.Target->ClassType().PublishedProperties();
-    for (size_t prop_idx : ComparablePositions(*state.Source, *state.Target, state.Context)) {
+    for (const TCompareStep& step :
+         ComparablePositions(*state.Source, *state.Target, state.Context)) {
       if (ClosingDown())
         return false;
+      const size_t prop_idx = step.Position;
       if (!class_s.IsCompared(prop_idx, *state.Source))
         continue;
       const TPropInfo& prop_s = *props_s[prop_idx];
       const TPropInfo& prop_t = *props_t[prop_idx];
       if (!prop_s.IsStored(*state.Source) || !prop_t.IsStored(*state.Target))
         continue;
+      state.SameRules = step.SameRules && !FMappingActive;
       if (!CompareProperty(Result, prop_s, prop_t, state))
         return false;
     }
@@ -266,10 +284,18 @@ bool TCompareEngine::CompareScalar(TCompareResult& Result, const TPropInfo& Prop
   case TTypeKind::tkLString:
   case TTypeKind::tkWString:
   case TTypeKind::tkUString: {
-    text_s = NormalizeCompareValue(ReadText(source, PropS, TCompareSide::csSource), PropS.Name(),
-                                   State.Context, &source, TCompareSide::csSource);
-    text_t = NormalizeCompareValue(ReadText(target, PropT, TCompareSide::csTarget), PropT.Name(),
-                                   State.Context, &target, TCompareSide::csTarget);
+    std::string buffer_s;
+    std::string buffer_t;
+    const std::string& read_s = ReadTextInPlace(source, PropS, TCompareSide::csSource, buffer_s);
+    const std::string& read_t = ReadTextInPlace(target, PropT, TCompareSide::csTarget, buffer_t);
+    // Most values are equal as read; where both sides are normalised alike, so are their
+    // normalised texts.
+    if (State.SameRules && read_s == read_t)
+      return true;
+    text_s = NormalizeCompareValue(read_s, PropS.Name(), State.Context, &source,
+                                   TCompareSide::csSource);
+    text_t = NormalizeCompareValue(read_t, PropT.Name(), State.Context, &target,
+                                   TCompareSide::csTarget);
     if (PropS.CompareKind() == TCompareKind::ckMappedDefault)
       differ = MappedDefinitionsDiffer(text_s, text_t);
     else

@@ -146,6 +146,7 @@ public:
   using TObjectSetter = std::function<void(TObject&, std::unique_ptr<TObject>)>;
   using TStoredFn = std::function<bool(const TObject&)>;
   using TStrSetter = std::function<void(TObject&, std::string&&)>;
+  using TTextRef = std::function<const std::string*(const TObject&)>;
 
   TPropInfo(std::string Name, const TTypeInfo& Type);
 
@@ -180,6 +181,11 @@ public:
   double GetFloat(const TObject& Instance) const;
   void SetFloat(TObject& Instance, double Value) const { SetValue(Instance, Value); }
   std::string GetStr(const TObject& Instance) const;
+  /// The text a text property holds, read in place without a copy; nullptr when the text is
+  /// made by a getter (GetStr reads it then).
+  const std::string* TextRef(const TObject& Instance) const {
+    return FTextRef ? FTextRef(Instance) : nullptr;
+  }
   /// Writes a text; a text property takes Value without a copy.
   void SetStr(TObject& Instance, std::string Value) const;
   TVariant GetVariant(const TObject& Instance) const;
@@ -217,6 +223,9 @@ private:
   TSetter FSetter;
   // Text properties also take a text by move, so that reading a file copies no value twice.
   TStrSetter FStrSetter;
+  // Texts held in a member or returned by reference are also read in place: the compare walk
+  // reads every text of both schemas and copies none that are equal.
+  TTextRef FTextRef;
   TObjectSetter FObjectSetter;
   TStoredFn FStored;
   std::optional<int64_t> FDefault;
@@ -574,10 +583,12 @@ public:
         p.FSetter = [Member, &p](TObject& o, const TPropValue& v) {
           static_cast<C&>(o).*Member = TPropTraits<T>::FromValue(p.FName, v);
         };
-      if constexpr (std::is_same_v<T, std::string>)
+      if constexpr (std::is_same_v<T, std::string>) {
         p.FStrSetter = [Member](TObject& o, std::string&& v) {
           static_cast<C&>(o).*Member = std::move(v);
         };
+        p.FTextRef = MemberTextRef(Member);
+      }
       return p;
     }
   }
@@ -608,6 +619,8 @@ public:
         p.FStrSetter = [Setter](TObject& o, std::string&& v) {
           (static_cast<C&>(o).*Setter)(std::move(v));
         };
+      if constexpr (std::is_same_v<G, const std::string&>)
+        p.FTextRef = GetterTextRef(Getter);
       return p;
     }
   }
@@ -625,6 +638,8 @@ public:
     } else {
       auto& p = Add(std::move(Name), TPropTraits<T>::Type());
       p.FGetter = ValueGetter<T>(Getter);
+      if constexpr (std::is_same_v<G, const std::string&>)
+        p.FTextRef = GetterTextRef(Getter);
       return p;
     }
   }
@@ -642,10 +657,12 @@ public:
     p.FSetter = [Setter, &p](TObject& o, const TPropValue& v) {
       (static_cast<C&>(o).*Setter)(TPropTraits<T>::FromValue(p.FName, v));
     };
-    if constexpr (std::is_same_v<T, std::string>)
+    if constexpr (std::is_same_v<T, std::string>) {
       p.FStrSetter = [Setter](TObject& o, std::string&& v) {
         (static_cast<C&>(o).*Setter)(std::move(v));
       };
+      p.FTextRef = MemberTextRef(Member);
+    }
     return p;
   }
 
@@ -670,6 +687,14 @@ private:
     return [G](const TObject& o) -> TPropValue {
       return static_cast<TObject*>(const_cast<E*>((static_cast<const C&>(o).*G)()));
     };
+  }
+  template <class X> static TPropInfo::TTextRef MemberTextRef(std::string X::*Member) {
+    return [Member](const TObject& o) -> const std::string* {
+      return &(static_cast<const C&>(o).*Member);
+    };
+  }
+  template <class Getter> static TPropInfo::TTextRef GetterTextRef(Getter G) {
+    return [G](const TObject& o) -> const std::string* { return &(static_cast<const C&>(o).*G)(); };
   }
   template <class T, class Getter> static TPropInfo::TGetter ValueGetter(Getter G) {
     return [G](const TObject& o) -> TPropValue {
