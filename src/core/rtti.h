@@ -147,6 +147,7 @@ public:
   using TStoredFn = std::function<bool(const TObject&)>;
   using TStrSetter = std::function<void(TObject&, std::string&&)>;
   using TTextRef = std::function<const std::string*(const TObject&)>;
+  using TOrdGetter = std::function<int64_t(const TObject&)>;
 
   TPropInfo(std::string Name, const TTypeInfo& Type);
 
@@ -226,6 +227,8 @@ private:
   // Texts held in a member or returned by reference are also read in place: the compare walk
   // reads every text of both schemas and copies none that are equal.
   TTextRef FTextRef;
+  // Ordinals read as their number directly, not through a TPropValue.
+  TOrdGetter FOrdGetter;
   TObjectSetter FObjectSetter;
   TStoredFn FStored;
   std::optional<int64_t> FDefault;
@@ -530,6 +533,18 @@ template <class E> struct TPropTraits<TSet<E>> {
   }
 };
 
+/// Whether T is read as an ordinal, and its ordinal: what TPropTraits<T>::ToValue holds.
+template <class T> constexpr bool kIsOrdinal =
+    std::is_integral_v<T> || std::is_enum_v<T> || TIsSet<T>::value;
+template <class T> int64_t OrdinalOf(const T& Value) {
+  if constexpr (TIsSet<T>::value)
+    return static_cast<int64_t>(Value.Bits());
+  else if constexpr (std::is_enum_v<T>)
+    return int64_t{static_cast<int>(Value)};
+  else
+    return static_cast<int64_t>(Value);
+}
+
 template <class X> const TTypeInfo& ClassTypeInfo() {
   static const TTypeInfo info(&X::StaticClass);
   return info;
@@ -579,6 +594,8 @@ public:
       p.FGetter = [Member](const TObject& o) -> TPropValue {
         return TPropTraits<T>::ToValue(static_cast<const C&>(o).*Member);
       };
+      if constexpr (kIsOrdinal<T>)
+        p.FOrdGetter = MemberOrdinal(Member);
       if constexpr (!std::is_same_v<T, TGUID>)
         p.FSetter = [Member, &p](TObject& o, const TPropValue& v) {
           static_cast<C&>(o).*Member = TPropTraits<T>::FromValue(p.FName, v);
@@ -612,6 +629,8 @@ public:
       static_assert(std::is_same_v<T, TBare<S>>, "getter and setter of one property");
       auto& p = Add(std::move(Name), TPropTraits<T>::Type());
       p.FGetter = ValueGetter<T>(Getter);
+      if constexpr (kIsOrdinal<T>)
+        p.FOrdGetter = GetterOrdinal(Getter);
       p.FSetter = [Setter, &p](TObject& o, const TPropValue& v) {
         (static_cast<C&>(o).*Setter)(TPropTraits<T>::FromValue(p.FName, v));
       };
@@ -638,6 +657,8 @@ public:
     } else {
       auto& p = Add(std::move(Name), TPropTraits<T>::Type());
       p.FGetter = ValueGetter<T>(Getter);
+      if constexpr (kIsOrdinal<T>)
+        p.FOrdGetter = GetterOrdinal(Getter);
       if constexpr (std::is_same_v<G, const std::string&>)
         p.FTextRef = GetterTextRef(Getter);
       return p;
@@ -654,6 +675,8 @@ public:
     p.FGetter = [Member](const TObject& o) -> TPropValue {
       return TPropTraits<T>::ToValue(static_cast<const C&>(o).*Member);
     };
+    if constexpr (kIsOrdinal<T>)
+      p.FOrdGetter = MemberOrdinal(Member);
     p.FSetter = [Setter, &p](TObject& o, const TPropValue& v) {
       (static_cast<C&>(o).*Setter)(TPropTraits<T>::FromValue(p.FName, v));
     };
@@ -686,6 +709,16 @@ private:
   template <class E, class Getter> static TPropInfo::TGetter ObjectGetter(Getter G) {
     return [G](const TObject& o) -> TPropValue {
       return static_cast<TObject*>(const_cast<E*>((static_cast<const C&>(o).*G)()));
+    };
+  }
+  template <class X, class T> static TPropInfo::TOrdGetter MemberOrdinal(T X::*Member) {
+    return [Member](const TObject& o) -> int64_t {
+      return rtti_detail::OrdinalOf(static_cast<const C&>(o).*Member);
+    };
+  }
+  template <class Getter> static TPropInfo::TOrdGetter GetterOrdinal(Getter G) {
+    return [G](const TObject& o) -> int64_t {
+      return rtti_detail::OrdinalOf((static_cast<const C&>(o).*G)());
     };
   }
   template <class X> static TPropInfo::TTextRef MemberTextRef(std::string X::*Member) {
