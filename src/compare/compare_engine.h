@@ -235,7 +235,7 @@ private:
                                                        const std::string& Context) const;
   /// Whether NormalizeCompareValue treats a value of Prop alike on both sides, for a pair of
   /// objects of one class in Context: then equal texts need no normalising to compare equal.
-  bool SidesNormaliseAlike(const TPropInfo& Prop, const std::string& Context) const;
+  bool SidesNormaliseAlike(const std::string& PropName, const std::string& Context) const;
   std::string ReadText(const TObject& Object, const TPropInfo& Prop, TCompareSide Side) const;
   /// ReadText without a copy where the property holds its text; else the text in Buffer.
   const std::string& ReadTextInPlace(const TObject& Object, const TPropInfo& Prop,
@@ -291,6 +291,10 @@ private:
   // The property positions compared for each pair of classes in each list context, the
   // options' answers included.
   mutable std::unordered_map<TPlanKey, std::vector<TCompareStep>, TPlanKeyHash> FComparePlans;
+  // The plan the last item used, which the items of one list mostly share: found without a
+  // hash of its key. The map's entries stay where they are while it grows.
+  mutable const std::vector<TCompareStep>* FLastPlan = nullptr;
+  mutable TPlanKey FLastPlanKey{};
   // Options do not change during a run: each answer of AllowCompare is asked once.
   mutable std::unordered_map<std::string, bool> FAllowCompareCache;
   // The owner and storage property lists of each side's schema, read once per run.

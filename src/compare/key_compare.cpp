@@ -184,9 +184,7 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& Sour
   for (size_t b_idx = 0; b_idx < members_b.size(); ++b_idx)
     if (!used_b[b_idx])
       Pairs.push_back({nullptr, members_b[b_idx]});
-  std::stable_sort(Pairs.begin(), Pairs.end(), [](const TOrderItem& A, const TOrderItem& B) {
-    return SortOrderItemTypeName(A, B) < 0;
-  });
+  SortByTypeName(Pairs);
   return true;
 }
 
@@ -197,19 +195,21 @@ void TCompareEngine::CheckReferencedTable(TCompareResult& Result) const {
     return;
   const TBaseTable* table_a = key_s->RefTable;
   const TBaseTable* table_b = key_t->RefTable;
-  auto normal = [&](const std::string& Text, const char* Prop, TCompareSide Side) {
-    return NormalizeCompareValue(Text, Prop, "", nullptr, Side);
+  // Texts equal as they stand need no normalising where both sides are treated alike.
+  auto differ = [&](const std::string& Source, const std::string& Target,
+                    const std::string& Prop) {
+    if (Source == Target && SidesNormaliseAlike(Prop, ""))
+      return false;
+    return NormalizeCompareValue(Source, Prop, "", nullptr, TCompareSide::csSource) !=
+           NormalizeCompareValue(Target, Prop, "", nullptr, TCompareSide::csTarget);
   };
-  auto names_differ = [&] {
-    return normal(table_a->SortName(), "Name", TCompareSide::csSource) !=
-           normal(table_b->SortName(), "Name", TCompareSide::csTarget);
-  };
+  static const std::string kName = "Name";
+  static const std::string kOwner = "Owner";
+  auto names_differ = [&] { return differ(table_a->SortName(), table_b->SortName(), kName); };
   if (!IgnoreOwners && table_a) {
     if (!table_b)
       return;
-    const bool owners_differ =
-        normal(table_a->SortOWner(), "Owner", TCompareSide::csSource) !=
-        normal(table_b->SortOWner(), "Owner", TCompareSide::csTarget);
+    const bool owners_differ = differ(table_a->SortOWner(), table_b->SortOWner(), kOwner);
     if (owners_differ || names_differ())
       Result.SetStatus(TObjectStatus::osModified);
     return;

@@ -226,7 +226,8 @@ void TCompareEngine::ApplyExpressionForms(std::string& R, const std::string& Pro
   }
 }
 
-bool TCompareEngine::SidesNormaliseAlike(const TPropInfo& Prop, const std::string& Context) const {
+bool TCompareEngine::SidesNormaliseAlike(const std::string& PropName,
+                                         const std::string& Context) const {
   // Every rule above that treats one side otherwise than the other is a case here.
   // The name map maps each side's names its own way.
   if (FMappingActive)
@@ -238,7 +239,7 @@ bool TCompareEngine::SidesNormaliseAlike(const TPropInfo& Prop, const std::strin
   if (FTargetSchema->GetSchemaType() == TLoadType::ltOracle) {
     const std::string storage =
         FStorageList[0].empty() ? FSourceSchema->FileGroupName() : FStorageList[0];
-    if (ListedIn(Prop.Name(), storage))
+    if (ListedIn(PropName, storage))
       return false;
   }
   return true;

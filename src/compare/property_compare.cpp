@@ -49,7 +49,9 @@ bool IsKeyListName(const std::string& Name) {
 /// level unset and one with it medium, are the same.
 int64_t CompareTimeOrdinal(const TObject& Object, const TPropInfo& Prop, int64_t Value) {
   static const char* const kGridLevels[] = {"Lvl1Grid", "Lvl2Grid", "Lvl3Grid", "Lvl4Grid"};
-  if (!ClassCast<TSQL2008Index>(&Object))
+  // Most ordinals are zero, the unset level among them: the name rules out the rest cheaply.
+  if (Value != Ord(TGridLevel::glNotSet) || !Prop.Name().starts_with("Lvl") ||
+      !ClassCast<TSQL2008Index>(&Object))
     return Value;
   for (const char* name : kGridLevels)
     if (Prop.Name() == name && Value == Ord(TGridLevel::glNotSet))
@@ -102,10 +104,16 @@ TCompareEngine::ComparablePositions(const TObject& Source, const TObject& Target
   // options do not change during a run); it is worked out once per pair in a run. Properties
   // the source's class skips for some objects only, or that some objects do not store, are
   // asked per object.
+  if (FLastPlan && FLastPlanKey.Source == &Source.ClassType() &&
+      FLastPlanKey.Target == &Target.ClassType() && FLastPlanKey.Context == Context)
+    return *FLastPlan;
   TPlanKey key{&Source.ClassType(), &Target.ClassType(), Context};
   auto found = FComparePlans.find(key);
-  if (found != FComparePlans.end())
+  if (found != FComparePlans.end()) {
+    FLastPlanKey = found->first;
+    FLastPlan = &found->second;
     return found->second;
+  }
   const auto& props_s = Source.ClassType().PublishedProperties();
   const auto& props_t = Target.ClassType().PublishedProperties();
   const auto* azure12 = ClassCast<TSQLAzure12Schema>(FTargetSchema);
@@ -123,9 +131,12 @@ TCompareEngine::ComparablePositions(const TObject& Source, const TObject& Target
       continue;
     if (!AllowCompare(prop_s.Name(), prop_t.Name(), Context))
       continue;
-    steps.push_back({prop_idx, one_class && SidesNormaliseAlike(prop_s, Context)});
+    steps.push_back({prop_idx, one_class && SidesNormaliseAlike(prop_s.Name(), Context)});
   }
-  return FComparePlans.emplace(std::move(key), std::move(steps)).first->second;
+  auto added = FComparePlans.emplace(std::move(key), std::move(steps)).first;
+  FLastPlanKey = added->first;
+  FLastPlan = &added->second;
+  return added->second;
 }
 
 bool TCompareEngine::CompareItems(TCompareResult& Result, std::string FromSrcList) {

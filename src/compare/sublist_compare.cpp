@@ -100,14 +100,18 @@ std::string TCompareEngine::SubListKey(const TObject& Object, const TObject* Oth
       owner = FMapList->MappedValue(owner, IgnoreNameCase);
     key = (base->UseOraName ? base->OraName() : base->GetName()) + " " + owner;
   }
-  const auto* trigger = ClassCast<TTrigger>(&Object);
-  const auto* other_trigger = ClassCast<TTrigger>(Other);
-  if (trigger && other_trigger && Side == TCompareSide::csTarget && !IgnoreOwners) {
+  // Only a target trigger takes its partner's owner: other objects are not asked their class.
+  const bool owner_from_partner = Side == TCompareSide::csTarget && !IgnoreOwners;
+  const auto* trigger = owner_from_partner ? ClassCast<TTrigger>(&Object) : nullptr;
+  const auto* other_trigger = trigger ? ClassCast<TTrigger>(Other) : nullptr;
+  if (trigger && other_trigger) {
     const std::string mapped =
         MapTargetName(other_trigger->SortOWner(), trigger->SortOWner(), fold);
     if (mapped == FoldName(trigger->SortOWner(), fold))
       key = FoldName(trigger->SortName(), fold) + " " + FoldName(other_trigger->SortOWner(), fold);
   }
+  if (!fold)
+    return key;
   return FoldName(key, fold);
 }
 
