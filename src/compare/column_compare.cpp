@@ -125,6 +125,8 @@ bool TCompareEngine::ColumnLoop(const std::vector<const TColumn*>& SourceCols,
   // The lines of both sides; the name lists of the difference live as long as the lines.
   std::vector<TColumnLine> lines_a;
   std::vector<TColumnLine> lines_b;
+  lines_a.reserve(SourceCols.size());
+  lines_b.reserve(SourceCols.size());
   TStringList changes_a;
   TStringList changes_b;
   if (SameNameSequences(SourceCols, TargetCols, Fold)) {

@@ -15,6 +15,7 @@
 
 #include "core/rtti.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -291,10 +292,14 @@ private:
   // The property positions compared for each pair of classes in each list context, the
   // options' answers included.
   mutable std::unordered_map<TPlanKey, std::vector<TCompareStep>, TPlanKeyHash> FComparePlans;
-  // The plan the last item used, which the items of one list mostly share: found without a
-  // hash of its key. The map's entries stay where they are while it grows.
-  mutable const std::vector<TCompareStep>* FLastPlan = nullptr;
-  mutable TPlanKey FLastPlanKey{};
+  // The plans the last items used (a table's columns, keys and key columns take turns): found
+  // without a hash of their key. The map's entries stay where they are while it grows.
+  struct TRecentPlan {
+    const TPlanKey* Key = nullptr;
+    const std::vector<TCompareStep>* Plan = nullptr;
+  };
+  mutable std::array<TRecentPlan, 4> FRecentPlans{};
+  mutable size_t FNextRecentPlan = 0;
   // Options do not change during a run: each answer of AllowCompare is asked once.
   mutable std::unordered_map<std::string, bool> FAllowCompareCache;
   // The owner and storage property lists of each side's schema, read once per run.

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <unordered_map>
 
 namespace orv {
@@ -99,26 +100,43 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& Sour
   const std::vector<const TConstraintObject*> members_b = KeyMembers(TargetList, list_name);
   std::vector<bool> used_b(members_b.size(), false);
 
-  // Name pass: the first remaining target member of the same clean name.
+  // Name pass: the first remaining target member of the same clean name. A table has a few
+  // keys: their names are looked through in order, and only long lists get a lookup table.
+  std::vector<std::string> names_b;
+  names_b.reserve(members_b.size());
+  for (const TConstraintObject* member : members_b)
+    names_b.push_back(CleanConstraintName(member->GetCompareName(), fold));
+  constexpr size_t kScannedKeys = 16;
   std::unordered_map<std::string, std::vector<size_t>> by_name;
-  for (size_t b_idx = 0; b_idx < members_b.size(); ++b_idx)
-    by_name[CleanConstraintName(members_b[b_idx]->GetCompareName(), fold)].push_back(b_idx);
+  if (names_b.size() > kScannedKeys)
+    for (size_t b_idx = 0; b_idx < names_b.size(); ++b_idx)
+      by_name[names_b[b_idx]].push_back(b_idx);
+  auto first_unused_named = [&](const std::string& Name) -> std::optional<size_t> {
+    if (names_b.size() <= kScannedKeys) {
+      for (size_t b_idx = 0; b_idx < names_b.size(); ++b_idx)
+        if (!used_b[b_idx] && names_b[b_idx] == Name)
+          return b_idx;
+      return std::nullopt;
+    }
+    auto found = by_name.find(Name);
+    if (found != by_name.end())
+      for (size_t b_idx : found->second)
+        if (!used_b[b_idx])
+          return b_idx;
+    return std::nullopt;
+  };
   std::vector<const TConstraintObject*> left_a;
   for (const TConstraintObject* member : members_a) {
     if (ClosingDown())
       return false;
-    bool paired = false;
-    auto found = by_name.find(CleanConstraintName(member->GetCompareName(), fold));
-    if (found != by_name.end())
-      for (size_t b_idx : found->second)
-        if (!used_b[b_idx]) {
-          used_b[b_idx] = true;
-          Pairs.push_back({member, members_b[b_idx]});
-          paired = true;
-          break;
-        }
-    if (!paired)
+    const std::optional<size_t> partner =
+        first_unused_named(CleanConstraintName(member->GetCompareName(), fold));
+    if (!partner) {
       left_a.push_back(member);
+      continue;
+    }
+    used_b[*partner] = true;
+    Pairs.push_back({member, members_b[*partner]});
   }
 
   // Clause pass: checks named by the server on both sides pair by their clause.

@@ -104,16 +104,19 @@ TCompareEngine::ComparablePositions(const TObject& Source, const TObject& Target
   // options do not change during a run); it is worked out once per pair in a run. Properties
   // the source's class skips for some objects only, or that some objects do not store, are
   // asked per object.
-  if (FLastPlan && FLastPlanKey.Source == &Source.ClassType() &&
-      FLastPlanKey.Target == &Target.ClassType() && FLastPlanKey.Context == Context)
-    return *FLastPlan;
+  for (const TRecentPlan& recent : FRecentPlans)
+    if (recent.Key && recent.Key->Source == &Source.ClassType() &&
+        recent.Key->Target == &Target.ClassType() && recent.Key->Context == Context)
+      return *recent.Plan;
+  auto remember = [this](const auto& Entry) -> const std::vector<TCompareStep>& {
+    FRecentPlans[FNextRecentPlan] = {&Entry.first, &Entry.second};
+    FNextRecentPlan = (FNextRecentPlan + 1) % FRecentPlans.size();
+    return Entry.second;
+  };
   TPlanKey key{&Source.ClassType(), &Target.ClassType(), Context};
   auto found = FComparePlans.find(key);
-  if (found != FComparePlans.end()) {
-    FLastPlanKey = found->first;
-    FLastPlan = &found->second;
-    return found->second;
-  }
+  if (found != FComparePlans.end())
+    return remember(*found);
   const auto& props_s = Source.ClassType().PublishedProperties();
   const auto& props_t = Target.ClassType().PublishedProperties();
   const auto* azure12 = ClassCast<TSQLAzure12Schema>(FTargetSchema);
@@ -133,10 +136,7 @@ TCompareEngine::ComparablePositions(const TObject& Source, const TObject& Target
       continue;
     steps.push_back({prop_idx, one_class && SidesNormaliseAlike(prop_s.Name(), Context)});
   }
-  auto added = FComparePlans.emplace(std::move(key), std::move(steps)).first;
-  FLastPlanKey = added->first;
-  FLastPlan = &added->second;
-  return added->second;
+  return remember(*FComparePlans.emplace(std::move(key), std::move(steps)).first);
 }
 
 bool TCompareEngine::CompareItems(TCompareResult& Result, std::string FromSrcList) {
@@ -254,6 +254,13 @@ bool TCompareEngine::CompareScalar(TCompareResult& Result, const TPropInfo& Prop
                                    const TPropInfo& PropT, TItemState& State) {
   const TObject& source = *State.Source;
   const TObject& target = *State.Target;
+  // Most ordinals are equal: they are settled before any text is made for them.
+  const TTypeKind kind = PropS.Kind();
+  const bool ordinal = kind == TTypeKind::tkInteger || kind == TTypeKind::tkInt64 ||
+                       kind == TTypeKind::tkChar || kind == TTypeKind::tkWChar ||
+                       kind == TTypeKind::tkEnumeration;
+  if (ordinal && ReadOrdinal(source, PropS) == ReadOrdinal(target, PropT))
+    return true;
   std::string text_s;
   std::string text_t;
   bool differ = false;
