@@ -35,7 +35,8 @@ std::vector<const TConstraintObject*> KeyMembers(const TBaseList& List,
   for (TObject* item : List)
     if (const auto* member = ClassCast<TConstraintObject>(item))
       members.push_back(member);
-  if (ListName == "Indexes")
+  // One member is in order already; the sort would still take a buffer for it.
+  if (ListName == "Indexes" || members.size() < 2)
     return members;
   const bool constraints = ListName == "Constraints" || ListName == "CheckConstraints";
   std::stable_sort(members.begin(), members.end(),

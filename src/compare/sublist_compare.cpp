@@ -162,9 +162,11 @@ bool TCompareEngine::CompareSubList(const TBaseList* SourceList, const TBaseList
       for (TObject* item : *List)
         if (const auto* object = ClassCast<TBasicObject>(item))
           entries.push_back({SubListKey(*object, other_first, Side), object});
-      std::stable_sort(entries.begin(), entries.end(), [](const TKeyed& A, const TKeyed& B) {
-        return CompareKeys(A.Key, B.Key) < 0;
-      });
+      // Most sub-lists hold one entry, which the sort would still take a buffer for.
+      if (entries.size() > 1)
+        std::stable_sort(entries.begin(), entries.end(), [](const TKeyed& A, const TKeyed& B) {
+          return CompareKeys(A.Key, B.Key) < 0;
+        });
       return entries;
     };
     const std::vector<TKeyed> sources = keyed(SourceList, TCompareSide::csSource, TargetList);
