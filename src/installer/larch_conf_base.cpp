@@ -186,7 +186,11 @@ const std::vector<std::string>& LegacySupportFiles() {
 
 bool ParseSetupVersion(const std::string& SetupPath, std::string& Version) {
   Version.clear();
-  const std::string name = inst::LowerAscii(fs::path(SetupPath).stem().string());
+  // Only ".exe" counts as an extension: the setup program here has none, and its version's
+  // dots would read as one.
+  std::string name = inst::LowerAscii(fs::path(SetupPath).filename().string());
+  if (EndsWithAscii(name, ".exe"))
+    name.resize(name.size() - 4);
   size_t start = 0;
   while (start <= name.size()) {
     const size_t end = std::min(name.find('-', start), name.size());

@@ -1,0 +1,53 @@
+# Installs the tree into STAGING/payload, writes the manifest with every file's kind, SHA-256
+# and size, and zips the whole as ZIP. Run with cmake -P.
+file(REMOVE_RECURSE ${STAGING})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGING}/payload --component orv
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "installing the package tree failed: ${result}")
+endif()
+file(GLOB_RECURSE files RELATIVE ${STAGING}/payload ${STAGING}/payload/*)
+list(SORT files)
+set(entries "")
+foreach(file IN LISTS files)
+  file(SHA256 ${STAGING}/payload/${file} digest)
+  file(SIZE ${STAGING}/payload/${file} size)
+  if(file STREQUAL "orvmain")
+    set(kind app)
+  elseif(file STREQUAL "orvupdate")
+    set(kind updater)
+  else()
+    set(kind support)
+  endif()
+  if(entries)
+    string(APPEND entries ",\n")
+  endif()
+  string(APPEND entries "    {\"source\": \"${file}\", \"target\": \"${file}\", \"kind\": \"${kind}\", \"sha256\": \"${digest}\", \"size\": ${size}}")
+endforeach()
+file(WRITE ${STAGING}/orvupdate-package.json "{
+  \"format_version\": 1,
+  \"package_id\": \"orvsu-${VERSION}-x64\",
+  \"package_type\": \"update\",
+  \"product_code\": \"ORVSU\",
+  \"product_name\": \"SQL Orv Summit\",
+  \"package_version\": \"${VERSION}\",
+  \"display_version\": \"${VERSION}\",
+  \"architecture\": \"x64\",
+  \"release_channel\": \"stable\",
+  \"payload_root\": \"payload\",
+  \"main_executable\": \"orvmain\",
+  \"updater_executable\": \"orvupdate\",
+  \"launch_executable\": \"orvmain\",
+  \"allow_inplace_update\": true,
+  \"files\": [
+${entries}
+  ]
+}
+")
+file(REMOVE ${ZIP})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip orvupdate-package.json payload
+                WORKING_DIRECTORY ${STAGING} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "zipping the update package failed: ${result}")
+endif()
+file(REMOVE_RECURSE ${STAGING})
