@@ -45,8 +45,7 @@ ${entries}
 }
 ")
 file(REMOVE ${ZIP})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip orvupdate-package.json payload
-                WORKING_DIRECTORY ${STAGING} RESULT_VARIABLE result)
+execute_process(COMMAND ${PACK_TOOL} --zip ${STAGING} ${ZIP} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "zipping the update package failed: ${result}")
 endif()
