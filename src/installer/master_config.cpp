@@ -9,6 +9,7 @@
 #include "inst/update_archive.h"
 #include "inst/updater_launch.h"
 #include "installer/larch_conf_base.h"
+#include "installer/library_check.h"
 
 #include <fmt/format.h>
 
@@ -498,6 +499,10 @@ bool TMasterConfig::SilentInstall(const std::string& PackagePath, std::ostream& 
     }
   }
   Out << "Process done!" << '\n';
+  const std::string missing = MissingLibrariesMessage(
+      MissingLibraries(ResolveInstallFolder(Preferences().LarchFolders()->AppFolder64, false), TLibraryResolver()));
+  if (!missing.empty())
+    Out << missing << '\n';
   return true;
 }
 
