@@ -570,14 +570,19 @@ void TfNewMain::SaveConfigData() {
       ReportRow(program_row, 2, "64-bit application installed" + (warning.isEmpty() ? "" : " (" + warning + ")"));
     }
     Pause();
-    ReportRow(1, mc.SetFolder(S(eDataFolder->text()), "Project Folder") ? 2 : 3, Q(mc.Alert));
+    // Each row reads the Alert its own folder left, so the folder is set before the row.
+    const auto folder_row = [&](int Row, const QLineEdit* Field, const char* Name) {
+      const bool ok = mc.SetFolder(S(Field->text()), Name);
+      ReportRow(Row, ok ? 2 : 3, Q(mc.Alert));
+    };
+    folder_row(1, eDataFolder, "Project Folder");
     Pause();
-    ReportRow(2, mc.SetFolder(S(eReportFolder->text()), "Report Folder") ? 2 : 3, Q(mc.Alert));
+    folder_row(2, eReportFolder, "Report Folder");
     if (!mc.SetFolder(S(eScriptFolder->text()), "Script Folder")) {
       Rows[2].Label->setText(Q(mc.Alert));
       HadIssue = true;
     }
-    ReportRow(3, mc.SetFolder(S(eTempLocation->text()), "Temp Folder") ? 2 : 3, Q(mc.Alert));
+    folder_row(3, eTempLocation, "Temp Folder");
     Pause();
     TPreferences& preferences = mc.Preferences();
     if (cbDefaultProjectType->currentIndex() > 0)
