@@ -30,6 +30,10 @@
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QVBoxLayout>
 
+// The notes and licence sit in a static library: nothing references their object file, so the
+// resources are registered by hand (at global scope, as the macro requires).
+static void InitSetupResources() { Q_INIT_RESOURCE(setup); }
+
 namespace orv::ui::setup {
 
 namespace {
@@ -95,6 +99,7 @@ void ApplySetupStyle(bool Dark) {
 }
 
 TfNewMain::TfNewMain(installer::TSetupContext Context, QWidget* Parent) : QDialog(Parent) {
+  InitSetupResources();
   FMC = std::make_unique<installer::TMasterConfig>(std::move(Context), true);
   setObjectName("TfNewMain");
   setWindowTitle("SQL Larch Setup");
@@ -128,8 +133,23 @@ void TfNewMain::BuildPages() {
   border->setFrameShape(QFrame::Box);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(border);
-  auto* main = new QVBoxLayout(border);
-  main->setContentsMargins(24, 20, 24, 16);
+  auto* frame = new QVBoxLayout(border);
+  frame->setContentsMargins(1, 1, 1, 1);
+  frame->setSpacing(0);
+  // The product's banner across the top; its upper strip is where the window is dragged.
+  auto* banner = new QLabel("  SQL Orv  Summit", border);
+  banner->setObjectName("iOrv");
+  banner->setFixedHeight(64);
+  QFont banner_font = banner->font();
+  banner_font.setPointSize(banner_font.pointSize() + 10);
+  banner_font.setBold(true);
+  banner->setFont(banner_font);
+  banner->setStyleSheet("QLabel#iOrv { background: #2f6f4f; color: #f4c542; padding-left: 16px; }");
+  banner->setAttribute(Qt::WA_TransparentForMouseEvents);
+  frame->addWidget(banner);
+  auto* main = new QVBoxLayout;
+  frame->addLayout(main, 1);
+  main->setContentsMargins(24, 16, 24, 16);
   CardPanel = new QStackedWidget(border);
   main->addWidget(CardPanel, 1);
 

@@ -58,7 +58,7 @@ protected:
     std::vector<std::string> env{"HOME=" + (FRoot / "home"), "XDG_CONFIG_HOME=" + (FRoot / "home/.config"),
                                  "XDG_DATA_HOME=" + (FRoot / "home/.local/share"),
                                  "XDG_STATE_HOME=" + (FRoot / "home/.local/state"), "TMPDIR=" + (FRoot / "tmp"),
-                                 "PATH=/usr/bin:/bin", "QT_QPA_PLATFORM=offscreen"};
+                                 "PATH=/usr/bin:/bin"};
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::dup2(pipe_fds[1], 1);

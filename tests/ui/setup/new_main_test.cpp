@@ -15,6 +15,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTextBrowser>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -64,6 +65,8 @@ TEST_F(WizardTest, PagesAndTheirGates) {
   EXPECT_FALSE(w.bPrev->isVisible());
   EXPECT_EQ(w.eAppFolder->text().toStdString(), FFixture->Home().Path("home/.local/opt"));
   EXPECT_EQ(w.lCurrentPType->text(), "Current set to Not Defined");
+  EXPECT_TRUE(w.reRelNotes->toPlainText().contains("What this release brings")) << "notes from the resources";
+  EXPECT_TRUE(w.reLic->toPlainText().contains("I Agree"));
   Next();
   EXPECT_EQ(w.CardPanel->currentIndex(), 1);
   EXPECT_FALSE(w.bUninstall->isVisible());
