@@ -40,3 +40,40 @@ TEST(LibraryCheck, MissingLibrariesAreNamedWithTheirPackages) {
 
 } // namespace
 } // namespace orv::installer
+
+#include "installer/net_check.h"
+#include "platform/settings_store.h"
+#include "core/core_settings.h"
+
+namespace orv::installer {
+namespace {
+
+TEST(NetCheck, RefusesWithoutAnHttpsServiceAddress) {
+  test::TTestFolder folder;
+  const std::string config = folder / "config";
+  const auto env = [config](const std::string& Name) -> std::optional<std::string> {
+    if (Name == "XDG_CONFIG_HOME")
+      return config;
+    if (Name == "HOME")
+      return config;
+    return std::nullopt;
+  };
+  EXPECT_EQ(TestLarchConnect(env, nullptr).Message, "Connection failed (the web service address is not set)");
+  auto store = platform::TSettingsStore::ForUser(env);
+  store.CreateKey(kLarchRegistryKey);
+  store.WriteString(kLarchRegistryKey, "WebServiceURL", "http://plain.example/");
+  store.Save();
+  const TNetCheckResult plain = TestLarchConnect(env, nullptr);
+  EXPECT_FALSE(plain.Connected);
+  EXPECT_EQ(plain.Message, "Connection failed (the web service address \"http://plain.example/\" is not an https address)");
+  // Nothing listens on this port: the failure carries the client's reason.
+  store.WriteString(kLarchRegistryKey, "WebServiceURL", "https://127.0.0.1:1/");
+  store.Save();
+  const TNetCheckResult refused = TestLarchConnect(env, nullptr);
+  EXPECT_FALSE(refused.Connected);
+  EXPECT_EQ(refused.Message.rfind("Connection failed ", 0), 0u);
+  EXPECT_GT(refused.Message.size(), std::string("Connection failed ").size());
+}
+
+} // namespace
+} // namespace orv::installer

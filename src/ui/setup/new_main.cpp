@@ -7,6 +7,7 @@
 #include "inst/updater_launch.h"
 #include "installer/larch_conf_base.h"
 #include "installer/library_check.h"
+#include "installer/net_check.h"
 #include "installer/settings_handover.h"
 
 #include <QtCore/QElapsedTimer>
@@ -327,6 +328,10 @@ void TfNewMain::BuildPages() {
   CardPanel->addWidget(finish);
 
   auto* buttons = new QHBoxLayout;
+  lTest = new QLabel("<a href=\"#\">Verify Net Access</a>", border);
+  lTest->setObjectName("lTest");
+  connect(lTest, &QLabel::linkActivated, this, [this] { lTestClick(); });
+  main->addWidget(lTest, 0, Qt::AlignLeft);
   bUninstall = new QPushButton("Uninstall", border);
   bPrev = new QPushButton("Previous", border);
   bPrev->hide();
@@ -509,6 +514,20 @@ void TfNewMain::cbProxyClick() {
                           static_cast<QWidget*>(ePassword), static_cast<QWidget*>(ePort),
                           static_cast<QWidget*>(cbAuth)})
     widget->setEnabled(on);
+}
+
+void TfNewMain::lTestClick() {
+  TPreferences& preferences = FMC->Preferences();
+  if (CardPanel->currentIndex() == 4)
+    installer::SetProxyData(preferences, {cbProxy->isChecked(), S(eProxyServer->text()), S(eUserName->text()),
+                                          S(ePassword->text()), cbAuth->currentIndex(), S(ePort->text())});
+  lTest->setText("Checking...");
+  lTest->setEnabled(false);
+  QApplication::processEvents();
+  const installer::TNetCheckResult result = installer::TestLarchConnect(FMC->Context().Env, preferences.Proxy());
+  lTest->setText("<a href=\"#\">Verify Net Access</a>");
+  lTest->setEnabled(true);
+  Inform(Q(result.Message));
 }
 
 void TfNewMain::bUninstallClick() {

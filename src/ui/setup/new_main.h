@@ -106,6 +106,7 @@ public:
   QLabel* lMessage = nullptr;
   QLabel* lLibraries = nullptr;
   QCheckBox* cbExecute = nullptr;
+  QLabel* lTest = nullptr;
   QPushButton* bUninstall = nullptr;
   QPushButton* bPrev = nullptr;
   QPushButton* bAction = nullptr;
@@ -137,6 +138,7 @@ private:
   void bUninstallClick();
   void bCancelClick();
   void cbProxyClick();
+  void lTestClick();
   void RunTimerTimer();
 
   std::unique_ptr<installer::TMasterConfig> FMC;

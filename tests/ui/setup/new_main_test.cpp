@@ -215,6 +215,15 @@ TEST_F(WizardTest, UninstallTellsItsOutcome) {
   EXPECT_TRUE(FWizard->isVisible()) << "nothing was removed: the wizard stays";
 }
 
+TEST_F(WizardTest, VerifyNetAccessReportsTheCheck) {
+  Open();
+  emit FWizard->lTest->linkActivated("#");
+  ASSERT_EQ(FInformed.size(), 1u);
+  EXPECT_EQ(FInformed[0], "Connection failed (the web service address is not set)");
+  EXPECT_TRUE(FWizard->lTest->isEnabled());
+  EXPECT_TRUE(FWizard->lTest->text().contains("Verify Net Access"));
+}
+
 TEST(SetupStyle, DarkByTheWindowColourRule) {
   EXPECT_TRUE(IsDarkWindowColor(128, 128, 128));
   EXPECT_FALSE(IsDarkWindowColor(129, 128, 128));
