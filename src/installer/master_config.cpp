@@ -6,6 +6,7 @@
 #include "inst/inst_logging.h"
 #include "inst/inst_process.h"
 #include "inst/inst_text.h"
+#include "inst/install_record.h"
 #include "inst/update_archive.h"
 #include "inst/updater_launch.h"
 #include "installer/larch_conf_base.h"
@@ -18,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 
 namespace fs = std::filesystem;
@@ -172,6 +174,10 @@ bool TMasterConfig::InstallUsingEmbeddedPackage(const std::string& InstallFolder
     Alert = error;
     return false;
   }
+  // The staged copies go whatever the outcome: the log tells what happened, and a private
+  // folder left behind would only collect in the temporary folder.
+  const std::unique_ptr<const std::string, void (*)(const std::string*)> cleanup(
+      &staging, [](const std::string* Folder) { RemoveQuietly(*Folder); });
   std::string package_folder;
   if (!StageSetupPackage(staging, package_folder, error)) {
     Alert = error;
@@ -189,10 +195,7 @@ bool TMasterConfig::InstallUsingEmbeddedPackage(const std::string& InstallFolder
     Alert = error;
     return false;
   }
-  if (!RunUpdaterInstall(InstallFolderPath, root, updater, session, manifest))
-    return false;
-  RemoveQuietly(staging);
-  return true;
+  return RunUpdaterInstall(InstallFolderPath, root, updater, session, manifest);
 }
 
 bool TMasterConfig::InstallUsingPackage(const std::string& InstallFolderPath, const std::string& PackagePath) {
@@ -213,15 +216,14 @@ bool TMasterConfig::InstallUsingPackage(const std::string& InstallFolderPath, co
     Alert = error;
     return false;
   }
+  const std::unique_ptr<const std::string, void (*)(const std::string*)> cleanup(
+      &staging, [](const std::string* Folder) { RemoveQuietly(*Folder); });
   const std::string updater = staging + "/" + inst::kUpdaterFileName;
   if (!StageUpdaterExecutable(updater, error)) {
     Alert = error;
     return false;
   }
-  if (!RunUpdaterInstall(InstallFolderPath, root, updater, session, manifest))
-    return false;
-  RemoveQuietly(staging);
-  return true;
+  return RunUpdaterInstall(InstallFolderPath, root, updater, session, manifest);
 }
 
 bool TMasterConfig::RunUpdaterInstall(const std::string& InstallFolderPath, const std::string& PackageRoot,
@@ -253,6 +255,22 @@ bool TMasterConfig::RunUpdaterInstall(const std::string& InstallFolderPath, cons
   if (!inst::TrimBlanks(Manifest.LaunchExecutable).empty())
     ExecFilename = folder + "/" + inst::ManifestPathText(Manifest.LaunchExecutable);
   return true;
+}
+
+std::string TMasterConfig::RefreshLegacyInstallArtifacts(const std::string& InstallPath,
+                                                         const std::string& AppExecutableName, bool Is64Bit) {
+  std::string error;
+  if (inst::TrimBlanks(InstallPath).empty()) {
+    error = "An install path is required to stage orvupdate.";
+  } else if (StageUpdaterExecutable(NormalizeFolder(InstallPath) + "/" + inst::kUpdaterFileName, error)) {
+    std::string key;
+    std::string warning;
+    if (!inst::RegisterSetupUninstall(NormalizeFolder(InstallPath), AppExecutableName, inst::kUpdaterFileName,
+                                      Is64Bit, key, warning))
+      return "Uninstall registration warning: " + warning;
+    return {};
+  }
+  return "Could not install orvupdate for uninstall support: " + error;
 }
 
 bool TMasterConfig::IsLarchRunning() const {

@@ -56,6 +56,10 @@ public:
   bool RunUpdaterInstall(const std::string& InstallFolderPath, const std::string& PackageRoot,
                          const std::string& UpdaterPath, const std::string& SessionId,
                          const inst::TOrvupdatePackageManifest& Manifest);
+  /// Stages orvupdate into InstallPath and writes the install record for it; a warning text,
+  /// empty when both worked. The install operations do not need it (orvupdate records itself).
+  std::string RefreshLegacyInstallArtifacts(const std::string& InstallPath, const std::string& AppExecutableName,
+                                            bool Is64Bit);
   /// A legacy main program, or the main program of the chosen install folder, is running.
   bool IsLarchRunning() const;
 
@@ -82,7 +86,7 @@ public:
   /// The console install with its progress lines on Out.
   bool SilentInstall(const std::string& PackagePath, std::ostream& Out);
 
-  /// The staged folder of the last install (kept after a failure), for tests.
+  /// The staging folder of the last install (removed at its end), for tests.
   const std::string& LastStagingFolder() const { return FLastStaging; }
 
 private:

@@ -5,10 +5,12 @@
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/web_settings.h"
+#include "inst/install_record.h"
 #include "installer/larch_conf_base.h"
 #include "installer/master_config.h"
 #include "installer/settings_handover.h"
 #include "installer_test_home.h"
+#include "setup_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -174,11 +176,11 @@ TEST(MasterConfig, InstallFromPackageRunsTheStagedUpdater) {
     EXPECT_NE(args.find(expected + "\n"), std::string::npos) << expected << " in " << args;
   EXPECT_NE(args.find("setup-install.log"), std::string::npos) << args;
 
-  // A failing run keeps its staging folder for inspection.
+  // A failing run leaves no staged copies behind either.
   WriteStubUpdater(home.Path("orvupdate"), 22);
   EXPECT_FALSE(config.InstallUsingPackage(home.Path("apps"), package));
   EXPECT_EQ(config.Alert, "Orvupdate install failed with exit code 22.");
-  EXPECT_TRUE(fs::exists(config.LastStagingFolder() + "/orvupdate"));
+  EXPECT_FALSE(fs::exists(config.LastStagingFolder()));
 }
 
 TEST(MasterConfig, EmbeddedInstallWithoutAnyPayload) {
@@ -189,6 +191,49 @@ TEST(MasterConfig, EmbeddedInstallWithoutAnyPayload) {
   EXPECT_EQ(config.Alert.rfind("Could not locate embedded setup package archive and companion copy was unavailable: ", 0),
             0u)
       << config.Alert;
+}
+
+TEST(MasterConfig, ACarriedArchiveWithAnUnsafeEntryInstallsNothing) {
+  test::TInstallerHome home;
+  const std::string package = test::ZipOf({{"orvupdate-package.json", "{}"}, {"../escaped", "x"}}, home.Path("p.zip"));
+  const std::string updater = "#!/bin/sh\nexit 0\n";
+  std::ofstream(home.Path("orvsetup"), std::ios::binary)
+      << "setup" << package << updater << ComposePayloadTrailer(package, updater);
+  TMasterConfig config(home.Context(), false);
+  EXPECT_FALSE(config.InstallUsingEmbeddedPackage(home.Path("apps")));
+  EXPECT_EQ(config.Alert.rfind("Could not extract setup package archive: ", 0), 0u) << config.Alert;
+  EXPECT_NE(config.Alert.find("../escaped"), std::string::npos) << config.Alert;
+  EXPECT_FALSE(fs::exists(home.Path("apps")));
+  EXPECT_FALSE(fs::exists(fs::path(config.LastStagingFolder()).parent_path() / "escaped"));
+}
+
+TEST(MasterConfig, SetupUninstallRegistration) {
+  test::TInstallerHome home;
+  home.Folder().Write("apps/orv/orvmain", "main");
+  home.Folder().Write("apps/orv/orvupdate", "updater");
+  std::string key;
+  std::string warning;
+  ASSERT_TRUE(inst::RegisterSetupUninstall(home.Path("apps/orv"), "orvmain", "orvupdate", true, key, warning))
+      << warning;
+  EXPECT_EQ(key, "ORVSU-x64");
+  inst::TInstallRecord record;
+  std::string error;
+  ASSERT_TRUE(inst::ReadInstallRecord(home.Path("apps/orv"), record, error)) << error;
+  EXPECT_EQ(record.DisplayName, "SQL Orv (64-bit)");
+  EXPECT_EQ(record.DisplayIcon, home.Path("apps/orv/orvmain"));
+  EXPECT_EQ(record.Files.size(), 2u);
+  EXPECT_FALSE(inst::RegisterSetupUninstall(home.Path("apps/none"), "orvmain", "orvupdate", true, key, warning));
+  EXPECT_EQ(warning, "The installed Orvupdate executable was not found for uninstall registration.");
+
+  // The refresh stages the updater beside the setup program into a legacy folder first.
+  WriteStubUpdater(home.Path("orvupdate"), 0);
+  home.Folder().Write("legacy/SQLORV7_64.exe", "old");
+  TMasterConfig config(home.Context(), false);
+  EXPECT_EQ(config.RefreshLegacyInstallArtifacts(home.Path("legacy"), "SQLORV7_64.exe", true), "");
+  EXPECT_TRUE(fs::exists(home.Path("legacy/orvupdate")));
+  EXPECT_TRUE(inst::ReadInstallRecord(home.Path("legacy"), record, error)) << error;
+  EXPECT_EQ(config.RefreshLegacyInstallArtifacts(" ", "SQLORV7_64.exe", true),
+            "Could not install orvupdate for uninstall support: An install path is required to stage orvupdate.");
 }
 
 TEST(ConsoleModes, ExitCodesAndLines) {

@@ -186,6 +186,7 @@ TEST_F(WizardTest, FinishMessages) {
   };
   const TCase cases[] = {
       {22, {}, false, "Installed although check folder locations due to problems."},
+      {-1, {}, false, "Installed although check folder locations due to problems."},
       {0, {}, true, "Installed although check folder locations due to problems."},
       // A manifest the reader cannot take ends the install action itself.
       {0, R"({"not":"an array"})", false, "SQL Orv has NOT been installed."},
@@ -195,8 +196,16 @@ TEST_F(WizardTest, FinishMessages) {
     Open(c.UpdaterCode, c.FilesJson);
     if (c.BlankProject)
       FWizard->eDataFolder->setText(" ");
+    // An application folder that cannot be made: its row says so and nothing is installed.
+    const std::string blocked = FFixture->Home().Folder().Write("plain-file", "x") + "/apps";
+    if (c.UpdaterCode == -1)
+      FWizard->eAppFolder->setText(QString::fromStdString(blocked));
     WalkToFinish();
     EXPECT_EQ(FWizard->lMessage->text(), c.Message);
+    if (c.UpdaterCode == -1) {
+      EXPECT_EQ(RowText(5), "Cannot create the App Folder64 \"" + blocked + "\"");
+      EXPECT_TRUE(FWizard->MC().ExecFilename.empty());
+    }
     if (c.UpdaterCode == 22) {
       EXPECT_EQ(RowText(5), "Orvupdate install failed with exit code 22.");
     }
