@@ -1,5 +1,6 @@
 // The window library's sub-folders depend one way: each includes only the folders before it in
-// base, theme, dialogs, widgets, shell (the browser tab under shell with it).
+// setup, base, theme, dialogs, widgets, shell (the browser tab under shell with it). The
+// installer's wizard (setup) comes first: it uses none of the window's folders.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-const std::vector<std::string> kFolderOrder = {"base", "theme", "dialogs", "widgets", "shell"};
+const std::vector<std::string> kFolderOrder = {"setup", "base", "theme", "dialogs", "widgets", "shell"};
 
 int RankOf(const std::string& Folder) {
   const auto found = std::find(kFolderOrder.begin(), kFolderOrder.end(), Folder);
