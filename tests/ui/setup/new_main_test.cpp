@@ -233,6 +233,23 @@ TEST_F(WizardTest, VerifyNetAccessReportsTheCheck) {
   EXPECT_TRUE(FWizard->lTest->text().contains("Verify Net Access"));
 }
 
+TEST_F(WizardTest, ADarkDesktopGetsTheDarkLookAndItsStyleIsStored) {
+  ApplySetupStyle(true);
+  Open();
+  EXPECT_TRUE(FWizard->DarkMode);
+  EXPECT_EQ(FWizard->lHint->text(), "Dark Mode detected");
+  const int before = FWizard->MC().Preferences().EditorSettings()->CurrentStyle;
+  WalkToFinish();
+  EXPECT_EQ(FWizard->MC().Preferences().EditorSettings()->CurrentStyle, 2);
+  EXPECT_NE(before, 2);
+  // A light desktop leaves the stored style alone.
+  ApplySetupStyle(false);
+  Open();
+  EXPECT_FALSE(FWizard->DarkMode);
+  WalkToFinish();
+  EXPECT_EQ(FWizard->MC().Preferences().EditorSettings()->CurrentStyle, before);
+}
+
 TEST(SetupStyle, DarkByTheWindowColourRule) {
   EXPECT_TRUE(IsDarkWindowColor(128, 128, 128));
   EXPECT_FALSE(IsDarkWindowColor(129, 128, 128));
