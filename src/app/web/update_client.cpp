@@ -2,7 +2,7 @@
 
 #include "core/text_compare.h"
 
-#include "app/web/update_package.h"
+#include "inst/update_archive.h"
 #include "core/crypto.h"
 #include "core/utility_text_formats.h"
 #include "inst/inst_logging.h"
@@ -276,7 +276,7 @@ bool TUpdateClient::TryStageInPlaceUpdatePackage(std::filesystem::path& APackage
     return false;
   }
   try {
-    ExtractUpdateArchive(archive, package_root);
+    inst::ExtractUpdateArchive(archive, package_root);
   } catch (const std::exception& failure) {
     AErrorText = std::string("The update package could not be extracted. ") + failure.what();
     return false;
