@@ -45,13 +45,6 @@ std::unique_ptr<TStringList> NameList(const std::vector<const TColumn*>& Columns
   return list;
 }
 
-std::string Trim(const std::string& Text) {
-  const size_t first = Text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos)
-    return {};
-  return Text.substr(first, Text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 } // namespace
 
 bool TCompareEngine::CompareColumns(const TBaseList& SourceCols, const TBaseList& TargetCols,
@@ -87,56 +80,86 @@ bool TCompareEngine::CompareColumns(const TBaseList& SourceCols, const TBaseList
   }
 }
 
-/// The lines of both sides when the two name sequences are equal: each column beside its
-/// namesake, as the difference would align them, without running it.
-static bool AlignEqualSequences(const TStringList& ListA, const TStringList& ListB, bool Fold,
-                                TStringList& ChangesA, TStringList& ChangesB) {
-  if (ListA.Count() != ListB.Count())
+namespace {
+
+/// One line of the aligned columns: the name the line holds (blank where the side has no
+/// column there) and its column.
+struct TColumnLine {
+  const std::string* Name;
+  const TObject* Column;
+};
+
+bool Blank(const std::string& Text) {
+  return Text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+bool SameNameAscii(const std::string& A, const std::string& B, bool Fold) {
+  if (!Fold)
+    return A == B;
+  auto lower = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
+  return A.size() == B.size() &&
+         std::equal(A.begin(), A.end(), B.begin(), [&](char X, char Y) { return lower(X) == lower(Y); });
+}
+
+/// Whether both sides hold the same names in the same order: then each column stands beside
+/// its namesake, as the difference would align them, without running it.
+bool SameNameSequences(const std::vector<const TColumn*>& A, const std::vector<const TColumn*>& B,
+                       bool Fold) {
+  if (A.size() != B.size())
     return false;
-  for (int line_idx = 0; line_idx < ListA.Count(); ++line_idx) {
-    const std::string& a = ListA.Strings(line_idx);
-    const std::string& b = ListB.Strings(line_idx);
-    if (Fold ? LowerCaseAscii(a) != LowerCaseAscii(b) : a != b)
+  for (size_t col_idx = 0; col_idx < A.size(); ++col_idx)
+    if (!SameNameAscii(A[col_idx]->ColName, B[col_idx]->ColName, Fold))
       return false;
-  }
-  for (int line_idx = 0; line_idx < ListA.Count(); ++line_idx) {
-    ChangesA.AddObject(ListA.Strings(line_idx), ListA.Objects(line_idx));
-    ChangesB.AddObject(ListB.Strings(line_idx), ListB.Objects(line_idx));
-  }
   return true;
 }
+
+} // namespace
 
 bool TCompareEngine::ColumnLoop(const std::vector<const TColumn*>& SourceCols,
                                 const std::vector<const TColumn*>& TargetCols, bool Fold,
                                 bool IgnorePositions, TCompareResultGroup& Group,
                                 TCompareResult& Result, bool& Changed, bool& MustRecreate,
                                 bool& HasColDiff) {
-  const std::unique_ptr<TStringList> list_a = NameList(SourceCols);
-  const std::unique_ptr<TStringList> list_b = NameList(TargetCols);
   if (ClosingDown())
     return false;
+  // The lines of both sides; the name lists of the difference live as long as the lines.
+  std::vector<TColumnLine> lines_a;
+  std::vector<TColumnLine> lines_b;
+  lines_a.reserve(SourceCols.size());
+  lines_b.reserve(SourceCols.size());
   TStringList changes_a;
   TStringList changes_b;
-  if (!AlignEqualSequences(*list_a, *list_b, Fold, changes_a, changes_b)) {
+  if (SameNameSequences(SourceCols, TargetCols, Fold)) {
+    for (size_t col_idx = 0; col_idx < SourceCols.size(); ++col_idx) {
+      lines_a.push_back({&SourceCols[col_idx]->ColName, SourceCols[col_idx]});
+      lines_b.push_back({&TargetCols[col_idx]->ColName, TargetCols[col_idx]});
+    }
+  } else {
+    const std::unique_ptr<TStringList> list_a = NameList(SourceCols);
+    const std::unique_ptr<TStringList> list_b = NameList(TargetCols);
     TStringSequenceDiff diff;
     diff.SetZeroOffset(false);
     diff.AddLists(*list_a, *list_b);
     diff.SetCaseSensitive(!Fold);
     diff.Execute();
     diff.FillChangesLists(*list_a, changes_a, *list_b, changes_b);
+    if (changes_a.Count() != changes_b.Count())
+      throw std::logic_error("It is required in ColumnLoop/CompareColumns that the count is the "
+                             "same for ChangesA and ChangesB");
+    for (int line_idx = 0; line_idx < changes_a.Count(); ++line_idx) {
+      lines_a.push_back({&changes_a.Strings(line_idx), changes_a.Objects(line_idx)});
+      lines_b.push_back({&changes_b.Strings(line_idx), changes_b.Objects(line_idx)});
+    }
   }
-  if (changes_a.Count() != changes_b.Count())
-    throw std::logic_error("It is required in ColumnLoop/CompareColumns that the count is the "
-                           "same for ChangesA and ChangesB");
-  for (int line_idx = 0; line_idx < changes_a.Count(); ++line_idx) {
+  for (size_t line_idx = 0; line_idx < lines_a.size(); ++line_idx) {
     if (ClosingDown())
       return false;
     auto column_result = std::make_unique<TCompareResult>();
     column_result->SetResultParent(&Result);
-    if (!Trim(changes_a.Strings(line_idx)).empty())
-      column_result->SetSource(ClassCast<TBasicObject>(changes_a.Objects(line_idx)));
-    if (!Trim(changes_b.Strings(line_idx)).empty())
-      column_result->SetTarget(ClassCast<TBasicObject>(changes_b.Objects(line_idx)));
+    if (!Blank(*lines_a[line_idx].Name))
+      column_result->SetSource(ClassCast<TBasicObject>(lines_a[line_idx].Column));
+    if (!Blank(*lines_b[line_idx].Name))
+      column_result->SetTarget(ClassCast<TBasicObject>(lines_b[line_idx].Column));
     bool compared = false;
     if (IgnorePositions) {
       // Positions read as 0 on both sides for this pass; the columns themselves stay as loaded.

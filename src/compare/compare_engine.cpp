@@ -234,6 +234,7 @@ bool TCompareEngine::RunSteps() {
     return false;
   FAllowCompareCache.clear();
   FComparePlans.clear();
+  FRecentPlans = {};
   FOwnerList[0] = FSourceSchema->OwnerNameList();
   FOwnerList[1] = FTargetSchema->OwnerNameList();
   FStorageList[0] = FSourceSchema->FileGroupName();

@@ -15,6 +15,7 @@
 
 #include "core/rtti.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -224,9 +225,22 @@ private:
   void ApplyExpressionForms(std::string& R, const std::string& PropName,
                             const std::string& ListName, const TObject* Obj,
                             TCompareSide Side) const;
-  const std::vector<size_t>& ComparablePositions(const TObject& Source, const TObject& Target,
-                                                 const std::string& Context) const;
+  /// One compared property of a class pair: its position and whether both sides' values go
+  /// through the same normalisation, so that equal texts read compare equal as they stand.
+  struct TCompareStep {
+    size_t Position;
+    bool SameRules;
+  };
+  const std::vector<TCompareStep>& ComparablePositions(const TObject& Source,
+                                                       const TObject& Target,
+                                                       const std::string& Context) const;
+  /// Whether NormalizeCompareValue treats a value of Prop alike on both sides, for a pair of
+  /// objects of one class in Context: then equal texts need no normalising to compare equal.
+  bool SidesNormaliseAlike(const std::string& PropName, const std::string& Context) const;
   std::string ReadText(const TObject& Object, const TPropInfo& Prop, TCompareSide Side) const;
+  /// ReadText without a copy where the property holds its text; else the text in Buffer.
+  const std::string& ReadTextInPlace(const TObject& Object, const TPropInfo& Prop,
+                                     TCompareSide Side, std::string& Buffer) const;
   int64_t ReadOrdinal(const TObject& Object, const TPropInfo& Prop) const;
 
   bool ColumnLoop(const std::vector<const TColumn*>& SourceCols,
@@ -277,7 +291,15 @@ private:
   };
   // The property positions compared for each pair of classes in each list context, the
   // options' answers included.
-  mutable std::unordered_map<TPlanKey, std::vector<size_t>, TPlanKeyHash> FComparePlans;
+  mutable std::unordered_map<TPlanKey, std::vector<TCompareStep>, TPlanKeyHash> FComparePlans;
+  // The plans the last items used (a table's columns, keys and key columns take turns): found
+  // without a hash of their key. The map's entries stay where they are while it grows.
+  struct TRecentPlan {
+    const TPlanKey* Key = nullptr;
+    const std::vector<TCompareStep>* Plan = nullptr;
+  };
+  mutable std::array<TRecentPlan, 4> FRecentPlans{};
+  mutable size_t FNextRecentPlan = 0;
   // Options do not change during a run: each answer of AllowCompare is asked once.
   mutable std::unordered_map<std::string, bool> FAllowCompareCache;
   // The owner and storage property lists of each side's schema, read once per run.

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <unordered_map>
 
 namespace orv {
@@ -34,7 +35,8 @@ std::vector<const TConstraintObject*> KeyMembers(const TBaseList& List,
   for (TObject* item : List)
     if (const auto* member = ClassCast<TConstraintObject>(item))
       members.push_back(member);
-  if (ListName == "Indexes")
+  // One member is in order already; the sort would still take a buffer for it.
+  if (ListName == "Indexes" || members.size() < 2)
     return members;
   const bool constraints = ListName == "Constraints" || ListName == "CheckConstraints";
   std::stable_sort(members.begin(), members.end(),
@@ -99,26 +101,43 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& Sour
   const std::vector<const TConstraintObject*> members_b = KeyMembers(TargetList, list_name);
   std::vector<bool> used_b(members_b.size(), false);
 
-  // Name pass: the first remaining target member of the same clean name.
+  // Name pass: the first remaining target member of the same clean name. A table has a few
+  // keys: their names are looked through in order, and only long lists get a lookup table.
+  std::vector<std::string> names_b;
+  names_b.reserve(members_b.size());
+  for (const TConstraintObject* member : members_b)
+    names_b.push_back(CleanConstraintName(member->GetCompareName(), fold));
+  constexpr size_t kScannedKeys = 16;
   std::unordered_map<std::string, std::vector<size_t>> by_name;
-  for (size_t b_idx = 0; b_idx < members_b.size(); ++b_idx)
-    by_name[CleanConstraintName(members_b[b_idx]->GetCompareName(), fold)].push_back(b_idx);
+  if (names_b.size() > kScannedKeys)
+    for (size_t b_idx = 0; b_idx < names_b.size(); ++b_idx)
+      by_name[names_b[b_idx]].push_back(b_idx);
+  auto first_unused_named = [&](const std::string& Name) -> std::optional<size_t> {
+    if (names_b.size() <= kScannedKeys) {
+      for (size_t b_idx = 0; b_idx < names_b.size(); ++b_idx)
+        if (!used_b[b_idx] && names_b[b_idx] == Name)
+          return b_idx;
+      return std::nullopt;
+    }
+    auto found = by_name.find(Name);
+    if (found != by_name.end())
+      for (size_t b_idx : found->second)
+        if (!used_b[b_idx])
+          return b_idx;
+    return std::nullopt;
+  };
   std::vector<const TConstraintObject*> left_a;
   for (const TConstraintObject* member : members_a) {
     if (ClosingDown())
       return false;
-    bool paired = false;
-    auto found = by_name.find(CleanConstraintName(member->GetCompareName(), fold));
-    if (found != by_name.end())
-      for (size_t b_idx : found->second)
-        if (!used_b[b_idx]) {
-          used_b[b_idx] = true;
-          Pairs.push_back({member, members_b[b_idx]});
-          paired = true;
-          break;
-        }
-    if (!paired)
+    const std::optional<size_t> partner =
+        first_unused_named(CleanConstraintName(member->GetCompareName(), fold));
+    if (!partner) {
       left_a.push_back(member);
+      continue;
+    }
+    used_b[*partner] = true;
+    Pairs.push_back({member, members_b[*partner]});
   }
 
   // Clause pass: checks named by the server on both sides pair by their clause.
@@ -184,9 +203,7 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(const TBaseList& Sour
   for (size_t b_idx = 0; b_idx < members_b.size(); ++b_idx)
     if (!used_b[b_idx])
       Pairs.push_back({nullptr, members_b[b_idx]});
-  std::stable_sort(Pairs.begin(), Pairs.end(), [](const TOrderItem& A, const TOrderItem& B) {
-    return SortOrderItemTypeName(A, B) < 0;
-  });
+  SortByTypeName(Pairs);
   return true;
 }
 
@@ -197,19 +214,21 @@ void TCompareEngine::CheckReferencedTable(TCompareResult& Result) const {
     return;
   const TBaseTable* table_a = key_s->RefTable;
   const TBaseTable* table_b = key_t->RefTable;
-  auto normal = [&](const std::string& Text, const char* Prop, TCompareSide Side) {
-    return NormalizeCompareValue(Text, Prop, "", nullptr, Side);
+  // Texts equal as they stand need no normalising where both sides are treated alike.
+  auto differ = [&](const std::string& Source, const std::string& Target,
+                    const std::string& Prop) {
+    if (Source == Target && SidesNormaliseAlike(Prop, ""))
+      return false;
+    return NormalizeCompareValue(Source, Prop, "", nullptr, TCompareSide::csSource) !=
+           NormalizeCompareValue(Target, Prop, "", nullptr, TCompareSide::csTarget);
   };
-  auto names_differ = [&] {
-    return normal(table_a->SortName(), "Name", TCompareSide::csSource) !=
-           normal(table_b->SortName(), "Name", TCompareSide::csTarget);
-  };
+  static const std::string kName = "Name";
+  static const std::string kOwner = "Owner";
+  auto names_differ = [&] { return differ(table_a->SortName(), table_b->SortName(), kName); };
   if (!IgnoreOwners && table_a) {
     if (!table_b)
       return;
-    const bool owners_differ =
-        normal(table_a->SortOWner(), "Owner", TCompareSide::csSource) !=
-        normal(table_b->SortOWner(), "Owner", TCompareSide::csTarget);
+    const bool owners_differ = differ(table_a->SortOWner(), table_b->SortOWner(), kOwner);
     if (owners_differ || names_differ())
       Result.SetStatus(TObjectStatus::osModified);
     return;

@@ -11,9 +11,15 @@ static bool LocaleFoldsAsciiPlainly() {
 }
 
 std::string FoldLower(std::string_view Text) {
-  for (char c : Text)
+  bool upper = false;
+  for (char c : Text) {
     if (static_cast<unsigned char>(c) >= 0x80)
       return AnsiLowerCase(Text);
+    upper = upper || (c >= 'A' && c <= 'Z');
+  }
+  // ASCII without capitals is its own lower case in every locale: the locale is not asked.
+  if (!upper)
+    return std::string(Text);
   if (!LocaleFoldsAsciiPlainly())
     return AnsiLowerCase(Text);
   return LowerCaseAscii(Text);

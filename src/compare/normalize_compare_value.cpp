@@ -226,6 +226,25 @@ void TCompareEngine::ApplyExpressionForms(std::string& R, const std::string& Pro
   }
 }
 
+bool TCompareEngine::SidesNormaliseAlike(const std::string& PropName,
+                                         const std::string& Context) const {
+  // Every rule above that treats one side otherwise than the other is a case here.
+  // The name map maps each side's names its own way.
+  if (FMappingActive)
+    return false;
+  // Values converted from another SQL Server level are rewritten on the source side only.
+  if (Context == "CvtTo2000"sv || Context == "CvtTo2005"sv)
+    return false;
+  // An Oracle source's storage names become the target's tablespaces.
+  if (FTargetSchema->GetSchemaType() == TLoadType::ltOracle) {
+    const std::string storage =
+        FStorageList[0].empty() ? FSourceSchema->FileGroupName() : FStorageList[0];
+    if (ListedIn(PropName, storage))
+      return false;
+  }
+  return true;
+}
+
 std::string TCompareEngine::NormalizeCompareValue(const std::string& Value,
                                                   const std::string& PropName,
                                                   const std::string& ListName, const TObject* Obj,

@@ -113,6 +113,8 @@ void MatchByKey(const std::vector<const TBaseObject*>& Sources,
 }
 
 void SortPairs(std::vector<TOrderItem>& Pairs) {
+  if (Pairs.size() < 2)
+    return;
   // The sort texts are made once per pair, not once per comparison.
   std::vector<std::pair<std::string, TOrderItem>> keyed;
   keyed.reserve(Pairs.size());

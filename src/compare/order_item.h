@@ -2,6 +2,8 @@
 // TOrderItem: one matched pair of objects (either side may be absent), and the orders in which
 // matched pairs are listed.
 
+#include <vector>
+
 namespace orv {
 
 class TBasicObject;
@@ -20,5 +22,7 @@ int SortOrderItemNameOwner(const TOrderItem& Item1, const TOrderItem& Item2);
 /// Indexes by type ordinal and name, constraints likewise, foreign keys by key name, case
 /// ignored; pairs of mixed kinds compare as 0.
 int SortOrderItemTypeName(const TOrderItem& Item1, const TOrderItem& Item2);
+/// Pairs stably sorted by SortOrderItemTypeName, each pair's texts made once.
+void SortByTypeName(std::vector<TOrderItem>& Pairs);
 
 } // namespace orv

@@ -34,6 +34,8 @@ struct TCompareEngine::TItemState {
   const TObject* Target = nullptr;
   bool Modified = false;
   bool MustRecreate = false;
+  // The property at hand is normalised alike on both sides (see TCompareStep).
+  bool SameRules = false;
 };
 
 namespace {
@@ -47,7 +49,9 @@ bool IsKeyListName(const std::string& Name) {
 /// level unset and one with it medium, are the same.
 int64_t CompareTimeOrdinal(const TObject& Object, const TPropInfo& Prop, int64_t Value) {
   static const char* const kGridLevels[] = {"Lvl1Grid", "Lvl2Grid", "Lvl3Grid", "Lvl4Grid"};
-  if (!ClassCast<TSQL2008Index>(&Object))
+  // Most ordinals are zero, the unset level among them: the name rules out the rest cheaply.
+  if (Value != Ord(TGridLevel::glNotSet) || !Prop.Name().starts_with("Lvl") ||
+      !ClassCast<TSQL2008Index>(&Object))
     return Value;
   for (const char* name : kGridLevels)
     if (Prop.Name() == name && Value == Ord(TGridLevel::glNotSet))
@@ -74,6 +78,16 @@ std::string TCompareEngine::ReadText(const TObject& Object, const TPropInfo& Pro
   return Prop.GetStr(Object);
 }
 
+const std::string& TCompareEngine::ReadTextInPlace(const TObject& Object, const TPropInfo& Prop,
+                                                   TCompareSide Side,
+                                                   std::string& Buffer) const {
+  if (Prop.CompareKind() != TCompareKind::ckOwner)
+    if (const std::string* held = Prop.TextRef(Object))
+      return *held;
+  Buffer = ReadText(Object, Prop, Side);
+  return Buffer;
+}
+
 int64_t TCompareEngine::ReadOrdinal(const TObject& Object, const TPropInfo& Prop) const {
   if (FIgnoreColumnPositions && Prop.CompareKind() == TCompareKind::ckColumnPosition &&
       ClassCast<TColumn>(&Object))
@@ -83,21 +97,33 @@ int64_t TCompareEngine::ReadOrdinal(const TObject& Object, const TPropInfo& Prop
   return CompareTimeOrdinal(Object, Prop, Prop.GetOrd(Object));
 }
 
-const std::vector<size_t>& TCompareEngine::ComparablePositions(const TObject& Source,
-                                                               const TObject& Target,
-                                                               const std::string& Context) const {
+const std::vector<TCompareEngine::TCompareStep>&
+TCompareEngine::ComparablePositions(const TObject& Source, const TObject& Target,
+                                    const std::string& Context) const {
   // What decides the positions depends on the two classes and the list context only (the
   // options do not change during a run); it is worked out once per pair in a run. Properties
   // the source's class skips for some objects only, or that some objects do not store, are
   // asked per object.
+  for (const TRecentPlan& recent : FRecentPlans)
+    if (recent.Key && recent.Key->Source == &Source.ClassType() &&
+        recent.Key->Target == &Target.ClassType() && recent.Key->Context == Context)
+      return *recent.Plan;
+  auto remember = [this](const auto& Entry) -> const std::vector<TCompareStep>& {
+    FRecentPlans[FNextRecentPlan] = {&Entry.first, &Entry.second};
+    FNextRecentPlan = (FNextRecentPlan + 1) % FRecentPlans.size();
+    return Entry.second;
+  };
   TPlanKey key{&Source.ClassType(), &Target.ClassType(), Context};
   auto found = FComparePlans.find(key);
   if (found != FComparePlans.end())
-    return found->second;
+    return remember(*found);
   const auto& props_s = Source.ClassType().PublishedProperties();
   const auto& props_t = Target.ClassType().PublishedProperties();
   const auto* azure12 = ClassCast<TSQLAzure12Schema>(FTargetSchema);
-  std::vector<size_t> positions;
+  // The dialect rules look at the class of each side's object: only objects of one class are
+  // sure to have their values treated alike.
+  const bool one_class = key.Source == key.Target;
+  std::vector<TCompareStep> steps;
   for (size_t prop_idx = 0; prop_idx < props_s.size() && prop_idx < props_t.size(); ++prop_idx) {
     const TPropInfo& prop_s = *props_s[prop_idx];
     const TPropInfo& prop_t = *props_t[prop_idx];
@@ -108,9 +134,9 @@ const std::vector<size_t>& TCompareEngine::ComparablePositions(const TObject& So
       continue;
     if (!AllowCompare(prop_s.Name(), prop_t.Name(), Context))
       continue;
-    positions.push_back(prop_idx);
+    steps.push_back({prop_idx, one_class && SidesNormaliseAlike(prop_s.Name(), Context)});
   }
-  return FComparePlans.emplace(std::move(key), std::move(positions)).first->second;
+  return remember(*FComparePlans.emplace(std::move(key), std::move(steps)).first);
 }
 
 bool TCompareEngine::CompareItems(TCompareResult& Result, std::string FromSrcList) {
@@ -138,15 +164,18 @@ bool TCompareEngine::CompareItems(TCompareResult& Result, std::string FromSrcLis
     const TClass& class_s = state.Source->ClassType();
     const auto& props_s = class_s.PublishedProperties();
     const auto& props_t = state.Target->ClassType().PublishedProperties();
-    for (size_t prop_idx : ComparablePositions(*state.Source, *state.Target, state.Context)) {
+    for (const TCompareStep& step :
+         ComparablePositions(*state.Source, *state.Target, state.Context)) {
       if (ClosingDown())
         return false;
+      const size_t prop_idx = step.Position;
       if (!class_s.IsCompared(prop_idx, *state.Source))
         continue;
       const TPropInfo& prop_s = *props_s[prop_idx];
       const TPropInfo& prop_t = *props_t[prop_idx];
       if (!prop_s.IsStored(*state.Source) || !prop_t.IsStored(*state.Target))
         continue;
+      state.SameRules = step.SameRules && !FMappingActive;
       if (!CompareProperty(Result, prop_s, prop_t, state))
         return false;
     }
@@ -225,6 +254,13 @@ bool TCompareEngine::CompareScalar(TCompareResult& Result, const TPropInfo& Prop
                                    const TPropInfo& PropT, TItemState& State) {
   const TObject& source = *State.Source;
   const TObject& target = *State.Target;
+  // Most ordinals are equal: they are settled before any text is made for them.
+  const TTypeKind kind = PropS.Kind();
+  const bool ordinal = kind == TTypeKind::tkInteger || kind == TTypeKind::tkInt64 ||
+                       kind == TTypeKind::tkChar || kind == TTypeKind::tkWChar ||
+                       kind == TTypeKind::tkEnumeration;
+  if (ordinal && ReadOrdinal(source, PropS) == ReadOrdinal(target, PropT))
+    return true;
   std::string text_s;
   std::string text_t;
   bool differ = false;
@@ -266,10 +302,18 @@ bool TCompareEngine::CompareScalar(TCompareResult& Result, const TPropInfo& Prop
   case TTypeKind::tkLString:
   case TTypeKind::tkWString:
   case TTypeKind::tkUString: {
-    text_s = NormalizeCompareValue(ReadText(source, PropS, TCompareSide::csSource), PropS.Name(),
-                                   State.Context, &source, TCompareSide::csSource);
-    text_t = NormalizeCompareValue(ReadText(target, PropT, TCompareSide::csTarget), PropT.Name(),
-                                   State.Context, &target, TCompareSide::csTarget);
+    std::string buffer_s;
+    std::string buffer_t;
+    const std::string& read_s = ReadTextInPlace(source, PropS, TCompareSide::csSource, buffer_s);
+    const std::string& read_t = ReadTextInPlace(target, PropT, TCompareSide::csTarget, buffer_t);
+    // Most values are equal as read; where both sides are normalised alike, so are their
+    // normalised texts.
+    if (State.SameRules && read_s == read_t)
+      return true;
+    text_s = NormalizeCompareValue(read_s, PropS.Name(), State.Context, &source,
+                                   TCompareSide::csSource);
+    text_t = NormalizeCompareValue(read_t, PropT.Name(), State.Context, &target,
+                                   TCompareSide::csTarget);
     if (PropS.CompareKind() == TCompareKind::ckMappedDefault)
       differ = MappedDefinitionsDiffer(text_s, text_t);
     else

@@ -100,14 +100,18 @@ std::string TCompareEngine::SubListKey(const TObject& Object, const TObject* Oth
       owner = FMapList->MappedValue(owner, IgnoreNameCase);
     key = (base->UseOraName ? base->OraName() : base->GetName()) + " " + owner;
   }
-  const auto* trigger = ClassCast<TTrigger>(&Object);
-  const auto* other_trigger = ClassCast<TTrigger>(Other);
-  if (trigger && other_trigger && Side == TCompareSide::csTarget && !IgnoreOwners) {
+  // Only a target trigger takes its partner's owner: other objects are not asked their class.
+  const bool owner_from_partner = Side == TCompareSide::csTarget && !IgnoreOwners;
+  const auto* trigger = owner_from_partner ? ClassCast<TTrigger>(&Object) : nullptr;
+  const auto* other_trigger = trigger ? ClassCast<TTrigger>(Other) : nullptr;
+  if (trigger && other_trigger) {
     const std::string mapped =
         MapTargetName(other_trigger->SortOWner(), trigger->SortOWner(), fold);
     if (mapped == FoldName(trigger->SortOWner(), fold))
       key = FoldName(trigger->SortName(), fold) + " " + FoldName(other_trigger->SortOWner(), fold);
   }
+  if (!fold)
+    return key;
   return FoldName(key, fold);
 }
 
@@ -158,9 +162,11 @@ bool TCompareEngine::CompareSubList(const TBaseList* SourceList, const TBaseList
       for (TObject* item : *List)
         if (const auto* object = ClassCast<TBasicObject>(item))
           entries.push_back({SubListKey(*object, other_first, Side), object});
-      std::stable_sort(entries.begin(), entries.end(), [](const TKeyed& A, const TKeyed& B) {
-        return CompareKeys(A.Key, B.Key) < 0;
-      });
+      // Most sub-lists hold one entry, which the sort would still take a buffer for.
+      if (entries.size() > 1)
+        std::stable_sort(entries.begin(), entries.end(), [](const TKeyed& A, const TKeyed& B) {
+          return CompareKeys(A.Key, B.Key) < 0;
+        });
       return entries;
     };
     const std::vector<TKeyed> sources = keyed(SourceList, TCompareSide::csSource, TargetList);

@@ -216,6 +216,10 @@ TRegistryResult TLarchCoreSettings::LoadFromRegistry() {
   return result;
 }
 
+void TLarchCoreSettings::SetProgramFolder(bool Is64, const std::string& Folder) {
+  (Is64 ? FLarchData.App64Folder : FLarchData.AppFolder) = platform::WithTrailingSlash(Folder);
+}
+
 bool TLarchCoreSettings::SaveToRegistry() {
   FErrWarnList.Clear();
   try {

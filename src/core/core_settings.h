@@ -80,6 +80,9 @@ public:
   /// Creates the folder (with parents) and moves the suggested report, script and temp folders
   /// beneath it; false when it cannot be created. The store is not written.
   bool SetProjectFolder(const std::string& AValue);
+  /// Stores a program folder (64-bit or 32-bit location) for the next SaveToRegistry: how the
+  /// installer remembers where it put the program, so that its uninstall finds it again.
+  void SetProgramFolder(bool Is64, const std::string& Folder);
   /// Sets the project folder without creating it and marks it changed.
   void UpdateProjectFolder(const std::string& AValue);
   /// Removes the key of the stored locations; true also when there was none.

@@ -114,6 +114,8 @@ void TPropInfo::SetStr(TObject& Instance, std::string Value) const {
 }
 
 int64_t TPropInfo::GetOrd(const TObject& Instance) const {
+  if (FOrdGetter)
+    return FOrdGetter(Instance);
   TPropValue v = GetValue(Instance);
   if (const int64_t* p = std::get_if<int64_t>(&v))
     return *p;

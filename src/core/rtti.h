@@ -146,6 +146,8 @@ public:
   using TObjectSetter = std::function<void(TObject&, std::unique_ptr<TObject>)>;
   using TStoredFn = std::function<bool(const TObject&)>;
   using TStrSetter = std::function<void(TObject&, std::string&&)>;
+  using TTextRef = std::function<const std::string*(const TObject&)>;
+  using TOrdGetter = std::function<int64_t(const TObject&)>;
 
   TPropInfo(std::string Name, const TTypeInfo& Type);
 
@@ -180,6 +182,11 @@ public:
   double GetFloat(const TObject& Instance) const;
   void SetFloat(TObject& Instance, double Value) const { SetValue(Instance, Value); }
   std::string GetStr(const TObject& Instance) const;
+  /// The text a text property holds, read in place without a copy; nullptr when the text is
+  /// made by a getter (GetStr reads it then).
+  const std::string* TextRef(const TObject& Instance) const {
+    return FTextRef ? FTextRef(Instance) : nullptr;
+  }
   /// Writes a text; a text property takes Value without a copy.
   void SetStr(TObject& Instance, std::string Value) const;
   TVariant GetVariant(const TObject& Instance) const;
@@ -217,6 +224,11 @@ private:
   TSetter FSetter;
   // Text properties also take a text by move, so that reading a file copies no value twice.
   TStrSetter FStrSetter;
+  // Texts held in a member or returned by reference are also read in place: the compare walk
+  // reads every text of both schemas and copies none that are equal.
+  TTextRef FTextRef;
+  // Ordinals read as their number directly, not through a TPropValue.
+  TOrdGetter FOrdGetter;
   TObjectSetter FObjectSetter;
   TStoredFn FStored;
   std::optional<int64_t> FDefault;
@@ -521,6 +533,18 @@ template <class E> struct TPropTraits<TSet<E>> {
   }
 };
 
+/// Whether T is read as an ordinal, and its ordinal: what TPropTraits<T>::ToValue holds.
+template <class T> constexpr bool kIsOrdinal =
+    std::is_integral_v<T> || std::is_enum_v<T> || TIsSet<T>::value;
+template <class T> int64_t OrdinalOf(const T& Value) {
+  if constexpr (TIsSet<T>::value)
+    return static_cast<int64_t>(Value.Bits());
+  else if constexpr (std::is_enum_v<T>)
+    return int64_t{static_cast<int>(Value)};
+  else
+    return static_cast<int64_t>(Value);
+}
+
 template <class X> const TTypeInfo& ClassTypeInfo() {
   static const TTypeInfo info(&X::StaticClass);
   return info;
@@ -570,14 +594,18 @@ public:
       p.FGetter = [Member](const TObject& o) -> TPropValue {
         return TPropTraits<T>::ToValue(static_cast<const C&>(o).*Member);
       };
+      if constexpr (kIsOrdinal<T>)
+        p.FOrdGetter = MemberOrdinal(Member);
       if constexpr (!std::is_same_v<T, TGUID>)
         p.FSetter = [Member, &p](TObject& o, const TPropValue& v) {
           static_cast<C&>(o).*Member = TPropTraits<T>::FromValue(p.FName, v);
         };
-      if constexpr (std::is_same_v<T, std::string>)
+      if constexpr (std::is_same_v<T, std::string>) {
         p.FStrSetter = [Member](TObject& o, std::string&& v) {
           static_cast<C&>(o).*Member = std::move(v);
         };
+        p.FTextRef = MemberTextRef(Member);
+      }
       return p;
     }
   }
@@ -601,6 +629,8 @@ public:
       static_assert(std::is_same_v<T, TBare<S>>, "getter and setter of one property");
       auto& p = Add(std::move(Name), TPropTraits<T>::Type());
       p.FGetter = ValueGetter<T>(Getter);
+      if constexpr (kIsOrdinal<T>)
+        p.FOrdGetter = GetterOrdinal(Getter);
       p.FSetter = [Setter, &p](TObject& o, const TPropValue& v) {
         (static_cast<C&>(o).*Setter)(TPropTraits<T>::FromValue(p.FName, v));
       };
@@ -608,6 +638,8 @@ public:
         p.FStrSetter = [Setter](TObject& o, std::string&& v) {
           (static_cast<C&>(o).*Setter)(std::move(v));
         };
+      if constexpr (std::is_same_v<G, const std::string&>)
+        p.FTextRef = GetterTextRef(Getter);
       return p;
     }
   }
@@ -625,6 +657,10 @@ public:
     } else {
       auto& p = Add(std::move(Name), TPropTraits<T>::Type());
       p.FGetter = ValueGetter<T>(Getter);
+      if constexpr (kIsOrdinal<T>)
+        p.FOrdGetter = GetterOrdinal(Getter);
+      if constexpr (std::is_same_v<G, const std::string&>)
+        p.FTextRef = GetterTextRef(Getter);
       return p;
     }
   }
@@ -639,13 +675,17 @@ public:
     p.FGetter = [Member](const TObject& o) -> TPropValue {
       return TPropTraits<T>::ToValue(static_cast<const C&>(o).*Member);
     };
+    if constexpr (kIsOrdinal<T>)
+      p.FOrdGetter = MemberOrdinal(Member);
     p.FSetter = [Setter, &p](TObject& o, const TPropValue& v) {
       (static_cast<C&>(o).*Setter)(TPropTraits<T>::FromValue(p.FName, v));
     };
-    if constexpr (std::is_same_v<T, std::string>)
+    if constexpr (std::is_same_v<T, std::string>) {
       p.FStrSetter = [Setter](TObject& o, std::string&& v) {
         (static_cast<C&>(o).*Setter)(std::move(v));
       };
+      p.FTextRef = MemberTextRef(Member);
+    }
     return p;
   }
 
@@ -670,6 +710,24 @@ private:
     return [G](const TObject& o) -> TPropValue {
       return static_cast<TObject*>(const_cast<E*>((static_cast<const C&>(o).*G)()));
     };
+  }
+  template <class X, class T> static TPropInfo::TOrdGetter MemberOrdinal(T X::*Member) {
+    return [Member](const TObject& o) -> int64_t {
+      return rtti_detail::OrdinalOf(static_cast<const C&>(o).*Member);
+    };
+  }
+  template <class Getter> static TPropInfo::TOrdGetter GetterOrdinal(Getter G) {
+    return [G](const TObject& o) -> int64_t {
+      return rtti_detail::OrdinalOf((static_cast<const C&>(o).*G)());
+    };
+  }
+  template <class X> static TPropInfo::TTextRef MemberTextRef(std::string X::*Member) {
+    return [Member](const TObject& o) -> const std::string* {
+      return &(static_cast<const C&>(o).*Member);
+    };
+  }
+  template <class Getter> static TPropInfo::TTextRef GetterTextRef(Getter G) {
+    return [G](const TObject& o) -> const std::string* { return &(static_cast<const C&>(o).*G)(); };
   }
   template <class T, class Getter> static TPropInfo::TGetter ValueGetter(Getter G) {
     return [G](const TObject& o) -> TPropValue {

@@ -130,6 +130,10 @@ void SetCollationLocale(const std::string& LocaleName) {
 }
 
 int AnsiCompareText(std::string_view A, std::string_view B) {
+  // Identical texts collate as equal under every locale; sorts and merges of lists that
+  // mostly hold equal keys need not ask the collator (nor take its locks) for them.
+  if (A == B)
+    return 0;
   return UserCollator().CompareIgnoreCase(A, B);
 }
 

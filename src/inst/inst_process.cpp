@@ -68,8 +68,8 @@ std::vector<std::string> ListInstallExecutables(const std::string& Folder, const
   return names;
 }
 
-/// The base name of a process's executable; empty when it cannot be read.
-static std::string ProcessImageName(const std::string& ProcFolder) {
+/// The path of a process's executable; empty when it cannot be read.
+static std::string ProcessImagePath(const std::string& ProcFolder) {
   std::error_code error;
   std::string target = fs::read_symlink(ProcFolder + "/exe", error).string();
   if (error)
@@ -78,7 +78,7 @@ static std::string ProcessImageName(const std::string& ProcFolder) {
   const std::string deleted = " (deleted)";
   if (target.size() > deleted.size() && target.compare(target.size() - deleted.size(), deleted.size(), deleted) == 0)
     target.resize(target.size() - deleted.size());
-  return fs::path(target).filename().string();
+  return target;
 }
 
 bool FindRunningInstallProcess(const std::string& Folder, const std::string& OwnExecutable,
@@ -86,6 +86,7 @@ bool FindRunningInstallProcess(const std::string& Folder, const std::string& Own
   Process = TOrvupdateRunningProcess();
   if (NormalizeFolderPath(Folder).empty())
     return false;
+  const std::string folder = NormalizeFolderPath(Folder);
   const std::vector<std::string> list = ListInstallExecutables(Folder, OwnExecutable);
   const std::set<std::string> names(list.begin(), list.end());
   if (names.empty())
@@ -96,8 +97,11 @@ bool FindRunningInstallProcess(const std::string& Folder, const std::string& Own
     const std::string pid = it->path().filename().string();
     if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == self)
       continue;
-    const std::string name = ProcessImageName(it->path().string());
-    if (name.empty() || !names.count(name))
+    // A program of the same name elsewhere (another install, another user's build) is not
+    // this folder's: only an executable inside the folder counts.
+    const std::string image = ProcessImagePath(it->path().string());
+    const std::string name = fs::path(image).filename().string();
+    if (image.empty() || !names.count(name) || fs::path(image).parent_path().string() != folder)
       continue;
     Process.ProcessId = static_cast<uint32_t>(std::stoul(pid));
     Process.ImagePath = name;

@@ -26,8 +26,9 @@ bool IsPathInsideFolder(const std::string& Path, const std::string& Folder);
 /// Base names of the regular files with an execute bit directly in Folder, without the one
 /// named as OwnExecutable; sorted.
 std::vector<std::string> ListInstallExecutables(const std::string& Folder, const std::string& OwnExecutable);
-/// The first process (not this one) whose executable's base name is one of the folder's
-/// programs. Processes whose executable cannot be read (another user's) are not seen.
+/// The first process (not this one) running one of the folder's programs from the folder itself;
+/// a program of the same name elsewhere does not count. Processes whose executable cannot be
+/// read (another user's) are not seen.
 bool FindRunningInstallProcess(const std::string& Folder, const std::string& OwnExecutable,
                                TOrvupdateRunningProcess& Process);
 

@@ -309,4 +309,15 @@ bool RegisterUninstallFromManifest(const std::string& InstallFolder, const TOrvu
                            Manifest.PackageVersion, Manifest.Architecture, targets, KeyName, Warning);
 }
 
+bool RegisterSetupUninstall(const std::string& InstallFolder, const std::string& LaunchRelativePath,
+                            const std::string& UpdaterRelativePath, bool Is64Bit, std::string& KeyName,
+                            std::string& Warning) {
+  std::vector<std::string> targets;
+  for (const std::string& path : {LaunchRelativePath, UpdaterRelativePath})
+    if (!NormalizeRelativePath(path).empty())
+      targets.push_back(NormalizeRelativePath(path));
+  return RegisterUninstall(InstallFolder, LaunchRelativePath, UpdaterRelativePath, "ORVSU", "SQL Orv", "", "",
+                           Is64Bit ? "x64" : "x86", targets, KeyName, Warning);
+}
+
 } // namespace orv::inst

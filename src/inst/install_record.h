@@ -85,6 +85,12 @@ bool RegisterUninstall(const std::string& InstallFolder, const std::string& Laun
 bool RegisterUninstallFromManifest(const std::string& InstallFolder, const TOrvupdatePackageManifest& Manifest,
                                    std::string& KeyName, std::string& Warning);
 
+/// The installer's form: product "ORVSU", name "SQL Orv", no versions, "x64" or "x86"; the
+/// record lists the launch executable and the updater.
+bool RegisterSetupUninstall(const std::string& InstallFolder, const std::string& LaunchRelativePath,
+                            const std::string& UpdaterRelativePath, bool Is64Bit, std::string& KeyName,
+                            std::string& Warning);
+
 /// Hex SHA-256 of a file's bytes and its size; false when it cannot be read.
 bool FileDigest(const std::string& File, std::string& Sha256, int64_t& Size);
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -105,6 +106,30 @@ bool RunAndWait(const std::string& Program, const std::vector<std::string>& Args
     }
   }
   ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return true;
+}
+
+bool RunUpdaterAndWait(const std::string& UpdaterPath, const TOrvupdateRequest& Request, uint32_t& ExitCode,
+                       std::string& Error) {
+  Error.clear();
+  ExitCode = 4294967295u;
+  const std::string program = AbsolutePath(UpdaterPath);
+  struct stat info {};
+  if (program.empty() || ::stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    Error = fmt::format("Could not locate Orvupdate executable \"{}\".", UpdaterPath);
+    return false;
+  }
+  std::vector<std::string> args{program};
+  const std::vector<std::string> switches = ComposeUpdaterArgv(Request);
+  args.insert(args.end(), switches.begin(), switches.end());
+  int code = -1;
+  std::string error;
+  if (!RunAndWait(program, args, std::filesystem::path(program).parent_path().string(), code, error)) {
+    Error = error.rfind("Waiting", 0) == 0 ? "Waiting for Orvupdate did not complete successfully."
+                                            : fmt::format("Failed launching Orvupdate \"{}\".", UpdaterPath);
+    return false;
+  }
+  ExitCode = static_cast<uint32_t>(code);
   return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -34,5 +36,12 @@ bool SpawnDetached(const std::string& Program, const std::vector<std::string>& A
 /// Starts Program as above and waits for its end; ExitCode is its status, or 128 + signal.
 bool RunAndWait(const std::string& Program, const std::vector<std::string>& Args,
                 const std::string& Folder, int& ExitCode, std::string& Error);
+
+/// Runs the updater at UpdaterPath with Request and waits without a time limit. True only means
+/// the updater ran to its end; ExitCode is then its status (0 success). False with Error:
+/// "Could not locate Orvupdate executable ..." or "Failed launching Orvupdate ...", ExitCode
+/// left at 4294967295.
+bool RunUpdaterAndWait(const std::string& UpdaterPath, const TOrvupdateRequest& Request, uint32_t& ExitCode,
+                       std::string& Error);
 
 } // namespace orv::inst

@@ -42,8 +42,15 @@ void TColumn::SetRawSize(int32_t Value) {
 }
 
 bool TColumn::HasUnscaledType() const {
-  static const std::string kScaledTypes = ",datetime2,datetimeoffset,time,decimal,numeric,";
-  return kScaledTypes.find("," + BaseType + ",") == std::string::npos;
+  // Asked for every compared column: the type is looked up between the commas in place.
+  static constexpr std::string_view kScaledTypes =
+      ",datetime2,datetimeoffset,time,decimal,numeric,";
+  for (size_t at = kScaledTypes.find(BaseType, 1); at != std::string_view::npos;
+       at = kScaledTypes.find(BaseType, at + 1))
+    if (kScaledTypes[at - 1] == ',' && at + BaseType.size() < kScaledTypes.size() &&
+        kScaledTypes[at + BaseType.size()] == ',')
+      return false;
+  return true;
 }
 
 void TColumn::SetTableView(TObject* TableViewObject, TObject* OriginalObject) {

@@ -1,7 +1,7 @@
 // The version-check reply, the in-place package choice and the staging of an update package.
 
 #include "app/web/update_client.h"
-#include "app/web/update_package.h"
+#include "inst/update_archive.h"
 #include "core/crypto.h"
 #include "core/main_thread_queue.h"
 #include "core/temp_folder.h"
@@ -335,7 +335,7 @@ TEST(UpdateArchiveTest, NotAZipFileIsNamed) {
   TTempFolder folder;
   std::ofstream(folder / "junk.zip") << "not a zip";
   try {
-    ExtractUpdateArchive(folder / "junk.zip", folder / "out");
+    inst::ExtractUpdateArchive(folder / "junk.zip", folder / "out");
     FAIL() << "expected a refusal";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string::npos, std::string(error.what()).find("junk.zip")) << error.what();

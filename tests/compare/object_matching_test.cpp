@@ -4,6 +4,9 @@
 
 #include "compare/order_item.h"
 #include "core/class_registry.h"
+#include "model/constraint.h"
+#include "model/foreign_key.h"
+#include "model/index.h"
 #include "model/constraint_col.h"
 #include "model/map_list.h"
 #include "model/mysql/mysql_column.h"
@@ -14,6 +17,8 @@
 #include "model/postgres/pg_model_objects.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace orv {
 namespace {
@@ -401,6 +406,55 @@ TEST(CompareRulesTest, KeyColumnListsDiffer) {
                                                 /*WithSortDir=*/false));
   EXPECT_TRUE(run.Engine->ConstraintColsDiffer(*list({{"a", sdAsc}}),
                                                *list({{"a", sdAsc}, {"b", sdAsc}}), true));
+}
+
+// Key pairs are sorted on texts made once per pair; the order is the comparator's own, pairs of
+// mixed kinds included (they compare as equal and keep their places).
+TEST(ObjectMatchingTest, KeyPairsSortAsTheirComparatorSortsThem) {
+  std::vector<std::unique_ptr<TBasicObject>> objects;
+  auto index = [&](TIndexType Type, const char* Name) {
+    auto made = std::make_unique<TIndex>();
+    made->IndexType = Type;
+    made->SetIndexName(Name);
+    objects.push_back(std::move(made));
+    return objects.back().get();
+  };
+  auto constraint = [&](TConstraintType Type, const char* Name) {
+    auto made = std::make_unique<TConstraint>();
+    made->ConstraintType = Type;
+    made->ConstraintName = Name;
+    objects.push_back(std::move(made));
+    return objects.back().get();
+  };
+  auto foreign_key = [&](const char* Name) {
+    auto made = std::make_unique<TForeignKey>();
+    made->KeyName = Name;
+    objects.push_back(std::move(made));
+    return objects.back().get();
+  };
+  const std::vector<TOrderItem> pairs = {
+      {index(TIndexType::itIndex, "k_b"), nullptr},
+      {nullptr, index(TIndexType::itPrimary, "PRIMARY")},
+      {index(TIndexType::itIndex, "K_a"), index(TIndexType::itIndex, "k_a")},
+      {foreign_key("fk_2"), nullptr},
+      {constraint(TConstraintType::ctUnique, "u_b"), nullptr},
+      {nullptr, foreign_key("FK_1")},
+      {constraint(TConstraintType::ctCheck, "c_a"), nullptr},
+      {index(TIndexType::itIndex, "k_b"), nullptr},
+      {constraint(TConstraintType::ctUnique, "U_a"), nullptr},
+  };
+  std::vector<TOrderItem> expected = pairs;
+  std::stable_sort(expected.begin(), expected.end(), [](const TOrderItem& A, const TOrderItem& B) {
+    return SortOrderItemTypeName(A, B) < 0;
+  });
+  std::vector<TOrderItem> sorted = pairs;
+  SortByTypeName(sorted);
+  EXPECT_EQ(PairsText(sorted), PairsText(expected));
+  // The same objects stand in the same places, not only the same names.
+  for (size_t pair_idx = 0; pair_idx < sorted.size(); ++pair_idx) {
+    EXPECT_EQ(sorted[pair_idx].Source, expected[pair_idx].Source);
+    EXPECT_EQ(sorted[pair_idx].Target, expected[pair_idx].Target);
+  }
 }
 
 } // namespace

@@ -78,5 +78,27 @@ TEST(TablespaceMappingTest, UserNamesThatNeedQuotingNeverMatch) {
   EXPECT_EQ(run.Engine->MapTablespace("", "SRC_TS"), "SRC_TS");
 }
 
+// The source's storage is compared where it goes in the target: an index tablespace named
+// alike on both sides differs when the source's maps elsewhere (KEPT), and tablespaces named
+// otherwise match when the source's maps to the target's (MOVED).
+TEST(TablespaceMappingTest, StorageComparesAsMappedEvenWhereBothSidesNameTheSame) {
+  auto project = OracleProject();
+  auto source = OracleSchema("APP", "SRC_TS");
+  auto target = OracleSchema("APP", "TGT_TS");
+  AddOracleTable(*source, "APP", "KEPT", "SRC_TS");
+  TOracleTable& kept = AddOracleTable(*target, "APP", "KEPT", "SRC_TS");
+  kept.Indexes().As<TOracleIndex>(0)->IndexGroup = "IDX_TS";
+  AddOracleTable(*source, "APP", "MOVED", "SRC_TS");
+  TOracleTable& moved = AddOracleTable(*target, "APP", "MOVED", "TGT_TS");
+  moved.Indexes().As<TOracleIndex>(0)->IndexGroup = "TGT_TS";
+  project->Options()->GetScriptOptions()->AutoMapTablespaces = true;
+  test::TCompareRun run(std::move(source), std::move(target), std::move(project));
+  ASSERT_TRUE(run.Engine->CompareSchemas()) << run.Engine->ErrorMsg();
+  EXPECT_EQ(test::ResultsText(run.Results()),
+            "[Tables] modified\n"
+            "  Tables | APP.KEPT | Modified |  | Index\n"
+            "    Indexes | KEPT_IX | Modified | IndexGroup, | Constraint\n");
+}
+
 } // namespace
 } // namespace orv

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace orv {
 
 ORV_ENUM(TTestColour, tcRed, tcGreen, tcBlue)
@@ -259,6 +261,91 @@ TEST(Rtti, SharedEnumerationsKeepTheirStoredOrder) {
   EXPECT_EQ(EnumInfoOf<TLFindOption>().Count(), 16);
   EXPECT_EQ(EnumInfoOf<TProjectType>().NameOf(4), "ptSnapshot");
   EXPECT_EQ(EnumInfoOf<TErrorState>().ValueOf("ESFATAL"), 1);
+}
+
+// Readers without a TPropValue: texts in place, ordinals as their number. Each must give what
+// the general reader gives, for every way a property is declared.
+class TReaderTest : public TPersistent {
+  ORV_CLASS(TReaderTest, TPersistent)
+public:
+  std::string Member = "member";
+  std::string Held = "held";
+  std::string Made = "made";
+  std::string Written = "written";
+  const std::string& GetHeld() const { return Held; }
+  void SetHeld(const std::string& Value) { Held = Value; }
+  std::string GetMade() const { return Made + "!"; }
+  void SetWritten(const std::string& Value) { Written = Value; }
+  int32_t Negative = -7;
+  uint32_t Large = 4000000000u;
+  uint8_t Small = 200;
+  int64_t Wide = INT64_MIN;
+  bool Flag = true;
+  TTestColour Colour = TTestColour::tcBlue;
+  TSet<TTestColour> Colours{TTestColour::tcRed, TTestColour::tcBlue};
+  int32_t GetCounted() const { return Negative * 3; }
+  void SetCounted(int32_t Value) { Negative = Value / 3; }
+  TTestColour GetShade() const { return TTestColour::tcGreen; }
+  uint16_t Port = 5432;
+  void SetPort(uint16_t Value) { Port = Value; }
+};
+ORV_IMPLEMENT_CLASS(TReaderTest)
+void TReaderTest::DeclareProperties(TClassBuilder<TReaderTest>& B) {
+  B.Field("Member", &TReaderTest::Member);
+  B.Prop("Held", &TReaderTest::GetHeld, &TReaderTest::SetHeld);
+  B.ReadOnly("Made", &TReaderTest::GetMade);
+  B.FieldWithSetter("Written", &TReaderTest::Written, &TReaderTest::SetWritten);
+  B.Field("Negative", &TReaderTest::Negative);
+  B.Field("Large", &TReaderTest::Large);
+  B.Field("Small", &TReaderTest::Small);
+  B.Field("Wide", &TReaderTest::Wide);
+  B.Field("Flag", &TReaderTest::Flag);
+  B.Field("Colour", &TReaderTest::Colour);
+  B.Field("Colours", &TReaderTest::Colours);
+  B.Prop("Counted", &TReaderTest::GetCounted, &TReaderTest::SetCounted);
+  B.ReadOnly("Shade", &TReaderTest::GetShade);
+  B.FieldWithSetter("Port", &TReaderTest::Port, &TReaderTest::SetPort);
+}
+
+TEST(Rtti, TextsReadInPlaceAreTheObjectsOwnAndMadeTextsAreNot) {
+  TReaderTest object;
+  struct Case {
+    const char* Name;
+    const std::string* InPlace; // nullptr: the getter makes the text
+  };
+  const Case cases[] = {{"Member", &object.Member},
+                        {"Held", &object.Held},
+                        {"Made", nullptr},
+                        {"Written", &object.Written}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TPropInfo* prop = TReaderTest::StaticClass().FindPublished(c.Name);
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->TextRef(object), c.InPlace);
+    if (c.InPlace)
+      EXPECT_EQ(*prop->TextRef(object), prop->GetStr(object));
+  }
+  // Ordinals have no text to read in place.
+  EXPECT_EQ(TReaderTest::StaticClass().FindPublished("Negative")->TextRef(object), nullptr);
+}
+
+TEST(Rtti, OrdinalsReadDirectlyEqualTheGeneralReadersValue) {
+  TReaderTest object;
+  struct Case {
+    const char* Name;
+    int64_t Expected;
+  };
+  const Case cases[] = {{"Negative", -7},        {"Large", 4000000000LL}, {"Small", 200},
+                        {"Wide", INT64_MIN},     {"Flag", 1},             {"Colour", 2},
+                        {"Colours", 0b101},      {"Counted", -21},        {"Shade", 1},
+                        {"Port", 5432}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TPropInfo* prop = TReaderTest::StaticClass().FindPublished(c.Name);
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->GetOrd(object), c.Expected);
+    EXPECT_EQ(std::get<int64_t>(prop->GetValue(object)), c.Expected);
+  }
 }
 
 TEST(CoreTypes, LoadTypeAndProcessStyle) {

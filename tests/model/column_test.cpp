@@ -195,5 +195,24 @@ TEST_F(ColumnTest, TableKeyListsAndLookups) {
   EXPECT_EQ(table.CombinedConstraints().Count(), 3);
 }
 
+// Precision and scale are compared only for the types that have a scale: the type is matched
+// whole, never as a part of a longer or shorter name.
+TEST_F(ColumnTest, OnlyScaledTypesHaveTheirScaleCompared) {
+  struct Case {
+    const char* BaseType;
+    bool Unscaled;
+  };
+  const Case cases[] = {{"decimal", false},  {"numeric", false},        {"time", false},
+                        {"datetime2", false}, {"datetimeoffset", false}, {"datetime", true},
+                        {"date", true},       {"ime", true},             {"decimal,numeric", false},
+                        {"int", true},        {"", true},                {"DECIMAL", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.BaseType);
+    TColumn column;
+    column.BaseType = c.BaseType;
+    EXPECT_EQ(column.HasUnscaledType(), c.Unscaled);
+  }
+}
+
 } // namespace
 } // namespace orv

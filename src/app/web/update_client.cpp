@@ -2,7 +2,7 @@
 
 #include "core/text_compare.h"
 
-#include "app/web/update_package.h"
+#include "inst/update_archive.h"
 #include "core/crypto.h"
 #include "core/diagnostics.h"
 #include "core/utility_text_formats.h"
@@ -286,7 +286,7 @@ bool TUpdateClient::TryStageInPlaceUpdatePackage(std::filesystem::path& APackage
     return false;
   }
   try {
-    ExtractUpdateArchive(archive, package_root);
+    inst::ExtractUpdateArchive(archive, package_root);
   } catch (const std::exception& failure) {
     // The archive cannot be read or written out: the error text tells the user why.
     AErrorText = std::string("The update package could not be extracted. ") + failure.what();

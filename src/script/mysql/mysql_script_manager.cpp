@@ -7,6 +7,7 @@
 #include "script/manager_describe.h"
 #include "script/script_registry.h"
 
+#include "compare/class_cast.h"
 #include "compare/depend_sorter.h"
 #include "core/text_compare.h"
 #include "model/base_schema.h"
@@ -150,7 +151,7 @@ bool TMySQLScriptManager::RebuiltInScript(const TBasicObject* SourceTable) {
     if (!List)
       return false;
     for (int i = 0; i < List->Count(); ++i) {
-      const auto* item = dynamic_cast<const TDependItem*>(List->Get(i));
+      const auto* item = ClassCast<TDependItem>(List->Get(i));
       if (item && item->CreateAction == D::tdRecreateTable && item->SrcDepend == SourceTable)
         return true;
     }

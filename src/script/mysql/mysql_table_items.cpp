@@ -9,6 +9,7 @@
 #include "script/mysql/mysql_table_script.h"
 #include "script/manager_describe.h"
 
+#include "compare/class_cast.h"
 #include "core/text_compare.h"
 #include "model/column.h"
 #include "model/constraint.h"
@@ -484,8 +485,8 @@ void TMySQLScriptManager::DescribeTableItems(TBaseList& Alter, TBaseObject* Sour
     const auto* b = static_cast<const TChangeItem*>(B);
     if (a->Action != b->Action)
       return a->Action > b->Action;
-    const auto* sa = dynamic_cast<const TColumn*>(a->SrcItem);
-    const auto* sb = dynamic_cast<const TColumn*>(b->SrcItem);
+    const auto* sa = ClassCast<TColumn>(a->SrcItem);
+    const auto* sb = ClassCast<TColumn>(b->SrcItem);
     if (!sa || !sb || a->Action == 3)
       return false;
     if (by_name)

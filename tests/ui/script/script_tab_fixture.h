@@ -17,6 +17,7 @@
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
+#include "ui/schema/schema_compare.h"
 #include "ui/script/script_services.h"
 #include "ui/script/std_data_display_form.h"
 #include "ui/script/svr_sync_form.h"
@@ -136,11 +137,13 @@ protected:
     TTabItem* run = Tabs().RunProjectTab(Entry, false);
     if (!run)
       return nullptr;
-    auto* form = dynamic_cast<TQtRunTabForm*>(run->Form.get());
-    if (!form || !PumpUntil([form] { return form->Result() != TStatusResult::srNone; }))
+    // The comparison's tab makes the script of what it checked, as the Script button does.
+    auto* form = dynamic_cast<TfSchemaCompare*>(run->Form.get());
+    if (!form || !PumpUntil([form] { return !form->IsPending(); }))
       return nullptr;
-    EXPECT_FALSE(IsFailureStatus(form->Result())) << ::testing::PrintToString(form->Lines());
-    TTabItem* tab = form->Script();
+    EXPECT_NE(Entry.ItemStatus, TItemStatus::psLoadFailed) << Entry.AlertMsg;
+    form->Script();
+    TTabItem* tab = Tabs().FindActiveTab(&Entry, {TTabType::ttScript});
     if (!tab)
       return nullptr;
     if (ScriptTab)

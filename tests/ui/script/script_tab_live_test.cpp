@@ -83,8 +83,9 @@ TEST_F(ScriptTabLiveTest, AMariaDBScriptExecutedFromItsTabConvergesTheTarget) {
   // Comparing again finds nothing left to do.
   TTabItem* again = Tabs().RunProjectTab(*Entry("LiveScriptAgain", file), true);
   ASSERT_NE(again, nullptr);
-  auto* run = dynamic_cast<TQtRunTabForm*>(again->Form.get());
-  ASSERT_TRUE(PumpUntil([run] { return run->Result() != TStatusResult::srNone; }));
+  auto* run = dynamic_cast<TfSchemaCompare*>(again->Form.get());
+  ASSERT_NE(run, nullptr);
+  ASSERT_TRUE(PumpUntil([run] { return !run->IsPending(); }));
   ASSERT_NE(run->GetCurrentProject(), nullptr);
   const TResultTotals totals = run->GetCurrentProject()->GetCompareTotals();
   EXPECT_EQ(totals.FInSource + totals.FDifferent + totals.FInTarget, 0);

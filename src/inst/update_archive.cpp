@@ -1,4 +1,4 @@
-#include "app/web/update_package.h"
+#include "inst/update_archive.h"
 
 #include "platform/safe_file.h"
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orv {
+namespace orv::inst {
 
 namespace {
 
@@ -142,4 +142,4 @@ void ExtractUpdateArchive(const std::filesystem::path& Archive, const std::files
   }
 }
 
-} // namespace orv
+} // namespace orv::inst

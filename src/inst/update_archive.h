@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace orv {
+namespace orv::inst {
 
 /// Extracts every entry of the ZIP file Archive below Root (created when missing). Refuses,
 /// before anything is written, an archive holding an absolute path, a ".." part, a link, a
@@ -13,4 +13,4 @@ namespace orv {
 /// the archive and the entry.
 void ExtractUpdateArchive(const std::filesystem::path& Archive, const std::filesystem::path& Root);
 
-} // namespace orv
+} // namespace orv::inst

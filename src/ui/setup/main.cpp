@@ -1,0 +1,24 @@
+// orvsetup: installs SQL Orv through orvupdate, writes the main program's first settings and
+// removes the product again. The command line is read before any widget exists, so the console
+// switches run without a display; without them the wizard opens.
+
+#include "installer/master_config.h"
+#include "ui/setup/new_main.h"
+
+#include <QtWidgets/QApplication>
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const orv::installer::TSetupContext context = orv::installer::ProcessSetupContext();
+  bool ran = false;
+  const int code = orv::installer::HandleSetupCommandLine(arguments, context, std::cout, ran);
+  if (ran)
+    return code;
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("Setup SQL Larch");
+  orv::ui::setup::TfNewMain wizard(context);
+  wizard.show();
+  return application.exec();
+}

@@ -1,0 +1,699 @@
+#include "ui/setup/new_main.h"
+
+#include "core/core_settings.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/web_settings.h"
+#include "inst/updater_launch.h"
+#include "installer/larch_conf_base.h"
+#include "installer/library_check.h"
+#include "installer/net_check.h"
+#include "installer/settings_handover.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStyleFactory>
+#include <QtWidgets/QTextBrowser>
+#include <QtWidgets/QVBoxLayout>
+
+// The notes and licence sit in a static library: nothing references their object file, so the
+// resources are registered by hand (at global scope, as the macro requires).
+static void InitSetupResources() { Q_INIT_RESOURCE(setup); }
+
+namespace orv::ui::setup {
+
+namespace {
+
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+std::string S(const QString& Text) { return Text.toStdString(); }
+
+QLabel* Heading(const QString& Text, QWidget* Parent) {
+  auto* label = new QLabel(Text, Parent);
+  QFont font = label->font();
+  font.setPointSize(font.pointSize() + 6);
+  font.setBold(true);
+  label->setFont(font);
+  return label;
+}
+
+QLabel* Picture(QStyle::StandardPixmap Which, QWidget* Parent) {
+  auto* label = new QLabel(Parent);
+  label->setPixmap(Parent->style()->standardIcon(Which).pixmap(16, 16));
+  label->setFixedSize(16, 16);
+  label->hide();
+  return label;
+}
+
+QString ResourceText(const QString& Name) {
+  QFile file(Name);
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+const std::vector<std::string>& SetupStyleNames() {
+  static const std::vector<std::string> names{"Windows", kSetupLightStyle, kSetupDarkStyle};
+  return names;
+}
+
+bool IsDarkWindowColor(int Red, int Green, int Blue) { return Red + Green + Blue <= 384; }
+
+void ApplySetupStyle(bool Dark) {
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QPalette palette = QApplication::style()->standardPalette();
+  if (Dark) {
+    const QColor window(45, 45, 48), base(30, 30, 30), text(230, 230, 230), button(60, 60, 64);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, button);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Highlight, QColor(38, 79, 120));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(86, 156, 214));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
+  }
+  QApplication::setPalette(palette);
+}
+
+TfNewMain::TfNewMain(installer::TSetupContext Context, QWidget* Parent) : QDialog(Parent) {
+  InitSetupResources();
+  FMC = std::make_unique<installer::TMasterConfig>(std::move(Context), true);
+  setObjectName("TfNewMain");
+  setWindowTitle("SQL Larch Setup");
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  setFixedSize(663, 648);
+  ChooseFolder = [this](const QString& Start, const QString& Title) {
+    return QFileDialog::getExistingDirectory(this, Title, Start);
+  };
+  Confirm = [this](const QString& Question) {
+    return QMessageBox::question(this, "SQL Larch Setup", Question, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
+  };
+  Inform = [this](const QString& Text) { QMessageBox::information(this, "SQL Larch Setup", Text); };
+  StartProgram = [](const std::string& Program) {
+    pid_t pid = 0;
+    std::string error;
+    inst::SpawnDetached(Program, {Program}, {}, pid, error);
+  };
+  RunTimer.setInterval(1000);
+  connect(&RunTimer, &QTimer::timeout, this, [this] { RunTimerTimer(); });
+  BuildPages();
+  bUninstall->show();
+}
+
+TfNewMain::~TfNewMain() = default;
+
+void TfNewMain::BuildPages() {
+  auto* outer = new QVBoxLayout(this);
+  auto* border = new QFrame(this);
+  border->setObjectName("sMainBorder");
+  border->setFrameShape(QFrame::Box);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(border);
+  auto* frame = new QVBoxLayout(border);
+  frame->setContentsMargins(1, 1, 1, 1);
+  frame->setSpacing(0);
+  // The product's banner across the top; its upper strip is where the window is dragged.
+  auto* banner = new QLabel("  SQL Orv  Summit", border);
+  banner->setObjectName("iOrv");
+  banner->setFixedHeight(64);
+  QFont banner_font = banner->font();
+  banner_font.setPointSize(banner_font.pointSize() + 10);
+  banner_font.setBold(true);
+  banner->setFont(banner_font);
+  banner->setStyleSheet("QLabel#iOrv { background: #2f6f4f; color: #f4c542; padding-left: 16px; }");
+  banner->setAttribute(Qt::WA_TransparentForMouseEvents);
+  frame->addWidget(banner);
+  auto* main = new QVBoxLayout;
+  frame->addLayout(main, 1);
+  main->setContentsMargins(24, 16, 24, 16);
+  CardPanel = new QStackedWidget(border);
+  main->addWidget(CardPanel, 1);
+
+  // 0: release notes.
+  auto* release = new QWidget;
+  auto* release_layout = new QVBoxLayout(release);
+  lFirstName = Heading("Welcome to SQL Orv Summit", release);
+  lHint = new QLabel(release);
+  reRelNotes = new QTextBrowser(release);
+  reRelNotes->setOpenExternalLinks(false);
+  reRelNotes->setPlainText("Loading....");
+  release_layout->addWidget(lFirstName);
+  release_layout->addWidget(new QLabel("Release Notes", release));
+  release_layout->addWidget(lHint);
+  release_layout->addWidget(reRelNotes, 1);
+  CardPanel->addWidget(release);
+
+  // 1: licence.
+  auto* licence = new QWidget;
+  auto* licence_layout = new QVBoxLayout(licence);
+  licence_layout->addWidget(Heading("License Agreement", licence));
+  reLic = new QTextBrowser(licence);
+  reLic->setPlainText("Loading....");
+  cbLicAgree = new QCheckBox("I Agree", licence);
+  licence_layout->addWidget(reLic, 1);
+  licence_layout->addWidget(cbLicAgree);
+  connect(cbLicAgree, &QCheckBox::toggled, this, [this](bool On) { bAction->setEnabled(On); });
+  CardPanel->addWidget(licence);
+
+  // 2: program folder.
+  auto* app = new QWidget;
+  auto* app_layout = new QVBoxLayout(app);
+  lSecondName = Heading("SQL Orv Installation", app);
+  lLarchInstInfo = new QLabel(app);
+  lLarchInstInfo->setWordWrap(true);
+  auto* app_row = new QHBoxLayout;
+  eAppFolder = new QLineEdit(app);
+  eAppFolder->setObjectName("eAppFolder");
+  bBrowseAppFolder = new QPushButton("Browse", app);
+  app_row->addWidget(eAppFolder, 1);
+  app_row->addWidget(bBrowseAppFolder);
+  lWarning = new QLabel(app);
+  lWarning->setWordWrap(true);
+  app_layout->addWidget(lSecondName);
+  app_layout->addWidget(lLarchInstInfo);
+  app_layout->addWidget(new QLabel("Application Folder", app));
+  app_layout->addLayout(app_row);
+  app_layout->addWidget(lWarning);
+  app_layout->addStretch(1);
+  connect(eAppFolder, &QLineEdit::textChanged, this, [this] { UpdateAppFolderState(); });
+  connect(bBrowseAppFolder, &QPushButton::clicked, this, [this] { Browse(eAppFolder, nullptr); });
+  CardPanel->addWidget(app);
+
+  // 3: data folders.
+  auto* data = new QWidget;
+  auto* data_layout = new QVBoxLayout(data);
+  lDataFolders = Heading("SQL Orv Data Folders", data);
+  lDataFoldersInfo = new QLabel(data);
+  lDataFoldersInfo->setWordWrap(true);
+  data_layout->addWidget(lDataFolders);
+  data_layout->addWidget(lDataFoldersInfo);
+  auto* grid = new QGridLayout;
+  const auto folder_row = [&](int Row, const QString& Caption, QLineEdit*& Field, QPushButton*& Browse,
+                              QPushButton** Revert) {
+    grid->addWidget(new QLabel(Caption, data), Row * 2, 0, 1, 3);
+    Field = new QLineEdit(data);
+    Browse = new QPushButton("Browse", data);
+    grid->addWidget(Field, Row * 2 + 1, 0);
+    grid->addWidget(Browse, Row * 2 + 1, 1);
+    if (Revert) {
+      *Revert = new QPushButton("Revert", data);
+      (*Revert)->hide();
+      grid->addWidget(*Revert, Row * 2 + 1, 2);
+    }
+  };
+  folder_row(0, "SQL Orv Project Folder", eDataFolder, bBrowseDataFolder, nullptr);
+  folder_row(1, "SQL Orv Report Folder", eReportFolder, bBrowseReportFolder, &bRevertRep);
+  folder_row(2, "SQL Orv Script Folder", eScriptFolder, bBrowseScript, &bRevertScript);
+  folder_row(3, "SQL Orv Temp Data Folder", eTempLocation, bBrowseTempFolder, &bRevertTemp);
+  data_layout->addLayout(grid);
+  bDefault = new QPushButton("Use Default", data);
+  data_layout->addWidget(bDefault, 0, Qt::AlignLeft);
+  data_layout->addStretch(1);
+  connect(bBrowseDataFolder, &QPushButton::clicked, this, [this] { bBrowseDataFolderClick(); });
+  connect(bBrowseReportFolder, &QPushButton::clicked, this, [this] { Browse(eReportFolder, bRevertRep); });
+  connect(bBrowseScript, &QPushButton::clicked, this, [this] { Browse(eScriptFolder, bRevertScript); });
+  connect(bBrowseTempFolder, &QPushButton::clicked, this, [this] { Browse(eTempLocation, bRevertTemp); });
+  const auto revert = [this](QPushButton* Button, QLineEdit* Field, const QString* Org) {
+    connect(Button, &QPushButton::clicked, this, [Button, Field, Org] {
+      Field->setText(*Org);
+      Button->hide();
+    });
+  };
+  revert(bRevertRep, eReportFolder, &OrgReportFolder);
+  revert(bRevertScript, eScriptFolder, &OrgScriptFolder);
+  revert(bRevertTemp, eTempLocation, &OrgTempFolder);
+  connect(bDefault, &QPushButton::clicked, this, [this] { FMC->SetDefaultFolders(); });
+  CardPanel->addWidget(data);
+
+  // 4: configuration.
+  auto* config = new QWidget;
+  auto* config_layout = new QVBoxLayout(config);
+  lThirdName = Heading("SQL Orv Summit Configuration", config);
+  config_layout->addWidget(lThirdName);
+  config_layout->addWidget(new QLabel("You can now configure some default settings", config));
+  lCurrentPType = new QLabel(config);
+  cbDefaultProjectType = new QComboBox(config);
+  cbDefaultProjectType->addItems({"Select Default Project Type", "Schema Compare", "Data Compare"});
+  cbUpdates = new QCheckBox("Regularly check and notify me of software updates", config);
+  cbProxy = new QCheckBox("Use Proxy for Internet", config);
+  config_layout->addWidget(lCurrentPType);
+  config_layout->addWidget(cbDefaultProjectType);
+  config_layout->addWidget(cbUpdates);
+  config_layout->addWidget(cbProxy);
+  auto* proxy = new QFormLayout;
+  eProxyServer = new QLineEdit(config);
+  eUserName = new QLineEdit(config);
+  ePassword = new QLineEdit(config);
+  ePassword->setEchoMode(QLineEdit::Password);
+  ePort = new QLineEdit(config);
+  cbAuth = new QComboBox(config);
+  cbAuth->addItems({"None", "Basic", "Digest", "NTLM"});
+  proxy->addRow("Proxy Server", eProxyServer);
+  proxy->addRow("User Name", eUserName);
+  proxy->addRow("Password", ePassword);
+  proxy->addRow("Port", ePort);
+  proxy->addRow("Authentication", cbAuth);
+  config_layout->addLayout(proxy);
+  lWarning2 = new QLabel(config);
+  lWarning2->setWordWrap(true);
+  lWarning2->hide();
+  config_layout->addWidget(lWarning2);
+  config_layout->addStretch(1);
+  connect(cbProxy, &QCheckBox::toggled, this, [this] { cbProxyClick(); });
+  cbProxyClick();
+  CardPanel->addWidget(config);
+
+  // 5: finish.
+  auto* finish = new QWidget;
+  finish->setObjectName("cFinish");
+  auto* finish_layout = new QVBoxLayout(finish);
+  finish_layout->addWidget(Heading("Installation and Configuration", finish));
+  auto* rows = new QGridLayout;
+  for (size_t i = 0; i < Rows.size(); ++i) {
+    TRow& row = Rows[i];
+    row.Tick = Picture(QStyle::SP_DialogApplyButton, finish);
+    row.Cross = Picture(QStyle::SP_DialogCancelButton, finish);
+    row.Label = new QLabel(finish);
+    row.Label->setWordWrap(true);
+    row.Label->hide();
+    rows->addWidget(row.Tick, static_cast<int>(i), 0);
+    rows->addWidget(row.Cross, static_cast<int>(i), 1);
+    rows->addWidget(row.Label, static_cast<int>(i), 2);
+  }
+  rows->setColumnStretch(2, 1);
+  finish_layout->addLayout(rows);
+  iWarn = Picture(QStyle::SP_MessageBoxWarning, finish);
+  iInfo = Picture(QStyle::SP_MessageBoxInformation, finish);
+  auto* message = new QHBoxLayout;
+  lMessage = new QLabel(finish);
+  lMessage->hide();
+  message->addWidget(iInfo);
+  message->addWidget(iWarn);
+  message->addWidget(lMessage, 1);
+  finish_layout->addLayout(message);
+  lLibraries = new QLabel(finish);
+  lLibraries->setWordWrap(true);
+  lLibraries->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lLibraries->hide();
+  finish_layout->addWidget(lLibraries);
+  cbExecute = new QCheckBox("Run SQL Larch on Quit", finish);
+  cbExecute->hide();
+  finish_layout->addWidget(cbExecute);
+  finish_layout->addStretch(1);
+  CardPanel->addWidget(finish);
+
+  auto* buttons = new QHBoxLayout;
+  lTest = new QLabel("<a href=\"#\">Verify Net Access</a>", border);
+  lTest->setObjectName("lTest");
+  connect(lTest, &QLabel::linkActivated, this, [this] { lTestClick(); });
+  main->addWidget(lTest, 0, Qt::AlignLeft);
+  bUninstall = new QPushButton("Uninstall", border);
+  bPrev = new QPushButton("Previous", border);
+  bPrev->hide();
+  bAction = new QPushButton("&Next", border);
+  bCancel = new QPushButton("Quit", border);
+  buttons->addWidget(bUninstall);
+  buttons->addStretch(1);
+  buttons->addWidget(bPrev);
+  buttons->addWidget(bAction);
+  buttons->addWidget(bCancel);
+  main->addLayout(buttons);
+  connect(bAction, &QPushButton::clicked, this, [this] { bActionClick(); });
+  connect(bPrev, &QPushButton::clicked, this, [this] { bPrevClick(); });
+  connect(bUninstall, &QPushButton::clicked, this, [this] { bUninstallClick(); });
+  connect(bCancel, &QPushButton::clicked, this, [this] { bCancelClick(); });
+}
+
+void TfNewMain::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  if (!HasLoaded)
+    FirstActivation();
+}
+
+void TfNewMain::mousePressEvent(QMouseEvent* Event) {
+  // The top strip stands in for the missing caption bar.
+  if (Event->button() == Qt::LeftButton && Event->position().y() < 16 && windowHandle()) {
+    windowHandle()->startSystemMove();
+    return;
+  }
+  QDialog::mousePressEvent(Event);
+}
+
+void TfNewMain::FirstActivation() {
+  if (HasLoaded)
+    return;
+  const QColor window = QApplication::palette().color(QPalette::Window);
+  DarkMode = IsDarkWindowColor(window.red(), window.green(), window.blue());
+  ApplySetupStyle(DarkMode);
+  lHint->setText(DarkMode ? "Dark Mode detected" : "");
+  lLarchInstInfo->setText(
+      "SQL Orv Summit is a single executable application that can be run from any folder including from a "
+      "network folder.\n\nInstalling SQL Larch for the first time or an SQL Larch update uses this same process. "
+      "The SQL Larch application will be extracted and placed in your application folder.");
+  lDataFoldersInfo->setText("SQL Orv requires a read/writable folders to store its project list, project data, "
+                            "temp files and other output. We recommend these folders are not shared network "
+                            "folders.");
+  CardPanel->setCurrentIndex(0);
+  lWarning->setText(Q(FMC->Alert));
+  const TPreferences& preferences = FMC->Preferences();
+  const TLarchFolders& folders = *preferences.LarchFolders();
+  const installer::TSetupContext& context = FMC->Context();
+  eAppFolder->setText(Q(installer::BaseInstallFolder(folders.AppFolder64, context.Env, context.AsRoot)));
+  UpdateAppFolderState();
+  eDataFolder->setText(Q(folders.ProjectFolder));
+  eTempLocation->setText(Q(folders.TmpDataFolder));
+  eReportFolder->setText(Q(folders.ReportFolder));
+  eScriptFolder->setText(Q(folders.ScriptFolder));
+  cbUpdates->setChecked(preferences.GeneralSettings()->AutoUpdateCheck);
+  const TLarchWebSettings& proxy = *preferences.Proxy();
+  cbProxy->setChecked(proxy.UseProxy);
+  if (proxy.UseProxy) {
+    eProxyServer->setText(Q(proxy.Server));
+    eUserName->setText(Q(proxy.User));
+    ePort->setText(QString::number(proxy.Port));
+    cbAuth->setCurrentIndex(proxy.ProxyAuthType >= 0 && proxy.ProxyAuthType < 4 ? proxy.ProxyAuthType : 0);
+  }
+  const int type = preferences.GeneralSettings()->DefaultProjectType;
+  lCurrentPType->setText(Q(installer::CurrentProjectTypeText(type)));
+  cbDefaultProjectType->setCurrentIndex(type >= 0 && type < cbDefaultProjectType->count() ? type : 0);
+  const QString notes = ResourceText(":/setup/release-notes.md");
+  if (!notes.isEmpty())
+    reRelNotes->setMarkdown(notes);
+  const QString licence = ResourceText(":/setup/licence.md");
+  if (!licence.isEmpty())
+    reLic->setMarkdown(licence);
+  MakePage(0);
+  bAction->setEnabled(true);
+  HasLoaded = true;
+  bAction->setFocus();
+}
+
+void TfNewMain::bActionClick() {
+  const int next = CardPanel->currentIndex() + 1;
+  if (next < CardPanel->count()) {
+    CardPanel->setCurrentIndex(next);
+    MakePage(next);
+  }
+}
+
+void TfNewMain::bPrevClick() {
+  const int previous = CardPanel->currentIndex() - 1;
+  if (previous >= 0) {
+    CardPanel->setCurrentIndex(previous);
+    MakePage(previous);
+  }
+}
+
+void TfNewMain::MakePage(int PageID) {
+  bAction->setText("&Next");
+  bAction->setEnabled(true);
+  RunTimer.stop();
+  bPrev->setVisible(PageID > 0);
+  switch (PageID) {
+  case 0:
+    bUninstall->show();
+    break;
+  case 1:
+    bUninstall->hide();
+    bAction->setEnabled(cbLicAgree->isChecked());
+    break;
+  case 2:
+    UpdateAppFolderState();
+    break;
+  case 4:
+    bAction->setText("&Install");
+    if (FMC->IsLarchRunning()) {
+      bAction->setEnabled(false);
+      RunTimer.start();
+      lWarning2->setText("SQL Orv is currently running. Please close the application before proceeding");
+      lWarning2->show();
+    }
+    break;
+  case 5:
+    BeginFinish();
+    SaveConfigData();
+    EndFinish();
+    break;
+  default:
+    break;
+  }
+}
+
+void TfNewMain::RunTimerTimer() {
+  if (FMC->IsLarchRunning())
+    return;
+  RunTimer.stop();
+  bAction->setEnabled(true);
+}
+
+void TfNewMain::UpdateAppFolderState() {
+  eAppFolder->setEnabled(true);
+  bBrowseAppFolder->setEnabled(true);
+  bAction->setEnabled(!eAppFolder->text().trimmed().isEmpty());
+}
+
+void TfNewMain::Browse(QLineEdit* Field, QPushButton* Revert) {
+  const QString chosen = ChooseFolder(Field->text(), FDialogTitle);
+  if (chosen.isEmpty())
+    return;
+  Field->setText(chosen);
+  if (Revert)
+    Revert->hide();
+}
+
+void TfNewMain::bBrowseDataFolderClick() {
+  FDialogTitle = "Set Primary Project Folder";
+  QString chosen = ChooseFolder(eDataFolder->text(), FDialogTitle);
+  if (chosen.isEmpty())
+    return;
+  if (!chosen.endsWith('/'))
+    chosen += '/';
+  if (chosen == eDataFolder->text())
+    return;
+  OrgReportFolder = eReportFolder->text();
+  OrgTempFolder = eTempLocation->text();
+  OrgScriptFolder = eScriptFolder->text();
+  eDataFolder->setText(chosen);
+  const std::array<std::string, 3> suggested = TLarchFolders::GetSuggested(S(chosen));
+  eReportFolder->setText(Q(suggested[0]));
+  eScriptFolder->setText(Q(suggested[1]));
+  eTempLocation->setText(Q(suggested[2]));
+  bRevertRep->show();
+  bRevertScript->show();
+  bRevertTemp->show();
+}
+
+void TfNewMain::cbProxyClick() {
+  const bool on = cbProxy->isChecked();
+  for (QWidget* widget : {static_cast<QWidget*>(eProxyServer), static_cast<QWidget*>(eUserName),
+                          static_cast<QWidget*>(ePassword), static_cast<QWidget*>(ePort),
+                          static_cast<QWidget*>(cbAuth)})
+    widget->setEnabled(on);
+}
+
+void TfNewMain::lTestClick() {
+  TPreferences& preferences = FMC->Preferences();
+  if (CardPanel->currentIndex() == 4)
+    installer::SetProxyData(preferences, {cbProxy->isChecked(), S(eProxyServer->text()), S(eUserName->text()),
+                                          S(ePassword->text()), cbAuth->currentIndex(), S(ePort->text())});
+  lTest->setText("Checking...");
+  lTest->setEnabled(false);
+  QApplication::processEvents();
+  const installer::TNetCheckResult result = installer::TestLarchConnect(FMC->Context().Env, preferences.Proxy());
+  lTest->setText("<a href=\"#\">Verify Net Access</a>");
+  lTest->setEnabled(true);
+  Inform(Q(result.Message));
+}
+
+void TfNewMain::bUninstallClick() {
+  if (!Confirm("Completely uninstall SQL Orv from your computer ?"))
+    return;
+  const bool done = FMC->Uninstall();
+  // The updater shows nothing here: the wizard tells the outcome itself.
+  Inform(Q(FMC->Alert));
+  if (done)
+    close();
+}
+
+void TfNewMain::bCancelClick() {
+  if (cbExecute->isChecked() && !FMC->ExecFilename.empty())
+    StartProgram(FMC->ExecFilename);
+  close();
+}
+
+void TfNewMain::Pause() {
+  QApplication::processEvents();
+  if (PauseMs <= 0)
+    return;
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < PauseMs)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+void TfNewMain::ReportRow(int Row, int State, const QString& Text) {
+  TRow& row = Rows[static_cast<size_t>(Row)];
+  if (State == 1) {
+    iInfo->show();
+  } else if (State == 2) {
+    row.Tick->show();
+    row.Cross->hide();
+    iInfo->hide();
+  } else {
+    row.Cross->show();
+    row.Tick->hide();
+    iInfo->hide();
+    HadIssue = true;
+  }
+  row.Label->setText(Text);
+  row.Label->show();
+  row.Label->repaint();
+}
+
+int TfNewMain::ActiveStyleIndex() const {
+  const std::string active = DarkMode ? kSetupDarkStyle : kSetupLightStyle;
+  const std::vector<std::string>& names = SetupStyleNames();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == active)
+      return static_cast<int>(i);
+  return 0;
+}
+
+void TfNewMain::SaveConfigData() {
+  InstalledOK = false;
+  try {
+    constexpr int program_row = 5;
+    for (int i = 0; i < 5; ++i) {
+      Rows[static_cast<size_t>(i)].Tick->hide();
+      Rows[static_cast<size_t>(i)].Cross->hide();
+      Rows[static_cast<size_t>(i)].Label->hide();
+    }
+    iWarn->hide();
+    QApplication::processEvents();
+    HadIssue = false;
+    ReportRow(program_row, 1, "Extracting the application");
+    installer::TMasterConfig& mc = *FMC;
+    if (!mc.SetFolder(S(eAppFolder->text()), "App Folder64")) {
+      ReportRow(program_row, 3, Q(mc.Alert));
+    } else if (!mc.InstallUsingEmbeddedPackage(mc.Preferences().LarchFolders()->AppFolder64)) {
+      ReportRow(program_row, 3, Q(mc.Alert));
+    } else {
+      const QString warning = Q(mc.Warning).trimmed();
+      if (!warning.isEmpty())
+        HadIssue = true;
+      ReportRow(program_row, 2, "64-bit application installed" + (warning.isEmpty() ? "" : " (" + warning + ")"));
+    }
+    Pause();
+    // Each row reads the Alert its own folder left, so the folder is set before the row.
+    const auto folder_row = [&](int Row, const QLineEdit* Field, const char* Name) {
+      const bool ok = mc.SetFolder(S(Field->text()), Name);
+      ReportRow(Row, ok ? 2 : 3, Q(mc.Alert));
+    };
+    folder_row(1, eDataFolder, "Project Folder");
+    Pause();
+    folder_row(2, eReportFolder, "Report Folder");
+    if (!mc.SetFolder(S(eScriptFolder->text()), "Script Folder")) {
+      Rows[2].Label->setText(Q(mc.Alert));
+      HadIssue = true;
+    }
+    folder_row(3, eTempLocation, "Temp Folder");
+    Pause();
+    TPreferences& preferences = mc.Preferences();
+    if (cbDefaultProjectType->currentIndex() > 0)
+      preferences.GeneralSettings()->DefaultProjectType = cbDefaultProjectType->currentIndex();
+    preferences.GeneralSettings()->AutoUpdateCheck = cbUpdates->isChecked();
+    preferences.Proxy()->UseProxy = cbProxy->isChecked();
+    installer::WriteHintsFile(preferences.LarchFolders()->HintsFolder);
+    QString proxy_warning;
+    if (cbProxy->isChecked() &&
+        !installer::SetProxyData(preferences, {true, S(eProxyServer->text()), S(eUserName->text()),
+                                               S(ePassword->text()), cbAuth->currentIndex(), S(ePort->text())})) {
+      Rows[4].Tick->hide();
+      iWarn->show();
+      proxy_warning = QString("Failed to configure proxy") + " (Invalid Port)";
+      Rows[4].Label->setText(proxy_warning);
+      Rows[4].Label->show();
+    }
+    if (DarkMode)
+      preferences.EditorSettings()->CurrentStyle = ActiveStyleIndex();
+    // The proxy warning stays readable after the save result.
+    const auto with_proxy = [&](const QString& Text) {
+      return proxy_warning.isEmpty() ? Text : Text + "; " + proxy_warning;
+    };
+    if (mc.ManagePreferences().SaveSettings())
+      ReportRow(4, 2, with_proxy("Settings saved"));
+    else
+      ReportRow(4, 3, with_proxy("Cannot save System Settings, check the project path"));
+    if (!mc.CoreSettings().SaveToRegistry())
+      ReportRow(4, 3, with_proxy("Failed to save system settings"));
+    InstalledOK = true;
+  } catch (const std::exception& error) {
+    // Reported where it stopped; the finish message says the install did not complete.
+    lMessage->setToolTip(QString::fromStdString(error.what()));
+  }
+}
+
+void TfNewMain::BeginFinish() {
+  CardPanel->setCurrentIndex(5);
+  lMessage->hide();
+  iInfo->hide();
+  cbExecute->hide();
+  cbExecute->setChecked(false);
+  lLibraries->hide();
+  bPrev->hide();
+  bAction->hide();
+  bCancel->setEnabled(false);
+  QApplication::processEvents();
+}
+
+void TfNewMain::EndFinish() {
+  if (InstalledOK) {
+    lMessage->setText(HadIssue ? "Installed although check folder locations due to problems."
+                               : "SQL Orv has been installed and configured.");
+    cbExecute->show();
+    cbExecute->setChecked(true);
+    // The programs link the system's shared libraries: name what is missing and how to get it.
+    const std::string missing = installer::MissingLibrariesMessage(installer::MissingLibraries(
+        FMC->ResolveInstallFolder(FMC->Preferences().LarchFolders()->AppFolder64, false),
+        installer::TLibraryResolver()));
+    lLibraries->setText(Q(missing));
+    lLibraries->setVisible(!missing.empty());
+  } else {
+    lMessage->setText("SQL Orv has NOT been installed.");
+    cbExecute->hide();
+    cbExecute->setChecked(false);
+  }
+  lMessage->show();
+  iInfo->show();
+  bPrev->hide();
+  bAction->hide();
+  bCancel->setEnabled(true);
+  CardPanel->setCurrentIndex(5);
+}
+
+} // namespace orv::ui::setup

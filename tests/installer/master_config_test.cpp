@@ -1,0 +1,348 @@
+// The installer's driver against a stub updater in a private HOME: folders and their texts,
+// the legacy clean-up, the install and uninstall runs and their exit codes, the settings
+// hand-over.
+
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/web_settings.h"
+#include "inst/install_record.h"
+#include "installer/larch_conf_base.h"
+#include "installer/master_config.h"
+#include "installer/settings_handover.h"
+#include "installer_test_home.h"
+#include "setup_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace orv::installer {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+/// A stub orvupdate that records its arguments and ends with Code.
+void WriteStubUpdater(const std::string& Path, int Code) {
+  fs::create_directories(fs::path(Path).parent_path());
+  std::ofstream(Path) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << Path << ".args\"\nexit " << Code << "\n";
+  ::chmod(Path.c_str(), 0755);
+}
+
+/// An unpacked package whose manifest passes the reader.
+std::string WritePackage(const test::TTestFolder& Folder, const std::string& Name) {
+  Folder.Write(Name + "/payload/orvmain", "main");
+  Folder.Write(Name + "/orvupdate-package.json",
+               R"({"format_version":1,"package_id":"orv-test","package_version":"7.3.5.11",
+                   "architecture":"x64","payload_root":"payload","main_executable":"orvmain","launch_executable":"",
+                   "files":[{"source":"orvmain","target":"orvmain","kind":"app"}]})");
+  return Folder / Name;
+}
+
+TEST(MasterConfig, SetFolderTexts) {
+  test::TInstallerHome home;
+  TMasterConfig config(home.Context(), false);
+  home.Folder().Write("plain-file", "x");
+  struct TCase {
+    std::string Value;
+    const char* Name;
+    bool Ok;
+    std::string Alert;
+  };
+  const TCase cases[] = {
+      {home.Path("apps"), "App Folder", true, "32-bit application installed"},
+      {home.Path("apps64/orv"), "App Folder64", true, "64-bit application installed"},
+      {home.Path("data"), "Project Folder", true, "Project folder created"},
+      {home.Path("data/Reports"), "Report Folder", true, "Report folder created"},
+      {home.Path("data/Script"), "Script Folder", true, "Script folder created"},
+      {home.Path("data/Temp"), "Temp Folder", true, "Temp folder created"},
+      {"  ", "Project Folder", false, "\"  \" is an invalid folder name"},
+      {home.Path("plain-file/sub"), "Report Folder", false,
+       "Cannot create the Report Folder \"" + home.Path("plain-file/sub") + "\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Value + " " + c.Name);
+    EXPECT_EQ(config.SetFolder(c.Value, c.Name), c.Ok);
+    EXPECT_EQ(config.Alert, c.Alert);
+  }
+  const TLarchFolders& folders = *config.Preferences().LarchFolders();
+  // A chosen ".../orv" is stored as its parent, with a trailing "/", in the preferences and
+  // in the stored settings that the uninstall reads.
+  EXPECT_EQ(folders.AppFolder64, home.Path("apps64") + "/");
+  EXPECT_EQ(config.CoreSettings().LarchData().App64Folder, home.Path("apps64") + "/");
+  EXPECT_EQ(folders.ReportFolder, home.Path("data/Reports") + "/");
+  EXPECT_TRUE(fs::is_directory(home.Path("data/Temp")));
+}
+
+TEST(MasterConfig, DefaultProgramFolderIsTheUsersOwn) {
+  test::TInstallerHome home;
+  TMasterConfig config(home.Context(), false);
+  EXPECT_EQ(config.ProgramFolder(), home.Path("home/.local/opt") + "/");
+  EXPECT_EQ(config.ResolveInstallFolder(config.ProgramFolder(), false), home.Path("home/.local/opt/orv"));
+  EXPECT_EQ(config.ResolveInstallFolder("  ", false), "");
+}
+
+TEST(MasterConfig, ResolveInstallFolderKeepsLegacyLayoutOnlyForUninstall) {
+  test::TInstallerHome home;
+  TMasterConfig config(home.Context(), false);
+  home.Folder().Write("base/SQLORV7_64.exe", "old");
+  EXPECT_EQ(config.ResolveInstallFolder(home.Path("base"), true), home.Path("base"));
+  EXPECT_EQ(config.ResolveInstallFolder(home.Path("base"), false), home.Path("base/orv"));
+  fs::create_directories(home.Path("base/orv"));
+  EXPECT_EQ(config.ResolveInstallFolder(home.Path("base"), true), home.Path("base/orv"));
+}
+
+TEST(MasterConfig, RemoveLegacyExecutables) {
+  test::TInstallerHome home;
+  TMasterConfig config(home.Context(), false);
+  const auto layout = [&](const std::string& Base, bool Main, bool Other) {
+    if (Main)
+      home.Folder().Write(Base + "/SQLORV7_64.exe", "old");
+    if (Other)
+      home.Folder().Write(Base + "/other.exe", "other");
+    home.Folder().Write(Base + "/orvupdate.exe", "u");
+    home.Folder().Write(Base + "/sl_chrome_sub.exe", "c");
+    home.Folder().Write(Base + "/WebView2Loader.dll", "w");
+    home.Folder().Write(Base + "/libEGL.dll", "e");
+    home.Folder().Write(Base + "/locales/en.pak", "l");
+    fs::create_directories(home.Path(Base + "/orv"));
+    return home.Path(Base + "/orv");
+  };
+  // Only this product's legacy files: all of them go.
+  EXPECT_EQ(config.RemoveLegacyExecutables(layout("only", true, false)), "");
+  for (const char* name : {"SQLORV7_64.exe", "orvupdate.exe", "sl_chrome_sub.exe", "WebView2Loader.dll", "locales"})
+    EXPECT_FALSE(fs::exists(home.Path(std::string("only/") + name))) << name;
+  EXPECT_TRUE(fs::is_directory(home.Path("only/orv")));
+  // Another program beside it: the legacy program goes, the support files stay.
+  EXPECT_EQ(config.RemoveLegacyExecutables(layout("shared", true, true)), "");
+  EXPECT_FALSE(fs::exists(home.Path("shared/SQLORV7_64.exe")));
+  EXPECT_TRUE(fs::exists(home.Path("shared/WebView2Loader.dll")));
+  EXPECT_TRUE(fs::exists(home.Path("shared/locales")));
+  // No legacy program at all (a base folder like ~/.local/opt): nothing generic is touched.
+  EXPECT_EQ(config.RemoveLegacyExecutables(layout("foreign", false, false)), "");
+  EXPECT_TRUE(fs::exists(home.Path("foreign/libEGL.dll")));
+  EXPECT_TRUE(fs::exists(home.Path("foreign/locales/en.pak")));
+}
+
+TEST(MasterConfig, RemoveLegacyReportsEachFailureOnItsLine) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root removes files from read-only folders";
+  test::TInstallerHome home;
+  TMasterConfig config(home.Context(), false);
+  home.Folder().Write("ro/SQLORV7.exe", "a");
+  home.Folder().Write("ro/SQLORV7_64.exe", "b");
+  home.Folder().Write("ro/other.exe", "c");
+  fs::create_directories(home.Path("ro/orv"));
+  fs::permissions(home.Path("ro"), fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string warning = config.RemoveLegacyExecutables(home.Path("ro/orv"));
+  fs::permissions(home.Path("ro"), fs::perms::owner_all);
+  EXPECT_EQ(warning, "Could not remove legacy executable " + home.Path("ro/SQLORV7.exe") +
+                         "\r\nCould not remove legacy executable " + home.Path("ro/SQLORV7_64.exe"));
+}
+
+TEST(MasterConfig, UpdaterLaunchFailures) {
+  test::TInstallerHome home;
+  TMasterConfig config(home.Context(), false);
+  inst::TOrvupdatePackageManifest manifest;
+  EXPECT_FALSE(config.RunUpdaterInstall(home.Path("apps"), home.Path("pkg"), home.Path("nothing/orvupdate"),
+                                        "setup-1", manifest));
+  EXPECT_EQ(config.Alert, "Could not locate Orvupdate executable \"" + home.Path("nothing/orvupdate") + "\".");
+  WriteStubUpdater(home.Path("stub/orvupdate"), 22);
+  EXPECT_FALSE(config.RunUpdaterInstall(home.Path("apps"), home.Path("pkg"), home.Path("stub/orvupdate"),
+                                        "setup-1", manifest));
+  EXPECT_EQ(config.Alert, "Orvupdate install failed with exit code 22.");
+}
+
+TEST(MasterConfig, InstallFromPackageRunsTheStagedUpdater) {
+  test::TInstallerHome home;
+  const std::string package = WritePackage(home.Folder(), "pkg");
+  WriteStubUpdater(home.Path("orvupdate"), 0);
+  TMasterConfig config(home.Context(), false);
+  ASSERT_TRUE(config.InstallUsingPackage(home.Path("apps"), package)) << config.Alert;
+  // The launch name comes from the main name; the staging folder is private and goes.
+  EXPECT_EQ(config.ExecFilename, home.Path("apps/orv/orvmain"));
+  EXPECT_FALSE(fs::exists(config.LastStagingFolder()));
+  EXPECT_EQ(fs::path(config.LastStagingFolder()).parent_path(), fs::path(home.Path("tmp")));
+  const std::string args = ReadText(home.Path("orvupdate.args"));
+  for (const std::string& expected : {std::string("/install"), std::string("/caller=setup"), "/package=" + package,
+                                      "/installpath=" + home.Path("apps/orv"), std::string("/quiet")})
+    EXPECT_NE(args.find(expected + "\n"), std::string::npos) << expected << " in " << args;
+  EXPECT_NE(args.find("setup-install.log"), std::string::npos) << args;
+
+  // A failing run leaves no staged copies behind either.
+  WriteStubUpdater(home.Path("orvupdate"), 22);
+  EXPECT_FALSE(config.InstallUsingPackage(home.Path("apps"), package));
+  EXPECT_EQ(config.Alert, "Orvupdate install failed with exit code 22.");
+  EXPECT_FALSE(fs::exists(config.LastStagingFolder()));
+}
+
+TEST(MasterConfig, EmbeddedInstallWithoutAnyPayload) {
+  test::TInstallerHome home;
+  home.Folder().Write("orvsetup", "no trailer here");
+  TMasterConfig config(home.Context(), false);
+  EXPECT_FALSE(config.InstallUsingEmbeddedPackage(home.Path("apps")));
+  EXPECT_EQ(config.Alert.rfind("Could not locate embedded setup package archive and companion copy was unavailable: ", 0),
+            0u)
+      << config.Alert;
+}
+
+TEST(MasterConfig, ACarriedArchiveWithAnUnsafeEntryInstallsNothing) {
+  test::TInstallerHome home;
+  const std::string package = test::ZipOf({{"orvupdate-package.json", "{}"}, {"../escaped", "x"}}, home.Path("p.zip"));
+  const std::string updater = "#!/bin/sh\nexit 0\n";
+  std::ofstream(home.Path("orvsetup"), std::ios::binary)
+      << "setup" << package << updater << ComposePayloadTrailer(package, updater);
+  TMasterConfig config(home.Context(), false);
+  EXPECT_FALSE(config.InstallUsingEmbeddedPackage(home.Path("apps")));
+  EXPECT_EQ(config.Alert.rfind("Could not extract setup package archive: ", 0), 0u) << config.Alert;
+  EXPECT_NE(config.Alert.find("../escaped"), std::string::npos) << config.Alert;
+  EXPECT_FALSE(fs::exists(home.Path("apps")));
+  EXPECT_FALSE(fs::exists(fs::path(config.LastStagingFolder()).parent_path() / "escaped"));
+}
+
+TEST(MasterConfig, SetupUninstallRegistration) {
+  test::TInstallerHome home;
+  home.Folder().Write("apps/orv/orvmain", "main");
+  home.Folder().Write("apps/orv/orvupdate", "updater");
+  std::string key;
+  std::string warning;
+  ASSERT_TRUE(inst::RegisterSetupUninstall(home.Path("apps/orv"), "orvmain", "orvupdate", true, key, warning))
+      << warning;
+  EXPECT_EQ(key, "ORVSU-x64");
+  inst::TInstallRecord record;
+  std::string error;
+  ASSERT_TRUE(inst::ReadInstallRecord(home.Path("apps/orv"), record, error)) << error;
+  EXPECT_EQ(record.DisplayName, "SQL Orv (64-bit)");
+  EXPECT_EQ(record.DisplayIcon, home.Path("apps/orv/orvmain"));
+  EXPECT_EQ(record.Files.size(), 2u);
+  EXPECT_FALSE(inst::RegisterSetupUninstall(home.Path("apps/none"), "orvmain", "orvupdate", true, key, warning));
+  EXPECT_EQ(warning, "The installed Orvupdate executable was not found for uninstall registration.");
+
+  // The refresh stages the updater beside the setup program into a legacy folder first.
+  WriteStubUpdater(home.Path("orvupdate"), 0);
+  home.Folder().Write("legacy/SQLORV7_64.exe", "old");
+  TMasterConfig config(home.Context(), false);
+  EXPECT_EQ(config.RefreshLegacyInstallArtifacts(home.Path("legacy"), "SQLORV7_64.exe", true), "");
+  EXPECT_TRUE(fs::exists(home.Path("legacy/orvupdate")));
+  EXPECT_TRUE(inst::ReadInstallRecord(home.Path("legacy"), record, error)) << error;
+  EXPECT_EQ(config.RefreshLegacyInstallArtifacts(" ", "SQLORV7_64.exe", true),
+            "Could not install orvupdate for uninstall support: An install path is required to stage orvupdate.");
+}
+
+TEST(ConsoleModes, ExitCodesAndLines) {
+  test::TInstallerHome home;
+  WriteStubUpdater(home.Path("orvupdate"), 0);
+  const std::string package = WritePackage(home.Folder(), "pkg");
+  const std::string with_equals = WritePackage(home.Folder(), "pk=g2");
+  struct TCase {
+    std::vector<std::string> Args;
+    int Code;
+    std::vector<std::string> Lines;
+  };
+  const TCase cases[] = {
+      // Nothing installed yet: an uninstall that removes nothing is a failure.
+      {{"/U"}, 2, {"SQL Orv was not found: there was nothing to uninstall."}},
+      // "=" is removed from the package path, which then names nothing.
+      {{"/P=" + with_equals, "/S"},
+       2,
+       {"Starting SQL Orv install...", "Preparing staged package install from " + home.Path("pkg2") + "...",
+        "SQL Orv failed to install"}},
+      {{"/P", package, "/S"},
+       0,
+       {"Starting SQL Orv install...", "Checking App folder " + home.Path("home/.local/opt") + "/...",
+        "Checking other folders...", "Saving settings...", "Process done!", "SQL Orv installed"}},
+      {{"/X"}, 0, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args.front());
+    std::ostringstream out;
+    bool ran = false;
+    EXPECT_EQ(HandleSetupCommandLine(c.Args, home.Context(), out, ran), c.Code) << out.str();
+    EXPECT_EQ(ran, !c.Lines.empty());
+    for (const std::string& line : c.Lines)
+      EXPECT_NE(out.str().find(line + "\n"), std::string::npos) << line << " in:\n" << out.str();
+  }
+}
+
+TEST(ConsoleModes, UninstallRunsTheInstalledUpdater) {
+  test::TInstallerHome home;
+  {
+    TMasterConfig config(home.Context(), false);
+    ASSERT_TRUE(config.SetFolder(home.Path("apps"), "App Folder64"));
+    ASSERT_TRUE(config.CoreSettings().SaveToRegistry());
+  }
+  WriteStubUpdater(home.Path("apps/orv/orvupdate"), 22);
+  std::ostringstream out;
+  bool ran = false;
+  EXPECT_EQ(HandleSetupCommandLine({"/U"}, home.Context(), out, ran), 2);
+  EXPECT_EQ(out.str(), "SQL Orv uninstall failed with exit code 22.\n");
+  const std::string args = ReadText(home.Path("apps/orv/orvupdate.args"));
+  EXPECT_NE(args.find("/uninstall\n"), std::string::npos) << args;
+  EXPECT_NE(args.find("/installpath=" + home.Path("apps/orv") + "\n"), std::string::npos) << args;
+  EXPECT_NE(args.find("/quiet\n"), std::string::npos) << args;
+
+  WriteStubUpdater(home.Path("apps/orv/orvupdate"), 0);
+  std::ostringstream again;
+  EXPECT_EQ(HandleSetupCommandLine({"/U"}, home.Context(), again, ran), 0);
+  EXPECT_EQ(again.str(), "SQL Orv has been uninstalled\n");
+}
+
+TEST(SettingsHandover, ProxyFields) {
+  TPreferences preferences;
+  TLarchWebSettings& proxy = *preferences.Proxy();
+  proxy.Port = 8080;
+  proxy.SetPassword("secret");
+  const std::string stored = proxy.GetPassword();
+  struct TCase {
+    TProxyFields Fields;
+    bool Ok;
+    int32_t Port;
+  };
+  const TCase cases[] = {
+      {{false, "ignored", "", "", 0, "x"}, true, 8080},
+      {{true, "proxy.local", "ann", "", 2, "3128"}, true, 3128},
+      {{true, "proxy.local", "ann", "", 1, "31a8"}, false, 3128},
+      {{true, "proxy.local", "ann", "", 1, ""}, false, 3128},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(SetProxyData(preferences, c.Fields), c.Ok) << c.Fields.PortText;
+    EXPECT_EQ(proxy.Port, c.Port);
+  }
+  EXPECT_EQ(proxy.Server, "proxy.local");
+  EXPECT_EQ(proxy.ProxyAuthType, 1);
+  // The wizard never shows the stored password: an empty field keeps it.
+  EXPECT_EQ(proxy.GetPassword(), stored);
+  EXPECT_TRUE(SetProxyData(preferences, {true, "p", "u", "new", 0, "1"}));
+  EXPECT_EQ(proxy.GetPlainPassword(), "new");
+}
+
+TEST(SettingsHandover, HintsFileIsWrittenOnlyWhenMissing) {
+  test::TTestFolder folder;
+  EXPECT_TRUE(WriteHintsFile(folder / "hints"));
+  EXPECT_EQ(ReadText(folder / "hints/LarchHints.json"), "{\"THintMgr\":[]}");
+  folder.Write("hints/LarchHints.json", "{\"THintMgr\":[\"seen\"]}");
+  EXPECT_FALSE(WriteHintsFile(folder / "hints"));
+  EXPECT_EQ(ReadText(folder / "hints/LarchHints.json"), "{\"THintMgr\":[\"seen\"]}");
+}
+
+TEST(SettingsHandover, CurrentProjectTypeTexts) {
+  const std::pair<int, const char*> cases[] = {{0, "Current set to Not Defined"},
+                                               {1, "Current set to Schema Compare"},
+                                               {2, "Current set to Data Compare"},
+                                               {3, "Current set to Schema View"},
+                                               {4, "Current set to Schema View"},
+                                               {5, "Current set to Not Defined"},
+                                               {-1, "Current set to Not Defined"}};
+  for (const auto& [type, text] : cases)
+    EXPECT_EQ(CurrentProjectTypeText(type), text);
+}
+
+} // namespace
+} // namespace orv::installer

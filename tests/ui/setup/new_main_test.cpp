@@ -1,0 +1,267 @@
+// The installer's wizard offscreen, with a stub updater carried by a test setup program: the
+// pages and their gates, the data folders, the running check, the finish rows and Quit.
+
+#include "core/preferences.h"
+#include "setup_fixture.h"
+#include "ui/setup/new_main.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTextBrowser>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+
+namespace orv::ui::setup {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WizardTest : public ::testing::Test {
+protected:
+  void Open(int UpdaterCode = 0, const std::string& FilesJson = {}) {
+    FFixture = FilesJson.empty() ? std::make_unique<test::TSetupFixture>(UpdaterCode)
+                                 : std::make_unique<test::TSetupFixture>(UpdaterCode, FilesJson);
+    FWizard = std::make_unique<TfNewMain>(FFixture->Context());
+    FWizard->PauseMs = 0;
+    FWizard->Inform = [this](const QString& Text) { FInformed.push_back(Text.toStdString()); };
+    FWizard->Confirm = [](const QString&) { return true; };
+    FWizard->StartProgram = [this](const std::string& Program) { FStarted.push_back(Program); };
+    FWizard->show();
+    QApplication::processEvents();
+  }
+  void Next() { FWizard->bAction->click(); }
+  /// From the first page to the finish page, the licence accepted.
+  void WalkToFinish() {
+    Next();
+    FWizard->cbLicAgree->setChecked(true);
+    for (int i = 0; i < 4; ++i)
+      Next();
+  }
+  std::string RowText(int Row) const { return FWizard->Rows[static_cast<size_t>(Row)].Label->text().toStdString(); }
+
+  std::unique_ptr<test::TSetupFixture> FFixture;
+  std::unique_ptr<TfNewMain> FWizard;
+  std::vector<std::string> FInformed;
+  std::vector<std::string> FStarted;
+};
+
+TEST_F(WizardTest, PagesAndTheirGates) {
+  Open();
+  TfNewMain& w = *FWizard;
+  EXPECT_TRUE(w.HasLoaded);
+  EXPECT_EQ(w.CardPanel->currentIndex(), 0);
+  EXPECT_TRUE(w.bUninstall->isVisible());
+  EXPECT_FALSE(w.bPrev->isVisible());
+  EXPECT_EQ(w.eAppFolder->text().toStdString(), FFixture->Home().Path("home/.local/opt"));
+  EXPECT_EQ(w.lCurrentPType->text(), "Current set to Not Defined");
+  EXPECT_TRUE(w.reRelNotes->toPlainText().contains("What this release brings")) << "notes from the resources";
+  EXPECT_TRUE(w.reLic->toPlainText().contains("I Agree"));
+  Next();
+  EXPECT_EQ(w.CardPanel->currentIndex(), 1);
+  EXPECT_FALSE(w.bUninstall->isVisible());
+  EXPECT_FALSE(w.bAction->isEnabled()) << "the licence is not yet accepted";
+  w.cbLicAgree->setChecked(true);
+  EXPECT_TRUE(w.bAction->isEnabled());
+  w.cbLicAgree->setChecked(false);
+  EXPECT_FALSE(w.bAction->isEnabled());
+  w.bPrev->click();
+  EXPECT_EQ(w.CardPanel->currentIndex(), 0);
+  EXPECT_TRUE(w.bUninstall->isVisible()) << "back on the first page, Uninstall is offered again";
+  Next();
+  w.cbLicAgree->setChecked(true);
+  Next();
+  EXPECT_EQ(w.CardPanel->currentIndex(), 2);
+  w.eAppFolder->setText("  ");
+  EXPECT_FALSE(w.bAction->isEnabled());
+  w.eAppFolder->setText(QString::fromStdString(FFixture->Home().Path("apps")));
+  EXPECT_TRUE(w.bAction->isEnabled());
+  Next();
+  EXPECT_EQ(w.CardPanel->currentIndex(), 3);
+  Next();
+  EXPECT_EQ(w.CardPanel->currentIndex(), 4);
+  EXPECT_EQ(w.bAction->text(), "&Install");
+  EXPECT_FALSE(w.eProxyServer->isEnabled());
+  w.cbProxy->setChecked(true);
+  EXPECT_TRUE(w.eProxyServer->isEnabled());
+  EXPECT_EQ(w.ePassword->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(WizardTest, ANewProjectFolderSuggestsItsSubFoldersWithRevert) {
+  Open();
+  TfNewMain& w = *FWizard;
+  const QString report = w.eReportFolder->text();
+  w.ChooseFolder = [](const QString&, const QString& Title) {
+    EXPECT_EQ(Title, "Set Primary Project Folder");
+    return QString("/srv/Work");
+  };
+  w.bBrowseDataFolder->click();
+  EXPECT_EQ(w.eDataFolder->text(), "/srv/Work/");
+  EXPECT_EQ(w.eReportFolder->text(), "/srv/Work/Reports/");
+  EXPECT_EQ(w.eScriptFolder->text(), "/srv/Work/Script/");
+  EXPECT_EQ(w.eTempLocation->text(), "/srv/Work/Temp/");
+  EXPECT_FALSE(w.bRevertRep->isHidden());
+  w.bRevertRep->click();
+  EXPECT_EQ(w.eReportFolder->text(), report);
+  EXPECT_TRUE(w.bRevertRep->isHidden());
+  EXPECT_FALSE(w.bRevertTemp->isHidden());
+  // Browsing a single field hides its Revert.
+  w.ChooseFolder = [](const QString&, const QString&) { return QString("/srv/tmp"); };
+  w.bBrowseTempFolder->click();
+  EXPECT_EQ(w.eTempLocation->text(), "/srv/tmp");
+  EXPECT_TRUE(w.bRevertTemp->isHidden());
+}
+
+TEST_F(WizardTest, ARunningMainProgramHoldsTheInstallUntilItEnds) {
+  Open();
+  TfNewMain& w = *FWizard;
+  fs::create_directories(FFixture->InstallFolder());
+  const std::string stub = FFixture->InstallFolder() + "/orvmain";
+  fs::copy_file("/bin/sleep", stub);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl(stub.c_str(), stub.c_str(), "30", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  QElapsedTimer started;
+  started.start();
+  while (!w.MC().IsLarchRunning() && started.elapsed() < 3000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  w.CardPanel->setCurrentIndex(4);
+  w.MakePage(4);
+  EXPECT_FALSE(w.bAction->isEnabled());
+  EXPECT_TRUE(w.RunTimer.isActive());
+  EXPECT_EQ(w.RunTimer.interval(), 1000);
+  EXPECT_EQ(w.lWarning2->text(), "SQL Orv is currently running. Please close the application before proceeding");
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  QElapsedTimer waited;
+  waited.start();
+  while (!w.bAction->isEnabled() && waited.elapsed() < 3000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_TRUE(w.bAction->isEnabled());
+  EXPECT_FALSE(w.RunTimer.isActive());
+}
+
+TEST_F(WizardTest, FinishRowsAfterAStubInstallAndQuitStartsTheProgram) {
+  Open();
+  TfNewMain& w = *FWizard;
+  w.cbDefaultProjectType->setCurrentIndex(2);
+  w.cbProxy->setChecked(true);
+  w.ePort->setText("80x");
+  WalkToFinish();
+  EXPECT_EQ(w.CardPanel->currentIndex(), 5);
+  EXPECT_TRUE(w.InstalledOK);
+  EXPECT_EQ(RowText(5), "64-bit application installed");
+  EXPECT_EQ(RowText(1), "Project folder created");
+  EXPECT_EQ(RowText(2), "Report folder created");
+  EXPECT_EQ(RowText(3), "Temp folder created");
+  EXPECT_EQ(RowText(4), "Settings saved; Failed to configure proxy (Invalid Port)");
+  EXPECT_FALSE(w.iWarn->isHidden());
+  EXPECT_EQ(w.lMessage->text(), "SQL Orv has been installed and configured.");
+  EXPECT_EQ(w.MC().Preferences().GeneralSettings()->DefaultProjectType, 2);
+  EXPECT_FALSE(w.bAction->isVisible());
+  EXPECT_TRUE(w.cbExecute->isChecked());
+  w.bCancel->click();
+  ASSERT_EQ(FStarted.size(), 1u);
+  EXPECT_EQ(FStarted[0], FFixture->InstallFolder() + "/orvmain");
+}
+
+TEST_F(WizardTest, FinishMessages) {
+  struct TCase {
+    int UpdaterCode;
+    std::string FilesJson;
+    bool BlankProject;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {22, {}, false, "Installed although check folder locations due to problems."},
+      {-1, {}, false, "Installed although check folder locations due to problems."},
+      {0, {}, true, "Installed although check folder locations due to problems."},
+      // A manifest the reader cannot take ends the install action itself.
+      {0, R"({"not":"an array"})", false, "SQL Orv has NOT been installed."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Message);
+    Open(c.UpdaterCode, c.FilesJson);
+    if (c.BlankProject)
+      FWizard->eDataFolder->setText(" ");
+    // An application folder that cannot be made: its row says so and nothing is installed.
+    const std::string blocked = FFixture->Home().Folder().Write("plain-file", "x") + "/apps";
+    if (c.UpdaterCode == -1)
+      FWizard->eAppFolder->setText(QString::fromStdString(blocked));
+    WalkToFinish();
+    EXPECT_EQ(FWizard->lMessage->text(), c.Message);
+    if (c.UpdaterCode == -1) {
+      EXPECT_EQ(RowText(5), "Cannot create the App Folder64 \"" + blocked + "\"");
+      EXPECT_TRUE(FWizard->MC().ExecFilename.empty());
+    }
+    if (c.UpdaterCode == 22) {
+      EXPECT_EQ(RowText(5), "Orvupdate install failed with exit code 22.");
+    }
+    if (c.BlankProject) {
+      EXPECT_EQ(RowText(1), "\" \" is an invalid folder name");
+    }
+    EXPECT_EQ(FWizard->cbExecute->isVisible(), std::string(c.Message) != "SQL Orv has NOT been installed.");
+  }
+}
+
+TEST_F(WizardTest, UninstallTellsItsOutcome) {
+  Open();
+  FWizard->bUninstall->click();
+  ASSERT_EQ(FInformed.size(), 1u);
+  EXPECT_EQ(FInformed[0], "SQL Orv was not found: there was nothing to uninstall.");
+  EXPECT_TRUE(FWizard->isVisible()) << "nothing was removed: the wizard stays";
+}
+
+TEST_F(WizardTest, VerifyNetAccessReportsTheCheck) {
+  Open();
+  emit FWizard->lTest->linkActivated("#");
+  ASSERT_EQ(FInformed.size(), 1u);
+  EXPECT_EQ(FInformed[0], "Connection failed (the web service address is not set)");
+  EXPECT_TRUE(FWizard->lTest->isEnabled());
+  EXPECT_TRUE(FWizard->lTest->text().contains("Verify Net Access"));
+}
+
+TEST_F(WizardTest, ADarkDesktopGetsTheDarkLookAndItsStyleIsStored) {
+  ApplySetupStyle(true);
+  Open();
+  EXPECT_TRUE(FWizard->DarkMode);
+  EXPECT_EQ(FWizard->lHint->text(), "Dark Mode detected");
+  const int before = FWizard->MC().Preferences().EditorSettings()->CurrentStyle;
+  WalkToFinish();
+  EXPECT_EQ(FWizard->MC().Preferences().EditorSettings()->CurrentStyle, 2);
+  EXPECT_NE(before, 2);
+  // A light desktop leaves the stored style alone.
+  ApplySetupStyle(false);
+  Open();
+  EXPECT_FALSE(FWizard->DarkMode);
+  WalkToFinish();
+  EXPECT_EQ(FWizard->MC().Preferences().EditorSettings()->CurrentStyle, before);
+}
+
+TEST(SetupStyle, DarkByTheWindowColourRule) {
+  EXPECT_TRUE(IsDarkWindowColor(128, 128, 128));
+  EXPECT_FALSE(IsDarkWindowColor(129, 128, 128));
+  EXPECT_EQ(SetupStyleNames()[2], kSetupDarkStyle);
+}
+
+} // namespace
+} // namespace orv::ui::setup
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
