@@ -95,6 +95,7 @@ void WriteEntry(const std::filesystem::path& Archive, zip_t* Zip, const TEntry& 
     }
     file.Commit(platform::TSafeFile::TReplace::rpKeepExisting);
   } catch (const platform::ESafeWriteError& error) {
+    // A file that cannot be written safely: refused with the archive's and the entry's names.
     Refuse(Archive, Entry.Relative.string(), std::string("could not be extracted: ") + error.what());
   }
 }

@@ -155,6 +155,7 @@ bool TMasterConfig::StageSetupPackage(const std::string& Staging, std::string& P
   try {
     inst::ExtractUpdateArchive(archive, PackageFolder);
   } catch (const std::exception& error) {
+    // A damaged archive or a file that cannot be written: the error result says why.
     Error = std::string("Could not extract setup package archive: ") + error.what();
     return false;
   }
@@ -407,6 +408,7 @@ bool TMasterConfig::SetFolder(const std::string& Value, const std::string& Folde
       FCoreSettings->SetProgramFolder(FolderName == "App Folder64", folder);
     return true;
   } catch (const std::exception& error) {
+    // A folder that cannot be made or stored: the alert the wizard shows says why.
     Alert = error.what();
     return false;
   }

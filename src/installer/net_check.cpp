@@ -41,6 +41,7 @@ TNetCheckResult TestLarchConnect(const platform::TEnvironment& Env, const TLarch
     endpoint = inst::TrimBlanks(store.ReadString(kLarchRegistryKey, "WebServiceURL").value_or(""));
     ca_file = inst::TrimBlanks(store.ReadString(kLarchRegistryKey, "WebCAFile").value_or(""));
   } catch (const std::exception& error) {
+    // An unreadable settings file: the check's result says the connection failed, and why.
     return Failed(error.what());
   }
   if (endpoint.empty())

@@ -1,5 +1,6 @@
 #include "installer/settings_handover.h"
 
+#include "core/diagnostics.h"
 #include "core/preferences.h"
 #include "core/web_settings.h"
 #include "inst/inst_text.h"
@@ -32,6 +33,9 @@ bool SetProxyData(TPreferences& Preferences, const TProxyFields& Fields) {
     proxy.Port = value;
     return true;
   } catch (const std::exception&) {
+    // A password the store refuses (too long, std::invalid_argument) or no memory for the
+    // fields: the answer says the proxy was not taken, and the reason is recorded.
+    AddCaughtDiagnostic("install", "The proxy settings could not be taken");
     return false;
   }
 }

@@ -1,6 +1,7 @@
 #include "ui/setup/new_main.h"
 
 #include "core/core_settings.h"
+#include "core/diagnostics.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/web_settings.h"
@@ -653,7 +654,9 @@ void TfNewMain::SaveConfigData() {
       ReportRow(4, 3, with_proxy("Failed to save system settings"));
     InstalledOK = true;
   } catch (const std::exception& error) {
-    // Reported where it stopped; the finish message says the install did not complete.
+    // Any step of the install, from the wizard's page change (Qt): reported where it stopped,
+    // the finish message says the install did not complete, and the reason is recorded.
+    AddCaughtDiagnostic("install", "The install stopped");
     lMessage->setToolTip(QString::fromStdString(error.what()));
   }
 }
