@@ -298,7 +298,7 @@ void TTabManager::FromMasterSelectTab(TTabBarItem* Item) {
       TTabForm* form = tab->Form.get();
       FMergedMenus = form->Menus();
       if (!FMergedMenus.empty() && FShell)
-        FShell->MergeMenus(FMergedMenus);
+        FShell->MergeMenus(form, FMergedMenus);
       form->Show();
       form->FocusFirst();
       TPostedMessage message;
@@ -320,9 +320,16 @@ void TTabManager::RefreshMenu() {
   TTabItem* tab = ActiveTabItem();
   if (!tab || !tab->Form || tab->Form->IsDestroying() || tab->Closing || tab->Closed)
     return;
-  FMergedMenus = tab->Form->Menus();
-  if (!FMergedMenus.empty() && FShell)
-    FShell->MergeMenus(FMergedMenus);
+  // The form's menus as they are now: a form that gave all of its menus up takes the
+  // merged ones away.
+  std::vector<std::string> menus = tab->Form->Menus();
+  if (FShell) {
+    if (!menus.empty())
+      FShell->MergeMenus(tab->Form.get(), menus);
+    else if (!FMergedMenus.empty())
+      FShell->UnmergeMenus(FMergedMenus);
+  }
+  FMergedMenus = std::move(menus);
 }
 
 void TTabManager::DoTabDblClick() {

@@ -258,7 +258,9 @@ public:
   virtual void RestoreCursor() {}
   /// The main window's close has started.
   virtual bool IsAppCloseRequested() const { return false; }
-  virtual void MergeMenus(const std::vector<std::string>& /*Menus*/) {}
+  /// The menus Form hands over (named by Menus) go in before "Help"; a merge replaces the
+  /// menus merged before.
+  virtual void MergeMenus(TTabForm* /*Form*/, const std::vector<std::string>& /*Menus*/) {}
   virtual void UnmergeMenus(const std::vector<std::string>& /*Menus*/) {}
   /// The embedded browser: already running; start it (true when it could be started).
   virtual bool BrowserInitialized() const { return false; }

@@ -30,6 +30,8 @@ public:
   /// Loads the hints of the file; with at least one, form activation is watched.
   void SetHintFilename(const std::string& Name);
   void SetMainForm(QWidget* AMainForm);
+  /// The form that start and execute hints are shown over.
+  QWidget* MainForm() const { return FMainForm; }
   THintMgr& HintMgr() { return *FHintMgr; }
   bool IsStartDone() const { return FIsStartDone; }
   bool IsActive() const { return FIsActive; }

@@ -925,6 +925,7 @@ void TfPreferences::bTestEmailClick() {
 
 bool TQtPreferencesDialog::Execute(TManagePreferences& APreferences) {
   TfPreferences dialog(FOwner, FQueue);
+  dialog.Hints = FHints;
   dialog.Load(APreferences);
   const bool ok = dialog.exec() == QDialog::Accepted;
   FState = dialog.SaveState();

@@ -145,7 +145,9 @@ private:
 /// The window's preferences dialog over TfPreferences.
 class TQtPreferencesDialog : public TPreferencesDialog {
 public:
-  TQtPreferencesDialog(QWidget* AOwner, TMainThreadQueue* AQueue) : FOwner(AOwner), FQueue(AQueue) {}
+  /// AHints: the window's hint controller, which Reset Warnings resets; none when null.
+  TQtPreferencesDialog(QWidget* AOwner, TMainThreadQueue* AQueue, THintController* AHints = nullptr)
+      : FOwner(AOwner), FQueue(AQueue), FHints(AHints) {}
   bool Execute(TManagePreferences& APreferences) override;
   TPrefChangeState SaveState() const override { return FState; }
   bool ThemeChangeRequired() const override { return FTheme; }
@@ -155,6 +157,7 @@ public:
 private:
   QWidget* FOwner;
   TMainThreadQueue* FQueue;
+  THintController* FHints;
   TPrefChangeState FState = TPrefChangeState::pcsNone;
   bool FTheme = false, FSortOrRow = false, FColour = false;
 };

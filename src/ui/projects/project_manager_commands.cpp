@@ -13,6 +13,7 @@
 
 #include "project/base_project.h"
 #include "project/history_list.h"
+#include "project/layouts.h"
 #include "project/project_files_manager.h"
 #include "project/project_groups.h"
 #include "project/project_list.h"
@@ -134,6 +135,11 @@ void TfProjectManager::DeleteProjectItem(TProjectListItem* AItem, bool AIsDelete
   TProjectList* list = Projects();
   if (!list || !list->FindByID(id))
     return;
+  // The project's compare layout goes with it: a later project never inherits it by ID.
+  if (TSystemLayoutCfg* layouts = list->SysLayout())
+    if (TCompareLayouts* compare = layouts->CompareLayoutsList())
+      while (TCompareLayout* layout = compare->FindLayout(id))
+        compare->Delete(compare->FindLayoutIndex(layout));
   std::erase(FPendingRowUpdates, id);
   AItem->ScheduleForDelete = true;
   if (AIsDeleteFile)

@@ -1,6 +1,8 @@
 #include "ui/projects/project_manager_form.h"
 
+#include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/hints_types.h"
 #include "ui/projects/pm_panels.h"
 #include "ui/projects/pm_renderer.h"
 #include "ui/projects/pm_search.h"
@@ -100,6 +102,14 @@ protected:
     }
     if (AEvent->type() == kAlignHeaderEvent) {
       FForm.AlignHeaderLabels();
+      return true;
+    }
+    if (AEvent->type() == EventType(wmHintAnswer)) {
+      // The hint controller's answer: the dialog result, and the hint it asked.
+      auto* answer = static_cast<TWindowMessageEvent*>(AEvent);
+      auto* hint = reinterpret_cast<THintItem*>(answer->LParam);
+      if (hint && hint->DlgType != THintDlg::thdOk)
+        FForm.HintAnswer(static_cast<int>(answer->WParam), hint->DlgEventID, hint->UserIgnored);
       return true;
     }
     return QWidget::event(AEvent);
@@ -254,6 +264,11 @@ void TfProjectManager::BuildActions() {
       ProcessCheckedNodes(TActionType::atDelete, false);
   });
   on("aFilter", [this] { aFilterExecute(); });
+  // The menu's "Show in Groups" is the filter panel's check box.
+  on("aShowGroups", [this] {
+    cbGroups->setChecked(Action("aShowGroups")->isChecked());
+    ManageFilters(false);
+  });
   on("aApplyFilter", [this] { aApplyFilterExecute(); });
 }
 
@@ -407,6 +422,64 @@ void TfProjectManager::BuildMenus() {
   FChangeGroupMenu = popMenu->addMenu("Change Group");
   FChangeGroupMenu->addAction("Default");
   QObject::connect(popMenu, &QMenu::aboutToShow, FWidget, [this] { PopMenuPopup(); });
+  BuildMainMenus();
+}
+
+void TfProjectManager::BuildMainMenus() {
+  auto menu = [this](const char* ATitle, const char* AName) {
+    auto* made = new QMenu(QString::fromUtf8(ATitle), FWidget);
+    made->setObjectName(AName);
+    FMainMenus.push_back(made);
+    return made;
+  };
+  auto add = [this](QMenu* AMenu, const char* ACaption, const char* AAction) {
+    QAction* entry = AMenu->addAction(QString::fromUtf8(ACaption));
+    QObject::connect(entry, &QAction::triggered, Action(AAction), &QAction::trigger);
+    return entry;
+  };
+  QMenu* file = menu("&File", "mFile");
+  file->addAction(Action("aNewProject"));
+  add(file, "&Edit Project", "aEditProject");
+  add(file, "&Run Project", "aRunProject");
+  add(file, "&Duplicate Project", "aDuplicate");
+  file->addSeparator();
+  add(file, "Import Project", "aImport");
+  add(file, "Export Project", "aExport");
+  file->addAction(Action("aDeleteProject"));
+  file->addSeparator();
+  QAction* exit = file->addAction("E&xit");
+  exit->setObjectName("mExit");
+  // The close request goes to the window through its event loop, as the user's would.
+  QObject::connect(exit, &QAction::triggered, FWidget, [this] {
+    if (QWidget* window = FWidget ? FWidget->window() : nullptr)
+      QTimer::singleShot(0, window, [window] { window->close(); });
+  });
+
+  QMenu* edit = menu("&Edit", "mEdit");
+  edit->addAction(Action("aShowGroups"));
+  edit->addAction(Action("aExpandAllGroups"));
+  edit->addAction(Action("aCollapseAll"));
+  edit->addAction(Action("aHistory"));
+  edit->addSeparator();
+  // The window's own Preferences; a form without the window has none.
+  if (QWidget* window = FWidget->window(); window && window != FWidget)
+    if (auto* preferences = window->findChild<QAction*>("aPreferences", Qt::FindDirectChildrenOnly))
+      edit->addAction(preferences);
+
+  QMenu* search = menu("&Search", "mSearch");
+  add(search, "Show/Hide Filters", "aFilter");
+  search->addAction(Action("aApplyFilter"));
+
+  QMenu* tools = menu("&Tools", "mTools");
+  tools->addAction(Action("aRepair"));
+  tools->addAction(Action("aBulkImport"));
+}
+
+std::vector<std::string> TfProjectManager::Menus() const {
+  std::vector<std::string> titles;
+  for (const QMenu* made : FMainMenus)
+    titles.push_back(made->title().toStdString());
+  return titles;
 }
 
 void TfProjectManager::BuildForm(QWidget* AHost) {

@@ -8,6 +8,7 @@
 #include "ui/projects/pm_rows.h"
 
 #include "app/tab_model.h"
+#include "ui/base/form_menus.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/Qt>
@@ -63,7 +64,7 @@ struct TPMFormServices {
 
 enum class TActionType { atRun, atEdit, atDelete };
 
-class TfProjectManager : public TProjectManagerForm {
+class TfProjectManager : public TProjectManagerForm, public TFormMenus {
 public:
   static constexpr int kToastMs = 6000;
   static constexpr int kSaveTimerMs = 60000;
@@ -94,6 +95,9 @@ public:
   /// The first activation (the tab manager's activation message).
   void FocusFirst() override;
   bool IsDestroying() const override { return FDestroying; }
+  /// The titles of the main menus the window shows while the tab is.
+  std::vector<std::string> Menus() const override;
+  QList<QMenu*> MainMenus() const override { return FMainMenus; }
 
   // ---- Rows ----
   void SetDisplayWithGroups(bool AInitial) { RebuildList(AInitial); }
@@ -221,6 +225,7 @@ private:
   void BuildHeader();
   void BuildActions();
   void BuildMenus();
+  void BuildMainMenus();
   QAction* AddAction(const char* AName, const char* ACaption, const char* AHint, const char* AIcon);
   void RebuildList(bool AInitial);
   void SortProjectList();
@@ -305,6 +310,8 @@ private:
   QToolButton* iDeleteGroup = nullptr;
   QMenu* popMenu = nullptr;
   QMenu* FChangeGroupMenu = nullptr;
+  /// "&File", "&Edit", "&Search" and "&Tools", merged into the window's menu bar.
+  QList<QMenu*> FMainMenus;
   QTimer* FRunTimer = nullptr;
   QTimer* FSaveTimer = nullptr;
   bool FExpandShowsDown = true;

@@ -13,6 +13,7 @@
 #include "project/project_list.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -35,6 +36,22 @@
 namespace orv::ui {
 
 namespace {
+
+/// Calls back after each resize of the watched widget.
+class TCallOnResize : public QObject {
+public:
+  TCallOnResize(QObject* AParent, std::function<void()> ACall) : QObject(AParent), FCall(std::move(ACall)) {}
+
+protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AEvent->type() == QEvent::Resize)
+      FCall();
+    return QObject::eventFilter(AWatched, AEvent);
+  }
+
+private:
+  std::function<void()> FCall;
+};
 
 constexpr uint32_t kRed = 0x0000FF;
 
@@ -242,12 +259,28 @@ void TScanRowsModel::sort(int AColumn, Qt::SortOrder AOrder) {
 }
 
 QCheckBox* AttachHeaderCheck(QTreeView* AView, TScanRowsModel* ARows) {
-  auto* box = new QCheckBox(AView->header());
+  QHeaderView* header = AView->header();
+  // The box lives in the header's viewport, where the sections are, above them: a click on it
+  // never reaches the header (which would sort), and one beside it does.
+  auto* box = new QCheckBox(header->viewport());
   box->setObjectName("HeaderCheck");
   box->setToolTip("Check or clear every row");
-  const QSize size = box->sizeHint();
-  box->setGeometry(4, std::max(0, (AView->header()->sizeHint().height() - size.height()) / 2), size.width(),
-                   size.height());
+  box->resize(box->sizeHint());
+  QPointer<QCheckBox> guard(box);
+  auto place = [header, guard] {
+    if (!guard)
+      return;
+    const int left = header->sectionViewportPosition(0);
+    guard->move(left + 4, std::max(0, (header->viewport()->height() - guard->height()) / 2));
+    // Only while the first section has room for it; it stays over that section alone.
+    guard->setVisible(!header->isSectionHidden(0) && header->sectionSize(0) >= guard->width() + 8);
+    guard->raise();
+  };
+  QObject::connect(header, &QHeaderView::sectionResized, box, place);
+  QObject::connect(header, &QHeaderView::sectionMoved, box, place);
+  QObject::connect(header, &QHeaderView::geometriesChanged, box, place);
+  header->viewport()->installEventFilter(new TCallOnResize(header->viewport(), place));
+  place();
   QObject::connect(box, &QCheckBox::clicked, ARows, [ARows](bool AChecked) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ARows->CheckAll(AChecked);

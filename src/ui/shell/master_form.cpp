@@ -12,6 +12,7 @@
 #include "core/preferences.h"
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
+#include "ui/base/form_menus.h"
 #include "ui/base/larch_application.h"
 #include "ui/base/ui_log.h"
 #include "ui/base/window_events.h"
@@ -254,8 +255,10 @@ QAction* TfMaster7::Action(const std::string& Name) const {
 void TfMaster7::BuildFrame() {
   // The main menu: tab forms merge their menus in before "Help".
   QMenu* edit = menuBar()->addMenu("Edit");
+  FOwnMenus.push_back(edit);
   edit->addAction(Action("aPreferences"));
   QMenu* tabs = menuBar()->addMenu("&Tabs");
+  FOwnMenus.push_back(tabs);
   tabs->addAction(Action("aNextTab"));
   tabs->addAction(Action("aPrevTab"));
   FHelpMenu = menuBar()->addMenu("Help");
@@ -518,26 +521,62 @@ bool TfMaster7::InitializeBrowser() {
   return browser && browser->Initialize && browser->Initialize();
 }
 
-void TfMaster7::MergeMenus(const std::vector<std::string>& Menus) {
+void TfMaster7::MergeMenus(TTabForm* Form, const std::vector<std::string>& Menus) {
+  RemoveMergedMenus();
   QAction* before = FHelpMenu->menuAction();
-  for (const std::string& name : Menus) {
-    if (FMergedMenus.count(name))
-      continue;
-    auto* menu = new QMenu(QString::fromStdString(name), this);
-    menuBar()->insertMenu(before, menu);
-    FMergedMenus[name] = menu;
+  auto insert = [&](QMenu* Menu, bool Owned) {
+    // A merged menu stands in for the window's own menu of that title while it is shown.
+    const QString title = QString(Menu->title()).remove('&');
+    for (QMenu* own : FOwnMenus)
+      if (own != FHelpMenu && QString(own->title()).remove('&') == title && own->menuAction()->isVisible()) {
+        own->menuAction()->setVisible(false);
+        FHiddenOwnMenus.push_back(own);
+      }
+    menuBar()->insertMenu(before, Menu);
+    FMergedMenus.push_back({Menu, Owned});
+  };
+  if (auto* source = dynamic_cast<TFormMenus*>(Form)) {
+    for (QMenu* menu : source->MainMenus())
+      if (menu)
+        insert(menu, false);
+    source->MenusChanged = [this] { MainMenuChange(); };
+    return;
   }
+  // A form that only names its menus gets empty ones of those titles.
+  for (const std::string& name : Menus)
+    insert(new QMenu(QString::fromStdString(name), this), true);
 }
 
-void TfMaster7::UnmergeMenus(const std::vector<std::string>& Menus) {
-  for (const std::string& name : Menus) {
-    auto it = FMergedMenus.find(name);
-    if (it == FMergedMenus.end())
+void TfMaster7::UnmergeMenus(const std::vector<std::string>& /*Menus*/) { RemoveMergedMenus(); }
+
+void TfMaster7::RemoveMergedMenus() {
+  for (const TMergedMenu& merged : FMergedMenus) {
+    if (!merged.Menu)
       continue;
-    menuBar()->removeAction(it->second->menuAction());
-    it->second->deleteLater();
-    FMergedMenus.erase(it);
+    menuBar()->removeAction(merged.Menu->menuAction());
+    if (merged.Owned)
+      merged.Menu->deleteLater();
   }
+  FMergedMenus.clear();
+  for (const QPointer<QMenu>& own : FHiddenOwnMenus)
+    if (own)
+      own->menuAction()->setVisible(true);
+  FHiddenOwnMenus.clear();
+}
+
+std::vector<QMenu*> TfMaster7::MergedMenus() const {
+  std::vector<QMenu*> out;
+  for (const TMergedMenu& merged : FMergedMenus)
+    if (merged.Menu)
+      out.push_back(merged.Menu);
+  return out;
+}
+
+void TfMaster7::MainMenuChange() {
+  // The shutdown takes the menus away for good; no form merges again after it.
+  if (FCloseStarted || !FTabs || !FTabs->TabBar() || FTabs->TabBar()->Count() < 1)
+    return;
+  FTabs->RefreshMenu();
 }
 
 // ---- Keys ----
@@ -580,15 +619,29 @@ bool TfMaster7::HandleKey(int Key, Qt::KeyboardModifiers Modifiers) {
   return false;
 }
 
+std::string HintText(const QWidget* Widget) {
+  QString text = Widget->toolTip();
+  // A button of an action with a shortcut shows the shortcut with its hint.
+  if (const auto* button = qobject_cast<const QToolButton*>(Widget); button && !text.isEmpty())
+    if (const QAction* action = button->defaultAction(); action && !action->shortcut().isEmpty()) {
+      const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+      if (!text.contains(keys))
+        text += " (" + keys + ")";
+    }
+  return text.toStdString();
+}
+
 bool TfMaster7::ShowLongHint(QObject* Target, QEvent* Event) {
   auto* widget = qobject_cast<QWidget*>(Target);
   if (!widget || widget->window() != this)
     return false;
-  const QString text = widget->toolTip();
-  // A long hint needs time to be read; shorter ones keep the toolkit's own time.
-  if (text.size() <= kLongHintChars)
+  const QString text = QString::fromStdString(HintText(widget));
+  if (text.isEmpty())
     return false;
-  QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(), text, widget, QRect(), kLongHintMs);
+  // Every hint of the window stays up for the hide pause; a long one needs longer to be read.
+  const int shown = text.size() > kLongHintChars ? kLongHintMs : kHintHidePauseMs;
+  FLastHintMs = shown;
+  QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(), text, widget, QRect(), shown);
   return true;
 }
 
@@ -813,6 +866,8 @@ void TfMaster7::ApplyTheme() {
     themes->SetSVGDefaultColor();
     themes->ChangeOfThemeForRegisteredControls();
   }
+  // The hint delays live in the style; a look that was never switched gets them here.
+  EnsureHintDelays();
   ++FThemeApplied;
   ApplyTabBarColors();
   FTabBar->Relayout();

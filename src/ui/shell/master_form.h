@@ -63,6 +63,10 @@ struct TMasterServices {
   std::function<std::unique_ptr<TPreferencesDialog>()> MakePreferencesDialog;
 };
 
+/// The text a control's hint shows: its tool tip, and for an action's button with a
+/// shortcut, the shortcut after it in brackets.
+std::string HintText(const QWidget* Widget);
+
 /// The window's screens as placement sees them.
 class TQtScreens : public TScreenInfo {
 public:
@@ -150,9 +154,11 @@ public:
   /// Handles a key of the key table; true when it was one.
   bool HandleKey(int Key, Qt::KeyboardModifiers Modifiers);
   bool AppMessage(QObject* Target, QEvent* Event) override;
-  /// A hint (tool tip) asked for over a control of the window: a long one is shown here, for
-  /// longer; true when it was.
+  /// A hint (tool tip) asked for over a control of the window, shown here with its shortcut
+  /// for the hide pause, a long one for longer; true when it was.
   bool ShowLongHint(QObject* Target, QEvent* Event);
+  /// How long the last hint the window showed stays up.
+  int LastHintMs() const { return FLastHintMs; }
 
   // The tab manager's window.
   void PostMessage(const TPostedMessage& Message) override;
@@ -163,8 +169,12 @@ public:
   bool IsAppCloseRequested() const override { return FCloseStarted; }
   bool BrowserInitialized() const override;
   bool InitializeBrowser() override;
-  void MergeMenus(const std::vector<std::string>& Menus) override;
+  void MergeMenus(TTabForm* Form, const std::vector<std::string>& Menus) override;
   void UnmergeMenus(const std::vector<std::string>& Menus) override;
+  /// The menus merged in now, in their order on the menu bar.
+  std::vector<QMenu*> MergedMenus() const;
+  /// A form changed its menus: the selected tab's form merges again.
+  void MainMenuChange();
 
   // The window as placement sees it.
   TRect Bounds() const override;
@@ -184,6 +194,7 @@ protected:
 private:
   void BuildFrame();
   void BuildActions();
+  void RemoveMergedMenus();
   void HandlePosted(const TPostedMessage& Message);
   bool IsLiveForm(const TTabForm* Form) const;
   void OptionsExecute();
@@ -211,7 +222,15 @@ private:
   QMenu* FOptionsMenu = nullptr;
   QMenu* FHelpMenu = nullptr;
   std::map<std::string, QAction*> FActions;
-  std::map<std::string, QMenu*> FMergedMenus;
+  /// A merged menu; Owned ones were made here for a form that only named them.
+  struct TMergedMenu {
+    QPointer<QMenu> Menu;
+    bool Owned = false;
+  };
+  std::vector<TMergedMenu> FMergedMenus;
+  /// The window's menus before "Help", and those a merged menu of their title hides.
+  std::vector<QMenu*> FOwnMenus;
+  std::vector<QPointer<QMenu>> FHiddenOwnMenus;
   TMasterUpdates* FUpdates = nullptr;
 
   std::unique_ptr<TControlUnit> FControl;
@@ -241,6 +260,7 @@ private:
   bool FSetCancelDialog = false;
   int FExitCode = 0;
   int FThemeApplied = 0;
+  int FLastHintMs = 0;
   qreal FLastPixelRatio = 0;
 };
 

@@ -194,6 +194,10 @@ QWidget* TabFormWidget(TTabForm* Form) {
     return nullptr;
   if (auto* widget = dynamic_cast<QWidget*>(Form))
     return widget;
+  if (auto* manager = dynamic_cast<TfProjectManager*>(Form))
+    return manager->Widget();
+  if (auto* compare = dynamic_cast<TfSchemaCompare*>(Form))
+    return compare->Widget();
   if (auto* manager = dynamic_cast<TQtProjectManagerForm*>(Form))
     return manager->Panel();
   if (auto* run = dynamic_cast<TQtRunTabForm*>(Form))

@@ -86,9 +86,10 @@ int RunDesktopWindow(TWindowStartArgs& Args) {
   TMasterServices services;
   services.Preferences = &Args.Preferences;
   services.Queue = &queue;
-  QWidget* dialogOwner = nullptr;
+  TfMaster7* dialogOwner = nullptr;
   services.MakePreferencesDialog = [&dialogOwner, &queue]() -> std::unique_ptr<TPreferencesDialog> {
-    return std::make_unique<TQtPreferencesDialog>(dialogOwner, &queue);
+    return std::make_unique<TQtPreferencesDialog>(dialogOwner, &queue,
+                                                  dialogOwner ? dialogOwner->HintController() : nullptr);
   };
   TfMaster7 master(&Args.CmdLine, std::move(services));
   dialogOwner = &master;

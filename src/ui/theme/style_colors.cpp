@@ -5,6 +5,7 @@
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyleFactory>
 
 #include <array>
@@ -105,12 +106,36 @@ TStyleState& StyleState() {
   return state;
 }
 
+/// Every style of the window: the chosen one, with the program's hint delays.
+class TLarchStyle : public QProxyStyle {
+public:
+  explicit TLarchStyle(QStyle* ABase) : QProxyStyle(ABase) {}
+  int styleHint(StyleHint AHint, const QStyleOption* AOption, const QWidget* AWidget,
+                QStyleHintReturn* AReturn) const override {
+    if (AHint == SH_ToolTip_WakeUpDelay)
+      return kHintPauseMs;
+    if (AHint == SH_ToolTip_FallAsleepDelay)
+      return kHintShortPauseMs;
+    return QProxyStyle::styleHint(AHint, AOption, AWidget, AReturn);
+  }
+};
+
+/// The style's own name, under the hint delays too.
+QString BaseStyleName(const QStyle* AStyle) {
+  if (const auto* proxy = dynamic_cast<const QProxyStyle*>(AStyle); proxy && proxy->baseStyle())
+    return proxy->baseStyle()->name();
+  return AStyle ? AStyle->name() : QString();
+}
+
+/// Sets the style with the hint delays; the palette is the caller's to set after.
+void SetLarchStyle(QStyle* ABase) { QApplication::setStyle(new TLarchStyle(ABase)); }
+
 void CaptureSystemStyle() {
   TStyleState& state = StyleState();
   if (state.Captured)
     return;
   state.Captured = true;
-  state.SystemStyle = QApplication::style()->name();
+  state.SystemStyle = BaseStyleName(QApplication::style());
   state.SystemPalette = QApplication::palette();
 }
 
@@ -162,7 +187,7 @@ bool ApplyStyle(const std::string& Name) {
   // Named first: the controls hear of the switch while it runs.
   if (Name == kSystemStyleName) {
     state.Active = Name;
-    QApplication::setStyle(QStyleFactory::create(state.SystemStyle));
+    SetLarchStyle(QStyleFactory::create(state.SystemStyle));
     QApplication::setPalette(state.SystemPalette);
   } else if (Name == kFusionLightStyleName || Name == kFusionDarkStyleName) {
     QStyle* fusion = QStyleFactory::create("Fusion");
@@ -171,12 +196,23 @@ bool ApplyStyle(const std::string& Name) {
     const QPalette palette =
         Name == kFusionDarkStyleName ? FusionDarkPalette() : fusion->standardPalette();
     state.Active = Name;
-    QApplication::setStyle(fusion);
+    SetLarchStyle(fusion);
     QApplication::setPalette(palette);
   } else {
     return false;
   }
   return true;
+}
+
+void EnsureHintDelays() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+      dynamic_cast<TLarchStyle*>(QApplication::style()))
+    return;
+  CaptureSystemStyle();
+  // The running style again, under the delays; its colours stay as they are.
+  const QPalette palette = QApplication::palette();
+  SetLarchStyle(QStyleFactory::create(BaseStyleName(QApplication::style())));
+  QApplication::setPalette(palette);
 }
 
 std::string ActiveStyleName() {

@@ -16,11 +16,20 @@ inline constexpr const char* kSystemStyleName = "Windows";
 inline constexpr const char* kFusionLightStyleName = "Fusion Light";
 inline constexpr const char* kFusionDarkStyleName = "Fusion Dark";
 
+/// The hints of the window: shown after the pointer rests this long, hidden after the hide
+/// pause, and shown at once for another control within the short pause.
+inline constexpr int kHintPauseMs = 1000;
+inline constexpr int kHintHidePauseMs = 6000;
+inline constexpr int kHintShortPauseMs = 500;
+
 /// The styles a user may choose, the system style first.
 std::vector<std::string> StyleNames();
 /// Switches the application's style and palette. False (nothing changed) for an unknown name
 /// or without an application. The first switch remembers the system style to return to.
 bool ApplyStyle(const std::string& Name);
+/// Puts the hint delays under the running style when a switch has not yet (the style and its
+/// colours stay).
+void EnsureHintDelays();
 /// The active style's name; empty without an application.
 std::string ActiveStyleName();
 /// True without an application too: the system style is what a new one starts in.

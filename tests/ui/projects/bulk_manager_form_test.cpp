@@ -13,7 +13,11 @@
 #include "support/fixtures.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStackedWidget>
@@ -89,6 +93,57 @@ protected:
   bool FAnswer = true;
   int FRefreshes = 0;
 };
+
+/// A press and release where the user would make them: on the topmost control under the
+/// point of AWidget.
+void UserClick(QWidget* AWidget, QPoint AAt) {
+  QWidget* window = AWidget->window();
+  const QPoint in_window = AWidget->mapTo(window, AAt);
+  QWidget* target = window->childAt(in_window);
+  ASSERT_NE(nullptr, target);
+  QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, in_window));
+  QCoreApplication::processEvents();
+}
+
+TEST_F(BulkManagerFormTest, TheHeaderBoxTogglesEveryRowAndTheRestOfTheHeaderSorts) {
+  FBulk->FormInit(Prefs(), FFiles.get());
+  Search(FTree.string());
+  ASSERT_EQ(1, FBulk->Cards->currentIndex());
+  FBulk->resize(700, 500);
+  FBulk->show();
+  QCoreApplication::processEvents();
+  QHeaderView* header = FBulk->vtList->header();
+  const int sorted_before = header->sortIndicatorSection();
+  ASSERT_TRUE(FBulk->HeaderCheck->isVisible());
+  // The box stands inside the "Type" section, clear of its caption.
+  const QRect box(FBulk->HeaderCheck->mapTo(header, QPoint(0, 0)), FBulk->HeaderCheck->size());
+  EXPECT_LE(box.right(), header->sectionViewportPosition(0) + header->sectionSize(0));
+
+  UserClick(header, box.center());
+  EXPECT_EQ("3 Projects checked", FBulk->lSelected->text().toStdString()) << "a click on the box checks every row";
+  EXPECT_EQ(sorted_before, header->sortIndicatorSection()) << "and does not sort";
+  UserClick(header, box.center());
+  EXPECT_EQ("None checked", FBulk->lSelected->text().toStdString());
+
+  // Elsewhere on the header a click sorts, by the "Type" column too.
+  UserClick(header, QPoint(header->sectionViewportPosition(1) + 20, header->height() / 2));
+  EXPECT_EQ(1, header->sortIndicatorSection());
+  UserClick(header, QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) - 6, header->height() / 2));
+  EXPECT_EQ(0, header->sortIndicatorSection());
+  EXPECT_EQ("None checked", FBulk->lSelected->text().toStdString());
+
+  // A column widened or moved keeps the box in the first section.
+  auto box_left = [&] { return FBulk->HeaderCheck->mapTo(header, QPoint(0, 0)).x(); };
+  header->resizeSection(0, 120);
+  header->moveSection(header->visualIndex(0), 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(header->sectionViewportPosition(0) + 4, box_left()) << "moved with its section";
+  header->moveSection(1, 0);
+  FBulk->vtList->setColumnWidth(2, 900);
+  FBulk->vtList->horizontalScrollBar()->setValue(50);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(header->sectionViewportPosition(0) + 4, box_left()) << "scrolled with its section";
+}
 
 TEST_F(BulkManagerFormTest, BlankAndEmptySearchesStayOnTheSearchPage) {
   FBulk->FormInit(Prefs(), FFiles.get());

@@ -11,7 +11,10 @@
 #include "core/preferences.h"
 #include "core/settings_env.h"
 #include "core/web_settings.h"
+#include "ui/dialogs/hints_controller.h"
+#include "ui/dialogs/hints_types.h"
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -168,6 +171,29 @@ TEST_F(PreferencesFormTest, ANewFolderWithAnOlderListOffersLoadNowWithoutWriting
   EXPECT_EQ(0, second->CurrentCard());
   EXPECT_EQ(FProjects, second->eDataFolder->text().toStdString());
   EXPECT_EQ(TPrefChangeState::pcsNone, second->SaveState());
+}
+
+// The window's dialog hands its hint controller to the dialog, whose Reset Warnings pauses it
+// and clears what the user told each hint.
+TEST_F(PreferencesFormTest, ResetWarningsResetsTheWindowsHints) {
+  THintController hints((FHome.Root() / "Larchhints.json").string(), &FOwner);
+  THintItem* hint = hints.HintMgr().AddHint();
+  hint->UserIgnored = true;
+  hint->ShownCount = 3;
+  TQtPreferencesDialog dialog(&FOwner, &FQueue, &hints);
+  std::string shown;
+  QTimer::singleShot(0, &FOwner, [&] {
+    auto* open = FOwner.findChild<TfPreferences*>();
+    ASSERT_NE(nullptr, open);
+    open->bResetWarns->click();
+    shown = open->TimedMessage();
+    open->reject();
+  });
+  EXPECT_FALSE(dialog.Execute(*FManager));
+  EXPECT_EQ("Your hints have been reset", shown);
+  EXPECT_TRUE(hints.Paused());
+  EXPECT_FALSE(hint->UserIgnored);
+  EXPECT_EQ(0, hint->ShownCount);
 }
 
 TEST_F(PreferencesFormTest, ALongStoredMailPasswordStaysOutOfTheBoxAndIsKeptUntouched) {

@@ -7,6 +7,9 @@
 #include "ui/projects/pm_panels.h"
 #include "ui/projects/bulk_manager_form.h"
 #include "ui/projects/repair_form.h"
+#include "ui/base/window_events.h"
+#include "ui/dialogs/hints_types.h"
+#include "ui/dialogs/std_dlg_types.h"
 #include "ui/widgets/row_list.h"
 #include "ui/widgets/row_list_viewport.h"
 
@@ -20,6 +23,7 @@
 #include "core/settings_env.h"
 #include "project/base_project.h"
 #include "project/history_list.h"
+#include "project/layouts.h"
 #include "project/project_files_manager.h"
 #include "project/project_groups.h"
 #include "project/project_list.h"
@@ -27,6 +31,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
@@ -338,6 +343,83 @@ TEST_F(ProjectManagerFormTest, DeleteAllCheckedWithNoneCheckedAsksAboutTheFocuse
   PM().SaveProjectList();
   EXPECT_FALSE(fs::exists(FProjects + "P3.xlp"));
   EXPECT_EQ(nullptr, Named("P3"));
+}
+
+TEST_F(ProjectManagerFormTest, DeletingAProjectTakesItsCompareLayoutAlongOnly) {
+  SeedTenInThreeGroups();
+  Start();
+  TCompareLayouts* layouts = List().SysLayout() ? List().SysLayout()->CompareLayoutsList() : nullptr;
+  ASSERT_NE(nullptr, layouts);
+  const int32_t gone = Named("P3")->ID, kept = Named("P2")->ID;
+  layouts->GetProjectLayout(gone);
+  layouts->GetProjectLayout(kept);
+  layouts->Add()->LayoutID = gone; // a stray second copy goes too
+  PM().FocusNode(Named("P3"), true);
+  PM().DeleteProject(nullptr);
+  EXPECT_EQ(nullptr, layouts->FindLayout(gone));
+  EXPECT_NE(nullptr, layouts->FindLayout(kept));
+}
+
+TEST_F(ProjectManagerFormTest, HintAnswersSetTheirPreferenceOnlyForYes) {
+  Start();
+  TGeneralSettings* general = FManager->Preferences()->GeneralSettings();
+  THintMgr hints;
+  struct TCase {
+    int EventID;
+    int Result;
+    THintDlg Buttons;
+    bool JumpToRun, SaveProject, Ignored;
+  } const cases[] = {
+      {20, mrYes, THintDlg::thdYesNo, true, false, false},
+      {21, mrYes + 1024, THintDlg::thdYesNoCancel, false, true, true},
+      {20, mrNo, THintDlg::thdYesNo, false, false, false},
+      {21, mrNo + 1024, THintDlg::thdYesNo, false, false, true},
+      {20, mrYes, THintDlg::thdOk, false, false, false}, // an OK-only hint asks nothing
+      {22, mrYes, THintDlg::thdYesNo, false, false, false},
+  };
+  for (const TCase& c : cases) {
+    general->AutoJumpToRun = general->AutoSaveProject = false;
+    THintItem* hint = hints.AddHint();
+    hint->DlgEventID = c.EventID;
+    hint->DlgType = c.Buttons;
+    // As the hint controller sends it to the selected tab's form.
+    SendWindowMessage(PM().Widget(), wmHintAnswer, c.Result, reinterpret_cast<std::intptr_t>(hint));
+    EXPECT_EQ(c.JumpToRun, general->AutoJumpToRun) << c.EventID << " " << c.Result;
+    EXPECT_EQ(c.SaveProject, general->AutoSaveProject) << c.EventID << " " << c.Result;
+    EXPECT_EQ(c.Ignored, hint->UserIgnored) << c.EventID << " " << c.Result;
+  }
+}
+
+TEST_F(ProjectManagerFormTest, TheMainMenusCarryTheFormsOwnActions) {
+  Start();
+  EXPECT_EQ((std::vector<std::string>{"&File", "&Edit", "&Search", "&Tools"}), PM().Menus());
+  const QList<QMenu*> menus = PM().MainMenus();
+  ASSERT_EQ(4, menus.size());
+  auto entries = [](const QMenu* AMenu) {
+    std::vector<std::string> out;
+    for (const QAction* action : AMenu->actions())
+      out.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    return out;
+  };
+  EXPECT_EQ((std::vector<std::string>{"&New Project", "&Edit Project", "&Run Project", "&Duplicate Project", "-",
+                                      "Import Project", "Export Project", "Delete Project", "-", "E&xit"}),
+            entries(menus[0]));
+  // Without the window there is no Preferences to show.
+  EXPECT_EQ((std::vector<std::string>{"Show in Groups", "Expand All Groups", "Collapse All Groups", "History", "-"}),
+            entries(menus[1]));
+  EXPECT_EQ((std::vector<std::string>{"Show/Hide Filters", "&Find text"}), entries(menus[2]));
+  EXPECT_EQ((std::vector<std::string>{"Maintain Project List", "Bulk Import"}), entries(menus[3]));
+
+  // The entries do what the form's commands do.
+  ASSERT_TRUE(PM().FilterPanel()->isHidden());
+  menus[2]->actions()[0]->trigger();
+  EXPECT_FALSE(PM().FilterPanel()->isHidden());
+  const bool grouped = PM().DisplayWithGroups;
+  menus[1]->actions()[0]->trigger();
+  EXPECT_NE(grouped, PM().DisplayWithGroups) << "Show in Groups switches the grouping";
+  const size_t tabs = FTabs->Tabs().size();
+  menus[0]->actions()[0]->trigger();
+  EXPECT_EQ(tabs + 1, FTabs->Tabs().size()) << "New Project opens an edit tab";
 }
 
 TEST_F(ProjectManagerFormTest, ImportSkipsOtherExtensionsAndAnExistingNameOpensThatProject) {

@@ -19,6 +19,7 @@
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/dialogs/hints_controller.h"
 #include "ui/dialogs/toast.h"
+#include "ui/projects/project_manager_form.h"
 #include "ui/shell/about_form.h"
 #include "ui/shell/feedback_form.h"
 #include "ui/shell/master_form.h"
@@ -50,6 +51,7 @@
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 #include <QtGui/QHelpEvent>
 
@@ -341,29 +343,72 @@ TEST_F(MainWindowTest, HelpAndReportTabsOpenTheRegisteredBrowserForm) {
 
 // A hint of more than 200 characters is shown by the window, for 15 seconds; one of 200 keeps
 // the toolkit's own way.
-TEST_F(MainWindowTest, AHintOfMoreThanTwoHundredCharactersIsShownLonger) {
+TEST_F(MainWindowTest, HintsStayForTheHidePauseALongOneLongerAndShowTheirShortcut) {
   Start();
   auto* label = new QLabel("hinted", FMaster->BasePanel());
   label->show();
-  for (const int length : {200, 201}) {
-    SCOPED_TRACE(length);
+  struct TCase {
+    int Length;
+    int ShownMs;
+  } const cases[] = {{200, 6000}, {201, 15000}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Length);
     QToolTip::hideText();
-    const QString text(length, QChar('h'));
+    const QString text(c.Length, QChar('h'));
     label->setToolTip(text);
     QHelpEvent ask(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
-    const bool shown = FMaster->AppMessage(label, &ask);
-    EXPECT_EQ(length > 200, shown);
-    if (shown) {
-      EXPECT_TRUE(QToolTip::isVisible());
-      EXPECT_EQ(text, QToolTip::text());
-    }
+    EXPECT_TRUE(FMaster->AppMessage(label, &ask));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(text, QToolTip::text());
+    EXPECT_EQ(c.ShownMs, FMaster->LastHintMs());
   }
   QToolTip::hideText();
+  // A control without a hint shows none.
+  label->setToolTip(QString());
+  QHelpEvent none(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+  EXPECT_FALSE(FMaster->AppMessage(label, &none));
   // Another window's hints are its own.
   QLabel elsewhere("elsewhere");
   elsewhere.setToolTip(QString(300, QChar('h')));
   QHelpEvent ask(QEvent::ToolTip, QPoint(2, 2), QPoint(2, 2));
   EXPECT_FALSE(FMaster->AppMessage(&elsewhere, &ask));
+
+  // An action's button shows the action's shortcut after its hint, once.
+  QAction run("Run", FMaster.get());
+  run.setToolTip("Execute the selected project.");
+  run.setShortcut(QKeySequence("Ctrl+R"));
+  QToolButton button(FMaster->BasePanel());
+  button.setDefaultAction(&run);
+  const std::string keys = QKeySequence("Ctrl+R").toString(QKeySequence::NativeText).toStdString();
+  EXPECT_EQ("Execute the selected project. (" + keys + ")", HintText(&button));
+  run.setToolTip(QString::fromStdString("Run it (" + keys + ")"));
+  EXPECT_EQ("Run it (" + keys + ")", HintText(&button));
+  run.setShortcut(QKeySequence());
+  EXPECT_EQ("Run it (" + keys + ")", HintText(&button));
+}
+
+TEST_F(MainWindowTest, TheHintDelaysLiveInTheStyleAndSurviveAThemeChange) {
+  LarchThemeRegister();
+  const std::string before = ActiveStyleName();
+  Start();
+  auto delays = [] {
+    QStyle* style = QApplication::style();
+    return std::make_pair(style->styleHint(QStyle::SH_ToolTip_WakeUpDelay),
+                          style->styleHint(QStyle::SH_ToolTip_FallAsleepDelay));
+  };
+  EXPECT_EQ(std::make_pair(1000, 500), delays()) << "the running look gets them as the window starts";
+  for (const std::string& look : StyleNames()) {
+    SCOPED_TRACE(look);
+    ASSERT_TRUE(TThemeMgr::Instance()->SwitchStyle(look));
+    EXPECT_EQ(look, ActiveStyleName());
+    EXPECT_EQ(std::make_pair(1000, 500), delays());
+  }
+  // The dark look keeps its colours under the delays.
+  ASSERT_TRUE(TThemeMgr::Instance()->SwitchStyle(kFusionDarkStyleName));
+  EXPECT_FALSE(IsInLightRange(384));
+  FMaster.reset();
+  TThemeMgr::Instance()->SwitchStyle(before.empty() ? kSystemStyleName : before);
+  LarchThemeUnregister();
 }
 
 TEST_F(MainWindowTest, TheKeyTable) {
@@ -924,15 +969,46 @@ TEST_F(MainWindowTest, ASelectedFormsMenusStandBeforeHelp) {
   auto titles = [this] {
     std::vector<std::string> out;
     for (QAction* action : FMaster->menuBar()->actions())
-      out.push_back(action->text().toStdString());
+      if (action->isVisible())
+        out.push_back(action->text().toStdString());
     return out;
   };
   QTest::keyClick(FMaster.get(), Qt::Key_1, Qt::AltModifier);
   Pump();
   EXPECT_EQ((std::vector<std::string>{"Edit", "&Tabs", "&Comparison", "Help"}), titles());
+
+  // The project manager's own menus, with their actions; its "&Edit" stands in for the
+  // window's, and carries the window's Preferences.
   QTest::keyClick(FMaster.get(), Qt::Key_0, Qt::AltModifier);
   Pump();
-  EXPECT_EQ((std::vector<std::string>{"Edit", "&Tabs", "Help"}), titles());
+  EXPECT_EQ((std::vector<std::string>{"&Tabs", "&File", "&Edit", "&Search", "&Tools", "Help"}), titles());
+  auto* manager = dynamic_cast<TfProjectManager*>(Tabs().ProjectMgr());
+  ASSERT_NE(nullptr, manager);
+  const std::vector<QMenu*> merged = FMaster->MergedMenus();
+  ASSERT_EQ(4u, merged.size());
+  EXPECT_EQ(manager->MainMenus()[0], merged[0]);
+  EXPECT_TRUE(merged[0]->actions().contains(manager->Action("aNewProject")));
+  EXPECT_TRUE(merged[1]->actions().contains(FMaster->Action("aPreferences")));
+
+  // A form that changed its menus has them merged again.
+  FMaster->menuBar()->removeAction(merged[3]->menuAction());
+  ASSERT_TRUE(manager->MenusChanged);
+  manager->MenusChanged();
+  EXPECT_EQ((std::vector<std::string>{"&Tabs", "&File", "&Edit", "&Search", "&Tools", "Help"}), titles());
+
+  // Leaving the tab takes them away and gives the window its own "Edit" back.
+  QTest::keyClick(FMaster.get(), Qt::Key_1, Qt::AltModifier);
+  Pump();
+  EXPECT_EQ((std::vector<std::string>{"Edit", "&Tabs", "&Comparison", "Help"}), titles());
+  EXPECT_TRUE(merged[0]) << "the form's menus stay the form's";
+}
+
+TEST_F(MainWindowTest, TheHintControllerShowsOverTheProjectManagerAndItsAnswersReachIt) {
+  Start();
+  ASSERT_NE(nullptr, FMaster->HintController());
+  auto* manager = dynamic_cast<TfProjectManager*>(Tabs().ProjectMgr());
+  ASSERT_NE(nullptr, manager);
+  EXPECT_EQ(manager->Widget(), FMaster->HintController()->MainForm());
 }
 
 TEST(LarchApplicationErrorTest, TheWindowsHandlerHearsEveryErrorRepeatsIncluded) {
