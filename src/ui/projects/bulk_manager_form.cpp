@@ -1,6 +1,7 @@
 #include "ui/projects/bulk_manager_form.h"
 
 #include "ui/dialogs/dialog_services.h"
+#include "ui/projects/bulk_filter_bar.h"
 #include "ui/projects/pm_icons.h"
 #include "ui/theme/svg_icons.h"
 
@@ -340,35 +341,21 @@ void TfBulkManager::SearchFinished(TScanTask ATask, const std::string& AInfo) {
 void TfBulkManager::aFilterExecute() {
   if (!FFinder)
     return;
-  const bool anyType = std::any_of(TypeChecks.begin(), TypeChecks.end(), [](QAction* A) { return A->isChecked(); });
+  const bool anyType = AnyTypeChecked(TypeChecks);
   const std::string text = eSearch->text().toStdString();
   if (text.empty() && !anyType) {
     ShowTimerMsg(eSearch, "A filter is required to apply");
     return;
   }
-  if (anyType) {
-    FFinder->FilterProjectType = {};
-    const TProjectType types[] = {TProjectType::ptSchemaCompare, TProjectType::ptDataCompare,
-                                  TProjectType::ptSchemaView};
-    for (size_t i = 0; i < TypeChecks.size(); ++i)
-      if (TypeChecks[i]->isChecked())
-        FFinder->SetTypeFilter(types[i]);
-    TStringSearchOptions options{TStringSearchOption::soDown};
-    if (cbWholeWord->isChecked())
-      options.Include(TStringSearchOption::soWholeWord);
-    if (cbCaseSensitive->isChecked())
-      options.Include(TStringSearchOption::soMatchCase);
-    FFinder->SearchOptions = options;
-  }
+  if (anyType)
+    ApplyTypeFilter(*FFinder, TypeChecks, cbWholeWord, cbCaseSensitive);
   FFinder->ExcludeMatchName = cbIgnoreExists->isChecked();
   FFinder->TextFilter = TBulkHandler::TTextfilter::tfNone;
   if (!text.empty()) {
     FFinder->SetServerFilter(cbServer->isChecked() ? text : std::string());
     FFinder->SetDBFilter(cbDatabase->isChecked() ? text : std::string());
     FFinder->PName = cbName->isChecked() ? text : std::string();
-    FFinder->TextFilter = cbSide->currentIndex() == 1   ? TBulkHandler::TTextfilter::tfSource
-                          : cbSide->currentIndex() == 2 ? TBulkHandler::TTextfilter::tfTarget
-                                                        : TBulkHandler::TTextfilter::tfBoth;
+    FFinder->TextFilter = SideTextFilter(cbSide->currentIndex());
   }
   FRows->SetItems(FFinder->GetEnumerator(TBulkHandler::TScanFilter::sfFilter).ToArray(), false);
   HeaderCheck->setChecked(false);

@@ -1,6 +1,7 @@
 #include "ui/projects/repair_form.h"
 
 #include "ui/dialogs/dialog_services.h"
+#include "ui/projects/bulk_filter_bar.h"
 #include "ui/projects/pm_icons.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/svg_icons.h"
@@ -596,32 +597,18 @@ void TfRepair::SetView(TBulkHandler::TScanFilter AFilter, bool AKeepChecks) {
 void TfRepair::aApplyExecute() {
   if (!FScanner)
     return;
-  const bool anyType = std::any_of(TypeChecks.begin(), TypeChecks.end(), [](QAction* A) { return A->isChecked(); });
+  const bool anyType = AnyTypeChecked(TypeChecks);
   const std::string text = eSearch->text().toStdString();
   if (text.empty() && !anyType) {
     ShowTimerMsg(eSearch, "A filter is required to apply");
     return;
   }
-  if (anyType) {
-    FScanner->FilterProjectType = {};
-    const TProjectType types[] = {TProjectType::ptSchemaCompare, TProjectType::ptDataCompare,
-                                  TProjectType::ptSchemaView};
-    for (size_t i = 0; i < TypeChecks.size(); ++i)
-      if (TypeChecks[i]->isChecked())
-        FScanner->SetTypeFilter(types[i]);
-    TStringSearchOptions options{TStringSearchOption::soDown};
-    if (cbWholeWord->isChecked())
-      options.Include(TStringSearchOption::soWholeWord);
-    if (cbCaseSensitive->isChecked())
-      options.Include(TStringSearchOption::soMatchCase);
-    FScanner->SearchOptions = options;
-  }
+  if (anyType)
+    ApplyTypeFilter(*FScanner, TypeChecks, cbWholeWord, cbCaseSensitive);
   FScanner->TextFilter = TBulkHandler::TTextfilter::tfNone;
   if (!text.empty()) {
     FScanner->SetSearchText(text);
-    FScanner->TextFilter = cbSide->currentIndex() == 1   ? TBulkHandler::TTextfilter::tfSource
-                           : cbSide->currentIndex() == 2 ? TBulkHandler::TTextfilter::tfTarget
-                                                         : TBulkHandler::TTextfilter::tfBoth;
+    FScanner->TextFilter = SideTextFilter(cbSide->currentIndex());
   }
   SetView(TBulkHandler::TScanFilter::sfFilter, false);
   bReset->show();
