@@ -6,6 +6,7 @@
 #include "ui/projects/repair_form.h"
 #include "ui/projects/bulk_manager_form.h"
 
+#include "ui/projects/pm_form_widget.h"
 #include "ui/projects/pm_panels.h"
 #include "ui/theme/svg_icons.h"
 #include "ui/widgets/row_list.h"

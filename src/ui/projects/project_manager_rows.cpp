@@ -2,6 +2,7 @@
 
 #include "ui/projects/project_manager_form.h"
 
+#include "ui/projects/pm_form_widget.h"
 #include "ui/projects/pm_panels.h"
 #include "ui/projects/pm_search.h"
 #include "ui/widgets/row_list.h"
