@@ -47,7 +47,9 @@ struct TBenchPackage {
         out.write(block.data(), static_cast<std::streamsize>(std::min<int64_t>(each - written, block.size())));
       }
       out.close();
-      orv::inst::TOrvupdatePackageFile file{"bin/" + name, "lib/" + name};
+      orv::inst::TOrvupdatePackageFile file;
+      file.SourcePath = "bin/" + name;
+      file.TargetPath = "lib/" + name;
       orv::inst::FileDigest((Root / "pkg/payload/bin" / name).string(), file.Sha256, file.Size);
       file.SizeGiven = true;
       Bytes += file.Size;

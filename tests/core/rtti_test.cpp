@@ -322,8 +322,9 @@ TEST(Rtti, TextsReadInPlaceAreTheObjectsOwnAndMadeTextsAreNot) {
     const TPropInfo* prop = TReaderTest::StaticClass().FindPublished(c.Name);
     ASSERT_NE(prop, nullptr);
     EXPECT_EQ(prop->TextRef(object), c.InPlace);
-    if (c.InPlace)
+    if (c.InPlace) {
       EXPECT_EQ(*prop->TextRef(object), prop->GetStr(object));
+    }
   }
   // Ordinals have no text to read in place.
   EXPECT_EQ(TReaderTest::StaticClass().FindPublished("Negative")->TextRef(object), nullptr);

@@ -21,6 +21,13 @@
 namespace orv::inst {
 namespace {
 
+TOrvupdatePackageFile PackageEntry(std::string Source, std::string Target) {
+  TOrvupdatePackageFile file;
+  file.SourcePath = std::move(Source);
+  file.TargetPath = std::move(Target);
+  return file;
+}
+
 platform::TEnvironment EnvOf(std::map<std::string, std::string> Values) {
   return [Values](const std::string& Name) -> std::optional<std::string> {
     auto it = Values.find(Name);
@@ -145,7 +152,7 @@ TEST(InstallRecord, RegistrationWritesEntryValuesAndFileDigests) {
   manifest.Architecture = "x64";
   manifest.MainExecutable = "bin\\orvmain";
   manifest.UpdaterExecutable = "orvupdate";
-  manifest.Files = {{"bin/orvmain", "bin\\orvmain"}, {"orvupdate", "orvupdate"}};
+  manifest.Files = {PackageEntry("bin/orvmain", "bin\\orvmain"), PackageEntry("orvupdate", "orvupdate")};
   std::string key;
   std::string warning;
   ASSERT_TRUE(RegisterUninstallFromManifest(install, manifest, key, warning)) << warning;
@@ -258,8 +265,9 @@ TEST(DesktopEntry, NamesFoldersAndExecutable) {
     EXPECT_EQ(ResolveLaunchExecutable("/opt/orv", manifest, executable, error, is_64), c.Ok);
     EXPECT_EQ(is_64, c.Is64);
     EXPECT_EQ(error, c.Error);
-    if (c.Ok)
+    if (c.Ok) {
       EXPECT_EQ(executable, "/opt/orv/orvmain");
+    }
   }
 }
 
@@ -271,7 +279,7 @@ TEST(DesktopEntry, WrittenReadBackAndRemovedWithItsFolder) {
   TOrvupdatePackageManifest manifest;
   manifest.Architecture = "x64";
   manifest.LaunchExecutable = "orvmain";
-  manifest.Files = {{"icons/orvmain.svg", "icons/orvmain.svg"}};
+  manifest.Files = {PackageEntry("icons/orvmain.svg", "icons/orvmain.svg")};
   std::string shortcut;
   std::string error;
   ASSERT_TRUE(RefreshShortcutFromManifest(install, manifest, env, shortcut, error)) << error;

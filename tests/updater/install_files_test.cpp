@@ -64,7 +64,8 @@ TEST(PayloadCopy, ProtectedFileIsSkippedAndSizesAreChecked) {
   inst::TOrvupdatePackageManifest manifest;
   manifest.PayloadRoot = "payload";
   for (const char* name : {"a", "u"}) {
-    inst::TOrvupdatePackageFile file{name, name};
+    inst::TOrvupdatePackageFile file;
+    file.SourcePath = file.TargetPath = name;
     inst::FileDigest(folder / (std::string("pkg/payload/") + name), file.Sha256, file.Size);
     file.SizeGiven = true;
     manifest.Files.push_back(file);

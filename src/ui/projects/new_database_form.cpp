@@ -87,7 +87,7 @@ static QLabel* HeaderText(const char* Text, QWidget* Parent) {
 }
 
 TfNewDatabase::TfNewDatabase(TTabManager& Tabs, QWidget* Owner)
-    : TAutoForm(Owner), FTabs(Tabs), Interact(&Tabs.Control()) {
+    : TAutoForm(Owner), Interact(&Tabs.Control()), FTabs(Tabs) {
   setObjectName(QStringLiteral("fNewDatabase"));
   resize(613, 371);
   PaintBackground(this, QColor(Qt::white));

@@ -284,8 +284,9 @@ TEST_F(PreferencesMailTest, TheTestMailUsesTheChosenTlsMode) {
     EXPECT_EQ(!c.Sent, dialog->TimedMessageIsError()) << dialog->TimedMessage();
     EXPECT_NE(std::string::npos, dialog->TimedMessage().find(c.Expected)) << dialog->TimedMessage();
     EXPECT_EQ(c.Sent, fs::exists(FMail / "1.eml"));
-    if (c.Sent)
+    if (c.Sent) {
       EXPECT_NE(std::string::npos, ReadAll(FMail / "1.eml").find("Subject: Test Email from SQL Larch"));
+    }
     EXPECT_TRUE(dialog->bTestEmail->isEnabled());
   }
   // No recipient: nothing is sent.
