@@ -5,6 +5,7 @@
 #include "app/on_completion_standin.h"
 
 #include "compare/compare_results.h"
+#include "exec/data_run_log.h"
 #include "exec/on_completion.h"
 #include "exec/schema_run_log.h"
 #include "core/main_thread_queue.h"
@@ -364,6 +365,8 @@ void TTabManager::HeadlessThreadDone(TTabItem& Tab, TCUAction, TConnectSide Conn
   // A comparison run for a log adds its summary to the lines the run has written so far.
   if (Tab.PMItem && Tab.PMItem->DoDefaultLog && AProject->ProjectType() == TProjectType::ptSchemaCompare)
     BuildLog(false, *AProject, AProject->GetCompareTotals(), /*ForceAppend=*/true);
+  if (Tab.PMItem && Tab.PMItem->DoDefaultLog && AProject->ProjectType() == TProjectType::ptDataCompare)
+    BuildDataCompareLog(*AProject, AProject->GetCompareTotals(), /*ForceAppend=*/true);
   const TOnCompletion* steps = AProject->OnCompletion();
   if (FCurrentCmdLineData->IsAutoLog || (steps && steps->Active && steps->ActiveLog))
     RecordLogFile(*AProject);

@@ -2,7 +2,7 @@
 
 #include "core/alert_list.h"
 #include "core/diagnostics.h"
-#include "core/log_file.h"
+#include "exec/run_log_lines.h"
 #include "model/connection.h"
 #include "model/schema.h"
 #include "project/base_project.h"
@@ -44,19 +44,11 @@ std::vector<std::string> SchemaRunLogLines(bool AsNoScript, const TBaseProject& 
 
 bool BuildLog(bool AsNoScript, const TBaseProject& Project, const TResultTotals& Totals, bool ForceAppend) {
   try {
-    const std::string file = Project.LogFileName();
-    if (file.empty() || !OpenLog(file, ForceAppend || Project.IsAppendLog(), false))
-      return false;
-    const std::vector<std::string> lines = SchemaRunLogLines(AsNoScript, Project, Totals);
-    bool ok = true;
-    for (size_t i = 0; i < lines.size(); ++i)
-      ok = WriteLogLine(lines[i], i + 1 == lines.size()) && ok;
-    return ok;
+    return WriteRunLogLines(Project, SchemaRunLogLines(AsNoScript, Project, Totals), ForceAppend);
   } catch (const std::exception&) {
-    // The log's lines cannot be made or written: the log is closed and the answer says it
-    // failed (a log never stops the run it tells of), with the reason recorded.
+    // The lines could not be made (a connection or schema that cannot answer): the log is left
+    // as it was and the answer says it failed, with the reason recorded.
     AddCaughtDiagnostic("log", "The comparison log could not be written");
-    WriteLogLine("", true);
     return false;
   }
 }

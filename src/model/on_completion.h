@@ -137,7 +137,8 @@ public:
   int32_t LastCompFail = 0;
   int32_t LastCompError = 0;
   int32_t LastErrorCount = 0;
-  int32_t LastDErrorCount = 0;
+  // Rows with a difference after a data comparison: a table may hold more than 2^31 rows.
+  int64_t LastDErrorCount = 0;
   bool WantStop = false;
 
   const TCompletionProject* OwnerProject() const { return FOwnerProject; }
