@@ -376,13 +376,99 @@ std::string TDC_Data::ExportModeValue(const std::string& Value, int Style) const
   return Value;
 }
 
+namespace {
+
+// The two layouts of an export: the standard one (a row per stored row, with its side and
+// outcome) and the side-by-side one (a row per pair, source and target values side by side).
+struct TExportLayout {
+  bool SideBySide = false;
+  /// The first header position that is written (3 standard, 2 side by side), and where a
+  /// column's value stands in the row read: OriginalPos minus this.
+  size_t FirstColumn = 3;
+  const char* PageHead = nullptr;
+};
+
+constexpr const char* kStandardPageHead =
+    "<!DOCTYPE html>\r\n<html>\r\n<head><style>html,body {font-size:10px;margin-bottom: 1px;margin: 5px;} "
+    "body {font-family: arial; padding:0;border:0;color:#808080;}\r\ntable {border-left: 1px solid "
+    "#7CADFE;border-top: 1px solid #7CADFE;border-collapse:collapse} td{padding:3px; border-right: 1px solid "
+    "#7CADFE;border-bottom: 1px solid #7CADFE;}\r\nth{padding:3px; border-right: 1px solid "
+    "#7CADFE;border-bottom: 1px solid #7CADFE;}\r\n</style></head>\r\n<body>\r\n<table><tr>\r\n";
+constexpr const char* kSideBySidePageHead =
+    "<!DOCTYPE html>\r\n<html>\r\n<head><style>html,body {font-size:10px; margin-bottom: 1px;margin: 5px;} "
+    "body {font-family: arial; padding:0;border:0;color:#808080;}\r\ntable {border-left: 1px solid "
+    "#7CADFE;border-top: 1px solid #7CADFE;border-collapse:collapse} td{padding:3px; border-right: 1px solid "
+    "#7CADFE;border-bottom: 1px solid #7CADFE;}\r\nth{padding:3px; border-right: 1px solid "
+    "#7CADFE;border-bottom: 1px solid #7CADFE;}\r\n</style></head>\r\n<body>\r\n<table><tr>\r\n";
+
+// "_" and the trimmed text after the first ":" of the column's hint ("_" alone without one).
+std::string ExportTypeSuffix(const THeadInfo& Head) {
+  const auto colon = Head.HintVal.find(':');
+  if (colon == std::string::npos)
+    return "_";
+  std::string rest = Head.HintVal.substr(colon + 1);
+  rest.erase(0, rest.find_first_not_of(" \t"));
+  rest = rest.substr(0, rest.find_last_not_of(" \t\r\n") + 1);
+  return "_" + rest;
+}
+
+// The header positions an export writes. Side by side, a key column's value is the same on
+// both sides: the target half of a key pair is left out.
+std::vector<size_t> ExportPositions(const std::vector<THeadInfo>& HeaderList, const TExportLayout& Layout) {
+  std::vector<size_t> positions;
+  for (size_t k = Layout.FirstColumn; k < HeaderList.size(); ++k) {
+    if (Layout.SideBySide && k > Layout.FirstColumn && HeaderList[k].IsIndex && HeaderList[k - 1].IsIndex)
+      continue;
+    positions.push_back(k);
+  }
+  return positions;
+}
+
+} // namespace
+
 int64_t TDC_Data::ExportData(std::filesystem::path& Filename, int DType, int ExportStyle,
                              const std::vector<THeadInfo>* HeaderList, const TBaseDataExportOptions* ExportOptions,
                              bool Append, bool OnlyChecked,
                              const std::function<void(const std::string&, int64_t)>& OnFlow) {
+  return ExportRows(Filename, DType, ExportStyle, HeaderList, ExportOptions, Append, OnlyChecked, OnFlow,
+                    /*SideBySide=*/false);
+}
+
+int64_t TDC_Data::ExportDataSideMode(std::filesystem::path& Filename, int DType, int ExportStyle,
+                                     const std::vector<THeadInfo>* HeaderList,
+                                     const TBaseDataExportOptions* ExportOptions, bool Append, bool OnlyChecked,
+                                     const std::function<void(const std::string&, int64_t)>& OnFlow) {
+  // The reader's navigation is put back as it was for its other users, however the export ends.
+  struct TRestoreNavigation {
+    TDC_Data& Data;
+    bool Side = Data.SideMode;
+    bool Restrict = Data.RestrictToType;
+    int Value = Data.RestrictValue;
+    ~TRestoreNavigation() {
+      Data.SideMode = Side;
+      Data.RestrictToType = Restrict;
+      Data.RestrictValue = Value;
+    }
+  } restore{*this};
+  SideMode = true;
+  if (DType > 0) {
+    RestrictToType = true;
+    RestrictValue = DType;
+  }
+  const int64_t written = ExportRows(Filename, DType, ExportStyle, HeaderList, ExportOptions, Append, OnlyChecked,
+                                     OnFlow, /*SideBySide=*/true);
+  return written;
+}
+
+int64_t TDC_Data::ExportRows(std::filesystem::path& Filename, int DType, int ExportStyle,
+                             const std::vector<THeadInfo>* HeaderList, const TBaseDataExportOptions* ExportOptions,
+                             bool Append, bool OnlyChecked,
+                             const std::function<void(const std::string&, int64_t)>& OnFlow, bool SideBySide) {
   ExportError.clear();
   if (!ExportOptions)
     return 0;
+  const TExportLayout layout = SideBySide ? TExportLayout{true, 2, kSideBySidePageHead}
+                                          : TExportLayout{false, 3, kStandardPageHead};
   const TTextEncoding encoding = ExportOptions->OutputFormat == 1   ? TTextEncoding::teASCII
                                  : ExportOptions->OutputFormat == 2 ? TTextEncoding::teUTF8
                                  : ExportOptions->OutputFormat == 4 ? TTextEncoding::teUTF16BE
@@ -397,34 +483,32 @@ int64_t TDC_Data::ExportData(std::filesystem::path& Filename, int DType, int Exp
   NullValue = ExportOptions->NullAs;
   const std::string column_delimiter = ExportOptions->GetColumnDelimiterValue();
   const std::string row_delimiter = ExportOptions->GetRowDelimiterValue();
+  // An export reads from the first entry, wherever an earlier walk along one outcome stopped.
+  FLastIndexRow = -1;
+  FLastRequested = -1;
+  const std::vector<size_t> positions = HeaderList ? ExportPositions(*HeaderList, layout) : std::vector<size_t>{};
+  auto caption = [&](size_t Position) {
+    const THeadInfo& head = (*HeaderList)[Position];
+    return head.Caption + (ExportOptions->AddTypeToHeader ? ExportTypeSuffix(head) : "");
+  };
   std::string text;
   int64_t written = 0;
-  auto type_suffix = [](const THeadInfo& Head) {
-    const auto colon = Head.HintVal.find(':');
-    if (colon == std::string::npos)
-      return std::string("_");
-    std::string rest = Head.HintVal.substr(colon + 1);
-    rest.erase(0, rest.find_first_not_of(" \t"));
-    rest = rest.substr(0, rest.find_last_not_of(" \t\r\n") + 1);
-    return "_" + rest;
-  };
   if (HeaderList && !Append) {
     if (html) {
-      text += "<!DOCTYPE html>\r\n<html>\r\n<head><style>html,body {font-size:10px;margin-bottom: 1px;margin: 5px;} "
-              "body {font-family: arial; padding:0;border:0;color:#808080;}\r\ntable {border-left: 1px solid "
-              "#7CADFE;border-top: 1px solid #7CADFE;border-collapse:collapse} td{padding:3px; border-right: 1px solid "
-              "#7CADFE;border-bottom: 1px solid #7CADFE;}\r\nth{padding:3px; border-right: 1px solid "
-              "#7CADFE;border-bottom: 1px solid #7CADFE;}\r\n</style></head>\r\n<body>\r\n<table><tr>\r\n";
-      for (size_t k = 1; k < HeaderList->size(); ++k)
-        text += "<th>" + HtmlEscape((*HeaderList)[k].Caption +
-                                    (ExportOptions->AddTypeToHeader ? type_suffix((*HeaderList)[k]) : "")) + "</th>";
+      text += layout.PageHead;
+      // The standard page names the side and outcome columns too; the side-by-side one has none.
+      if (!layout.SideBySide) {
+        for (size_t k = 1; k < layout.FirstColumn && k < HeaderList->size(); ++k)
+          text += "<th>" + HtmlEscape(caption(k)) + "</th>";
+      }
+      for (size_t k : positions)
+        text += "<th>" + HtmlEscape(caption(k)) + "</th>";
       text += "\r\n</tr>";
     } else {
-      for (size_t k = 3; k < HeaderList->size(); ++k) {
-        if (k > 3)
+      for (size_t at = 0; at < positions.size(); ++at) {
+        if (at > 0)
           text += column_delimiter;
-        text += TextQual + (*HeaderList)[k].Caption +
-                (ExportOptions->AddTypeToHeader ? type_suffix((*HeaderList)[k]) : "") + TextQual;
+        text += TextQual + caption(positions[at]) + TextQual;
       }
       text += row_delimiter;
     }
@@ -432,35 +516,40 @@ int64_t TDC_Data::ExportData(std::filesystem::path& Filename, int DType, int Exp
   int last_percent = -1;
   int64_t row = 0;
   while (row < TotalRows()) {
-    const bool found = OnlyChecked ? GetRowByNumberFilteredSelected(row, DType) : GetRowByNumberFiltered(row, DType);
+    bool found = false;
+    if (layout.SideBySide)
+      found = OnlyChecked ? GetSideBySideRowByNumberFilteredSelected(row, DType)
+                          : GetSideBySideRowByNumberFiltered(row, DType);
+    else
+      found = OnlyChecked ? GetRowByNumberFilteredSelected(row, DType) : GetRowByNumberFiltered(row, DType);
     if (!found)
       break;
     const TDCCellList& cells = FDRecord;
-    auto cell_at = [&](int Position) {
-      return Position >= 0 && static_cast<size_t>(Position) < cells.size() ? cells[static_cast<size_t>(Position)].Text
-                                                                            : std::string();
+    auto cell_at = [&](size_t Position) {
+      const int at = (*HeaderList)[Position].OriginalPos - static_cast<int>(layout.FirstColumn);
+      return at >= 0 && static_cast<size_t>(at) < cells.size() ? cells[static_cast<size_t>(at)].Text : std::string();
     };
     if (html) {
       static const char* kBackground[] = {"background-color: white;", "background-color: #E6F7E8;",
                                           "background-color: #FFF5E8;", "background-color: #E3F2FF;",
                                           "background-color: #E3F2FF;"};
-      text += "<tr style = \"" + std::string(kBackground[std::clamp(static_cast<int>(FIDx.Status), 0, 4)]) + "\">";
-      if (HeaderList) {
-        for (size_t k = 1; k < HeaderList->size(); ++k) {
-          if (k == 1)
-            text += FIDx.Side == 1 ? "<td>A</td>" : "<td>B</td>";
-          else if (k == 2)
-            text += fmt::format("<td>{}</td>", static_cast<int>(FIDx.Status));
-          else
-            text += "<td>" + HtmlEscape(cell_at((*HeaderList)[k].OriginalPos - 3)) + "</td>";
-        }
+      if (layout.SideBySide) {
+        text += "<tr>";
+      } else {
+        text += "<tr style = \"" + std::string(kBackground[std::clamp(static_cast<int>(FIDx.Status), 0, 4)]) + "\">";
+        if (HeaderList && HeaderList->size() > 1)
+          text += FIDx.Side == 1 ? "<td>A</td>" : "<td>B</td>";
+        if (HeaderList && HeaderList->size() > 2)
+          text += fmt::format("<td>{}</td>", static_cast<int>(FIDx.Status));
       }
+      for (size_t k : positions)
+        text += "<td>" + HtmlEscape(cell_at(k)) + "</td>";
       text += "</tr>\r\n";
     } else if (HeaderList) {
-      for (size_t k = 3; k < HeaderList->size(); ++k) {
-        if (k > 3)
+      for (size_t at = 0; at < positions.size(); ++at) {
+        if (at > 0)
           text += column_delimiter;
-        text += cell_at((*HeaderList)[k].OriginalPos - 3);
+        text += cell_at(positions[at]);
       }
       text += row_delimiter;
     }

@@ -25,12 +25,26 @@ struct TDCCell {
 };
 using TDCCellList = std::vector<TDCCell>;
 
-/// What the exports need of a grid column.
+/// One column of the row grid, as its header lists describe it and the exports read it.
 struct THeadInfo {
   std::string Caption;
+  /// Where the column's value stands in the row read (after the grid's own leading columns).
   int OriginalPos = 0;
+  /// A key column.
   bool IsIndex = false;
   std::string HintVal;
+  /// One of the grid's own leading columns ("Inc", "Side", "Status").
+  bool IsInternalGen = false;
+  /// The mapped column is not compared.
+  bool NotCompared = false;
+  /// The target half of a side-by-side pair.
+  bool TgtCol = false;
+  /// The stored value's position: its bit in the column-difference map.
+  int SbsOriginalPos = 0;
+  /// The source conversion is used for comparing only.
+  bool CompDiff = false;
+  /// The source column holds Unicode text.
+  bool IsUTF = false;
 };
 
 class TDC_Data {
@@ -72,6 +86,12 @@ public:
                      const std::vector<THeadInfo>* HeaderList, const TBaseDataExportOptions* ExportOptions,
                      bool Append, bool OnlyChecked,
                      const std::function<void(const std::string&, int64_t)>& OnFlow = {});
+  /// The same in the side-by-side layout: a row per different pair (source and target values
+  /// side by side, the target half of a key left out), without side or outcome columns.
+  int64_t ExportDataSideMode(std::filesystem::path& Filename, int DType, int ExportStyle,
+                             const std::vector<THeadInfo>* HeaderList, const TBaseDataExportOptions* ExportOptions,
+                             bool Append, bool OnlyChecked,
+                             const std::function<void(const std::string&, int64_t)>& OnFlow = {});
   std::string ExportModeValue(const std::string& Value, int Style) const;
 
   bool Active() const { return FActive; }
@@ -102,6 +122,10 @@ public:
   std::string NullValue = "(Null)";
 
 private:
+  int64_t ExportRows(std::filesystem::path& Filename, int DType, int ExportStyle,
+                     const std::vector<THeadInfo>* HeaderList, const TBaseDataExportOptions* ExportOptions,
+                     bool Append, bool OnlyChecked, const std::function<void(const std::string&, int64_t)>& OnFlow,
+                     bool SideBySide);
   bool ReadEntry(int64_t Number, TIndexData& Entry);
   /// Finds the next entry from ARow whose outcome fits DType into IDx.
   bool FindRow(int64_t& ARow, int DType, bool OnlySelected, bool SkipTargetDiff);

@@ -20,7 +20,7 @@ namespace {
 using O = TDC_ScriptOption;
 
 /// A value as the Oracle reader stores its text: UTF-16LE (the fixture's values are ASCII).
-TLarchData Wide(const std::string& Value) {
+TLarchData OracleText(const std::string& Value) {
   TLarchData field;
   field.ValType = 1;
   for (char c : Value) {
@@ -132,10 +132,10 @@ protected:
   void Compare() {
     auto source = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpOracle);
     auto target = std::make_unique<TMemoryDataReader>(db::TDbProvider::dpOracle);
-    source->SetRows("DEPT", {{Wide("1"), Wide("a")}, {Wide("2"), Wide("b")}});
-    target->SetRows("DEPT", {{Wide("2"), Wide("x")}, {Wide("3"), Wide("c")}});
-    source->SetRows("EMP", {{Wide("10"), Wide("1")}});
-    target->SetRows("EMP", {{Wide("11"), Wide("3")}});
+    source->SetRows("DEPT", {{OracleText("1"), OracleText("a")}, {OracleText("2"), OracleText("b")}});
+    target->SetRows("DEPT", {{OracleText("2"), OracleText("x")}, {OracleText("3"), OracleText("c")}});
+    source->SetRows("EMP", {{OracleText("10"), OracleText("1")}});
+    target->SetRows("EMP", {{OracleText("11"), OracleText("3")}});
     TBaseDCEngine engine;
     target->IsTgt = true;
     engine.SetSrcReader(std::move(source));

@@ -121,6 +121,43 @@ TEST_F(ResultReaderTest, RowsSideBySideAndTheFilter) {
   EXPECT_FALSE(data.IsFiltered(entry.Start, entry.RowLength()));
 }
 
+TEST_F(ResultReaderTest, SideBySideExportWritesOneRowPerPairAndTheKeyOnce) {
+  TDC_Data data;
+  ASSERT_TRUE(data.Open(FFile, true));
+  TBaseDataExportOptions options;
+  options.TextQualifier = 1;
+  options.OutputFormat = 2;
+  options.NullAs = "NULL";
+  auto head = [](const char* Caption, int Position, bool IsIndex, bool IsTarget) {
+    THeadInfo info;
+    info.Caption = Caption;
+    info.OriginalPos = Position;
+    info.IsIndex = IsIndex;
+    info.TgtCol = IsTarget;
+    return info;
+  };
+  const std::vector<THeadInfo> header = {head("Inc", 0, false, false),  head("Status", 1, false, false),
+                                         head("id", 2, true, false),    head("id", 3, true, true),
+                                         head("name", 4, false, false), head("name", 5, false, true)};
+  std::filesystem::path file = FFolder / "pairs";
+  EXPECT_EQ(2, data.ExportDataSideMode(file, 3, 1, &header, &options, false, false));
+  EXPECT_EQ(".csv", file.extension());
+  EXPECT_EQ("\xEF\xBB\xBF\"id\",\"name\",\"name\"\r\n\"3\",\"a\"\"b\",\"NULL\"\r\n\"5\",\"x\",\"y\"\r\n",
+            ReadAll(file));
+  // The reader's navigation is as it was before the export.
+  EXPECT_FALSE(data.SideMode);
+  EXPECT_FALSE(data.RestrictToType);
+  EXPECT_EQ(0, data.RestrictValue);
+
+  std::filesystem::path page = FFolder / "pairs";
+  EXPECT_EQ(2, data.ExportDataSideMode(page, 3, 2, &header, &options, false, false));
+  const std::string html = ReadAll(page);
+  EXPECT_NE(std::string::npos, html.find("font-size:10px; margin-bottom")) << html;
+  EXPECT_NE(std::string::npos, html.find("<th>id</th><th>name</th><th>name</th>\r\n</tr>")) << html;
+  EXPECT_NE(std::string::npos, html.find("<tr><td>5</td><td>x</td><td>y</td></tr>\r\n")) << html;
+  EXPECT_EQ(std::string::npos, html.find("background-color: #")) << "no colour, side or outcome cell";
+}
+
 TEST_F(ResultReaderTest, SelectionChangesApplyInOrder) {
   TIndexer2 indexer;
   indexer.AddItem(FFile.string(), 0, false, 1, true, false);
@@ -163,8 +200,8 @@ TEST_F(ResultReaderTest, CsvAndHtmlExports) {
   options.TextQualifier = 1;
   options.OutputFormat = 2;
   options.NullAs = "{empty}";
-  const std::vector<THeadInfo> header = {{"", 0, false, ""}, {"Side", 1, false, ""}, {"Kind", 2, false, ""},
-                                         {"id", 3, true, "Data Type: int"}, {"name", 4, false, "Data Type: varchar(10)"}};
+  const std::vector<THeadInfo> header = {{.Caption = "", .OriginalPos = 0, .IsIndex = false, .HintVal = ""}, {.Caption = "Side", .OriginalPos = 1, .IsIndex = false, .HintVal = ""}, {.Caption = "Kind", .OriginalPos = 2, .IsIndex = false, .HintVal = ""},
+                                         {.Caption = "id", .OriginalPos = 3, .IsIndex = true, .HintVal = "Data Type: int"}, {.Caption = "name", .OriginalPos = 4, .IsIndex = false, .HintVal = "Data Type: varchar(10)"}};
   std::filesystem::path file = FFolder / "export.txt";
   EXPECT_EQ(7, data.ExportData(file, 0, 1, &header, &options, false, false));
   EXPECT_EQ(".csv", file.extension());

@@ -114,7 +114,7 @@ protected:
                          }
                          TBaseDataExportOptions options;
                          const std::vector<THeadInfo> header = {
-                             {"", 0, false, ""}, {"Side", 1, false, ""}, {"Kind", 2, false, ""}, {"id", 3, true, ""}};
+                             {.Caption = "", .OriginalPos = 0, .IsIndex = false, .HintVal = ""}, {.Caption = "Side", .OriginalPos = 1, .IsIndex = false, .HintVal = ""}, {.Caption = "Kind", .OriginalPos = 2, .IsIndex = false, .HintVal = ""}, {.Caption = "id", .OriginalPos = 3, .IsIndex = true, .HintVal = ""}};
                          std::filesystem::path target = file;
                          const int64_t rows = data.ExportData(target, 0, 1, &header, &options, append, false);
                          Why = data.ExportError;
