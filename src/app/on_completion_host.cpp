@@ -7,6 +7,7 @@
 #include "compare/compare_results.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
+#include "exec/data_exports.h"
 #include "exec/on_completion.h"
 #include "exec/report/print_request.h"
 #include "exec/std_data_display.h"
@@ -37,8 +38,11 @@ public:
   }
   int64_t CurrentTotalSelected() const override {
     const TBaseProject* project = FTab.Form ? FTab.Form->GetCurrentProject() : nullptr;
-    if (const auto* data = dynamic_cast<const TDataCompareProject*>(project))
-      return data->SelectedMapped();
+    // A data comparison counts its rows with a difference.
+    if (const auto* data = dynamic_cast<const TDataCompareProject*>(project)) {
+      const TResultTotals totals = data->GetCompareTotals();
+      return totals.FInSource + totals.FDifferent + totals.FInTarget;
+    }
     if (const auto* compare = dynamic_cast<const TSchemaCompareProject*>(project))
       if (const auto* results = dynamic_cast<const TCompareResults*>(compare->CompareResults()))
         return results->TotalSelected();
@@ -47,6 +51,19 @@ public:
   bool ScriptExecute() override { return false; }
   void ShowOnCStatus(const std::string&, bool) override {}
   void ScriptExecuted() override {}
+  bool ProcessBulkDataOnC(TCompleteItem& Step, std::string& Error) override {
+    auto* project = dynamic_cast<TDataCompareProject*>(FTab.Form ? FTab.Form->GetCurrentProject() : nullptr);
+    if (!project) {
+      Error = "the tab has no data comparison";
+      return false;
+    }
+    std::vector<std::string> failures;
+    RunBulkExportStep(*project, Step, failures);
+    if (failures.empty())
+      return true;
+    Error = failures.front();
+    return false;
+  }
 
 private:
   TTabItem& FTab;

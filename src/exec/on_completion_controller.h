@@ -41,8 +41,10 @@ public:
   virtual void ScriptExecuted() = 0;
   /// The view's result tree, or nil.
   virtual const TReportTree* ResultTree() const { return nullptr; }
-  /// Runs a bulk data export step and returns when done; false when this build has none.
-  virtual bool ProcessBulkDataOnC(TCompleteItem& /*Step*/) { return false; }
+  /// Runs a bulk data export step and returns when done. False when it failed, with Error
+  /// naming the first table or folder that failed; false with Error empty when the view has
+  /// no bulk export.
+  virtual bool ProcessBulkDataOnC(TCompleteItem& /*Step*/, std::string& /*Error*/) { return false; }
 };
 
 /// The tab model the sequencer works on; owned by the tab manager.

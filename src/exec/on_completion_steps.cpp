@@ -351,8 +351,9 @@ void TOnCHandler::RunBulkExport(int TabID, TCompleteItem& Step, TBaseProject& Pr
   if (!Tab.Form || Tab.Form->Kind() != TProjectType::ptDataCompare)
     return;
   PostStatus(TabID, "Running Bulk Data Export");
-  if (!Tab.Form->ProcessBulkDataOnC(Step)) {
-    StepFailed(&Tab, Project, "Bulk data export is not available in this build");
+  std::string error;
+  if (!Tab.Form->ProcessBulkDataOnC(Step, error)) {
+    StepFailed(&Tab, Project, error.empty() ? "Bulk data export is not available for this view" : "Bulk Data Export failed with " + error);
     return;
   }
   if (TOncTab* tab = FController.FindTabItemByID(TabID); tab && tab->Form)

@@ -269,12 +269,12 @@ TEST_F(OnCompletionTest, ClosedTabEndsTheWait) {
   EXPECT_EQ(0, FHandler.ActiveOnC);
 }
 
-TEST_F(OnCompletionTest, BulkExportIsNotAvailable) {
+TEST_F(OnCompletionTest, ABulkExportOnAViewWithoutOneFailsTheStep) {
   MakeProject<TDataCompareProject>("Shop", "TMySQLConnection");
   AddStep(TCompAction::caBulkDataExport, FFolder.Path().string());
   Run();
-  EXPECT_THAT(FController.Alerts, testing::Contains("Bulk data export is not available in this build"));
-  EXPECT_THAT(LogText(), HasSubstr("Bulk data export is not available in this build"));
+  EXPECT_THAT(FController.Alerts, testing::Contains("Bulk data export is not available for this view"));
+  EXPECT_THAT(LogText(), HasSubstr("Bulk data export is not available for this view"));
   EXPECT_EQ(std::vector<int32_t>{2}, FController.ExitCodes);
 }
 
