@@ -1,0 +1,97 @@
+#pragma once
+// The rules of the data compare tab's summary grid that need no window: what each cell of a
+// compared table's row shows and hints, what a click selects for the data script, which rows
+// the result filter hides, where a find lands, and how the columns share the width.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class TDC_Result;
+class TDataCompareProject;
+
+namespace ui {
+
+/// The summary grid's columns.
+enum TSummaryColumn : int {
+  scType = 0,
+  scSourceOwner = 1,
+  scSourceName = 2,
+  scIdentical = 3,
+  scInSource = 4,
+  scDifferent = 5,
+  scInTarget = 6,
+  scTargetName = 7,
+  scTargetOwner = 8,
+  scOptions = 9,
+  kSummaryColumnCount = 10,
+};
+
+/// Selection kinds: 0 all three, 1 in source only, 2 in target only, 3 different.
+int KindOfColumn(int Column);
+
+/// The images of the shared small list a count cell shows.
+enum TSummaryImage : int {
+  siUnchecked = 5,
+  siChecked = 6,
+  siNoRows = 7,
+  siPartlyChecked = 54,
+  siNone = -1,
+};
+/// The selection image of a count cell (columns 4 to 6); siNone for the other columns.
+int SummaryCellImage(const TDC_Result& Result, int Column);
+/// The text of a cell: the names, the identical count, a count ("3 (10)" when only part of the
+/// kind is selected); nothing for the type and options columns.
+std::string SummaryCellText(const TDC_Result& Result, int Column);
+/// The hint of a cell; for the options column the hint of icon Option (1 to 3; 0 none).
+std::string SummaryCellHint(const TDC_Result& Result, int Column, int Option);
+/// Whether a row shows option icons: it has rows to script.
+bool HasScriptableRows(const TDC_Result& Result);
+
+/// The three kinds selected, then cleared as the project's initial selection says.
+void ApplyInitialSelection(TDC_Result& Result, const TDataCompareProject& Project);
+/// A click on a cell: a count cell with rows flips its kind; the options column flips option
+/// Option (1 to 3). Returns the kind flipped (1, 3, 2), or 0 for none or an option.
+int ToggleCellSelection(TDC_Result& Result, int Column, int Option);
+/// Sets or clears one kind (0 all) on every result, hidden ones included.
+void SelectAllOfKind(std::vector<TDC_Result*>& Results, int Kind, bool Value);
+
+/// The four result filters: hide rows with in-source rows, with in-target rows, with
+/// different rows, and rows with nothing to script.
+struct TSummaryFilter {
+  bool HideInSource = false;
+  bool HideInTarget = false;
+  bool HideDifferent = false;
+  bool HideEqual = false;
+};
+bool IsHiddenByFilter(const TDC_Result& Result, const TSummaryFilter& Filter);
+
+/// What a find compares.
+struct TSummaryFind {
+  bool IgnoreName = false;
+  bool CaseSensitive = false;
+  bool Previous = false;
+};
+/// The row a find lands on: the next visible row after Focused (before it with Previous)
+/// whose names contain the trimmed Value, wrapping round and ending at Focused itself; -1 for
+/// none or an empty value. Visible rows are given in display order.
+int FindSummaryRow(const std::vector<const TDC_Result*>& VisibleRows, int Focused, const std::string& Value,
+                   const TSummaryFind& Find);
+
+/// Column widths, in column order.
+using TSummaryWidths = std::vector<int>;
+/// The even layout for a client width: fixed counts, owners fitted to their widest value
+/// (TextWidth measures a text; at most the first 200 rows are measured), names sharing the rest.
+TSummaryWidths EvenSummaryWidths(int ClientWidth, const std::vector<const TDC_Result*>& Rows,
+                                 const std::function<int(const std::string&)>& TextWidth);
+/// After the user resized column Resized: the slack or the excess shared out among the name and
+/// owner columns.
+void AdjustAfterResize(TSummaryWidths& Widths, int Resized, int ClientWidth);
+/// A stored width list ("60,90,...,"): an unreadable entry counts 10, a missing one 0.
+TSummaryWidths ParseColumnsWidths(const std::string& Text, int Count);
+
+} // namespace ui
+} // namespace orv

@@ -1,0 +1,169 @@
+// The summary grid of the data compare tab without its window: cell texts, images and hints,
+// what clicks select, the result filter, find and the column layout.
+#include "ui/data/summary_rules.h"
+
+#include "project/data_compare_project.h"
+#include "project/dc_result.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orv::ui {
+namespace {
+
+std::unique_ptr<TDC_Result> Result(const char* Owner, const char* Name, int64_t InSource, int64_t Different,
+                                   int64_t InTarget) {
+  auto result = std::make_unique<TDC_Result>();
+  result->SrcOwner = result->TgtOwner = Owner;
+  result->SrcName = result->TgtName = Name;
+  result->InSource = result->InSrcTotal = InSource;
+  result->Different = result->DiffSelTotal = Different;
+  result->InTarget = result->InTgtTotal = InTarget;
+  result->SetInSourceSel(true);
+  result->SetDiffSel(true);
+  result->SetInTargetSel(true);
+  return result;
+}
+
+TEST(SummaryRulesTest, CountCellsShowWhatIsSelected) {
+  auto result = Result("dbo", "Orders", 10, 0, 4);
+  struct Case {
+    int64_t Selected;
+    bool KindSelected;
+    const char* Text;
+    const char* Hint;
+    int Image;
+  };
+  const Case cases[] = {
+      {3, true, "3 (10)", "3 out of possible 10", siPartlyChecked},
+      {10, true, "10", "10", siChecked},
+      {0, false, "0 (10)", "0 out of possible 10", siUnchecked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    // Selecting a whole kind counts all its rows; a row grid's own choices then change the count.
+    result->SetInSourceSel(c.KindSelected);
+    result->InSrcTotal = c.Selected;
+    EXPECT_EQ(SummaryCellText(*result, scInSource), c.Text);
+    EXPECT_EQ(SummaryCellHint(*result, scInSource, 0), c.Hint);
+    EXPECT_EQ(SummaryCellImage(*result, scInSource), c.Image);
+  }
+  EXPECT_EQ(SummaryCellImage(*result, scDifferent), siNoRows);
+  EXPECT_EQ(SummaryCellImage(*result, scSourceName), siNone);
+  EXPECT_EQ(SummaryCellText(*result, scSourceName), "Orders");
+  EXPECT_EQ(SummaryCellText(*result, scOptions), "");
+  EXPECT_EQ(SummaryCellHint(*result, scType, 0), "Table Object");
+  result->ObjectType = 2;
+  EXPECT_EQ(SummaryCellHint(*result, scType, 0), "View Object");
+}
+
+TEST(SummaryRulesTest, ClicksFlipKindsWithRowsAndOptions) {
+  auto result = Result("dbo", "Orders", 2, 0, 1);
+  EXPECT_EQ(ToggleCellSelection(*result, scInSource, 0), 1);
+  EXPECT_FALSE(result->InSourceSel());
+  EXPECT_EQ(ToggleCellSelection(*result, scDifferent, 0), 0) << "a kind without rows ignores clicks";
+  EXPECT_TRUE(result->DiffSel());
+  EXPECT_EQ(ToggleCellSelection(*result, scInTarget, 0), 2);
+  EXPECT_EQ(SummaryCellHint(*result, scOptions, 1), "Foreign keys remain unchanged\r\nClick to disable FKs");
+  ToggleCellSelection(*result, scOptions, 1);
+  EXPECT_TRUE(result->Options.Contains(TDC_ScriptOption::dcsoNoFK));
+  EXPECT_EQ(SummaryCellHint(*result, scOptions, 1), "Foreign keys will be disabled prior to update\r\nClick to keep FKs");
+  EXPECT_EQ(SummaryCellHint(*result, scOptions, 3),
+            "Indexes & Constraints remain unchanged\r\nClick to drop/recreate all");
+  EXPECT_FALSE(HasScriptableRows(*Result("dbo", "Same", 0, 0, 0))) << "no option icons";
+
+  std::vector<std::unique_ptr<TDC_Result>> owned;
+  owned.push_back(Result("a", "A", 1, 1, 0));
+  owned.push_back(Result("b", "B", 0, 5, 0));
+  std::vector<TDC_Result*> all{owned[0].get(), owned[1].get()};
+  SelectAllOfKind(all, 3, false);
+  EXPECT_FALSE(owned[0]->DiffSel());
+  EXPECT_FALSE(owned[1]->DiffSel());
+  EXPECT_TRUE(owned[0]->InSourceSel());
+  SelectAllOfKind(all, 0, true);
+  EXPECT_TRUE(owned[1]->DiffSel());
+}
+
+TEST(SummaryRulesTest, InitialSelectionFollowsTheProject) {
+  TDataCompareProject project;
+  auto result = Result("dbo", "Orders", 1, 1, 1);
+  result->SetInSourceSel(false);
+  ApplyInitialSelection(*result, project);
+  EXPECT_TRUE(result->InSourceSel() && result->DiffSel() && result->InTargetSel());
+}
+
+TEST(SummaryRulesTest, FilterHidesRowsByTheirOutcomes) {
+  auto both = Result("dbo", "Both", 1, 0, 1);
+  auto equal = Result("dbo", "Equal", 0, 0, 0);
+  EXPECT_FALSE(IsHiddenByFilter(*both, {}));
+  EXPECT_TRUE(IsHiddenByFilter(*both, {.HideInTarget = true}));
+  EXPECT_FALSE(IsHiddenByFilter(*both, {.HideDifferent = true}));
+  EXPECT_TRUE(IsHiddenByFilter(*equal, {.HideEqual = true}));
+  EXPECT_FALSE(IsHiddenByFilter(*both, {.HideEqual = true}));
+}
+
+TEST(SummaryRulesTest, FindWrapsAndCanIgnoreOwners) {
+  auto a = Result("sales", "Orders", 1, 0, 0);
+  auto b = Result("hr", "People", 1, 0, 0);
+  auto c = Result("ops", "SalesLog", 1, 0, 0);
+  const std::vector<const TDC_Result*> rows{a.get(), b.get(), c.get()};
+  EXPECT_EQ(FindSummaryRow(rows, 0, "sales", {}), 2) << "name, case ignored";
+  EXPECT_EQ(FindSummaryRow(rows, 2, "sales", {}), 0) << "owner, wrapping";
+  EXPECT_EQ(FindSummaryRow(rows, 2, "sales", {.IgnoreName = true}), 2) << "back at the focused row";
+  EXPECT_EQ(FindSummaryRow(rows, 1, "people", {}), 1) << "only the focused row matches";
+  EXPECT_EQ(FindSummaryRow(rows, 1, "people", {.CaseSensitive = true}), -1);
+  EXPECT_EQ(FindSummaryRow(rows, 0, "o", {.Previous = true}), 2);
+  EXPECT_EQ(FindSummaryRow(rows, 0, "   ", {}), -1);
+  EXPECT_EQ(FindSummaryRow({}, -1, "x", {}), -1);
+}
+
+TEST(SummaryRulesTest, EvenLayoutFillsTheClientWidth) {
+  auto a = Result("dbo", "Orders", 1, 0, 0);
+  const std::vector<const TDC_Result*> rows{a.get()};
+  auto width_of = [](const std::string& Text) { return static_cast<int>(Text.size()) * 7; };
+  for (int client : {900, 1000, 1600}) {
+    SCOPED_TRACE(client);
+    const TSummaryWidths widths = EvenSummaryWidths(client, rows, width_of);
+    ASSERT_EQ(widths.size(), 10u);
+    EXPECT_EQ(widths[scType], 60);
+    EXPECT_EQ(widths[scOptions], 98);
+    EXPECT_EQ(widths[scIdentical], 100);
+    EXPECT_EQ(widths[scSourceName], widths[scTargetName]);
+    int total = 0;
+    for (int width : widths)
+      total += width;
+    EXPECT_LE(total, client);
+    EXPECT_GE(total, client - 1);
+  }
+  // On a wide grid an owner column narrower than its caption is 115.
+  EXPECT_EQ(EvenSummaryWidths(1600, rows, width_of)[scSourceOwner], 115);
+}
+
+TEST(SummaryRulesTest, ResizeSharesSlackAndExcess) {
+  TSummaryWidths widths{60, 120, 200, 100, 100, 100, 100, 200, 120, 98};
+  AdjustAfterResize(widths, scIdentical, 1218);
+  EXPECT_EQ(widths[scSourceName], 210);
+  EXPECT_EQ(widths[scTargetName], 210);
+  widths = {60, 120, 200, 100, 100, 100, 100, 200, 120, 98};
+  AdjustAfterResize(widths, scSourceName, 1218);
+  EXPECT_EQ(widths[scSourceName], 200) << "the resized column keeps its width";
+  EXPECT_EQ(widths[scTargetName], 220);
+  widths = {60, 120, 200, 100, 100, 100, 100, 200, 120, 98};
+  AdjustAfterResize(widths, scIdentical, 1158); // 40 too wide: a tenth from each of four
+  EXPECT_EQ(widths[scSourceOwner], 110);
+  EXPECT_EQ(widths[scTargetName], 190);
+  widths = {60, 90, 200, 100, 100, 100, 100, 200, 120, 98};
+  AdjustAfterResize(widths, scIdentical, 1128); // an owner under 100: the names give
+  EXPECT_EQ(widths[scSourceOwner], 90);
+  EXPECT_EQ(widths[scSourceName], 180);
+}
+
+TEST(SummaryRulesTest, StoredWidths) {
+  EXPECT_EQ(ParseColumnsWidths("60,x,,90,", 5), (TSummaryWidths{60, 10, 10, 90, 0}));
+  EXPECT_EQ(ParseColumnsWidths("", 3), (TSummaryWidths{0, 0, 0}));
+  EXPECT_EQ(ParseColumnsWidths("1,2,3,4", 2), (TSummaryWidths{1, 2}));
+}
+
+} // namespace
+} // namespace orv::ui
