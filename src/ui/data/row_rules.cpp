@@ -1,0 +1,187 @@
+#include "ui/data/row_rules.h"
+
+#include "core/text_compare.h"
+
+namespace orv::ui {
+
+namespace {
+
+int& StateOf(TDC_Result& Result, int Status) {
+  if (Status == 1)
+    return Result.InSrcSelState;
+  if (Status == 2)
+    return Result.InTgtSelState;
+  return Result.DiffSelState;
+}
+
+bool KindFlag(const TDC_Result& Result, int Status) {
+  if (Status == 1)
+    return Result.InSourceSel();
+  if (Status == 2)
+    return Result.InTargetSel();
+  return Result.DiffSel();
+}
+
+bool IsKindStatus(int Status) { return Status >= 1 && Status <= 4; }
+
+int NextVisible(const TGridRows& Rows, int From, int Step) {
+  for (int row = From + Step; row >= 0 && row < Rows.Count(); row += Step)
+    if (Rows.Visible(row))
+      return row;
+  return -1;
+}
+
+int FirstVisible(const TGridRows& Rows, bool FromEnd) {
+  return FromEnd ? NextVisible(Rows, Rows.Count(), -1) : NextVisible(Rows, -1, 1);
+}
+
+std::string CellAt(const std::vector<std::string>& Cells, int Column, bool& Present) {
+  Present = Column >= 0 && static_cast<size_t>(Column) < Cells.size();
+  return Present ? Cells[static_cast<size_t>(Column)] : std::string();
+}
+
+} // namespace
+
+int32_t ViewRowCount(const std::array<int64_t, 5>& TotalRows, TCalcStyle View) {
+  auto t = [&](size_t Index) { return static_cast<int32_t>(TotalRows[Index]); };
+  switch (View) {
+  case TCalcStyle::csAll:
+  case TCalcStyle::csSource: return t(0) + t(1) + t(2) + t(3) + t(4);
+  case TCalcStyle::csDiff:
+  case TCalcStyle::csSourceDiff: return t(3) + t(4);
+  case TCalcStyle::csMissing: return t(1);
+  case TCalcStyle::csAdded: return t(2);
+  case TCalcStyle::csEqual: return t(0);
+  case TCalcStyle::csSourceOnly: return t(3);
+  case TCalcStyle::csTargetDiff: return t(4);
+  case TCalcStyle::csAllNoEqual: return t(1) + t(2) + t(3) + t(4);
+  }
+  return 0;
+}
+
+int ViewRestriction(TCalcStyle View) {
+  switch (View) {
+  case TCalcStyle::csAll:
+  case TCalcStyle::csSource: return 0;
+  case TCalcStyle::csDiff:
+  case TCalcStyle::csSourceDiff: return 3;
+  case TCalcStyle::csMissing: return 1;
+  case TCalcStyle::csAdded: return 2;
+  case TCalcStyle::csEqual: return 0;
+  case TCalcStyle::csAllNoEqual: return 9;
+  case TCalcStyle::csSourceOnly:
+  case TCalcStyle::csTargetDiff: return -1;
+  }
+  return -1;
+}
+
+int KindOfPage(int PageIndex) {
+  switch (PageIndex) {
+  case 1: return 3;
+  case 2: return 1;
+  case 3: return 2;
+  default: return 0;
+  }
+}
+
+bool RowMatchesKind(int Status, int Kind) {
+  if (Status == 1)
+    return Kind == 0 || Kind == 1;
+  if (Status == 2)
+    return Kind == 0 || Kind == 2;
+  if (Status == 3 || Status == 4)
+    return Kind == 0 || Kind == 3;
+  return false;
+}
+
+bool InitialChecked(const TDC_Result& Result, int Status, bool EntrySelected, int ManualSelect) {
+  if (!IsKindStatus(Status))
+    return EntrySelected;
+  const int state = Status == 1 ? Result.InSrcSelState : Status == 2 ? Result.InTgtSelState : Result.DiffSelState;
+  if (state == 1)
+    return true;
+  if (state != 2)
+    return false;
+  if (ManualSelect == 2)
+    return true;
+  if (ManualSelect == 1)
+    return false;
+  return KindFlag(Result, Status);
+}
+
+void RecordManualCheck(TDC_Result& Result, int Status, bool Checked) {
+  if (!IsKindStatus(Status))
+    return;
+  StateOf(Result, Status) = 2;
+  Result.HadManual = false;
+  const int64_t step = Checked ? 1 : -1;
+  if (Status == 1)
+    Result.InSrcTotal += step;
+  else if (Status == 2)
+    Result.InTgtTotal += step;
+  else if (Status == 3)
+    Result.DiffSelTotal += step;
+}
+
+bool CompareData(const std::string& Text, const std::string& Buffer, bool CaseSensitive) {
+  if (Text.empty() || Buffer.empty())
+    return false;
+  if (CaseSensitive)
+    return Buffer.find(Text) != std::string::npos;
+  return AnsiLowerCase(Buffer).find(AnsiLowerCase(Text)) != std::string::npos;
+}
+
+int DoSearch(const TGridRows& Rows, int Focused, const std::string& Text, bool Previous, bool CaseSensitive,
+             int& Column, int FirstData) {
+  Column = -1;
+  const int step = Previous ? -1 : 1;
+  int row = Focused >= 0 ? NextVisible(Rows, Focused, step) : FirstVisible(Rows, Previous);
+  for (; row >= 0; row = NextVisible(Rows, row, step)) {
+    const std::vector<std::string> cells = Rows.Cells(row);
+    for (size_t at = static_cast<size_t>(std::max(FirstData, 0)); at < cells.size(); ++at) {
+      if (CompareData(Text, cells[at], CaseSensitive)) {
+        Column = static_cast<int>(at);
+        return row;
+      }
+    }
+  }
+  return -1;
+}
+
+int GotoNextDifference(const TGridRows& Rows, int Focused, int Column, bool SideBySide) {
+  const int start = Focused >= 0 ? Focused : FirstVisible(Rows, false);
+  for (int row = start < 0 ? -1 : NextVisible(Rows, start, 1); row >= 0; row = NextVisible(Rows, row, 1)) {
+    const int status = Rows.Status(row);
+    if (status == 0)
+      continue;
+    if (Column == -1)
+      return row;
+    if (status != 3)
+      continue;
+    if (SideBySide)
+      return row;
+    bool present = false;
+    const std::string source = CellAt(Rows.Cells(row), Column, present);
+    if (!present)
+      return row;
+    const int partner = NextVisible(Rows, row, 1);
+    if (partner < 0)
+      return -1;
+    bool partner_present = false;
+    const std::string target = CellAt(Rows.Cells(partner), Column, partner_present);
+    if (partner_present && target != source)
+      return partner;
+    row = partner;
+  }
+  return -1;
+}
+
+int GotoPreviousDifference(const TGridRows& Rows, int Focused) {
+  const int start = Focused >= 0 ? Focused : Rows.Count();
+  for (int row = NextVisible(Rows, start, -1); row >= 0; row = NextVisible(Rows, row, -1))
+    if (Rows.Status(row) != 0)
+      return row;
+  return -1;
+}
+
+} // namespace orv::ui

@@ -1,0 +1,120 @@
+// The row grid of the data compare tab without its window: view counts, checks and counts,
+// search and difference navigation over a small table of rows.
+#include "ui/data/row_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::ui {
+namespace {
+
+TEST(RowRulesTest, ViewCountsAndRestrictions) {
+  const std::array<int64_t, 5> totals{10, 2, 3, 4, 4};
+  struct Case {
+    TCalcStyle View;
+    int32_t Rows;
+    int Restriction;
+  };
+  const Case cases[] = {
+      {TCalcStyle::csAll, 23, 0},        {TCalcStyle::csSource, 23, 0},     {TCalcStyle::csDiff, 8, 3},
+      {TCalcStyle::csSourceDiff, 8, 3},  {TCalcStyle::csMissing, 2, 1},     {TCalcStyle::csAdded, 3, 2},
+      {TCalcStyle::csEqual, 10, 0},      {TCalcStyle::csSourceOnly, 4, -1}, {TCalcStyle::csTargetDiff, 4, -1},
+      {TCalcStyle::csAllNoEqual, 13, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.View));
+    EXPECT_EQ(ViewRowCount(totals, c.View), c.Rows);
+    EXPECT_EQ(ViewRestriction(c.View), c.Restriction);
+  }
+  EXPECT_EQ(KindOfPage(1), 3);
+  EXPECT_EQ(KindOfPage(2), 1);
+  EXPECT_EQ(KindOfPage(3), 2);
+  EXPECT_EQ(KindOfPage(9), 0);
+  EXPECT_TRUE(RowMatchesKind(4, 3));
+  EXPECT_TRUE(RowMatchesKind(2, 0));
+  EXPECT_FALSE(RowMatchesKind(1, 2));
+  EXPECT_FALSE(RowMatchesKind(0, 0)) << "identical rows have no check box";
+}
+
+TEST(RowRulesTest, InitialCheckFollowsTheKindThenTheRowsOwnChoice) {
+  TDC_Result result;
+  result.InSource = 5;
+  result.SetInSourceSel(false); // a bulk uncheck of the kind
+  EXPECT_FALSE(InitialChecked(result, 1, /*EntrySelected=*/true, 0));
+  result.SetInSourceSel(true);
+  EXPECT_TRUE(InitialChecked(result, 1, false, 0));
+  RecordManualCheck(result, 1, /*Checked=*/false);
+  EXPECT_EQ(result.InSrcSelState, 2);
+  EXPECT_EQ(result.InSrcTotal, 4);
+  EXPECT_FALSE(InitialChecked(result, 1, true, 1)) << "its stored choice: unchecked";
+  EXPECT_TRUE(InitialChecked(result, 1, false, 2)) << "its stored choice: checked";
+  EXPECT_TRUE(InitialChecked(result, 1, false, 0)) << "no choice of its own: the kind's flag";
+  EXPECT_TRUE(InitialChecked(result, 0, true, 0)) << "identical: the entry's own";
+}
+
+TEST(RowRulesTest, APairCountsOnce) {
+  TDC_Result result;
+  result.Different = 2;
+  result.SetDiffSel(false);
+  RecordManualCheck(result, 3, true);
+  RecordManualCheck(result, 4, true);
+  EXPECT_EQ(result.DiffSelTotal, 1);
+  EXPECT_EQ(result.DiffSelState, 2);
+}
+
+class TTableRows : public TGridRows {
+public:
+  struct TRow {
+    int Status;
+    std::vector<std::string> Cells;
+    bool Visible = true;
+  };
+  explicit TTableRows(std::vector<TRow> Rows) : FRows(std::move(Rows)) {}
+  int Count() const override { return static_cast<int>(FRows.size()); }
+  bool Visible(int Row) const override { return FRows[static_cast<size_t>(Row)].Visible; }
+  int Status(int Row) const override { return FRows[static_cast<size_t>(Row)].Status; }
+  std::vector<std::string> Cells(int Row) const override { return FRows[static_cast<size_t>(Row)].Cells; }
+  std::vector<TRow> FRows;
+};
+
+// Inc, Side, Status, id, name
+TTableRows Sample() {
+  return TTableRows({
+      {0, {"", "", "0", "1", "Alpha"}},
+      {3, {"x", "A", "3", "2", "Beta"}},
+      {4, {"x", "B", "4", "2", "Beta"}},
+      {3, {"x", "A", "3", "3", "Gamma"}},
+      {4, {"x", "B", "4", "3", "gamma2"}},
+      {1, {"x", "A", "1", "4", "Delta"}, false},
+      {2, {"x", "B", "2", "5", "Omega"}},
+  });
+}
+
+TEST(RowRulesTest, SearchLooksAtDataCellsInEitherDirection) {
+  const TTableRows rows = Sample();
+  int column = -1;
+  EXPECT_EQ(DoSearch(rows, -1, "gamma", false, false, column), 3);
+  EXPECT_EQ(column, 4);
+  EXPECT_EQ(DoSearch(rows, 3, "gamma", false, false, column), 4);
+  EXPECT_EQ(DoSearch(rows, 3, "gamma", false, true, column), 4) << "gamma2 holds it in that case";
+  EXPECT_EQ(DoSearch(rows, 4, "Gamma", false, true, column), -1);
+  EXPECT_EQ(DoSearch(rows, -1, "A", true, false, column), 6) << "from the last, backwards; Omega";
+  EXPECT_EQ(DoSearch(rows, 6, "delta", true, false, column), -1) << "hidden rows are passed over";
+  EXPECT_EQ(DoSearch(rows, -1, "x", false, false, column), -1) << "the grid's own columns are not searched";
+  EXPECT_EQ(DoSearch(rows, -1, "", false, false, column), -1);
+}
+
+TEST(RowRulesTest, NextDifferenceByRowOrByColumn) {
+  const TTableRows rows = Sample();
+  EXPECT_EQ(GotoNextDifference(rows, 0, -1, false), 1);
+  EXPECT_EQ(GotoNextDifference(rows, 1, -1, false), 2);
+  EXPECT_EQ(GotoNextDifference(rows, -1, 4, false), 4) << "Beta equals Beta; Gamma differs";
+  EXPECT_EQ(GotoNextDifference(rows, -1, 3, false), -1) << "the ids never differ";
+  EXPECT_EQ(GotoNextDifference(rows, 0, 4, true), 1) << "side by side: the next pair";
+  EXPECT_EQ(GotoNextDifference(rows, 6, -1, false), -1) << "from the last difference: nothing";
+  EXPECT_EQ(GotoPreviousDifference(rows, 3), 2);
+  EXPECT_EQ(GotoPreviousDifference(rows, 1), -1);
+  EXPECT_EQ(GotoPreviousDifference(rows, -1), 6);
+}
+
+} // namespace
+} // namespace orv::ui
