@@ -503,15 +503,16 @@ TEST_F(TabManagerTest, ClosingAComparisonClosesItsScriptAndReportTabsButNotItsEd
 }
 
 TEST_F(TabManagerTest, ABrowserThatNeverEndsLosesItsTabAfterTenSeconds) {
-  auto now = std::chrono::steady_clock::time_point{};
-  FTabs->Clock = [&now] { return now += std::chrono::milliseconds(500); };
+  // The clock owns its time: the tab manager still asks it when it is torn down after the test.
+  auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+  FTabs->Clock = [now] { return *now += std::chrono::milliseconds(500); };
   TTabItem* report = FTabs->CreateBlankTab("Print A", -1, TTabType::ttPrint);
   FormOf(report)->State = TReadyState::rsClosing;
-  const auto start = now;
+  const auto start = *now;
   EXPECT_TRUE(FTabs->CloseTabItem(BarOf(report), /*DoWait=*/false));
   EXPECT_EQ(1, FBar.Count());
-  EXPECT_GE(now - start, std::chrono::seconds(10));
-  EXPECT_LT(now - start, std::chrono::seconds(12));
+  EXPECT_GE(*now - start, std::chrono::seconds(10));
+  EXPECT_LT(*now - start, std::chrono::seconds(12));
 }
 
 class TabResultTest : public TabManagerTest {
