@@ -1,6 +1,7 @@
 #include "ui/shell/master_forms.h"
 
 #include "ui/projects/project_manager_form.h"
+#include "ui/data/data_compare.h"
 #include "ui/schema/schema_compare.h"
 #include "ui/script/svr_sync_form.h"
 
@@ -159,8 +160,9 @@ std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& 
   case TTabType::ttSchemaCompare:
     return std::make_unique<TfSchemaCompare>(FTabs, Tab, FHost);
   case TTabType::ttSchemaView:
-  case TTabType::ttDataCompare:
     return std::make_unique<TQtRunTabForm>(FTabs, Tab, FHost);
+  case TTabType::ttDataCompare:
+    return std::make_unique<TfDataCompare>(FTabs, Tab, FHost);
   case TTabType::ttPrint:
   case TTabType::ttHelp:
     if (const TBrowserTabSupport* browser = BrowserTabs(); browser && browser->MakeForm)
@@ -198,6 +200,8 @@ QWidget* TabFormWidget(TTabForm* Form) {
     return manager->Widget();
   if (auto* compare = dynamic_cast<TfSchemaCompare*>(Form))
     return compare->Widget();
+  if (auto* data = dynamic_cast<TfDataCompare*>(Form))
+    return data->Widget();
   if (auto* manager = dynamic_cast<TQtProjectManagerForm*>(Form))
     return manager->Panel();
   if (auto* run = dynamic_cast<TQtRunTabForm*>(Form))

@@ -1,0 +1,1208 @@
+#include "ui/data/data_compare.h"
+
+#include "core/base_list.h"
+#include "core/diagnostics.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/text_compare.h"
+#include "exec/run_log_lines.h"
+#include "exec/data_exports.h"
+#include "exec/data_run_log.h"
+#include "model/file_schema.h"
+#include "model/filter_list.h"
+#include "model/on_completion.h"
+#include "project/data_compare_project.h"
+#include "project/dc_result.h"
+#include "project/layouts.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "ui/base/window_events.h"
+#include "ui/data/summary_model.h"
+#include "ui/data/summary_rules.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/dialog_services_dimmer.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QVBoxLayout>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace orv::ui {
+
+namespace {
+
+QString DataQS(const std::string& Text) { return QString::fromStdString(Text); }
+
+constexpr int kDataToastMs = 6000;
+
+const TTabTypes kDataScriptTabs{TTabType::ttDataScript};
+
+// Source owner, then source name, letter case ignored: the order the summary starts in.
+int CompareResultNames(const TObject* A, const TObject* B) {
+  const auto* left = dynamic_cast<const TDC_Result*>(A);
+  const auto* right = dynamic_cast<const TDC_Result*>(B);
+  if (!left || !right)
+    return 0;
+  const std::string left_key = AnsiLowerCase(left->SrcOwner) + '\x01' + AnsiLowerCase(left->SrcName);
+  const std::string right_key = AnsiLowerCase(right->SrcOwner) + '\x01' + AnsiLowerCase(right->SrcName);
+  return left_key.compare(right_key);
+}
+
+} // namespace
+
+/// The tab's own widget: its posted messages go to the form.
+class TDataCompareView : public QWidget {
+public:
+  TDataCompareView(TfDataCompare& Form, QWidget* Parent) : QWidget(Parent), FForm(Form) {}
+
+protected:
+  bool event(QEvent* Event) override {
+    if (FForm.HandleMessage(Event))
+      return true;
+    return QWidget::event(Event);
+  }
+
+private:
+  TfDataCompare& FForm;
+};
+
+// ---- Making ----
+
+TfDataCompare::TfDataCompare(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
+    : FTabs(Tabs), FTab(Tab), FModel(std::make_unique<TSummaryModel>()) {
+  BuildWidgets(Host);
+}
+
+TfDataCompare::~TfDataCompare() {
+  FDestroying = true;
+  FClosing = true;
+  *FAlive = false;
+  if (FDimmer)
+    Dlg().ClearDim(FDimmer);
+  if (FTree)
+    FTree->setModel(nullptr);
+  delete FRoot.data();
+}
+
+QWidget* TfDataCompare::Widget() const { return FRoot; }
+
+QAction* TfDataCompare::AddAction(const char* Name, const char* Caption, const char* Hint, const QKeySequence& Key,
+                                  std::function<void()> Handler) {
+  auto* action = new QAction(QString::fromUtf8(Caption), FRoot);
+  action->setObjectName(Name);
+  action->setToolTip(QString::fromUtf8(Hint));
+  if (!Key.isEmpty()) {
+    action->setShortcut(Key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  }
+  QObject::connect(action, &QAction::triggered, FRoot, [Handler = std::move(Handler)] { Handler(); });
+  FRoot->addAction(action);
+  FActions[Name] = action;
+  return action;
+}
+
+QToolButton* TfDataCompare::AddButton(const char* Name, QAction* Action) {
+  auto* button = new QToolButton(FPM);
+  button->setObjectName(Name);
+  button->setDefaultAction(Action);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  FPM->layout()->addWidget(button);
+  FButtons[Name] = button;
+  return button;
+}
+
+void TfDataCompare::BuildWidgets(QWidget* Host) {
+  FRoot = new TDataCompareView(*this, Host);
+  FRoot->setObjectName("fDataCompare");
+  FRoot->setWindowTitle("Data Compare");
+  auto* column = new QVBoxLayout(FRoot);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  FPM = new QWidget(FRoot);
+  FPM->setObjectName("PM");
+  FPM->setFixedHeight(70);
+  auto* tools = new QHBoxLayout(FPM);
+  tools->setContentsMargins(5, 5, 15, 3);
+  tools->setSpacing(5);
+  column->addWidget(FPM);
+
+  AddButton("bScript", AddAction("aDataScript", "Script", "Generate deployment script for the target database.",
+                                 QKeySequence(Qt::Key_F9), [this] {
+                                   if (FEntry)
+                                     FEntry->ScriptDisplay = TScriptDisplay::sdAlways;
+                                   DoSync(TSyncOnComp::socNone);
+                                 }));
+  AddButton("bRefresh", AddAction("aDataRefresh", "Refresh", "Refresh the comparison by reloading the data and comparing",
+                                  QKeySequence(Qt::Key_F5), [this] { Refresh(); }));
+  AddAction("aPrintSummary", "Print Compare Summary", "", {}, [this] { PrintDataCompare(false); });
+  AddAction("aPrintDetails", "Print Compare Details", "", {}, [this] { PrintDataCompare(true); });
+  auto* print = AddButton("bPrint", AddAction("aDataPrint", "Print", "", QKeySequence::Print, [] {}));
+  auto* print_menu = new QMenu(print);
+  print_menu->addAction(FActions["aPrintSummary"]);
+  print_menu->addAction(FActions["aPrintDetails"]);
+  print->setMenu(print_menu);
+  print->setPopupMode(QToolButton::InstantPopup);
+
+  struct TExportAction {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    int Kind;
+  };
+  static const TExportAction kExports[] = {
+      {"aExportAll", "All Rows", "Export All rows including same data", dekAll},
+      {"aExportInSrc", "In Source Rows", "Export selected Table/View In Source data", dekInSource},
+      {"aExportInTgt", "In Target Rows", "Export selected Table/View In Target data", dekInTarget},
+      {"aExportDiff", "Different Rows", "Export selected Table/View Difference data", dekDifferent},
+      {"aExportNotEq", "All Not Equal Rows",
+       "Export selected Table/View rows that have been added, deleted or changed", dekAllNotEqual},
+      {"aExportBulk", "Bulk Export", "Perform bulk data export, selecting tables to export", dekBulk},
+  };
+  auto* exporting = AddButton("bExport", AddAction("aExport", "Export", "", {}, [] {}));
+  auto* export_menu = new QMenu(exporting);
+  for (const TExportAction& item : kExports)
+    export_menu->addAction(AddAction(item.Name, item.Caption, item.Hint, {}, [this, kind = item.Kind] { ExportCommand(kind); }));
+  export_menu->addSeparator();
+  auto add_option = [&](const char* Name, const char* Caption, const char* Hint, bool* Flag) {
+    QAction* option = AddAction(Name, Caption, Hint, {}, [] {});
+    option->setCheckable(true);
+    QObject::connect(option, &QAction::toggled, FRoot, [Flag](bool On) { *Flag = On; });
+    export_menu->addAction(option);
+  };
+  add_option("cbSaveAsHtml", "Save as HTML", "By default export saved data in CSV format. Check to save in HTML form",
+             &SaveAsHtml);
+  add_option("cbSideBySide", "Side by Side",
+             "Exports the data using the side by side column layout\r\nPrimarily for difference data.", &SideBySide);
+  add_option("cbOnlyChecked", "Only Checked", "Only export checked data rows rows", &OnlyChecked);
+  exporting->setMenu(export_menu);
+  exporting->setPopupMode(QToolButton::InstantPopup);
+
+  AddButton("bEditProject",
+            AddAction("aDataEdit", "Edit Project",
+                      "Open an Edit Project tab.\r\n\r\nChanges made to the edit project are not automatically "
+                      "reflected here. After saving the changes click Refresh.",
+                      QKeySequence(Qt::CTRL | Qt::Key_E), [this] { Edit(); }));
+  AddButton("bSelectAll", AddAction("aSelectAll", "Select All", "Check All differences for All objects", {},
+                                    [this] { SelectAllOfKind(0, true); }));
+  AddButton("bSelectNone", AddAction("aSelectNone", "Select None", "Remove check for All differences for All objects", {},
+                                     [this] { SelectAllOfKind(0, false); }));
+  AddAction("aSwitch", "Switch Window Focus", "", QKeySequence(Qt::Key_F7), [this] {
+    if (FTree && !FTree->hasFocus())
+      FTree->setFocus();
+  });
+  tools->addStretch(1);
+
+  FFind = new QLineEdit(FPM);
+  FFind->setObjectName("bFind");
+  FFind->setPlaceholderText("Find");
+  FFind->setClearButtonEnabled(true);
+  FFind->setFixedWidth(200);
+  QObject::connect(FFind, &QLineEdit::returnPressed, FRoot, [this] { RunFind(true, false); });
+  tools->addWidget(FFind);
+  AddAction("aFind", "Find", "", QKeySequence::Find, [this] {
+    if (FFind->isEnabled())
+      FFind->setFocus();
+  });
+  AddAction("aFindNext", "Next", "", QKeySequence(Qt::Key_F3), [this] { RunFind(true, false); });
+  AddAction("aFindPrev", "Previous", "", QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { RunFind(false, false); });
+  AddAction("aFindIgnoreName", "&Ignore Schema Name", "", {}, [this] { FFindIgnoreOwner = !FFindIgnoreOwner; })
+      ->setCheckable(true);
+  AddAction("aFindCaseSensitive", "Case Sensitive", "", {}, [this] { FFindCaseSensitive = !FFindCaseSensitive; })
+      ->setCheckable(true);
+
+  struct TFilterAction {
+    const char* Action;
+    const char* Button;
+    const char* Caption;
+    const char* Hint;
+    int Filter;
+  };
+  static const TFilterAction kFilters[] = {
+      {"aInTargetFilter", "iDelete", "In Target Filter", "Filter out results that contain In Target Differences", 2},
+      {"aDiffFilter", "iDiff", "Difference Filter", "Filter out results that contain Different Differences", 3},
+      {"aInSourceFilter", "iAdded", "In Source Filter", "Filter out results that contain In Source Differences", 1},
+      {"aEqualFilter", "iSum", "Equals Filter", "Filter out results that have no differences", 4},
+  };
+  for (const TFilterAction& item : kFilters) {
+    QAction* action = AddAction(item.Action, item.Caption, item.Hint, {}, [this, filter = item.Filter] {
+      ToggleResultFilter(filter);
+    });
+    action->setCheckable(true);
+    AddButton(item.Button, action);
+  }
+  AddButton("bDisplayOptions", AddAction("aDisplayOptions", "Display", "Manage results column layout",
+                                         QKeySequence(Qt::Key_F4), [] {}));
+
+  FInfo = new QWidget(FRoot);
+  FInfo->setObjectName("pInfo");
+  auto* info = new QHBoxLayout(FInfo);
+  info->setContentsMargins(5, 2, 5, 2);
+  FProjectLabel = new QLabel(FInfo);
+  FProjectLabel->setObjectName("lProject");
+  FSourceLabel = new QLabel(FInfo);
+  FSourceLabel->setObjectName("lSource");
+  FTargetLabel = new QLabel(FInfo);
+  FTargetLabel->setObjectName("lTarget");
+  FFilterLabel = new QLabel(FInfo);
+  FFilterLabel->setObjectName("lFilter");
+  FDoingOC = new QLabel(FInfo);
+  FDoingOC->setObjectName("lDoingOC");
+  FStatus = new QLabel(FInfo);
+  FStatus->setObjectName("lStatus");
+  for (QLabel* label : {FProjectLabel, FSourceLabel, FTargetLabel, FFilterLabel, FDoingOC, FStatus})
+    info->addWidget(label);
+  info->addStretch(1);
+  FFilterLabel->hide();
+  FDoingOC->hide();
+  FStatus->hide();
+  column->addWidget(FInfo);
+
+  auto* split = new QSplitter(Qt::Vertical, FRoot);
+  split->setObjectName("Splitter");
+  FTree = new QTreeView(split);
+  FTree->setObjectName("vtResults");
+  FTree->setAccessibleName("Data compare results");
+  FTree->setRootIsDecorated(false);
+  FTree->setUniformRowHeights(true);
+  FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FTree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FTree->setModel(FModel.get());
+  QObject::connect(FTree, &QTreeView::clicked, FRoot, [this](const QModelIndex& Index) {
+    if (!Index.isValid())
+      return;
+    const QRect cell = FTree->visualRect(Index);
+    const QPoint at = FTree->viewport()->mapFromGlobal(QCursor::pos());
+    CellClicked(Index.row(), Index.column(), OptionAtX(at.x() - cell.left(), cell.width()));
+  });
+  auto* lower = new QWidget(split);
+  auto* lower_column = new QVBoxLayout(lower);
+  lower_column->setContentsMargins(0, 0, 0, 0);
+  FRecordTabs = new QTabBar(lower);
+  FRecordTabs->setObjectName("tabRecords");
+  for (const char* caption : {"All Records", "Different", "In Source", "In Target"})
+    FRecordTabs->addTab(QString::fromUtf8(caption));
+  FRecordTabs->setMovable(true);
+  lower_column->addWidget(FRecordTabs);
+  // Stand-in for the row grid, which shows the focused table's rows: not built yet.
+  FDetails = new QLabel(lower);
+  FDetails->setObjectName("pDetails");
+  FDetails->setAlignment(Qt::AlignCenter);
+  lower_column->addWidget(FDetails, 1);
+  column->addWidget(split, 1);
+  QObject::connect(FTree->selectionModel(), &QItemSelectionModel::currentRowChanged, FRoot,
+                   [this](const QModelIndex& Current) {
+                     const TDC_Result* result = Current.isValid() ? FModel->Result(Current.row()) : nullptr;
+                     FDetails->setText(result ? DataQS(result->DisplayTarget()) : QString());
+                   });
+}
+
+QAction* TfDataCompare::Action(const std::string& Name) const {
+  auto found = FActions.find(Name);
+  return found == FActions.end() ? nullptr : found->second;
+}
+
+QToolButton* TfDataCompare::Button(const std::string& Name) const {
+  auto found = FButtons.find(Name);
+  return found == FButtons.end() ? nullptr : found->second;
+}
+
+TDataCompareProject* TfDataCompare::Project() const {
+  return FLoaded ? dynamic_cast<TDataCompareProject*>(FTab.Project.get()) : nullptr;
+}
+
+TBaseProject* TfDataCompare::GetCurrentProject() const { return FLoaded ? FTab.Project.get() : nullptr; }
+
+TDC_Result* TfDataCompare::CurrentResult(int Row) const {
+  const TDataCompareProject* project = Project();
+  const TBaseList* results = project ? project->DataCompareResults() : nullptr;
+  if (!results || Row < 0 || Row >= results->Count())
+    return nullptr;
+  return results->As<TDC_Result>(Row);
+}
+
+int TfDataCompare::FocusedRow() const {
+  const QModelIndex current = FTree ? FTree->currentIndex() : QModelIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+void TfDataCompare::SetActionsEnabled(bool Value) {
+  for (auto& [name, action] : FActions)
+    action->setEnabled(Value);
+}
+
+void TfDataCompare::Show() {
+  TTabForm::Show();
+  if (FRoot)
+    FRoot->show();
+}
+
+void TfDataCompare::Hide() {
+  TTabForm::Hide();
+  if (FRoot)
+    FRoot->hide();
+}
+
+std::string TfDataCompare::WaitText() const {
+  if (!FDimmer || !FDimmer->MsgPanel())
+    return {};
+  return FDimmer->MsgPanel()->text().toStdString();
+}
+std::string TfDataCompare::FilterText() const {
+  return FFilterLabel && !FFilterLabel->isHidden() ? FFilterLabel->text().toStdString() : std::string();
+}
+std::string TfDataCompare::OnCText() const {
+  return FDoingOC && !FDoingOC->isHidden() ? FDoingOC->text().toStdString() : std::string();
+}
+std::string TfDataCompare::StatusText() const {
+  return FStatus && !FStatus->isHidden() ? FStatus->text().toStdString() : std::string();
+}
+
+// ---- Lifecycle ----
+
+void TfDataCompare::FormInit(TProjectListItem* Entry, TManagePreferences* Preferences) {
+  FEntry = Entry;
+  FSystemSettings = Preferences ? Preferences->Preferences() : nullptr;
+  SetCancelCmd(false);
+  Pending(false);
+}
+
+void TfDataCompare::SetCancelCmd(bool Value) {
+  FCancelCmd = Value;
+  if (FEntry)
+    FTabs.SetTabAsActionDone(FEntry, TTabType::ttNA);
+}
+
+void TfDataCompare::UpdateCaption() {
+  FCaption = "DC";
+  try {
+    const TDataCompareProject* project = Project();
+    const TBaseConnection* source = project ? project->SourceConnection() : nullptr;
+    const TBaseConnection* target = project ? project->TargetConnection() : nullptr;
+    if (FSystemSettings && FSystemSettings->GeneralSettings()->TabDisplay == 1 && FEntry)
+      FCaption = fmt::format("DC: {}", FEntry->ProjectName);
+    else if (source && target)
+      FCaption = fmt::format("DC: {} - {}", source->ShortDisplayName(), target->ShortDisplayName());
+  } catch (const std::exception&) {
+    // A connection that cannot name itself: the tab keeps the plain caption.
+    AddCaughtDiagnostic("data compare", "The tab caption could not be made");
+  }
+  if (FRoot)
+    FRoot->setWindowTitle(DataQS(FCaption));
+}
+
+void TfDataCompare::Pending(bool AsRefresh) {
+  TDlg::HideButtons(FPM, true);
+  FPM->setFixedHeight(70);
+  FNoSync = false;
+  FPending = true;
+  FStatus->hide();
+  SetActionsEnabled(false);
+  if (!FDimmer)
+    FDimmer = Dlg().DimWithMsg(FRoot, "Waiting for Data Compare Results...", true);
+  else
+    FDimmer->ShowWaitMsg("Waiting for Data Compare Results...", true);
+  if (AsRefresh) {
+    FModel->SetResults(nullptr);
+    if (FEntry)
+      FEntry->ResetVariables(false);
+    if (TDataCompareProject* project = Project())
+      project->ClearDataCompareResults();
+  }
+  FInfo->hide();
+  FTree->hide();
+  FRecordTabs->hide();
+  FDetails->hide();
+  FFind->hide();
+  UpdateCaption();
+}
+
+void TfDataCompare::Flow(int, TCUAction, TConnectSide, const std::string& Msg, const TBaseProject*,
+                         TStatusResult AStatus, bool& DoCancel, int64_t CurPos, int64_t TotalCount) {
+  DoCancel = FCancelCmd;
+  if (FClosing || FCancelCmd || !FDimmer || Msg.empty())
+    return;
+  switch (AStatus) {
+  case TStatusResult::srFlowStart:
+  case TStatusResult::srFlowProgress:
+  case TStatusResult::srFlowDone:
+  case TStatusResult::srFlowFail: break;
+  default: return;
+  }
+  if (FEntry) {
+    FEntry->UpdateMsg = Msg;
+    FEntry->ProgressPosition = CurPos;
+    FEntry->ProgressTotal = TotalCount;
+  }
+  FDimmer->ShowWaitMsg(Msg, true);
+  if (FEntry)
+    FTabs.ShowPMAlert(FEntry, Msg, AStatus, TTabAction::taNone, TTabType::ttNA);
+}
+
+void TfDataCompare::FailurePath(const std::string& Text, TStatusResult Status) {
+  if (!FEntry)
+    return;
+  FEntry->SetStatus(TItemStatus::psLoadFailed, Text.empty() ? "Internal error" : Text);
+  FTabs.ShowPMAlert(FEntry, Text.empty() ? "Internal error" : Text, Status, TTabAction::taClose, TTabType::ttNA);
+}
+
+void TfDataCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
+                               const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
+  if (Action == TCUAction::taSaveSnapshot) {
+    if (FClosing)
+      return;
+    Dlg().Toast(IsFailureStatus(AStatus) ? CommandText(Data, "The snapshot could not be saved")
+                : ConnectSide != TConnectSide::csiSource ? "Target Snapshot saved"
+                                                          : "Source Snapshot saved",
+                kDataToastMs);
+    return;
+  }
+  FThreadRunning = false;
+  if (FClosing)
+    return;
+  try {
+    DoCancel = FCancelCmd;
+    // A run the user cancelled changes nothing: the tab keeps waiting.
+    if (FCancelCmd)
+      return;
+    if (!FEntry) {
+      Dlg().Toast("Critical internal error - missing project manager item", kDataToastMs);
+      return;
+    }
+    const std::string text = CommandText(Data);
+    if (FDimmer) {
+      Dlg().ClearDim(FDimmer);
+      FDimmer = nullptr;
+    }
+    FTabs.SetTabAsActionDone(FEntry, TTabType::ttNA);
+    FLoaded = true;
+    if (!AProject || !Project() || IsFailureStatus(AStatus)) {
+      FailurePath(text, AStatus);
+      return;
+    }
+    FEntry->Running = false;
+    FEntry->DataRunning = false;
+    FEntry->LastRun = NowAsDateTime();
+    FEntry->UpdateMsg.clear();
+    FEntry->ItemStatus = TItemStatus::psLoadDone;
+    FEntry->RunStyle = TRunStyle::rsNormal;
+    Load();
+    FTabs.ShowPMAlert(FEntry, text, AStatus, TTabAction::taSelect, TTabType::ttNA);
+    if (FRoot)
+      PostWindowMessage(FRoot, wmPMSelected);
+  } catch (const std::exception& e) {
+    // Whatever showing the finished run raises: this ends a command's message on the window's
+    // thread, which an exception must not leave; the user is told the results are not shown.
+    AddCaughtDiagnostic("data compare", "Showing a finished data comparison failed");
+    Dlg().Toast(std::string("Could not generate Data Compare display ") + e.what(), kDataToastMs);
+  }
+}
+
+void TfDataCompare::Load() {
+  if (!FRoot)
+    return;
+  if (!FEntry)
+    throw std::logic_error("No project item");
+  TDlg::HideButtons(FPM, false);
+  SetActionsEnabled(true);
+  FNoSync = false;
+  FDispOnComp = false;
+  FWhenSyncAutoRun = false;
+  FStatus->hide();
+  TDataCompareProject* project = Project();
+  const char* failure = !project                           ? "Could not load the project"
+                        : !project->TargetDataSchema()     ? "Target Schema failed to load"
+                        : !project->DataCompareResults()   ? "Data compare has no results"
+                                                           : nullptr;
+  if (failure) {
+    FEntry->SetStatus(TItemStatus::psLoadFailed, failure);
+    return;
+  }
+  FLayout = nullptr;
+  if (FTabs.ProjectFilesMgr)
+    if (TSystemLayoutCfg* system = FTabs.ProjectFilesMgr->SysLayout())
+      if (TCompareLayouts* layouts = system->CompareLayoutsList())
+        FLayout = layouts->GetProjectLayout(FEntry->ID);
+  if (!FLayout) {
+    if (!FOwnLayout)
+      FOwnLayout = std::make_unique<TCompareLayout>();
+    FLayout = FOwnLayout.get();
+  }
+  FTotalFiltered = 0;
+  FPending = false;
+  FScriptingActive = false;
+  FCompareFilter = FEntry->DataFilterList();
+  SyncFilterButtons();
+  SetStatus(-1, -1, -1, -1, -1, -1, -1, -1);
+  FInfo->show();
+  FTree->show();
+  FRecordTabs->show();
+  FDetails->show();
+  FFind->show();
+  FBulkFolder.clear();
+
+  TBaseList& results = *project->DataCompareResults();
+  // Every table starts with the project's initial choice, whether its row is ever shown or not:
+  // the script reads these flags.
+  for (int i = 0; i < results.Count(); ++i)
+    if (auto* result = results.As<TDC_Result>(i))
+      ApplyInitialSelection(*result, *project);
+  results.Sort(CompareResultNames);
+  RefreshTotals();
+  UpdateCaption();
+  FModel->SetResults(&results);
+  FTotal = results.Count();
+  FTree->header()->setSectionResizeMode(QHeaderView::Interactive);
+  ApplyFilter();
+  SetInfoLayout();
+  TOnCompletion* completion = project->OnCompletion();
+  if (!FEntry->PreventOnComp && completion && completion->Active && !FEntry->IsOnCComplete)
+    LockForOmComp(false, true);
+  WriteRunLog();
+  // A run from the history scripts at once when it found differences.
+  if (FEntry->AsHistory && !(completion && completion->Active)) {
+    if (FCurrentTotalSelected >= 1) {
+      FEntry->ScriptDisplay = TScriptDisplay::sdAlways;
+      FWhenSyncAutoRun = true;
+      DoSync(TSyncOnComp::socHistoryRun);
+      FWhenSyncAutoRun = false;
+    } else {
+      FEntry->AsHistory = false;
+    }
+  }
+}
+
+void TfDataCompare::RefreshTotals() {
+  const TDataCompareProject* project = Project();
+  const TResultTotals totals = project ? project->GetCompareTotals() : TResultTotals{};
+  FTotInSrc = totals.FInSource;
+  FTotDiff = totals.FDifferent;
+  FTotInTgt = totals.FInTarget;
+  FNumInSrc = totals.FNumInSource;
+  FNumDiff = totals.FNumDiff;
+  FNumInTgt = totals.FNumInTarget;
+  FNumSame = totals.FNumSame;
+  FCurrentTotalSelected = FTotInSrc + FTotDiff + FTotInTgt;
+  SetStatus(FNumSame, FNumDiff, FNumInTgt, FNumInSrc, FTotDiff, FCurrentTotalSelected, FTotInTgt, FTotInSrc);
+}
+
+void TfDataCompare::SetStatus(int64_t NumNotDiff, int64_t NumDiff, int64_t NumNIS, int64_t NumNIT, int64_t TotalDiff,
+                              int64_t Total, int64_t TotalNIS, int64_t TotalNIT) {
+  // "Not in target" is in source only; "not in source" is in target only.
+  const std::pair<const char*, std::pair<int64_t, int64_t>> counters[] = {
+      {"iSum", {NumNotDiff, Total}},
+      {"iAdded", {NumNIT, TotalNIT}},
+      {"iDiff", {NumDiff, TotalDiff}},
+      {"iDelete", {NumNIS, TotalNIS}},
+  };
+  const bool captions = TotalDiff + TotalNIS + TotalNIT >= 0;
+  for (const auto& [name, counts] : counters) {
+    QToolButton* button = Button(name);
+    if (!button)
+      continue;
+    if (captions) {
+      button->setText(DataQS(fmt::format(" {}", counts.first)));
+      button->setToolTip(DataQS(fmt::format("Rows: {}", counts.second)));
+    }
+    button->setVisible(true);
+  }
+}
+
+void TfDataCompare::SetInfoLayout() {
+  if (!FEntry)
+    return;
+  FProjectLabel->setText(DataQS(fmt::format("Data Compare: {}", FEntry->ProjectName)));
+  FSourceLabel->setText(DataQS(FEntry->Source()));
+  FTargetLabel->setText(DataQS(FEntry->Target()));
+  if (FScriptingActive) {
+    FFilterLabel->setText("Script active - Read Only Mode");
+    FFilterLabel->show();
+    FInfo->setFixedHeight(41);
+    FPM->setFixedHeight(90);
+    return;
+  }
+  if (FTotalFiltered > 0) {
+    FFilterLabel->setText(DataQS(FTotalAfterFilter == 0 ? std::string("Everything has been filtered out")
+                                 : FTotalFiltered == 1 ? "1 object filtered from results"
+                                                       : fmt::format("{} objects filtered from results", FTotalFiltered)));
+    FFilterLabel->show();
+    FInfo->setFixedHeight(41);
+    return;
+  }
+  FFilterLabel->hide();
+  FInfo->setFixedHeight(FDispOnComp ? 41 : 40);
+}
+
+// ---- Filter, find, selection ----
+
+void TfDataCompare::SyncFilterButtons() {
+  static const std::pair<const char*, int> kFilters[] = {
+      {"aInSourceFilter", 1}, {"aInTargetFilter", 2}, {"aDiffFilter", 3}, {"aEqualFilter", 4}};
+  TFilterItem* item = FCompareFilter && FCompareFilter->Count() > 0 ? FCompareFilter->GetItem(0) : nullptr;
+  if (item)
+    FCompareFilter->Persist = true;
+  for (const auto& [name, filter] : kFilters) {
+    QAction* action = Action(name);
+    const QSignalBlocker quiet(action);
+    action->setChecked(item && item->GetResultFilters(filter));
+  }
+  if (QToolButton* script = Button("bScript"))
+    script->setToolTip("Generate data deployment script for the target database.");
+}
+
+void TfDataCompare::ToggleResultFilter(int Filter) {
+  if (!FCompareFilter)
+    return;
+  if (FCompareFilter->Count() == 0) {
+    FCompareFilter->Add();
+    FCompareFilter->Persist = true;
+  }
+  static const char* const kActions[] = {"", "aInSourceFilter", "aInTargetFilter", "aDiffFilter", "aEqualFilter"};
+  if (Filter < 1 || Filter > 4)
+    return;
+  FCompareFilter->GetItem(0)->SetResultFilters(Filter, Action(kActions[Filter])->isChecked());
+  ApplyFilter();
+}
+
+void TfDataCompare::ApplyFilter() {
+  FTotalFiltered = 0;
+  FTotalAfterFilter = 0;
+  if (!FEntry || FPending || !FTree)
+    return;
+  TSummaryFilter filter;
+  if (FCompareFilter && FCompareFilter->Count() > 0) {
+    const TFilterItem* item = FCompareFilter->GetItem(0);
+    filter.HideInSource = item->GetResultFilters(1);
+    filter.HideInTarget = item->GetResultFilters(2);
+    filter.HideDifferent = item->GetResultFilters(3);
+    filter.HideEqual = item->GetResultFilters(4);
+  }
+  for (int row = 0; row < FModel->rowCount(); ++row) {
+    const TDC_Result* result = FModel->Result(row);
+    const bool hidden = result && IsHiddenByFilter(*result, filter);
+    FTree->setRowHidden(row, QModelIndex(), hidden);
+    ++(hidden ? FTotalFiltered : FTotalAfterFilter);
+  }
+  SetInfoLayout();
+  if (FTotalAfterFilter == 0) {
+    FDetails->setText(QString());
+    return;
+  }
+  const int focused = FocusedRow();
+  if (focused < 0 || FTree->isRowHidden(focused, QModelIndex()))
+    MakeFirstFocusNode(true);
+}
+
+void TfDataCompare::MakeFirstFocusNode(bool Force) {
+  if (!FTree || FModel->rowCount() == 0)
+    return;
+  const int focused = FocusedRow();
+  if (!Force && focused >= 0 && !FTree->isRowHidden(focused, QModelIndex()))
+    return;
+  for (int row = 0; row < FModel->rowCount(); ++row) {
+    if (FTree->isRowHidden(row, QModelIndex()))
+      continue;
+    if (row != focused) {
+      FTree->setCurrentIndex(FModel->index(row, 0));
+      FTree->scrollTo(FModel->index(row, 0), QAbstractItemView::PositionAtCenter);
+    }
+    break;
+  }
+  if (FTree->isVisible() && FTree->focusPolicy() != Qt::NoFocus)
+    FTree->setFocus();
+}
+
+bool TfDataCompare::ReadOnlyRefused() {
+  if (!FScriptingActive)
+    return false;
+  Dlg().Toast("While generating the script the results are read-only", kDataToastMs);
+  return true;
+}
+
+void TfDataCompare::RepaintRows() {
+  const int focused = FocusedRow();
+  FModel->RowChanged(focused);
+}
+
+void TfDataCompare::CellClicked(int Row, int Column, int Option) {
+  if (Column != scInSource && Column != scDifferent && Column != scInTarget && Column != scOptions)
+    return;
+  if (ReadOnlyRefused())
+    return;
+  // Every selected row changes when the clicked one is among them; else the clicked one alone.
+  std::vector<int> rows;
+  const QModelIndexList selected = FTree->selectionModel()->selectedRows();
+  for (const QModelIndex& index : selected)
+    rows.push_back(index.row());
+  if (std::find(rows.begin(), rows.end(), Row) == rows.end())
+    rows = {Row};
+  for (int row : rows)
+    if (TDC_Result* result = CurrentResult(row)) {
+      ToggleCellSelection(*result, Column, Option);
+      FModel->RowChanged(row);
+    }
+  RefreshTotals();
+}
+
+void TfDataCompare::SelectAllOfKind(int Kind, bool Value) {
+  if (ReadOnlyRefused() || !Project())
+    return;
+  std::vector<TDC_Result*> all;
+  for (int row = 0; row < FModel->rowCount(); ++row)
+    all.push_back(CurrentResult(row));
+  orv::ui::SelectAllOfKind(all, Kind, Value);
+  FModel->RowChanged(-1);
+}
+
+void TfDataCompare::RunFind(bool Next, bool Clear) {
+  if (!FTree || FModel->rowCount() == 0)
+    return;
+  if (Clear) {
+    FFind->clear();
+    return;
+  }
+  const std::string text = FFind->text().toStdString();
+  if (TrimmedText(text).empty())
+    return;
+  std::vector<const TDC_Result*> visible;
+  std::vector<int> rows;
+  int focused = -1;
+  for (int row = 0; row < FModel->rowCount(); ++row) {
+    if (FTree->isRowHidden(row, QModelIndex()))
+      continue;
+    if (row == FocusedRow())
+      focused = static_cast<int>(visible.size());
+    visible.push_back(FModel->Result(row));
+    rows.push_back(row);
+  }
+  TSummaryFind find;
+  find.IgnoreName = FFindIgnoreOwner;
+  find.CaseSensitive = FFindCaseSensitive;
+  find.Previous = !Next;
+  const int found = FindSummaryRow(visible, focused, text, find);
+  if (found >= 0) {
+    const QModelIndex index = FModel->index(rows[static_cast<size_t>(found)], 0);
+    FTree->selectionModel()->clearSelection();
+    FTree->setCurrentIndex(index);
+    FTree->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    FTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  }
+  if (FTree->isVisible())
+    FTree->setFocus();
+}
+
+// ---- Commands ----
+
+bool TfDataCompare::ScriptRunning() const {
+  return FEntry && (FEntry->DataScripting || FEntry->DataRunning || FEntry->Scripting);
+}
+
+void TfDataCompare::Refresh() {
+  if (FClosing || FCancelCmd || !FEntry || FPending || FThreadRunning || FTabs.ClosingApplication())
+    return;
+  if (QAction* refresh = Action("aDataRefresh"); refresh && !refresh->isEnabled())
+    return;
+  if (FEntry->DataScripting || FEntry->DataRunning) {
+    Dlg().MsgOk(FRoot,
+                "A script is currently executing and refresh may result in unexpected data loss. Either wait for the "
+                "script to finish or close the active script tab",
+                mtWarning, "Script Running");
+    return;
+  }
+  FEntry->ScriptDisplay = TScriptDisplay::sdAlways;
+  FEntry->RunStyle = TRunStyle::rsRefreshData;
+  TTabBarItem* bar = FTabs.FindActiveTabBarItem(FEntry, {TTabType::ttDataCompare});
+  if (!bar)
+    return;
+  Pending(true);
+  if (FClosing || FCancelCmd || FTabs.ClosingApplication())
+    return;
+  try {
+    FTabs.RefreshProjectTab(bar);
+  } catch (const std::exception& e) {
+    // The tabs refuse or fail to start the refresh (a command action, from Qt): the user is
+    // told why, and the tab waits as it is.
+    Dlg().Toast(e.what(), kDataToastMs);
+  }
+}
+
+void TfDataCompare::Edit() {
+  if (!FPending && FEntry)
+    FTabs.EditProjectEditTab(FEntry);
+}
+
+void TfDataCompare::DoSync(TSyncOnComp OnComp) {
+  if (!FEntry || FPending)
+    return;
+  const bool quiet = OnComp == TSyncOnComp::socRun || OnComp == TSyncOnComp::socSave || OnComp == TSyncOnComp::socPrint;
+  FEntry->ScriptDisplay = quiet ? TScriptDisplay::sdNever : TScriptDisplay::sdAlways;
+  FEntry->DataUpdated = false;
+  if (FCurrentTotalSelected == 0) {
+    Dlg().Toast("Please select one or more objects to script", kDataToastMs);
+    WriteNothingToScriptLog();
+    return;
+  }
+  FScriptingActive = true;
+  SetInfoLayout();
+  QCoreApplication::processEvents();
+  if (FWhenSyncAutoRun)
+    FEntry->AutoRunScript = true;
+  TTabItem* tab = FTabs.FindActiveTab(FEntry, {TTabType::ttDataCompare});
+  if (!tab) {
+    FScriptingActive = false;
+    SetInfoLayout();
+    return;
+  }
+  std::weak_ptr<bool> alive = FAlive;
+  try {
+    FTabs.ScriptProjectTab(tab, [this, alive](bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete) {
+      if (auto live = alive.lock(); live && *live)
+        SyncTabClosed(IsSyncComplete, HasAutoRefresh, HasAutoDelete);
+    }, false);
+  } catch (const std::exception& e) {
+    // The script tab cannot be opened (a command action, from Qt): the user is told why and
+    // the results are no longer read-only.
+    FScriptingActive = false;
+    SetInfoLayout();
+    Dlg().Toast(e.what(), kDataToastMs);
+    return;
+  }
+  Action("aDataScript")->setEnabled(false);
+  if (OnComp == TSyncOnComp::socRun)
+    FNoSync = true;
+}
+
+void TfDataCompare::ScriptFlow(int, TCUAction, TConnectSide, const std::string& Msg, const TBaseProject*,
+                               TStatusResult, bool& DoCancel, int64_t, int64_t) {
+  DoCancel = FCancelCmd;
+  if (!FScriptingActive || FClosing || Msg.empty())
+    return;
+  FStatus->setText(DataQS(Msg));
+  FStatus->show();
+}
+
+void TfDataCompare::ScriptThreadDone(int, TCUAction, TConnectSide, TCommandData&, const TBaseProject*, TStatusResult,
+                                     bool& DoCancel) {
+  DoCancel = FCancelCmd;
+  if (!FScriptingActive || FClosing)
+    return;
+  FScriptingActive = false;
+  FStatus->clear();
+  FStatus->hide();
+  FPM->setFixedHeight(70);
+  SetInfoLayout();
+}
+
+void TfDataCompare::SyncTabClosed(bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete) {
+  if (FClosing || !FEntry)
+    return;
+  FScriptingActive = false;
+  SetInfoLayout();
+  Action("aDataScript")->setEnabled(IsSyncComplete || !FNoSync);
+  if (HasAutoDelete && !FEntry->ScriptFilename.empty()) {
+    std::error_code gone;
+    std::filesystem::remove(FEntry->ScriptFilename, gone);
+    FEntry->ScriptFilename.clear();
+  }
+  if (!IsSyncComplete)
+    return;
+  if (FEntry->SOC == TSyncOnComp::socRun) {
+    FEntry->SOC = TSyncOnComp::socNone;
+    return;
+  }
+  if (!FCancelCmd && !FPending && (HasAutoRefresh || FEntry->AsCmdDone))
+    Refresh();
+}
+
+void TfDataCompare::LockForOmComp(bool DoRelease, bool ShowOnC) {
+  static const char* const kLocked[] = {"aDataRefresh",  "aDataPrint",   "aPrintSummary", "aPrintDetails",
+                                        "aDataEdit",     "aDisplayOptions", "aExport",    "aExportAll",
+                                        "aExportInSrc",  "aExportInTgt", "aExportDiff",   "aExportBulk",
+                                        "aExportNotEq",  "aSelectAll",   "aSelectNone"};
+  for (const char* name : kLocked)
+    if (QAction* action = Action(name))
+      action->setEnabled(DoRelease);
+  Action("aDataScript")->setEnabled(DoRelease && !FNoSync);
+  if (DoRelease) {
+    FDoingOC->hide();
+    FDispOnComp = false;
+  } else if (ShowOnC) {
+    FDoingOC->setText("Running On Completion Events");
+    FDoingOC->show();
+    FDispOnComp = true;
+  }
+  SetInfoLayout();
+}
+
+void TfDataCompare::PMSelected() {
+  if (FPending || !FRoot)
+    return;
+  if (FModel->rowCount() > 0)
+    MakeFirstFocusNode(false);
+}
+
+void TfDataCompare::WriteRunLog() {
+  TDataCompareProject* project = Project();
+  if (!FEntry || FPending || !project)
+    return;
+  TOnCompletion* completion = project->OnCompletion();
+  if (!FEntry->DoDefaultLog && !(completion && completion->Active && completion->ActiveLog))
+    return;
+  if (completion)
+    completion->LastDErrorCount = FCurrentTotalSelected;
+  BuildDataCompareLog(*project, project->GetCompareTotals());
+}
+
+void TfDataCompare::WriteNothingToScriptLog() {
+  TDataCompareProject* project = Project();
+  if (!FEntry || FPending || !project)
+    return;
+  TOnCompletion* completion = project->OnCompletion();
+  if (!FEntry->DoDefaultLog && !(completion && completion->Active && completion->ActiveLog))
+    return;
+  TNothingToScriptCounts counts;
+  counts.Source = FEntry->Source();
+  counts.Target = FEntry->Target();
+  counts.Tables = FNumInSrc + FNumDiff + FNumInTgt + FNumSame;
+  counts.Differences = FCurrentTotalSelected;
+  WriteRunLogLines(*project, NothingToScriptLogLines(*project, counts), false);
+}
+
+// ---- Exports and printing ----
+
+void TfDataCompare::ExportCommand(int Kind) {
+  TDataCompareProject* project = Project();
+  if (!FEntry || FPending || !project)
+    return;
+  if (Kind == dekBulk) {
+    // Stand-in: the bulk export dialog is not built yet.
+    Dlg().Toast("Bulk data export is not available in this build", kDataToastMs);
+    return;
+  }
+  int row = FocusedRow();
+  if (row < 0)
+    row = 0;
+  TDC_Result* result = CurrentResult(row);
+  if (!result)
+    return;
+  std::string start = FBulkFolder;
+  if (start.empty() && FSystemSettings && FSystemSettings->LarchFolders())
+    start = FSystemSettings->LarchFolders()->ReportFolder;
+  const std::string folder = AskFolder ? AskFolder(start)
+                                       : QFileDialog::getExistingDirectory(FRoot, "SQL Larch Data Export", DataQS(start))
+                                             .toStdString();
+  if (folder.empty())
+    return;
+  TfDimmer* dimmer = Dlg().DimWithMsg(FRoot, "Exporting compare data...", true);
+  TTableExport done;
+  try {
+    done = ExportTableRows(*project, *result, Kind, folder, SaveAsHtml ? 2 : 0, SideBySide, OnlyChecked,
+                           [dimmer](const std::string& Text, int64_t) {
+                             if (dimmer)
+                               dimmer->ShowWaitMsg(Text, true);
+                             QCoreApplication::processEvents();
+                           });
+  } catch (const std::exception& e) {
+    // The export stops on a reader failure; the toast names it as the reader would.
+    done.Error = e.what();
+  }
+  Dlg().ClearDim(dimmer);
+  FLastExportName = ExportBaseName(*result);
+  Dlg().Toast(ExportOutcomeText(done), kDataToastMs);
+}
+
+void TfDataCompare::PrintDataCompare(bool Details) {
+  TDataCompareProject* project = Project();
+  if (!FEntry || FPending || !project)
+    return;
+  TTabItem* tab = FTabs.FindActiveTab(FEntry, {TTabType::ttDataCompare});
+  if (!tab)
+    return;
+  TPrintData request;
+  request.PrintAction = Details ? TTabPrintAction::tpaDCDetails : TTabPrintAction::tpaDCSummary;
+  request.IgnoreFilters = true;
+  request.IgnoreChecked = true;
+  project->AddPrintItem(request);
+  TfDimmer* dimmer = Details ? Dlg().DimWithMsg(FRoot, "Generating report...", true) : nullptr;
+  try {
+    if (!FTabs.PrintProjectTab(tab))
+      project->GetAndRemovePrintItem();
+  } catch (const std::exception& e) {
+    // The report tab cannot open: the request goes and the user is told why.
+    project->GetAndRemovePrintItem();
+    Dlg().Toast(e.what(), kDataToastMs);
+  }
+  if (dimmer)
+    Dlg().ClearDim(dimmer);
+}
+
+bool TfDataCompare::ProcessBulkDataOnC(TCompleteItem& Step, std::string& Error) {
+  TDataCompareProject* project = Project();
+  if (!project) {
+    Error = "the tab has no data comparison";
+    return false;
+  }
+  std::vector<std::string> failures;
+  TBulkExportHooks hooks;
+  hooks.OnTable = [this](const std::string& Label) {
+    if (FRoot)
+      PostWindowMessage(FRoot, wmOnCStatus, std::string(Label), 0, 0);
+    QCoreApplication::processEvents();
+  };
+  FLastExportName.clear();
+  RunBulkExportStep(*project, Step, failures, hooks);
+  if (failures.empty())
+    return true;
+  Error = failures.front();
+  return false;
+}
+
+// ---- On Completion and messages ----
+
+bool TfDataCompare::ScriptExecute() {
+  if (!FRoot)
+    return false;
+  DoSync(TSyncOnComp::socNone);
+  return true;
+}
+
+void TfDataCompare::ShowOnCStatus(const std::string& Text, bool End) {
+  if (FRoot)
+    PostWindowMessage(FRoot, wmOnCStatus, std::string(Text), 0, End ? 1 : 0);
+}
+
+void TfDataCompare::ScriptExecuted() {
+  if (FRoot)
+    PostWindowMessage(FRoot, wmOnCScriptDone, 0, FEntry ? FEntry->ID : 0);
+}
+
+bool TfDataCompare::HandleMessage(QEvent* Event) {
+  const int type = static_cast<int>(Event->type());
+  auto own = [&] {
+    auto* message = static_cast<TWindowMessageEvent*>(Event);
+    return FEntry && message->LParam == FEntry->ID;
+  };
+  switch (type) {
+  case wmPMSelected:
+    PMSelected();
+    return true;
+  case wmOnCScriptDone:
+    if (!FClosing && !FPending && own())
+      LockForOmComp(true, true);
+    return true;
+  case wmOnCStatus: {
+    // The event owns the text: it goes with the event whatever happens here.
+    auto* message = static_cast<TPayloadEvent<std::string>*>(Event);
+    if (!FClosing && !FPending && Project()) {
+      FDoingOC->setText(DataQS(message->Payload));
+      FDoingOC->show();
+      if (message->LParam == 1)
+        LockForOmComp(true, true);
+    }
+    return true;
+  }
+  case wmScriptsDone:
+    if (!FClosing && own()) {
+      FEntry->CompletedStatusMsg.clear();
+      Action("aDataScript")->setEnabled(true);
+      if (FEntry->DataUpdated)
+        Button("bScript")->setToolTip("Scripts have run and refresh is required.\r\n\r\nGenerate data deployment "
+                                      "script for the target database.");
+      FStatus->clear();
+      FStatus->hide();
+      FScriptingActive = false;
+      SetInfoLayout();
+      if (FEntry->DataUpdated && FEntry->AutoRefresh && !FPending)
+        Refresh();
+    }
+    return true;
+  case wmResetStatus:
+    if (own() && static_cast<TWindowMessageEvent*>(Event)->WParam == 13) {
+      FStatus->clear();
+      FStatus->hide();
+      FPM->setFixedHeight(70);
+    }
+    return true;
+  case wmDeferredFilter:
+    if (own()) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      ApplyFilter();
+      MakeFirstFocusNode(false);
+      QApplication::restoreOverrideCursor();
+    }
+    return true;
+  case wmThemeChanged:
+    FModel->RowChanged(-1);
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool TfDataCompare::CloseQuery() {
+  if (!FEntry)
+    return true;
+  if (FEntry->DataScripting) {
+    if (FRoot && FRoot->isVisible()) {
+      const int answer = Dlg().Msg(FRoot,
+                                   "A script is currently executing and closing this tab will also terminate the "
+                                   "script possibly leaving your database in an unexpected state. Are you sure you "
+                                   "want to close now?",
+                                   mtWarning, {mbYes, mbNo}, "Script Running");
+      if (answer != mrYes)
+        return false;
+    }
+    // The script stops through its own tab, and the tab goes only once the script has said it
+    // ended: nothing reports into a freed tab.
+    if (TTabItem* script = FTabs.FindActiveTab(FEntry, kDataScriptTabs); script && script->Form)
+      script->Form->SetCancelCmd(true);
+    SetCancelCmd(true);
+    FClosing = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (FEntry->DataScripting && std::chrono::steady_clock::now() < deadline) {
+      FTabs.ProcessPending();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+  }
+  FClosing = true;
+  SetCancelCmd(true);
+  if (FThreadRunning) {
+    if (FDimmer) {
+      Dlg().ClearDim(FDimmer);
+      FDimmer = nullptr;
+    }
+    FThreadRunning = false;
+  }
+  FEntry->RunStyle = TRunStyle::rsNormal;
+  FEntry->IsOnCComplete = false;
+  return true;
+}
+
+void TfDataCompare::Close() {
+  FClosing = true;
+  *FAlive = false;
+  FCancelCmd = true;
+  FThreadRunning = false;
+  FScriptingActive = false;
+  FModel->SetResults(nullptr);
+  FLayout = nullptr;
+}
+
+} // namespace orv::ui

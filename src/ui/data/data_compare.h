@@ -1,0 +1,202 @@
+#pragma once
+// TfDataCompare: the tab in which one data comparison runs and its tables are reviewed. The tab
+// manager makes it, starts the run and hands it the progress and the end; the tab then shows a
+// summary row per compared table (counts of each outcome and what is chosen for the script),
+// filters and finds them, exports their rows, writes the run log and starts the data script.
+
+#include "app/tab_model.h"
+#include "exec/on_completion_controller.h"
+#include "project/project_list.h"
+
+#include <QtCore/QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QAction;
+class QEvent;
+class QLabel;
+class QLineEdit;
+class QTabBar;
+class QToolButton;
+class QTreeView;
+class QWidget;
+
+namespace orv {
+class TCompareLayout;
+class TDC_Result;
+class TDataCompareProject;
+class TFilterList;
+class TPreferences;
+} // namespace orv
+
+namespace orv::ui {
+
+class TfDimmer;
+class TSummaryModel;
+
+class TfDataCompare : public TTabForm, public TOncCompareForm {
+public:
+  TfDataCompare(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
+  ~TfDataCompare() override;
+
+  // ---- What the tab manager calls ----
+  void FormInit(TProjectListItem* Entry, TManagePreferences* Preferences) override;
+  void Flow(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
+            const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel, int64_t CurPos,
+            int64_t TotalCount) override;
+  void ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
+                  const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) override;
+  void ScriptFlow(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
+                  const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel, int64_t CurPos,
+                  int64_t TotalCount) override;
+  void ScriptThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
+                        const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) override;
+  TBaseProject* GetCurrentProject() const override;
+  void SetCancelCmd(bool Value) override;
+  void Show() override;
+  void Hide() override;
+  bool IsDestroying() const override { return FDestroying; }
+  bool CloseQuery() override;
+  void Close() override;
+  void FocusFirst() override { PMSelected(); }
+  std::vector<std::string> Menus() const override { return {"&File", "&Edit", "&Search", "Filter"}; }
+
+  // ---- What the On Completion steps call ----
+  TProjectType Kind() const override { return TProjectType::ptDataCompare; }
+  int64_t CurrentTotalSelected() const override { return FCurrentTotalSelected; }
+  bool ScriptExecute() override;
+  void ShowOnCStatus(const std::string& Text, bool End) override;
+  void ScriptExecuted() override;
+  bool ProcessBulkDataOnC(TCompleteItem& Step, std::string& Error) override;
+
+  // ---- The tab's own operations ----
+  void Pending(bool AsRefresh);
+  void Load();
+  void PMSelected();
+  void LockForOmComp(bool DoRelease, bool ShowOnC);
+  void Refresh();
+  void Edit();
+  void DoSync(TSyncOnComp OnComp);
+  /// The script tab of the entry closed.
+  void SyncTabClosed(bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete);
+  void RefreshTotals();
+  /// The counter buttons' captions ("  n") and hints ("Rows: n"); -1 everywhere only shows them.
+  void SetStatus(int64_t NumNotDiff, int64_t NumDiff, int64_t NumNIS, int64_t NumNIT, int64_t TotalDiff,
+                 int64_t Total, int64_t TotalNIS, int64_t TotalNIT);
+  void SetInfoLayout();
+  void ApplyFilter();
+  /// Toggles one of the four result filters: 1 in source, 2 in target, 3 different, 4 equal.
+  void ToggleResultFilter(int Filter);
+  void SyncFilterButtons();
+  /// A click on a count or options cell (Option 1 to 3 in the options column).
+  void CellClicked(int Row, int Column, int Option = 0);
+  void SelectAllOfKind(int Kind, bool Value);
+  /// Find from the find box: forward, backward, or clearing it.
+  void RunFind(bool Next, bool Clear);
+  void MakeFirstFocusNode(bool Force);
+  /// Export of one kind of the focused table (0 all, 1 in source, 2 in target, 3 different,
+  /// 5 all not equal); the bulk kind (4) is not built yet and says so.
+  void ExportCommand(int Kind);
+  void PrintDataCompare(bool Details);
+  void WriteRunLog();
+  void WriteNothingToScriptLog();
+  /// Handles the tab's posted messages; true when it was one of them.
+  bool HandleMessage(QEvent* Event);
+
+  // ---- For the views and the tests ----
+  QWidget* Widget() const;
+  QTreeView* Tree() const { return FTree; }
+  TSummaryModel* Model() const { return FModel.get(); }
+  QAction* Action(const std::string& Name) const;
+  QToolButton* Button(const std::string& Name) const;
+  QLineEdit* FindBox() const { return FFind; }
+  TProjectListItem* Entry() const { return FEntry; }
+  TDataCompareProject* Project() const;
+  TDC_Result* CurrentResult(int Row) const;
+  int FocusedRow() const;
+  bool IsPending() const { return FPending; }
+  bool ScriptingActive() const { return FScriptingActive; }
+  bool DispOnComp() const { return FDispOnComp; }
+  std::string WaitText() const;
+  std::string Caption() const { return FCaption; }
+  std::string FilterText() const;
+  std::string OnCText() const;
+  std::string StatusText() const;
+  int TotalFiltered() const { return FTotalFiltered; }
+  int TotalAfterFilter() const { return FTotalAfterFilter; }
+  /// The folder dialog of the exports: the starting folder; empty cancels. Tests put their own.
+  std::function<std::string(const std::string& Start)> AskFolder;
+  /// Export options of the Export menu.
+  bool SaveAsHtml = false;
+  bool SideBySide = false;
+  bool OnlyChecked = false;
+
+private:
+  void BuildWidgets(QWidget* Host);
+  QAction* AddAction(const char* Name, const char* Caption, const char* Hint, const QKeySequence& Key,
+                     std::function<void()> Handler);
+  QToolButton* AddButton(const char* Name, QAction* Action);
+  void SetActionsEnabled(bool Value);
+  void FailurePath(const std::string& Text, TStatusResult Status);
+  void UpdateCaption();
+  void RepaintRows();
+  bool ScriptRunning() const;
+  bool ReadOnlyRefused();
+
+  TTabManager& FTabs;
+  TTabItem& FTab;
+  QPointer<QWidget> FRoot;
+  QWidget* FPM = nullptr;
+  QWidget* FInfo = nullptr;
+  QLabel* FProjectLabel = nullptr;
+  QLabel* FSourceLabel = nullptr;
+  QLabel* FTargetLabel = nullptr;
+  QLabel* FFilterLabel = nullptr;
+  QLabel* FDoingOC = nullptr;
+  QLabel* FStatus = nullptr;
+  QLabel* FDetails = nullptr;
+  QLineEdit* FFind = nullptr;
+  QTreeView* FTree = nullptr;
+  QTabBar* FRecordTabs = nullptr;
+  std::unique_ptr<TSummaryModel> FModel;
+  std::map<std::string, QAction*> FActions;
+  std::map<std::string, QToolButton*> FButtons;
+  TfDimmer* FDimmer = nullptr;
+
+  TProjectListItem* FEntry = nullptr;
+  TPreferences* FSystemSettings = nullptr;
+  TCompareLayout* FLayout = nullptr;
+  std::unique_ptr<TCompareLayout> FOwnLayout;
+  TFilterList* FCompareFilter = nullptr;
+  std::string FCaption = "DC";
+  std::string FBulkFolder;
+  std::string FLastExportName;
+  bool FPending = false;
+  bool FLoaded = false;
+  bool FClosing = false;
+  bool FDestroying = false;
+  bool FScriptingActive = false;
+  bool FNoSync = false;
+  bool FDispOnComp = false;
+  bool FWhenSyncAutoRun = false;
+  bool FFindIgnoreOwner = false;
+  bool FFindCaseSensitive = false;
+  int FTotal = 0;
+  int FTotalFiltered = 0;
+  int FTotalAfterFilter = 0;
+  int64_t FTotInSrc = 0;
+  int64_t FTotDiff = 0;
+  int64_t FTotInTgt = 0;
+  int64_t FNumInSrc = 0;
+  int64_t FNumDiff = 0;
+  int64_t FNumInTgt = 0;
+  int64_t FNumSame = 0;
+  int64_t FCurrentTotalSelected = 0;
+  /// Cleared when the form goes: callbacks that outlive it (the script tab's close) do nothing.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
+
+} // namespace orv::ui
