@@ -17,6 +17,7 @@
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
 #include "ui/base/window_events.h"
+#include "ui/data/data_cmp.h"
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
 #include "ui/dialogs/dialog_services.h"
@@ -95,6 +96,7 @@ TfDataCompare::~TfDataCompare() {
   *FAlive = false;
   if (FDimmer)
     Dlg().ClearDim(FDimmer);
+  FCD.reset();
   if (FTree)
     FTree->setModel(nullptr);
   delete FRoot.data();
@@ -297,21 +299,27 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   lower_column->setContentsMargins(0, 0, 0, 0);
   FRecordTabs = new QTabBar(lower);
   FRecordTabs->setObjectName("tabRecords");
+  // A tab's data is its creation index: the page it shows, wherever it is moved to.
+  int page = 0;
   for (const char* caption : {"All Records", "Different", "In Source", "In Target"})
-    FRecordTabs->addTab(QString::fromUtf8(caption));
+    FRecordTabs->setTabData(FRecordTabs->addTab(QString::fromUtf8(caption)), page++);
   FRecordTabs->setMovable(true);
   lower_column->addWidget(FRecordTabs);
-  // Stand-in for the row grid, which shows the focused table's rows: not built yet.
-  FDetails = new QLabel(lower);
+  FDetails = new QWidget(lower);
   FDetails->setObjectName("pDetails");
-  FDetails->setAlignment(Qt::AlignCenter);
+  auto* details = new QVBoxLayout(FDetails);
+  details->setContentsMargins(0, 0, 0, 0);
   lower_column->addWidget(FDetails, 1);
   column->addWidget(split, 1);
   QObject::connect(FTree->selectionModel(), &QItemSelectionModel::currentRowChanged, FRoot,
                    [this](const QModelIndex& Current) {
-                     const TDC_Result* result = Current.isValid() ? FModel->Result(Current.row()) : nullptr;
-                     FDetails->setText(result ? DataQS(result->DisplayTarget()) : QString());
+                     if (Current.isValid() && !FPending)
+                       DisplayCompare(Current.row());
                    });
+  QObject::connect(FRecordTabs, &QTabBar::currentChanged, FRoot, [this](int Index) {
+    if (FCD && Index >= 0)
+      FCD->RefreshView(FRecordTabs->tabData(Index).toInt());
+  });
 }
 
 QAction* TfDataCompare::Action(const std::string& Name) const {
@@ -420,6 +428,7 @@ void TfDataCompare::Pending(bool AsRefresh) {
   else
     FDimmer->ShowWaitMsg("Waiting for Data Compare Results...", true);
   if (AsRefresh) {
+    FCD.reset();
     FModel->SetResults(nullptr);
     if (FEntry)
       FEntry->ResetVariables(false);
@@ -702,7 +711,8 @@ void TfDataCompare::ApplyFilter() {
   }
   SetInfoLayout();
   if (FTotalAfterFilter == 0) {
-    FDetails->setText(QString());
+    // Nothing left to show rows of: the row grid goes.
+    FCD.reset();
     return;
   }
   const int focused = FocusedRow();
@@ -727,6 +737,26 @@ void TfDataCompare::MakeFirstFocusNode(bool Force) {
   }
   if (FTree->isVisible() && FTree->focusPolicy() != Qt::NoFocus)
     FTree->setFocus();
+}
+
+void TfDataCompare::DisplayCompare(int Row) {
+  TDataCompareProject* project = Project();
+  TDC_Result* result = CurrentResult(Row);
+  if (!project || !result)
+    return;
+  if (!FCD) {
+    FCD = std::make_unique<TfDataCmp>(FDetails);
+    FDetails->layout()->addWidget(FCD->Widget());
+    FCD->ScriptingActive = [this] { return FScriptingActive; };
+    FCD->OnRecalcTabs = [this] { RepaintRows(); };
+  }
+  if (FCD->CurrentResult == result)
+    return;
+  FCD->Project = project;
+  FCD->CurrentResult = result;
+  FCD->CurPageIndex = FRecordTabs->currentIndex() >= 0 ? FRecordTabs->tabData(FRecordTabs->currentIndex()).toInt() : 0;
+  FCD->Load();
+  FCD->Widget()->show();
 }
 
 bool TfDataCompare::ReadOnlyRefused() {
@@ -755,7 +785,13 @@ void TfDataCompare::CellClicked(int Row, int Column, int Option) {
     rows = {Row};
   for (int row : rows)
     if (TDC_Result* result = CurrentResult(row)) {
-      ToggleCellSelection(*result, Column, Option);
+      const bool was = Column == scInSource ? result->InSourceSel()
+                       : Column == scDifferent ? result->DiffSel()
+                                               : result->InTargetSel();
+      const int kind = ToggleCellSelection(*result, Column, Option);
+      // The row grid showing this table follows the choice.
+      if (kind != 0 && FCD && FCD->CurrentResult == result)
+        FCD->ChangeSelection(kind, !was);
       FModel->RowChanged(row);
     }
   RefreshTotals();
@@ -767,6 +803,8 @@ void TfDataCompare::SelectAllOfKind(int Kind, bool Value) {
   std::vector<TDC_Result*> all;
   for (int row = 0; row < FModel->rowCount(); ++row)
     all.push_back(CurrentResult(row));
+  if (FCD && FCD->CurrentResult)
+    FCD->ChangeSelection(Kind, Value);
   orv::ui::SelectAllOfKind(all, Kind, Value);
   FModel->RowChanged(-1);
 }
@@ -862,6 +900,13 @@ void TfDataCompare::DoSync(TSyncOnComp OnComp) {
   FScriptingActive = true;
   SetInfoLayout();
   QCoreApplication::processEvents();
+  // The script reads the selections from the index files: every queued change is written first.
+  if (FCD) {
+    while (FCD->IndexerActive()) {
+      FTabs.ProcessPending();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+  }
   if (FWhenSyncAutoRun)
     FEntry->AutoRunScript = true;
   TTabItem* tab = FTabs.FindActiveTab(FEntry, {TTabType::ttDataCompare});
@@ -1201,6 +1246,7 @@ void TfDataCompare::Close() {
   FCancelCmd = true;
   FThreadRunning = false;
   FScriptingActive = false;
+  FCD.reset();
   FModel->SetResults(nullptr);
   FLayout = nullptr;
 }

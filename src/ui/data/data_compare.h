@@ -34,6 +34,7 @@ class TPreferences;
 
 namespace orv::ui {
 
+class TfDataCmp;
 class TfDimmer;
 class TSummaryModel;
 
@@ -97,6 +98,10 @@ public:
   /// Find from the find box: forward, backward, or clearing it.
   void RunFind(bool Next, bool Clear);
   void MakeFirstFocusNode(bool Force);
+  /// Shows the rows of summary row Row in the row grid.
+  void DisplayCompare(int Row);
+  /// The row grid, nil until a table is shown.
+  TfDataCmp* RowGrid() const { return FCD.get(); }
   /// Export of one kind of the focused table (0 all, 1 in source, 2 in target, 3 different,
   /// 5 all not equal); the bulk kind (4) is not built yet and says so.
   void ExportCommand(int Kind);
@@ -157,7 +162,8 @@ private:
   QLabel* FFilterLabel = nullptr;
   QLabel* FDoingOC = nullptr;
   QLabel* FStatus = nullptr;
-  QLabel* FDetails = nullptr;
+  QWidget* FDetails = nullptr;
+  std::unique_ptr<TfDataCmp> FCD;
   QLineEdit* FFind = nullptr;
   QTreeView* FTree = nullptr;
   QTabBar* FRecordTabs = nullptr;

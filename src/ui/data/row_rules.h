@@ -6,6 +6,7 @@
 #include "project/dc_result.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,25 @@ bool InitialChecked(const TDC_Result& Result, int Status, bool EntrySelected, in
 /// A row checked or unchecked by hand: its kind's state becomes manual, and its kind's count
 /// moves by one (a pair's target row is not counted, so a pair counts once).
 void RecordManualCheck(TDC_Result& Result, int Status, bool Checked);
+
+/// A stored row as the grid shows it: a column compared through conversions on both sides
+/// stores the compare value (not active) before its original value; the original takes the
+/// compare value's place. Standard rows start with three leading cells, side-by-side rows with
+/// two and then a source and a target value per stored position. IsActive tells whether stored
+/// position k is active.
+template <class TCell, class TIsActive>
+void LoadNodeRow(std::vector<TCell>& Cells, bool SideBySide, const TIsActive& IsActive) {
+  if (!SideBySide) {
+    for (size_t i = 3; i < Cells.size(); ++i)
+      if (!IsActive(static_cast<int>(i - 3)) && i + 1 < Cells.size())
+        Cells.erase(Cells.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
+  int stored = 0;
+  for (size_t i = 2; i < Cells.size(); i += 2, ++stored)
+    if (!IsActive(stored) && i + 2 < Cells.size())
+      Cells.erase(Cells.begin() + static_cast<std::ptrdiff_t>(i), Cells.begin() + static_cast<std::ptrdiff_t>(i + 2));
+}
 
 /// What a row search reads of the grid's rows.
 class TGridRows {

@@ -24,6 +24,8 @@
 #include "project/project_list.h"
 #include "ui/base/window_events.h"
 #include "ui/data/data_compare.h"
+#include "ui/data/data_cmp.h"
+#include "ui/data/data_views_fixture.h"
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
 #include "ui/dialogs/toast.h"
@@ -63,19 +65,6 @@ void CloseDataToasts() {
   QCoreApplication::processEvents();
 }
 
-TLarchData IdField(int32_t Value) {
-  TLarchData field;
-  field.ValType = 9;
-  field.Value.assign(reinterpret_cast<const char*>(&Value), 4);
-  return field;
-}
-TLarchData NameField(const std::string& Value) {
-  TLarchData field;
-  field.ValType = 1;
-  field.Value = Value;
-  return field;
-}
-
 class DataCompareTabTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -107,57 +96,8 @@ protected:
     }
   }
 
-  void AddTable(TDataCompareProject& Project, const std::string& Owner, const std::string& Name) {
-    TDCTable* table = Project.MappedTables().Add();
-    table->SrcTable = table->TgtTable = Name;
-    table->SrcOwner = table->TgtOwner = Owner;
-    table->SetSelected(true);
-    for (const char* column_name : {"id", "name"}) {
-      TDCColumn* column = table->MappedCols().Add();
-      column->SrcCol = column->TgtCol = column_name;
-      column->SetSrcType(std::string(column_name) == "id" ? "int" : "varchar(20)");
-      column->SetTgtType(column->SrcType());
-      column->Selected = true;
-      column->IndexPos = std::string(column_name) == "id" ? 1 : -1;
-    }
-  }
-
-  /// A compared project of three tables: orders (a row of every outcome), people (two
-  /// different rows) and stock (equal).
   std::shared_ptr<TDataCompareProject> ComparedProject() {
-    auto project = std::make_shared<TDataCompareProject>(nullptr, FManager->Preferences());
-    project->SetProjectName("Shop");
-    project->SetSourceType("TMySQLConnection");
-    project->SetTargetType("TMySQLConnection");
-    project->CreateOptions();
-    TBaseDCEngine engine;
-    engine.TempFolder = FTemp.string();
-    fs::create_directories(FTemp);
-    engine.MappedTables = &project->MappedTables();
-    auto source = std::make_unique<TMemoryDataReader>();
-    auto target = std::make_unique<TMemoryDataReader>();
-    target->IsTgt = true;
-    auto rows = [](std::vector<std::pair<int, std::string>> Values) {
-      std::vector<TLarchRow> out;
-      for (auto& [id, name] : Values)
-        out.push_back({IdField(id), NameField(name)});
-      return out;
-    };
-    AddTable(*project, "sales", "orders");
-    source->SetRows("orders", rows({{1, "a"}, {2, "b"}, {4, "old"}}));
-    target->SetRows("orders", rows({{2, "b"}, {3, "c"}, {4, "new"}}));
-    AddTable(*project, "hr", "people");
-    source->SetRows("people", rows({{1, "x"}, {2, "y"}}));
-    target->SetRows("people", rows({{1, "x2"}, {2, "y2"}}));
-    AddTable(*project, "ops", "stock");
-    source->SetRows("stock", rows({{1, "s"}}));
-    target->SetRows("stock", rows({{1, "s"}}));
-    engine.SetSrcReader(std::move(source));
-    engine.SetTgtReader(std::move(target));
-    EXPECT_TRUE(engine.Compare());
-    project->SetDataCompareResults(engine.ReleaseDataResults());
-    project->SetTargetDataSchema(std::make_unique<TMySQLSchema>());
-    return project;
+    return test::ComparedShopProject(FManager->Preferences(), FTemp);
   }
 
   TProjectListItem* Entry() {
@@ -347,6 +287,107 @@ TEST_F(DataCompareTabTest, TheBulkStepOfOnCompletionWritesItsFiles) {
   EXPECT_TRUE(fs::exists(FHome.Root() / "bulk" / "sales_orders_Diff.csv"));
   EXPECT_TRUE(fs::exists(FHome.Root() / "bulk" / "hr_people_Diff.csv"));
   EXPECT_FALSE(fs::exists(FHome.Root() / "bulk" / "ops_stock_Diff.csv"));
+}
+
+TEST_F(DataCompareTabTest, TheFocusedTableShowsItsRowsPageByPage) {
+  TfDataCompare& form = Open(ComparedProject());
+  form.Tree()->setCurrentIndex(form.Model()->index(RowOf("orders"), 0));
+  TfDataCmp* grid = form.RowGrid();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->LoadError(), "");
+  TRowGridModel& rows = *grid->Model();
+  ASSERT_EQ(rows.rowCount(), 5);
+  // In source, identical, in target, then the different pair: A above B.
+  auto text = [&](int Row, int Column) { return rows.data(rows.index(Row, Column), Qt::DisplayRole).toString().toStdString(); };
+  EXPECT_EQ(text(0, 1), "A");
+  EXPECT_EQ(text(0, 4), "a");
+  EXPECT_EQ(text(1, 1), "");
+  EXPECT_EQ(text(2, 1), "B");
+  EXPECT_EQ(text(3, 4), "old");
+  EXPECT_EQ(text(4, 4), "new");
+  EXPECT_EQ(rows.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "id");
+  EXPECT_FALSE(rows.data(rows.index(1, 0), Qt::CheckStateRole).isValid()) << "identical rows have no box";
+  const std::pair<int, int> pages[] = {{1, 2}, {2, 1}, {3, 1}, {9, 4}, {0, 5}};
+  for (const auto& [page, count] : pages) {
+    grid->RefreshView(page);
+    EXPECT_EQ(rows.rowCount(), count) << page;
+  }
+  // Side by side, the pair is one row, and only the column with differences shows its target half.
+  grid->ChangeView();
+  ASSERT_EQ(rows.rowCount(), 4);
+  EXPECT_EQ(text(3, 4), "old");
+  EXPECT_EQ(text(3, 5), "new");
+  EXPECT_TRUE(grid->Tree()->isColumnHidden(3)) << "the key's target half";
+  EXPECT_FALSE(grid->Tree()->isColumnHidden(5)) << "name differs";
+}
+
+TEST_F(DataCompareTabTest, CheckingOneRowOfAPairChecksBothAndReachesTheIndexFile) {
+  TfDataCompare& form = Open(ComparedProject());
+  form.Tree()->setCurrentIndex(form.Model()->index(RowOf("orders"), 0));
+  TfDataCmp& grid = *form.RowGrid();
+  TDC_Result* orders = form.CurrentResult(RowOf("orders"));
+  ASSERT_TRUE(grid.Model()->RowChecked(4));
+  grid.FocusRow(4);
+  grid.CheckClicked(4); // the B row
+  EXPECT_FALSE(grid.Model()->RowChecked(4));
+  EXPECT_FALSE(grid.Model()->RowChecked(3)) << "its A row follows";
+  EXPECT_EQ(orders->DiffSelTotal, 0) << "a pair counts once";
+  EXPECT_EQ(orders->DiffSelState, 2);
+  grid.WaitForIndexer();
+  TDC_Data data;
+  ASSERT_TRUE(data.Open(orders->Filename, true));
+  TIndexData entry;
+  ASSERT_TRUE(data.ReadEntryAt(3, entry));
+  EXPECT_FALSE(entry.Selected);
+  ASSERT_TRUE(data.ReadEntryAt(4, entry));
+  EXPECT_FALSE(entry.Selected);
+  EXPECT_EQ(entry.ManualSelect, 1);
+  // A kind unchecked from the summary reaches the rows shown.
+  form.CellClicked(RowOf("orders"), scInSource);
+  EXPECT_FALSE(grid.Model()->RowChecked(0));
+}
+
+TEST_F(DataCompareTabTest, SearchFilterAndNextDifferenceInTheRowGrid) {
+  TfDataCompare& form = Open(ComparedProject());
+  form.Tree()->setCurrentIndex(form.Model()->index(RowOf("orders"), 0));
+  TfDataCmp& grid = *form.RowGrid();
+  grid.SearchBox()->setText("new");
+  EXPECT_TRUE(grid.FindNext(false));
+  EXPECT_EQ(grid.FocusedRow(), 4);
+  grid.SearchBox()->setText("nothing like it");
+  EXPECT_FALSE(grid.FindNext(false));
+  EXPECT_TRUE(grid.SearchFailed());
+  EXPECT_EQ(grid.FocusedRow(), 4) << "the focus stays";
+  grid.FocusRow(0);
+  grid.NextDifference();
+  EXPECT_EQ(grid.FocusedRow(), 2);
+  grid.FocusRow(0);
+  grid.NextDifference(4);
+  EXPECT_EQ(grid.FocusedRow(), 4) << "the next pair whose name differs";
+  grid.FilterMode = true;
+  grid.SearchBox()->setText("b");
+  grid.FindNext(false);
+  EXPECT_EQ(grid.Model()->rowCount(), 1);
+  grid.SearchBox()->setText("zzz");
+  grid.FindNext(false);
+  EXPECT_EQ(grid.EmptyText(), "Your filter criteria has hidden all objects.");
+}
+
+TEST_F(DataCompareTabTest, MissingResultFilesLeaveTheGridEmptyWithTheReason) {
+  auto project = ComparedProject();
+  // hr.people sorts first: the tab shows its rows as it opens.
+  for (int i = 0; i < project->DataCompareResults()->Count(); ++i)
+    if (auto* result = project->DataCompareResults()->As<TDC_Result>(i); result->SrcName == "people")
+      fs::remove(result->Filename);
+  TfDataCompare& form = Open(project);
+  ASSERT_NE(form.RowGrid(), nullptr);
+  EXPECT_EQ(form.RowGrid()->LoadError(), "Cannot find the data file.");
+  EXPECT_EQ(form.RowGrid()->EmptyText(), "No data found");
+  TDC_Result* stock = form.CurrentResult(RowOf("stock"));
+  stock->Filename = (FHome.Root() / "gone" / "x.Tmp").string();
+  form.Tree()->setCurrentIndex(form.Model()->index(RowOf("stock"), 0));
+  EXPECT_EQ(form.RowGrid()->LoadError(),
+            "Cannot find the data file or its folder - please ensure Tmp Folder location is still valid.");
 }
 
 } // namespace
