@@ -442,6 +442,7 @@ void TfStdDataDisplay::ApplyEditorSettings() {
     FWordWrapAction->setChecked(FItem->Script_WW());
     FWordWrap = FItem->Script_WW();
   }
+  FEditor->SetWordWrap(FWordWrap);
   AutoLocate = false;
   FAutoLocateAction->setChecked(false);
 }
@@ -470,6 +471,7 @@ void TfStdDataDisplay::LoadFromFile(TSchema* ASchema, const std::string& Filenam
   FEditor->SetGutterDigits(9);
   FWordWrap = false;
   FWordWrapAction->setChecked(false);
+  FEditor->SetWordWrap(false);
   ShowOnlySQL();
   FRun.LoadFromFile(Filename);
 }
@@ -723,12 +725,17 @@ void TfStdDataDisplay::ToggleWordWrap() {
     return;
   }
   FWordWrap = !FWordWrap;
-  if (FRun.ScriptFromFile) {
+  const bool paged = FRun.ScriptFromFile;
+  if (paged) {
     FEditor->SetCaretXY({1, 1});
     FRun.PagesLoaded = false;
     FLoadTimer->start();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
   }
   FWordWrapAction->setChecked(FWordWrap);
+  FEditor->SetWordWrap(FWordWrap);
+  if (paged)
+    QApplication::restoreOverrideCursor();
 }
 
 void TfStdDataDisplay::ToggleSpecialChars() {
