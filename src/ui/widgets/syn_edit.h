@@ -363,8 +363,16 @@ private:
     int StartColumn;
     bool Last;
   };
+  // The rows of one line: each row's first character (1-based) and its display column.
+  struct TWrapRowStarts {
+    std::vector<int> Starts;
+    std::vector<int> Columns;
+  };
   bool Wrapping() const;
-  std::vector<int> WrapRowStarts(const QString& Text) const;
+  TWrapRowStarts WrapRowStarts(const QString& Text) const;
+  /// The rows of a line while wrapping, kept for the line asked last (painting and hit testing
+  /// ask for the same line many times).
+  const TWrapRowStarts& LineWrapRows(int64_t Line) const;
   int32_t WrapRowsOf(int64_t Line) const;
   void RebuildWrap();
   void RecountWrapFrom(int64_t Line);
@@ -453,6 +461,8 @@ private:
   std::vector<int32_t> FWrapRows;
   std::vector<int64_t> FWrapFirst;
   int FWrapColumnsUsed = 0;
+  mutable int64_t FWrapCacheLine = -1;
+  mutable TWrapRowStarts FWrapCache;
 };
 
 } // namespace orv::ui

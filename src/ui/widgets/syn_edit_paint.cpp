@@ -316,13 +316,14 @@ void TSynEdit::PaintLine(QPainter& P, int64_t Line, int Y, bool& InComment) {
   QColor line_back;
   const bool special = OnSpecialLineColors && OnSpecialLineColors(Line, line_fore, line_back);
   const int left = GutterWidth();
-  const std::vector<int> starts = Wrapping() ? WrapRowStarts(text) : std::vector<int>{1};
-  const int rows = int(starts.size());
+  const TWrapRowStarts unwrapped{{1}, {FLeftChar}};
+  const TWrapRowStarts& wrap = Wrapping() ? LineWrapRows(Line) : unwrapped;
+  const int rows = int(wrap.Starts.size());
   const int first_row = std::clamp(-Y / FLineHeight, 0, rows - 1);
   const int last_row = std::clamp((viewport()->height() - Y) / FLineHeight, 0, rows - 1);
-  const auto row_origin = [&](int Row) { return Wrapping() ? DisplayColumn(text, starts[size_t(Row)]) : FLeftChar; };
+  const auto row_origin = [&](int Row) { return wrap.Columns[size_t(Row)]; };
   const auto row_end = [&](int Row) {
-    return Row + 1 < rows ? DisplayColumn(text, starts[size_t(Row) + 1]) : std::numeric_limits<int>::max();
+    return Row + 1 < rows ? wrap.Columns[size_t(Row) + 1] : std::numeric_limits<int>::max();
   };
   // The tokens up to the last column shown.
   const int visible_columns = viewport()->width() / FCharWidth + 1;

@@ -21,8 +21,8 @@ int TSynEdit::WrapColumns() const {
 
 // A row ends after the last blank that still fits, or, in a word longer than the row, where the
 // row is full; a row always takes at least one character.
-std::vector<int> TSynEdit::WrapRowStarts(const QString& Text) const {
-  std::vector<int> starts{1};
+TSynEdit::TWrapRowStarts TSynEdit::WrapRowStarts(const QString& Text) const {
+  TWrapRowStarts rows{{1}, {0}};
   const int width = FWrapColumnsUsed > 0 ? FWrapColumnsUsed : WrapColumns();
   int row_start = 0;
   int row_column = 0;
@@ -47,7 +47,8 @@ std::vector<int> TSynEdit::WrapRowStarts(const QString& Text) const {
       }
       if (row_start >= Text.size())
         break;
-      starts.push_back(row_start + 1);
+      rows.Starts.push_back(row_start + 1);
+      rows.Columns.push_back(row_column);
       after_blank = 0;
       column = next;
       continue;
@@ -58,7 +59,15 @@ std::vector<int> TSynEdit::WrapRowStarts(const QString& Text) const {
     }
     column = next;
   }
-  return starts;
+  return rows;
+}
+
+const TSynEdit::TWrapRowStarts& TSynEdit::LineWrapRows(int64_t Line) const {
+  if (FWrapCacheLine != Line) {
+    FWrapCache = WrapRowStarts(LineQText(Line));
+    FWrapCacheLine = Line;
+  }
+  return FWrapCache;
 }
 
 int32_t TSynEdit::WrapRowsOf(int64_t Line) const {
@@ -67,10 +76,11 @@ int32_t TSynEdit::WrapRowsOf(int64_t Line) const {
   const std::string text = LineText(Line);
   if (int64_t(text.size()) <= FWrapColumnsUsed && text.find('\t') == std::string::npos)
     return 1;
-  return int32_t(WrapRowStarts(QString::fromStdString(text)).size());
+  return int32_t(WrapRowStarts(QString::fromStdString(text)).Starts.size());
 }
 
 void TSynEdit::RebuildWrap() {
+  FWrapCacheLine = -1;
   FWrapRows.clear();
   FWrapFirst.clear();
   FWrapColumnsUsed = 0;
@@ -95,6 +105,7 @@ void TSynEdit::RecountWrapFrom(int64_t Line) {
 void TSynEdit::UpdateWrap(int64_t From, int64_t OldCount, int64_t NewCount) {
   if (!Wrapping())
     return;
+  FWrapCacheLine = -1;
   if (From < 0 || From + OldCount > int64_t(FWrapRows.size()) ||
       int64_t(FWrapRows.size()) - OldCount + NewCount != LineCount()) {
     RebuildWrap();
@@ -130,19 +141,19 @@ TSynEdit::TRowPlace TSynEdit::RowPlace(int64_t Row) const {
   }
   Row = std::clamp<int64_t>(Row, 0, RowCount() - 1);
   const int64_t line = RowLine(Row);
-  const QString text = LineQText(line);
-  const std::vector<int> starts = WrapRowStarts(text);
+  const TWrapRowStarts& rows = LineWrapRows(line);
+  const std::vector<int>& starts = rows.Starts;
   const size_t sub = std::min<size_t>(size_t(Row - FWrapFirst[size_t(line)]), starts.size() - 1);
   const bool last = sub + 1 == starts.size();
-  const int end = last ? int(text.size()) + 1 : starts[sub + 1];
-  return {line, starts[sub], end, DisplayColumn(text, starts[sub]), last};
+  const int end = last ? int(LineQText(line).size()) + 1 : starts[sub + 1];
+  return {line, starts[sub], end, rows.Columns[sub], last};
 }
 
 int64_t TSynEdit::RowOf(TBufferCoord Pos) const {
   const int64_t line = std::clamp<int64_t>(Pos.Line - 1, 0, LineCount() - 1);
   if (!Wrapping())
     return line;
-  const std::vector<int> starts = WrapRowStarts(LineQText(line));
+  const std::vector<int>& starts = LineWrapRows(line).Starts;
   const auto after = std::upper_bound(starts.begin(), starts.end(), Pos.Char);
   return FWrapFirst[size_t(line)] + std::max<int64_t>(0, int64_t(after - starts.begin()) - 1);
 }
