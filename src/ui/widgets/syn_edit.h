@@ -318,6 +318,7 @@ public:
   void SetCaretPos(int Pos) override;
   void CaretToPrevWordStart() override;
   void CaretToNextWordStart() override;
+  std::optional<TTargetRect> SelectionRect() const override;
 
 signals:
   void TopLineChanged(qint64 TopLine);
