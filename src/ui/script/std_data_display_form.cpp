@@ -960,6 +960,14 @@ bool TfStdDataDisplay::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 bool TfStdDataDisplay::event(QEvent* Event) {
+  if (Event->type() == EventType(kSelectedMessage)) {
+    PMSelected();
+    return true;
+  }
+  if (Event->type() == EventType(kCopyMessage)) {
+    ScriptCopy();
+    return true;
+  }
   if (Event->type() == kRunnerFlushEvent) {
     FResultFlushPosted = false;
     FlushResultRows();
