@@ -569,6 +569,18 @@ TEST_F(SynEditFindDialogTest, TheDialogFindsAndReplacesInTheView) {
   FDialog->PromptBox()->setChecked(false);
   FDialog->ButtonByName("bReplaceAll")->click();
   EXPECT_EQ(FEditor->Text(), "a yy b\r\nyy c yy");
+  // Without prompting, Find replaces the next match only, and each repeat the one after.
+  FEditor->SetText("a x b\nx c x");
+  FDialog->DoShowDlg("x");
+  FDialog->ReplaceBox()->setCurrentText("z");
+  FDialog->PromptBox()->setChecked(false);
+  FDialog->ButtonByName("bFind")->click();
+  EXPECT_EQ(FEditor->Text(), "a z b\r\nx c x");
+  EXPECT_FALSE(FEditor->SelAvail());
+  FDialog->DoReplaceRepeat();
+  EXPECT_EQ(FEditor->Text(), "a z b\r\nz c x");
+  FEditor->Undo();
+  EXPECT_EQ(FEditor->Text(), "a z b\r\nx c x") << "each replacement is its own undo step";
 }
 
 TEST_F(SynEditFindDialogTest, PromptedReplacementsSkipAndReplaceAcrossLines) {
