@@ -150,7 +150,12 @@ TfSvrSync::TfSvrSync(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
   results->addWidget(FResultsCaption);
   FMainSplit->addWidget(FAlertPane);
   FMainSplit->addWidget(FResults);
+  // The notes pane keeps its height when the tab is resized; the script takes the rest.
+  FMainSplit->setStretchFactor(0, 0);
+  FMainSplit->setStretchFactor(1, 1);
+  FMainSplit->installEventFilter(this);
   connect(FMainSplit, &QSplitter::splitterMoved, this, [this] {
+    FSizeAlertPane = false;
     if (FCompareLayout && FAlertPane->isVisible())
       FCompareLayout->ScriptSplitHeight = FMainSplit->sizes().value(0);
   });
@@ -589,22 +594,34 @@ void TfSvrSync::ShowAlerts() {
   fAlerts->SetShowTitle(true);
   fAlerts->Load(alerts, nullptr);
   FAlertPane->show();
-  // The stored height, unless it would take more than 80 % of the base panel: then, as without
-  // one, a fifth of the form, at least 45 pixels.
+  FSizeAlertPane = true;
+  SizeAlertPane();
+  // A pane shown for the first time is sized again by the splitter once its panel is laid out:
+  // the height is given once more after that.
+  QTimer::singleShot(0, this, [this] { SizeAlertPane(); });
+}
+
+// The stored height, unless it would take more than 80 % of the base panel: then, as without
+// one, a fifth of the form, at least 45 pixels. Until the user moves the splitter this is kept
+// as the tab is laid out and resized.
+void TfSvrSync::SizeAlertPane() {
+  if (!FSizeAlertPane || FAlertPane->isHidden())
+    return;
   int pane = FCompareLayout ? FCompareLayout->ScriptSplitHeight : 0;
   if (pane <= 0 || FBase->height() * 4 / 5 < pane)
     pane = std::max(45, height() / 5);
-  const auto place = [this, pane] {
-    if (FAlertPane->isVisible())
-      FMainSplit->setSizes({pane, std::max(1, FBase->height() - FMainSplit->handleWidth() - pane)});
-  };
-  place();
-  // A pane shown for the first time is sized again by the splitter once its panel is laid out:
-  // the height is given once more after that.
-  QTimer::singleShot(0, this, place);
+  FMainSplit->setSizes({pane, std::max(1, FBase->height() - FMainSplit->handleWidth() - pane)});
+}
+
+bool TfSvrSync::eventFilter(QObject* Watched, QEvent* Event) {
+  // After the splitter has spread its new size itself.
+  if (Watched == FMainSplit && Event->type() == QEvent::Resize && !FDestroying && FSizeAlertPane)
+    QTimer::singleShot(0, this, [this] { SizeAlertPane(); });
+  return QWidget::eventFilter(Watched, Event);
 }
 
 void TfSvrSync::ClearAlertDisplay() {
+  FSizeAlertPane = false;
   FAlertPane->hide();
   FNotes->setEnabled(true);
 }

@@ -106,11 +106,13 @@ public:
 
 protected:
   bool event(QEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
 
 private:
   void SetActionsEnabled(bool Value);
+  void SizeAlertPane();
   void FailureReport(TProjectListItem* Item, const std::string& Text, TStatusResult Status,
                      const TCommandData& Data);
   void ShowDirectionNotice();
@@ -131,6 +133,7 @@ private:
   std::unique_ptr<TAlertList> FActiveAlerts;
   std::unique_ptr<TAlertList> FNotesAlerts;
   TCompareLayout* FCompareLayout = nullptr;
+  bool FSizeAlertPane = false;
   std::unique_ptr<TCompareLayout> FOwnLayout;
   TfStdDataDisplay* SQLDetail = nullptr;
   TfAlerts* fAlerts = nullptr;

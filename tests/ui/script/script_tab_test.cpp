@@ -223,7 +223,8 @@ TEST_F(ScriptTabTest, TheNotesPaneTakesTheLayoutsHeightAndMovingTheSplitterStore
   TProjectListItem* entry = Entry("NotedScript", "", TProjectType::ptDataCompare);
   TTabItem* tab = Tabs().MakeTabItem(TTabType::ttDataScript, "Script NotedScript", "");
   tab->PMItem = entry;
-  TfSvrSync form(Tabs(), *tab, FMaster->BasePanel());
+  // A window of its own, so that nothing else shares its height.
+  TfSvrSync form(Tabs(), *tab, nullptr);
   form.resize(900, 700);
   form.show();
   form.FormInit(entry, FManager.get());
@@ -257,6 +258,14 @@ TEST_F(ScriptTabTest, TheNotesPaneTakesTheLayoutsHeightAndMovingTheSplitterStore
     EXPECT_EQ(form.MainSplit()->sizes().value(0), c.Pane);
     EXPECT_EQ(layout->ScriptSplitHeight, c.Stored) << "showing the pane stores nothing";
   }
+  // Until then a new size of the tab sizes the pane again (here without a stored height).
+  layout->ScriptSplitHeight = 0;
+  form.resize(900, 800);
+  Pump();
+  EXPECT_EQ(form.MainSplit()->sizes().value(0), 160);
+  form.resize(900, 700);
+  Pump();
+  EXPECT_EQ(form.MainSplit()->sizes().value(0), fifth);
   // A drag of the splitter stores the pane's new height.
   QSplitterHandle* handle = form.MainSplit()->handle(1);
   const QPoint from(handle->width() / 2, handle->height() / 2);
@@ -267,6 +276,12 @@ TEST_F(ScriptTabTest, TheNotesPaneTakesTheLayoutsHeightAndMovingTheSplitterStore
   QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 60));
   EXPECT_EQ(layout->ScriptSplitHeight, fifth + 60);
   EXPECT_EQ(form.MainSplit()->sizes().value(0), fifth + 60);
+  // Then the pane keeps its height when the tab grows; the script takes the rest.
+  const int script = form.MainSplit()->sizes().value(1);
+  form.resize(900, 800);
+  Pump();
+  EXPECT_EQ(form.MainSplit()->sizes().value(0), fifth + 60);
+  EXPECT_EQ(form.MainSplit()->sizes().value(1), script + 100);
   form.ConfirmCloseTab = true;
 }
 
