@@ -394,6 +394,10 @@ private:
   void MoveCaret(TBufferCoord Pos, bool Select);
   /// Up or down by display rows while wrapping, keeping the column within the row.
   void MoveCaretByRows(int64_t Rows, bool Select);
+  /// Home and End on a wrapped line: the caret row's start or end when the caret is not there
+  /// yet and the row is not the line's first (Home) or last (End); nullopt for the line's own.
+  std::optional<int> WrappedRowHome() const;
+  std::optional<int> WrappedRowEnd() const;
   /// Puts Text in place of From..To, keeps the undo item; returns the end of the new text.
   TBufferCoord ReplaceRange(TBufferCoord From, TBufferCoord To, const QString& Text, bool RecordUndo = true);
   QString RangeText(TBufferCoord From, TBufferCoord To) const;

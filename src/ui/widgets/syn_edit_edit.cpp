@@ -645,6 +645,8 @@ void TSynEdit::keyPressEvent(QKeyEvent* Event) {
   case Qt::Key_Home:
     if (ctrl) {
       move({1, 1});
+    } else if (const std::optional<int> start = WrappedRowHome(); start) {
+      move({*start, FCaret.Line});
     } else {
       // To the first non-blank, or to column 1 when already there.
       const QString text = LineQText(FCaret.Line - 1);
@@ -657,6 +659,8 @@ void TSynEdit::keyPressEvent(QKeyEvent* Event) {
   case Qt::Key_End:
     if (ctrl)
       move({int(LineQText(LineCount() - 1).size()) + 1, int(LineCount())});
+    else if (const std::optional<int> end = WrappedRowEnd(); end)
+      move({*end, FCaret.Line});
     else
       move({int(LineQText(FCaret.Line - 1).size()) + 1, FCaret.Line});
     return;

@@ -177,6 +177,24 @@ void TSynEdit::MoveCaretByRows(int64_t Rows, bool Select) {
   MoveCaret({ch, int(there.Line + 1)}, Select);
 }
 
+std::optional<int> TSynEdit::WrappedRowHome() const {
+  if (!Wrapping())
+    return std::nullopt;
+  const TRowPlace place = RowPlace(RowOf(FCaret));
+  if (place.Start == 1 || FCaret.Char == place.Start)
+    return std::nullopt;
+  return place.Start;
+}
+
+std::optional<int> TSynEdit::WrappedRowEnd() const {
+  if (!Wrapping())
+    return std::nullopt;
+  const TRowPlace place = RowPlace(RowOf(FCaret));
+  if (place.Last || FCaret.Char == RowLastChar(place))
+    return std::nullopt;
+  return RowLastChar(place);
+}
+
 void TSynEdit::SetWordWrap(bool Value) {
   if (FWordWrap == Value)
     return;

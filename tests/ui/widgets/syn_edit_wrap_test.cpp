@@ -103,6 +103,17 @@ TEST(SynEditWrapTest, TheCaretMovesUpAndDownByDisplayRow) {
   QTest::keyClick(&f.Editor, Qt::Key_Down);
   EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{6, 2})) << "the end of the short line";
   EXPECT_EQ(f.Editor.RowOf(f.Editor.CaretXY()), last_row + 1);
+  // Home and End go to the caret row's ends first, then to the line's.
+  f.Editor.SetCaretXY({row_chars + 4, 1});
+  QTest::keyClick(&f.Editor, Qt::Key_End);
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{2 * row_chars, 1})) << "before the row's hanging blank";
+  QTest::keyClick(&f.Editor, Qt::Key_End);
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{int(f.Editor.LineText(0).size()) + 1, 1}));
+  f.Editor.SetCaretXY({row_chars + 4, 1});
+  QTest::keyClick(&f.Editor, Qt::Key_Home);
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{row_chars + 1, 1}));
+  QTest::keyClick(&f.Editor, Qt::Key_Home);
+  EXPECT_EQ(f.Editor.CaretXY(), (TBufferCoord{1, 1}));
   // A selection by rows.
   f.Editor.SetCaretXY({1, 1});
   QTest::keyClick(&f.Editor, Qt::Key_Down, Qt::ShiftModifier);
