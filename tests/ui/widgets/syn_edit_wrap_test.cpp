@@ -4,6 +4,7 @@
 // store stays unwrapped.
 
 #include "ui/widgets/syn_edit.h"
+#include "ui/widgets/sql_highlighter.h"
 
 #include "ui/support/ui_test_support.h"
 
@@ -157,6 +158,28 @@ TEST(SynEditWrapTest, TheSecondRowIsPaintedAtTheLeftInItsTokenColours) {
   const int text_left = f.Editor.GutterWidth() + 3;
   EXPECT_FALSE(red_in(0, 0, shot.width())) << "nothing of SELECT on the first row";
   EXPECT_TRUE(red_in(1, text_left, text_left + 6 * f.Editor.CharWidth())) << "SELECT at the left of the second";
+}
+
+TEST(SynEditWrapTest, ASearchHitThatTheWrapBreaksIsMarkedOnBothRows) {
+  TWrapFixture f("x");
+  // "zzzzzz" is cut where the first row is full: three characters on each row.
+  f.Editor.SetText(std::string(size_t(f.Columns - 3), 'a') + "zzzzzz");
+  ASSERT_EQ(f.Editor.RowCount(), 2);
+  f.Editor.SearchHighlight().AddSearchTerm("zzzzzz", THighlightOperator::hoContains, /*ACaseInsensitive=*/true);
+  f.Editor.SearchHighlight().Attribute()->SetBackground(QColor(0, 200, 0));
+  test::ProcessEventsNow();
+  const QImage shot = f.Editor.viewport()->grab().toImage();
+  const int h = f.Editor.LineHeight();
+  const int cw = f.Editor.CharWidth();
+  const int text_left = f.Editor.GutterWidth() + 3;
+  const auto green_at = [&](int Row, int Column) {
+    return shot.pixelColor(text_left + Column * cw + 1, Row * h + 1) == QColor(0, 200, 0);
+  };
+  EXPECT_TRUE(green_at(0, f.Columns - 1)) << "the end of the first row";
+  EXPECT_TRUE(green_at(1, 0)) << "the start of the second";
+  EXPECT_TRUE(green_at(1, 2));
+  EXPECT_FALSE(green_at(1, 3)) << "nothing after the hit";
+  EXPECT_FALSE(green_at(0, f.Columns)) << "nothing past the first row's end";
 }
 
 TEST(SynEditWrapTest, EditsAndResizingRewrapAndSwitchingOffGivesOneRowPerLine) {
