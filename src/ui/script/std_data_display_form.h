@@ -6,8 +6,8 @@
 // window-free TStdDataDisplay, whose observer this form is.
 
 #include "exec/result_view.h"
-#include "ui/base/window_events.h"
 #include "exec/std_data_display.h"
+#include "ui/base/window_events.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
