@@ -239,6 +239,8 @@ public:
   // ---- Geometry and scrolling --------------------------------------------------------------
   int LineHeight() const;
   int CharWidth() const;
+  /// The font the text is painted in: a character advances exactly CharWidth pixels in it.
+  const QFont& PaintFont() const { return FPaintFont; }
   int LinesInWindow() const;
   /// The first row shown (0-based): a line, or a display row while wrapping.
   int64_t TopLine() const { return FTopLine; }
@@ -436,6 +438,7 @@ private:
   int64_t FTopLine = 0;
   int FLeftChar = 0;
   int FCharWidth = 8;
+  QFont FPaintFont;
   int FLineHeight = 16;
   int FAscent = 12;
   TBufferCoord FCaret;

@@ -103,7 +103,13 @@ void TSynEdit::changeEvent(QEvent* Event) {
 
 void TSynEdit::UpdateFontMetrics() {
   const QFontMetrics metrics(font());
-  FCharWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
+  // Columns are whole pixels: the painting font's letter spacing takes up the fraction of its
+  // advance, so that a long run of text stays on the column grid.
+  const qreal advance = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('M'));
+  FCharWidth = std::max(1, qRound(advance));
+  FPaintFont = font();
+  if (advance > 0 && !qFuzzyCompare(advance, qreal(FCharWidth)))
+    FPaintFont.setLetterSpacing(QFont::AbsoluteSpacing, FCharWidth - advance);
   FLineHeight = std::max(1, metrics.height());
   FAscent = metrics.ascent();
 }
@@ -259,7 +265,7 @@ TSynHighlighterAttributes* TSynEdit::AttributeAt(TBufferCoord Pos) const {
 
 void TSynEdit::paintEvent(QPaintEvent*) {
   QPainter p(viewport());
-  p.setFont(font());
+  p.setFont(FPaintFont);
   const QColor back = FColors.Color ? ToQColor(*FColors.Color) : palette().color(QPalette::Base);
   p.fillRect(viewport()->rect(), back.isValid() ? back : palette().color(QPalette::Base));
   const int64_t last_row = std::min<int64_t>(RowCount() - 1, FTopLine + LinesInWindow());
@@ -349,16 +355,18 @@ void TSynEdit::PaintLine(QPainter& P, int64_t Line, int Y, bool& InComment) {
     }
     tokens.push_back(std::move(token));
   }
-  const QFont base = font();
+  const QFont base = FPaintFont;
   for (int row = first_row; row <= last_row; ++row) {
     const int y = Y + row * FLineHeight;
     const int origin = row_origin(row);
     const int end = row_end(row);
     const QRect row_rect(left, y, viewport()->width() - left, FLineHeight);
     // While wrapping a row's text stops at its end column; the line end stays visible.
+    // Characters left of the row's first column stay out of the margin beside the gutter.
+    const QRect text_area = row_rect.adjusted(3, 0, 0, 0);
     const QRect text_clip =
-        Wrapping() && row + 1 < rows ? QRect(left, y, 3 + (end - origin) * FCharWidth, FLineHeight).intersected(row_rect)
-                                     : row_rect;
+        Wrapping() && row + 1 < rows ? QRect(left + 3, y, (end - origin) * FCharWidth, FLineHeight).intersected(text_area)
+                                     : text_area;
     if (special && line_back.isValid())
       P.fillRect(row_rect, line_back);
     else if (Line + 1 == FCaret.Line && ActiveLineColor().isValid() && !SelAvail())

@@ -8,6 +8,7 @@
 
 #include "ui/support/ui_test_support.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QScrollBar>
@@ -180,6 +181,18 @@ TEST(SynEditWrapTest, ASearchHitThatTheWrapBreaksIsMarkedOnBothRows) {
   EXPECT_TRUE(green_at(1, 2));
   EXPECT_FALSE(green_at(1, 3)) << "nothing after the hit";
   EXPECT_FALSE(green_at(0, f.Columns)) << "nothing past the first row's end";
+}
+
+TEST(SynEditWrapTest, ALongRunOfTextStaysOnTheColumnGridAtEverySize) {
+  // A wrapped row starts deep inside a long token: the text must not drift from the columns
+  // by the font's fractional advance.
+  TWrapFixture f("x");
+  for (int points : {7, 9, 10, 13, 17}) {
+    SCOPED_TRACE(points);
+    f.Editor.SetFontSize(points);
+    const qreal run = QFontMetricsF(f.Editor.PaintFont()).horizontalAdvance(QString(300, u'a'));
+    EXPECT_NEAR(run, 300.0 * f.Editor.CharWidth(), 1.5);
+  }
 }
 
 TEST(SynEditWrapTest, EditsAndResizingRewrapAndSwitchingOffGivesOneRowPerLine) {
