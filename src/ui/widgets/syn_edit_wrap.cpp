@@ -155,7 +155,7 @@ int64_t TSynEdit::RowOf(TBufferCoord Pos) const {
     return line;
   const std::vector<int>& starts = LineWrapRows(line).Starts;
   const auto after = std::upper_bound(starts.begin(), starts.end(), Pos.Char);
-  return FWrapFirst[size_t(line)] + std::max<int64_t>(0, int64_t(after - starts.begin()) - 1);
+  return LineFirstRow(line) + std::max<int64_t>(0, int64_t(after - starts.begin()) - 1);
 }
 
 int TSynEdit::RowLastChar(const TRowPlace& Place) {
