@@ -135,6 +135,7 @@ public:
   void RunDone();
   /// Asks the run to stop after its current batch; it then ends as stopped.
   void SetStop(bool Value);
+  bool StopRequested() const { return FStop; }
   /// The tab closes during a run: the run is cancelled and nothing more is written.
   void SetCancelCmd(bool Value);
   /// Asks to close; deferred while a run is active.

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -189,6 +191,52 @@ TEST_F(ScriptSaveFolderTest, SavingTextAndFilesAndTheRunsThatFollow) {
     queue.WaitAndProcess(10);
   EXPECT_EQ(view.Closed, 1);
   EXPECT_EQ(service.Runs.size(), 1u);
+}
+
+// The office suite's converter on PATH ("soffice" or "libreoffice"), or empty.
+std::string FindOfficeConverter() {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':'))
+    for (const char* name : {"soffice", "libreoffice"})
+      if (!dir.empty() && fs::exists(fs::path(dir) / name))
+        return (fs::path(dir) / name).string();
+  return {};
+}
+
+TEST_F(ScriptSaveFolderTest, ARichTextScriptOpensInLibreOffice) {
+  const std::string office = FindOfficeConverter();
+  if (office.empty())
+    GTEST_SKIP() << "LibreOffice (soffice or libreoffice) is not installed: the Rich Text is not opened";
+  TSchemaCompareProject project(nullptr, Prefs());
+  project.SetSourceType("TSQLConnection");
+  project.SetTargetType("TSQLConnection");
+  TProjectListItem item;
+  item.SetAskTgtPassword(false);
+  TFakeService service;
+  TRecordingView view;
+  TStdDataDisplay display(&item, service, &view);
+  display.PrepareRun(&project, false);
+  display.Runner()->FThreadRunning = false;
+  const std::string script = "select 'caf\xC3\xA9 {x}' as \"a\\b\" -- note\nfrom t;\n";
+  display.Load(script);
+  display.SaveScript("office.RTF");
+  const fs::path rtf = script_folder + "office.RTF";
+  ASSERT_EQ(ReadAll(rtf).rfind("{\\rtf1", 0), 0u);
+  const fs::path out = FProjects + "office_out";
+  fs::create_directories(out);
+  const std::string command = "timeout 180 \"" + office + "\" --headless -env:UserInstallation=file://" +
+                              (fs::path(FProjects) / "office_profile").string() +
+                              " --convert-to \"txt:Text (encoded):UTF8\" --outdir \"" + out.string() + "\" \"" + rtf.string() +
+                              "\" >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::string text = ReadAll(out / "office.txt");
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+    text.erase(0, 3);
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  EXPECT_EQ(text.substr(0, script.size() - 1), script.substr(0, script.size() - 1))
+      << "the text LibreOffice reads back is the script";
 }
 
 TEST_F(ScriptSaveFolderTest, StopRequestsAndSecondRuns) {

@@ -15,6 +15,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStackedWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace orv::ui {
@@ -200,6 +201,7 @@ QPushButton* TfReplaceDlg::ButtonByName(const char* Name) const {
 bool TfReplaceDlg::IsConfirming() const { return isVisible() && Pages->currentWidget() == tDlg; }
 
 void TfReplaceDlg::ShowSearchPage() {
+  ReturnFromMatch();
   Pages->setCurrentWidget(tSearch);
   resize(400, 278);
   Pages->resize(400, 249);
@@ -270,12 +272,13 @@ void TfReplaceDlg::DoFind(bool AsAll) {
     MyOpt.Replace = true;
     MyOpt.ReplaceAll = true;
     MyOpt.Prompt = prompt;
-  } else if (prompt && !replace.empty()) {
-    // Find replaces only match by match, after the user said Yes; without prompting, or with
-    // nothing to put in, it only finds.
+  } else if (!replace.empty()) {
+    // Find with prompting asks about each match from the caret on; without prompting it
+    // replaces the next match. With nothing to put in it only finds: a match is never
+    // removed unasked.
     MyOpt.Replace = true;
-    MyOpt.ReplaceAll = true;
-    MyOpt.Prompt = true;
+    MyOpt.ReplaceAll = prompt;
+    MyOpt.Prompt = prompt;
   }
   UpdateHistory(FindList(), cbFind, find, /*PutInBox=*/true);
   UpdateHistory(ReplaceList(), cbReplace, replace, /*PutInBox=*/true);
@@ -309,7 +312,9 @@ TReplaceAction TfReplaceDlg::Confirm(const std::string& Search, const std::strin
   Pages->setCurrentWidget(tDlg);
   resize(400, 175);
   Pages->resize(400, 146);
+  PlaceBesideMatch();
   show();
+  raise();
   ButtonByName("bDlgYes")->setFocus();
   QEventLoop loop;
   FConfirmLoop = &loop;
@@ -325,6 +330,35 @@ TReplaceAction TfReplaceDlg::Confirm(const std::string& Search, const std::strin
     return TReplaceAction::raCancel;
   }
   return TReplaceAction(FAnswer);
+}
+
+// Just below and right of the match, inside the parent; above it when there is no room below.
+void TfReplaceDlg::PlaceBesideMatch() {
+  QWidget* editor = FEditor->EditorWidget();
+  const std::optional<TTargetRect> match = FEditor->SelectionRect();
+  QWidget* parent = parentWidget();
+  if (!editor || !match || !parent || (editor != parent && !parent->isAncestorOf(editor)))
+    return;
+  const QPoint top_left = editor->mapTo(parent, QPoint(match->Left, match->Top));
+  const QPoint bottom_right = editor->mapTo(parent, QPoint(match->Right, match->Bottom));
+  int x = std::min(bottom_right.x(), parent->width() - width());
+  int y = bottom_right.y();
+  if (y + height() > parent->height())
+    y = top_left.y() - height();
+  x = std::max(0, x);
+  y = std::max(0, std::min(y, parent->height() - height()));
+  if (!FMovedForConfirm) {
+    FBeforeConfirm = pos();
+    FMovedForConfirm = true;
+  }
+  move(x, y);
+}
+
+void TfReplaceDlg::ReturnFromMatch() {
+  if (!FMovedForConfirm)
+    return;
+  FMovedForConfirm = false;
+  move(FBeforeConfirm);
 }
 
 void TfReplaceDlg::Answer(TReplaceAction Action) {
@@ -368,6 +402,7 @@ void TfReplaceDlg::CloseDlg() {
     FIsActive = false;
     FConfirmLoop->quit();
   }
+  ReturnFromMatch();
   if (isVisible())
     FPosition = pos();
   hide();

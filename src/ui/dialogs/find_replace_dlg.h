@@ -84,6 +84,11 @@ private:
   bool FIsActive = false;
   TSearchOptions MyOpt;
   QPoint FPosition{-1, -1};
+  // The question stands beside the match; the dialog goes back where it was afterwards.
+  bool FMovedForConfirm = false;
+  QPoint FBeforeConfirm;
+  void PlaceBesideMatch();
+  void ReturnFromMatch();
   TLFindOptions FOptions = 0;
   QEventLoop* FConfirmLoop = nullptr;
   int FAnswer = -1;

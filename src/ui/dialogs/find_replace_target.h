@@ -27,6 +27,14 @@ struct TSearchOptions {
   bool Prompt = false;
 };
 
+/// A rectangle in an editor widget's own coordinates.
+struct TTargetRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+};
+
 /// The answer to "replace this match?".
 enum class TReplaceAction { raCancel, raSkip, raReplace, raReplaceAll };
 
@@ -55,6 +63,9 @@ public:
   virtual void SetCaretPos(int Pos) = 0;
   virtual void CaretToPrevWordStart() = 0;
   virtual void CaretToNextWordStart() = 0;
+  /// Where the selected match stands in EditorWidget(), for the question about replacing it to
+  /// stand beside it; nullopt when the target cannot tell.
+  virtual std::optional<TTargetRect> SelectionRect() const { return std::nullopt; }
 
   std::function<TReplaceAction(const std::string& Search, const std::string& Replace)>
       OnReplaceText;

@@ -7,6 +7,7 @@
 
 #include "exec/result_view.h"
 #include "exec/std_data_display.h"
+#include "ui/base/window_events.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -45,8 +46,10 @@ public:
 
   static constexpr int kFlushEvent = 0x8075;
   static constexpr int kFlushTimerId = 1171;
-  static constexpr int kSelectedMessage = 11037;
-  static constexpr int kCopyMessage = 11104;
+  /// Its tab was selected: the editor takes the focus (PMSelected).
+  static constexpr TWindowMessage kSelectedMessage = wmPMSelected;
+  /// The script to the clipboard (ScriptCopy).
+  static constexpr TWindowMessage kCopyMessage = wmCopyScript;
 
   void FormInit(TProjectListItem* APMItem, TBaseProject* AProject, TPreferences* ASystemSettings);
   /// The window-free runner: run control, loading, saving.

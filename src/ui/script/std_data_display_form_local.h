@@ -1,6 +1,7 @@
 #pragma once
-// The few helpers both halves of the script runner tab use: its event that flushes the
-// result rows, the string conversion and the search box's found / not-found look.
+// The few helpers the parts of the script runner tab share: its event that flushes the
+// result rows, the editor's text sizes, the string conversion and the search box's found /
+// not-found look.
 
 #include <QtCore/QEvent>
 #include <QtCore/QString>
@@ -13,6 +14,9 @@ namespace orv::ui {
 namespace {
 
 constexpr QEvent::Type kRunnerFlushEvent = QEvent::Type(QEvent::User + 0x75);
+
+// The editor's text sizes: Increase stops at the largest, Decrease at the smallest, Reset.
+constexpr int kRunnerMaxFont = 21, kRunnerMinFont = 3, kRunnerResetFont = 9;
 
 inline QString RunnerText(const std::string& S) { return QString::fromStdString(S); }
 

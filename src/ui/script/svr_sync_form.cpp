@@ -12,6 +12,8 @@
 #include "model/base_schema.h"
 #include "model/schema.h"
 #include "project/data_compare_project.h"
+#include "project/layouts.h"
+#include "project/project_files_manager.h"
 #include "core/manage_preferences.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
@@ -22,6 +24,7 @@
 #include "ui/widgets/alerts_panel.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
@@ -135,6 +138,9 @@ TfSvrSync::TfSvrSync(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
   FAlertPane->setObjectName("pAlert");
   new QVBoxLayout(FAlertPane);
   FAlertPane->layout()->setContentsMargins(0, 0, 0, 0);
+  // The pane takes the height it is given (a stored one may be small), not its panel's.
+  FAlertPane->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+  FAlertPane->setMinimumHeight(1);
   FResults = new QWidget(FMainSplit);
   FResults->setObjectName("pResults");
   auto* results = new QVBoxLayout(FResults);
@@ -144,6 +150,15 @@ TfSvrSync::TfSvrSync(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
   results->addWidget(FResultsCaption);
   FMainSplit->addWidget(FAlertPane);
   FMainSplit->addWidget(FResults);
+  // The notes pane keeps its height when the tab is resized; the script takes the rest.
+  FMainSplit->setStretchFactor(0, 0);
+  FMainSplit->setStretchFactor(1, 1);
+  FMainSplit->installEventFilter(this);
+  connect(FMainSplit, &QSplitter::splitterMoved, this, [this] {
+    FSizeAlertPane = false;
+    if (FCompareLayout && FAlertPane->isVisible())
+      FCompareLayout->ScriptSplitHeight = FMainSplit->sizes().value(0);
+  });
   FAlertPane->hide();
   base->addWidget(FMainSplit);
   layout->addWidget(FBase, 1);
@@ -364,6 +379,17 @@ void TfSvrSync::Load(TProjectListItem* ACurPMItem, bool AsNewDB, bool AsDataScri
   }
   SQLDetail->IsSyncStyle = true;
   SQLDetail->SyncForm = this;
+  // The entry's compare layout keeps the notes pane's height.
+  FCompareLayout = nullptr;
+  if (FTabs.ProjectFilesMgr && CurPMItem)
+    if (TSystemLayoutCfg* system = FTabs.ProjectFilesMgr->SysLayout())
+      if (TCompareLayouts* layouts = system->CompareLayoutsList())
+        FCompareLayout = layouts->GetProjectLayout(CurPMItem->ID);
+  if (!FCompareLayout) {
+    if (!FOwnLayout)
+      FOwnLayout = std::make_unique<TCompareLayout>();
+    FCompareLayout = FOwnLayout.get();
+  }
   SQLDetail->FormInit(CurPMItem, Project, FSystemSettings ? FSystemSettings->Preferences() : nullptr);
   FAsNewDB = AsNewDB;
   FResultsCaption->hide();
@@ -568,11 +594,34 @@ void TfSvrSync::ShowAlerts() {
   fAlerts->SetShowTitle(true);
   fAlerts->Load(alerts, nullptr);
   FAlertPane->show();
-  const int pane = std::max(45, height() / 5);
-  FMainSplit->setSizes({pane, std::max(1, FBase->height() - pane)});
+  FSizeAlertPane = true;
+  SizeAlertPane();
+  // A pane shown for the first time is sized again by the splitter once its panel is laid out:
+  // the height is given once more after that.
+  QTimer::singleShot(0, this, [this] { SizeAlertPane(); });
+}
+
+// The stored height, unless it would take more than 80 % of the base panel: then, as without
+// one, a fifth of the form, at least 45 pixels. Until the user moves the splitter this is kept
+// as the tab is laid out and resized.
+void TfSvrSync::SizeAlertPane() {
+  if (!FSizeAlertPane || FAlertPane->isHidden())
+    return;
+  int pane = FCompareLayout ? FCompareLayout->ScriptSplitHeight : 0;
+  if (pane <= 0 || FBase->height() * 4 / 5 < pane)
+    pane = std::max(45, height() / 5);
+  FMainSplit->setSizes({pane, std::max(1, FBase->height() - FMainSplit->handleWidth() - pane)});
+}
+
+bool TfSvrSync::eventFilter(QObject* Watched, QEvent* Event) {
+  // After the splitter has spread its new size itself.
+  if (Watched == FMainSplit && Event->type() == QEvent::Resize && !FDestroying && FSizeAlertPane)
+    QTimer::singleShot(0, this, [this] { SizeAlertPane(); });
+  return QWidget::eventFilter(Watched, Event);
 }
 
 void TfSvrSync::ClearAlertDisplay() {
+  FSizeAlertPane = false;
   FAlertPane->hide();
   FNotes->setEnabled(true);
 }
@@ -652,7 +701,20 @@ void TfSvrSync::SaveSchemaScript() {
 void TfSvrSync::CopyClick() {
   if (FDestroying || !CurPMItem || FPending || !SQLDetail)
     return;
-  SQLDetail->ScriptCopy();
+  SendWindowMessage(SQLDetail, TfStdDataDisplay::kCopyMessage);
+}
+
+bool TfSvrSync::event(QEvent* Event) {
+  if (Event->type() == EventType(kSelectedMessage)) {
+    PMSelected();
+    return true;
+  }
+  if (Event->type() == EventType(kStopMessage)) {
+    const auto* message = dynamic_cast<const TWindowMessageEvent*>(Event);
+    StopScripting(message ? message->LParam : 0);
+    return true;
+  }
+  return QWidget::event(Event);
 }
 
 void TfSvrSync::SetAutoRefresh(bool Value) {
@@ -682,7 +744,7 @@ void TfSvrSync::PMSelected() {
   if ((Project || FAsNewDB) && SQLDetail) {
     SQLDetail->show();
     if (isVisible())
-      SQLDetail->PMSelected();
+      PostWindowMessage(SQLDetail, TfStdDataDisplay::kSelectedMessage);
   }
 }
 

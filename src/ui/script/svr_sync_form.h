@@ -5,6 +5,7 @@
 // and the actions to execute, print, save, copy or reveal it, and over the notes pane.
 
 #include "app/tab_model.h"
+#include "ui/base/window_events.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -18,6 +19,7 @@ class QToolButton;
 
 namespace orv {
 class TAlertList;
+class TCompareLayout;
 class TSchemaCompareProject;
 }
 
@@ -30,7 +32,10 @@ class TScriptViewServices;
 class TfSvrSync : public QWidget, public TTabForm {
   Q_OBJECT
 public:
-  static constexpr int kStopMessage = 11064;
+  /// Stop request for a project list entry (LParam its identity): StopScripting.
+  static constexpr TWindowMessage kStopMessage = wmStopScripting;
+  /// The tab was selected: PMSelected, which passes the message on to the runner form.
+  static constexpr TWindowMessage kSelectedMessage = wmPMSelected;
 
   TfSvrSync(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
   ~TfSvrSync() override;
@@ -94,14 +99,20 @@ public:
   /// The save button reveals the file (a data script) instead of saving.
   bool SaveReveals() const { return FSaveReveals; }
   const TAlertList* ActiveAlerts() const { return FActiveAlerts.get(); }
+  /// The entry's compare layout (from the layout file; a tab's own without one), set by Load.
+  TCompareLayout* CompareLayout() const { return FCompareLayout; }
+  QSplitter* MainSplit() const { return FMainSplit; }
   bool ConfirmCloseTab = false;
 
 protected:
+  bool event(QEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
 
 private:
   void SetActionsEnabled(bool Value);
+  void SizeAlertPane();
   void FailureReport(TProjectListItem* Item, const std::string& Text, TStatusResult Status,
                      const TCommandData& Data);
   void ShowDirectionNotice();
@@ -121,6 +132,9 @@ private:
   std::string DataScriptFilename;
   std::unique_ptr<TAlertList> FActiveAlerts;
   std::unique_ptr<TAlertList> FNotesAlerts;
+  TCompareLayout* FCompareLayout = nullptr;
+  bool FSizeAlertPane = false;
+  std::unique_ptr<TCompareLayout> FOwnLayout;
   TfStdDataDisplay* SQLDetail = nullptr;
   TfAlerts* fAlerts = nullptr;
   TScriptViewServices* FServices;

@@ -390,11 +390,20 @@ void TSearchTextHightlightPlugin::AfterPaint(QPainter& ACanvas, int64_t First, i
       if (FOwner->SelAvail() && FOwner->BlockBegin() == TBufferCoord{hit.Offset, int(line)})
         continue;
       const QRect start = FOwner->CharRect({hit.Offset, int(line)});
-      const QRect rect(start.left(), start.top(), FOwner->CharWidth() * hit.Width, FOwner->LineHeight());
-      if (FAttribute->Background().isValid())
-        ACanvas.fillRect(rect, FAttribute->Background());
       ACanvas.setPen(FAttribute->Foreground().isValid() ? FAttribute->Foreground() : pen.color());
-      ACanvas.drawText(rect.left(), rect.top() + ACanvas.fontMetrics().ascent(), hit.PaintText);
+      const auto paint = [&](const QRect& At, const QString& Text) {
+        const QRect rect(At.left(), At.top(), FOwner->CharWidth() * int(Text.size()), FOwner->LineHeight());
+        if (FAttribute->Background().isValid())
+          ACanvas.fillRect(rect, FAttribute->Background());
+        ACanvas.drawText(rect.left(), rect.top() + ACanvas.fontMetrics().ascent(), Text);
+      };
+      // A hit that a wrapped line breaks is painted character by character on its rows.
+      if (hit.Width > 1 && FOwner->CharRect({hit.Offset + hit.Width - 1, int(line)}).top() != start.top()) {
+        for (int k = 0; k < hit.Width && k < hit.PaintText.size(); ++k)
+          paint(FOwner->CharRect({hit.Offset + k, int(line)}), hit.PaintText.mid(k, 1));
+        continue;
+      }
+      paint(start, hit.PaintText);
     }
   }
   ACanvas.setFont(font);

@@ -101,6 +101,8 @@ void TSynEdit::ResetView() {
   FCaret = FAnchor = {1, 1};
   FTopLine = 0;
   FLeftChar = 0;
+  FWantedDisplayColumn = -1;
+  RebuildWrap();
   SetModified(false);
   UpdateScrollBars();
   viewport()->update();

@@ -19,6 +19,8 @@
 // - Editing: caret and selection (1-based TBufferCoord, columns in UTF-16 code units), undo and
 //   redo, read-only, tab width, keys for moving, selecting, editing and the clipboard, and the
 //   program's editor commands (ExecuteCommand), bookmarks 0..9.
+// - Word wrap: SetWordWrap breaks the view's own long lines into display rows at the viewport's
+//   width; a hooked store is shown unwrapped.
 // - Zoom: FontSize steps (ZoomIn, ZoomOut, ZoomReset) and the ZoomChanged signal.
 // - Find and replace: the view is the dialog's TSearchTarget.
 // Colours come from the colour list's group "Editor" (TColorEditor; taken at construction when
@@ -170,7 +172,8 @@ public:
   void HookTextBuffer(TVirtualSynEditStringList& Store) override;
   void UnHookTextBuffer() override;
   void SetReadOnly(bool ReadOnly) override;
-  void SetPerformanceDefaults() override {}
+  /// A store's performance defaults switch word wrap off.
+  void SetPerformanceDefaults() override { SetWordWrap(false); }
 
   bool ReadOnly() const { return FReadOnly; }
   bool Modified() const { return FModified; }
@@ -236,7 +239,10 @@ public:
   // ---- Geometry and scrolling --------------------------------------------------------------
   int LineHeight() const;
   int CharWidth() const;
+  /// The font the text is painted in: a character advances exactly CharWidth pixels in it.
+  const QFont& PaintFont() const { return FPaintFont; }
   int LinesInWindow() const;
+  /// The first row shown (0-based): a line, or a display row while wrapping.
   int64_t TopLine() const { return FTopLine; }
   void SetTopLine(int64_t Line);
   int LeftChar() const { return FLeftChar; }
@@ -249,6 +255,21 @@ public:
   int DisplayColumn(const QString& Line, int Char) const;
   /// The highlighter attribute at a position (nullptr outside the text).
   TSynHighlighterAttributes* AttributeAt(TBufferCoord Pos) const;
+
+  // ---- Word wrap ---------------------------------------------------------------------------
+  /// Soft wrapping at the viewport's width: a long line shows on several display rows, broken
+  /// after its last blank that fits (inside a longer word where the row is full). TopLine, the
+  /// vertical scroll range, LinesInWindow, the caret's up and down and hit testing then count
+  /// display rows, and nothing scrolls sideways. Only the view's own lines wrap: a hooked store
+  /// shows unwrapped, so that the pages of a large file are never all read for it.
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  /// The display rows shown (LineCount when nothing wraps).
+  int64_t RowCount() const;
+  /// The display row (0-based) that shows a buffer position; at a wrap point, the later row.
+  int64_t RowOf(TBufferCoord Pos) const;
+  /// The columns of a display row when wrapping: those that fit beside the gutter.
+  int WrapColumns() const;
 
   // ---- Caret, selection, editing -----------------------------------------------------------
   TBufferCoord CaretXY() const { return FCaret; }
@@ -299,6 +320,7 @@ public:
   void SetCaretPos(int Pos) override;
   void CaretToPrevWordStart() override;
   void CaretToNextWordStart() override;
+  std::optional<TTargetRect> SelectionRect() const override;
 
 signals:
   void TopLineChanged(qint64 TopLine);
@@ -334,19 +356,57 @@ private:
     int Group = 0;
   };
 
+  // One display row: its line (0-based), its characters Start..End - 1 (1-based; End is one
+  // past the line on its last row), and the display column painted at the text's left edge
+  // (the row's first character's while wrapping, else LeftChar).
+  struct TRowPlace {
+    int64_t Line;
+    int Start;
+    int End;
+    int StartColumn;
+    bool Last;
+  };
+  // The rows of one line: each row's first character (1-based) and its display column.
+  struct TWrapRowStarts {
+    std::vector<int> Starts;
+    std::vector<int> Columns;
+  };
+  bool Wrapping() const;
+  TWrapRowStarts WrapRowStarts(const QString& Text) const;
+  /// The rows of a line while wrapping, kept for the line asked last (painting and hit testing
+  /// ask for the same line many times).
+  const TWrapRowStarts& LineWrapRows(int64_t Line) const;
+  int32_t WrapRowsOf(int64_t Line) const;
+  void RebuildWrap();
+  void RecountWrapFrom(int64_t Line);
+  /// Lines From.. changed from OldCount to NewCount lines.
+  void UpdateWrap(int64_t From, int64_t OldCount, int64_t NewCount);
+  void Rewrap();
+  void RewrapForWidth();
+  int64_t LineFirstRow(int64_t Line) const;
+  int64_t RowLine(int64_t Row) const;
+  TRowPlace RowPlace(int64_t Row) const;
+  static int RowLastChar(const TRowPlace& Place);
+
   void SetSource(TEditorLineSource* Source);
   void ResetView();
   void UpdateScrollBars();
   void UpdateFontMetrics();
   TBufferCoord Clamp(TBufferCoord Pos) const;
   void MoveCaret(TBufferCoord Pos, bool Select);
+  /// Up or down by display rows while wrapping, keeping the column within the row.
+  void MoveCaretByRows(int64_t Rows, bool Select);
+  /// Home and End on a wrapped line: the caret row's start or end when the caret is not there
+  /// yet and the row is not the line's first (Home) or last (End); nullopt for the line's own.
+  std::optional<int> WrappedRowHome() const;
+  std::optional<int> WrappedRowEnd() const;
   /// Puts Text in place of From..To, keeps the undo item; returns the end of the new text.
   TBufferCoord ReplaceRange(TBufferCoord From, TBufferCoord To, const QString& Text, bool RecordUndo = true);
   QString RangeText(TBufferCoord From, TBufferCoord To) const;
   void Changed();
   bool InBlockCommentAt(int64_t Line) const;
   void PaintLine(QPainter& P, int64_t Line, int Y, bool& InComment);
-  void PaintGutter(QPainter& P, int64_t Line, int Y);
+  void PaintGutter(QPainter& P, int64_t Line, int Y, int Rows);
   TBufferCoord WordLeft(TBufferCoord Pos) const;
   TBufferCoord WordRight(TBufferCoord Pos) const;
   void InsertTyped(const QString& Text);
@@ -378,6 +438,7 @@ private:
   int64_t FTopLine = 0;
   int FLeftChar = 0;
   int FCharWidth = 8;
+  QFont FPaintFont;
   int FLineHeight = 16;
   int FAscent = 12;
   TBufferCoord FCaret;
@@ -402,6 +463,14 @@ private:
   int FBookmarks[10] = {};
   bool FGrouping = false;
   QTimer* FBlink = nullptr;
+  bool FWordWrap = false;
+  // The wrap map, while wrapping: display rows per line, the first row of every line (one
+  // entry more than lines), and the columns it was made for.
+  std::vector<int32_t> FWrapRows;
+  std::vector<int64_t> FWrapFirst;
+  int FWrapColumnsUsed = 0;
+  mutable int64_t FWrapCacheLine = -1;
+  mutable TWrapRowStarts FWrapCache;
 };
 
 } // namespace orv::ui

@@ -55,11 +55,14 @@ void TSynEdit::MoveCaret(TBufferCoord Pos, bool Select) {
 }
 
 void TSynEdit::EnsureCaretVisible() {
+  const int64_t row = RowOf(FCaret);
+  if (row < FTopLine)
+    SetTopLine(row);
+  else if (row >= FTopLine + LinesInWindow())
+    SetTopLine(row - LinesInWindow() + 1);
+  if (Wrapping())
+    return;
   const int64_t line = FCaret.Line - 1;
-  if (line < FTopLine)
-    SetTopLine(line);
-  else if (line >= FTopLine + LinesInWindow())
-    SetTopLine(line - LinesInWindow() + 1);
   const int column = DisplayColumn(LineQText(line), FCaret.Char);
   const int columns = std::max(1, (viewport()->width() - GutterWidth() - 3) / FCharWidth);
   if (column < FLeftChar)
@@ -144,6 +147,7 @@ TBufferCoord TSynEdit::ReplaceRange(TBufferCoord From, TBufferCoord To, const QS
     FUndo.push_back({From, end, old_text, FCaret, FAnchor, FUndoGroup});
     FRedo.clear();
   }
+  UpdateWrap(From.Line - 1, old_count, new_count);
   Changed();
   return end;
 }
@@ -550,6 +554,10 @@ void TSynEdit::keyPressEvent(QKeyEvent* Event) {
     MoveCaret(Pos, shift);
   };
   const auto vertical = [&](int64_t Lines) {
+    if (Wrapping()) {
+      MoveCaretByRows(Lines, shift);
+      return;
+    }
     if (FWantedDisplayColumn < 0)
       FWantedDisplayColumn = DisplayColumn(LineQText(FCaret.Line - 1), FCaret.Char);
     const int64_t line = std::clamp<int64_t>(FCaret.Line - 1 + Lines, 0, LineCount() - 1);
@@ -637,6 +645,8 @@ void TSynEdit::keyPressEvent(QKeyEvent* Event) {
   case Qt::Key_Home:
     if (ctrl) {
       move({1, 1});
+    } else if (const std::optional<int> start = WrappedRowHome(); start) {
+      move({*start, FCaret.Line});
     } else {
       // To the first non-blank, or to column 1 when already there.
       const QString text = LineQText(FCaret.Line - 1);
@@ -649,6 +659,8 @@ void TSynEdit::keyPressEvent(QKeyEvent* Event) {
   case Qt::Key_End:
     if (ctrl)
       move({int(LineQText(LineCount() - 1).size()) + 1, int(LineCount())});
+    else if (const std::optional<int> end = WrappedRowEnd(); end)
+      move({*end, FCaret.Line});
     else
       move({int(LineQText(FCaret.Line - 1).size()) + 1, FCaret.Line});
     return;

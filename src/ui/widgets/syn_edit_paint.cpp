@@ -8,6 +8,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
+#include <limits>
 
 namespace orv::ui {
 
@@ -21,22 +22,26 @@ static constexpr int64_t kCommentLookBack = 200;
 
 void TSynEdit::SetTabWidth(int Value) {
   FTabWidth = std::clamp(Value, 1, 64);
+  Rewrap();
   UpdateScrollBars();
   viewport()->update();
 }
 
 void TSynEdit::SetGutterDigits(int Value) {
   FGutterDigits = std::clamp(Value, 0, 12);
+  RewrapForWidth();
   viewport()->update();
 }
 
 void TSynEdit::SetGutterMarkWidth(int Value) {
   FGutterMarkWidth = std::max(0, Value);
+  RewrapForWidth();
   viewport()->update();
 }
 
 void TSynEdit::SetGutterVisible(bool Value) {
   FGutterVisible = Value;
+  RewrapForWidth();
   viewport()->update();
 }
 
@@ -90,6 +95,7 @@ void TSynEdit::changeEvent(QEvent* Event) {
     if (!FZooming && !FFixingFont)
       FDefaultFontSize = font().pointSize();
     UpdateFontMetrics();
+    RewrapForWidth();
     UpdateScrollBars();
     viewport()->update();
   }
@@ -97,7 +103,13 @@ void TSynEdit::changeEvent(QEvent* Event) {
 
 void TSynEdit::UpdateFontMetrics() {
   const QFontMetrics metrics(font());
-  FCharWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
+  // Columns are whole pixels: the painting font's letter spacing takes up the fraction of its
+  // advance, so that a long run of text stays on the column grid.
+  const qreal advance = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('M'));
+  FCharWidth = std::max(1, qRound(advance));
+  FPaintFont = font();
+  if (advance > 0 && !qFuzzyCompare(advance, qreal(FCharWidth)))
+    FPaintFont.setLetterSpacing(QFont::AbsoluteSpacing, FCharWidth - advance);
   FLineHeight = std::max(1, metrics.height());
   FAscent = metrics.ascent();
 }
@@ -110,14 +122,14 @@ int TSynEdit::LinesInWindow() const { return std::max(1, viewport()->height() / 
 
 void TSynEdit::UpdateScrollBars() {
   FSettingScroll = true;
-  const int64_t lines = LineCount();
+  const int64_t lines = RowCount();
   const int64_t max_top = std::max<int64_t>(0, lines - LinesInWindow());
   verticalScrollBar()->setRange(0, int(std::min<int64_t>(max_top, INT32_MAX)));
   verticalScrollBar()->setPageStep(LinesInWindow());
   verticalScrollBar()->setSingleStep(1);
   verticalScrollBar()->setValue(int(std::min<int64_t>(FTopLine, INT32_MAX)));
   const int columns = std::max(1, (viewport()->width() - GutterWidth()) / FCharWidth);
-  const int64_t width = FSource->MaxLineLength() + 1;
+  const int64_t width = Wrapping() ? 0 : FSource->MaxLineLength() + 1;
   horizontalScrollBar()->setRange(0, int(std::clamp<int64_t>(width - columns, 0, INT32_MAX)));
   horizontalScrollBar()->setPageStep(columns);
   horizontalScrollBar()->setValue(FLeftChar);
@@ -125,7 +137,7 @@ void TSynEdit::UpdateScrollBars() {
 }
 
 void TSynEdit::SetTopLine(int64_t Line) {
-  Line = std::clamp<int64_t>(Line, 0, std::max<int64_t>(0, LineCount() - 1));
+  Line = std::clamp<int64_t>(Line, 0, std::max<int64_t>(0, RowCount() - 1));
   if (Line == FTopLine)
     return;
   FTopLine = Line;
@@ -139,7 +151,7 @@ void TSynEdit::SetTopLine(int64_t Line) {
 }
 
 void TSynEdit::SetLeftChar(int Column) {
-  Column = std::max(0, Column);
+  Column = Wrapping() ? 0 : std::max(0, Column);
   if (Column == FLeftChar)
     return;
   FLeftChar = Column;
@@ -170,6 +182,7 @@ void TSynEdit::scrollContentsBy(int, int) {
 
 void TSynEdit::resizeEvent(QResizeEvent* Event) {
   QAbstractScrollArea::resizeEvent(Event);
+  RewrapForWidth();
   UpdateScrollBars();
 }
 
@@ -184,31 +197,35 @@ int TSynEdit::DisplayColumn(const QString& Line, int Char) const {
 }
 
 QRect TSynEdit::CharRect(TBufferCoord Pos) const {
-  const int y = int((Pos.Line - 1 - FTopLine) * FLineHeight);
-  const int x = GutterWidth() + 3 + (DisplayColumn(LineQText(Pos.Line - 1), Pos.Char) - FLeftChar) * FCharWidth;
+  const QString text = LineQText(Pos.Line - 1);
+  int64_t row = Pos.Line - 1;
+  int origin = FLeftChar;
+  if (Wrapping()) {
+    row = RowOf(Pos);
+    origin = RowPlace(row).StartColumn;
+  }
+  const int y = int((row - FTopLine) * FLineHeight);
+  const int x = GutterWidth() + 3 + (DisplayColumn(text, Pos.Char) - origin) * FCharWidth;
   return QRect(x, y, FCharWidth, FLineHeight);
 }
 
 TBufferCoord TSynEdit::PixelToBuffer(const QPoint& Point) const {
-  const int64_t line =
-      std::clamp<int64_t>(FTopLine + std::max(0, Point.y()) / FLineHeight, 0, LineCount() - 1);
-  const QString text = LineQText(line);
-  const int wanted = std::max(0, (Point.x() - GutterWidth() - 3 + FCharWidth / 2) / FCharWidth + FLeftChar);
-  int column = 0;
-  int ch = 1;
-  for (; ch <= text.size(); ++ch) {
+  const TRowPlace place = RowPlace(FTopLine + std::max(0, Point.y()) / FLineHeight);
+  const QString text = LineQText(place.Line);
+  const int wanted = std::max(0, (Point.x() - GutterWidth() - 3 + FCharWidth / 2) / FCharWidth + place.StartColumn);
+  const int last = RowLastChar(place);
+  int column = DisplayColumn(text, place.Start);
+  int ch = place.Start;
+  for (; ch < last; ++ch) {
     const int next = text[ch - 1] == u'\t' ? (column / FTabWidth + 1) * FTabWidth : column + 1;
-    if (wanted < next && wanted - column < next - wanted)
-      break;
     if (wanted < next) {
-      ++ch;
+      if (wanted - column >= next - wanted)
+        ++ch;
       break;
     }
     column = next;
   }
-  if (ch > text.size() + 1)
-    ch = int(text.size()) + 1;
-  return {ch, int(line + 1)};
+  return {std::min(ch, last), int(place.Line + 1)};
 }
 
 bool TSynEdit::InBlockCommentAt(int64_t Line) const {
@@ -248,16 +265,17 @@ TSynHighlighterAttributes* TSynEdit::AttributeAt(TBufferCoord Pos) const {
 
 void TSynEdit::paintEvent(QPaintEvent*) {
   QPainter p(viewport());
-  p.setFont(font());
+  p.setFont(FPaintFont);
   const QColor back = FColors.Color ? ToQColor(*FColors.Color) : palette().color(QPalette::Base);
   p.fillRect(viewport()->rect(), back.isValid() ? back : palette().color(QPalette::Base));
-  const int64_t first = FTopLine;
-  const int64_t last = std::min<int64_t>(LineCount() - 1, FTopLine + LinesInWindow());
+  const int64_t last_row = std::min<int64_t>(RowCount() - 1, FTopLine + LinesInWindow());
+  const int64_t first = RowLine(FTopLine);
+  const int64_t last = RowLine(last_row);
+  const auto line_y = [this](int64_t Line) { return int((LineFirstRow(Line) - FTopLine) * FLineHeight); };
+  const auto line_rows = [this](int64_t Line) { return Wrapping() ? FWrapRows[size_t(Line)] : 1; };
   bool comment = InBlockCommentAt(first);
-  for (int64_t line = first; line <= last; ++line) {
-    const int y = int((line - FTopLine) * FLineHeight);
-    PaintLine(p, line, y, comment);
-  }
+  for (int64_t line = first; line <= last; ++line)
+    PaintLine(p, line, line_y(line), comment);
   p.setClipRect(QRect(GutterWidth(), 0, viewport()->width() - GutterWidth(), viewport()->height()));
   if (BracketHighlight)
     PaintMatchingBrackets(*this, p, TTransientType::ttAfter, BracketFore, BracketBack);
@@ -267,9 +285,9 @@ void TSynEdit::paintEvent(QPaintEvent*) {
   p.setClipping(false);
   // The gutter last, so that nothing of a scrolled-left line shows over it.
   for (int64_t line = first; line <= last; ++line)
-    PaintGutter(p, line, int((line - FTopLine) * FLineHeight));
+    PaintGutter(p, line, line_y(line), line_rows(line));
   if (FGutterVisible) {
-    const int below = int((last + 1 - FTopLine) * FLineHeight);
+    const int below = int((last_row + 1 - FTopLine) * FLineHeight);
     const QColor gutter = FColors.GutterColor ? ToQColor(*FColors.GutterColor) : palette().color(QPalette::Window);
     p.fillRect(QRect(0, below, GutterWidth(), viewport()->height() - below), gutter);
   }
@@ -281,6 +299,20 @@ void TSynEdit::paintEvent(QPaintEvent*) {
   }
 }
 
+namespace {
+
+// A token of a painted line with its tabs expanded: its display columns and looks.
+struct TSynPaintToken {
+  QString Shown;
+  int Column;
+  TSynHighlighterAttributes* Attr;
+  bool Difference;
+};
+
+} // namespace
+
+// Paints a line's display rows from Y (one row unless wrapping; rows above or below the
+// viewport are skipped).
 void TSynEdit::PaintLine(QPainter& P, int64_t Line, int Y, bool& InComment) {
   const QString text = LineQText(Line);
   const QColor font_color = FColors.FontColor && ToQColor(*FColors.FontColor).isValid()
@@ -290,101 +322,134 @@ void TSynEdit::PaintLine(QPainter& P, int64_t Line, int Y, bool& InComment) {
   QColor line_back;
   const bool special = OnSpecialLineColors && OnSpecialLineColors(Line, line_fore, line_back);
   const int left = GutterWidth();
-  const QRect row(left, Y, viewport()->width() - left, FLineHeight);
-  if (special && line_back.isValid())
-    P.fillRect(row, line_back);
-  else if (Line + 1 == FCaret.Line && ActiveLineColor().isValid() && !SelAvail())
-    P.fillRect(row, ActiveLineColor());
-  // The selection: its background behind the text, its text colour over it afterwards.
-  QRect selection;
-  QColor selection_back;
-  if (SelAvail()) {
-    const TBufferCoord b = BlockBegin();
-    const TBufferCoord e = BlockEnd();
-    if (Line + 1 >= b.Line && Line + 1 <= e.Line) {
-      const int from = Line + 1 == b.Line ? DisplayColumn(text, b.Char) : 0;
-      const int to = Line + 1 == e.Line ? DisplayColumn(text, e.Char) : DisplayColumn(text, int(text.size()) + 1) + 1;
-      selection_back = FColors.SelectionBackground ? ToQColor(*FColors.SelectionBackground) : QColor();
-      if (!selection_back.isValid())
-        selection_back = palette().color(QPalette::Highlight);
-      selection = QRect(left + 3 + (from - FLeftChar) * FCharWidth, Y, (to - from) * FCharWidth, FLineHeight)
-                      .intersected(row);
-      P.fillRect(selection, selection_back);
-    }
-  }
+  const TWrapRowStarts unwrapped{{1}, {FLeftChar}};
+  const TWrapRowStarts& wrap = Wrapping() ? LineWrapRows(Line) : unwrapped;
+  const int rows = int(wrap.Starts.size());
+  const int first_row = std::clamp(-Y / FLineHeight, 0, rows - 1);
+  const int last_row = std::clamp((viewport()->height() - Y) / FLineHeight, 0, rows - 1);
+  const auto row_origin = [&](int Row) { return wrap.Columns[size_t(Row)]; };
+  const auto row_end = [&](int Row) {
+    return Row + 1 < rows ? wrap.Columns[size_t(Row) + 1] : std::numeric_limits<int>::max();
+  };
+  // The tokens up to the last column shown.
+  const int visible_columns = viewport()->width() / FCharWidth + 1;
+  const int64_t column_limit = Wrapping() ? int64_t(row_end(last_row)) : int64_t(FLeftChar) + visible_columns;
+  std::vector<TSynPaintToken> tokens;
   FHighlighter->SetLine(text, int(Line + 1), InComment);
   InComment = FHighlighter->EndsInBlockComment();
-  const QFont base = font();
   int column = 0;
-  for (; !FHighlighter->GetEol(); FHighlighter->Next()) {
-    const QString token = FHighlighter->GetToken();
-    TSynHighlighterAttributes* attr = FHighlighter->GetTokenAttribute();
-    if (!SyntaxColoring && FHighlighter->GetTokenKind() != tkDifference)
-      attr = nullptr;
-    QString shown;
-    const int start_column = column;
-    for (QChar c : token) {
+  for (; !FHighlighter->GetEol() && column < column_limit; FHighlighter->Next()) {
+    TSynPaintToken token{QString(), column, FHighlighter->GetTokenAttribute(),
+                      FHighlighter->GetTokenKind() == tkDifference};
+    if (!SyntaxColoring && !token.Difference)
+      token.Attr = nullptr;
+    for (QChar c : FHighlighter->GetToken()) {
       if (c == u'\t') {
         const int next = (column / FTabWidth + 1) * FTabWidth;
-        shown += QString(next - column, u' ');
+        token.Shown += QString(next - column, u' ');
         column = next;
       } else {
-        shown += c;
+        token.Shown += c;
         ++column;
       }
     }
-    if (column <= FLeftChar)
-      continue;
-    const int x = left + 3 + (start_column - FLeftChar) * FCharWidth;
-    if (x > viewport()->width())
-      break;
-    // A line's own colours hide the token colours, but not those of its difference words.
-    const bool difference = FHighlighter->GetTokenKind() == tkDifference;
-    QColor fore = attr && attr->Foreground().isValid() ? attr->Foreground() : font_color;
-    if (special && line_fore.isValid() && !(difference && attr->Foreground().isValid()))
-      fore = line_fore;
-    if (attr && attr->Background().isValid() && (difference || !(special && line_back.isValid())))
-      P.fillRect(QRect(x, Y, int(shown.size()) * FCharWidth, FLineHeight), attr->Background());
-    QFont f = base;
-    if (attr) {
-      f.setBold(attr->Style().testFlag(TSynHighlighterAttributes::fsBold));
-      f.setItalic(attr->Style().testFlag(TSynHighlighterAttributes::fsItalic));
-      f.setUnderline(attr->Style().testFlag(TSynHighlighterAttributes::fsUnderline));
-      f.setStrikeOut(attr->Style().testFlag(TSynHighlighterAttributes::fsStrikeOut));
+    tokens.push_back(std::move(token));
+  }
+  const QFont base = FPaintFont;
+  for (int row = first_row; row <= last_row; ++row) {
+    const int y = Y + row * FLineHeight;
+    const int origin = row_origin(row);
+    const int end = row_end(row);
+    const QRect row_rect(left, y, viewport()->width() - left, FLineHeight);
+    // While wrapping a row's text stops at its end column; the line end stays visible.
+    // Characters left of the row's first column stay out of the margin beside the gutter.
+    const QRect text_area = row_rect.adjusted(3, 0, 0, 0);
+    const QRect text_clip =
+        Wrapping() && row + 1 < rows ? QRect(left + 3, y, (end - origin) * FCharWidth, FLineHeight).intersected(text_area)
+                                     : text_area;
+    if (special && line_back.isValid())
+      P.fillRect(row_rect, line_back);
+    else if (Line + 1 == FCaret.Line && ActiveLineColor().isValid() && !SelAvail())
+      P.fillRect(row_rect, ActiveLineColor());
+    // The selection: its background behind the text, its text colour over it afterwards.
+    QRect selection;
+    QColor selection_back;
+    if (SelAvail()) {
+      const TBufferCoord b = BlockBegin();
+      const TBufferCoord e = BlockEnd();
+      if (Line + 1 >= b.Line && Line + 1 <= e.Line) {
+        int from = Line + 1 == b.Line ? DisplayColumn(text, b.Char) : 0;
+        int to = Line + 1 == e.Line ? DisplayColumn(text, e.Char) : DisplayColumn(text, int(text.size()) + 1) + 1;
+        if (Wrapping()) {
+          from = std::max(from, origin);
+          to = std::min(to, end);
+        }
+        selection_back = FColors.SelectionBackground ? ToQColor(*FColors.SelectionBackground) : QColor();
+        if (!selection_back.isValid())
+          selection_back = palette().color(QPalette::Highlight);
+        if (to > from)
+          selection = QRect(left + 3 + (from - origin) * FCharWidth, y, (to - from) * FCharWidth, FLineHeight)
+                          .intersected(row_rect);
+        P.fillRect(selection, selection_back);
+      }
     }
-    P.setFont(f);
-    P.setPen(fore);
-    P.setClipRect(QRect(left, Y, viewport()->width() - left, FLineHeight));
-    P.drawText(x, Y + FAscent, shown);
+    for (const TSynPaintToken& token : tokens) {
+      const int token_end = token.Column + int(token.Shown.size());
+      if (token_end <= origin || token.Column >= end)
+        continue;
+      const int x = left + 3 + (token.Column - origin) * FCharWidth;
+      if (x > viewport()->width())
+        break;
+      // A line's own colours hide the token colours, but not those of its difference words.
+      const TSynHighlighterAttributes* attr = token.Attr;
+      QColor fore = attr && attr->Foreground().isValid() ? attr->Foreground() : font_color;
+      if (special && line_fore.isValid() && !(token.Difference && attr->Foreground().isValid()))
+        fore = line_fore;
+      P.setClipRect(text_clip);
+      if (attr && attr->Background().isValid() && (token.Difference || !(special && line_back.isValid())))
+        P.fillRect(QRect(x, y, int(token.Shown.size()) * FCharWidth, FLineHeight), attr->Background());
+      QFont f = base;
+      if (attr) {
+        f.setBold(attr->Style().testFlag(TSynHighlighterAttributes::fsBold));
+        f.setItalic(attr->Style().testFlag(TSynHighlighterAttributes::fsItalic));
+        f.setUnderline(attr->Style().testFlag(TSynHighlighterAttributes::fsUnderline));
+        f.setStrikeOut(attr->Style().testFlag(TSynHighlighterAttributes::fsStrikeOut));
+      }
+      P.setFont(f);
+      P.setPen(fore);
+      P.drawText(x, y + FAscent, token.Shown);
+    }
+    P.setClipping(false);
+    P.setFont(base);
+    if (selection.isEmpty())
+      continue;
+    // Token backgrounds may have covered it: the selected part is painted again, plainly.
+    P.fillRect(selection, selection_back);
+    P.setClipRect(selection);
+    P.setPen(palette().color(QPalette::HighlightedText));
+    // Token by token at their columns, as above: one long run would drift from the columns by
+    // the font's fractional advance.
+    for (const TSynPaintToken& token : tokens) {
+      const int token_end = token.Column + int(token.Shown.size());
+      if (token_end <= origin || token.Column >= end)
+        continue;
+      P.drawText(left + 3 + (token.Column - origin) * FCharWidth, y + FAscent, token.Shown);
+    }
+    P.setClipping(false);
   }
-  P.setClipping(false);
-  P.setFont(base);
-  if (selection.isEmpty())
-    return;
-  // Token backgrounds may have covered it: the selected part is painted again, plainly.
-  QString shown;
-  int columns = 0;
-  for (QChar c : text) {
-    const int next = c == u'\t' ? (columns / FTabWidth + 1) * FTabWidth : columns + 1;
-    shown += c == u'\t' ? QString(next - columns, u' ') : QString(c);
-    columns = next;
-  }
-  P.fillRect(selection, selection_back);
-  P.setClipRect(selection);
-  P.setPen(palette().color(QPalette::HighlightedText));
-  P.drawText(left + 3 - FLeftChar * FCharWidth, Y + FAscent, shown);
-  P.setClipping(false);
 }
 
-void TSynEdit::PaintGutter(QPainter& P, int64_t Line, int Y) {
+// The number and marks stand on the line's first display row; its other rows are blank.
+void TSynEdit::PaintGutter(QPainter& P, int64_t Line, int Y, int Rows) {
   if (!FGutterVisible)
     return;
   const QRect rect(0, Y, GutterWidth(), FLineHeight);
   const QColor gutter = FColors.GutterColor ? ToQColor(*FColors.GutterColor) : palette().color(QPalette::Window);
-  P.fillRect(rect, gutter.isValid() ? gutter : palette().color(QPalette::Window));
+  P.fillRect(QRect(0, Y, GutterWidth(), FLineHeight * std::max(1, Rows)),
+             gutter.isValid() ? gutter : palette().color(QPalette::Window));
   const QColor border = FColors.GutterBorderColor ? ToQColor(*FColors.GutterBorderColor) : QColor();
   if (border.isValid())
-    P.fillRect(QRect(rect.right() - 1, Y, 2, FLineHeight), border);
+    P.fillRect(QRect(rect.right() - 1, Y, 2, FLineHeight * std::max(1, Rows)), border);
   if (FGutterDigits > 0) {
     const QString number = OnGutterText ? OnGutterText(Line) : QString::number(Line + 1);
     const QColor fore = FColors.GutterFontColor ? ToQColor(*FColors.GutterFontColor) : QColor();

@@ -46,6 +46,21 @@ void TSynEdit::CaretToPrevWordStart() { SetCaretXY(WordLeft(FCaret)); }
 
 void TSynEdit::CaretToNextWordStart() { SetCaretXY(WordRight(FCaret)); }
 
+std::optional<TTargetRect> TSynEdit::SelectionRect() const {
+  if (!SelAvail())
+    return std::nullopt;
+  // The match's first and last characters; a match over several rows spans the text's width.
+  const TBufferCoord from = BlockBegin();
+  const TBufferCoord to = BlockEnd();
+  const QRect first = CharRect(from);
+  const QRect last = CharRect(to);
+  const bool one_row = first.top() == last.top();
+  const int left = one_row ? first.left() : GutterWidth();
+  const int right = one_row ? last.left() : viewport()->width();
+  const QPoint offset = viewport()->mapTo(this, QPoint(0, 0));
+  return TTargetRect{left + offset.x(), first.top() + offset.y(), right + offset.x(), last.bottom() + 1 + offset.y()};
+}
+
 int TSynEdit::SearchReplace(const std::string& Find, const std::string& Replace, const TSearchOptions& Options) {
   // Line by line from the caret: the text is never copied whole. Positions are UTF-8 bytes
   // within a line; columns convert through the line's QString.

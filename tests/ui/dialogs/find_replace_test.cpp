@@ -1,5 +1,5 @@
 // The find and replace dialog over an in-memory search target: prompting page by page, find
-// without prompting only finds, Replace All from the start, the timed messages, regular
+// without prompting replaces the next match (and without replace text only finds), Replace All from the start, the timed messages, regular
 // expressions through PCRE2, repeats, the shared history and the remembered position.
 
 #include "ui/dialogs/dialog_services.h"
@@ -151,17 +151,36 @@ TEST_F(FindReplaceTest, PromptingAsksForEachMatch) {
   }
 }
 
-TEST_F(FindReplaceTest, FindWithoutPromptOrReplaceTextOnlyFinds) {
-  for (const auto& [replace, prompt] : {std::pair{"y", false}, std::pair{"", true}}) {
-    SCOPED_TRACE(replace);
+TEST_F(FindReplaceTest, FindWithoutPromptReplacesTheNextMatchAndWithoutReplaceTextOnlyFinds) {
+  const struct {
+    const char* Replace;
+    bool Prompt;
+    std::string After;
+    int Caret, SelLength;
+  } cases[] = {
+      {"yy", false, "a yy b x c x", 4, 0},
+      {"", false, "a x b x c x", 3, 1},
+      {"", true, "a x b x c x", 3, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Replace) + (c.Prompt ? " prompted" : ""));
     FTarget->SetText("a x b x c x");
-    Search("x", replace, prompt);
+    Search("x", c.Replace, c.Prompt);
     FDialog->ButtonByName("bFind")->click();
-    EXPECT_EQ(FTarget->Text(), "a x b x c x");
-    EXPECT_EQ(FTarget->SelStart(), 2);
-    EXPECT_EQ(FTarget->SelLength(), 1);
-    EXPECT_FALSE(FDialog->IsConfirming());
+    EXPECT_EQ(FTarget->Text(), c.After);
+    EXPECT_EQ(FTarget->CaretPos(), c.Caret);
+    EXPECT_EQ(FTarget->SelLength(), c.SelLength);
+    EXPECT_FALSE(FDialog->IsConfirming()) << "nothing is asked";
+    EXPECT_FALSE(FDialog->isVisible());
   }
+  // The repeat replaces the next one, and the next.
+  FTarget->SetText("a x b x c x");
+  Search("x", "y", /*Prompt=*/false);
+  FDialog->ButtonByName("bFind")->click();
+  FDialog->DoReplaceRepeat();
+  EXPECT_EQ(FTarget->Text(), "a y b y c x");
+  FDialog->DoReplaceRepeat();
+  EXPECT_EQ(FTarget->Text(), "a y b y c y");
 }
 
 TEST_F(FindReplaceTest, ReplaceAllStartsAtTheTop) {

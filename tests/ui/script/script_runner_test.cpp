@@ -366,6 +366,29 @@ TEST_F(ScriptRunnerTest, PagedFilesRefuseWordWrapAndVeryLargeCopies) {
   EXPECT_TRUE(form->PrepExporter(1));
 }
 
+TEST_F(ScriptRunnerTest, WordWrapWrapsAScriptInMemoryAndTheEntryKeepsIt) {
+  TProjectListItem item;
+  const std::string script = "select " + std::string(400, 'a') + " from t;\nselect 1;\n";
+  auto form = MakeForm(&item);
+  form->Load(&FSchema, script);
+  test::ProcessEventsNow();
+  EXPECT_EQ(form->Editor().RowCount(), form->Editor().LineCount());
+  form->ToggleWordWrap();
+  EXPECT_TRUE(form->WordWrap());
+  EXPECT_TRUE(FServices.Toasts.empty());
+  EXPECT_GT(form->Editor().RowCount(), form->Editor().LineCount()) << "the long line takes several rows";
+  ASSERT_TRUE(form->CloseQuery());
+  EXPECT_TRUE(item.Script_WW());
+  // The next load wraps at once; switching it off gives one row per line.
+  auto again = MakeForm(&item);
+  again->Load(&FSchema, script);
+  test::ProcessEventsNow();
+  EXPECT_TRUE(again->WordWrap());
+  EXPECT_GT(again->Editor().RowCount(), again->Editor().LineCount());
+  again->ToggleWordWrap();
+  EXPECT_EQ(again->Editor().RowCount(), again->Editor().LineCount());
+}
+
 TEST_F(ScriptRunnerTest, ACloseDuringABackgroundSaveWaitsClosesAndItsRunDoesNotStart) {
   const fs::path file = FFolder / "s.sql";
   std::ofstream(file) << "select 1;\n";

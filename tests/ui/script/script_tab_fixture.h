@@ -62,7 +62,8 @@ struct TRecordingServices : TScriptViewServices {
     LastAutoSend = AutoSend;
     return true;
   }
-  void SetClipboard(const std::string&, const std::string&) override {}
+  std::string ClipPlain;
+  void SetClipboard(const std::string& Plain, const std::string&) override { ClipPlain = Plain; }
 };
 
 class ScriptTabFixture : public ::testing::Test {

@@ -111,7 +111,7 @@ TEST_F(ScriptTabLiveTest, ALongScriptStopsOnRequestAndACloseAnsweredYesCancelsIt
   ASSERT_TRUE(form->Runner()->Running()) << ::testing::PrintToString(FServices.Toasts);
   ASSERT_TRUE(PumpUntil([&] { return form->Runner()->Runner().Runner()->RowList.size() >= 2; }));
   // The stop message names the tab's entry.
-  form->StopScripting(reinterpret_cast<intptr_t>(entry));
+  PostWindowMessage(form, wmStopScripting, std::intptr_t(0), reinterpret_cast<std::intptr_t>(entry));
   ASSERT_TRUE(PumpUntil([&] { return !form->Runner()->Running(); }, 20));
   EXPECT_EQ(form->Runner()->Runner().Runner()->RowList.back()->ColData[0], "*** Script stopped by request ***");
 

@@ -13,9 +13,13 @@
 #include "model/mysql/mysql_schema.h"
 #include "model/on_completion.h"
 #include "project/data_compare_project.h"
+#include "project/layouts.h"
+#include "project/project_files_manager.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 
 #include <fstream>
@@ -73,6 +77,41 @@ TEST_F(ScriptTabTest, ASchemaScriptShowsItsConnectionsAndCaption) {
   std::string head(4, '\0');
   pdf.read(head.data(), 4);
   EXPECT_EQ(head, "%PDF");
+}
+
+TEST_F(ScriptTabTest, TheTabAndItsRunnerAnswerTheirMessagesByNumber) {
+  Start();
+  TProjectListItem* entry = Entry("SnapMessages", SnapshotProject("SnapMessages"));
+  TfSvrSync* form = OpenScriptTab(*entry);
+  ASSERT_NE(form, nullptr);
+  TfStdDataDisplay* runner = form->Runner();
+  ASSERT_NE(runner, nullptr);
+  // 11104 through the Copy action: the whole script, and the caret stays where it was.
+  runner->Editor().SetCaretXY({2, 2});
+  form->CopyClick();
+  QString script = QString::fromStdString(runner->Editor().Text());
+  script.replace("\r\n", "\n");
+  ASSERT_FALSE(script.isEmpty());
+  EXPECT_EQ(FServices.ClipPlain, script.toStdString());
+  EXPECT_FALSE(runner->Editor().SelAvail());
+  EXPECT_EQ(runner->Editor().CaretXY(), (TBufferCoord{2, 2}));
+  FServices.ClipPlain.clear();
+  PostWindowMessage(runner, wmCopyScript);
+  Pump();
+  EXPECT_EQ(FServices.ClipPlain, script.toStdString()) << "the runner answers 11104 posted to it";
+  // 11037 to the tab reaches the runner, whose editor takes the focus.
+  runner->SearchBox()->setFocus();
+  PostWindowMessage(form, wmPMSelected);
+  Pump();
+  Pump();
+  EXPECT_EQ(runner->window()->focusWidget(), &runner->Editor());
+  // 11064 stops only the tab's own entry.
+  PostWindowMessage(form, wmStopScripting, std::intptr_t(0), reinterpret_cast<std::intptr_t>(entry) + 1);
+  Pump();
+  EXPECT_FALSE(runner->Runner().StopRequested());
+  PostWindowMessage(form, wmStopScripting, std::intptr_t(0), reinterpret_cast<std::intptr_t>(entry));
+  Pump();
+  EXPECT_TRUE(runner->Runner().StopRequested());
 }
 
 TEST_F(ScriptTabTest, ASwitchedDirectionNamesTheOriginalSidesAndRunsNothingOnCompletion) {
@@ -174,6 +213,75 @@ TEST_F(ScriptTabTest, ADataScriptShowsItsFileRevealsItAndItsNotes) {
                   TStatusResult::srProjectDone, cancel);
   EXPECT_EQ(entry->ItemStatus, TItemStatus::psLoadFailed);
   EXPECT_EQ(entry->AlertMsg, "The script filename is blank");
+  form.ConfirmCloseTab = true;
+}
+
+TEST_F(ScriptTabTest, TheNotesPaneTakesTheLayoutsHeightAndMovingTheSplitterStoresIt) {
+  Start();
+  const fs::path file = fs::path(FProjects) / "noted_script.sql";
+  std::ofstream(file) << "update t set a = 1;\n";
+  TProjectListItem* entry = Entry("NotedScript", "", TProjectType::ptDataCompare);
+  TTabItem* tab = Tabs().MakeTabItem(TTabType::ttDataScript, "Script NotedScript", "");
+  tab->PMItem = entry;
+  // A window of its own, so that nothing else shares its height.
+  TfSvrSync form(Tabs(), *tab, nullptr);
+  form.resize(900, 700);
+  form.show();
+  form.FormInit(entry, FManager.get());
+  TDataCompareProject project(nullptr, FManager->Preferences());
+  project.SetTargetDataSchema(std::make_unique<TBaseSchema>());
+  project.Notes().Add("A table was skipped");
+  auto result = std::make_unique<TMakeScriptResult>();
+  result->ActiveScriptFileName = file.string();
+  TCommandData data = std::move(result);
+  bool cancel = false;
+  form.ThreadDone(tab->TabID, TCUAction::taGenDataScript, TConnectSide::csiBoth, data, &project,
+                  TStatusResult::srProjectDone, cancel);
+  ASSERT_TRUE(PumpUntil([&] { return form.Runner()->Runner().PagesLoaded; }));
+  TCompareLayout* layout = form.CompareLayout();
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout, FMaster->ProjectFiles()->SysLayout()->CompareLayoutsList()->FindLayout(entry->ID))
+      << "the entry's layout of the layout file";
+  const int base = form.MainSplit()->height();
+  const int fifth = std::max(45, form.height() / 5);
+  const struct {
+    int Stored;
+    int Pane;
+  } cases[] = {{0, fifth}, {150, 150}, {base * 4 / 5 + 1, fifth}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Stored);
+    layout->ScriptSplitHeight = c.Stored;
+    form.ClearAlertDisplay();
+    form.ShowAlerts();
+    Pump();
+    ASSERT_TRUE(form.AlertPane()->isVisible());
+    EXPECT_EQ(form.MainSplit()->sizes().value(0), c.Pane);
+    EXPECT_EQ(layout->ScriptSplitHeight, c.Stored) << "showing the pane stores nothing";
+  }
+  // Until then a new size of the tab sizes the pane again (here without a stored height).
+  layout->ScriptSplitHeight = 0;
+  form.resize(900, 800);
+  Pump();
+  EXPECT_EQ(form.MainSplit()->sizes().value(0), 160);
+  form.resize(900, 700);
+  Pump();
+  EXPECT_EQ(form.MainSplit()->sizes().value(0), fifth);
+  // A drag of the splitter stores the pane's new height.
+  QSplitterHandle* handle = form.MainSplit()->handle(1);
+  const QPoint from(handle->width() / 2, handle->height() / 2);
+  QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, 60)), handle->mapToGlobal(QPointF(from + QPoint(0, 60))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(handle, &move);
+  QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 60));
+  EXPECT_EQ(layout->ScriptSplitHeight, fifth + 60);
+  EXPECT_EQ(form.MainSplit()->sizes().value(0), fifth + 60);
+  // Then the pane keeps its height when the tab grows; the script takes the rest.
+  const int script = form.MainSplit()->sizes().value(1);
+  form.resize(900, 800);
+  Pump();
+  EXPECT_EQ(form.MainSplit()->sizes().value(0), fifth + 60);
+  EXPECT_EQ(form.MainSplit()->sizes().value(1), script + 100);
   form.ConfirmCloseTab = true;
 }
 

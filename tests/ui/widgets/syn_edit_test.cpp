@@ -569,6 +569,18 @@ TEST_F(SynEditFindDialogTest, TheDialogFindsAndReplacesInTheView) {
   FDialog->PromptBox()->setChecked(false);
   FDialog->ButtonByName("bReplaceAll")->click();
   EXPECT_EQ(FEditor->Text(), "a yy b\r\nyy c yy");
+  // Without prompting, Find replaces the next match only, and each repeat the one after.
+  FEditor->SetText("a x b\nx c x");
+  FDialog->DoShowDlg("x");
+  FDialog->ReplaceBox()->setCurrentText("z");
+  FDialog->PromptBox()->setChecked(false);
+  FDialog->ButtonByName("bFind")->click();
+  EXPECT_EQ(FEditor->Text(), "a z b\r\nx c x");
+  EXPECT_FALSE(FEditor->SelAvail());
+  FDialog->DoReplaceRepeat();
+  EXPECT_EQ(FEditor->Text(), "a z b\r\nz c x");
+  FEditor->Undo();
+  EXPECT_EQ(FEditor->Text(), "a z b\r\nx c x") << "each replacement is its own undo step";
 }
 
 TEST_F(SynEditFindDialogTest, PromptedReplacementsSkipAndReplaceAcrossLines) {
@@ -588,6 +600,43 @@ TEST_F(SynEditFindDialogTest, PromptedReplacementsSkipAndReplaceAcrossLines) {
   FDialog->ButtonByName("bFind")->click();
   EXPECT_TRUE(answers.empty());
   EXPECT_EQ(FEditor->Text(), "a y b\r\nx c y");
+}
+
+TEST_F(SynEditFindDialogTest, TheQuestionStandsBesideTheMatchAndTheDialogReturnsAfterwards) {
+  std::vector<std::string> lines(36, "select 1");
+  lines[5] = "where x = 1";
+  lines[34] = "and x = 2";
+  FEditor->SetLines(lines);
+  test::ProcessEventsNow();
+  FDialog->DoShowDlg("x");
+  const QPoint search_place = FDialog->pos();
+  std::vector<QRect> dialog_at, match_at;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (!FDialog->IsConfirming())
+      return;
+    const std::optional<TTargetRect> m = FEditor->SelectionRect();
+    ASSERT_TRUE(m.has_value());
+    match_at.push_back(QRect(FEditor->mapTo(&FMain, QPoint(m->Left, m->Top)),
+                             FEditor->mapTo(&FMain, QPoint(m->Right, m->Bottom - 1))));
+    dialog_at.push_back(FDialog->geometry());
+    FDialog->ButtonByName("bDlgSkip")->click();
+  });
+  timer.start(1);
+  FDialog->ReplaceBox()->setCurrentText("y");
+  FDialog->PromptBox()->setChecked(true);
+  FDialog->ButtonByName("bFind")->click();
+  ASSERT_EQ(dialog_at.size(), 2u) << "each match is asked about";
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(dialog_at[i].intersects(match_at[i])) << "the match stays in sight";
+    EXPECT_TRUE(FMain.rect().contains(dialog_at[i]));
+  }
+  EXPECT_EQ(dialog_at[0].topLeft(), match_at[0].bottomRight() + QPoint(0, 1)) << "just below and right of it";
+  EXPECT_LT(dialog_at[1].bottom(), match_at[1].top()) << "above a match near the bottom";
+  EXPECT_EQ(FEditor->Text().find('y'), std::string::npos) << "both skipped";
+  FDialog->DoShowDlg("x");
+  EXPECT_EQ(FDialog->pos(), search_place) << "the search page reopens where it was";
 }
 
 TEST(SynEditStoreTest, AFileShowsTheWaitingTextThenItsLines) {
