@@ -5,6 +5,7 @@
 // keeps its settings in the tab's compare layout.
 
 #include "ui/schema/display_tabs.h"
+#include "ui/widgets/sql_highlighter.h"
 
 #include <QtWidgets/QWidget>
 
@@ -32,6 +33,8 @@ namespace orv::ui {
 class TLTabBar;
 class TLTabBarItem;
 class TLarchCmpPanel;
+class TDisplayGrids;
+class TDisplaySearch;
 
 /// What the display reads of its compare tab.
 struct TDisplayHost {
@@ -69,6 +72,13 @@ public:
   QAction* OptionAction(const std::string& Name) const;
   /// The captions of the visible tabs, in bar order.
   std::vector<std::string> VisibleTabs() const;
+  /// The grids page and the search over both panes.
+  TDisplayGrids* Grids() const { return FGrids; }
+  TDisplaySearch* Search() const { return FSearch; }
+  /// A term both panes highlight until the next load.
+  void AddSearchTerm(const std::string& Value, THighlightOperator Oper, bool IgnoreCase);
+  /// Checks or unchecks "Use RegEx" and gives the panel that search engine.
+  void SetRegExState(bool On);
 
 private:
   void BuildWidgets();
@@ -97,7 +107,10 @@ private:
   QLabel* FSourceTitle = nullptr;
   QLabel* FTargetTitle = nullptr;
   TLarchCmpPanel* FPanel = nullptr;
-  QLabel* FGridsCaption = nullptr;
+  TDisplayGrids* FGrids = nullptr;
+  TDisplaySearch* FSearch = nullptr;
+  bool FUseNameOrder = false;
+  bool FIgnoreCase = false;
   QToolButton* FOptionsButton = nullptr;
   QMenu* FOptions = nullptr;
   std::vector<std::pair<std::string, QAction*>> FOptionActions;
