@@ -195,7 +195,8 @@ void TDisplayGridDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& 
     }
     if (rows.IsImageColumn(column)) {
       if (rows.Object(row, FModel.Side())) {
-        const bool on = rows.CellValue(row, column, FModel.Side(), nullptr) == "1";
+        TScriptManager* manager = FModel.Manager ? FModel.Manager(FModel.Side()) : nullptr;
+        const bool on = rows.CellValue(row, column, FModel.Side(), manager) == "1";
         const QRect image(option.rect.left() + (option.rect.width() - kGridImageSize) / 2, option.rect.top() + 3,
                           kGridImageSize, kGridImageSize);
         DisplayGridImage(on ? 6 : 7).paint(Painter, image);
