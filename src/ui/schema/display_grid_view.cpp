@@ -217,6 +217,11 @@ void TDisplayGridDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& 
   }
 }
 
+QSize TDisplayGridDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+  const QSize size = QStyledItemDelegate::sizeHint(Option, Index);
+  return {size.width(), std::max(size.height(), kGridImageSize + 6)};
+}
+
 // ---- TDisplayGridHeader ----
 
 TDisplayGridHeader::TDisplayGridHeader(const TDisplayGridColors& Colors, QWidget* Parent)

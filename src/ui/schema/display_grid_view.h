@@ -85,6 +85,8 @@ public:
   TDisplayGridDelegate(TDisplayGridModel& Model, const TDisplayGridColors& Colors, QObject* Parent)
       : QStyledItemDelegate(Parent), FModel(Model), FColors(Colors) {}
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  /// Rows tall enough for the box pictures, 3 pixels below the top.
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
   /// Whether a cell is drawn bold: its row is not the same on both sides and the cell differs.
   bool IsBold(int Row, int Column) const;
   bool IgnoreCase = false;
