@@ -405,6 +405,11 @@ void TfCompareDisplay::AddSearchTerm(const std::string& Value, THighlightOperato
   FSearch->AddSearchTerm(Value, Oper, IgnoreCase);
 }
 
+void TfCompareDisplay::ClearResult() {
+  FCR = nullptr;
+  FGrids->Clear();
+}
+
 void TfCompareDisplay::SetRegExState(bool On) { FSearch->SetRegExState(On); }
 
 } // namespace orv::ui

@@ -54,6 +54,9 @@ public:
   void Initialise(TSchema* Source, TSchema* Target, TOptions* Options);
   void SetTabsMode(TTabsMode Mode) { FTabsMode = Mode; }
   void Load(const std::string& DefinitionA, const std::string& DefinitionB, const TCompareResult* CR);
+  /// Forgets the shown result before the tab frees its results: the grids, which read the
+  /// result whenever they paint, empty.
+  void ClearResult();
   void SetAllColors();
   /// The tab with that ID, nil when none.
   TLTabBarItem* GetTabItem(int ID) const;

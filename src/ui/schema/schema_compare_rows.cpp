@@ -70,6 +70,8 @@ void TfSchemaCompare::ClearResultsView(bool ClearLists, bool FreeScriptManagers)
     FSMTarget.reset();
   }
   FShownRow = nullptr;
+  if (FCD)
+    FCD->ClearResult();
   FModel->SetRows(nullptr);
   if (ClearLists)
     FRows.Clear();

@@ -228,5 +228,31 @@ TEST_F(DisplayGridsTabTest, GridsScrollTogetherAndTakeTheMenuAndFontSteps) {
   EXPECT_EQ(9, target->font().pointSize());
 }
 
+TEST_F(DisplayGridsTabTest, TheGridsNeverReadTheResultsARefreshFrees) {
+  TfSchemaCompare* form = RunSalesPair();
+  ASSERT_NE(nullptr, form);
+  TfCompareDisplay* display = ShowTable(*form, "orders");
+  ASSERT_NE(nullptr, display);
+  display->SelectTab(dtColumns);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(4, display->Grids()->SourceGrid()->model()->rowCount());
+  form->Refresh();
+  ASSERT_TRUE(form->IsPending());
+  // The old results go with the refresh: the grids hold none of their rows while it runs.
+  EXPECT_EQ(0, display->Grids()->Rows().RowCount());
+  EXPECT_EQ(0, display->Grids()->SourceGrid()->model()->rowCount());
+  EXPECT_EQ(0, display->Grids()->TargetGrid()->model()->rowCount());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (form->IsPending() && std::chrono::steady_clock::now() < deadline) {
+    FQueue.WaitAndProcess(10);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_FALSE(form->IsPending());
+  EXPECT_FALSE(display->Grids()->grab().isNull());
+  ASSERT_EQ(display, ShowTable(*form, "orders"));
+  display->SelectTab(dtColumns);
+  EXPECT_EQ(4, display->Grids()->SourceGrid()->model()->rowCount()) << "the new result fills them again";
+}
+
 } // namespace
 } // namespace orv::ui
