@@ -11,6 +11,7 @@
 #include "script/script_manager.h"
 #include "ui/schema/display_grid_view.h"
 #include "ui/schema/display_search.h"
+#include "ui/schema/display_search_terms.h"
 #include "ui/theme/color_list.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/tab_bar.h"
@@ -411,5 +412,15 @@ void TfCompareDisplay::ClearResult() {
 }
 
 void TfCompareDisplay::SetRegExState(bool On) { FSearch->SetRegExState(On); }
+
+// The filter's operators and the highlighter's stand in the same order.
+static_assert(static_cast<int>(THighlightOperator::hoNotInList) == static_cast<int>(TFilterOperator::foNotInList));
+
+void TfCompareDisplay::AddFilterSearchTerms(const TFilterList* Filter) {
+  for (const TDisplaySearchTerm& term : CompareFilterSearchTerms(Filter))
+    AddSearchTerm(term.Value,
+                  term.AsRegEx ? THighlightOperator::hoRegEx : static_cast<THighlightOperator>(term.Operator),
+                  term.IgnoreCase);
+}
 
 } // namespace orv::ui

@@ -22,6 +22,7 @@ class QAction;
 namespace orv {
 class TCompareLayout;
 class TCompareResult;
+class TFilterList;
 class TOptions;
 class TPreferences;
 class TSchema;
@@ -82,6 +83,8 @@ public:
   void AddSearchTerm(const std::string& Value, THighlightOperator Oper, bool IgnoreCase);
   /// Checks or unchecks "Use RegEx" and gives the panel that search engine.
   void SetRegExState(bool On);
+  /// The terms of the compare filter's definition rows, highlighted until the next load.
+  void AddFilterSearchTerms(const TFilterList* Filter);
 
 private:
   void BuildWidgets();

@@ -536,6 +536,7 @@ void TfSchemaCompare::InitialiseDisplay() {
     }
   }
   FCD->SetTabsMode(mode);
+  FCD->SetRegExState(FCompareFilter && FCompareFilter->ForceRegEx);
 }
 
 void TfSchemaCompare::DisplayCompare(const std::string& DefSource, const std::string& DefTarget,
@@ -546,6 +547,7 @@ void TfSchemaCompare::DisplayCompare(const std::string& DefSource, const std::st
   FCD->setUpdatesEnabled(false);
   try {
     FCD->Load(DefSource, DefTarget, CR);
+    FCD->AddFilterSearchTerms(FCompareFilter);
     FDetailsCaption->hide();
     FCD->show();
   } catch (const std::exception&) {

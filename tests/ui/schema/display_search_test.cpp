@@ -7,6 +7,7 @@
 #include "ui/dialogs/find_replace_target.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/display_search.h"
+#include "ui/schema/display_search_terms.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/syn_edit.h"
 
@@ -287,6 +288,61 @@ TEST(DisplaySearchMatcherTest, MatchesEveryHitAndFailsSilently) {
   display.Panel()->OnHighlightRegEx("from orders", "ord(er)?s", panel_hits);
   ASSERT_EQ(1U, panel_hits.size());
   EXPECT_EQ(6, panel_hits[0].Offset);
+}
+
+TEST(DisplaySearchTermsTest, OneTermPerDefinitionRowOfTheCompareFilter) {
+  TFilterList filter;
+  auto row = [&](TFilterObject Object, TFilterOperator Operator, const char* Value, bool IgnoreCase) {
+    TFilterItem* item = filter.Add();
+    item->FilterObject = Object;
+    item->FilterOperator = Operator;
+    item->Value = Value;
+    item->IgnoreCase = IgnoreCase;
+  };
+  row(TFilterObject::fioData, TFilterOperator::foContains, "orders", true);
+  row(TFilterObject::fioObjectName, TFilterOperator::foContains, "names are not searched", true);
+  row(TFilterObject::fioData, TFilterOperator::foEqual, "id", false);
+  row(TFilterObject::fioData, TFilterOperator::foNotContains, "drop", true);
+  row(TFilterObject::fioData, TFilterOperator::foRegEx, "ord(er)?s", true);
+  struct TCase {
+    std::string Value;
+    TFilterOperator Operator;
+    bool AsRegEx;
+    bool IgnoreCase;
+  };
+  auto check = [](const std::vector<TDisplaySearchTerm>& Terms, const std::vector<TCase>& Expected) {
+    ASSERT_EQ(Expected.size(), Terms.size());
+    for (size_t i = 0; i < Terms.size(); ++i) {
+      SCOPED_TRACE(Expected[i].Value);
+      EXPECT_EQ(Expected[i].Value, Terms[i].Value);
+      EXPECT_EQ(Expected[i].Operator, Terms[i].Operator);
+      EXPECT_EQ(Expected[i].AsRegEx, Terms[i].AsRegEx);
+      EXPECT_EQ(Expected[i].IgnoreCase, Terms[i].IgnoreCase);
+    }
+  };
+  check(CompareFilterSearchTerms(&filter), {{"orders", TFilterOperator::foContains, false, true},
+                                            {"id", TFilterOperator::foEqual, false, false},
+                                            {"drop", TFilterOperator::foNotContains, false, true},
+                                            {"ord(er)?s", TFilterOperator::foRegEx, false, true}});
+  // Forced regular expressions turn only the first four operators into patterns.
+  filter.ForceRegEx = true;
+  check(CompareFilterSearchTerms(&filter), {{"orders", TFilterOperator::foContains, true, true},
+                                            {"id", TFilterOperator::foEqual, true, false},
+                                            {"drop", TFilterOperator::foNotContains, false, true},
+                                            {"ord(er)?s", TFilterOperator::foRegEx, false, true}});
+  EXPECT_TRUE(CompareFilterSearchTerms(nullptr).empty());
+
+  // The display highlights them in both panes until the next load.
+  TfCompareDisplay display(nullptr, TDisplayHost{}, nullptr);
+  display.Load("select id from orders", "select id from orders", nullptr);
+  display.AddFilterSearchTerms(&filter);
+  for (TSynEdit* pane : {display.Search()->Left(), display.Search()->Right()}) {
+    ASSERT_EQ(4U, pane->SearchHighlight().SearchList().size());
+    EXPECT_EQ(THighlightOperator::hoRegEx, pane->SearchHighlight().SearchList()[0].HighlightOperator);
+    EXPECT_EQ(THighlightOperator::hoNotContains, pane->SearchHighlight().SearchList()[2].HighlightOperator);
+  }
+  display.Load("select 1", "select 1", nullptr);
+  EXPECT_TRUE(display.Search()->Left()->SearchHighlight().SearchList().empty());
 }
 
 } // namespace
