@@ -5,12 +5,14 @@
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 
+#include <QtGui/QHelpEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtSvg/QSvgRenderer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolTip>
 
 #include <algorithm>
 #include <map>
@@ -156,6 +158,21 @@ void TDisplayGridView::scrollContentsBy(int Dx, int Dy) {
   QTreeView::scrollContentsBy(Dx, Dy);
   if (OnScrolled)
     OnScrolled();
+}
+
+bool TDisplayGridView::viewportEvent(QEvent* Event) {
+  if (Event->type() != QEvent::ToolTip)
+    return QTreeView::viewportEvent(Event);
+  auto* help = static_cast<QHelpEvent*>(Event);
+  const QModelIndex index = indexAt(help->pos());
+  const QString text = index.isValid() ? index.data().toString() : QString();
+  QFont font = this->font();
+  font.setBold(true);
+  if (!text.isEmpty() && QFontMetrics(font).horizontalAdvance(text) > columnWidth(index.column()) - 11)
+    QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+  else
+    QToolTip::hideText();
+  return true;
 }
 
 // ---- TDisplayGridDelegate ----

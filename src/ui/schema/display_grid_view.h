@@ -73,6 +73,8 @@ public:
 protected:
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void scrollContentsBy(int Dx, int Dy) override;
+  /// A cell whose text is cut off shows it whole as its hint.
+  bool viewportEvent(QEvent* Event) override;
 
 private:
   TDisplayGridModel& FModel;

@@ -17,15 +17,20 @@
 #include "support/fixtures.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/display_grid_view.h"
+#include "ui/schema/display_search.h"
+#include "project/layouts.h"
 #include "ui/schema/schema_compare.h"
 #include "ui/shell/master_form.h"
+#include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +257,49 @@ TEST_F(DisplayGridsTabTest, TheGridsNeverReadTheResultsARefreshFrees) {
   ASSERT_EQ(display, ShowTable(*form, "orders"));
   display->SelectTab(dtColumns);
   EXPECT_EQ(4, display->Grids()->SourceGrid()->model()->rowCount()) << "the new result fills them again";
+}
+
+TEST_F(DisplayGridsTabTest, TheStripAndFindItemsKeepTheirSettingsInTheTabsLayout) {
+  TfSchemaCompare* form = RunSalesPair();
+  ASSERT_NE(nullptr, form);
+  form->Layout()->ShowExtDetail = false;
+  form->Layout()->ShowWithMouseOver = true;
+  TfCompareDisplay* display = ShowTable(*form, "orders");
+  ASSERT_NE(nullptr, display);
+  TDisplaySearch* search = display->Search();
+  EXPECT_FALSE(search->ExtendInfo()->isVisible());
+  EXPECT_TRUE(display->OptionAction("mAllowMouseExtended")->isChecked());
+  // The find items lead the menu, disabled until a search.
+  const QList<QAction*> items = display->OptionsMenu()->actions();
+  ASSERT_GE(items.size(), 4);
+  EXPECT_EQ("mFind", items[0]->objectName().toStdString());
+  EXPECT_EQ("mFindNext", items[1]->objectName().toStdString());
+  EXPECT_EQ("mFindPrevious", items[2]->objectName().toStdString());
+  EXPECT_TRUE(items[3]->isSeparator());
+  EXPECT_FALSE(display->OptionAction("mFindNext")->isEnabled());
+  // Ctrl+Shift+F on the display opens the find bar.
+  display->activateWindow();
+  display->Panel()->setFocus();
+  QTest::keyClick(display->Panel(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(search->FindBar()->isVisible());
+
+  display->OptionAction("mShowExtendedText")->trigger();
+  EXPECT_TRUE(form->Layout()->ShowExtDetail);
+  EXPECT_TRUE(search->ExtendInfo()->isVisible());
+  display->OptionAction("mAllowMouseExtended")->trigger();
+  EXPECT_FALSE(form->Layout()->ShowWithMouseOver);
+  EXPECT_FALSE(search->ShowMouseOverExtText());
+  // The next result opens as the layout says; the find bar closes with every load.
+  form->Layout()->ShowWithMouseOver = true;
+  ASSERT_EQ(display, ShowTable(*form, "customers"));
+  EXPECT_TRUE(search->ShowMouseOverExtText());
+  EXPECT_TRUE(search->ExtendInfo()->isVisible());
+  EXPECT_FALSE(search->FindBar()->isVisible());
+  // Closing the strip writes it into the layout.
+  search->ExtendInfo()->findChild<QToolButton*>("bCloseExtend")->click();
+  EXPECT_FALSE(form->Layout()->ShowExtDetail);
+  EXPECT_FALSE(search->ExtendInfo()->isVisible());
+  EXPECT_FALSE(display->OptionAction("mShowExtendedText")->isChecked());
 }
 
 } // namespace
