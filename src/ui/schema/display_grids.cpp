@@ -66,6 +66,15 @@ const TCompareResultGroup* GridGroupAt(const TCompareResult& CR, int Index) {
   return groups.As<TCompareResultGroup>(Index);
 }
 
+/// The first group listing the table's list of that name; -1 when there is none.
+int GridNamedGroup(const TCompareResult& CR, const char* ListName) {
+  const TBaseList& groups = CR.Properties();
+  for (int i = 0; i < groups.Count(); ++i)
+    if (const auto* group = groups.As<TCompareResultGroup>(i); group && group->ObjectType() == ListName)
+      return i;
+  return -1;
+}
+
 int GridGroupCount(const TCompareResult& CR) { return CR.GetProperties() ? CR.Properties().Count() : 0; }
 
 void GridAddGroupResults(const TCompareResultGroup* Group, std::vector<const TCompareResult*>& Into) {
@@ -292,13 +301,24 @@ void TDisplayGridRows::Reset(const TCompareResult* CR, TGridDisplayMode Mode, bo
       GridAddGroupResults(GridGroupAt(*CR, FGroup), FPairs);
       break;
     }
-    case TGridDisplayMode::gdmConstraint:
-      FGroup = groups > 3 ? 3 : -1;
-      if (groups > 3)
-        GridAddGroupResults(GridGroupAt(*CR, 3), FPairs);
-      if (groups >= 5)
-        GridAddGroupResults(GridGroupAt(*CR, 4), FPairs);
+    case TGridDisplayMode::gdmConstraint: {
+      // The constraint lists go by name: the engine's groups after the indexes differ by
+      // dialect (a MySQL table has its foreign keys where a SQL Server one has its checks).
+      const int plain = GridNamedGroup(*CR, "Constraints");
+      const int checks = GridNamedGroup(*CR, "CheckConstraints");
+      if (plain < 0 && checks < 0) {
+        FGroup = groups > 3 ? 3 : -1;
+        if (groups > 3)
+          GridAddGroupResults(GridGroupAt(*CR, 3), FPairs);
+        if (groups >= 5)
+          GridAddGroupResults(GridGroupAt(*CR, 4), FPairs);
+        break;
+      }
+      FGroup = plain >= 0 ? plain : checks;
+      GridAddGroupResults(GridGroupAt(*CR, plain), FPairs);
+      GridAddGroupResults(GridGroupAt(*CR, checks), FPairs);
       break;
+    }
     default:
       FGroup = FindGroupIndex(CR, Mode);
       GridAddGroupResults(GridGroupAt(*CR, FGroup), FPairs);

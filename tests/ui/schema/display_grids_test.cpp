@@ -222,6 +222,38 @@ TEST(DisplayGridRowsTest, ConstraintTextsAndTheirDetails) {
     EXPECT_EQ(c.Text, ConstraintDetails(c.NotTrusted, c.NotReplicated, c.Disabled));
 }
 
+TEST(DisplayGridRowsTest, TheConstraintsGridTakesTheConstraintListsByNameNotByPlace) {
+  // A MySQL table's groups: its foreign keys stand where a SQL Server table has its checks.
+  TSQLTable source, target;
+  TCompareResult result;
+  result.SetStatus(S::osModified);
+  result.SetSource(&source);
+  result.SetTarget(&target);
+  std::vector<TCompareResultGroup*> groups;
+  for (const char* name : {"Columns", "Columns", "Indexes", "Constraints", "Foreign Keys", "Permissions", "CheckConstraints"})
+    groups.push_back(&result.AddGroup(std::make_unique<TCompareResultGroup>(name)));
+  TForeignKey key;
+  key.KeyName = "fk_customer";
+  TConstraint check;
+  check.ConstraintName = "ck_total";
+  check.ConstraintType = TConstraintType::ctCheck;
+  auto pair = [](TCompareResultGroup& Group, const TBasicObject* Object) {
+    auto made = std::make_unique<TCompareResult>();
+    made->SetSource(Object);
+    made->SetTarget(Object);
+    Group.AddResult(std::move(made));
+  };
+  pair(*groups[4], &key);
+  pair(*groups[6], &check);
+  TDisplayGridRows rows;
+  rows.Reset(&result, G::gdmConstraint, false);
+  ASSERT_EQ(1, rows.RowCount()) << "no blank row for the foreign key";
+  EXPECT_EQ("ck_total", rows.CellText(0, 0, kSrc, nullptr));
+  rows.Reset(&result, G::gdmForeignKey, false);
+  ASSERT_EQ(1, rows.RowCount());
+  EXPECT_EQ("fk_customer", rows.CellText(0, 0, kTgt, nullptr));
+}
+
 TEST(DisplayGridRowsTest, IndexTypesNamesAndCase) {
   TGridsFixture f;
   TGridsTestManager manager;

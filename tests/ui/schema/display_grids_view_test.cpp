@@ -60,15 +60,23 @@ protected:
   /// The SQL Server pair in its tab, run through the controller; nullptr when it did not end.
   TfSchemaCompare* RunSalesPair() {
     const fs::path fixtures = orv::test::FixturesDir() / "ui" / "schema_compare";
+    return RunPair(fixtures / "sqlserver_source.xml", fixtures / "sqlserver_target.xml");
+  }
+  /// The MySQL example pair.
+  TfSchemaCompare* RunMySQLExamples() {
+    const fs::path examples = orv::test::FixturesDir().parent_path().parent_path() / "examples";
+    return RunPair(examples / "source.xml", examples / "target.xml");
+  }
+  TfSchemaCompare* RunPair(const fs::path& Source, const fs::path& Target) {
     std::unique_ptr<TBaseProject> p;
     TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
     auto* project = static_cast<TSchemaCompareProject*>(p.get());
     project->SetProjectName("Grids");
     project->SetFilePath(FProjects);
     project->SetSourceType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = (fixtures / "sqlserver_source.xml").string();
+    static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = Source.string();
     project->SetTargetType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(project->TargetConnection())->Filename = (fixtures / "sqlserver_target.xml").string();
+    static_cast<TSnapshotConnection*>(project->TargetConnection())->Filename = Target.string();
     project->CreateOptions();
     EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
 
@@ -300,6 +308,42 @@ TEST_F(DisplayGridsTabTest, TheStripAndFindItemsKeepTheirSettingsInTheTabsLayout
   EXPECT_FALSE(form->Layout()->ShowExtDetail);
   EXPECT_FALSE(search->ExtendInfo()->isVisible());
   EXPECT_FALSE(display->OptionAction("mShowExtendedText")->isChecked());
+}
+
+TEST_F(DisplayGridsTabTest, TheConstraintsGridOfAMySQLTableListsNoForeignKeys) {
+  TfSchemaCompare* form = RunMySQLExamples();
+  ASSERT_NE(nullptr, form);
+  int tables = 0;
+  for (const auto& row : form->Rows().AllRows()) {
+    if (row->TypeImgID != 0 || !row->CResult)
+      continue;
+    ++tables;
+    form->SetNewFocusNode(row.get());
+    QMetaObject::invokeMethod(&form->FocusTimer(), "timeout", Qt::DirectConnection);
+    TfCompareDisplay* display = form->Display();
+    ASSERT_NE(nullptr, display);
+    for (const int tab : {dtColumns, dtIndexes, dtConstraints}) {
+      SCOPED_TRACE(row->SourceName + row->TargetName + " tab " + std::to_string(tab));
+      display->SelectTab(tab);
+      TDisplayGrids* grids = display->Grids();
+      const TDisplayGridRows& rows = grids->Rows();
+      ASSERT_EQ(rows.RowCount(), grids->SourceGrid()->model()->rowCount());
+      EXPECT_FALSE(grids->grab().isNull());
+      for (int r = 0; r < rows.RowCount(); ++r) {
+        // A side that lacks the part shows an empty row; a one-sided table fills one grid.
+        const bool source = rows.Object(r, TGridSide::gsSource) != nullptr;
+        const bool target = rows.Object(r, TGridSide::gsTarget) != nullptr;
+        EXPECT_TRUE(source || target);
+        if (!row->CResult->Target())
+          EXPECT_FALSE(target);
+        if (!row->CResult->Source())
+          EXPECT_FALSE(source);
+        EXPECT_EQ(source, !Cell(*grids->SourceGrid(), r, 0).empty());
+        EXPECT_EQ(target, !Cell(*grids->TargetGrid(), r, 0).empty());
+      }
+    }
+  }
+  EXPECT_GT(tables, 1);
 }
 
 } // namespace
