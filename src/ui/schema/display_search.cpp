@@ -437,6 +437,8 @@ bool TDisplaySearch::PaneKey(TSynEdit& Pane, QKeyEvent& Key) {
   FForwardingKey = true;
   QCoreApplication::sendEvent(&Pane, &Key);
   FForwardingKey = false;
+  // The inner delivery went up the parents already when the pane left the key alone.
+  Key.accept();
   AfterPaneKey(Pane);
   return true;
 }

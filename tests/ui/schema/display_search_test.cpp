@@ -68,7 +68,6 @@ protected:
   QColor FindBoxColour() const { return Search().FindEdit()->palette().color(QPalette::Base); }
   void Find(const std::string& Text, bool Forwards = true) {
     Search().FindEdit()->setText(QString::fromStdString(Text));
-    (Forwards ? Search().FindNextAction() : Search().FindPreviousAction())->setEnabled(true);
     Search().DoProcessUserCommand(Forwards ? ducFindNext : ducFindPrevious);
   }
 
