@@ -18,6 +18,7 @@
 
 class QAction;
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QToolButton;
