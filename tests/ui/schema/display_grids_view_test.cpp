@@ -310,6 +310,46 @@ TEST_F(DisplayGridsTabTest, TheStripAndFindItemsKeepTheirSettingsInTheTabsLayout
   EXPECT_FALSE(display->OptionAction("mShowExtendedText")->isChecked());
 }
 
+/// The search timer of the display, ticked by the test.
+class TTabSearchTimer : public TNoticeTimer {
+public:
+  void Start(int AMilliseconds) override {
+    Interval = AMilliseconds;
+    FActive = true;
+  }
+  void Stop() override { FActive = false; }
+  bool IsActive() const override { return FActive; }
+  int Interval = 0;
+
+private:
+  bool FActive = false;
+};
+
+TEST_F(DisplayGridsTabTest, AFailedFindInTheTabsDisplayTintsTheBoxForFiveSeconds) {
+  TfSchemaCompare* form = RunSalesPair();
+  ASSERT_NE(nullptr, form);
+  TfCompareDisplay* display = ShowTable(*form, "orders");
+  ASSERT_NE(nullptr, display);
+  TTabSearchTimer* timer = nullptr;
+  display->Search()->SetTimerFactory([&timer] {
+    auto made = std::make_unique<TTabSearchTimer>();
+    timer = made.get();
+    return made;
+  });
+  QLineEdit* box = display->Search()->FindEdit();
+  display->Search()->OpenFind();
+  box->setText("[note]");
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(QColor(Qt::white), box->palette().color(QPalette::Base)) << "the source's column is found";
+  box->setText("no such column");
+  display->OptionAction("mFindNext")->trigger();
+  EXPECT_EQ(QColor(0xFF, 0xC1, 0xC1), box->palette().color(QPalette::Base));
+  ASSERT_NE(nullptr, timer);
+  EXPECT_EQ(5000, timer->Interval);
+  timer->OnTimeout();
+  EXPECT_EQ(QColor(Qt::white), box->palette().color(QPalette::Base));
+}
+
 TEST_F(DisplayGridsTabTest, TheConstraintsGridOfAMySQLTableListsNoForeignKeys) {
   TfSchemaCompare* form = RunMySQLExamples();
   ASSERT_NE(nullptr, form);
