@@ -342,9 +342,21 @@ void TDisplaySearch::FindInBoth(const QString& FindText, bool Forwards, bool Ini
 }
 
 void TDisplaySearch::Tint(bool Failed) {
-  QPalette colours = FFindEdit->palette();
-  colours.setColor(QPalette::Base, Failed ? kFindFailedColor : QColor(Qt::white));
-  FFindEdit->setPalette(colours);
+  // The box goes back to the colours it had, white in the light look; while tinted its text is
+  // black, so that the dark look's light text stays readable on the light red.
+  if (Failed && !FTinted) {
+    FUntinted = FFindEdit->palette();
+    FTinted = true;
+  }
+  if (Failed) {
+    QPalette colours = FUntinted;
+    colours.setColor(QPalette::Base, kFindFailedColor);
+    colours.setColor(QPalette::Text, Qt::black);
+    FFindEdit->setPalette(colours);
+  } else if (FTinted) {
+    FFindEdit->setPalette(FUntinted);
+    FTinted = false;
+  }
   if (!Failed)
     return;
   if (!FTimer) {

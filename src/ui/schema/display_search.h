@@ -10,6 +10,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtGui/QPalette>
 
 #include <functional>
 #include <memory>
@@ -172,6 +173,8 @@ private:
   bool FShowMouseOverExtText = true;
   bool FShowingExtText = false;
   bool FForwardingKey = false;
+  bool FTinted = false;
+  QPalette FUntinted;
   bool FOwnMatcher = false;
 };
 
