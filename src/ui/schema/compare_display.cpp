@@ -9,6 +9,9 @@
 #include "project/options.h"
 #include "project/schema_option_families.h"
 #include "script/script_manager.h"
+#include "ui/schema/display_grid_view.h"
+#include "ui/schema/display_search.h"
+#include "ui/schema/display_search_terms.h"
 #include "ui/theme/color_list.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/tab_bar.h"
@@ -75,7 +78,8 @@ QAction* TfCompareDisplay::OptionAction(const std::string& Name) const {
   for (const auto& [name, action] : FOptionActions)
     if (name == Name)
       return action;
-  return nullptr;
+  // The items the search adds to the menu.
+  return FOptions->findChild<QAction*>(QString::fromStdString(Name));
 }
 
 void TfCompareDisplay::WriteLayout(const std::function<void(TCompareLayout&)>& Change) {
@@ -144,9 +148,14 @@ void TfCompareDisplay::BuildWidgets() {
   auto* grids = new QWidget(FPages);
   grids->setObjectName("pColumns");
   auto* grids_column = new QVBoxLayout(grids);
-  FGridsCaption = new QLabel(grids);
-  FGridsCaption->setAlignment(Qt::AlignCenter);
-  grids_column->addWidget(FGridsCaption);
+  grids_column->setContentsMargins(0, 0, 0, 0);
+  TDisplayGridHost grid_host;
+  grid_host.Manager = [this](TGridSide Side) {
+    return FHost.ScriptManager ? FHost.ScriptManager(Side == TGridSide::gsTarget) : nullptr;
+  };
+  grid_host.OpenOptions = [this](QPoint Global) { FOptions->popup(Global); };
+  FGrids = new TDisplayGrids(grids, std::move(grid_host));
+  grids_column->addWidget(FGrids);
   FPages->addWidget(grids);
 
   FOptions = new QMenu(this);
@@ -173,14 +182,17 @@ void TfCompareDisplay::BuildWidgets() {
   FOptions->addSeparator();
   AddOption("mIncreaseFontSize", "&Increase Font Size", false, [this](bool) {
     FPanel->Zoom(1);
+    FGrids->StepFont(TGridFontStep::gfsLarger);
     WriteLayout([this](TCompareLayout& L) { L.FontSize = FPanel->FontSize(); });
   });
   AddOption("mDecreaseFontSize", "&Decrease Font Size", false, [this](bool) {
     FPanel->Zoom(-1);
+    FGrids->StepFont(TGridFontStep::gfsSmaller);
     WriteLayout([this](TCompareLayout& L) { L.FontSize = FPanel->FontSize(); });
   });
   AddOption("mResetFontSize", "&Reset Font Size", false, [this](bool) {
     FPanel->ZoomRevert();
+    FGrids->StepFont(TGridFontStep::gfsReset);
     WriteLayout([this](TCompareLayout& L) { L.FontSize = FPanel->FontSize(); });
   });
   FOptions->addSeparator();
@@ -191,6 +203,10 @@ void TfCompareDisplay::BuildWidgets() {
   connect(FOptionsButton, &QToolButton::clicked, this, [this] {
     FOptions->popup(FOptionsButton->mapToGlobal(QPoint(-5, FOptionsButton->height())));
   });
+  TDisplaySearchHost search_host;
+  search_host.TextPageShowing = [this] { return FPages->currentIndex() == 0; };
+  search_host.WriteLayout = [this](const std::function<void(TCompareLayout&)>& Change) { WriteLayout(Change); };
+  FSearch = new TDisplaySearch(*this, *FPanel, *sql_column, /*StripRow=*/1, *FOptions, std::move(search_host));
   SetAllColors();
 }
 
@@ -207,11 +223,15 @@ void TfCompareDisplay::Initialise(TSchema*, TSchema*, TOptions* Options) {
     }
     if (FSystemSettings && FSystemSettings->EditorSettings())
       FPanel->SetTabWidth(FSystemSettings->EditorSettings()->TabStops);
+    FUseNameOrder = Options && Options->TableOptions() &&
+                    Options->TableOptions()->SortColumnsBy == TSortColumnsBy::scColumnName;
+    FIgnoreCase = Options && Options->CompareOptions() && Options->CompareOptions()->IgnoreObjectNameCase;
   } catch (const std::exception&) {
     // Options or settings that cannot be read (their families are another area's): the panel
     // falls back to ignoring case and white space, which a display can go on with.
     AddCaughtDiagnostic("schema compare", "The compare display's options could not be read");
     FPanel->IgnoreCase = FPanel->IgnoreSpaces = FPanel->IgnoreTabs = true;
+    FUseNameOrder = false;
   }
   FLastTabSelected = 0;
 }
@@ -302,6 +322,7 @@ void TfCompareDisplay::Load(const std::string& DefinitionA, const std::string& D
     OptionAction("mKeepHigh")->setChecked(layout->KeepHighlight);
     FPanel->ChangeClear(layout->KeepHighlight);
   }
+  FSearch->Loaded(layout);
   FTitle->setVisible(OptionAction("mShowTitle")->isChecked());
   try {
     const TDisplayTitles titles = DisplayTitles(CR, FHost.Switched && FHost.Switched());
@@ -356,9 +377,8 @@ void TfCompareDisplay::TabSelected(TLTabBarItem* Item) {
     }
     ShowTexts(left, right);
   } else {
-    // The grids of a table's parts come with their own page.
-    FGridsCaption->setText(QString::fromStdString(Item->Caption));
     FPages->setCurrentIndex(1);
+    FGrids->ShowMode(FCR, GridModeOfTab(id), FUseNameOrder, FIgnoreCase);
   }
   FLastTabSelected = id;
   SetPopOptions();
@@ -368,11 +388,39 @@ void TfCompareDisplay::SetPopOptions() {
   const bool text = FLastTabSelected == dtSQL;
   for (const char* name : {"mShowLineNumbers", "mShowDiffsOnly", "mShowGraphicOverview"})
     OptionAction(name)->setVisible(text);
+  for (QAction* action : FSearch->TextOnlyActions())
+    action->setVisible(text);
 }
 
 void TfCompareDisplay::SetAllColors() {
   if (TColorList* colours = ColorList())
     FPanel->ApplyColorList(*colours);
+  FGrids->SetAllColors();
+}
+
+} // namespace orv::ui
+
+namespace orv::ui {
+
+void TfCompareDisplay::AddSearchTerm(const std::string& Value, THighlightOperator Oper, bool IgnoreCase) {
+  FSearch->AddSearchTerm(Value, Oper, IgnoreCase);
+}
+
+void TfCompareDisplay::ClearResult() {
+  FCR = nullptr;
+  FGrids->Clear();
+}
+
+void TfCompareDisplay::SetRegExState(bool On) { FSearch->SetRegExState(On); }
+
+// The filter's operators and the highlighter's stand in the same order.
+static_assert(static_cast<int>(THighlightOperator::hoNotInList) == static_cast<int>(TFilterOperator::foNotInList));
+
+void TfCompareDisplay::AddFilterSearchTerms(const TFilterList* Filter) {
+  for (const TDisplaySearchTerm& term : CompareFilterSearchTerms(Filter))
+    AddSearchTerm(term.Value,
+                  term.AsRegEx ? THighlightOperator::hoRegEx : static_cast<THighlightOperator>(term.Operator),
+                  term.IgnoreCase);
 }
 
 } // namespace orv::ui

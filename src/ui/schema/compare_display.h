@@ -5,6 +5,7 @@
 // keeps its settings in the tab's compare layout.
 
 #include "ui/schema/display_tabs.h"
+#include "ui/widgets/sql_highlighter.h"
 
 #include <QtWidgets/QWidget>
 
@@ -21,6 +22,7 @@ class QAction;
 namespace orv {
 class TCompareLayout;
 class TCompareResult;
+class TFilterList;
 class TOptions;
 class TPreferences;
 class TSchema;
@@ -32,6 +34,8 @@ namespace orv::ui {
 class TLTabBar;
 class TLTabBarItem;
 class TLarchCmpPanel;
+class TDisplayGrids;
+class TDisplaySearch;
 
 /// What the display reads of its compare tab.
 struct TDisplayHost {
@@ -51,6 +55,9 @@ public:
   void Initialise(TSchema* Source, TSchema* Target, TOptions* Options);
   void SetTabsMode(TTabsMode Mode) { FTabsMode = Mode; }
   void Load(const std::string& DefinitionA, const std::string& DefinitionB, const TCompareResult* CR);
+  /// Forgets the shown result before the tab frees its results: the grids, which read the
+  /// result whenever they paint, empty.
+  void ClearResult();
   void SetAllColors();
   /// The tab with that ID, nil when none.
   TLTabBarItem* GetTabItem(int ID) const;
@@ -69,6 +76,15 @@ public:
   QAction* OptionAction(const std::string& Name) const;
   /// The captions of the visible tabs, in bar order.
   std::vector<std::string> VisibleTabs() const;
+  /// The grids page and the search over both panes.
+  TDisplayGrids* Grids() const { return FGrids; }
+  TDisplaySearch* Search() const { return FSearch; }
+  /// A term both panes highlight until the next load.
+  void AddSearchTerm(const std::string& Value, THighlightOperator Oper, bool IgnoreCase);
+  /// Checks or unchecks "Use RegEx" and gives the panel that search engine.
+  void SetRegExState(bool On);
+  /// The terms of the compare filter's definition rows, highlighted until the next load.
+  void AddFilterSearchTerms(const TFilterList* Filter);
 
 private:
   void BuildWidgets();
@@ -97,7 +113,10 @@ private:
   QLabel* FSourceTitle = nullptr;
   QLabel* FTargetTitle = nullptr;
   TLarchCmpPanel* FPanel = nullptr;
-  QLabel* FGridsCaption = nullptr;
+  TDisplayGrids* FGrids = nullptr;
+  TDisplaySearch* FSearch = nullptr;
+  bool FUseNameOrder = false;
+  bool FIgnoreCase = false;
   QToolButton* FOptionsButton = nullptr;
   QMenu* FOptions = nullptr;
   std::vector<std::pair<std::string, QAction*>> FOptionActions;

@@ -70,6 +70,8 @@ void TfSchemaCompare::ClearResultsView(bool ClearLists, bool FreeScriptManagers)
     FSMTarget.reset();
   }
   FShownRow = nullptr;
+  if (FCD)
+    FCD->ClearResult();
   FModel->SetRows(nullptr);
   if (ClearLists)
     FRows.Clear();
@@ -534,6 +536,7 @@ void TfSchemaCompare::InitialiseDisplay() {
     }
   }
   FCD->SetTabsMode(mode);
+  FCD->SetRegExState(FCompareFilter && FCompareFilter->ForceRegEx);
 }
 
 void TfSchemaCompare::DisplayCompare(const std::string& DefSource, const std::string& DefTarget,
@@ -544,6 +547,7 @@ void TfSchemaCompare::DisplayCompare(const std::string& DefSource, const std::st
   FCD->setUpdatesEnabled(false);
   try {
     FCD->Load(DefSource, DefTarget, CR);
+    FCD->AddFilterSearchTerms(FCompareFilter);
     FDetailsCaption->hide();
     FCD->show();
   } catch (const std::exception&) {

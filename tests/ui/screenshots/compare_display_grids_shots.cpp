@@ -1,0 +1,127 @@
+// The side-by-side display of the schema compare tab on the SQL Server snapshot pair: the
+// Columns grid of a changed table, and the SQL page with its find bar after a failed find and
+// the extended text strip.
+
+#include "app/run_services.h"
+#include "app/tab_model.h"
+#include "core/cmd_line_data.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/settings_env.h"
+#include "model/snapshot_connection.h"
+#include "project/base_project.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "project/schema_compare_project.h"
+#include "ui/schema/compare_display.h"
+#include "ui/schema/display_search.h"
+#include "ui/schema/results_view.h"
+#include "ui/schema/schema_compare.h"
+#include "ui/shell/master_form.h"
+
+#include "shot_registry.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtWidgets/QLineEdit>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace orv::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool PumpGridsShotUntil(TMainThreadQueue& Queue, const std::function<bool()>& Done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!Done() && std::chrono::steady_clock::now() < deadline) {
+    Queue.WaitAndProcess(10);
+    QCoreApplication::processEvents();
+  }
+  return Done();
+}
+
+int ShootCompareDisplayGrids(const std::string& Folder, const std::string& Look) {
+  InstallRunServices();
+  orv::test::TSettingsHome home;
+  const std::string projects = home.SuggestedProjectFolder();
+  QDir().mkpath(QString::fromStdString(projects));
+  TLarchCoreSettings core("", "orvmain", home.Env());
+  core.UpdateProjectFolder(projects);
+  TManagePreferences preferences(core);
+  preferences.LoadSettings(projects);
+  TMainThreadQueue queue;
+  TCmdLineData command_line;
+
+  const fs::path fixtures = fs::path(ORV_SOURCE_DIR) / "tests" / "fixtures" / "ui" / "schema_compare";
+  std::unique_ptr<TBaseProject> p;
+  TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, preferences.Preferences());
+  auto* project = static_cast<TSchemaCompareProject*>(p.get());
+  project->SetProjectName("Sales columns");
+  project->SetFilePath(projects);
+  project->SetSourceType("TSnapshotConnection");
+  static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = (fixtures / "sqlserver_source.xml").string();
+  project->SetTargetType("TSnapshotConnection");
+  static_cast<TSnapshotConnection*>(project->TargetConnection())->Filename = (fixtures / "sqlserver_target.xml").string();
+  project->CreateOptions();
+  if (!project->SaveProject(false)) {
+    std::fprintf(stderr, "orv_screenshots: the display grids project could not be saved\n");
+    return 1;
+  }
+
+  TMasterServices services;
+  services.Preferences = &preferences;
+  services.Queue = &queue;
+  services.Terminate = [](int) {};
+  int blank = 0;
+  TfMaster7 master(&command_line, services);
+  master.resize(1180, 760);
+  master.show();
+  shots::Settle();
+  TProjectListItem* entry = master.ProjectFiles()->ProjectList()->Add();
+  entry->ProjectName = project->ProjectName();
+  entry->ProjectFilename = project->FullFileName();
+  entry->ProjectType = TProjectType::ptSchemaCompare;
+  TTabItem* tab = master.Tabs()->RunProjectTab(*entry, false);
+  auto* form = tab ? dynamic_cast<TfSchemaCompare*>(tab->Form.get()) : nullptr;
+  if (!form || !PumpGridsShotUntil(queue, [&] { return !form->IsPending(); })) {
+    std::fprintf(stderr, "orv_screenshots: the display grids comparison did not complete\n");
+    return 1;
+  }
+  shots::Settle();
+  for (const auto& row : form->Rows().AllRows())
+    if (row->TypeImgID == 0 && row->SourceName == "orders")
+      form->SetNewFocusNode(row.get());
+  QMetaObject::invokeMethod(&form->FocusTimer(), "timeout", Qt::DirectConnection);
+  shots::Settle();
+  TfCompareDisplay* display = form->Display();
+  if (!display) {
+    std::fprintf(stderr, "orv_screenshots: the compare display did not open\n");
+    return 1;
+  }
+
+  // The Columns grid: a changed type in both grids, a column only the source has.
+  display->SelectTab(dtColumns);
+  shots::Settle();
+  blank += shots::SavePicture(master.grab().toImage(), Folder + "/compare_display_columns_" + Look + ".png");
+
+  // The SQL page: the extended text strip, and the find bar after a find that failed.
+  display->SelectTab(dtSQL);
+  TDisplaySearch* search = display->Search();
+  search->SetExtendedTextVisible(true);
+  search->ShowExtText(1);
+  search->OpenFind();
+  search->FindEdit()->setText("no such text");
+  search->FindInBoth(search->FindEdit()->text(), /*Forwards=*/true, /*Init=*/true);
+  shots::Settle();
+  blank += shots::SavePicture(master.grab().toImage(), Folder + "/compare_display_find_" + Look + ".png");
+  return blank;
+}
+
+const bool registered = shots::RegisterShotSet("compare_display_grids", ShootCompareDisplayGrids);
+
+} // namespace
+} // namespace orv::ui
