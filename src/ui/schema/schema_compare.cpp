@@ -29,6 +29,7 @@
 #include "ui/schema/compare_display.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
+#include "ui/schema/schema_compare_view.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
@@ -79,26 +80,6 @@ bool IsLiveConnect(const TBaseConnection* Connection) {
 }
 
 } // namespace
-
-/// The tab's own widget: its messages and its size changes go to the form.
-class TSchemaCompareView : public QWidget {
-public:
-  TSchemaCompareView(TfSchemaCompare& Form, QWidget* Parent) : QWidget(Parent), FForm(Form) {}
-
-protected:
-  bool event(QEvent* Event) override {
-    if (FForm.HandleMessage(Event))
-      return true;
-    return QWidget::event(Event);
-  }
-  void resizeEvent(QResizeEvent* Event) override {
-    QWidget::resizeEvent(Event);
-    FForm.Resized();
-  }
-
-private:
-  TfSchemaCompare& FForm;
-};
 
 // ---- Making ----
 

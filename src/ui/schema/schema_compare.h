@@ -18,6 +18,9 @@
 #include <string>
 
 class QAction;
+class QEvent;
+class QKeyEvent;
+class QKeySequence;
 class QLabel;
 class QSplitter;
 class QToolButton;
