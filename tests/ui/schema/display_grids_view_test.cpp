@@ -374,10 +374,12 @@ TEST_F(DisplayGridsTabTest, TheConstraintsGridOfAMySQLTableListsNoForeignKeys) {
         const bool source = rows.Object(r, TGridSide::gsSource) != nullptr;
         const bool target = rows.Object(r, TGridSide::gsTarget) != nullptr;
         EXPECT_TRUE(source || target);
-        if (!row->CResult->Target())
+        if (!row->CResult->Target()) {
           EXPECT_FALSE(target);
-        if (!row->CResult->Source())
+        }
+        if (!row->CResult->Source()) {
           EXPECT_FALSE(source);
+        }
         EXPECT_EQ(source, !Cell(*grids->SourceGrid(), r, 0).empty());
         EXPECT_EQ(target, !Cell(*grids->TargetGrid(), r, 0).empty());
       }
