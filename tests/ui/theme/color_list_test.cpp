@@ -379,7 +379,9 @@ TEST_F(ColorListTest, AFailedSaveLeavesTheFileAsItWas) {
 TEST(ColorNameSweepTest, EveryNameTheWindowUsesIsADefault) {
   TColorList defaults("/nonexistent");
   defaults.SetDefaults();
-  const std::regex by_name(R"re(\b(?:FGColor|BGColor|HintColor|PaintFGColor|PaintBGColor|Color)\(\s*"([^"]*)")re");
+  // A name is "Group.State", or a group and a state given apart.
+  const std::regex by_name(
+      R"re(\b(?:FGColor|BGColor|HintColor|PaintFGColor|PaintBGColor|Color)\(\s*"([^"]*)"(?:\s*,\s*"([^"]*)")?)re");
   const std::regex by_group(R"re(\b(GridColor|EditorColor)\(\s*"([^"]*)")re");
   const std::vector<std::string> grid_states = {"Normal", "Focus", "Hot", "Unfocus"};
   const std::vector<std::string> editor_states = {"Normal", "ActiveLine", "Gutter", "GutterBorder", "Selection"};
@@ -390,7 +392,11 @@ TEST(ColorNameSweepTest, EveryNameTheWindowUsesIsADefault) {
     const std::string text = ReadBytes(entry.path());
     for (auto it = std::sregex_iterator(text.begin(), text.end(), by_name); it != std::sregex_iterator(); ++it) {
       ++names;
-      EXPECT_NO_THROW(defaults.BGColor((*it)[1].str())) << entry.path() << ": " << (*it)[1];
+      if ((*it)[2].matched) {
+        EXPECT_NO_THROW(defaults.BGColor((*it)[1].str(), (*it)[2].str())) << entry.path() << ": " << (*it)[1] << "." << (*it)[2];
+      } else {
+        EXPECT_NO_THROW(defaults.BGColor((*it)[1].str())) << entry.path() << ": " << (*it)[1];
+      }
     }
     for (auto it = std::sregex_iterator(text.begin(), text.end(), by_group); it != std::sregex_iterator(); ++it) {
       ++names;
