@@ -27,6 +27,7 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/schema/compare_display.h"
+#include "ui/schema/compare_filter_bar.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
 
@@ -344,6 +345,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   FButtons["iSum"]->setToolTip("Number of objects that are the same");
   FButtons["iDiff"]->setToolTip("Number of objects that differ\r\nClick to filter and hide this difference type.");
   FButtons["bSingleScript"]->hide();
+  FFilterBar = new TCompareFilterBar(*this);
   FRoot->hide();
   if (Host && Host->layout())
     Host->layout()->addWidget(FRoot);
@@ -665,6 +667,7 @@ void TfSchemaCompare::Load() {
     {
       QApplication::setOverrideCursor(Qt::WaitCursor);
       ReinstateUnSelected(FRows, FEntry);
+      FFilterBar->Loaded();
       ApplyRowVisibility();
       QApplication::restoreOverrideCursor();
     }
@@ -1136,7 +1139,7 @@ bool TfSchemaCompare::HandleMessage(QEvent* Event) {
     return true;
   }
   default:
-    return false;
+    return FFilterBar && FFilterBar->HandleMessage(Event);
   }
 }
 

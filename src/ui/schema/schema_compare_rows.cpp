@@ -27,6 +27,7 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/schema/compare_display.h"
+#include "ui/schema/compare_filter_bar.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
 
@@ -203,6 +204,7 @@ void TfSchemaCompare::ChangeGroupStyle(int NewStyle) {
   if (FLayout->ExpandAll)
     ExpandContract(0);
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  FFilterBar->ApplyFilter();
   ApplyRowVisibility();
   QApplication::restoreOverrideCursor();
   DisplayTotalChecked();
