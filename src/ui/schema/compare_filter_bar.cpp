@@ -306,6 +306,10 @@ void TCompareFilterBar::Loaded() {
   }
   if (FTab.FLayout)
     FItem->SetDisplayGroup(static_cast<int>(FTab.FLayout->GroupStyle), FTab.FLayout);
+  // The end of a run shows every tool of the panel: the run's own controls go again.
+  bFilter->show();
+  bApplyFilter->hide();
+  pbFilter->hide();
   SetFindLayout(false);
   const bool regex = FTab.FCompareFilter && FTab.FCompareFilter->ForceRegEx;
   if (mRegEx->isChecked() != regex)

@@ -87,9 +87,11 @@ void TfCompareItem::BuildSettings() {
   pTop->setObjectName("pTop");
   auto* top = new QGridLayout(pTop);
   top->setContentsMargins(0, 0, 0, 0);
-  top->addWidget(MakeItemLabel(pTop, "Label4", "&Display Action:"), 0, 0);
+  QLabel* action_label = MakeItemLabel(pTop, "Label4", "&Display Action:");
+  top->addWidget(action_label, 0, 0);
   cbFilterAction = MakeItemCombo(pTop, "cbFilterAction",
                                  {"Exclude - A Match Hides Row", "Include - A Match Shows Row", "For Selection"});
+  action_label->setBuddy(cbFilterAction);
   cbFilterAction->setToolTip("When applying the filter exclude (hide) rows that match or\n"
                              "include (show only) rows that match.\n"
                              "Use Selection action to Check or De-Check objects based\n"
@@ -184,7 +186,7 @@ void TfCompareItem::BuildSettings() {
   right->addLayout(results);
   base->addLayout(right, 3);
   column->addWidget(pBase, 1);
-  pSettings->resize(860, 520);
+  pSettings->resize(780, 520);
   pSettings->hide();
 
   connect(cbFilterAction, qOverload<int>(&QComboBox::activated), this, [this](int Index) {
