@@ -354,8 +354,9 @@ TEST_F(CompareFilterTabTest, FindNextWrapsOnlyFromTheLastRow) {
     later = later || rows.Row(-1, i)->SourceName.find(name) != std::string::npos ||
             rows.Row(-1, i)->TargetName.find(name) != std::string::npos;
   form->Action("aNextSearch")->trigger();
-  if (!later)
+  if (!later) {
     EXPECT_EQ(before, form->Model()->RowAt(form->Tree()->currentIndex())) << "a middle row stops at the end";
+  }
 }
 
 TEST_F(CompareFilterTabTest, CancelStopsARunningFilterAndGivesTheWindowBack) {

@@ -261,7 +261,10 @@ TEST_F(FindTest, AnInvalidPatternFallsBackToTheSubstringTest) {
 
 TEST_F(FindTest, ABacktrackingPatternStopsAtTheMatchLimit) {
   // The last row is tested last: the limit shows on its names.
-  F.Rows[3]->SourceName = F.Rows[3]->TargetName = std::string(40, 'a') + "!";
+  std::string runaway(40, 'a');
+  runaway += '!';
+  F.Rows[3]->SourceName = runaway;
+  F.Rows[3]->TargetName = runaway;
   EXPECT_EQ(-1, Find("^(a+)+$", 0, kFindIgnoreOwner, true));
   EXPECT_TRUE(Matcher.HitLimit());
 }
