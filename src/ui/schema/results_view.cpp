@@ -5,10 +5,12 @@
 #include "model/table.h"
 #include "ui/schema/group_row_text.h"
 
+#include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolTip>
 
 #include <map>
 
@@ -231,6 +233,28 @@ void TResultsDelegate::PaintGroup(QPainter* Painter, const QStyleOptionViewItem&
     right = left - 8;
   }
   Painter->restore();
+}
+
+bool TResultsDelegate::helpEvent(QHelpEvent* Event, QAbstractItemView* View, const QStyleOptionViewItem& Option,
+                                 const QModelIndex& Index) {
+  const TResultGroup* group = FModel.GroupAt(Index);
+  if (!group || !Event || Event->type() != QEvent::ToolTip)
+    return QStyledItemDelegate::helpEvent(Event, View, Option, Index);
+  const TGroupGlyphs glyphs =
+      GroupGlyphRects(QRect(0, Option.rect.top(), FTree.viewport()->width(), Option.rect.height()));
+  const TCompareRows* rows = FModel.Rows();
+  const TGroupRowLook look =
+      GroupRowLook(*group, rows ? CountGroupChildren(*rows, Index.row()) : TGroupChildCounts{});
+  QString hint;
+  if (look.CheckGlyphs && glyphs.Check.contains(Event->pos()))
+    hint = "Select all projects in this group";
+  else if (look.CheckGlyphs && glyphs.UnCheck.contains(Event->pos()))
+    hint = "Deselect all projects in this group";
+  if (hint.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(Event->globalPos(), hint, View);
+  return true;
 }
 
 void TResultsDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const {

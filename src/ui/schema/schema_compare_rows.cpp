@@ -290,7 +290,7 @@ void TfSchemaCompare::HeaderRightPress(int Column) {
   SaveLayout();
 }
 
-void TfSchemaCompare::CellPress(const QModelIndex& Index, QPoint At, Qt::KeyboardModifiers) {
+void TfSchemaCompare::CellPress(const QModelIndex& Index, QPoint At, Qt::KeyboardModifiers Modifiers) {
   if (FDoingOC->isVisibleTo(FRoot) || FPending)
     return;
   if (const TResultGroup* group = FModel->GroupAt(Index)) {
@@ -302,6 +302,8 @@ void TfSchemaCompare::CellPress(const QModelIndex& Index, QPoint At, Qt::Keyboar
       CheckSelectedRows(5, Index.row());
     else if (glyphs.UnCheck.contains(At))
       CheckSelectedRows(6, Index.row());
+    else if (Modifiers.testFlag(Qt::ControlModifier))
+      CopyGroupItemsToClip(); // Ctrl+click on the group's name copies its items
     return;
   }
   TResult* row = FModel->RowAt(Index);

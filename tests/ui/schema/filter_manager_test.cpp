@@ -6,6 +6,8 @@
 #include "model/filter_list.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_table.h"
+#include "project/data_compare_project.h"
+#include "project/dc_tables.h"
 #include "project/schema_compare_project.h"
 #include "ui/schema/filter_manager.h"
 
@@ -285,6 +287,28 @@ TEST_F(FilterManagerTest, ClearAllRemovesEveryRowAndEveryMark) {
     EXPECT_TRUE(owner.Shown);
   for (const TFilterTypeEntry& type : M.Types())
     EXPECT_FALSE(type.Checked);
+}
+
+TEST_F(FilterManagerTest, TheTableSelectionOfADataComparisonOffersTheMappedOwners) {
+  TDataCompareProject data(nullptr, &Preferences);
+  const std::pair<const char*, const char*> owners[] = {{"dbo", "dbo"}, {"sales", "Archive"}, {"", "lost"}};
+  for (const auto& [source, target] : owners) {
+    TDCTable* table = data.MappedTablesPtr()->Add();
+    table->SrcOwner = source;
+    table->TgtOwner = target;
+  }
+  TFilterManager owners_only;
+  owners_only.Project = &data;
+  owners_only.CompareFilter = &List;
+  owners_only.InitOwners(/*AsDataSelect=*/true);
+  std::vector<std::string> names;
+  for (const TFilterOwnerEntry& owner : owners_only.Owners())
+    names.push_back(owner.Name);
+  EXPECT_EQ((std::vector<std::string>{"ARCHIVE", "DBO", "SALES"}), names) << "a table without a source owner adds none";
+  // A schema comparison offers none from a table map.
+  owners_only.Project = Project.get();
+  owners_only.InitOwners(true);
+  EXPECT_TRUE(owners_only.Owners().empty());
 }
 
 TEST_F(FilterManagerTest, MissingProjectOrListIsAnInternalError) {
