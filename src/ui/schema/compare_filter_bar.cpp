@@ -344,7 +344,8 @@ void TCompareFilterBar::ApplyFilter() {
   };
   source.Entry = FTab.FEntry;
   std::shared_ptr<bool> alive = FAlive;
-  source.Cancelled = [alive, this] { return !*alive || FCancelFilter; };
+  // A close or a refresh that starts while the run yields frees the rows: the run stops there.
+  source.Cancelled = [alive, this] { return !*alive || FCancelFilter || FTab.FClosing || FTab.FPending; };
   if (FFiltering) {
     // The deferred run looks at the window's events now and then, so Cancel can be pressed.
     source.YieldEvery = YieldEvery;
@@ -355,7 +356,7 @@ void TCompareFilterBar::ApplyFilter() {
     };
   }
   const TFilterRunTotals totals = RunCompareFilter(*FTab.FCompareFilter, source);
-  if (!*alive)
+  if (!*alive || FTab.FClosing || FTab.FPending)
     return;
   FTotalFiltered = totals.TotalFiltered;
   FTotalAfterFilter = totals.TotalAfterFilter;
@@ -385,7 +386,7 @@ void TCompareFilterBar::DeferredFilter() {
   FFiltering = true;
   try {
     ApplyFilter();
-    if (*alive)
+    if (*alive && !FTab.FClosing)
       FTab.SaveLayout();
   } catch (const std::exception& e) {
     // A failing run still gives the window back: the buttons, the tree and the cursor.
@@ -405,7 +406,7 @@ void TCompareFilterBar::DeferredFilter() {
   bApplyFilter->hide();
   pbFilter->SetShowMarquee(false);
   pbFilter->hide();
-  if (!QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier))
+  if (!FTab.FClosing && !FTab.FPending && !QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier))
     FTab.MakeFirstFocusNode(false);
   FTab.FTree->viewport()->update();
   QApplication::restoreOverrideCursor();

@@ -385,6 +385,23 @@ TEST_F(CompareFilterTabTest, CancelStopsARunningFilterAndGivesTheWindowBack) {
   EXPECT_TRUE(form->Tree()->isEnabled());
 }
 
+TEST_F(CompareFilterTabTest, ClosingTheTabWhileTheFilterRunYieldsStopsTheRunBeforeTheFreedRows) {
+  TfSchemaCompare* form = Open("CloseMidRun");
+  ASSERT_NE(nullptr, form);
+  TCompareFilterBar* bar = form->FilterBar();
+  bar->YieldEvery = 1;
+  int yields = 0;
+  bar->OnFilterYield = [&] {
+    if (++yields == 1 && form->CloseQuery())
+      form->Close();
+  };
+  QTest::mouseClick(form->Button("iDiff"), Qt::LeftButton);
+  Pump();
+  EXPECT_EQ(1, yields);
+  EXPECT_EQ(0, form->Rows().RowCount(-1) + form->Rows().GroupCount()) << "the close freed the rows";
+  EXPECT_FALSE(bar->Filtering());
+}
+
 TEST_F(CompareFilterTabTest, TheAutoSaveBoxDecidesWhetherLayoutChangesAreSaved) {
   TfSchemaCompare* form = Open("Layout");
   ASSERT_NE(nullptr, form);
