@@ -14,7 +14,9 @@
 #include "ui/schema/result_filter.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare.h"
+#include "ui/widgets/larch_cmp_panel.h"
 #include "ui/widgets/small_controls.h"
+#include "ui/widgets/sql_highlighter.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
@@ -441,6 +443,28 @@ void TCompareFilterBar::SetFilterImg() {
                    filter->PostSelectAction != TSelectAction::saNone;
   FFilterImage = any ? "filters" : "filter-list";
   bFilter->setText(any ? "Filter *" : "Filter");
+}
+
+void TCompareFilterBar::AddSearchTerms(TLarchCmpPanel& Panel) {
+  if (const TFilterList* filter = FTab.FCompareFilter)
+    for (int i = 0; i < filter->Count(); ++i) {
+      const TFilterItem* row = filter->GetItem(i);
+      if (row->FilterObject != TFilterObject::fioData || row->Value.empty())
+        continue;
+      // The operators share their ordinals; the first four become patterns under forced
+      // regular expressions.
+      auto oper = static_cast<THighlightOperator>(static_cast<int>(row->FilterOperator));
+      if (row->ForceRegEx && row->FilterOperator <= TFilterOperator::foEqual)
+        oper = THighlightOperator::hoRegEx;
+      Panel.AddSearchTerm(row->Value, oper, row->IgnoreCase);
+    }
+  if (!FActiveSearch)
+    return;
+  FActiveSearch = false;
+  if (mDeepSearch->isChecked() && !eFind->text().isEmpty())
+    Panel.AddSearchTerm(eFind->text().toStdString(),
+                        bRegEx->isChecked() ? THighlightOperator::hoRegEx : THighlightOperator::hoContains,
+                        !mCaseSensitive->isChecked());
 }
 
 // ---- The quick filter and the count buttons ----

@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace orv::ui {
 
+class TLarchCmpPanel;
 class TfCompareItem;
 class TfSchemaCompare;
 class TKivoPanelButton;
@@ -74,6 +75,9 @@ public:
   /// The posted deferred filter run (message 35072).
   void DeferredFilter();
   bool HandleMessage(QEvent* Event);
+  /// The display of a result highlights the filter's rows on object contents and, once after a
+  /// find or filter text was applied, that text.
+  void AddSearchTerms(TLarchCmpPanel& Panel);
 
   int TotalFiltered() const { return FTotalFiltered; }
   int TotalAfterFilter() const { return FTotalAfterFilter; }

@@ -548,6 +548,7 @@ void TfSchemaCompare::DisplayCompare(const std::string& DefSource, const std::st
   FCD->setUpdatesEnabled(false);
   try {
     FCD->Load(DefSource, DefTarget, CR);
+    FFilterBar->AddSearchTerms(*FCD->Panel());
     FDetailsCaption->hide();
     FCD->show();
   } catch (const std::exception&) {

@@ -303,8 +303,11 @@ TEST_F(CompareFilterTabTest, TheQuickFilterShowsMatchesAndTheClearButtonUndoesAn
   const TResult* target = form->Rows().AllRows().front().get();
   const std::string name = target->SourceName.empty() ? target->TargetName : target->SourceName;
   bar->eFind->setText(QString::fromStdString(name));
+  const int shown = form->ShownResults();
   QTest::keyClick(bar->eFind, Qt::Key_Return);
+  EXPECT_TRUE(bar->ActiveSearch());
   Pump();
+  EXPECT_GT(form->ShownResults(), shown);
   TFilterList* list = bar->CompareItem()->CompareFilter;
   ASSERT_EQ(1, list->Count());
   EXPECT_TRUE(list->GetItem(0)->RemoteFilter);
@@ -312,7 +315,7 @@ TEST_F(CompareFilterTabTest, TheQuickFilterShowsMatchesAndTheClearButtonUndoesAn
   EXPECT_EQ(TFilterAction::faInclude, list->FilterAction) << "a quick filter on an empty list includes";
   EXPECT_TRUE(target->Visible);
   EXPECT_TRUE(bar->ClearButton->isVisible());
-  EXPECT_TRUE(bar->ActiveSearch());
+  EXPECT_FALSE(bar->ActiveSearch()) << "the display of the focused result took the applied text";
   // Shift applies it to object names and unchecks the contents search.
   bar->DoFilter(/*ShiftHeld=*/true);
   Pump();
