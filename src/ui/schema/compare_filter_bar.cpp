@@ -1,6 +1,7 @@
 #include "ui/schema/compare_filter_bar.h"
 
 #include "core/diagnostics.h"
+#include "core/preferences.h"
 #include "core/text_compare.h"
 #include "model/filter_list.h"
 #include "project/layouts.h"
@@ -10,6 +11,7 @@
 #include "ui/base/window_events.h"
 #include "ui/dialogs/popup_drop_controls.h"
 #include "ui/projects/dp_cntr.h"
+#include "ui/schema/compare_display.h"
 #include "ui/schema/compare_item.h"
 #include "ui/schema/result_filter.h"
 #include "ui/schema/results_view.h"
@@ -528,6 +530,21 @@ void TCompareFilterBar::SetRegExUiState(bool Value) {
     mRegEx->setChecked(Value);
   if (FItem)
     FItem->SetRegExState(Value);
+  if (FTab.FCD)
+    FTab.FCD->Panel()->SetUseRegEx(Value);
+}
+
+void TCompareFilterBar::Closing() {
+  FCancelFilter = true;
+  const TPreferences* settings = FTab.FSystemSettings;
+  if (!FItem || !ClearButton->isVisible() || !settings || !settings->GeneralSettings()->NoPersistTextFilter)
+    return;
+  try {
+    FItem->bClearAllClick();
+  } catch (const std::exception& e) {
+    // Clearing the filters of a closing tab: the close goes on, the reason is recorded.
+    AddCaughtDiagnostic("schema compare", std::string("The text filter could not be cleared: ") + e.what());
+  }
 }
 
 void TCompareFilterBar::SetFindLayout(bool Active) {

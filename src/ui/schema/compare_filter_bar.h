@@ -62,6 +62,8 @@ public:
   void FindText(const std::string& FindValue, int FindFeatures);
   void DoFind(bool Forward);
   void SetRegExUiState(bool Value);
+  /// The tab closes: an applied text filter goes with it when the settings ask so.
+  void Closing();
   void SetFindLayout(bool Active);
   void SetFilterImg();
   /// The filter drop-down closed: a run follows when the filter changed.

@@ -1194,6 +1194,7 @@ void TfSchemaCompare::Close() {
   FFocusTimer.stop();
   FCancelCmd = true;
   FThreadRunning = false;
+  FFilterBar->Closing();
   LeaveSwitchMode();
   ClearResultsView(true, true);
   if (FEntry) {

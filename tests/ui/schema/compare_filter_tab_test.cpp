@@ -332,6 +332,28 @@ TEST_F(CompareFilterTabTest, TheQuickFilterShowsMatchesAndTheClearButtonUndoesAn
     EXPECT_TRUE(row->Visible);
 }
 
+TEST_F(CompareFilterTabTest, AnAppliedTextFilterGoesWithTheTabWhenTextFiltersDoNotPersist) {
+  struct Case {
+    bool NoPersist;
+    int RowsLeft;
+  } cases[] = {{true, 0}, {false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.NoPersist);
+    FManager->Preferences()->GeneralSettings()->NoPersistTextFilter = c.NoPersist;
+    TfSchemaCompare* form = Open(c.NoPersist ? "NoPersist" : "Persist");
+    ASSERT_NE(nullptr, form);
+    TCompareFilterBar* bar = form->FilterBar();
+    TFilterList* list = bar->CompareItem()->CompareFilter;
+    bar->eFind->setText("orders");
+    bar->DoFilter(false);
+    Pump();
+    ASSERT_EQ(1, list->Count());
+    ASSERT_TRUE(form->CloseQuery());
+    form->Close();
+    EXPECT_EQ(c.RowsLeft, list->Count());
+  }
+}
+
 TEST_F(CompareFilterTabTest, FindNextWrapsOnlyFromTheLastRow) {
   TfSchemaCompare* form = Open("Find");
   ASSERT_NE(nullptr, form);
