@@ -62,8 +62,8 @@ protected:
       return true;
     }
     if (key->key() == Qt::Key_Escape) {
-      FBar.eFind->clear();
-      FBar.ClearFindBox();
+      QCoreApplication::processEvents();
+      FBar.ClearFindBox(/*Force=*/true);
       return true;
     }
     return QObject::eventFilter(Watched, Event);
@@ -492,11 +492,11 @@ void TCompareFilterBar::DoFilter(bool ShiftHeld) {
     FTab.FTree->setFocus();
 }
 
-void TCompareFilterBar::ClearFindBox() {
+void TCompareFilterBar::ClearFindBox(bool Force) {
   if (!FItem)
     return;
   const std::string applied = FItem->GetRemoteFilter();
-  if (eFind->text().toStdString() != applied && !applied.empty()) {
+  if (!Force && eFind->text().toStdString() != applied && !applied.empty()) {
     // An edit that was never applied is undone first.
     eFind->setText(QString::fromStdString(applied));
     return;
@@ -506,6 +506,14 @@ void TCompareFilterBar::ClearFindBox() {
   FActiveSearch = false;
   FItem->RemoteClearAll();
   bFilterClosed();
+  if (!Force)
+    return;
+  // Esc: back to the tree, its focused row in view.
+  const QModelIndex current = FTab.FTree->currentIndex();
+  if (current.isValid() && FTab.FTree->visualRect(current).bottom() < 0)
+    FTab.FTree->scrollTo(current);
+  if (FTab.FTree->isVisible())
+    FTab.FTree->setFocus();
 }
 
 void TCompareFilterBar::CountClicked(QToolButton* Count) {

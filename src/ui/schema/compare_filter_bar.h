@@ -71,7 +71,9 @@ public:
   void bFilterDropped();
   /// The quick filter: Shift held searches object names only.
   void DoFilter(bool ShiftHeld);
-  void ClearFindBox();
+  /// The clear button: an unapplied edit is undone first, then the quick filter goes. Force
+  /// (Esc) clears at once.
+  void ClearFindBox(bool Force = false);
   /// A count button was clicked (it holds its new state).
   void CountClicked(QToolButton* Count);
   /// The posted deferred filter run (message 35072).

@@ -330,6 +330,17 @@ TEST_F(CompareFilterTabTest, TheQuickFilterShowsMatchesAndTheClearButtonUndoesAn
   EXPECT_EQ(0, list->Count());
   for (const auto& row : form->Rows().AllRows())
     EXPECT_TRUE(row->Visible);
+  // Esc clears an applied filter at once, even with an edit pending.
+  bar->eFind->setText(QString::fromStdString(name));
+  QTest::keyClick(bar->eFind, Qt::Key_Return);
+  Pump();
+  ASSERT_EQ(1, list->Count());
+  bar->eFind->setText("typed");
+  QTest::keyClick(bar->eFind, Qt::Key_Escape);
+  Pump();
+  EXPECT_EQ("", bar->eFind->text().toStdString());
+  EXPECT_EQ(0, list->Count());
+  EXPECT_FALSE(bar->ClearButton->isVisible());
 }
 
 TEST_F(CompareFilterTabTest, AnAppliedTextFilterGoesWithTheTabWhenTextFiltersDoNotPersist) {
