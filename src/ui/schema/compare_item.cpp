@@ -411,6 +411,11 @@ void TfCompareItem::SetFilterHeader(bool AsInitial) {
   cbPreFilter->setCurrentIndex(static_cast<int>(CompareFilter->PreSelectAction));
   cbPostFilter->setCurrentIndex(static_cast<int>(CompareFilter->PostSelectAction));
   QToolButton* by_flag[] = {nullptr, bSame, bNotInSource, bNotInTarget, bDifferent};
+  // The buttons show the result row's flags; a later load (a refresh) must not turn them over
+  // again, so they are set, not toggled.
+  if (AsInitial)
+    for (int flag = 1; flag <= 4; ++flag)
+      by_flag[flag]->setChecked(false);
   for (int i = 0; i < CompareFilter->Count(); ++i) {
     if (fFilterTree)
       fFilterTree->SetTextFilterRow(i, "", 1, 0);
@@ -419,9 +424,10 @@ void TfCompareItem::SetFilterHeader(bool AsInitial) {
       continue;
     for (int flag = 1; flag <= 4; ++flag)
       if (item->GetResultFilters(flag) && AsInitial)
-        by_flag[flag]->setChecked(!by_flag[flag]->isChecked());
-    SyncResultButtons();
+        by_flag[flag]->setChecked(true);
   }
+  if (AsInitial)
+    SyncResultButtons();
 }
 
 void TfCompareItem::SetDisplayGroup(int CurrentStyle, TCompareLayout* CL) {

@@ -226,6 +226,17 @@ TEST_F(CompareFilterTabTest, ALoadedResultRowWithFlagsTwoAndThreePressesDeleteAn
   EXPECT_TRUE(form->Button("iAdded")->isChecked());
   EXPECT_FALSE(form->Button("iSum")->isChecked());
   EXPECT_FALSE(form->Button("iDiff")->isChecked());
+  // A refresh shows the same buttons: they follow the flags, they are not turned over.
+  form->Refresh();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (form->IsPending() && std::chrono::steady_clock::now() < deadline) {
+    FQueue.WaitAndProcess(10);
+    QCoreApplication::processEvents();
+  }
+  Pump();
+  EXPECT_TRUE(item->bNotInSource->isChecked());
+  EXPECT_TRUE(form->Button("iAdded")->isChecked());
+  EXPECT_FALSE(item->bSame->isChecked());
   // The loaded filter is applied: no one-sided row is left.
   for (TObjectStatus status : {TObjectStatus::osAdded, TObjectStatus::osDeleted})
     for (bool visible : VisibleOf(form, status))
