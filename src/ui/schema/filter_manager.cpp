@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 namespace orv {
@@ -448,14 +449,10 @@ void TFilterManager::SetTextFilterRow(int ID, const std::string& PrepText, int P
   s.ResultVisible = result_row;
   if (result_row) {
     const std::string& from = !PrepText.empty() && PrepText != item->Value ? PrepText : item->Value;
-    try {
-      s.Result = std::stoi(from);
-    } catch (const std::exception&) {
-      // A value that is no number shows the first result entry.
-      s.Result = 0;
-    }
-    if (s.Result < 0 || s.Result > 3)
-      s.Result = 0;
+    // A value that is no number shows the first result entry.
+    int value = 0;
+    const auto [end, error] = std::from_chars(from.data(), from.data() + from.size(), value);
+    s.Result = error == std::errc() && end == from.data() + from.size() && value >= 0 && value <= 3 ? value : 0;
   }
   s.DeleteVisible = !system;
   s.ApplyVisible = is_new_id;

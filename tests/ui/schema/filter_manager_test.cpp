@@ -289,6 +289,26 @@ TEST_F(FilterManagerTest, ClearAllRemovesEveryRowAndEveryMark) {
     EXPECT_FALSE(type.Checked);
 }
 
+TEST_F(FilterManagerTest, AResultRowShowsItsValueInTheResultBoxAndTheFirstEntryForNoNumber) {
+  struct Case {
+    std::string Value;
+    int Shown;
+  } cases[] = {{"2", 2}, {"3", 3}, {"x", 0}, {"7", 0}, {"1x", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Value);
+    List.Clear();
+    Init();
+    TFilterItem* item = List.Add();
+    item->FilterObject = FO::fioResult;
+    item->Value = c.Value;
+    M.RefreshCalcList();
+    ASSERT_EQ(1u, M.Rows().size());
+    EXPECT_TRUE(M.Rows()[0].ResultVisible);
+    EXPECT_FALSE(M.Rows()[0].ValueVisible);
+    EXPECT_EQ(c.Shown, M.Rows()[0].Result);
+  }
+}
+
 TEST_F(FilterManagerTest, TheTableSelectionOfADataComparisonOffersTheMappedOwners) {
   TDataCompareProject data(nullptr, &Preferences);
   const std::pair<const char*, const char*> owners[] = {{"dbo", "dbo"}, {"sales", "Archive"}, {"", "lost"}};
