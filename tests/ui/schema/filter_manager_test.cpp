@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -156,6 +158,28 @@ TEST_F(FilterManagerTest, ResultRowFlagsFollowTheStatusTexts) {
   }
   M.SetCompareFilter("", kResultFilterID, true);
   EXPECT_EQ(0, List.Count());
+}
+
+TEST_F(FilterManagerTest, TheSavedFilterFileHoldsTheListThenItsRowsInOrder) {
+  M.SetCompareFilter("Same,Different", kResultFilterID, true);
+  ASSERT_TRUE(AddUserRow("a<b"));
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "DCF_filter_manager_test.xml";
+  ASSERT_TRUE(List.ExportList(file)) << List.LastError();
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::filesystem::remove(file);
+  EXPECT_EQ("\xEF\xBB\xBF<FilterList Class=\"FilterList\"><FilterList><FilterAction>1</FilterAction>"
+            "<PreSelectAction>0</PreSelectAction><PostSelectAction>0</PostSelectAction><Persist>0</Persist>"
+            "<ForceRegEx>0</ForceRegEx><GlobalCaseSensitive>0</GlobalCaseSensitive></FilterList>"
+            "<FilterListItem Class=\"FilterItem\"><FilterOperator>10</FilterOperator><FilterObject>5</FilterObject>"
+            "<Value>Same,Different</Value><IgnoreCase>1</IgnoreCase><IgnoreSpaces>0</IgnoreSpaces>"
+            "<ForceRegEx>0</ForceRegEx><RowAction>0</RowAction><ApplyTo></ApplyTo><SystemFilter>1</SystemFilter>"
+            "<ResultFilterItems>1001</ResultFilterItems><RemoteFilter>0</RemoteFilter></FilterListItem>"
+            "<FilterListItem Class=\"FilterItem\"><FilterOperator>0</FilterOperator><FilterObject>1</FilterObject>"
+            "<Value>a&lt;b</Value><IgnoreCase>1</IgnoreCase><IgnoreSpaces>0</IgnoreSpaces><ForceRegEx>0</ForceRegEx>"
+            "<RowAction>1</RowAction><ApplyTo></ApplyTo><SystemFilter>0</SystemFilter>"
+            "<ResultFilterItems>0000</ResultFilterItems><RemoteFilter>0</RemoteFilter></FilterListItem></FilterList>",
+            bytes);
 }
 
 TEST_F(FilterManagerTest, UserRowsAreWrittenOnlyWhenAppliedWithAValue) {
