@@ -30,6 +30,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 
 namespace orv::ui {
 
@@ -426,6 +427,7 @@ bool TCompareFilterBar::HandleMessage(QEvent* Event) {
 void TCompareFilterBar::bFilterDropped() {
   if (FTab.FPending || !FTab.FEntry || !FItem)
     return;
+  QToolTip::hideText();
   FItem->pSettingsDrop();
 }
 

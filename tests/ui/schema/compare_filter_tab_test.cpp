@@ -200,6 +200,32 @@ TEST_F(CompareFilterTabTest, SameWithDifferentSavesTheFilterFileThatRoundTripsBy
   EXPECT_EQ("DCF_Shop.xml", proposed) << "a name that does not begin with DCF is replaced";
 }
 
+TEST_F(CompareFilterTabTest, F4DropsTheFilterPanelAndAChangeMadeThereRunsWhenItCloses) {
+  TfSchemaCompare* form = Open("Drop");
+  ASSERT_NE(nullptr, form);
+  TCompareFilterBar* bar = form->FilterBar();
+  TfCompareItem* item = bar->CompareItem();
+  form->Action("aFilter")->trigger();
+  Pump();
+  ASSERT_TRUE(bar->bFilter->IsPanelVislble());
+  EXPECT_FALSE(item->FilterChanged()) << "the drop clears the changed flag";
+  QTest::mouseClick(item->bDifferent, Qt::LeftButton);
+  EXPECT_TRUE(item->FilterChanged());
+  for (bool visible : VisibleOf(form, TObjectStatus::osModified))
+    EXPECT_TRUE(visible) << "nothing runs while the panel is down";
+  form->Action("aFilter")->trigger();
+  Pump();
+  EXPECT_FALSE(bar->bFilter->IsPanelVislble());
+  for (bool visible : VisibleOf(form, TObjectStatus::osModified))
+    EXPECT_FALSE(visible);
+  // Opening and closing without a change runs nothing.
+  form->Action("aFilter")->trigger();
+  Pump();
+  form->Action("aFilter")->trigger();
+  Pump();
+  EXPECT_FALSE(item->FilterChanged());
+}
+
 TEST_F(CompareFilterTabTest, ALoadedResultRowWithFlagsTwoAndThreePressesDeleteAndAdded) {
   const fs::path file = fs::path(FProjects) / "DCF_flags.xml";
   {
