@@ -276,7 +276,13 @@ void TCompareFilterBar::Loaded() {
       if (!FFiltering)
         FTab.MakeFirstFocusNode(Force);
     };
-    host.FilterClosed = [this] { bFilterClosed(); };
+    host.FilterClosed = [this] {
+      // A loaded filter file brings its own regular-expression switch.
+      const bool regex = FTab.FCompareFilter && FTab.FCompareFilter->ForceRegEx;
+      if (mRegEx->isChecked() != regex)
+        mRegEx->setChecked(regex);
+      bFilterClosed();
+    };
     host.SyncCounters = [this](bool Sum, bool Added, bool Diff, bool Delete) {
       FTab.FButtons["iSum"]->setChecked(Sum);
       FTab.FButtons["iAdded"]->setChecked(Added);

@@ -237,6 +237,7 @@ TEST_F(CompareFilterTabTest, ALoadedResultRowWithFlagsTwoAndThreePressesDeleteAn
     row->FilterOperator = TFilterOperator::foNotInList;
     row->Value = "Not in Source,Not in Target";
     row->SetResultFilterItems("0110");
+    list.ForceRegEx = true;
     ASSERT_TRUE(list.ExportList(file));
   }
   TfSchemaCompare* form = Open("Flags");
@@ -252,6 +253,7 @@ TEST_F(CompareFilterTabTest, ALoadedResultRowWithFlagsTwoAndThreePressesDeleteAn
   EXPECT_TRUE(form->Button("iAdded")->isChecked());
   EXPECT_FALSE(form->Button("iSum")->isChecked());
   EXPECT_FALSE(form->Button("iDiff")->isChecked());
+  EXPECT_TRUE(form->FilterBar()->bRegEx->isChecked()) << "the file's regular-expression switch comes with it";
   // A refresh shows the same buttons: they follow the flags, they are not turned over.
   form->Refresh();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
