@@ -1,7 +1,5 @@
 #include "ui/projects/filter_row_panel.h"
 
-#include "ui/schema/results_view.h"
-
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -59,7 +57,7 @@ TFilterRowPanel::TFilterRowPanel(QWidget* Parent) : QFrame(Parent) {
   bDelete = new QToolButton(this);
   bDelete->setObjectName("bDelete");
   bDelete->setProperty("TemplateName", QStringLiteral("bDelete"));
-  bDelete->setIcon(SmallImage(5));
+  bDelete->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
   bDelete->setToolTip("Delete this filter");
   bDelete->setAutoRaise(true);
   iLock = new QLabel(this);
