@@ -26,6 +26,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStyle>
@@ -162,6 +163,14 @@ void TCompareFilterBar::BuildControls() {
   pbFilter->setTextVisible(false);
   pbFilter->hide();
   insert(pbFilter);
+  if (QWidget* info = FTab.FInfo; info && info->layout()) {
+    auto* row = static_cast<QBoxLayout*>(info->layout());
+    lFilter = new QLabel(info);
+    lFilter->setObjectName("lFilter");
+    lFilter->setStyleSheet("color: #c00000;");
+    lFilter->hide();
+    row->insertWidget(row->indexOf(FTab.FSelected) + 1, lFilter);
+  }
   bFilter->OnDropped = [this](QObject*) { bFilterDropped(); };
   bFilter->OnClosed = [this](QObject*) { bFilterClosed(); };
 }
@@ -373,6 +382,11 @@ void TCompareFilterBar::ApplyFilter() {
   FTotalAfterFilter = totals.TotalAfterFilter;
   FTab.ApplyRowVisibility();
   FTab.DisplayTotalChecked();
+  if (lFilter) {
+    const std::string info = FilterInfoText(*FTab.FCompareFilter, FTotalFiltered, FTab.FRows.Total);
+    lFilter->setText(QString::fromStdString(info));
+    lFilter->setVisible(!info.empty());
+  }
   SetFilterImg();
 }
 

@@ -13,6 +13,7 @@
 
 class QAction;
 class QEvent;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
@@ -45,6 +46,8 @@ public:
   QToolButton* bApplyFilter = nullptr;
   TKivoProgress* pbFilter = nullptr;
   QMenu* popFind = nullptr;
+  /// The information panel's word on the last filter run.
+  QLabel* lFilter = nullptr;
   QAction* mIgnoreSchemaName = nullptr;
   QAction* mDeepSearch = nullptr;
   QAction* mCaseSensitive = nullptr;

@@ -29,6 +29,17 @@ void SelectRow(TResult& Row, TSelectAction Action, TProjectListItem* Entry) {
 
 } // namespace
 
+std::string FilterInfoText(const TFilterList& Filter, int TotalFiltered, int Total) {
+  const bool selection = Filter.FilterAction == TFilterAction::faSelection;
+  if (!Filter.HasFilters() || (TotalFiltered <= 0 && !selection))
+    return {};
+  if (selection)
+    return "Filters set to change selection";
+  if (TotalFiltered == Total)
+    return "Everything has been filtered out";
+  return std::to_string(TotalFiltered) + (TotalFiltered == 1 ? " object" : " objects") + " filtered from results";
+}
+
 bool FillSideValues(const TResult& Row, const TSchemaCompareProject* Project, bool FromTarget, bool WithData,
                     const std::function<std::string(const TResult&, bool FromTarget)>& Definition,
                     TFilterCompareValues& Values) {

@@ -44,6 +44,10 @@ struct TFilterRunTotals {
 /// One filter run over the rows: visibility, selections and counts.
 TFilterRunTotals RunCompareFilter(TFilterList& Filter, const TFilterRunSource& Source);
 
+/// The information panel's word on the last filter run: empty unless the filter has rows and
+/// hid some, or changes the selection.
+std::string FilterInfoText(const TFilterList& Filter, int TotalFiltered, int Total);
+
 /// The values of one side of a row from the project's schemas; Definition gives the side's
 /// definition text when WithData. False when the side has no object or no schema.
 bool FillSideValues(const TResult& Row, const TSchemaCompareProject* Project, bool FromTarget, bool WithData,

@@ -321,6 +321,8 @@ TEST_F(CompareFilterTabTest, CountButtonsHideTheirKindAfterTheDeferredRunAndStay
   for (bool visible : VisibleOf(form, TObjectStatus::osModified))
     EXPECT_FALSE(visible);
   EXPECT_EQ(static_cast<int>(different), form->FilterBar()->TotalFiltered());
+  EXPECT_TRUE(form->FilterBar()->lFilter->isVisibleTo(form->Widget()));
+  EXPECT_NE(std::string::npos, form->FilterBar()->lFilter->text().toStdString().find("filtered from results"));
   EXPECT_EQ("filters", form->FilterBar()->FilterImage());
   QTest::mouseClick(form->Button("iDelete"), Qt::LeftButton);
   Pump();

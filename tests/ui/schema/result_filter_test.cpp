@@ -195,6 +195,30 @@ TEST(ResultFilterTest, CancelStopsBeforeTheNextRowAndTheRunYieldsEveryFewRows) {
   EXPECT_TRUE(f.Rows[5]->Visible);
 }
 
+TEST(ResultFilterTest, TheInfoPanelNamesWhatTheLastRunHid) {
+  struct Case {
+    bool HasRows;
+    TFilterAction Action;
+    int Filtered, Total;
+    std::string Expected;
+  } cases[] = {
+      {false, TFilterAction::faExclude, 3, 10, ""},
+      {true, TFilterAction::faExclude, 0, 10, ""},
+      {true, TFilterAction::faSelection, 0, 10, "Filters set to change selection"},
+      {true, TFilterAction::faInclude, 10, 10, "Everything has been filtered out"},
+      {true, TFilterAction::faInclude, 1, 10, "1 object filtered from results"},
+      {true, TFilterAction::faExclude, 4, 10, "4 objects filtered from results"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    TFilterList list;
+    list.FilterAction = c.Action;
+    if (c.HasRows)
+      AddRow(list, TFilterObject::fioObjectName, TFilterOperator::foEqual, "x");
+    EXPECT_EQ(c.Expected, FilterInfoText(list, c.Filtered, c.Total));
+  }
+}
+
 // ---- Find ----
 
 class FindTest : public ::testing::Test {
