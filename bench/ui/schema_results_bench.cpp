@@ -1,10 +1,13 @@
 // The schema compare tab's results over a 20,000-table comparison: building the rows for each
-// grouping, a sort of the rows, the count of the checks, and one painted screen of the tree.
+// grouping, a sort of the rows, the count of the checks, a filter run, and one painted screen of
+// the tree.
 // Runs on Qt's offscreen platform unless another one is set; ORV_BENCH_TABLES replaces the
 // number of tables.
 #include "compare/compare_results.h"
+#include "model/filter_list.h"
 #include "model/sqlserver/sql_table.h"
 #include "ui/schema/compare_rows.h"
+#include "ui/schema/result_filter.h"
 #include "ui/schema/results_view.h"
 
 #include <QtGui/QImage>
@@ -121,6 +124,50 @@ void BM_PaintScreen(benchmark::State& AState) {
 BENCHMARK(BM_PaintScreen)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+/// One filter run over every row: equal objects hidden by the result row, and a text row on the
+/// names joined by Or, under Exclude.
+void BM_FilterRun(benchmark::State& AState) {
+  orv::TCompareRows rows;
+  rows.Build(&Results().Results, orv::TGroupStyle::gsNone);
+  orv::TFilterList filter;
+  filter.FilterAction = orv::TFilterAction::faExclude;
+  orv::TFilterItem* result_row = filter.Add();
+  result_row->FilterObject = orv::TFilterObject::fioResult;
+  result_row->SystemFilter = true;
+  result_row->SetResultFilters(1, true);
+  orv::TFilterItem* text_row = filter.Add();
+  text_row->FilterObject = orv::TFilterObject::fioObjectName;
+  text_row->FilterOperator = orv::TFilterOperator::foStartsWith;
+  text_row->Value = "table_1";
+  text_row->RowAction = orv::TFilterRowAction::fraOr;
+  orv::TFilterRunSource source;
+  for (int i = 0; i < rows.RowCount(-1); ++i)
+    source.Rows.push_back(rows.Row(-1, i));
+  source.Values = [](const orv::TResult& Row, bool FromTarget, bool, orv::TFilterCompareValues& Values) {
+    const std::string& name = FromTarget ? Row.TargetName : Row.SourceName;
+    if (name.empty())
+      return false;
+    Values.ObjectType = "Tables";
+    Values.ObjectName = name;
+    Values.SchemaName = FromTarget ? Row.TargetOwner : Row.SourceOwner;
+    Values.Name = Values.SchemaName + "." + name;
+    return true;
+  };
+  // The result before timing: equal objects and names from table_1 are hidden, the rest shown.
+  const orv::TFilterRunTotals check = orv::RunCompareFilter(filter, source);
+  if (check.TotalFiltered == 0 || check.TotalAfterFilter == 0) {
+    AState.SkipWithError("the filter run hid nothing or everything");
+    return;
+  }
+  for (auto _ : AState) {
+    const orv::TFilterRunTotals totals = orv::RunCompareFilter(filter, source);
+    benchmark::DoNotOptimize(totals.TotalFiltered);
+  }
+  AState.SetItemsProcessed(AState.iterations() * static_cast<int64_t>(source.Rows.size()));
+  AState.counters["hidden"] = check.TotalFiltered;
+}
+BENCHMARK(BM_FilterRun)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM"))

@@ -62,6 +62,7 @@ TfDPCntr::TfDPCntr(QWidget* Owner) : QWidget(Owner) {
   db_layout->addWidget(VTd, 1);
   db_layout->addWidget(lInfo, 1);
   db_layout->addWidget(PB);
+  BuildFilterMgr();
 }
 
 TServerListInfo* TfDPCntr::CreateSLI() { return new TServerListInfo(this, VT); }

@@ -1,18 +1,30 @@
 #pragma once
 // TfDPCntr: the hidden container of the drop panels that a connection frame drops under its
 // server and database edits: the server panel with its tree VT, and the database panel with
-// its tree VTd, the label lInfo and the progress bar PB that show the database fetch.
+// its tree VTd, the label lInfo and the progress bar PB that show the database fetch. It also
+// holds the filter manager's panels (object types, owners, text filter rows), which a host
+// view takes into its own drop-down.
 
+#include "ui/schema/filter_manager.h"
+
+#include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
+#include <vector>
+
 class QLabel;
+class QModelIndex;
 class QProgressBar;
+class QScrollArea;
+class QToolButton;
 class QTreeView;
+class QTreeWidget;
 
 namespace orv::ui {
 
 class TDBListInfo;
 class TEditComboPanel;
+class TFilterRowPanel;
 class TKivoDropPanel;
 class TServerListInfo;
 
@@ -37,6 +49,73 @@ public:
   /// Makes Edit drop the server panel and wires its drop and close to the list.
   void AttachServerEdit(TEditComboPanel* Edit, TServerListInfo* List);
   void AttachDatabaseEdit(TEditComboPanel* Edit, TDBListInfo* List);
+
+  // ---- The filter manager (its panels are built in their own source file) ----
+  QWidget* pObjectTree = nullptr;
+  QTreeWidget* vtFilter = nullptr;
+  QWidget* pOwner = nullptr;
+  QTreeWidget* vtOwner = nullptr;
+  QWidget* pFilterResults = nullptr;
+  QScrollArea* SB = nullptr;
+  /// The template row; every filter row is one of its kind.
+  TFilterRowPanel* pBase = nullptr;
+  QLabel* lNoFilter = nullptr;
+  QLabel* lMsg = nullptr;
+  QToolButton* bTextFilter = nullptr;
+  QToolButton* bExcludeAll = nullptr;
+  QToolButton* bIncludeAll = nullptr;
+  QToolButton* bOExclude = nullptr;
+  QToolButton* bOInclude = nullptr;
+  /// Marks unapplied rows for 5 seconds.
+  QTimer tNotSet;
+
+  /// The filter list's writer: Project, CompareFilter, FilterActionIndex, AddAnS and
+  /// FilterChanged are set and read through it.
+  TFilterManager& Mgr() { return FMgr; }
+  const TFilterManager& Mgr() const { return FMgr; }
+  bool FilterChanged() const { return FMgr.FilterChanged; }
+  void SetFilterChanged(bool Value) { FMgr.FilterChanged = Value; }
+  void SetForceRegEx(bool Value) { FMgr.SetForceRegEx(Value); }
+
+  void InitFilterMgr(bool HasCompareResult);
+  void InitOwners(bool AsDataSelect);
+  void DisplayFilterMgr();
+  bool SetCompareFilter(const std::string& FilterText, int ID, bool IsSystemFilter);
+  void SetTextFilterRow(int ID, const std::string& PrepText, int PrepMode, int PrepOper);
+  void DeleteCompareFilter(int ID);
+  void RefreshCalcList();
+  void RefreshPanelDisplay(bool ForceResize, bool ForInsert);
+  void ResizeItems();
+  void NoFiltersMsg();
+  void ChangeFilterAction(int Index);
+  void ChangeFilterSelect(int Action);
+  void ChangeOwnerSelect(int Action);
+  void ClearAll();
+  bool NotSetFilters();
+  /// The timer's handler; hosts call it when their drop-down closes.
+  void tNotSetTimer();
+  bool SetRemoteTextFilter(const std::string& FilterValue, int FilterType, int OperType);
+  std::string GetRemoteFilter() const { return FMgr.GetRemoteFilter(); }
+  int GetRemoteID() const { return FMgr.GetRemoteID(); }
+  void ClearRemoteFilter();
+  /// The visible children of Node in VTree; 0 without a node.
+  static int CountNotFilteredItems(const QTreeView* VTree, const QModelIndex& Node);
+  /// The filter rows as shown, in list order.
+  const std::vector<TFilterRowPanel*>& CalcItems() const { return FCalcItems; }
+  /// The first control of row Row whose name begins with Prefix; nil outside the rows.
+  QWidget* FindRowControl(int Row, const QString& Prefix) const;
+
+private:
+  void BuildFilterMgr();
+  /// The row panels and the trees show the manager's state again.
+  void SyncRows();
+  void SyncTrees();
+  void RowEdited(TFilterRowPanel* Row, bool LookIn);
+  void ApplyRow(TFilterRowPanel* Row);
+
+  TFilterManager FMgr;
+  std::vector<TFilterRowPanel*> FCalcItems;
+  QWidget* FRowHost = nullptr;
 };
 
 } // namespace orv::ui

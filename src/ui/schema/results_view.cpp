@@ -3,11 +3,14 @@
 #include "compare/compare_result.h"
 #include "core/base_object.h"
 #include "model/table.h"
+#include "ui/schema/group_row_text.h"
 
+#include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolTip>
 
 #include <map>
 
@@ -188,36 +191,70 @@ void TResultsDelegate::PaintGroup(QPainter* Painter, const QStyleOptionViewItem&
   if (Option.state & QStyle::State_Selected)
     Painter->fillRect(row, Option.palette.highlight().color().lighter(160));
   const TGroupGlyphs glyphs = GroupGlyphRects(row);
-  if (!Group.NotSupported) {
+  // The group's position among the group rows, not its kind: kinds without rows have none.
+  const TCompareRows* rows = FModel.Rows();
+  const int position = rows && !rows->Groups().empty() ? static_cast<int>(&Group - rows->Groups().data()) : -1;
+  const TGroupRowLook look =
+      GroupRowLook(Group, position >= 0 ? CountGroupChildren(*rows, position) : TGroupChildCounts{});
+  if (look.CheckGlyphs) {
     SmallImage(6).paint(Painter, glyphs.Check);
     SmallImage(5).paint(Painter, glyphs.UnCheck);
   }
   int x = glyphs.UnCheck.right() + 8;
-  if (Group.GroupType == 0) {
-    ObjectImage(Group.GroupObjectType).paint(Painter, QRect(x, glyphs.Check.top(), kImage, kImage));
+  if (look.Image >= 0) {
+    (look.SmallImage ? SmallImage(look.Image) : ObjectImage(look.Image))
+        .paint(Painter, QRect(x, glyphs.Check.top(), kImage, kImage));
     x += kImage + 6;
   }
   QFont bold = Option.font;
   bold.setBold(true);
   Painter->setFont(bold);
   Painter->setPen(Option.palette.text().color());
-  const QString name = Q(Group.GroupName);
+  const QString name = Q(look.Text);
   Painter->drawText(QRect(x, row.top(), row.width() - x, row.height()), Qt::AlignVCenter | Qt::AlignLeft, name);
-  x += QFontMetrics(bold).horizontalAdvance(name) + 14;
   Painter->setFont(Option.font);
-  QString counts;
-  if (Group.GroupType == 0 && !Group.NotSupported)
-    counts = QString("%1 Objects  %2 Not in Target  %3 Different  %4 Not in Source  %5 Same")
-                 .arg(Group.Total)
-                 .arg(Group.NotInTarget)
-                 .arg(Group.Different)
-                 .arg(Group.NotInSource)
-                 .arg(Group.Same);
-  else
-    counts = QString("%1 Objects").arg(Group.Children);
-  Painter->setPen(Option.palette.placeholderText().color());
-  Painter->drawText(QRect(x, row.top(), row.width() - x, row.height()), Qt::AlignVCenter | Qt::AlignLeft, counts);
+  // The counters stand at the right edge: equal, not in target, different, not in source.
+  std::vector<std::pair<int, QString>> counters;
+  if (look.Counters)
+    counters = {{0, QString::number(Group.Same)},
+                {2, QString::number(Group.NotInTarget)},
+                {3, QString::number(Group.Different)},
+                {1, QString::number(Group.NotInSource)}};
+  else if (!look.SumText.empty())
+    counters = {{9, Q(look.SumText)}};
+  int right = row.right() - 5;
+  const QFontMetrics metrics(Option.font);
+  for (auto it = counters.rbegin(); it != counters.rend(); ++it) {
+    const int width = kImage + 3 + metrics.horizontalAdvance(it->second);
+    const int left = right - width;
+    SmallImage(it->first).paint(Painter, QRect(left, glyphs.Check.top(), kImage, kImage));
+    Painter->drawText(QRect(left + kImage + 3, row.top(), width, row.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                      it->second);
+    right = left - 8;
+  }
   Painter->restore();
+}
+
+bool TResultsDelegate::helpEvent(QHelpEvent* Event, QAbstractItemView* View, const QStyleOptionViewItem& Option,
+                                 const QModelIndex& Index) {
+  const TResultGroup* group = FModel.GroupAt(Index);
+  if (!group || !Event || Event->type() != QEvent::ToolTip)
+    return QStyledItemDelegate::helpEvent(Event, View, Option, Index);
+  const TGroupGlyphs glyphs =
+      GroupGlyphRects(QRect(0, Option.rect.top(), FTree.viewport()->width(), Option.rect.height()));
+  const TCompareRows* rows = FModel.Rows();
+  const TGroupRowLook look =
+      GroupRowLook(*group, rows ? CountGroupChildren(*rows, Index.row()) : TGroupChildCounts{});
+  QString hint;
+  if (look.CheckGlyphs && glyphs.Check.contains(Event->pos()))
+    hint = "Select all projects in this group";
+  else if (look.CheckGlyphs && glyphs.UnCheck.contains(Event->pos()))
+    hint = "Deselect all projects in this group";
+  if (hint.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(Event->globalPos(), hint, View);
+  return true;
 }
 
 void TResultsDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const {

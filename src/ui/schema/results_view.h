@@ -72,6 +72,9 @@ public:
   TResultsDelegate(TResultsModel& Model, QTreeView& Tree) : QStyledItemDelegate(&Tree), FModel(Model), FTree(Tree) {}
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
   QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  /// A group row's hints come from the glyph under the pointer.
+  bool helpEvent(QHelpEvent* Event, QAbstractItemView* View, const QStyleOptionViewItem& Option,
+                 const QModelIndex& Index) override;
 
 private:
   void PaintGroup(QPainter* Painter, const QStyleOptionViewItem& Option, const TResultGroup& Group) const;

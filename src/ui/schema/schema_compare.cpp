@@ -27,6 +27,7 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/schema/compare_display.h"
+#include "ui/schema/compare_filter_bar.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"
@@ -325,6 +326,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   FButtons["iSum"]->setToolTip("Number of objects that are the same");
   FButtons["iDiff"]->setToolTip("Number of objects that differ\r\nClick to filter and hide this difference type.");
   FButtons["bSingleScript"]->hide();
+  FFilterBar = new TCompareFilterBar(*this);
   FRoot->hide();
   if (Host && Host->layout())
     Host->layout()->addWidget(FRoot);
@@ -646,6 +648,7 @@ void TfSchemaCompare::Load() {
     {
       QApplication::setOverrideCursor(Qt::WaitCursor);
       ReinstateUnSelected(FRows, FEntry);
+      FFilterBar->Loaded();
       ApplyRowVisibility();
       QApplication::restoreOverrideCursor();
     }
@@ -1117,7 +1120,7 @@ bool TfSchemaCompare::HandleMessage(QEvent* Event) {
     return true;
   }
   default:
-    return false;
+    return FFilterBar && FFilterBar->HandleMessage(Event);
   }
 }
 
@@ -1172,6 +1175,7 @@ void TfSchemaCompare::Close() {
   FFocusTimer.stop();
   FCancelCmd = true;
   FThreadRunning = false;
+  FFilterBar->Closing();
   LeaveSwitchMode();
   ClearResultsView(true, true);
   if (FEntry) {

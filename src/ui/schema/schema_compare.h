@@ -38,6 +38,7 @@ class TScriptManager;
 
 namespace orv::ui {
 
+class TCompareFilterBar;
 class TfCompareDisplay;
 class TfDimmer;
 class TResultsDelegate;
@@ -50,6 +51,8 @@ class TSchemaCompareView;
 std::string SideInfoText(const TBaseConnection* Connection, const TSchema* Schema, std::string& Hint);
 
 class TfSchemaCompare : public TTabForm, public TOncCompareForm {
+  friend class TCompareFilterBar;
+
 public:
   TfSchemaCompare(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
   ~TfSchemaCompare() override;
@@ -146,6 +149,8 @@ public:
   QWidget* Widget() const;
   TResultsTree* Tree() const { return FTree; }
   TResultsModel* Model() const { return FModel.get(); }
+  /// The find box, the count buttons' filter and the filter drop panel.
+  TCompareFilterBar* FilterBar() const { return FFilterBar; }
   /// The side-by-side display, nil until the first load.
   TfCompareDisplay* Display() const { return FCD; }
   TCompareRows& Rows() { return FRows; }
@@ -237,6 +242,8 @@ private:
   QLabel* FDoingOC = nullptr;
   QLabel* FDetailsCaption = nullptr;
   TfCompareDisplay* FCD = nullptr;
+  /// Owned by the tab's widget.
+  TCompareFilterBar* FFilterBar = nullptr;
   QPointer<TfDimmer> FDimmer;
   std::map<std::string, QAction*> FActions;
   std::map<std::string, QToolButton*> FButtons;

@@ -27,6 +27,7 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/schema/compare_display.h"
+#include "ui/schema/compare_filter_bar.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"
@@ -206,6 +207,7 @@ void TfSchemaCompare::ChangeGroupStyle(int NewStyle) {
   if (FLayout->ExpandAll)
     ExpandContract(0);
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  FFilterBar->ApplyFilter();
   ApplyRowVisibility();
   QApplication::restoreOverrideCursor();
   DisplayTotalChecked();
@@ -291,7 +293,7 @@ void TfSchemaCompare::HeaderRightPress(int Column) {
   SaveLayout();
 }
 
-void TfSchemaCompare::CellPress(const QModelIndex& Index, QPoint At, Qt::KeyboardModifiers) {
+void TfSchemaCompare::CellPress(const QModelIndex& Index, QPoint At, Qt::KeyboardModifiers Modifiers) {
   if (FDoingOC->isVisibleTo(FRoot) || FPending)
     return;
   if (const TResultGroup* group = FModel->GroupAt(Index)) {
@@ -303,6 +305,8 @@ void TfSchemaCompare::CellPress(const QModelIndex& Index, QPoint At, Qt::Keyboar
       CheckSelectedRows(5, Index.row());
     else if (glyphs.UnCheck.contains(At))
       CheckSelectedRows(6, Index.row());
+    else if (Modifiers.testFlag(Qt::ControlModifier))
+      CopyGroupItemsToClip(); // Ctrl+click on the group's name copies its items
     return;
   }
   TResult* row = FModel->RowAt(Index);
@@ -548,7 +552,9 @@ void TfSchemaCompare::DisplayCompare(const std::string& DefSource, const std::st
   FCD->setUpdatesEnabled(false);
   try {
     FCD->Load(DefSource, DefTarget, CR);
+    // The filter's definition rows, then the find box's deep search.
     FCD->AddFilterSearchTerms(FCompareFilter);
+    FFilterBar->AddSearchTerms(*FCD->Panel());
     FDetailsCaption->hide();
     FCD->show();
   } catch (const std::exception&) {

@@ -1,0 +1,231 @@
+#include "ui/schema/result_filter.h"
+
+#include "compare/compare_result.h"
+#include "core/base_object.h"
+#include "core/text_compare.h"
+#include "model/filter_list.h"
+#include "model/schema.h"
+#include "project/schema_compare_project.h"
+#include "ui/schema/compare_rows.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+namespace orv {
+
+namespace {
+
+bool TakesPostSelection(const TResult& Row) {
+  const TObjectStatus status = Row.ObjectStatus();
+  return status != TObjectStatus::osSame && status != TObjectStatus::osColOrderDiffers;
+}
+
+/// Sets or clears the row's check by the row-checking rule: only a row that shows a box.
+void SelectRow(TResult& Row, TSelectAction Action, TProjectListItem* Entry) {
+  if (Action == TSelectAction::saNone)
+    return;
+  WantCheckRow(Row, 4, Action == TSelectAction::saDoCheck ? 1 : 2, Entry);
+}
+
+} // namespace
+
+std::string FilterInfoText(const TFilterList& Filter, int TotalFiltered, int Total) {
+  const bool selection = Filter.FilterAction == TFilterAction::faSelection;
+  if (!Filter.HasFilters() || (TotalFiltered <= 0 && !selection))
+    return {};
+  if (selection)
+    return "Filters set to change selection";
+  if (TotalFiltered == Total)
+    return "Everything has been filtered out";
+  return std::to_string(TotalFiltered) + (TotalFiltered == 1 ? " object" : " objects") + " filtered from results";
+}
+
+bool FillSideValues(const TResult& Row, const TSchemaCompareProject* Project, bool FromTarget, bool WithData,
+                    const std::function<std::string(const TResult&, bool FromTarget)>& Definition,
+                    TFilterCompareValues& Values) {
+  if (!Row.CResult || !Project)
+    return false;
+  const TSchema* schema = FromTarget ? Project->TargetSchema() : Project->SourceSchema();
+  const auto* object =
+      dynamic_cast<const TBaseObject*>(FromTarget ? Row.CResult->Target() : Row.CResult->Source());
+  if (!schema || !object)
+    return false;
+  Values.ObjectType = schema->CvtObjectType(object->ObjectType(), true, true);
+  Values.Name = object->DisplayName();
+  Values.ObjectName = object->GetName();
+  Values.SchemaName = object->ObjectType() == TObjectType::otSchema ? object->GetName() : object->GetOwner();
+  if (WithData && Definition)
+    Values.Data = Definition(Row, FromTarget);
+  return true;
+}
+
+TFilterRunTotals RunCompareFilter(TFilterList& Filter, const TFilterRunSource& Source) {
+  TFilterRunTotals totals;
+  const bool has_rows = Filter.HasFilters();
+  const bool with_data = has_rows && Filter.HasDataFilter();
+  int since_yield = 0;
+  for (TResult* row : Source.Rows) {
+    if (Source.Cancelled && Source.Cancelled()) {
+      totals.Cancelled = true;
+      break;
+    }
+    if (Source.Yield && Source.YieldEvery > 0 && ++since_yield >= Source.YieldEvery) {
+      since_yield = 0;
+      Source.Yield();
+      if (Source.Cancelled && Source.Cancelled()) {
+        totals.Cancelled = true;
+        break;
+      }
+    }
+    TFilterCompareValues source_values, target_values;
+    TFilterList::EmptySearchValues(source_values);
+    TFilterList::EmptySearchValues(target_values);
+    SelectRow(*row, Filter.PreSelectAction, Source.Entry);
+    if (row->CResult)
+      row->CResult->SetSelected(row->Selected);
+    if (!has_rows) {
+      row->Visible = true;
+      continue;
+    }
+    const bool has_source = Source.Values && Source.Values(*row, false, with_data, source_values);
+    const bool has_target = Source.Values && Source.Values(*row, true, with_data, target_values);
+    if (!has_target && has_source)
+      target_values = source_values;
+    if (!has_source && has_target)
+      source_values = target_values;
+    for (TFilterCompareValues* values : {&source_values, &target_values}) {
+      values->Result = row->StateImgID + 1;
+      values->Active = true;
+    }
+    const bool c = Filter.Eval(source_values);
+    const bool e = Filter.Eval(target_values);
+    switch (Filter.FilterAction) {
+    case TFilterAction::faSelection:
+      row->Visible = true;
+      if (c && e && TakesPostSelection(*row))
+        SelectRow(*row, Filter.PostSelectAction, Source.Entry);
+      continue;
+    case TFilterAction::faInclude: row->Visible = c || e; break;
+    case TFilterAction::faExclude: row->Visible = !(c && e); break;
+    }
+    if (!row->Visible) {
+      ++totals.TotalFiltered;
+      continue;
+    }
+    ++totals.TotalAfterFilter;
+    if (TakesPostSelection(*row))
+      SelectRow(*row, Filter.PostSelectAction, Source.Entry);
+  }
+  return totals;
+}
+
+// ---- Find ----
+
+struct TFindMatcher::TImpl {
+  std::string Pattern;
+  bool IgnoreCase = false;
+  bool Invalid = false;
+  pcre2_code* Code = nullptr;
+  pcre2_match_data* Match = nullptr;
+  pcre2_match_context* Context = nullptr;
+  void Reset() {
+    if (Match)
+      pcre2_match_data_free(Match);
+    if (Code)
+      pcre2_code_free(Code);
+    Match = nullptr;
+    Code = nullptr;
+  }
+  ~TImpl() {
+    Reset();
+    if (Context)
+      pcre2_match_context_free(Context);
+  }
+};
+
+TFindMatcher::TFindMatcher() : FImpl(std::make_unique<TImpl>()) {
+  // A pattern that backtracks without end must not hang the window: matching is bounded.
+  FImpl->Context = pcre2_match_context_create(nullptr);
+  pcre2_set_match_limit(FImpl->Context, 100000);
+  pcre2_set_depth_limit(FImpl->Context, 10000);
+}
+
+TFindMatcher::~TFindMatcher() = default;
+
+std::optional<bool> TFindMatcher::Matches(std::string_view Pattern, std::string_view Subject, bool IgnoreCase) {
+  TImpl& r = *FImpl;
+  if (r.Pattern != Pattern || r.IgnoreCase != IgnoreCase || (!r.Code && !r.Invalid)) {
+    r.Reset();
+    r.Pattern = std::string(Pattern);
+    r.IgnoreCase = IgnoreCase;
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    const uint32_t options = PCRE2_UTF | PCRE2_UCP | (IgnoreCase ? PCRE2_CASELESS : 0u);
+    r.Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(Pattern.data()), Pattern.size(), options, &error, &offset,
+                           nullptr);
+    r.Invalid = r.Code == nullptr;
+    if (r.Code)
+      r.Match = pcre2_match_data_create_from_pattern(r.Code, nullptr);
+  }
+  if (r.Invalid)
+    return std::nullopt;
+  const int rc = pcre2_match(r.Code, reinterpret_cast<PCRE2_SPTR>(Subject.data()), Subject.size(), 0, 0, r.Match,
+                             r.Context);
+  FHitLimit = rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT;
+  if (rc >= 0)
+    return true;
+  if (rc == PCRE2_ERROR_NOMATCH || FHitLimit)
+    return false;
+  // A subject that is no valid text: the plain test decides.
+  return std::nullopt;
+}
+
+namespace {
+
+bool TextFound(const std::string& Value, const std::string& Text, const TFindRequest& Request, bool IgnoreCase,
+               TFindMatcher& Matcher) {
+  if (Value.empty())
+    return false;
+  // The pattern keeps its case: lower-casing it would turn \D into \d; the engine ignores case.
+  if (Request.RegEx)
+    if (std::optional<bool> hit = Matcher.Matches(Request.Text, Value, IgnoreCase))
+      return *hit;
+  const std::string subject = IgnoreCase ? AnsiLowerCase(Value) : Value;
+  return subject.find(Text) != std::string::npos;
+}
+
+bool RowMatches(const TResult& Row, const std::string& Text, const TFindRequest& Request, bool IgnoreCase,
+                TFindMatcher& Matcher) {
+  auto found = [&](const std::string& Value) { return TextFound(Value, Text, Request, IgnoreCase, Matcher); };
+  if (found(Row.SourceName) || found(Row.TargetName))
+    return true;
+  if (!(Request.Features & kFindIgnoreOwner) && (found(Row.SourceOwner) || found(Row.TargetOwner)))
+    return true;
+  if ((Request.Features & kFindDeepSearch) && Request.Definition)
+    return found(Request.Definition(Row, false)) || found(Request.Definition(Row, true));
+  return false;
+}
+
+} // namespace
+
+int FindNextRow(const std::vector<const TResult*>& Nodes, int Focused, const TFindRequest& Request,
+                TFindMatcher& Matcher) {
+  if (IsBlank(Request.Text) || Nodes.empty())
+    return -1;
+  const bool ignore_case = !(Request.Features & kFindCaseSensitive);
+  const std::string text = ignore_case ? AnsiLowerCase(Request.Text) : Request.Text;
+  const bool backwards = (Request.Features & kFindBackwards) != 0;
+  const int count = static_cast<int>(Nodes.size());
+  const int step = backwards ? -1 : 1;
+  int start = Focused >= 0 && Focused < count ? Focused : 0;
+  start += step;
+  // Only the step past the end starts again at the other end.
+  if (start < 0 || start >= count)
+    start = backwards ? count - 1 : 0;
+  for (int i = start; i >= 0 && i < count; i += step)
+    if (Nodes[i] && RowMatches(*Nodes[i], text, Request, ignore_case, Matcher))
+      return i;
+  return -1;
+}
+
+} // namespace orv
