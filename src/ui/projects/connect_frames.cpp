@@ -1,12 +1,13 @@
 #include "ui/projects/connect_frames.h"
 
 #include "ui/projects/connect_form.h"
+#include "ui/projects/sql_server_connect.h"
 
 namespace orv::ui {
 
-TfConnectForm* CreateConnectFrame(TConnectType Kind, TTabManager* /*Tabs*/, QWidget* /*Owner*/) {
+TfConnectForm* CreateConnectFrame(TConnectType Kind, TTabManager* Tabs, QWidget* Owner) {
   switch (Kind) {
-  case TConnectType::ctSQLServer:
+  case TConnectType::ctSQLServer: return new TfSQLServerConnect(Tabs, Owner);
   case TConnectType::ctOracle:
   case TConnectType::ctMySQL:
   case TConnectType::ctSnapshot:
