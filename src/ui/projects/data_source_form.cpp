@@ -13,6 +13,7 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/connect_frames.h"
+#include "ui/projects/list_icons.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/widgets/small_controls.h"
 
@@ -121,6 +122,7 @@ TfDataSource::TfDataSource(TTabManager* Tabs, QWidget* Owner) : QWidget(Owner), 
   body->setContentsMargins(0, 0, 0, 0);
   base->addWidget(pDSbody, 1);
 
+  SetColFromType();
   connect(cbType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           [this](int) { cbTypeChange(); });
 }
@@ -190,12 +192,16 @@ void TfDataSource::SelectConnectKind(TConnectType Kind) {
 }
 
 void TfDataSource::SetColFromType() {
-  const uint32_t rgb = ConnectKindBandColor(FConnectType);
+  // The kind's colour in a light look; a dark shade of its hue in a dark one.
+  const QColor band = ViewColor(QColor::fromRgb(ConnectKindBandColor(FConnectType)));
   QPalette palette = pDSType->palette();
-  palette.setColor(QPalette::Window, QColor::fromRgb(rgb));
-  palette.setColor(QPalette::WindowText, QColor(Qt::black));
+  palette.setColor(QPalette::Window, band);
+  palette.setColor(QPalette::WindowText, band.lightness() > 128 ? QColor(Qt::black) : QColor(Qt::white));
   pDSType->setPalette(palette);
   lType->setPalette(palette);
+  riSource->setPalette(palette);
+  riTarget->setPalette(palette);
+  pBase->SetTitleColor(FromQColor(ViewColor(QColor(0x8A, 0xD7, 0xFF))));
 }
 
 void TfDataSource::cbTypeChange() {
@@ -453,6 +459,8 @@ bool TfDataSource::event(QEvent* Event) {
     PositionConnect();
     return true;
   }
+  if (Event->type() == QEvent::StyleChange && pDSType)
+    SetColFromType();
   return QWidget::event(Event);
 }
 
@@ -473,6 +481,14 @@ void TfDataSource::closeEvent(QCloseEvent* Event) {
   QWidget::closeEvent(Event);
 }
 
-void TfDataSource::keyPressEvent(QKeyEvent* Event) { QWidget::keyPressEvent(Event); }
+void TfDataSource::keyPressEvent(QKeyEvent* Event) {
+  // Escape during a test gives up waiting; the dimmer stays until the test's own result.
+  if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier && FTestRunning) {
+    TestConnectComplete(ActiveConnectForm, TConnectStatus::csError, "Canceled by user");
+    Event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(Event);
+}
 
 } // namespace orv::ui

@@ -37,8 +37,6 @@
 
 namespace orv::ui {
 
-static const QColor kLinkRed(0xFF, 0, 0);
-static const QColor kLinkGreen(0, 0x80, 0);
 
 static QLineEdit* LinkEdit(const char* Name, QWidget* Parent) {
   auto* edit = new QLineEdit(Parent);
@@ -539,14 +537,14 @@ void TfMySQLConnect::SetConnectError(const std::string& Value) {
     FResultDetail = bar == std::string::npos ? Value : Value.substr(bar + 1);
     std::replace(FResultDetail.begin(), FResultDetail.end(), '|', '\n');
     SetResultLine(lError, bar == std::string::npos ? "Connection Error (More...)" : Value.substr(0, bar),
-                  kLinkRed);
-    iDB->setPixmap(TintedPixmap(ListIcon(1), kLinkRed, 24));
+                  ResultLineColor(false));
+    iDB->setPixmap(TintedPixmap(ListIcon(1), ResultLineColor(false), 24));
     iDB->setToolTip(QStringLiteral("Last connection test failed; click to show it again"));
     StartErrorTimer(lError);
     return;
   }
   FResultDetail = Value.size() > 3 ? Value.substr(3) : std::string();
-  SetResultLine(lError, "Test connection successful", kLinkGreen);
+  SetResultLine(lError, "Test connection successful", ResultLineColor(true));
   iDB->setPixmap(TintedPixmap(ListIcon(1), FOriginalDBColor, 24));
   iDB->setToolTip(QStringLiteral("Database"));
   StartErrorTimer(lError);

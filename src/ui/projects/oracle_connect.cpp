@@ -335,7 +335,7 @@ void TfOracleConnect::SetMapping(bool HasTarget, bool InitMap) {
     palette.setColor(QPalette::WindowText, QPalette().color(QPalette::WindowText));
     bMap->setText(QStringLiteral("Mapping"));
   } else {
-    palette.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
+    palette.setColor(QPalette::WindowText, ResultLineColor(false));
     lMap->setText(QStringLiteral("No Schema filter - Load All Schema"));
   }
   lMap->setPalette(palette);
@@ -352,12 +352,12 @@ void TfOracleConnect::SetConnectError(const std::string& Value) {
     const auto bar = Value.find('|');
     FResultText = Value;
     SetResultLine(lError, bar == std::string::npos ? "Connection Error (More...)" : Value.substr(0, bar),
-                  QColor(0xFF, 0, 0));
+                  ResultLineColor(false));
     StartErrorTimer(lError);
     return;
   }
   FResultText = Value.size() > 3 ? Value.substr(3) : std::string();
-  SetResultLine(lError, "Test connection successful", QColor(0, 0x80, 0));
+  SetResultLine(lError, "Test connection successful", ResultLineColor(true));
   StartErrorTimer(lError);
 }
 

@@ -33,8 +33,6 @@
 
 namespace orv::ui {
 
-static const QColor kResultRed(0xFF, 0, 0);
-static const QColor kResultGreen(0, 0x80, 0);
 
 TfSQLServerConnect::TfSQLServerConnect(TTabManager* Tabs, QWidget* Owner)
     : TfConnectForm(Tabs, Owner) {
@@ -111,6 +109,8 @@ void TfSQLServerConnect::BuildLayout() {
   for (const std::string& entry : SqlAuthEntries())
     cbAuthType->addItem(QString::fromStdString(entry));
   cbAuthType->setCurrentIndex(0);
+  server->setColumnMinimumWidth(0, 26);
+  server->setColumnMinimumWidth(1, 112);
   server->addWidget(iSvr, 0, 0, 2, 1, Qt::AlignTop);
   server->addWidget(FrameLabel("Server:", pServer), 0, 1);
   server->addWidget(cbServer, 0, 2);
@@ -122,7 +122,9 @@ void TfSQLServerConnect::BuildLayout() {
   pUserPass = new QWidget(content);
   pUserPass->setObjectName(QStringLiteral("pUserPass"));
   auto* user = new QGridLayout(pUserPass);
-  user->setContentsMargins(32, 2, 0, 2);
+  // Lined up with the server band: past its icon column, the same label width.
+  user->setContentsMargins(26 + server->horizontalSpacing(), 2, 0, 2);
+  user->setColumnMinimumWidth(0, 112);
   lUser = FrameLabel("User Name:", pUserPass);
   eUser = new QLineEdit(pUserPass);
   eUser->setObjectName(QStringLiteral("eUser"));
@@ -174,6 +176,8 @@ void TfSQLServerConnect::BuildLayout() {
   lError->setFont(error_font);
   lError->setCursor(Qt::PointingHandCursor);
   lError->hide();
+  database->setColumnMinimumWidth(0, 26);
+  database->setColumnMinimumWidth(1, 112);
   database->addWidget(iDB, 0, 0);
   database->addWidget(lDatabase, 0, 1);
   database->addWidget(cbDatabase, 0, 2);
@@ -491,14 +495,14 @@ void TfSQLServerConnect::SetConnectError(const std::string& Value) {
     const auto bar = Value.find('|');
     FResultDetail = bar == std::string::npos ? Value : Value.substr(bar + 1);
     std::replace(FResultDetail.begin(), FResultDetail.end(), '|', '\n');
-    SetResultLine(lError, Value.substr(0, bar), kResultRed);
-    iDB->setPixmap(TintedPixmap(ListIcon(1), kResultRed, 24));
+    SetResultLine(lError, Value.substr(0, bar), ResultLineColor(false));
+    iDB->setPixmap(TintedPixmap(ListIcon(1), ResultLineColor(false), 24));
     iDB->setToolTip(QStringLiteral("Last connection test failed"));
     StartErrorTimer(lError);
     return;
   }
   FResultDetail = Value.size() > 3 ? Value.substr(3) : std::string();
-  SetResultLine(lError, "Test connection successful", kResultGreen);
+  SetResultLine(lError, "Test connection successful", ResultLineColor(true));
   iDB->setPixmap(TintedPixmap(ListIcon(1), FOriginalCol, 24));
   iDB->setToolTip(QString());
   StartErrorTimer(lError);

@@ -18,6 +18,7 @@
 
 #include "project_views_fixture.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 
 #include <cstdlib>
@@ -152,7 +153,8 @@ TEST_F(DataSourceFormTest, TheConnectionTestAndItsCancel) {
   EXPECT_EQ(FFake->Calls.size(), 1u);
 
   // Escape: the frame shows the cancel; the dimmer stays until the result comes.
-  panel->TestConnectComplete(panel->ActiveConnectForm, TConnectStatus::csError, "Canceled by user");
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(panel, &escape);
   EXPECT_EQ(sql->lError->text(), "Canceled by user");
   EXPECT_FALSE(panel->TestRunning());
   EXPECT_NE(panel->ActiveDimmer, nullptr);
