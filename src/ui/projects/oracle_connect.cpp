@@ -148,6 +148,8 @@ void TfOracleConnect::BuildLayout() {
   });
   connect(cbConnectType, QOverload<int>::of(&QComboBox::activated), this,
           [this](int) { FStylePicked = true; });
+  connect(cbRole, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          [this](int) { FRolePicked = true; });
   connect(ddHost, &QLineEdit::textEdited, this, [this] {
     if (SLI())
       SLI()->ActiveServerItem = nullptr;
@@ -239,7 +241,13 @@ void TfOracleConnect::SetViewFromConnection(const TOracleConnection& Connection)
   FStylePicked = false;
   cbConnectType->setCurrentIndex(OracleStyleEntry(FStoredStyle));
   ConnectTypeChanged();
-  cbRole->setCurrentIndex(Connection.Role >= 0 && Connection.Role <= 2 ? Connection.Role : 0);
+  {
+    // An out-of-range role opens at the first entry and is kept until one is chosen.
+    const QSignalBlocker block_role(cbRole);
+    cbRole->setCurrentIndex(Connection.Role >= 0 && Connection.Role <= 2 ? Connection.Role : 0);
+    FStoredRole = Connection.Role;
+    FRolePicked = false;
+  }
   ddHost->setText(QString::fromStdString(Connection.ServerName()));
   ePort->setText(QString::number(Connection.Port));
   eUser->setText(QString::fromStdString(Connection.UserName()));
@@ -255,7 +263,8 @@ void TfOracleConnect::SetViewFromConnection(const TOracleConnection& Connection)
 void TfOracleConnect::SetConnectionFromView(TOracleConnection& Connection) {
   const int style = OracleStyleToStore(FStoredStyle, cbConnectType->currentIndex(), FStylePicked);
   Connection.ConnectStyle = static_cast<TOraConnectType>(style);
-  Connection.Role = std::max(cbRole->currentIndex(), 0);
+  Connection.Role = FRolePicked || FStoredRole == cbRole->currentIndex() ? std::max(cbRole->currentIndex(), 0)
+                                                                       : FStoredRole;
   Connection.SetServerName(ddHost->text().toStdString());
   Connection.Port = PortFromText(ePort->text().toStdString(), kOraclePort);
   Connection.SetUserName(eUser->text().toStdString());

@@ -197,6 +197,8 @@ void TfSQLServerConnect::BuildLayout() {
   lError->OnClick = [this] { ShowResultDetail(); };
   connect(cbAuthType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           [this](int) { AuthTypeChanged(); });
+  connect(cbDriverType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          [this](int) { FDriverPicked = true; });
   connect(cbServer, &QLineEdit::textEdited, this, [this] { ServerChanged(); });
   connect(eUser, &QLineEdit::textEdited, this, [this] { ClearDatabaseList(); });
   connect(ePassword, &QLineEdit::textEdited, this, [this] { ClearDatabaseList(); });
@@ -333,6 +335,7 @@ void TfSQLServerConnect::ServerChanged() {
 }
 
 void TfSQLServerConnect::AuthTypeChanged() {
+  FAuthPicked = true;
   ClearDatabaseList();
   SetViewFromConnection(SelectedAuthValue(), /*EnsureSetData=*/false);
 }
@@ -391,8 +394,13 @@ void TfSQLServerConnect::SetViewFromConnection(int NewAuthType, bool EnsureSetDa
     FAuthType = sql->AuthType();
     cbServer->setText(QString::fromStdString(sql->ServerName()));
     cbDatabase->setText(QString::fromStdString(sql->Database()));
-    cbDriverType->setCurrentIndex(static_cast<int>(Ord(sql->DriverType)));
+    // An out-of-range driver opens at the first entry and is kept until one is picked.
+    const int driver = static_cast<int>(Ord(sql->DriverType));
+    const QSignalBlocker block_driver(cbDriverType);
+    cbDriverType->setCurrentIndex(driver >= 0 && driver < cbDriverType->count() ? driver : 0);
+    FDriverPicked = false;
     cbAuthType->setCurrentIndex(SqlAuthValueToEntry(static_cast<int>(Ord(sql->AuthMode()))));
+    FAuthPicked = false;
   }
   const bool from_connection = EnsureSetData || !InternalAuthChange;
   ShowAuthFields(NewAuthType, from_connection, EnsureSetData);
@@ -415,7 +423,8 @@ void TfSQLServerConnect::SetConnectionFromView(TBaseConnection& AConnect) {
   if (!sql)
     return;
   const bool selected = cbAuthType->currentIndex() >= 0;
-  sql->SetAuthType(selected ? SelectedAuthValue() : FAuthType);
+  // The stored kind stays until the user picks an entry (a kind the list lacks included).
+  sql->SetAuthType(selected && (FAuthPicked || FAuthType < 0) ? SelectedAuthValue() : FAuthType);
   FAuthType = sql->AuthType();
   if (selected) {
     const TSqlAuthFields fields = SqlAuthFields(sql->AuthType());
@@ -434,7 +443,7 @@ void TfSQLServerConnect::SetConnectionFromView(TBaseConnection& AConnect) {
     }
   }
   sql->SetDatabase(cbDatabase->text().toStdString());
-  if (pDriverSelection->isVisibleTo(this) && cbDriverType->currentIndex() >= 0)
+  if (pDriverSelection->isVisibleTo(this) && cbDriverType->currentIndex() >= 0 && FDriverPicked)
     sql->DriverType = static_cast<TADODriverType>(cbDriverType->currentIndex());
 }
 
@@ -549,6 +558,7 @@ void TfSQLServerConnect::UpdateServerItemInfo() {
   {
     const QSignalBlocker block(cbAuthType);
     cbAuthType->setCurrentIndex(with_user ? 1 : 0);
+    FAuthPicked = true;
   }
   cbServer->setText(QString::fromStdString(entry->ServerName));
   InternalAuthChange = true;
