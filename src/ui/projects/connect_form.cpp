@@ -40,6 +40,11 @@ void TfConnectForm::CancelCommands() {
   FWaitingForDB = false;
 }
 
+void TfConnectForm::ForgetConnection() {
+  CancelCommands();
+  FDSConnect = nullptr;
+}
+
 void TfConnectForm::ClearDatabaseNames() {
   if (FDatabaseList)
     FDatabaseList->Clear();

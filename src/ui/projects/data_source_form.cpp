@@ -292,7 +292,7 @@ bool TfDataSource::EnsureConnection(TConnectType Kind) {
   bool replaced = false;
   if (!FDSConnect || !IsKindClass(Kind, FDSConnect.get())) {
     if (FDSConnect) {
-      FDSConnect.reset();
+      ClearConnection();
       FOriginalConnect = nullptr;
       replaced = true;
       const bool clears = Kind == TConnectType::ctSQLServer || Kind == TConnectType::ctMySQL ||
@@ -452,7 +452,13 @@ void TfDataSource::PositionConnect() {
   ActiveConnectForm->show();
 }
 
-void TfDataSource::ClearConnection() { FDSConnect.reset(); }
+void TfDataSource::ClearConnection() {
+  // No frame keeps (or gets a late result for) the connection that goes.
+  for (TfConnectForm* frame : FFrames)
+    if (frame && frame->DSConnect() == FDSConnect.get())
+      frame->ForgetConnection();
+  FDSConnect.reset();
+}
 
 bool TfDataSource::event(QEvent* Event) {
   if (Event->type() == EventType(wmPositionConnect)) {

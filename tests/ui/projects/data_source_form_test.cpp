@@ -1,6 +1,7 @@
 // The data-source panel offscreen: the kinds it offers, the reverts of kinds it cannot offer,
 // what a kind change does to the project's map and filters, and the connection test.
 
+#include "core/string_list.h"
 #include "model/map_list.h"
 #include "model/mysql_connection.h"
 #include "model/oracle_connection.h"
@@ -201,6 +202,25 @@ TEST_F(DataSourceFormTest, IncompleteDetailsAreShownAndTheTestStillRuns) {
   auto* sql = dynamic_cast<TfSQLServerConnect*>(panel->ActiveConnectForm);
   ASSERT_NE(sql, nullptr);
   EXPECT_EQ(sql->lError->text(), "Test connection successful");
+}
+
+TEST_F(DataSourceFormTest, AListArrivingAfterAKindChangeReachesNoFrame) {
+  TSchemaCompareProject project;
+  TSQLConnection saved;
+  saved.SetServerName("db1");
+  TfDataSource* panel = Open(project, TDSMode::dsmSource, TConnectType::ctSQLServer, &saved);
+  TfConnectForm* sql = panel->ActiveConnectForm;
+  sql->RequestDatabaseList();
+  ASSERT_EQ(FFake->Calls.size(), 1u);
+  Pick(*panel, TConnectType::ctMySQL);
+  EXPECT_EQ(sql->DSConnect(), nullptr) << "the freed connection is forgotten";
+  EXPECT_FALSE(sql->WaitingForDB());
+  FFake->Deliver(0, TStatusResult::srCmdSuccess, nullptr, TCommandData(std::string("a,b")));
+  EXPECT_EQ(FServers.Count(), 0);
+  EXPECT_EQ(sql->DatabaseList()->Count(), 0);
+  // Back on SQL Server the frame edits the new connection.
+  Pick(*panel, TConnectType::ctSQLServer);
+  EXPECT_EQ(sql->DSConnect(), panel->DSConnect());
 }
 
 } // namespace
