@@ -13,6 +13,7 @@
 #include "ui/projects/list_icons.h"
 #include "ui/projects/server_list_info.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QIntValidator>
 #include <QtWidgets/QCheckBox>
