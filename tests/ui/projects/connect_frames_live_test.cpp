@@ -11,12 +11,14 @@
 #include "ui/projects/click_label.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/mysql_connect.h"
+#include "ui/projects/sql_server_connect.h"
 
 #include "support/test_servers.h"
 
 #include "project_views_fixture.h"
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
 #include <gmock/gmock.h>
@@ -128,6 +130,29 @@ TEST_F(ConnectFramesLiveTest, ATunnelShowsTheRefusal) {
   ASSERT_TRUE(frame->ValidateDetails(/*WithMsgs=*/true));
   const std::string refused = Test(*frame);
   EXPECT_THAT(frame->ResultDetail(), HasSubstr(kMySQLTunnelRefused)) << refused;
+}
+
+// No server is needed: the engine refuses the sign-in kinds FreeTDS cannot offer before it
+// connects, and that refusal is the Entra kinds' test result.
+TEST_F(ConnectFramesLiveTest, AnEntraKindsTestShowsTheEnginesRefusal) {
+  StartViews(/*RealCommands=*/true);
+  FPanel = std::make_unique<TfDataSource>(FTabs.get(), FHost.get());
+  FPanel->SetProject(&FProject);
+  FPanel->SetServerList(&FServers);
+  FPanel->SetSystemSettings(FManager->Preferences());
+  FPanel->Load(TDSMode::dsmSource, TConnectType::ctSQLServer);
+  FPanel->show();
+  auto* frame = dynamic_cast<TfSQLServerConnect*>(FPanel->ActiveConnectForm);
+  ASSERT_NE(frame, nullptr);
+  frame->cbServer->setText("azure.example");
+  frame->cbAuthType->setCurrentIndex(3); // Microsoft Entra Interactive
+  frame->eUser->setText("me@corp.example");
+  FPanel->ActiveUpdate();
+  FPanel->TestConnection("Source");
+  ASSERT_TRUE(PumpUntil([&] { return FPanel->ActiveDimmer == nullptr; }));
+  EXPECT_EQ(frame->lError->text(), "Connection Error (More...)");
+  EXPECT_THAT(frame->ResultDetail(), HasSubstr("is not available with the FreeTDS ODBC driver"));
+  EXPECT_THAT(frame->ResultDetail(), HasSubstr("azure.example"));
 }
 
 } // namespace
