@@ -385,7 +385,7 @@ bool TfDataSource::TestConnection(const std::string& SideMsg) {
     return true;
   if (!FDSConnect->Validate(/*Full=*/false) && ActiveConnectForm)
     ActiveConnectForm->SetConnectError("fail|" + SideMsg + " Connection details are incomplete");
-  ActiveDimmer = Dlg().MakeDim(this, window());
+  ActiveDimmer = Dlg().Dim(this, window(), nullptr);
   FTestRunning = true;
   if (!FTabs)
     return true;

@@ -9,6 +9,7 @@
 #include "model/sql_connection.h"
 #include "project/data_compare_project.h"
 #include "project/schema_compare_project.h"
+#include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
@@ -147,7 +148,8 @@ TEST_F(DataSourceFormTest, TheConnectionTestAndItsCancel) {
   EXPECT_EQ(FFake->Calls[0].Action, TCUAction::taTestConnect);
   EXPECT_TRUE(panel->TestRunning());
   EXPECT_FALSE(panel->CanClose());
-  EXPECT_NE(panel->ActiveDimmer, nullptr);
+  ASSERT_NE(panel->ActiveDimmer, nullptr);
+  EXPECT_TRUE(panel->ActiveDimmer->isVisible()) << "laid over the panel";
 
   EXPECT_TRUE(panel->TestConnection("Source"));
   EXPECT_EQ(LastToast(), "Waiting for the server to respond");
