@@ -234,7 +234,7 @@ static void ClearMapAndFilters(TBaseProject& Project) {
   Project.SetColumnLoadFilter("");
 }
 
-static std::unique_ptr<TBaseConnection> NewConnection(TConnectType Kind, const TPreferences* Prefs,
+static std::unique_ptr<TBaseConnection> NewWorkingConnection(TConnectType Kind, const TPreferences* Prefs,
                                                       TBaseProject* Project, TComponent* Owner) {
   const TDBSettings* db = Prefs ? Prefs->DBSettings() : nullptr;
   auto timeouts = [db](TBaseConnection& C) {
@@ -300,7 +300,7 @@ bool TfDataSource::EnsureConnection(TConnectType Kind) {
       if (clears && FProject)
         ClearMapAndFilters(*FProject);
     }
-    FDSConnect = NewConnection(Kind, FSystemSettings, FProject, nullptr);
+    FDSConnect = NewWorkingConnection(Kind, FSystemSettings, FProject, nullptr);
   }
   if (FOriginalConnect && FDSConnect && IsKindClass(Kind, FOriginalConnect))
     FDSConnect->Assign(FOriginalConnect);
