@@ -24,6 +24,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include <stdexcept>
+
 namespace orv::ui {
 
 std::vector<TConnectType> OfferedConnectKinds(TProjectType ProjectType) {
@@ -389,11 +391,20 @@ bool TfDataSource::TestConnection(const std::string& SideMsg) {
   FTestRunning = true;
   if (!FTabs)
     return true;
-  FTabs->RunCmdAction(this, TCUAction::taTestConnect, FDSConnect.get(),
-                      [this](int ATabID, TCUAction Action, TConnectSide Side, TCommandData& Data,
-                             const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
-                        TestConnectDone(ATabID, Action, Side, Data, AProject, AStatus, DoCancel);
-                      });
+  try {
+    FTabs->RunCmdAction(this, TCUAction::taTestConnect, FDSConnect.get(),
+                        [this](int ATabID, TCUAction Action, TConnectSide Side, TCommandData& Data,
+                               const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
+                          TestConnectDone(ATabID, Action, Side, Data, AProject, AStatus, DoCancel);
+                        });
+  } catch (const std::exception& Error) {
+    // The controller could not start the test (it says why): it ends here, as a failure.
+    TCommandData data = std::string(Error.what());
+    bool cancel = false;
+    TestConnectDone(-1, TCUAction::taTestConnect,
+                    FDSConnect->IsTarget ? TConnectSide::csiTarget : TConnectSide::csiSource, data,
+                    nullptr, TStatusResult::srConnectError, cancel);
+  }
   return true;
 }
 

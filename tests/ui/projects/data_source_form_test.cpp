@@ -24,10 +24,27 @@
 #include <QtWidgets/QComboBox>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <QtWidgets/QLineEdit>
 
 namespace orv::ui {
 namespace {
+
+/// A controller that cannot start any command.
+class TRefusingCommands : public TTabCommandPort {
+public:
+  std::shared_ptr<TActionThread> CmdEvent(int, TCUAction, const std::string&, TProjectType, TConnectSide,
+                                          TControlCallback, TFlowControlCallback) override {
+    return nullptr;
+  }
+  std::shared_ptr<TActionThread> ReplayCmd(int, TCUAction, TBaseProject*, TConnectSide, TControlCallback,
+                                           TFlowControlCallback) override {
+    return nullptr;
+  }
+  void ConnectCommand(TCUAction, const TObject*, TControlCallback) override {
+    throw std::runtime_error("no worker thread could be started");
+  }
+};
 
 class DataSourceFormTest : public test::ProjectViewsTest {
 protected:
@@ -223,6 +240,27 @@ TEST_F(DataSourceFormTest, AListArrivingAfterAKindChangeReachesNoFrame) {
   // Back on SQL Server the frame edits the new connection.
   Pick(*panel, TConnectType::ctSQLServer);
   EXPECT_EQ(sql->DSConnect(), panel->DSConnect());
+}
+
+TEST_F(DataSourceFormTest, ACommandThatCannotStartEndsAsAFailure) {
+  TSchemaCompareProject project;
+  TSQLConnection saved;
+  saved.SetServerName("db1");
+  TfDataSource* panel = Open(project, TDSMode::dsmSource, TConnectType::ctSQLServer, &saved);
+  TRefusingCommands refusing;
+  FTabs->SetCommandPort(&refusing);
+  auto* sql = dynamic_cast<TfSQLServerConnect*>(panel->ActiveConnectForm);
+  ASSERT_NE(sql, nullptr);
+  panel->TestConnection("Source");
+  EXPECT_FALSE(panel->TestRunning());
+  EXPECT_EQ(panel->ActiveDimmer, nullptr);
+  EXPECT_EQ(sql->lError->text(), "Connection Error (More...)");
+  EXPECT_EQ(sql->ResultDetail(), "Source no worker thread could be started");
+
+  sql->RequestDatabaseList();
+  EXPECT_FALSE(sql->WaitingForDB());
+  EXPECT_EQ(sql->ResultDetail(), "no worker thread could be started");
+  FTabs->SetCommandPort(FFake.get());
 }
 
 } // namespace
