@@ -667,7 +667,15 @@ void TfMySQLConnect::CreateDatabase() {
   if (!Tabs() || !FDSConnect)
     return;
   const std::string database = FDSConnect->Database();
-  const int result = TfNewDatabase::Execute(*Tabs(), this, *FDSConnect, LinkTextOf(cbServer), this);
+  int result = 0;
+  try {
+    result = TfNewDatabase::Execute(*Tabs(), this, *FDSConnect, LinkTextOf(cbServer), this);
+  } catch (const std::exception& Error) {
+    // The server's defaults could not be asked for (the controller says why).
+    FDSConnect->SetDatabase(database);
+    SetConnectError(std::string("Connection Error (More...)|") + Error.what());
+    return;
+  }
   const std::string& info = FDSConnect->CreateInfo;
   const auto comma = info.find(',');
   if (result != 1 || comma == std::string::npos) {

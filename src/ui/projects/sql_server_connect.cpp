@@ -628,8 +628,15 @@ void TfSQLServerConnect::CreateDatabase() {
   if (!Tabs() || !FDSConnect)
     return;
   QWidget* region = DataSourceForm ? DataSourceForm->window() : window();
-  const int result = TfNewDatabase::Execute(*Tabs(), this, *FDSConnect,
+  int result = 0;
+  try {
+    result = TfNewDatabase::Execute(*Tabs(), this, *FDSConnect,
                                             cbServer->text().toStdString(), region);
+  } catch (const std::exception& Error) {
+    // The server's defaults could not be asked for (the controller says why).
+    SetConnectError(std::string("Connection Error (More...)|") + Error.what());
+    return;
+  }
   const std::string& info = FDSConnect->CreateInfo;
   const auto comma = info.find(',');
   if (result != 1 || comma == std::string::npos)
