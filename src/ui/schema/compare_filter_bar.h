@@ -82,8 +82,8 @@ public:
   /// The posted deferred filter run (message 35072).
   void DeferredFilter();
   bool HandleMessage(QEvent* Event);
-  /// The display of a result highlights the filter's rows on object contents and, once after a
-  /// find or filter text was applied, that text.
+  /// Once after a deep find or filter text was applied, the display of a result highlights that
+  /// text (the filter's rows on object contents it highlights itself).
   void AddSearchTerms(TLarchCmpPanel& Panel);
 
   int TotalFiltered() const { return FTotalFiltered; }
