@@ -7,6 +7,7 @@
 #include "ui/projects/list_icons.h"
 #include "ui/dialogs/dialog_services.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
