@@ -31,6 +31,7 @@
 #include "ui/dialogs/toast.h"
 #include "ui/shell/master_form.h"
 
+#include <QtWidgets/QLabel>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QLineEdit>

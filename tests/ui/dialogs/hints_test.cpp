@@ -13,6 +13,7 @@
 #include "ui/base/larch_application.h"
 #include "ui/base/window_events.h"
 
+#include <QtWidgets/QCheckBox>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QMainWindow>

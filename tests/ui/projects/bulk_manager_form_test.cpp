@@ -12,6 +12,7 @@
 #include "project/project_list.h"
 #include "support/fixtures.h"
 
+#include <QtWidgets/QPushButton>
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>

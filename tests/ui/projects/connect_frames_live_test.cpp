@@ -16,6 +16,7 @@
 #include "support/test_servers.h"
 
 #include "project_views_fixture.h"
+#include "ui/dialogs/popup_drop_controls.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>

@@ -18,7 +18,9 @@
 #include "ui/projects/sql_server_connect.h"
 
 #include "connect_frames_fixture.h"
+#include "ui/dialogs/popup_drop_controls.h"
 
+#include <QtCore/QThread>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>

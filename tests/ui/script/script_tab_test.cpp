@@ -17,6 +17,7 @@
 #include "project/project_files_manager.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtWidgets/QLineEdit>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSplitter>

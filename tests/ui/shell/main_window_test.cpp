@@ -35,6 +35,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QtWidgets/QStyle>
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>

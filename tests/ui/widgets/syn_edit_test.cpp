@@ -7,6 +7,8 @@
 #include "ui/dialogs/toast.h"
 #include "ui/support/ui_test_support.h"
 
+#include <QtCore/QTimer>
+#include <QtGui/QPainter>
 #include <QtGui/QClipboard>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
