@@ -5,7 +5,7 @@
 // holds the filter manager's panels (object types, owners, text filter rows), which a host
 // view takes into its own drop-down.
 
-#include "ui/schema/filter_manager.h"
+#include "ui/projects/filter_manager.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>

@@ -5,7 +5,7 @@
 
 #include "core/diagnostics.h"
 #include "ui/projects/filter_row_panel.h"
-#include "ui/schema/results_view.h"
+#include "ui/base/shared_images.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>

@@ -3,7 +3,7 @@
 // apply-to, look-in, row-action and operator boxes, the value edit or the result box, the
 // apply and delete buttons, the lock of a system row and the not-applied mark.
 
-#include "ui/schema/filter_manager.h"
+#include "ui/projects/filter_manager.h"
 
 #include <QtWidgets/QFrame>
 

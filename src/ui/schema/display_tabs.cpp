@@ -96,8 +96,11 @@ TDisplayTitles DisplayTitles(const TCompareResult* Result, bool Switched) {
   TDisplayTitles titles;
   const std::string left = Switched ? "Target: " : "Source: ";
   const std::string right = Switched ? "Source: " : "Target: ";
-  titles.Source = left + "Object not in database";
-  titles.Target = right + "Object not in database";
+  // Appended rather than concatenated: GCC 12 warns falsely on a string plus a long literal.
+  titles.Source = left;
+  titles.Source.append("Object not in database");
+  titles.Target = right;
+  titles.Target.append("Object not in database");
   if (!Result)
     return titles;
   if (const auto* source = dynamic_cast<const TBaseObject*>(Result->Source()))

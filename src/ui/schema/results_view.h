@@ -3,6 +3,7 @@
 // indexed by group and position; a delegate that paints the icons, the two-line names and the
 // group rows, and that gives the rectangles its clicks and hints test; the tree view itself.
 
+#include "ui/base/shared_images.h"
 #include "ui/schema/compare_rows.h"
 
 #include <QtCore/QAbstractItemModel>
@@ -15,10 +16,6 @@
 
 namespace orv::ui {
 
-/// The numbered pictures of the results tree: plSmall entries (status, boxes, badges) and the
-/// object type pictures by TObjectType ordinal.
-QIcon SmallImage(int Entry);
-QIcon ObjectImage(int TypeOrdinal);
 
 class TResultsModel : public QAbstractItemModel {
   Q_OBJECT

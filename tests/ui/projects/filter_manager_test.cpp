@@ -9,7 +9,7 @@
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
 #include "project/schema_compare_project.h"
-#include "ui/schema/filter_manager.h"
+#include "ui/projects/filter_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/schema/filter_manager.h"
+#include "ui/projects/filter_manager.h"
 
 #include "core/base_list.h"
 #include "core/text_compare.h"
