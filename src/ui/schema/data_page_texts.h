@@ -5,6 +5,7 @@
 // the auto-complete candidates.
 
 #include "core/core_types.h"
+#include "core/rtti.h"
 
 #include <cstdint>
 #include <functional>
