@@ -10,6 +10,8 @@
 
 #include <QtWidgets/QWidget>
 
+class QAbstractItemView;
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@ class TViewLayout;
 namespace orv::ui {
 
 class TColorList;
+class TfZoomDetail;
 class TSynEdit;
 class TDataPageWidgets;
 
@@ -51,7 +54,8 @@ public:
   void SetViewLayout(TViewLayout* Layout);
   /// The colour layout for the editor and grid; may be nil.
   void SetColorList(TColorList* Colors);
-  /// The object whose rows the Data tab shows (a table or view); nil makes a query tab.
+  /// The object whose rows the Data tab shows (a table or view); nil makes a query tab. A
+  /// table or view also puts its select text (names quoted by the dialect) in the editor.
   void SetDetails(TBaseObject* Object);
   TBaseObject* Details() const { return FDetails; }
 
@@ -99,6 +103,27 @@ public:
   TDataElementsList& DataList() const { return *FDataList; }
   /// The clock loads' ages are measured against (TDateTime); replaceable for tests.
   void SetClock(std::function<double()> Now);
+  /// Runs pending calls of the main thread once while Clear waits for stopped loads; the Qt
+  /// event loop's pending events unless replaced.
+  void SetProcessPending(std::function<void()> Process);
+  /// Shows a cell's zoom window; a dimmed pop-up over the page's window unless replaced.
+  void SetZoomPresenter(std::function<void(TfZoomDetail&)> Present);
+
+  // ---- the grid's tools -----------------------------------------------------------------------
+  QAbstractItemView& Grid() const;
+  QString Messages() const;
+  /// Copy Cells and Copy Rows of the selected rows (the Actions menu).
+  void CopyCells();
+  void CopyRows();
+  /// The data search: the first cell after the focused one that holds Text; false when none.
+  bool FindInData(const QString& Text);
+  /// The zoom of the focused cell (a double click).
+  void ZoomDataCell();
+  /// Chooses result set Number (1-based) of a query tab (its layer menu).
+  void SelectDataset(int Number);
+  /// The row limiter's button and edit.
+  void SetLimiterOn(bool On);
+  void SetRowLimitText(const QString& Text);
 
 signals:
   /// Each status text, as it is shown (it disappears after 6 s).
