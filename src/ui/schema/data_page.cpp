@@ -16,6 +16,7 @@
 #include "ui/widgets/syn_edit.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QThread>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -520,7 +521,8 @@ void TDataPageWidgets::DataLoadDone(TDataRows& Rows) {
   const bool shown = Rows.LoadObject == P.FDetails;
   if (shown) {
     TDataRows* active = P.FDataList->GetDataRows(Rows.LoadObject);
-    if (active && active->HasElements()) {
+    // A cancelled load keeps the rows shown at its last refresh; the count tells them all.
+    if (active && active->HasElements() && !Rows.WasCancelled()) {
       if (Model->ColumnCountShown() == 0)
         Model->FillHeader();
       Model->SetNodeCount(active->RowCount(0));
@@ -642,7 +644,9 @@ TDataPage::TDataPage(QWidget* Parent)
 }
 
 TDataPage::~TDataPage() {
-  // The rows go first, so that no event of theirs reaches the widgets being taken down.
+  // The rows go first, so that no event of theirs reaches the widgets being taken down. No
+  // waiting here: a load still running loses its ticket with its rows and is told to stop.
+  FDataList->ProcessPending = nullptr;
   FDataList->Clear();
 }
 
@@ -881,8 +885,9 @@ bool TDataPage::FindInData(const QString& Text) {
   }
   QTableView& grid = *FWidgets->Grid;
   grid.clearSelection();
-  grid.setCurrentIndex(model.index(hit->first, hit->second));
   grid.selectRow(hit->first);
+  grid.selectionModel()->setCurrentIndex(model.index(hit->first, hit->second),
+                                         QItemSelectionModel::NoUpdate);
   grid.setFocus();
   return true;
 }

@@ -116,10 +116,11 @@ std::string CsvLine(const std::vector<std::string>& Values) {
 std::string CopyCellsText(const std::string& Clipboard, bool Append,
                           const std::vector<std::string>& Values) {
   std::string text = Append && !Clipboard.empty() ? Clipboard + " " : std::string();
-  for (const std::string& value : Values) {
-    if (!text.empty())
+  // Every value keeps its line, an empty one too.
+  for (size_t i = 0; i < Values.size(); ++i) {
+    if (i > 0 || !text.empty())
       text += "\r\n";
-    text += value;
+    text += Values[i];
   }
   return text;
 }

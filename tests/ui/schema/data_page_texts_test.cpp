@@ -111,6 +111,7 @@ TEST(DataPageTextsTest, CopyCells) {
   EXPECT_EQ(CopyCellsText("x", false, {"a", "b", "c"}), "a\r\nb\r\nc");
   EXPECT_EQ(CopyCellsText("x", true, {"a", "b"}), "x \r\na\r\nb");
   EXPECT_EQ(CopyCellsText("", true, {"a"}), "a");
+  EXPECT_EQ(CopyCellsText("", false, {"", "b", ""}), "\r\nb\r\n");
 }
 
 TEST(DataPageTextsTest, EndStartAndAgeTexts) {
