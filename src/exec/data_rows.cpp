@@ -40,6 +40,7 @@ TDataRows::~TDataRows() {
 }
 
 void TDataRows::BeginLoadFlags() {
+  FCancelAnswered = false;
   FLoadStarted = true;
   FLoadCompleted = false;
   FLoadedHeader = false;
@@ -142,6 +143,7 @@ void TDataRows::CompleteLoad(bool Cancelled) {
   FLoadCompleted = true;
   FLastLoaded = Now ? Now() : DataRowsLocalNow();
   StopLoad = false;
+  FCancelAnswered = false;
   FWasCancelled = Cancelled;
 }
 
@@ -177,6 +179,13 @@ void TDataRows::InteractFlow(int, TInteractReport& Report, bool& DoCancel) {
     // the report that has none.
     if (Report.HasData() || FLoadCompleted)
       break;
+    // A load that was told to stop has lost the reports after that answer: it ended
+    // cancelled, even when the worker's end was on its way before it saw the request.
+    if (FCancelAnswered) {
+      CompleteLoad(/*Cancelled=*/true);
+      Raise(OnDone);
+      break;
+    }
     if (FLoadedHeader)
       Raise(OnRowUpdate);
     CompleteLoad(/*Cancelled=*/false);
@@ -206,8 +215,10 @@ void TDataRows::InteractFlow(int, TInteractReport& Report, bool& DoCancel) {
   case TDataStatus::dsBatchPrint:
     return;
   }
-  if (StopLoad)
+  if (StopLoad) {
     DoCancel = true;
+    FCancelAnswered = true;
+  }
 }
 
 const TDataRowsItems& TDataRows::GetElement(int ElementNumber) const {

@@ -126,6 +126,8 @@ private:
   bool FHasError = false;
   bool FWasCancelled = false;
   bool FHasExecMsg = false;
+  /// A report of this load was answered with a stop request.
+  bool FCancelAnswered = false;
   int FActiveElement = 0;
   uint64_t FTicket = 0;
   /// Expires with the rows, so that a report arriving later finds nobody.

@@ -197,6 +197,21 @@ TEST_F(TRowsFixture, StopRequestIsAnsweredAtTheNextReport) {
   EXPECT_EQ(Replay(callback, "R1 S"), (std::vector<bool>{true, false}));
   EXPECT_TRUE(rows.WasCancelled());
   EXPECT_FALSE(rows.StopLoad);
+
+  // The worker's plain end was queued before it saw the request: still a cancelled load.
+  Events.clear();
+  Watch(rows);
+  rows.RunQuery("q", 10, false);
+  Replay(Service.Calls[1].Callback, "H1");
+  rows.StopLoad = true;
+  EXPECT_EQ(Replay(Service.Calls[1].Callback, "R1 D"), (std::vector<bool>{true, false}));
+  EXPECT_TRUE(rows.WasCancelled());
+  EXPECT_EQ(Events, (std::vector<std::string>{"header", "rows 1", "done"}));
+
+  // A stop asked for after the last report changes nothing: the load had ended complete.
+  rows.RunQuery("q", 10, false);
+  Replay(Service.Calls[2].Callback, "H1 R1 D");
+  EXPECT_FALSE(rows.WasCancelled());
 }
 
 TEST_F(TRowsFixture, MessagesPrintsAndErrorsReachTheirEvents) {

@@ -110,6 +110,8 @@ public:
 
   // ---- loads ----
   TBaseConnection* SourceConnection() const;
+  /// The dialect that quotes names: the schema's, else the source connection's.
+  TLoadType Dialect() const;
   void InitDataDisplay(const std::string& Msg, int DataItem);
   void SetDataListEvents(TDataRows& Rows);
   void LoadEnded();
@@ -477,6 +479,14 @@ TBaseConnection* TDataPageWidgets::SourceConnection() const {
   return PMItem ? PMItem->TmpConnect : nullptr;
 }
 
+TLoadType TDataPageWidgets::Dialect() const {
+  if (Schema)
+    return Schema->GetSchemaType();
+  if (const TBaseConnection* connection = SourceConnection())
+    return connection->GetLoadType();
+  return TLoadType::ltSQLServer;
+}
+
 void TDataPageWidgets::SetDataListEvents(TDataRows& Rows) {
   PB->show();
   Cancel->show();
@@ -690,7 +700,7 @@ void TDataPage::SetColorList(TColorList* Colors) {
 void TDataPage::SetDetails(TBaseObject* Object) {
   FDetails = Object;
   if (Object && IsDataObject(*Object))
-    SetDataSQLText(DataSelectText(*Object, FWidgets->Schema), TDataTextPlace::dtpWhole,
+    SetDataSQLText(DataSelectText(*Object, FWidgets->Dialect()), TDataTextPlace::dtpWhole,
                    /*ClearMarks=*/true);
 }
 
@@ -724,7 +734,7 @@ void TDataPage::SetQuery(const std::string& Qry, bool AsTextOnly) {
 
 void TDataPage::MakeNewQuery(const TBaseObject* Focused) {
   if (Focused && DataSQLText().empty())
-    SetDataSQLText(DataSelectText(*Focused, FWidgets->Schema), TDataTextPlace::dtpSelection,
+    SetDataSQLText(DataSelectText(*Focused, FWidgets->Dialect()), TDataTextPlace::dtpSelection,
                    /*ClearMarks=*/false);
   FWidgets->DataSQL->setFocus();
 }
@@ -733,7 +743,7 @@ void TDataPage::DropObject(const TBaseObject* Object, const std::string& NodeTex
                            bool ShiftDown) {
   std::string text = NodeText;
   if (!ShiftDown && DataSQLText().empty() && Object && IsDataObject(*Object))
-    text = DataSelectText(*Object, FWidgets->Schema);
+    text = DataSelectText(*Object, FWidgets->Dialect());
   SetDataSQLText(text, TDataTextPlace::dtpSelection, /*ClearMarks=*/false);
   FWidgets->DataSQL->setFocus();
 }

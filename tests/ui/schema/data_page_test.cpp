@@ -144,10 +144,10 @@ struct DataPageTest : ::testing::Test {
 
 TEST_F(DataPageTest, ATableOf250RowsShowsOneThenAHundredThenAll) {
   Page.SetDetails(Table("orders"));
-  EXPECT_EQ(Page.DataSQLText(), "SELECT * FROM [dbo].[orders]\r\n");
+  EXPECT_EQ(Page.DataSQLText(), "SELECT * FROM \"dbo\".\"orders\"\r\n");
   Page.SetDataLoadFocus(false);
   ASSERT_EQ(Service.Calls.size(), 1u);
-  EXPECT_EQ(Service.Calls[0].Query, "SELECT * FROM [dbo].[orders]\r\n");
+  EXPECT_EQ(Service.Calls[0].Query, "SELECT * FROM \"dbo\".\"orders\"\r\n");
   EXPECT_EQ(Service.Calls[0].MaxRecords, 1000);
   EXPECT_EQ(Status(), "Loading orders...");
   EXPECT_TRUE(Page.AnyActiveDataRows());
@@ -411,9 +411,9 @@ TEST_F(DataPageTest, CreateQueryAndDropsQuoteTheName) {
   TBaseObject* view = Table("v;drop table t");
   view->SetObjectType(TObjectType::otView);
   Page.MakeNewQuery(view);
-  EXPECT_EQ(Page.DataSQLText(), "SELECT * FROM [dbo].[v;drop table t]\r\n");
+  EXPECT_EQ(Page.DataSQLText(), "SELECT * FROM \"dbo\".\"v;drop table t\"\r\n");
   Page.MakeNewQuery(view); // a non-empty editor gets nothing
-  EXPECT_EQ(Page.DataSQLText(), "SELECT * FROM [dbo].[v;drop table t]\r\n");
+  EXPECT_EQ(Page.DataSQLText(), "SELECT * FROM \"dbo\".\"v;drop table t\"\r\n");
   Page.SetDataSQLText("", TDataTextPlace::dtpWhole, true);
   Page.DropObject(view, "dbo.\"v;drop table t\"", /*ShiftDown=*/true);
   EXPECT_EQ(Page.DataSQLText(), "dbo.\"v;drop table t\"");
