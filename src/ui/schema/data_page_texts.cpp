@@ -232,6 +232,51 @@ std::string QualifiedCandidates(std::string_view Prefix, const std::vector<std::
   return list;
 }
 
+static std::vector<std::string> SplitCompletionList(std::string_view List) {
+  std::vector<std::string> items;
+  std::string item;
+  for (char c : List) {
+    if (c == ',' || c == ' ') {
+      if (!item.empty())
+        items.push_back(item);
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  if (!item.empty())
+    items.push_back(item);
+  return items;
+}
+
+static bool EndsCompletionToken(char c) {
+  return c == '(' || c == ')' || c == '[' || c == ']' || c == ' ' || c == '\t' || c == ',';
+}
+
+TCompletionOffer CompletionOffer(std::string_view Line, size_t Caret, std::string_view CompData) {
+  TCompletionOffer offer;
+  Caret = std::min(Caret, Line.size());
+  offer.ReplaceFrom = Caret;
+  const std::vector<std::string> names = SplitCompletionList(CompData);
+  // The name token before the caret, qualified or not.
+  size_t start = Caret;
+  while (start > 0 && !EndsCompletionToken(Line[start - 1]))
+    --start;
+  const std::string_view token = Line.substr(start, Caret - start);
+  const size_t dot = token.rfind('.');
+  const std::string qualifier = dot == std::string_view::npos ? std::string()
+                                                              : std::string(token.substr(0, dot));
+  const std::string typed =
+      LowerCopy(dot == std::string_view::npos ? token : token.substr(dot + 1));
+  const std::vector<std::string> pool =
+      qualifier.empty() ? names : SplitCompletionList(QualifiedCandidates(qualifier, names));
+  offer.ReplaceFrom = Caret - typed.size();
+  for (const std::string& name : pool)
+    if (LowerCopy(name.substr(0, typed.size())) == typed)
+      offer.Items.push_back(name);
+  return offer;
+}
+
 std::optional<std::pair<int, int>>
 FindInRows(int RowCount, int StartRow, int StartColumn, std::string_view Text,
            const std::function<const std::vector<std::string>*(int Row)>& RowValues) {

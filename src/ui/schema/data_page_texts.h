@@ -81,6 +81,17 @@ std::string AutoCompList(const std::vector<std::string>& TableNames,
 /// every item whole for an empty prefix.
 std::string QualifiedCandidates(std::string_view Prefix, const std::vector<std::string>& Items);
 
+/// What the completion list offers at a caret: the items, and the column (0-based, in bytes
+/// of the line) from which the typed text is replaced by the chosen one.
+struct TCompletionOffer {
+  std::vector<std::string> Items;
+  size_t ReplaceFrom = 0;
+};
+/// The offer at Caret (0-based byte column) of Line over the names of CompData (a comma
+/// list): after a "." the rests of the names under the word before it; else the names (or,
+/// after a qualifier, their rests) that start with the typed part, ignoring case.
+TCompletionOffer CompletionOffer(std::string_view Line, size_t Caret, std::string_view CompData);
+
 /// The first cell at or after (Row, Column) whose value holds Text, ignoring case, row by row
 /// (later rows from column 0); nullopt when none does.
 std::optional<std::pair<int, int>>

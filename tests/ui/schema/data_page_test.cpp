@@ -310,6 +310,27 @@ TEST_F(DataPageTest, CopyRowsKeepsEmptyFieldsAndCopyCellsTakesTheFocusedColumn) 
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "\r\nq\"x");
 }
 
+TEST_F(DataPageTest, CellsAreCutAndSortingComparesTheFirst64Characters) {
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  const std::string prefix(64, 'p');
+  const std::string long_cell(2000, 'w');
+  Reports("H2 V:" + prefix + "b|" + long_cell + " V:" + prefix + "a|x V:c|y D");
+  QAbstractItemModel& model = *Page.Grid().model();
+  EXPECT_EQ(model.data(model.index(0, 1)).toString().size(), 512);
+  EXPECT_EQ(model.data(model.index(0, 1), Qt::ToolTipRole).toString().toStdString(),
+            std::string(100, 'w') + "...");
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString(),
+            "Position 1\r\nInternal Type: Blob (10)");
+  model.sort(0, Qt::AscendingOrder);
+  // "c" first; the two values that differ only after 64 characters keep their order.
+  EXPECT_EQ(model.data(model.index(0, 0)).toString(), "c");
+  EXPECT_EQ(model.data(model.index(1, 0)).toString().toStdString(), prefix + "b");
+  EXPECT_EQ(model.data(model.index(2, 0)).toString().toStdString(), prefix + "a");
+  // A column beyond a row's values shows empty text.
+  EXPECT_EQ(model.data(model.index(2, 5)).toString(), "");
+}
+
 TEST_F(DataPageTest, DataSearchStartsAfterTheFocusedCell) {
   Page.SetQuery("select 1", false);
   Page.RunQuery();

@@ -157,6 +157,29 @@ TEST(DataPageTextsTest, AutoCompleteOffersTheRestsAfterAQualifier) {
   EXPECT_EQ(QualifiedCandidates("zz", items), "");
 }
 
+TEST(DataPageTextsTest, CompletionOfferAtTheCaret) {
+  const char* names = "dbo.Orders,dbo.OrderLines,sales.Cust";
+  const struct {
+    const char* line;
+    size_t caret;
+    std::vector<std::string> items;
+    size_t replace_from;
+  } cases[] = {
+      {"select * from dbo.", 18, {"Orders", "OrderLines"}, 18},
+      {"select * from dbo.orderl", 24, {"OrderLines"}, 18},
+      {"select * from sa", 16, {"sales.Cust"}, 14},
+      {"select * from (x", 16, {}, 15},
+      {"select * from ", 14, {"dbo.Orders", "dbo.OrderLines", "sales.Cust"}, 14},
+      {"zz.", 3, {}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const TCompletionOffer offer = CompletionOffer(c.line, c.caret, names);
+    EXPECT_EQ(offer.Items, c.items);
+    EXPECT_EQ(offer.ReplaceFrom, c.replace_from);
+  }
+}
+
 TEST(DataPageTextsTest, FindInRowsStartsAfterTheFocusedCell) {
   const std::vector<std::vector<std::string>> rows = {{"abc", "xabc"}, {"ABC", "q"}};
   auto values = [&](int Row) { return &rows[static_cast<size_t>(Row)]; };
