@@ -9,6 +9,7 @@
 #include "project/layouts.h"
 #include "project/project_list.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/schema/data_completion.h"
 #include "ui/schema/data_grid_model.h"
 #include "ui/schema/data_page_texts.h"
 #include "ui/schema/zoom_detail.h"
@@ -69,8 +70,11 @@ public:
   TDataPageSettings Own;
   std::string CompData;
   bool HasZoomFormat = false;
+  /// Document tabs have no completion.
+  bool CompletionEnabled = true;
   bool DataDisplayIsActive = false;
   std::function<void(TfZoomDetail&)> PresentZoom;
+  TDataCompletion* Completion = nullptr;
 
   QSplitter* Split;
   TSynEdit* DataSQL;
@@ -140,6 +144,7 @@ TDataPageWidgets::TDataPageWidgets(TDataPage& Page) : QObject(&Page), P(Page) {
   DataSQL->setAccessibleName(QStringLiteral("Query SQL Text"));
   DataSQL->SetTabWidth(3);
   DataSQL->installEventFilter(this);
+  Completion = new TDataCompletion(*DataSQL, [this] { return CompletionEnabled ? CompData : ""; });
 
   Results = new QWidget(Split);
   Results->setObjectName(QStringLiteral("pResults"));
@@ -721,7 +726,7 @@ std::string TDataPage::DataSQLText() const { return FWidgets->DataSQL->Text(); }
 TSynEdit& TDataPage::Editor() const { return *FWidgets->DataSQL; }
 
 void TDataPage::SetQuery(const std::string& Qry, bool AsTextOnly) {
-  (void)AsTextOnly; // document tabs have no completion; the page offers none of its own yet
+  FWidgets->CompletionEnabled = !AsTextOnly;
   FWidgets->RestoreLayout();
   SetDataSQLText(Qry, TDataTextPlace::dtpWhole, /*ClearMarks=*/false);
   FWidgets->Msg->clear();

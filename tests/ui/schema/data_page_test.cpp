@@ -6,6 +6,8 @@
 #include "core/base_object.h"
 #include "exec/data_rows.h"
 #include "model/pg_connection.h"
+#include "model/sqlserver/sql_schema.h"
+#include "model/sqlserver/sql_table.h"
 #include "project/project_list.h"
 #include "ui/schema/zoom_detail.h"
 #include "ui/widgets/syn_edit.h"
@@ -15,6 +17,8 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtTest/QTest>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
@@ -426,6 +430,37 @@ TEST_F(DataPageTest, ClosingDuringALoadDropsItsLaterReports) {
   EXPECT_EQ(Page.DataList().Count(), 0);
   EXPECT_EQ(Reports("R5 C"), std::vector<bool>(6, true));
   EXPECT_EQ(Page.ActiveLoads(), 0);
+}
+
+TEST_F(DataPageTest, TypingAQualifierAndADotOffersItsNamesOnly) {
+  TSQLSvrSchema schema;
+  for (const auto& [owner, name] : {std::pair{"dbo", "Orders"}, std::pair{"sales", "Cust"}}) {
+    auto table = std::make_unique<TSQLTable>();
+    table->SetOwner(owner);
+    table->SetName(name);
+    schema.Tables().AddItem(std::move(table));
+  }
+  Page.SetSchema(&schema);
+  Page.show();
+  Page.SetQuery("select * from dbo", false);
+  TSynEdit& editor = Page.Editor();
+  editor.SetCaretXY({18, 1});
+  QTest::keyClick(&editor, '.');
+  QCoreApplication::processEvents();
+  auto* list = Page.findChild<QListWidget*>(QStringLiteral("SynAutoComp"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->isVisible());
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), "Orders");
+  QTest::keyClick(&editor, Qt::Key_Return);
+  EXPECT_EQ(Page.DataSQLText(), "select * from dbo.Orders");
+  EXPECT_FALSE(list->isVisible());
+  // A document tab completes nothing.
+  Page.SetQuery("select * from dbo", /*AsTextOnly=*/true);
+  editor.SetCaretXY({18, 1});
+  QTest::keyClick(&editor, '.');
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(list->isVisible());
 }
 
 TEST_F(DataPageTest, CreateQueryAndDropsQuoteTheName) {
