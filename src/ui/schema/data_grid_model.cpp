@@ -11,7 +11,9 @@ namespace orv::ui {
 
 static QString GridQ(const std::string& S) {
   // Invalid UTF-8 and NUL bytes show as replacement characters; the record keeps its bytes.
-  return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size()));
+  QString text = QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size()));
+  text.replace(QChar(0), QChar(0xFFFD));
+  return text;
 }
 
 TDataGridModel::TDataGridModel(TRowsSource Rows, THeaderSource Header, QObject* Parent)

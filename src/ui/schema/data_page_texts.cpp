@@ -169,7 +169,7 @@ std::string LoadStartText(const std::string& Msg, const std::string* ObjectName)
 }
 
 // Cuts at a character boundary of the UTF-8 text.
-static std::string_view FirstCharacters(std::string_view Value, size_t Count) {
+static std::string_view CellFirstCharacters(std::string_view Value, size_t Count) {
   size_t pos = 0;
   for (size_t seen = 0; pos < Value.size() && seen < Count; ++seen) {
     ++pos;
@@ -179,10 +179,10 @@ static std::string_view FirstCharacters(std::string_view Value, size_t Count) {
   return Value.substr(0, pos);
 }
 
-std::string CellText(std::string_view Value) { return std::string(FirstCharacters(Value, 512)); }
+std::string CellText(std::string_view Value) { return std::string(CellFirstCharacters(Value, 512)); }
 
 std::string CellHint(std::string_view Value) {
-  const std::string_view cut = FirstCharacters(Value, 100);
+  const std::string_view cut = CellFirstCharacters(Value, 100);
   if (cut.size() == Value.size())
     return std::string(Value);
   return std::string(cut) + "...";
@@ -208,7 +208,7 @@ std::string AutoCompList(const std::vector<std::string>& TableNames,
   return list;
 }
 
-static std::string LowerCopy(std::string_view S) {
+static std::string DataTextLower(std::string_view S) {
   std::string out(S);
   for (char& c : out)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -216,7 +216,7 @@ static std::string LowerCopy(std::string_view S) {
 }
 
 std::string QualifiedCandidates(std::string_view Prefix, const std::vector<std::string>& Items) {
-  const std::string prefix = LowerCopy(Prefix);
+  const std::string prefix = DataTextLower(Prefix);
   size_t skip = prefix.size();
   // The dot after the qualifier is skipped when the first item continues with one.
   if (!prefix.empty() && !Items.empty() && Items.front().size() > prefix.size() &&
@@ -224,7 +224,7 @@ std::string QualifiedCandidates(std::string_view Prefix, const std::vector<std::
     ++skip;
   std::string list;
   for (const std::string& item : Items) {
-    if (LowerCopy(item.substr(0, prefix.size())) != prefix)
+    if (DataTextLower(item.substr(0, prefix.size())) != prefix)
       continue;
     list = Utility::Helper::AppendWithSeparator(list, item.size() > skip ? item.substr(skip) : "",
                                                 ",");
@@ -267,12 +267,12 @@ TCompletionOffer CompletionOffer(std::string_view Line, size_t Caret, std::strin
   const std::string qualifier = dot == std::string_view::npos ? std::string()
                                                               : std::string(token.substr(0, dot));
   const std::string typed =
-      LowerCopy(dot == std::string_view::npos ? token : token.substr(dot + 1));
+      DataTextLower(dot == std::string_view::npos ? token : token.substr(dot + 1));
   const std::vector<std::string> pool =
       qualifier.empty() ? names : SplitCompletionList(QualifiedCandidates(qualifier, names));
   offer.ReplaceFrom = Caret - typed.size();
   for (const std::string& name : pool)
-    if (LowerCopy(name.substr(0, typed.size())) == typed)
+    if (DataTextLower(name.substr(0, typed.size())) == typed)
       offer.Items.push_back(name);
   return offer;
 }
@@ -280,14 +280,14 @@ TCompletionOffer CompletionOffer(std::string_view Line, size_t Caret, std::strin
 std::optional<std::pair<int, int>>
 FindInRows(int RowCount, int StartRow, int StartColumn, std::string_view Text,
            const std::function<const std::vector<std::string>*(int Row)>& RowValues) {
-  const std::string needle = LowerCopy(Text);
+  const std::string needle = DataTextLower(Text);
   if (needle.empty())
     return std::nullopt;
   for (int row = std::max(StartRow, 0); row < RowCount; ++row) {
     const std::vector<std::string>* values = RowValues(row);
     const int first = row == StartRow ? std::max(StartColumn, 0) : 0;
     for (int column = first; values && column < static_cast<int>(values->size()); ++column)
-      if (LowerCopy((*values)[static_cast<size_t>(column)]).find(needle) != std::string::npos)
+      if (DataTextLower((*values)[static_cast<size_t>(column)]).find(needle) != std::string::npos)
         return std::make_pair(row, column);
   }
   return std::nullopt;

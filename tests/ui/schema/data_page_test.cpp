@@ -332,6 +332,10 @@ TEST_F(DataPageTest, CellsAreCutAndSortingComparesTheFirst64Characters) {
   EXPECT_EQ(model.data(model.index(1, 0)).toString().toStdString(), prefix + "b");
   EXPECT_EQ(model.data(model.index(2, 0)).toString().toStdString(), prefix + "a");
   // A column beyond a row's values shows empty text.
+  TDataRows& rows = *Page.DataList().ActiveDataRows();
+  rows.GetElement(0).RowList[2]->ColData[1] = std::string("a\0b\xFF", 4);
+  EXPECT_EQ(model.data(model.index(0, 1)).toString(), QString::fromUtf8("a\uFFFDb\uFFFD"));
+  EXPECT_EQ(rows.GetElement(0).RowList[2]->ColData[1], std::string("a\0b\xFF", 4));
   EXPECT_EQ(model.data(model.index(2, 5)).toString(), "");
 }
 
