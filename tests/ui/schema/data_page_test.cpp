@@ -12,9 +12,11 @@
 #include "ui/schema/zoom_detail.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -379,6 +381,43 @@ TEST_F(DataPageTest, ZoomShowsJsonFormattedAndRemembersTheFormatButton) {
   EXPECT_EQ(shown.size(), 4u);
 }
 
+// The data search once handed control back between rows, so that a new run, a clear or a
+// close freed the rows it was reading.
+TEST_F(DataPageTest, FindInDataReadsTheRowsWithoutLettingACloseInBetween) {
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H2 R3000 V:needle|x D");
+  bool closed = false;
+  QTimer::singleShot(0, &Page, [&] {
+    Page.CloseData();
+    closed = true;
+  });
+  EXPECT_TRUE(Page.FindInData("needle"));
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(Page.Grid().currentIndex().row(), 3000);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(Page.FindInData("needle")); // nothing left to search
+}
+
+TEST_F(DataPageTest, ZoomPopsUpDimmedOverThePageAndClosesWithItsButton) {
+  Page.show();
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H1 V:0x414200 D");
+  Page.Grid().setCurrentIndex(Page.Grid().model()->index(0, 0));
+  std::string shown;
+  QTimer::singleShot(50, &Page, [&] {
+    for (QWidget* widget : QApplication::allWidgets())
+      if (auto* zoom = dynamic_cast<TfZoomDetail*>(widget); zoom && zoom->isVisible()) {
+        shown = zoom->Text();
+        zoom->CloseButton()->click();
+      }
+  });
+  Page.ZoomDataCell(); // returns when the pop-up has closed
+  EXPECT_EQ(shown, "AB.");
+}
+
 TEST_F(DataPageTest, ZoomSaveWritesUtf16AndAFailedSaveIsToldNamingTheFile) {
   TfZoomDetail zoom;
   zoom.SetSourceAsBinary(std::string("A\0\xC3\xA9", 4));
@@ -415,8 +454,13 @@ TEST_F(DataPageTest, ZoomTogglesAndFontSize) {
   EXPECT_EQ(zoom.DataSQL()->font().pointSize(), 5);
   zoom.ZoomSlider()->setValue(9);
   EXPECT_EQ(zoom.DataSQL()->font().pointSize(), 13);
+  // F6 flips the hex display back; Esc ends the window with Cancel.
+  QTest::keyClick(&zoom, Qt::Key_F6);
+  EXPECT_EQ(zoom.Text(), "AB");
+  QTest::keyClick(&zoom, Qt::Key_F5);
+  EXPECT_TRUE(zoom.GoWrapWord());
   zoom.SetSource("one two one");
-  zoom.HexButton()->click();
+  zoom.SetData();
   zoom.FindEdit()->setText("one");
   EXPECT_TRUE(zoom.Search(true));
   EXPECT_EQ(zoom.DataSQL()->textCursor().selectionStart(), 0);
