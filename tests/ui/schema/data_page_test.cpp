@@ -8,6 +8,7 @@
 #include "model/pg_connection.h"
 #include "model/sqlserver/sql_schema.h"
 #include "model/sqlserver/sql_table.h"
+#include "project/layouts.h"
 #include "project/project_list.h"
 #include "ui/schema/zoom_detail.h"
 #include "ui/widgets/syn_edit.h"
@@ -300,6 +301,29 @@ TEST_F(DataPageTest, RowLimitThatIsNoNumberUsesTheSavedLimit) {
     EXPECT_EQ(Service.Calls[call].MaxRecords, c.passed);
     Reports("D", call++);
   }
+}
+
+TEST_F(DataPageTest, TheSavedLayoutSetsTheLimiterAndTheLimit) {
+  TViewLayout layout;
+  layout.ActiveRowFilter = false;
+  layout.FilterRows = 250;
+  Page.SetViewLayout(&layout);
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  EXPECT_EQ(Service.Calls.at(0).MaxRecords, -1);
+  Reports("D", 0);
+  layout.ActiveRowFilter = true;
+  Page.SetViewLayout(&layout);
+  Page.RunQuery();
+  EXPECT_EQ(Service.Calls.at(1).MaxRecords, 250);
+  Reports("D", 1);
+  Page.SetRowLimitText("abc");
+  Page.RunQuery();
+  EXPECT_EQ(Service.Calls.at(2).MaxRecords, 250);
+  Reports("D", 2);
+  // The quick query takes ten rows whatever the limit.
+  Page.ExecQuery();
+  EXPECT_EQ(Service.Calls.at(3).MaxRecords, 10);
 }
 
 TEST_F(DataPageTest, CopyRowsKeepsEmptyFieldsAndCopyCellsTakesTheFocusedColumn) {
