@@ -496,7 +496,11 @@ void TDataPageWidgets::SetDataListEvents(TDataRows& Rows) {
   PB->show();
   Cancel->show();
   Cancel->setEnabled(true);
-  Rows.OnHeader = [this](TDataRows&) { GenerateDataHeader(true); };
+  // Another object's header leaves the grid of the shown one alone.
+  Rows.OnHeader = [this](TDataRows& R) {
+    if (R.LoadObject == P.FDetails)
+      GenerateDataHeader(true);
+  };
   Rows.OnRowUpdate = [this](TDataRows& R) {
     if (P.FDataList->ActiveOnShow(R.LoadObject) || R.LoadObject == P.FDetails)
       UpdateData(false);

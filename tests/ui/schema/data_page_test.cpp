@@ -210,11 +210,16 @@ TEST_F(DataPageTest, TwoObjectsLoadingAtOnceCountTheOthers) {
   Page.SetDetails(b);
   Page.SetDataLoadFocus(false);
   EXPECT_EQ(Page.ActiveLoads(), 2);
-  Reports("H1 R1 d D", 0);
+  Reports("H1 R2", 1);
+  EXPECT_EQ(Page.ShownRowCount(), 1);
+  // The other object's rows leave the shown grid alone.
+  Reports("H1 R5 d D", 0);
   EXPECT_EQ(Status(), "Finished loading a and still loading 1 more");
-  Reports("H1 R2 d D", 1);
+  EXPECT_EQ(Page.ShownRowCount(), 1);
+  Reports("d D", 1);
   EXPECT_EQ(Status(), "Finished loading b");
   EXPECT_EQ(Page.ShownRowCount(), 2);
+  EXPECT_EQ(Page.RowCountText(), "Rows: 2");
 }
 
 TEST_F(DataPageTest, AQueryTabWithTwoResultSetsOffersTheSecond) {
