@@ -431,6 +431,7 @@ void TDataPageWidgets::GenerateDataHeader(bool DoResize) {
   Model->Reset();
   DataDisplayIsActive = false;
   Model->FillHeader();
+  Grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   if (P.FDataList->ActiveLoadComplete(0)) {
     Model->SetNodeCount(P.FDataList->ActiveDataRows()->RowCount(0));
     if (DoResize)

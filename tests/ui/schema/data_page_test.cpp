@@ -326,9 +326,20 @@ TEST_F(DataPageTest, TheSavedLayoutSetsTheLimiterAndTheLimit) {
   Page.RunQuery();
   EXPECT_EQ(Service.Calls.at(2).MaxRecords, 250);
   Reports("D", 2);
+  // Leaving the edit with a new limit above 0 keeps it and loads again; 0 or no number do not.
+  auto* edit = Page.findChild<QLineEdit*>(QStringLiteral("eRows"));
+  ASSERT_NE(edit, nullptr);
+  for (const char* text : {"0", "x", "300"}) {
+    edit->setText(text);
+    emit edit->editingFinished();
+  }
+  ASSERT_EQ(Service.Calls.size(), 4u);
+  EXPECT_EQ(Service.Calls[3].MaxRecords, 300);
+  EXPECT_EQ(layout.FilterRows, 300);
+  Reports("D", 3);
   // The quick query takes ten rows whatever the limit.
   Page.ExecQuery();
-  EXPECT_EQ(Service.Calls.at(3).MaxRecords, 10);
+  EXPECT_EQ(Service.Calls.at(4).MaxRecords, 10);
 }
 
 TEST_F(DataPageTest, CopyRowsKeepsEmptyFieldsAndCopyCellsTakesTheFocusedColumn) {
