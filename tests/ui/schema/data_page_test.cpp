@@ -1,0 +1,567 @@
+// The data page offscreen, fed by recorded worker reports: loads of a table, query tabs with
+// result sets, cancelling, messages, the age of held rows, the row limit, copies and zooms.
+
+#include "ui/schema/data_page.h"
+
+#include "core/base_object.h"
+#include "exec/data_rows.h"
+#include "model/pg_connection.h"
+#include "model/sqlserver/sql_schema.h"
+#include "model/sqlserver/sql_table.h"
+#include "project/layouts.h"
+#include "project/project_list.h"
+#include "ui/schema/zoom_detail.h"
+#include "ui/widgets/syn_edit.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtTest/QTest>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSlider>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace orv::ui {
+namespace {
+
+class TPageRecordedService : public TInteractService {
+public:
+  struct TCall {
+    std::string Query;
+    int32_t MaxRecords = 0;
+    TInteractCallback Callback;
+  };
+  void Interact(int, const TBaseConnection& Connection, const std::string&,
+                TInteractCallback Callback) override {
+    Calls.push_back({Connection.ObjectQuery, Connection.MaxRecords, std::move(Callback)});
+  }
+  std::vector<TCall> Calls;
+};
+
+/// Replays a recorded report sequence into a load: "H2" a header of 2 columns (the second of
+/// type Blob), "R9" nine rows, "V:text" one row whose cells are split at "|", "d" the end of a
+/// statement's rows, "D" the end, "C" a cancelled end, "X:text" and "P:text" messages,
+/// "E:text" an error. Returns the DoCancel answers.
+std::vector<bool> PageReplay(const TInteractCallback& Callback, const std::string& Sequence) {
+  std::vector<bool> answers;
+  std::istringstream words(Sequence);
+  std::string word;
+  static int row_number = 0;
+  auto deliver = [&](TInteractReport Report) {
+    bool do_cancel = false;
+    Callback(1, Report, do_cancel);
+    answers.push_back(do_cancel);
+  };
+  while (words >> word) {
+    TInteractReport report;
+    const std::string rest = word.size() > 2 ? word.substr(2) : std::string();
+    switch (word[0]) {
+    case 'H':
+      report.Status = TDataStatus::dsHeader;
+      report.Header = std::make_unique<TRowHeader>();
+      for (int i = 0; i < std::stoi(word.substr(1)); ++i)
+        report.Header->ColHeader.push_back(
+            {i, i == 0 ? "id" : "c" + std::to_string(i), 0, 10, 0, -1, i == 1 ? "Blob" : "String"});
+      deliver(std::move(report));
+      break;
+    case 'R':
+      for (int i = 0; i < std::stoi(word.substr(1)); ++i) {
+        TInteractReport row;
+        row.Status = TDataStatus::dsRow;
+        row.Row = std::make_unique<TRowData>();
+        row.Row->ColData = {std::to_string(++row_number), "x"};
+        deliver(std::move(row));
+      }
+      break;
+    case 'V': {
+      report.Status = TDataStatus::dsRow;
+      report.Row = std::make_unique<TRowData>();
+      std::string cell;
+      std::istringstream cells(rest);
+      while (std::getline(cells, cell, '|'))
+        report.Row->ColData.push_back(cell == "~" ? std::string() : cell);
+      deliver(std::move(report));
+      break;
+    }
+    case 'd':
+      report.Status = TDataStatus::dsDone;
+      report.Row = std::make_unique<TRowData>();
+      deliver(std::move(report));
+      break;
+    case 'D': deliver(TInteractReport()); break;
+    case 'C':
+      report.Status = TDataStatus::dsCancelDone;
+      deliver(std::move(report));
+      break;
+    default:
+      report.Status = word[0] == 'X'   ? TDataStatus::dsExecute
+                      : word[0] == 'P' ? TDataStatus::dsPrint
+                                       : TDataStatus::dsError;
+      report.Msg = rest;
+      deliver(std::move(report));
+      break;
+    }
+  }
+  return answers;
+}
+
+struct DataPageTest : ::testing::Test {
+  TProjectListItem Item;
+  TPGConnection Connection;
+  TPageRecordedService Service;
+  TDataPage Page;
+  std::vector<std::unique_ptr<TBaseObject>> Objects;
+  std::vector<QString> Statuses;
+  double Clock = 46000.5;
+
+  DataPageTest() {
+    Item.SetAskSrcPassword(false);
+    Item.TmpConnect = &Connection;
+    Page.Bind(&Item, nullptr, &Service);
+    Page.SetClock([this] { return Clock; });
+    Page.resize(1000, 600);
+    QObject::connect(&Page, &TDataPage::StatusTextChanged,
+                     [this](const QString& Text) { Statuses.push_back(Text); });
+  }
+  ~DataPageTest() override { Item.TmpConnect = nullptr; }
+  TBaseObject* Table(const std::string& Name) {
+    Objects.push_back(std::make_unique<TBaseObject>());
+    Objects.back()->SetObjectType(TObjectType::otTable);
+    Objects.back()->SetOwner("dbo");
+    Objects.back()->SetName(Name);
+    return Objects.back().get();
+  }
+  std::vector<bool> Reports(const std::string& Sequence, size_t Call = 0) {
+    return PageReplay(Service.Calls.at(Call).Callback, Sequence);
+  }
+  QString Status() const { return Statuses.empty() ? QString() : Statuses.back(); }
+};
+
+TEST_F(DataPageTest, ATableOf250RowsShowsOneThenAHundredThenAll) {
+  Page.SetDetails(Table("orders"));
+  EXPECT_EQ(Page.DataSQLText(), "SELECT * FROM \"dbo\".\"orders\"\r\n");
+  Page.SetDataLoadFocus(false);
+  ASSERT_EQ(Service.Calls.size(), 1u);
+  EXPECT_EQ(Service.Calls[0].Query, "SELECT * FROM \"dbo\".\"orders\"\r\n");
+  EXPECT_EQ(Service.Calls[0].MaxRecords, 1000);
+  EXPECT_EQ(Status(), "Loading orders...");
+  EXPECT_TRUE(Page.AnyActiveDataRows());
+
+  Reports("H2 R1");
+  EXPECT_EQ(Page.ShownRowCount(), 1);
+  Reports("R99");
+  EXPECT_EQ(Page.ShownRowCount(), 100);
+  Reports("R150");
+  EXPECT_EQ(Page.ShownRowCount(), 100);
+  Reports("d D");
+  EXPECT_EQ(Page.ShownRowCount(), 250);
+  EXPECT_EQ(Page.RowCountText(), "Rows: 250");
+  EXPECT_EQ(Status(), "Finished loading orders");
+  EXPECT_EQ(Page.ActiveLoads(), 0);
+  EXPECT_FALSE(Page.AnyActiveDataRows());
+}
+
+TEST_F(DataPageTest, HeldRowsShowAgainAndTellTheirAgeAfterFiveWholeMinutes) {
+  TBaseObject* orders = Table("orders");
+  TBaseObject* items = Table("items");
+  Page.SetDetails(orders);
+  Page.SetDataLoadFocus(false);
+  Reports("H2 R3 d D");
+  Page.SetDetails(items);
+  Page.SetDataLoadFocus(false);
+  Reports("H2 R1 d D", 1);
+
+  Clock += 5.0 / 1440.0 + 59.0 / 86400.0;
+  Statuses.clear();
+  Page.SetDetails(orders);
+  Page.SetDataLoadFocus(false);
+  EXPECT_EQ(Service.Calls.size(), 2u); // no new load
+  EXPECT_EQ(Page.ShownRowCount(), 3);
+  EXPECT_TRUE(Statuses.empty());
+
+  Clock += 1.0 / 86400.0;
+  Page.SetDetails(items);
+  Page.SetDataLoadFocus(false);
+  EXPECT_EQ(Page.ShownRowCount(), 1);
+  EXPECT_EQ(Status(), "items data is more than 5 minutes old - use Refersh to update");
+
+  // Refresh discards the held rows and loads again.
+  Page.SetDataLoadFocus(true);
+  EXPECT_EQ(Service.Calls.size(), 3u);
+}
+
+TEST_F(DataPageTest, TwoObjectsLoadingAtOnceCountTheOthers) {
+  TBaseObject* a = Table("a");
+  TBaseObject* b = Table("b");
+  Page.SetDetails(a);
+  Page.SetDataLoadFocus(false);
+  Page.SetDetails(b);
+  Page.SetDataLoadFocus(false);
+  EXPECT_EQ(Page.ActiveLoads(), 2);
+  Reports("H1 R2", 1);
+  EXPECT_EQ(Page.ShownRowCount(), 1);
+  // The other object's rows leave the shown grid alone.
+  Reports("H1 R5 d D", 0);
+  EXPECT_EQ(Status(), "Finished loading a and still loading 1 more");
+  EXPECT_EQ(Page.ShownRowCount(), 1);
+  Reports("d D", 1);
+  EXPECT_EQ(Status(), "Finished loading b");
+  EXPECT_EQ(Page.ShownRowCount(), 2);
+  EXPECT_EQ(Page.RowCountText(), "Rows: 2");
+}
+
+TEST_F(DataPageTest, AQueryTabWithTwoResultSetsOffersTheSecond) {
+  Page.SetQuery("select 1; select 2", false);
+  Page.RunQuery();
+  EXPECT_EQ(Status(), "Running Query ...");
+  Reports("H1 R3 d H2 R5 d D");
+  EXPECT_EQ(Page.LayerCaption(), "2");
+  EXPECT_EQ(Page.LayerHint(), "Switch to other datasets");
+  EXPECT_EQ(Page.ShownRowCount(), 3);
+  Page.SelectDataset(2);
+  EXPECT_EQ(Page.ShownRowCount(), 5);
+  EXPECT_EQ(Page.Grid().model()->columnCount(), 2);
+  EXPECT_EQ(Page.LayerHint(), "Dataset 2 Active - Click to change");
+  EXPECT_EQ(Status(), "Query execution complete");
+}
+
+TEST_F(DataPageTest, ARunWhileALoadRunsIsRefusedAndBlanksRunNothing) {
+  Page.SetQuery("   \r\n ", false);
+  Page.RunQuery();
+  EXPECT_TRUE(Service.Calls.empty());
+  Page.SetQuery("select pg_sleep(30)", false);
+  Page.RunQuery();
+  Page.RunQuery();
+  EXPECT_EQ(Service.Calls.size(), 1u);
+  EXPECT_EQ(Status(),
+            "A query is already running. Cancel it or wait for it to finish before running again.");
+}
+
+TEST_F(DataPageTest, CancellingKeepsTheRowsShownAtTheLastRefresh) {
+  Page.SetQuery("select * from big", false);
+  Page.RunQuery();
+  EXPECT_EQ(Reports("H2 R120"), std::vector<bool>(121, false));
+  Page.CancelLoad();
+  EXPECT_EQ(Status(), "Cancelling query...");
+  EXPECT_EQ(Reports("R1"), std::vector<bool>{true});
+  Reports("C");
+  EXPECT_EQ(Status(), "Query execution cancelled");
+  EXPECT_EQ(Page.ShownRowCount(), 100);
+  EXPECT_EQ(Page.RowCountText(), "Rows: 121");
+}
+
+TEST_F(DataPageTest, MessagesOnlyShowTheMessageArea) {
+  Page.SetQuery("update t set a = 1", false);
+  Page.RunQuery();
+  Reports("X:3_rows_affected P:hello D");
+  EXPECT_EQ(Page.Messages(), "3_rows_affected\nhello");
+  EXPECT_EQ(Page.LayerCaption(), "0");
+  EXPECT_EQ(Page.RowCountText(), "");
+  EXPECT_EQ(Status(), "Query execution complete");
+}
+
+TEST_F(DataPageTest, AServerErrorOrAMissingPasswordReachesTheMessagesAndThePageStaysUsable) {
+  Page.SetQuery("selec 1", false);
+  Page.RunQuery();
+  Reports("E:syntax_error D");
+  EXPECT_EQ(Page.Messages(), "syntax_error");
+  EXPECT_EQ(Status(), "Query execution complete with errors");
+  EXPECT_TRUE(Page.AnyFailedDataRows());
+
+  Item.SetAskSrcPassword(true);
+  Page.RunQuery();
+  EXPECT_EQ(Service.Calls.size(), 1u);
+  EXPECT_EQ(Status(), "There is no password for this connection");
+  EXPECT_EQ(Page.ActiveLoads(), 0);
+  EXPECT_FALSE(Page.AnyActiveDataRows());
+}
+
+// A limit that was no number used to load every row with the limiter on.
+TEST_F(DataPageTest, RowLimitThatIsNoNumberUsesTheSavedLimit) {
+  Page.SetQuery("select 1", false);
+  const struct {
+    bool on;
+    const char* text;
+    int32_t passed;
+  } cases[] = {{true, "abc", 1000}, {false, "50", -1}, {true, "0", 0}, {true, "25", 25}};
+  size_t call = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Page.SetLimiterOn(c.on);
+    Page.SetRowLimitText(c.text);
+    Page.RunQuery();
+    ASSERT_EQ(Service.Calls.size(), call + 1);
+    EXPECT_EQ(Service.Calls[call].MaxRecords, c.passed);
+    Reports("D", call++);
+  }
+}
+
+TEST_F(DataPageTest, TheSavedLayoutSetsTheLimiterAndTheLimit) {
+  TViewLayout layout;
+  layout.ActiveRowFilter = false;
+  layout.FilterRows = 250;
+  Page.SetViewLayout(&layout);
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  EXPECT_EQ(Service.Calls.at(0).MaxRecords, -1);
+  Reports("D", 0);
+  layout.ActiveRowFilter = true;
+  Page.SetViewLayout(&layout);
+  Page.RunQuery();
+  EXPECT_EQ(Service.Calls.at(1).MaxRecords, 250);
+  Reports("D", 1);
+  Page.SetRowLimitText("abc");
+  Page.RunQuery();
+  EXPECT_EQ(Service.Calls.at(2).MaxRecords, 250);
+  Reports("D", 2);
+  // Leaving the edit with a new limit above 0 keeps it and loads again; 0 or no number do not.
+  auto* edit = Page.findChild<QLineEdit*>(QStringLiteral("eRows"));
+  ASSERT_NE(edit, nullptr);
+  for (const char* text : {"0", "x", "300"}) {
+    edit->setText(text);
+    emit edit->editingFinished();
+  }
+  ASSERT_EQ(Service.Calls.size(), 4u);
+  EXPECT_EQ(Service.Calls[3].MaxRecords, 300);
+  EXPECT_EQ(layout.FilterRows, 300);
+  Reports("D", 3);
+  // The quick query takes ten rows whatever the limit.
+  Page.ExecQuery();
+  EXPECT_EQ(Service.Calls.at(4).MaxRecords, 10);
+}
+
+TEST_F(DataPageTest, CopyRowsKeepsEmptyFieldsAndCopyCellsTakesTheFocusedColumn) {
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H3 V:1|~|3 V:a,b|q\"x|z D");
+  QAbstractItemView& grid = Page.Grid();
+  grid.setCurrentIndex(grid.model()->index(0, 1));
+  grid.selectAll();
+  QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+  Page.CopyRows();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "1,,3\r\n\"a,b\",\"q\"\"x\",z");
+  Page.CopyCells();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "\r\nq\"x");
+}
+
+TEST_F(DataPageTest, CellsAreCutAndSortingComparesTheFirst64Characters) {
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  const std::string prefix(64, 'p');
+  const std::string long_cell(2000, 'w');
+  Reports("H2 V:" + prefix + "b|" + long_cell + " V:" + prefix + "a|x V:c|y D");
+  QAbstractItemModel& model = *Page.Grid().model();
+  EXPECT_EQ(model.data(model.index(0, 1)).toString().size(), 512);
+  EXPECT_EQ(model.data(model.index(0, 1), Qt::ToolTipRole).toString().toStdString(),
+            std::string(100, 'w') + "...");
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString(),
+            "Position 1\r\nInternal Type: Blob (10)");
+  model.sort(0, Qt::AscendingOrder);
+  // "c" first; the two values that differ only after 64 characters keep their order.
+  EXPECT_EQ(model.data(model.index(0, 0)).toString(), "c");
+  EXPECT_EQ(model.data(model.index(1, 0)).toString().toStdString(), prefix + "b");
+  EXPECT_EQ(model.data(model.index(2, 0)).toString().toStdString(), prefix + "a");
+  // A column beyond a row's values shows empty text.
+  TDataRows& rows = *Page.DataList().ActiveDataRows();
+  rows.GetElement(0).RowList[2]->ColData[1] = std::string("a\0b\xFF", 4);
+  EXPECT_EQ(model.data(model.index(0, 1)).toString(), QString::fromUtf8("a\uFFFDb\uFFFD"));
+  EXPECT_EQ(rows.GetElement(0).RowList[2]->ColData[1], std::string("a\0b\xFF", 4));
+  EXPECT_EQ(model.data(model.index(2, 5)).toString(), "");
+}
+
+TEST_F(DataPageTest, DataSearchStartsAfterTheFocusedCell) {
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H2 V:abc|xabc V:q|ABC D");
+  QAbstractItemView& grid = Page.Grid();
+  grid.setCurrentIndex(grid.model()->index(0, 0));
+  EXPECT_TRUE(Page.FindInData("abc"));
+  EXPECT_EQ(grid.currentIndex().column(), 1);
+  EXPECT_TRUE(Page.FindInData("abc"));
+  EXPECT_EQ(grid.currentIndex().row(), 1);
+  EXPECT_FALSE(Page.FindInData("abc"));
+  EXPECT_EQ(Status(), "abc not found");
+}
+
+TEST_F(DataPageTest, ZoomShowsJsonFormattedAndRemembersTheFormatButton) {
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H3 V:{\"a\":1}|A~B|~ D");
+  QAbstractItemView& grid = Page.Grid();
+  std::vector<std::string> shown;
+  Page.SetZoomPresenter([&](TfZoomDetail& Zoom) {
+    shown.push_back(Zoom.Text());
+    if (!Zoom.FormatButton()->isChecked())
+      Zoom.FormatButton()->click();
+    shown.push_back(Zoom.Text());
+  });
+  grid.setCurrentIndex(grid.model()->index(0, 0));
+  Page.ZoomDataCell();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "{\"a\":1}");
+  EXPECT_EQ(shown[1], "{\n   \"a\": 1\n}");
+  // The next zoom opens with the format button down.
+  Page.ZoomDataCell();
+  EXPECT_EQ(shown[2], "{\n   \"a\": 1\n}");
+  // An empty cell opens nothing.
+  grid.setCurrentIndex(grid.model()->index(0, 2));
+  Page.ZoomDataCell();
+  EXPECT_EQ(shown.size(), 4u);
+}
+
+// The data search once handed control back between rows, so that a new run, a clear or a
+// close freed the rows it was reading.
+TEST_F(DataPageTest, FindInDataReadsTheRowsWithoutLettingACloseInBetween) {
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H2 R3000 V:needle|x D");
+  bool closed = false;
+  QTimer::singleShot(0, &Page, [&] {
+    Page.CloseData();
+    closed = true;
+  });
+  EXPECT_TRUE(Page.FindInData("needle"));
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(Page.Grid().currentIndex().row(), 3000);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(Page.FindInData("needle")); // nothing left to search
+}
+
+TEST_F(DataPageTest, ZoomPopsUpDimmedOverThePageAndClosesWithItsButton) {
+  Page.show();
+  Page.SetQuery("select 1", false);
+  Page.RunQuery();
+  Reports("H1 V:0x414200 D");
+  Page.Grid().setCurrentIndex(Page.Grid().model()->index(0, 0));
+  std::string shown;
+  QTimer::singleShot(50, &Page, [&] {
+    for (QWidget* widget : QApplication::allWidgets())
+      if (auto* zoom = dynamic_cast<TfZoomDetail*>(widget); zoom && zoom->isVisible()) {
+        shown = zoom->Text();
+        zoom->CloseButton()->click();
+      }
+  });
+  Page.ZoomDataCell(); // returns when the pop-up has closed
+  EXPECT_EQ(shown, "AB.");
+}
+
+TEST_F(DataPageTest, ZoomSaveWritesUtf16AndAFailedSaveIsToldNamingTheFile) {
+  TfZoomDetail zoom;
+  zoom.SetSourceAsBinary(std::string("A\0\xC3\xA9", 4));
+  zoom.SetData();
+  EXPECT_EQ(zoom.Text(), "A.\xC3\xA9");
+  EXPECT_EQ(zoom.SizeLabel()->text(), "Source Size: 3 bytes");
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orv_zoom_save";
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "cell.txt").string();
+  zoom.AskSaveFileName = [&] { return file; };
+  std::vector<std::string> toasts;
+  zoom.ShowToast = [&](const std::string& Text) { toasts.push_back(Text); };
+  zoom.SaveLeft();
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(bytes, std::string("\xFF\xFE" "A\0.\0\xE9\0", 8));
+  EXPECT_TRUE(toasts.empty());
+
+  const std::string missing = (dir / "no_such_folder" / "cell.txt").string();
+  zoom.AskSaveFileName = [&] { return missing; };
+  zoom.SaveLeft();
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_NE(toasts[0].find(missing), std::string::npos) << toasts[0];
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(DataPageTest, ZoomTogglesAndFontSize) {
+  TfZoomDetail zoom;
+  zoom.SetSource("AB");
+  zoom.SetData();
+  zoom.HexButton()->click();
+  EXPECT_EQ(zoom.Text(), "4142");
+  zoom.ZoomSlider()->setValue(1);
+  EXPECT_EQ(zoom.DataSQL()->font().pointSize(), 5);
+  zoom.ZoomSlider()->setValue(9);
+  EXPECT_EQ(zoom.DataSQL()->font().pointSize(), 13);
+  // F6 flips the hex display back; Esc ends the window with Cancel.
+  QTest::keyClick(&zoom, Qt::Key_F6);
+  EXPECT_EQ(zoom.Text(), "AB");
+  QTest::keyClick(&zoom, Qt::Key_F5);
+  EXPECT_TRUE(zoom.GoWrapWord());
+  zoom.SetSource("one two one");
+  zoom.SetData();
+  zoom.FindEdit()->setText("one");
+  EXPECT_TRUE(zoom.Search(true));
+  EXPECT_EQ(zoom.DataSQL()->textCursor().selectionStart(), 0);
+  EXPECT_TRUE(zoom.Search(true));
+  EXPECT_EQ(zoom.DataSQL()->textCursor().selectionStart(), 8);
+}
+
+TEST_F(DataPageTest, ClosingDuringALoadDropsItsLaterReports) {
+  Page.SetDetails(Table("slow"));
+  Page.SetDataLoadFocus(false);
+  Reports("H2 R1");
+  Page.SetProcessPending([] {});
+  Page.SetClock([this] { return Clock += 1.0 / 86400.0; });
+  Page.CloseData();
+  EXPECT_EQ(Page.DataList().Count(), 0);
+  EXPECT_EQ(Reports("R5 C"), std::vector<bool>(6, true));
+  EXPECT_EQ(Page.ActiveLoads(), 0);
+}
+
+TEST_F(DataPageTest, TypingAQualifierAndADotOffersItsNamesOnly) {
+  TSQLSvrSchema schema;
+  for (const auto& [owner, name] : {std::pair{"dbo", "Orders"}, std::pair{"sales", "Cust"}}) {
+    auto table = std::make_unique<TSQLTable>();
+    table->SetOwner(owner);
+    table->SetName(name);
+    schema.Tables().AddItem(std::move(table));
+  }
+  Page.SetSchema(&schema);
+  Page.show();
+  Page.SetQuery("select * from dbo", false);
+  TSynEdit& editor = Page.Editor();
+  editor.SetCaretXY({18, 1});
+  QTest::keyClick(&editor, '.');
+  QCoreApplication::processEvents();
+  auto* list = Page.findChild<QListWidget*>(QStringLiteral("SynAutoComp"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->isVisible());
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), "Orders");
+  QTest::keyClick(&editor, Qt::Key_Return);
+  EXPECT_EQ(Page.DataSQLText(), "select * from dbo.Orders");
+  EXPECT_FALSE(list->isVisible());
+  // A document tab completes nothing.
+  Page.SetQuery("select * from dbo", /*AsTextOnly=*/true);
+  editor.SetCaretXY({18, 1});
+  QTest::keyClick(&editor, '.');
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(DataPageTest, CreateQueryAndDropsQuoteTheName) {
+  TBaseObject* view = Table("v;drop table t");
+  view->SetObjectType(TObjectType::otView);
+  Page.MakeNewQuery(view);
+  EXPECT_EQ(Page.DataSQLText(), "SELECT * FROM \"dbo\".\"v;drop table t\"\r\n");
+  Page.MakeNewQuery(view); // a non-empty editor gets nothing
+  EXPECT_EQ(Page.DataSQLText(), "SELECT * FROM \"dbo\".\"v;drop table t\"\r\n");
+  Page.SetDataSQLText("", TDataTextPlace::dtpWhole, true);
+  Page.DropObject(view, "dbo.\"v;drop table t\"", /*ShiftDown=*/true);
+  EXPECT_EQ(Page.DataSQLText(), "dbo.\"v;drop table t\"");
+}
+
+} // namespace
+} // namespace orv::ui
