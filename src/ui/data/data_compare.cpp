@@ -106,31 +106,14 @@ QWidget* TfDataCompare::Widget() const { return FRoot; }
 
 QAction* TfDataCompare::AddAction(const char* Name, const char* Caption, const char* Hint, const QKeySequence& Key,
                                   std::function<void()> Handler) {
-  auto* action = new QAction(QString::fromUtf8(Caption), FRoot);
-  action->setObjectName(Name);
-  action->setToolTip(QString::fromUtf8(Hint));
-  if (!Key.isEmpty()) {
-    action->setShortcut(Key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  }
-  QObject::connect(action, &QAction::triggered, FRoot, [Handler = std::move(Handler)] { Handler(); });
-  FRoot->addAction(action);
-  FActions[Name] = action;
-  return action;
+  return FActions.Add(Name, Caption, Hint, Key, std::move(Handler));
 }
 
-QToolButton* TfDataCompare::AddButton(const char* Name, QAction* Action) {
-  auto* button = new QToolButton(FPM);
-  button->setObjectName(Name);
-  button->setDefaultAction(Action);
-  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  FPM->layout()->addWidget(button);
-  FButtons[Name] = button;
-  return button;
-}
+QToolButton* TfDataCompare::AddButton(const char* Name, QAction* Action) { return FActions.AddButton(FPM, Name, Action); }
 
 void TfDataCompare::BuildWidgets(QWidget* Host) {
   FRoot = new TDataCompareView(*this, Host);
+  FActions.SetOwner(FRoot);
   FRoot->setObjectName("fDataCompare");
   FRoot->setWindowTitle("Data Compare");
   auto* column = new QVBoxLayout(FRoot);
@@ -157,8 +140,8 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   AddAction("aPrintDetails", "Print Compare Details", "", {}, [this] { PrintDataCompare(true); });
   auto* print = AddButton("bPrint", AddAction("aDataPrint", "Print", "", QKeySequence::Print, [] {}));
   auto* print_menu = new QMenu(print);
-  print_menu->addAction(FActions["aPrintSummary"]);
-  print_menu->addAction(FActions["aPrintDetails"]);
+  print_menu->addAction(Action("aPrintSummary"));
+  print_menu->addAction(Action("aPrintDetails"));
   print->setMenu(print_menu);
   print->setPopupMode(QToolButton::InstantPopup);
 
@@ -322,15 +305,9 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
   });
 }
 
-QAction* TfDataCompare::Action(const std::string& Name) const {
-  auto found = FActions.find(Name);
-  return found == FActions.end() ? nullptr : found->second;
-}
+QAction* TfDataCompare::Action(const std::string& Name) const { return FActions.Action(Name); }
 
-QToolButton* TfDataCompare::Button(const std::string& Name) const {
-  auto found = FButtons.find(Name);
-  return found == FButtons.end() ? nullptr : found->second;
-}
+QToolButton* TfDataCompare::Button(const std::string& Name) const { return FActions.Button(Name); }
 
 TDataCompareProject* TfDataCompare::Project() const {
   return FLoaded ? dynamic_cast<TDataCompareProject*>(FTab.Project.get()) : nullptr;
@@ -351,10 +328,7 @@ int TfDataCompare::FocusedRow() const {
   return current.isValid() ? current.row() : -1;
 }
 
-void TfDataCompare::SetActionsEnabled(bool Value) {
-  for (auto& [name, action] : FActions)
-    action->setEnabled(Value);
-}
+void TfDataCompare::SetActionsEnabled(bool Value) { FActions.SetAllEnabled(Value); }
 
 void TfDataCompare::Show() {
   TTabForm::Show();

@@ -7,6 +7,7 @@
 #include "app/tab_model.h"
 #include "exec/on_completion_controller.h"
 #include "project/project_list.h"
+#include "ui/base/form_actions.h"
 
 #include <QtCore/QPointer>
 
@@ -168,8 +169,7 @@ private:
   QTreeView* FTree = nullptr;
   QTabBar* FRecordTabs = nullptr;
   std::unique_ptr<TSummaryModel> FModel;
-  std::map<std::string, QAction*> FActions;
-  std::map<std::string, QToolButton*> FButtons;
+  TFormActions FActions;
   TfDimmer* FDimmer = nullptr;
 
   TProjectListItem* FEntry = nullptr;
