@@ -30,6 +30,7 @@
 #include "ui/data/summary_rules.h"
 #include "ui/dialogs/toast.h"
 #include "ui/shell/master_form.h"
+#include "ui/support/toast_texts.h"
 
 #include <QtWidgets/QLabel>
 #include <QtCore/QCoreApplication>
@@ -51,21 +52,6 @@ namespace {
 
 using testing::HasSubstr;
 
-std::vector<std::string> DataToasts() {
-  std::vector<std::string> out;
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
-      out.push_back(toast->MessageLabel()->text().toStdString());
-  return out;
-}
-
-void CloseDataToasts() {
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i))
-      toast->close();
-  QCoreApplication::processEvents();
-}
-
 class DataCompareTabTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -83,12 +69,12 @@ protected:
     FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
     FMaster->resize(1200, 800);
     FMaster->show();
-    CloseDataToasts();
+    orv::test::CloseAllToasts();
   }
   void TearDown() override {
     FForm.reset();
     FMaster.reset();
-    CloseDataToasts();
+    orv::test::CloseAllToasts();
   }
   void Pump() {
     for (int i = 0; i < 3; ++i) {
@@ -228,7 +214,7 @@ TEST_F(DataCompareTabTest, NothingToScriptToastsAndLogs) {
   TfDataCompare& form = Open(project);
   FEntry->DoDefaultLog = true;
   form.Action("aDataScript")->trigger();
-  EXPECT_THAT(DataToasts(), testing::Contains("Please select one or more objects to script"));
+  EXPECT_THAT(orv::test::VisibleToastTexts(), testing::Contains("Please select one or more objects to script"));
   EXPECT_THAT(ReadLogFile(project->LogFileName()), HasSubstr("Data Compare Project: Shop has nothing to script"));
 }
 
@@ -270,11 +256,11 @@ TEST_F(DataCompareTabTest, AnExportOfTheFocusedTableIsToldInAToast) {
   form.RunFind(true, false);
   form.Action("aExportDiff")->trigger();
   EXPECT_TRUE(fs::exists(out / "hr_people_Diff.csv"));
-  EXPECT_THAT(DataToasts(), testing::Contains("Export complete, saved 4 rows to " + (out / "hr_people_Diff.csv").string()));
-  CloseDataToasts();
+  EXPECT_THAT(orv::test::VisibleToastTexts(), testing::Contains("Export complete, saved 4 rows to " + (out / "hr_people_Diff.csv").string()));
+  orv::test::CloseAllToasts();
   form.AskFolder = [](const std::string&) { return std::string(); };
   form.Action("aExportInSrc")->trigger();
-  EXPECT_TRUE(DataToasts().empty()) << "a cancelled folder choice exports nothing";
+  EXPECT_TRUE(orv::test::VisibleToastTexts().empty()) << "a cancelled folder choice exports nothing";
 }
 
 TEST_F(DataCompareTabTest, TheBulkStepOfOnCompletionWritesItsFiles) {

@@ -26,6 +26,7 @@
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare.h"
 #include "ui/shell/master_form.h"
+#include "ui/support/toast_texts.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
@@ -49,23 +50,8 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-std::vector<std::string> FilterTabToasts() {
-  std::vector<std::string> out;
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
-      out.push_back(toast->MessageLabel()->text().toStdString());
-  return out;
-}
-
-void CloseFilterTabToasts() {
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i))
-      toast->close();
-  QCoreApplication::processEvents();
-}
-
 bool AnyToastHolds(const std::string& Part) {
-  for (const std::string& text : FilterTabToasts())
+  for (const std::string& text : orv::test::VisibleToastTexts())
     if (text.find(Part) != std::string::npos)
       return true;
   return false;
@@ -86,7 +72,7 @@ protected:
     FCore->UpdateProjectFolder(FProjects);
     FManager = std::make_unique<TManagePreferences>(*FCore);
     ASSERT_TRUE(FManager->LoadSettings(FProjects));
-    CloseFilterTabToasts();
+    orv::test::CloseAllToasts();
     TMasterServices services;
     services.Preferences = FManager.get();
     services.Queue = &FQueue;
@@ -98,7 +84,7 @@ protected:
   }
   void TearDown() override {
     FMaster.reset();
-    CloseFilterTabToasts();
+    orv::test::CloseAllToasts();
   }
   static fs::path Examples() { return orv::test::FixturesDir().parent_path().parent_path() / "examples"; }
   void Pump() {
@@ -282,7 +268,7 @@ TEST_F(CompareFilterTabTest, ADamagedOrMissingFilterFileLeavesTheFilterAsItWasAn
   const fs::path missing = fs::path(FProjects) / "DCF_missing.xml";
   for (const fs::path& file : {damaged, missing}) {
     SCOPED_TRACE(file.string());
-    CloseFilterTabToasts();
+    orv::test::CloseAllToasts();
     EXPECT_FALSE(item->LoadFilterFile(file.string()));
     EXPECT_TRUE(AnyToastHolds(file.string())) << "the toast names the file";
     ASSERT_EQ(1, item->CompareFilter->Count()) << "the filter stays as it was";

@@ -32,6 +32,7 @@
 #include "app/web/web_config.h"
 #include "app/web_test_support.h"
 #include "core/temp_folder.h"
+#include "ui/support/toast_texts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -77,27 +78,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// The texts of the toasts now up.
-std::vector<std::string> ToastTexts() {
-  std::vector<std::string> out;
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
-      out.push_back(toast->MessageLabel()->text().toStdString());
-  return out;
-}
-
 bool ToastShown(const std::string& Text) {
-  for (const std::string& shown : ToastTexts())
+  for (const std::string& shown : orv::test::VisibleToastTexts())
     if (shown == Text)
       return true;
   return false;
-}
-
-void CloseToasts() {
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i))
-      toast->close();
-  QCoreApplication::processEvents();
 }
 
 /// A preferences dialog that ends as the test says and may change the preferences first.
@@ -123,7 +108,7 @@ protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(LoadHomeSettings());
     SeedProjectList();
-    CloseToasts();
+    orv::test::CloseAllToasts();
   }
   // One saved entry: an empty list would open a new project's tab at the start.
   void SeedProjectList() {
@@ -136,7 +121,7 @@ protected:
   }
   void TearDown() override {
     FMaster.reset();
-    CloseToasts();
+    orv::test::CloseAllToasts();
     Dlg().SetCancelDialog(false);
   }
 
@@ -532,7 +517,7 @@ TEST_F(MainWindowTest, ResourceErrorsCloseTheActiveTabsOnceWithinFifteenSeconds)
   Pump();
   EXPECT_EQ(0, Tabs().ProjectTabCount());
   EXPECT_TRUE(ToastShown("Out of system resources. Automatically closing active tabs"));
-  CloseToasts();
+  orv::test::CloseAllToasts();
 
   RunTab("C");
   FNow += 14s;
@@ -540,7 +525,7 @@ TEST_F(MainWindowTest, ResourceErrorsCloseTheActiveTabsOnceWithinFifteenSeconds)
   FMaster->HandleAppException("The clipboard is busy");
   Pump();
   EXPECT_EQ(1, Tabs().ProjectTabCount()) << "within 15 seconds nothing is acted upon";
-  EXPECT_TRUE(ToastTexts().empty());
+  EXPECT_TRUE(orv::test::VisibleToastTexts().empty());
 
   FNow += 2s;
   FMaster->HandleAppException("The clipboard is busy");
@@ -608,15 +593,15 @@ TEST_F(MainWindowTest, ThePreferenceOutcomesGiveTheirToasts) {
     FMaster->Action("aPreferences")->trigger();
     Pump();
     if (c.Toast.empty())
-      EXPECT_TRUE(ToastTexts().empty());
+      EXPECT_TRUE(orv::test::VisibleToastTexts().empty());
     else
-      EXPECT_TRUE(ToastShown(c.Toast)) << ::testing::PrintToString(ToastTexts());
+      EXPECT_TRUE(ToastShown(c.Toast)) << ::testing::PrintToString(orv::test::VisibleToastTexts());
     if (c.RunningTab)
       for (TTabItem* tab : Tabs().Tabs())
         if (tab->Form)
           tab->Form->SetThreadRunning(false);
     FMaster.reset();
-    CloseToasts();
+    orv::test::CloseAllToasts();
     Dlg().SetCancelDialog(false);
     if (!c.Folder.empty()) {
       FManager = std::make_unique<TManagePreferences>(*FCore);
@@ -821,7 +806,7 @@ TEST_F(MainWindowTest, FeedbackSentFromTheWindowReachesTheServiceAndItsOutcomeSh
   test::TTempFolder folder;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Shown);
-    CloseToasts();
+    orv::test::CloseAllToasts();
     std::filesystem::remove(folder / "requests.log");
     std::ofstream(folder / "routes.json") << nlohmann::json{{"/api/feedback", c.Reply}}.dump();
     const auto certs = test::TestCertDir();

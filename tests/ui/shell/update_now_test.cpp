@@ -15,6 +15,7 @@
 #include "ui/dialogs/toast.h"
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_updates.h"
+#include "ui/support/toast_texts.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
@@ -33,26 +34,11 @@ namespace fs = std::filesystem;
 namespace orv::ui {
 namespace {
 
-std::vector<std::string> ShownToasts() {
-  std::vector<std::string> out;
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
-      out.push_back(toast->MessageLabel()->text().toStdString());
-  return out;
-}
-
 bool ToastContains(const std::string& Text) {
-  for (const std::string& shown : ShownToasts())
+  for (const std::string& shown : orv::test::VisibleToastTexts())
     if (shown.find(Text) != std::string::npos)
       return true;
   return false;
-}
-
-void CloseToasts() {
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i))
-      toast->close();
-  QCoreApplication::processEvents();
 }
 
 class UpdateNowTest : public ::testing::Test {
@@ -67,13 +53,13 @@ protected:
     FCore->UpdateProjectFolder(FHome.SuggestedProjectFolder());
     FManager = std::make_unique<TManagePreferences>(*FCore);
     ASSERT_TRUE(FManager->LoadSettings(FHome.SuggestedProjectFolder()));
-    CloseToasts();
+    orv::test::CloseAllToasts();
   }
   void TearDown() override {
     FMaster.reset();
     FServer.reset();
     SetWebConfig(std::nullopt);
-    CloseToasts();
+    orv::test::CloseAllToasts();
     Dlg().ClearDim();
   }
 
@@ -207,7 +193,7 @@ TEST_F(UpdateNowTest, UpdateNowStagesStartsTheUpdaterAndClosesTheWindow) {
   CheckNow();
   FMaster->Action("aUpdate")->trigger();
   const fs::path record = FFolder / "args.txt";
-  ASSERT_TRUE(PumpUntil([&] { return fs::exists(record); })) << ::testing::PrintToString(ShownToasts());
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(record); })) << ::testing::PrintToString(orv::test::VisibleToastTexts());
   std::ifstream in(record);
   std::vector<std::string> args;
   for (std::string line; std::getline(in, line);)
@@ -230,7 +216,7 @@ TEST_F(UpdateNowTest, AFolderWithoutTheUpdaterSaysSoAndStaysOpen) {
   CheckNow();
   FMaster->Action("aUpdate")->trigger();
   ASSERT_TRUE(PumpUntil([] { return ToastContains("orvupdate is not installed in this SQL Larch folder."); }))
-      << ::testing::PrintToString(ShownToasts()) << " enabled " << FMaster->Action("aUpdate")->isEnabled()
+      << ::testing::PrintToString(orv::test::VisibleToastTexts()) << " enabled " << FMaster->Action("aUpdate")->isEnabled()
       << " dim " << (Dlg().GetDimmer() != nullptr);
   EXPECT_TRUE(FMaster->Action("aUpdate")->isEnabled()) << "it can be tried again";
   EXPECT_TRUE(FMaster->isVisible());
