@@ -10,6 +10,7 @@
 #include "model/file_schema.h"
 #include "model/on_completion.h"
 #include "project/schema_option_families.h"
+#include "exec/report/base_print.h"
 #include "exec/schema_run_log.h"
 #include "model/connection.h"
 #include "model/definitions.h"
@@ -271,10 +272,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
                                QKeySequence(Qt::Key_F9), [this] { Script(); }));
   AddButton("bRefresh", AddAction("aRefresh", "Refresh", "Refresh the comparison by reloading the schema and comparing",
                                   QKeySequence(Qt::Key_F5), [this] { Refresh(); }));
-  AddButton("bPrint", AddAction("aPrint", "Print", "Print a report of the comparison", {}, [this] {
-              if (!FPending)
-                FTabs.PrintProjectTab(&FTab);
-            }));
+  BuildPrintTools();
   AddButton("bEditProject",
             AddAction("aEdit", "Edit",
                       "Open an Edit Project tab.\r\n\r\nChanges made to the edit project are not automatically "
@@ -658,6 +656,7 @@ void TfSchemaCompare::Load() {
     Action("aSaveSrcSnap")->setEnabled(IsLiveConnect(project->SourceConnection()));
     Action("aSaveTgtSnap")->setEnabled(IsLiveConnect(project->TargetConnection()));
     MakeScriptManagers();
+    MakeReportWriter();
     MakeDisplay(true);
     UpdateCaption();
 
@@ -737,6 +736,7 @@ void TfSchemaCompare::LockForOmComp(bool DoRelease) {
   Action("aRefresh")->setEnabled(true);
   for (const char* name : kButtons)
     FButtons[name]->setEnabled(true);
+  FButtons["bPrint"]->setEnabled(FPrint != nullptr);
   FDoingOC->hide();
   FDispOnComp = false;
   FInfo->setMinimumHeight(0);

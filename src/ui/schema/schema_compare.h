@@ -19,12 +19,14 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QSplitter;
 class QToolButton;
 class QWidget;
 
 namespace orv {
 class TBaseConnection;
+class TBasePrint;
 class TCompareLayout;
 class TFilterList;
 class TPreferences;
@@ -35,6 +37,7 @@ class TScriptManager;
 
 namespace orv::ui {
 
+class TDropDownPanel;
 class TfCompareDisplay;
 class TfDimmer;
 class TResultsDelegate;
@@ -138,6 +141,9 @@ public:
   /// Saves the comparison's log lines to FileName through a temporary file; a failure is
   /// toasted naming the file. False on failure.
   bool SaveLogTo(const std::string& FileName);
+  /// The report of one button of the print panel: the request, with a copy of the rows, goes
+  /// to the tab manager's print tab.
+  void PrintReport(TTabPrintAction AReportType);
 
   // ---- For the views and the tests ----
   QWidget* Widget() const;
@@ -173,6 +179,13 @@ public:
   std::function<std::string(const std::string& Proposed, const std::string& Filter, const std::string& DefaultExt)>
       AskSaveFile;
   std::string WarnSwitchText() const;
+  /// Told of each print request as it goes to the tab manager (tests).
+  std::function<void(const TPrintData&)> OnPrintRequest;
+  /// The print panel (dpPrint), its menu, and the report writer of the source's dialect (nil
+  /// for PostgreSQL and before the first load).
+  QWidget* PrintPanel() const { return FPrintPanel; }
+  QMenu* PrintMenu() const { return FPrintMenu; }
+  TBasePrint* ReportWriter() const { return FPrint.get(); }
   /// The texts and hints of the information panel.
   QLabel* SourceLabel() const { return FSourceLabel; }
   QLabel* TargetLabel() const { return FTargetLabel; }
@@ -212,6 +225,8 @@ private:
   void UpdateCommandActions();
   std::string AskFile(const std::string& Proposed, const std::string& Filter, const std::string& DefaultExt);
   void UpdateCaption();
+  void BuildPrintTools();
+  void MakeReportWriter();
 
   TTabManager& FTabs;
   TTabItem& FTab;
@@ -274,6 +289,10 @@ private:
   QSplitter* FSplit = nullptr;
   int FShownResults = 0;
   const TResult* FShownRow = nullptr;
+  QWidget* FPrintPanel = nullptr;
+  TDropDownPanel* FPrintDrop = nullptr;
+  QMenu* FPrintMenu = nullptr;
+  std::unique_ptr<TBasePrint> FPrint;
 };
 
 } // namespace orv::ui

@@ -10,6 +10,7 @@
 #include "model/file_schema.h"
 #include "model/on_completion.h"
 #include "project/schema_option_families.h"
+#include "exec/report/base_print.h"
 #include "exec/schema_run_log.h"
 #include "model/connection.h"
 #include "model/definitions.h"
@@ -68,6 +69,7 @@ void TfSchemaCompare::ClearResultsView(bool ClearLists, bool FreeScriptManagers)
   if (FreeScriptManagers) {
     FSMSource.reset();
     FSMTarget.reset();
+    FPrint.reset();
   }
   FShownRow = nullptr;
   FModel->SetRows(nullptr);

@@ -1,0 +1,452 @@
+// The schema compare tab's reports: the request each report button sends, the rows it carries
+// (a copy the request keeps alive), the print tab it opens and what a refused or impossible
+// print leaves behind. The print tab here is a stand-in for the browser tab that records what
+// the print command reports.
+
+#include "app/on_completion_host.h"
+#include "app/on_completion_standin.h"
+#include "app/control_unit.h"
+#include "app/run_services.h"
+#include "app/tab_model.h"
+#include "compare/compare_results.h"
+#include "core/cmd_line_data.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/settings_env.h"
+#include "model/snapshot_connection.h"
+#include "model/sqlserver/sql_table.h"
+#include "project/base_project.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "project/schema_compare_project.h"
+#include "support/fixtures.h"
+#include "ui/dialogs/toast.h"
+#include "ui/schema/compare_report_rows.h"
+#include "ui/schema/compare_rows.h"
+#include "ui/schema/results_view.h"
+#include "ui/schema/schema_compare.h"
+#include "ui/shell/master_form.h"
+#include "ui/shell/master_forms.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+#define ORV_PRINT_WAIT 60
+
+namespace orv {
+namespace {
+
+using PS = TObjectStatus;
+
+/// A comparison of tables under owner "dbo", one result per name.
+class TPrintRowsFixture {
+public:
+  TCompareResultGroup& Group(const std::string& Name) {
+    return Results.AddGroup(std::make_unique<TCompareResultGroup>(Name));
+  }
+  TCompareResult& Add(TCompareResultGroup& Group, PS Status, const std::string& Name) {
+    auto make = [&]() {
+      auto table = std::make_unique<TSQLTable>();
+      table->SetObjectType(TObjectType::otTable);
+      table->SetName(Name);
+      table->SetOwner("dbo");
+      Objects.push_back(std::move(table));
+      return Objects.back().get();
+    };
+    auto result = std::make_unique<TCompareResult>();
+    result->SetStatus(Status);
+    if (Status != PS::osAdded)
+      result->SetSource(make());
+    if (Status != PS::osDeleted)
+      result->SetTarget(make());
+    return Group.AddResult(std::move(result));
+  }
+  std::vector<std::unique_ptr<TBaseObject>> Objects;
+  TCompareResults Results;
+};
+
+TEST(ComparePrintRequestTest, EachReportCarriesTheOptionsAndOnlyTheComparisonReportsCarryRows) {
+  TPrintRowsFixture f;
+  TCompareResultGroup& tables = f.Group("Tables");
+  f.Add(tables, PS::osModified, "orders");
+  f.Add(tables, PS::osDeleted, "lines");
+  TCompareRows rows;
+  rows.Build(&f.Results, TGroupStyle::gsNone);
+  const TResult* focused = rows.Row(-1, 1);
+
+  struct TCase {
+    TTabPrintAction Action;
+    bool WithRows;
+  };
+  const TCase cases[] = {
+      {TTabPrintAction::tpaSCExecSummary, false},   {TTabPrintAction::tpaSCCompareSummary, true},
+      {TTabPrintAction::tpaSCCompareDetails, true}, {TTabPrintAction::tpaSCSelectedObject, true},
+      {TTabPrintAction::tpaSCSource, false},        {TTabPrintAction::tpaSCTarget, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Action));
+    const TPrintData request = ComparePrintRequest(c.Action, {}, rows, focused);
+    EXPECT_EQ(request.PrintAction, c.Action);
+    EXPECT_FALSE(request.IgnoreFilters) << "both options as designed";
+    EXPECT_TRUE(request.IgnoreChecked) << "both options as designed: checked and unchecked rows";
+    EXPECT_FALSE(request.AsHTML);
+    EXPECT_EQ(request.ForceProjectType, TProjectType::ptNone);
+    EXPECT_TRUE(request.AName.empty());
+    EXPECT_EQ(request.ATree != nullptr, c.WithRows);
+    EXPECT_EQ(request.Keep.get(), request.ATree) << "the request keeps its own rows alive";
+    EXPECT_EQ(request.ANode != nullptr, c.Action == TTabPrintAction::tpaSCSelectedObject);
+  }
+  const TPrintData checked =
+      ComparePrintRequest(TTabPrintAction::tpaSCCompareDetails, {/*OnlyChecked=*/true, /*IgnoreFilters=*/true}, rows,
+                          nullptr);
+  EXPECT_FALSE(checked.IgnoreChecked) << "Only Checked leaves the unchecked results out";
+  EXPECT_TRUE(checked.IgnoreFilters);
+
+  const TPrintData object = ComparePrintRequest(TTabPrintAction::tpaSCSelectedObject, {}, rows, focused);
+  EXPECT_EQ(*static_cast<const int*>(object.ANode), 1) << "the focused row's node in the copy";
+  const TPrintData unfocused = ComparePrintRequest(TTabPrintAction::tpaSCSelectedObject, {}, rows, nullptr);
+  EXPECT_EQ(unfocused.ANode, nullptr) << "no focused row: a request without a row";
+}
+
+TEST(ComparePrintRequestTest, TheCopyHoldsTheReportColumnsAndOutlivesTheTabsRows) {
+  TPrintRowsFixture f;
+  TCompareResultGroup& tables = f.Group("Tables");
+  f.Add(tables, PS::osModified, "orders");
+  f.Add(tables, PS::osAdded, "lines");
+  f.Add(tables, PS::osSame, "items");
+  TCompareRows rows;
+  rows.Build(&f.Results, TGroupStyle::gsDifferences);
+  // The filter hides the equal row.
+  for (const auto& row : rows.AllRows())
+    if (row->ObjectStatus() == PS::osSame)
+      row->Visible = false;
+  TPrintData request = ComparePrintRequest(TTabPrintAction::tpaSCCompareDetails, {}, rows, nullptr);
+  rows.Clear();
+  f.Objects.clear();
+  // The tab's rows and objects are gone (a closed tab); the request's copy is whole.
+  const auto* tree = dynamic_cast<const TReportTree*>(request.ATree);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->NodeCount(), 3) << "item rows only, no group rows";
+  ASSERT_EQ(tree->ColumnCount(), 7);
+  int visible = 0;
+  bool found_added = false;
+  for (int node = 0; node < tree->NodeCount(); ++node) {
+    visible += tree->NodeVisible(node) ? 1 : 0;
+    if (tree->Text(node, 5) == "lines") {
+      found_added = true;
+      EXPECT_EQ(tree->Text(node, 6), "dbo") << "column 6 holds the target's owner";
+      EXPECT_EQ(tree->Text(node, 2), "") << "a result only in the target has no source name";
+    }
+  }
+  EXPECT_TRUE(found_added);
+  EXPECT_EQ(visible, 2);
+  EXPECT_FALSE(tree->NodeVisible(-1));
+  EXPECT_FALSE(tree->NodeVisible(3));
+  EXPECT_EQ(tree->Text(7, 1), "");
+  request = TPrintData();
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv::ui {
+namespace {
+
+/// What the print tab heard of its command.
+struct TPrintTabLog {
+  int Done = 0;
+  TStatusResult Status = TStatusResult::srNone;
+  std::string Text;
+  std::string Page;
+};
+
+/// The print tab: records the end of its print command and reads the page it made.
+class TRecordingPrintForm : public TTabForm {
+public:
+  explicit TRecordingPrintForm(std::shared_ptr<TPrintTabLog> Log) : FLog(std::move(Log)) {}
+  void ThreadDone(int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject* AProject,
+                  TStatusResult AStatus, bool&) override {
+    SetThreadRunning(false);
+    ++FLog->Done;
+    FLog->Status = AStatus;
+    FLog->Text = CommandText(Data);
+    if (AProject && !AProject->PrintFilename.empty()) {
+      std::ifstream in(AProject->PrintFilename, std::ios::binary);
+      FLog->Page.assign(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  bool IsBrowser() const override { return true; }
+
+private:
+  std::shared_ptr<TPrintTabLog> FLog;
+};
+
+std::vector<std::string> PrintToasts() {
+  std::vector<std::string> out;
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
+      out.push_back(toast->MessageLabel()->text().toStdString());
+  return out;
+}
+
+void ClosePrintToasts() {
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i))
+      toast->close();
+  QCoreApplication::processEvents();
+}
+
+class SchemaComparePrintTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InstallRunServices();
+    FProjects = FHome.SuggestedProjectFolder();
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    // The report writers of the program, for the print command.
+    InstallOnCompletionHost(*FManager);
+    UseBrowser(true);
+    ClosePrintToasts();
+  }
+  void TearDown() override {
+    FMaster.reset();
+    SetReportService(nullptr);
+    SetOnCompletionService(nullptr);
+    RegisterBrowserTabs(TBrowserTabSupport{});
+    ClosePrintToasts();
+  }
+
+  /// The print tab's browser: available, or not on this system.
+  void UseBrowser(bool Available) {
+    TBrowserTabSupport support;
+    support.Initialized = [Available] { return Available; };
+    support.Initialize = [Available] { return Available; };
+    std::shared_ptr<TPrintTabLog> log = FLog;
+    support.MakeForm = [log](TTabManager&, TTabType, QWidget*) -> std::unique_ptr<TTabForm> {
+      return std::make_unique<TRecordingPrintForm>(log);
+    };
+    RegisterBrowserTabs(std::move(support));
+  }
+
+  static fs::path Pairs() { return orv::test::FixturesDir() / "ui" / "schema_compare"; }
+  static fs::path MySQLPairs() { return orv::test::FixturesDir().parent_path().parent_path() / "examples"; }
+
+  TfSchemaCompare* RunPair(const std::string& Name, const fs::path& Source, const fs::path& Target,
+                           const std::function<void(TSchemaCompareProject&)>& Change = nullptr) {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
+    auto* project = static_cast<TSchemaCompareProject*>(p.get());
+    project->SetProjectName(Name);
+    project->SetFilePath(FProjects);
+    project->SetSourceType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = Source.string();
+    project->SetTargetType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(project->TargetConnection())->Filename = Target.string();
+    project->CreateOptions();
+    if (Change)
+      Change(*project);
+    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
+
+    TMasterServices services;
+    services.Preferences = FManager.get();
+    services.Queue = &FQueue;
+    services.Terminate = [](int) {};
+    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster->resize(1200, 800);
+    FMaster->show();
+    Pump();
+    FEntry = FMaster->ProjectFiles()->ProjectList()->Add();
+    FEntry->ProjectName = Name;
+    FEntry->ProjectFilename = project->FullFileName();
+    FEntry->ProjectType = TProjectType::ptSchemaCompare;
+    TTabItem* tab = FMaster->Tabs()->RunProjectTab(*FEntry, false);
+    auto* form = tab ? dynamic_cast<TfSchemaCompare*>(tab->Form.get()) : nullptr;
+    if (!form)
+      return nullptr;
+    FTab = tab;
+    EXPECT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+    Pump();
+    form->OnPrintRequest = [this](const TPrintData& Request) { FRequests.push_back(Request); };
+    return form;
+  }
+  void Pump() {
+    for (int i = 0; i < 3; ++i) {
+      FQueue.ProcessPending();
+      QCoreApplication::processEvents();
+    }
+  }
+  bool PumpUntil(const std::function<bool()>& Done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ORV_PRINT_WAIT);
+    while (!Done() && std::chrono::steady_clock::now() < deadline) {
+      FQueue.WaitAndProcess(10);
+      QCoreApplication::processEvents();
+    }
+    return Done();
+  }
+  int PrintTabs() const {
+    int count = 0;
+    for (int id = 1; id < 64; ++id)
+      if (TTabItem* tab = FMaster->Tabs()->FindTab(id); tab && tab->TabType == TTabType::ttPrint && !tab->Closed)
+        ++count;
+    return count;
+  }
+
+  orv::test::TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+  TMainThreadQueue FQueue;
+  TCmdLineData FCmd;
+  std::unique_ptr<TfMaster7> FMaster;
+  TProjectListItem* FEntry = nullptr;
+  TTabItem* FTab = nullptr;
+  std::shared_ptr<TPrintTabLog> FLog = std::make_shared<TPrintTabLog>();
+  std::vector<TPrintData> FRequests;
+};
+
+TEST_F(SchemaComparePrintTest, CompareDetailsOpensThePrintTabWithTheReportOfTheRowsShown) {
+  TfSchemaCompare* form = RunPair("Sales", Pairs() / "sqlserver_source.xml", Pairs() / "sqlserver_target.xml");
+  ASSERT_NE(form, nullptr);
+  EXPECT_NE(form->ReportWriter(), nullptr) << "SQL Server has a report writer";
+  // The panel and the menu, as designed.
+  ASSERT_NE(form->PrintPanel(), nullptr);
+  for (const char* name : {"bExecSummary", "bCompareSummary", "bCompDetails", "bCurrentObj", "bSourceSchema",
+                           "bTargetSchema"})
+    EXPECT_NE(form->Button(name), nullptr) << name;
+  auto* only_checked = form->PrintPanel()->findChild<QCheckBox*>("cbChecked");
+  auto* ignore_filters = form->PrintPanel()->findChild<QCheckBox*>("cbIgnoreFilter");
+  ASSERT_NE(only_checked, nullptr);
+  ASSERT_NE(ignore_filters, nullptr);
+  EXPECT_FALSE(only_checked->isChecked());
+  EXPECT_FALSE(ignore_filters->isChecked());
+  ASSERT_EQ(form->PrintMenu()->actions().size(), 9) << "six reports, a separator and the two options";
+  EXPECT_TRUE(form->PrintMenu()->actions()[6]->isSeparator());
+  EXPECT_EQ(form->Action("aPrintCompareDetails")->toolTip().toStdString(), "Display comparison results details report.");
+
+  form->Action("aPrintCompareDetails")->trigger();
+  ASSERT_EQ(FRequests.size(), 1u);
+  EXPECT_FALSE(FRequests[0].IgnoreFilters);
+  EXPECT_TRUE(FRequests[0].IgnoreChecked);
+  EXPECT_EQ(FRequests[0].PrintAction, TTabPrintAction::tpaSCCompareDetails);
+  EXPECT_EQ(PrintTabs(), 1) << "the report opens in a print tab";
+  ASSERT_TRUE(PumpUntil([&] { return FLog->Done == 1; }));
+  EXPECT_EQ(FLog->Status, TStatusResult::srProjectDone) << FLog->Text;
+  EXPECT_NE(FLog->Page.find("Schema Compare for Sales"), std::string::npos);
+  EXPECT_TRUE(form->Project()->PrintList().empty()) << "the command took the one request";
+
+  // Only Checked through its box: the option reaches the next request.
+  only_checked->setChecked(true);
+  EXPECT_TRUE(form->Action("aPrintOnlyChecked")->isChecked());
+  form->PrintReport(TTabPrintAction::tpaSCExecSummary);
+  ASSERT_EQ(FRequests.size(), 2u);
+  EXPECT_FALSE(FRequests[1].IgnoreChecked);
+  EXPECT_EQ(FRequests[1].ATree, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return FLog->Done == 2; }));
+  EXPECT_EQ(FLog->Status, TStatusResult::srProjectDone) << FLog->Text;
+}
+
+TEST_F(SchemaComparePrintTest, CtrlPAloneProducesNoReport) {
+  TfSchemaCompare* form = RunPair("Keys", Pairs() / "sqlserver_source.xml", Pairs() / "sqlserver_target.xml");
+  ASSERT_NE(form, nullptr);
+  QAction* print = form->Action("aPrint");
+  EXPECT_EQ(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+  print->trigger();
+  Pump();
+  EXPECT_TRUE(FRequests.empty());
+  EXPECT_EQ(PrintTabs(), 0);
+}
+
+TEST_F(SchemaComparePrintTest, APrintWithoutABrowserLeavesNothingQueued) {
+  UseBrowser(false);
+  TfSchemaCompare* form = RunPair("NoBrowser", Pairs() / "sqlserver_source.xml", Pairs() / "sqlserver_target.xml");
+  ASSERT_NE(form, nullptr);
+  form->PrintReport(TTabPrintAction::tpaSCExecSummary);
+  Pump();
+  EXPECT_EQ(PrintTabs(), 0);
+  EXPECT_TRUE(form->Project()->PrintList().empty()) << "a print the tabs refuse stays off the list";
+  const std::vector<std::string> toasts = PrintToasts();
+  EXPECT_NE(std::find(toasts.begin(), toasts.end(), "Embedded browser components are not available"), toasts.end());
+}
+
+TEST_F(SchemaComparePrintTest, ARefusedPrintIsNotShownByTheNext) {
+  TfSchemaCompare* form = RunPair("Refused", Pairs() / "sqlserver_source.xml", Pairs() / "sqlserver_target.xml");
+  ASSERT_NE(form, nullptr);
+  // A hidden tab is refused, with the tabs' own text.
+  form->Hide();
+  form->PrintReport(TTabPrintAction::tpaSCSource);
+  Pump();
+  EXPECT_EQ(PrintTabs(), 0);
+  EXPECT_TRUE(form->Project()->PrintList().empty()) << "a print the tabs refuse stays off the list";
+  const std::vector<std::string> toasts = PrintToasts();
+  EXPECT_NE(std::find(toasts.begin(), toasts.end(), "Print failed: Attempting to print using closed tab"), toasts.end());
+  form->Show();
+
+  // The next print shows its own report, not the refused one.
+  form->PrintReport(TTabPrintAction::tpaSCCompareSummary);
+  ASSERT_TRUE(PumpUntil([&] { return FLog->Done == 1; }));
+  EXPECT_EQ(FLog->Status, TStatusResult::srProjectDone) << FLog->Text;
+  EXPECT_NE(FLog->Page.find("Compare Summary for Refused"), std::string::npos);
+  EXPECT_TRUE(form->Project()->PrintList().empty());
+}
+
+TEST_F(SchemaComparePrintTest, ClosingTheTabWhileItsReportIsMadeLeavesTheReportWhole) {
+  TfSchemaCompare* form = RunPair("Closing", Pairs() / "sqlserver_source.xml", Pairs() / "sqlserver_target.xml");
+  ASSERT_NE(form, nullptr);
+  std::shared_ptr<TBaseProject> project = FTab->Project;
+  form->MakeFirstFocusNode(true);
+  form->PrintReport(TTabPrintAction::tpaSCSelectedObject);
+  form->PrintReport(TTabPrintAction::tpaSCCompareDetails);
+  ASSERT_EQ(FRequests.size(), 2u);
+  EXPECT_EQ(PrintTabs(), 2);
+  FRequests.clear();
+  // The print commands wait for the window's thread; the tab closes first and frees its rows
+  // (its print tabs go with it, so the reports are read from the project).
+  FMaster->Tabs()->CloseTabByItem(FEntry, TTabType::ttSchemaCompare);
+  ASSERT_TRUE(PumpUntil([&] { return FMaster->Tabs()->Control().RunningCount() == 0; }));
+  Pump();
+  EXPECT_TRUE(project->PrintList().empty());
+  ASSERT_FALSE(project->PrintFilename.empty()) << "the last report was written";
+  std::ifstream in(project->PrintFilename, std::ios::binary);
+  const std::string page((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(page.find("Schema Compare for Closing"), std::string::npos);
+}
+
+TEST_F(SchemaComparePrintTest, APostgreSQLComparisonCanAskButGetsNoReport) {
+  const fs::path pg = orv::test::FixturesDir() / "fuzz" / "snapshot_load" / "seed_postgres.xml";
+  TfSchemaCompare* form = RunPair("Pg", pg, pg, [](TSchemaCompareProject& Project) {
+    Project.SourceConnection()->SetLoadType(TLoadType::ltPostgres);
+    Project.TargetConnection()->SetLoadType(TLoadType::ltPostgres);
+  });
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->Project(), nullptr);
+  EXPECT_EQ(form->ReportWriter(), nullptr) << "no report writer for PostgreSQL";
+  EXPECT_TRUE(form->Action("aPrint")->isEnabled());
+  form->PrintReport(TTabPrintAction::tpaSCCompareDetails);
+  ASSERT_TRUE(PumpUntil([&] { return FLog->Done == 1; }));
+  EXPECT_EQ(FLog->Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(FLog->Text, "Reporting is not available for this connection type");
+  // After an On Completion lock Print stays off without a writer.
+  form->LockForOmComp(false);
+  form->LockForOmComp(true);
+  EXPECT_FALSE(form->Button("bPrint")->isEnabled());
+}
+
+} // namespace
+} // namespace orv::ui
