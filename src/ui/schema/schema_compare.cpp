@@ -30,6 +30,7 @@
 #include "ui/schema/compare_display.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
+#include "ui/schema/schema_compare_view.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
@@ -80,26 +81,6 @@ bool IsLiveConnect(const TBaseConnection* Connection) {
 }
 
 } // namespace
-
-/// The tab's own widget: its messages and its size changes go to the form.
-class TSchemaCompareView : public QWidget {
-public:
-  TSchemaCompareView(TfSchemaCompare& Form, QWidget* Parent) : QWidget(Parent), FForm(Form) {}
-
-protected:
-  bool event(QEvent* Event) override {
-    if (FForm.HandleMessage(Event))
-      return true;
-    return QWidget::event(Event);
-  }
-  void resizeEvent(QResizeEvent* Event) override {
-    QWidget::resizeEvent(Event);
-    FForm.Resized();
-  }
-
-private:
-  TfSchemaCompare& FForm;
-};
 
 // ---- Making ----
 
@@ -314,6 +295,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
                         "create a script to update the Source.");
   QToolButton* log = AddButton("bLog", AddAction("aLog", "Log", "Save Compare Log File", {}, [this] { SaveLog(); }));
   log->hide();
+  BuildPanelTools();
   AddButton("bExpandContract", AddAction("aExpandContract", "Expand", "Toggle expand or contract groups", {},
                                          [this] { ToggleExpandAll(); }));
   AddAction("aECNode", "Expand Group", "Toggle expand or contract current group", {}, [this] { ToggleCurrentGroup(); });
@@ -657,6 +639,7 @@ void TfSchemaCompare::Load() {
     Action("aSaveTgtSnap")->setEnabled(IsLiveConnect(project->TargetConnection()));
     MakeScriptManagers();
     MakeReportWriter();
+    LoadAlerts();
     MakeDisplay(true);
     UpdateCaption();
 

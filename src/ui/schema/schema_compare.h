@@ -37,7 +37,9 @@ class TScriptManager;
 
 namespace orv::ui {
 
+class TCompareDisplayOptions;
 class TDropDownPanel;
+class TfAlerts;
 class TfCompareDisplay;
 class TfDimmer;
 class TResultsDelegate;
@@ -186,6 +188,16 @@ public:
   QWidget* PrintPanel() const { return FPrintPanel; }
   QMenu* PrintMenu() const { return FPrintMenu; }
   TBasePrint* ReportWriter() const { return FPrint.get(); }
+  /// Drops the display options panel under its button, or hides it when it is down (Ctrl+D).
+  void ToggleDisplayOptions();
+  bool DisplayOptionsDropped() const;
+  TCompareDisplayOptions* DisplayOptions() const { return FDisplayOptions; }
+  /// The alerts panel of the load and the comparison; nil until a load had alerts.
+  TfAlerts* Alerts() const { return FAlerts; }
+  /// Shows the filter note for the results a filter run hid; the note hides when it has
+  /// nothing to say.
+  void SetFilterNote(int TotalFiltered);
+  std::string FilterNote() const;
   /// The texts and hints of the information panel.
   QLabel* SourceLabel() const { return FSourceLabel; }
   QLabel* TargetLabel() const { return FTargetLabel; }
@@ -226,6 +238,9 @@ private:
   std::string AskFile(const std::string& Proposed, const std::string& Filter, const std::string& DefaultExt);
   void UpdateCaption();
   void BuildPrintTools();
+  void BuildPanelTools();
+  void LoadAlerts();
+  void SetSideIcons();
   void MakeReportWriter();
 
   TTabManager& FTabs;
@@ -293,6 +308,13 @@ private:
   TDropDownPanel* FPrintDrop = nullptr;
   QMenu* FPrintMenu = nullptr;
   std::unique_ptr<TBasePrint> FPrint;
+  TCompareDisplayOptions* FDisplayOptions = nullptr;
+  TDropDownPanel* FDisplayDrop = nullptr;
+  TfAlerts* FAlerts = nullptr;
+  TDropDownPanel* FAlertsDrop = nullptr;
+  QLabel* FSourceIcon = nullptr;
+  QLabel* FTargetIcon = nullptr;
+  QLabel* FFilterNote = nullptr;
 };
 
 } // namespace orv::ui

@@ -13,6 +13,7 @@
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/schema/compare_report_rows.h"
 #include "ui/schema/results_view.h"
+#include "ui/schema/schema_compare_view.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>

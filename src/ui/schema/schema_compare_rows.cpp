@@ -30,6 +30,7 @@
 #include "ui/schema/compare_display.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
+#include "ui/schema/schema_compare_view.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>

@@ -12,6 +12,7 @@
 #include "project/schema_compare_project.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/schema/results_view.h"
+#include "ui/schema/schema_compare_view.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
@@ -311,6 +312,7 @@ void TfSchemaCompare::SetSwitchDisplay() {
   };
   side(FSourceLabel, source, project ? project->SourceSchema() : nullptr, false);
   side(FTargetLabel, target, project ? project->TargetSchema() : nullptr, true);
+  SetSideIcons();
   FProjectLabel->setText(FEntry ? ScriptQS("Schema Compare: " + FEntry->ProjectName) : QString());
   FProjectLabel->setVisible(FEntry != nullptr);
   const bool dark = FRoot->palette().color(QPalette::Window).lightness() < 128;

@@ -29,6 +29,8 @@
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_forms.h"
 
+#include "compare_tab_fixture.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
@@ -45,7 +47,6 @@
 #include <string>
 
 namespace fs = std::filesystem;
-#define ORV_PRINT_WAIT 60
 
 namespace orv {
 namespace {
@@ -195,42 +196,19 @@ private:
   std::shared_ptr<TPrintTabLog> FLog;
 };
 
-std::vector<std::string> PrintToasts() {
-  std::vector<std::string> out;
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
-      out.push_back(toast->MessageLabel()->text().toStdString());
-  return out;
-}
-
-void ClosePrintToasts() {
-  for (int i = 0; i < TfToast::StackCount(); ++i)
-    if (TfToast* toast = TfToast::StackItem(i))
-      toast->close();
-  QCoreApplication::processEvents();
-}
-
-class SchemaComparePrintTest : public ::testing::Test {
+class SchemaComparePrintTest : public test::TCompareTabFixture {
 protected:
   void SetUp() override {
-    InstallRunServices();
-    FProjects = FHome.SuggestedProjectFolder();
-    fs::create_directories(FProjects);
-    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
-    FCore->UpdateProjectFolder(FProjects);
-    FManager = std::make_unique<TManagePreferences>(*FCore);
-    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    TCompareTabFixture::SetUp();
     // The report writers of the program, for the print command.
     InstallOnCompletionHost(*FManager);
     UseBrowser(true);
-    ClosePrintToasts();
   }
   void TearDown() override {
-    FMaster.reset();
+    TCompareTabFixture::TearDown();
     SetReportService(nullptr);
     SetOnCompletionService(nullptr);
     RegisterBrowserTabs(TBrowserTabSupport{});
-    ClosePrintToasts();
   }
 
   /// The print tab's browser: available, or not on this system.
@@ -246,59 +224,13 @@ protected:
   }
 
   static fs::path Pairs() { return orv::test::FixturesDir() / "ui" / "schema_compare"; }
-  static fs::path MySQLPairs() { return orv::test::FixturesDir().parent_path().parent_path() / "examples"; }
 
   TfSchemaCompare* RunPair(const std::string& Name, const fs::path& Source, const fs::path& Target,
                            const std::function<void(TSchemaCompareProject&)>& Change = nullptr) {
-    std::unique_ptr<TBaseProject> p;
-    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, p, FManager->Preferences());
-    auto* project = static_cast<TSchemaCompareProject*>(p.get());
-    project->SetProjectName(Name);
-    project->SetFilePath(FProjects);
-    project->SetSourceType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(project->SourceConnection())->Filename = Source.string();
-    project->SetTargetType("TSnapshotConnection");
-    static_cast<TSnapshotConnection*>(project->TargetConnection())->Filename = Target.string();
-    project->CreateOptions();
-    if (Change)
-      Change(*project);
-    EXPECT_TRUE(project->SaveProject(false)) << project->ProcessError();
-
-    TMasterServices services;
-    services.Preferences = FManager.get();
-    services.Queue = &FQueue;
-    services.Terminate = [](int) {};
-    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
-    FMaster->resize(1200, 800);
-    FMaster->show();
-    Pump();
-    FEntry = FMaster->ProjectFiles()->ProjectList()->Add();
-    FEntry->ProjectName = Name;
-    FEntry->ProjectFilename = project->FullFileName();
-    FEntry->ProjectType = TProjectType::ptSchemaCompare;
-    TTabItem* tab = FMaster->Tabs()->RunProjectTab(*FEntry, false);
-    auto* form = tab ? dynamic_cast<TfSchemaCompare*>(tab->Form.get()) : nullptr;
-    if (!form)
-      return nullptr;
-    FTab = tab;
-    EXPECT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
-    Pump();
-    form->OnPrintRequest = [this](const TPrintData& Request) { FRequests.push_back(Request); };
+    TfSchemaCompare* form = TCompareTabFixture::RunPair(Name, Source, Target, Change);
+    if (form)
+      form->OnPrintRequest = [this](const TPrintData& Request) { FRequests.push_back(Request); };
     return form;
-  }
-  void Pump() {
-    for (int i = 0; i < 3; ++i) {
-      FQueue.ProcessPending();
-      QCoreApplication::processEvents();
-    }
-  }
-  bool PumpUntil(const std::function<bool()>& Done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ORV_PRINT_WAIT);
-    while (!Done() && std::chrono::steady_clock::now() < deadline) {
-      FQueue.WaitAndProcess(10);
-      QCoreApplication::processEvents();
-    }
-    return Done();
   }
   int PrintTabs() const {
     int count = 0;
@@ -308,15 +240,6 @@ protected:
     return count;
   }
 
-  orv::test::TSettingsHome FHome;
-  std::string FProjects;
-  std::unique_ptr<TLarchCoreSettings> FCore;
-  std::unique_ptr<TManagePreferences> FManager;
-  TMainThreadQueue FQueue;
-  TCmdLineData FCmd;
-  std::unique_ptr<TfMaster7> FMaster;
-  TProjectListItem* FEntry = nullptr;
-  TTabItem* FTab = nullptr;
   std::shared_ptr<TPrintTabLog> FLog = std::make_shared<TPrintTabLog>();
   std::vector<TPrintData> FRequests;
 };
@@ -381,7 +304,7 @@ TEST_F(SchemaComparePrintTest, APrintWithoutABrowserLeavesNothingQueued) {
   Pump();
   EXPECT_EQ(PrintTabs(), 0);
   EXPECT_TRUE(form->Project()->PrintList().empty()) << "a print the tabs refuse stays off the list";
-  const std::vector<std::string> toasts = PrintToasts();
+  const std::vector<std::string> toasts = TabToasts();
   EXPECT_NE(std::find(toasts.begin(), toasts.end(), "Embedded browser components are not available"), toasts.end());
 }
 
@@ -394,7 +317,7 @@ TEST_F(SchemaComparePrintTest, ARefusedPrintIsNotShownByTheNext) {
   Pump();
   EXPECT_EQ(PrintTabs(), 0);
   EXPECT_TRUE(form->Project()->PrintList().empty()) << "a print the tabs refuse stays off the list";
-  const std::vector<std::string> toasts = PrintToasts();
+  const std::vector<std::string> toasts = TabToasts();
   EXPECT_NE(std::find(toasts.begin(), toasts.end(), "Print failed: Attempting to print using closed tab"), toasts.end());
   form->Show();
 
