@@ -698,13 +698,18 @@ void TfSchemaCompare::PMSelected() {
 }
 
 void TfSchemaCompare::LockForOmComp(bool DoRelease) {
-  static const char* const kButtons[] = {"bPrint", "bEditProject", "bIgnoreDep", "bAllowDrops", "bCheck", "bUnCheck"};
+  // Every tool that changes the results or starts a command; the ones a build lacks are left out.
+  static const char* const kButtons[] = {"bPrint",  "bSnapshot",       "bEditProject", "bIgnoreDep", "bAllowDrops",
+                                         "bCheck",  "bUnCheck",        "bDisplayOptions", "bFilter", "bNext",
+                                         "bPrev",   "iSum",            "iDelete",      "iDiff",      "iAdded",
+                                         "bDirection"};
   if (!DoRelease) {
     Action("aSingleScript")->setEnabled(false);
     Action("aScript")->setEnabled(false);
     Action("aRefresh")->setEnabled(false);
     for (const char* name : kButtons)
-      FButtons[name]->setEnabled(false);
+      if (QToolButton* button = Button(name))
+        button->setEnabled(false);
     FDoingOC->setText("Running On Completion Events");
     FDoingOC->show();
     FDispOnComp = true;
@@ -718,7 +723,8 @@ void TfSchemaCompare::LockForOmComp(bool DoRelease) {
   }
   Action("aRefresh")->setEnabled(true);
   for (const char* name : kButtons)
-    FButtons[name]->setEnabled(true);
+    if (QToolButton* button = Button(name))
+      button->setEnabled(true);
   FButtons["bPrint"]->setEnabled(FPrint != nullptr);
   FDoingOC->hide();
   FDispOnComp = false;

@@ -197,3 +197,26 @@ TEST_F(SchemaComparePanelsTest, WithoutAlertsTheButtonStaysHiddenAndTheSideIcons
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaComparePanelsTest, TheOnCompletionLockTakesEveryToolThatChangesTheResults) {
+  TfSchemaCompare* form = RunPair("Locked", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  const char* const tools[] = {"bPrint", "bSnapshot", "bEditProject", "bIgnoreDep", "bAllowDrops", "bCheck",
+                               "bUnCheck", "bDisplayOptions", "iSum", "iDelete", "iDiff", "iAdded", "bDirection"};
+  form->LockForOmComp(false);
+  for (const char* name : tools) {
+    ASSERT_NE(form->Button(name), nullptr) << name;
+    EXPECT_FALSE(form->Button(name)->isEnabled()) << name;
+  }
+  EXPECT_TRUE(form->DispOnComp());
+  form->LockForOmComp(true);
+  for (const char* name : tools)
+    EXPECT_TRUE(form->Button(name)->isEnabled()) << name;
+  EXPECT_FALSE(form->DispOnComp());
+}
+
+} // namespace
+} // namespace orv::ui
