@@ -710,6 +710,9 @@ void TfSchemaCompare::LockForOmComp(bool DoRelease) {
     for (const char* name : kButtons)
       if (QToolButton* button = Button(name))
         button->setEnabled(false);
+    // Red that reads on the look's background.
+    FDoingOC->setStyleSheet(FRoot->palette().color(QPalette::Window).lightness() < 128 ? "color: #FF7A7A;"
+                                                                                      : "color: #C00000;");
     FDoingOC->setText("Running On Completion Events");
     FDoingOC->show();
     FDispOnComp = true;
