@@ -159,8 +159,13 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
 
   FInfo = new QWidget(results);
   FInfo->setObjectName("gpInfo");
-  auto* info = new QHBoxLayout(FInfo);
-  info->setContentsMargins(8, 4, 8, 4);
+  // The names and counts in one row; while the direction is switched its warning in a second.
+  auto* info_rows = new QVBoxLayout(FInfo);
+  info_rows->setContentsMargins(8, 4, 8, 4);
+  info_rows->setSpacing(2);
+  auto* info = new QHBoxLayout;
+  info->setContentsMargins(0, 0, 0, 0);
+  info_rows->addLayout(info);
   FProjectLabel = new QLabel(FInfo);
   FProjectLabel->setObjectName("lProject");
   info->addWidget(FProjectLabel);
@@ -178,7 +183,13 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   FWarnSwitch = new QLabel("Deploying changes affects Source DB", FInfo);
   FWarnSwitch->setObjectName("lWarnSwitch");
   FWarnSwitch->hide();
-  info->addWidget(FWarnSwitch);
+  auto* warn_row = new QHBoxLayout;
+  warn_row->setContentsMargins(0, 0, 0, 0);
+  warn_row->setSpacing(6);
+  warn_row->addStretch();
+  warn_row->addWidget(FWarnSwitch);
+  warn_row->addStretch();
+  info_rows->addLayout(warn_row);
   info->addStretch();
   FDoingOC = new QLabel(FInfo);
   FDoingOC->setObjectName("lDoingOC");
@@ -716,7 +727,7 @@ void TfSchemaCompare::LockForOmComp(bool DoRelease) {
     FDoingOC->setText("Running On Completion Events");
     FDoingOC->show();
     FDispOnComp = true;
-    FInfo->setFixedHeight(55);
+    SetInfoLayoutSizes();
     FInfo->repaint();
     return;
   }
@@ -731,8 +742,7 @@ void TfSchemaCompare::LockForOmComp(bool DoRelease) {
   FButtons["bPrint"]->setEnabled(FPrint != nullptr);
   FDoingOC->hide();
   FDispOnComp = false;
-  FInfo->setMinimumHeight(0);
-  FInfo->setMaximumHeight(QWIDGETSIZE_MAX);
+  SetInfoLayoutSizes();
 }
 
 bool TfSchemaCompare::ScriptRunning() const {
@@ -948,6 +958,8 @@ void TfSchemaCompare::SetToolStates() {
   style(FButtons["bAllowDrops"], states.DependCaptions);
   style(FButtons["bSingleScript"], states.SingleCaption);
   style(FButtons["bLog"], states.LogCaption);
+  if (QToolButton* alerts = Button("bAlerts"); alerts && alerts->isVisible())
+    alerts->setToolButtonStyle(states.AlertsCaption ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
 }
 
 void TfSchemaCompare::SaveLayout() {

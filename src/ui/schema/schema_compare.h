@@ -241,6 +241,8 @@ private:
   void BuildPanelTools();
   void LoadAlerts();
   void SetSideIcons();
+  /// The information panel's height and its warning icon, by the direction and the lock.
+  void SetInfoLayoutSizes();
   void MakeReportWriter();
 
   TTabManager& FTabs;
@@ -315,6 +317,7 @@ private:
   QLabel* FSourceIcon = nullptr;
   QLabel* FTargetIcon = nullptr;
   QLabel* FFilterNote = nullptr;
+  QLabel* FWarnIcon = nullptr;
 };
 
 } // namespace orv::ui

@@ -80,13 +80,21 @@ void TfSchemaCompare::BuildPanelTools() {
   FDisplayOptions->OnReset = [this] { LayoutTree(); };
 
   // The side icons of the information panel, each before its side's name.
-  auto* info = static_cast<QBoxLayout*>(FInfo->layout());
+  auto* rows = static_cast<QBoxLayout*>(FInfo->layout());
+  auto* info = static_cast<QBoxLayout*>(rows->itemAt(0)->layout());
   FSourceIcon = new QLabel(FInfo);
   FSourceIcon->setObjectName("iSource");
   info->insertWidget(info->indexOf(FSourceLabel), FSourceIcon);
   FTargetIcon = new QLabel(FInfo);
   FTargetIcon->setObjectName("iTarget");
   info->insertWidget(info->indexOf(FTargetLabel) + 1, FTargetIcon);
+  // The warning's icon, to the left of its text.
+  auto* warn_row = static_cast<QBoxLayout*>(rows->itemAt(1)->layout());
+  FWarnIcon = new QLabel(FInfo);
+  FWarnIcon->setObjectName("ISWarn");
+  FWarnIcon->setPixmap(FRoot->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+  FWarnIcon->hide();
+  warn_row->insertWidget(warn_row->indexOf(FWarnSwitch), FWarnIcon);
   FFilterNote = new QLabel(FInfo);
   FFilterNote->setObjectName("lFilter");
   FFilterNote->hide();
@@ -147,6 +155,13 @@ void TfSchemaCompare::SetSideIcons() {
   };
   set(FSourceIcon, project ? project->SourceConnection() : nullptr, false);
   set(FTargetIcon, project ? project->TargetConnection() : nullptr, true);
+}
+
+void TfSchemaCompare::SetInfoLayoutSizes() {
+  const bool switched = FEntry && FEntry->SwitchActive;
+  if (FWarnIcon)
+    FWarnIcon->setVisible(switched);
+  FInfo->setFixedHeight(InfoPanelHeight(switched, FDispOnComp));
 }
 
 void TfSchemaCompare::SetFilterNote(int TotalFiltered) {

@@ -346,6 +346,7 @@ void TfSchemaCompare::SetSwitchDisplay() {
                                  "type.\r\nNot In Target objects will be added to the target.");
   FModel->Switched = switched;
   emit FModel->headerDataChanged(Qt::Horizontal, 0, 6);
+  SetInfoLayoutSizes();
 }
 
 std::string TfSchemaCompare::WarnSwitchText() const { return FWarnSwitch->text().toStdString(); }

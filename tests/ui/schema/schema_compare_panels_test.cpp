@@ -220,3 +220,30 @@ TEST_F(SchemaComparePanelsTest, TheOnCompletionLockTakesEveryToolThatChangesTheR
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaComparePanelsTest, TheInformationPanelGrowsForTheLockAndTheSwitchedWarning) {
+  TfSchemaCompare* form = RunPair("Heights", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  auto* info = form->Widget()->findChild<QWidget*>("gpInfo");
+  auto* warn = form->Widget()->findChild<QLabel*>("ISWarn");
+  ASSERT_NE(info, nullptr);
+  ASSERT_NE(warn, nullptr);
+  EXPECT_EQ(info->height(), 28);
+  form->LockForOmComp(false);
+  EXPECT_EQ(info->height(), 40);
+  form->LockForOmComp(true);
+  EXPECT_EQ(info->height(), 28);
+  EXPECT_FALSE(warn->isVisibleTo(form->Widget()));
+  form->ChangeDirection();
+  ASSERT_TRUE(PumpUntil([&] { return !form->CommandRunning() && !form->IsPending(); }));
+  Pump();
+  EXPECT_EQ(info->height(), 55) << "the warning has a row of its own";
+  EXPECT_TRUE(warn->isVisibleTo(form->Widget()));
+  EXPECT_TRUE(form->WarnSwitchVisible());
+}
+
+} // namespace
+} // namespace orv::ui
