@@ -1,8 +1,10 @@
 // The schema compare tab's results over a 20,000-table comparison: building the rows for each
-// grouping, a sort of the rows, the count of the checks, and one painted screen of the tree.
+// grouping, a filter run over the rows, a sort of the rows, the count of the checks, and one
+// painted screen of the tree.
 // Runs on Qt's offscreen platform unless another one is set; ORV_BENCH_TABLES replaces the
 // number of tables.
 #include "compare/compare_results.h"
+#include "model/filter_list.h"
 #include "model/sqlserver/sql_table.h"
 #include "ui/schema/compare_rows.h"
 #include "ui/schema/results_view.h"
@@ -70,6 +72,39 @@ void BM_BuildRows(benchmark::State& AState) {
   AState.SetLabel(style == orv::TGroupStyle::gsNone ? "flat" : style == orv::TGroupStyle::gsObjects ? "by object" : "by difference");
 }
 BENCHMARK(BM_BuildRows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+/// A filter run: every row tested against a list of a compare-result row and a text row (names
+/// holding "table_1"), its visibility set from the outcome.
+void BM_FilterRun(benchmark::State& AState) {
+  orv::TCompareRows rows;
+  rows.Build(&Results().Results, orv::TGroupStyle::gsDifferences);
+  orv::TFilterList filter;
+  filter.FilterAction = orv::TFilterAction::faInclude;
+  orv::TFilterItem* result = filter.Add();
+  result->FilterObject = orv::TFilterObject::fioResult;
+  result->SystemFilter = true;
+  result->SetResultFilters(1, true);
+  orv::TFilterItem* text = filter.Add();
+  text->FilterObject = orv::TFilterObject::fioObjectName;
+  text->FilterOperator = orv::TFilterOperator::foContains;
+  text->Value = "table_1";
+  int shown = 0;
+  for (auto _ : AState) {
+    shown = 0;
+    for (const auto& row : rows.AllRows()) {
+      orv::TFilterCompareValues values;
+      values.ObjectType = "Table";
+      values.Name = row->SourceName.empty() ? row->TargetName : row->SourceName;
+      values.ObjectName = values.Name;
+      values.SchemaName = row->SourceOwner.empty() ? row->TargetOwner : row->SourceOwner;
+      values.Result = row->StateImgID + 1;
+      row->Visible = filter.Eval(values);
+      shown += row->Visible ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(shown);
+  }
+}
+BENCHMARK(BM_FilterRun)->Unit(benchmark::kMillisecond);
 
 void BM_SortByName(benchmark::State& AState) {
   orv::TCompareRows rows;
