@@ -335,6 +335,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   FButtons["iSum"]->setToolTip("Number of objects that are the same");
   FButtons["iDiff"]->setToolTip("Number of objects that differ\r\nClick to filter and hide this difference type.");
   FButtons["bSingleScript"]->hide();
+  BuildMainMenus();
   FRoot->hide();
   if (Host && Host->layout())
     Host->layout()->addWidget(FRoot);

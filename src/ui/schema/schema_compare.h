@@ -7,6 +7,7 @@
 #include "app/tab_model.h"
 #include "exec/on_completion_controller.h"
 #include "project/project_list.h"
+#include "ui/base/form_menus.h"
 #include "ui/schema/compare_rows.h"
 
 #include <QtCore/QPointer>
@@ -51,7 +52,7 @@ class TSchemaCompareView;
 /// schemas) and, for a server, its version as Hint. Throws without a connection.
 std::string SideInfoText(const TBaseConnection* Connection, const TSchema* Schema, std::string& Hint);
 
-class TfSchemaCompare : public TTabForm, public TOncCompareForm {
+class TfSchemaCompare : public TTabForm, public TOncCompareForm, public TFormMenus {
 public:
   TfSchemaCompare(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
   ~TfSchemaCompare() override;
@@ -73,6 +74,10 @@ public:
   /// The tab was selected, or a run completed (message 11037).
   void FocusFirst() override { PMSelected(); }
   std::vector<std::string> Menus() const override { return {"&File", "&Edit", "&Search", "Print"}; }
+  /// The tab's menus, merged into the window's while the tab is shown.
+  QList<QMenu*> MainMenus() const override { return FMainMenus; }
+  /// The tab's menu of that title ("&File", "&Edit", "&Search", "Print"); nil for another.
+  QMenu* MainMenu(const std::string& Title) const;
 
   // ---- What the On Completion steps call ----
   TProjectType Kind() const override { return TProjectType::ptSchemaCompare; }
@@ -239,6 +244,7 @@ private:
   void UpdateCaption();
   void BuildPrintTools();
   void BuildPanelTools();
+  void BuildMainMenus();
   void LoadAlerts();
   void SetSideIcons();
   /// The information panel's height and its warning icon, by the direction and the lock.
@@ -318,6 +324,7 @@ private:
   QLabel* FTargetIcon = nullptr;
   QLabel* FFilterNote = nullptr;
   QLabel* FWarnIcon = nullptr;
+  QList<QMenu*> FMainMenus;
 };
 
 } // namespace orv::ui

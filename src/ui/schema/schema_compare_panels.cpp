@@ -22,6 +22,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
@@ -99,6 +100,41 @@ void TfSchemaCompare::BuildPanelTools() {
   FFilterNote->setObjectName("lFilter");
   FFilterNote->hide();
   info->insertWidget(info->indexOf(FDoingOC), FFilterNote);
+}
+
+void TfSchemaCompare::BuildMainMenus() {
+  auto* file = new QMenu("&File", FRoot);
+  file->setObjectName("mFile");
+  QAction* exit = AddAction("aExit", "Exit", "", {}, [this] {
+    // A close request to the window, after this handler has returned.
+    if (QWidget* window = FRoot ? FRoot->window() : nullptr)
+      QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+  });
+  file->addAction(exit);
+  auto* edit = new QMenu("&Edit", FRoot);
+  edit->setObjectName("mEdit");
+  QAction* edit_project = edit->addAction("Edit Project");
+  edit_project->setObjectName("mEditProject");
+  QObject::connect(edit_project, &QAction::triggered, Action("aEdit"), &QAction::trigger);
+  QAction* refresh = edit->addAction("Refresh Compare");
+  refresh->setObjectName("mRefresh");
+  QObject::connect(refresh, &QAction::triggered, Action("aRefresh"), &QAction::trigger);
+  // The items follow their actions' state.
+  for (auto [item, action] : {std::pair{edit_project, Action("aEdit")}, std::pair{refresh, Action("aRefresh")}})
+    QObject::connect(action, &QAction::changed, item, [item, action] {
+      item->setEnabled(action->isEnabled());
+      item->setVisible(action->isVisible());
+    });
+  auto* search = new QMenu("&Search", FRoot);
+  search->setObjectName("mSearch");
+  FMainMenus = {file, edit, search, FPrintMenu};
+}
+
+QMenu* TfSchemaCompare::MainMenu(const std::string& Title) const {
+  for (QMenu* menu : FMainMenus)
+    if (menu && menu->title().toStdString() == Title)
+      return menu;
+  return nullptr;
 }
 
 void TfSchemaCompare::ToggleDisplayOptions() {

@@ -1,5 +1,6 @@
 #include "ui/widgets/syn_edit.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>

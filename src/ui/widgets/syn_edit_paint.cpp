@@ -3,6 +3,7 @@
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QPainter>
 #include <QtWidgets/QScrollBar>

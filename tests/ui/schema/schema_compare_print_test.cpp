@@ -36,6 +36,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -262,6 +263,14 @@ TEST_F(SchemaComparePrintTest, CompareDetailsOpensThePrintTabWithTheReportOfTheR
   ASSERT_EQ(form->PrintMenu()->actions().size(), 9) << "six reports, a separator and the two options";
   EXPECT_TRUE(form->PrintMenu()->actions()[6]->isSeparator());
   EXPECT_EQ(form->Action("aPrintCompareDetails")->toolTip().toStdString(), "Display comparison results details report.");
+  // The window's menu bar holds the tab's Print menu while the tab is shown.
+  QMenu* merged = nullptr;
+  for (QAction* item : FMaster->menuBar()->actions())
+    if (item->menu() && item->menu()->title() == "Print")
+      merged = item->menu();
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged, form->PrintMenu());
+  EXPECT_EQ(form->MainMenu("&Edit")->actions().size(), 2);
 
   form->Action("aPrintCompareDetails")->trigger();
   ASSERT_EQ(FRequests.size(), 1u);
