@@ -21,6 +21,7 @@
 
 class QAction;
 class QCheckBox;
+class QEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;

@@ -652,6 +652,7 @@ void TfSchemaCompare::Load() {
     MakeScriptManagers();
     MakeReportWriter();
     LoadAlerts();
+    SetGridColours();
     MakeDisplay(true);
     UpdateCaption();
 
@@ -814,6 +815,12 @@ bool TfSchemaCompare::HandleMessage(QEvent* Event) {
       }
     }
     return true;
+  case QEvent::StyleChange:
+  case QEvent::PaletteChange:
+    // A new look: the grid colours again, then the event goes on as usual.
+    if (!FClosing && FLoaded)
+      SetGridColours();
+    return false;
   case wmOnCStatus: {
     // The event owns the text: it goes with the event whatever happens here.
     auto* message = static_cast<TPayloadEvent<std::string>*>(Event);

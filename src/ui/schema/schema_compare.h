@@ -19,7 +19,12 @@
 #include <string>
 
 class QAction;
+class QEvent;
+class QKeyEvent;
+class QKeySequence;
 class QLabel;
+class QModelIndex;
+class QPoint;
 class QMenu;
 class QSplitter;
 class QToolButton;
@@ -45,6 +50,7 @@ class TfCompareDisplay;
 class TfDimmer;
 class TResultsDelegate;
 class TResultsModel;
+class TResultsTreeColors;
 class TResultsTree;
 class TSchemaCompareView;
 
@@ -249,6 +255,8 @@ private:
   void SetSideIcons();
   /// The information panel's height and its warning icon, by the direction and the lock.
   void SetInfoLayoutSizes();
+  /// The colour layout's grid colours on the tree, its background on the panels around it.
+  void SetGridColours();
   void MakeReportWriter();
 
   TTabManager& FTabs;
@@ -325,6 +333,7 @@ private:
   QLabel* FFilterNote = nullptr;
   QLabel* FWarnIcon = nullptr;
   QList<QMenu*> FMainMenus;
+  TResultsTreeColors* FTreeColors = nullptr;
 };
 
 } // namespace orv::ui

@@ -17,6 +17,9 @@
 #include "ui/schema/info_panel.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/color_targets.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/widgets/alerts_panel.h"
 
 #include <QtGui/QAction>
@@ -28,6 +31,50 @@
 #include <QtWidgets/QToolTip>
 
 namespace orv::ui {
+
+/// The results tree as the colour layout's grids see it: the grid colours become the tree's
+/// base, text and selection colours.
+class TResultsTreeColors : public QObject, public TColorGrid {
+public:
+  explicit TResultsTreeColors(QTreeView& Tree) : QObject(&Tree), FTree(Tree) {}
+  TGridColors& GridColors() override { return FColors; }
+  void GridColorsChanged() override {
+    QPalette colors = FTree.palette();
+    auto put = [&](QPalette::ColorRole Role, const std::optional<TColor>& Value) {
+      if (Value)
+        colors.setColor(Role, ToQColor(*Value));
+    };
+    put(QPalette::Base, FColors.Color);
+    put(QPalette::Text, FColors.FontColor);
+    put(QPalette::Highlight, FColors.FocusedSelectionColor);
+    put(QPalette::HighlightedText, FColors.SelectionTextColor);
+    FTree.setPalette(colors);
+    FTree.viewport()->update();
+  }
+
+private:
+  QTreeView& FTree;
+  TGridColors FColors;
+};
+
+void TfSchemaCompare::SetGridColours() {
+  TColorList* colours = ColorList();
+  if (!colours || !FTree)
+    return;
+  if (!FTreeColors)
+    FTreeColors = new TResultsTreeColors(*FTree);
+  colours->GridColor("Grid", FTreeColors);
+  // The panels around the tree take its background.
+  const QColor base = FTree->palette().color(QPalette::Base);
+  for (QWidget* panel : {FRoot->findChild<QWidget*>("pResults"), FDetails}) {
+    if (!panel)
+      continue;
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, base);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+  }
+}
 
 void TfSchemaCompare::BuildPanelTools() {
   // The alerts of the load and the comparison: shown only when there are some.
