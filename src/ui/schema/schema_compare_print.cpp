@@ -149,7 +149,8 @@ void TfSchemaCompare::MakeReportWriter() {
 void TfSchemaCompare::PrintReport(TTabPrintAction AReportType) {
   if (FPrintDrop && FPrintDrop->isVisible())
     FPrintDrop->ClosePop(false, false);
-  if (FPending || !FEntry || !Project())
+  // One command per project: no report while a refresh, a switch or a snapshot runs on it.
+  if (FPending || !FEntry || !Project() || CommandRunning())
     return;
   TComparePrintOptions options;
   options.OnlyChecked = Action("aPrintOnlyChecked")->isChecked();

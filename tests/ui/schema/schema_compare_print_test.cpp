@@ -305,6 +305,20 @@ TEST_F(SchemaComparePrintTest, CtrlPAloneProducesNoReport) {
   EXPECT_EQ(PrintTabs(), 0);
 }
 
+TEST_F(SchemaComparePrintTest, NoReportIsAskedWhileTheComparisonRunsAgain) {
+  TfSchemaCompare* form = RunPair("Busy", Pairs() / "sqlserver_source.xml", Pairs() / "sqlserver_target.xml");
+  ASSERT_NE(form, nullptr);
+  form->Refresh();
+  ASSERT_TRUE(form->IsPending());
+  form->PrintReport(TTabPrintAction::tpaSCCompareDetails);
+  EXPECT_TRUE(FRequests.empty()) << "the project is being reloaded";
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+  form->PrintReport(TTabPrintAction::tpaSCCompareDetails);
+  EXPECT_EQ(FRequests.size(), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return FLog->Done == 1; }));
+}
+
 TEST_F(SchemaComparePrintTest, APrintWithoutABrowserLeavesNothingQueued) {
   UseBrowser(false);
   TfSchemaCompare* form = RunPair("NoBrowser", Pairs() / "sqlserver_source.xml", Pairs() / "sqlserver_target.xml");
