@@ -22,6 +22,7 @@
 #include "project/schema_compare_project.h"
 #include "support/fixtures.h"
 #include "ui/dialogs/toast.h"
+#include "exec/report/print_request.h"
 #include "ui/schema/compare_report_rows.h"
 #include "ui/schema/compare_rows.h"
 #include "ui/schema/results_view.h"
@@ -352,26 +353,59 @@ TEST_F(SchemaComparePrintTest, ARefusedPrintIsNotShownByTheNext) {
   EXPECT_TRUE(form->Project()->PrintList().empty());
 }
 
+/// The program's report writers, with a step of the test's own before the first report is
+/// made: the tab closes while its report is being made.
+class TReportAfterStep : public TReportService {
+public:
+  std::function<void()> Before;
+  int Made = 0;
+  int Nodes = -1;
+  bool Print(TBaseProject& Project, const TPrintData& Request, TManagePreferences* Preferences,
+             std::string& Error) override {
+    if (Before) {
+      std::function<void()> step = std::move(Before);
+      Before = nullptr;
+      step();
+    }
+    ++Made;
+    if (const auto* tree = dynamic_cast<const TReportTree*>(Request.ATree))
+      Nodes = tree->NodeCount();
+    return RunPrintRequest(Project, Preferences ? Preferences->Preferences() : nullptr, Request, Error);
+  }
+};
+
 TEST_F(SchemaComparePrintTest, ClosingTheTabWhileItsReportIsMadeLeavesTheReportWhole) {
   TfSchemaCompare* form = RunPair("Closing", Pairs() / "sqlserver_source.xml", Pairs() / "sqlserver_target.xml");
   ASSERT_NE(form, nullptr);
   std::shared_ptr<TBaseProject> project = FTab->Project;
+  const size_t rows = form->Rows().AllRows().size();
+  ASSERT_GT(rows, 0u);
+  auto reports = std::make_shared<TReportAfterStep>();
+  bool freed = false;
+  reports->Before = [&] {
+    // Mid-print: the tab closes and its form, with its tree and rows, is freed before the
+    // report reads anything.
+    FMaster->Tabs()->CloseTabByItem(FEntry, TTabType::ttSchemaCompare);
+    FTab->Form.reset();
+    freed = true;
+  };
+  SetReportService(reports);
   form->MakeFirstFocusNode(true);
-  form->PrintReport(TTabPrintAction::tpaSCSelectedObject);
   form->PrintReport(TTabPrintAction::tpaSCCompareDetails);
-  ASSERT_EQ(FRequests.size(), 2u);
-  EXPECT_EQ(PrintTabs(), 2);
+  ASSERT_EQ(FRequests.size(), 1u);
   FRequests.clear();
-  // The print commands wait for the window's thread; the tab closes first and frees its rows
-  // (its print tabs go with it, so the reports are read from the project).
-  FMaster->Tabs()->CloseTabByItem(FEntry, TTabType::ttSchemaCompare);
-  ASSERT_TRUE(PumpUntil([&] { return FMaster->Tabs()->Control().RunningCount() == 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return reports->Made == 1 && FMaster->Tabs()->Control().RunningCount() == 0; }));
+  FMaster->Tabs()->Timer()->Fire(); // the closed tabs go
   Pump();
+  EXPECT_TRUE(freed);
+  EXPECT_EQ(reports->Made, 1);
+  EXPECT_EQ(reports->Nodes, static_cast<int>(rows)) << "the report read the request's own copy of the rows";
   EXPECT_TRUE(project->PrintList().empty());
-  ASSERT_FALSE(project->PrintFilename.empty()) << "the last report was written";
+  ASSERT_FALSE(project->PrintFilename.empty()) << "the report was written";
   std::ifstream in(project->PrintFilename, std::ios::binary);
   const std::string page((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(page.find("Schema Compare for Closing"), std::string::npos);
+  EXPECT_NE(page.find("orders"), std::string::npos) << "the rows shown reach the report";
 }
 
 TEST_F(SchemaComparePrintTest, APostgreSQLComparisonCanAskButGetsNoReport) {
