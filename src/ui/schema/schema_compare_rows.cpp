@@ -28,6 +28,7 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/schema/compare_display.h"
+#include "ui/widgets/alerts_panel.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"
@@ -71,6 +72,8 @@ void TfSchemaCompare::ClearResultsView(bool ClearLists, bool FreeScriptManagers)
     FSMSource.reset();
     FSMTarget.reset();
     FPrint.reset();
+    if (FAlerts)
+      FAlerts->ClearAlerts();
   }
   FShownRow = nullptr;
   FModel->SetRows(nullptr);
