@@ -33,6 +33,7 @@ class QWidget;
 namespace orv {
 class TBaseConnection;
 class TBasePrint;
+class TCompareReportRows;
 class TCompareLayout;
 class TFilterList;
 class TPreferences;
@@ -93,6 +94,9 @@ public:
   void ShowOnCStatus(const std::string& Text, bool End) override;
   /// Posted to the tab as message 11089.
   void ScriptExecuted() override;
+  /// A copy of the results rows for an On Completion report, kept until the next call; the
+  /// tab closes only after its steps have ended.
+  const TReportTree* ResultTree() const override;
 
   // ---- The tab's own operations ----
   void Pending(bool AsRefresh);
@@ -324,6 +328,7 @@ private:
   TDropDownPanel* FPrintDrop = nullptr;
   QMenu* FPrintMenu = nullptr;
   std::unique_ptr<TBasePrint> FPrint;
+  mutable std::shared_ptr<TCompareReportRows> FOnCRows;
   TCompareDisplayOptions* FDisplayOptions = nullptr;
   TDropDownPanel* FDisplayDrop = nullptr;
   TfAlerts* FAlerts = nullptr;

@@ -124,6 +124,11 @@ void TfSchemaCompare::BuildPrintTools() {
   });
 }
 
+const TReportTree* TfSchemaCompare::ResultTree() const {
+  FOnCRows = TCompareReportRows::Copy(FRows, nullptr);
+  return FOnCRows.get();
+}
+
 void TfSchemaCompare::MakeReportWriter() {
   FPrint.reset();
   try {

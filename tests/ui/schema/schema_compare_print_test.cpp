@@ -284,6 +284,17 @@ TEST_F(SchemaComparePrintTest, CompareDetailsOpensThePrintTabWithTheReportOfTheR
   EXPECT_NE(FLog->Page.find("Schema Compare for Sales"), std::string::npos);
   EXPECT_TRUE(form->Project()->PrintList().empty()) << "the command took the one request";
 
+  // The On Completion report reads a copy of the rows as the filter left them.
+  form->Rows().AllRows().front()->Visible = false;
+  const TReportTree* steps_rows = form->ResultTree();
+  ASSERT_NE(steps_rows, nullptr);
+  EXPECT_EQ(steps_rows->NodeCount(), static_cast<int>(form->Rows().AllRows().size()));
+  int hidden = 0;
+  for (int node = 0; node < steps_rows->NodeCount(); ++node)
+    hidden += steps_rows->NodeVisible(node) ? 0 : 1;
+  EXPECT_EQ(hidden, 1);
+  form->Rows().AllRows().front()->Visible = true;
+
   // Only Checked through its box: the option reaches the next request.
   only_checked->setChecked(true);
   EXPECT_TRUE(form->Action("aPrintOnlyChecked")->isChecked());
