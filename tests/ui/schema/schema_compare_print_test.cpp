@@ -13,7 +13,11 @@
 #include "core/core_settings.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
+#include "core/password_key.h"
+#include "core/preferences.h"
 #include "core/settings_env.h"
+#include "loader/postgres/pg_test_database.h"
+#include "model/link_settings.h"
 #include "model/snapshot_connection.h"
 #include "model/sqlserver/sql_table.h"
 #include "project/base_project.h"
@@ -21,6 +25,7 @@
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "support/fixtures.h"
+#include "support/test_servers.h"
 #include "ui/dialogs/toast.h"
 #include "exec/report/print_request.h"
 #include "ui/schema/compare_report_rows.h"
@@ -211,6 +216,7 @@ protected:
     SetReportService(nullptr);
     SetOnCompletionService(nullptr);
     RegisterBrowserTabs(TBrowserTabSupport{});
+    Crypto::SetPasswordKeyText(std::nullopt);
   }
 
   /// The print tab's browser: available, or not on this system.
@@ -437,6 +443,45 @@ TEST_F(SchemaComparePrintTest, APostgreSQLComparisonCanAskButGetsNoReport) {
   form->LockForOmComp(false);
   form->LockForOmComp(true);
   EXPECT_FALSE(form->Button("bPrint")->isEnabled());
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaComparePrintTest, APostgreSQLServerComparisonGetsNoReport) {
+  ORV_REQUIRE_POSTGRES(server);
+  Crypto::SetPasswordKeyText(std::string("schema-compare-print-test-key"));
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  orv::test::TPgTestDatabase source(server, "orv_scp_src");
+  orv::test::TPgTestDatabase target(server, "orv_scp_tgt");
+  source.Exec("create table orders (id integer primary key, placed date not null)");
+  target.Exec("create table orders (id integer primary key)");
+  auto side = [&](TBaseConnection* Side, const std::string& Database) {
+    Side->SetServerName(server.Host);
+    dynamic_cast<TLinkSettings&>(*Side).Port = server.Port;
+    Side->SetUserName(server.User);
+    Side->SetDatabase(Database);
+    Side->SetSavePassword(true);
+    Side->SetPassword(server.Password);
+  };
+  TfSchemaCompare* form = RunPair("PgPrint", "", "", [&](TSchemaCompareProject& Project) {
+    Project.SetSourceType("TPGConnection");
+    Project.SetTargetType("TPGConnection");
+    side(Project.SourceConnection(), source.Name());
+    side(Project.TargetConnection(), target.Name());
+  });
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->Project(), nullptr);
+  ASSERT_FALSE(form->IsPending());
+  EXPECT_EQ(form->ReportWriter(), nullptr);
+  form->PrintReport(TTabPrintAction::tpaSCCompareDetails);
+  ASSERT_EQ(FRequests.size(), 1u) << "a PostgreSQL comparison can ask for a report";
+  ASSERT_TRUE(PumpUntil([&] { return FLog->Done == 1; }));
+  EXPECT_EQ(FLog->Status, TStatusResult::srCmdFail);
+  EXPECT_EQ(FLog->Text, "Reporting is not available for this connection type");
 }
 
 } // namespace
