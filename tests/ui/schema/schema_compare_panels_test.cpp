@@ -5,6 +5,8 @@
 #include "ui/schema/display_options.h"
 #include "ui/schema/info_panel.h"
 #include "ui/schema/results_view.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
 #include "ui/widgets/alerts_panel.h"
 
 #include "compare_tab_fixture.h"
@@ -243,6 +245,29 @@ TEST_F(SchemaComparePanelsTest, TheInformationPanelGrowsForTheLockAndTheSwitched
   EXPECT_EQ(info->height(), 55) << "the warning has a row of its own";
   EXPECT_TRUE(warn->isVisibleTo(form->Widget()));
   EXPECT_TRUE(form->WarnSwitchVisible());
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaComparePanelsTest, TheTreeTakesTheColourLayoutsGridColours) {
+  SetColorList(MakeStartColorList(FProjects));
+  TfSchemaCompare* form = RunPair("Colours", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  const QColor normal = ToQColor(ColorList()->BGColor("Grid", "Normal"));
+  EXPECT_EQ(form->Tree()->palette().color(QPalette::Base), normal);
+  EXPECT_EQ(form->Tree()->palette().color(QPalette::Text), ToQColor(ColorList()->FGColor("Grid", "Normal")));
+  const QColor focus = ToQColor(ColorList()->BGColor("Grid", "Focus"));
+  EXPECT_NE(focus, QApplication::palette().color(QPalette::Highlight)) << "the layout's own selection colour";
+  EXPECT_EQ(form->Tree()->palette().color(QPalette::Highlight), focus);
+  auto* results = form->Widget()->findChild<QWidget*>("pResults");
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->palette().color(QPalette::Window), normal) << "the panel around the tree takes its background";
+  FMaster.reset();
+  SetColorList(nullptr);
 }
 
 } // namespace
