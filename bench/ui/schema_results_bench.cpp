@@ -89,7 +89,7 @@ void BM_FilterRun(benchmark::State& AState) {
   text->FilterOperator = orv::TFilterOperator::foContains;
   text->Value = "table_1";
   int shown = 0;
-  for (auto _ : AState) {
+  auto run = [&] {
     shown = 0;
     for (const auto& row : rows.AllRows()) {
       orv::TFilterCompareValues values;
@@ -101,6 +101,13 @@ void BM_FilterRun(benchmark::State& AState) {
       row->Visible = filter.Eval(values);
       shown += row->Visible ? 1 : 0;
     }
+  };
+  // A run that shows every row or none tests nothing.
+  run();
+  if (shown == 0 || shown == static_cast<int>(rows.AllRows().size()))
+    AState.SkipWithError("the filter run shows every row or none");
+  for (auto _ : AState) {
+    run();
     benchmark::DoNotOptimize(shown);
   }
 }

@@ -141,7 +141,7 @@ void TfSchemaCompare::MakeReportWriter() {
     case TLoadType::ltSQLServer: FPrint = std::make_unique<TSQLSvrPrint>(project, preferences); break;
     case TLoadType::ltOracle: FPrint = std::make_unique<TOraclePrint>(project, preferences); break;
     case TLoadType::ltMySQL: FPrint = std::make_unique<TMySQLPrint>(project, preferences); break;
-    default: break; // PostgreSQL has no report writer of its own here.
+    case TLoadType::ltPostgres: break; // the tab offers no reports of its own for PostgreSQL
     }
   } catch (const std::exception&) {
     // A writer that cannot be made leaves the tab without one: Print stays off after an On
