@@ -23,6 +23,7 @@
 #include "ui/widgets/alerts_panel.h"
 
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -39,7 +40,8 @@ public:
   explicit TResultsTreeColors(QTreeView& Tree) : QObject(&Tree), FTree(Tree) {}
   TGridColors& GridColors() override { return FColors; }
   void GridColorsChanged() override {
-    QPalette colors = FTree.palette();
+    // From the look's own palette, so that nothing of the last look stays behind.
+    QPalette colors = QApplication::palette(&FTree);
     auto put = [&](QPalette::ColorRole Role, const std::optional<TColor>& Value) {
       if (Value)
         colors.setColor(Role, ToQColor(*Value));
@@ -69,7 +71,7 @@ void TfSchemaCompare::SetGridColours() {
   for (QWidget* panel : {FRoot->findChild<QWidget*>("pResults"), FDetails}) {
     if (!panel)
       continue;
-    QPalette palette = panel->palette();
+    QPalette palette = QApplication::palette(panel);
     palette.setColor(QPalette::Window, base);
     panel->setPalette(palette);
     panel->setAutoFillBackground(true);

@@ -14,6 +14,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
@@ -266,6 +267,33 @@ TEST_F(SchemaComparePanelsTest, TheTreeTakesTheColourLayoutsGridColours) {
   auto* results = form->Widget()->findChild<QWidget*>("pResults");
   ASSERT_NE(results, nullptr);
   EXPECT_EQ(results->palette().color(QPalette::Window), normal) << "the panel around the tree takes its background";
+  FMaster.reset();
+  SetColorList(nullptr);
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaComparePanelsTest, ANewLookReachesTheInformationPanelAndTheTree) {
+  SetColorList(MakeStartColorList(FProjects));
+  TfSchemaCompare* form = RunPair("Looks", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  const QPalette before = QApplication::palette();
+  QPalette other = before;
+  other.setColor(QPalette::WindowText, QColor("#EEEEEE"));
+  other.setColor(QPalette::Window, QColor("#202020"));
+  QApplication::setPalette(other);
+  Pump();
+  auto* project = form->Widget()->findChild<QLabel*>("lProject");
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project->palette().color(QPalette::WindowText), QColor("#EEEEEE"))
+      << "the panels around the tree keep nothing of the last look";
+  EXPECT_EQ(form->Tree()->header()->palette().color(QPalette::Window), QColor("#202020"));
+  QApplication::setPalette(before);
+  Pump();
   FMaster.reset();
   SetColorList(nullptr);
 }
