@@ -11,6 +11,7 @@
 #include "model/definitions.h"
 #include "model/on_completion.h"
 #include "model/schema.h"
+#include "model/sqlserver/sql_table.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "script/script_manager.h"
