@@ -28,6 +28,8 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/schema/compare_display.h"
+#include "ui/schema/layout_text.h"
+#include "ui/widgets/tab_bar.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"
@@ -986,6 +988,16 @@ void TfSchemaCompare::SaveLayout() {
   if (QWidget* results = FRoot->findChild<QWidget*>("pResults"))
     FLayout->TopHeight = results->height();
   FLayout->SplitHeight = FTree->height();
+  if (FCD && FCD->TabBar()) {
+    std::vector<int> positions;
+    for (int id = 0; id < kDisplayTabCount; ++id) {
+      TLTabBarItem* item = FCD->GetTabItem(id);
+      if (!item)
+        break;
+      positions.push_back(FCD->TabBar()->IndexOf(item));
+    }
+    FLayout->TabsOrder = TabsOrderText(positions);
+  }
 }
 
 } // namespace orv::ui

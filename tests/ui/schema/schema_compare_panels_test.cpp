@@ -3,11 +3,14 @@
 
 #include "project/layouts.h"
 #include "ui/schema/display_options.h"
+#include "ui/schema/compare_display.h"
 #include "ui/schema/info_panel.h"
+#include "ui/schema/layout_text.h"
 #include "ui/schema/results_view.h"
 #include "ui/theme/color_list.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/widgets/alerts_panel.h"
+#include "ui/widgets/tab_bar.h"
 
 #include "compare_tab_fixture.h"
 
@@ -297,6 +300,60 @@ TEST_F(SchemaComparePanelsTest, ANewLookReachesTheInformationPanelAndTheTree) {
   Pump();
   FMaster.reset();
   SetColorList(nullptr);
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv {
+namespace {
+
+TEST(CompareLayoutTextTest, TabsOrderHoldsEachTabsPositionByItsID) {
+  const struct {
+    std::vector<int> Positions;
+    const char* Text;
+  } cases[] = {
+      {{0, 1, 2, 3, 4, 5, 6, 7}, "01234567"},
+      {{1, 2, 0, 3}, "1203"},
+      {{2, -1, 0}, "2"},
+      {{3, 12, 1}, "3"},
+      {{}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(TabsOrderText(c.Positions), c.Text);
+  }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaComparePanelsTest, TheDisplaysTabOrderIsSavedAsItWasRestored) {
+  TfSchemaCompare* form = RunPair("Tabs", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  form->PMSelected();
+  TCompareLayout* layout = form->Layout();
+  // Tab 0 at position 1, tab 1 at 2, tab 2 at 0: a cycle, not a swap.
+  layout->TabsOrder = "12034567";
+  layout->AutoSave = false;
+  const TResult* table = nullptr;
+  for (const auto& row : form->Rows().AllRows())
+    if (row->TypeImgID == 0 && row->ObjectStatus() == TObjectStatus::osModified)
+      table = row.get();
+  ASSERT_NE(table, nullptr);
+  form->SetNewFocusNode(table);
+  QMetaObject::invokeMethod(&form->FocusTimer(), "timeout", Qt::DirectConnection);
+  ASSERT_NE(form->Display(), nullptr);
+  TLTabBar* bar = form->Display()->TabBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->IndexOf(form->Display()->GetTabItem(2)), 0) << "the stored order was applied";
+  layout->TabsOrder.clear();
+  form->ToggleDisplayOptions();
+  form->DisplayOptions()->bSaveLayout->click();
+  EXPECT_EQ(layout->TabsOrder, "12034567");
 }
 
 } // namespace
