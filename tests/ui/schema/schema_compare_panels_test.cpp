@@ -358,3 +358,29 @@ TEST_F(SchemaComparePanelsTest, TheDisplaysTabOrderIsSavedAsItWasRestored) {
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaComparePanelsTest, SaveAsDefaultMakesTheTabsLayoutTheOneNewProjectsStartWith) {
+  TfSchemaCompare* form = RunPair("Default", SqlPair(false), SqlPair(true));
+  ASSERT_NE(form, nullptr);
+  TSystemLayoutCfg* system = FMaster->ProjectFiles()->SysLayout();
+  ASSERT_NE(system, nullptr);
+  TCompareLayouts* layouts = system->CompareLayoutsList();
+  ASSERT_NE(layouts, nullptr);
+  ASSERT_EQ(form->Layout(), layouts->FindLayout(FEntry->ID)) << "the tab works on the entry's own layout";
+  form->ChangeGroupStyle(2);
+  form->Layout()->ResultsSort = -4;
+  form->ToggleDisplayOptions();
+  form->DisplayOptions()->bMakeDefault->click();
+  const TCompareLayout* def = layouts->FindLayout(kDefaultLayoutID);
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(def->GroupStyle, TGroupStyle::gsDifferences);
+  EXPECT_EQ(def->ResultsSort, -4);
+  TCompareLayout* fresh = layouts->GetProjectLayout(FEntry->ID + 1000);
+  EXPECT_EQ(fresh->GroupStyle, TGroupStyle::gsDifferences) << "a new project starts from the default";
+}
+
+} // namespace
+} // namespace orv::ui
