@@ -1,6 +1,6 @@
 // The schema compare tab's results over a 20,000-table comparison: building the rows for each
-// grouping, a sort of the rows, the count of the checks, a filter run, and one painted screen of
-// the tree.
+// grouping, a filter run over the rows, a sort of the rows, the count of the checks, and one
+// painted screen of the tree.
 // Runs on Qt's offscreen platform unless another one is set; ORV_BENCH_TABLES replaces the
 // number of tables.
 #include "compare/compare_results.h"
@@ -73,6 +73,7 @@ void BM_BuildRows(benchmark::State& AState) {
   AState.SetLabel(style == orv::TGroupStyle::gsNone ? "flat" : style == orv::TGroupStyle::gsObjects ? "by object" : "by difference");
 }
 BENCHMARK(BM_BuildRows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 
 void BM_SortByName(benchmark::State& AState) {
   orv::TCompareRows rows;

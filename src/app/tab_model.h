@@ -503,7 +503,10 @@ public:
   void RefreshProjectTab(TTabBarItem* ATab);
   void SwitchSchemaProject(TProjectListItem* AProjectItem);
   TTabItem* ScriptProjectTab(TTabItem* ATabItem, TTabCloseEvent ACloseEvent, bool AsSingle);
-  TTabItem* PrintProjectTab(TTabItem* ATabItem);
+  /// Opens the print tab of ATabItem's project and starts its print command. Request, when
+  /// given, joins the project's print list only once the print tab is open, just before the
+  /// command starts: a print refused here leaves nothing queued for the next one.
+  TTabItem* PrintProjectTab(TTabItem* ATabItem, const TPrintData* Request = nullptr);
   void HelpTab();
   bool EnsureBrowser();
   /// 0 not tried, 1 available, 2 not available.

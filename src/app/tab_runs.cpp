@@ -357,7 +357,7 @@ TTabItem* TTabManager::ScriptProjectTab(TTabItem* ATabItem, TTabCloseEvent AClos
   return tab;
 }
 
-TTabItem* TTabManager::PrintProjectTab(TTabItem* ATabItem) {
+TTabItem* TTabManager::PrintProjectTab(TTabItem* ATabItem, const TPrintData* Request) {
   if (!ATabItem)
     throw std::logic_error("You must provide a tabitem");
   if (ATabItem->TabID == 0 || ATabItem->TabType == TTabType::ttProjectMgr)
@@ -389,6 +389,8 @@ TTabItem* TTabManager::PrintProjectTab(TTabItem* ATabItem) {
     form->SetThreadRunning(true);
     form->FormInit(e, &FPreferences);
   }
+  if (Request)
+    project->AddPrintItem(*Request);
   std::shared_ptr<TBaseProject> keep = ATabItem->Project;
   Watch(*tab, Commands().ReplayCmd(tab->TabID, TCUAction::taPrint, project, TConnectSide::csiBoth,
                                    [this, keep](int I, TCUAction A, TConnectSide S, TCommandData& D,

@@ -6,6 +6,7 @@
 #include "core/rtti.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ ORV_ENUM(TRunAction, raLoadSourceSchema, raLoadTargetSchema, raCompareSchema, ra
 
 ORV_ENUM(TSoundOnDone, sodNone, sodALL, sodCompare, sodScriptLoad, sodScriptDone)
 
-/// One pending print request; the tree and node belong to the view that made it.
+/// One pending print request. The tree and node belong to the view that made it, unless Keep
+/// holds them: then they live as long as the request, whatever becomes of the view.
 struct TPrintData {
   TTabPrintAction PrintAction = TTabPrintAction::tpaNull;
   bool AsHTML = false;
@@ -34,6 +36,7 @@ struct TPrintData {
   TObject* ATree = nullptr;
   void* ANode = nullptr;
   std::string AName;
+  std::shared_ptr<TObject> Keep;
 };
 using TPrintList = std::vector<TPrintData>;
 

@@ -1,5 +1,7 @@
 #include "ui/projects/project_options_form.h"
 
+#include <QtCore/QCoreApplication>
+
 #include "core/diagnostics.h"
 #include "core/object_copy.h"
 #include "core/text_compare.h"

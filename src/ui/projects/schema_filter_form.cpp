@@ -1,5 +1,7 @@
 #include "ui/projects/schema_filter_form.h"
 
+#include <QtCore/QCoreApplication>
+
 #include "core/string_list.h"
 #include "model/connection.h"
 #include "model/stored_lists.h"

@@ -10,6 +10,7 @@
 #include "model/file_schema.h"
 #include "model/on_completion.h"
 #include "project/schema_option_families.h"
+#include "exec/report/base_print.h"
 #include "exec/schema_run_log.h"
 #include "model/connection.h"
 #include "model/definitions.h"
@@ -28,6 +29,8 @@
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/compare_filter_bar.h"
+#include "ui/schema/layout_text.h"
+#include "ui/widgets/tab_bar.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"
@@ -159,8 +162,13 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
 
   FInfo = new QWidget(results);
   FInfo->setObjectName("gpInfo");
-  auto* info = new QHBoxLayout(FInfo);
-  info->setContentsMargins(8, 4, 8, 4);
+  // The names and counts in one row; while the direction is switched its warning in a second.
+  auto* info_rows = new QVBoxLayout(FInfo);
+  info_rows->setContentsMargins(8, 4, 8, 4);
+  info_rows->setSpacing(2);
+  auto* info = new QHBoxLayout;
+  info->setContentsMargins(0, 0, 0, 0);
+  info_rows->addLayout(info);
   FProjectLabel = new QLabel(FInfo);
   FProjectLabel->setObjectName("lProject");
   info->addWidget(FProjectLabel);
@@ -178,7 +186,13 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   FWarnSwitch = new QLabel("Deploying changes affects Source DB", FInfo);
   FWarnSwitch->setObjectName("lWarnSwitch");
   FWarnSwitch->hide();
-  info->addWidget(FWarnSwitch);
+  auto* warn_row = new QHBoxLayout;
+  warn_row->setContentsMargins(0, 0, 0, 0);
+  warn_row->setSpacing(6);
+  warn_row->addStretch();
+  warn_row->addWidget(FWarnSwitch);
+  warn_row->addStretch();
+  info_rows->addLayout(warn_row);
   info->addStretch();
   FDoingOC = new QLabel(FInfo);
   FDoingOC->setObjectName("lDoingOC");
@@ -253,10 +267,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
                                QKeySequence(Qt::Key_F9), [this] { Script(); }));
   AddButton("bRefresh", AddAction("aRefresh", "Refresh", "Refresh the comparison by reloading the schema and comparing",
                                   QKeySequence(Qt::Key_F5), [this] { Refresh(); }));
-  AddButton("bPrint", AddAction("aPrint", "Print", "Print a report of the comparison", {}, [this] {
-              if (!FPending)
-                FTabs.PrintProjectTab(&FTab);
-            }));
+  BuildPrintTools();
   AddButton("bEditProject",
             AddAction("aEdit", "Edit",
                       "Open an Edit Project tab.\r\n\r\nChanges made to the edit project are not automatically "
@@ -298,6 +309,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
                         "create a script to update the Source.");
   QToolButton* log = AddButton("bLog", AddAction("aLog", "Log", "Save Compare Log File", {}, [this] { SaveLog(); }));
   log->hide();
+  BuildPanelTools();
   AddButton("bExpandContract", AddAction("aExpandContract", "Expand", "Toggle expand or contract groups", {},
                                          [this] { ToggleExpandAll(); }));
   AddAction("aECNode", "Expand Group", "Toggle expand or contract current group", {}, [this] { ToggleCurrentGroup(); });
@@ -327,6 +339,7 @@ void TfSchemaCompare::BuildWidgets(QWidget* Host) {
   FButtons["iDiff"]->setToolTip("Number of objects that differ\r\nClick to filter and hide this difference type.");
   FButtons["bSingleScript"]->hide();
   FFilterBar = new TCompareFilterBar(*this);
+  BuildMainMenus();
   FRoot->hide();
   if (Host && Host->layout())
     Host->layout()->addWidget(FRoot);
@@ -641,6 +654,9 @@ void TfSchemaCompare::Load() {
     Action("aSaveSrcSnap")->setEnabled(IsLiveConnect(project->SourceConnection()));
     Action("aSaveTgtSnap")->setEnabled(IsLiveConnect(project->TargetConnection()));
     MakeScriptManagers();
+    MakeReportWriter();
+    LoadAlerts();
+    SetGridColours();
     MakeDisplay(true);
     UpdateCaption();
 
@@ -700,17 +716,25 @@ void TfSchemaCompare::PMSelected() {
 }
 
 void TfSchemaCompare::LockForOmComp(bool DoRelease) {
-  static const char* const kButtons[] = {"bPrint", "bEditProject", "bIgnoreDep", "bAllowDrops", "bCheck", "bUnCheck"};
+  // Every tool that changes the results or starts a command; the ones a build lacks are left out.
+  static const char* const kButtons[] = {"bPrint",  "bSnapshot",       "bEditProject", "bIgnoreDep", "bAllowDrops",
+                                         "bCheck",  "bUnCheck",        "bDisplayOptions", "bFilter", "bNext",
+                                         "bPrev",   "iSum",            "iDelete",      "iDiff",      "iAdded",
+                                         "bDirection"};
   if (!DoRelease) {
     Action("aSingleScript")->setEnabled(false);
     Action("aScript")->setEnabled(false);
     Action("aRefresh")->setEnabled(false);
     for (const char* name : kButtons)
-      FButtons[name]->setEnabled(false);
+      if (QToolButton* button = Button(name))
+        button->setEnabled(false);
+    // Red that reads on the look's background.
+    FDoingOC->setStyleSheet(FRoot->palette().color(QPalette::Window).lightness() < 128 ? "color: #FF7A7A;"
+                                                                                      : "color: #C00000;");
     FDoingOC->setText("Running On Completion Events");
     FDoingOC->show();
     FDispOnComp = true;
-    FInfo->setFixedHeight(55);
+    SetInfoLayoutSizes();
     FInfo->repaint();
     return;
   }
@@ -720,11 +744,12 @@ void TfSchemaCompare::LockForOmComp(bool DoRelease) {
   }
   Action("aRefresh")->setEnabled(true);
   for (const char* name : kButtons)
-    FButtons[name]->setEnabled(true);
+    if (QToolButton* button = Button(name))
+      button->setEnabled(true);
+  FButtons["bPrint"]->setEnabled(FPrint != nullptr);
   FDoingOC->hide();
   FDispOnComp = false;
-  FInfo->setMinimumHeight(0);
-  FInfo->setMaximumHeight(QWIDGETSIZE_MAX);
+  SetInfoLayoutSizes();
 }
 
 bool TfSchemaCompare::ScriptRunning() const {
@@ -764,318 +789,6 @@ void TfSchemaCompare::Edit() {
     FTabs.EditProjectEditTab(FEntry);
 }
 
-void TfSchemaCompare::Script() {
-  if (FEntry)
-    FEntry->AsSingleScript = false;
-  DoSync(TSyncOnComp::socNone);
-}
-
-void TfSchemaCompare::DoSync(TSyncOnComp OnComp) {
-  if (FPending || !FEntry || CommandRunning())
-    return;
-  if (FCurrentTotalSelected > 0) {
-    FEntry->AsSingleScript = false;
-    GenSync();
-    return;
-  }
-  if (OnComp == TSyncOnComp::socNone)
-    Dlg().Toast("Please select one or more objects to script", kToastMs);
-  GenerateLog(true);
-}
-
-void TfSchemaCompare::GenSync() {
-  if (!FEntry)
-    return;
-  TTabItem* tab = FTabs.FindActiveTab(FEntry, {TTabType::ttSchemaCompare});
-  if (!tab)
-    return;
-  FEntry->IgnoreDependents = Action("aIgnoreDepend")->isChecked();
-  FEntry->AllowDependDrops = Action("aAllowDrop")->isChecked();
-  std::weak_ptr<bool> alive = FAlive;
-  try {
-    FTabs.ScriptProjectTab(tab, [this, alive](bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete) {
-      if (auto live = alive.lock(); live && *live)
-        SyncTabClosed(IsSyncComplete, HasAutoRefresh, HasAutoDelete);
-    }, false);
-  } catch (const std::exception& e) {
-    // The script tab cannot be opened (a command action, from Qt): the user is told why.
-    Dlg().Toast(e.what(), kToastMs);
-    return;
-  }
-  Action("aScript")->setEnabled(false);
-  Action("aSingleScript")->setEnabled(false);
-  FNoSync = true;
-  FEntry->Updated = false;
-}
-
-void TfSchemaCompare::SingleScript() {
-  if (FPending || !FEntry || CommandRunning())
-    return;
-  if (FEntry->SwitchActive) {
-    Dlg().Toast("Single object scripting is currently blocked in switched mode", kToastMs);
-    return;
-  }
-  FEntry->ScriptDisplay = TScriptDisplay::sdAlways;
-  if (FCurrentTotalSelected == 0) {
-    Dlg().Toast("Please select one or more objects to script", kToastMs);
-    GenerateLog(true);
-    return;
-  }
-  FEntry->AsSingleScript = true;
-  std::weak_ptr<bool> alive = FAlive;
-  try {
-    FTabs.ScriptProjectTab(&FTab, [this, alive](bool IsSyncComplete, bool HasAutoRefresh, bool HasAutoDelete) {
-      if (auto live = alive.lock(); live && *live)
-        SyncTabClosed(IsSyncComplete, HasAutoRefresh, HasAutoDelete);
-    }, true);
-  } catch (const std::exception& e) {
-    // The single-object script tab cannot be opened (a command action, from Qt): the user is
-    // told why.
-    Dlg().Toast(e.what(), kToastMs);
-    return;
-  }
-  Action("aScript")->setEnabled(false);
-  FNoSync = true;
-  FEntry->Updated = false;
-}
-
-void TfSchemaCompare::SyncTabClosed(bool IsSyncComplete, bool HasAutoRefresh, bool) {
-  if (FClosing || !FEntry)
-    return;
-  if (!FPending) {
-    Action("aRefresh")->setEnabled(true);
-    if (!IsSyncComplete) {
-      FNoSync = false;
-      Action("aScript")->setEnabled(true);
-      EnableSingleScript(true);
-    }
-  }
-  if (!FEntry->SwitchActive && !FCancelCmd && IsSyncComplete && !FPending && (HasAutoRefresh || FEntry->AsCmdDone))
-    Refresh();
-}
-
-void TfSchemaCompare::SetIgnoreDepend(bool Value) {
-  if (FEntry)
-    FEntry->IgnoreDependents = Value;
-  SetToolStates();
-}
-
-void TfSchemaCompare::SetAllowDrops(bool Value) {
-  if (FPending)
-    return;
-  if (FEntry)
-    FEntry->AllowDependDrops = Value;
-  SetToolStates();
-}
-
-std::string TfSchemaCompare::AskFile(const std::string& Proposed, const std::string& Filter, const std::string& DefaultExt) {
-  if (AskSaveFile)
-    return AskSaveFile(Proposed, Filter, DefaultExt);
-  const QString filter = Filter == "Txt|*.txt" ? "Txt (*.txt)" : "XML (*.xml)";
-  std::string file = QFileDialog::getSaveFileName(FRoot, {}, QS(Proposed), filter).toStdString();
-  if (!file.empty() && !std::filesystem::path(file).has_extension())
-    file += DefaultExt;
-  return file;
-}
-
-void TfSchemaCompare::SaveSideSnapshot(bool AsSource) {
-  TSchemaCompareProject* project = Project();
-  if (FPending || !project || !project->SourceSchema() || CommandRunning())
-    return;
-  TSchema* schema = AsSource ? project->SourceSchema() : project->TargetSchema();
-  TBaseConnection* connection = AsSource ? project->SourceConnection() : project->TargetConnection();
-  if (!schema || !connection)
-    return;
-  const std::string file =
-      AskFile(fmt::format("Snap_{}_{}", schema->ServerName, schema->DatabaseName), "XML|*.xml", ".xml");
-  if (file.empty())
-    return;
-  connection->SnapshotName = file;
-  FSnapshotRunning = true;
-  UpdateCommandActions();
-  std::weak_ptr<bool> alive = FAlive;
-  FTabs.Control().ReplayCmd(
-      -1, TCUAction::taSaveSnapshot, project, AsSource ? TConnectSide::csiSource : TConnectSide::csiTarget,
-      [this, alive](int ATabID, TCUAction Action, TConnectSide Side, TCommandData& Data, const TBaseProject* AProject,
-                    TStatusResult Status, bool& DoCancel) {
-        if (auto live = alive.lock(); live && *live)
-          ThreadDone(ATabID, Action, Side, Data, AProject, Status, DoCancel);
-      },
-      nullptr);
-}
-
-void TfSchemaCompare::ChangeDirection() {
-  if (!FEntry || FEntry->Updated || FPending || !Action("aRefresh")->isEnabled() || CommandRunning())
-    return;
-  if (FEntry->Scripting) {
-    Dlg().MsgOk(FRoot,
-                "A script is currently executing and refreshing the project at this time may not read all of the "
-                "updated details. Either wait for the script to complete or terminate the active script",
-                mtWarning, "Script Running");
-    return;
-  }
-  ClearResultsView(true, false);
-  FSwitchRequestPending = true;
-  FSwitchRequestPriorState = FEntry->SwitchActive;
-  FEntry->SwitchActive = !FEntry->SwitchActive;
-  UpdateCommandActions();
-  try {
-    FTabs.SwitchSchemaProject(FEntry);
-  } catch (const std::exception& e) {
-    // The switched run cannot start (a command action, from Qt): the direction goes back to
-    // what it was and the user is told why.
-    FEntry->SwitchActive = FSwitchRequestPriorState;
-    FSwitchRequestPending = false;
-    ApplySwitchState();
-    UpdateCommandActions();
-    Dlg().Toast(e.what(), kToastMs);
-    return;
-  }
-  FLastKnownWidth = 0;
-}
-
-void TfSchemaCompare::UpdateCommandActions() {
-  // One command per project: while one runs, nothing else may start on it.
-  const bool idle = !CommandRunning() && !FDispOnComp;
-  Action("aRefresh")->setEnabled(idle);
-  Action("aDirection")->setEnabled(idle && !(FEntry && FEntry->Updated));
-  Action("aSnapshot")->setEnabled(idle);
-  Action("aPrint")->setEnabled(idle);
-  Action("aScript")->setEnabled(idle && !FNoSync);
-  EnableSingleScript(idle && !FNoSync);
-}
-
-void TfSchemaCompare::ApplySwitchState() {
-  if (FEntry && FEntry->SwitchActive)
-    EnterSwitchMode();
-  else
-    LeaveSwitchMode();
-  EnableSingleScript(!FNoSync);
-  SetSwitchDisplay();
-}
-
-void TfSchemaCompare::EnterSwitchMode() {
-  if (!FEntry)
-    return;
-  if (!FSwitchSessionCaptured) {
-    FSwitchSavedAutoRefresh = FEntry->AutoRefresh;
-    FSwitchSavedPreventOnComp = FEntry->PreventOnComp;
-    FSwitchSessionCaptured = true;
-  }
-  FEntry->PreventOnComp = true;
-  FEntry->AutoRefresh = false;
-  FEntry->SOC = TSyncOnComp::socNone;
-  FEntry->IsOnCComplete = false;
-  FEntry->AsHistory = false;
-  FEntry->DidSwitch = true;
-  if (TSchemaCompareProject* project = Project())
-    project->SetAutoRefreshAfterCompare(false);
-}
-
-void TfSchemaCompare::LeaveSwitchMode() {
-  if (!FEntry)
-    return;
-  FEntry->SOC = TSyncOnComp::socNone;
-  FEntry->IsOnCComplete = false;
-  FEntry->AsHistory = false;
-  if (FSwitchSessionCaptured) {
-    FEntry->PreventOnComp = FSwitchSavedPreventOnComp;
-    FEntry->AutoRefresh = FSwitchSavedAutoRefresh;
-    if (TSchemaCompareProject* project = Project())
-      project->SetAutoRefreshAfterCompare(FSwitchSavedAutoRefresh);
-    FSwitchSessionCaptured = false;
-  }
-  FEntry->DidSwitch = false;
-}
-
-std::string SideInfoText(const TBaseConnection* Connection, const TSchema* Schema, std::string& Hint) {
-  Hint.clear();
-  if (!Connection)
-    throw std::runtime_error("no connection");
-  if (Connection->ConnectType() == TConnectType::ctSnapshot) {
-    if (!Schema)
-      return Connection->DisplayName();
-    const QDate created = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(Schema->Created)));
-    return fmt::format("{} ({})", Connection->DisplayName(),
-                       QLocale().toString(created, QLocale::ShortFormat).toStdString());
-  }
-  if (Schema && Schema->GetSchemaType() == TLoadType::ltOracle) {
-    std::string schemas = Connection->GetSchemaToInclude();
-    schemas.erase(std::remove(schemas.begin(), schemas.end(), '\''), schemas.end());
-    return fmt::format("{} ({})", Connection->DisplayName(), schemas);
-  }
-  if (Schema)
-    Hint = "Actual Version: " + Schema->ServerVersion;
-  return Connection->DisplayName();
-}
-
-bool TfSchemaCompare::SingleScriptAllowed() const { return FEntry && !FEntry->SwitchActive; }
-
-void TfSchemaCompare::EnableSingleScript(bool Value) {
-  Action("aSingleScript")->setEnabled(Value && SingleScriptAllowed());
-}
-
-void TfSchemaCompare::SetSwitchDisplay() {
-  const bool switched = FEntry && FEntry->SwitchActive;
-  const TSchemaCompareProject* project = Project();
-  const TBaseConnection* source = project ? project->SourceConnection() : nullptr;
-  const TBaseConnection* target = project ? project->TargetConnection() : nullptr;
-  // Each side by its connection: a snapshot with its date, Oracle with its schemas, a server with
-  // its version as the hint; the entry's own text when that cannot be told.
-  auto side = [this](QLabel* Label, const TBaseConnection* Connection, const TSchema* Schema, bool Target) {
-    std::string hint;
-    std::string text;
-    try {
-      text = SideInfoText(Connection, Schema, hint);
-    } catch (const std::exception&) {
-      // A connection or snapshot that cannot describe itself: the caption falls back to the
-      // entry's own text, a best-effort display that must not stop the tab showing.
-      AddCaughtDiagnostic("schema compare", "A side's caption could not be made");
-      text = !FEntry ? std::string() : Target ? FEntry->Target() : FEntry->Source();
-    }
-    Label->setText(Label->fontMetrics().elidedText(QS(text), Qt::ElideMiddle, 280));
-    Label->setToolTip(QS(!hint.empty() ? hint : text));
-  };
-  side(FSourceLabel, source, project ? project->SourceSchema() : nullptr, false);
-  side(FTargetLabel, target, project ? project->TargetSchema() : nullptr, true);
-  FProjectLabel->setText(FEntry ? QS("Schema Compare: " + FEntry->ProjectName) : QString());
-  FProjectLabel->setVisible(FEntry != nullptr);
-  const bool dark = FRoot->palette().color(QPalette::Window).lightness() < 128;
-  const char* green = dark ? "#96D696" : "#006600";
-  const char* blue = dark ? "#89BEFF" : "#0066CC";
-  const char* source_colour = switched ? blue : green;
-  const char* target_colour = switched ? green : blue;
-  FSourceLabel->setStyleSheet(QString("color: %1;%2").arg(source_colour, switched ? " font-weight: bold;" : ""));
-  FTargetLabel->setStyleSheet(QString("color: %1;").arg(target_colour));
-  FWarnSwitch->setVisible(switched);
-  if (switched) {
-    FInfo->setAutoFillBackground(true);
-    FInfo->setStyleSheet(dark ? "QWidget#gpInfo { background: #4E3419; }" : "QWidget#gpInfo { background: #FAEAD6; }");
-    FWarnSwitch->setText("Updating Source: generated scripts will change the original source database");
-    FWarnSwitch->setStyleSheet(dark ? "color: #FFE4BC; font-weight: bold;" : "color: #783800; font-weight: bold;");
-    FWarnSwitch->setToolTip("Compare and script direction is reversed. Generated scripts will deploy to the original "
-                            "source database. Use Switch Direction again to return to the normal source to target flow.");
-  } else {
-    FInfo->setStyleSheet({});
-    FWarnSwitch->setText("Deploying changes affects Source DB");
-    FWarnSwitch->setStyleSheet("color: #808080;");
-    FWarnSwitch->setToolTip("Compare and Script direction has been reversed and changes will deploy to original Source Database");
-  }
-  // The count hints: reversed, the side that loses its objects is the original source.
-  FButtons["iDelete"]->setToolTip(
-      switched ? "Number of objects not in the source\r\nClick to filter and hide this difference type.\r\nNot In Source "
-                 "objects will be dropped from the target.\r\nDon't forget Source is the database that will be changed!!"
-               : "Number of objects not in the source\r\nClick to filter and hide this difference type.\r\nNot In Source "
-                 "objects will be dropped from the target.");
-  FButtons["iAdded"]->setToolTip("Number of objects not in the target\r\nClick to filter and hide this difference "
-                                 "type.\r\nNot In Target objects will be added to the target.");
-  FModel->Switched = switched;
-  emit FModel->headerDataChanged(Qt::Horizontal, 0, 6);
-}
-
-std::string TfSchemaCompare::WarnSwitchText() const { return FWarnSwitch->text().toStdString(); }
-bool TfSchemaCompare::WarnSwitchVisible() const { return FWarnSwitch->isVisibleTo(FRoot); }
-
 bool TfSchemaCompare::ScriptExecute() {
   if (!FRoot)
     return false;
@@ -1107,6 +820,12 @@ bool TfSchemaCompare::HandleMessage(QEvent* Event) {
       }
     }
     return true;
+  case QEvent::StyleChange:
+  case QEvent::PaletteChange:
+    // A new look: the grid colours again, then the event goes on as usual.
+    if (!FClosing && FLoaded)
+      SetGridColours();
+    return false;
   case wmOnCStatus: {
     // The event owns the text: it goes with the event whatever happens here.
     auto* message = static_cast<TPayloadEvent<std::string>*>(Event);
@@ -1253,6 +972,8 @@ void TfSchemaCompare::SetToolStates() {
   style(FButtons["bAllowDrops"], states.DependCaptions);
   style(FButtons["bSingleScript"], states.SingleCaption);
   style(FButtons["bLog"], states.LogCaption);
+  if (QToolButton* alerts = Button("bAlerts"); alerts && alerts->isVisible())
+    alerts->setToolButtonStyle(states.AlertsCaption ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
 }
 
 void TfSchemaCompare::SaveLayout() {
@@ -1271,121 +992,16 @@ void TfSchemaCompare::SaveLayout() {
   if (QWidget* results = FRoot->findChild<QWidget*>("pResults"))
     FLayout->TopHeight = results->height();
   FLayout->SplitHeight = FTree->height();
-}
-
-// ---- Texts ----
-
-std::string TfSchemaCompare::RowObjectTypeName(const TResult* Row, bool FromTarget) const {
-  if (!Row || !Row->CResult)
-    return {};
-  const TSchemaCompareProject* project = Project();
-  const TSchema* schema = !project ? nullptr : FromTarget ? project->TargetSchema() : project->SourceSchema();
-  if (!schema)
-    return {};
-  return schema->CvtObjectType(static_cast<TObjectType>(Row->TypeImgID), false, true);
-}
-
-std::string TfSchemaCompare::ObjectDefinition(const TCompareResult* Result, bool FromTarget) {
-  if (!Result)
-    return {};
-  const TBasicObject* object = FromTarget ? Result->Target() : Result->Source();
-  if (!object)
-    return {};
-  TScriptManager* manager = FromTarget ? FSMTarget.get() : FSMSource.get();
-  if (!manager)
-    return {};
-  auto* mutable_object = const_cast<TBasicObject*>(object);
-  if (dynamic_cast<TGeneralDefinition*>(mutable_object))
-    return manager->Describe(mutable_object);
-  if (!dynamic_cast<TBaseObject*>(mutable_object))
-    return "Internal Error: Cannot calculate the schema definition for this object type";
-  // Two SQL Server 2008 tables that both escalate locks by table show no difference there.
-  TSchemaCompareProject* project = Project();
-  auto* options = project && project->Options() ? project->Options()->TableOptions() : nullptr;
-  const auto* source = dynamic_cast<const TSQL2008Table*>(Result->Source());
-  const auto* target = dynamic_cast<const TSQL2008Table*>(Result->Target());
-  FShowLockEscalation = options && options->IgnoreLockEscalation;
-  if (options && source && target && source->LockEscalation == TLockEscalation::leTable &&
-      target->LockEscalation == TLockEscalation::leTable)
-    options->IgnoreLockEscalation = true;
-  std::string text;
-  try {
-    text = manager->Describe(mutable_object);
-  } catch (...) {
-    // Whatever the script manager raises goes on unchanged, once the option is put back.
-    if (options)
-      options->IgnoreLockEscalation = FShowLockEscalation;
-    throw;
-  }
-  if (options)
-    options->IgnoreLockEscalation = FShowLockEscalation;
-  return text;
-}
-
-void TfSchemaCompare::GenerateLog(bool AsNoScript) {
-  try {
-    TSchemaCompareProject* project = Project();
-    if (FPending || !project || !FEntry)
-      return;
-    TOnCompletion* completion = project->OnCompletion();
-    if (!FEntry->DoDefaultLog && !(completion && completion->Active && completion->ActiveLog))
-      return;
-    TResultTotals totals;
-    totals.FTotalTotal = FRows.Total;
-    totals.FSame = FRows.TotalSame;
-    totals.FInSource = FRows.TotalNIS;
-    totals.FDifferent = FRows.TotalDiff;
-    totals.FInTarget = FRows.TotalNIT;
-    BuildLog(AsNoScript, *project, totals);
-    if (completion)
-      completion->LastCompError = FRows.Total - FRows.TotalSame;
-  } catch (const std::exception& e) {
-    // The log cannot be made or written, at the end of a run or from a command action: the
-    // results stay shown, and the user is told the log is missing.
-    AddCaughtDiagnostic("schema compare", "The comparison log could not be made");
-    Dlg().Toast(std::string("The comparison log could not be made: ") + e.what(), kToastMs);
-  }
-}
-
-bool TfSchemaCompare::SaveLogTo(const std::string& FileName) {
-  TSchemaCompareProject* project = Project();
-  auto* results = project ? dynamic_cast<TCompareResults*>(project->CompareResults()) : nullptr;
-  if (!results || !results->LogFile())
-    return false;
-  namespace fs = std::filesystem;
-  const fs::path target(FileName);
-  fs::path temporary = target;
-  temporary += ".tmp";
-  try {
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      if (!out)
-        throw std::runtime_error("cannot be written");
-      const TStringList& lines = *results->LogFile();
-      for (int i = 0; i < lines.Count(); ++i)
-        out << lines[i] << "\r\n";
-      out.flush();
-      if (!out)
-        throw std::runtime_error("cannot be written");
+  if (FCD && FCD->TabBar()) {
+    std::vector<int> positions;
+    for (int id = 0; id < kDisplayTabCount; ++id) {
+      TLTabBarItem* item = FCD->GetTabItem(id);
+      if (!item)
+        break;
+      positions.push_back(FCD->TabBar()->IndexOf(item));
     }
-    fs::rename(temporary, target);
-    return true;
-  } catch (const std::exception& e) {
-    // The log file cannot be written or renamed into place: the half-written copy goes and
-    // the user is told; the answer says it was not saved.
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    Dlg().Toast(fmt::format("The log could not be saved to {}: {}", FileName, e.what()), kToastMs);
-    return false;
+    FLayout->TabsOrder = TabsOrderText(positions);
   }
-}
-
-void TfSchemaCompare::SaveLog() {
-  if (FPending || !Project())
-    return;
-  const std::string file = AskFile({}, "Txt|*.txt", ".txt");
-  if (!file.empty())
-    SaveLogTo(file);
 }
 
 } // namespace orv::ui

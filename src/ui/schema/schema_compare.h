@@ -7,6 +7,7 @@
 #include "app/tab_model.h"
 #include "exec/on_completion_controller.h"
 #include "project/project_list.h"
+#include "ui/base/form_menus.h"
 #include "ui/schema/compare_rows.h"
 
 #include <QtCore/QPointer>
@@ -22,12 +23,17 @@ class QEvent;
 class QKeyEvent;
 class QKeySequence;
 class QLabel;
+class QModelIndex;
+class QPoint;
+class QMenu;
 class QSplitter;
 class QToolButton;
 class QWidget;
 
 namespace orv {
 class TBaseConnection;
+class TBasePrint;
+class TCompareReportRows;
 class TCompareLayout;
 class TFilterList;
 class TPreferences;
@@ -39,10 +45,14 @@ class TScriptManager;
 namespace orv::ui {
 
 class TCompareFilterBar;
+class TCompareDisplayOptions;
+class TDropDownPanel;
+class TfAlerts;
 class TfCompareDisplay;
 class TfDimmer;
 class TResultsDelegate;
 class TResultsModel;
+class TResultsTreeColors;
 class TResultsTree;
 class TSchemaCompareView;
 
@@ -50,7 +60,7 @@ class TSchemaCompareView;
 /// schemas) and, for a server, its version as Hint. Throws without a connection.
 std::string SideInfoText(const TBaseConnection* Connection, const TSchema* Schema, std::string& Hint);
 
-class TfSchemaCompare : public TTabForm, public TOncCompareForm {
+class TfSchemaCompare : public TTabForm, public TOncCompareForm, public TFormMenus {
   friend class TCompareFilterBar;
 
 public:
@@ -74,6 +84,10 @@ public:
   /// The tab was selected, or a run completed (message 11037).
   void FocusFirst() override { PMSelected(); }
   std::vector<std::string> Menus() const override { return {"&File", "&Edit", "&Search", "Print"}; }
+  /// The tab's menus, merged into the window's while the tab is shown.
+  QList<QMenu*> MainMenus() const override { return FMainMenus; }
+  /// The tab's menu of that title ("&File", "&Edit", "&Search", "Print"); nil for another.
+  QMenu* MainMenu(const std::string& Title) const;
 
   // ---- What the On Completion steps call ----
   TProjectType Kind() const override { return TProjectType::ptSchemaCompare; }
@@ -83,6 +97,9 @@ public:
   void ShowOnCStatus(const std::string& Text, bool End) override;
   /// Posted to the tab as message 11089.
   void ScriptExecuted() override;
+  /// A copy of the results rows for an On Completion report, kept until the next call; the
+  /// tab closes only after its steps have ended.
+  const TReportTree* ResultTree() const override;
 
   // ---- The tab's own operations ----
   void Pending(bool AsRefresh);
@@ -144,6 +161,9 @@ public:
   /// Saves the comparison's log lines to FileName through a temporary file; a failure is
   /// toasted naming the file. False on failure.
   bool SaveLogTo(const std::string& FileName);
+  /// The report of one button of the print panel: the request, with a copy of the rows, goes
+  /// to the tab manager's print tab.
+  void PrintReport(TTabPrintAction AReportType);
 
   // ---- For the views and the tests ----
   QWidget* Widget() const;
@@ -181,6 +201,23 @@ public:
   std::function<std::string(const std::string& Proposed, const std::string& Filter, const std::string& DefaultExt)>
       AskSaveFile;
   std::string WarnSwitchText() const;
+  /// Told of each print request as it goes to the tab manager (tests).
+  std::function<void(const TPrintData&)> OnPrintRequest;
+  /// The print panel (dpPrint), its menu, and the report writer of the source's dialect (nil
+  /// for PostgreSQL and before the first load).
+  QWidget* PrintPanel() const { return FPrintPanel; }
+  QMenu* PrintMenu() const { return FPrintMenu; }
+  TBasePrint* ReportWriter() const { return FPrint.get(); }
+  /// Drops the display options panel under its button, or hides it when it is down (Ctrl+D).
+  void ToggleDisplayOptions();
+  bool DisplayOptionsDropped() const;
+  TCompareDisplayOptions* DisplayOptions() const { return FDisplayOptions; }
+  /// The alerts panel of the load and the comparison; nil until a load had alerts.
+  TfAlerts* Alerts() const { return FAlerts; }
+  /// Shows the filter note for the results a filter run hid; the note hides when it has
+  /// nothing to say.
+  void SetFilterNote(int TotalFiltered);
+  std::string FilterNote() const;
   /// The texts and hints of the information panel.
   QLabel* SourceLabel() const { return FSourceLabel; }
   QLabel* TargetLabel() const { return FTargetLabel; }
@@ -220,6 +257,16 @@ private:
   void UpdateCommandActions();
   std::string AskFile(const std::string& Proposed, const std::string& Filter, const std::string& DefaultExt);
   void UpdateCaption();
+  void BuildPrintTools();
+  void BuildPanelTools();
+  void BuildMainMenus();
+  void LoadAlerts();
+  void SetSideIcons();
+  /// The information panel's height and its warning icon, by the direction and the lock.
+  void SetInfoLayoutSizes();
+  /// The colour layout's grid colours on the tree, its background on the panels around it.
+  void SetGridColours();
+  void MakeReportWriter();
 
   TTabManager& FTabs;
   TTabItem& FTab;
@@ -284,6 +331,21 @@ private:
   QSplitter* FSplit = nullptr;
   int FShownResults = 0;
   const TResult* FShownRow = nullptr;
+  QWidget* FPrintPanel = nullptr;
+  TDropDownPanel* FPrintDrop = nullptr;
+  QMenu* FPrintMenu = nullptr;
+  std::unique_ptr<TBasePrint> FPrint;
+  mutable std::shared_ptr<TCompareReportRows> FOnCRows;
+  TCompareDisplayOptions* FDisplayOptions = nullptr;
+  TDropDownPanel* FDisplayDrop = nullptr;
+  TfAlerts* FAlerts = nullptr;
+  TDropDownPanel* FAlertsDrop = nullptr;
+  QLabel* FSourceIcon = nullptr;
+  QLabel* FTargetIcon = nullptr;
+  QLabel* FFilterNote = nullptr;
+  QLabel* FWarnIcon = nullptr;
+  QList<QMenu*> FMainMenus;
+  TResultsTreeColors* FTreeColors = nullptr;
 };
 
 } // namespace orv::ui

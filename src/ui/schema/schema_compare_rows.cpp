@@ -10,6 +10,7 @@
 #include "model/file_schema.h"
 #include "model/on_completion.h"
 #include "project/schema_option_families.h"
+#include "exec/report/base_print.h"
 #include "exec/schema_run_log.h"
 #include "model/connection.h"
 #include "model/definitions.h"
@@ -28,6 +29,7 @@
 #include "ui/dialogs/dialog_services_dimmer.h"
 #include "ui/schema/compare_display.h"
 #include "ui/schema/compare_filter_bar.h"
+#include "ui/widgets/alerts_panel.h"
 #include "ui/widgets/larch_cmp_panel.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare_view.h"
@@ -70,6 +72,9 @@ void TfSchemaCompare::ClearResultsView(bool ClearLists, bool FreeScriptManagers)
   if (FreeScriptManagers) {
     FSMSource.reset();
     FSMTarget.reset();
+    FPrint.reset();
+    if (FAlerts)
+      FAlerts->ClearAlerts();
   }
   FShownRow = nullptr;
   if (FCD)
