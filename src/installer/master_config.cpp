@@ -165,6 +165,24 @@ bool TMasterConfig::StageSetupPackage(const std::string& Staging, std::string& P
 }
 
 bool TMasterConfig::InstallUsingEmbeddedPackage(const std::string& InstallFolderPath) {
+  return InstallStaged(InstallFolderPath, "");
+}
+
+bool TMasterConfig::InstallUsingPackage(const std::string& InstallFolderPath, const std::string& PackagePath) {
+  Alert.clear();
+  Warning.clear();
+  // A package that does not validate makes no staging folder.
+  std::string root;
+  std::string manifest_path;
+  inst::TOrvupdatePackageManifest manifest;
+  if (!inst::ResolvePackageManifest(PackagePath, root, manifest_path, manifest)) {
+    Alert = manifest.ValidationError;
+    return false;
+  }
+  return InstallStaged(InstallFolderPath, PackagePath);
+}
+
+bool TMasterConfig::InstallStaged(const std::string& InstallFolderPath, const std::string& PackagePath) {
   Alert.clear();
   Warning.clear();
   const std::string session = NewSetupSessionId();
@@ -179,8 +197,8 @@ bool TMasterConfig::InstallUsingEmbeddedPackage(const std::string& InstallFolder
   // folder left behind would only collect in the temporary folder.
   const std::unique_ptr<const std::string, void (*)(const std::string*)> cleanup(
       &staging, [](const std::string* Folder) { RemoveQuietly(*Folder); });
-  std::string package_folder;
-  if (!StageSetupPackage(staging, package_folder, error)) {
+  std::string package_folder = PackagePath;
+  if (package_folder.empty() && !StageSetupPackage(staging, package_folder, error)) {
     Alert = error;
     return false;
   }
@@ -191,34 +209,6 @@ bool TMasterConfig::InstallUsingEmbeddedPackage(const std::string& InstallFolder
     Alert = manifest.ValidationError;
     return false;
   }
-  const std::string updater = staging + "/" + inst::kUpdaterFileName;
-  if (!StageUpdaterExecutable(updater, error)) {
-    Alert = error;
-    return false;
-  }
-  return RunUpdaterInstall(InstallFolderPath, root, updater, session, manifest);
-}
-
-bool TMasterConfig::InstallUsingPackage(const std::string& InstallFolderPath, const std::string& PackagePath) {
-  Alert.clear();
-  Warning.clear();
-  std::string root;
-  std::string manifest_path;
-  inst::TOrvupdatePackageManifest manifest;
-  if (!inst::ResolvePackageManifest(PackagePath, root, manifest_path, manifest)) {
-    Alert = manifest.ValidationError;
-    return false;
-  }
-  const std::string session = NewSetupSessionId();
-  std::string error;
-  const std::string staging = MakeStagingFolder(session, FContext.Env, error);
-  FLastStaging = staging;
-  if (staging.empty()) {
-    Alert = error;
-    return false;
-  }
-  const std::unique_ptr<const std::string, void (*)(const std::string*)> cleanup(
-      &staging, [](const std::string* Folder) { RemoveQuietly(*Folder); });
   const std::string updater = staging + "/" + inst::kUpdaterFileName;
   if (!StageUpdaterExecutable(updater, error)) {
     Alert = error;

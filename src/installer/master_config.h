@@ -90,6 +90,9 @@ public:
   const std::string& LastStagingFolder() const { return FLastStaging; }
 
 private:
+  /// Stages the updater in a private folder, removed whatever the outcome, and runs the install
+  /// of PackagePath, or of the package this program carries (staged there too) when it is empty.
+  bool InstallStaged(const std::string& InstallFolderPath, const std::string& PackagePath);
   bool StageSetupPackage(const std::string& Staging, std::string& PackageFolder, std::string& Error) const;
   bool StageUpdaterExecutable(const std::string& Target, std::string& Error) const;
   bool CheckFoldersAndSave(const std::string& ProgramFolder, std::ostream& Out);
