@@ -1,0 +1,270 @@
+#include "ui/projects/connect_form.h"
+
+#include "core/string_list.h"
+#include "core/text_compare.h"
+#include "core/trace_ids.h"
+#include "model/connection.h"
+#include "model/map_list.h"
+#include "model/sql_connection.h"
+#include "project/base_project.h"
+#include "ui/base/window_events.h"
+#include "ui/dialogs/popup_drop_down.h"
+#include "ui/projects/connect_rules.h"
+#include "ui/projects/db_list_info.h"
+#include "ui/projects/dp_cntr.h"
+#include "ui/projects/server_list_info.h"
+#include "ui/theme/color_list.h"
+#include "ui/theme/qt_colors.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QLabel>
+
+namespace orv::ui {
+
+TfConnectForm::TfConnectForm(TTabManager* Tabs, QWidget* Owner)
+    : QWidget(Owner), FTabs(Tabs) {
+  setWindowFlag(Qt::FramelessWindowHint);
+  FInitialiseData = true;
+}
+
+TfConnectForm::~TfConnectForm() {
+  CancelCommands();
+  if (FETimer)
+    FETimer->stop();
+}
+
+void TfConnectForm::CancelCommands() {
+  if (FTabs)
+    FTabs->CancelRunCmd(this);
+  FWaitingForDB = false;
+}
+
+void TfConnectForm::SetDSConnect(TBaseConnection* Value) {
+  if (!Value)
+    return;
+  FDSConnect = Value;
+  RefreshData();
+}
+
+void TfConnectForm::SetConnectError(const std::string& Value) { FConnectError = Value; }
+
+void TfConnectForm::LinkDropDownPanels() { InternalAuthChange = false; }
+
+void TfConnectForm::CopyConnect(TBaseConnection& /*TargetConnect*/) {}
+
+void TfConnectForm::SwitchConnect(TBaseConnection& /*TargetConnect*/) {}
+
+void TfConnectForm::SetMapping(bool HasTarget, bool /*InitMap*/) { FHasTarget = HasTarget; }
+
+void TfConnectForm::DetailsHaveChanged() {
+  if (!FInitialiseData)
+    FConnectChanged = true;
+}
+
+void TfConnectForm::SetServerList(TServerList* Value) {
+  FServerList = Value;
+  if (FSLI)
+    FSLI->ServerList = Value;
+}
+
+TServerClass TfConnectForm::ServerClass() const {
+  return ServerClassOf(FDSConnect, FExpectedServerClass);
+}
+
+void TfConnectForm::AddDrop(bool WithDB) {
+  SetConnectError(kStartupResult);
+  FLastDatabaseList.clear();
+  FWaitingForDB = false;
+  FConnectChanged = false;
+  FInitialiseData = false;
+  if (!FDropPanelContainers)
+    FDropPanelContainers = new TfDPCntr(this);
+  FSLI = FDropPanelContainers->CreateSLI();
+  FDropPanelContainers->ServerDropDownPanel->resize(250, 200);
+  FSLI->SetEmptyListMsg("Enter the server name or IP address");
+  FSLI->ShowServerClass = ServerClass();
+  FSLI->ServerList = FServerList;
+  FSLI->SelectedServerItem = [this](QObject* Sender) { SelectedAServer(Sender); };
+  if (!WithDB)
+    return;
+  FDBLI = FDropPanelContainers->CreateDBLI();
+  FDatabaseList = std::make_unique<TStringList>();
+  FDBLI->DatabaseList = FDatabaseList.get();
+  FDBLI->SetSelectedDBItem([this](QObject* Sender) { SelectedADB(Sender); });
+  FDropPanelContainers->DBDropDownPanel->resize(251, 200);
+}
+
+bool TfConnectForm::AddMapItem(const std::string& Value, bool IsTarget) {
+  if (!FProject || !FProject->MapList())
+    return false;
+  TMapList& map = *FProject->MapList();
+  TMapItem* item = nullptr;
+  if (map.Count() == 0) {
+    item = map.Add();
+    item->IsDefaultItem = true;
+  } else {
+    item = map.GetItem(0);
+  }
+  if (!item->IsDefaultItem)
+    return false;
+  std::string name = Value;
+  if (dynamic_cast<TSQLConnection*>(FDSConnect) && SameText(Value, "sa"))
+    name = "dbo";
+  if (IsTarget)
+    item->SetTargetName(name);
+  else
+    item->SetSourceName(name);
+  item->ObjectType = TMapType::mtSchema;
+  item->Orignal = item->SourceName() + "," + item->TargetName();
+  return true;
+}
+
+void TfConnectForm::SelectedAServer(QObject* /*Sender*/) { UpdateServerItemInfo(); }
+
+void TfConnectForm::SelectedADB(QObject* /*Sender*/) {
+  if (!FServerList)
+    return;
+  const int index = FServerList->IndexOf(GetServerText(), ServerClass(), /*IgnoreCase=*/true);
+  if (index < 0)
+    return;
+  if (TServerListItem* entry = FServerList->AddDB(index, GetDatabaseText()))
+    UpdateServerItem(*entry);
+}
+
+void TfConnectForm::ServerConnected() {
+  if (FSLI && FSLI->ActiveServerItem) {
+    UpdateServerItem(*FSLI->ActiveServerItem);
+    return;
+  }
+  if (!FServerList)
+    return;
+  const std::string server = TrimmedText(GetServerText());
+  if (server.empty())
+    return;
+  if (FServerList->IndexOf(server, ServerClass(), /*IgnoreCase=*/true) >= 0)
+    return;
+  TServerListItem* entry = FServerList->Add();
+  entry->ServerClass = ServerClass();
+  UpdateServerItem(*entry);
+}
+
+void TfConnectForm::StartErrorTimer(QWidget* HighlightItem) {
+  if (!FETimer) {
+    FETimer = new QTimer(this);
+    FETimer->setInterval(kResultHideMs);
+    FETimer->setSingleShot(false);
+    connect(FETimer, &QTimer::timeout, this, &TfConnectForm::ErrorTimerTick);
+  }
+  FActiveHighlightItem = HighlightItem;
+  if (qobject_cast<QLabel*>(HighlightItem))
+    HighlightItem->setVisible(true);
+  FETimer->start();
+}
+
+void TfConnectForm::ErrorTimerTick() {
+  if (qobject_cast<QLabel*>(FActiveHighlightItem)) {
+    FActiveHighlightItem->setVisible(false);
+    FActiveHighlightItem = nullptr;
+  }
+  if (FETimer)
+    FETimer->stop();
+}
+
+void TfConnectForm::DoConnectError(TStatusResult AStatus, TConnectSide ConnectSide,
+                                   const std::string& Message, bool ShowOK) {
+  if (auto text = ConnectResultText(AStatus, ConnectSide, Message, ShowOK))
+    SetConnectError(*text);
+}
+
+void TfConnectForm::RequestDatabaseList(QObject* /*Sender*/) {
+  if (!FDBLI)
+    return;
+  if (FWaitingForDB) {
+    FDBLI->Processing(/*TurnOff=*/false);
+    return;
+  }
+  UpdateConnect();
+  if (!ValidateDetails(/*WithMsgs=*/true)) {
+    FDBLI->ShowError("Load failed due to validate error");
+    return;
+  }
+  if (!FTabs || !FDSConnect)
+    return;
+  FWaitingForDB = true;
+  FDBLI->Processing(/*TurnOff=*/false);
+  FTabs->RunCmdAction(this, TCUAction::taLoadDatabases, FDSConnect,
+                      [this](int ATabID, TCUAction Action, TConnectSide Side, TCommandData& Data,
+                             const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
+                        DoLoadDatabases(ATabID, Action, Side, Data, AProject, AStatus, DoCancel);
+                      });
+}
+
+void TfConnectForm::DoLoadDatabases(int /*ATabID*/, TCUAction /*Action*/, TConnectSide ConnectSide,
+                                    TCommandData& Data, const TBaseProject* /*AProject*/,
+                                    TStatusResult AStatus, bool& /*DoCancel*/) {
+  FWaitingForDB = false;
+  if (!FDBLI || !FDatabaseList)
+    return;
+  FDBLI->Processing(/*TurnOff=*/true);
+  const std::string text = CommandText(Data);
+  if (FDatabaseList->Count() > 0 && text == FLastDatabaseList)
+    return;
+  FLastDatabaseList = text;
+  switch (AStatus) {
+  case TStatusResult::srCmdFail:
+  case TStatusResult::srCmdFailErr:
+    SetConnectError(text);
+    FDBLI->ShowError("Database server failed to return list");
+    return;
+  case TStatusResult::srNotSupported:
+  case TStatusResult::srConnectFail:
+  case TStatusResult::srConnectError:
+  case TStatusResult::srConnectInvalid:
+    DoConnectError(AStatus, ConnectSide, text, /*ShowOK=*/false);
+    return;
+  default:
+    break;
+  }
+  FDatabaseList->Clear();
+  if (!text.empty())
+    FDatabaseList->SetCommaText(text);
+  else
+    FDBLI->ShowError("No databases found on server");
+  FDBLI->DoDropDown();
+  ServerConnected();
+  DatabaseListLoaded();
+}
+
+void TfConnectForm::LoadServers(QObject* /*CallForm*/, const std::string& DBList, bool Failed) {
+  if (Failed)
+    SetConnectError(DBList);
+}
+
+void TfConnectForm::LoadDatabases(QObject* /*CallForm*/, const std::string& DBList, bool Failed) {
+  TCommandData data = DBList;
+  bool cancel = false;
+  DoLoadDatabases(-1, TCUAction::taLoadDatabases, TConnectSide::csiSource, data, nullptr,
+                  Failed ? TStatusResult::srCmdFail : TStatusResult::srCmdSuccess, cancel);
+}
+
+QColor TfConnectForm::IconHighlightColor() const {
+  if (!ColorList())
+    return ToQColor(0xBB6A34);
+  return ToQColor(TColorList::AsColor(0xBB6A34, 0xFF9E5E));
+}
+
+bool TfConnectForm::event(QEvent* Event) {
+  if (Event->type() == EventType(wmDriverToggle)) {
+    ToggleDriverSelection();
+    return true;
+  }
+  return QWidget::event(Event);
+}
+
+void TfConnectForm::closeEvent(QCloseEvent* Event) {
+  CancelCommands();
+  QWidget::closeEvent(Event);
+}
+
+} // namespace orv::ui
