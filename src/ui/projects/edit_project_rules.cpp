@@ -1,5 +1,6 @@
 #include "ui/projects/edit_project_rules.h"
 
+#include "model/map_list.h"
 #include "project/project_list.h"
 
 #include <fmt/format.h>
@@ -114,35 +115,24 @@ TProjectBox ProjectCardBox(int W, int H) {
   return box;
 }
 
-TDataSourceLayout DataSourceLayout(const TDataSourceInput& In) {
-  TDataSourceLayout out;
-  const int bar = In.BarHeight;
-  out.Top = In.CH < In.InsertItemHeight + bar ? 3 : (In.CH - In.InsertItemHeight - bar) / 10;
-  if (!In.TwoPanels) {
-    const int percent = In.CW < 1201 ? 96 : In.CW < 1701 ? 90 : In.CW < 2501 ? 80 : 75;
-    out.Width = EprPercent(In.CW, percent);
-    out.SourceLeft = (In.CW - out.Width) / 2;
-  } else {
-    const int gap = In.CW < 1201 ? 4 : In.CW < 1701 ? 15 : In.CW < 2501 ? 30 : 40;
-    const int percent = In.CW < 1201 ? 98 : In.CW < 1701 ? 90 : In.CW < 2501 ? 80 : 75;
-    out.Width = std::max(EprPercent(In.CW / 2, percent) - gap, In.MinWidth);
-    out.SourceLeft = (In.CW - 2 * out.Width) / 2 - gap;
-    out.TargetLeft = In.CW + gap - out.Width - out.SourceLeft;
-  }
-  out.Height = std::max(In.InsertItemHeight, In.MinHeight);
-  int gap = 9;
-  if (out.Top + out.Height + bar + 9 > In.CH)
-    gap = std::min(out.Top + out.Height + bar - In.CH + 8, 2);
-  if (out.Top + out.Height + gap + bar > In.CH)
-    out.Height = In.CH - bar - out.Top - gap;
-  out.BarTop = out.Top + out.Height + gap;
-  if (In.DataCompare) {
-    constexpr int kDCDesignWidth = 545;
-    out.DCVisible = !(out.Top == 3 || In.CH - bar - out.BarTop <= 64);
-    out.DCTop = out.BarTop + bar + 10;
-    out.DCWidth = In.CW < kDCDesignWidth ? In.CW - 20 : 500;
-    out.DCLeft = (In.CW - out.DCWidth) / 2;
-    out.DCVisible = out.DCVisible && !In.IgnoreDC;
+std::string MapIncludeList(const TMapList& Map, bool TargetSide) {
+  std::string out;
+  for (int i = 0; i < Map.Count(); ++i) {
+    const TMapItem& item = *Map.GetItem(i);
+    if (item.ObjectType != TMapType::mtSchema)
+      continue;
+    const bool is_new = TargetSide ? item.TargetIsNew : item.SourceIsNew;
+    const bool failed = TargetSide ? item.TargetFailed : item.SourceFailed;
+    const bool other_new = TargetSide ? item.SourceIsNew : item.TargetIsNew;
+    if (is_new || failed || (!Map.AllowSingle && other_new))
+      continue;
+    std::string literal = "'";
+    for (char c : TargetSide ? item.TargetName() : item.SourceName()) {
+      literal += c;
+      if (c == '\'')
+        literal += '\'';
+    }
+    out += (out.empty() ? "" : ",") + literal + "'";
   }
   return out;
 }

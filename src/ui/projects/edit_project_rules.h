@@ -1,14 +1,15 @@
 #pragma once
 // The project editor's rules without a window: the check of a typed project name against the
-// project list (numbered variants), the data-compare settings line, and the arithmetic of the
-// editor's layout (the project card and the two data-source panels with their button bars).
+// project list (numbered variants), the data-compare settings line, the project card's box,
+// and the name map as schema include lists.
 
 #include <cstdint>
 #include <string>
 
 namespace orv {
+class TMapList;
 class TProjectListItem;
-}
+} // namespace orv
 
 namespace orv::ui {
 
@@ -50,32 +51,10 @@ struct TProjectBox {
 };
 TProjectBox ProjectCardBox(int W, int H);
 
-/// The inputs of the connection card's layout.
-struct TDataSourceInput {
-  int CW = 0;               ///< the card's client width
-  int CH = 0;               ///< the card's client height
-  int InsertItemHeight = 0; ///< the source panel's wanted height
-  int BarHeight = 46;       ///< the button bar under each panel
-  int MinWidth = 0;         ///< the frame's smallest width
-  int MinHeight = 0;        ///< the frame's smallest height
-  bool TwoPanels = false;
-  bool DataCompare = false;
-  bool IgnoreDC = false;
-};
 
-/// Where the panels, their bars and the data-compare line go.
-struct TDataSourceLayout {
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
-  int SourceLeft = 0;
-  int TargetLeft = 0;
-  int BarTop = 0;
-  bool DCVisible = false;
-  int DCTop = 0;
-  int DCWidth = 0;
-  int DCLeft = 0;
-};
-TDataSourceLayout DataSourceLayout(const TDataSourceInput& In);
+/// The schema include list of one side of a name map: the names as the map holds them (letter
+/// case kept, so case-sensitive schemas still match), each a quoted literal with ' doubled;
+/// new, failed and non-schema entries are left out.
+std::string MapIncludeList(const TMapList& Map, bool TargetSide);
 
 } // namespace orv::ui

@@ -1,5 +1,6 @@
 #include "ui/shell/master_forms.h"
 
+#include "ui/projects/edit_project_form.h"
 #include "ui/projects/project_manager_form.h"
 #include "ui/schema/schema_compare.h"
 #include "ui/script/svr_sync_form.h"
@@ -155,7 +156,7 @@ std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& 
   case TTabType::ttProjectEdit:
   case TTabType::ttProjectDup:
   case TTabType::ttProjectImport:
-    return std::make_unique<TQtEditTabForm>(FHost);
+    return std::make_unique<TfEditProject>(FTabs, Tab, FHost);
   case TTabType::ttSchemaCompare:
     return std::make_unique<TfSchemaCompare>(FTabs, Tab, FHost);
   case TTabType::ttSchemaView:
@@ -198,6 +199,8 @@ QWidget* TabFormWidget(TTabForm* Form) {
     return manager->Widget();
   if (auto* compare = dynamic_cast<TfSchemaCompare*>(Form))
     return compare->Widget();
+  if (auto* editor = dynamic_cast<TfEditProject*>(Form))
+    return editor->Widget();
   if (auto* manager = dynamic_cast<TQtProjectManagerForm*>(Form))
     return manager->Panel();
   if (auto* run = dynamic_cast<TQtRunTabForm*>(Form))

@@ -1,6 +1,7 @@
 // The project editor's rules as tables: name checks against the project list, the
-// data-compare settings line, the project card's box and the connection card's layout.
+// data-compare settings line, the project card's box and the name map as include lists.
 
+#include "model/map_list.h"
 #include "project/project_list.h"
 #include "ui/projects/edit_project_rules.h"
 
@@ -102,47 +103,21 @@ TEST(EditProjectRulesTest, ProjectCardWidthHeightAndPlace) {
   }
 }
 
-TEST(EditProjectRulesTest, ConnectionCardPanelsAndBars) {
-  struct Case {
-    const char* Name;
-    TDataSourceInput In;
-    TDataSourceLayout Out;
+TEST(EditProjectRulesTest, MapIncludeListKeepsTheNamesCaseAndDoublesQuotes) {
+  TMapList map;
+  auto add = [&map](const char* Source, const char* Target) {
+    TMapItem* item = map.Add();
+    item->SetSourceName(Source);
+    item->SetTargetName(Target);
+    return item;
   };
-  const Case cases[] = {
-      // Two panels at CW = 1000: gap 4, Trunc(500 × 0.98) - 4 = 486 each.
-      {"two at 1000", {1000, 600, 400, 46, 300, 300, true, false, false},
-       {15, 486, 400, 10, 508, 424, false, 0, 0, 0}},
-      // The frame's minimum width wins over the share.
-      {"minimum width", {1000, 600, 400, 46, 520, 300, true, false, false},
-       {15, 520, 400, -24, 508, 424, false, 0, 0, 0}},
-      {"one at 1500", {1500, 700, 400, 46, 0, 0, false, false, false},
-       {25, 1350, 400, 75, 0, 434, false, 0, 0, 0}},
-      // Too low for panel and bar: top 3, the gap shrinks and the panel with it.
-      {"cramped", {1000, 420, 400, 46, 0, 0, false, false, false},
-       {3, 960, 369, 20, 0, 374, false, 0, 0, 0}},
-      // A data comparison shows its line under the bars when there is room.
-      {"data line", {1000, 700, 400, 46, 0, 0, true, true, false},
-       {25, 486, 400, 10, 508, 434, true, 490, 500, 250}},
-      {"data line ignored", {1000, 700, 400, 46, 0, 0, true, true, true},
-       {25, 486, 400, 10, 508, 434, false, 490, 500, 250}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const TDataSourceLayout out = DataSourceLayout(c.In);
-    EXPECT_EQ(out.Top, c.Out.Top);
-    EXPECT_EQ(out.Width, c.Out.Width);
-    EXPECT_EQ(out.Height, c.Out.Height);
-    EXPECT_EQ(out.SourceLeft, c.Out.SourceLeft);
-    if (c.In.TwoPanels)
-      EXPECT_EQ(out.TargetLeft, c.Out.TargetLeft);
-    EXPECT_EQ(out.BarTop, c.Out.BarTop);
-    EXPECT_EQ(out.DCVisible, c.Out.DCVisible);
-    if (c.In.DataCompare) {
-      EXPECT_EQ(out.DCTop, c.Out.DCTop);
-      EXPECT_EQ(out.DCWidth, c.Out.DCWidth);
-      EXPECT_EQ(out.DCLeft, c.Out.DCLeft);
-    }
-  }
+  add("Sales", "sales");
+  add("O'Brien", "ob");
+  add("", "orphan");              // a new source side is left out of the source list
+  add("bad", "x")->SourceFailed = true;
+  EXPECT_EQ(MapIncludeList(map, false), "'Sales','O''Brien'");
+  EXPECT_EQ(MapIncludeList(map, true), "'sales','ob','orphan','x'");
+  EXPECT_EQ(map.SchemaMapList(TMapSide::msSource), "SALES,O'BRIEN") << "the map's own list stays as it was";
 }
 
 } // namespace
