@@ -40,6 +40,12 @@ void TfConnectForm::CancelCommands() {
   FWaitingForDB = false;
 }
 
+void TfConnectForm::ClearDatabaseNames() {
+  if (FDatabaseList)
+    FDatabaseList->Clear();
+  FLastDatabaseList.clear();
+}
+
 void TfConnectForm::SetDSConnect(TBaseConnection* Value) {
   if (!Value)
     return;

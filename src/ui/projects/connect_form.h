@@ -106,6 +106,9 @@ public:
   void RequestDatabaseList(QObject* Sender = nullptr);
   /// The highlight colour of the server and database icons in the current look.
   QColor IconHighlightColor() const;
+  /// Empties the database names and the last list text, so that the next drop-down asks the
+  /// server again.
+  void ClearDatabaseNames();
   /// Forgets the frame's pending commands, so that no result reaches it after it closed.
   void CancelCommands();
 

@@ -1,0 +1,273 @@
+// The connection frame base through the SQL Server frame: database lists, result texts and
+// their timer, remembered servers, the default schema map entry; then the SQL Server frame's
+// sign-in kinds, checks, driver band and swap.
+
+#include "core/string_list.h"
+#include "model/map_list.h"
+#include "model/mysql_connection.h"
+#include "model/sql_connection.h"
+#include "project/data_compare_project.h"
+#include "ui/base/window_events.h"
+#include "ui/dialogs/popup_drop_controls.h"
+#include "ui/projects/click_label.h"
+#include "ui/projects/db_list_info.h"
+#include "ui/projects/dp_cntr.h"
+#include "ui/projects/server_list_info.h"
+#include "ui/projects/sql_server_connect.h"
+
+#include "connect_frames_fixture.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+namespace orv::ui {
+namespace {
+
+class ConnectFormTest : public test::ConnectFramesTest {
+protected:
+  TfSQLServerConnect* Sql() {
+    FSql.SetServerName("db1");
+    FSql.SetAuthType(1);
+    FSql.SetUserName("sa");
+    return Frame<TfSQLServerConnect>(FSql);
+  }
+  TSQLConnection FSql;
+};
+
+TEST_F(ConnectFormTest, ADatabaseListArrivesOnceAndRemembersTheServer) {
+  TfSQLServerConnect* frame = Sql();
+  frame->RequestDatabaseList();
+  ASSERT_EQ(FFake->Calls.size(), 1u);
+  EXPECT_EQ(FFake->Calls[0].Action, TCUAction::taLoadDatabases);
+  EXPECT_TRUE(frame->WaitingForDB());
+  frame->RequestDatabaseList();
+  EXPECT_EQ(FFake->Calls.size(), 1u) << "one request at a time";
+
+  // Names with blanks, commas and quotes stay whole.
+  TStringList sent;
+  for (const char* name : {"sales", "my db", "a,b", "q\"uote"})
+    sent.Add(name);
+  Answer(TStatusResult::srCmdSuccess, sent.CommaText());
+  EXPECT_FALSE(frame->WaitingForDB());
+  ASSERT_EQ(frame->DatabaseList()->Count(), 4);
+  EXPECT_EQ(frame->DatabaseList()->Strings(1), "my db");
+  EXPECT_EQ(frame->DatabaseList()->Strings(2), "a,b");
+  EXPECT_EQ(frame->DatabaseList()->Strings(3), "q\"uote");
+  ASSERT_EQ(FServers.Count(), 1);
+  EXPECT_EQ(FServers.GetItem(0)->ServerName, "db1");
+  EXPECT_EQ(FServers.GetItem(0)->UserName, "sa");
+
+  // The same list again only ends the waiting state: nothing more is remembered or shown.
+  FServers.Clear();
+  frame->SetConnectError(kStartupResult);
+  frame->RequestDatabaseList();
+  Answer(TStatusResult::srCmdSuccess, sent.CommaText());
+  EXPECT_EQ(FServers.Count(), 0);
+  EXPECT_TRUE(frame->lError->isHidden());
+
+  // A typed server already remembered (another case) is not added twice.
+  TServerListItem* known = FServers.Add();
+  known->ServerName = "DB1";
+  frame->ServerConnected();
+  EXPECT_EQ(FServers.Count(), 1);
+}
+
+TEST_F(ConnectFormTest, FailedListsAndInvalidDetails) {
+  TfSQLServerConnect* frame = Sql();
+  frame->RequestDatabaseList();
+  Answer(TStatusResult::srCmdFail, std::string("permission denied"));
+  EXPECT_EQ(frame->ConnectError(), "permission denied");
+  EXPECT_EQ(frame->lError->text(), "permission denied");
+
+  frame->ClearDatabaseNames();
+  frame->RequestDatabaseList();
+  FFake->Calls.back().Side = TConnectSide::csiTarget;
+  Answer(TStatusResult::srConnectInvalid, std::string("no host"));
+  EXPECT_EQ(frame->ConnectError(),
+            "Connection Failed|Target Connection details are incomplete or invalid|no host");
+  EXPECT_EQ(frame->lError->text(), "Connection Failed");
+  EXPECT_EQ(frame->ResultDetail(), "Target Connection details are incomplete or invalid\nno host");
+
+  // Invalid details send nothing.
+  const size_t calls = FFake->Calls.size();
+  frame->cbServer->setText("");
+  frame->RequestDatabaseList();
+  EXPECT_EQ(FFake->Calls.size(), calls);
+  EXPECT_EQ(frame->ConnectError(), "Server Name not defined");
+  EXPECT_FALSE(frame->WaitingForDB());
+
+  // An empty list: the server is still remembered.
+  frame->cbServer->setText("db2");
+  frame->RequestDatabaseList();
+  Answer(TStatusResult::srCmdSuccess, std::string());
+  EXPECT_EQ(frame->DropPanelContainers()->lInfo->text(), "No databases found on server");
+  EXPECT_EQ(FServers.IndexOf("db2", TServerClass::scSQLServer, true), 0);
+}
+
+TEST_F(ConnectFormTest, ResultsShowForAMinuteAndAgain) {
+  TfSQLServerConnect* frame = Sql();
+  frame->DoConnectError(TStatusResult::srConnected, TConnectSide::csiSource,
+                        " connected SUCCESSFULLY ", /*ShowOK=*/true);
+  EXPECT_EQ(frame->ConnectError(), "OK|Connection to the Server was successful");
+  EXPECT_EQ(frame->lError->text(), "Test connection successful");
+  EXPECT_TRUE(frame->lError->isVisible());
+  ASSERT_NE(frame->ErrorTimer(), nullptr);
+  EXPECT_EQ(frame->ErrorTimer()->interval(), 60000);
+  EXPECT_TRUE(frame->ErrorTimer()->isActive());
+  frame->ErrorTimerTick();
+  EXPECT_FALSE(frame->lError->isVisible());
+  EXPECT_FALSE(frame->ErrorTimer()->isActive());
+  EXPECT_EQ(frame->ActiveHighlightItem(), nullptr);
+
+  frame->DoConnectError(TStatusResult::srConnectFail, TConnectSide::csiSource, "Login failed",
+                        /*ShowOK=*/true);
+  EXPECT_EQ(frame->lError->text(), "Connection Error (More...)");
+  EXPECT_EQ(frame->ResultDetail(), "Source Login failed");
+  EXPECT_TRUE(frame->lError->isVisible());
+  EXPECT_TRUE(frame->ErrorTimer()->isActive());
+  EXPECT_EQ(frame->iDB->toolTip(), "Last connection test failed");
+
+  // Status texts that are not faults reach the frame only with ShowOK.
+  frame->SetConnectError(kStartupResult);
+  frame->DoConnectError(TStatusResult::srConnected, TConnectSide::csiSource, "x", /*ShowOK=*/false);
+  EXPECT_EQ(frame->ConnectError(), kStartupResult);
+  EXPECT_TRUE(frame->lError->text().isEmpty());
+
+  // A null connection changes nothing.
+  frame->cbServer->setText("typed");
+  frame->SetDSConnect(nullptr);
+  EXPECT_EQ(frame->DSConnect(), &FSql);
+  EXPECT_EQ(frame->cbServer->text(), "typed");
+}
+
+TEST_F(ConnectFormTest, TheDefaultSchemaMapEntryTakesTheName) {
+  TfSQLServerConnect* frame = Sql();
+  TMapList& map = *FProject.MapList();
+  map.Clear();
+  EXPECT_TRUE(frame->AddMapItem("SA", /*IsTarget=*/false));
+  ASSERT_EQ(map.Count(), 1);
+  EXPECT_TRUE(map.GetItem(0)->IsDefaultItem);
+  EXPECT_EQ(map.GetItem(0)->SourceName(), "dbo");
+  EXPECT_EQ(map.GetItem(0)->Orignal, "dbo,");
+  EXPECT_TRUE(frame->AddMapItem("sales", /*IsTarget=*/true));
+  EXPECT_EQ(map.GetItem(0)->Orignal, "dbo,sales");
+
+  map.GetItem(0)->IsDefaultItem = false;
+  EXPECT_FALSE(frame->AddMapItem("other", /*IsTarget=*/true));
+  EXPECT_EQ(map.GetItem(0)->TargetName(), "sales");
+  frame->SetCurrentProject(nullptr);
+  EXPECT_FALSE(frame->AddMapItem("x", false));
+}
+
+TEST_F(ConnectFormTest, SignInKindsShowAndStoreTheirFields) {
+  TfSQLServerConnect* frame = Sql();
+  EXPECT_EQ(frame->cbAuthType->currentIndex(), 1);
+  frame->ePassword->setText("secret");
+  frame->cbSave->setChecked(true);
+  frame->cbAuthType->setCurrentIndex(3); // Microsoft Entra Interactive
+  EXPECT_TRUE(frame->eUser->isVisible());
+  EXPECT_FALSE(frame->ePassword->isVisible());
+  EXPECT_FALSE(frame->cbSave->isVisible());
+  frame->eUser->setText("me@corp");
+  frame->UpdateConnect();
+  EXPECT_EQ(FSql.AuthType(), 3);
+  EXPECT_EQ(FSql.UserName(), "me@corp");
+  EXPECT_EQ(FSql.Password(), "");
+  EXPECT_FALSE(FSql.SavePassword());
+
+  frame->cbAuthType->setCurrentIndex(0); // Windows: no user sent
+  EXPECT_FALSE(frame->eUser->isVisible());
+  frame->UpdateConnect();
+  EXPECT_EQ(FSql.UserName(), "");
+  EXPECT_TRUE(frame->ValidateDetails(/*WithMsgs=*/true));
+
+  frame->cbAuthType->setCurrentIndex(1);
+  frame->eUser->clear();
+  EXPECT_FALSE(frame->ValidateDetails(/*WithMsgs=*/true));
+  EXPECT_EQ(frame->ConnectError(), "User Name not defined");
+}
+
+TEST_F(ConnectFormTest, EntraDefaultIsStoredAsTheDefaultSignIn) {
+  TfSQLServerConnect* frame = Sql();
+  frame->cbAuthType->setCurrentIndex(7);
+  frame->UpdateConnect();
+  EXPECT_EQ(FSql.AuthType(), 8);
+  EXPECT_EQ(FSql.AuthMode(), TSQLAuthType::satADDefault);
+  frame->RefreshData();
+  EXPECT_EQ(frame->cbAuthType->currentText(), "Microsoft Entra Default");
+
+  // A stored access token (7) has no entry and is kept as it is.
+  TSQLConnection token;
+  token.SetServerName("db1");
+  token.SetAuthType(7);
+  TfSQLServerConnect* other = Frame<TfSQLServerConnect>(token);
+  EXPECT_EQ(other->cbAuthType->currentIndex(), -1);
+  other->UpdateConnect();
+  EXPECT_EQ(token.AuthType(), 7);
+}
+
+TEST_F(ConnectFormTest, DriverBandRemembersPickedServersAndCreateButton) {
+  TfSQLServerConnect* frame = Sql();
+  EXPECT_TRUE(frame->pDriverSelection->isHidden());
+  SendWindowMessage(frame, wmDriverToggle);
+  EXPECT_TRUE(frame->pDriverSelection->isVisible());
+  frame->cbDriverType->setCurrentIndex(4);
+  frame->UpdateConnect();
+  EXPECT_EQ(FSql.DriverType, TADODriverType::adtNative12);
+  EXPECT_TRUE(frame->bCreateDB->isEnabled());
+
+  // A remembered server without a user switches to Windows sign-in.
+  TServerListItem* entry = FServers.Add();
+  entry->ServerName = "winbox";
+  entry->DatabaseName = "hr";
+  frame->SLI()->ActiveServerItem = entry;
+  frame->SelectedAServer(nullptr);
+  EXPECT_EQ(frame->cbAuthType->currentIndex(), 0);
+  EXPECT_TRUE(frame->eUser->text().isEmpty());
+  EXPECT_TRUE(frame->ePassword->text().isEmpty());
+  EXPECT_EQ(frame->cbDatabase->text(), "hr");
+
+  // No database can be created in a data-compare project.
+  TDataCompareProject data;
+  TSQLConnection other;
+  other.SetServerName("db3");
+  TfSQLServerConnect* in_data = Frame<TfSQLServerConnect>(other, &data);
+  EXPECT_FALSE(in_data->bCreateDB->isEnabled());
+}
+
+TEST_F(ConnectFormTest, SwapWithAnotherKindExchangesServerUserAndPasswordOnly) {
+  FSql.SetDatabase("sales");
+  FSql.SetPassword("pw1");
+  TfSQLServerConnect* frame = Sql();
+  TMySQLConnection target;
+  target.SetServerName("myhost");
+  target.SetUserName("root");
+  target.SetPassword("pw2");
+  target.SetDatabase("shop");
+  frame->SwitchConnect(target);
+  EXPECT_EQ(target.ServerName(), "db1");
+  EXPECT_EQ(target.UserName(), "sa");
+  EXPECT_EQ(target.Password(), "pw1");
+  EXPECT_EQ(target.Database(), "shop");
+  EXPECT_EQ(FSql.ServerName(), "myhost");
+  EXPECT_EQ(FSql.UserName(), "root");
+  EXPECT_EQ(FSql.Database(), "sales");
+  EXPECT_EQ(frame->cbServer->text(), "myhost");
+
+  TSQLConnection sql_target;
+  sql_target.SetServerName("t");
+  sql_target.SetDatabase("tdb");
+  sql_target.SetAuthType(0);
+  frame->SwitchConnect(sql_target);
+  EXPECT_EQ(sql_target.Database(), "sales");
+  EXPECT_EQ(FSql.Database(), "tdb");
+  EXPECT_EQ(FSql.AuthType(), 0);
+  EXPECT_EQ(frame->cbAuthType->currentIndex(), 0);
+}
+
+} // namespace
+} // namespace orv::ui

@@ -1,0 +1,344 @@
+// The Oracle, MySQL, PostgreSQL and snapshot frames offscreen, their commands recorded.
+
+#include "core/preferences.h"
+#include "model/map_list.h"
+#include "model/mysql_connection.h"
+#include "model/oracle_connection.h"
+#include "model/pg_connection.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/snapshot_connection.h"
+#include "project/view_projects.h"
+#include "ui/projects/click_label.h"
+#include "ui/projects/mysql_connect.h"
+#include "ui/projects/oracle_connect.h"
+#include "ui/projects/server_list_info.h"
+#include "ui/projects/snapshot_connect.h"
+
+#include "connect_frames_fixture.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+
+#include <filesystem>
+#include <fstream>
+
+namespace orv::ui {
+namespace {
+
+using ConnectKindsTest = test::ConnectFramesTest;
+
+TEST_F(ConnectKindsTest, OracleTnsPortsAndRememberedEntries) {
+  TOracleConnection ora;
+  ora.SetServerName("orahost");
+  ora.SetUserName("scott");
+  TfOracleConnect* frame = Frame<TfOracleConnect>(ora);
+  EXPECT_EQ(frame->cbConnectType->currentText(), "Basic");
+  frame->cbConnectType->setCurrentIndex(1);
+  emit frame->cbConnectType->activated(1);
+  EXPECT_TRUE(frame->pBasic->isVisible()) << "TNS keeps the host, port and service fields";
+  frame->ePort->setText("x");
+  frame->UpdateConnect();
+  EXPECT_EQ(ora.ConnectStyle, TOraConnectType::octManual);
+  EXPECT_EQ(ora.Port, 1521);
+  TServerListItem entry;
+  frame->UpdateServerItem(entry);
+  EXPECT_EQ(entry.Port, 0);
+  EXPECT_EQ(entry.ServerName, "orahost");
+  EXPECT_EQ(entry.ServerClass, TServerClass::scOracle);
+  EXPECT_TRUE(ora.ProxyClient.empty());
+}
+
+TEST_F(ConnectKindsTest, OracleKeepsAStoredStyleUntilOneIsPicked) {
+  TOracleConnection ora;
+  ora.SetServerName("h");
+  ora.SetUserName("u");
+  ora.ConnectStyle = TOraConnectType::octTNS;
+  TfOracleConnect* frame = Frame<TfOracleConnect>(ora);
+  EXPECT_EQ(frame->cbConnectType->currentText(), "Basic");
+  EXPECT_TRUE(frame->pBasic->isVisible());
+  frame->UpdateConnect();
+  EXPECT_EQ(ora.ConnectStyle, TOraConnectType::octTNS);
+  emit frame->cbConnectType->activated(0);
+  frame->UpdateConnect();
+  EXPECT_EQ(ora.ConnectStyle, TOraConnectType::octBasic);
+}
+
+TEST_F(ConnectKindsTest, OracleOsSignInNeedsNoUserName) {
+  TOracleConnection ora;
+  ora.SetServerName("h");
+  TfOracleConnect* frame = Frame<TfOracleConnect>(ora);
+  EXPECT_FALSE(frame->ValidateDetails(/*WithMsgs=*/true));
+  EXPECT_EQ(frame->ConnectError(), "User Name not defined");
+  EXPECT_EQ(frame->lError->text(), "Connection Error (More...)");
+  frame->cbOSAuth->setChecked(true);
+  EXPECT_TRUE(frame->ValidateDetails(/*WithMsgs=*/true));
+  EXPECT_EQ(ora.AuthType, 1);
+  frame->ddHost->clear();
+  EXPECT_FALSE(frame->ValidateDetails(/*WithMsgs=*/true));
+  EXPECT_EQ(frame->ConnectError(), "Server Name not defined");
+}
+
+TEST_F(ConnectKindsTest, OracleSwapAndTheMapLine) {
+  TOracleConnection ora;
+  ora.SetServerName("a");
+  ora.NameAsSID = true;
+  ora.ServiceName = "ORCL";
+  TfOracleConnect* frame = Frame<TfOracleConnect>(ora);
+  TOracleConnection other;
+  other.SetServerName("b");
+  other.ServiceName = "XE";
+  frame->SwitchConnect(other);
+  EXPECT_TRUE(other.NameAsSID);
+  EXPECT_EQ(other.ServiceName, "ORCL");
+  EXPECT_EQ(other.ServerName(), "a");
+  EXPECT_TRUE(other.IsTarget);
+  EXPECT_EQ(frame->ddHost->text(), "b");
+  frame->UpdateConnect();
+  EXPECT_EQ(ora.ServiceName, "XE");
+
+  FProject.MapList()->SetActive(false);
+  frame->SetMapping(/*HasTarget=*/true, false);
+  EXPECT_EQ(frame->lMap->text(), "No Schema filter - Load All Schema");
+  TSchemaViewProject view;
+  TOracleConnection single;
+  TfOracleConnect* alone = Frame<TfOracleConnect>(single, &view);
+  alone->SetMapping(/*HasTarget=*/false, false);
+  EXPECT_EQ(alone->lMap->text(), "Schema Filter: ");
+  EXPECT_EQ(alone->bMap->text(), "Filter");
+}
+
+TEST_F(ConnectKindsTest, MySQLTunnelRoundTripAndChecks) {
+  TMySQLConnection my;
+  my.SetServerName("myhost");
+  my.SetUserName("app");
+  my.UseTunnel = true;
+  my.URL = "https://web/tunnel.php";
+  my.HUser = "hu";
+  my.PHost = "proxy";
+  my.PPort = 8080;
+  TfMySQLConnect* frame = Frame<TfMySQLConnect>(my);
+  EXPECT_TRUE(frame->cbUseTunnel->isChecked());
+  EXPECT_TRUE(frame->eURL->isEnabled());
+  EXPECT_EQ(frame->eURL->text(), "https://web/tunnel.php");
+  EXPECT_EQ(frame->eProxyPort->text(), "8080");
+  frame->UpdateConnect();
+  EXPECT_EQ(my.URL, "https://web/tunnel.php");
+  EXPECT_EQ(my.PPort, 8080);
+  EXPECT_EQ(my.HUser, "hu");
+
+  frame->eURL->setText(" HTTPS://h ");
+  EXPECT_TRUE(frame->ValidateDetails(/*WithMsgs=*/true));
+  frame->eURL->setText("h/tunnel");
+  EXPECT_FALSE(frame->ValidateDetails(/*WithMsgs=*/true));
+  EXPECT_EQ(frame->lError->text(), "HTTP Tunnel");
+  EXPECT_EQ(frame->ResultDetail(), "The tunnel URL must begin with http:// or https://.");
+
+  // Off: the fields empty, and the next write-back stores them empty.
+  frame->cbUseTunnel->click();
+  EXPECT_FALSE(frame->eURL->isEnabled());
+  EXPECT_TRUE(frame->eURL->text().isEmpty());
+  frame->UpdateConnect();
+  EXPECT_FALSE(my.UseTunnel);
+  EXPECT_TRUE(my.URL.empty());
+  EXPECT_EQ(my.PPort, 0);
+}
+
+TEST_F(ConnectKindsTest, MySQLSslOffEmptiesTheFourFields) {
+  TMySQLConnection my;
+  my.SetServerName("myhost");
+  my.SetUserName("app");
+  my.UseSSL = true;
+  my.CA = "/ca.pem";
+  my.Cert = "/c.pem";
+  my.SSLKey = "/k.pem";
+  my.CipherList = "HIGH";
+  TfMySQLConnect* frame = Frame<TfMySQLConnect>(my);
+  EXPECT_EQ(frame->eCAFile->text(), "/ca.pem");
+  EXPECT_TRUE(frame->eCAFile->isEnabled());
+  EXPECT_FALSE(frame->ConnectTabs->tabIcon(1).isNull());
+  frame->cbUseSSL->click();
+  for (QLineEdit* edit : {frame->eCAFile, frame->eCertFile, frame->eKeyFile, frame->eCipherList}) {
+    EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
+    EXPECT_FALSE(edit->isEnabled());
+  }
+  frame->UpdateConnect();
+  EXPECT_FALSE(my.UseSSL);
+  EXPECT_TRUE(my.CA.empty());
+  EXPECT_TRUE(my.CipherList.empty());
+  // On again: the edits take the connection's (now empty) values; browsing fills one.
+  frame->cbUseSSL->click();
+  frame->ChooseFile = [](QWidget*, const std::string& Title, const std::string&) {
+    EXPECT_EQ(Title, "SQL Larch SSL Select");
+    return std::string("/etc/ssl/ca.pem");
+  };
+  frame->bCAFile->click();
+  EXPECT_EQ(frame->eCAFile->text(), "/etc/ssl/ca.pem");
+}
+
+TEST_F(ConnectKindsTest, MySQLPortsUsersAndTheTlsReport) {
+  TMySQLConnection my;
+  my.SetServerName("myhost");
+  my.SetUserName("app");
+  my.SetDatabase("shop");
+  TfMySQLConnect* frame = Frame<TfMySQLConnect>(my);
+  EXPECT_EQ(frame->ePort->text(), "3306");
+  TServerListItem* entry = FServers.Add();
+  entry->ServerName = "other";
+  entry->ServerClass = TServerClass::scMySQL;
+  entry->UserName = "u2";
+  entry->Port = 3307;
+  frame->SLI()->ActiveServerItem = entry;
+  frame->SelectedAServer(nullptr);
+  EXPECT_EQ(frame->ePort->text(), "3307");
+  TServerListItem remembered;
+  frame->UpdateServerItem(remembered);
+  EXPECT_EQ(remembered.Port, 3307);
+  EXPECT_EQ(remembered.ServerClass, TServerClass::scMySQL);
+
+  // Typing a user name empties the database box.
+  frame->cbDatabase->setText("shop");
+  frame->eUser->setText("new");
+  emit frame->eUser->textEdited("new");
+  EXPECT_TRUE(frame->cbDatabase->text().isEmpty());
+  EXPECT_TRUE(frame->ConnectChanged());
+
+  // The user name becomes the default schema map entry of a compare project.
+  FProject.MapList()->Clear();
+  frame->SetMapping(/*HasTarget=*/true, false);
+  ASSERT_EQ(FProject.MapList()->Count(), 1);
+  EXPECT_EQ(FProject.MapList()->GetItem(0)->SourceName(), "new");
+
+  // The probe reports to the live frame.
+  ASSERT_TRUE(PumpUntil([&] { return !frame->lAssist->isHidden(); }, 10));
+  EXPECT_TRUE(frame->lAssist->text() == "OpenSSL libraries found" ||
+              frame->lAssist->text() == "OpenSSL libraries not found")
+      << frame->lAssist->text().toStdString();
+  frame->DoneSSLState("OpenSSL 3.0.11");
+  EXPECT_EQ(frame->lAssist->toolTip(), "OpenSSL 3.0.11");
+}
+
+TEST_F(ConnectKindsTest, AFrameGoneBeforeItsProbeEndsGetsNoReport) {
+  TMySQLConnection my;
+  TfMySQLConnect* frame = Frame<TfMySQLConnect>(my);
+  frame->StartSSLProbe();
+  FFrames.clear();
+  // The queued reports find no frame; the pump would crash on a dangling one.
+  for (int i = 0; i < 20; ++i) {
+    QCoreApplication::processEvents();
+    QThread::msleep(5);
+  }
+  SUCCEED();
+}
+
+TEST_F(ConnectKindsTest, PostgreSQLUsesTheDetailsAndSslPagesOnly) {
+  TPGConnection pg;
+  pg.SetServerName("pghost");
+  pg.SetUserName("app");
+  pg.UseTunnel = true;
+  pg.URL = "http://kept";
+  TfPostgreSQLConnect* frame = Frame<TfPostgreSQLConnect>(pg);
+  EXPECT_EQ(frame->ConnectTabs->count(), 2);
+  EXPECT_EQ(frame->ServerClass(), TServerClass::scPostgres);
+  EXPECT_EQ(frame->GetMinDisplayWidth(), 350);
+  EXPECT_EQ(frame->GetMinDisplayHeight(), 306);
+  EXPECT_EQ(frame->ePort->text(), "5432");
+  EXPECT_FALSE(frame->cbUseExternal->isVisibleTo(frame));
+  EXPECT_FALSE(frame->bCreateDB->isVisibleTo(frame));
+  frame->ePort->setText("");
+  frame->UpdateConnect();
+  EXPECT_EQ(pg.Port, 5432);
+  EXPECT_TRUE(pg.UseTunnel) << "the stored tunnel fields stay";
+  EXPECT_EQ(pg.URL, "http://kept");
+  EXPECT_TRUE(frame->ValidateDetails(/*WithMsgs=*/true)) << "no tunnel check";
+  // No default map entry for PostgreSQL.
+  FProject.MapList()->Clear();
+  frame->SetMapping(/*HasTarget=*/true, false);
+  EXPECT_EQ(FProject.MapList()->Count(), 0);
+}
+
+class SnapshotFrameTest : public test::ConnectFramesTest {
+protected:
+  void SetUp() override {
+    ConnectFramesTest::SetUp();
+    FFile = (std::filesystem::path(FProjects) / "snap one.xml").string();
+    std::ofstream(FFile) << "<snapshot/>";
+  }
+  std::string FFile;
+  TSnapshotConnection FSnap;
+};
+
+TEST_F(SnapshotFrameTest, APreviewShowsTheSnapshotsDetails) {
+  FManager->Preferences()->GeneralSettings()->SetSnapshotList("|" + FFile + "||/gone.xml|");
+  FSnap.Filename = FFile;
+  TfSnapshotConnect* frame = Frame<TfSnapshotConnect>(FSnap);
+  EXPECT_EQ(frame->cbSnapshot->count(), 2) << "no empty entries";
+  ASSERT_EQ(FFake->Calls.size(), 1u);
+  EXPECT_EQ(FFake->Calls[0].Action, TCUAction::taLoadSchemaPreview);
+  EXPECT_TRUE(frame->IsLoadingPreview());
+  TMySQLSchema schema;
+  schema.ServerName = "srv";
+  schema.DatabaseName = "sales";
+  schema.Created = 45000.5;
+  Answer(TStatusResult::srLoadDone, TCommandData(&schema));
+  EXPECT_FALSE(frame->IsLoadingPreview());
+  EXPECT_EQ(frame->lDBType->text(), "Database Type: Details not available");
+  EXPECT_EQ(frame->lSnapServer->text(), "Server: srv");
+  EXPECT_TRUE(frame->lSnapCreated->text().startsWith("Created: "));
+  EXPECT_TRUE(frame->lIsfiltered->text().isEmpty());
+  EXPECT_FALSE(frame->lNone->isVisibleTo(frame));
+  EXPECT_EQ(FSnap.Database(), "sales");
+  EXPECT_TRUE(frame->IsComplete());
+
+  // The file already loaded is not loaded again from the list.
+  frame->cbSnapshot->setCurrentIndex(0);
+  frame->RecentChosen();
+  EXPECT_EQ(FFake->Calls.size(), 1u);
+}
+
+TEST_F(SnapshotFrameTest, ACorruptFileResetsTheFrame) {
+  FManager->Preferences()->GeneralSettings()->SetSnapshotList(FFile);
+  FSnap.Filename = FFile;
+  TfSnapshotConnect* frame = Frame<TfSnapshotConnect>(FSnap);
+  frame->cbSnapshot->setCurrentIndex(0);
+  Answer(TStatusResult::srCmdFail, std::string("bad xml"));
+  EXPECT_EQ(LastToast(), "Cannot load the snapshot file for preview. It could be corrupt");
+  EXPECT_TRUE(FSnap.Filename.empty());
+  EXPECT_TRUE(FSnap.ServerName().empty());
+  EXPECT_EQ(frame->cbSnapshot->count(), 0) << "the entry leaves the list";
+  EXPECT_EQ(FManager->Preferences()->GeneralSettings()->SnapshotList(), FFile) << "not the setting";
+  EXPECT_TRUE(frame->lNone->isVisibleTo(frame));
+
+  // A missing file is reported; the Refresh link with no name resets without loading.
+  frame->cbSnapshot->setEditText("/nowhere/x.xml");
+  EXPECT_FALSE(frame->ValidateDetails(/*WithMsgs=*/true));
+  EXPECT_EQ(frame->ConnectError(), "Snapshot file /nowhere/x.xml does not exist.");
+  const size_t calls = FFake->Calls.size();
+  frame->cbSnapshot->setEditText("");
+  frame->RefreshClicked();
+  EXPECT_EQ(FFake->Calls.size(), calls);
+  EXPECT_FALSE(frame->IsComplete());
+}
+
+TEST_F(SnapshotFrameTest, TheFileDialogStartsAtAMovedFileAndLoadsTheChoice) {
+  TfSnapshotConnect* frame = Frame<TfSnapshotConnect>(FSnap);
+  frame->cbSnapshot->setEditText("/old/folder/snap one.xml");
+  std::string started_at;
+  frame->ChooseFile = [&](QWidget*, const std::string&, const std::string& Start) {
+    started_at = Start;
+    return FFile;
+  };
+  frame->LocateFile();
+  EXPECT_EQ(started_at, (std::filesystem::path(FProjects) / "snap one.xml").string());
+  EXPECT_EQ(LastToast(), "Your original folder no longer exist. Using the default folder with file name");
+  EXPECT_EQ(FSnap.Filename, FFile);
+  ASSERT_FALSE(FFake->Calls.empty());
+  EXPECT_EQ(FFake->Calls.back().Action, TCUAction::taLoadSchemaPreview);
+  EXPECT_NE(FManager->Preferences()->GeneralSettings()->SnapshotList().find(FFile), std::string::npos);
+}
+
+} // namespace
+} // namespace orv::ui
