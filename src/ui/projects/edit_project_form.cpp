@@ -15,6 +15,7 @@
 #include "project/view_projects.h"
 #include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
+#include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_rules.h"
 #include "ui/projects/list_icons.h"

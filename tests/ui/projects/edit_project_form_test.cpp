@@ -174,6 +174,19 @@ TEST_F(EditProjectFormTest, LeavingTheConnectionForTheMapNeedsCompleteDetails) {
   EXPECT_EQ(LastToast(), "Please finalize the connection details first");
   EXPECT_EQ(Editor->SelectedTab(), TEditTab::etConnection);
   EXPECT_TRUE(Editor->SelectTab(TEditTab::etOptions));
+  // Complete details on both sides open the map.
+  ASSERT_TRUE(Editor->SelectTab(TEditTab::etConnection));
+  for (TfDataSource* panel : {Editor->Source, Editor->Target}) {
+    auto* sql = dynamic_cast<TSQLConnection*>(panel->DSConnect());
+    ASSERT_NE(sql, nullptr);
+    sql->SetServerName("srv");
+    sql->SetDatabase("sales");
+    sql->SetAuthType(0);
+    if (panel->ActiveRefresh)
+      panel->ActiveRefresh();
+  }
+  EXPECT_TRUE(Editor->SelectTab(TEditTab::etMap));
+  EXPECT_EQ(Editor->SelectedTab(), TEditTab::etMap);
 }
 
 TEST_F(EditProjectFormTest, OnCompletionReminderShowsOnceOnLeavingAnInactiveList) {
@@ -235,6 +248,8 @@ TEST_F(EditProjectFormTest, CopyFromAnOracleSourceTurnsTheTargetIntoOracle) {
   Open(Fixture(), Entry("Sales compare"));
   Editor->Source->SetConnectType(TConnectType::ctOracle);
   Editor->Source->DSConnect()->SetServerName("ora-east");
+  if (Editor->Source->ActiveRefresh)
+    Editor->Source->ActiveRefresh(); // the frame shows what the copy writes
   Editor->aCopyExecute();
   EXPECT_EQ(Editor->Target->ConnectType(), TConnectType::ctOracle);
   ASSERT_NE(dynamic_cast<TOracleConnection*>(Project().TargetConnection()), nullptr);
@@ -246,6 +261,11 @@ TEST_F(EditProjectFormTest, CopyFromAnOracleSourceTurnsTheTargetIntoOracle) {
 TEST_F(EditProjectFormTest, ASnapshotSideHasNoTestAndATestOfItRunsNothing) {
   Open(Fixture(), Entry("Sales compare"));
   Editor->Source->SetConnectType(TConnectType::ctSnapshot);
+  auto* snapshot = dynamic_cast<TSnapshotConnection*>(Editor->Source->DSConnect());
+  ASSERT_NE(snapshot, nullptr);
+  snapshot->Filename = FProjects + "east.snp";
+  if (Editor->Source->ActiveRefresh)
+    Editor->Source->ActiveRefresh();
   Editor->PositionDataSource(Editor->Source, Editor->Target, false);
   EXPECT_TRUE(Editor->bSourceTest->isHidden());
   EXPECT_FALSE(Editor->bTargetTest->isHidden());
