@@ -90,6 +90,20 @@ private:
   bool FDetached = false;
 };
 
+/// A caption as the tab bar paints it: the accelerator marks go, "&&" shows one "&".
+std::string EditShownCaption(const std::string& Caption) {
+  std::string out;
+  for (size_t i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] == '&' && i + 1 < Caption.size() && Caption[i + 1] == '&') {
+      out += '&';
+      ++i;
+    } else if (Caption[i] != '&') {
+      out += Caption[i];
+    }
+  }
+  return out;
+}
+
 /// The accelerator character of a caption ("&Map && Filter" gives 'm'); 0 when none.
 QChar EditAccelerator(const std::string& Caption) {
   for (size_t i = 0; i + 1 < Caption.size(); ++i) {
@@ -234,7 +248,7 @@ void TfEditProject::BuildForm(QWidget* Host) {
   pProject->SetTitleHeight(27);
   pProject->hide();
   auto* card_column = new QVBoxLayout(pProject);
-  card_column->setContentsMargins(1, 28, 1, 1);
+  card_column->setContentsMargins(1, 1, 1, 1);
   card_column->setSpacing(0);
   BuildHeader();
   card_column->addWidget(pHead);
@@ -345,8 +359,7 @@ void TfEditProject::BuildHeader() {
 
 void TfEditProject::BuildTabs() {
   for (const char* caption : kEditTabCaptions)
-    ProjectTabs->AddTab(caption);
-  ProjectTabs->Tab(int(TEditTab::etOnCompletion)).Caption = kEditTabCaptions[4];
+    ProjectTabs->AddTab(EditShownCaption(caption));
   ProjectTabs->OnTabSelecting = [this](const TLTabBarItem& Item) {
     if (FSelecting)
       return true;
@@ -491,7 +504,7 @@ bool TfEditProject::DialogChar(QChar Char) {
   }
   for (int i = 0; i < ProjectTabs->Count(); ++i) {
     const TLTabBarItem& tab = ProjectTabs->Tab(i);
-    if (EditAccelerator(tab.Caption) != c)
+    if (EditAccelerator(kEditTabCaptions[size_t(tab.Tag)]) != c)
       continue;
     if (tab.Visible)
       SelectTab(static_cast<TEditTab>(tab.Tag));
@@ -752,7 +765,7 @@ void TfEditProject::SetActiveTabs() {
   while (ProjectTabs->Count() > 0)
     ProjectTabs->DeleteTab(ProjectTabs->Tab(0), /*SelectNext=*/false);
   for (int id : order) {
-    TLTabBarItem& tab = ProjectTabs->AddTab(kEditTabCaptions[size_t(id)]);
+    TLTabBarItem& tab = ProjectTabs->AddTab(EditShownCaption(kEditTabCaptions[size_t(id)]));
     tab.Tag = id;
     tab.Visible = visible[size_t(id)];
   }
@@ -802,7 +815,7 @@ bool TfEditProject::SelectTab(TEditTab Id) {
 
 void TfEditProject::SwitchToTab(const std::string& Caption) {
   for (int i = 0; i < ProjectTabs->Count(); ++i)
-    if (ProjectTabs->Tab(i).Caption == Caption)
+    if (kEditTabCaptions[size_t(ProjectTabs->Tab(i).Tag)] == Caption || ProjectTabs->Tab(i).Caption == Caption)
       SelectTab(static_cast<TEditTab>(ProjectTabs->Tab(i).Tag));
 }
 

@@ -328,8 +328,9 @@ QWidget* TfOnCompletion::BuildEmailPanel() {
   connect(cbTo, &QComboBox::currentIndexChanged, this, [this](int Index) {
     if (Index < 0)
       return;
-    // The text typed so far belongs to the kind shown until now.
-    HoldAddress();
+    // The text typed so far belongs to the kind shown until now (not while the panel opens).
+    if (!FFillingEmail)
+      HoldAddress();
     FHeldKind = Index;
     const std::string& held = Index == 0 ? FHoldTo : Index == 1 ? FHoldCC : FHoldBCC;
     eAddress->setText(QString::fromStdString(held));
@@ -495,6 +496,7 @@ void TfOnCompletion::RefreshGrid() {
   }
   if (focused >= 0 && focused < VTComplete->topLevelItemCount())
     FocusRow(focused);
+  SizeColumns();
 }
 
 int TfOnCompletion::FocusedStep() const {
@@ -696,7 +698,9 @@ void TfOnCompletion::ChangeValue() {
     FHoldCC = item.EmailCC;
     FHoldBCC = item.EmailBCC;
     FHeldKind = 0;
+    FFillingEmail = true;
     cbTo->setCurrentIndex(0);
+    FFillingEmail = false;
     eAddress->setText(QString::fromStdString(FHoldTo));
     eSubject->setText(QString::fromStdString(item.Subject));
     if (item.GetActionID() == 7 && item.Body.empty())
@@ -945,6 +949,11 @@ void TfOnCompletion::InsertMacro(QLineEdit* Edit, int Row) {
   Edit->insert(line.left(2));
 }
 
+void TfOnCompletion::SizeColumns() {
+  const int width = VTComplete->viewport()->width() > 50 ? VTComplete->viewport()->width() : this->width() - 20;
+  VTComplete->setColumnWidth(0, int(width * 0.25));
+}
+
 void TfOnCompletion::keyPressEvent(QKeyEvent* Event) {
   if (Event->modifiers() == Qt::AltModifier && PPFormKeyDown) {
     PPFormKeyDown(Event);
@@ -955,7 +964,7 @@ void TfOnCompletion::keyPressEvent(QKeyEvent* Event) {
 
 void TfOnCompletion::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
-  VTComplete->setColumnWidth(0, int(VTComplete->viewport()->width() * 0.25));
+  SizeColumns();
 }
 
 } // namespace orv::ui

@@ -166,6 +166,7 @@ private:
   void StoreOpenPanel();
   void WarnColons(const std::string& Text);
   int FocusedStep() const;
+  void SizeColumns();
 
   TBaseProject* FProject = nullptr;
   TPreferences* FSystemSettings = nullptr;
@@ -177,6 +178,7 @@ private:
   int FHeldKind = 0;
   int TextEditNode = -1;
   bool FClosing = false;
+  bool FFillingEmail = false;
 };
 
 } // namespace orv::ui

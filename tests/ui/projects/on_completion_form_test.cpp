@@ -132,8 +132,10 @@ TEST_F(OnCompletionFormTest, EmailPanelKeepsEachAddressKindAndTheAttachments) {
   Add(6);
   TCompleteItem& script = *Project.OnCompletion()->GetItem(0);
   script.ItemName = "sync.sql";
+  Project.OnCompletion()->GetItem(1)->EmailTo = "first@x";
   Open(1);
   ASSERT_EQ(Page->OpenPanel(), Page->pEmail);
+  EXPECT_EQ(Page->eAddress->text(), "first@x") << "the stored To address shows as the panel opens";
   EXPECT_EQ(Page->lTxtTitle->text(), "Email Details");
   Page->eAddress->setText("to@x");
   Page->cbTo->setCurrentIndex(1); // the To text is held when the kind changes
