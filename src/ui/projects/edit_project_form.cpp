@@ -36,6 +36,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -269,6 +270,36 @@ void TfEditProject::BuildForm(QWidget* Host) {
   card_column->addWidget(pDetail, 1);
   BuildConnectCard();
   BuildTabs();
+  BuildMenus();
+}
+
+void TfEditProject::BuildMenus() {
+  auto* file = new QMenu(QStringLiteral("&File"), FRoot);
+  QAction* run = file->addAction(QStringLiteral("Run Project"));
+  QObject::connect(run, &QAction::triggered, aRunEdit, &QAction::trigger);
+  QAction* save = file->addAction(QStringLiteral("Save Project"));
+  QObject::connect(save, &QAction::triggered, aSaveProject, &QAction::trigger);
+  file->addSeparator();
+  QAction* exit = file->addAction(QStringLiteral("Exit"));
+  QObject::connect(exit, &QAction::triggered, FRoot, [this] {
+    // The main window closes on a later turn, after the menu has gone.
+    if (QWidget* main = FRoot ? FRoot->window() : nullptr)
+      QMetaObject::invokeMethod(main, "close", Qt::QueuedConnection);
+  });
+  auto* edit = new QMenu(QStringLiteral("&Edit"), FRoot);
+  edit->addAction(aChangeToSchemaCompare);
+  edit->addAction(aChangeToDataCompare);
+  edit->addAction(aChangeToSchemaViewProject);
+  edit->addSeparator();
+  QAction* copy = edit->addAction(QStringLiteral("Cop&y Source to Target"));
+  QObject::connect(copy, &QAction::triggered, aCopy, &QAction::trigger);
+  QAction* swap = edit->addAction(QStringLiteral("S&wap Source and Target"));
+  QObject::connect(swap, &QAction::triggered, aSwap, &QAction::trigger);
+  edit->addSeparator();
+  edit->addAction(aNewGroup);
+  QAction* driver = edit->addAction(QStringLiteral("Show Driver Selection"));
+  QObject::connect(driver, &QAction::triggered, aToggleDriver, &QAction::trigger);
+  FMainMenus = {file, edit};
 }
 
 void TfEditProject::BuildHeader() {

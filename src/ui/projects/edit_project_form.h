@@ -7,6 +7,7 @@
 #include "app/control_types.h"
 #include "app/tab_model.h"
 #include "project/project_types.h"
+#include "ui/base/form_menus.h"
 
 #include <QtCore/QPointer>
 
@@ -59,7 +60,7 @@ enum class TEditTab : int { etConnection, etMap, etFilter, etOptions, etOnComple
 /// The side a test or a panel is for.
 enum class TSide { tsSource, tsTarget };
 
-class TfEditProject : public TTabForm {
+class TfEditProject : public TTabForm, public TFormMenus {
 public:
   TfEditProject(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
   ~TfEditProject() override;
@@ -81,6 +82,8 @@ public:
   bool IsDestroying() const override { return FDestroying; }
   void FocusFirst() override { FocusActivePage(); }
   std::vector<std::string> Menus() const override { return {"&File", "&Edit"}; }
+  /// "&File" and "&Edit", merged into the main window's menu while the tab is shown.
+  QList<QMenu*> MainMenus() const override { return FMainMenus; }
   QWidget* Widget() const { return FRoot; }
 
   // ---- Saving and running ----
@@ -200,6 +203,7 @@ private:
   void BuildHeader();
   void BuildConnectCard();
   void BuildTabs();
+  void BuildMenus();
   QAction* AddAction(const char* Name, const char* Caption, const char* Hint, const char* Shortcut,
                      std::function<void()> Handler);
   void ProjectLoaded();
@@ -230,6 +234,7 @@ private:
   TTabManager& FTabs;
   TTabItem& FTab;
   QPointer<QWidget> FRoot;
+  QList<QMenu*> FMainMenus;
   std::unique_ptr<TBaseProject> FProject;
   /// The copy the save command writes, kept until the command has ended.
   std::unique_ptr<TBaseProject> FSaveCopy;

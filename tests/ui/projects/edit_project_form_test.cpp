@@ -15,6 +15,7 @@
 #include "project/project_groups.h"
 #include "project/schema_compare_project.h"
 #include "project/view_projects.h"
+#include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
 #include "ui/widgets/small_controls.h"
@@ -25,6 +26,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
 #include <filesystem>
@@ -138,6 +140,33 @@ TEST_F(EditProjectFormTest, FixtureOpensWithItsConnectionsAndFourTabs) {
   EXPECT_EQ(Editor->Source->DSConnect()->ServerName(), "srv-east");
   EXPECT_EQ(Editor->Target->DSConnect()->ServerName(), "srv-west");
   EXPECT_EQ(Editor->cbPlay->count(), 5);
+}
+
+TEST_F(EditProjectFormTest, MenusTestEndAndEscapeDuringATest) {
+  Open(Fixture(), Entry("Sales compare"));
+  const QList<QMenu*> menus = Editor->MainMenus();
+  ASSERT_EQ(menus.size(), 2);
+  EXPECT_EQ(menus[0]->title(), "&File");
+  EXPECT_EQ(menus[1]->title(), "&Edit");
+  QStringList edit;
+  for (QAction* action : menus[1]->actions())
+    if (!action->isSeparator())
+      edit << action->text();
+  EXPECT_EQ(edit, (QStringList{"As Schema Compare Project", "As Data Compare Project", "As Schema View Project",
+                               "Cop&y Source to Target", "S&wap Source and Target", "Add New Group",
+                               "Show Driver Selection"}));
+  // The end of a test (message 11056) names the SQL Server driver on the side's button.
+  Editor->RunningTestSrc = true;
+  Editor->TestDone(TSide::tsSource);
+  EXPECT_FALSE(Editor->RunningTestSrc);
+  EXPECT_EQ(Editor->bSourceTest->toolTip(), "Test Source Connection - Driver ID: Auto");
+  // Escape while a test runs ends it on the frame.
+  Editor->RunningTestTgt = true;
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_TRUE(Editor->FormKeyDown(&escape));
+  EXPECT_FALSE(Editor->RunningTestTgt);
+  ASSERT_NE(Editor->Target->ActiveConnectForm, nullptr);
+  EXPECT_EQ(Editor->Target->ActiveConnectForm->ConnectError(), "Canceled by user");
 }
 
 TEST_F(EditProjectFormTest, TabsFollowTheProjectTypeAndTypeChangesKeepWhatTheyCan) {
