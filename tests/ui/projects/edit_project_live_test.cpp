@@ -4,7 +4,12 @@
 
 #include "app/tab_standins.h"
 #include "app/support/tab_doubles.h"
+#include "core/base_object.h"
+#include "core/preferences.h"
 #include "loader/mysql/mysql_test_database.h"
+#include "loader/postgres/pg_test_database.h"
+#include "model/map_list.h"
+#include "model/schema.h"
 #include "model/link_settings.h"
 #include "project/project_files_manager.h"
 #include "project/schema_compare_project.h"
@@ -140,6 +145,53 @@ TEST_F(EditProjectLiveTest, AFailedSaveRunsNothing) {
   EXPECT_EQ(LastToast(), "Your project " + project.FullFileName() + " failed to save");
   EXPECT_EQ(RunTab(), nullptr);
   EXPECT_FALSE(Entry->IsActive());
+}
+
+TEST_F(EditProjectLiveTest, APostgreSQLMapUsedAsAFilterLoadsOnlyItsCaseSensitiveSchema) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase database(server, "orv_edit_map");
+  database.Exec("create schema \"Sales\"; create table \"Sales\".s_t (id int); "
+                "create schema other; create table other.o_t (id int)");
+  StartLive();
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  std::unique_ptr<TBaseProject> project;
+  TBaseProject::CreateProject(TProjectType::ptSchemaCompare, project, FManager->Preferences());
+  auto& compare = static_cast<TSchemaCompareProject&>(*project);
+  compare.SetProjectName("Pg map");
+  compare.SetSourceType("TPGConnection");
+  compare.SetTargetType("TPGConnection");
+  for (TBaseConnection* side : {compare.SourceConnection(), compare.TargetConnection()}) {
+    side->SetServerName(server.Host);
+    dynamic_cast<TLinkSettings&>(*side).Port = server.Port;
+    side->SetUserName(server.User);
+    side->SetSavePassword(true);
+    side->SetPassword(server.Password);
+    side->SetDatabase(database.Name());
+  }
+  Open(std::move(project));
+  TBaseProject& edited = *Editor->GetCurrentProject();
+  edited.MapList()->SetActive(true);
+  edited.MapList()->ApplyAsFilter = true;
+  TMapItem* item = edited.MapList()->Add();
+  item->SetSourceName("Sales");
+  item->SetTargetName("Sales");
+  Editor->SetConnection(true);
+  ASSERT_EQ(edited.SourceConnection()->GetSchemaToInclude(), "'Sales'");
+
+  std::vector<std::string> tables;
+  bool done = false;
+  FControl->ReplayCmd(-1, TCUAction::taLoadSchema, &edited, TConnectSide::csiSource,
+                      [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                          TStatusResult Status, bool&) {
+                        if (TSchema* schema = CommandSchema(Data))
+                          for (int i = 0; i < schema->Tables().Count(); ++i)
+                            tables.push_back(schema->Tables().As<TBaseObject>(i)->GetName());
+                        if (Status != TStatusResult::srNone)
+                          done = true;
+                      },
+                      nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return done && FControl->RunningCount() == 0; }));
+  EXPECT_EQ(tables, (std::vector<std::string>{"s_t"}));
 }
 
 } // namespace
