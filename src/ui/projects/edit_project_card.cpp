@@ -35,6 +35,8 @@ namespace orv::ui {
 
 namespace {
 
+constexpr int kDCSettingsHeight = 46;
+
 bool CardIsFileKind(TConnectType Kind) {
   return Kind == TConnectType::ctSnapshot || Kind == TConnectType::ctBackup || Kind == TConnectType::ctFolder;
 }
@@ -383,7 +385,7 @@ void TfEditProject::PositionDataSource(TfDataSource* DSSource, TfDataSource* DST
   in.SourceTestable = !CardIsFileKind(DSSource->ConnectType());
   in.TargetTestable = DSTarget && !CardIsFileKind(DSTarget->ConnectType());
   in.IsDataCompare = FProjectType == TProjectType::ptDataCompare;
-  in.DCSettingsHeight = pDCSettings->height();
+  in.DCSettingsHeight = kDCSettingsHeight;
   in.IgnoreDC = IgnoreDC;
   const TDataSourceLayout out = LayoutDataSources(in);
   auto place = [](QWidget* Widget, const TPanelGeometry& G) { Widget->setGeometry(G.Left, G.Top, G.Width, G.Height); };
@@ -396,7 +398,7 @@ void TfEditProject::PositionDataSource(TfDataSource* DSSource, TfDataSource* DST
     place(pTarget, out.TargetBar);
   }
   pTarget->setVisible(DSTarget && out.TargetBarVisible);
-  if (in.IsDataCompare)
+  if (in.IsDataCompare && out.DCSettingsVisible)
     place(pDCSettings, out.DCSettings);
   pDCSettings->setVisible(in.IsDataCompare && out.DCSettingsVisible);
 }

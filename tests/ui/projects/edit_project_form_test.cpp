@@ -174,6 +174,11 @@ TEST_F(EditProjectFormTest, TabsFollowTheProjectTypeAndTypeChangesKeepWhatTheyCa
   EXPECT_EQ(Editor->VisibleTabs(), (TTabs{TEditTab::etConnection, TEditTab::etData, TEditTab::etMap,
                                           TEditTab::etOptions, TEditTab::etOnCompletion}));
   EXPECT_FALSE(Editor->bChange->isEnabled()) << "the data-compare wizard is not in this build";
+  FHost->resize(1121, 900);
+  Editor->Widget()->resize(1121, 900);
+  Editor->ConfigMainPosition();
+  EXPECT_TRUE(Editor->pDCSettings->isVisible()) << Editor->ConnectCard->width() << "x" << Editor->ConnectCard->height();
+  EXPECT_EQ(Editor->lDCInfo->text(), "Data Compare Project is set to Adaptive");
   EXPECT_TRUE(Editor->SelectTab(TEditTab::etOptions));
   Editor->ChangeProjectTypeTo(TProjectType::ptSchemaCompare);
   EXPECT_EQ(Project().ProjectType(), TProjectType::ptSchemaCompare);

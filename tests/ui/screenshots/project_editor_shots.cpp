@@ -1,5 +1,6 @@
-// Screenshots of the project editor: a schema comparison on its connection card, and the On
-// Completion page with the e-mail settings of a step dropped down.
+// Screenshots of the project editor: a MariaDB comparison on its connection card after a test,
+// a data comparison's connection card with its settings line, and the On Completion page with
+// the e-mail settings of a step dropped down.
 
 #include "app/control_unit.h"
 #include "app/tab_model.h"
@@ -9,10 +10,13 @@
 #include "core/settings_env.h"
 #include "model/connection.h"
 #include "model/on_completion.h"
+#include "project/data_compare_project.h"
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
 #include "project/schema_compare_project.h"
 #include "ui/dialogs/popup_drop_down.h"
+#include "ui/projects/connect_form.h"
+#include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
 #include "ui/projects/on_completion_form.h"
 
@@ -95,30 +99,54 @@ std::unique_ptr<TSchemaCompareProject> ShotProject(TEditorShotEnv& Env) {
   return project;
 }
 
-int ShootEditor(const std::string& Folder, const std::string& Look) {
-  TEditorShotEnv env;
+/// The editor on Project; with AfterTest the source frame shows a successful test's result.
+int ShootEditorOn(std::unique_ptr<TBaseProject> Project, TEditorShotEnv& env, bool AfterTest, int Height,
+                  const std::string& File) {
   TProjectListItem* entry = env.List->Add();
-  entry->ProjectName = "Sales nightly";
+  entry->ProjectName = Project->ProjectName();
   QWidget host;
   auto* layout = new QVBoxLayout(&host);
   layout->setContentsMargins(0, 0, 0, 0);
   TTabItem* tab = env.Tabs->MakeTabItem(TTabType::ttProjectEdit, "Edit", "");
   tab->PMItem = entry;
   TfEditProject editor(*env.Tabs, *tab, &host);
-  host.resize(1121, 715);
+  host.resize(1121, Height);
   host.show();
   editor.FormInit(entry, env.Manager.get());
   editor.Show();
-  TCommandData data = std::unique_ptr<TBaseProject>(ShotProject(env));
+  TCommandData data = std::move(Project);
   bool cancel = false;
   editor.ThreadDone(tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, data, nullptr,
                     TStatusResult::srCmdSuccess, cancel);
   Settle();
   editor.ConfigMainPosition();
+  if (AfterTest && editor.Source && editor.Source->ActiveConnectForm)
+    editor.Source->ActiveConnectForm->SetConnectError("OK|Connection to the Server was successful");
   Settle();
-  int failed = SavePicture(host.grab().toImage(), Folder + "/project_editor_" + Look + ".png");
+  int failed = SavePicture(host.grab().toImage(), File);
   editor.Close();
   return failed;
+}
+
+int ShootEditor(const std::string& Folder, const std::string& Look) {
+  TEditorShotEnv env;
+  return ShootEditorOn(ShotProject(env), env, /*AfterTest=*/true, 715, Folder + "/project_editor_" + Look + ".png");
+}
+
+int ShootDataCompareCard(const std::string& Folder, const std::string& Look) {
+  TEditorShotEnv env;
+  auto project = std::make_unique<TDataCompareProject>(nullptr, env.Manager->Preferences());
+  project->SetProjectName("Orders rows");
+  project->SetSourceType("TSQLConnection");
+  project->SetTargetType("TSQLConnection");
+  project->SetUpdateMode(2);
+  project->SourceConnection()->SetServerName("sql-east");
+  project->SourceConnection()->SetDatabase("orders");
+  project->TargetConnection()->SetServerName("sql-west");
+  project->TargetConnection()->SetDatabase("orders");
+  // Tall enough for the settings line under the panels.
+  return ShootEditorOn(std::move(project), env, /*AfterTest=*/false, 900,
+                       Folder + "/data_compare_connection_" + Look + ".png");
 }
 
 int ShootOnCompletion(const std::string& Folder, const std::string& Look) {
@@ -145,7 +173,7 @@ int ShootOnCompletion(const std::string& Folder, const std::string& Look) {
 }
 
 int ShootProjectEditor(const std::string& Folder, const std::string& Look) {
-  return ShootEditor(Folder, Look) + ShootOnCompletion(Folder, Look);
+  return ShootEditor(Folder, Look) + ShootDataCompareCard(Folder, Look) + ShootOnCompletion(Folder, Look);
 }
 
 const bool registered = RegisterShotSet("project_editor", ShootProjectEditor);
