@@ -378,6 +378,7 @@ void TfEditProject::BuildHeader() {
     if (type >= 0)
       ChangeProjectTypeTo(TProjectType(type));
   });
+  QObject::connect(cbPlay, &QComboBox::activated, FRoot, [this](int) { FSoundEdited = true; });
   QObject::connect(cbProjectGroup, &QComboBox::activated, FRoot, [this](int) {
     if (CurPMItem)
       CurPMItem->IsGroupChanged = true;
@@ -675,6 +676,7 @@ void TfEditProject::LoadTypeAndSound() {
                       QStringLiteral("After Script Load"), QStringLiteral("After Script Run")});
   const int sound = int(FProject->SoundOnDone());
   cbPlay->setCurrentIndex(sound >= 0 && sound < cbPlay->count() ? sound : 0);
+  FSoundEdited = false;
 }
 
 int TfEditProject::ProjectIndexType() const {

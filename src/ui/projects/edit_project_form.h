@@ -137,6 +137,8 @@ public:
   void ApplySchemaMaps();
   void UpdateDCInfo();
   void PositionDataSource(TfDataSource* DSSource, TfDataSource* DSTarget, bool IgnoreDC);
+  /// The data-compare wizard is not part of this build: nothing opens, the settings stay.
+  void SetupDataWizard() {}
   /// The test of a side ended (message 11056).
   void TestDone(TSide Side);
   bool RunningTestSrc = false;
@@ -248,6 +250,8 @@ private:
   bool ChangingProject = false;
   bool FShownOnComAlert = false;
   bool FSelecting = false;
+  /// The sound entry was picked by the user (a stored value outside the list is kept until then).
+  bool FSoundEdited = false;
   TEditTab FCurrentTab = TEditTab::etConnection;
   std::string FCaption = "Edit Project";
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);

@@ -82,7 +82,10 @@ bool TfEditProject::Save() {
   }
   const int group = cbProjectGroup->currentIndex();
   FProject->SetGroupID(group < 0 ? 0 : cbProjectGroup->itemData(group).toInt());
-  if (cbPlay->currentIndex() >= 0)
+  // A stored sound outside the list shows the first entry and stays until one is picked.
+  const int stored_sound = int(FProject->SoundOnDone());
+  const bool sound_in_list = stored_sound >= 0 && stored_sound < cbPlay->count();
+  if (cbPlay->currentIndex() >= 0 && (FSoundEdited || sound_in_list))
     FProject->SetSoundOnDone(static_cast<TSoundOnDone>(cbPlay->currentIndex()));
   ApplySchemaMaps();
   if (OnCompletion && OnCompletion->Project() && SelectedTab() == TEditTab::etOnCompletion)

@@ -179,6 +179,9 @@ TEST_F(EditProjectFormTest, TabsFollowTheProjectTypeAndTypeChangesKeepWhatTheyCa
   Editor->ConfigMainPosition();
   EXPECT_TRUE(Editor->pDCSettings->isVisible()) << Editor->ConnectCard->width() << "x" << Editor->ConnectCard->height();
   EXPECT_EQ(Editor->lDCInfo->text(), "Data Compare Project is set to Adaptive");
+  Editor->PositionDataSource(Editor->Source, Editor->Target, /*IgnoreDC=*/true);
+  EXPECT_FALSE(Editor->pDCSettings->isVisible()) << "the wizard's cards place the panels without the line";
+  EXPECT_FALSE(Editor->ValidateConnect()) << "no server named";
   EXPECT_TRUE(Editor->SelectTab(TEditTab::etOptions));
   Editor->ChangeProjectTypeTo(TProjectType::ptSchemaCompare);
   EXPECT_EQ(Project().ProjectType(), TProjectType::ptSchemaCompare);
@@ -385,6 +388,17 @@ TEST_F(EditProjectFormTest, NameGivingAnotherProjectsFileIsNumberedAndNoFileIsOv
   EXPECT_NE(Project().FullFileName(), a_file);
   EXPECT_TRUE(fs::exists(Project().FullFileName()));
   EXPECT_EQ(ReadFile(a_file), a_text);
+}
+
+TEST_F(EditProjectFormTest, AStoredSoundOutsideTheListIsKeptUntilOneIsPicked) {
+  std::unique_ptr<TBaseProject> project = Fresh(TProjectType::ptSchemaView, "Quiet");
+  project->SetSoundOnDone(static_cast<TSoundOnDone>(4)); // a view lists two sounds
+  Open(std::move(project), Entry("Quiet", TProjectType::ptSchemaView));
+  RecordSaves();
+  EXPECT_EQ(Editor->cbPlay->currentIndex(), 0);
+  ASSERT_TRUE(Editor->Save());
+  EXPECT_EQ(int(Project().SoundOnDone()), 4);
+  FinishSave(TStatusResult::srSaved);
 }
 
 TEST_F(EditProjectFormTest, TheSaveThreadWritesACopyNotTheEditedProject) {
