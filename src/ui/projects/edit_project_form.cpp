@@ -78,12 +78,19 @@ protected:
       return true;
     }
     // Key preview: the form sees the keys of its own widgets before they do.
-    if (Event->type() != QEvent::KeyPress)
+    if (Event->type() != QEvent::KeyPress && Event->type() != QEvent::ShortcutOverride)
       return false;
     auto* widget = qobject_cast<QWidget*>(Watched);
     if (!widget || (widget != this && !isAncestorOf(widget)))
       return false;
-    return FForm.FormKeyDown(static_cast<QKeyEvent*>(Event));
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (Event->type() == QEvent::ShortcutOverride) {
+      // The form's own dialog characters go before the labels' mnemonics.
+      if (FForm.WantsKey(key))
+        Event->accept();
+      return false;
+    }
+    return FForm.FormKeyDown(key);
   }
 
 private:
@@ -513,6 +520,22 @@ bool TfEditProject::FormKeyDown(QKeyEvent* Event) {
   }
   if (Event->modifiers() == Qt::AltModifier && !Event->text().isEmpty())
     return DialogChar(Event->text().at(0));
+  return false;
+}
+
+bool TfEditProject::WantsKey(const QKeyEvent* Event) const {
+  if (Event->modifiers() != Qt::AltModifier)
+    return false;
+  if (Event->key() == Qt::Key_Left || Event->key() == Qt::Key_Right)
+    return true;
+  if (Event->text().isEmpty())
+    return false;
+  const QChar c = Event->text().at(0).toLower();
+  if (c == QLatin1Char('p') || c == QLatin1Char('w') || c == QLatin1Char('y'))
+    return true;
+  for (int i = 0; i < ProjectTabs->Count(); ++i)
+    if (EditAccelerator(kEditTabCaptions[size_t(ProjectTabs->Tab(i).Tag)]) == c)
+      return true;
   return false;
 }
 

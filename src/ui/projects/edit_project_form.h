@@ -121,6 +121,8 @@ public:
   void FocusActivePage();
   /// A key as the form sees it first (Escape during a test, Alt+Left/Right).
   bool FormKeyDown(QKeyEvent* Event);
+  /// Whether the form takes this key before the shortcuts of its controls.
+  bool WantsKey(const QKeyEvent* Event) const;
   /// A dialog character (accelerator) without Alt's menu; true when handled.
   bool DialogChar(QChar Char);
   std::string Caption() const { return FCaption; }

@@ -23,6 +23,7 @@
 #include "project_views_fixture.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -254,6 +255,12 @@ TEST_F(EditProjectFormTest, AcceleratorsOfHiddenTabsDoNothingAndAltArrowsWalkThe
   QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::AltModifier);
   EXPECT_TRUE(Editor->FormKeyDown(&left));
   EXPECT_EQ(Editor->SelectedTab(), TEditTab::etOnCompletion);
+  // Typed in the name edit, Alt+C reaches the form before any control's shortcut.
+  Editor->eProjectName->setFocus();
+  QTest::keyClick(Editor->eProjectName, Qt::Key_C, Qt::AltModifier);
+  EXPECT_EQ(Editor->SelectedTab(), TEditTab::etConnection);
+  QTest::keyClick(Editor->eProjectName, Qt::Key_Y, Qt::AltModifier);
+  EXPECT_TRUE(Editor->ForceMapRefresh) << "Alt+Y copies, the sound label's mnemonic gives way";
 }
 
 TEST_F(EditProjectFormTest, SwapOfEqualKindsExchangesTheDetailsAndOfMixedKindsThePanels) {
