@@ -14,6 +14,8 @@
 #include "project/project_files_manager.h"
 #include "project/schema_compare_project.h"
 #include "support/test_servers.h"
+#include "ui/projects/connect_form.h"
+#include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
 
 #include "project_views_fixture.h"
@@ -130,6 +132,21 @@ TEST_F(EditProjectLiveTest, RunSavesThenRunsInTheRunTabAndACancelStopsIt) {
   auto* stopped = dynamic_cast<TRunTabStandIn*>(again->Form.get());
   ASSERT_NE(stopped, nullptr);
   EXPECT_NE(stopped->Result(), TStatusResult::srProjectDone);
+}
+
+TEST_F(EditProjectLiveTest, TestOfTheSourceThroughTheMySQLFrameEndsAndFreesTheSide) {
+  ORV_REQUIRE_MARIADB(server);
+  orv::test::TMySQLTestDatabase source(server, "_ts");
+  StartLive();
+  Open(MariaProject(server, source.Name, source.Name));
+  ASSERT_NE(Editor->Source->ActiveConnectForm, nullptr);
+  Editor->TestConnectButton(TSide::tsSource);
+  EXPECT_TRUE(Editor->RunningTestSrc);
+  Editor->TestConnectButton(TSide::tsSource); // a second click while it runs does nothing
+  ASSERT_TRUE(PumpUntil([this] { return !Editor->RunningTestSrc; }));
+  const std::string result = Editor->Source->ActiveConnectForm->ConnectError();
+  EXPECT_EQ(result.rfind("OK", 0), 0u) << result;
+  EXPECT_FALSE(Editor->RunningTestTgt);
 }
 
 TEST_F(EditProjectLiveTest, AFailedSaveRunsNothing) {
