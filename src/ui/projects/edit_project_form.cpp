@@ -1208,6 +1208,17 @@ bool TfEditProject::ChangeProjectToNewType(TProjectType NewType) {
   if (Target)
     Target->SetOriginalConnect(nullptr);
   FProject = std::move(fresh);
+  // Pages of tabs the new type hides keep no pointer into the freed project.
+  if (MapAndFilter)
+    MapAndFilter->UpdateProject(FProject.get());
+  if (SchemaFilter)
+    SchemaFilter->UpdateProject(FProject.get());
+  if (POptions) {
+    POptions->ActiveProject = FProject.get();
+    POptions->SetOptions(FProject->Options());
+  }
+  if (OnCompletion)
+    OnCompletion->Load(FProject.get(), CurPMItem, Prefs());
   return true;
 }
 

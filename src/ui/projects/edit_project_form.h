@@ -240,8 +240,9 @@ private:
   QPointer<QWidget> FRoot;
   QList<QMenu*> FMainMenus;
   std::unique_ptr<TBaseProject> FProject;
-  /// The copy the save command writes, kept until the command has ended.
-  std::unique_ptr<TBaseProject> FSaveCopy;
+  /// The copy the save command writes; the command's callback shares it, so it outlives an
+  /// editor closed while the save runs.
+  std::shared_ptr<TBaseProject> FSaveCopy;
   TProjectType FProjectType = TProjectType::ptSchemaCompare;
   TManagePreferences* FPreferences = nullptr;
   bool FIsSaving = false;

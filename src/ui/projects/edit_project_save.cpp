@@ -102,9 +102,9 @@ bool TfEditProject::Save() {
   FSaveCopy = std::move(copy);
   FIsSaving = true;
   FLastSaveStatus = TStatusResult::srNone;
-  StartSave(*FSaveCopy, [this, alive = std::weak_ptr<bool>(FAlive)](int, TCUAction, TConnectSide, TCommandData&,
-                                                                   const TBaseProject*, TStatusResult AStatus,
-                                                                   bool&) {
+  StartSave(*FSaveCopy, [this, alive = std::weak_ptr<bool>(FAlive), keep = FSaveCopy](
+                            int, TCUAction, TConnectSide, TCommandData&, const TBaseProject*,
+                            TStatusResult AStatus, bool&) {
     if (!alive.expired())
       SaveDone(AStatus);
   });

@@ -422,6 +422,15 @@ TEST_F(EditProjectFormTest, TheSaveThreadWritesACopyNotTheEditedProject) {
   FinishSave(TStatusResult::srSaved);
 }
 
+TEST_F(EditProjectFormTest, AnEditorClosedWhileItSavesLeavesTheSaveToFinish) {
+  Open(Fresh(TProjectType::ptSchemaCompare, "Leaving"), Entry("Leaving"));
+  const std::string file = Project().FullFileName();
+  ASSERT_TRUE(Editor->Save());
+  Editor.reset(); // the copy the save writes stays with the command
+  ASSERT_TRUE(PumpUntil([this] { return FControl->RunningCount() == 0; }));
+  EXPECT_TRUE(fs::exists(file));
+}
+
 TEST_F(EditProjectFormTest, NewGroupNamedLikeAnExistingOneIsRefused) {
   TProjectGroup* group = FFiles->ProjectGroups()->Add();
   group->GroupName = "Nightly";
