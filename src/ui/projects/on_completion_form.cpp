@@ -122,8 +122,23 @@ QComboBox* OncCombo(QWidget* Parent, std::initializer_list<const char*> Entries,
 
 QLabel* OncLabel(const char* Text, QWidget* Parent) { return new QLabel(QString::fromUtf8(Text), Parent); }
 
+/// Shows a stored index, the first entry when it is out of range; marks the combo box so that
+/// an out-of-range value is kept until the user picks an entry.
 void OncSetIndex(QComboBox* Combo, int Index) {
-  Combo->setCurrentIndex(Index >= 0 && Index < Combo->count() ? Index : 0);
+  const bool in_range = Index >= 0 && Index < Combo->count();
+  Combo->setCurrentIndex(in_range ? Index : 0);
+  Combo->setProperty("orvKeepStored", !in_range);
+  if (!in_range)
+    QObject::connect(Combo, &QComboBox::activated, Combo, [Combo] { Combo->setProperty("orvKeepStored", false); },
+                     Qt::SingleShotConnection);
+}
+
+/// The value to store from a combo box shown by OncSetIndex: the picked index, or Stored while
+/// an out-of-range stored value was not replaced.
+int32_t OncPicked(const QComboBox* Combo, int32_t Stored) {
+  if (Combo->property("orvKeepStored").toBool())
+    return Stored;
+  return std::max(0, Combo->currentIndex());
 }
 
 std::string OncText(const QLineEdit* Edit) { return Edit->text().toStdString(); }
@@ -867,7 +882,7 @@ void TfOnCompletion::StoreEmailPanel() {
   for (int i = 0; i < lbListAttach->count(); ++i)
     attachments.Add(lbListAttach->item(i)->text().toStdString());
   FEditing->AttachmentList = attachments.CommaText();
-  FEditing->RunState = std::max(0, cbEmailState->currentIndex());
+  FEditing->RunState = OncPicked(cbEmailState, FEditing->RunState);
 }
 
 void TfOnCompletion::StoreOpenPanel() {
@@ -886,12 +901,12 @@ void TfOnCompletion::StoreOpenPanel() {
     FEditing->ErrorThreshold = spThProjError->value();
   } else if (FEditing && panel == pBulkExport) {
     if (cbExportStyle->currentIndex() >= 0)
-      FEditing->BulkExportStyle = cbExportStyle->currentIndex();
+      FEditing->BulkExportStyle = OncPicked(cbExportStyle, FEditing->BulkExportStyle);
     FEditing->ItemName = OncCleanPath(OncText(eExportFolder));
     FEditing->BulkExportMode = (cbSideBySide->isChecked() ? 1 : 0) + (cbHTML->isChecked() ? 16 : 0);
   } else if (FEditing && panel == pExecScript) {
     FEditing->ExecScript = mExecScript->Text();
-    FEditing->ExecScriptState = std::max(0, cbExecStyle->currentIndex());
+    FEditing->ExecScriptState = OncPicked(cbExecStyle, FEditing->ExecScriptState);
     FEditing->ExecScriptHash = FEditing->GetHashScript();
     FEditing->ExecScriptOnSrc = cbOnSrc->isChecked();
     FEditing->ExecAlways = bExecAlways->isChecked();

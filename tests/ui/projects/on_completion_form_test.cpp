@@ -164,6 +164,29 @@ TEST_F(OnCompletionFormTest, EmailPanelKeepsEachAddressKindAndTheAttachments) {
   EXPECT_EQ(Cell(1, 1), "Send email to to@x");
 }
 
+TEST_F(OnCompletionFormTest, OutOfRangeStoredChoicesOpenAtTheFirstEntryAndAreKeptUntilPicked) {
+  TCompleteItem& mail = *Project.OnCompletion()->Add();
+  mail.ActionID = 6;
+  mail.RunState = 9;
+  TCompleteItem& script = *Project.OnCompletion()->Add();
+  script.ActionID = 15;
+  script.ExecScriptState = 5;
+  LoadOn(Project);
+  Open(0);
+  EXPECT_EQ(Page->cbEmailState->currentIndex(), 0);
+  Page->CloseDropDown();
+  EXPECT_EQ(mail.RunState, 9) << "opening and closing keeps the stored value";
+  Open(1);
+  EXPECT_EQ(Page->cbExecStyle->currentIndex(), 0);
+  Page->CloseDropDown();
+  EXPECT_EQ(script.ExecScriptState, 5);
+  Open(0);
+  Page->cbEmailState->setCurrentIndex(2);
+  emit Page->cbEmailState->activated(2);
+  Page->CloseDropDown();
+  EXPECT_EQ(mail.RunState, 2) << "a picked entry replaces it";
+}
+
 TEST_F(OnCompletionFormTest, OldScriptLogStepShowsTheLogPlaceholderBody) {
   Project.OnCompletion()->Add()->ActionID = 7;
   LoadOn(Project);
