@@ -15,6 +15,7 @@
 #include "project/project_groups.h"
 #include "project/schema_compare_project.h"
 #include "project/view_projects.h"
+#include "ui/base/window_events.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/data_source_form.h"
 #include "ui/projects/edit_project_form.h"
@@ -168,6 +169,31 @@ TEST_F(EditProjectFormTest, MenusTestEndAndEscapeDuringATest) {
   EXPECT_FALSE(Editor->RunningTestTgt);
   ASSERT_NE(Editor->Target->ActiveConnectForm, nullptr);
   EXPECT_EQ(Editor->Target->ActiveConnectForm->ConnectError(), "Canceled by user");
+}
+
+TEST_F(EditProjectFormTest, MessagesForAnotherProjectAreIgnored) {
+  TProjectListItem* own = Entry("Sales compare");
+  Open(Fixture(), own);
+  ASSERT_TRUE(Editor->SelectTab(TEditTab::etOptions));
+  auto send = [this](int Message, intptr_t LParam) {
+    TWindowMessageEvent event(static_cast<TWindowMessage>(Message), 0, LParam);
+    QCoreApplication::sendEvent(Editor->Widget(), &event);
+  };
+  // 11060: a connection changed; only the editor's own project counts.
+  Editor->Source->DSConnect()->SetServerName("moved");
+  if (Editor->Source->ActiveRefresh)
+    Editor->Source->ActiveRefresh();
+  send(int(TEditMessage::emConnectChanged), own->ID + 100);
+  EXPECT_EQ(Project().SourceConnection()->ServerName(), "srv-east");
+  send(int(TEditMessage::emConnectChanged), own->ID);
+  EXPECT_EQ(Project().SourceConnection()->ServerName(), "moved");
+  EXPECT_EQ(Editor->Title(), "Project Details: moved:sales - srv-west:sales");
+  // 11032 asks for the filter tab: for a comparison "Map & Filter" (only leaving the
+  // connection card checks the details).
+  send(int(TEditMessage::emShowFilterTab), own->ID + 100);
+  EXPECT_EQ(Editor->SelectedTab(), TEditTab::etOptions);
+  send(int(TEditMessage::emShowFilterTab), own->ID);
+  EXPECT_EQ(Editor->SelectedTab(), TEditTab::etMap);
 }
 
 TEST_F(EditProjectFormTest, TabsFollowTheProjectTypeAndTypeChangesKeepWhatTheyCan) {
