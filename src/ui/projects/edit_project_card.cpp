@@ -7,6 +7,7 @@
 #include "core/trace_ids.h"
 #include "model/connection.h"
 #include "model/map_list.h"
+#include "model/sql_connection.h"
 #include "project/base_project.h"
 #include "project/data_compare_project.h"
 #include "project/options.h"
