@@ -226,6 +226,12 @@ void TfEditProject::aToggleDriverExecute() {
       panel->SendToggleMsg();
 }
 
+void TfEditProject::UpdateDriverToggle() {
+  const bool sql = (Source && Source->ConnectType() == TConnectType::ctSQLServer) ||
+                   (IsCompareType() && Target && Target->ConnectType() == TConnectType::ctSQLServer);
+  aToggleDriver->setEnabled(sql);
+}
+
 void TfEditProject::ConnectTypeChanged() {
   try {
     if (MapAndFilter)
@@ -239,9 +245,7 @@ void TfEditProject::ConnectTypeChanged() {
       PositionDataSource(Source, nullptr, false);
     }
     UpdateTabMarkers();
-    const bool sql = (Source && Source->ConnectType() == TConnectType::ctSQLServer) ||
-                     (IsCompareType() && Target && Target->ConnectType() == TConnectType::ctSQLServer);
-    aToggleDriver->setEnabled(sql);
+    UpdateDriverToggle();
   } catch (const std::exception& error) {
     // The notification comes from a panel's kind list: the change stands, the layout waits for
     // the next resize.

@@ -768,6 +768,7 @@ void TfEditProject::SetupChangedProject(TProjectType NewType) {
     PositionDataSource(Source, nullptr, false);
   }
   SetConnection(true);
+  UpdateDriverToggle();
   SetActiveTabs();
   InitTabContent();
 }

@@ -134,6 +134,8 @@ public:
   void aCopyExecute();
   void aToggleDriverExecute();
   void ConnectTypeChanged();
+  /// "Show Driver Selection" is offered while a side is a SQL Server panel.
+  void UpdateDriverToggle();
   bool ValidateConnect();
   bool SetConnection(bool Full);
   void ApplySchemaMaps();

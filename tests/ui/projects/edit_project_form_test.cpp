@@ -23,6 +23,7 @@
 
 #include "project_views_fixture.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
@@ -312,6 +313,15 @@ TEST_F(EditProjectFormTest, SwapOfEqualKindsExchangesTheDetailsAndOfMixedKindsTh
   EXPECT_NE(dynamic_cast<TSQLConnection*>(Project().TargetConnection()), nullptr);
   EXPECT_EQ(Project().MapList()->GetItem(0)->SourceName(), "SALES");
   EXPECT_EQ(Project().MapList()->GetItem(0)->TargetName(), "dbo");
+}
+
+TEST_F(EditProjectFormTest, DriverToggleIsOfferedWhileASideIsSQLServer) {
+  Open(Fixture(), Entry("Sales compare"));
+  EXPECT_TRUE(Editor->aToggleDriver->isEnabled());
+  Editor->Source->SetConnectType(TConnectType::ctMySQL);
+  EXPECT_TRUE(Editor->aToggleDriver->isEnabled()) << "the target is still SQL Server";
+  Editor->Target->SetConnectType(TConnectType::ctPostgres);
+  EXPECT_FALSE(Editor->aToggleDriver->isEnabled());
 }
 
 TEST_F(EditProjectFormTest, CopyFromAnOracleSourceTurnsTheTargetIntoOracle) {
