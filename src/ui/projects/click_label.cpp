@@ -1,5 +1,7 @@
 #include "ui/projects/click_label.h"
 
+#include "ui/theme/theme_mgr.h"
+
 #include <QtGui/QIcon>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -34,6 +36,13 @@ QPixmap TintedPixmap(const QIcon& Icon, const QColor& Color, int Size) {
   painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
   painter.fillRect(pixmap.rect(), Color);
   return pixmap;
+}
+
+QColor ResultLineColor(bool Success) {
+  const bool light = TThemeMgr::IsInLightRange(384);
+  if (Success)
+    return light ? QColor(0, 0x80, 0) : QColor(0x70, 0xD0, 0x70);
+  return light ? QColor(0xFF, 0, 0) : QColor(0xFF, 0x70, 0x70);
 }
 
 void SetResultLine(QLabel* Line, const std::string& Text, const QColor& Color) {

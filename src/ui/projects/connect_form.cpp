@@ -20,6 +20,8 @@
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QLabel>
 
+#include <stdexcept>
+
 namespace orv::ui {
 
 TfConnectForm::TfConnectForm(TTabManager* Tabs, QWidget* Owner)
@@ -38,6 +40,11 @@ void TfConnectForm::CancelCommands() {
   if (FTabs)
     FTabs->CancelRunCmd(this);
   FWaitingForDB = false;
+}
+
+void TfConnectForm::ForgetConnection() {
+  CancelCommands();
+  FDSConnect = nullptr;
 }
 
 void TfConnectForm::ClearDatabaseNames() {
@@ -199,11 +206,19 @@ void TfConnectForm::RequestDatabaseList(QObject* /*Sender*/) {
     return;
   FWaitingForDB = true;
   FDBLI->Processing(/*TurnOff=*/false);
-  FTabs->RunCmdAction(this, TCUAction::taLoadDatabases, FDSConnect,
-                      [this](int ATabID, TCUAction Action, TConnectSide Side, TCommandData& Data,
-                             const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
-                        DoLoadDatabases(ATabID, Action, Side, Data, AProject, AStatus, DoCancel);
-                      });
+  try {
+    FTabs->RunCmdAction(this, TCUAction::taLoadDatabases, FDSConnect,
+                        [this](int ATabID, TCUAction Action, TConnectSide Side, TCommandData& Data,
+                               const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
+                          DoLoadDatabases(ATabID, Action, Side, Data, AProject, AStatus, DoCancel);
+                        });
+  } catch (const std::exception& Error) {
+    // The controller could not start the command (it says why): no result will come.
+    FWaitingForDB = false;
+    FDBLI->Processing(/*TurnOff=*/true);
+    FDBLI->ShowError("Database server failed to return list");
+    SetConnectError(std::string("Connection Error (More...)|") + Error.what());
+  }
 }
 
 void TfConnectForm::DoLoadDatabases(int /*ATabID*/, TCUAction /*Action*/, TConnectSide ConnectSide,

@@ -111,6 +111,9 @@ public:
   void ClearDatabaseNames();
   /// Forgets the frame's pending commands, so that no result reaches it after it closed.
   void CancelCommands();
+  /// The panel is about to free the frame's connection: the frame forgets it and its pending
+  /// commands; the view stays as it is.
+  void ForgetConnection();
 
   // ---- Properties ----
   TServerClass ServerClass() const;

@@ -51,6 +51,9 @@ std::optional<std::string> ConnectResultText(TStatusResult Status, TConnectSide 
   default:
     break;
   }
+  // A command that failed otherwise is never shown as a success.
+  if (IsFailureStatus(Status) || Status == TStatusResult::srFlowFail)
+    return fmt::format("Connection Error (More...)|{} {}", ConnectSideWord(Side), Message);
   if (!ShowOK)
     return std::nullopt;
   if (trimmed.empty() || SameText(trimmed, "Connected successfully"))

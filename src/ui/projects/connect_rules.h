@@ -21,7 +21,8 @@ std::string ResultShortLine(const std::string& Result);
 std::string ResultDetail(const std::string& Result);
 
 /// The result text a command status gives a frame; nothing for a status that reports no
-/// fault when ShowOK is off. Message is the text that came with the status.
+/// fault when ShowOK is off. Message is the text that came with the status. Any failed
+/// command (a failed command or save as well as a failed connection) gives a fault text.
 std::optional<std::string> ConnectResultText(TStatusResult Status, TConnectSide Side,
                                              const std::string& Message, bool ShowOK);
 

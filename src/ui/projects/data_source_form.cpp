@@ -13,6 +13,7 @@
 #include "ui/dialogs/dialog_services.h"
 #include "ui/projects/connect_form.h"
 #include "ui/projects/connect_frames.h"
+#include "ui/projects/list_icons.h"
 #include "ui/theme/qt_colors.h"
 #include "ui/widgets/small_controls.h"
 
@@ -22,6 +23,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
+
+#include <stdexcept>
 
 namespace orv::ui {
 
@@ -121,6 +124,7 @@ TfDataSource::TfDataSource(TTabManager* Tabs, QWidget* Owner) : QWidget(Owner), 
   body->setContentsMargins(0, 0, 0, 0);
   base->addWidget(pDSbody, 1);
 
+  SetColFromType();
   connect(cbType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           [this](int) { cbTypeChange(); });
 }
@@ -190,12 +194,16 @@ void TfDataSource::SelectConnectKind(TConnectType Kind) {
 }
 
 void TfDataSource::SetColFromType() {
-  const uint32_t rgb = ConnectKindBandColor(FConnectType);
+  // The kind's colour in a light look; a dark shade of its hue in a dark one.
+  const QColor band = ViewColor(QColor::fromRgb(ConnectKindBandColor(FConnectType)));
   QPalette palette = pDSType->palette();
-  palette.setColor(QPalette::Window, QColor::fromRgb(rgb));
-  palette.setColor(QPalette::WindowText, QColor(Qt::black));
+  palette.setColor(QPalette::Window, band);
+  palette.setColor(QPalette::WindowText, band.lightness() > 128 ? QColor(Qt::black) : QColor(Qt::white));
   pDSType->setPalette(palette);
   lType->setPalette(palette);
+  riSource->setPalette(palette);
+  riTarget->setPalette(palette);
+  pBase->SetTitleColor(FromQColor(ViewColor(QColor(0x8A, 0xD7, 0xFF))));
 }
 
 void TfDataSource::cbTypeChange() {
@@ -228,7 +236,7 @@ static void ClearMapAndFilters(TBaseProject& Project) {
   Project.SetColumnLoadFilter("");
 }
 
-static std::unique_ptr<TBaseConnection> NewConnection(TConnectType Kind, const TPreferences* Prefs,
+static std::unique_ptr<TBaseConnection> NewWorkingConnection(TConnectType Kind, const TPreferences* Prefs,
                                                       TBaseProject* Project, TComponent* Owner) {
   const TDBSettings* db = Prefs ? Prefs->DBSettings() : nullptr;
   auto timeouts = [db](TBaseConnection& C) {
@@ -286,7 +294,7 @@ bool TfDataSource::EnsureConnection(TConnectType Kind) {
   bool replaced = false;
   if (!FDSConnect || !IsKindClass(Kind, FDSConnect.get())) {
     if (FDSConnect) {
-      FDSConnect.reset();
+      ClearConnection();
       FOriginalConnect = nullptr;
       replaced = true;
       const bool clears = Kind == TConnectType::ctSQLServer || Kind == TConnectType::ctMySQL ||
@@ -294,7 +302,7 @@ bool TfDataSource::EnsureConnection(TConnectType Kind) {
       if (clears && FProject)
         ClearMapAndFilters(*FProject);
     }
-    FDSConnect = NewConnection(Kind, FSystemSettings, FProject, nullptr);
+    FDSConnect = NewWorkingConnection(Kind, FSystemSettings, FProject, nullptr);
   }
   if (FOriginalConnect && FDSConnect && IsKindClass(Kind, FOriginalConnect))
     FDSConnect->Assign(FOriginalConnect);
@@ -379,15 +387,24 @@ bool TfDataSource::TestConnection(const std::string& SideMsg) {
     return true;
   if (!FDSConnect->Validate(/*Full=*/false) && ActiveConnectForm)
     ActiveConnectForm->SetConnectError("fail|" + SideMsg + " Connection details are incomplete");
-  ActiveDimmer = Dlg().MakeDim(this, window());
+  ActiveDimmer = Dlg().Dim(this, window(), nullptr);
   FTestRunning = true;
   if (!FTabs)
     return true;
-  FTabs->RunCmdAction(this, TCUAction::taTestConnect, FDSConnect.get(),
-                      [this](int ATabID, TCUAction Action, TConnectSide Side, TCommandData& Data,
-                             const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
-                        TestConnectDone(ATabID, Action, Side, Data, AProject, AStatus, DoCancel);
-                      });
+  try {
+    FTabs->RunCmdAction(this, TCUAction::taTestConnect, FDSConnect.get(),
+                        [this](int ATabID, TCUAction Action, TConnectSide Side, TCommandData& Data,
+                               const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) {
+                          TestConnectDone(ATabID, Action, Side, Data, AProject, AStatus, DoCancel);
+                        });
+  } catch (const std::exception& Error) {
+    // The controller could not start the test (it says why): it ends here, as a failure.
+    TCommandData data = std::string(Error.what());
+    bool cancel = false;
+    TestConnectDone(-1, TCUAction::taTestConnect,
+                    FDSConnect->IsTarget ? TConnectSide::csiTarget : TConnectSide::csiSource, data,
+                    nullptr, TStatusResult::srConnectError, cancel);
+  }
   return true;
 }
 
@@ -446,13 +463,21 @@ void TfDataSource::PositionConnect() {
   ActiveConnectForm->show();
 }
 
-void TfDataSource::ClearConnection() { FDSConnect.reset(); }
+void TfDataSource::ClearConnection() {
+  // No frame keeps (or gets a late result for) the connection that goes.
+  for (TfConnectForm* frame : FFrames)
+    if (frame && frame->DSConnect() == FDSConnect.get())
+      frame->ForgetConnection();
+  FDSConnect.reset();
+}
 
 bool TfDataSource::event(QEvent* Event) {
   if (Event->type() == EventType(wmPositionConnect)) {
     PositionConnect();
     return true;
   }
+  if (Event->type() == QEvent::StyleChange && pDSType)
+    SetColFromType();
   return QWidget::event(Event);
 }
 
@@ -473,6 +498,14 @@ void TfDataSource::closeEvent(QCloseEvent* Event) {
   QWidget::closeEvent(Event);
 }
 
-void TfDataSource::keyPressEvent(QKeyEvent* Event) { QWidget::keyPressEvent(Event); }
+void TfDataSource::keyPressEvent(QKeyEvent* Event) {
+  // Escape during a test gives up waiting; the dimmer stays until the test's own result.
+  if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier && FTestRunning) {
+    TestConnectComplete(ActiveConnectForm, TConnectStatus::csError, "Canceled by user");
+    Event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(Event);
+}
 
 } // namespace orv::ui

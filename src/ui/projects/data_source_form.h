@@ -75,7 +75,7 @@ public:
   void SendToggleMsg();
   /// Makes the active frame fill the body.
   void PositionConnect();
-  /// Frees the working connection.
+  /// Frees the working connection; the frames that edit it forget it first.
   void ClearConnection();
   /// Whether the panel may close now (not while a test runs).
   bool CanClose() const { return !FTestRunning; }

@@ -37,8 +37,6 @@
 
 namespace orv::ui {
 
-static const QColor kLinkRed(0xFF, 0, 0);
-static const QColor kLinkGreen(0, 0x80, 0);
 
 static QLineEdit* LinkEdit(const char* Name, QWidget* Parent) {
   auto* edit = new QLineEdit(Parent);
@@ -51,9 +49,9 @@ static void DigitsOnly(QLineEdit* Edit) {
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit));
 }
 
-static std::string TextOf(const QLineEdit* Edit) { return Edit->text().toStdString(); }
+static std::string LinkTextOf(const QLineEdit* Edit) { return Edit->text().toStdString(); }
 
-static void SetTextOf(QLineEdit* Edit, const std::string& Text) {
+static void SetLinkText(QLineEdit* Edit, const std::string& Text) {
   Edit->setText(QString::fromStdString(Text));
 }
 
@@ -281,8 +279,8 @@ TLinkSettings* TfMySQLConnect::LinkOf(TBaseConnection* Connection) const {
 
 bool TfMySQLConnect::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == cbDatabase && Event->type() == QEvent::FocusIn)
-    HoldingDB = TextOf(cbDatabase);
-  if (Watched == cbDatabase && Event->type() == QEvent::FocusOut && TextOf(cbDatabase) != HoldingDB) {
+    HoldingDB = LinkTextOf(cbDatabase);
+  if (Watched == cbDatabase && Event->type() == QEvent::FocusOut && LinkTextOf(cbDatabase) != HoldingDB) {
     DetailsHaveChanged();
     SetConnectChanged(true);
   }
@@ -308,9 +306,9 @@ void TfMySQLConnect::closeEvent(QCloseEvent* Event) {
   TfConnectForm::closeEvent(Event);
 }
 
-std::string TfMySQLConnect::GetServerText() const { return TextOf(cbServer); }
+std::string TfMySQLConnect::GetServerText() const { return LinkTextOf(cbServer); }
 
-std::string TfMySQLConnect::GetDatabaseText() const { return TextOf(cbDatabase); }
+std::string TfMySQLConnect::GetDatabaseText() const { return LinkTextOf(cbDatabase); }
 
 void TfMySQLConnect::GoSetFocus() {
   if (cbServer->isEnabled() && cbServer->isVisible())
@@ -331,10 +329,10 @@ void TfMySQLConnect::ChangeSSL(bool IsSSL) {
     control->setEnabled(IsSSL);
   if (!InternalAuthChange) {
     const TLinkSettings* link = LinkOf(FDSConnect);
-    SetTextOf(eCAFile, IsSSL && link ? link->CA : "");
-    SetTextOf(eCertFile, IsSSL && link ? link->Cert : "");
-    SetTextOf(eKeyFile, IsSSL && link ? link->SSLKey : "");
-    SetTextOf(eCipherList, IsSSL && link ? link->CipherList : "");
+    SetLinkText(eCAFile, IsSSL && link ? link->CA : "");
+    SetLinkText(eCertFile, IsSSL && link ? link->Cert : "");
+    SetLinkText(eKeyFile, IsSSL && link ? link->SSLKey : "");
+    SetLinkText(eCipherList, IsSSL && link ? link->CipherList : "");
   }
   ConnectTabs->setTabIcon(1, IsSSL ? style()->standardIcon(QStyle::SP_DialogApplyButton) : QIcon());
 }
@@ -349,74 +347,74 @@ void TfMySQLConnect::ChangeTunnel(bool IsTunnel) {
     return;
   const TLinkSettings* link = LinkOf(FDSConnect);
   const bool fill = IsTunnel && link;
-  SetTextOf(eURL, fill ? link->URL : "");
-  SetTextOf(eTunnelUser, fill ? link->HUser : "");
-  SetTextOf(eTunnelPassword, fill ? link->HPassword : "");
-  SetTextOf(eProxyHost, fill ? link->PHost : "");
-  SetTextOf(eProxyPort, fill ? std::to_string(link->PPort) : "");
-  SetTextOf(eProxyUser, fill ? link->PUser : "");
-  SetTextOf(eProxyPassword, fill ? link->PPassword : "");
+  SetLinkText(eURL, fill ? link->URL : "");
+  SetLinkText(eTunnelUser, fill ? link->HUser : "");
+  SetLinkText(eTunnelPassword, fill ? link->HPassword : "");
+  SetLinkText(eProxyHost, fill ? link->PHost : "");
+  SetLinkText(eProxyPort, fill ? std::to_string(link->PPort) : "");
+  SetLinkText(eProxyUser, fill ? link->PUser : "");
+  SetLinkText(eProxyPassword, fill ? link->PPassword : "");
 }
 
 void TfMySQLConnect::SetSSLFilename(QLineEdit* Item) {
   if (!Item || !Item->isEnabled() || !ChooseFile)
     return;
-  const std::string chosen = ChooseFile(this, "SQL Larch SSL Select", TextOf(Item));
+  const std::string chosen = ChooseFile(this, "SQL Larch SSL Select", LinkTextOf(Item));
   if (!chosen.empty())
-    SetTextOf(Item, chosen);
+    SetLinkText(Item, chosen);
 }
 
 void TfMySQLConnect::ShowLinkFields(const TBaseConnection& Connection, const TLinkSettings& Link) {
-  SetTextOf(cbServer, Connection.ServerName());
-  SetTextOf(eUser, Connection.UserName());
-  SetTextOf(ePassword, Connection.Password());
+  SetLinkText(cbServer, Connection.ServerName());
+  SetLinkText(eUser, Connection.UserName());
+  SetLinkText(ePassword, Connection.Password());
   cbSave->setChecked(Connection.SavePassword() && !Connection.Password().empty());
-  SetTextOf(cbDatabase, Connection.Database());
+  SetLinkText(cbDatabase, Connection.Database());
   cbUseExternal->setChecked(Connection.UseExternDLL);
   ePort->setText(QString::number(Link.Port == 0 ? FKind.DefaultPort : Link.Port));
   cbUseSSL->setChecked(Link.UseSSL);
-  SetTextOf(eCAFile, Link.CA);
-  SetTextOf(eCertFile, Link.Cert);
-  SetTextOf(eKeyFile, Link.SSLKey);
-  SetTextOf(eCipherList, Link.CipherList);
+  SetLinkText(eCAFile, Link.CA);
+  SetLinkText(eCertFile, Link.Cert);
+  SetLinkText(eKeyFile, Link.SSLKey);
+  SetLinkText(eCipherList, Link.CipherList);
   if (!FKind.WithTunnel)
     return;
   cbUseTunnel->setChecked(Link.UseTunnel);
-  SetTextOf(eURL, Link.URL);
-  SetTextOf(eTunnelUser, Link.HUser);
-  SetTextOf(eTunnelPassword, Link.HPassword);
-  SetTextOf(eProxyHost, Link.PHost);
+  SetLinkText(eURL, Link.URL);
+  SetLinkText(eTunnelUser, Link.HUser);
+  SetLinkText(eTunnelPassword, Link.HPassword);
+  SetLinkText(eProxyHost, Link.PHost);
   eProxyPort->setText(QString::number(Link.PPort));
-  SetTextOf(eProxyUser, Link.PUser);
-  SetTextOf(eProxyPassword, Link.PPassword);
+  SetLinkText(eProxyUser, Link.PUser);
+  SetLinkText(eProxyPassword, Link.PPassword);
 }
 
 void TfMySQLConnect::WriteLinkFields(TBaseConnection& Connection, TLinkSettings& Link,
                                      int PortFallback) {
-  Connection.SetServerName(TextOf(cbServer));
-  Connection.SetUserName(TextOf(eUser));
-  Connection.SetPassword(TextOf(ePassword));
+  Connection.SetServerName(LinkTextOf(cbServer));
+  Connection.SetUserName(LinkTextOf(eUser));
+  Connection.SetPassword(LinkTextOf(ePassword));
   Connection.SetSavePassword(cbSave->isChecked());
-  Connection.SetDatabase(TextOf(cbDatabase));
+  Connection.SetDatabase(LinkTextOf(cbDatabase));
   if (FKind.WithExternalDLL)
     Connection.UseExternDLL = cbUseExternal->isChecked();
-  Link.Port = PortFromText(TextOf(ePort), PortFallback);
+  Link.Port = PortFromText(LinkTextOf(ePort), PortFallback);
   Link.UseSSL = cbUseSSL->isChecked();
-  Link.CA = TextOf(eCAFile);
-  Link.Cert = TextOf(eCertFile);
-  Link.SSLKey = TextOf(eKeyFile);
-  Link.CipherList = TextOf(eCipherList);
+  Link.CA = LinkTextOf(eCAFile);
+  Link.Cert = LinkTextOf(eCertFile);
+  Link.SSLKey = LinkTextOf(eKeyFile);
+  Link.CipherList = LinkTextOf(eCipherList);
   // PostgreSQL has no tunnel page: the stored tunnel fields stay as they are.
   if (!FKind.WithTunnel)
     return;
   Link.UseTunnel = cbUseTunnel->isChecked();
-  Link.URL = TextOf(eURL);
-  Link.HUser = TextOf(eTunnelUser);
-  Link.HPassword = TextOf(eTunnelPassword);
-  Link.PHost = TextOf(eProxyHost);
-  Link.PPort = PortFromText(TextOf(eProxyPort), 0);
-  Link.PUser = TextOf(eProxyUser);
-  Link.PPassword = TextOf(eProxyPassword);
+  Link.URL = LinkTextOf(eURL);
+  Link.HUser = LinkTextOf(eTunnelUser);
+  Link.HPassword = LinkTextOf(eTunnelPassword);
+  Link.PHost = LinkTextOf(eProxyHost);
+  Link.PPort = PortFromText(LinkTextOf(eProxyPort), 0);
+  Link.PUser = LinkTextOf(eProxyUser);
+  Link.PPassword = LinkTextOf(eProxyPassword);
 }
 
 void TfMySQLConnect::RefreshData() {
@@ -450,9 +448,9 @@ void TfMySQLConnect::EnableDatabaseControls() {
 }
 
 void TfMySQLConnect::CopyConnect(TBaseConnection& TargetConnect) {
-  TargetConnect.SetServerName(TextOf(cbServer));
-  TargetConnect.SetUserName(TextOf(eUser));
-  TargetConnect.SetPassword(TextOf(ePassword));
+  TargetConnect.SetServerName(LinkTextOf(cbServer));
+  TargetConnect.SetUserName(LinkTextOf(eUser));
+  TargetConnect.SetPassword(LinkTextOf(ePassword));
   TLinkSettings* link = LinkOf(&TargetConnect);
   if (!link)
     return;
@@ -473,9 +471,9 @@ void TfMySQLConnect::SwitchConnect(TBaseConnection& TargetConnect) {
   if (other) {
     ShowLinkFields(TargetConnect, *other);
   } else {
-    SetTextOf(cbServer, TargetConnect.ServerName());
-    SetTextOf(eUser, TargetConnect.UserName());
-    SetTextOf(ePassword, TargetConnect.Password());
+    SetLinkText(cbServer, TargetConnect.ServerName());
+    SetLinkText(eUser, TargetConnect.UserName());
+    SetLinkText(ePassword, TargetConnect.Password());
   }
   TargetConnect.SetServerName(held_connection.ServerName());
   TargetConnect.SetUserName(held_connection.UserName());
@@ -502,7 +500,7 @@ void TfMySQLConnect::SwitchConnect(TBaseConnection& TargetConnect) {
 void TfMySQLConnect::SetMapping(bool HasTarget, bool InitMap) {
   TfConnectForm::SetMapping(HasTarget, InitMap);
   if (FKind.WithMapItem && HasTarget && !eUser->text().isEmpty() && FDSConnect)
-    AddMapItem(TextOf(eUser), FDSConnect->IsTarget);
+    AddMapItem(LinkTextOf(eUser), FDSConnect->IsTarget);
 }
 
 bool TfMySQLConnect::ValidateDetails(bool WithMsgs) {
@@ -539,14 +537,14 @@ void TfMySQLConnect::SetConnectError(const std::string& Value) {
     FResultDetail = bar == std::string::npos ? Value : Value.substr(bar + 1);
     std::replace(FResultDetail.begin(), FResultDetail.end(), '|', '\n');
     SetResultLine(lError, bar == std::string::npos ? "Connection Error (More...)" : Value.substr(0, bar),
-                  kLinkRed);
-    iDB->setPixmap(TintedPixmap(ListIcon(1), kLinkRed, 24));
+                  ResultLineColor(false));
+    iDB->setPixmap(TintedPixmap(ListIcon(1), ResultLineColor(false), 24));
     iDB->setToolTip(QStringLiteral("Last connection test failed; click to show it again"));
     StartErrorTimer(lError);
     return;
   }
   FResultDetail = Value.size() > 3 ? Value.substr(3) : std::string();
-  SetResultLine(lError, "Test connection successful", kLinkGreen);
+  SetResultLine(lError, "Test connection successful", ResultLineColor(true));
   iDB->setPixmap(TintedPixmap(ListIcon(1), FOriginalDBColor, 24));
   iDB->setToolTip(QStringLiteral("Database"));
   StartErrorTimer(lError);
@@ -575,12 +573,12 @@ void TfMySQLConnect::ServerChanged() {
 
 void TfMySQLConnect::DatabaseDropped() {
   lError->hide();
-  HoldingDB = TextOf(cbDatabase);
+  HoldingDB = LinkTextOf(cbDatabase);
   RequestDatabaseList(this);
 }
 
 void TfMySQLConnect::DatabaseClosed() {
-  if (TextOf(cbDatabase) != HoldingDB) {
+  if (LinkTextOf(cbDatabase) != HoldingDB) {
     lError->hide();
     DetailsHaveChanged();
     SetConnectChanged(true);
@@ -590,25 +588,25 @@ void TfMySQLConnect::DatabaseClosed() {
 }
 
 void TfMySQLConnect::UpdateServerItem(TServerListItem& Item) {
-  Item.UserName = TextOf(eUser);
+  Item.UserName = LinkTextOf(eUser);
   const TGeneralSettings* general = SystemSettings() ? SystemSettings()->GeneralSettings() : nullptr;
-  Item.Password = general && general->SavePassWithServer ? TextOf(ePassword) : std::string();
+  Item.Password = general && general->SavePassWithServer ? LinkTextOf(ePassword) : std::string();
   Item.SavePassword = cbSave->isChecked();
-  Item.ServerName = TextOf(cbServer);
+  Item.ServerName = LinkTextOf(cbServer);
   Item.ServerClass = ServerClass();
-  Item.Port = PortFromText(TextOf(ePort), FKind.DefaultPort);
+  Item.Port = PortFromText(LinkTextOf(ePort), FKind.DefaultPort);
 }
 
 void TfMySQLConnect::UpdateServerItemInfo() {
   TServerListItem* entry = SLI() ? SLI()->ActiveServerItem : nullptr;
   if (!entry)
     return;
-  SetTextOf(cbServer, entry->ServerName);
-  SetTextOf(eUser, entry->UserName);
-  SetTextOf(ePassword, entry->Password);
+  SetLinkText(cbServer, entry->ServerName);
+  SetLinkText(eUser, entry->UserName);
+  SetLinkText(ePassword, entry->Password);
   cbSave->setChecked(entry->SavePassword && !entry->Password.empty());
   ePort->setText(QString::number(entry->Port == 0 ? FKind.DefaultPort : entry->Port));
-  SetTextOf(cbDatabase, SLI()->GetServerOnly() ? std::string() : entry->DatabaseName);
+  SetLinkText(cbDatabase, SLI()->GetServerOnly() ? std::string() : entry->DatabaseName);
   ClearDatabaseNames();
   EnableDatabaseControls();
   DetailsHaveChanged();
@@ -669,14 +667,22 @@ void TfMySQLConnect::CreateDatabase() {
   if (!Tabs() || !FDSConnect)
     return;
   const std::string database = FDSConnect->Database();
-  const int result = TfNewDatabase::Execute(*Tabs(), this, *FDSConnect, TextOf(cbServer), this);
+  int result = 0;
+  try {
+    result = TfNewDatabase::Execute(*Tabs(), this, *FDSConnect, LinkTextOf(cbServer), this);
+  } catch (const std::exception& Error) {
+    // The server's defaults could not be asked for (the controller says why).
+    FDSConnect->SetDatabase(database);
+    SetConnectError(std::string("Connection Error (More...)|") + Error.what());
+    return;
+  }
   const std::string& info = FDSConnect->CreateInfo;
   const auto comma = info.find(',');
   if (result != 1 || comma == std::string::npos) {
     FDSConnect->SetDatabase(database);
     return;
   }
-  SetTextOf(cbDatabase, info.substr(0, comma));
+  SetLinkText(cbDatabase, info.substr(0, comma));
   FDSConnect->SetDatabase(info.substr(0, comma));
   Dlg().Toast("Your Database was successfully created.", 6000);
 }

@@ -13,6 +13,7 @@
 #include "ui/projects/list_icons.h"
 #include "ui/projects/server_list_info.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QIntValidator>
 #include <QtWidgets/QCheckBox>
@@ -148,6 +149,8 @@ void TfOracleConnect::BuildLayout() {
   });
   connect(cbConnectType, QOverload<int>::of(&QComboBox::activated), this,
           [this](int) { FStylePicked = true; });
+  connect(cbRole, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          [this](int) { FRolePicked = true; });
   connect(ddHost, &QLineEdit::textEdited, this, [this] {
     if (SLI())
       SLI()->ActiveServerItem = nullptr;
@@ -239,7 +242,13 @@ void TfOracleConnect::SetViewFromConnection(const TOracleConnection& Connection)
   FStylePicked = false;
   cbConnectType->setCurrentIndex(OracleStyleEntry(FStoredStyle));
   ConnectTypeChanged();
-  cbRole->setCurrentIndex(Connection.Role >= 0 && Connection.Role <= 2 ? Connection.Role : 0);
+  {
+    // An out-of-range role opens at the first entry and is kept until one is chosen.
+    const QSignalBlocker block_role(cbRole);
+    cbRole->setCurrentIndex(Connection.Role >= 0 && Connection.Role <= 2 ? Connection.Role : 0);
+    FStoredRole = Connection.Role;
+    FRolePicked = false;
+  }
   ddHost->setText(QString::fromStdString(Connection.ServerName()));
   ePort->setText(QString::number(Connection.Port));
   eUser->setText(QString::fromStdString(Connection.UserName()));
@@ -255,7 +264,8 @@ void TfOracleConnect::SetViewFromConnection(const TOracleConnection& Connection)
 void TfOracleConnect::SetConnectionFromView(TOracleConnection& Connection) {
   const int style = OracleStyleToStore(FStoredStyle, cbConnectType->currentIndex(), FStylePicked);
   Connection.ConnectStyle = static_cast<TOraConnectType>(style);
-  Connection.Role = std::max(cbRole->currentIndex(), 0);
+  Connection.Role = FRolePicked || FStoredRole == cbRole->currentIndex() ? std::max(cbRole->currentIndex(), 0)
+                                                                       : FStoredRole;
   Connection.SetServerName(ddHost->text().toStdString());
   Connection.Port = PortFromText(ePort->text().toStdString(), kOraclePort);
   Connection.SetUserName(eUser->text().toStdString());
@@ -335,7 +345,7 @@ void TfOracleConnect::SetMapping(bool HasTarget, bool InitMap) {
     palette.setColor(QPalette::WindowText, QPalette().color(QPalette::WindowText));
     bMap->setText(QStringLiteral("Mapping"));
   } else {
-    palette.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
+    palette.setColor(QPalette::WindowText, ResultLineColor(false));
     lMap->setText(QStringLiteral("No Schema filter - Load All Schema"));
   }
   lMap->setPalette(palette);
@@ -352,12 +362,12 @@ void TfOracleConnect::SetConnectError(const std::string& Value) {
     const auto bar = Value.find('|');
     FResultText = Value;
     SetResultLine(lError, bar == std::string::npos ? "Connection Error (More...)" : Value.substr(0, bar),
-                  QColor(0xFF, 0, 0));
+                  ResultLineColor(false));
     StartErrorTimer(lError);
     return;
   }
   FResultText = Value.size() > 3 ? Value.substr(3) : std::string();
-  SetResultLine(lError, "Test connection successful", QColor(0, 0x80, 0));
+  SetResultLine(lError, "Test connection successful", ResultLineColor(true));
   StartErrorTimer(lError);
 }
 

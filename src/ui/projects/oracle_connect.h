@@ -87,6 +87,8 @@ private:
   /// The style the connection held when the view was filled; kept until the user picks one.
   int FStoredStyle = 0;
   bool FStylePicked = false;
+  int FStoredRole = 0;
+  bool FRolePicked = false;
 };
 
 } // namespace orv::ui

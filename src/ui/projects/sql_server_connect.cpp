@@ -33,8 +33,6 @@
 
 namespace orv::ui {
 
-static const QColor kResultRed(0xFF, 0, 0);
-static const QColor kResultGreen(0, 0x80, 0);
 
 TfSQLServerConnect::TfSQLServerConnect(TTabManager* Tabs, QWidget* Owner)
     : TfConnectForm(Tabs, Owner) {
@@ -111,6 +109,8 @@ void TfSQLServerConnect::BuildLayout() {
   for (const std::string& entry : SqlAuthEntries())
     cbAuthType->addItem(QString::fromStdString(entry));
   cbAuthType->setCurrentIndex(0);
+  server->setColumnMinimumWidth(0, 26);
+  server->setColumnMinimumWidth(1, 112);
   server->addWidget(iSvr, 0, 0, 2, 1, Qt::AlignTop);
   server->addWidget(FrameLabel("Server:", pServer), 0, 1);
   server->addWidget(cbServer, 0, 2);
@@ -122,7 +122,9 @@ void TfSQLServerConnect::BuildLayout() {
   pUserPass = new QWidget(content);
   pUserPass->setObjectName(QStringLiteral("pUserPass"));
   auto* user = new QGridLayout(pUserPass);
-  user->setContentsMargins(32, 2, 0, 2);
+  // Lined up with the server band: past its icon column, the same label width.
+  user->setContentsMargins(26 + server->horizontalSpacing(), 2, 0, 2);
+  user->setColumnMinimumWidth(0, 112);
   lUser = FrameLabel("User Name:", pUserPass);
   eUser = new QLineEdit(pUserPass);
   eUser->setObjectName(QStringLiteral("eUser"));
@@ -174,6 +176,8 @@ void TfSQLServerConnect::BuildLayout() {
   lError->setFont(error_font);
   lError->setCursor(Qt::PointingHandCursor);
   lError->hide();
+  database->setColumnMinimumWidth(0, 26);
+  database->setColumnMinimumWidth(1, 112);
   database->addWidget(iDB, 0, 0);
   database->addWidget(lDatabase, 0, 1);
   database->addWidget(cbDatabase, 0, 2);
@@ -193,6 +197,8 @@ void TfSQLServerConnect::BuildLayout() {
   lError->OnClick = [this] { ShowResultDetail(); };
   connect(cbAuthType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           [this](int) { AuthTypeChanged(); });
+  connect(cbDriverType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          [this](int) { FDriverPicked = true; });
   connect(cbServer, &QLineEdit::textEdited, this, [this] { ServerChanged(); });
   connect(eUser, &QLineEdit::textEdited, this, [this] { ClearDatabaseList(); });
   connect(ePassword, &QLineEdit::textEdited, this, [this] { ClearDatabaseList(); });
@@ -329,6 +335,7 @@ void TfSQLServerConnect::ServerChanged() {
 }
 
 void TfSQLServerConnect::AuthTypeChanged() {
+  FAuthPicked = true;
   ClearDatabaseList();
   SetViewFromConnection(SelectedAuthValue(), /*EnsureSetData=*/false);
 }
@@ -387,8 +394,13 @@ void TfSQLServerConnect::SetViewFromConnection(int NewAuthType, bool EnsureSetDa
     FAuthType = sql->AuthType();
     cbServer->setText(QString::fromStdString(sql->ServerName()));
     cbDatabase->setText(QString::fromStdString(sql->Database()));
-    cbDriverType->setCurrentIndex(static_cast<int>(Ord(sql->DriverType)));
+    // An out-of-range driver opens at the first entry and is kept until one is picked.
+    const int driver = static_cast<int>(Ord(sql->DriverType));
+    const QSignalBlocker block_driver(cbDriverType);
+    cbDriverType->setCurrentIndex(driver >= 0 && driver < cbDriverType->count() ? driver : 0);
+    FDriverPicked = false;
     cbAuthType->setCurrentIndex(SqlAuthValueToEntry(static_cast<int>(Ord(sql->AuthMode()))));
+    FAuthPicked = false;
   }
   const bool from_connection = EnsureSetData || !InternalAuthChange;
   ShowAuthFields(NewAuthType, from_connection, EnsureSetData);
@@ -411,7 +423,8 @@ void TfSQLServerConnect::SetConnectionFromView(TBaseConnection& AConnect) {
   if (!sql)
     return;
   const bool selected = cbAuthType->currentIndex() >= 0;
-  sql->SetAuthType(selected ? SelectedAuthValue() : FAuthType);
+  // The stored kind stays until the user picks an entry (a kind the list lacks included).
+  sql->SetAuthType(selected && (FAuthPicked || FAuthType < 0) ? SelectedAuthValue() : FAuthType);
   FAuthType = sql->AuthType();
   if (selected) {
     const TSqlAuthFields fields = SqlAuthFields(sql->AuthType());
@@ -430,7 +443,7 @@ void TfSQLServerConnect::SetConnectionFromView(TBaseConnection& AConnect) {
     }
   }
   sql->SetDatabase(cbDatabase->text().toStdString());
-  if (pDriverSelection->isVisibleTo(this) && cbDriverType->currentIndex() >= 0)
+  if (pDriverSelection->isVisibleTo(this) && cbDriverType->currentIndex() >= 0 && FDriverPicked)
     sql->DriverType = static_cast<TADODriverType>(cbDriverType->currentIndex());
 }
 
@@ -491,14 +504,14 @@ void TfSQLServerConnect::SetConnectError(const std::string& Value) {
     const auto bar = Value.find('|');
     FResultDetail = bar == std::string::npos ? Value : Value.substr(bar + 1);
     std::replace(FResultDetail.begin(), FResultDetail.end(), '|', '\n');
-    SetResultLine(lError, Value.substr(0, bar), kResultRed);
-    iDB->setPixmap(TintedPixmap(ListIcon(1), kResultRed, 24));
+    SetResultLine(lError, Value.substr(0, bar), ResultLineColor(false));
+    iDB->setPixmap(TintedPixmap(ListIcon(1), ResultLineColor(false), 24));
     iDB->setToolTip(QStringLiteral("Last connection test failed"));
     StartErrorTimer(lError);
     return;
   }
   FResultDetail = Value.size() > 3 ? Value.substr(3) : std::string();
-  SetResultLine(lError, "Test connection successful", kResultGreen);
+  SetResultLine(lError, "Test connection successful", ResultLineColor(true));
   iDB->setPixmap(TintedPixmap(ListIcon(1), FOriginalCol, 24));
   iDB->setToolTip(QString());
   StartErrorTimer(lError);
@@ -545,6 +558,7 @@ void TfSQLServerConnect::UpdateServerItemInfo() {
   {
     const QSignalBlocker block(cbAuthType);
     cbAuthType->setCurrentIndex(with_user ? 1 : 0);
+    FAuthPicked = true;
   }
   cbServer->setText(QString::fromStdString(entry->ServerName));
   InternalAuthChange = true;
@@ -614,8 +628,15 @@ void TfSQLServerConnect::CreateDatabase() {
   if (!Tabs() || !FDSConnect)
     return;
   QWidget* region = DataSourceForm ? DataSourceForm->window() : window();
-  const int result = TfNewDatabase::Execute(*Tabs(), this, *FDSConnect,
+  int result = 0;
+  try {
+    result = TfNewDatabase::Execute(*Tabs(), this, *FDSConnect,
                                             cbServer->text().toStdString(), region);
+  } catch (const std::exception& Error) {
+    // The server's defaults could not be asked for (the controller says why).
+    SetConnectError(std::string("Connection Error (More...)|") + Error.what());
+    return;
+  }
   const std::string& info = FDSConnect->CreateInfo;
   const auto comma = info.find(',');
   if (result != 1 || comma == std::string::npos)

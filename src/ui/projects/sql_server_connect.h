@@ -95,6 +95,9 @@ private:
   std::string HoldingPassword;
   std::string HoldingDB;
   int FAuthType = -1;
+  /// The user chose a sign-in kind or driver since the view was filled.
+  bool FAuthPicked = false;
+  bool FDriverPicked = false;
   QColor FOriginalCol;
 };
 

@@ -76,6 +76,25 @@ TEST_F(ConnectFormTest, ADatabaseListArrivesOnceAndRemembersTheServer) {
   EXPECT_EQ(FServers.Count(), 1);
 }
 
+TEST_F(ConnectFormTest, APickedDatabaseIsRememberedWithItsServer) {
+  TfSQLServerConnect* frame = Sql();
+  frame->ServerConnected();
+  ASSERT_EQ(FServers.Count(), 1);
+  frame->cbDatabase->setText("sales");
+  frame->SelectedADB(nullptr);
+  const int index = FServers.IndexOf("db1", TServerClass::scSQLServer, true);
+  ASSERT_GE(index, 0);
+  bool found = false;
+  for (int i = 0; i < FServers.Count(); ++i)
+    found = found || (FServers.GetItem(i)->ServerName == "db1" && FServers.GetItem(i)->DatabaseName == "sales");
+  EXPECT_TRUE(found) << "the database is recorded for the server";
+  // An unknown server records nothing.
+  const int count = FServers.Count();
+  frame->cbServer->setText("unknown");
+  frame->SelectedADB(nullptr);
+  EXPECT_EQ(FServers.Count(), count);
+}
+
 TEST_F(ConnectFormTest, FailedListsAndInvalidDetails) {
   TfSQLServerConnect* frame = Sql();
   frame->RequestDatabaseList();

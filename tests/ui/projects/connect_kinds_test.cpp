@@ -2,17 +2,20 @@
 
 #include "core/preferences.h"
 #include "model/map_list.h"
+#include "model/mysql/mysql_schema.h"
 #include "model/mysql_connection.h"
 #include "model/oracle_connection.h"
 #include "model/pg_connection.h"
-#include "model/mysql/mysql_schema.h"
 #include "model/snapshot_connection.h"
+#include "model/sql_connection.h"
 #include "project/view_projects.h"
+#include "ui/base/window_events.h"
 #include "ui/projects/click_label.h"
 #include "ui/projects/mysql_connect.h"
 #include "ui/projects/oracle_connect.h"
 #include "ui/projects/server_list_info.h"
 #include "ui/projects/snapshot_connect.h"
+#include "ui/projects/sql_server_connect.h"
 
 #include "connect_frames_fixture.h"
 
@@ -338,6 +341,50 @@ TEST_F(SnapshotFrameTest, TheFileDialogStartsAtAMovedFileAndLoadsTheChoice) {
   ASSERT_FALSE(FFake->Calls.empty());
   EXPECT_EQ(FFake->Calls.back().Action, TCUAction::taLoadSchemaPreview);
   EXPECT_NE(FManager->Preferences()->GeneralSettings()->SnapshotList().find(FFile), std::string::npos);
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(ConnectKindsTest, OutOfRangeStoredValuesOpenAtTheFirstEntryAndAreKept) {
+  TSQLConnection sql;
+  sql.SetServerName("db1");
+  sql.SetAuthType(42);
+  sql.DriverType = static_cast<TADODriverType>(9);
+  TfSQLServerConnect* frame = Frame<TfSQLServerConnect>(sql);
+  SendWindowMessage(frame, wmDriverToggle);
+  EXPECT_EQ(frame->cbDriverType->currentIndex(), 0);
+  frame->UpdateConnect();
+  EXPECT_EQ(sql.AuthType(), 42);
+  EXPECT_EQ(static_cast<int>(sql.DriverType), 9);
+  frame->cbAuthType->setCurrentIndex(0);
+  frame->cbDriverType->setCurrentIndex(2);
+  frame->UpdateConnect();
+  EXPECT_EQ(sql.AuthType(), 0);
+  EXPECT_EQ(sql.DriverType, TADODriverType::adtNative10);
+
+  TOracleConnection ora;
+  ora.Role = 7;
+  TfOracleConnect* oracle = Frame<TfOracleConnect>(ora);
+  EXPECT_EQ(oracle->cbRole->currentText(), "Default");
+  oracle->UpdateConnect();
+  EXPECT_EQ(ora.Role, 7);
+  oracle->cbRole->setCurrentIndex(2);
+  oracle->UpdateConnect();
+  EXPECT_EQ(ora.Role, 2);
+}
+
+TEST_F(ConnectKindsTest, UseExternalDllOnlyRoundTrips) {
+  TMySQLConnection my;
+  my.UseExternDLL = true;
+  TfMySQLConnect* frame = Frame<TfMySQLConnect>(my);
+  EXPECT_TRUE(frame->cbUseExternal->isChecked());
+  frame->cbUseExternal->setChecked(false);
+  frame->UpdateConnect();
+  EXPECT_FALSE(my.UseExternDLL);
 }
 
 } // namespace

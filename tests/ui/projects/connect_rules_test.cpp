@@ -58,6 +58,16 @@ TEST(ConnectRules, AStatusBecomesTheFramesResultText) {
   EXPECT_FALSE(IsResultOK("fail|Source Connection details are incomplete"));
 }
 
+TEST(ConnectRules, AFailedCommandIsNeverShownAsASuccess) {
+  for (TStatusResult status : {TStatusResult::srCmdFail, TStatusResult::srCmdFailErr,
+                               TStatusResult::srSaveFailed, TStatusResult::srFlowFail}) {
+    SCOPED_TRACE(static_cast<int>(status));
+    const auto text = ConnectResultText(status, TConnectSide::csiSource, "disk full", /*ShowOK=*/true);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, "Connection Error (More...)|Source disk full");
+  }
+}
+
 TEST(ConnectRules, PanelsAreLaidOutByTheCardsWidth) {
   struct TCase {
     int CW, CH;
