@@ -1202,6 +1202,8 @@ bool TfEditProject::ChangeProjectToNewType(TProjectType NewType) {
                                        : TBaseConnection::GetDefaultTypeAsStr(TAllowedConnectType::actSQLServer));
   }
   fresh->Assign(&old);
+  // The entry's group wins over the one the old project carried.
+  fresh->SetGroupID(CurPMItem ? CurPMItem->ProjectGroupID : old.GroupID());
   fresh->SetPreferences(Prefs());
   // The panels point at the old project's connections until they are loaded again.
   if (Source)

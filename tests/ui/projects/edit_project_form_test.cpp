@@ -211,9 +211,15 @@ TEST_F(EditProjectFormTest, TabsFollowTheProjectTypeAndTypeChangesKeepWhatTheyCa
   EXPECT_FALSE(Editor->pDCSettings->isVisible()) << "the wizard's cards place the panels without the line";
   EXPECT_FALSE(Editor->ValidateConnect()) << "no server named";
   EXPECT_TRUE(Editor->SelectTab(TEditTab::etOptions));
+  Editor->CurPMItem->ProjectGroupID = 3;
+  Editor->Target->SetConnectType(TConnectType::ctOracle);
   Editor->ChangeProjectTypeTo(TProjectType::ptSchemaCompare);
   EXPECT_EQ(Project().ProjectType(), TProjectType::ptSchemaCompare);
   EXPECT_EQ(Project().ProjectName(), "Rows");
+  EXPECT_EQ(Project().GroupID(), 3);
+  EXPECT_NE(dynamic_cast<TSQLConnection*>(Project().SourceConnection()), nullptr);
+  EXPECT_NE(dynamic_cast<TOracleConnection*>(Project().TargetConnection()), nullptr);
+  EXPECT_EQ(Editor->Target->ConnectType(), TConnectType::ctOracle);
   EXPECT_EQ(Editor->SelectedTab(), TEditTab::etConnection);
   EXPECT_EQ(Editor->VisibleTabs().size(), 4u);
   // A view has one side: the target, Swap and Copy go; they come back with a compare type.
