@@ -1,7 +1,8 @@
 #include "ui/shell/master_forms.h"
 
-#include "ui/projects/project_manager_form.h"
 #include "ui/data/data_compare.h"
+#include "ui/projects/edit_project_form.h"
+#include "ui/projects/project_manager_form.h"
 #include "ui/schema/schema_compare.h"
 #include "ui/script/svr_sync_form.h"
 
@@ -119,34 +120,6 @@ void TQtRunTabForm::Hide() {
   FPanel.SetVisible(false);
 }
 
-// ---- TQtEditTabForm ----
-
-TQtEditTabForm::TQtEditTabForm(QWidget* Host) : FPanel(Host, "fEditTab") {}
-
-void TQtEditTabForm::Refresh() { FPanel.SetLines({Text()}); }
-
-void TQtEditTabForm::ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide,
-                                TCommandData& Data, const TBaseProject* AProject,
-                                TStatusResult AStatus, bool& DoCancel) {
-  TEditTabStandIn::ThreadDone(ATabID, Action, ConnectSide, Data, AProject, AStatus, DoCancel);
-  Refresh();
-}
-
-void TQtEditTabForm::SetProjectNameError(const std::string& Msg, bool Show) {
-  TEditTabStandIn::SetProjectNameError(Msg, Show);
-  Refresh();
-}
-
-void TQtEditTabForm::Show() {
-  TEditTabStandIn::Show();
-  FPanel.SetVisible(true);
-}
-
-void TQtEditTabForm::Hide() {
-  TEditTabStandIn::Hide();
-  FPanel.SetVisible(false);
-}
-
 // ---- TMasterFormFactory ----
 
 std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& Tab) {
@@ -156,7 +129,7 @@ std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& 
   case TTabType::ttProjectEdit:
   case TTabType::ttProjectDup:
   case TTabType::ttProjectImport:
-    return std::make_unique<TQtEditTabForm>(FHost);
+    return std::make_unique<TfEditProject>(FTabs, Tab, FHost);
   case TTabType::ttSchemaCompare:
     return std::make_unique<TfSchemaCompare>(FTabs, Tab, FHost);
   case TTabType::ttSchemaView:
@@ -202,12 +175,12 @@ QWidget* TabFormWidget(TTabForm* Form) {
     return compare->Widget();
   if (auto* data = dynamic_cast<TfDataCompare*>(Form))
     return data->Widget();
+  if (auto* editor = dynamic_cast<TfEditProject*>(Form))
+    return editor->Widget();
   if (auto* manager = dynamic_cast<TQtProjectManagerForm*>(Form))
     return manager->Panel();
   if (auto* run = dynamic_cast<TQtRunTabForm*>(Form))
     return run->Panel();
-  if (auto* edit = dynamic_cast<TQtEditTabForm*>(Form))
-    return edit->Panel();
   return nullptr;
 }
 

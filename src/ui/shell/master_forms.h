@@ -65,21 +65,6 @@ private:
   TFormPanel FPanel;
 };
 
-class TQtEditTabForm : public TEditTabStandIn {
-public:
-  explicit TQtEditTabForm(QWidget* Host);
-  void ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
-                  const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) override;
-  void SetProjectNameError(const std::string& Msg, bool Show) override;
-  void Show() override;
-  void Hide() override;
-  QWidget* Panel() const { return FPanel.Widget(); }
-
-private:
-  void Refresh();
-  TFormPanel FPanel;
-};
-
 /// The browser tab of report and help tabs, when the program links the browser library: its
 /// forms, and the engine's process-wide start. Without it those tabs have no form and the tab
 /// manager says the browser is not available.

@@ -95,6 +95,10 @@ protected:
     FMaster->resize(1200, 700);
     FMaster->show();
     Pump();
+    // An empty list opens a new project's editor, which takes the front once it has loaded;
+    // these tests work in the project manager.
+    FMaster->Tabs()->SelectFirstTab();
+    Pump();
     PM().Services.Toast = [](const std::string&) {};
   }
   void Pump() {

@@ -1,0 +1,1228 @@
+#include "ui/projects/edit_project_form.h"
+
+#include "app/control_unit.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/trace_ids.h"
+#include "model/connection.h"
+#include "model/map_list.h"
+#include "model/on_completion.h"
+#include "project/base_project.h"
+#include "project/data_compare_project.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "project/schema_compare_project.h"
+#include "project/view_projects.h"
+#include "ui/base/window_events.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/projects/connect_form.h"
+#include "ui/projects/data_source_form.h"
+#include "ui/projects/edit_project_rules.h"
+#include "ui/projects/list_icons.h"
+#include "ui/projects/map_and_filter_form.h"
+#include "ui/projects/on_completion_form.h"
+#include "ui/projects/project_options_form.h"
+#include "ui/projects/schema_filter_form.h"
+#include "ui/theme/color_list.h"
+#include "ui/widgets/small_controls.h"
+#include "ui/widgets/tab_bar.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include <array>
+
+namespace orv::ui {
+
+namespace {
+
+constexpr int kEditToastMs = 6000;
+
+constexpr std::array<const char*, 6> kEditTabCaptions = {
+    "&Connection", "&Map && Filter", "Schema &Filter", "Project &Options", "On Comp&letion",
+    "&Table Selection"};
+
+QEvent::Type EditEventType(TEditMessage Message) { return static_cast<QEvent::Type>(int(Message)); }
+
+/// The editor's root: hands its events, and the keys of its children first, to the form.
+class TEditProjectView : public QWidget {
+public:
+  TEditProjectView(TfEditProject& Form, QWidget* Parent) : QWidget(Parent), FForm(Form) {
+    qApp->installEventFilter(this);
+  }
+  ~TEditProjectView() override { qApp->removeEventFilter(this); }
+  void Detach() { FDetached = true; }
+
+protected:
+  bool event(QEvent* Event) override {
+    if (!FDetached && FForm.HandleEvent(Event))
+      return true;
+    return QWidget::event(Event);
+  }
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (FDetached || !isVisible())
+      return false;
+    if (Event->type() == QEvent::MouseButtonRelease && Watched == FForm.lAutoSave) {
+      FForm.lAutoSaveClick();
+      return true;
+    }
+    // Key preview: the form sees the keys of its own widgets before they do.
+    if (Event->type() != QEvent::KeyPress && Event->type() != QEvent::ShortcutOverride)
+      return false;
+    auto* widget = qobject_cast<QWidget*>(Watched);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
+      return false;
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (Event->type() == QEvent::ShortcutOverride) {
+      // The form's own dialog characters go before the labels' mnemonics.
+      if (FForm.WantsKey(key))
+        Event->accept();
+      return false;
+    }
+    return FForm.FormKeyDown(key);
+  }
+
+private:
+  TfEditProject& FForm;
+  bool FDetached = false;
+};
+
+/// A caption as the tab bar paints it: the accelerator marks go, "&&" shows one "&".
+std::string EditShownCaption(const std::string& Caption) {
+  std::string out;
+  for (size_t i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] == '&' && i + 1 < Caption.size() && Caption[i + 1] == '&') {
+      out += '&';
+      ++i;
+    } else if (Caption[i] != '&') {
+      out += Caption[i];
+    }
+  }
+  return out;
+}
+
+/// The accelerator character of a caption ("&Map && Filter" gives 'm'); 0 when none.
+QChar EditAccelerator(const std::string& Caption) {
+  for (size_t i = 0; i + 1 < Caption.size(); ++i) {
+    if (Caption[i] != '&')
+      continue;
+    if (Caption[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return QChar(Caption[i + 1]).toLower();
+  }
+  return QChar();
+}
+
+QLabel* EditLabel(const char* Text, QWidget* Buddy, QWidget* Parent) {
+  auto* label = new QLabel(QString::fromUtf8(Text), Parent);
+  label->setBuddy(Buddy);
+  return label;
+}
+
+TOnCompletion* EditOnC(TBaseProject* Project) { return Project ? Project->OnCompletion() : nullptr; }
+
+} // namespace
+
+TfEditProject::TfEditProject(TTabManager& Tabs, TTabItem& Tab, QWidget* Host) : FTabs(Tabs), FTab(Tab) {
+  BuildForm(Host);
+  // Form creation: the flags start cleared, and the type list holds the types offered.
+  StartSave = [this](TBaseProject& Copy, TControlCallback Done) {
+    FTabs.Control().ReplayCmd(-1, TCUAction::taSaveProject, &Copy, TConnectSide::csiBoth, std::move(Done), nullptr);
+  };
+}
+
+TfEditProject::~TfEditProject() {
+  FDestroying = true;
+  *FAlive = false;
+  if (auto* view = dynamic_cast<TEditProjectView*>(FRoot.data()))
+    view->Detach();
+  Source = Target = nullptr;
+  delete FRoot.data();
+}
+
+QAction* TfEditProject::AddAction(const char* Name, const char* Caption, const char* Hint,
+                                  const char* Shortcut, std::function<void()> Handler) {
+  auto* action = new QAction(QString::fromUtf8(Caption), FRoot);
+  action->setObjectName(QString::fromUtf8(Name));
+  if (Hint)
+    action->setToolTip(QString::fromUtf8(Hint));
+  if (Shortcut) {
+    action->setShortcut(QKeySequence(QString::fromUtf8(Shortcut)));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  }
+  QObject::connect(action, &QAction::triggered, FRoot, [Handler = std::move(Handler)] { Handler(); });
+  FRoot->addAction(action);
+  return action;
+}
+
+void TfEditProject::BuildForm(QWidget* Host) {
+  FRoot = new TEditProjectView(*this, Host);
+  FRoot->setObjectName(QStringLiteral("fEditProject"));
+  FRoot->setWindowTitle(QString::fromStdString(FCaption));
+  FRoot->resize(1121, 715);
+  QFont font(QStringLiteral("Calibri"));
+  font.setPixelSize(15);
+  FRoot->setFont(font);
+  PaintBackground(FRoot, QColor(Qt::white));
+  if (Host && Host->layout())
+    Host->layout()->addWidget(FRoot);
+  FRoot->hide();
+
+  aRunEdit = AddAction("aRunEdit", "Run",
+                       "Run the project in a separate tab\rThe project is automatically saved before running",
+                       "Ctrl+R", [this] { aRunEditExecute(); });
+  aSaveProject = AddAction("aSaveProject", "Save",
+                           "Save project details.\rRunning the project will also save the project", "Ctrl+S",
+                           [this] { aSaveProjectExecute(); });
+  aNewGroup = AddAction("aNewGroup", "Add New Group", "Create a new project list group", nullptr,
+                        [this] { aNewGroupExecute(); });
+  aSwap = AddAction("aSwap", "S&wap", "Swap Source and Target details", nullptr, [this] { aSwapExecute(); });
+  aCopy = AddAction("aCopy", "Cop&y", "Copy source details to target", nullptr, [this] { aCopyExecute(); });
+  aChangeDataCompare = AddAction("aChangeDataCompare", "Change Data Compare", "Change the project settings",
+                                 nullptr, [] {});
+  // The data-compare wizard is not part of this build: its settings stay as stored.
+  aChangeDataCompare->setEnabled(false);
+  aChangeToSchemaCompare = AddAction("aChangeToSchemaCompare", "As Schema Compare Project", nullptr, nullptr,
+                                     [this] { ChangeProjectTypeTo(TProjectType::ptSchemaCompare); });
+  aChangeToDataCompare = AddAction("aChangeToDataCompare", "As Data Compare Project", nullptr, nullptr,
+                                   [this] { ChangeProjectTypeTo(TProjectType::ptDataCompare); });
+  aChangeToSchemaViewProject = AddAction("aChangeToSchemaViewProject", "As Schema View Project", nullptr,
+                                         nullptr, [this] { ChangeProjectTypeTo(TProjectType::ptSchemaView); });
+  aTestSource = AddAction("aTestSource", "Test", "Test Source Connection", nullptr,
+                          [this] { TestConnectButton(TSide::tsSource); });
+  aTestTarget = AddAction("aTestTarget", "Test", "Test Target Connection", nullptr,
+                          [this] { TestConnectButton(TSide::tsTarget); });
+  aToggleDriver = AddAction("aToggleDriver", "Toggle SQL Driver", nullptr, nullptr, [this] { aToggleDriverExecute(); });
+
+  auto* column = new QVBoxLayout(FRoot);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  PM = new QWidget(FRoot);
+  PM->setObjectName(QStringLiteral("PM"));
+  PM->setFixedHeight(65);
+  auto* band = new QHBoxLayout(PM);
+  band->setContentsMargins(6, 5, 6, 5);
+  band->setSpacing(5);
+  auto action_button = [this](QAction* Action, const char* Name) {
+    auto* button = new QPushButton(Action->text(), PM);
+    button->setObjectName(QString::fromUtf8(Name));
+    button->setFixedSize(90, 55);
+    button->setToolTip(Action->toolTip());
+    QObject::connect(button, &QPushButton::clicked, Action, &QAction::trigger);
+    return button;
+  };
+  bRun = action_button(aRunEdit, "bRun");
+  bSave = action_button(aSaveProject, "bSave");
+  lAutoSave = new QLabel(QStringLiteral("Auto Save Active"), PM);
+  lAutoSave->setObjectName(QStringLiteral("lAutoSave"));
+  lAutoSave->setFixedSize(73, 59);
+  lAutoSave->setWordWrap(true);
+  lAutoSave->setAlignment(Qt::AlignCenter);
+  lAutoSave->setStyleSheet(QStringLiteral("color: #247BDB"));
+  lAutoSave->setToolTip(QStringLiteral(
+      "Projects are automatically saved when closed.\r\nSee System Preferences to change this "
+      "setting\r\n\r\nExcludes Application shutdown.\r\nClick to switch off for this project"));
+  lAutoSave->hide();
+  band->addWidget(bRun);
+  band->addWidget(bSave);
+  band->addStretch(1);
+  band->addWidget(lAutoSave);
+  column->addWidget(PM);
+
+  pBasePanel = new QWidget(FRoot);
+  pBasePanel->setObjectName(QStringLiteral("pBasePanel"));
+  lBaseCaption = new QLabel(QStringLiteral("Waiting for project to load..."), pBasePanel);
+  lBaseCaption->setObjectName(QStringLiteral("lBaseCaption"));
+  lBaseCaption->setAlignment(Qt::AlignCenter);
+  lBaseCaption->setWordWrap(true);
+  column->addWidget(pBasePanel, 1);
+
+  pProject = new TTitlePanel(pBasePanel);
+  pProject->setObjectName(QStringLiteral("pProject"));
+  pProject->SetTitle(QStringLiteral("Project Details"));
+  pProject->SetTitleHeight(27);
+  pProject->hide();
+  auto* card_column = new QVBoxLayout(pProject);
+  card_column->setContentsMargins(1, 1, 1, 1);
+  card_column->setSpacing(0);
+  BuildHeader();
+  card_column->addWidget(pHead);
+  pDetail = new QWidget(pProject);
+  pDetail->setObjectName(QStringLiteral("pDetail"));
+  auto* detail = new QVBoxLayout(pDetail);
+  detail->setContentsMargins(0, 0, 0, 0);
+  detail->setSpacing(0);
+  ProjectTabs = new TLTabBar(pDetail);
+  ProjectTabs->setObjectName(QStringLiteral("ProjectTabs"));
+  ProjectTabs->setFixedHeight(32);
+  ProjectTabs->CloseButton = false;
+  ProjectTabs->AllowTabMoving = false;
+  pTabCards = new QStackedWidget(pDetail);
+  pTabCards->setObjectName(QStringLiteral("pTabCards"));
+  detail->addWidget(ProjectTabs);
+  detail->addWidget(pTabCards, 1);
+  card_column->addWidget(pDetail, 1);
+  BuildConnectCard();
+  BuildTabs();
+  BuildMenus();
+}
+
+void TfEditProject::BuildMenus() {
+  auto* file = new QMenu(QStringLiteral("&File"), FRoot);
+  QAction* run = file->addAction(QStringLiteral("Run Project"));
+  QObject::connect(run, &QAction::triggered, aRunEdit, &QAction::trigger);
+  QAction* save = file->addAction(QStringLiteral("Save Project"));
+  QObject::connect(save, &QAction::triggered, aSaveProject, &QAction::trigger);
+  file->addSeparator();
+  QAction* exit = file->addAction(QStringLiteral("Exit"));
+  QObject::connect(exit, &QAction::triggered, FRoot, [this] {
+    // The main window closes on a later turn, after the menu has gone.
+    if (QWidget* main = FRoot ? FRoot->window() : nullptr)
+      QMetaObject::invokeMethod(main, "close", Qt::QueuedConnection);
+  });
+  auto* edit = new QMenu(QStringLiteral("&Edit"), FRoot);
+  edit->addAction(aChangeToSchemaCompare);
+  edit->addAction(aChangeToDataCompare);
+  edit->addAction(aChangeToSchemaViewProject);
+  edit->addSeparator();
+  QAction* copy = edit->addAction(QStringLiteral("Cop&y Source to Target"));
+  QObject::connect(copy, &QAction::triggered, aCopy, &QAction::trigger);
+  QAction* swap = edit->addAction(QStringLiteral("S&wap Source and Target"));
+  QObject::connect(swap, &QAction::triggered, aSwap, &QAction::trigger);
+  edit->addSeparator();
+  edit->addAction(aNewGroup);
+  QAction* driver = edit->addAction(QStringLiteral("Show Driver Selection"));
+  QObject::connect(driver, &QAction::triggered, aToggleDriver, &QAction::trigger);
+  FMainMenus = {file, edit};
+}
+
+void TfEditProject::BuildHeader() {
+  pHead = new QWidget(pProject);
+  pHead->setObjectName(QStringLiteral("pHead"));
+  pHead->setFixedHeight(118);
+  PaintBackground(pHead, QColor(0xF4, 0xFF, 0xF8));
+  auto* grid = new QGridLayout(pHead);
+  grid->setContentsMargins(12, 6, 12, 4);
+  cbProjectType = new QComboBox(pHead);
+  cbProjectType->setObjectName(QStringLiteral("cbProjectType"));
+  cbProjectType->setFixedWidth(260);
+  cbProjectType->setPlaceholderText(QStringLiteral("Project Type"));
+  cbProjectType->setToolTip(QStringLiteral("Change type of project to:\r\nSchema Compare databases, \r\nData "
+                                           "Compare databases or\r\nView the schema of a database"));
+  cbProjectType->addItem(QStringLiteral("Schema Compare"), int(TProjectType::ptSchemaCompare));
+  cbProjectType->addItem(QStringLiteral("Data Compare"), int(TProjectType::ptDataCompare));
+  cbProjectType->addItem(QStringLiteral("Schema View"), int(TProjectType::ptSchemaView));
+  lHint = new QLabel(QStringLiteral("Choose Schema Compare, Data Compare or View Schema"), pHead);
+  lHint->setStyleSheet(QStringLiteral("color: grey"));
+  lHint->setWordWrap(true);
+  eProjectName = new QLineEdit(QStringLiteral("Untitled 1"), pHead);
+  eProjectName->setObjectName(QStringLiteral("eProjectName"));
+  eProjectName->setFixedWidth(260);
+  eProjectName->setToolTip(QStringLiteral("This is the display name and the filename"));
+  cbProjectGroup = new QComboBox(pHead);
+  cbProjectGroup->setObjectName(QStringLiteral("cbProjectGroup"));
+  cbProjectGroup->setFixedWidth(260);
+  cbProjectGroup->setPlaceholderText(QStringLiteral("(None)"));
+  cbProjectGroup->setToolTip(QStringLiteral("Assign this project to a group of projects"));
+  bGroupAdd = new QPushButton(QStringLiteral("+"), pHead);
+  bGroupAdd->setObjectName(QStringLiteral("bGroupAdd"));
+  bGroupAdd->setFixedSize(26, 28);
+  bGroupAdd->setToolTip(aNewGroup->toolTip());
+  QObject::connect(bGroupAdd, &QPushButton::clicked, aNewGroup, &QAction::trigger);
+  cbPlay = new QComboBox(pHead);
+  cbPlay->setObjectName(QStringLiteral("cbPlay"));
+  cbPlay->setFixedWidth(257);
+  cbPlay->setToolTip(QStringLiteral(
+      "When a project runs a sound can be played when the project task completes.\rThis is handy for "
+      "long running compares.\r\rNo Sound\rAll Processed - Play any time the below occurs\rAfter Compare - "
+      "Play after the compare finishes\rAfter Script Load - Play after script is generated and displayed "
+      "(good for data)\rAfter Script Run - After the script has been executed"));
+  pProjectError = new QWidget(pHead);
+  pProjectError->setObjectName(QStringLiteral("sProjectError"));
+  pProjectError->setStyleSheet(QStringLiteral("#sProjectError { background: #FEFCBC; border: 1px solid #0B5B6C; }"));
+  auto* error_row = new QHBoxLayout(pProjectError);
+  error_row->setContentsMargins(4, 2, 4, 2);
+  auto* iError = new QPushButton(QStringLiteral("!"), pProjectError);
+  iError->setObjectName(QStringLiteral("iError"));
+  iError->setFlat(true);
+  iError->setFixedSize(22, 22);
+  QObject::connect(iError, &QPushButton::clicked, FRoot, [this] { SetProjectNameError("", true); });
+  lProjectError = new QLabel(pProjectError);
+  lProjectError->setObjectName(QStringLiteral("lProjectError"));
+  lProjectError->setStyleSheet(QStringLiteral("color: red"));
+  error_row->addWidget(iError);
+  error_row->addWidget(lProjectError, 1);
+  pProjectError->hide();
+
+  grid->addWidget(EditLabel("Project &Type:", cbProjectType, pHead), 0, 0);
+  grid->addWidget(cbProjectType, 0, 1);
+  grid->addWidget(lHint, 0, 2, 1, 3);
+  grid->addWidget(EditLabel("Project &Name:", eProjectName, pHead), 1, 0);
+  grid->addWidget(eProjectName, 1, 1);
+  grid->addWidget(EditLabel("Pla&y Sound:", cbPlay, pHead), 1, 3);
+  grid->addWidget(cbPlay, 1, 4);
+  grid->addWidget(EditLabel("Project &Group:", cbProjectGroup, pHead), 2, 0);
+  grid->addWidget(cbProjectGroup, 2, 1);
+  grid->addWidget(bGroupAdd, 2, 2, Qt::AlignLeft);
+  grid->addWidget(pProjectError, 3, 0, 1, 5);
+  grid->setColumnStretch(2, 1);
+
+  QObject::connect(cbProjectType, &QComboBox::activated, FRoot, [this](int) {
+    const int type = ProjectIndexType();
+    if (type >= 0)
+      ChangeProjectTypeTo(TProjectType(type));
+  });
+  QObject::connect(cbPlay, &QComboBox::activated, FRoot, [this](int) { FSoundEdited = true; });
+  QObject::connect(cbProjectGroup, &QComboBox::activated, FRoot, [this](int) {
+    if (CurPMItem)
+      CurPMItem->IsGroupChanged = true;
+  });
+  QObject::connect(eProjectName, &QLineEdit::editingFinished, FRoot, [this] {
+    AddTrace(918);
+    QCoreApplication::postEvent(FRoot, new QEvent(EditEventType(TEditMessage::emValidateName)));
+  });
+}
+
+void TfEditProject::BuildTabs() {
+  for (const char* caption : kEditTabCaptions)
+    ProjectTabs->AddTab(EditShownCaption(caption));
+  ProjectTabs->OnTabSelecting = [this](const TLTabBarItem& Item) {
+    if (FSelecting)
+      return true;
+    const int index = ProjectTabs->IndexOf(&Item);
+    return index >= 0 && TabSelecting(FCurrentTab, static_cast<TEditTab>(Item.Tag));
+  };
+  ProjectTabs->OnTabSelected = [this](TLTabBarItem* Item) {
+    if (Item)
+      TabSelected(static_cast<TEditTab>(Item->Tag));
+  };
+  for (int i = 0; i < ProjectTabs->Count(); ++i)
+    ProjectTabs->Tab(i).Tag = i;
+
+  auto make_card = [this](const char* Name) {
+    auto* card = new QWidget(pTabCards);
+    card->setObjectName(QString::fromUtf8(Name));
+    pTabCards->addWidget(card);
+    return card;
+  };
+  pTabCards->insertWidget(0, ConnectCard);
+  make_card("MapCard");
+  make_card("FilterCard");
+  make_card("OptionsCard");
+  make_card("OnCompleteCard");
+  QWidget* data = make_card("DataCard");
+  // The table selection of data comparisons is not part of this build; the stored selection
+  // stays as it is.
+  lDataStandIn = new QLabel(QStringLiteral("Table selection is not available in this build"), data);
+  lDataStandIn->setObjectName(QStringLiteral("lDataStandIn"));
+  lDataStandIn->setAlignment(Qt::AlignCenter);
+  auto* layout = new QVBoxLayout(data);
+  layout->addWidget(lDataStandIn);
+}
+
+// ---- Window messages, keys ----
+
+bool TfEditProject::HandleEvent(QEvent* Event) {
+  const int type = int(Event->type());
+  const auto* message = dynamic_cast<const TWindowMessageEvent*>(Event);
+  const intptr_t lparam = message ? message->LParam : 0;
+  const bool own = CurPMItem && lparam == CurPMItem->ID;
+  switch (type) {
+  case int(TEditMessage::emRelayout):
+    if (pProject->isVisible())
+      ConfigMainPosition();
+    return true;
+  case int(TEditMessage::emShowFilterTab):
+    AddTrace(909);
+    if (own)
+      SwitchToTab(FProjectType == TProjectType::ptSchemaView ? kEditTabCaptions[2] : kEditTabCaptions[1]);
+    return true;
+  case int(TEditMessage::emFocusPage):
+    AddTrace(938);
+    FocusActivePage();
+    return true;
+  case int(TEditMessage::emValidateName):
+    AddTrace(910);
+    ValidateProjectName();
+    return true;
+  case int(TEditMessage::emTestDone):
+    AddTrace(915);
+    if (own)
+      TestDone(message && message->WParam == 1 ? TSide::tsTarget : TSide::tsSource);
+    return true;
+  case int(TEditMessage::emConnectChanged):
+    AddTrace(914);
+    if (!own || FormClosing)
+      return true;
+    SetConnection(false);
+    if (MapAndFilter)
+      MapAndFilter->SetConnectChanged(true);
+    if (OnCompletion)
+      OnCompletion->SetConnectChanged(true);
+    if (SchemaFilter)
+      SchemaFilter->SetConnectChanged(true);
+    SetTitle();
+    return true;
+  case int(TEditMessage::emWizardDone):
+    UpdateDCInfo();
+    return true;
+  case int(wmThemeChanged):
+    SetAllColors();
+    return true;
+  default:
+    break;
+  }
+  if (Event->type() == QEvent::Resize && FRoot && pProject->isVisible()) {
+    AddTrace(925);
+    ConfigMainPosition();
+  }
+  return false;
+}
+
+bool TfEditProject::FormKeyDown(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Escape) {
+    if (RunningTestSrc && Source) {
+      Source->TestConnectComplete(Source->ActiveConnectForm, TConnectStatus::csError, "Canceled by user");
+      RunningTestSrc = false;
+      return true;
+    }
+    if (RunningTestTgt && Target) {
+      Target->TestConnectComplete(Target->ActiveConnectForm, TConnectStatus::csError, "Canceled by user");
+      RunningTestTgt = false;
+      return true;
+    }
+    return false;
+  }
+  if (Event->modifiers() == Qt::AltModifier && (Event->key() == Qt::Key_Left || Event->key() == Qt::Key_Right)) {
+    const std::vector<TEditTab> tabs = VisibleTabs();
+    if (tabs.empty())
+      return true;
+    const auto at = std::find(tabs.begin(), tabs.end(), SelectedTab());
+    const int pos = at == tabs.end() ? -1 : int(at - tabs.begin());
+    const int count = int(tabs.size());
+    const int next = Event->key() == Qt::Key_Right ? (pos < 0 || pos + 1 >= count ? 0 : pos + 1)
+                                                   : (pos <= 0 ? count - 1 : pos - 1);
+    SelectTab(tabs[size_t(next)]);
+    return true;
+  }
+  if (Event->modifiers() == Qt::AltModifier && !Event->text().isEmpty())
+    return DialogChar(Event->text().at(0));
+  return false;
+}
+
+bool TfEditProject::WantsKey(const QKeyEvent* Event) const {
+  if (Event->modifiers() != Qt::AltModifier)
+    return false;
+  if (Event->key() == Qt::Key_Left || Event->key() == Qt::Key_Right)
+    return true;
+  if (Event->text().isEmpty())
+    return false;
+  const QChar c = Event->text().at(0).toLower();
+  if (c == QLatin1Char('p') || c == QLatin1Char('w') || c == QLatin1Char('y'))
+    return true;
+  for (int i = 0; i < ProjectTabs->Count(); ++i)
+    if (EditAccelerator(kEditTabCaptions[size_t(ProjectTabs->Tab(i).Tag)]) == c)
+      return true;
+  return false;
+}
+
+bool TfEditProject::DialogChar(QChar Char) {
+  AddTrace(911);
+  if (!FRoot || !FRoot->isVisible())
+    return false;
+  const QChar c = Char.toLower();
+  if (c == QLatin1Char('p')) {
+    if (eProjectName->isEnabled() && eProjectName->isVisible())
+      eProjectName->setFocus();
+    return true;
+  }
+  if (c == QLatin1Char('w')) {
+    aSwapExecute();
+    return true;
+  }
+  if (c == QLatin1Char('y')) {
+    aCopyExecute();
+    return true;
+  }
+  for (int i = 0; i < ProjectTabs->Count(); ++i) {
+    const TLTabBarItem& tab = ProjectTabs->Tab(i);
+    if (EditAccelerator(kEditTabCaptions[size_t(tab.Tag)]) != c)
+      continue;
+    if (tab.Visible)
+      SelectTab(static_cast<TEditTab>(tab.Tag));
+    return true;
+  }
+  return false;
+}
+
+// ---- Tab manager side ----
+
+void TfEditProject::FormInit(TProjectListItem* APMItem, TManagePreferences* Preferences) {
+  CurPMItem = APMItem;
+  FPreferences = Preferences;
+  pProject->hide();
+  lBaseCaption->setText(QStringLiteral("Waiting for project to load..."));
+  lBaseCaption->show();
+  SetProjectIndexType(int(TProjectType::ptSchemaCompare));
+}
+
+TPreferences* TfEditProject::Prefs() const { return FPreferences ? FPreferences->Preferences() : nullptr; }
+
+TProjectFilesManager* TfEditProject::FilesMgr() const { return FTabs.ProjectFilesMgr; }
+
+void TfEditProject::Show() {
+  TTabForm::Show();
+  if (FRoot) {
+    FRoot->show();
+    if (pProject->isVisible())
+      ConfigMainPosition();
+  }
+}
+
+void TfEditProject::Hide() {
+  TTabForm::Hide();
+  if (FRoot)
+    FRoot->hide();
+}
+
+void TfEditProject::Close() {
+  AddTrace(922);
+  FormClosing = true;
+  FCancelCmd = true;
+  if (Source)
+    FTabs.CancelRunCmd(Source);
+  if (Target)
+    FTabs.CancelRunCmd(Target);
+  if (FRoot)
+    FRoot->hide();
+}
+
+void TfEditProject::ThreadDone(int, TCUAction Action, TConnectSide, TCommandData& Data, const TBaseProject*,
+                               TStatusResult AStatus, bool&) {
+  FThreadRunning = false;
+  if (Action == TCUAction::taSaveProject || Action == TCUAction::taSaveAndRun) {
+    SaveDone(AStatus);
+    return;
+  }
+  if (Action != TCUAction::taEditProject && Action != TCUAction::taDupProject &&
+      Action != TCUAction::taImportProject)
+    return;
+  std::unique_ptr<TBaseProject> project = TakeProject(Data);
+  if (AStatus == TStatusResult::srCmdSuccess && project) {
+    FProject = std::move(project);
+    FProject->SetPreferences(Prefs());
+    if (Action == TCUAction::taDupProject)
+      DuplicateProject(CurPMItem);
+    else
+      ProjectLoaded();
+    if (Action == TCUAction::taDupProject || Action == TCUAction::taImportProject)
+      SaveProjectDataToCurPItem(FProject.get(), CurPMItem);
+  } else {
+    const std::string text = CommandText(Data);
+    lBaseCaption->setText(QString::fromStdString(text.empty() ? "Failed to load project" : text));
+    pProject->hide();
+  }
+  FTabs.SetRecentActiveTab();
+}
+
+void TfEditProject::ProjectLoaded() {
+  if (!CurPMItem)
+    throw std::logic_error("You must send through a Project Manager Item - see LoadTest (ControlDone) if in doubt");
+  Source = Target = nullptr;
+  SetProjectIndexType(int(FProject->ProjectType()));
+  FProject->ProjectID = CurPMItem->ID;
+  LoadTypeAndSound();
+  FillGroups();
+  eProjectName->setText(QString::fromStdString(FProject->ProjectName().empty() ? CurPMItem->ProjectName
+                                                                                : FProject->ProjectName()));
+  SetCaption();
+  pDCSettings->hide();
+  SetupChangedProject(FProjectType);
+  SetTitle();
+  const TGeneralSettings* general = Prefs() ? Prefs()->GeneralSettings() : nullptr;
+  lAutoSave->setVisible(general && general->AutoSaveProject);
+  lAutoSave->setText(QStringLiteral("Auto Save Active"));
+  FStopAutoSave = false;
+  lBaseCaption->hide();
+  pProject->show();
+  SelectTab(TEditTab::etConnection);
+  TabSelected(TEditTab::etConnection);
+  SetProjectNameError("", true);
+  ConfigMainPosition();
+}
+
+void TfEditProject::DuplicateProject(TProjectListItem* Old) {
+  AddTrace(917);
+  TProjectListItem* copy = FTab.PMItem != Old ? FTab.PMItem : nullptr;
+  if (!copy || !FProject) {
+    Dlg().Toast("Internal error with missing project item", kEditToastMs);
+    return;
+  }
+  if (Old && Old->RevertPathToStd && Prefs()) {
+    FProject->SetFilePath(Prefs()->LarchFolders()->ProjectFolder);
+  }
+  const std::string name = copy->CreateDupName(FProject->ProjectName(), FProject->FullFileName());
+  if (!name.empty()) {
+    FProject->SetProjectName(name);
+    copy->ProjectName = name;
+  }
+  FProject->ProjectID = copy->ID;
+  CurPMItem = copy;
+  copy->IsTemporary = false;
+  copy->IsNew = false;
+  ProjectLoaded();
+  Save();
+}
+
+void TfEditProject::LoadTypeAndSound() {
+  AddTrace(952);
+  FProjectType = FProject->ProjectType();
+  SetProjectIndexType(int(FProjectType));
+  cbPlay->clear();
+  if (FProjectType == TProjectType::ptSchemaView)
+    cbPlay->addItems({QStringLiteral("No Sound"), QStringLiteral("After Schema Load")});
+  else
+    cbPlay->addItems({QStringLiteral("No Sound"), QStringLiteral("All Processed"), QStringLiteral("After Compare"),
+                      QStringLiteral("After Script Load"), QStringLiteral("After Script Run")});
+  const int sound = int(FProject->SoundOnDone());
+  cbPlay->setCurrentIndex(sound >= 0 && sound < cbPlay->count() ? sound : 0);
+  FSoundEdited = false;
+}
+
+int TfEditProject::ProjectIndexType() const {
+  AddTrace(928);
+  const int index = cbProjectType->currentIndex();
+  return index < 0 ? -1 : cbProjectType->itemData(index).toInt();
+}
+
+void TfEditProject::SetProjectIndexType(int Value) {
+  AddTrace(955);
+  const int index = cbProjectType->findData(Value);
+  if (index >= 0)
+    cbProjectType->setCurrentIndex(index);
+}
+
+bool TfEditProject::IsCompareType() const {
+  return FProjectType == TProjectType::ptSchemaCompare || FProjectType == TProjectType::ptDataCompare;
+}
+
+void TfEditProject::SetupChangedProject(TProjectType NewType) {
+  FProjectType = NewType;
+  aChangeToSchemaCompare->setEnabled(NewType != TProjectType::ptSchemaCompare);
+  aChangeToDataCompare->setEnabled(NewType != TProjectType::ptDataCompare);
+  aChangeToSchemaViewProject->setEnabled(NewType != TProjectType::ptSchemaView);
+  pDCSettings->hide();
+  TBaseConnection* source = FProject->SourceConnection();
+  if (Source) {
+    Source->SetProject(FProject.get());
+    Source->SetOriginalConnect(source);
+    Source->Load(TDSMode::dsmSource, source ? source->ConnectType() : TConnectType::ctSQLServer);
+    if (MapAndFilter)
+      MapAndFilter->UpdateProject(FProject.get());
+  } else {
+    Source = MakePanel(source, /*IsTarget=*/false);
+  }
+  if (IsCompareType()) {
+    TBaseConnection* target = FProject->TargetConnection();
+    if (!target)
+      throw std::logic_error("Was the project type changed correctly? There is no target connection");
+    if (Target) {
+      Target->SetProject(FProject.get());
+      Target->SetOriginalConnect(target);
+      Target->Load(TDSMode::dsmTarget, target->ConnectType());
+    } else {
+      Target = MakePanel(target, /*IsTarget=*/true);
+    }
+    if (FProjectType == TProjectType::ptDataCompare)
+      UpdateDCInfo();
+    aSwap->setVisible(true);
+    aCopy->setVisible(true);
+    bSwap->setVisible(true);
+    bCopy->setVisible(true);
+    bTargetTest->setVisible(true);
+    Source->show();
+    Target->show();
+    PositionDataSource(Source, Target, false);
+  } else {
+    aSwap->setVisible(false);
+    aCopy->setVisible(false);
+    bSwap->setVisible(false);
+    bCopy->setVisible(false);
+    bTargetTest->setVisible(false);
+    Source->show();
+    if (Target)
+      Target->hide();
+    PositionDataSource(Source, nullptr, false);
+  }
+  SetConnection(true);
+  UpdateDriverToggle();
+  SetActiveTabs();
+  InitTabContent();
+}
+
+TfDataSource* TfEditProject::MakePanel(TBaseConnection* Connection, bool IsTarget) {
+  auto* panel = new TfDataSource(&FTabs, ConnectCard);
+  panel->setObjectName(IsTarget ? QStringLiteral("Target") : QStringLiteral("Source"));
+  panel->SetProject(FProject.get());
+  panel->ClearConnection();
+  panel->OnConnectChanged = [this, alive = std::weak_ptr<bool>(FAlive)](QObject*) {
+    if (!alive.expired())
+      ConnectTypeChanged();
+  };
+  panel->OnTestEnded = [this, alive = std::weak_ptr<bool>(FAlive)](bool Tgt) {
+    if (!alive.expired())
+      TestDone(Tgt ? TSide::tsTarget : TSide::tsSource);
+  };
+  if (TProjectFilesManager* files = FilesMgr())
+    panel->SetServerList(files->ServersList());
+  panel->SetSystemSettings(Prefs());
+  panel->SetOriginalConnect(Connection);
+  panel->Load(IsTarget ? TDSMode::dsmTarget : TDSMode::dsmSource,
+              Connection ? Connection->ConnectType() : TConnectType::ctSQLServer);
+  return panel;
+}
+
+void TfEditProject::SetActiveTabs() {
+  AddTrace(948);
+  // Identity order first; a data comparison then shows its table selection second.
+  std::vector<int> order{0, 1, 2, 3, 4, 5};
+  if (FProjectType == TProjectType::ptDataCompare)
+    order = {0, 5, 1, 2, 3, 4};
+  std::array<bool, 6> visible{true, false, false, true, true, false};
+  switch (FProjectType) {
+  case TProjectType::ptSchemaCompare:
+    visible[1] = true;
+    break;
+  case TProjectType::ptDataCompare:
+    visible[1] = visible[5] = true;
+    break;
+  case TProjectType::ptSchemaView:
+  case TProjectType::ptSnapshot:
+    visible[2] = true;
+    break;
+  case TProjectType::ptHelpBuilder:
+  case TProjectType::ptNone:
+    return;
+  }
+  FSelecting = true;
+  const TEditTab selected = SelectedTab();
+  while (ProjectTabs->Count() > 0)
+    ProjectTabs->DeleteTab(ProjectTabs->Tab(0), /*SelectNext=*/false);
+  for (int id : order) {
+    TLTabBarItem& tab = ProjectTabs->AddTab(EditShownCaption(kEditTabCaptions[size_t(id)]));
+    tab.Tag = id;
+    tab.Visible = visible[size_t(id)];
+  }
+  const int keep = TabIndexOf(selected);
+  ProjectTabs->SetSelectedTab(keep >= 0 ? &ProjectTabs->Tab(keep) : &ProjectTabs->Tab(0));
+  FSelecting = false;
+  ProjectTabs->show();
+  ProjectTabs->Relayout();
+  ProjectTabs->update();
+}
+
+int TfEditProject::TabIndexOf(TEditTab Id) const {
+  AddTrace(920);
+  for (int i = 0; i < ProjectTabs->Count(); ++i)
+    if (ProjectTabs->Tab(i).Tag == int(Id))
+      return i;
+  return -1;
+}
+
+std::vector<TEditTab> TfEditProject::VisibleTabs() const {
+  std::vector<TEditTab> out;
+  for (int i = 0; i < ProjectTabs->Count(); ++i)
+    if (ProjectTabs->Tab(i).Visible)
+      out.push_back(static_cast<TEditTab>(ProjectTabs->Tab(i).Tag));
+  return out;
+}
+
+TEditTab TfEditProject::SelectedTab() const {
+  const TLTabBarItem* tab = ProjectTabs->SelectedTab();
+  return tab ? static_cast<TEditTab>(tab->Tag) : TEditTab::etConnection;
+}
+
+bool TfEditProject::SelectTab(TEditTab Id) {
+  const int index = TabIndexOf(Id);
+  if (index < 0 || !ProjectTabs->Tab(index).Visible)
+    return false;
+  TLTabBarItem& tab = ProjectTabs->Tab(index);
+  if (ProjectTabs->SelectedTab() == &tab)
+    return true;
+  if (!TabSelecting(FCurrentTab, Id))
+    return false;
+  FSelecting = true;
+  ProjectTabs->SetSelectedTab(&tab);
+  FSelecting = false;
+  return true;
+}
+
+void TfEditProject::SwitchToTab(const std::string& Caption) {
+  for (int i = 0; i < ProjectTabs->Count(); ++i)
+    if (kEditTabCaptions[size_t(ProjectTabs->Tab(i).Tag)] == Caption || ProjectTabs->Tab(i).Caption == Caption)
+      SelectTab(static_cast<TEditTab>(ProjectTabs->Tab(i).Tag));
+}
+
+bool TfEditProject::TabSelecting(TEditTab From, TEditTab To) {
+  AddTrace(945);
+  SetProjectNameError("", true);
+  if (From == TEditTab::etConnection) {
+    SetConnection(false);
+    if (To == TEditTab::etMap || To == TEditTab::etFilter || To == TEditTab::etData) {
+      auto complete = [](TfDataSource* Panel) {
+        return Panel && Panel->ActiveConnectForm && Panel->DSConnect() && Panel->DSConnect()->Validate(true);
+      };
+      const bool ok = complete(Source) && (FProjectType == TProjectType::ptSchemaView || complete(Target));
+      if (!ok) {
+        AddTrace(944);
+        Dlg().Toast("Please finalize the connection details first", kEditToastMs);
+        return false;
+      }
+    }
+  }
+  if (From == TEditTab::etMap || From == TEditTab::etFilter) {
+    if (Source && Source->ActiveUpdate)
+      Source->ActiveUpdate();
+    if (FProjectType != TProjectType::ptSchemaView && Target && Target->ActiveUpdate)
+      Target->ActiveUpdate();
+  }
+  if (From == TEditTab::etOptions && POptions)
+    POptions->Leaving();
+  if (From == TEditTab::etOnCompletion && !FShownOnComAlert) {
+    TOnCompletion* onc = EditOnC(FProject.get());
+    if (onc && !onc->Active && onc->Count() > 0) {
+      FShownOnComAlert = true;
+      Dlg().Toast("Just a reminder that On Completion is not Active yet.\r\nCheck Make On Completion Active",
+                  kEditToastMs);
+    }
+  }
+  return true;
+}
+
+void TfEditProject::TabSelected(TEditTab Id) {
+  AddTrace(943);
+  FCurrentTab = Id;
+  QWidget* card = pTabCards->widget(int(Id));
+  switch (Id) {
+  case TEditTab::etConnection:
+    UpdateDCInfo();
+    break;
+  case TEditTab::etMap:
+    AddTrace(960);
+    if (!MapAndFilter)
+      throw std::runtime_error("Unexpected not Mapping and Filter data.");
+    MapAndFilter->SetSourceConnect(Source ? Source->DSConnect() : nullptr);
+    MapAndFilter->SetTargetConnect(Target ? Target->DSConnect() : nullptr);
+    MapAndFilter->SetForceReload(ForceMapRefresh);
+    ForceMapRefresh = false;
+    QCoreApplication::postEvent(MapAndFilter, new QEvent(static_cast<QEvent::Type>(TfMapAndFilter::kNowShowMessage)));
+    break;
+  case TEditTab::etFilter:
+    AddTrace(961);
+    if (SchemaFilter) {
+      SchemaFilter->SourceConnect = Source ? Source->DSConnect() : nullptr;
+      SchemaFilter->NowShow();
+    }
+    break;
+  case TEditTab::etOptions:
+    AddTrace(962);
+    if (POptions) {
+      POptions->ActiveProject = FProject.get();
+      POptions->SetOptions(FProject ? FProject->Options() : nullptr);
+      POptions->NowShow();
+    }
+    break;
+  case TEditTab::etOnCompletion:
+    AddTrace(963);
+    if (OnCompletion)
+      OnCompletion->NowShow();
+    break;
+  case TEditTab::etData:
+    AddTrace(964);
+    break;
+  }
+  UpdateTabMarkers();
+  pTabCards->setCurrentWidget(card);
+  ConfigMainPosition();
+  FocusActivePage();
+}
+
+void TfEditProject::FocusActivePage() {
+  AddTrace(929);
+  if (FormClosing || !FRoot || !FRoot->isVisible())
+    return;
+  switch (FCurrentTab) {
+  case TEditTab::etConnection:
+    if (Source)
+      Source->GoSetFocus();
+    break;
+  case TEditTab::etMap:
+    if (MapAndFilter)
+      MapAndFilter->GoSetFocus();
+    break;
+  case TEditTab::etFilter:
+    if (SchemaFilter)
+      SchemaFilter->GoSetFocus();
+    break;
+  case TEditTab::etOptions:
+    if (POptions)
+      POptions->GoSetFocus();
+    break;
+  case TEditTab::etOnCompletion:
+    if (OnCompletion)
+      OnCompletion->GoSetFocus();
+    break;
+  case TEditTab::etData:
+    break;
+  }
+}
+
+void TfEditProject::InitTabContent() {
+  for (TEditTab id : VisibleTabs()) {
+    try {
+      switch (id) {
+      case TEditTab::etMap: InitMappingPage(); break;
+      case TEditTab::etFilter: InitSchemaFilterPage(); break;
+      case TEditTab::etOptions: InitProjectOptions(); break;
+      case TEditTab::etOnCompletion: InitOnCompletion(); break;
+      case TEditTab::etConnection:
+      case TEditTab::etData: break;
+      }
+    } catch (const std::exception& error) {
+      // A page that cannot be set up leaves its card empty; the editor stays usable.
+      Dlg().Toast(error.what(), kEditToastMs);
+    }
+  }
+  SetAllColors();
+}
+
+void TfEditProject::InitMappingPage() {
+  AddTrace(932);
+  QWidget* card = pTabCards->widget(int(TEditTab::etMap));
+  if (!MapAndFilter) {
+    MapAndFilter = new TfMapAndFilter(&FTabs.Control(), card);
+    MapAndFilter->PPFormKeyDown = [this](QKeyEvent* Event) { FormKeyDown(Event); };
+  }
+  MapAndFilter->UpdateProject(FProject.get());
+  if (Source && Source->DSConnect() && Target && Target->DSConnect()) {
+    MapAndFilter->Load(Source->DSConnect(), Target->DSConnect(), Prefs());
+    PositionOptions(MapAndFilter, card);
+    MapAndFilter->show();
+    UpdateTabMarkers();
+  }
+}
+
+void TfEditProject::InitSchemaFilterPage() {
+  AddTrace(913);
+  QWidget* card = pTabCards->widget(int(TEditTab::etFilter));
+  if (!SchemaFilter)
+    SchemaFilter = new TfSchemaFilter(FTabs, card);
+  SchemaFilter->ProjectListItem = CurPMItem;
+  SchemaFilter->UpdateProject(FProject.get());
+  SchemaFilter->show();
+  if (Source && Source->ActiveUpdate)
+    Source->ActiveUpdate();
+  SchemaFilter->SourceConnect = Source ? Source->DSConnect() : nullptr;
+  if (auto* view = dynamic_cast<TSchemaViewProject*>(FProject.get())) {
+    SchemaFilter->SetFilter(view->SchemaFilterActive);
+    if (!view->SchemaFilterActive && FProject->SourceConnection())
+      FProject->SourceConnection()->SetSchemaToInclude("");
+    UpdateTabMarkers();
+  }
+  SchemaFilter->Load(SchemaFilter->SourceConnect);
+  PositionOptions(SchemaFilter, card);
+}
+
+void TfEditProject::InitProjectOptions() {
+  AddTrace(934);
+  QWidget* card = pTabCards->widget(int(TEditTab::etOptions));
+  if (!POptions)
+    POptions = new TfProjectOptions(card);
+  POptions->ProjectListItem = CurPMItem;
+  POptions->SystemSettings = Prefs();
+  POptions->ActiveProject = FProject.get();
+  POptions->SetOptions(FProject->Options());
+  POptions->Load();
+  PositionOptions(POptions, card);
+  POptions->show();
+}
+
+void TfEditProject::InitOnCompletion() {
+  AddTrace(933);
+  QWidget* card = pTabCards->widget(int(TEditTab::etOnCompletion));
+  if (!OnCompletion) {
+    OnCompletion = new TfOnCompletion(card);
+    OnCompletion->PPFormKeyDown = [this](QKeyEvent* Event) { FormKeyDown(Event); };
+  }
+  OnCompletion->Load(FProject.get(), CurPMItem, Prefs());
+  PositionOptions(OnCompletion, card);
+  OnCompletion->show();
+  UpdateTabMarkers();
+}
+
+void TfEditProject::PositionOptions(QWidget* Page, QWidget* Card) {
+  AddTrace(941);
+  if (!Page || !Card)
+    return;
+  const int height = Card->height() - 20;
+  const int width = Card->width() - 50;
+  Page->setGeometry((Card->width() - width) / 2, 10, width, height);
+}
+
+void TfEditProject::ConfigMainPosition() {
+  AddTrace(912);
+  if (!pBasePanel)
+    return;
+  const TProjectBox box = ProjectCardBox(pBasePanel->width(), pBasePanel->height());
+  pProject->setGeometry(box.Left, box.Top, box.Width, box.Height);
+  lBaseCaption->setGeometry(0, 0, pBasePanel->width(), pBasePanel->height());
+  if (QLayout* layout = pProject->layout())
+    layout->activate();
+  switch (FCurrentTab) {
+  case TEditTab::etConnection:
+    PositionDataSource(Source, IsCompareType() ? Target : nullptr, false);
+    break;
+  case TEditTab::etMap: PositionOptions(MapAndFilter, pTabCards->widget(1)); break;
+  case TEditTab::etFilter: PositionOptions(SchemaFilter, pTabCards->widget(2)); break;
+  case TEditTab::etOptions: PositionOptions(POptions, pTabCards->widget(3)); break;
+  case TEditTab::etOnCompletion: PositionOptions(OnCompletion, pTabCards->widget(4)); break;
+  case TEditTab::etData: break;
+  }
+}
+
+void TfEditProject::UpdateTabMarkers() {
+  if (!FProject)
+    return;
+  auto mark = [this](TEditTab Id, bool On) {
+    const int index = TabIndexOf(Id);
+    if (index >= 0)
+      ProjectTabs->Tab(index).ImageIndex = On ? 24 : -1;
+  };
+  const TMapList* map = FProject->MapList();
+  mark(TEditTab::etMap, FProject->IsCompareProject() &&
+                            ((map && map->Active()) || !FProject->ObjectLoadFilter().empty() ||
+                             !FProject->ColumnLoadFilter().empty()));
+  const auto* view = dynamic_cast<const TSchemaViewProject*>(FProject.get());
+  mark(TEditTab::etFilter, view && view->SchemaFilterActive);
+  const TOnCompletion* onc = FProject->OnCompletion();
+  mark(TEditTab::etOnCompletion, onc && onc->Active);
+  ProjectTabs->update();
+}
+
+void TfEditProject::SetCaption() {
+  AddTrace(949);
+  FCaption = FProject ? "Edit " + FProject->ProjectName() : "Edit Project";
+  if (FRoot)
+    FRoot->setWindowTitle(QString::fromStdString(FCaption));
+}
+
+std::string TfEditProject::Title() const { return pProject->Title().toStdString(); }
+
+void TfEditProject::SetTitle() {
+  std::string title = "Project Details";
+  if (Source && FProject) {
+    bool added = false;
+    if (const TBaseConnection* source = FProject->SourceConnection(); source && !source->DisplayName().empty()) {
+      title += ": " + source->DisplayName();
+      added = true;
+    }
+    const TBaseConnection* target = FProject->TargetConnection();
+    if (IsCompareType() && target && !target->DisplayName().empty())
+      title += (added ? " - " : ": ") + target->DisplayName();
+    eProjectName->setToolTip(QString::fromStdString(
+        "Name of the project plus the file name of the project   \r\n\r\nFile name: " + FProject->FullFileName() + "  "));
+  }
+  pProject->SetTitle(QString::fromStdString(title));
+}
+
+void TfEditProject::SetAllColors() {
+  if (OnCompletion)
+    OnCompletion->SetAllColors();
+  if (MapAndFilter)
+    MapAndFilter->SetAllColors();
+  if (SchemaFilter)
+    SchemaFilter->SetAllColors();
+  if (POptions)
+    POptions->SetAllColors();
+}
+
+// ---- Type changes ----
+
+void TfEditProject::ChangeProjectTypeTo(TProjectType NewType) {
+  AddTrace(908);
+  SetProjectNameError("", true);
+  SetProjectIndexType(int(NewType));
+  if (!FProject || NewType == FProjectType)
+    return;
+  ChangingProject = true;
+  const int wanted = ProjectIndexType();
+  if (wanted < 0) {
+    Dlg().Toast("Cannot change the project type at this time. Try restart", kEditToastMs);
+  } else if (ChangeProjectToNewType(TProjectType(wanted))) {
+    SetupChangedProject(TProjectType(wanted));
+    SelectTab(TEditTab::etConnection);
+    TabSelected(TEditTab::etConnection);
+    SetProjectNameError("", true);
+  }
+  ChangingProject = false;
+}
+
+bool TfEditProject::ChangeProjectToNewType(TProjectType NewType) {
+  AddTrace(951);
+  SetConnection(true);
+  if (FProject->ProjectType() == NewType)
+    return true;
+  std::unique_ptr<TBaseProject> fresh;
+  TBaseProject::CreateProject(NewType, fresh, Prefs());
+  if (!fresh) {
+    Dlg().Toast("Problem change project type", kEditToastMs);
+    SetProjectIndexType(int(FProjectType));
+    return false;
+  }
+  TBaseProject& old = *FProject;
+  fresh->SetGroupID(CurPMItem ? CurPMItem->ProjectGroupID : old.GroupID());
+  fresh->SetProjectName(old.ProjectName());
+  fresh->SetSourceType(old.SourceType());
+  if (auto* compare = dynamic_cast<TSchemaCompareProject*>(fresh.get())) {
+    const auto* old_compare = dynamic_cast<const TSchemaCompareProject*>(&old);
+    compare->SetTargetType(old_compare ? old_compare->TargetType()
+                                       : TBaseConnection::GetDefaultTypeAsStr(TAllowedConnectType::actSQLServer));
+  }
+  fresh->Assign(&old);
+  // The entry's group wins over the one the old project carried.
+  fresh->SetGroupID(CurPMItem ? CurPMItem->ProjectGroupID : old.GroupID());
+  fresh->SetPreferences(Prefs());
+  // The panels point at the old project's connections until they are loaded again.
+  if (Source)
+    Source->SetOriginalConnect(nullptr);
+  if (Target)
+    Target->SetOriginalConnect(nullptr);
+  FProject = std::move(fresh);
+  // Pages of tabs the new type hides keep no pointer into the freed project.
+  if (MapAndFilter)
+    MapAndFilter->UpdateProject(FProject.get());
+  if (SchemaFilter)
+    SchemaFilter->UpdateProject(FProject.get());
+  if (POptions) {
+    POptions->ActiveProject = FProject.get();
+    POptions->SetOptions(FProject->Options());
+  }
+  if (OnCompletion)
+    OnCompletion->Load(FProject.get(), CurPMItem, Prefs());
+  return true;
+}
+
+} // namespace orv::ui

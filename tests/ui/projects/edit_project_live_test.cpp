@@ -1,0 +1,215 @@
+// The project editor's Run on the MariaDB test server: the project is saved through the
+// controller, then runs in its run tab (busy while it runs); a cancel stops the run; a save
+// that fails (its folder is a file) runs nothing.
+
+#include "app/tab_standins.h"
+#include "app/support/tab_doubles.h"
+#include "core/base_object.h"
+#include "core/preferences.h"
+#include "loader/mysql/mysql_test_database.h"
+#include "loader/postgres/pg_test_database.h"
+#include "model/map_list.h"
+#include "model/schema.h"
+#include "model/link_settings.h"
+#include "project/project_files_manager.h"
+#include "project/schema_compare_project.h"
+#include "support/test_servers.h"
+#include "ui/projects/connect_form.h"
+#include "ui/projects/data_source_form.h"
+#include "ui/projects/edit_project_form.h"
+
+#include "project_views_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace orv::ui {
+namespace {
+
+class EditProjectLiveTest : public test::ProjectViewsTest {
+protected:
+  void StartLive() {
+    StartViews(/*RealCommands=*/true);
+    FFiles = std::make_unique<TProjectFilesManager>(FManager.get(), &FQueue);
+    ASSERT_TRUE(FFiles->Load()) << FFiles->ErrorMsg();
+    FTabs->ProjectFilesMgr = FFiles.get();
+    FFactory = std::make_unique<TStandInFormFactory>(*FTabs);
+    FTabs->SetTabBar(&FBar);
+    FTabs->SetShell(&FShell);
+    FTabs->SetFormFactory(FFactory.get());
+    FManager->Preferences()->GeneralSettings()->AutoSaveProject = false;
+  }
+  void TearDown() override {
+    if (FTabs)
+      PumpUntil([this] { return !FTabs->AnyRunning(); }, 3);
+    Editor.reset();
+    if (FTabs)
+      FTabs->ProjectFilesMgr = nullptr;
+    test::ProjectViewsTest::TearDown();
+  }
+  std::unique_ptr<TBaseProject> MariaProject(const orv::test::TTestServer& Server, const std::string& Source,
+                                             const std::string& Target) {
+    std::unique_ptr<TBaseProject> project;
+    TBaseProject::CreateProject(TProjectType::ptSchemaCompare, project, FManager->Preferences());
+    auto& compare = static_cast<TSchemaCompareProject&>(*project);
+    compare.SetProjectName("Maria run");
+    compare.SetSourceType("TMySQLConnection");
+    compare.SetTargetType("TMySQLConnection");
+    const std::pair<TBaseConnection*, std::string> sides[] = {{compare.SourceConnection(), Source},
+                                                              {compare.TargetConnection(), Target}};
+    for (const auto& [side, database] : sides) {
+      side->SetServerName(Server.Host);
+      dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
+      side->SetUserName(Server.User);
+      side->SetSavePassword(true);
+      side->SetPassword(Server.Password);
+      side->SetDatabase(database);
+    }
+    return project;
+  }
+  void Open(std::unique_ptr<TBaseProject> Project) {
+    Entry = FList->Add();
+    Entry->ProjectName = Project->ProjectName();
+    Tab = FTabs->MakeTabItem(TTabType::ttProjectEdit, "Edit", "");
+    Tab->PMItem = Entry;
+    Editor = std::make_unique<TfEditProject>(*FTabs, *Tab, FHost.get());
+    Editor->FormInit(Entry, FManager.get());
+    Editor->Show();
+    TCommandData data = std::move(Project);
+    bool cancel = false;
+    Editor->ThreadDone(Tab->TabID, TCUAction::taEditProject, TConnectSide::csiBoth, data, nullptr,
+                       TStatusResult::srCmdSuccess, cancel);
+  }
+  /// The newest run tab of the entry, or nil.
+  TTabItem* RunTab() const {
+    TTabItem* found = nullptr;
+    for (TTabItem* tab : FTabs->Tabs())
+      if (tab->TabType == TTabType::ttSchemaCompare && tab->PMItem == Entry && !tab->Closed)
+        found = tab;
+    return found;
+  }
+
+  std::unique_ptr<TProjectFilesManager> FFiles;
+  std::unique_ptr<TStandInFormFactory> FFactory;
+  orv::test::TFakeTabBar FBar;
+  orv::test::TFakeShell FShell;
+  TProjectListItem* Entry = nullptr;
+  TTabItem* Tab = nullptr;
+  std::unique_ptr<TfEditProject> Editor;
+};
+
+TEST_F(EditProjectLiveTest, RunSavesThenRunsInTheRunTabAndACancelStopsIt) {
+  ORV_REQUIRE_MARIADB(server);
+  orv::test::TMySQLTestDatabase source(server, "_es");
+  orv::test::TMySQLTestDatabase target(server, "_et");
+  source.Exec("create table t (id integer primary key, v varchar(10))");
+  target.Exec("create table t (id integer primary key, v varchar(10), w integer)");
+  StartLive();
+  Open(MariaProject(server, source.Name, target.Name));
+  TBaseProject& project = *Editor->GetCurrentProject();
+  project.SetFilePath(FProjects);
+  Editor->aRunEditExecute();
+  EXPECT_EQ(Editor->LastSaveStatus(), TStatusResult::srSaved);
+  EXPECT_TRUE(std::filesystem::exists(project.FullFileName()));
+  TTabItem* run = RunTab();
+  ASSERT_NE(run, nullptr);
+  TTabBarItem* item = FTabs->FindTab(run);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->Tag, 20) << "busy while it runs";
+  auto* form = dynamic_cast<TRunTabStandIn*>(run->Form.get());
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(PumpUntil([form] { return form->Result() != TStatusResult::srNone; }, 120));
+  EXPECT_FALSE(IsFailureStatus(form->Result())) << (form->Lines().empty() ? "" : form->Lines().back());
+  ASSERT_TRUE(PumpUntil([this] { return !Entry->IsActive(); }));
+
+  // A second run, cancelled at once, ends without a comparison.
+  Editor->aRunEditExecute();
+  TTabItem* again = RunTab();
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again, run) << "a forced run replaces the tab";
+  again->Form->SetCancelCmd(true);
+  ASSERT_TRUE(PumpUntil([again] { return !again->CommandRunning(); }, 120));
+  auto* stopped = dynamic_cast<TRunTabStandIn*>(again->Form.get());
+  ASSERT_NE(stopped, nullptr);
+  EXPECT_NE(stopped->Result(), TStatusResult::srProjectDone);
+}
+
+TEST_F(EditProjectLiveTest, TestOfTheSourceThroughTheMySQLFrameEndsAndFreesTheSide) {
+  ORV_REQUIRE_MARIADB(server);
+  orv::test::TMySQLTestDatabase source(server, "_ts");
+  StartLive();
+  Open(MariaProject(server, source.Name, source.Name));
+  ASSERT_NE(Editor->Source->ActiveConnectForm, nullptr);
+  Editor->TestConnectButton(TSide::tsSource);
+  EXPECT_TRUE(Editor->RunningTestSrc);
+  Editor->TestConnectButton(TSide::tsSource); // a second click while it runs does nothing
+  ASSERT_TRUE(PumpUntil([this] { return !Editor->RunningTestSrc; }));
+  const std::string result = Editor->Source->ActiveConnectForm->ConnectError();
+  EXPECT_EQ(result.rfind("OK", 0), 0u) << result;
+  EXPECT_FALSE(Editor->RunningTestTgt);
+}
+
+TEST_F(EditProjectLiveTest, AFailedSaveRunsNothing) {
+  ORV_REQUIRE_MARIADB(server);
+  StartLive();
+  Open(MariaProject(server, "orv_none_s", "orv_none_t"));
+  const std::string blocker = FProjects + "not_a_folder";
+  std::ofstream(blocker) << "x";
+  TBaseProject& project = *Editor->GetCurrentProject();
+  project.SetFilePath(blocker);
+  Editor->aRunEditExecute();
+  EXPECT_EQ(Editor->LastSaveStatus(), TStatusResult::srSaveFailed);
+  EXPECT_EQ(LastToast(), "Your project " + project.FullFileName() + " failed to save");
+  EXPECT_EQ(RunTab(), nullptr);
+  EXPECT_FALSE(Entry->IsActive());
+}
+
+TEST_F(EditProjectLiveTest, APostgreSQLMapUsedAsAFilterLoadsOnlyItsCaseSensitiveSchema) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase database(server, "orv_edit_map");
+  database.Exec("create schema \"Sales\"; create table \"Sales\".s_t (id int); "
+                "create schema other; create table other.o_t (id int)");
+  StartLive();
+  FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  std::unique_ptr<TBaseProject> project;
+  TBaseProject::CreateProject(TProjectType::ptSchemaCompare, project, FManager->Preferences());
+  auto& compare = static_cast<TSchemaCompareProject&>(*project);
+  compare.SetProjectName("Pg map");
+  compare.SetSourceType("TPGConnection");
+  compare.SetTargetType("TPGConnection");
+  for (TBaseConnection* side : {compare.SourceConnection(), compare.TargetConnection()}) {
+    side->SetServerName(server.Host);
+    dynamic_cast<TLinkSettings&>(*side).Port = server.Port;
+    side->SetUserName(server.User);
+    side->SetSavePassword(true);
+    side->SetPassword(server.Password);
+    side->SetDatabase(database.Name());
+  }
+  Open(std::move(project));
+  TBaseProject& edited = *Editor->GetCurrentProject();
+  edited.MapList()->SetActive(true);
+  edited.MapList()->ApplyAsFilter = true;
+  TMapItem* item = edited.MapList()->Add();
+  item->SetSourceName("Sales");
+  item->SetTargetName("Sales");
+  Editor->SetConnection(true);
+  ASSERT_EQ(edited.SourceConnection()->GetSchemaToInclude(), "'Sales'");
+
+  std::vector<std::string> tables;
+  bool done = false;
+  FControl->ReplayCmd(-1, TCUAction::taLoadSchema, &edited, TConnectSide::csiSource,
+                      [&](int, TCUAction, TConnectSide, TCommandData& Data, const TBaseProject*,
+                          TStatusResult Status, bool&) {
+                        if (TSchema* schema = CommandSchema(Data))
+                          for (int i = 0; i < schema->Tables().Count(); ++i)
+                            tables.push_back(schema->Tables().As<TBaseObject>(i)->GetName());
+                        if (Status != TStatusResult::srNone)
+                          done = true;
+                      },
+                      nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return done && FControl->RunningCount() == 0; }));
+  EXPECT_EQ(tables, (std::vector<std::string>{"s_t"}));
+}
+
+} // namespace
+} // namespace orv::ui
