@@ -1,0 +1,139 @@
+// The star view refresh script and the replication article scripts of the schema view: which
+// views and functions are found, the order and separation of their refresh statements, the
+// parser of each dialect, and the scripts run on the test servers.
+
+#include "view_text_golden.h"
+
+#include "script/mysql/mysql_make_script_engine.h"
+#include "script/postgres/pg_display_script_manager.h"
+#include "script/script_services.h"
+#include "script/sqlserver/sqlsvr_script_services.h"
+#include "script/view_refresh_scripts.h"
+
+#include "core/preferences.h"
+#include "model/sqlserver/sql_routines.h"
+#include "model/sqlserver/sql_schema_versions.h"
+#include "model/sqlserver/sql_view.h"
+#include "project/options.h"
+#include "support/sql_parse_check.h"
+
+#include "../loader/postgres/pg_test_database.h"
+#include "mysql/mysql_client.h"
+#include "mysql/mysql_round_trip.h"
+#include "postgres/pg_live_round_trip.h"
+
+#include "../core/temp_folder.h"
+
+namespace orv::test {
+namespace {
+
+void InstallStarViewManagers() {
+  InstallScriptServices();
+  InstallSqlServerScriptServices();
+  InstallMySQLScriptServices();
+  RegisterPostgreSQLDisplayScriptManager();
+}
+
+template <class T>
+T& AddDefined(TBaseList& List, const std::string& Name, const std::string& Definition) {
+  auto object = std::make_unique<T>();
+  object->SetOwner("dbo");
+  object->SetName(Name);
+  object->SetDefinition(Definition);
+  T& raw = *object;
+  List.Add(std::move(object));
+  return raw;
+}
+
+class StarViewScript : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InstallStarViewManagers();
+    Options.SetOptionsType(TOptionsType::otSSComp);
+    Schema.DatabaseName = "Shop";
+  }
+  TPreferences Preferences;
+  TOptions Options;
+  TSQL2019Schema Schema;
+};
+
+TEST_F(StarViewScript, ThreeStarViewsInOneScript) {
+  AddDefined<TSQL2012View>(Schema.Views(), "V1", "CREATE VIEW dbo.V1 AS SELECT * FROM dbo.T");
+  AddDefined<TSQL2012View>(Schema.Views(), "Plain", "CREATE VIEW dbo.Plain AS SELECT a FROM dbo.T");
+  AddDefined<TSQL2012View>(Schema.Views(), "V'2",
+                           "CREATE VIEW [dbo].[V'2] AS SELECT t.a, u.* FROM dbo.T t, dbo.U u");
+  AddDefined<TSQL2012View>(Schema.Views(), "V3", "CREATE VIEW dbo.V3 AS SELECT *\nFROM dbo.T");
+  AddDefined<TSQLUserFunction>(Schema.Functions(), "F1",
+                               "CREATE FUNCTION dbo.F1() RETURNS TABLE AS RETURN SELECT * FROM dbo.T");
+  const TViewText script = StarViewRefreshScript(Schema, Options, &Preferences);
+  ASSERT_TRUE(script.Ok()) << script.Toast;
+  EXPECT_EQ(script.Title, "Query");
+  ExpectViewTextGolden("star_views_sqlserver.sql", script.Text);
+  EXPECT_EQ(script.Text.find("Plain"), std::string::npos);
+  EXPECT_LT(script.Text.find("V1"), script.Text.find("V3"));
+  EXPECT_LT(script.Text.find("V3"), script.Text.find("F1"));
+  ExpectScriptsParse(TParseDialect::pdTSql, {{"star views", "2019", script.Text}});
+}
+
+TEST_F(StarViewScript, NoStarObjectsGiveThePanelMessage) {
+  AddDefined<TSQL2012View>(Schema.Views(), "Plain", "CREATE VIEW dbo.Plain AS SELECT a FROM dbo.T");
+  const TViewText script = StarViewRefreshScript(Schema, Options, &Preferences);
+  EXPECT_EQ(script.Toast, "No Star (*) Views or Functions found");
+  EXPECT_TRUE(script.Text.empty());
+}
+
+TEST_F(StarViewScript, ReplicationScriptsOfANonPublisher) {
+  const std::vector<std::string> tabs = ReplicationArticleScripts(Schema, Options, &Preferences);
+  ASSERT_EQ(tabs.size(), 2u);
+  EXPECT_NE(tabs[0].find("-- This database is not configured for replication or set as a "
+                         "replication publisher"),
+            std::string::npos);
+  EXPECT_NE(tabs[1].find("-- This database is not a publisher for replication"),
+            std::string::npos);
+}
+
+TEST(StarViewScriptLive, MariaDBRefreshScriptRuns) {
+  ORV_REQUIRE_MARIADB(server);
+  InstallMySQLTestServices();
+  InstallStarViewManagers();
+  TMySQLTestDatabase db(server, "_star");
+  db.ExecAll({"CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(20))",
+              "INSERT INTO t VALUES (1, 'a')",
+              "CREATE VIEW v_all AS SELECT * FROM t",
+              "CREATE VIEW v_alias AS SELECT x.* FROM t x",
+              "CREATE VIEW v_plain AS SELECT id FROM t"});
+  auto project = MySQLScriptProject();
+  std::unique_ptr<TSchema> schema = LoadMySQL(db, *project->Options());
+  ASSERT_TRUE(schema);
+  const TViewText script = StarViewRefreshScript(*schema, *project->Options(), nullptr);
+  ASSERT_TRUE(script.Ok()) << script.Toast;
+  EXPECT_NE(script.Text.find("v_all"), std::string::npos) << script.Text;
+  EXPECT_NE(script.Text.find("v_alias"), std::string::npos) << script.Text;
+  EXPECT_EQ(script.Text.find("v_plain"), std::string::npos) << script.Text;
+  TTempFolder folder;
+  const std::filesystem::path file = folder.Path() / "refresh.sql";
+  WriteFileText(file, script.Text);
+  const TClientRun run = RunMariaDBClient(server, db.Name, file);
+  EXPECT_TRUE(run.Ok()) << run.Errors << "\n" << script.Text;
+}
+
+// The star test used to read PostgreSQL definitions with the SQL Server parser.
+TEST(StarViewScriptLive, PostgreSQLStarViewFoundByItsOwnParser) {
+  ORV_REQUIRE_POSTGRES(server);
+  InstallStarViewManagers();
+  TPgTestDatabase db(server, "orv_star_views");
+  db.Exec("create table t (id int primary key, \"select\" text); "
+          "create view v_star as select * from t; "
+          "create view v_plain as select id from t");
+  std::unique_ptr<TPostgreSQLSchemaModel> schema = LoadLiveModel(server, db.Name(), "\"public\"");
+  ASSERT_TRUE(schema);
+  TOptions options;
+  options.SetOptionsType(TOptionsType::otPGComp);
+  const TViewText script = StarViewRefreshScript(*schema, options, nullptr);
+  ASSERT_TRUE(script.Ok()) << script.Toast;
+  EXPECT_NE(script.Text.find("v_star"), std::string::npos) << script.Text;
+  EXPECT_EQ(script.Text.find("v_plain"), std::string::npos) << script.Text;
+}
+
+} // namespace
+} // namespace orv::test
