@@ -10,6 +10,8 @@
 #include "mapping/map_parser.h"
 #include "model/base_schema.h"
 
+#include <cctype>
+
 namespace orv {
 
 static std::unique_ptr<TScriptManager> DisplayManagerFor(TSchema& Schema, TOptions& Options,
@@ -41,12 +43,43 @@ std::string RefreshScriptOf(TSchema& Schema, TOptions& Options, TPreferences* Pr
                                     : TDescription::tdRefreshObjMod);
   std::string text = manager->AllScriptsAsText();
   manager->SetDependentList(nullptr);
+  // A dialect without a refresh statement (PostgreSQL) refreshes by creating the object again.
+  if (text.empty())
+    text = manager->Describe(&Object);
   return text;
 }
 
-static bool SelectsStar(TMapParser& Parser, const TObject* Item, TProcessStyle Style) {
+// A PostgreSQL routine keeps its body in a dollar-quoted string ("AS $function$ ... $function$"),
+// which that dialect's parser reads as one literal: the body is what selects. Other texts are
+// tested whole.
+static std::string StarTestText(const std::string& Definition, TProcessStyle Style) {
+  if (Style != TProcessStyle::psPG)
+    return Definition;
+  for (std::size_t open = Definition.find('$'); open != std::string::npos;
+       open = Definition.find('$', open + 1)) {
+    std::size_t close = open + 1;
+    while (close < Definition.size() &&
+           (std::isalnum(static_cast<unsigned char>(Definition[close])) || Definition[close] == '_'))
+      ++close;
+    if (close >= Definition.size() || Definition[close] != '$')
+      continue;
+    const std::string tag = Definition.substr(open, close - open + 1);
+    const std::size_t end = Definition.find(tag, close + 1);
+    if (end != std::string::npos)
+      return Definition.substr(close + 1, end - close - 1);
+  }
+  return Definition;
+}
+
+bool DefinitionSelectsStar(const std::string& Definition, TLoadType Dialect) {
+  const TProcessStyle style = LoadTypeToProcessStyle(Dialect);
+  TMapParser parser;
+  return parser.HasStar(StarTestText(Definition, style), style);
+}
+
+static bool SelectsStar(const TObject* Item, TLoadType Dialect) {
   const auto* definition = dynamic_cast<const TBaseDefinition*>(Item);
-  return definition && Parser.HasStar(definition->Definition(), Style);
+  return definition && DefinitionSelectsStar(definition->Definition(), Dialect);
 }
 
 TViewText StarViewRefreshScript(TSchema& Schema, TOptions& Options, TPreferences* Preferences) {
@@ -54,12 +87,11 @@ TViewText StarViewRefreshScript(TSchema& Schema, TOptions& Options, TPreferences
   if (!schema)
     return TViewText::Refused("No Star (*) Views or Functions found");
   // Each dialect's definitions go through that dialect's parser.
-  const TProcessStyle style = LoadTypeToProcessStyle(Schema.GetSchemaType());
-  TMapParser parser;
+  const TLoadType dialect = Schema.GetSchemaType();
   std::string script;
   auto append = [&](TObject* item, bool as_view) {
     auto* object = dynamic_cast<TBasicObject*>(item);
-    if (!object || !SelectsStar(parser, item, style))
+    if (!object || !SelectsStar(item, dialect))
       return;
     // One empty line between two objects' statements.
     while (!script.empty() && (script.back() == '\n' || script.back() == '\r'))

@@ -4,6 +4,8 @@
 
 #include "script/view_text.h"
 
+#include "core/core_types.h"
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,10 @@ TViewText StarViewRefreshScript(TSchema& Schema, TOptions& Options, TPreferences
 /// schema's dialect; "Cannot generate a script for this object ..." without one.
 std::string RefreshScriptOf(TSchema& Schema, TOptions& Options, TPreferences* Preferences,
                             TBasicObject& Object, bool AsView);
+
+/// Whether a view's or routine's definition selects "*", read by the parser of the dialect
+/// whose schema holds it; for PostgreSQL a routine's dollar-quoted body is what is read.
+bool DefinitionSelectsStar(const std::string& Definition, TLoadType Dialect);
 
 /// Two query-tab texts for a SQL Server schema: the drop of the publication's subscriptions
 /// and articles, then the creation of its articles and subscriptions; none for other dialects.

@@ -11,6 +11,8 @@
 #include "script/view_refresh_scripts.h"
 
 #include "core/preferences.h"
+#include "model/postgres/pg_schema_model.h"
+#include "model/routines.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_view.h"
@@ -92,6 +94,32 @@ TEST_F(StarViewScript, ReplicationScriptsOfANonPublisher) {
             std::string::npos);
 }
 
+// Each dialect's text goes through its own parser; PostgreSQL's used to be read as SQL Server.
+TEST(StarViewScriptDialects, DefinitionsReadByTheirOwnParser) {
+  struct TCase {
+    const char* Definition;
+    TLoadType Dialect;
+    bool Star;
+  };
+  const TCase cases[] = {
+      {"CREATE VIEW v AS SELECT * FROM t", TLoadType::ltSQLServer, true},
+      {"CREATE VIEW v AS SELECT [*] FROM t", TLoadType::ltSQLServer, false},
+      {"CREATE VIEW `v` AS SELECT x.* FROM `t` x", TLoadType::ltMySQL, true},
+      {"CREATE VIEW `v` AS SELECT `*` FROM `t`", TLoadType::ltMySQL, false},
+      {" SELECT *\n   FROM t;", TLoadType::ltPostgres, true},
+      {" SELECT t.\"*\" FROM t;", TLoadType::ltPostgres, false},
+      {"CREATE OR REPLACE FUNCTION public.f()\n RETURNS SETOF t\n LANGUAGE sql\n"
+       "AS $function$ select * from t $function$\n",
+       TLoadType::ltPostgres, true},
+      {"CREATE FUNCTION public.g() RETURNS int LANGUAGE sql AS $$ select 1 $$",
+       TLoadType::ltPostgres, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Definition);
+    EXPECT_EQ(DefinitionSelectsStar(c.Definition, c.Dialect), c.Star);
+  }
+}
+
 TEST(StarViewScriptLive, MariaDBRefreshScriptRuns) {
   ORV_REQUIRE_MARIADB(server);
   InstallMySQLTestServices();
@@ -105,6 +133,15 @@ TEST(StarViewScriptLive, MariaDBRefreshScriptRuns) {
   auto project = MySQLScriptProject();
   std::unique_ptr<TSchema> schema = LoadMySQL(db, *project->Options());
   ASSERT_TRUE(schema);
+  // MariaDB stores a view's select list expanded; the definitions as written (as a snapshot
+  // taken from the creating script holds them) go back on the two star views.
+  for (TObject* item : *dynamic_cast<TBaseSchema*>(schema.get())->GetViews()) {
+    auto* view = dynamic_cast<TBaseDefinition*>(item);
+    if (view->GetName() == "v_all")
+      view->SetDefinition("CREATE VIEW `v_all` AS SELECT * FROM `t`");
+    if (view->GetName() == "v_alias")
+      view->SetDefinition("CREATE VIEW `v_alias` AS SELECT x.* FROM `t` x");
+  }
   const TViewText script = StarViewRefreshScript(*schema, *project->Options(), nullptr);
   ASSERT_TRUE(script.Ok()) << script.Toast;
   EXPECT_NE(script.Text.find("v_all"), std::string::npos) << script.Text;
@@ -124,15 +161,23 @@ TEST(StarViewScriptLive, PostgreSQLStarViewFoundByItsOwnParser) {
   TPgTestDatabase db(server, "orv_star_views");
   db.Exec("create table t (id int primary key, \"select\" text); "
           "create view v_star as select * from t; "
-          "create view v_plain as select id from t");
-  std::unique_ptr<TPostgreSQLSchemaModel> schema = LoadLiveModel(server, db.Name(), "\"public\"");
+          "create view v_plain as select id from t; "
+          "create function f_star() returns setof t language sql as $$ select * from t $$; "
+          "create function f_plain() returns int language sql as $$ select 1 $$");
+  std::unique_ptr<TPostgreSQLSchemaModel> schema = LoadLiveModel(server, db.Name(), "public");
   ASSERT_TRUE(schema);
   TOptions options;
   options.SetOptionsType(TOptionsType::otPGComp);
   const TViewText script = StarViewRefreshScript(*schema, options, nullptr);
   ASSERT_TRUE(script.Ok()) << script.Toast;
-  EXPECT_NE(script.Text.find("v_star"), std::string::npos) << script.Text;
+  // The server keeps a view's select list expanded, and a routine's text as written.
+  EXPECT_NE(script.Text.find("f_star"), std::string::npos) << script.Text;
+  EXPECT_EQ(script.Text.find("f_plain"), std::string::npos) << script.Text;
   EXPECT_EQ(script.Text.find("v_plain"), std::string::npos) << script.Text;
+  TTempFolder folder;
+  const std::filesystem::path file = folder.Path() / "refresh.sql";
+  WriteFileText(file, script.Text);
+  EXPECT_NO_THROW(ApplyWithPsql(server, db.Name(), file)) << script.Text;
 }
 
 } // namespace
