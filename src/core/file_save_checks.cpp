@@ -54,7 +54,7 @@ fs::path SpaceFolderOf(const fs::path& FileName) {
   return folder / "";
 }
 
-static int64_t ExistingSize(const fs::path& FileName) {
+static int64_t ExistingFileSizeForEdit(const fs::path& FileName) {
   std::error_code error;
   if (!fs::is_regular_file(FileName, error))
     return 0;
@@ -64,7 +64,7 @@ static int64_t ExistingSize(const fs::path& FileName) {
 
 TSpaceVerdict CheckSpaceForEdit(const fs::path& FileName, bool Opening,
                                 const TFreeSpaceProbe& Probe) {
-  const uint64_t required = RequiredSpaceForEdit(ExistingSize(FileName));
+  const uint64_t required = RequiredSpaceForEdit(ExistingFileSizeForEdit(FileName));
   const std::optional<uint64_t> free = Probe(SpaceFolderOf(FileName));
   if (!free || *free >= required)
     return {};
@@ -75,7 +75,7 @@ TSpaceVerdict CheckSpaceForEdit(const fs::path& FileName, bool Opening,
 
 TSpaceVerdict CheckSpaceForStoreSave(const fs::path& FileName, int64_t RecordedSize,
                                      const TFreeSpaceProbe& Probe) {
-  const int64_t base = std::max({RecordedSize, kEditBase, ExistingSize(FileName)});
+  const int64_t base = std::max({RecordedSize, kEditBase, ExistingFileSizeForEdit(FileName)});
   const uint64_t required = RequiredSpaceForEdit(base);
   const fs::path folder = SpaceFolderOf(FileName);
   const std::optional<uint64_t> free = Probe(folder);

@@ -11,7 +11,7 @@
 namespace orv {
 
 // The search box holds a whole decimal integer (an optional sign, digits, nothing else).
-static bool IsWholeInteger(const std::string& Text) {
+static bool IsWholeDependencyId(const std::string& Text) {
   int value = 0;
   const char* begin = Text.data();
   const char* end = begin + Text.size();
@@ -33,12 +33,12 @@ static std::string DependencyIdSearch(const TSchema& Schema, const std::string& 
   return out;
 }
 
-static bool IsOracleSchema(const TSchema& Schema) {
+static bool IsOracleDependencySchema(const TSchema& Schema) {
   return Schema.GetSchemaType() == TLoadType::ltOracle;
 }
 
-static std::string Dependents(const TSchema& Schema, const TBaseObject& Object) {
-  const bool oracle = IsOracleSchema(Schema);
+static std::string DependentsText(const TSchema& Schema, const TBaseObject& Object) {
+  const bool oracle = IsOracleDependencySchema(Schema);
   std::string out =
       oracle ? fmt::format("Objects that Depend on {}\r\n", Object.DisplayName())
              : fmt::format("Objects that Depend on {} ({})\r\n", Object.DisplayName(), Object.ID());
@@ -60,7 +60,7 @@ static std::string Dependents(const TSchema& Schema, const TBaseObject& Object) 
   return out + (any ? "\r\n" : "No Dependents found\r\n");
 }
 
-static std::string DependsOn(const TSchema& Schema, const TBaseObject& Object) {
+static std::string DependsOnText(const TSchema& Schema, const TBaseObject& Object) {
   std::string out =
       fmt::format("Objects on which {} ({}) depends\r\n", Object.DisplayName(), Object.ID());
   bool any = false;
@@ -76,7 +76,7 @@ static std::string DependsOn(const TSchema& Schema, const TBaseObject& Object) {
   const TBaseList* schema_list = Schema.SchemaDependList();
   if (!schema_list)
     return out;
-  const bool oracle = IsOracleSchema(Schema);
+  const bool oracle = IsOracleDependencySchema(Schema);
   const std::string quoted = Object.OraQuotedName();
   for (TObject* item : *schema_list) {
     const auto* dep = dynamic_cast<const TDependency*>(item);
@@ -94,10 +94,10 @@ std::string DependencyListText(const TSchema* Schema, const TBasicObject* Object
   if (!object)
     return "Please select a specific object for the dependency list generation";
   std::string out;
-  if (Schema && IsWholeInteger(SearchText))
+  if (Schema && IsWholeDependencyId(SearchText))
     out = DependencyIdSearch(*Schema, SearchText);
   else if (Schema)
-    out = Dependents(*Schema, *object) + DependsOn(*Schema, *object);
+    out = DependentsText(*Schema, *object) + DependsOnText(*Schema, *object);
   return out.empty() ? "No dependencies found" : out;
 }
 

@@ -31,7 +31,7 @@ static std::string MigrationPrefix(const TColumn& Column, const std::string& Pre
   return "unsigned" + UpperCaseAscii(Prefix.substr(0, 1)) + LowerCaseAscii(Prefix.substr(1));
 }
 
-static std::string IntegerCall(const TColumn& Column, const char* Increments, const char* Prefix,
+static std::string MigrationIntegerCall(const TColumn& Column, const char* Increments, const char* Prefix,
                                const std::string& Name) {
   if (Column.Identity)
     return fmt::format("{}({})", Increments, Name);
@@ -40,27 +40,29 @@ static std::string IntegerCall(const TColumn& Column, const char* Increments, co
 
 // The model keeps the total digits in Precision and the places in Scale; Laravel's decimal()
 // defaults to (8, 2).
-static std::string DecimalCall(const TColumn& Column, const std::string& Name) {
+static std::string MigrationDecimalCall(const TColumn& Column, const std::string& Name) {
   const std::string method = MigrationPrefix(Column, "decimal");
   if (Column.Precision == 8 && Column.Scale == 2)
     return fmt::format("{}({})", method, Name);
   return fmt::format("{}({}, {}, {})", method, Name, Column.Precision, Column.Scale);
 }
 
-static std::string DoubleCall(const TColumn& Column, const std::string& Name) {
+static std::string MigrationDoubleCall(const TColumn& Column, const std::string& Name) {
   if (Column.Precision <= 0)
     return fmt::format("double({}, {})", Name, Column.Scale);
   return fmt::format("double({}, {}, {})", Name, Column.Precision, Column.Scale);
 }
 
+namespace {
 using TMigrationCall = std::function<std::string(const TColumn&, const std::string&)>;
 
 struct TMigrationTypeRow {
   std::vector<const char*> BaseTypes;
   TMigrationCall Call;
 };
+} // namespace
 
-static std::string Simple(const char* Method, const std::string& Name) {
+static std::string MigrationSimpleCall(const char* Method, const std::string& Name) {
   return fmt::format("{}({})", Method, Name);
 }
 
@@ -68,7 +70,7 @@ static const std::vector<TMigrationTypeRow>& MigrationTypeRows() {
   static const std::vector<TMigrationTypeRow> rows = {
       {{"varchar", "nvarchar"},
        [](const TColumn& c, const std::string& n) {
-         return c.RawSize() == -1 ? Simple("text", n)
+         return c.RawSize() == -1 ? MigrationSimpleCall("text", n)
                                   : fmt::format("string({}, {})", n, c.RawSize());
        }},
       {{"char", "nchar"},
@@ -76,28 +78,28 @@ static const std::vector<TMigrationTypeRow>& MigrationTypeRows() {
          return fmt::format("char({}, {})", n, c.RawSize());
        }},
       {{"bit", "bool", "boolean"},
-       [](const TColumn&, const std::string& n) { return Simple("boolean", n); }},
+       [](const TColumn&, const std::string& n) { return MigrationSimpleCall("boolean", n); }},
       {{"binary", "blob", "varbinary"},
-       [](const TColumn&, const std::string& n) { return Simple("binary", n); }},
+       [](const TColumn&, const std::string& n) { return MigrationSimpleCall("binary", n); }},
       {{"tinyint"},
        [](const TColumn& c, const std::string& n) {
          if (!c.Identity && c.RawSize() == 1)
-           return Simple("boolean", n);
-         return IntegerCall(c, "tinyIncrements", "tiny", n);
+           return MigrationSimpleCall("boolean", n);
+         return MigrationIntegerCall(c, "tinyIncrements", "tiny", n);
        }},
       {{"smallint"},
        [](const TColumn& c, const std::string& n) {
-         return IntegerCall(c, "smallIncrements", "small", n);
+         return MigrationIntegerCall(c, "smallIncrements", "small", n);
        }},
       {{"integer", "int"},
        [](const TColumn& c, const std::string& n) {
          if (c.Identity)
-           return Simple("increments", n);
+           return MigrationSimpleCall("increments", n);
          return fmt::format("{}({})", MigrationPrefix(c, "integer"), n);
        }},
       {{"mediumint"},
        [](const TColumn& c, const std::string& n) {
-         return IntegerCall(c, "mediumIncrements", "medium", n);
+         return MigrationIntegerCall(c, "mediumIncrements", "medium", n);
        }},
       {{"enum"},
        [](const TColumn&, const std::string& n) {
@@ -105,23 +107,23 @@ static const std::vector<TMigrationTypeRow>& MigrationTypeRows() {
        }},
       {{"bigint"},
        [](const TColumn& c, const std::string& n) {
-         return IntegerCall(c, "bigIncrements", "big", n);
+         return MigrationIntegerCall(c, "bigIncrements", "big", n);
        }},
-      {{"decimal", "money", "smallmoney", "numeric", "dec", "fixed"}, DecimalCall},
+      {{"decimal", "money", "smallmoney", "numeric", "dec", "fixed"}, MigrationDecimalCall},
       {{"float", "real"},
        [](const TColumn& c, const std::string& n) {
          return fmt::format("float({}, {})", n, c.Scale);
        }},
-      {{"double"}, DoubleCall},
-      {{"date"}, [](const TColumn&, const std::string& n) { return Simple("date", n); }},
-      {{"time"}, [](const TColumn&, const std::string& n) { return Simple("time", n); }},
+      {{"double"}, MigrationDoubleCall},
+      {{"date"}, [](const TColumn&, const std::string& n) { return MigrationSimpleCall("date", n); }},
+      {{"time"}, [](const TColumn&, const std::string& n) { return MigrationSimpleCall("time", n); }},
       {{"datetime", "datetime2"},
-       [](const TColumn&, const std::string& n) { return Simple("dateTime", n); }},
+       [](const TColumn&, const std::string& n) { return MigrationSimpleCall("dateTime", n); }},
       {{"timestamp"},
-       [](const TColumn&, const std::string& n) { return Simple("timestamp", n); }},
-      {{"year"}, [](const TColumn&, const std::string& n) { return Simple("year", n); }},
+       [](const TColumn&, const std::string& n) { return MigrationSimpleCall("timestamp", n); }},
+      {{"year"}, [](const TColumn&, const std::string& n) { return MigrationSimpleCall("year", n); }},
       {{"tinytext", "mediumtext", "longtext", "text", "ntext", "xml"},
-       [](const TColumn&, const std::string& n) { return Simple("text", n); }},
+       [](const TColumn&, const std::string& n) { return MigrationSimpleCall("text", n); }},
   };
   return rows;
 }
@@ -130,19 +132,19 @@ static const std::vector<TMigrationTypeRow>& MigrationTypeRows() {
 static std::string SpatialOrDocumentCall(const TColumn& Column, const std::string& Name) {
   const std::string& type = Column.BaseType;
   if (SameText(type, "geometry"))
-    return Simple("geometry", Name);
+    return MigrationSimpleCall("geometry", Name);
   if (SameText(type, "geometryCollection"))
-    return Simple("geometryCollection", Name);
+    return MigrationSimpleCall("geometryCollection", Name);
   if (SameText(type, "json"))
-    return Simple("json", Name);
+    return MigrationSimpleCall("json", Name);
   if (SameText(type, "jsonb"))
-    return Simple("jsonb", Name);
+    return MigrationSimpleCall("jsonb", Name);
   if (SameText(type, "set"))
     return fmt::format("set({}, ['..values required..'])", Name);
   return {};
 }
 
-static std::string BaseCall(const TColumn& Column, const std::string& Name) {
+static std::string MigrationBaseCall(const TColumn& Column, const std::string& Name) {
   if (SameText(Column.ColName, "updated_at"))
     return {};
   for (const TMigrationTypeRow& row : MigrationTypeRows())
@@ -188,7 +190,7 @@ std::string LaravelColumn(const TBaseTable& Table, const TColumn& Column) {
   if (SameText(Column.ColName, "created_at"))
     return "timestamps()";
   const std::string name = PhpQuoted(Column.ColName);
-  std::string call = BaseCall(Column, name);
+  std::string call = MigrationBaseCall(Column, name);
   if (std::string special = SpatialOrDocumentCall(Column, name); !special.empty())
     call = special;
   if (call.empty())

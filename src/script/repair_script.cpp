@@ -9,7 +9,7 @@
 namespace orv {
 
 // A name shown after "--": a line break would end the comment and start a statement.
-static std::string CommentSafe(const std::string& Text) {
+static std::string RepairCommentSafe(const std::string& Text) {
   std::string out = Text;
   for (char& ch : out)
     if (static_cast<unsigned char>(ch) < 0x20)
@@ -17,7 +17,7 @@ static std::string CommentSafe(const std::string& Text) {
   return out;
 }
 
-static std::string TrimBlanks(const std::string& Text) {
+static std::string TrimRepairName(const std::string& Text) {
   const auto first = Text.find_first_not_of(" \t\r\n\f\v");
   if (first == std::string::npos)
     return {};
@@ -26,6 +26,7 @@ static std::string TrimBlanks(const std::string& Text) {
 
 // The quoted forms of one name: bracketed, as a Unicode string, and the three checker
 // commands as Unicode strings.
+namespace {
 struct TRepairNames {
   std::string Bn, Ns, C1, C2, C3;
 
@@ -37,11 +38,12 @@ struct TRepairNames {
         C3(TSqlNLiteral("DBCC CHECKDB (" + Bn +
                         ", REPAIR_ALLOW_DATA_LOSS) WITH ALL_ERRORMSGS, TABLERESULTS;")) {}
 };
+} // namespace
 
 std::string DatabaseRepairScript(const std::string& ServerName, const std::string& DatabaseName) {
   const TRepairNames run(DatabaseName);
   // Commented-out statements take the name without line breaks, which would end the comment.
-  const std::string t = CommentSafe(DatabaseName);
+  const std::string t = RepairCommentSafe(DatabaseName);
   const TRepairNames rem(t);
   const std::string& bn = rem.Bn;
   const std::string& c2 = rem.C2;
@@ -52,7 +54,7 @@ std::string DatabaseRepairScript(const std::string& ServerName, const std::strin
       "-- This output is intentionally created as a document tab and is not executed by SQL "
       "Larch.",
       "--",
-      "-- Server: " + CommentSafe(ServerName),
+      "-- Server: " + RepairCommentSafe(ServerName),
       "-- Database: " + t,
       "--",
       "-- Use this only for development/test databases you are prepared to repair or rebuild.",
@@ -143,11 +145,11 @@ TViewText DatabaseRepairPrecheck(const TSchema* Source) {
     return TViewText::Refused("Load a source schema before generating a fix script");
   if (!dynamic_cast<const TSQLSvrBaseSchema*>(Source))
     return TViewText::Refused("Fix Database currently only supports SQL Server schemas");
-  return {"Fix Database", TrimBlanks(Source->DatabaseName), {}};
+  return {"Fix Database", TrimRepairName(Source->DatabaseName), {}};
 }
 
 TViewText DatabaseRepairFor(const TSchema& Source, const std::string& Answer) {
-  const std::string name = TrimBlanks(Answer);
+  const std::string name = TrimRepairName(Answer);
   if (name.empty())
     return TViewText::Refused("Enter a database name before generating the repair script");
   return {"Fix Database - " + name, DatabaseRepairScript(Source.ServerName, name), {}};

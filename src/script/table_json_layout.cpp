@@ -34,7 +34,7 @@ static std::string JsonLayoutString(const std::string& Value) {
 
 static const char* JsonLayoutBool(bool Value) { return Value ? "1" : "0"; }
 
-static std::string ColumnJson(const TBaseColumn& Base) {
+static std::string LayoutColumnJson(const TBaseColumn& Base) {
   const auto* column = dynamic_cast<const TColumn*>(&Base);
   if (!column)
     return fmt::format("{{\"colpos\":{},\"name\":{}}}", Base.ColPos, JsonLayoutString(Base.ColName));
@@ -71,11 +71,13 @@ static std::string ColumnJson(const TBaseColumn& Base) {
   return out + "}";
 }
 
+namespace {
 struct TIndexKindPair {
   TIndexType Kind;
   int ConstraintType;
   int ComputedIndexType;
 };
+} // namespace
 
 // The constraint pair written for each index kind; kinds not listed go by uniqueness.
 static constexpr TIndexKindPair kIndexKindPairs[] = {
@@ -101,7 +103,7 @@ static std::string IndexColumnsJson(const TIndex& Index) {
       continue;
     if (column_idx > 0)
       out += ",\r\n";
-    out += "   " + ColumnJson(*column);
+    out += "   " + LayoutColumnJson(*column);
   }
   return out + "]}";
 }
@@ -151,7 +153,7 @@ static std::string PlainIndexJson(const TIndex& Index) {
                      JsonLayoutBool(Index.Disabled), JsonLayoutBool(Index.IsClustered));
 }
 
-static std::string IndexJson(const TIndex& Index) {
+static std::string LayoutIndexJson(const TIndex& Index) {
   const auto* sql = dynamic_cast<const TSQLIndex*>(&Index);
   std::string out = fmt::format("{{\"ID\":{},\"Name\":{},\"IndexType\":\"{}\"", Index.ID,
                                 JsonLayoutString(Index.IndexName()),
@@ -174,7 +176,7 @@ std::string TableJsonLayout(const TBaseTable& Table) {
     const auto* column = dynamic_cast<const TBaseColumn*>(item);
     if (!column)
       continue;
-    out += (first ? "" : ",") + ColumnJson(*column) + "\r\n";
+    out += (first ? "" : ",") + LayoutColumnJson(*column) + "\r\n";
     first = false;
   }
   out += "]";
@@ -185,7 +187,7 @@ std::string TableJsonLayout(const TBaseTable& Table) {
       const auto* index = dynamic_cast<const TIndex*>(item);
       if (!index)
         continue;
-      out += (first ? "" : ",") + IndexJson(*index) + "\r\n";
+      out += (first ? "" : ",") + LayoutIndexJson(*index) + "\r\n";
       first = false;
     }
     out += "]";
