@@ -13,6 +13,7 @@
 #include "core/preferences.h"
 #include "model/postgres/pg_schema_model.h"
 #include "model/routines.h"
+#include "model/sqlserver/sql_replication.h"
 #include "model/sqlserver/sql_routines.h"
 #include "model/sqlserver/sql_schema_versions.h"
 #include "model/sqlserver/sql_view.h"
@@ -95,6 +96,29 @@ TEST_F(StarViewScript, ReplicationScriptsOfANonPublisher) {
 }
 
 // Each dialect's text goes through its own parser; PostgreSQL's used to be read as SQL Server.
+TEST_F(StarViewScript, ReplicationScriptsOfAPublisherDropFirst) {
+  Schema.IsPublisher = true;
+  TSQLRepArticle& article = Schema.PublisherInfo().AddArticle();
+  article.PubName = "Pub";
+  article.ArtName = "Orders";
+  article.Source_Table_Schema = "dbo";
+  article.Source_Table = "Orders";
+  article.Dest_Table = "Orders";
+  article.Dest_Owner = "dbo";
+  TSQLRepSubs& sub = Schema.PublisherInfo().AddSubscription();
+  sub.PubName = "Pub";
+  sub.SubName = "SUB1";
+  sub.Dest_DB = "ShopCopy";
+  const std::vector<std::string> tabs = ReplicationArticleScripts(Schema, Options, &Preferences);
+  ASSERT_EQ(tabs.size(), 2u);
+  EXPECT_NE(tabs[0].find("sp_droparticle @publication = N'Pub'"), std::string::npos) << tabs[0];
+  EXPECT_EQ(tabs[0].find("sp_addarticle"), std::string::npos);
+  EXPECT_NE(tabs[1].find("sp_addarticle"), std::string::npos) << tabs[1];
+  EXPECT_NE(tabs[1].find("sp_addsubscription"), std::string::npos) << tabs[1];
+  EXPECT_LT(tabs[1].find("sp_addarticle"), tabs[1].find("sp_addsubscription"));
+  EXPECT_EQ(tabs[1].find("sp_droparticle"), std::string::npos);
+}
+
 TEST(StarViewScriptDialects, DefinitionsReadByTheirOwnParser) {
   struct TCase {
     const char* Definition;

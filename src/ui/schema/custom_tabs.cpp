@@ -281,7 +281,25 @@ void TCustomTabMgr::SetSQLText(int Index, const std::string& SQL) {
   item->SetSQLContent(SQL);
 }
 
-void TCustomTabMgr::SelectTabItem(TCustomTabItem& Item) { Item.EnsureContentLoaded(); }
+void TCustomTabMgr::SelectTabItem(TCustomTabItem& Item) {
+  Item.EnsureContentLoaded();
+  Item.OnMain([&] { FHost->SelectBarTab(Item.TabID); });
+}
+
+void TCustomTabMgr::SetTabAsSelected(int Index) {
+  if (FList->Empty())
+    return;
+  TCustomTabItem* item = GetTabItem(Index);
+  if (!item)
+    throw std::out_of_range("Attempting to Select a tab using unknown index " +
+                            std::to_string(Index));
+  SelectTabItem(*item);
+}
+
+void TCustomTabMgr::SetLastTabAsSelected() {
+  if (!FList->Empty())
+    SelectTabItem(*GetTabItem(FList->Count() - 1));
+}
 
 void TCustomTabMgr::EnsureTabLoaded(int TabID) {
   if (TCustomTabItem* item = FindItemByTabID(TabID))

@@ -62,6 +62,8 @@ public:
   virtual TPulled PullText(int TabID) = 0;
   /// Closes the panel and removes its bar tab.
   virtual void CloseTab(int TabID) = 0;
+  /// Brings the tab to the front.
+  virtual void SelectBarTab(int TabID) = 0;
 };
 
 class TCustomTabMgr;
@@ -159,7 +161,11 @@ public:
   TCustomTabItem* GetItemByIndex(int Position) const;
   TCustomTabItem* FindItemByTabID(int TabID) const;
   void SetSQLText(int Index, const std::string& SQL);
+  /// Pushes the item's text into its panel when not done yet, then selects its tab.
   void SelectTabItem(TCustomTabItem& Item);
+  /// SelectTabItem of the item at Index, or of the last item; nothing without items.
+  void SetTabAsSelected(int Index);
+  void SetLastTabAsSelected();
   void EnsureTabLoaded(int TabID);
   /// Reads every panel back, with its tab's caption and position.
   void SaveAllViews();

@@ -88,6 +88,11 @@ public:
     if (at >= 0)
       Tabs.erase(Tabs.begin() + at);
   }
+  void SelectBarTab(int TabID) override {
+    ++Calls;
+    Selected = TabID;
+  }
+  int Selected = 0;
   TTab& Tab(int TabID) { return Tabs.at(static_cast<std::size_t>(BarTabIndex(TabID))); }
   const TTab& Tab(int TabID) const { return Tabs.at(static_cast<std::size_t>(BarTabIndex(TabID))); }
 };
@@ -227,8 +232,9 @@ TEST(CustomTabsFile, SizesVersionsAndEscapes) {
     TTempFolder folder;
     const fs::path file = folder / "tabs.json";
     WriteText(file, c.Text);
-    if (std::string(c.Name).find("bytes") != std::string::npos)
+    if (std::string(c.Name).find("bytes") != std::string::npos) {
       EXPECT_EQ(std::to_string(c.Text.size()) + " bytes", c.Name);
+    }
     TTabsRun run;
     const TCustomTabsOutcome outcome = run.Run(file, TThreadTabsRunType::trtLoad);
     EXPECT_EQ(outcome.Ok, c.Ok) << outcome.Message;
@@ -317,6 +323,11 @@ TEST(CustomTabs, RefreshKeepsVirtualAndDocumentTabs) {
   EXPECT_FALSE(run.Manager->Changed());
   again.EnsureContentLoaded();
   EXPECT_EQ(run.Host.Tab(again.TabID).VirtualFile, big.string());
+  run.Manager->SetLastTabAsSelected();
+  EXPECT_EQ(run.Host.Selected, run.Manager->GetTabItem(1)->TabID);
+  run.Manager->SetTabAsSelected(0);
+  EXPECT_EQ(run.Host.Selected, again.TabID);
+  EXPECT_THROW(run.Manager->SetTabAsSelected(5), std::out_of_range);
   // A virtual tab whose file was deleted comes back empty, without an error.
   fs::remove(big);
   TCustomTabItem& gone = run.Manager->CreateNewTab("Query");
