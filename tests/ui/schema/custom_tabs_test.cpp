@@ -4,6 +4,7 @@
 
 #include "ui/schema/custom_tabs.h"
 #include "ui/schema/custom_tabs_file.h"
+#include "ui/schema/custom_tabs_runner.h"
 #include "ui/schema/custom_tabs_thread.h"
 
 #include "core/main_thread_queue.h"
@@ -362,6 +363,61 @@ TEST(CustomTabsThread, SecondRunOnTheSameFileWaitsForTheFirst) {
   EXPECT_TRUE(load.Outcome().Ok) << load.Outcome().Message;
   ASSERT_EQ(loader.Count(), 2);
   EXPECT_EQ(loader.GetTabItem(1)->SQLContent(), "select 2");
+}
+
+} // namespace
+} // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+struct TRunnerFixture {
+  TTempFolder Folder;
+  TMainThreadQueue Queue;
+  TFakeTabHost Host;
+  TCustomTabMgr Manager{Host, Queue};
+  int64_t Now = 1000;
+  std::vector<std::string> Toasts;
+  TCustomTabsRunner Runner{Manager, {Folder.Path(), "LarchTabs_", "srv", "Shop"},
+                           [this](const std::string& Message) { Toasts.push_back(Message); },
+                           [this] { return Now; }};
+};
+
+TEST(CustomTabsRunner, SaveAskedForDuringAnAutoSaveWaitsForIt) {
+  TRunnerFixture f;
+  f.Runner.SetPersist(true);
+  f.Runner.WaitIdle();
+  EXPECT_EQ(f.Runner.RunsDone(), 1);
+  EXPECT_FALSE(fs::exists(f.Runner.FileNames().Current)); // nothing changed yet
+  f.Manager.CreateNewTab("Query", "select 1");
+  f.Runner.Tick();
+  EXPECT_FALSE(f.Runner.Running());
+  f.Now += TCustomTabsRunner::kAutoSaveMs;
+  f.Runner.Tick();
+  EXPECT_TRUE(f.Runner.Saving());
+  EXPECT_FALSE(f.Runner.TimerRunning());
+  f.Manager.GetTabItem(0)->SetTabName("Renamed");
+  f.Runner.StartSave();
+  EXPECT_EQ(f.Runner.RunsDone(), 2);
+  f.Runner.WaitIdle();
+  EXPECT_EQ(f.Runner.RunsDone(), 3);
+  EXPECT_TRUE(f.Runner.TimerRunning());
+  EXPECT_TRUE(f.Toasts.empty());
+  EXPECT_NE(FileText(f.Runner.FileNames().Current).find("\"Renamed\""), std::string::npos);
+}
+
+TEST(CustomTabsRunner, FailedLoadIsToastedNamingTheFile) {
+  TRunnerFixture f;
+  f.Runner.Stamp = [] { return std::string("STAMP"); };
+  WriteText(f.Runner.FileNames().Current, "{\"Version\":10}");
+  f.Runner.StartLoad();
+  f.Runner.WaitIdle();
+  ASSERT_EQ(f.Toasts.size(), 1u);
+  EXPECT_NE(f.Toasts[0].find("The saved tabs json file is corrupt"), std::string::npos);
+  EXPECT_NE(f.Toasts[0].find(f.Runner.FileNames().Current.string()), std::string::npos);
+  EXPECT_TRUE(fs::exists(f.Runner.FileNames().Current.string() + ".unreadable-STAMP"));
+  // Without the project keeping its tabs the timer stays off.
+  EXPECT_FALSE(f.Runner.TimerRunning());
 }
 
 } // namespace
