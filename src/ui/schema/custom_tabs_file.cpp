@@ -150,8 +150,11 @@ TCustomTabsOutcome SaveCustomTabs(TCustomTabMgr& Manager, const fs::path& File) 
     return {};
   TJsonExport writer;
   try {
-    const std::string text =
+    std::string text =
         writer.ObjectToJsonObject(&Manager, /*AllowPublic=*/false).dump(-1, ' ', /*ensure_ascii=*/true);
+    // The version is written as the whole number older readers expect.
+    if (text.rfind("{\"Version\":1.0,", 0) == 0)
+      text.replace(0, 15, "{\"Version\":1,");
     platform::WriteFileAtomic(File, text, platform::kPrivateFileMode);
     return {};
   } catch (const std::exception& e) {

@@ -193,7 +193,11 @@ TEST(CustomTabsFile, QueryTextRoundTripsAsAsciiOnly) {
   })) << bytes;
   EXPECT_NE(bytes.find("x\\\\r\\\\nfrom"), std::string::npos) << bytes;
   EXPECT_NE(bytes.find("caf\\\\u00E9"), std::string::npos) << bytes;
-  EXPECT_EQ(bytes.rfind("{\"Version\":1", 0), 0u) << bytes;
+  EXPECT_EQ(bytes.rfind("{\"Version\":1,\"ActiveTabs\":2,\"TabOffset\":0,"
+                        "\"CustomTabList\":[{\"TabName\":\"Renamed\",",
+                        0),
+            0u)
+      << bytes;
   struct stat info {};
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
