@@ -1,0 +1,193 @@
+#pragma once
+// The custom tabs of a schema view without the toolkit: TCustomTabItem, the model of one query
+// or reference-document tab, and TCustomTabMgr, the list of them that builds their tabs through
+// the view (ICustomTabHost), moves their text between model and panel and is what the custom
+// tab file holds. Everything that touches the view runs on the main thread: called from another
+// thread, it is sent there through the main-thread queue.
+
+#include "core/lists.h"
+#include "core/rtti.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class TMainThreadQueue;
+
+/// A background load of a large file into a tab's editor; signalled when it ends.
+class TLoadThreadHelper {
+public:
+  void OnDone();
+  /// Waits until signalled; on the main thread the queue runs between 10 ms slices.
+  void WaitForTask(TMainThreadQueue& Queue);
+  bool Signalled() const;
+
+private:
+  mutable std::mutex FLock;
+  std::condition_variable FSignal;
+  bool FDone = false;
+};
+
+/// The view side of the custom tabs: its tab bar and details panels. Called on the main thread
+/// only. Tab ids are the bar's identifiers, unique for the bar's lifetime.
+class ICustomTabHost {
+public:
+  virtual ~ICustomTabHost() = default;
+  /// Builds a details panel and its bar tab (tag 2 and hint "Reference document" for a
+  /// document, tag 0 for a query); returns the tab's id.
+  virtual int AddBarTab(const std::string& Name, bool IsDocument) = 0;
+  /// The tab's index on the bar; -1 when it is gone.
+  virtual int BarTabIndex(int TabID) const = 0;
+  virtual int BarTabCount() const = 0;
+  virtual std::string BarTabCaption(int TabID) const = 0;
+  virtual void SetBarTabCaption(int TabID, const std::string& Caption) = 0;
+  virtual void MoveBarTab(int TabID, int Index) = 0;
+  virtual void SetBarTabKind(int TabID, bool IsDocument) = 0;
+  /// The text goes into the panel: a document's read-only text, or the query editor's.
+  virtual void PushText(int TabID, const std::string& Text, bool IsDocument) = 0;
+  /// Opens the large file Path in the panel's editor in the background and calls Done when it
+  /// ends; false, with Done not called, when there is no such file.
+  virtual bool LoadVirtualFile(int TabID, const std::string& Path, bool IsDocument,
+                               std::function<void()> Done) = 0;
+  /// The panel's text, or the path of its large file (Virtual) while the editor holds one; read
+  /// under the editor's lock.
+  struct TPulled {
+    std::string Text;
+    bool Virtual = false;
+  };
+  virtual TPulled PullText(int TabID) = 0;
+  /// Closes the panel and removes its bar tab.
+  virtual void CloseTab(int TabID) = 0;
+  /// Brings the tab to the front.
+  virtual void SelectBarTab(int TabID) = 0;
+};
+
+class TCustomTabMgr;
+
+class TCustomTabItem : public TPersistent {
+  ORV_CLASS(TCustomTabItem, TPersistent)
+public:
+  TCustomTabItem() = default;
+  TCustomTabItem(std::string ATabName, std::string ASQLContent);
+  ~TCustomTabItem() override;
+
+  const std::string& TabName() const { return FTabName; }
+  void SetTabName(const std::string& Value);
+  int32_t OrdinalPosition() const { return FOrdinalPosition; }
+  void SetOrdinalPosition(int32_t Value);
+  bool IsDocument() const { return FIsDocument; }
+  void SetIsDocument(bool Value);
+  bool IsVirtual() const { return FIsVirtual; }
+  void SetIsVirtual(bool Value) { FIsVirtual = Value; }
+  const std::string& SQLContent() const { return FSQLContent; }
+  void SetSQLContent(const std::string& Value);
+  bool HasRowLimited() const { return FHasRowLimited; }
+  void SetHasRowLimited(bool Value) { FHasRowLimited = Value; }
+  int32_t RowCount() const { return FRowCount; }
+  void SetRowCount(int32_t Value) { FRowCount = Value; }
+
+  /// The bar tab's id; 0 while the item has no tab.
+  int TabID = 0;
+  bool Changed = false;
+  bool ContentLoadedToForm() const { return FContentLoadedToForm; }
+
+  /// Copies the saved properties and TabID; the copy has no manager.
+  void Assign(const TPersistent* Source) override;
+  /// Pushes the text (or the large file) into the panel; on another thread through the queue.
+  void PushToForm();
+  /// Reads the panel back into the model (through the queue off the main thread).
+  void PullFromForm();
+  void EnsureContentLoaded();
+  /// Waits for every background load of the item, then forgets them.
+  void WaitAndClearHelpers();
+
+private:
+  friend class TCustomTabMgr;
+  /// Runs Call on the main thread: at once there, else through the queue, waiting for it.
+  void OnMain(const std::function<void()>& Call) const;
+  bool OnMainThread() const;
+  bool HasTab() const { return FManager && TabID != 0; }
+
+  TCustomTabMgr* FManager = nullptr;
+  std::string FTabName;
+  int32_t FOrdinalPosition = -1;
+  bool FIsDocument = false;
+  bool FIsVirtual = false;
+  std::string FSQLContent;
+  bool FHasRowLimited = false;
+  int32_t FRowCount = 1000;
+  bool FContentLoadedToForm = false;
+  std::vector<std::unique_ptr<TLoadThreadHelper>> FHelpers;
+};
+
+class TCustomTabMgr : public TPersistent {
+  ORV_CLASS(TCustomTabMgr, TPersistent)
+public:
+  TCustomTabMgr();
+  /// The host and queue must outlive the manager.
+  TCustomTabMgr(ICustomTabHost& Host, TMainThreadQueue& Queue);
+  ~TCustomTabMgr() override;
+
+  double Version() const { return 1.0; }
+  int32_t ActiveTabs() const { return FList ? FList->Count() : 0; }
+  void SetActiveTabs(int32_t Value) { FActiveTabs = Value; }
+  int32_t TabOffset() const { return FTabOffset; }
+  void SetTabOffset(int32_t Value) { FTabOffset = Value; }
+  TObjectList* CustomTabList() const { return FList.get(); }
+
+  int Count() const { return FList->Count(); }
+  bool Changed() const;
+  void SetChanged(bool Value) { FChanged = Value; }
+  bool IsRefreshing() const { return FSnapshot != nullptr; }
+  /// True takes a snapshot of the items; false rebuilds the tabs from it (the list must be
+  /// empty then). Setting the current value does nothing.
+  void SetIsRefreshing(bool Value);
+
+  TCustomTabItem& CreateNewTab(const std::string& TabName, const std::string& SQL = {});
+  TCustomTabItem& CreateNewDocumentTab(const std::string& TabName, const std::string& Text);
+  /// The list hook of the file reader: a new query tab named "Query", made on the main thread,
+  /// not yet in the list.
+  std::unique_ptr<TCustomTabItem> CreateJsonTab();
+  /// Removes and frees the item of that tab, closing its panel when asked; an unknown id does
+  /// nothing.
+  void DeleteTab(int TabID, bool WithCloseForm);
+
+  /// Nil outside the list.
+  TCustomTabItem* GetTabItem(int Index) const;
+  TCustomTabItem* GetItemByIndex(int Position) const;
+  TCustomTabItem* FindItemByTabID(int TabID) const;
+  void SetSQLText(int Index, const std::string& SQL);
+  /// Pushes the item's text into its panel when not done yet, then selects its tab.
+  void SelectTabItem(TCustomTabItem& Item);
+  /// SelectTabItem of the item at Index, or of the last item; nothing without items.
+  void SetTabAsSelected(int Index);
+  void SetLastTabAsSelected();
+  void EnsureTabLoaded(int TabID);
+  /// Reads every panel back, with its tab's caption and position.
+  void SaveAllViews();
+  void SaveViewToModel(int Index);
+  bool HasAnyViewChanged() const;
+  void FinishedAnyThreads();
+
+  ICustomTabHost& Host() const { return *FHost; }
+  TMainThreadQueue& Queue() const { return *FQueue; }
+
+private:
+  TCustomTabItem& Append(std::unique_ptr<TCustomTabItem> Item);
+  /// Builds the item and its tab on the main thread.
+  std::unique_ptr<TCustomTabItem> CreateTabItem(const std::string& Name, bool IsDocument);
+
+  ICustomTabHost* FHost = nullptr;
+  TMainThreadQueue* FQueue = nullptr;
+  std::unique_ptr<TObjectList> FList;
+  std::unique_ptr<TObjectList> FSnapshot;
+  int32_t FActiveTabs = 0;
+  int32_t FTabOffset = 0;
+  bool FChanged = false;
+};
+
+} // namespace orv

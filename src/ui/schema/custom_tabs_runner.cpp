@@ -1,0 +1,72 @@
+#include "ui/schema/custom_tabs_runner.h"
+
+#include "ui/schema/custom_tabs.h"
+
+#include "core/main_thread_queue.h"
+
+namespace orv {
+
+TCustomTabsRunner::TCustomTabsRunner(TCustomTabMgr& Manager, const TCustomTabsPlace& Place,
+                                     TToast Toast, TClock Clock)
+    : FManager(Manager),
+      FNames(CustomTabsFileNames(Place.ProjectFolder, Place.Prefix, Place.ServerName,
+                                 Place.DatabaseName)),
+      FToast(std::move(Toast)), FClock(std::move(Clock)) {
+  FTimerFrom = FClock();
+}
+
+TCustomTabsRunner::~TCustomTabsRunner() { WaitIdle(); }
+
+void TCustomTabsRunner::SetPersist(bool Value) {
+  FPersist = Value;
+  PauseAutoSave(false);
+  StartSave();
+}
+
+void TCustomTabsRunner::PauseAutoSave(bool Pause) {
+  const bool run = FPersist && !Pause;
+  if (run && !FTimerRunning)
+    FTimerFrom = FClock();
+  FTimerRunning = run;
+}
+
+void TCustomTabsRunner::StartLoad() { Start(CustomTabsLoadName(FNames), TThreadTabsRunType::trtLoad); }
+
+void TCustomTabsRunner::StartSave() { Start(FNames.Current, TThreadTabsRunType::trtSave); }
+
+void TCustomTabsRunner::Start(const std::filesystem::path& File, TThreadTabsRunType Type) {
+  // One run at a time: a request made while one runs waits for it.
+  WaitIdle();
+  PauseAutoSave(true);
+  FSaving = Type == TThreadTabsRunType::trtSave;
+  FRunning = true;
+  FThread = std::make_unique<TCustomTabsThread>(FManager, File, Type);
+  FThread->Stamp = Stamp;
+  FThread->Start([this](TCustomTabsThread& Sender) { RunDone(Sender); });
+}
+
+void TCustomTabsRunner::RunDone(TCustomTabsThread& Sender) {
+  ++FRunsDone;
+  FSaving = false;
+  FRunning = false;
+  if (!Sender.Outcome().Ok && FToast)
+    FToast(Sender.Outcome().Message);
+  PauseAutoSave(false);
+}
+
+void TCustomTabsRunner::WaitIdle() {
+  if (!FThread)
+    return;
+  FThread->WaitPumping();
+  FThread.reset();
+}
+
+void TCustomTabsRunner::Tick() {
+  if (!FTimerRunning || Running())
+    return;
+  if (FClock() - FTimerFrom < kAutoSaveMs)
+    return;
+  StartSave();
+}
+
+} // namespace orv
