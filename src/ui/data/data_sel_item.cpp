@@ -4,10 +4,12 @@
 #include "model/connection.h"
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
+#include "ui/data/setup_column_rules.h"
 #include "ui/data/setup_page_rules.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -128,6 +130,10 @@ void TfDataSelItem::BuildKeyPanel() {
   vtMapCols->setSelectionBehavior(QAbstractItemView::SelectRows);
   layout->addWidget(vtMapCols, 1);
   connect(cbSort, &QComboBox::currentIndexChanged, this, [this](int Index) { SortChosen(Index); });
+  vtMapCols->header()->setSectionsClickable(true);
+  connect(vtMapCols->header(), &QHeaderView::sectionClicked, this, [this](int Section) {
+    SortByHeader(Section, (QApplication::keyboardModifiers() & Qt::AltModifier) != 0);
+  });
   connect(vtMapCols, &QTreeView::clicked, this, [this](const QModelIndex& Index) {
     if (Index.column() == 2)
       ClickPos(Index.row());
@@ -231,6 +237,21 @@ void TfDataSelItem::ClickPos(int Row) {
     Mapper->AddIndexForCustom(Row, *FndTable);
   } else {
     Mapper->RemoveIndexForCustom(Row, *FndTable);
+  }
+  FKeyColumns.Refresh();
+}
+
+void TfDataSelItem::SortByHeader(int Column, bool AltHeld) {
+  const auto style = KeyPanelSortStyle(Column, AltHeld);
+  if (!FndTable || !style)
+    return;
+  FAscending = AltHeld ? true : !FAscending;
+  FndTable->MappedCols().SortList(*style, FAscending);
+  if (AltHeld)
+    vtMapCols->header()->setSortIndicatorShown(false);
+  else {
+    vtMapCols->header()->setSortIndicatorShown(true);
+    vtMapCols->header()->setSortIndicator(Column, FAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
   }
   FKeyColumns.Refresh();
 }

@@ -72,6 +72,10 @@ public:
   /// A click in the "Pos" column of Row: the column joins the custom key (which starts empty
   /// when the pair had none) or leaves it; nothing for a column not allowed in a key.
   void ClickPos(int Row);
+  /// A header click on the key panel's column Column: columns 1 to 3 sort the mapped columns
+  /// by name, key position or target name, the direction flipping each time; with Alt held,
+  /// by their position in the table, ascending. Other columns do nothing.
+  void SortByHeader(int Column, bool AltHeld);
 
   TKivoDropPanel* dpIndexMap = nullptr;
   TKivoDropPanel* dpFilter = nullptr;
@@ -99,6 +103,7 @@ private:
 
   TKeyColumnsModel FKeyColumns;
   bool FLoading = false;
+  bool FAscending = false;
 };
 
 } // namespace orv::ui

@@ -29,6 +29,8 @@ protected:
     notes.SrcCol = notes.TgtCol = "notes";
     notes.SetSrcType("text");
     notes.SetTgtType("text");
+    for (int position = 0; position < 3; ++position)
+      Project.MappedTables().Items(0)->MappedCols().Items(position)->OriginalColPos = position;
     Page.Project = &Project;
     Page.resize(800, 600);
     Page.show();
@@ -91,6 +93,24 @@ TEST_F(DataSelItemTest, CustomSortStartsAKeyOfNoColumns) {
   EXPECT_EQ("---", Positions());
   EXPECT_EQ(0, Page.Mapper->CustomIndexColsSelected(*Project.MappedTables().Items(0)));
   EXPECT_TRUE(Project.MappedTables().Items(0)->IndexCols().empty());
+}
+
+TEST_F(DataSelItemTest, HeaderClicksSortTheKeyColumns) {
+  Page.Load(0);
+  auto names = [this] {
+    std::string text;
+    for (int row = 0; row < Page.vtMapCols->model()->rowCount(); ++row)
+      text += Page.vtMapCols->model()->index(row, 1).data().toString().toStdString() + " ";
+    return text;
+  };
+  Page.SortByHeader(1, /*AltHeld=*/false);
+  EXPECT_EQ("id name notes ", names());
+  Page.SortByHeader(1, /*AltHeld=*/false);
+  EXPECT_EQ("notes name id ", names());
+  Page.SortByHeader(0, /*AltHeld=*/false);
+  EXPECT_EQ("notes name id ", names()) << "the type column does not sort";
+  Page.SortByHeader(1, /*AltHeld=*/true);
+  EXPECT_EQ("id name notes ", names());
 }
 
 // A shared project's filter could once run any statement: the panel refuses a filter that is
