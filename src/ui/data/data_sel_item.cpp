@@ -32,7 +32,11 @@ QLabel* TitleBand(QWidget* Panel, QVBoxLayout* Layout, const char* Text) {
   title->setAutoFillBackground(true);
   title->setMinimumHeight(29);
   QPalette palette = title->palette();
-  palette.setColor(QPalette::Window, QColor(0xC0, 0xD7, 0xE9));
+  // The band keeps its light blue in a light look; a dark look gets a dark band to keep the
+  // title readable.
+  const bool dark = palette.color(QPalette::Window).lightness() < 128;
+  palette.setColor(QPalette::Window, dark ? QColor(0x3A, 0x4A, 0x5C) : QColor(0xC0, 0xD7, 0xE9));
+  palette.setColor(QPalette::WindowText, dark ? QColor(0xF0, 0xF0, 0xF0) : QColor(0x59, 0x59, 0x59));
   title->setPalette(palette);
   Layout->addWidget(title);
   return title;
@@ -129,6 +133,7 @@ void TfDataSelItem::BuildKeyPanel() {
   vtMapCols->setModel(&FKeyColumns);
   vtMapCols->setSelectionBehavior(QAbstractItemView::SelectRows);
   layout->addWidget(vtMapCols, 1);
+  vtMapCols->viewport()->installEventFilter(this);
   connect(cbSort, &QComboBox::currentIndexChanged, this, [this](int Index) { SortChosen(Index); });
   vtMapCols->header()->setSectionsClickable(true);
   connect(vtMapCols->header(), &QHeaderView::sectionClicked, this, [this](int Section) {
@@ -254,6 +259,12 @@ void TfDataSelItem::SortByHeader(int Column, bool AltHeld) {
     vtMapCols->header()->setSortIndicator(Column, FAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
   }
   FKeyColumns.Refresh();
+}
+
+bool TfDataSelItem::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == vtMapCols->viewport() && Event->type() == QEvent::Resize)
+    SizeCols();
+  return QWidget::eventFilter(Watched, Event);
 }
 
 void TfDataSelItem::SizeCols() {

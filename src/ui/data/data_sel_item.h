@@ -92,6 +92,10 @@ public:
   QPushButton* bCopy = nullptr;
   QCheckBox* cbHideSelected = nullptr;
 
+protected:
+  /// The key grid's columns follow its width.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
   void BuildKeyPanel();
   void BuildFilterPanel();

@@ -1,0 +1,67 @@
+// Pictures of a data compare project's per-table settings: the key panel with a custom key
+// being built, and the row-filter panel refusing a filter that is more than one expression.
+
+#include "ui/screenshots/shot_registry.h"
+
+#include "project/data_compare_project.h"
+#include "project/dc_tables.h"
+#include "ui/data/data_sel_item.h"
+#include "ui/dialogs/popup_drop_down.h"
+#include "ui/widgets/syn_edit.h"
+
+namespace orv::ui {
+namespace {
+
+void AddShotTable(TDataCompareProject& Project) {
+  TDCTable& table = *Project.MappedTables().Add();
+  table.SrcOwner = table.TgtOwner = "sales";
+  table.SrcTable = "orders";
+  table.TgtTable = "orders_hist";
+  const char* const columns[][2] = {{"id", "integer"}, {"placed", "timestamp"}, {"customer", "varchar(40)"},
+                                    {"total", "numeric(12,2)"}, {"notes", "text"}};
+  for (const auto& [name, type] : columns) {
+    TDCColumn& column = *table.MappedCols().Add();
+    column.SrcCol = column.TgtCol = name;
+    column.SetSrcType(type);
+    column.SetTgtType(type);
+    column.Selected = true;
+  }
+}
+
+int ShootDataSetup(const std::string& Folder, const std::string& Look) {
+  TDataCompareProject project;
+  project.SetSourceType("TPGConnection");
+  project.SetTargetType("TPGConnection");
+  AddShotTable(project);
+  QWidget window;
+  window.resize(800, 420);
+  TfDataSelItem page(&window);
+  page.Project = &project;
+  page.resize(800, 420);
+  window.show();
+
+  page.Load(0);
+  page.ClickPos(2);
+  page.ClickPos(0);
+  page.dpIndexMap->move(0, 0);
+  page.dpIndexMap->show();
+  shots::Settle();
+  int blank = shots::SavePicture(page.dpIndexMap->grab().toImage(), Folder + "/data_key_panel_" + Look + ".png");
+  page.dpIndexMap->hide();
+
+  page.SetFilterTxt(0);
+  page.LoadFilter(0);
+  page.eSrcWhere->SetText("WHERE placed >= '2024-01-01'\nAND customer <> 'test'");
+  page.eTgtWhere->SetText("1=1; DELETE FROM orders_hist");
+  page.dpFilter->move(0, 0);
+  page.dpFilter->show();
+  page.dpFilterDone();
+  shots::Settle();
+  blank += shots::SavePicture(page.dpFilter->grab().toImage(), Folder + "/data_filter_panel_" + Look + ".png");
+  return blank;
+}
+
+const bool registered = shots::RegisterShotSet("data_setup", ShootDataSetup);
+
+} // namespace
+} // namespace orv::ui
