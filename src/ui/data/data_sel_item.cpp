@@ -4,6 +4,7 @@
 #include "model/connection.h"
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
+#include "ui/data/column_completion.h"
 #include "ui/data/setup_column_rules.h"
 #include "ui/data/setup_page_rules.h"
 #include "ui/dialogs/popup_drop_down.h"
@@ -171,6 +172,8 @@ void TfDataSelItem::BuildFilterPanel() {
   eTgtWhere->setAccessibleName("Target");
   for (TSynEdit* editor : {eSrcWhere, eTgtWhere})
     editor->SetGutterVisible(false);
+  SrcCompletion = new TColumnCompletion(*eSrcWhere, [this] { return ACSrcList; });
+  TgtCompletion = new TColumnCompletion(*eTgtWhere, [this] { return ACTgtList; });
   editors->addWidget(eSrcWhere, 0, 0);
   editors->addWidget(eTgtWhere, 0, 1);
   editors->addWidget(new QLabel("Source", dpFilter), 1, 0);

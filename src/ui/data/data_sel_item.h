@@ -26,6 +26,7 @@ class TDCTable;
 
 namespace orv::ui {
 
+class TColumnCompletion;
 class TKivoDropPanel;
 class TSynEdit;
 
@@ -90,6 +91,9 @@ public:
   TSynEdit* eSrcWhere = nullptr;
   TSynEdit* eTgtWhere = nullptr;
   QPushButton* bCopy = nullptr;
+  /// Column-name completion of each filter editor (owned by its editor).
+  TColumnCompletion* SrcCompletion = nullptr;
+  TColumnCompletion* TgtCompletion = nullptr;
   QCheckBox* cbHideSelected = nullptr;
 
 protected:

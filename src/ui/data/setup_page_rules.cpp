@@ -122,6 +122,22 @@ TCompletionLists CompletionListsAt(std::string_view Columns, std::string_view Li
   return {insert, std::string(Columns)};
 }
 
+std::vector<TCompletionChoice> CompletionChoicesAt(std::string_view Columns, std::string_view Line, size_t Caret) {
+  const std::vector<std::string> items = CompletionItems(Columns);
+  const size_t caret = std::min(Caret, Line.size());
+  const bool after_dot = caret > 0 && Line[caret - 1] == '.';
+  const std::string prefix = after_dot ? WordBeforeCaret(Line, caret - 1) + "." : WordBeforeCaret(Line, caret);
+  std::vector<TCompletionChoice> choices;
+  for (const std::string& item : items)
+    if (item.size() >= prefix.size() && SameText(std::string_view(item).substr(0, prefix.size()), prefix))
+      choices.push_back({item, item.substr(prefix.size())});
+  if (!choices.empty() || after_dot)
+    return choices;
+  for (const std::string& item : items)
+    choices.push_back({item, item});
+  return choices;
+}
+
 std::string SortPanelTitle(const TDCTable& Table) { return PanelTitle("Define Sort for ", Table); }
 std::string FilterPanelTitle(const TDCTable& Table) { return PanelTitle("Define Filter for ", Table); }
 

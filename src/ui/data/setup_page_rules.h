@@ -55,6 +55,18 @@ struct TCompletionLists {
 TCompletionLists CompletionListsAt(std::string_view Columns, std::string_view Line, size_t Caret,
                                    size_t TypedLength);
 
+/// One entry of the completion pop-up: the text it shows and the text it inserts at the caret.
+struct TCompletionChoice {
+  std::string Shown;
+  std::string Insert;
+  bool operator==(const TCompletionChoice&) const = default;
+};
+/// The pop-up's entries for the caret at byte Caret of Line over Columns (a comma text): the
+/// entries that start with the word before the caret (after a ".", with the word and the
+/// "."), each inserting the rest of itself; when none does (and not after a "."), every
+/// column, inserted whole.
+std::vector<TCompletionChoice> CompletionChoicesAt(std::string_view Columns, std::string_view Line, size_t Caret);
+
 /// The key panel's title: "Define Sort for %s/%s" when the names or owners of the pair differ,
 /// else "Define Sort for %s.%s" with the source owner and name.
 std::string SortPanelTitle(const TDCTable& Table);

@@ -6,10 +6,14 @@
 #include "data_views_fixture.h"
 #include "datacompare/data_mapper.h"
 #include "project/options.h"
+#include "ui/data/column_completion.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
@@ -154,6 +158,34 @@ TEST_F(DataSelItemTest, AFilterThatIsNotOneExpressionIsRefusedAndKept) {
   EXPECT_EQ("id > 10", table.TgtFilter);
   EXPECT_TRUE(Page.lFilterFault->isHidden());
   EXPECT_TRUE(Page.dpFilter->isHidden());
+}
+
+// Ctrl+Space in the target editor offers the target's names; Enter inserts the rest of the
+// chosen one, Escape closes the list.
+TEST_F(DataSelItemTest, CompletionInTheTargetEditorOffersTheTargetNames) {
+  Project.MappedTables().Items(0)->MappedCols().Items(1)->TgtCol = "full_name";
+  Page.LoadFilter(0);
+  Page.dpFilter->show();
+  Page.eTgtWhere->SetText("id > 1 and fu");
+  Page.eTgtWhere->SetCaretXY({14, 1});
+  QKeyEvent ctrl_space(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier);
+  QApplication::sendEvent(Page.eTgtWhere, &ctrl_space);
+  ASSERT_TRUE(Page.TgtCompletion->IsOpen());
+  ASSERT_EQ(1, Page.TgtCompletion->List()->count());
+  EXPECT_EQ("full_name", Page.TgtCompletion->List()->item(0)->text().toStdString());
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(Page.eTgtWhere, &enter);
+  EXPECT_FALSE(Page.TgtCompletion->IsOpen());
+  EXPECT_EQ("id > 1 and full_name", Page.eTgtWhere->Text());
+
+  Page.eTgtWhere->SetText("");
+  EXPECT_TRUE(Page.TgtCompletion->Open());
+  EXPECT_EQ(3, Page.TgtCompletion->List()->count()) << "every target column";
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(Page.eTgtWhere, &escape);
+  EXPECT_FALSE(Page.TgtCompletion->IsOpen());
+  EXPECT_TRUE(Page.SrcCompletion->Open());
+  EXPECT_EQ("name", Page.SrcCompletion->List()->item(1)->text().toStdString()) << "the source keeps its names";
 }
 
 TEST_F(DataSelItemTest, AStoredFilterThatWouldBeRefusedIsShownUnchangedAndMarked) {

@@ -82,6 +82,25 @@ TEST(SetupPageRulesTest, CompletionOffersTheEditorsColumns) {
   }
 }
 
+TEST(SetupPageRulesTest, ThePopUpShowsTheMatchingColumnsAndInsertsTheirRest) {
+  const std::string columns = "\"ID\",\"full_name\",\"x.b\",\"x.c\"";
+  using C = std::vector<TCompletionChoice>;
+  const struct {
+    const char* Line;
+    C Choices;
+  } cases[] = {
+      {"id > 1 and FU", C{{"full_name", "ll_name"}}},
+      {"x.", C{{"x.b", "b"}, {"x.c", "c"}}},
+      {"y.", C{}},
+      {"id = ", C{{"ID", "ID"}, {"full_name", "full_name"}, {"x.b", "x.b"}, {"x.c", "x.c"}}},
+      {"zz", C{{"ID", "ID"}, {"full_name", "full_name"}, {"x.b", "x.b"}, {"x.c", "x.c"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line);
+    EXPECT_EQ(c.Choices, CompletionChoicesAt(columns, c.Line, std::string(c.Line).size()));
+  }
+}
+
 TEST(SetupPageRulesTest, TitlesNameThePair) {
   TDCTable same;
   same.SrcOwner = same.TgtOwner = "sales";

@@ -5,9 +5,13 @@
 
 #include "project/data_compare_project.h"
 #include "project/dc_tables.h"
+#include "ui/data/column_completion.h"
 #include "ui/data/data_sel_item.h"
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/widgets/syn_edit.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QListWidget>
 
 namespace orv::ui {
 namespace {
@@ -56,8 +60,20 @@ int ShootDataSetup(const std::string& Folder, const std::string& Look) {
   page.dpFilter->move(0, 0);
   page.dpFilter->show();
   page.dpFilterDone();
+  // The completion list in the source editor, after "cu" on its second line.
+  page.ACSrcList = "\"id\",\"placed\",\"customer\",\"total\",\"notes\"";
+  page.eSrcWhere->SetText("WHERE placed >= '2024-01-01'\nAND cu");
+  page.eSrcWhere->SetCaretXY({7, 2});
+  page.SrcCompletion->Open();
   shots::Settle();
-  blank += shots::SavePicture(page.dpFilter->grab().toImage(), Folder + "/data_filter_panel_" + Look + ".png");
+  QImage picture = page.dpFilter->grab().toImage();
+  {
+    QPainter painter(&picture);
+    const QPoint at = page.SrcCompletion->List()->pos() - page.dpFilter->mapToGlobal(QPoint(0, 0));
+    painter.drawPixmap(at, page.SrcCompletion->List()->grab());
+  }
+  page.SrcCompletion->Close();
+  blank += shots::SavePicture(picture, Folder + "/data_filter_panel_" + Look + ".png");
   return blank;
 }
 
