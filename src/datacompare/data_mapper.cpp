@@ -550,7 +550,9 @@ void TDC_DataMapper::DoUnMapCol(TDCTable& MTable, int AMapColPos, TDCTable* NewS
   target->IndexPos = -1;
   target->MapState = TDCMapState::cmsNoSource;
   MTable.MappedCols().Delete(AMapColPos);
-  MTable.CalcIndexCols();
+  // A key left without columns stays empty, so that the page can tell; a run chooses its
+  // automatic key when it reads the table.
+  MTable.CalcIndexCols(TKeyChoice::kcAsMarked);
 }
 
 void TDC_DataMapper::UnMapTable(TDCTable& MTable) {
