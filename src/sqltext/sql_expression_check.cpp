@@ -1,6 +1,7 @@
 #include "sqltext/sql_expression_check.h"
 
 #include "core/larch_stream.h"
+#include "core/text_encoding.h"
 #include "sqltext/lexor.h"
 
 #include <fmt/format.h>
@@ -182,6 +183,11 @@ std::optional<std::string> SqlExpressionFault(std::string_view Text, TProcessSty
     return std::nullopt;
   if (Text.find('\0') != std::string_view::npos)
     return std::string("it holds a NUL character");
+  // The tokenizer places its tokens in the text as it decoded it; only well-formed UTF-8
+  // without a byte-order mark is read byte for byte as it stands.
+  bool non_ascii = false;
+  if (!IsWellFormedUtf8(Text, non_ascii) || Text.substr(0, 3) == "\xEF\xBB\xBF")
+    return std::string("it is not UTF-8 text");
   std::vector<TQuotedSpan> spans;
   try {
     if (auto fault = QuotedSpans(Text, Style, spans))

@@ -33,6 +33,7 @@ TEST(SqlExpressionCheckTest, OneExpressionPasses) {
       {"[a]]b] = 1", kSQLServer},
       {"x = q'[it's; fine]'", kOracle},
       {"TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS')", kOracle},
+      {"name = 'Zoë; ok' AND \"größe\" > 1", kPG},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -71,6 +72,9 @@ TEST(SqlExpressionCheckTest, ACraftedTextIsRefusedWithItsReason) {
       {"x = 'a\\\\\\'b'", kMySQL, "it has a backslash before a quote inside a literal"},
       {"x = E'a\\'b'", kPG, "it has a backslash before a quote inside a literal"},
       {std::string_view("x = 1\0; DELETE", 14), kPG, "it holds a NUL character"},
+      // Read in another encoding, the tokens would stand elsewhere than in the text.
+      {"x = '\xFF'; DELETE", kPG, "it is not UTF-8 text"},
+      {"\xEF\xBB\xBFx = 1", kMySQL, "it is not UTF-8 text"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
