@@ -117,6 +117,7 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
   vtMapCols->setSelectionMode(QAbstractItemView::ExtendedSelection);
   vtMapCols->setSelectionBehavior(QAbstractItemView::SelectRows);
   vtMapCols->setModel(&FModel);
+  vtMapCols->viewport()->installEventFilter(this);
   layout->addWidget(vtMapCols, 2);
   auto* lists = new QGridLayout;
   lists->addWidget(new QLabel("Unmapped Source", this), 0, 0);
@@ -142,6 +143,8 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
   dpConvert = new TKivoDropPanel(this);
   dpConvert->setObjectName("dpConvert");
   dpConvert->resize(383, 222);
+  dpConvert->setAutoFillBackground(true);
+  dpConvert->setFrameShape(QFrame::Box);
   auto* convert = new QVBoxLayout(dpConvert);
   lConvertTitle = new QLabel("Data Conversion", dpConvert);
   cbOnlyCompare = new QCheckBox("Only Compare", dpConvert);
@@ -172,6 +175,15 @@ TfDataColSelection::TfDataColSelection(QWidget* Parent) : QWidget(Parent), FMode
 }
 
 TfDataColSelection::~TfDataColSelection() = default;
+
+bool TfDataColSelection::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == vtMapCols->viewport() && Event->type() == QEvent::Resize) {
+    const std::vector<int> widths = ColumnPageColumnWidths(vtMapCols->viewport()->width());
+    for (int column = 0; column < static_cast<int>(widths.size()); ++column)
+      vtMapCols->setColumnWidth(column, widths[column]);
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
 
 void TfDataColSelection::Load(int TableNumber) {
   bUnmap->setEnabled(false);

@@ -97,6 +97,10 @@ public:
   TSynEdit* eDataConvert = nullptr;
   QCheckBox* cbOnlyCompare = nullptr;
 
+protected:
+  /// The grid's columns follow its width.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
   TMappedColumnsModel FModel;
   TDCColumn* FActiveEditCol = nullptr;

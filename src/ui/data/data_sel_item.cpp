@@ -112,6 +112,7 @@ TfDataSelItem::~TfDataSelItem() = default;
 void TfDataSelItem::BuildKeyPanel() {
   dpIndexMap = new TKivoDropPanel(this);
   dpIndexMap->setObjectName("dpIndexMap");
+  dpIndexMap->setAutoFillBackground(true);
   dpIndexMap->resize(785, 369);
   auto* layout = new QVBoxLayout(dpIndexMap);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -150,6 +151,7 @@ void TfDataSelItem::BuildKeyPanel() {
 void TfDataSelItem::BuildFilterPanel() {
   dpFilter = new TKivoDropPanel(this);
   dpFilter->setObjectName("dpFilter");
+  dpFilter->setAutoFillBackground(true);
   dpFilter->resize(785, 387);
   auto* layout = new QVBoxLayout(dpFilter);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -189,6 +191,7 @@ void TfDataSelItem::BuildFilterPanel() {
 void TfDataSelItem::BuildOwnerPanel() {
   dpOwnerFilter = new TKivoDropPanel(this);
   dpOwnerFilter->setObjectName("dpOwnerFilter");
+  dpOwnerFilter->setAutoFillBackground(true);
   dpOwnerFilter->resize(297, 284);
   auto* layout = new QVBoxLayout(dpOwnerFilter);
   cbHideSelected = new QCheckBox("Hide selected tables/views", dpOwnerFilter);
