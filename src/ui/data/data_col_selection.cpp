@@ -80,6 +80,15 @@ QVariant TMappedColumnsModel::data(const QModelIndex& Index, int Role) const {
   }
   if (Role == Qt::ToolTipRole && (Index.column() == 1 || Index.column() == 3))
     return QCol(Index.column() == 1 ? column.SrcType() : column.TgtType());
+  if ((Index.column() == 0 || Index.column() == 4) && (Role == Qt::ToolTipRole || Role == Qt::ForegroundRole)) {
+    // A stored conversion that would be refused is shown as it is, marked, and not run.
+    const std::string fault = FPage.ConversionFaultOf(column, /*Source=*/Index.column() == 0);
+    if (fault.empty())
+      return {};
+    if (Role == Qt::ForegroundRole)
+      return QColor(0xB0, 0x00, 0x00);
+    return QCol(fault + ". The table is not compared until it is corrected.");
+  }
   if (Role != Qt::DisplayRole)
     return {};
   switch (Index.column()) {
@@ -289,6 +298,13 @@ void TfDataColSelection::ClickCell(int Row, int Column) {
   lConvertTitle->setText(FEditSrc ? "Source Conversion" : "Target Conversion");
   lConvertFault->hide();
   dpConvert->show();
+}
+
+std::string TfDataColSelection::ConversionFaultOf(const TDCColumn& Column, bool Source) const {
+  const TBaseConnection* side = Project ? (Source ? Project->SourceConnection() : Project->TargetConnection()) : nullptr;
+  const auto fault =
+      ConversionFault(Source ? Column.SrcCvt : Column.TgtCvt, ColumnSideStyle(side), Source ? "Source" : "Target");
+  return fault.value_or(std::string());
 }
 
 bool TfDataColSelection::CloseConversion() {

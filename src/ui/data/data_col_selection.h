@@ -80,6 +80,9 @@ public:
   /// "Done": a pair left without key columns loses its key and its check.
   void Done();
 
+  /// Why the stored conversion of one side of Column would be refused; empty when it is sound.
+  std::string ConversionFaultOf(const TDCColumn& Column, bool Source) const;
+
   TDCColumn* ActiveEditCol() const { return FActiveEditCol; }
   bool EditSrc() const { return FEditSrc; }
 

@@ -9,6 +9,7 @@
 #include "ui/dialogs/popup_drop_down.h"
 #include "ui/widgets/syn_edit.h"
 
+#include <QtGui/QColor>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
@@ -135,6 +136,16 @@ TEST_F(DataColSelectionTest, AConversionThatIsNotOneExpressionIsRefusedAndKept) 
   Table().MappedCols().Items(0)->SrcCvt = "[id]";
   EXPECT_EQ("", Page.vtMapCols->model()->index(0, 0).data().toString().toStdString())
       << "the column alone in its brackets is no conversion to show";
+}
+
+TEST_F(DataColSelectionTest, AStoredConversionThatWouldBeRefusedIsShownUnchangedAndMarked) {
+  Table().MappedCols().Items(0)->SrcCvt = "id -- the rest of the query";
+  const QModelIndex cell = Page.vtMapCols->model()->index(0, 0);
+  EXPECT_EQ("id -- the rest of the query", cell.data().toString().toStdString());
+  EXPECT_EQ(QColor(0xB0, 0x00, 0x00), cell.data(Qt::ForegroundRole).value<QColor>());
+  EXPECT_EQ(0u, cell.data(Qt::ToolTipRole).toString().toStdString().find(
+                    "The Source conversion is not one SQL expression: it holds a comment at character 4"));
+  EXPECT_FALSE(Page.vtMapCols->model()->index(0, 4).data(Qt::ForegroundRole).isValid());
 }
 
 TEST_F(DataColSelectionTest, DoneWithEveryKeyColumnUnmappedDropsTheKeyAndTheCheck) {
