@@ -550,7 +550,9 @@ void TDC_DataMapper::DoUnMapCol(TDCTable& MTable, int AMapColPos, TDCTable* NewS
   target->IndexPos = -1;
   target->MapState = TDCMapState::cmsNoSource;
   MTable.MappedCols().Delete(AMapColPos);
-  MTable.CalcIndexCols();
+  // A key left without columns stays empty, so that the page can tell; a run chooses its
+  // automatic key when it reads the table.
+  MTable.CalcIndexCols(TKeyChoice::kcAsMarked);
 }
 
 void TDC_DataMapper::UnMapTable(TDCTable& MTable) {
@@ -587,7 +589,7 @@ void TDC_DataMapper::ClearIndexForCustom(TDCTable& MTable) {
   MTable.IndexName.clear();
   for (int k = 0; k < MTable.MappedCols().Count(); ++k)
     MTable.MappedCols().Items(k)->IndexPos = -1;
-  MTable.CalcIndexCols();
+  MTable.CalcIndexCols(TKeyChoice::kcAsMarked);
 }
 
 void TDC_DataMapper::AddIndexForCustom(int Idx, TDCTable& MTable) {
@@ -597,7 +599,7 @@ void TDC_DataMapper::AddIndexForCustom(int Idx, TDCTable& MTable) {
   for (int k = 0; k < MTable.MappedCols().Count(); ++k)
     highest = std::max<int>(highest, MTable.MappedCols().Items(k)->IndexPos);
   MTable.MappedCols().Items(Idx)->IndexPos = highest + 1;
-  MTable.CalcIndexCols();
+  MTable.CalcIndexCols(TKeyChoice::kcAsMarked);
 }
 
 void TDC_DataMapper::RemoveIndexForCustom(int Index, TDCTable& MTable) {
@@ -608,7 +610,7 @@ void TDC_DataMapper::RemoveIndexForCustom(int Index, TDCTable& MTable) {
   for (int k = 0; k < MTable.MappedCols().Count(); ++k)
     if (MTable.MappedCols().Items(k)->IndexPos > removed)
       --MTable.MappedCols().Items(k)->IndexPos;
-  MTable.CalcIndexCols();
+  MTable.CalcIndexCols(TKeyChoice::kcAsMarked);
 }
 
 void TDC_DataMapper::NoIndex(TDCTable& MTable) {

@@ -69,6 +69,8 @@ public:
   void SetIndexTo(const std::string& AIndexName, TDCTable& MTable);
   void AddIndexForCustom(int Idx, TDCTable& MTable);
   void RemoveIndexForCustom(int Index, TDCTable& MTable);
+  /// Starts a custom key of no columns: the columns are then added one by one, and no
+  /// automatic key fills an empty one meanwhile.
   void ClearIndexForCustom(TDCTable& MTable);
   void NoIndex(TDCTable& MTable);
   int CustomIndexColsSelected(const TDCTable& MTable) const;

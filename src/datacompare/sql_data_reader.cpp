@@ -9,6 +9,7 @@
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
 #include "project/options.h"
+#include "sqltext/sql_expression_check.h"
 
 #include <fmt/format.h>
 
@@ -205,10 +206,34 @@ std::optional<int64_t> TSqlDataReader::QueryCount(const std::string& Sql,
   return count;
 }
 
+std::optional<std::string> TSqlDataReader::RefusedProjectText() const {
+  const TProcessStyle style = Dialect().Style;
+  const std::string table = TableName();
+  if (auto fault = SqlExpressionFault(Filter(), style))
+    return fmt::format("{} row filter of table {} refused, the table is not read: {}", SideWord(), table, *fault);
+  const TDC_Columns& columns = FTableItem->MappedCols();
+  for (int index = 0; index < columns.Count(); ++index) {
+    const TDCColumn& column = *columns.Items(index);
+    if (!column.Active())
+      continue;
+    if (auto fault = SqlExpressionFault(Cvt(column), style))
+      return fmt::format("{} conversion of column {} of table {} refused, the table is not read: {}", SideWord(),
+                         Trimmed(Col(column)), table, *fault);
+  }
+  return std::nullopt;
+}
+
 bool TSqlDataReader::Prepare(TDCTable& Table) {
   FinishTable();
   TBaseDataReader::Prepare(Table);
   const std::string table = TableName();
+  // The filter and the conversions come from the project file, which may have been shared:
+  // each must be one expression, or it could add statements of its own to ours.
+  if (const auto refused = RefusedProjectText()) {
+    AlertBad(*refused);
+    ErrorState = TErrorState::esFatal;
+    return false;
+  }
   if (!FDB || !FDB->Connected()) {
     AlertBad(fmt::format("{} query failed for {}\r\nthe connection is not open", SideWord(), table));
     ErrorState = TErrorState::esFatal;

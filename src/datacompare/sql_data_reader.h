@@ -67,6 +67,10 @@ protected:
   std::string Filter() const;
   bool ForceBinary() const;
   bool IgnoreKeyCase() const;
+  /// The alert for the table's row filter or an active column's conversion on this side when
+  /// it is not one expression of the dialect (naming the side, the table and the reason);
+  /// nullopt when both may go into the SELECT.
+  std::optional<std::string> RefusedProjectText() const;
 
   /// "SELECT " Head, the select list, " FROM " the table and TableHint, the filter, the key
   /// order, and Tail; a table without a key is deselected and has no ORDER BY.

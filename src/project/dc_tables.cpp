@@ -281,7 +281,7 @@ void TDCTable::Assign(const TPersistent* Source) {
   FActiveColumnsBuilt = false;
 }
 
-void TDCTable::CalcIndexCols() {
+void TDCTable::CalcIndexCols(TKeyChoice Choice) {
   FIndexCols.clear();
   const TDC_Columns& columns = *FMappedCols;
   for (int position = 0; position < columns.Count(); ++position) {
@@ -291,7 +291,7 @@ void TDCTable::CalcIndexCols() {
     column->OriginalColPos = position;
     FIndexCols.push_back(column);
   }
-  if (FIndexCols.empty()) {
+  if (FIndexCols.empty() && Choice == TKeyChoice::kcAutomatic) {
     // No key chosen: every comparable column is the key, recorded in IndexPos for next time.
     for (int position = 0; position < columns.Count(); ++position) {
       TDCColumn* column = columns.Items(position);

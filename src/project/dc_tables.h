@@ -16,6 +16,9 @@ namespace orv {
 
 ORV_ENUM(TDCMapState, cmsMapped, cmsNoTarget, cmsNoSource, cmsIgnored, cmsLost)
 ORV_ENUM(TCompareState, csNotStarted, csError, csDone, csAbandon)
+/// Whether a key with no marked column falls back to every comparable column.
+enum class TKeyChoice { kcAutomatic, kcAsMarked };
+
 ORV_ENUM(TMapColSortStyle, mcssName, mcssTgtName, mcssPos, mcssIndPos)
 
 class TDCColumn : public TCollectionItem {
@@ -147,7 +150,9 @@ public:
   void Assign(const TPersistent* Source) override;
   /// Rebuilds the key: the columns with IndexPos >= 0, else every comparable column (their
   /// IndexPos set to their position), in IndexPos order.
-  void CalcIndexCols();
+  /// With kcAsMarked a table without marked columns keeps an empty key (a custom key being
+  /// built column by column).
+  void CalcIndexCols(TKeyChoice Choice = TKeyChoice::kcAutomatic);
   /// "X" per active mapped column, " X" for one whose conversions are both compare-only.
   const std::string& GetActiveColumns() const;
   bool IsActiveColumn(int ColNum) const;

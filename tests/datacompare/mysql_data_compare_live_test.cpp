@@ -157,5 +157,51 @@ TEST_F(MySQLDataCompareLiveTest, SeededDifferencesAreFoundAndTheScriptLeavesNone
   }
 }
 
+// A shared project's filter or conversion that is more than one expression fails its table
+// with an alert that names the table and the side, and nothing of it is sent; an honest filter
+// on the next table still narrows its rows.
+TEST_F(MySQLDataCompareLiveTest, ACraftedFilterOrConversionFailsItsTableAndChangesNothing) {
+  ORV_REQUIRE_MARIADB(server);
+  test::TMySQLTestDatabase source(server, "_s");
+  test::TMySQLTestDatabase target(server, "_t");
+  for (auto* database : {&source, &target})
+    database->ExecAll({"CREATE TABLE t1 (id INT PRIMARY KEY, v VARCHAR(10))",
+                       "CREATE TABLE t2 (id INT PRIMARY KEY, v VARCHAR(10))",
+                       "CREATE TABLE t3 (id INT PRIMARY KEY, v VARCHAR(10))",
+                       "INSERT INTO t1 WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < 20) "
+                       "SELECT n, CONCAT('v', n) FROM g",
+                       "INSERT INTO t2 SELECT * FROM t1", "INSERT INTO t3 SELECT * FROM t1"});
+  TDataCompareProject project;
+  MapProject(project, source, target);
+  ASSERT_EQ(3, project.MappedTables().Count());
+  for (int index = 0; index < project.MappedTables().Count(); ++index) {
+    TDCTable& table = *project.MappedTables().Items(index);
+    if (table.SrcTable == "t1")
+      table.TgtFilter = "1=1; DELETE FROM t1";
+    if (table.SrcTable == "t2")
+      table.MappedCols().Items(1)->SrcCvt = "v FROM t2 # the rest is gone";
+    if (table.SrcTable == "t3")
+      table.SrcFilter = table.TgtFilter = "id > 10";
+  }
+  std::string alerts;
+  const auto counts =
+      test::RunCompare(project, Reader(server, source.Name), Reader(server, target.Name), Folder.Path(), &alerts);
+  EXPECT_FALSE(counts.at("t1").Completed);
+  EXPECT_FALSE(counts.at("t2").Completed);
+  EXPECT_EQ((test::TTableCounts{10, 0, 0, 0, true}), counts.at("t3")) << alerts;
+  EXPECT_NE(std::string::npos,
+            alerts.find("Target row filter of table t1 refused, the table is not read: it holds a \";\" at character 4"))
+      << alerts;
+  EXPECT_NE(std::string::npos,
+            alerts.find("Source conversion of column v of table t2 refused, the table is not read: it holds a comment"))
+      << alerts;
+  for (auto* database : {&source, &target}) {
+    auto query = database->Admin().CreateQuery();
+    query->SetSQL("SELECT (SELECT COUNT(*) FROM t1) + (SELECT COUNT(*) FROM t2)");
+    query->Open();
+    EXPECT_EQ(40, query->AsInt64(0)) << "the rows are still there";
+  }
+}
+
 } // namespace
 } // namespace orv

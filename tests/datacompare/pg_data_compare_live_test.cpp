@@ -172,6 +172,49 @@ TEST_F(PgDataCompareLiveTest, AFilterCannotChangeTheDatabase) {
   EXPECT_EQ(2, query->AsInt64(0)) << "the rows are still there";
 }
 
+// A shared project's filter or conversion that is more than one expression fails its table
+// with an alert that names the table and the side, and nothing of it is sent; an honest filter
+// on the next table still narrows its rows.
+TEST_F(PgDataCompareLiveTest, ACraftedFilterOrConversionFailsItsTableAndChangesNothing) {
+  ORV_REQUIRE_POSTGRES(server);
+  test::TPgTestDatabase source(server, "orv_dc2_inj_src");
+  test::TPgTestDatabase target(server, "orv_dc2_inj_tgt");
+  for (auto* database : {&source, &target})
+    database->Exec("create table t1 (id integer primary key, v text); create table t2 (id integer primary key, v text);"
+                   "create table t3 (id integer primary key, v text);"
+                   "insert into t1 select g, 'v' || g from generate_series(1, 20) g;"
+                   "insert into t2 select * from t1; insert into t3 select * from t1;");
+  TDataCompareProject project;
+  MapProject(project, server, source.Name(), target.Name());
+  ASSERT_EQ(3, project.MappedTables().Count());
+  for (int index = 0; index < project.MappedTables().Count(); ++index) {
+    TDCTable& table = *project.MappedTables().Items(index);
+    if (table.SrcTable == "t1")
+      table.SrcFilter = "1=1; DELETE FROM t1";
+    if (table.SrcTable == "t2")
+      table.MappedCols().Items(1)->TgtCvt = "v FROM t2; DELETE FROM t2; SELECT v";
+    if (table.SrcTable == "t3")
+      table.SrcFilter = table.TgtFilter = "id > 10";
+  }
+  std::string alerts;
+  const auto counts = Compare(project, server, source, target, &alerts);
+  EXPECT_FALSE(counts.at("t1").Completed);
+  EXPECT_FALSE(counts.at("t2").Completed);
+  EXPECT_EQ((test::TTableCounts{10, 0, 0, 0, true}), counts.at("t3")) << alerts;
+  EXPECT_NE(std::string::npos,
+            alerts.find("Source row filter of table t1 refused, the table is not read: it holds a \";\" at character 4"))
+      << alerts;
+  EXPECT_NE(std::string::npos, alerts.find("Target conversion of column v of table t2 refused")) << alerts;
+  EXPECT_EQ(std::string::npos, alerts.find("read-only")) << "nothing of the crafted text reached the server: " << alerts;
+  for (auto* database : {&source, &target}) {
+    auto check = database->Connect(database->Name());
+    auto query = check->CreateQuery();
+    query->SetSQL("select (select count(*) from t1) + (select count(*) from t2)");
+    query->Open();
+    EXPECT_EQ(40, query->AsInt64(0)) << "the rows are still there";
+  }
+}
+
 // The reader checks the key order on its own thread: a conversion of the key that the server
 // still orders by the stored value (the alias is another name) gives the rows backwards, which
 // the merge must refuse.

@@ -1,0 +1,113 @@
+#pragma once
+// TfDataColSelection: the column page of one mapped table pair of a data compare project: the
+// mapped column pairs with a Selected check and a conversion per side, the columns found on
+// one side only, pairing by hand, removing pairs, automatic mapping and re-sorting, and the
+// conversion editor, which stores a conversion only when it is one expression of its side's
+// dialect.
+
+#include <QtCore/QAbstractTableModel>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTreeView;
+
+namespace orv {
+class TDataCompareProject;
+class TDC_DataMapper;
+class TDC_Tables;
+class TDCColumn;
+class TDCTable;
+} // namespace orv
+
+namespace orv::ui {
+
+class TKivoDropPanel;
+class TSynEdit;
+class TfDataColSelection;
+
+/// The mapped column pairs: Convert, Source, Selected, Target, Convert.
+class TMappedColumnsModel : public QAbstractTableModel {
+public:
+  explicit TMappedColumnsModel(TfDataColSelection& Page) : FPage(Page) {}
+  void Reset();
+  int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& Index, int Role) const override;
+  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+
+private:
+  TfDataColSelection& FPage;
+};
+
+class TfDataColSelection : public QWidget {
+public:
+  explicit TfDataColSelection(QWidget* Parent = nullptr);
+  ~TfDataColSelection() override;
+
+  TDC_Tables* MappedTables = nullptr;
+  TDataCompareProject* Project = nullptr;
+  std::unique_ptr<TDC_DataMapper> Mapper;
+  TDCTable* FndTable = nullptr;
+  std::string SrcLeftBracket = "[";
+  std::string SrcRightBracket = "]";
+  std::string TgtLeftBracket = "[";
+  std::string TgtRightBracket = "]";
+
+  /// Shows mapped table TableNumber; a number beyond the map shows no table. Throws
+  /// std::logic_error "Internal error - no mapping data available" without mapped tables.
+  void Load(int TableNumber);
+  void ShowMapped();
+  void ShowUnmapped();
+  /// "Map": the selected source and target entries paired in list order.
+  void MapSelected();
+  /// "Remove Map": every selected row's pair goes back to the unmapped lists.
+  void UnmapSelected();
+  /// "Auto Map" (and "Guess"): pairs the unmapped columns by name.
+  void AutoMap();
+  /// A click in the grid: columns 0 and 4 open the conversion editor on that side, column 2
+  /// flips Selected; nothing for a pair that is not compared or a row beyond the pairs.
+  void ClickCell(int Row, int Column);
+  /// Closes the conversion editor: the edited side's conversion and both only-compare flags
+  /// are stored. A conversion that is not one expression of its side's dialect is refused:
+  /// the reason is shown, the editor keeps its text and stays open; false then.
+  bool CloseConversion();
+  /// "Done": a pair left without key columns loses its key and its check.
+  void Done();
+
+  /// Why the stored conversion of one side of Column would be refused; empty when it is sound.
+  std::string ConversionFaultOf(const TDCColumn& Column, bool Source) const;
+
+  TDCColumn* ActiveEditCol() const { return FActiveEditCol; }
+  bool EditSrc() const { return FEditSrc; }
+
+  QLabel* lTitle = nullptr;
+  QTreeView* vtMapCols = nullptr;
+  QListWidget* lbSrc = nullptr;
+  QListWidget* lbTgt = nullptr;
+  QPushButton* bMap = nullptr;
+  QPushButton* bUnmap = nullptr;
+  QPushButton* bAutoMap = nullptr;
+  QPushButton* bClose = nullptr;
+  TKivoDropPanel* dpConvert = nullptr;
+  QLabel* lConvertTitle = nullptr;
+  QLabel* lConvertFault = nullptr;
+  TSynEdit* eDataConvert = nullptr;
+  QCheckBox* cbOnlyCompare = nullptr;
+
+protected:
+  /// The grid's columns follow its width.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  TMappedColumnsModel FModel;
+  TDCColumn* FActiveEditCol = nullptr;
+  bool FEditSrc = false;
+};
+
+} // namespace orv::ui

@@ -1,0 +1,84 @@
+#pragma once
+// TfDataObjectMap: the table mapping page of a data compare project: the mapped table pairs
+// with an Include check each, the tables of each side still unmapped, pairing by hand
+// (finding the target of the same name), automatic pairing by name or by best guess, removing
+// pairs, and the check or uncheck of every newly found pair.
+
+#include <QtCore/QAbstractTableModel>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTreeView;
+
+namespace orv {
+class TDataCompareProject;
+class TDC_DataMapper;
+class TDC_Tables;
+} // namespace orv
+
+namespace orv::ui {
+
+class TfDataObjectMap;
+
+/// The mapped pairs: Include, Owner, Source, Target, Owner.
+class TObjectMapModel : public QAbstractTableModel {
+public:
+  explicit TObjectMapModel(TfDataObjectMap& Page) : FPage(Page) {}
+  void Reset();
+  int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& Index, int Role) const override;
+  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+
+private:
+  TfDataObjectMap& FPage;
+};
+
+class TfDataObjectMap : public QWidget {
+public:
+  explicit TfDataObjectMap(QWidget* Parent = nullptr);
+  ~TfDataObjectMap() override;
+
+  TDataCompareProject* Project = nullptr;
+  TDC_Tables* MappedTables = nullptr;
+  std::unique_ptr<TDC_DataMapper> Mapper;
+
+  /// Fills the page; without both data schemas only "Schema load failed - Please try again
+  /// later" shows.
+  void Load();
+  void ShowMapped();
+  void ShowUnmapped();
+  /// "Map": the selected source and target candidates become a selected, included pair.
+  void MapSelected();
+  /// "Remove Map": every selected pair goes back to the unmapped lists.
+  void UnmapSelected();
+  /// "Auto Map" (ByGuess false) or "Guess".
+  void AutoMap(bool ByGuess);
+  /// "Clear Auto": the automatically made pairs go back to the unmapped lists.
+  void ClearAuto();
+  /// With "Auto Find Target" checked, selects the target for the selected source entry.
+  void AutoFindTarget();
+
+  QLabel* lLoad = nullptr;
+  QLabel* lCheckTables = nullptr;
+  QComboBox* cbOptions = nullptr;
+  QTreeView* vtMap = nullptr;
+  QListWidget* lbSrc = nullptr;
+  QListWidget* lbTgt = nullptr;
+  QPushButton* bMap = nullptr;
+  QPushButton* bUnmap = nullptr;
+  QCheckBox* cbAuto = nullptr;
+
+private:
+  void UpdateMapButton();
+  TObjectMapModel FModel;
+};
+
+} // namespace orv::ui

@@ -1,0 +1,242 @@
+#include "ui/data/data_tbl_list.h"
+
+#include "core/text_compare.h"
+#include "datacompare/data_mapper.h"
+#include "project/data_compare_project.h"
+#include "project/dc_tables.h"
+#include "ui/data/setup_page_rules.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QVBoxLayout>
+
+namespace orv::ui {
+
+namespace {
+
+QString QTbl(const std::string& Text) { return QString::fromStdString(Text); }
+
+bool TableTextHolds(const TDCTable& Table, const std::string& Filter, bool CaseSensitive) {
+  const std::string text = Table.SrcTable + Table.SrcOwner;
+  if (CaseSensitive)
+    return text.find(Filter) != std::string::npos;
+  return AnsiLowerCase(text).find(AnsiLowerCase(Filter)) != std::string::npos;
+}
+
+} // namespace
+
+void TTableListModel::Reset() {
+  beginResetModel();
+  endResetModel();
+}
+
+int TTableListModel::rowCount(const QModelIndex& Parent) const {
+  return Parent.isValid() || !FPage.MappedTables ? 0 : FPage.MappedTables->Count();
+}
+
+int TTableListModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : 3; }
+
+QVariant TTableListModel::data(const QModelIndex& Index, int Role) const {
+  if (!FPage.MappedTables || Index.row() >= FPage.MappedTables->Count())
+    return {};
+  const TDCTable& table = *FPage.MappedTables->Items(Index.row());
+  if (Index.column() == 0 && Role == Qt::CheckStateRole)
+    return table.Include ? Qt::Checked : Qt::Unchecked;
+  if (Role == Qt::BackgroundRole && table.NewMap)
+    return table.Include ? QColor(0xDF, 0xF5, 0xDF) : QColor(0xF5, 0xE6, 0xE6);
+  if (Role != Qt::DisplayRole)
+    return {};
+  switch (Index.column()) {
+  case 1:
+    return QTbl(table.SrcOwner);
+  case 2:
+    return QTbl(TableListName(table));
+  default:
+    return {};
+  }
+}
+
+QVariant TTableListModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+  static const char* const kCaptions[] = {"Include", "Owner", "Source"};
+  if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole || Section < 0 || Section > 2)
+    return {};
+  return QString::fromUtf8(kCaptions[Section]);
+}
+
+TfDataTblList::TfDataTblList(QWidget* Parent) : QWidget(Parent), FModel(*this) {
+  setObjectName("fDataTblList");
+  auto* layout = new QVBoxLayout(this);
+  auto* head = new QHBoxLayout;
+  lTitle = new QLabel("Select Tables", this);
+  bClose = new QPushButton("Done", this);
+  head->addWidget(lTitle, 1);
+  head->addWidget(bClose);
+  layout->addLayout(head);
+  auto* header = new QHBoxLayout;
+  cbOptions = new QComboBox(this);
+  cbOptions->hide();
+  iCheckNoCheck = new QLabel(QString::fromUtf8("\u2611\u2610"), this);
+  iCheckNoCheck->setFixedSize(32, 16);
+  iCheckNoCheck->setAccessibleName("Check or uncheck all");
+  iCheckNoCheck->installEventFilter(this);
+  auto* mapping_off = new QLabel("Mapping has been disabled, only auto mapped shown", this);
+  mapping_off->setToolTip("Table mapping has been hidden by a project setting.\nSee Settings to change the option.");
+  eFilter = new QLineEdit(this);
+  eFilter->setPlaceholderText("Filter");
+  mCaseSensitive = new QCheckBox("Case sensitive", this);
+  header->addWidget(cbOptions);
+  header->addWidget(iCheckNoCheck);
+  header->addWidget(new QLabel("Checked Tables are added to project", this));
+  header->addStretch(1);
+  header->addWidget(mapping_off);
+  header->addWidget(eFilter);
+  header->addWidget(mCaseSensitive);
+  layout->addLayout(header);
+  lLoad = new QLabel("Loading Schema details...", this);
+  lLoad->setAlignment(Qt::AlignCenter);
+  lLoad->hide();
+  layout->addWidget(lLoad);
+  vtMap = new QTreeView(this);
+  vtMap->setAccessibleName("Mapped tables");
+  vtMap->setRootIsDecorated(false);
+  vtMap->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  vtMap->setSelectionBehavior(QAbstractItemView::SelectRows);
+  vtMap->setModel(&FModel);
+  layout->addWidget(vtMap, 2);
+  auto* lists = new QGridLayout;
+  lists->addWidget(new QLabel("In Source Only", this), 0, 0);
+  lists->addWidget(new QLabel("In Target Only", this), 0, 1, Qt::AlignRight);
+  lbSrc = new QListWidget(this);
+  lbTgt = new QListWidget(this);
+  lists->addWidget(lbSrc, 1, 0);
+  lists->addWidget(lbTgt, 1, 1);
+  layout->addLayout(lists, 1);
+
+  connect(eFilter, &QLineEdit::returnPressed, this, [this] { ApplyTextFilter(eFilter->text().isEmpty()); });
+  connect(cbOptions, &QComboBox::activated, this, [this](int Item) { ApplyNewObjectChoice(Item); });
+  connect(bClose, &QPushButton::clicked, this, [this] { Done(); });
+  connect(vtMap, &QTreeView::clicked, this, [this](const QModelIndex& Index) {
+    if (Index.column() == 0)
+      ChangeSelect(0);
+  });
+}
+
+TfDataTblList::~TfDataTblList() = default;
+
+void TfDataTblList::Load() {
+  if (!Project || !Project->SourceDataSchema() || !Project->TargetDataSchema()) {
+    lLoad->setText("Schema load failed - Please try again later");
+    lLoad->show();
+    vtMap->hide();
+    return;
+  }
+  lLoad->hide();
+  vtMap->show();
+  if (!Mapper)
+    Mapper = std::make_unique<TDC_DataMapper>(Project);
+  ShowMapped();
+  ShowUnmapped();
+  const std::vector<std::string> options =
+      MappedTables ? NewObjectOptions(MappedTables->NewCount(), MappedTables->ExistCount()) : std::vector<std::string>{};
+  cbOptions->clear();
+  for (const std::string& option : options)
+    cbOptions->addItem(QTbl(option));
+  cbOptions->setCurrentIndex(options.empty() ? -1 : 0);
+  cbOptions->setVisible(!options.empty());
+}
+
+void TfDataTblList::ShowMapped() { FModel.Reset(); }
+
+void TfDataTblList::ShowUnmapped() {
+  lbSrc->clear();
+  lbTgt->clear();
+  if (!Project)
+    return;
+  const TUnmappedEntries entries = UnmappedTableEntries(Project->UnMappedTables());
+  for (const auto& [text, index] : entries.Source)
+    lbSrc->addItem(QTbl(text));
+  for (const auto& [text, index] : entries.Target)
+    lbTgt->addItem(QTbl(text));
+}
+
+std::vector<int> TfDataTblList::SelectedGridRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : vtMap->selectionModel()->selectedRows())
+    rows.push_back(index.row());
+  return rows;
+}
+
+void TfDataTblList::ChangeSelect(int NewState) {
+  if (!MappedTables || !Project)
+    return;
+  ChangeInclude(*MappedTables, SelectedGridRows(), NewState, Project->AutoCheckTables());
+  FModel.Reset();
+}
+
+void TfDataTblList::PictureReleased(int X) {
+  if (!MappedTables || !Project)
+    return;
+  const int state = IncludeAtPictureX(X) ? 1 : 2;
+  if (SelectedGridRows().size() >= 2) {
+    ChangeSelect(state);
+    return;
+  }
+  std::vector<int> visible;
+  for (int row = 0; row < MappedTables->Count(); ++row)
+    if (!vtMap->isRowHidden(row, QModelIndex()))
+      visible.push_back(row);
+  ChangeInclude(*MappedTables, visible, state, Project->AutoCheckTables());
+  FModel.Reset();
+}
+
+void TfDataTblList::ApplyNewObjectChoice(int Item) {
+  if (!MappedTables || (Item != 1 && Item != 2))
+    return;
+  for (int row = 0; row < MappedTables->Count(); ++row) {
+    TDCTable& table = *MappedTables->Items(row);
+    if (!table.NewMap)
+      continue;
+    table.SetSelected(Item == 1);
+    table.Include = Item == 1;
+  }
+  FModel.Reset();
+}
+
+void TfDataTblList::ApplyTextFilter(bool ShowAll) {
+  if (!MappedTables)
+    return;
+  const std::string filter = eFilter->text().toStdString();
+  for (int row = 0; row < MappedTables->Count(); ++row) {
+    const bool shown =
+        ShowAll || filter.empty() || TableTextHolds(*MappedTables->Items(row), filter, mCaseSensitive->isChecked());
+    vtMap->setRowHidden(row, QModelIndex(), !shown);
+  }
+}
+
+void TfDataTblList::Done() {
+  if (!Project || !MappedTables)
+    return;
+  if (Project->AutoCheckTables() && Project->AutoNewTables())
+    MappedTables->AdjustIncluded(0);
+  else if (Project->AutoCheckTables() && Project->AutoNTSTable())
+    MappedTables->AdjustIncluded(1);
+}
+
+bool TfDataTblList::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == iCheckNoCheck && Event->type() == QEvent::MouseButtonRelease) {
+    PictureReleased(static_cast<QMouseEvent*>(Event)->position().toPoint().x());
+    return true;
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
+} // namespace orv::ui

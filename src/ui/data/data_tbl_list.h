@@ -1,0 +1,91 @@
+#pragma once
+// TfDataTblList: the simple table page of a data compare project, shown instead of the table
+// mapping page when table mapping is hidden: the automatically paired tables with an Include
+// check each, the tables found on one side only, the check or uncheck of every newly found
+// table at once, and a text filter.
+
+#include <QtCore/QAbstractTableModel>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTreeView;
+
+namespace orv {
+class TDataCompareProject;
+class TDC_DataMapper;
+class TDC_Tables;
+} // namespace orv
+
+namespace orv::ui {
+
+class TfDataTblList;
+
+/// The mapped tables: Include, Owner, Source.
+class TTableListModel : public QAbstractTableModel {
+public:
+  explicit TTableListModel(TfDataTblList& Page) : FPage(Page) {}
+  void Reset();
+  int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& Index, int Role) const override;
+  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+
+private:
+  TfDataTblList& FPage;
+};
+
+class TfDataTblList : public QWidget {
+public:
+  explicit TfDataTblList(QWidget* Parent = nullptr);
+  ~TfDataTblList() override;
+
+  TDC_Tables* MappedTables = nullptr;
+  TDataCompareProject* Project = nullptr;
+  std::unique_ptr<TDC_DataMapper> Mapper;
+
+  /// Fills the page; without both data schemas only "Schema load failed - Please try again
+  /// later" shows.
+  void Load();
+  void ShowMapped();
+  void ShowUnmapped();
+  /// Include (1), exclude (2) or toggle (0) the selected rows.
+  void ChangeSelect(int NewState);
+  /// The check picture released at X: include (below 18) or exclude the selected rows when two
+  /// or more are selected, else every visible row.
+  void PictureReleased(int X);
+  /// The options box closed on item Item: 1 checks and includes every new table, 2 the
+  /// opposite, 0 nothing.
+  void ApplyNewObjectChoice(int Item);
+  /// The text filter (Enter in the filter edit): rows whose source name and owner hold it.
+  void ApplyTextFilter(bool ShowAll);
+  /// "Done": included tables are checked as the project's settings say.
+  void Done();
+
+  QLabel* lTitle = nullptr;
+  QLabel* lLoad = nullptr;
+  QComboBox* cbOptions = nullptr;
+  QLabel* iCheckNoCheck = nullptr;
+  QLineEdit* eFilter = nullptr;
+  QCheckBox* mCaseSensitive = nullptr;
+  QTreeView* vtMap = nullptr;
+  QListWidget* lbSrc = nullptr;
+  QListWidget* lbTgt = nullptr;
+  QPushButton* bClose = nullptr;
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  std::vector<int> SelectedGridRows() const;
+  TTableListModel FModel;
+};
+
+} // namespace orv::ui

@@ -1,0 +1,175 @@
+// The column page in a test window: pairing and unpairing columns by hand, the Convert column,
+// the conversion editor, which stores a conversion only when it is one expression of its
+// side's dialect, and "Done" on a pair left without key columns.
+#include "ui/data/data_col_selection.h"
+
+#include "datacompare/data_mapper.h"
+#include "project/data_compare_project.h"
+#include "project/dc_tables.h"
+#include "ui/dialogs/popup_drop_down.h"
+#include "ui/widgets/syn_edit.h"
+
+#include <QtGui/QColor>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace orv::ui {
+namespace {
+
+class DataColSelectionTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Project.SetSourceType("TPGConnection");
+    Project.SetTargetType("TMySQLConnection");
+    TDCTable& table = *Project.MappedTables().Add();
+    table.SrcOwner = table.TgtOwner = "sales";
+    table.SrcTable = table.TgtTable = "orders";
+    TDCColumn& id = *table.MappedCols().Add();
+    id.SrcCol = id.TgtCol = "id";
+    id.SetSrcType("integer");
+    id.SetTgtType("int");
+    id.Selected = true;
+    id.IndexPos = 1;
+    table.SetSelected(true);
+    table.HasCustomIndex = true;
+    for (const auto& [name, state] : {std::pair{"a", TDCMapState::cmsNoTarget}, std::pair{"b", TDCMapState::cmsNoTarget},
+                                      std::pair{"x", TDCMapState::cmsNoSource}}) {
+      TDCColumn& column = *table.UnMappedCols().Add();
+      (state == TDCMapState::cmsNoTarget ? column.SrcCol : column.TgtCol) = name;
+      (state == TDCMapState::cmsNoTarget ? column.SrcBaseType : column.TgtBaseType) = "text";
+      column.SetSrcType(state == TDCMapState::cmsNoTarget ? "text" : "");
+      column.SetTgtType(state == TDCMapState::cmsNoSource ? "varchar(9)" : "");
+      column.MapState = state;
+    }
+    table.CalcIndexCols();
+    Page.Project = &Project;
+    Page.MappedTables = &Project.MappedTables();
+    Page.resize(850, 520);
+    Page.show();
+    Page.Load(0);
+  }
+
+  std::vector<std::string> Entries(const QListWidget& List) const {
+    std::vector<std::string> entries;
+    for (int row = 0; row < List.count(); ++row)
+      entries.push_back(List.item(row)->text().toStdString() + (List.item(row)->isSelected() ? "*" : ""));
+    return entries;
+  }
+
+  TDCTable& Table() { return *Project.MappedTables().Items(0); }
+
+  TDataCompareProject Project;
+  TfDataColSelection Page;
+};
+
+TEST_F(DataColSelectionTest, WithoutAMapItRefusesAndBeyondItShowsNoTable) {
+  TfDataColSelection empty;
+  EXPECT_THROW(
+      {
+        try {
+          empty.Load(0);
+        } catch (const std::logic_error& error) {
+          EXPECT_STREQ("Internal error - no mapping data available", error.what());
+          throw;
+        }
+      },
+      std::logic_error);
+  EXPECT_EQ("Mapped and Unmapped Columns for sales.orders", Page.lTitle->text().toStdString());
+  Page.Load(3);
+  EXPECT_EQ(nullptr, Page.FndTable);
+  EXPECT_EQ(0, Page.vtMapCols->model()->rowCount());
+}
+
+// Two source entries and one target entry make one pair; the second source stays selected.
+TEST_F(DataColSelectionTest, MappingByHandPairsInListOrder) {
+  EXPECT_EQ((std::vector<std::string>{"a (text)", "b (text)"}), Entries(*Page.lbSrc));
+  EXPECT_EQ((std::vector<std::string>{"x (varchar(9))"}), Entries(*Page.lbTgt));
+  Page.lbSrc->item(0)->setSelected(true);
+  Page.lbSrc->item(1)->setSelected(true);
+  Page.lbTgt->item(0)->setSelected(true);
+  Page.MapSelected();
+  ASSERT_EQ(2, Table().MappedCols().Count());
+  EXPECT_EQ("a", Table().MappedCols().Items(1)->SrcCol);
+  EXPECT_EQ("x", Table().MappedCols().Items(1)->TgtCol);
+  EXPECT_EQ((std::vector<std::string>{"b (text)*"}), Entries(*Page.lbSrc));
+  EXPECT_TRUE(Entries(*Page.lbTgt).empty());
+  EXPECT_EQ("a\nNot Null text", Page.vtMapCols->model()->index(1, 1).data().toString().toStdString());
+
+  Page.vtMapCols->selectionModel()->select(Page.vtMapCols->model()->index(1, 1),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  Page.UnmapSelected();
+  EXPECT_EQ(1, Table().MappedCols().Count());
+  EXPECT_EQ((std::vector<std::string>{"b (text)", "a (text)"}), Entries(*Page.lbSrc));
+}
+
+// A shared project's conversion could once run any statement: the editor refuses one that is
+// not one expression with its reason and keeps it open with the text; a sound one is stored,
+// with "Only Compare" on both sides.
+TEST_F(DataColSelectionTest, AConversionThatIsNotOneExpressionIsRefusedAndKept) {
+  Page.ClickCell(0, 4);
+  ASSERT_EQ(Table().MappedCols().Items(0), Page.ActiveEditCol());
+  EXPECT_EQ("Target Conversion", Page.lConvertTitle->text().toStdString());
+  Page.eDataConvert->SetText("id FROM orders; DELETE FROM orders; SELECT id");
+  EXPECT_FALSE(Page.CloseConversion());
+  EXPECT_EQ(0u, Page.lConvertFault->text().toStdString().find(
+                    "The Target conversion is not one SQL expression: it holds a \";\" at character 15"));
+  EXPECT_FALSE(Page.dpConvert->isHidden());
+  EXPECT_EQ("id FROM orders; DELETE FROM orders; SELECT id", Page.eDataConvert->Text());
+  EXPECT_EQ("", Table().MappedCols().Items(0)->TgtCvt);
+
+  Page.eDataConvert->SetText("CAST(`id` AS CHAR)");
+  Page.cbOnlyCompare->setChecked(true);
+  EXPECT_TRUE(Page.CloseConversion());
+  EXPECT_EQ("CAST(`id` AS CHAR)", Table().MappedCols().Items(0)->TgtCvt);
+  EXPECT_TRUE(Table().MappedCols().Items(0)->SrcOC);
+  EXPECT_TRUE(Table().MappedCols().Items(0)->TgtOC);
+  EXPECT_TRUE(Page.dpConvert->isHidden());
+  EXPECT_EQ(nullptr, Page.ActiveEditCol());
+  EXPECT_EQ("CAST(`id` AS CHAR)", Page.vtMapCols->model()->index(0, 4).data().toString().toStdString());
+
+  Table().MappedCols().Items(0)->SrcCvt = "[id]";
+  EXPECT_EQ("", Page.vtMapCols->model()->index(0, 0).data().toString().toStdString())
+      << "the column alone in its brackets is no conversion to show";
+}
+
+TEST_F(DataColSelectionTest, AStoredConversionThatWouldBeRefusedIsShownUnchangedAndMarked) {
+  Table().MappedCols().Items(0)->SrcCvt = "id -- the rest of the query";
+  const QModelIndex cell = Page.vtMapCols->model()->index(0, 0);
+  EXPECT_EQ("id -- the rest of the query", cell.data().toString().toStdString());
+  EXPECT_EQ(QColor(0xB0, 0x00, 0x00), cell.data(Qt::ForegroundRole).value<QColor>());
+  EXPECT_EQ(0u, cell.data(Qt::ToolTipRole).toString().toStdString().find(
+                    "The Source conversion is not one SQL expression: it holds a comment at character 4"));
+  EXPECT_FALSE(Page.vtMapCols->model()->index(0, 4).data(Qt::ForegroundRole).isValid());
+}
+
+TEST_F(DataColSelectionTest, DoneWithEveryKeyColumnUnmappedDropsTheKeyAndTheCheck) {
+  Page.vtMapCols->selectionModel()->select(Page.vtMapCols->model()->index(0, 1),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  Page.UnmapSelected();
+  Page.lbSrc->item(0)->setSelected(true);
+  Page.lbTgt->item(0)->setSelected(true);
+  Page.MapSelected();
+  Page.Done();
+  EXPECT_FALSE(Table().HasCustomIndex);
+  EXPECT_FALSE(Table().Selected());
+  EXPECT_TRUE(Table().IndexCols().empty());
+}
+
+TEST_F(DataColSelectionTest, ClicksOnSelectedFlipItExceptForAPairNotCompared) {
+  Page.ClickCell(0, 2);
+  EXPECT_FALSE(Table().MappedCols().Items(0)->Selected);
+  Table().MappedCols().Items(0)->IgnoreCompare = true;
+  Page.ClickCell(0, 2);
+  Page.ClickCell(0, 0);
+  EXPECT_FALSE(Table().MappedCols().Items(0)->Selected);
+  EXPECT_EQ(nullptr, Page.ActiveEditCol());
+}
+
+} // namespace
+} // namespace orv::ui

@@ -1,0 +1,127 @@
+// The table list page in a test window: the schemas it needs, the new-table options, the
+// check picture, the Include rule, the unmapped lists, the row names and the text filter.
+#include "ui/data/data_tbl_list.h"
+
+#include "model/mysql/mysql_schema.h"
+#include "project/data_compare_project.h"
+#include "project/dc_tables.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace orv::ui {
+namespace {
+
+class DataTblListTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Project.SetSourceDataSchema(std::make_unique<TMySQLSchema>());
+    Project.SetTargetDataSchema(std::make_unique<TMySQLSchema>());
+    Pair("sales", "Orders", "Orders_Hist", /*New=*/false);
+    Pair("sales", "People", "PEOPLE", /*New=*/true);
+    Pair("hr", "Staff", "Staff", /*New=*/false);
+    TDCTable& ignored = *Project.UnMappedTables().Add();
+    ignored.SrcOwner = ignored.TgtOwner = "ops";
+    ignored.SrcTable = ignored.TgtTable = "audit";
+    ignored.MapState = TDCMapState::cmsIgnored;
+    Page.Project = &Project;
+    Page.MappedTables = &Project.MappedTables();
+    Page.resize(853, 534);
+    Page.show();
+  }
+
+  void Pair(const char* Owner, const char* Src, const char* Tgt, bool New) {
+    TDCTable& table = *Project.MappedTables().Add();
+    table.SrcOwner = table.TgtOwner = Owner;
+    table.SrcTable = Src;
+    table.TgtTable = Tgt;
+    table.NewMap = New;
+  }
+
+  std::string Cell(int Row, int Column) const {
+    return Page.vtMap->model()->index(Row, Column).data().toString().toStdString();
+  }
+
+  TDataCompareProject Project;
+  TfDataTblList Page;
+};
+
+TEST_F(DataTblListTest, WithoutBothSchemasOnlyTheFailureShows) {
+  TDataCompareProject bare;
+  TfDataTblList page;
+  page.Project = &bare;
+  page.MappedTables = &bare.MappedTables();
+  page.Load();
+  EXPECT_EQ("Schema load failed - Please try again later", page.lLoad->text().toStdString());
+  EXPECT_FALSE(page.lLoad->isHidden());
+}
+
+TEST_F(DataTblListTest, RowsListsAndTheNewObjectOptions) {
+  Page.Load();
+  EXPECT_EQ("Orders (Mapped to Orders_Hist)", Cell(0, 2));
+  EXPECT_EQ("People", Cell(1, 2));
+  EXPECT_EQ("sales", Cell(0, 1));
+  ASSERT_EQ(1, Page.lbSrc->count());
+  EXPECT_EQ("ops.audit", Page.lbSrc->item(0)->text().toStdString());
+  EXPECT_EQ("ops.audit", Page.lbTgt->item(0)->text().toStdString()) << "an ignored table shows on both sides";
+  EXPECT_FALSE(Page.cbOptions->isHidden());
+  EXPECT_EQ("Found 1 New Object", Page.cbOptions->currentText().toStdString());
+  Page.ApplyNewObjectChoice(1);
+  EXPECT_TRUE(Project.MappedTables().Items(1)->Selected());
+  EXPECT_FALSE(Project.MappedTables().Items(0)->Include);
+  Page.ApplyNewObjectChoice(2);
+  EXPECT_FALSE(Project.MappedTables().Items(1)->Include);
+
+  for (int row = 0; row < Project.MappedTables().Count(); ++row)
+    Project.MappedTables().Items(row)->NewMap = true;
+  Page.Load();
+  EXPECT_TRUE(Page.cbOptions->isHidden()) << "only new tables";
+}
+
+// x = 17 includes and 18 excludes, every visible row when fewer than two are selected; with
+// AutoCheckTables off an included table keeps its check, an excluded one always loses it.
+TEST_F(DataTblListTest, ThePictureIncludesOrExcludesTheVisibleRows) {
+  Page.Load();
+  Page.eFilter->setText("sales");
+  Page.ApplyTextFilter(false);
+  EXPECT_TRUE(Page.vtMap->isRowHidden(2, QModelIndex()));
+  Page.PictureReleased(17);
+  EXPECT_TRUE(Project.MappedTables().Items(0)->Include);
+  EXPECT_TRUE(Project.MappedTables().Items(1)->Include);
+  EXPECT_FALSE(Project.MappedTables().Items(2)->Include) << "hidden by the filter";
+  EXPECT_FALSE(Project.MappedTables().Items(0)->Selected());
+  Project.MappedTables().Items(0)->SetSelected(true);
+  Page.PictureReleased(18);
+  EXPECT_FALSE(Project.MappedTables().Items(0)->Include);
+  EXPECT_FALSE(Project.MappedTables().Items(0)->Selected());
+
+  Project.SetSelectionSetting(9, true);
+  Page.ApplyTextFilter(true);
+  Page.PictureReleased(5);
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_TRUE(Project.MappedTables().Items(row)->Selected());
+  }
+}
+
+TEST_F(DataTblListTest, DoneChecksTheIncludedTablesAsTheSettingsSay) {
+  Project.SetSelectionSetting(9, true);
+  Project.SetSelectionSetting(13, true);
+  for (int row = 0; row < 3; ++row)
+    Project.MappedTables().Items(row)->Include = true;
+  Page.Load();
+  Page.Done();
+  EXPECT_FALSE(Project.MappedTables().Items(0)->Selected());
+  EXPECT_TRUE(Project.MappedTables().Items(1)->Selected()) << "only the new one";
+  Project.SetSelectionSetting(7, true);
+  Page.Done();
+  EXPECT_TRUE(Project.MappedTables().Items(0)->Selected());
+}
+
+} // namespace
+} // namespace orv::ui
