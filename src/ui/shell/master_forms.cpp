@@ -2,6 +2,7 @@
 
 #include "ui/projects/project_manager_form.h"
 #include "ui/schema/schema_compare.h"
+#include "ui/schema/schema_view.h"
 #include "ui/script/svr_sync_form.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -159,6 +160,7 @@ std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& 
   case TTabType::ttSchemaCompare:
     return std::make_unique<TfSchemaCompare>(FTabs, Tab, FHost);
   case TTabType::ttSchemaView:
+    return std::make_unique<TfSchemaView>(FTabs, Tab, FHost);
   case TTabType::ttDataCompare:
     return std::make_unique<TQtRunTabForm>(FTabs, Tab, FHost);
   case TTabType::ttPrint:
@@ -198,6 +200,8 @@ QWidget* TabFormWidget(TTabForm* Form) {
     return manager->Widget();
   if (auto* compare = dynamic_cast<TfSchemaCompare*>(Form))
     return compare->Widget();
+  if (auto* view = dynamic_cast<TfSchemaView*>(Form))
+    return view->Widget();
   if (auto* manager = dynamic_cast<TQtProjectManagerForm*>(Form))
     return manager->Panel();
   if (auto* run = dynamic_cast<TQtRunTabForm*>(Form))
