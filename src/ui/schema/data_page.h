@@ -1,0 +1,117 @@
+#pragma once
+// TDataPage: the data page of the schema view's details panel, and the body of its query
+// tabs. A query editor above a results area (the rows grid, a message strip, the bottom bar
+// with refresh, actions, row limiter, data search, result sets and counts) that runs the
+// editor text against the project's source connection through the controller's interactive
+// service. On the panel's Data tab it shows the rows of the panel's object (a table or view)
+// and keeps the rows of each object it showed; in a query tab (no object) every run replaces
+// the previous results. A host only binds it, tells it the shown object and the schema, and
+// forwards F6 and Create Query; everything else happens inside.
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orv {
+class TBaseObject;
+class TBaseProject;
+class TDataElementsList;
+class TInteractService;
+class TProjectListItem;
+class TSchema;
+class TViewLayout;
+} // namespace orv
+
+namespace orv::ui {
+
+class TColorList;
+class TSynEdit;
+class TDataPageWidgets;
+
+/// Where SetDataSQLText puts its text.
+enum class TDataTextPlace { dtpWhole, dtpSelection };
+
+class TDataPage : public QWidget {
+  Q_OBJECT
+public:
+  explicit TDataPage(QWidget* Parent = nullptr);
+  ~TDataPage() override;
+
+  // ---- binding --------------------------------------------------------------------------------
+  /// The schema view's project entry, its project (nil: the entry's temporary connection is
+  /// used) and the controller's service that runs the queries. Nothing runs before this.
+  void Bind(TProjectListItem* PMItem, TBaseProject* Project, TInteractService* Service);
+  /// The schema shown: its tables and views feed auto-complete and its dialect quotes the
+  /// names the page writes into SQL. Nil: no completion, SQL Server quoting.
+  void SetSchema(const TSchema* Schema);
+  /// The tab's saved layout (row limit, limiter, sizing and clipboard ticks, editor height);
+  /// nil: the defaults. The page reads it here and writes back what the user changes.
+  void SetViewLayout(TViewLayout* Layout);
+  /// The colour layout for the editor and grid; may be nil.
+  void SetColorList(TColorList* Colors);
+  /// The object whose rows the Data tab shows (a table or view); nil makes a query tab.
+  void SetDetails(TBaseObject* Object);
+  TBaseObject* Details() const { return FDetails; }
+
+  // ---- the editor -----------------------------------------------------------------------------
+  /// Replaces the whole text or the selection; the change marks go when ClearMarks is set or
+  /// the editor was empty.
+  void SetDataSQLText(const std::string& Value, TDataTextPlace Place, bool ClearMarks);
+  std::string DataSQLText() const;
+  /// A query or document tab: the text, completion unless AsTextOnly, results hidden.
+  void SetQuery(const std::string& Qry, bool AsTextOnly);
+  /// "SELECT * FROM <quoted name>" for the object when the editor is empty (Create Query).
+  void MakeNewQuery(const TBaseObject* Focused);
+  /// A schema tree drop: the select text of a table or view on an empty editor without
+  /// Shift, else NodeText, inserted at the caret.
+  void DropObject(const TBaseObject* Object, const std::string& NodeText, bool ShiftDown);
+  TSynEdit& Editor() const;
+
+  // ---- runs -----------------------------------------------------------------------------------
+  /// Runs the editor text (F6); refused with a status text while a load runs.
+  void RunQuery();
+  /// Runs the editor text limited to 10 rows.
+  void ExecQuery();
+  /// Shows the rows of the shown object, loading them when none are held; ForceReload
+  /// discards held rows first (Refresh, the limiter, the row limit).
+  void SetDataLoadFocus(bool ForceReload);
+  /// Asks every load of the page to stop (before the schema view refreshes its schema).
+  void StopAllData();
+  /// The cancel button: the shown load stops at its next report.
+  void CancelLoad();
+  /// True while a load runs.
+  bool AnyActiveDataRows() const;
+  /// True when a load ended with an error.
+  bool AnyFailedDataRows() const;
+  /// The panel closes: running loads stop (waiting 30 s at most) and every row is freed.
+  void CloseData();
+
+  // ---- what the page shows (hosts and tests read it) -------------------------------------------
+  QString StatusText() const;
+  QString RowCountText() const;
+  QString LayerCaption() const;
+  QString LayerHint() const;
+  /// Rows the grid shows now (it refreshes at the first and hundredth row and at the end).
+  int ShownRowCount() const;
+  int ActiveLoads() const { return FActiveLoads; }
+  TDataElementsList& DataList() const { return *FDataList; }
+  /// The clock loads' ages are measured against (TDateTime); replaceable for tests.
+  void SetClock(std::function<double()> Now);
+
+signals:
+  /// Each status text, as it is shown (it disappears after 6 s).
+  void StatusTextChanged(const QString& Text);
+  /// A load started or ended.
+  void LoadsChanged(int ActiveLoads);
+
+private:
+  friend class TDataPageWidgets;
+  std::unique_ptr<TDataElementsList> FDataList;
+  std::unique_ptr<TDataPageWidgets> FWidgets;
+  TBaseObject* FDetails = nullptr;
+  int FActiveLoads = 0;
+};
+
+} // namespace orv::ui
