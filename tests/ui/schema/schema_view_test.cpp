@@ -1,0 +1,424 @@
+// The schema view tab in the main window, offscreen, over the real controller on snapshot
+// projects (SQL Server 2000, MySQL, Oracle-shaped): the waiting text, the tree and caption,
+// owners first, the details tabs, Ctrl+click, the group list under a filter, the text size,
+// the filter highlighting, the On Completion lock, the refresh question, "Not Found", and the
+// snapshot save that nothing may reload under.
+
+#include "app/run_services.h"
+#include "app/tab_model.h"
+#include "core/cmd_line_data.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/settings_env.h"
+#include "model/filter_list.h"
+#include "model/snapshot_connection.h"
+#include "project/base_project.h"
+#include "project/layouts.h"
+#include "project/project_list.h"
+#include "project/view_projects.h"
+#include "support/fixtures.h"
+#include "ui/base/window_events.h"
+#include "ui/dialogs/toast.h"
+#include "ui/schema/schema_details.h"
+#include "ui/schema/schema_tree.h"
+#include "ui/schema/schema_view.h"
+#include "ui/shell/master_form.h"
+#include "ui/widgets/syn_edit.h"
+#include "ui/widgets/tab_bar.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+std::vector<std::string> ViewToasts() {
+  std::vector<std::string> out;
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
+      out.push_back(toast->MessageLabel()->text().toStdString());
+  return out;
+}
+
+void CloseViewToasts() {
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i))
+      toast->close();
+  QCoreApplication::processEvents();
+}
+
+class SchemaViewTabTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InstallRunServices();
+    FProjects = FHome.SuggestedProjectFolder();
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    CloseViewToasts();
+  }
+  void TearDown() override {
+    FMaster.reset();
+    CloseViewToasts();
+  }
+
+  static fs::path Fixtures() { return orv::test::FixturesDir() / "ui"; }
+
+  std::string SaveProject(const std::string& Name, const fs::path& Snapshot) {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaView, p, FManager->Preferences());
+    p->SetProjectName(Name);
+    p->SetFilePath(FProjects);
+    p->SetSourceType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = Snapshot.string();
+    p->CreateOptions();
+    EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
+    return p->FullFileName();
+  }
+  void Start() {
+    TMasterServices services;
+    services.Preferences = FManager.get();
+    services.Queue = &FQueue;
+    services.Terminate = [](int) {};
+    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster->resize(1200, 800);
+    FMaster->show();
+    Pump();
+  }
+  void Pump() {
+    for (int i = 0; i < 3; ++i) {
+      FQueue.ProcessPending();
+      QCoreApplication::processEvents();
+    }
+  }
+  bool PumpUntil(const std::function<bool()>& Done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Done() && std::chrono::steady_clock::now() < deadline) {
+      FQueue.WaitAndProcess(10);
+      QCoreApplication::processEvents();
+    }
+    return Done();
+  }
+  TProjectListItem* Entry(const std::string& Name, const std::string& File) {
+    TProjectListItem* entry = FMaster->ProjectFiles()->ProjectList()->Add();
+    entry->ProjectName = Name;
+    entry->ProjectFilename = File;
+    entry->ProjectType = TProjectType::ptSchemaView;
+    entry->SourceType = TConnectType::ctSnapshot;
+    return entry;
+  }
+  TfSchemaView* Open(TProjectListItem* Entry, std::string* WaitText = nullptr) {
+    TTabItem* tab = FMaster->Tabs()->RunProjectTab(*Entry, false);
+    if (!tab)
+      return nullptr;
+    auto* form = dynamic_cast<TfSchemaView*>(tab->Form.get());
+    if (!form)
+      return nullptr;
+    if (WaitText)
+      *WaitText = form->WaitText();
+    EXPECT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+    Pump();
+    return form;
+  }
+  TfSchemaView* OpenFixture(const std::string& Name, const fs::path& File, std::string* WaitText = nullptr) {
+    const std::string project = SaveProject(Name, File);
+    Start();
+    FEntry = Entry(Name, project);
+    return Open(FEntry, WaitText);
+  }
+  TfSchemaView* OpenSQLServer(std::string* WaitText = nullptr) {
+    return OpenFixture("Sales", Fixtures() / "schema_compare" / "sqlserver_source.xml", WaitText);
+  }
+  /// Selects the object of that display name in the tree.
+  void Select(TfSchemaView& Form, const std::string& Name) {
+    ASSERT_TRUE(Form.Tree()->FindItem(Name)) << Name;
+    Pump();
+  }
+
+  orv::test::TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+  TMainThreadQueue FQueue;
+  TCmdLineData FCmd;
+  std::unique_ptr<TfMaster7> FMaster;
+  TProjectListItem* FEntry = nullptr;
+};
+
+TEST_F(SchemaViewTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnection) {
+  std::string waiting;
+  TfSchemaView* form = OpenSQLServer(&waiting);
+  ASSERT_NE(nullptr, form) << "a schema view has a tab of its own";
+  EXPECT_EQ("Waiting for schema results...", waiting);
+  EXPECT_EQ("", form->WaitText());
+  EXPECT_EQ(0, form->Caption().rfind("SV: ", 0)) << form->Caption();
+  EXPECT_EQ("Sql01:sales", form->SourceLabel()->text().toStdString());
+  ASSERT_NE(nullptr, form->Tree());
+  EXPECT_TRUE(form->Tree()->IsFirstConstants());
+  EXPECT_GT(form->Tree()->TotalLevel1(), 3);
+  EXPECT_TRUE(form->Action("aRefreshSchema")->isEnabled());
+  EXPECT_FALSE(form->Button("bSnapshot")->isVisibleTo(form->Widget())) << "a snapshot source has no Snapshot";
+  EXPECT_FALSE(form->Button("bNewQuery")->isVisibleTo(form->Widget()));
+  EXPECT_EQ(TItemStatus::psLoadDone, FEntry->ItemStatus);
+}
+
+TEST_F(SchemaViewTabTest, AMySQLSourceReadsItsServerAndDatabase) {
+  TfSchemaView* form = OpenFixture("Shop", Fixtures() / "schema_view" / "mysql_sales.xml");
+  ASSERT_NE(nullptr, form);
+  EXPECT_EQ("Mysrv:Sales", form->SourceLabel()->text().toStdString());
+  EXPECT_TRUE(form->Tree()->IsFirstConstants());
+}
+
+TEST_F(SchemaViewTabTest, OracleShowsOwnersFirstAndEveryGroupUnderEachOwner) {
+  TfSchemaView* form = OpenFixture("HR", Fixtures() / "schema_view" / "oracle_hr.xml");
+  ASSERT_NE(nullptr, form);
+  EXPECT_EQ("Orcl1:HR (All Schema)", form->SourceLabel()->text().toStdString());
+  TfSchemaTree* tree = form->Tree();
+  ASSERT_FALSE(tree->IsFirstConstants());
+  QAbstractItemModel* model = tree->View()->model();
+  ASSERT_EQ(2, model->rowCount());
+  EXPECT_EQ("HR", model->index(0, 0).data().toString().toStdString());
+  const QModelIndex scott = model->index(1, 0);
+  EXPECT_EQ("SCOTT", scott.data().toString().toStdString());
+  bool views = false;
+  for (int row = 0; row < model->rowCount(scott); ++row)
+    if (model->index(row, 0, scott).data().toString() == "Views") {
+      views = true;
+      EXPECT_FALSE(model->hasChildren(model->index(row, 0, scott)));
+    }
+  EXPECT_TRUE(views) << "an owner with no view still shows the group";
+  // "Go to Item" drops the "#".
+  ASSERT_TRUE(tree->FindItem("#SCOTT.emp"));
+  EXPECT_EQ("emp", tree->GetNodeText(tree->FocusedNode()));
+  // A search from the last object stops there.
+  EXPECT_FALSE(tree->SearchItem("orders", {}));
+}
+
+TEST_F(SchemaViewTabTest, DetailTabsFollowTheObjectAndKeepTheirPlace) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  Select(*form, "dbo.orders");
+  EXPECT_EQ(dtSQL, details->SelectedTabID());
+  EXPECT_NE(std::string::npos, details->SQLText()->Text().find("orders"));
+  EXPECT_FALSE(details->TabVisible(dtFullText)) << "SQL Server 2000 has no full text";
+  EXPECT_FALSE(details->TabVisible(dtData)) << "a snapshot project has no data";
+  details->SelectTab(dtForeignKeys);
+  Select(*form, "dbo.customers");
+  EXPECT_EQ(dtForeignKeys, details->SelectedTabID()) << "Foreign Keys stays selected from table to table";
+  Select(*form, "dbo.v_orders");
+  EXPECT_EQ(dtSQL, details->SelectedTabID()) << "a view then shows SQL";
+  EXPECT_FALSE(details->TabVisible(dtColumns));
+  Select(*form, "dbo.orders");
+  EXPECT_EQ(dtSQL, details->SelectedTabID());
+  details->SelectTab(dtColumns);
+  EXPECT_GT(details->GridModel()->rowCount(), 0);
+  EXPECT_EQ("Name", details->GridModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+  EXPECT_TRUE(details->PropsVisible());
+  // The order of the tabs is saved one digit per tab.
+  details->SaveLayout();
+  ASSERT_NE(nullptr, details->ViewLayout);
+  EXPECT_EQ("01234567", details->ViewLayout->DetailTabOrder);
+}
+
+TEST_F(SchemaViewTabTest, CtrlClickKeepsTheCurrentObject) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TBaseObject* shown = form->Details()->Details();
+  ASSERT_NE(nullptr, shown);
+  TfSchemaTree* tree = form->Tree();
+  const int customers = tree->Nodes().FindItem("dbo.customers");
+  form->NodeSelected("dbo.customers", tree->GetSchemaObject(customers), customers, /*CtrlOnly=*/true);
+  EXPECT_EQ(shown, form->Details()->Details());
+  form->NodeSelected("dbo.customers", tree->GetSchemaObject(customers), customers, /*CtrlOnly=*/false);
+  EXPECT_NE(shown, form->Details()->Details());
+}
+
+TEST_F(SchemaViewTabTest, AGroupNodeListsHiddenObjectsAsPlainRowsUnderAnExcludeFilter) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TFilterList* filter = FEntry->FilterList();
+  ASSERT_NE(nullptr, filter);
+  filter->FilterAction = TFilterAction::faExclude;
+  auto* row = static_cast<TFilterItem*>(filter->Add());
+  row->FilterObject = TFilterObject::fioObjectName;
+  row->FilterOperator = TFilterOperator::foEqual;
+  row->Value = "orders";
+  form->ApplyFilter();
+  form->NodeSelected("Tables", nullptr, 0, false);
+  const std::vector<std::string>& rows = form->GroupList();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ("Tables", rows.front());
+  EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), "%%dbo.orders"));
+  EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), "dbo.customers"));
+  QListWidget* list = form->GroupInfo();
+  EXPECT_TRUE(list->isVisibleTo(form->Widget()));
+  bool plain = false;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text() == "dbo.orders")
+      plain = !(list->item(i)->flags() & Qt::ItemIsEnabled);
+  EXPECT_TRUE(plain) << "a hidden object's row is not clickable";
+}
+
+TEST_F(SchemaViewTabTest, TextSizeStopsAndKeepFilterHighlightingOffClearsOnClick) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  for (int i = 0; i < 30; ++i)
+    details->ChangeTextSize(TTextSizeStep::tsDecrease);
+  EXPECT_EQ(3, details->SQLText()->FontSize());
+  for (int i = 0; i < 30; ++i)
+    details->ChangeTextSize(TTextSizeStep::tsIncrease);
+  EXPECT_EQ(21, details->SQLText()->FontSize());
+  EXPECT_EQ(21, details->ViewLayout->SQLFontSize);
+  details->SetSearchHighlight("orders", false, true);
+  ASSERT_TRUE(details->HighlightActive());
+  details->SQLTextPressed();
+  EXPECT_TRUE(details->HighlightActive()) << "kept while Keep Filter Highlighting is ticked";
+  details->MenuAction("mKeepHighlight")->setChecked(false);
+  details->SQLTextPressed();
+  EXPECT_FALSE(details->HighlightActive());
+}
+
+TEST_F(SchemaViewTabTest, AtPositionsMoveTheCaretAndAMissShowsNotFoundForFiveSeconds) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->FindEdit()->setText("@3:2");
+  details->Find(false);
+  EXPECT_EQ(3, details->SQLText()->CaretXY().Line);
+  EXPECT_EQ(2, details->SQLText()->CaretXY().Char);
+  details->FindEdit()->setText("no such text anywhere");
+  details->Find(false);
+  EXPECT_TRUE(details->SearchNotFound());
+  EXPECT_EQ(5000, details->MsgTimer().interval());
+  EXPECT_TRUE(details->MsgTimer().isActive());
+  QMetaObject::invokeMethod(&details->MsgTimer(), "timeout", Qt::DirectConnection);
+  EXPECT_FALSE(details->SearchNotFound());
+  // The tree's own search misses the same way.
+  form->FindEdit()->setText("zzz_nothing");
+  form->FindNext(false);
+  auto* timer = form->Widget()->findChild<QTimer*>("tNotFound");
+  ASSERT_NE(nullptr, timer);
+  EXPECT_EQ(5000, timer->interval());
+  EXPECT_TRUE(timer->isActive());
+}
+
+TEST_F(SchemaViewTabTest, OnCompletionMessagesLockAndReleaseTheButtons) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  form->LockForOmComp(false);
+  EXPECT_FALSE(form->Button("bRefresh")->isEnabled());
+  EXPECT_EQ("Running On Completion Events", form->OnCText());
+  form->ShowOnCStatus("Saving snapshot", false);
+  Pump();
+  EXPECT_EQ("Saving snapshot", form->OnCText()) << "message 11111";
+  form->ScriptExecuted();
+  Pump();
+  EXPECT_TRUE(form->Button("bRefresh")->isEnabled()) << "message 11089 releases the lock";
+  EXPECT_TRUE(form->Button("bPrint")->isEnabled()) << "a SQL Server source can print";
+  EXPECT_EQ("", form->OnCText());
+}
+
+TEST_F(SchemaViewTabTest, RefreshWhileDataLoadsAsksAndDecliningKeepsTheView) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaTree* tree = form->Tree();
+  form->Details()->DataRowsActive = [] { return true; };
+  std::string asked;
+  form->AskRefresh = [&](const std::string& Text) {
+    asked = Text;
+    return false;
+  };
+  form->Refresh();
+  EXPECT_NE(std::string::npos, asked.find("The Data tab is currently loading"));
+  EXPECT_FALSE(form->IsPending());
+  EXPECT_EQ(tree, form->Tree()) << "declining keeps the view";
+}
+
+TEST_F(SchemaViewTabTest, RefreshReloadsTheSchemaIntoANewTree) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  form->Refresh();
+  EXPECT_TRUE(form->IsPending());
+  EXPECT_EQ("Refreshing Schema", form->WaitText());
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+  ASSERT_NE(nullptr, form->Tree());
+  EXPECT_GT(form->Tree()->TotalLevel1(), 3);
+}
+
+TEST_F(SchemaViewTabTest, SnapshotSaveRunsTrackedSoNothingReloadsTheSchemaMeanwhile) {
+  // Fault: the snapshot save ran untracked, so Refresh could reload the schema while the
+  // snapshot worker read it.
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  std::string proposed;
+  const fs::path out = fs::path(FProjects) / "snap_out.xml";
+  form->AskSaveFile = [&](const std::string& Proposed) {
+    proposed = Proposed;
+    return out.string();
+  };
+  form->Snapshot();
+  EXPECT_EQ("Snap_sql01_sales", proposed);
+  EXPECT_TRUE(form->SnapshotRunning());
+  EXPECT_FALSE(form->Action("aRefreshSchema")->isEnabled());
+  EXPECT_FALSE(form->Action("aSnapshot")->isEnabled());
+  TfSchemaTree* tree = form->Tree();
+  form->Refresh();
+  EXPECT_FALSE(form->IsPending()) << "no refresh while the snapshot is written";
+  EXPECT_EQ(tree, form->Tree());
+  ASSERT_TRUE(PumpUntil([&] { return !form->SnapshotRunning(); }));
+  Pump();
+  EXPECT_TRUE(form->Action("aRefreshSchema")->isEnabled());
+  EXPECT_EQ(tree, form->Tree()) << "its completion only toasts";
+  const std::vector<std::string> toasts = ViewToasts();
+  EXPECT_NE(toasts.end(), std::find(toasts.begin(), toasts.end(), "Source Snapshot saved"));
+  EXPECT_TRUE(fs::exists(out));
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, AViewsDataQueryQuotesItsNameByTheDialect) {
+  // Fault: a view's data query pasted the bare display name after "SELECT * FROM", so a name
+  // with a blank failed and a crafted name changed the SQL that the Data tab runs by itself.
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  FEntry->SourceType = TConnectType::ctSQLServer;
+  TfSchemaTree* tree = form->Tree();
+  const int node = tree->Nodes().FindItem("dbo.v_orders");
+  ASSERT_GE(node, 0);
+  TBaseObject* view = tree->GetSchemaObject(node);
+  view->SetName("v x]; drop table t --");
+  form->NodeSelected(view->DisplayName(), view, node, false);
+  EXPECT_TRUE(form->Details()->TabVisible(dtData));
+  EXPECT_EQ("SELECT * FROM [dbo].[v x]]; drop table t --]", form->Details()->DataQuery());
+}
+
+} // namespace
+} // namespace orv::ui
