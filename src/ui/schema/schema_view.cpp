@@ -475,7 +475,9 @@ void TfSchemaView::EndRun() {
   }
   TDlg::HideButtons(FPM, false);
   SetActionsEnabled(true);
+  // Showing the button row shows every child: the hidden ones go again.
   FButtons["bRunQuery"]->hide();
+  FNotFound->hide();
 }
 
 void TfSchemaView::UpdateCaption() {

@@ -178,6 +178,9 @@ TEST_F(SchemaViewTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnection) {
   EXPECT_FALSE(form->Button("bSnapshot")->isVisibleTo(form->Widget())) << "a snapshot source has no Snapshot";
   EXPECT_FALSE(form->Button("bNewQuery")->isVisibleTo(form->Widget()));
   EXPECT_EQ(TItemStatus::psLoadDone, FEntry->ItemStatus);
+  auto* not_found = form->Widget()->findChild<QLabel*>("lNotFound");
+  ASSERT_NE(nullptr, not_found);
+  EXPECT_FALSE(not_found->isVisibleTo(form->Widget())) << "no search has missed yet";
 }
 
 TEST_F(SchemaViewTabTest, AMySQLSourceReadsItsServerAndDatabase) {
@@ -323,6 +326,10 @@ TEST_F(SchemaViewTabTest, AtPositionsMoveTheCaretAndAMissShowsNotFoundForFiveSec
   ASSERT_NE(nullptr, timer);
   EXPECT_EQ(5000, timer->interval());
   EXPECT_TRUE(timer->isActive());
+  auto* not_found = form->Widget()->findChild<QLabel*>("lNotFound");
+  EXPECT_TRUE(not_found->isVisibleTo(form->Widget()));
+  QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+  EXPECT_FALSE(not_found->isVisibleTo(form->Widget())) << "the miss shows for five seconds";
 }
 
 TEST_F(SchemaViewTabTest, OnCompletionMessagesLockAndReleaseTheButtons) {
