@@ -147,17 +147,29 @@ void TfSchemaTree::Load() {
     return;
   DoingRefresh = false;
   FNodes.ForceRegEx = false;
-  FNodes.DataTypeText = [this](TObject& Column) {
-    return ScriptManager ? ScriptManager->Describe(static_cast<TBasicObject*>(&Column), TDescription::tdDataType)
-                         : std::string();
+  FNodes.DataTypeText = [this](TObject& Column) -> std::string {
+    if (!ScriptManager)
+      return {};
+    try {
+      return ScriptManager->Describe(static_cast<TBasicObject*>(&Column), TDescription::tdDataType);
+    } catch (const std::exception&) {
+      // A column the writer cannot describe shows its name and nullability alone.
+      AddCaughtDiagnostic("schema view", "A column's data type could not be described");
+      return {};
+    }
   };
   FNodes.ObjectText = [this](TBaseObject& Object) -> std::string {
     if (!ScriptManager)
       return {};
-    if (dynamic_cast<TBaseTable*>(&Object))
-      return ScriptManager->Describe(&Object, TDescription::tdTable);
-    if (dynamic_cast<TGeneralDefinition*>(&Object))
-      return ScriptManager->Describe(&Object);
+    try {
+      if (dynamic_cast<TBaseTable*>(&Object))
+        return ScriptManager->Describe(&Object, TDescription::tdTable);
+      if (dynamic_cast<TGeneralDefinition*>(&Object))
+        return ScriptManager->Describe(&Object);
+    } catch (const std::exception&) {
+      // An object the writer cannot describe has no text to search: it does not match.
+      AddCaughtDiagnostic("schema view", "An object's text could not be described");
+    }
     return {};
   };
   FNodes.Build(Schema);
