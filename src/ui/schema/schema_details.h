@@ -60,6 +60,8 @@ public:
   void Set(std::vector<std::string> Captions, std::vector<int> CheckColumns, int Rows,
            std::function<std::string(int Column, int Row)> Text);
   std::string Text(int Column, int Row) const { return FText ? FText(Column, Row) : std::string(); }
+  /// A column whose cells show an image by their state text ("1" image 6, "0" image 5) and no text.
+  int ImageColumn = -1;
 
 private:
   std::vector<std::string> FCaptions;

@@ -21,6 +21,7 @@
 #include "model/table.h"
 #include "model/trigger.h"
 #include "script/script_manager.h"
+#include "ui/schema/results_view.h"
 #include "ui/widgets/syn_edit.h"
 
 #include <QtWidgets/QHeaderView>
@@ -76,6 +77,7 @@ void TStructureGridModel::Set(std::vector<std::string> Captions, std::vector<int
   beginResetModel();
   FCaptions = std::move(Captions);
   FCheckColumns = std::move(CheckColumns);
+  ImageColumn = -1;
   FRows = Rows;
   FText = std::move(Text);
   endResetModel();
@@ -84,6 +86,15 @@ void TStructureGridModel::Set(std::vector<std::string> Captions, std::vector<int
 QVariant TStructureGridModel::data(const QModelIndex& Index, int Role) const {
   if (!Index.isValid() || !FText)
     return {};
+  if (Index.column() == ImageColumn) {
+    // The nullable mark: image 6 for a nullable column, 5 for one that is not.
+    const std::string state = FText(Index.column(), Index.row());
+    if (Role == Qt::DecorationRole && !state.empty())
+      return SmallImage(state == "1" ? 6 : 5);
+    if (Role == Qt::AccessibleTextRole)
+      return QString(state == "1" ? "Nullable" : "Not nullable");
+    return {};
+  }
   if (Role == Qt::DisplayRole || Role == Qt::AccessibleTextRole)
     return QString::fromStdString(FText(Index.column(), Index.row()));
   if (Role == Qt::TextAlignmentRole &&
@@ -205,6 +216,8 @@ void TfSchemaDetails::SetGrid(TGridDisplayMode Mode) {
       return std::string();
     }
   });
+  if (Mode == TGridDisplayMode::gdmColumn)
+    FGridModel->ImageColumn = 2;
   for (size_t c = 0; c < columns.size(); ++c)
     FGrid->header()->resizeSection(int(c), columns[c].Width);
   if (!columns.empty())
@@ -223,7 +236,7 @@ std::string TfSchemaDetails::GridText(TGridDisplayMode Mode, TBaseTable& Table, 
     switch (Column) {
     case 0: return column->ColName;
     case 1: return Describe(column, int(TDescription::tdDataType));
-    case 2: return column->Nullable ? "Yes" : "No";
+    case 2: return column->Nullable ? "1" : "0";
     case 3: return column->DefaultValue;
     case 4: return Describe(column, int(TDescription::tdComment));
     default: return {};
@@ -375,6 +388,8 @@ void TfSchemaDetails::GridSearch(const std::string& Text, bool Previous) {
   const int focused = FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() : (Previous ? rows : -1);
   for (int row = Previous ? focused - 1 : focused + 1; row >= 0 && row < rows; row += Previous ? -1 : 1)
     for (int column = 0; column < columns; ++column) {
+      if (column == FGridModel->ImageColumn)
+        continue;
       const std::string cell = FGridModel->Text(column, row);
       if ((match_case ? cell : AnsiLowerCase(cell)).find(value) != std::string::npos) {
         FGrid->setCurrentIndex(FGridModel->index(row, 0));

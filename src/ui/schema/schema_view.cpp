@@ -277,8 +277,8 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
   FTabBar->setObjectName("TabBar");
   FTabBar->HotTracking = true;
   FTabBar->AllowTabMoving = true;
-  TLTabBarItem& first = FTabBar->AddTab("Schema Details");
-  first.Tag = 1;
+  FDetailsTab = &FTabBar->AddTab("Schema Details");
+  FDetailsTab->Tag = 1;
   schema_info->addWidget(FTabBar);
   // Stand-in: the group list is a plain list until the item filter panel draws it.
   FGroupInfo = new QListWidget(FSchemaInfo);
@@ -630,7 +630,7 @@ void TfSchemaView::Load() {
     FButtons["bNewQuery"]->setVisible(!file_source);
     ApplyFilter();
     // Stand-in: custom tabs of the schema view are not set up yet.
-    FTabBar->SetSelectedTab(&FTabBar->Tab(0));
+    FTabBar->SetSelectedTab(FDetailsTab);
     FDoingRefresh = false;
     TOnCompletion* completion = project->OnCompletion();
     if (!FEntry->PreventOnComp && completion && completion->Active && !FEntry->IsOnCComplete)
@@ -716,7 +716,7 @@ void TfSchemaView::SaveLayout() {
 void TfSchemaView::PMSelected() {
   if (!IsTreeReady(true) || !FDetailsPanel)
     return;
-  if (FTabBar->SelectedTab() && FTabBar->SelectedTab()->Index() == 0 && FDetailsPanel->isVisible())
+  if (FTabBar->SelectedTab() == FDetailsTab && FDetailsPanel->isVisible())
     FDetailsPanel->TabSelected(FDetailsPanel->SelectedTabID());
 }
 
@@ -875,6 +875,24 @@ void TfSchemaView::Close() {
 
 bool TfSchemaView::FormKeyDown(QKeyEvent* Event) {
   const Qt::KeyboardModifiers mods = Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  // Alt+C and Alt+R toggle the search's case and regular expressions, except in a details form,
+  // whose editors have keys of their own.
+  const bool from_details = FDetailsPanel && QApplication::focusWidget() &&
+                            FDetailsPanel->isAncestorOf(QApplication::focusWidget());
+  if (mods == Qt::AltModifier && !from_details && (Event->key() == Qt::Key_C || Event->key() == Qt::Key_R)) {
+    QAction* toggle = Action(Event->key() == Qt::Key_C ? "mCase" : "mRegEx");
+    toggle->setChecked(!toggle->isChecked());
+    if (Event->key() == Qt::Key_R && FTree)
+      FTree->SetForceRegEx(toggle->isChecked());
+    SaveLayout();
+    return true;
+  }
+  if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && Event->key() == Qt::Key_W) {
+    // The first tab, "Schema Details", never closes.
+    if (TLTabBarItem* selected = FTabBar->SelectedTab(); selected && selected != FDetailsTab)
+      FTabBar->TryCloseTab(*selected);
+    return true;
+  }
   if (mods == Qt::AltModifier && (Event->key() == Qt::Key_Right || Event->key() == Qt::Key_Left)) {
     if (TLTabBarItem* next = FTabBar->FindAdjacentVisibleTab(Event->key() == Qt::Key_Right))
       FTabBar->SetSelectedTab(next);

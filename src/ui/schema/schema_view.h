@@ -39,6 +39,7 @@ class TfDimmer;
 class TfSchemaDetails;
 class TfSchemaTree;
 class TLTabBar;
+class TLTabBarItem;
 class TSchemaViewWidget;
 
 class TfSchemaView : public TTabForm, public TOncCompareForm {
@@ -167,6 +168,8 @@ private:
   QLabel* FNotFound = nullptr;
   QLineEdit* FFind = nullptr;
   TLTabBar* FTabBar = nullptr;
+  /// "Schema Details", the tab made first, wherever the user moved it.
+  TLTabBarItem* FDetailsTab = nullptr;
   TfSchemaTree* FTree = nullptr;
   TfSchemaDetails* FDetailsPanel = nullptr;
   QListWidget* FGroupInfo = nullptr;

@@ -33,7 +33,7 @@ constexpr size_t kBackListMax = 50;
 void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemObject, int, bool CtrlOnly) {
   if (!IsTreeReady(true) || !FDetailsPanel)
     return;
-  TLTabBarItem& first = FTabBar->Tab(0);
+  TLTabBarItem& first = *FDetailsTab;
   if (ItemObject) {
     if (!CtrlOnly) {
       FDetailsPanel->setToolTip(QString::fromStdString("Details of " + ItemName));

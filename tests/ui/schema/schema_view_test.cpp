@@ -429,3 +429,59 @@ TEST_F(SchemaViewTabTest, AViewsDataQueryQuotesItsNameByTheDialect) {
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, TheColumnsGridSearchesItsCellsAndTheNullableCellIsAnImage) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->SelectTab(dtColumns);
+  TStructureGridModel* grid = details->GridModel();
+  ASSERT_EQ(4, grid->rowCount());
+  EXPECT_EQ(0, details->Grid()->currentIndex().row()) << "the first row is focused";
+  const QModelIndex nullable = grid->index(0, 2);
+  EXPECT_TRUE(grid->data(nullable, Qt::DisplayRole).toString().isEmpty()) << "an image, no text";
+  EXPECT_FALSE(grid->data(nullable, Qt::DecorationRole).isNull());
+  // "datetime" is in the third row's type only; the search starts after the focused row.
+  details->FindEdit()->setText("DATETIME");
+  details->Find(false);
+  EXPECT_EQ(2, details->Grid()->currentIndex().row()) << "any cell, ignoring case";
+  details->MenuAction("mCaseSensitive")->setChecked(true);
+  details->Grid()->setCurrentIndex(grid->index(0, 0));
+  details->Find(false);
+  EXPECT_EQ(0, details->Grid()->currentIndex().row()) << "case sensitive: no row has DATETIME";
+}
+
+TEST_F(SchemaViewTabTest, AnEmptyGridHidesThePropertiesAndTheNextOneShowsThem) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->SelectTab(dtColumns);
+  EXPECT_TRUE(details->PropsVisible());
+  EXPECT_EQ("Base Data Type", details->PropList().GetItemName(0));
+  details->SelectTab(dtForeignKeys);
+  EXPECT_EQ(0, details->GridModel()->rowCount());
+  EXPECT_FALSE(details->PropsVisible());
+  details->SelectTab(dtColumns);
+  EXPECT_TRUE(details->PropsVisible());
+}
+
+TEST_F(SchemaViewTabTest, AltRTogglesRegularExpressionsAndControlShiftWKeepsTheFirstTab) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  form->Tree()->View()->setFocus();
+  QKeyEvent alt_r(QEvent::KeyPress, Qt::Key_R, Qt::AltModifier);
+  EXPECT_TRUE(form->FormKeyDown(&alt_r));
+  EXPECT_TRUE(form->Action("mRegEx")->isChecked());
+  EXPECT_TRUE(form->Tree()->Nodes().ForceRegEx);
+  QKeyEvent close(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(form->FormKeyDown(&close));
+  EXPECT_EQ(1, form->TabBar()->Count()) << "Schema Details never closes";
+}
+
+} // namespace
+} // namespace orv::ui
