@@ -85,6 +85,12 @@ TfSchemaDetails::TfSchemaDetails(QWidget* Parent, TPreferences* SystemSettings)
   FMsgTimer.setInterval(5000);
   FMsgTimer.setSingleShot(true);
   QObject::connect(&FMsgTimer, &QTimer::timeout, this, [this] { ShowSearchNotFound(true); });
+  FFocusTimer.setInterval(300);
+  FFocusTimer.setSingleShot(true);
+  QObject::connect(&FFocusTimer, &QTimer::timeout, this, [this] {
+    if (OnDataTabShown && SelectedTabID() == dtData)
+      OnDataTabShown();
+  });
   BuildWidgets();
   BuildMenus();
   BuildTabs(TabOrderFromText(std::string()));
@@ -92,6 +98,9 @@ TfSchemaDetails::TfSchemaDetails(QWidget* Parent, TPreferences* SystemSettings)
 
 TfSchemaDetails::~TfSchemaDetails() {
   FMsgTimer.stop();
+  FFocusTimer.stop();
+  if (CloseData)
+    CloseData();
   FGrid->setModel(nullptr);
   FProps->setModel(nullptr);
 }
@@ -522,6 +531,7 @@ void TfSchemaDetails::TabSelected(int ID) {
                      FDetails->ObjectType() == TObjectType::otFileTable)) {
       FPages->setCurrentWidget(FDataHost);
       SetSearchPanel(0);
+      FFocusTimer.start();
     }
     break;
   default: {

@@ -34,6 +34,7 @@ class TBaseSchema;
 class TBaseTable;
 class TFilterList;
 class TGeneralDefinition;
+class TInteractService;
 class TObject;
 class TPreferences;
 class TProjectListItem;
@@ -129,6 +130,12 @@ public:
   QWidget* DataPage() const { return FDataPage; }
   std::function<bool()> DataRowsActive;
   std::function<void()> StopData;
+  /// The panel closes: the data page frees its rows.
+  std::function<void()> CloseData;
+  /// The "Data" tab was selected and stayed so for 300 ms: the page shows (or loads) its rows.
+  std::function<void()> OnDataTabShown;
+  /// Delays the data page's focus after a selection of "Data"; tests fire it themselves.
+  QTimer& FocusTimer() { return FFocusTimer; }
   /// Told when an object's data query changes, with whether the results are to be cleared.
   std::function<void(const std::string& Query, bool Clear)> OnDataQuery;
   /// The query the "Data" tab runs for the shown object (names quoted by the dialect).
@@ -240,6 +247,12 @@ private:
   QMenu* FSearchMenu = nullptr;
   std::map<std::string, QAction*> FMenuActions;
   QTimer FMsgTimer;
+  QTimer FFocusTimer;
 };
+
+/// Puts the data page on the panel's "Data" tab, bound to the project and the controller's
+/// interactive service; nothing in a build without the data page.
+void AttachDataPage(TfSchemaDetails& Details, TProjectListItem* Entry, TBaseProject* Project, TBaseSchema* Schema,
+                    TViewLayout* Layout, TInteractService* Service);
 
 } // namespace orv::ui

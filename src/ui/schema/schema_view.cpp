@@ -609,6 +609,7 @@ void TfSchemaView::Load() {
       FDetailsPanel->AddBack = [this](const std::string& Text) { AddBack(Text); };
       FDetailsPanel->GetBack = [this] { return GetBack(); };
       FDetailsPanel->FindItem = [this](const std::string& Text) { return FTree && FTree->FindItem(Text); };
+      AttachDataPage(*FDetailsPanel, FEntry, project, FSchema, FViewLayout, &FTabs.Control());
     }
     FDetailsPanel->CurPMItem = FEntry;
     FDetailsPanel->FProject = project;
