@@ -2,6 +2,7 @@
 
 #include "core/base_object.h"
 #include "core/diagnostics.h"
+#include "core/text_compare.h"
 #include "core/preferences.h"
 #include "db/dialect_traits.h"
 #include "model/base_schema.h"
@@ -457,7 +458,8 @@ std::string TfSchemaDetails::QuotedName(const TBaseObject& Object) const {
 void TfSchemaDetails::SetDataQuery(const std::string& Query, bool Clear) {
   const bool changed = Query != FDataQuery;
   FDataQuery = Query;
-  if (OnDataQuery && (changed || Clear))
+  // The data page keeps each object's rows: it hears of every selection of a data object.
+  if (OnDataQuery)
     OnDataQuery(Query, changed || Clear);
 }
 
@@ -500,16 +502,15 @@ void TfSchemaDetails::SetTable(TBaseTable* Table) {
   if (DoingRefresh)
     return;
   FSQLText->SetText(Describe(Table, int(TDescription::tdTable)));
-  const std::string query = dynamic_cast<TSQLFileTable*>(Table) ? "SELECT * FROM " + QuotedName(*Table)
-                                                                 : Describe(Table, int(TDescription::tdSelect));
+  std::string query = dynamic_cast<TSQLFileTable*>(Table) ? std::string() : Describe(Table, int(TDescription::tdSelect));
+  if (TrimmedText(query).empty())
+    query = "SELECT * FROM " + QuotedName(*Table);
   // Re-selecting the same table keeps its results on the data page.
-  if (query != FDataQuery)
-    SetDataQuery(query, true);
+  SetDataQuery(query, query != FDataQuery);
   TabSelected(SelectedTabID());
 }
 
 void TfSchemaDetails::SetOtherNonTable() {
-  SetDataQuery(FDataQuery, true);
   FSQLText->SetText(Describe(FDetails, -1));
   TabSelected(SelectedTabID());
 }

@@ -29,6 +29,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,46 @@ TEST_F(SchemaViewLiveTest, APostgreSQLViewLoadsAndSavesItsSourceSnapshot) {
   EXPECT_TRUE(Toasted("Source Snapshot saved"));
   EXPECT_TRUE(fs::exists(snapshot));
   EXPECT_TRUE(form->Action("aRefreshSchema")->isEnabled());
+}
+
+TEST_F(SchemaViewLiveTest, TheDataTabShowsTheRowsOfTheSelectedTableAndAQuotedView) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase db(server, "orv_sv_data");
+  db.Exec("create table t (id integer primary key, note varchar(20))");
+  db.Exec("insert into t select g, 'row ' || g from generate_series(1, 3) g");
+  // A view whose name reaches the query unquoted would fail, or run what follows the ";".
+  db.Exec("create view \"v;drop table t\" as select id from t");
+  const std::string file = Save("PgData", server, db.Name());
+  Start();
+  TProjectListItem* entry = FMaster->ProjectFiles()->ProjectList()->Add();
+  entry->ProjectName = "PgData";
+  entry->SourcePassword = server.Password;
+  entry->ProjectFilename = file;
+  entry->ProjectType = TProjectType::ptSchemaView;
+  entry->SourceType = TConnectType::ctPostgres;
+  TTabItem* tab = FMaster->Tabs()->RunProjectTab(*entry, false);
+  auto* form = tab ? dynamic_cast<TfSchemaView*>(tab->Form.get()) : nullptr;
+  ASSERT_NE(nullptr, form);
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  TfSchemaDetails* details = form->Details();
+  if (!details->DataPage())
+    GTEST_SKIP() << "this build has no data page";
+  auto shown_rows = [&] {
+    auto* grid = details->DataPage()->findChild<QAbstractItemView*>();
+    return grid && grid->model() ? grid->model()->rowCount() : -1;
+  };
+  for (const char* name : {"public.t", "public.v;drop table t"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(form->Tree()->FindItem(name));
+    details->SelectTab(dtData);
+    QMetaObject::invokeMethod(&details->FocusTimer(), "timeout", Qt::DirectConnection);
+    EXPECT_TRUE(PumpUntil([&] { return !details->AnyActiveDataRows() && shown_rows() == 3; }));
+    auto* count = details->DataPage()->findChild<QLabel*>("lCount");
+    ASSERT_NE(nullptr, count);
+    EXPECT_EQ("Rows: 3", count->text().toStdString());
+  }
+  EXPECT_EQ(3, shown_rows());
+  db.Exec("select count(*) from t"); // table t still exists
 }
 
 } // namespace
