@@ -20,6 +20,7 @@
 #include "project/layouts.h"
 #include "project/project_list.h"
 #include "script/script_manager.h"
+#include "ui/base/window_events.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/widgets/syn_edit.h"
 #include "ui/widgets/sql_highlighter.h"
@@ -838,7 +839,27 @@ bool TfSchemaDetails::KeyDown(QWidget* Sender, QKeyEvent* Event) {
     FSQLAction->click();
     return true;
   }
+  if (key == Qt::Key_F12 && mods == Qt::NoModifier) {
+    GotoDefinition();
+    return true;
+  }
+  if (key == Qt::Key_Minus && mods == Qt::AltModifier) {
+    GotoBack();
+    return true;
+  }
   return false;
+}
+
+bool TfSchemaDetails::event(QEvent* Event) {
+  // The project-item refresh request (11039) for this panel's item: selections stop here, the
+  // panel is about to be replaced.
+  if (static_cast<int>(Event->type()) == wmPMItemRefresh) {
+    auto* message = static_cast<TWindowMessageEvent*>(Event);
+    if (message->LParam != 0 && CurPMItem && message->LParam == CurPMItem->ID)
+      DoingRefresh = true;
+    return true;
+  }
+  return QWidget::event(Event);
 }
 
 } // namespace orv::ui

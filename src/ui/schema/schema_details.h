@@ -186,6 +186,7 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* Event) override;
+  bool event(QEvent* Event) override;
 
 private:
   void BuildWidgets();

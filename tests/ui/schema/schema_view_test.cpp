@@ -7,6 +7,7 @@
 #include "app/run_services.h"
 #include "app/tab_model.h"
 #include "core/cmd_line_data.h"
+#include "core/log_file.h"
 #include "core/core_settings.h"
 #include "core/main_thread_queue.h"
 #include "core/manage_preferences.h"
@@ -29,6 +30,7 @@
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QMimeData>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -481,6 +483,73 @@ TEST_F(SchemaViewTabTest, AltRTogglesRegularExpressionsAndControlShiftWKeepsTheF
   QKeyEvent close(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(form->FormKeyDown(&close));
   EXPECT_EQ(1, form->TabBar()->Count()) << "Schema Details never closes";
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, GoToDefinitionFollowsTheNameAtTheCaretAndGoBackReturns) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.v_orders");
+  TfSchemaDetails* details = form->Details();
+  TSynEdit* text = details->SQLText();
+  // A qualified name at the caret: "Go to Item" compares it with the display names.
+  text->SetText("select id\r\n  from dbo.orders o");
+  QApplication::setActiveWindow(FMaster.get());
+  text->setFocus();
+  text->SetCaretXY({12, 2});
+  QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+  QCoreApplication::sendEvent(text, &f12);
+  Pump();
+  TfSchemaTree* tree = form->Tree();
+  ASSERT_NE(nullptr, tree->GetSchemaObject(tree->FocusedNode()));
+  EXPECT_EQ("dbo.orders", tree->GetSchemaObject(tree->FocusedNode())->DisplayName());
+  details->GotoBack();
+  Pump();
+  EXPECT_EQ("dbo.v_orders", tree->GetSchemaObject(tree->FocusedNode())->DisplayName());
+}
+
+TEST_F(SchemaViewTabTest, DropTextsAndTheItemRefreshMessage) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaTree* tree = form->Tree();
+  const int orders = tree->Nodes().FindItem("dbo.orders");
+  ASSERT_GE(orders, 0);
+  const int column = tree->Nodes().Child(orders, 0);
+  EXPECT_EQ("dbo.orders", form->CalcDropNodeText(orders));
+  EXPECT_EQ("id", form->CalcDropNodeText(column)) << "a column drops its name";
+  EXPECT_EQ("Tables", form->CalcDropNodeText(0)) << "a group drops its own text";
+  std::unique_ptr<QMimeData> data(tree->Model()->mimeData({tree->Model()->IndexOf(column)}));
+  ASSERT_NE(nullptr, data);
+  EXPECT_EQ("id", data->data(kSchemaNodeMime).toStdString());
+  // A refresh request for another item changes nothing; one for this item stops selections.
+  TfSchemaDetails* details = form->Details();
+  FEntry->ID = 7;
+  PostWindowMessage(details, wmPMItemRefresh, std::intptr_t(0), std::intptr_t(8));
+  Pump();
+  EXPECT_FALSE(details->DoingRefresh);
+  PostWindowMessage(details, wmPMItemRefresh, std::intptr_t(0), std::intptr_t(7));
+  Pump();
+  EXPECT_TRUE(details->DoingRefresh);
+  TBaseObject* shown = details->Details();
+  Select(*form, "dbo.customers");
+  EXPECT_EQ(shown, details->Details());
+}
+
+TEST_F(SchemaViewTabTest, TheDefaultLogGetsTheViewsHeader) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  FEntry->DoDefaultLog = true;
+  form->GenerateLog();
+  TBaseProject* project = form->GetCurrentProject();
+  ASSERT_NE(nullptr, project);
+  const std::string log = ReadLogFile(project->LogFileName());
+  EXPECT_NE(std::string::npos, log.find("Schema View Project: Sales ")) << log;
+  EXPECT_NE(std::string::npos, log.find("Source: Sql01:sales"));
 }
 
 } // namespace
