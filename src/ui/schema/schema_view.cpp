@@ -19,6 +19,8 @@
 #include "project/base_project.h"
 #include "project/layouts.h"
 #include "project/options.h"
+#include "project/schema_option_families.h"
+#include "project/sqlsvr_options.h"
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
 #include "script/script_manager.h"
@@ -514,11 +516,21 @@ TScriptManager* TfSchemaView::DisplayScriptManager() {
   FDisplayScriptManager = ScriptRegistry().CreateManager(source->GetSchemaType(), source, source, FSystemSettings, false);
   if (!FDisplayScriptManager)
     throw std::logic_error("Internal Error: Unknown schema class");
-  if (TOptions* options = project->Options()) {
+  TOptions* options = project->Options();
+  // A SQL Server view writes its texts with the view's own brackets and batch separators.
+  auto* view_options = options ? dynamic_cast<TSQLSvrViewOptions*>(options->DisplayOptions()) : nullptr;
+  TScriptOptions* internal = options ? options->InternalScriptOptions() : nullptr;
+  if (source->GetSchemaType() == TLoadType::ltSQLServer && view_options && internal) {
+    internal->AddGO = view_options->AddGO;
+    internal->ShowBrackets = view_options->ShowBrackets;
+    FDisplayScriptManager->WithBrackets = view_options->ShowBrackets;
+  }
+  if (options) {
     FDisplayScriptManager->SetOptions(options);
     options->UseInternalScriptOptions = true;
   }
-  FDisplayScriptManager->ScriptHintMode = THintMode::hmNone;
+  const TBaseViewOptions* display = options ? options->DisplayOptions() : nullptr;
+  FDisplayScriptManager->ScriptHintMode = display && display->AddComments ? THintMode::hmAsComment : THintMode::hmNone;
   FDisplayScriptManager->GenScriptMode = TGenScriptMode::gsmDisplay;
   return FDisplayScriptManager.get();
 }

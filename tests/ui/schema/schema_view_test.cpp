@@ -18,6 +18,8 @@
 #include "project/base_project.h"
 #include "project/layouts.h"
 #include "project/project_list.h"
+#include "project/options.h"
+#include "project/sqlsvr_options.h"
 #include "project/view_projects.h"
 #include "support/fixtures.h"
 #include "ui/base/window_events.h"
@@ -84,7 +86,8 @@ protected:
 
   static fs::path Fixtures() { return orv::test::FixturesDir() / "ui"; }
 
-  std::string SaveProject(const std::string& Name, const fs::path& Snapshot) {
+  std::string SaveProject(const std::string& Name, const fs::path& Snapshot,
+                          const std::function<void(TBaseProject&)>& Change = nullptr) {
     std::unique_ptr<TBaseProject> p;
     TBaseProject::CreateProject(TProjectType::ptSchemaView, p, FManager->Preferences());
     p->SetProjectName(Name);
@@ -92,6 +95,8 @@ protected:
     p->SetSourceType("TSnapshotConnection");
     static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = Snapshot.string();
     p->CreateOptions();
+    if (Change)
+      Change(*p);
     EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
     return p->FullFileName();
   }
@@ -140,8 +145,9 @@ protected:
     Pump();
     return form;
   }
-  TfSchemaView* OpenFixture(const std::string& Name, const fs::path& File, std::string* WaitText = nullptr) {
-    const std::string project = SaveProject(Name, File);
+  TfSchemaView* OpenFixture(const std::string& Name, const fs::path& File, std::string* WaitText = nullptr,
+                            const std::function<void(TBaseProject&)>& Change = nullptr) {
+    const std::string project = SaveProject(Name, File, Change);
     Start();
     FEntry = Entry(Name, project);
     return Open(FEntry, WaitText);
@@ -550,6 +556,34 @@ TEST_F(SchemaViewTabTest, TheDefaultLogGetsTheViewsHeader) {
   const std::string log = ReadLogFile(project->LogFileName());
   EXPECT_NE(std::string::npos, log.find("Schema View Project: Sales ")) << log;
   EXPECT_NE(std::string::npos, log.find("Source: Sql01:sales"));
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, ASQLServerViewWritesItsTextsWithTheViewsBracketsAndBatchSeparators) {
+  struct TCase {
+    bool Brackets, Go;
+  } cases[] = {{true, true}, {false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Brackets);
+    TfSchemaView* form = OpenFixture("Sales", Fixtures() / "schema_compare" / "sqlserver_source.xml", nullptr,
+                                     [&](TBaseProject& P) {
+                                       auto* view = dynamic_cast<TSQLSvrViewOptions*>(P.Options()->DisplayOptions());
+                                       ASSERT_NE(nullptr, view);
+                                       view->ShowBrackets = c.Brackets;
+                                       view->AddGO = c.Go;
+                                     });
+    ASSERT_NE(nullptr, form);
+    Select(*form, "dbo.orders");
+    const std::string text = form->Details()->SQLText()->Text();
+    EXPECT_EQ(c.Brackets, text.find("[orders]") != std::string::npos) << text;
+    EXPECT_EQ(c.Go, text.find("\nGO") != std::string::npos) << text;
+    FMaster.reset();
+  }
 }
 
 } // namespace
