@@ -2,6 +2,7 @@
 
 #include "app/control_unit.h"
 #include "core/base_list.h"
+#include "core/alert_list.h"
 #include "core/base_object.h"
 #include "core/diagnostics.h"
 #include "core/text_compare.h"
@@ -31,6 +32,7 @@
 #include "ui/schema/schema_details.h"
 #include "ui/schema/schema_tree.h"
 #include "ui/schema/schema_view_texts.h"
+#include "ui/widgets/alerts_panel.h"
 #include "ui/widgets/tab_bar.h"
 
 #include <QtCore/QCoreApplication>
@@ -218,6 +220,14 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
   not_found->setInterval(5000);
   not_found->setSingleShot(true);
   QObject::connect(not_found, &QTimer::timeout, FNotFound, &QLabel::hide);
+  QToolButton* alerts = AddButton("bAlerts", AddAction("aAlerts", "Alerts", "Alerts of the schema load", {}, [this] {
+    if (!FAlerts)
+      return;
+    QToolButton* button = FButtons["bAlerts"];
+    FAlerts->move(button->mapToGlobal(QPoint(0, button->height())));
+    FAlerts->setVisible(!FAlerts->isVisible());
+  }));
+  alerts->hide();
   FFind = new QLineEdit(FPM);
   FFind->setObjectName("eFind");
   FFind->setPlaceholderText("Find object");
@@ -374,6 +384,8 @@ void TfSchemaView::Pending(bool AsRefresh) {
   }
   TearDownForms();
   FreeDisplayScriptManager();
+  // The run replaces the project's schema: nothing may read the old one until the load.
+  FSchema = nullptr;
 }
 
 void TfSchemaView::TearDownForms() {
@@ -641,6 +653,7 @@ void TfSchemaView::Load() {
     const bool file_source = IsFileSourceType(FEntry->SourceType);
     FButtons["bSnapshot"]->setVisible(!file_source);
     FButtons["bNewQuery"]->setVisible(!file_source);
+    ShowAlerts();
     ApplyFilter();
     // Stand-in: custom tabs of the schema view are not set up yet.
     FTabBar->SetSelectedTab(FDetailsTab);
@@ -673,6 +686,18 @@ void TfSchemaView::SetSourceInfo() {
   const std::string schemas = connection ? connection->GetSchemaToInclude() : std::string();
   FSourceLabel->setText(ViewQS(SourceText(server, FSchema->DatabaseName, oracle, schemas)));
   FSourceLabel->setToolTip(oracle ? ViewQS(schemas) : QString());
+}
+
+void TfSchemaView::ShowAlerts() {
+  const bool any = FSchema && FSchema->SchemaAlerts().Count() > 0;
+  FButtons["bAlerts"]->setVisible(any);
+  if (!any)
+    return;
+  if (!FAlerts) {
+    FAlerts = new TfAlerts(FRoot);
+    FAlerts->setWindowFlags(Qt::Popup);
+  }
+  FAlerts->Load(&FSchema->SchemaAlerts(), nullptr);
 }
 
 void TfSchemaView::UpdateCommandActions() {

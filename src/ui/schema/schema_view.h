@@ -35,6 +35,7 @@ class TViewLayout;
 
 namespace orv::ui {
 
+class TfAlerts;
 class TfDimmer;
 class TfSchemaDetails;
 class TfSchemaTree;
@@ -107,6 +108,7 @@ public:
   QToolButton* Button(const std::string& Name) const;
   TfSchemaTree* Tree() const { return FTree; }
   TfSchemaDetails* Details() const { return FDetailsPanel; }
+  TfAlerts* AlertsPanel() const { return FAlerts; }
   TLTabBar* TabBar() const { return FTabBar; }
   QListWidget* GroupInfo() const { return FGroupInfo; }
   const std::vector<std::string>& GroupList() const { return FGroupList; }
@@ -136,6 +138,7 @@ private:
   void FreeDisplayScriptManager();
   void TearDownForms();
   void SetSourceInfo();
+  void ShowAlerts();
   void UpdateCommandActions();
   std::string ObjectText(TBaseObject& Object);
 
@@ -173,6 +176,8 @@ private:
   TfSchemaTree* FTree = nullptr;
   TfSchemaDetails* FDetailsPanel = nullptr;
   QListWidget* FGroupInfo = nullptr;
+  /// The source schema's alerts, made on the first load that has any.
+  TfAlerts* FAlerts = nullptr;
   std::string FCaption = "SV";
   bool FPending = true;
   bool FInLoad = false;

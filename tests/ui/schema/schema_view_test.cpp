@@ -6,6 +6,7 @@
 
 #include "app/run_services.h"
 #include "app/tab_model.h"
+#include "core/alert_list.h"
 #include "core/cmd_line_data.h"
 #include "core/log_file.h"
 #include "core/core_settings.h"
@@ -13,6 +14,7 @@
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/settings_env.h"
+#include "model/base_schema.h"
 #include "model/filter_list.h"
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"
@@ -584,6 +586,23 @@ TEST_F(SchemaViewTabTest, ASQLServerViewWritesItsTextsWithTheViewsBracketsAndBat
     EXPECT_EQ(c.Go, text.find("\nGO") != std::string::npos) << text;
     FMaster.reset();
   }
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, TheAlertsButtonShowsOnlyWhenTheSchemaHasAlerts) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  EXPECT_FALSE(form->Button("bAlerts")->isVisibleTo(form->Widget()));
+  form->Schema()->SchemaAlerts().AddAlert(TErrorState::esWarning, "Loaded with warnings", "detail", 0, "dbo.orders",
+                                          false);
+  form->Load();
+  EXPECT_TRUE(form->Button("bAlerts")->isVisibleTo(form->Widget()));
+  ASSERT_NE(nullptr, form->AlertsPanel());
 }
 
 } // namespace
