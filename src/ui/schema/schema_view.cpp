@@ -6,6 +6,7 @@
 #include "core/base_object.h"
 #include "core/diagnostics.h"
 #include "core/text_compare.h"
+#include "core/trace_ids.h"
 #include "core/log_file.h"
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
@@ -107,6 +108,7 @@ private:
 // ---- Making ----
 
 TfSchemaView::TfSchemaView(TTabManager& Tabs, TTabItem& Tab, QWidget* Host) : FTabs(Tabs), FTab(Tab) {
+  AddTrace(3321);
   BuildWidgets(Host);
 }
 
@@ -360,6 +362,7 @@ void TfSchemaView::FormInit(TProjectListItem* Entry, TManagePreferences* Prefere
 }
 
 void TfSchemaView::Pending(bool AsRefresh) {
+  AddTrace(3327);
   FInLoad = false;
   FPending = true;
   FBase->hide();
@@ -495,6 +498,7 @@ void TfSchemaView::EndRun() {
 }
 
 void TfSchemaView::UpdateCaption() {
+  AddTrace(3318);
   FCaption = "SV";
   std::string hint = "Display Schema";
   try {
@@ -583,6 +587,7 @@ std::string TfSchemaView::ObjectText(TBaseObject& Object) {
 // ---- Load ----
 
 void TfSchemaView::Load() {
+  AddTrace(3323);
   FInLoad = true;
   try {
     SetActionsEnabled(true);
@@ -728,6 +733,7 @@ void TfSchemaView::LockForOmComp(bool DoRelease) {
 }
 
 void TfSchemaView::GenerateLog() {
+  AddTrace(6242);
   TBaseProject* project = GetCurrentProject();
   if (!IsTreeReady(true) || !project)
     return;
@@ -742,6 +748,7 @@ void TfSchemaView::GenerateLog() {
 }
 
 void TfSchemaView::SaveLayout() {
+  AddTrace(3331);
   if (!FViewLayout)
     return;
   FViewLayout->TreeLeft = FLeft->width();
@@ -763,6 +770,7 @@ void TfSchemaView::Resized() {}
 // ---- Commands ----
 
 void TfSchemaView::Refresh() {
+  AddTrace(3304);
   if (!IsTreeReady(true) || FSnapshotRunning || FLockedForOnC)
     return;
   if (FDetailsPanel && FDetailsPanel->AnyActiveDataRows()) {
@@ -811,6 +819,7 @@ void TfSchemaView::EditProject() {
 }
 
 void TfSchemaView::Snapshot() {
+  AddTrace(3313);
   TBaseProject* project = GetCurrentProject();
   if (!IsTreeReady(true) || !project || !project->SourceSchema() || FSnapshotRunning)
     return;
@@ -858,6 +867,7 @@ bool TfSchemaView::HandleMessage(QEvent* Event) {
     PMSelected();
     return true;
   case wmOnCScriptDone:
+    AddTrace(6143);
     if (!FClosing && IsTreeReady(false))
       LockForOmComp(true);
     return true;
@@ -896,6 +906,7 @@ bool TfSchemaView::CloseQuery() {
 }
 
 void TfSchemaView::Close() {
+  AddTrace(3320);
   FClosing = true;
   FCancelCmd = true;
   FThreadRunning = false;

@@ -8,6 +8,7 @@
 #include "core/base_object.h"
 #include "core/diagnostics.h"
 #include "core/text_compare.h"
+#include "core/trace_ids.h"
 #include "model/base_schema.h"
 #include "model/column.h"
 #include "model/filter_list.h"
@@ -31,6 +32,7 @@ constexpr size_t kBackListMax = 50;
 } // namespace
 
 void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemObject, int, bool CtrlOnly) {
+  AddTrace(3326);
   if (!IsTreeReady(true) || !FDetailsPanel)
     return;
   TLTabBarItem& first = *FDetailsTab;
@@ -56,6 +58,7 @@ void TfSchemaView::NodeSelected(const std::string& ItemName, TBaseObject* ItemOb
 }
 
 void TfSchemaView::ShowGroupLevel(const std::string& ItemName) {
+  AddTrace(3332);
   if (!FTree)
     return;
   const std::string name = ItemName.empty() ? FTree->GetNodeText(FTree->FocusedNode()) : ItemName;
@@ -81,6 +84,7 @@ void TfSchemaView::ShowGroupLevel(const std::string& ItemName) {
 }
 
 void TfSchemaView::BuildObjectDisplay(const std::string& ObjectName, const std::string& ItemFilter) {
+  AddTrace(3315);
   FGroupList.clear();
   if (ObjectName.empty() || !FSchema)
     return;

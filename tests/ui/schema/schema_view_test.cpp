@@ -14,6 +14,7 @@
 #include "core/manage_preferences.h"
 #include "core/preferences.h"
 #include "core/settings_env.h"
+#include "core/trace_ids.h"
 #include "model/base_schema.h"
 #include "model/filter_list.h"
 #include "model/snapshot_connection.h"
@@ -191,6 +192,10 @@ TEST_F(SchemaViewTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnection) {
   auto* not_found = form->Widget()->findChild<QLabel*>("lNotFound");
   ASSERT_NE(nullptr, not_found);
   EXPECT_FALSE(not_found->isVisibleTo(form->Widget())) << "no search has missed yet";
+  // The creation, the wait and the load leave their trace points.
+  const TAI trace = ProcessTraceList().Snapshot();
+  for (int32_t id : {3321, 3327, 3323})
+    EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), id)) << id;
 }
 
 TEST_F(SchemaViewTabTest, AMySQLSourceReadsItsServerAndDatabase) {
