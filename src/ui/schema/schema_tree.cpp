@@ -172,6 +172,19 @@ void TfSchemaTree::Load() {
     }
     return {};
   };
+  FNodes.FilterText = [this](TBaseObject& Object) -> std::string {
+    if (!ScriptManager)
+      return {};
+    try {
+      if (dynamic_cast<TBaseTable*>(&Object))
+        return ScriptManager->Describe(&Object, TDescription::tdTable);
+      return ScriptManager->Describe(&Object);
+    } catch (const std::exception&) {
+      // An object the writer cannot describe is filtered on its names alone.
+      AddCaughtDiagnostic("schema view", "An object's text for the filter could not be described");
+      return {};
+    }
+  };
   FNodes.Build(Schema);
   FModel->Reset();
   FCurrentlyExpanded = false;

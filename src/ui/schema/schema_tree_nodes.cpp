@@ -378,7 +378,8 @@ bool TSchemaTreeNodes::EvalNode(TFilterList& Filter, int Node, bool& ObjectTypeO
     values.Name = object->DisplayName();
     values.ObjectName = object->GetName();
     values.SchemaName = object->CleanOwner();
-    values.Data = ObjectText ? ObjectText(*object) : std::string();
+    const auto& text = FilterText ? FilterText : ObjectText;
+    values.Data = text ? text(*object) : std::string();
     break;
   }
   }

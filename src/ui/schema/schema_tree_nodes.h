@@ -61,6 +61,9 @@ public:
   /// empty for other objects (deep search and content filters read it).
   std::function<std::string(TObject& Column)> DataTypeText;
   std::function<std::string(TBaseObject& Object)> ObjectText;
+  /// The text content filters read: a table's table text, any other object's own text; the
+  /// find text when not set.
+  std::function<std::string(TBaseObject& Object)> FilterText;
 
   /// Builds the lists: every visible object list of the schema in its own order, each sorted
   /// by owner and name; owners first for an Oracle schema. Nothing for a nil schema.

@@ -297,5 +297,35 @@ TEST(SchemaTreeNodesTest, TypesFirstFilterHidesObjectsAndCounts) {
   EXPECT_EQ(-1, nodes.FindObjectNode("orders", customers, {})) << "a hidden object is not found";
 }
 
+TEST(SchemaTreeNodesTest, ATypeFilterHidesWholeGroupsAndDeepSearchReadsOnlyGivenTexts) {
+  auto schema = std::make_unique<TMySQLSchema>();
+  AddTable<TMySQLTable>(*schema, "", "orders");
+  auto view = std::make_unique<TBaseView>();
+  view->SetName("recent");
+  schema->Views().Add(std::move(view));
+  TSchemaTreeNodes nodes;
+  // Deep search reads tables' and definitions' texts only: the caller gives none for others.
+  nodes.ObjectText = [](TBaseObject& Object) -> std::string {
+    return dynamic_cast<TBaseTable*>(&Object) ? "create table orders (placed date)" : std::string();
+  };
+  nodes.Build(schema.get());
+  const int tables = RootByText(nodes, -1, "Tables");
+  const int views = RootByText(nodes, -1, "Views");
+  ASSERT_GE(tables, 0);
+  ASSERT_GE(views, 0);
+  EXPECT_EQ(nodes.Child(tables, 0), nodes.FindObjectNode("placed", 0, {TFindFeature::ffDeepSearch}));
+  EXPECT_EQ(-1, nodes.FindObjectNode("recent", nodes.Child(views, 0), {TFindFeature::ffDeepSearch}))
+      << "a view without a given text never matches a deep search";
+  TFilterList filter;
+  filter.FilterAction = TFilterAction::faInclude;
+  auto* row = static_cast<TFilterItem*>(filter.Add());
+  row->FilterObject = TFilterObject::fioObjectType;
+  row->FilterOperator = TFilterOperator::foEqual;
+  row->Value = "Views";
+  nodes.ApplyFilter(&filter);
+  EXPECT_FALSE(nodes.Node(tables).Visible) << "a type row hides the other groups";
+  EXPECT_TRUE(nodes.Node(views).Visible);
+}
+
 } // namespace
 } // namespace orv::ui
