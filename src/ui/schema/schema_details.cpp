@@ -350,9 +350,8 @@ void TfSchemaDetails::BuildMenus() {
   }
   AddMenuAction(FTextActions, "mToggleComment", "Toggle Comment", QKeySequence(Qt::CTRL | Qt::Key_Slash),
                 editor([](TSynEdit& E) { E.ExecuteCommand(TEditorCommand::ecToggleComment); }));
-  FTextActions->addSeparator();
-  QAction* keep = AddMenuAction(FTextActions, "mKeepHighlight", "Keep Filter Highlighting", {}, nullptr, true);
-  keep->setChecked(true);
+  // Unticked until a layout is restored: the layout ticks it unless it says otherwise.
+  AddMenuAction(FTextActions, "mKeepHighlight", "Keep Filter Highlighting", {}, nullptr, true);
   FTextActions->addSeparator();
   AddMenuAction(FTextActions, "mFocusTree", "Focus Tree", {}, nullptr);
   AddMenuAction(FTextActions, "mSwitchResults", "Switch Window Pane", {}, nullptr);

@@ -42,6 +42,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
@@ -608,6 +609,44 @@ TEST_F(SchemaViewTabTest, TheAlertsButtonShowsOnlyWhenTheSchemaHasAlerts) {
   form->Load();
   EXPECT_TRUE(form->Button("bAlerts")->isVisibleTo(form->Widget()));
   ASSERT_NE(nullptr, form->AlertsPanel());
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, WrapSearchContinuesFromTheStartAndAMissingTextKeepsTheCaret) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->MenuAction("mWrapSearch")->setChecked(true);
+  TSynEdit* text = details->SQLText();
+  text->SetCaretXY({1, int(text->LineCount())});
+  details->FindEdit()->setText("orders");
+  details->Find(false);
+  int first_hit = 0;
+  for (int64_t line = 0; line < text->LineCount() && !first_hit; ++line)
+    if (text->LineText(line).find("orders") != std::string::npos)
+      first_hit = int(line) + 1;
+  EXPECT_EQ(first_hit, text->CaretXY().Line) << "past the last hit the search goes on from the start";
+  const TBufferCoord caret = text->CaretXY();
+  details->FindEdit()->setText("nowhere in this text");
+  details->Find(false);
+  EXPECT_EQ(caret, text->CaretXY());
+  EXPECT_FALSE(details->SearchNotFound()) << "with Wrap Search a miss is not shown";
+}
+
+TEST_F(SchemaViewTabTest, WithoutALayoutTheSearchOptionsStayUntickedAndNothingIsSaved) {
+  QWidget host;
+  TfSchemaDetails details(&host, nullptr);
+  details.SetLayout();
+  details.SaveLayout();
+  for (const char* name : {"mCaseSensitive", "mWholeWords", "mWrapSearch", "mUseRegEx", "mKeepHighlight"})
+    EXPECT_FALSE(details.MenuAction(name)->isChecked()) << name;
+  EXPECT_EQ(25, details.TextActions()->actions().size());
 }
 
 } // namespace
