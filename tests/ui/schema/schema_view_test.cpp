@@ -296,6 +296,10 @@ TEST_F(SchemaViewTabTest, AGroupNodeListsHiddenObjectsAsPlainRowsUnderAnExcludeF
     if (list->item(i)->text() == "dbo.orders")
       plain = !(list->item(i)->flags() & Qt::ItemIsEnabled);
   EXPECT_TRUE(plain) << "a hidden object's row is not clickable";
+  // Closing the tab empties a filter list that is not kept.
+  ASSERT_FALSE(filter->Persist);
+  form->Close();
+  EXPECT_EQ(0, filter->Count());
 }
 
 TEST_F(SchemaViewTabTest, TextSizeStopsAndKeepFilterHighlightingOffClearsOnClick) {
@@ -315,8 +319,8 @@ TEST_F(SchemaViewTabTest, TextSizeStopsAndKeepFilterHighlightingOffClearsOnClick
   details->SQLTextPressed();
   EXPECT_TRUE(details->HighlightActive()) << "kept while Keep Filter Highlighting is ticked";
   details->MenuAction("mKeepHighlight")->setChecked(false);
-  details->SQLTextPressed();
-  EXPECT_FALSE(details->HighlightActive());
+  QTest::mouseClick(details->SQLText()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+  EXPECT_FALSE(details->HighlightActive()) << "a click in the text clears the highlight";
 }
 
 TEST_F(SchemaViewTabTest, AtPositionsMoveTheCaretAndAMissShowsNotFoundForFiveSeconds) {
