@@ -85,6 +85,16 @@ QVariant TSchemaTreeModel::data(const QModelIndex& Index, int Role) const {
   switch (Role) {
   case Qt::DisplayRole:
   case Qt::AccessibleTextRole: return QString::fromStdString(FNodes.Text(node));
+  case Qt::ForegroundRole: {
+    // A group whose objects the filter hides all is drawn in the grid's plain colour.
+    const TSchemaNode& n = FNodes.Node(node);
+    if (n.Kind != TSchemaNodeKind::snGroup || FNodes.OwnersFirst() || n.ChildCount == 0)
+      return {};
+    for (int c = 0; c < n.ChildCount; ++c)
+      if (FNodes.Node(n.FirstChild + c).Visible)
+        return {};
+    return QColor(128, 128, 128);
+  }
   case Qt::DecorationRole: {
     const TSchemaNode& n = FNodes.Node(node);
     if (n.Kind == TSchemaNodeKind::snOwner)

@@ -655,3 +655,28 @@ TEST_F(SchemaViewTabTest, WithoutALayoutTheSearchOptionsStayUntickedAndNothingIs
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, AGroupWhoseObjectsAreAllFilteredOutIsDrawnPlain) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  QAbstractItemModel* model = form->Tree()->View()->model();
+  const QModelIndex tables = model->index(0, 0);
+  ASSERT_EQ("Tables", tables.data().toString().toStdString());
+  EXPECT_FALSE(tables.data(Qt::ForegroundRole).isValid());
+  TFilterList* filter = FEntry->FilterList();
+  filter->FilterAction = TFilterAction::faExclude;
+  auto* row = static_cast<TFilterItem*>(filter->Add());
+  row->FilterObject = TFilterObject::fioSchemaName;
+  row->FilterOperator = TFilterOperator::foEqual;
+  row->Value = "dbo";
+  form->ApplyFilter();
+  EXPECT_FALSE(form->Tree()->View()->isRowHidden(0, {})) << "groups stay without type rows";
+  EXPECT_TRUE(form->Tree()->View()->isRowHidden(0, tables));
+  EXPECT_TRUE(tables.data(Qt::ForegroundRole).isValid());
+}
+
+} // namespace
+} // namespace orv::ui
