@@ -672,7 +672,9 @@ TEST_F(SchemaViewTabTest, AGroupWhoseObjectsAreAllFilteredOutIsDrawnPlain) {
   row->FilterObject = TFilterObject::fioSchemaName;
   row->FilterOperator = TFilterOperator::foEqual;
   row->Value = "dbo";
-  form->ApplyFilter();
+  // The filter is applied by the tab's own posted message (35073).
+  PostWindowMessage(form->Widget(), wmApplyFilter);
+  Pump();
   EXPECT_FALSE(form->Tree()->View()->isRowHidden(0, {})) << "groups stay without type rows";
   EXPECT_TRUE(form->Tree()->View()->isRowHidden(0, tables));
   EXPECT_TRUE(tables.data(Qt::ForegroundRole).isValid());
