@@ -183,6 +183,15 @@ TEST_F(SchemaViewTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnection) {
   EXPECT_EQ("", form->WaitText());
   EXPECT_EQ(0, form->Caption().rfind("SV: ", 0)) << form->Caption();
   EXPECT_EQ("Sql01:sales", form->SourceLabel()->text().toStdString());
+  auto* source_icon = form->Widget()->findChild<QLabel*>("iSource");
+  ASSERT_NE(nullptr, source_icon);
+  EXPECT_EQ("Snapshot Source", source_icon->toolTip().toStdString());
+  // Progress after the run changes nothing, but a cancel still reaches the worker.
+  bool cancel = true;
+  form->Flow(0, TCUAction::taRunProject, TConnectSide::csiSource, "late", nullptr, TStatusResult::srFlowProgress,
+             cancel, 1, 2);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ("", form->WaitText());
   ASSERT_NE(nullptr, form->Tree());
   EXPECT_TRUE(form->Tree()->IsFirstConstants());
   EXPECT_GT(form->Tree()->TotalLevel1(), 3);
@@ -678,6 +687,19 @@ TEST_F(SchemaViewTabTest, AGroupWhoseObjectsAreAllFilteredOutIsDrawnPlain) {
   EXPECT_FALSE(form->Tree()->View()->isRowHidden(0, {})) << "groups stay without type rows";
   EXPECT_TRUE(form->Tree()->View()->isRowHidden(0, tables));
   EXPECT_TRUE(tables.data(Qt::ForegroundRole).isValid());
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, TheCaptionNamesTheProjectWhenTheTabsShowProjectNames) {
+  FManager->Preferences()->GeneralSettings()->TabDisplay = 1;
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  EXPECT_EQ("SV: Sales", form->Caption());
 }
 
 } // namespace
