@@ -192,19 +192,19 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
             QKeySequence(Qt::CTRL | Qt::Key_E), [this] { EditProject(); });
   AddAction("aNextObject", "Next Object", "", QKeySequence(Qt::CTRL | Qt::Key_Down), [this] {
     if (IsTreeReady(true))
-      FTree->NextObject(true);
+      Walk([this] { FTree->NextObject(true); });
   });
   AddAction("aPrevObject", "Previous Object", "", QKeySequence(Qt::CTRL | Qt::Key_Up), [this] {
     if (IsTreeReady(true))
-      FTree->PrevObject(true);
+      Walk([this] { FTree->PrevObject(true); });
   });
   AddAction("aNextChild", "Next Child", "", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down), [this] {
     if (IsTreeReady(true))
-      FTree->NextObject(false);
+      Walk([this] { FTree->NextObject(false); });
   });
   AddAction("aPrevChild", "Previous Child", "", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up), [this] {
     if (IsTreeReady(true))
-      FTree->PrevObject(false);
+      Walk([this] { FTree->PrevObject(false); });
   });
   AddAction("aFindNext", "Find Next", "", QKeySequence(Qt::Key_F8), [this] { FindNext(false); });
   AddAction("aFindPrev", "Find Previous", "", QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { FindNext(true); });
@@ -315,6 +315,12 @@ void TfSchemaView::BuildWidgets(QWidget* Host) {
   FRoot->hide();
   if (Host && Host->layout())
     Host->layout()->addWidget(FRoot);
+}
+
+void TfSchemaView::Walk(const std::function<void()>& Step) {
+  FWalking = true;
+  Step();
+  FWalking = false;
 }
 
 void TfSchemaView::SetActionsEnabled(bool Value) {
@@ -621,8 +627,9 @@ void TfSchemaView::Load() {
       FTree = new TfSchemaTree(FTreeHost);
       FTreeHost->layout()->addWidget(FTree);
       FTree->OnSelected = [this](const std::string& Name, TBaseObject* Object, int Node) {
+        // A Ctrl+click keeps the details; Ctrl with the walking keys moves them on.
         const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
-        NodeSelected(Name, Object, Node, mods == Qt::ControlModifier);
+        NodeSelected(Name, Object, Node, mods == Qt::ControlModifier && !FWalking);
       };
       FTree->AddBack = [this](const std::string& Text) { AddBack(Text); };
       FTree->OnKey = [this](QKeyEvent* Event) { return FormKeyDown(Event); };

@@ -134,6 +134,8 @@ private:
                      std::function<void()> Handler);
   QToolButton* AddButton(const char* Name, QAction* Action);
   void SetActionsEnabled(bool Value);
+  /// Runs a step of the walking keys (Ctrl+Up, Ctrl+Down ...), whose selections are no Ctrl+click.
+  void Walk(const std::function<void()>& Step);
   void BindDisplayScriptManager();
   void FreeDisplayScriptManager();
   void TearDownForms();
@@ -186,6 +188,7 @@ private:
   bool FDestroying = false;
   bool FSearchActive = false;
   bool FLockedForOnC = false;
+  bool FWalking = false;
   /// A snapshot of the source is being written: the schema must stay as it is until it ends.
   bool FSnapshotRunning = false;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);

@@ -704,3 +704,21 @@ TEST_F(SchemaViewTabTest, TheCaptionNamesTheProjectWhenTheTabsShowProjectNames) 
 
 } // namespace
 } // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, CtrlDownWalksToTheNextObjectAndShowsIt) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.customers");
+  QApplication::setActiveWindow(FMaster.get());
+  form->Tree()->View()->setFocus();
+  QTest::keyClick(form->Tree()->View(), Qt::Key_Down, Qt::ControlModifier);
+  Pump();
+  ASSERT_NE(nullptr, form->Details()->Details());
+  EXPECT_EQ("dbo.orders", form->Details()->Details()->DisplayName()) << "Ctrl with a walking key is no Ctrl+click";
+}
+
+} // namespace
+} // namespace orv::ui
