@@ -18,6 +18,9 @@
 #include <string>
 
 class QAction;
+class QEvent;
+class QKeyEvent;
+class QResizeEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;

@@ -3,6 +3,7 @@
 #include "core/base_list.h"
 #include "core/base_object.h"
 #include "core/diagnostics.h"
+#include "core/text_compare.h"
 #include "model/base_schema.h"
 #include "model/definitions.h"
 #include "model/dependency.h"

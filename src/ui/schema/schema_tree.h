@@ -12,6 +12,9 @@
 #include <functional>
 #include <string>
 
+class QKeyEvent;
+class QMimeData;
+
 namespace orv {
 class TBaseObject;
 class TBaseSchema;

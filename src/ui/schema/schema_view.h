@@ -17,6 +17,8 @@
 #include <vector>
 
 class QAction;
+class QEvent;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;

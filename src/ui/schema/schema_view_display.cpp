@@ -165,7 +165,7 @@ void TfSchemaView::FindNext(bool Backwards) {
   }
   // A miss is shown for five seconds.
   FNotFound->show();
-  if (auto* timer = FRoot->findChild<QTimer*>("tNotFound"))
+  if (auto* timer = Widget()->findChild<QTimer*>("tNotFound"))
     timer->start();
 }
 
