@@ -91,8 +91,13 @@ void WireTexts(orv::ui::TSchemaTreeNodes& Nodes) {
 
 void BM_TreeBuild(benchmark::State& AState) {
   orv::ui::TSchemaTreeNodes nodes;
+  // The schema is made before the timing; each build sorts its lists and lays out the nodes.
+  orv::TSchema* schema = Bench().Schema.get();
+  nodes.Build(Bench().Schema.get());
+  if (nodes.TotalLevel1() != Objects())
+    AState.SkipWithError("the tree does not hold every object");
   for (auto _ : AState) {
-    nodes.Build(Bench().Schema.get());
+    nodes.Build(static_cast<orv::TBaseSchema*>(schema));
     benchmark::DoNotOptimize(nodes.TotalLevel1());
   }
   AState.counters["objects/s"] = benchmark::Counter(double(nodes.TotalLevel1()), benchmark::Counter::kIsIterationInvariantRate);
