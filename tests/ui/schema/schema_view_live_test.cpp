@@ -12,6 +12,7 @@
 #include "core/preferences.h"
 #include "core/settings_env.h"
 #include "loader/postgres/pg_test_database.h"
+#include "model/base_schema.h"
 #include "model/link_settings.h"
 #include "model/snapshot_connection.h"
 #include "project/base_project.h"

@@ -22,6 +22,7 @@
 #include "project/layouts.h"
 #include "project/project_list.h"
 #include "project/options.h"
+#include "project/project_files_manager.h"
 #include "project/sqlsvr_options.h"
 #include "project/view_projects.h"
 #include "support/fixtures.h"
