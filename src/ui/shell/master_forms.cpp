@@ -4,6 +4,7 @@
 #include "ui/projects/edit_project_form.h"
 #include "ui/projects/project_manager_form.h"
 #include "ui/schema/schema_compare.h"
+#include "ui/schema/schema_view.h"
 #include "ui/script/svr_sync_form.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -88,38 +89,6 @@ void TQtProjectManagerForm::Hide() {
   FPanel.SetVisible(false);
 }
 
-// ---- TQtRunTabForm ----
-
-TQtRunTabForm::TQtRunTabForm(TTabManager& Tabs, TTabItem& Tab, QWidget* Host)
-    : TRunTabStandIn(Tabs, Tab), FPanel(Host, "fRunTab") {
-  FPanel.AddButton("Script", [this] { Script(); });
-  FPanel.AddButton("Print", [this] { Print(); });
-}
-
-void TQtRunTabForm::Flow(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
-                         const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel,
-                         int64_t CurPos, int64_t TotalCount) {
-  TRunTabStandIn::Flow(ATabID, Action, ConnectSide, Msg, AProject, AStatus, DoCancel, CurPos, TotalCount);
-  FPanel.SetLines(Lines());
-}
-
-void TQtRunTabForm::ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide,
-                               TCommandData& Data, const TBaseProject* AProject,
-                               TStatusResult AStatus, bool& DoCancel) {
-  TRunTabStandIn::ThreadDone(ATabID, Action, ConnectSide, Data, AProject, AStatus, DoCancel);
-  FPanel.SetLines(Lines());
-}
-
-void TQtRunTabForm::Show() {
-  TRunTabStandIn::Show();
-  FPanel.SetVisible(true);
-}
-
-void TQtRunTabForm::Hide() {
-  TRunTabStandIn::Hide();
-  FPanel.SetVisible(false);
-}
-
 // ---- TMasterFormFactory ----
 
 std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& Tab) {
@@ -133,7 +102,7 @@ std::unique_ptr<TTabForm> TMasterFormFactory::MakeForm(TTabType Type, TTabItem& 
   case TTabType::ttSchemaCompare:
     return std::make_unique<TfSchemaCompare>(FTabs, Tab, FHost);
   case TTabType::ttSchemaView:
-    return std::make_unique<TQtRunTabForm>(FTabs, Tab, FHost);
+    return std::make_unique<TfSchemaView>(FTabs, Tab, FHost);
   case TTabType::ttDataCompare:
     return std::make_unique<TfDataCompare>(FTabs, Tab, FHost);
   case TTabType::ttPrint:
@@ -177,10 +146,10 @@ QWidget* TabFormWidget(TTabForm* Form) {
     return data->Widget();
   if (auto* editor = dynamic_cast<TfEditProject*>(Form))
     return editor->Widget();
+  if (auto* view = dynamic_cast<TfSchemaView*>(Form))
+    return view->Widget();
   if (auto* manager = dynamic_cast<TQtProjectManagerForm*>(Form))
     return manager->Panel();
-  if (auto* run = dynamic_cast<TQtRunTabForm*>(Form))
-    return run->Panel();
   return nullptr;
 }
 

@@ -48,22 +48,6 @@ private:
   TFormPanel FPanel;
 };
 
-class TQtRunTabForm : public TRunTabStandIn {
-public:
-  TQtRunTabForm(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
-  void Flow(int ATabID, TCUAction Action, TConnectSide ConnectSide, const std::string& Msg,
-            const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel, int64_t CurPos,
-            int64_t TotalCount) override;
-  void ThreadDone(int ATabID, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
-                  const TBaseProject* AProject, TStatusResult AStatus, bool& DoCancel) override;
-  void Show() override;
-  void Hide() override;
-  std::vector<std::string> Menus() const override { return {"&Comparison"}; }
-  QWidget* Panel() const { return FPanel.Widget(); }
-
-private:
-  TFormPanel FPanel;
-};
 
 /// The browser tab of report and help tabs, when the program links the browser library: its
 /// forms, and the engine's process-wide start. Without it those tabs have no form and the tab

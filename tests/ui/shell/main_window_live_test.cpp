@@ -23,6 +23,8 @@
 #include "support/test_servers.h"
 #include "ui/schema/results_view.h"
 #include "ui/schema/schema_compare.h"
+#include "ui/schema/schema_tree.h"
+#include "ui/schema/schema_view.h"
 #include "ui/shell/master_form.h"
 #include "ui/shell/master_forms.h"
 
@@ -171,12 +173,12 @@ TEST_F(MainWindowLiveTest, APostgreSQLSchemaViewRunsOnItsSourceAlone) {
   entry->ProjectType = TProjectType::ptSchemaView;
   TTabItem* tab = FMaster->Tabs()->RunProjectTab(*entry, false);
   ASSERT_NE(nullptr, tab);
-  auto* form = dynamic_cast<TQtRunTabForm*>(tab->Form.get());
-  ASSERT_NE(nullptr, form);
-  ASSERT_TRUE(PumpUntil([form] { return form->Result() != TStatusResult::srNone; }))
-      << ::testing::PrintToString(form->Lines());
-  EXPECT_FALSE(IsFailureStatus(form->Result())) << ::testing::PrintToString(form->Lines());
-  EXPECT_EQ("Run completed", form->Lines().back());
+  auto* form = dynamic_cast<TfSchemaView*>(tab->Form.get());
+  ASSERT_NE(nullptr, form) << "a schema view opens in its own tab";
+  ASSERT_TRUE(PumpUntil([form] { return !form->IsPending(); }));
+  EXPECT_EQ(TItemStatus::psLoadDone, entry->ItemStatus);
+  ASSERT_NE(nullptr, form->Tree());
+  EXPECT_GE(form->Tree()->Nodes().FindItem("public.orders"), 0);
 }
 
 } // namespace

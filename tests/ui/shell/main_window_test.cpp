@@ -160,7 +160,7 @@ protected:
   TTabManager& Tabs() { return *FMaster->Tabs(); }
   /// A run tab whose form has no command running.
   TTabItem* RunTab(const std::string& Caption) {
-    TTabItem* tab = Tabs().CreateBlankTab(Caption, -1, TTabType::ttSchemaView);
+    TTabItem* tab = Tabs().CreateBlankTab(Caption, -1, TTabType::ttDataCompare);
     Pump();
     return tab;
   }

@@ -1,0 +1,865 @@
+#include "ui/schema/schema_details.h"
+
+#include "core/base_object.h"
+#include "core/diagnostics.h"
+#include "core/text_compare.h"
+#include "core/preferences.h"
+#include "db/dialect_traits.h"
+#include "model/base_schema.h"
+#include "model/definitions.h"
+#include "model/dependency.h"
+#include "model/filter_list.h"
+#include "model/mysql/mysql_schema.h"
+#include "model/oracle/oracle_schema.h"
+#include "model/postgres/pg_schema_model.h"
+#include "model/sqlserver/sql_schema.h"
+#include "model/sqlserver/sql_table.h"
+#include "model/table.h"
+#include "model/view.h"
+#include "project/base_project.h"
+#include "project/layouts.h"
+#include "project/project_list.h"
+#include "script/script_manager.h"
+#include "ui/base/window_events.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/widgets/syn_edit.h"
+#include "ui/widgets/sql_highlighter.h"
+#include "ui/widgets/tab_bar.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QVBoxLayout>
+
+#include <fmt/format.h>
+
+namespace orv::ui {
+
+namespace {
+
+constexpr int kDetailsToastMs = 6000;
+constexpr const char* kTabCaptions[kDetailTabCount] = {"SQL",         "Columns",  "Indexes",  "Foreign Keys",
+                                                       "Constraints", "Triggers", "FullText", "Data"};
+
+/// Routes a child's key presses to the panel before the child sees them.
+class TDetailsKeyFilter : public QObject {
+public:
+  TDetailsKeyFilter(QObject* Parent, std::function<bool(QWidget*, QKeyEvent*)> Handler)
+      : QObject(Parent), FHandler(std::move(Handler)) {}
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::KeyPress)
+      return FHandler(qobject_cast<QWidget*>(Watched), static_cast<QKeyEvent*>(Event));
+    if (Event->type() == QEvent::MouseButtonPress && Watched->objectName() == "SQLTextViewport" && OnPress)
+      OnPress();
+    return false;
+  }
+
+public:
+  std::function<void()> OnPress;
+
+private:
+  std::function<bool(QWidget*, QKeyEvent*)> FHandler;
+};
+
+db::TDbProvider ProviderOf(const TBaseSchema* Schema) {
+  switch (Schema ? Schema->GetSchemaType() : TLoadType::ltSQLServer) {
+  case TLoadType::ltSQLServer: return db::TDbProvider::dpSQLServer;
+  case TLoadType::ltOracle: return db::TDbProvider::dpOracle;
+  case TLoadType::ltMySQL: return db::TDbProvider::dpMySQL;
+  case TLoadType::ltPostgres: return db::TDbProvider::dpPostgres;
+  }
+  return db::TDbProvider::dpSQLServer;
+}
+
+} // namespace
+
+TfSchemaDetails::TfSchemaDetails(QWidget* Parent, TPreferences* SystemSettings)
+    : QWidget(Parent), FSystemSettings(SystemSettings) {
+  setObjectName("fSchemaDetails");
+  FMsgTimer.setInterval(5000);
+  FMsgTimer.setSingleShot(true);
+  QObject::connect(&FMsgTimer, &QTimer::timeout, this, [this] { ShowSearchNotFound(true); });
+  FFocusTimer.setInterval(300);
+  FFocusTimer.setSingleShot(true);
+  QObject::connect(&FFocusTimer, &QTimer::timeout, this, [this] {
+    if (OnDataTabShown && SelectedTabID() == dtData)
+      OnDataTabShown();
+  });
+  BuildWidgets();
+  BuildMenus();
+  BuildTabs(TabOrderFromText(std::string()));
+}
+
+TfSchemaDetails::~TfSchemaDetails() {
+  FMsgTimer.stop();
+  FFocusTimer.stop();
+  if (CloseData)
+    CloseData();
+  FGrid->setModel(nullptr);
+  FProps->setModel(nullptr);
+}
+
+void TfSchemaDetails::BuildWidgets() {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  FActions = new QWidget(this);
+  FActions->setObjectName("pActions");
+  auto* actions = new QHBoxLayout(FActions);
+  actions->setContentsMargins(4, 2, 4, 2);
+  FRO = new QLabel("Read Only", FActions);
+  FRO->setObjectName("lRO");
+  FRO->setStyleSheet("color: red;");
+  FRO->hide();
+  actions->addWidget(FRO);
+  FSearchMsg = new QLabel("Not Found", FActions);
+  FSearchMsg->setObjectName("lSearchMsg");
+  FSearchMsg->hide();
+  actions->addWidget(FSearchMsg);
+  actions->addStretch();
+  column->addWidget(FActions);
+  FActions->hide();
+
+  auto* bar_row = new QWidget(this);
+  auto* bar_layout = new QHBoxLayout(bar_row);
+  bar_layout->setContentsMargins(0, 0, 2, 0);
+  FTabBar = new TLTabBar(bar_row);
+  FTabBar->setObjectName("TabBar");
+  FTabBar->CloseButton = false;
+  FTabBar->AllowTabMoving = true;
+  FTabBar->HotTracking = true;
+  bar_layout->addWidget(FTabBar, 1);
+  FSmallPanel = new QWidget(bar_row);
+  FSmallPanel->setObjectName("pSmallPanel");
+  auto* small = new QHBoxLayout(FSmallPanel);
+  small->setContentsMargins(0, 3, 0, 0);
+  small->setSpacing(5);
+  FRegExButton = new QToolButton(FSmallPanel);
+  FRegExButton->setObjectName("bRegEx");
+  FRegExButton->setText("RegEx");
+  FRegExButton->setCheckable(true);
+  FRegExButton->setToolTip("Toggle RegEx for filters and searches");
+  small->addWidget(FRegExButton);
+  FFind = new QLineEdit(FSmallPanel);
+  FFind->setObjectName("eFind");
+  FFind->setPlaceholderText("Search Text");
+  FFind->setToolTip("Search details or query (Ctrl+F)");
+  FFind->setClearButtonEnabled(true);
+  FFind->setMinimumWidth(180);
+  small->addWidget(FFind);
+  auto add_button = [&](const char* Name, const char* Caption, const char* Hint) {
+    auto* button = new QToolButton(FSmallPanel);
+    button->setObjectName(Name);
+    button->setText(Caption);
+    button->setToolTip(Hint);
+    small->addWidget(button);
+    return button;
+  };
+  QToolButton* next = add_button("bNext", "Next", "Find Next (F3)");
+  QToolButton* prev = add_button("bPrev", "Prev", "Find Previous");
+  FReplace = add_button("bReplace", "Replace", "Search and Replace text (Ctrl + R)");
+  FSQLAction = add_button("bSQLAction", "Edit", "Edit Options (Alt+E)");
+  bar_layout->addWidget(FSmallPanel);
+  column->addWidget(bar_row);
+  QObject::connect(next, &QToolButton::clicked, this, [this] { Find(false); });
+  QObject::connect(prev, &QToolButton::clicked, this, [this] { Find(true); });
+  QObject::connect(FFind, &QLineEdit::returnPressed, this, [this] { Find(false); });
+  QObject::connect(FFind, &QLineEdit::textChanged, this, [this](const QString& Text) {
+    if (Text.isEmpty())
+      ShowSearchNotFound(true);
+  });
+  QObject::connect(FRegExButton, &QToolButton::toggled, this, [this](bool On) { SetRegEx(On); });
+  QObject::connect(FSQLAction, &QToolButton::clicked, this, [this] {
+    FTextActions->popup(FSQLAction->mapToGlobal(QPoint(-275, FSQLAction->height())));
+  });
+
+  FPages = new QStackedWidget(this);
+  FPages->setObjectName("PageList");
+  column->addWidget(FPages, 1);
+  FSQLText = new TSynEdit(FPages);
+  FSQLText->setObjectName("SQLText");
+  FSQLText->viewport()->setObjectName("SQLTextViewport");
+  FSQLText->SetReadOnly(true);
+  FSQLText->SetGutterDigits(6);
+  FSQLText->SetText("Schema Text");
+  FPages->addWidget(FSQLText);
+  FDataHost = new QWidget(FPages);
+  FDataHost->setObjectName("pData");
+  new QVBoxLayout(FDataHost);
+  FDataHost->layout()->setContentsMargins(0, 0, 0, 0);
+  FPages->addWidget(FDataHost);
+  FColumnsPage = new QWidget(FPages);
+  FColumnsPage->setObjectName("pColumns");
+  auto* columns = new QVBoxLayout(FColumnsPage);
+  columns->setContentsMargins(0, 0, 0, 0);
+  FSplitter = new QSplitter(Qt::Vertical, FColumnsPage);
+  FSplitter->setObjectName("Splitter");
+  columns->addWidget(FSplitter);
+  FGrid = new QTreeView(FSplitter);
+  FGrid->setObjectName("Grid");
+  FGrid->setRootIsDecorated(false);
+  FGrid->setUniformRowHeights(true);
+  FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  FGridModel = new TStructureGridModel;
+  FGridModel->setParent(this);
+  FGrid->setModel(FGridModel);
+  QObject::connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                   [this](const QModelIndex& Current) { GridFocusChanged(Current.row()); });
+  auto* lower = new QWidget(FSplitter);
+  auto* lower_layout = new QVBoxLayout(lower);
+  lower_layout->setContentsMargins(0, 0, 0, 0);
+  FProps = new QTreeView(lower);
+  FProps->setObjectName("vtProps");
+  FPropsModel = new TPropsModel(FPropList);
+  FPropsModel->setParent(this);
+  FProps->setModel(FPropsModel);
+  FProps->header()->resizeSection(0, 150);
+  lower_layout->addWidget(FProps);
+  FTrigger = new TSynEdit(lower);
+  FTrigger->setObjectName("seTrigger");
+  FTrigger->SetReadOnly(true);
+  FTrigger->hide();
+  lower_layout->addWidget(FTrigger);
+  FPages->addWidget(FColumnsPage);
+
+  auto* keys = new TDetailsKeyFilter(this, [this](QWidget* Sender, QKeyEvent* Event) { return KeyDown(Sender, Event); });
+  keys->OnPress = [this] { SQLTextPressed(); };
+  FSQLText->installEventFilter(keys);
+  FSQLText->viewport()->installEventFilter(keys);
+  FGrid->installEventFilter(keys);
+  FFind->installEventFilter(keys);
+  FTrigger->installEventFilter(keys);
+  FTabBar->OnTabSelected = [this](TLTabBarItem* Item) {
+    if (Item)
+      TabSelected(TabID(Item));
+  };
+}
+
+QAction* TfSchemaDetails::AddMenuAction(QMenu* Menu, const char* Name, const char* Caption, const QKeySequence& Key,
+                                        std::function<void()> Handler, bool Checkable) {
+  QAction* action = Menu->addAction(QString::fromUtf8(Caption));
+  action->setObjectName(Name);
+  action->setCheckable(Checkable);
+  if (!Key.isEmpty())
+    action->setShortcut(Key);
+  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  if (Handler)
+    QObject::connect(action, &QAction::triggered, this, [Handler = std::move(Handler)] { Handler(); });
+  FMenuActions[Name] = action;
+  return action;
+}
+
+QAction* TfSchemaDetails::MenuAction(const std::string& Name) const {
+  auto it = FMenuActions.find(Name);
+  return it == FMenuActions.end() ? nullptr : it->second;
+}
+
+TSynEdit* TfSchemaDetails::CurrentEditor() const {
+  const int id = SelectedTabID();
+  if (id == dtSQL)
+    return FSQLText;
+  return nullptr;
+}
+
+void TfSchemaDetails::BuildMenus() {
+  FSearchMenu = new QMenu(this);
+  FSearchMenu->setObjectName("popSearch");
+  AddMenuAction(FSearchMenu, "mCaseSensitive", "Case Sensitive", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_C),
+                [this] { SaveLayout(); }, true);
+  AddMenuAction(FSearchMenu, "mWholeWords", "Whole Words", QKeySequence(Qt::ALT | Qt::Key_W), [this] { SaveLayout(); },
+                true);
+  AddMenuAction(FSearchMenu, "mUseRegEx", "Use Regular Expression", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_R),
+                [this] { SetRegEx(MenuAction("mUseRegEx")->isChecked()); }, true);
+  AddMenuAction(FSearchMenu, "mWrapSearch", "Wrap Search", {}, [this] { SaveLayout(); }, true);
+  FFind->addAction(QIcon(), QLineEdit::LeadingPosition)->setToolTip(
+      "Click RegEx button to search using regular expressions.\n@{num} to goto an ordinal position in text e.g. "
+      "@500\n@{num}:{num} goto a row,col in text starting 1,1 e.g. @3:2");
+
+  FTextActions = new QMenu(this);
+  FTextActions->setObjectName("popTextActions");
+  auto editor = [this](auto Do) {
+    return [this, Do] {
+      if (TSynEdit* edit = CurrentEditor())
+        Do(*edit);
+    };
+  };
+  AddMenuAction(FTextActions, "mUndo", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), editor([](TSynEdit& E) { E.Undo(); }));
+  AddMenuAction(FTextActions, "mRedo", "Redo", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z),
+                editor([](TSynEdit& E) { E.Redo(); }));
+  FTextActions->addSeparator();
+  AddMenuAction(FTextActions, "mCut", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X),
+                editor([](TSynEdit& E) { E.CutToClipboard(); }));
+  AddMenuAction(FTextActions, "mCopy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C),
+                editor([](TSynEdit& E) { E.CopyToClipboard(); }));
+  AddMenuAction(FTextActions, "mPaste", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V),
+                editor([](TSynEdit& E) { E.PasteFromClipboard(); }));
+  AddMenuAction(FTextActions, "mFormattedPaste", "Formatted Paste", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_V),
+                editor([](TSynEdit& E) { E.PasteFromClipboard(); }));
+  AddMenuAction(FTextActions, "mSelectAll", "Select All", QKeySequence(Qt::CTRL | Qt::Key_A),
+                editor([](TSynEdit& E) { E.SelectAll(); }));
+  FTextActions->addSeparator();
+  AddMenuAction(FTextActions, "mMoveLineUp", "Move Line Up", QKeySequence(Qt::ALT | Qt::Key_Up),
+                editor([](TSynEdit& E) { E.ExecuteCommand(TEditorCommand::ecMoveLineUp); }));
+  AddMenuAction(FTextActions, "mMoveLineDown", "Move Line Down", QKeySequence(Qt::ALT | Qt::Key_Down),
+                editor([](TSynEdit& E) { E.ExecuteCommand(TEditorCommand::ecMoveLineDown); }));
+  AddMenuAction(FTextActions, "mDuplicateLine", "Duplicate Line", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_D),
+                editor([](TSynEdit& E) { E.ExecuteCommand(TEditorCommand::ecCopyLineDown); }));
+  AddMenuAction(FTextActions, "mToggleCase", "Toggle Case", {}, editor([](TSynEdit& E) {
+                  const QString text = E.SelText();
+                  E.SetSelText(text == text.toUpper() ? text.toLower() : text.toUpper());
+                }));
+  FTextActions->addSeparator();
+  QMenu* options = FTextActions->addMenu("Editor Options");
+  AddMenuAction(options, "mUseTab", "Use Tab Character", {}, nullptr, true);
+  AddMenuAction(options, "mNoSmartTabs", "No Smart Tabs", {}, nullptr, true);
+  AddMenuAction(options, "mBeyondEOL", "Cursor Beyond EOL", {}, nullptr, true);
+  AddMenuAction(options, "mBeyondEOF", "Cursor Beyond EOF", {}, nullptr, true);
+  AddMenuAction(options, "mWordWrap", "Word Wrap", {}, nullptr, true);
+  AddMenuAction(options, "mSpecialChars", "Show Special Chars", {}, [this] { ToggleSpecialChars(); }, true);
+  QMenu* size = options->addMenu("Font Size");
+  AddMenuAction(size, "mIncreaseSize", "Increase Text Size", {}, [this] { ChangeTextSize(TTextSizeStep::tsIncrease); });
+  AddMenuAction(size, "mDecreaseSize", "Decrease Text Size", {}, [this] { ChangeTextSize(TTextSizeStep::tsDecrease); });
+  AddMenuAction(size, "mResetSize", "Reset Text Size", {}, [this] { ChangeTextSize(TTextSizeStep::tsReset); });
+  QMenu* bookmarks = FTextActions->addMenu("Bookmarks");
+  QMenu* toggle = bookmarks->addMenu("Toggle Bookmark");
+  QMenu* go = bookmarks->addMenu("Goto Bookmark");
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
+    const Qt::Key key = Qt::Key(Qt::Key_0 + n);
+    const std::string toggle_name = "mToggleBookmark" + std::to_string(n);
+    const std::string go_name = "mGotoBookmark" + std::to_string(n);
+    const std::string toggle_caption = "Bookmark " + std::to_string(n);
+    const std::string go_caption = "Goto Bookmark " + std::to_string(n);
+    QAction* t = toggle->addAction(QString::fromStdString(toggle_caption));
+    t->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | key));
+    t->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(t, &QAction::triggered, this, editor([n](TSynEdit& E) { E.ToggleBookmark(n); }));
+    FMenuActions[toggle_name] = t;
+    QAction* g = go->addAction(QString::fromStdString(go_caption));
+    g->setShortcut(QKeySequence(Qt::CTRL | key));
+    g->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(g, &QAction::triggered, this, editor([n](TSynEdit& E) { E.GotoBookmark(n); }));
+    FMenuActions[go_name] = g;
+  }
+  AddMenuAction(FTextActions, "mToggleComment", "Toggle Comment", QKeySequence(Qt::CTRL | Qt::Key_Slash),
+                editor([](TSynEdit& E) { E.ExecuteCommand(TEditorCommand::ecToggleComment); }));
+  // Unticked until a layout is restored: the layout ticks it unless it says otherwise.
+  AddMenuAction(FTextActions, "mKeepHighlight", "Keep Filter Highlighting", {}, nullptr, true);
+  FTextActions->addSeparator();
+  AddMenuAction(FTextActions, "mFocusTree", "Focus Tree", {}, nullptr);
+  AddMenuAction(FTextActions, "mSwitchResults", "Switch Window Pane", {}, nullptr);
+  AddMenuAction(FTextActions, "mGotoDefinition", "Goto Definition", QKeySequence(Qt::Key_F12),
+                [this] { GotoDefinition(); });
+  FTextActions->addSeparator();
+  // Stand-in: loading and saving script files in the details panel comes with the schema
+  // view's script files; until then both entries stay disabled.
+  AddMenuAction(FTextActions, "mImportFile", "Import File", QKeySequence(Qt::CTRL | Qt::Key_O), nullptr)->setEnabled(false);
+  AddMenuAction(FTextActions, "mSave", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), nullptr)->setEnabled(false);
+  assert(FTextActions->actions().size() == 25 && "SchemaDetails SetSearchPanel - The menu has changed please check");
+}
+
+void TfSchemaDetails::BuildTabs(const std::vector<int>& BarOrder) {
+  int selected = FTabBar->SelectedTab() ? TabID(FTabBar->SelectedTab()) : -1;
+  std::array<bool, kDetailTabCount> visible{};
+  for (int id = 0; id < kDetailTabCount; ++id)
+    visible[size_t(id)] = FTabItems[size_t(id)] ? FTabItems[size_t(id)]->Visible : id == 0;
+  FTabBar->OnTabSelected = nullptr;
+  while (FTabBar->Count() > 0)
+    FTabBar->DeleteTab(FTabBar->Tab(0), false);
+  for (int id : BarOrder) {
+    TLTabBarItem& item = FTabBar->AddTab(kTabCaptions[id]);
+    item.Tag = 1;
+    item.Visible = visible[size_t(id)];
+    FTabItems[size_t(id)] = &item;
+  }
+  if (selected >= 0)
+    FTabBar->SetSelectedTab(FTabItems[size_t(selected)]);
+  FTabBar->OnTabSelected = [this](TLTabBarItem* Item) {
+    if (Item)
+      TabSelected(TabID(Item));
+  };
+}
+
+int TfSchemaDetails::TabID(const TLTabBarItem* Item) const {
+  for (int id = 0; id < kDetailTabCount; ++id)
+    if (FTabItems[size_t(id)] == Item)
+      return id;
+  return -1;
+}
+
+int TfSchemaDetails::SelectedTabID() const { return TabID(FTabBar->SelectedTab()); }
+
+bool TfSchemaDetails::TabVisible(int ID) const { return FTabItems[size_t(ID)] && FTabItems[size_t(ID)]->Visible; }
+
+void TfSchemaDetails::SelectTab(int ID) {
+  TLTabBarItem* item = FTabItems[size_t(ID)];
+  // A hidden tab cannot be selected: the selection stays where it was.
+  if (!item || !item->Visible)
+    return;
+  if (FTabBar->SelectedTab() == item)
+    TabSelected(ID);
+  else
+    FTabBar->SetSelectedTab(item);
+}
+
+bool TfSchemaDetails::IsFileSource() const {
+  if (!CurPMItem)
+    return false;
+  switch (CurPMItem->SourceType) {
+  case TConnectType::ctSnapshot:
+  case TConnectType::ctBackup:
+  case TConnectType::ctFolder: return true;
+  default: return false;
+  }
+}
+
+bool TfSchemaDetails::IsOldSQLServer() const {
+  auto* sql = dynamic_cast<const TSQLSvrBaseSchema*>(FMasterSchema);
+  return sql && (sql->SchemaVersion == TSQLServerVersion::sv7 || sql->SchemaVersion == TSQLServerVersion::sv8);
+}
+
+void TfSchemaDetails::UpdateTabs(TDetailKind Kind) {
+  const TDetailTabsState state = DetailTabs(Kind, FLastActiveTab, IsFileSource(), IsOldSQLServer());
+  for (int id = 0; id < kDetailTabCount; ++id)
+    FTabItems[size_t(id)]->Visible = state.Visible[id];
+  FTabBar->Relayout();
+  if (state.Select >= 0)
+    SelectTab(state.Select);
+}
+
+std::string TfSchemaDetails::Describe(TBasicObject* Object, int Description) {
+  if (!FScriptManager || !Object)
+    return {};
+  try {
+    if (Description < 0)
+      return FScriptManager->Describe(Object);
+    return FScriptManager->Describe(Object, static_cast<TDescription>(Description));
+  } catch (const std::exception& e) {
+    // A writer that cannot describe the object: the page shows the reason instead of a text.
+    AddCaughtDiagnostic("schema view", "Describing an object failed");
+    return std::string("-- ") + e.what();
+  }
+}
+
+std::string TfSchemaDetails::QuotedName(const TBaseObject& Object) const {
+  const db::TDbProvider provider = ProviderOf(FMasterSchema);
+  const std::string owner = Object.CleanOwner();
+  const std::string name = db::QuoteIdentifierFor(provider, Object.GetName());
+  return owner.empty() ? name : db::QuoteIdentifierFor(provider, owner) + "." + name;
+}
+
+void TfSchemaDetails::SetDataQuery(const std::string& Query, bool Clear) {
+  const bool changed = Query != FDataQuery;
+  FDataQuery = Query;
+  // The data page keeps each object's rows: it hears of every selection of a data object.
+  if (OnDataQuery)
+    OnDataQuery(Query, changed || Clear);
+}
+
+void TfSchemaDetails::SetObject(TBaseObject* Object) {
+  if (DoingRefresh)
+    return;
+  FTabBar->show();
+  SetLayout();
+  FHighlightActive = false;
+  FDefinition = nullptr;
+  if (auto* definition = dynamic_cast<TGeneralDefinition*>(Object)) {
+    FDefinition = definition;
+    FDetails = definition;
+    FSQLText->SetText(Describe(definition, -1));
+    if (dynamic_cast<TBaseView*>(definition) && !IsFileSource()) {
+      UpdateTabs(TDetailKind::dkView);
+      // The view's name goes into the query quoted by the dialect: a name with a blank or a
+      // semicolon stays one name.
+      SetDataQuery("SELECT * FROM " + QuotedName(*definition), true);
+    } else {
+      UpdateTabs(TDetailKind::dkOther);
+    }
+    TabSelected(SelectedTabID());
+    return;
+  }
+  FDetails = Object;
+  if (!Object)
+    return;
+  if (auto* table = dynamic_cast<TBaseTable*>(Object)) {
+    UpdateTabs(dynamic_cast<TSQLFileTable*>(table) ? TDetailKind::dkView : TDetailKind::dkTable);
+    SetTable(table);
+    return;
+  }
+  UpdateTabs(TDetailKind::dkOther);
+  SetOtherNonTable();
+  FPages->setCurrentWidget(FSQLText);
+}
+
+void TfSchemaDetails::SetTable(TBaseTable* Table) {
+  if (DoingRefresh)
+    return;
+  FSQLText->SetText(Describe(Table, int(TDescription::tdTable)));
+  std::string query = dynamic_cast<TSQLFileTable*>(Table) ? std::string() : Describe(Table, int(TDescription::tdSelect));
+  if (TrimmedText(query).empty())
+    query = "SELECT * FROM " + QuotedName(*Table);
+  // Re-selecting the same table keeps its results on the data page.
+  SetDataQuery(query, query != FDataQuery);
+  TabSelected(SelectedTabID());
+}
+
+void TfSchemaDetails::SetOtherNonTable() {
+  FSQLText->SetText(Describe(FDetails, -1));
+  TabSelected(SelectedTabID());
+}
+
+void TfSchemaDetails::TabSelected(int ID) {
+  FTabBar->StopDrag();
+  if (ID < 0)
+    return;
+  switch (ID) {
+  case dtSQL:
+    FPages->setCurrentWidget(FSQLText);
+    if (!FHighlightActive)
+      SetFilterHighlight();
+    if (FSQLText->isVisible())
+      FSQLText->setFocus();
+    break;
+  case dtData:
+    if (FDetails && (FDetails->ObjectType() == TObjectType::otTable || FDetails->ObjectType() == TObjectType::otView ||
+                     FDetails->ObjectType() == TObjectType::otFileTable)) {
+      FPages->setCurrentWidget(FDataHost);
+      SetSearchPanel(0);
+      FFocusTimer.start();
+    }
+    break;
+  default: {
+    static constexpr TGridDisplayMode kModes[] = {TGridDisplayMode::gdmColumn,     TGridDisplayMode::gdmIndex,
+                                                  TGridDisplayMode::gdmForeignKey, TGridDisplayMode::gdmConstraint,
+                                                  TGridDisplayMode::gdmTriggers,   TGridDisplayMode::gdmFullText};
+    SetGrid(kModes[ID - 1]);
+    SetSearchPanel(1);
+    FPages->setCurrentWidget(FColumnsPage);
+    if (FGrid->isVisible())
+      FGrid->setFocus();
+    break;
+  }
+  }
+  FLastActiveTab = ID;
+}
+
+void TfSchemaDetails::SetDataPage(QWidget* Page) {
+  if (FDataPage)
+    delete FDataPage;
+  FDataPage = Page;
+  if (Page) {
+    Page->setParent(FDataHost);
+    FDataHost->layout()->addWidget(Page);
+  }
+}
+
+void TfSchemaDetails::BindScriptManager(TBaseSchema* Schema, TScriptManager* Manager) {
+  FMasterSchema = Schema;
+  FScriptManager = Manager;
+  if (!Schema)
+    return;
+  TSQLDialect dialect = TSQLDialect::sqlMSSQL2K;
+  if (dynamic_cast<TSQLSvrBaseSchema*>(Schema))
+    dialect = TSQLDialect::sqlMSSQL2K;
+  else if (dynamic_cast<TOracleSchema*>(Schema))
+    dialect = TSQLDialect::sqlOracle;
+  else if (dynamic_cast<TMySQLSchema*>(Schema))
+    dialect = TSQLDialect::sqlMySQL;
+  else if (dynamic_cast<TPostgreSQLSchemaModel*>(Schema))
+    dialect = TSQLDialect::sqlPostgres;
+  else
+    throw std::logic_error("Internal Error: Unknown schema class");
+  FSQLText->Dialect = dialect;
+  FTrigger->Dialect = dialect;
+  if (FSystemSettings && FSystemSettings->EditorSettings())
+    FSQLText->SetTabWidth(FSystemSettings->EditorSettings()->TabStops);
+}
+
+// ---- Layout ----
+
+void TfSchemaDetails::SetLayout() {
+  if (!ViewLayout)
+    return;
+  const std::string& search = ViewLayout->SearchOptions;
+  auto letter = [](const std::string& Text, size_t At) { return At < Text.size() && Text[At] == 'T'; };
+  MenuAction("mCaseSensitive")->setChecked(letter(search, 0));
+  MenuAction("mWholeWords")->setChecked(letter(search, 1));
+  MenuAction("mWrapSearch")->setChecked(letter(search, 2));
+  MenuAction("mUseRegEx")->setChecked(letter(search, 3));
+  {
+    const QSignalBlocker block(FRegExButton);
+    FRegExButton->setChecked(letter(search, 3));
+  }
+  MenuAction("mKeepHighlight")->setChecked(search.size() >= 5 ? letter(search, 4) : true);
+  if (ViewLayout->SQLFontSize > 0)
+    FSQLText->SetFontSize(ViewLayout->SQLFontSize);
+  MenuAction("mSpecialChars")->setChecked(ViewLayout->SpecialChars);
+  if (!FLayoutApplied) {
+    FLayoutApplied = true;
+    BuildTabs(TabOrderFromText(ViewLayout->DetailTabOrder));
+  }
+}
+
+void TfSchemaDetails::SaveLayout() {
+  if (!ViewLayout)
+    return;
+  std::vector<int> order;
+  for (int at = 0; at < FTabBar->Count(); ++at)
+    order.push_back(TabID(&FTabBar->Tab(at)));
+  ViewLayout->DetailTabOrder = TabOrderToText(order);
+  auto flag = [this](const char* Name) { return MenuAction(Name)->isChecked() ? "T" : "F"; };
+  ViewLayout->SearchOptions = std::string(flag("mCaseSensitive")) + flag("mWholeWords") + flag("mWrapSearch") +
+                              flag("mUseRegEx") + flag("mKeepHighlight");
+  ViewLayout->SplitHeight = FGrid->height();
+  ViewLayout->SpecialChars = MenuAction("mSpecialChars")->isChecked();
+}
+
+void TfSchemaDetails::SetAllColors() {
+  const bool dark = palette().color(QPalette::Window).lightness() < 128;
+  FSearchMsg->setStyleSheet(dark ? "color: #ff8080;" : "color: #c00000;");
+}
+
+void TfSchemaDetails::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  SetSearchPanel(-1);
+}
+
+void TfSchemaDetails::SetSearchPanel(int Mode) {
+  if (Mode == 0 || Mode == 1) {
+    const bool data = Mode == 0;
+    FReplace->setVisible(data);
+    for (const char* name : {"mUndo", "mRedo", "mCut", "mPaste", "mToggleComment"})
+      MenuAction(name)->setEnabled(data);
+  }
+  // Narrow panels carry the search box on a row of its own.
+  FActions->setVisible(width() < 860 || FSearchMsg->isVisible());
+}
+
+void TfSchemaDetails::SetRegEx(bool On) {
+  MenuAction("mUseRegEx")->setChecked(On);
+  const QSignalBlocker block(FRegExButton);
+  FRegExButton->setChecked(On);
+  SaveLayout();
+}
+
+// ---- Search and highlighting ----
+
+void TfSchemaDetails::SetSearchHighlight(const std::string& Text, bool RegEx, bool IgnoreCase) {
+  TSearchTextHightlightPlugin& plugin = FSQLText->SearchHighlight();
+  plugin.ClearSearchTerms();
+  plugin.AddSearchTerm(QString::fromStdString(Text), RegEx ? THighlightOperator::hoRegEx : THighlightOperator::hoContains,
+                       IgnoreCase);
+  FHighlightActive = true;
+  FSQLText->viewport()->update();
+  TBufferCoord first;
+  if (plugin.TryFindFirstMatch(first)) {
+    FSQLText->SetCaretXY(first);
+    FSQLText->EnsureCaretVisible();
+  }
+}
+
+void TfSchemaDetails::SetFilterHighlight() {
+  TSearchTextHightlightPlugin& plugin = FSQLText->SearchHighlight();
+  plugin.ClearSearchTerms();
+  FHighlightActive = false;
+  if (SchemaFilter)
+    for (int i = 0; i < SchemaFilter->Count(); ++i) {
+      auto* item = SchemaFilter->GetItem(i);
+      if (!item || item->FilterObject != TFilterObject::fioData)
+        continue;
+      THighlightOperator oper = static_cast<THighlightOperator>(static_cast<int>(item->FilterOperator));
+      if (SchemaFilter->ForceRegEx && static_cast<int>(oper) <= static_cast<int>(THighlightOperator::hoEqual))
+        oper = THighlightOperator::hoRegEx;
+      plugin.AddSearchTerm(QString::fromStdString(item->Value), oper, item->IgnoreCase);
+      FHighlightActive = true;
+    }
+  FSQLText->viewport()->update();
+  TBufferCoord first;
+  if (FHighlightActive && FPages->currentWidget() == FSQLText && plugin.TryFindFirstMatch(first)) {
+    FSQLText->SetCaretXY(first);
+    FSQLText->EnsureCaretVisible();
+  }
+}
+
+void TfSchemaDetails::SQLTextPressed() {
+  if (!FHighlightActive || MenuAction("mKeepHighlight")->isChecked())
+    return;
+  FSQLText->SearchHighlight().ClearSearchTerms();
+  FHighlightActive = false;
+  FSQLText->viewport()->update();
+}
+
+void TfSchemaDetails::ShowSearchNotFound(bool Reset) {
+  FNotFound = !Reset;
+  FSearchMsg->setVisible(!Reset);
+  FFind->setStyleSheet(Reset ? QString() : QString("QLineEdit { border: 1px solid red; background: #ffe0e0; }"));
+  if (Reset)
+    FMsgTimer.stop();
+  else
+    FMsgTimer.start();
+  SetSearchPanel(-1);
+}
+
+void TfSchemaDetails::ClearSearch() {
+  FFind->clear();
+  ShowSearchNotFound(true);
+  if (FPages->currentWidget() == FColumnsPage)
+    FGrid->setFocus();
+  else
+    FSQLText->setFocus();
+}
+
+void TfSchemaDetails::Find(bool Previous) {
+  const std::string text = FFind->text().toStdString();
+  if (text.empty())
+    return;
+  if (FPages->currentWidget() == FColumnsPage && !(FTrigger->isVisible() && FTrigger->hasFocus())) {
+    GridSearch(text, Previous);
+    return;
+  }
+  TSynEdit* target = FPages->currentWidget() == FColumnsPage ? FTrigger : CurrentEditor();
+  if (!target)
+    return;
+  const TTextPosition position = ParseTextPosition(text);
+  if (position.Kind == TTextPositionKind::tpLineColumn) {
+    target->SetCaretXY({position.Column, position.Line});
+    target->EnsureCaretVisible();
+    target->setFocus();
+    return;
+  }
+  if (position.Kind == TTextPositionKind::tpCharacter) {
+    target->SetCaretPos(position.Character);
+    target->EnsureCaretVisible();
+    target->setFocus();
+    return;
+  }
+  TSearchOptions options;
+  options.Backwards = Previous;
+  options.MatchCase = MenuAction("mCaseSensitive")->isChecked();
+  options.WholeWord = MenuAction("mWholeWords")->isChecked();
+  target->SetRegExEngine(MenuAction("mUseRegEx")->isChecked());
+  int hits = 0;
+  try {
+    hits = target->SearchReplace(position.SearchText, {}, options);
+    if (hits == 0 && MenuAction("mWrapSearch")->isChecked()) {
+      const TBufferCoord caret = target->CaretXY();
+      if (Previous) {
+        const int64_t last = std::max<int64_t>(1, target->LineCount());
+        target->SetCaretXY({int(target->LineQText(last - 1).size()) + 1, int(last)});
+      } else {
+        target->SetCaretXY({1, 1});
+      }
+      hits = target->SearchReplace(position.SearchText, {}, options);
+      if (hits == 0)
+        target->SetCaretXY(caret);
+      target->setFocus();
+      return;
+    }
+  } catch (const std::exception& e) {
+    // A pattern that cannot be compiled: the user sees why instead of a silent miss.
+    Dlg().Toast(e.what(), kDetailsToastMs);
+    return;
+  }
+  if (hits == 0)
+    ShowSearchNotFound(false);
+  target->setFocus();
+}
+
+void TfSchemaDetails::ChangeTextSize(TTextSizeStep Step) {
+  const int size = StepTextSize(FSQLText->FontSize(), Step);
+  FSQLText->SetFontSize(size);
+  if (ViewLayout)
+    ViewLayout->SQLFontSize = size;
+}
+
+void TfSchemaDetails::ToggleSpecialChars() {
+  if (ViewLayout)
+    ViewLayout->SpecialChars = MenuAction("mSpecialChars")->isChecked();
+}
+
+void TfSchemaDetails::GotoDefinition() {
+  std::string name;
+  if (FSQLText->hasFocus())
+    name = FSQLText->CaretSQLName();
+  if (AddBack)
+    AddBack(name);
+  if (!name.empty() && FindItem)
+    FindItem(name);
+}
+
+void TfSchemaDetails::GotoBack() {
+  const std::string name = GetBack ? GetBack() : std::string();
+  if (!name.empty() && FindItem)
+    FindItem(name);
+}
+
+bool TfSchemaDetails::KeyDown(QWidget* Sender, QKeyEvent* Event) {
+  const Qt::KeyboardModifiers mods = Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const int key = Event->key();
+  if (Sender == FFind) {
+    if (key == Qt::Key_Escape) {
+      ClearSearch();
+      return true;
+    }
+    if (key == Qt::Key_R && mods == (Qt::ShiftModifier | Qt::AltModifier)) {
+      SetRegEx(!MenuAction("mUseRegEx")->isChecked());
+      return true;
+    }
+    return false;
+  }
+  if (key == Qt::Key_R && mods == (Qt::ShiftModifier | Qt::AltModifier)) {
+    SetRegEx(!MenuAction("mUseRegEx")->isChecked());
+    return true;
+  }
+  if (HostKeyDown && HostKeyDown(Event))
+    return true;
+  if (key == Qt::Key_F3 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+    ShowSearchNotFound(true);
+    Find(mods == Qt::ShiftModifier);
+    return true;
+  }
+  if (key == Qt::Key_F && mods == Qt::ControlModifier) {
+    if (Sender == FSQLText || Sender == FTrigger) {
+      auto* editor = static_cast<TSynEdit*>(Sender);
+      const std::string word = editor->SelAvail() ? editor->SelectedText() : editor->WordAtCaret();
+      FFind->setText(QString::fromStdString(word));
+    }
+    FFind->setFocus();
+    return true;
+  }
+  if (key == Qt::Key_E && mods == Qt::AltModifier) {
+    FSQLAction->click();
+    return true;
+  }
+  if (key == Qt::Key_F12 && mods == Qt::NoModifier) {
+    GotoDefinition();
+    return true;
+  }
+  if (key == Qt::Key_Minus && mods == Qt::AltModifier) {
+    GotoBack();
+    return true;
+  }
+  return false;
+}
+
+bool TfSchemaDetails::event(QEvent* Event) {
+  // The project-item refresh request (11039) for this panel's item: selections stop here, the
+  // panel is about to be replaced.
+  if (static_cast<int>(Event->type()) == wmPMItemRefresh) {
+    auto* message = static_cast<TWindowMessageEvent*>(Event);
+    if (message->LParam != 0 && CurPMItem && message->LParam == CurPMItem->ID)
+      DoingRefresh = true;
+    return true;
+  }
+  return QWidget::event(Event);
+}
+
+} // namespace orv::ui

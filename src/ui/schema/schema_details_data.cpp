@@ -1,0 +1,28 @@
+// The details panel's "Data" tab: the data page, bound to the schema view's project, shows the
+// rows of the selected table or view.
+
+#include "ui/schema/schema_details.h"
+
+#include "model/base_schema.h"
+#include "ui/schema/data_page.h"
+
+namespace orv::ui {
+
+void AttachDataPage(TfSchemaDetails& Details, TProjectListItem* Entry, TBaseProject* Project, TBaseSchema* Schema,
+                    TViewLayout* Layout, TInteractService* Service) {
+  auto* page = new TDataPage;
+  page->setObjectName("DataPage");
+  page->Bind(Entry, Project, Service);
+  page->SetSchema(Schema);
+  page->SetViewLayout(Layout);
+  Details.SetDataPage(page);
+  TfSchemaDetails* details = &Details;
+  Details.DataRowsActive = [page] { return page->AnyActiveDataRows(); };
+  Details.StopData = [page] { page->StopAllData(); };
+  Details.CloseData = [page] { page->CloseData(); };
+  Details.OnDataQuery = [page, details](const std::string&, bool) { page->SetDetails(details->Details()); };
+  Details.OnDataTabShown = [page] { page->SetDataLoadFocus(false); };
+}
+
+
+} // namespace orv::ui

@@ -1,0 +1,777 @@
+#include "ui/schema/schema_view.h"
+
+#include "app/control_unit.h"
+#include "core/base_list.h"
+#include "core/alert_list.h"
+#include "core/base_object.h"
+#include "core/diagnostics.h"
+#include "core/text_compare.h"
+#include "core/trace_ids.h"
+#include "core/log_file.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "model/base_schema.h"
+#include "model/connection.h"
+#include "model/definitions.h"
+#include "model/dependency.h"
+#include "model/file_schema.h"
+#include "model/filter_list.h"
+#include "model/on_completion.h"
+#include "model/table.h"
+#include "project/base_project.h"
+#include "project/layouts.h"
+#include "project/options.h"
+#include "project/schema_option_families.h"
+#include "project/sqlsvr_options.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "script/script_manager.h"
+#include "script/script_registry.h"
+#include "ui/base/window_events.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/dialog_services_dimmer.h"
+#include "ui/schema/schema_details.h"
+#include "ui/schema/schema_tree.h"
+#include "ui/schema/schema_view_texts.h"
+#include "ui/widgets/alerts_panel.h"
+#include "ui/widgets/tab_bar.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <fmt/format.h>
+
+#include <filesystem>
+
+namespace orv::ui {
+
+namespace {
+
+constexpr int kViewToastMs = 6000;
+
+QString ViewQS(const std::string& Text) { return QString::fromStdString(Text); }
+
+bool IsFileSourceType(TConnectType Type) {
+  return Type == TConnectType::ctSnapshot || Type == TConnectType::ctBackup || Type == TConnectType::ctFolder;
+}
+
+const char* SourceHint(TConnectType Type) {
+  switch (Type) {
+  case TConnectType::ctSQLServer: return "SQL Server Source";
+  case TConnectType::ctOracle: return "Oracle Source";
+  case TConnectType::ctMySQL: return "MySQL Source";
+  case TConnectType::ctSnapshot: return "Snapshot Source";
+  case TConnectType::ctPostgres: return "PostgreSQL Source";
+  case TConnectType::ctBackup: return "Backup Source";
+  case TConnectType::ctFolder: return "Folder Source";
+  default: return nullptr;
+  }
+}
+
+} // namespace
+
+/// The tab's own widget: its messages and its size changes go to the form.
+class TSchemaViewWidget : public QWidget {
+public:
+  TSchemaViewWidget(TfSchemaView& Form, QWidget* Parent) : QWidget(Parent), FForm(Form) {}
+
+protected:
+  bool event(QEvent* Event) override {
+    if (FForm.HandleMessage(Event))
+      return true;
+    return QWidget::event(Event);
+  }
+  void resizeEvent(QResizeEvent* Event) override {
+    QWidget::resizeEvent(Event);
+    FForm.Resized();
+  }
+  void keyPressEvent(QKeyEvent* Event) override {
+    if (!FForm.FormKeyDown(Event))
+      QWidget::keyPressEvent(Event);
+  }
+
+private:
+  TfSchemaView& FForm;
+};
+
+// ---- Making ----
+
+TfSchemaView::TfSchemaView(TTabManager& Tabs, TTabItem& Tab, QWidget* Host) : FTabs(Tabs), FTab(Tab) {
+  AddTrace(3321);
+  BuildWidgets(Host);
+}
+
+TfSchemaView::~TfSchemaView() {
+  FDestroying = true;
+  FClosing = true;
+  *FAlive = false;
+  if (FDimmer)
+    Dlg().ClearDim(FDimmer);
+  TearDownForms();
+  FreeDisplayScriptManager();
+  delete FRoot.data();
+}
+
+QWidget* TfSchemaView::Widget() const { return FRoot; }
+
+QAction* TfSchemaView::AddAction(const char* Name, const char* Caption, const char* Hint, const QKeySequence& Key,
+                                 std::function<void()> Handler) {
+  auto* action = new QAction(QString::fromUtf8(Caption), FRoot);
+  action->setObjectName(Name);
+  action->setToolTip(QString::fromUtf8(Hint));
+  if (!Key.isEmpty()) {
+    action->setShortcut(Key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  }
+  QObject::connect(action, &QAction::triggered, FRoot, [Handler = std::move(Handler)] { Handler(); });
+  FRoot->addAction(action);
+  FActions[Name] = action;
+  return action;
+}
+
+QToolButton* TfSchemaView::AddButton(const char* Name, QAction* Action) {
+  auto* button = new QToolButton(FPM);
+  button->setObjectName(Name);
+  button->setDefaultAction(Action);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  FPM->layout()->addWidget(button);
+  FButtons[Name] = button;
+  return button;
+}
+
+QAction* TfSchemaView::Action(const std::string& Name) const {
+  auto it = FActions.find(Name);
+  return it == FActions.end() ? nullptr : it->second;
+}
+
+QToolButton* TfSchemaView::Button(const std::string& Name) const {
+  auto it = FButtons.find(Name);
+  return it == FButtons.end() ? nullptr : it->second;
+}
+
+void TfSchemaView::BuildWidgets(QWidget* Host) {
+  FRoot = new TSchemaViewWidget(*this, Host);
+  FRoot->setObjectName("fSchemaView");
+  FRoot->setWindowTitle("Schema View");
+  auto* column = new QVBoxLayout(FRoot);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  FPM = new QWidget(FRoot);
+  FPM->setObjectName("PM");
+  auto* tools = new QHBoxLayout(FPM);
+  tools->setContentsMargins(5, 5, 5, 5);
+  tools->setSpacing(5);
+  column->addWidget(FPM);
+
+  // Stand-in: the schema view's command set (menus, filter panel, actions menu) comes with the
+  // schema view tools; until then these actions and keys are bound here directly.
+  AddButton("bRefresh", AddAction("aRefreshSchema", "Refresh", "Reload the schema and refresh the view",
+                                  QKeySequence(Qt::Key_F5), [this] { Refresh(); }));
+  AddButton("bPrint", AddAction("aPrint", "Print", "Print a report of the schema", {}, [] {}));
+  AddButton("bSnapshot", AddAction("aSnapshot", "Snapshot", "Save the schema as an XML snapshot", {},
+                                   [this] { Snapshot(); }));
+  AddButton("bActions", AddAction("aActions", "Actions", "Schema actions", {}, [] {}));
+  AddButton("bNewQuery", AddAction("aNewQry", "New Query", "Open a new query tab", {}, [] {}));
+  QToolButton* run = AddButton("bRunQuery", AddAction("aRunQuery", "Run Query", "Run the query (F6)",
+                                                      QKeySequence(Qt::Key_F6), [] {}));
+  run->hide();
+  AddAction("aEditSchemaProject", "Edit",
+            "Open an Edit Project tab.\r\n\r\nChanges made to the edit project are not automatically reflected "
+            "here. \r\nAfter saving the changes click Refresh.",
+            QKeySequence(Qt::CTRL | Qt::Key_E), [this] { EditProject(); });
+  AddAction("aNextObject", "Next Object", "", QKeySequence(Qt::CTRL | Qt::Key_Down), [this] {
+    if (IsTreeReady(true))
+      Walk([this] { FTree->NextObject(true); });
+  });
+  AddAction("aPrevObject", "Previous Object", "", QKeySequence(Qt::CTRL | Qt::Key_Up), [this] {
+    if (IsTreeReady(true))
+      Walk([this] { FTree->PrevObject(true); });
+  });
+  AddAction("aNextChild", "Next Child", "", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down), [this] {
+    if (IsTreeReady(true))
+      Walk([this] { FTree->NextObject(false); });
+  });
+  AddAction("aPrevChild", "Previous Child", "", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up), [this] {
+    if (IsTreeReady(true))
+      Walk([this] { FTree->PrevObject(false); });
+  });
+  AddAction("aFindNext", "Find Next", "", QKeySequence(Qt::Key_F8), [this] { FindNext(false); });
+  AddAction("aFindPrev", "Find Previous", "", QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { FindNext(true); });
+  for (const char* name : {"mCase", "mDeepSearch", "mIgnoreSchema", "mRegEx"})
+    AddAction(name, name, "", {}, [] {})->setCheckable(true);
+  Action("mDeepSearch")->setChecked(true);
+  Action("aRunQuery")->setEnabled(false);
+  static_cast<QHBoxLayout*>(FPM->layout())->addStretch();
+  FNotFound = new QLabel("Not Found", FPM);
+  FNotFound->setObjectName("lNotFound");
+  FNotFound->hide();
+  FPM->layout()->addWidget(FNotFound);
+  auto* not_found = new QTimer(FRoot);
+  not_found->setObjectName("tNotFound");
+  not_found->setInterval(5000);
+  not_found->setSingleShot(true);
+  QObject::connect(not_found, &QTimer::timeout, FNotFound, &QLabel::hide);
+  QToolButton* alerts = AddButton("bAlerts", AddAction("aAlerts", "Alerts", "Alerts of the schema load", {}, [this] {
+    if (!FAlerts)
+      return;
+    QToolButton* button = FButtons["bAlerts"];
+    FAlerts->move(button->mapToGlobal(QPoint(0, button->height())));
+    FAlerts->setVisible(!FAlerts->isVisible());
+  }));
+  alerts->hide();
+  FFind = new QLineEdit(FPM);
+  FFind->setObjectName("eFind");
+  FFind->setPlaceholderText("Find object");
+  FFind->setMinimumWidth(220);
+  FPM->layout()->addWidget(FFind);
+  QObject::connect(FFind, &QLineEdit::returnPressed, FRoot, [this] { FindNext(false); });
+
+  FInfo = new QWidget(FRoot);
+  FInfo->setObjectName("gpInfo");
+  auto* info = new QHBoxLayout(FInfo);
+  info->setContentsMargins(8, 2, 8, 2);
+  FSourceIcon = new QLabel(FInfo);
+  FSourceIcon->setObjectName("iSource");
+  info->addWidget(FSourceIcon);
+  FSourceLabel = new QLabel(FInfo);
+  FSourceLabel->setObjectName("lSource");
+  info->addWidget(FSourceLabel);
+  FFilterLabel = new QLabel(FInfo);
+  FFilterLabel->setObjectName("lFilter");
+  info->addWidget(FFilterLabel);
+  info->addStretch();
+  FDoingOC = new QLabel("Running On Completion Events", FInfo);
+  FDoingOC->setObjectName("lDoingOC");
+  FDoingOC->setStyleSheet("color: #c00000;");
+  FDoingOC->hide();
+  info->addWidget(FDoingOC);
+  auto* expand = new QToolButton(FInfo);
+  expand->setObjectName("bExpandContract");
+  expand->setDefaultAction(AddAction("aExpandContractTree", "Expand", "Expand or contract the tree", {}, [this] {
+    if (IsTreeReady(true))
+      FTree->ExpandContract();
+  }));
+  info->addWidget(expand);
+  column->addWidget(FInfo);
+
+  FBase = new QWidget(FRoot);
+  FBase->setObjectName("pBase");
+  auto* base = new QVBoxLayout(FBase);
+  base->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(FBase, 1);
+  FSplit = new QSplitter(Qt::Horizontal, FBase);
+  FSplit->setObjectName("Splitter");
+  base->addWidget(FSplit);
+  FLeft = new QWidget(FSplit);
+  FLeft->setObjectName("pLeft");
+  auto* left = new QVBoxLayout(FLeft);
+  left->setContentsMargins(0, 0, 0, 0);
+  FTreeHost = new QWidget(FLeft);
+  FTreeHost->setObjectName("pTree");
+  new QVBoxLayout(FTreeHost);
+  FTreeHost->layout()->setContentsMargins(0, 0, 0, 0);
+  left->addWidget(FTreeHost);
+  FSchemaInfo = new QWidget(FSplit);
+  FSchemaInfo->setObjectName("pSchemaInfo");
+  auto* schema_info = new QVBoxLayout(FSchemaInfo);
+  schema_info->setContentsMargins(0, 0, 0, 0);
+  schema_info->setSpacing(0);
+  FTabBar = new TLTabBar(FSchemaInfo);
+  FTabBar->setObjectName("TabBar");
+  FTabBar->HotTracking = true;
+  FTabBar->AllowTabMoving = true;
+  FDetailsTab = &FTabBar->AddTab("Schema Details");
+  FDetailsTab->Tag = 1;
+  schema_info->addWidget(FTabBar);
+  // Stand-in: the group list is a plain list until the item filter panel draws it.
+  FGroupInfo = new QListWidget(FSchemaInfo);
+  FGroupInfo->setObjectName("vGroupInfo");
+  FGroupInfo->hide();
+  schema_info->addWidget(FGroupInfo, 1);
+  QObject::connect(FGroupInfo, &QListWidget::itemClicked, FRoot, [this](QListWidgetItem* Item) {
+    // "%%" rows are objects the filter hides: they are shown, not followed.
+    if (!Item || !(Item->flags() & Qt::ItemIsEnabled) || !IsTreeReady(true))
+      return;
+    FTree->FindItem(Item->text().toStdString());
+  });
+  FSplit->setStretchFactor(1, 1);
+  FSplit->setSizes({300, 700});
+  QObject::connect(FSplit, &QSplitter::splitterMoved, FRoot, [this](int Position) {
+    // The tree side never leaves less than 160 pixels for the details.
+    if (Position > FRoot->width() - 160)
+      FSplit->setSizes({FRoot->width() - 160, 160});
+  });
+  FRoot->hide();
+  if (Host && Host->layout())
+    Host->layout()->addWidget(FRoot);
+}
+
+void TfSchemaView::Walk(const std::function<void()>& Step) {
+  FWalking = true;
+  Step();
+  FWalking = false;
+}
+
+void TfSchemaView::SetActionsEnabled(bool Value) {
+  for (auto& [name, action] : FActions)
+    action->setEnabled(Value);
+  if (Value)
+    Action("aRunQuery")->setEnabled(false);
+}
+
+void TfSchemaView::Show() {
+  TTabForm::Show();
+  if (FRoot)
+    FRoot->show();
+}
+
+void TfSchemaView::Hide() {
+  TTabForm::Hide();
+  if (FRoot)
+    FRoot->hide();
+}
+
+std::string TfSchemaView::WaitText() const {
+  if (!FDimmer || !FDimmer->MsgPanel())
+    return {};
+  return FDimmer->MsgPanel()->text().toStdString();
+}
+
+std::string TfSchemaView::OnCText() const {
+  return FDoingOC->isVisibleTo(FRoot) ? FDoingOC->text().toStdString() : std::string();
+}
+
+TBaseProject* TfSchemaView::GetCurrentProject() const { return FTab.Project.get(); }
+
+bool TfSchemaView::IsTreeReady(bool CheckPending) const {
+  return !FClosing && !FDestroying && FEntry && FRoot && (!CheckPending || !FPending);
+}
+
+// ---- Lifecycle ----
+
+void TfSchemaView::FormInit(TProjectListItem* Entry, TManagePreferences* Preferences) {
+  FEntry = Entry;
+  FSystemSettings = Preferences ? Preferences->Preferences() : nullptr;
+  FCancelCmd = false;
+  Pending(false);
+}
+
+void TfSchemaView::Pending(bool AsRefresh) {
+  AddTrace(3327);
+  FInLoad = false;
+  FPending = true;
+  FBase->hide();
+  FInfo->hide();
+  TDlg::HideButtons(FPM, true);
+  SetActionsEnabled(false);
+  const char* text = AsRefresh ? "Refreshing Schema" : "Waiting for schema results...";
+  if (!FDimmer)
+    FDimmer = Dlg().DimWithMsg(FRoot, text, true);
+  else
+    FDimmer->ShowWaitMsg(text, true);
+  if (!AsRefresh) {
+    UpdateCaption();
+    return;
+  }
+  FDoingRefresh = true;
+  if (FTree)
+    FTree->DoingRefresh = true;
+  if (FDetailsPanel) {
+    FDetailsPanel->DoingRefresh = true;
+    FDetailsPanel->StopAllData();
+  }
+  TearDownForms();
+  FreeDisplayScriptManager();
+  // The run replaces the project's schema: nothing may read the old one until the load.
+  FSchema = nullptr;
+}
+
+void TfSchemaView::TearDownForms() {
+  if (FTree) {
+    FTree->OnSelected = nullptr;
+    delete FTree;
+    FTree = nullptr;
+  }
+  if (FDetailsPanel) {
+    delete FDetailsPanel;
+    FDetailsPanel = nullptr;
+  }
+}
+
+void TfSchemaView::Flow(int, TCUAction, TConnectSide, const std::string& Msg, const TBaseProject*,
+                        TStatusResult AStatus, bool& DoCancel, int64_t CurPos, int64_t TotalCount) {
+  DoCancel = FCancelCmd;
+  if (FCancelCmd || !FThreadRunning || FDestroying || !FDimmer || Msg.empty())
+    return;
+  switch (AStatus) {
+  case TStatusResult::srFlowStart:
+  case TStatusResult::srFlowProgress:
+  case TStatusResult::srFlowDone:
+  case TStatusResult::srFlowFail: break;
+  default: return;
+  }
+  if (FEntry) {
+    FEntry->UpdateMsg = Msg;
+    FEntry->ProgressPosition = CurPos;
+    FEntry->ProgressTotal = TotalCount;
+  }
+  FDimmer->ShowWaitMsg(Msg, true);
+  if (FEntry)
+    FTabs.ShowPMAlert(FEntry, Msg, AStatus, TTabAction::taNone, TTabType::ttNA);
+}
+
+void TfSchemaView::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, TCommandData& Data,
+                              const TBaseProject* AProject, TStatusResult AStatus, bool&) {
+  if (Action == TCUAction::taSaveSnapshot) {
+    // A snapshot's end only tells how it went; it never ends another command's waiting.
+    FSnapshotRunning = false;
+    if (FClosing)
+      return;
+    if (AStatus == TStatusResult::srCmdFail || AStatus == TStatusResult::srCmdFailErr)
+      Dlg().Toast(CommandText(Data, "The snapshot could not be saved"), kViewToastMs);
+    else
+      Dlg().Toast(ConnectSide == TConnectSide::csiSource ? "Source Snapshot saved" : "Target Snapshot saved",
+                  kViewToastMs);
+    UpdateCommandActions();
+    return;
+  }
+  FThreadRunning = false;
+  if (FClosing)
+    return;
+  FPending = false;
+  if (FDestroying)
+    return;
+  try {
+    if (!FEntry) {
+      Dlg().Toast("Critical internal error - missing project manager item", kViewToastMs);
+      return;
+    }
+    const std::string text = CommandText(Data);
+    EndRun();
+    if (Action == TCUAction::taEditProject) {
+      FTabs.CloseTabByItem(FEntry, TTabType::ttSchemaView);
+      FTabs.EditProjectEditTab(FEntry);
+      return;
+    }
+    if (FCancelCmd || !AProject || !GetCurrentProject() || IsFailureStatus(AStatus)) {
+      if (!text.empty())
+        FEntry->SetStatus(TItemStatus::psLoadFailed, text);
+      FTabs.ShowPMAlert(FEntry, text, AStatus, TTabAction::taClose, TTabType::ttNA);
+      return;
+    }
+    Load();
+    FTabs.ShowPMAlert(FEntry, text, AStatus, TTabAction::taSelect, TTabType::ttNA);
+  } catch (const std::exception& e) {
+    // Showing the loaded schema failed (the tree, the panels): the tab stays as far as it
+    // came and the user is told; an exception must not leave a command's message.
+    AddCaughtDiagnostic("schema view", "Showing a loaded schema failed");
+    Dlg().Toast(std::string("The schema could not be shown: ") + e.what(), kViewToastMs);
+  }
+}
+
+void TfSchemaView::EndRun() {
+  FPending = false;
+  if (FEntry) {
+    FTabs.SetTabAsActionDone(FEntry, TTabType::ttNA);
+    FEntry->Running = false;
+    FEntry->UpdateMsg.clear();
+    FEntry->LastRun = NowAsDateTime();
+    FEntry->ItemStatus = TItemStatus::psLoadDone;
+    FEntry->RunStyle = TRunStyle::rsNormal;
+  }
+  FBase->show();
+  FInfo->show();
+  if (FDimmer) {
+    Dlg().ClearDim(FDimmer);
+    FDimmer = nullptr;
+  }
+  TDlg::HideButtons(FPM, false);
+  SetActionsEnabled(true);
+  // Showing the button row shows every child: the hidden ones go again.
+  FButtons["bRunQuery"]->hide();
+  FNotFound->hide();
+}
+
+void TfSchemaView::UpdateCaption() {
+  AddTrace(3318);
+  FCaption = "SV";
+  std::string hint = "Display Schema";
+  try {
+    TBaseProject* project = GetCurrentProject();
+    if (const TBaseConnection* source = project ? project->SourceConnection() : nullptr) {
+      FCaption = fmt::format("SV: {}", source->ShortDisplayName());
+      hint = fmt::format("Schema View: {}", CapitalizedText(source->DisplayName()));
+    }
+    if (FSystemSettings && FSystemSettings->GeneralSettings()->TabDisplay == 1 && FEntry)
+      FCaption = fmt::format("SV: {}", FEntry->ProjectName);
+  } catch (const std::exception&) {
+    // A connection that cannot name itself: the caption stays "SV".
+    AddCaughtDiagnostic("schema view", "The tab's caption could not be made");
+    FCaption = "SV";
+  }
+  if (FRoot) {
+    FRoot->setWindowTitle(ViewQS(FCaption));
+    FRoot->setToolTip(ViewQS(hint));
+  }
+}
+
+// ---- The display script manager ----
+
+TScriptManager* TfSchemaView::DisplayScriptManager() {
+  if (FDisplayScriptManager)
+    return FDisplayScriptManager.get();
+  TBaseProject* project = GetCurrentProject();
+  TSchema* source = project ? project->SourceSchema() : nullptr;
+  if (!source)
+    return nullptr;
+  FDisplayScriptManager = ScriptRegistry().CreateManager(source->GetSchemaType(), source, source, FSystemSettings, false);
+  if (!FDisplayScriptManager)
+    throw std::logic_error("Internal Error: Unknown schema class");
+  TOptions* options = project->Options();
+  // A SQL Server view writes its texts with the view's own brackets and batch separators.
+  auto* view_options = options ? dynamic_cast<TSQLSvrViewOptions*>(options->DisplayOptions()) : nullptr;
+  TScriptOptions* internal = options ? options->InternalScriptOptions() : nullptr;
+  if (source->GetSchemaType() == TLoadType::ltSQLServer && view_options && internal) {
+    internal->AddGO = view_options->AddGO;
+    internal->ShowBrackets = view_options->ShowBrackets;
+    FDisplayScriptManager->WithBrackets = view_options->ShowBrackets;
+  }
+  if (options) {
+    FDisplayScriptManager->SetOptions(options);
+    options->UseInternalScriptOptions = true;
+  }
+  const TBaseViewOptions* display = options ? options->DisplayOptions() : nullptr;
+  FDisplayScriptManager->ScriptHintMode = display && display->AddComments ? THintMode::hmAsComment : THintMode::hmNone;
+  FDisplayScriptManager->GenScriptMode = TGenScriptMode::gsmDisplay;
+  return FDisplayScriptManager.get();
+}
+
+void TfSchemaView::BindDisplayScriptManager() {
+  TScriptManager* manager = nullptr;
+  try {
+    manager = DisplayScriptManager();
+  } catch (const std::exception&) {
+    // No writer for this schema: the view shows the tree without object texts.
+    AddCaughtDiagnostic("schema view", "The display script manager could not be made");
+  }
+  if (FDetailsPanel)
+    FDetailsPanel->BindScriptManager(FSchema, manager);
+  if (FTree)
+    FTree->ScriptManager = manager;
+}
+
+void TfSchemaView::FreeDisplayScriptManager() {
+  if (FTree)
+    FTree->ScriptManager = nullptr;
+  if (FDetailsPanel)
+    FDetailsPanel->BindScriptManager(nullptr, nullptr);
+  FDisplayScriptManager.reset();
+}
+
+std::string TfSchemaView::ObjectText(TBaseObject& Object) {
+  TScriptManager* manager = FDisplayScriptManager.get();
+  if (!manager)
+    return {};
+  if (auto* definition = dynamic_cast<TGeneralDefinition*>(&Object))
+    return definition->Definition();
+  if (dynamic_cast<TBaseTable*>(&Object))
+    return manager->Describe(&Object, TDescription::tdTable);
+  return manager->Describe(&Object);
+}
+
+// ---- Load ----
+
+void TfSchemaView::Load() {
+  AddTrace(3323);
+  FInLoad = true;
+  try {
+    SetActionsEnabled(true);
+    FSearchActive = false;
+    TBaseProject* project = GetCurrentProject();
+    if (!IsTreeReady(false) || !project || !project->SourceSchema()) {
+      FInLoad = false;
+      return;
+    }
+    FPending = false;
+    FSchema = dynamic_cast<TBaseSchema*>(project->SourceSchema());
+    if (!FSchema) {
+      FInLoad = false;
+      return;
+    }
+    // The layout of this entry from the layout file, else one of the tab's own.
+    FViewLayout = nullptr;
+    if (FTabs.ProjectFilesMgr)
+      if (TSystemLayoutCfg* system = FTabs.ProjectFilesMgr->SysLayout())
+        if (TViewLayouts* layouts = system->ViewLayouts())
+          FViewLayout = layouts->GetProjectLayout(FEntry->ID);
+    if (!FViewLayout) {
+      if (!FOwnLayout)
+        FOwnLayout = std::make_unique<TViewLayout>();
+      FViewLayout = FOwnLayout.get();
+    }
+    FViewLayout->AutoSave = true;
+    FSchemaFilter = FEntry->FilterList();
+
+    if (!FTree) {
+      FTree = new TfSchemaTree(FTreeHost);
+      FTreeHost->layout()->addWidget(FTree);
+      FTree->OnSelected = [this](const std::string& Name, TBaseObject* Object, int Node) {
+        // A Ctrl+click keeps the details; Ctrl with the walking keys moves them on.
+        const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+        NodeSelected(Name, Object, Node, mods == Qt::ControlModifier && !FWalking);
+      };
+      FTree->AddBack = [this](const std::string& Text) { AddBack(Text); };
+      FTree->OnKey = [this](QKeyEvent* Event) { return FormKeyDown(Event); };
+      FTree->Model()->DropText = [this](int Node) { return CalcDropNodeText(Node); };
+    }
+    FTree->Schema = FSchema;
+    FTree->CurPMItem = FEntry;
+    FTree->SchemaFilter = FSchemaFilter;
+    if (!FDetailsPanel) {
+      FDetailsPanel = new TfSchemaDetails(FSchemaInfo, FSystemSettings);
+      FSchemaInfo->layout()->addWidget(FDetailsPanel);
+      FDetailsPanel->HostKeyDown = [this](QKeyEvent* Event) { return FormKeyDown(Event); };
+      FDetailsPanel->AddBack = [this](const std::string& Text) { AddBack(Text); };
+      FDetailsPanel->GetBack = [this] { return GetBack(); };
+      FDetailsPanel->FindItem = [this](const std::string& Text) { return FTree && FTree->FindItem(Text); };
+      AttachDataPage(*FDetailsPanel, FEntry, project, FSchema, FViewLayout, &FTabs.Control());
+    }
+    FDetailsPanel->CurPMItem = FEntry;
+    FDetailsPanel->FProject = project;
+    FDetailsPanel->ViewLayout = FViewLayout;
+    FDetailsPanel->SchemaFilter = FSchemaFilter;
+    BindDisplayScriptManager();
+    FTree->show();
+    FTree->Load();
+    UpdateCaption();
+    SetSourceInfo();
+    if (FViewLayout->TreeLeft > 0)
+      FSplit->setSizes({FViewLayout->TreeLeft, std::max(160, FRoot->width() - FViewLayout->TreeLeft)});
+    const std::string& options = FViewLayout->FilterOptions;
+    Action("mCase")->setChecked(!options.empty() && options[0] == 'T');
+    Action("mDeepSearch")->setChecked(options.size() < 2 || options[1] == 'T');
+    Action("mIgnoreSchema")->setChecked(options.size() >= 3 && options[2] == 'T');
+    const bool file_source = IsFileSourceType(FEntry->SourceType);
+    FButtons["bSnapshot"]->setVisible(!file_source);
+    FButtons["bNewQuery"]->setVisible(!file_source);
+    ShowAlerts();
+    ApplyFilter();
+    // Stand-in: custom tabs of the schema view are not set up yet.
+    FTabBar->SetSelectedTab(FDetailsTab);
+    FDoingRefresh = false;
+    TOnCompletion* completion = project->OnCompletion();
+    if (!FEntry->PreventOnComp && completion && completion->Active && !FEntry->IsOnCComplete)
+      LockForOmComp(false);
+    FEntry->RunStyle = TRunStyle::rsNormal;
+    GenerateLog();
+    FTree->SetAllColors();
+    FDetailsPanel->SetAllColors();
+    FTree->MakeFirstFocusNode(false);
+    UpdateCommandActions();
+  } catch (const std::exception&) {
+    // Whatever building the view raises: the tab shows what it could build.
+    AddCaughtDiagnostic("schema view", "Loading the schema view failed");
+  }
+  FInLoad = false;
+}
+
+void TfSchemaView::SetSourceInfo() {
+  TBaseProject* project = GetCurrentProject();
+  const TBaseConnection* connection = project ? project->SourceConnection() : nullptr;
+  if (const char* hint = SourceHint(FEntry->SourceType))
+    FSourceIcon->setToolTip(hint);
+  std::string server = TrimmedText(FSchema->ServerName);
+  if (server.empty() && connection)
+    server = TrimmedText(connection->ServerName());
+  const bool oracle = FSchema->GetSchemaType() == TLoadType::ltOracle;
+  const std::string schemas = connection ? connection->GetSchemaToInclude() : std::string();
+  FSourceLabel->setText(ViewQS(SourceText(server, FSchema->DatabaseName, oracle, schemas)));
+  FSourceLabel->setToolTip(oracle ? ViewQS(schemas) : QString());
+}
+
+void TfSchemaView::ShowAlerts() {
+  const bool any = FSchema && FSchema->SchemaAlerts().Count() > 0;
+  FButtons["bAlerts"]->setVisible(any);
+  if (!any)
+    return;
+  if (!FAlerts) {
+    FAlerts = new TfAlerts(FRoot);
+    FAlerts->setWindowFlags(Qt::Popup);
+  }
+  FAlerts->Load(&FSchema->SchemaAlerts(), nullptr);
+}
+
+void TfSchemaView::UpdateCommandActions() {
+  // One command on the project at a time: a snapshot being written keeps the schema as it is.
+  const bool idle = !FSnapshotRunning && !FPending && !FLockedForOnC;
+  Action("aRefreshSchema")->setEnabled(idle);
+  Action("aSnapshot")->setEnabled(idle);
+}
+
+void TfSchemaView::LockForOmComp(bool DoRelease) {
+  static const char* const kLocked[] = {"bRefresh", "bPrint", "bSnapshot", "bActions", "bNewQuery"};
+  FLockedForOnC = !DoRelease;
+  for (const char* name : kLocked)
+    FButtons[name]->setEnabled(DoRelease);
+  if (!DoRelease) {
+    FDoingOC->setText("Running On Completion Events");
+    FDoingOC->show();
+    FDoingOC->repaint();
+    UpdateCommandActions();
+    return;
+  }
+  // A PostgreSQL source has no printed report.
+  TBaseProject* project = GetCurrentProject();
+  const TSchema* source = project ? project->SourceSchema() : nullptr;
+  FButtons["bPrint"]->setEnabled(source && source->GetSchemaType() != TLoadType::ltPostgres);
+  FDoingOC->hide();
+  UpdateCommandActions();
+}
+
+void TfSchemaView::GenerateLog() {
+  AddTrace(6242);
+  TBaseProject* project = GetCurrentProject();
+  if (!IsTreeReady(true) || !project)
+    return;
+  TOnCompletion* completion = project->OnCompletion();
+  if (!FEntry->DoDefaultLog && !(completion && completion->Active && completion->ActiveLog))
+    return;
+  if (!OpenLog(project->LogFileName(), completion && completion->AppendLog, false))
+    return;
+  WriteLogLine("", false);
+  WriteLogLine(fmt::format("Schema View Project: {} ", project->ProjectName()), false);
+  WriteLogLine(fmt::format("Source: {}", FSourceLabel->text().toStdString()), true);
+}
+
+void TfSchemaView::SaveLayout() {
+  AddTrace(3331);
+  if (!FViewLayout)
+    return;
+  FViewLayout->TreeLeft = FLeft->width();
+  auto flag = [this](const char* Name) { return Action(Name)->isChecked() ? 'T' : 'F'; };
+  FViewLayout->FilterOptions = {flag("mCase"), flag("mDeepSearch"), flag("mIgnoreSchema"), flag("mRegEx")};
+  if (FDetailsPanel)
+    FDetailsPanel->SaveLayout();
+}
+
+void TfSchemaView::PMSelected() {
+  if (!IsTreeReady(true) || !FDetailsPanel)
+    return;
+  if (FTabBar->SelectedTab() == FDetailsTab && FDetailsPanel->isVisible())
+    FDetailsPanel->TabSelected(FDetailsPanel->SelectedTabID());
+}
+
+void TfSchemaView::Resized() {}
+
+} // namespace orv::ui

@@ -1,0 +1,211 @@
+// The schema view tab against the PostgreSQL test server: a schema view project loads its
+// database, a table shows on "SQL", a PostgreSQL source leaves "Print" disabled after the
+// On Completion lock, and "Save Source Snapshot" proposes its name and toasts when saved.
+
+#include "app/run_services.h"
+#include "app/tab_model.h"
+#include "core/cmd_line_data.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/password_key.h"
+#include "core/preferences.h"
+#include "core/settings_env.h"
+#include "loader/postgres/pg_test_database.h"
+#include "model/base_schema.h"
+#include "model/link_settings.h"
+#include "model/snapshot_connection.h"
+#include "project/base_project.h"
+#include "project/project_files_manager.h"
+#include "project/project_list.h"
+#include "project/view_projects.h"
+#include "support/test_servers.h"
+#include "ui/dialogs/toast.h"
+#include "ui/schema/schema_details.h"
+#include "ui/schema/schema_tree.h"
+#include "ui/schema/schema_view.h"
+#include "ui/widgets/syn_edit.h"
+#include "ui/shell/master_form.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+class SchemaViewLiveTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InstallRunServices();
+    Crypto::SetPasswordKeyText(std::string("schema-view-live-test-key"));
+    FProjects = FHome.SuggestedProjectFolder();
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    FManager->Preferences()->DBSettings()->UseCleanPostgreSQLLoader = true;
+  }
+  void TearDown() override {
+    FMaster.reset();
+    Crypto::SetPasswordKeyText(std::nullopt);
+  }
+  std::string Save(const std::string& Name, const orv::test::TTestServer& Server, const std::string& Database) {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaView, p, FManager->Preferences());
+    p->SetProjectName(Name);
+    p->SetFilePath(FProjects);
+    p->SetSourceType("TPGConnection");
+    TBaseConnection* side = p->SourceConnection();
+    side->SetServerName(Server.Host);
+    dynamic_cast<TLinkSettings&>(*side).Port = Server.Port;
+    side->SetUserName(Server.User);
+    side->SetDatabase(Database);
+    side->SetSavePassword(true);
+    side->SetPassword(Server.Password);
+    p->CreateOptions();
+    EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
+    return p->FullFileName();
+  }
+  void Start() {
+    TMasterServices services;
+    services.Preferences = FManager.get();
+    services.Queue = &FQueue;
+    services.Terminate = [](int) {};
+    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster->resize(1200, 800);
+    FMaster->show();
+    FQueue.ProcessPending();
+    QCoreApplication::processEvents();
+  }
+  bool PumpUntil(const std::function<bool()>& Done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!Done() && std::chrono::steady_clock::now() < deadline) {
+      FQueue.WaitAndProcess(20);
+      QCoreApplication::processEvents();
+    }
+    return Done();
+  }
+  static bool Toasted(const std::string& Text) {
+    for (int i = 0; i < TfToast::StackCount(); ++i)
+      if (TfToast* toast = TfToast::StackItem(i); toast && toast->MessageLabel()->text().toStdString() == Text)
+        return true;
+    return false;
+  }
+
+  orv::test::TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+  TMainThreadQueue FQueue;
+  TCmdLineData FCmd;
+  std::unique_ptr<TfMaster7> FMaster;
+};
+
+TEST_F(SchemaViewLiveTest, APostgreSQLViewLoadsAndSavesItsSourceSnapshot) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase db(server, "orv_sv_src");
+  db.Exec("create table orders (id integer primary key, placed date not null, note varchar(20))");
+  db.Exec("create view recent as select id from orders");
+  const std::string file = Save("PgView", server, db.Name());
+  Start();
+  TProjectListItem* entry = FMaster->ProjectFiles()->ProjectList()->Add();
+  entry->ProjectName = "PgView";
+  entry->ProjectFilename = file;
+  entry->ProjectType = TProjectType::ptSchemaView;
+  entry->SourceType = TConnectType::ctPostgres;
+  TTabItem* tab = FMaster->Tabs()->RunProjectTab(*entry, false);
+  auto* form = tab ? dynamic_cast<TfSchemaView*>(tab->Form.get()) : nullptr;
+  ASSERT_NE(nullptr, form);
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  ASSERT_NE(nullptr, form->Tree());
+  ASSERT_TRUE(form->Tree()->FindItem("public.orders"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dtSQL, form->Details()->SelectedTabID());
+  EXPECT_NE(std::string::npos, form->Details()->SQLText()->Text().find("orders"));
+  EXPECT_TRUE(form->Details()->TabVisible(dtData)) << "a live source has a Data tab";
+  EXPECT_TRUE(form->Button("bSnapshot")->isVisibleTo(form->Widget()));
+  // A PostgreSQL table's indexes are listed with empty cells; its columns have no properties.
+  form->Details()->SelectTab(dtIndexes);
+  ASSERT_EQ(1, form->Details()->GridModel()->rowCount()) << "the primary key's index";
+  EXPECT_EQ("", form->Details()->GridModel()->Text(0, 0));
+  form->Details()->SelectTab(dtColumns);
+  EXPECT_EQ(3, form->Details()->GridModel()->rowCount());
+  EXPECT_EQ(0, form->Details()->PropList().CountNames());
+  form->Details()->SelectTab(dtSQL);
+
+  form->LockForOmComp(false);
+  form->LockForOmComp(true);
+  EXPECT_FALSE(form->Button("bPrint")->isEnabled()) << "a PostgreSQL source has no printed report";
+  EXPECT_TRUE(form->Button("bRefresh")->isEnabled());
+
+  std::string proposed;
+  const fs::path snapshot = fs::path(FProjects) / "source-snapshot.xml";
+  form->AskSaveFile = [&](const std::string& Proposed) {
+    proposed = Proposed;
+    return snapshot.string();
+  };
+  form->Action("aSnapshot")->trigger();
+  EXPECT_EQ("Snap_" + form->Schema()->ServerName + "_" + form->Schema()->DatabaseName, proposed);
+  EXPECT_NE(std::string::npos, proposed.find(db.Name()));
+  EXPECT_FALSE(form->Action("aRefreshSchema")->isEnabled()) << "nothing reloads while the snapshot is written";
+  ASSERT_TRUE(PumpUntil([&] { return !form->SnapshotRunning(); }));
+  EXPECT_TRUE(Toasted("Source Snapshot saved"));
+  EXPECT_TRUE(fs::exists(snapshot));
+  EXPECT_TRUE(form->Action("aRefreshSchema")->isEnabled());
+}
+
+TEST_F(SchemaViewLiveTest, TheDataTabShowsTheRowsOfTheSelectedTableAndAQuotedView) {
+  ORV_REQUIRE_POSTGRES(server);
+  orv::test::TPgTestDatabase db(server, "orv_sv_data");
+  db.Exec("create table t (id integer primary key, note varchar(20))");
+  db.Exec("insert into t select g, 'row ' || g from generate_series(1, 3) g");
+  // A view whose name reaches the query unquoted would fail, or run what follows the ";".
+  db.Exec("create view \"v;drop table t\" as select id from t");
+  const std::string file = Save("PgData", server, db.Name());
+  Start();
+  TProjectListItem* entry = FMaster->ProjectFiles()->ProjectList()->Add();
+  entry->ProjectName = "PgData";
+  entry->SourcePassword = server.Password;
+  entry->ProjectFilename = file;
+  entry->ProjectType = TProjectType::ptSchemaView;
+  entry->SourceType = TConnectType::ctPostgres;
+  TTabItem* tab = FMaster->Tabs()->RunProjectTab(*entry, false);
+  auto* form = tab ? dynamic_cast<TfSchemaView*>(tab->Form.get()) : nullptr;
+  ASSERT_NE(nullptr, form);
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  TfSchemaDetails* details = form->Details();
+  if (!details->DataPage())
+    GTEST_SKIP() << "this build has no data page";
+  auto shown_rows = [&] {
+    auto* grid = details->DataPage()->findChild<QAbstractItemView*>();
+    return grid && grid->model() ? grid->model()->rowCount() : -1;
+  };
+  for (const char* name : {"public.t", "public.v;drop table t"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(form->Tree()->FindItem(name));
+    details->SelectTab(dtData);
+    QMetaObject::invokeMethod(&details->FocusTimer(), "timeout", Qt::DirectConnection);
+    EXPECT_TRUE(PumpUntil([&] { return !details->AnyActiveDataRows() && shown_rows() == 3; }));
+    auto* count = details->DataPage()->findChild<QLabel*>("lCount");
+    ASSERT_NE(nullptr, count);
+    EXPECT_EQ("Rows: 3", count->text().toStdString());
+  }
+  EXPECT_EQ(3, shown_rows());
+  db.Exec("select count(*) from t"); // table t still exists
+}
+
+} // namespace
+} // namespace orv::ui

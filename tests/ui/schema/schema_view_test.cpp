@@ -1,0 +1,725 @@
+// The schema view tab in the main window, offscreen, over the real controller on snapshot
+// projects (SQL Server 2000, MySQL, Oracle-shaped): the waiting text, the tree and caption,
+// owners first, the details tabs, Ctrl+click, the group list under a filter, the text size,
+// the filter highlighting, the On Completion lock, the refresh question, "Not Found", and the
+// snapshot save that nothing may reload under.
+
+#include "app/run_services.h"
+#include "app/tab_model.h"
+#include "core/alert_list.h"
+#include "core/cmd_line_data.h"
+#include "core/log_file.h"
+#include "core/core_settings.h"
+#include "core/main_thread_queue.h"
+#include "core/manage_preferences.h"
+#include "core/preferences.h"
+#include "core/settings_env.h"
+#include "core/trace_ids.h"
+#include "model/base_schema.h"
+#include "model/filter_list.h"
+#include "model/snapshot_connection.h"
+#include "project/base_project.h"
+#include "project/layouts.h"
+#include "project/project_list.h"
+#include "project/options.h"
+#include "project/project_files_manager.h"
+#include "project/sqlsvr_options.h"
+#include "project/view_projects.h"
+#include "support/fixtures.h"
+#include "ui/base/window_events.h"
+#include "ui/dialogs/toast.h"
+#include "ui/schema/schema_details.h"
+#include "ui/schema/schema_tree.h"
+#include "ui/schema/schema_view.h"
+#include "ui/shell/master_form.h"
+#include "ui/widgets/syn_edit.h"
+#include "ui/widgets/tab_bar.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMimeData>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace orv::ui {
+namespace {
+
+std::vector<std::string> ViewToasts() {
+  std::vector<std::string> out;
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i); toast && toast->isVisible())
+      out.push_back(toast->MessageLabel()->text().toStdString());
+  return out;
+}
+
+void CloseViewToasts() {
+  for (int i = 0; i < TfToast::StackCount(); ++i)
+    if (TfToast* toast = TfToast::StackItem(i))
+      toast->close();
+  QCoreApplication::processEvents();
+}
+
+class SchemaViewTabTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    InstallRunServices();
+    FProjects = FHome.SuggestedProjectFolder();
+    fs::create_directories(FProjects);
+    FCore = std::make_unique<TLarchCoreSettings>("", "orvmain", FHome.Env());
+    FCore->UpdateProjectFolder(FProjects);
+    FManager = std::make_unique<TManagePreferences>(*FCore);
+    ASSERT_TRUE(FManager->LoadSettings(FProjects));
+    CloseViewToasts();
+  }
+  void TearDown() override {
+    FMaster.reset();
+    CloseViewToasts();
+  }
+
+  static fs::path Fixtures() { return orv::test::FixturesDir() / "ui"; }
+
+  std::string SaveProject(const std::string& Name, const fs::path& Snapshot,
+                          const std::function<void(TBaseProject&)>& Change = nullptr) {
+    std::unique_ptr<TBaseProject> p;
+    TBaseProject::CreateProject(TProjectType::ptSchemaView, p, FManager->Preferences());
+    p->SetProjectName(Name);
+    p->SetFilePath(FProjects);
+    p->SetSourceType("TSnapshotConnection");
+    static_cast<TSnapshotConnection*>(p->SourceConnection())->Filename = Snapshot.string();
+    p->CreateOptions();
+    if (Change)
+      Change(*p);
+    EXPECT_TRUE(p->SaveProject(false)) << p->ProcessError();
+    return p->FullFileName();
+  }
+  void Start() {
+    TMasterServices services;
+    services.Preferences = FManager.get();
+    services.Queue = &FQueue;
+    services.Terminate = [](int) {};
+    FMaster = std::make_unique<TfMaster7>(&FCmd, std::move(services));
+    FMaster->resize(1200, 800);
+    FMaster->show();
+    Pump();
+  }
+  void Pump() {
+    for (int i = 0; i < 3; ++i) {
+      FQueue.ProcessPending();
+      QCoreApplication::processEvents();
+    }
+  }
+  bool PumpUntil(const std::function<bool()>& Done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Done() && std::chrono::steady_clock::now() < deadline) {
+      FQueue.WaitAndProcess(10);
+      QCoreApplication::processEvents();
+    }
+    return Done();
+  }
+  TProjectListItem* Entry(const std::string& Name, const std::string& File) {
+    TProjectListItem* entry = FMaster->ProjectFiles()->ProjectList()->Add();
+    entry->ProjectName = Name;
+    entry->ProjectFilename = File;
+    entry->ProjectType = TProjectType::ptSchemaView;
+    entry->SourceType = TConnectType::ctSnapshot;
+    return entry;
+  }
+  TfSchemaView* Open(TProjectListItem* Entry, std::string* WaitText = nullptr) {
+    TTabItem* tab = FMaster->Tabs()->RunProjectTab(*Entry, false);
+    if (!tab)
+      return nullptr;
+    auto* form = dynamic_cast<TfSchemaView*>(tab->Form.get());
+    if (!form)
+      return nullptr;
+    if (WaitText)
+      *WaitText = form->WaitText();
+    EXPECT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+    Pump();
+    return form;
+  }
+  TfSchemaView* OpenFixture(const std::string& Name, const fs::path& File, std::string* WaitText = nullptr,
+                            const std::function<void(TBaseProject&)>& Change = nullptr) {
+    const std::string project = SaveProject(Name, File, Change);
+    Start();
+    FEntry = Entry(Name, project);
+    return Open(FEntry, WaitText);
+  }
+  TfSchemaView* OpenSQLServer(std::string* WaitText = nullptr) {
+    return OpenFixture("Sales", Fixtures() / "schema_compare" / "sqlserver_source.xml", WaitText);
+  }
+  /// Selects the object of that display name in the tree.
+  void Select(TfSchemaView& Form, const std::string& Name) {
+    ASSERT_TRUE(Form.Tree()->FindItem(Name)) << Name;
+    Pump();
+  }
+
+  orv::test::TSettingsHome FHome;
+  std::string FProjects;
+  std::unique_ptr<TLarchCoreSettings> FCore;
+  std::unique_ptr<TManagePreferences> FManager;
+  TMainThreadQueue FQueue;
+  TCmdLineData FCmd;
+  std::unique_ptr<TfMaster7> FMaster;
+  TProjectListItem* FEntry = nullptr;
+};
+
+TEST_F(SchemaViewTabTest, TheTabWaitsThenShowsTheTreeCaptionedByItsConnection) {
+  std::string waiting;
+  TfSchemaView* form = OpenSQLServer(&waiting);
+  ASSERT_NE(nullptr, form) << "a schema view has a tab of its own";
+  EXPECT_EQ("Waiting for schema results...", waiting);
+  EXPECT_EQ("", form->WaitText());
+  EXPECT_EQ(0, form->Caption().rfind("SV: ", 0)) << form->Caption();
+  EXPECT_EQ("Sql01:sales", form->SourceLabel()->text().toStdString());
+  auto* source_icon = form->Widget()->findChild<QLabel*>("iSource");
+  ASSERT_NE(nullptr, source_icon);
+  EXPECT_EQ("Snapshot Source", source_icon->toolTip().toStdString());
+  // Progress after the run changes nothing, but a cancel still reaches the worker.
+  bool cancel = true;
+  form->Flow(0, TCUAction::taRunProject, TConnectSide::csiSource, "late", nullptr, TStatusResult::srFlowProgress,
+             cancel, 1, 2);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ("", form->WaitText());
+  ASSERT_NE(nullptr, form->Tree());
+  EXPECT_TRUE(form->Tree()->IsFirstConstants());
+  EXPECT_GT(form->Tree()->TotalLevel1(), 3);
+  EXPECT_TRUE(form->Action("aRefreshSchema")->isEnabled());
+  EXPECT_FALSE(form->Button("bSnapshot")->isVisibleTo(form->Widget())) << "a snapshot source has no Snapshot";
+  EXPECT_FALSE(form->Button("bNewQuery")->isVisibleTo(form->Widget()));
+  EXPECT_EQ(TItemStatus::psLoadDone, FEntry->ItemStatus);
+  auto* not_found = form->Widget()->findChild<QLabel*>("lNotFound");
+  ASSERT_NE(nullptr, not_found);
+  EXPECT_FALSE(not_found->isVisibleTo(form->Widget())) << "no search has missed yet";
+  // The creation, the wait and the load leave their trace points.
+  const TAI trace = ProcessTraceList().Snapshot();
+  for (int32_t id : {3321, 3327, 3323})
+    EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), id)) << id;
+}
+
+TEST_F(SchemaViewTabTest, AMySQLSourceReadsItsServerAndDatabase) {
+  TfSchemaView* form = OpenFixture("Shop", Fixtures() / "schema_view" / "mysql_sales.xml");
+  ASSERT_NE(nullptr, form);
+  EXPECT_EQ("Mysrv:Sales", form->SourceLabel()->text().toStdString());
+  EXPECT_TRUE(form->Tree()->IsFirstConstants());
+}
+
+TEST_F(SchemaViewTabTest, OracleShowsOwnersFirstAndEveryGroupUnderEachOwner) {
+  TfSchemaView* form = OpenFixture("HR", Fixtures() / "schema_view" / "oracle_hr.xml");
+  ASSERT_NE(nullptr, form);
+  EXPECT_EQ("Orcl1:HR (All Schema)", form->SourceLabel()->text().toStdString());
+  TfSchemaTree* tree = form->Tree();
+  ASSERT_FALSE(tree->IsFirstConstants());
+  QAbstractItemModel* model = tree->View()->model();
+  ASSERT_EQ(2, model->rowCount());
+  EXPECT_EQ("HR", model->index(0, 0).data().toString().toStdString());
+  const QModelIndex scott = model->index(1, 0);
+  EXPECT_EQ("SCOTT", scott.data().toString().toStdString());
+  bool views = false;
+  for (int row = 0; row < model->rowCount(scott); ++row)
+    if (model->index(row, 0, scott).data().toString() == "Views") {
+      views = true;
+      EXPECT_FALSE(model->hasChildren(model->index(row, 0, scott)));
+    }
+  EXPECT_TRUE(views) << "an owner with no view still shows the group";
+  // "Go to Item" drops the "#".
+  ASSERT_TRUE(tree->FindItem("#SCOTT.emp"));
+  EXPECT_EQ("emp", tree->GetNodeText(tree->FocusedNode()));
+  // A search from the last object stops there.
+  EXPECT_FALSE(tree->SearchItem("orders", {}));
+}
+
+TEST_F(SchemaViewTabTest, DetailTabsFollowTheObjectAndKeepTheirPlace) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaDetails* details = form->Details();
+  Select(*form, "dbo.orders");
+  EXPECT_EQ(dtSQL, details->SelectedTabID());
+  EXPECT_NE(std::string::npos, details->SQLText()->Text().find("orders"));
+  EXPECT_FALSE(details->TabVisible(dtFullText)) << "SQL Server 2000 has no full text";
+  EXPECT_FALSE(details->TabVisible(dtData)) << "a snapshot project has no data";
+  details->SelectTab(dtForeignKeys);
+  Select(*form, "dbo.customers");
+  EXPECT_EQ(dtForeignKeys, details->SelectedTabID()) << "Foreign Keys stays selected from table to table";
+  Select(*form, "dbo.v_orders");
+  EXPECT_EQ(dtSQL, details->SelectedTabID()) << "a view then shows SQL";
+  EXPECT_FALSE(details->TabVisible(dtColumns));
+  Select(*form, "dbo.orders");
+  EXPECT_EQ(dtSQL, details->SelectedTabID());
+  details->SelectTab(dtColumns);
+  EXPECT_GT(details->GridModel()->rowCount(), 0);
+  EXPECT_EQ("Name", details->GridModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+  EXPECT_TRUE(details->PropsVisible());
+  // The order of the tabs is saved one digit per tab.
+  details->SaveLayout();
+  ASSERT_NE(nullptr, details->ViewLayout);
+  EXPECT_EQ("01234567", details->ViewLayout->DetailTabOrder);
+}
+
+TEST_F(SchemaViewTabTest, CtrlClickKeepsTheCurrentObject) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TBaseObject* shown = form->Details()->Details();
+  ASSERT_NE(nullptr, shown);
+  TfSchemaTree* tree = form->Tree();
+  const int customers = tree->Nodes().FindItem("dbo.customers");
+  form->NodeSelected("dbo.customers", tree->GetSchemaObject(customers), customers, /*CtrlOnly=*/true);
+  EXPECT_EQ(shown, form->Details()->Details());
+  form->NodeSelected("dbo.customers", tree->GetSchemaObject(customers), customers, /*CtrlOnly=*/false);
+  EXPECT_NE(shown, form->Details()->Details());
+}
+
+TEST_F(SchemaViewTabTest, AGroupNodeListsHiddenObjectsAsPlainRowsUnderAnExcludeFilter) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TFilterList* filter = FEntry->FilterList();
+  ASSERT_NE(nullptr, filter);
+  filter->FilterAction = TFilterAction::faExclude;
+  auto* row = static_cast<TFilterItem*>(filter->Add());
+  row->FilterObject = TFilterObject::fioObjectName;
+  row->FilterOperator = TFilterOperator::foEqual;
+  row->Value = "orders";
+  form->ApplyFilter();
+  form->NodeSelected("Tables", nullptr, 0, false);
+  const std::vector<std::string>& rows = form->GroupList();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ("Tables", rows.front());
+  EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), "%%dbo.orders"));
+  EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), "dbo.customers"));
+  QListWidget* list = form->GroupInfo();
+  EXPECT_TRUE(list->isVisibleTo(form->Widget()));
+  bool plain = false;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text() == "dbo.orders")
+      plain = !(list->item(i)->flags() & Qt::ItemIsEnabled);
+  EXPECT_TRUE(plain) << "a hidden object's row is not clickable";
+  // Closing the tab empties a filter list that is not kept.
+  ASSERT_FALSE(filter->Persist);
+  form->Close();
+  EXPECT_EQ(0, filter->Count());
+}
+
+TEST_F(SchemaViewTabTest, TextSizeStopsAndKeepFilterHighlightingOffClearsOnClick) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  for (int i = 0; i < 30; ++i)
+    details->ChangeTextSize(TTextSizeStep::tsDecrease);
+  EXPECT_EQ(3, details->SQLText()->FontSize());
+  for (int i = 0; i < 30; ++i)
+    details->ChangeTextSize(TTextSizeStep::tsIncrease);
+  EXPECT_EQ(21, details->SQLText()->FontSize());
+  EXPECT_EQ(21, details->ViewLayout->SQLFontSize);
+  details->SetSearchHighlight("orders", false, true);
+  ASSERT_TRUE(details->HighlightActive());
+  details->SQLTextPressed();
+  EXPECT_TRUE(details->HighlightActive()) << "kept while Keep Filter Highlighting is ticked";
+  details->MenuAction("mKeepHighlight")->setChecked(false);
+  QTest::mouseClick(details->SQLText()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+  EXPECT_FALSE(details->HighlightActive()) << "a click in the text clears the highlight";
+}
+
+TEST_F(SchemaViewTabTest, AtPositionsMoveTheCaretAndAMissShowsNotFoundForFiveSeconds) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->FindEdit()->setText("@3:2");
+  details->Find(false);
+  EXPECT_EQ(3, details->SQLText()->CaretXY().Line);
+  EXPECT_EQ(2, details->SQLText()->CaretXY().Char);
+  details->FindEdit()->setText("no such text anywhere");
+  details->Find(false);
+  EXPECT_TRUE(details->SearchNotFound());
+  EXPECT_EQ(5000, details->MsgTimer().interval());
+  EXPECT_TRUE(details->MsgTimer().isActive());
+  QMetaObject::invokeMethod(&details->MsgTimer(), "timeout", Qt::DirectConnection);
+  EXPECT_FALSE(details->SearchNotFound());
+  // The tree's own search misses the same way.
+  form->FindEdit()->setText("zzz_nothing");
+  form->FindNext(false);
+  auto* timer = form->Widget()->findChild<QTimer*>("tNotFound");
+  ASSERT_NE(nullptr, timer);
+  EXPECT_EQ(5000, timer->interval());
+  EXPECT_TRUE(timer->isActive());
+  auto* not_found = form->Widget()->findChild<QLabel*>("lNotFound");
+  EXPECT_TRUE(not_found->isVisibleTo(form->Widget()));
+  QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+  EXPECT_FALSE(not_found->isVisibleTo(form->Widget())) << "the miss shows for five seconds";
+}
+
+TEST_F(SchemaViewTabTest, OnCompletionMessagesLockAndReleaseTheButtons) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  form->LockForOmComp(false);
+  EXPECT_FALSE(form->Button("bRefresh")->isEnabled());
+  EXPECT_EQ("Running On Completion Events", form->OnCText());
+  form->ShowOnCStatus("Saving snapshot", false);
+  Pump();
+  EXPECT_EQ("Saving snapshot", form->OnCText()) << "message 11111";
+  form->ScriptExecuted();
+  Pump();
+  EXPECT_TRUE(form->Button("bRefresh")->isEnabled()) << "message 11089 releases the lock";
+  EXPECT_TRUE(form->Button("bPrint")->isEnabled()) << "a SQL Server source can print";
+  EXPECT_EQ("", form->OnCText());
+}
+
+TEST_F(SchemaViewTabTest, RefreshWhileDataLoadsAsksAndDecliningKeepsTheView) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaTree* tree = form->Tree();
+  form->Details()->DataRowsActive = [] { return true; };
+  std::string asked;
+  form->AskRefresh = [&](const std::string& Text) {
+    asked = Text;
+    return false;
+  };
+  form->Refresh();
+  EXPECT_NE(std::string::npos, asked.find("The Data tab is currently loading"));
+  EXPECT_FALSE(form->IsPending());
+  EXPECT_EQ(tree, form->Tree()) << "declining keeps the view";
+}
+
+TEST_F(SchemaViewTabTest, RefreshReloadsTheSchemaIntoANewTree) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  form->Refresh();
+  EXPECT_TRUE(form->IsPending());
+  EXPECT_EQ("Refreshing Schema", form->WaitText());
+  ASSERT_TRUE(PumpUntil([&] { return !form->IsPending(); }));
+  Pump();
+  ASSERT_NE(nullptr, form->Tree());
+  EXPECT_GT(form->Tree()->TotalLevel1(), 3);
+}
+
+TEST_F(SchemaViewTabTest, SnapshotSaveRunsTrackedSoNothingReloadsTheSchemaMeanwhile) {
+  // Fault: the snapshot save ran untracked, so Refresh could reload the schema while the
+  // snapshot worker read it.
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  std::string proposed;
+  const fs::path out = fs::path(FProjects) / "snap_out.xml";
+  form->AskSaveFile = [&](const std::string& Proposed) {
+    proposed = Proposed;
+    return out.string();
+  };
+  form->Snapshot();
+  EXPECT_EQ("Snap_sql01_sales", proposed);
+  EXPECT_TRUE(form->SnapshotRunning());
+  EXPECT_FALSE(form->Action("aRefreshSchema")->isEnabled());
+  EXPECT_FALSE(form->Action("aSnapshot")->isEnabled());
+  TfSchemaTree* tree = form->Tree();
+  form->Refresh();
+  EXPECT_FALSE(form->IsPending()) << "no refresh while the snapshot is written";
+  EXPECT_EQ(tree, form->Tree());
+  ASSERT_TRUE(PumpUntil([&] { return !form->SnapshotRunning(); }));
+  Pump();
+  EXPECT_TRUE(form->Action("aRefreshSchema")->isEnabled());
+  EXPECT_EQ(tree, form->Tree()) << "its completion only toasts";
+  const std::vector<std::string> toasts = ViewToasts();
+  EXPECT_NE(toasts.end(), std::find(toasts.begin(), toasts.end(), "Source Snapshot saved"));
+  EXPECT_TRUE(fs::exists(out));
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, AViewsDataQueryQuotesItsNameByTheDialect) {
+  // Fault: a view's data query pasted the bare display name after "SELECT * FROM", so a name
+  // with a blank failed and a crafted name changed the SQL that the Data tab runs by itself.
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  FEntry->SourceType = TConnectType::ctSQLServer;
+  TfSchemaTree* tree = form->Tree();
+  const int node = tree->Nodes().FindItem("dbo.v_orders");
+  ASSERT_GE(node, 0);
+  TBaseObject* view = tree->GetSchemaObject(node);
+  view->SetName("v x]; drop table t --");
+  form->NodeSelected(view->DisplayName(), view, node, false);
+  EXPECT_TRUE(form->Details()->TabVisible(dtData));
+  EXPECT_EQ("SELECT * FROM [dbo].[v x]]; drop table t --]", form->Details()->DataQuery());
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, TheColumnsGridSearchesItsCellsAndTheNullableCellIsAnImage) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->SelectTab(dtColumns);
+  TStructureGridModel* grid = details->GridModel();
+  ASSERT_EQ(4, grid->rowCount());
+  EXPECT_EQ(0, details->Grid()->currentIndex().row()) << "the first row is focused";
+  const QModelIndex nullable = grid->index(0, 2);
+  EXPECT_TRUE(grid->data(nullable, Qt::DisplayRole).toString().isEmpty()) << "an image, no text";
+  EXPECT_FALSE(grid->data(nullable, Qt::DecorationRole).isNull());
+  // "datetime" is in the third row's type only; the search starts after the focused row.
+  details->FindEdit()->setText("DATETIME");
+  details->Find(false);
+  EXPECT_EQ(2, details->Grid()->currentIndex().row()) << "any cell, ignoring case";
+  details->MenuAction("mCaseSensitive")->setChecked(true);
+  details->Grid()->setCurrentIndex(grid->index(0, 0));
+  details->Find(false);
+  EXPECT_EQ(0, details->Grid()->currentIndex().row()) << "case sensitive: no row has DATETIME";
+}
+
+TEST_F(SchemaViewTabTest, AnEmptyGridHidesThePropertiesAndTheNextOneShowsThem) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->SelectTab(dtColumns);
+  EXPECT_TRUE(details->PropsVisible());
+  EXPECT_EQ("Base Data Type", details->PropList().GetItemName(0));
+  details->SelectTab(dtForeignKeys);
+  EXPECT_EQ(0, details->GridModel()->rowCount());
+  EXPECT_FALSE(details->PropsVisible());
+  details->SelectTab(dtColumns);
+  EXPECT_TRUE(details->PropsVisible());
+}
+
+TEST_F(SchemaViewTabTest, AltRTogglesRegularExpressionsAndControlShiftWKeepsTheFirstTab) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  form->Tree()->View()->setFocus();
+  QKeyEvent alt_r(QEvent::KeyPress, Qt::Key_R, Qt::AltModifier);
+  EXPECT_TRUE(form->FormKeyDown(&alt_r));
+  EXPECT_TRUE(form->Action("mRegEx")->isChecked());
+  EXPECT_TRUE(form->Tree()->Nodes().ForceRegEx);
+  QKeyEvent close(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(form->FormKeyDown(&close));
+  EXPECT_EQ(1, form->TabBar()->Count()) << "Schema Details never closes";
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, GoToDefinitionFollowsTheNameAtTheCaretAndGoBackReturns) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.v_orders");
+  TfSchemaDetails* details = form->Details();
+  TSynEdit* text = details->SQLText();
+  // A qualified name at the caret: "Go to Item" compares it with the display names.
+  text->SetText("select id\r\n  from dbo.orders o");
+  QApplication::setActiveWindow(FMaster.get());
+  text->setFocus();
+  text->SetCaretXY({12, 2});
+  QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+  QCoreApplication::sendEvent(text, &f12);
+  Pump();
+  TfSchemaTree* tree = form->Tree();
+  ASSERT_NE(nullptr, tree->GetSchemaObject(tree->FocusedNode()));
+  EXPECT_EQ("dbo.orders", tree->GetSchemaObject(tree->FocusedNode())->DisplayName());
+  details->GotoBack();
+  Pump();
+  EXPECT_EQ("dbo.v_orders", tree->GetSchemaObject(tree->FocusedNode())->DisplayName());
+}
+
+TEST_F(SchemaViewTabTest, DropTextsAndTheItemRefreshMessage) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  TfSchemaTree* tree = form->Tree();
+  const int orders = tree->Nodes().FindItem("dbo.orders");
+  ASSERT_GE(orders, 0);
+  const int column = tree->Nodes().Child(orders, 0);
+  EXPECT_EQ("dbo.orders", form->CalcDropNodeText(orders));
+  EXPECT_EQ("id", form->CalcDropNodeText(column)) << "a column drops its name";
+  EXPECT_EQ("Tables", form->CalcDropNodeText(0)) << "a group drops its own text";
+  std::unique_ptr<QMimeData> data(tree->Model()->mimeData({tree->Model()->IndexOf(column)}));
+  ASSERT_NE(nullptr, data);
+  EXPECT_EQ("id", data->data(kSchemaNodeMime).toStdString());
+  // A refresh request for another item changes nothing; one for this item stops selections.
+  TfSchemaDetails* details = form->Details();
+  FEntry->ID = 7;
+  PostWindowMessage(details, wmPMItemRefresh, std::intptr_t(0), std::intptr_t(8));
+  Pump();
+  EXPECT_FALSE(details->DoingRefresh);
+  PostWindowMessage(details, wmPMItemRefresh, std::intptr_t(0), std::intptr_t(7));
+  Pump();
+  EXPECT_TRUE(details->DoingRefresh);
+  TBaseObject* shown = details->Details();
+  Select(*form, "dbo.customers");
+  EXPECT_EQ(shown, details->Details());
+}
+
+TEST_F(SchemaViewTabTest, TheDefaultLogGetsTheViewsHeader) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  FEntry->DoDefaultLog = true;
+  form->GenerateLog();
+  TBaseProject* project = form->GetCurrentProject();
+  ASSERT_NE(nullptr, project);
+  const std::string log = ReadLogFile(project->LogFileName());
+  EXPECT_NE(std::string::npos, log.find("Schema View Project: Sales ")) << log;
+  EXPECT_NE(std::string::npos, log.find("Source: Sql01:sales"));
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, ASQLServerViewWritesItsTextsWithTheViewsBracketsAndBatchSeparators) {
+  struct TCase {
+    bool Brackets, Go;
+  } cases[] = {{true, true}, {false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Brackets);
+    TfSchemaView* form = OpenFixture("Sales", Fixtures() / "schema_compare" / "sqlserver_source.xml", nullptr,
+                                     [&](TBaseProject& P) {
+                                       auto* view = dynamic_cast<TSQLSvrViewOptions*>(P.Options()->DisplayOptions());
+                                       ASSERT_NE(nullptr, view);
+                                       view->ShowBrackets = c.Brackets;
+                                       view->AddGO = c.Go;
+                                     });
+    ASSERT_NE(nullptr, form);
+    Select(*form, "dbo.orders");
+    const std::string text = form->Details()->SQLText()->Text();
+    EXPECT_EQ(c.Brackets, text.find("[orders]") != std::string::npos) << text;
+    EXPECT_EQ(c.Go, text.find("\nGO") != std::string::npos) << text;
+    FMaster.reset();
+  }
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, TheAlertsButtonShowsOnlyWhenTheSchemaHasAlerts) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  EXPECT_FALSE(form->Button("bAlerts")->isVisibleTo(form->Widget()));
+  form->Schema()->SchemaAlerts().AddAlert(TErrorState::esWarning, "Loaded with warnings", "detail", 0, "dbo.orders",
+                                          false);
+  form->Load();
+  EXPECT_TRUE(form->Button("bAlerts")->isVisibleTo(form->Widget()));
+  ASSERT_NE(nullptr, form->AlertsPanel());
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, WrapSearchContinuesFromTheStartAndAMissingTextKeepsTheCaret) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.orders");
+  TfSchemaDetails* details = form->Details();
+  details->MenuAction("mWrapSearch")->setChecked(true);
+  TSynEdit* text = details->SQLText();
+  text->SetCaretXY({1, int(text->LineCount())});
+  details->FindEdit()->setText("orders");
+  details->Find(false);
+  int first_hit = 0;
+  for (int64_t line = 0; line < text->LineCount() && !first_hit; ++line)
+    if (text->LineText(line).find("orders") != std::string::npos)
+      first_hit = int(line) + 1;
+  EXPECT_EQ(first_hit, text->CaretXY().Line) << "past the last hit the search goes on from the start";
+  const TBufferCoord caret = text->CaretXY();
+  details->FindEdit()->setText("nowhere in this text");
+  details->Find(false);
+  EXPECT_EQ(caret, text->CaretXY());
+  EXPECT_FALSE(details->SearchNotFound()) << "with Wrap Search a miss is not shown";
+}
+
+TEST_F(SchemaViewTabTest, WithoutALayoutTheSearchOptionsStayUntickedAndNothingIsSaved) {
+  QWidget host;
+  TfSchemaDetails details(&host, nullptr);
+  details.SetLayout();
+  details.SaveLayout();
+  for (const char* name : {"mCaseSensitive", "mWholeWords", "mWrapSearch", "mUseRegEx", "mKeepHighlight"})
+    EXPECT_FALSE(details.MenuAction(name)->isChecked()) << name;
+  EXPECT_EQ(25, details.TextActions()->actions().size());
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, AGroupWhoseObjectsAreAllFilteredOutIsDrawnPlain) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  QAbstractItemModel* model = form->Tree()->View()->model();
+  const QModelIndex tables = model->index(0, 0);
+  ASSERT_EQ("Tables", tables.data().toString().toStdString());
+  EXPECT_FALSE(tables.data(Qt::ForegroundRole).isValid());
+  TFilterList* filter = FEntry->FilterList();
+  filter->FilterAction = TFilterAction::faExclude;
+  auto* row = static_cast<TFilterItem*>(filter->Add());
+  row->FilterObject = TFilterObject::fioSchemaName;
+  row->FilterOperator = TFilterOperator::foEqual;
+  row->Value = "dbo";
+  // The filter is applied by the tab's own posted message (35073).
+  PostWindowMessage(form->Widget(), wmApplyFilter);
+  Pump();
+  EXPECT_FALSE(form->Tree()->View()->isRowHidden(0, {})) << "groups stay without type rows";
+  EXPECT_TRUE(form->Tree()->View()->isRowHidden(0, tables));
+  EXPECT_TRUE(tables.data(Qt::ForegroundRole).isValid());
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, TheCaptionNamesTheProjectWhenTheTabsShowProjectNames) {
+  FManager->Preferences()->GeneralSettings()->TabDisplay = 1;
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  EXPECT_EQ("SV: Sales", form->Caption());
+}
+
+} // namespace
+} // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST_F(SchemaViewTabTest, CtrlDownWalksToTheNextObjectAndShowsIt) {
+  TfSchemaView* form = OpenSQLServer();
+  ASSERT_NE(nullptr, form);
+  Select(*form, "dbo.customers");
+  QApplication::setActiveWindow(FMaster.get());
+  form->Tree()->View()->setFocus();
+  QTest::keyClick(form->Tree()->View(), Qt::Key_Down, Qt::ControlModifier);
+  Pump();
+  ASSERT_NE(nullptr, form->Details()->Details());
+  EXPECT_EQ("dbo.orders", form->Details()->Details()->DisplayName()) << "Ctrl with a walking key is no Ctrl+click";
+}
+
+} // namespace
+} // namespace orv::ui
