@@ -303,6 +303,33 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
     if (FCD && Index >= 0)
       FCD->RefreshView(FRecordTabs->tabData(Index).toInt());
   });
+  BuildMainMenus();
+}
+
+// The tab's own menus in the window's menu bar, over the tab's actions.
+void TfDataCompare::BuildMainMenus() {
+  auto menu = [this](const char* Title, const char* Name, std::initializer_list<const char*> Actions) {
+    auto* made = new QMenu(QString::fromUtf8(Title), FRoot);
+    made->setObjectName(Name);
+    for (const char* action : Actions) {
+      if (!*action)
+        made->addSeparator();
+      else if (QAction* found = Action(action))
+        made->addAction(found);
+    }
+    FMainMenus.append(made);
+  };
+  AddAction("aExit", "Exit", "", {}, [this] {
+    // A close request to the window, after this handler has returned.
+    if (QWidget* window = FRoot ? FRoot->window() : nullptr)
+      QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+  });
+  menu("&File", "mFile", {"aExit"});
+  menu("&Edit", "mEdit",
+       {"aDataEdit", "aDataRefresh", "aDataScript", "", "aPrintSummary", "aPrintDetails", "", "aSelectAll",
+        "aSelectNone", "aSwitch"});
+  menu("&Search", "mSearch", {"aFind", "aFindNext", "aFindPrev", "", "aFindIgnoreName", "aFindCaseSensitive"});
+  menu("Filter", "mFilter", {"aEqualFilter", "aInSourceFilter", "aDiffFilter", "aInTargetFilter"});
 }
 
 QAction* TfDataCompare::Action(const std::string& Name) const { return FActions.Action(Name); }

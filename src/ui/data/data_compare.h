@@ -8,6 +8,7 @@
 #include "exec/on_completion_controller.h"
 #include "project/project_list.h"
 #include "ui/base/form_actions.h"
+#include "ui/base/form_menus.h"
 
 #include <QtCore/QPointer>
 
@@ -39,7 +40,7 @@ class TfDataCmp;
 class TfDimmer;
 class TSummaryModel;
 
-class TfDataCompare : public TTabForm, public TOncCompareForm {
+class TfDataCompare : public TTabForm, public TOncCompareForm, public TFormMenus {
 public:
   TfDataCompare(TTabManager& Tabs, TTabItem& Tab, QWidget* Host);
   ~TfDataCompare() override;
@@ -65,6 +66,7 @@ public:
   void Close() override;
   void FocusFirst() override { PMSelected(); }
   std::vector<std::string> Menus() const override { return {"&File", "&Edit", "&Search", "Filter"}; }
+  QList<QMenu*> MainMenus() const override { return FMainMenus; }
 
   // ---- What the On Completion steps call ----
   TProjectType Kind() const override { return TProjectType::ptDataCompare; }
@@ -142,6 +144,7 @@ public:
 
 private:
   void BuildWidgets(QWidget* Host);
+  void BuildMainMenus();
   QAction* AddAction(const char* Name, const char* Caption, const char* Hint, const QKeySequence& Key,
                      std::function<void()> Handler);
   QToolButton* AddButton(const char* Name, QAction* Action);
@@ -170,6 +173,7 @@ private:
   QTabBar* FRecordTabs = nullptr;
   std::unique_ptr<TSummaryModel> FModel;
   TFormActions FActions;
+  QList<QMenu*> FMainMenus;
   TfDimmer* FDimmer = nullptr;
 
   TProjectListItem* FEntry = nullptr;

@@ -961,7 +961,7 @@ TEST_F(MainWindowTest, ASelectedFormsMenusStandBeforeHelp) {
   };
   QTest::keyClick(FMaster.get(), Qt::Key_1, Qt::AltModifier);
   Pump();
-  EXPECT_EQ((std::vector<std::string>{"Edit", "&Tabs", "&Comparison", "Help"}), titles());
+  EXPECT_EQ((std::vector<std::string>{"&Tabs", "&File", "&Edit", "&Search", "Filter", "Help"}), titles());
 
   // The project manager's own menus, with their actions; its "&Edit" stands in for the
   // window's, and carries the window's Preferences.
@@ -982,10 +982,10 @@ TEST_F(MainWindowTest, ASelectedFormsMenusStandBeforeHelp) {
   manager->MenusChanged();
   EXPECT_EQ((std::vector<std::string>{"&Tabs", "&File", "&Edit", "&Search", "&Tools", "Help"}), titles());
 
-  // Leaving the tab takes them away and gives the window its own "Edit" back.
+  // Leaving the tab takes them away; the data comparison's own stand in their place.
   QTest::keyClick(FMaster.get(), Qt::Key_1, Qt::AltModifier);
   Pump();
-  EXPECT_EQ((std::vector<std::string>{"Edit", "&Tabs", "&Comparison", "Help"}), titles());
+  EXPECT_EQ((std::vector<std::string>{"&Tabs", "&File", "&Edit", "&Search", "Filter", "Help"}), titles());
   EXPECT_TRUE(merged[0]) << "the form's menus stay the form's";
 }
 
