@@ -6,6 +6,8 @@
 #include "project/data_compare_project.h"
 #include "project/dc_result.h"
 #include "project/dc_tables.h"
+#include "ui/data/zoom_data.h"
+#include "ui/dialogs/dialog_services.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -312,6 +314,10 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
     if (Index.isValid() && Index.column() == 0)
       CheckClicked(Index.row());
   });
+  QObject::connect(FTree, &QTreeView::doubleClicked, FRoot, [this](const QModelIndex& Index) {
+    if (Index.isValid())
+      ZoomData();
+  });
   column->addWidget(FTree, 1);
   FEmpty = new QLabel(FTree->viewport());
   FEmpty->setObjectName("lEmpty");
@@ -322,6 +328,9 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : FModel(std::make_unique<TRowGridModel>(*
 
 TfDataCmp::~TfDataCmp() {
   FIndexer.WaitAll();
+  *FAlive = false;
+  // An open zoom goes first: its pop-up loop then ends and finds the grid gone.
+  delete FZoom.data();
   // The widgets may have gone with their parent already; only a live tree lets go of the model.
   if (FRoot && FTree)
     FTree->setModel(nullptr);

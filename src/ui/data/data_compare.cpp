@@ -749,6 +749,10 @@ void TfDataCompare::DisplayCompare(int Row) {
     FDetails->layout()->addWidget(FCD->Widget());
     FCD->ScriptingActive = [this] { return FScriptingActive; };
     FCD->OnRecalcTabs = [this] { RepaintRows(); };
+    FCD->ParentBase = FRoot;
+    FCD->SystemSettings = FSystemSettings;
+    // The tab's commands are locked while the value zoom is open.
+    FCD->OnZoom = [this](const std::string&, const std::string&, bool IsClosed) { LockForOmComp(IsClosed, false); };
   }
   if (FCD->CurrentResult == result)
     return;
