@@ -130,6 +130,8 @@ public:
   /// Whether the indexer still writes selection changes.
   bool IndexerActive() { return FIndexer.Active(); }
   void WaitForIndexer() { FIndexer.WaitAll(); }
+  /// The result files of which a selection change could not be written.
+  std::vector<std::string> SelectionWriteFailures() { return FIndexer.FailedFiles(); }
   int FocusedRow() const;
   void FocusRow(int Row);
   /// The text shown over an empty grid; empty while rows show.

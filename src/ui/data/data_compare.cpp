@@ -429,6 +429,7 @@ void TfDataCompare::Pending(bool AsRefresh) {
     FDimmer->ShowWaitMsg("Waiting for Data Compare Results...", true);
   if (AsRefresh) {
     FCD.reset();
+    FSelectionWriteFailure.clear();
     FModel->SetResults(nullptr);
     if (FEntry)
       FEntry->ResetVariables(false);
@@ -488,9 +489,12 @@ void TfDataCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, 
     return;
   try {
     DoCancel = FCancelCmd;
-    // A run the user cancelled changes nothing: the tab keeps waiting.
-    if (FCancelCmd)
+    // A run the user cancelled changes nothing: the tab keeps waiting. The results it
+    // delivered are taken and freed with their files, which nothing will show.
+    if (FCancelCmd) {
+      DropDeliveredResults(AProject);
       return;
+    }
     if (!FEntry) {
       Dlg().Toast("Critical internal error - missing project manager item", kDataToastMs);
       return;
@@ -522,6 +526,23 @@ void TfDataCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, 
     AddCaughtDiagnostic("data compare", "Showing a finished data comparison failed");
     Dlg().Toast(std::string("Could not generate Data Compare display ") + e.what(), kDataToastMs);
   }
+}
+
+std::string TfDataCompare::ResultNameOfFile(const std::string& File) const {
+  const TDataCompareProject* project = Project();
+  const TBaseList* results = project ? project->DataCompareResults() : nullptr;
+  for (int i = 0; results && i < results->Count(); ++i)
+    if (const auto* result = results->As<TDC_Result>(i); result && result->Filename == File)
+      return result->SrcOwner.empty() ? result->SrcName : result->SrcOwner + "." + result->SrcName;
+  return File;
+}
+
+void TfDataCompare::DropDeliveredResults(const TBaseProject* AProject) {
+  auto* project = dynamic_cast<TDataCompareProject*>(FTab.Project.get());
+  if (!project || (AProject && AProject != project))
+    return;
+  project->ClearDataCompareResults();
+  project->SetDataCompareResults(nullptr);
 }
 
 void TfDataCompare::Load() {
@@ -910,6 +931,21 @@ void TfDataCompare::DoSync(TSyncOnComp OnComp) {
       FTabs.ProcessPending();
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+  }
+  // A choice that never reached its index file would be scripted as it was before: the script
+  // waits for a refresh, which reads the files again.
+  if (FCD && FSelectionWriteFailure.empty())
+    if (const std::vector<std::string> failed = FCD->SelectionWriteFailures(); !failed.empty())
+      FSelectionWriteFailure = ResultNameOfFile(failed.front());
+  if (!FSelectionWriteFailure.empty()) {
+    FScriptingActive = false;
+    SetInfoLayout();
+    AddDiagnostic("data compare", "The row selection of " + FSelectionWriteFailure + " could not be saved");
+    Dlg().Toast(fmt::format("The row selection of {} could not be saved. Refresh the comparison before making "
+                            "the script.",
+                            FSelectionWriteFailure),
+                kDataToastMs);
+    return;
   }
   if (FWhenSyncAutoRun)
     FEntry->AutoRunScript = true;

@@ -146,6 +146,10 @@ private:
   QToolButton* AddButton(const char* Name, QAction* Action);
   void SetActionsEnabled(bool Value);
   void FailurePath(const std::string& Text, TStatusResult Status);
+  /// A cancelled run's results: their files are deleted and the list freed.
+  void DropDeliveredResults(const TBaseProject* AProject);
+  /// The owner and name of the table whose result file is File; File itself when none is.
+  std::string ResultNameOfFile(const std::string& File) const;
   void UpdateCaption();
   void RepaintRows();
   bool ScriptRunning() const;
@@ -180,6 +184,8 @@ private:
   std::string FCaption = "DC";
   std::string FBulkFolder;
   std::string FLastExportName;
+  /// The table of which a row selection could not be written; the script waits for a refresh.
+  std::string FSelectionWriteFailure;
   bool FPending = false;
   bool FLoaded = false;
   bool FClosing = false;
