@@ -17,6 +17,7 @@
 #include "project/project_files_manager.h"
 #include "project/project_list.h"
 #include "ui/base/window_events.h"
+#include "ui/data/bulk_data_export.h"
 #include "ui/data/data_cmp.h"
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
@@ -52,7 +53,6 @@ QString DataQS(const std::string& Text) { return QString::fromStdString(Text); }
 
 constexpr int kDataToastMs = 6000;
 
-const TTabTypes kDataScriptTabs{TTabType::ttDataScript};
 
 // Source owner, then source name, letter case ignored: the order the summary starts in.
 int CompareResultNames(const TObject* A, const TObject* B) {
@@ -97,6 +97,7 @@ TfDataCompare::~TfDataCompare() {
   if (FDimmer)
     Dlg().ClearDim(FDimmer);
   FCD.reset();
+  FBulkData.reset();
   if (FTree)
     FTree->setModel(nullptr);
   delete FRoot.data();
@@ -1068,227 +1069,6 @@ void TfDataCompare::WriteNothingToScriptLog() {
   counts.Tables = FNumInSrc + FNumDiff + FNumInTgt + FNumSame;
   counts.Differences = FCurrentTotalSelected;
   WriteRunLogLines(*project, NothingToScriptLogLines(*project, counts), false);
-}
-
-// ---- Exports and printing ----
-
-void TfDataCompare::ExportCommand(int Kind) {
-  TDataCompareProject* project = Project();
-  if (!FEntry || FPending || !project)
-    return;
-  if (Kind == dekBulk) {
-    // Stand-in: the bulk export dialog is not built yet.
-    Dlg().Toast("Bulk data export is not available in this build", kDataToastMs);
-    return;
-  }
-  int row = FocusedRow();
-  if (row < 0)
-    row = 0;
-  TDC_Result* result = CurrentResult(row);
-  if (!result)
-    return;
-  std::string start = FBulkFolder;
-  if (start.empty() && FSystemSettings && FSystemSettings->LarchFolders())
-    start = FSystemSettings->LarchFolders()->ReportFolder;
-  const std::string folder = AskFolder ? AskFolder(start)
-                                       : QFileDialog::getExistingDirectory(FRoot, "SQL Larch Data Export", DataQS(start))
-                                             .toStdString();
-  if (folder.empty())
-    return;
-  TfDimmer* dimmer = Dlg().DimWithMsg(FRoot, "Exporting compare data...", true);
-  TTableExport done;
-  try {
-    done = ExportTableRows(*project, *result, Kind, folder, SaveAsHtml ? 2 : 0, SideBySide, OnlyChecked,
-                           [dimmer](const std::string& Text, int64_t) {
-                             if (dimmer)
-                               dimmer->ShowWaitMsg(Text, true);
-                             QCoreApplication::processEvents();
-                           });
-  } catch (const std::exception& e) {
-    // The export stops on a reader failure; the toast names it as the reader would.
-    done.Error = e.what();
-  }
-  Dlg().ClearDim(dimmer);
-  FLastExportName = ExportBaseName(*result);
-  Dlg().Toast(ExportOutcomeText(done), kDataToastMs);
-}
-
-void TfDataCompare::PrintDataCompare(bool Details) {
-  TDataCompareProject* project = Project();
-  if (!FEntry || FPending || !project)
-    return;
-  TTabItem* tab = FTabs.FindActiveTab(FEntry, {TTabType::ttDataCompare});
-  if (!tab)
-    return;
-  TPrintData request;
-  request.PrintAction = Details ? TTabPrintAction::tpaDCDetails : TTabPrintAction::tpaDCSummary;
-  request.IgnoreFilters = true;
-  request.IgnoreChecked = true;
-  project->AddPrintItem(request);
-  TfDimmer* dimmer = Details ? Dlg().DimWithMsg(FRoot, "Generating report...", true) : nullptr;
-  try {
-    if (!FTabs.PrintProjectTab(tab))
-      project->GetAndRemovePrintItem();
-  } catch (const std::exception& e) {
-    // The report tab cannot open: the request goes and the user is told why.
-    project->GetAndRemovePrintItem();
-    Dlg().Toast(e.what(), kDataToastMs);
-  }
-  if (dimmer)
-    Dlg().ClearDim(dimmer);
-}
-
-bool TfDataCompare::ProcessBulkDataOnC(TCompleteItem& Step, std::string& Error) {
-  TDataCompareProject* project = Project();
-  if (!project) {
-    Error = "the tab has no data comparison";
-    return false;
-  }
-  std::vector<std::string> failures;
-  TBulkExportHooks hooks;
-  hooks.OnTable = [this](const std::string& Label) {
-    if (FRoot)
-      PostWindowMessage(FRoot, wmOnCStatus, std::string(Label), 0, 0);
-    QCoreApplication::processEvents();
-  };
-  FLastExportName.clear();
-  RunBulkExportStep(*project, Step, failures, hooks);
-  if (failures.empty())
-    return true;
-  Error = failures.front();
-  return false;
-}
-
-// ---- On Completion and messages ----
-
-bool TfDataCompare::ScriptExecute() {
-  if (!FRoot)
-    return false;
-  DoSync(TSyncOnComp::socNone);
-  return true;
-}
-
-void TfDataCompare::ShowOnCStatus(const std::string& Text, bool End) {
-  if (FRoot)
-    PostWindowMessage(FRoot, wmOnCStatus, std::string(Text), 0, End ? 1 : 0);
-}
-
-void TfDataCompare::ScriptExecuted() {
-  if (FRoot)
-    PostWindowMessage(FRoot, wmOnCScriptDone, 0, FEntry ? FEntry->ID : 0);
-}
-
-bool TfDataCompare::HandleMessage(QEvent* Event) {
-  const int type = static_cast<int>(Event->type());
-  auto own = [&] {
-    auto* message = static_cast<TWindowMessageEvent*>(Event);
-    return FEntry && message->LParam == FEntry->ID;
-  };
-  switch (type) {
-  case wmPMSelected:
-    PMSelected();
-    return true;
-  case wmOnCScriptDone:
-    if (!FClosing && !FPending && own())
-      LockForOmComp(true, true);
-    return true;
-  case wmOnCStatus: {
-    // The event owns the text: it goes with the event whatever happens here.
-    auto* message = static_cast<TPayloadEvent<std::string>*>(Event);
-    if (!FClosing && !FPending && Project()) {
-      FDoingOC->setText(DataQS(message->Payload));
-      FDoingOC->show();
-      if (message->LParam == 1)
-        LockForOmComp(true, true);
-    }
-    return true;
-  }
-  case wmScriptsDone:
-    if (!FClosing && own()) {
-      FEntry->CompletedStatusMsg.clear();
-      Action("aDataScript")->setEnabled(true);
-      if (FEntry->DataUpdated)
-        Button("bScript")->setToolTip("Scripts have run and refresh is required.\r\n\r\nGenerate data deployment "
-                                      "script for the target database.");
-      FStatus->clear();
-      FStatus->hide();
-      FScriptingActive = false;
-      SetInfoLayout();
-      if (FEntry->DataUpdated && FEntry->AutoRefresh && !FPending)
-        Refresh();
-    }
-    return true;
-  case wmResetStatus:
-    if (own() && static_cast<TWindowMessageEvent*>(Event)->WParam == 13) {
-      FStatus->clear();
-      FStatus->hide();
-      FPM->setFixedHeight(70);
-    }
-    return true;
-  case wmDeferredFilter:
-    if (own()) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      ApplyFilter();
-      MakeFirstFocusNode(false);
-      QApplication::restoreOverrideCursor();
-    }
-    return true;
-  case wmThemeChanged:
-    FModel->RowChanged(-1);
-    return true;
-  default:
-    return false;
-  }
-}
-
-bool TfDataCompare::CloseQuery() {
-  if (!FEntry)
-    return true;
-  if (FEntry->DataScripting) {
-    if (FRoot && FRoot->isVisible()) {
-      const int answer = Dlg().Msg(FRoot,
-                                   "A script is currently executing and closing this tab will also terminate the "
-                                   "script possibly leaving your database in an unexpected state. Are you sure you "
-                                   "want to close now?",
-                                   mtWarning, {mbYes, mbNo}, "Script Running");
-      if (answer != mrYes)
-        return false;
-    }
-    // The script stops through its own tab, and the tab goes only once the script has said it
-    // ended: nothing reports into a freed tab.
-    if (TTabItem* script = FTabs.FindActiveTab(FEntry, kDataScriptTabs); script && script->Form)
-      script->Form->SetCancelCmd(true);
-    SetCancelCmd(true);
-    FClosing = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (FEntry->DataScripting && std::chrono::steady_clock::now() < deadline) {
-      FTabs.ProcessPending();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-  }
-  FClosing = true;
-  SetCancelCmd(true);
-  if (FThreadRunning) {
-    if (FDimmer) {
-      Dlg().ClearDim(FDimmer);
-      FDimmer = nullptr;
-    }
-    FThreadRunning = false;
-  }
-  FEntry->RunStyle = TRunStyle::rsNormal;
-  FEntry->IsOnCComplete = false;
-  return true;
-}
-
-void TfDataCompare::Close() {
-  FClosing = true;
-  *FAlive = false;
-  FCancelCmd = true;
-  FThreadRunning = false;
-  FScriptingActive = false;
-  FCD.reset();
-  FModel->SetResults(nullptr);
-  FLayout = nullptr;
 }
 
 } // namespace orv::ui

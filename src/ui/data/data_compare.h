@@ -34,6 +34,7 @@ class TPreferences;
 
 namespace orv::ui {
 
+class TfBulkDataExport;
 class TfDataCmp;
 class TfDimmer;
 class TSummaryModel;
@@ -103,8 +104,15 @@ public:
   /// The row grid, nil until a table is shown.
   TfDataCmp* RowGrid() const { return FCD.get(); }
   /// Export of one kind of the focused table (0 all, 1 in source, 2 in target, 3 different,
-  /// 5 all not equal); the bulk kind (4) is not built yet and says so.
+  /// 5 all not equal); the bulk kind (4) opens the bulk export dialog.
   void ExportCommand(int Kind);
+  /// The files the bulk dialog's plan hands out (Mode 0), then "Bulk Data Export complete", or
+  /// "Export failed with" the first table's failure; a cancel stops between files, untold.
+  void ProcessBulkData(int Mode);
+  /// The bulk export dialog, nil before its first use.
+  TfBulkDataExport* BulkDialog() const { return FBulkData.get(); }
+  /// The bulk dialog's folder dialog (tests put their own).
+  std::function<std::string(const std::string& Start)> AskBulkFolder;
   void PrintDataCompare(bool Details);
   void WriteRunLog();
   void WriteNothingToScriptLog();
@@ -168,6 +176,7 @@ private:
   QLabel* FStatus = nullptr;
   QWidget* FDetails = nullptr;
   std::unique_ptr<TfDataCmp> FCD;
+  std::unique_ptr<TfBulkDataExport> FBulkData;
   QLineEdit* FFind = nullptr;
   QTreeView* FTree = nullptr;
   QTabBar* FRecordTabs = nullptr;
