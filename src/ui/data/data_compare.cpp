@@ -434,8 +434,11 @@ void TfDataCompare::Pending(bool AsRefresh) {
     FModel->SetResults(nullptr);
     if (FEntry)
       FEntry->ResetVariables(false);
-    if (TDataCompareProject* project = Project())
+    // The run refuses a project that still holds results: their files go, and the list.
+    if (TDataCompareProject* project = Project()) {
       project->ClearDataCompareResults();
+      project->SetDataCompareResults(nullptr);
+    }
   }
   FInfo->hide();
   FTree->hide();
