@@ -4,7 +4,13 @@
 // checked nothing does. "Print Compare Details" opens the report tab behind "Generating
 // report...".
 
+#include "app/cmd_line_parse.h"
+#include "app/cmd_line_runner.h"
 #include "app/on_completion_host.h"
+#include "app/run_services.h"
+#include "core/cmd_line_data.h"
+#include "core/log_file.h"
+#include "model/on_completion.h"
 #include "app/on_completion_standin.h"
 #include "loader/mysql/mysql_test_database.h"
 #include "loader/postgres/pg_test_database.h"
@@ -258,3 +264,85 @@ TEST_F(DataCompareLiveTest, OnPostgreSQLTheScriptLeavesOutTheUncheckedRow) {
 
 } // namespace
 } // namespace orv::ui::test_script
+
+namespace orv::ui {
+namespace {
+
+class DataCompareCmdLineLiveTest : public orv::test::TSettingsHomeTest {
+protected:
+  void SetUp() override {
+    InstallRunServices();
+    ASSERT_NO_FATAL_FAILURE(LoadHomeSettings());
+    FManager->Preferences()->LarchFolders()->ProjectFolder = FProjects;
+    InstallOnCompletionHost(*FManager);
+  }
+  void TearDown() override {
+    SetReportService(nullptr);
+    SetOnCompletionService(nullptr);
+  }
+};
+
+// orvmain /Q: the unattended run compares, then its On Completion step exports the rows and
+// writes its lines to the project's log.
+TEST_F(DataCompareCmdLineLiveTest, AQuietRunWithABulkExportStepWritesTheFilesAndTheLogLines) {
+  ORV_REQUIRE_MARIADB(server);
+  orv::test::TMySQLTestDatabase source(server, "_qs");
+  orv::test::TMySQLTestDatabase target(server, "_qt");
+  for (auto* db : {&source, &target})
+    db->Exec("create table t (id integer primary key, v varchar(10))");
+  source.Exec("insert into t values (1, 'a'), (2, 'b')");
+  target.Exec("insert into t values (2, 'x'), (3, 'c')");
+  const std::filesystem::path out = FHome.Root() / "bulk out";
+  std::unique_ptr<TBaseProject> p;
+  TBaseProject::CreateProject(TProjectType::ptDataCompare, p, FManager->Preferences());
+  auto* project = dynamic_cast<TDataCompareProject*>(p.get());
+  project->SetProjectName("QuietBulk");
+  project->SetFilePath(FProjects);
+  project->SetSourceType("TMySQLConnection");
+  project->SetTargetType("TMySQLConnection");
+  const std::pair<TBaseConnection*, std::string> sides[] = {{project->SourceConnection(), source.Name},
+                                                            {project->TargetConnection(), target.Name}};
+  for (const auto& [side, database] : sides) {
+    side->SetServerName(server.Host);
+    dynamic_cast<TLinkSettings&>(*side).Port = server.Port;
+    side->SetUserName(server.User);
+    side->SetDatabase(database);
+  }
+  project->CreateOptions();
+  project->SetUpdateMode(1);
+  TOnCompletion& completion = *project->OnCompletion();
+  completion.Active = true;
+  completion.ActiveLog = true;
+  completion.AppendLog = true;
+  TCompleteItem& step = *completion.Add();
+  step.SetAnAction(TCompAction::caBulkDataExport);
+  step.ItemName = out.string();
+  step.BulkExportStyle = 0; // all rows
+  step.BulkExportMode = 0;  // CSV
+  ASSERT_TRUE(project->SaveProject(false)) << project->ProcessError();
+  const std::string log_file = project->LogFileName();
+
+  TCmdLineData data;
+  ParseCmdLine({"/Q:2", project->FullFileName()}, data);
+  data.SrcPass = data.TgtPass = server.Password;
+  TCmdLineRunner runner(data, *FManager);
+  std::string errors;
+  runner.OnError = [&](const std::string& Line) { errors += Line + "\n"; };
+  runner.HandleCmdLine();
+  EXPECT_EQ(data.ExitErrorCode, kExitDifferencesFound) << errors;
+
+  std::vector<std::string> files;
+  if (std::filesystem::is_directory(out))
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+      files.push_back(entry.path().filename().string());
+  ASSERT_EQ(files.size(), 1u) << errors;
+  EXPECT_EQ(files[0], "_t_All.csv") << "a MariaDB table has no owner";
+  const std::string log = ReadLogFile(log_file);
+  EXPECT_NE(log.find("Data Compare Project: QuietBulk"), std::string::npos) << log;
+  EXPECT_NE(log.find("Bulk Data Export completed and saved all rows for 1 table into " + out.string() + "/"),
+            std::string::npos)
+      << log;
+}
+
+} // namespace
+} // namespace orv::ui
