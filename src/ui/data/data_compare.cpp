@@ -18,6 +18,11 @@
 #include "project/project_list.h"
 #include "ui/base/window_events.h"
 #include "ui/data/bulk_data_export.h"
+#include "ui/data/dc_item.h"
+#include "ui/widgets/alerts_panel.h"
+#include "model/schema.h"
+#include "core/alert_list.h"
+#include <QtWidgets/QFrame>
 #include "ui/data/data_cmp.h"
 #include "ui/data/summary_model.h"
 #include "ui/data/summary_rules.h"
@@ -98,6 +103,7 @@ TfDataCompare::~TfDataCompare() {
     Dlg().ClearDim(FDimmer);
   FCD.reset();
   FBulkData.reset();
+  FDCItems.reset();
   if (FTree)
     FTree->setModel(nullptr);
   delete FRoot.data();
@@ -251,7 +257,10 @@ void TfDataCompare::BuildWidgets(QWidget* Host) {
     AddButton(item.Button, action);
   }
   AddButton("bDisplayOptions", AddAction("aDisplayOptions", "Display", "Manage results column layout",
-                                         QKeySequence(Qt::Key_F4), [] {}));
+                                         QKeySequence(Qt::Key_F4), [this] { ShowDisplayOptions(); }));
+  AddButton("bAlerts", AddAction("aAlerts", "Alerts", "Show Alerts from the data load or compare process.", {},
+                                 [this] { ShowAlerts(); }))
+      ->hide();
 
   FInfo = new QWidget(FRoot);
   FInfo->setObjectName("pInfo");
@@ -532,6 +541,53 @@ void TfDataCompare::ThreadDone(int, TCUAction Action, TConnectSide ConnectSide, 
   }
 }
 
+void TfDataCompare::LoadItemPanel(TDataCompareProject& AProject, const TBaseList& Results) {
+  if (!FDCItems) {
+    FDCItems = std::make_unique<TfDCItem>(FRoot);
+    FDCItems->OnDisplayClosed = [this] { DisplayOptionsClosed(); };
+  }
+  FDCItems->Project = &AProject;
+  FDCItems->DisplayFilterMgr(FLayout);
+  FDCItems->LoadAlerts(&Results);
+  const auto* target = dynamic_cast<const TSchema*>(AProject.TargetDataSchema());
+  const int count = (target ? target->SchemaAlerts().Count() : 0) + FDCItems->GroupErrors()->Count();
+  Button("bAlerts")->setVisible(count > 0);
+  if (count > 0) {
+    if (!FAlerts)
+      FAlerts = new TfAlerts(FRoot);
+    FAlerts->hide();
+    FAlerts->Load(target ? &target->SchemaAlerts() : nullptr, FDCItems->GroupErrors());
+  }
+}
+
+void TfDataCompare::ShowDisplayOptions() {
+  if (!FDCItems || FPending)
+    return;
+  QFrame* panel = FDCItems->DisplayPanel();
+  FDCItems->DisplayFilterMgr(FLayout);
+  QToolButton* button = Button("bDisplayOptions");
+  panel->move(button->mapToGlobal(QPoint(0, button->height())));
+  panel->show();
+}
+
+void TfDataCompare::DisplayOptionsClosed() {
+  if (FDCItems)
+    FDCItems->StoreDisplayOptions(FLayout);
+}
+
+TfAlerts* TfDataCompare::AlertsPanel() const { return FAlerts.data(); }
+
+void TfDataCompare::ShowAlerts() {
+  if (!FAlerts)
+    return;
+  FAlerts->setVisible(!FAlerts->isVisible());
+  if (FAlerts->isVisible()) {
+    FAlerts->resize(std::max(FRoot->width() / 2, 300), std::max(FRoot->height() / 2, 200));
+    FAlerts->move(FRoot->width() - FAlerts->width() - 10, 80);
+    FAlerts->raise();
+  }
+}
+
 std::string TfDataCompare::ResultNameOfFile(const std::string& File) const {
   const TDataCompareProject* project = Project();
   const TBaseList* results = project ? project->DataCompareResults() : nullptr;
@@ -599,6 +655,7 @@ void TfDataCompare::Load() {
     if (auto* result = results.As<TDC_Result>(i))
       ApplyInitialSelection(*result, *project);
   results.Sort(CompareResultNames);
+  LoadItemPanel(*project, results);
   RefreshTotals();
   UpdateCaption();
   FModel->SetResults(&results);

@@ -25,6 +25,7 @@ class QTreeView;
 class QWidget;
 
 namespace orv {
+class TBaseList;
 class TCompareLayout;
 class TDC_Result;
 class TDataCompareProject;
@@ -34,7 +35,9 @@ class TPreferences;
 
 namespace orv::ui {
 
+class TfAlerts;
 class TfBulkDataExport;
+class TfDCItem;
 class TfDataCmp;
 class TfDimmer;
 class TSummaryModel;
@@ -114,6 +117,13 @@ public:
   /// The bulk dialog's folder dialog (tests put their own).
   std::function<std::string(const std::string& Start)> AskBulkFolder;
   void PrintDataCompare(bool Details);
+  /// Drops the display-options panel under its button; closing it writes the choices back.
+  void ShowDisplayOptions();
+  void DisplayOptionsClosed();
+  /// Shows or hides the alerts panel (the target schema's alerts and the conversion errors).
+  void ShowAlerts();
+  TfDCItem* ItemPanel() const { return FDCItems.get(); }
+  TfAlerts* AlertsPanel() const;
   void WriteRunLog();
   void WriteNothingToScriptLog();
   /// Handles the tab's posted messages; true when it was one of them.
@@ -158,6 +168,8 @@ private:
   void DropDeliveredResults(const TBaseProject* AProject);
   /// The owner and name of the table whose result file is File; File itself when none is.
   std::string ResultNameOfFile(const std::string& File) const;
+  /// The item panel's layout state and conversion alerts, and the Alerts button.
+  void LoadItemPanel(TDataCompareProject& AProject, const TBaseList& Results);
   void UpdateCaption();
   void RepaintRows();
   bool ScriptRunning() const;
@@ -177,6 +189,8 @@ private:
   QWidget* FDetails = nullptr;
   std::unique_ptr<TfDataCmp> FCD;
   std::unique_ptr<TfBulkDataExport> FBulkData;
+  std::unique_ptr<TfDCItem> FDCItems;
+  QPointer<TfAlerts> FAlerts;
   QLineEdit* FFind = nullptr;
   QTreeView* FTree = nullptr;
   QTabBar* FRecordTabs = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/base/window_events.h"
 #include "ui/data/bulk_data_export.h"
 #include "ui/data/data_cmp.h"
+#include "ui/data/dc_item.h"
 #include "ui/data/summary_model.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/dialog_services_dimmer.h"
@@ -156,6 +157,7 @@ void TfDataCompare::Close() {
   FScriptingActive = false;
   FCD.reset();
   FBulkData.reset();
+  FDCItems.reset();
   FModel->SetResults(nullptr);
   FLayout = nullptr;
 }
